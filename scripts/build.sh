@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Configures (once) and builds. BUILD_DIR picks the build folder (default: build/default);
+# extra CMake options can be passed in WF_CMAKE_ARGS.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build/default}
+"$root/scripts/setup.sh"
+if [[ ! -f "$build/build.ninja" ]]; then
+  # shellcheck disable=SC2086
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} ${WF_CMAKE_ARGS:-}
+fi
+cmake --build "$build" "$@"

@@ -1,0 +1,46 @@
+#include "platform/win/codepage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Codepage, EveryByteRoundTripsThroughUtf16AndUtf8) {
+  for (int b = 0; b < 256; ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    EXPECT_EQ(win::Utf16ToCp1252(win::Cp1252ToUtf16(byte)), byte) << b;
+    EXPECT_EQ(win::Utf8ToCp1252(win::Cp1252ToUtf8(byte)), byte) << b;
+  }
+}
+
+TEST(Codepage, MapsTheWindowsSpecificRange) {
+  struct Case {
+    unsigned char byte;
+    char16_t unit;
+  };
+  const Case cases[] = {{0x80, u'\u20AC'}, {0x81, 0x0081}, {0x8A, u'\u0160'}, {0x8D, 0x008D},
+                        {0x8F, 0x008F},    {0x90, 0x0090}, {0x93, u'\u201C'}, {0x9D, 0x009D},
+                        {0x9F, u'\u0178'}, {0xE4, u'\u00E4'}, {0x41, u'A'}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(win::Cp1252ToUnicode(c.byte), c.unit);
+    EXPECT_EQ(win::UnicodeToCp1252(c.unit), c.byte);
+  }
+}
+
+TEST(Codepage, CharactersWithoutAForm) {
+  EXPECT_EQ(win::Utf16ToCp1252(u"a\u0100b"), "a?b");         // A with macron
+  EXPECT_EQ(win::Utf16ToCp1252(u"\U0001F600"), "?");         // one '?' for a pair
+  EXPECT_EQ(win::Utf16ToCp1252(std::u16string(1, 0xD800)), "?");  // lone surrogate
+  EXPECT_EQ(win::Utf8ToCp1252("x\xE2\x82\xAC"), "x\x80");    // euro sign
+  EXPECT_EQ(win::Utf8ToCp1252("\xC3"), "?");                  // truncated sequence
+  EXPECT_EQ(win::Utf8ToCp1252("\xC0\xAF"), "??");             // overlong, both bytes bad
+  EXPECT_EQ(win::Utf8ToCp1252("\xE0\x80\xAF"), "?");          // overlong three-byte form
+  EXPECT_EQ(win::Utf8ToCp1252("\xC3x"), "?x");                // resumes at the stray byte
+}
+
+TEST(Codepage, Utf8AndUtf16AgreeOnAstralCharacters) {
+  const std::string utf8 = "\xF0\x9F\x98\x80 \xC3\xA9";
+  EXPECT_EQ(win::Utf16ToUtf8(win::Utf8ToUtf16(utf8)), utf8);
+  EXPECT_EQ(win::Utf8ToUtf16(utf8).size(), 4u);
+}
+
+}  // namespace
