@@ -55,10 +55,22 @@ function(wf_bench name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 
-# wf_fuzz(NAME SOURCES... DEPS ...): a libFuzzer target (WF_FUZZ, clang only).
+# wf_fuzz(NAME SOURCES... DEPS ... [CORPUS dir]): a libFuzzer target (WF_FUZZ, clang only).
+# Each is also a short ctest run (label "fuzz") so CI sees that it builds and starts; the
+# optional CORPUS folder (relative to the calling folder) seeds it.
+if(NOT TARGET fuzzers)
+  add_custom_target(fuzzers)
+endif()
 function(wf_fuzz name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "CORPUS" "DEPS;SOURCES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  add_dependencies(fuzzers ${name})
+  set(corpus)
+  if(ARG_CORPUS)
+    set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_CORPUS})
+  endif()
+  add_test(NAME fuzz.${name} COMMAND ${name} -runs=20000 -max_total_time=60 ${corpus})
+  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)

@@ -1,8 +1,19 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test through ctest. Non-zero exit on any failure.
+# Builds everything and runs every test through ctest; then builds the fuzz targets with
+# clang and gives each a short run. Non-zero exit on any failure.
+# Arguments go to the main ctest run (e.g. -R Codepage); WF_SKIP_FUZZ=1 skips the fuzz stage.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build/default}
 BUILD_DIR=$build "$root/scripts/build.sh"
-cd "$build"
-ctest --output-on-failure -j"$(nproc)" "$@"
+(cd "$build" && ctest --output-on-failure -j"$(nproc)" "$@")
+
+if [[ -z "${WF_SKIP_FUZZ:-}" && $# -eq 0 && -n "$(find "$root/fuzz" -name CMakeLists.txt 2>/dev/null)" ]]; then
+  fuzz_build=${FUZZ_BUILD_DIR:-$root/build/fuzz}
+  if [[ ! -f "$fuzz_build/build.ninja" ]]; then
+    CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz_build" -G Ninja \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWF_FUZZ=ON -DWF_BENCH=OFF
+  fi
+  cmake --build "$fuzz_build" --target fuzzers
+  (cd "$fuzz_build" && ctest --output-on-failure -j"$(nproc)" -L fuzz)
+fi
