@@ -1,0 +1,280 @@
+#pragma once
+// Lexstore32: the dictionary engine. Every dictionary is one SQLite database file (WAL
+// journal); an engine session holds a list of 64 dictionary slots (0 the active user
+// dictionary, 1-62 passive dictionaries, 63 the system dictionary) and is addressed by a
+// small positive integer handle that fits an int.
+//
+// Results: 0 success, LEX_NOT_FOUND (80), LEX_LOCKED (24), or one of the LEX_E... codes
+// below. Texts are Windows-1252 bytes, zero-terminated. Output buffers carry no length;
+// the engine never writes more than the LEX_MAX_... sizes into them, because it refuses
+// (LEX_E_TOO_LONG, nothing stored) every text that would not fit on the way back.
+//
+// Dictionary sets (selectors): 64 = dictionaries 32-63, 65 = 0-31, 66 = 0-63, 67 = 32-62.
+//
+// Transactions: DictBeginTransaction opens a logical transaction of one dictionary. The
+// first change (or the reading of the system record, which precedes every allocation of
+// part numbers) starts the SQLite write transaction (BEGIN IMMEDIATE); End commits, Abort
+// rolls every change back; Abort or End without an open transaction is harmless (0).
+//
+// Entry locks: inside a transaction, reading a headword's lemma index (mode 3 with an
+// index buffer) and every change of an entry take a lock on that entry; another session
+// (in this or another process) that reads the entry with mode 3 and an index buffer, or
+// changes it, gets LEX_LOCKED until the holder ends or aborts. Locks are byte-range locks
+// (open-file-description locks) on a companion file "<dictionary>-locks", one byte per
+// entry at an offset hashed from the entry's kind and key; each session opens its own
+// descriptor, so two sessions of one process exclude each other as well, and the kernel
+// drops a session's locks when its descriptor closes or its process dies.
+//
+// Collation: DictStrCmp and the order of every headword walk use one collation,
+// registered with SQLite as "LEXCOLL": letters compare case- and accent-insensitively
+// first (a/A/ä/Ä/à/â... as "a", ß as "ss", æ as "ae", œ as "oe"), and only when that ties
+// the texts compare byte by byte, so "Abend" < "abend" < "Äbend" < "Abende".
+
+#include <cstddef>
+#include <cstdint>
+
+// --- Result codes -------------------------------------------------------------------------
+enum : int {
+  LEX_OK = 0,
+  LEX_LOCKED = 24,          // the entry is being edited by another session
+  LEX_NOT_FOUND = 80,       // no such headword, key, record or list
+  LEX_E_HANDLE = 101,       // no open session with that handle
+  LEX_E_DICT = 102,         // dictionary number out of range or no dictionary open there
+  LEX_E_ARGUMENT = 103,     // null pointer, bad mode, empty key or malformed text
+  LEX_E_TOO_LONG = 104,     // a text would not fit its buffer size; nothing stored
+  LEX_E_IO = 105,           // the storage failed (disk, busy beyond the wait, ...)
+  LEX_E_FORMAT = 106,       // the file is not a dictionary of this engine, or damaged
+  LEX_E_READ_ONLY = 107,    // the dictionary is open for reading only
+  LEX_E_EXISTS = 108,       // DictCreateDB: the file exists already
+  LEX_E_NO_SLOT = 109,      // DictOpenDBEx: no free passive slot
+  LEX_E_NO_TRANSACTION = 110  // reserved: not returned (End/Abort without one are 0)
+};
+
+// Buffer sizes the callers provide (bytes including the terminating NUL).
+enum : int {
+  LEX_MAX_SOURCE_PARTS = 65536,
+  LEX_MAX_TRANSFER_PARTS = 32768,
+  LEX_MAX_INDEX = 2048,        // lemma-index and target-lemma index texts
+  LEX_MAX_DESCRIPTION = 2048,
+  LEX_MAX_HEADWORD = 1024,
+  LEX_MAX_BASE_FORM = 256      // GetLemma's buffer
+};
+
+enum : int {
+  LEX_DICT_COUNT = 64,
+  LEX_DICT_ACTIVE = 0,
+  LEX_DICT_SYSTEM = 63,
+  LEX_SET_63_TO_32 = 64,  // dictionaries 32-63
+  LEX_SET_0_TO_31 = 65,   // dictionaries 0-31
+  LEX_SET_ALL = 66,       // dictionaries 0-63
+  LEX_SET_PASSIVE = 67,   // dictionaries 32-62
+  LEX_SYSTEM_INTS = 87
+};
+
+// Modes of DictGetLemmaIndexes and DictGetTargetLemmaIndexes.
+enum : int { LEX_MODE_EXACT = 3, LEX_MODE_AT_OR_AFTER = 4, LEX_MODE_AT_OR_BEFORE = 5 };
+
+// Open modes of DictOpenDB / DictOpenDBEx.
+enum : int { LEX_OPEN_READ = 1, LEX_OPEN_WRITE = 2 };
+
+// One entry of the dictionary list (304 bytes).
+struct DictListEntry {
+  int present;     // 0: the slot is empty
+  int writable;    // non-zero when opened for writing
+  int kind;        // database kind (GetWhichDB)
+  int mode;        // open mode
+  int id;          // engine's number of the open database behind this entry
+  char path[260];  // file path (UTF-8)
+  char reserved[24];
+};
+static_assert(sizeof(DictListEntry) == 304);
+static_assert(offsetof(DictListEntry, path) == 20);
+
+// One subject area (520 bytes). Keys and names hold at most 63 characters.
+struct SGRecord {
+  char parent[64];    // key of the parent; "1root" at the top level
+  char key[64];       // internal key
+  char names[6][64];  // display names by language code 0-5
+  int dictionary;     // 0 active, 63 system, others passive
+  int mark;           // checked mark
+};
+static_assert(sizeof(SGRecord) == 520);
+
+// A subject-area list: an int count followed by count records, one malloc'd block.
+// Lists handed out by CreateSGList and DictGetSGList belong to the caller (FreeSGList);
+// the global list belongs to the session and stays valid until the next reload.
+struct SGList {
+  int count;
+  SGRecord records[1];  // count records follow (the block holds at least one)
+};
+
+extern "C" {
+
+// --- Sessions (our own entry points) -----------------------------------------------------
+// Opens a session over a folder: "user.lxd" becomes slot 0 (writable), "system.lxd"
+// slot 63 (read-only) and every other "*.lxd" a passive slot 1, 2, ... in name order;
+// missing files are skipped. The folder need not exist when it holds nothing.
+int LexOpenSession(const char* folderUtf8, long* handle);
+// An empty session (no dictionary listed).
+int LexCreateSession(long* handle);
+// Opens path and lists it in slot (0-63); replaces what was listed there.
+int LexAttachDictionary(long handle, int slot, const char* path, int mode);
+// Closes every dictionary of the session (rolling back an open transaction).
+int LexCloseSession(long handle);
+// Adds an inflected form and its base form for GetLemma to dictionary dict.
+int LexAddWordForm(long handle, int dict, const char* form, const char* baseForm);
+
+// --- Dictionaries -------------------------------------------------------------------------
+int DictGetDictList(long handle, DictListEntry* list /* 64 entries */);
+// Makes the list the session's list: entries are matched to open databases by their id;
+// an entry whose database is not open is taken as empty. Databases left out of the list
+// stay open (DictCloseDB closes them).
+int DictSetDictList(long handle, const DictListEntry* list);
+// Non-zero when path is one of the list's present entries (same file).
+int DictDoesDictExist(const char* path, const DictListEntry* list);
+// The only database kind of this engine.
+int GetWhichDB();
+// Creates an empty dictionary: system record int 1 = 0x30000 (format 3), int 2 and 3 =
+// 100, int 6 = 1. LEX_E_EXISTS when the file exists.
+int DictCreateDB(long handle, const char* path, int kind);
+// Opens a dictionary and fills entry; it is not listed until DictSetDictList.
+int DictOpenDB(long handle, const char* path, int kind, int mode, DictListEntry* entry);
+// Opens a dictionary into the first free slot of 1-62 (from 62 down) and gives its number.
+// Such a dictionary is present in the list but left out of the dictionary sets of
+// DoesLemmaExist, so that a source being merged is not compared with itself.
+int DictOpenDBEx(long handle, const char* path, int kind, int mode, int* dictNumber);
+// Closes the database the entry describes and empties its slot if it is listed.
+int DictCloseDB(long handle, DictListEntry entry);
+int DictCloseDBEx(long handle, int dict);
+// Writes the active dictionary's journal back into its file (after a save).
+int DictCloseOpenUserDict(long handle);
+// Non-zero when the file was converted from an older format. Every file of this engine is
+// already in the current format, so it answers 0 (and 0 for a missing file).
+int ConvertDictVersion2(long handle, const char* path);
+// kind "3": the number of headwords.
+int DictGetEntryCount(long handle, int dict, const char* kind, int* count);
+int DictGetSystemStructEx(long handle, int dict, int* record /* 87 ints */);
+int DictUpdateSystemStructEx(long handle, int dict, const int* record /* 87 ints */);
+
+// --- Transactions --------------------------------------------------------------------------
+int DictBeginTransaction(long handle, int dict);
+int DictEndTransaction(long handle, int dict);
+int DictAbortTransaction(long handle, int dict);
+
+// --- Headwords -----------------------------------------------------------------------------
+// text may be the headword buffer itself. Mode 3 finds exactly text, 4 the first headword
+// at or after it, 5 the last at or before it. Positions the session's cursor of dict.
+int DictGetLemmaIndexes(long handle, int dict, const char* text, int mode, char* indexText,
+                        char* headword);
+// Move the cursor of dict; LEX_NOT_FOUND at either end or without a cursor.
+int DictGetNextLemmaIndexes(long handle, int dict, char* indexText, char* headword);
+int DictGetPrevLemmaIndexes(long handle, int dict, char* indexText, char* headword);
+int DictUpdateLemmaIndexes(long handle, int dict, const char* headword, const char* text);
+int DictDeleteLemmaIndexes(long handle, int dict, const char* headword);
+
+int DictGetTargetLemmaIndexes(long handle, int dict, const char* lemma, int mode,
+                              char* text, int flags);
+int DictUpdateTargetLemmaIndexes(long handle, int dict, const char* lemma, const char* text);
+int DictDeleteTargetLemmaIndexes(long handle, int dict, const char* lemma);
+
+// Non-zero when the headword is in dict or in a dictionary of the set dict (64-67).
+int DoesLemmaExist(long handle, int dict, const char* headword);
+// 0 when a base form of text is known (written to baseForm, at most 255 characters):
+// the dictionaries' form tables (LexAddWordForm) are searched, system dictionary first.
+int GetLemma(long handle, const char* text, char* baseForm, int flags);
+// Order of a and b (lengths in bytes) in the collation of dict: <0, 0, >0.
+int DictStrCmp(long handle, int dict, const char* a, int lengthA, const char* b,
+               int lengthB);
+
+// --- Source and transfer parts ---------------------------------------------------------
+// The parts of key as text without key (mode 3 is the only mode).
+int DictGetSourcePartsChar(long handle, int dict, int mode, const char* key, char* text,
+                           int flags);
+// text = key, TAB, records; replaces all parts of the key.
+int DictUpdateSourcePartsChar(long handle, int dict, const char* text);
+int DictDeleteSourceParts(long handle, int dict, const char* key);
+// Returned records carry field 10 as "number#targetLemma" and an 11th field, the
+// record's sequence number (1, 2, ... in the order stored). The target lemma is taken
+// from the target text (field 1): its quoted words up to the first '|' joined by blanks
+// for the bracket notation, else the text itself; empty when longer than 100 characters.
+int DictGetTransferPartsChar(long handle, int dict, int sourcePart, char* text);
+// text = source-part number, TAB, records of 10 fields.
+int DictUpdateTransferPartsChar(long handle, int dict, const char* text);
+int DictDeleteTransferParts(long handle, int dict, int sourcePart);
+
+// A null text clears the description.
+int DictGetSourceDescription(long handle, int dict, const char* key, int part, char* text);
+int DictUpdateSourceDescription(long handle, int dict, const char* key, int part,
+                                const char* text);
+int DictGetTransferDescription(long handle, int dict, int transfer, char* text);
+int DictUpdateTransferDescription(long handle, int dict, int transfer, const char* text);
+// The system dictionary's descriptions are filed by transfer number like the others; the
+// source-part and sequence numbers are accepted and not needed.
+int SystemDictGetTransferDescription(long handle, int dict, int sourcePart, int transfer,
+                                     int sequence, char* text);
+
+// --- Subject areas ---------------------------------------------------------------------
+// Keys and names compare ignoring case (ASCII and Windows-1252 letters). Look-ups answer
+// non-zero when found; index arguments may be null.
+//
+// The session's global list: the lists of the system dictionary, the active dictionary
+// and the passive dictionaries, a key kept once (first found wins). Null without session.
+SGList* GetGlobalSGList(long handle);
+int ReloadGlobalSGList(long handle);
+// A copy of dict's stored list; LEX_NOT_FOUND with an empty list (still handed out).
+int DictGetSGList(long handle, int dict, SGList** list);
+int DictUpdateSGList(long handle, int dict, const SGList* list);
+// A list of count zeroed records (count set).
+SGList* CreateSGList(int count);
+// Copies source into target (which holds at least as many records as source) in tree
+// order: each parent's children follow one another, sorted by their name in language.
+// Marks are cleared except on the first maxMarked marked records. target->count becomes
+// source->count.
+int CopySGList(SGList* target, const SGList* source, int maxMarked, int language);
+void FreeSGList(SGList* list);
+// Each record of target gets the mark of the record with its key in source (0 if none).
+int TransferSelectionsSG(SGList* target, const SGList* source);
+// Adds record and its chain of parents (looked for in source, then global) to *target,
+// records already there (by key) left alone; added records get dictionary 0. When a
+// record has no name in the interface language (english: 1, else 0) it takes the other.
+int TransferHierarchySG(long handle, SGList** target, const SGList* source,
+                        const SGList* global, SGRecord record, int english);
+// Adds record with its chain of parents from working to *list; added records get dict.
+int AddSGHierarchy2List(const SGList* working, SGList** list, long handle, int dict,
+                        SGRecord record);
+// Removes the first record with that key; LEX_NOT_FOUND when none.
+int RemoveEntrySG(SGList* list, const char* key);
+// Non-zero when neither the subject area nor one below it is used by the system
+// dictionary or a passive dictionary.
+int CanDeleteSG2(long handle, const char* key);
+// Registers a subject area in dict: name becomes the display name in every language and
+// (made unique) the key; an empty parent key means "1root". 0 created, 2 a subject area
+// of that key or name exists, 3 nested deeper than 8 levels or no unique key, 4 write
+// error, 5 no access (dictionary not open, read-only or locked).
+int DictInsertSG(const char* name, const char* parentKey, long handle, int dict);
+int FindInternSG(const SGList* list, const char* key, int* index);
+// By display name in any language.
+int FindExternSG(const SGList* list, const char* name, int* index);
+// A record of that display name; with a non-empty parentKey only among its children.
+int FindExistingSG(const SGList* list, const char* name, const char* parentKey);
+// From *index on, the next record whose parent is parentKey; *index becomes its position.
+int FindChildSG(const SGList* list, const char* parentKey, int* index);
+// The first record whose parent is key (the first child of key).
+int FindParentSG(const SGList* list, const char* key, int* index);
+int FindIndexByExternNameSG(const SGList* list, const char* name, int* index, int language);
+int IsInListSG(const SGList* list, const char* key);
+// Non-zero when a lies below b (b an ancestor of a); by key.
+int IsSubEntrySG(const SGList* list, const char* a, const char* b);
+// Same as IsSubEntrySG on dict's stored list, with a and b keys or display names.
+int IsSubEntryDBSG(long handle, int dict, const char* a, const char* b);
+// The record with the parent, key and dictionary of record; mark and language are not
+// part of the match.
+int IndexOfParentChildASG(const SGList* list, const SGRecord* record, int mark, int* index,
+                          int language);
+// Makes a key (at most 63 characters, into a 64-byte buffer) for name: a record of list
+// with that German name under parentKey gives its key; otherwise the name with blanks as
+// '_', made unique in list by "_2", "_3", ... 0 for an empty name.
+int MakeInternFromExternSG(const SGList* list, char* key, const char* name,
+                           const char* parentKey);
+
+}  // extern "C"
