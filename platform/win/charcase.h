@@ -28,7 +28,8 @@ int CompareNoCase1252(std::string_view a, std::string_view b);
 // _mbsnicmp with the Windows-1252 mapping above (the run time's multibyte code page is the
 // ANSI one), _stricmp and _strnicmp only for A-Z (the run time's default "C" locale). Both
 // lower-case before comparing, as the run time does, which matters for the bytes between
-// 'Z' and 'a'. The "n" forms look at no more than count bytes.
+// 'Z' and 'a'. The "n" forms look at no more than count bytes. A null text sorts before
+// every other text (the run time would crash on it).
 int _mbscmp(const unsigned char* a, const unsigned char* b);
 int _mbscmp(const char* a, const char* b);
 int _mbsicmp(const unsigned char* a, const unsigned char* b);
