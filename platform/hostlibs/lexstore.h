@@ -36,17 +36,17 @@
 // --- Result codes -------------------------------------------------------------------------
 enum : int {
   LEX_OK = 0,
-  LEX_LOCKED = 24,          // the entry is being edited by another session
-  LEX_NOT_FOUND = 80,       // no such headword, key, record or list
-  LEX_E_HANDLE = 101,       // no open session with that handle
-  LEX_E_DICT = 102,         // dictionary number out of range or no dictionary open there
-  LEX_E_ARGUMENT = 103,     // null pointer, bad mode, empty key or malformed text
-  LEX_E_TOO_LONG = 104,     // a text would not fit its buffer size; nothing stored
-  LEX_E_IO = 105,           // the storage failed (disk, busy beyond the wait, ...)
-  LEX_E_FORMAT = 106,       // the file is not a dictionary of this engine, or damaged
-  LEX_E_READ_ONLY = 107,    // the dictionary is open for reading only
-  LEX_E_EXISTS = 108,       // DictCreateDB: the file exists already
-  LEX_E_NO_SLOT = 109,      // DictOpenDBEx: no free passive slot
+  LEX_LOCKED = 24,            // the entry is being edited by another session
+  LEX_NOT_FOUND = 80,         // no such headword, key, record or list
+  LEX_E_HANDLE = 101,         // no open session with that handle
+  LEX_E_DICT = 102,           // dictionary number out of range or no dictionary open there
+  LEX_E_ARGUMENT = 103,       // null pointer, bad mode, empty key or malformed text
+  LEX_E_TOO_LONG = 104,       // a text would not fit its buffer size; nothing stored
+  LEX_E_IO = 105,             // the storage failed (disk, busy beyond the wait, ...)
+  LEX_E_FORMAT = 106,         // the file is not a dictionary of this engine, or damaged
+  LEX_E_READ_ONLY = 107,      // the dictionary is open for reading only
+  LEX_E_EXISTS = 108,         // DictCreateDB: the file exists already
+  LEX_E_NO_SLOT = 109,        // DictOpenDBEx: no free passive slot
   LEX_E_NO_TRANSACTION = 110  // reserved: not returned (End/Abort without one are 0)
 };
 
@@ -54,10 +54,10 @@ enum : int {
 enum : int {
   LEX_MAX_SOURCE_PARTS = 65536,
   LEX_MAX_TRANSFER_PARTS = 32768,
-  LEX_MAX_INDEX = 2048,        // lemma-index and target-lemma index texts
+  LEX_MAX_INDEX = 2048,  // lemma-index and target-lemma index texts
   LEX_MAX_DESCRIPTION = 2048,
   LEX_MAX_HEADWORD = 1024,
-  LEX_MAX_BASE_FORM = 256      // GetLemma's buffer
+  LEX_MAX_BASE_FORM = 256  // GetLemma's buffer
 };
 
 enum : int {
@@ -172,8 +172,8 @@ int DictGetPrevLemmaIndexes(long handle, int dict, char* indexText, char* headwo
 int DictUpdateLemmaIndexes(long handle, int dict, const char* headword, const char* text);
 int DictDeleteLemmaIndexes(long handle, int dict, const char* headword);
 
-int DictGetTargetLemmaIndexes(long handle, int dict, const char* lemma, int mode,
-                              char* text, int flags);
+int DictGetTargetLemmaIndexes(long handle, int dict, const char* lemma, int mode, char* text,
+                              int flags);
 int DictUpdateTargetLemmaIndexes(long handle, int dict, const char* lemma, const char* text);
 int DictDeleteTargetLemmaIndexes(long handle, int dict, const char* lemma);
 
@@ -183,13 +183,11 @@ int DoesLemmaExist(long handle, int dict, const char* headword);
 // the dictionaries' form tables (LexAddWordForm) are searched, system dictionary first.
 int GetLemma(long handle, const char* text, char* baseForm, int flags);
 // Order of a and b (lengths in bytes) in the collation of dict: <0, 0, >0.
-int DictStrCmp(long handle, int dict, const char* a, int lengthA, const char* b,
-               int lengthB);
+int DictStrCmp(long handle, int dict, const char* a, int lengthA, const char* b, int lengthB);
 
 // --- Source and transfer parts ---------------------------------------------------------
 // The parts of key as text without key (mode 3 is the only mode).
-int DictGetSourcePartsChar(long handle, int dict, int mode, const char* key, char* text,
-                           int flags);
+int DictGetSourcePartsChar(long handle, int dict, int mode, const char* key, char* text, int flags);
 // text = key, TAB, records; replaces all parts of the key.
 int DictUpdateSourcePartsChar(long handle, int dict, const char* text);
 int DictDeleteSourceParts(long handle, int dict, const char* key);
@@ -204,8 +202,7 @@ int DictDeleteTransferParts(long handle, int dict, int sourcePart);
 
 // A null text clears the description.
 int DictGetSourceDescription(long handle, int dict, const char* key, int part, char* text);
-int DictUpdateSourceDescription(long handle, int dict, const char* key, int part,
-                                const char* text);
+int DictUpdateSourceDescription(long handle, int dict, const char* key, int part, const char* text);
 int DictGetTransferDescription(long handle, int dict, int transfer, char* text);
 int DictUpdateTransferDescription(long handle, int dict, int transfer, const char* text);
 // The system dictionary's descriptions are filed by transfer number like the others; the
@@ -237,8 +234,8 @@ int TransferSelectionsSG(SGList* target, const SGList* source);
 // Adds record and its chain of parents (looked for in source, then global) to *target,
 // records already there (by key) left alone; added records get dictionary 0. When a
 // record has no name in the interface language (english: 1, else 0) it takes the other.
-int TransferHierarchySG(long handle, SGList** target, const SGList* source,
-                        const SGList* global, SGRecord record, int english);
+int TransferHierarchySG(long handle, SGList** target, const SGList* source, const SGList* global,
+                        SGRecord record, int english);
 // Adds record with its chain of parents from working to *list; added records get dict.
 int AddSGHierarchy2List(const SGList* working, SGList** list, long handle, int dict,
                         SGRecord record);
@@ -274,7 +271,6 @@ int IndexOfParentChildASG(const SGList* list, const SGRecord* record, int mark, 
 // Makes a key (at most 63 characters, into a 64-byte buffer) for name: a record of list
 // with that German name under parentKey gives its key; otherwise the name with blanks as
 // '_', made unique in list by "_2", "_3", ... 0 for an empty name.
-int MakeInternFromExternSG(const SGList* list, char* key, const char* name,
-                           const char* parentKey);
+int MakeInternFromExternSG(const SGList* list, char* key, const char* name, const char* parentKey);
 
 }  // extern "C"

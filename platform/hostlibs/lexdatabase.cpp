@@ -1,0 +1,276 @@
+#include "platform/hostlibs/lexdatabase.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/hostlibs/lexcollation.h"
+#include "platform/hostlibs/lexstore.h"
+
+namespace lexstore {
+namespace {
+
+// A file is ours when its lexmeta table says so; a later format would raise "version".
+constexpr const char* kSchema =
+    "CREATE TABLE lexmeta(name TEXT PRIMARY KEY, value);"
+    "INSERT INTO lexmeta VALUES('format','lexstore'),('version',1);"
+    "CREATE TABLE sysrec(id INTEGER PRIMARY KEY, data BLOB NOT NULL);"
+    "CREATE TABLE lemma(headword TEXT PRIMARY KEY COLLATE LEXCOLL, idx BLOB NOT NULL)"
+    " WITHOUT ROWID;"
+    "CREATE TABLE target(lemma BLOB PRIMARY KEY, idx BLOB NOT NULL) WITHOUT ROWID;"
+    "CREATE TABLE source(key BLOB PRIMARY KEY, parts BLOB NOT NULL) WITHOUT ROWID;"
+    "CREATE TABLE transfer(num INTEGER PRIMARY KEY, parts BLOB NOT NULL);"
+    "CREATE TABLE sdesc(key BLOB, num INTEGER, text BLOB NOT NULL, PRIMARY KEY(key, num))"
+    " WITHOUT ROWID;"
+    "CREATE TABLE tdesc(num INTEGER PRIMARY KEY, text BLOB NOT NULL);"
+    "CREATE TABLE sg(pos INTEGER PRIMARY KEY, rec BLOB NOT NULL);"
+    "CREATE TABLE forms(form BLOB PRIMARY KEY, base BLOB NOT NULL) WITHOUT ROWID;";
+
+int CollationCallback(void*, int lengthA, const void* a, int lengthB, const void* b) {
+  return CollateHeadwords(static_cast<const unsigned char*>(a), lengthA,
+                          static_cast<const unsigned char*>(b), lengthB);
+}
+
+void RemoveDatabaseFiles(const std::string& path) {
+  std::error_code ec;
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+    std::filesystem::remove(path + suffix, ec);
+}
+
+// Opens a connection with the collation registered; SQLite code.
+int OpenConnection(const std::string& path, int flags, sqlite3** db) {
+  int rc = sqlite3_open_v2(path.c_str(), db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_create_collation_v2(*db, "LEXCOLL", SQLITE_UTF8, nullptr, CollationCallback,
+                                     nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(*db, 2000);
+  return rc;
+}
+
+}  // namespace
+
+Statement::~Statement() {
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
+}
+
+void Statement::BindText(int index, std::string_view text) {
+  sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+void Statement::BindInt(int index, long long value) { sqlite3_bind_int64(stmt_, index, value); }
+void Statement::BindBlob(int index, const void* data, int length) {
+  // A zero-length blob must still be a blob, not NULL.
+  if (length == 0)
+    sqlite3_bind_zeroblob(stmt_, index, 0);
+  else
+    sqlite3_bind_blob(stmt_, index, data, length, SQLITE_TRANSIENT);
+}
+int Statement::Step() { return sqlite3_step(stmt_); }
+std::string_view Statement::ColumnText(int column) const {
+  const auto* p = sqlite3_column_blob(stmt_, column);
+  const int n = sqlite3_column_bytes(stmt_, column);
+  if (p == nullptr || n <= 0) return {};
+  return {static_cast<const char*>(p), static_cast<size_t>(n)};
+}
+long long Statement::ColumnInt(int column) const { return sqlite3_column_int64(stmt_, column); }
+int Statement::ColumnBytes(int column) const { return sqlite3_column_bytes(stmt_, column); }
+const void* Statement::ColumnBlob(int column) const { return sqlite3_column_blob(stmt_, column); }
+
+Database::~Database() {
+  if (sqlTransaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+  sqlite3_close_v2(db_);
+}
+
+int Database::MapError(int sqliteCode) {
+  switch (sqliteCode & 0xFF) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+      return LEX_OK;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return LEX_LOCKED;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT:
+    case SQLITE_SCHEMA:
+      return LEX_E_FORMAT;
+    case SQLITE_READONLY:
+      return LEX_E_READ_ONLY;
+    case SQLITE_TOOBIG:
+      return LEX_E_TOO_LONG;
+    case SQLITE_CANTOPEN:
+      return LEX_NOT_FOUND;
+    default:
+      return LEX_E_IO;
+  }
+}
+
+int Database::LastError() const {
+  const int code = sqlite3_errcode(db_);
+  // "no such table" and its kin mean a foreign or damaged file.
+  if (code == SQLITE_ERROR) return LEX_E_FORMAT;
+  const int mapped = MapError(code);
+  return mapped == LEX_OK ? LEX_E_IO : mapped;
+}
+
+int Database::Create(const std::string& path) {
+  if (path.empty()) return LEX_E_ARGUMENT;
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) return LEX_E_EXISTS;
+  sqlite3* db = nullptr;
+  int rc = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &db);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    std::array<int, LEX_SYSTEM_INTS> record{};
+    record[1] = 0x30000;  // format version 3 in the high 16 bits
+    record[2] = 100;      // next free source-part number
+    record[3] = 100;      // next free transfer-part number
+    record[6] = 1;
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(db, "INSERT INTO sysrec VALUES(1, ?)", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_bind_blob(stmt, 1, record.data(), sizeof(record), SQLITE_TRANSIENT);
+      rc = sqlite3_step(stmt);
+      if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+  }
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  const int result = rc == SQLITE_OK ? LEX_OK : (MapError(rc) == LEX_OK ? LEX_E_IO : MapError(rc));
+  sqlite3_close_v2(db);
+  if (result != LEX_OK) RemoveDatabaseFiles(path);
+  return result == LEX_NOT_FOUND ? LEX_E_IO : result;
+}
+
+int Database::Open(const std::string& path, bool writable, std::unique_ptr<Database>& out) {
+  if (path.empty()) return LEX_E_ARGUMENT;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return LEX_NOT_FOUND;
+  std::unique_ptr<Database> d(new Database());
+  d->path_ = path;
+  d->writable_ = writable;
+  int rc = OpenConnection(path, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, &d->db_);
+  if (rc != SQLITE_OK) return MapError(rc) == LEX_OK ? LEX_E_IO : MapError(rc);
+  if (writable) sqlite3_exec(d->db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  {
+    auto check = d->Prepare("SELECT value FROM lexmeta WHERE name='format'");
+    if (!check) return d->LastError();
+    rc = check->Step();
+    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? LEX_E_FORMAT : d->LastError();
+    if (check->ColumnText(0) != "lexstore") return LEX_E_FORMAT;
+  }
+  {
+    auto sys = d->Prepare("SELECT length(data) FROM sysrec WHERE id=1");
+    if (!sys) return d->LastError();
+    rc = sys->Step();
+    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? LEX_E_FORMAT : d->LastError();
+    if (sys->ColumnInt(0) != LEX_SYSTEM_INTS * 4) return LEX_E_FORMAT;
+  }
+  d->locks_.Open(path);
+  out = std::move(d);
+  return LEX_OK;
+}
+
+std::unique_ptr<Statement> Database::Prepare(const char* sql) {
+  auto it = statements_.find(sql);
+  if (it == statements_.end()) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
+      return nullptr;
+    it = statements_.emplace(sql, stmt).first;
+  }
+  return std::make_unique<Statement>(it->second);
+}
+
+int Database::Exec(const char* sql) {
+  const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+  return rc == SQLITE_OK ? LEX_OK : LastError();
+}
+
+int Database::Begin() {
+  logical_ = true;
+  return LEX_OK;
+}
+
+int Database::End() {
+  int rc = LEX_OK;
+  if (sqlTransaction_) {
+    rc = Exec("COMMIT");
+    if (rc != LEX_OK) Exec("ROLLBACK");
+  }
+  sqlTransaction_ = false;
+  logical_ = false;
+  locks_.ReleaseAll();
+  return rc;
+}
+
+int Database::Abort() {
+  if (sqlTransaction_) Exec("ROLLBACK");
+  sqlTransaction_ = false;
+  logical_ = false;
+  locks_.ReleaseAll();
+  return LEX_OK;
+}
+
+int Database::PrepareWrite() {
+  if (!writable_) return LEX_E_READ_ONLY;
+  if (logical_ && !sqlTransaction_) {
+    const int rc = Exec("BEGIN IMMEDIATE");
+    if (rc != LEX_OK) return rc == LEX_E_FORMAT ? LEX_E_IO : rc;
+    sqlTransaction_ = true;
+  }
+  return LEX_OK;
+}
+
+int Database::ChangeBegin(int& scope) {
+  scope = 0;
+  int rc = PrepareWrite();
+  if (rc != LEX_OK) return rc;
+  if (sqlTransaction_) {
+    rc = Exec("SAVEPOINT change");
+    scope = 2;
+  } else {
+    rc = Exec("BEGIN IMMEDIATE");
+    scope = 1;
+  }
+  if (rc != LEX_OK) scope = 0;
+  return rc == LEX_E_FORMAT ? LEX_E_IO : rc;
+}
+
+int Database::ChangeEnd(int scope, int rc) {
+  if (scope == 2) {
+    if (rc != LEX_OK) Exec("ROLLBACK TO change");
+    Exec("RELEASE change");
+    return rc;
+  }
+  if (scope == 1) {
+    if (rc == LEX_OK) {
+      rc = Exec("COMMIT");
+      if (rc == LEX_OK) return rc;
+    }
+    Exec("ROLLBACK");
+  }
+  return rc;
+}
+
+int Database::LockEntry(char kind, std::string_view key) {
+  return logical_ ? locks_.Acquire(kind, key) : locks_.Probe(kind, key);
+}
+
+int Database::Changes() const { return sqlite3_changes(db_); }
+
+int Database::Checkpoint() {
+  if (sqlTransaction_ || !writable_) return LEX_OK;
+  const int rc =
+      sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  return rc == SQLITE_OK || rc == SQLITE_BUSY ? LEX_OK : MapError(rc);
+}
+
+}  // namespace lexstore

@@ -1,0 +1,100 @@
+#pragma once
+// One open dictionary file of one session: the SQLite connection, its prepared
+// statements, the session's transaction state on it, its entry locks and its headword
+// cursor. Every statement is prepared once with parameters; no text is pasted into SQL.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/hostlibs/entrylocks.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace lexstore {
+
+// A prepared statement borrowed from the database's cache; reset on release.
+class Statement {
+ public:
+  explicit Statement(sqlite3_stmt* stmt) : stmt_(stmt) {}
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  void BindText(int index, std::string_view text);
+  void BindInt(int index, long long value);
+  void BindBlob(int index, const void* data, int length);
+  // SQLite's step result (SQLITE_ROW, SQLITE_DONE or an error).
+  int Step();
+  std::string_view ColumnText(int column) const;
+  long long ColumnInt(int column) const;
+  int ColumnBytes(int column) const;
+  const void* ColumnBlob(int column) const;
+
+ private:
+  sqlite3_stmt* stmt_;
+};
+
+class Database {
+ public:
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // Creates an empty dictionary file; engine result code.
+  static int Create(const std::string& path);
+  // Opens a dictionary file; engine result code, out set on success.
+  static int Open(const std::string& path, bool writable, std::unique_ptr<Database>& out);
+
+  const std::string& path() const { return path_; }
+  bool writable() const { return writable_; }
+
+  // A cached prepared statement of this SQL text (a string literal); null on failure,
+  // with the reason in LastError().
+  std::unique_ptr<Statement> Prepare(const char* sql);
+  // The engine code for the connection's last SQLite error.
+  int LastError() const;
+  // Maps a SQLite result code to an engine code.
+  static int MapError(int sqliteCode);
+
+  // Logical transaction of the session on this dictionary.
+  bool InTransaction() const { return logical_; }
+  int Begin();
+  int End();
+  int Abort();
+  // Before every change: refuses read-only files and starts the write transaction
+  // inside a logical one.
+  int PrepareWrite();
+  // Locks the entry inside a transaction, or tests that nobody else holds it outside.
+  int LockEntry(char kind, std::string_view key);
+  // Several statements as one change, all or nothing: a savepoint inside the write
+  // transaction, otherwise a transaction of their own. ChangeEnd keeps them when rc is 0
+  // and undoes them otherwise; it returns rc, or the commit's failure.
+  int ChangeBegin(int& scope);
+  int ChangeEnd(int scope, int rc);
+
+  int Checkpoint();
+  // Rows changed by the last statement.
+  int Changes() const;
+
+  // The session's headword cursor on this dictionary.
+  std::optional<std::string>& cursor() { return cursor_; }
+
+ private:
+  Database() = default;
+  int Exec(const char* sql);
+
+  sqlite3* db_ = nullptr;
+  std::string path_;
+  bool writable_ = false;
+  bool logical_ = false;
+  bool sqlTransaction_ = false;
+  std::unordered_map<const char*, sqlite3_stmt*> statements_;
+  EntryLocks locks_;
+  std::optional<std::string> cursor_;
+};
+
+}  // namespace lexstore

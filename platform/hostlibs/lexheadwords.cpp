@@ -1,0 +1,234 @@
+// Headwords: lemma indexes with the session's cursors, target-lemma indexes, the word
+// forms behind GetLemma, and the collation.
+#include <sqlite3.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/hostlibs/lexcollation.h"
+#include "platform/hostlibs/lexsession.h"
+
+using namespace lexstore;
+
+namespace {
+
+bool ValidHeadword(const char* text) {
+  return text != nullptr && text[0] != '\0' && std::strlen(text) < LEX_MAX_HEADWORD;
+}
+
+// Reads one (headword, idx) row; moves the cursor onto it.
+int TakeRow(Database* db, Statement& st, char* indexText, char* headword) {
+  const int rc = st.Step();
+  if (rc == SQLITE_DONE) return LEX_NOT_FOUND;
+  if (rc != SQLITE_ROW) return db->LastError();
+  const std::string_view hw = st.ColumnText(0);
+  const std::string_view idx = st.ColumnText(1);
+  if (hw.size() >= LEX_MAX_HEADWORD || idx.size() >= LEX_MAX_INDEX) return LEX_E_FORMAT;
+  db->cursor() = std::string(hw);
+  CopyOut(indexText, idx);
+  CopyOut(headword, hw);
+  return LEX_OK;
+}
+
+int Step(Database* db, const char* sql, char* indexText, char* headword) {
+  if (!db->cursor()) return LEX_NOT_FOUND;
+  auto st = db->Prepare(sql);
+  if (!st) return db->LastError();
+  st->BindText(1, *db->cursor());
+  return TakeRow(db, *st, indexText, headword);
+}
+
+}  // namespace
+
+extern "C" {
+
+int DictGetLemmaIndexes(long handle, int dict, const char* text, int mode, char* indexText,
+                        char* headword) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  if (db == nullptr) return rc;
+  if (text == nullptr || std::strlen(text) >= LEX_MAX_HEADWORD) return LEX_E_ARGUMENT;
+  const std::string word(text);  // text may be one of the output buffers
+  const char* sql = nullptr;
+  switch (mode) {
+    case LEX_MODE_EXACT:
+      if (indexText != nullptr && (rc = db->LockEntry('L', word)) != LEX_OK) return rc;
+      sql = "SELECT headword, idx FROM lemma WHERE headword = ?";
+      break;
+    case LEX_MODE_AT_OR_AFTER:
+      sql = "SELECT headword, idx FROM lemma WHERE headword >= ? ORDER BY headword LIMIT 1";
+      break;
+    case LEX_MODE_AT_OR_BEFORE:
+      sql = "SELECT headword, idx FROM lemma WHERE headword <= ? ORDER BY headword DESC LIMIT 1";
+      break;
+    default:
+      return LEX_E_ARGUMENT;
+  }
+  auto st = db->Prepare(sql);
+  if (!st) return db->LastError();
+  st->BindText(1, word);
+  return TakeRow(db, *st, indexText, headword);
+}
+
+int DictGetNextLemmaIndexes(long handle, int dict, char* indexText, char* headword) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  if (db == nullptr) return rc;
+  return Step(db, "SELECT headword, idx FROM lemma WHERE headword > ? ORDER BY headword LIMIT 1",
+              indexText, headword);
+}
+
+int DictGetPrevLemmaIndexes(long handle, int dict, char* indexText, char* headword) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  if (db == nullptr) return rc;
+  return Step(db,
+              "SELECT headword, idx FROM lemma WHERE headword < ? ORDER BY headword DESC LIMIT 1",
+              indexText, headword);
+}
+
+int DictUpdateLemmaIndexes(long handle, int dict, const char* headword, const char* text) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  if (db == nullptr) return rc;
+  if (!ValidHeadword(headword) || text == nullptr) return LEX_E_ARGUMENT;
+  if (std::strlen(text) >= LEX_MAX_INDEX) return LEX_E_TOO_LONG;
+  if ((rc = db->LockEntry('L', headword)) != LEX_OK) return rc;
+  if ((rc = db->PrepareWrite()) != LEX_OK) return rc;
+  auto st = db->Prepare("INSERT OR REPLACE INTO lemma(headword, idx) VALUES(?, ?)");
+  if (!st) return db->LastError();
+  st->BindText(1, headword);
+  st->BindBlob(2, text, static_cast<int>(std::strlen(text)));
+  return st->Step() == SQLITE_DONE ? LEX_OK : db->LastError();
+}
+
+int DictDeleteLemmaIndexes(long handle, int dict, const char* headword) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  if (db == nullptr) return rc;
+  if (!ValidHeadword(headword)) return LEX_E_ARGUMENT;
+  if ((rc = db->LockEntry('L', headword)) != LEX_OK) return rc;
+  if ((rc = db->PrepareWrite()) != LEX_OK) return rc;
+  auto st = db->Prepare("DELETE FROM lemma WHERE headword = ?");
+  if (!st) return db->LastError();
+  st->BindText(1, headword);
+  if (st->Step() != SQLITE_DONE) return db->LastError();
+  return db->Changes() > 0 ? LEX_OK : LEX_NOT_FOUND;
+}
+
+int DictGetTargetLemmaIndexes(long handle, int dict, const char* lemma, int mode, char* text, int) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  if (db == nullptr) return rc;
+  if (!ValidHeadword(lemma) || mode != LEX_MODE_EXACT) return LEX_E_ARGUMENT;
+  auto st = db->Prepare("SELECT idx FROM target WHERE lemma = ?");
+  if (!st) return db->LastError();
+  st->BindBlob(1, lemma, static_cast<int>(std::strlen(lemma)));
+  rc = st->Step();
+  if (rc == SQLITE_DONE) return LEX_NOT_FOUND;
+  if (rc != SQLITE_ROW) return db->LastError();
+  const std::string_view idx = st->ColumnText(0);
+  if (idx.size() >= LEX_MAX_INDEX) return LEX_E_FORMAT;
+  CopyOut(text, idx);
+  return LEX_OK;
+}
+
+int DictUpdateTargetLemmaIndexes(long handle, int dict, const char* lemma, const char* text) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  if (db == nullptr) return rc;
+  if (!ValidHeadword(lemma) || text == nullptr) return LEX_E_ARGUMENT;
+  if (std::strlen(text) >= LEX_MAX_INDEX) return LEX_E_TOO_LONG;
+  if ((rc = db->PrepareWrite()) != LEX_OK) return rc;
+  auto st = db->Prepare("INSERT OR REPLACE INTO target(lemma, idx) VALUES(?, ?)");
+  if (!st) return db->LastError();
+  st->BindBlob(1, lemma, static_cast<int>(std::strlen(lemma)));
+  st->BindBlob(2, text, static_cast<int>(std::strlen(text)));
+  return st->Step() == SQLITE_DONE ? LEX_OK : db->LastError();
+}
+
+int DictDeleteTargetLemmaIndexes(long handle, int dict, const char* lemma) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  if (db == nullptr) return rc;
+  if (!ValidHeadword(lemma)) return LEX_E_ARGUMENT;
+  if ((rc = db->PrepareWrite()) != LEX_OK) return rc;
+  auto st = db->Prepare("DELETE FROM target WHERE lemma = ?");
+  if (!st) return db->LastError();
+  st->BindBlob(1, lemma, static_cast<int>(std::strlen(lemma)));
+  return st->Step() == SQLITE_DONE ? LEX_OK : db->LastError();
+}
+
+int DoesLemmaExist(long handle, int dict, const char* headword) {
+  Session* s = FindSession(handle);
+  if (s == nullptr || !ValidHeadword(headword)) return 0;
+  const auto [first, last] = SelectorRange(dict);
+  const bool isSet = dict >= LEX_DICT_COUNT;
+  for (int d = first; d <= last; ++d) {
+    Database* db = s->AtSlot(d);
+    if (db == nullptr || (isSet && s->sideIds.count(s->slotId[d]) != 0)) continue;
+    auto st = db->Prepare("SELECT 1 FROM lemma WHERE headword = ?");
+    if (!st) continue;
+    st->BindText(1, headword);
+    if (st->Step() == SQLITE_ROW) return 1;
+  }
+  return 0;
+}
+
+int GetLemma(long handle, const char* text, char* baseForm, int) {
+  Session* s = FindSession(handle);
+  if (s == nullptr) return LEX_E_HANDLE;
+  if (!ValidHeadword(text) || baseForm == nullptr) return LEX_E_ARGUMENT;
+  const std::string form(text);
+  for (int i = 0; i < LEX_DICT_COUNT; ++i) {
+    const int d = i == 0 ? LEX_DICT_SYSTEM : i - 1;  // system dictionary first
+    Database* db = s->AtSlot(d);
+    if (db == nullptr) continue;
+    auto st = db->Prepare("SELECT base FROM forms WHERE form = ?");
+    if (!st) continue;
+    st->BindBlob(1, form.data(), static_cast<int>(form.size()));
+    if (st->Step() != SQLITE_ROW) continue;
+    const std::string_view base = st->ColumnText(0);
+    if (base.empty() || base.size() >= LEX_MAX_BASE_FORM) continue;
+    CopyOut(baseForm, base);
+    return LEX_OK;
+  }
+  return LEX_NOT_FOUND;
+}
+
+int LexAddWordForm(long handle, int dict, const char* form, const char* baseForm) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  if (db == nullptr) return rc;
+  if (!ValidHeadword(form) || baseForm == nullptr || baseForm[0] == '\0') return LEX_E_ARGUMENT;
+  if (std::strlen(baseForm) >= LEX_MAX_BASE_FORM) return LEX_E_TOO_LONG;
+  if ((rc = db->PrepareWrite()) != LEX_OK) return rc;
+  auto st = db->Prepare("INSERT OR REPLACE INTO forms(form, base) VALUES(?, ?)");
+  if (!st) return db->LastError();
+  st->BindBlob(1, form, static_cast<int>(std::strlen(form)));
+  st->BindBlob(2, baseForm, static_cast<int>(std::strlen(baseForm)));
+  return st->Step() == SQLITE_DONE ? LEX_OK : db->LastError();
+}
+
+int DictStrCmp(long, int, const char* a, int lengthA, const char* b, int lengthB) {
+  if (a == nullptr) a = "";
+  if (b == nullptr) b = "";
+  if (lengthA < 0) lengthA = static_cast<int>(std::strlen(a));
+  if (lengthB < 0) lengthB = static_cast<int>(std::strlen(b));
+  return CollateHeadwords(reinterpret_cast<const unsigned char*>(a), lengthA,
+                          reinterpret_cast<const unsigned char*>(b), lengthB);
+}
+
+int DictGetEntryCount(long handle, int dict, const char* kind, int* count) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  if (db == nullptr) return rc;
+  if (kind == nullptr || std::strcmp(kind, "3") != 0 || count == nullptr) return LEX_E_ARGUMENT;
+  auto st = db->Prepare("SELECT count(*) FROM lemma");
+  if (!st) return db->LastError();
+  if (st->Step() != SQLITE_ROW) return db->LastError();
+  *count = static_cast<int>(st->ColumnInt(0));
+  return LEX_OK;
+}
+
+}  // extern "C"

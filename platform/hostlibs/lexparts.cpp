@@ -1,0 +1,323 @@
+// Source parts, transfer parts, their descriptions and the system record.
+//
+// Transfer texts are stored in the form they are handed out: each record's tenth field
+// "number#targetLemma" and an eleventh field with the record's sequence number are added
+// when the text is stored, so that a text that would not fit the caller's 32,768 bytes on
+// the way back is refused whole at that moment.
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/hostlibs/lexsession.h"
+
+using namespace lexstore;
+
+namespace {
+
+constexpr char kField = '\x01';
+constexpr char kRecord = '\x02';
+constexpr int kTransferFields = 10;
+constexpr size_t kMaxTargetLemma = 100;
+
+// The headword a target text stands under: the quoted words of the bracket notation up to
+// the first '|' ("['pomme','de','terre'|f]" -> "pomme de terre"), else the text itself.
+std::string TargetLemma(std::string_view target) {
+  std::string lemma;
+  if (!target.empty() && target.front() == '[') {
+    bool quoted = false;
+    bool haveWord = false;
+    for (size_t i = 1; i < target.size(); ++i) {
+      const char c = target[i];
+      if (quoted) {
+        if (c == '\'' && i + 1 < target.size() && target[i + 1] == '\'') {
+          lemma += '\'';
+          ++i;
+        } else if (c == '\'') {
+          quoted = false;
+        } else {
+          lemma += c;
+        }
+      } else if (c == '\'') {
+        if (haveWord) lemma += ' ';
+        quoted = haveWord = true;
+      } else if (c == '|' || c == ']') {
+        break;
+      }
+    }
+  } else {
+    lemma.assign(target);
+  }
+  return lemma.size() > kMaxTargetLemma ? std::string() : lemma;
+}
+
+std::vector<std::string_view> Split(std::string_view text, char sep) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == sep) {
+      parts.push_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return parts;
+}
+
+std::vector<std::string_view> SplitFields(std::string_view record) {
+  std::vector<std::string_view> fields;
+  size_t start = 0;
+  for (size_t i = 0; i <= record.size(); ++i) {
+    if (i == record.size() || record[i] == kField || record[i] == '\t') {
+      fields.push_back(record.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return fields;
+}
+
+// Builds the handed-out form of a transfer text's records; false when a record has more
+// than ten fields.
+bool RenderTransfers(std::string_view records, std::string& out) {
+  const auto list = Split(records, kRecord);
+  int sequence = 0;
+  for (const std::string_view record : list) {
+    auto fields = SplitFields(record);
+    if (fields.size() > static_cast<size_t>(kTransferFields)) return false;
+    fields.resize(kTransferFields);
+    if (sequence > 0) out += kRecord;
+    for (int f = 0; f < kTransferFields - 1; ++f) {
+      out.append(fields[f]);
+      out += kField;
+    }
+    out.append(fields[kTransferFields - 1]);
+    out += '#';
+    out += TargetLemma(fields[0]);
+    out += kField;
+    out += std::to_string(++sequence);
+  }
+  return true;
+}
+
+bool ParseInt(std::string_view text, int& value) {
+  if (text.empty() || text.size() > 11) return false;
+  const std::string s(text);
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(s.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || v < INT_MIN || v > INT_MAX) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+int ReadText(Database* db, Statement& st, char* out, size_t limit) {
+  const int rc = st.Step();
+  if (rc == SQLITE_DONE) return LEX_NOT_FOUND;
+  if (rc != SQLITE_ROW) return db->LastError();
+  const std::string_view text = st.ColumnText(0);
+  if (text.size() >= limit) return LEX_E_FORMAT;
+  CopyOut(out, text);
+  return LEX_OK;
+}
+
+int Done(Database* db, Statement& st) {
+  return st.Step() == SQLITE_DONE ? LEX_OK : db->LastError();
+}
+
+// Stores or (text null or empty) clears one description row.
+int WriteDescription(Database* db, const char* text, const char* upsert, const char* erase,
+                     const std::string* key, int number) {
+  int rc = db->PrepareWrite();
+  if (rc != LEX_OK) return rc;
+  const bool clear = text == nullptr || text[0] == '\0';
+  if (!clear && std::strlen(text) >= LEX_MAX_DESCRIPTION) return LEX_E_TOO_LONG;
+  auto st = db->Prepare(clear ? erase : upsert);
+  if (!st) return db->LastError();
+  int i = 1;
+  if (key != nullptr) st->BindBlob(i++, key->data(), static_cast<int>(key->size()));
+  st->BindInt(i++, number);
+  if (!clear) st->BindBlob(i, text, static_cast<int>(std::strlen(text)));
+  return Done(db, *st);
+}
+
+}  // namespace
+
+extern "C" {
+
+int DictGetSourcePartsChar(long handle, int dict, int mode, const char* key, char* text, int) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  if (db == nullptr) return rc;
+  if (mode != LEX_MODE_EXACT || key == nullptr || key[0] == '\0' || text == nullptr)
+    return LEX_E_ARGUMENT;
+  auto st = db->Prepare("SELECT parts FROM source WHERE key = ?");
+  if (!st) return db->LastError();
+  st->BindBlob(1, key, static_cast<int>(std::strlen(key)));
+  return ReadText(db, *st, text, LEX_MAX_SOURCE_PARTS);
+}
+
+int DictUpdateSourcePartsChar(long handle, int dict, const char* text) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  if (db == nullptr) return rc;
+  if (text == nullptr) return LEX_E_ARGUMENT;
+  if (text[0] == '\0') return LEX_OK;  // a list without records: nothing to store
+  const std::string_view all(text);
+  const size_t tab = all.find('\t');
+  if (tab == std::string_view::npos || tab == 0) return LEX_E_ARGUMENT;
+  const std::string key(all.substr(0, tab));
+  const std::string_view parts = all.substr(tab + 1);
+  if (key.size() >= LEX_MAX_HEADWORD) return LEX_E_ARGUMENT;
+  if (parts.size() >= LEX_MAX_SOURCE_PARTS) return LEX_E_TOO_LONG;
+  if ((rc = db->LockEntry('S', key)) != LEX_OK) return rc;
+  if ((rc = db->PrepareWrite()) != LEX_OK) return rc;
+  auto st = db->Prepare("INSERT OR REPLACE INTO source(key, parts) VALUES(?, ?)");
+  if (!st) return db->LastError();
+  st->BindBlob(1, key.data(), static_cast<int>(key.size()));
+  st->BindBlob(2, parts.data(), static_cast<int>(parts.size()));
+  return Done(db, *st);
+}
+
+int DictDeleteSourceParts(long handle, int dict, const char* key) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  if (db == nullptr) return rc;
+  if (key == nullptr || key[0] == '\0') return LEX_E_ARGUMENT;
+  if ((rc = db->LockEntry('S', key)) != LEX_OK) return rc;
+  if ((rc = db->PrepareWrite()) != LEX_OK) return rc;
+  auto st = db->Prepare("DELETE FROM source WHERE key = ?");
+  if (!st) return db->LastError();
+  st->BindBlob(1, key, static_cast<int>(std::strlen(key)));
+  if ((rc = Done(db, *st)) != LEX_OK) return rc;
+  return db->Changes() > 0 ? LEX_OK : LEX_NOT_FOUND;
+}
+
+int DictGetTransferPartsChar(long handle, int dict, int sourcePart, char* text) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  if (db == nullptr) return rc;
+  if (text == nullptr) return LEX_E_ARGUMENT;
+  auto st = db->Prepare("SELECT parts FROM transfer WHERE num = ?");
+  if (!st) return db->LastError();
+  st->BindInt(1, sourcePart);
+  return ReadText(db, *st, text, LEX_MAX_TRANSFER_PARTS);
+}
+
+int DictUpdateTransferPartsChar(long handle, int dict, const char* text) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  if (db == nullptr) return rc;
+  if (text == nullptr) return LEX_E_ARGUMENT;
+  if (text[0] == '\0') return LEX_OK;  // a list without records: nothing to store
+  const std::string_view all(text);
+  const size_t tab = all.find('\t');
+  int number = 0;
+  if (tab == std::string_view::npos || !ParseInt(all.substr(0, tab), number)) return LEX_E_ARGUMENT;
+  const std::string_view records = all.substr(tab + 1);
+  if (records.size() >= LEX_MAX_TRANSFER_PARTS) return LEX_E_TOO_LONG;
+  std::string stored;
+  if (!RenderTransfers(records, stored)) return LEX_E_ARGUMENT;
+  if (stored.size() >= LEX_MAX_TRANSFER_PARTS) return LEX_E_TOO_LONG;
+  if ((rc = db->LockEntry('T', std::to_string(number))) != LEX_OK) return rc;
+  if ((rc = db->PrepareWrite()) != LEX_OK) return rc;
+  auto st = db->Prepare("INSERT OR REPLACE INTO transfer(num, parts) VALUES(?, ?)");
+  if (!st) return db->LastError();
+  st->BindInt(1, number);
+  st->BindBlob(2, stored.data(), static_cast<int>(stored.size()));
+  return Done(db, *st);
+}
+
+int DictDeleteTransferParts(long handle, int dict, int sourcePart) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  if (db == nullptr) return rc;
+  if ((rc = db->LockEntry('T', std::to_string(sourcePart))) != LEX_OK) return rc;
+  if ((rc = db->PrepareWrite()) != LEX_OK) return rc;
+  auto st = db->Prepare("DELETE FROM transfer WHERE num = ?");
+  if (!st) return db->LastError();
+  st->BindInt(1, sourcePart);
+  if ((rc = Done(db, *st)) != LEX_OK) return rc;
+  return db->Changes() > 0 ? LEX_OK : LEX_NOT_FOUND;
+}
+
+int DictGetSourceDescription(long handle, int dict, const char* key, int part, char* text) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  if (db == nullptr) return rc;
+  if (key == nullptr || text == nullptr) return LEX_E_ARGUMENT;
+  auto st = db->Prepare("SELECT text FROM sdesc WHERE key = ? AND num = ?");
+  if (!st) return db->LastError();
+  st->BindBlob(1, key, static_cast<int>(std::strlen(key)));
+  st->BindInt(2, part);
+  return ReadText(db, *st, text, LEX_MAX_DESCRIPTION);
+}
+
+int DictUpdateSourceDescription(long handle, int dict, const char* key, int part,
+                                const char* text) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  if (db == nullptr) return rc;
+  if (key == nullptr || key[0] == '\0' || std::strlen(key) >= LEX_MAX_HEADWORD)
+    return LEX_E_ARGUMENT;
+  const std::string k(key);
+  return WriteDescription(db, text, "INSERT OR REPLACE INTO sdesc(key, num, text) VALUES(?, ?, ?)",
+                          "DELETE FROM sdesc WHERE key = ? AND num = ?", &k, part);
+}
+
+int DictGetTransferDescription(long handle, int dict, int transfer, char* text) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  if (db == nullptr) return rc;
+  if (text == nullptr) return LEX_E_ARGUMENT;
+  auto st = db->Prepare("SELECT text FROM tdesc WHERE num = ?");
+  if (!st) return db->LastError();
+  st->BindInt(1, transfer);
+  return ReadText(db, *st, text, LEX_MAX_DESCRIPTION);
+}
+
+int DictUpdateTransferDescription(long handle, int dict, int transfer, const char* text) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  if (db == nullptr) return rc;
+  return WriteDescription(db, text, "INSERT OR REPLACE INTO tdesc(num, text) VALUES(?, ?)",
+                          "DELETE FROM tdesc WHERE num = ?", nullptr, transfer);
+}
+
+int SystemDictGetTransferDescription(long handle, int dict, int, int transfer, int, char* text) {
+  return DictGetTransferDescription(handle, dict, transfer, text);
+}
+
+int DictGetSystemStructEx(long handle, int dict, int* record) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  if (db == nullptr) return rc;
+  if (record == nullptr) return LEX_E_ARGUMENT;
+  // Inside a transaction the record is read to allocate part numbers: take the write
+  // lock first, so that no other session allocates the same numbers meanwhile.
+  if (db->InTransaction() && db->writable() && (rc = db->PrepareWrite()) != LEX_OK) return rc;
+  auto st = db->Prepare("SELECT data FROM sysrec WHERE id = 1");
+  if (!st) return db->LastError();
+  rc = st->Step();
+  if (rc == SQLITE_DONE) return LEX_E_FORMAT;
+  if (rc != SQLITE_ROW) return db->LastError();
+  if (st->ColumnBytes(0) != LEX_SYSTEM_INTS * 4) return LEX_E_FORMAT;
+  std::memcpy(record, st->ColumnBlob(0), LEX_SYSTEM_INTS * 4);
+  return LEX_OK;
+}
+
+int DictUpdateSystemStructEx(long handle, int dict, const int* record) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  if (db == nullptr) return rc;
+  if (record == nullptr) return LEX_E_ARGUMENT;
+  if ((rc = db->PrepareWrite()) != LEX_OK) return rc;
+  auto st = db->Prepare("UPDATE sysrec SET data = ? WHERE id = 1");
+  if (!st) return db->LastError();
+  st->BindBlob(1, record, LEX_SYSTEM_INTS * 4);
+  return Done(db, *st);
+}
+
+}  // extern "C"

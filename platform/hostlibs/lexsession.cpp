@@ -1,0 +1,287 @@
+// Sessions and the dictionary list.
+#include "platform/hostlibs/lexsession.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+#include <vector>
+
+namespace lexstore {
+namespace {
+
+struct Registry {
+  std::mutex mutex;
+  std::map<long, std::unique_ptr<Session>> sessions;
+  long nextHandle = 1;
+};
+
+Registry& TheRegistry() {
+  static Registry registry;
+  return registry;
+}
+
+std::string CanonicalPath(const std::string& path) {
+  std::error_code ec;
+  auto p = std::filesystem::weakly_canonical(path, ec);
+  return ec ? path : p.string();
+}
+
+long NewSession() {
+  Registry& r = TheRegistry();
+  std::lock_guard lock(r.mutex);
+  const long handle = r.nextHandle++;
+  r.sessions.emplace(handle, std::make_unique<Session>());
+  return handle;
+}
+
+}  // namespace
+
+Database* Session::AtSlot(int dict) const {
+  if (dict < 0 || dict >= LEX_DICT_COUNT || slotId[dict] == 0) return nullptr;
+  auto it = databases.find(slotId[dict]);
+  return it == databases.end() ? nullptr : it->second.get();
+}
+
+int Session::OpenDatabase(const std::string& path, int kind, int mode, int& id) {
+  if (mode != LEX_OPEN_READ && mode != LEX_OPEN_WRITE) return LEX_E_ARGUMENT;
+  if (path.size() >= sizeof(DictListEntry::path)) return LEX_E_TOO_LONG;
+  std::unique_ptr<Database> db;
+  const int rc = Database::Open(path, mode == LEX_OPEN_WRITE, db);
+  if (rc != LEX_OK) return rc;
+  id = nextId++;
+  DictListEntry e{};
+  e.present = 1;
+  e.writable = mode == LEX_OPEN_WRITE ? 1 : 0;
+  e.kind = kind;
+  e.mode = mode;
+  e.id = id;
+  std::memcpy(e.path, path.data(), path.size());
+  entries[id] = e;
+  databases[id] = std::move(db);
+  return LEX_OK;
+}
+
+void Session::CloseDatabase(int id) {
+  for (int& s : slotId)
+    if (s == id) s = 0;
+  databases.erase(id);
+  entries.erase(id);
+  sideIds.erase(id);
+}
+
+Session* FindSession(long handle) {
+  Registry& r = TheRegistry();
+  std::lock_guard lock(r.mutex);
+  auto it = r.sessions.find(handle);
+  return it == r.sessions.end() ? nullptr : it->second.get();
+}
+
+Database* SlotDatabase(long handle, int dict, int& rc) {
+  Session* s = FindSession(handle);
+  if (s == nullptr) {
+    rc = LEX_E_HANDLE;
+    return nullptr;
+  }
+  Database* db = s->AtSlot(dict);
+  rc = db == nullptr ? LEX_E_DICT : LEX_OK;
+  return db;
+}
+
+std::pair<int, int> SelectorRange(int selector) {
+  switch (selector) {
+    case LEX_SET_63_TO_32:
+      return {32, 63};
+    case LEX_SET_0_TO_31:
+      return {0, 31};
+    case LEX_SET_ALL:
+      return {0, 63};
+    case LEX_SET_PASSIVE:
+      return {32, 62};
+    default:
+      if (selector >= 0 && selector < LEX_DICT_COUNT) return {selector, selector};
+      return {1, 0};
+  }
+}
+
+void CopyOut(char* out, std::string_view text) {
+  if (out == nullptr) return;
+  std::memcpy(out, text.data(), text.size());
+  out[text.size()] = '\0';
+}
+
+}  // namespace lexstore
+
+using namespace lexstore;
+
+extern "C" {
+
+int LexCreateSession(long* handle) {
+  if (handle == nullptr) return LEX_E_ARGUMENT;
+  *handle = NewSession();
+  return LEX_OK;
+}
+
+int LexOpenSession(const char* folderUtf8, long* handle) {
+  if (folderUtf8 == nullptr || handle == nullptr) return LEX_E_ARGUMENT;
+  const std::filesystem::path folder(folderUtf8);
+  std::vector<std::string> passive;
+  std::error_code ec;
+  if (std::filesystem::is_directory(folder, ec)) {
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+      const std::string name = e.path().filename().string();
+      if (e.path().extension() == ".lxd" && name != "user.lxd" && name != "system.lxd")
+        passive.push_back(e.path().string());
+    }
+  }
+  std::sort(passive.begin(), passive.end());
+  const long h = NewSession();
+  struct Slot {
+    int slot;
+    std::string path;
+    int mode;
+  };
+  std::vector<Slot> slots{{LEX_DICT_ACTIVE, (folder / "user.lxd").string(), LEX_OPEN_WRITE},
+                          {LEX_DICT_SYSTEM, (folder / "system.lxd").string(), LEX_OPEN_READ}};
+  for (size_t i = 0; i < passive.size() && i < 62; ++i)
+    slots.push_back({static_cast<int>(i) + 1, passive[i], LEX_OPEN_READ});
+  for (const Slot& s : slots) {
+    if (!std::filesystem::exists(s.path, ec)) continue;
+    const int rc = LexAttachDictionary(h, s.slot, s.path.c_str(), s.mode);
+    if (rc != LEX_OK) {
+      LexCloseSession(h);
+      return rc;
+    }
+  }
+  *handle = h;
+  return LEX_OK;
+}
+
+int LexAttachDictionary(long handle, int slot, const char* path, int mode) {
+  Session* s = FindSession(handle);
+  if (s == nullptr) return LEX_E_HANDLE;
+  if (slot < 0 || slot >= LEX_DICT_COUNT) return LEX_E_DICT;
+  if (path == nullptr) return LEX_E_ARGUMENT;
+  int id = 0;
+  const int rc = s->OpenDatabase(path, GetWhichDB(), mode, id);
+  if (rc != LEX_OK) return rc;
+  if (s->slotId[slot] != 0) s->CloseDatabase(s->slotId[slot]);
+  s->slotId[slot] = id;
+  s->global.reset();
+  return LEX_OK;
+}
+
+int LexCloseSession(long handle) {
+  Registry& r = TheRegistry();
+  std::unique_ptr<Session> gone;
+  {
+    std::lock_guard lock(r.mutex);
+    auto it = r.sessions.find(handle);
+    if (it == r.sessions.end()) return LEX_E_HANDLE;
+    gone = std::move(it->second);
+    r.sessions.erase(it);
+  }
+  return LEX_OK;  // the databases roll back and close with the session
+}
+
+int DictGetDictList(long handle, DictListEntry* list) {
+  Session* s = FindSession(handle);
+  if (s == nullptr) return LEX_E_HANDLE;
+  if (list == nullptr) return LEX_E_ARGUMENT;
+  for (int i = 0; i < LEX_DICT_COUNT; ++i) {
+    list[i] = DictListEntry{};
+    if (s->slotId[i] != 0) list[i] = s->entries.at(s->slotId[i]);
+  }
+  return LEX_OK;
+}
+
+int DictSetDictList(long handle, const DictListEntry* list) {
+  Session* s = FindSession(handle);
+  if (s == nullptr) return LEX_E_HANDLE;
+  if (list == nullptr) return LEX_E_ARGUMENT;
+  for (int i = 0; i < LEX_DICT_COUNT; ++i) {
+    s->slotId[i] = 0;
+    if (list[i].present == 0) continue;
+    auto it = s->entries.find(list[i].id);
+    if (it != s->entries.end() &&
+        std::strncmp(it->second.path, list[i].path, sizeof(list[i].path)) == 0)
+      s->slotId[i] = list[i].id;
+  }
+  s->global.reset();
+  return LEX_OK;
+}
+
+int DictDoesDictExist(const char* path, const DictListEntry* list) {
+  if (path == nullptr || list == nullptr) return 0;
+  const std::string wanted = CanonicalPath(path);
+  for (int i = 0; i < LEX_DICT_COUNT; ++i) {
+    if (list[i].present == 0) continue;
+    const std::string listed(list[i].path, strnlen(list[i].path, sizeof(list[i].path)));
+    if (CanonicalPath(listed) == wanted) return 1;
+  }
+  return 0;
+}
+
+int GetWhichDB() { return 1; }
+
+int DictCreateDB(long handle, const char* path, int) {
+  if (FindSession(handle) == nullptr) return LEX_E_HANDLE;
+  if (path == nullptr) return LEX_E_ARGUMENT;
+  return Database::Create(path);
+}
+
+int DictOpenDB(long handle, const char* path, int kind, int mode, DictListEntry* entry) {
+  Session* s = FindSession(handle);
+  if (s == nullptr) return LEX_E_HANDLE;
+  if (path == nullptr || entry == nullptr) return LEX_E_ARGUMENT;
+  int id = 0;
+  const int rc = s->OpenDatabase(path, kind, mode, id);
+  if (rc == LEX_OK) *entry = s->entries.at(id);
+  return rc;
+}
+
+int DictOpenDBEx(long handle, const char* path, int kind, int mode, int* dictNumber) {
+  Session* s = FindSession(handle);
+  if (s == nullptr) return LEX_E_HANDLE;
+  if (path == nullptr || dictNumber == nullptr) return LEX_E_ARGUMENT;
+  int slot = 62;
+  while (slot >= 1 && s->slotId[slot] != 0) --slot;
+  if (slot < 1) return LEX_E_NO_SLOT;
+  int id = 0;
+  const int rc = s->OpenDatabase(path, kind, mode, id);
+  if (rc != LEX_OK) return rc;
+  s->slotId[slot] = id;
+  s->sideIds.insert(id);
+  *dictNumber = slot;
+  return LEX_OK;
+}
+
+int DictCloseDB(long handle, DictListEntry entry) {
+  Session* s = FindSession(handle);
+  if (s == nullptr) return LEX_E_HANDLE;
+  if (s->databases.count(entry.id) == 0) return LEX_E_DICT;
+  s->CloseDatabase(entry.id);
+  s->global.reset();
+  return LEX_OK;
+}
+
+int DictCloseDBEx(long handle, int dict) {
+  Session* s = FindSession(handle);
+  if (s == nullptr) return LEX_E_HANDLE;
+  if (s->AtSlot(dict) == nullptr) return LEX_E_DICT;
+  s->CloseDatabase(s->slotId[dict]);
+  s->global.reset();
+  return LEX_OK;
+}
+
+int DictCloseOpenUserDict(long handle) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, LEX_DICT_ACTIVE, rc);
+  if (db == nullptr) return rc == LEX_E_DICT ? LEX_OK : rc;
+  return db->Checkpoint();
+}
+
+int ConvertDictVersion2(long, const char*) { return 0; }
+
+}  // extern "C"

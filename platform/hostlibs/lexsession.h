@@ -1,0 +1,45 @@
+#pragma once
+// Engine sessions: a handle names one session, which holds the 64-slot dictionary list
+// and the databases it opened. Internal to the engine.
+
+#include <array>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/hostlibs/lexdatabase.h"
+#include "platform/hostlibs/lexstore.h"
+
+namespace lexstore {
+
+struct SGListDeleter {
+  void operator()(SGList* list) const { FreeSGList(list); }
+};
+using SGListPtr = std::unique_ptr<SGList, SGListDeleter>;
+
+struct Session {
+  std::array<int, LEX_DICT_COUNT> slotId{};  // database id per slot, 0 when empty
+  std::map<int, std::unique_ptr<Database>> databases;
+  std::map<int, DictListEntry> entries;  // list entry of each open database
+  std::set<int> sideIds;                 // opened by DictOpenDBEx
+  int nextId = 1;
+  SGListPtr global;
+
+  Database* AtSlot(int dict) const;
+  // Opens path and gives it an id; engine code.
+  int OpenDatabase(const std::string& path, int kind, int mode, int& id);
+  void CloseDatabase(int id);
+};
+
+Session* FindSession(long handle);
+// The database listed at dict, or null with rc LEX_E_HANDLE / LEX_E_DICT.
+Database* SlotDatabase(long handle, int dict, int& rc);
+// First and last slot of a dictionary number or set selector (first > last when bad).
+std::pair<int, int> SelectorRange(int selector);
+// Copies text into a caller buffer with its NUL; the callers checked the size on storing.
+void CopyOut(char* out, std::string_view text);
+
+}  // namespace lexstore

@@ -1,0 +1,26 @@
+// Transactions of one dictionary of a session (see Database for the write phase).
+#include "platform/hostlibs/lexsession.h"
+
+using namespace lexstore;
+
+extern "C" {
+
+int DictBeginTransaction(long handle, int dict) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  return db == nullptr ? rc : db->Begin();
+}
+
+int DictEndTransaction(long handle, int dict) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  return db == nullptr ? rc : db->End();
+}
+
+int DictAbortTransaction(long handle, int dict) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  return db == nullptr ? rc : db->Abort();
+}
+
+}  // extern "C"
