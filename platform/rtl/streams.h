@@ -1,0 +1,122 @@
+#pragma once
+// The stream family. Positions and sizes are 64-bit; a single Read or Write moves at most
+// 2^31-1 bytes and returns how many it moved, so a short read (end of data) is seen in the
+// result. ReadBuffer and WriteBuffer insist on the whole count (EReadError "Stream read
+// error", EWriteError "Stream write error"). Seeking past the end is allowed; reading there
+// gives 0 bytes.
+
+#include <cstdint>
+
+#include "platform/rtl/object.h"
+#include "platform/rtl/types.h"
+
+enum TSeekOrigin : uint16_t { soBeginning = 0, soCurrent = 1, soEnd = 2 };
+
+class TStream : public TObject {
+ public:
+  virtual int32_t Read(void* Buffer, int32_t Count) = 0;
+  virtual int32_t Write(const void* Buffer, int32_t Count) = 0;
+  virtual int64_t Seek(int64_t Offset, TSeekOrigin Origin) = 0;
+
+  int64_t Position() { return Seek(0, soCurrent); }
+  void SetPosition(int64_t Pos) { Seek(Pos, soBeginning); }
+  virtual int64_t Size();
+  virtual void SetSize(int64_t NewSize);  // base: EStreamError (not supported)
+
+  void ReadBuffer(void* Buffer, int64_t Count);
+  void WriteBuffer(const void* Buffer, int64_t Count);
+  // Copies Count bytes from Source's position; Count 0 copies all of Source from its
+  // beginning. Returns the bytes copied.
+  int64_t CopyFrom(TStream& Source, int64_t Count);
+};
+
+// A stream over an open POSIX descriptor that it does not close.
+class THandleStream : public TStream {
+ public:
+  explicit THandleStream(int AHandle) : handle_(AHandle) {}
+  int Handle() const { return handle_; }
+
+  // Reads until Count bytes or the end; an OS failure raises EReadError with its text.
+  int32_t Read(void* Buffer, int32_t Count) override;
+  // An OS failure before any byte is written raises EWriteError with its text.
+  int32_t Write(const void* Buffer, int32_t Count) override;
+  int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
+  void SetSize(int64_t NewSize) override;
+
+ protected:
+  int handle_;
+};
+
+// File modes: fmCreate, or an access value combined with a sharing value.
+constexpr uint16_t fmCreate = 0xFFFF;
+constexpr uint16_t fmOpenRead = 0x0000;
+constexpr uint16_t fmOpenWrite = 0x0001;
+constexpr uint16_t fmOpenReadWrite = 0x0002;
+constexpr uint16_t fmShareCompat = 0x0000;
+constexpr uint16_t fmShareExclusive = 0x0010;
+constexpr uint16_t fmShareDenyWrite = 0x0020;
+constexpr uint16_t fmShareDenyRead = 0x0030;
+constexpr uint16_t fmShareDenyNone = 0x0040;
+
+// A file opened by wide name (the platform maps it to a native path, see
+// platform/win/filenames.h). fmCreate creates or empties the file for reading and writing;
+// otherwise the file must exist. Sharing values are accepted but not enforced.
+// Failures: EFCreateError 'Cannot create file "%s". %s', EFOpenError 'Cannot open file
+// "%s". %s' with the system's text.
+class TFileStream : public THandleStream {
+ public:
+  TFileStream(const WideString& FileName, uint16_t Mode);
+  ~TFileStream() override;
+  const WideString& FileName() const { return fileName_; }
+
+ private:
+  WideString fileName_;
+};
+
+// A stream over a block of memory owned by the stream.
+class TCustomMemoryStream : public TStream {
+ public:
+  int32_t Read(void* Buffer, int32_t Count) override;
+  int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
+  int64_t Size() override { return size_; }
+  void* Memory() const { return memory_; }
+  void SaveToStream(TStream& Stream);
+  void SaveToFile(const WideString& FileName);
+
+ protected:
+  void SetPointer(void* Ptr, int64_t Size);
+
+  void* memory_ = nullptr;
+  int64_t size_ = 0;
+  int64_t position_ = 0;
+};
+
+class TMemoryStream : public TCustomMemoryStream {
+ public:
+  TMemoryStream() = default;
+  ~TMemoryStream() override;
+
+  int32_t Write(const void* Buffer, int32_t Count) override;
+  void SetSize(int64_t NewSize) override;
+  void Clear();
+  int64_t Capacity() const { return capacity_; }
+  void SetCapacity(int64_t NewCapacity);
+  void LoadFromStream(TStream& Stream);  // replaces the contents by all of Stream
+  void LoadFromFile(const WideString& FileName);
+
+ protected:
+  // Reallocates the block for a new capacity, which it may round up (default: to a
+  // multiple of 8192 unless it equals the size). Returns the block; 0 frees it.
+  // A failed allocation raises EStreamError "Out of memory while expanding memory stream".
+  virtual void* Realloc(int64_t& NewCapacity);
+
+ private:
+  int64_t capacity_ = 0;
+};
+
+// A memory stream over a string's bytes, for small tests and conversions.
+class TStringStream : public TMemoryStream {
+ public:
+  explicit TStringStream(const std::string& Data = std::string());
+  std::string DataString() const;
+};

@@ -1,0 +1,126 @@
+#include "platform/rtl/streams.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "platform/rtl/exceptions.h"
+#include "test_dir.h"
+
+namespace {
+
+TEST(MemoryStream, ShortReadAtEndReportsBytesDelivered) {
+  TMemoryStream s;
+  s.WriteBuffer("0123456789", 10);
+  s.SetPosition(7);
+  char buf[8] = {};
+  EXPECT_EQ(s.Read(buf, 8), 3);
+  EXPECT_EQ(std::string(buf, 3), "789");
+  EXPECT_EQ(s.Read(buf, 8), 0);
+  s.SetPosition(5);
+  EXPECT_THROW(s.ReadBuffer(buf, 8), EReadError);
+}
+
+TEST(MemoryStream, SeekOriginsAndBeyondEnd) {
+  TMemoryStream s;
+  s.WriteBuffer("abcdef", 6);
+  EXPECT_EQ(s.Seek(2, soBeginning), 2);
+  EXPECT_EQ(s.Seek(3, soCurrent), 5);
+  EXPECT_EQ(s.Seek(-1, soEnd), 5);
+  EXPECT_EQ(s.Seek(4, soEnd), 10);
+  char c;
+  EXPECT_EQ(s.Read(&c, 1), 0);
+  // Writing beyond the end fills the gap with zeros.
+  s.WriteBuffer("x", 1);
+  EXPECT_EQ(s.Size(), 11);
+  const auto* m = static_cast<const char*>(s.Memory());
+  EXPECT_EQ(std::string(m + 6, 4), std::string(4, '\0'));
+  EXPECT_EQ(m[10], 'x');
+}
+
+TEST(MemoryStream, CapacityGrowsInSteps) {
+  TMemoryStream s;
+  s.WriteBuffer("a", 1);
+  EXPECT_EQ(s.Capacity(), 8192);
+  s.SetSize(8193);
+  EXPECT_EQ(s.Capacity(), 16384);
+  s.SetCapacity(s.Size());
+  EXPECT_EQ(s.Capacity(), 8193);  // exactly the current size: no rounding
+  s.Clear();
+  EXPECT_EQ(s.Capacity(), 0);
+  EXPECT_EQ(s.Memory(), nullptr);
+}
+
+TEST(MemoryStream, ShrinkingMovesPositionToEnd) {
+  TMemoryStream s;
+  s.WriteBuffer("abcdef", 6);
+  s.SetSize(3);
+  EXPECT_EQ(s.Position(), 3);
+  s.SetSize(5);  // grown bytes read as zeros
+  EXPECT_EQ(static_cast<const char*>(s.Memory())[4], '\0');
+}
+
+TEST(Stream, CopyFromZeroCopiesWholeSourceFromStart) {
+  std::string data(100000, '\0');
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 7);
+  TStringStream src(data);
+  src.SetPosition(500);
+  TMemoryStream dst;
+  EXPECT_EQ(dst.CopyFrom(src, 0), 100000);
+  ASSERT_EQ(dst.Size(), 100000);
+  EXPECT_EQ(std::memcmp(dst.Memory(), data.data(), data.size()), 0);
+  src.SetPosition(99990);
+  EXPECT_THROW(dst.CopyFrom(src, 20), EReadError);
+}
+
+TEST(FileStream, CreateWriteReopenRead) {
+  TempDir dir;
+  const auto name = dir.Wide("a.bin");
+  {
+    TFileStream f(name, fmCreate);
+    f.WriteBuffer("hello world", 11);
+    EXPECT_EQ(f.Size(), 11);
+  }
+  TFileStream f(name, fmOpenRead | fmShareDenyWrite);
+  EXPECT_EQ(f.Size(), 11);
+  EXPECT_EQ(f.Seek(6, soBeginning), 6);
+  char buf[16] = {};
+  EXPECT_EQ(f.Read(buf, 16), 5);
+  EXPECT_EQ(std::string(buf, 5), "world");
+  EXPECT_THROW(f.WriteBuffer("x", 1), EWriteError);  // opened read-only
+}
+
+TEST(FileStream, SizesBeyond4GiBAreKept) {
+  TempDir dir;
+  TFileStream f(dir.Wide("sparse.bin"), fmCreate);
+  const int64_t big = (int64_t{1} << 32) + 5;
+  f.SetSize(big);
+  EXPECT_EQ(f.Size(), big);
+  EXPECT_EQ(f.Seek(0, soEnd), big);
+}
+
+TEST(FileStream, OpenFailuresNameTheFile) {
+  TempDir dir;
+  const auto missing = dir.Wide("missing.txt");
+  try {
+    TFileStream f(missing, fmOpenRead);
+    FAIL() << "opened a missing file";
+  } catch (const EFOpenError& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("Cannot open file \""), std::string::npos) << what;
+    EXPECT_NE(what.find("missing.txt"), std::string::npos) << what;
+  }
+  EXPECT_THROW(TFileStream(dir.Wide("no/such/dir/x"), fmCreate), EFCreateError);
+  EXPECT_THROW(TFileStream(dir.Wide(""), fmOpenRead), EFOpenError);  // a folder
+}
+
+TEST(FileStream, CreateEmptiesExistingFile) {
+  TempDir dir;
+  { std::ofstream(dir.path() / "f") << "old contents"; }
+  TFileStream f(dir.Wide("f"), fmCreate);
+  EXPECT_EQ(f.Size(), 0);
+}
+
+}  // namespace
