@@ -8,6 +8,7 @@
 
 #include "platform/classlib/exceptions.h"
 #include "platform/win/charcase.h"
+#include "platform/win/oem.h"
 
 namespace {
 
@@ -207,6 +208,10 @@ CString& CString::MakeReverse() {
   std::reverse(m_text.begin(), m_text.end());
   return *this;
 }
+
+void CString::AnsiToOem() { m_text = win::AnsiToOem(m_text); }
+
+void CString::OemToAnsi() { m_text = win::OemToAnsi(m_text); }
 
 CString& CString::TrimLeft() { return TrimLeft(kBlanks); }
 CString& CString::TrimLeft(char ch) { return TrimLeft(std::string(1, ch).c_str()); }

@@ -75,6 +75,9 @@ class CString {
   CString& MakeUpper();
   CString& MakeLower();
   CString& MakeReverse();
+  // Converts the text between Windows-1252 and the DOS code page 850 (platform/win/oem.h).
+  void AnsiToOem();
+  void OemToAnsi();
   // Without an argument the blanks " \t\n\v\f\r" are trimmed.
   CString& TrimLeft();
   CString& TrimLeft(char ch);
@@ -132,12 +135,19 @@ class CString {
   CString& operator+=(std::string_view text);
 
  private:
-  static const char* FormatArg(const CString& s) { return s.GetString(); }
-  static const char* FormatArg(const std::string& s) { return s.c_str(); }
+  // A CString (or a class derived from it) and a std::string travel as their text; any
+  // other argument must be a printf-style value.
   template <class T>
-  static const T& FormatArg(const T& value) {
-    static_assert(std::is_trivially_copyable_v<T>, "Format takes only printf-style arguments");
-    return value;
+  static decltype(auto) FormatArg(const T& value) {
+    if constexpr (std::is_base_of_v<CString, T>) {
+      return value.GetString();
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      return value.c_str();
+    } else {
+      static_assert(std::is_trivially_copyable_v<T> && !std::is_same_v<T, std::string_view>,
+                    "Format takes only printf-style arguments");
+      return (value);
+    }
   }
   void FormatRaw(const char* format, ...);
 

@@ -191,6 +191,12 @@ TEST(CString, FormatOfAnyLength) {
   EXPECT_EQ(s.Right(2), "z]");
   s.Format("%s", s);  // the old text may be an argument
   EXPECT_EQ(s.GetLength(), 10002);
+  struct Derived : CString {
+    using CString::CString;
+  };
+  CString t;
+  t.Format("%s/%s", Derived("d"), CString("c"));  // derived classes pass their text too
+  EXPECT_EQ(t, "d/c");
   s.AppendFormat("+%d", 7);
   EXPECT_EQ(s.Right(3), "]+7");
   s.Format(static_cast<const char*>(nullptr));
@@ -269,6 +275,20 @@ TEST(CString, LoadStringAsksTheInstalledLoader) {
   s.Format(100u, 5);
   EXPECT_EQ(s, "Eintrag 5");
   SetStringResourceLoader(saved);
+}
+
+TEST(CString, OemConversionInPlace) {
+  CString s(
+      "Gr\xFC\xDF"
+      "e");
+  s.AnsiToOem();
+  EXPECT_EQ(s,
+            "Gr\x81\xE1"
+            "e");
+  s.OemToAnsi();
+  EXPECT_EQ(s,
+            "Gr\xFC\xDF"
+            "e");
 }
 
 TEST(CString, Tokenize) {
