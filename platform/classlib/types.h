@@ -28,5 +28,5 @@ using LPVOID = void*;
 #endif
 
 // A place in a list or map: an opaque handle to one element, NULL at either end.
-struct __POSITION {};
-using POSITION = __POSITION*;
+struct CPositionTag;
+using POSITION = CPositionTag*;
