@@ -1,0 +1,60 @@
+#pragma once
+// One open baggage location (an archive file, a folder or a remote archive) and the list
+// that orders the open locations for look-ups.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "framework/archives/bag_format.h"
+#include "platform/rtl/object.h"
+#include "platform/rtl/types.h"
+
+class TBagReaderThread;
+
+class TBagObject : public TObject {
+ public:
+  static constexpr uint8_t kArchiveFile = 1;
+  static constexpr uint8_t kDirectory = 2;
+  static constexpr uint8_t kRemote = 4;
+
+  TBagObject(uint8_t AKinds, WideString APath);
+  // Lets pending synchronised calls run, then stops a running scan: no scan result reaches
+  // a location that is gone.
+  ~TBagObject() override;
+
+  WideString Path;                         // archive file name or URL
+  WideString Directory;                    // folder with a trailing delimiter (directory kind)
+  TBagReaderThread* ScanThread = nullptr;  // the scan still running, or nullptr
+  uint8_t Kinds;
+  std::vector<BagEntry> Entries;
+  uint8_t ScanFinished = 1;
+  BagHeader Header{};
+
+  int8_t OrderKey() const { return Header.OrderKey; }
+  void SetOrderKey(int8_t Key) { Header.OrderKey = Key; }
+
+  // Clears the entries and starts the folder's scan on a background thread.
+  void StartScan(const WideString& Folder);
+  // On the main thread, from the scan: takes over the sorted entries.
+  void ScanDone(std::vector<BagEntry> Found);
+
+ private:
+  void StopScan();
+
+  std::unique_ptr<TBagReaderThread> scan_;
+};
+
+// The open locations from the highest order key to the lowest; owns them. An equal key
+// raises EListError "Duplicate Entry" (the new location stays the caller's).
+class TBagObjectList {
+ public:
+  int Count() const { return static_cast<int>(items_.size()); }
+  TBagObject* operator[](int Index) const { return items_.at(Index).get(); }
+  // Takes the location; returns its index.
+  int Add(std::unique_ptr<TBagObject> Location);
+  void Clear();
+
+ private:
+  std::vector<std::unique_ptr<TBagObject>> items_;
+};

@@ -1,0 +1,109 @@
+#include "framework/archives/bag_paths.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/rtl/textcase.h"
+
+namespace {
+
+bool StartsWithText(std::u16string_view text, std::u16string_view prefix) {
+  return text.size() >= prefix.size() && WideSameText(text.substr(0, prefix.size()), prefix);
+}
+
+std::size_t LastDelimiter(std::u16string_view path) {
+  for (std::size_t i = path.size(); i > 0; --i) {
+    if (bagpath::IsDelimiter(path[i - 1])) return i - 1;
+  }
+  return std::u16string_view::npos;
+}
+
+// Index of the extension's dot in the file-name part, or npos.
+std::size_t ExtensionDot(std::u16string_view path) {
+  const std::size_t delimiter = LastDelimiter(path);
+  const std::size_t dot = path.find_last_of(u'.');
+  if (dot == std::u16string_view::npos) return dot;
+  if (delimiter != std::u16string_view::npos && dot < delimiter) {
+    return std::u16string_view::npos;
+  }
+  return dot;
+}
+
+}  // namespace
+
+bool IsHttpUrl(std::u16string_view Text) {
+  return StartsWithText(Text, u"http://") || StartsWithText(Text, u"https://");
+}
+
+bool IsHttpBagUrl(std::u16string_view Text) { return StartsWithText(Text, u"httpbag://"); }
+
+WideString ExtractUrlFileName(std::u16string_view Text) { return bagpath::FileNamePart(Text); }
+
+namespace bagpath {
+
+bool IsDelimiter(char16_t c) { return c == u'\\' || c == u'/' || c == u':'; }
+
+WideString FileNamePart(std::u16string_view Path) {
+  const std::size_t delimiter = LastDelimiter(Path);
+  return WideString(delimiter == std::u16string_view::npos ? Path : Path.substr(delimiter + 1));
+}
+
+WideString FolderPart(std::u16string_view Path) {
+  const std::size_t delimiter = LastDelimiter(Path);
+  return delimiter == std::u16string_view::npos ? WideString()
+                                                : WideString(Path.substr(0, delimiter + 1));
+}
+
+WideString UpperExtension(std::u16string_view Path) {
+  const std::size_t dot = ExtensionDot(Path);
+  return dot == std::u16string_view::npos ? WideString() : WideUpperCase(Path.substr(dot));
+}
+
+WideString ChangeExtension(std::u16string_view Path, std::u16string_view Extension) {
+  return WithoutExtension(Path) + WideString(Extension);
+}
+
+WideString WithoutExtension(std::u16string_view Path) {
+  const std::size_t dot = ExtensionDot(Path);
+  return WideString(dot == std::u16string_view::npos ? Path : Path.substr(0, dot));
+}
+
+WideString IncludeTrailingDelimiter(std::u16string_view Path) {
+  if (!Path.empty() && (Path.back() == u'\\' || Path.back() == u'/')) return WideString(Path);
+  return WideString(Path) + u"/";
+}
+
+std::string NativePath(std::u16string_view Path) { return WideToUtf8(Path); }
+
+bool FileExists(std::u16string_view Path) {
+  struct stat info {};
+  return ::stat(NativePath(Path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool DirectoryExists(std::u16string_view Path) {
+  struct stat info {};
+  return ::stat(NativePath(Path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+int64_t FileSizeOf(std::u16string_view Path) {
+  struct stat info {};
+  if (::stat(NativePath(Path).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+  return static_cast<int64_t>(info.st_size);
+}
+
+WideString FindFileIgnoringCase(std::u16string_view Folder, std::u16string_view Name) {
+  if (Name.empty()) return WideString();
+  const WideString exact = WideString(Folder) + WideString(Name);
+  if (FileExists(exact)) return WideString(Name);
+  std::error_code error;
+  for (const auto& item : std::filesystem::directory_iterator(NativePath(Folder), error)) {
+    if (!item.is_regular_file(error)) continue;
+    const WideString candidate = Utf8ToWide(item.path().filename().string());
+    if (WideSameText(candidate, Name)) return candidate;
+  }
+  return WideString();
+}
+
+}  // namespace bagpath

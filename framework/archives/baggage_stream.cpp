@@ -1,0 +1,260 @@
+#include "framework/archives/baggage_stream.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "framework/archives/bag_object.h"
+#include "framework/archives/bag_paths.h"
+#include "framework/archives/baggage.h"
+#include "framework/archives/baggage_error.h"
+#include "framework/archives/file_streams.h"
+#include "framework/archives/remote_source.h"
+#include "framework/base/crc32.h"
+
+using bagflags::Buffered;
+using bagflags::CacheAfterRead;
+using bagflags::External;
+using bagflags::NoBuffer;
+using bagflags::ReadAhead;
+using bagflags::ReadPaged;
+using bagflags::Writeable;
+
+namespace {
+
+int64_t SaturatingAdd(int64_t a, int64_t b) {
+  int64_t sum = 0;
+  if (__builtin_add_overflow(a, b, &sum)) {
+    return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+  }
+  return sum;
+}
+
+// The platform's MulDiv: a * b / c rounded half away from zero.
+int32_t MulDiv(int64_t a, int64_t b, int64_t c) {
+  const int64_t product = a * b;
+  const int64_t half = c / 2;
+  return static_cast<int32_t>(product >= 0 ? (product + half) / c : (product - half) / c);
+}
+
+}  // namespace
+
+TBaggageStream::TBaggageStream(const WideString& Name, TBaggageStreamFlags Flags, TBaggage* Set)
+    : set_(Set != nullptr ? Set : &Baggage()), flags_(Flags), name_(Name) {
+  OpenSource();
+  // Read-ahead serves only remote items; a local item is read directly.
+  if (!IsRemoteSource()) flags_ &= static_cast<TBaggageStreamFlags>(~ReadAhead);
+}
+
+TBaggageStream::~TBaggageStream() {
+  source_.reset();
+  if ((flags_ & Buffered) != 0 && (flags_ & CacheAfterRead) != 0 && copy_.Size() == size_) {
+    try {
+      set_->CacheRemoteItem(name_, &copy_);
+    } catch (...) {
+      // A failed cache store costs a later download, never the reader's data.
+    }
+  }
+}
+
+bool TBaggageStream::IsRemoteSource() const {
+  return dynamic_cast<const TRemoteSource*>(source_.get()) != nullptr;
+}
+
+void TBaggageStream::OpenSource() {
+  WideString sourcePath;
+  bool found = false;
+  if ((flags_ & External) == 0) {
+    const WideString itemName = bagpath::FileNamePart(name_);
+    int index = -1;
+    const TBagObject* location = set_->FindItem(itemName, index);
+    if (location != nullptr) {
+      const BagEntry& entry = location->Entries.at(index);
+      found = true;
+      EntryFlags = entry.Flags;
+      if ((location->Kinds & TBagObject::kDirectory) != 0) {
+        const WideString actual = bagpath::FindFileIgnoringCase(location->Directory, itemName);
+        sourcePath = location->Directory + (actual.empty() ? itemName : actual);
+      } else {
+        sourcePath = location->Path;
+        offset_ = entry.Offset;
+        size_ = entry.Size;
+        archiveItem_ = true;
+      }
+    }
+  }
+  if (!found && ((flags_ & External) != 0 || !set_->HasArchiveLocation())) sourcePath = name_;
+
+  try {
+    if (sourcePath.empty()) throw EBaggage("Not found in the open baggage locations.");
+    if (IsHttpUrl(sourcePath)) {
+      source_ = OpenRemoteSource(*this, false, sourcePath);
+    } else if (IsHttpBagUrl(sourcePath)) {
+      source_ = OpenRemoteSource(*this, true, sourcePath);
+    } else if ((flags_ & NoBuffer) != 0) {
+      source_ = std::make_unique<TNoBufferReadFileStream>(sourcePath);
+      sourceIsFile_ = true;
+    } else {
+      const uint16_t mode =
+          ((flags_ & Writeable) != 0 ? fmOpenReadWrite : fmOpenRead) | fmShareDenyWrite;
+      if (set_->Impersonate != 0) {
+        source_ = std::make_unique<TImpersonationFileStream>(sourcePath, set_->Password,
+                                                             set_->Domain, set_->UserName, mode);
+      } else {
+        source_ = std::make_unique<TFileStream>(sourcePath, mode);
+      }
+      sourceIsFile_ = true;
+    }
+    // An archive item keeps the size of its entry even when its offset reads 0, so that a
+    // damaged entry never widens the item to the whole archive.
+    if (archiveItem_) {
+      source_->Seek(offset_, soBeginning);
+    } else {
+      size_ = source_->Size();
+    }
+  } catch (const Exception& failure) {
+    source_.reset();
+    throw EBaggage(u"TBaggageStream.Create failed (" + name_ + u")!\r\n" + failure.Message());
+  }
+}
+
+int32_t TBaggageStream::Read(void* Buffer, int32_t Count) {
+  const uint32_t started = BagTickCount();
+  const int64_t before = position_;
+  const int64_t left = std::max<int64_t>(0, size_ - position_);
+  const int32_t count = static_cast<int32_t>(std::clamp<int64_t>(Count, 0, left));
+  auto* const bytes = static_cast<uint8_t*>(Buffer);
+
+  int32_t delivered = 0;
+  if (count > 0) {
+    if ((flags_ & ReadPaged) != 0) {
+      delivered = PagedRead(bytes, count);
+    } else {
+      source_->Seek(offset_ + position_, soBeginning);
+      delivered = source_->Read(bytes, count);
+    }
+  }
+  position_ += delivered;
+  if ((EntryFlags & BagEntry::kScrambled) != 0) ScrambleBytes(bytes, delivered);
+
+  const uint32_t elapsed = BagTickCount() - started;
+  reads_ += 1;
+  bytesRequested_ += count;
+  set_->BytesRead += count;
+  set_->ReadTime += elapsed;
+  dataRate_ = elapsed == 0 ? -1 : MulDiv(count, 1000, elapsed);
+
+  // Only the bytes really delivered go into the copy.
+  if ((flags_ & Buffered) != 0 && delivered > 0 && before >= copyBase_) {
+    copy_.Seek(before - copyBase_, soBeginning);
+    copy_.WriteBuffer(bytes, delivered);
+  }
+  return delivered;
+}
+
+// Pages are 512-byte blocks of the item (item position p lies at source offset + p).
+int32_t TBaggageStream::PagedRead(uint8_t* Buffer, int32_t Count) {
+  constexpr int kPage = TPageCacheList::kPageSize;
+  if (position_ + Count > std::numeric_limits<int32_t>::max()) {
+    // Page offsets are 32-bit; beyond them the read goes to the source directly.
+    source_->Seek(offset_ + position_, soBeginning);
+    return source_->Read(Buffer, Count);
+  }
+  int32_t delivered = 0;
+  int32_t remaining = Count;
+  int64_t page = position_ / kPage * kPage;
+  while (remaining > 0) {
+    uint8_t fresh[kPage];
+    const uint8_t* data = nullptr;
+    int32_t length = 0;
+    int index = 0;
+    if (pageCache_.FindPage(static_cast<int32_t>(page), index)) {
+      data = pageCache_.GetPage(index);
+      length = static_cast<int32_t>(std::min<int64_t>(kPage, size_ - page));
+    } else {
+      const int32_t want = static_cast<int32_t>(std::min<int64_t>(kPage, size_ - page));
+      std::memset(fresh, 0, sizeof fresh);
+      source_->Seek(offset_ + page, soBeginning);
+      length = source_->Read(fresh, want);
+      // Only whole pages are kept, so a short read is never served later as data.
+      if (length == want) {
+        data = pageCache_.GetPage(pageCache_.AddPage(static_cast<int32_t>(page), fresh));
+      } else {
+        data = fresh;
+      }
+    }
+    const int32_t skip = static_cast<int32_t>(std::max<int64_t>(0, position_ + delivered - page));
+    if (length <= skip) break;
+    const int32_t n = std::min(length - skip, remaining);
+    std::memcpy(Buffer + delivered, data + skip, n);
+    delivered += n;
+    remaining -= n;
+    page += kPage;
+  }
+  return delivered;
+}
+
+int32_t TBaggageStream::Write(const void* Buffer, int32_t Count) {
+  if ((flags_ & Writeable) == 0 || !sourceIsFile_) {
+    throw EBaggage("TBaggageStream.Write not permitted!");
+  }
+  int32_t count = std::max<int32_t>(0, Count);
+  // Inside an archive a write stays within its item.
+  if (archiveItem_) {
+    count = static_cast<int32_t>(std::min<int64_t>(count, std::max<int64_t>(0, size_ - position_)));
+  }
+  if (count == 0) return 0;
+  pageCache_.Clear();  // cached pages may hold what is overwritten now
+  source_->Seek(offset_ + position_, soBeginning);
+  const int32_t written = source_->Write(Buffer, count);
+  position_ += written;
+  // A plain file grows with what is written behind its end.
+  if (!archiveItem_ && position_ > size_) size_ = position_;
+  return written;
+}
+
+int64_t TBaggageStream::Seek(int64_t Offset, TSeekOrigin Origin) {
+  int64_t target = 0;
+  switch (static_cast<int>(Origin)) {
+    case soBeginning:
+      target = Offset;
+      break;
+    case soCurrent:
+      target = SaturatingAdd(position_, Offset);
+      break;
+    case soEnd:
+      target = SaturatingAdd(size_, Offset);
+      break;
+    default:
+      target = 0;
+      break;
+  }
+  position_ = std::clamp<int64_t>(target, 0, size_);
+  return position_;
+}
+
+void TBaggageStream::SetBuffered(bool On, int32_t CopyBase) {
+  if (On) {
+    flags_ |= Buffered;
+    copyBase_ = CopyBase;
+  } else {
+    flags_ &= static_cast<TBaggageStreamFlags>(~Buffered);
+  }
+}
+
+void TBaggageStream::LoadWhole() {
+  if (!IsRemoteSource()) return;
+  const int64_t at = source_->Position();
+  auto whole = std::make_unique<TMemoryStream>();
+  try {
+    const int64_t total = source_->Size();
+    whole->SetSize(total);
+    source_->Seek(0, soBeginning);
+    source_->ReadBuffer(whole->Memory(), total);
+    whole->Seek(at, soBeginning);
+  } catch (...) {
+    source_->Seek(at, soBeginning);
+    throw;
+  }
+  source_ = std::move(whole);
+}

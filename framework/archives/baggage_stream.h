@@ -1,0 +1,86 @@
+#pragma once
+// TBaggageStream: one item of a baggage location presented as a stream of its own that
+// starts at 0 — an item inside an archive file (a window of that file), a file of a folder
+// location, or a plain file by path. The flags add the page cache, an in-memory copy of
+// everything read, writing to plain files and unbuffered access; items stored scrambled
+// are delivered plain.
+//
+// No read or write ever reaches bytes outside the item: positions are clamped to the item
+// and counts to what is left of it.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "framework/archives/page_cache.h"
+#include "framework/archives/stream_flags.h"
+#include "platform/rtl/streams.h"
+#include "platform/rtl/types.h"
+
+class TBaggage;
+
+// Progress of a remote read: bytes asked for, bytes received so far, set abort to stop.
+using TBaggageProgressEvent = std::function<void(int32_t Total, int32_t Done, bool& Abort)>;
+
+class TBaggageStream : public TStream {
+ public:
+  // Opens the item Name (or, with External, the file Name) through Set, the global archive
+  // set when nullptr. Failures raise EBaggage "TBaggageStream.Create failed (%s)!\r\n%s".
+  TBaggageStream(const WideString& Name, TBaggageStreamFlags Flags, TBaggage* Set = nullptr);
+  ~TBaggageStream() override;
+
+  int32_t Read(void* Buffer, int32_t Count) override;
+  // Only with Writeable on a file; the item's size does not change.
+  int32_t Write(const void* Buffer, int32_t Count) override;
+  // Origins other than the three move to 0; the result lies within 0..Size.
+  int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
+  int64_t Size() override { return size_; }
+  void SeekTo(int64_t Pos) { Seek(Pos, soBeginning); }
+  // Replaces a remote source by a memory copy of the whole remote file.
+  void LoadWhole();
+
+  TBaggageStreamFlags Flags() const { return flags_; }
+  // Switches the in-memory copy on or off; the copy's offset 0 holds item position CopyBase.
+  void SetBuffered(bool On, int32_t CopyBase = 0);
+  TMemoryStream& Copy() { return copy_; }
+  const WideString& Name() const { return name_; }
+  // The item's first byte within its source.
+  int64_t ItemOffset() const { return offset_; }
+  TStream* Source() const { return source_.get(); }
+  TPageCacheList& PageCache() { return pageCache_; }
+
+  // Bit 1: the source is a URL-cache copy; bit 0: a cache copy or not served remotely.
+  uint8_t SourceState = 0;
+  // The flags byte of the item's directory entry (bit 3: stored scrambled).
+  uint8_t EntryFlags = 0;
+  std::atomic<int32_t> Fetched{0};
+  std::atomic<uint8_t> AbortRequested{0};
+  TBaggageProgressEvent OnProgress;
+
+  int64_t BytesRequested() const { return bytesRequested_; }
+  int64_t Reads() const { return reads_; }
+  // Bytes per second of the last read, -1 when it took no measurable time.
+  int32_t DataRate() const { return dataRate_; }
+
+ private:
+  void OpenSource();
+  int32_t PagedRead(uint8_t* Buffer, int32_t Count);
+  bool IsRemoteSource() const;
+
+  TBaggage* set_;
+  int64_t size_ = 0;
+  int64_t offset_ = 0;
+  int64_t position_ = 0;
+  std::unique_ptr<TStream> source_;
+  bool sourceIsFile_ = false;
+  bool archiveItem_ = false;
+  TBaggageStreamFlags flags_;
+  TMemoryStream copy_;
+  int32_t copyBase_ = 0;
+  WideString name_;
+  int64_t bytesRequested_ = 0;
+  int64_t reads_ = 0;
+  int32_t dataRate_ = 0;
+  TPageCacheList pageCache_;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// File streams of the archive reader beside the run time's own.
+
+#include "platform/rtl/streams.h"
+#include "platform/rtl/types.h"
+
+// A file opened read-only, bypassing the system's file cache as far as this platform
+// allows. Callers keep positions and lengths sector-aligned where the platform demands it.
+// A failure raises EFOpenError 'Cannot open file "%s". %s' with the expanded name.
+class TNoBufferReadFileStream : public THandleStream {
+ public:
+  explicit TNoBufferReadFileStream(const WideString& FileName);
+  ~TNoBufferReadFileStream() override;
+  const WideString& FileName() const { return fileName_; }
+
+ private:
+  WideString fileName_;
+};
+
+// A file opened while acting as another user. The logon is the "new credentials" kind,
+// which changes only the identity shown to network servers; local files open with the
+// caller's own rights, so on this platform the file opens as the caller.
+class TImpersonationFileStream : public TFileStream {
+ public:
+  TImpersonationFileStream(const WideString& FileName, const WideString& Password,
+                           const WideString& Domain, const WideString& UserName, uint16_t Mode);
+};
