@@ -1,0 +1,187 @@
+#include <sqlite3.h>
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "lexstore_fixture.h"
+
+namespace lexstore_test {
+namespace {
+
+using Dictionaries = LexstoreTest;
+
+TEST_F(Dictionaries, ListEntriesCarryPresentFlagAtZeroAndPathAtTwenty) {
+  std::array<DictListEntry, LEX_DICT_COUNT> list{};
+  ASSERT_EQ(DictGetDictList(h_, list.data()), 0);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(list.data());
+  int present = 0;
+  std::memcpy(&present, bytes, sizeof present);
+  EXPECT_NE(present, 0);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes + 20)), Path("user.lxd"));
+  EXPECT_NE(list[0].writable, 0);
+  std::memcpy(&present, bytes + 304, sizeof present);
+  EXPECT_EQ(present, 0) << "slot 1 is empty";
+}
+
+TEST_F(Dictionaries, CreateRefusesAnExistingFileAndLeavesNothingWhenItFails) {
+  EXPECT_EQ(DictCreateDB(h_, Path("user.lxd").c_str(), GetWhichDB()), LEX_E_EXISTS);
+  const std::string nowhere = Path("missing-folder/new.lxd");
+  EXPECT_NE(DictCreateDB(h_, nowhere.c_str(), GetWhichDB()), 0);
+  EXPECT_FALSE(std::filesystem::exists(nowhere));
+}
+
+TEST_F(Dictionaries, ForeignAndDamagedFilesGiveErrorCodes) {
+  { std::ofstream(Path("text.lxd")) << "this is not a database at all, just some text\n"; }
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Path("foreign.lxd").c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE t(x); INSERT INTO t VALUES(1);", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  {
+    ASSERT_EQ(DictCreateDB(h_, Path("wrongmeta.lxd").c_str(), GetWhichDB()), 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Path("wrongmeta.lxd").c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "UPDATE lexmeta SET value='other' WHERE name='format'", nullptr, nullptr,
+                 nullptr);
+    sqlite3_close(db);
+  }
+  {
+    ASSERT_EQ(DictCreateDB(h_, Path("truncated.lxd").c_str(), GetWhichDB()), 0);
+    std::filesystem::resize_file(Path("truncated.lxd"), 1000);
+  }
+  struct Case {
+    const char* name;
+    int result;
+  } cases[] = {{"text.lxd", LEX_E_FORMAT},
+               {"foreign.lxd", LEX_E_FORMAT},
+               {"wrongmeta.lxd", LEX_E_FORMAT},
+               {"truncated.lxd", LEX_E_FORMAT},
+               {"absent.lxd", LEX_NOT_FOUND}};
+  for (const Case& c : cases) {
+    DictListEntry entry{};
+    EXPECT_EQ(DictOpenDB(h_, Path(c.name).c_str(), GetWhichDB(), LEX_OPEN_READ, &entry), c.result)
+        << c.name;
+    int number = -1;
+    EXPECT_EQ(DictOpenDBEx(h_, Path(c.name).c_str(), GetWhichDB(), LEX_OPEN_READ, &number),
+              c.result)
+        << c.name;
+  }
+}
+
+TEST_F(Dictionaries, AnOpenedDictionaryBecomesActiveThroughTheListAndGoesBackAgain) {
+  // What the word-list import does with its target dictionary.
+  ASSERT_EQ(PutHeadword(0, "old"), 0);
+  const std::string target = Path("target.lxd");
+  ASSERT_EQ(DictCreateDB(h_, target.c_str(), GetWhichDB()), 0);
+  DictListEntry entry{};
+  ASSERT_EQ(DictOpenDB(h_, target.c_str(), GetWhichDB(), LEX_OPEN_WRITE, &entry), 0);
+  std::array<DictListEntry, LEX_DICT_COUNT> list{};
+  ASSERT_EQ(DictGetDictList(h_, list.data()), 0);
+  EXPECT_FALSE(DictDoesDictExist(target.c_str(), list.data()));
+  const DictListEntry saved = list[0];
+  list[0] = entry;
+  ASSERT_EQ(DictSetDictList(h_, list.data()), 0);
+  ASSERT_EQ(DictGetDictList(h_, list.data()), 0);
+  EXPECT_TRUE(DictDoesDictExist(target.c_str(), list.data()));
+  ASSERT_EQ(PutHeadword(0, "imported"), 0);
+  EXPECT_FALSE(DoesLemmaExist(h_, 0, "old"));
+
+  const DictListEntry kept = list[0];
+  list[0] = saved;
+  ASSERT_EQ(DictSetDictList(h_, list.data()), 0);
+  ASSERT_EQ(DictCloseDB(h_, kept), 0);
+  EXPECT_TRUE(DoesLemmaExist(h_, 0, "old"));
+  EXPECT_FALSE(DoesLemmaExist(h_, 0, "imported"));
+  EXPECT_EQ(DictCloseDB(h_, kept), LEX_E_DICT) << "closed once only";
+
+  long other = 0;
+  ASSERT_EQ(LexCreateSession(&other), 0);
+  ASSERT_EQ(LexAttachDictionary(other, 0, target.c_str(), LEX_OPEN_READ), 0);
+  EXPECT_TRUE(DoesLemmaExist(other, 0, "imported"));
+  LexCloseSession(other);
+}
+
+TEST_F(Dictionaries, SetDictListIgnoresEntriesOfDatabasesThatAreNotOpen) {
+  std::array<DictListEntry, LEX_DICT_COUNT> list{};
+  ASSERT_EQ(DictGetDictList(h_, list.data()), 0);
+  list[3] = list[0];
+  list[3].id = 12345;  // made up
+  list[4].present = 1;
+  ASSERT_EQ(DictSetDictList(h_, list.data()), 0);
+  ASSERT_EQ(DictGetDictList(h_, list.data()), 0);
+  EXPECT_NE(list[0].present, 0);
+  EXPECT_EQ(list[3].present, 0);
+  EXPECT_EQ(list[4].present, 0);
+}
+
+TEST_F(Dictionaries, DoesDictExistComparesFilesNotSpellings) {
+  std::array<DictListEntry, LEX_DICT_COUNT> list{};
+  ASSERT_EQ(DictGetDictList(h_, list.data()), 0);
+  EXPECT_TRUE(DictDoesDictExist(Path("user.lxd").c_str(), list.data()));
+  EXPECT_TRUE(DictDoesDictExist((folder_ / "." / "user.lxd").string().c_str(), list.data()));
+  EXPECT_FALSE(DictDoesDictExist(Path("other.lxd").c_str(), list.data()));
+}
+
+TEST_F(Dictionaries, OpenDBExTakesAPassiveSlotLeftOutOfTheSets) {
+  const std::string source = Path("source.lxd");
+  ASSERT_EQ(DictCreateDB(h_, source.c_str(), GetWhichDB()), 0);
+  int number = -1;
+  ASSERT_EQ(DictOpenDBEx(h_, source.c_str(), GetWhichDB(), LEX_OPEN_WRITE, &number), 0);
+  EXPECT_EQ(number, 62);
+  ASSERT_EQ(PutHeadword(number, "merged"), 0);
+  int count = 0;
+  ASSERT_EQ(DictGetEntryCount(h_, number, "3", &count), 0);
+  EXPECT_EQ(count, 1);
+  EXPECT_TRUE(DoesLemmaExist(h_, number, "merged"));
+  EXPECT_FALSE(DoesLemmaExist(h_, LEX_SET_ALL, "merged"));
+  int second = -1;
+  ASSERT_EQ(DictOpenDBEx(h_, source.c_str(), GetWhichDB(), LEX_OPEN_READ, &second), 0);
+  EXPECT_EQ(second, 61);
+  ASSERT_EQ(DictCloseDBEx(h_, number), 0);
+  ASSERT_EQ(DictCloseDBEx(h_, second), 0);
+  EXPECT_EQ(DictGetEntryCount(h_, number, "3", &count), LEX_E_DICT);
+  EXPECT_EQ(DictGetEntryCount(h_, 0, "7", &count), LEX_E_ARGUMENT);
+  EXPECT_EQ(ConvertDictVersion2(h_, source.c_str()), 0);
+}
+
+TEST_F(Dictionaries, SessionOverAFolderListsUserSystemAndPassiveFiles) {
+  for (const char* name : {"system.lxd", "b.lxd", "a.lxd"})
+    ASSERT_EQ(DictCreateDB(h_, Path(name).c_str(), GetWhichDB()), 0);
+  std::ofstream(Path("notes.txt")) << "not a dictionary";
+  long folderSession = 0;
+  ASSERT_EQ(LexOpenSession(folder_.string().c_str(), &folderSession), 0);
+  std::array<DictListEntry, LEX_DICT_COUNT> list{};
+  ASSERT_EQ(DictGetDictList(folderSession, list.data()), 0);
+  EXPECT_EQ(std::string(list[0].path), Path("user.lxd"));
+  EXPECT_NE(list[0].writable, 0);
+  EXPECT_EQ(std::string(list[1].path), Path("a.lxd"));
+  EXPECT_EQ(std::string(list[2].path), Path("b.lxd"));
+  EXPECT_EQ(list[3].present, 0);
+  EXPECT_EQ(std::string(list[63].path), Path("system.lxd"));
+  EXPECT_EQ(list[63].writable, 0);
+  EXPECT_EQ(LexCloseSession(folderSession), 0);
+  EXPECT_EQ(DictGetDictList(folderSession, list.data()), LEX_E_HANDLE);
+
+  std::ofstream(Path("broken.lxd")) << "garbage";
+  EXPECT_EQ(LexOpenSession(folder_.string().c_str(), &folderSession), LEX_E_FORMAT);
+}
+
+TEST_F(Dictionaries, HandlesAreSmallDistinctIntegers) {
+  long a = 0;
+  long b = 0;
+  ASSERT_EQ(LexCreateSession(&a), 0);
+  ASSERT_EQ(LexCreateSession(&b), 0);
+  EXPECT_NE(a, b);
+  EXPECT_GT(a, 0);
+  EXPECT_LT(b, 1L << 30);
+  LexCloseSession(a);
+  LexCloseSession(b);
+  EXPECT_EQ(LexCloseSession(a), LEX_E_HANDLE);
+}
+
+}  // namespace
+}  // namespace lexstore_test

@@ -1,0 +1,254 @@
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "lexstore_fixture.h"
+
+namespace lexstore_test {
+namespace {
+
+using Headwords = LexstoreTest;
+
+std::vector<std::string> WalkForward(long h, int dict) {
+  std::vector<std::string> words;
+  char hw[LEX_MAX_HEADWORD];
+  if (DictGetLemmaIndexes(h, dict, "", LEX_MODE_AT_OR_AFTER, nullptr, hw) != 0) return words;
+  do words.push_back(hw);
+  while (DictGetNextLemmaIndexes(h, dict, nullptr, hw) == 0);
+  return words;
+}
+
+TEST_F(Headwords, ModesFindExactFollowingAndPreceding) {
+  for (const char* w : {"Apfel", "Birne", "Kirsche"}) ASSERT_EQ(PutHeadword(0, w), 0);
+  struct Case {
+    const char* text;
+    int mode;
+    int result;
+    const char* found;
+  } cases[] = {
+      {"Birne", LEX_MODE_EXACT, 0, "Birne"},
+      {"Birn", LEX_MODE_EXACT, 80, ""},
+      {"birne", LEX_MODE_EXACT, 80, ""},
+      {"B", LEX_MODE_AT_OR_AFTER, 0, "Birne"},
+      {"Birne", LEX_MODE_AT_OR_AFTER, 0, "Birne"},
+      {"Z", LEX_MODE_AT_OR_AFTER, 80, ""},
+      {"C", LEX_MODE_AT_OR_BEFORE, 0, "Birne"},
+      {"A", LEX_MODE_AT_OR_BEFORE, 80, ""},
+      {"Birne", 7, LEX_E_ARGUMENT, ""},
+  };
+  for (const Case& c : cases) {
+    char index[LEX_MAX_INDEX] = "";
+    char hw[LEX_MAX_HEADWORD] = "";
+    EXPECT_EQ(DictGetLemmaIndexes(h_, 0, c.text, c.mode, index, hw), c.result) << c.text;
+    if (c.result == 0) {
+      EXPECT_STREQ(hw, c.found);
+      EXPECT_EQ(std::string(index), std::string(c.found) +
+                                        "\x01"
+                                        "1");
+    }
+  }
+}
+
+TEST_F(Headwords, NextAndPreviousWalkFromThePositionFoundAndStopAtTheEnds) {
+  for (const char* w : {"a", "b", "c"}) ASSERT_EQ(PutHeadword(0, w), 0);
+  char hw[LEX_MAX_HEADWORD];
+  EXPECT_EQ(DictGetNextLemmaIndexes(h_, 0, nullptr, hw), 80) << "no cursor yet";
+  ASSERT_EQ(DictGetLemmaIndexes(h_, 0, "b", LEX_MODE_EXACT, nullptr, hw), 0);
+  ASSERT_EQ(DictGetNextLemmaIndexes(h_, 0, nullptr, hw), 0);
+  EXPECT_STREQ(hw, "c");
+  EXPECT_NE(DictGetNextLemmaIndexes(h_, 0, nullptr, hw), 0);
+  ASSERT_EQ(DictGetPrevLemmaIndexes(h_, 0, nullptr, hw), 0);
+  EXPECT_STREQ(hw, "b");
+  ASSERT_EQ(DictGetPrevLemmaIndexes(h_, 0, nullptr, hw), 0);
+  EXPECT_STREQ(hw, "a");
+  EXPECT_NE(DictGetPrevLemmaIndexes(h_, 0, nullptr, hw), 0);
+}
+
+TEST_F(Headwords, TheTextMayBeTheHeadwordBufferItself) {
+  for (const char* w : {"Haus", "Hund"}) ASSERT_EQ(PutHeadword(0, w), 0);
+  char buffer[LEX_MAX_HEADWORD] = "Hau";
+  ASSERT_EQ(DictGetLemmaIndexes(h_, 0, buffer, LEX_MODE_AT_OR_AFTER, nullptr, buffer), 0);
+  EXPECT_STREQ(buffer, "Haus");
+  ASSERT_EQ(DictGetLemmaIndexes(h_, 0, buffer, LEX_MODE_EXACT, nullptr, buffer), 0);
+  ASSERT_EQ(DictGetNextLemmaIndexes(h_, 0, nullptr, buffer), 0);
+  EXPECT_STREQ(buffer, "Hund");
+}
+
+TEST_F(Headwords, EachDictionaryOfASessionKeepsItsOwnCursor) {
+  AddDictionary(1, "passive.lxd");
+  for (const char* w : {"a1", "a2", "a3"}) ASSERT_EQ(PutHeadword(0, w), 0);
+  for (const char* w : {"b1", "b2", "b3"}) ASSERT_EQ(PutHeadword(1, w), 0);
+  char hw0[LEX_MAX_HEADWORD];
+  char hw1[LEX_MAX_HEADWORD];
+  ASSERT_EQ(DictGetLemmaIndexes(h_, 0, "", LEX_MODE_AT_OR_AFTER, nullptr, hw0), 0);
+  ASSERT_EQ(DictGetLemmaIndexes(h_, 1, "", LEX_MODE_AT_OR_AFTER, nullptr, hw1), 0);
+  std::vector<std::string> interleaved{hw0, hw1};
+  while (DictGetNextLemmaIndexes(h_, 0, nullptr, hw0) == 0 &&
+         DictGetNextLemmaIndexes(h_, 1, nullptr, hw1) == 0) {
+    interleaved.push_back(hw0);
+    interleaved.push_back(hw1);
+  }
+  EXPECT_EQ(interleaved, (std::vector<std::string>{"a1", "b1", "a2", "b2", "a3", "b3"}));
+
+  // A second session over the same file walks on its own.
+  long other = 0;
+  ASSERT_EQ(LexCreateSession(&other), 0);
+  ASSERT_EQ(LexAttachDictionary(other, 0, Path("user.lxd").c_str(), LEX_OPEN_READ), 0);
+  ASSERT_EQ(DictGetLemmaIndexes(other, 0, "a2", LEX_MODE_EXACT, nullptr, hw1), 0);
+  ASSERT_EQ(DictGetLemmaIndexes(h_, 0, "a1", LEX_MODE_EXACT, nullptr, hw0), 0);
+  ASSERT_EQ(DictGetNextLemmaIndexes(other, 0, nullptr, hw1), 0);
+  EXPECT_STREQ(hw1, "a3");
+  LexCloseSession(other);
+}
+
+TEST_F(Headwords, WalkOrderIsTheCollationOfDictStrCmp) {
+  // Windows-1252: "\xC4" Ä, "\xE4" ä, "\xDF" ß, "\xE9" é.
+  const std::vector<std::string> expected{"Abend",
+                                          "abend",
+                                          "\xC4"
+                                          "bend",
+                                          "Abende",
+                                          "apfel",
+                                          "\xC4"
+                                          "pfel",
+                                          "Aquarium",
+                                          "cafe",
+                                          "caf\xE9",
+                                          "Ma\xDF",
+                                          "Masse",
+                                          "Mast",
+                                          "Zebra",
+                                          "zz"};
+  std::vector<std::string> shuffled = expected;
+  std::reverse(shuffled.begin(), shuffled.end());
+  std::rotate(shuffled.begin(), shuffled.begin() + 5, shuffled.end());
+  for (const auto& w : shuffled) ASSERT_EQ(PutHeadword(0, w), 0);
+  EXPECT_EQ(WalkForward(h_, 0), expected);
+  for (size_t i = 0; i + 1 < expected.size(); ++i) {
+    const auto& a = expected[i];
+    const auto& b = expected[i + 1];
+    EXPECT_LT(DictStrCmp(h_, 0, a.c_str(), int(a.size()), b.c_str(), int(b.size())), 0)
+        << a << " / " << b;
+    EXPECT_GT(DictStrCmp(h_, 0, b.c_str(), int(b.size()), a.c_str(), int(a.size())), 0);
+  }
+  EXPECT_EQ(DictStrCmp(h_, 0, "Mast", 4, "Mast", 4), 0);
+  EXPECT_LT(DictStrCmp(h_, 0, "Mast", 3, "Mast", 4), 0) << "lengths count, not the NUL";
+}
+
+TEST_F(Headwords, UpdateReplacesAndDeleteRemovesTheIndexText) {
+  ASSERT_EQ(DictUpdateLemmaIndexes(h_, 0, "Tisch",
+                                   "Tisch\x01"
+                                   "5"),
+            0);
+  ASSERT_EQ(DictUpdateLemmaIndexes(h_, 0, "Tisch",
+                                   "Tisch\x01"
+                                   "5\x02Tisch\x01"
+                                   "6"),
+            0);
+  char index[LEX_MAX_INDEX];
+  ASSERT_EQ(DictGetLemmaIndexes(h_, 0, "Tisch", LEX_MODE_EXACT, index, nullptr), 0);
+  EXPECT_STREQ(index,
+               "Tisch\x01"
+               "5\x02Tisch\x01"
+               "6");
+  int count = 0;
+  ASSERT_EQ(DictGetEntryCount(h_, 0, "3", &count), 0);
+  EXPECT_EQ(count, 1);
+  ASSERT_EQ(DictDeleteLemmaIndexes(h_, 0, "Tisch"), 0);
+  EXPECT_EQ(DictGetLemmaIndexes(h_, 0, "Tisch", LEX_MODE_EXACT, index, nullptr), 80);
+  EXPECT_EQ(DictDeleteLemmaIndexes(h_, 0, "Tisch"), 80);
+  ASSERT_EQ(DictGetEntryCount(h_, 0, "3", &count), 0);
+  EXPECT_EQ(count, 0);
+}
+
+TEST_F(Headwords, TextsThatWouldNotFitTheirBuffersAreRefusedWhole) {
+  const std::string longWord(LEX_MAX_HEADWORD, 'x');
+  const std::string longIndex(LEX_MAX_INDEX, 'y');
+  const std::string fitIndex(LEX_MAX_INDEX - 1, 'y');
+  EXPECT_NE(DictUpdateLemmaIndexes(h_, 0, longWord.c_str(), "i"), 0);
+  EXPECT_EQ(DictUpdateLemmaIndexes(h_, 0, "w", longIndex.c_str()), LEX_E_TOO_LONG);
+  EXPECT_EQ(DictUpdateTargetLemmaIndexes(h_, 0, "w", longIndex.c_str()), LEX_E_TOO_LONG);
+  char index[LEX_MAX_INDEX];
+  EXPECT_EQ(DictGetLemmaIndexes(h_, 0, "w", LEX_MODE_EXACT, index, nullptr), 80);
+  ASSERT_EQ(DictUpdateLemmaIndexes(h_, 0, "w", fitIndex.c_str()), 0);
+  ASSERT_EQ(DictGetLemmaIndexes(h_, 0, "w", LEX_MODE_EXACT, index, nullptr), 0);
+  EXPECT_EQ(std::strlen(index), fitIndex.size());
+}
+
+TEST_F(Headwords, QuotesAndSqlInHeadwordsAreStoredAsPlainText) {
+  const std::string word = "x'); DROP TABLE lemma; --";
+  ASSERT_EQ(PutHeadword(0, word), 0);
+  ASSERT_EQ(PutHeadword(0, "y"), 0);
+  EXPECT_EQ(WalkForward(h_, 0), (std::vector<std::string>{word, "y"}));
+}
+
+TEST_F(Headwords, TargetLemmaIndexesAreKeptByExactLemma) {
+  char text[LEX_MAX_INDEX];
+  EXPECT_EQ(DictGetTargetLemmaIndexes(h_, 0, "house.", 3, text, 0), 80);
+  ASSERT_EQ(DictUpdateTargetLemmaIndexes(h_, 0, "house.",
+                                         "12\x02"
+                                         "112"),
+            0);
+  ASSERT_EQ(DictGetTargetLemmaIndexes(h_, 0, "house.", 3, text, 0), 0);
+  EXPECT_STREQ(text,
+               "12\x02"
+               "112");
+  EXPECT_EQ(DictGetTargetLemmaIndexes(h_, 0, "House.", 3, text, 0), 80);
+  ASSERT_EQ(DictDeleteTargetLemmaIndexes(h_, 0, "house."), 0);
+  EXPECT_EQ(DictGetTargetLemmaIndexes(h_, 0, "house.", 3, text, 0), 80);
+}
+
+TEST_F(Headwords, DoesLemmaExistSearchesADictionaryOrASet) {
+  AddDictionary(40, "passive40.lxd");
+  AddDictionary(63, "system.lxd");
+  ASSERT_EQ(PutHeadword(0, "user"), 0);
+  ASSERT_EQ(PutHeadword(40, "passive"), 0);
+  ASSERT_EQ(PutHeadword(63, "system"), 0);
+  struct Case {
+    int selector;
+    const char* word;
+    bool exists;
+  } cases[] = {
+      {0, "user", true},
+      {0, "system", false},
+      {63, "system", true},
+      {LEX_SET_ALL, "user", true},
+      {LEX_SET_ALL, "passive", true},
+      {LEX_SET_ALL, "nothing", false},
+      {LEX_SET_0_TO_31, "passive", false},
+      {LEX_SET_63_TO_32, "system", true},
+      {LEX_SET_PASSIVE, "passive", true},
+      {LEX_SET_PASSIVE, "system", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DoesLemmaExist(h_, c.selector, c.word) != 0, c.exists) << c.selector << c.word;
+}
+
+TEST_F(Headwords, GetLemmaGivesKnownBaseFormsSystemDictionaryFirst) {
+  AddDictionary(63, "system.lxd");
+  ASSERT_EQ(LexAddWordForm(h_, 0, "went", "user-go"), 0);
+  ASSERT_EQ(LexAddWordForm(h_, 63, "went", "go"), 0);
+  ASSERT_EQ(LexAddWordForm(h_, 0, "mice", "mouse"), 0);
+  char base[LEX_MAX_BASE_FORM];
+  ASSERT_EQ(GetLemma(h_, "went", base, 0), 0);
+  EXPECT_STREQ(base, "go");
+  ASSERT_EQ(GetLemma(h_, "mice", base, 0), 0);
+  EXPECT_STREQ(base, "mouse");
+  EXPECT_EQ(GetLemma(h_, "unknown", base, 0), 80);
+  EXPECT_EQ(LexAddWordForm(h_, 0, "x", std::string(LEX_MAX_BASE_FORM, 'b').c_str()),
+            LEX_E_TOO_LONG);
+}
+
+TEST_F(Headwords, BadHandlesAndDictionaryNumbersGiveErrorCodes) {
+  char hw[LEX_MAX_HEADWORD];
+  EXPECT_EQ(DictGetLemmaIndexes(9999, 0, "a", 3, nullptr, hw), LEX_E_HANDLE);
+  EXPECT_EQ(DictGetLemmaIndexes(h_, 5, "a", 3, nullptr, hw), LEX_E_DICT);
+  EXPECT_EQ(DictGetLemmaIndexes(h_, 64, "a", 3, nullptr, hw), LEX_E_DICT);
+  EXPECT_EQ(DictGetLemmaIndexes(h_, -1, "a", 3, nullptr, hw), LEX_E_DICT);
+  EXPECT_EQ(DictGetLemmaIndexes(h_, 0, nullptr, 3, nullptr, hw), LEX_E_ARGUMENT);
+  EXPECT_EQ(DictUpdateLemmaIndexes(h_, 0, "", "x"), LEX_E_ARGUMENT);
+}
+
+}  // namespace
+}  // namespace lexstore_test

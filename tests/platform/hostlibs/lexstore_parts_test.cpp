@@ -1,0 +1,168 @@
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "lexstore_fixture.h"
+
+namespace lexstore_test {
+namespace {
+
+using Parts = LexstoreTest;
+
+// Joins fields with 0x01 and records with 0x02.
+std::string Records(const std::vector<std::vector<std::string>>& records) {
+  std::string text;
+  for (size_t r = 0; r < records.size(); ++r) {
+    if (r > 0) text += '\x02';
+    for (size_t f = 0; f < records[r].size(); ++f) {
+      if (f > 0) text += '\x01';
+      text += records[r][f];
+    }
+  }
+  return text;
+}
+
+std::vector<std::string> Transfer(const std::string& target, const std::string& number) {
+  return {target, "sg", "", "cond", "syn", "xf(a)", "sg", "nom", "goals", number};
+}
+
+TEST_F(Parts, SourcePartsAreReturnedWithoutTheirKey) {
+  const std::string records =
+      Records({{"12", "['Haus']", "3", "", "", "n", "", "", "sg", "1", "Haus"},
+               {"13", "['Haus']", "23", "", "", "", "", "", "", "1", ""}});
+  std::vector<char> text(LEX_MAX_SOURCE_PARTS);
+  EXPECT_EQ(DictGetSourcePartsChar(h_, 0, 3, "Haus", text.data(), 0), 80);
+  ASSERT_EQ(DictUpdateSourcePartsChar(h_, 0, ("Haus\t" + records).c_str()), 0);
+  ASSERT_EQ(DictGetSourcePartsChar(h_, 0, 3, "Haus", text.data(), 0), 0);
+  EXPECT_EQ(std::string(text.data()), records);
+  EXPECT_EQ(DictGetSourcePartsChar(h_, 0, 3, "haus", text.data(), 0), 80) << "keys are exact";
+  ASSERT_EQ(DictDeleteSourceParts(h_, 0, "Haus"), 0);
+  EXPECT_EQ(DictGetSourcePartsChar(h_, 0, 3, "Haus", text.data(), 0), 80);
+}
+
+TEST_F(Parts, MalformedPartsTextsAreRefused) {
+  EXPECT_EQ(DictUpdateSourcePartsChar(h_, 0, "no key separator"), LEX_E_ARGUMENT);
+  EXPECT_EQ(DictUpdateSourcePartsChar(h_, 0, "\trecords without key"), LEX_E_ARGUMENT);
+  EXPECT_EQ(DictUpdateTransferPartsChar(h_, 0, "twelve\tx"), LEX_E_ARGUMENT);
+  EXPECT_EQ(DictUpdateTransferPartsChar(h_, 0, "99999999999\tx"), LEX_E_ARGUMENT);
+  const std::string tooMany =
+      "12\t" + Records({{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}});
+  EXPECT_EQ(DictUpdateTransferPartsChar(h_, 0, tooMany.c_str()), LEX_E_ARGUMENT);
+  EXPECT_EQ(DictUpdateSourcePartsChar(h_, 0, ""), 0) << "an empty list stores nothing";
+}
+
+TEST_F(Parts, TransferRecordsComeBackWithNumberLemmaAndSequence) {
+  const std::string text =
+      "12\t" + Records({Transfer("['house',n|sg]", "20"),
+                        Transfer("['pomme','de','terre'|f]", "21"), Transfer("plain", "0")});
+  ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, text.c_str()), 0);
+  std::vector<char> out(LEX_MAX_TRANSFER_PARTS);
+  ASSERT_EQ(DictGetTransferPartsChar(h_, 0, 12, out.data()), 0);
+  auto expected = [](std::vector<std::string> fields, const std::string& field10,
+                     const std::string& seq) {
+    fields[9] = field10;
+    fields.push_back(seq);
+    return fields;
+  };
+  EXPECT_EQ(std::string(out.data()),
+            Records({expected(Transfer("['house',n|sg]", ""), "20#house", "1"),
+                     expected(Transfer("['pomme','de','terre'|f]", ""), "21#pomme de terre", "2"),
+                     expected(Transfer("plain", ""), "0#plain", "3")}));
+  EXPECT_EQ(DictGetTransferPartsChar(h_, 0, 13, out.data()), 80);
+  ASSERT_EQ(DictDeleteTransferParts(h_, 0, 12), 0);
+  EXPECT_EQ(DictGetTransferPartsChar(h_, 0, 12, out.data()), 80);
+  EXPECT_EQ(DictDeleteTransferParts(h_, 0, 12), 80);
+}
+
+TEST_F(Parts, ATargetLemmaOfMoreThan100CharactersIsLeftEmpty) {
+  const std::string longTarget(101, 'w');
+  const std::string text = "5\t" + Records({Transfer(longTarget, "30")});
+  ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, text.c_str()), 0);
+  std::vector<char> out(LEX_MAX_TRANSFER_PARTS);
+  ASSERT_EQ(DictGetTransferPartsChar(h_, 0, 5, out.data()), 0);
+  EXPECT_NE(std::string(out.data())
+                .find("\x01"
+                      "30#\x01"
+                      "1"),
+            std::string::npos);
+}
+
+TEST_F(Parts, PartsTextsThatWouldOverflowTheReadersBuffersAreRefusedWhole) {
+  // Source parts: the largest text that fits is stored, one byte more is refused.
+  const std::string fits(LEX_MAX_SOURCE_PARTS - 1, 'p');
+  const std::string over(LEX_MAX_SOURCE_PARTS, 'p');
+  EXPECT_EQ(DictUpdateSourcePartsChar(h_, 0, ("big\t" + over).c_str()), LEX_E_TOO_LONG);
+  std::vector<char> text(LEX_MAX_SOURCE_PARTS);
+  EXPECT_EQ(DictGetSourcePartsChar(h_, 0, 3, "big", text.data(), 0), 80);
+  ASSERT_EQ(DictUpdateSourcePartsChar(h_, 0, ("big\t" + fits).c_str()), 0);
+  ASSERT_EQ(DictGetSourcePartsChar(h_, 0, 3, "big", text.data(), 0), 0);
+  EXPECT_EQ(std::strlen(text.data()), fits.size());
+
+  // Transfer parts: a text under the writer's limit whose returned form (with the added
+  // "#lemma" and sequence fields) would not fit is refused, and the old text stays.
+  const std::string small = "7\t" + Records({Transfer("old", "1")});
+  ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, small.c_str()), 0);
+  std::vector<std::vector<std::string>> many;
+  for (int i = 0; i < 200; ++i) many.push_back(Transfer(std::string(100, 'a'), "1"));
+  const std::string big = "7\t" + Records(many);
+  ASSERT_LT(big.size(), size_t(LEX_MAX_TRANSFER_PARTS));
+  EXPECT_EQ(DictUpdateTransferPartsChar(h_, 0, big.c_str()), LEX_E_TOO_LONG);
+  std::vector<char> out(LEX_MAX_TRANSFER_PARTS);
+  ASSERT_EQ(DictGetTransferPartsChar(h_, 0, 7, out.data()), 0);
+  EXPECT_EQ(std::string(out.data()).substr(0, 4), "old\x01");
+}
+
+TEST_F(Parts, DescriptionsAreStoredReadAndClearedByANullText) {
+  char text[LEX_MAX_DESCRIPTION];
+  EXPECT_EQ(DictGetSourceDescription(h_, 0, "Haus", 12, text), 80);
+  ASSERT_EQ(DictUpdateSourceDescription(h_, 0, "Haus", 12, "ein Geb\xE4ude"), 0);
+  ASSERT_EQ(DictGetSourceDescription(h_, 0, "Haus", 12, text), 0);
+  EXPECT_STREQ(text, "ein Geb\xE4ude");
+  EXPECT_EQ(DictGetSourceDescription(h_, 0, "Haus", 13, text), 80);
+  ASSERT_EQ(DictUpdateSourceDescription(h_, 0, "Haus", 12, nullptr), 0);
+  EXPECT_EQ(DictGetSourceDescription(h_, 0, "Haus", 12, text), 80);
+
+  ASSERT_EQ(DictUpdateTransferDescription(h_, 0, 40, "a building"), 0);
+  ASSERT_EQ(DictGetTransferDescription(h_, 0, 40, text), 0);
+  EXPECT_STREQ(text, "a building");
+  ASSERT_EQ(SystemDictGetTransferDescription(h_, 0, 12, 40, 1, text), 0);
+  EXPECT_STREQ(text, "a building");
+  ASSERT_EQ(DictUpdateTransferDescription(h_, 0, 40, nullptr), 0);
+  EXPECT_EQ(DictGetTransferDescription(h_, 0, 40, text), 80);
+
+  const std::string tooLong(LEX_MAX_DESCRIPTION, 'd');
+  EXPECT_EQ(DictUpdateTransferDescription(h_, 0, 41, tooLong.c_str()), LEX_E_TOO_LONG);
+  EXPECT_EQ(DictGetTransferDescription(h_, 0, 41, text), 80);
+}
+
+TEST_F(Parts, SystemRecordStartsWithTheNewDictionaryValuesAndRoundTrips) {
+  std::array<int, LEX_SYSTEM_INTS> rec{};
+  ASSERT_EQ(DictGetSystemStructEx(h_, 0, rec.data()), 0);
+  EXPECT_EQ(rec[1] >> 16, 3);
+  EXPECT_EQ(rec[2], 100);
+  EXPECT_EQ(rec[3], 100);
+  EXPECT_EQ(rec[6], 1);
+  rec[2] = 150;
+  rec[86] = -7;
+  ASSERT_EQ(DictUpdateSystemStructEx(h_, 0, rec.data()), 0);
+  std::array<int, LEX_SYSTEM_INTS> again{};
+  ASSERT_EQ(DictGetSystemStructEx(h_, 0, again.data()), 0);
+  EXPECT_EQ(again, rec);
+}
+
+TEST_F(Parts, ReadOnlyDictionariesRefuseEveryChange) {
+  AddDictionary(5, "scratch.lxd");
+  ASSERT_EQ(PutHeadword(5, "kept"), 0);
+  ASSERT_EQ(LexAttachDictionary(h_, 5, Path("scratch.lxd").c_str(), LEX_OPEN_READ), 0);
+  std::array<int, LEX_SYSTEM_INTS> rec{};
+  ASSERT_EQ(DictGetSystemStructEx(h_, 5, rec.data()), 0);
+  EXPECT_EQ(DictUpdateSystemStructEx(h_, 5, rec.data()), LEX_E_READ_ONLY);
+  EXPECT_EQ(PutHeadword(5, "new"), LEX_E_READ_ONLY);
+  EXPECT_EQ(DictUpdateSourcePartsChar(h_, 5, "k\tx"), LEX_E_READ_ONLY);
+  EXPECT_EQ(DictUpdateTransferDescription(h_, 5, 1, "d"), LEX_E_READ_ONLY);
+  EXPECT_TRUE(DoesLemmaExist(h_, 5, "kept"));
+}
+
+}  // namespace
+}  // namespace lexstore_test

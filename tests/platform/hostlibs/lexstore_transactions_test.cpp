@@ -1,0 +1,247 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "lexstore_fixture.h"
+
+namespace lexstore_test {
+namespace {
+
+using Transactions = LexstoreTest;
+
+std::string IndexOf(long h, int dict, const char* word) {
+  char index[LEX_MAX_INDEX] = "";
+  const int rc = DictGetLemmaIndexes(h, dict, word, LEX_MODE_EXACT, index, nullptr);
+  return rc == 0 ? std::string(index) : "rc=" + std::to_string(rc);
+}
+
+TEST_F(Transactions, AbortRollsBackEveryChange) {
+  ASSERT_EQ(DictUpdateLemmaIndexes(h_, 0, "Haus",
+                                   "Haus\x01"
+                                   "100"),
+            0);
+  std::array<int, LEX_SYSTEM_INTS> before{};
+  ASSERT_EQ(DictGetSystemStructEx(h_, 0, before.data()), 0);
+
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  std::array<int, LEX_SYSTEM_INTS> rec = before;
+  ASSERT_EQ(DictGetSystemStructEx(h_, 0, rec.data()), 0);
+  rec[2] += 5;
+  ASSERT_EQ(DictUpdateSystemStructEx(h_, 0, rec.data()), 0);
+  ASSERT_EQ(DictUpdateLemmaIndexes(h_, 0, "Haus",
+                                   "Haus\x01"
+                                   "100\x02Haus\x01"
+                                   "101"),
+            0);
+  ASSERT_EQ(DictUpdateLemmaIndexes(h_, 0, "neu",
+                                   "neu\x01"
+                                   "102"),
+            0);
+  ASSERT_EQ(DictUpdateSourcePartsChar(h_, 0, "neu\t102\x01x"), 0);
+  ASSERT_EQ(DictUpdateTransferDescription(h_, 0, 7, "desc"), 0);
+  EXPECT_EQ(IndexOf(h_, 0, "neu"),
+            "neu\x01"
+            "102")
+      << "the session sees its own changes";
+  ASSERT_EQ(DictAbortTransaction(h_, 0), 0);
+
+  EXPECT_EQ(IndexOf(h_, 0, "Haus"),
+            "Haus\x01"
+            "100");
+  EXPECT_EQ(IndexOf(h_, 0, "neu"), "rc=80");
+  char text[LEX_MAX_DESCRIPTION];
+  EXPECT_EQ(DictGetTransferDescription(h_, 0, 7, text), 80);
+  std::array<int, LEX_SYSTEM_INTS> after{};
+  ASSERT_EQ(DictGetSystemStructEx(h_, 0, after.data()), 0);
+  EXPECT_EQ(after, before);
+}
+
+TEST_F(Transactions, EndCommitsForOtherSessions) {
+  long other = 0;
+  ASSERT_EQ(LexCreateSession(&other), 0);
+  ASSERT_EQ(LexAttachDictionary(other, 0, Path("user.lxd").c_str(), LEX_OPEN_WRITE), 0);
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  ASSERT_EQ(PutHeadword(0, "Baum"), 0);
+  EXPECT_FALSE(DoesLemmaExist(other, 0, "Baum")) << "not before the end";
+  ASSERT_EQ(DictEndTransaction(h_, 0), 0);
+  EXPECT_TRUE(DoesLemmaExist(other, 0, "Baum"));
+  LexCloseSession(other);
+}
+
+TEST_F(Transactions, EndOrAbortWithoutATransactionIsHarmless) {
+  EXPECT_EQ(DictAbortTransaction(h_, 0), 0);
+  EXPECT_EQ(DictEndTransaction(h_, 0), 0);
+  ASSERT_EQ(PutHeadword(0, "kept"), 0);
+  EXPECT_EQ(DictAbortTransaction(h_, 0), 0);
+  EXPECT_TRUE(DoesLemmaExist(h_, 0, "kept"));
+  EXPECT_EQ(DictAbortTransaction(h_, 9), LEX_E_DICT);
+}
+
+TEST_F(Transactions, AnEntryReadInsideATransactionIsLockedForOtherSessionsUntilItsEnd) {
+  ASSERT_EQ(DictUpdateLemmaIndexes(h_, 0, "Haus",
+                                   "Haus\x01"
+                                   "100"),
+            0);
+  ASSERT_EQ(PutHeadword(0, "Hund"), 0);
+  for (const bool commit : {true, false}) {
+    SCOPED_TRACE(commit ? "end" : "abort");
+    long other = 0;
+    ASSERT_EQ(LexCreateSession(&other), 0);
+    ASSERT_EQ(LexAttachDictionary(other, 0, Path("user.lxd").c_str(), LEX_OPEN_WRITE), 0);
+
+    ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+    EXPECT_EQ(IndexOf(h_, 0, "Haus"),
+              "Haus\x01"
+              "100");
+    EXPECT_EQ(IndexOf(h_, 0, "Haus"),
+              "Haus\x01"
+              "100")
+        << "the holder reads on";
+
+    EXPECT_EQ(IndexOf(other, 0, "Haus"), "rc=24");
+    EXPECT_EQ(DictUpdateLemmaIndexes(other, 0, "Haus",
+                                     "x\x01"
+                                     "1"),
+              24);
+    EXPECT_EQ(DictBeginTransaction(other, 0), 0);
+    EXPECT_EQ(IndexOf(other, 0, "Haus"), "rc=24");
+    EXPECT_EQ(IndexOf(other, 0, "Hund"),
+              "Hund\x01"
+              "1")
+        << "other entries stay free";
+    char hw[LEX_MAX_HEADWORD];
+    EXPECT_EQ(DictGetLemmaIndexes(other, 0, "Haus", LEX_MODE_EXACT, nullptr, hw), 0)
+        << "a walk without index text passes";
+    EXPECT_EQ(DictAbortTransaction(other, 0), 0);
+
+    ASSERT_EQ(commit ? DictEndTransaction(h_, 0) : DictAbortTransaction(h_, 0), 0);
+    EXPECT_EQ(IndexOf(other, 0, "Haus"),
+              "Haus\x01"
+              "100");
+    EXPECT_EQ(DictUpdateLemmaIndexes(other, 0, "Haus",
+                                     "Haus\x01"
+                                     "100"),
+              0);
+    LexCloseSession(other);
+  }
+}
+
+TEST_F(Transactions, ClosingASessionInsideATransactionRollsBackAndReleases) {
+  long holder = 0;
+  ASSERT_EQ(LexCreateSession(&holder), 0);
+  ASSERT_EQ(LexAttachDictionary(holder, 0, Path("user.lxd").c_str(), LEX_OPEN_WRITE), 0);
+  ASSERT_EQ(PutHeadword(0, "Haus"), 0);
+  ASSERT_EQ(DictBeginTransaction(holder, 0), 0);
+  ASSERT_NE(IndexOf(holder, 0, "Haus").substr(0, 3), "rc=");
+  ASSERT_EQ(PutHeadword(0, "x"), 0);
+  ASSERT_EQ(DictUpdateLemmaIndexes(holder, 0, "Haus",
+                                   "changed\x01"
+                                   "1"),
+            0);
+  EXPECT_EQ(IndexOf(h_, 0, "Haus"), "rc=24");
+  ASSERT_EQ(LexCloseSession(holder), 0);
+  EXPECT_EQ(IndexOf(h_, 0, "Haus"),
+            "Haus\x01"
+            "1");
+}
+
+TEST_F(Transactions, ASecondAllocatorOfPartNumbersIsRefusedNotGivenTheSameNumbers) {
+  long other = 0;
+  ASSERT_EQ(LexCreateSession(&other), 0);
+  ASSERT_EQ(LexAttachDictionary(other, 0, Path("user.lxd").c_str(), LEX_OPEN_WRITE), 0);
+  std::array<int, LEX_SYSTEM_INTS> mine{};
+  std::array<int, LEX_SYSTEM_INTS> theirs{};
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  ASSERT_EQ(DictGetSystemStructEx(h_, 0, mine.data()), 0);
+  ASSERT_EQ(DictBeginTransaction(other, 0), 0);
+  EXPECT_EQ(DictGetSystemStructEx(other, 0, theirs.data()), 24);
+  mine[2] += 10;
+  ASSERT_EQ(DictUpdateSystemStructEx(h_, 0, mine.data()), 0);
+  ASSERT_EQ(DictEndTransaction(h_, 0), 0);
+  ASSERT_EQ(DictGetSystemStructEx(other, 0, theirs.data()), 0);
+  EXPECT_EQ(theirs[2], mine[2]);
+  EXPECT_EQ(DictEndTransaction(other, 0), 0);
+  LexCloseSession(other);
+}
+
+// Runs in a child process (started by the test below): opens the folder's user
+// dictionary, reads and changes the entry "Haus" inside a transaction, adds "child",
+// reports readiness through a file and waits to be killed.
+TEST(LockChild, DISABLED_HoldEntryUntilKilled) {
+  const char* folder = std::getenv("LEXSTORE_CHILD_FOLDER");
+  if (folder == nullptr) GTEST_SKIP();
+  long h = 0;
+  ASSERT_EQ(LexOpenSession(folder, &h), 0);
+  ASSERT_EQ(DictBeginTransaction(h, 0), 0);
+  ASSERT_EQ(IndexOf(h, 0, "Haus"),
+            "Haus\x01"
+            "100");
+  ASSERT_EQ(DictUpdateLemmaIndexes(h, 0, "Haus",
+                                   "Haus\x01"
+                                   "999"),
+            0);
+  ASSERT_EQ(DictUpdateLemmaIndexes(h, 0, "child",
+                                   "child\x01"
+                                   "1"),
+            0);
+  std::ofstream(std::filesystem::path(folder) / "ready") << "ready";
+  for (;;) pause();
+}
+
+TEST_F(Transactions, AKilledHolderLeavesTheLastCommittedStateAndNoLocks) {
+  ASSERT_EQ(DictUpdateLemmaIndexes(h_, 0, "Haus",
+                                   "Haus\x01"
+                                   "100"),
+            0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setenv("LEXSTORE_CHILD_FOLDER", folder_.string().c_str(), 1);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    execl(self.c_str(), self.c_str(), "--gtest_also_run_disabled_tests",
+          "--gtest_filter=LockChild.DISABLED_HoldEntryUntilKilled", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  bool ready = false;
+  int status = 0;
+  while (!(ready = std::filesystem::exists(folder_ / "ready")) &&
+         std::chrono::steady_clock::now() < deadline && waitpid(child, &status, WNOHANG) == 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (!ready) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "the child did not get its lock";
+  }
+  EXPECT_EQ(IndexOf(h_, 0, "Haus"), "rc=24") << "locked by the other process";
+  EXPECT_FALSE(DoesLemmaExist(h_, 0, "child"));
+
+  ASSERT_EQ(kill(child, SIGKILL), 0);
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+
+  EXPECT_EQ(IndexOf(h_, 0, "Haus"),
+            "Haus\x01"
+            "100");
+  EXPECT_FALSE(DoesLemmaExist(h_, 0, "child"));
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  EXPECT_EQ(DictUpdateLemmaIndexes(h_, 0, "Haus",
+                                   "Haus\x01"
+                                   "101"),
+            0)
+      << "no stale lock";
+  EXPECT_EQ(DictEndTransaction(h_, 0), 0);
+  EXPECT_EQ(IndexOf(h_, 0, "Haus"),
+            "Haus\x01"
+            "101");
+}
+
+}  // namespace
+}  // namespace lexstore_test
