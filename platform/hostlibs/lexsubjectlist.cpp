@@ -44,9 +44,10 @@ bool Found(int i, int* index) {
 std::string_view Field(const char (&field)[64]) { return {field, strnlen(field, 64)}; }
 
 void SetField(char (&field)[64], std::string_view text) {
+  // text may lie inside field itself (re-terminating a field in place).
   const size_t n = std::min<size_t>(text.size(), 63);
-  std::memset(field, 0, 64);
-  std::memcpy(field, text.data(), n);
+  std::memmove(field, text.data(), n);
+  std::memset(field + n, 0, 64 - n);
 }
 
 bool SameText(std::string_view a, std::string_view b) {
