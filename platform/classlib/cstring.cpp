@@ -140,6 +140,7 @@ int CString::FindOneOf(const char* charSet) const {
 
 int CString::Replace(char oldCh, char newCh) {
   int count = 0;
+  if (oldCh == newCh) return 0;  // nothing is replaced
   for (char& c : m_text) {
     if (c == oldCh) {
       c = newCh;

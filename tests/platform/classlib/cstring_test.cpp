@@ -96,6 +96,7 @@ TEST(CString, ReplaceRemoveInsertDelete) {
   CString s("a-b-c");
   EXPECT_EQ(s.Replace('-', '+'), 2);
   EXPECT_EQ(s, "a+b+c");
+  EXPECT_EQ(s.Replace('+', '+'), 0);
   EXPECT_EQ(s.Replace("+", "--"), 2);
   EXPECT_EQ(s, "a--b--c");
   EXPECT_EQ(s.Replace("", "x"), 0);  // an empty old text replaces nothing
