@@ -1,0 +1,199 @@
+#include "platform/automation/dispatch.h"
+
+#include <vector>
+
+#include "platform/automation/errorinfo.h"
+
+namespace {
+
+char16_t Fold(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+
+bool SameName(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Fold(a[i]) != Fold(b[i])) return false;
+  return true;
+}
+
+class DispTypeInfo final : public ITypeInfo {
+ public:
+  explicit DispTypeInfo(const DispInterface& iface) : iface_(iface) {}
+  virtual ~DispTypeInfo() = default;
+
+  HRESULT QueryInterface(const IID& iid, void** object) override {
+    if (object == nullptr) return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_ITypeInfo) {
+      *object = static_cast<ITypeInfo*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  uint32_t AddRef() override { return count_.Increment(); }
+  uint32_t Release() override {
+    const uint32_t left = count_.Decrement();
+    if (left == 0) delete this;
+    return left;
+  }
+  const DispInterface& Interface() const override { return iface_; }
+
+ private:
+  const DispInterface& iface_;
+  RefCount count_;
+};
+
+}  // namespace
+
+int DispMember::ParamCount() const {
+  int n = 0;
+  while (n < static_cast<int>(params.size()) && params[n] != VT_EMPTY) ++n;
+  return n;
+}
+
+const DispMember* DispInterface::Find(DISPID dispid, uint16_t flags) const {
+  for (const DispMember& m : members) {
+    if (m.dispid != dispid) continue;
+    const bool isPut = (m.kind & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
+    const bool wantsPut = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
+    if (isPut != wantsPut) continue;
+    if (isPut || (flags & m.kind) != 0 ||
+        ((flags & DISPATCH_PROPERTYGET) && m.ParamCount() == 0 && m.result != VT_EMPTY))
+      return &m;
+  }
+  return nullptr;
+}
+
+const DispMember* DispInterface::FindByName(std::u16string_view name) const {
+  for (const DispMember& m : members)
+    if (SameName(m.name, name)) return &m;
+  return nullptr;
+}
+
+const DispInterface* TypeLibraryInfo::FindInterface(const IID& iid) const {
+  for (const DispInterface* i : interfaces)
+    if (i->iid == iid) return i;
+  return nullptr;
+}
+
+const CoClassInfo* TypeLibraryInfo::FindCoClass(const CLSID& clsid) const {
+  for (const CoClassInfo& c : coclasses)
+    if (c.clsid == clsid) return &c;
+  return nullptr;
+}
+
+ComPtr<ITypeInfo> CreateDispTypeInfo(const DispInterface& iface) {
+  return ComPtr<ITypeInfo>(new DispTypeInfo(iface));
+}
+
+HRESULT DispGetIDsOfNames(const DispInterface& iface, const OLECHAR* const* names, uint32_t count,
+                          DISPID* dispids) {
+  if (names == nullptr || dispids == nullptr) return E_POINTER;
+  if (count == 0) return S_OK;
+  HRESULT hr = S_OK;
+  const OLECHAR* first = names[0];
+  const DispMember* m = first == nullptr ? nullptr : iface.FindByName(std::u16string_view(first));
+  dispids[0] = m ? m->dispid : DISPID_UNKNOWN;
+  if (!m) hr = DISP_E_UNKNOWNNAME;
+  for (uint32_t i = 1; i < count; ++i) {
+    dispids[i] = DISPID_UNKNOWN;
+    hr = DISP_E_UNKNOWNNAME;
+  }
+  return hr;
+}
+
+HRESULT DispInvoke(const DispInterface& iface, DISPID dispid, uint16_t flags, DISPPARAMS* params,
+                   VARIANT* result, EXCEPINFO* excepInfo, uint32_t* argErr,
+                   const DispMemberCall& call) {
+  const DispMember* member = iface.Find(dispid, flags);
+  if (member == nullptr) return DISP_E_MEMBERNOTFOUND;
+  DISPPARAMS none;
+  if (params == nullptr) params = &none;
+  if (params->cNamedArgs > params->cArgs) return E_INVALIDARG;
+  const bool isPut = (member->kind & DISPATCH_PROPERTYPUT) != 0;
+  if (isPut) {
+    if (params->cNamedArgs != 1 || params->rgdispidNamedArgs == nullptr ||
+        params->rgdispidNamedArgs[0] != DISPID_PROPERTYPUT)
+      return DISP_E_PARAMNOTFOUND;
+  } else if (params->cNamedArgs != 0) {
+    return DISP_E_NONAMEDARGS;
+  }
+  const int count = member->ParamCount();
+  if (static_cast<int>(params->cArgs) != count) return DISP_E_BADPARAMCOUNT;
+  if (count > 0 && params->rgvarg == nullptr) return E_POINTER;
+
+  std::vector<OleVariant> held(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const int slot = count - 1 - i;  // rgvarg holds the last argument first
+    const VARIANT& given = params->rgvarg[slot];
+    const VARTYPE want = member->params[static_cast<size_t>(i)];
+    const HRESULT hr = want == VT_VARIANT ? VariantCopyInd(held[i].ptr(), &given)
+                                          : VariantChangeType(held[i].ptr(), &given, 0, want);
+    if (FAILED(hr)) {
+      if (argErr) *argErr = static_cast<uint32_t>(slot);
+      return hr;
+    }
+  }
+  std::vector<VARIANT> args(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) args[i] = held[i].get();  // borrowed; `held` frees them
+
+  OleVariant out;
+  ClearErrorInfo();
+  HRESULT hr = E_UNEXPECTED;
+  try {
+    hr = call(*member, args, *out.ptr());
+  } catch (...) {
+    hr = HandleSafeCallException(std::current_exception(), iface.iid);
+  }
+  if (FAILED(hr)) {
+    if (excepInfo == nullptr) return hr;
+    ClearExcepInfo(*excepInfo);
+    const auto info = GetErrorInfo();
+    const std::u16string text = info ? info->description : HResultMessage(hr);
+    excepInfo->bstrDescription = SysAllocWide(text);
+    if (info && !info->source.empty()) excepInfo->bstrSource = SysAllocWide(info->source);
+    if (info && !info->helpFile.empty()) excepInfo->bstrHelpFile = SysAllocWide(info->helpFile);
+    excepInfo->dwHelpContext = info ? info->helpContext : 0;
+    excepInfo->scode = hr;
+    return DISP_E_EXCEPTION;
+  }
+  if (result != nullptr) {
+    VariantClear(result);
+    *result = out.Detach();
+  }
+  return hr;
+}
+
+OleVariant DispatchCall(IDispatch* object, const DispMember& member,
+                        std::initializer_list<OleVariant> args) {
+  if (object == nullptr) throw EOleSysError(WideString(), E_POINTER);
+  std::vector<VARIANT> reversed;
+  reversed.reserve(args.size());
+  for (auto it = args.end(); it != args.begin();) reversed.push_back((--it)->get());
+  DISPID putName = DISPID_PROPERTYPUT;
+  DISPPARAMS params;
+  params.rgvarg = reversed.empty() ? nullptr : reversed.data();
+  params.cArgs = static_cast<uint32_t>(reversed.size());
+  if (member.kind & DISPATCH_PROPERTYPUT) {
+    params.rgdispidNamedArgs = &putName;
+    params.cNamedArgs = 1;
+  }
+  OleVariant result;
+  EXCEPINFO excep;
+  const HRESULT hr =
+      object->Invoke(member.dispid, IID_NULL, 0, member.kind, &params,
+                     member.result != VT_EMPTY ? result.ptr() : nullptr, &excep, nullptr);
+  if (FAILED(hr)) {
+    if (hr == DISP_E_EXCEPTION && excep.bstrDescription != nullptr) {
+      EOleException error(BstrToWide(excep.bstrDescription), excep.scode != 0 ? excep.scode : hr,
+                          BstrToWide(excep.bstrSource), BstrToWide(excep.bstrHelpFile),
+                          excep.dwHelpContext);
+      ClearExcepInfo(excep);
+      throw error;
+    }
+    ClearExcepInfo(excep);
+    throw EOleSysError(WideString(), hr);
+  }
+  ClearExcepInfo(excep);
+  return result;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// A named auto-reset event: Set leaves it signalled until one wait takes the signal. Set
+// twice before a wait still wakes one waiter once.
+
+#include <sys/types.h>
+
+#include <string>
+
+#include "platform/win/kernelobject.h"
+#include "platform/win/namedsemaphore.h"
+
+namespace win {
+
+class NamedEvent {
+ public:
+  // Not signalled when created.
+  NamedEvent(const std::string& name, uid_t user) : sem_(name, 0, user) {}
+  bool Created() const { return sem_.Created(); }
+
+  void Set();
+  WaitResult Wait(WaitTimeout timeout = std::nullopt) { return sem_.Wait(timeout); }
+  // Takes the signal when it is there, without waiting.
+  bool TryWait() { return sem_.TryWait(); }
+
+ private:
+  NamedSemaphore sem_;
+};
+
+}  // namespace win

@@ -1,0 +1,20 @@
+#include "platform/win/namedmutex.h"
+
+#include <stdexcept>
+
+namespace win {
+
+WaitResult NamedMutex::Wait(WaitTimeout timeout) {
+  if (held_) throw std::logic_error("Mutex " + sem_.PosixName() + " is already held");
+  const WaitResult result = sem_.Wait(timeout);
+  held_ = result == WaitResult::Signaled;
+  return result;
+}
+
+void NamedMutex::Release() {
+  if (!held_) throw std::logic_error("Mutex " + sem_.PosixName() + " is not held");
+  held_ = false;
+  sem_.Post();
+}
+
+}  // namespace win

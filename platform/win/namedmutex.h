@@ -1,0 +1,29 @@
+#pragma once
+// A named mutex shared by processes (a semaphore of one). Not owned when created.
+
+#include <sys/types.h>
+
+#include <string>
+
+#include "platform/win/kernelobject.h"
+#include "platform/win/namedsemaphore.h"
+
+namespace win {
+
+class NamedMutex {
+ public:
+  NamedMutex(const std::string& name, uid_t user) : sem_(name, 1, user) {}
+  bool Created() const { return sem_.Created(); }
+
+  WaitResult Wait(WaitTimeout timeout = std::nullopt);
+  // Releasing a mutex this object does not hold is refused: a second release would let
+  // two holders in at once.
+  void Release();
+  bool Held() const { return held_; }
+
+ private:
+  NamedSemaphore sem_;
+  bool held_ = false;
+};
+
+}  // namespace win

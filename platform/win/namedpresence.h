@@ -1,0 +1,41 @@
+#pragma once
+// A named presence mark: one process holds it while it serves, others ask whether it is
+// held, was never held (or given up normally), or was abandoned by a process that died.
+// Built on a robust process-shared mutex in a small shared-memory object, so the death of
+// the holder is seen at once and without guessing from process ids.
+
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+
+namespace win {
+
+class NamedFileMapping;
+
+enum class PresenceState { Absent, Present, Abandoned };
+
+class NamedPresence {
+ public:
+  NamedPresence(const std::string& name, uid_t user);
+  ~NamedPresence();
+  NamedPresence(const NamedPresence&) = delete;
+  NamedPresence& operator=(const NamedPresence&) = delete;
+
+  // Marks this process present; throws std::runtime_error when another live process holds
+  // the mark. A mark abandoned by a dead holder is taken over.
+  void Hold();
+  void Release();
+  bool Held() const { return held_; }
+
+  PresenceState Query();
+
+ private:
+  struct Shared;
+  Shared* shared() const;
+
+  std::unique_ptr<NamedFileMapping> mapping_;
+  bool held_ = false;
+};
+
+}  // namespace win

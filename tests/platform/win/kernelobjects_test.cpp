@@ -1,0 +1,242 @@
+#include <fcntl.h>
+#include <semaphore.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/win/filemapping.h"
+#include "platform/win/kernelobject.h"
+#include "platform/win/namedevent.h"
+#include "platform/win/namedmutex.h"
+#include "platform/win/namedpresence.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A name no other test process uses.
+std::string UniqueName(const char* what) {
+  const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+  return std::string("kt") + what + "-" + std::to_string(getpid()) + "-" + test->name();
+}
+
+// Runs body in a child process; returns its exit code.
+int InChild(const std::function<int()>& body) {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(NamedEvent, SetTwiceBeforeAWaitWakesOnce) {
+  win::NamedEvent event(UniqueName("ev"), getuid());
+  EXPECT_EQ(event.Wait(0ms), win::WaitResult::Timeout) << "not signalled when created";
+  event.Set();
+  event.Set();
+  EXPECT_EQ(event.Wait(0ms), win::WaitResult::Signaled);
+  EXPECT_EQ(event.Wait(20ms), win::WaitResult::Timeout);
+}
+
+TEST(NamedEvent, SecondObjectOpensTheFirstAndSharesItsState) {
+  const std::string name = UniqueName("ev");
+  win::NamedEvent first(name, getuid());
+  win::NamedEvent second(name, getuid());
+  EXPECT_TRUE(first.Created());
+  EXPECT_FALSE(second.Created());
+  first.Set();
+  EXPECT_TRUE(second.TryWait());
+  EXPECT_FALSE(first.TryWait());
+}
+
+TEST(NamedEvent, InfiniteWaitEndsWhenAnotherProcessSets) {
+  const std::string name = UniqueName("ev");
+  win::NamedEvent event(name, getuid());
+  const pid_t pid = fork();
+  if (pid == 0) {
+    win::NamedEvent peer(name, getuid());
+    std::this_thread::sleep_for(50ms);
+    peer.Set();
+    _exit(0);
+  }
+  EXPECT_EQ(event.Wait(), win::WaitResult::Signaled);
+  waitpid(pid, nullptr, 0);
+}
+
+TEST(NamedMutex, ExcludesASecondHolderUntilReleased) {
+  const std::string name = UniqueName("mx");
+  win::NamedMutex a(name, getuid());
+  win::NamedMutex b(name, getuid());
+  ASSERT_EQ(a.Wait(), win::WaitResult::Signaled);
+  EXPECT_EQ(b.Wait(20ms), win::WaitResult::Timeout);
+  a.Release();
+  EXPECT_EQ(b.Wait(20ms), win::WaitResult::Signaled);
+  b.Release();
+}
+
+TEST(NamedMutex, ReleaseWithoutHoldingIsRefused) {
+  win::NamedMutex m(UniqueName("mx"), getuid());
+  EXPECT_THROW(m.Release(), std::logic_error);
+  ASSERT_EQ(m.Wait(0ms), win::WaitResult::Signaled);
+  m.Release();
+  EXPECT_THROW(m.Release(), std::logic_error);
+  // Still a mutex of one: a single holder at a time.
+  win::NamedMutex other(UniqueName("mx"), getuid());
+  ASSERT_EQ(m.Wait(0ms), win::WaitResult::Signaled);
+  EXPECT_EQ(other.Wait(0ms), win::WaitResult::Timeout);
+}
+
+TEST(NamedFileMapping, BothSidesSeeTheSameBytesAcrossProcesses) {
+  const std::string name = UniqueName("map");
+  win::NamedFileMapping map(name, 1 << 20, getuid());
+  ASSERT_EQ(map.View().size(), 1u << 20);
+  const int rc = InChild([&] {
+    win::NamedFileMapping peer(name, 1 << 20, getuid());
+    if (peer.Created()) return 2;
+    std::memcpy(peer.View().data() + (1 << 20) - 4, "tail", 4);
+    return 0;
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(std::memcmp(map.View().data() + (1 << 20) - 4, "tail", 4), 0);
+}
+
+TEST(NamedFileMapping, CreatorRemovesTheNameWhenItCloses) {
+  const std::string name = UniqueName("map");
+  const std::string posix = win::PosixObjectName(name, getuid());
+  {
+    win::NamedFileMapping map(name, 4096, getuid());
+    struct stat st {};
+    ASSERT_EQ(stat(("/dev/shm" + posix).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+  }
+  struct stat st {};
+  EXPECT_NE(stat(("/dev/shm" + posix).c_str(), &st), 0);
+}
+
+TEST(KernelObject, NamesLiveInTheUsersNamespace) {
+  EXPECT_EQ(win::PosixObjectName("hvSetMemory", 1000), "/hvSetMemory.1000");
+  EXPECT_THROW(win::PosixObjectName("a/b", 1000), std::invalid_argument);
+  EXPECT_THROW(win::PosixObjectName("", 1000), std::invalid_argument);
+}
+
+TEST(KernelObject, AdministratorTakesTheUserFromTheElevationTool) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs the administrator";
+  unsetenv("PKEXEC_UID");
+  unsetenv("SUDO_UID");
+  EXPECT_EQ(win::ChannelUserId(), 0u);
+  setenv("SUDO_UID", "1234", 1);
+  EXPECT_EQ(win::ChannelUserId(), 1234u);
+  setenv("PKEXEC_UID", "4321", 1);
+  EXPECT_EQ(win::ChannelUserId(), 4321u);
+  setenv("PKEXEC_UID", "12x", 1);  // not a number: ignored
+  EXPECT_EQ(win::ChannelUserId(), 1234u);
+}
+
+TEST(KernelObject, AdministratorCreatesObjectsOwnedByTheClientUser) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs the administrator";
+  const uid_t client = 54321;
+  const std::string name = UniqueName("own");
+  win::NamedFileMapping map(name, 4096, client);
+  win::NamedEvent event(name, client);
+  struct stat st {};
+  ASSERT_EQ(stat(("/dev/shm" + win::PosixObjectName(name, client)).c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, client);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(stat(("/dev/shm/sem." + win::PosixObjectName(name, client).substr(1)).c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, client);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(geteuid(), 0u) << "identity restored";
+}
+
+// Objects placed first by someone else, or open to everyone, are not joined.
+TEST(KernelObject, RefusesObjectsOfAnotherUserOrOpenToOthers) {
+  struct Case {
+    const char* label;
+    uid_t owner;
+    mode_t mode;
+  };
+  std::vector<Case> cases = {{"open to others", getuid(), 0666}};
+  if (geteuid() == 0) cases.push_back({"another user", 4242, 0600});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string name = UniqueName("sq") + std::to_string(c.mode) + std::to_string(c.owner);
+    const std::string posix = win::PosixObjectName(name, getuid());
+    // A squatter's shared memory and semaphore under the channel's names.
+    const int fd = shm_open(posix.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(fchmod(fd, c.mode), 0);
+    if (c.owner != getuid()) {
+      ASSERT_EQ(fchown(fd, c.owner, 0), 0);
+    }
+    close(fd);
+    sem_t* sem = sem_open(posix.c_str(), O_CREAT | O_EXCL, 0600, 1);
+    ASSERT_NE(sem, SEM_FAILED);
+    sem_close(sem);
+    const std::string semPath = "/dev/shm/sem." + posix.substr(1);
+    ASSERT_EQ(chmod(semPath.c_str(), c.mode), 0);
+    if (c.owner != getuid()) {
+      ASSERT_EQ(chown(semPath.c_str(), c.owner, 0), 0);
+    }
+
+    EXPECT_THROW(win::NamedFileMapping(name, 4096, getuid()), win::ObjectAccessError);
+    EXPECT_THROW(win::NamedEvent(name, getuid()), win::ObjectAccessError);
+    EXPECT_THROW(win::NamedMutex(name, getuid()), win::ObjectAccessError);
+    shm_unlink(posix.c_str());
+    sem_unlink(posix.c_str());
+  }
+}
+
+TEST(NamedPresence, TellsAbsentPresentAndAbandoned) {
+  const std::string name = UniqueName("pr");
+  win::NamedPresence watcher(name, getuid());
+  EXPECT_EQ(watcher.Query(), win::PresenceState::Absent);
+
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    win::NamedPresence holder(name, getuid());
+    holder.Hold();
+    char c = 1;
+    if (write(ready[1], &c, 1) != 1) _exit(3);
+    pause();  // killed while holding
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  EXPECT_EQ(watcher.Query(), win::PresenceState::Present);
+  EXPECT_THROW(watcher.Hold(), std::runtime_error) << "one holder at a time";
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  EXPECT_EQ(watcher.Query(), win::PresenceState::Abandoned);
+  EXPECT_EQ(watcher.Query(), win::PresenceState::Absent);
+  watcher.Hold();  // a new holder takes over
+  EXPECT_TRUE(watcher.Held());
+  close(ready[0]);
+  close(ready[1]);
+}
+
+TEST(NamedPresence, NormalReleaseLeavesItAbsent) {
+  const std::string name = UniqueName("pr");
+  win::NamedPresence watcher(name, getuid());
+  const int rc = InChild([&] {
+    win::NamedPresence holder(name, getuid());
+    holder.Hold();
+    holder.Release();
+    return 0;
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(watcher.Query(), win::PresenceState::Absent);
+}
+
+}  // namespace
