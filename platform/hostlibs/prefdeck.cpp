@@ -1,0 +1,201 @@
+#include "platform/hostlibs/prefdeck.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <system_error>
+
+struct PrefdeckStore {
+  std::string path;
+  COptionen options;
+  CRunTime runTime;
+  CWoerterbuecher dictionaries;
+
+  int Read();
+  int Write() const;
+};
+
+namespace {
+
+std::unique_ptr<PrefdeckStore>& Store() {
+  static std::unique_ptr<PrefdeckStore> store;
+  return store;
+}
+
+std::string Escape(const std::string& value) {
+  std::string out;
+  for (const char c : value) {
+    if (c == '\\')
+      out += "\\\\";
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else
+      out += c;
+  }
+  return out;
+}
+
+std::string Unescape(const std::string& value) {
+  std::string out;
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\\' && i + 1 < value.size()) {
+      const char n = value[++i];
+      out += n == 'n' ? '\n' : n == 'r' ? '\r' : n;
+    } else {
+      out += value[i];
+    }
+  }
+  return out;
+}
+
+int ToInt(const std::string& text, int fallback) {
+  try {
+    size_t used = 0;
+    const int v = std::stoi(text, &used);
+    return used == text.size() ? v : fallback;
+  } catch (...) {
+    return fallback;
+  }
+}
+
+bool ParsePlacement(const std::string& text, PrefPlacement& p) {
+  int v[10];
+  char tail = 0;
+  if (std::sscanf(text.c_str(), "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d%c", &v[0], &v[1], &v[2], &v[3],
+                  &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &tail) != 10)
+    return false;
+  p = {static_cast<unsigned>(v[0]),
+       static_cast<unsigned>(v[1]),
+       v[2],
+       v[3],
+       v[4],
+       v[5],
+       v[6],
+       v[7],
+       v[8],
+       v[9]};
+  return true;
+}
+
+}  // namespace
+
+int PrefdeckStore::Read() {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return 1;
+  std::string line;
+  std::string section;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == ';') continue;
+    if (line.front() == '[' && line.back() == ']') {
+      section = line.substr(1, line.size() - 2);
+      continue;
+    }
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = line.substr(0, eq);
+    const std::string value = Unescape(line.substr(eq + 1));
+    if (section == "Optionen") {
+      if (key == "Sprachpaar")
+        options.m_Sprachpaar = ToInt(value, 0);
+      else if (key == "GuiLang")
+        options.SetGuiLang(ToInt(value, 0));
+      else if (key == "Version")
+        options.SetVersion(ToInt(value, 0));
+      else if (key == "Sprache")
+        runTime.m_Sprache = ToInt(value, 0);
+      else if (key == "Komponente")
+        runTime.m_Komponente = QORstring(value.c_str());
+    } else if (section == "Woerterbuecher") {
+      if (key == "Placement")
+        dictionaries.m_HavePlacement = ParsePlacement(value, dictionaries.m_Placement);
+      else if (key == "MergeFileName")
+        dictionaries.MergeFileName(value.c_str());
+      else if (key == "MergeNextWord")
+        dictionaries.MergeNextWord(value.c_str());
+    }
+  }
+  return in.bad() ? 1 : 0;
+}
+
+int PrefdeckStore::Write() const {
+  std::ostringstream out;
+  out << "[Optionen]\n"
+      << "Sprachpaar=" << options.m_Sprachpaar << "\n"
+      << "GuiLang=" << options.GetGuiLang() << "\n"
+      << "Version=" << options.Version() << "\n"
+      << "Sprache=" << runTime.m_Sprache << "\n"
+      << "Komponente=" << Escape(runTime.m_Komponente.GetString()) << "\n"
+      << "[Woerterbuecher]\n";
+  if (dictionaries.m_HavePlacement) {
+    const PrefPlacement& p = dictionaries.m_Placement;
+    out << "Placement=" << p.flags << ',' << p.showCmd << ',' << p.minX << ',' << p.minY << ','
+        << p.maxX << ',' << p.maxY << ',' << p.left << ',' << p.top << ',' << p.right << ','
+        << p.bottom << "\n";
+  }
+  out << "MergeFileName=" << Escape(dictionaries.MergeFileName().GetString()) << "\n"
+      << "MergeNextWord=" << Escape(dictionaries.MergeNextWord().GetString()) << "\n";
+  const std::string temp = path + ".tmp" + std::to_string(::getpid());
+  {
+    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
+    file << out.str();
+    file.flush();
+    if (!file) {
+      std::error_code ec;
+      std::filesystem::remove(temp, ec);
+      return 1;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  if (ec) {
+    std::filesystem::remove(temp, ec);
+    return 1;
+  }
+  return 0;
+}
+
+int COptionen::WriteReg() { return Store() ? Store()->Write() : 1; }
+int CWBMergeOptionen::WriteReg() { return Store() ? Store()->Write() : 1; }
+
+int CWoerterbuecher::GetWindowPlacement(PrefPlacement* placement) const {
+  if (!m_HavePlacement || placement == nullptr) return 0;
+  *placement = m_Placement;
+  return 1;
+}
+
+void CWoerterbuecher::SetWindowPlacement(const PrefPlacement& placement) {
+  m_Placement = placement;
+  m_HavePlacement = true;
+}
+
+COptionen* GetPOptionen() { return Store() ? &Store()->options : nullptr; }
+
+CWoerterbuecher* GetPWoerterbuecher() { return Store() ? &Store()->dictionaries : nullptr; }
+
+int PrefdeckLoad(const char* pathUtf8) {
+  if (pathUtf8 == nullptr || pathUtf8[0] == '\0') return 1;
+  auto store = std::make_unique<PrefdeckStore>();
+  store->path = pathUtf8;
+  store->options.m_pRunTime = &store->runTime;
+  if (store->Read() != 0) return 1;
+  if (Store()) {
+    // Callers may hold the objects handed out before: keep them, with the new values.
+    *Store() = std::move(*store);
+    Store()->options.m_pRunTime = &Store()->runTime;
+  } else {
+    Store() = std::move(store);
+  }
+  return 0;
+}
+
+void PrefdeckUnload() { Store().reset(); }

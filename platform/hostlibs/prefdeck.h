@@ -1,0 +1,96 @@
+#pragma once
+// Prefdeck: the host's options. They live in an INI settings file that the host names
+// with PrefdeckLoad; without a loaded file there is no options object (GetPOptionen and
+// GetPWoerterbuecher answer null) and every caller falls back to its own value.
+//
+// Settings file ("key=value" lines, values as Windows-1252 bytes, '\' escapes "\\", "\n"
+// and "\r"):
+//   [Optionen]        Sprachpaar, GuiLang (0 German, 1 English, 4 French), Version
+//                     (edition), Sprache (run-time language value 0/1), Komponente
+//   [Woerterbuecher]  Placement (flags,showCmd,minX,minY,maxX,maxY,left,top,right,bottom),
+//                     MergeFileName, MergeNextWord
+// WriteReg rewrites the whole file through a temporary file and a rename, so a failed
+// write leaves the old file whole.
+
+#include "platform/hostlibs/corekit.h"
+
+// The run-time record of the options.
+class CRunTime {
+ public:
+  int m_Reserved = 0;
+  int m_Sprache = 0;  // byte 4: the run-time language value (0 German, 1 English)
+  QORstring Komponente() const { return m_Komponente; }
+  QORstring m_Komponente;  // name of the host component
+};
+
+class COptionen {
+ public:
+  int m_Sprachpaar = 0;     // byte 0: the current language pair
+  int m_Reserved[16] = {};  // bytes 4-67
+  // After the reserved block (byte 68 on the 32-bit platform, 72 here).
+  CRunTime* m_pRunTime = nullptr;
+
+  int GetGuiLang() const { return m_GuiLang; }
+  int Version() const { return m_Version; }
+  void SetGuiLang(int language) { m_GuiLang = language; }
+  void SetVersion(int edition) { m_Version = edition; }
+  // Writes every setting to the file; 0 on success.
+  int WriteReg();
+
+ private:
+  int m_GuiLang = 0;
+  int m_Version = 0;
+};
+
+// A window's placement, the fields of the platform's placement record.
+struct PrefPlacement {
+  unsigned int flags = 0;
+  unsigned int showCmd = 0;
+  int minX = 0, minY = 0, maxX = 0, maxY = 0;
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool operator==(const PrefPlacement&) const = default;
+};
+
+// Where an interrupted merge stopped.
+class CWBMergeOptionen {
+ public:
+  QORstring MergeFileName() const { return m_MergeFileName; }
+  void MergeFileName(const QORstring& file) { m_MergeFileName = file; }
+  QORstring MergeNextWord() const { return m_MergeNextWord; }
+  void MergeNextWord(const QORstring& word) { m_MergeNextWord = word; }
+  void Clear() {
+    m_MergeFileName = QORstring();
+    m_MergeNextWord = QORstring();
+  }
+  int WriteReg();
+
+ private:
+  QORstring m_MergeFileName;
+  QORstring m_MergeNextWord;
+};
+
+// The dictionary-tool settings: the look-up window's placement and the merge options.
+class CWoerterbuecher : public CWBMergeOptionen {
+ public:
+  // FALSE (0) when no placement was stored yet.
+  int GetWindowPlacement(PrefPlacement* placement) const;
+  void SetWindowPlacement(const PrefPlacement& placement);
+
+ private:
+  friend struct PrefdeckStore;
+  bool m_HavePlacement = false;
+  PrefPlacement m_Placement;
+};
+
+// The options object, or null when no settings file is loaded.
+COptionen* GetPOptionen();
+// The dictionary-tool settings, or null when no settings file is loaded.
+CWoerterbuecher* GetPWoerterbuecher();
+
+// Our own entry points for the host stand-in and tests.
+// Loads the settings file; a missing file gives default options (written on WriteReg).
+// Non-zero (and the current options kept) when the file exists and cannot be read.
+// Objects handed out before stay valid and take the loaded values.
+int PrefdeckLoad(const char* pathUtf8);
+// Drops the options: GetPOptionen and GetPWoerterbuecher answer null again.
+void PrefdeckUnload();

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "lexstore_fixture.h"
+#include "platform/hostlibs/prefdeck.h"
+#include "platform/hostlibs/tonguekit.h"
+
+namespace {
+
+TEST(Tonguekit, PairsGiveTheirLanguageCodesAndTheirReverse) {
+  struct Case {
+    int pair, source, target, reverse;
+  } cases[] = {{0, 0, 1, 1}, {1, 1, 0, 0}, {4, 1, 4, 8},  {5, 0, 4, 7},
+               {7, 4, 0, 5}, {8, 4, 1, 4}, {9, 0, 2, 10}, {10, 2, 0, 9}};
+  for (const Case& c : cases) {
+    int source = -1;
+    int target = -1;
+    ASSERT_EQ(GetLanguageCodes(c.pair, &source, &target), 0) << c.pair;
+    EXPECT_EQ(source, c.source) << c.pair;
+    EXPECT_EQ(target, c.target) << c.pair;
+    EXPECT_EQ(GetReverseLanguagePair(c.pair), c.reverse) << c.pair;
+  }
+}
+
+TEST(Tonguekit, UnknownPairsLeaveTheCodesAlone) {
+  for (const int pair : {-1, 2, 3, 6, 11, 66}) {
+    int source = 42;
+    int target = 43;
+    EXPECT_EQ(GetLanguageCodes(pair, &source, &target), -1) << pair;
+    EXPECT_EQ(source, 42);
+    EXPECT_EQ(target, 43);
+    EXPECT_EQ(GetReverseLanguagePair(pair), -1) << pair;
+  }
+}
+
+TEST(Tonguekit, OrthographyLabelsGiveTheirSpellingOption) {
+  struct Case {
+    const char* text;
+    int option;
+  } cases[] = {{"ar", 0x10000},  {"nr", 0x20000}, {"nr0", 1},   {"nr3", 8},
+               {"nr15", 0x8000}, {"nr16", -1},    {"nr03", -1}, {"nrx", -1},
+               {"AR", -1},       {"tech", -1},    {"", -1},     {"nr123", -1}};
+  for (const Case& c : cases) EXPECT_EQ(IsValidStringOrtOption(c.text), c.option) << c.text;
+  EXPECT_LT(IsValidStringOrtOption(nullptr), 0);
+}
+
+class Prefdeck : public ::testing::Test {
+ protected:
+  void SetUp() override { folder_ = lexstore_test::UniqueFolder(); }
+  void TearDown() override {
+    PrefdeckUnload();
+    std::filesystem::remove_all(folder_);
+  }
+  std::string Settings() const { return (folder_ / "settings.ini").string(); }
+  std::filesystem::path folder_;
+};
+
+TEST_F(Prefdeck, WithoutASettingsFileThereIsNoOptionsObject) {
+  EXPECT_EQ(GetPOptionen(), nullptr);
+  EXPECT_EQ(GetPWoerterbuecher(), nullptr);
+}
+
+TEST_F(Prefdeck, SettingsSurviveWriteAndReload) {
+  ASSERT_EQ(PrefdeckLoad(Settings().c_str()), 0);
+  COptionen* options = GetPOptionen();
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(options->m_Sprachpaar, 0);
+  EXPECT_EQ(options->GetGuiLang(), 0);
+  ASSERT_NE(options->m_pRunTime, nullptr);
+  CWoerterbuecher* dicts = GetPWoerterbuecher();
+  PrefPlacement placement;
+  EXPECT_EQ(dicts->GetWindowPlacement(&placement), 0) << "nothing stored yet";
+
+  options->m_Sprachpaar = 7;
+  options->SetGuiLang(4);
+  options->SetVersion(3);
+  options->m_pRunTime->m_Sprache = 1;
+  options->m_pRunTime->m_Komponente = "pmailaddin";
+  const PrefPlacement stored{2, 1, -1, -1, -8, -8, 10, 20, 610, 420};
+  dicts->SetWindowPlacement(stored);
+  dicts->MergeFileName("C:\\W\xF6rter\\quelle.de");
+  dicts->MergeNextWord("line\nbreak\\slash");
+  ASSERT_EQ(dicts->WriteReg(), 0);
+
+  PrefdeckUnload();
+  ASSERT_EQ(PrefdeckLoad(Settings().c_str()), 0);
+  options = GetPOptionen();
+  dicts = GetPWoerterbuecher();
+  EXPECT_EQ(options->m_Sprachpaar, 7);
+  EXPECT_EQ(options->GetGuiLang(), 4);
+  EXPECT_EQ(options->Version(), 3);
+  EXPECT_EQ(options->m_pRunTime->m_Sprache, 1);
+  EXPECT_STREQ(options->m_pRunTime->Komponente().GetString(), "pmailaddin");
+  ASSERT_EQ(dicts->GetWindowPlacement(&placement), 1);
+  EXPECT_EQ(placement, stored);
+  EXPECT_STREQ(dicts->MergeFileName().GetString(), "C:\\W\xF6rter\\quelle.de");
+  EXPECT_STREQ(dicts->MergeNextWord().GetString(), "line\nbreak\\slash");
+
+  dicts->Clear();
+  ASSERT_EQ(options->WriteReg(), 0);
+  ASSERT_EQ(PrefdeckLoad(Settings().c_str()), 0);
+  EXPECT_EQ(GetPWoerterbuecher(), dicts) << "objects handed out stay valid";
+  EXPECT_STREQ(dicts->MergeFileName().GetString(), "");
+  EXPECT_EQ(GetPOptionen()->m_Sprachpaar, 7);
+}
+
+TEST_F(Prefdeck, AFailedWriteKeepsTheOldFile) {
+  { std::ofstream(Settings()) << "[Optionen]\nSprachpaar=5\nGuiLang=junk\n"; }
+  ASSERT_EQ(PrefdeckLoad(Settings().c_str()), 0);
+  EXPECT_EQ(GetPOptionen()->m_Sprachpaar, 5);
+  EXPECT_EQ(GetPOptionen()->GetGuiLang(), 0) << "a bad number falls back";
+  // A folder where the temporary file would go makes the write fail (also for root).
+  std::filesystem::create_directory(Settings() + ".tmp" + std::to_string(::getpid()));
+  GetPOptionen()->m_Sprachpaar = 1;
+  const int rc = GetPOptionen()->WriteReg();
+  EXPECT_NE(rc, 0);
+  std::ifstream in(Settings());
+  std::string first, second;
+  std::getline(in, first);
+  std::getline(in, second);
+  EXPECT_EQ(second, "Sprachpaar=5");
+}
+
+}  // namespace
