@@ -1,0 +1,169 @@
+#include "platform/classlib/cdc.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "platform/classlib/windowstate.h"
+
+namespace {
+
+std::set<wndlayer::PaintSurface*>& LiveSurfaces() {
+  thread_local std::set<wndlayer::PaintSurface*> live;
+  return live;
+}
+
+std::map<HDC, std::unique_ptr<CDC>>& TempDCs() {
+  thread_local std::map<HDC, std::unique_ptr<CDC>> temps;
+  return temps;
+}
+
+// nullptr for a handle whose paint has ended.
+wndlayer::PaintSurface* SurfaceOf(HDC hdc) {
+  auto* s = reinterpret_cast<wndlayer::PaintSurface*>(hdc);
+  return LiveSurfaces().count(s) ? s : nullptr;
+}
+
+std::string Rect(const RECT* r) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%d,%d-%d,%d", static_cast<int>(r->left), static_cast<int>(r->top),
+                static_cast<int>(r->right), static_cast<int>(r->bottom));
+  return buf;
+}
+
+std::string Color(COLORREF c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+  return buf;
+}
+
+std::string Text(LPCTSTR text, int count) {
+  if (!text) return {};
+  return count < 0 ? std::string(text) : std::string(text, static_cast<std::size_t>(count));
+}
+
+}  // namespace
+
+namespace wndlayer {
+PaintSurface::PaintSurface() { LiveSurfaces().insert(this); }
+PaintSurface::~PaintSurface() {
+  LiveSurfaces().erase(this);
+  TempDCs().erase(Handle());
+}
+HDC PaintSurface::Handle() { return reinterpret_cast<HDC>(this); }
+std::vector<std::string> PaintSurface::TakeLog() { return std::move(log); }
+}  // namespace wndlayer
+
+CDC* CDC::FromHandle(HDC hdc) {
+  if (!SurfaceOf(hdc)) return nullptr;
+  auto& slot = TempDCs()[hdc];
+  if (!slot) {
+    slot = std::make_unique<CDC>();
+    slot->m_hDC = hdc;
+  }
+  return slot.get();
+}
+
+BOOL CDC::Attach(HDC hdc) {
+  if (m_hDC || !SurfaceOf(hdc)) return FALSE;
+  m_hDC = hdc;
+  return TRUE;
+}
+
+HDC CDC::Detach() {
+  const HDC h = m_hDC;
+  m_hDC = nullptr;
+  return h;
+}
+
+BOOL CDC::TextOut(int x, int y, LPCTSTR text, int count) {
+  auto* s = SurfaceOf(m_hDC);
+  if (!s) return FALSE;
+  s->log.push_back("text " + std::to_string(x) + "," + std::to_string(y) + " " +
+                   Color(s->textColor) + " " + Text(text, count));
+  return TRUE;
+}
+
+BOOL CDC::TextOut(int x, int y, const CString& text) {
+  return TextOut(x, y, text, text.GetLength());
+}
+
+int CDC::DrawText(LPCTSTR text, int count, RECT* rect, UINT format) {
+  auto* s = SurfaceOf(m_hDC);
+  if (!s || !rect) return 0;
+  const std::string t = Text(text, count);
+  if (format & DT_CALCRECT) {
+    rect->right = rect->left + static_cast<LONG>(6 * t.size());
+    rect->bottom = rect->top + 13;
+    return 13;
+  }
+  s->log.push_back("text " + Rect(rect) + " " + Color(s->textColor) + " " + t);
+  return 13;
+}
+
+int CDC::DrawText(const CString& text, RECT* rect, UINT format) {
+  return DrawText(text, text.GetLength(), rect, format);
+}
+
+void CDC::FillSolidRect(const RECT* rect, COLORREF color) {
+  if (auto* s = SurfaceOf(m_hDC); s && rect) {
+    s->log.push_back("fill " + Rect(rect) + " " + Color(color));
+    s->bkColor = color;
+  }
+}
+
+void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
+  const RECT r{x, y, x + cx, y + cy};
+  FillSolidRect(&r, color);
+}
+
+void CDC::DrawFocusRect(const RECT* rect) {
+  if (auto* s = SurfaceOf(m_hDC); s && rect) s->log.push_back("focus " + Rect(rect));
+}
+
+COLORREF CDC::SetTextColor(COLORREF color) {
+  auto* s = SurfaceOf(m_hDC);
+  if (!s) return 0;
+  const COLORREF old = s->textColor;
+  s->textColor = color;
+  return old;
+}
+
+COLORREF CDC::SetBkColor(COLORREF color) {
+  auto* s = SurfaceOf(m_hDC);
+  if (!s) return 0;
+  const COLORREF old = s->bkColor;
+  s->bkColor = color;
+  return old;
+}
+
+COLORREF CDC::GetTextColor() const {
+  auto* s = SurfaceOf(m_hDC);
+  return s ? s->textColor : 0;
+}
+
+COLORREF CDC::GetBkColor() const {
+  auto* s = SurfaceOf(m_hDC);
+  return s ? s->bkColor : 0;
+}
+
+int CDC::SetBkMode(int mode) {
+  auto* s = SurfaceOf(m_hDC);
+  if (!s) return 0;
+  const int old = s->bkMode;
+  s->bkMode = mode;
+  return old;
+}
+
+SIZE CDC::GetTextExtent(LPCTSTR text, int count) const {
+  return SIZE{static_cast<LONG>(6 * Text(text, count).size()), 13};
+}
+
+SIZE CDC::GetTextExtent(const CString& text) const { return GetTextExtent(text, text.GetLength()); }
+
+std::vector<std::string> GetPaintLog(HWND hwnd) {
+  const wndlayer::WindowState* s = wndlayer::Find(hwnd);
+  return s ? s->paintLog : std::vector<std::string>{};
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Inside the window layer: the built-in behaviour of each window class (what the platform's
+// window procedures of edits, buttons, combo boxes, list boxes, statics and dialogs do).
+
+#include <memory>
+#include <string>
+
+#include "platform/classlib/windowstate.h"
+
+class CWnd;
+
+namespace wndlayer {
+
+Kind KindOfClass(const std::string& className);
+// Sets up a new window of a built-in class (owner-drawn lists measure their item height).
+void InitControl(WindowState& state);
+LRESULT ClassProc(WindowState& state, UINT message, WPARAM wParam, LPARAM lParam);
+// The stand-in object CWnd::FromHandle gives for a window without one: of the class that
+// matches the window (a combo box gets a CComboBox) so that casts by callers hold.
+std::unique_ptr<CWnd> MakeWrapper(Kind kind);
+// Repaints a window: owner-drawn list boxes ask their parent to draw each shown item.
+void Paint(HWND hwnd);
+// WM_COMMAND(id, code) from a control to its parent.
+void NotifyParent(HWND control, UINT code);
+
+}  // namespace wndlayer

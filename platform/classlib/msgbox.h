@@ -1,0 +1,16 @@
+#pragma once
+// Message boxes. Headless, the thread's UiDriver answers each box (uidriver.h) and keeps a
+// record of it; a box that no script answers fails loudly.
+
+#include "platform/classlib/winmsg.h"
+#include "platform/classlib/wintypes.h"
+
+int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type);
+inline int MessageBoxA(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) {
+  return MessageBox(owner, text, caption, type);
+}
+// Caption: the application's name (AfxGetAppName).
+int AfxMessageBox(LPCTSTR text, UINT type = MB_OK, UINT helpId = 0);
+int AfxMessageBox(UINT stringId, UINT type = MB_OK, UINT helpId = static_cast<UINT>(-1));
+LPCTSTR AfxGetAppName();
+void AfxSetAppName(LPCTSTR name);

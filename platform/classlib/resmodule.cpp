@@ -1,0 +1,79 @@
+#include "platform/classlib/resmodule.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <set>
+
+#include "platform/classlib/cstring.h"
+
+namespace {
+
+std::mutex g_lock;
+std::set<const ResourceModule*> g_modules;
+std::atomic<const ResourceModule*> g_current{nullptr};
+
+bool LoaderForCString(unsigned id, std::string& text) { return LoadStringResource(id, text); }
+
+}  // namespace
+
+HINSTANCE RegisterResourceModule(const ResourceModule& module) {
+  std::lock_guard g(g_lock);
+  g_modules.insert(&module);
+  return reinterpret_cast<HINSTANCE>(const_cast<ResourceModule*>(&module));
+}
+
+const ResourceModule* GetResourceModule(HINSTANCE handle) {
+  const auto* module = reinterpret_cast<const ResourceModule*>(handle);
+  std::lock_guard g(g_lock);
+  return g_modules.count(module) ? module : nullptr;
+}
+
+HINSTANCE AfxGetResourceHandle() {
+  return reinterpret_cast<HINSTANCE>(const_cast<ResourceModule*>(g_current.load()));
+}
+
+void AfxSetResourceHandle(HINSTANCE handle) {
+  g_current = GetResourceModule(handle);
+  SetStringResourceLoader(&LoaderForCString);
+}
+
+ResourceScope::ResourceScope(HINSTANCE handle) : m_previous(AfxGetResourceHandle()) {
+  AfxSetResourceHandle(handle);
+}
+
+ResourceScope::~ResourceScope() { AfxSetResourceHandle(m_previous); }
+
+const DlgTemplate* FindDialogResource(UINT id) {
+  const ResourceModule* m = g_current.load();
+  return m ? FindDialogTemplate(*m, id) : nullptr;
+}
+
+const MenuTemplate* FindMenuResource(UINT id) {
+  const ResourceModule* m = g_current.load();
+  return m ? FindMenuTemplate(*m, id) : nullptr;
+}
+
+bool LoadStringResource(UINT id, std::string& text) {
+  const ResourceModule* m = g_current.load();
+  const StringResource* s = m ? FindStringResource(*m, id) : nullptr;
+  if (!s) {
+    text.clear();
+    return false;
+  }
+  text.assign(s->text, s->length);
+  return true;
+}
+
+int LoadString(HINSTANCE handle, UINT id, LPSTR buffer, int maxCount) {
+  if (!buffer || maxCount <= 0) return 0;
+  buffer[0] = '\0';
+  const ResourceModule* m = GetResourceModule(handle);
+  const StringResource* s = m ? FindStringResource(*m, id) : nullptr;
+  if (!s) return 0;
+  const std::size_t n = std::min<std::size_t>(s->length, static_cast<std::size_t>(maxCount - 1));
+  std::memcpy(buffer, s->text, n);
+  buffer[n] = '\0';
+  return static_cast<int>(n);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Where resources come from. A module's compiled resources (restemplate.h) are registered
+// and get a handle; one module is current at a time, as the class library's resource handle:
+// CString::LoadString, dialog templates and menus are looked up there. The subject-area
+// name dialogs switch to another module while they run (ResourceScope).
+
+#include <string>
+
+#include "platform/classlib/restemplate.h"
+#include "platform/classlib/wintypes.h"
+
+// The handle of a module's resources; registering the same module again gives the same
+// handle.
+HINSTANCE RegisterResourceModule(const ResourceModule& module);
+// The module behind a handle; nullptr for a handle that was never registered.
+const ResourceModule* GetResourceModule(HINSTANCE handle);
+
+HINSTANCE AfxGetResourceHandle();
+// Makes a registered module current (nullptr: none) and installs the string loader that
+// CString::LoadString asks.
+void AfxSetResourceHandle(HINSTANCE handle);
+
+// Switches the current module for the lifetime of the object.
+class ResourceScope {
+ public:
+  explicit ResourceScope(HINSTANCE handle);
+  ~ResourceScope();
+  ResourceScope(const ResourceScope&) = delete;
+  ResourceScope& operator=(const ResourceScope&) = delete;
+
+ private:
+  HINSTANCE m_previous;
+};
+
+// Look-ups in the current module; nullptr (or false) when it has no such resource.
+const DlgTemplate* FindDialogResource(UINT id);
+const MenuTemplate* FindMenuResource(UINT id);
+bool LoadStringResource(UINT id, std::string& text);
+// The platform's form: copies at most maxCount-1 bytes and a NUL; answers the length
+// copied, 0 when there is no such string.
+int LoadString(HINSTANCE handle, UINT id, LPSTR buffer, int maxCount);

@@ -1,0 +1,82 @@
+#pragma once
+// The compiled form of dialog, menu and string resources: plain constant tables that the
+// resource compiler generates from resource scripts and the window layer reads. Texts are
+// Windows-1252 bytes. Every table is sorted by number, so a look-up is a binary search.
+
+#include <cstddef>
+#include <cstdint>
+
+struct DlgItemTemplate {
+  int id;                 // control number; -1 for labels nobody addresses
+  const char* className;  // "Button", "Edit", "Static", "ComboBox", "ListBox" or a custom class
+  const char* text;
+  std::uint32_t style;  // WS_* and the class's own bits
+  std::uint32_t exStyle;
+  int x, y, cx, cy;  // dialog units
+};
+
+struct DlgTemplate {
+  unsigned id;
+  const char* caption;
+  std::uint32_t style;
+  int x, y, cx, cy;
+  const DlgItemTemplate* items;
+  std::size_t itemCount;
+};
+
+struct MenuItemTemplate {
+  unsigned id;  // command number; 0 for separators and pop-ups
+  const char* text;
+  std::uint32_t flags;               // MF_POPUP, MF_SEPARATOR, MF_GRAYED, MF_CHECKED ...
+  const MenuItemTemplate* children;  // pop-ups only
+  std::size_t childCount;
+};
+
+struct MenuTemplate {
+  unsigned id;
+  const MenuItemTemplate* items;
+  std::size_t itemCount;
+};
+
+struct StringResource {
+  unsigned id;
+  const char* text;
+  std::size_t length;
+};
+
+// One compiled resource script set: what a module's resources are.
+struct ResourceModule {
+  const char* name;
+  const StringResource* strings;
+  std::size_t stringCount;
+  const DlgTemplate* dialogs;
+  std::size_t dialogCount;
+  const MenuTemplate* menus;
+  std::size_t menuCount;
+};
+
+namespace restemplate_detail {
+template <typename T>
+const T* FindById(const T* table, std::size_t count, unsigned id) {
+  std::size_t lo = 0, hi = count;
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    if (table[mid].id < id)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo < count && table[lo].id == id ? &table[lo] : nullptr;
+}
+}  // namespace restemplate_detail
+
+// Look-ups by number; nullptr when the module has no such resource.
+inline const StringResource* FindStringResource(const ResourceModule& module, unsigned id) {
+  return restemplate_detail::FindById(module.strings, module.stringCount, id);
+}
+inline const DlgTemplate* FindDialogTemplate(const ResourceModule& module, unsigned id) {
+  return restemplate_detail::FindById(module.dialogs, module.dialogCount, id);
+}
+inline const MenuTemplate* FindMenuTemplate(const ResourceModule& module, unsigned id) {
+  return restemplate_detail::FindById(module.menus, module.menuCount, id);
+}

@@ -1,0 +1,393 @@
+#include "platform/classlib/uidriver.h"
+
+#include <algorithm>
+
+#include "platform/classlib/cdialog.h"
+#include "platform/classlib/classproc.h"
+#include "platform/classlib/messagequeue.h"
+#include "platform/classlib/msgbox.h"
+#include "platform/classlib/resmodule.h"
+#include "platform/classlib/windowstate.h"
+#include "platform/win/codepage.h"
+
+std::string DescribeControl(HWND hwnd);  // cdialog.cpp
+
+using wndlayer::Find;
+using wndlayer::Kind;
+using wndlayer::WindowState;
+
+namespace {
+
+std::string Utf8(const std::string& cp1252) { return win::Cp1252ToUtf8(cp1252); }
+
+const char* WhatName(int what) {
+  static const char* names[] = {"dialog", "message box", "file dialog", "popup menu"};
+  return names[what];
+}
+
+bool AnswerFits(UINT type, int answer) {
+  switch (type & MB_TYPEMASK) {
+    case MB_OK:
+      return answer == IDOK;
+    case MB_OKCANCEL:
+      return answer == IDOK || answer == IDCANCEL;
+    case MB_ABORTRETRYIGNORE:
+      return answer == IDABORT || answer == IDRETRY || answer == IDIGNORE;
+    case MB_YESNOCANCEL:
+      return answer == IDYES || answer == IDNO || answer == IDCANCEL;
+    case MB_YESNO:
+      return answer == IDYES || answer == IDNO;
+    case MB_RETRYCANCEL:
+      return answer == IDRETRY || answer == IDCANCEL;
+    default:
+      return true;
+  }
+}
+
+thread_local std::string g_appName;
+
+}  // namespace
+
+// ---------------------------------------------------------------- UiDriver
+
+UiDriver& UiDriver::Current() {
+  thread_local UiDriver driver;
+  return driver;
+}
+
+void UiDriver::ExpectDialog(UINT templateId, DialogScript script) {
+  Expectation e;
+  e.what = What::Dialog;
+  e.templateId = templateId;
+  e.script = std::move(script);
+  m_expectations.push_back(std::move(e));
+}
+
+void UiDriver::ExpectMessageBox(int answer, std::optional<std::string> expectedText) {
+  Expectation e;
+  e.what = What::MessageBox;
+  e.answer = answer;
+  e.text = std::move(expectedText);
+  m_expectations.push_back(std::move(e));
+}
+
+void UiDriver::ExpectFileDialog(std::string path) {
+  Expectation e;
+  e.what = What::FileDialog;
+  e.text = std::move(path);
+  m_expectations.push_back(std::move(e));
+}
+
+void UiDriver::ExpectFileDialogCancel() {
+  Expectation e;
+  e.what = What::FileDialog;
+  e.cancel = true;
+  m_expectations.push_back(std::move(e));
+}
+
+void UiDriver::ExpectPopupMenu(UINT command) {
+  Expectation e;
+  e.what = What::PopupMenu;
+  e.answer = static_cast<int>(command);
+  m_expectations.push_back(std::move(e));
+}
+
+void UiDriver::VerifyDone() {
+  if (m_expectations.empty()) return;
+  const std::string what = WhatName(static_cast<int>(m_expectations.front().what));
+  const std::size_t n = m_expectations.size();
+  m_expectations.clear();
+  throw UiScriptError(std::to_string(n) + " scripted step(s) never came, the first a " + what);
+}
+
+void UiDriver::Reset() {
+  m_expectations.clear();
+  m_boxes.clear();
+}
+
+UiDriver::Expectation UiDriver::Take(What what, const std::string& describe) {
+  if (m_expectations.empty())
+    throw UiScriptError("unscripted " + std::string(WhatName(static_cast<int>(what))) + ": " +
+                        describe);
+  Expectation e = std::move(m_expectations.front());
+  m_expectations.pop_front();
+  if (e.what != what)
+    throw UiScriptError("a " + std::string(WhatName(static_cast<int>(what))) + " came (" +
+                        describe + ") where the script expected a " +
+                        WhatName(static_cast<int>(e.what)));
+  return e;
+}
+
+void UiDriver::PlayModal(CDialog& dialog) {
+  const UINT id = dialog.GetTemplateId();
+  std::string caption;
+  GetWindowTextStd(dialog.m_hWnd, caption);
+  Expectation e = Take(What::Dialog, "dialog " + std::to_string(id) + " \"" + Utf8(caption) + "\"");
+  if (e.templateId && e.templateId != id)
+    throw UiScriptError("dialog " + std::to_string(id) +
+                        " opened where the script expected dialog " + std::to_string(e.templateId));
+  DialogPlayer player(dialog);
+  if (e.script) e.script(player);
+  PumpMessages();
+  if (player.IsOpen())
+    throw UiScriptError("dialog " + std::to_string(id) + " is still open after its script:\n" +
+                        player.Snapshot());
+}
+
+int UiDriver::AnswerMessageBox(HWND owner, const std::string& text, const std::string& caption,
+                               UINT type) {
+  Expectation e = Take(What::MessageBox, "\"" + Utf8(text) + "\"");
+  if (e.text && *e.text != text)
+    throw UiScriptError("message box \"" + Utf8(text) + "\" where the script expected \"" +
+                        Utf8(*e.text) + "\"");
+  if (!AnswerFits(type, e.answer))
+    throw UiScriptError("message box \"" + Utf8(text) + "\" has no button " +
+                        std::to_string(e.answer));
+  m_boxes.push_back(MessageBoxRecord{owner, text, caption, type, e.answer});
+  return e.answer;
+}
+
+std::optional<std::string> UiDriver::AnswerFileDialog(bool open, const std::string& suggested) {
+  Expectation e =
+      Take(What::FileDialog, std::string(open ? "open" : "save") + " \"" + Utf8(suggested) + "\"");
+  if (e.cancel) return std::nullopt;
+  return e.text;
+}
+
+UINT UiDriver::AnswerPopupMenu(const std::vector<std::pair<UINT, std::string>>& enabledCommands) {
+  Expectation e = Take(What::PopupMenu, std::to_string(enabledCommands.size()) + " commands");
+  if (e.answer == 0) return 0;
+  for (const auto& [command, text] : enabledCommands)
+    if (command == static_cast<UINT>(e.answer)) return command;
+  throw UiScriptError("popup menu has no enabled command " + std::to_string(e.answer));
+}
+
+// ---------------------------------------------------------------- DialogPlayer
+
+DialogPlayer::DialogPlayer(HWND dialog) : m_dialog(dialog) {}
+DialogPlayer::DialogPlayer(CDialog& dialog) : m_dialog(dialog.m_hWnd) {}
+
+bool DialogPlayer::IsOpen() const {
+  if (!Find(m_dialog)) return false;
+  // A dialog that called EndDialog is as good as closed.
+  const auto* dlg = dynamic_cast<const CDialog*>(CWnd::FromHandlePermanent(m_dialog));
+  return !(dlg && dlg->HasEnded());
+}
+
+HWND DialogPlayer::Control(int id, const char* action) const {
+  const HWND h = ::GetDlgItem(m_dialog, id);
+  if (!h)
+    throw UiScriptError(std::string(action) + ": dialog has no control " + std::to_string(id));
+  if (!::IsWindowVisible(h))
+    throw UiScriptError(std::string(action) + ": control " + std::to_string(id) + " is hidden");
+  if (!::IsWindowEnabled(h) || !::IsWindowEnabled(m_dialog))
+    throw UiScriptError(std::string(action) + ": control " + std::to_string(id) + " is disabled");
+  return h;
+}
+
+std::string DialogPlayer::Text(int id) const {
+  std::string t;
+  GetWindowTextStd(id == 0 ? m_dialog : ::GetDlgItem(m_dialog, id), t);
+  return t;
+}
+
+bool DialogPlayer::IsChecked(int id) const {
+  return SendMessage(::GetDlgItem(m_dialog, id), BM_GETCHECK) == BST_CHECKED;
+}
+bool DialogPlayer::IsEnabled(int id) const { return ::IsWindowEnabled(::GetDlgItem(m_dialog, id)); }
+bool DialogPlayer::IsVisible(int id) const { return ::IsWindowVisible(::GetDlgItem(m_dialog, id)); }
+bool DialogPlayer::Exists(int id) const { return ::GetDlgItem(m_dialog, id) != nullptr; }
+
+std::vector<std::string> DialogPlayer::Items(int id) const {
+  std::vector<std::string> out;
+  if (const WindowState* c = Find(::GetDlgItem(m_dialog, id)))
+    for (const auto& item : c->items) out.push_back(item.text);
+  return out;
+}
+
+int DialogPlayer::Selection(int id) const {
+  const WindowState* c = Find(::GetDlgItem(m_dialog, id));
+  return c ? c->curSel : -1;
+}
+
+int DialogPlayer::FocusId() const {
+  const WindowState* c = Find(::GetFocus());
+  return c && c->parent == m_dialog ? c->id : 0;
+}
+
+std::string DialogPlayer::Snapshot() const {
+  const WindowState* d = Find(m_dialog);
+  if (!d) return "(no dialog)\n";
+  std::string out = "dialog \"" + Utf8(d->text) + "\"\n";
+  for (HWND h : d->children) out += "  " + DescribeControl(h) + "\n";
+  return out;
+}
+
+DialogPlayer& DialogPlayer::Pump() {
+  PumpMessages();
+  return *this;
+}
+
+DialogPlayer& DialogPlayer::Type(int id, std::string_view text) {
+  const HWND h = Control(id, "type");
+  WindowState* c = Find(h);
+  if (c->kind == Kind::Edit) {
+    if (c->style & ES_READONLY)
+      throw UiScriptError("type: control " + std::to_string(id) + " is read-only");
+    SendMessage(h, EM_SETSEL, 0, -1);
+    SendMessage(h, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(std::string(text).c_str()));
+  } else if (c->kind == Kind::ComboBox && (c->style & 0x3) != CBS_DROPDOWNLIST) {
+    std::string t(text);
+    if (c->limit > 0 && static_cast<int>(t.size()) > c->limit)
+      t.resize(static_cast<std::size_t>(c->limit));
+    SendMessage(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(t.c_str()));
+    wndlayer::NotifyParent(h, CBN_EDITUPDATE);
+    wndlayer::NotifyParent(h, CBN_EDITCHANGE);
+  } else {
+    throw UiScriptError("type: control " + std::to_string(id) + " takes no typing");
+  }
+  return Pump();
+}
+
+DialogPlayer& DialogPlayer::Click(int id) {
+  const HWND h = Control(id, "click");
+  if (Find(h)->kind != Kind::Button)
+    throw UiScriptError("click: control " + std::to_string(id) + " is no button");
+  ::SetFocus(h);
+  SendMessage(h, BM_CLICK);
+  return Pump();
+}
+
+DialogPlayer& DialogPlayer::Check(int id, bool on) {
+  const HWND h = Control(id, "check");
+  if (IsChecked(id) == on) return *this;
+  const UINT kind = Find(h)->style & BS_TYPEMASK;
+  if (!on && (kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON))
+    throw UiScriptError("check: a radio button is cleared by choosing another");
+  return Click(id);
+}
+
+DialogPlayer& DialogPlayer::ChooseIndex(int id, int index) {
+  const HWND h = Control(id, "choose");
+  const WindowState* c = Find(h);
+  if (c->kind != Kind::ComboBox && c->kind != Kind::ListBox)
+    throw UiScriptError("choose: control " + std::to_string(id) + " has no items");
+  if (index < 0 || index >= static_cast<int>(c->items.size()))
+    throw UiScriptError("choose: control " + std::to_string(id) + " has no item " +
+                        std::to_string(index));
+  const bool combo = c->kind == Kind::ComboBox;
+  const bool notify = combo || (c->style & LBS_NOTIFY);
+  ::SetFocus(h);
+  SendMessage(h, combo ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(index));
+  if (combo) {
+    // Choosing from the list sets the edit part, as a click in the drop-down does.
+    if (WindowState* cs = Find(h); cs && (cs->style & 0x3) != CBS_DROPDOWNLIST)
+      cs->text = cs->items[static_cast<std::size_t>(index)].text;
+    wndlayer::NotifyParent(h, CBN_SELCHANGE);
+    wndlayer::NotifyParent(h, CBN_SELENDOK);
+  } else if (notify) {
+    wndlayer::NotifyParent(h, LBN_SELCHANGE);
+  }
+  return Pump();
+}
+
+DialogPlayer& DialogPlayer::Choose(int id, std::string_view itemText) {
+  const WindowState* c = Find(Control(id, "choose"));
+  for (std::size_t i = 0; i < c->items.size(); ++i)
+    if (c->items[i].text == itemText) return ChooseIndex(id, static_cast<int>(i));
+  throw UiScriptError("choose: control " + std::to_string(id) + " has no item \"" +
+                      Utf8(std::string(itemText)) + "\"");
+}
+
+DialogPlayer& DialogPlayer::DoubleClick(int id, int index) {
+  ChooseIndex(id, index);
+  const HWND h = Control(id, "double-click");
+  const WindowState* c = Find(h);
+  if (c->kind == Kind::ListBox && (c->style & LBS_NOTIFY))
+    wndlayer::NotifyParent(h, LBN_DBLCLK);
+  else if (c->kind == Kind::ComboBox)
+    wndlayer::NotifyParent(h, CBN_DBLCLK);
+  return Pump();
+}
+
+DialogPlayer& DialogPlayer::Focus(int id) {
+  ::SetFocus(Control(id, "focus"));
+  return Pump();
+}
+
+DialogPlayer& DialogPlayer::PressEnter() {
+  const HWND focus = ::GetFocus();
+  if (const WindowState* f = Find(focus); f && f->parent == m_dialog) {
+    if (f->kind == Kind::Edit && (f->style & ES_MULTILINE) && (f->style & ES_WANTRETURN)) {
+      SendMessage(focus, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("\r\n"));
+      return Pump();
+    }
+    const UINT kind = f->style & BS_TYPEMASK;
+    if (f->kind == Kind::Button &&
+        (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON || kind == BS_OWNERDRAW)) {
+      SendMessage(focus, BM_CLICK);
+      return Pump();
+    }
+  }
+  const LRESULT def = SendMessage(m_dialog, DM_GETDEFID);
+  const int id = HIWORD(static_cast<DWORD_PTR>(def)) == DC_HASDEFID
+                     ? LOWORD(static_cast<DWORD_PTR>(def))
+                     : IDOK;
+  const HWND button = ::GetDlgItem(m_dialog, id);
+  if (button && !::IsWindowEnabled(button)) return Pump();  // a disabled default does nothing
+  SendMessage(m_dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
+              reinterpret_cast<LPARAM>(button));
+  return Pump();
+}
+
+DialogPlayer& DialogPlayer::PressEscape() {
+  const HWND cancel = ::GetDlgItem(m_dialog, IDCANCEL);
+  if (cancel && !::IsWindowEnabled(cancel)) return Pump();
+  SendMessage(m_dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+              reinterpret_cast<LPARAM>(cancel));
+  return Pump();
+}
+
+DialogPlayer& DialogPlayer::PressF1() {
+  m_lastHelpAnswer = SendMessage(m_dialog, WM_COMMANDHELP, 0, 0);
+  return Pump();
+}
+
+DialogPlayer& DialogPlayer::Close() {
+  SendMessage(m_dialog, WM_CLOSE);
+  return Pump();
+}
+
+DialogPlayer& DialogPlayer::Wait(DWORD milliseconds) {
+  AdvanceUiClock(milliseconds);
+  return Pump();
+}
+
+DialogPlayer& DialogPlayer::ThenMessageBox(int answer, std::optional<std::string> expectedText) {
+  UiDriver::Expectation e;
+  e.what = UiDriver::What::MessageBox;
+  e.answer = answer;
+  e.text = std::move(expectedText);
+  UiDriver::Current().m_expectations.push_front(std::move(e));
+  return *this;
+}
+
+// ---------------------------------------------------------------- message boxes
+
+int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) {
+  return UiDriver::Current().AnswerMessageBox(owner, text ? text : "", caption ? caption : "Error",
+                                              type);
+}
+
+LPCTSTR AfxGetAppName() { return g_appName.c_str(); }
+void AfxSetAppName(LPCTSTR name) { g_appName = name ? name : ""; }
+
+int AfxMessageBox(LPCTSTR text, UINT type, UINT) {
+  return MessageBox(nullptr, text, AfxGetAppName(), type);
+}
+
+int AfxMessageBox(UINT stringId, UINT type, UINT) {
+  std::string text;
+  LoadStringResource(stringId, text);
+  return AfxMessageBox(text.c_str(), type);
+}

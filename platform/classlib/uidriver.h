@@ -1,0 +1,125 @@
+#pragma once
+// UiDriver: the person in front of the headless windows. Tests (or a terminal front end)
+// script it: each expectation answers the next modal dialog, message box, file dialog or
+// popup menu, in order. Whatever arrives without an expectation, or differs from the one
+// waiting, throws UiScriptError at once, so an unscripted box can never pass silently. A
+// dialog script acts through DialogPlayer like a person: it can only type into, click and
+// choose from controls that are visible and enabled.
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/classlib/wintypes.h"
+
+class CDialog;
+
+struct UiScriptError : std::logic_error {
+  using std::logic_error::logic_error;
+};
+
+// One message box as it was shown (texts as Windows-1252 bytes) and how it was answered.
+struct MessageBoxRecord {
+  HWND owner = nullptr;
+  std::string text;
+  std::string caption;
+  UINT type = 0;
+  int answer = 0;
+};
+
+class DialogPlayer {
+ public:
+  explicit DialogPlayer(HWND dialog);
+  explicit DialogPlayer(CDialog& dialog);
+
+  HWND Hwnd() const { return m_dialog; }
+  bool IsOpen() const;
+
+  // --- looking (texts are Windows-1252 bytes) ---
+  std::string Text(int id) const;  // a control's window text; the caption for id 0
+  bool IsChecked(int id) const;
+  bool IsEnabled(int id) const;
+  bool IsVisible(int id) const;
+  bool Exists(int id) const;
+  std::vector<std::string> Items(int id) const;  // items of a combo or list box
+  int Selection(int id) const;                   // selected index, -1 none
+  int FocusId() const;                           // control with the focus, 0 none
+  std::string Snapshot() const;
+
+  // --- acting; each action ends by pumping posted messages ---
+  DialogPlayer& Type(int id, std::string_view text);  // replaces the text, as far as the limit
+  DialogPlayer& Click(int id);                        // a button
+  DialogPlayer& Check(int id, bool on = true);        // a check box (or radio: on only)
+  DialogPlayer& Choose(int id, std::string_view itemText);  // combo/list item by its exact text
+  DialogPlayer& ChooseIndex(int id, int index);
+  DialogPlayer& DoubleClick(int id, int index);  // list item: select and LBN_DBLCLK
+  DialogPlayer& Focus(int id);
+  DialogPlayer& PressEnter();
+  DialogPlayer& PressEscape();
+  DialogPlayer& PressF1();
+  DialogPlayer& Close();                   // the title bar's close button
+  DialogPlayer& Wait(DWORD milliseconds);  // lets time pass: timers fire
+  DialogPlayer& Pump();
+
+  // Answers the message box that the next action will show (before other expectations).
+  DialogPlayer& ThenMessageBox(int answer, std::optional<std::string> expectedText = {});
+  // The answers the last F1 request got from the dialog (nonzero: handled).
+  LRESULT LastHelpAnswer() const { return m_lastHelpAnswer; }
+
+ private:
+  HWND Control(int id, const char* action) const;  // throws unless visible and enabled
+  HWND m_dialog;
+  LRESULT m_lastHelpAnswer = 0;
+};
+
+class UiDriver {
+ public:
+  using DialogScript = std::function<void(DialogPlayer&)>;
+
+  // The driver of the calling thread.
+  static UiDriver& Current();
+
+  // templateId 0 accepts any dialog.
+  void ExpectDialog(UINT templateId, DialogScript script);
+  // Answers a message box; with expectedText, a box with another text fails.
+  void ExpectMessageBox(int answer, std::optional<std::string> expectedText = {});
+  // Answers a file dialog with a path (Windows-1252), or cancels it.
+  void ExpectFileDialog(std::string path);
+  void ExpectFileDialogCancel();
+  // Chooses a command from the next popup menu; 0 dismisses it.
+  void ExpectPopupMenu(UINT command);
+
+  // Fails when expectations are left over; forgets them.
+  void VerifyDone();
+  // Forgets expectations and records.
+  void Reset();
+  std::size_t PendingCount() const { return m_expectations.size(); }
+
+  const std::vector<MessageBoxRecord>& MessageBoxes() const { return m_boxes; }
+  void ClearMessageBoxes() { m_boxes.clear(); }
+
+  // --- called by the window layer ---
+  void PlayModal(CDialog& dialog);
+  int AnswerMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type);
+  std::optional<std::string> AnswerFileDialog(bool open, const std::string& suggested);
+  UINT AnswerPopupMenu(const std::vector<std::pair<UINT, std::string>>& enabledCommands);
+
+ private:
+  friend class DialogPlayer;
+  enum class What { Dialog, MessageBox, FileDialog, PopupMenu };
+  struct Expectation {
+    What what = What::Dialog;
+    UINT templateId = 0;
+    DialogScript script;
+    int answer = 0;
+    std::optional<std::string> text;  // expected box text, or file path
+    bool cancel = false;
+  };
+  Expectation Take(What what, const std::string& describe);
+  std::deque<Expectation> m_expectations;
+  std::vector<MessageBoxRecord> m_boxes;
+};

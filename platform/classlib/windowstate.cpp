@@ -1,0 +1,70 @@
+#include "platform/classlib/windowstate.h"
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+
+#include "platform/classlib/cwnd.h"
+#include "platform/classlib/messagequeue.h"
+#include "platform/classlib/winfocus.h"
+
+namespace wndlayer {
+namespace {
+
+// Handles come from one process-wide counter so that no handle is ever given twice; the
+// windows themselves belong to the thread that made them.
+std::atomic<std::uintptr_t> g_nextHandle{0x1000};
+
+std::map<HWND, std::unique_ptr<WindowState>>& Registry() {
+  thread_local std::map<HWND, std::unique_ptr<WindowState>> registry;
+  return registry;
+}
+
+}  // namespace
+
+WindowState& Register() {
+  auto state = std::make_unique<WindowState>();
+  state->hwnd = reinterpret_cast<HWND>(g_nextHandle.fetch_add(4));
+  WindowState& ref = *state;
+  Registry().emplace(ref.hwnd, std::move(state));
+  return ref;
+}
+
+WindowState* Find(HWND hwnd) {
+  if (!hwnd) return nullptr;
+  auto& reg = Registry();
+  const auto it = reg.find(hwnd);
+  return it == reg.end() || !it->second ? nullptr : it->second.get();
+}
+
+void Destroy(HWND hwnd) {
+  WindowState* s = Find(hwnd);
+  if (!s || s->destroying) return;
+  s->destroying = true;
+  SendMessage(hwnd, WM_DESTROY);
+  // Children go after their parent has heard WM_DESTROY and before WM_NCDESTROY.
+  if ((s = Find(hwnd)) == nullptr) return;
+  const std::vector<HWND> children = s->children;
+  for (HWND child : children) Destroy(child);
+  if ((s = Find(hwnd)) == nullptr) return;
+  SendMessage(hwnd, WM_NCDESTROY);
+  if ((s = Find(hwnd)) == nullptr) return;
+  if (WindowState* parent = Find(s->parent)) {
+    auto& siblings = parent->children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), hwnd), siblings.end());
+  }
+  DropWindowTimers(hwnd);
+  ForgetFocus(hwnd);
+  CWnd* object = s->object;
+  s->object = nullptr;
+  // The registry entry goes before PostNcDestroy, which may delete the object.
+  auto node = Registry().extract(hwnd);
+  if (object) {
+    object->m_hWnd = nullptr;
+    CWndAccess::PostNcDestroy(*object);
+  }
+}
+
+int LiveWindowCount() { return static_cast<int>(Registry().size()); }
+
+}  // namespace wndlayer

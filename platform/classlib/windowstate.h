@@ -1,0 +1,68 @@
+#pragma once
+// Inside the window layer: the registry of live windows. Every window, with or without a
+// C++ object, is one WindowState found by its handle; a handle whose window is gone finds
+// nothing. Handles are never reused within a process. UI-thread only, like the platform's
+// windows.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/classlib/wintypes.h"
+
+class CWnd;
+
+namespace wndlayer {
+
+enum class Kind { Generic, Dialog, Button, Edit, Static, ComboBox, ListBox };
+
+struct ListItem {
+  std::string text;
+  DWORD_PTR data = 0;
+  UINT height = 0;
+  bool selected = false;  // multiple-selection list boxes
+};
+
+struct WindowState {
+  HWND hwnd = nullptr;
+  HWND parent = nullptr;  // parent of a child, owner of a popup
+  int id = 0;
+  Kind kind = Kind::Generic;
+  std::string className;
+  std::string text;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  RECT rect;                      // in the parent's client coordinates (screen for popups)
+  std::vector<HWND> children;     // in creation (tab) order
+  CWnd* object = nullptr;         // attached C++ object, if any
+  std::unique_ptr<CWnd> wrapper;  // stand-in object handed out by CWnd::FromHandle
+  bool destroying = false;
+
+  // Controls.
+  UINT check = 0;  // BST_* state of buttons
+  int limit = 0;   // 0: no limit
+  int selStart = 0, selEnd = 0;
+  bool modified = false;
+  std::vector<ListItem> items;
+  int curSel = -1;
+  int topIndex = 0;
+  UINT itemHeight = 13;
+  std::vector<std::string> paintLog;  // what the last paint drew (owner-drawn lists)
+
+  // Dialogs.
+  int defId = 0;  // 0: the first default push button, else IDOK
+
+  static constexpr UINT BST_UNCHECKED_VALUE = 0;
+};
+
+// Registers a new window and answers its state; its handle is set.
+WindowState& Register();
+// The state of a live window, nullptr for null, unknown or destroyed handles.
+WindowState* Find(HWND hwnd);
+// Removes the window (its children first) from the registry. Sends WM_DESTROY and
+// WM_NCDESTROY on the way, detaching the C++ objects.
+void Destroy(HWND hwnd);
+
+int LiveWindowCount();
+
+}  // namespace wndlayer

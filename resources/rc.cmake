@@ -1,0 +1,29 @@
+# wf_resources(OUT_VAR MODULE name SYMBOL function SCRIPTS a.rc ...): compiles resource
+# scripts with rcgen into one generated source and puts its path in OUT_VAR, ready for
+# wf_library(... SOURCES ...) or wf_test(... SOURCES ...). Included wherever scripts live.
+include_guard(GLOBAL)
+
+set(WF_RCGEN_DIR ${CMAKE_CURRENT_LIST_DIR}/rcgen)
+if(NOT TARGET rcgen)
+  add_executable(rcgen ${WF_RCGEN_DIR}/main.cpp ${WF_RCGEN_DIR}/rcparse.cpp
+                       ${WF_RCGEN_DIR}/rcemit.cpp)
+  target_include_directories(rcgen PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(rcgen PRIVATE platform_win)
+endif()
+
+function(wf_resources out_var)
+  cmake_parse_arguments(ARG "" "MODULE;SYMBOL" "SCRIPTS" ${ARGN})
+  set(scripts)
+  foreach(s IN LISTS ARG_SCRIPTS)
+    get_filename_component(abs ${s} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND scripts ${abs})
+  endforeach()
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${ARG_MODULE}_resources.cpp)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND rcgen --module ${ARG_MODULE} --symbol ${ARG_SYMBOL} --out ${out} ${scripts}
+    DEPENDS rcgen ${scripts}
+    COMMENT "Compiling resource scripts of ${ARG_MODULE}"
+    VERBATIM)
+  set(${out_var} ${out} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,58 @@
+// rcgen: compiles resource scripts into one C++ source of constant tables.
+//   rcgen --module NAME --symbol FUNCTION --out FILE.cpp script.rc...
+// A malformed script stops the build with "file:line: what" on standard error. The output
+// is only replaced when its text changes, so an unchanged script rebuilds nothing.
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "resources/rcgen/rcemit.h"
+#include "resources/rcgen/rcparse.h"
+
+int main(int argc, char** argv) {
+  std::string moduleName, symbol, outPath;
+  std::vector<std::string> inputs;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if ((a == "--module" || a == "--symbol" || a == "--out") && i + 1 < argc) {
+      (a == "--module" ? moduleName : a == "--symbol" ? symbol : outPath) = argv[++i];
+    } else {
+      inputs.push_back(a);
+    }
+  }
+  if (moduleName.empty() || symbol.empty() || outPath.empty()) {
+    std::cerr << "usage: rcgen --module NAME --symbol FUNCTION --out FILE.cpp script.rc...\n";
+    return 2;
+  }
+  try {
+    rc::Script script;
+    for (const std::string& path : inputs) {
+      std::ifstream in(path, std::ios::binary);
+      if (!in) throw rc::ParseError(path + ": cannot be read");
+      std::ostringstream text;
+      text << in.rdbuf();
+      rc::ParseScript(text.str(), path, script);
+    }
+    rc::SortAndCheck(script);
+    const std::string code = rc::EmitModule(script, moduleName, symbol);
+    std::ifstream old(outPath, std::ios::binary);
+    std::ostringstream oldText;
+    if (old) oldText << old.rdbuf();
+    if (!old || oldText.str() != code) {
+      const std::string tmp = outPath + ".tmp";
+      {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << code;
+        if (!out.flush()) throw rc::ParseError(tmp + ": cannot be written");
+      }
+      if (std::rename(tmp.c_str(), outPath.c_str()) != 0)
+        throw rc::ParseError(outPath + ": cannot be written");
+    }
+  } catch (const rc::ParseError& e) {
+    std::cerr << "error: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,8 @@
+#pragma once
+// The compiled resources of Wordforge: dialogs, menus and strings of every interface
+// language (German at the base numbers, English at base + 10000, French where it has its
+// own numbers).
+
+#include "platform/classlib/restemplate.h"
+
+const ResourceModule& WordforgeResources();

@@ -1,0 +1,76 @@
+// The build step end to end: sample.rc compiled by rcgen and looked up by number.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/classlib/restemplate.h"
+#include "platform/classlib/winstyles.h"
+#include "resources/wordforge_resources.h"
+
+const ResourceModule& SampleResources();
+
+namespace {
+
+TEST(GeneratedResources, StringsAreFoundByNumberAndMissingOnesAreNot) {
+  const ResourceModule& m = SampleResources();
+  EXPECT_STREQ(m.name, "sample");
+  struct Case {
+    unsigned id;
+    const char* text;  // nullptr: no such string
+  };
+  const Case cases[] = {
+      {455, "Der Eintrag wird zur Zeit von einem anderen Anwender bearbeitet."},
+      {10455, "Line one\nLine \"two\" \\ end"},
+      {7,
+       "Gr\xF6\xDF"
+       "e: 5 \x80"},
+      {0, nullptr},
+      {456, nullptr},
+      {99999, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    const StringResource* s = FindStringResource(m, c.id);
+    if (!c.text) {
+      EXPECT_EQ(s, nullptr);
+      continue;
+    }
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(std::string(s->text, s->length), c.text);
+  }
+}
+
+TEST(GeneratedResources, DialogTemplateKeepsControlsInOrder) {
+  const DlgTemplate* d = FindDialogTemplate(SampleResources(), 432);
+  ASSERT_NE(d, nullptr);
+  EXPECT_STREQ(d->caption,
+               "\xDC"
+               "bersetzung und Sachgebiete");
+  ASSERT_EQ(d->itemCount, 8u);
+  EXPECT_EQ(d->items[1].id, 1449);
+  EXPECT_STREQ(d->items[1].className, "Edit");
+  EXPECT_EQ(d->items[2].style & 0x3u, CBS_DROPDOWNLIST);
+  EXPECT_EQ(d->items[3].style & LBS_NOTIFY, 0u);
+  EXPECT_EQ(d->items[7].id, 9);
+  EXPECT_EQ(d->items[7].style & WS_VISIBLE, 0u);
+  EXPECT_EQ(FindDialogTemplate(SampleResources(), 433), nullptr);
+}
+
+TEST(GeneratedResources, MenuKeepsPopupsAndFlags) {
+  const MenuTemplate* m = FindMenuTemplate(SampleResources(), 300);
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(m->itemCount, 1u);
+  const MenuItemTemplate& popup = m->items[0];
+  ASSERT_EQ(popup.childCount, 4u);
+  EXPECT_EQ(popup.children[2].id, 32772u);
+  EXPECT_EQ(popup.children[2].flags, MF_GRAYED | MF_CHECKED);
+  EXPECT_EQ(popup.children[3].children[0].id, 32773u);
+}
+
+TEST(GeneratedResources, WordforgeModuleIsBuilt) {
+  EXPECT_STREQ(WordforgeResources().name, "wordforge");
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// The resource compiler: what a script turns into, and the errors that stop the build.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/classlib/winstyles.h"
+#include "resources/rcgen/rcemit.h"
+#include "resources/rcgen/rcparse.h"
+
+namespace {
+
+rc::Script Parse(const std::string& text) {
+  rc::Script s;
+  rc::ParseScript(text, "t.rc", s);
+  rc::SortAndCheck(s);
+  return s;
+}
+
+TEST(RcParse, ControlStatementsGetTheirClassAndDefaultStyles) {
+  const rc::Script s = Parse(R"(
+5 DIALOG 1, 2, 30, 40
+CAPTION "Cap"
+BEGIN
+  LTEXT "a", -1, 0, 0, 1, 1
+  PUSHBUTTON "b", 10, 0, 0, 1, 1
+  DEFPUSHBUTTON "c", 11, 0, 0, 1, 1, NOT WS_TABSTOP
+  EDITTEXT 12, 0, 0, 1, 1, ES_MULTILINE | ES_WANTRETURN
+  COMBOBOX 13, 0, 0, 1, 1, CBS_DROPDOWN | CBS_SORT
+  LISTBOX 14, 0, 0, 1, 1, LBS_STANDARD
+  AUTOCHECKBOX "d", 15, 0, 0, 1, 1
+  GROUPBOX "e", 16, 0, 0, 1, 1
+  CONTROL "f", 17, "SysListView32", 0x5 | WS_BORDER, 4, 5, 6, 7, WS_EX_CLIENTEDGE
+END)");
+  ASSERT_EQ(s.dialogs.size(), 1u);
+  const rc::Dialog& d = s.dialogs[0];
+  EXPECT_EQ(d.caption, "Cap");
+  EXPECT_TRUE(d.style & WS_CAPTION);
+  struct Case {
+    int id;
+    const char* cls;
+    std::uint32_t style;
+  };
+  const Case cases[] = {
+      {-1, "Static", WS_CHILD | WS_VISIBLE | SS_LEFT | WS_GROUP},
+      {10, "Button", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP},
+      {11, "Button", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON},
+      {12, "Edit", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN},
+      {13, "ComboBox", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN | CBS_SORT},
+      {14, "ListBox", WS_CHILD | WS_VISIBLE | LBS_STANDARD},
+      {15, "Button", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX | WS_TABSTOP},
+      {16, "Button", WS_CHILD | WS_VISIBLE | BS_GROUPBOX},
+      {17, "SysListView32", WS_CHILD | WS_VISIBLE | 0x5 | WS_BORDER},
+  };
+  ASSERT_EQ(d.controls.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(d.controls[i].id, cases[i].id);
+    EXPECT_EQ(d.controls[i].className, cases[i].cls);
+    EXPECT_EQ(d.controls[i].style, cases[i].style);
+  }
+  EXPECT_EQ(d.controls[8].exStyle, WS_EX_CLIENTEDGE);
+  EXPECT_EQ(d.controls[8].x, 4);
+  EXPECT_EQ(d.controls[8].cy, 7);
+}
+
+TEST(RcParse, TextsBecomeWindows1252WithEscapes) {
+  const rc::Script s =
+      Parse("STRINGTABLE BEGIN 1 \"\xC3\xA4\xE2\x82\xAC\" 2, \"a\"\"b\\n\\\\\" END");
+  ASSERT_EQ(s.strings.size(), 2u);
+  EXPECT_EQ(s.strings[0].text, "\xE4\x80");
+  EXPECT_EQ(s.strings[1].text, "a\"b\n\\");
+}
+
+TEST(RcParse, TablesAreSortedByNumber) {
+  const rc::Script s =
+      Parse("STRINGTABLE BEGIN 30 \"c\" 10 \"a\" END STRINGTABLE BEGIN 20 \"b\" END");
+  ASSERT_EQ(s.strings.size(), 3u);
+  EXPECT_EQ(s.strings[0].id, 10u);
+  EXPECT_EQ(s.strings[1].id, 20u);
+  EXPECT_EQ(s.strings[2].id, 30u);
+}
+
+TEST(RcParse, MenusNestPopups) {
+  const rc::Script s = Parse(R"(
+#define IDM 7
+IDM MENU
+BEGIN
+  POPUP "P"
+  BEGIN
+    MENUITEM "A", 100, CHECKED
+    MENUITEM SEPARATOR
+    POPUP "Q", GRAYED
+    BEGIN
+      MENUITEM "B", 101, GRAYED
+    END
+  END
+END)");
+  ASSERT_EQ(s.menus.size(), 1u);
+  EXPECT_EQ(s.menus[0].id, 7u);
+  const rc::MenuItem& p = s.menus[0].items.at(0);
+  EXPECT_EQ(p.flags, MF_POPUP);
+  ASSERT_EQ(p.children.size(), 3u);
+  EXPECT_EQ(p.children[0].flags, MF_CHECKED);
+  EXPECT_EQ(p.children[1].flags, MF_SEPARATOR);
+  EXPECT_EQ(p.children[2].flags, MF_POPUP | MF_GRAYED);
+  EXPECT_EQ(p.children[2].children.at(0).id, 101u);
+}
+
+// Every malformed script names the line at fault.
+TEST(RcParse, MalformedScriptsReportTheirLine) {
+  struct Case {
+    const char* script;
+    const char* message;  // expected prefix "t.rc:<line>: ..."
+  };
+  const Case cases[] = {
+      {"STRINGTABLE\nBEGIN\n1 \"a\n END", "t.rc:3: text is not closed"},
+      {"STRINGTABLE\nBEGIN\n1 \"a\"\n", "t.rc:4: STRINGTABLE is not closed by END"},
+      {"5 DIALOG 0,0,1,1\nBEGIN\n  BUTTONX \"a\", 1, 0,0,1,1\nEND", "t.rc:3: unknown control"},
+      {"5 DIALOG 0,0,1,1\nBEGIN\n  EDITTEXT 1, 0, 0, 1\nEND", "t.rc:4: expected ','"},
+      {"5 DIALOG 0,0,1,1\nSTYLE WS_CHILD | WS_NONSENSE\nBEGIN END",
+       "t.rc:2: unknown name WS_NONSENSE"},
+      {"\n\n/* open", "t.rc:3: comment is not closed"},
+      {"#include \"x.h\"", "t.rc:1: unsupported directive #include"},
+      {"#define A\n", "t.rc:1: #define A needs a number"},
+      {"5 BITMAP \"x.bmp\"", "t.rc:1: expected DIALOG, DIALOGEX or MENU"},
+      {"70000 MENU BEGIN END", "t.rc:1: resource number out of range"},
+      {"STRINGTABLE BEGIN\n1 \"\xE4\" END", "t.rc:2: text holds a character without"},
+      {"STRINGTABLE BEGIN\n1 \"\xE2\x82\xAA\" END", "t.rc:2: text holds a character without"},
+      {"STRINGTABLE BEGIN 1 \"a\\q\" END", "t.rc:1: unknown escape"},
+      {"1 MENU BEGIN\nPOPUP \"a\" BEGIN\nMENUITEM \"b\"\nEND END", "t.rc:4: expected ','"},
+      {"UNKNOWN 1", "t.rc:1: unknown statement or name UNKNOWN"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    try {
+      Parse(c.script);
+      ADD_FAILURE() << "accepted";
+    } catch (const rc::ParseError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+    }
+  }
+}
+
+TEST(RcParse, DuplicateNumbersNameBothPlaces) {
+  rc::Script s;
+  rc::ParseScript("STRINGTABLE BEGIN\n 5 \"a\"\nEND", "de.rc", s);
+  rc::ParseScript("\nSTRINGTABLE BEGIN\n\n 5 \"b\"\nEND", "en.rc", s);
+  try {
+    rc::SortAndCheck(s);
+    FAIL() << "accepted";
+  } catch (const rc::ParseError& e) {
+    EXPECT_STREQ(e.what(), "en.rc:4: string 5 is already defined at de.rc:2");
+  }
+}
+
+TEST(RcEmit, EscapesBytesThatCannotStandInALiteral) {
+  rc::Script s;
+  rc::ParseScript(
+      "STRINGTABLE BEGIN 1 \"a\\\"?\xC3\xA4"
+      "1\" END",
+      "t.rc", s);
+  const std::string code = rc::EmitModule(s, "m", "Fn");
+  // 0xE4 is followed by '1': an octal escape keeps them apart.
+  EXPECT_NE(code.find(R"({1u, "a\"\077\3441", 5})"), std::string::npos) << code;
+  EXPECT_NE(code.find("const ResourceModule& Fn()"), std::string::npos);
+}
+
+}  // namespace
