@@ -8,13 +8,12 @@
 //
 // The walk visits the pairs in the order their keys were first added; callers must not
 // rely on any order, as with the class library's hash maps. Removing the pair just read
-// (RemoveKey(key) after GetNextAssoc) keeps the walk valid. A null POSITION or one of
-// another map throws CInvalidArgException; one whose pair was removed is the caller's
-// error, as in the class library. CMapStringToPtr and CMapStringToOb own only the
-// pointers, never the objects.
+// (RemoveKey(key) after GetNextAssoc) keeps the walk valid. A null POSITION, one of
+// another map or one whose pair was removed throws CInvalidArgException; one used after
+// RemoveAll or after the map is gone is the caller's error, as in the class library.
+// CMapStringToPtr and CMapStringToOb own only the pointers, never the objects.
 
-#include <iterator>
-#include <list>
+#include <deque>
 #include <new>
 #include <unordered_map>
 #include <utility>
@@ -32,9 +31,9 @@ class CMap : public CObject {
   CMap& operator=(const CMap&) = delete;
   ~CMap() override = default;
 
-  int GetCount() const { return static_cast<int>(m_items.size()); }
+  int GetCount() const { return static_cast<int>(m_index.size()); }
   int GetSize() const { return GetCount(); }
-  BOOL IsEmpty() const { return m_items.empty() ? TRUE : FALSE; }
+  BOOL IsEmpty() const { return m_index.empty() ? TRUE : FALSE; }
 
   BOOL Lookup(ARG_KEY key, VALUE& value) const {
     const auto found = m_index.find(KEY(key));
@@ -51,28 +50,25 @@ class CMap : public CObject {
   BOOL RemoveKey(ARG_KEY key) {
     const auto found = m_index.find(KEY(key));
     if (found == m_index.end()) return FALSE;
-    const auto item = found->second;
+    Assoc* assoc = found->second;
     m_index.erase(found);
-    m_items.erase(item);
+    Unlink(assoc);
     return TRUE;
   }
   void RemoveAll() {
     m_index.clear();
-    m_items.clear();
+    m_pool.clear();
+    m_first = m_last = m_free = nullptr;
   }
 
-  POSITION GetStartPosition() const { return m_items.empty() ? nullptr : ToPos(&m_items.front()); }
+  POSITION GetStartPosition() const { return ToPos(m_first); }
   void GetNextAssoc(POSITION& pos, KEY& key, VALUE& value) const {
     if (pos == nullptr) ThrowInvalidArg("CMap: null POSITION");
     const Assoc* assoc = reinterpret_cast<const Assoc*>(pos);
-    if (assoc->owner != this) ThrowInvalidArg("CMap: POSITION of another map");
-    const auto found = m_index.find(assoc->key);
-    if (found == m_index.end() || &*found->second != assoc)
-      ThrowInvalidArg("CMap: POSITION of a removed pair");
-    auto next = std::next(found->second);
+    if (assoc->owner != this) ThrowInvalidArg("CMap: POSITION of another map or removed");
     key = assoc->key;
     value = assoc->value;
-    pos = next == m_items.end() ? nullptr : ToPos(&*next);
+    pos = ToPos(assoc->next);
   }
 
   // Kept for callers that size the table; storage grows on its own.
@@ -81,11 +77,12 @@ class CMap : public CObject {
 
  private:
   struct Assoc {
-    KEY key;
+    Assoc* next = nullptr;
+    Assoc* prev = nullptr;
+    const CMap* owner = nullptr;  // null while the pair waits in the free list
+    KEY key{};
     VALUE value{};
-    const CMap* owner;
   };
-  using Items = std::list<Assoc>;
 
   static POSITION ToPos(const Assoc* assoc) {
     return reinterpret_cast<POSITION>(const_cast<Assoc*>(assoc));
@@ -94,21 +91,41 @@ class CMap : public CObject {
     const auto found = m_index.find(key);
     if (found != m_index.end()) return found->second->value;
     try {
-      m_items.push_back(Assoc{key, VALUE{}, this});
-      try {
-        m_index.emplace(key, std::prev(m_items.end()));
-      } catch (...) {
-        m_items.pop_back();
-        throw;
-      }
+      Assoc* assoc = m_free;
+      if (assoc == nullptr) assoc = &m_pool.emplace_back();
+      m_index.emplace(key, assoc);  // the last step that can fail
+      if (assoc == m_free) m_free = assoc->next;
+      assoc->key = key;
+      assoc->value = VALUE{};
+      assoc->owner = this;
+      assoc->next = nullptr;
+      assoc->prev = m_last;
+      (m_last != nullptr ? m_last->next : m_first) = assoc;
+      m_last = assoc;
+      return assoc->value;
     } catch (const std::bad_alloc&) {
       ThrowMemory();
     }
-    return m_items.back().value;
+  }
+  void Unlink(Assoc* assoc) {
+    (assoc->prev != nullptr ? assoc->prev->next : m_first) = assoc->next;
+    (assoc->next != nullptr ? assoc->next->prev : m_last) = assoc->prev;
+    assoc->key = KEY{};
+    assoc->value = VALUE{};
+    assoc->owner = nullptr;
+    assoc->prev = nullptr;
+    assoc->next = m_free;
+    m_free = assoc;
   }
 
-  Items m_items;  // insertion order; list nodes keep their address
-  std::unordered_map<KEY, typename Items::iterator> m_index;
+  // Pairs live in m_pool (stable addresses) in the order their keys were added, and are
+  // recycled through m_free, so a removed pair stays readable and is recognised until
+  // RemoveAll.
+  std::deque<Assoc> m_pool;
+  Assoc* m_first = nullptr;
+  Assoc* m_last = nullptr;
+  Assoc* m_free = nullptr;
+  std::unordered_map<KEY, Assoc*> m_index;
 };
 
 class CMapStringToString : public CMap<CString, const CString&, CString, const CString&> {};

@@ -66,6 +66,20 @@ TEST(CMap, BadPositionsThrow) {
   EXPECT_THROW(map.GetNextAssoc(pos, key, value), CInvalidArgException);
   pos = other.GetStartPosition();
   EXPECT_THROW(map.GetNextAssoc(pos, key, value), CInvalidArgException);
+  // The next pair of a walk removed before it is read.
+  map.SetAt("b", nullptr);
+  pos = map.GetStartPosition();
+  map.GetNextAssoc(pos, key, value);
+  map.RemoveKey("b");
+  EXPECT_THROW(map.GetNextAssoc(pos, key, value), CInvalidArgException);
+  // A recycled pair joins the walk at its end.
+  map.SetAt("c", nullptr);
+  std::string keys;
+  for (pos = map.GetStartPosition(); pos != nullptr;) {
+    map.GetNextAssoc(pos, key, value);
+    keys += key.str();
+  }
+  EXPECT_EQ(keys, "ac");
 }
 
 TEST(CMap, PointerAndObjectValuesAreNotOwned) {
