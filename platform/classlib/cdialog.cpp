@@ -154,6 +154,8 @@ INT_PTR CDialog::DoModal() {
     }
   } restore{*this, owner, ownerWasEnabled};
   m_modalRunning = true;
+  // A modal dialog is shown whatever its template says, once it is initialised.
+  if (!m_ended) ShowWindow(SW_SHOW);
   PumpMessages();
   if (!m_ended && Find(m_hWnd)) UiDriver::Current().PlayModal(*this);
   return m_result;

@@ -317,7 +317,7 @@ BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
 
 BOOL CWnd::OnCopyData(CWnd*, COPYDATASTRUCT*) { return FALSE; }
 
-void CWnd::OnClose() { DestroyWindow(); }
+void CWnd::OnClose() { Default(); }  // a dialog turns it into Cancel
 
 void CWnd::OnDrawItem(int, DRAWITEMSTRUCT* item) {
   if (!item) return;

@@ -1,0 +1,365 @@
+// The headless window layer driven through a small dialog of the test's own.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/classlib/cdc.h"
+#include "platform/classlib/cdialog.h"
+#include "platform/classlib/clipboard.h"
+#include "platform/classlib/controls.h"
+#include "platform/classlib/ddx.h"
+#include "platform/classlib/messagequeue.h"
+#include "platform/classlib/msgbox.h"
+#include "platform/classlib/resmodule.h"
+#include "platform/classlib/uidriver.h"
+
+namespace {
+
+constexpr int kName = 100, kColour = 101, kList = 102, kNoun = 103, kVerb = 104, kAdj = 105,
+              kExtended = 106, kApply = 107, kOwnerList = 108, kNotes = 109;
+constexpr UINT kDialog = 200, kMissing = 201;
+constexpr UINT kPing = WM_USER + 7;
+
+const DlgItemTemplate kItems[] = {
+    {kName, "Edit", "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 10, 10, 80, 12},
+    {kColour, "ComboBox", "", WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_SORT, 0, 10, 30, 80,
+     60},
+    {kList, "ListBox", "", WS_VISIBLE | LBS_NOTIFY, 0, 10, 50, 80, 40},
+    {kNoun, "Button", "&Noun", WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON, 0, 100, 10, 40, 10},
+    {kVerb, "Button", "&Verb", WS_VISIBLE | BS_AUTORADIOBUTTON, 0, 100, 22, 40, 10},
+    {kAdj, "Button", "&Adjective", WS_VISIBLE | BS_AUTORADIOBUTTON, 0, 100, 34, 40, 10},
+    {kExtended, "Button", "&Extended", WS_VISIBLE | WS_GROUP | BS_AUTOCHECKBOX, 0, 100, 50, 40, 10},
+    {kApply, "Button", "A&pply", WS_VISIBLE | WS_DISABLED, 0, 100, 70, 40, 14},
+    {kOwnerList, "ListBox", "", WS_VISIBLE | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS, 0, 10, 100, 80,
+     40},
+    {kNotes, "Edit", "", WS_VISIBLE | ES_MULTILINE | ES_WANTRETURN, 0, 10, 150, 80, 30},
+    {IDOK, "Button", "&OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 150, 10, 40, 14},
+    {IDCANCEL, "Button", "&Cancel", WS_VISIBLE | WS_TABSTOP, 0, 150, 30, 40, 14},
+    {IDHELP, "Button", "&Help", WS_VISIBLE | WS_TABSTOP, 0, 150, 50, 40, 14},
+};
+const DlgTemplate kDialogs[] = {
+    {kDialog, "Test \xDC", WS_POPUP | WS_CAPTION, 0, 0, 200, 200, kItems, std::size(kItems)}};
+const StringResource kStrings[] = {{5, "Enter a name.", 13}};
+const ResourceModule kModule = {"test", kStrings, 1, kDialogs, 1, nullptr, 0};
+
+// The test's dialog: fills its controls, checks the name on OK, counts what it receives.
+class TestDlg : public CDialog {
+ public:
+  explicit TestDlg(CWnd* parent = nullptr) : CDialog(kDialog, parent) {}
+
+  CString name = "Haus";
+  int pos = 1;
+  int extended = 0;
+  int colour = -1;
+  int listIndex = -1;
+  int pings = 0;
+  int ticks = 0;
+  int helpRequests = 0;
+  int selChanges = 0;
+  CListBox ownerList;
+
+ protected:
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    auto* combo = static_cast<CComboBox*>(GetDlgItem(kColour));
+    combo->AddString("red");
+    combo->AddString("blue");
+    combo->SetItemData(combo->AddString("green"), 42);
+    auto* list = static_cast<CListBox*>(GetDlgItem(kList));
+    for (const char* s : {"one", "two", "three"}) list->AddString(s);
+    ownerList.AddString("first");
+    ownerList.AddString("second");
+    SetTimer(1, 500);
+    PostMessage(kPing);
+    return TRUE;
+  }
+  void DoDataExchange(CDataExchange* dx) override {
+    DDX_Control(dx, kOwnerList, ownerList);
+    DDX_Text(dx, kName, name);
+    DDV_MaxChars(dx, name, 10);
+    DDX_Radio(dx, kNoun, pos);
+    DDX_Check(dx, kExtended, extended);
+    DDX_CBIndex(dx, kColour, colour);
+    DDX_LBIndex(dx, kList, listIndex);
+  }
+  void OnOK() override {
+    CString text;
+    GetDlgItemText(kName, text);
+    if (text.Trim().IsEmpty()) {
+      ::MessageBox(m_hWnd, "Enter a name.", "Test", MB_ICONERROR);
+      return;  // stays open
+    }
+    CDialog::OnOK();
+  }
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (LOWORD(wParam) == kList && HIWORD(wParam) == LBN_SELCHANGE) ++selChanges;
+    if (LOWORD(wParam) == kExtended && HIWORD(wParam) == BN_CLICKED)
+      GetDlgItem(kApply)->EnableWindow(IsDlgButtonChecked(kExtended));
+    if (LOWORD(wParam) == IDHELP) {
+      ++helpRequests;
+      return TRUE;
+    }
+    return CDialog::OnCommand(wParam, lParam);
+  }
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    if (message == kPing) {
+      ++pings;
+      return TRUE;
+    }
+    return CDialog::OnWndMsg(message, wParam, lParam, result);
+  }
+  void OnTimer(UINT_PTR) override { ++ticks; }
+  LRESULT OnCommandHelp(WPARAM, LPARAM) override {
+    ++helpRequests;
+    return 1;
+  }
+  void OnMeasureItem(int id, MEASUREITEMSTRUCT* m) override {
+    if (id == kOwnerList) m->itemHeight = 20 + m->itemID;
+  }
+  void OnDrawItem(int id, DRAWITEMSTRUCT* d) override {
+    if (id != kOwnerList) return;
+    CDC* dc = CDC::FromHandle(d->hDC);
+    CString text;
+    ownerList.GetText(static_cast<int>(d->itemID), text);
+    if (d->itemState & ODS_SELECTED) text += " *";
+    dc->TextOut(d->rcItem.left, d->rcItem.top, text);
+  }
+};
+
+class DialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AfxSetResourceHandle(RegisterResourceModule(kModule));
+    UiDriver::Current().Reset();
+  }
+  void TearDown() override {
+    UiDriver::Current().VerifyDone();
+    EXPECT_EQ(LiveWindowCount(), 0);
+    wndlayer::ResetQueue();
+  }
+  UiDriver& ui = UiDriver::Current();
+};
+
+TEST_F(DialogTest, OkStoresWhatTheUserEntered) {
+  TestDlg dlg;
+  ui.ExpectDialog(kDialog, [](DialogPlayer& p) {
+    EXPECT_EQ(p.Text(kName), "Haus");
+    EXPECT_TRUE(p.IsChecked(kVerb));  // pos 1 from the member
+    EXPECT_EQ(p.Items(kColour), (std::vector<std::string>{"blue", "green", "red"}));
+    p.Type(kName, "Baum").Check(kAdj).Check(kExtended).Choose(kColour, "red").Choose(kList, "two");
+    EXPECT_FALSE(p.IsChecked(kVerb));
+    p.Click(IDOK);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.name, "Baum");
+  EXPECT_EQ(dlg.pos, 2);
+  EXPECT_EQ(dlg.extended, 1);
+  EXPECT_EQ(dlg.colour, 2);
+  EXPECT_EQ(dlg.listIndex, 1);
+  EXPECT_EQ(dlg.selChanges, 1);
+  EXPECT_EQ(dlg.pings, 1);  // posted in OnInitDialog, handled by the modal loop's pump
+}
+
+TEST_F(DialogTest, CancelAndEscapeAndCloseKeepTheMembers) {
+  struct Case {
+    const char* name;
+    void (*act)(DialogPlayer&);
+  };
+  const Case cases[] = {
+      {"cancel", [](DialogPlayer& p) { p.Click(IDCANCEL); }},
+      {"escape", [](DialogPlayer& p) { p.PressEscape(); }},
+      {"close", [](DialogPlayer& p) { p.Close(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestDlg dlg;
+    ui.ExpectDialog(kDialog, [&](DialogPlayer& p) {
+      p.Type(kName, "Baum");
+      c.act(p);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.name, "Haus");
+  }
+}
+
+TEST_F(DialogTest, RefusedOkKeepsTheDialogOpenWithTheInput) {
+  TestDlg dlg;
+  ui.ExpectDialog(kDialog, [](DialogPlayer& p) {
+    p.Type(kName, "  ").ThenMessageBox(IDOK, "Enter a name.").Click(IDOK);
+    EXPECT_TRUE(p.IsOpen());
+    EXPECT_EQ(p.Text(kName), "  ");
+    p.Type(kName, "Tisch").PressEnter();  // Enter: the default button
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.name, "Tisch");
+  ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+  EXPECT_EQ(ui.MessageBoxes()[0].caption, "Test");
+  EXPECT_EQ(ui.MessageBoxes()[0].type, MB_ICONERROR);
+}
+
+TEST_F(DialogTest, ExchangeCheckRefusesTooLongTextAndLimitsTyping) {
+  TestDlg dlg;
+  ui.ExpectDialog(kDialog, [&](DialogPlayer& p) {
+    // DDV_MaxChars limits the edit when loading, so typing stops at 10.
+    p.Type(kName, "Donaudampfschiff");
+    EXPECT_EQ(p.Text(kName), "Donaudampf");
+    // A program may still put a longer text in; the check refuses it on OK.
+    dlg.SetDlgItemText(kName, "Donaudampfschiff");
+    p.ThenMessageBox(IDOK, "Please enter no more than 10 characters.").Click(IDOK);
+    EXPECT_EQ(p.FocusId(), kName);
+    p.Click(IDCANCEL);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+TEST_F(DialogTest, PersonCannotUseDisabledOrHiddenControls) {
+  TestDlg dlg;
+  ui.ExpectDialog(kDialog, [](DialogPlayer& p) {
+    EXPECT_THROW(p.Click(kApply), UiScriptError);
+    p.Check(kExtended);  // enables Apply
+    EXPECT_NO_THROW(p.Click(kApply));
+    EXPECT_THROW(p.Click(999), UiScriptError);
+    EXPECT_THROW(p.Choose(kColour, "purple"), UiScriptError);
+    p.Click(IDCANCEL);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+TEST_F(DialogTest, UnscriptedThingsFailLoudly) {
+  {
+    TestDlg dlg;
+    EXPECT_THROW(dlg.DoModal(), UiScriptError);  // no script for the dialog
+  }
+  EXPECT_THROW(::MessageBox(nullptr, "surprise", "x", MB_OK), UiScriptError);
+  ui.ExpectMessageBox(IDYES);
+  EXPECT_THROW(::MessageBox(nullptr, "ok only", "x", MB_OK), UiScriptError);  // no Yes button
+  ui.ExpectMessageBox(IDOK, "expected");
+  EXPECT_THROW(::MessageBox(nullptr, "other", "x", MB_OK), UiScriptError);
+  {
+    TestDlg dlg;
+    ui.ExpectDialog(kDialog, [](DialogPlayer& p) { p.Type(kName, "x"); });  // never closes
+    EXPECT_THROW(dlg.DoModal(), UiScriptError);
+  }
+  ui.ExpectMessageBox(IDOK);
+  EXPECT_THROW(ui.VerifyDone(), UiScriptError);
+}
+
+TEST_F(DialogTest, MissingTemplateGivesMinusOne) {
+  CDialog dlg(kMissing);
+  EXPECT_EQ(dlg.DoModal(), -1);
+  ResourceScope none(nullptr);
+  TestDlg other;
+  EXPECT_EQ(other.DoModal(), -1);
+}
+
+TEST_F(DialogTest, TimerFiresWhenTheClockMoves) {
+  TestDlg dlg;
+  ui.ExpectDialog(kDialog, [&](DialogPlayer& p) {
+    p.Wait(499);
+    EXPECT_EQ(dlg.ticks, 0);
+    p.Wait(1);
+    EXPECT_EQ(dlg.ticks, 1);
+    p.Wait(5000);  // many periods collapse into one message
+    EXPECT_EQ(dlg.ticks, 2);
+    dlg.KillTimer(1);
+    p.Wait(1000);
+    EXPECT_EQ(dlg.ticks, 2);
+    p.Click(IDCANCEL);
+  });
+  dlg.DoModal();
+}
+
+TEST_F(DialogTest, HelpButtonAndF1ReachTheDialog) {
+  TestDlg dlg;
+  ui.ExpectDialog(kDialog, [&](DialogPlayer& p) {
+    p.Click(IDHELP).PressF1();
+    EXPECT_EQ(p.LastHelpAnswer(), 1);
+    p.Click(IDCANCEL);
+  });
+  dlg.DoModal();
+  EXPECT_EQ(dlg.helpRequests, 2);
+}
+
+TEST_F(DialogTest, OwnerDrawnListIsMeasuredAndDrawnThroughTheParent) {
+  TestDlg dlg;
+  ui.ExpectDialog(kDialog, [&](DialogPlayer& p) {
+    EXPECT_EQ(dlg.ownerList.GetItemHeight(0), 20);
+    EXPECT_EQ(dlg.ownerList.GetItemHeight(1), 21);
+    dlg.ownerList.SetCurSel(1);
+    dlg.ownerList.UpdateWindow();
+    EXPECT_EQ(GetPaintLog(dlg.ownerList.m_hWnd),
+              (std::vector<std::string>{"text 0,0 #000000 first", "text 0,20 #000000 second *"}));
+    dlg.ownerList.SetTopIndex(1);
+    dlg.ownerList.UpdateWindow();
+    EXPECT_EQ(GetPaintLog(dlg.ownerList.m_hWnd).size(), 1u);
+    p.Click(IDCANCEL);
+  });
+  dlg.DoModal();
+}
+
+TEST_F(DialogTest, SnapshotShowsEachControl) {
+  TestDlg dlg;
+  ui.ExpectDialog(kDialog, [&](DialogPlayer& p) {
+    p.Choose(kColour, "green");
+    const std::string snap = p.Snapshot();
+    EXPECT_NE(snap.find("dialog \"Test \xC3\x9C\""), std::string::npos) << snap;
+    EXPECT_NE(snap.find("100 edit \"Haus\" limit=10\n"), std::string::npos) << snap;
+    EXPECT_NE(snap.find("101 combo \"green\" focus items=[\"blue\", \"green\":42, \"red\"] sel=1"),
+              std::string::npos)
+        << snap;
+    EXPECT_NE(snap.find("104 radio \"&Verb\" checked"), std::string::npos) << snap;
+    EXPECT_NE(snap.find("107 button \"A&pply\" disabled"), std::string::npos) << snap;
+    EXPECT_NE(snap.find("1 button \"&OK\" default"), std::string::npos) << snap;
+    p.Click(IDCANCEL);
+  });
+  dlg.DoModal();
+}
+
+TEST_F(DialogTest, MultiLineEditTakesEnterAndCopiesSelection) {
+  TestDlg dlg;
+  ui.ExpectDialog(kDialog, [&](DialogPlayer& p) {
+    p.Type(kNotes, "ab").Focus(kNotes).PressEnter();
+    EXPECT_TRUE(p.IsOpen());
+    EXPECT_EQ(p.Text(kNotes), "ab\r\n");
+    auto* edit = static_cast<CEdit*>(dlg.GetDlgItem(kNotes));
+    edit->SetSel(0, 2);
+    edit->Copy();
+    std::string clip;
+    EXPECT_TRUE(GetClipboardText(clip));
+    EXPECT_EQ(clip, "ab");
+    p.Click(IDCANCEL);
+  });
+  dlg.DoModal();
+}
+
+TEST_F(DialogTest, OwnerIsDisabledWhileTheDialogRuns) {
+  CWnd owner;
+  ASSERT_TRUE(
+      owner.Create("Frame", "owner", WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 100, 100}, nullptr, 0));
+  TestDlg dlg(&owner);
+  ui.ExpectDialog(kDialog, [&](DialogPlayer& p) {
+    EXPECT_FALSE(owner.IsWindowEnabled());
+    p.Click(IDCANCEL);
+  });
+  dlg.DoModal();
+  EXPECT_TRUE(owner.IsWindowEnabled());
+  owner.DestroyWindow();
+}
+
+TEST_F(DialogTest, ModelessDialogLivesUntilDestroyed) {
+  TestDlg dlg;
+  ASSERT_TRUE(dlg.Create(kDialog));
+  EXPECT_EQ(dlg.pings, 0);
+  PumpMessages();
+  EXPECT_EQ(dlg.pings, 1);
+  DialogPlayer p(dlg);
+  EXPECT_THROW(p.Type(kName, "Berg"), UiScriptError);  // the template has no WS_VISIBLE
+  dlg.ShowWindow(SW_SHOW);
+  p.Type(kName, "Berg").Click(IDOK);
+  EXPECT_EQ(dlg.name, "Berg");
+  EXPECT_FALSE(dlg.IsWindowVisible());  // EndDialog hides a modeless dialog
+  dlg.DestroyWindow();
+}
+
+}  // namespace

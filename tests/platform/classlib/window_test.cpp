@@ -1,0 +1,178 @@
+// Windows, messages and controls without a dialog around them.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/classlib/clipboard.h"
+#include "platform/classlib/controls.h"
+#include "platform/classlib/messagequeue.h"
+
+namespace {
+
+class Recorder : public CWnd {
+ public:
+  std::vector<std::pair<UINT, WPARAM>> commands;
+  std::string copied;
+  int copyCode = 0;
+
+ protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    commands.emplace_back(HIWORD(wParam), LOWORD(wParam));
+    return CWnd::OnCommand(wParam, lParam);
+  }
+  BOOL OnCopyData(CWnd*, COPYDATASTRUCT* data) override {
+    copyCode = static_cast<int>(data->dwData);
+    copied.assign(static_cast<const char*>(data->lpData), data->cbData);
+    return TRUE;
+  }
+};
+
+struct WindowTest : ::testing::Test {
+  void SetUp() override {
+    ASSERT_TRUE(
+        parent.Create("Frame", "p", WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 200, 200}, nullptr, 0));
+  }
+  void TearDown() override {
+    parent.DestroyWindow();
+    wndlayer::ResetQueue();
+    EXPECT_EQ(LiveWindowCount(), 0);
+  }
+  Recorder parent;
+};
+
+TEST_F(WindowTest, StaleHandleIsDetectedNotUsed) {
+  CEdit edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 10, 10}, &parent, 5));
+  const HWND h = edit.m_hWnd;
+  EXPECT_TRUE(IsWindow(h));
+  edit.DestroyWindow();
+  EXPECT_EQ(edit.m_hWnd, nullptr);
+  EXPECT_FALSE(IsWindow(h));
+  EXPECT_EQ(CWnd::FromHandle(h), nullptr);
+  EXPECT_EQ(SendMessage(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("x")), 0);
+  EXPECT_FALSE(PostMessage(h, WM_USER));
+  EXPECT_EQ(parent.GetDlgItem(5), nullptr);
+}
+
+TEST_F(WindowTest, PostedMessageToAWindowThatDiedIsDropped) {
+  CEdit edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, RECT{}, &parent, 5));
+  edit.PostMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>("late"));
+  edit.DestroyWindow();
+  EXPECT_EQ(PumpMessages(), 1);  // taken from the queue, not delivered
+}
+
+TEST_F(WindowTest, ControlsNotifyTheirParent) {
+  CEdit edit;
+  CButton check;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, RECT{}, &parent, 5));
+  ASSERT_TRUE(check.Create("c", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, RECT{}, &parent, 6));
+  edit.SetWindowText("abc");
+  check.SendMessage(BM_CLICK);
+  EXPECT_EQ(check.GetCheck(), BST_CHECKED);
+  check.EnableWindow(FALSE);
+  check.SendMessage(BM_CLICK);  // a disabled button does not react
+  EXPECT_EQ(check.GetCheck(), BST_CHECKED);
+  const std::vector<std::pair<UINT, WPARAM>> expected = {
+      {EN_UPDATE, 5}, {EN_CHANGE, 5}, {BN_CLICKED, 6}};
+  EXPECT_EQ(parent.commands, expected);
+}
+
+TEST_F(WindowTest, ComboBoxKindsKeepTheirTextAndItems) {
+  CComboBox drop, list;
+  ASSERT_TRUE(drop.Create(WS_CHILD | CBS_DROPDOWN | CBS_SORT, RECT{}, &parent, 1));
+  ASSERT_TRUE(list.Create(WS_CHILD | CBS_DROPDOWNLIST, RECT{}, &parent, 2));
+  for (CComboBox* c : {&drop, &list})
+    for (const char* s : {"Zebra", "apfel", "\xC4pfel", "Birne"}) c->AddString(s);
+  CString t;
+  drop.GetLBText(0, t);
+  EXPECT_EQ(t, "apfel");  // sorted without regard to case
+  list.GetLBText(0, t);
+  EXPECT_EQ(t, "Zebra");  // unsorted: in insertion order
+  struct Case {
+    const char* find;
+    int start;
+    int exact;
+    int prefix;
+  };
+  const Case cases[] = {{"APFEL", -1, 0, 0},    {"birne", -1, 1, 1}, {"b", -1, -1, 1},
+                        {"\xC4PFEL", -1, 3, 3}, {"apfel", 0, 0, 0},  {"x", -1, -1, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.find);
+    EXPECT_EQ(drop.FindStringExact(c.start, c.find), c.exact);
+    EXPECT_EQ(drop.FindString(c.start, c.find), c.prefix);
+  }
+  drop.SetWindowText("free text");
+  drop.GetWindowText(t);
+  EXPECT_EQ(t, "free text");
+  EXPECT_EQ(list.SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>("free text")), CB_ERR);
+  list.SetCurSel(3);
+  list.GetWindowText(t);
+  EXPECT_EQ(t, "Birne");
+  list.DeleteString(0);
+  EXPECT_EQ(list.GetCurSel(), 2);  // the selection follows its item
+  EXPECT_EQ(list.SetCurSel(9), CB_ERR);
+  EXPECT_EQ(list.GetItemData(9), static_cast<DWORD_PTR>(CB_ERR));
+}
+
+TEST_F(WindowTest, ListBoxKeepsDataSelectionAndTopIndex) {
+  CListBox box;
+  ASSERT_TRUE(box.Create(WS_CHILD | LBS_NOTIFY, RECT{}, &parent, 3));
+  for (int i = 0; i < 5; ++i) box.SetItemData(box.AddString(std::to_string(i).c_str()), 100 + i);
+  box.SetCurSel(3);
+  box.InsertString(0, "new");
+  EXPECT_EQ(box.GetCurSel(), 4);
+  EXPECT_EQ(box.GetItemData(4), 103u);
+  EXPECT_EQ(box.SetTopIndex(2), 0);
+  EXPECT_EQ(box.GetTopIndex(), 2);
+  EXPECT_EQ(box.SetTopIndex(99), LB_ERR);
+  box.ResetContent();
+  EXPECT_EQ(box.GetCount(), 0);
+  EXPECT_EQ(box.GetCurSel(), LB_ERR);
+}
+
+TEST_F(WindowTest, CopyDataReachesTheWindow) {
+  const char payload[] = "Haus";
+  COPYDATASTRUCT cds;
+  cds.dwData = 1036;
+  cds.cbData = 4;
+  cds.lpData = const_cast<char*>(payload);
+  EXPECT_EQ(parent.SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds)), TRUE);
+  EXPECT_EQ(parent.copyCode, 1036);
+  EXPECT_EQ(parent.copied, "Haus");
+}
+
+TEST_F(WindowTest, ClipboardPlatformSequence) {
+  ASSERT_TRUE(OpenClipboard(parent.m_hWnd));
+  EXPECT_FALSE(OpenClipboard(parent.m_hWnd));  // already open
+  EmptyClipboard();
+  HGLOBAL block = GlobalAlloc(GHND, 6);
+  std::memcpy(GlobalLock(block), "Katze", 6);
+  GlobalUnlock(block);
+  EXPECT_NE(SetClipboardData(CF_TEXT, block), nullptr);
+  CloseClipboard();
+  std::string text;
+  ASSERT_TRUE(GetClipboardText(text));
+  EXPECT_EQ(text, "Katze");
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  const char* got =
+      static_cast<const char*>(GlobalLock(static_cast<HGLOBAL>(GetClipboardData(CF_TEXT))));
+  ASSERT_NE(got, nullptr);
+  EXPECT_STREQ(got, "Katze");
+  CloseClipboard();
+  EXPECT_EQ(SetClipboardData(CF_TEXT, GlobalAlloc(GHND, 1)), nullptr);  // closed
+}
+
+TEST_F(WindowTest, DestroyingAParentTakesItsChildrenAndTimers) {
+  CWnd child;
+  ASSERT_TRUE(child.Create("Pane", "", WS_CHILD | WS_VISIBLE, RECT{}, &parent, 9));
+  EXPECT_EQ(child.SetTimer(3, 100), 3u);
+  parent.DestroyWindow();
+  EXPECT_EQ(child.m_hWnd, nullptr);
+  AdvanceUiClock(1000);  // no timer of a dead window fires
+  EXPECT_EQ(PendingMessageCount(), 0);
+  ASSERT_TRUE(parent.Create("Frame", "p", WS_OVERLAPPED, RECT{}, nullptr, 0));  // for TearDown
+}
+
+}  // namespace
