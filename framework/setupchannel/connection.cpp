@@ -1,0 +1,210 @@
+#include "framework/setupchannel/connection.h"
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <system_error>
+
+#include "platform/win/filemapping.h"
+#include "platform/win/kernelobject.h"
+#include "platform/win/namedevent.h"
+#include "platform/win/namedmutex.h"
+#include "platform/win/namedpresence.h"
+
+namespace {
+
+// Platform failures become the run time's system error, with the platform's text.
+template <class F>
+void AsSystemError(F&& f) {
+  try {
+    f();
+  } catch (const win::ObjectAccessError& e) {
+    throw EOSError(EACCES, Utf8ToWide(e.what()));
+  } catch (const std::system_error& e) {
+    throw EOSError(e.code().value(), Utf8ToWide(e.what()));
+  } catch (const std::runtime_error& e) {
+    throw EChannelError(Utf8ToWide(e.what()));
+  }
+}
+
+}  // namespace
+
+TSharedMemoryConnection::TSharedMemoryConnection(TComponent* owner)
+    : TComponent(owner), user_(win::ChannelUserId()) {}
+
+TSharedMemoryConnection::~TSharedMemoryConnection() {
+  try {
+    Disconnect();
+  } catch (...) {
+  }
+}
+
+HRESULT TSharedMemoryConnection::QueryInterface(const IID& iid, void** object) {
+  if (object == nullptr) return E_POINTER;
+  if (iid == IID_IUnknown || iid == IID_ISendDataBlock) {
+    *object = static_cast<ISendDataBlock*>(this);
+    return S_OK;
+  }
+  *object = nullptr;
+  return E_NOINTERFACE;
+}
+
+void TSharedMemoryConnection::Connect() {
+  if (Connected()) return;
+  try {
+    AsSystemError([&] {
+      mapping_ =
+          std::make_unique<win::NamedFileMapping>(Name("hvSetMemory"), kChannelMappingSize, user_);
+      mutex_ = std::make_unique<win::NamedMutex>(Name("hvSetMutex"), user_);
+      requestEvent_ = std::make_unique<win::NamedEvent>(Name("hvSetRequestEvent"), user_);
+      responseEvent_ = std::make_unique<win::NamedEvent>(Name("hvSetResponseEvent"), user_);
+      presence_ = std::make_unique<win::NamedPresence>(Name("hvSetServerPresence"), user_);
+    });
+  } catch (...) {
+    presence_.reset();
+    responseEvent_.reset();
+    requestEvent_.reset();
+    mutex_.reset();
+    mapping_.reset();
+    throw;
+  }
+  server_.Clear();
+  serverSeen_ = false;
+  interpreter_ = std::make_unique<TDataBlockInterpreter>(this);
+  if (creator_) interpreter_->SetObjectCreator(creator_);
+}
+
+void TSharedMemoryConnection::Disconnect() {
+  // Releasing the server object sends its free request while the channel is still open.
+  server_.Clear();
+  interpreter_.reset();
+  running_ = false;
+  presence_.reset();
+  responseEvent_.reset();
+  requestEvent_.reset();
+  mutex_.reset();
+  mapping_.reset();
+}
+
+void TSharedMemoryConnection::CheckServerPresent() {
+  switch (presence_->Query()) {
+    case win::PresenceState::Present:
+      serverSeen_ = true;
+      return;
+    case win::PresenceState::Absent:
+      if (!serverSeen_) return;  // not started yet: the client may come first
+      break;
+    case win::PresenceState::Abandoned:
+      break;
+  }
+  throw EChannelError("The setup server has gone away");
+}
+
+void TSharedMemoryConnection::WaitForPeer(win::NamedEvent& event) {
+  if (running_) {
+    AsSystemError([&] { event.Wait(); });
+    return;
+  }
+  for (;;) {
+    win::WaitResult result{};
+    AsSystemError([&] { result = event.Wait(poll_); });
+    if (result == win::WaitResult::Signaled) return;
+    try {
+      CheckServerPresent();
+    } catch (const EChannelError&) {
+      if (event.TryWait()) return;  // it answered before it left
+      throw;
+    }
+  }
+}
+
+void TSharedMemoryConnection::LockMapping() {
+  if (running_) {
+    AsSystemError([&] { mutex_->Wait(); });
+    return;
+  }
+  for (;;) {
+    win::WaitResult result{};
+    AsSystemError([&] { result = mutex_->Wait(poll_); });
+    if (result == win::WaitResult::Signaled) return;
+    CheckServerPresent();
+  }
+}
+
+void TSharedMemoryConnection::UnlockMapping() {
+  AsSystemError([&] { mutex_->Release(); });
+}
+
+void TSharedMemoryConnection::WriteDataBlock(IDataBlock* block) {
+  if (!Connected()) throw EChannelError("Setup channel not connected");
+  const int64_t size = int64_t{block->PayloadSize()} + block->HeaderSize();
+  if (size > static_cast<int64_t>(mapping_->View().size()))
+    throw EInterpreterError("Data block too large for the channel: " + std::to_string(size) +
+                            " bytes");
+  const void* bytes = block->Buffer();
+  LockMapping();
+  std::memcpy(mapping_->View().data(), bytes, static_cast<size_t>(size));
+  UnlockMapping();
+}
+
+ComPtr<IDataBlock> TSharedMemoryConnection::ReadDataBlock() {
+  if (!Connected()) throw EChannelError("Setup channel not connected");
+  ComPtr<IDataBlock> block = TDataBlock::Create();
+  LockMapping();
+  try {
+    const std::byte* view = mapping_->View().data();
+    int32_t size = 0;
+    std::memcpy(&size, view + 4, 4);
+    if (size < 0 || size > kMaxPayloadSize) throw Exception("Invalid data packet (size)");
+    block->LoadFrom(view, size + kDataBlockHeaderSize, true);
+  } catch (...) {
+    UnlockMapping();
+    throw;
+  }
+  UnlockMapping();
+  return block;
+}
+
+ComPtr<IDataBlock> TSharedMemoryConnection::Send(IDataBlock* block, bool waitForResult) {
+  if (block == nullptr) {
+    running_ = false;
+    return {};
+  }
+  const bool server = running_;
+  WriteDataBlock(block);
+  AsSystemError([&] { (server ? responseEvent_ : requestEvent_)->Set(); });
+  if (server) return {};
+  // Every request is answered, the free included; the next one waits for that answer.
+  WaitForPeer(*responseEvent_);
+  if (!waitForResult) return {};
+  ComPtr<IDataBlock> reply = ReadDataBlock();
+  if ((reply->ReadSignature() & kActionMask) == kActionError)
+    interpreter_->InterpretData(reply.Get());  // raises the server's message here
+  return reply;
+}
+
+void TSharedMemoryConnection::RunServer() {
+  Connect();
+  AsSystemError([&] { presence_->Hold(); });
+  running_ = true;
+  try {
+    while (running_) {
+      WaitForPeer(*requestEvent_);
+      ComPtr<IDataBlock> block = ReadDataBlock();
+      interpreter_->InterpretData(block.Get());
+    }
+  } catch (...) {
+    running_ = false;
+    presence_->Release();
+    throw;
+  }
+  presence_->Release();
+}
+
+OleVariant TSharedMemoryConnection::GetServer() {
+  if (server_.IsEmpty()) {
+    Connect();
+    interpreter_->CallCreateObject(kSetServerClassId, server_);
+  }
+  return server_;
+}

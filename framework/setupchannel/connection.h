@@ -1,0 +1,103 @@
+#pragma once
+// TSharedMemoryConnection carries the data blocks of the setup channel between the client
+// (the launcher) and the setup server, two processes of one machine. Four named objects:
+//
+//   "hvSetMemory"         1 MiB mapping holding exactly one block at offset 0
+//   "hvSetMutex"          guards the copies into and out of the mapping
+//   "hvSetRequestEvent"   auto-reset, set by the client after writing a request
+//   "hvSetResponseEvent"  auto-reset, set by the server after writing a reply
+//
+// Either side may come first: each object is created, or opened when the peer made it.
+// The objects live in the namespace of the user who started the client, with access for
+// that user alone (the administrator reaches them anyway); an object found belonging to
+// anyone else is refused. A server started through the elevation tool learns that user
+// from the tool (see platform/win/kernelobject.h).
+//
+// A fifth object, "hvSetServerPresence", is held by the server while it serves. The
+// client waits for the reply in slices and looks at it in between, so a server that dies
+// or leaves without answering ends the wait with EChannelError instead of a hang.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "framework/setupchannel/interpreter.h"
+#include "platform/automation/variant.h"
+#include "platform/rtl/component.h"
+
+namespace win {
+class NamedFileMapping;
+class NamedMutex;
+class NamedEvent;
+class NamedPresence;
+}  // namespace win
+
+// The peer went away, or the channel's objects cannot be used.
+class EChannelError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+class TSharedMemoryConnection : public TComponent, public ISendDataBlock {
+ public:
+  explicit TSharedMemoryConnection(TComponent* owner = nullptr);
+  ~TSharedMemoryConnection() override;
+
+  // Settings, before Connect. The suffix is appended to every object name (tests run
+  // channels side by side); the channel user defaults to ChannelUserId().
+  void SetNameSuffix(std::string suffix) { suffix_ = std::move(suffix); }
+  void SetChannelUser(uid_t user) { user_ = user; }
+  // Server role: the hook that creates the served objects.
+  void SetObjectCreator(TObjectCreator creator) { creator_ = std::move(creator); }
+  // How often a waiting client looks for its server.
+  void SetPollInterval(std::chrono::milliseconds interval) { poll_ = interval; }
+
+  void Connect();
+  void Disconnect();
+  bool Connected() const { return interpreter_ != nullptr; }
+
+  void WriteDataBlock(IDataBlock* block);
+  ComPtr<IDataBlock> ReadDataBlock();
+  ComPtr<IDataBlock> Send(IDataBlock* block, bool waitForResult) override;
+
+  // Server: serves requests until the client frees its last object.
+  void RunServer();
+  // Client: the remote SetServer object, created on first use.
+  OleVariant GetServer();
+
+  TDataBlockInterpreter* Interpreter() const { return interpreter_.get(); }
+
+  // A component is not reference counted: its owner frees it.
+  HRESULT QueryInterface(const IID& iid, void** object) override;
+  uint32_t AddRef() override { return 1; }
+  uint32_t Release() override { return 1; }
+
+ private:
+  std::string Name(const char* base) const { return base + suffix_; }
+  // Client waits look for the server between slices; server waits are unlimited.
+  void WaitForPeer(win::NamedEvent& event);
+  void LockMapping();
+  void UnlockMapping();
+  void CheckServerPresent();
+
+  std::unique_ptr<win::NamedFileMapping> mapping_;
+  std::unique_ptr<TDataBlockInterpreter> interpreter_;
+  bool running_ = false;
+  std::unique_ptr<win::NamedMutex> mutex_;
+  std::unique_ptr<win::NamedEvent> requestEvent_;
+  std::unique_ptr<win::NamedEvent> responseEvent_;
+  std::unique_ptr<win::NamedPresence> presence_;
+  OleVariant server_;
+
+  std::string suffix_;
+  uid_t user_;
+  TObjectCreator creator_;
+  std::chrono::milliseconds poll_{50};
+  bool serverSeen_ = false;
+};
+
+// The client entry point: the remote SetServer object behind its typed interface.
+struct ISetServer;
+ComPtr<ISetServer> GetSetServer(TSharedMemoryConnection& connection);

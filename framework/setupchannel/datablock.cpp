@@ -1,0 +1,131 @@
+#include "framework/setupchannel/datablock.h"
+
+#include <cstring>
+
+#include "platform/rtl/exceptions.h"
+
+namespace {
+
+uint32_t ReadDword(const void* at) {
+  uint32_t v;
+  std::memcpy(&v, at, 4);
+  return v;
+}
+
+}  // namespace
+
+TDataBlock::TDataBlock() : stream_(new TMemoryStream) {
+  stream_->SetSize(kDataBlockHeaderSize);
+  std::memset(stream_->Memory(), 0, kDataBlockHeaderSize);
+}
+
+TDataBlock::~TDataBlock() {
+  if (!keepStream_) delete stream_;
+}
+
+ComPtr<IDataBlock> TDataBlock::Create() { return ComPtr<IDataBlock>(new TDataBlock); }
+
+HRESULT TDataBlock::QueryInterface(const IID& iid, void** object) {
+  if (object == nullptr) return E_POINTER;
+  if (iid == IID_IUnknown || iid == IID_IDataBlock) {
+    *object = static_cast<IDataBlock*>(this);
+    AddRef();
+    return S_OK;
+  }
+  *object = nullptr;
+  return E_NOINTERFACE;
+}
+
+uint32_t TDataBlock::AddRef() { return count_.Increment(); }
+
+uint32_t TDataBlock::Release() {
+  const uint32_t left = count_.Decrement();
+  if (left == 0) delete this;
+  return left;
+}
+
+void TDataBlock::StoreSize() {
+  const int32_t size = PayloadSize();
+  std::memcpy(static_cast<char*>(stream_->Memory()) + 4, &size, 4);
+}
+
+void* TDataBlock::Buffer() {
+  StoreSize();
+  return stream_->Memory();
+}
+
+int32_t TDataBlock::PayloadSize() {
+  return static_cast<int32_t>(stream_->Size() - kDataBlockHeaderSize);
+}
+
+void TDataBlock::SetPayloadSize(int32_t size) {
+  if (size < 0) throw Exception("Invalid data packet (negative size)");
+  stream_->SetSize(static_cast<int64_t>(size) + kDataBlockHeaderSize);
+}
+
+TStream* TDataBlock::AsStream() {
+  StoreSize();
+  stream_->SetPosition(0);
+  return stream_;
+}
+
+uint32_t TDataBlock::ReadSignature() { return ReadDword(stream_->Memory()); }
+
+void TDataBlock::WriteSignature(uint32_t signature) {
+  std::memcpy(stream_->Memory(), &signature, 4);
+}
+
+void TDataBlock::Clear() {
+  stream_->SetSize(kDataBlockHeaderSize);
+  readPos_ = writePos_ = kDataBlockHeaderSize;
+}
+
+int32_t TDataBlock::Write(const void* buffer, int32_t count) {
+  if (count <= 0) return 0;
+  stream_->SetPosition(writePos_);
+  const int32_t written = stream_->Write(buffer, count);
+  writePos_ += written;
+  return written;
+}
+
+int32_t TDataBlock::Read(void* buffer, int32_t count) {
+  if (count <= 0) return 0;
+  stream_->SetPosition(readPos_);
+  const int32_t got = stream_->Read(buffer, count);
+  readPos_ += got;
+  return got;
+}
+
+int32_t TDataBlock::LoadFrom(const void* data, int32_t length, bool checkLength) {
+  if (data == nullptr || length < kDataBlockHeaderSize)
+    throw Exception("Invalid data packet (too small #1)");
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  const uint32_t signature = ReadDword(bytes);
+  const uint32_t kind = signature & kSignatureKindMask;
+  if (kind != kSignatureCall && kind != kSignatureResult)
+    throw Exception("Invalid data packet (signature)");
+  // Read once: the bytes may sit in memory the peer can still change.
+  const auto sizeField = static_cast<int32_t>(ReadDword(bytes + 4));
+  int32_t payload = length - kDataBlockHeaderSize;
+  if (checkLength && sizeField != payload)
+    throw Exception("Invalid data packet (size mismatch #1)");
+  if (payload > kMaxPayloadSize) throw Exception("Invalid data packet (too large)");
+  Clear();
+  WriteSignature(signature);
+  SetPayloadSize(payload);
+  std::memcpy(static_cast<char*>(stream_->Memory()) + 4, &sizeField, 4);
+  if (payload > 0)
+    std::memcpy(static_cast<char*>(stream_->Memory()) + kDataBlockHeaderSize,
+                bytes + kDataBlockHeaderSize, static_cast<size_t>(payload));
+  return sizeField;
+}
+
+void TDataBlock::CheckSize() {
+  if (static_cast<int32_t>(ReadDword(static_cast<char*>(stream_->Memory()) + 4)) != PayloadSize())
+    throw Exception("Invalid data packet (size mismatch #1)");
+}
+
+int32_t TDataBlock::ReadRemaining() {
+  const int64_t left = stream_->Size() - readPos_;
+  return left < 0 ? 0 : static_cast<int32_t>(left);
+}

@@ -1,0 +1,94 @@
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "framework/setupchannel/datablock.h"
+#include "framework/setupchannel/interpreter.h"
+#include "loopback.h"
+
+namespace channeltest {
+namespace {
+
+TEST(DataBlock, NewBlockIsAHeaderWithSignatureAndSizeZero) {
+  ComPtr<IDataBlock> block = TDataBlock::Create();
+  EXPECT_EQ(block->HeaderSize(), 8);
+  EXPECT_EQ(block->PayloadSize(), 0);
+  EXPECT_EQ(BlockBytes(block.Get()), Bytes(8, 0));
+  TDataBlockInterpreter in(nullptr);
+  in.WriteValue(OleVariant(5).get(), block.Get());
+  const Bytes bytes = BlockBytes(block.Get());
+  ASSERT_EQ(bytes.size(), 16u);
+  EXPECT_EQ(bytes[4], 8) << "size field after one I4";
+}
+
+TEST(DataBlock, ReadTakesWhatIsThereAndClearKeepsTheSignature) {
+  ComPtr<IDataBlock> block = TDataBlock::Create();
+  block->WriteSignature(0xDB02);
+  EXPECT_EQ(block->Write("abcdef", 6), 6);
+  char out[10] = {};
+  EXPECT_EQ(block->Read(out, 4), 4);
+  EXPECT_EQ(block->ReadRemaining(), 2);
+  EXPECT_EQ(block->Read(out, 10), 2) << "only what is left";
+  EXPECT_EQ(block->Read(out, 10), 0);
+  block->Clear();
+  EXPECT_EQ(block->PayloadSize(), 0);
+  EXPECT_EQ(block->ReadSignature(), 0xDB02u);
+  EXPECT_EQ(block->Write("xy", 2), 2);
+  EXPECT_EQ(block->Read(out, 2), 2);
+  EXPECT_EQ(std::memcmp(out, "xy", 2), 0);
+}
+
+TEST(DataBlock, LoadFromChecksSizeAndSignature) {
+  struct Case {
+    const char* label;
+    Bytes data;
+    bool checkLength;
+    const char* error;  // nullptr: accepted
+  };
+  auto header = [](uint32_t sig, uint32_t size) {
+    Bytes b;
+    Put32(b, sig);
+    Put32(b, size);
+    return b;
+  };
+  const Case cases[] = {
+      {"seven bytes", Bytes(7, 0), true, "Invalid data packet (too small #1)"},
+      {"signature DC02", header(0xDC02, 0), true, "Invalid data packet (signature)"},
+      {"signature without kind", header(0x0002, 0), true, "Invalid data packet (signature)"},
+      {"high bits ignored", header(0x0001DA02, 0), true, nullptr},
+      {"reply", header(0xDB05, 0), true, nullptr},
+      {"size field larger", header(0xDA02, 4) + Bytes{1, 2}, true,
+       "Invalid data packet (size mismatch #1)"},
+      {"size field negative", header(0xDA02, 0xFFFFFFFF), true,
+       "Invalid data packet (size mismatch #1)"},
+      {"unchecked length wins", header(0xDA02, 99) + Bytes{1, 2}, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ComPtr<IDataBlock> block = TDataBlock::Create();
+    if (c.error == nullptr) {
+      const int32_t size =
+          block->LoadFrom(c.data.data(), static_cast<int32_t>(c.data.size()), c.checkLength);
+      EXPECT_EQ(static_cast<size_t>(block->PayloadSize()), c.data.size() - 8);
+      EXPECT_EQ(size, static_cast<int32_t>(c.data[4] | c.data[5] << 8 | c.data[6] << 16 |
+                                           c.data[7] << 24));
+    } else {
+      try {
+        block->LoadFrom(c.data.data(), static_cast<int32_t>(c.data.size()), c.checkLength);
+        ADD_FAILURE() << "accepted";
+      } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), c.error);
+      }
+    }
+  }
+}
+
+TEST(DataBlock, LoadFromRefusesMoreThanTheChannelHolds) {
+  Bytes big(8 + kMaxPayloadSize + 1, 0);
+  big[1] = 0xDA;
+  ComPtr<IDataBlock> block = TDataBlock::Create();
+  EXPECT_THROW(block->LoadFrom(big.data(), static_cast<int32_t>(big.size()), false), Exception);
+}
+
+}  // namespace
+}  // namespace channeltest
