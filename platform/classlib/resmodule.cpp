@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -13,6 +14,7 @@ namespace {
 std::mutex g_lock;
 std::set<const ResourceModule*> g_modules;
 std::atomic<const ResourceModule*> g_current{nullptr};
+std::map<const ResourceModule*, std::string> g_fileNames;
 
 bool LoaderForCString(unsigned id, std::string& text) { return LoadStringResource(id, text); }
 
@@ -28,6 +30,26 @@ const ResourceModule* GetResourceModule(HINSTANCE handle) {
   const auto* module = reinterpret_cast<const ResourceModule*>(handle);
   std::lock_guard g(g_lock);
   return g_modules.count(module) ? module : nullptr;
+}
+
+void SetModuleFileName(HINSTANCE handle, const std::string& windowsPath) {
+  const auto* module = reinterpret_cast<const ResourceModule*>(handle);
+  std::lock_guard g(g_lock);
+  if (g_modules.count(module)) g_fileNames[module] = windowsPath;
+}
+
+DWORD GetModuleFileName(HINSTANCE handle, LPSTR buffer, DWORD size) {
+  if (!buffer || size == 0) return 0;
+  buffer[0] = '\0';
+  const auto* module = reinterpret_cast<const ResourceModule*>(handle);
+  std::lock_guard g(g_lock);
+  const auto it = g_fileNames.find(module);
+  if (it == g_fileNames.end() || it->second.empty()) return 0;
+  const std::string& name = it->second;
+  const std::size_t n = std::min<std::size_t>(name.size(), size - 1);
+  std::memcpy(buffer, name.data(), n);
+  buffer[n] = '\0';
+  return n < name.size() ? size : static_cast<DWORD>(n);
 }
 
 HINSTANCE AfxGetResourceHandle() {

@@ -15,6 +15,13 @@ HINSTANCE RegisterResourceModule(const ResourceModule& module);
 // The module behind a handle; nullptr for a handle that was never registered.
 const ResourceModule* GetResourceModule(HINSTANCE handle);
 
+// The file a module was loaded from, in Windows form ("C:\\...\\Wordforge.dll"); the
+// library shell sets it when it registers its resources. Empty until set.
+void SetModuleFileName(HINSTANCE handle, const std::string& windowsPath);
+// The platform's form: copies at most size-1 bytes and a NUL; answers the number of bytes
+// copied (size when the name was cut), 0 for an unknown handle or an empty name.
+DWORD GetModuleFileName(HINSTANCE handle, LPSTR buffer, DWORD size);
+
 HINSTANCE AfxGetResourceHandle();
 // Makes a registered module current (nullptr: none) and installs the string loader that
 // CString::LoadString asks.
