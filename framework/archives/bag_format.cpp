@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -10,8 +11,10 @@
 #include "framework/archives/bag_paths.h"
 #include "framework/archives/baggage_error.h"
 #include "framework/archives/baggage_stream.h"
+#include "framework/base/fileutils.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/textcase.h"
+#include "platform/win/codepage.h"
 
 namespace {
 
@@ -27,24 +30,6 @@ int32_t ReadLE32(const unsigned char* bytes) {
   return static_cast<int32_t>(
       static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
       (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24));
-}
-
-// One dump line of the header bytes: hexadecimal digits, then the characters ("." for
-// those below "!" or above $7F), then the byte count.
-AnsiString DumpBytes(const unsigned char* Bytes, int Count) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  AnsiString text;
-  for (int i = 0; i < Count; ++i) {
-    text += kDigits[Bytes[i] >> 4];
-    text += kDigits[Bytes[i] & 0x0F];
-    text += ' ';
-  }
-  text += ' ';
-  for (int i = 0; i < Count; ++i) {
-    text += (Bytes[i] < 33 || Bytes[i] >= 128) ? '.' : static_cast<char>(Bytes[i]);
-    text += ' ';
-  }
-  return text + " (" + std::to_string(Count) + " bytes)";
 }
 
 void ReadExactly(TStream& Stream, void* Buffer, uint64_t Count) {
@@ -104,7 +89,8 @@ void ReadBaggageHeader(TBagObject* /*Location*/, TStream& Stream, BagHeader& Hea
   const int32_t got = Stream.Read(raw, kVersion2HeaderSize);
   if (got < kVersion2HeaderSize) throw EBaggage("Could not read baggage header!");
   if (std::memcmp(Header.Signature, "HVBL", 4) != 0) {
-    throw EBaggage("Wrong signature!\n\n" + DumpBytes(raw, kVersion2HeaderSize));
+    throw EBaggage("Wrong signature!\n\n" + HexDump(raw, kVersion2HeaderSize, kVersion2HeaderSize,
+                                                    false, kVersion2HeaderSize));
   }
   if (Header.Version != kBagVersion2 && Header.Version != kBagVersion3) {
     throw EBaggage("Wrong version!");
@@ -179,13 +165,28 @@ void ReadBaggageDirectory(TBagObject* Location, TStream& Stream, int32_t& Contin
   }
 }
 
-int CompareBagNames(const AnsiString& A, const AnsiString& B) { return AnsiCompareText(A, B); }
+int CompareBagNames(std::string_view A, std::string_view B) {
+  // Each byte's upper-case UTF-16 unit, as AnsiCompareText compares them.
+  static const std::array<char16_t, 256> kFold = [] {
+    std::array<char16_t, 256> fold{};
+    for (int b = 0; b < 256; ++b)
+      fold[b] = WideUpperChar(win::Cp1252ToUnicode(static_cast<unsigned char>(b)));
+    return fold;
+  }();
+  const std::size_t n = std::min(A.size(), B.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const char16_t a = kFold[static_cast<unsigned char>(A[i])];
+    const char16_t b = kFold[static_cast<unsigned char>(B[i])];
+    if (a != b) return a < b ? -1 : 1;
+  }
+  return A.size() == B.size() ? 0 : (A.size() < B.size() ? -1 : 1);
+}
 
 void SortBaggageDirectory(std::vector<BagEntry>& Entries, int First, int Last) {
   if (First < 0 || Last >= static_cast<int>(Entries.size()) || First >= Last) return;
   std::sort(Entries.begin() + First, Entries.begin() + Last + 1,
             [](const BagEntry& a, const BagEntry& b) {
-              return CompareBagNames(a.NameText(), b.NameText()) < 0;
+              return CompareBagNames(a.NameView(), b.NameView()) < 0;
             });
 }
 

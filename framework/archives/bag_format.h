@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/types.h"
@@ -37,7 +38,10 @@ struct BagEntry {
   uint32_t Offset;
   uint8_t Flags;
 
-  AnsiString NameText() const { return AnsiString(Name, NameLength <= 12 ? NameLength : 12); }
+  AnsiString NameText() const { return AnsiString(NameView()); }
+  std::string_view NameView() const {
+    return std::string_view(Name, NameLength <= 12 ? NameLength : 12);
+  }
   bool Scrambled() const { return (Flags & kScrambled) != 0; }
   static constexpr uint8_t kScrambled = 0x08;
 };
@@ -83,8 +87,9 @@ void ReadBaggageDirectory(TBagObject* Location, TStream& Stream, int32_t& Contin
 
 // Sorts entries First..Last (inclusive) by name, ignoring case.
 void SortBaggageDirectory(std::vector<BagEntry>& Entries, int First, int Last);
-// The order of entry names used by sorting and look-ups (case-insensitive, Windows-1252).
-int CompareBagNames(const AnsiString& A, const AnsiString& B);
+// The order of entry names used by sorting and look-ups: the run time's case-insensitive
+// comparison of Windows-1252 texts (AnsiCompareText), without allocating.
+int CompareBagNames(std::string_view A, std::string_view B);
 
 // True when the file carries an archive; a location of -128 with FollowSibling set needs
 // the sibling ".bag" to hold one ("Could not read baggage location "%s"!").

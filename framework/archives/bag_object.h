@@ -8,6 +8,7 @@
 
 #include "framework/archives/bag_format.h"
 #include "platform/rtl/object.h"
+#include "platform/rtl/streams.h"
 #include "platform/rtl/types.h"
 
 class TBagReaderThread;
@@ -30,6 +31,8 @@ class TBagObject : public TObject {
   std::vector<BagEntry> Entries;
   uint8_t ScanFinished = 1;
   BagHeader Header{};
+  // A local archive file, open for reading by item streams (positioned reads only).
+  std::shared_ptr<TStream> ArchiveFile;
 
   int8_t OrderKey() const { return Header.OrderKey; }
   void SetOrderKey(int8_t Key) { Header.OrderKey = Key; }

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/rtl/textcase.h"
+#include "platform/win/volumes.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ WideString IncludeTrailingDelimiter(std::u16string_view Path) {
   return WideString(Path) + u"/";
 }
 
-std::string NativePath(std::u16string_view Path) { return WideToUtf8(Path); }
+std::string NativePath(std::u16string_view Path) { return win::NativeFileName(Path); }
 
 bool FileExists(std::u16string_view Path) {
   struct stat info {};

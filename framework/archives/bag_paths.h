@@ -30,7 +30,8 @@ WideString IncludeTrailingDelimiter(std::u16string_view Path);
 // Path without the extension of its file-name part.
 WideString WithoutExtension(std::u16string_view Path);
 
-// This platform's form of a wide file name.
+// This platform's form of a wide file name (Windows-form names map through the drive
+// table); empty for names no file operation accepts.
 std::string NativePath(std::u16string_view Path);
 bool FileExists(std::u16string_view Path);
 bool DirectoryExists(std::u16string_view Path);

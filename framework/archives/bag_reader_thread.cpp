@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <limits>
-#include <system_error>
 #include <utility>
 
 #include "framework/archives/bag_object.h"
 #include "framework/archives/bag_paths.h"
 #include "platform/rtl/textcase.h"
+#include "platform/win/findfile.h"
 
 namespace {
 constexpr std::size_t kEntryGrowth = 512;
@@ -40,18 +39,13 @@ std::vector<BagEntry> TBagReaderThread::ScanFolder(const WideString& Folder,
                                                    const TBagScanState& State) {
   std::vector<BagEntry> entries;
   entries.reserve(kEntryGrowth);
-  std::error_code error;
-  std::filesystem::directory_iterator it(bagpath::NativePath(Folder), error);
-  for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+  constexpr uint32_t kNotPlain = win::FILE_ATTRIBUTE_DIRECTORY | win::FILE_ATTRIBUTE_HIDDEN;
+  for (const win::FindData& found :
+       win::FindFiles(bagpath::IncludeTrailingDelimiter(Folder) + u"*.*")) {
     if (State.Stop) return {};
-    const std::filesystem::directory_entry& item = *it;
-    const std::string name = item.path().filename().string();
-    // Plain files only: no folders, no hidden files.
-    std::error_code statError;
-    if (name.empty() || name[0] == '.' || !item.is_regular_file(statError)) continue;
-    const auto size = item.file_size(statError);
+    if ((found.attributes & kNotPlain) != 0) continue;
     if (entries.size() == entries.capacity()) entries.reserve(entries.size() + kEntryGrowth);
-    entries.push_back(EntryForFile(Utf8ToWide(name), statError ? 0 : static_cast<int64_t>(size)));
+    entries.push_back(EntryForFile(found.name, found.size));
   }
   if (State.Stop) return {};
   if (!entries.empty()) SortBaggageDirectory(entries, 0, static_cast<int>(entries.size()) - 1);

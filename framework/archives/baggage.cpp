@@ -1,18 +1,16 @@
 #include "framework/archives/baggage.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "framework/archives/bag_paths.h"
 #include "framework/archives/bag_reader_thread.h"
 #include "framework/archives/baggage_error.h"
 #include "framework/archives/baggage_mmio.h"
 #include "framework/archives/baggage_stream.h"
+#include "framework/base/unicodeutils.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/textcase.h"
+#include "platform/win/findfile.h"
 #include "platform/win/messagebox.h"
 
 using bagflags::Buffered;
@@ -42,22 +40,14 @@ bool ContainsPath(const std::vector<WideString>& Paths, const WideString& Path) 
                      [&](const WideString& p) { return WideSameText(p, Path); });
 }
 
-// The further parts of an archive file x.bag: the files x.?.bag beside it, in name order.
+// The further parts of an archive file x.bag: the files x.?.bag beside it, in name order
+// (the order the system's own file listing gives).
 std::vector<WideString> ListArchiveParts(const WideString& Text) {
   const WideString folder = bagpath::FolderPart(Text);
   const WideString stem = bagpath::FileNamePart(bagpath::WithoutExtension(Text));
   std::vector<WideString> names;
-  std::error_code error;
-  const std::string native = folder.empty() ? std::string(".") : bagpath::NativePath(folder);
-  for (std::filesystem::directory_iterator it(native, error);
-       !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-    const WideString name = Utf8ToWide(it->path().filename().string());
-    // stem + "." + one character + ".bag", ignoring case
-    if (name.size() != stem.size() + 6) continue;
-    if (!WideSameText(std::u16string_view(name).substr(0, stem.size()), stem)) continue;
-    if (name[stem.size()] != u'.') continue;
-    if (!WideSameText(std::u16string_view(name).substr(stem.size() + 2), u".bag")) continue;
-    names.push_back(name);
+  for (const win::FindData& found : win::FindFiles(folder + stem + u".?.bag")) {
+    if ((found.attributes & win::FILE_ATTRIBUTE_DIRECTORY) == 0) names.push_back(found.name);
   }
   std::sort(names.begin(), names.end(),
             [](const WideString& a, const WideString& b) { return WideCompareText(a, b) < 0; });
@@ -136,7 +126,9 @@ void TBaggage::Open(const WideString& Location) {
     const WideString folder = bagpath::FolderPart(lastOpened->Path);
     for (const BagEntry& entry : lastOpened->Entries) {
       if (!IsArchiveReference(entry) || !IsPlainFileName(entry.NameText())) continue;
-      enqueue(folder + AnsiToWide(entry.NameText()));
+      const WideString name = AnsiToWide(entry.NameText());
+      const WideString actual = bagpath::FindFileIgnoringCase(folder, name);
+      enqueue(folder + (actual.empty() ? name : actual));
     }
   };
 
@@ -214,6 +206,11 @@ TBagObject* TBaggage::OpenArchiveStep(const WideString& Text, uint8_t Kinds, int
     win::MessageBoxW(nullptr, message, u"Baggage", win::MB_TASKMODAL | win::MB_ICONERROR);
   }
   if (keepCopy) stream->SetBuffered(false);
+  // Item streams of a local archive read through one shared read-only handle, so opening
+  // an item costs no file open.
+  if (!remote) {
+    location->ArchiveFile = std::make_shared<TFileStream>(text, fmOpenRead | fmShareDenyWrite);
+  }
   if (location->OrderKey() == 0) location->SetOrderKey(NextOrderKey());
   TBagObject* const added = location.get();
   locations_.Add(std::move(location));
@@ -288,7 +285,7 @@ TBagObject* TBaggage::FindItem(const WideString& Name, int& Index) {
     int hi = static_cast<int>(location->Entries.size()) - 1;
     while (lo <= hi) {
       const int mid = static_cast<int>(static_cast<unsigned>(lo + hi) >> 1);
-      const int c = CompareBagNames(location->Entries[mid].NameText(), key);
+      const int c = CompareBagNames(location->Entries[mid].NameView(), key);
       if (c > 0) {
         hi = mid - 1;
       } else if (c < 0) {
@@ -411,24 +408,8 @@ bool TBaggage::HasArchiveLocation() const {
 
 std::vector<WideString> ProgramParameters() {
   std::vector<WideString> params;
-  std::error_code error;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  std::string cmdline;
-  if (FILE* f = std::fopen("/proc/self/cmdline", "rb")) {
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) cmdline.append(buffer, n);
-    std::fclose(f);
-  }
-  std::size_t start = 0;
-  while (start < cmdline.size()) {
-    const std::size_t end = cmdline.find('\0', start);
-    params.push_back(Utf8ToWide(cmdline.substr(start, end - start)));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  if (params.empty()) params.emplace_back();
-  if (!error) params[0] = Utf8ToWide(exe.string());  // the program's full path
+  const int count = WideParamCount();
+  for (int i = 0; i <= count; ++i) params.push_back(WideParamStr(i));
   return params;
 }
 

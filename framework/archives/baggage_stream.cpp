@@ -1,6 +1,9 @@
 #include "framework/archives/baggage_stream.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
@@ -11,6 +14,7 @@
 #include "framework/archives/file_streams.h"
 #include "framework/archives/remote_source.h"
 #include "framework/base/crc32.h"
+#include "platform/rtl/exceptions.h"
 
 using bagflags::Buffered;
 using bagflags::CacheAfterRead;
@@ -63,6 +67,7 @@ bool TBaggageStream::IsRemoteSource() const {
 
 void TBaggageStream::OpenSource() {
   WideString sourcePath;
+  std::shared_ptr<TStream> shared;
   bool found = false;
   if ((flags_ & External) == 0) {
     const WideString itemName = bagpath::FileNamePart(name_);
@@ -80,6 +85,8 @@ void TBaggageStream::OpenSource() {
         offset_ = entry.Offset;
         size_ = entry.Size;
         archiveItem_ = true;
+        const TBaggageStreamFlags ownFile = Writeable | NoBuffer;
+        if ((flags_ & ownFile) == 0 && set_->Impersonate == 0) shared = location->ArchiveFile;
       }
     }
   }
@@ -87,7 +94,10 @@ void TBaggageStream::OpenSource() {
 
   try {
     if (sourcePath.empty()) throw EBaggage("Not found in the open baggage locations.");
-    if (IsHttpUrl(sourcePath)) {
+    if (shared != nullptr) {
+      source_ = shared;
+      sourceIsFile_ = true;
+    } else if (IsHttpUrl(sourcePath)) {
       source_ = OpenRemoteSource(*this, false, sourcePath);
     } else if (IsHttpBagUrl(sourcePath)) {
       source_ = OpenRemoteSource(*this, true, sourcePath);
@@ -107,11 +117,10 @@ void TBaggageStream::OpenSource() {
     }
     // An archive item keeps the size of its entry even when its offset reads 0, so that a
     // damaged entry never widens the item to the whole archive.
-    if (archiveItem_) {
-      source_->Seek(offset_, soBeginning);
-    } else {
-      size_ = source_->Size();
+    if (const auto* file = dynamic_cast<const THandleStream*>(source_.get())) {
+      handle_ = file->Handle();
     }
+    if (!archiveItem_) size_ = source_->Size();
   } catch (const Exception& failure) {
     source_.reset();
     throw EBaggage(u"TBaggageStream.Create failed (" + name_ + u")!\r\n" + failure.Message());
@@ -130,8 +139,7 @@ int32_t TBaggageStream::Read(void* Buffer, int32_t Count) {
     if ((flags_ & ReadPaged) != 0) {
       delivered = PagedRead(bytes, count);
     } else {
-      source_->Seek(offset_ + position_, soBeginning);
-      delivered = source_->Read(bytes, count);
+      delivered = ReadSourceAt(offset_ + position_, bytes, count);
     }
   }
   position_ += delivered;
@@ -157,8 +165,7 @@ int32_t TBaggageStream::PagedRead(uint8_t* Buffer, int32_t Count) {
   constexpr int kPage = TPageCacheList::kPageSize;
   if (position_ + Count > std::numeric_limits<int32_t>::max()) {
     // Page offsets are 32-bit; beyond them the read goes to the source directly.
-    source_->Seek(offset_ + position_, soBeginning);
-    return source_->Read(Buffer, Count);
+    return ReadSourceAt(offset_ + position_, Buffer, Count);
   }
   int32_t delivered = 0;
   int32_t remaining = Count;
@@ -174,8 +181,7 @@ int32_t TBaggageStream::PagedRead(uint8_t* Buffer, int32_t Count) {
     } else {
       const int32_t want = static_cast<int32_t>(std::min<int64_t>(kPage, size_ - page));
       std::memset(fresh, 0, sizeof fresh);
-      source_->Seek(offset_ + page, soBeginning);
-      length = source_->Read(fresh, want);
+      length = ReadSourceAt(offset_ + page, fresh, want);
       // Only whole pages are kept, so a short read is never served later as data.
       if (length == want) {
         data = pageCache_.GetPage(pageCache_.AddPage(static_cast<int32_t>(page), fresh));
@@ -192,6 +198,27 @@ int32_t TBaggageStream::PagedRead(uint8_t* Buffer, int32_t Count) {
     page += kPage;
   }
   return delivered;
+}
+
+int32_t TBaggageStream::ReadSourceAt(int64_t At, void* Buffer, int32_t Count) {
+  if (handle_ < 0) {
+    source_->Seek(At, soBeginning);
+    return source_->Read(Buffer, Count);
+  }
+  auto* const bytes = static_cast<uint8_t*>(Buffer);
+  int32_t done = 0;
+  while (done < Count) {
+    const ssize_t got =
+        ::pread(handle_, bytes + done, static_cast<size_t>(Count - done), At + done);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      if (done > 0) break;
+      throw EReadError(u"Stream read error: " + SysErrorMessage(errno));
+    }
+    if (got == 0) break;
+    done += static_cast<int32_t>(got);
+  }
+  return done;
 }
 
 int32_t TBaggageStream::Write(const void* Buffer, int32_t Count) {
@@ -257,4 +284,5 @@ void TBaggageStream::LoadWhole() {
     throw;
   }
   source_ = std::move(whole);
+  handle_ = -1;
 }

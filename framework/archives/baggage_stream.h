@@ -48,6 +48,8 @@ class TBaggageStream : public TStream {
   // The item's first byte within its source.
   int64_t ItemOffset() const { return offset_; }
   TStream* Source() const { return source_.get(); }
+  // The source is a file read with positioned reads (no seek of a shared position).
+  bool ReadsByPosition() const { return handle_ >= 0; }
   TPageCacheList& PageCache() { return pageCache_; }
 
   // Bit 1: the source is a URL-cache copy; bit 0: a cache copy or not served remotely.
@@ -66,13 +68,16 @@ class TBaggageStream : public TStream {
  private:
   void OpenSource();
   int32_t PagedRead(uint8_t* Buffer, int32_t Count);
+  // Reads from the source at a position of the source.
+  int32_t ReadSourceAt(int64_t At, void* Buffer, int32_t Count);
   bool IsRemoteSource() const;
 
   TBaggage* set_;
   int64_t size_ = 0;
   int64_t offset_ = 0;
   int64_t position_ = 0;
-  std::unique_ptr<TStream> source_;
+  std::shared_ptr<TStream> source_;  // shared with the location for local archives
+  int handle_ = -1;                  // the source's file handle when read by position
   bool sourceIsFile_ = false;
   bool archiveItem_ = false;
   TBaggageStreamFlags flags_;

@@ -1,0 +1,152 @@
+// Reading every item of a 200 MB archive of 10,000 items through TBaggage::CreateStream,
+// against plain reads of the same byte ranges from the same file. The archive is written
+// once into a temporary folder and removed at the end. The item-stream throughput should
+// stay at or above 0.8 of the plain read for unscrambled items.
+//
+// Options of our own (before the benchmark library's): --bag-mb=N --bag-items=N.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "framework/archives/bag_writer.h"
+#include "framework/archives/baggage.h"
+#include "framework/archives/baggage_stream.h"
+
+namespace {
+
+constexpr int32_t kChunk = 64 * 1024;
+
+struct Fixture {
+  std::filesystem::path folder;
+  std::string plainPath;
+  std::string scrambledPath;
+  std::vector<std::string> names;
+  std::vector<uint64_t> offsets;
+  std::vector<uint32_t> sizes;
+  uint64_t totalBytes = 0;
+};
+
+Fixture* gFixture = nullptr;
+
+void WriteArchive(const std::string& path, int items, std::size_t itemSize, bool scrambled,
+                  Fixture& fixture, bool record) {
+  std::vector<bagtest::BagItem> list;
+  list.reserve(items);
+  for (int i = 0; i < items; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "I%07d.DAT", i);
+    std::string data(itemSize + (i % 3) * 512, '\0');
+    for (std::size_t k = 0; k < data.size(); k += 64) data[k] = static_cast<char>(i + k);
+    list.push_back({name, std::move(data), scrambled});
+  }
+  const std::string bytes = bagtest::BuildArchive(list, {});
+  bagtest::WriteBytes(path, bytes);
+  if (!record) return;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::size_t at = 36 + i * 22;
+    fixture.names.push_back(list[i].name);
+    fixture.sizes.push_back(bagtest::GetLE32(bytes, at + bagtest::kEntrySize));
+    fixture.offsets.push_back(bagtest::GetLE32(bytes, at + bagtest::kEntryOffset));
+    fixture.totalBytes += fixture.sizes.back();
+  }
+}
+
+void ReadThroughItemStreams(benchmark::State& state, bool scrambled) {
+  TBaggage set;
+  set.Open(Utf8ToWide(scrambled ? gFixture->scrambledPath : gFixture->plainPath));
+  std::vector<char> buffer(kChunk);
+  std::vector<WideString> names;
+  for (const std::string& n : gFixture->names) names.push_back(AnsiToWide(n));
+  for (auto _ : state) {
+    uint64_t total = 0;
+    for (const WideString& name : names) {
+      auto stream = set.CreateStream(name, 0);
+      int32_t got = 0;
+      while ((got = stream->Read(buffer.data(), kChunk)) > 0) total += got;
+    }
+    if (total != gFixture->totalBytes) state.SkipWithError("short read");
+    benchmark::DoNotOptimize(buffer.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * gFixture->totalBytes));
+}
+
+void BM_ItemStreams(benchmark::State& state) { ReadThroughItemStreams(state, false); }
+void BM_ItemStreamsScrambled(benchmark::State& state) { ReadThroughItemStreams(state, true); }
+
+void BM_PlainReads(benchmark::State& state) {
+  const int fd = ::open(gFixture->plainPath.c_str(), O_RDONLY);
+  std::vector<char> buffer(kChunk);
+  for (auto _ : state) {
+    uint64_t total = 0;
+    for (std::size_t i = 0; i < gFixture->offsets.size(); ++i) {
+      uint64_t at = gFixture->offsets[i];
+      uint64_t left = gFixture->sizes[i];
+      while (left > 0) {
+        const ssize_t got = ::pread(fd, buffer.data(), std::min<uint64_t>(left, kChunk), at);
+        if (got <= 0) break;
+        at += got;
+        left -= got;
+        total += got;
+      }
+    }
+    if (total != gFixture->totalBytes) state.SkipWithError("short read");
+    benchmark::DoNotOptimize(buffer.data());
+  }
+  ::close(fd);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * gFixture->totalBytes));
+}
+
+BENCHMARK(BM_PlainReads)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ItemStreams)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ItemStreamsScrambled)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+int OptionValue(int& argc, char** argv, const char* prefix, int fallback) {
+  int value = fallback;
+  const std::size_t length = std::strlen(prefix);
+  int out = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], prefix, length) == 0) {
+      value = std::atoi(argv[i] + length);
+    } else {
+      argv[out++] = argv[i];
+    }
+  }
+  argc = out;
+  return value;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int megabytes = OptionValue(argc, argv, "--bag-mb=", 200);
+  const int items = OptionValue(argc, argv, "--bag-items=", 10000);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+  Fixture fixture;
+  const char* root = std::getenv("WF_TEST_TMP");
+  fixture.folder = std::filesystem::path(root != nullptr && *root != '\0'
+                                             ? root
+                                             : std::filesystem::temp_directory_path().string()) /
+                   ("archives_bench_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(fixture.folder);
+  fixture.plainPath = (fixture.folder / "plain.bag").string();
+  fixture.scrambledPath = (fixture.folder / "scrambled.bag").string();
+  const std::size_t itemSize =
+      static_cast<std::size_t>(megabytes) * 1024 * 1024 / static_cast<std::size_t>(items) - 512;
+  WriteArchive(fixture.plainPath, items, itemSize, false, fixture, true);
+  WriteArchive(fixture.scrambledPath, items, itemSize, true, fixture, false);
+  gFixture = &fixture;
+
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::filesystem::remove_all(fixture.folder);
+  return 0;
+}

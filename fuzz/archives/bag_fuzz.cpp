@@ -1,0 +1,86 @@
+// Opens the fuzzed bytes as an archive file (and as a program carrying one), then reads
+// every item the directory names through item streams in every local read mode, seeking
+// around. A damaged archive must end in EBaggage, never in a crash or a read outside its
+// file.
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "framework/archives/baggage.h"
+#include "framework/archives/baggage_stream.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/win/messagebox.h"
+
+namespace {
+
+std::string ScratchFile(const char* extension) {
+  return "/tmp/archives_fuzz_" + std::to_string(::getpid()) + extension;
+}
+
+void WriteFile(const std::string& path, const uint8_t* data, std::size_t size) {
+  if (FILE* f = std::fopen(path.c_str(), "wb")) {
+    if (size > 0) std::fwrite(data, 1, size, f);
+    std::fclose(f);
+  }
+}
+
+void ReadEveryItem(TBaggage& set) {
+  static const TBaggageStreamFlags kModes[] = {0, bagflags::ReadPaged, bagflags::Buffered,
+                                               bagflags::NoBuffer};
+  std::vector<char> buffer(4096);
+  for (int l = 0; l < set.LocationCount(); ++l) {
+    const TBagObject* location = set.Locations(l);
+    for (const BagEntry& entry : location->Entries) {
+      for (const TBaggageStreamFlags mode : kModes) {
+        try {
+          auto stream = set.CreateStream(AnsiToWide(entry.NameText()), mode);
+          while (stream->Read(buffer.data(), static_cast<int32_t>(buffer.size())) > 0) {
+          }
+          stream->Seek(-700, soEnd);
+          stream->Read(buffer.data(), 1500);
+          stream->Seek(-5, soBeginning);
+          stream->Read(buffer.data(), 3);
+        } catch (const Exception&) {
+          // Items that cannot be opened (references to absent archives, names that no
+          // location holds) are expected in damaged input.
+        }
+      }
+    }
+  }
+}
+
+void OpenAndRead(const std::string& path, bool raiseOnHeaderError) {
+  TBaggage set;
+  set.RaiseOnHeaderError = raiseOnHeaderError ? 1 : 0;
+  try {
+    set.Open(Utf8ToWide(path));
+  } catch (const Exception&) {
+  }
+  ReadEveryItem(set);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  static const bool quiet = [] {
+    win::SetMessageBoxHandler(
+        [](const std::u16string&, const std::u16string&, unsigned) { return win::IDOK; });
+    return true;
+  }();
+  (void)quiet;
+  const std::string bag = ScratchFile(".bag");
+  WriteFile(bag, data, size);
+  OpenAndRead(bag, true);
+  OpenAndRead(bag, false);
+  const std::string exe = ScratchFile(".exe");
+  WriteFile(exe, data, size);
+  OpenAndRead(exe, false);
+  std::remove(bag.c_str());
+  std::remove(exe.c_str());
+  return 0;
+}

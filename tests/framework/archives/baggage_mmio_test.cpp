@@ -1,0 +1,141 @@
+#include "framework/archives/baggage_mmio.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bag_writer.h"
+#include "expect_error.h"
+#include "framework/archives/baggage.h"
+#include "framework/archives/baggage_stream.h"
+#include "platform/win/messagebox.h"
+#include "platform/win/mmio.h"
+#include "test_folder.h"
+
+namespace {
+
+// The global archive set serves the multimedia procedure; each test leaves it empty.
+class MultimediaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sound_ = std::string("RIFF") + std::string(2000, 'w');
+    folder_.WriteArchive("media.bag", {{"CLICK.WAV", sound_, true}, {"OTHER.WAV", "o", false}});
+    Baggage().Initialize(u"/BAG=" + folder_.Wide("media.bag"));
+    previous_ = win::SetMessageBoxHandler(
+        [this](const std::u16string& text, const std::u16string& caption, unsigned) {
+          boxes_.push_back(WideToUtf8(caption) + ": " + WideToUtf8(text));
+          return win::IDOK;
+        });
+  }
+  void TearDown() override {
+    win::SetMessageBoxHandler(previous_);
+    Baggage().Clear();
+  }
+
+  TestFolder folder_;
+  std::string sound_;
+  std::vector<std::string> boxes_;
+  win::MessageBoxHandler previous_;
+};
+
+}  // namespace
+
+TEST_F(MultimediaTest, CompoundNameReadsTheItemThroughTheMultimediaApi) {
+  for (const char* name :
+       {"C:\\sounds\\14.BAG+CLICK.WAV", "Player.EXE+click.wav", "/any/where/zz.bag+CLICK.WAV"}) {
+    std::string path = name;
+    win::MMIOINFO info;
+    win::HMMIO file = win::mmioOpenA(path.data(), &info, win::MMIO_READ);
+    ASSERT_NE(file, nullptr) << name;
+    std::string head(4, '\0');
+    EXPECT_EQ(win::mmioRead(file, head.data(), 4), 4);
+    EXPECT_EQ(head, "RIFF");
+    EXPECT_EQ(win::mmioInfo(file)->lDiskOffset, 4);
+    EXPECT_EQ(win::mmioSeek(file, -10, 2), static_cast<int32_t>(sound_.size()) - 10);
+    std::string tail(100, '\0');
+    EXPECT_EQ(win::mmioRead(file, tail.data(), 100), 10);
+    EXPECT_EQ(win::mmioClose(file, 0), 0u);
+  }
+  EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(MultimediaTest, FlagsComeFromTheHexadecimalNameBeforeThePlus) {
+  struct Case {
+    const char* name;
+    TBaggageStreamFlags flags;
+  };
+  const Case cases[] = {
+      {"C:\\sounds\\14.BAG+CLICK.WAV", 0x14},
+      {"Player.EXE+CLICK.WAV", 0},
+      {"10.bag+CLICK.WAV", 0x10},
+      {"1fe.bag+CLICK.WAV", 0xFE},
+      {"123456789.bag+CLICK.WAV", 0},
+      {"CLICK.WAV", 0},
+  };
+  for (const Case& c : cases) {
+    win::MMIOINFO info;
+    std::string name = c.name;
+    ASSERT_EQ(BaggageMMIOProc(reinterpret_cast<char*>(&info), win::MMIOM_OPEN,
+                              reinterpret_cast<win::LPARAM>(name.c_str()), 0),
+              0)
+        << c.name;
+    auto* stream = reinterpret_cast<TBaggageStream*>(info.adwInfo[0]);
+    ASSERT_NE(stream, nullptr);
+    // Read-ahead and caching serve remote items only; the rest stays.
+    EXPECT_EQ(stream->Flags(), c.flags & ~(bagflags::ReadAhead | bagflags::CacheAfterRead))
+        << c.name;
+    EXPECT_EQ(BaggageMMIOProc(reinterpret_cast<char*>(&info), win::MMIOM_CLOSE, 0, 0), 0);
+  }
+}
+
+TEST_F(MultimediaTest, ParseOnlyOpenOpensNothing) {
+  win::MMIOINFO info;
+  info.dwFlags = win::MMIO_PARSE;
+  std::string name = "x.BAG+CLICK.WAV";
+  EXPECT_EQ(BaggageMMIOProc(reinterpret_cast<char*>(&info), win::MMIOM_OPEN,
+                            reinterpret_cast<win::LPARAM>(name.c_str()), 0),
+            0);
+  EXPECT_EQ(info.adwInfo[0], 0u);
+}
+
+TEST_F(MultimediaTest, MissingItemShowsAMessageAndFailsTheOpen) {
+  std::string name = "x.BAG+MISSING.WAV";
+  win::MMIOINFO info;
+  EXPECT_EQ(win::mmioOpenA(name.data(), &info, win::MMIO_READ), nullptr);
+  EXPECT_NE(info.wErrorRet, 0u);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].rfind("Baggage: TBaggageStream.Create failed (MISSING.WAV)!", 0), 0u)
+      << boxes_[0];
+  // Reads and seeks on a record without a stream fail instead of crashing.
+  char byte = 0;
+  EXPECT_EQ(BaggageMMIOProc(reinterpret_cast<char*>(&info), win::MMIOM_READ,
+                            reinterpret_cast<win::LPARAM>(&byte), 1),
+            -1);
+  EXPECT_EQ(BaggageMMIOProc(reinterpret_cast<char*>(&info), win::MMIOM_WRITE, 0, 0), 0);
+}
+
+TEST(MultimediaProcedures, InstallationsAreCounted) {
+  InstallCustomMMIOProc("TST ");
+  InstallCustomMMIOProc("tst ");
+  EXPECT_EQ(CustomMMIOProcCount("TST "), 2);
+  const win::FOURCC fcc = win::mmioStringToFOURCCA("TST ", 0);
+  RemoveCustomMMIOProc("TST ");
+  EXPECT_EQ(win::mmioInstallIOProcA(fcc, nullptr, win::MMIO_FINDPROC), &BaggageMMIOProc);
+  RemoveCustomMMIOProc("TST ");
+  EXPECT_EQ(CustomMMIOProcCount("TST "), 0);
+  EXPECT_EQ(win::mmioInstallIOProcA(fcc, nullptr, win::MMIO_FINDPROC), nullptr);
+
+  InstallCustomMMIOProc("   ");  // blank: nothing
+  EXPECT_EQ(CustomMMIOProcCount("   "), 0);
+  RemoveCustomMMIOProc("NEVR");  // no procedure installed at all: nothing
+  InstallCustomMMIOProc("ONE ");
+  EXPECT_EQ(BaggageErrorOf([] { RemoveCustomMMIOProc("NEVR"); }),
+            "RemoveCustomMMIOProc failed for extension \"NEVR\"!");
+  RemoveCustomMMIOProc("ONE ");
+}
+
+TEST(MultimediaProcedures, ProgramIsNeitherLibraryNorDevelopmentHost) {
+  EXPECT_FALSE(IsLibrary());
+  EXPECT_FALSE(IsLibraryOrIdeHost());
+}

@@ -1,0 +1,261 @@
+#include "framework/archives/baggage_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bag_writer.h"
+#include "expect_error.h"
+#include "framework/archives/baggage.h"
+#include "test_folder.h"
+
+using bagtest::BagItem;
+using bagtest::BagLayout;
+namespace flags = bagflags;
+
+namespace {
+
+std::string Pattern(std::size_t size, int seed) {
+  std::string data(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) data[i] = static_cast<char>((i * 31 + seed) & 0xFF);
+  return data;
+}
+
+std::string ReadAll(TStream& stream, int32_t chunk = 4096) {
+  std::string out;
+  std::string buffer(chunk, '\0');
+  for (;;) {
+    const int32_t got = stream.Read(buffer.data(), chunk);
+    if (got <= 0) break;
+    out.append(buffer.data(), got);
+  }
+  return out;
+}
+
+// An archive of a few items between two neighbours, opened in its own archive set.
+class ItemStreamTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    items_ = {{"BEFORE.BIN", Pattern(700, 1), false},
+              {"ITEM.BIN", Pattern(1300, 2), false},
+              {"SECRET.BIN", Pattern(1500, 3), true},
+              {"AFTER.BIN", Pattern(600, 4), false}};
+    archive_ = folder_.WriteArchive("data.bag", items_);
+    set_.Open(archive_);
+  }
+  std::unique_ptr<TBaggageStream> Open(const char* name, TBaggageStreamFlags f = 0) {
+    return set_.CreateStream(Utf8ToWide(name), f);
+  }
+
+  TestFolder folder_;
+  std::vector<BagItem> items_;
+  WideString archive_;
+  TBaggage set_;
+};
+
+}  // namespace
+
+TEST_F(ItemStreamTest, ItemReadsAsItsOwnStreamUnderEveryReadMode) {
+  for (const TBaggageStreamFlags f :
+       {TBaggageStreamFlags{0}, flags::ReadPaged, flags::NoBuffer, flags::Buffered}) {
+    for (const int32_t chunk : {1, 100, 512, 513, 5000}) {
+      for (const BagItem& item : items_) {
+        auto stream = Open(item.name.c_str(), f);
+        EXPECT_EQ(stream->Size(), static_cast<int64_t>(item.data.size()));
+        EXPECT_EQ(ReadAll(*stream, chunk), item.data)
+            << item.name << " flags=" << int{f} << " chunk=" << chunk;
+      }
+    }
+  }
+}
+
+TEST_F(ItemStreamTest, ScrambledItemReadsPlainAtAnyPosition) {
+  const std::string& plain = items_[2].data;
+  for (const TBaggageStreamFlags f : {TBaggageStreamFlags{0}, flags::ReadPaged}) {
+    auto stream = Open("secret.bin", f);
+    EXPECT_EQ(stream->EntryFlags, 0x08);
+    stream->Seek(1000, soBeginning);
+    std::string part(300, '\0');
+    ASSERT_EQ(stream->Read(part.data(), 300), 300);
+    EXPECT_EQ(part, plain.substr(1000, 300));
+    stream->Seek(0, soBeginning);
+    EXPECT_EQ(ReadAll(*stream, 77), plain);
+  }
+}
+
+TEST_F(ItemStreamTest, SeekStaysWithinTheItem) {
+  auto stream = Open("ITEM.BIN");
+  const int64_t size = stream->Size();
+  struct Case {
+    int64_t start;
+    int64_t offset;
+    int origin;
+    int64_t expected;
+  };
+  const Case cases[] = {
+      {0, 100, soBeginning, 100},
+      {100, 50, soCurrent, 150},
+      {0, -10, soEnd, size - 10},
+      {0, 0, soEnd, size},
+      {500, 7, 7, 0},
+      {0, -1, soBeginning, 0},
+      {10, -500, soCurrent, 0},
+      {0, size + 1000, soBeginning, size},
+      {0, 5, soEnd, size},
+      {0, INT64_MIN, soCurrent, 0},
+      {size, INT64_MAX, soCurrent, size},
+  };
+  for (const Case& c : cases) {
+    stream->Seek(c.start, soBeginning);
+    EXPECT_EQ(stream->Seek(c.offset, static_cast<TSeekOrigin>(c.origin)), c.expected)
+        << c.start << " " << c.offset << " " << c.origin;
+  }
+  // Nothing of the neighbouring items is ever delivered.
+  stream->Seek(-700, soBeginning);
+  std::string head(100, '\0');
+  ASSERT_EQ(stream->Read(head.data(), 100), 100);
+  EXPECT_EQ(head, items_[1].data.substr(0, 100));
+  stream->Seek(0, soEnd);
+  char byte = 0;
+  EXPECT_EQ(stream->Read(&byte, 1), 0);
+}
+
+TEST_F(ItemStreamTest, ShortReadAtTheEndCountsOnlyWhatIsLeft) {
+  auto stream = Open("ITEM.BIN");
+  const int64_t before = set_.BytesRead.load();
+  stream->Seek(-10, soEnd);
+  std::string buffer(100, '\0');
+  EXPECT_EQ(stream->Read(buffer.data(), 100), 10);
+  EXPECT_EQ(buffer.substr(0, 10), items_[1].data.substr(1290));
+  EXPECT_EQ(stream->BytesRequested(), 10);
+  EXPECT_EQ(stream->Reads(), 1);
+  EXPECT_EQ(set_.BytesRead.load() - before, 10);
+  EXPECT_EQ(stream->Read(buffer.data(), -5), 0);
+  EXPECT_EQ(stream->Reads(), 2);
+}
+
+TEST_F(ItemStreamTest, WriteIsRefusedWithoutWriteable) {
+  auto stream = Open("ITEM.BIN");
+  EXPECT_EQ(BaggageErrorOf([&] { stream->Write("x", 1); }), "TBaggageStream.Write not permitted!");
+}
+
+TEST_F(ItemStreamTest, WriteableItemNeverWritesBeyondItself) {
+  {
+    auto stream = Open("ITEM.BIN", flags::Writeable);
+    stream->Seek(-4, soEnd);
+    EXPECT_EQ(stream->Write("ABCDEFGH", 8), 4);
+  }
+  auto after = Open("AFTER.BIN");
+  EXPECT_EQ(ReadAll(*after), items_[3].data);
+  auto item = Open("ITEM.BIN");
+  EXPECT_EQ(ReadAll(*item).substr(1296), "ABCD");
+}
+
+TEST_F(ItemStreamTest, ReadAheadAndCacheAfterReadAreDroppedForLocalItems) {
+  auto stream = Open("ITEM.BIN", flags::ReadAhead | flags::CacheAfterRead | flags::ReadPaged);
+  EXPECT_EQ(stream->Flags(), flags::ReadPaged);
+  EXPECT_EQ(ReadAll(*stream), items_[1].data);
+  EXPECT_EQ(stream->SourceState, 1);
+}
+
+TEST_F(ItemStreamTest, BufferedCopyHoldsWhatWasRead) {
+  auto stream = Open("ITEM.BIN", flags::Buffered);
+  std::string part(400, '\0');
+  ASSERT_EQ(stream->Read(part.data(), 400), 400);
+  ASSERT_EQ(stream->Read(part.data(), 400), 400);
+  EXPECT_EQ(stream->Copy().Size(), 800);
+  std::string copy(static_cast<const char*>(stream->Copy().Memory()), 800);
+  EXPECT_EQ(copy, items_[1].data.substr(0, 800));
+  // A read cut at the end adds only the bytes delivered.
+  stream->Seek(-100, soEnd);
+  std::string tail(400, '\0');
+  ASSERT_EQ(stream->Read(tail.data(), 400), 100);
+  EXPECT_EQ(stream->Copy().Size(), 1300);
+}
+
+TEST_F(ItemStreamTest, ItemMissingFromTheOpenArchivesFailsToOpen) {
+  EXPECT_EQ(BaggageErrorOf([&] { Open("NOPE.BIN"); }),
+            "TBaggageStream.Create failed (NOPE.BIN)!\r\nNot found in the open baggage locations.");
+}
+
+TEST(ItemStream, PlainFilesOpenByPathAndGrowWhenWritten) {
+  TestFolder folder;
+  TBaggage set;
+  const WideString file = folder.Write("plain.txt", "hello");
+  {
+    TBaggageStream stream(file, 0, &set);  // no archive open: the name is a path
+    EXPECT_EQ(ReadAll(stream), "hello");
+    EXPECT_EQ(stream.SourceState, 0);
+  }
+  {
+    TBaggageStream stream(file, flags::External | flags::Writeable, &set);
+    stream.Seek(0, soEnd);
+    EXPECT_EQ(stream.Write(" world", 6), 6);
+    EXPECT_EQ(stream.Size(), 11);
+    stream.Seek(0, soBeginning);
+    EXPECT_EQ(ReadAll(stream), "hello world");
+  }
+  const std::string missing = folder.Native("missing.txt");
+  const std::string message =
+      BaggageErrorOf([&] { TBaggageStream stream(Utf8ToWide(missing), flags::External, &set); });
+  EXPECT_EQ(message.rfind("TBaggageStream.Create failed (" + missing + ")!\r\n", 0), 0u) << message;
+}
+
+TEST(ItemStream, PagedReadThroughAPageAlreadyCached) {
+  TestFolder folder;
+  TBaggage set;
+  const std::string data = Pattern(3000, 9);
+  const WideString file = folder.Write("paged.bin", data);
+  TBaggageStream stream(file, flags::External | flags::ReadPaged, &set);
+  std::string buffer(3000, '\0');
+  stream.Seek(700, soBeginning);
+  ASSERT_EQ(stream.Read(buffer.data(), 100), 100);  // page 512 cached
+  EXPECT_EQ(buffer.substr(0, 100), data.substr(700, 100));
+  stream.Seek(510, soBeginning);
+  ASSERT_EQ(stream.Read(buffer.data(), 1000), 1000);  // pages 0, 512 (cached), 1024
+  EXPECT_EQ(buffer.substr(0, 1000), data.substr(510, 1000));
+  EXPECT_EQ(stream.PageCache().Count(), 3);
+  stream.Seek(2990, soBeginning);
+  ASSERT_EQ(stream.Read(buffer.data(), 100), 10);
+  EXPECT_EQ(buffer.substr(0, 10), data.substr(2990));
+}
+
+TEST(PageCache, KeepsTenPagesAndDropsTheHeadOfTheAccessList) {
+  TPageCacheList cache;
+  uint8_t block[512];
+  for (int i = 0; i < 11; ++i) {
+    std::fill(std::begin(block), std::end(block), static_cast<uint8_t>(i));
+    const int index = cache.AddPage(i * 512, block);
+    ASSERT_EQ(cache.PageOffset(index), i * 512);
+    EXPECT_EQ(cache.GetPage(index)[0], i);  // the page just added is never the one dropped
+  }
+  EXPECT_EQ(cache.Count(), 10);
+  int index = 0;
+  EXPECT_FALSE(cache.FindPage(0, index));
+  EXPECT_TRUE(cache.FindPage(10 * 512, index));
+  EXPECT_EQ(cache.AccessOrder().front(), 512);
+  // An offset already present keeps its old data.
+  std::fill(std::begin(block), std::end(block), 0xEE);
+  index = cache.AddPage(512, block);
+  EXPECT_EQ(cache.GetPage(index)[0], 1);
+  EXPECT_EQ(cache.Count(), 10);
+}
+
+TEST(StreamFlags, NamesJoinedIntoTheFormat) {
+  struct Case {
+    TBaggageStreamFlags flags;
+    const char* format;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {0x14, " [%s]", " [ReadAhead, ReadPaged]"},
+      {0x00, " [%s]", ""},
+      {0x01, "%s", "External"},
+      {0xFF, "<%s>",
+       "<External, Baggage, ReadAhead, CacheAfterRead, ReadPaged, Buffered, Writeable, "
+       "NoBuffer>"},
+      {0x22, "flags: %s.", "flags: Baggage, Buffered."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StreamFlagsText(c.flags, c.format), c.expected);
+}
