@@ -1,0 +1,99 @@
+#include "lexicon/records/lemmaindex.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "lexicon/records/decimal.h"
+
+namespace {
+
+constexpr char kFieldSep = 0x01;
+constexpr char kEntrySep = 0x02;
+
+bool EndsKey(char c) { return c == kFieldSep || c == '\n' || c == '\0'; }
+bool EndsNumber(char c) { return c == kFieldSep || c == kEntrySep || c == '\n' || c == '\0'; }
+
+// Position of entry as a whole entry of text, or npos.
+std::size_t FindWholeEntry(std::string_view text, std::string_view entry) {
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(kEntrySep, start);
+    if (end == std::string_view::npos) end = text.size();
+    if (text.substr(start, end - start) == entry) return start;
+    start = end + 1;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+CLemmaIndex::CLemmaIndex() : lemmaindex{} {}
+
+std::unique_ptr<CLemmaIndexList> ParseLemmaIndex(const char* text) {
+  auto list = std::make_unique<CLemmaIndexList>();
+  const char* cursor = text == nullptr ? "" : text;
+  while (*cursor != '\0' && *cursor != '\n') {
+    const char* keyStart = cursor;
+    while (!EndsKey(*cursor)) ++cursor;
+    if (*cursor != kFieldSep) break;  // a key without its number ends the text
+    const std::size_t keyLength = std::min<std::size_t>(static_cast<std::size_t>(cursor - keyStart),
+                                                        sizeof(lemmaindex::key) - 1);
+    ++cursor;
+    const char* numberStart = cursor;
+    while (!EndsNumber(*cursor)) ++cursor;
+    const int number =
+        ReadDecimal(std::string_view(numberStart, static_cast<std::size_t>(cursor - numberStart)));
+
+    CLemmaIndex* record = nullptr;
+    for (int i = list->GetSize() - 1; i >= 0 && record == nullptr; --i) {
+      CLemmaIndex* candidate = list->Record(i);
+      if (std::strlen(candidate->key) == keyLength &&
+          std::memcmp(candidate->key, keyStart, keyLength) == 0) {
+        record = candidate;
+      }
+    }
+    if (record == nullptr) {
+      auto fresh = std::make_unique<CLemmaIndex>();
+      std::memcpy(fresh->key, keyStart, keyLength);
+      list->Add(fresh.get());
+      record = fresh.release();
+    }
+    bool known = false;
+    for (int i = 0; i < record->count && !known; ++i) known = record->numbers[i] == number;
+    if (!known && record->count < kLemmaIndexMaxNumbers) record->numbers[record->count++] = number;
+
+    if (*cursor == kFieldSep || *cursor == kEntrySep) ++cursor;
+  }
+  return list;
+}
+
+std::string LemmaIndexEntry(std::string_view key, int number) {
+  std::string entry(key);
+  entry += kFieldSep;
+  entry += std::to_string(number);
+  return entry;
+}
+
+std::string TargetLemmaIndexEntry(unsigned number) { return std::to_string(number); }
+
+bool HasIndexEntry(std::string_view text, std::string_view entry) {
+  return FindWholeEntry(text, entry) != std::string_view::npos;
+}
+
+void AppendIndexEntry(std::string& text, std::string_view entry) {
+  if (!text.empty()) text += kEntrySep;
+  text += entry;
+}
+
+bool RemoveIndexEntry(std::string& text, std::string_view entry) {
+  const std::size_t at = FindWholeEntry(text, entry);
+  if (at == std::string_view::npos) return false;
+  if (at > 0) {
+    text.erase(at - 1, entry.size() + 1);  // with the separator before it
+  } else if (entry.size() < text.size()) {
+    text.erase(0, entry.size() + 1);  // first entry: with the separator after it
+  } else {
+    text.clear();
+  }
+  return true;
+}

@@ -1,0 +1,343 @@
+#include "lexicon/records/partstext.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "lexicon/records/decimal.h"
+#include "platform/win/oem.h"
+
+namespace {
+
+constexpr char kFieldSep = 0x01;
+constexpr char kRecordSep = 0x02;
+constexpr char kKeySep = '\t';
+
+enum class Kind { kText, kInt32, kInt16 };
+
+// One field of a record in text order: where it lives and how it is spelled.
+struct Field {
+  Kind kind;
+  std::size_t offset;
+  std::size_t width;  // of a text field
+};
+
+#define TEXT_FIELD(record, member) \
+  Field { Kind::kText, offsetof(record, member), sizeof(record::member) }
+
+const Field kSourceFields[] = {
+    {Kind::kInt32, offsetof(sourcepart, number), 0},
+    TEXT_FIELD(sourcepart, wordText),
+    {Kind::kInt16, offsetof(sourcepart, type), 0},
+    TEXT_FIELD(sourcepart, reference),
+    TEXT_FIELD(sourcepart, features),
+    TEXT_FIELD(sourcepart, inflection),
+    TEXT_FIELD(sourcepart, frame),
+    TEXT_FIELD(sourcepart, adjective),
+    TEXT_FIELD(sourcepart, kind),
+    {Kind::kInt16, offsetof(sourcepart, segmentCount), 0},
+    TEXT_FIELD(sourcepart, displayForm),
+};
+constexpr int kSourceFieldCount = 11;
+static_assert(std::size(kSourceFields) == kSourceFieldCount);
+
+// Fields 1-9 of a transfer; field 10 (number) and 11 (sequence) are special.
+const Field kTransferFields[] = {
+    TEXT_FIELD(transpart, targetText),   TEXT_FIELD(transpart, subjectAreas),
+    TEXT_FIELD(transpart, posTag),       TEXT_FIELD(transpart, conditions),
+    TEXT_FIELD(transpart, syntaxParts),  TEXT_FIELD(transpart, features),
+    TEXT_FIELD(transpart, targetNumber), TEXT_FIELD(transpart, cases),
+    TEXT_FIELD(transpart, goals),
+};
+constexpr int kTransferFieldCount = 11;
+constexpr int kTransferNumberField = 10;
+
+#undef TEXT_FIELD
+
+bool EndsField(char c) {
+  return c == kFieldSep || c == kKeySep || c == kRecordSep || c == '\n' || c == '\0';
+}
+bool EndsText(char c) { return c == '\n' || c == '\0'; }
+
+void ConvertFromOem(char* text) {
+  for (; *text != '\0'; ++text) {
+    *text = static_cast<char>(win::OemToAnsiByte(static_cast<unsigned char>(*text)));
+  }
+}
+
+void StoreField(void* record, const Field& field, std::string_view value, int convert) {
+  auto* base = static_cast<unsigned char*>(record) + field.offset;
+  switch (field.kind) {
+    case Kind::kText: {
+      const std::size_t length = std::min(value.size(), field.width - 1);
+      char* text = reinterpret_cast<char*>(base);
+      std::memcpy(text, value.data(), length);
+      text[length] = '\0';
+      if (convert != 0) ConvertFromOem(text);
+      break;
+    }
+    case Kind::kInt32: {
+      const std::int32_t number = ReadDecimal(value);
+      std::memcpy(base, &number, sizeof number);
+      break;
+    }
+    case Kind::kInt16: {
+      const auto number = static_cast<std::int16_t>(ReadDecimal(value));
+      std::memcpy(base, &number, sizeof number);
+      break;
+    }
+  }
+}
+
+// Walks the fields of one record from *cursor. visit(position, value) is called for each
+// field (positions from 1). Afterwards *cursor stands at the next record.
+struct RecordScan {
+  bool textEnded = false;   // NUL or line feed ended the record
+  bool extraField = false;  // a field followed the last expected one
+};
+template <class Visit>
+RecordScan ScanRecord(const char*& cursor, int fieldCount, Visit visit) {
+  RecordScan scan;
+  for (int position = 1;; ++position) {
+    const char* start = cursor;
+    while (!EndsField(*cursor)) ++cursor;
+    visit(position, std::string_view(start, static_cast<std::size_t>(cursor - start)));
+    const char end = *cursor;
+    if (EndsText(end)) {
+      scan.textEnded = true;
+      return scan;
+    }
+    ++cursor;
+    if (end == kRecordSep) return scan;
+    if (position == fieldCount) {
+      scan.extraField = true;
+      return scan;
+    }
+  }
+}
+
+// Appends fields to a text of a fixed limit; a record that does not fit is taken back.
+class PartsWriter {
+ public:
+  PartsWriter(char* out, int limit, int convert) : out_(out), limit_(limit), convert_(convert) {}
+
+  void BeginRecord() { recordStart_ = used_; }
+  bool Put(std::string_view value, char separator) {
+    if (used_ + static_cast<long>(value.size()) + 1 >= limit_) {
+      used_ = recordStart_;
+      return false;
+    }
+    char* at = out_ + used_;
+    std::memcpy(at, value.data(), value.size());
+    if (convert_ != 0) {
+      for (std::size_t i = 0; i < value.size(); ++i) {
+        at[i] = static_cast<char>(win::AnsiToOemByte(static_cast<unsigned char>(at[i])));
+      }
+    }
+    at[value.size()] = separator;
+    used_ += static_cast<long>(value.size()) + 1;
+    return true;
+  }
+  bool PutText(const char* field, std::size_t width) {
+    return Put(std::string_view(field, ::strnlen(field, width)), kFieldSep);
+  }
+  bool PutNumber(long number) { return Put(std::to_string(number), kFieldSep); }
+  void EndRecord() { out_[used_ - 1] = kRecordSep; }
+  // Replaces the last record separator by the terminator.
+  int Finish() {
+    if (used_ == 0) {
+      out_[0] = '\0';
+      return 0;
+    }
+    out_[used_ - 1] = '\0';
+    return static_cast<int>(used_ - 1);
+  }
+
+ private:
+  char* out_;
+  long limit_;
+  int convert_;
+  long used_ = 0;
+  long recordStart_ = 0;
+};
+
+bool PutField(PartsWriter& writer, const void* record, const Field& field) {
+  const auto* base = static_cast<const unsigned char*>(record) + field.offset;
+  switch (field.kind) {
+    case Kind::kText:
+      return writer.PutText(reinterpret_cast<const char*>(base), field.width);
+    case Kind::kInt32: {
+      std::int32_t number;
+      std::memcpy(&number, base, sizeof number);
+      return writer.PutNumber(number);
+    }
+    case Kind::kInt16: {
+      std::int16_t number;
+      std::memcpy(&number, base, sizeof number);
+      return writer.PutNumber(number);
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+namespace partstext_detail {
+
+sourcepart* ReadSourceParts(sourcepart* records, int& capacity, int& count, const char* text,
+                            int convert, bool* incomplete, Reallocator reallocate) {
+  if (incomplete != nullptr) *incomplete = false;
+  count = 0;
+  if (records == nullptr || capacity <= 0) {
+    void* block = reallocate(records, sizeof(sourcepart) * kSourcePartsGrowth);
+    if (block == nullptr) return nullptr;
+    records = static_cast<sourcepart*>(block);
+    capacity = kSourcePartsGrowth;
+  }
+  const char* cursor = text == nullptr ? "" : text;
+  while (!EndsText(*cursor)) {
+    sourcepart& part = records[count];
+    ClearSourcePart(part);
+    const RecordScan scan =
+        ScanRecord(cursor, kSourceFieldCount, [&](int position, std::string_view value) {
+          StoreField(&part, kSourceFields[position - 1], value, convert);
+        });
+    if (std::strstr(part.features, "avoid") == nullptr) ++count;
+    if (count == capacity) {
+      // Grow in place of the old block only when the new one is there: on failure the
+      // caller keeps every record read so far.
+      void* block = nullptr;
+      if (capacity <= (INT32_MAX / static_cast<int>(sizeof(sourcepart))) - kSourcePartsGrowth) {
+        block = reallocate(records, sizeof(sourcepart) * (capacity + kSourcePartsGrowth));
+      }
+      if (block == nullptr) {
+        if (incomplete != nullptr) *incomplete = true;
+        return records;
+      }
+      records = static_cast<sourcepart*>(block);
+      capacity += kSourcePartsGrowth;
+    }
+    if (scan.textEnded || scan.extraField) break;
+  }
+  return records;
+}
+
+}  // namespace partstext_detail
+
+sourcepart* ReadSourceParts(sourcepart* records, int& capacity, int& count, const char* text,
+                            int convert, bool* incomplete) {
+  return partstext_detail::ReadSourceParts(records, capacity, count, text, convert, incomplete,
+                                           &std::realloc);
+}
+
+int WriteSourceParts(const sourcepart* records, int n, char* out, int& length, int convert) {
+  length = 0;
+  if (out == nullptr) return kPartsTextFull;
+  PartsWriter writer(out, kSourcePartsTextSize, convert);
+  int result = 0;
+  for (int i = 0; i < n && records != nullptr; ++i) {
+    writer.BeginRecord();
+    bool fits =
+        i != 0 || writer.Put(std::string_view(records[0].key,
+                                              ::strnlen(records[0].key, sizeof records[0].key)),
+                             kKeySep);
+    for (const Field& field : kSourceFields) {
+      if (!fits) break;
+      fits = PutField(writer, &records[i], field);
+    }
+    if (!fits) {
+      result = kPartsTextFull;
+      break;
+    }
+    writer.EndRecord();
+  }
+  length = writer.Finish();
+  return result;
+}
+
+int ReadTransferParts(transpart* records, int& count, const char* text, int convert) {
+  count = 0;
+  if (records == nullptr) return 0;
+  int result = 0;
+  int nextNumber = 10;
+  const char* cursor = text == nullptr ? "" : text;
+  while (!EndsText(*cursor)) {
+    transpart& part = records[count];
+    InitTransferPart(part);
+    const RecordScan scan =
+        ScanRecord(cursor, kTransferFieldCount, [&](int position, std::string_view value) {
+          if (position < kTransferNumberField) {
+            StoreField(&part, kTransferFields[position - 1], value, convert);
+          } else if (position == kTransferNumberField) {
+            int number = 0;
+            SplitTidFromLemma(std::string(value).c_str(), &number, part.targetLemma, convert);
+            part.number = number;
+          } else {
+            part.sequence = static_cast<std::int16_t>(ReadDecimal(value));
+          }
+        });
+    if (scan.extraField) result = kPartsTooManyFields;
+    if (part.number <= 1) part.number = nextNumber++;
+    if (std::strstr(part.features, "mt") == nullptr) ++count;
+    if (count == kMaxTransferParts) return kPartsTooManyRecords;
+    if (scan.textEnded || scan.extraField) break;
+  }
+  return result;
+}
+
+int WriteTransferParts(const transpart* records, int n, char* out, int& length, int convert) {
+  length = 0;
+  if (out == nullptr) return kPartsTextFull;
+  PartsWriter writer(out, kTransferPartsTextSize, convert);
+  int result = 0;
+  for (int i = 0; i < n && records != nullptr; ++i) {
+    writer.BeginRecord();
+    bool fits = i != 0 || writer.Put(std::to_string(records[0].sourcePartNumber), kKeySep);
+    for (const Field& field : kTransferFields) {
+      if (!fits) break;
+      fits = PutField(writer, &records[i], field);
+    }
+    if (fits) fits = writer.PutNumber(records[i].number);
+    if (!fits) {
+      result = kPartsTextFull;
+      break;
+    }
+    writer.EndRecord();
+  }
+  length = writer.Finish();
+  return result;
+}
+
+extern "C" void SetWordAndLex(sourcepart* records, const char* word, int dictionary, int n) {
+  if (records == nullptr) return;
+  for (int i = 0; i < n; ++i) {
+    CopyField(records[i].key, word);
+    records[i].dictionary = dictionary;
+  }
+}
+
+extern "C" int SplitTidFromLemma(const char* text, int* number, char* lemma, int convert) {
+  constexpr std::size_t kLemmaSize = sizeof(transpart::targetLemma);
+  if (lemma != nullptr) std::memset(lemma, 0, kLemmaSize);
+  if (text == nullptr) {
+    if (number != nullptr) *number = 0;
+    return 0;
+  }
+  const char* hash = std::strrchr(text, '#');
+  const std::string_view digits =
+      hash == nullptr ? std::string_view(text)
+                      : std::string_view(text, static_cast<std::size_t>(hash - text));
+  if (number != nullptr) *number = ReadDecimal(digits);
+  if (hash != nullptr && lemma != nullptr) {
+    const std::size_t length = std::strlen(hash + 1);
+    if (length >= 1 && length <= kLemmaSize - 1) {
+      std::memcpy(lemma, hash + 1, length);
+      if (convert != 0) ConvertFromOem(lemma);
+    }
+  }
+  return 0;
+}

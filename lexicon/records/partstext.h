@@ -1,0 +1,70 @@
+#pragma once
+// PartsText: the text form in which the dictionary engine exchanges lists of source parts
+// and transfer parts.
+//
+//   text     = [key TAB] record { 0x02 record } NUL
+//   record   = field { 0x01 field }
+//
+// The key leads only texts the library writes (the source key, or the source-part number
+// of the transfers). On reading, TAB stands for 0x01 and a line feed ends the text like
+// NUL. Fields follow the order of the record tables in partrecords.h; numbers are decimal.
+// Every field read is cut to its width minus one, so no record field ever overflows.
+//
+// "convert" non-zero converts every field read from code page 850 to 1252 and every field
+// written from 1252 to 850.
+
+#include "lexicon/records/partrecords.h"
+
+// Buffer sizes of the texts, terminator included; written texts stay below them.
+inline constexpr int kSourcePartsTextSize = 65536;
+inline constexpr int kTransferPartsTextSize = 32768;
+inline constexpr int kMaxTransferParts = 256;
+inline constexpr int kSourcePartsGrowth = 128;
+
+// Results of the readers and writers.
+inline constexpr int kPartsTooManyFields = 19;
+inline constexpr int kPartsTooManyRecords = 21;
+inline constexpr int kPartsTextFull = 25;
+
+// Parses source parts into a malloc'd array (freed by the caller with free). The array is
+// allocated when records is null or capacity 0 (128 records) and grows by 128 records
+// whenever count reaches capacity. Records whose features contain "avoid" are dropped.
+// Returns the array (possibly moved), or null when the first allocation fails. When a
+// later growth fails the records read so far are kept and returned, reading stops there
+// and *incomplete (when given) is set to true.
+sourcepart* ReadSourceParts(sourcepart* records, int& capacity, int& count, const char* text,
+                            int convert, bool* incomplete = nullptr);
+
+// Writes n records with the key of the first; 0, or 25 when the text is full (the record
+// that did not fit and all after it are left out). length = bytes before the NUL. out
+// holds kSourcePartsTextSize bytes.
+int WriteSourceParts(const sourcepart* records, int n, char* out, int& length, int convert);
+
+// Parses at most 256 transfer parts into records. Unnumbered records (1 or less) get 10,
+// 11, ...; records whose features contain "mt" are dropped. 0; 19 when a record has more
+// than 11 fields (reading stops after it); 21 when 256 records have been taken.
+int ReadTransferParts(transpart* records, int& count, const char* text, int convert);
+
+// Writes n records keyed by the source-part number of the first; 0 or 25 as above. out
+// holds kTransferPartsTextSize bytes.
+int WriteTransferParts(const transpart* records, int n, char* out, int& length, int convert);
+
+extern "C" {
+
+// Sets key (at most 60 bytes) and dictionary of n consecutive records.
+__attribute__((visibility("default"))) void SetWordAndLex(sourcepart* records, const char* word,
+                                                          int dictionary, int n);
+
+// Splits "number#lemma" at the last '#': *number = the decimal value before it (of the
+// whole text without '#'); lemma (101 bytes) is cleared, then receives the text after the
+// '#' when that has 1 to 100 bytes. Always 0.
+__attribute__((visibility("default"))) int SplitTidFromLemma(const char* text, int* number,
+                                                             char* lemma, int convert);
+}
+
+namespace partstext_detail {
+// The reader with its allocator given, so that a failing growth can be tested.
+using Reallocator = void* (*)(void* block, std::size_t size);
+sourcepart* ReadSourceParts(sourcepart* records, int& capacity, int& count, const char* text,
+                            int convert, bool* incomplete, Reallocator reallocate);
+}  // namespace partstext_detail

@@ -1,0 +1,103 @@
+#include "lexicon/records/lemmaindex.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string F(1, '\x01');
+const std::string R(1, '\x02');
+
+struct Expected {
+  std::string key;
+  std::vector<int> numbers;
+};
+
+std::vector<Expected> Parse(const std::string& text) {
+  auto list = ParseLemmaIndex(text.c_str());
+  std::vector<Expected> out;
+  for (int i = 0; i < list->GetSize(); ++i) {
+    const CLemmaIndex* r = list->Record(i);
+    out.push_back({r->key, std::vector<int>(r->numbers, r->numbers + r->count)});
+  }
+  return out;
+}
+
+bool operator==(const Expected& a, const Expected& b) {
+  return a.key == b.key && a.numbers == b.numbers;
+}
+
+TEST(ParseLemmaIndex, GathersNumbersByKey) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<Expected> records;
+  };
+  const Case cases[] = {
+      {"empty", "", {}},
+      {"one", "Haus" + F + "12", {{"Haus", {12}}}},
+      {"repeated key",
+       "Haus" + F + "12" + R + "Bank" + F + "7" + R + "Haus" + F + "13",
+       {{"Haus", {12, 13}}, {"Bank", {7}}}},
+      {"repeated number",
+       "Haus" + F + "12" + R + "Haus" + F + "12" + R + "Haus" + F + "3",
+       {{"Haus", {12, 3}}}},
+      {"0x01 between entries",
+       "Haus" + F + "12" + F + "Bank" + F + "7" + F + "Haus" + F + "13",
+       {{"Haus", {12, 13}}, {"Bank", {7}}}},
+      {"keys differ in case",
+       "haus" + F + "1" + R + "Haus" + F + "2",
+       {{"haus", {1}}, {"Haus", {2}}}},
+      {"line feed ends", "Haus" + F + "1\n" + R + "Bank" + F + "2", {{"Haus", {1}}}},
+      {"key without number", "Haus" + F + "1" + R + "Bank", {{"Haus", {1}}}},
+      {"empty number", "Haus" + F, {{"Haus", {0}}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Parse(c.text), c.records) << c.name;
+}
+
+TEST(ParseLemmaIndex, CutsKeysAndStopsAt256Numbers) {
+  std::string text = std::string(300, 'k') + F + "1";
+  for (int i = 2; i <= 300; ++i) text += R + std::string(300, 'k') + F + std::to_string(i);
+  const auto records = Parse(text);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].key, std::string(255, 'k'));
+  ASSERT_EQ(records[0].numbers.size(), 256u);
+  EXPECT_EQ(records[0].numbers.back(), 256);
+}
+
+TEST(IndexEntries, MatchOnlyWholeEntries) {
+  const std::string text = "112" + R + "123" + R + "12";
+  EXPECT_TRUE(HasIndexEntry(text, "12"));
+  EXPECT_FALSE(HasIndexEntry("112" + R + "123", "12"));
+  EXPECT_FALSE(HasIndexEntry("", "12"));
+  EXPECT_TRUE(HasIndexEntry(LemmaIndexEntry("Haus", 5), "Haus" + F + "5"));
+}
+
+TEST(IndexEntries, AppendAndRemoveKeepSeparatorsRight) {
+  struct Case {
+    std::string text;
+    std::string entry;
+    bool removed;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"12", "12", true, ""},
+      {"12" + R + "13", "12", true, "13"},
+      {"12" + R + "13", "13", true, "12"},
+      {"11" + R + "12" + R + "13", "12", true, "11" + R + "13"},
+      {"112" + R + "123", "12", false, "112" + R + "123"},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    EXPECT_EQ(RemoveIndexEntry(text, c.entry), c.removed);
+    EXPECT_EQ(text, c.after);
+  }
+  std::string text;
+  AppendIndexEntry(text, TargetLemmaIndexEntry(4000000000u));
+  AppendIndexEntry(text, LemmaIndexEntry("Bank", 3));
+  EXPECT_EQ(text, "4000000000" + R + "Bank" + F + "3");
+}
+
+}  // namespace

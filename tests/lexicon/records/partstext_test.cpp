@@ -1,0 +1,488 @@
+#include "lexicon/records/partstext.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string F(1, '\x01');  // field separator
+const std::string R(1, '\x02');  // record separator
+
+struct FreeDeleter {
+  void operator()(sourcepart* p) const { std::free(p); }
+};
+using PartArray = std::unique_ptr<sourcepart, FreeDeleter>;
+
+struct SourceRead {
+  PartArray parts;
+  int capacity = 0;
+  int count = 0;
+  bool incomplete = false;
+};
+
+SourceRead ReadSource(const std::string& text, int convert = 0) {
+  SourceRead r;
+  r.parts.reset(
+      ReadSourceParts(nullptr, r.capacity, r.count, text.c_str(), convert, &r.incomplete));
+  return r;
+}
+
+std::string Join(const std::vector<std::string>& fields, const std::string& sep) {
+  std::string out;
+  for (std::size_t i = 0; i < fields.size(); ++i) out += (i ? sep : "") + fields[i];
+  return out;
+}
+
+std::string SourceRecordText(int number, const std::string& word, int type = 3,
+                             const std::string& features = "") {
+  return Join({std::to_string(number), word, std::to_string(type), "ref", features, "infl", "frame",
+               "adj", "sg", "1", "display"},
+              F);
+}
+
+sourcepart MakeSourcePart(int number, const char* key) {
+  sourcepart p;
+  ClearSourcePart(p);
+  p.number = number;
+  CopyField(p.key, key);
+  CopyField(p.wordText, "'Haus'");
+  CopyField(p.displayForm, "Haus");
+  p.type = -3;
+  CopyField(p.reference, "main");
+  CopyField(p.features, "bau,human");
+  CopyField(p.inflection, "s:e:er");
+  CopyField(p.frame, "[subj]");
+  CopyField(p.adjective, "adf");
+  CopyField(p.kind, "sgpl");
+  p.segmentCount = 1;
+  return p;
+}
+
+void ExpectSameSourceFields(const sourcepart& a, const sourcepart& b) {
+  EXPECT_EQ(a.number, b.number);
+  EXPECT_STREQ(a.wordText, b.wordText);
+  EXPECT_STREQ(a.displayForm, b.displayForm);
+  EXPECT_EQ(a.type, b.type);
+  EXPECT_STREQ(a.reference, b.reference);
+  EXPECT_STREQ(a.features, b.features);
+  EXPECT_STREQ(a.inflection, b.inflection);
+  EXPECT_STREQ(a.frame, b.frame);
+  EXPECT_STREQ(a.adjective, b.adjective);
+  EXPECT_STREQ(a.kind, b.kind);
+  EXPECT_EQ(a.segmentCount, b.segmentCount);
+}
+
+// The engine hands texts back without the key the writer puts in front.
+std::string WithoutKey(const std::string& written) {
+  return written.substr(written.find('\t') + 1);
+}
+
+TEST(ReadSourceParts, ReadsFieldsByPositionWithEitherSeparator) {
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"0x01 and 0x02", SourceRecordText(12, "'Haus'")},
+      {"TAB for 0x01",
+       Join({"12", "'Haus'", "3", "ref", "", "infl", "frame", "adj", "sg", "1", "display"}, "\t")},
+      {"line feed ends", SourceRecordText(12, "'Haus'") + "\n" + R + SourceRecordText(13, "x")},
+  };
+  for (const Case& c : cases) {
+    SourceRead r = ReadSource(c.text);
+    ASSERT_NE(r.parts, nullptr) << c.name;
+    ASSERT_EQ(r.count, 1) << c.name;
+    const sourcepart& p = r.parts.get()[0];
+    EXPECT_EQ(p.number, 12) << c.name;
+    EXPECT_STREQ(p.wordText, "'Haus'") << c.name;
+    EXPECT_EQ(p.type, 3) << c.name;
+    EXPECT_STREQ(p.reference, "ref") << c.name;
+    EXPECT_STREQ(p.inflection, "infl") << c.name;
+    EXPECT_STREQ(p.frame, "frame") << c.name;
+    EXPECT_STREQ(p.adjective, "adj") << c.name;
+    EXPECT_STREQ(p.kind, "sg") << c.name;
+    EXPECT_EQ(p.segmentCount, 1) << c.name;
+    EXPECT_STREQ(p.displayForm, "display") << c.name;
+    EXPECT_STREQ(p.key, "") << c.name;  // set afterwards by SetWordAndLex
+    EXPECT_EQ(p.dictionary, 0) << c.name;
+  }
+}
+
+TEST(ReadSourceParts, MissingAndEmptyFieldsStayEmpty) {
+  SourceRead r = ReadSource("7" + F + F + "x" + R + R + "8");
+  ASSERT_EQ(r.count, 3);
+  const sourcepart* p = r.parts.get();
+  EXPECT_EQ(p[0].number, 7);
+  EXPECT_STREQ(p[0].wordText, "");
+  EXPECT_EQ(p[0].type, 0);  // "x" has no digit
+  EXPECT_STREQ(p[0].displayForm, "");
+  EXPECT_EQ(p[1].number, 0);  // an empty record between two separators
+  EXPECT_EQ(p[2].number, 8);
+
+  EXPECT_EQ(ReadSource("").count, 0);
+  EXPECT_EQ(ReadSource("\n12").count, 0);
+  EXPECT_EQ(ReadSource(SourceRecordText(1, "a") + R).count, 1);  // trailing separator
+}
+
+TEST(ReadSourceParts, CutsOverlongFieldsToTheirWidth) {
+  const std::string huge(5000, 'w');
+  SourceRead r =
+      ReadSource(Join({"1", huge, "3", huge, huge, huge, huge, huge, huge, "2", huge}, F));
+  ASSERT_EQ(r.count, 1);
+  const sourcepart& p = r.parts.get()[0];
+  EXPECT_EQ(std::strlen(p.wordText), sizeof p.wordText - 1);
+  EXPECT_EQ(std::strlen(p.reference), sizeof p.reference - 1);
+  EXPECT_EQ(std::strlen(p.features), sizeof p.features - 1);
+  EXPECT_EQ(std::strlen(p.inflection), sizeof p.inflection - 1);
+  EXPECT_EQ(std::strlen(p.frame), sizeof p.frame - 1);
+  EXPECT_EQ(std::strlen(p.adjective), sizeof p.adjective - 1);
+  EXPECT_EQ(std::strlen(p.kind), sizeof p.kind - 1);
+  EXPECT_EQ(std::strlen(p.displayForm), sizeof p.displayForm - 1);
+  EXPECT_EQ(p.segmentCount, 2);  // the field after the long ones is still in place
+}
+
+TEST(ReadSourceParts, DropsAvoidedPartsAndReusesTheirSlot) {
+  SourceRead r = ReadSource(SourceRecordText(1, "a") + R + SourceRecordText(2, "b", 3, "x,avoid") +
+                            R + SourceRecordText(3, "c"));
+  ASSERT_EQ(r.count, 2);
+  EXPECT_EQ(r.parts.get()[0].number, 1);
+  EXPECT_EQ(r.parts.get()[1].number, 3);
+}
+
+TEST(ReadSourceParts, ATwelfthFieldEndsTheReadingAfterTheRecord) {
+  SourceRead r = ReadSource(SourceRecordText(1, "a") + F + "extra" + F + "more" + R +
+                            SourceRecordText(2, "b"));
+  ASSERT_EQ(r.count, 1);
+  EXPECT_STREQ(r.parts.get()[0].displayForm, "display");
+}
+
+TEST(ReadSourceParts, GrowsByBlocksOf128) {
+  std::string text;
+  for (int i = 1; i <= 300; ++i) text += (i > 1 ? R : "") + SourceRecordText(i, "w");
+  SourceRead r = ReadSource(text);
+  ASSERT_EQ(r.count, 300);
+  EXPECT_EQ(r.capacity, 384);
+  EXPECT_FALSE(r.incomplete);
+  for (int i = 0; i < 300; ++i) ASSERT_EQ(r.parts.get()[i].number, i + 1);
+}
+
+TEST(ReadSourceParts, UsesTheCallersArrayWhenItHasRoom) {
+  int capacity = 128;
+  int count = 99;
+  auto* given = static_cast<sourcepart*>(std::malloc(sizeof(sourcepart) * capacity));
+  PartArray parts(ReadSourceParts(given, capacity, count, SourceRecordText(5, "x").c_str(), 0));
+  EXPECT_EQ(parts.get(), given);
+  EXPECT_EQ(count, 1);
+}
+
+// A reallocator that fails after a number of successful calls.
+int gAllowedAllocations = 0;
+void* FailingRealloc(void* block, std::size_t size) {
+  if (gAllowedAllocations-- <= 0) return nullptr;
+  return std::realloc(block, size);
+}
+
+TEST(ReadSourceParts, KeepsRecordsReadSoFarWhenGrowingFails) {
+  std::string text;
+  for (int i = 1; i <= 200; ++i) text += (i > 1 ? R : "") + SourceRecordText(i, "w");
+  gAllowedAllocations = 1;  // the first array, then no growth
+  int capacity = 0;
+  int count = 0;
+  bool incomplete = false;
+  PartArray parts(partstext_detail::ReadSourceParts(nullptr, capacity, count, text.c_str(), 0,
+                                                    &incomplete, &FailingRealloc));
+  ASSERT_NE(parts, nullptr);
+  EXPECT_TRUE(incomplete);
+  EXPECT_EQ(capacity, 128);
+  ASSERT_EQ(count, 128);
+  EXPECT_EQ(parts.get()[127].number, 128);
+
+  gAllowedAllocations = 0;
+  capacity = 0;
+  EXPECT_EQ(partstext_detail::ReadSourceParts(nullptr, capacity, count, text.c_str(), 0,
+                                              &incomplete, &FailingRealloc),
+            nullptr);
+}
+
+TEST(WriteSourceParts, WritesKeyTabAndElevenFields) {
+  sourcepart p = MakeSourcePart(12, "Haus");
+  std::vector<char> out(kSourcePartsTextSize);
+  int length = -1;
+  ASSERT_EQ(WriteSourceParts(&p, 1, out.data(), length, 0), 0);
+  const std::string expected = "Haus\t" + Join({"12", "'Haus'", "-3", "main", "bau,human", "s:e:er",
+                                                "[subj]", "adf", "sgpl", "1", "Haus"},
+                                               F);
+  EXPECT_EQ(std::string(out.data()), expected);
+  EXPECT_EQ(length, static_cast<int>(expected.size()));
+
+  ASSERT_EQ(WriteSourceParts(&p, 0, out.data(), length, 0), 0);
+  EXPECT_EQ(length, 0);
+  EXPECT_STREQ(out.data(), "");
+}
+
+TEST(WriteSourceParts, RoundTripsThroughTheReader) {
+  std::vector<sourcepart> parts;
+  for (int i = 0; i < 5; ++i) parts.push_back(MakeSourcePart(100 + i, "Haus"));
+  CopyField(parts[1].wordText, "");  // empty fields
+  CopyField(parts[2].features, "\xE4\xF6\xFC\xDF");
+  parts[3].segmentCount = -32768;
+  parts[4].number = -7;
+  std::vector<char> out(kSourcePartsTextSize);
+  int length = 0;
+  ASSERT_EQ(WriteSourceParts(parts.data(), 5, out.data(), length, 0), 0);
+  SourceRead r = ReadSource(WithoutKey(out.data()));
+  ASSERT_EQ(r.count, 5);
+  for (int i = 0; i < 5; ++i) ExpectSameSourceFields(r.parts.get()[i], parts[i]);
+}
+
+TEST(WriteSourceParts, ReportsAFullTextAndKeepsTheWholeRecordsBefore) {
+  // Each record carries about 1000 bytes, so 65536 bytes hold 65 of them.
+  std::vector<sourcepart> parts(80, MakeSourcePart(1, "k"));
+  for (auto& p : parts) {
+    std::memset(p.features, 'f', sizeof p.features - 1);
+    std::memset(p.frame, 'r', sizeof p.frame - 1);
+    std::memset(p.adjective, 'a', sizeof p.adjective - 1);
+    std::memset(p.displayForm, 'd', sizeof p.displayForm - 1);
+    std::memset(p.wordText, 'w', sizeof p.wordText - 1);
+    std::memset(p.kind, 'k', sizeof p.kind - 1);
+    std::memset(p.inflection, 'i', sizeof p.inflection - 1);
+  }
+  std::vector<char> out(kSourcePartsTextSize, '\x7f');
+  int length = 0;
+  EXPECT_EQ(WriteSourceParts(parts.data(), 80, out.data(), length, 0), kPartsTextFull);
+  ASSERT_LT(length, kSourcePartsTextSize);
+  EXPECT_EQ(out[length], '\0');
+  EXPECT_NE(out[length - 1], '\x02');
+  SourceRead r = ReadSource(WithoutKey(out.data()));
+  EXPECT_GT(r.count, 50);
+  EXPECT_LT(r.count, 80);
+  EXPECT_STREQ(r.parts.get()[r.count - 1].displayForm, parts[0].displayForm);  // last is whole
+}
+
+TEST(WriteSourceParts, ConvertsToCodePage850AndBack) {
+  sourcepart p = MakeSourcePart(1,
+                                "M\xFC"
+                                "ll");  // u umlaut
+  CopyField(p.wordText, "'M\xFCll'");
+  std::vector<char> out(kSourcePartsTextSize);
+  int length = 0;
+  ASSERT_EQ(WriteSourceParts(&p, 1, out.data(), length, 1), 0);
+  const std::string written(out.data());
+  EXPECT_EQ(written.substr(0, 5), "M\x81ll\t");  // 0x81 is u umlaut in 850
+  SourceRead r = ReadSource(WithoutKey(written), 1);
+  ASSERT_EQ(r.count, 1);
+  EXPECT_STREQ(r.parts.get()[0].wordText, "'M\xFCll'");
+}
+
+TEST(SetWordAndLex, SetsKeyAndDictionaryOfEachRecord) {
+  sourcepart parts[3];
+  for (auto& p : parts) ClearSourcePart(p);
+  SetWordAndLex(parts, "Haus", 63, 2);
+  EXPECT_STREQ(parts[0].key, "Haus");
+  EXPECT_EQ(parts[1].dictionary, 63);
+  EXPECT_STREQ(parts[2].key, "");
+  EXPECT_EQ(parts[2].dictionary, 0);
+
+  const std::string longWord(100, 'x');
+  SetWordAndLex(parts, longWord.c_str(), 1, 1);
+  EXPECT_EQ(std::string(parts[0].key), std::string(60, 'x'));
+
+  SetWordAndLex(parts, "other", 5, 0);
+  EXPECT_EQ(parts[0].dictionary, 1);
+}
+
+TEST(SplitTidFromLemma, SplitsAtTheLastHash) {
+  struct Case {
+    const char* text;
+    int number;
+    const char* lemma;
+  };
+  const std::string lemma100(100, 'l');
+  const std::string lemma101(101, 'l');
+  const std::string over = "7#" + lemma101;
+  const std::string fits = "7#" + lemma100;
+  const Case cases[] = {
+      {"12#Haus", 12, "Haus"}, {"0#Haus", 0, "Haus"},
+      {"12#", 12, ""},         {"12", 12, ""},
+      {"1#a#b", 1, "b"},  // the number is read from "1#a"
+      {"x#y", 0, "y"},         {"", 0, ""},
+      {" -4#z", -4, "z"},      {fits.c_str(), 7, lemma100.c_str()},
+      {over.c_str(), 7, ""},
+  };
+  for (const Case& c : cases) {
+    int number = -1;
+    char lemma[101];
+    std::memset(lemma, 'X', sizeof lemma);
+    EXPECT_EQ(SplitTidFromLemma(c.text, &number, lemma, 0), 0);
+    EXPECT_EQ(number, c.number) << c.text;
+    EXPECT_STREQ(lemma, c.lemma) << c.text;
+  }
+}
+
+TEST(SplitTidFromLemma, ConvertsTheLemmaWhenAsked) {
+  int number = 0;
+  char lemma[101];
+  SplitTidFromLemma("3#\x84rger", &number, lemma, 1);  // a umlaut in 850
+  EXPECT_STREQ(lemma, "\xE4rger");
+}
+
+// --- transfer parts ---------------------------------------------------------------------
+
+std::string TransferRecordText(const std::string& tid, const std::string& features = "",
+                               const std::string& sequence = "") {
+  std::vector<std::string> fields = {"target", "areas", "adv",   "cond",  "syn",
+                                     features, "pl",    "cases", "goals", tid};
+  if (!sequence.empty()) fields.push_back(sequence);
+  return Join(fields, F);
+}
+
+struct TransferRead {
+  std::vector<transpart> parts = std::vector<transpart>(kMaxTransferParts);
+  int count = -1;
+  int result = -1;
+};
+
+std::unique_ptr<TransferRead> ReadTransfers(const std::string& text, int convert = 0) {
+  auto r = std::make_unique<TransferRead>();
+  r->result = ReadTransferParts(r->parts.data(), r->count, text.c_str(), convert);
+  return r;
+}
+
+TEST(ReadTransferParts, ReadsFieldsAndSplitsTheNumberFromTheLemma) {
+  auto r = ReadTransfers(TransferRecordText("25#house", "", "4"));
+  ASSERT_EQ(r->result, 0);
+  ASSERT_EQ(r->count, 1);
+  const transpart& t = r->parts[0];
+  EXPECT_EQ(t.number, 25);
+  EXPECT_STREQ(t.targetLemma, "house");
+  EXPECT_STREQ(t.targetText, "target");
+  EXPECT_STREQ(t.subjectAreas, "areas");
+  EXPECT_STREQ(t.posTag, "adv");
+  EXPECT_STREQ(t.conditions, "cond");
+  EXPECT_STREQ(t.syntaxParts, "syn");
+  EXPECT_STREQ(t.targetNumber, "pl");
+  EXPECT_STREQ(t.cases, "cases");
+  EXPECT_STREQ(t.goals, "goals");
+  EXPECT_EQ(t.sequence, 4);
+  EXPECT_EQ(t.sourcePartNumber, 0);
+}
+
+TEST(ReadTransferParts, NumbersUnnumberedRecordsFromTen) {
+  auto r = ReadTransfers(TransferRecordText("0#house") + R + TransferRecordText("1") + R +
+                         TransferRecordText("30#x") + R + TransferRecordText("-5#"));
+  ASSERT_EQ(r->count, 4);
+  EXPECT_EQ(r->parts[0].number, 10);
+  EXPECT_STREQ(r->parts[0].targetLemma, "house");
+  EXPECT_EQ(r->parts[1].number, 11);
+  EXPECT_EQ(r->parts[2].number, 30);
+  EXPECT_EQ(r->parts[3].number, 12);
+}
+
+TEST(ReadTransferParts, DropsMachineTransfers) {
+  auto r = ReadTransfers(TransferRecordText("20#a") + R + TransferRecordText("21#b", "x,mt") + R +
+                         TransferRecordText("22#c"));
+  EXPECT_EQ(r->result, 0);
+  ASSERT_EQ(r->count, 2);
+  EXPECT_EQ(r->parts[1].number, 22);
+}
+
+TEST(ReadTransferParts, ReportsATwelfthFieldAndStops) {
+  auto r = ReadTransfers(TransferRecordText("20#a", "", "1") + F + "extra" + R +
+                         TransferRecordText("21#b"));
+  EXPECT_EQ(r->result, kPartsTooManyFields);
+  EXPECT_EQ(r->count, 1);
+}
+
+TEST(ReadTransferParts, TakesAtMost256Records) {
+  for (const int records : {255, 256, 257, 300}) {
+    std::string text;
+    for (int i = 0; i < records; ++i)
+      text += (i ? R : "") + TransferRecordText(std::to_string(100 + i) + "#t");
+    auto r = ReadTransfers(text);
+    EXPECT_EQ(r->count, std::min(records, 256)) << records;
+    EXPECT_EQ(r->result, records >= 256 ? kPartsTooManyRecords : 0) << records;
+    EXPECT_EQ(r->parts[std::min(records, 256) - 1].number, 100 + std::min(records, 256) - 1);
+  }
+}
+
+TEST(ReadTransferParts, CutsOverlongFields) {
+  const std::string huge(4000, 'g');
+  auto r = ReadTransfers(
+      Join({huge, huge, huge, huge, huge, huge, huge, huge, huge, "5#" + huge, "2"}, "\t"));
+  ASSERT_EQ(r->count, 1);
+  const transpart& t = r->parts[0];
+  EXPECT_EQ(std::strlen(t.targetText), sizeof t.targetText - 1);
+  EXPECT_EQ(std::strlen(t.posTag), sizeof t.posTag - 1);
+  EXPECT_EQ(std::strlen(t.conditions), sizeof t.conditions - 1);
+  EXPECT_EQ(std::strlen(t.goals), sizeof t.goals - 1);
+  EXPECT_EQ(std::strlen(t.targetNumber), sizeof t.targetNumber - 1);
+  EXPECT_STREQ(t.targetLemma, "");  // a lemma over 100 bytes is left out
+  EXPECT_EQ(t.number, 5);
+  EXPECT_EQ(t.sequence, 2);
+}
+
+transpart MakeTransfer(int number, int sourcePart) {
+  transpart t;
+  InitTransferPart(t);
+  t.number = number;
+  t.sourcePartNumber = sourcePart;
+  CopyField(t.targetText, "'house'");
+  CopyField(t.targetLemma, "never written");
+  CopyField(t.subjectAreas, "BAU");
+  CopyField(t.posTag, "");
+  CopyField(t.conditions, "[subj:human]");
+  CopyField(t.syntaxParts, "syn");
+  CopyField(t.features, "xf");
+  CopyField(t.targetNumber, "sg");
+  CopyField(t.cases, "nom");
+  CopyField(t.goals, "goal(x)");
+  return t;
+}
+
+TEST(WriteTransferParts, WritesTheSourcePartNumberAsKeyAndTheNumberAlone) {
+  const transpart t = MakeTransfer(33, 812);
+  std::vector<char> out(kTransferPartsTextSize);
+  int length = 0;
+  ASSERT_EQ(WriteTransferParts(&t, 1, out.data(), length, 0), 0);
+  EXPECT_EQ(std::string(out.data()), "812\t" + Join({"'house'", "BAU", "", "[subj:human]", "syn",
+                                                     "xf", "sg", "nom", "goal(x)", "33"},
+                                                    F));
+}
+
+TEST(WriteTransferParts, RoundTrips256Transfers) {
+  std::vector<transpart> parts;
+  for (int i = 0; i < 256; ++i) parts.push_back(MakeTransfer(1000 + i, 77));
+  CopyField(parts[5].conditions, "");
+  std::vector<char> out(kTransferPartsTextSize);
+  int length = 0;
+  ASSERT_EQ(WriteTransferParts(parts.data(), 256, out.data(), length, 0), 0);
+  auto r = ReadTransfers(WithoutKey(out.data()));
+  EXPECT_EQ(r->result, kPartsTooManyRecords);  // exactly 256 records
+  ASSERT_EQ(r->count, 256);
+  for (int i = 0; i < 256; ++i) {
+    EXPECT_EQ(r->parts[i].number, 1000 + i);
+    EXPECT_STREQ(r->parts[i].conditions, parts[i].conditions);
+    EXPECT_STREQ(r->parts[i].goals, "goal(x)");
+    EXPECT_STREQ(r->parts[i].targetLemma, "");  // the lemma is never written back
+  }
+}
+
+TEST(WriteTransferParts, ReportsAFullText) {
+  std::vector<transpart> parts(40, MakeTransfer(5, 9));
+  for (auto& t : parts) std::memset(t.goals, 'g', sizeof t.goals - 1);
+  std::vector<char> out(kTransferPartsTextSize);
+  int length = 0;
+  EXPECT_EQ(WriteTransferParts(parts.data(), 40, out.data(), length, 0), kPartsTextFull);
+  EXPECT_LT(length, kTransferPartsTextSize);
+  auto r = ReadTransfers(WithoutKey(out.data()));
+  EXPECT_GT(r->count, 10);
+  EXPECT_LT(r->count, 40);
+  EXPECT_EQ(r->parts[r->count - 1].number, 5);
+}
+
+}  // namespace
