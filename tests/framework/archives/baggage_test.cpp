@@ -10,6 +10,7 @@
 #include "framework/archives/baggage_stream.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/win/messagebox.h"
+#include "platform/win/volumes.h"
 #include "test_folder.h"
 
 using bagtest::BagItem;
@@ -363,4 +364,41 @@ TEST(ArchiveSet, TracePointsOfOpenAndCreateStream) {
       "TBaggage.Initialize",      "TBaggage.Open #1",         "TBaggage.Open #3",
       "TBaggage.CreateStream #1", "TBaggage.CreateStream #2", "TBaggage.CreateStream #3"};
   EXPECT_EQ(seen, expected);
+}
+
+TEST(ArchiveSet, WindowsFormPathsReachTheSameFiles) {
+  TestFolder folder;
+  folder.WriteArchive("w.bag", {{"W.TXT", "windows", false}});
+  folder.WriteArchive("w.1.bag", {{"P.TXT", "part", false}});
+  const WideString windowsName = win::WindowsFileName(folder.Native("w.bag"));
+  ASSERT_NE(windowsName.find(u'\\'), WideString::npos);
+  TBaggage set;
+  set.Open(windowsName);
+  EXPECT_EQ(set.LocationCount(), 2);
+  EXPECT_EQ(ReadItem(set, "W.TXT"), "windows");
+  EXPECT_EQ(ReadItem(set, "P.TXT"), "part");
+}
+
+TEST(ArchiveSet, ImpersonatedReadsOpenTheirOwnFile) {
+  TestFolder folder;
+  folder.WriteArchive("i.bag", {{"I.TXT", "impersonated", false}});
+  TBaggage set;
+  set.Open(folder.Wide("i.bag"));
+  set.Impersonate = 1;
+  set.UserName = u"someone";
+  set.Domain = u".";
+  set.Password = u"pw";
+  auto stream = set.CreateStream(u"I.TXT", 0);
+  EXPECT_FALSE(stream->Source() == set.Locations(0)->ArchiveFile.get());
+  std::string data(12, '\0');
+  ASSERT_EQ(stream->Read(data.data(), 12), 12);
+  EXPECT_EQ(data, "impersonated");
+}
+
+TEST(ArchiveSet, GlobalSetOfThisProgramCarriesNoBaggage) {
+  // The test program is no archive carrier, and its command line holds no "/BAG=".
+  EXPECT_EQ(Baggage().CarriesBaggage, 0);
+  Baggage().InitializeFromCommandLine(false);
+  EXPECT_EQ(Baggage().LocationCount(), 0);
+  EXPECT_EQ(&Baggage(), &Baggage());
 }
