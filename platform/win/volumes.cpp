@@ -126,4 +126,47 @@ std::u16string WindowsFileName(std::string_view nativePath) {
   return result + tail;
 }
 
+namespace {
+
+const Volume* FindRoot(const std::vector<Volume>& volumes, std::u16string_view root) {
+  if (root.size() < 2 || root[1] != u':') return nullptr;
+  if (root.size() > 3 || (root.size() == 3 && root[2] != u'\\')) return nullptr;
+  const char16_t letter = UpperLetter(root[0]);
+  for (const Volume& v : volumes) {
+    if (v.letter == letter) return &v;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+uint32_t GetLogicalDriveStringsW(uint32_t size, char16_t* buffer) {
+  std::u16string all;
+  for (const Volume& v : Volumes()) {
+    all.push_back(v.letter);
+    all += u":\\";
+    all.push_back(u'\0');
+  }
+  if (buffer == nullptr || size < all.size() + 1) return static_cast<uint32_t>(all.size() + 1);
+  all.copy(buffer, all.size());
+  buffer[all.size()] = u'\0';
+  return static_cast<uint32_t>(all.size());
+}
+
+uint32_t GetDriveTypeW(std::u16string_view root) {
+  const std::vector<Volume> volumes = Volumes();
+  const Volume* v = FindRoot(volumes, root);
+  return v == nullptr ? DRIVE_NO_ROOT_DIR : static_cast<uint32_t>(v->type);
+}
+
+bool GetVolumeInformationW(std::u16string_view root, char16_t* labelBuffer, uint32_t labelSize) {
+  const std::vector<Volume> volumes = Volumes();
+  const Volume* v = FindRoot(volumes, root);
+  if (v == nullptr || !v->ready) return false;
+  if (labelBuffer == nullptr || labelSize < v->label.size() + 1) return false;
+  v->label.copy(labelBuffer, v->label.size());
+  labelBuffer[v->label.size()] = u'\0';
+  return true;
+}
+
 }  // namespace win

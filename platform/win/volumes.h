@@ -7,7 +7,9 @@
 // $XDG_DATA_HOME/winroot, else ~/.local/share/winroot) and Z: is the native root "/".
 // Tests replace the table with SetVolumes.
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace win {
@@ -19,6 +21,7 @@ struct Volume {
   std::string nativeRoot;  // native folder, UTF-8, without trailing '/' (except "/")
   DriveType type;
   std::u16string label;
+  bool ready = true;  // false: a removable drive without a medium
 };
 
 // The table, in drive-letter order (the order GetLogicalDriveStrings lists them).
@@ -36,5 +39,18 @@ std::string NativeFileName(std::u16string_view path);
 // A native path in Windows form, on the drive whose folder is the longest prefix of it;
 // the native form itself (slashes turned to backslashes) when no drive holds it.
 std::u16string WindowsFileName(std::string_view nativePath);
+
+// The system calls over the table. GetLogicalDriveStringsW lists "X:\\" roots, each ended
+// by a NUL, with a final NUL; it returns the characters written without the final NUL, or
+// the size needed when the buffer is too small.
+uint32_t GetLogicalDriveStringsW(uint32_t size, char16_t* buffer);
+constexpr uint32_t DRIVE_UNKNOWN = 0;
+constexpr uint32_t DRIVE_NO_ROOT_DIR = 1;
+// The drive's type for a root such as "C:\\"; DRIVE_NO_ROOT_DIR when not in the table.
+uint32_t GetDriveTypeW(std::u16string_view root);
+// The volume label of a drive root, copied with its terminator into labelBuffer of
+// labelSize characters; false for an unknown or not-ready drive or a label that does
+// not fit.
+bool GetVolumeInformationW(std::u16string_view root, char16_t* labelBuffer, uint32_t labelSize);
 
 }  // namespace win
