@@ -1,0 +1,237 @@
+// Client and server in two processes over the real named objects.
+
+#include <fcntl.h>
+#include <semaphore.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "fakeserver.h"
+#include "framework/setupchannel/connection.h"
+#include "framework/setupchannel/gantry_tlb.h"
+#include "platform/automation/errorinfo.h"
+#include "platform/win/filemapping.h"
+#include "platform/win/kernelobject.h"
+
+namespace channeltest {
+namespace {
+
+using namespace std::chrono_literals;
+
+class Channel : public testing::Test {
+ protected:
+  void SetUp() override {
+    suffix_ = "-t" + std::to_string(getpid()) + "-" +
+              testing::UnitTest::GetInstance()->current_test_info()->name();
+  }
+  void TearDown() override {
+    if (server_ > 0) {
+      kill(server_, SIGKILL);
+      waitpid(server_, nullptr, 0);
+    }
+    // A killed creator leaves its names behind.
+    for (const char* base : {"hvSetMemory", "hvSetServerPresence"})
+      shm_unlink(win::PosixObjectName(base + suffix_, win::ChannelUserId()).c_str());
+    for (const char* base : {"hvSetMutex", "hvSetRequestEvent", "hvSetResponseEvent"})
+      sem_unlink(win::PosixObjectName(base + suffix_, win::ChannelUserId()).c_str());
+  }
+
+  void Configure(TSharedMemoryConnection& c) {
+    c.SetNameSuffix(suffix_);
+    c.SetPollInterval(20ms);
+  }
+
+  // Forks the serving process; it exits 0 when its loop ends normally.
+  void StartServer(std::chrono::milliseconds startDelay = 0ms) {
+    server_ = fork();
+    if (server_ != 0) return;
+    std::this_thread::sleep_for(startDelay);
+    int code = 0;
+    try {
+      TSharedMemoryConnection connection;
+      Configure(connection);
+      connection.SetObjectCreator(FakeObjectCreator());
+      connection.RunServer();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "[server] %s\n", e.what());
+      code = 1;
+    }
+    _exit(code);
+  }
+
+  // The server's exit code; a server still running after 20 s is killed (code 137).
+  int WaitServerExit() {
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; i < 2000 && !ended; ++i) {
+      ended = waitpid(server_, &status, WNOHANG) == server_;
+      if (!ended) std::this_thread::sleep_for(10ms);
+    }
+    if (!ended) {
+      kill(server_, SIGKILL);
+      waitpid(server_, &status, 0);
+    }
+    server_ = 0;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+  std::string suffix_;
+  pid_t server_ = 0;
+};
+
+TEST_F(Channel, CreateInvokeErrorReplyAndTheFreeThatEndsTheServer) {
+  StartServer();
+  {
+    TSharedMemoryConnection client;
+    Configure(client);
+    ComPtr<ISetServer> server = GetSetServer(client);
+    ASSERT_TRUE(server);
+    WideString name;
+    ASSERT_EQ(server->GetUserName(name), S_OK);
+    EXPECT_EQ(name, u"channel-tester");
+
+    // A member that raises on the server: the client's call fails with the message.
+    VARIANT_BOOL deleted = VARIANT_TRUE;
+    EXPECT_EQ(server->DeleteFile(u"/nope", deleted), E_UNEXPECTED);
+    auto info = GetErrorInfo();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->description, u"Cannot delete /nope");
+
+    // An error reply ($DB01) is raised in the client with the server's message.
+    OleVariant none;
+    try {
+      client.Interpreter()->CallCreateObject(u"{00000000-0000-0000-0000-000000000000}", none);
+      ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), u"Object not available: {00000000-0000-0000-0000-000000000000}");
+    }
+
+    // Freeing one of two objects keeps the server serving; the last free ends it.
+    ComPtr<ISetStream> stream;
+    ASSERT_EQ(server->CreateFileStream(u"/tmp/x", 0xFFFF, 0, stream), S_OK);
+    server.Reset();  // the connection still holds the server object
+    EXPECT_EQ(client.GetServer().AsDispatch(), client.GetServer().AsDispatch()) << "created once";
+    stream.Reset();
+    EXPECT_EQ(waitpid(server_, nullptr, WNOHANG), 0) << "still serving";
+    client.Disconnect();  // frees the cached server object, the last one
+  }
+  EXPECT_EQ(WaitServerExit(), 0);
+}
+
+TEST_F(Channel, ServerEndsWithCodeZeroWhenTheClientFreesEverything) {
+  StartServer();
+  {
+    TSharedMemoryConnection client;
+    Configure(client);
+    ComPtr<ISetServer> server = GetSetServer(client);
+    ComPtr<ISetRegistry> registry;
+    ASSERT_EQ(server->CreateRegistry(0x80000001u, 0x20019, registry), S_OK);
+    ASSERT_EQ(registry->WriteString(u"Name", u"V\u00e4lue"), S_OK);
+    WideString value;
+    ASSERT_EQ(registry->ReadString(u"Name", value), S_OK);
+    EXPECT_EQ(value, u"V\u00e4lue");
+    OleVariant names;
+    ASSERT_EQ(registry->GetValueNames(names), S_OK);
+    EXPECT_EQ(names.vt(), VT_ARRAY | VT_BSTR);
+    EXPECT_EQ(registry->ReadString(u"Missing", value), E_UNEXPECTED);
+    server.Reset();
+    registry.Reset();  // frees the registry; the cached server object remains
+  }                    // the connection's destruction frees the server object, the last one
+  EXPECT_EQ(WaitServerExit(), 0);
+}
+
+TEST_F(Channel, ClientMayConnectBeforeTheServerStarts) {
+  StartServer(300ms);
+  TSharedMemoryConnection client;
+  Configure(client);
+  ComPtr<ISetServer> server = GetSetServer(client);  // waits until the server serves it
+  ASSERT_TRUE(server);
+  WideString name;
+  EXPECT_EQ(server->GetUserName(name), S_OK);
+  server.Reset();
+  client.Disconnect();
+  EXPECT_EQ(WaitServerExit(), 0);
+}
+
+TEST_F(Channel, ServerKilledMidCallEndsTheCallWithAClearError) {
+  StartServer();
+  TSharedMemoryConnection client;
+  Configure(client);
+  ComPtr<ISetServer> server = GetSetServer(client);
+  ASSERT_TRUE(server);
+  const pid_t victim = server_;
+  std::thread killer([victim] {
+    std::this_thread::sleep_for(200ms);
+    kill(victim, SIGKILL);
+  });
+  VARIANT_BOOL removed = VARIANT_FALSE;
+  const auto start = std::chrono::steady_clock::now();
+  const HRESULT hr = server->RemoveDir(u"/d", VARIANT_TRUE, 60000, removed);  // server sleeps
+  killer.join();
+  EXPECT_EQ(hr, E_UNEXPECTED);
+  auto info = GetErrorInfo();
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->description, u"The setup server has gone away");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
+  WaitServerExit();
+  server.Reset();  // its free fails quietly
+}
+
+TEST_F(Channel, OversizedBlockIsRefusedBeforeTheMappingIsTouched) {
+  TSharedMemoryConnection client;
+  Configure(client);
+  client.Connect();
+  ComPtr<IDataBlock> block = TDataBlock::Create();
+  block->WriteSignature(0xDA02);
+  block->SetPayloadSize(kMaxPayloadSize + 1);
+  EXPECT_THROW(client.WriteDataBlock(block.Get()), EInterpreterError);
+  block->SetPayloadSize(kMaxPayloadSize);
+  client.WriteDataBlock(block.Get());  // exactly the mapping
+  ComPtr<IDataBlock> back = client.ReadDataBlock();
+  EXPECT_EQ(back->PayloadSize(), kMaxPayloadSize);
+}
+
+TEST_F(Channel, HostileSizeFieldInTheMappingIsRefused) {
+  TSharedMemoryConnection client;
+  Configure(client);
+  client.Connect();
+  win::NamedFileMapping peer("hvSetMemory" + suffix_, kChannelMappingSize, win::ChannelUserId());
+  for (uint32_t size : {0x7FFFFFFFu, 0x80000000u, uint32_t(kMaxPayloadSize + 1)}) {
+    const uint32_t header[2] = {0xDA02, size};
+    std::memcpy(peer.View().data(), header, 8);
+    try {
+      client.ReadDataBlock();
+      ADD_FAILURE() << "accepted " << size;
+    } catch (const Exception& e) {
+      EXPECT_STREQ(e.what(), "Invalid data packet (size)");
+    }
+  }
+  const uint32_t header[2] = {0xDC02, 0};
+  std::memcpy(peer.View().data(), header, 8);
+  EXPECT_THROW(client.ReadDataBlock(), Exception);
+  // The mutex was given back after each failure.
+  const uint32_t good[2] = {0xDB05, 0};
+  std::memcpy(peer.View().data(), good, 8);
+  EXPECT_EQ(client.ReadDataBlock()->ReadSignature(), 0xDB05u);
+}
+
+TEST_F(Channel, SecondServerOnTheSameChannelIsRefused) {
+  StartServer();
+  std::this_thread::sleep_for(200ms);
+  TSharedMemoryConnection second;
+  Configure(second);
+  second.SetObjectCreator(FakeObjectCreator());
+  EXPECT_THROW(second.RunServer(), EChannelError);
+}
+
+}  // namespace
+}  // namespace channeltest
