@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lexicon/records/displayform.h"
 #include "lexicon/records/lemmaindex.h"
 #include "lexicon/records/partstext.h"
 
