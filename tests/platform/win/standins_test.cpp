@@ -1,0 +1,166 @@
+// The small system stand-ins the launcher framework stands on: directory listing,
+// shell folders, modules and the command line, and the recording text device.
+
+#include <gtest/gtest.h>
+
+#include "platform/win/findfile.h"
+#include "platform/win/gdi.h"
+#include "platform/win/modules.h"
+#include "platform/win/shellfolders.h"
+#include "platform/win/volumes.h"
+
+namespace {
+
+TEST(Wildcard, MatchesLikeTheSystem) {
+  struct Case {
+    std::u16string pattern, name;
+    bool match;
+  };
+  const Case cases[] = {
+      {u"*.*", u"noext", true},        {u"*", u"", true},       {u"*.txt", u"a.TXT", true},
+      {u"*.txt", u"a.txt.bak", false}, {u"a?c", u"abc", true},  {u"a?c", u"ac", false},
+      {u"*b*", u"abc", true},          {u"*b*", u"acd", false}, {u"a*b*c", u"axxbyyc", true},
+      {u"a*b*c", u"axxbyy", false},    {u"ABC", u"abc", true},  {u"", u"a", false},
+      {u"**a", u"ba", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(win::WildcardMatch(c.pattern, c.name), c.match)
+        << std::string(c.pattern.begin(), c.pattern.end()) << " / "
+        << std::string(c.name.begin(), c.name.end());
+  }
+}
+
+TEST(ShellFolders, LengthFirstProtocolAndOverrides) {
+  win::SetShellFolder(win::CSIDL_WINDOWS, u"C:\\Windows");
+  EXPECT_EQ(win::GetWindowsDirectoryW(nullptr, 0), 11u);
+  char16_t small[5] = {};
+  EXPECT_EQ(win::GetWindowsDirectoryW(small, 5), 11u);
+  char16_t buffer[32] = {};
+  EXPECT_EQ(win::GetWindowsDirectoryW(buffer, 32), 10u);
+  EXPECT_EQ(std::u16string(buffer), u"C:\\Windows");
+  win::SetShellFolder(win::CSIDL_WINDOWS, std::nullopt);
+  EXPECT_EQ(win::GetWindowsDirectoryW(buffer, 32), 0u);
+
+  win::SetTempFolder(u"C:\\Temp");
+  EXPECT_EQ(win::GetTempPathW(32, buffer), 8u);
+  EXPECT_EQ(std::u16string(buffer), u"C:\\Temp\\");
+
+  win::LPITEMIDLIST pidl = nullptr;
+  EXPECT_EQ(win::SHGetSpecialFolderLocation(nullptr, 0x7F, &pidl), win::E_INVALIDARG);
+  EXPECT_EQ(pidl, nullptr);
+  win::SetShellFolder(win::CSIDL_APPDATA, u"C:\\Roaming");
+  ASSERT_EQ(win::SHGetSpecialFolderLocation(nullptr, win::CSIDL_APPDATA, &pidl), win::S_OK);
+  win::IMalloc* malloc = nullptr;
+  ASSERT_EQ(win::SHGetMalloc(&malloc), win::S_OK);
+  EXPECT_EQ(malloc->DidAlloc(pidl), 1);
+  int local = 0;
+  EXPECT_EQ(malloc->DidAlloc(&local), 0);
+  malloc->Free(pidl);
+  EXPECT_EQ(malloc->DidAlloc(pidl), 0);
+  win::ResetShellFolders();
+}
+
+TEST(ShellFolders, DefaultsLieOnADrive) {
+  win::ResetShellFolders();
+  for (int csidl : {win::CSIDL_APPDATA, win::CSIDL_PROGRAMS, win::CSIDL_WINDOWS, win::CSIDL_SYSTEM,
+                    win::CSIDL_PROGRAM_FILES, win::CSIDL_COMMON_APPDATA}) {
+    const auto path = win::ShellFolderPath(csidl);
+    ASSERT_TRUE(path.has_value()) << csidl;
+    ASSERT_GE(path->size(), 3u);
+    EXPECT_EQ((*path)[1], u':') << csidl;
+    EXPECT_FALSE(win::NativeFileName(*path).empty()) << csidl;
+  }
+}
+
+TEST(Modules, FileNameIsCutToTheBuffer) {
+  win::SetModuleFileNameOverride(u"C:\\Apps\\prog.exe");
+  char16_t buffer[8] = {};
+  EXPECT_EQ(win::GetModuleFileNameW(nullptr, buffer, 8), 8u);
+  EXPECT_EQ(std::u16string(buffer), u"C:\\Apps");
+  char16_t full[64] = {};
+  EXPECT_EQ(win::GetModuleFileNameW(nullptr, full, 64), 16u);
+  win::SetModuleFileNameOverride(std::nullopt);
+  EXPECT_GT(win::GetModuleFileNameW(nullptr, full, 64), 0u);
+}
+
+TEST(Modules, SystemLibrariesAreCountedAndUnknownOnesFail) {
+  static int marker = 0;
+  win::RegisterSystemModule(u"example.dll", {{"Proc", &marker}});
+  win::HMODULE a = win::LoadLibraryW(u"C:\\Windows\\System32\\EXAMPLE.DLL");
+  win::HMODULE b = win::LoadLibraryW(u"example.dll");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(win::LoadedModuleCount(u"example.dll"), 2);
+  EXPECT_EQ(win::GetProcAddress(a, "Proc"), &marker);
+  EXPECT_EQ(win::GetProcAddress(a, "Other"), nullptr);
+  win::FreeLibrary(a);
+  win::FreeLibrary(b);
+  EXPECT_EQ(win::LoadedModuleCount(u"example.dll"), 0);
+  EXPECT_EQ(win::LoadLibraryW(u"Z:\\no\\such.so"), nullptr);
+}
+
+TEST(Modules, OwnCommandLineQuotesArgumentsWithBlanks) {
+  win::SetCommandLineOverride(std::nullopt);
+  const std::u16string line = win::GetCommandLineW();
+  EXPECT_FALSE(line.empty());
+  win::SetCommandLineOverride(u"x \"a b\"");
+  EXPECT_EQ(win::GetCommandLineW(), u"x \"a b\"");
+  win::SetCommandLineOverride(std::nullopt);
+}
+
+TEST(Volumes, DriveStringsTypesAndLabels) {
+  win::SetVolumes({{u'C', "/srv/c", win::DriveType::Fixed, u"System"},
+                   {u'E', "/srv/e", win::DriveType::Removable, u"Stick", false}});
+  char16_t drives[16] = {};
+  EXPECT_EQ(win::GetLogicalDriveStringsW(16, drives), 8u);
+  EXPECT_EQ(std::u16string(drives, 9), std::u16string(u"C:\\\0E:\\\0", 9));
+  EXPECT_EQ(win::GetLogicalDriveStringsW(4, drives), 9u);
+  EXPECT_EQ(win::GetDriveTypeW(u"c:\\"), 3u);
+  EXPECT_EQ(win::GetDriveTypeW(u"Q:\\"), win::DRIVE_NO_ROOT_DIR);
+  char16_t label[8] = {};
+  EXPECT_TRUE(win::GetVolumeInformationW(u"C:\\", label, 8));
+  EXPECT_EQ(std::u16string(label), u"System");
+  EXPECT_FALSE(win::GetVolumeInformationW(u"C:\\", label, 6));  // label does not fit
+  EXPECT_FALSE(win::GetVolumeInformationW(u"E:\\", label, 8));  // no medium
+  win::ResetVolumes();
+}
+
+TEST(Gdi, SavedStatesAndFontLifetime) {
+  win::HDC dc = win::CreateRecordingDC();
+  win::LOGFONTW log;
+  log.lfHeight = -20;
+  win::SetFaceName(log, u"Arial");
+  win::HFONT font = win::CreateFontIndirectW(&log);
+  const int saved = win::SaveDC(dc);
+  const win::HGDIOBJ old = win::SelectObject(dc, font);
+  win::SetTextAlign(dc, win::TA_RIGHT);
+  win::IntersectClipRect(dc, 0, 0, 10, 10);
+  EXPECT_FALSE(win::DeleteObject(font)) << "a selected font stays";
+  win::ExtTextOutW(dc, 1, 2, 0, nullptr, u"ab", 2, nullptr);
+  win::SIZE size{};
+  win::GetTextExtentPoint32W(dc, u"a\u4E00", 2, &size);
+  EXPECT_EQ(size.cx, 10 + 20);
+  EXPECT_EQ(size.cy, 20);
+  EXPECT_TRUE(win::RestoreDC(dc, saved));
+  EXPECT_EQ(win::GetCurrentObject(dc, win::OBJ_FONT), old);
+  EXPECT_EQ(win::GetTextAlign(dc), win::TA_LEFT);
+  EXPECT_TRUE(win::DeleteObject(font));
+  const auto records = win::Recorded(dc);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].face, u"Arial");
+  EXPECT_EQ(records[0].align, win::TA_RIGHT);
+  ASSERT_TRUE(records[0].clip.has_value());
+  EXPECT_EQ(*records[0].clip, (win::RECT{0, 0, 10, 10}));
+  EXPECT_FALSE(win::RestoreDC(dc, 1));
+  win::DeleteDC(dc);
+}
+
+TEST(Gdi, InstalledFontsIgnoreCase) {
+  win::SetInstalledFonts(std::vector<std::u16string>{u"Meiryo"});
+  EXPECT_TRUE(win::IsFontFamilyInstalled(u"MEIRYO"));
+  EXPECT_FALSE(win::IsFontFamilyInstalled(u"Gulim"));
+  win::SetInstalledFonts(std::nullopt);
+  EXPECT_TRUE(win::IsFontFamilyInstalled(u"Gulim"));
+}
+
+}  // namespace
