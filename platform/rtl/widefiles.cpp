@@ -1,0 +1,105 @@
+#include "platform/rtl/widefiles.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/win/volumes.h"
+
+namespace {
+
+bool IsDelimiter(char16_t c) { return c == u'\\' || c == u':' || c == u'/'; }
+
+size_t LastDelimiter(std::u16string_view name) {
+  for (size_t i = name.size(); i-- > 0;) {
+    if (IsDelimiter(name[i])) return i;
+  }
+  return std::u16string_view::npos;
+}
+
+bool StatIs(std::u16string_view name, bool wantDirectory) {
+  const std::string native = win::NativeFileName(name);
+  struct stat st {};
+  if (native.empty() || ::stat(native.c_str(), &st) != 0) return false;
+  return wantDirectory ? S_ISDIR(st.st_mode) : !S_ISDIR(st.st_mode);
+}
+
+bool IsDriveRoot(std::u16string_view path) {
+  return (path.size() == 2 && path[1] == u':') ||
+         (path.size() == 3 && path[1] == u':' && IsDelimiter(path[2]));
+}
+
+}  // namespace
+
+WideString WideExtractFilePath(std::u16string_view FileName) {
+  const size_t cut = LastDelimiter(FileName);
+  return cut == std::u16string_view::npos ? WideString() : WideString(FileName.substr(0, cut + 1));
+}
+
+WideString WideExtractFileDir(std::u16string_view FileName) {
+  WideString dir = WideExtractFilePath(FileName);
+  if (dir.size() > 1 && (dir.back() == u'\\' || dir.back() == u'/') &&
+      dir[dir.size() - 2] != u':') {
+    dir.pop_back();
+  }
+  return dir;
+}
+
+WideString WideExtractFileName(std::u16string_view FileName) {
+  const size_t cut = LastDelimiter(FileName);
+  return WideString(cut == std::u16string_view::npos ? FileName : FileName.substr(cut + 1));
+}
+
+WideString WideExtractFileExt(std::u16string_view FileName) {
+  const WideString name = WideExtractFileName(FileName);
+  const size_t dot = name.rfind(u'.');
+  return dot == WideString::npos ? WideString() : name.substr(dot);
+}
+
+WideString WideChangeFileExt(std::u16string_view FileName, std::u16string_view Extension) {
+  const WideString ext = WideExtractFileExt(FileName);
+  return WideString(FileName.substr(0, FileName.size() - ext.size())) + WideString(Extension);
+}
+
+WideString WideIncludeTrailingBackslash(std::u16string_view Path) {
+  WideString result(Path);
+  if (result.empty() || result.back() != u'\\') result.push_back(u'\\');
+  return result;
+}
+
+WideString WideExcludeTrailingBackslash(std::u16string_view Path) {
+  WideString result(Path);
+  if (!result.empty() && result.back() == u'\\') result.pop_back();
+  return result;
+}
+
+bool WideFileExists(std::u16string_view FileName) { return StatIs(FileName, false); }
+
+bool WideDirectoryExists(std::u16string_view Directory) { return StatIs(Directory, true); }
+
+bool WideCreateDir(std::u16string_view Directory) {
+  const std::string native = win::NativeFileName(Directory);
+  return !native.empty() && ::mkdir(native.c_str(), 0777) == 0;
+}
+
+bool WideForceDirectories(std::u16string_view Directory) {
+  const WideString dir = WideExcludeTrailingBackslash(Directory);
+  if (dir.empty()) return false;
+  if (WideDirectoryExists(dir) || IsDriveRoot(dir)) return WideDirectoryExists(dir + u"\\");
+  const WideString parent = WideExtractFileDir(dir);
+  if (!parent.empty() && parent != dir && !WideForceDirectories(parent)) return false;
+  return WideCreateDir(dir) || (errno == EEXIST && WideDirectoryExists(dir));
+}
+
+bool WideRemoveDir(std::u16string_view Directory) {
+  const std::string native = win::NativeFileName(Directory);
+  return !native.empty() && ::rmdir(native.c_str()) == 0;
+}
+
+bool WideDeleteFile(std::u16string_view FileName) {
+  const std::string native = win::NativeFileName(FileName);
+  struct stat st {};
+  if (native.empty() || ::lstat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  return ::unlink(native.c_str()) == 0;
+}
