@@ -16,6 +16,7 @@ namespace channeltest {
 namespace {
 
 std::atomic<int> gLive{0};
+std::atomic<bool> gDelays{true};
 
 template <class I>
 class FakeObject : public I, public ISupportErrorInfo {
@@ -264,7 +265,7 @@ class FakeSetServer final : public FakeObject<ISetServer> {
   }
   HRESULT RemoveDir(const WideString&, VARIANT_BOOL NotifyShell, int32_t Delay,
                     VARIANT_BOOL& Result) override {
-    if (Delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(Delay));
+    if (Delay > 0 && gDelays) std::this_thread::sleep_for(std::chrono::milliseconds(Delay));
     Result = NotifyShell;
     return S_OK;
   }
@@ -291,5 +292,7 @@ TObjectCreator FakeObjectCreator() {
 }
 
 int LiveFakeObjects() { return gLive.load(); }
+
+void AllowFakeDelays(bool allow) { gDelays = allow; }
 
 }  // namespace channeltest

@@ -16,6 +16,9 @@ ComPtr<ISetRegistry> CreateFakeRegistry(uint32_t rootKey, uint32_t access);
 // The server role's object-creation hook for the fakes.
 TObjectCreator FakeObjectCreator();
 
+// RemoveDir sleeps for its Delay unless this is switched off (fuzzing).
+void AllowFakeDelays(bool allow);
+
 // Live fake objects of this process (all kinds together).
 int LiveFakeObjects();
 
