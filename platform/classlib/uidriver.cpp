@@ -105,7 +105,14 @@ void UiDriver::Reset() {
   m_boxes.clear();
 }
 
-UiDriver::Expectation UiDriver::Take(What what, const std::string& describe) {
+UiResponder* UiDriver::SetResponder(UiResponder* responder) {
+  UiResponder* old = m_responder;
+  m_responder = responder;
+  return old;
+}
+
+std::optional<UiDriver::Expectation> UiDriver::Take(What what, const std::string& describe) {
+  if (m_expectations.empty() && m_responder) return std::nullopt;
   if (m_expectations.empty())
     throw UiScriptError("unscripted " + std::string(WhatName(static_cast<int>(what))) + ": " +
                         describe);
@@ -122,12 +129,18 @@ void UiDriver::PlayModal(CDialog& dialog) {
   const UINT id = dialog.GetTemplateId();
   std::string caption;
   GetWindowTextStd(dialog.m_hWnd, caption);
-  Expectation e = Take(What::Dialog, "dialog " + std::to_string(id) + " \"" + Utf8(caption) + "\"");
-  if (e.templateId && e.templateId != id)
-    throw UiScriptError("dialog " + std::to_string(id) +
-                        " opened where the script expected dialog " + std::to_string(e.templateId));
+  const std::optional<Expectation> e =
+      Take(What::Dialog, "dialog " + std::to_string(id) + " \"" + Utf8(caption) + "\"");
   DialogPlayer player(dialog);
-  if (e.script) e.script(player);
+  if (!e) {
+    m_responder->PlayDialog(id, player);
+  } else {
+    if (e->templateId && e->templateId != id)
+      throw UiScriptError("dialog " + std::to_string(id) +
+                          " opened where the script expected dialog " +
+                          std::to_string(e->templateId));
+    if (e->script) e->script(player);
+  }
   PumpMessages();
   if (player.IsOpen())
     throw UiScriptError("dialog " + std::to_string(id) + " is still open after its script:\n" +
@@ -136,7 +149,14 @@ void UiDriver::PlayModal(CDialog& dialog) {
 
 int UiDriver::AnswerMessageBox(HWND owner, const std::string& text, const std::string& caption,
                                UINT type) {
-  Expectation e = Take(What::MessageBox, "\"" + Utf8(text) + "\"");
+  const std::optional<Expectation> taken = Take(What::MessageBox, "\"" + Utf8(text) + "\"");
+  if (!taken) {
+    MessageBoxRecord box{owner, text, caption, type, 0};
+    box.answer = m_responder->AnswerMessageBox(box);
+    m_boxes.push_back(box);
+    return box.answer;
+  }
+  const Expectation& e = *taken;
   if (e.text && *e.text != text)
     throw UiScriptError("message box \"" + Utf8(text) + "\" where the script expected \"" +
                         Utf8(*e.text) + "\"");
@@ -148,18 +168,22 @@ int UiDriver::AnswerMessageBox(HWND owner, const std::string& text, const std::s
 }
 
 std::optional<std::string> UiDriver::AnswerFileDialog(bool open, const std::string& suggested) {
-  Expectation e =
+  const std::optional<Expectation> e =
       Take(What::FileDialog, std::string(open ? "open" : "save") + " \"" + Utf8(suggested) + "\"");
-  if (e.cancel) return std::nullopt;
-  return e.text;
+  if (!e) return m_responder->AnswerFileDialog(open, suggested);
+  if (e->cancel) return std::nullopt;
+  return e->text;
 }
 
 UINT UiDriver::AnswerPopupMenu(const std::vector<std::pair<UINT, std::string>>& enabledCommands) {
-  Expectation e = Take(What::PopupMenu, std::to_string(enabledCommands.size()) + " commands");
-  if (e.answer == 0) return 0;
+  const std::optional<Expectation> e =
+      Take(What::PopupMenu, std::to_string(enabledCommands.size()) + " commands");
+  const UINT chosen =
+      e ? static_cast<UINT>(e->answer) : m_responder->AnswerPopupMenu(enabledCommands);
+  if (chosen == 0) return 0;
   for (const auto& [command, text] : enabledCommands)
-    if (command == static_cast<UINT>(e.answer)) return command;
-  throw UiScriptError("popup menu has no enabled command " + std::to_string(e.answer));
+    if (command == chosen) return command;
+  throw UiScriptError("popup menu has no enabled command " + std::to_string(chosen));
 }
 
 // ---------------------------------------------------------------- DialogPlayer

@@ -76,6 +76,18 @@ class DialogPlayer {
   LRESULT m_lastHelpAnswer = 0;
 };
 
+// Answers what no script expects, e.g. a person at a terminal driving the host stand-in.
+// Without a responder such a request throws UiScriptError.
+class UiResponder {
+ public:
+  virtual ~UiResponder() = default;
+  virtual void PlayDialog(UINT templateId, DialogPlayer& player) = 0;
+  virtual int AnswerMessageBox(const MessageBoxRecord& box) = 0;
+  virtual std::optional<std::string> AnswerFileDialog(bool open, const std::string& suggested) = 0;
+  virtual UINT AnswerPopupMenu(
+      const std::vector<std::pair<UINT, std::string>>& enabledCommands) = 0;
+};
+
 class UiDriver {
  public:
   using DialogScript = std::function<void(DialogPlayer&)>;
@@ -92,6 +104,10 @@ class UiDriver {
   void ExpectFileDialogCancel();
   // Chooses a command from the next popup menu; 0 dismisses it.
   void ExpectPopupMenu(UINT command);
+
+  // Installs the responder for unscripted requests (nullptr: none); answers the one before.
+  // Scripted expectations still come first.
+  UiResponder* SetResponder(UiResponder* responder);
 
   // Fails when expectations are left over; forgets them.
   void VerifyDone();
@@ -119,7 +135,10 @@ class UiDriver {
     std::optional<std::string> text;  // expected box text, or file path
     bool cancel = false;
   };
-  Expectation Take(What what, const std::string& describe);
+  // The next expectation, which must be of kind `what`; nullopt when nothing is scripted and
+  // a responder will answer.
+  std::optional<Expectation> Take(What what, const std::string& describe);
   std::deque<Expectation> m_expectations;
+  UiResponder* m_responder = nullptr;
   std::vector<MessageBoxRecord> m_boxes;
 };

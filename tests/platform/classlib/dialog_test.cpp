@@ -362,4 +362,57 @@ TEST_F(DialogTest, ModelessDialogLivesUntilDestroyed) {
   dlg.DestroyWindow();
 }
 
+// A dialog that gives up while it opens: the message it posts is handled before the user
+// gets a turn, so no dialog script is used.
+class GiveUpDlg : public CDialog {
+ public:
+  GiveUpDlg() : CDialog(kDialog) {}
+
+ protected:
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    ::MessageBox(m_hWnd, "locked", "Test", MB_ICONINFORMATION);
+    PostMessage(WM_COMMAND, IDCANCEL);
+    return TRUE;
+  }
+};
+
+TEST_F(DialogTest, CancelPostedDuringOpeningEndsBeforeTheUserActs) {
+  GiveUpDlg dlg;
+  ui.ExpectMessageBox(IDOK, "locked");
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+// A responder stands in for a person when nothing is scripted; scripts still come first.
+class Terminal : public UiResponder {
+ public:
+  std::vector<std::string> seen;
+  void PlayDialog(UINT templateId, DialogPlayer& player) override {
+    seen.push_back("dialog " + std::to_string(templateId));
+    player.Type(kName, "Wald").Click(IDOK);
+  }
+  int AnswerMessageBox(const MessageBoxRecord& box) override {
+    seen.push_back("box " + box.text);
+    return IDYES;
+  }
+  std::optional<std::string> AnswerFileDialog(bool, const std::string&) override {
+    return std::nullopt;
+  }
+  UINT AnswerPopupMenu(const std::vector<std::pair<UINT, std::string>>&) override { return 0; }
+};
+
+TEST_F(DialogTest, ResponderAnswersWhatNoScriptExpects) {
+  Terminal terminal;
+  ui.SetResponder(&terminal);
+  ui.ExpectMessageBox(IDNO);
+  EXPECT_EQ(::MessageBox(nullptr, "first", "t", MB_YESNO), IDNO);  // scripted
+  EXPECT_EQ(::MessageBox(nullptr, "second", "t", MB_YESNO), IDYES);
+  TestDlg dlg;
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.name, "Wald");
+  ui.SetResponder(nullptr);
+  EXPECT_EQ(terminal.seen, (std::vector<std::string>{"box second", "dialog 200"}));
+  EXPECT_THROW(::MessageBox(nullptr, "third", "t", MB_OK), UiScriptError);
+}
+
 }  // namespace
