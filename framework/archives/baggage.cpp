@@ -72,6 +72,18 @@ WideString Dequoted(const WideString& Text, char16_t Quote) {
   return result;
 }
 
+// The look-up key of an item name: its file-name part as Windows-1252, cut to 12 bytes.
+AnsiString ItemKey(std::u16string_view Name) {
+  std::size_t start = Name.size();
+  while (start > 0 && !bagpath::IsDelimiter(Name[start - 1])) --start;
+  const std::u16string_view part = Name.substr(start);
+  const std::u16string_view head = part.substr(0, sizeof(BagEntry::Name));
+  if (std::all_of(head.begin(), head.end(), [](char16_t c) { return c < 0x80; })) {
+    return AnsiString(head.begin(), head.end());  // plain ASCII: no conversion needed
+  }
+  return WideToAnsi(part).substr(0, sizeof(BagEntry::Name));
+}
+
 WideString Unquoted(const WideString& Text) { return Dequoted(Dequoted(Text, u'"'), u'\''); }
 
 }  // namespace
@@ -269,7 +281,7 @@ void TBaggage::Clear() {
 
 TBagObject* TBaggage::FindItem(const WideString& Name, int& Index) {
   Index = -1;
-  const AnsiString key = WideToAnsi(ExtractUrlFileName(Name)).substr(0, sizeof(BagEntry::Name));
+  const AnsiString key = ItemKey(Name);
   for (int i = 0; i < locations_.Count(); ++i) {
     TBagObject* const location = locations_[i];
     if ((location->Kinds & TBagObject::kDirectory) != 0 && location->ScanFinished == 0 &&
@@ -346,7 +358,10 @@ std::unique_ptr<TBaggageStream> TBaggage::CreateStream(const WideString& Name,
       cached = true;
     }
   }
-  auto stream = std::make_unique<TBaggageStream>(name, Flags, this);
+  // The stream would look the item up again; hand it what was found.
+  const bool sameLookup = !cached && (Flags & External) == 0;
+  auto stream =
+      std::make_unique<TBaggageStream>(name, Flags, this, sameLookup ? location : nullptr, index);
   stream->SourceState = static_cast<uint8_t>((cached ? 3 : 0) | (localSource ? 1 : 0));
   TraceBaggage("TBaggage.CreateStream #3");
   return stream;

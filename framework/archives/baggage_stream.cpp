@@ -44,8 +44,12 @@ int32_t MulDiv(int64_t a, int64_t b, int64_t c) {
 }  // namespace
 
 TBaggageStream::TBaggageStream(const WideString& Name, TBaggageStreamFlags Flags, TBaggage* Set)
+    : TBaggageStream(Name, Flags, Set, nullptr, -1) {}
+
+TBaggageStream::TBaggageStream(const WideString& Name, TBaggageStreamFlags Flags, TBaggage* Set,
+                               const TBagObject* Location, int Index)
     : set_(Set != nullptr ? Set : &Baggage()), flags_(Flags), name_(Name) {
-  OpenSource();
+  OpenSource(Location, Index);
   // Read-ahead serves only remote items; a local item is read directly.
   if (!IsRemoteSource()) flags_ &= static_cast<TBaggageStreamFlags>(~ReadAhead);
 }
@@ -65,19 +69,20 @@ bool TBaggageStream::IsRemoteSource() const {
   return dynamic_cast<const TRemoteSource*>(source_.get()) != nullptr;
 }
 
-void TBaggageStream::OpenSource() {
+void TBaggageStream::OpenSource(const TBagObject* Found, int Index) {
   WideString sourcePath;
   std::shared_ptr<TStream> shared;
   bool found = false;
   if ((flags_ & External) == 0) {
-    const WideString itemName = bagpath::FileNamePart(name_);
-    int index = -1;
-    const TBagObject* location = set_->FindItem(itemName, index);
+    int index = Index;
+    const TBagObject* location =
+        Found != nullptr ? Found : set_->FindItem(bagpath::FileNamePart(name_), index);
     if (location != nullptr) {
       const BagEntry& entry = location->Entries.at(index);
       found = true;
       EntryFlags = entry.Flags;
       if ((location->Kinds & TBagObject::kDirectory) != 0) {
+        const WideString itemName = bagpath::FileNamePart(name_);
         const WideString actual = bagpath::FindFileIgnoringCase(location->Directory, itemName);
         sourcePath = location->Directory + (actual.empty() ? itemName : actual);
       } else {

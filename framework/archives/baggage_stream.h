@@ -19,6 +19,7 @@
 #include "platform/rtl/types.h"
 
 class TBaggage;
+class TBagObject;
 
 // Progress of a remote read: bytes asked for, bytes received so far, set abort to stop.
 using TBaggageProgressEvent = std::function<void(int32_t Total, int32_t Done, bool& Abort)>;
@@ -28,6 +29,10 @@ class TBaggageStream : public TStream {
   // Opens the item Name (or, with External, the file Name) through Set, the global archive
   // set when nullptr. Failures raise EBaggage "TBaggageStream.Create failed (%s)!\r\n%s".
   TBaggageStream(const WideString& Name, TBaggageStreamFlags Flags, TBaggage* Set = nullptr);
+  // The same, with the item already looked up by the archive set (Location and Index as
+  // its FindItem gave them for Name).
+  TBaggageStream(const WideString& Name, TBaggageStreamFlags Flags, TBaggage* Set,
+                 const TBagObject* Location, int Index);
   ~TBaggageStream() override;
 
   int32_t Read(void* Buffer, int32_t Count) override;
@@ -66,7 +71,7 @@ class TBaggageStream : public TStream {
   int32_t DataRate() const { return dataRate_; }
 
  private:
-  void OpenSource();
+  void OpenSource(const TBagObject* Found, int Index);
   int32_t PagedRead(uint8_t* Buffer, int32_t Count);
   // Reads from the source at a position of the source.
   int32_t ReadSourceAt(int64_t At, void* Buffer, int32_t Count);
