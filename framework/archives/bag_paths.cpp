@@ -73,7 +73,10 @@ WideString WithoutExtension(std::u16string_view Path) {
 
 WideString IncludeTrailingDelimiter(std::u16string_view Path) {
   if (!Path.empty() && (Path.back() == u'\\' || Path.back() == u'/')) return WideString(Path);
-  return WideString(Path) + u"/";
+  // Windows-form names keep their backslashes; native ones get a slash.
+  const bool windowsForm =
+      Path.find(u'\\') != std::u16string_view::npos || (Path.size() >= 2 && Path[1] == u':');
+  return WideString(Path) + (windowsForm ? u"\\" : u"/");
 }
 
 std::string NativePath(std::u16string_view Path) { return win::NativeFileName(Path); }

@@ -25,7 +25,8 @@ WideString FolderPart(std::u16string_view Path);
 WideString UpperExtension(std::u16string_view Path);
 // Path with its extension replaced (or added) by Extension (which carries its dot).
 WideString ChangeExtension(std::u16string_view Path, std::u16string_view Extension);
-// Path with a delimiter at its end ("/" unless it already ends in one).
+// Path with a delimiter at its end unless it already ends in one: "\" for Windows-form
+// names (with a drive or a backslash), "/" for native ones.
 WideString IncludeTrailingDelimiter(std::u16string_view Path);
 // Path without the extension of its file-name part.
 WideString WithoutExtension(std::u16string_view Path);

@@ -100,8 +100,11 @@ void TBaggage::Open(const WideString& Location) {
   TraceBaggage("TBaggage.Open #1");
   WideString ext = bagpath::UpperExtension(Location);
   if (ext != kBagExt && !IsProgramExtension(ext)) {
+    // An empty location names no folder (it would otherwise become the root).
     const WideString folder = bagpath::IncludeTrailingDelimiter(Location);
-    if (!bagpath::DirectoryExists(folder)) throw EBaggage("Baggage directory does not exist!");
+    if (Location.empty() || !bagpath::DirectoryExists(folder)) {
+      throw EBaggage("Baggage directory does not exist!");
+    }
     TraceBaggage("TBaggage.Open #2");
     auto location = std::make_unique<TBagObject>(TBagObject::kDirectory, WideString());
     location->Directory = folder;

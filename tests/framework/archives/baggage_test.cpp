@@ -166,6 +166,7 @@ TEST(ArchiveSet, OpenFailuresAndTheirMessages) {
   };
   const Case cases[] = {
       {folder.Wide("missing-folder"), "Baggage directory does not exist!"},
+      {u"", "Baggage directory does not exist!"},
       {u"http://example.invalid/dir", "Baggage directory does not exist!"},
       {folder.Wide("lib.dll"),
        "Baggage location is beyond stream of \"" + folder.Native("lib.dll") + "\"!"},
@@ -377,6 +378,13 @@ TEST(ArchiveSet, WindowsFormPathsReachTheSameFiles) {
   EXPECT_EQ(set.LocationCount(), 2);
   EXPECT_EQ(ReadItem(set, "W.TXT"), "windows");
   EXPECT_EQ(ReadItem(set, "P.TXT"), "part");
+
+  std::filesystem::create_directories(folder.Native("media"));
+  folder.Write("media/Intro.wav", "RIFF");
+  const WideString windowsFolder = win::WindowsFileName(folder.Native("media"));
+  set.Open(windowsFolder);
+  EXPECT_EQ(set.Locations(0)->Directory, windowsFolder + u"\\");
+  EXPECT_EQ(ReadItem(set, "INTRO.WAV"), "RIFF");
 }
 
 TEST(ArchiveSet, ImpersonatedReadsOpenTheirOwnFile) {
