@@ -47,8 +47,13 @@ bool EntryLocks::Open(const std::string& dictionaryPath) {
 
 int EntryLocks::Acquire(char kind, std::string_view key) {
   if (fd_ < 0) return 0;
-  struct flock fl = ByteLock(F_WRLCK, LockOffset(kind, key), 1);
-  if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) return 0;
+  const off_t offset = LockOffset(kind, key);
+  if (held_.count(offset) != 0) return 0;
+  struct flock fl = ByteLock(F_WRLCK, offset, 1);
+  if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) {
+    held_.insert(offset);
+    return 0;
+  }
   return (errno == EAGAIN || errno == EACCES) ? kLocked : 0;
 }
 
@@ -60,6 +65,7 @@ int EntryLocks::Probe(char kind, std::string_view key) const {
 }
 
 void EntryLocks::ReleaseAll() {
+  held_.clear();
   if (fd_ < 0) return;
   struct flock fl = ByteLock(F_UNLCK, 0, 0);
   ::fcntl(fd_, F_OFD_SETLK, &fl);

@@ -5,8 +5,10 @@
 // lock belongs to the session's own descriptor (so sessions of one process exclude each
 // other) and the kernel drops it when the descriptor closes or the process dies.
 
+#include <sys/types.h>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace lexstore {
 
@@ -29,6 +31,7 @@ class EntryLocks {
 
  private:
   int fd_ = -1;
+  std::unordered_set<off_t> held_;  // offsets this session locked, to skip repeats
 };
 
 }  // namespace lexstore

@@ -264,6 +264,8 @@ int Database::LockEntry(char kind, std::string_view key) {
   return logical_ ? locks_.Acquire(kind, key) : locks_.Probe(kind, key);
 }
 
+int Database::CheckEntry(char kind, std::string_view key) const { return locks_.Probe(kind, key); }
+
 int Database::Changes() const { return sqlite3_changes(db_); }
 
 int Database::Checkpoint() {

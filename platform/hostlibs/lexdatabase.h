@@ -68,8 +68,13 @@ class Database {
   // Before every change: refuses read-only files and starts the write transaction
   // inside a logical one.
   int PrepareWrite();
-  // Locks the entry inside a transaction, or tests that nobody else holds it outside.
+  // Reading an entry to edit it: locks the entry inside a transaction, or tests that
+  // nobody else holds it outside one. 0 or 24.
   int LockEntry(char kind, std::string_view key);
+  // Changing an entry: 24 when another session holds its lock. Changes take no lock of
+  // their own: the write transaction already keeps every other writer out until it ends,
+  // and a transaction that writes many entries (an import) must not pile up kernel locks.
+  int CheckEntry(char kind, std::string_view key) const;
   // Several statements as one change, all or nothing: a savepoint inside the write
   // transaction, otherwise a transaction of their own. ChangeEnd keeps them when rc is 0
   // and undoes them otherwise; it returns rc, or the commit's failure.

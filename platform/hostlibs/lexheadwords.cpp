@@ -93,7 +93,7 @@ int DictUpdateLemmaIndexes(long handle, int dict, const char* headword, const ch
   if (db == nullptr) return rc;
   if (!ValidHeadword(headword) || text == nullptr) return LEX_E_ARGUMENT;
   if (std::strlen(text) >= LEX_MAX_INDEX) return LEX_E_TOO_LONG;
-  if ((rc = db->LockEntry('L', headword)) != LEX_OK) return rc;
+  if ((rc = db->CheckEntry('L', headword)) != LEX_OK) return rc;
   if ((rc = db->PrepareWrite()) != LEX_OK) return rc;
   auto st = db->Prepare("INSERT OR REPLACE INTO lemma(headword, idx) VALUES(?, ?)");
   if (!st) return db->LastError();
@@ -107,7 +107,7 @@ int DictDeleteLemmaIndexes(long handle, int dict, const char* headword) {
   Database* db = SlotDatabase(handle, dict, rc);
   if (db == nullptr) return rc;
   if (!ValidHeadword(headword)) return LEX_E_ARGUMENT;
-  if ((rc = db->LockEntry('L', headword)) != LEX_OK) return rc;
+  if ((rc = db->CheckEntry('L', headword)) != LEX_OK) return rc;
   if ((rc = db->PrepareWrite()) != LEX_OK) return rc;
   auto st = db->Prepare("DELETE FROM lemma WHERE headword = ?");
   if (!st) return db->LastError();

@@ -172,7 +172,7 @@ int DictUpdateSourcePartsChar(long handle, int dict, const char* text) {
   const std::string_view parts = all.substr(tab + 1);
   if (key.size() >= LEX_MAX_HEADWORD) return LEX_E_ARGUMENT;
   if (parts.size() >= LEX_MAX_SOURCE_PARTS) return LEX_E_TOO_LONG;
-  if ((rc = db->LockEntry('S', key)) != LEX_OK) return rc;
+  if ((rc = db->CheckEntry('L', key)) != LEX_OK) return rc;
   if ((rc = db->PrepareWrite()) != LEX_OK) return rc;
   auto st = db->Prepare("INSERT OR REPLACE INTO source(key, parts) VALUES(?, ?)");
   if (!st) return db->LastError();
@@ -186,7 +186,7 @@ int DictDeleteSourceParts(long handle, int dict, const char* key) {
   Database* db = SlotDatabase(handle, dict, rc);
   if (db == nullptr) return rc;
   if (key == nullptr || key[0] == '\0') return LEX_E_ARGUMENT;
-  if ((rc = db->LockEntry('S', key)) != LEX_OK) return rc;
+  if ((rc = db->CheckEntry('L', key)) != LEX_OK) return rc;
   if ((rc = db->PrepareWrite()) != LEX_OK) return rc;
   auto st = db->Prepare("DELETE FROM source WHERE key = ?");
   if (!st) return db->LastError();
@@ -221,7 +221,6 @@ int DictUpdateTransferPartsChar(long handle, int dict, const char* text) {
   std::string stored;
   if (!RenderTransfers(records, stored)) return LEX_E_ARGUMENT;
   if (stored.size() >= LEX_MAX_TRANSFER_PARTS) return LEX_E_TOO_LONG;
-  if ((rc = db->LockEntry('T', std::to_string(number))) != LEX_OK) return rc;
   if ((rc = db->PrepareWrite()) != LEX_OK) return rc;
   auto st = db->Prepare("INSERT OR REPLACE INTO transfer(num, parts) VALUES(?, ?)");
   if (!st) return db->LastError();
@@ -234,7 +233,6 @@ int DictDeleteTransferParts(long handle, int dict, int sourcePart) {
   int rc = LEX_OK;
   Database* db = SlotDatabase(handle, dict, rc);
   if (db == nullptr) return rc;
-  if ((rc = db->LockEntry('T', std::to_string(sourcePart))) != LEX_OK) return rc;
   if ((rc = db->PrepareWrite()) != LEX_OK) return rc;
   auto st = db->Prepare("DELETE FROM transfer WHERE num = ?");
   if (!st) return db->LastError();

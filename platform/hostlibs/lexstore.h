@@ -17,13 +17,15 @@
 // rolls every change back; Abort or End without an open transaction is harmless (0).
 //
 // Entry locks: inside a transaction, reading a headword's lemma index (mode 3 with an
-// index buffer) and every change of an entry take a lock on that entry; another session
-// (in this or another process) that reads the entry with mode 3 and an index buffer, or
-// changes it, gets LEX_LOCKED until the holder ends or aborts. Locks are byte-range locks
-// (open-file-description locks) on a companion file "<dictionary>-locks", one byte per
-// entry at an offset hashed from the entry's kind and key; each session opens its own
-// descriptor, so two sessions of one process exclude each other as well, and the kernel
-// drops a session's locks when its descriptor closes or its process dies.
+// index buffer) locks that entry for the session. Another session (in this or another
+// process) that reads the entry the same way, or changes its lemma index or the source
+// parts filed under its key, gets LEX_LOCKED until the holder ends or aborts. Changes
+// take no lock of their own: the write transaction keeps every other writer out until it
+// ends. Locks are byte-range locks (open-file-description locks) on a companion file
+// "<dictionary>-locks", one byte per entry at an offset hashed from its headword; each
+// session opens its own descriptor, so two sessions of one process exclude each other as
+// well, and the kernel drops a session's locks when its descriptor closes or its process
+// dies.
 //
 // Collation: DictStrCmp and the order of every headword walk use one collation,
 // registered with SQLite as "LEXCOLL": letters compare case- and accent-insensitively

@@ -40,8 +40,7 @@ int ReadStoredList(Database* db, int dict, SGListPtr& out) {
 
 int WriteStoredList(Database* db, const SGList* list) {
   if (list == nullptr || list->count < 0) return LEX_E_ARGUMENT;
-  int rc = db->LockEntry('G', "");
-  if (rc != LEX_OK) return rc;
+  int rc = LEX_OK;
   int scope = 0;
   if ((rc = db->ChangeBegin(scope)) != LEX_OK) return rc;
   auto clear = db->Prepare("DELETE FROM sg");
