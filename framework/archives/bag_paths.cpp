@@ -6,30 +6,13 @@
 #include <system_error>
 
 #include "platform/rtl/textcase.h"
+#include "platform/rtl/widefiles.h"
 #include "platform/win/volumes.h"
 
 namespace {
 
 bool StartsWithText(std::u16string_view text, std::u16string_view prefix) {
   return text.size() >= prefix.size() && WideSameText(text.substr(0, prefix.size()), prefix);
-}
-
-std::size_t LastDelimiter(std::u16string_view path) {
-  for (std::size_t i = path.size(); i > 0; --i) {
-    if (bagpath::IsDelimiter(path[i - 1])) return i - 1;
-  }
-  return std::u16string_view::npos;
-}
-
-// Index of the extension's dot in the file-name part, or npos.
-std::size_t ExtensionDot(std::u16string_view path) {
-  const std::size_t delimiter = LastDelimiter(path);
-  const std::size_t dot = path.find_last_of(u'.');
-  if (dot == std::u16string_view::npos) return dot;
-  if (delimiter != std::u16string_view::npos && dot < delimiter) {
-    return std::u16string_view::npos;
-  }
-  return dot;
 }
 
 }  // namespace
@@ -46,30 +29,19 @@ namespace bagpath {
 
 bool IsDelimiter(char16_t c) { return c == u'\\' || c == u'/' || c == u':'; }
 
-WideString FileNamePart(std::u16string_view Path) {
-  const std::size_t delimiter = LastDelimiter(Path);
-  return WideString(delimiter == std::u16string_view::npos ? Path : Path.substr(delimiter + 1));
-}
+WideString FileNamePart(std::u16string_view Path) { return WideExtractFileName(Path); }
 
-WideString FolderPart(std::u16string_view Path) {
-  const std::size_t delimiter = LastDelimiter(Path);
-  return delimiter == std::u16string_view::npos ? WideString()
-                                                : WideString(Path.substr(0, delimiter + 1));
-}
+WideString FolderPart(std::u16string_view Path) { return WideExtractFilePath(Path); }
 
 WideString UpperExtension(std::u16string_view Path) {
-  const std::size_t dot = ExtensionDot(Path);
-  return dot == std::u16string_view::npos ? WideString() : WideUpperCase(Path.substr(dot));
+  return WideUpperCase(WideExtractFileExt(Path));
 }
 
 WideString ChangeExtension(std::u16string_view Path, std::u16string_view Extension) {
-  return WithoutExtension(Path) + WideString(Extension);
+  return WideChangeFileExt(Path, Extension);
 }
 
-WideString WithoutExtension(std::u16string_view Path) {
-  const std::size_t dot = ExtensionDot(Path);
-  return WideString(dot == std::u16string_view::npos ? Path : Path.substr(0, dot));
-}
+WideString WithoutExtension(std::u16string_view Path) { return WideChangeFileExt(Path, u""); }
 
 WideString IncludeTrailingDelimiter(std::u16string_view Path) {
   if (!Path.empty() && (Path.back() == u'\\' || Path.back() == u'/')) return WideString(Path);
@@ -81,15 +53,9 @@ WideString IncludeTrailingDelimiter(std::u16string_view Path) {
 
 std::string NativePath(std::u16string_view Path) { return win::NativeFileName(Path); }
 
-bool FileExists(std::u16string_view Path) {
-  struct stat info {};
-  return ::stat(NativePath(Path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
+bool FileExists(std::u16string_view Path) { return WideFileExists(Path); }
 
-bool DirectoryExists(std::u16string_view Path) {
-  struct stat info {};
-  return ::stat(NativePath(Path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
+bool DirectoryExists(std::u16string_view Path) { return WideDirectoryExists(Path); }
 
 int64_t FileSizeOf(std::u16string_view Path) {
   struct stat info {};

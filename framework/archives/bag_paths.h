@@ -1,6 +1,6 @@
 #pragma once
-// Name routines of the archive reader. Locations and item names are wide texts whose parts
-// are split at "\", "/" and ":" (so Windows-style names and this platform's paths both
+// Name routines of the archive reader, over the run time's wide file-name routines. Names
+// are split at "\", "/" and ":" (so Windows-form names and this platform's paths both
 // work); the extension is the text from the last "." behind the last delimiter.
 
 #include <string_view>
