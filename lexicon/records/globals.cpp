@@ -1,5 +1,8 @@
 #include "lexicon/records/globals.h"
 
+#include "platform/hostlibs/prefdeck.h"
+#include "platform/hostlibs/tonguekit.h"
+
 TransHandleType TransHandle = 0;
 int SourceLanguageCode = 0;
 int TargetLanguageCode = 0;
@@ -12,3 +15,13 @@ extern "C" int SetTransHandle(TransHandleType handle) {
 }
 
 extern "C" TransHandleType GetTransHandle() { return TransHandle; }
+
+extern "C" int SetGlobalVars(int handle, int value) {
+  const COptionen* options = GetPOptionen();
+  const int pair = options != nullptr ? options->m_Sprachpaar : value;
+  GetLanguageCodes(pair, &SourceLanguageCode, &TargetLanguageCode);
+  ReverseLanguagePair = GetReverseLanguagePair(pair);
+  LookupDictionary = value;
+  SetTransHandle(handle);
+  return 0;
+}

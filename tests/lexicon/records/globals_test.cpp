@@ -1,0 +1,67 @@
+#include "lexicon/records/globals.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/hostlibs/prefdeck.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Globals : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* root = std::getenv("WF_TEST_TMP");
+    folder_ = fs::path(root != nullptr ? root : fs::temp_directory_path().string()) /
+              ("globals-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(folder_);
+    PrefdeckUnload();
+  }
+  void TearDown() override {
+    PrefdeckUnload();
+    fs::remove_all(folder_);
+  }
+  void LoadOptionsWithPair(int pair) {
+    const fs::path file = folder_ / "options.ini";
+    std::ofstream(file) << "[Optionen]\nSprachpaar=" << pair << "\n";
+    ASSERT_EQ(PrefdeckLoad(file.string().c_str()), 0);
+    ASSERT_NE(GetPOptionen(), nullptr);
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(Globals, TransHandleKeepsTheLastValueGiven) {
+  for (const TransHandleType handle : {7, 0, -1, 2147483647}) {
+    EXPECT_EQ(SetTransHandle(handle), 0);
+    EXPECT_EQ(GetTransHandle(), handle);
+  }
+}
+
+TEST_F(Globals, WithoutOptionsThePairIsTheValue) {
+  // Pair 5 is German-French, its reverse 7 French-German.
+  EXPECT_EQ(SetGlobalVars(42, 5), 0);
+  EXPECT_EQ(SourceLanguageCode, 0);
+  EXPECT_EQ(TargetLanguageCode, 4);
+  EXPECT_EQ(ReverseLanguagePair, 7);
+  EXPECT_EQ(LookupDictionary, 5);
+  EXPECT_EQ(GetTransHandle(), 42);
+}
+
+TEST_F(Globals, WithOptionsThePairComesFromThem) {
+  LoadOptionsWithPair(8);  // French-English
+  EXPECT_EQ(SetGlobalVars(9, 66), 0);
+  EXPECT_EQ(SourceLanguageCode, 4);
+  EXPECT_EQ(TargetLanguageCode, 1);
+  EXPECT_EQ(ReverseLanguagePair, 4);
+  EXPECT_EQ(LookupDictionary, 66);
+  EXPECT_EQ(GetTransHandle(), 9);
+}
+
+}  // namespace
