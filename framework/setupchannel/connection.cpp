@@ -22,7 +22,9 @@ void AsSystemError(F&& f) {
     throw EOSError(EACCES, Utf8ToWide(e.what()));
   } catch (const std::system_error& e) {
     throw EOSError(e.code().value(), Utf8ToWide(e.what()));
-  } catch (const std::runtime_error& e) {
+  } catch (const Exception&) {
+    throw;
+  } catch (const std::exception& e) {
     throw EChannelError(Utf8ToWide(e.what()));
   }
 }
