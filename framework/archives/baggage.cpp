@@ -172,7 +172,9 @@ void TBaggage::Open(const WideString& Location) {
     }
     opened.push_back(text);
     lastOpened = OpenArchiveStep(text, kinds, step, continuation);
-    opened.push_back(lastOpened->Path);  // a program may have been replaced by its sibling
+    // A program may have been replaced by its sibling: the walk goes on from that one.
+    text = lastOpened->Path;
+    opened.push_back(text);
     ++step;
   }
 }

@@ -117,6 +117,18 @@ TEST(ArchiveSet, ProgramWordMinus128OpensTheSiblingInstead) {
   EXPECT_EQ(WideToUtf8(set.Locations(0)->Path), folder.Native("Player.bag"));
   EXPECT_EQ(ReadItem(set, "CLICK.WAV"), "RIFF");
 
+  // The sibling's own parts follow; a sibling whose continuation names a sibling again
+  // is not opened twice.
+  folder.Write("Tool.exe", bagtest::FakeProgram(256, -128));
+  BagLayout again;
+  again.continuation = -128;
+  folder.WriteArchive("Tool.bag", {{"T.TXT", "tool", false}}, again);
+  folder.WriteArchive("Tool.1.bag", {{"T1.TXT", "part", false}});
+  TBaggage tool;
+  tool.Open(folder.Wide("Tool.exe"));
+  EXPECT_EQ(LocationPaths(tool),
+            (std::vector<std::string>{folder.Native("Tool.1.bag"), folder.Native("Tool.bag")}));
+
   // A sibling that names its own sibling again is not followed round.
   folder.Write("loop.exe", bagtest::FakeProgram(256, -128));
   folder.Write("loop.bag", bagtest::FakeProgram(256, -128));
