@@ -21,7 +21,7 @@ void CheckSourceParts(const std::string& text, int convert) {
   if (count > capacity) std::abort();
   for (int i = 0; i < count; ++i) MakeDisplayForm(&parts[i], i % 3, convert);
   SetWordAndLex(parts, "key", 1, count);
-  std::vector<char> out(kSourcePartsTextSize);
+  static std::vector<char> out(kSourcePartsTextSize);
   int length = 0;
   const int result = WriteSourceParts(parts, count, out.data(), length, 0);
   if (length < 0 || length >= kSourcePartsTextSize || out[length] != '\0') std::abort();
@@ -39,12 +39,13 @@ void CheckSourceParts(const std::string& text, int convert) {
 }
 
 void CheckTransferParts(const std::string& text, int convert) {
-  std::vector<transpart> parts(kMaxTransferParts);
+  // Kept between runs: the reader initialises every record it takes.
+  static std::vector<transpart> parts(kMaxTransferParts);
   int count = 0;
   const int result = ReadTransferParts(parts.data(), count, text.c_str(), convert);
   if (count < 0 || count > kMaxTransferParts) std::abort();
   if (result != 0 && result != kPartsTooManyFields && result != kPartsTooManyRecords) std::abort();
-  std::vector<char> out(kTransferPartsTextSize);
+  static std::vector<char> out(kTransferPartsTextSize);
   int length = 0;
   WriteTransferParts(parts.data(), count, out.data(), length, convert);
   if (length < 0 || length >= kTransferPartsTextSize || out[length] != '\0') std::abort();
