@@ -289,7 +289,8 @@ int MakeInternFromExternSG(const SGList* list, char* key, const char* name, cons
   for (int i = 0; i < Count(list); ++i) {
     const SGRecord& r = list->records[i];
     if (SameText(Field(r.names[0]), name) && (anyParent || SameText(Field(r.parent), parentKey))) {
-      const std::string_view k = Field(r.key);
+      // An unterminated key of a hostile list is cut to what the 64-byte buffer holds.
+      const std::string_view k = Field(r.key).substr(0, 63);
       std::memcpy(key, k.data(), k.size());
       key[k.size()] = '\0';
       return 1;

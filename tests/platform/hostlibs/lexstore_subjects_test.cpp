@@ -250,6 +250,21 @@ TEST_F(SubjectAreas, IsSubEntryDBAcceptsKeysOrDisplayNames) {
   EXPECT_FALSE(IsSubEntryDBSG(h_, 0, "unknown", "tech"));
 }
 
+TEST_F(SubjectAreas, UnterminatedFieldsOfAHostileListStayInsideTheirRecords) {
+  SGRecord r{};
+  std::memset(r.key, 'k', sizeof r.key);
+  std::memset(r.parent, 'p', sizeof r.parent);
+  std::strcpy(r.names[0], "Name");
+  List list = MakeList({r});
+  char key[64 + 8];
+  std::memset(key, '#', sizeof key);
+  ASSERT_TRUE(MakeInternFromExternSG(list.get(), key, "Name", ""));
+  EXPECT_EQ(std::string(key), std::string(63, 'k'));
+  EXPECT_EQ(key[64], '#') << "nothing written past the 64-byte key";
+  EXPECT_FALSE(IsInListSG(list.get(), std::string(65, 'k').c_str()));
+  EXPECT_TRUE(IsInListSG(list.get(), std::string(64, 'k').c_str()));
+}
+
 TEST_F(SubjectAreas, MakeInternKeysAreUniqueOrReuseTheSameArea) {
   List list = Sample();
   char key[64];
