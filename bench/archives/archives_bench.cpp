@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -58,6 +59,59 @@ void WriteArchive(const std::string& path, int items, std::size_t itemSize, bool
   }
 }
 
+uint64_t PlainPass(int fd, std::vector<char>& buffer) {
+  uint64_t total = 0;
+  for (std::size_t i = 0; i < gFixture->offsets.size(); ++i) {
+    uint64_t at = gFixture->offsets[i];
+    uint64_t left = gFixture->sizes[i];
+    while (left > 0) {
+      const ssize_t got = ::pread(fd, buffer.data(), std::min<uint64_t>(left, kChunk), at);
+      if (got <= 0) break;
+      at += got;
+      left -= got;
+      total += got;
+    }
+  }
+  return total;
+}
+
+uint64_t StreamPass(TBaggage& set, const std::vector<WideString>& names,
+                    std::vector<char>& buffer) {
+  uint64_t total = 0;
+  for (const WideString& name : names) {
+    auto stream = set.CreateStream(name, 0);
+    int32_t got = 0;
+    while ((got = stream->Read(buffer.data(), kChunk)) > 0) total += got;
+  }
+  return total;
+}
+
+// Both passes in turn, so that the load of the machine weighs on both alike; the counter
+// "ratio" is the item streams' throughput over the plain reads'.
+void BM_StreamToPlainRatio(benchmark::State& state) {
+  TBaggage set;
+  set.Open(Utf8ToWide(gFixture->plainPath));
+  std::vector<WideString> names;
+  for (const std::string& n : gFixture->names) names.push_back(AnsiToWide(n));
+  const int fd = ::open(gFixture->plainPath.c_str(), O_RDONLY);
+  std::vector<char> buffer(kChunk);
+  double plainSeconds = 0;
+  double streamSeconds = 0;
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    const uint64_t plain = PlainPass(fd, buffer);
+    const auto t1 = Clock::now();
+    const uint64_t streamed = StreamPass(set, names, buffer);
+    const auto t2 = Clock::now();
+    if (plain != gFixture->totalBytes || streamed != plain) state.SkipWithError("short read");
+    plainSeconds += std::chrono::duration<double>(t1 - t0).count();
+    streamSeconds += std::chrono::duration<double>(t2 - t1).count();
+  }
+  ::close(fd);
+  state.counters["ratio"] = streamSeconds > 0 ? plainSeconds / streamSeconds : 0;
+}
+
 void ReadThroughItemStreams(benchmark::State& state, bool scrambled) {
   TBaggage set;
   set.Open(Utf8ToWide(scrambled ? gFixture->scrambledPath : gFixture->plainPath));
@@ -65,12 +119,7 @@ void ReadThroughItemStreams(benchmark::State& state, bool scrambled) {
   std::vector<WideString> names;
   for (const std::string& n : gFixture->names) names.push_back(AnsiToWide(n));
   for (auto _ : state) {
-    uint64_t total = 0;
-    for (const WideString& name : names) {
-      auto stream = set.CreateStream(name, 0);
-      int32_t got = 0;
-      while ((got = stream->Read(buffer.data(), kChunk)) > 0) total += got;
-    }
+    const uint64_t total = StreamPass(set, names, buffer);
     if (total != gFixture->totalBytes) state.SkipWithError("short read");
     benchmark::DoNotOptimize(buffer.data());
   }
@@ -84,18 +133,7 @@ void BM_PlainReads(benchmark::State& state) {
   const int fd = ::open(gFixture->plainPath.c_str(), O_RDONLY);
   std::vector<char> buffer(kChunk);
   for (auto _ : state) {
-    uint64_t total = 0;
-    for (std::size_t i = 0; i < gFixture->offsets.size(); ++i) {
-      uint64_t at = gFixture->offsets[i];
-      uint64_t left = gFixture->sizes[i];
-      while (left > 0) {
-        const ssize_t got = ::pread(fd, buffer.data(), std::min<uint64_t>(left, kChunk), at);
-        if (got <= 0) break;
-        at += got;
-        left -= got;
-        total += got;
-      }
-    }
+    const uint64_t total = PlainPass(fd, buffer);
     if (total != gFixture->totalBytes) state.SkipWithError("short read");
     benchmark::DoNotOptimize(buffer.data());
   }
@@ -106,6 +144,7 @@ void BM_PlainReads(benchmark::State& state) {
 BENCHMARK(BM_PlainReads)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ItemStreams)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ItemStreamsScrambled)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_StreamToPlainRatio)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 
 int OptionValue(int& argc, char** argv, const char* prefix, int fallback) {
   int value = fallback;
