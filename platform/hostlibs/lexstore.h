@@ -246,10 +246,11 @@ int RemoveEntrySG(SGList* list, const char* key);
 // Non-zero when neither the subject area nor one below it is used by the system
 // dictionary or a passive dictionary.
 int CanDeleteSG2(long handle, const char* key);
-// Registers a subject area in dict: name becomes the display name in every language and
-// (made unique) the key; an empty parent key means "1root". 0 created, 2 a subject area
-// of that key or name exists, 3 nested deeper than 8 levels or no unique key, 4 write
-// error, 5 no access (dictionary not open, read-only or locked).
+// Registers a subject area in dict: name becomes its key and its display name in every
+// language; an empty parent key means "1root"; parents the dictionary's list lacks are
+// copied from the global list. 0 created, 2 a subject area of that key or name exists,
+// 3 the parent is unknown, the name empty or longer than 63 characters, or the area would
+// lie deeper than 8 levels, 4 write error, 5 no access (dictionary not open or read-only).
 int DictInsertSG(const char* name, const char* parentKey, long handle, int dict);
 int FindInternSG(const SGList* list, const char* key, int* index);
 // By display name in any language.

@@ -151,12 +151,10 @@ int DictInsertSG(const char* name, const char* parentKey, long handle, int dict)
     const int depth = std::max(Depth(stored.get(), parent), Depth(global, parent));
     if (depth == 0 || depth >= kMaxDepth) return kTooDeep;
   }
-  // A key unique in both lists: made against the stored list, checked against the global.
+  // The name is the key: callers register the keys they keep in translations this way,
+  // and neither list holds it as a key or a name (checked above).
   SGRecord record{};
-  char key[64] = {};
-  if (!MakeInternFromExternSG(stored.get(), key, name, nullptr) ||
-      FindInternSG(global, key, nullptr))
-    return kTooDeep;
+  const std::string key(name);
   SetField(record.parent, parent);
   SetField(record.key, key);
   for (auto& n : record.names) SetField(n, name);

@@ -202,7 +202,7 @@ TEST_F(SubjectAreas, InsertRegistersANameUnderAParentWithItsCodes) {
   ASSERT_EQ(DictGetSGList(h_, 0, &read), 0);
   List stored(read);
   // The system dictionary's parent came along so that the active list is a whole tree.
-  EXPECT_EQ(Keys(stored.get()), (std::vector<std::string>{"tech", "Robotik", "Mein_Gebiet"}));
+  EXPECT_EQ(Keys(stored.get()), (std::vector<std::string>{"tech", "Robotik", "Mein Gebiet"}));
   EXPECT_STREQ(stored->records[1].parent, "tech");
   EXPECT_STREQ(stored->records[2].parent, "1root");
   EXPECT_STREQ(stored->records[2].names[4], "Mein Gebiet");
