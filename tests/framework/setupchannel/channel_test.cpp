@@ -21,6 +21,7 @@
 #include "platform/automation/errorinfo.h"
 #include "platform/win/filemapping.h"
 #include "platform/win/kernelobject.h"
+#include "platform/win/namedpresence.h"
 
 namespace channeltest {
 namespace {
@@ -226,7 +227,12 @@ TEST_F(Channel, HostileSizeFieldInTheMappingIsRefused) {
 
 TEST_F(Channel, SecondServerOnTheSameChannelIsRefused) {
   StartServer();
-  std::this_thread::sleep_for(200ms);
+  {
+    win::NamedPresence watcher("hvSetServerPresence" + suffix_, win::ChannelUserId());
+    for (int i = 0; i < 1000 && watcher.Query() != win::PresenceState::Present; ++i)
+      std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(watcher.Query(), win::PresenceState::Present);
+  }
   TSharedMemoryConnection second;
   Configure(second);
   second.SetObjectCreator(FakeObjectCreator());
