@@ -227,12 +227,11 @@ TEST_F(Channel, HostileSizeFieldInTheMappingIsRefused) {
 
 TEST_F(Channel, SecondServerOnTheSameChannelIsRefused) {
   StartServer();
-  {
-    win::NamedPresence watcher("hvSetServerPresence" + suffix_, win::ChannelUserId());
-    for (int i = 0; i < 1000 && watcher.Query() != win::PresenceState::Present; ++i)
-      std::this_thread::sleep_for(10ms);
-    ASSERT_EQ(watcher.Query(), win::PresenceState::Present);
-  }
+  // Kept open while the second server connects: it must find the same presence object.
+  win::NamedPresence watcher("hvSetServerPresence" + suffix_, win::ChannelUserId());
+  for (int i = 0; i < 1000 && watcher.Query() != win::PresenceState::Present; ++i)
+    std::this_thread::sleep_for(10ms);
+  ASSERT_EQ(watcher.Query(), win::PresenceState::Present);
   TSharedMemoryConnection second;
   Configure(second);
   second.SetObjectCreator(FakeObjectCreator());
