@@ -32,7 +32,7 @@ class TBagObject : public TObject {
   uint8_t ScanFinished = 1;
   BagHeader Header{};
   // A local archive file, open for reading by item streams (positioned reads only).
-  std::shared_ptr<TStream> ArchiveFile;
+  std::shared_ptr<TFileStream> ArchiveFile;
 
   int8_t OrderKey() const { return Header.OrderKey; }
   void SetOrderKey(int8_t Key) { Header.OrderKey = Key; }

@@ -71,7 +71,7 @@ bool TBaggageStream::IsRemoteSource() const {
 
 void TBaggageStream::OpenSource(const TBagObject* Found, int Index) {
   WideString sourcePath;
-  std::shared_ptr<TStream> shared;
+  std::shared_ptr<TFileStream> shared;
   bool found = false;
   if ((flags_ & External) == 0) {
     int index = Index;
@@ -100,7 +100,8 @@ void TBaggageStream::OpenSource(const TBagObject* Found, int Index) {
   try {
     if (sourcePath.empty()) throw EBaggage("Not found in the open baggage locations.");
     if (shared != nullptr) {
-      source_ = shared;
+      handle_ = shared->Handle();
+      source_ = std::move(shared);
       sourceIsFile_ = true;
     } else if (IsHttpUrl(sourcePath)) {
       source_ = OpenRemoteSource(*this, false, sourcePath);
@@ -122,8 +123,10 @@ void TBaggageStream::OpenSource(const TBagObject* Found, int Index) {
     }
     // An archive item keeps the size of its entry even when its offset reads 0, so that a
     // damaged entry never widens the item to the whole archive.
-    if (const auto* file = dynamic_cast<const THandleStream*>(source_.get())) {
-      handle_ = file->Handle();
+    if (handle_ < 0) {
+      if (const auto* file = dynamic_cast<const THandleStream*>(source_.get())) {
+        handle_ = file->Handle();
+      }
     }
     if (!archiveItem_) size_ = source_->Size();
   } catch (const Exception& failure) {
