@@ -67,7 +67,8 @@ void UiDriver::ExpectMessageBox(int answer, std::optional<std::string> expectedT
   Expectation e;
   e.what = What::MessageBox;
   e.answer = answer;
-  e.text = std::move(expectedText);
+  e.checkText = expectedText.has_value();
+  if (expectedText) e.text = *expectedText;
   m_expectations.push_back(std::move(e));
 }
 
@@ -111,35 +112,36 @@ UiResponder* UiDriver::SetResponder(UiResponder* responder) {
   return old;
 }
 
-std::optional<UiDriver::Expectation> UiDriver::Take(What what, const std::string& describe) {
-  if (m_expectations.empty() && m_responder) return std::nullopt;
+bool UiDriver::Take(What what, const std::string& describe, Expectation& e) {
+  if (m_expectations.empty() && m_responder) return false;
   if (m_expectations.empty())
     throw UiScriptError("unscripted " + std::string(WhatName(static_cast<int>(what))) + ": " +
                         describe);
-  Expectation e = std::move(m_expectations.front());
+  e = std::move(m_expectations.front());
   m_expectations.pop_front();
   if (e.what != what)
     throw UiScriptError("a " + std::string(WhatName(static_cast<int>(what))) + " came (" +
                         describe + ") where the script expected a " +
                         WhatName(static_cast<int>(e.what)));
-  return e;
+  return true;
 }
 
 void UiDriver::PlayModal(CDialog& dialog) {
   const UINT id = dialog.GetTemplateId();
   std::string caption;
   GetWindowTextStd(dialog.m_hWnd, caption);
-  const std::optional<Expectation> e =
-      Take(What::Dialog, "dialog " + std::to_string(id) + " \"" + Utf8(caption) + "\"");
+  Expectation e;
+  const bool scripted =
+      Take(What::Dialog, "dialog " + std::to_string(id) + " \"" + Utf8(caption) + "\"", e);
   DialogPlayer player(dialog);
-  if (!e) {
+  if (!scripted) {
     m_responder->PlayDialog(id, player);
   } else {
-    if (e->templateId && e->templateId != id)
+    if (e.templateId && e.templateId != id)
       throw UiScriptError("dialog " + std::to_string(id) +
                           " opened where the script expected dialog " +
-                          std::to_string(e->templateId));
-    if (e->script) e->script(player);
+                          std::to_string(e.templateId));
+    if (e.script) e.script(player);
   }
   PumpMessages();
   if (player.IsOpen())
@@ -149,17 +151,16 @@ void UiDriver::PlayModal(CDialog& dialog) {
 
 int UiDriver::AnswerMessageBox(HWND owner, const std::string& text, const std::string& caption,
                                UINT type) {
-  const std::optional<Expectation> taken = Take(What::MessageBox, "\"" + Utf8(text) + "\"");
-  if (!taken) {
+  Expectation e;
+  if (!Take(What::MessageBox, "\"" + Utf8(text) + "\"", e)) {
     MessageBoxRecord box{owner, text, caption, type, 0};
     box.answer = m_responder->AnswerMessageBox(box);
     m_boxes.push_back(box);
     return box.answer;
   }
-  const Expectation& e = *taken;
-  if (e.text && *e.text != text)
+  if (e.checkText && e.text != text)
     throw UiScriptError("message box \"" + Utf8(text) + "\" where the script expected \"" +
-                        Utf8(*e.text) + "\"");
+                        Utf8(e.text) + "\"");
   if (!AnswerFits(type, e.answer))
     throw UiScriptError("message box \"" + Utf8(text) + "\" has no button " +
                         std::to_string(e.answer));
@@ -168,18 +169,20 @@ int UiDriver::AnswerMessageBox(HWND owner, const std::string& text, const std::s
 }
 
 std::optional<std::string> UiDriver::AnswerFileDialog(bool open, const std::string& suggested) {
-  const std::optional<Expectation> e =
-      Take(What::FileDialog, std::string(open ? "open" : "save") + " \"" + Utf8(suggested) + "\"");
-  if (!e) return m_responder->AnswerFileDialog(open, suggested);
-  if (e->cancel) return std::nullopt;
-  return e->text;
+  Expectation e;
+  if (!Take(What::FileDialog, std::string(open ? "open" : "save") + " \"" + Utf8(suggested) + "\"",
+            e))
+    return m_responder->AnswerFileDialog(open, suggested);
+  if (e.cancel) return std::nullopt;
+  return e.text;
 }
 
 UINT UiDriver::AnswerPopupMenu(const std::vector<std::pair<UINT, std::string>>& enabledCommands) {
-  const std::optional<Expectation> e =
-      Take(What::PopupMenu, std::to_string(enabledCommands.size()) + " commands");
+  Expectation e;
+  const bool scripted =
+      Take(What::PopupMenu, std::to_string(enabledCommands.size()) + " commands", e);
   const UINT chosen =
-      e ? static_cast<UINT>(e->answer) : m_responder->AnswerPopupMenu(enabledCommands);
+      scripted ? static_cast<UINT>(e.answer) : m_responder->AnswerPopupMenu(enabledCommands);
   if (chosen == 0) return 0;
   for (const auto& [command, text] : enabledCommands)
     if (command == chosen) return command;
@@ -391,7 +394,8 @@ DialogPlayer& DialogPlayer::ThenMessageBox(int answer, std::optional<std::string
   UiDriver::Expectation e;
   e.what = UiDriver::What::MessageBox;
   e.answer = answer;
-  e.text = std::move(expectedText);
+  e.checkText = expectedText.has_value();
+  if (expectedText) e.text = *expectedText;
   UiDriver::Current().m_expectations.push_front(std::move(e));
   return *this;
 }

@@ -132,12 +132,13 @@ class UiDriver {
     UINT templateId = 0;
     DialogScript script;
     int answer = 0;
-    std::optional<std::string> text;  // expected box text, or file path
+    std::string text;  // expected box text (when checkText), or the file path
+    bool checkText = false;
     bool cancel = false;
   };
-  // The next expectation, which must be of kind `what`; nullopt when nothing is scripted and
-  // a responder will answer.
-  std::optional<Expectation> Take(What what, const std::string& describe);
+  // Moves the next expectation, which must be of kind `what`, into `out`; false when
+  // nothing is scripted and a responder will answer.
+  bool Take(What what, const std::string& describe, Expectation& out);
   std::deque<Expectation> m_expectations;
   UiResponder* m_responder = nullptr;
   std::vector<MessageBoxRecord> m_boxes;
