@@ -128,12 +128,10 @@ bool UiDriver::Take(What what, const std::string& describe, Expectation& e) {
 
 void UiDriver::PlayModal(CDialog& dialog) {
   const UINT id = dialog.GetTemplateId();
-  std::string caption;
-  GetWindowTextStd(dialog.m_hWnd, caption);
+  DialogPlayer player(dialog);
   Expectation e;
   const bool scripted =
-      Take(What::Dialog, "dialog " + std::to_string(id) + " \"" + Utf8(caption) + "\"", e);
-  DialogPlayer player(dialog);
+      Take(What::Dialog, "dialog " + std::to_string(id) + "\n" + player.Snapshot(), e);
   if (!scripted) {
     m_responder->PlayDialog(id, player);
   } else {

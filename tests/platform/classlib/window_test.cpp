@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/classlib/cdc.h"
 #include "platform/classlib/clipboard.h"
 #include "platform/classlib/controls.h"
 #include "platform/classlib/messagequeue.h"
@@ -173,6 +174,29 @@ TEST_F(WindowTest, DestroyingAParentTakesItsChildrenAndTimers) {
   AdvanceUiClock(1000);  // no timer of a dead window fires
   EXPECT_EQ(PendingMessageCount(), 0);
   ASSERT_TRUE(parent.Create("Frame", "p", WS_OVERLAPPED, RECT{}, nullptr, 0));  // for TearDown
+}
+
+// An owner-drawn button draws itself: the parent's WM_DRAWITEM comes back to it.
+class SwatchButton : public CButton {
+ public:
+  void DrawItem(DRAWITEMSTRUCT* item) override {
+    CDC* dc = CDC::FromHandle(item->hDC);
+    dc->FillSolidRect(&item->rcItem,
+                      (item->itemState & ODS_DISABLED) ? RGB(128, 128, 128) : RGB(255, 0, 0));
+  }
+};
+
+TEST_F(WindowTest, OwnerDrawnButtonDrawsThroughItsParent) {
+  SwatchButton button;
+  ASSERT_TRUE(
+      button.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, RECT{0, 0, 20, 10}, &parent, 7));
+  button.UpdateWindow();
+  EXPECT_EQ(GetPaintLog(button.m_hWnd), std::vector<std::string>{"fill 0,0-20,10 #ff0000"});
+  button.EnableWindow(FALSE);
+  button.Invalidate();
+  EXPECT_EQ(GetPaintLog(button.m_hWnd), std::vector<std::string>{"fill 0,0-20,10 #808080"});
+  // A device handle is only good during its paint.
+  EXPECT_EQ(CDC::FromHandle(reinterpret_cast<HDC>(&button)), nullptr);
 }
 
 }  // namespace
