@@ -22,7 +22,7 @@ class CDialog : public CWnd {
   ~CDialog() override;
 
   virtual INT_PTR DoModal();
-  virtual BOOL Create(UINT templateId, CWnd* parent = nullptr);  // modeless
+  BOOL Create(UINT templateId, CWnd* parent = nullptr);  // modeless
   void EndDialog(int result);
   BOOL UpdateData(BOOL saveAndValidate = TRUE);
   UINT GetTemplateId() const { return m_templateId; }

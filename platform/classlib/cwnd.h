@@ -39,8 +39,8 @@ class CWnd : public CObject {
   // --- creation and attachment ---
   // className: "Button", "Edit", "Static", "ComboBox", "ListBox" or any other name (a plain
   // window). Sends WM_CREATE. FALSE when the parent handle is dead.
-  virtual BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect,
-                      CWnd* parent, UINT id);
+  BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
+              UINT id);
   BOOL CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect,
                 CWnd* parent, UINT id);
   BOOL Attach(HWND hwnd);
