@@ -200,6 +200,15 @@ bool ListMessage(WindowState& s, UINT message, WPARAM wParam, LPARAM lParam, LRE
   return true;
 }
 
+// Edits with ES_UPPERCASE or ES_LOWERCASE convert whatever text they take.
+std::string EditCase(const WindowState& s, std::string text) {
+  if (s.style & ES_UPPERCASE)
+    for (char& c : text) c = static_cast<char>(win::ToUpper1252(static_cast<unsigned char>(c)));
+  else if (s.style & ES_LOWERCASE)
+    for (char& c : text) c = static_cast<char>(win::ToLower1252(static_cast<unsigned char>(c)));
+  return text;
+}
+
 LRESULT EditProc(WindowState& s, UINT message, WPARAM wParam, LPARAM lParam) {
   const auto clampSel = [&]() {
     const int len = static_cast<int>(s.text.size());
@@ -209,7 +218,7 @@ LRESULT EditProc(WindowState& s, UINT message, WPARAM wParam, LPARAM lParam) {
   };
   switch (message) {
     case WM_SETTEXT: {
-      s.text = ArgText(lParam);
+      s.text = EditCase(s, ArgText(lParam));
       s.selStart = s.selEnd = 0;
       s.modified = false;
       NotifyParent(s.hwnd, EN_UPDATE);
@@ -240,7 +249,7 @@ LRESULT EditProc(WindowState& s, UINT message, WPARAM wParam, LPARAM lParam) {
       return MAKELONG(static_cast<WORD>(s.selStart), static_cast<WORD>(s.selEnd));
     case EM_REPLACESEL: {
       clampSel();
-      std::string insert = ArgText(lParam);
+      std::string insert = EditCase(s, ArgText(lParam));
       if (s.limit > 0) {
         const int room = s.limit - static_cast<int>(s.text.size()) + (s.selEnd - s.selStart);
         if (static_cast<int>(insert.size()) > std::max(room, 0))

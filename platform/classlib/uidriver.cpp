@@ -259,8 +259,13 @@ DialogPlayer& DialogPlayer::Type(int id, std::string_view text) {
   if (c->kind == Kind::Edit) {
     if (c->style & ES_READONLY)
       throw UiScriptError("type: control " + std::to_string(id) + " is read-only");
+    std::string typed(text);
+    if (c->style & ES_NUMBER)  // the edit refuses every key but the digits
+      typed.erase(
+          std::remove_if(typed.begin(), typed.end(), [](char ch) { return ch < '0' || ch > '9'; }),
+          typed.end());
     SendMessage(h, EM_SETSEL, 0, -1);
-    SendMessage(h, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(std::string(text).c_str()));
+    SendMessage(h, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(typed.c_str()));
   } else if (c->kind == Kind::ComboBox && (c->style & 0x3) != CBS_DROPDOWNLIST) {
     std::string t(text);
     if (c->limit > 0 && static_cast<int>(t.size()) > c->limit)

@@ -8,6 +8,7 @@
 #include "platform/classlib/clipboard.h"
 #include "platform/classlib/controls.h"
 #include "platform/classlib/messagequeue.h"
+#include "platform/classlib/uidriver.h"
 
 namespace {
 
@@ -197,6 +198,37 @@ TEST_F(WindowTest, OwnerDrawnButtonDrawsThroughItsParent) {
   EXPECT_EQ(GetPaintLog(button.m_hWnd), std::vector<std::string>{"fill 0,0-20,10 #808080"});
   // A device handle is only good during its paint.
   EXPECT_EQ(CDC::FromHandle(reinterpret_cast<HDC>(&button)), nullptr);
+}
+
+TEST_F(WindowTest, EditStylesShapeTheText) {
+  struct Case {
+    DWORD style;
+    int limit;
+    const char* typed;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {ES_UPPERCASE, 0,
+       "stra\xDF"
+       "e \xE4",
+       "STRA\xDF"
+       "E \xC4"},  // sharp s has no capital
+      {ES_LOWERCASE, 0, "\xC4PFEL", "\xE4pfel"},
+      {ES_NUMBER, 0, "12a3-4", "1234"},
+      {0, 3, "abcdef", "abc"},
+  };
+  int id = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | c.style, RECT{}, &parent, ++id));
+    edit.LimitText(c.limit);
+    DialogPlayer(parent.m_hWnd).Type(id, c.typed);
+    CString text;
+    edit.GetWindowText(text);
+    EXPECT_EQ(text, c.shown);
+    edit.DestroyWindow();
+  }
 }
 
 }  // namespace
