@@ -1,51 +1,21 @@
 #include "lexicon/records/partnumbers.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <string>
+#include <cstdint>
 
-#include "lexicon/records/globals.h"
+#include "engine_fixture.h"
 #include "lexicon/records/partrecords.h"
-#include "platform/hostlibs/lexstore.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// One engine session with a fresh writable dictionary in slot 0.
-class PartNumbers : public ::testing::Test {
+class PartNumbers : public EngineTest {
  protected:
-  void SetUp() override {
-    const char* root = std::getenv("WF_TEST_TMP");
-    folder_ = fs::path(root != nullptr ? root : fs::temp_directory_path().string()) /
-              ("partnumbers-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    long handle = 0;
-    ASSERT_EQ(LexCreateSession(&handle), 0);
-    handle_ = handle;
-    const std::string path = (folder_ / "user.lxd").string();
-    ASSERT_EQ(DictCreateDB(handle_, path.c_str(), GetWhichDB()), 0);
-    ASSERT_EQ(LexAttachDictionary(handle_, 0, path.c_str(), LEX_OPEN_WRITE), 0);
-    SetTransHandle(static_cast<TransHandleType>(handle_));
-  }
-  void TearDown() override {
-    LexCloseSession(handle_);
-    SetTransHandle(0);
-    fs::remove_all(folder_);
-  }
-
   SystemStruct Record() {
     SystemStruct record{};
     EXPECT_EQ(DictGetSystemStructEx(handle_, 0, record.ints), 0);
     return record;
   }
-
-  fs::path folder_;
-  long handle_ = 0;
 };
 
 TEST_F(PartNumbers, ReservesBlocksFromTheSystemRecord) {
