@@ -231,4 +231,35 @@ TEST_F(WindowTest, EditStylesShapeTheText) {
   }
 }
 
+TEST_F(WindowTest, ChildRectangleComesBackInParentClientCoordinates) {
+  parent.MoveWindow(100, 50, 300, 200);
+  CWnd child;
+  ASSERT_TRUE(child.Create("Pane", "", WS_CHILD | WS_VISIBLE, RECT{15, 16, 135, 35}, &parent, 4));
+  RECT r;
+  child.GetWindowRect(&r);
+  EXPECT_EQ(r.left, 115);
+  EXPECT_EQ(r.top, 66);
+  parent.ScreenToClient(&r);
+  EXPECT_EQ(r.left, 15);
+  EXPECT_EQ(r.bottom, 35);
+  parent.GetClientRect(&r);
+  EXPECT_EQ(r.right, 300);
+  EXPECT_EQ(r.bottom, 200);
+}
+
+TEST_F(WindowTest, PlacementRoundTrips) {
+  WINDOWPLACEMENT wp;
+  wp.showCmd = SW_SHOWMAXIMIZED;
+  wp.rcNormalPosition = RECT{10, 20, 410, 320};
+  ASSERT_TRUE(parent.SetWindowPlacement(&wp));
+  WINDOWPLACEMENT back;
+  ASSERT_TRUE(parent.GetWindowPlacement(&back));
+  EXPECT_EQ(back.showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
+  EXPECT_EQ(back.rcNormalPosition.right, 410);
+  EXPECT_EQ(back.rcNormalPosition.top, 20);
+  parent.ShowWindow(SW_HIDE);
+  ASSERT_TRUE(parent.GetWindowPlacement(&back));
+  EXPECT_EQ(back.showCmd, static_cast<UINT>(SW_HIDE));
+}
+
 }  // namespace
