@@ -422,3 +422,44 @@ TEST(ArchiveSet, GlobalSetOfThisProgramCarriesNoBaggage) {
   EXPECT_EQ(Baggage().LocationCount(), 0);
   EXPECT_EQ(&Baggage(), &Baggage());
 }
+
+TEST(ArchiveSet, EveryFormatVariantAndLocationKindServesItsItems) {
+  // Version 2 has no entry flags: the writer stores the "scrambled" item plain there.
+  const std::vector<BagItem> items = {{"PLAIN.TXT", "plain text", false},
+                                      {"SCRAMBLE.BIN", std::string(3000, '\x5A'), true},
+                                      {"EMPTY.DAT", "", false}};
+  BagLayout v2;
+  v2.version = 2;
+  BagLayout v3;
+  BagLayout v3z;
+  v3z.compressed = true;
+  BagLayout v3aligned;
+  v3aligned.itemAlign = 512;
+  struct Case {
+    const char* label;
+    std::string file;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"v2", "a.bag", bagtest::BuildArchive(items, v2)},
+      {"v3", "b.bag", bagtest::BuildArchive(items, v3)},
+      {"v3 compressed", "c.bag", bagtest::BuildArchive(items, v3z)},
+      {"v3 appended", "d.exe", bagtest::ProgramWithArchive(999, items, v3aligned)},
+      {"v2 appended", "e.dll", bagtest::ProgramWithArchive(100, items, v2)},
+  };
+  for (const Case& c : cases) {
+    TestFolder folder;
+    TBaggage set;
+    set.Open(folder.Write(c.file, c.bytes));
+    for (const BagItem& item : items) {
+      EXPECT_EQ(ReadItem(set, item.name), item.data) << c.label << " " << item.name;
+      EXPECT_EQ(ReadItem(set, item.name, bagflags::ReadPaged), item.data) << c.label;
+    }
+  }
+  // A folder location serves its files as they are.
+  TestFolder folder;
+  folder.Write("PLAIN.TXT", "plain text");
+  TBaggage set;
+  set.Open(folder.Wide());
+  EXPECT_EQ(ReadItem(set, "plain.txt"), "plain text");
+}
