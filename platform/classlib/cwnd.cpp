@@ -605,8 +605,9 @@ BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* placement) const {
   const WindowState* s = Find(m_hWnd);
   if (!s || !placement) return FALSE;
   placement->flags = 0;
-  placement->showCmd = !(s->style & WS_VISIBLE)   ? SW_HIDE
-                       : (s->style & WS_MINIMIZE) ? SW_SHOWMINIMIZED
+  // The restore state, never "hidden", as the platform reports it: a placement saved from a
+  // hidden window must not hide the window when it is restored.
+  placement->showCmd = (s->style & WS_MINIMIZE)   ? SW_SHOWMINIMIZED
                        : (s->style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
                                                   : SW_SHOWNORMAL;
   placement->rcNormalPosition = s->rect;

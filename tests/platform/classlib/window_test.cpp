@@ -259,7 +259,7 @@ TEST_F(WindowTest, PlacementRoundTrips) {
   EXPECT_EQ(back.rcNormalPosition.top, 20);
   parent.ShowWindow(SW_HIDE);
   ASSERT_TRUE(parent.GetWindowPlacement(&back));
-  EXPECT_EQ(back.showCmd, static_cast<UINT>(SW_HIDE));
+  EXPECT_EQ(back.showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));  // hidden is no placement
 }
 
 }  // namespace
