@@ -415,4 +415,42 @@ TEST_F(DialogTest, ResponderAnswersWhatNoScriptExpects) {
   EXPECT_THROW(::MessageBox(nullptr, "third", "t", MB_OK), UiScriptError);
 }
 
+// A dialog whose Apply button opens a second modal dialog, as the entry editor opens a word
+// dialog; scripts are used in the order the dialogs open.
+class OuterDlg : public TestDlg {
+ public:
+  INT_PTR innerResult = 0;
+  CString innerName;
+
+ protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (LOWORD(wParam) == kApply) {
+      TestDlg inner(this);
+      innerResult = inner.DoModal();
+      innerName = inner.name;
+      return TRUE;
+    }
+    return TestDlg::OnCommand(wParam, lParam);
+  }
+};
+
+TEST_F(DialogTest, NestedModalDialogRunsOnTopOfItsOwner) {
+  OuterDlg outer;
+  HWND outerHwnd = nullptr;
+  ui.ExpectDialog(kDialog, [&](DialogPlayer& p) {
+    outerHwnd = p.Hwnd();
+    p.Check(kExtended).Click(kApply);
+    EXPECT_EQ(outer.innerResult, IDOK);
+    EXPECT_EQ(outer.innerName, "Innen");
+    p.Click(IDOK);
+  });
+  ui.ExpectDialog(kDialog, [&](DialogPlayer& p) {
+    EXPECT_NE(p.Hwnd(), outerHwnd);
+    // The owner is disabled while the inner dialog runs: nobody can click it.
+    EXPECT_THROW(DialogPlayer(outerHwnd).Click(IDOK), UiScriptError);
+    p.Type(kName, "Innen").Click(IDOK);
+  });
+  EXPECT_EQ(outer.DoModal(), IDOK);
+}
+
 }  // namespace
