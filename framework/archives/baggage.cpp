@@ -23,6 +23,10 @@ using bagflags::Writeable;
 
 TBaggageTraceProc BaggageTrace = nullptr;
 
+void TraceBaggage(const char* Text) {
+  if (BaggageTrace != nullptr) BaggageTrace(Text);
+}
+
 void TraceBaggage(const AnsiString& Text) {
   if (BaggageTrace != nullptr) BaggageTrace(Text);
 }
@@ -338,26 +342,21 @@ std::unique_ptr<TBaggageStream> TBaggage::CreateStream(const WideString& Name,
   const TBagObject* const location = FindItem(Name, index);
   const bool remoteLocation = location != nullptr && (location->Kinds & TBagObject::kRemote) != 0;
   const bool useCache = remoteLocation || (Flags & bagflags::Baggage) != 0;
-  WideString cacheLocation;
-  WideString cacheItem;
   if (location != nullptr) {
     localSource = !remoteLocation;
-    cacheLocation = location->Path;
-    cacheItem = Name;
     if (!remoteLocation) Flags &= static_cast<TBaggageStreamFlags>(~(ReadAhead | CacheAfterRead));
-  } else if ((Flags & bagflags::Baggage) != 0) {
-    cacheLocation = Name;
-    cacheItem = u"baggage0";
   }
 
   TraceBaggage("TBaggage.CreateStream #2");
-  WideString name = Name;
+  WideString local;
   if (useCache) {
-    WideString local;
+    // Items are cached under the archive and their name; a remote archive's own header
+    // and directory under its location and "baggage0".
+    const WideString& cacheLocation = location != nullptr ? location->Path : Name;
+    const WideString cacheItem = location != nullptr ? Name : WideString(u"baggage0");
     const WideString key = cacheLocation + u"#" + bagpath::FileNamePart(cacheItem);
     if (GetCachedFile(key, local) &&
         ((Flags & bagflags::Baggage) == 0 || !IsRemoteNewer(cacheLocation, local))) {
-      name = local;
       Flags = static_cast<TBaggageStreamFlags>((Flags & ~(ReadAhead | CacheAfterRead | Buffered)) |
                                                External);
       cached = true;
@@ -365,8 +364,8 @@ std::unique_ptr<TBaggageStream> TBaggage::CreateStream(const WideString& Name,
   }
   // The stream would look the item up again; hand it what was found.
   const bool sameLookup = !cached && (Flags & External) == 0;
-  auto stream =
-      std::make_unique<TBaggageStream>(name, Flags, this, sameLookup ? location : nullptr, index);
+  auto stream = std::make_unique<TBaggageStream>(cached ? local : Name, Flags, this,
+                                                 sameLookup ? location : nullptr, index);
   stream->SourceState = static_cast<uint8_t>((cached ? 3 : 0) | (localSource ? 1 : 0));
   TraceBaggage("TBaggage.CreateStream #3");
   return stream;

@@ -96,4 +96,5 @@ TBaggage& Baggage();
 // Receives the archive reader's trace points when set.
 using TBaggageTraceProc = void (*)(const AnsiString& Text);
 extern TBaggageTraceProc BaggageTrace;
+void TraceBaggage(const char* Text);  // builds no text unless a receiver is set
 void TraceBaggage(const AnsiString& Text);

@@ -66,11 +66,11 @@ TBaggageStream::~TBaggageStream() {
 }
 
 bool TBaggageStream::IsRemoteSource() const {
-  return dynamic_cast<const TRemoteSource*>(source_.get()) != nullptr;
+  return !sourceIsFile_ && dynamic_cast<const TRemoteSource*>(source_.get()) != nullptr;
 }
 
 void TBaggageStream::OpenSource(const TBagObject* Found, int Index) {
-  WideString sourcePath;
+  WideString sourcePath;  // stays empty for an item read through the shared handle
   std::shared_ptr<TFileStream> shared;
   bool found = false;
   if ((flags_ & External) == 0) {
@@ -86,19 +86,21 @@ void TBaggageStream::OpenSource(const TBagObject* Found, int Index) {
         const WideString actual = bagpath::FindFileIgnoringCase(location->Directory, itemName);
         sourcePath = location->Directory + (actual.empty() ? itemName : actual);
       } else {
-        sourcePath = location->Path;
         offset_ = entry.Offset;
         size_ = entry.Size;
         archiveItem_ = true;
         const TBaggageStreamFlags ownFile = Writeable | NoBuffer;
         if ((flags_ & ownFile) == 0 && set_->Impersonate == 0) shared = location->ArchiveFile;
+        if (shared == nullptr) sourcePath = location->Path;
       }
     }
   }
   if (!found && ((flags_ & External) != 0 || !set_->HasArchiveLocation())) sourcePath = name_;
 
   try {
-    if (sourcePath.empty()) throw EBaggage("Not found in the open baggage locations.");
+    if (shared == nullptr && sourcePath.empty()) {
+      throw EBaggage("Not found in the open baggage locations.");
+    }
     if (shared != nullptr) {
       handle_ = shared->Handle();
       source_ = std::move(shared);
