@@ -141,6 +141,8 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
 INT_PTR CDialog::DoModal() {
   const HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
   const bool ownerWasEnabled = owner && ::IsWindowEnabled(owner);
+  // A dialog whose window goes without EndDialog answers -1, as a failed run does.
+  m_result = -1;
   if (!CreateFromTemplate(m_templateId, m_pParentWnd)) return -1;
   if (ownerWasEnabled) ::EnableWindow(owner, FALSE);
   struct Restore {

@@ -414,11 +414,50 @@ LRESULT ComboProc(WindowState& s, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+// The row under a point of a list box's client area: rows run down from the top index;
+// -1 above the first row or below the last.
+int ItemAt(const WindowState& s, LONG y) {
+  if (y < 0) return -1;
+  LONG top = 0;
+  for (int i = s.topIndex; i < static_cast<int>(s.items.size()); ++i) {
+    const ListItem& item = s.items[static_cast<std::size_t>(i)];
+    top += static_cast<LONG>((s.style & LBS_OWNERDRAWVARIABLE) ? item.height : s.itemHeight);
+    if (y < top) return i;
+  }
+  return -1;
+}
+
+// A press of the left button: the row under the pointer becomes the selection (toggles in a
+// multiple-selection list), the list takes the focus, and LBS_NOTIFY reports the change.
+LRESULT ListButtonDown(WindowState& s, LPARAM lParam, bool doubleClick) {
+  const HWND hwnd = s.hwnd;
+  const int index = ItemAt(s, static_cast<short>(HIWORD(static_cast<DWORD_PTR>(lParam))));
+  bool changed = false;
+  if (index >= 0 && !doubleClick) {
+    if (IsMultiSel(s)) {
+      ListItem& item = s.items[static_cast<std::size_t>(index)];
+      item.selected = !item.selected;
+      changed = true;
+    } else if (s.curSel != index) {
+      s.curSel = index;
+      changed = true;
+    }
+  }
+  const bool notify = (s.style & LBS_NOTIFY) != 0;
+  SetFocus(hwnd);
+  if (notify && changed) NotifyParent(hwnd, LBN_SELCHANGE);
+  if (notify && doubleClick && index >= 0) NotifyParent(hwnd, LBN_DBLCLK);
+  return 0;
+}
+
 LRESULT ListProc(WindowState& s, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT r = 0;
   if (ListMessage(s, message, wParam, lParam, r)) return r;
   const int n = static_cast<int>(s.items.size());
   switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      return ListButtonDown(s, lParam, message == WM_LBUTTONDBLCLK);
     case LB_GETTOPINDEX:
       return s.topIndex;
     case LB_SETTOPINDEX:
@@ -494,7 +533,18 @@ LRESULT DialogProc(WindowState& s, UINT message, WPARAM wParam, LPARAM) {
       return id ? MAKELONG(static_cast<WORD>(id), DC_HASDEFID) : 0;
     }
     case DM_SETDEFID:
+      // The default look moves with the default id: the old default push button becomes a
+      // plain one, the new one (if it is a push button) gets the default style.
       s.defId = static_cast<int>(wParam);
+      for (HWND h : s.children) {
+        WindowState* c = Find(h);
+        if (!c || c->kind != Kind::Button) continue;
+        const UINT kind = ButtonKind(*c);
+        if (kind == BS_DEFPUSHBUTTON && c->id != s.defId)
+          c->style = (c->style & ~BS_TYPEMASK) | BS_PUSHBUTTON;
+        else if (kind == BS_PUSHBUTTON && c->id == s.defId)
+          c->style = (c->style & ~BS_TYPEMASK) | BS_DEFPUSHBUTTON;
+      }
       return TRUE;
     case WM_CLOSE:
       SendMessage(s.hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),

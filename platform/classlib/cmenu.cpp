@@ -208,23 +208,29 @@ BOOL CMenu::AppendMenu(UINT flags, UINT_PTR idOrSubMenu, LPCTSTR text) {
 BOOL CMenu::InsertMenu(UINT position, UINT flags, UINT_PTR idOrSubMenu, LPCTSTR text) {
   MenuState* m = Find(m_hMenu);
   if (!m) return FALSE;
-  std::size_t at = m->items.size();
   if (flags & MF_BYPOSITION) {
-    at = position == static_cast<UINT>(-1) ? m->items.size() : position;
+    std::size_t at = position == static_cast<UINT>(-1) ? m->items.size() : position;
     if (at > m->items.size()) at = m->items.size();
-  } else {
-    for (std::size_t k = 0; k < m->items.size(); ++k)
-      if (!m->items[k].sub && m->items[k].id == position) at = k;
+    m->items.insert(m->items.begin() + static_cast<std::ptrdiff_t>(at),
+                    MakeItem(flags, idOrSubMenu, text));
+    return TRUE;
   }
-  m->items.insert(m->items.begin() + static_cast<std::ptrdiff_t>(at),
-                  MakeItem(flags, idOrSubMenu, text));
+  // By command: before that item, in whichever sub-menu holds it; no such item, no insert.
+  HMENU owner = nullptr;
+  const Item* before = Locate(m_hMenu, position, flags, &owner);
+  if (!before) return FALSE;
+  auto& items = Find(owner)->items;
+  items.insert(items.begin() + (before - items.data()), MakeItem(flags, idOrSubMenu, text));
   return TRUE;
 }
 
 BOOL CMenu::ModifyMenu(UINT position, UINT flags, UINT_PTR idOrSubMenu, LPCTSTR text) {
   Item* i = Locate(m_hMenu, position, flags);
   if (!i) return FALSE;
+  const HMENU oldSub = i->sub;
   *i = MakeItem(flags, idOrSubMenu, text);
+  // A sub-menu that the item no longer opens is destroyed, as on the platform.
+  if (oldSub && oldSub != i->sub) Destroy(oldSub);
   return TRUE;
 }
 

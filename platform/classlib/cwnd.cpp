@@ -290,10 +290,52 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     case WM_COMMANDHELP:
       *result = OnCommandHelp(wParam, lParam);
       return TRUE;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MOUSEMOVE: {
+      const DWORD_PTR at = static_cast<DWORD_PTR>(lParam);
+      const POINT point{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+      const UINT flags = static_cast<UINT>(wParam);
+      if (message == WM_LBUTTONDOWN)
+        OnLButtonDown(flags, point);
+      else if (message == WM_LBUTTONUP)
+        OnLButtonUp(flags, point);
+      else if (message == WM_LBUTTONDBLCLK)
+        OnLButtonDblClk(flags, point);
+      else if (message == WM_RBUTTONDOWN)
+        OnRButtonDown(flags, point);
+      else if (message == WM_RBUTTONUP)
+        OnRButtonUp(flags, point);
+      else
+        OnMouseMove(flags, point);
+      return TRUE;
+    }
+    case WM_CHAR:
+    case WM_KEYDOWN: {
+      const UINT repeat = LOWORD(static_cast<DWORD_PTR>(lParam));
+      const UINT keyFlags = HIWORD(static_cast<DWORD_PTR>(lParam));
+      if (message == WM_CHAR)
+        OnChar(static_cast<UINT>(wParam), repeat, keyFlags);
+      else
+        OnKeyDown(static_cast<UINT>(wParam), repeat, keyFlags);
+      return TRUE;
+    }
     default:
       return FALSE;
   }
 }
+
+void CWnd::OnLButtonDown(UINT, POINT) { Default(); }
+void CWnd::OnLButtonUp(UINT, POINT) { Default(); }
+void CWnd::OnLButtonDblClk(UINT, POINT) { Default(); }
+void CWnd::OnRButtonDown(UINT, POINT) { Default(); }
+void CWnd::OnRButtonUp(UINT, POINT) { Default(); }
+void CWnd::OnMouseMove(UINT, POINT) { Default(); }
+void CWnd::OnChar(UINT, UINT, UINT) { Default(); }
+void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   // A control's own notification goes back to the control's object first.
@@ -628,5 +670,6 @@ UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapse, void*) { return ::SetTimer(m_h
 BOOL CWnd::KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
 
 int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
-  return ::MessageBox(m_hWnd, text, caption ? caption : "", type);
+  // Without a caption the box carries the application's name, as in the class library.
+  return ::MessageBox(m_hWnd, text, caption ? caption : AfxGetAppName(), type);
 }

@@ -151,6 +151,17 @@ class CWnd : public CObject {
   }
   // F1 help request; answer nonzero when handled.
   virtual LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
+  // Mouse (points in client coordinates) and keys; the base versions do the window class's
+  // own handling (a list box selects the row under the pointer), so an override that wants
+  // it calls the base first.
+  virtual void OnLButtonDown(UINT flags, POINT point);
+  virtual void OnLButtonUp(UINT flags, POINT point);
+  virtual void OnLButtonDblClk(UINT flags, POINT point);
+  virtual void OnRButtonDown(UINT flags, POINT point);
+  virtual void OnRButtonUp(UINT flags, POINT point);
+  virtual void OnMouseMove(UINT flags, POINT point);
+  virtual void OnChar(UINT ch, UINT repeat, UINT flags);
+  virtual void OnKeyDown(UINT key, UINT repeat, UINT flags);
 
   // The message being handled, for Default().
   LRESULT Default();

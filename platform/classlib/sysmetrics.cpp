@@ -11,6 +11,8 @@ int GetSystemMetrics(int index) {
       return 768 - 19 - 30;  // less caption and task bar
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
+    case SM_CYVSCROLL:
+    case SM_CXHSCROLL:
       return 16;
     case SM_CYCAPTION:
       return 19;
@@ -53,6 +55,7 @@ COLORREF GetSysColor(int index) {
       return RGB(10, 36, 106);
     case COLOR_MENU:
     case COLOR_BTNFACE:
+    case COLOR_3DLIGHT:
       return RGB(212, 208, 200);
     case COLOR_WINDOW:
     case COLOR_BTNHIGHLIGHT:

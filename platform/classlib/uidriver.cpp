@@ -340,6 +340,42 @@ DialogPlayer& DialogPlayer::DoubleClick(int id, int index) {
   return Pump();
 }
 
+namespace {
+LPARAM PointParam(int x, int y) {
+  return MAKELPARAM(static_cast<WORD>(static_cast<short>(x)),
+                    static_cast<WORD>(static_cast<short>(y)));
+}
+}  // namespace
+
+DialogPlayer& DialogPlayer::ClickAt(int id, int x, int y) {
+  const HWND h = Control(id, "click");
+  SendMessage(h, WM_LBUTTONDOWN, MK_LBUTTON, PointParam(x, y));
+  SendMessage(h, WM_LBUTTONUP, 0, PointParam(x, y));  // a dead control ignores it
+  return Pump();
+}
+
+DialogPlayer& DialogPlayer::RightClickAt(int id, int x, int y) {
+  const HWND h = Control(id, "right-click");
+  SendMessage(h, WM_RBUTTONDOWN, MK_RBUTTON, PointParam(x, y));
+  SendMessage(h, WM_RBUTTONUP, 0, PointParam(x, y));
+  return Pump();
+}
+
+DialogPlayer& DialogPlayer::PressChar(int id, char ch) {
+  const HWND h = Control(id, "key");
+  ::SetFocus(h);
+  SendMessage(h, WM_CHAR, static_cast<unsigned char>(ch), 1);
+  return Pump();
+}
+
+DialogPlayer& DialogPlayer::PressKey(int id, UINT virtualKey) {
+  const HWND h = Control(id, "key");
+  ::SetFocus(h);
+  SendMessage(h, WM_KEYDOWN, virtualKey, 1);
+  SendMessage(h, WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u));
+  return Pump();
+}
+
 DialogPlayer& DialogPlayer::Focus(int id) {
   ::SetFocus(Control(id, "focus"));
   return Pump();

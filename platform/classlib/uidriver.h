@@ -57,6 +57,13 @@ class DialogPlayer {
   DialogPlayer& Choose(int id, std::string_view itemText);  // combo/list item by its exact text
   DialogPlayer& ChooseIndex(int id, int index);
   DialogPlayer& DoubleClick(int id, int index);  // list item: select and LBN_DBLCLK
+  // Presses and releases a mouse button at a point of a control's client area (pixels).
+  DialogPlayer& ClickAt(int id, int x, int y);
+  DialogPlayer& RightClickAt(int id, int x, int y);
+  // A key while the control has the focus: a character (WM_CHAR) or a virtual key
+  // (WM_KEYDOWN and WM_KEYUP).
+  DialogPlayer& PressChar(int id, char ch);
+  DialogPlayer& PressKey(int id, UINT virtualKey);
   DialogPlayer& Focus(int id);
   DialogPlayer& PressEnter();
   DialogPlayer& PressEscape();

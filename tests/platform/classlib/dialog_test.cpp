@@ -453,4 +453,60 @@ TEST_F(DialogTest, NestedModalDialogRunsOnTopOfItsOwner) {
   EXPECT_EQ(outer.DoModal(), IDOK);
 }
 
+TEST_F(DialogTest, ClickOnAListRowSelectsTheRowUnderThePointer) {
+  TestDlg dlg;
+  struct Case {
+    int list;
+    int y;
+    int selected;
+    int selChanges;  // LBN_SELCHANGE of kList so far (kOwnerList does not notify)
+  };
+  // kList rows are 13 pixels high; kOwnerList rows 20 and 21 (as the dialog measured them).
+  const Case cases[] = {
+      {kList, 0, 0, 1},       {kList, 12, 0, 1},      {kList, 13, 1, 2},
+      {kList, 38, 2, 3},      {kList, 39, 2, 3},      {kList, -1, 2, 3},
+      {kOwnerList, 19, 0, 3}, {kOwnerList, 20, 1, 3}, {kOwnerList, 40, 1, 3},
+      {kOwnerList, 41, 1, 3},
+  };
+  ui.ExpectDialog(kDialog, [&](DialogPlayer& p) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.list) + " y=" + std::to_string(c.y));
+      p.ClickAt(c.list, 5, c.y);
+      EXPECT_EQ(p.Selection(c.list), c.selected);
+      EXPECT_EQ(dlg.selChanges, c.selChanges);
+      EXPECT_EQ(p.FocusId(), c.list);
+    }
+    // Rows are counted from the top index.
+    static_cast<CListBox*>(dlg.GetDlgItem(kList))->SetTopIndex(1);
+    p.ClickAt(kList, 5, 0);
+    EXPECT_EQ(p.Selection(kList), 1);
+    p.PressEscape();
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+TEST_F(DialogTest, SetDefIdMovesTheDefaultButton) {
+  TestDlg dlg;
+  ui.ExpectDialog(kDialog, [&](DialogPlayer& p) {
+    dlg.SetDefID(IDCANCEL);
+    EXPECT_EQ(LOWORD(dlg.GetDefID()), IDCANCEL);
+    EXPECT_EQ(dlg.GetDlgItem(IDOK)->GetStyle() & BS_TYPEMASK, BS_PUSHBUTTON);
+    EXPECT_EQ(dlg.GetDlgItem(IDCANCEL)->GetStyle() & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+    const std::string snapshot = p.Snapshot();
+    EXPECT_EQ(snapshot.find("\"&OK\" default"), std::string::npos) << snapshot;
+    EXPECT_NE(snapshot.find("\"&Cancel\" default"), std::string::npos) << snapshot;
+    p.PressEnter();  // the focus is in the name edit: Enter presses the default button
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+TEST_F(DialogTest, DialogWhoseWindowGoesWithoutEndDialogAnswersMinusOne) {
+  TestDlg dlg;
+  ui.ExpectDialog(kDialog, [](DialogPlayer& p) { p.PressEnter(); });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  // The second run must not answer the first run's result.
+  ui.ExpectDialog(kDialog, [](DialogPlayer& p) { ::DestroyWindow(p.Hwnd()); });
+  EXPECT_EQ(dlg.DoModal(), -1);
+}
+
 }  // namespace

@@ -150,4 +150,25 @@ TEST_F(MenuTest, ToolTipsKeepTheirTexts) {
   tips.DestroyWindow();
 }
 
+TEST_F(MenuTest, InsertByCommandAndModifyOfASubMenuItem) {
+  CMenu menu;
+  ASSERT_TRUE(menu.LoadMenu(300));
+  CMenu* popup = menu.GetSubMenu(0);
+  // By command the item goes before the named one, in whichever sub-menu holds it.
+  EXPECT_TRUE(menu.InsertMenu(kDeep, MF_BYCOMMAND | MF_STRING, 40000, "Deeper"));
+  CMenu* more = popup->GetSubMenu(4);
+  ASSERT_NE(more, nullptr);
+  EXPECT_EQ(more->GetMenuItemCount(), 2u);
+  EXPECT_EQ(more->GetMenuItemID(0), 40000u);
+  EXPECT_EQ(more->GetMenuItemID(1), kDeep);
+  EXPECT_FALSE(menu.InsertMenu(9999, MF_BYCOMMAND | MF_STRING, 40001, "Nowhere"));
+  EXPECT_EQ(menu.GetMenuItemCount(), 1u);
+  EXPECT_EQ(popup->GetMenuItemCount(), 5u);
+  // An item turned into a plain command no longer keeps its sub-menu alive.
+  const HMENU sub = more->m_hMenu;
+  EXPECT_TRUE(popup->ModifyMenu(4, MF_BYPOSITION | MF_STRING, 40002, "Plain"));
+  EXPECT_FALSE(IsMenu(sub));
+  EXPECT_EQ(popup->GetMenuItemID(4), 40002u);
+}
+
 }  // namespace

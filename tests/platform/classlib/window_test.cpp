@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/classlib/cdc.h"
 #include "platform/classlib/clipboard.h"
 #include "platform/classlib/controls.h"
 #include "platform/classlib/messagequeue.h"
+#include "platform/classlib/msgbox.h"
+#include "platform/classlib/sysmetrics.h"
 #include "platform/classlib/uidriver.h"
 
 namespace {
@@ -260,6 +263,78 @@ TEST_F(WindowTest, PlacementRoundTrips) {
   parent.ShowWindow(SW_HIDE);
   ASSERT_TRUE(parent.GetWindowPlacement(&back));
   EXPECT_EQ(back.showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));  // hidden is no placement
+}
+
+// A list box of its own that acts on the row under the pointer after the base selected it,
+// as an owner-drawn tree does.
+class RowList : public CListBox {
+ public:
+  std::vector<std::string> events;
+
+ protected:
+  void OnLButtonDown(UINT flags, POINT point) override {
+    CListBox::OnLButtonDown(flags, point);
+    events.push_back("down " + std::to_string(GetCurSel()) + " x" + std::to_string(point.x));
+  }
+  void OnRButtonUp(UINT flags, POINT point) override {
+    CListBox::OnRButtonUp(flags, point);
+    events.push_back("right-up " + std::to_string(GetCurSel()) + " y" + std::to_string(point.y));
+  }
+  void OnChar(UINT ch, UINT, UINT) override {
+    events.push_back(std::string("char ") + static_cast<char>(ch));
+  }
+  void OnKeyDown(UINT key, UINT, UINT) override { events.push_back("key " + std::to_string(key)); }
+};
+
+TEST_F(WindowTest, MouseAndKeysReachTheControlsHandlers) {
+  RowList list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_NOTIFY, RECT{0, 0, 100, 60}, &parent, 7));
+  for (const char* s : {"a", "b", "c"}) list.AddString(s);
+  DialogPlayer p(parent.m_hWnd);
+  p.ClickAt(7, 30, 14).RightClickAt(7, 2, 27).PressChar(7, '+').PressKey(7, VK_DOWN);
+  EXPECT_EQ(list.events,
+            (std::vector<std::string>{"down 1 x30", "right-up 1 y27", "char +", "key 40"}));
+  const auto selChanges = std::count(parent.commands.begin(), parent.commands.end(),
+                                     std::pair<UINT, WPARAM>{LBN_SELCHANGE, 7});
+  EXPECT_EQ(selChanges, 1);
+}
+
+TEST_F(WindowTest, WindowMessageBoxWithoutCaptionCarriesTheAppName) {
+  UiDriver& ui = UiDriver::Current();
+  ui.Reset();
+  AfxSetAppName("Wordforge");
+  ui.ExpectMessageBox(IDOK, "Saved.");
+  parent.MessageBox("Saved.");
+  ui.ExpectMessageBox(IDOK);
+  parent.MessageBox("Saved.", "Own");
+  ASSERT_EQ(ui.MessageBoxes().size(), 2u);
+  EXPECT_EQ(ui.MessageBoxes()[0].caption, "Wordforge");
+  EXPECT_EQ(ui.MessageBoxes()[0].owner, parent.m_hWnd);
+  EXPECT_EQ(ui.MessageBoxes()[1].caption, "Own");
+  ui.VerifyDone();
+}
+
+TEST(SystemMetrics, FixedDesktopMeasuresAndColours) {
+  struct Metric {
+    int index;
+    int value;
+  };
+  const Metric metrics[] = {{SM_CXSCREEN, 1024}, {SM_CYSCREEN, 768}, {SM_CXVSCROLL, 16},
+                            {SM_CYHSCROLL, 16},  {SM_CXHSCROLL, 16}, {SM_CYVSCROLL, 16},
+                            {SM_CYCAPTION, 19},  {9999, 0}};
+  for (const Metric& m : metrics) EXPECT_EQ(GetSystemMetrics(m.index), m.value) << m.index;
+  struct Colour {
+    int index;
+    COLORREF value;
+  };
+  const Colour colours[] = {{COLOR_INFOBK, RGB(255, 255, 225)},
+                            {COLOR_WINDOW, RGB(255, 255, 255)},
+                            {COLOR_3DSHADOW, RGB(128, 128, 128)},
+                            {COLOR_3DHIGHLIGHT, RGB(255, 255, 255)},
+                            {COLOR_3DLIGHT, RGB(212, 208, 200)},
+                            {COLOR_BTNFACE, RGB(212, 208, 200)},
+                            {9999, 0}};
+  for (const Colour& c : colours) EXPECT_EQ(GetSysColor(c.index), c.value) << c.index;
 }
 
 }  // namespace
