@@ -270,13 +270,14 @@ UINT CMenu::CheckMenuItem(UINT item, UINT flags) {
   return before;
 }
 
-BOOL CMenu::TrackPopupMenu(UINT flags, int, int, CWnd* owner, const RECT*) {
+BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const RECT*) {
   if (!Find(m_hMenu)) return FALSE;
   const HMENU self = m_hMenu;
   if (owner) owner->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(self), 0);
   std::vector<std::pair<UINT, std::string>> enabled;
   CollectEnabled(self, enabled);
-  const UINT command = UiDriver::Current().AnswerPopupMenu(enabled);
+  const UINT command =
+      UiDriver::Current().AnswerPopupMenu(owner ? owner->m_hWnd : nullptr, x, y, flags, enabled);
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(command);
   if (command == 0) return FALSE;
   if (owner && !(flags & TPM_NONOTIFY)) owner->PostMessage(WM_COMMAND, command, 0);

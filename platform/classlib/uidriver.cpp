@@ -104,6 +104,7 @@ void UiDriver::VerifyDone() {
 void UiDriver::Reset() {
   m_expectations.clear();
   m_boxes.clear();
+  m_popups.clear();
 }
 
 UiResponder* UiDriver::SetResponder(UiResponder* responder) {
@@ -176,15 +177,23 @@ std::optional<std::string> UiDriver::AnswerFileDialog(bool open, const std::stri
 }
 
 UINT UiDriver::AnswerPopupMenu(const std::vector<std::pair<UINT, std::string>>& enabledCommands) {
+  return AnswerPopupMenu(nullptr, 0, 0, 0, enabledCommands);
+}
+
+UINT UiDriver::AnswerPopupMenu(HWND owner, int x, int y, UINT flags,
+                               const std::vector<std::pair<UINT, std::string>>& enabledCommands) {
+  PopupMenuRecord record{owner, x, y, flags, enabledCommands, 0};
   Expectation e;
   const bool scripted =
       Take(What::PopupMenu, std::to_string(enabledCommands.size()) + " commands", e);
   const UINT chosen =
       scripted ? static_cast<UINT>(e.answer) : m_responder->AnswerPopupMenu(enabledCommands);
-  if (chosen == 0) return 0;
-  for (const auto& [command, text] : enabledCommands)
-    if (command == chosen) return command;
-  throw UiScriptError("popup menu has no enabled command " + std::to_string(chosen));
+  if (chosen != 0 && std::none_of(enabledCommands.begin(), enabledCommands.end(),
+                                  [&](const auto& item) { return item.first == chosen; }))
+    throw UiScriptError("popup menu has no enabled command " + std::to_string(chosen));
+  record.chosen = chosen;
+  m_popups.push_back(std::move(record));
+  return chosen;
 }
 
 // ---------------------------------------------------------------- DialogPlayer

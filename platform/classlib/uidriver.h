@@ -31,6 +31,17 @@ struct MessageBoxRecord {
   int answer = 0;
 };
 
+// One popup menu as it was opened (the point TrackPopupMenu got, in screen coordinates) and
+// the command the person chose (0: dismissed).
+struct PopupMenuRecord {
+  HWND owner = nullptr;
+  int x = 0;
+  int y = 0;
+  UINT flags = 0;
+  std::vector<std::pair<UINT, std::string>> enabledCommands;
+  UINT chosen = 0;
+};
+
 class DialogPlayer {
  public:
   explicit DialogPlayer(HWND dialog);
@@ -124,12 +135,15 @@ class UiDriver {
 
   const std::vector<MessageBoxRecord>& MessageBoxes() const { return m_boxes; }
   void ClearMessageBoxes() { m_boxes.clear(); }
+  const std::vector<PopupMenuRecord>& PopupMenus() const { return m_popups; }
 
   // --- called by the window layer ---
   void PlayModal(CDialog& dialog);
   int AnswerMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type);
   std::optional<std::string> AnswerFileDialog(bool open, const std::string& suggested);
   UINT AnswerPopupMenu(const std::vector<std::pair<UINT, std::string>>& enabledCommands);
+  UINT AnswerPopupMenu(HWND owner, int x, int y, UINT flags,
+                       const std::vector<std::pair<UINT, std::string>>& enabledCommands);
 
  private:
   friend class DialogPlayer;
@@ -149,4 +163,5 @@ class UiDriver {
   std::deque<Expectation> m_expectations;
   UiResponder* m_responder = nullptr;
   std::vector<MessageBoxRecord> m_boxes;
+  std::vector<PopupMenuRecord> m_popups;
 };

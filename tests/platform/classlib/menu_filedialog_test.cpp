@@ -103,6 +103,19 @@ TEST_F(MenuTest, PopupChoiceReachesTheOwner) {
   EXPECT_EQ(owner.initPopups, 4);
   PumpMessages();
   EXPECT_EQ(owner.commands.size(), 1u);
+  // What was shown where, and what the person chose.
+  const auto& shown = ui.PopupMenus();
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0].owner, owner.m_hWnd);
+  EXPECT_EQ(shown[0].x, 10);
+  EXPECT_EQ(shown[0].y, 10);
+  EXPECT_EQ(shown[0].flags, TPM_LEFTALIGN | TPM_RIGHTBUTTON);
+  EXPECT_EQ(shown[0].chosen, kEdit);
+  EXPECT_EQ(shown[1].chosen, 0u);
+  // The grayed item and the separator are not offered.
+  std::vector<UINT> offered;
+  for (const auto& item : shown[2].enabledCommands) offered.push_back(item.first);
+  EXPECT_EQ(offered, (std::vector<UINT>{kRead, kCopy, kEdit}));
 }
 
 TEST_F(MenuTest, FileDialogTakesThePickedPathAndTheDefaultExtension) {
