@@ -82,7 +82,10 @@ std::vector<std::string_view> SplitFields(std::string_view record) {
 // Builds the handed-out form of a transfer text's records; false when a record has more
 // than ten fields.
 bool RenderTransfers(std::string_view records, std::string& out) {
-  const auto list = Split(records, kRecord);
+  auto list = Split(records, kRecord);
+  // A writer that closes its last record with the record separator leaves an empty
+  // tail, which is no record; a key with no records at all stores an empty list.
+  if (!list.empty() && list.back().empty()) list.pop_back();
   int sequence = 0;
   for (const std::string_view record : list) {
     auto fields = SplitFields(record);

@@ -227,9 +227,10 @@ int DictUpdateSGList(long handle, int dict, const SGList* list);
 SGList* CreateSGList(int count);
 // Copies source into target (which holds at least as many records as source) in tree
 // order: each parent's children follow one another, sorted by their name in language.
-// Marks are cleared except on the first maxMarked marked records. target->count becomes
+// Every mark is cleared (the callers take the checks over with TransferSelectionsSG);
+// the third argument, which the callers pass as 13, is not used. target->count becomes
 // source->count.
-int CopySGList(SGList* target, const SGList* source, int maxMarked, int language);
+int CopySGList(SGList* target, const SGList* source, int unused, int language);
 void FreeSGList(SGList* list);
 // Each record of target gets the mark of the record with its key in source (0 if none).
 int TransferSelectionsSG(SGList* target, const SGList* source);

@@ -65,6 +65,10 @@ int ToInt(const std::string& text, int fallback) {
   }
 }
 
+// Callers add 10000 x the interface language to resource numbers; only the languages
+// that have resources may come out of the file.
+int ToGuiLang(int value) { return value == 1 || value == 4 ? value : 0; }
+
 bool ParsePlacement(const std::string& text, PrefPlacement& p) {
   int v[10];
   char tail = 0;
@@ -108,7 +112,7 @@ int PrefdeckStore::Read() {
       if (key == "Sprachpaar")
         options.m_Sprachpaar = ToInt(value, 0);
       else if (key == "GuiLang")
-        options.SetGuiLang(ToInt(value, 0));
+        options.SetGuiLang(ToGuiLang(ToInt(value, 0)));
       else if (key == "Version")
         options.SetVersion(ToInt(value, 0));
       else if (key == "Sprache")

@@ -108,6 +108,19 @@ TEST_F(Prefdeck, SettingsSurviveWriteAndReload) {
   EXPECT_EQ(GetPOptionen()->m_Sprachpaar, 7);
 }
 
+TEST_F(Prefdeck, InterfaceLanguagesWithoutResourcesReadAsGerman) {
+  const struct {
+    const char* stored;
+    int expected;
+  } cases[] = {{"0", 0}, {"1", 1}, {"4", 4}, {"2", 0}, {"3", 0}, {"-1", 0}, {"10000", 0}};
+  for (const auto& c : cases) {
+    { std::ofstream(Settings()) << "[Optionen]\nGuiLang=" << c.stored << "\n"; }
+    ASSERT_EQ(PrefdeckLoad(Settings().c_str()), 0);
+    EXPECT_EQ(GetPOptionen()->GetGuiLang(), c.expected) << c.stored;
+    PrefdeckUnload();
+  }
+}
+
 TEST_F(Prefdeck, AFailedWriteKeepsTheOldFile) {
   { std::ofstream(Settings()) << "[Optionen]\nSprachpaar=5\nGuiLang=junk\n"; }
   ASSERT_EQ(PrefdeckLoad(Settings().c_str()), 0);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -73,6 +74,31 @@ TEST_F(Parts, TransferRecordsComeBackWithNumberLemmaAndSequence) {
   ASSERT_EQ(DictDeleteTransferParts(h_, 0, 12), 0);
   EXPECT_EQ(DictGetTransferPartsChar(h_, 0, 12, out.data()), 80);
   EXPECT_EQ(DictDeleteTransferParts(h_, 0, 12), 80);
+}
+
+TEST_F(Parts, ARecordSeparatorAfterTheLastTransferAddsNoRecord) {
+  const std::string one = Records({Transfer("house", "20")});
+  const std::string two = Records({Transfer("house", "20"), Transfer("home", "21")});
+  const struct {
+    std::string stored;
+    std::string expectedStart;  // the returned text up to the end of the last record
+    size_t records;
+  } cases[] = {
+      {"12\t" + one, "house\x01", 1},
+      {"12\t" + one + "\x02", "house\x01", 1},
+      {"12\t" + two + "\x02", "house\x01", 2},
+      {"12\t", "", 0},
+  };
+  std::vector<char> out(LEX_MAX_TRANSFER_PARTS);
+  for (const auto& c : cases) {
+    ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, c.stored.c_str()), 0);
+    ASSERT_EQ(DictGetTransferPartsChar(h_, 0, 12, out.data()), 0);
+    const std::string text(out.data());
+    EXPECT_EQ(text.substr(0, c.expectedStart.size()), c.expectedStart);
+    const size_t separators = static_cast<size_t>(std::count(text.begin(), text.end(), '\x02'));
+    EXPECT_EQ(text.empty() ? 0 : separators + 1, c.records) << text;
+    EXPECT_EQ(text.find("\x01#"), std::string::npos) << "no record without a number";
+  }
 }
 
 TEST_F(Parts, ATargetLemmaOfMoreThan100CharactersIsLeftEmpty) {
