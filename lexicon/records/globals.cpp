@@ -5,9 +5,10 @@
 
 TransHandleType TransHandle = 0;
 int SourceLanguageCode = 0;
-int TargetLanguageCode = 0;
 int ReverseLanguagePair = 0;
-int LookupDictionary = 0;
+int TargetLanguageCodes[2] = {0, 0};
+int& TargetLanguageCode = TargetLanguageCodes[0];
+int& LookupDictionary = TargetLanguageCodes[1];
 
 extern "C" int SetTransHandle(TransHandleType handle) {
   TransHandle = handle;

@@ -10,9 +10,14 @@ using TransHandleType = std::int32_t;
 
 extern TransHandleType TransHandle;  // 0 until the host sets it
 extern int SourceLanguageCode;       // 0 German, 1 English, 2 Spanish, 3 Italian, 4 French, 5 Dutch
-extern int TargetLanguageCode;
-extern int ReverseLanguagePair;  // pair code of the opposite direction
-extern int LookupDictionary;     // dictionary (0-63) or set (64-67) of reverse look-ups
+extern int ReverseLanguagePair;      // pair code of the opposite direction
+
+// The target side is kept as a pair of ints: [0] the target language code, [1] the value
+// last given to SetGlobalVars, the dictionary (0-63) or set (64-67) of reverse look-ups.
+// Some callers read the pair, others the two names below, which are the same ints.
+extern int TargetLanguageCodes[2];
+extern int& TargetLanguageCode;  // TargetLanguageCodes[0]
+extern int& LookupDictionary;    // TargetLanguageCodes[1]
 
 extern "C" {
 __attribute__((visibility("default"))) int SetTransHandle(TransHandleType handle);

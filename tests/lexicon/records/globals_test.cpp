@@ -54,6 +54,19 @@ TEST_F(Globals, WithoutOptionsThePairIsTheValue) {
   EXPECT_EQ(GetTransHandle(), 42);
 }
 
+// Callers that read the target pair see the same values as those that read the names.
+TEST_F(Globals, TargetPairHoldsTheTargetCodeAndTheValue) {
+  SetGlobalVars(1, 5);
+  EXPECT_EQ(TargetLanguageCodes[0], 4);
+  EXPECT_EQ(TargetLanguageCodes[1], 5);
+  TargetLanguageCodes[1] = 63;
+  EXPECT_EQ(LookupDictionary, 63);
+  LookupDictionary = 66;
+  TargetLanguageCode = 1;
+  EXPECT_EQ(TargetLanguageCodes[1], 66);
+  EXPECT_EQ(TargetLanguageCodes[0], 1);
+}
+
 TEST_F(Globals, WithOptionsThePairComesFromThem) {
   LoadOptionsWithPair(8);  // French-English
   EXPECT_EQ(SetGlobalVars(9, 66), 0);
