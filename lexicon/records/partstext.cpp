@@ -133,10 +133,13 @@ class PartsWriter {
     }
     char* at = out_ + used_;
     std::memcpy(at, value.data(), value.size());
-    if (convert_ != 0) {
-      for (std::size_t i = 0; i < value.size(); ++i) {
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      if (convert_ != 0) {
         at[i] = static_cast<char>(win::AnsiToOemByte(static_cast<unsigned char>(at[i])));
       }
+      // A separator inside a value would shift every later field of the text; the
+      // notation has no escape for it, so it is written as a blank.
+      if (EndsField(at[i])) at[i] = ' ';
     }
     at[value.size()] = separator;
     used_ += static_cast<long>(value.size()) + 1;
@@ -184,6 +187,28 @@ bool PutField(PartsWriter& writer, const void* record, const Field& field) {
   return false;
 }
 
+// Writes n records into out (limit bytes): the key and a TAB before the first record, then
+// each record's fields through putFields. 0, or 25 when a record did not fit; that record
+// and all after it are left out.
+template <class Record, class PutFields>
+int WriteParts(const Record* records, int n, char* out, int limit, int& length, int convert,
+               std::string_view key, PutFields putFields) {
+  length = 0;
+  if (out == nullptr) return kPartsTextFull;
+  PartsWriter writer(out, limit, convert);
+  int result = 0;
+  for (int i = 0; i < n && records != nullptr; ++i) {
+    writer.BeginRecord();
+    if (!(i != 0 || writer.Put(key, kKeySep)) || !putFields(writer, records[i])) {
+      result = kPartsTextFull;
+      break;
+    }
+    writer.EndRecord();
+  }
+  length = writer.Finish();
+  return result;
+}
+
 }  // namespace
 
 namespace partstext_detail {
@@ -207,6 +232,7 @@ sourcepart* ReadSourceParts(sourcepart* records, int& capacity, int& count, cons
           StoreField(&part, kSourceFields[position - 1], value, convert);
         });
     if (std::strstr(part.features, "avoid") == nullptr) ++count;
+    const bool more = !scan.textEnded && !scan.extraField && !EndsText(*cursor);
     if (count == capacity) {
       // Grow in place of the old block only when the new one is there: on failure the
       // caller keeps every record read so far.
@@ -215,13 +241,14 @@ sourcepart* ReadSourceParts(sourcepart* records, int& capacity, int& count, cons
         block = reallocate(records, sizeof(sourcepart) * (capacity + kSourcePartsGrowth));
       }
       if (block == nullptr) {
-        if (incomplete != nullptr) *incomplete = true;
+        // Only records still to come are missing; a text that ended here is whole.
+        if (incomplete != nullptr) *incomplete = more;
         return records;
       }
       records = static_cast<sourcepart*>(block);
       capacity += kSourcePartsGrowth;
     }
-    if (scan.textEnded || scan.extraField) break;
+    if (!more) break;
   }
   return records;
 }
@@ -235,28 +262,17 @@ sourcepart* ReadSourceParts(sourcepart* records, int& capacity, int& count, cons
 }
 
 int WriteSourceParts(const sourcepart* records, int n, char* out, int& length, int convert) {
-  length = 0;
-  if (out == nullptr) return kPartsTextFull;
-  PartsWriter writer(out, kSourcePartsTextSize, convert);
-  int result = 0;
-  for (int i = 0; i < n && records != nullptr; ++i) {
-    writer.BeginRecord();
-    bool fits =
-        i != 0 || writer.Put(std::string_view(records[0].key,
-                                              ::strnlen(records[0].key, sizeof records[0].key)),
-                             kKeySep);
-    for (const Field& field : kSourceFields) {
-      if (!fits) break;
-      fits = PutField(writer, &records[i], field);
-    }
-    if (!fits) {
-      result = kPartsTextFull;
-      break;
-    }
-    writer.EndRecord();
-  }
-  length = writer.Finish();
-  return result;
+  const std::string key =
+      records != nullptr && n > 0
+          ? std::string(records[0].key, ::strnlen(records[0].key, sizeof records[0].key))
+          : std::string();
+  return WriteParts(records, n, out, kSourcePartsTextSize, length, convert, key,
+                    [](PartsWriter& writer, const sourcepart& record) {
+                      for (const Field& field : kSourceFields) {
+                        if (!PutField(writer, &record, field)) return false;
+                      }
+                      return true;
+                    });
 }
 
 int ReadTransferParts(transpart* records, int& count, const char* text, int convert) {
@@ -290,26 +306,15 @@ int ReadTransferParts(transpart* records, int& count, const char* text, int conv
 }
 
 int WriteTransferParts(const transpart* records, int n, char* out, int& length, int convert) {
-  length = 0;
-  if (out == nullptr) return kPartsTextFull;
-  PartsWriter writer(out, kTransferPartsTextSize, convert);
-  int result = 0;
-  for (int i = 0; i < n && records != nullptr; ++i) {
-    writer.BeginRecord();
-    bool fits = i != 0 || writer.Put(std::to_string(records[0].sourcePartNumber), kKeySep);
-    for (const Field& field : kTransferFields) {
-      if (!fits) break;
-      fits = PutField(writer, &records[i], field);
-    }
-    if (fits) fits = writer.PutNumber(records[i].number);
-    if (!fits) {
-      result = kPartsTextFull;
-      break;
-    }
-    writer.EndRecord();
-  }
-  length = writer.Finish();
-  return result;
+  const std::string key =
+      records != nullptr && n > 0 ? std::to_string(records[0].sourcePartNumber) : std::string();
+  return WriteParts(records, n, out, kTransferPartsTextSize, length, convert, key,
+                    [](PartsWriter& writer, const transpart& record) {
+                      for (const Field& field : kTransferFields) {
+                        if (!PutField(writer, &record, field)) return false;
+                      }
+                      return writer.PutNumber(record.number);
+                    });
 }
 
 extern "C" void SetWordAndLex(sourcepart* records, const char* word, int dictionary, int n) {

@@ -18,6 +18,9 @@
 // Buffer sizes of the texts, terminator included; written texts stay below them.
 inline constexpr int kSourcePartsTextSize = 65536;
 inline constexpr int kTransferPartsTextSize = 32768;
+inline constexpr int kIndexTextSize = 2048;  // lemma-index and target-lemma index texts
+inline constexpr int kDescriptionTextSize = 2048;
+inline constexpr int kHeadwordTextSize = 1024;
 inline constexpr int kMaxTransferParts = 256;
 inline constexpr int kSourcePartsGrowth = 128;
 
@@ -31,13 +34,16 @@ inline constexpr int kPartsTextFull = 25;
 // whenever count reaches capacity. Records whose features contain "avoid" are dropped.
 // Returns the array (possibly moved), or null when the first allocation fails. When a
 // later growth fails the records read so far are kept and returned, reading stops there
-// and *incomplete (when given) is set to true.
+// and *incomplete (when given) is set to true if records of the text were left unread. A
+// caller that writes the parts back must pass incomplete and refuse to write when it is
+// set, or the unread parts would be lost from the dictionary.
 sourcepart* ReadSourceParts(sourcepart* records, int& capacity, int& count, const char* text,
                             int convert, bool* incomplete = nullptr);
 
 // Writes n records with the key of the first; 0, or 25 when the text is full (the record
 // that did not fit and all after it are left out). length = bytes before the NUL. out
-// holds kSourcePartsTextSize bytes.
+// holds kSourcePartsTextSize bytes. A separator byte (0x01, 0x02, TAB, line feed) inside a
+// value is written as a blank, so that it cannot split the field.
 int WriteSourceParts(const sourcepart* records, int n, char* out, int& length, int convert);
 
 // Parses at most 256 transfer parts into records. Unnumbered records (1 or less) get 10,

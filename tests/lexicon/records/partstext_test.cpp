@@ -209,6 +209,34 @@ TEST(ReadSourceParts, KeepsRecordsReadSoFarWhenGrowingFails) {
             nullptr);
 }
 
+TEST(ReadSourceParts, AFailedGrowthAfterTheLastRecordLosesNothing) {
+  struct Case {
+    const char* name;
+    std::string tail;  // after the 128th record
+    bool incomplete;
+  };
+  const Case cases[] = {
+      {"text ends", "", false},
+      {"record separator, then the end", R, false},
+      {"line feed ends the text", "\n" + SourceRecordText(500, "x"), false},
+      {"a further record", R + SourceRecordText(500, "x"), true},
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    for (int i = 1; i <= 128; ++i) text += (i > 1 ? R : "") + SourceRecordText(i, "w");
+    text += c.tail;
+    gAllowedAllocations = 1;  // the first array, then no growth
+    int capacity = 0;
+    int count = 0;
+    bool incomplete = !c.incomplete;
+    PartArray parts(partstext_detail::ReadSourceParts(nullptr, capacity, count, text.c_str(), 0,
+                                                      &incomplete, &FailingRealloc));
+    ASSERT_NE(parts, nullptr) << c.name;
+    EXPECT_EQ(count, 128) << c.name;
+    EXPECT_EQ(incomplete, c.incomplete) << c.name;
+  }
+}
+
 TEST(WriteSourceParts, WritesKeyTabAndElevenFields) {
   sourcepart p = MakeSourcePart(12, "Haus");
   std::vector<char> out(kSourcePartsTextSize);
@@ -277,6 +305,44 @@ TEST(WriteSourceParts, ConvertsToCodePage850AndBack) {
   SourceRead r = ReadSource(WithoutKey(written), 1);
   ASSERT_EQ(r.count, 1);
   EXPECT_STREQ(r.parts.get()[0].wordText, "'M\xFCll'");
+}
+
+TEST(WriteSourceParts, WritesSeparatorsInsideValuesAsBlanks) {
+  struct Case {
+    const char* name;
+    const char* value;
+    const char* readBack;
+  };
+  const Case cases[] = {
+      {"TAB", "a\tb", "a b"},
+      {"line feed", "a\nb", "a b"},
+      {"field separator",
+       "a\x01"
+       "b",
+       "a b"},
+      {"record separator",
+       "a\x02"
+       "b",
+       "a b"},
+      {"carriage return stays", "a\rb", "a\rb"},
+  };
+  for (const Case& c : cases) {
+    sourcepart parts[2] = {MakeSourcePart(1, c.value), MakeSourcePart(2, "k")};
+    CopyField(parts[0].wordText, c.value);
+    CopyField(parts[1].features, c.value);
+    std::vector<char> out(kSourcePartsTextSize);
+    int length = 0;
+    ASSERT_EQ(WriteSourceParts(parts, 2, out.data(), length, 0), 0) << c.name;
+    const std::string written(out.data());
+    EXPECT_EQ(written.find('\t'), written.find_first_of("\t\n")) << c.name;  // the key's TAB only
+    EXPECT_EQ(written.substr(0, written.find('\t')), c.readBack) << c.name;
+    SourceRead r = ReadSource(WithoutKey(written));
+    ASSERT_EQ(r.count, 2) << c.name;
+    EXPECT_STREQ(r.parts.get()[0].wordText, c.readBack) << c.name;
+    EXPECT_STREQ(r.parts.get()[0].displayForm, "Haus") << c.name;  // later fields in place
+    EXPECT_STREQ(r.parts.get()[1].features, c.readBack) << c.name;
+    EXPECT_EQ(r.parts.get()[1].segmentCount, 1) << c.name;
+  }
 }
 
 TEST(SetWordAndLex, SetsKeyAndDictionaryOfEachRecord) {
@@ -452,6 +518,23 @@ TEST(WriteTransferParts, WritesTheSourcePartNumberAsKeyAndTheNumberAlone) {
   EXPECT_EQ(std::string(out.data()), "812\t" + Join({"'house'", "BAU", "", "[subj:human]", "syn",
                                                      "xf", "sg", "nom", "goal(x)", "33"},
                                                     F));
+}
+
+TEST(WriteTransferParts, KeepsTheFieldsInPlaceWhenATextHoldsSeparators) {
+  transpart parts[2] = {MakeTransfer(40, 3), MakeTransfer(41, 3)};
+  CopyField(parts[0].targetText, "'a'\t'b'");
+  CopyField(parts[1].conditions, "x\x02y\nz");
+  std::vector<char> out(kTransferPartsTextSize);
+  int length = 0;
+  ASSERT_EQ(WriteTransferParts(parts, 2, out.data(), length, 0), 0);
+  auto r = ReadTransfers(WithoutKey(out.data()));
+  EXPECT_EQ(r->result, 0);
+  ASSERT_EQ(r->count, 2);
+  EXPECT_STREQ(r->parts[0].targetText, "'a' 'b'");
+  EXPECT_EQ(r->parts[0].number, 40);
+  EXPECT_STREQ(r->parts[1].conditions, "x y z");
+  EXPECT_STREQ(r->parts[1].goals, "goal(x)");
+  EXPECT_EQ(r->parts[1].number, 41);
 }
 
 TEST(WriteTransferParts, RoundTrips256Transfers) {
