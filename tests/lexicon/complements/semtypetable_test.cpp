@@ -29,6 +29,34 @@ TEST(SemTypeTable, HoldsTheRecordCountsOfEachLanguage) {
   EXPECT_EQ(codes.size(), 729u);
 }
 
+TEST(SemTypeTable, SharesCodesBetweenLanguages) {
+  std::map<std::string, std::set<int>> languagesOfCode;
+  for (const SemTypeRecord& r : SemTypeTable) languagesOfCode[r.code].insert(r.language);
+  std::map<std::size_t, int> codesByLanguageCount;
+  for (const auto& [code, languages] : languagesOfCode) ++codesByLanguageCount[languages.size()];
+  EXPECT_EQ(codesByLanguageCount[3], 119);
+  EXPECT_EQ(codesByLanguageCount[4], 97);
+}
+
+// Spanish shows the French labels, apart from a few types labelled in Spanish.
+TEST(SemTypeTable, SpanishRecordsCarryTheFrenchLabels) {
+  const std::set<std::string> ownLabels = {"art0", "avehicle", "bird", "program"};
+  int compared = 0;
+  for (const SemTypeRecord& es : SemTypeTable) {
+    if (es.language != 2) continue;
+    for (const SemTypeRecord& fr : SemTypeTable) {
+      if (fr.language != 4 || std::strcmp(fr.code, es.code) != 0) continue;
+      ++compared;
+      if (ownLabels.count(es.code) != 0) {
+        EXPECT_STRNE(es.label, fr.label) << es.code;
+      } else {
+        EXPECT_STREQ(es.label, fr.label) << es.code;
+      }
+    }
+  }
+  EXPECT_GT(compared, 200);
+}
+
 TEST(SemTypeTable, FieldsAreTerminatedWithinTheirWidth) {
   for (const SemTypeRecord& r : SemTypeTable) {
     EXPECT_LT(::strnlen(r.code, sizeof r.code), sizeof r.code);
