@@ -104,6 +104,9 @@ class CWnd : public CObject {
   void ClientToScreen(RECT* rect) const;
   void ScreenToClient(POINT* point) const;
   void ClientToScreen(POINT* point) const;
+  // Moves, sizes, restacks and shows in one call (windowpos.h: SWP_* flags); a null `after`
+  // is the top of the stacking order.
+  BOOL SetWindowPos(const CWnd* after, int x, int y, int cx, int cy, UINT flags);
   BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) const;
   BOOL SetWindowPlacement(const WINDOWPLACEMENT* placement);
 

@@ -41,6 +41,13 @@ void Destroy(HWND hwnd) {
   WindowState* s = Find(hwnd);
   if (!s || s->destroying) return;
   s->destroying = true;
+  // The windows it owns (popups such as tool tips and the dialogs it opened) go first.
+  std::vector<HWND> owned;
+  for (const auto& [h, state] : Registry())
+    if (state && state->parent == hwnd && !(state->style & WS_CHILD) && !state->destroying)
+      owned.push_back(h);
+  for (HWND h : owned) Destroy(h);
+  if (!Find(hwnd)) return;
   SendMessage(hwnd, WM_DESTROY);
   // Children go after their parent has heard WM_DESTROY and before WM_NCDESTROY.
   if ((s = Find(hwnd)) == nullptr) return;

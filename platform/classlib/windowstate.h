@@ -59,8 +59,9 @@ struct WindowState {
 WindowState& Register();
 // The state of a live window, nullptr for null, unknown or destroyed handles.
 WindowState* Find(HWND hwnd);
-// Removes the window (its children first) from the registry. Sends WM_DESTROY and
-// WM_NCDESTROY on the way, detaching the C++ objects.
+// Removes the window from the registry: the windows it owns first, then its children after
+// it heard WM_DESTROY. Sends WM_DESTROY and WM_NCDESTROY on the way, detaching the C++
+// objects.
 void Destroy(HWND hwnd);
 
 int LiveWindowCount();

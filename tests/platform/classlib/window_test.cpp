@@ -8,10 +8,12 @@
 #include "platform/classlib/cdc.h"
 #include "platform/classlib/clipboard.h"
 #include "platform/classlib/controls.h"
+#include "platform/classlib/ctooltipctrl.h"
 #include "platform/classlib/messagequeue.h"
 #include "platform/classlib/msgbox.h"
 #include "platform/classlib/sysmetrics.h"
 #include "platform/classlib/uidriver.h"
+#include "platform/classlib/windowpos.h"
 
 namespace {
 
@@ -335,6 +337,84 @@ TEST(SystemMetrics, FixedDesktopMeasuresAndColours) {
                             {COLOR_BTNFACE, RGB(212, 208, 200)},
                             {9999, 0}};
   for (const Colour& c : colours) EXPECT_EQ(GetSysColor(c.index), c.value) << c.index;
+}
+
+// Where a child lies in its parent's client area.
+RECT ChildRect(const CWnd& child) {
+  RECT r;
+  child.GetWindowRect(&r);
+  child.GetParent()->ScreenToClient(&r);
+  return r;
+}
+
+bool Same(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+TEST_F(WindowTest, SetWindowPosMovesSizesRestacksAndShows) {
+  CStatic a, b, c;
+  ASSERT_TRUE(a.Create("a", WS_CHILD | WS_VISIBLE, RECT{0, 0, 10, 10}, &parent, 1));
+  ASSERT_TRUE(b.Create("b", WS_CHILD | WS_VISIBLE, RECT{0, 0, 10, 10}, &parent, 2));
+  ASSERT_TRUE(c.Create("c", WS_CHILD | WS_VISIBLE, RECT{0, 0, 10, 10}, &parent, 3));
+  EXPECT_TRUE(a.SetWindowPos(nullptr, 5, 6, 99, 99, SWP_NOSIZE | SWP_NOZORDER));
+  EXPECT_TRUE(Same(ChildRect(a), RECT{5, 6, 15, 16}));
+  EXPECT_TRUE(a.SetWindowPos(nullptr, 99, 99, 30, 40, SWP_NOMOVE | SWP_NOZORDER));
+  EXPECT_TRUE(Same(ChildRect(a), RECT{5, 6, 35, 46}));
+  // Restacking: c on top, a right after b.
+  c.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  a.SetWindowPos(&b, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  std::vector<int> order;
+  for (CWnd* w = parent.GetWindow(GW_CHILD); w; w = w->GetWindow(GW_HWNDNEXT))
+    order.push_back(w->GetDlgCtrlID());
+  EXPECT_EQ(order, (std::vector<int>{3, 2, 1}));
+  EXPECT_TRUE(Same(ChildRect(c), RECT{0, 0, 10, 10}));  // restacking alone moves nothing
+  b.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_HIDEWINDOW);
+  EXPECT_FALSE(b.IsWindowVisible());
+  b.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+  EXPECT_TRUE(b.IsWindowVisible());
+  const HWND dead = c.m_hWnd;
+  c.DestroyWindow();
+  EXPECT_FALSE(SetWindowPos(dead, HWND_TOP, 0, 0, 1, 1, 0));
+}
+
+TEST_F(WindowTest, DeferredPositionsTakeEffectTogetherOrNotAtAll) {
+  CStatic a, b;
+  ASSERT_TRUE(a.Create("a", WS_CHILD | WS_VISIBLE, RECT{0, 0, 10, 10}, &parent, 1));
+  ASSERT_TRUE(b.Create("b", WS_CHILD | WS_VISIBLE, RECT{0, 0, 10, 10}, &parent, 2));
+  HDWP batch = BeginDeferWindowPos(2);
+  batch = DeferWindowPos(batch, a.m_hWnd, nullptr, 1, 2, 3, 4, SWP_NOZORDER | SWP_NOACTIVATE);
+  batch = DeferWindowPos(batch, b.m_hWnd, nullptr, 5, 6, 7, 8, SWP_NOZORDER | SWP_NOACTIVATE);
+  ASSERT_NE(batch, nullptr);
+  EXPECT_TRUE(Same(ChildRect(a), RECT{0, 0, 10, 10}));  // nothing moves before the end
+  EXPECT_TRUE(EndDeferWindowPos(batch));
+  EXPECT_TRUE(Same(ChildRect(a), RECT{1, 2, 4, 6}));
+  EXPECT_TRUE(Same(ChildRect(b), RECT{5, 6, 12, 14}));
+  EXPECT_FALSE(EndDeferWindowPos(batch));  // freed by its end
+  // A dead window fails the whole batch.
+  CStatic gone;
+  ASSERT_TRUE(gone.Create("g", WS_CHILD, RECT{}, &parent, 3));
+  const HWND dead = gone.m_hWnd;
+  gone.DestroyWindow();
+  batch = BeginDeferWindowPos(2);
+  batch = DeferWindowPos(batch, a.m_hWnd, nullptr, 50, 50, 5, 5, SWP_NOZORDER);
+  EXPECT_EQ(DeferWindowPos(batch, dead, nullptr, 0, 0, 1, 1, SWP_NOZORDER), nullptr);
+  EXPECT_FALSE(EndDeferWindowPos(batch));
+  EXPECT_TRUE(Same(ChildRect(a), RECT{1, 2, 4, 6}));
+}
+
+TEST_F(WindowTest, OwnedPopupsGoWithTheirOwner) {
+  Recorder owner;
+  ASSERT_TRUE(owner.Create("Frame", "o", WS_OVERLAPPED, RECT{}, nullptr, 0));
+  CToolTipCtrl tips;
+  ASSERT_TRUE(tips.Create(&owner));
+  CWnd popup;
+  ASSERT_TRUE(popup.Create("Popup", "", WS_POPUP, RECT{}, &owner, 0));
+  const HWND tipsHwnd = tips.m_hWnd, popupHwnd = popup.m_hWnd;
+  owner.DestroyWindow();
+  EXPECT_FALSE(IsWindow(tipsHwnd));
+  EXPECT_FALSE(IsWindow(popupHwnd));
+  EXPECT_EQ(tips.m_hWnd, nullptr);
+  EXPECT_EQ(popup.m_hWnd, nullptr);
 }
 
 }  // namespace
