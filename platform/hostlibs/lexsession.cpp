@@ -168,7 +168,7 @@ int LexAttachDictionary(long handle, int slot, const char* path, int mode) {
   if (rc != LEX_OK) return rc;
   if (s->slotId[slot] != 0) s->CloseDatabase(s->slotId[slot]);
   s->slotId[slot] = id;
-  s->global.reset();
+  s->globalStale = true;
   return LEX_OK;
 }
 
@@ -208,7 +208,7 @@ int DictSetDictList(long handle, const DictListEntry* list) {
         std::strncmp(it->second.path, list[i].path, sizeof(list[i].path)) == 0)
       s->slotId[i] = list[i].id;
   }
-  s->global.reset();
+  s->globalStale = true;
   return LEX_OK;
 }
 
@@ -262,7 +262,7 @@ int DictCloseDB(long handle, DictListEntry entry) {
   if (s == nullptr) return LEX_E_HANDLE;
   if (s->databases.count(entry.id) == 0) return LEX_E_DICT;
   s->CloseDatabase(entry.id);
-  s->global.reset();
+  s->globalStale = true;
   return LEX_OK;
 }
 
@@ -271,7 +271,7 @@ int DictCloseDBEx(long handle, int dict) {
   if (s == nullptr) return LEX_E_HANDLE;
   if (s->AtSlot(dict) == nullptr) return LEX_E_DICT;
   s->CloseDatabase(s->slotId[dict]);
-  s->global.reset();
+  s->globalStale = true;
   return LEX_OK;
 }
 

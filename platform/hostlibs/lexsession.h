@@ -26,7 +26,11 @@ struct Session {
   std::map<int, DictListEntry> entries;  // list entry of each open database
   std::set<int> sideIds;                 // opened by DictOpenDBEx
   int nextId = 1;
+  // The global subject-area list handed out by GetGlobalSGList. Changes only mark it
+  // stale: callers may still hold it, so it is replaced only by GetGlobalSGList and
+  // ReloadGlobalSGList.
   SGListPtr global;
+  bool globalStale = false;
 
   Database* AtSlot(int dict) const;
   // Opens path and gives it an id; engine code.

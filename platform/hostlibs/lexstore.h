@@ -59,7 +59,7 @@ enum : int {
   LEX_MAX_INDEX = 2048,  // lemma-index and target-lemma index texts
   LEX_MAX_DESCRIPTION = 2048,
   LEX_MAX_HEADWORD = 1024,
-  LEX_MAX_BASE_FORM = 256  // GetLemma's buffer
+  LEX_MAX_BASE_FORM = 200  // GetLemma's buffer: several callers pass 200 bytes
 };
 
 enum : int {
@@ -104,7 +104,9 @@ static_assert(sizeof(SGRecord) == 520);
 
 // A subject-area list: an int count followed by count records, one malloc'd block.
 // Lists handed out by CreateSGList and DictGetSGList belong to the caller (FreeSGList);
-// the global list belongs to the session and stays valid until the next reload.
+// the global list belongs to the session and stays valid until the session's next
+// GetGlobalSGList or ReloadGlobalSGList (changes of stored lists, of the dictionary list
+// and aborted transactions only make the next GetGlobalSGList build it anew).
 struct SGList {
   int count;
   SGRecord records[1];  // count records follow (the block holds at least one)
@@ -181,7 +183,7 @@ int DictDeleteTargetLemmaIndexes(long handle, int dict, const char* lemma);
 
 // Non-zero when the headword is in dict or in a dictionary of the set dict (64-67).
 int DoesLemmaExist(long handle, int dict, const char* headword);
-// 0 when a base form of text is known (written to baseForm, at most 255 characters):
+// 0 when a base form of text is known (written to baseForm, at most 199 characters):
 // the dictionaries' form tables (LexAddWordForm) are searched, system dictionary first.
 int GetLemma(long handle, const char* text, char* baseForm, int flags);
 // Order of a and b (lengths in bytes) in the collation of dict: <0, 0, >0.

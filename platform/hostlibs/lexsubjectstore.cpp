@@ -4,6 +4,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "platform/hostlibs/lexsession.h"
 #include "platform/hostlibs/lexsubjectlist.h"
@@ -64,10 +65,10 @@ int WriteStoredList(Database* db, const SGList* list) {
 }
 
 // The global list in the order system, active, passive; a key is kept once.
-int BuildGlobal(Session* s) {
+int BuildGlobal(Session* s, SGListPtr& out) {
   SGList* global = AllocSGList(0);
   if (global == nullptr) return LEX_E_IO;
-  s->global.reset(global);
+  out.reset(global);
   for (int i = 0; i < LEX_DICT_COUNT; ++i) {
     const int d = i == 0 ? LEX_DICT_SYSTEM : i - 1;
     Database* db = s->AtSlot(d);
@@ -75,14 +76,31 @@ int BuildGlobal(Session* s) {
     SGListPtr list;
     if (ReadStoredList(db, d, list) != LEX_OK) continue;
     for (int k = 0; k < list->count; ++k) {
-      if (FindInternSG(s->global.get(), list->records[k].key, nullptr)) continue;
-      SGList* grown = s->global.release();
+      if (FindInternSG(out.get(), list->records[k].key, nullptr)) continue;
+      SGList* grown = out.release();
       const bool ok = AppendSGRecord(&grown, list->records[k]);
-      s->global.reset(grown);
+      out.reset(grown);
       if (!ok) return LEX_E_IO;
     }
   }
   return LEX_OK;
+}
+
+// Replaces the session's global list by a fresh one. Engine code.
+int RebuildGlobal(Session* s) {
+  SGListPtr fresh;
+  const int rc = BuildGlobal(s, fresh);
+  if (rc != LEX_OK) return rc;
+  s->global = std::move(fresh);
+  s->globalStale = false;
+  return LEX_OK;
+}
+
+// The current global list for the engine's own use, without replacing the one handed
+// out: a stale list is built anew into scratch. Null when it cannot be built.
+const SGList* CurrentGlobal(Session* s, SGListPtr& scratch) {
+  if (s->global && !s->globalStale) return s->global.get();
+  return BuildGlobal(s, scratch) == LEX_OK ? scratch.get() : nullptr;
 }
 
 int Depth(const SGList* list, std::string_view key) {
@@ -103,14 +121,14 @@ extern "C" {
 SGList* GetGlobalSGList(long handle) {
   Session* s = FindSession(handle);
   if (s == nullptr) return nullptr;
-  if (!s->global && BuildGlobal(s) != LEX_OK) return nullptr;
+  if ((!s->global || s->globalStale) && RebuildGlobal(s) != LEX_OK) return nullptr;
   return s->global.get();
 }
 
 int ReloadGlobalSGList(long handle) {
   Session* s = FindSession(handle);
   if (s == nullptr) return LEX_E_HANDLE;
-  return BuildGlobal(s);
+  return RebuildGlobal(s);
 }
 
 int DictGetSGList(long handle, int dict, SGList** list) {
@@ -130,7 +148,7 @@ int DictUpdateSGList(long handle, int dict, const SGList* list) {
   Database* db = SlotDatabase(handle, dict, rc);
   if (db == nullptr) return rc;
   rc = WriteStoredList(db, list);
-  if (rc == LEX_OK) FindSession(handle)->global.reset();
+  if (rc == LEX_OK) FindSession(handle)->globalStale = true;
   return rc;
 }
 
@@ -144,7 +162,8 @@ int DictInsertSG(const char* name, const char* parentKey, long handle, int dict)
       parentKey == nullptr || parentKey[0] == '\0' ? std::string("1root") : std::string(parentKey);
   SGListPtr stored;
   if (ReadStoredList(db, dict, stored) != LEX_OK) return kNoAccess;
-  const SGList* global = GetGlobalSGList(handle);
+  SGListPtr scratch;
+  const SGList* global = CurrentGlobal(FindSession(handle), scratch);
   for (const SGList* l : {static_cast<const SGList*>(stored.get()), global})
     if (FindInternSG(l, name, nullptr) || FindExternSG(l, name, nullptr)) return kExists;
   if (parent != "1root") {
@@ -166,14 +185,15 @@ int DictInsertSG(const char* name, const char* parentKey, long handle, int dict)
   rc = WriteStoredList(db, stored.get());
   if (rc == LEX_LOCKED || rc == LEX_E_READ_ONLY) return kNoAccess;
   if (rc != LEX_OK) return kWriteError;
-  FindSession(handle)->global.reset();
+  FindSession(handle)->globalStale = true;
   return kCreated;
 }
 
 int CanDeleteSG2(long handle, const char* key) {
   Session* s = FindSession(handle);
   if (s == nullptr || key == nullptr) return 0;
-  const SGList* global = GetGlobalSGList(handle);
+  SGListPtr scratch;
+  const SGList* global = CurrentGlobal(s, scratch);
   // The subject area and every one below it, by the global hierarchy.
   std::set<std::string> keys{key};
   for (int i = 0; global != nullptr && i < global->count; ++i)
@@ -196,7 +216,8 @@ int IsSubEntryDBSG(long handle, int dict, const char* a, const char* b) {
   if (db == nullptr || a == nullptr || b == nullptr) return 0;
   SGListPtr list;
   if (ReadStoredList(db, dict, list) != LEX_OK) return 0;
-  const SGList* global = GetGlobalSGList(handle);
+  SGListPtr scratch;
+  const SGList* global = CurrentGlobal(FindSession(handle), scratch);
   // Names resolve to keys through the dictionary's list, then the global one.
   auto resolve = [&](const char* text) -> std::string {
     int i = 0;

@@ -20,7 +20,10 @@ int DictEndTransaction(long handle, int dict) {
 int DictAbortTransaction(long handle, int dict) {
   int rc = LEX_OK;
   Database* db = SlotDatabase(handle, dict, rc);
-  return db == nullptr ? rc : db->Abort();
+  if (db == nullptr) return rc;
+  // Subject areas registered inside the transaction are gone again.
+  FindSession(handle)->globalStale = true;
+  return db->Abort();
 }
 
 }  // extern "C"

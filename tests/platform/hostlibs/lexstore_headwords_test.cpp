@@ -238,6 +238,15 @@ TEST_F(Headwords, GetLemmaGivesKnownBaseFormsSystemDictionaryFirst) {
   EXPECT_EQ(GetLemma(h_, "unknown", base, 0), 80);
   EXPECT_EQ(LexAddWordForm(h_, 0, "x", std::string(LEX_MAX_BASE_FORM, 'b').c_str()),
             LEX_E_TOO_LONG);
+
+  // The callers with the smallest buffers pass 200 bytes: the longest base form fills it.
+  const std::string longest(199, 'b');
+  ASSERT_EQ(LexAddWordForm(h_, 0, "y", longest.c_str()), 0);
+  std::vector<char> small(200 + 8, '\x7f');
+  ASSERT_EQ(GetLemma(h_, "y", small.data(), 0), 0);
+  EXPECT_EQ(std::string(small.data()), longest);
+  EXPECT_EQ(small[200], '\x7f') << "nothing written past 200 bytes";
+  EXPECT_EQ(LexAddWordForm(h_, 0, "z", std::string(200, 'b').c_str()), LEX_E_TOO_LONG);
 }
 
 TEST_F(Headwords, BadHandlesAndDictionaryNumbersGiveErrorCodes) {

@@ -223,6 +223,35 @@ TEST_F(SubjectAreas, InsertRefusesNestingDeeperThanEightLevels) {
   EXPECT_EQ(DictInsertSG("L9", parent.c_str(), h_, 0), 3);
 }
 
+TEST_F(SubjectAreas, AGlobalListHandedOutStaysReadableUntilTheNextGet) {
+  ASSERT_EQ(DictUpdateSGList(h_, 0, Sample().get()), 0);
+  const SGList* held = GetGlobalSGList(h_);
+  ASSERT_NE(held, nullptr);
+  const std::vector<std::string> before = Keys(held);
+  // Registering areas and storing lists while a caller holds the list.
+  ASSERT_EQ(DictInsertSG("Robotik", "tech", h_, 0), 0);
+  ASSERT_EQ(DictInsertSG("Optik", "", h_, 0), 0);
+  ASSERT_EQ(DictUpdateSGList(h_, 0, Sample().get()), 0);
+  EXPECT_EQ(Keys(held), before);
+  ASSERT_EQ(DictInsertSG("Optik", "", h_, 0), 0) << "the stored list was replaced";
+  const SGList* fresh = GetGlobalSGList(h_);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_TRUE(FindInternSG(fresh, "Optik", nullptr));
+  EXPECT_FALSE(FindInternSG(fresh, "Robotik", nullptr));
+}
+
+TEST_F(SubjectAreas, AnAbortedRegistrationLeavesTheGlobalList) {
+  ASSERT_EQ(DictUpdateSGList(h_, 0, Sample().get()), 0);
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  ASSERT_EQ(DictInsertSG("Robotik", "tech", h_, 0), 0);
+  EXPECT_TRUE(FindInternSG(GetGlobalSGList(h_), "Robotik", nullptr)) << "seen inside";
+  ASSERT_EQ(DictAbortTransaction(h_, 0), 0);
+  const SGList* global = GetGlobalSGList(h_);
+  ASSERT_NE(global, nullptr);
+  EXPECT_FALSE(FindInternSG(global, "Robotik", nullptr));
+  EXPECT_TRUE(FindInternSG(global, "tech", nullptr));
+}
+
 TEST_F(SubjectAreas, CanDeleteOnlyWhatNoSystemOrPassiveDictionaryUses) {
   AddDictionary(63, "system.lxd");
   ASSERT_EQ(DictUpdateSGList(
