@@ -444,7 +444,13 @@ DialogPlayer& DialogPlayer::ThenMessageBox(int answer, std::optional<std::string
   e.answer = answer;
   e.checkText = expectedText.has_value();
   if (expectedText) e.text = *expectedText;
-  UiDriver::Current().m_expectations.push_front(std::move(e));
+  e.then = true;
+  // After the boxes given before this one that are still waiting, so that they keep their
+  // order.
+  auto& queue = UiDriver::Current().m_expectations;
+  const auto at = std::find_if(queue.begin(), queue.end(),
+                               [](const UiDriver::Expectation& x) { return !x.then; });
+  queue.insert(at, std::move(e));
   return *this;
 }
 

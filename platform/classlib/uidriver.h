@@ -83,7 +83,8 @@ class DialogPlayer {
   DialogPlayer& Wait(DWORD milliseconds);  // lets time pass: timers fire
   DialogPlayer& Pump();
 
-  // Answers the message box that the next action will show (before other expectations).
+  // Answers a message box that the next action will show, before other expectations; boxes
+  // given one after another are answered in that order.
   DialogPlayer& ThenMessageBox(int answer, std::optional<std::string> expectedText = {});
   // The answers the last F1 request got from the dialog (nonzero: handled).
   LRESULT LastHelpAnswer() const { return m_lastHelpAnswer; }
@@ -156,6 +157,7 @@ class UiDriver {
     std::string text;  // expected box text (when checkText), or the file path
     bool checkText = false;
     bool cancel = false;
+    bool then = false;  // added by DialogPlayer::ThenMessageBox
   };
   // Moves the next expectation, which must be of kind `what`, into `out`; false when
   // nothing is scripted and a responder will answer.

@@ -509,4 +509,15 @@ TEST_F(DialogTest, DialogWhoseWindowGoesWithoutEndDialogAnswersMinusOne) {
   EXPECT_EQ(dlg.DoModal(), -1);
 }
 
+TEST_F(DialogTest, BoxesAnnouncedByThePlayerAreAnsweredInTheOrderGiven) {
+  ui.ExpectMessageBox(IDCANCEL, "later");
+  DialogPlayer p(nullptr);
+  p.ThenMessageBox(IDYES, "first").ThenMessageBox(IDNO, "second");
+  EXPECT_EQ(::MessageBox(nullptr, "first", "t", MB_YESNO), IDYES);
+  p.ThenMessageBox(IDOK, "third");  // after "second", which still waits
+  EXPECT_EQ(::MessageBox(nullptr, "second", "t", MB_YESNO), IDNO);
+  EXPECT_EQ(::MessageBox(nullptr, "third", "t", MB_OK), IDOK);
+  EXPECT_EQ(::MessageBox(nullptr, "later", "t", MB_OKCANCEL), IDCANCEL);
+}
+
 }  // namespace
