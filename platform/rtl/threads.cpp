@@ -172,11 +172,15 @@ TThread::~TThread() {
 
 void TThread::Start() {
   if (started_.exchange(true)) throw EThread("Thread already started");
+  // Run waits for this lock: a thread that ends (and frees itself) at once must not do so
+  // before its handle and id are stored here.
+  std::lock_guard lock(mutex_);
   thread_ = std::thread([this] { Run(); });
   id_ = thread_.get_id();
 }
 
 void TThread::Run() {
+  { std::lock_guard lock(mutex_); }
   try {
     Execute();
   } catch (...) {

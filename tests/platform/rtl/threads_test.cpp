@@ -77,6 +77,33 @@ TEST(Thread, FreeOnTerminateRunsOnTerminateThenDeletesItself) {
   EXPECT_EQ(terminated, 1);
 }
 
+// A thread that counts its own destruction.
+class CountedThread : public TThread {
+ public:
+  explicit CountedThread(std::atomic<int>& freed) : freed_(freed) {}
+  ~CountedThread() override { ++freed_; }
+
+ protected:
+  void Execute() override {}
+
+ private:
+  std::atomic<int>& freed_;
+};
+
+TEST(Thread, ThreadsThatEndAtOnceFreeThemselvesSafely) {
+  // Each thread may end before Start has returned; it must not free itself under Start.
+  constexpr int kThreads = 200;
+  std::atomic<int> freed{0};
+  for (int i = 0; i < kThreads; ++i) {
+    auto* t = new CountedThread(freed);
+    t->FreeOnTerminate = true;
+    t->Start();
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (freed < kThreads && std::chrono::steady_clock::now() < deadline) CheckSynchronize(10);
+  EXPECT_EQ(freed, kThreads);
+}
+
 TEST(Thread, CheckSynchronizeOffMainThreadDoesNothing) {
   std::atomic<bool> result{true};
   LambdaThread t([&](LambdaThread&) { result = CheckSynchronize(0); });
