@@ -190,16 +190,27 @@ int32_t TCustomMemoryStream::Read(void* Buffer, int32_t Count) {
   return static_cast<int32_t>(n);
 }
 
+namespace {
+
+// base + offset, held at the ends of the 64-bit range instead of wrapping around.
+int64_t AddClamped(int64_t base, int64_t offset) {
+  int64_t sum = 0;
+  if (!__builtin_add_overflow(base, offset, &sum)) return sum;
+  return offset > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
+}  // namespace
+
 int64_t TCustomMemoryStream::Seek(int64_t Offset, TSeekOrigin Origin) {
   switch (Origin) {
     case soBeginning:
       position_ = Offset;
       break;
     case soCurrent:
-      position_ += Offset;
+      position_ = AddClamped(position_, Offset);
       break;
     case soEnd:
-      position_ = size_ + Offset;
+      position_ = AddClamped(size_, Offset);
       break;
   }
   return position_;
@@ -242,7 +253,12 @@ void* TMemoryStream::Realloc(int64_t& NewCapacity) {
 }
 
 void TMemoryStream::SetCapacity(int64_t NewCapacity) {
-  if (NewCapacity < 0) throw EStreamError("Out of memory while expanding memory stream");
+  // The headroom keeps the rounding up to a granularity step (at most 8 MiB) from
+  // overflowing.
+  constexpr int64_t kLargest = std::numeric_limits<int64_t>::max() - (int64_t{1} << 23);
+  if (NewCapacity < 0 || NewCapacity > kLargest) {
+    throw EStreamError("Out of memory while expanding memory stream");
+  }
   memory_ = Realloc(NewCapacity);
   capacity_ = NewCapacity;
   if (size_ > capacity_) size_ = capacity_;
@@ -268,7 +284,10 @@ void TMemoryStream::Clear() {
 }
 
 int32_t TMemoryStream::Write(const void* Buffer, int32_t Count) {
-  if (position_ < 0 || Count <= 0) return 0;
+  // A position seeked to the far end of the 64-bit range cannot take more bytes.
+  if (position_ < 0 || Count <= 0 || position_ > std::numeric_limits<int64_t>::max() - Count) {
+    return 0;
+  }
   const int64_t end = position_ + Count;
   if (end > size_) {
     if (end > capacity_) SetCapacity(end);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
@@ -38,6 +39,39 @@ TEST(MemoryStream, SeekOriginsAndBeyondEnd) {
   const auto* m = static_cast<const char*>(s.Memory());
   EXPECT_EQ(std::string(m + 6, 4), std::string(4, '\0'));
   EXPECT_EQ(m[10], 'x');
+}
+
+TEST(MemoryStream, PositionsAtTheEndsOfTheRangeNeitherWrapNorWrite) {
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+  TMemoryStream s;
+  s.WriteBuffer("abc", 3);
+  struct Case {
+    int64_t start;
+    int64_t offset;
+    TSeekOrigin origin;
+    int64_t position;
+  };
+  const Case cases[] = {
+      {0, kMax, soEnd, kMax},     {kMax - 1, 5, soCurrent, kMax}, {kMin + 1, -5, soCurrent, kMin},
+      {0, kMin, soEnd, kMin + 3}, {1, -1, soCurrent, 0},
+  };
+  for (const Case& c : cases) {
+    s.SetPosition(c.start);
+    EXPECT_EQ(s.Seek(c.offset, c.origin), c.position) << c.start << " + " << c.offset;
+  }
+  // Bytes that would end beyond the range are refused, and the contents stay as they were.
+  for (int64_t position : {kMax, kMax - 1, int64_t{-1}}) {
+    s.SetPosition(position);
+    EXPECT_EQ(s.Write("xy", 2), 0) << position;
+    EXPECT_THROW(s.WriteBuffer("xy", 2), EWriteError) << position;
+  }
+  // Far beyond the end but inside the range: no memory for it, a clear error.
+  s.SetPosition(kMax - 10);
+  EXPECT_THROW(s.WriteBuffer("xy", 2), EStreamError);
+  EXPECT_THROW(s.SetSize(kMax), EStreamError);
+  EXPECT_EQ(s.Size(), 3);
+  EXPECT_EQ(std::string(static_cast<const char*>(s.Memory()), 3), "abc");
 }
 
 TEST(MemoryStream, CapacityGrowsInSteps) {
