@@ -80,10 +80,12 @@ bool FreePidl(win::LPITEMIDLIST& Pidl) {
   if (Pidl == nullptr) return true;
   win::IMalloc* malloc = nullptr;
   if (win::SHGetMalloc(&malloc) != win::S_OK || malloc == nullptr) return false;
-  if (malloc->DidAlloc(Pidl) >= 1) malloc->Free(Pidl);
+  // A block the allocator does not own is left alone and reported as not freed.
+  const bool owned = malloc->DidAlloc(Pidl) >= 1;
+  if (owned) malloc->Free(Pidl);
   malloc->Release();
   Pidl = nullptr;
-  return true;
+  return owned;
 }
 
 WideString GetPathFromPidl(win::LPITEMIDLIST Pidl) {

@@ -16,7 +16,7 @@ WideString GetProgramsFolder();
 WideString GetWindowsFolder();  // empty on failure
 WideString GetTempFolder();     // empty on failure
 // Frees a PIDL with the shell allocator (only when the allocator owns it) and clears it;
-// true when it was nil or freed.
+// true when it was nil or freed, false for a block the allocator does not own.
 bool FreePidl(win::LPITEMIDLIST& Pidl);
 WideString GetPathFromPidl(win::LPITEMIDLIST Pidl);
 WideString GetCompanyDataFolder(const WideString& Company, const WideString& Product);

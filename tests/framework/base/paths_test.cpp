@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/rtl/exceptions.h"
 #include "platform/win/modules.h"
 #include "platform/win/volumes.h"
@@ -144,6 +146,11 @@ TEST(Pidl, FreePidlClearsAndOnlyFreesShellBlocks) {
   win::LPITEMIDLIST longPath = win::ILCreateFromPathW(u"C:\\" + std::u16string(300, u'a'));
   EXPECT_EQ(GetPathFromPidl(longPath), u"");
   FreePidl(longPath);
+  // A block from elsewhere is not the shell's to free: cleared, reported as not freed.
+  auto foreign = std::make_unique<char[]>(16);
+  auto* stranger = reinterpret_cast<win::LPITEMIDLIST>(foreign.get());
+  EXPECT_FALSE(FreePidl(stranger));
+  EXPECT_EQ(stranger, nullptr);
 }
 
 }  // namespace
