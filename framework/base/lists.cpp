@@ -27,6 +27,14 @@ bool BinarySearch(int count, uint8_t duplicates, CompareAt compareAt, int& index
   return found;
 }
 
+// The duplicates rule of a sorted insertion: whether the item goes in at the searched
+// place. An equal key under dupIgnore leaves the item out (it stays the caller's).
+bool TakesItem(bool found, uint8_t duplicates) {
+  if (!found || duplicates == dupAccept) return true;
+  if (duplicates == dupError) throw EListError("Duplicate Entry");
+  return false;
+}
+
 }  // namespace
 
 // ---- TObjectList
@@ -67,11 +75,7 @@ bool TSortedList::Find(const void* Key, int& Index) const {
 
 int TSortedList::Add(void* Item) {
   int index = 0;
-  if (Find(Item, index)) {
-    if (Duplicates == dupIgnore) return index;
-    if (Duplicates == dupError) throw EListError("Duplicate Entry");
-  }
-  TList::Insert(index, Item);
+  if (TakesItem(Find(Item, index), Duplicates)) TList::Insert(index, Item);
   return index;
 }
 
@@ -88,11 +92,7 @@ bool TSortedObjectList::FindKey(const void* Key, int& Index) const {
 
 int TSortedObjectList::Add(void* Item) {
   int index = 0;
-  if (Find(Item, index)) {
-    if (Duplicates == dupIgnore) return index;
-    if (Duplicates == dupError) throw EListError("Duplicate Entry");
-  }
-  TList::Insert(index, Item);
+  if (TakesItem(Find(Item, index), Duplicates)) TList::Insert(index, Item);
   return index;
 }
 
