@@ -502,6 +502,7 @@ LRESULT ListProc(WindowState& s, UINT message, WPARAM wParam, LPARAM lParam) {
     case LB_GETSELITEMS: {
       if (!IsMultiSel(s)) return LB_ERR;
       int* out = reinterpret_cast<int*>(lParam);
+      if (!out) return LB_ERR;
       int count = 0;
       for (int i = 0; i < n && count < static_cast<int>(wParam); ++i)
         if (s.items[static_cast<std::size_t>(i)].selected) out[count++] = i;

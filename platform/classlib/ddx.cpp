@@ -204,8 +204,11 @@ void DDV_MaxChars(CDataExchange* dx, const CString& value, int maxChars) {
       dx->Fail();
     }
   } else if (const HWND control = dx->LastControl()) {
-    // Loading limits what the user can type into the control just exchanged.
-    SendMessage(control, EM_LIMITTEXT, static_cast<WPARAM>(maxChars));
+    // Loading limits what the user can type into the control just exchanged (the edit part
+    // of a combo box has its own message).
+    const wndlayer::WindowState* c = wndlayer::Find(control);
+    const bool combo = c && c->kind == wndlayer::Kind::ComboBox;
+    SendMessage(control, combo ? CB_LIMITTEXT : EM_LIMITTEXT, static_cast<WPARAM>(maxChars));
   }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/classlib/clipboard.h"
 #include "platform/classlib/controls.h"
 #include "platform/classlib/ctooltipctrl.h"
+#include "platform/classlib/ddx.h"
 #include "platform/classlib/messagequeue.h"
 #include "platform/classlib/msgbox.h"
 #include "platform/classlib/sysmetrics.h"
@@ -415,6 +416,35 @@ TEST_F(WindowTest, OwnedPopupsGoWithTheirOwner) {
   EXPECT_FALSE(IsWindow(popupHwnd));
   EXPECT_EQ(tips.m_hWnd, nullptr);
   EXPECT_EQ(popup.m_hWnd, nullptr);
+}
+
+TEST_F(WindowTest, MaxCharsLimitsTypingIntoTheExchangedEditOrComboBox) {
+  CEdit edit;
+  CComboBox combo;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, RECT{}, &parent, 1));
+  ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, RECT{}, &parent, 2));
+  CString text = "ab", choice = "cd";
+  CDataExchange load(&parent, FALSE);
+  DDX_Text(&load, 1, text);
+  DDV_MaxChars(&load, text, 4);
+  DDX_CBString(&load, 2, choice);
+  DDV_MaxChars(&load, choice, 3);
+  DialogPlayer p(parent.m_hWnd);
+  p.Type(1, "abcdefg").Type(2, "cdefg");
+  EXPECT_EQ(p.Text(1), "abcd");
+  EXPECT_EQ(p.Text(2), "cde");
+}
+
+TEST_F(WindowTest, SelectedItemsOfAMultipleSelectionList) {
+  CListBox list;
+  ASSERT_TRUE(list.Create(WS_CHILD | LBS_MULTIPLESEL, RECT{}, &parent, 1));
+  for (const char* s : {"a", "b", "c"}) list.AddString(s);
+  list.SetSel(0);
+  list.SetSel(2);
+  int items[3] = {};
+  EXPECT_EQ(list.GetSelItems(3, items), 2);
+  EXPECT_EQ(items[1], 2);
+  EXPECT_EQ(list.GetSelItems(3, nullptr), LB_ERR);  // no buffer: an error, no crash
 }
 
 }  // namespace
