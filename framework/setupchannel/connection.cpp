@@ -55,12 +55,12 @@ void TSharedMemoryConnection::Connect() {
   if (Connected()) return;
   try {
     AsSystemError([&] {
-      mapping_ =
-          std::make_unique<win::NamedFileMapping>(Name("hvSetMemory"), kChannelMappingSize, user_);
-      mutex_ = std::make_unique<win::NamedMutex>(Name("hvSetMutex"), user_);
-      requestEvent_ = std::make_unique<win::NamedEvent>(Name("hvSetRequestEvent"), user_);
-      responseEvent_ = std::make_unique<win::NamedEvent>(Name("hvSetResponseEvent"), user_);
-      presence_ = std::make_unique<win::NamedPresence>(Name("hvSetServerPresence"), user_);
+      mapping_ = std::make_unique<win::NamedFileMapping>(ObjectName("hvSetMemory"),
+                                                         kChannelMappingSize, user_);
+      mutex_ = std::make_unique<win::NamedMutex>(ObjectName("hvSetMutex"), user_);
+      requestEvent_ = std::make_unique<win::NamedEvent>(ObjectName("hvSetRequestEvent"), user_);
+      responseEvent_ = std::make_unique<win::NamedEvent>(ObjectName("hvSetResponseEvent"), user_);
+      presence_ = std::make_unique<win::NamedPresence>(ObjectName("hvSetServerPresence"), user_);
     });
   } catch (...) {
     presence_.reset();
@@ -71,7 +71,8 @@ void TSharedMemoryConnection::Connect() {
     throw;
   }
   server_.Clear();
-  serverSeen_ = false;
+  presenceHolds_ = presence_->HoldCount();
+  serverSeen_ = presence_->Query() == win::PresenceState::Present;
   interpreter_ = std::make_unique<TDataBlockInterpreter>(this);
   if (creator_) interpreter_->SetObjectCreator(creator_);
 }
@@ -94,7 +95,8 @@ void TSharedMemoryConnection::CheckServerPresent() {
       serverSeen_ = true;
       return;
     case win::PresenceState::Absent:
-      if (!serverSeen_) return;  // not started yet: the client may come first
+      // Not started yet (the client may come first), unless one came and went meanwhile.
+      if (!serverSeen_ && presence_->HoldCount() == presenceHolds_) return;
       break;
     case win::PresenceState::Abandoned:
       break;

@@ -15,11 +15,13 @@
 //
 // A fifth object, "hvSetServerPresence", is held by the server while it serves. The
 // client waits for the reply in slices and looks at it in between, so a server that dies
-// or leaves without answering ends the wait with EChannelError instead of a hang.
+// or leaves without answering ends the wait with EChannelError instead of a hang. A server
+// that has not started yet is waited for: the client may come first.
 
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -75,7 +77,7 @@ class TSharedMemoryConnection : public TComponent, public ISendDataBlock {
   uint32_t Release() override { return 1; }
 
  private:
-  std::string Name(const char* base) const { return base + suffix_; }
+  std::string ObjectName(const char* base) const { return base + suffix_; }
   // Client waits look for the server between slices; server waits are unlimited.
   void WaitForPeer(win::NamedEvent& event);
   void LockMapping();
@@ -95,7 +97,10 @@ class TSharedMemoryConnection : public TComponent, public ISendDataBlock {
   uid_t user_;
   TObjectCreator creator_;
   std::chrono::milliseconds poll_{50};
+  // A server is known to have served this connection: it was present, or the presence
+  // mark was taken since Connect. Once known, its absence means it has gone.
   bool serverSeen_ = false;
+  std::uint32_t presenceHolds_ = 0;
 };
 
 // The client entry point: the remote SetServer object behind its typed interface.

@@ -14,9 +14,13 @@
 
 namespace win {
 
+// The mutex is locked by the holder for as long as it serves; a watcher's Query locks it
+// for a moment too, so `holding` tells the two apart.
 struct NamedPresence::Shared {
   std::atomic<std::uint32_t> ready;
   pthread_mutex_t mutex;
+  std::atomic<std::uint32_t> holding;  // 1 while a holder has the mutex
+  std::atomic<std::uint32_t> holds;    // how often the mark was taken
 };
 
 namespace {
@@ -50,9 +54,7 @@ NamedPresence::NamedPresence(const std::string& name, uid_t user)
   }
 }
 
-NamedPresence::~NamedPresence() {
-  if (held_) pthread_mutex_unlock(&shared()->mutex);
-}
+NamedPresence::~NamedPresence() { Release(); }
 
 NamedPresence::Shared* NamedPresence::shared() const {
   return reinterpret_cast<Shared*>(mapping_->View().data());
@@ -60,35 +62,52 @@ NamedPresence::Shared* NamedPresence::shared() const {
 
 void NamedPresence::Hold() {
   if (held_) return;
-  const int rc = pthread_mutex_trylock(&shared()->mutex);
-  if (rc == EOWNERDEAD) {
-    pthread_mutex_consistent(&shared()->mutex);
-  } else if (rc == EBUSY) {
-    throw std::runtime_error("Another process already serves " + mapping_->PosixName());
-  } else {
-    Check(rc, "pthread_mutex_trylock");
+  Shared* s = shared();
+  // A watcher's Query holds the mutex for an instant: only a marked holder refuses us.
+  for (int attempt = 0;; ++attempt) {
+    const int rc = pthread_mutex_trylock(&s->mutex);
+    if (rc == 0) break;
+    if (rc == EOWNERDEAD) {
+      pthread_mutex_consistent(&s->mutex);
+      break;
+    }
+    if (rc != EBUSY) Check(rc, "pthread_mutex_trylock");
+    if (s->holding.load(std::memory_order_acquire) != 0 || attempt == 200)
+      throw std::runtime_error("Another process already serves " + mapping_->PosixName());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  s->holding.store(1, std::memory_order_release);
+  s->holds.fetch_add(1, std::memory_order_acq_rel);
   held_ = true;
 }
 
 void NamedPresence::Release() {
   if (!held_) return;
   held_ = false;
+  shared()->holding.store(0, std::memory_order_release);
   pthread_mutex_unlock(&shared()->mutex);
+}
+
+std::uint32_t NamedPresence::HoldCount() const {
+  return shared()->holds.load(std::memory_order_acquire);
 }
 
 PresenceState NamedPresence::Query() {
   if (held_) return PresenceState::Present;
-  const int rc = pthread_mutex_trylock(&shared()->mutex);
+  Shared* s = shared();
+  const int rc = pthread_mutex_trylock(&s->mutex);
   switch (rc) {
     case 0:
-      pthread_mutex_unlock(&shared()->mutex);
+      pthread_mutex_unlock(&s->mutex);
       return PresenceState::Absent;
     case EBUSY:
-      return PresenceState::Present;
+      // Another watcher's instant, or a holder not yet marked, is no server.
+      return s->holding.load(std::memory_order_acquire) != 0 ? PresenceState::Present
+                                                             : PresenceState::Absent;
     case EOWNERDEAD:
-      pthread_mutex_consistent(&shared()->mutex);
-      pthread_mutex_unlock(&shared()->mutex);
+      s->holding.store(0, std::memory_order_release);
+      pthread_mutex_consistent(&s->mutex);
+      pthread_mutex_unlock(&s->mutex);
       return PresenceState::Abandoned;
     default:
       Check(rc, "pthread_mutex_trylock");

@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,9 @@ class NamedPresence {
   bool Held() const { return held_; }
 
   PresenceState Query();
+  // How often the mark has been taken since the object was created: a watcher that saw
+  // Absent twice can tell whether a holder came and went in between.
+  std::uint32_t HoldCount() const;
 
  private:
   struct Shared;

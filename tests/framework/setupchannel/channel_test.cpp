@@ -4,6 +4,7 @@
 #include <semaphore.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,13 +34,19 @@ class Channel : public testing::Test {
   void SetUp() override {
     suffix_ = "-t" + std::to_string(getpid()) + "-" +
               testing::UnitTest::GetInstance()->current_test_info()->name();
+    alarm(60);  // bounds every wait below: a hung channel ends the test process
   }
   void TearDown() override {
+    alarm(0);
     if (server_ > 0) {
       kill(server_, SIGKILL);
       waitpid(server_, nullptr, 0);
     }
-    // A killed creator leaves its names behind.
+    RemoveNames();
+  }
+
+  // A killed creator leaves its names behind.
+  void RemoveNames() const {
     for (const char* base : {"hvSetMemory", "hvSetServerPresence"})
       shm_unlink(win::PosixObjectName(base + suffix_, win::ChannelUserId()).c_str());
     for (const char* base : {"hvSetMutex", "hvSetRequestEvent", "hvSetResponseEvent"})
@@ -53,8 +60,13 @@ class Channel : public testing::Test {
 
   // Forks the serving process; it exits 0 when its loop ends normally.
   void StartServer(std::chrono::milliseconds startDelay = 0ms) {
+    const pid_t parent = getpid();
     server_ = fork();
     if (server_ != 0) return;
+    // The server never outlives the test, whatever ends it.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(2);
+    alarm(60);
     std::this_thread::sleep_for(startDelay);
     int code = 0;
     try {
@@ -223,6 +235,38 @@ TEST_F(Channel, HostileSizeFieldInTheMappingIsRefused) {
   const uint32_t good[2] = {0xDB05, 0};
   std::memcpy(peer.View().data(), good, 8);
   EXPECT_EQ(client.ReadDataBlock()->ReadSignature(), 0xDB05u);
+}
+
+// A server may leave without answering: an error the interpreter does not answer (here a
+// request with action 1) ends its loop. The client's wait must end with a clear error,
+// also when the server came and went before the client looked for it even once.
+TEST_F(Channel, ServerLeavingWithoutAnswerEndsTheWait) {
+  const std::string base = suffix_;
+  for (const bool clientFirst : {false, true}) {
+    SCOPED_TRACE(clientFirst ? "client connected first" : "server present first");
+    RemoveNames();
+    suffix_ = base + (clientFirst ? "-c" : "-s");
+    win::NamedPresence watcher("hvSetServerPresence" + suffix_, win::ChannelUserId());
+    TSharedMemoryConnection client;
+    Configure(client);
+    client.SetPollInterval(500ms);  // the server is long gone before the first look
+    if (clientFirst) client.Connect();
+    StartServer();
+    for (int i = 0; i < 1000 && watcher.HoldCount() == 0; ++i) std::this_thread::sleep_for(5ms);
+    ASSERT_EQ(watcher.HoldCount(), 1u);
+    if (!clientFirst) client.Connect();
+
+    ComPtr<IDataBlock> request = TDataBlock::Create();
+    request->WriteSignature(0xDA01);
+    client.Interpreter()->WriteValue(OleVariant(u"not a request").get(), request.Get());
+    try {
+      client.Send(request.Get(), true);
+      ADD_FAILURE() << "answered";
+    } catch (const EChannelError& e) {
+      EXPECT_STREQ(e.what(), "The setup server has gone away");
+    }
+    EXPECT_EQ(WaitServerExit(), 1);
+  }
 }
 
 TEST_F(Channel, SecondServerOnTheSameChannelIsRefused) {

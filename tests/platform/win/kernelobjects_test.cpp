@@ -1,16 +1,19 @@
 #include <fcntl.h>
 #include <semaphore.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -30,9 +33,29 @@ std::string UniqueName(const char* what) {
   return std::string("kt") + what + "-" + std::to_string(getpid()) + "-" + test->name();
 }
 
+// Bounds every wait of a test that talks to another process: a hang ends the process.
+class Watchdog {
+ public:
+  Watchdog() { alarm(60); }
+  ~Watchdog() { alarm(0); }
+};
+
+// A child that dies with the test process, whatever ends it.
+pid_t ForkChild() {
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(2);
+    alarm(60);
+  }
+  return pid;
+}
+
 // Runs body in a child process; returns its exit code.
 int InChild(const std::function<int()>& body) {
-  const pid_t pid = fork();
+  Watchdog watchdog;
+  const pid_t pid = ForkChild();
   if (pid == 0) _exit(body());
   int status = 0;
   waitpid(pid, &status, 0);
@@ -60,9 +83,10 @@ TEST(NamedEvent, SecondObjectOpensTheFirstAndSharesItsState) {
 }
 
 TEST(NamedEvent, InfiniteWaitEndsWhenAnotherProcessSets) {
+  Watchdog watchdog;
   const std::string name = UniqueName("ev");
   win::NamedEvent event(name, getuid());
-  const pid_t pid = fork();
+  const pid_t pid = ForkChild();
   if (pid == 0) {
     win::NamedEvent peer(name, getuid());
     std::this_thread::sleep_for(50ms);
@@ -197,13 +221,14 @@ TEST(KernelObject, RefusesObjectsOfAnotherUserOrOpenToOthers) {
 }
 
 TEST(NamedPresence, TellsAbsentPresentAndAbandoned) {
+  Watchdog watchdog;
   const std::string name = UniqueName("pr");
   win::NamedPresence watcher(name, getuid());
   EXPECT_EQ(watcher.Query(), win::PresenceState::Absent);
 
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
-  const pid_t pid = fork();
+  const pid_t pid = ForkChild();
   if (pid == 0) {
     win::NamedPresence holder(name, getuid());
     holder.Hold();
@@ -237,6 +262,31 @@ TEST(NamedPresence, NormalReleaseLeavesItAbsent) {
   });
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(watcher.Query(), win::PresenceState::Absent);
+  EXPECT_EQ(watcher.HoldCount(), 1u) << "it was held once";
+}
+
+// Watchers look all the time while a server starts; their look is no second server.
+TEST(NamedPresence, WatchersLookingDoNotKeepAHolderOut) {
+  const std::string name = UniqueName("pr");
+  win::NamedPresence holder(name, getuid());
+  std::atomic<bool> stop{false};
+  std::atomic<int> looking{0};
+  std::vector<std::thread> lookers;
+  for (int t = 0; t < 3; ++t)
+    lookers.emplace_back([&] {
+      win::NamedPresence watcher(name, getuid());
+      ++looking;
+      while (!stop) watcher.Query();
+    });
+  while (looking < 3) std::this_thread::yield();
+  constexpr unsigned kRounds = 3000;
+  for (unsigned i = 0; i < kRounds; ++i) {
+    ASSERT_NO_THROW(holder.Hold()) << "round " << i;
+    holder.Release();
+  }
+  stop = true;
+  for (auto& t : lookers) t.join();
+  EXPECT_EQ(holder.HoldCount(), kRounds);
 }
 
 }  // namespace
