@@ -10,6 +10,12 @@
 
 namespace {
 
+CString WindowText(HWND control) {
+  std::string t;
+  GetWindowTextStd(control, t);
+  return CString(std::move(t));
+}
+
 std::string Trimmed(HWND control) {
   std::string t;
   GetWindowTextStd(control, t);
@@ -71,9 +77,7 @@ void CDataExchange::Fail() {
 void DDX_Text(CDataExchange* dx, int id, CString& value) {
   const HWND control = dx->PrepareEditCtrl(id);
   if (dx->m_bSaveAndValidate) {
-    std::string t;
-    GetWindowTextStd(control, t);
-    value = CString(std::move(t));
+    value = WindowText(control);
   } else {
     SendMessage(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(value.GetString()));
   }
@@ -135,9 +139,7 @@ void DDX_CBIndex(CDataExchange* dx, int id, int& index) {
 void DDX_CBString(CDataExchange* dx, int id, CString& value) {
   const HWND control = dx->PrepareCtrl(id);
   if (dx->m_bSaveAndValidate) {
-    std::string t;
-    GetWindowTextStd(control, t);
-    value = CString(std::move(t));
+    value = WindowText(control);
   } else if (SendMessage(control, CB_SELECTSTRING, static_cast<WPARAM>(-1),
                          reinterpret_cast<LPARAM>(value.GetString())) == CB_ERR) {
     SendMessage(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(value.GetString()));
@@ -147,9 +149,7 @@ void DDX_CBString(CDataExchange* dx, int id, CString& value) {
 void DDX_CBStringExact(CDataExchange* dx, int id, CString& value) {
   const HWND control = dx->PrepareCtrl(id);
   if (dx->m_bSaveAndValidate) {
-    std::string t;
-    GetWindowTextStd(control, t);
-    value = CString(std::move(t));
+    value = WindowText(control);
     return;
   }
   const LRESULT i = SendMessage(control, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
