@@ -43,6 +43,12 @@ void RemoveDatabaseFiles(const std::string& path) {
 // Opens a connection with the collation registered; SQLite code.
 int OpenConnection(const std::string& path, int flags, sqlite3** db) {
   int rc = sqlite3_open_v2(path.c_str(), db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc == SQLITE_OK) {
+    // Dictionaries come from elsewhere (merge and import sources): their schema may not
+    // run functions with side effects or write into the file's inner structure.
+    sqlite3_db_config(*db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(*db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  }
   if (rc == SQLITE_OK)
     rc = sqlite3_create_collation_v2(*db, "LEXCOLL", SQLITE_UTF8, nullptr, CollationCallback,
                                      nullptr);

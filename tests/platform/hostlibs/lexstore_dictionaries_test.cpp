@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "lexstore_fixture.h"
 
@@ -70,6 +71,41 @@ TEST_F(Dictionaries, ForeignAndDamagedFilesGiveErrorCodes) {
               c.result)
         << c.name;
   }
+}
+
+TEST_F(Dictionaries, ADictionaryWithDamagedTablesAnswersErrorCodes) {
+  const std::string path = Path("damaged.lxd");
+  ASSERT_EQ(DictCreateDB(h_, path.c_str(), GetWhichDB()), 0);
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "DROP TABLE lemma; DROP TABLE sg; CREATE TABLE sg(pos, rec);"
+                           "INSERT INTO sg VALUES(0, x'0102');"
+                           "DROP TABLE source; CREATE TABLE source(key, parts);"
+                           "INSERT INTO source VALUES(x'41', zeroblob(70000));",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  ASSERT_EQ(LexAttachDictionary(h_, 1, path.c_str(), LEX_OPEN_WRITE), 0);
+  std::vector<char> text(LEX_MAX_SOURCE_PARTS + 16, '\x7f');
+  char hw[LEX_MAX_HEADWORD];
+  EXPECT_EQ(DictGetLemmaIndexes(h_, 1, "a", LEX_MODE_AT_OR_AFTER, text.data(), hw), LEX_E_FORMAT);
+  EXPECT_EQ(DictUpdateLemmaIndexes(h_, 1, "a",
+                                   "a\x01"
+                                   "1"),
+            LEX_E_FORMAT);
+  int count = -1;
+  EXPECT_EQ(DictGetEntryCount(h_, 1, "3", &count), LEX_E_FORMAT);
+  EXPECT_FALSE(DoesLemmaExist(h_, 1, "a"));
+  EXPECT_EQ(DictGetSourcePartsChar(h_, 1, 3, "A", text.data(), 0), LEX_E_FORMAT)
+      << "a stored text longer than the caller's buffer is not copied";
+  EXPECT_EQ(text[0], '\x7f');
+  SGList* list = nullptr;
+  EXPECT_EQ(DictGetSGList(h_, 1, &list), LEX_E_FORMAT);
+  FreeSGList(list);
+  EXPECT_NE(GetGlobalSGList(h_), nullptr) << "an unreadable list is left out";
 }
 
 TEST_F(Dictionaries, AnOpenedDictionaryBecomesActiveThroughTheListAndGoesBackAgain) {
