@@ -68,6 +68,24 @@ TEST(SortedList, FindGivesInsertionPlaceWhenMissing) {
   }
 }
 
+TEST(SortedList, SearchGoesLeftOnlyUnderDupAccept) {
+  // Five equal items, added while equal keys are accepted; the rule then decides whether
+  // the search stops at the first equal item it meets (the middle) or goes on to the first.
+  struct Case {
+    uint8_t rule;
+    int index;
+  };
+  for (const Case& c : {Case{dupAccept, 1}, Case{dupIgnore, 2}, Case{dupError, 2}}) {
+    IntList list;
+    list.Duplicates = dupAccept;
+    for (intptr_t v : {1, 5, 5, 5, 5, 5}) list.Add(I(v));
+    list.Duplicates = c.rule;
+    int index = -1;
+    EXPECT_TRUE(list.Find(I(5), index)) << int(c.rule);
+    EXPECT_EQ(index, c.index) << int(c.rule);
+  }
+}
+
 TEST(SortedObjectList, EqualKeysUnderEachDuplicatesRule) {
   struct Case {
     uint8_t rule;
@@ -178,8 +196,10 @@ TEST(ObjectList, DescendantFreeObjectRunsForClearDeleteAndDestruction) {
     for (int i = 0; i < 4; ++i) list.Add(new int(i));
     list.Delete(0);
     EXPECT_EQ(freed, 1);
+    EXPECT_EQ(*static_cast<int*>(list.First()), 1);
     list.Clear();
     EXPECT_EQ(freed, 4);
+    EXPECT_EQ(list.Count(), 0);
     list.Add(new int(9));
   }
   EXPECT_EQ(freed, 5);
