@@ -121,7 +121,7 @@ CString& CLexTools::CollapseWhiteSpace(CString& text) {
   return text;
 }
 
-int CLexTools::IsPhraseText(CString& text) {
+int CLexTools::IsPhraseText(const CString& text) {
   return text.Find(' ') >= 0 && text.FindOneOf("([<;,:!?") >= 0 ? 1 : 0;
 }
 

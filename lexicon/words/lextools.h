@@ -8,11 +8,11 @@
 class CLexTools {
  public:
   CLexTools() = default;
-  virtual ~CLexTools() = default;
 
   // Label of a code for the interface offset uiOffset (0, 10000 or 40000). The base has
-  // no labels: it empties label and returns it.
+  // no labels: it empties label and returns it. The first slot of the virtual table.
   virtual CString GetLabel(int code, int uiOffset, CString& label);
+  virtual ~CLexTools() = default;
 
   // b when a is empty, a when b is empty, else a + separator + b, or a + altSeparator + b
   // when a already contains separator.
@@ -28,7 +28,7 @@ class CLexTools {
   // character; leading and trailing white space goes. Returns text.
   CString& CollapseWhiteSpace(CString& text);
   // 1 when text holds a blank and one of "([<;,:!?".
-  int IsPhraseText(CString& text);
+  int IsPhraseText(const CString& text);
   static int EndsWith(const char* text, const char* suffix);
   void DoubleQuotes(CString text, CString& out);
   // Each pair of adjacent apostrophes becomes one, scanning from the left.

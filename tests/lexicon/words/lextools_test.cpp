@@ -100,6 +100,19 @@ TEST_F(LexTools, IsPhraseTextNeedsABlankAndAPunctuation) {
   EXPECT_EQ(tools.IsPhraseText(phrase), 1);
   EXPECT_EQ(tools.IsPhraseText(word), 0);
   EXPECT_EQ(tools.IsPhraseText(plain), 0);
+
+  struct Case {
+    const char* text;
+    int result;
+  };
+  const Case cases[] = {
+      {"a ; b", 1}, {"a<b c", 1}, {"wait!  now", 1}, {"why? not", 1}, {"a,b", 0}, {"", 0},
+      {" ", 0},     {"x:y z", 1}, {"[a] b", 1},      {"a-b c", 0},  // '-' is no phrase mark
+  };
+  for (const Case& c : cases) {
+    const CString text = c.text;  // callers pass read-only texts too
+    EXPECT_EQ(tools.IsPhraseText(text), c.result) << c.text;
+  }
 }
 
 TEST_F(LexTools, EndsWithComparesBytes) {
