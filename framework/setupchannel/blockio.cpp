@@ -5,7 +5,8 @@
 namespace setupchannel {
 
 void WriteBytes(IDataBlock* block, const void* data, int64_t count) {
-  if (count < 0 || count > kMaxPayloadSize)
+  // A block never grows past what the mapping holds, so its 32-bit positions never wrap.
+  if (count < 0 || count > kMaxPayloadSize - int64_t{block->PayloadSize()})
     throw EInterpreterError("Data block too large for the channel");
   if (count > 0 && block->Write(data, static_cast<int32_t>(count)) != count)
     throw EInterpreterError("Data block write error");

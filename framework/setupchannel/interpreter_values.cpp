@@ -84,6 +84,9 @@ void TDataBlockInterpreter::WriteValueAt(const VARIANT& value, IDataBlock* block
   const bool byRef = (t & VT_BYREF) != 0;
   const VARTYPE base = t & VT_TYPEMASK;
   if (byRef && value.byref == nullptr && base != VT_EMPTY && base != VT_NULL) Unsupported(t);
+  // An empty value by reference would be the bare $4000 marker of a variant reference,
+  // and the reader would take the next value for its target.
+  if (t == VT_BYREF) Unsupported(t);
   switch (base) {
     case VT_EMPTY:
     case VT_NULL:
@@ -127,10 +130,12 @@ void TDataBlockInterpreter::ReadValueAt(IDataBlock* block, OleVariant& value, bo
   if (raw & VT_BYREF) byReference = true;
   if (raw == VT_BYREF) {
     byReferenceVariant = true;
+    // The referenced variant's own by-reference flag is dropped; a second variant marker
+    // inside is not something a writer produces.
     bool innerRef = false;
     bool innerVariant = false;
     ReadValueAt(block, value, innerRef, innerVariant, depth + 1);
-    if (innerRef) Malformed("reference to a reference");
+    if (innerVariant) Malformed("reference to a reference");
     return;
   }
   const uint32_t t = raw & ~static_cast<uint32_t>(VT_BYREF);

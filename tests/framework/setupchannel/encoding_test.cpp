@@ -130,6 +130,23 @@ TEST(ValueEncoding, ByReferenceValuesTravelWithTheirMarker) {
   refInt.plVal = &seven;
   EXPECT_EQ(Payload(in, refInt), Le({0x4003, 7}));
 
+  // A variant reference whose variant is itself a reference: the inner flag is dropped.
+  VARIANT refToRef;
+  VariantInit(&refToRef);
+  refToRef.vt = VT_VARIANT | VT_BYREF;
+  refToRef.pvarVal = &refInt;
+  EXPECT_EQ(Payload(in, refToRef), Le({0x4000, 0x4003, 7}));
+  {
+    ComPtr<IDataBlock> nested = PayloadBlock(Le({0x4000, 0x4003, 7}));
+    OleVariant v;
+    bool ref = false, isVariant = false;
+    in.ReadValue(nested.Get(), v, ref, isVariant);
+    EXPECT_TRUE(ref);
+    EXPECT_TRUE(isVariant);
+    EXPECT_EQ(v.vt(), VT_I4);
+    EXPECT_EQ(v.AsInteger(), 7);
+  }
+
   ComPtr<IDataBlock> block = PayloadBlock(Le({0x4000, 3, 5, 0x4003, 7}));
   OleVariant v;
   bool ref = false, isVariant = false;
@@ -191,6 +208,8 @@ TEST(ValueEncoding, RefusesValuesTheEncodingDoesNotCarry) {
       {"type 15", 15, "Unsupported variant type: 000F"},
       {"type 20", 20, "Unsupported variant type: 0014"},
       {"vector flag", 0x1000 | VT_I4, "Unsupported variant type: 1003"},
+      {"empty by reference (the variant marker)", VT_EMPTY | VT_BYREF,
+       "Unsupported variant type: 4000"},
   };
   TDataBlockInterpreter in(nullptr);
   int32_t storage[4] = {};
@@ -215,6 +234,19 @@ TEST(ValueEncoding, RefusesToSendAnEmptyElementFormArray) {
   const OleVariant empty = OleVariant::Array(SafeArrayCreateVector(VT_BSTR, 0, 0));
   ComPtr<IDataBlock> block = TDataBlock::Create();
   EXPECT_THROW(in.WriteValue(empty.get(), block.Get()), EInterpreterError);
+}
+
+TEST(ValueEncoding, ABlockNeverGrowsPastTheMapping) {
+  TDataBlockInterpreter in(nullptr);
+  const uint32_t half = kMaxPayloadSize / 2;
+  const OleVariant big = OleVariant::Array(SafeArrayCreateVector(VT_UI1, 0, half));
+  ComPtr<IDataBlock> block = TDataBlock::Create();
+  in.WriteValue(big.get(), block.Get());
+  const int32_t size = block->PayloadSize();
+  EXPECT_THROW(in.WriteValue(big.get(), block.Get()), EInterpreterError);
+  EXPECT_LE(block->PayloadSize(), kMaxPayloadSize);
+  in.WriteValue(OleVariant(1).get(), block.Get());  // the block stays usable
+  EXPECT_GT(block->PayloadSize(), size);
 }
 
 // Hostile payloads: each must fail with a clear error, never read outside the block.

@@ -313,6 +313,36 @@ TEST(Interpreter, ByReferenceArgumentsComeBackToTheCaller) {
   EXPECT_EQ(result.AsBool(), true);
 }
 
+TEST(Interpreter, VariantReferenceToAReferenceTravelsAsItsValue) {
+  Loopback loop;
+  OleVariant server = CreateServer(loop);
+  int32_t delay = 0;
+  VARIANT inner;
+  VariantInit(&inner);
+  inner.vt = VT_I4 | VT_BYREF;
+  inner.plVal = &delay;
+  VARIANT args[3];
+  VariantInit(&args[0]);
+  args[0].vt = VT_VARIANT | VT_BYREF;
+  args[0].pvarVal = &inner;
+  args[1] = OleVariant(false).Detach();
+  args[2] = OleVariant(u"C:\\d").Detach();
+  DISPPARAMS params;
+  params.rgvarg = args;
+  params.cArgs = 3;
+  OleVariant result;
+  EXPECT_EQ(server.AsDispatch()->Invoke(209, IID_NULL, 0, DISPATCH_METHOD, &params, result.ptr(),
+                                        nullptr, nullptr),
+            S_OK);
+  EXPECT_EQ(loop.requests.back(),
+            Block(0xDA02, I4(0) + I4(209) + I4(1) + Bool(true) + I4(3) + I4(0) +
+                              Le({0x4000, 0x4003, 0}) + Bool(false) + Str(u"C:\\d")));
+  EXPECT_EQ(loop.replies.back(), Block(0xDB02, I4(0) + Le({0x4000, 3, 0}) + Bool(false)));
+  EXPECT_EQ(inner.vt, VT_I4 | VT_BYREF) << "the caller's reference stays a reference";
+  EXPECT_EQ(result.AsBool(), false);
+  VariantClear(&args[2]);
+}
+
 TEST(Interpreter, AppServerListNamesSetServer) {
   Loopback loop;
   OleVariant list;
