@@ -409,6 +409,12 @@ LRESULT ComboProc(WindowState& s, UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case CB_GETDROPPEDSTATE:
       return s.modified ? TRUE : FALSE;
+    case WM_SETFOCUS:
+      NotifyParent(s.hwnd, CBN_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS:
+      NotifyParent(s.hwnd, CBN_KILLFOCUS);
+      return 0;
     default:
       return -2;
   }

@@ -265,6 +265,13 @@ DialogPlayer& DialogPlayer::Pump() {
 DialogPlayer& DialogPlayer::Type(int id, std::string_view text) {
   const HWND h = Control(id, "type");
   WindowState* c = Find(h);
+  const bool editableCombo = c->kind == Kind::ComboBox && (c->style & 0x3) != CBS_DROPDOWNLIST;
+  if (c->kind != Kind::Edit && !editableCombo)
+    throw UiScriptError("type: control " + std::to_string(id) + " takes no typing");
+  // A person types where the focus is: the control before it hears that it lost the focus.
+  ::SetFocus(h);
+  c = Find(h);
+  if (!c) return Pump();
   if (c->kind == Kind::Edit) {
     if (c->style & ES_READONLY)
       throw UiScriptError("type: control " + std::to_string(id) + " is read-only");
@@ -275,15 +282,13 @@ DialogPlayer& DialogPlayer::Type(int id, std::string_view text) {
           typed.end());
     SendMessage(h, EM_SETSEL, 0, -1);
     SendMessage(h, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(typed.c_str()));
-  } else if (c->kind == Kind::ComboBox && (c->style & 0x3) != CBS_DROPDOWNLIST) {
+  } else {
     std::string t(text);
     if (c->limit > 0 && static_cast<int>(t.size()) > c->limit)
       t.resize(static_cast<std::size_t>(c->limit));
     SendMessage(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(t.c_str()));
     wndlayer::NotifyParent(h, CBN_EDITUPDATE);
     wndlayer::NotifyParent(h, CBN_EDITCHANGE);
-  } else {
-    throw UiScriptError("type: control " + std::to_string(id) + " takes no typing");
   }
   return Pump();
 }

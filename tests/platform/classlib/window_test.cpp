@@ -447,4 +447,26 @@ TEST_F(WindowTest, SelectedItemsOfAMultipleSelectionList) {
   EXPECT_EQ(list.GetSelItems(3, nullptr), LB_ERR);  // no buffer: an error, no crash
 }
 
+TEST_F(WindowTest, TypingMovesTheFocusAndTheFieldLeftHearsIt) {
+  CEdit first, second;
+  CComboBox combo;
+  ASSERT_TRUE(first.Create(WS_CHILD | WS_VISIBLE, RECT{}, &parent, 1));
+  ASSERT_TRUE(second.Create(WS_CHILD | WS_VISIBLE, RECT{}, &parent, 2));
+  ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, RECT{}, &parent, 3));
+  DialogPlayer p(parent.m_hWnd);
+  p.Type(1, "x");
+  parent.commands.clear();
+  p.Type(2, "y").Type(3, "z");
+  using C = std::pair<UINT, WPARAM>;
+  EXPECT_EQ(parent.commands, (std::vector<C>{{EN_KILLFOCUS, 1},
+                                             {EN_SETFOCUS, 2},
+                                             {EN_UPDATE, 2},
+                                             {EN_CHANGE, 2},
+                                             {EN_KILLFOCUS, 2},
+                                             {CBN_SETFOCUS, 3},
+                                             {CBN_EDITUPDATE, 3},
+                                             {CBN_EDITCHANGE, 3}}));
+  EXPECT_EQ(p.FocusId(), 3);
+}
+
 }  // namespace
