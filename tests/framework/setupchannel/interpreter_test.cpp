@@ -284,6 +284,16 @@ TEST(Interpreter, StreamBytesTravelRawAndItsReleaseFreesItsIndex) {
   EXPECT_EQ(loop.Server().ObjectCount(), 1);
 }
 
+// RemoveDir (Dir, NotifyShell, Delay) called by hand with the argument array given (last
+// argument first); the result comes back in result.
+HRESULT InvokeRemoveDir(const OleVariant& server, VARIANT (&args)[3], OleVariant& result) {
+  DISPPARAMS params;
+  params.rgvarg = args;
+  params.cArgs = 3;
+  return server.AsDispatch()->Invoke(209, IID_NULL, 0, DISPATCH_METHOD, &params, result.ptr(),
+                                     nullptr, nullptr);
+}
+
 TEST(Interpreter, ByReferenceArgumentsComeBackToTheCaller) {
   Loopback loop;
   OleVariant server = CreateServer(loop);
@@ -297,13 +307,8 @@ TEST(Interpreter, ByReferenceArgumentsComeBackToTheCaller) {
   VariantInit(&args[2]);
   args[2].vt = VT_VARIANT | VT_BYREF;
   args[2].pvarVal = path.ptr();
-  DISPPARAMS params;
-  params.rgvarg = args;
-  params.cArgs = 3;
   OleVariant result;
-  EXPECT_EQ(server.AsDispatch()->Invoke(209, IID_NULL, 0, DISPATCH_METHOD, &params, result.ptr(),
-                                        nullptr, nullptr),
-            S_OK);
+  EXPECT_EQ(InvokeRemoveDir(server, args, result), S_OK);
   EXPECT_EQ(loop.requests.back(),
             Block(0xDA02, I4(0) + I4(209) + I4(1) + Bool(true) + I4(3) + I4(0) + Le({0x4003, 0}) +
                               Bool(true) + Le({0x4000}) + Str(u"C:\\d")));
@@ -321,26 +326,21 @@ TEST(Interpreter, VariantReferenceToAReferenceTravelsAsItsValue) {
   VariantInit(&inner);
   inner.vt = VT_I4 | VT_BYREF;
   inner.plVal = &delay;
+  OleVariant path(u"C:\\d");
   VARIANT args[3];
   VariantInit(&args[0]);
   args[0].vt = VT_VARIANT | VT_BYREF;
   args[0].pvarVal = &inner;
   args[1] = OleVariant(false).Detach();
-  args[2] = OleVariant(u"C:\\d").Detach();
-  DISPPARAMS params;
-  params.rgvarg = args;
-  params.cArgs = 3;
+  args[2] = path.get();  // borrowed
   OleVariant result;
-  EXPECT_EQ(server.AsDispatch()->Invoke(209, IID_NULL, 0, DISPATCH_METHOD, &params, result.ptr(),
-                                        nullptr, nullptr),
-            S_OK);
+  EXPECT_EQ(InvokeRemoveDir(server, args, result), S_OK);
   EXPECT_EQ(loop.requests.back(),
             Block(0xDA02, I4(0) + I4(209) + I4(1) + Bool(true) + I4(3) + I4(0) +
                               Le({0x4000, 0x4003, 0}) + Bool(false) + Str(u"C:\\d")));
   EXPECT_EQ(loop.replies.back(), Block(0xDB02, I4(0) + Le({0x4000, 3, 0}) + Bool(false)));
   EXPECT_EQ(inner.vt, VT_I4 | VT_BYREF) << "the caller's reference stays a reference";
   EXPECT_EQ(result.AsBool(), false);
-  VariantClear(&args[2]);
 }
 
 TEST(Interpreter, AppServerListNamesSetServer) {
