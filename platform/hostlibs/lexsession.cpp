@@ -144,8 +144,12 @@ int LexOpenSession(const char* folderUtf8, long* handle) {
   };
   std::vector<Slot> slots{{LEX_DICT_ACTIVE, (folder / "user.lxd").string(), LEX_OPEN_WRITE},
                           {LEX_DICT_SYSTEM, (folder / "system.lxd").string(), LEX_OPEN_READ}};
-  for (size_t i = 0; i < passive.size() && i < 62; ++i)
-    slots.push_back({static_cast<int>(i) + 1, passive[i], LEX_OPEN_READ});
+  // Passive dictionaries go to 32-62 first, the range of the passive dictionary set (67),
+  // and only then to 1-31.
+  for (size_t i = 0; i < passive.size() && i < 62; ++i) {
+    const int slot = i < 31 ? 32 + static_cast<int>(i) : static_cast<int>(i) - 30;
+    slots.push_back({slot, passive[i], LEX_OPEN_READ});
+  }
   for (const Slot& s : slots) {
     if (!std::filesystem::exists(s.path, ec)) continue;
     const int rc = LexAttachDictionary(h, s.slot, s.path.c_str(), s.mode);

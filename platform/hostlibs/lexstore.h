@@ -116,8 +116,9 @@ extern "C" {
 
 // --- Sessions (our own entry points) -----------------------------------------------------
 // Opens a session over a folder: "user.lxd" becomes slot 0 (writable), "system.lxd"
-// slot 63 (read-only) and every other "*.lxd" a passive slot 1, 2, ... in name order;
-// missing files are skipped. The folder need not exist when it holds nothing.
+// slot 63 (read-only) and every other "*.lxd" a passive slot in name order: 32, 33, ...
+// 62 (the passive set 67), then 1, 2, ... 31; missing files are skipped. The folder need
+// not exist when it holds nothing.
 int LexOpenSession(const char* folderUtf8, long* handle);
 // An empty session (no dictionary listed).
 int LexCreateSession(long* handle);

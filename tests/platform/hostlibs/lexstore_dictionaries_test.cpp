@@ -187,6 +187,11 @@ TEST_F(Dictionaries, OpenDBExTakesAPassiveSlotLeftOutOfTheSets) {
 TEST_F(Dictionaries, SessionOverAFolderListsUserSystemAndPassiveFiles) {
   for (const char* name : {"system.lxd", "b.lxd", "a.lxd"})
     ASSERT_EQ(DictCreateDB(h_, Path(name).c_str(), GetWhichDB()), 0);
+  {
+    ASSERT_EQ(LexAttachDictionary(h_, 5, Path("b.lxd").c_str(), LEX_OPEN_WRITE), 0);
+    ASSERT_EQ(PutHeadword(5, "passiv"), 0);
+    ASSERT_EQ(DictCloseDBEx(h_, 5), 0);
+  }
   std::ofstream(Path("notes.txt")) << "not a dictionary";
   long folderSession = 0;
   ASSERT_EQ(LexOpenSession(folder_.string().c_str(), &folderSession), 0);
@@ -194,11 +199,15 @@ TEST_F(Dictionaries, SessionOverAFolderListsUserSystemAndPassiveFiles) {
   ASSERT_EQ(DictGetDictList(folderSession, list.data()), 0);
   EXPECT_EQ(std::string(list[0].path), Path("user.lxd"));
   EXPECT_NE(list[0].writable, 0);
-  EXPECT_EQ(std::string(list[1].path), Path("a.lxd"));
-  EXPECT_EQ(std::string(list[2].path), Path("b.lxd"));
-  EXPECT_EQ(list[3].present, 0);
+  // Passive dictionaries lie in 32-62, where the passive set (67) looks for them.
+  EXPECT_EQ(std::string(list[32].path), Path("a.lxd"));
+  EXPECT_EQ(std::string(list[33].path), Path("b.lxd"));
+  EXPECT_EQ(list[34].present, 0);
+  EXPECT_EQ(list[1].present, 0);
   EXPECT_EQ(std::string(list[63].path), Path("system.lxd"));
   EXPECT_EQ(list[63].writable, 0);
+  EXPECT_TRUE(DoesLemmaExist(folderSession, LEX_SET_PASSIVE, "passiv"));
+  EXPECT_FALSE(DoesLemmaExist(folderSession, LEX_SET_0_TO_31, "passiv"));
   EXPECT_EQ(LexCloseSession(folderSession), 0);
   EXPECT_EQ(DictGetDictList(folderSession, list.data()), LEX_E_HANDLE);
 
