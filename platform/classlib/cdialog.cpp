@@ -27,7 +27,7 @@ HWND BuildDialog(const DlgTemplate& t, HWND parent, CWnd* object) {
   d.kind = Kind::Dialog;
   d.className = "#32770";
   d.text = t.caption ? t.caption : "";
-  d.style = t.style & ~WS_CHILD;
+  d.style = t.style & ~(WS_CHILD | WS_VISIBLE);  // a visible template shows once initialised
   d.rect = ToPixels(t.x, t.y, t.cx, t.cy);
   const HWND hwnd = d.hwnd;
   if (object) {
@@ -103,7 +103,9 @@ const char* KindName(const WindowState& c) {
 HWND CreateDialogFromTemplate(UINT templateId, HWND parent) {
   const DlgTemplate* t = FindDialogResource(templateId);
   if (!t || (parent && !Find(parent))) return nullptr;
-  return BuildDialog(*t, parent, nullptr);
+  const HWND hwnd = BuildDialog(*t, parent, nullptr);
+  if (t->style & WS_VISIBLE) Find(hwnd)->style |= WS_VISIBLE;  // nobody to tell
+  return hwnd;
 }
 
 CDialog::CDialog() = default;
@@ -131,7 +133,10 @@ BOOL CDialog::CreateFromTemplate(UINT templateId, CWnd* parent) {
   if (focusDefault && !m_ended) {
     if (const HWND first = FirstTabStop(hwnd)) ::SetFocus(first);
   }
-  return TRUE;
+  // As the platform does, a template with WS_VISIBLE shows its dialog after the
+  // initialisation, so the dialog hears WM_SHOWWINDOW.
+  if ((t->style & WS_VISIBLE) && !m_ended && Find(hwnd)) ShowWindow(SW_SHOW);
+  return Find(hwnd) ? TRUE : FALSE;
 }
 
 BOOL CDialog::Create(UINT templateId, CWnd* parent) {

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kName = 100, kColour = 101, kList = 102, kNoun = 103, kVerb = 104, kAdj = 105,
               kExtended = 106, kApply = 107, kOwnerList = 108, kNotes = 109;
-constexpr UINT kDialog = 200, kMissing = 201;
+constexpr UINT kDialog = 200, kMissing = 201, kVisibleDialog = 202;
 constexpr UINT kPing = WM_USER + 7;
 
 const DlgItemTemplate kItems[] = {
@@ -39,9 +39,10 @@ const DlgItemTemplate kItems[] = {
     {IDHELP, "Button", "&Help", WS_VISIBLE | WS_TABSTOP, 0, 150, 50, 40, 14},
 };
 const DlgTemplate kDialogs[] = {
-    {kDialog, "Test \xDC", WS_POPUP | WS_CAPTION, 0, 0, 200, 200, kItems, std::size(kItems)}};
+    {kDialog, "Test \xDC", WS_POPUP | WS_CAPTION, 0, 0, 200, 200, kItems, std::size(kItems)},
+    {kVisibleDialog, "Shown", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 200, 200, kItems, 2}};
 const StringResource kStrings[] = {{5, "Enter a name.", 13}};
-const ResourceModule kModule = {"test", kStrings, 1, kDialogs, 1, nullptr, 0};
+const ResourceModule kModule = {"test", kStrings, 1, kDialogs, std::size(kDialogs), nullptr, 0};
 
 // The test's dialog: fills its controls, checks the name on OK, counts what it receives.
 class TestDlg : public CDialog {
@@ -518,6 +519,33 @@ TEST_F(DialogTest, BoxesAnnouncedByThePlayerAreAnsweredInTheOrderGiven) {
   EXPECT_EQ(::MessageBox(nullptr, "second", "t", MB_YESNO), IDNO);
   EXPECT_EQ(::MessageBox(nullptr, "third", "t", MB_OK), IDOK);
   EXPECT_EQ(::MessageBox(nullptr, "later", "t", MB_OKCANCEL), IDCANCEL);
+}
+
+// Records when it is initialised and shown.
+class ShowDlg : public CDialog {
+ public:
+  explicit ShowDlg(UINT id) : CDialog(id) {}
+  std::vector<std::string> events;
+
+ protected:
+  BOOL OnInitDialog() override {
+    events.push_back(IsWindowVisible() ? "init visible" : "init");
+    return CDialog::OnInitDialog();
+  }
+  void OnShowWindow(BOOL show, UINT) override { events.push_back(show ? "show" : "hide"); }
+};
+
+TEST_F(DialogTest, ModelessDialogOfAVisibleTemplateIsShownAfterItsInitialisation) {
+  ShowDlg visible(kVisibleDialog), hidden(kDialog);
+  ASSERT_TRUE(visible.Create(kVisibleDialog));
+  ASSERT_TRUE(hidden.Create(kDialog));
+  EXPECT_EQ(visible.events, (std::vector<std::string>{"init", "show"}));
+  EXPECT_TRUE(visible.IsWindowVisible());
+  EXPECT_EQ(hidden.events, (std::vector<std::string>{"init"}));
+  EXPECT_FALSE(hidden.IsWindowVisible());
+  const HWND plain = CreateDialogFromTemplate(kVisibleDialog, nullptr);
+  EXPECT_TRUE(IsWindowVisible(plain));
+  DestroyWindow(plain);
 }
 
 }  // namespace
