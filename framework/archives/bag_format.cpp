@@ -32,9 +32,15 @@ int32_t ReadLE32(const unsigned char* bytes) {
       (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24));
 }
 
+// In pieces: one Read moves at most 2^31-1 bytes, and a count must never be cut to 32 bits.
 void ReadExactly(TStream& Stream, void* Buffer, uint64_t Count) {
-  if (Stream.Read(Buffer, static_cast<int32_t>(Count)) != static_cast<int32_t>(Count)) {
-    throw EBaggage("Unexpected EOF");
+  constexpr uint64_t kPiece = 1u << 30;
+  auto* at = static_cast<unsigned char*>(Buffer);
+  while (Count > 0) {
+    const int32_t want = static_cast<int32_t>(std::min(Count, kPiece));
+    if (Stream.Read(at, want) != want) throw EBaggage("Unexpected EOF");
+    at += want;
+    Count -= static_cast<uint64_t>(want);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -131,35 +132,39 @@ win::LRESULT BaggageMMIOProc(char* Info, unsigned Message, win::LPARAM Param1, w
         info->adwInfo[0] = reinterpret_cast<std::uintptr_t>(stream.release());
         info->lDiskOffset = 0;
         return 0;
-      } catch (const Exception& failure) {
+      } catch (const std::exception& failure) {
+        // Nothing is thrown into the multimedia API, whatever failed.
         info->adwInfo[0] = 0;
-        win::MessageBoxW(nullptr, failure.Message(), u"Baggage",
-                         win::MB_TASKMODAL | win::MB_ICONERROR);
-        TraceBaggage("Baggage.CreateStream @ MMIOProc\r\n" + failure.MessageAnsi());
+        const auto* own = dynamic_cast<const Exception*>(&failure);
+        const WideString message = own != nullptr ? own->Message() : Utf8ToWide(failure.what());
+        win::MessageBoxW(nullptr, message, u"Baggage", win::MB_TASKMODAL | win::MB_ICONERROR);
+        TraceBaggage("Baggage.CreateStream @ MMIOProc\r\n" + WideToAnsi(message));
         return -1;
       }
     }
     case win::MMIOM_READ: {
       TBaggageStream* const stream = StreamOf(info);
-      if (stream == nullptr || Param2 < 0) return -1;
+      if (stream == nullptr || Param1 == 0 || Param2 < 0) return -1;
       try {
         const int32_t got =
             stream->Read(reinterpret_cast<void*>(Param1),
                          static_cast<int32_t>(std::min<win::LPARAM>(Param2, INT32_MAX)));
         info->lDiskOffset += got;
         return got;
-      } catch (const Exception&) {
+      } catch (const std::exception&) {
         return -1;
       }
     }
     case win::MMIOM_SEEK: {
       TBaggageStream* const stream = StreamOf(info);
       if (stream == nullptr) return -1;
+      // An origin other than the three must not wrap into one of them: it moves to 0.
+      const int origin = Param2 >= soBeginning && Param2 <= soEnd ? static_cast<int>(Param2) : 3;
       try {
         info->lDiskOffset = static_cast<int32_t>(
-            stream->Seek(static_cast<int32_t>(Param1), static_cast<TSeekOrigin>(Param2)));
+            stream->Seek(static_cast<int32_t>(Param1), static_cast<TSeekOrigin>(origin)));
         return 0;
-      } catch (const Exception&) {
+      } catch (const std::exception&) {
         return -1;
       }
     }

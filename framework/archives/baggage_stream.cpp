@@ -270,6 +270,11 @@ int64_t TBaggageStream::Seek(int64_t Offset, TSeekOrigin Origin) {
   return position_;
 }
 
+void TBaggageStream::SetFlags(TBaggageStreamFlags Value) {
+  flags_ = Value;
+  if (!IsRemoteSource()) flags_ &= static_cast<TBaggageStreamFlags>(~ReadAhead);
+}
+
 void TBaggageStream::SetBuffered(bool On, int32_t CopyBase) {
   if (On) {
     flags_ |= Buffered;

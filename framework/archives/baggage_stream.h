@@ -46,6 +46,10 @@ class TBaggageStream : public TStream {
   void LoadWhole();
 
   TBaggageStreamFlags Flags() const { return flags_; }
+  // Changes how later reads go (ReadPaged, Buffered ...); the source stays as it was opened,
+  // so Writeable, NoBuffer and External take effect only at creation, and ReadAhead stays
+  // off for local sources.
+  void SetFlags(TBaggageStreamFlags Value);
   // Switches the in-memory copy on or off; the copy's offset 0 holds item position CopyBase.
   void SetBuffered(bool On, int32_t CopyBase = 0);
   TMemoryStream& Copy() { return copy_; }

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,9 +20,20 @@
 
 namespace {
 
-std::string ScratchFile(const char* extension) {
-  return "/tmp/archives_fuzz_" + std::to_string(::getpid()) + extension;
+// A folder of this process's own, so that the parts and references a fuzzed archive names
+// can only reach files of this run.
+// Kept alive to the very end, as the exit handler removes it.
+const std::string& ScratchFolder() {
+  static const std::string* const folder = [] {
+    auto* path = new std::string("/tmp/archives_fuzz_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(*path);
+    std::atexit([] { std::filesystem::remove_all(ScratchFolder()); });
+    return path;
+  }();
+  return *folder;
 }
+
+std::string ScratchFile(const char* extension) { return ScratchFolder() + "/x" + extension; }
 
 void WriteFile(const std::string& path, const uint8_t* data, std::size_t size) {
   if (FILE* f = std::fopen(path.c_str(), "wb")) {

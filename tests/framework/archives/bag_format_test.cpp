@@ -185,6 +185,12 @@ TEST(BagDirectory, RefusesDamagedHeadersWithTheirMessages) {
     cases.push_back({"directory cut short", b, "Unexpected EOF"});
   }
   {
+    BagLayout v2;
+    v2.version = 2;
+    const std::string b = bagtest::BuildArchive(ThreeItems(), v2).substr(0, 14 + 3 * 21 - 1);
+    cases.push_back({"version 2 directory cut short", b, "Unexpected EOF"});
+  }
+  {
     std::string b = good;
     b[36] = 13;  // first entry's name length
     cases.push_back({"name length", b, "Wrong baggage entry name length!"});
@@ -292,4 +298,11 @@ TEST(BagDetection, HasBaggageAndHasAppendedBaggage) {
   EXPECT_TRUE(HasBaggage(orphan, false));
   EXPECT_EQ(BaggageErrorOf([&] { HasBaggage(orphan, true); }),
             "Could not read baggage location \"" + folder.Native("orphan.bag") + "\"!");
+  // A sibling that is not there fails as its stream fails to open.
+  const WideString lonely = folder.Write("lonely.exe", bagtest::FakeProgram(128, -128));
+  EXPECT_TRUE(HasBaggage(lonely, false));
+  const std::string message = BaggageErrorOf([&] { HasBaggage(lonely, true); });
+  EXPECT_EQ(message.rfind("TBaggageStream.Create failed (" + folder.Native("lonely.bag") + ")!", 0),
+            0u)
+      << message;
 }

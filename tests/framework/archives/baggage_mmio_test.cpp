@@ -115,6 +115,56 @@ TEST_F(MultimediaTest, MissingItemShowsAMessageAndFailsTheOpen) {
   EXPECT_EQ(BaggageMMIOProc(reinterpret_cast<char*>(&info), win::MMIOM_WRITE, 0, 0), 0);
 }
 
+TEST_F(MultimediaTest, FailedOpenShowsATaskModalErrorBoxAndTracesTheMessage) {
+  static std::vector<std::string>* lines = nullptr;
+  std::vector<std::string> seen;
+  lines = &seen;
+  BaggageTrace = [](const AnsiString& text) { lines->push_back(text); };
+  unsigned type = 0;
+  win::SetMessageBoxHandler([&](const std::u16string&, const std::u16string&, unsigned t) {
+    type = t;
+    return win::IDOK;
+  });
+  win::MMIOINFO info;
+  std::string name = "x.BAG+NONE.WAV";
+  const win::LRESULT result = BaggageMMIOProc(reinterpret_cast<char*>(&info), win::MMIOM_OPEN,
+                                              reinterpret_cast<win::LPARAM>(name.c_str()), 0);
+  BaggageTrace = nullptr;
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(info.adwInfo[0], 0u);
+  EXPECT_EQ(type, win::MB_TASKMODAL | win::MB_ICONERROR);
+  const std::string expected =
+      "Baggage.CreateStream @ MMIOProc\r\nTBaggageStream.Create failed (NONE.WAV)!\r\n";
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back().rfind(expected, 0), 0u) << seen.back();
+}
+
+TEST_F(MultimediaTest, SeekAndReadArgumentsOutsideTheirRangeAreSafe) {
+  win::MMIOINFO info;
+  std::string name = "x.BAG+CLICK.WAV";
+  ASSERT_EQ(BaggageMMIOProc(reinterpret_cast<char*>(&info), win::MMIOM_OPEN,
+                            reinterpret_cast<win::LPARAM>(name.c_str()), 0),
+            0);
+  auto* const proc = reinterpret_cast<char*>(&info);
+  struct Case {
+    win::LPARAM offset;
+    win::LPARAM origin;
+    int32_t expected;
+  };
+  // Origins other than 0, 1 and 2 move to 0, also those whose low bits look like one.
+  const Case cases[] = {{100, 0, 100},   {10, 1, 110}, {-4, 2, 2000}, {100, 7, 0},
+                        {100, 65536, 0}, {100, -1, 0}, {-50, 0, 0},   {99999, 0, 2004}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(BaggageMMIOProc(proc, win::MMIOM_SEEK, c.offset, c.origin), 0);
+    EXPECT_EQ(info.lDiskOffset, c.expected) << c.offset << " " << c.origin;
+  }
+  EXPECT_EQ(BaggageMMIOProc(proc, win::MMIOM_READ, 0, 10), -1);  // no buffer
+  char buffer[8];
+  EXPECT_EQ(BaggageMMIOProc(proc, win::MMIOM_READ, reinterpret_cast<win::LPARAM>(buffer), -1), -1);
+  EXPECT_EQ(BaggageMMIOProc(proc, win::MMIOM_CLOSE, 0, 0), 0);
+  EXPECT_EQ(info.adwInfo[0], 0u);
+}
+
 TEST(MultimediaProcedures, InstallationsAreCounted) {
   InstallCustomMMIOProc("TST ");
   InstallCustomMMIOProc("tst ");

@@ -159,6 +159,21 @@ TEST_F(ItemStreamTest, ReadAheadAndCacheAfterReadAreDroppedForLocalItems) {
   EXPECT_EQ(stream->SourceState, 1);
 }
 
+TEST_F(ItemStreamTest, FlagsChangedAfterCreationSteerLaterReads) {
+  // The launch control turns paged reading off before it loads a whole file.
+  auto stream = Open("SECRET.BIN", flags::ReadPaged);
+  std::string head(600, '\0');
+  ASSERT_EQ(stream->Read(head.data(), 600), 600);
+  EXPECT_EQ(stream->PageCache().Count(), 2);
+  stream->SetFlags(stream->Flags() & ~flags::ReadPaged);
+  EXPECT_EQ(stream->Flags(), 0);
+  EXPECT_EQ(head + ReadAll(*stream, 333), items_[2].data);
+  EXPECT_EQ(stream->PageCache().Count(), 2);  // no page read since
+  // Read-ahead serves remote sources only, also when asked for later.
+  stream->SetFlags(flags::ReadAhead | flags::Buffered);
+  EXPECT_EQ(stream->Flags(), flags::Buffered);
+}
+
 TEST_F(ItemStreamTest, BufferedCopyHoldsWhatWasRead) {
   auto stream = Open("ITEM.BIN", flags::Buffered);
   std::string part(400, '\0');

@@ -377,6 +377,13 @@ TEST(ArchiveSet, TracePointsOfOpenAndCreateStream) {
       "TBaggage.Initialize",      "TBaggage.Open #1",         "TBaggage.Open #3",
       "TBaggage.CreateStream #1", "TBaggage.CreateStream #2", "TBaggage.CreateStream #3"};
   EXPECT_EQ(seen, expected);
+
+  // A folder takes the second road and opens no stream.
+  seen.clear();
+  BaggageTrace = [](const AnsiString& text) { lines->push_back(text); };
+  set.Open(folder.Wide());
+  BaggageTrace = nullptr;
+  EXPECT_EQ(seen, (std::vector<std::string>{"TBaggage.Open #1", "TBaggage.Open #2"}));
 }
 
 TEST(ArchiveSet, WindowsFormPathsReachTheSameFiles) {
