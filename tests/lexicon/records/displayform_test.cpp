@@ -39,6 +39,17 @@ TEST(MakeDisplayForm, DerivesTheFormByLanguageAndType) {
       {"Spanish ir alone", 2, 1, "", "ir", "i", "ir"},
       {"Spanish with word text", 2, 1, "'habl'", "habl", "a", "habl"},
       {"English untouched", 1, 3, "'house'", "", "adf", "house"},
+      {"comma first", 0, 5, ",a", "", "", " a"},
+      {"comma first before a dash", 0, 5, ",-a", "", "", "-a"},
+      {"bar last after a dash", 0, 5, "a-|", "", "", "a-"},
+      {"determiner jenig", 0, 7, "'derjenig'", "", "", "derjenige"},
+      {"determiner welch alone", 0, 6, "'welch'", "", "", "welche"},
+      {"determiner stem inside a word", 0, 6, "'alles'", "", "", "alles"},
+      {"German type 4 untouched", 0, 4, "'schnell'", "", "adf", "schnell"},
+      {"default locale keeps a small umlaut", 0, 9, "'\xE4gypten'", "", "", "\xE4gypten"},
+      {"Spanish other type", 2, 3, "", "casa", "a", "casa"},
+      {"Spanish other bracket", 2, 1, "", "habl", "x", "habl"},
+      {"French untouched", 4, 1, "", "parl", "a", "parl"},
   };
   for (const Case& c : cases) {
     sourcepart p;
