@@ -231,6 +231,18 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return result;
 }
 
+BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+
+BOOL CWnd::WalkPreTranslateTree(HWND stop, MSG* msg) {
+  for (HWND h = msg ? msg->hwnd : nullptr; h;) {
+    if (CWnd* wnd = FromHandlePermanent(h); wnd && wnd->PreTranslateMessage(msg)) return TRUE;
+    const WindowState* s = Find(h);  // a filter may have destroyed it
+    if (h == stop || !s || !(s->style & WS_CHILD)) break;
+    h = s->parent;
+  }
+  return FALSE;
+}
+
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   WindowState* s = Find(m_hWnd);
   return s ? wndlayer::ClassProc(*s, message, wParam, lParam) : 0;

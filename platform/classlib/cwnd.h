@@ -55,6 +55,12 @@ class CWnd : public CObject {
   BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
   LRESULT SendDlgItemMessage(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  // The message filter: sees a queued message for this window or one of its children before
+  // it is dispatched (keys, timers, posted commands); TRUE keeps it from being dispatched.
+  virtual BOOL PreTranslateMessage(MSG* msg);
+  // Offers a message to the filters of its target window and then of the target's parents,
+  // up to `stop` (nullptr: the top-level window); TRUE when one took it.
+  static BOOL WalkPreTranslateTree(HWND stop, MSG* msg);
   virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
   // --- family ---

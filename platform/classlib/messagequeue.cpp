@@ -63,10 +63,12 @@ int PumpMessages() {
   auto& q = Queue().messages;
   while (!q.empty()) {
     if (q.front().message == WM_QUIT) break;
-    const MSG msg = q.front();
+    MSG msg = q.front();
     q.pop_front();
-    DispatchMessage(&msg);
     ++count;
+    // The windows' message filters see it first, as in the class library's message loop.
+    if (msg.hwnd && CWnd::WalkPreTranslateTree(nullptr, &msg)) continue;
+    DispatchMessage(&msg);
   }
   return count;
 }

@@ -8,7 +8,9 @@
 #include "platform/classlib/wintypes.h"
 
 // Dispatches waiting messages, including those posted while dispatching, until the queue is
-// empty; answers how many were dispatched. Stops early at WM_QUIT, which stays queued.
+// empty, each first offered to the message filters of its window and that window's parents
+// (CWnd::PreTranslateMessage); answers how many were taken from the queue. Stops early at WM_QUIT,
+// which stays queued.
 int PumpMessages();
 // Takes the next message without waiting; FALSE when the queue is empty.
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);

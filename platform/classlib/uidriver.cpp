@@ -375,18 +375,20 @@ DialogPlayer& DialogPlayer::RightClickAt(int id, int x, int y) {
   return Pump();
 }
 
+// Keys arrive through the queue, so the message filters of the control and its parents see
+// them before the control does.
 DialogPlayer& DialogPlayer::PressChar(int id, char ch) {
   const HWND h = Control(id, "key");
   ::SetFocus(h);
-  SendMessage(h, WM_CHAR, static_cast<unsigned char>(ch), 1);
+  PostMessage(h, WM_CHAR, static_cast<unsigned char>(ch), 1);
   return Pump();
 }
 
 DialogPlayer& DialogPlayer::PressKey(int id, UINT virtualKey) {
   const HWND h = Control(id, "key");
   ::SetFocus(h);
-  SendMessage(h, WM_KEYDOWN, virtualKey, 1);
-  SendMessage(h, WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u));
+  PostMessage(h, WM_KEYDOWN, virtualKey, 1);
+  PostMessage(h, WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u));
   return Pump();
 }
 

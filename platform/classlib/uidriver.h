@@ -72,7 +72,7 @@ class DialogPlayer {
   DialogPlayer& ClickAt(int id, int x, int y);
   DialogPlayer& RightClickAt(int id, int x, int y);
   // A key while the control has the focus: a character (WM_CHAR) or a virtual key
-  // (WM_KEYDOWN and WM_KEYUP).
+  // (WM_KEYDOWN and WM_KEYUP), posted, so that message filters see it first.
   DialogPlayer& PressChar(int id, char ch);
   DialogPlayer& PressKey(int id, UINT virtualKey);
   DialogPlayer& Focus(int id);

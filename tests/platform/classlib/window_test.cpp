@@ -469,4 +469,29 @@ TEST_F(WindowTest, TypingMovesTheFocusAndTheFieldLeftHearsIt) {
   EXPECT_EQ(p.FocusId(), 3);
 }
 
+// A top-level window whose message filter keeps Enter from its children.
+class EnterFilter : public CWnd {
+ public:
+  int taken = 0;
+  BOOL PreTranslateMessage(MSG* msg) override {
+    if (msg->message != WM_KEYDOWN || msg->wParam != VK_RETURN) return FALSE;
+    ++taken;
+    return TRUE;
+  }
+};
+
+TEST_F(WindowTest, QueuedKeysPassTheMessageFiltersUpThroughTheParents) {
+  EnterFilter top;
+  ASSERT_TRUE(top.Create("Frame", "", WS_OVERLAPPED | WS_VISIBLE, RECT{}, nullptr, 0));
+  CWnd middle;
+  ASSERT_TRUE(middle.Create("Pane", "", WS_CHILD | WS_VISIBLE, RECT{}, &top, 5));
+  RowList list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE, RECT{}, &middle, 7));
+  DialogPlayer p(middle.m_hWnd);
+  p.PressKey(7, VK_RETURN).PressKey(7, VK_DOWN).PressChar(7, '-');
+  EXPECT_EQ(top.taken, 1);
+  EXPECT_EQ(list.events, (std::vector<std::string>{"key 40", "char -"}));
+  top.DestroyWindow();
+}
+
 }  // namespace
