@@ -47,8 +47,19 @@ void CheckTransferParts(const std::string& text, int convert) {
   if (result != 0 && result != kPartsTooManyFields && result != kPartsTooManyRecords) std::abort();
   static std::vector<char> out(kTransferPartsTextSize);
   int length = 0;
-  WriteTransferParts(parts.data(), count, out.data(), length, convert);
+  const int written = WriteTransferParts(parts.data(), count, out.data(), length, convert);
   if (length < 0 || length >= kTransferPartsTextSize || out[length] != '\0') std::abort();
+  if (written == 0 && convert == 0) {
+    // Read back, every record comes again with its number.
+    const char* body = std::strchr(out.data(), '\t');
+    static std::vector<transpart> again(kMaxTransferParts);
+    int againCount = 0;
+    ReadTransferParts(again.data(), againCount, body == nullptr ? "" : body + 1, 0);
+    if (againCount != count) std::abort();
+    for (int i = 0; i < count; ++i) {
+      if (again[i].number != parts[i].number) std::abort();
+    }
+  }
 }
 
 void CheckLemmaIndex(const std::string& text) {
