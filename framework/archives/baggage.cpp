@@ -60,10 +60,13 @@ std::vector<WideString> ListArchiveParts(const WideString& Text) {
 }
 
 // A referenced archive must lie beside the archive that names it: names that carry a
-// folder part are not followed.
+// folder part are not followed, nor names with control bytes (a zero byte would end the
+// file name early and name another file).
 bool IsPlainFileName(const AnsiString& Name) {
-  return !Name.empty() && Name.find_first_of("\\/:") == AnsiString::npos && Name != "." &&
-         Name != "..";
+  const bool control = std::any_of(Name.begin(), Name.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+  return !Name.empty() && !control && Name.find_first_of("\\/:") == AnsiString::npos &&
+         Name != "." && Name != "..";
 }
 
 WideString Dequoted(const WideString& Text, char16_t Quote) {

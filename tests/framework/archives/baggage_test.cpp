@@ -75,12 +75,16 @@ TEST(ArchiveSet, PartsOpenAsFurtherLocationsAndTheLastOpenedWins) {
 TEST(ArchiveSet, ZeroSizedReferencesOpenTheNamedArchivesOnceEach) {
   TestFolder folder;
   std::filesystem::create_directories(folder.Native("sub"));
-  // a names b and c; b names a again and itself; c names an archive outside its folder.
+  // a names b and c; b names a again and itself; c names an archive outside its folder and
+  // one whose name a zero byte would cut short.
   folder.WriteArchive("sub/a.bag",
                       {{"B.BAG", "", false}, {"C.bag", "", false}, {"A.TXT", "a", false}});
   folder.WriteArchive("sub/b.bag",
                       {{"A.BAG", "", false}, {"B.BAG", "", false}, {"B.TXT", "b", false}});
-  folder.WriteArchive("sub/C.bag", {{"../EVIL.BAG", "", false}, {"C.TXT", "c", false}});
+  folder.WriteArchive("sub/C.bag", {{"../EVIL.BAG", "", false},
+                                    {std::string("E\0\0\0.bag", 8), "", false},
+                                    {"C.TXT", "c", false}});
+  folder.WriteArchive("sub/E", {{"EVIL.TXT", "evil", false}});
   folder.WriteArchive("EVIL.BAG", {{"EVIL.TXT", "evil", false}});
   TBaggage set;
   set.Open(folder.Wide("sub/a.bag"));
