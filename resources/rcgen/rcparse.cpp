@@ -364,6 +364,13 @@ class Parser {
   }
 
   long long Primary() {
+    // Signs and parentheses nest; a runaway nesting is an error, not a stack overflow.
+    struct Depth {
+      int& d;
+      explicit Depth(int& depth) : d(++depth) {}
+      ~Depth() { --d; }
+    } depth(depth_);
+    if (depth_ > 64) Fail("expression nested too deeply");
     if (tok_.kind == Tok::Minus) {
       Next();
       return -Primary();
@@ -684,6 +691,7 @@ class Parser {
   Script& out_;
   std::map<std::string, long long> defines_;
   std::uint32_t lastAdded_ = 0;  // the bits the last style expression named
+  int depth_ = 0;                // nesting of the expression being read
   std::size_t pos_ = 0;
   int line_ = 1;
   Token tok_;

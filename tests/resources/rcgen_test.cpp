@@ -130,7 +130,20 @@ TEST(RcParse, MalformedScriptsReportTheirLine) {
       {"STRINGTABLE BEGIN 1 \"a\\q\" END", "t.rc:1: unknown escape"},
       {"1 MENU BEGIN\nPOPUP \"a\" BEGIN\nMENUITEM \"b\"\nEND END", "t.rc:4: expected ','"},
       {"UNKNOWN 1", "t.rc:1: unknown statement or name UNKNOWN"},
+      {"STRINGTABLE BEGIN\n(((((1)))) \"a\" END", "t.rc:2: expected ')'"},
   };
+  // A runaway nesting of signs or parentheses is reported, not followed down the stack.
+  for (const std::string open : {"(", "-"}) {
+    std::string script = "STRINGTABLE BEGIN\n";
+    for (int i = 0; i < 100000; ++i) script += open;
+    try {
+      Parse(script + "1 \"a\" END");
+      ADD_FAILURE() << "accepted";
+    } catch (const rc::ParseError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("t.rc:2: expression nested too deeply", 0), 0u)
+          << e.what();
+    }
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     try {
