@@ -1,7 +1,9 @@
 #include "framework/archives/baggage_stream.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -215,6 +217,18 @@ TEST(ItemStream, PlainFilesOpenByPathAndGrowWhenWritten) {
   const std::string message =
       BaggageErrorOf([&] { TBaggageStream stream(Utf8ToWide(missing), flags::External, &set); });
   EXPECT_EQ(message.rfind("TBaggageStream.Create failed (" + missing + ")!\r\n", 0), 0u) << message;
+
+  // An unbuffered file names the file with its full path when it cannot be opened.
+  const std::string relative = "no_such_item_" + std::to_string(::getpid()) + ".bin";
+  const std::string unbuffered = BaggageErrorOf([&] {
+    TBaggageStream stream(Utf8ToWide(relative), flags::External | flags::NoBuffer, &set);
+  });
+  const std::string expanded = (std::filesystem::current_path() / relative).string();
+  EXPECT_EQ(unbuffered.rfind("TBaggageStream.Create failed (" + relative +
+                                 ")!\r\nCannot open file \"" + expanded + "\". ",
+                             0),
+            0u)
+      << unbuffered;
 }
 
 TEST(ItemStream, PagedReadThroughAPageAlreadyCached) {
