@@ -512,6 +512,7 @@ class Parser {
     ExpectComma();
     d.cy = Number();
     if (SkipComma()) Number();  // help id of DIALOGEX
+    bool hasCaption = false;
     for (;;) {
       if (IsWord("STYLE")) {
         Next();
@@ -522,7 +523,7 @@ class Parser {
       } else if (IsWord("CAPTION")) {
         Next();
         d.caption = ExpectText();
-        d.style |= WS_CAPTION;
+        hasCaption = true;
       } else if (IsWord("FONT")) {
         Next();
         Number();
@@ -539,6 +540,7 @@ class Parser {
         break;
       }
     }
+    if (hasCaption) d.style |= WS_CAPTION;  // whether STYLE comes before or after it
     ExpectWord("BEGIN");
     while (!IsWord("END")) {
       if (tok_.kind == Tok::End) Fail("dialog " + std::to_string(id) + " is not closed by END");

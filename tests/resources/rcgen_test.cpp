@@ -72,6 +72,17 @@ TEST(RcParse, TextsBecomeWindows1252WithEscapes) {
   EXPECT_EQ(s.strings[1].text, "a\"b\n\\");
 }
 
+TEST(RcParse, CaptionGivesATitleBarWhereverStyleStands) {
+  for (const char* script : {"5 DIALOG 0,0,1,1\nCAPTION \"x\"\nSTYLE WS_POPUP\nBEGIN END",
+                             "5 DIALOG 0,0,1,1\nSTYLE WS_POPUP\nCAPTION \"x\"\nBEGIN END"}) {
+    SCOPED_TRACE(script);
+    const rc::Script s = Parse(script);
+    ASSERT_EQ(s.dialogs.size(), 1u);
+    EXPECT_EQ(s.dialogs[0].style, WS_POPUP | WS_CAPTION);
+  }
+  EXPECT_EQ(Parse("5 DIALOG 0,0,1,1 STYLE WS_POPUP BEGIN END").dialogs[0].style, WS_POPUP);
+}
+
 TEST(RcParse, TablesAreSortedByNumber) {
   const rc::Script s =
       Parse("STRINGTABLE BEGIN 30 \"c\" 10 \"a\" END STRINGTABLE BEGIN 20 \"b\" END");
