@@ -22,6 +22,7 @@
 #include "platform/automation/errorinfo.h"
 #include "platform/win/filemapping.h"
 #include "platform/win/kernelobject.h"
+#include "platform/win/namedevent.h"
 #include "platform/win/namedpresence.h"
 
 namespace channeltest {
@@ -159,6 +160,33 @@ TEST_F(Channel, ServerEndsWithCodeZeroWhenTheClientFreesEverything) {
     server.Reset();
     registry.Reset();  // frees the registry; the cached server object remains
   }                    // the connection's destruction frees the server object, the last one
+  EXPECT_EQ(WaitServerExit(), 0);
+}
+
+// Every request is answered, the free included: the client waits for that answer (so the
+// next request cannot overwrite it) but does not read it.
+TEST_F(Channel, FreeWaitsForItsAnswerWithoutReadingIt) {
+  StartServer();
+  TSharedMemoryConnection client;
+  Configure(client);
+  ComPtr<ISetServer> server = GetSetServer(client);
+  ASSERT_TRUE(server);
+  ComPtr<ISetStream> stream;
+  ASSERT_EQ(server->CreateFileStream(u"/tmp/x", 0, 0, stream), S_OK);
+  stream.Reset();  // the free of object 1
+
+  const uid_t user = win::ChannelUserId();
+  win::NamedFileMapping peer("hvSetMemory" + suffix_, kChannelMappingSize, user);
+  const uint8_t freeReply[8] = {0x05, 0xDB, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(std::memcmp(peer.View().data(), freeReply, 8), 0) << "the answer is in the mapping";
+  win::NamedEvent response("hvSetResponseEvent" + suffix_, user);
+  EXPECT_FALSE(response.TryWait()) << "its signal was taken by the client";
+
+  WideString name;
+  EXPECT_EQ(server->GetUserName(name), S_OK) << "the next exchange keeps in step";
+  EXPECT_EQ(name, u"channel-tester");
+  server.Reset();
+  client.Disconnect();
   EXPECT_EQ(WaitServerExit(), 0);
 }
 
