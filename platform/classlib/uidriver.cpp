@@ -359,10 +359,31 @@ LPARAM PointParam(int x, int y) {
   return MAKELPARAM(static_cast<WORD>(static_cast<short>(x)),
                     static_cast<WORD>(static_cast<short>(y)));
 }
+
+// A button press over a child is first reported to its ancestors (WM_PARENTNOTIFY with the
+// point in each one's client coordinates), unless a child on the way has
+// WS_EX_NOPARENTNOTIFY.
+void NotifyAncestorsOfPress(HWND control, UINT message, int x, int y) {
+  POINT p{x, y};
+  CWnd::FromHandle(control)->ClientToScreen(&p);
+  for (HWND h = control;;) {
+    const WindowState* s = Find(h);
+    if (!s || !(s->style & WS_CHILD) || (s->exStyle & WS_EX_NOPARENTNOTIFY)) return;
+    const HWND parent = s->parent;
+    CWnd* parentWnd = CWnd::FromHandle(parent);
+    if (!parentWnd) return;
+    POINT local = p;
+    parentWnd->ScreenToClient(&local);
+    SendMessage(parent, WM_PARENTNOTIFY, MAKEWPARAM(static_cast<WORD>(message), 0),
+                PointParam(local.x, local.y));
+    h = parent;
+  }
+}
 }  // namespace
 
 DialogPlayer& DialogPlayer::ClickAt(int id, int x, int y) {
   const HWND h = Control(id, "click");
+  NotifyAncestorsOfPress(h, WM_LBUTTONDOWN, x, y);
   SendMessage(h, WM_LBUTTONDOWN, MK_LBUTTON, PointParam(x, y));
   SendMessage(h, WM_LBUTTONUP, 0, PointParam(x, y));  // a dead control ignores it
   return Pump();
@@ -370,6 +391,7 @@ DialogPlayer& DialogPlayer::ClickAt(int id, int x, int y) {
 
 DialogPlayer& DialogPlayer::RightClickAt(int id, int x, int y) {
   const HWND h = Control(id, "right-click");
+  NotifyAncestorsOfPress(h, WM_RBUTTONDOWN, x, y);
   SendMessage(h, WM_RBUTTONDOWN, MK_RBUTTON, PointParam(x, y));
   SendMessage(h, WM_RBUTTONUP, 0, PointParam(x, y));
   return Pump();

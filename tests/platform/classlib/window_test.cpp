@@ -494,4 +494,39 @@ TEST_F(WindowTest, QueuedKeysPassTheMessageFiltersUpThroughTheParents) {
   top.DestroyWindow();
 }
 
+// Records the presses its children report.
+class PressWatcher : public CWnd {
+ public:
+  std::vector<std::string> reports;
+
+ protected:
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    if (message == WM_PARENTNOTIFY) {
+      const DWORD_PTR at = static_cast<DWORD_PTR>(lParam);
+      reports.push_back(std::to_string(GetDlgCtrlID()) + ": " +
+                        std::to_string(LOWORD(static_cast<DWORD_PTR>(wParam))) + " at " +
+                        std::to_string(static_cast<short>(LOWORD(at))) + "," +
+                        std::to_string(static_cast<short>(HIWORD(at))));
+      return TRUE;
+    }
+    return CWnd::OnWndMsg(message, wParam, lParam, result);
+  }
+};
+
+TEST_F(WindowTest, PressOnAChildIsReportedToItsAncestors) {
+  PressWatcher top, pane;
+  ASSERT_TRUE(
+      top.Create("Frame", "", WS_OVERLAPPED | WS_VISIBLE, RECT{100, 100, 400, 400}, nullptr, 0));
+  ASSERT_TRUE(pane.Create("Pane", "", WS_CHILD | WS_VISIBLE, RECT{10, 20, 210, 220}, &top, 5));
+  CListBox list, quiet;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE, RECT{3, 4, 50, 50}, &pane, 7));
+  ASSERT_TRUE(quiet.CreateEx(WS_EX_NOPARENTNOTIFY, "ListBox", "", WS_CHILD | WS_VISIBLE,
+                             RECT{60, 4, 90, 50}, &pane, 8));
+  DialogPlayer p(pane.m_hWnd);
+  p.RightClickAt(7, 1, 2).ClickAt(8, 1, 1);
+  EXPECT_EQ(pane.reports, std::vector<std::string>{"5: 516 at 4,6"});  // WM_RBUTTONDOWN
+  EXPECT_EQ(top.reports, std::vector<std::string>{"0: 516 at 14,26"});
+  top.DestroyWindow();
+}
+
 }  // namespace
