@@ -170,6 +170,9 @@ void TBaggage::Open(const WideString& Location) {
           lastPattern = text;
         }
         addReferences();
+        // A file listed before it was opened by another road (a program's sibling that its
+        // own archive also names) is not opened again.
+        while (partIndex < further.size() && ContainsPath(opened, further[partIndex])) ++partIndex;
         if (partIndex >= further.size()) break;
         text = further[partIndex++];
         ext = kBagExt;

@@ -157,6 +157,15 @@ TEST(ArchiveSet, AppendedArchiveContinuesInItsSiblingAndItsParts) {
   EXPECT_EQ(ReadItem(set, "C.TXT"), "in part");
   EXPECT_EQ(ReadItem(set, "S.TXT"), "sibling");
 
+  // A program whose archive also names its sibling opens that sibling once.
+  folder.Write("twice.exe", bagtest::ProgramWithArchive(
+                                300, {{"TWICE.BAG", "", false}, {"A.TXT", "a", false}}, layout));
+  folder.WriteArchive("twice.bag", {{"B.TXT", "b", false}});
+  TBaggage twice;
+  twice.Open(folder.Wide("twice.exe"));
+  EXPECT_EQ(LocationPaths(twice),
+            (std::vector<std::string>{folder.Native("twice.bag"), folder.Native("twice.exe")}));
+
   // Without the continuation only the program's own archive opens.
   folder.Write("solo.exe", bagtest::ProgramWithArchive(700, {{"A.TXT", "solo", false}}, {}));
   folder.WriteArchive("solo.bag", {{"B.TXT", "unused", false}});
