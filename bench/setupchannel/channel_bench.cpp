@@ -44,8 +44,13 @@ void BM_InvokeRoundTrip(benchmark::State& state) {
     TSharedMemoryConnection client;
     client.SetNameSuffix(suffix);
     ComPtr<ISetServer> setServer = GetSetServer(client);
+    if (!setServer) {
+      state.SkipWithError("no server object");
+      kill(server, SIGKILL);
+    }
     WideString name;
     for (auto _ : state) {
+      if (!setServer) break;
       if (setServer->GetUserName(name) != S_OK) state.SkipWithError("call failed");
       benchmark::DoNotOptimize(name);
     }

@@ -34,6 +34,9 @@ enum RegDataType : int32_t {
   rdtBinary = 4
 };
 
+// Scoped: the run time's stream origins use the same names.
+enum class SeekOrigin : int32_t { soBeginning = 0, soCurrent = 1, soEnd = 2 };
+
 struct ISetStream : IDispatch {
   virtual HRESULT Read(int32_t Count, OleVariant& Result) = 0;
   virtual HRESULT Write(const OleVariant& Data, int32_t& Result) = 0;
