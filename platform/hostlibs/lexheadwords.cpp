@@ -156,7 +156,8 @@ int DictDeleteTargetLemmaIndexes(long handle, int dict, const char* lemma) {
   auto st = db->Prepare("DELETE FROM target WHERE lemma = ?");
   if (!st) return db->LastError();
   st->BindBlob(1, lemma, static_cast<int>(std::strlen(lemma)));
-  return st->Step() == SQLITE_DONE ? LEX_OK : db->LastError();
+  if (st->Step() != SQLITE_DONE) return db->LastError();
+  return db->Changes() > 0 ? LEX_OK : LEX_NOT_FOUND;
 }
 
 int DoesLemmaExist(long handle, int dict, const char* headword) {

@@ -111,6 +111,9 @@ struct SGList {
   int count;
   SGRecord records[1];  // count records follow (the block holds at least one)
 };
+// Callers address names as list + 132 + 520 x index + 64 x language.
+static_assert(offsetof(SGList, records) == 4);
+static_assert(offsetof(SGRecord, names) == 128);
 
 extern "C" {
 
@@ -175,11 +178,13 @@ int DictGetLemmaIndexes(long handle, int dict, const char* text, int mode, char*
 int DictGetNextLemmaIndexes(long handle, int dict, char* indexText, char* headword);
 int DictGetPrevLemmaIndexes(long handle, int dict, char* indexText, char* headword);
 int DictUpdateLemmaIndexes(long handle, int dict, const char* headword, const char* text);
+// LEX_NOT_FOUND when there was nothing to delete.
 int DictDeleteLemmaIndexes(long handle, int dict, const char* headword);
 
 int DictGetTargetLemmaIndexes(long handle, int dict, const char* lemma, int mode, char* text,
                               int flags);
 int DictUpdateTargetLemmaIndexes(long handle, int dict, const char* lemma, const char* text);
+// LEX_NOT_FOUND when there was nothing to delete.
 int DictDeleteTargetLemmaIndexes(long handle, int dict, const char* lemma);
 
 // Non-zero when the headword is in dict or in a dictionary of the set dict (64-67).
@@ -267,9 +272,11 @@ int FindChildSG(const SGList* list, const char* parentKey, int* index);
 int FindParentSG(const SGList* list, const char* key, int* index);
 int FindIndexByExternNameSG(const SGList* list, const char* name, int* index, int language);
 int IsInListSG(const SGList* list, const char* key);
-// Non-zero when a lies below b (b an ancestor of a); by key.
+// Non-zero when a lies below b (b an ancestor of a) or is b itself, so that nothing is
+// moved under itself; by key.
 int IsSubEntrySG(const SGList* list, const char* a, const char* b);
-// Same as IsSubEntrySG on dict's stored list, with a and b keys or display names.
+// Strictly below (a is not b), on dict's stored list and then the global one, with a and b
+// keys or display names.
 int IsSubEntryDBSG(long handle, int dict, const char* a, const char* b);
 // The record with the parent, key and dictionary of record; mark and language are not
 // part of the match.

@@ -197,6 +197,7 @@ TEST_F(Headwords, TargetLemmaIndexesAreKeptByExactLemma) {
   EXPECT_EQ(DictGetTargetLemmaIndexes(h_, 0, "House.", 3, text, 0), 80);
   ASSERT_EQ(DictDeleteTargetLemmaIndexes(h_, 0, "house."), 0);
   EXPECT_EQ(DictGetTargetLemmaIndexes(h_, 0, "house.", 3, text, 0), 80);
+  EXPECT_EQ(DictDeleteTargetLemmaIndexes(h_, 0, "house."), 80) << "as for headwords";
 }
 
 TEST_F(Headwords, DoesLemmaExistSearchesADictionaryOrASet) {
