@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <vector>
 
 #include "framework/base/granularmemorystream.h"
@@ -244,6 +245,24 @@ TEST(StringObjectList, ClearAndDeleteFreeAttachedObjectsSkippingNil) {
   borrowing.AddObject("k", &kept);
   borrowing.Clear();
   EXPECT_EQ(freed.size(), 4u);
+}
+
+TEST(StringObjectList, SortedListRefusingDuplicatesLeavesTheRejectedObjectToTheCaller) {
+  // The comment list of the framework globals: sorted, case-insensitive, no duplicates.
+  std::vector<const Keyed*> freed;
+  {
+    TStringObjectList list;
+    list.SetSorted(true);
+    list.SetDuplicates(dupError);
+    list.AddObject("beta", new Keyed(2, &freed));
+    list.AddObject("Alpha", new Keyed(1, &freed));
+    auto rejected = std::make_unique<Keyed>(3, &freed);
+    EXPECT_THROW(list.AddObject("ALPHA", rejected.get()), EStringListError);
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(list[0], "Alpha");
+    list.Clear();
+    EXPECT_EQ(freed.size(), 2u) << "only the two objects in the list are freed";
+  }
 }
 
 TEST(GranularMemoryStream, SetGranularityClampsAndRoundsUp) {
