@@ -234,15 +234,24 @@ sourcepart* ReadSourceParts(sourcepart* records, int& capacity, int& count, cons
     if (std::strstr(part.features, "avoid") == nullptr) ++count;
     const bool more = !scan.textEnded && !scan.extraField && !EndsText(*cursor);
     if (count == capacity) {
-      // Grow in place of the old block only when the new one is there: on failure the
-      // caller keeps every record read so far.
+      // Grow in place of the old block only when the new one is there: the old block
+      // is never lost.
       void* block = nullptr;
       if (capacity <= (INT32_MAX / static_cast<int>(sizeof(sourcepart))) - kSourcePartsGrowth) {
         block = reallocate(records, sizeof(sourcepart) * (capacity + kSourcePartsGrowth));
       }
       if (block == nullptr) {
-        // Only records still to come are missing; a text that ended here is whole.
-        if (incomplete != nullptr) *incomplete = more;
+        // Only records still to come are missing; a text that ended here is whole. A
+        // caller that cannot be told about a partial list gets none (null, the array
+        // freed), as it would otherwise take the partial list for the whole.
+        if (incomplete != nullptr) {
+          *incomplete = more;
+        } else if (more) {
+          std::free(records);
+          capacity = 0;
+          count = 0;
+          return nullptr;
+        }
         return records;
       }
       records = static_cast<sourcepart*>(block);

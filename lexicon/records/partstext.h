@@ -33,10 +33,12 @@ inline constexpr int kPartsTextFull = 25;
 // allocated when records is null or capacity 0 (128 records) and grows by 128 records
 // whenever count reaches capacity. Records whose features contain "avoid" are dropped.
 // Returns the array (possibly moved), or null when the first allocation fails. When a
-// later growth fails the records read so far are kept and returned, reading stops there
-// and *incomplete (when given) is set to true if records of the text were left unread. A
-// caller that writes the parts back must pass incomplete and refuse to write when it is
-// set, or the unread parts would be lost from the dictionary.
+// later growth fails while records of the text are still unread, reading stops there:
+// with incomplete given, the records read so far are returned and *incomplete is set to
+// true (a caller that writes the parts back must then refuse to write, or the unread
+// parts would be lost from the dictionary); without it the array is freed and the result
+// is null, so that the text counts as unreadable. A growth that fails after the last
+// record loses nothing and is no failure.
 sourcepart* ReadSourceParts(sourcepart* records, int& capacity, int& count, const char* text,
                             int convert, bool* incomplete = nullptr);
 

@@ -234,6 +234,14 @@ TEST(ReadSourceParts, AFailedGrowthAfterTheLastRecordLosesNothing) {
     ASSERT_NE(parts, nullptr) << c.name;
     EXPECT_EQ(count, 128) << c.name;
     EXPECT_EQ(incomplete, c.incomplete) << c.name;
+
+    // A caller that cannot learn of a partial list gets none when records are missing.
+    gAllowedAllocations = 1;
+    capacity = 0;
+    PartArray unflagged(partstext_detail::ReadSourceParts(nullptr, capacity, count, text.c_str(), 0,
+                                                          nullptr, &FailingRealloc));
+    EXPECT_EQ(unflagged == nullptr, c.incomplete) << c.name;
+    EXPECT_EQ(count, c.incomplete ? 0 : 128) << c.name;
   }
 }
 
