@@ -185,11 +185,12 @@ AnsiString HexDump(const void* Buffer, int Size, int MaxBytes, bool MultiLine, i
   // A line width below 1 would never advance: show the bytes as one line.
   const int perLine = BytesPerLine >= 1 ? BytesPerLine : std::max(shown, 1);
   AnsiString result;
-  for (int offset = 0; offset < shown; offset += perLine) {
+  for (int offset = 0; offset < shown;) {
     const int n = std::min(perLine, shown - offset);
     result += HexLine(bytes + offset, n);
     if (!MultiLine) break;
-    if (offset + n < shown) result += separator;
+    offset += n;  // by what was shown: a huge line width cannot overflow the offset
+    if (offset < shown) result += separator;
   }
   return result + separator + "(" + IntToStr(Size) + " bytes)";
 }

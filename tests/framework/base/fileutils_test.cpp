@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 
@@ -95,6 +96,7 @@ TEST(FileUtils, HexDumpLayouts) {
       {0, 64, true, 16, ""},
       {-5, 64, true, 16, ""},
       {3, 64, true, 0, HexLine(data.data(), 3) + "\r\n(3 bytes)"},  // no endless loop
+      {40, 64, true, INT_MAX, HexLine(data.data(), 40) + "\r\n(40 bytes)"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(HexDump(data.data(), c.size, c.maxBytes, c.multi, c.perLine), c.expected)
