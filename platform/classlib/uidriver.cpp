@@ -419,7 +419,18 @@ DialogPlayer& DialogPlayer::Focus(int id) {
   return Pump();
 }
 
+bool DialogPlayer::FilterKey(UINT virtualKey) const {
+  // The key goes to the focus (or the dialog when the focus is elsewhere); the message filters
+  // of that window and its parents may take it before the dialog acts on it.
+  const HWND focus = ::GetFocus();
+  const WindowState* f = Find(focus);
+  MSG msg{f && (focus == m_dialog || f->parent == m_dialog) ? focus : m_dialog, WM_KEYDOWN,
+          virtualKey, 1, GetUiClock()};
+  return CWnd::WalkPreTranslateTree(nullptr, &msg) != FALSE;
+}
+
 DialogPlayer& DialogPlayer::PressEnter() {
+  if (FilterKey(VK_RETURN)) return Pump();
   const HWND focus = ::GetFocus();
   if (const WindowState* f = Find(focus); f && f->parent == m_dialog) {
     if (f->kind == Kind::Edit && (f->style & ES_MULTILINE) && (f->style & ES_WANTRETURN)) {
@@ -445,6 +456,7 @@ DialogPlayer& DialogPlayer::PressEnter() {
 }
 
 DialogPlayer& DialogPlayer::PressEscape() {
+  if (FilterKey(VK_ESCAPE)) return Pump();
   const HWND cancel = ::GetDlgItem(m_dialog, IDCANCEL);
   if (cancel && !::IsWindowEnabled(cancel)) return Pump();
   SendMessage(m_dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),

@@ -76,6 +76,9 @@ class DialogPlayer {
   DialogPlayer& PressChar(int id, char ch);
   DialogPlayer& PressKey(int id, UINT virtualKey);
   DialogPlayer& Focus(int id);
+  // Enter and Escape are first offered to the message filters (CWnd::PreTranslateMessage of
+  // the focus and its parents); when none takes them the dialog acts: Enter presses the
+  // focused push button or the default button, Escape cancels.
   DialogPlayer& PressEnter();
   DialogPlayer& PressEscape();
   DialogPlayer& PressF1();
@@ -91,6 +94,7 @@ class DialogPlayer {
 
  private:
   HWND Control(int id, const char* action) const;  // throws unless visible and enabled
+  bool FilterKey(UINT virtualKey) const;           // true when a message filter took the key
   HWND m_dialog;
   LRESULT m_lastHelpAnswer = 0;
 };

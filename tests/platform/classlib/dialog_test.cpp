@@ -548,4 +548,26 @@ TEST_F(DialogTest, ModelessDialogOfAVisibleTemplateIsShownAfterItsInitialisation
   DestroyWindow(plain);
 }
 
+// Keeps Escape from cancelling, as a dialog with its own key handling does.
+class NoEscapeDlg : public TestDlg {
+ public:
+  int escapes = 0;
+  BOOL PreTranslateMessage(MSG* msg) override {
+    if (msg->message != WM_KEYDOWN || msg->wParam != VK_ESCAPE) return FALSE;
+    ++escapes;
+    return TRUE;
+  }
+};
+
+TEST_F(DialogTest, MessageFilterSeesEnterAndEscapeBeforeTheDialogActs) {
+  NoEscapeDlg dlg;
+  ui.ExpectDialog(kDialog, [&](DialogPlayer& p) {
+    p.PressEscape();
+    EXPECT_TRUE(p.IsOpen());
+    EXPECT_EQ(dlg.escapes, 1);
+    p.PressEnter();  // not taken by the filter: the default button
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+}
+
 }  // namespace
