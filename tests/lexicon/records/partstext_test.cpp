@@ -457,6 +457,16 @@ TEST(ReadTransferParts, NumbersUnnumberedRecordsFromTen) {
   EXPECT_EQ(r->parts[3].number, 12);
 }
 
+TEST(ReadTransferParts, ConvertsFieldsAndLemmaFromCodePage850) {
+  // 0x81 is u umlaut in 850, 0xFC in 1252.
+  auto r = ReadTransfers(
+      Join({"'M\x81ll'", "areas", "", "", "", "", "", "", "", "7#M\x81ll", "1"}, F), 1);
+  ASSERT_EQ(r->count, 1);
+  EXPECT_STREQ(r->parts[0].targetText, "'M\xFCll'");
+  EXPECT_STREQ(r->parts[0].targetLemma, "M\xFCll");
+  EXPECT_EQ(r->parts[0].number, 7);
+}
+
 TEST(ReadTransferParts, DropsMachineTransfers) {
   auto r = ReadTransfers(TransferRecordText("20#a") + R + TransferRecordText("21#b", "x,mt") + R +
                          TransferRecordText("22#c"));
