@@ -464,6 +464,40 @@ LRESULT ListProc(WindowState& s, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       return ListButtonDown(s, lParam, message == WM_LBUTTONDBLCLK);
+    case WM_VSCROLL: {
+      // By rows and pages of rows; the last page stays full.
+      const int page = VisibleRows(s);
+      const int maxTop = std::max(0, n - page);
+      int top = s.topIndex;
+      switch (LOWORD(static_cast<DWORD_PTR>(wParam))) {
+        case SB_LINEUP:
+          --top;
+          break;
+        case SB_LINEDOWN:
+          ++top;
+          break;
+        case SB_PAGEUP:
+          top -= page;
+          break;
+        case SB_PAGEDOWN:
+          top += page;
+          break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK:
+          top = HIWORD(static_cast<DWORD_PTR>(wParam));
+          break;
+        case SB_TOP:
+          top = 0;
+          break;
+        case SB_BOTTOM:
+          top = maxTop;
+          break;
+        default:
+          return 0;
+      }
+      s.topIndex = std::clamp(top, 0, maxTop);
+      return 0;
+    }
     case LB_GETTOPINDEX:
       return s.topIndex;
     case LB_SETTOPINDEX:
@@ -693,6 +727,12 @@ void Paint(HWND hwnd) {
     if (!Find(hwnd)) return;
   }
   if (WindowState* again = Find(hwnd)) again->paintLog = surface.TakeLog();
+}
+
+int VisibleRows(const WindowState& s) {
+  const LONG height = s.rect.bottom - s.rect.top;
+  if (height <= 0) return std::max(1, static_cast<int>(s.items.size()));
+  return std::max(1, static_cast<int>(height / static_cast<LONG>(std::max(s.itemHeight, 1u))));
 }
 
 void NotifyParent(HWND control, UINT code) {

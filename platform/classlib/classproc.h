@@ -20,6 +20,9 @@ LRESULT ClassProc(WindowState& state, UINT message, WPARAM wParam, LPARAM lParam
 std::unique_ptr<CWnd> MakeWrapper(Kind kind);
 // Repaints a window: owner-drawn list boxes ask their parent to draw each shown item.
 void Paint(HWND hwnd);
+// How many rows of a list box fit its client area (at least 1; all of them while it has no
+// height).
+int VisibleRows(const WindowState& state);
 // WM_COMMAND(id, code) from a control to its parent.
 void NotifyParent(HWND control, UINT code);
 

@@ -325,6 +325,10 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
         OnMouseMove(flags, point);
       return TRUE;
     }
+    case WM_VSCROLL:
+      OnVScroll(LOWORD(static_cast<DWORD_PTR>(wParam)), HIWORD(static_cast<DWORD_PTR>(wParam)),
+                CWnd::FromHandle(reinterpret_cast<HWND>(lParam)));
+      return TRUE;
     case WM_CHAR:
     case WM_KEYDOWN: {
       const UINT repeat = LOWORD(static_cast<DWORD_PTR>(lParam));
@@ -347,6 +351,22 @@ void CWnd::OnRButtonDown(UINT, POINT) { Default(); }
 void CWnd::OnRButtonUp(UINT, POINT) { Default(); }
 void CWnd::OnMouseMove(UINT, POINT) { Default(); }
 void CWnd::OnChar(UINT, UINT, UINT) { Default(); }
+void CWnd::OnVScroll(UINT, UINT, CWnd*) { Default(); }
+
+int CWnd::GetScrollPos(int bar) const {
+  const WindowState* s = Find(m_hWnd);
+  return s && bar == SB_VERT && s->kind == wndlayer::Kind::ListBox ? s->topIndex : 0;
+}
+
+void CWnd::GetScrollRange(int bar, int* minPos, int* maxPos) const {
+  int lo = 0, hi = 0;
+  const WindowState* s = Find(m_hWnd);
+  if (s && bar == SB_VERT && s->kind == wndlayer::Kind::ListBox &&
+      wndlayer::VisibleRows(*s) < static_cast<int>(s->items.size()))
+    hi = static_cast<int>(s->items.size()) - 1;
+  if (minPos) *minPos = lo;
+  if (maxPos) *maxPos = hi;
+}
 void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {

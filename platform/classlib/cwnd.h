@@ -116,6 +116,11 @@ class CWnd : public CObject {
   BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) const;
   BOOL SetWindowPlacement(const WINDOWPLACEMENT* placement);
 
+  // --- scroll bar of the window (SB_VERT): a list box scrolls by rows, its position is the
+  // top index and its range the item numbers when not all rows fit (else 0 to 0) ---
+  int GetScrollPos(int bar) const;
+  void GetScrollRange(int bar, int* minPos, int* maxPos) const;
+
   // --- painting: owner-drawn controls draw into a recording device (cdc.h) ---
   void Invalidate(BOOL erase = TRUE);
   void UpdateWindow();
@@ -170,6 +175,8 @@ class CWnd : public CObject {
   virtual void OnRButtonUp(UINT flags, POINT point);
   virtual void OnMouseMove(UINT flags, POINT point);
   virtual void OnChar(UINT ch, UINT repeat, UINT flags);
+  // The window's own vertical scroll bar was used (scrollBar null) or a scroll-bar control.
+  virtual void OnVScroll(UINT code, UINT position, CWnd* scrollBar);
   virtual void OnKeyDown(UINT key, UINT repeat, UINT flags);
 
   // The message being handled, for Default().

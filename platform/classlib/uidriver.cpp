@@ -414,6 +414,12 @@ DialogPlayer& DialogPlayer::PressKey(int id, UINT virtualKey) {
   return Pump();
 }
 
+DialogPlayer& DialogPlayer::Scroll(int id, UINT code, int position) {
+  const HWND h = Control(id, "scroll");
+  SendMessage(h, WM_VSCROLL, MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(position)), 0);
+  return Pump();
+}
+
 DialogPlayer& DialogPlayer::Focus(int id) {
   ::SetFocus(Control(id, "focus"));
   return Pump();

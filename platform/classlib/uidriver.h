@@ -75,6 +75,9 @@ class DialogPlayer {
   // (WM_KEYDOWN and WM_KEYUP), posted, so that message filters see it first.
   DialogPlayer& PressChar(int id, char ch);
   DialogPlayer& PressKey(int id, UINT virtualKey);
+  // Uses a control's vertical scroll bar: SB_LINEDOWN, SB_PAGEUP ... (position for
+  // SB_THUMBPOSITION).
+  DialogPlayer& Scroll(int id, UINT code, int position = 0);
   DialogPlayer& Focus(int id);
   // Enter and Escape are first offered to the message filters (CWnd::PreTranslateMessage of
   // the focus and its parents); when none takes them the dialog acts: Enter presses the

@@ -252,6 +252,20 @@ inline constexpr UINT TPM_RIGHTALIGN = 0x0008;
 inline constexpr UINT TPM_NONOTIFY = 0x0080;
 inline constexpr UINT TPM_RETURNCMD = 0x0100;
 
+// --- scroll bars ---
+inline constexpr int SB_HORZ = 0;
+inline constexpr int SB_VERT = 1;
+inline constexpr int SB_CTL = 2;
+inline constexpr UINT SB_LINEUP = 0;
+inline constexpr UINT SB_LINEDOWN = 1;
+inline constexpr UINT SB_PAGEUP = 2;
+inline constexpr UINT SB_PAGEDOWN = 3;
+inline constexpr UINT SB_THUMBPOSITION = 4;
+inline constexpr UINT SB_THUMBTRACK = 5;
+inline constexpr UINT SB_TOP = 6;
+inline constexpr UINT SB_BOTTOM = 7;
+inline constexpr UINT SB_ENDSCROLL = 8;
+
 // --- mouse-message key states ---
 inline constexpr UINT MK_LBUTTON = 0x0001;
 inline constexpr UINT MK_RBUTTON = 0x0002;

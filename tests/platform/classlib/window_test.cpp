@@ -529,4 +529,53 @@ TEST_F(WindowTest, PressOnAChildIsReportedToItsAncestors) {
   top.DestroyWindow();
 }
 
+// Reports what it sees after the list has scrolled, as a list that pages in more rows does.
+class ScrollList : public CListBox {
+ public:
+  std::vector<int> tops;
+
+ protected:
+  void OnVScroll(UINT code, UINT position, CWnd* bar) override {
+    CListBox::OnVScroll(code, position, bar);
+    tops.push_back(GetTopIndex());
+  }
+};
+
+TEST_F(WindowTest, ListScrollsByRowsAndPagesWithinItsRange) {
+  ScrollList list;
+  // 39 pixels: three rows of 13 fit; ten rows, so the top index goes from 0 to 7.
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL, RECT{0, 0, 80, 39}, &parent, 7));
+  for (int i = 0; i < 10; ++i) list.AddString(std::to_string(i).c_str());
+  struct Case {
+    UINT code;
+    int position;
+    int top;
+  };
+  const Case cases[] = {
+      {SB_LINEDOWN, 0, 1}, {SB_PAGEDOWN, 0, 4}, {SB_BOTTOM, 0, 7},        {SB_LINEDOWN, 0, 7},
+      {SB_PAGEDOWN, 0, 7}, {SB_PAGEUP, 0, 4},   {SB_THUMBPOSITION, 6, 6}, {SB_THUMBTRACK, 9, 7},
+      {SB_TOP, 0, 0},      {SB_LINEUP, 0, 0},   {SB_ENDSCROLL, 0, 0},
+  };
+  DialogPlayer p(parent.m_hWnd);
+  std::vector<int> expected;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    p.Scroll(7, c.code, c.position);
+    EXPECT_EQ(list.GetTopIndex(), c.top);
+    EXPECT_EQ(list.GetScrollPos(SB_VERT), c.top);
+    expected.push_back(c.top);
+  }
+  EXPECT_EQ(list.tops, expected);  // the handler ran after the list had moved
+  int lo = -1, hi = -1;
+  list.GetScrollRange(SB_VERT, &lo, &hi);
+  EXPECT_EQ(lo, 0);
+  EXPECT_EQ(hi, 9);
+  // When every row fits there is nothing to scroll.
+  while (list.GetCount() > 3) list.DeleteString(0);
+  list.GetScrollRange(SB_VERT, &lo, &hi);
+  EXPECT_EQ(hi, 0);
+  p.Scroll(7, SB_LINEDOWN);
+  EXPECT_EQ(list.GetTopIndex(), 0);
+}
+
 }  // namespace
