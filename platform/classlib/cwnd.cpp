@@ -18,6 +18,7 @@ using wndlayer::WindowState;
 namespace {
 
 thread_local HWND g_focus = nullptr;
+thread_local HWND g_active = nullptr;
 
 WindowState* Child(HWND parent, int id) {
   WindowState* p = Find(parent);
@@ -34,6 +35,13 @@ void CWndAccess::PostNcDestroy(CWnd& wnd) { wnd.PostNcDestroy(); }
 namespace wndlayer {
 void ForgetFocus(HWND hwnd) {
   if (g_focus == hwnd) g_focus = nullptr;
+  if (g_active == hwnd) {
+    // Activation goes to the owner, if it still lives.
+    const WindowState* s = Find(hwnd);
+    const HWND owner = s && !(s->style & WS_CHILD) ? s->parent : nullptr;
+    g_active = nullptr;
+    if (const WindowState* o = Find(owner); o && !o->destroying) SetActiveWindow(owner);
+  }
 }
 }  // namespace wndlayer
 
@@ -91,6 +99,22 @@ HWND SetFocus(HWND hwnd) {
   g_focus = hwnd;
   if (old) SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd));
   if (hwnd && g_focus == hwnd) SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old));
+  return old;
+}
+
+HWND GetActiveWindow() { return Find(g_active) ? g_active : nullptr; }
+
+HWND SetActiveWindow(HWND hwnd) {
+  // Only top-level windows are active; a child makes its top-level window active.
+  for (const WindowState* s = Find(hwnd); s && (s->style & WS_CHILD); s = Find(hwnd))
+    hwnd = s->parent;
+  if (hwnd && !Find(hwnd)) return nullptr;
+  const HWND old = GetActiveWindow();
+  if (old == hwnd) return old;
+  g_active = hwnd;
+  if (old) SendMessage(old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(hwnd));
+  if (hwnd && g_active == hwnd)
+    SendMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(old));
   return old;
 }
 
@@ -272,6 +296,11 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     case WM_CLOSE:
       OnClose();
       return TRUE;
+    case WM_ACTIVATE:
+      OnActivate(LOWORD(static_cast<DWORD_PTR>(wParam)),
+                 CWnd::FromHandle(reinterpret_cast<HWND>(lParam)),
+                 HIWORD(static_cast<DWORD_PTR>(wParam)) != 0);
+      return FALSE;
     case WM_SETFOCUS:
       OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)));
       return FALSE;
@@ -549,7 +578,18 @@ BOOL CWnd::ShowWindow(int cmd) {
     s->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
   if (!show && ::GetFocus() && (::GetFocus() == m_hWnd || IsChild(FromHandle(::GetFocus()))))
     ::SetFocus(nullptr);
+  const HWND self = m_hWnd;
   if (static_cast<bool>(wasVisible) != show) SendMessage(WM_SHOWWINDOW, show ? 1 : 0, 0);
+  // A top-level window shown (not "without activating") becomes active; the active one hidden
+  // hands activation to its owner.
+  const WindowState* now = Find(self);
+  if (now && !(now->style & WS_CHILD)) {
+    if (show && cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE && cmd != SW_SHOWMINIMIZED &&
+        cmd != SW_MINIMIZE)
+      ::SetActiveWindow(self);
+    else if (!show && ::GetActiveWindow() == self)
+      ::SetActiveWindow(Find(now->parent) ? now->parent : nullptr);
+  }
   return wasVisible;
 }
 

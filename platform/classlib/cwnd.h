@@ -146,6 +146,13 @@ class CWnd : public CObject {
   virtual void OnTimer(UINT_PTR id) { (void)id; }
   virtual BOOL OnCopyData(CWnd* from, COPYDATASTRUCT* data);
   virtual void OnClose();
+  // Activation of a top-level window changed: state WA_ACTIVE / WA_INACTIVE, other the window
+  // that loses or gains it.
+  virtual void OnActivate(UINT state, CWnd* other, BOOL minimized) {
+    (void)state;
+    (void)other;
+    (void)minimized;
+  }
   virtual void OnSetFocus(CWnd* oldWnd) { (void)oldWnd; }
   virtual void OnKillFocus(CWnd* newWnd) { (void)newWnd; }
   virtual void OnShowWindow(BOOL show, UINT status) {
@@ -200,6 +207,12 @@ BOOL IsWindowVisible(HWND hwnd);
 HWND GetParent(HWND hwnd);
 HWND GetFocus();
 HWND SetFocus(HWND hwnd);
+// The active top-level window of the thread. Showing a top-level window activates it; hiding
+// or destroying the active one hands activation to its owner. Each change sends WM_ACTIVATE
+// to the window that loses it (WA_INACTIVE, lParam the new one), then to the one that gains
+// it (WA_ACTIVE, lParam the old one). SetActiveWindow answers the window active before.
+HWND GetActiveWindow();
+HWND SetActiveWindow(HWND hwnd);
 BOOL DestroyWindow(HWND hwnd);
 int GetWindowTextStd(HWND hwnd, std::string& text);  // the whole text, any length
 

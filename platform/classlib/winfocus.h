@@ -6,7 +6,7 @@
 class CWnd;
 
 namespace wndlayer {
-void ForgetFocus(HWND hwnd);  // the window is going: nothing has the focus
+void ForgetFocus(HWND hwnd);  // the window is going: nothing has the focus (or is active)
 }  // namespace wndlayer
 
 // Lets the layer call a window object's protected handlers.

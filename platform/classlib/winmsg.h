@@ -72,6 +72,11 @@ inline constexpr UINT WM_APP = 0x8000;
 // handled).
 inline constexpr UINT WM_COMMANDHELP = 0x0365;
 
+// WM_ACTIVATE states (low word of wParam).
+inline constexpr UINT WA_INACTIVE = 0;
+inline constexpr UINT WA_ACTIVE = 1;
+inline constexpr UINT WA_CLICKACTIVE = 2;
+
 inline constexpr UINT DM_GETDEFID = WM_USER + 0;
 inline constexpr UINT DM_SETDEFID = WM_USER + 1;
 inline constexpr WORD DC_HASDEFID = 0x534B;

@@ -578,4 +578,44 @@ TEST_F(WindowTest, ListScrollsByRowsAndPagesWithinItsRange) {
   EXPECT_EQ(list.GetTopIndex(), 0);
 }
 
+// Records its activation changes.
+class Activated : public CWnd {
+ public:
+  std::vector<std::string> events;
+
+ protected:
+  void OnActivate(UINT state, CWnd* other, BOOL) override {
+    events.push_back(std::string(state == WA_INACTIVE ? "off" : "on") +
+                     (other ? " " + std::to_string(other->GetDlgCtrlID()) : ""));
+  }
+};
+
+TEST_F(WindowTest, ShowingHidingAndDestroyingMoveTheActivation) {
+  Activated owner, popup, other;
+  ASSERT_TRUE(owner.Create("Frame", "", WS_OVERLAPPED, RECT{}, nullptr, 1));
+  ASSERT_TRUE(popup.Create("Popup", "", WS_POPUP, RECT{}, &owner, 2));
+  ASSERT_TRUE(other.Create("Frame", "", WS_OVERLAPPED, RECT{}, nullptr, 3));
+  owner.ShowWindow(SW_SHOW);
+  popup.ShowWindow(SW_SHOW);
+  EXPECT_EQ(GetActiveWindow(), popup.m_hWnd);
+  other.ShowWindow(SW_SHOWNA);  // shown without taking the activation
+  EXPECT_EQ(GetActiveWindow(), popup.m_hWnd);
+  EXPECT_EQ(SetActiveWindow(other.m_hWnd), popup.m_hWnd);  // the person clicks elsewhere
+  EXPECT_EQ(popup.events, (std::vector<std::string>{"on 1", "off 3"}));
+  popup.ShowWindow(SW_SHOW);
+  popup.ShowWindow(SW_HIDE);  // the owner takes over
+  EXPECT_EQ(GetActiveWindow(), owner.m_hWnd);
+  popup.ShowWindow(SW_SHOW);
+  popup.DestroyWindow();
+  EXPECT_EQ(GetActiveWindow(), owner.m_hWnd);
+  EXPECT_EQ(owner.events, (std::vector<std::string>{"on", "off 2", "on 2", "off 2", "on"}));
+  // A child activates its top-level window.
+  CStatic child;
+  ASSERT_TRUE(child.Create("c", WS_CHILD, RECT{}, &other, 4));
+  SetActiveWindow(child.m_hWnd);
+  EXPECT_EQ(GetActiveWindow(), other.m_hWnd);
+  owner.DestroyWindow();
+  other.DestroyWindow();
+}
+
 }  // namespace
