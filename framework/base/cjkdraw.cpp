@@ -88,9 +88,9 @@ TLanguage CjkLanguageOfText(const char16_t* Text, int Length, TLanguage Setting)
 }
 
 void SelectCjkFont(win::LOGFONTW& Font, const char16_t* Text, int Length, TLanguage Language) {
-  const CjkFonts* fonts = FontsOf(CjkLanguageOfText(Text, Length, Language));
-  if (fonts == nullptr) return;
   const TLanguage chosen = CjkLanguageOfText(Text, Length, Language);
+  const CjkFonts* fonts = FontsOf(chosen);
+  if (fonts == nullptr) return;
   if (PreferNewCjkFonts && NewCjkFontInstalled(chosen)) {
     win::SetFaceName(Font, fonts->newer);
     return;
