@@ -297,12 +297,6 @@ LRESULT EditProc(WindowState& s, UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_GETLINECOUNT:
       if (!(s.style & ES_MULTILINE)) return 1;
       return 1 + std::count(s.text.begin(), s.text.end(), '\n');
-    case WM_SETFOCUS:
-      NotifyParent(s.hwnd, EN_SETFOCUS);
-      return 0;
-    case WM_KILLFOCUS:
-      NotifyParent(s.hwnd, EN_KILLFOCUS);
-      return 0;
     default:
       return -2;
   }
@@ -409,12 +403,6 @@ LRESULT ComboProc(WindowState& s, UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case CB_GETDROPPEDSTATE:
       return s.modified ? TRUE : FALSE;
-    case WM_SETFOCUS:
-      NotifyParent(s.hwnd, CBN_SETFOCUS);
-      return 0;
-    case WM_KILLFOCUS:
-      NotifyParent(s.hwnd, CBN_KILLFOCUS);
-      return 0;
     default:
       return -2;
   }
@@ -548,12 +536,6 @@ LRESULT ListProc(WindowState& s, UINT message, WPARAM wParam, LPARAM lParam) {
         if (s.items[static_cast<std::size_t>(i)].selected) out[count++] = i;
       return count;
     }
-    case WM_SETFOCUS:
-      NotifyParent(s.hwnd, LBN_SETFOCUS);
-      return 0;
-    case WM_KILLFOCUS:
-      NotifyParent(s.hwnd, LBN_KILLFOCUS);
-      return 0;
     default:
       return -2;
   }
@@ -596,6 +578,25 @@ LRESULT DialogProc(WindowState& s, UINT message, WPARAM wParam, LPARAM) {
   }
 }
 
+// Edits, combo boxes and list boxes tell their parent when they gain or lose the focus.
+bool NotifyFocus(const WindowState& s, UINT message) {
+  if (message != WM_SETFOCUS && message != WM_KILLFOCUS) return false;
+  const bool gained = message == WM_SETFOCUS;
+  switch (s.kind) {
+    case Kind::Edit:
+      NotifyParent(s.hwnd, gained ? EN_SETFOCUS : EN_KILLFOCUS);
+      return true;
+    case Kind::ComboBox:
+      NotifyParent(s.hwnd, gained ? CBN_SETFOCUS : CBN_KILLFOCUS);
+      return true;
+    case Kind::ListBox:
+      NotifyParent(s.hwnd, gained ? LBN_SETFOCUS : LBN_KILLFOCUS);
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 Kind KindOfClass(const std::string& className) {
@@ -618,6 +619,7 @@ void InitControl(WindowState& s) {
 }
 
 LRESULT ClassProc(WindowState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (NotifyFocus(s, message)) return 0;
   LRESULT r = -2;  // -2: the class leaves the message to the common handling below
   switch (s.kind) {
     case Kind::Edit:
