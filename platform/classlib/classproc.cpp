@@ -329,6 +329,17 @@ std::vector<HWND> RadioGroup(const WindowState& s) {
 
 LRESULT ButtonProc(WindowState& s, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
+    case WM_LBUTTONDOWN:
+      // A press and a release of the left button over it make a click.
+      s.pressed = !(s.style & WS_DISABLED);
+      if (s.pressed) SetFocus(s.hwnd);
+      return 0;
+    case WM_LBUTTONUP: {
+      WindowState* again = Find(s.hwnd);
+      if (!again || !again->pressed) return 0;
+      again->pressed = false;
+      return ButtonProc(*again, BM_CLICK, 0, 0);
+    }
     case BM_GETCHECK:
       return s.check;
     case BM_SETCHECK:

@@ -43,6 +43,7 @@ struct WindowState {
   int limit = 0;   // 0: no limit
   int selStart = 0, selEnd = 0;
   bool modified = false;
+  bool pressed = false;  // a button under a pressed left mouse button
   std::vector<ListItem> items;
   int curSel = -1;
   int topIndex = 0;

@@ -570,4 +570,17 @@ TEST_F(DialogTest, MessageFilterSeesEnterAndEscapeBeforeTheDialogActs) {
   EXPECT_EQ(dlg.DoModal(), IDOK);
 }
 
+TEST_F(DialogTest, MousePressAndReleaseOnAButtonClickIt) {
+  TestDlg dlg;
+  ui.ExpectDialog(kDialog, [&](DialogPlayer& p) {
+    p.ClickAt(kExtended, 2, 2);
+    EXPECT_TRUE(p.IsChecked(kExtended));
+    EXPECT_TRUE(p.IsEnabled(kApply));  // the dialog heard BN_CLICKED
+    EXPECT_EQ(p.FocusId(), kExtended);
+    p.ClickAt(IDOK, 1, 1);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.extended, 1);
+}
+
 }  // namespace
