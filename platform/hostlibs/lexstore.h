@@ -206,7 +206,8 @@ int DictDeleteSourceParts(long handle, int dict, const char* key);
 // from the target text (field 1): its quoted words up to the first '|' joined by blanks
 // for the bracket notation, else the text itself; empty when longer than 100 characters.
 int DictGetTransferPartsChar(long handle, int dict, int sourcePart, char* text);
-// text = source-part number, TAB, records of 10 fields.
+// text = source-part number, TAB, records of 10 fields (a record separator after the
+// last record is allowed; with no records an empty list is stored).
 int DictUpdateTransferPartsChar(long handle, int dict, const char* text);
 int DictDeleteTransferParts(long handle, int dict, int sourcePart);
 
