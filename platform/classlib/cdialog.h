@@ -58,6 +58,13 @@ class CDialog : public CWnd {
   int m_result = 0;
 };
 
+// The dialog keyboard for a message of a window's own or of its descendants: Enter presses
+// the default button (WM_COMMAND to `dialog`) unless the focus is a multi-line edit that
+// wants it, Escape sends IDCANCEL, Tab moves the focus to the next tab stop; any other such
+// message is dispatched here. TRUE when the message was processed (then it must not be
+// dispatched again); FALSE for messages of other windows.
+BOOL IsDialogMessage(HWND dialog, MSG* msg);
+
 // Creates a dialog's window and controls from a template without any C++ object (for
 // stand-ins and tests); nullptr when the template is missing.
 HWND CreateDialogFromTemplate(UINT templateId, HWND parent);

@@ -247,6 +247,27 @@ LRESULT EditProc(WindowState& s, UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(s.selStart);
       if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(s.selEnd);
       return MAKELONG(static_cast<WORD>(s.selStart), static_cast<WORD>(s.selEnd));
+    case WM_CHAR: {
+      // A key typed into the edit: a character replaces the selection, Backspace takes the
+      // selection or the character before the caret, Enter breaks the line of a multi-line
+      // edit that wants it.
+      if (s.style & ES_READONLY) return 0;
+      const char ch = static_cast<char>(wParam);
+      clampSel();
+      if (ch == '\b') {
+        if (s.selStart == s.selEnd && s.selStart > 0) --s.selStart;
+        return EditProc(s, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(""));
+      }
+      if (ch == '\r') {
+        if ((s.style & ES_MULTILINE) && (s.style & ES_WANTRETURN))
+          return EditProc(s, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("\r\n"));
+        return 0;
+      }
+      if (static_cast<unsigned char>(ch) < 0x20) return 0;
+      if ((s.style & ES_NUMBER) && (ch < '0' || ch > '9')) return 0;
+      const char typed[2] = {ch, '\0'};
+      return EditProc(s, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(typed));
+    }
     case EM_REPLACESEL: {
       clampSel();
       std::string insert = EditCase(s, ArgText(lParam));

@@ -583,4 +583,32 @@ TEST_F(DialogTest, MousePressAndReleaseOnAButtonClickIt) {
   EXPECT_EQ(dlg.extended, 1);
 }
 
+// Leaves its keyboard to the platform's dialog keyboard, as the class library's dialogs do.
+class KeyboardDlg : public TestDlg {
+ public:
+  BOOL PreTranslateMessage(MSG* msg) override { return ::IsDialogMessage(m_hWnd, msg); }
+};
+
+TEST_F(DialogTest, DialogKeyboardMovesTheFocusAndPressesButtons) {
+  KeyboardDlg dlg;
+  ui.ExpectDialog(kDialog, [&](DialogPlayer& p) {
+    EXPECT_EQ(p.FocusId(), kName);
+    p.PressKey(kName, VK_TAB);
+    EXPECT_EQ(p.FocusId(), kColour);  // the next tab stop
+    p.PressKey(kNotes, VK_RETURN);    // a multi-line edit that wants Enter keeps it
+    EXPECT_EQ(p.Text(kNotes), "\r\n");
+    EXPECT_TRUE(p.IsOpen());
+    p.PressChar(kName, 'X');  // other keys reach the control
+    EXPECT_EQ(p.Text(kName), "XHaus");
+    // Messages of windows outside the dialog are not its business.
+    MSG outside{nullptr, WM_KEYDOWN, VK_ESCAPE, 0, 0};
+    EXPECT_FALSE(::IsDialogMessage(p.Hwnd(), &outside));
+    p.PressKey(kName, VK_ESCAPE);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(dlg.name, "Haus");
+  ui.ExpectDialog(kDialog, [&](DialogPlayer& p) { p.PressKey(kName, VK_RETURN); });
+  EXPECT_EQ(dlg.DoModal(), IDOK);  // Enter presses the default button
+}
+
 }  // namespace

@@ -618,4 +618,33 @@ TEST_F(WindowTest, ShowingHidingAndDestroyingMoveTheActivation) {
   other.DestroyWindow();
 }
 
+TEST_F(WindowTest, CharactersTypedIntoAnEditFollowItsStyle) {
+  struct Case {
+    DWORD style;
+    int limit;
+    const char* keys;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, 0, "ab\bc\r", "ac"},
+      {ES_NUMBER, 0, "1x2", "12"},
+      {ES_MULTILINE | ES_WANTRETURN, 0, "a\rb", "a\r\nb"},
+      {ES_MULTILINE, 0, "a\rb", "ab"},
+      {ES_READONLY, 0, "ab", ""},
+      {ES_UPPERCASE, 0, "ab\xe4", "AB\xc4"},
+      {0, 2, "abc", "ab"},
+      {0, 0, "\b\b", ""},
+  };
+  int id = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | c.style, RECT{}, &parent, ++id));
+    if (c.limit) edit.LimitText(c.limit);
+    DialogPlayer p(parent.m_hWnd);
+    for (const char* k = c.keys; *k; ++k) p.PressChar(id, *k);
+    EXPECT_EQ(p.Text(id), c.text);
+  }
+}
+
 }  // namespace
