@@ -32,7 +32,7 @@ ComPtr<IDataBlock> PayloadBlock(const Bytes& payload) {
 
 OleVariant ByteArray(int32_t low, std::initializer_list<uint8_t> bytes) {
   SAFEARRAY* a = SafeArrayCreateVector(VT_UI1, low, static_cast<uint32_t>(bytes.size()));
-  std::memcpy(a->pvData, bytes.begin(), bytes.size());
+  if (bytes.size() > 0) std::memcpy(a->pvData, bytes.begin(), bytes.size());
   return OleVariant::Array(a);
 }
 
