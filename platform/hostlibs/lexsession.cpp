@@ -107,7 +107,7 @@ std::pair<int, int> SelectorRange(int selector) {
 
 void CopyOut(char* out, std::string_view text) {
   if (out == nullptr) return;
-  std::memcpy(out, text.data(), text.size());
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
   out[text.size()] = '\0';
 }
 

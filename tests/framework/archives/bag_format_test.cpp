@@ -100,7 +100,8 @@ TEST(BagDirectory, ReadsEveryFormatVariantSorted) {
     EXPECT_EQ(result.names, (std::vector<std::string>{"ALPHA.DAT", "Mid.bin", "zeta.txt"}))
         << c.label;
     EXPECT_EQ(result.highest, static_cast<int64_t>(bytes.size())) << c.label;
-    EXPECT_EQ(result.header.Count, 3u) << c.label;
+    const uint32_t count = result.header.Count;  // packed field: no reference to it
+    EXPECT_EQ(count, 3u) << c.label;
   }
 }
 
