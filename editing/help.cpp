@@ -2,7 +2,7 @@
 
 #include "platform/classlib/htmlhelp.h"
 #include "platform/classlib/resmodule.h"
-#include "platform/hostlibs/prefdeck.h"
+#include "platform/hostlibs/prefdeck/prefdeck.h"
 
 CString GetHelpFileName() {
   const COptionen* options = GetPOptionen();

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/hostlibs/lexcollation.h"
-#include "platform/hostlibs/lexstore.h"
+#include "platform/hostlibs/lexstore/lexcollation.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/hostlibs/lexstore.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
 
 namespace {
 

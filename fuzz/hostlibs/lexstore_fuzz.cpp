@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/hostlibs/lexstore.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "lexicon/records/globals.h"
 
-#include "platform/hostlibs/prefdeck.h"
-#include "platform/hostlibs/tonguekit.h"
+#include "platform/hostlibs/prefdeck/prefdeck.h"
+#include "platform/hostlibs/tonguekit/tonguekit.h"
 
 TransHandleType TransHandle = 0;
 int SourceLanguageCode = 0;

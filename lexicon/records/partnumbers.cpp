@@ -4,7 +4,7 @@
 
 #include "lexicon/records/globals.h"
 #include "lexicon/records/partrecords.h"
-#include "platform/hostlibs/lexstore.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/classlib/htmlhelp.h"
 #include "platform/classlib/resmodule.h"
 #include "platform/classlib/uidriver.h"
-#include "platform/hostlibs/prefdeck.h"
+#include "platform/hostlibs/prefdeck/prefdeck.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "lexicon/records/globals.h"
-#include "platform/hostlibs/lexstore.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
 
 class EngineTest : public ::testing::Test {
  protected:

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/hostlibs/prefdeck.h"
+#include "platform/hostlibs/prefdeck/prefdeck.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "lexstore_fixture.h"
-#include "platform/hostlibs/prefdeck.h"
-#include "platform/hostlibs/tonguekit.h"
+#include "platform/hostlibs/prefdeck/prefdeck.h"
+#include "platform/hostlibs/tonguekit/tonguekit.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/hostlibs/lexstore.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
 
 namespace lexstore_test {
 

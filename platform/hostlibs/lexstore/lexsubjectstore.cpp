@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/hostlibs/lexsession.h"
-#include "platform/hostlibs/lexsubjectlist.h"
+#include "platform/hostlibs/lexstore/lexsession.h"
+#include "platform/hostlibs/lexstore/lexsubjectlist.h"
 
 using namespace lexstore;
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/hostlibs/entrylocks.h"
+#include "platform/hostlibs/lexstore/entrylocks.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

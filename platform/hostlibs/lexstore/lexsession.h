@@ -10,8 +10,8 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/hostlibs/lexdatabase.h"
-#include "platform/hostlibs/lexstore.h"
+#include "platform/hostlibs/lexstore/lexdatabase.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
 
 namespace lexstore {
 

@@ -1,4 +1,4 @@
-#include "platform/hostlibs/entrylocks.h"
+#include "platform/hostlibs/lexstore/entrylocks.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // Sessions and the dictionary list.
-#include "platform/hostlibs/lexsession.h"
+#include "platform/hostlibs/lexstore/lexsession.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 // The list functions of the subject areas: pure operations on caller-held lists.
-#include "platform/hostlibs/lexsubjectlist.h"
+#include "platform/hostlibs/lexstore/lexsubjectlist.h"
 
 #include <algorithm>
 #include <cstdlib>

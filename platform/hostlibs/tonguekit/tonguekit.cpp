@@ -1,4 +1,4 @@
-#include "platform/hostlibs/tonguekit.h"
+#include "platform/hostlibs/tonguekit/tonguekit.h"
 
 #include <cstring>
 #include <string>

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/hostlibs/lexsession.h"
+#include "platform/hostlibs/lexstore/lexsession.h"
 
 using namespace lexstore;
 

@@ -1,5 +1,5 @@
 // Transactions of one dictionary of a session (see Database for the write phase).
-#include "platform/hostlibs/lexsession.h"
+#include "platform/hostlibs/lexstore/lexsession.h"
 
 using namespace lexstore;
 

@@ -12,7 +12,7 @@
 // WriteReg rewrites the whole file through a temporary file and a rename, so a failed
 // write leaves the old file whole.
 
-#include "platform/hostlibs/corekit.h"
+#include "platform/hostlibs/corekit/corekit.h"
 
 // The run-time record of the options.
 class CRunTime {

@@ -1,4 +1,4 @@
-#include "platform/hostlibs/lexcollation.h"
+#include "platform/hostlibs/lexstore/lexcollation.h"
 
 #include <array>
 #include <cstring>

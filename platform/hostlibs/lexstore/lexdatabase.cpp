@@ -1,4 +1,4 @@
-#include "platform/hostlibs/lexdatabase.h"
+#include "platform/hostlibs/lexstore/lexdatabase.h"
 
 #include <sqlite3.h>
 
@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/hostlibs/lexcollation.h"
-#include "platform/hostlibs/lexstore.h"
+#include "platform/hostlibs/lexstore/lexcollation.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
 
 namespace lexstore {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/hostlibs/lexcollation.h"
-#include "platform/hostlibs/lexsession.h"
+#include "platform/hostlibs/lexstore/lexcollation.h"
+#include "platform/hostlibs/lexstore/lexsession.h"
 
 using namespace lexstore;
 

@@ -1,4 +1,4 @@
-#include "platform/hostlibs/prefdeck.h"
+#include "platform/hostlibs/prefdeck/prefdeck.h"
 
 #include <unistd.h>
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/hostlibs/lexstore.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
 
 namespace lexstore {
 
