@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include <curl/curl.h>
 
@@ -30,6 +31,9 @@ struct ConnectionCore {
   ConnectionCore& operator=(const ConnectionCore&) = delete;
   std::mutex mutex;
   CURLM* multi = nullptr;
+  // Body buffers of finished requests, for the next ones: a buffer that is used again has
+  // its memory in place already.
+  std::vector<std::vector<char>> spareBuffers;
 };
 
 class Transfer;

@@ -15,6 +15,7 @@ namespace {
 constexpr std::size_t kHighWater = 512 * 1024;
 constexpr long kReceiveBufferSize = 128 * 1024;
 constexpr auto kPollSlice = std::chrono::milliseconds(200);
+constexpr std::size_t kSpareBuffers = 2;
 
 // OpenSSL's verification results that mean "outside its validity period".
 constexpr long kCertNotYetValid = 9;
@@ -38,6 +39,12 @@ void FinishTransfers(ConnectionCore& core) {
 
 Transfer::Transfer(ConnectionCore& core, const SendSetup& setup)
     : core_(core), receiveTimeoutMs_(setup.timeouts.ReceiveOrDefault()) {
+  if (!core.spareBuffers.empty()) {
+    body_ = std::move(core.spareBuffers.back());
+    core.spareBuffers.pop_back();
+  } else {
+    body_.reserve(kHighWater + kReceiveBufferSize);
+  }
   easy_ = curl_easy_init();
   if (easy_ == nullptr) return;
   CURL* e = easy_;
@@ -90,9 +97,21 @@ Transfer::Transfer(ConnectionCore& core, const SendSetup& setup)
 }
 
 Transfer::~Transfer() {
+  if (added_ && !finished_ && headersDone_) {
+    // A reader that took the last byte may close before libcurl has noted the end (bytes
+    // it held back while paused arrive without a further step): one step lets it finish, so
+    // the network connection is kept for the next request instead of being dropped.
+    int running = 0;
+    curl_multi_perform(core_.multi, &running);
+    FinishTransfers(core_);
+  }
   if (added_) curl_multi_remove_handle(core_.multi, easy_);
   if (easy_ != nullptr) curl_easy_cleanup(easy_);
   curl_slist_free_all(headerList_);
+  if (core_.spareBuffers.size() < kSpareBuffers) {
+    body_.clear();
+    core_.spareBuffers.push_back(std::move(body_));
+  }
 }
 
 DWORD Transfer::Start() {
