@@ -97,14 +97,6 @@ Transfer::Transfer(ConnectionCore& core, const SendSetup& setup)
 }
 
 Transfer::~Transfer() {
-  if (added_ && !finished_ && headersDone_) {
-    // A reader that took the last byte may close before libcurl has noted the end (bytes
-    // it held back while paused arrive without a further step): one step lets it finish, so
-    // the network connection is kept for the next request instead of being dropped.
-    int running = 0;
-    curl_multi_perform(core_.multi, &running);
-    FinishTransfers(core_);
-  }
   if (added_) curl_multi_remove_handle(core_.multi, easy_);
   if (easy_ != nullptr) curl_easy_cleanup(easy_);
   curl_slist_free_all(headerList_);

@@ -17,9 +17,18 @@ namespace {
 
 constexpr std::size_t kFileSize = 100000;
 constexpr std::uint64_t kBigSize = 24u * 1024 * 1024;
+constexpr std::size_t kPortBodySize = 1024 * 1024;
 constexpr std::uint64_t kHugeSize = 5000000000ull;  // beyond 32 bits
 constexpr const char* kNotFoundPage =
     "<html><head><title>404</title></head><body><h1>Not here</h1></body></html>";
+
+std::string QueryCustom(HINTERNET request, const std::string& name) {
+  char buffer[256] = {};
+  name.copy(buffer, sizeof buffer - 1);
+  DWORD length = sizeof buffer;
+  if (!HttpQueryInfoA(request, HTTP_QUERY_CUSTOM, buffer, &length, nullptr)) return "?";
+  return std::string(buffer, length);
+}
 
 class Http : public ::testing::Test {
  protected:
@@ -71,6 +80,12 @@ class Http : public ::testing::Test {
     s.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
       res.set_content_provider(kHugeSize, "application/octet-stream",
                                [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+    });
+    s.Get("/port", [](const httplib::Request& req, httplib::Response& res) {
+      // The client's port tells which network connection a request came on.
+      res.set_header("X-Client-Port", std::to_string(req.remote_port));
+      const std::string body = Payload(kPortBodySize);
+      res.set_content(body, "application/octet-stream");
     });
     s.Get("/count", [this](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::to_string(++count_), "text/plain");
@@ -228,6 +243,41 @@ TEST_F(Http, LargeBodyStreamsThroughSmallReads) {
   }
   EXPECT_EQ(total, kBigSize);
   EXPECT_TRUE(same);
+}
+
+TEST_F(Http, UnreadBodyHoldsOnlyABoundedBuffer) {
+  // A body nobody reads while another request on the same connection handle is driven:
+  // its bytes stop at a bound instead of filling memory.
+  Exchange idle = Send(Url("/big"));
+  ASSERT_EQ(idle.sendError, 0u);
+  Handle busy(
+      HttpOpenRequestA(idle.connection.get(), "GET", "/big", nullptr, nullptr, nullptr, 0, 0));
+  ASSERT_TRUE(HttpSendRequestA(busy.get(), nullptr, 0, nullptr, 0));
+  EXPECT_EQ(ReadBody(busy.get()).bytes.size(), kBigSize);
+  DWORD available = 0;
+  ASSERT_TRUE(InternetQueryDataAvailable(idle.request.get(), &available, 0, 0));
+  EXPECT_GT(available, 0u);
+  EXPECT_LE(available, 1024u * 1024);
+  // Nothing was lost by holding back.
+  const Body rest = ReadBody(idle.request.get());
+  EXPECT_EQ(rest.bytes.size(), kBigSize);
+  EXPECT_EQ(rest.bytes.substr(0, 4096), Payload(4096));
+}
+
+TEST_F(Http, ConnectionIsKeptForTheNextRequestAfterTheLastByte) {
+  Exchange first = Send(Url("/port"));
+  ASSERT_EQ(first.sendError, 0u);
+  const std::string port = QueryCustom(first.request.get(), "X-Client-Port");
+  // Exactly the body's bytes, without a further read that would see its end.
+  std::string buffer(kPortBodySize, '\0');
+  DWORD read = 0;
+  ASSERT_TRUE(InternetReadFile(first.request.get(), buffer.data(), kPortBodySize, &read));
+  ASSERT_EQ(read, kPortBodySize);
+  first.request.reset();
+  Handle second(
+      HttpOpenRequestA(first.connection.get(), "GET", "/port", nullptr, nullptr, nullptr, 0, 0));
+  ASSERT_TRUE(HttpSendRequestA(second.get(), nullptr, 0, nullptr, 0));
+  EXPECT_EQ(QueryCustom(second.get(), "X-Client-Port"), port);
 }
 
 TEST_F(Http, LengthBeyond32BitsIsRefusedByTheDwordQuery) {
