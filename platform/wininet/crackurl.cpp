@@ -99,7 +99,7 @@ bool Give(std::string_view part, char*& pointer, DWORD& length) {
     length = static_cast<DWORD>(part.size() + 1);
     return false;
   }
-  std::memcpy(pointer, part.data(), part.size());
+  if (!part.empty()) std::memcpy(pointer, part.data(), part.size());
   pointer[part.size()] = '\0';
   length = static_cast<DWORD>(part.size());
   return true;
