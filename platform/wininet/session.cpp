@@ -10,8 +10,7 @@ namespace wininet {
 
 namespace {
 
-template <class T>
-HINTERNET Fail(DWORD error) {
+HINTERNET FailHandle(DWORD error) {
   SetLastError(error);
   return nullptr;
 }
@@ -36,7 +35,7 @@ ErrorPolicy& ThePolicy() {
 HINTERNET InternetOpenA(const char* agent, DWORD accessType, const char*, const char*, DWORD) {
   if (accessType != INTERNET_OPEN_TYPE_PRECONFIG && accessType != INTERNET_OPEN_TYPE_DIRECT &&
       accessType != INTERNET_OPEN_TYPE_PROXY) {
-    return Fail<SessionHandle>(ERROR_INVALID_PARAMETER);
+    return FailHandle(ERROR_INVALID_PARAMETER);
   }
   EnsureCurlStarted();
   auto session = std::make_shared<SessionHandle>();
@@ -80,24 +79,24 @@ HINTERNET InternetConnectA(HINTERNET session, const char* host, INTERNET_PORT po
                            std::uintptr_t) {
   const auto parent = FindHandleOf<SessionHandle>(session, InternetHandle::Kind::Session);
   if (!parent) return nullptr;
-  if (service != INTERNET_SERVICE_HTTP) return Fail<ConnectionHandle>(ERROR_INVALID_PARAMETER);
+  if (service != INTERNET_SERVICE_HTTP) return FailHandle(ERROR_INVALID_PARAMETER);
   if ((user != nullptr && *user != '\0') || (password != nullptr && *password != '\0')) {
-    return Fail<ConnectionHandle>(ERROR_INVALID_PARAMETER);
+    return FailHandle(ERROR_INVALID_PARAMETER);
   }
-  if (host == nullptr || *host == '\0') return Fail<ConnectionHandle>(ERROR_INTERNET_INVALID_URL);
+  if (host == nullptr || *host == '\0') return FailHandle(ERROR_INTERNET_INVALID_URL);
   std::string name = host;
   for (const char c : name) {
     // A host name goes into the request's URL: nothing that could change its meaning.
     if (static_cast<unsigned char>(c) <= ' ' || c == '/' || c == '?' || c == '#' || c == '@' ||
         c == '\\' || c == 0x7f) {
-      return Fail<ConnectionHandle>(ERROR_INTERNET_INVALID_URL);
+      return FailHandle(ERROR_INTERNET_INVALID_URL);
     }
   }
   if (name.size() > 2 && name.front() == '[' && name.back() == ']') {
     name = name.substr(1, name.size() - 2);
   }
   auto connection = std::make_shared<ConnectionHandle>();
-  if (connection->core->multi == nullptr) return Fail<ConnectionHandle>(ERROR_NOT_ENOUGH_MEMORY);
+  if (connection->core->multi == nullptr) return FailHandle(ERROR_NOT_ENOUGH_MEMORY);
   connection->agent = parent->agent;
   connection->timeouts = parent->timeouts;
   connection->host = std::move(name);

@@ -5,10 +5,10 @@
 // Handles form a tree: InternetOpenA gives a session (agent name, time-outs),
 // InternetConnectA a connection to one host and port, HttpOpenRequestA a request on it.
 // HttpSendRequestA performs the request up to the end of the response headers; the body is
-// then read incrementally with InternetQueryDataAvailable and InternetReadFile. At most a
-// few hundred kilobytes of a body are held at once, so bodies of any size stream through a
-// small buffer. Requests on one connection reuse its network connection when the server
-// keeps it open.
+// then read incrementally with InternetQueryDataAvailable and InternetReadFile. Less than a
+// megabyte of a body is held at once (the transfer waits while the reader lags), so bodies
+// of any size stream through a small buffer. Requests on one connection reuse its network
+// connection when the server keeps it open.
 //
 // Every call returns a failure value (nullptr or FALSE) and sets the calling thread's last
 // error (GetLastError) to one of the error numbers below; InternetErrorText gives its text.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -116,6 +117,18 @@ TEST_F(UrlCache, UncommittedFileIsNoEntry) {
   ASSERT_TRUE(CreateUrlCacheEntryW(key.c_str(), 0, u"", &name, 0));
   WriteAll(win::NativeFileName(name), "half written");
   EXPECT_FALSE(Lookup(key));
+}
+
+TEST_F(UrlCache, AbandonedPendingFilesAreClearedByLaterCreations) {
+  std::u16string abandoned, recent;
+  ASSERT_TRUE(CreateUrlCacheEntryW(u"http://h/a#1", 0, u"", &abandoned, 0));
+  ASSERT_TRUE(CreateUrlCacheEntryW(u"http://h/a#2", 0, u"", &recent, 0));
+  const fs::path old = win::NativeFileName(abandoned);
+  fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(2));
+  std::u16string next;
+  ASSERT_TRUE(CreateUrlCacheEntryW(u"http://h/a#3", 0, u"", &next, 0));
+  EXPECT_FALSE(fs::exists(old));
+  EXPECT_TRUE(fs::exists(win::NativeFileName(recent)));  // may still be written
 }
 
 TEST_F(UrlCache, KeysNeverBecomePaths) {
