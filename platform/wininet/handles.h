@@ -66,7 +66,7 @@ struct RequestHandle final : InternetHandle {
   std::string verb;
   bool http10 = false;
   bool secure = false;
-  std::string acceptHeader;  // "Accept: ..." or empty
+  std::string acceptHeader;  // "Accept: ...", or "Accept:" for none
   std::string referrer;
   std::unique_ptr<Transfer> transfer;  // the last send's transfer; null before the first
 };
