@@ -41,16 +41,6 @@ TSharedMemoryConnection::~TSharedMemoryConnection() {
   }
 }
 
-HRESULT TSharedMemoryConnection::QueryInterface(const IID& iid, void** object) {
-  if (object == nullptr) return E_POINTER;
-  if (iid == IID_IUnknown || iid == IID_ISendDataBlock) {
-    *object = static_cast<ISendDataBlock*>(this);
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
 void TSharedMemoryConnection::Connect() {
   if (Connected()) return;
   try {

@@ -26,6 +26,7 @@
 #include <string>
 
 #include "framework/setupchannel/interpreter.h"
+#include "platform/automation/comobject.h"
 #include "platform/automation/variant.h"
 #include "platform/rtl/component.h"
 
@@ -42,7 +43,8 @@ class EChannelError : public Exception {
   using Exception::Exception;
 };
 
-class TSharedMemoryConnection : public TComponent, public ISendDataBlock {
+// A component is not reference counted: its owner frees it.
+class TSharedMemoryConnection : public TComponent, public OwnedComObject<ISendDataBlock> {
  public:
   explicit TSharedMemoryConnection(TComponent* owner = nullptr);
   ~TSharedMemoryConnection() override;
@@ -70,11 +72,6 @@ class TSharedMemoryConnection : public TComponent, public ISendDataBlock {
   OleVariant GetServer();
 
   TDataBlockInterpreter* Interpreter() const { return interpreter_.get(); }
-
-  // A component is not reference counted: its owner frees it.
-  HRESULT QueryInterface(const IID& iid, void** object) override;
-  uint32_t AddRef() override { return 1; }
-  uint32_t Release() override { return 1; }
 
  private:
   std::string ObjectName(const char* base) const { return base + suffix_; }

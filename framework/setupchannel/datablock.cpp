@@ -25,25 +25,6 @@ TDataBlock::~TDataBlock() {
 
 ComPtr<IDataBlock> TDataBlock::Create() { return ComPtr<IDataBlock>(new TDataBlock); }
 
-HRESULT TDataBlock::QueryInterface(const IID& iid, void** object) {
-  if (object == nullptr) return E_POINTER;
-  if (iid == IID_IUnknown || iid == IID_IDataBlock) {
-    *object = static_cast<IDataBlock*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-uint32_t TDataBlock::AddRef() { return count_.Increment(); }
-
-uint32_t TDataBlock::Release() {
-  const uint32_t left = count_.Decrement();
-  if (left == 0) delete this;
-  return left;
-}
-
 void TDataBlock::StoreSize() {
   const int32_t size = PayloadSize();
   std::memcpy(static_cast<char*>(stream_->Memory()) + 4, &size, 4);

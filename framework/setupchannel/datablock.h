@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/automation/unknown.h"
+#include "platform/automation/comobject.h"
 #include "platform/rtl/streams.h"
 
 inline constexpr IID IID_IDataBlock{
@@ -49,17 +49,19 @@ struct IDataBlock : IUnknown {
   virtual int32_t ReadRemaining() = 0;
 };
 
-class TDataBlock final : public TObject, public IDataBlock {
+template <>
+struct ComInterface<IDataBlock> {
+  static constexpr const IID& kIid = IID_IDataBlock;
+  using Base = IUnknown;
+};
+
+class TDataBlock final : public TObject, public ComObject<IDataBlock> {
  public:
   // A new block: signature 0, size 0, both positions at 8. Count 0 until a ComPtr takes it.
   TDataBlock();
   ~TDataBlock() override;
 
   static ComPtr<IDataBlock> Create();
-
-  HRESULT QueryInterface(const IID& iid, void** object) override;
-  uint32_t AddRef() override;
-  uint32_t Release() override;
 
   int32_t HeaderSize() override { return kDataBlockHeaderSize; }
   void* Buffer() override;
@@ -83,5 +85,4 @@ class TDataBlock final : public TObject, public IDataBlock {
   TMemoryStream* stream_;  // owned unless keepStream_
   int32_t readPos_ = kDataBlockHeaderSize;
   int32_t writePos_ = kDataBlockHeaderSize;
-  RefCount count_;
 };

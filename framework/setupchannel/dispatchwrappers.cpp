@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/automation/comobject.h"
 #include "platform/automation/errorinfo.h"
 
 namespace {
@@ -9,31 +10,10 @@ namespace {
 // What the three wrappers share: the wrapped IDispatch, reference counting, the
 // forwarded IDispatch members and the error handling of the typed members.
 template <class I>
-class TDispatchWrapper : public I, public ISupportErrorInfo {
+class TDispatchWrapper : public ComObject<I, ISupportErrorInfo> {
  public:
   TDispatchWrapper(IDispatch* remote, const IID& iid, const DispInterface& table)
       : remote_(remote), iid_(iid), table_(table) {}
-  virtual ~TDispatchWrapper() = default;
-
-  HRESULT QueryInterface(const IID& iid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == iid_) {
-      *object = static_cast<I*>(this);
-    } else if (iid == IID_ISupportErrorInfo) {
-      *object = static_cast<ISupportErrorInfo*>(this);
-    } else {
-      *object = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  uint32_t AddRef() override { return count_.Increment(); }
-  uint32_t Release() override {
-    const uint32_t left = count_.Decrement();
-    if (left == 0) delete this;
-    return left;
-  }
 
   HRESULT GetTypeInfoCount(uint32_t* count) override { return remote_->GetTypeInfoCount(count); }
   HRESULT GetTypeInfo(uint32_t index, LCID lcid, ITypeInfo** info) override {
@@ -72,7 +52,6 @@ class TDispatchWrapper : public I, public ISupportErrorInfo {
   ComPtr<IDispatch> remote_;
   IID iid_;
   const DispInterface& table_;
-  RefCount count_;
 };
 
 OleVariant Str(const WideString& s) { return OleVariant(std::u16string_view(s)); }

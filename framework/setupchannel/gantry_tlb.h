@@ -102,6 +102,22 @@ struct ISetServer : IDispatch {
                             VARIANT_BOOL& Result) = 0;
 };
 
+template <>
+struct ComInterface<ISetStream> {
+  static constexpr const IID& kIid = IID_ISetStream;
+  using Base = IDispatch;
+};
+template <>
+struct ComInterface<ISetRegistry> {
+  static constexpr const IID& kIid = IID_ISetRegistry;
+  using Base = IDispatch;
+};
+template <>
+struct ComInterface<ISetServer> {
+  static constexpr const IID& kIid = IID_ISetServer;
+  using Base = IDispatch;
+};
+
 // Member tables. Unsigned parameters (root key, access, mode) travel as I4.
 const DispInterface& ISetServerDisp();
 const DispInterface& ISetStreamDisp();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/automation/comobject.h"
 #include "platform/automation/errorinfo.h"
 
 namespace {
@@ -15,32 +16,14 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
   return true;
 }
 
-class DispTypeInfo final : public ITypeInfo {
+class DispTypeInfo final : public ComObject<ITypeInfo> {
  public:
   explicit DispTypeInfo(const DispInterface& iface) : iface_(iface) {}
-  virtual ~DispTypeInfo() = default;
 
-  HRESULT QueryInterface(const IID& iid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_ITypeInfo) {
-      *object = static_cast<ITypeInfo*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  uint32_t AddRef() override { return count_.Increment(); }
-  uint32_t Release() override {
-    const uint32_t left = count_.Decrement();
-    if (left == 0) delete this;
-    return left;
-  }
   const DispInterface& Interface() const override { return iface_; }
 
  private:
   const DispInterface& iface_;
-  RefCount count_;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/automation/comobject.h"
 #include "platform/automation/errorinfo.h"
 #include "platform/automation/safearray.h"
 
@@ -19,29 +20,11 @@ std::atomic<int> gLive{0};
 std::atomic<bool> gDelays{true};
 
 template <class I>
-class FakeObject : public I, public ISupportErrorInfo {
+class FakeObject : public ComObject<I, ISupportErrorInfo> {
  public:
   FakeObject(const IID& iid, const DispInterface& table) : iid_(iid), table_(table) { ++gLive; }
-  virtual ~FakeObject() { --gLive; }
+  ~FakeObject() override { --gLive; }
 
-  HRESULT QueryInterface(const IID& iid, void** object) override {
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == iid_) {
-      *object = static_cast<I*>(this);
-    } else if (iid == IID_ISupportErrorInfo) {
-      *object = static_cast<ISupportErrorInfo*>(this);
-    } else {
-      *object = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  uint32_t AddRef() override { return count_.Increment(); }
-  uint32_t Release() override {
-    const uint32_t left = count_.Decrement();
-    if (left == 0) delete this;
-    return left;
-  }
   HRESULT GetTypeInfoCount(uint32_t* n) override {
     *n = 1;
     return S_OK;
@@ -81,7 +64,6 @@ class FakeObject : public I, public ISupportErrorInfo {
  private:
   IID iid_;
   const DispInterface& table_;
-  RefCount count_;
 };
 
 class FakeStream final : public FakeObject<ISetStream> {
