@@ -83,6 +83,8 @@ class TSharedMemoryConnection : public TComponent, public OwnedComObject<ISendDa
 
   std::unique_ptr<win::NamedFileMapping> mapping_;
   std::unique_ptr<TDataBlockInterpreter> interpreter_;
+  // The block every message is received into, kept for the connection's life.
+  ComPtr<IDataBlock> received_;
   bool running_ = false;
   std::unique_ptr<win::NamedMutex> mutex_;
   std::unique_ptr<win::NamedEvent> requestEvent_;

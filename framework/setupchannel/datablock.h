@@ -62,6 +62,10 @@ class TDataBlock final : public TObject, public ComObject<IDataBlock> {
   ~TDataBlock() override;
 
   static ComPtr<IDataBlock> Create();
+  // A new-looking block (signature 0, empty) for a sender that sends one block at a time:
+  // the spare itself, cleared, when nobody else holds it any more, so its memory serves
+  // message after message; else a new block, which becomes the spare if there was none.
+  static ComPtr<IDataBlock> Reuse(ComPtr<IDataBlock>& spare);
 
   int32_t HeaderSize() override { return kDataBlockHeaderSize; }
   void* Buffer() override;

@@ -163,4 +163,5 @@ class TDataBlockInterpreter : public TCustomDataBlockInterpreter {
   std::vector<OleVariant> objects_;
   ComPtr<ISendDataBlock> sender_;
   TObjectCreator creator_;
+  ComPtr<IDataBlock> spare_;  // the request block, kept for the next request
 };
