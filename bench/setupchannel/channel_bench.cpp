@@ -8,7 +8,9 @@
 //
 // The payload benchmarks time a channel call and a baseline transfer in turn, so that the
 // load of the machine weighs on both alike, and report both with their ratio (channel over
-// baseline): what the channel adds in encoding, copies, allocation and dispatch.
+// baseline): what the channel adds in encoding, copies, allocation and dispatch. The time
+// per iteration includes the untimed round trips between them; the counters are the ones
+// to read.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -201,7 +203,11 @@ void StreamAgainstBaseline(benchmark::State& state, Direction direction) {
   double channelSeconds = 0;
   double baselineSeconds = 0;
   for (auto _ : state) {
+    // Each timed transfer follows an untimed round trip to the same peer, so that neither
+    // peer is timed waking from a longer sleep than the other: the stream's seek back to its
+    // start (it neither grows nor runs dry) and an empty baseline exchange.
     int32_t position = 0;
+    if (stream->Seek(0, 0, position) != S_OK) state.SkipWithError("seek failed");
     const auto t0 = Clock::now();
     HRESULT hr = S_OK;
     if (direction == Direction::kWrite) {
@@ -212,18 +218,16 @@ void StreamAgainstBaseline(benchmark::State& state, Direction direction) {
       benchmark::DoNotOptimize(got);
     }
     const auto t1 = Clock::now();
+    if (hr != S_OK) state.SkipWithError("call failed");
+    peer.Write(0);
+    const auto t2 = Clock::now();
     if (direction == Direction::kWrite)
       peer.Write(n);
     else
       peer.Read(n);
-    const auto t2 = Clock::now();
+    const auto t3 = Clock::now();
     channelSeconds += std::chrono::duration<double>(t1 - t0).count();
-    baselineSeconds += std::chrono::duration<double>(t2 - t1).count();
-    // Outside the timed part: the stream goes back to its start, so it neither grows nor
-    // runs dry.
-    state.PauseTiming();
-    if (hr != S_OK || stream->Seek(0, 0, position) != S_OK) state.SkipWithError("call failed");
-    state.ResumeTiming();
+    baselineSeconds += std::chrono::duration<double>(t3 - t2).count();
   }
   const auto iterations = static_cast<double>(state.iterations());
   state.counters["channel_ms"] = channelSeconds * 1e3 / iterations;
