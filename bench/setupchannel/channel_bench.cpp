@@ -1,91 +1,246 @@
-// One invoke round trip between two processes over the setup channel, beside the bare
-// cost of waking another process and being woken by it (two named events, ping-pong).
-// The ratio of the two is what the channel adds: copies, encoding, dispatch.
+// Setup-channel calls between two processes, each beside its baseline in the same run:
+//
+//   invoke round trip   a call without payload against waking another process and being
+//                       woken by it (two named events, ping-pong)
+//   stream Write / Read a call carrying n bytes to the server, or returning n bytes from
+//                       it, against the bare transfer: the same two wake-ups plus one copy
+//                       of the n bytes into shared memory and one out of it
+//
+// The payload benchmarks time a channel call and a baseline transfer in turn, so that the
+// load of the machine weighs on both alike, and report both with their ratio (channel over
+// baseline): what the channel adds in encoding, copies, allocation and dispatch. The time
+// per iteration includes the untimed round trips between them; the counters are the ones
+// to read.
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "framework/setupchannel/connection.h"
 #include "framework/setupchannel/fakeserver.h"
 #include "framework/setupchannel/gantry_tlb.h"
+#include "platform/automation/safearray.h"
 #include "platform/win/filemapping.h"
 #include "platform/win/kernelobject.h"
 #include "platform/win/namedevent.h"
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 std::string Suffix(const char* what) {
   static int run = 0;
   return std::string("-bench-") + what + std::to_string(getpid()) + "-" + std::to_string(++run);
 }
 
-void BM_InvokeRoundTrip(benchmark::State& state) {
-  const std::string suffix = Suffix("invoke");
-  const pid_t server = fork();
-  if (server == 0) {
-    int code = 0;
+// A setup server in a child process serving the fake objects; the client side of it.
+class ServerProcess {
+ public:
+  explicit ServerProcess(const char* what) : suffix_(Suffix(what)) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      int code = 0;
+      try {
+        TSharedMemoryConnection connection;
+        connection.SetNameSuffix(suffix_);
+        connection.SetObjectCreator(channeltest::FakeObjectCreator());
+        channeltest::AllowFakeDelays(false);
+        connection.RunServer();
+      } catch (...) {
+        code = 1;
+      }
+      _exit(code);
+    }
+    client_.SetNameSuffix(suffix_);
     try {
-      TSharedMemoryConnection connection;
-      connection.SetNameSuffix(suffix);
-      connection.SetObjectCreator(channeltest::FakeObjectCreator());
-      connection.RunServer();
+      server_ = GetSetServer(client_);
     } catch (...) {
-      code = 1;
     }
-    _exit(code);
   }
-  {
-    TSharedMemoryConnection client;
-    client.SetNameSuffix(suffix);
-    ComPtr<ISetServer> setServer = GetSetServer(client);
-    if (!setServer) {
-      state.SkipWithError("no server object");
-      kill(server, SIGKILL);
+  ~ServerProcess() {
+    // The last free ends a server that served; one that never did is stopped.
+    if (!server_) kill(pid_, SIGKILL);
+    server_ = {};
+    client_.Disconnect();
+    waitpid(pid_, nullptr, 0);
+  }
+  ISetServer* Server() const { return server_.Get(); }
+
+ private:
+  std::string suffix_;
+  pid_t pid_ = -1;
+  TSharedMemoryConnection client_;
+  ComPtr<ISetServer> server_;
+};
+
+// The baseline peer: a child process that, woken, copies n bytes out of the shared mapping
+// (a write) or into it (a read) and wakes the caller.
+class BaselinePeer {
+ public:
+  BaselinePeer()
+      : suffix_(Suffix("base")),
+        user_(win::ChannelUserId()),
+        mapping_("mem" + suffix_, kControlBytes + kChannelMappingSize, user_),
+        ping_("ping" + suffix_, user_),
+        pong_("pong" + suffix_, user_),
+        source_(kChannelMappingSize, std::byte{0x5A}),
+        target_(kChannelMappingSize) {
+    Control().stop.store(0);
+    pid_ = fork();
+    if (pid_ == 0) Serve();
+  }
+  ~BaselinePeer() {
+    Control().stop.store(1);
+    ping_.Set();
+    waitpid(pid_, nullptr, 0);
+  }
+
+  // One write of n bytes: into the mapping here, out of it there.
+  void Write(int32_t n) {
+    Control().size.store(n);
+    Control().read.store(0);
+    std::memcpy(Data(), source_.data(), static_cast<size_t>(n));
+    ping_.Set();
+    pong_.Wait();
+  }
+  // One read of n bytes: into the mapping there, out of it here.
+  void Read(int32_t n) {
+    Control().size.store(n);
+    Control().read.store(1);
+    ping_.Set();
+    pong_.Wait();
+    std::memcpy(target_.data(), Data(), static_cast<size_t>(n));
+    benchmark::DoNotOptimize(target_.data());
+  }
+
+ private:
+  struct ControlBlock {
+    std::atomic<int32_t> stop;
+    std::atomic<int32_t> size;
+    std::atomic<int32_t> read;
+  };
+  static constexpr size_t kControlBytes = 4096;
+
+  ControlBlock& Control() { return *reinterpret_cast<ControlBlock*>(mapping_.View().data()); }
+  std::byte* Data() { return mapping_.View().data() + kControlBytes; }
+
+  [[noreturn]] void Serve() {
+    for (;;) {
+      ping_.Wait();
+      if (Control().stop.load() != 0) _exit(0);
+      const auto n = static_cast<size_t>(Control().size.load());
+      if (Control().read.load() != 0)
+        std::memcpy(Data(), source_.data(), n);
+      else
+        std::memcpy(target_.data(), Data(), n);
+      benchmark::DoNotOptimize(target_.data());
+      pong_.Set();
     }
-    WideString name;
-    for (auto _ : state) {
-      if (!setServer) break;
-      if (setServer->GetUserName(name) != S_OK) state.SkipWithError("call failed");
-      benchmark::DoNotOptimize(name);
-    }
-  }  // the last free ends the server
-  waitpid(server, nullptr, 0);
+  }
+
+  std::string suffix_;
+  uid_t user_;
+  win::NamedFileMapping mapping_;
+  win::NamedEvent ping_;
+  win::NamedEvent pong_;
+  std::vector<std::byte> source_;
+  std::vector<std::byte> target_;
+  pid_t pid_ = -1;
+};
+
+OleVariant Bytes(int32_t n) {
+  SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<uint32_t>(n));
+  if (n > 0) std::memset(array->pvData, 0x5A, static_cast<size_t>(n));
+  return OleVariant::Array(array);
+}
+
+void BM_InvokeRoundTrip(benchmark::State& state) {
+  ServerProcess server("invoke");
+  if (server.Server() == nullptr) {
+    state.SkipWithError("no server object");
+    return;
+  }
+  WideString name;
+  for (auto _ : state) {
+    if (server.Server()->GetUserName(name) != S_OK) state.SkipWithError("call failed");
+    benchmark::DoNotOptimize(name);
+  }
 }
 BENCHMARK(BM_InvokeRoundTrip)->UseRealTime();
 
 void BM_SemaphorePingPong(benchmark::State& state) {
-  const std::string suffix = Suffix("ping");
-  const uid_t user = win::ChannelUserId();
-  win::NamedFileMapping control("stop" + suffix, 4096, user);
-  win::NamedEvent ping("ping" + suffix, user);
-  win::NamedEvent pong("pong" + suffix, user);
-  auto* stop = reinterpret_cast<std::atomic<int>*>(control.View().data());
-  stop->store(0);
-  const pid_t peer = fork();
-  if (peer == 0) {
-    win::NamedEvent in("ping" + suffix, user);
-    win::NamedEvent out("pong" + suffix, user);
-    for (;;) {
-      in.Wait();
-      if (stop->load() != 0) _exit(0);
-      out.Set();
-    }
-  }
-  for (auto _ : state) {
-    ping.Set();
-    pong.Wait();
-  }
-  stop->store(1);
-  ping.Set();
-  waitpid(peer, nullptr, 0);
+  BaselinePeer peer;
+  for (auto _ : state) peer.Write(0);
 }
 BENCHMARK(BM_SemaphorePingPong)->UseRealTime();
+
+enum class Direction { kWrite, kRead };
+
+// One stream call of n bytes and one baseline transfer of n bytes per iteration.
+void StreamAgainstBaseline(benchmark::State& state, Direction direction) {
+  const auto n = static_cast<int32_t>(state.range(0));
+  BaselinePeer peer;
+  ServerProcess server("stream");
+  ComPtr<ISetStream> stream;
+  if (server.Server() == nullptr ||
+      server.Server()->CreateFileStream(u"bench", 0, 0, stream) != S_OK || !stream) {
+    state.SkipWithError("no stream object");
+    return;
+  }
+  const OleVariant data = Bytes(n);
+  // The read side needs n bytes to hand out; every call then seeks back over them.
+  int32_t done = 0;
+  if (direction == Direction::kRead && stream->Write(data, done) != S_OK)
+    state.SkipWithError("fill failed");
+  double channelSeconds = 0;
+  double baselineSeconds = 0;
+  for (auto _ : state) {
+    // Each timed transfer follows an untimed round trip to the same peer, so that neither
+    // peer is timed waking from a longer sleep than the other: the stream's seek back to its
+    // start (it neither grows nor runs dry) and an empty baseline exchange.
+    int32_t position = 0;
+    if (stream->Seek(0, 0, position) != S_OK) state.SkipWithError("seek failed");
+    const auto t0 = Clock::now();
+    HRESULT hr = S_OK;
+    if (direction == Direction::kWrite) {
+      hr = stream->Write(data, done);
+    } else {
+      OleVariant got;
+      hr = stream->Read(n, got);
+      benchmark::DoNotOptimize(got);
+    }
+    const auto t1 = Clock::now();
+    if (hr != S_OK) state.SkipWithError("call failed");
+    peer.Write(0);
+    const auto t2 = Clock::now();
+    if (direction == Direction::kWrite)
+      peer.Write(n);
+    else
+      peer.Read(n);
+    const auto t3 = Clock::now();
+    channelSeconds += std::chrono::duration<double>(t1 - t0).count();
+    baselineSeconds += std::chrono::duration<double>(t3 - t2).count();
+  }
+  const auto iterations = static_cast<double>(state.iterations());
+  state.counters["channel_ms"] = channelSeconds * 1e3 / iterations;
+  state.counters["baseline_ms"] = baselineSeconds * 1e3 / iterations;
+  state.counters["ratio"] = baselineSeconds > 0 ? channelSeconds / baselineSeconds : 0;
+}
+
+void BM_StreamWrite(benchmark::State& state) { StreamAgainstBaseline(state, Direction::kWrite); }
+void BM_StreamRead(benchmark::State& state) { StreamAgainstBaseline(state, Direction::kRead); }
+
+// 0 bytes, 64 KiB, and 900 KiB: about the largest payload the 1 MiB mapping carries.
+BENCHMARK(BM_StreamWrite)->Arg(0)->Arg(64 << 10)->Arg(900 << 10)->UseRealTime();
+BENCHMARK(BM_StreamRead)->Arg(0)->Arg(64 << 10)->Arg(900 << 10)->UseRealTime();
 
 }  // namespace
 

@@ -41,16 +41,6 @@ TSharedMemoryConnection::~TSharedMemoryConnection() {
   }
 }
 
-HRESULT TSharedMemoryConnection::QueryInterface(const IID& iid, void** object) {
-  if (object == nullptr) return E_POINTER;
-  if (iid == IID_IUnknown || iid == IID_ISendDataBlock) {
-    *object = static_cast<ISendDataBlock*>(this);
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
 void TSharedMemoryConnection::Connect() {
   if (Connected()) return;
   try {
@@ -81,6 +71,7 @@ void TSharedMemoryConnection::Disconnect() {
   // Releasing the server object sends its free request while the channel is still open.
   server_.Clear();
   interpreter_.reset();
+  received_.Reset();
   running_ = false;
   presence_.reset();
   responseEvent_.reset();
@@ -153,7 +144,7 @@ void TSharedMemoryConnection::WriteDataBlock(IDataBlock* block) {
 
 ComPtr<IDataBlock> TSharedMemoryConnection::ReadDataBlock() {
   if (!Connected()) throw EChannelError("Setup channel not connected");
-  ComPtr<IDataBlock> block = TDataBlock::Create();
+  ComPtr<IDataBlock> block = TDataBlock::Reuse(received_);
   LockMapping();
   try {
     const std::byte* view = mapping_->View().data();

@@ -26,6 +26,7 @@
 #include <string>
 
 #include "framework/setupchannel/interpreter.h"
+#include "platform/automation/comobject.h"
 #include "platform/automation/variant.h"
 #include "platform/rtl/component.h"
 
@@ -42,7 +43,8 @@ class EChannelError : public Exception {
   using Exception::Exception;
 };
 
-class TSharedMemoryConnection : public TComponent, public ISendDataBlock {
+// A component is not reference counted: its owner frees it.
+class TSharedMemoryConnection : public TComponent, public OwnedComObject<ISendDataBlock> {
  public:
   explicit TSharedMemoryConnection(TComponent* owner = nullptr);
   ~TSharedMemoryConnection() override;
@@ -71,11 +73,6 @@ class TSharedMemoryConnection : public TComponent, public ISendDataBlock {
 
   TDataBlockInterpreter* Interpreter() const { return interpreter_.get(); }
 
-  // A component is not reference counted: its owner frees it.
-  HRESULT QueryInterface(const IID& iid, void** object) override;
-  uint32_t AddRef() override { return 1; }
-  uint32_t Release() override { return 1; }
-
  private:
   std::string ObjectName(const char* base) const { return base + suffix_; }
   // Client waits look for the server between slices; server waits are unlimited.
@@ -86,6 +83,8 @@ class TSharedMemoryConnection : public TComponent, public ISendDataBlock {
 
   std::unique_ptr<win::NamedFileMapping> mapping_;
   std::unique_ptr<TDataBlockInterpreter> interpreter_;
+  // The block every message is received into, kept for the connection's life.
+  ComPtr<IDataBlock> received_;
   bool running_ = false;
   std::unique_ptr<win::NamedMutex> mutex_;
   std::unique_ptr<win::NamedEvent> requestEvent_;

@@ -12,9 +12,23 @@ uint32_t ReadDword(const void* at) {
   return v;
 }
 
+// The block's memory keeps its largest capacity: a block is cleared and refilled for every
+// message, and giving ~1 MiB back to the system after each one only to fault it in again
+// for the next costs more than the copies themselves.
+class TBlockStream final : public TMemoryStream {
+ protected:
+  void* Realloc(int64_t& NewCapacity) override {
+    if (NewCapacity > 0 && NewCapacity <= Capacity()) {
+      NewCapacity = Capacity();
+      return Memory();
+    }
+    return TMemoryStream::Realloc(NewCapacity);
+  }
+};
+
 }  // namespace
 
-TDataBlock::TDataBlock() : stream_(new TMemoryStream) {
+TDataBlock::TDataBlock() : stream_(new TBlockStream) {
   stream_->SetSize(kDataBlockHeaderSize);
   std::memset(stream_->Memory(), 0, kDataBlockHeaderSize);
 }
@@ -25,23 +39,18 @@ TDataBlock::~TDataBlock() {
 
 ComPtr<IDataBlock> TDataBlock::Create() { return ComPtr<IDataBlock>(new TDataBlock); }
 
-HRESULT TDataBlock::QueryInterface(const IID& iid, void** object) {
-  if (object == nullptr) return E_POINTER;
-  if (iid == IID_IUnknown || iid == IID_IDataBlock) {
-    *object = static_cast<IDataBlock*>(this);
-    AddRef();
-    return S_OK;
+ComPtr<IDataBlock> TDataBlock::Reuse(ComPtr<IDataBlock>& spare) {
+  if (spare) {
+    spare->AddRef();
+    if (spare->Release() == 1) {  // the spare's own reference is the only one
+      spare->Clear();
+      spare->WriteSignature(0);
+      return spare;
+    }
+    return Create();
   }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-uint32_t TDataBlock::AddRef() { return count_.Increment(); }
-
-uint32_t TDataBlock::Release() {
-  const uint32_t left = count_.Decrement();
-  if (left == 0) delete this;
-  return left;
+  spare = Create();
+  return spare;
 }
 
 void TDataBlock::StoreSize() {
@@ -112,11 +121,12 @@ int32_t TDataBlock::LoadFrom(const void* data, int32_t length, bool checkLength)
   if (payload > kMaxPayloadSize) throw Exception("Invalid data packet (too large)");
   Clear();
   WriteSignature(signature);
-  SetPayloadSize(payload);
   std::memcpy(static_cast<char*>(stream_->Memory()) + 4, &sizeField, 4);
-  if (payload > 0)
-    std::memcpy(static_cast<char*>(stream_->Memory()) + kDataBlockHeaderSize,
-                bytes + kDataBlockHeaderSize, static_cast<size_t>(payload));
+  // Appended, not resized and then copied over: one pass over the bytes, no zero fill.
+  if (payload > 0) {
+    stream_->SetPosition(kDataBlockHeaderSize);
+    stream_->Write(bytes + kDataBlockHeaderSize, payload);
+  }
   return sizeField;
 }
 

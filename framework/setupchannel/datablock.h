@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/automation/unknown.h"
+#include "platform/automation/comobject.h"
 #include "platform/rtl/streams.h"
 
 inline constexpr IID IID_IDataBlock{
@@ -49,17 +49,23 @@ struct IDataBlock : IUnknown {
   virtual int32_t ReadRemaining() = 0;
 };
 
-class TDataBlock final : public TObject, public IDataBlock {
+template <>
+struct ComInterface<IDataBlock> {
+  static constexpr const IID& kIid = IID_IDataBlock;
+  using Base = IUnknown;
+};
+
+class TDataBlock final : public TObject, public ComObject<IDataBlock> {
  public:
   // A new block: signature 0, size 0, both positions at 8. Count 0 until a ComPtr takes it.
   TDataBlock();
   ~TDataBlock() override;
 
   static ComPtr<IDataBlock> Create();
-
-  HRESULT QueryInterface(const IID& iid, void** object) override;
-  uint32_t AddRef() override;
-  uint32_t Release() override;
+  // A new-looking block (signature 0, empty) for a sender that sends one block at a time:
+  // the spare itself, cleared, when nobody else holds it any more, so its memory serves
+  // message after message; else a new block, which becomes the spare if there was none.
+  static ComPtr<IDataBlock> Reuse(ComPtr<IDataBlock>& spare);
 
   int32_t HeaderSize() override { return kDataBlockHeaderSize; }
   void* Buffer() override;
@@ -83,5 +89,4 @@ class TDataBlock final : public TObject, public IDataBlock {
   TMemoryStream* stream_;  // owned unless keepStream_
   int32_t readPos_ = kDataBlockHeaderSize;
   int32_t writePos_ = kDataBlockHeaderSize;
-  RefCount count_;
 };

@@ -18,25 +18,6 @@ TDataDispatch::~TDataDispatch() {
   interpreter_->UnregisterProxy(this);
 }
 
-HRESULT TDataDispatch::QueryInterface(const IID& iid, void** object) {
-  if (object == nullptr) return E_POINTER;
-  if (iid == IID_IUnknown || iid == IID_IDispatch) {
-    *object = static_cast<IDispatch*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-uint32_t TDataDispatch::AddRef() { return count_.Increment(); }
-
-uint32_t TDataDispatch::Release() {
-  const uint32_t left = count_.Decrement();
-  if (left == 0) delete this;
-  return left;
-}
-
 HRESULT TDataDispatch::GetTypeInfoCount(uint32_t* count) {
   if (count == nullptr) return E_POINTER;
   *count = 0;

@@ -5,20 +5,17 @@
 
 #include <cstdint>
 
-#include "platform/automation/unknown.h"
+#include "platform/automation/comobject.h"
 
 class TCustomDataBlockInterpreter;
 
-class TDataDispatch final : public IDispatch {
+class TDataDispatch final : public ComObject<IDispatch> {
  public:
   // Registers with the interpreter. The count is 0 until the first AddRef.
   TDataDispatch(TCustomDataBlockInterpreter* interpreter, int32_t index);
   TDataDispatch(const TDataDispatch&) = delete;
   TDataDispatch& operator=(const TDataDispatch&) = delete;
 
-  HRESULT QueryInterface(const IID& iid, void** object) override;
-  uint32_t AddRef() override;
-  uint32_t Release() override;
   HRESULT GetTypeInfoCount(uint32_t* count) override;
   HRESULT GetTypeInfo(uint32_t index, LCID lcid, ITypeInfo** info) override;
   HRESULT GetIDsOfNames(const IID& iid, const OLECHAR* const* names, uint32_t count, LCID lcid,
@@ -31,9 +28,8 @@ class TDataDispatch final : public IDispatch {
   void DetachInterpreter() { interpreter_ = nullptr; }
 
  private:
-  ~TDataDispatch();  // through Release only
+  ~TDataDispatch() override;  // through Release only
 
   int32_t index_;
   TCustomDataBlockInterpreter* interpreter_;  // not owned
-  RefCount count_;
 };

@@ -1,39 +1,28 @@
 #include "framework/setupchannel/dispatchwrappers.h"
 
-#include <exception>
+#include "platform/automation/comobject.h"
+#include "platform/automation/dispmethod.h"
 
-#include "platform/automation/errorinfo.h"
+// Interface results arrive as remote objects and are wrapped for their typed interface.
+template <>
+struct RemoteInterface<ISetStream> {
+  static ComPtr<ISetStream> Wrap(IDispatch* remote) { return CreateDispatchSetStream(remote); }
+};
+template <>
+struct RemoteInterface<ISetRegistry> {
+  static ComPtr<ISetRegistry> Wrap(IDispatch* remote) { return CreateDispatchSetRegistry(remote); }
+};
 
 namespace {
 
-// What the three wrappers share: the wrapped IDispatch, reference counting, the
-// forwarded IDispatch members and the error handling of the typed members.
+// What the three wrappers share: the wrapped IDispatch, the forwarded IDispatch members,
+// and the typed members, each one late-bound call by its row of the member table; an
+// error inside a member becomes its result.
 template <class I>
-class TDispatchWrapper : public I, public ISupportErrorInfo {
+class TDispatchWrapper : public ComObject<I, ISupportErrorInfo> {
  public:
-  TDispatchWrapper(IDispatch* remote, const IID& iid, const DispInterface& table)
-      : remote_(remote), iid_(iid), table_(table) {}
-  virtual ~TDispatchWrapper() = default;
-
-  HRESULT QueryInterface(const IID& iid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == iid_) {
-      *object = static_cast<I*>(this);
-    } else if (iid == IID_ISupportErrorInfo) {
-      *object = static_cast<ISupportErrorInfo*>(this);
-    } else {
-      *object = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  uint32_t AddRef() override { return count_.Increment(); }
-  uint32_t Release() override {
-    const uint32_t left = count_.Decrement();
-    if (left == 0) delete this;
-    return left;
-  }
+  TDispatchWrapper(IDispatch* remote, const DispInterface& table)
+      : remote_(remote), table_(table) {}
 
   HRESULT GetTypeInfoCount(uint32_t* count) override { return remote_->GetTypeInfoCount(count); }
   HRESULT GetTypeInfo(uint32_t index, LCID lcid, ITypeInfo** info) override {
@@ -49,247 +38,197 @@ class TDispatchWrapper : public I, public ISupportErrorInfo {
   }
 
   HRESULT InterfaceSupportsErrorInfo(const IID& iid) override {
-    return iid == iid_ ? S_OK : S_FALSE;
+    return iid == ComInterface<I>::kIid ? S_OK : S_FALSE;
   }
 
  protected:
-  OleVariant Call(DISPID dispid, std::initializer_list<OleVariant> args = {},
-                  uint16_t kind = DISPATCH_METHOD | DISPATCH_PROPERTYGET) {
-    return DispatchCall(remote_.Get(), DispMemberOf(table_, dispid, kind), args);
-  }
-  // Runs a member body; any error becomes the member's result.
-  template <class F>
-  HRESULT Safe(F&& body) {
+  template <auto Method, class... A>
+  HRESULT Forward(A&... arguments) {
     try {
-      body();
+      DispRemoteCall<Method>(remote_.Get(), table_, arguments...);
       return S_OK;
     } catch (...) {
-      return HandleSafeCallException(std::current_exception(), iid_);
+      return HandleSafeCallException(std::current_exception(), ComInterface<I>::kIid);
     }
   }
 
  private:
   ComPtr<IDispatch> remote_;
-  IID iid_;
   const DispInterface& table_;
-  RefCount count_;
 };
-
-OleVariant Str(const WideString& s) { return OleVariant(std::u16string_view(s)); }
-OleVariant Bool(VARIANT_BOOL b) { return OleVariant(b != 0); }
-OleVariant U32(uint32_t v) { return OleVariant(static_cast<int32_t>(v)); }  // unsigned travel as I4
-VARIANT_BOOL ToBool(const OleVariant& v) { return v.AsBool() ? VARIANT_TRUE : VARIANT_FALSE; }
-
-CY ToCurrency(const OleVariant& v) {
-  VARIANT out;
-  VariantInit(&out);
-  OleCheck(VariantChangeType(&out, &v.get(), 0, VT_CY));
-  return out.cyVal;
-}
-
-DATE ToDate(const OleVariant& v) {
-  VARIANT out;
-  VariantInit(&out);
-  OleCheck(VariantChangeType(&out, &v.get(), 0, VT_DATE));
-  return out.date;
-}
 
 class TDispatchSetStream final : public TDispatchWrapper<ISetStream> {
  public:
-  explicit TDispatchSetStream(IDispatch* remote)
-      : TDispatchWrapper(remote, IID_ISetStream, ISetStreamDisp()) {}
+  explicit TDispatchSetStream(IDispatch* remote) : TDispatchWrapper(remote, ISetStreamDisp()) {}
 
   HRESULT Read(int32_t Count, OleVariant& Result) override {
-    return Safe([&] { Result = Call(201, {OleVariant(Count)}); });
+    return Forward<&ISetStream::Read>(Count, Result);
   }
   HRESULT Write(const OleVariant& Data, int32_t& Result) override {
-    return Safe([&] { Result = Call(202, {Data}).AsInteger(); });
+    return Forward<&ISetStream::Write>(Data, Result);
   }
   HRESULT Seek(int32_t Offset, int32_t Origin, int32_t& Result) override {
-    return Safe([&] { Result = Call(203, {OleVariant(Offset), OleVariant(Origin)}).AsInteger(); });
+    return Forward<&ISetStream::Seek>(Offset, Origin, Result);
   }
 };
 
 class TDispatchSetRegistry final : public TDispatchWrapper<ISetRegistry> {
  public:
-  explicit TDispatchSetRegistry(IDispatch* remote)
-      : TDispatchWrapper(remote, IID_ISetRegistry, ISetRegistryDisp()) {}
+  explicit TDispatchSetRegistry(IDispatch* remote) : TDispatchWrapper(remote, ISetRegistryDisp()) {}
 
-  HRESULT CloseKey() override {
-    return Safe([&] { Call(201); });
-  }
+  HRESULT CloseKey() override { return Forward<&ISetRegistry::CloseKey>(); }
   HRESULT CreateKey(const WideString& Key, VARIANT_BOOL& Result) override {
-    return Safe([&] { Result = ToBool(Call(202, {Str(Key)})); });
+    return Forward<&ISetRegistry::CreateKey>(Key, Result);
   }
   HRESULT DeleteKey(const WideString& Key, VARIANT_BOOL& Result) override {
-    return Safe([&] { Result = ToBool(Call(203, {Str(Key)})); });
+    return Forward<&ISetRegistry::DeleteKey>(Key, Result);
   }
   HRESULT DeleteValue(const WideString& Name, VARIANT_BOOL& Result) override {
-    return Safe([&] { Result = ToBool(Call(204, {Str(Name)})); });
+    return Forward<&ISetRegistry::DeleteValue>(Name, Result);
   }
   HRESULT GetDataSize(const WideString& ValueName, int32_t& Result) override {
-    return Safe([&] { Result = Call(205, {Str(ValueName)}).AsInteger(); });
+    return Forward<&ISetRegistry::GetDataSize>(ValueName, Result);
   }
   HRESULT GetDataType(const WideString& ValueName, int32_t& Result) override {
-    return Safe([&] { Result = Call(206, {Str(ValueName)}).AsInteger(); });
+    return Forward<&ISetRegistry::GetDataType>(ValueName, Result);
   }
   HRESULT GetKeyNames(OleVariant& Result) override {
-    return Safe([&] { Result = Call(207); });
+    return Forward<&ISetRegistry::GetKeyNames>(Result);
   }
   HRESULT GetValueNames(OleVariant& Result) override {
-    return Safe([&] { Result = Call(208); });
+    return Forward<&ISetRegistry::GetValueNames>(Result);
   }
   HRESULT HasSubKeys(VARIANT_BOOL& Result) override {
-    return Safe([&] { Result = ToBool(Call(209)); });
+    return Forward<&ISetRegistry::HasSubKeys>(Result);
   }
   HRESULT KeyExists(const WideString& Key, VARIANT_BOOL& Result) override {
-    return Safe([&] { Result = ToBool(Call(210, {Str(Key)})); });
+    return Forward<&ISetRegistry::KeyExists>(Key, Result);
   }
   HRESULT MoveKey(const WideString& OldName, const WideString& NewName,
                   VARIANT_BOOL Delete) override {
-    return Safe([&] { Call(211, {Str(OldName), Str(NewName), Bool(Delete)}); });
+    return Forward<&ISetRegistry::MoveKey>(OldName, NewName, Delete);
   }
   HRESULT OpenKey(const WideString& Key, VARIANT_BOOL CanCreate, VARIANT_BOOL& Result) override {
-    return Safe([&] { Result = ToBool(Call(212, {Str(Key), Bool(CanCreate)})); });
+    return Forward<&ISetRegistry::OpenKey>(Key, CanCreate, Result);
   }
   HRESULT OpenKeyReadOnly(const WideString& Key, VARIANT_BOOL& Result) override {
-    return Safe([&] { Result = ToBool(Call(213, {Str(Key)})); });
+    return Forward<&ISetRegistry::OpenKeyReadOnly>(Key, Result);
   }
   HRESULT ReadCurrency(const WideString& Name, CY& Result) override {
-    return Safe([&] { Result = ToCurrency(Call(214, {Str(Name)})); });
+    return Forward<&ISetRegistry::ReadCurrency>(Name, Result);
   }
   HRESULT ReadBinaryData(const WideString& Name, OleVariant& Result) override {
-    return Safe([&] { Result = Call(215, {Str(Name)}); });
+    return Forward<&ISetRegistry::ReadBinaryData>(Name, Result);
   }
   HRESULT ReadBool(const WideString& Name, VARIANT_BOOL& Result) override {
-    return Safe([&] { Result = ToBool(Call(216, {Str(Name)})); });
+    return Forward<&ISetRegistry::ReadBool>(Name, Result);
   }
   HRESULT ReadDate(const WideString& Name, DATE& Result) override {
-    return Safe([&] { Result = ToDate(Call(217, {Str(Name)})); });
+    return Forward<&ISetRegistry::ReadDate>(Name, Result);
   }
   HRESULT ReadDateTime(const WideString& Name, DATE& Result) override {
-    return Safe([&] { Result = ToDate(Call(218, {Str(Name)})); });
+    return Forward<&ISetRegistry::ReadDateTime>(Name, Result);
   }
   HRESULT ReadFloat(const WideString& Name, double& Result) override {
-    return Safe([&] { Result = Call(219, {Str(Name)}).AsDouble(); });
+    return Forward<&ISetRegistry::ReadFloat>(Name, Result);
   }
   HRESULT ReadInteger(const WideString& Name, int32_t& Result) override {
-    return Safe([&] { Result = Call(220, {Str(Name)}).AsInteger(); });
+    return Forward<&ISetRegistry::ReadInteger>(Name, Result);
   }
   HRESULT ReadString(const WideString& Name, WideString& Result) override {
-    return Safe([&] { Result = Call(221, {Str(Name)}).AsString(); });
+    return Forward<&ISetRegistry::ReadString>(Name, Result);
   }
   HRESULT ReadTime(const WideString& Name, DATE& Result) override {
-    return Safe([&] { Result = ToDate(Call(222, {Str(Name)})); });
+    return Forward<&ISetRegistry::ReadTime>(Name, Result);
   }
   HRESULT RenameValue(const WideString& OldName, const WideString& NewName) override {
-    return Safe([&] { Call(223, {Str(OldName), Str(NewName)}); });
+    return Forward<&ISetRegistry::RenameValue>(OldName, NewName);
   }
   HRESULT ValueExists(const WideString& Name, VARIANT_BOOL& Result) override {
-    return Safe([&] { Result = ToBool(Call(224, {Str(Name)})); });
+    return Forward<&ISetRegistry::ValueExists>(Name, Result);
   }
   HRESULT WriteCurrency(const WideString& Name, CY Value) override {
-    return Safe([&] { Call(225, {Str(Name), OleVariant::Currency(Value)}); });
+    return Forward<&ISetRegistry::WriteCurrency>(Name, Value);
   }
   HRESULT WriteBinaryData(const WideString& Name, const OleVariant& Value) override {
-    return Safe([&] { Call(226, {Str(Name), Value}); });
+    return Forward<&ISetRegistry::WriteBinaryData>(Name, Value);
   }
   HRESULT WriteBool(const WideString& Name, VARIANT_BOOL Value) override {
-    return Safe([&] { Call(227, {Str(Name), Bool(Value)}); });
+    return Forward<&ISetRegistry::WriteBool>(Name, Value);
   }
   HRESULT WriteDate(const WideString& Name, DATE Value) override {
-    return Safe([&] { Call(228, {Str(Name), OleVariant::Date(Value)}); });
+    return Forward<&ISetRegistry::WriteDate>(Name, Value);
   }
   HRESULT WriteDateTime(const WideString& Name, DATE Value) override {
-    return Safe([&] { Call(229, {Str(Name), OleVariant::Date(Value)}); });
+    return Forward<&ISetRegistry::WriteDateTime>(Name, Value);
   }
   HRESULT WriteFloat(const WideString& Name, double Value) override {
-    return Safe([&] { Call(230, {Str(Name), OleVariant(Value)}); });
+    return Forward<&ISetRegistry::WriteFloat>(Name, Value);
   }
   HRESULT WriteInteger(const WideString& Name, int32_t Value) override {
-    return Safe([&] { Call(231, {Str(Name), OleVariant(Value)}); });
+    return Forward<&ISetRegistry::WriteInteger>(Name, Value);
   }
   HRESULT WriteString(const WideString& Name, const WideString& Value) override {
-    return Safe([&] { Call(232, {Str(Name), Str(Value)}); });
+    return Forward<&ISetRegistry::WriteString>(Name, Value);
   }
   HRESULT WriteExpandString(const WideString& Name, const WideString& Value) override {
-    return Safe([&] { Call(233, {Str(Name), Str(Value)}); });
+    return Forward<&ISetRegistry::WriteExpandString>(Name, Value);
   }
   HRESULT WriteTime(const WideString& Name, DATE Value) override {
-    return Safe([&] { Call(234, {Str(Name), OleVariant::Date(Value)}); });
+    return Forward<&ISetRegistry::WriteTime>(Name, Value);
   }
   HRESULT Get_CurrentKey(uint32_t& Value) override {
-    return Safe([&] { Value = static_cast<uint32_t>(Call(235).AsInteger()); });
+    return Forward<&ISetRegistry::Get_CurrentKey>(Value);
   }
   HRESULT Get_CurrentPath(WideString& Value) override {
-    return Safe([&] { Value = Call(236).AsString(); });
+    return Forward<&ISetRegistry::Get_CurrentPath>(Value);
   }
   HRESULT Get_LazyWrite(VARIANT_BOOL& Value) override {
-    return Safe([&] { Value = ToBool(Call(237, {}, DISPATCH_PROPERTYGET)); });
+    return Forward<&ISetRegistry::Get_LazyWrite>(Value);
   }
   HRESULT Set_LazyWrite(VARIANT_BOOL Value) override {
-    return Safe([&] { Call(237, {Bool(Value)}, DISPATCH_PROPERTYPUT); });
+    return Forward<&ISetRegistry::Set_LazyWrite>(Value);
   }
   HRESULT Get_RootKey(uint32_t& Value) override {
-    return Safe([&] { Value = static_cast<uint32_t>(Call(238).AsInteger()); });
+    return Forward<&ISetRegistry::Get_RootKey>(Value);
   }
-  HRESULT Get_Access(uint32_t& Value) override {
-    return Safe([&] { Value = static_cast<uint32_t>(Call(239).AsInteger()); });
-  }
+  HRESULT Get_Access(uint32_t& Value) override { return Forward<&ISetRegistry::Get_Access>(Value); }
 };
 
 class TDispatchSetServer final : public TDispatchWrapper<ISetServer> {
  public:
-  explicit TDispatchSetServer(IDispatch* remote)
-      : TDispatchWrapper(remote, IID_ISetServer, ISetServerDisp()) {}
+  explicit TDispatchSetServer(IDispatch* remote) : TDispatchWrapper(remote, ISetServerDisp()) {}
 
   HRESULT GetUserName(WideString& Result) override {
-    return Safe([&] { Result = Call(201).AsString(); });
+    return Forward<&ISetServer::GetUserName>(Result);
   }
   HRESULT CreateFileStream(const WideString& FileName, uint16_t Mode, uint32_t Rights,
                            ComPtr<ISetStream>& Value) override {
-    return Safe([&] {
-      const OleVariant object =
-          Call(202, {Str(FileName), OleVariant(static_cast<int32_t>(Mode)), U32(Rights)});
-      Value = CreateDispatchSetStream(Remote(object));
-    });
+    return Forward<&ISetServer::CreateFileStream>(FileName, Mode, Rights, Value);
   }
   HRESULT CreateRegistry(uint32_t RootKey, uint32_t Access, ComPtr<ISetRegistry>& Result) override {
-    return Safe([&] {
-      const OleVariant object = Call(203, {U32(RootKey), U32(Access)});
-      Result = CreateDispatchSetRegistry(Remote(object));
-    });
+    return Forward<&ISetServer::CreateRegistry>(RootKey, Access, Result);
   }
   HRESULT DeleteFile(const WideString& FileName, VARIANT_BOOL& Result) override {
-    return Safe([&] { Result = ToBool(Call(204, {Str(FileName)})); });
+    return Forward<&ISetServer::DeleteFile>(FileName, Result);
   }
   HRESULT DelayDeleteFile(const WideString& FileName) override {
-    return Safe([&] { Call(205, {Str(FileName)}); });
+    return Forward<&ISetServer::DelayDeleteFile>(FileName);
   }
   HRESULT CleanupDirTree(const WideString& Dir) override {
-    return Safe([&] { Call(206, {Str(Dir)}); });
+    return Forward<&ISetServer::CleanupDirTree>(Dir);
   }
   HRESULT RemoveDirTree(const WideString& Dir, VARIANT_BOOL& Result) override {
-    return Safe([&] { Result = ToBool(Call(207, {Str(Dir)})); });
+    return Forward<&ISetServer::RemoveDirTree>(Dir, Result);
   }
   HRESULT ForceDirectories(const WideString& Name, VARIANT_BOOL& Result) override {
-    return Safe([&] { Result = ToBool(Call(208, {Str(Name)})); });
+    return Forward<&ISetServer::ForceDirectories>(Name, Result);
   }
   HRESULT RemoveDir(const WideString& Dir, VARIANT_BOOL NotifyShell, int32_t Delay,
                     VARIANT_BOOL& Result) override {
-    return Safe([&] {
-      Result = ToBool(Call(209, {Str(Dir), Bool(NotifyShell), OleVariant(Delay)}));
-    });
-  }
-
- private:
-  static IDispatch* Remote(const OleVariant& object) {
-    IDispatch* remote = object.AsDispatch();
-    if (remote == nullptr) throw EOleSysError(WideString(), E_POINTER);
-    return remote;
+    return Forward<&ISetServer::RemoveDir>(Dir, NotifyShell, Delay, Result);
   }
 };
-
 }  // namespace
 
 ComPtr<ISetServer> CreateDispatchSetServer(IDispatch* remote) {

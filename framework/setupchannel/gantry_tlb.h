@@ -5,7 +5,6 @@
 // call by them, the server's dispatcher answers by them.
 
 #include <cstdint>
-#include <span>
 
 #include "platform/automation/dispatch.h"
 #include "platform/automation/variant.h"
@@ -102,23 +101,26 @@ struct ISetServer : IDispatch {
                             VARIANT_BOOL& Result) = 0;
 };
 
-// Member tables. Unsigned parameters (root key, access, mode) travel as I4.
+template <>
+struct ComInterface<ISetStream> {
+  static constexpr const IID& kIid = IID_ISetStream;
+  using Base = IDispatch;
+};
+template <>
+struct ComInterface<ISetRegistry> {
+  static constexpr const IID& kIid = IID_ISetRegistry;
+  using Base = IDispatch;
+};
+template <>
+struct ComInterface<ISetServer> {
+  static constexpr const IID& kIid = IID_ISetServer;
+  using Base = IDispatch;
+};
+
+// Member tables, one row per member carrying its call (platform/automation/dispmethod.h).
+// Unsigned parameters (root key, access) travel as I4, the mode as a variant.
 const DispInterface& ISetServerDisp();
 const DispInterface& ISetStreamDisp();
 const DispInterface& ISetRegistryDisp();
 // The library: the three interfaces and the SetServer class.
 const TypeLibraryInfo& GantryTypeLibrary();
-
-// The member of a table by dispid and kind; throws when the table has no such member.
-const DispMember& DispMemberOf(const DispInterface& iface, DISPID dispid,
-                               uint16_t kind = DISPATCH_METHOD);
-
-// The server's side of the tables: calls the typed member for a member of the table with
-// the arguments the standard dispatcher converted (declaration order). An interface
-// result is stored as a VT_DISPATCH value.
-HRESULT CallSetServerMember(ISetServer& object, const DispMember& member, std::span<VARIANT> args,
-                            VARIANT& result);
-HRESULT CallSetStreamMember(ISetStream& object, const DispMember& member, std::span<VARIANT> args,
-                            VARIANT& result);
-HRESULT CallSetRegistryMember(ISetRegistry& object, const DispMember& member,
-                              std::span<VARIANT> args, VARIANT& result);

@@ -156,7 +156,7 @@ ComPtr<IDataBlock> TDataBlockInterpreter::SendRequest(IDataBlock* request, uint8
 }
 
 void TDataBlockInterpreter::CallCreateObject(const std::u16string& name, OleVariant& value) {
-  ComPtr<IDataBlock> block = TDataBlock::Create();
+  ComPtr<IDataBlock> block = TDataBlock::Reuse(spare_);
   block->WriteSignature(kSignatureCall | kActionCreateObject);
   WriteString(*this, block.Get(), name);
   ComPtr<IDataBlock> reply = SendRequest(block.Get(), kActionCreateObject);
@@ -168,7 +168,7 @@ HRESULT TDataBlockInterpreter::CallGetIDsOfNames(int32_t index, const IID&,
                                                  DISPID* dispids) {
   if (count != 1) return E_NOTIMPL;
   if (names == nullptr || dispids == nullptr) return E_POINTER;
-  ComPtr<IDataBlock> block = TDataBlock::Create();
+  ComPtr<IDataBlock> block = TDataBlock::Reuse(spare_);
   block->WriteSignature(kSignatureCall | kActionGetIDsOfNames);
   WriteInt(*this, block.Get(), index);
   WriteString(*this, block.Get(), names[0] ? std::u16string_view(names[0]) : u"");
@@ -186,7 +186,7 @@ HRESULT TDataBlockInterpreter::CallInvoke(int32_t index, DISPID dispid, const II
   if (params->cNamedArgs > params->cArgs || (params->cArgs > 0 && params->rgvarg == nullptr) ||
       (params->cNamedArgs > 0 && params->rgdispidNamedArgs == nullptr))
     return E_INVALIDARG;
-  ComPtr<IDataBlock> block = TDataBlock::Create();
+  ComPtr<IDataBlock> block = TDataBlock::Reuse(spare_);
   block->WriteSignature(kSignatureCall | kActionInvoke);
   WriteInt(*this, block.Get(), index);
   WriteInt(*this, block.Get(), dispid);
@@ -226,14 +226,14 @@ HRESULT TDataBlockInterpreter::CallInvoke(int32_t index, DISPID dispid, const II
 }
 
 void TDataBlockInterpreter::CallFreeObject(int32_t index) {
-  ComPtr<IDataBlock> block = TDataBlock::Create();
+  ComPtr<IDataBlock> block = TDataBlock::Reuse(spare_);
   block->WriteSignature(kSignatureCall | kActionFreeObject);
   WriteInt(*this, block.Get(), index);
   sender_->Send(block.Get(), false);
 }
 
 void TDataBlockInterpreter::CallGetServerList(OleVariant& value) {
-  ComPtr<IDataBlock> block = TDataBlock::Create();
+  ComPtr<IDataBlock> block = TDataBlock::Reuse(spare_);
   block->WriteSignature(kSignatureCall | kActionAppServerList);
   ComPtr<IDataBlock> reply = SendRequest(block.Get(), kActionAppServerList);
   value = ReadPlain(*this, reply.Get());

@@ -51,6 +51,12 @@ struct ISendDataBlock : IUnknown {
   virtual ComPtr<IDataBlock> Send(IDataBlock* block, bool waitForResult) = 0;
 };
 
+template <>
+struct ComInterface<ISendDataBlock> {
+  static constexpr const IID& kIid = IID_ISendDataBlock;
+  using Base = IUnknown;
+};
+
 enum : uint8_t {
   kActionError = 1,
   kActionInvoke = 2,
@@ -157,4 +163,5 @@ class TDataBlockInterpreter : public TCustomDataBlockInterpreter {
   std::vector<OleVariant> objects_;
   ComPtr<ISendDataBlock> sender_;
   TObjectCreator creator_;
+  ComPtr<IDataBlock> spare_;  // the request block, kept for the next request
 };

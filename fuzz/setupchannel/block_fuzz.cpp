@@ -11,11 +11,8 @@
 namespace {
 
 // Takes the replies and drops them.
-class Sink final : public ISendDataBlock {
+class Sink final : public OwnedComObject<ISendDataBlock> {
  public:
-  HRESULT QueryInterface(const IID&, void**) override { return E_NOINTERFACE; }
-  uint32_t AddRef() override { return 1; }
-  uint32_t Release() override { return 1; }
   ComPtr<IDataBlock> Send(IDataBlock* block, bool) override {
     if (block != nullptr) block->Buffer();
     return {};

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/automation/comobject.h"
 #include "platform/automation/errorinfo.h"
 
 namespace {
@@ -15,32 +16,14 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
   return true;
 }
 
-class DispTypeInfo final : public ITypeInfo {
+class DispTypeInfo final : public ComObject<ITypeInfo> {
  public:
   explicit DispTypeInfo(const DispInterface& iface) : iface_(iface) {}
-  virtual ~DispTypeInfo() = default;
 
-  HRESULT QueryInterface(const IID& iid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_ITypeInfo) {
-      *object = static_cast<ITypeInfo*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  uint32_t AddRef() override { return count_.Increment(); }
-  uint32_t Release() override {
-    const uint32_t left = count_.Decrement();
-    if (left == 0) delete this;
-    return left;
-  }
   const DispInterface& Interface() const override { return iface_; }
 
  private:
   const DispInterface& iface_;
-  RefCount count_;
 };
 
 }  // namespace
@@ -67,6 +50,13 @@ const DispMember* DispInterface::Find(DISPID dispid, uint16_t flags) const {
 const DispMember* DispInterface::FindByName(std::u16string_view name) const {
   for (const DispMember& m : members)
     if (SameName(m.name, name)) return &m;
+  return nullptr;
+}
+
+const DispMember* DispInterface::FindByMethod(const void* method) const {
+  if (method == nullptr) return nullptr;
+  for (const DispMember& m : members)
+    if (m.method == method) return &m;
   return nullptr;
 }
 
@@ -122,20 +112,26 @@ HRESULT DispInvoke(const DispInterface& iface, DISPID dispid, uint16_t flags, DI
   if (static_cast<int>(params->cArgs) != count) return DISP_E_BADPARAMCOUNT;
   if (count > 0 && params->rgvarg == nullptr) return E_POINTER;
 
+  // The arguments are borrowed: a value the member takes as it is stays the caller's (an
+  // array of 900 KiB is not copied), a converted one is held here.
   std::vector<OleVariant> held(static_cast<size_t>(count));
+  std::vector<VARIANT> args(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     const int slot = count - 1 - i;  // rgvarg holds the last argument first
     const VARIANT& given = params->rgvarg[slot];
     const VARTYPE want = member->params[static_cast<size_t>(i)];
+    if (want == VT_VARIANT && (given.vt & VT_BYREF) == 0) {
+      args[i] = given;
+      continue;
+    }
     const HRESULT hr = want == VT_VARIANT ? VariantCopyInd(held[i].ptr(), &given)
                                           : VariantChangeType(held[i].ptr(), &given, 0, want);
     if (FAILED(hr)) {
       if (argErr) *argErr = static_cast<uint32_t>(slot);
       return hr;
     }
+    args[i] = held[i].get();
   }
-  std::vector<VARIANT> args(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) args[i] = held[i].get();  // borrowed; `held` frees them
 
   OleVariant out;
   ClearErrorInfo();
@@ -164,12 +160,28 @@ HRESULT DispInvoke(const DispInterface& iface, DISPID dispid, uint16_t flags, DI
   return hr;
 }
 
+HRESULT DispInvoke(const DispInterface& iface, IDispatch& object, DISPID dispid, uint16_t flags,
+                   DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo, uint32_t* argErr) {
+  const DispMember* member = iface.Find(dispid, flags);
+  if (member == nullptr || member->call == nullptr) return DISP_E_MEMBERNOTFOUND;
+  return DispInvoke(iface, dispid, flags, params, result, excepInfo, argErr,
+                    [&object](const DispMember& m, std::span<VARIANT> args, VARIANT& r) {
+                      return m.call(object, m, args, r);
+                    });
+}
+
 OleVariant DispatchCall(IDispatch* object, const DispMember& member,
                         std::initializer_list<OleVariant> args) {
+  std::vector<VARIANT> raw;
+  raw.reserve(args.size());
+  for (const OleVariant& a : args) raw.push_back(a.get());
+  return DispatchCall(object, member, std::span<const VARIANT>(raw));
+}
+
+OleVariant DispatchCall(IDispatch* object, const DispMember& member,
+                        std::span<const VARIANT> args) {
   if (object == nullptr) throw EOleSysError(WideString(), E_POINTER);
-  std::vector<VARIANT> reversed;
-  reversed.reserve(args.size());
-  for (auto it = args.end(); it != args.begin();) reversed.push_back((--it)->get());
+  std::vector<VARIANT> reversed(args.rbegin(), args.rend());
   DISPID putName = DISPID_PROPERTYPUT;
   DISPPARAMS params;
   params.rgvarg = reversed.empty() ? nullptr : reversed.data();

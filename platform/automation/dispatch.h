@@ -13,6 +13,15 @@
 #include "platform/automation/unknown.h"
 #include "platform/automation/variant.h"
 
+struct DispMember;
+
+// The call of one member on a served object: args are the arguments converted to their
+// declared types, in declaration order, and borrowed (the callee neither keeps nor frees
+// them); result receives a value of the member's result type. `object` is the object the
+// member's interface belongs to (see dispmethod.h, which writes these).
+using DispCall = HRESULT (*)(IDispatch& object, const DispMember& member, std::span<VARIANT> args,
+                             VARIANT& result);
+
 struct DispMember {
   DISPID dispid;
   std::u16string_view name;
@@ -23,6 +32,10 @@ struct DispMember {
   // any value.
   std::array<VARTYPE, 4> params;
   VARTYPE result;  // VT_EMPTY: no result; VT_DISPATCH for interface results
+  // Rows written with DispMethod (dispmethod.h) carry the call and the identity of the C++
+  // member they stand for; plain rows only describe.
+  DispCall call = nullptr;
+  const void* method = nullptr;
 
   int ParamCount() const;
 };
@@ -36,6 +49,8 @@ struct DispInterface {
   const DispMember* Find(DISPID dispid, uint16_t flags) const;
   // Case-insensitive; the first member of that name.
   const DispMember* FindByName(std::u16string_view name) const;
+  // The row written for this C++ member; nullptr when none.
+  const DispMember* FindByMethod(const void* method) const;
 };
 
 struct CoClassInfo {
@@ -65,8 +80,7 @@ ComPtr<ITypeInfo> CreateDispTypeInfo(const DispInterface& iface);
 HRESULT DispGetIDsOfNames(const DispInterface& iface, const OLECHAR* const* names, uint32_t count,
                           DISPID* dispids);
 
-// What a served object does for one member: args are the converted arguments in
-// declaration order; result receives a value of the member's result type.
+// What a served object does for one member, as DispCall.
 using DispMemberCall =
     std::function<HRESULT(const DispMember& member, std::span<VARIANT> args, VARIANT& result)>;
 
@@ -77,9 +91,14 @@ using DispMemberCall =
 HRESULT DispInvoke(const DispInterface& iface, DISPID dispid, uint16_t flags, DISPPARAMS* params,
                    VARIANT* result, EXCEPINFO* excepInfo, uint32_t* argErr,
                    const DispMemberCall& call);
+// The same through the rows' own calls on `object`; a row without one is not found.
+HRESULT DispInvoke(const DispInterface& iface, IDispatch& object, DISPID dispid, uint16_t flags,
+                   DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo, uint32_t* argErr);
 
 // A late-bound call of a member by its table entry, arguments in declaration order and
 // passed by value. A failure raises EOleException with the EXCEPINFO description when the
 // callee sent one, else EOleSysError with the system's text for the result code.
 OleVariant DispatchCall(IDispatch* object, const DispMember& member,
                         std::initializer_list<OleVariant> args = {});
+// The same with borrowed arguments (nothing is copied).
+OleVariant DispatchCall(IDispatch* object, const DispMember& member, std::span<const VARIANT> args);

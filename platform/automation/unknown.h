@@ -2,7 +2,6 @@
 // The object model: IUnknown reference counting, IDispatch late binding, ISupportErrorInfo,
 // the call records of Invoke, and ComPtr, the reference-holding pointer.
 
-#include <atomic>
 #include <cstdint>
 #include <utility>
 
@@ -116,14 +115,23 @@ class ComPtr {
   T* p_ = nullptr;
 };
 
-// The reference count of a reference-counted object; Release deletes through the virtual
-// destructor of the class that mixes this in.
-class RefCount {
- public:
-  uint32_t Increment() { return ++count_; }
-  uint32_t Decrement() { return --count_; }
-  uint32_t Value() const { return count_; }
+// The IID of an interface and the interface it derives from, declared beside the
+// interface; ComObject (comobject.h) answers QueryInterface from them.
+template <class Interface>
+struct ComInterface;
 
- private:
-  std::atomic<uint32_t> count_{0};
+template <>
+struct ComInterface<IDispatch> {
+  static constexpr const IID& kIid = IID_IDispatch;
+  using Base = IUnknown;
+};
+template <>
+struct ComInterface<ISupportErrorInfo> {
+  static constexpr const IID& kIid = IID_ISupportErrorInfo;
+  using Base = IUnknown;
+};
+template <>
+struct ComInterface<ITypeInfo> {
+  static constexpr const IID& kIid = IID_ITypeInfo;
+  using Base = IUnknown;
 };

@@ -38,6 +38,40 @@ TEST(DataBlock, ReadTakesWhatIsThereAndClearKeepsTheSignature) {
   EXPECT_EQ(std::memcmp(out, "xy", 2), 0);
 }
 
+TEST(DataBlock, ReuseHandsOutTheSpareOnlyWhenNobodyElseHoldsIt) {
+  ComPtr<IDataBlock> spare;
+  ComPtr<IDataBlock> first = TDataBlock::Reuse(spare);
+  EXPECT_EQ(first.Get(), spare.Get()) << "the first block becomes the spare";
+  first->WriteSignature(0xDA02);
+  const Bytes payload(64 * 1024, 0x41);
+  first->Write(payload.data(), static_cast<int32_t>(payload.size()));
+  ComPtr<IDataBlock> whileHeld = TDataBlock::Reuse(spare);
+  EXPECT_NE(whileHeld.Get(), first.Get()) << "still in use: a new block";
+  whileHeld.Reset();
+  first.Reset();
+  ComPtr<IDataBlock> again = TDataBlock::Reuse(spare);
+  EXPECT_EQ(again.Get(), spare.Get());
+  EXPECT_EQ(BlockBytes(again.Get()), Bytes(8, 0)) << "looks like a new block";
+  EXPECT_EQ(again->ReadRemaining(), 0);
+}
+
+TEST(DataBlock, KeepsItsMemoryFromMessageToMessage) {
+  ComPtr<IDataBlock> block = TDataBlock::Create();
+  const Bytes payload(900 * 1024, 0x5A);
+  Bytes message = Bytes{0x02, 0xDA, 0, 0} + Bytes(4, 0) + payload;
+  const auto size = static_cast<int32_t>(payload.size());
+  std::memcpy(message.data() + 4, &size, 4);
+  block->LoadFrom(message.data(), static_cast<int32_t>(message.size()), true);
+  EXPECT_EQ(BlockBytes(block.Get()), message);
+  const void* memory = block->Buffer();
+  block->Clear();
+  block->Write("reply", 5);
+  block->Clear();
+  block->LoadFrom(message.data(), static_cast<int32_t>(message.size()), true);
+  EXPECT_EQ(block->Buffer(), memory) << "neither given back nor moved";
+  EXPECT_EQ(BlockBytes(block.Get()), message);
+}
+
 TEST(DataBlock, LoadFromChecksSizeAndSignature) {
   struct Case {
     const char* label;

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/automation/dispatchobject.h"
 #include "platform/automation/errorinfo.h"
 #include "platform/automation/safearray.h"
 
@@ -19,74 +20,15 @@ std::atomic<int> gLive{0};
 std::atomic<bool> gDelays{true};
 
 template <class I>
-class FakeObject : public I, public ISupportErrorInfo {
+class FakeObject : public DispatchObject<I> {
  public:
-  FakeObject(const IID& iid, const DispInterface& table) : iid_(iid), table_(table) { ++gLive; }
-  virtual ~FakeObject() { --gLive; }
-
-  HRESULT QueryInterface(const IID& iid, void** object) override {
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == iid_) {
-      *object = static_cast<I*>(this);
-    } else if (iid == IID_ISupportErrorInfo) {
-      *object = static_cast<ISupportErrorInfo*>(this);
-    } else {
-      *object = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  uint32_t AddRef() override { return count_.Increment(); }
-  uint32_t Release() override {
-    const uint32_t left = count_.Decrement();
-    if (left == 0) delete this;
-    return left;
-  }
-  HRESULT GetTypeInfoCount(uint32_t* n) override {
-    *n = 1;
-    return S_OK;
-  }
-  HRESULT GetTypeInfo(uint32_t index, LCID, ITypeInfo** info) override {
-    if (index != 0) return DISP_E_BADINDEX;
-    *info = CreateDispTypeInfo(table_).Detach();
-    return S_OK;
-  }
-  HRESULT GetIDsOfNames(const IID&, const OLECHAR* const* names, uint32_t count, LCID,
-                        DISPID* ids) override {
-    return DispGetIDsOfNames(table_, names, count, ids);
-  }
-  HRESULT Invoke(DISPID dispid, const IID&, LCID, uint16_t flags, DISPPARAMS* params,
-                 VARIANT* result, EXCEPINFO* excep, uint32_t* argErr) override {
-    return DispInvoke(table_, dispid, flags, params, result, excep, argErr,
-                      [this](const DispMember& m, std::span<VARIANT> a, VARIANT& r) {
-                        return CallMember(m, a, r);
-                      });
-  }
-  HRESULT InterfaceSupportsErrorInfo(const IID& iid) override {
-    return iid == iid_ ? S_OK : S_FALSE;
-  }
-
- protected:
-  virtual HRESULT CallMember(const DispMember& m, std::span<VARIANT> a, VARIANT& r) = 0;
-  template <class F>
-  HRESULT Safe(F&& body) {
-    try {
-      body();
-      return S_OK;
-    } catch (...) {
-      return HandleSafeCallException(std::current_exception(), iid_);
-    }
-  }
-
- private:
-  IID iid_;
-  const DispInterface& table_;
-  RefCount count_;
+  explicit FakeObject(const DispInterface& table) : DispatchObject<I>(table) { ++gLive; }
+  ~FakeObject() override { --gLive; }
 };
 
 class FakeStream final : public FakeObject<ISetStream> {
  public:
-  FakeStream() : FakeObject(IID_ISetStream, ISetStreamDisp()) {}
+  FakeStream() : FakeObject(ISetStreamDisp()) {}
   HRESULT Read(int32_t Count, OleVariant& Result) override {
     return Safe([&] {
       if (Count < 0) throw Exception("Negative count");
@@ -117,11 +59,6 @@ class FakeStream final : public FakeObject<ISetStream> {
     return S_OK;
   }
 
- protected:
-  HRESULT CallMember(const DispMember& m, std::span<VARIANT> a, VARIANT& r) override {
-    return CallSetStreamMember(*this, m, a, r);
-  }
-
  private:
   std::vector<uint8_t> data_;
   int32_t pos_ = 0;
@@ -133,7 +70,7 @@ class FakeStream final : public FakeObject<ISetStream> {
 class FakeRegistry final : public FakeObject<ISetRegistry> {
  public:
   FakeRegistry(uint32_t root, uint32_t access)
-      : FakeObject(IID_ISetRegistry, ISetRegistryDisp()), root_(root), access_(access) {}
+      : FakeObject(ISetRegistryDisp()), root_(root), access_(access) {}
   HRESULT CloseKey() override { return S_OK; }
   HRESULT CreateKey(const WideString&, VARIANT_BOOL&) override FAKE_NOT_IMPL();
   HRESULT DeleteKey(const WideString&, VARIANT_BOOL&) override FAKE_NOT_IMPL();
@@ -222,11 +159,6 @@ class FakeRegistry final : public FakeObject<ISetRegistry> {
     return S_OK;
   }
 
- protected:
-  HRESULT CallMember(const DispMember& m, std::span<VARIANT> a, VARIANT& r) override {
-    return CallSetRegistryMember(*this, m, a, r);
-  }
-
  private:
   uint32_t root_;
   uint32_t access_;
@@ -236,7 +168,7 @@ class FakeRegistry final : public FakeObject<ISetRegistry> {
 
 class FakeSetServer final : public FakeObject<ISetServer> {
  public:
-  FakeSetServer() : FakeObject(IID_ISetServer, ISetServerDisp()) {}
+  FakeSetServer() : FakeObject(ISetServerDisp()) {}
   HRESULT GetUserName(WideString& Result) override {
     Result = u"channel-tester";
     return S_OK;
@@ -268,11 +200,6 @@ class FakeSetServer final : public FakeObject<ISetServer> {
     if (Delay > 0 && gDelays) std::this_thread::sleep_for(std::chrono::milliseconds(Delay));
     Result = NotifyShell;
     return S_OK;
-  }
-
- protected:
-  HRESULT CallMember(const DispMember& m, std::span<VARIANT> a, VARIANT& r) override {
-    return CallSetServerMember(*this, m, a, r);
   }
 };
 

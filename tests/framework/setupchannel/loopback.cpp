@@ -33,12 +33,9 @@ Bytes operator+(Bytes a, const Bytes& b) {
   return a;
 }
 
-class Loopback::ServerEnd final : public ISendDataBlock {
+class Loopback::ServerEnd final : public OwnedComObject<ISendDataBlock> {
  public:
   explicit ServerEnd(Loopback& owner) : owner_(owner) {}
-  HRESULT QueryInterface(const IID&, void**) override { return E_NOINTERFACE; }
-  uint32_t AddRef() override { return 1; }
-  uint32_t Release() override { return 1; }
   ComPtr<IDataBlock> Send(IDataBlock* block, bool) override {
     if (block == nullptr) {
       owner_.serverStopped = true;
@@ -54,12 +51,9 @@ class Loopback::ServerEnd final : public ISendDataBlock {
   Loopback& owner_;
 };
 
-class Loopback::ClientEnd final : public ISendDataBlock {
+class Loopback::ClientEnd final : public OwnedComObject<ISendDataBlock> {
  public:
   explicit ClientEnd(Loopback& owner) : owner_(owner) {}
-  HRESULT QueryInterface(const IID&, void**) override { return E_NOINTERFACE; }
-  uint32_t AddRef() override { return 1; }
-  uint32_t Release() override { return 1; }
   ComPtr<IDataBlock> Send(IDataBlock* block, bool waitForResult) override {
     if (block == nullptr) return {};
     const Bytes reply = owner_.Answer(BlockBytes(block));
