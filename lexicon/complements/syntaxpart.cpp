@@ -78,7 +78,12 @@ void CSyntaxPart::ParseValuesText(const char* text) {
     t.remove_prefix(1);
     if (!t.empty()) t.remove_suffix(1);
   }
-  if (StartsWith(t, "iobj(p") || StartsWith(t, "comp(p")) t.remove_prefix(5);
+  if (StartsWith(t, "iobj(p") || StartsWith(t, "comp(p")) {
+    // The wrapper's closing parenthesis goes with its opening one; left alone it would end
+    // up in the last value ("dat)").
+    t.remove_prefix(5);
+    if (t.ends_with(")")) t.remove_suffix(1);
+  }
   if (!Contains(t, "'|'")) {
     m_pValues->AddParsed(0, std::string(t).c_str());
     return;
