@@ -134,6 +134,9 @@ TEST(FrenchFillerValues, NotationsTheSlotReads) {
       {"p('avec')", FrenchRow("avec"), ""},
       {"p([au|cour])", FrenchRow("au cour de"), ""},
       {"p(['\xE0'|cause])", FrenchRow("\xE0 cause de"), ""},
+      {"p([d,apost|'apr\xE8s'])", FrenchRow("d''apr\xE8s"), ""},
+      // The pair's key is doubled where the table's is not: the word stays literal.
+      {"p([jusqu|apost])", 124, "jusqu''\xE0"},
       {"p('zu')", 124, "zu"},
       {"inf('pour')", 111, "pour"},
       {"inf(de)", 111, "de"},
