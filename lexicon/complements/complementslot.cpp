@@ -316,14 +316,11 @@ CString& CComplementSlot::GetDescribedText(CString& out) {
   out.Empty();
   if (!m_Text.IsEmpty()) return Finish(out = m_Text, m_Code, m_OneFlag);
   if (!m_pValues) return out;
-  auto* fillers = dynamic_cast<CFillerValueList*>(m_pValues.get());
-  CFillerValue* chosen = nullptr;
-  if (fillers != nullptr) {
-    chosen = fillers->GetFiller(fillers->FindCode(100));
-    if (chosen == nullptr) {
-      CString preposition, caseName;
-      chosen = fillers->GetFiller(fillers->FindPreposition(preposition, caseName));
-    }
+  auto* chosen = dynamic_cast<CFillerValue*>(m_pValues->GetValue(m_pValues->FindCode(100)));
+  if (chosen == nullptr) {
+    CString preposition, caseName;
+    chosen = dynamic_cast<CFillerValue*>(
+        m_pValues->GetValue(m_pValues->FindPreposition(preposition, caseName)));
   }
   if (chosen != nullptr)
     chosen->GetUserText(m_Code, GetCase(), m_SemType, out, 1);
