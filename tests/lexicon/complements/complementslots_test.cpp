@@ -209,6 +209,21 @@ TEST(ComplementSlots, SetAndSetFiller) {
   EXPECT_EQ(p, "jusqu'\xE0");
   EXPECT_EQ(c, "dat");
 
+  // Prepositions that hold quotes themselves read back to the same word and case.
+  for (const char* word : {"jusqu'\xE0", "d''apr\xE8s",
+                           "[0|'gegen\xFC"
+                           "ber']"}) {
+    Slot quoted("comp(n)");
+    quoted.SetFiller("", "", word, "dat");
+    quoted.m_pValues->FindPreposition(p, c);
+    EXPECT_EQ(p, word);
+    EXPECT_EQ(c, "dat");
+    quoted.Set(16, 0, "", "", word, "");
+    quoted.m_pValues->FindPreposition(p, c);
+    EXPECT_EQ(p, word);
+    EXPECT_EQ(c, "");
+  }
+
   Slot filler("comp(n)");
   filler.SetFiller("Mensch", "", "an", "acc");
   EXPECT_EQ(Notation(filler), "comp(p('an',acc)) : human");
