@@ -4,7 +4,8 @@
 // joined to the labels the user sees in the language of the word that carries them.
 //
 // The table is constant data sorted by language, then by the unsigned bytes of the code;
-// the look-up by code relies on that order. Results are pointers into the tables, or to a
+// the look-up by code relies on that order (the records are kept in semtypes.tsv, which the
+// build turns into SemTypeTable). Results are pointers into the tables, or to a
 // shared empty text when nothing is found, never null.
 
 #include <cstdint>
