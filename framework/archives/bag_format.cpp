@@ -8,12 +8,12 @@
 #include <memory>
 
 #include "framework/archives/bag_object.h"
-#include "framework/archives/bag_paths.h"
 #include "framework/archives/baggage_error.h"
 #include "framework/archives/baggage_stream.h"
 #include "framework/base/fileutils.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/textcase.h"
+#include "platform/rtl/widefiles.h"
 #include "platform/win/codepage.h"
 
 namespace {
@@ -215,7 +215,7 @@ bool HasBaggage(const WideString& FileName, bool FollowSibling, TBaggage* Set) {
   const int32_t location = LocationOfFile(FileName, false, Set);
   if (location == 0 || location == -1) return false;
   if (location == kBagLocationSibling && FollowSibling) {
-    const WideString sibling = bagpath::ChangeExtension(FileName, u".bag");
+    const WideString sibling = WideChangeFileExt(FileName, u".bag");
     if (LocationOfFile(sibling, false, Set) == -1) {
       throw EBaggage(u"Could not read baggage location \"" + sibling + u"\"!");
     }
