@@ -181,6 +181,8 @@ int CompareBagNames(std::string_view A, std::string_view B) {
   }();
   const std::size_t n = std::min(A.size(), B.size());
   for (std::size_t i = 0; i < n; ++i) {
+    // Item names share long prefixes ("I0000123.DAT"): equal bytes fold alike, skip them.
+    if (A[i] == B[i]) continue;
     const char16_t a = kFold[static_cast<unsigned char>(A[i])];
     const char16_t b = kFold[static_cast<unsigned char>(B[i])];
     if (a != b) return a < b ? -1 : 1;
