@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test through ctest; then builds the fuzz targets with
-# clang and gives each a short run. Non-zero exit on any failure.
+# Checks the layering (scripts/check_layers.sh), builds everything and runs every test
+# through ctest; then builds the fuzz targets with clang and gives each a short run.
+# Non-zero exit on any failure.
 # Arguments go to the main ctest run (e.g. -R Codepage); WF_SKIP_FUZZ=1 skips the fuzz stage.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build/default}
+"$root/scripts/check_layers.sh"
 BUILD_DIR=$build "$root/scripts/build.sh"
 (cd "$build" && ctest --output-on-failure -j"$(nproc)" "$@")
 

@@ -1,14 +1,18 @@
 // Reading every item of a 200 MB archive of 10,000 items through TBaggage::CreateStream,
 // against plain reads of the same byte ranges from the same file. The archive is written
-// once into a temporary folder and removed at the end. The item-stream throughput should
-// stay at or above 0.8 of the plain read for unscrambled items.
+// once into a temporary folder and removed at the end. The counter "ratio" of
+// BM_StreamToPlainRatio is the item streams' throughput over the plain reads' (target: at
+// least 0.95); for scrambled items the plain reads also unscramble what they read, the
+// least any reader of such items must do.
 //
 // Options of our own (before the benchmark library's): --bag-mb=N --bag-items=N.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +23,7 @@
 #include "framework/archives/bag_writer.h"
 #include "framework/archives/baggage.h"
 #include "framework/archives/baggage_stream.h"
+#include "framework/base/crc32.h"
 
 namespace {
 
@@ -59,7 +64,13 @@ void WriteArchive(const std::string& path, int items, std::size_t itemSize, bool
   }
 }
 
-uint64_t PlainPass(int fd, std::vector<char>& buffer) {
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+uint64_t PlainPass(int fd, std::vector<char>& buffer, bool unscramble = false) {
   uint64_t total = 0;
   for (std::size_t i = 0; i < gFixture->offsets.size(); ++i) {
     uint64_t at = gFixture->offsets[i];
@@ -67,6 +78,7 @@ uint64_t PlainPass(int fd, std::vector<char>& buffer) {
     while (left > 0) {
       const ssize_t got = ::pread(fd, buffer.data(), std::min<uint64_t>(left, kChunk), at);
       if (got <= 0) break;
+      if (unscramble) ScrambleBytes(buffer.data(), static_cast<int32_t>(got));
       at += got;
       left -= got;
       total += got;
@@ -87,29 +99,63 @@ uint64_t StreamPass(TBaggage& set, const std::vector<WideString>& names,
 }
 
 // Both passes in turn, so that the load of the machine weighs on both alike; the counter
-// "ratio" is the item streams' throughput over the plain reads'.
+// "ratio" is the item streams' throughput over the plain reads' over all rounds, and
+// "ratio_median" the median of the rounds' own ratios, which a burst of load on a shared
+// machine moves less, and "ratio_cpu" the same median over the thread's processor time
+// (user and system), which time spent waiting for a processor does not move at all. Argument 1:
+// scrambled items.
 void BM_StreamToPlainRatio(benchmark::State& state) {
+  const bool scrambled = state.range(0) != 0;
+  const std::string& path = scrambled ? gFixture->scrambledPath : gFixture->plainPath;
   TBaggage set;
-  set.Open(Utf8ToWide(gFixture->plainPath));
+  set.Open(Utf8ToWide(path));
   std::vector<WideString> names;
   for (const std::string& n : gFixture->names) names.push_back(AnsiToWide(n));
-  const int fd = ::open(gFixture->plainPath.c_str(), O_RDONLY);
+  const int fd = ::open(path.c_str(), O_RDONLY);
   std::vector<char> buffer(kChunk);
   double plainSeconds = 0;
   double streamSeconds = 0;
+  std::vector<double> roundRatios;
+  std::vector<double> cpuRatios;
   using Clock = std::chrono::steady_clock;
+  bool plainFirst = true;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
-    const uint64_t plain = PlainPass(fd, buffer);
-    const auto t1 = Clock::now();
-    const uint64_t streamed = StreamPass(set, names, buffer);
-    const auto t2 = Clock::now();
+    // The passes swap places every round, so neither always finds the other's leftovers.
+    double plainTime = 0;
+    double streamTime = 0;
+    double plainCpu = 0;
+    double streamCpu = 0;
+    uint64_t plain = 0;
+    uint64_t streamed = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+      const bool plainPass = (pass == 0) == plainFirst;
+      const auto t0 = Clock::now();
+      const double c0 = ThreadCpuSeconds();
+      if (plainPass) {
+        plain = PlainPass(fd, buffer, scrambled);
+      } else {
+        streamed = StreamPass(set, names, buffer);
+      }
+      const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+      (plainPass ? plainTime : streamTime) = seconds;
+      (plainPass ? plainCpu : streamCpu) = ThreadCpuSeconds() - c0;
+    }
+    plainFirst = !plainFirst;
     if (plain != gFixture->totalBytes || streamed != plain) state.SkipWithError("short read");
-    plainSeconds += std::chrono::duration<double>(t1 - t0).count();
-    streamSeconds += std::chrono::duration<double>(t2 - t1).count();
+    plainSeconds += plainTime;
+    streamSeconds += streamTime;
+    roundRatios.push_back(plainTime / std::max(1e-9, streamTime));
+    cpuRatios.push_back(plainCpu / std::max(1e-9, streamCpu));
   }
   ::close(fd);
   state.counters["ratio"] = streamSeconds > 0 ? plainSeconds / streamSeconds : 0;
+  if (!roundRatios.empty()) {
+    std::nth_element(roundRatios.begin(), roundRatios.begin() + roundRatios.size() / 2,
+                     roundRatios.end());
+    state.counters["ratio_median"] = roundRatios[roundRatios.size() / 2];
+    std::nth_element(cpuRatios.begin(), cpuRatios.begin() + cpuRatios.size() / 2, cpuRatios.end());
+    state.counters["ratio_cpu"] = cpuRatios[cpuRatios.size() / 2];
+  }
 }
 
 void ReadThroughItemStreams(benchmark::State& state, bool scrambled) {
@@ -144,7 +190,12 @@ void BM_PlainReads(benchmark::State& state) {
 BENCHMARK(BM_PlainReads)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ItemStreams)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ItemStreamsScrambled)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_StreamToPlainRatio)->Unit(benchmark::kMillisecond)->MinTime(4.0);
+BENCHMARK(BM_StreamToPlainRatio)
+    ->ArgName("scrambled")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(4.0);
 
 int OptionValue(int& argc, char** argv, const char* prefix, int fallback) {
   int value = fallback;

@@ -8,12 +8,12 @@
 #include <memory>
 
 #include "framework/archives/bag_object.h"
-#include "framework/archives/bag_paths.h"
 #include "framework/archives/baggage_error.h"
 #include "framework/archives/baggage_stream.h"
 #include "framework/base/fileutils.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/textcase.h"
+#include "platform/rtl/widefiles.h"
 #include "platform/win/codepage.h"
 
 namespace {
@@ -181,6 +181,8 @@ int CompareBagNames(std::string_view A, std::string_view B) {
   }();
   const std::size_t n = std::min(A.size(), B.size());
   for (std::size_t i = 0; i < n; ++i) {
+    // Item names share long prefixes ("I0000123.DAT"): equal bytes fold alike, skip them.
+    if (A[i] == B[i]) continue;
     const char16_t a = kFold[static_cast<unsigned char>(A[i])];
     const char16_t b = kFold[static_cast<unsigned char>(B[i])];
     if (a != b) return a < b ? -1 : 1;
@@ -215,7 +217,7 @@ bool HasBaggage(const WideString& FileName, bool FollowSibling, TBaggage* Set) {
   const int32_t location = LocationOfFile(FileName, false, Set);
   if (location == 0 || location == -1) return false;
   if (location == kBagLocationSibling && FollowSibling) {
-    const WideString sibling = bagpath::ChangeExtension(FileName, u".bag");
+    const WideString sibling = WideChangeFileExt(FileName, u".bag");
     if (LocationOfFile(sibling, false, Set) == -1) {
       throw EBaggage(u"Could not read baggage location \"" + sibling + u"\"!");
     }

@@ -10,6 +10,7 @@
 #include "framework/base/unicodeutils.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/textcase.h"
+#include "platform/rtl/widefiles.h"
 #include "platform/win/findfile.h"
 #include "platform/win/messagebox.h"
 
@@ -47,8 +48,8 @@ bool ContainsPath(const std::vector<WideString>& Paths, const WideString& Path) 
 // The further parts of an archive file x.bag: the files x.?.bag beside it, in name order
 // (the order the system's own file listing gives).
 std::vector<WideString> ListArchiveParts(const WideString& Text) {
-  const WideString folder = bagpath::FolderPart(Text);
-  const WideString stem = bagpath::FileNamePart(bagpath::WithoutExtension(Text));
+  const WideString folder = WideExtractFilePath(Text);
+  const WideString stem = WideExtractFileName(WideChangeFileExt(Text, u""));
   std::vector<WideString> names;
   for (const win::FindData& found : win::FindFiles(folder + stem + u".?.bag")) {
     if ((found.attributes & win::FILE_ATTRIBUTE_DIRECTORY) == 0) names.push_back(found.name);
@@ -81,10 +82,8 @@ WideString Dequoted(const WideString& Text, char16_t Quote) {
 
 // The look-up key of an item name: its file-name part as Windows-1252, cut to 12 bytes.
 AnsiString ItemKey(std::u16string_view Name) {
-  std::size_t start = Name.size();
-  while (start > 0 && !bagpath::IsDelimiter(Name[start - 1])) --start;
-  const std::u16string_view part = Name.substr(start);
-  const std::u16string_view head = part.substr(0, sizeof(BagEntry::Name));
+  const WideString part = WideExtractFileName(Name);
+  const std::u16string_view head = std::u16string_view(part).substr(0, sizeof(BagEntry::Name));
   if (std::all_of(head.begin(), head.end(), [](char16_t c) { return c < 0x80; })) {
     return AnsiString(head.begin(), head.end());  // plain ASCII: no conversion needed
   }
@@ -105,11 +104,11 @@ int8_t TBaggage::NextOrderKey() const {
 
 void TBaggage::Open(const WideString& Location) {
   TraceBaggage("TBaggage.Open #1");
-  WideString ext = bagpath::UpperExtension(Location);
+  WideString ext = WideUpperCase(WideExtractFileExt(Location));
   if (ext != kBagExt && !IsProgramExtension(ext)) {
     // An empty location names no folder (it would otherwise become the root).
     const WideString folder = bagpath::IncludeTrailingDelimiter(Location);
-    if (Location.empty() || !bagpath::DirectoryExists(folder)) {
+    if (Location.empty() || !WideDirectoryExists(folder)) {
       throw EBaggage("Baggage directory does not exist!");
     }
     TraceBaggage("TBaggage.Open #2");
@@ -145,7 +144,7 @@ void TBaggage::Open(const WideString& Location) {
   // Adds the archives that the location opened last names by its references.
   auto addReferences = [&] {
     if (lastOpened == nullptr) return;
-    const WideString folder = bagpath::FolderPart(lastOpened->Path);
+    const WideString folder = WideExtractFilePath(lastOpened->Path);
     for (const BagEntry& entry : lastOpened->Entries) {
       if (!IsArchiveReference(entry) || !IsPlainFileName(entry.NameText())) continue;
       const WideString name = AnsiToWide(entry.NameText());
@@ -155,14 +154,14 @@ void TBaggage::Open(const WideString& Location) {
   };
 
   for (;;) {
-    ext = bagpath::UpperExtension(text);
+    ext = WideUpperCase(WideExtractFileExt(text));
     if (step > 0) {
       if (IsProgramExtension(ext)) {
         // An appended archive continues in the sibling ".bag": that archive is opened
         // next, then its own parts.
         if (continuation != kBagLocationSibling) break;
         addReferences();
-        text = bagpath::ChangeExtension(text, u".bag");
+        text = WideChangeFileExt(text, u".bag");
         ext = kBagExt;
       } else if (ext == kBagExt) {
         if (!WideSameText(text, lastPattern)) {
@@ -192,12 +191,13 @@ void TBaggage::Open(const WideString& Location) {
 TBagObject* TBaggage::OpenArchiveStep(const WideString& Text, uint8_t Kinds, int Step,
                                       int32_t& Continuation) {
   WideString text = Text;
-  const WideString ext = bagpath::UpperExtension(text);
+  const WideString ext = WideUpperCase(WideExtractFileExt(text));
   const bool remote = (Kinds & TBagObject::kRemote) != 0;
 
   auto openLocationStream = [&](int32_t& Value) {
     const TBaggageStreamFlags flags =
-        External | ((remote && bagpath::UpperExtension(text) == kBagExt) ? bagflags::Baggage : 0);
+        External |
+        ((remote && WideUpperCase(WideExtractFileExt(text)) == kBagExt) ? bagflags::Baggage : 0);
     std::unique_ptr<TBaggageStream> stream = CreateStream(text, flags);
     Value = GetBaggageLocation(this, *stream, false);
     if (Value == -1) throw EBaggage(u"GetBaggageLocation failed for \"" + text + u"\"!");
@@ -208,7 +208,7 @@ TBagObject* TBaggage::OpenArchiveStep(const WideString& Text, uint8_t Kinds, int
   std::unique_ptr<TBaggageStream> stream = openLocationStream(value);
   // A program whose word names its sibling is replaced by that sibling, once.
   if (ext == kExeExt && value == kBagLocationSibling) {
-    text = bagpath::ChangeExtension(text, u".bag");
+    text = WideChangeFileExt(text, u".bag");
     stream = openLocationStream(value);
   }
 
@@ -333,8 +333,7 @@ int TBaggage::FindInDirectory(TBagObject* Location, const AnsiString& Key) {
   }
   const WideString file = bagpath::FindFileIgnoringCase(Location->Directory, AnsiToWide(key));
   if (file.empty()) return -1;
-  BagEntry entry =
-      TBagReaderThread::EntryForFile(file, bagpath::FileSizeOf(Location->Directory + file));
+  BagEntry entry = TBagReaderThread::EntryForFile(file, WideFileSize(Location->Directory + file));
   Location->Entries.push_back(entry);
   return static_cast<int>(Location->Entries.size()) - 1;
 }
@@ -360,7 +359,7 @@ std::unique_ptr<TBaggageStream> TBaggage::CreateStream(const WideString& Name,
     // and directory under its location and "baggage0".
     const WideString& cacheLocation = location != nullptr ? location->Path : Name;
     const WideString cacheItem = location != nullptr ? Name : WideString(u"baggage0");
-    const WideString key = cacheLocation + u"#" + bagpath::FileNamePart(cacheItem);
+    const WideString key = cacheLocation + u"#" + WideExtractFileName(cacheItem);
     if (GetCachedFile(key, local) &&
         ((Flags & bagflags::Baggage) == 0 || !IsRemoteNewer(cacheLocation, local))) {
       Flags = static_cast<TBaggageStreamFlags>((Flags & ~(ReadAhead | CacheAfterRead | Buffered)) |
@@ -392,9 +391,9 @@ bool TBaggage::IsRemoteNewer(const WideString& Location, const WideString& Cache
 }
 
 bool TBaggage::ItemExists(const WideString& Name) {
-  if (locations_.Count() == 0) return bagpath::FileExists(Name);
+  if (locations_.Count() == 0) return WideFileExists(Name);
   int index = -1;
-  return FindItem(bagpath::FileNamePart(Name), index) != nullptr;
+  return FindItem(WideExtractFileName(Name), index) != nullptr;
 }
 
 bool TBaggage::GetCachedFile(const WideString& /*Key*/, WideString& LocalFileName) {
@@ -406,7 +405,7 @@ void TBaggage::CacheItem(const WideString& /*Location*/, const WideString& /*Ite
                          TStream& /*Source*/) {}
 
 void TBaggage::CacheRemoteItem(const WideString& Name, TStream* Stream) {
-  const WideString item = bagpath::FileNamePart(Name);
+  const WideString item = WideExtractFileName(Name);
   int index = -1;
   const TBagObject* const location = FindItem(item, index);
   if (location == nullptr || (location->Kinds & TBagObject::kRemote) == 0) return;

@@ -1,21 +1,18 @@
 #include "framework/archives/baggage_mmio.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <exception>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 #include <utility>
 #include <vector>
 
-#include "framework/archives/bag_paths.h"
 #include "framework/archives/baggage.h"
 #include "framework/archives/baggage_error.h"
 #include "framework/archives/baggage_stream.h"
 #include "platform/rtl/textcase.h"
+#include "platform/rtl/widefiles.h"
 #include "platform/win/messagebox.h"
+#include "platform/win/modules.h"
 
 namespace {
 
@@ -39,7 +36,7 @@ ProcRegistry::iterator FindExtension(const AnsiString& Upper) {
 
 // "$" followed by hexadecimal digits as the run time reads it: at most 8 digits.
 uint8_t FlagsFromText(const AnsiString& Head) {
-  const WideString stem = bagpath::FileNamePart(bagpath::WithoutExtension(AnsiToWide(Head)));
+  const WideString stem = WideExtractFileName(WideChangeFileExt(AnsiToWide(Head), u""));
   if (stem.empty() || stem.size() > 8) return 0;
   uint32_t value = 0;
   for (const char16_t c : stem) {
@@ -60,20 +57,15 @@ TBaggageStream* StreamOf(const win::MMIOINFO* Info) {
 }  // namespace
 
 bool IsLibrary() {
-  Dl_info self{};
-  if (dladdr(reinterpret_cast<void*>(&IsLibrary), &self) == 0 || self.dli_fname == nullptr) {
-    return false;
-  }
-  std::error_code error;
-  const auto program = std::filesystem::canonical("/proc/self/exe", error);
-  const auto module = std::filesystem::canonical(self.dli_fname, error);
-  return !error && program != module;
+  const std::u16string module = win::ModuleFileNameOf(reinterpret_cast<const void*>(&IsLibrary));
+  const std::u16string program = win::ProgramFileName();
+  return !module.empty() && !program.empty() && module != program;
 }
 
 bool IsLibraryOrIdeHost() {
   if (IsLibrary()) return true;
   const std::vector<WideString> params = ProgramParameters();
-  const WideString exe = WideUpperCase(bagpath::WithoutExtension(bagpath::FileNamePart(params[0])));
+  const WideString exe = WideUpperCase(WideChangeFileExt(WideExtractFileName(params[0]), u""));
   return exe == kDevelopmentHostExe;
 }
 

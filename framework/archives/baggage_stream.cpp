@@ -1,9 +1,6 @@
 #include "framework/archives/baggage_stream.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <limits>
 
@@ -15,6 +12,7 @@
 #include "framework/archives/remote_source.h"
 #include "framework/base/crc32.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/widefiles.h"
 
 using bagflags::Buffered;
 using bagflags::CacheAfterRead;
@@ -76,13 +74,13 @@ void TBaggageStream::OpenSource(const TBagObject* Found, int Index) {
   if ((flags_ & External) == 0) {
     int index = Index;
     const TBagObject* location =
-        Found != nullptr ? Found : set_->FindItem(bagpath::FileNamePart(name_), index);
+        Found != nullptr ? Found : set_->FindItem(WideExtractFileName(name_), index);
     if (location != nullptr) {
       const BagEntry& entry = location->Entries.at(index);
       found = true;
       EntryFlags = entry.Flags;
       if ((location->Kinds & TBagObject::kDirectory) != 0) {
-        const WideString itemName = bagpath::FileNamePart(name_);
+        const WideString itemName = WideExtractFileName(name_);
         const WideString actual = bagpath::FindFileIgnoringCase(location->Directory, itemName);
         sourcePath = location->Directory + (actual.empty() ? itemName : actual);
       } else {
@@ -102,7 +100,7 @@ void TBaggageStream::OpenSource(const TBagObject* Found, int Index) {
       throw EBaggage("Not found in the open baggage locations.");
     }
     if (shared != nullptr) {
-      handle_ = shared->Handle();
+      file_ = shared.get();
       source_ = std::move(shared);
       sourceIsFile_ = true;
     } else if (IsHttpUrl(sourcePath)) {
@@ -125,14 +123,11 @@ void TBaggageStream::OpenSource(const TBagObject* Found, int Index) {
     }
     // An archive item keeps the size of its entry even when its offset reads 0, so that a
     // damaged entry never widens the item to the whole archive.
-    if (handle_ < 0) {
-      if (const auto* file = dynamic_cast<const THandleStream*>(source_.get())) {
-        handle_ = file->Handle();
-      }
-    }
+    if (file_ == nullptr) file_ = dynamic_cast<THandleStream*>(source_.get());
     if (!archiveItem_) size_ = source_->Size();
   } catch (const Exception& failure) {
     source_.reset();
+    file_ = nullptr;
     throw EBaggage(u"TBaggageStream.Create failed (" + name_ + u")!\r\n" + failure.Message());
   }
 }
@@ -211,24 +206,9 @@ int32_t TBaggageStream::PagedRead(uint8_t* Buffer, int32_t Count) {
 }
 
 int32_t TBaggageStream::ReadSourceAt(int64_t At, void* Buffer, int32_t Count) {
-  if (handle_ < 0) {
-    source_->Seek(At, soBeginning);
-    return source_->Read(Buffer, Count);
-  }
-  auto* const bytes = static_cast<uint8_t*>(Buffer);
-  int32_t done = 0;
-  while (done < Count) {
-    const ssize_t got =
-        ::pread(handle_, bytes + done, static_cast<size_t>(Count - done), At + done);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      if (done > 0) break;
-      throw EReadError(u"Stream read error: " + SysErrorMessage(errno));
-    }
-    if (got == 0) break;
-    done += static_cast<int32_t>(got);
-  }
-  return done;
+  if (file_ != nullptr) return file_->ReadAt(At, Buffer, Count);
+  source_->Seek(At, soBeginning);
+  return source_->Read(Buffer, Count);
 }
 
 int32_t TBaggageStream::Write(const void* Buffer, int32_t Count) {
@@ -299,5 +279,5 @@ void TBaggageStream::LoadWhole() {
     throw;
   }
   source_ = std::move(whole);
-  handle_ = -1;
+  file_ = nullptr;
 }

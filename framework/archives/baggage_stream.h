@@ -58,7 +58,7 @@ class TBaggageStream : public TStream {
   int64_t ItemOffset() const { return offset_; }
   TStream* Source() const { return source_.get(); }
   // The source is a file read with positioned reads (no seek of a shared position).
-  bool ReadsByPosition() const { return handle_ >= 0; }
+  bool ReadsByPosition() const { return file_ != nullptr; }
   TPageCacheList& PageCache() { return pageCache_; }
 
   // Bit 1: the source is a URL-cache copy; bit 0: a cache copy or not served remotely.
@@ -86,7 +86,7 @@ class TBaggageStream : public TStream {
   int64_t offset_ = 0;
   int64_t position_ = 0;
   std::shared_ptr<TStream> source_;  // shared with the location for local archives
-  int handle_ = -1;                  // the source's file handle when read by position
+  THandleStream* file_ = nullptr;    // the source when it is a file, read by position
   bool sourceIsFile_ = false;
   bool archiveItem_ = false;
   TBaggageStreamFlags flags_;

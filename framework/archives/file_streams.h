@@ -7,10 +7,9 @@
 // A file opened read-only, bypassing the system's file cache as far as this platform
 // allows. Callers keep positions and lengths sector-aligned where the platform demands it.
 // A failure raises EFOpenError 'Cannot open file "%s". %s' with the expanded name.
-class TNoBufferReadFileStream : public THandleStream {
+class TNoBufferReadFileStream : public TFileStream {
  public:
   explicit TNoBufferReadFileStream(const WideString& FileName);
-  ~TNoBufferReadFileStream() override;
   const WideString& FileName() const { return fileName_; }
 
  private:

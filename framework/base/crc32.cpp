@@ -1,30 +1,18 @@
 #include "framework/base/crc32.h"
 
-#include <array>
+#include <zlib.h>
+
 #include <vector>
 
 #include "platform/rtl/streams.h"
 
-namespace {
-
-constexpr std::array<uint32_t, 256> MakeTable() {
-  std::array<uint32_t, 256> table{};
-  for (uint32_t i = 0; i < 256; ++i) {
-    uint32_t c = i;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[i] = c;
-  }
-  return table;
-}
-
-constexpr std::array<uint32_t, 256> kTable = MakeTable();
-
-}  // namespace
-
+// zlib computes the same reflected polynomial but inverts the register on entry and on
+// exit; inverting around its call gives the plain register this system passes along.
 uint32_t CalcCRC32(const void* Data, uint32_t Length, uint32_t Crc) {
-  const auto* p = static_cast<const uint8_t*>(Data);
-  for (uint32_t i = 0; i < Length; ++i) Crc = kTable[(Crc ^ p[i]) & 0xFF] ^ (Crc >> 8);
-  return Crc;
+  // zlib answers its own start value for a null buffer; an empty run changes nothing here.
+  if (Length == 0) return Crc;
+  return ~static_cast<uint32_t>(
+      crc32(~static_cast<uLong>(Crc) & 0xFFFFFFFFu, static_cast<const Bytef*>(Data), Length));
 }
 
 uint32_t CalcStreamCRC32(TStream& Stream, uint32_t Crc) {

@@ -18,9 +18,9 @@ template <class F>
 void AsSystemError(F&& f) {
   try {
     f();
-  } catch (const win::ObjectAccessError& e) {
-    throw EOSError(EACCES, Utf8ToWide(e.what()));
-  } catch (const std::system_error& e) {
+  } catch (const win::SystemError& e) {
+    // A channel another server holds is the channel's own refusal, not the system's.
+    if (e.code() == std::errc::device_or_resource_busy) throw EChannelError(Utf8ToWide(e.what()));
     throw EOSError(e.code().value(), Utf8ToWide(e.what()));
   } catch (const Exception&) {
     throw;

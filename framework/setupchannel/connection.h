@@ -18,8 +18,6 @@
 // or leaves without answering ends the wait with EChannelError instead of a hang. A server
 // that has not started yet is waited for: the client may come first.
 
-#include <sys/types.h>
-
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -29,6 +27,7 @@
 #include "platform/automation/comobject.h"
 #include "platform/automation/variant.h"
 #include "platform/rtl/component.h"
+#include "platform/win/kernelobject.h"
 
 namespace win {
 class NamedFileMapping;
@@ -52,7 +51,7 @@ class TSharedMemoryConnection : public TComponent, public OwnedComObject<ISendDa
   // Settings, before Connect. The suffix is appended to every object name (tests run
   // channels side by side); the channel user defaults to ChannelUserId().
   void SetNameSuffix(std::string suffix) { suffix_ = std::move(suffix); }
-  void SetChannelUser(uid_t user) { user_ = user; }
+  void SetChannelUser(win::UserId user) { user_ = user; }
   // Server role: the hook that creates the served objects.
   void SetObjectCreator(TObjectCreator creator) { creator_ = std::move(creator); }
   // How often a waiting client looks for its server.
@@ -93,7 +92,7 @@ class TSharedMemoryConnection : public TComponent, public OwnedComObject<ISendDa
   OleVariant server_;
 
   std::string suffix_;
-  uid_t user_;
+  win::UserId user_;
   TObjectCreator creator_;
   std::chrono::milliseconds poll_{50};
   // A server is known to have served this connection: it was present, or the presence

@@ -113,6 +113,24 @@ int64_t THandleStream::Seek(int64_t Offset, TSeekOrigin Origin) {
   return result;
 }
 
+int32_t THandleStream::ReadAt(int64_t Position, void* Buffer, int32_t Count) {
+  if (Count <= 0) return 0;
+  auto* out = static_cast<unsigned char*>(Buffer);
+  int32_t done = 0;
+  while (done < Count) {
+    const ssize_t got = ::pread(handle_, out + done, static_cast<size_t>(Count - done),
+                                static_cast<off_t>(Position + done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      if (done > 0) break;  // deliver what arrived; the next read reports the error
+      throw EReadError(u"Stream read error: " + OsText(errno));
+    }
+    if (got == 0) break;
+    done += static_cast<int32_t>(got);
+  }
+  return done;
+}
+
 void THandleStream::SetSize(int64_t NewSize) {
   const int64_t pos = Position();
   if (::ftruncate(handle_, static_cast<off_t>(NewSize)) != 0) {
@@ -165,7 +183,9 @@ int OpenFile(const WideString& fileName, uint16_t mode) {
 }  // namespace
 
 TFileStream::TFileStream(const WideString& FileName, uint16_t Mode)
-    : THandleStream(OpenFile(FileName, Mode)), fileName_(FileName) {
+    : THandleStream(OpenFile(FileName, Mode)),
+      fileName_(FileName),
+      noReuse_(Mode != fmCreate && (Mode & fmNoReuse) != 0) {
   if (handle_ < 0) {
     const int error = errno;
     if (Mode == fmCreate) {
@@ -173,10 +193,13 @@ TFileStream::TFileStream(const WideString& FileName, uint16_t Mode)
     }
     throw EFOpenError(u"Cannot open file \"" + FileName + u"\". " + OsText(error));
   }
+  if (noReuse_) ::posix_fadvise(handle_, 0, 0, POSIX_FADV_NOREUSE);
 }
 
 TFileStream::~TFileStream() {
-  if (handle_ >= 0) ::close(handle_);
+  if (handle_ < 0) return;
+  if (noReuse_) ::posix_fadvise(handle_, 0, 0, POSIX_FADV_DONTNEED);
+  ::close(handle_);
 }
 
 // ---- TCustomMemoryStream

@@ -42,6 +42,11 @@ class THandleStream : public TStream {
   int32_t Write(const void* Buffer, int32_t Count) override;
   int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
   void SetSize(int64_t NewSize) override;
+  // Reads at Position without using or moving the stream's position, so that readers
+  // sharing one handle never disturb each other. Reads until Count bytes or the end; an OS
+  // failure before any byte raises EReadError "Stream read error: <text>", a later one
+  // ends the read short.
+  int32_t ReadAt(int64_t Position, void* Buffer, int32_t Count);
 
  protected:
   int handle_;
@@ -57,10 +62,14 @@ constexpr uint16_t fmShareExclusive = 0x0010;
 constexpr uint16_t fmShareDenyWrite = 0x0020;
 constexpr uint16_t fmShareDenyRead = 0x0030;
 constexpr uint16_t fmShareDenyNone = 0x0040;
+// Added to a read mode: what is read is not worth keeping in the system's file cache (the
+// reader keeps its own pages); the file's cached pages are dropped when the stream closes.
+constexpr uint16_t fmNoReuse = 0x0100;
 
 // A file opened by wide name (the platform maps it to a native path, see
 // platform/win/filenames.h). fmCreate creates or empties the file for reading and writing;
-// otherwise the file must exist. Sharing values are accepted but not enforced.
+// otherwise the file must exist. Sharing values are accepted but not enforced; fmNoReuse is
+// a hint the system may ignore.
 // Failures: EFCreateError 'Cannot create file "%s". %s', EFOpenError 'Cannot open file
 // "%s". %s' with the system's text.
 class TFileStream : public THandleStream {
@@ -71,6 +80,7 @@ class TFileStream : public THandleStream {
 
  private:
   WideString fileName_;
+  bool noReuse_ = false;
 };
 
 // A stream over a block of memory owned by the stream.

@@ -1,9 +1,13 @@
 #include "platform/rtl/widefiles.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <memory>
+#include <system_error>
 
 #include "platform/win/volumes.h"
 
@@ -77,6 +81,33 @@ WideString WideExcludeTrailingBackslash(std::u16string_view Path) {
 bool WideFileExists(std::u16string_view FileName) { return StatIs(FileName, false); }
 
 bool WideDirectoryExists(std::u16string_view Directory) { return StatIs(Directory, true); }
+
+int64_t WideFileSize(std::u16string_view FileName) {
+  const std::string native = win::NativeFileName(FileName);
+  struct stat st {};
+  if (native.empty() || ::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<int64_t>(st.st_size);
+}
+
+std::vector<WideString> WideFileNamesIn(std::u16string_view Folder) {
+  std::vector<WideString> names;
+  std::string native = win::NativeFileName(Folder);
+  if (native.empty()) return names;
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(native.c_str()), ::closedir);
+  if (!dir) return names;
+  if (native.back() != '/') native.push_back('/');
+  while (const dirent* entry = ::readdir(dir.get())) {
+    struct stat st {};
+    if (::stat((native + entry->d_name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    names.push_back(Utf8ToWide(entry->d_name));
+  }
+  return names;
+}
+
+WideString WideFullNativeName(std::u16string_view FileName) {
+  std::error_code ignored;
+  return Utf8ToWide(std::filesystem::absolute(win::NativeFileName(FileName), ignored).string());
+}
 
 bool WideCreateDir(std::u16string_view Directory) {
   const std::string native = win::NativeFileName(Directory);

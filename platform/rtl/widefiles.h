@@ -3,7 +3,9 @@
 // at "\" and ":" (and at "/", which native names use); existence tests and folder
 // operations map the name through the drive table (platform/win/volumes.h).
 
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/rtl/types.h"
 
@@ -20,6 +22,14 @@ WideString WideExcludeTrailingBackslash(std::u16string_view Path);
 
 bool WideFileExists(std::u16string_view FileName);  // a file, not a folder
 bool WideDirectoryExists(std::u16string_view Directory);
+// Size in bytes of a plain file (links followed); -1 for a folder or when there is none.
+int64_t WideFileSize(std::u16string_view FileName);
+// The names of the plain files in Folder (links followed, no folders), in the order the
+// file system gives them; empty when the folder cannot be read.
+std::vector<WideString> WideFileNamesIn(std::u16string_view Folder);
+// The native path of FileName made full (a relative name starts at the current folder),
+// as the system's messages show a file; empty when no file operation accepts the name.
+WideString WideFullNativeName(std::u16string_view FileName);
 // Creates the folder and every missing parent; true when the folder exists afterwards.
 bool WideForceDirectories(std::u16string_view Directory);
 bool WideCreateDir(std::u16string_view Directory);

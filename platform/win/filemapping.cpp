@@ -28,7 +28,7 @@ class Fd {
 
 }  // namespace
 
-NamedFileMapping::NamedFileMapping(const std::string& name, std::size_t size, uid_t user)
+NamedFileMapping::NamedFileMapping(const std::string& name, std::size_t size, UserId user)
     : posixName_(PosixObjectName(name, user)), size_(size) {
   int fd = -1;
   {
@@ -39,21 +39,21 @@ NamedFileMapping::NamedFileMapping(const std::string& name, std::size_t size, ui
     created_ = true;
   } else if (errno == EEXIST) {
     fd = shm_open(posixName_.c_str(), O_RDWR | O_CLOEXEC, 0);
-    if (fd < 0) detail::ThrowErrno("Cannot open file mapping", posixName_);
+    if (fd < 0) ThrowLastError("Cannot open file mapping", posixName_);
   } else {
-    detail::ThrowErrno("Cannot create file mapping", posixName_);
+    ThrowLastError("Cannot create file mapping", posixName_);
   }
   Fd guard(fd);
   try {
     struct stat st {};
-    if (fstat(fd, &st) != 0) detail::ThrowErrno("Cannot inspect file mapping", posixName_);
+    if (fstat(fd, &st) != 0) ThrowLastError("Cannot inspect file mapping", posixName_);
     if (!created_) detail::CheckObjectAccess(posixName_, st.st_uid, st.st_mode, user);
     // A creator that died before sizing leaves a short object; mapping past its end would
     // fault, so it is grown here (growing never loses data).
     if (static_cast<std::size_t>(st.st_size) < size && ftruncate(fd, static_cast<off_t>(size)) != 0)
-      detail::ThrowErrno("Cannot size file mapping", posixName_);
+      ThrowLastError("Cannot size file mapping", posixName_);
     void* base = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (base == MAP_FAILED) detail::ThrowErrno("Cannot map view of file", posixName_);
+    if (base == MAP_FAILED) ThrowLastError("Cannot map view of file", posixName_);
     base_ = static_cast<std::byte*>(base);
   } catch (...) {
     if (created_) shm_unlink(posixName_.c_str());

@@ -2,11 +2,11 @@
 // A named file mapping: a block of shared memory that two processes reach by name. Built
 // on POSIX shared memory; the whole object stays mapped read/write while it is open.
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <span>
 #include <string>
+
+#include "platform/win/kernelobject.h"
 
 namespace win {
 
@@ -15,7 +15,7 @@ class NamedFileMapping {
   // Creates the object with `size` bytes, or opens it when another process created it
   // first; an object opened here holds at least `size` bytes. `name` is the plain name
   // ("hvSetMemory"); it lives in `user`'s namespace (see kernelobject.h).
-  NamedFileMapping(const std::string& name, std::size_t size, uid_t user);
+  NamedFileMapping(const std::string& name, std::size_t size, UserId user);
   ~NamedFileMapping();
   NamedFileMapping(const NamedFileMapping&) = delete;
   NamedFileMapping& operator=(const NamedFileMapping&) = delete;

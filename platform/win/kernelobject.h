@@ -13,13 +13,13 @@
 // When such a process creates an object first, it creates it with that user's identity,
 // so the object never exists with an owner the client would refuse.
 
-#include <sys/types.h>
-
 #include <chrono>
+#include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "platform/win/error.h"
 
 namespace win {
 
@@ -28,27 +28,26 @@ enum class WaitResult { Signaled, Timeout };
 // No value: wait without time limit.
 using WaitTimeout = std::optional<std::chrono::milliseconds>;
 
-// An object exists but belongs to another user or is open to others.
-class ObjectAccessError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+// A user of the system, as the kernel numbers them.
+using UserId = std::uint32_t;
 
 // The user the channel objects are made for (see above).
-uid_t ChannelUserId();
+UserId ChannelUserId();
 
-// "hvSetMemory" for user 1000 -> "/hvSetMemory.1000". Refuses names with '/' or an empty name.
-std::string PosixObjectName(std::string_view name, uid_t user);
+// "hvSetMemory" for user 1000 -> "/hvSetMemory.1000". Refuses names with '/' or an empty name
+// (SystemError EINVAL).
+std::string PosixObjectName(std::string_view name, UserId user);
 
 namespace detail {
 
-// Checks an object's owner and mode against the access model; throws ObjectAccessError.
-void CheckObjectAccess(const std::string& name, uid_t owner, mode_t mode, uid_t user);
+// Checks an object's owner and permission bits against the access model; throws SystemError
+// EACCES.
+void CheckObjectAccess(const std::string& name, UserId owner, std::uint32_t mode, UserId user);
 
 // While alive, the process creates files as `user` (an administrator creating for the client).
 class CreateAsUser {
  public:
-  explicit CreateAsUser(uid_t user);
+  explicit CreateAsUser(UserId user);
   ~CreateAsUser();
   CreateAsUser(const CreateAsUser&) = delete;
   CreateAsUser& operator=(const CreateAsUser&) = delete;
@@ -56,9 +55,6 @@ class CreateAsUser {
  private:
   bool switched_ = false;
 };
-
-// Throws std::system_error for errno with what + name.
-[[noreturn]] void ThrowErrno(const std::string& what, const std::string& name);
 
 }  // namespace detail
 }  // namespace win

@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <vector>
 
 #include "platform/win/codepage.h"
@@ -149,6 +151,24 @@ uint32_t GetModuleFileNameW(HMODULE module, char16_t* buffer, uint32_t size) {
   buffer[name.size()] = u'\0';
   return static_cast<uint32_t>(name.size());
 }
+
+namespace {
+
+std::u16string CanonicalWindowsName(const char* nativePath) {
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::canonical(nativePath, error);
+  return error ? std::u16string() : WindowsFileName(path.string());
+}
+
+}  // namespace
+
+std::u16string ModuleFileNameOf(const void* address) {
+  Dl_info info{};
+  if (::dladdr(address, &info) == 0 || info.dli_fname == nullptr) return std::u16string();
+  return CanonicalWindowsName(info.dli_fname);
+}
+
+std::u16string ProgramFileName() { return CanonicalWindowsName("/proc/self/exe"); }
 
 std::u16string GetCommandLineW() {
   {

@@ -38,6 +38,12 @@ uint32_t GetModuleFileNameW(HMODULE module, char16_t* buffer, uint32_t size);
 // The program's command line: the override when set, else the process's own arguments
 // joined by blanks, each one holding a blank or being empty put in double quotes.
 std::u16string GetCommandLineW();
+// The file of the module (the program or a shared library) whose code holds address, and
+// the running program's own file: canonical paths in Windows form, ignoring the override
+// above; empty when the system cannot tell. A library compares the two to learn whether
+// it runs as a library: ModuleFileNameOf(&SomeFunctionOfIts) != ProgramFileName().
+std::u16string ModuleFileNameOf(const void* address);
+std::u16string ProgramFileName();
 void SetCommandLineOverride(std::optional<std::u16string> commandLine);
 void SetModuleFileNameOverride(std::optional<std::u16string> fileName);
 

@@ -2,8 +2,6 @@
 // A named auto-reset event: Set leaves it signalled until one wait takes the signal. Set
 // twice before a wait still wakes one waiter once.
 
-#include <sys/types.h>
-
 #include <string>
 
 #include "platform/win/kernelobject.h"
@@ -14,7 +12,7 @@ namespace win {
 class NamedEvent {
  public:
   // Not signalled when created.
-  NamedEvent(const std::string& name, uid_t user) : sem_(name, 0, user) {}
+  NamedEvent(const std::string& name, UserId user) : sem_(name, 0, user) {}
   bool Created() const { return sem_.Created(); }
 
   void Set();

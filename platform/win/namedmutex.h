@@ -1,8 +1,6 @@
 #pragma once
 // A named mutex shared by processes (a semaphore of one). Not owned when created.
 
-#include <sys/types.h>
-
 #include <string>
 
 #include "platform/win/kernelobject.h"
@@ -12,7 +10,7 @@ namespace win {
 
 class NamedMutex {
  public:
-  NamedMutex(const std::string& name, uid_t user) : sem_(name, 1, user) {}
+  NamedMutex(const std::string& name, UserId user) : sem_(name, 1, user) {}
   bool Created() const { return sem_.Created(); }
 
   WaitResult Wait(WaitTimeout timeout = std::nullopt);

@@ -6,10 +6,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <stdexcept>
-#include <system_error>
 #include <thread>
 
+#include "platform/win/error.h"
 #include "platform/win/filemapping.h"
 
 namespace win {
@@ -28,12 +27,12 @@ namespace {
 constexpr std::uint32_t kReady = 0x50524553;  // set by the creator once the mutex is usable
 
 void Check(int rc, const char* what) {
-  if (rc != 0) throw std::system_error(rc, std::generic_category(), what);
+  if (rc != 0) ThrowSystemError(rc, what);
 }
 
 }  // namespace
 
-NamedPresence::NamedPresence(const std::string& name, uid_t user)
+NamedPresence::NamedPresence(const std::string& name, UserId user)
     : mapping_(std::make_unique<NamedFileMapping>(name, 4096, user)) {
   Shared* s = shared();
   if (mapping_->Created()) {
@@ -49,7 +48,8 @@ NamedPresence::NamedPresence(const std::string& name, uid_t user)
   }
   // The creator initialises right after creating; give it a moment.
   for (int i = 0; s->ready.load(std::memory_order_acquire) != kReady; ++i) {
-    if (i == 1000) throw std::runtime_error("Presence object " + name + " was never initialised");
+    if (i == 1000)
+      throw SystemError(ETIMEDOUT, "Presence object " + name + " was never initialised");
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
@@ -73,7 +73,7 @@ void NamedPresence::Hold() {
     }
     if (rc != EBUSY) Check(rc, "pthread_mutex_trylock");
     if (s->holding.load(std::memory_order_acquire) != 0 || attempt == 200)
-      throw std::runtime_error("Another process already serves " + mapping_->PosixName());
+      throw SystemError(EBUSY, "Another process already serves " + mapping_->PosixName());
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   s->holding.store(1, std::memory_order_release);

@@ -4,11 +4,11 @@
 // Built on a robust process-shared mutex in a small shared-memory object, so the death of
 // the holder is seen at once and without guessing from process ids.
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "platform/win/kernelobject.h"
 
 namespace win {
 
@@ -18,12 +18,12 @@ enum class PresenceState { Absent, Present, Abandoned };
 
 class NamedPresence {
  public:
-  NamedPresence(const std::string& name, uid_t user);
+  NamedPresence(const std::string& name, UserId user);
   ~NamedPresence();
   NamedPresence(const NamedPresence&) = delete;
   NamedPresence& operator=(const NamedPresence&) = delete;
 
-  // Marks this process present; throws std::runtime_error when another live process holds
+  // Marks this process present; throws SystemError EBUSY when another live process holds
   // the mark. A mark abandoned by a dead holder is taken over.
   void Hold();
   void Release();

@@ -16,7 +16,7 @@ std::string SemaphorePath(const std::string& posixName) {
 
 }  // namespace
 
-NamedSemaphore::NamedSemaphore(const std::string& name, unsigned initialValue, uid_t user)
+NamedSemaphore::NamedSemaphore(const std::string& name, unsigned initialValue, UserId user)
     : posixName_(PosixObjectName(name, user)) {
   {
     detail::CreateAsUser as(user);
@@ -26,17 +26,17 @@ NamedSemaphore::NamedSemaphore(const std::string& name, unsigned initialValue, u
     created_ = true;
     return;
   }
-  if (errno != EEXIST) detail::ThrowErrno("Cannot create semaphore", posixName_);
+  if (errno != EEXIST) ThrowLastError("Cannot create semaphore", posixName_);
   // /dev/shm is sticky: once an object of ours is seen here, nobody else can replace it
   // before it is opened.
   struct stat st {};
   if (lstat(SemaphorePath(posixName_).c_str(), &st) != 0)
-    detail::ThrowErrno("Cannot inspect semaphore", posixName_);
+    ThrowLastError("Cannot inspect semaphore", posixName_);
   if (!S_ISREG(st.st_mode))
-    throw ObjectAccessError("Kernel object " + posixName_ + " is not a semaphore");
+    throw SystemError(EACCES, "Kernel object " + posixName_ + " is not a semaphore");
   detail::CheckObjectAccess(posixName_, st.st_uid, st.st_mode, user);
   sem_ = sem_open(posixName_.c_str(), 0);
-  if (sem_ == SEM_FAILED) detail::ThrowErrno("Cannot open semaphore", posixName_);
+  if (sem_ == SEM_FAILED) ThrowLastError("Cannot open semaphore", posixName_);
 }
 
 NamedSemaphore::~NamedSemaphore() {
@@ -47,7 +47,7 @@ NamedSemaphore::~NamedSemaphore() {
 WaitResult NamedSemaphore::Wait(WaitTimeout timeout) {
   if (!timeout) {
     while (sem_wait(sem_) != 0) {
-      if (errno != EINTR) detail::ThrowErrno("Wait failed on", posixName_);
+      if (errno != EINTR) ThrowLastError("Wait failed on", posixName_);
     }
     return WaitResult::Signaled;
   }
@@ -62,7 +62,7 @@ WaitResult NamedSemaphore::Wait(WaitTimeout timeout) {
   }
   while (sem_clockwait(sem_, CLOCK_MONOTONIC, &deadline) != 0) {
     if (errno == ETIMEDOUT) return WaitResult::Timeout;
-    if (errno != EINTR) detail::ThrowErrno("Wait failed on", posixName_);
+    if (errno != EINTR) ThrowLastError("Wait failed on", posixName_);
   }
   return WaitResult::Signaled;
 }
@@ -70,13 +70,13 @@ WaitResult NamedSemaphore::Wait(WaitTimeout timeout) {
 bool NamedSemaphore::TryWait() {
   while (sem_trywait(sem_) != 0) {
     if (errno == EAGAIN) return false;
-    if (errno != EINTR) detail::ThrowErrno("Wait failed on", posixName_);
+    if (errno != EINTR) ThrowLastError("Wait failed on", posixName_);
   }
   return true;
 }
 
 void NamedSemaphore::Post() {
-  if (sem_post(sem_) != 0) detail::ThrowErrno("Cannot signal", posixName_);
+  if (sem_post(sem_) != 0) ThrowLastError("Cannot signal", posixName_);
 }
 
 }  // namespace win

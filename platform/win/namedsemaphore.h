@@ -3,8 +3,6 @@
 // the named mutex and the named auto-reset event.
 
 #include <semaphore.h>
-#include <sys/types.h>
-
 #include <string>
 
 #include "platform/win/kernelobject.h"
@@ -13,7 +11,7 @@ namespace win {
 
 class NamedSemaphore {
  public:
-  NamedSemaphore(const std::string& name, unsigned initialValue, uid_t user);
+  NamedSemaphore(const std::string& name, unsigned initialValue, UserId user);
   ~NamedSemaphore();
   NamedSemaphore(const NamedSemaphore&) = delete;
   NamedSemaphore& operator=(const NamedSemaphore&) = delete;

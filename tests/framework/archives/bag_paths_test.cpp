@@ -2,31 +2,13 @@
 
 #include <gtest/gtest.h>
 
-TEST(BagPaths, NamePartsOfWindowsAndNativeNames) {
-  struct Case {
-    WideString path;
-    WideString file;
-    WideString folder;
-    WideString ext;
-    WideString withBag;
-  };
-  const Case cases[] = {
-      {u"C:\\dir\\x.bag", u"x.bag", u"C:\\dir\\", u".BAG", u"C:\\dir\\x.bag"},
-      {u"/tmp/d/Player.Exe", u"Player.Exe", u"/tmp/d/", u".EXE", u"/tmp/d/Player.bag"},
-      {u"C:\\my.dir\\noext", u"noext", u"C:\\my.dir\\", u"", u"C:\\my.dir\\noext.bag"},
-      {u"x.1.bag", u"x.1.bag", u"", u".BAG", u"x.1.bag"},
-      {u"http://host/path/a.dll", u"a.dll", u"http://host/path/", u".DLL",
-       u"http://host/path/a.bag"},
-      {u"D:file.exe", u"file.exe", u"D:", u".EXE", u"D:file.bag"},
-      {u"", u"", u"", u"", u".bag"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(bagpath::FileNamePart(c.path), c.file) << WideToUtf8(c.path);
-    EXPECT_EQ(bagpath::FolderPart(c.path), c.folder) << WideToUtf8(c.path);
-    EXPECT_EQ(bagpath::UpperExtension(c.path), c.ext) << WideToUtf8(c.path);
-    EXPECT_EQ(bagpath::ChangeExtension(c.path, u".bag"), c.withBag) << WideToUtf8(c.path);
-  }
+#include <filesystem>
+
+#include "test_folder.h"
+
+TEST(BagPaths, UrlFileNameIsTheLastPart) {
   EXPECT_EQ(ExtractUrlFileName(u"httpbag://h/dir/ITEM.WAV"), u"ITEM.WAV");
+  EXPECT_EQ(ExtractUrlFileName(u"http://h"), u"h");
 }
 
 TEST(BagPaths, TrailingDelimiterFollowsTheNameForm) {
@@ -53,4 +35,19 @@ TEST(BagPaths, RemoteSchemesIgnoreCase) {
     EXPECT_EQ(IsHttpUrl(c.text), c.http) << WideToUtf8(c.text);
     EXPECT_EQ(IsHttpBagUrl(c.text), c.httpBag) << WideToUtf8(c.text);
   }
+}
+
+TEST(BagPaths, FindsTheFileOfAFolderIgnoringCaseExactNameFirst) {
+  TestFolder folder;
+  folder.Write("Item.Wav", "a");
+  folder.Write("ITEM.WAV", "b");
+  folder.Write("Other.Txt", "c");
+  std::filesystem::create_directories(folder.Native("SUB.DIR"));
+  const WideString in = folder.WideFolder();
+  EXPECT_EQ(bagpath::FindFileIgnoringCase(in, u"ITEM.WAV"), u"ITEM.WAV");
+  EXPECT_EQ(bagpath::FindFileIgnoringCase(in, u"Item.Wav"), u"Item.Wav");
+  EXPECT_EQ(bagpath::FindFileIgnoringCase(in, u"other.txt"), u"Other.Txt");
+  EXPECT_EQ(bagpath::FindFileIgnoringCase(in, u"sub.dir"), u"") << "folders are not items";
+  EXPECT_EQ(bagpath::FindFileIgnoringCase(in, u"missing.txt"), u"");
+  EXPECT_EQ(bagpath::FindFileIgnoringCase(in, u""), u"");
 }

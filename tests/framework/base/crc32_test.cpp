@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
@@ -33,6 +35,53 @@ TEST(Crc32, KnownValuesWithoutInversion) {
   EXPECT_EQ(CalcCRC32("123456789", 9, 0xFFFFFFFFu) ^ 0xFFFFFFFFu, 0xCBF43926u);
   // Feeding in two pieces equals one call.
   EXPECT_EQ(CalcCRC32("c", 1, CalcCRC32("ab", 2, 7)), CalcCRC32("abc", 3, 7));
+}
+
+// The byte-table loop the checksum was first written as: the register without inversion.
+uint32_t ByteTableCrc(const uint8_t* p, uint32_t length, uint32_t crc) {
+  static const std::array<uint32_t, 256> table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  for (uint32_t i = 0; i < length; ++i) crc = table[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
+  return crc;
+}
+
+TEST(Crc32, MatchesTheByteTableLoopOnRandomBuffers) {
+  std::mt19937 random(20261214);
+  std::vector<uint8_t> data(70001);
+  for (uint8_t& b : data) b = static_cast<uint8_t>(random());
+  // Odd lengths and unaligned starts exercise the word-wise paths' heads and tails.
+  const uint32_t lengths[] = {1, 2, 3, 7, 8, 15, 31, 63, 255, 4097, 65535, 70000};
+  const uint32_t starts[] = {0, 0xFFFFFFFFu, 0x12345678u, 1, 0x80000000u};
+  for (const uint32_t length : lengths) {
+    for (const uint32_t start : starts) {
+      for (const uint32_t shift : {0u, 1u}) {
+        const uint8_t* p = data.data() + shift;
+        EXPECT_EQ(CalcCRC32(p, length, start), ByteTableCrc(p, length, start))
+            << "length " << length << " start " << start << " shift " << shift;
+      }
+    }
+  }
+  for (int round = 0; round < 200; ++round) {
+    const uint32_t at = random() % 1000;
+    const uint32_t length = random() % 60000;
+    const uint32_t start = static_cast<uint32_t>(random());
+    EXPECT_EQ(CalcCRC32(data.data() + at, length, start),
+              ByteTableCrc(data.data() + at, length, start))
+        << "round " << round;
+  }
+}
+
+TEST(Crc32, EmptyRunKeepsTheStartValueEvenWithoutABuffer) {
+  for (const uint32_t start : {0u, 0xFFFFFFFFu, 0xCAFEBABEu}) {
+    EXPECT_EQ(CalcCRC32(nullptr, 0, start), start);
+  }
 }
 
 TEST(Crc32, StreamIsReadInPiecesAndPositionRestored) {

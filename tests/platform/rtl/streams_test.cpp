@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -148,6 +149,38 @@ TEST(FileStream, OpenFailuresNameTheFile) {
   }
   EXPECT_THROW(TFileStream(dir.Wide("no/such/dir/x"), fmCreate), EFCreateError);
   EXPECT_THROW(TFileStream(dir.Wide(""), fmOpenRead), EFOpenError);  // a folder
+}
+
+TEST(FileStream, ReadAtLeavesThePositionAlone) {
+  TempDir dir;
+  { std::ofstream(dir.path() / "f") << "0123456789"; }
+  TFileStream f(dir.Wide("f"), fmOpenRead | fmNoReuse);
+  f.Seek(2, soBeginning);
+  struct Case {
+    int64_t at;
+    int32_t count;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {0, 4, "0123"}, {7, 10, "789"}, {10, 4, ""}, {25, 4, ""}, {3, 0, ""}, {3, -1, ""},
+  };
+  for (const Case& c : cases) {
+    char buffer[16] = {};
+    const int32_t got = f.ReadAt(c.at, buffer, c.count);
+    EXPECT_EQ(std::string(buffer, std::max(got, 0)), c.expected) << c.at << "+" << c.count;
+    EXPECT_EQ(f.Position(), 2) << "the stream's own position stays";
+  }
+  char buffer[4] = {};
+  EXPECT_EQ(f.Read(buffer, 3), 3);
+  EXPECT_EQ(std::string(buffer, 3), "234");
+}
+
+TEST(FileStream, ReadAtOnAWriteOnlyFileRaisesReadError) {
+  TempDir dir;
+  { std::ofstream(dir.path() / "f") << "abc"; }
+  TFileStream f(dir.Wide("f"), fmOpenWrite);
+  char buffer[4];
+  EXPECT_THROW(f.ReadAt(0, buffer, 3), EReadError);
 }
 
 TEST(FileStream, CreateEmptiesExistingFile) {

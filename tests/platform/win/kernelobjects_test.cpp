@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -62,6 +63,36 @@ int InChild(const std::function<int()>& body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// The code of the platform's error the call raises; -1 when it raises nothing or another type.
+int ErrorCodeOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const win::SystemError& e) {
+    return e.code().value();
+  } catch (...) {
+    return -2;
+  }
+  return -1;
+}
+
+TEST(SystemError, CarriesTheCodeAndExactlyItsText) {
+  const win::SystemError refusal(EACCES, "Kernel object /x.1 is open to other users");
+  EXPECT_STREQ(refusal.what(), "Kernel object /x.1 is open to other users");
+  EXPECT_EQ(refusal.code(), std::errc::permission_denied);
+  const std::system_error& asSystem = refusal;  // callers may catch the standard base
+  EXPECT_STREQ(asSystem.what(), refusal.what());
+
+  errno = ENOENT;
+  try {
+    win::ThrowLastError("Cannot open semaphore", "/x.1");
+    FAIL() << "nothing thrown";
+  } catch (const win::SystemError& e) {
+    EXPECT_EQ(e.code().value(), ENOENT);
+    EXPECT_EQ(std::string(e.what()),
+              "Cannot open semaphore /x.1: " + std::generic_category().message(ENOENT));
+  }
+}
+
 TEST(NamedEvent, SetTwiceBeforeAWaitWakesOnce) {
   win::NamedEvent event(UniqueName("ev"), getuid());
   EXPECT_EQ(event.Wait(0ms), win::WaitResult::Timeout) << "not signalled when created";
@@ -110,10 +141,11 @@ TEST(NamedMutex, ExcludesASecondHolderUntilReleased) {
 
 TEST(NamedMutex, ReleaseWithoutHoldingIsRefused) {
   win::NamedMutex m(UniqueName("mx"), getuid());
-  EXPECT_THROW(m.Release(), std::logic_error);
+  EXPECT_EQ(ErrorCodeOf([&] { m.Release(); }), EPERM);
   ASSERT_EQ(m.Wait(0ms), win::WaitResult::Signaled);
+  EXPECT_EQ(ErrorCodeOf([&] { m.Wait(0ms); }), EDEADLK) << "already held";
   m.Release();
-  EXPECT_THROW(m.Release(), std::logic_error);
+  EXPECT_EQ(ErrorCodeOf([&] { m.Release(); }), EPERM);
   // Still a mutex of one: a single holder at a time.
   win::NamedMutex other(UniqueName("mx"), getuid());
   ASSERT_EQ(m.Wait(0ms), win::WaitResult::Signaled);
@@ -149,8 +181,8 @@ TEST(NamedFileMapping, CreatorRemovesTheNameWhenItCloses) {
 
 TEST(KernelObject, NamesLiveInTheUsersNamespace) {
   EXPECT_EQ(win::PosixObjectName("hvSetMemory", 1000), "/hvSetMemory.1000");
-  EXPECT_THROW(win::PosixObjectName("a/b", 1000), std::invalid_argument);
-  EXPECT_THROW(win::PosixObjectName("", 1000), std::invalid_argument);
+  EXPECT_EQ(ErrorCodeOf([] { win::PosixObjectName("a/b", 1000); }), EINVAL);
+  EXPECT_EQ(ErrorCodeOf([] { win::PosixObjectName("", 1000); }), EINVAL);
 }
 
 TEST(KernelObject, AdministratorTakesTheUserFromTheElevationTool) {
@@ -168,7 +200,7 @@ TEST(KernelObject, AdministratorTakesTheUserFromTheElevationTool) {
 
 TEST(KernelObject, AdministratorCreatesObjectsOwnedByTheClientUser) {
   if (geteuid() != 0) GTEST_SKIP() << "needs the administrator";
-  const uid_t client = 54321;
+  const win::UserId client = 54321;
   const std::string name = UniqueName("own");
   win::NamedFileMapping map(name, 4096, client);
   win::NamedEvent event(name, client);
@@ -212,9 +244,9 @@ TEST(KernelObject, RefusesObjectsOfAnotherUserOrOpenToOthers) {
       ASSERT_EQ(chown(semPath.c_str(), c.owner, 0), 0);
     }
 
-    EXPECT_THROW(win::NamedFileMapping(name, 4096, getuid()), win::ObjectAccessError);
-    EXPECT_THROW(win::NamedEvent(name, getuid()), win::ObjectAccessError);
-    EXPECT_THROW(win::NamedMutex(name, getuid()), win::ObjectAccessError);
+    EXPECT_EQ(ErrorCodeOf([&] { win::NamedFileMapping(name, 4096, getuid()); }), EACCES);
+    EXPECT_EQ(ErrorCodeOf([&] { win::NamedEvent(name, getuid()); }), EACCES);
+    EXPECT_EQ(ErrorCodeOf([&] { win::NamedMutex(name, getuid()); }), EACCES);
     shm_unlink(posix.c_str());
     sem_unlink(posix.c_str());
   }
@@ -240,7 +272,7 @@ TEST(NamedPresence, TellsAbsentPresentAndAbandoned) {
   char c = 0;
   ASSERT_EQ(read(ready[0], &c, 1), 1);
   EXPECT_EQ(watcher.Query(), win::PresenceState::Present);
-  EXPECT_THROW(watcher.Hold(), std::runtime_error) << "one holder at a time";
+  EXPECT_EQ(ErrorCodeOf([&] { watcher.Hold(); }), EBUSY) << "one holder at a time";
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
   EXPECT_EQ(watcher.Query(), win::PresenceState::Abandoned);
