@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "platform/classlib/cdialog.h"
-#include "platform/classlib/classproc.h"
+#include "platform/classlib/internal/classproc.h"
+#include "platform/classlib/internal/windowstate.h"
 #include "platform/classlib/messagequeue.h"
 #include "platform/classlib/msgbox.h"
 #include "platform/classlib/resmodule.h"
-#include "platform/classlib/windowstate.h"
 #include "platform/win/codepage.h"
 
 std::string DescribeControl(HWND hwnd);  // cdialog.cpp

@@ -9,18 +9,14 @@
 #include <deque>
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/classlib/exceptions.h"  // UiScriptError
 #include "platform/classlib/wintypes.h"
 
 class CDialog;
-
-struct UiScriptError : std::logic_error {
-  using std::logic_error::logic_error;
-};
 
 // One message box as it was shown (texts as Windows-1252 bytes) and how it was answered.
 struct MessageBoxRecord {
