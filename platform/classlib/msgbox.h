@@ -1,6 +1,8 @@
 #pragma once
-// Message boxes. Headless, the thread's UiDriver answers each box (uidriver.h) and keeps a
-// record of it; a box that no script answers fails loudly.
+// Message boxes of the class library: the platform's one box (platform/win/messagebox.h)
+// with Windows-1252 texts. Headless, the thread's UiDriver answers each box of any layer
+// (uidriver.h) and keeps a record of it; a box that no script or responder answers fails
+// loudly (UiScriptError).
 
 #include "platform/classlib/winmsg.h"
 #include "platform/classlib/wintypes.h"

@@ -1,6 +1,7 @@
 #include "platform/classlib/uidriver.h"
 
 #include <algorithm>
+#include <ostream>
 
 #include "platform/classlib/cdialog.h"
 #include "platform/classlib/internal/classproc.h"
@@ -9,6 +10,7 @@
 #include "platform/classlib/msgbox.h"
 #include "platform/classlib/resmodule.h"
 #include "platform/win/codepage.h"
+#include "platform/win/messagebox.h"
 
 std::string DescribeControl(HWND hwnd);  // cdialog.cpp
 
@@ -45,6 +47,15 @@ bool AnswerFits(UINT type, int answer) {
 }
 
 thread_local std::string g_appName;
+
+// The scripted user answers the boxes of every layer, the platform's own included: it is
+// the handler of the platform's one message box from the start of the program.
+int AnswerBox(const win::MessageBoxRequest& box) {
+  return UiDriver::Current().AnswerMessageBox(static_cast<HWND>(box.owner),
+                                              win::Utf16ToCp1252(box.text),
+                                              win::Utf16ToCp1252(box.caption), box.type);
+}
+[[maybe_unused]] const bool g_answersBoxes = (win::SetMessageBoxHandler(&AnswerBox), true);
 
 }  // namespace
 
@@ -504,8 +515,7 @@ DialogPlayer& DialogPlayer::ThenMessageBox(int answer, std::optional<std::string
 // ---------------------------------------------------------------- message boxes
 
 int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) {
-  return UiDriver::Current().AnswerMessageBox(owner, text ? text : "", caption ? caption : "Error",
-                                              type);
+  return win::MessageBoxA(owner, text ? text : "", caption ? caption : "Error", type);
 }
 
 LPCTSTR AfxGetAppName() { return g_appName.c_str(); }
@@ -519,4 +529,32 @@ int AfxMessageBox(UINT stringId, UINT type, UINT) {
   std::string text;
   LoadStringResource(stringId, text);
   return AfxMessageBox(text.c_str(), type);
+}
+
+// ---------------------------------------------------------------- UnattendedResponder
+
+void UnattendedResponder::PlayDialog(UINT, DialogPlayer& player) { player.PressEscape(); }
+
+int UnattendedResponder::AnswerMessageBox(const MessageBoxRecord& box) {
+  if (m_out) *m_out << "[" << Utf8(box.caption) << "] " << Utf8(box.text) << "\n";
+  switch (box.type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+    case MB_YESNOCANCEL:
+    case MB_RETRYCANCEL:
+      return IDCANCEL;
+    case MB_YESNO:
+      return IDNO;
+    case MB_ABORTRETRYIGNORE:
+      return IDABORT;
+    default:
+      return IDOK;
+  }
+}
+
+std::optional<std::string> UnattendedResponder::AnswerFileDialog(bool, const std::string&) {
+  return std::nullopt;
+}
+
+UINT UnattendedResponder::AnswerPopupMenu(const std::vector<std::pair<UINT, std::string>>&) {
+  return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "platform/classlib/cdc.h"
@@ -13,6 +14,7 @@
 #include "platform/classlib/msgbox.h"
 #include "platform/classlib/resmodule.h"
 #include "platform/classlib/uidriver.h"
+#include "platform/win/messagebox.h"
 
 namespace {
 
@@ -442,6 +444,51 @@ TEST_F(DialogTest, ResponderAnswersWhatNoScriptExpects) {
   ui.SetResponder(nullptr);
   EXPECT_EQ(terminal.seen, (std::vector<std::string>{"box second", "dialog 200"}));
   EXPECT_THROW(::MessageBox(nullptr, "third", "t", MB_OK), UiScriptError);
+}
+
+TEST_F(DialogTest, UnattendedResponderPrintsEachBoxAndDeclinesIt) {
+  std::ostringstream out;
+  UnattendedResponder unattended(&out);
+  ui.SetResponder(&unattended);
+  const struct {
+    UINT type;
+    int answer;
+  } cases[] = {{MB_OK, IDOK},
+               {MB_OKCANCEL, IDCANCEL},
+               {MB_YESNO, IDNO},
+               {MB_YESNOCANCEL, IDCANCEL},
+               {MB_RETRYCANCEL, IDCANCEL},
+               {MB_ABORTRETRYIGNORE, IDABORT}};
+  const char* const text =
+      "Gr\xF6\xDF"
+      "e";  // Windows-1252
+  for (const auto& c : cases) EXPECT_EQ(::MessageBox(nullptr, text, "t", c.type), c.answer);
+  TestDlg dlg;
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  ui.SetResponder(nullptr);
+  std::string expected;
+  for (std::size_t i = 0; i < std::size(cases); ++i) expected += "[t] Gr\u00F6\u00DFe\n";
+  EXPECT_EQ(out.str(), expected);
+  EXPECT_EQ(ui.MessageBoxes().size(), std::size(cases));
+}
+
+// The platform's box, used by layers below the class library, is answered by the same
+// scripted user; without it, a box cannot pass unanswered.
+TEST_F(DialogTest, PlatformBoxesAreAnsweredByTheScriptedUser) {
+  ui.ExpectMessageBox(IDRETRY,
+                      "Gr\xF6\xDF"
+                      "e");
+  EXPECT_EQ(win::MessageBoxW(nullptr, u"Gr\u00F6\u00DFe", u"Baggage",
+                             win::MB_TASKMODAL | win::MB_ICONERROR | win::MB_RETRYCANCEL),
+            IDRETRY);
+  ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+  EXPECT_EQ(ui.MessageBoxes()[0].caption, "Baggage");
+  EXPECT_EQ(ui.MessageBoxes()[0].type, MB_TASKMODAL | MB_ICONERROR | MB_RETRYCANCEL);
+  EXPECT_THROW(win::MessageBoxW(nullptr, u"unscripted", u"Baggage", MB_OK), UiScriptError);
+
+  const win::MessageBoxHandler scriptedUser = win::SetMessageBoxHandler(nullptr);
+  EXPECT_THROW(win::MessageBoxA(nullptr, "nobody", "x", MB_OK), win::MessageBoxUnanswered);
+  win::SetMessageBoxHandler(scriptedUser);
 }
 
 // A dialog whose Apply button opens a second modal dialog, as the entry editor opens a word
