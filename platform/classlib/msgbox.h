@@ -11,7 +11,7 @@ int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type);
 inline int MessageBoxA(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) {
   return MessageBox(owner, text, caption, type);
 }
-// Caption: the application's name (AfxGetAppName).
+// Caption: the application name of the current module state (AfxGetAppName).
 int AfxMessageBox(LPCTSTR text, UINT type = MB_OK, UINT helpId = 0);
 int AfxMessageBox(UINT stringId, UINT type = MB_OK, UINT helpId = static_cast<UINT>(-1));
 LPCTSTR AfxGetAppName();

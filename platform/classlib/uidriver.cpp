@@ -7,6 +7,7 @@
 #include "platform/classlib/internal/classproc.h"
 #include "platform/classlib/internal/windowstate.h"
 #include "platform/classlib/messagequeue.h"
+#include "platform/classlib/modulestate.h"
 #include "platform/classlib/msgbox.h"
 #include "platform/classlib/resmodule.h"
 #include "platform/win/codepage.h"
@@ -45,8 +46,6 @@ bool AnswerFits(UINT type, int answer) {
       return true;
   }
 }
-
-thread_local std::string g_appName;
 
 // The scripted user answers the boxes of every layer, the platform's own included: it is
 // the handler of the platform's one message box from the start of the program.
@@ -518,8 +517,8 @@ int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) {
   return win::MessageBoxA(owner, text ? text : "", caption ? caption : "Error", type);
 }
 
-LPCTSTR AfxGetAppName() { return g_appName.c_str(); }
-void AfxSetAppName(LPCTSTR name) { g_appName = name ? name : ""; }
+LPCTSTR AfxGetAppName() { return AfxGetModuleState()->m_appName.c_str(); }
+void AfxSetAppName(LPCTSTR name) { AfxGetModuleState()->m_appName = name ? name : ""; }
 
 int AfxMessageBox(LPCTSTR text, UINT type, UINT) {
   return MessageBox(nullptr, text, AfxGetAppName(), type);
