@@ -5,6 +5,7 @@
 
 #include "platform/classlib/ddx.h"
 #include "platform/classlib/internal/classproc.h"
+#include "platform/classlib/internal/snapshot.h"
 #include "platform/classlib/internal/windowstate.h"
 #include "platform/classlib/messagequeue.h"
 #include "platform/classlib/resmodule.h"
@@ -290,8 +291,7 @@ void CDialog::GotoDlgCtrl(CWnd* control) {
 
 std::string CDialog::Snapshot() const { return DialogPlayer(m_hWnd).Snapshot(); }
 
-// Used by DialogPlayer for the snapshot lines.
-std::string DescribeControl(HWND hwnd) {
+std::string wndlayer::DescribeControl(HWND hwnd) {
   const WindowState* c = Find(hwnd);
   if (!c) return "(gone)";
   std::string line = std::to_string(c->id) + " " + KindName(*c);

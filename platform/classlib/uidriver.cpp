@@ -5,6 +5,7 @@
 
 #include "platform/classlib/cdialog.h"
 #include "platform/classlib/internal/classproc.h"
+#include "platform/classlib/internal/snapshot.h"
 #include "platform/classlib/internal/windowstate.h"
 #include "platform/classlib/messagequeue.h"
 #include "platform/classlib/modulestate.h"
@@ -12,8 +13,6 @@
 #include "platform/classlib/resmodule.h"
 #include "platform/win/codepage.h"
 #include "platform/win/messagebox.h"
-
-std::string DescribeControl(HWND hwnd);  // cdialog.cpp
 
 using wndlayer::Find;
 using wndlayer::Kind;
@@ -263,7 +262,7 @@ std::string DialogPlayer::Snapshot() const {
   const WindowState* d = Find(m_dialog);
   if (!d) return "(no dialog)\n";
   std::string out = "dialog \"" + Utf8(d->text) + "\"\n";
-  for (HWND h : d->children) out += "  " + DescribeControl(h) + "\n";
+  for (HWND h : d->children) out += "  " + wndlayer::DescribeControl(h) + "\n";
   return out;
 }
 
