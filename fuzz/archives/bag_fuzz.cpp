@@ -81,8 +81,7 @@ void OpenAndRead(const std::string& path, bool raiseOnHeaderError) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const bool quiet = [] {
-    win::SetMessageBoxHandler(
-        [](const std::u16string&, const std::u16string&, unsigned) { return win::IDOK; });
+    win::SetMessageBoxHandler([](const win::MessageBoxRequest&) { return win::IDOK; });
     return true;
   }();
   (void)quiet;

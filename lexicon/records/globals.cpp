@@ -1,7 +1,9 @@
 #include "lexicon/records/globals.h"
 
+#include "platform/classlib/modulestate.h"
 #include "platform/hostlibs/prefdeck/prefdeck.h"
 #include "platform/hostlibs/tonguekit/tonguekit.h"
+#include "resources/wordforge_module.h"
 
 TransHandleType TransHandle = 0;
 int SourceLanguageCode = 0;
@@ -18,6 +20,7 @@ extern "C" int SetTransHandle(TransHandleType handle) {
 extern "C" TransHandleType GetTransHandle() { return TransHandle; }
 
 extern "C" int SetGlobalVars(int handle, int value) {
+  AFX_MANAGE_STATE(WordforgeModuleState());
   const COptionen* options = GetPOptionen();
   const int pair = options != nullptr ? options->m_Sprachpaar : value;
   GetLanguageCodes(pair, &SourceLanguageCode, &TargetLanguageCode);

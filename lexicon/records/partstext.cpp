@@ -9,7 +9,9 @@
 #include <string_view>
 
 #include "lexicon/records/decimal.h"
+#include "platform/classlib/modulestate.h"
 #include "platform/win/oem.h"
+#include "resources/wordforge_module.h"
 
 namespace {
 
@@ -327,6 +329,7 @@ int WriteTransferParts(const transpart* records, int n, char* out, int& length, 
 }
 
 extern "C" void SetWordAndLex(sourcepart* records, const char* word, int dictionary, int n) {
+  AFX_MANAGE_STATE(WordforgeModuleState());
   if (records == nullptr) return;
   for (int i = 0; i < n; ++i) {
     CopyField(records[i].key, word);
@@ -335,6 +338,7 @@ extern "C" void SetWordAndLex(sourcepart* records, const char* word, int diction
 }
 
 extern "C" int SplitTidFromLemma(const char* text, int* number, char* lemma, int convert) {
+  AFX_MANAGE_STATE(WordforgeModuleState());
   constexpr std::size_t kLemmaSize = sizeof(transpart::targetLemma);
   if (lemma != nullptr) std::memset(lemma, 0, kLemmaSize);
   if (text == nullptr) {

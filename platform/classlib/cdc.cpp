@@ -6,7 +6,7 @@
 #include <memory>
 #include <set>
 
-#include "platform/classlib/windowstate.h"
+#include "platform/classlib/internal/windowstate.h"
 
 namespace {
 

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/classlib/classproc.h"
 #include "platform/classlib/ddx.h"
+#include "platform/classlib/internal/classproc.h"
+#include "platform/classlib/internal/snapshot.h"
+#include "platform/classlib/internal/windowstate.h"
 #include "platform/classlib/messagequeue.h"
 #include "platform/classlib/resmodule.h"
 #include "platform/classlib/uidriver.h"
-#include "platform/classlib/windowstate.h"
 #include "platform/win/codepage.h"
 
 using wndlayer::Find;
@@ -182,7 +183,7 @@ BOOL CDialog::UpdateData(BOOL saveAndValidate) {
   CDataExchange dx(this, saveAndValidate);
   try {
     DoDataExchange(&dx);
-  } catch (const DataExchangeFailure&) {
+  } catch (const CUserException&) {
     return FALSE;
   }
   return TRUE;
@@ -200,28 +201,13 @@ void CDialog::OnOK() {
 
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
-BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (CWnd::OnCommand(wParam, lParam)) return TRUE;
-  if (HIWORD(wParam) != BN_CLICKED) return FALSE;
-  switch (LOWORD(wParam)) {
-    case IDOK:
-      OnOK();
-      return TRUE;
-    case IDCANCEL:
-      OnCancel();
-      return TRUE;
-    default:
-      return FALSE;
-  }
-}
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+  ON_MESSAGE(WM_INITDIALOG, &CDialog::HandleInitDialog)
+  ON_COMMAND(IDOK, &CDialog::OnOK)
+  ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
+END_MESSAGE_MAP()
 
-BOOL CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  if (message == WM_INITDIALOG) {
-    *result = OnInitDialog();
-    return TRUE;
-  }
-  return CWnd::OnWndMsg(message, wParam, lParam, result);
-}
+LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) { return OnInitDialog(); }
 
 DWORD CDialog::GetDefID() const { return static_cast<DWORD>(SendMessage(DM_GETDEFID)); }
 void CDialog::SetDefID(UINT id) { SendMessage(DM_SETDEFID, id); }
@@ -305,8 +291,7 @@ void CDialog::GotoDlgCtrl(CWnd* control) {
 
 std::string CDialog::Snapshot() const { return DialogPlayer(m_hWnd).Snapshot(); }
 
-// Used by DialogPlayer for the snapshot lines.
-std::string DescribeControl(HWND hwnd) {
+std::string wndlayer::DescribeControl(HWND hwnd) {
   const WindowState* c = Find(hwnd);
   if (!c) return "(gone)";
   std::string line = std::to_string(c->id) + " " + KindName(*c);

@@ -6,8 +6,9 @@
 // user's part until EndDialog; the owner is disabled meanwhile. It answers the EndDialog
 // value, or -1 when the template is missing. Create makes the same dialog modeless.
 //
-// Commands: OK (IDOK) calls OnOK, which exchanges the data (UpdateData(TRUE)) and ends with
-// IDOK unless a check failed; Cancel (IDCANCEL, Escape, closing) calls OnCancel.
+// Commands (its message map): OK (IDOK) calls OnOK, which exchanges the data
+// (UpdateData(TRUE)) and ends with IDOK unless a check failed; Cancel (IDCANCEL, Escape,
+// closing) calls OnCancel.
 
 #include <string>
 
@@ -43,11 +44,12 @@ class CDialog : public CWnd {
   virtual void OnOK();
   virtual void OnCancel();
   virtual void DoDataExchange(CDataExchange* dx) { (void)dx; }
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);  // WM_INITDIALOG: OnInitDialog
 
   UINT m_nIDHelp = 0;
   CWnd* m_pParentWnd = nullptr;
+
+  DECLARE_MESSAGE_MAP()
 
  private:
   BOOL CreateFromTemplate(UINT templateId, CWnd* parent);

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/classlib/classproc.h"
+#include "platform/classlib/internal/classproc.h"
+#include "platform/classlib/internal/windowstate.h"
+#include "platform/classlib/internal/winfocus.h"
 #include "platform/classlib/messagequeue.h"
 #include "platform/classlib/msgbox.h"
 #include "platform/classlib/uidriver.h"
-#include "platform/classlib/windowstate.h"
-#include "platform/classlib/winfocus.h"
 
 using wndlayer::Find;
 using wndlayer::WindowState;
@@ -274,103 +274,39 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CWnd::Default() { return DefWindowProc(m_curMessage, m_curWParam, m_curLParam); }
 
+// CWnd's own map: the window messages go to the virtual handlers, so that a class may
+// override a handler without a row of its own.
+BEGIN_MESSAGE_MAP(CWnd, msgmap::NoBase)
+  ON_WM_CREATE()
+  ON_WM_DESTROY()
+  ON_WM_TIMER()
+  ON_WM_COPYDATA()
+  ON_WM_CLOSE()
+  ON_WM_ACTIVATE()
+  ON_WM_SETFOCUS()
+  ON_WM_KILLFOCUS()
+  ON_WM_SHOWWINDOW()
+  ON_WM_SIZE()
+  ON_WM_DRAWITEM()
+  ON_WM_MEASUREITEM()
+  ON_WM_CONTEXTMENU()
+  ON_MESSAGE(WM_COMMANDHELP, &CWnd::OnCommandHelp)
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_RBUTTONDOWN()
+  ON_WM_RBUTTONUP()
+  ON_WM_MOUSEMOVE()
+  ON_WM_VSCROLL()
+  ON_WM_CHAR()
+  ON_WM_KEYDOWN()
+END_MESSAGE_MAP()
+
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  switch (message) {
-    case WM_COMMAND:
-      return OnCommand(wParam, lParam);
-    case WM_NOTIFY:
-      return OnNotify(wParam, lParam, result);
-    case WM_CREATE:
-      *result = OnCreate(reinterpret_cast<void*>(lParam));
-      return TRUE;
-    case WM_DESTROY:
-      OnDestroy();
-      return TRUE;
-    case WM_TIMER:
-      OnTimer(static_cast<UINT_PTR>(wParam));
-      return TRUE;
-    case WM_COPYDATA:
-      *result = OnCopyData(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)),
-                           reinterpret_cast<COPYDATASTRUCT*>(lParam));
-      return TRUE;
-    case WM_CLOSE:
-      OnClose();
-      return TRUE;
-    case WM_ACTIVATE:
-      OnActivate(LOWORD(static_cast<DWORD_PTR>(wParam)),
-                 CWnd::FromHandle(reinterpret_cast<HWND>(lParam)),
-                 HIWORD(static_cast<DWORD_PTR>(wParam)) != 0);
-      return FALSE;
-    case WM_SETFOCUS:
-      OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)));
-      return FALSE;
-    case WM_KILLFOCUS:
-      OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)));
-      return FALSE;
-    case WM_SHOWWINDOW:
-      OnShowWindow(static_cast<BOOL>(wParam), static_cast<UINT>(lParam));
-      return FALSE;
-    case WM_SIZE:
-      OnSize(static_cast<UINT>(wParam), LOWORD(static_cast<DWORD_PTR>(lParam)),
-             HIWORD(static_cast<DWORD_PTR>(lParam)));
-      return FALSE;
-    case WM_DRAWITEM:
-      OnDrawItem(static_cast<int>(wParam), reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
-      *result = TRUE;
-      return TRUE;
-    case WM_MEASUREITEM:
-      OnMeasureItem(static_cast<int>(wParam), reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
-      *result = TRUE;
-      return TRUE;
-    case WM_CONTEXTMENU: {
-      const DWORD_PTR at = static_cast<DWORD_PTR>(lParam);
-      OnContextMenu(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)),
-                    POINT{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))});
-      return TRUE;
-    }
-    case WM_COMMANDHELP:
-      *result = OnCommandHelp(wParam, lParam);
-      return TRUE;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MOUSEMOVE: {
-      const DWORD_PTR at = static_cast<DWORD_PTR>(lParam);
-      const POINT point{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
-      const UINT flags = static_cast<UINT>(wParam);
-      if (message == WM_LBUTTONDOWN)
-        OnLButtonDown(flags, point);
-      else if (message == WM_LBUTTONUP)
-        OnLButtonUp(flags, point);
-      else if (message == WM_LBUTTONDBLCLK)
-        OnLButtonDblClk(flags, point);
-      else if (message == WM_RBUTTONDOWN)
-        OnRButtonDown(flags, point);
-      else if (message == WM_RBUTTONUP)
-        OnRButtonUp(flags, point);
-      else
-        OnMouseMove(flags, point);
-      return TRUE;
-    }
-    case WM_VSCROLL:
-      OnVScroll(LOWORD(static_cast<DWORD_PTR>(wParam)), HIWORD(static_cast<DWORD_PTR>(wParam)),
-                CWnd::FromHandle(reinterpret_cast<HWND>(lParam)));
-      return TRUE;
-    case WM_CHAR:
-    case WM_KEYDOWN: {
-      const UINT repeat = LOWORD(static_cast<DWORD_PTR>(lParam));
-      const UINT keyFlags = HIWORD(static_cast<DWORD_PTR>(lParam));
-      if (message == WM_CHAR)
-        OnChar(static_cast<UINT>(wParam), repeat, keyFlags);
-      else
-        OnKeyDown(static_cast<UINT>(wParam), repeat, keyFlags);
-      return TRUE;
-    }
-    default:
-      return FALSE;
-  }
+  if (message == WM_COMMAND) return OnCommand(wParam, lParam);
+  if (message == WM_NOTIFY) return OnNotify(wParam, lParam, result);
+  const msgmap::Entry* entry = msgmap::FindMessage(GetMessageMap(), message);
+  return entry ? entry->invoke(*this, wParam, lParam, result) : FALSE;
 }
 
 void CWnd::OnLButtonDown(UINT, POINT) { Default(); }
@@ -400,20 +336,29 @@ void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   // A control's own notification goes back to the control's object first.
-  (void)wParam;
-  if (const HWND control = reinterpret_cast<HWND>(lParam)) {
+  const HWND control = reinterpret_cast<HWND>(lParam);
+  if (control) {
     CWnd* child = FromHandlePermanent(control);
     LRESULT r = 0;
     if (child && child->OnChildNotify(WM_COMMAND, wParam, lParam, &r)) return TRUE;
   }
-  return FALSE;
+  // Menus and accelerators send commands without a control: they count as code 0, the code
+  // of BN_CLICKED, so that one ON_COMMAND row serves a menu item and a button alike.
+  const UINT id = LOWORD(static_cast<DWORD_PTR>(wParam));
+  const UINT code = control ? HIWORD(static_cast<DWORD_PTR>(wParam)) : 0;
+  const msgmap::Entry* entry = msgmap::FindCommand(GetMessageMap(), id, code);
+  return entry ? entry->invoke(*this, wParam, lParam, nullptr) : FALSE;
 }
 
 BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   const NMHDR* hdr = reinterpret_cast<const NMHDR*>(lParam);
   if (!hdr) return FALSE;
-  CWnd* child = FromHandlePermanent(hdr->hwndFrom);
-  return child ? child->OnChildNotify(WM_NOTIFY, wParam, lParam, result) : FALSE;
+  if (CWnd* child = FromHandlePermanent(hdr->hwndFrom);
+      child && child->OnChildNotify(WM_NOTIFY, wParam, lParam, result))
+    return TRUE;
+  const msgmap::Entry* entry =
+      msgmap::FindNotify(GetMessageMap(), static_cast<UINT>(hdr->idFrom), hdr->code);
+  return entry ? entry->invoke(*this, wParam, lParam, result) : FALSE;
 }
 
 BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }

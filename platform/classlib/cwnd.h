@@ -5,8 +5,10 @@
 // SendMessage are handled at once; PostMessage queues them for the pump (messagequeue.h).
 //
 // Routing: a message goes to the attached object's WindowProc, which hands it to OnWndMsg
-// (WM_COMMAND to OnCommand, WM_NOTIFY to OnNotify, WM_TIMER to OnTimer ...) and, when no
-// handler takes it, to DefWindowProc: the built-in behaviour of the window's class (edit,
+// (WM_COMMAND to OnCommand, WM_NOTIFY to OnNotify); these look it up in the message map of
+// the object's class and its bases (msgmap.h), whose last link, CWnd's own map, hands the
+// window messages to the virtual handlers below (WM_TIMER to OnTimer ...). When no handler
+// takes a message, it goes to DefWindowProc: the built-in behaviour of the window's class (edit,
 // button, combo box, list box, static, dialog). Controls report user actions to their parent
 // as WM_COMMAND notifications; owner-drawn controls ask their parent to measure and draw,
 // and the parent hands those requests back to the control's object (OnChildNotify).
@@ -15,6 +17,7 @@
 
 #include "platform/classlib/cobject.h"
 #include "platform/classlib/cstring.h"
+#include "platform/classlib/msgmap.h"
 #include "platform/classlib/winmsg.h"
 #include "platform/classlib/wintypes.h"
 
@@ -132,6 +135,10 @@ class CWnd : public CObject {
   int MessageBox(LPCTSTR text, LPCTSTR caption = nullptr, UINT type = MB_OK);
 
  protected:
+  // The message map of the object's class (DECLARE_MESSAGE_MAP overrides it) and CWnd's own.
+  static const msgmap::Map* GetThisMessageMap();
+  virtual const msgmap::Map* GetMessageMap() const;
+
   virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
   virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);

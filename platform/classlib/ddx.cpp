@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "platform/classlib/controls.h"
+#include "platform/classlib/internal/windowstate.h"
 #include "platform/classlib/msgbox.h"
-#include "platform/classlib/windowstate.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ void CDataExchange::Fail() {
     ::SetFocus(m_lastControl);
     SendMessage(m_lastControl, EM_SETSEL, 0, -1);
   }
-  throw DataExchangeFailure{};
+  AfxThrowUserException();
 }
 
 void DDX_Text(CDataExchange* dx, int id, CString& value) {

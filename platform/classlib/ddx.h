@@ -3,10 +3,9 @@
 // controls, in both directions (m_bSaveAndValidate). A failed check shows its message box
 // and makes UpdateData answer FALSE, with the focus on the control at fault.
 
-#include <stdexcept>
-
 #include "platform/classlib/cstring.h"
 #include "platform/classlib/cwnd.h"
+#include "platform/classlib/exceptions.h"
 
 class CDataExchange {
  public:
@@ -15,19 +14,15 @@ class CDataExchange {
   CWnd* m_pDlgWnd;
   HWND PrepareCtrl(int id);  // the control; a missing control is a failure
   HWND PrepareEditCtrl(int id);
-  [[noreturn]] void Fail();  // ends the exchange with failure
+  [[noreturn]] void Fail();  // ends the exchange with failure (CUserException)
   HWND LastControl() const { return m_lastControl; }
 
  private:
   HWND m_lastControl = nullptr;
 };
 
-// Thrown by CDataExchange::Fail and caught by UpdateData.
-struct DataExchangeFailure {};
-// A program error in an exchange (a control the template lacks); not caught by UpdateData.
-struct UiExchangeError : std::logic_error {
-  using std::logic_error::logic_error;
-};
+// Fail throws CUserException, which UpdateData catches; a program error in an exchange (a
+// control the template lacks) throws UiExchangeError, which it lets through (exceptions.h).
 
 void DDX_Text(CDataExchange* dx, int id, CString& value);
 void DDX_Text(CDataExchange* dx, int id, int& value);

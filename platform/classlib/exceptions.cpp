@@ -15,3 +15,5 @@ BOOL CException::GetErrorMessage(char* buffer, UINT maxLength, UINT* helpContext
 void ThrowInvalidArg(const char* what) { throw CInvalidArgException(what); }
 
 void ThrowMemory() { throw CMemoryException(); }
+
+void AfxThrowUserException() { throw CUserException(); }

@@ -2,10 +2,13 @@
 
 #include <deque>
 #include <map>
+#include <mutex>
+#include <string>
 #include <utility>
 
 #include "platform/classlib/cwnd.h"
-#include "platform/classlib/windowstate.h"
+#include "platform/classlib/internal/windowstate.h"
+#include "platform/win/charcase.h"
 
 namespace {
 
@@ -129,3 +132,17 @@ void ResetQueue() {
 }
 
 }  // namespace wndlayer
+
+UINT RegisterWindowMessage(LPCTSTR name) {
+  if (!name || !*name) return 0;
+  static std::mutex lock;
+  static std::map<std::string, UINT> numbers;  // by the name in upper case
+  std::string key = name;
+  for (char& c : key) c = static_cast<char>(win::ToUpper1252(static_cast<unsigned char>(c)));
+  std::lock_guard guard(lock);
+  if (const auto it = numbers.find(key); it != numbers.end()) return it->second;
+  const UINT next = 0xC000 + static_cast<UINT>(numbers.size());
+  if (next > 0xFFFF) return 0;
+  numbers.emplace(std::move(key), next);
+  return next;
+}

@@ -30,6 +30,11 @@ DWORD GetUiClock();
 // Moves the clock on, posts WM_TIMER for every timer that fell due and pumps.
 void AdvanceUiClock(DWORD milliseconds);
 
+// A message number unique to a name, for messages that windows of different modules agree
+// on by name: the same name (ignoring case) gives the same number, from 0xC000 up, for the
+// life of the process; 0 for an empty name or when the numbers run out.
+UINT RegisterWindowMessage(LPCTSTR name);
+
 namespace wndlayer {
 void DropWindowTimers(HWND hwnd);  // on window destruction
 void ResetQueue();                 // drops every message and timer of the thread

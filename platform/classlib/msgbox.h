@@ -1,6 +1,8 @@
 #pragma once
-// Message boxes. Headless, the thread's UiDriver answers each box (uidriver.h) and keeps a
-// record of it; a box that no script answers fails loudly.
+// Message boxes of the class library: the platform's one box (platform/win/messagebox.h)
+// with Windows-1252 texts. Headless, the thread's UiDriver answers each box of any layer
+// (uidriver.h) and keeps a record of it; a box that no script or responder answers fails
+// loudly (UiScriptError).
 
 #include "platform/classlib/winmsg.h"
 #include "platform/classlib/wintypes.h"
@@ -9,7 +11,7 @@ int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type);
 inline int MessageBoxA(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) {
   return MessageBox(owner, text, caption, type);
 }
-// Caption: the application's name (AfxGetAppName).
+// Caption: the application name of the current module state (AfxGetAppName).
 int AfxMessageBox(LPCTSTR text, UINT type = MB_OK, UINT helpId = 0);
 int AfxMessageBox(UINT stringId, UINT type = MB_OK, UINT helpId = static_cast<UINT>(-1));
 LPCTSTR AfxGetAppName();

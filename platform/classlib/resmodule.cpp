@@ -1,26 +1,32 @@
 #include "platform/classlib/resmodule.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
 
 #include "platform/classlib/cstring.h"
+#include "platform/classlib/modulestate.h"
 
 namespace {
 
 std::mutex g_lock;
 std::set<const ResourceModule*> g_modules;
-std::atomic<const ResourceModule*> g_current{nullptr};
 std::map<const ResourceModule*, std::string> g_fileNames;
 
 bool LoaderForCString(unsigned id, std::string& text) { return LoadStringResource(id, text); }
 
+// The resources of the current module state; the handle there was checked when it was set.
+const ResourceModule* Current() {
+  return reinterpret_cast<const ResourceModule*>(
+      AfxGetModuleState()->m_hCurrentResourceHandle.load());
+}
+
 }  // namespace
 
 HINSTANCE RegisterResourceModule(const ResourceModule& module) {
+  SetStringResourceLoader(&LoaderForCString);
   std::lock_guard g(g_lock);
   g_modules.insert(&module);
   return reinterpret_cast<HINSTANCE>(const_cast<ResourceModule*>(&module));
@@ -52,12 +58,10 @@ DWORD GetModuleFileName(HINSTANCE handle, LPSTR buffer, DWORD size) {
   return n < name.size() ? size : static_cast<DWORD>(n);
 }
 
-HINSTANCE AfxGetResourceHandle() {
-  return reinterpret_cast<HINSTANCE>(const_cast<ResourceModule*>(g_current.load()));
-}
+HINSTANCE AfxGetResourceHandle() { return AfxGetModuleState()->m_hCurrentResourceHandle; }
 
 void AfxSetResourceHandle(HINSTANCE handle) {
-  g_current = GetResourceModule(handle);
+  AfxGetModuleState()->m_hCurrentResourceHandle = GetResourceModule(handle) ? handle : nullptr;
   SetStringResourceLoader(&LoaderForCString);
 }
 
@@ -68,17 +72,17 @@ ResourceScope::ResourceScope(HINSTANCE handle) : m_previous(AfxGetResourceHandle
 ResourceScope::~ResourceScope() { AfxSetResourceHandle(m_previous); }
 
 const DlgTemplate* FindDialogResource(UINT id) {
-  const ResourceModule* m = g_current.load();
+  const ResourceModule* m = Current();
   return m ? FindDialogTemplate(*m, id) : nullptr;
 }
 
 const MenuTemplate* FindMenuResource(UINT id) {
-  const ResourceModule* m = g_current.load();
+  const ResourceModule* m = Current();
   return m ? FindMenuTemplate(*m, id) : nullptr;
 }
 
 bool LoadStringResource(UINT id, std::string& text) {
-  const ResourceModule* m = g_current.load();
+  const ResourceModule* m = Current();
   const StringResource* s = m ? FindStringResource(*m, id) : nullptr;
   if (!s) {
     text.clear();

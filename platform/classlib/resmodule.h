@@ -1,7 +1,8 @@
 #pragma once
 // Where resources come from. A module's compiled resources (restemplate.h) are registered
-// and get a handle; one module is current at a time, as the class library's resource handle:
-// CString::LoadString, dialog templates and menus are looked up there. The subject-area
+// and get a handle; the current module state (modulestate.h) names the resources in use, as
+// the class library's resource handle: CString::LoadString, dialog templates and menus are
+// looked up there. The subject-area
 // name dialogs switch to another module while they run (ResourceScope).
 
 #include <string>
@@ -23,11 +24,11 @@ void SetModuleFileName(HINSTANCE handle, const std::string& windowsPath);
 DWORD GetModuleFileName(HINSTANCE handle, LPSTR buffer, DWORD size);
 
 HINSTANCE AfxGetResourceHandle();
-// Makes a registered module current (nullptr: none) and installs the string loader that
-// CString::LoadString asks.
+// Makes registered resources current in the current module state (nullptr or an unknown
+// handle: none) and installs the string loader that CString::LoadString asks.
 void AfxSetResourceHandle(HINSTANCE handle);
 
-// Switches the current module for the lifetime of the object.
+// Switches the resources of the current module state for the lifetime of the object.
 class ResourceScope {
  public:
   explicit ResourceScope(HINSTANCE handle);

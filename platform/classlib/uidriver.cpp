@@ -1,16 +1,18 @@
 #include "platform/classlib/uidriver.h"
 
 #include <algorithm>
+#include <ostream>
 
 #include "platform/classlib/cdialog.h"
-#include "platform/classlib/classproc.h"
+#include "platform/classlib/internal/classproc.h"
+#include "platform/classlib/internal/snapshot.h"
+#include "platform/classlib/internal/windowstate.h"
 #include "platform/classlib/messagequeue.h"
+#include "platform/classlib/modulestate.h"
 #include "platform/classlib/msgbox.h"
 #include "platform/classlib/resmodule.h"
-#include "platform/classlib/windowstate.h"
 #include "platform/win/codepage.h"
-
-std::string DescribeControl(HWND hwnd);  // cdialog.cpp
+#include "platform/win/messagebox.h"
 
 using wndlayer::Find;
 using wndlayer::Kind;
@@ -44,7 +46,14 @@ bool AnswerFits(UINT type, int answer) {
   }
 }
 
-thread_local std::string g_appName;
+// The scripted user answers the boxes of every layer, the platform's own included: it is
+// the handler of the platform's one message box from the start of the program.
+int AnswerBox(const win::MessageBoxRequest& box) {
+  return UiDriver::Current().AnswerMessageBox(static_cast<HWND>(box.owner),
+                                              win::Utf16ToCp1252(box.text),
+                                              win::Utf16ToCp1252(box.caption), box.type);
+}
+[[maybe_unused]] const bool g_answersBoxes = (win::SetMessageBoxHandler(&AnswerBox), true);
 
 }  // namespace
 
@@ -253,7 +262,7 @@ std::string DialogPlayer::Snapshot() const {
   const WindowState* d = Find(m_dialog);
   if (!d) return "(no dialog)\n";
   std::string out = "dialog \"" + Utf8(d->text) + "\"\n";
-  for (HWND h : d->children) out += "  " + DescribeControl(h) + "\n";
+  for (HWND h : d->children) out += "  " + wndlayer::DescribeControl(h) + "\n";
   return out;
 }
 
@@ -504,12 +513,11 @@ DialogPlayer& DialogPlayer::ThenMessageBox(int answer, std::optional<std::string
 // ---------------------------------------------------------------- message boxes
 
 int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) {
-  return UiDriver::Current().AnswerMessageBox(owner, text ? text : "", caption ? caption : "Error",
-                                              type);
+  return win::MessageBoxA(owner, text ? text : "", caption ? caption : "Error", type);
 }
 
-LPCTSTR AfxGetAppName() { return g_appName.c_str(); }
-void AfxSetAppName(LPCTSTR name) { g_appName = name ? name : ""; }
+LPCTSTR AfxGetAppName() { return AfxGetModuleState()->m_appName.c_str(); }
+void AfxSetAppName(LPCTSTR name) { AfxGetModuleState()->m_appName = name ? name : ""; }
 
 int AfxMessageBox(LPCTSTR text, UINT type, UINT) {
   return MessageBox(nullptr, text, AfxGetAppName(), type);
@@ -519,4 +527,32 @@ int AfxMessageBox(UINT stringId, UINT type, UINT) {
   std::string text;
   LoadStringResource(stringId, text);
   return AfxMessageBox(text.c_str(), type);
+}
+
+// ---------------------------------------------------------------- UnattendedResponder
+
+void UnattendedResponder::PlayDialog(UINT, DialogPlayer& player) { player.PressEscape(); }
+
+int UnattendedResponder::AnswerMessageBox(const MessageBoxRecord& box) {
+  if (m_out) *m_out << "[" << Utf8(box.caption) << "] " << Utf8(box.text) << "\n";
+  switch (box.type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+    case MB_YESNOCANCEL:
+    case MB_RETRYCANCEL:
+      return IDCANCEL;
+    case MB_YESNO:
+      return IDNO;
+    case MB_ABORTRETRYIGNORE:
+      return IDABORT;
+    default:
+      return IDOK;
+  }
+}
+
+std::optional<std::string> UnattendedResponder::AnswerFileDialog(bool, const std::string&) {
+  return std::nullopt;
+}
+
+UINT UnattendedResponder::AnswerPopupMenu(const std::vector<std::pair<UINT, std::string>>&) {
+  return 0;
 }

@@ -8,19 +8,16 @@
 
 #include <deque>
 #include <functional>
+#include <iosfwd>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/classlib/exceptions.h"  // UiScriptError
 #include "platform/classlib/wintypes.h"
 
 class CDialog;
-
-struct UiScriptError : std::logic_error {
-  using std::logic_error::logic_error;
-};
 
 // One message box as it was shown (texts as Windows-1252 bytes) and how it was answered.
 struct MessageBoxRecord {
@@ -112,6 +109,22 @@ class UiResponder {
   virtual std::optional<std::string> AnswerFileDialog(bool open, const std::string& suggested) = 0;
   virtual UINT AnswerPopupMenu(
       const std::vector<std::pair<UINT, std::string>>& enabledCommands) = 0;
+};
+
+// The responder of a program that runs with nobody in front of it: it writes each message
+// box to `out` as "[caption] text" (UTF-8; nullptr: nowhere) and declines it: Cancel where
+// the box offers it, else No, else Abort, else OK. It cancels dialogs (Escape) and file
+// dialogs and dismisses popup menus.
+class UnattendedResponder : public UiResponder {
+ public:
+  explicit UnattendedResponder(std::ostream* out = nullptr) : m_out(out) {}
+  void PlayDialog(UINT templateId, DialogPlayer& player) override;
+  int AnswerMessageBox(const MessageBoxRecord& box) override;
+  std::optional<std::string> AnswerFileDialog(bool open, const std::string& suggested) override;
+  UINT AnswerPopupMenu(const std::vector<std::pair<UINT, std::string>>& enabledCommands) override;
+
+ private:
+  std::ostream* m_out;
 };
 
 class UiDriver {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/classlib/cwnd.h"
-#include "platform/classlib/windowstate.h"
+#include "platform/classlib/internal/windowstate.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "platform/classlib/windowstate.h"
+#include "platform/classlib/internal/windowstate.h"
 
 #include <algorithm>
 #include <atomic>
 #include <map>
 
 #include "platform/classlib/cwnd.h"
+#include "platform/classlib/internal/winfocus.h"
 #include "platform/classlib/messagequeue.h"
-#include "platform/classlib/winfocus.h"
 
 namespace wndlayer {
 namespace {

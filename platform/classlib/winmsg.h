@@ -4,6 +4,7 @@
 
 #include "platform/classlib/types.h"
 #include "platform/classlib/winstyles.h"
+#include "platform/win/messagebox.h"
 
 // --- window messages ---
 inline constexpr UINT WM_NULL = 0x0000;
@@ -81,43 +82,44 @@ inline constexpr UINT DM_GETDEFID = WM_USER + 0;
 inline constexpr UINT DM_SETDEFID = WM_USER + 1;
 inline constexpr WORD DC_HASDEFID = 0x534B;
 
-// --- dialog command ids and message-box results ---
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
-inline constexpr int IDABORT = 3;
-inline constexpr int IDRETRY = 4;
-inline constexpr int IDIGNORE = 5;
-inline constexpr int IDYES = 6;
-inline constexpr int IDNO = 7;
-inline constexpr int IDCLOSE = 8;
-inline constexpr int IDHELP = 9;
+// --- dialog command ids and message-box results: the platform's one set ---
+using win::IDABORT;
+using win::IDCANCEL;
+using win::IDCLOSE;
+using win::IDHELP;
+using win::IDIGNORE;
+using win::IDNO;
+using win::IDOK;
+using win::IDRETRY;
+using win::IDYES;
 inline constexpr int IDC_STATIC = -1;
 
-// --- message-box styles ---
-inline constexpr UINT MB_OK = 0x0000;
-inline constexpr UINT MB_OKCANCEL = 0x0001;
-inline constexpr UINT MB_ABORTRETRYIGNORE = 0x0002;
-inline constexpr UINT MB_YESNOCANCEL = 0x0003;
-inline constexpr UINT MB_YESNO = 0x0004;
-inline constexpr UINT MB_RETRYCANCEL = 0x0005;
-inline constexpr UINT MB_TYPEMASK = 0x000F;
-inline constexpr UINT MB_ICONHAND = 0x0010;
-inline constexpr UINT MB_ICONERROR = 0x0010;
-inline constexpr UINT MB_ICONSTOP = 0x0010;
-inline constexpr UINT MB_ICONQUESTION = 0x0020;
-inline constexpr UINT MB_ICONEXCLAMATION = 0x0030;
-inline constexpr UINT MB_ICONWARNING = 0x0030;
-inline constexpr UINT MB_ICONASTERISK = 0x0040;
-inline constexpr UINT MB_ICONINFORMATION = 0x0040;
-inline constexpr UINT MB_ICONMASK = 0x00F0;
-inline constexpr UINT MB_DEFBUTTON1 = 0x0000;
-inline constexpr UINT MB_DEFBUTTON2 = 0x0100;
-inline constexpr UINT MB_DEFBUTTON3 = 0x0200;
-inline constexpr UINT MB_APPLMODAL = 0x0000;
-inline constexpr UINT MB_SYSTEMMODAL = 0x1000;
-inline constexpr UINT MB_TASKMODAL = 0x2000;
-inline constexpr UINT MB_SETFOREGROUND = 0x10000;
-inline constexpr UINT MB_TOPMOST = 0x40000;
+// --- message-box styles: the platform's one set ---
+using win::MB_ABORTRETRYIGNORE;
+using win::MB_APPLMODAL;
+using win::MB_DEFBUTTON1;
+using win::MB_DEFBUTTON2;
+using win::MB_DEFBUTTON3;
+using win::MB_DEFMASK;
+using win::MB_ICONASTERISK;
+using win::MB_ICONERROR;
+using win::MB_ICONEXCLAMATION;
+using win::MB_ICONHAND;
+using win::MB_ICONINFORMATION;
+using win::MB_ICONMASK;
+using win::MB_ICONQUESTION;
+using win::MB_ICONSTOP;
+using win::MB_ICONWARNING;
+using win::MB_OK;
+using win::MB_OKCANCEL;
+using win::MB_RETRYCANCEL;
+using win::MB_SETFOREGROUND;
+using win::MB_SYSTEMMODAL;
+using win::MB_TASKMODAL;
+using win::MB_TOPMOST;
+using win::MB_TYPEMASK;
+using win::MB_YESNO;
+using win::MB_YESNOCANCEL;
 
 // --- buttons ---
 inline constexpr UINT BM_GETCHECK = 0x00F0;

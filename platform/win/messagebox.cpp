@@ -1,6 +1,5 @@
 #include "platform/win/messagebox.h"
 
-#include <cstdio>
 #include <mutex>
 #include <utility>
 
@@ -22,17 +21,21 @@ MessageBoxHandler& Handler() {
 
 }  // namespace
 
-int MessageBoxW(void* /*owner*/, const std::u16string& text, const std::u16string& caption,
+int MessageBoxW(void* owner, const std::u16string& text, const std::u16string& caption,
                 unsigned type) {
   MessageBoxHandler handler;
   {
     std::lock_guard<std::mutex> guard(HandlerLock());
     handler = Handler();
   }
-  if (handler) return handler(text, caption, type);
-  std::fprintf(stderr, "[%s] %s\n", Utf16ToUtf8(caption).c_str(), Utf16ToUtf8(text).c_str());
-  const unsigned buttons = type & 0x0F;
-  return (buttons == MB_OKCANCEL || buttons == MB_RETRYCANCEL) ? IDCANCEL : IDOK;
+  if (!handler)
+    throw MessageBoxUnanswered("message box [" + Utf16ToUtf8(caption) + "] " + Utf16ToUtf8(text) +
+                               ": nobody is there to answer it");
+  return handler(MessageBoxRequest{owner, text, caption, type});
+}
+
+int MessageBoxA(void* owner, std::string_view text, std::string_view caption, unsigned type) {
+  return MessageBoxW(owner, Cp1252ToUtf16(text), Cp1252ToUtf16(caption), type);
 }
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {

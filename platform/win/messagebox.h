@@ -1,33 +1,81 @@
 #pragma once
-// The system's message box for code without a window of its own (the launcher framework's
-// task-modal boxes). Headless: a handler answers the box; without one the box is written to
-// standard error as "[caption] text" and answered with its default button (OK, or Cancel
-// for a box that offers Cancel).
+// The message box of the process. Every box of every layer goes through MessageBoxW (or
+// MessageBoxA for Windows-1252 texts), with the one set of flags and answers below.
+//
+// Headless, nobody looks at the screen: the box is handed to the installed handler, whose
+// answer is the box's. The class library's scripted user (platform/classlib/uidriver.h)
+// installs itself as that handler, so tests script boxes of any layer the same way and a
+// program answers them through its responder. Without a handler the box throws
+// MessageBoxUnanswered: no box may pass unseen.
 
 #include <functional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace win {
 
-constexpr unsigned MB_OK = 0x0000;
-constexpr unsigned MB_OKCANCEL = 0x0001;
-constexpr unsigned MB_RETRYCANCEL = 0x0005;
-constexpr unsigned MB_ICONERROR = 0x0010;
-constexpr unsigned MB_ICONWARNING = 0x0030;
-constexpr unsigned MB_ICONINFORMATION = 0x0040;
-constexpr unsigned MB_TASKMODAL = 0x2000;
+// --- buttons (one of) ---
+inline constexpr unsigned MB_OK = 0x0000;
+inline constexpr unsigned MB_OKCANCEL = 0x0001;
+inline constexpr unsigned MB_ABORTRETRYIGNORE = 0x0002;
+inline constexpr unsigned MB_YESNOCANCEL = 0x0003;
+inline constexpr unsigned MB_YESNO = 0x0004;
+inline constexpr unsigned MB_RETRYCANCEL = 0x0005;
+inline constexpr unsigned MB_TYPEMASK = 0x000F;
+// --- icon ---
+inline constexpr unsigned MB_ICONHAND = 0x0010;
+inline constexpr unsigned MB_ICONERROR = 0x0010;
+inline constexpr unsigned MB_ICONSTOP = 0x0010;
+inline constexpr unsigned MB_ICONQUESTION = 0x0020;
+inline constexpr unsigned MB_ICONEXCLAMATION = 0x0030;
+inline constexpr unsigned MB_ICONWARNING = 0x0030;
+inline constexpr unsigned MB_ICONASTERISK = 0x0040;
+inline constexpr unsigned MB_ICONINFORMATION = 0x0040;
+inline constexpr unsigned MB_ICONMASK = 0x00F0;
+// --- default button, modality, placement ---
+inline constexpr unsigned MB_DEFBUTTON1 = 0x0000;
+inline constexpr unsigned MB_DEFBUTTON2 = 0x0100;
+inline constexpr unsigned MB_DEFBUTTON3 = 0x0200;
+inline constexpr unsigned MB_DEFMASK = 0x0F00;
+inline constexpr unsigned MB_APPLMODAL = 0x0000;
+inline constexpr unsigned MB_SYSTEMMODAL = 0x1000;
+inline constexpr unsigned MB_TASKMODAL = 0x2000;
+inline constexpr unsigned MB_SETFOREGROUND = 0x10000;
+inline constexpr unsigned MB_TOPMOST = 0x40000;
 
-constexpr int IDOK = 1;
-constexpr int IDCANCEL = 2;
-constexpr int IDRETRY = 4;
+// --- answers; also the command ids of the standard dialog buttons ---
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+inline constexpr int IDABORT = 3;
+inline constexpr int IDRETRY = 4;
+inline constexpr int IDIGNORE = 5;
+inline constexpr int IDYES = 6;
+inline constexpr int IDNO = 7;
+inline constexpr int IDCLOSE = 8;
+inline constexpr int IDHELP = 9;
 
-// Answers a box: text and caption as given (UTF-16), the type flags; returns a button id.
-using MessageBoxHandler =
-    std::function<int(const std::u16string& text, const std::u16string& caption, unsigned type)>;
+// One box as it is shown: the owner window (may be null), texts in UTF-16, the flags.
+struct MessageBoxRequest {
+  void* owner = nullptr;
+  std::u16string text;
+  std::u16string caption;
+  unsigned type = 0;
+};
+
+// Answers a box with a button id.
+using MessageBoxHandler = std::function<int(const MessageBoxRequest& box)>;
+
+struct MessageBoxUnanswered : std::logic_error {
+  using std::logic_error::logic_error;
+};
 
 int MessageBoxW(void* owner, const std::u16string& text, const std::u16string& caption,
                 unsigned type);
-// Installs a handler (an empty one restores the default) and returns the previous one.
+// Texts in Windows-1252.
+int MessageBoxA(void* owner, std::string_view text, std::string_view caption, unsigned type);
+
+// Installs the handler of the process (an empty one: none) and returns the previous one.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
 }  // namespace win

@@ -5,8 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "platform/classlib/modulestate.h"
+#include "platform/classlib/resmodule.h"
 #include "platform/classlib/restemplate.h"
 #include "platform/classlib/winstyles.h"
+#include "resources/wordforge_module.h"
 #include "resources/wordforge_resources.h"
 
 const ResourceModule& SampleResources();
@@ -71,6 +74,24 @@ TEST(GeneratedResources, MenuKeepsPopupsAndFlags) {
 
 TEST(GeneratedResources, WordforgeModuleIsBuilt) {
   EXPECT_STREQ(WordforgeResources().name, "wordforge");
+}
+
+// Wordforge's module state names the library's own resources; switching to it makes them
+// the ones the class library looks in, and leaving it gives the caller's back.
+TEST(GeneratedResources, WordforgeModuleStateHoldsTheLibrarysResources) {
+  const HINSTANCE wordforge = RegisterResourceModule(WordforgeResources());
+  AFX_MODULE_STATE* const state = WordforgeModuleState();
+  EXPECT_EQ(state->m_hCurrentInstanceHandle, wordforge);
+  EXPECT_EQ(state->m_hCurrentResourceHandle.load(), wordforge);
+  EXPECT_EQ(state->m_appName, "Wordforge");
+  const HINSTANCE before = AfxGetResourceHandle();
+  {
+    AFX_MANAGE_STATE(state);
+    EXPECT_EQ(AfxGetResourceHandle(), wordforge);
+    EXPECT_EQ(AfxGetInstanceHandle(), wordforge);
+  }
+  EXPECT_EQ(AfxGetModuleState(), AfxGetAppModuleState());
+  EXPECT_EQ(AfxGetResourceHandle(), before);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "expect_error.h"
 #include "framework/archives/baggage.h"
 #include "framework/archives/baggage_stream.h"
+#include "message_boxes.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/mmio.h"
 #include "test_folder.h"
@@ -22,21 +23,12 @@ class MultimediaTest : public ::testing::Test {
     sound_ = std::string("RIFF") + std::string(2000, 'w');
     folder_.WriteArchive("media.bag", {{"CLICK.WAV", sound_, true}, {"OTHER.WAV", "o", false}});
     Baggage().Initialize(u"/BAG=" + folder_.Wide("media.bag"));
-    previous_ = win::SetMessageBoxHandler(
-        [this](const std::u16string& text, const std::u16string& caption, unsigned) {
-          boxes_.push_back(WideToUtf8(caption) + ": " + WideToUtf8(text));
-          return win::IDOK;
-        });
   }
-  void TearDown() override {
-    win::SetMessageBoxHandler(previous_);
-    Baggage().Clear();
-  }
+  void TearDown() override { Baggage().Clear(); }
 
   TestFolder folder_;
   std::string sound_;
-  std::vector<std::string> boxes_;
-  win::MessageBoxHandler previous_;
+  MessageBoxCapture boxes_;
 };
 
 }  // namespace
@@ -57,7 +49,7 @@ TEST_F(MultimediaTest, CompoundNameReadsTheItemThroughTheMultimediaApi) {
     EXPECT_EQ(win::mmioRead(file, tail.data(), 100), 10);
     EXPECT_EQ(win::mmioClose(file, 0), 0u);
   }
-  EXPECT_TRUE(boxes_.empty());
+  EXPECT_TRUE(boxes_.texts.empty());
 }
 
 TEST_F(MultimediaTest, FlagsComeFromTheHexadecimalNameBeforeThePlus) {
@@ -104,9 +96,9 @@ TEST_F(MultimediaTest, MissingItemShowsAMessageAndFailsTheOpen) {
   win::MMIOINFO info;
   EXPECT_EQ(win::mmioOpenA(name.data(), &info, win::MMIO_READ), nullptr);
   EXPECT_NE(info.wErrorRet, 0u);
-  ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0].rfind("Baggage: TBaggageStream.Create failed (MISSING.WAV)!", 0), 0u)
-      << boxes_[0];
+  ASSERT_EQ(boxes_.texts.size(), 1u);
+  const std::string box = boxes_.captions[0] + ": " + boxes_.texts[0];
+  EXPECT_EQ(box.rfind("Baggage: TBaggageStream.Create failed (MISSING.WAV)!", 0), 0u) << box;
   // Reads and seeks on a record without a stream fail instead of crashing.
   char byte = 0;
   EXPECT_EQ(BaggageMMIOProc(reinterpret_cast<char*>(&info), win::MMIOM_READ,
@@ -120,11 +112,6 @@ TEST_F(MultimediaTest, FailedOpenShowsATaskModalErrorBoxAndTracesTheMessage) {
   std::vector<std::string> seen;
   lines = &seen;
   BaggageTrace = [](const AnsiString& text) { lines->push_back(text); };
-  unsigned type = 0;
-  win::SetMessageBoxHandler([&](const std::u16string&, const std::u16string&, unsigned t) {
-    type = t;
-    return win::IDOK;
-  });
   win::MMIOINFO info;
   std::string name = "x.BAG+NONE.WAV";
   const win::LRESULT result = BaggageMMIOProc(reinterpret_cast<char*>(&info), win::MMIOM_OPEN,
@@ -132,7 +119,8 @@ TEST_F(MultimediaTest, FailedOpenShowsATaskModalErrorBoxAndTracesTheMessage) {
   BaggageTrace = nullptr;
   EXPECT_EQ(result, -1);
   EXPECT_EQ(info.adwInfo[0], 0u);
-  EXPECT_EQ(type, win::MB_TASKMODAL | win::MB_ICONERROR);
+  ASSERT_EQ(boxes_.types.size(), 1u);
+  EXPECT_EQ(boxes_.types[0], win::MB_TASKMODAL | win::MB_ICONERROR);
   const std::string expected =
       "Baggage.CreateStream @ MMIOProc\r\nTBaggageStream.Create failed (NONE.WAV)!\r\n";
   ASSERT_FALSE(seen.empty());

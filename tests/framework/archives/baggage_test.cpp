@@ -8,6 +8,7 @@
 #include "bag_writer.h"
 #include "expect_error.h"
 #include "framework/archives/baggage_stream.h"
+#include "message_boxes.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/volumes.h"
@@ -30,27 +31,6 @@ std::vector<std::string> LocationPaths(const TBaggage& set) {
   for (int i = 0; i < set.LocationCount(); ++i) paths.push_back(WideToUtf8(set.Locations(i)->Path));
   return paths;
 }
-
-// Captures message boxes while alive.
-class MessageBoxCapture {
- public:
-  MessageBoxCapture() {
-    previous_ = win::SetMessageBoxHandler(
-        [this](const std::u16string& text, const std::u16string& caption, unsigned type) {
-          texts.push_back(WideToUtf8(text));
-          captions.push_back(WideToUtf8(caption));
-          types.push_back(type);
-          return win::IDOK;
-        });
-  }
-  ~MessageBoxCapture() { win::SetMessageBoxHandler(previous_); }
-  std::vector<std::string> texts;
-  std::vector<std::string> captions;
-  std::vector<unsigned> types;
-
- private:
-  win::MessageBoxHandler previous_;
-};
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "platform/classlib/cdc.h"
@@ -13,6 +14,7 @@
 #include "platform/classlib/msgbox.h"
 #include "platform/classlib/resmodule.h"
 #include "platform/classlib/uidriver.h"
+#include "platform/win/messagebox.h"
 
 namespace {
 
@@ -93,22 +95,12 @@ class TestDlg : public CDialog {
     }
     CDialog::OnOK();
   }
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
-    if (LOWORD(wParam) == kList && HIWORD(wParam) == LBN_SELCHANGE) ++selChanges;
-    if (LOWORD(wParam) == kExtended && HIWORD(wParam) == BN_CLICKED)
-      GetDlgItem(kApply)->EnableWindow(IsDlgButtonChecked(kExtended));
-    if (LOWORD(wParam) == IDHELP) {
-      ++helpRequests;
-      return TRUE;
-    }
-    return CDialog::OnCommand(wParam, lParam);
-  }
-  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
-    if (message == kPing) {
-      ++pings;
-      return TRUE;
-    }
-    return CDialog::OnWndMsg(message, wParam, lParam, result);
+  void OnListSelChange() { ++selChanges; }
+  void OnExtendedClicked() { GetDlgItem(kApply)->EnableWindow(IsDlgButtonChecked(kExtended)); }
+  void OnHelp() { ++helpRequests; }
+  LRESULT OnPing(WPARAM, LPARAM) {
+    ++pings;
+    return 0;
   }
   void OnTimer(UINT_PTR) override { ++ticks; }
   LRESULT OnCommandHelp(WPARAM, LPARAM) override {
@@ -126,7 +118,20 @@ class TestDlg : public CDialog {
     if (d->itemState & ODS_SELECTED) text += " *";
     dc->TextOut(d->rcItem.left, d->rcItem.top, text);
   }
+
+  DECLARE_MESSAGE_MAP()
 };
+
+BEGIN_MESSAGE_MAP(TestDlg, CDialog)
+  ON_LBN_SELCHANGE(kList, &TestDlg::OnListSelChange)
+  ON_BN_CLICKED(kExtended, &TestDlg::OnExtendedClicked)
+  ON_COMMAND(IDHELP, &TestDlg::OnHelp)
+  ON_MESSAGE(kPing, &TestDlg::OnPing)
+  ON_MESSAGE(WM_COMMANDHELP, &TestDlg::OnCommandHelp)
+  ON_WM_TIMER()
+  ON_WM_MEASUREITEM()
+  ON_WM_DRAWITEM()
+END_MESSAGE_MAP()
 
 class DialogTest : public ::testing::Test {
  protected:
@@ -244,6 +249,31 @@ TEST_F(DialogTest, UnscriptedThingsFailLoudly) {
   }
   ui.ExpectMessageBox(IDOK);
   EXPECT_THROW(ui.VerifyDone(), UiScriptError);
+}
+
+// A dialog whose exchange names a control its template lacks: a program error, which
+// UpdateData lets through, unlike a failed check that the user has been told about.
+class BadExchangeDlg : public TestDlg {
+ protected:
+  void DoDataExchange(CDataExchange* dx) override {
+    int value = 0;
+    if (dx->m_bSaveAndValidate) DDX_Check(dx, 999, value);  // opening still works
+  }
+};
+
+TEST_F(DialogTest, ClassLibraryErrorsShareOneRoot) {
+  EXPECT_THROW(::MessageBox(nullptr, "surprise", "x", MB_OK), CException);  // UiScriptError
+  EXPECT_THROW(AfxThrowUserException(), CException);
+  EXPECT_THROW(CString("ab").GetAt(5), CException);  // CInvalidArgException
+  BadExchangeDlg dlg;
+  ASSERT_TRUE(dlg.Create(kDialog));
+  EXPECT_THROW(dlg.UpdateData(TRUE), UiExchangeError);
+  try {
+    dlg.UpdateData(TRUE);
+  } catch (const CException& e) {
+    EXPECT_STREQ(e.what(), "data exchange: dialog has no control 999");
+  }
+  dlg.DestroyWindow();
 }
 
 TEST_F(DialogTest, MissingTemplateGivesMinusOne) {
@@ -416,6 +446,51 @@ TEST_F(DialogTest, ResponderAnswersWhatNoScriptExpects) {
   EXPECT_THROW(::MessageBox(nullptr, "third", "t", MB_OK), UiScriptError);
 }
 
+TEST_F(DialogTest, UnattendedResponderPrintsEachBoxAndDeclinesIt) {
+  std::ostringstream out;
+  UnattendedResponder unattended(&out);
+  ui.SetResponder(&unattended);
+  const struct {
+    UINT type;
+    int answer;
+  } cases[] = {{MB_OK, IDOK},
+               {MB_OKCANCEL, IDCANCEL},
+               {MB_YESNO, IDNO},
+               {MB_YESNOCANCEL, IDCANCEL},
+               {MB_RETRYCANCEL, IDCANCEL},
+               {MB_ABORTRETRYIGNORE, IDABORT}};
+  const char* const text =
+      "Gr\xF6\xDF"
+      "e";  // Windows-1252
+  for (const auto& c : cases) EXPECT_EQ(::MessageBox(nullptr, text, "t", c.type), c.answer);
+  TestDlg dlg;
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  ui.SetResponder(nullptr);
+  std::string expected;
+  for (std::size_t i = 0; i < std::size(cases); ++i) expected += "[t] Gr\u00F6\u00DFe\n";
+  EXPECT_EQ(out.str(), expected);
+  EXPECT_EQ(ui.MessageBoxes().size(), std::size(cases));
+}
+
+// The platform's box, used by layers below the class library, is answered by the same
+// scripted user; without it, a box cannot pass unanswered.
+TEST_F(DialogTest, PlatformBoxesAreAnsweredByTheScriptedUser) {
+  ui.ExpectMessageBox(IDRETRY,
+                      "Gr\xF6\xDF"
+                      "e");
+  EXPECT_EQ(win::MessageBoxW(nullptr, u"Gr\u00F6\u00DFe", u"Baggage",
+                             win::MB_TASKMODAL | win::MB_ICONERROR | win::MB_RETRYCANCEL),
+            IDRETRY);
+  ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+  EXPECT_EQ(ui.MessageBoxes()[0].caption, "Baggage");
+  EXPECT_EQ(ui.MessageBoxes()[0].type, MB_TASKMODAL | MB_ICONERROR | MB_RETRYCANCEL);
+  EXPECT_THROW(win::MessageBoxW(nullptr, u"unscripted", u"Baggage", MB_OK), UiScriptError);
+
+  const win::MessageBoxHandler scriptedUser = win::SetMessageBoxHandler(nullptr);
+  EXPECT_THROW(win::MessageBoxA(nullptr, "nobody", "x", MB_OK), win::MessageBoxUnanswered);
+  win::SetMessageBoxHandler(scriptedUser);
+}
+
 // A dialog whose Apply button opens a second modal dialog, as the entry editor opens a word
 // dialog; scripts are used in the order the dialogs open.
 class OuterDlg : public TestDlg {
@@ -424,16 +499,17 @@ class OuterDlg : public TestDlg {
   CString innerName;
 
  protected:
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
-    if (LOWORD(wParam) == kApply) {
-      TestDlg inner(this);
-      innerResult = inner.DoModal();
-      innerName = inner.name;
-      return TRUE;
-    }
-    return TestDlg::OnCommand(wParam, lParam);
+  void OnApply() {
+    TestDlg inner(this);
+    innerResult = inner.DoModal();
+    innerName = inner.name;
   }
+  DECLARE_MESSAGE_MAP()
 };
+
+BEGIN_MESSAGE_MAP(OuterDlg, TestDlg)
+  ON_BN_CLICKED(kApply, &OuterDlg::OnApply)
+END_MESSAGE_MAP()
 
 TEST_F(DialogTest, NestedModalDialogRunsOnTopOfItsOwner) {
   OuterDlg outer;
@@ -533,7 +609,12 @@ class ShowDlg : public CDialog {
     return CDialog::OnInitDialog();
   }
   void OnShowWindow(BOOL show, UINT) override { events.push_back(show ? "show" : "hide"); }
+  DECLARE_MESSAGE_MAP()
 };
+
+BEGIN_MESSAGE_MAP(ShowDlg, CDialog)
+  ON_WM_SHOWWINDOW()
+END_MESSAGE_MAP()
 
 TEST_F(DialogTest, ModelessDialogOfAVisibleTemplateIsShownAfterItsInitialisation) {
   ShowDlg visible(kVisibleDialog), hidden(kDialog);

@@ -29,15 +29,18 @@ class Owner : public CWnd {
   int initPopups = 0;
 
  protected:
-  BOOL OnCommand(WPARAM wParam, LPARAM) override {
-    commands.push_back(LOWORD(wParam));
-    return TRUE;
+  void OnMenuCommand(UINT id) { commands.push_back(id); }
+  LRESULT OnInitMenuPopup(WPARAM, LPARAM) {
+    ++initPopups;
+    return 0;
   }
-  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
-    if (message == WM_INITMENUPOPUP) ++initPopups;
-    return CWnd::OnWndMsg(message, wParam, lParam, result);
-  }
+  DECLARE_MESSAGE_MAP()
 };
+
+BEGIN_MESSAGE_MAP(Owner, CWnd)
+  ON_COMMAND_RANGE(0, 0xFFFF, &Owner::OnMenuCommand)
+  ON_MESSAGE(WM_INITMENUPOPUP, &Owner::OnInitMenuPopup)
+END_MESSAGE_MAP()
 
 struct MenuTest : ::testing::Test {
   void SetUp() override {

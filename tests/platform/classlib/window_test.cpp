@@ -500,18 +500,20 @@ class PressWatcher : public CWnd {
   std::vector<std::string> reports;
 
  protected:
-  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
-    if (message == WM_PARENTNOTIFY) {
-      const DWORD_PTR at = static_cast<DWORD_PTR>(lParam);
-      reports.push_back(std::to_string(GetDlgCtrlID()) + ": " +
-                        std::to_string(LOWORD(static_cast<DWORD_PTR>(wParam))) + " at " +
-                        std::to_string(static_cast<short>(LOWORD(at))) + "," +
-                        std::to_string(static_cast<short>(HIWORD(at))));
-      return TRUE;
-    }
-    return CWnd::OnWndMsg(message, wParam, lParam, result);
+  LRESULT OnParentNotify(WPARAM wParam, LPARAM lParam) {
+    const DWORD_PTR at = static_cast<DWORD_PTR>(lParam);
+    reports.push_back(std::to_string(GetDlgCtrlID()) + ": " +
+                      std::to_string(LOWORD(static_cast<DWORD_PTR>(wParam))) + " at " +
+                      std::to_string(static_cast<short>(LOWORD(at))) + "," +
+                      std::to_string(static_cast<short>(HIWORD(at))));
+    return 0;
   }
+  DECLARE_MESSAGE_MAP()
 };
+
+BEGIN_MESSAGE_MAP(PressWatcher, CWnd)
+  ON_MESSAGE(WM_PARENTNOTIFY, &PressWatcher::OnParentNotify)
+END_MESSAGE_MAP()
 
 TEST_F(WindowTest, PressOnAChildIsReportedToItsAncestors) {
   PressWatcher top, pane;

@@ -1,11 +1,13 @@
 #pragma once
-// Inside the window layer: the built-in behaviour of each window class (what the platform's
-// window procedures of edits, buttons, combo boxes, list boxes, statics and dialogs do).
+// Inside the window layer: the built-in behaviour of the window classes (what the platform's
+// window procedures of edits, buttons, combo boxes, list boxes, statics and dialogs do). Each
+// class has its own procedure (controlproc.h); ClassProc picks it and does what all classes
+// share.
 
 #include <memory>
 #include <string>
 
-#include "platform/classlib/windowstate.h"
+#include "platform/classlib/internal/windowstate.h"
 
 class CWnd;
 

@@ -1,0 +1,91 @@
+// The button control: push buttons, check boxes (two and three states) and radio buttons
+// with their groups; a press and release of the left button make a click.
+#include <algorithm>
+#include <vector>
+
+#include "platform/classlib/cwnd.h"
+#include "platform/classlib/internal/classproc.h"
+#include "platform/classlib/internal/controlproc.h"
+
+namespace wndlayer {
+namespace {
+
+// Radio buttons of one group: from the last control with WS_GROUP at or before this one to
+// the next control with WS_GROUP.
+std::vector<HWND> RadioGroup(const WindowState& s) {
+  std::vector<HWND> group;
+  const WindowState* p = Find(s.parent);
+  if (!p) return group;
+  const auto& sib = p->children;
+  const auto self = std::find(sib.begin(), sib.end(), s.hwnd);
+  auto first = self;
+  while (first != sib.begin()) {
+    const WindowState* c = Find(*first);
+    if (c && (c->style & WS_GROUP)) break;
+    --first;
+  }
+  for (auto it = first; it != sib.end(); ++it) {
+    const WindowState* c = Find(*it);
+    if (!c) continue;
+    if (it != first && (c->style & WS_GROUP)) break;
+    if (c->kind == Kind::Button &&
+        (ButtonKind(*c) == BS_RADIOBUTTON || ButtonKind(*c) == BS_AUTORADIOBUTTON))
+      group.push_back(*it);
+  }
+  return group;
+}
+
+}  // namespace
+
+ProcResult ButtonProc(WindowState& s, UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      // A press and a release of the left button over it make a click.
+      s.pressed = !(s.style & WS_DISABLED);
+      if (s.pressed) SetFocus(s.hwnd);
+      return 0;
+    case WM_LBUTTONUP: {
+      WindowState* again = Find(s.hwnd);
+      if (!again || !again->pressed) return 0;
+      again->pressed = false;
+      return ButtonProc(*again, BM_CLICK, 0, 0);
+    }
+    case BM_GETCHECK:
+      return s.check;
+    case BM_SETCHECK:
+      s.check = static_cast<UINT>(wParam);
+      return 0;
+    case BM_GETSTATE:
+      return s.check;
+    case BM_SETSTYLE:
+      s.style = (s.style & ~0xFFFFu) | (static_cast<DWORD>(wParam) & 0xFFFF);
+      return 0;
+    case BM_CLICK: {
+      if (s.style & WS_DISABLED) return 0;
+      switch (ButtonKind(s)) {
+        case BS_AUTOCHECKBOX:
+          s.check = s.check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
+          break;
+        case BS_AUTO3STATE:
+          s.check = (s.check + 1) % 3;
+          break;
+        case BS_AUTORADIOBUTTON: {
+          const HWND self = s.hwnd;
+          for (HWND h : RadioGroup(s))
+            if (WindowState* r = Find(h)) r->check = h == self ? BST_CHECKED : BST_UNCHECKED;
+          break;
+        }
+        default:
+          break;
+      }
+      NotifyParent(s.hwnd, BN_CLICKED);
+      return 0;
+    }
+    default:
+      return kNotHandled;
+  }
+}
+
+UINT ButtonKind(const WindowState& s) { return s.style & BS_TYPEMASK; }
+
+}  // namespace wndlayer
