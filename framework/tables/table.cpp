@@ -243,6 +243,9 @@ void TATable::FreeAll() {
   memoFields_.clear();
   headerBytes_.clear();
   descriptorArea_.clear();
+  window_.clear();
+  window_.shrink_to_fit();
+  windowStart_ = 0;
   recordCount_ = 0;
   recordSize_ = 0;
   keyLength_ = 0;
@@ -281,11 +284,35 @@ void TATable::MoveTo(int32_t Index, bool Force, bool KeepState) {
       std::memcpy(record_.data(), data_.data() + static_cast<std::size_t>(current_) * recordSize_,
                   recordSize_);
     } else {
-      table_->SetPosition(dataOffset_ + int64_t{current_} * recordSize_);
-      table_->ReadBuffer(record_.data(), recordSize_);
+      ReadTableBytes(dataOffset_ + int64_t{current_} * recordSize_, record_.data(), recordSize_);
     }
   }
   RecordChanged();
+}
+
+void TATable::ReadTableBytes(int64_t Position, void* Buffer, int32_t Count) {
+  const int64_t windowEnd = windowStart_ + static_cast<int64_t>(window_.size());
+  if (Position < windowStart_ || Position + Count > windowEnd) {
+    // Forward from a scan's next record, a large window; around a search's probe, a small
+    // one (only its last probes fall close together).
+    const bool forward = Position == windowEnd;
+    const int64_t size = std::max<int64_t>(forward ? 64 * 1024 : 4 * 1024, 2 * int64_t{Count});
+    int64_t start = forward ? Position : Position - size / 2 + Count / 2;
+    const int64_t dataEnd = dataOffset_ + int64_t{recordCount_} * recordSize_;
+    start = std::max(dataOffset_, std::min(start, dataEnd - size));
+    start = std::min(start, Position);
+    const int64_t length = std::min(size, dataEnd - start);
+    window_.resize(static_cast<std::size_t>(length));
+    windowStart_ = start;
+    try {
+      table_->SetPosition(start);
+      table_->ReadBuffer(window_.data(), length);
+    } catch (...) {
+      window_.clear();
+      throw;
+    }
+  }
+  std::memcpy(Buffer, window_.data() + (Position - windowStart_), static_cast<std::size_t>(Count));
 }
 
 void TATable::Cancel() {

@@ -121,6 +121,9 @@ class TATable : public TComponent {
   void FreeAll();
   // Reads the key prefix of a record into the key buffer.
   void ReadKey(int32_t Index);
+  // Bytes of a read-only table's file, through a window of the file kept in memory, so a
+  // scan or the last probes of a key search do not read the stream for every record.
+  void ReadTableBytes(int64_t Position, void* Buffer, int32_t Count);
   int CompareRecordKey(int32_t Index, const std::vector<TKeyValue>& Values, size_t Count);
   void CheckKeyValues(const std::vector<TKeyValue>& Values, size_t Count) const;
   void StoreChangedMemos();
@@ -157,6 +160,8 @@ class TATable : public TComponent {
   bool memoChanged_ = false;  // values were appended to a memo held in memory
   std::vector<int> memoFields_;
   std::vector<FieldDescriptor> descriptors_;
+  std::vector<uint8_t> window_;  // file bytes from windowStart_ (read-only tables)
+  int64_t windowStart_ = 0;
   std::string headerBytes_;     // the 19 header bytes as read
   std::string descriptorArea_;  // the whole descriptor area as read
 };

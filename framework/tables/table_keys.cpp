@@ -121,8 +121,7 @@ void TATable::ReadKey(int32_t Index) {
     std::memcpy(keyBuffer_.data(), data_.data() + static_cast<std::size_t>(Index) * recordSize_,
                 keyLength_);
   } else {
-    table_->SetPosition(dataOffset_ + int64_t{Index} * recordSize_);
-    table_->ReadBuffer(keyBuffer_.data(), keyLength_);
+    ReadTableBytes(dataOffset_ + int64_t{Index} * recordSize_, keyBuffer_.data(), keyLength_);
   }
 }
 
