@@ -44,6 +44,9 @@ class TAField : public TComponent {
   virtual void SetAsBlobStream(TStream* Value);
   virtual void SetAsWideString(std::u16string_view Value);  // SetAsString of SmartUTF8Encode
   virtual AnsiString GetDefaultText();
+  // The stream forms; the persistent-object forms of the base stay as they are.
+  using TComponent::Assign;
+  using TComponent::AssignTo;
   virtual void Assign(TStream* Source);    // base: EAbstractError "TAField.Assign"
   virtual void AssignTo(TStream* Target);  // base: EAbstractError "TAField.AssignTo"
   // Copies Size bytes between the record and Buffer.

@@ -17,6 +17,8 @@ class TAMBField : public TAField {
  public:
   TStream* GetAsBlobStream() override;
   void SetAsBlobStream(TStream* Value) override;
+  using TAField::Assign;
+  using TAField::AssignTo;
   void Assign(TStream* Source) override;
   void AssignTo(TStream* Target) override;
   void Clear() override;

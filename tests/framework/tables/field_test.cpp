@@ -223,8 +223,10 @@ TEST_F(FieldTest, UnsupportedConversionsNameFieldAndKind) {
   for (const auto& c : cases) {
     EXPECT_EQ(ErrorOf<EConvertError>([&] { c.call(F(c.field)); }), c.message);
   }
-  EXPECT_EQ(ErrorOf<EAbstractError>([&] { F("NUMBER").Assign(nullptr); }), "TAField.Assign");
-  EXPECT_EQ(ErrorOf<EAbstractError>([&] { F("NUMBER").AssignTo(nullptr); }), "TAField.AssignTo");
+  EXPECT_EQ(ErrorOf<EAbstractError>([&] { F("NUMBER").Assign(static_cast<TStream*>(nullptr)); }),
+            "TAField.Assign");
+  EXPECT_EQ(ErrorOf<EAbstractError>([&] { F("NUMBER").AssignTo(static_cast<TStream*>(nullptr)); }),
+            "TAField.AssignTo");
   EXPECT_EQ(ErrorOf<EConvertError>([&] { F("NAME").SetAsString("x1"), F("NAME").GetAsInteger(); }),
             "'x1' is not a valid integer value");
   EXPECT_EQ(ErrorOf<EConvertError>([&] { F("REAL").SetAsString("2,5"); }),
