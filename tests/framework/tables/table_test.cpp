@@ -419,3 +419,59 @@ TEST_F(DiskTable, MemoInMemoryIsSavedWholeOnEveryWriteBack) {
   table_.Flush(true);
   EXPECT_EQ(Bytes("T.AMB"), "one");
 }
+
+TEST_F(DiskTable, VariantsShareTheMemoFileName) {
+  tabletest::Table t;
+  t.fields = {{ftInteger, 4, "KEY"}, {ftMemo, 8, "TEXT"}};
+  t.rows = {{I(1), S("lexicon")}};
+  WriteTable(folder_, "LEX.ALB", t);  // and LEX.AMB
+  table_.SetDatabaseName(folder_.WideFolder());
+  table_.SetTableName(u"lex.alb");
+  table_.SetExternalTable(true);
+  table_.Open();
+  ASSERT_TRUE(table_.Active());
+  EXPECT_EQ(table_.FieldByName("TEXT")->GetAsString(), "lexicon");
+  table_.Close();
+
+  WriteTable(folder_, "OLD.ADB", Keyed({8}));
+  table_.SetTableName(u"old.dbf");  // any other extension opens the ".ADB" file
+  table_.Open();
+  ASSERT_TRUE(table_.Active());
+  EXPECT_EQ(Key(), 8);
+}
+
+TEST_F(DiskTable, WritableAlbTableUsesItsOwnTemporaryName) {
+  std::filesystem::create_directory(folder_.Native("T.$LB"));  // blocks only an ".ALB" rewrite
+  Open(Keyed({1}), true, "T.ALB");
+  table_.Delete();
+  EXPECT_ANY_THROW(table_.Flush(true));
+  std::filesystem::remove(folder_.Native("T.$LB"));
+  table_.Flush(true);
+  EXPECT_EQ(table_.RecordCount(), 0);
+  EXPECT_TRUE(std::filesystem::exists(folder_.Native("T.ALB")));
+  EXPECT_FALSE(std::filesystem::exists(folder_.Native("T.ADB")));
+}
+
+TEST_F(DiskTable, CompactionRefusesReferencesOutsideTheMemoFile) {
+  tabletest::Table t;
+  t.fields = {{ftInteger, 4, "KEY"}, {ftMemo, 8, "TEXT"}};
+  t.rows = {{I(1), S("one")}, {I(2), S("two")}};
+  std::string main, memo;
+  t.Build(main, memo);
+  tabletest::PutLE32(main, 19 + 46 * 2 + 12 + 4 + 4, 500);  // record 1's length
+  folder_.Write("T.ADB", main);
+  folder_.Write("T.AMB", memo);
+  table_.SetDatabaseName(folder_.WideFolder());
+  table_.SetTableName(u"t");
+  table_.SetReadOnly(false);
+  table_.Open();
+  ASSERT_TRUE(table_.Active());
+  table_.Delete();  // record 0: three bytes of garbage
+  EXPECT_NE(ErrorOf<ETableError>([&] { table_.Flush(true); }).find("lies outside the memo file"),
+            std::string::npos);
+  EXPECT_EQ(Bytes("T.ADB"), main);
+  EXPECT_EQ(Bytes("T.AMB"), memo);
+  EXPECT_FALSE(std::filesystem::exists(folder_.Native("T.$DB")));
+  EXPECT_FALSE(std::filesystem::exists(folder_.Native("T.$MB")));
+  EXPECT_THROW(table_.Close(), ETableError);  // the change cannot be written
+}
