@@ -269,7 +269,7 @@ void TATable::Flush(bool WithMemo) {
   }
 
   // The exchange: the memo file first (its old contents kept aside), then the main file.
-  tablefiles::RemoveIfPresent(memoBackup);
+  if (memo_ != nullptr) tablefiles::RemoveIfPresent(memoBackup);
   if (memoRewritten) {
     if (!tablefiles::KeepCopy(memoPath_, memoBackup)) diskError(MemoFileName(fullPath_));
     if (!tablefiles::RenameReplacing(tempMemo, memoPath_)) {
