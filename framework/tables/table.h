@@ -7,14 +7,15 @@
 // - A table that is not there is no error: Open returns with Active false.
 // - A damaged file raises ETableError; Open then leaves the table closed with everything
 //   freed. Every count, size and offset of the file is checked before it is used.
-// - Read-only tables (the default) read the record or key they need from their stream;
-//   writable tables live on disk, read all records into memory and hold the memo file in
-//   memory unless MemoOnDisk.
+// - Read-only tables (the default) read the records or keys they need from their stream,
+//   through a window of the file held in memory; writable tables live on disk, read all
+//   records into memory and hold the memo file in memory unless MemoOnDisk.
 // - Changes (Edit/Append, field setters, Post, Delete) happen in memory; Flush (and Close)
-//   write the table back. The new main file is written beside the old one and renamed
-//   over it, so the old table stays whole until the rename; a failure raises
-//   "Disk error on updating <path>" and leaves the old files and the table in memory as
-//   they were, ready for another Flush.
+//   write the table back. The new files are written whole beside the old ones and renamed
+//   over them (memo file first, main file last), so the old table stays whole until the
+//   renames; a failure raises "Disk error on updating <path>" (or the stream's error) and
+//   leaves the old files and the table in memory as they were, ready for another Flush.
+//   A Close whose write-back fails raises and leaves the table open.
 // - Names are upper-cased ("x.alb" -> "X.ALB", "x.txt" -> "X.ADB"); files on disk are found
 //   ignoring case, as on the system the tables come from.
 //

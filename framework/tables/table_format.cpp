@@ -92,6 +92,9 @@ void CheckTableLayout(const TableHeader& h, const std::vector<FieldDescriptor>& 
                       Num(h.DescriptorAreaSize) + " bytes");
   }
   if (h.RecordCount < 0) Damaged(path, "negative record count " + Num(h.RecordCount));
+  if (h.RecordCount > 0 && h.RecordSize == 0) {
+    Damaged(path, Num(h.RecordCount) + " records of 0 bytes");
+  }
   const int64_t dataEnd = h.DataOffset() + int64_t{h.RecordCount} * h.RecordSize;
   if (h.DataOffset() > fileSize || dataEnd > fileSize) {
     Damaged(path, Num(h.RecordCount) + " records of " + Num(h.RecordSize) +

@@ -138,6 +138,12 @@ TEST(TableFormat, DamagedFilesAreRefused) {
       {"negative record count",
        [](std::string& b) { PutLE32(b, tabletest::kRecordCountAt, 0xFFFFFFFF); }},
       {"record size too large", [](std::string& b) { PutLE16(b, tabletest::kRecordSizeAt, 4000); }},
+      {"records of no bytes",
+       [](std::string& b) {
+         PutLE16(b, tabletest::kFieldCountAt, 0);
+         PutLE16(b, tabletest::kRecordSizeAt, 0);
+         PutLE32(b, tabletest::kRecordCountAt, 0x7FFFFFFF);
+       }},
       {"field outside the record",
        [](std::string& b) { PutLE16(b, tabletest::DescriptorAt(2) + 3, 20); }},
       {"float field too small",
