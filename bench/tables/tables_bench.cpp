@@ -1,0 +1,217 @@
+// A table of 100,000 records (an integer key, a text, a float): a full scan through the
+// table engine and key searches through GotoKey, each beside the same work done plainly on
+// the file's bytes (one read of the file, then a walk or a bisection over the records). The
+// counter "ratio" is the plain time over the engine's time (1.0: as fast as plain code).
+//
+// The table is read three ways: from disk read-only (a read per record, as the engine reads
+// tables it does not hold), from an archive, and writable (all records in
+// memory). Archive tables use the default stream flags.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "framework/archives/bag_writer.h"
+#include "framework/archives/baggage.h"
+#include "framework/tables/table.h"
+#include "framework/tables/table_writer.h"
+
+namespace {
+
+constexpr int kRecords = 100000;
+constexpr int kSearches = 20000;
+constexpr int kKeyStep = 3;  // keys 0, 3, 6, ...: every other probe misses
+
+struct Fixture {
+  std::filesystem::path folder;
+  std::string mainBytes;
+  int recordSize = 0;
+  int dataOffset = 0;
+  std::vector<int32_t> probes;
+};
+
+Fixture* gFixture = nullptr;
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from) {
+  return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+std::string ReadWholeFile() {
+  std::ifstream in(gFixture->folder / "BENCH.ADB", std::ios::binary);
+  std::string bytes(gFixture->mainBytes.size(), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
+}
+
+// The plain scan: the file read once, each record's integer and float taken from its bytes.
+double PlainScan() {
+  const std::string bytes = ReadWholeFile();
+  double sum = 0;
+  for (int r = 0; r < kRecords; ++r) {
+    const char* record = bytes.data() + gFixture->dataOffset + r * gFixture->recordSize;
+    int32_t key;
+    double value;
+    std::memcpy(&key, record, 4);
+    std::memcpy(&value, record + 4 + 21, 8);
+    sum += key + value;
+  }
+  return sum;
+}
+
+double TableScan(TATable& table) {
+  TAField* key = table.FieldByName("KEY");
+  TAField* value = table.FieldByName("VALUE");
+  double sum = 0;
+  for (table.First(); !table.Eof(); table.Next()) sum += key->GetAsInteger() + value->GetAsFloat();
+  return sum;
+}
+
+// The plain search: the file read once, then a bisection over the records' keys.
+int PlainSearch() {
+  const std::string bytes = ReadWholeFile();
+  int found = 0;
+  for (int32_t probe : gFixture->probes) {
+    int low = 0, high = kRecords;
+    while (low < high) {
+      const int mid = low + (high - low) / 2;
+      int32_t key;
+      std::memcpy(&key, bytes.data() + gFixture->dataOffset + mid * gFixture->recordSize, 4);
+      if (key < probe) {
+        low = mid + 1;
+      } else {
+        high = mid;
+      }
+    }
+    if (low < kRecords) {
+      int32_t key;
+      std::memcpy(&key, bytes.data() + gFixture->dataOffset + low * gFixture->recordSize, 4);
+      found += key == probe;
+    }
+  }
+  return found;
+}
+
+int TableSearch(TATable& table) {
+  int found = 0;
+  for (int32_t probe : gFixture->probes) found += table.GotoKey({TKeyValue::Integer(probe)});
+  return found;
+}
+
+enum Source { kDisk, kArchive, kWritable };
+
+void OpenTable(TATable& table, Source source) {
+  table.SetTableName(u"BENCH.ADB");
+  if (source == kArchive) {
+    Baggage().Open(Utf8ToWide((gFixture->folder / "bench.bag").string()));
+  } else {
+    table.SetDatabaseName(Utf8ToWide(gFixture->folder.string() + "/"));
+    if (source == kWritable) {
+      table.SetReadOnly(false);
+    } else {
+      table.SetExternalTable(true);
+    }
+  }
+  table.Open();
+}
+
+void CloseTable(TATable& table, Source source) {
+  table.Close();
+  if (source == kArchive) Baggage().Clear();
+}
+
+void BM_ScanRatio(benchmark::State& state) {
+  const auto source = static_cast<Source>(state.range(0));
+  TATable table;
+  OpenTable(table, source);
+  if (!table.Active()) state.SkipWithError("table not opened");
+  double plainSeconds = 0, tableSeconds = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    const double plain = PlainScan();
+    plainSeconds += Seconds(t0);
+    t0 = Clock::now();
+    const double scanned = TableScan(table);
+    tableSeconds += Seconds(t0);
+    if (plain != scanned) state.SkipWithError("scans differ");
+  }
+  CloseTable(table, source);
+  state.counters["ratio"] = tableSeconds > 0 ? plainSeconds / tableSeconds : 0;
+}
+
+void BM_SearchRatio(benchmark::State& state) {
+  const auto source = static_cast<Source>(state.range(0));
+  TATable table;
+  OpenTable(table, source);
+  if (!table.Active()) state.SkipWithError("table not opened");
+  double plainSeconds = 0, tableSeconds = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    const int plain = PlainSearch();
+    plainSeconds += Seconds(t0);
+    t0 = Clock::now();
+    const int searched = TableSearch(table);
+    tableSeconds += Seconds(t0);
+    if (plain != searched) state.SkipWithError("searches differ");
+  }
+  CloseTable(table, source);
+  state.counters["ratio"] = tableSeconds > 0 ? plainSeconds / tableSeconds : 0;
+}
+
+BENCHMARK(BM_ScanRatio)
+    ->ArgName("disk_archive_writable")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchRatio)
+    ->ArgName("disk_archive_writable")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+  Fixture fixture;
+  const char* root = std::getenv("WF_TEST_TMP");
+  fixture.folder = std::filesystem::path(root != nullptr && *root != '\0'
+                                             ? root
+                                             : std::filesystem::temp_directory_path().string()) /
+                   ("tables_bench_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(fixture.folder);
+
+  tabletest::Table t;
+  t.fields = {{3, 4, "KEY"}, {1, 21, "NAME"}, {6, 8, "VALUE"}};
+  t.keyFields = 1;
+  t.rows.reserve(kRecords);
+  for (int i = 0; i < kRecords; ++i) {
+    t.rows.push_back({tabletest::I(i * kKeyStep), tabletest::S("record " + std::to_string(i)),
+                      tabletest::D(i * 0.5)});
+  }
+  fixture.mainBytes = t.Main();
+  fixture.recordSize = t.RecordSize();
+  fixture.dataOffset = 19 + 46 * 3;
+  tabletest::WriteFile((fixture.folder / "BENCH.ADB").string(), fixture.mainBytes);
+  bagtest::WriteBytes((fixture.folder / "bench.bag").string(),
+                      bagtest::BuildArchive({{"BENCH.ADB", fixture.mainBytes}}, {}));
+  uint32_t seed = 12345;
+  for (int i = 0; i < kSearches; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    fixture.probes.push_back(static_cast<int32_t>((seed >> 8) % (kRecords * kKeyStep)));
+  }
+  gFixture = &fixture;
+
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::filesystem::remove_all(fixture.folder);
+  return 0;
+}

@@ -1,0 +1,98 @@
+#pragma once
+// TAField: one typed field of an open table. A field object points into its table's record
+// buffer at the field's offset and reads and writes the current record's value through
+// typed accessors. Every accessor is virtual; the base raises EConvertError
+// "TAField: Cannot convert %s to %s!" (field name, accessor kind) and each class overrides
+// the conversions its storage supports. The table checked when it opened the file that
+// the field's bytes lie inside the record and suffice for its type, so no accessor reads
+// or writes outside the record.
+//
+// The classes per type code: fields_typed.h (texts, numbers, Booleans, dates and times,
+// raw kinds) and field_memo.h (values in the memo file). CreateField picks the class.
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "framework/tables/table_format.h"
+#include "framework/tables/table_text.h"
+#include "platform/rtl/component.h"
+#include "platform/rtl/types.h"
+
+class TATable;
+class TStream;
+
+class TAField : public TComponent {
+ public:
+  TAField() : TComponent(nullptr) {}
+
+  virtual bool GetAsBoolean();
+  virtual TDateTime GetAsDateTime();
+  virtual double GetAsFloat();
+  virtual int32_t GetAsInteger();
+  virtual AnsiString GetAsString();
+  // The stream stays owned by the field and valid until the next call.
+  virtual TStream* GetAsBlobStream();
+  virtual WideString GetAsWideString();  // SmartUTF8Decode of GetAsString
+  virtual void SetAsBoolean(bool Value);
+  virtual void SetAsDateTime(TDateTime Value);
+  virtual void SetAsFloat(double Value);
+  virtual void SetAsInteger(int32_t Value);
+  virtual void SetAsString(const AnsiString& Value);
+  virtual void SetAsBlobStream(TStream* Value);
+  virtual void SetAsWideString(std::u16string_view Value);  // SetAsString of SmartUTF8Encode
+  virtual AnsiString GetDefaultText();
+  // The stream forms; the persistent-object forms of the base stay as they are.
+  using TComponent::Assign;
+  using TComponent::AssignTo;
+  virtual void Assign(TStream* Source);    // base: EAbstractError "TAField.Assign"
+  virtual void AssignTo(TStream* Target);  // base: EAbstractError "TAField.AssignTo"
+  // Copies Size bytes between the record and Buffer.
+  virtual bool GetData(void* Buffer);
+  virtual void SetData(const void* Buffer);
+  virtual void Clear() {}
+
+  AnsiString GetFieldName() const { return name_; }
+  int MaxLength() const { return size_ - 1; }
+  uint8_t FieldType() const { return type_; }
+  uint16_t Size() const { return size_; }
+  TATable* Table() const { return table_; }
+  void Bind(TATable* Table, uint8_t Type, uint16_t Size, uint8_t* Data, const AnsiString& Name);
+
+ protected:
+  [[noreturn]] void ConvertError(const char* Kind) const;
+  uint8_t* Data() const { return data_; }
+
+  // Little-endian values inside the record.
+  template <class T>
+  T Load() const;
+  template <class T>
+  void Store(T Value);
+
+ private:
+  TATable* table_ = nullptr;
+  AnsiString name_;
+  uint8_t type_ = ftUnknown;
+  uint16_t size_ = 0;
+  uint8_t* data_ = nullptr;
+};
+
+// The record's numbers are little-endian, as is every host this builds for.
+static_assert(std::endian::native == std::endian::little);
+
+template <class T>
+T TAField::Load() const {
+  T value;
+  std::memcpy(&value, data_, sizeof value);
+  return value;
+}
+
+template <class T>
+void TAField::Store(T Value) {
+  std::memcpy(data_, &Value, sizeof Value);
+}
+
+// The field object for a type code (type 11 shares the class of type 9).
+std::unique_ptr<TAField> CreateField(uint8_t Type);

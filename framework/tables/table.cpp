@@ -1,0 +1,323 @@
+#include "framework/tables/table.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "framework/archives/baggage.h"
+#include "framework/archives/baggage_stream.h"
+#include "framework/base/granularmemorystream.h"
+#include "framework/tables/field_memo.h"
+#include "framework/tables/table_error.h"
+#include "framework/tables/table_files.h"
+#include "platform/rtl/streams.h"
+#include "platform/rtl/textcase.h"
+#include "platform/rtl/widefiles.h"
+
+TATable::TATable(TComponent* AOwner) : TComponent(AOwner) {}
+
+TATable::~TATable() {
+  // A destructor must not throw: a failed write-back still frees everything.
+  try {
+    Close();
+  } catch (...) {
+    FreeAll();
+  }
+}
+
+// --- Names and state
+
+WideString TATable::NameForMessages() const {
+  return tableName_.empty() ? AnsiToWide(Name()) : tableName_;
+}
+
+void TATable::RaiseTableError(const WideString& Message) const {
+  if (tableName_.empty()) throw ETableError(u"TATable: " + Message);
+  throw ETableError(WideExtractFileName(tableName_) + u": " + Message);
+}
+
+void TATable::RaiseNotActive() const {
+  throw ETableError(u"TATable not active (" + NameForMessages() + u")!");
+}
+
+void TATable::CheckActive() const {
+  if (!active_) RaiseNotActive();
+}
+
+void TATable::CheckInactive() const {
+  if (active_) throw ETableError(u"TATable still active (" + NameForMessages() + u")!");
+}
+
+void TATable::CheckWritable() const {
+  CheckActive();
+  if (readOnly_) throw ETableError(u"TATable: table is read-only (" + NameForMessages() + u")!");
+}
+
+void TATable::SetTableName(const WideString& Value) {
+  CheckInactive();
+  givenName_ = ForceTableExtension(Value);
+  tableName_ = WideUpperCase(givenName_);
+}
+
+void TATable::SetDatabaseName(const WideString& Value) {
+  CheckInactive();
+  databaseName_ = Value;
+}
+
+void TATable::SetActive(bool Value) {
+  if (Value == active_) return;
+  if (Value) {
+    Open();
+  } else {
+    Close();
+  }
+}
+
+void TATable::SetReadOnly(bool Value) {
+  if (active_ && Value != readOnly_) {
+    throw ETableError("TATable: can't change read-only state if already open");
+  }
+  readOnly_ = Value;
+  if (!Value) externalTable_ = true;
+}
+
+void TATable::SetExternalTable(bool Value) {
+  if (readOnly_) externalTable_ = Value;
+}
+
+TAField* TATable::Fields(int Index) const {
+  if (Index < 0 || Index >= FieldCount()) {
+    throw ETableError("TATable: Field index out of range (" + std::to_string(Index) + ")!");
+  }
+  return fields_[Index].get();
+}
+
+TAField* TATable::FindField(std::string_view Name) const {
+  for (const auto& field : fields_) {
+    if (AnsiSameText(field->GetFieldName(), Name)) return field.get();
+  }
+  return nullptr;
+}
+
+TAField* TATable::FieldByName(std::string_view Name) const {
+  CheckActive();
+  if (Name.empty()) RaiseTableError(u"Field name not specified!");
+  const AnsiString upper = AnsiUpperCase(Name);
+  for (const auto& field : fields_) {
+    if (field->GetFieldName() == upper) return field.get();
+  }
+  RaiseTableError(u"Field " + AnsiToWide(upper) + u" does not exist!");
+}
+
+// --- Open and close
+
+void TATable::Open() {
+  if (active_) return;
+  if (tableName_.empty()) throw ETableError("TATable.Open: TableName empty!");
+
+  WideString path = givenName_;
+  const bool rooted = (givenName_.size() > 1 && givenName_[1] == u':') || givenName_[0] == u'\\' ||
+                      givenName_[0] == u'/';
+  if (!databaseName_.empty() && !rooted) {
+    path = WideIncludeTrailingBackslash(databaseName_) + givenName_;
+  }
+  fullPath_ = WideUpperCase(path);
+
+  if (externalTable_) {
+    diskPath_ = tablefiles::FindExisting(path);
+    if (diskPath_.empty()) return;  // a table that is not there is no error
+    table_ = std::make_unique<TFileStream>(
+        diskPath_, (readOnly_ ? fmOpenRead : fmOpenReadWrite) | fmShareDenyWrite);
+  } else {
+    if (!Baggage().ItemExists(path)) return;
+    if (!readOnly_) throw ETableError("TATable.Open: cannot combine write ability and baggage");
+    table_ = Baggage().CreateStream(path, BaggageFlags);
+  }
+
+  try {
+    ReadStructure();
+  } catch (const std::bad_alloc&) {
+    FreeAll();
+    RaiseTableError(u"Out of memory!");
+  } catch (...) {
+    FreeAll();
+    throw;
+  }
+}
+
+void TATable::ReadStructure() {
+  TStream& stream = *table_;
+  const int64_t fileSize = stream.Size();
+  stream.SetPosition(0);
+  headerBytes_.assign(kTableHeaderSize, '\0');
+  if (stream.Read(headerBytes_.data(), kTableHeaderSize) != kTableHeaderSize ||
+      !HasTableSignature(headerBytes_)) {
+    throw ETableError(u"TATable.Open: Wrong signature (" + fullPath_ + u")!");
+  }
+  const TableHeader header = DecodeTableHeader(headerBytes_);
+  if (header.DataOffset() > fileSize) CheckTableLayout(header, {}, fileSize, fullPath_);
+
+  descriptorArea_.assign(header.DescriptorAreaSize, '\0');
+  stream.ReadBuffer(descriptorArea_.data(), header.DescriptorAreaSize);
+  if (int64_t{header.FieldCount} * kFieldDescriptorSize > header.DescriptorAreaSize) {
+    CheckTableLayout(header, {}, fileSize, fullPath_);
+  }
+  descriptors_.clear();
+  for (int i = 0; i < header.FieldCount; ++i) {
+    descriptors_.push_back(DecodeFieldDescriptor(
+        std::string_view(descriptorArea_).substr(i * kFieldDescriptorSize, kFieldDescriptorSize)));
+  }
+  CheckTableLayout(header, descriptors_, fileSize, fullPath_);
+
+  if (header.HasMemo != 0) {
+    if (externalTable_) {
+      memoPath_ = tablefiles::FindExisting(MemoFileName(diskPath_));
+      if (memoPath_.empty()) {
+        throw ETableError(u"TATable.Open: Memo file missing (" + MemoFileName(fullPath_) + u")!");
+      }
+      memo_ = std::make_unique<TFileStream>(
+          memoPath_, (readOnly_ ? fmOpenRead : fmOpenReadWrite) | fmShareDenyWrite);
+    } else {
+      const WideString memoItem = MemoFileName(fullPath_);
+      if (!Baggage().ItemExists(memoItem)) {
+        throw ETableError(u"TATable.Open: Memo file missing (" + memoItem + u")!");
+      }
+      memo_ = Baggage().CreateStream(memoItem, BaggageFlags);
+    }
+  }
+
+  dataOffset_ = header.DataOffset();
+  recordCount_ = header.RecordCount;
+  recordSize_ = header.RecordSize;
+  keyFieldCount_ = header.KeyFieldCount;
+  record_.assign(recordSize_, 0);
+  memoFields_.clear();
+  fields_.clear();
+  for (std::size_t i = 0; i < descriptors_.size(); ++i) {
+    const FieldDescriptor& d = descriptors_[i];
+    // Type 12 is a memo reference like 13-16, so compaction must move its values too.
+    if (IsMemoType(d.FieldType)) memoFields_.push_back(static_cast<int>(i));
+    std::unique_ptr<TAField> field = CreateField(d.FieldType);
+    field->Bind(this, d.FieldType, d.Size, record_.data() + d.Offset, d.Name);
+    fields_.push_back(std::move(field));
+  }
+  keyLength_ = ::KeyLength(header, descriptors_);
+  keyBuffer_.assign(keyLength_, 0);
+
+  active_ = true;
+  current_ = -1;
+
+  if (!readOnly_) {
+    data_.assign(static_cast<std::size_t>(recordCount_) * recordSize_, 0);
+    stream.SetPosition(dataOffset_);
+    if (!data_.empty()) stream.ReadBuffer(data_.data(), static_cast<int64_t>(data_.size()));
+    if (memo_ != nullptr && !MemoOnDisk) {
+      auto copy = std::make_unique<TGranularMemoryStream>();
+      memo_->SetPosition(0);
+      copy->CopyFrom(*memo_, memo_->Size());
+      memo_ = std::move(copy);
+    }
+    allBufMaxSize_ = 65520;
+  }
+  state_ = dsBrowse;
+  First();
+}
+
+void TATable::Close() {
+  if (active_ && !readOnly_) {
+    Cancel();
+    Flush(true);
+  }
+  FreeAll();
+}
+
+void TATable::FreeAll() {
+  data_.clear();
+  data_.shrink_to_fit();
+  table_.reset();
+  memo_.reset();
+  fields_.clear();
+  record_.clear();
+  keyBuffer_.clear();
+  descriptors_.clear();
+  memoFields_.clear();
+  headerBytes_.clear();
+  descriptorArea_.clear();
+  window_.clear();
+  window_.shrink_to_fit();
+  windowStart_ = 0;
+  recordCount_ = 0;
+  recordSize_ = 0;
+  keyLength_ = 0;
+  keyFieldCount_ = 0;
+  memoGarbage_ = 0;
+  modified_ = false;
+  current_ = -1;
+  active_ = false;
+  state_ = dsInactive;
+}
+
+// --- Positioning
+
+void TATable::First() {
+  CheckActive();
+  MoveTo(0);
+}
+
+void TATable::Refresh() { MoveTo(current_, true); }
+
+void TATable::ClearRecordBuffer() {
+  CheckActive();
+  std::fill(record_.begin(), record_.end(), 0);
+  for (const auto& field : fields_) field->Clear();
+}
+
+void TATable::MoveTo(int32_t Index, bool Force, bool KeepState) {
+  CheckActive();
+  Index = std::clamp(Index, 0, recordCount_);
+  if (Index == current_ && !Force) return;
+  current_ = Index;
+  if (!readOnly_ && !KeepState && state_ != dsBrowse) Cancel();
+  if (!ClearDisabled) ClearRecordBuffer();
+  if (current_ < recordCount_ && recordSize_ > 0) {
+    if (!readOnly_) {
+      std::memcpy(record_.data(), data_.data() + static_cast<std::size_t>(current_) * recordSize_,
+                  recordSize_);
+    } else {
+      ReadTableBytes(dataOffset_ + int64_t{current_} * recordSize_, record_.data(), recordSize_);
+    }
+  }
+  RecordChanged();
+}
+
+void TATable::ReadTableBytes(int64_t Position, void* Buffer, int32_t Count) {
+  const int64_t windowEnd = windowStart_ + static_cast<int64_t>(window_.size());
+  if (Position < windowStart_ || Position + Count > windowEnd) {
+    // Forward from a scan's next record, a large window; around a search's probe, a small
+    // one (only its last probes fall close together).
+    const bool forward = Position == windowEnd;
+    const int64_t size = std::max<int64_t>(forward ? 64 * 1024 : 4 * 1024, 2 * int64_t{Count});
+    int64_t start = forward ? Position : Position - size / 2 + Count / 2;
+    const int64_t dataEnd = dataOffset_ + int64_t{recordCount_} * recordSize_;
+    start = std::max(dataOffset_, std::min(start, dataEnd - size));
+    start = std::min(start, Position);
+    const int64_t length = std::min(size, dataEnd - start);
+    window_.resize(static_cast<std::size_t>(length));
+    windowStart_ = start;
+    try {
+      table_->SetPosition(start);
+      table_->ReadBuffer(window_.data(), length);
+    } catch (...) {
+      window_.clear();
+      throw;
+    }
+  }
+  std::memcpy(Buffer, window_.data() + (Position - windowStart_), static_cast<std::size_t>(Count));
+}
+
+void TATable::Cancel() {
+  if (state_ == dsBrowse || state_ == dsInactive) return;
+  state_ = dsBrowse;
+  ClearRecordBuffer();
+  Refresh();
+}

@@ -1,0 +1,168 @@
+#pragma once
+// TATable: the framework's single-table database. It opens one table file (table_format.h)
+// from the archive set or from disk, makes one field object per descriptor, positions on
+// records, finds records by key by bisection and writes a changed table back.
+//
+// Contract:
+// - A table that is not there is no error: Open returns with Active false.
+// - A damaged file raises ETableError; Open then leaves the table closed with everything
+//   freed. Every count, size and offset of the file is checked before it is used.
+// - Read-only tables (the default) read the records or keys they need from their stream,
+//   through a window of the file held in memory; writable tables live on disk, read all
+//   records into memory and hold the memo file in memory unless MemoOnDisk.
+// - Changes (Edit/Append, field setters, Post, Delete) happen in memory; Flush (and Close)
+//   write the table back. The new files are written whole beside the old ones and renamed
+//   over them (memo file first, main file last), so the old table stays whole until the
+//   renames; a failure raises "Disk error on updating <path>" (or the stream's error) and
+//   leaves the old files and the table in memory as they were, ready for another Flush.
+//   A Close whose write-back fails raises and leaves the table open.
+// - Names are upper-cased ("x.alb" -> "X.ALB", "x.txt" -> "X.ADB"); files on disk are found
+//   ignoring case, as on the system the tables come from.
+//
+// Errors: ETableError with the texts "TATable.Open: TableName empty!", "TATable.Open: Wrong
+// signature (%s)!", "TATable.Open: cannot combine write ability and baggage", "TATable not
+// active (%s)!", "TATable still active (%s)!", "GotoKey: No index fields!",
+// "TATable.GotoKey: Field type mismatch %s <> %s (%s)", "TATable: Indexes only with
+// integer/string/date/time!", "Field name not specified!", "Field %s does not exist!",
+// "TATable.Flush: State <> dsBrowse".
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "framework/archives/stream_flags.h"
+#include "framework/tables/field.h"
+#include "framework/tables/table_format.h"
+#include "framework/tables/table_key.h"
+#include "platform/rtl/component.h"
+#include "platform/rtl/types.h"
+
+class TStream;
+
+enum TTableState : uint8_t { dsInactive = 0, dsBrowse = 1, dsEdit = 2, dsInsert = 3 };
+
+class TATable : public TComponent {
+ public:
+  explicit TATable(TComponent* AOwner = nullptr);
+  ~TATable() override;
+
+  // Called after every positioning; empty here.
+  virtual void RecordChanged() {}
+  virtual WideString GetTableName() const { return tableName_; }
+  virtual void SetReadOnly(bool Value);
+  virtual void SetTableName(const WideString& Value);
+  virtual void Open();
+  virtual void Close();
+
+  const WideString& DatabaseName() const { return databaseName_; }
+  void SetDatabaseName(const WideString& Value);
+  bool Active() const { return active_; }
+  void SetActive(bool Value);
+  bool ReadOnly() const { return readOnly_; }
+  bool ExternalTable() const { return externalTable_; }
+  void SetExternalTable(bool Value);  // only while ReadOnly
+  int32_t AllBufMaxSize() const { return allBufMaxSize_; }
+  void SetAllBufMaxSize(int32_t Value) { allBufMaxSize_ = Value; }
+
+  TBaggageStreamFlags BaggageFlags = 0;
+  bool ClearDisabled = false;
+  bool MemoOnDisk = false;  // set before Open
+
+  void Flush(bool WithMemo);
+  TAField* FindField(std::string_view Name) const;  // ignoring case; nullptr
+  TAField* FieldByName(std::string_view Name) const;
+  void First();
+  void Refresh();
+  void MoveTo(int32_t Index, bool Force = false, bool KeepState = false);
+  void Cancel();
+  bool GotoKey(const std::vector<TKeyValue>& Values, bool NoMoveIfMissing = false);
+  bool FindKey(const std::vector<TKeyValue>& Values) { return GotoKey(Values, true); }
+  bool HasMemo() const { return memo_ != nullptr; }
+
+  // Changing records (writable tables). Edit and Append start a change of the current
+  // record or of a new one; the field setters fill the record buffer; Post stores it (a
+  // keyed table keeps its key order: the record moves to its place), Cancel drops it.
+  // Delete removes the current record. Changed memo values are appended to the memo file
+  // on Post; the bytes they replace count as memo garbage, which Flush compacts away.
+  void Edit();
+  void Append();
+  void Post();
+  void Delete();
+
+  int32_t RecordCount() const { return recordCount_; }
+  int32_t RecordSize() const { return recordSize_; }
+  int32_t CurrentRecord() const { return current_; }
+  bool Eof() const { return current_ >= recordCount_; }
+  void Next() { MoveTo(current_ + 1); }
+  int FieldCount() const { return static_cast<int>(fields_.size()); }
+  TAField* Fields(int Index) const;
+  uint16_t KeyFieldCount() const { return keyFieldCount_; }
+  int KeyLength() const { return keyLength_; }
+  bool Modified() const { return modified_; }
+  TTableState State() const { return state_; }
+  int32_t MemoGarbage() const { return memoGarbage_; }
+  const WideString& FullPath() const { return fullPath_; }
+  const uint8_t* RecordBuffer() const { return record_.data(); }
+  // The memo file (or its copy in memory); nullptr when the table has none.
+  TStream* MemoStream() const { return memo_.get(); }
+
+ private:
+  friend class TableWriter;
+
+  [[noreturn]] void RaiseTableError(const WideString& Message) const;
+  [[noreturn]] void RaiseNotActive() const;
+  void CheckActive() const;
+  void CheckInactive() const;
+  void CheckWritable() const;
+  WideString NameForMessages() const;
+  void OpenStreams();
+  void ReadStructure();
+  void ClearRecordBuffer();
+  void FreeAll();
+  // Reads the key prefix of a record into the key buffer.
+  void ReadKey(int32_t Index);
+  // Bytes of a read-only table's file, through a window of the file kept in memory, so a
+  // scan or the last probes of a key search do not read the stream for every record.
+  void ReadTableBytes(int64_t Position, void* Buffer, int32_t Count);
+  int CompareRecordKey(int32_t Index, const std::vector<TKeyValue>& Values, size_t Count);
+  void CheckKeyValues(const std::vector<TKeyValue>& Values, size_t Count) const;
+  void StoreChangedMemos();
+  size_t KeyPosition(const uint8_t* Record, size_t Exclude) const;
+  // Flush's parts: the compacted memo (references updated in Data), the new main file.
+  std::unique_ptr<TStream> CompactMemo(std::vector<uint8_t>& Data, const WideString& TempMemo);
+  void WriteMainFile(const WideString& FileName, const std::vector<uint8_t>& Data) const;
+
+  bool active_ = false;
+  WideString databaseName_;
+  WideString tableName_;  // upper case, extension forced
+  WideString givenName_;  // the caller's case, extension forced: for the native file system
+  WideString fullPath_;   // upper case, for messages
+  WideString diskPath_;   // the main file as found on disk
+  WideString memoPath_;   // the memo file as found on disk
+  int64_t dataOffset_ = 0;
+  uint16_t keyFieldCount_ = 0;
+  int keyLength_ = 0;
+  std::vector<uint8_t> keyBuffer_;
+  int32_t recordCount_ = 0;
+  int32_t recordSize_ = 0;
+  std::unique_ptr<TStream> table_;
+  std::unique_ptr<TStream> memo_;
+  int32_t current_ = -1;
+  std::vector<uint8_t> record_;
+  bool readOnly_ = true;
+  std::vector<uint8_t> data_;  // every record, writable tables only
+  int32_t allBufMaxSize_ = 65520;
+  bool externalTable_ = false;
+  std::vector<std::unique_ptr<TAField>> fields_;
+  bool modified_ = false;
+  TTableState state_ = dsInactive;
+  int32_t memoGarbage_ = 0;
+  bool memoChanged_ = false;  // values were appended to a memo held in memory
+  std::vector<int> memoFields_;
+  std::vector<FieldDescriptor> descriptors_;
+  std::vector<uint8_t> window_;  // file bytes from windowStart_ (read-only tables)
+  int64_t windowStart_ = 0;
+  std::string headerBytes_;     // the 19 header bytes as read
+  std::string descriptorArea_;  // the whole descriptor area as read
+};

@@ -1,0 +1,477 @@
+// The table engine: opening from the archive set and from disk, positioning, key search,
+// changing records and writing back.
+
+#include "framework/tables/table.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "framework/archives/baggage.h"
+#include "framework/tables/field_memo.h"
+#include "framework/tables/table_error.h"
+#include "framework/tables/table_text.h"
+#include "table_test_support.h"
+
+using tabletest::D;
+using tabletest::I;
+using tabletest::S;
+
+namespace {
+
+tabletest::Table Keyed(std::vector<int> keys) {
+  tabletest::Table t;
+  t.fields = {{ftInteger, 4, "KEY"}, {ftString, 9, "NAME"}};
+  t.keyFields = 1;
+  for (int k : keys) t.rows.push_back({I(k), S("n" + std::to_string(k))});
+  return t;
+}
+
+class DiskTable : public ::testing::Test {
+ protected:
+  void Open(const tabletest::Table& t, bool writable = false, const char* file = "T.ADB") {
+    WriteTable(folder_, file, t);
+    table_.SetDatabaseName(folder_.WideFolder());
+    table_.SetTableName(Utf8ToWide(file));
+    if (writable) {
+      table_.SetReadOnly(false);
+    } else {
+      table_.SetExternalTable(true);
+    }
+    table_.Open();
+    ASSERT_TRUE(table_.Active());
+  }
+  int32_t Key() { return table_.FieldByName("KEY")->GetAsInteger(); }
+  std::vector<int> Keys() {
+    std::vector<int> keys;
+    for (table_.First(); !table_.Eof(); table_.Next()) keys.push_back(Key());
+    return keys;
+  }
+  std::string Bytes(const char* name) { return tabletest::ReadFile(folder_.Native(name)); }
+
+  TestFolder folder_;
+  TATable table_;
+};
+
+}  // namespace
+
+TEST(TableProperties, DefaultsAndRules) {
+  TATable table;
+  EXPECT_FALSE(table.Active());
+  EXPECT_TRUE(table.ReadOnly());
+  EXPECT_FALSE(table.ExternalTable());
+  EXPECT_EQ(table.AllBufMaxSize(), 65520);
+  EXPECT_EQ(table.State(), dsInactive);
+  table.SetReadOnly(false);
+  EXPECT_TRUE(table.ExternalTable());
+  table.SetExternalTable(false);  // no effect while writable
+  EXPECT_TRUE(table.ExternalTable());
+  table.SetReadOnly(true);
+  table.SetExternalTable(false);
+  EXPECT_FALSE(table.ExternalTable());
+  EXPECT_EQ(ErrorOf<ETableError>([&] { table.Open(); }), "TATable.Open: TableName empty!");
+  table.SetName("Projects");
+  EXPECT_EQ(ErrorOf<ETableError>([&] { table.First(); }), "TATable not active (Projects)!");
+}
+
+TEST(TableProperties, MissingTableIsNoError) {
+  TestFolder folder;
+  TATable onDisk;
+  onDisk.SetDatabaseName(folder.WideFolder());
+  onDisk.SetTableName(u"absent");
+  onDisk.SetExternalTable(true);
+  onDisk.Open();
+  EXPECT_FALSE(onDisk.Active());
+
+  folder.WriteArchive("set.bag", {{"OTHER.ADB", Keyed({1}).Main()}});
+  Baggage().Open(folder.Wide("set.bag"));
+  TATable inArchive;
+  inArchive.SetTableName(u"absent.adb");
+  inArchive.Open();
+  EXPECT_FALSE(inArchive.Active());
+  Baggage().Clear();
+}
+
+TEST(ArchiveTable, OpensReadOnlyFromTheArchiveSet) {
+  TestFolder folder;
+  folder.WriteArchive("set.bag", {{"KEYS.ALB", Keyed({1, 3, 3, 5}).Main()}});
+  Baggage().Open(folder.Wide("set.bag"));
+  {
+    TATable table;
+    table.SetTableName(u"keys.alb");
+    EXPECT_EQ(table.GetTableName(), u"KEYS.ALB");
+    table.Open();
+    ASSERT_TRUE(table.Active());
+    EXPECT_EQ(table.RecordCount(), 4);
+    EXPECT_TRUE(table.FindKey({TKeyValue::Integer(5)}));
+    EXPECT_EQ(table.FieldByName("name")->GetAsString(), "n5");
+    EXPECT_EQ(ErrorOf<ETableError>([&] { table.SetTableName(u"x"); }),
+              "TATable still active (KEYS.ALB)!");
+    EXPECT_EQ(ErrorOf<ETableError>([&] { table.SetReadOnly(false); }),
+              "TATable: can't change read-only state if already open");
+  }
+  {
+    // A writable table always lives on disk: asking for one makes the table external.
+    TATable table;
+    table.SetTableName(u"keys.alb");
+    table.SetReadOnly(false);
+    EXPECT_TRUE(table.ExternalTable());
+    table.Open();  // not on disk
+    EXPECT_FALSE(table.Active());
+  }
+  Baggage().Clear();
+}
+
+TEST_F(DiskTable, FieldLookups) {
+  Open(Keyed({1, 2}));
+  EXPECT_EQ(table_.FindField("name"), table_.Fields(1));
+  EXPECT_EQ(table_.FindField("none"), nullptr);
+  EXPECT_EQ(table_.FieldByName("name"), table_.Fields(1));
+  EXPECT_EQ(ErrorOf<ETableError>([&] { table_.FieldByName(""); }),
+            "T.ADB: Field name not specified!");
+  EXPECT_EQ(ErrorOf<ETableError>([&] { table_.FieldByName("nope"); }),
+            "T.ADB: Field NOPE does not exist!");
+}
+
+TEST_F(DiskTable, FileNamesAreFoundIgnoringCase) {
+  WriteTable(folder_, "mixed.alb", Keyed({4}));
+  table_.SetDatabaseName(folder_.WideFolder());
+  table_.SetTableName(u"MIXED.ALB");
+  table_.SetExternalTable(true);
+  table_.Open();
+  ASSERT_TRUE(table_.Active());
+  EXPECT_EQ(Key(), 4);
+}
+
+TEST_F(DiskTable, MoveToClampsAndClearsAfterTheLast) {
+  Open(Keyed({1, 2, 3}));
+  EXPECT_EQ(table_.CurrentRecord(), 0);
+  table_.MoveTo(99);
+  EXPECT_EQ(table_.CurrentRecord(), 3);
+  EXPECT_TRUE(table_.Eof());
+  EXPECT_EQ(Key(), 0);
+  EXPECT_EQ(table_.FieldByName("NAME")->GetAsString(), "");
+  table_.MoveTo(-4);
+  EXPECT_EQ(Key(), 1);
+  EXPECT_EQ(Keys(), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(DiskTable, EmptyTableOpensAfterTheLast) {
+  Open(Keyed({}));
+  EXPECT_EQ(table_.CurrentRecord(), 0);
+  EXPECT_TRUE(table_.Eof());
+  EXPECT_FALSE(table_.GotoKey({TKeyValue::Integer(1)}));
+  EXPECT_EQ(table_.CurrentRecord(), 0);
+}
+
+TEST_F(DiskTable, GotoKeyFindsTheFirstEqualOrTheNextGreater) {
+  Open(Keyed({1, 3, 3, 5}));
+  const struct {
+    int value;
+    bool found;
+    int index;
+  } cases[] = {{3, true, 1}, {4, false, 3}, {9, false, 4}, {0, false, 0},
+               {1, true, 0}, {5, true, 3},  {2, false, 1}};
+  for (const auto& c : cases) {
+    table_.MoveTo(2);
+    EXPECT_EQ(table_.GotoKey({TKeyValue::Integer(c.value)}), c.found) << c.value;
+    EXPECT_EQ(table_.CurrentRecord(), c.index) << c.value;
+  }
+  table_.MoveTo(2);
+  EXPECT_FALSE(table_.FindKey({TKeyValue::Integer(4)}));
+  EXPECT_EQ(table_.CurrentRecord(), 2);
+  // Extra values beyond the key's fields are ignored.
+  EXPECT_TRUE(table_.GotoKey({TKeyValue::Integer(5), TKeyValue::Text("ignored")}));
+}
+
+TEST_F(DiskTable, GotoKeyRefusesValuesOfTheWrongKind) {
+  Open(Keyed({1, 2}));
+  EXPECT_EQ(ErrorOf<ETableError>([&] { table_.GotoKey({TKeyValue::DateTime(1.0)}); }),
+            "TATable.GotoKey: Field type mismatch KEY <> TDate/TTime (T.ADB)");
+  EXPECT_EQ(ErrorOf<ETableError>([&] { table_.GotoKey({TKeyValue::Text("1")}); }),
+            "TATable.GotoKey: Field type mismatch KEY <> String (T.ADB)");
+  EXPECT_EQ(ErrorOf<ETableError>([&] { table_.GotoKey({TKeyValue::Boolean(true)}); }),
+            "TATable: Indexes only with integer/string/date/time!");
+}
+
+TEST_F(DiskTable, GotoKeyWithoutKeyFields) {
+  tabletest::Table t = Keyed({1});
+  t.keyFields = 0;
+  Open(t);
+  EXPECT_EQ(table_.KeyLength(), 0);
+  EXPECT_EQ(ErrorOf<ETableError>([&] { table_.GotoKey({TKeyValue::Integer(1)}); }),
+            "GotoKey: No index fields!");
+}
+
+TEST_F(DiskTable, CompositeKeysOfTextAndDate) {
+  tabletest::Table t;
+  t.fields = {{ftString, 6, "CODE"}, {ftDate, 4, "DAY"}, {ftTime, 4, "AT"}, {ftInteger, 4, "N"}};
+  t.keyFields = 3;
+  const int day = static_cast<int>(EncodeDate(2024, 5, 1));
+  t.rows = {{S("Apple"), I(day), I(0), I(0)},
+            {S("Pear"), I(day), I(21600000), I(1)},
+            {S("Pear"), I(day + 1), I(0), I(2)},
+            {S("pear"), I(day), I(0), I(3)},
+            {S("\xEF\xBB\xBF\xCE\xB1"), I(day), I(0), I(4)}};
+  Open(t);
+  auto n = [&] { return table_.FieldByName("N")->GetAsInteger(); };
+  EXPECT_TRUE(table_.GotoKey({TKeyValue::Text("Pear")}));
+  EXPECT_EQ(n(), 1);
+  EXPECT_TRUE(table_.GotoKey({TKeyValue::Text("Pear"), TKeyValue::DateTime(day + 1.7)}));
+  EXPECT_EQ(n(), 2);
+  EXPECT_TRUE(table_.GotoKey(
+      {TKeyValue::Text("Pear"), TKeyValue::DateTime(day), TKeyValue::DateTime(day + 0.25)}));
+  EXPECT_EQ(n(), 1);
+  EXPECT_TRUE(table_.GotoKey({TKeyValue::Text("pear")}));  // case-sensitive
+  EXPECT_EQ(n(), 3);
+  EXPECT_FALSE(table_.GotoKey({TKeyValue::Text("Peach")}));
+  EXPECT_EQ(n(), 1);
+  EXPECT_FALSE(table_.GotoKey({TKeyValue::Char('P')}));  // "P" sorts before "Pear"
+  EXPECT_EQ(n(), 1);
+  EXPECT_TRUE(table_.GotoKey({TKeyValue::Wide(u"\u03B1")}));
+  EXPECT_EQ(n(), 4);
+  EXPECT_EQ(ErrorOf<ETableError>([&] { table_.GotoKey({TKeyValue::Integer(1)}); }),
+            "TATable.GotoKey: Field type mismatch CODE <> Integer (T.ADB)");
+}
+
+TEST_F(DiskTable, WritableTableChangesAndWritesBack) {
+  Open(Keyed({1, 3, 5}), true);
+  table_.MoveTo(1);
+  table_.Edit();
+  table_.FieldByName("NAME")->SetAsString("three");
+  table_.Post();
+  table_.Append();
+  table_.FieldByName("KEY")->SetAsInteger(4);
+  table_.FieldByName("NAME")->SetAsString("four");
+  table_.Post();
+  EXPECT_EQ(table_.CurrentRecord(), 2);  // placed by its key
+  table_.Append();
+  table_.FieldByName("KEY")->SetAsInteger(0);
+  table_.Post();
+  table_.GotoKey({TKeyValue::Integer(5)});
+  table_.Delete();
+  EXPECT_TRUE(table_.Modified());
+  EXPECT_EQ(Keys(), (std::vector<int>{0, 1, 3, 4}));
+  table_.Close();
+  EXPECT_FALSE(table_.Active());
+
+  TATable reread;
+  reread.SetDatabaseName(folder_.WideFolder());
+  reread.SetTableName(u"t");
+  reread.SetExternalTable(true);
+  reread.Open();
+  ASSERT_TRUE(reread.Active());
+  EXPECT_EQ(reread.RecordCount(), 4);
+  EXPECT_TRUE(reread.FindKey({TKeyValue::Integer(3)}));
+  EXPECT_EQ(reread.FieldByName("NAME")->GetAsString(), "three");
+  EXPECT_TRUE(reread.FindKey({TKeyValue::Integer(4)}));
+  EXPECT_EQ(reread.FieldByName("NAME")->GetAsString(), "four");
+  EXPECT_FALSE(std::filesystem::exists(folder_.Native("T.$DB")));
+}
+
+TEST_F(DiskTable, EditingAKeyMovesTheRecordToItsPlace) {
+  Open(Keyed({1, 2, 3, 4}), true);
+  table_.MoveTo(0);
+  table_.Edit();
+  table_.FieldByName("KEY")->SetAsInteger(9);
+  table_.Post();
+  EXPECT_EQ(table_.CurrentRecord(), 3);
+  table_.Edit();
+  table_.FieldByName("KEY")->SetAsInteger(3);  // equal keys: after the existing 3
+  table_.Post();
+  EXPECT_EQ(Keys(), (std::vector<int>{2, 3, 3, 4}));
+  table_.MoveTo(1);
+  table_.Edit();
+  table_.FieldByName("NAME")->SetAsString("same");
+  table_.Post();
+  EXPECT_EQ(table_.CurrentRecord(), 1);  // key unchanged: stays
+}
+
+TEST_F(DiskTable, CancelDropsTheChange) {
+  Open(Keyed({1, 2}), true);
+  table_.Edit();
+  table_.FieldByName("NAME")->SetAsString("lost");
+  table_.Cancel();
+  EXPECT_EQ(table_.State(), dsBrowse);
+  EXPECT_EQ(table_.FieldByName("NAME")->GetAsString(), "n1");
+  table_.Edit();
+  table_.FieldByName("NAME")->SetAsString("lost");
+  table_.MoveTo(1);  // moving cancels
+  table_.MoveTo(0);
+  EXPECT_EQ(table_.FieldByName("NAME")->GetAsString(), "n1");
+  EXPECT_FALSE(table_.Modified());
+}
+
+TEST_F(DiskTable, ReadOnlyTablesRefuseChanges) {
+  Open(Keyed({1}));
+  EXPECT_THROW(table_.Edit(), ETableError);
+  EXPECT_THROW(table_.Append(), ETableError);
+  EXPECT_THROW(table_.Delete(), ETableError);
+}
+
+TEST_F(DiskTable, RewriteKeepsHeaderAndDescriptorAreaByteForByte) {
+  tabletest::Table t = Keyed({1, 2});
+  t.fields.push_back({ftDateTime, 8, "STAMP"});
+  t.rows[0].push_back(D(45352.123456789));
+  t.rows[1].push_back(D(-1.25));
+  t.areaTail = "kept as it is";
+  const std::string before = t.Main();
+  Open(t, true);
+  table_.Edit();
+  table_.Post();  // modified, with the same bytes
+  table_.Flush(true);
+  EXPECT_EQ(Bytes("T.ADB"), before);
+  table_.Flush(true);  // nothing changed since: nothing written
+  EXPECT_EQ(Bytes("T.ADB"), before);
+}
+
+TEST_F(DiskTable, FailedWriteLeavesTheOldTableWhole) {
+  Open(Keyed({1, 2}), true);
+  const std::string before = Bytes("T.ADB");
+  std::filesystem::create_directory(folder_.Native("T.$DB"));  // the new file cannot be made
+  table_.Append();
+  table_.FieldByName("KEY")->SetAsInteger(7);
+  table_.Post();
+  EXPECT_ANY_THROW(table_.Flush(true));
+  EXPECT_EQ(Bytes("T.ADB"), before);
+  EXPECT_TRUE(table_.Modified());
+  std::filesystem::remove(folder_.Native("T.$DB"));
+  table_.Flush(true);
+  EXPECT_EQ(Keys(), (std::vector<int>{1, 2, 7}));
+  EXPECT_NE(Bytes("T.ADB"), before);
+}
+
+TEST_F(DiskTable, MemoValuesAreCompactedOnWriteBack) {
+  tabletest::Table t;
+  t.fields = {{ftInteger, 4, "KEY"}, {ftMemo, 8, "TEXT"}, {ftBytes, 8, "RAW"}, {ftBlob, 8, "DATA"}};
+  t.keyFields = 1;
+  t.rows = {{I(1), S("alpha"), S("r1"), S("")},
+            {I(2), S("beta"), S("r2"), S("bb")},
+            {I(3), S("gamma"), S(""), S("ccc")}};
+  Open(t, true);
+  ASSERT_TRUE(table_.HasMemo());
+  table_.GotoKey({TKeyValue::Integer(2)});
+  table_.Edit();
+  table_.FieldByName("TEXT")->SetAsString("BETA!");
+  table_.Post();
+  EXPECT_EQ(table_.MemoGarbage(), 4);
+  table_.GotoKey({TKeyValue::Integer(3)});
+  table_.Delete();
+  EXPECT_EQ(table_.MemoGarbage(), 4 + 5 + 3);
+  table_.Flush(true);
+  EXPECT_EQ(table_.MemoGarbage(), 0);
+  // Values lie without gaps, by record, then by field.
+  EXPECT_EQ(Bytes("T.AMB"), "alphar1BETA!r2bb");
+  EXPECT_FALSE(std::filesystem::exists(folder_.Native("T.AMB.BAK")));
+  EXPECT_FALSE(std::filesystem::exists(folder_.Native("T.$MB")));
+  table_.First();
+  EXPECT_EQ(table_.FieldByName("RAW")->GetAsBlobStream()->Size(), 2);
+  table_.Next();
+  EXPECT_EQ(table_.FieldByName("TEXT")->GetAsString(), "BETA!");
+  EXPECT_EQ(table_.FieldByName("DATA")->GetAsString(), "bb");
+  table_.Close();
+
+  TATable reread;
+  reread.SetDatabaseName(folder_.WideFolder());
+  reread.SetTableName(u"t");
+  reread.SetExternalTable(true);
+  reread.Open();
+  reread.MoveTo(1);
+  EXPECT_EQ(reread.FieldByName("TEXT")->GetAsString(), "BETA!");
+}
+
+TEST_F(DiskTable, MemoOnDiskAppendsAndCompacts) {
+  tabletest::Table t;
+  t.fields = {{ftInteger, 4, "KEY"}, {ftMemo, 8, "TEXT"}};
+  t.keyFields = 1;
+  t.rows = {{I(1), S("one")}, {I(2), S("two")}};
+  WriteTable(folder_, "T.ADB", t);
+  table_.SetDatabaseName(folder_.WideFolder());
+  table_.SetTableName(u"t");
+  table_.SetReadOnly(false);
+  table_.MemoOnDisk = true;
+  table_.Open();
+  table_.Append();
+  table_.FieldByName("KEY")->SetAsInteger(3);
+  table_.FieldByName("TEXT")->SetAsString("three");
+  table_.Post();
+  EXPECT_EQ(Bytes("T.AMB"), "onetwothree");  // appended in place
+  table_.Flush(true);                        // no garbage: the memo file stays
+  EXPECT_EQ(Bytes("T.AMB"), "onetwothree");
+  table_.First();
+  table_.Delete();
+  table_.Flush(true);
+  EXPECT_EQ(Bytes("T.AMB"), "twothree");
+  EXPECT_EQ(table_.FieldByName("TEXT")->GetAsString(), "two");
+}
+
+TEST_F(DiskTable, MemoInMemoryIsSavedWholeOnEveryWriteBack) {
+  tabletest::Table t;
+  t.fields = {{ftInteger, 4, "KEY"}, {ftMemo, 8, "TEXT"}};
+  t.rows = {{I(1), S("one")}};
+  Open(t, true);
+  tabletest::WriteFile(folder_.Native("T.AMB"), "one-and-more");  // what is on disk now
+  table_.Edit();
+  table_.FieldByName("KEY")->SetAsInteger(5);
+  table_.Post();
+  table_.Flush(true);
+  EXPECT_EQ(Bytes("T.AMB"), "one");
+}
+
+TEST_F(DiskTable, VariantsShareTheMemoFileName) {
+  tabletest::Table t;
+  t.fields = {{ftInteger, 4, "KEY"}, {ftMemo, 8, "TEXT"}};
+  t.rows = {{I(1), S("lexicon")}};
+  WriteTable(folder_, "LEX.ALB", t);  // and LEX.AMB
+  table_.SetDatabaseName(folder_.WideFolder());
+  table_.SetTableName(u"lex.alb");
+  table_.SetExternalTable(true);
+  table_.Open();
+  ASSERT_TRUE(table_.Active());
+  EXPECT_EQ(table_.FieldByName("TEXT")->GetAsString(), "lexicon");
+  table_.Close();
+
+  WriteTable(folder_, "OLD.ADB", Keyed({8}));
+  table_.SetTableName(u"old.dbf");  // any other extension opens the ".ADB" file
+  table_.Open();
+  ASSERT_TRUE(table_.Active());
+  EXPECT_EQ(Key(), 8);
+}
+
+TEST_F(DiskTable, WritableAlbTableUsesItsOwnTemporaryName) {
+  std::filesystem::create_directory(folder_.Native("T.$LB"));  // blocks only an ".ALB" rewrite
+  Open(Keyed({1}), true, "T.ALB");
+  table_.Delete();
+  EXPECT_ANY_THROW(table_.Flush(true));
+  std::filesystem::remove(folder_.Native("T.$LB"));
+  table_.Flush(true);
+  EXPECT_EQ(table_.RecordCount(), 0);
+  EXPECT_TRUE(std::filesystem::exists(folder_.Native("T.ALB")));
+  EXPECT_FALSE(std::filesystem::exists(folder_.Native("T.ADB")));
+}
+
+TEST_F(DiskTable, CompactionRefusesReferencesOutsideTheMemoFile) {
+  tabletest::Table t;
+  t.fields = {{ftInteger, 4, "KEY"}, {ftMemo, 8, "TEXT"}};
+  t.rows = {{I(1), S("one")}, {I(2), S("two")}};
+  std::string main, memo;
+  t.Build(main, memo);
+  tabletest::PutLE32(main, 19 + 46 * 2 + 12 + 4 + 4, 500);  // record 1's length
+  folder_.Write("T.ADB", main);
+  folder_.Write("T.AMB", memo);
+  table_.SetDatabaseName(folder_.WideFolder());
+  table_.SetTableName(u"t");
+  table_.SetReadOnly(false);
+  table_.Open();
+  ASSERT_TRUE(table_.Active());
+  table_.Delete();  // record 0: three bytes of garbage
+  EXPECT_NE(ErrorOf<ETableError>([&] { table_.Flush(true); }).find("lies outside the memo file"),
+            std::string::npos);
+  EXPECT_EQ(Bytes("T.ADB"), main);
+  EXPECT_EQ(Bytes("T.AMB"), memo);
+  EXPECT_FALSE(std::filesystem::exists(folder_.Native("T.$DB")));
+  EXPECT_FALSE(std::filesystem::exists(folder_.Native("T.$MB")));
+  EXPECT_THROW(table_.Close(), ETableError);  // the change cannot be written
+}
