@@ -1,29 +1,51 @@
 # Helpers every folder uses, so that a folder's CMakeLists.txt is a line or two.
 include(GoogleTest)
 
-# wf_library(NAME DEPS dep...): one static library from every .cpp of the calling folder.
-# Headers are included by their path from the repository root ("platform/win/codepage.h").
-function(wf_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
-  if(ARG_SOURCES)
-    set(sources ${ARG_SOURCES})
-  else()
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+# DEPS of wf_library and wf_shared_library take target_link_libraries' keywords:
+#   DEPS PUBLIC platform_rtl PRIVATE platform_win ZLIB::ZLIB
+# PUBLIC: the library's own headers include the dependency's headers, so its users need it
+# too. PRIVATE: only the library's sources use it. A list without a keyword is PUBLIC.
+function(_wf_link_deps name)
+  if(NOT ARGN)
+    return()
   endif()
-  add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  list(GET ARGN 0 first)
+  if(first MATCHES "^(PUBLIC|PRIVATE|INTERFACE)$")
+    target_link_libraries(${name} ${ARGN})
+  else()
+    target_link_libraries(${name} PUBLIC ${ARGN})
+  endif()
 endfunction()
 
-# wf_test(NAME DEPS dep...): one GoogleTest program from every .cpp of the calling folder,
-# each test registered with ctest on its own so ctest -j spreads them.
+# Sources of a library: SOURCES when given, else every .cpp of the calling folder.
+macro(_wf_sources out)
+  if(ARG_SOURCES)
+    set(${out} ${ARG_SOURCES})
+  else()
+    file(GLOB ${out} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+endmacro()
+
+# Headers are included by their path from the repository root ("platform/win/codepage.h").
+function(_wf_library_common name)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+endfunction()
+
+# wf_library(NAME [DEPS [PUBLIC|PRIVATE] dep...] [SOURCES file...]): one static library from
+# every .cpp of the calling folder.
+function(wf_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  _wf_sources(sources)
+  add_library(${name} STATIC ${sources})
+  _wf_library_common(${name})
+  _wf_link_deps(${name} ${ARG_DEPS})
+endfunction()
+
+# wf_test(NAME [DEPS dep...] [SOURCES file...]): one GoogleTest program from every .cpp of
+# the calling folder, each test registered with ctest on its own so ctest -j spreads them.
 function(wf_test name)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
-  if(ARG_SOURCES)
-    set(sources ${ARG_SOURCES})
-  else()
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  endif()
+  _wf_sources(sources)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
