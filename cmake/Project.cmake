@@ -29,15 +29,41 @@ endmacro()
 # Headers are included by their path from the repository root ("platform/win/codepage.h").
 function(_wf_library_common name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+  # platform/export.h: WF_EXPORT marks what a shared library hands out.
+  target_link_libraries(${name} PUBLIC platform_export)
 endfunction()
 
 # wf_library(NAME [DEPS [PUBLIC|PRIVATE] dep...] [SOURCES file...]): one static library from
-# every .cpp of the calling folder.
+# every .cpp of the calling folder. Its code is compiled with hidden visibility: linked into
+# a shared library (a deliverable), it hands out only what is marked WF_EXPORT.
 function(wf_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
   _wf_sources(sources)
   add_library(${name} STATIC ${sources})
   _wf_library_common(${name})
+  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden
+                                           VISIBILITY_INLINES_HIDDEN ON)
+  _wf_link_deps(${name} ${ARG_DEPS})
+endfunction()
+
+# wf_shared_library(NAME [EXPORT_ALL] [OUTPUT_NAME name] [DEPS ...] [SOURCES file...]):
+# one shared library. Symbols are hidden unless marked WF_EXPORT (platform/export.h), so a
+# deliverable hands out its entry points and nothing of the static libraries inside it.
+# EXPORT_ALL keeps default visibility: for the platform layers, whose whole interface is
+# public and that exist once per process so that every library of it sees one state.
+# Programs and tests in the build tree find the library through their build RPATH.
+function(wf_shared_library name)
+  cmake_parse_arguments(ARG "EXPORT_ALL" "OUTPUT_NAME" "DEPS;SOURCES" ${ARGN})
+  _wf_sources(sources)
+  add_library(${name} SHARED ${sources})
+  _wf_library_common(${name})
+  if(NOT ARG_EXPORT_ALL)
+    set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden
+                                             VISIBILITY_INLINES_HIDDEN ON)
+  endif()
+  if(ARG_OUTPUT_NAME)
+    set_target_properties(${name} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT_NAME})
+  endif()
   _wf_link_deps(${name} ${ARG_DEPS})
 endfunction()
 
