@@ -49,9 +49,14 @@ endfunction()
 # wf_shared_library(NAME [EXPORT_ALL] [OUTPUT_NAME name] [DEPS ...] [SOURCES file...]):
 # one shared library. Symbols are hidden unless marked WF_EXPORT (platform/export.h), so a
 # deliverable hands out its entry points and nothing of the static libraries inside it.
-# EXPORT_ALL keeps default visibility: for the platform layers, whose whole interface is
-# public and that exist once per process so that every library of it sees one state.
+# EXPORT_ALL keeps default visibility: for the platform layers. They hold process state (the
+# window layer, resource modules, the engine's session table, the options object, ...), so
+# each is built once as a shared library that the host, both deliverables and the tests
+# link, and every one of them sees the same state. Their whole interface is public, so a
+# mark on every class and function would say nothing.
 # Programs and tests in the build tree find the library through their build RPATH.
+# Outside the sanitizer builds (whose runtime clang links into programs only) a library
+# must name every library it calls: an undefined symbol fails the link.
 function(wf_shared_library name)
   cmake_parse_arguments(ARG "EXPORT_ALL" "OUTPUT_NAME" "DEPS;SOURCES" ${ARGN})
   _wf_sources(sources)
@@ -63,6 +68,9 @@ function(wf_shared_library name)
   endif()
   if(ARG_OUTPUT_NAME)
     set_target_properties(${name} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT_NAME})
+  endif()
+  if(NOT WF_SANITIZE AND NOT WF_FUZZ)
+    target_link_options(${name} PRIVATE LINKER:--no-undefined)
   endif()
   _wf_link_deps(${name} ${ARG_DEPS})
 endfunction()
