@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "platform/win/volumes.h"
-#include "test_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ TEST(WideFiles, NameParts) {
 }
 
 TEST(WideFiles, ForceDirectoriesAndExistence) {
-  TempDir dir;
+  testsupport::TempFolder dir;
   win::SetVolumes({{u'T', dir.path().string(), win::DriveType::Fixed, u""}});
   EXPECT_TRUE(WideDirectoryExists(u"T:\\"));
   EXPECT_TRUE(WideForceDirectories(u"T:\\one\\two\\three\\"));
