@@ -1,15 +1,16 @@
 #include "platform/hostlibs/lexstore/entrylocks.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 
+#include "platform/hostlibs/lexstore/lexstore.h"
+
 namespace lexstore {
 namespace {
-
-constexpr int kLocked = 24;
 
 // 64-bit FNV-1a of kind and key; the offset keeps below 2^62 so it is a valid off_t.
 off_t LockOffset(char kind, std::string_view key) {
@@ -39,34 +40,62 @@ EntryLocks::~EntryLocks() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool EntryLocks::Open(const std::string& dictionaryPath) {
-  if (fd_ >= 0) return true;
-  fd_ = ::open((dictionaryPath + "-locks").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  return fd_ >= 0;
+int EntryLocks::Open(const std::string& dictionaryPath, bool writable) {
+  if (fd_ >= 0) return LEX_OK;
+  struct stat dict {};
+  if (::stat(dictionaryPath.c_str(), &dict) != 0) return writable ? LEX_E_LOCKS : LEX_OK;
+  const std::string path = dictionaryPath + "-locks";
+  const mode_t mode = dict.st_mode & 0666;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+  if (fd >= 0) {
+    // The umask must not narrow the dictionary's own permissions: a user who may write
+    // the dictionary but not its companion would be refused. Owner and group follow the
+    // dictionary where the system lets us (as the superuser); otherwise they stay ours.
+    ::fchmod(fd, mode);
+    if (::fchown(fd, dict.st_uid, dict.st_gid) != 0) {
+      // Not permitted for another user's file; the permissions above still apply.
+    }
+  } else if (errno == EEXIST) {
+    fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  }
+  canLock_ = fd >= 0;
+  if (fd < 0 && !writable) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  struct stat st {};
+  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    ::close(fd);
+    fd = -1;
+    canLock_ = false;
+  }
+  fd_ = fd;
+  if (!writable) return LEX_OK;
+  // A writer needs locks that work: the companion is open for writing and takes them.
+  struct flock fl = ByteLock(F_WRLCK, 0, 1);
+  if (!canLock_ || ::fcntl(fd_, F_OFD_GETLK, &fl) != 0) return LEX_E_LOCKS;
+  return LEX_OK;
 }
 
 int EntryLocks::Acquire(char kind, std::string_view key) {
-  if (fd_ < 0) return 0;
+  if (!canLock_) return Probe(kind, key);
   const off_t offset = LockOffset(kind, key);
-  if (held_.count(offset) != 0) return 0;
+  if (held_.count(offset) != 0) return LEX_OK;
   struct flock fl = ByteLock(F_WRLCK, offset, 1);
   if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) {
     held_.insert(offset);
-    return 0;
+    return LEX_OK;
   }
-  return (errno == EAGAIN || errno == EACCES) ? kLocked : 0;
+  return (errno == EAGAIN || errno == EACCES) ? LEX_LOCKED : LEX_E_LOCKS;
 }
 
 int EntryLocks::Probe(char kind, std::string_view key) const {
-  if (fd_ < 0) return 0;
+  if (fd_ < 0) return LEX_OK;  // a reader without a companion: nobody can lock
   struct flock fl = ByteLock(F_WRLCK, LockOffset(kind, key), 1);
-  if (::fcntl(fd_, F_OFD_GETLK, &fl) != 0) return 0;
-  return fl.l_type == F_UNLCK ? 0 : kLocked;
+  if (::fcntl(fd_, F_OFD_GETLK, &fl) != 0) return LEX_E_LOCKS;
+  return fl.l_type == F_UNLCK ? LEX_OK : LEX_LOCKED;
 }
 
 void EntryLocks::ReleaseAll() {
+  if (held_.empty()) return;
   held_.clear();
-  if (fd_ < 0) return;
   struct flock fl = ByteLock(F_UNLCK, 0, 0);
   ::fcntl(fd_, F_OFD_SETLK, &fl);
 }

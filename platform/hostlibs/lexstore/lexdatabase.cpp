@@ -179,7 +179,7 @@ int Database::Open(const std::string& path, bool writable, std::unique_ptr<Datab
     if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? LEX_E_FORMAT : d->LastError();
     if (sys->ColumnInt(0) != LEX_SYSTEM_INTS * 4) return LEX_E_FORMAT;
   }
-  d->locks_.Open(path);
+  if ((rc = d->locks_.Open(path, writable)) != LEX_OK) return rc;
   out = std::move(d);
   return LEX_OK;
 }

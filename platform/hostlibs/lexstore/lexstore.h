@@ -25,7 +25,9 @@
 // "<dictionary>-locks", one byte per entry at an offset hashed from its headword; each
 // session opens its own descriptor, so two sessions of one process exclude each other as
 // well, and the kernel drops a session's locks when its descriptor closes or its process
-// dies.
+// dies. The companion is created with the dictionary file's permissions. A dictionary
+// opens for writing only with working locks (else LEX_E_LOCKS); one open for reading
+// takes no locks when it cannot write the companion, as it cannot change an entry.
 //
 // Collation: DictStrCmp and the order of every headword walk use one collation,
 // registered with SQLite as "LEXCOLL": letters compare case- and accent-insensitively
@@ -38,18 +40,21 @@
 // --- Result codes -------------------------------------------------------------------------
 enum : int {
   LEX_OK = 0,
-  LEX_LOCKED = 24,            // the entry is being edited by another session
-  LEX_NOT_FOUND = 80,         // no such headword, key, record or list
-  LEX_E_HANDLE = 101,         // no open session with that handle
-  LEX_E_DICT = 102,           // dictionary number out of range or no dictionary open there
-  LEX_E_ARGUMENT = 103,       // null pointer, bad mode, empty key or malformed text
-  LEX_E_TOO_LONG = 104,       // a text would not fit its buffer size; nothing stored
-  LEX_E_IO = 105,             // the storage failed (disk, busy beyond the wait, ...)
-  LEX_E_FORMAT = 106,         // the file is not a dictionary of this engine, or damaged
-  LEX_E_READ_ONLY = 107,      // the dictionary is open for reading only
-  LEX_E_EXISTS = 108,         // DictCreateDB: the file exists already
-  LEX_E_NO_SLOT = 109,        // DictOpenDBEx: no free passive slot
-  LEX_E_NO_TRANSACTION = 110  // reserved: not returned (End/Abort without one are 0)
+  LEX_LOCKED = 24,             // the entry is being edited by another session
+  LEX_NOT_FOUND = 80,          // no such headword, key, record or list
+  LEX_E_HANDLE = 101,          // no open session with that handle
+  LEX_E_DICT = 102,            // dictionary number out of range or no dictionary open there
+  LEX_E_ARGUMENT = 103,        // null pointer, bad mode, empty key or malformed text
+  LEX_E_TOO_LONG = 104,        // a text would not fit its buffer size; nothing stored
+  LEX_E_IO = 105,              // the storage failed (disk, busy beyond the wait, ...)
+  LEX_E_FORMAT = 106,          // the file is not a dictionary of this engine, or damaged
+  LEX_E_READ_ONLY = 107,       // the dictionary is open for reading only
+  LEX_E_EXISTS = 108,          // DictCreateDB: the file exists already
+  LEX_E_NO_SLOT = 109,         // DictOpenDBEx: no free passive slot
+  LEX_E_NO_TRANSACTION = 110,  // reserved: not returned (End/Abort without one are 0)
+  LEX_E_LOCKS = 111            // the entry locks cannot work: opening for writing when the
+                               // "<dictionary>-locks" companion cannot be opened for writing
+                               // (or takes no locks), or a lock call failed
 };
 
 // Buffer sizes the callers provide (bytes including the terminating NUL).
