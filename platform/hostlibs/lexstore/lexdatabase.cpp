@@ -155,29 +155,51 @@ int Database::Create(const std::string& path) {
   return result == LEX_NOT_FOUND ? LEX_E_IO : result;
 }
 
+int Database::Connect(const std::string& path, bool writable) {
+  path_ = path;
+  writable_ = writable;
+  const int rc =
+      OpenConnection(path, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, &db_);
+  if (rc != SQLITE_OK) return MapError(rc) == LEX_OK ? LEX_E_IO : MapError(rc);
+  if (!writable) return LEX_OK;
+  return Exec("PRAGMA synchronous=NORMAL");
+}
+
+int Database::VerifyFormat() {
+  auto check = Prepare("SELECT value FROM lexmeta WHERE name='format'");
+  if (!check) return FormatError();
+  int rc = check->Step();
+  if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? LEX_E_FORMAT : FormatError();
+  if (check->ColumnText(0) != "lexstore") return LEX_E_FORMAT;
+  check.reset();
+  auto sys = Prepare("SELECT length(data) FROM sysrec WHERE id=1");
+  if (!sys) return FormatError();
+  rc = sys->Step();
+  if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? LEX_E_FORMAT : FormatError();
+  return sys->ColumnInt(0) == LEX_SYSTEM_INTS * 4 ? LEX_OK : LEX_E_FORMAT;
+}
+
+int Database::FormatError() const {
+  // A hot rollback journal that a read-only connection cannot roll back: dictionaries
+  // of this engine keep a write-ahead log, so the file is not one of them.
+  if (sqlite3_extended_errcode(db_) == SQLITE_READONLY_ROLLBACK) return LEX_E_FORMAT;
+  return LastError();
+}
+
 int Database::Open(const std::string& path, bool writable, std::unique_ptr<Database>& out) {
   if (path.empty()) return LEX_E_ARGUMENT;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return LEX_NOT_FOUND;
+  // The format is checked over a read-only connection: a read-write connection would
+  // replay a foreign file's write-ahead log or roll back its hot journal before the
+  // check could refuse it. Only a file that passed is opened for writing.
   std::unique_ptr<Database> d(new Database());
-  d->path_ = path;
-  d->writable_ = writable;
-  int rc = OpenConnection(path, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, &d->db_);
-  if (rc != SQLITE_OK) return MapError(rc) == LEX_OK ? LEX_E_IO : MapError(rc);
-  if (writable) sqlite3_exec(d->db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-  {
-    auto check = d->Prepare("SELECT value FROM lexmeta WHERE name='format'");
-    if (!check) return d->LastError();
-    rc = check->Step();
-    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? LEX_E_FORMAT : d->LastError();
-    if (check->ColumnText(0) != "lexstore") return LEX_E_FORMAT;
-  }
-  {
-    auto sys = d->Prepare("SELECT length(data) FROM sysrec WHERE id=1");
-    if (!sys) return d->LastError();
-    rc = sys->Step();
-    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? LEX_E_FORMAT : d->LastError();
-    if (sys->ColumnInt(0) != LEX_SYSTEM_INTS * 4) return LEX_E_FORMAT;
+  int rc = d->Connect(path, false);
+  if (rc == LEX_OK) rc = d->VerifyFormat();
+  if (rc != LEX_OK) return rc;
+  if (writable) {
+    d.reset(new Database());
+    if ((rc = d->Connect(path, true)) != LEX_OK) return rc;
   }
   if ((rc = d->locks_.Open(path, writable)) != LEX_OK) return rc;
   out = std::move(d);

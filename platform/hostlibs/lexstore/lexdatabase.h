@@ -90,6 +90,12 @@ class Database {
 
  private:
   Database() = default;
+  // Opens the connection; engine code.
+  int Connect(const std::string& path, bool writable);
+  // 0 when the file is a dictionary of this engine; engine code otherwise.
+  int VerifyFormat();
+  // The engine code of a failed format check.
+  int FormatError() const;
   int Exec(const char* sql);
 
   sqlite3* db_ = nullptr;

@@ -29,6 +29,10 @@
 // opens for writing only with working locks (else LEX_E_LOCKS); one open for reading
 // takes no locks when it cannot write the companion, as it cannot change an entry.
 //
+// Opening checks the format over a read-only connection first, so a refused file (a
+// foreign database, with its pending write-ahead log or hot rollback journal) is never
+// written; such a file answers LEX_E_FORMAT in either mode.
+//
 // Collation: DictStrCmp and the order of every headword walk use one collation,
 // registered with SQLite as "LEXCOLL": letters compare case- and accent-insensitively
 // first (a/A/ä/Ä/à/â... as "a", ß as "ss", æ as "ae", œ as "oe"), and only when that ties

@@ -1,9 +1,14 @@
-// Opening dictionaries safely: writers get working entry locks or a clear refusal.
+// Opening dictionaries safely: a refused file stays unwritten, writers get working entry
+// locks or a clear refusal.
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "lexstore_fixture.h"
@@ -12,6 +17,76 @@ namespace lexstore_test {
 namespace {
 
 using Opening = LexstoreTest;
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Exec(sqlite3* db, const char* sql) {
+  char* error = nullptr;
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << error;
+}
+
+// A foreign database in WAL mode whose last transactions sit in its log: the log is kept
+// when the writer closes, and the shared-memory index is gone as after a crash.
+void MakeForeignWithPendingLog(const std::string& path) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  Exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;");
+  ASSERT_EQ(sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+  Exec(db,
+       "CREATE TABLE t(x); INSERT INTO t VALUES(randomblob(3000));"
+       "INSERT INTO t SELECT randomblob(3000) FROM t;");
+  sqlite3_close(db);
+  std::filesystem::remove(path + "-shm");
+  ASSERT_GT(std::filesystem::file_size(path + "-wal"), 0u);
+}
+
+// A foreign database in rollback mode caught in the middle of a transaction: changed
+// pages already spilled into the file, the original pages in its hot journal.
+void MakeForeignWithHotJournal(const std::string& path) {
+  const std::string work = path + ".work";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(work.c_str(), &db), SQLITE_OK);
+  Exec(db,
+       "PRAGMA journal_mode=DELETE; CREATE TABLE t(x);"
+       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<200)"
+       " INSERT INTO t SELECT randomblob(1000) FROM n;");
+  Exec(db,
+       "PRAGMA cache_size=2; BEGIN; UPDATE t SET x=randomblob(1000);"
+       "INSERT INTO t SELECT randomblob(1000) FROM t;");
+  std::filesystem::copy_file(work, path);
+  std::filesystem::copy_file(work + "-journal", path + "-journal");
+  Exec(db, "ROLLBACK");
+  sqlite3_close(db);
+  std::filesystem::remove(work);
+}
+
+TEST_F(Opening, AForeignFileIsRefusedInEitherModeAndNotWritten) {
+  struct Fixture {
+    const char* name;
+    void (*make)(const std::string&);
+    const char* companion;  // the file that holds the pending changes
+  } fixtures[] = {{"pending-log.lxd", MakeForeignWithPendingLog, "-wal"},
+                  {"hot-journal.lxd", MakeForeignWithHotJournal, "-journal"}};
+  for (const Fixture& f : fixtures) {
+    SCOPED_TRACE(f.name);
+    const std::string path = Path(f.name);
+    f.make(path);
+    if (HasFatalFailure()) return;
+    const std::string file = Bytes(path);
+    const std::string pending = Bytes(path + f.companion);
+    for (const int mode : {LEX_OPEN_READ, LEX_OPEN_WRITE}) {
+      DictListEntry entry{};
+      EXPECT_EQ(DictOpenDB(h_, path.c_str(), GetWhichDB(), mode, &entry), LEX_E_FORMAT) << mode;
+      EXPECT_EQ(LexAttachDictionary(h_, 5, path.c_str(), mode), LEX_E_FORMAT) << mode;
+      EXPECT_TRUE(Bytes(path) == file) << "the file is unchanged";
+      EXPECT_TRUE(Bytes(path + f.companion) == pending) << "its pending changes stay pending";
+    }
+    EXPECT_FALSE(std::filesystem::exists(path + "-locks"));
+  }
+}
 
 TEST_F(Opening, AWriterIsRefusedWhenTheLockCompanionCannotBeUsed) {
   const std::string path = Path("blocked.lxd");
