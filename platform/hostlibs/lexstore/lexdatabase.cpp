@@ -162,7 +162,10 @@ int Database::Connect(const std::string& path, bool writable) {
       OpenConnection(path, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, &db_);
   if (rc != SQLITE_OK) return MapError(rc) == LEX_OK ? LEX_E_IO : MapError(rc);
   if (!writable) return LEX_OK;
-  return Exec("PRAGMA synchronous=NORMAL");
+  // Edits of a user dictionary are few and interactive and a bulk load is one
+  // transaction, so a sync of the log per commit costs little; without it a power cut
+  // could take back changes the user saw committed.
+  return Exec("PRAGMA synchronous=FULL");
 }
 
 int Database::VerifyFormat() {

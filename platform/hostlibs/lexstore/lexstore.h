@@ -31,7 +31,8 @@
 //
 // Opening checks the format over a read-only connection first, so a refused file (a
 // foreign database, with its pending write-ahead log or hot rollback journal) is never
-// written; such a file answers LEX_E_FORMAT in either mode.
+// written; such a file answers LEX_E_FORMAT in either mode. Writable dictionaries commit
+// with full synchronisation: a committed change survives a power cut.
 //
 // Collation: DictStrCmp and the order of every headword walk use one collation,
 // registered with SQLite as "LEXCOLL": letters compare case- and accent-insensitively
