@@ -13,6 +13,11 @@
 namespace lexstore {
 namespace {
 
+constexpr const char* kWalkForward =
+    "SELECT headword, idx FROM lemma WHERE headword > ? ORDER BY headword";
+constexpr const char* kWalkBackward =
+    "SELECT headword, idx FROM lemma WHERE headword < ? ORDER BY headword DESC";
+
 // A file is ours when its lexmeta table says so; a later format would raise "version".
 constexpr const char* kSchema =
     "CREATE TABLE lexmeta(name TEXT PRIMARY KEY, value);"
@@ -86,6 +91,7 @@ int Statement::ColumnBytes(int column) const { return sqlite3_column_bytes(stmt_
 const void* Statement::ColumnBlob(int column) const { return sqlite3_column_blob(stmt_, column); }
 
 Database::~Database() {
+  StopWalk();
   if (sqlTransaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
   sqlite3_close_v2(db_);
@@ -161,6 +167,10 @@ int Database::Connect(const std::string& path, bool writable) {
   const int rc =
       OpenConnection(path, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, &db_);
   if (rc != SQLITE_OK) return MapError(rc) == LEX_OK ? LEX_E_IO : MapError(rc);
+  // A dictionary of a million headwords keeps about 40 MB of headwords and lemma indexes;
+  // a cache of that size holds them and the inner pages of every table, so look-ups and
+  // walks read each page from the file once. The memory is taken only as pages are read.
+  if (Exec("PRAGMA cache_size=-40000") != LEX_OK) return FormatError();
   if (!writable) return LEX_OK;
   // Edits of a user dictionary are few and interactive and a bulk load is one
   // transaction, so a sync of the log per commit costs little; without it a power cut
@@ -203,13 +213,16 @@ int Database::Open(const std::string& path, bool writable, std::unique_ptr<Datab
   if (writable) {
     d.reset(new Database());
     if ((rc = d->Connect(path, true)) != LEX_OK) return rc;
+    // A first read makes the connection open the log index before it is watched.
+    if ((rc = d->VerifyFormat()) != LEX_OK) return rc;
   }
   if ((rc = d->locks_.Open(path, writable)) != LEX_OK) return rc;
+  d->walWatch_.Open(path);
   out = std::move(d);
   return LEX_OK;
 }
 
-std::unique_ptr<Statement> Database::Prepare(const char* sql) {
+sqlite3_stmt* Database::PrepareRaw(const char* sql) {
   auto it = statements_.find(sql);
   if (it == statements_.end()) {
     sqlite3_stmt* stmt = nullptr;
@@ -217,10 +230,77 @@ std::unique_ptr<Statement> Database::Prepare(const char* sql) {
       return nullptr;
     it = statements_.emplace(sql, stmt).first;
   }
-  return std::make_unique<Statement>(it->second);
+  return it->second;
+}
+
+std::unique_ptr<Statement> Database::Prepare(const char* sql) {
+  // A statement run while a walk is open shares its snapshot: only while it is current.
+  if (walk_ != nullptr && !walWatch_.Unchanged(walkStamp_)) StopWalk();
+  sqlite3_stmt* stmt = PrepareRaw(sql);
+  return stmt == nullptr ? nullptr : std::make_unique<Statement>(stmt);
+}
+
+void Database::StopWalk() {
+  if (walk_ == nullptr) return;
+  sqlite3_reset(walk_);
+  sqlite3_clear_bindings(walk_);
+  walk_ = nullptr;
+}
+
+void Database::SetCursor(std::string_view headword) {
+  StopWalk();
+  cursor_.emplace(headword);
+}
+
+int Database::Walk(bool forward, char* indexText, char* headword) {
+  if (!cursor_) return LEX_NOT_FOUND;
+  const bool goOn = walk_ != nullptr && walkForward_ == forward && walkChanges_ == changes_ &&
+                    walWatch_.Unchanged(walkStamp_);
+  if (!goOn) {
+    StopWalk();
+    sqlite3_stmt* stmt = PrepareRaw(forward ? kWalkForward : kWalkBackward);
+    if (stmt == nullptr) return LastError();
+    // Noted before the statement takes its snapshot: a commit in between only makes the
+    // next call start afresh.
+    walWatch_.Note(walkStamp_);
+    sqlite3_bind_text(stmt, 1, cursor_->data(), static_cast<int>(cursor_->size()),
+                      SQLITE_TRANSIENT);
+    walk_ = stmt;
+    walkForward_ = forward;
+    walkChanges_ = changes_;
+  }
+  const int rc = sqlite3_step(walk_);
+  if (rc != SQLITE_ROW) {
+    const int result = rc == SQLITE_DONE ? LEX_NOT_FOUND : LastError();
+    StopWalk();
+    return result;
+  }
+  const auto* hw = static_cast<const char*>(sqlite3_column_blob(walk_, 0));
+  const size_t hwLength = static_cast<size_t>(sqlite3_column_bytes(walk_, 0));
+  const auto* idx = static_cast<const char*>(sqlite3_column_blob(walk_, 1));
+  const size_t idxLength = static_cast<size_t>(sqlite3_column_bytes(walk_, 1));
+  if (hwLength >= LEX_MAX_HEADWORD || idxLength >= LEX_MAX_INDEX) {
+    StopWalk();
+    return LEX_E_FORMAT;
+  }
+  cursor_->assign(hw == nullptr ? "" : hw, hwLength);
+  // Without a watch on the log every step starts afresh: hold no snapshot meanwhile.
+  const bool keep = walWatch_.Watching();
+  if (indexText != nullptr) {
+    if (idxLength != 0) std::memcpy(indexText, idx, idxLength);
+    indexText[idxLength] = '\0';
+  }
+  if (headword != nullptr) {
+    if (hwLength != 0) std::memcpy(headword, hw, hwLength);
+    headword[hwLength] = '\0';
+  }
+  if (!keep) StopWalk();
+  return LEX_OK;
 }
 
 int Database::Exec(const char* sql) {
+  // Transaction control: a walk's snapshot must not outlive it, nor keep a write out.
+  StopWalk();
   const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
   return rc == SQLITE_OK ? LEX_OK : LastError();
 }
@@ -252,6 +332,8 @@ int Database::Abort() {
 
 int Database::PrepareWrite() {
   if (!writable_) return LEX_E_READ_ONLY;
+  StopWalk();
+  ++changes_;
   if (logical_ && !sqlTransaction_) {
     const int rc = Exec("BEGIN IMMEDIATE");
     if (rc != LEX_OK) return rc == LEX_E_FORMAT ? LEX_E_IO : rc;
@@ -301,6 +383,7 @@ int Database::Changes() const { return sqlite3_changes(db_); }
 
 int Database::Checkpoint() {
   if (sqlTransaction_ || !writable_) return LEX_OK;
+  StopWalk();
   const int rc =
       sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   return rc == SQLITE_OK || rc == SQLITE_BUSY ? LEX_OK : MapError(rc);

@@ -184,7 +184,12 @@ int DictAbortTransaction(long handle, int dict);
 // at or after it, 5 the last at or before it. Positions the session's cursor of dict.
 int DictGetLemmaIndexes(long handle, int dict, const char* text, int mode, char* indexText,
                         char* headword);
-// Move the cursor of dict; LEX_NOT_FOUND at either end or without a cursor.
+// Move the cursor of dict; LEX_NOT_FOUND at either end or without a cursor. Each step
+// gives what a fresh seek from the cursor would give (changes of this session, other
+// sessions and processes included). A walk keeps its statement open between steps and
+// with it a read snapshot, which holds back the log's checkpoints until the walk ends:
+// at either end, on any other positioning of the cursor, on a change by this session,
+// or on a step after another connection committed.
 int DictGetNextLemmaIndexes(long handle, int dict, char* indexText, char* headword);
 int DictGetPrevLemmaIndexes(long handle, int dict, char* indexText, char* headword);
 int DictUpdateLemmaIndexes(long handle, int dict, const char* headword, const char* text);
