@@ -198,7 +198,8 @@ struct Plain {
   sqlite3* db = nullptr;
   Plain(const std::string& path, bool fresh) {
     if (fresh) RemoveFiles(path);
-    sqlite3_open(path.c_str(), &db);
+    sqlite3_open_v2(path.c_str(), &db,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_create_collation(db, "LEXCOLL", SQLITE_UTF8, nullptr, Collate);
     sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     if (fresh)

@@ -167,10 +167,11 @@ int Database::Connect(const std::string& path, bool writable) {
   const int rc =
       OpenConnection(path, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, &db_);
   if (rc != SQLITE_OK) return MapError(rc) == LEX_OK ? LEX_E_IO : MapError(rc);
-  // A dictionary of a million headwords keeps about 40 MB of headwords and lemma indexes;
-  // a cache of that size holds them and the inner pages of every table, so look-ups and
-  // walks read each page from the file once. The memory is taken only as pages are read.
-  if (Exec("PRAGMA cache_size=-40000") != LEX_OK) return FormatError();
+  // SQLite's default cache (2 MB) holds a small part of a large dictionary. The headwords
+  // and lemma indexes of a million entries fill about 45 MB of pages; a cache of 64 MiB
+  // holds them with the inner pages of every table, so walks and look-ups read each page
+  // from the file once. Memory is taken only as pages are read.
+  if (Exec("PRAGMA cache_size=-65536") != LEX_OK) return FormatError();
   if (!writable) return LEX_OK;
   // Edits of a user dictionary are few and interactive and a bulk load is one
   // transaction, so a sync of the log per commit costs little; without it a power cut
