@@ -6,8 +6,8 @@
 //   Walk   - every headword in order: the engine from the first through
 //            DictGetNextLemmaIndexes, the baseline one ordered scan;
 //   Lookup - exact look-ups (with the index text) of up to 100k random headwords.
-// At the end a table gives microseconds per entry, the engine/baseline ratios and the
-// file size per entry of both.
+// At the end a table gives CPU microseconds per entry, the engine/baseline ratios and
+// the file size per entry of both.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -315,13 +315,14 @@ void BM_Plain_Lookup(benchmark::State& state) {
   sqlite3_finalize(st);
 }
 
-// Records seconds per entry of each run for the ratio table.
+// Records CPU seconds per entry of each run for the ratio table: the machines these run on
+// are shared, and wall time follows the other load more than the code.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
       if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !r.error_occurred) {
-        const double perIteration = r.real_accumulated_time / double(r.iterations);
+        const double perIteration = r.cpu_accumulated_time / double(r.iterations);
         const auto items = r.counters.find("entries");
         Seconds()[r.run_name.function_name + "/" + r.run_name.args] =
             perIteration / (items != r.counters.end() ? double(items->second) : 1.0);

@@ -33,16 +33,18 @@ void WalWatch::Open(const std::string& databasePath) {
 
 bool WalWatch::Note(Stamp& stamp) const {
   if (header_ == nullptr) return false;
-  // Other processes write the header; the fence orders our read after what we did before.
-  std::atomic_thread_fence(std::memory_order_seq_cst);
   std::memcpy(stamp.data(), header_, stamp.size());
+  // What this session reads next is read after the header (SQLite's writers publish the
+  // header last, behind their own barrier).
+  std::atomic_thread_fence(std::memory_order_acquire);
   return true;
 }
 
 bool WalWatch::Unchanged(const Stamp& stamp) const {
   if (header_ == nullptr) return false;
-  std::atomic_thread_fence(std::memory_order_seq_cst);
-  return std::memcmp(stamp.data(), header_, stamp.size()) == 0;
+  const bool same = std::memcmp(stamp.data(), header_, stamp.size()) == 0;
+  std::atomic_thread_fence(std::memory_order_acquire);
+  return same;
 }
 
 }  // namespace lexstore
