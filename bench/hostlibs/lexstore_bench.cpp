@@ -160,6 +160,12 @@ void BM_Engine_Walk(benchmark::State& state) {
   EnsureEngineFile(n);
   EngineSession s(EnginePath(n), false);
   int count = 0;
+  for (bool warm = false; !warm; warm = true) {  // fills the page cache, untimed
+    char hw[LEX_MAX_HEADWORD];
+    if (DictGetLemmaIndexes(s.h, 0, "", LEX_MODE_AT_OR_AFTER, nullptr, hw) == 0)
+      while (DictGetNextLemmaIndexes(s.h, 0, nullptr, hw) == 0) {
+      }
+  }
   for (auto _ : state) {
     char hw[LEX_MAX_HEADWORD];
     char index[LEX_MAX_INDEX];
@@ -176,6 +182,7 @@ void BM_Engine_Lookup(benchmark::State& state) {
   EngineSession s(EnginePath(n), false);
   const auto& entries = Entries(n);
   const auto order = RandomOrder(n);
+  for (const Entry& e : entries) DoesLemmaExist(s.h, 0, e.headword.c_str());  // warm cache
   for (auto _ : state) {
     char hw[LEX_MAX_HEADWORD];
     char index[LEX_MAX_INDEX];
@@ -201,7 +208,8 @@ struct Plain {
     sqlite3_open_v2(path.c_str(), &db,
                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_create_collation(db, "LEXCOLL", SQLITE_UTF8, nullptr, Collate);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA cache_size=-65536",
+                 nullptr, nullptr, nullptr);
     if (fresh)
       sqlite3_exec(
           db,
@@ -267,6 +275,9 @@ void BM_Plain_Walk(benchmark::State& state) {
   EnsurePlainFile(n);
   Plain d(PlainPath(n), false);
   sqlite3_stmt* scan = d.Prepare("SELECT headword, idx FROM lemma ORDER BY headword");
+  while (sqlite3_step(scan) == SQLITE_ROW) {  // fills the page cache, untimed
+  }
+  sqlite3_reset(scan);
   int count = 0;
   for (auto _ : state) {
     count = 0;
@@ -295,6 +306,11 @@ void BM_Plain_Lookup(benchmark::State& state) {
   sqlite3_stmt* st = d.Prepare("SELECT headword, idx FROM lemma WHERE headword = ?");
   const auto& entries = Entries(n);
   const auto order = RandomOrder(n);
+  for (const Entry& e : entries) {  // fills the page cache, untimed
+    sqlite3_bind_text(st, 1, e.headword.data(), int(e.headword.size()), SQLITE_TRANSIENT);
+    sqlite3_step(st);
+    sqlite3_reset(st);
+  }
   for (auto _ : state) {
     char hw[LEX_MAX_HEADWORD];
     char index[LEX_MAX_INDEX];

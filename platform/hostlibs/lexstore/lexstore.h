@@ -27,7 +27,9 @@
 // well, and the kernel drops a session's locks when its descriptor closes or its process
 // dies. The companion is created with the dictionary file's permissions. A dictionary
 // opens for writing only with working locks (else LEX_E_LOCKS); one open for reading
-// takes no locks when it cannot write the companion, as it cannot change an entry.
+// takes no locks when it cannot write the companion, as it cannot change an entry. The
+// companion's first page holds a shared count of the sessions holding entry locks, so
+// that checks ask the kernel only while someone else holds one.
 //
 // Opening checks the format over a read-only connection first, so a refused file (a
 // foreign database, with its pending write-ahead log or hot rollback journal) is never
