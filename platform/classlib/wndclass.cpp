@@ -1,6 +1,7 @@
 #include "platform/classlib/wndclass.h"
 
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "platform/classlib/cwnd.h"
@@ -18,9 +19,15 @@ struct NoCase {
   }
 };
 
+// Classes belong to the process, as on the platform; windows to the thread that made them.
 std::map<std::string, WNDPROC, NoCase>& Classes() {
   static std::map<std::string, WNDPROC, NoCase> classes;
   return classes;
+}
+
+std::mutex& ClassesLock() {
+  static std::mutex lock;
+  return lock;
 }
 
 }  // namespace
@@ -28,11 +35,13 @@ std::map<std::string, WNDPROC, NoCase>& Classes() {
 BOOL RegisterWindowClass(const char* className, WNDPROC proc) {
   if (!className || !*className || !proc) return FALSE;
   if (wndlayer::KindOfClass(className) != wndlayer::Kind::Generic) return FALSE;
+  const std::lock_guard<std::mutex> guard(ClassesLock());
   return Classes().emplace(className, proc).second ? TRUE : FALSE;
 }
 
 WNDPROC GetWindowClassProc(const char* className) {
   if (!className) return nullptr;
+  const std::lock_guard<std::mutex> guard(ClassesLock());
   const auto it = Classes().find(className);
   return it == Classes().end() ? nullptr : it->second;
 }
