@@ -7,6 +7,7 @@
 #include "platform/classlib/controls.h"
 #include "platform/classlib/internal/controlproc.h"
 #include "platform/classlib/internal/listitems.h"
+#include "platform/classlib/wndclass.h"
 #include "platform/win/charcase.h"
 
 namespace wndlayer {
@@ -88,6 +89,15 @@ void InitControl(WindowState& s) {
 }
 
 LRESULT ClassProc(WindowState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+  // A class registered by a library (wndclass.h) answers through its own procedure, which
+  // hands the rest back to SharedProc through ::DefWindowProc.
+  if (s.kind == Kind::Generic)
+    if (const WNDPROC proc = GetWindowClassProc(s.className.c_str()))
+      return proc(s.hwnd, message, wParam, lParam);
+  return SharedProc(s, message, wParam, lParam);
+}
+
+LRESULT SharedProc(WindowState& s, UINT message, WPARAM wParam, LPARAM lParam) {
   if (NotifyFocus(s, message)) return 0;
   if (const ProcResult r = OwnProc(s, message, wParam, lParam)) return *r;
   switch (message) {

@@ -17,6 +17,9 @@ Kind KindOfClass(const std::string& className);
 // Sets up a new window of a built-in class (owner-drawn lists measure their item height).
 void InitControl(WindowState& state);
 LRESULT ClassProc(WindowState& state, UINT message, WPARAM wParam, LPARAM lParam);
+// ClassProc without a registered class's procedure: the built-in classes and what all
+// windows share (::DefWindowProc of wndclass.h).
+LRESULT SharedProc(WindowState& state, UINT message, WPARAM wParam, LPARAM lParam);
 // The stand-in object CWnd::FromHandle gives for a window without one: of the class that
 // matches the window (a combo box gets a CComboBox) so that casts by callers hold.
 std::unique_ptr<CWnd> MakeWrapper(Kind kind);

@@ -1,0 +1,40 @@
+#pragma once
+// The rich-text control as a window class of the window layer. A window of class
+// kControlClass holds a Document (document.h) and answers the messages of txmessages.h,
+// the window text messages (the whole text), WM_COPY, the mouse (a left click puts the
+// caret under the pointer and reports a field with TXN_FIELDCLICKED, a double click with
+// TXN_FIELDCHOSEN), and the editing keys (arrows, Home, End, Delete, characters).
+// Layout with the fixed font metric: one line per paragraph, lines kLineHeightTwips high,
+// characters kCharWidthTwips wide, each paragraph shifted right by its left indent.
+
+#include <string>
+
+#include "platform/classlib/wintypes.h"
+#include "platform/richtext/txmessages.h"
+
+namespace richtext {
+
+class Document;
+
+inline constexpr char kControlClass[] = "RichTextControl";
+
+// Registers the class with the window layer; safe to call again.
+void RegisterControlClass();
+
+// The document and the view settings of a control window (tests and dumps); nullptr for a
+// window of another class.
+const Document* DocumentOf(HWND control);
+struct ViewSettings {
+  UINT viewMode = 0;
+  WPARAM settings = 0;
+  COLORREF background = 0xFFFFFF;
+  WPARAM scrollBars = 0;
+  int verticalScroll = 0;  // twips
+  TxFontDesc font;
+};
+const ViewSettings* SettingsOf(HWND control);
+
+// Called by the creators to give a new control its font.
+void SetControlFont(HWND control, const TxFontDesc& font);
+
+}  // namespace richtext
