@@ -99,7 +99,7 @@ std::string SpaceOperators(std::string_view goals) {
       out += c;
       continue;
     }
-    if (i > 0 && goals[i - 1] != ' ') out += ' ';
+    if (!out.empty() && out.back() != ' ') out += ' ';
     out += c;
     if (i + 1 < goals.size() && goals[i + 1] != ' ') out += ' ';
   }
