@@ -127,7 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
         AtomCase{"(f & (a '|' e))", "(\\+ var(N),(semtype(N,a);var(N)))"},
         AtomCase{"(f & p(a '|' b))",
                  "(\\+ var(N),(socond(N,H,p(a '|' b));compptprep(N,p(a '|' b))))"},
-        AtomCase{"((sg))", "(netf(N,A1),tnounnum(A1,sg))"}, AtomCase{"(true & x)", "true"},
+        AtomCase{"((sg))", "(netf(N,A1),tnounnum(A1,sg))"},
+        // Malformed groups keep what they hold: a missing closing parenthesis, an empty
+        // alternative.
+        AtomCase{"((sg)", "(netf(N,A1),tnounnum(A1,sg))"},
+        AtomCase{"(sg '|' )", "(netf(N,A1),tnounnum(A1,sg))"}, AtomCase{"(true & x)", "true"},
         AtomCase{"(\\x & e)", "var(N)"},
         AtomCase{"('a b' '|' \"c d\")", "(semtype(N,'a b');networds(N,\"c d\"))"}));
 

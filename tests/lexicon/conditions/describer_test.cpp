@@ -8,6 +8,7 @@
 
 #include "lexicon/words/word.h"
 #include "platform/classlib/resmodule.h"
+#include "platform/hostlibs/prefdeck/prefdeck.h"
 #include "resources/wordforge_resources.h"
 #include "tests/lexicon/complements/testlanguage.h"
 
@@ -212,10 +213,15 @@ TEST_F(Describer, SemanticTexts) {
     const char* text;
   };
   const Row rows[] = {
-      {"human", "Mensch"},       {"st(human)", "Mensch"}, {"^ human", ""},  // the markers hold '_',
-                                                                            // which a semantic
-                                                                            // label never shows
-      {"human '|' f", "Mensch"}, {"so(dass)", ""},        {"p(an)", ""},   {"e", ""},
+      {"human", "Mensch"},
+      {"st(human)", "Mensch"},
+      {"^ human", ""},  // the markers hold '_',
+                        // which a semantic
+                        // label never shows
+      {"human '|' f", "Mensch"},
+      {"so(dass)", ""},
+      {"p(an)", ""},
+      {"e", ""},
       {"^ nosuchtype", ""},
   };
   for (const Row& r : rows) {
@@ -282,6 +288,26 @@ TEST_F(Describer, LinkedTextsThroughTheOwnerSlotLeaveItUnchanged) {
   CString after;
   slot.GetNotation(after);
   EXPECT_EQ(after, before);
+}
+
+TEST_F(Describer, NegationSpeaksTheInterfaceLanguage) {
+  auto negated = [] {
+    GermanDescriber d;
+    d.Attach(nullptr, "^ unbekannt");
+    CString out;
+    int filled = 0;
+    int literal = 0;
+    d.GetLinkedText(out, d.m_Text, &filled, &literal, 0);
+    return out.str();
+  };
+  EXPECT_EQ(negated(), "nicht unbekannt");  // no options: the German interface
+  // A settings file that does not exist gives default options; nothing is written.
+  ASSERT_EQ(PrefdeckLoad("/nonexistent-wordforge-settings/options.ini"), 0);
+  GetPOptionen()->SetGuiLang(1);
+  EXPECT_EQ(negated(), "not unbekannt");
+  GetPOptionen()->SetGuiLang(4);
+  EXPECT_EQ(negated(), "non unbekannt");
+  PrefdeckUnload();
 }
 
 TEST(DescriberHelpers, VariableNames) {
