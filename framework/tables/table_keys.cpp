@@ -5,23 +5,15 @@
 #include <cstring>
 
 #include "framework/tables/smartutf8.h"
+#include "framework/tables/record_bytes.h"
 #include "framework/tables/table.h"
 #include "framework/tables/table_error.h"
 #include "platform/rtl/streams.h"
 
 namespace {
 
-template <class T>
-T LoadAt(const uint8_t* p) {
-  T value;
-  std::memcpy(&value, p, sizeof value);
-  return value;
-}
-
-template <class T>
-int Sign(T a, T b) {
-  return a < b ? -1 : (a > b ? 1 : 0);
-}
+using tablebytes::LoadAt;
+using tablebytes::Sign;
 
 // The stored characters of a text field (at most size - 1).
 std::string_view StoredText(const uint8_t* p, uint16_t size) {

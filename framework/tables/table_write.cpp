@@ -12,6 +12,7 @@
 
 #include "framework/base/granularmemorystream.h"
 #include "framework/tables/field_memo.h"
+#include "framework/tables/record_bytes.h"
 #include "framework/tables/table.h"
 #include "framework/tables/table_error.h"
 #include "framework/tables/table_files.h"
@@ -19,17 +20,8 @@
 
 namespace {
 
-template <class T>
-T LoadAt(const uint8_t* p) {
-  T value;
-  std::memcpy(&value, p, sizeof value);
-  return value;
-}
-
-template <class T>
-int Sign(T a, T b) {
-  return a < b ? -1 : (a > b ? 1 : 0);
-}
+using tablebytes::LoadAt;
+using tablebytes::Sign;
 
 int32_t SaturatingAdd(int32_t a, int64_t b) {
   return static_cast<int32_t>(
