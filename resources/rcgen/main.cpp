@@ -8,6 +8,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "resources/generated_file.h"
 #include "resources/rcgen/rcemit.h"
 #include "resources/rcgen/rcparse.h"
 
@@ -37,19 +38,8 @@ int main(int argc, char** argv) {
     }
     rc::SortAndCheck(script);
     const std::string code = rc::EmitModule(script, moduleName, symbol);
-    std::ifstream old(outPath, std::ios::binary);
-    std::ostringstream oldText;
-    if (old) oldText << old.rdbuf();
-    if (!old || oldText.str() != code) {
-      const std::string tmp = outPath + ".tmp";
-      {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << code;
-        if (!out.flush()) throw rc::ParseError(tmp + ": cannot be written");
-      }
-      if (std::rename(tmp.c_str(), outPath.c_str()) != 0)
-        throw rc::ParseError(outPath + ": cannot be written");
-    }
+    const std::string failed = buildtools::WriteGeneratedFile(outPath, code);
+    if (!failed.empty()) throw rc::ParseError(failed + ": cannot be written");
   } catch (const rc::ParseError& e) {
     std::cerr << "error: " << e.what() << "\n";
     return 1;

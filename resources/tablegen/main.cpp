@@ -9,6 +9,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "resources/generated_file.h"
 #include "resources/tablegen/tableemit.h"
 #include "resources/tablegen/tableparse.h"
 
@@ -34,19 +35,8 @@ int main(int argc, char** argv) {
     const std::size_t slash = input.find_last_of('/');
     const std::string code =
         tablegen::EmitTables(file, slash == std::string::npos ? input : input.substr(slash + 1));
-    std::ifstream old(outPath, std::ios::binary);
-    std::ostringstream oldText;
-    if (old) oldText << old.rdbuf();
-    if (!old || oldText.str() != code) {
-      const std::string tmp = outPath + ".tmp";
-      {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << code;
-        if (!out.flush()) throw tablegen::TableError(tmp + ": cannot be written");
-      }
-      if (std::rename(tmp.c_str(), outPath.c_str()) != 0)
-        throw tablegen::TableError(outPath + ": cannot be written");
-    }
+    const std::string failed = buildtools::WriteGeneratedFile(outPath, code);
+    if (!failed.empty()) throw tablegen::TableError(failed + ": cannot be written");
   } catch (const tablegen::TableError& e) {
     std::cerr << "error: " << e.what() << "\n";
     return 1;
