@@ -130,6 +130,7 @@ ArchiveServer::ArchiveServer() {
     if (seen.code == 0xB2) ScrambleBytes(part.data(), static_cast<int32_t>(part.size()));
     res.set_content(part, "application/octet-stream");
   });
+  server.set_tcp_nodelay(true);
   EXPECT_TRUE(local_.Start()) << "the test server cannot listen";
 }
 
