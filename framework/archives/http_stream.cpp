@@ -173,6 +173,23 @@ THttpStream::THttpStream(TBaggageStream& Owner, bool ServerMode, const AnsiStrin
   TraceBaggage("THttpStream.Create #2");
   CheckWinInet(reinterpret_cast<intptr_t>(connection_), "InternetConnect");
   try {
+    // Range mode asks for the size with HEAD: the answer is the GET's Content-Length
+    // without its body, so the connection stays open for the reads. A server that does not
+    // answer HEAD that way is asked with GET, whose refusal carries the server's page.
+    if (!serverMode_) {
+      RequestHandle head(OpenRequest("THttpStream.Create #3", "HEAD"));
+      SendLoop(head.get(), std::string(), body, true);
+      uint64_t length = 0;
+      if (QueryStatus(head.get()) == 200 && HttpQueryContentLength64(head.get(), &length)) {
+        size_ = static_cast<int64_t>(std::min<uint64_t>(length, INT64_MAX));
+        head.reset();
+        LogTiming("THttpStream.Create (" + DisplayName() +
+                  "): " + std::to_string(BagTickCount() - started) + " ms" + FlagsText());
+        TraceBaggage("THttpStream.Create #5");
+        return;
+      }
+      wininet::SetLastError(0);
+    }
     RequestHandle request(OpenRequest("THttpStream.Create #3"));
     SendLoop(request.get(), std::string(), body, true);
     const DWORD status = QueryStatus(request.get());
@@ -218,11 +235,15 @@ AnsiString THttpStream::DisplayName() const {
 
 AnsiString THttpStream::FlagsText() const { return StreamFlagsText(owner_.Flags(), " [%s]"); }
 
-HINTERNET THttpStream::OpenRequest(const char* Trace) {
+HINTERNET THttpStream::OpenRequest(const char* Trace, const char* Verb) {
   static const char* const kAccept[] = {"*/*", nullptr};
-  HINTERNET request = HttpOpenRequestA(
-      connection_, serverMode_ ? "POST" : "GET", serverMode_ ? "/hvwebbag" : path_.c_str(),
-      HttpVersion.c_str(), nullptr, kAccept, requestFlags_, reinterpret_cast<uintptr_t>(this));
+  HINTERNET request =
+      HttpOpenRequestA(connection_,
+                       Verb != nullptr ? Verb
+                       : serverMode_   ? "POST"
+                                       : "GET",
+                       serverMode_ ? "/hvwebbag" : path_.c_str(), HttpVersion.c_str(), nullptr,
+                       kAccept, requestFlags_, reinterpret_cast<uintptr_t>(this));
   TraceBaggage(Trace);
   CheckWinInet(reinterpret_cast<intptr_t>(request), "HttpOpenRequest");
   return request;

@@ -42,7 +42,8 @@ class THttpStream : public TRemoteSource {
  private:
   friend class THttpReadThread;
 
-  wininet::HINTERNET OpenRequest(const char* Trace);
+  // A request of Verb, or of the mode's own verb (GET or POST) when nullptr.
+  wininet::HINTERNET OpenRequest(const char* Trace, const char* Verb = nullptr);
   // Sends (again after the host's error dialog or a Retry) until the request is through.
   void SendLoop(wininet::HINTERNET Request, const std::string& Headers, const std::string& Body,
                 bool Creating);

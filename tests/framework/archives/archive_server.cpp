@@ -26,7 +26,7 @@ ArchiveServer::ArchiveServer() {
   httplib::Server& server = local_.server();
   server.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
     SeenRequest seen;
-    seen.method = "GET";
+    seen.method = req.method;
     seen.path = req.path;
     seen.range = req.get_header_value("Range");
     Record(seen);
@@ -40,6 +40,10 @@ ArchiveServer::ArchiveServer() {
                                                "</body></html>"
                                              : bytes;
       res.set_content(page, "text/html");
+      return;
+    }
+    if (how == Serve::NoHead && req.method == "HEAD") {
+      res.status = 405;
       return;
     }
     const std::size_t size = bytes.size();

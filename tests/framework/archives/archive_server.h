@@ -31,6 +31,7 @@ enum class Serve {
   Slow,         // the body comes in 8 blocks with a pause before each
   Stall,        // the headers come, then nothing for 3 s
   NotFound,     // 404 with an HTML page
+  NoHead,       // HEAD is refused (405), GET works
 };
 
 struct SeenRequest {

@@ -46,6 +46,22 @@ TEST_F(HttpStreamTest, WholeFileWithoutRangeAndPartsWithExactRanges) {
   EXPECT_EQ(seen[1].range, "bytes=100-199");
 }
 
+TEST_F(HttpStreamTest, TheSizeComesFromHeadOrElseFromGet) {
+  server_.Put("/nohead.bin", data_, Serve::NoHead);
+  for (const char* path : {"/file.bin", "/nohead.bin"}) {
+    SCOPED_TRACE(path);
+    server_.ClearRequests();
+    auto stream = OpenUrl(server_.Url(path));
+    EXPECT_EQ(stream->Size(), 70000);
+    std::vector<std::string> methods;
+    for (const SeenRequest& r : server_.Requests()) methods.push_back(r.method);
+    const std::vector<std::string> expected =
+        path[1] == 'f' ? std::vector<std::string>{"HEAD"} : std::vector<std::string>{"HEAD", "GET"};
+    EXPECT_EQ(methods, expected);
+    EXPECT_EQ(ReadWhole(*stream, 30000), data_);
+  }
+}
+
 TEST_F(HttpStreamTest, ReadsAtTheEndAreCutAndCountZeroSendsNothing) {
   auto stream = OpenUrl(server_.Url("/file.bin"));
   THttpStream& http = Http(*stream);
@@ -226,7 +242,7 @@ TEST_F(HttpStreamTest, HooksGetTracePointsTimingAndHeadersWithoutSecrets) {
 
   const auto& http = HookLines::Http();
   ASSERT_EQ(http.size(), 2u);
-  EXPECT_EQ(http[0].rfind("THttpStream.Create: " + url + "\r\nRequest:\r\n> GET /file.bin", 0), 0u)
+  EXPECT_EQ(http[0].rfind("THttpStream.Create: " + url + "\r\nRequest:\r\n> HEAD /file.bin", 0), 0u)
       << http[0];
   EXPECT_EQ(http[1].rfind("THttpStream.Read: " + url + "\r\nRequest:\r\n> GET /file.bin", 0), 0u);
   EXPECT_NE(http[1].find("\r\n> Range: bytes=0-511"), std::string::npos) << http[1];
