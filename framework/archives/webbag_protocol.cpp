@@ -12,14 +12,20 @@ void PutLittleEndian(std::string& Out, uint32_t Value, int Bytes) {
 }
 
 // Deletes every block from Open through Close (searched without case) until none is left.
+// Text before a deleted block holds no Open, except where the deletion joins its last
+// characters with what follows, so the next search starts just before the deletion.
 void RemoveBlocks(AnsiString& Text, const AnsiString& Open, const AnsiString& Close) {
+  AnsiString lower = LowerCase(Text);
+  std::size_t start = 0;
   for (;;) {
-    const AnsiString lower = LowerCase(Text);
-    const std::size_t from = lower.find(Open);
+    const std::size_t from = lower.find(Open, start);
     if (from == AnsiString::npos) return;
     const std::size_t to = lower.find(Close, from);
     if (to == AnsiString::npos) return;
-    Text.erase(from, to - from + Close.size());
+    const std::size_t length = to - from + Close.size();
+    Text.erase(from, length);
+    lower.erase(from, length);
+    start = from >= Open.size() ? from - (Open.size() - 1) : 0;
   }
 }
 
@@ -47,7 +53,11 @@ AnsiString HtmlToPlainText(const AnsiString& Text) {
   RemoveBlocks(text, "<script>", "</script>");
   RemoveBlocks(text, "<style>", "</style>");
   RemoveBlocks(text, "<", ">");
-  for (std::size_t at; (at = text.find("\r\n\r\n")) != AnsiString::npos;) text.erase(at, 2);
+  // Until no blank line is left; a deletion can form a new one only just before it.
+  for (std::size_t at = 0; (at = text.find("\r\n\r\n", at)) != AnsiString::npos;) {
+    text.erase(at, 2);
+    at = at >= 2 ? at - 2 : 0;
+  }
   return text;
 }
 
