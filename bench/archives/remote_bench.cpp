@@ -3,7 +3,9 @@
 // with plain libcurl on one reused connection. The server is in this program and serves
 // from memory. Counters of BM_RemoteRatios: "remote_to_curl" (the remote road's time over
 // plain libcurl's; target at most 1.2) and "remote_to_disk" (its time over the disk road's).
-// Run alone with --benchmark_filter=Remote.
+// Run alone with --benchmark_filter=Remote. Each item stream of the remote road has a
+// connection of its own and learns the file's size first (a HEAD request), which plain
+// libcurl on its one connection does not; the reads themselves are the same ranges.
 
 // The Debian build of cpp-httplib is compiled with these; its header must agree.
 #define CPPHTTPLIB_OPENSSL_SUPPORT
