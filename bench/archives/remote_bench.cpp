@@ -149,7 +149,22 @@ uint64_t CurlPass(CURL* curl, std::vector<char>& buffer) {
   return total;
 }
 
-// The three passes in turn each round, so the machine's load weighs on all alike.
+// The same ranges through one remote stream over the whole archive: the remote road
+// without its per-item connection and size request.
+uint64_t OneStreamPass(TBaggageStream& stream, std::vector<char>& buffer) {
+  const RemoteFixture& f = Fixture();
+  uint64_t total = 0;
+  for (std::size_t i = 0; i < f.offsets.size(); ++i) {
+    for (uint64_t at = 0; at < f.sizes[i]; at += kChunk) {
+      stream.SeekTo(static_cast<int64_t>(f.offsets[i] + at));
+      total += stream.Read(buffer.data(),
+                           static_cast<int32_t>(std::min<uint64_t>(kChunk, f.sizes[i] - at)));
+    }
+  }
+  return total;
+}
+
+// The passes in turn each round, so the machine's load weighs on all alike.
 void BM_RemoteRatios(benchmark::State& state) {
   RemoteFixture& f = Fixture();
   TBaggage remote;
@@ -158,12 +173,14 @@ void BM_RemoteRatios(benchmark::State& state) {
   disk.Open(Utf8ToWide(f.path));
   std::vector<WideString> names;
   for (const std::string& n : f.names) names.push_back(AnsiToWide(n));
+  TBaggageStream whole(Utf8ToWide(f.url), bagflags::External, &remote);
   CURL* curl = curl_easy_init();
   std::vector<char> buffer(kChunk);
   using Clock = std::chrono::steady_clock;
   double remoteSeconds = 0;
   double diskSeconds = 0;
   double curlSeconds = 0;
+  double oneStreamSeconds = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
     const uint64_t viaCurl = CurlPass(curl, buffer);
@@ -172,16 +189,20 @@ void BM_RemoteRatios(benchmark::State& state) {
     auto t2 = Clock::now();
     const uint64_t viaDisk = ArchiveSetPass(disk, names, buffer);
     auto t3 = Clock::now();
+    const uint64_t viaOneStream = OneStreamPass(whole, buffer);
+    oneStreamSeconds += std::chrono::duration<double>(Clock::now() - t3).count();
     curlSeconds += std::chrono::duration<double>(t1 - t0).count();
     remoteSeconds += std::chrono::duration<double>(t2 - t1).count();
     diskSeconds += std::chrono::duration<double>(t3 - t2).count();
-    if (viaCurl != f.total || viaRemote != f.total || viaDisk != f.total) {
+    if (viaCurl != f.total || viaRemote != f.total || viaDisk != f.total ||
+        viaOneStream != f.total) {
       state.SkipWithError("short read");
       break;
     }
   }
   curl_easy_cleanup(curl);
   state.counters["remote_to_curl"] = remoteSeconds / std::max(1e-9, curlSeconds);
+  state.counters["one_stream_to_curl"] = oneStreamSeconds / std::max(1e-9, curlSeconds);
   state.counters["remote_to_disk"] = remoteSeconds / std::max(1e-9, diskSeconds);
   state.counters["remote_MBps"] =
       static_cast<double>(f.total) * state.iterations() / 1e6 / std::max(1e-9, remoteSeconds);
