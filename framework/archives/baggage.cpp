@@ -396,27 +396,6 @@ bool TBaggage::ItemExists(const WideString& Name) {
   return FindItem(WideExtractFileName(Name), index) != nullptr;
 }
 
-bool TBaggage::GetCachedFile(const WideString& /*Key*/, WideString& LocalFileName) {
-  LocalFileName.clear();
-  return false;
-}
-
-void TBaggage::CacheItem(const WideString& /*Location*/, const WideString& /*Item*/, bool /*Force*/,
-                         TStream& /*Source*/) {}
-
-void TBaggage::CacheRemoteItem(const WideString& Name, TStream* Stream) {
-  const WideString item = WideExtractFileName(Name);
-  int index = -1;
-  const TBagObject* const location = FindItem(item, index);
-  if (location == nullptr || (location->Kinds & TBagObject::kRemote) == 0) return;
-  if (Stream != nullptr) {
-    CacheItem(location->Path, item, false, *Stream);
-  } else {
-    TBaggageStream own(item, 0, this);
-    CacheItem(location->Path, item, false, own);
-  }
-}
-
 uint8_t TBaggage::LocationKinds() const {
   uint8_t kinds = 0;
   for (int i = 0; i < locations_.Count(); ++i) kinds |= locations_[i]->Kinds;

@@ -46,9 +46,14 @@ class TBaggage : public TObject {
   // holds the item.
   bool ItemExists(const WideString& Name);
 
-  // URL cache of remote data. Without remote archives in the build nothing is cached.
+  // URL cache of remote data (baggage_urlcache.cpp). Keys are "location#item", compared
+  // in lower case. GetCachedFile: whether the cache holds Key, and its local copy.
   bool GetCachedFile(const WideString& Key, WideString& LocalFileName);
+  // Stores all of Source (from position 0) under "Location#Item" for a year; without Force
+  // an existing entry is kept. A failed commit costs a later download, never the caller.
   void CacheItem(const WideString& Location, const WideString& Item, bool Force, TStream& Source);
+  // Caches a remote item that is not cached yet, from Stream or, when nullptr, from a
+  // stream of its own over the item.
   void CacheRemoteItem(const WideString& Name, TStream* Stream);
 
   uint8_t LocationKinds() const;

@@ -1,8 +1,10 @@
 #include "framework/archives/baggage_stream.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 #include "framework/archives/bag_object.h"
 #include "framework/archives/bag_paths.h"
@@ -12,6 +14,7 @@
 #include "framework/archives/remote_source.h"
 #include "framework/base/crc32.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/threads.h"
 #include "platform/rtl/widefiles.h"
 
 using bagflags::Buffered;
@@ -50,9 +53,23 @@ TBaggageStream::TBaggageStream(const WideString& Name, TBaggageStreamFlags Flags
   OpenSource(Location, Index);
   // Read-ahead serves only remote items; a local item is read directly.
   if (!IsRemoteSource()) flags_ &= static_cast<TBaggageStreamFlags>(~ReadAhead);
+  if ((flags_ & ReadAhead) != 0) {
+    readAheadBuffer_.SetSize(size_);
+    readAhead_ = std::make_unique<TReadAheadThread>(*this, readAheadBuffer_);
+    readAhead_->Start();
+  }
+}
+
+void TBaggageStream::StopReadAhead() {
+  if (readAhead_ == nullptr) return;
+  readAhead_->Terminate();
+  AbortRequested = 1;
+  readAhead_->WaitFor();  // serves its pending synchronised call on the main thread
+  readAhead_.reset();
 }
 
 TBaggageStream::~TBaggageStream() {
+  StopReadAhead();
   source_.reset();
   if ((flags_ & Buffered) != 0 && (flags_ & CacheAfterRead) != 0 && copy_.Size() == size_) {
     try {
@@ -104,9 +121,9 @@ void TBaggageStream::OpenSource(const TBagObject* Found, int Index) {
       source_ = std::move(shared);
       sourceIsFile_ = true;
     } else if (IsHttpUrl(sourcePath)) {
-      source_ = OpenRemoteSource(*this, false, sourcePath);
+      source_ = OpenRemoteSource(*this, false, name_, sourcePath);
     } else if (IsHttpBagUrl(sourcePath)) {
-      source_ = OpenRemoteSource(*this, true, sourcePath);
+      source_ = OpenRemoteSource(*this, true, name_, sourcePath);
     } else if ((flags_ & NoBuffer) != 0) {
       source_ = std::make_unique<TNoBufferReadFileStream>(sourcePath);
       sourceIsFile_ = true;
@@ -206,6 +223,7 @@ int32_t TBaggageStream::PagedRead(uint8_t* Buffer, int32_t Count) {
 }
 
 int32_t TBaggageStream::ReadSourceAt(int64_t At, void* Buffer, int32_t Count) {
+  if (readAhead_ != nullptr) return ReadAheadAt(At - offset_, Buffer, Count);
   if (file_ != nullptr) return file_->ReadAt(At, Buffer, Count);
   source_->Seek(At, soBeginning);
   return source_->Read(Buffer, Count);
@@ -264,8 +282,29 @@ void TBaggageStream::SetBuffered(bool On, int32_t CopyBase) {
   }
 }
 
+int32_t TBaggageStream::ReadAheadAt(int64_t ItemPosition, void* Buffer, int32_t Count) {
+  const int64_t end = ItemPosition + Count;
+  while (Fetched < end) {
+    if (readAhead_->Finished()) {
+      if (Fetched >= end) break;
+      if (readAhead_->FatalException()) std::rethrow_exception(readAhead_->FatalException());
+      throw EBaggage(u"The download of \"" + name_ + u"\" ended early!");
+    }
+    if (IsMainThread()) {
+      CheckSynchronize(50);
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  std::memcpy(Buffer, static_cast<const uint8_t*>(readAheadBuffer_.Memory()) + ItemPosition,
+              static_cast<std::size_t>(Count));
+  return Count;
+}
+
 void TBaggageStream::LoadWhole() {
   if (!IsRemoteSource()) return;
+  // The source has one reader at a time: a read-ahead still downloading finishes first.
+  if (readAhead_ != nullptr) readAhead_->WaitFor();
   const int64_t at = source_->Position();
   auto whole = std::make_unique<TMemoryStream>();
   try {

@@ -1,9 +1,10 @@
 #pragma once
 // TBaggageStream: one item of a baggage location presented as a stream of its own that
 // starts at 0 — an item inside an archive file (a window of that file), a file of a folder
-// location, or a plain file by path. The flags add the page cache, an in-memory copy of
-// everything read, writing to plain files and unbuffered access; items stored scrambled
-// are delivered plain.
+// location, a plain file by path, or a file or archive item on a web server. The flags add
+// the page cache, an in-memory copy of everything read, the background download of a
+// remote item (ReadAhead), its storing in the URL cache once read (CacheAfterRead), writing
+// to plain files and unbuffered access; items stored scrambled are delivered plain.
 //
 // No read or write ever reaches bytes outside the item: positions are clamped to the item
 // and counts to what is left of it.
@@ -14,6 +15,7 @@
 #include <memory>
 
 #include "framework/archives/page_cache.h"
+#include "framework/archives/read_ahead_thread.h"
 #include "framework/archives/stream_flags.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/types.h"
@@ -42,8 +44,10 @@ class TBaggageStream : public TStream {
   int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
   int64_t Size() override { return size_; }
   void SeekTo(int64_t Pos) { Seek(Pos, soBeginning); }
-  // Replaces a remote source by a memory copy of the whole remote file.
+  // Replaces a remote source by a memory copy of the whole remote file (after a running
+  // read-ahead has ended).
   void LoadWhole();
+  TBaggage& Set() const { return *set_; }
 
   TBaggageStreamFlags Flags() const { return flags_; }
   // Changes how later reads go (ReadPaged, Buffered ...); the source stays as it was opened,
@@ -65,7 +69,9 @@ class TBaggageStream : public TStream {
   uint8_t SourceState = 0;
   // The flags byte of the item's directory entry (bit 3: stored scrambled).
   uint8_t EntryFlags = 0;
+  // Bytes received so far by the current remote read (the read-ahead, or a direct read).
   std::atomic<int32_t> Fetched{0};
+  // When set, running remote reads of this stream stop (silent abort).
   std::atomic<uint8_t> AbortRequested{0};
   TBaggageProgressEvent OnProgress;
 
@@ -80,6 +86,10 @@ class TBaggageStream : public TStream {
   // Reads from the source at a position of the source.
   int32_t ReadSourceAt(int64_t At, void* Buffer, int32_t Count);
   bool IsRemoteSource() const;
+  // Copies item bytes from the read-ahead buffer once they have arrived (polling every
+  // 50 ms); a download that ended before them fails the read instead of waiting forever.
+  int32_t ReadAheadAt(int64_t ItemPosition, void* Buffer, int32_t Count);
+  void StopReadAhead();
 
   TBaggage* set_;
   int64_t size_ = 0;
@@ -97,4 +107,6 @@ class TBaggageStream : public TStream {
   int64_t reads_ = 0;
   int32_t dataRate_ = 0;
   TPageCacheList pageCache_;
+  TMemoryStream readAheadBuffer_;
+  std::unique_ptr<TReadAheadThread> readAhead_;
 };

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +16,7 @@
 
 #include "framework/archives/baggage.h"
 #include "framework/archives/baggage_stream.h"
+#include "framework/archives/webbag_protocol.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/win/messagebox.h"
 
@@ -92,6 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string exe = ScratchFile(".exe");
   WriteFile(exe, data, size);
   OpenAndRead(exe, false);
+  // The same bytes as a web server's reply: its error page and its headers.
+  const std::string reply(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 16384));
+  if (HtmlToPlainText(reply).find("\r\n\r\n") != std::string::npos) __builtin_trap();
+  HeadersForLog(reply);
   std::remove(bag.c_str());
   std::remove(exe.c_str());
   return 0;

@@ -335,12 +335,15 @@ TEST(ArchiveSet, SwitchesAndCommandLine) {
   }
 }
 
-TEST(ArchiveSet, RemoteLocationsFailClearlyWithoutRemoteSupport) {
+TEST(ArchiveSet, RemoteLocationThatCannotBeReachedFailsClearly) {
   TBaggage set;
-  const std::string message = BaggageErrorOf([&] { set.Open(u"http://example.invalid/x.bag"); });
-  EXPECT_NE(message.find("TBaggageStream.Create failed (http://example.invalid/x.bag)!"),
+  MessageBoxCapture boxes;  // the Retry/Cancel box of the failed send, cancelled
+  const std::string message = BaggageErrorOf([&] { set.Open(u"http://127.0.0.1:1/x.bag"); });
+  EXPECT_NE(message.find("TBaggageStream.Create failed (http://127.0.0.1:1/x.bag)!\r\n"
+                         "HttpSendRequest: "),
             std::string::npos)
       << message;
+  EXPECT_EQ(boxes.texts.size(), 1u);
   EXPECT_EQ(set.LocationCount(), 0);
 }
 
