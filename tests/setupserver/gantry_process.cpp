@@ -13,6 +13,7 @@
 
 #include "platform/automation/errorinfo.h"
 #include "platform/win/kernelobject.h"
+#include "platform/win/volumes.h"
 
 namespace gantrytest {
 
@@ -111,8 +112,7 @@ int GantryProcess::WaitExit() {
 }
 
 std::u16string GantryProcess::Wide(const fs::path& path) const {
-  const std::string s = path.string();
-  return std::u16string(s.begin(), s.end());
+  return win::WindowsFileName(path.string());
 }
 
 std::u16string LastErrorText() {

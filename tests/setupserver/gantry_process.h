@@ -38,7 +38,7 @@ class GantryProcess {
   const std::filesystem::path& Scratch() const { return scratch_; }
   const std::filesystem::path& RegistryRoot() const { return registryRoot_; }
   const std::string& Suffix() const { return suffix_; }
-  // A scratch path as the wide native name the server takes.
+  // A scratch path in the Windows form a client sends ("Z:\\...").
   std::u16string Wide(const std::filesystem::path& path) const;
 
  private:
