@@ -1,7 +1,6 @@
 #include "apps/gantry/demo.h"
 
 #include <chrono>
-#include <filesystem>
 #include <ostream>
 #include <random>
 #include <sstream>
@@ -14,6 +13,7 @@
 #include "platform/automation/errorinfo.h"
 #include "platform/automation/safearray.h"
 #include "platform/rtl/widefiles.h"
+#include "platform/win/findfile.h"
 #include "platform/win/registry.h"
 #include "platform/win/shellfolders.h"
 #include "platform/win/sysinfo.h"
@@ -44,6 +44,19 @@ std::string Text(const OleVariant& value) {
   const SAFEARRAY* array = value.get().parray;
   const auto* data = static_cast<const char*>(array->pvData);
   return std::string(data, data + SafeArrayElementCount(array));
+}
+
+// Removes the demo's own scratch folder with everything in it.
+void RemoveScratch(const WideString& folder) {
+  for (const auto& entry : win::FindFiles(folder + u"\\*.*")) {
+    if (entry.name == u"." || entry.name == u"..") continue;
+    const WideString path = folder + u"\\" + entry.name;
+    if ((entry.attributes & win::FILE_ATTRIBUTE_DIRECTORY) != 0)
+      RemoveScratch(path);
+    else
+      WideDeleteFile(path);
+  }
+  WideRemoveDir(folder);
 }
 
 }  // namespace
@@ -154,8 +167,6 @@ int RunDemoRound(std::ostream& out) {
   out << serverOut.str() << "Server exit code: " << serverCode << '\n';
   // Remove the scratch registry and folder.
   win::SetRegistryRoot(std::nullopt);
-  const std::string native = win::NativeFileName(scratch);
-  std::error_code ignored;
-  std::filesystem::remove_all(native, ignored);
+  RemoveScratch(scratch);
   return code == 0 && serverCode == 0 ? 0 : 1;
 }

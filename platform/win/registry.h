@@ -3,7 +3,9 @@
 // kept in files.
 //
 // Hives: HKEY_LOCAL_MACHINE is one hive for the machine, HKEY_CURRENT_USER one hive per
-// user (the effective user of the calling process). Key names are wide, compared without
+// user (the effective user of the calling process; an elevated server therefore sees the
+// administrator's own hive, as an elevated program does). HKEY_CLASSES_ROOT and HKEY_USERS
+// are not kept: calls on them answer ERROR_INVALID_HANDLE. Key names are wide, compared without
 // regard to case (as on Windows) and kept with the case they were created with; a key
 // name holds no backslash and is at most 255 characters. Values keep their registry type
 // and their bytes exactly (REG_NONE, REG_SZ, REG_EXPAND_SZ, REG_DWORD, REG_BINARY,
