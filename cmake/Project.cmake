@@ -1,29 +1,85 @@
 # Helpers every folder uses, so that a folder's CMakeLists.txt is a line or two.
 include(GoogleTest)
 
-# wf_library(NAME DEPS dep...): one static library from every .cpp of the calling folder.
-# Headers are included by their path from the repository root ("platform/win/codepage.h").
-function(wf_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
-  if(ARG_SOURCES)
-    set(sources ${ARG_SOURCES})
-  else()
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+# DEPS of wf_library and wf_shared_library take target_link_libraries' keywords:
+#   DEPS PUBLIC platform_rtl PRIVATE platform_win ZLIB::ZLIB
+# PUBLIC: the library's own headers include the dependency's headers, so its users need it
+# too. PRIVATE: only the library's sources use it. A list without a keyword is PUBLIC.
+function(_wf_link_deps name)
+  if(NOT ARGN)
+    return()
   endif()
-  add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  list(GET ARGN 0 first)
+  if(first MATCHES "^(PUBLIC|PRIVATE|INTERFACE)$")
+    target_link_libraries(${name} ${ARGN})
+  else()
+    target_link_libraries(${name} PUBLIC ${ARGN})
+  endif()
 endfunction()
 
-# wf_test(NAME DEPS dep...): one GoogleTest program from every .cpp of the calling folder,
-# each test registered with ctest on its own so ctest -j spreads them.
+# Sources of a library: SOURCES when given, else every .cpp of the calling folder.
+macro(_wf_sources out)
+  if(ARG_SOURCES)
+    set(${out} ${ARG_SOURCES})
+  else()
+    file(GLOB ${out} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+endmacro()
+
+# Headers are included by their path from the repository root ("platform/win/codepage.h").
+function(_wf_library_common name)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+  # platform/export.h: WF_EXPORT marks what a shared library hands out.
+  target_link_libraries(${name} PUBLIC platform_export)
+endfunction()
+
+# wf_library(NAME [DEPS [PUBLIC|PRIVATE] dep...] [SOURCES file...]): one static library from
+# every .cpp of the calling folder. Its code is compiled with hidden visibility: linked into
+# a shared library (a deliverable), it hands out only what is marked WF_EXPORT.
+function(wf_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  _wf_sources(sources)
+  add_library(${name} STATIC ${sources})
+  _wf_library_common(${name})
+  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden
+                                           VISIBILITY_INLINES_HIDDEN ON)
+  _wf_link_deps(${name} ${ARG_DEPS})
+endfunction()
+
+# wf_shared_library(NAME [EXPORT_ALL] [OUTPUT_NAME name] [DEPS ...] [SOURCES file...]):
+# one shared library. Symbols are hidden unless marked WF_EXPORT (platform/export.h), so a
+# deliverable hands out its entry points and nothing of the static libraries inside it.
+# EXPORT_ALL keeps default visibility: for the platform layers. They hold process state (the
+# window layer, resource modules, the engine's session table, the options object, ...), so
+# each is built once as a shared library that the host, both deliverables and the tests
+# link, and every one of them sees the same state. Their whole interface is public, so a
+# mark on every class and function would say nothing.
+# Programs and tests in the build tree find the library through their build RPATH.
+# Outside the sanitizer builds (whose runtime clang links into programs only) a library
+# must name every library it calls: an undefined symbol fails the link.
+function(wf_shared_library name)
+  cmake_parse_arguments(ARG "EXPORT_ALL" "OUTPUT_NAME" "DEPS;SOURCES" ${ARGN})
+  _wf_sources(sources)
+  add_library(${name} SHARED ${sources})
+  _wf_library_common(${name})
+  if(NOT ARG_EXPORT_ALL)
+    set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden
+                                             VISIBILITY_INLINES_HIDDEN ON)
+  endif()
+  if(ARG_OUTPUT_NAME)
+    set_target_properties(${name} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT_NAME})
+  endif()
+  if(NOT WF_SANITIZE AND NOT WF_FUZZ)
+    target_link_options(${name} PRIVATE LINKER:--no-undefined)
+  endif()
+  _wf_link_deps(${name} ${ARG_DEPS})
+endfunction()
+
+# wf_test(NAME [DEPS dep...] [SOURCES file...]): one GoogleTest program from every .cpp of
+# the calling folder, each test registered with ctest on its own so ctest -j spreads them.
 function(wf_test name)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
-  if(ARG_SOURCES)
-    set(sources ${ARG_SOURCES})
-  else()
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  endif()
+  _wf_sources(sources)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)

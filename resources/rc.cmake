@@ -5,10 +5,11 @@ include_guard(GLOBAL)
 
 set(WF_RCGEN_DIR ${CMAKE_CURRENT_LIST_DIR}/rcgen)
 if(NOT TARGET rcgen)
-  add_executable(rcgen ${WF_RCGEN_DIR}/main.cpp ${WF_RCGEN_DIR}/rcparse.cpp
-                       ${WF_RCGEN_DIR}/rcemit.cpp)
-  target_include_directories(rcgen PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(rcgen PRIVATE platform_win)
+  # The parser and the emitter, shared by the tool and its tests.
+  wf_library(resources_rcgen SOURCES ${WF_RCGEN_DIR}/rcparse.cpp ${WF_RCGEN_DIR}/rcemit.cpp
+             DEPS PRIVATE platform_classlib platform_win)
+  add_executable(rcgen ${WF_RCGEN_DIR}/main.cpp)
+  target_link_libraries(rcgen PRIVATE resources_rcgen)
 endif()
 
 function(wf_resources out_var)

@@ -24,6 +24,7 @@
 #include "framework/archives/baggage.h"
 #include "framework/archives/baggage_stream.h"
 #include "framework/base/crc32.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -221,12 +222,8 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
   Fixture fixture;
-  const char* root = std::getenv("WF_TEST_TMP");
-  fixture.folder = std::filesystem::path(root != nullptr && *root != '\0'
-                                             ? root
-                                             : std::filesystem::temp_directory_path().string()) /
-                   ("archives_bench_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(fixture.folder);
+  const testsupport::TempFolder folder("archives_bench");
+  fixture.folder = folder.path();
   fixture.plainPath = (fixture.folder / "plain.bag").string();
   fixture.scrambledPath = (fixture.folder / "scrambled.bag").string();
   const std::size_t itemSize =
@@ -237,6 +234,5 @@ int main(int argc, char** argv) {
 
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::filesystem::remove_all(fixture.folder);
   return 0;
 }

@@ -1,22 +1,11 @@
 #include "framework/tables/table_files.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "platform/rtl/widefiles.h"
 #include "platform/win/findfile.h"
-#include "platform/win/volumes.h"
 
 namespace tablefiles {
 
 namespace {
-
-bool Native(std::u16string_view name, std::filesystem::path& path) {
-  const std::string native = win::NativeFileName(name);
-  if (native.empty()) return false;
-  path = std::filesystem::path(native);
-  return true;
-}
 
 bool HasWildcard(std::u16string_view name) {
   return name.find_first_of(u"*?") != std::u16string_view::npos;
@@ -37,32 +26,14 @@ WideString FindExisting(std::u16string_view fileName) {
 }
 
 bool RenameReplacing(std::u16string_view from, std::u16string_view to) {
-  std::filesystem::path source, target;
-  if (!Native(from, source) || !Native(to, target)) return false;
-  std::error_code error;
-  std::filesystem::rename(source, target, error);
-  return !error;
+  return WideRenameReplacing(from, to);
 }
 
-bool KeepCopy(std::u16string_view from, std::u16string_view to) {
-  std::filesystem::path source, target;
-  if (!Native(from, source) || !Native(to, target)) return false;
-  std::error_code error;
-  std::filesystem::remove(target, error);
-  std::filesystem::create_hard_link(source, target, error);
-  if (!error) return true;
-  error.clear();
-  std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing,
-                             error);
-  return !error;
-}
+bool KeepCopy(std::u16string_view from, std::u16string_view to) { return WideKeepCopy(from, to); }
 
 bool RemoveIfPresent(std::u16string_view fileName) {
-  std::filesystem::path path;
-  if (!Native(fileName, path)) return false;
-  std::error_code error;
-  std::filesystem::remove(path, error);
-  return !std::filesystem::exists(path, error);
+  WideDeleteFile(fileName);
+  return !WideFileExists(fileName);
 }
 
 }  // namespace tablefiles

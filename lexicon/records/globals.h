@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/export.h"
+
 // The engine handle is a 32-bit value whatever the platform's long is.
 using TransHandleType = std::int32_t;
 
@@ -20,9 +22,9 @@ extern int& TargetLanguageCode;  // TargetLanguageCodes[0]
 extern int& LookupDictionary;    // TargetLanguageCodes[1]
 
 extern "C" {
-__attribute__((visibility("default"))) int SetTransHandle(TransHandleType handle);
-__attribute__((visibility("default"))) TransHandleType GetTransHandle();
+WF_EXPORT int SetTransHandle(TransHandleType handle);
+WF_EXPORT TransHandleType GetTransHandle();
 // Language pair from the host options (value when there are none), its language codes and
 // reverse pair, LookupDictionary = value, then the handle. Always 0.
-__attribute__((visibility("default"))) int SetGlobalVars(int handle, int value);
+WF_EXPORT int SetGlobalVars(int handle, int value);
 }

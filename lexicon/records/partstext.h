@@ -14,6 +14,7 @@
 // written from 1252 to 850.
 
 #include "lexicon/records/partrecords.h"
+#include "platform/export.h"
 
 // Buffer sizes of the texts, terminator included; written texts stay below them.
 inline constexpr int kSourcePartsTextSize = 65536;
@@ -60,14 +61,12 @@ int WriteTransferParts(const transpart* records, int n, char* out, int& length, 
 extern "C" {
 
 // Sets key (at most 60 bytes) and dictionary of n consecutive records.
-__attribute__((visibility("default"))) void SetWordAndLex(sourcepart* records, const char* word,
-                                                          int dictionary, int n);
+WF_EXPORT void SetWordAndLex(sourcepart* records, const char* word, int dictionary, int n);
 
 // Splits "number#lemma" at the last '#': *number = the decimal value before it (of the
 // whole text without '#'); lemma (101 bytes) is cleared, then receives the text after the
 // '#' when that has 1 to 100 bytes. Always 0.
-__attribute__((visibility("default"))) int SplitTidFromLemma(const char* text, int* number,
-                                                             char* lemma, int convert);
+WF_EXPORT int SplitTidFromLemma(const char* text, int* number, char* lemma, int convert);
 }
 
 namespace partstext_detail {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -133,4 +134,24 @@ bool WideDeleteFile(std::u16string_view FileName) {
   struct stat st {};
   if (native.empty() || ::lstat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
   return ::unlink(native.c_str()) == 0;
+}
+
+bool WideRenameReplacing(std::u16string_view From, std::u16string_view To) {
+  const std::string source = win::NativeFileName(From);
+  const std::string target = win::NativeFileName(To);
+  return !source.empty() && !target.empty() && ::rename(source.c_str(), target.c_str()) == 0;
+}
+
+bool WideKeepCopy(std::u16string_view From, std::u16string_view To) {
+  const std::filesystem::path source = win::NativeFileName(From);
+  const std::filesystem::path target = win::NativeFileName(To);
+  if (source.empty() || target.empty()) return false;
+  std::error_code error;
+  std::filesystem::remove(target, error);
+  std::filesystem::create_hard_link(source, target, error);
+  if (!error) return true;
+  error.clear();
+  std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing,
+                             error);
+  return !error;
 }

@@ -35,3 +35,9 @@ bool WideForceDirectories(std::u16string_view Directory);
 bool WideCreateDir(std::u16string_view Directory);
 bool WideRemoveDir(std::u16string_view Directory);  // only an empty folder
 bool WideDeleteFile(std::u16string_view FileName);
+// Renames From over To; an existing To is replaced in one step, so a reader sees either the
+// old or the new file, never none. False on failure.
+bool WideRenameReplacing(std::u16string_view From, std::u16string_view To);
+// A second name for the file's contents (a hard link, or a copy where links are not
+// possible), replacing an existing To. False on failure.
+bool WideKeepCopy(std::u16string_view From, std::u16string_view To);

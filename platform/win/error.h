@@ -9,6 +9,7 @@
 //   EDEADLK  a mutex waited for while already held; EPERM one released while not held
 //   EBUSY    a presence mark another live process holds
 //   ETIMEDOUT a presence object its creator never finished
+//   ENXIO    a message box with no handler to answer it (MessageBoxUnanswered)
 
 #include <memory>
 #include <string>

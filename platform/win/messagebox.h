@@ -8,10 +8,12 @@
 // program answers them through its responder. Without a handler the box throws
 // MessageBoxUnanswered: no box may pass unseen.
 
+#include <cerrno>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "platform/win/error.h"
 
 namespace win {
 
@@ -66,8 +68,10 @@ struct MessageBoxRequest {
 // Answers a box with a button id.
 using MessageBoxHandler = std::function<int(const MessageBoxRequest& box)>;
 
-struct MessageBoxUnanswered : std::logic_error {
-  using std::logic_error::logic_error;
+// The layer's one error type, code ENXIO (no device to answer on), so callers that catch
+// SystemError see it too.
+struct MessageBoxUnanswered : SystemError {
+  explicit MessageBoxUnanswered(const std::string& text) : SystemError(ENXIO, text) {}
 };
 
 int MessageBoxW(void* owner, const std::u16string& text, const std::u16string& caption,

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "platform/classlib/resmodule.h"
 #include "platform/classlib/uidriver.h"
 #include "platform/hostlibs/prefdeck/prefdeck.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -37,24 +37,18 @@ class MessagesAndHelp : public ::testing::Test {
     SetModuleFileName(handle, "C:\\Programme\\Parlora\\Wordforge.dll");
     UiDriver::Current().Reset();
     ClearHtmlHelpCalls();
-    const char* base = std::getenv("WF_TEST_TMP");
-    dir = std::filesystem::path(base ? base : std::filesystem::temp_directory_path().string()) /
-          ("msghelp-" + std::to_string(getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
   }
   void TearDown() override {
     PrefdeckUnload();
     UiDriver::Current().VerifyDone();
-    std::filesystem::remove_all(dir);
   }
   void Options(int edition, int language) {
-    ASSERT_EQ(PrefdeckLoad((dir / "options.ini").string().c_str()), 0);
+    ASSERT_EQ(PrefdeckLoad((dir.path() / "options.ini").string().c_str()), 0);
     GetPOptionen()->SetVersion(edition);
     GetPOptionen()->SetGuiLang(language);
   }
   HINSTANCE handle = nullptr;
-  std::filesystem::path dir;
+  testsupport::TempFolder dir{"msghelp"};
   UiDriver& ui = UiDriver::Current();
 };
 

@@ -13,6 +13,11 @@
 namespace lexstore {
 namespace {
 
+constexpr const char* kWalkForward =
+    "SELECT headword, idx FROM lemma WHERE headword > ? ORDER BY headword";
+constexpr const char* kWalkBackward =
+    "SELECT headword, idx FROM lemma WHERE headword < ? ORDER BY headword DESC";
+
 // A file is ours when its lexmeta table says so; a later format would raise "version".
 constexpr const char* kSchema =
     "CREATE TABLE lexmeta(name TEXT PRIMARY KEY, value);"
@@ -86,6 +91,7 @@ int Statement::ColumnBytes(int column) const { return sqlite3_column_bytes(stmt_
 const void* Statement::ColumnBlob(int column) const { return sqlite3_column_blob(stmt_, column); }
 
 Database::~Database() {
+  StopWalk();
   if (sqlTransaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
   sqlite3_close_v2(db_);
@@ -155,36 +161,69 @@ int Database::Create(const std::string& path) {
   return result == LEX_NOT_FOUND ? LEX_E_IO : result;
 }
 
+int Database::Connect(const std::string& path, bool writable) {
+  path_ = path;
+  writable_ = writable;
+  const int rc =
+      OpenConnection(path, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, &db_);
+  if (rc != SQLITE_OK) return MapError(rc) == LEX_OK ? LEX_E_IO : MapError(rc);
+  // SQLite's default cache (2 MB) holds a small part of a large dictionary. The headwords
+  // and lemma indexes of a million entries fill about 45 MB of pages; a cache of 64 MiB
+  // holds them with the inner pages of every table, so walks and look-ups read each page
+  // from the file once. Memory is taken only as pages are read.
+  if (Exec("PRAGMA cache_size=-65536") != LEX_OK) return FormatError();
+  if (!writable) return LEX_OK;
+  // Edits of a user dictionary are few and interactive and a bulk load is one
+  // transaction, so a sync of the log per commit costs little; without it a power cut
+  // could take back changes the user saw committed.
+  return Exec("PRAGMA synchronous=FULL");
+}
+
+int Database::VerifyFormat() {
+  auto check = Prepare("SELECT value FROM lexmeta WHERE name='format'");
+  if (!check) return FormatError();
+  int rc = check->Step();
+  if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? LEX_E_FORMAT : FormatError();
+  if (check->ColumnText(0) != "lexstore") return LEX_E_FORMAT;
+  check.reset();
+  auto sys = Prepare("SELECT length(data) FROM sysrec WHERE id=1");
+  if (!sys) return FormatError();
+  rc = sys->Step();
+  if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? LEX_E_FORMAT : FormatError();
+  return sys->ColumnInt(0) == LEX_SYSTEM_INTS * 4 ? LEX_OK : LEX_E_FORMAT;
+}
+
+int Database::FormatError() const {
+  // A hot rollback journal that a read-only connection cannot roll back: dictionaries
+  // of this engine keep a write-ahead log, so the file is not one of them.
+  if (sqlite3_extended_errcode(db_) == SQLITE_READONLY_ROLLBACK) return LEX_E_FORMAT;
+  return LastError();
+}
+
 int Database::Open(const std::string& path, bool writable, std::unique_ptr<Database>& out) {
   if (path.empty()) return LEX_E_ARGUMENT;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return LEX_NOT_FOUND;
+  // The format is checked over a read-only connection: a read-write connection would
+  // replay a foreign file's write-ahead log or roll back its hot journal before the
+  // check could refuse it. Only a file that passed is opened for writing.
   std::unique_ptr<Database> d(new Database());
-  d->path_ = path;
-  d->writable_ = writable;
-  int rc = OpenConnection(path, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, &d->db_);
-  if (rc != SQLITE_OK) return MapError(rc) == LEX_OK ? LEX_E_IO : MapError(rc);
-  if (writable) sqlite3_exec(d->db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-  {
-    auto check = d->Prepare("SELECT value FROM lexmeta WHERE name='format'");
-    if (!check) return d->LastError();
-    rc = check->Step();
-    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? LEX_E_FORMAT : d->LastError();
-    if (check->ColumnText(0) != "lexstore") return LEX_E_FORMAT;
+  int rc = d->Connect(path, false);
+  if (rc == LEX_OK) rc = d->VerifyFormat();
+  if (rc != LEX_OK) return rc;
+  if (writable) {
+    d.reset(new Database());
+    if ((rc = d->Connect(path, true)) != LEX_OK) return rc;
+    // A first read makes the connection open the log index before it is watched.
+    if ((rc = d->VerifyFormat()) != LEX_OK) return rc;
   }
-  {
-    auto sys = d->Prepare("SELECT length(data) FROM sysrec WHERE id=1");
-    if (!sys) return d->LastError();
-    rc = sys->Step();
-    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? LEX_E_FORMAT : d->LastError();
-    if (sys->ColumnInt(0) != LEX_SYSTEM_INTS * 4) return LEX_E_FORMAT;
-  }
-  d->locks_.Open(path);
+  if ((rc = d->locks_.Open(path, writable)) != LEX_OK) return rc;
+  d->walWatch_.Open(path);
   out = std::move(d);
   return LEX_OK;
 }
 
-std::unique_ptr<Statement> Database::Prepare(const char* sql) {
+sqlite3_stmt* Database::PrepareRaw(const char* sql) {
   auto it = statements_.find(sql);
   if (it == statements_.end()) {
     sqlite3_stmt* stmt = nullptr;
@@ -192,10 +231,77 @@ std::unique_ptr<Statement> Database::Prepare(const char* sql) {
       return nullptr;
     it = statements_.emplace(sql, stmt).first;
   }
-  return std::make_unique<Statement>(it->second);
+  return it->second;
+}
+
+std::unique_ptr<Statement> Database::Prepare(const char* sql) {
+  // A statement run while a walk is open shares its snapshot: only while it is current.
+  if (walk_ != nullptr && !walWatch_.Unchanged(walkStamp_)) StopWalk();
+  sqlite3_stmt* stmt = PrepareRaw(sql);
+  return stmt == nullptr ? nullptr : std::make_unique<Statement>(stmt);
+}
+
+void Database::StopWalk() {
+  if (walk_ == nullptr) return;
+  sqlite3_reset(walk_);
+  sqlite3_clear_bindings(walk_);
+  walk_ = nullptr;
+}
+
+void Database::SetCursor(std::string_view headword) {
+  StopWalk();
+  cursor_.emplace(headword);
+}
+
+int Database::Walk(bool forward, char* indexText, char* headword) {
+  if (!cursor_) return LEX_NOT_FOUND;
+  const bool goOn = walk_ != nullptr && walkForward_ == forward && walkChanges_ == changes_ &&
+                    walWatch_.Unchanged(walkStamp_);
+  if (!goOn) {
+    StopWalk();
+    sqlite3_stmt* stmt = PrepareRaw(forward ? kWalkForward : kWalkBackward);
+    if (stmt == nullptr) return LastError();
+    // Noted before the statement takes its snapshot: a commit in between only makes the
+    // next call start afresh.
+    walWatch_.Note(walkStamp_);
+    sqlite3_bind_text(stmt, 1, cursor_->data(), static_cast<int>(cursor_->size()),
+                      SQLITE_TRANSIENT);
+    walk_ = stmt;
+    walkForward_ = forward;
+    walkChanges_ = changes_;
+  }
+  const int rc = sqlite3_step(walk_);
+  if (rc != SQLITE_ROW) {
+    const int result = rc == SQLITE_DONE ? LEX_NOT_FOUND : LastError();
+    StopWalk();
+    return result;
+  }
+  const auto* hw = static_cast<const char*>(sqlite3_column_blob(walk_, 0));
+  const size_t hwLength = static_cast<size_t>(sqlite3_column_bytes(walk_, 0));
+  const auto* idx = static_cast<const char*>(sqlite3_column_blob(walk_, 1));
+  const size_t idxLength = static_cast<size_t>(sqlite3_column_bytes(walk_, 1));
+  if (hwLength >= LEX_MAX_HEADWORD || idxLength >= LEX_MAX_INDEX) {
+    StopWalk();
+    return LEX_E_FORMAT;
+  }
+  cursor_->assign(hw == nullptr ? "" : hw, hwLength);
+  // Without a watch on the log every step starts afresh: hold no snapshot meanwhile.
+  const bool keep = walWatch_.Watching();
+  if (indexText != nullptr) {
+    if (idxLength != 0) std::memcpy(indexText, idx, idxLength);
+    indexText[idxLength] = '\0';
+  }
+  if (headword != nullptr) {
+    if (hwLength != 0) std::memcpy(headword, hw, hwLength);
+    headword[hwLength] = '\0';
+  }
+  if (!keep) StopWalk();
+  return LEX_OK;
 }
 
 int Database::Exec(const char* sql) {
+  // Transaction control: a walk's snapshot must not outlive it, nor keep a write out.
+  StopWalk();
   const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
   return rc == SQLITE_OK ? LEX_OK : LastError();
 }
@@ -227,6 +333,8 @@ int Database::Abort() {
 
 int Database::PrepareWrite() {
   if (!writable_) return LEX_E_READ_ONLY;
+  StopWalk();
+  ++changes_;
   if (logical_ && !sqlTransaction_) {
     const int rc = Exec("BEGIN IMMEDIATE");
     if (rc != LEX_OK) return rc == LEX_E_FORMAT ? LEX_E_IO : rc;
@@ -276,6 +384,7 @@ int Database::Changes() const { return sqlite3_changes(db_); }
 
 int Database::Checkpoint() {
   if (sqlTransaction_ || !writable_) return LEX_OK;
+  StopWalk();
   const int rc =
       sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   return rc == SQLITE_OK || rc == SQLITE_BUSY ? LEX_OK : MapError(rc);

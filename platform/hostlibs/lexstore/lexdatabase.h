@@ -2,6 +2,16 @@
 // One open dictionary file of one session: the SQLite connection, its prepared
 // statements, the session's transaction state on it, its entry locks and its headword
 // cursor. Every statement is prepared once with parameters; no text is pasted into SQL.
+//
+// The cursor is the last headword returned. Walking on from it keeps the stepping
+// statement open between calls and continues from the row it returned last; that gives
+// what a fresh seek from the cursor would give as long as the dictionary is unchanged.
+// So the walk starts afresh from the cursor whenever this session is about to change
+// the dictionary (or control its transaction) and whenever another connection committed
+// since the walk started (WalWatch), and any other positioning of the cursor ends it.
+// While a walk is open its statement holds a read snapshot; other statements of the
+// session run inside it only while nothing was committed since, and a walk that reaches
+// either end lets it go.
 
 #include <memory>
 #include <optional>
@@ -10,6 +20,7 @@
 #include <unordered_map>
 
 #include "platform/hostlibs/lexstore/entrylocks.h"
+#include "platform/hostlibs/lexstore/walwatch.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -85,12 +96,26 @@ class Database {
   // Rows changed by the last statement.
   int Changes() const;
 
-  // The session's headword cursor on this dictionary.
-  std::optional<std::string>& cursor() { return cursor_; }
+  // The session's headword cursor on this dictionary: positioning it ends a walk.
+  bool HasCursor() const { return cursor_.has_value(); }
+  void SetCursor(std::string_view headword);
+  // The next headword after the cursor (forward) or the one before it: LEX_NOT_FOUND at
+  // either end or without a cursor. Fills indexText and headword and moves the cursor.
+  int Walk(bool forward, char* indexText, char* headword);
 
  private:
   Database() = default;
+  // Opens the connection; engine code.
+  int Connect(const std::string& path, bool writable);
+  // 0 when the file is a dictionary of this engine; engine code otherwise.
+  int VerifyFormat();
+  // The engine code of a failed format check.
+  int FormatError() const;
   int Exec(const char* sql);
+  // A cached statement without the resetting wrapper; null on failure.
+  sqlite3_stmt* PrepareRaw(const char* sql);
+  // Resets the open walk, if any, giving up its read snapshot.
+  void StopWalk();
 
   sqlite3* db_ = nullptr;
   std::string path_;
@@ -100,6 +125,12 @@ class Database {
   std::unordered_map<const char*, sqlite3_stmt*> statements_;
   EntryLocks locks_;
   std::optional<std::string> cursor_;
+  WalWatch walWatch_;
+  unsigned long long changes_ = 0;  // changes begun by this session, to end walks
+  sqlite3_stmt* walk_ = nullptr;    // the open walk's statement, stepped last
+  bool walkForward_ = true;
+  unsigned long long walkChanges_ = 0;  // changes_ when the walk started
+  WalWatch::Stamp walkStamp_{};         // the log index when the walk started
 };
 
 }  // namespace lexstore

@@ -24,18 +24,10 @@ int TakeRow(Database* db, Statement& st, char* indexText, char* headword) {
   const std::string_view hw = st.ColumnText(0);
   const std::string_view idx = st.ColumnText(1);
   if (hw.size() >= LEX_MAX_HEADWORD || idx.size() >= LEX_MAX_INDEX) return LEX_E_FORMAT;
-  db->cursor() = std::string(hw);
+  db->SetCursor(hw);
   CopyOut(indexText, idx);
   CopyOut(headword, hw);
   return LEX_OK;
-}
-
-int Step(Database* db, const char* sql, char* indexText, char* headword) {
-  if (!db->cursor()) return LEX_NOT_FOUND;
-  auto st = db->Prepare(sql);
-  if (!st) return db->LastError();
-  st->BindText(1, *db->cursor());
-  return TakeRow(db, *st, indexText, headword);
 }
 
 }  // namespace
@@ -74,17 +66,14 @@ int DictGetNextLemmaIndexes(long handle, int dict, char* indexText, char* headwo
   int rc = LEX_OK;
   Database* db = SlotDatabase(handle, dict, rc);
   if (db == nullptr) return rc;
-  return Step(db, "SELECT headword, idx FROM lemma WHERE headword > ? ORDER BY headword LIMIT 1",
-              indexText, headword);
+  return db->Walk(true, indexText, headword);
 }
 
 int DictGetPrevLemmaIndexes(long handle, int dict, char* indexText, char* headword) {
   int rc = LEX_OK;
   Database* db = SlotDatabase(handle, dict, rc);
   if (db == nullptr) return rc;
-  return Step(db,
-              "SELECT headword, idx FROM lemma WHERE headword < ? ORDER BY headword DESC LIMIT 1",
-              indexText, headword);
+  return db->Walk(false, indexText, headword);
 }
 
 int DictUpdateLemmaIndexes(long handle, int dict, const char* headword, const char* text) {

@@ -2,6 +2,8 @@
 #include "platform/hostlibs/lexstore/lexsession.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -15,7 +17,19 @@ struct Registry {
   std::mutex mutex;
   std::map<long, std::unique_ptr<Session>> sessions;
   long nextHandle = 1;
+  // Moves on whenever a session closes; handles are never reused, so a session found
+  // before is still the one of its handle while this has not moved.
+  std::atomic<std::uint64_t> closings{0};
 };
+
+// The session each thread found last: every engine call looks its handle up, and most
+// calls in a row go to one session.
+struct LastFound {
+  long handle = 0;
+  Session* session = nullptr;
+  std::uint64_t closings = 0;
+};
+thread_local LastFound lastFound;
 
 Registry& TheRegistry() {
   static Registry registry;
@@ -73,9 +87,14 @@ void Session::CloseDatabase(int id) {
 
 Session* FindSession(long handle) {
   Registry& r = TheRegistry();
+  const std::uint64_t closings = r.closings.load(std::memory_order_acquire);
+  if (lastFound.session != nullptr && lastFound.handle == handle && lastFound.closings == closings)
+    return lastFound.session;
   std::lock_guard lock(r.mutex);
   auto it = r.sessions.find(handle);
-  return it == r.sessions.end() ? nullptr : it->second.get();
+  if (it == r.sessions.end()) return nullptr;
+  lastFound = {handle, it->second.get(), r.closings.load(std::memory_order_relaxed)};
+  return lastFound.session;
 }
 
 Database* SlotDatabase(long handle, int dict, int& rc) {
@@ -185,6 +204,7 @@ int LexCloseSession(long handle) {
     if (it == r.sessions.end()) return LEX_E_HANDLE;
     gone = std::move(it->second);
     r.sessions.erase(it);
+    r.closings.fetch_add(1, std::memory_order_release);
   }
   return LEX_OK;  // the databases roll back and close with the session
 }

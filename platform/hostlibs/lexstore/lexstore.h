@@ -25,7 +25,16 @@
 // "<dictionary>-locks", one byte per entry at an offset hashed from its headword; each
 // session opens its own descriptor, so two sessions of one process exclude each other as
 // well, and the kernel drops a session's locks when its descriptor closes or its process
-// dies.
+// dies. The companion is created with the dictionary file's permissions. A dictionary
+// opens for writing only with working locks (else LEX_E_LOCKS); one open for reading
+// takes no locks when it cannot write the companion, as it cannot change an entry. The
+// companion's first page holds a shared count of the sessions holding entry locks, so
+// that checks ask the kernel only while someone else holds one.
+//
+// Opening checks the format over a read-only connection first, so a refused file (a
+// foreign database, with its pending write-ahead log or hot rollback journal) is never
+// written; such a file answers LEX_E_FORMAT in either mode. Writable dictionaries commit
+// with full synchronisation: a committed change survives a power cut.
 //
 // Collation: DictStrCmp and the order of every headword walk use one collation,
 // registered with SQLite as "LEXCOLL": letters compare case- and accent-insensitively
@@ -38,18 +47,21 @@
 // --- Result codes -------------------------------------------------------------------------
 enum : int {
   LEX_OK = 0,
-  LEX_LOCKED = 24,            // the entry is being edited by another session
-  LEX_NOT_FOUND = 80,         // no such headword, key, record or list
-  LEX_E_HANDLE = 101,         // no open session with that handle
-  LEX_E_DICT = 102,           // dictionary number out of range or no dictionary open there
-  LEX_E_ARGUMENT = 103,       // null pointer, bad mode, empty key or malformed text
-  LEX_E_TOO_LONG = 104,       // a text would not fit its buffer size; nothing stored
-  LEX_E_IO = 105,             // the storage failed (disk, busy beyond the wait, ...)
-  LEX_E_FORMAT = 106,         // the file is not a dictionary of this engine, or damaged
-  LEX_E_READ_ONLY = 107,      // the dictionary is open for reading only
-  LEX_E_EXISTS = 108,         // DictCreateDB: the file exists already
-  LEX_E_NO_SLOT = 109,        // DictOpenDBEx: no free passive slot
-  LEX_E_NO_TRANSACTION = 110  // reserved: not returned (End/Abort without one are 0)
+  LEX_LOCKED = 24,             // the entry is being edited by another session
+  LEX_NOT_FOUND = 80,          // no such headword, key, record or list
+  LEX_E_HANDLE = 101,          // no open session with that handle
+  LEX_E_DICT = 102,            // dictionary number out of range or no dictionary open there
+  LEX_E_ARGUMENT = 103,        // null pointer, bad mode, empty key or malformed text
+  LEX_E_TOO_LONG = 104,        // a text would not fit its buffer size; nothing stored
+  LEX_E_IO = 105,              // the storage failed (disk, busy beyond the wait, ...)
+  LEX_E_FORMAT = 106,          // the file is not a dictionary of this engine, or damaged
+  LEX_E_READ_ONLY = 107,       // the dictionary is open for reading only
+  LEX_E_EXISTS = 108,          // DictCreateDB: the file exists already
+  LEX_E_NO_SLOT = 109,         // DictOpenDBEx: no free passive slot
+  LEX_E_NO_TRANSACTION = 110,  // reserved: not returned (End/Abort without one are 0)
+  LEX_E_LOCKS = 111            // the entry locks cannot work: opening for writing when the
+                               // "<dictionary>-locks" companion cannot be opened for writing
+                               // (or takes no locks), or a lock call failed
 };
 
 // Buffer sizes the callers provide (bytes including the terminating NUL).
@@ -174,7 +186,12 @@ int DictAbortTransaction(long handle, int dict);
 // at or after it, 5 the last at or before it. Positions the session's cursor of dict.
 int DictGetLemmaIndexes(long handle, int dict, const char* text, int mode, char* indexText,
                         char* headword);
-// Move the cursor of dict; LEX_NOT_FOUND at either end or without a cursor.
+// Move the cursor of dict; LEX_NOT_FOUND at either end or without a cursor. Each step
+// gives what a fresh seek from the cursor would give (changes of this session, other
+// sessions and processes included). A walk keeps its statement open between steps and
+// with it a read snapshot, which holds back the log's checkpoints until the walk ends:
+// at either end, on any other positioning of the cursor, on a change by this session,
+// or on a step after another connection committed.
 int DictGetNextLemmaIndexes(long handle, int dict, char* indexText, char* headword);
 int DictGetPrevLemmaIndexes(long handle, int dict, char* indexText, char* headword);
 int DictUpdateLemmaIndexes(long handle, int dict, const char* headword, const char* text);

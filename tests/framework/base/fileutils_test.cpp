@@ -1,7 +1,6 @@
 #include "framework/base/fileutils.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -11,30 +10,9 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/win/sysinfo.h"
 #include "platform/win/volumes.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
-
-class TempDir {
- public:
-  TempDir() {
-    const char* base = std::getenv("WF_TEST_TMP");
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::filesystem::path(base ? base : std::filesystem::temp_directory_path().string()) /
-            ("fwbase_" + std::to_string(::getpid()) + "_" + info->name());
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-  // The folder in Windows form, through the default drive table.
-  std::u16string Windows() const { return win::WindowsFileName(path_.string()); }
-
- private:
-  std::filesystem::path path_;
-};
 
 std::vector<std::u16string> Sorted(const TWideStringList& list) {
   std::vector<std::u16string> items;
@@ -146,7 +124,7 @@ TEST(FileUtils, IfHelpers) {
 }
 
 TEST(FileUtils, ListFilesAddsMatchesWithOrWithoutFolder) {
-  TempDir dir;
+  testsupport::TempFolder dir;
   for (const char* name : {"a.txt", "b.TXT", "c.dat"}) std::ofstream(dir.path() / name) << "x";
   std::filesystem::create_directory(dir.path() / "sub.txt");
   const std::u16string folder = dir.Windows();
@@ -171,7 +149,7 @@ TEST(FileUtils, ListFilesAddsMatchesWithOrWithoutFolder) {
 }
 
 TEST(FileUtils, FileSizeIsSixtyFourBitAndMissingIsMinusOne) {
-  TempDir dir;
+  testsupport::TempFolder dir;
   std::ofstream(dir.path() / "small.bin") << "12345";
   { std::ofstream big(dir.path() / "big.bin"); }
   std::filesystem::resize_file(dir.path() / "big.bin", (uint64_t{1} << 32) + 3);

@@ -7,6 +7,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/win/modules.h"
 #include "platform/win/volumes.h"
+#include "tests/support/expect_error.h"
 
 namespace {
 
@@ -53,12 +54,8 @@ TEST_F(PathsTest, MissingFoldersGiveEmptyTextsAndNoWindowsFolderFailsClearly) {
   EXPECT_EQ(GetTempFolder(), u"");
   win::SetShellFolder(win::CSIDL_WINDOWS, std::nullopt);
   EXPECT_EQ(GetWindowsFolder(), u"");
-  try {
-    GetWytLmsFolder();
-    FAIL() << "gave a folder without a drive";
-  } catch (const EInOutError& e) {
-    EXPECT_STREQ(e.what(), "GetWytLmsFolder: no Windows folder!");
-  }
+  EXPECT_EQ(testsupport::ErrorMessage<EInOutError>([] { GetWytLmsFolder(); }),
+            "GetWytLmsFolder: no Windows folder!");
   EXPECT_EQ(ExpandPathPlaceholders(u"x"), u"x");
   EXPECT_THROW(ExpandPathPlaceholders(u"<wytlmsdir>x"), EInOutError);
 }

@@ -3,7 +3,6 @@
 // the library's handle points at it while the test runs.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,17 +10,11 @@
 
 #include "lexicon/records/globals.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
+#include "tests/support/temp_folder.h"
 
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* root = std::getenv("WF_TEST_TMP");
-    folder_ = std::filesystem::path(
-                  root != nullptr ? root : std::filesystem::temp_directory_path().string()) /
-              ("lexicon-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
     long handle = 0;
     ASSERT_EQ(LexCreateSession(&handle), 0);
     handle_ = handle;
@@ -33,9 +26,9 @@ class EngineTest : public ::testing::Test {
   void TearDown() override {
     LexCloseSession(handle_);
     SetTransHandle(0);
-    std::filesystem::remove_all(folder_);
   }
 
-  std::filesystem::path folder_;
+  testsupport::TempFolder temp_{"lexicon"};
+  std::filesystem::path folder_ = temp_.path();
   long handle_ = 0;
 };

@@ -1,13 +1,13 @@
 #include "lexicon/records/globals.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/hostlibs/prefdeck/prefdeck.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -15,18 +15,8 @@ namespace fs = std::filesystem;
 
 class Globals : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* root = std::getenv("WF_TEST_TMP");
-    folder_ = fs::path(root != nullptr ? root : fs::temp_directory_path().string()) /
-              ("globals-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(folder_);
-    PrefdeckUnload();
-  }
-  void TearDown() override {
-    PrefdeckUnload();
-    fs::remove_all(folder_);
-  }
+  void SetUp() override { PrefdeckUnload(); }
+  void TearDown() override { PrefdeckUnload(); }
   void LoadOptionsWithPair(int pair) {
     const fs::path file = folder_ / "options.ini";
     std::ofstream(file) << "[Optionen]\nSprachpaar=" << pair << "\n";
@@ -34,7 +24,8 @@ class Globals : public ::testing::Test {
     ASSERT_NE(GetPOptionen(), nullptr);
   }
 
-  fs::path folder_;
+  testsupport::TempFolder temp_{"globals"};
+  fs::path folder_ = temp_.path();
 };
 
 TEST_F(Globals, TransHandleKeepsTheLastValueGiven) {

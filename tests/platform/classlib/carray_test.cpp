@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tests/support/expect_error.h"
+
 namespace {
 
 // Counts live instances, so a test sees whether an array deleted its elements.
@@ -77,11 +79,7 @@ TEST(CArray, IndexOutsideThrowsAndChangesNothing) {
   EXPECT_THROW(a.InsertAt(0, static_cast<const CDWordArray*>(nullptr)), CInvalidArgException);
   EXPECT_EQ(Dump(a), "1,2");
   // The exception is a std::exception with a readable text, too.
-  try {
-    a.GetAt(7);
-  } catch (const std::exception& e) {
-    EXPECT_NE(std::string(e.what()).find("index"), std::string::npos);
-  }
+  EXPECT_NE(testsupport::ErrorMessage([&] { a.GetAt(7); }).find("index"), std::string::npos);
 }
 
 TEST(CArray, CombiningArraysIncludingItself) {

@@ -50,13 +50,10 @@ TEST(Tonguekit, OrthographyLabelsGiveTheirSpellingOption) {
 
 class Prefdeck : public ::testing::Test {
  protected:
-  void SetUp() override { folder_ = lexstore_test::UniqueFolder(); }
-  void TearDown() override {
-    PrefdeckUnload();
-    std::filesystem::remove_all(folder_);
-  }
+  void TearDown() override { PrefdeckUnload(); }
   std::string Settings() const { return (folder_ / "settings.ini").string(); }
-  std::filesystem::path folder_;
+  testsupport::TempFolder temp_{"prefdeck"};
+  std::filesystem::path folder_ = temp_.path();
 };
 
 TEST_F(Prefdeck, WithoutASettingsFileThereIsNoOptionsObject) {

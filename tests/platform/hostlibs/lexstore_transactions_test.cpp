@@ -4,6 +4,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -134,6 +135,45 @@ TEST_F(Transactions, AnEntryReadInsideATransactionIsLockedForOtherSessionsUntilI
   }
 }
 
+TEST_F(Transactions, LocksStayVisibleWhileOtherSessionsOpenAndCloseTheDictionary) {
+  ASSERT_EQ(PutHeadword(0, "Haus"), 0);
+  long holder = 0;
+  long other = 0;
+  ASSERT_EQ(LexCreateSession(&holder), 0);
+  ASSERT_EQ(LexCreateSession(&other), 0);
+  ASSERT_EQ(LexAttachDictionary(holder, 0, Path("user.lxd").c_str(), LEX_OPEN_WRITE), 0);
+  ASSERT_EQ(LexAttachDictionary(other, 0, Path("user.lxd").c_str(), LEX_OPEN_READ), 0);
+  ASSERT_EQ(DictBeginTransaction(holder, 0), 0);
+  ASSERT_EQ(IndexOf(holder, 0, "Haus"),
+            "Haus\x01"
+            "1");
+  for (int i = 0; i < 3; ++i) {
+    // Writers opening the dictionary tidy the shared lock bookkeeping; a live holder's
+    // lock must survive that, for readers and writers, in or outside a transaction.
+    long opener = 0;
+    ASSERT_EQ(LexCreateSession(&opener), 0);
+    ASSERT_EQ(LexAttachDictionary(opener, 0, Path("user.lxd").c_str(), LEX_OPEN_WRITE), 0);
+    EXPECT_EQ(IndexOf(other, 0, "Haus"), "rc=24");
+    EXPECT_EQ(IndexOf(opener, 0, "Haus"), "rc=24");
+    EXPECT_EQ(DictUpdateLemmaIndexes(h_, 0, "Haus",
+                                     "x\x01"
+                                     "1"),
+              24);
+    EXPECT_EQ(DictDeleteSourceParts(h_, 0, "Haus"), 24);
+    ASSERT_EQ(LexCloseSession(opener), 0);
+  }
+  ASSERT_EQ(DictEndTransaction(holder, 0), 0);
+  EXPECT_EQ(IndexOf(other, 0, "Haus"),
+            "Haus\x01"
+            "1");
+  EXPECT_EQ(DictUpdateLemmaIndexes(h_, 0, "Haus",
+                                   "Haus\x01"
+                                   "2"),
+            0);
+  LexCloseSession(holder);
+  LexCloseSession(other);
+}
+
 TEST_F(Transactions, ClosingASessionInsideATransactionRollsBackAndReleases) {
   long holder = 0;
   ASSERT_EQ(LexCreateSession(&holder), 0);
@@ -231,6 +271,19 @@ TEST_F(Transactions, AKilledHolderLeavesTheLastCommittedStateAndNoLocks) {
             "Haus\x01"
             "100");
   EXPECT_FALSE(DoesLemmaExist(h_, 0, "child"));
+  {
+    // The companion starts with the count of sessions holding entry locks, which lets
+    // probes skip the kernel while it is 0. The dead child's count is taken back by the
+    // next writer that opens the dictionary.
+    long next = 0;
+    ASSERT_EQ(LexCreateSession(&next), 0);
+    ASSERT_EQ(LexAttachDictionary(next, 0, Path("user.lxd").c_str(), LEX_OPEN_WRITE), 0);
+    std::ifstream locks(Path("user.lxd-locks"), std::ios::binary);
+    std::uint32_t holders = 99;
+    locks.read(reinterpret_cast<char*>(&holders), sizeof holders);
+    EXPECT_EQ(holders, 0u);
+    LexCloseSession(next);
+  }
   ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
   EXPECT_EQ(DictUpdateLemmaIndexes(h_, 0, "Haus",
                                    "Haus\x01"

@@ -5,6 +5,7 @@
 #include "platform/rtl/list.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/stringlist.h"
+#include "tests/support/expect_error.h"
 
 namespace {
 
@@ -13,12 +14,8 @@ void* P(intptr_t v) { return reinterpret_cast<void*>(v); }
 TEST(List, IndexErrorsNameTheIndex) {
   TList list;
   list.Add(P(1));
-  try {
-    list.Get(3);
-    FAIL();
-  } catch (const EListError& e) {
-    EXPECT_STREQ(e.what(), "List index out of bounds (3)");
-  }
+  EXPECT_EQ(testsupport::ErrorMessage<EListError>([&] { list.Get(3); }),
+            "List index out of bounds (3)");
   EXPECT_THROW(list.Delete(-1), EListError);
   EXPECT_THROW(list.Insert(2, P(2)), EListError);
   list.Insert(1, P(2));  // Count is a valid insertion place
@@ -187,12 +184,8 @@ TEST(Component, OwnerFreesItsComponentsAndForgetsFreedOnes) {
 TEST(Persistent, AssignBetweenUnrelatedClassesRaises) {
   TStringList list;
   TComponent other;
-  try {
-    list.Assign(&other);
-    FAIL();
-  } catch (const EConvertError& e) {
-    EXPECT_STREQ(e.what(), "Cannot assign a TComponent to a TStringList");
-  }
+  EXPECT_EQ(testsupport::ErrorMessage<EConvertError>([&] { list.Assign(&other); }),
+            "Cannot assign a TComponent to a TStringList");
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
-#include "test_dir.h"
+#include "tests/support/expect_error.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST(Stream, CopyFromZeroCopiesWholeSourceFromStart) {
 }
 
 TEST(FileStream, CreateWriteReopenRead) {
-  TempDir dir;
+  testsupport::TempFolder dir;
   const auto name = dir.Wide("a.bin");
   {
     TFileStream f(name, fmCreate);
@@ -128,7 +129,7 @@ TEST(FileStream, CreateWriteReopenRead) {
 }
 
 TEST(FileStream, SizesBeyond4GiBAreKept) {
-  TempDir dir;
+  testsupport::TempFolder dir;
   TFileStream f(dir.Wide("sparse.bin"), fmCreate);
   const int64_t big = (int64_t{1} << 32) + 5;
   f.SetSize(big);
@@ -137,22 +138,18 @@ TEST(FileStream, SizesBeyond4GiBAreKept) {
 }
 
 TEST(FileStream, OpenFailuresNameTheFile) {
-  TempDir dir;
+  testsupport::TempFolder dir;
   const auto missing = dir.Wide("missing.txt");
-  try {
-    TFileStream f(missing, fmOpenRead);
-    FAIL() << "opened a missing file";
-  } catch (const EFOpenError& e) {
-    const std::string what = e.what();
-    EXPECT_NE(what.find("Cannot open file \""), std::string::npos) << what;
-    EXPECT_NE(what.find("missing.txt"), std::string::npos) << what;
-  }
+  const std::string what =
+      testsupport::ErrorMessage<EFOpenError>([&] { TFileStream f(missing, fmOpenRead); });
+  EXPECT_NE(what.find("Cannot open file \""), std::string::npos) << what;
+  EXPECT_NE(what.find("missing.txt"), std::string::npos) << what;
   EXPECT_THROW(TFileStream(dir.Wide("no/such/dir/x"), fmCreate), EFCreateError);
   EXPECT_THROW(TFileStream(dir.Wide(""), fmOpenRead), EFOpenError);  // a folder
 }
 
 TEST(FileStream, ReadAtLeavesThePositionAlone) {
-  TempDir dir;
+  testsupport::TempFolder dir;
   { std::ofstream(dir.path() / "f") << "0123456789"; }
   TFileStream f(dir.Wide("f"), fmOpenRead | fmNoReuse);
   f.Seek(2, soBeginning);
@@ -176,7 +173,7 @@ TEST(FileStream, ReadAtLeavesThePositionAlone) {
 }
 
 TEST(FileStream, ReadAtOnAWriteOnlyFileRaisesReadError) {
-  TempDir dir;
+  testsupport::TempFolder dir;
   { std::ofstream(dir.path() / "f") << "abc"; }
   TFileStream f(dir.Wide("f"), fmOpenWrite);
   char buffer[4];
@@ -184,7 +181,7 @@ TEST(FileStream, ReadAtOnAWriteOnlyFileRaisesReadError) {
 }
 
 TEST(FileStream, CreateEmptiesExistingFile) {
-  TempDir dir;
+  testsupport::TempFolder dir;
   { std::ofstream(dir.path() / "f") << "old contents"; }
   TFileStream f(dir.Wide("f"), fmCreate);
   EXPECT_EQ(f.Size(), 0);

@@ -4,6 +4,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/textcase.h"
+#include "tests/support/expect_error.h"
 
 namespace {
 
@@ -31,11 +32,8 @@ TEST(SysUtils, StrToIntAcceptsDecimalAndHexAndRejectsTheRest) {
       EXPECT_EQ(StrToIntDef(c.text, -99), -99) << c.text;
     }
   }
-  try {
-    StrToInt("x");
-  } catch (const EConvertError& e) {
-    EXPECT_STREQ(e.what(), "'x' is not a valid integer value");
-  }
+  EXPECT_EQ(testsupport::ErrorMessage<EConvertError>([] { StrToInt("x"); }),
+            "'x' is not a valid integer value");
 }
 
 TEST(SysUtils, ExceptionMessagesKeepWindows1252AndUnicode) {

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "platform/win/volumes.h"
-#include "test_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ TEST(WideFiles, NamePartsOfArchiveLocations) {
 }
 
 TEST(WideFiles, SizeListingAndFullNameOfFiles) {
-  TempDir dir;
+  testsupport::TempFolder dir;
   win::SetVolumes({{u'T', dir.path().string(), win::DriveType::Fixed, u""}});
   std::filesystem::create_directories(dir.path() / "sub");
   std::ofstream(dir.path() / "five.bin") << "12345";
@@ -93,7 +93,7 @@ TEST(WideFiles, SizeListingAndFullNameOfFiles) {
 }
 
 TEST(WideFiles, ForceDirectoriesAndExistence) {
-  TempDir dir;
+  testsupport::TempFolder dir;
   win::SetVolumes({{u'T', dir.path().string(), win::DriveType::Fixed, u""}});
   EXPECT_TRUE(WideDirectoryExists(u"T:\\"));
   EXPECT_TRUE(WideForceDirectories(u"T:\\one\\two\\three\\"));

@@ -1,0 +1,277 @@
+// Opening dictionaries safely: a refused file stays unwritten, writers get working entry
+// locks or a clear refusal, and commits reach the disk.
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "lexstore_fixture.h"
+
+namespace lexstore_test {
+namespace {
+
+using Opening = LexstoreTest;
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Exec(sqlite3* db, const char* sql) {
+  char* error = nullptr;
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << error;
+}
+
+// A foreign database in WAL mode whose last transactions sit in its log: the log is kept
+// when the writer closes, and the shared-memory index is gone as after a crash.
+void MakeForeignWithPendingLog(const std::string& path) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  Exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;");
+  ASSERT_EQ(sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+  Exec(db,
+       "CREATE TABLE t(x); INSERT INTO t VALUES(randomblob(3000));"
+       "INSERT INTO t SELECT randomblob(3000) FROM t;");
+  sqlite3_close(db);
+  std::filesystem::remove(path + "-shm");
+  ASSERT_GT(std::filesystem::file_size(path + "-wal"), 0u);
+}
+
+// A foreign database in rollback mode caught in the middle of a transaction: changed
+// pages already spilled into the file, the original pages in its hot journal.
+void MakeForeignWithHotJournal(const std::string& path) {
+  const std::string work = path + ".work";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(work.c_str(), &db), SQLITE_OK);
+  Exec(db,
+       "PRAGMA journal_mode=DELETE; CREATE TABLE t(x);"
+       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<200)"
+       " INSERT INTO t SELECT randomblob(1000) FROM n;");
+  Exec(db,
+       "PRAGMA cache_size=2; BEGIN; UPDATE t SET x=randomblob(1000);"
+       "INSERT INTO t SELECT randomblob(1000) FROM t;");
+  std::filesystem::copy_file(work, path);
+  std::filesystem::copy_file(work + "-journal", path + "-journal");
+  Exec(db, "ROLLBACK");
+  sqlite3_close(db);
+  std::filesystem::remove(work);
+}
+
+TEST_F(Opening, AForeignFileIsRefusedInEitherModeAndNotWritten) {
+  struct Fixture {
+    const char* name;
+    void (*make)(const std::string&);
+    const char* companion;  // the file that holds the pending changes
+  } fixtures[] = {{"pending-log.lxd", MakeForeignWithPendingLog, "-wal"},
+                  {"hot-journal.lxd", MakeForeignWithHotJournal, "-journal"}};
+  for (const Fixture& f : fixtures) {
+    SCOPED_TRACE(f.name);
+    const std::string path = Path(f.name);
+    f.make(path);
+    if (HasFatalFailure()) return;
+    const std::string file = Bytes(path);
+    const std::string pending = Bytes(path + f.companion);
+    for (const int mode : {LEX_OPEN_READ, LEX_OPEN_WRITE}) {
+      DictListEntry entry{};
+      EXPECT_EQ(DictOpenDB(h_, path.c_str(), GetWhichDB(), mode, &entry), LEX_E_FORMAT) << mode;
+      EXPECT_EQ(LexAttachDictionary(h_, 5, path.c_str(), mode), LEX_E_FORMAT) << mode;
+      EXPECT_TRUE(Bytes(path) == file) << "the file is unchanged";
+      EXPECT_TRUE(Bytes(path + f.companion) == pending) << "its pending changes stay pending";
+    }
+    EXPECT_FALSE(std::filesystem::exists(path + "-locks"));
+  }
+}
+
+TEST_F(Opening, AWriterIsRefusedWhenTheLockCompanionCannotBeUsed) {
+  const std::string path = Path("blocked.lxd");
+  ASSERT_EQ(DictCreateDB(h_, path.c_str(), GetWhichDB()), 0);
+  ASSERT_EQ(LexAttachDictionary(h_, 1, path.c_str(), LEX_OPEN_WRITE), 0);
+  ASSERT_EQ(PutHeadword(1, "Haus"), 0);
+  ASSERT_EQ(DictCloseDBEx(h_, 1), 0);
+  std::filesystem::remove(path + "-locks");
+  std::filesystem::create_directory(path + "-locks");  // in the way of the companion
+
+  DictListEntry entry{};
+  EXPECT_EQ(DictOpenDB(h_, path.c_str(), GetWhichDB(), LEX_OPEN_WRITE, &entry), LEX_E_LOCKS);
+  EXPECT_EQ(LexAttachDictionary(h_, 1, path.c_str(), LEX_OPEN_WRITE), LEX_E_LOCKS);
+  long other = 0;
+  ASSERT_EQ(LexCreateSession(&other), 0);
+  EXPECT_EQ(LexAttachDictionary(other, 0, path.c_str(), LEX_OPEN_WRITE), LEX_E_LOCKS);
+
+  // A reader cannot change an entry: it reads without locks.
+  ASSERT_EQ(LexAttachDictionary(other, 0, path.c_str(), LEX_OPEN_READ), 0);
+  ASSERT_EQ(DictBeginTransaction(other, 0), 0);
+  char index[LEX_MAX_INDEX];
+  EXPECT_EQ(DictGetLemmaIndexes(other, 0, "Haus", LEX_MODE_EXACT, index, nullptr), 0);
+  EXPECT_EQ(DictUpdateLemmaIndexes(other, 0, "Haus",
+                                   "x\x01"
+                                   "1"),
+            LEX_E_READ_ONLY);
+  EXPECT_EQ(DictEndTransaction(other, 0), 0);
+  LexCloseSession(other);
+}
+
+TEST_F(Opening, TheLockCompanionTakesTheDictionarysPermissions) {
+  const mode_t old = ::umask(022);
+  for (const mode_t mode : {0666, 0640, 0600}) {
+    SCOPED_TRACE(mode);
+    const std::string path = Path("perm" + std::to_string(mode) + ".lxd");
+    ASSERT_EQ(DictCreateDB(h_, path.c_str(), GetWhichDB()), 0);
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    ASSERT_EQ(LexAttachDictionary(h_, 1, path.c_str(), LEX_OPEN_WRITE), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat((path + "-locks").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, mode);
+  }
+  ::umask(old);
+}
+
+// Runs fn in a child process as the user "nobody" and gives its exit status.
+template <typename Fn>
+int AsAnotherUser(Fn fn) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(250);
+    ::_exit(fn());
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 251;
+}
+
+TEST_F(Opening, ASecondUserWhoMayWriteTheDictionaryGetsWorkingLocksOrARefusal) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs to switch users";
+  ASSERT_EQ(::chmod(folder_.c_str(), 0777), 0);
+  const std::string path = Path("shared.lxd");
+  ASSERT_EQ(DictCreateDB(h_, path.c_str(), GetWhichDB()), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+  ASSERT_EQ(LexAttachDictionary(h_, 1, path.c_str(), LEX_OPEN_WRITE), 0);
+  ASSERT_EQ(PutHeadword(1, "Haus"), 0);
+  ASSERT_EQ(DictBeginTransaction(h_, 1), 0);
+  char index[LEX_MAX_INDEX];
+  ASSERT_EQ(DictGetLemmaIndexes(h_, 1, "Haus", LEX_MODE_EXACT, index, nullptr), 0);
+
+  auto secondUser = [&path] {
+    long h = 0;
+    LexCreateSession(&h);
+    const int rc = LexAttachDictionary(h, 0, path.c_str(), LEX_OPEN_WRITE);
+    if (rc != 0) return rc;
+    return DictUpdateLemmaIndexes(h, 0, "Haus",
+                                  "other\x01"
+                                  "1");
+  };
+  EXPECT_EQ(AsAnotherUser(secondUser), LEX_LOCKED) << "the first user's lock holds";
+
+  // A companion the second user may not write (as an older version left it): refused.
+  ASSERT_EQ(::chmod((path + "-locks").c_str(), 0644), 0);
+  EXPECT_EQ(AsAnotherUser(secondUser), LEX_E_LOCKS);
+  ASSERT_EQ(DictEndTransaction(h_, 1), 0);
+  EXPECT_EQ(DictGetLemmaIndexes(h_, 1, "Haus", LEX_MODE_EXACT, index, nullptr), 0);
+  EXPECT_STREQ(index,
+               "Haus\x01"
+               "1")
+      << "nobody overwrote the entry";
+}
+
+// --- Durability: counts the syncs of write-ahead logs through a VFS over the default one.
+
+struct SyncCounter {
+  static inline sqlite3_vfs* base = nullptr;
+  static inline int walSyncs = 0;
+  static inline std::map<sqlite3_file*, std::string>* names = nullptr;
+
+  struct File {
+    sqlite3_file head;
+    sqlite3_file* real;  // follows in the same block
+  };
+  static inline sqlite3_io_methods methods{};
+
+  static int Sync(sqlite3_file* f, int flags) {
+    auto* file = reinterpret_cast<File*>(f);
+    if ((*names)[f].ends_with("-wal")) ++walSyncs;
+    return file->real->pMethods->xSync(file->real, flags);
+  }
+  static int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* f, int flags, int* out) {
+    auto* file = reinterpret_cast<File*>(f);
+    file->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + sizeof(File));
+    const int rc = base->xOpen(base, name, file->real, flags, out);
+    if (rc != SQLITE_OK || file->real->pMethods == nullptr) {
+      f->pMethods = nullptr;
+      return rc;
+    }
+    // Every method passes through, only xSync counts; built once from the real table.
+    methods = *file->real->pMethods;
+    methods.xClose = [](sqlite3_file* p) {
+      auto* fl = reinterpret_cast<File*>(p);
+      names->erase(p);
+      return fl->real->pMethods->xClose(fl->real);
+    };
+#define PASS(member, ...)                              \
+  [](sqlite3_file* p, auto... a) {                     \
+    auto* fl = reinterpret_cast<File*>(p);             \
+    return fl->real->pMethods->member(fl->real, a...); \
+  }
+    methods.xRead = PASS(xRead);
+    methods.xWrite = PASS(xWrite);
+    methods.xTruncate = PASS(xTruncate);
+    methods.xSync = Sync;
+    methods.xFileSize = PASS(xFileSize);
+    methods.xLock = PASS(xLock);
+    methods.xUnlock = PASS(xUnlock);
+    methods.xCheckReservedLock = PASS(xCheckReservedLock);
+    methods.xFileControl = PASS(xFileControl);
+    methods.xSectorSize = PASS(xSectorSize);
+    methods.xDeviceCharacteristics = PASS(xDeviceCharacteristics);
+    methods.xShmMap = PASS(xShmMap);
+    methods.xShmLock = PASS(xShmLock);
+    methods.xShmBarrier = PASS(xShmBarrier);
+    methods.xShmUnmap = PASS(xShmUnmap);
+    methods.xFetch = PASS(xFetch);
+    methods.xUnfetch = PASS(xUnfetch);
+#undef PASS
+    f->pMethods = &methods;
+    (*names)[f] = name != nullptr ? name : "";
+    (void)vfs;
+    return rc;
+  }
+};
+
+TEST_F(Opening, EveryCommitOfAWritableDictionarySyncsItsLog) {
+  static sqlite3_vfs vfs;
+  static std::map<sqlite3_file*, std::string> names;
+  SyncCounter::base = sqlite3_vfs_find(nullptr);
+  SyncCounter::names = &names;
+  vfs = *SyncCounter::base;
+  vfs.zName = "synccount";
+  vfs.szOsFile = static_cast<int>(sizeof(SyncCounter::File)) + SyncCounter::base->szOsFile;
+  vfs.xOpen = SyncCounter::Open;
+  ASSERT_EQ(sqlite3_vfs_register(&vfs, 1), SQLITE_OK);
+
+  const std::string path = Path("durable.lxd");
+  ASSERT_EQ(DictCreateDB(h_, path.c_str(), GetWhichDB()), 0);
+  ASSERT_EQ(LexAttachDictionary(h_, 1, path.c_str(), LEX_OPEN_WRITE), 0);
+  for (const bool inTransaction : {false, true}) {
+    SCOPED_TRACE(inTransaction);
+    const int before = SyncCounter::walSyncs;
+    if (inTransaction) {
+      ASSERT_EQ(DictBeginTransaction(h_, 1), 0);
+    }
+    ASSERT_EQ(PutHeadword(1, inTransaction ? "zwei" : "eins"), 0);
+    if (inTransaction) {
+      ASSERT_EQ(DictEndTransaction(h_, 1), 0);
+    }
+    EXPECT_GE(SyncCounter::walSyncs, before + 1) << "the commit reached the disk";
+  }
+  EXPECT_EQ(DictCloseDBEx(h_, 1), 0);
+  sqlite3_vfs_unregister(&vfs);
+}
+
+}  // namespace
+}  // namespace lexstore_test
