@@ -11,6 +11,7 @@
 #include "platform/win/shellfolders.h"
 #include "platform/win/volumes.h"
 #include "setupserver/wideshellutils.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -20,21 +21,17 @@ using namespace win;
 class WideRegistryTest : public testing::Test {
  protected:
   void SetUp() override {
-    const char* base = std::getenv("WF_TEST_TMP");
-    root_ = fs::path(base ? base : fs::temp_directory_path().string()) /
-            ("widereg_" + std::to_string(getpid()) + "_" +
-             testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
+    root_ = temp_.path();
     fs::create_directories(root_ / "tree");
     SetRegistryRoot((root_ / "registry").string());
   }
   void TearDown() override {
     SetRegistryRoot(std::nullopt);
     ResetShellFolders();
-    fs::remove_all(root_);
   }
   std::u16string W(const fs::path& path) const { return WindowsFileName(path.string()); }
 
+  testsupport::TempFolder temp_{"widereg"};
   fs::path root_;
 };
 

@@ -4,8 +4,10 @@
 #include "platform/win/registry.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
+#include "tests/support/temp_folder.h"
 
 #include <cstring>
 #include <filesystem>
@@ -22,17 +24,10 @@ namespace fs = std::filesystem;
 class Registry : public testing::Test {
  protected:
   void SetUp() override {
-    const char* base = std::getenv("WF_TEST_TMP");
-    root_ = fs::path(base ? base : fs::temp_directory_path().string()) /
-            ("reg_" + std::to_string(getpid()) + "_" +
-             testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
+    root_ = temp_.path() / "registry";
     SetRegistryRoot(root_.string());
   }
-  void TearDown() override {
-    SetRegistryRoot(std::nullopt);
-    fs::remove_all(root_);
-  }
+  void TearDown() override { SetRegistryRoot(std::nullopt); }
   fs::path UserHive() const { return root_ / "Users" / (std::to_string(geteuid()) + ".hive"); }
 
   static HKEY Create(HKEY base, std::u16string_view name, REGSAM access = KEY_ALL_ACCESS) {
@@ -48,6 +43,7 @@ class Registry : public testing::Test {
     return data;
   }
 
+  testsupport::TempFolder temp_{"registry"};
   fs::path root_;
 };
 
