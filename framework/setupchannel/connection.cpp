@@ -185,8 +185,7 @@ void TSharedMemoryConnection::RunServer() {
   try {
     while (running_) {
       WaitForPeer(*requestEvent_);
-      ComPtr<IDataBlock> block = ReadDataBlock();
-      interpreter_->InterpretData(block.Get());
+      ServeOne();
     }
   } catch (...) {
     running_ = false;
@@ -194,6 +193,31 @@ void TSharedMemoryConnection::RunServer() {
     throw;
   }
   presence_->Release();
+}
+
+void TSharedMemoryConnection::ServeOne() {
+  try {
+    ComPtr<IDataBlock> block = ReadDataBlock();
+    if (answerEveryRequest_ && (block->ReadSignature() & kActionMask) == kActionError)
+      throw EInterpreterError("Invalid action received: 1");
+    interpreter_->InterpretData(block.Get());
+  } catch (const EChannelError&) {
+    throw;
+  } catch (const win::SystemError&) {
+    throw;
+  } catch (const std::exception& error) {
+    if (!answerEveryRequest_) throw;
+    ReplyError(error);
+  }
+}
+
+void TSharedMemoryConnection::ReplyError(const std::exception& error) {
+  const auto* own = dynamic_cast<const Exception*>(&error);
+  const WideString message = own != nullptr ? own->Message() : Utf8ToWide(error.what());
+  ComPtr<IDataBlock> reply = TDataBlock::Create();
+  reply->WriteSignature(kSignatureResult | kActionError);
+  interpreter_->WriteValue(OleVariant(std::u16string_view(message)).get(), reply.Get());
+  Send(reply.Get(), false);
 }
 
 OleVariant TSharedMemoryConnection::GetServer() {

@@ -54,6 +54,11 @@ class TSharedMemoryConnection : public TComponent, public OwnedComObject<ISendDa
   void SetChannelUser(win::UserId user) { user_ = user; }
   // Server role: the hook that creates the served objects.
   void SetObjectCreator(TObjectCreator creator) { creator_ = std::move(creator); }
+  // Server role: every request gets a reply. A request the interpreter cannot take (a
+  // damaged block, an error block from the client) is answered with an error reply and the
+  // loop goes on; only a failure of the channel itself ends it. Off: such a request ends
+  // RunServer with its error and no reply.
+  void SetAnswerEveryRequest(bool answer) { answerEveryRequest_ = answer; }
   // How often a waiting client looks for its server.
   void SetPollInterval(std::chrono::milliseconds interval) { poll_ = interval; }
 
@@ -79,12 +84,15 @@ class TSharedMemoryConnection : public TComponent, public OwnedComObject<ISendDa
   void LockMapping();
   void UnlockMapping();
   void CheckServerPresent();
+  void ServeOne();
+  void ReplyError(const std::exception& error);
 
   std::unique_ptr<win::NamedFileMapping> mapping_;
   std::unique_ptr<TDataBlockInterpreter> interpreter_;
   // The block every message is received into, kept for the connection's life.
   ComPtr<IDataBlock> received_;
   bool running_ = false;
+  bool answerEveryRequest_ = false;
   std::unique_ptr<win::NamedMutex> mutex_;
   std::unique_ptr<win::NamedEvent> requestEvent_;
   std::unique_ptr<win::NamedEvent> responseEvent_;

@@ -1,0 +1,72 @@
+// gantry: the privileged setup server. A client starts it elevated (through pkexec or
+// sudo) without arguments; it serves that client's objects over the shared-memory channel
+// until the client frees the last one.
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "apps/gantry/demo.h"
+#include "setupserver/serverprogram.h"
+
+namespace {
+
+constexpr const char* kHelp =
+    "gantry - the privileged setup server\n"
+    "\n"
+    "gantry performs registry and file work with administrator rights for one unprivileged\n"
+    "client of the launcher framework. The client talks to it over the setup channel (a\n"
+    "shared-memory block, a mutex and two events in the client user's namespace) and\n"
+    "starts it elevated and without arguments, for example:\n"
+    "\n"
+    "    pkexec /path/to/gantry        or        sudo /path/to/gantry\n"
+    "\n"
+    "Started so, gantry serves the objects of the user named by the elevation tool\n"
+    "(PKEXEC_UID, SUDO_UID) and ends with exit code 0 when the client has freed its last\n"
+    "object. It refuses channel objects that belong to anyone else or are open to others.\n"
+    "A fatal error prints one line \"[class] message\" and ends with exit code 1, among\n"
+    "them \"Not administrator\" when it does not run as the superuser.\n"
+    "\n"
+    "Usage:\n"
+    "  gantry             serve, when started through pkexec or sudo; run from a plain\n"
+    "                     shell, play the demonstration round (--demo) instead\n"
+    "  gantry --serve     serve, however it was started\n"
+    "  gantry --demo      a client round against a server thread of this process, on a\n"
+    "                     scratch registry and folder (needs no rights)\n"
+    "  gantry --help      this text\n"
+    "\n"
+    "Environment: WF_REGISTRY_ROOT the folder of the registry hives; for tests only,\n"
+    "GANTRY_TEST_CHANNEL_SUFFIX (a suffix for the channel's object names) and\n"
+    "GANTRY_TEST_NO_ADMIN_CHECK=1 (run as an ordinary user).\n";
+
+bool StartedByElevationTool() {
+  return std::getenv("PKEXEC_UID") != nullptr || std::getenv("SUDO_UID") != nullptr;
+}
+
+int Serve() {
+  GantryOptions options;
+  if (const char* suffix = std::getenv("GANTRY_TEST_CHANNEL_SUFFIX"))
+    options.channelSuffix = suffix;
+  return RunGantry(options, std::cout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 2) {
+    std::cerr << "gantry: too many arguments (see gantry --help)\n";
+    return 2;
+  }
+  const std::string arg = argc == 2 ? argv[1] : "";
+  if (arg == "--help" || arg == "-h") {
+    std::cout << kHelp;
+    return 0;
+  }
+  if (arg == "--serve" || (arg.empty() && StartedByElevationTool())) return Serve();
+  if (arg == "--demo" || arg.empty()) {
+    if (arg.empty()) std::cout << kHelp << '\n';
+    return RunDemoRound(std::cout);
+  }
+  std::cerr << "gantry: unknown argument \"" << arg << "\" (see gantry --help)\n";
+  return 2;
+}

@@ -1,0 +1,63 @@
+// TDispStream: a file opened or created under a wide name, served as ISetStream.
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/automation/safearray.h"
+#include "platform/rtl/streams.h"
+#include "platform/rtl/widefiles.h"
+#include "setupserver/fileops.h"
+#include "setupserver/serverobjects.h"
+
+namespace {
+
+class TDispStream final : public TDispObject<ISetStream> {
+ public:
+  TDispStream(const WideString& FileName, uint16_t Mode) : DispatchObject(ISetStreamDisp()) {
+    if (Mode == fmCreate) ForceDirectoriesW(WideExtractFilePath(FileName));
+    file_ = std::make_unique<TFileStream>(FileName, Mode);
+  }
+
+  HRESULT Read(int32_t Count, OleVariant& Result) override {
+    return Safe([&] {
+      if (Count < 0 || Count > kMaxStreamReadCount)
+        throw EReadError("TDispStream.Read: count " + std::to_string(Count) + " out of range (0.." +
+                         std::to_string(kMaxStreamReadCount) + ")!");
+      std::vector<uint8_t> buffer(static_cast<size_t>(Count));
+      const int32_t n = Count > 0 ? file_->Read(buffer.data(), Count) : 0;
+      SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<uint32_t>(n));
+      if (array == nullptr) throw EOutOfMemory("Out of memory");
+      if (n > 0) std::memcpy(array->pvData, buffer.data(), static_cast<size_t>(n));
+      Result = OleVariant::Array(array);
+    });
+  }
+
+  HRESULT Write(const OleVariant& Data, int32_t& Result) override {
+    return Safe([&] {
+      Result = 0;
+      if (Data.vt() != (VT_ARRAY | VT_UI1)) return;
+      const SAFEARRAY* array = Data.get().parray;
+      if (array == nullptr || SafeArrayGetDim(array) != 1) return;
+      const auto count = static_cast<int32_t>(SafeArrayElementCount(array));
+      if (count > 0) Result = file_->Write(array->pvData, count);
+    });
+  }
+
+  HRESULT Seek(int32_t Offset, int32_t Origin, int32_t& Result) override {
+    return Safe([&] {
+      if (Origin < 0 || Origin > 2) throw EStreamError("TDispStream.Seek: invalid origin!");
+      const int64_t position = file_->Seek(Offset, static_cast<TSeekOrigin>(Origin));
+      Result = static_cast<int32_t>(static_cast<uint32_t>(position & 0xFFFFFFFF));
+    });
+  }
+
+ private:
+  std::unique_ptr<TFileStream> file_;
+};
+
+}  // namespace
+
+ComPtr<ISetStream> CreateDispStream(const WideString& FileName, uint16_t Mode, uint32_t) {
+  return ComPtr<ISetStream>(new TDispStream(FileName, Mode));
+}

@@ -1,0 +1,146 @@
+#include "setupserver/fileops.h"
+
+#include <chrono>
+#include <thread>
+
+#include "framework/base/paths.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/widefiles.h"
+#include "platform/win/filelinks.h"
+#include "platform/win/findfile.h"
+#include "platform/win/registry.h"
+#include "platform/win/sysinfo.h"
+#include "setupserver/wideshellutils.h"
+
+namespace {
+
+// The part of a path before its last "\" or ":".
+WideString ParentOf(const WideString& path) {
+  const auto cut = path.find_last_of(u"\\:");
+  return cut == WideString::npos ? WideString() : path.substr(0, cut);
+}
+
+bool SameText(const WideString& a, const WideString& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto fold = [](char16_t c) {
+      return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 0x20) : c;
+    };
+    if (fold(a[i]) != fold(b[i])) return false;
+  }
+  return true;
+}
+
+bool IsProtected(const WideString& path, const std::vector<WideString>& protectedFolders) {
+  for (const auto& folder : protectedFolders)
+    if (!folder.empty() && SameText(path, folder)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool ForceDirectoriesW(const WideString& Name) {
+  if (Name.empty()) throw EInOutError("Unable to create directory");
+  const WideString dir = WideExcludeTrailingBackslash(Name);
+  if (dir.size() < 3 || WideDirectoryExists(dir)) return true;
+  const WideString parent = ParentOf(dir);
+  if (parent == dir) return true;
+  if (parent.empty()) return WideCreateDir(dir);
+  // A drive root's parent is the bare drive ("C:"), which the short-name rule accepts.
+  return ForceDirectoriesW(parent) && WideCreateDir(dir);
+}
+
+bool RemoveDirTreeW(const WideString& Dir) {
+  if (Dir.empty()) return false;
+  const WideString folder = WideIncludeTrailingBackslash(Dir);
+  for (const auto& entry : win::FindFiles(folder + u"*.*")) {
+    if (entry.name == u"." || entry.name == u"..") continue;
+    const WideString path = folder + entry.name;
+    if ((entry.attributes & win::FILE_ATTRIBUTE_DIRECTORY) == 0 || win::IsSymbolicLink(path))
+      return false;
+    if (!RemoveEmptyDirTree(path)) return false;
+  }
+  return WideRemoveDir(Dir);
+}
+
+std::vector<WideString> ProtectedFolders() {
+  const auto bare = [](const WideString& path) { return WideExcludeTrailingBackslash(path); };
+  return {GetSystemFolder(),         bare(GetWindowsFolder()),    bare(GetTempFolder()),
+          GetProgramFilesFolder(),   GetCommonFilesFolder(),      GetDesktopFolder(),
+          bare(GetProgramsFolder()), GetPersonalFolder(),         GetFavoritesFolder(),
+          GetStartupFolder(),        GetRecentFolder(),           GetSendToFolder(),
+          GetStartMenuFolder(),      GetDesktopDirectoryFolder(), GetCommonStartMenuFolder(),
+          GetCommonProgramsFolder(), GetCommonStartupFolder(),    GetCommonDesktopFolder(),
+          GetCommonAppDataFolder(),  bare(GetAppDataFolder()),    GetCommonFavoritesFolder(),
+          GetTemplatesFolder()};
+}
+
+void CleanupDirTreeW(const WideString& Dir) {
+  WideString d = WideExcludeTrailingBackslash(Dir);
+  if (d.size() <= 3) return;
+  const std::vector<WideString> protectedFolders = ProtectedFolders();
+  if (IsProtected(d, protectedFolders)) return;
+  while (true) {
+    if (WideDirectoryExists(d) && !win::IsSymbolicLink(d) && !RemoveEmptyDirTree(d)) return;
+    d = WideExcludeTrailingBackslash(ParentOf(d));
+    if (d.size() <= 3 || IsProtected(d, protectedFolders)) return;
+  }
+}
+
+bool RemoveDirW(const WideString& Dir, int32_t Delay) {
+  win::LPITEMIDLIST pidl = PathToItemList(Dir);
+  const bool removed = !Dir.empty() && WideRemoveDir(Dir);
+  // The stand-in shell watches nothing, so the identifier list is all a notice would
+  // carry; the wait the caller asked for still follows.
+  FreePidl(pidl);
+  if (removed) PumpMessages(Delay);
+  return removed;
+}
+
+void PumpMessages(int32_t Milliseconds) {
+  if (Milliseconds <= 0) return;
+  std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds));
+}
+
+bool DelayDeleteFileW(const WideString& FileName) {
+  using namespace win;
+  HKEY key = 0;
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SYSTEM\\CurrentControlSet\\Control\\Session Manager",
+                      KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+    return false;
+  constexpr std::u16string_view kValue = u"PendingFileRenameOperations";
+  std::vector<uint8_t> data;
+  uint32_t type = 0;
+  uint32_t size = 0;
+  if (RegQueryValueExW(key, kValue, &type, nullptr, &size) == ERROR_SUCCESS &&
+      type == REG_MULTI_SZ) {
+    data.resize(size);
+    RegQueryValueExW(key, kValue, &type, data.data(), &size);
+    data.resize(size);
+    // Drop the list's final empty string; it is written again below.
+    if (data.size() >= 2 && data[data.size() - 1] == 0 && data[data.size() - 2] == 0)
+      data.resize(data.size() - 2);
+  }
+  const auto append = [&](const WideString& text) {
+    for (char16_t c : text) {
+      data.push_back(static_cast<uint8_t>(c & 0xFF));
+      data.push_back(static_cast<uint8_t>(c >> 8));
+    }
+    data.push_back(0);
+    data.push_back(0);
+  };
+  append(u"\\??\\" + FileName);
+  append(u"");  // no destination: delete
+  append(u"");  // end of the list
+  const bool ok = RegSetValueExW(key, kValue, REG_MULTI_SZ, data.data(),
+                                 static_cast<uint32_t>(data.size())) == ERROR_SUCCESS;
+  RegCloseKey(key);
+  return ok;
+}
+
+WideString GetUserNameString() {
+  char16_t buffer[257] = {};
+  uint32_t size = 257;
+  if (!win::GetUserNameW(buffer, &size)) return {};
+  return WideString(buffer);
+}

@@ -1,0 +1,48 @@
+#include "setupserver/serverprogram.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <typeinfo>
+
+#include "framework/setupchannel/connection.h"
+#include "platform/automation/apartment.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/win/sysinfo.h"
+#include "setupserver/administrator.h"
+#include "setupserver/serverobjects.h"
+
+std::string ErrorClassName(const std::exception& error) {
+  const char* mangled = typeid(error).name();
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(
+      abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  std::string name = status == 0 && demangled ? demangled.get() : mangled;
+  const auto cut = name.rfind("::");
+  return cut == std::string::npos ? name : name.substr(cut + 2);
+}
+
+int RunGantry(const GantryOptions& options, std::ostream& out) {
+  try {
+    (void)win::GetVersionInfo().platformId;  // always the NT family here
+    if (options.checkAdministrator && !IsAdministrator()) throw Exception("Not administrator");
+    CoInitialize(nullptr);
+    try {
+      TSharedMemoryConnection connection;
+      connection.SetNameSuffix(options.channelSuffix);
+      connection.SetObjectCreator(ServerObjectCreator());
+      connection.SetAnswerEveryRequest(true);
+      connection.RunServer();
+    } catch (...) {
+      CoUninitialize();
+      throw;
+    }
+    CoUninitialize();
+    return 0;
+  } catch (const std::exception& error) {
+    out << '[' << ErrorClassName(error) << "] " << error.what() << std::endl;
+    return 1;
+  }
+}

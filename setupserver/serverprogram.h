@@ -1,0 +1,27 @@
+#pragma once
+// The body of the setup server program: the administrator test, automation start-up, the
+// server loop over the shared-memory channel until the client frees its last object, and
+// the fatal-error report.
+//
+// Exit code 0 when the loop ended normally; after a fatal error one line "[%s] %s" (the
+// error's class name, then its message) on `out` and exit code 1. A request the server
+// cannot take (damaged, or an error block from the client) gets an error reply and the
+// loop goes on; the channel's owner checks refuse objects that belong to another user or
+// are open to others, which ends the program with the line and code 1.
+
+#include <iosfwd>
+#include <string>
+
+struct GantryOptions {
+  // Appended to the channel's object names; tests run channels side by side. The program
+  // takes it from the environment variable "GANTRY_TEST_CHANNEL_SUFFIX".
+  std::string channelSuffix;
+  // The administrator test; only a demonstration that touches nothing of the machine's
+  // turns it off.
+  bool checkAdministrator = true;
+};
+
+int RunGantry(const GantryOptions& options, std::ostream& out);
+
+// The class name of an error as the report shows it ("Exception", "ERegistryException").
+std::string ErrorClassName(const std::exception& error);

@@ -1,0 +1,155 @@
+// The served file stream and the file and folder operations through the channel proxies.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "gantry_process.h"
+#include "platform/automation/safearray.h"
+
+namespace gantrytest {
+namespace {
+
+namespace fs = std::filesystem;
+
+OleVariant ByteArray(const std::string& bytes, int32_t low) {
+  SAFEARRAYBOUND bound{static_cast<uint32_t>(bytes.size()), low};
+  SAFEARRAY* array = SafeArrayCreate(VT_UI1, 1, &bound);
+  std::memcpy(array->pvData, bytes.data(), bytes.size());
+  return OleVariant::Array(array);
+}
+
+std::string TextOf(const OleVariant& value) {
+  EXPECT_EQ(value.vt(), VT_ARRAY | VT_UI1);
+  const SAFEARRAY* array = value.get().parray;
+  int32_t low = -1;
+  SafeArrayGetLBound(array, 1, &low);
+  EXPECT_EQ(low, 0);
+  const auto* data = static_cast<const char*>(array->pvData);
+  return std::string(data, data + SafeArrayElementCount(array));
+}
+
+void Touch(const fs::path& file) { std::ofstream(file) << "x"; }
+
+class ServedFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    gantry_ = std::make_unique<GantryProcess>();
+    gantry_->Configure(client_);
+    server_ = GetSetServer(client_);
+    ASSERT_TRUE(server_);
+    files_ = gantry_->Scratch() / "files";
+  }
+  void TearDown() override {
+    server_.Reset();
+    client_.Disconnect();
+    EXPECT_EQ(gantry_->WaitExit(), 0);
+  }
+  std::u16string W(const fs::path& path) const { return gantry_->Wide(path); }
+  // By reference: the result is read after the call, whatever order the arguments run in.
+  bool Call(HRESULT hr, const VARIANT_BOOL& result) {
+    EXPECT_EQ(hr, S_OK);
+    return result != 0;
+  }
+
+  std::unique_ptr<GantryProcess> gantry_;
+  TSharedMemoryConnection client_;
+  ComPtr<ISetServer> server_;
+  fs::path files_;
+};
+
+TEST_F(ServedFiles, StreamInAndOut) {
+  const fs::path file = files_ / "new" / "folders" / "data.bin";
+  ComPtr<ISetStream> stream;
+  ASSERT_EQ(server_->CreateFileStream(W(file), 0xFFFF, 0, stream), S_OK);
+  int32_t written = 0;
+  ASSERT_EQ(stream->Write(ByteArray("abc", 5), written), S_OK);  // bounds 5..7
+  EXPECT_EQ(written, 3);
+  ASSERT_EQ(stream->Write(OleVariant(u"text"), written), S_OK);
+  EXPECT_EQ(written, 0);
+  ASSERT_EQ(stream->Write(ByteArray("d", 0), written), S_OK);
+  int32_t position = 0;
+  ASSERT_EQ(stream->Seek(0, 2, position), S_OK);
+  EXPECT_EQ(position, 4);
+  ASSERT_EQ(stream->Seek(0, 0, position), S_OK);
+  OleVariant data;
+  ASSERT_EQ(stream->Read(10, data), S_OK);
+  EXPECT_EQ(TextOf(data), "abcd");
+  ASSERT_EQ(stream->Read(10, data), S_OK);
+  EXPECT_EQ(TextOf(data), "");  // an empty byte array at the end
+  EXPECT_EQ(stream->Seek(0, 7, position), E_UNEXPECTED);
+  stream.Reset();
+
+  // Opened again for reading: the bytes are on disk; writing is refused.
+  ASSERT_EQ(server_->CreateFileStream(W(file), 0x0000, 0, stream), S_OK);
+  ASSERT_EQ(stream->Read(2, data), S_OK);
+  EXPECT_EQ(TextOf(data), "ab");
+  EXPECT_EQ(stream->Write(ByteArray("z", 0), written), E_UNEXPECTED);
+  stream.Reset();
+
+  EXPECT_EQ(server_->CreateFileStream(W(files_ / "missing"), 0, 0, stream), E_UNEXPECTED);
+  const std::u16string message = LastErrorText();
+  EXPECT_EQ(message.rfind(u"Cannot open file \"" + W(files_ / "missing") + u"\". ", 0), 0u);
+  EXPECT_EQ(server_->CreateFileStream(u"plain-name", 0xFFFF, 0, stream), E_UNEXPECTED);
+  EXPECT_EQ(LastErrorText(), u"Unable to create directory");
+}
+
+TEST_F(ServedFiles, DeleteFilesAndTrees) {
+  Touch(files_ / "doomed");
+  VARIANT_BOOL result = VARIANT_FALSE;
+  EXPECT_TRUE(Call(server_->DeleteFile(W(files_ / "doomed"), result), result));
+  EXPECT_FALSE(fs::exists(files_ / "doomed"));
+  EXPECT_FALSE(Call(server_->DeleteFile(W(files_ / "doomed"), result), result));
+
+  // A tree of empty folders goes whole.
+  fs::create_directories(files_ / "empty" / "a" / "b");
+  fs::create_directories(files_ / "empty" / "c");
+  EXPECT_TRUE(Call(server_->RemoveDirTree(W(files_ / "empty"), result), result));
+  EXPECT_FALSE(fs::exists(files_ / "empty"));
+
+  // A hidden file keeps its folder; failure is reported.
+  fs::create_directories(files_ / "kept" / "deep");
+  Touch(files_ / "kept" / "deep" / ".hidden");
+  EXPECT_FALSE(Call(server_->RemoveDirTree(W(files_ / "kept"), result), result));
+  EXPECT_TRUE(fs::exists(files_ / "kept" / "deep" / ".hidden"));
+
+  // A link to a folder outside the tree is not followed: the outside stays whole.
+  const fs::path outside = gantry_->Scratch() / "outside";
+  fs::create_directories(outside / "empty-inside");
+  fs::create_directories(files_ / "linked");
+  fs::create_directory_symlink(outside, files_ / "linked" / "link");
+  EXPECT_FALSE(Call(server_->RemoveDirTree(W(files_ / "linked"), result), result));
+  EXPECT_TRUE(fs::exists(outside / "empty-inside"));
+  server_->CleanupDirTree(W(files_ / "linked" / "link"));
+  EXPECT_TRUE(fs::exists(outside / "empty-inside"));
+
+  // RemoveDir: only an empty folder, at once with delay 0.
+  fs::create_directories(files_ / "single");
+  EXPECT_TRUE(Call(server_->RemoveDir(W(files_ / "single"), VARIANT_TRUE, 0, result), result));
+  EXPECT_FALSE(Call(server_->RemoveDir(W(files_ / "kept"), VARIANT_TRUE, 0, result), result));
+}
+
+TEST_F(ServedFiles, CleanupWalksUpWhileFoldersHoldNoFiles) {
+  // files/a holds a file; files/a/b/c/d is empty; the walk starts below a path that
+  // does not exist yet.
+  fs::create_directories(files_ / "a" / "b" / "c" / "d");
+  fs::create_directories(files_ / "a" / "b" / "sibling");
+  Touch(files_ / "a" / "file");
+  ASSERT_EQ(server_->CleanupDirTree(W(files_ / "a" / "b" / "c" / "d" / "missing")), S_OK);
+  EXPECT_FALSE(fs::exists(files_ / "a" / "b"));
+  EXPECT_TRUE(fs::exists(files_ / "a" / "file"));
+}
+
+TEST_F(ServedFiles, ForceDirectoriesCreatesEveryParent) {
+  VARIANT_BOOL result = VARIANT_FALSE;
+  EXPECT_TRUE(Call(server_->ForceDirectories(W(files_ / "x" / "y" / "z"), result), result));
+  EXPECT_TRUE(fs::is_directory(files_ / "x" / "y" / "z"));
+  EXPECT_TRUE(Call(server_->ForceDirectories(u"C:", result), result));
+  EXPECT_EQ(server_->ForceDirectories(u"", result), E_UNEXPECTED);
+  EXPECT_EQ(LastErrorText(), u"Unable to create directory");
+  Touch(files_ / "plain");
+  EXPECT_FALSE(Call(server_->ForceDirectories(W(files_ / "plain" / "under"), result), result));
+}
+
+}  // namespace
+}  // namespace gantrytest

@@ -1,0 +1,58 @@
+#pragma once
+// The real gantry program as a child process serving a channel of its own (a name suffix
+// per test), a registry root and a scratch folder per test, and the client side of that
+// channel through the channel's proxies.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/setupchannel/connection.h"
+#include "framework/setupchannel/gantry_tlb.h"
+
+namespace gantrytest {
+
+struct Started {
+  bool asNobody = false;      // drop to user 65534 before starting (needs root)
+  bool noAdminCheck = true;   // the test setting; false tests the real check
+  bool squatMapping = false;  // a mapping open to everyone is there before the server
+};
+
+class GantryProcess {
+ public:
+  // Starts gantry --serve with its own channel suffix, registry root and scratch folder.
+  explicit GantryProcess(Started how = {});
+  ~GantryProcess();
+
+  // A client connection to this server's channel.
+  void Configure(TSharedMemoryConnection& connection) const;
+  // The exit code (waits up to 20 s, then kills: 137) and what it wrote on stdout.
+  int WaitExit();
+  const std::string& Output() const { return output_; }
+  bool Running();
+
+  const std::filesystem::path& Scratch() const { return scratch_; }
+  const std::filesystem::path& RegistryRoot() const { return registryRoot_; }
+  const std::string& Suffix() const { return suffix_; }
+  // A scratch path in the Windows form a client sends ("Z:\\...").
+  std::u16string Wide(const std::filesystem::path& path) const;
+
+ private:
+  void RemoveNames() const;
+
+  std::string suffix_;
+  std::filesystem::path scratch_;
+  std::filesystem::path registryRoot_;
+  pid_t pid_ = 0;
+  int outFd_ = -1;
+  std::string output_;
+};
+
+// The message of the last failed call's error information.
+std::u16string LastErrorText();
+
+}  // namespace gantrytest

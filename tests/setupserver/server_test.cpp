@@ -1,0 +1,140 @@
+// The gantry program as a separate process: its life, its fatal errors and the requests
+// a hostile client may send.
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <thread>
+
+#include "framework/setupchannel/datablock.h"
+#include "framework/setupchannel/dispatchwrappers.h"
+#include "framework/setupchannel/interpreter.h"
+#include "gantry_process.h"
+#include "platform/automation/errorinfo.h"
+#include "platform/win/kernelobject.h"
+
+namespace gantrytest {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(GantryProgram, FreeOfTheLastObjectEndsTheServerWithCodeZero) {
+  GantryProcess gantry;
+  TSharedMemoryConnection client;
+  gantry.Configure(client);
+  client.Connect();
+  // The server object created without the connection's cache, so the test frees it.
+  OleVariant created;
+  client.Interpreter()->CallCreateObject(kSetServerClassId, created);
+  ComPtr<ISetServer> server = CreateDispatchSetServer(created.AsDispatch());
+  created.Clear();
+  WideString name;
+  ASSERT_EQ(server->GetUserName(name), S_OK);
+  EXPECT_FALSE(name.empty());
+  // A stream held after the server object is freed keeps the program serving.
+  ComPtr<ISetStream> stream;
+  ASSERT_EQ(
+      server->CreateFileStream(gantry.Wide(gantry.Scratch() / "files" / "held"), 0xFFFF, 0, stream),
+      S_OK);
+  server.Reset();
+  std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(gantry.Running());
+  int32_t position = -1;
+  EXPECT_EQ(stream->Seek(0, 2, position), S_OK);
+  EXPECT_EQ(position, 0);
+  stream.Reset();  // the last object
+  EXPECT_EQ(gantry.WaitExit(), 0);
+  EXPECT_EQ(gantry.Output(), "");
+}
+
+TEST(GantryProgram, NotAdministratorIsAFatalErrorLine) {
+  if (geteuid() != 0) {
+    GantryProcess gantry(Started{.asNobody = false, .noAdminCheck = false});
+    EXPECT_EQ(gantry.WaitExit(), 1);
+    EXPECT_EQ(gantry.Output(), "[Exception] Not administrator\n");
+    return;
+  }
+  GantryProcess gantry(Started{.asNobody = true, .noAdminCheck = false});
+  EXPECT_EQ(gantry.WaitExit(), 1);
+  EXPECT_EQ(gantry.Output(), "[Exception] Not administrator\n");
+}
+
+TEST(GantryProgram, ChannelObjectOpenToOthersIsRefused) {
+  GantryProcess gantry(Started{.squatMapping = true});
+  EXPECT_EQ(gantry.WaitExit(), 1);
+  EXPECT_EQ(gantry.Output().rfind("[EOSError] ", 0), 0u) << gantry.Output();
+  EXPECT_NE(gantry.Output().find("hvSetMemory"), std::string::npos) << gantry.Output();
+}
+
+// Requests a hostile or broken client may send: each gets an error reply, and the server
+// goes on serving the proper requests that follow.
+TEST(GantryProgram, HostileRequestsGetErrorReplies) {
+  GantryProcess gantry;
+  TSharedMemoryConnection client;
+  gantry.Configure(client);
+  ComPtr<ISetServer> server = GetSetServer(client);
+  ASSERT_TRUE(server);
+
+  struct Case {
+    const char* what;
+    uint32_t signature;
+    std::vector<uint8_t> payload;
+    const char16_t* message;
+  };
+  const std::vector<Case> cases = {
+      {"an error block from the client",
+       0xDA01,
+       {8, 0, 0, 0, 1, 0, 0, 0, 'x', 0},
+       u"Invalid action received: 1"},
+      {"an invoke cut short", 0xDA02, {3, 0}, u"Invalid data packet (read beyond end)"},
+      {"an unknown action", 0xDA7F, {}, u"Invalid action received: 127"},
+      {"an invoke on an object that was never handed out",
+       0xDA02,
+       {3, 0,  0, 0, 99, 0,    0,    0, 3, 0, 0, 0, 201, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0,
+        0, 11, 0, 0, 0,  0xFF, 0xFF, 3, 0, 0, 0, 0, 0,   0, 0, 3, 0, 0, 0, 0, 0, 0, 0},
+       nullptr},
+      {"a request to create another class",
+       0xDA04,
+       {8, 0, 0, 0, 2, 0, 0, 0, 'x', 0, 'y', 0},
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ComPtr<IDataBlock> request = TDataBlock::Create();
+    request->WriteSignature(c.signature);
+    if (!c.payload.empty())
+      request->Write(c.payload.data(), static_cast<int32_t>(c.payload.size()));
+    try {
+      client.Send(request.Get(), true);
+      ADD_FAILURE() << "no error reply";
+    } catch (const EChannelError& e) {
+      FAIL() << "the server went away: " << e.what();
+    } catch (const Exception& e) {
+      if (c.message != nullptr) {
+        EXPECT_EQ(e.Message(), c.message);
+      }
+    }
+    WideString name;
+    EXPECT_EQ(server->GetUserName(name), S_OK);  // still serving
+  }
+
+  // A Read whose reply could not fit the channel is refused; the stream stays usable.
+  ComPtr<ISetStream> stream;
+  ASSERT_EQ(
+      server->CreateFileStream(gantry.Wide(gantry.Scratch() / "files" / "big"), 0xFFFF, 0, stream),
+      S_OK);
+  OleVariant data;
+  EXPECT_EQ(stream->Read(0x100000, data), E_UNEXPECTED);
+  EXPECT_NE(LastErrorText().find(u"out of range"), std::u16string::npos);
+  EXPECT_EQ(stream->Read(-1, data), E_UNEXPECTED);
+  EXPECT_EQ(stream->Read(16, data), S_OK);
+  stream.Reset();
+  server.Reset();
+  client.Disconnect();
+  EXPECT_EQ(gantry.WaitExit(), 0);
+}
+
+}  // namespace
+}  // namespace gantrytest

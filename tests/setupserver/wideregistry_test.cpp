@@ -1,0 +1,135 @@
+// TWideRegistry and the shell-folder utilities in this process, over a registry root and
+// a folder per test.
+#include "setupserver/wideregistry.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/win/shellfolders.h"
+#include "platform/win/volumes.h"
+#include "setupserver/wideshellutils.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace win;
+
+class WideRegistryTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = temp_.path();
+    fs::create_directories(root_ / "tree");
+    SetRegistryRoot((root_ / "registry").string());
+  }
+  void TearDown() override {
+    SetRegistryRoot(std::nullopt);
+    ResetShellFolders();
+  }
+  std::u16string W(const fs::path& path) const { return WindowsFileName(path.string()); }
+
+  testsupport::TempFolder temp_{"widereg"};
+  fs::path root_;
+};
+
+TEST_F(WideRegistryTest, RelativeAndAbsoluteNamesAndTheirPaths) {
+  TWideRegistry registry;
+  ASSERT_TRUE(registry.OpenKey(u"P", true));
+  EXPECT_EQ(registry.CurrentPath(), u"P");
+  ASSERT_TRUE(registry.OpenKey(u"N", true));
+  EXPECT_EQ(registry.CurrentPath(), u"P\\N");
+  EXPECT_TRUE(registry.KeyExists(u"\\P\\N"));
+  ASSERT_TRUE(registry.OpenKey(u"\\N", true));  // directly below the root
+  EXPECT_EQ(registry.CurrentPath(), u"N");
+  EXPECT_FALSE(registry.KeyExists(u"N"));  // relative: N below N
+  registry.CloseKey();
+  EXPECT_EQ(registry.CurrentKey(), 0u);
+  EXPECT_EQ(registry.CurrentPath(), u"");
+  EXPECT_FALSE(registry.OpenKey(u"Missing", false));
+  EXPECT_FALSE(registry.HasSubKeys());  // no key open
+}
+
+TEST_F(WideRegistryTest, AccessMaskAfterKeyExistsAndOpenKeyReadOnly) {
+  {
+    TWideRegistry writer;
+    ASSERT_TRUE(writer.CreateKey(u"K"));
+  }
+  TWideRegistry registry(KEY_WRITE | KEY_WOW64_64KEY);
+  EXPECT_TRUE(registry.KeyExists(u"K"));
+  EXPECT_FALSE(registry.KeyExists(u"Other"));
+  EXPECT_EQ(registry.Access(), KEY_WRITE | KEY_WOW64_64KEY);  // unchanged
+  ASSERT_TRUE(registry.OpenKeyReadOnly(u"K"));
+  EXPECT_EQ(registry.Access(), KEY_READ | KEY_WOW64_64KEY);
+  EXPECT_FALSE(registry.OpenKeyReadOnly(u"Other"));
+  EXPECT_EQ(registry.CurrentPath(), u"K");  // nothing changed
+}
+
+TEST_F(WideRegistryTest, ErrorsNameTheValueOrKey) {
+  TWideRegistry registry;
+  ASSERT_TRUE(registry.OpenKey(u"K", true));
+  const uint8_t four[4] = {1, 2, 3, 4};
+  registry.WriteBinaryData(u"Four", four, 4);
+  registry.WriteString(u"S", u"x");
+  const auto message = [](auto&& call) -> std::u16string {
+    try {
+      call();
+    } catch (const ERegistryException& e) {
+      return e.Message();
+    }
+    return u"<none>";
+  };
+  EXPECT_EQ(message([&] { registry.ReadFloat(u"Four"); }), u"Invalid data type for 'Four'");
+  EXPECT_EQ(message([&] { registry.ReadInteger(u"S"); }), u"Invalid data type for 'S'");
+  uint8_t small[2];
+  EXPECT_EQ(message([&] { registry.ReadBinaryData(u"Four", small, 2); }),
+            u"Invalid data type for 'Four'");
+  EXPECT_EQ(registry.ReadBinaryData(u"Missing", small, 2), 0);
+  EXPECT_EQ(registry.GetDataSize(u"Missing"), -1);
+  TWideRegistry reader(KEY_READ);
+  ASSERT_TRUE(reader.OpenKey(u"K", false));
+  EXPECT_EQ(message([&] { reader.WriteInteger(u"I", 1); }), u"Failed to set data for 'I'");
+  TWideRegistry machine(KEY_READ);
+  machine.SetRootKey(HKEY_LOCAL_MACHINE);
+  if (geteuid() != 0) {
+    EXPECT_EQ(message([&] { machine.CreateKey(u"Soft"); }), u"Failed to create key Soft");
+  }
+  // A value without data is not renamed.
+  registry.WriteBinaryData(u"Nothing", nullptr, 0);
+  registry.RenameValue(u"Nothing", u"Else");
+  EXPECT_TRUE(registry.ValueExists(u"Nothing"));
+  EXPECT_FALSE(registry.ValueExists(u"Else"));
+}
+
+TEST_F(WideRegistryTest, RemoveEmptyDirTree) {
+  const fs::path tree = root_ / "tree";
+  fs::create_directories(tree / "a" / "b" / "c");
+  fs::create_directories(tree / "d");
+  EXPECT_TRUE(RemoveEmptyDirTree(W(tree)));
+  EXPECT_FALSE(fs::exists(tree));
+
+  fs::create_directories(tree / "a");
+  std::ofstream(tree / "a" / ".hidden") << "x";
+  EXPECT_FALSE(RemoveEmptyDirTree(W(tree)));
+  EXPECT_TRUE(fs::exists(tree / "a" / ".hidden"));
+  EXPECT_FALSE(RemoveEmptyDirTree(W(root_ / "missing")));
+  EXPECT_FALSE(RemoveEmptyDirTree(u""));
+}
+
+TEST_F(WideRegistryTest, ProgramFilesFallsBackToTheRegistry) {
+  if (geteuid() != 0) GTEST_SKIP() << "writing the machine hive needs the administrator";
+  SetShellFolder(CSIDL_PROGRAM_FILES, std::nullopt);
+  SetShellFolder(CSIDL_PROGRAM_FILES_COMMON, std::nullopt);
+  EXPECT_EQ(GetProgramFilesFolder(), u"");
+  TWideRegistry registry;
+  registry.SetRootKey(HKEY_LOCAL_MACHINE);
+  ASSERT_TRUE(registry.OpenKey(u"Software\\Microsoft\\Windows\\CurrentVersion", true));
+  registry.WriteString(u"ProgramFilesDir", u"D:\\Programs\\");
+  registry.WriteString(u"CommonFilesDir", u"D:\\Programs\\Common");
+  EXPECT_EQ(GetProgramFilesFolder(), u"D:\\Programs");
+  EXPECT_EQ(GetCommonFilesFolder(), u"D:\\Programs\\Common");
+}
+
+}  // namespace
