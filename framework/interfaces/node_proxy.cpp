@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <ctime>
 #include <limits>
 #include <map>
 #include <vector>
@@ -189,12 +188,7 @@ DateParts DecodeDay(int64_t Days) {
   throw EConvertError("'" + Text + "' is not a valid date and time");
 }
 
-int CurrentYear() {
-  const std::time_t now = std::time(nullptr);
-  std::tm parts{};
-  localtime_r(&now, &parts);
-  return parts.tm_year + 1900;
-}
+int CurrentYear() { return DecodeDay(static_cast<int64_t>(CurrentDate())).Year; }
 
 // Two-digit years fall within 50 years either side of this year.
 int WindowYear(int Year, size_t Digits) {

@@ -131,6 +131,8 @@ TEST(NodeProperties, DatesInEveryForm) {
   EXPECT_DOUBLE_EQ(ParseNodeDateTime("24/12/2008"), ParseNodeDateTime("24.12.2008"));
   EXPECT_DOUBLE_EQ(ParseNodeDateTime("12/24/2008 12:00:00 am"), ParseNodeDateTime("24.12.2008"));
   EXPECT_EQ(ParseNodeDateTime(""), 0);
+  // Two-digit years fall within fifty years of this one.
+  EXPECT_DOUBLE_EQ(ParseNodeDateTime("24.12.08"), ParseNodeDateTime("24.12.2008"));
   EXPECT_EQ(NodeDateTimeToText(expected), "24.12.2008 18:30:00");
   EXPECT_EQ(NodeDateTimeToText(ParseNodeDateTime("01.01.1900")), "01.01.1900");
   EXPECT_THROW(ParseNodeDateTime("24-12-2008"), EConvertError);
