@@ -33,7 +33,7 @@ void TPropDomainList::AddDomain(const AnsiString& Name, uint8_t Domain) {
   entry.release();
 }
 
-bool TPropDomainList::Find(const AnsiString& Name, uint8_t& Domain) const {
+bool TPropDomainList::FindDomain(const AnsiString& Name, uint8_t& Domain) const {
   int index = 0;
   if (!FindKey(&Name, index)) return false;
   Domain = static_cast<const DomainEntry*>(Get(index))->Domain;
@@ -42,7 +42,7 @@ bool TPropDomainList::Find(const AnsiString& Name, uint8_t& Domain) const {
 
 bool TPropDomainList::Exists(const AnsiString& Name) const {
   uint8_t ignored = 0;
-  return Find(Name, ignored);
+  return FindDomain(Name, ignored);
 }
 
 int TPropDomainList::Compare(const void* Key, const void* Item) const {

@@ -30,7 +30,7 @@ class TPropDomainList : public TSortedObjectList {
   ~TPropDomainList() override { Clear(); }
   void AddDomain(const AnsiString& Name, uint8_t Domain);  // EListError on a duplicate
   // The domain code of the name; false when absent.
-  bool Find(const AnsiString& Name, uint8_t& Domain) const;
+  bool FindDomain(const AnsiString& Name, uint8_t& Domain) const;
   bool Exists(const AnsiString& Name) const;
 
   int Compare(const void* Key, const void* Item) const override;

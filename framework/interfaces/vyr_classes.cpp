@@ -4,7 +4,7 @@
 
 #include "platform/rtl/textcase.h"
 
-const THelpTipData* THelpTipList::Find(const AnsiString& ClassName) const {
+const THelpTipData* THelpTipList::FindTip(const AnsiString& ClassName) const {
   int index = 0;
   return FindKey(&ClassName, index) ? Items(index) : nullptr;
 }

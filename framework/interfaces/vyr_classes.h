@@ -18,7 +18,7 @@ class THelpTipList : public TSortedObjectList {
   THelpTipList() = default;
   ~THelpTipList() override { Clear(); }
   void AddCopy(const THelpTipData& Tip) { Add(new THelpTipData(Tip)); }
-  const THelpTipData* Find(const AnsiString& ClassName) const;  // nullptr when absent
+  const THelpTipData* FindTip(const AnsiString& ClassName) const;  // nullptr when absent
   const THelpTipData* Items(int Index) const {
     return static_cast<const THelpTipData*>(Get(Index));
   }

@@ -115,7 +115,7 @@ TEST_F(FrameworkRun, GlobalsOfTheUnits) {
   // Help tips: 63 copies, found in any letter case.
   ASSERT_EQ(HelpTipList()->Count(), 63);
   const THelpTipData& first = HelpTips()[0];
-  const THelpTipData* found = HelpTipList()->Find(AnsiLowerCase(first.ClassName));
+  const THelpTipData* found = HelpTipList()->FindTip(AnsiLowerCase(first.ClassName));
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(found->TextID, first.TextID);
   EXPECT_NE(found, &first);

@@ -220,13 +220,13 @@ TEST(PropDomains, ListsFromTheTables) {
   EXPECT_EQ(NodePropertyList()->Count(), 95);
   EXPECT_EQ(ReservedNameList()->Count(), 14);
   uint8_t domain = 0;
-  ASSERT_TRUE(CourseOptionList()->Find("quickcheckcountdefault", domain));
+  ASSERT_TRUE(CourseOptionList()->FindDomain("quickcheckcountdefault", domain));
   EXPECT_EQ(domain, 3);
-  ASSERT_TRUE(CourseOptionList()->Find("ColorOverride", domain));
+  ASSERT_TRUE(CourseOptionList()->FindDomain("ColorOverride", domain));
   EXPECT_EQ(domain, 8);
-  ASSERT_TRUE(NodePropertyList()->Find("MASTERCOURSE", domain));
+  ASSERT_TRUE(NodePropertyList()->FindDomain("MASTERCOURSE", domain));
   EXPECT_EQ(domain, 4);
-  ASSERT_TRUE(NodePropertyList()->Find("SuggestionExclusivePairIndex", domain));
+  ASSERT_TRUE(NodePropertyList()->FindDomain("SuggestionExclusivePairIndex", domain));
   EXPECT_EQ(domain, 11);
   EXPECT_TRUE(ReservedNameList()->Exists("bg"));
   EXPECT_FALSE(NodePropertyList()->Exists("Unknown"));
