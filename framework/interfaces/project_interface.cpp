@@ -56,8 +56,10 @@ std::unique_ptr<TProjectData> TProjectInterface::ReadProjectData() {
   if (course != nullptr) {
     course->Seek(0, soBeginning);
     data->Course.LoadFromStream(*course);
+    data->Problems = data->Course.Problems();
   }
-  data->Options.Parse(options);
+  for (AnsiString& problem : data->Options.Parse(options))
+    data->Problems.push_back(std::move(problem));
   return data;
 }
 

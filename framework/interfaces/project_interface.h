@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "framework/base/constants.h"
 #include "framework/interfaces/base_interface.h"
@@ -32,6 +33,8 @@ struct TProjectData {
   TProjectInfo Info;
   TUnitList Course;
   TPropertyList Options;
+  // Attribute texts of the unit tree and the options that could not be read.
+  std::vector<AnsiString> Problems;
   // Texts the reader leaves empty; kept for the application to fill.
   WideString Extra1, Extra2, Extra3;
 };

@@ -14,6 +14,9 @@ double TextToFloat(const AnsiString& Text) {
   const AnsiString trimmed = Trim(Text);
   if (trimmed.empty())
     throw EConvertError("Could not convert variant of type (String) into type (Double)");
+  // Decimal numbers only: no hexadecimal, infinity or NaN spellings.
+  if (trimmed.find_first_not_of("0123456789+-.eE") != AnsiString::npos)
+    throw EConvertError("Could not convert variant of type (String) into type (Double)");
   const char* begin = trimmed.c_str();
   char* end = nullptr;
   errno = 0;

@@ -99,6 +99,7 @@ TEST(ProjectInterface, LoadsTheCurrentRowAndAnnouncesIt) {
   EXPECT_EQ(face.Project()->Course.Name, "course");
   EXPECT_EQ(face.Project()->Course.ChildCount(), 1);
   EXPECT_EQ(face.Project()->Options.Value("level"), "B1");
+  EXPECT_TRUE(face.Project()->Problems.empty());
   EXPECT_EQ(face.SelectedLanguage, NoLanguage);
   EXPECT_EQ(listener.calls, (std::vector<std::pair<uint8_t, int32_t>>{{88, 77}}));
 
@@ -133,6 +134,18 @@ TEST(ProjectInterface, OlderTableAndMissingColumns) {
     EXPECT_EQ(face.Project()->Info.TranslationLanguages, "4");
     EXPECT_TRUE(face.Project()->Info.Series.empty());
     EXPECT_EQ(face.GetLanguage(), 4);
+  }
+  {
+    // Option text that cannot be read reaches the caller with the project.
+    tabletest::Table t = ProjectTable(5, "1");
+    t.rows[0][6] = S("Level=B1");
+    ArchiveSetScope set({{"_PRJ.ADB", t}});
+    TProjectInterface face;
+    face.Open(false);
+    face.Load(0, false);
+    ASSERT_NE(face.Project(), nullptr);
+    ASSERT_EQ(face.Project()->Problems.size(), 2u);
+    EXPECT_EQ(face.Project()->Problems[0], "Illegal property string: \"Level=B1\"");
   }
   {
     tabletest::Table t = ProjectTable(5, "1");

@@ -10,6 +10,8 @@
 #include "interface_fixture.h"
 #include "platform/win/debugoutput.h"
 
+#include <thread>
+
 namespace {
 
 // A named identifier without fixed number in the pool's name table (the second row).
@@ -184,4 +186,45 @@ TEST(TextIdNames, TableAscendsAndKnowsItsFixedNumbers) {
   EXPECT_EQ(GetTextIdName(AppMsgCaptionWarning), "AppMsgCaptionWarning");
   EXPECT_EQ(GetTextIdName(AppCancelButton), "AppCancelButton");
   EXPECT_EQ(GetTextIdName(1), "unknown");
+}
+
+TEST(MessageBoxWatch, HoldsOnlyTheBoxesOfItsThread) {
+  std::vector<win::MessageBoxRequest> boxes;
+  auto previous = win::SetMessageBoxHandler([&](const win::MessageBoxRequest& box) {
+    boxes.push_back(box);
+    return win::IDOK;
+  });
+  {
+    // A watch of another thread neither holds nor relabels this thread's box.
+    std::thread other([] {});
+    win::MessageBoxWatch foreign(other.get_id());
+    other.join();
+    EXPECT_EQ(win::MessageBoxW(nullptr, u"t", u"c", win::MB_OK), win::IDOK);
+  }
+  {
+    // A cancelled watch lets the box show at once; WaitForBox then says so.
+    win::MessageBoxWatch cancelled(std::this_thread::get_id());
+    cancelled.Cancel();
+    EXPECT_FALSE(cancelled.WaitForBox());
+    EXPECT_EQ(win::MessageBoxW(nullptr, u"t", u"c", win::MB_OK), win::IDOK);
+  }
+  {
+    // A watch serves one box: the second box of the thread shows unchanged.
+    win::MessageBoxWatch once(std::this_thread::get_id());
+    std::thread helper([&] {
+      if (once.WaitForBox()) {
+        once.SetButtonText(win::IDOK, u"Fine");
+        once.Release();
+      }
+    });
+    win::MessageBoxW(nullptr, u"first", u"c", win::MB_OK);
+    helper.join();
+    win::MessageBoxW(nullptr, u"second", u"c", win::MB_OK);
+  }
+  win::SetMessageBoxHandler(previous);
+  ASSERT_EQ(boxes.size(), 4u);
+  EXPECT_TRUE(boxes[0].buttonTexts.empty());
+  EXPECT_TRUE(boxes[1].buttonTexts.empty());
+  EXPECT_EQ(boxes[2].buttonTexts.at(win::IDOK), u"Fine");
+  EXPECT_TRUE(boxes[3].buttonTexts.empty());
 }
