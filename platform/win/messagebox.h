@@ -10,8 +10,11 @@
 
 #include <cerrno>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "platform/win/error.h"
 
@@ -63,6 +66,8 @@ struct MessageBoxRequest {
   std::u16string text;
   std::u16string caption;
   unsigned type = 0;
+  // Button texts a watch set (below), by command id; buttons not named keep their own.
+  std::map<int, std::u16string> buttonTexts;
 };
 
 // Answers a box with a button id.
@@ -81,5 +86,32 @@ int MessageBoxA(void* owner, std::string_view text, std::string_view caption, un
 
 // Installs the handler of the process (an empty one: none) and returns the previous one.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
+
+// Watching the boxes of a thread: a helper thread may change the button texts of a box
+// that another thread shows, as programs do with the system's box. A watch holds the next
+// box its thread opens until the watch lets it go: the box waits (blocked, not spinning)
+// until every watch of its thread has released it, and its handler then sees the texts in
+// buttonTexts. A watch serves one box.
+class MessageBoxWatch {
+ public:
+  explicit MessageBoxWatch(std::thread::id owner);
+  ~MessageBoxWatch();  // cancels and releases
+  MessageBoxWatch(const MessageBoxWatch&) = delete;
+  MessageBoxWatch& operator=(const MessageBoxWatch&) = delete;
+
+  // Blocks until a box of the owner thread is showing (true) or Cancel was called (false).
+  bool WaitForBox();
+  unsigned BoxType() const;  // of the box WaitForBox found; 0 before
+  void SetButtonText(int id, std::u16string text);
+  // Lets the box show; later calls do nothing.
+  void Release();
+  // From any thread: WaitForBox returns false, a box held is released.
+  void Cancel();
+
+  struct State;
+
+ private:
+  std::shared_ptr<State> state_;
+};
 
 }  // namespace win
