@@ -8,7 +8,8 @@
 
 #include "platform/classlib/cwnd.h"
 #include "platform/classlib/internal/windowstate.h"
-#include "platform/win/charcase.h"
+#include "platform/win/codepage.h"
+#include "platform/win/registeredatoms.h"
 
 namespace {
 
@@ -133,16 +134,8 @@ void ResetQueue() {
 
 }  // namespace wndlayer
 
+// One numbering per process, shared with the clipboard formats and the wide callers.
 UINT RegisterWindowMessage(LPCTSTR name) {
-  if (!name || !*name) return 0;
-  static std::mutex lock;
-  static std::map<std::string, UINT> numbers;  // by the name in upper case
-  std::string key = name;
-  for (char& c : key) c = static_cast<char>(win::ToUpper1252(static_cast<unsigned char>(c)));
-  std::lock_guard guard(lock);
-  if (const auto it = numbers.find(key); it != numbers.end()) return it->second;
-  const UINT next = 0xC000 + static_cast<UINT>(numbers.size());
-  if (next > 0xFFFF) return 0;
-  numbers.emplace(std::move(key), next);
-  return next;
+  if (!name) return 0;
+  return win::RegisterWindowMessageW(win::Cp1252ToUtf16(name));
 }
