@@ -4,7 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include "lexicon/records/globals.h"
 #include "platform/hostlibs/cleavo/cleavo.h"
+#include "platform/hostlibs/prefdeck/prefdeck.h"
+#include "platform/hostlibs/tonguekit/tonguekit.h"
 #include "platform/win/codepage.h"
 #include "platform/win/modules.h"
 #include "wordclasses/german/gendertables.h"
@@ -84,7 +87,24 @@ void SetSegmenterDataFolder(const char* folder) {
 int CGermanGrammar::LookupNounInDictionaries(const char* word, int kind, int* gender,
                                              char* classCode, char* compoundForm) {
   if (!word || !gender || !g_lookup) return 0;
-  return g_lookup->LookupNoun(word, kind, gender, classCode, compoundForm) ? 1 : 0;
+  // The pair comes from the host options; without them the globals as they stand decide.
+  // Either way the globals are given back unchanged.
+  const int source = SourceLanguageCode, target = TargetLanguageCode;
+  int pair = GetReverseLanguagePair(ReverseLanguagePair);
+  if (const COptionen* options = GetPOptionen()) {
+    pair = options->m_Sprachpaar;
+    GetLanguageCodes(pair, &SourceLanguageCode, &TargetLanguageCode);
+  }
+  int found = 0;
+  if (SourceLanguageCode == 0)
+    found = g_lookup->LookupNounEntry(word, kind, gender, classCode, compoundForm, 0, pair) ||
+            g_lookup->LookupNounEntry(word, kind, gender, classCode, compoundForm, 63, pair);
+  else
+    found = g_lookup->LookupNounEntry(word, kind, gender, classCode, compoundForm, LookupDictionary,
+                                      ReverseLanguagePair);
+  SourceLanguageCode = source;
+  TargetLanguageCode = target;
+  return found ? 1 : 0;
 }
 
 int CGermanGrammar::SegmentWord(SegmentationNode** list, const char* word) {

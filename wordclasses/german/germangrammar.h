@@ -12,10 +12,11 @@
 class GermanEntryLookup {
  public:
   virtual ~GermanEntryLookup() = default;
-  // An existing entry of the current language pair for word: kind 1 noun, 2 proper noun.
-  // Writes gender, class code (12 bytes) and compound form (200 bytes); 1 when found.
-  virtual int LookupNoun(const char* word, int kind, int* gender, char* classCode,
-                         char* compoundForm) = 0;
+  // An existing entry in one dictionary (0 user, 63 system, or a set) for word, loaded for
+  // the language pair: kind 1 noun, 2 proper noun. Writes gender, class code (12 bytes) and
+  // compound form (200 bytes); 1 when found (also for a plural typed as a headword).
+  virtual int LookupNounEntry(const char* word, int kind, int* gender, char* classCode,
+                              char* compoundForm, int dictionary, int pair) = 0;
 };
 // Registers the look-up (null: none); answers the one registered before.
 GermanEntryLookup* SetGermanEntryLookup(GermanEntryLookup* lookup);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lexicon/records/globals.h"
 #include "support.h"
 #include "wordclasses/german/gendertables.h"
 #include "wordclasses/german/germangrammar.h"
@@ -18,8 +19,12 @@ class FakeLookup : public GermanEntryLookup {
  public:
   std::map<std::string, std::pair<int, std::string>> nouns;
   std::vector<std::string> asked;
-  int LookupNoun(const char* word, int, int* gender, char* classCode, char* compoundForm) override {
+  std::vector<std::pair<int, int>> dictionaries;  // dictionary, pair of each question
+  int LookupNounEntry(const char* word, int, int* gender, char* classCode, char* compoundForm,
+                      int dictionary, int pair) override {
+    if (dictionary == 63) return 0;  // everything lives in the user dictionary here
     asked.push_back(U(word));
+    dictionaries.emplace_back(dictionary, pair);
     const auto it = nouns.find(U(word));
     if (it == nouns.end()) return 0;
     *gender = it->second.first;
@@ -42,13 +47,24 @@ Guess GuessOf(const char* word, int proper = 0) {
   return {r, gender, code};
 }
 
+// German-French (pair 5) through the globals, without a host options object.
 class GenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetSegmenterDataFolder(WF_SEGDATA_DIR);
     before_ = SetGermanEntryLookup(&lookup_);
+    saved_ = {SourceLanguageCode, TargetLanguageCode, ReverseLanguagePair};
+    SourceLanguageCode = 0;
+    TargetLanguageCode = 4;
+    ReverseLanguagePair = 7;
   }
-  void TearDown() override { SetGermanEntryLookup(before_); }
+  void TearDown() override {
+    SetGermanEntryLookup(before_);
+    SourceLanguageCode = saved_[0];
+    TargetLanguageCode = saved_[1];
+    ReverseLanguagePair = saved_[2];
+  }
+  std::vector<int> saved_;
   FakeLookup lookup_;
   GermanEntryLookup* before_ = nullptr;
 };
@@ -101,6 +117,9 @@ TEST_F(GenderTest, DictionaryThenCompoundHeadThenSuffixRules) {
   EXPECT_EQ(lookup_.asked[0], "Haustür");  // the word itself first
   EXPECT_EQ(lookup_.asked[1], "Haustür");  // then the longest remainder of the solution
   EXPECT_EQ(lookup_.asked[2], "Tür");
+  EXPECT_EQ(lookup_.dictionaries[0], (std::pair<int, int>{0, 5}));
+  EXPECT_EQ(SourceLanguageCode, 0);
+  EXPECT_EQ(TargetLanguageCode, 4);
 
   const Guess ung = GuessOf("Heizung");
   EXPECT_EQ(ung.result, 1);
