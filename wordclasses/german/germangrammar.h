@@ -48,6 +48,8 @@ class CGermanGrammar : public virtual CLexTools {
   int IsStemPlusEnding(const char* typed, const char* stem, const char* ending);
   int CheckNounClassCode(int genderClass, CString classCode);
   char* CapitalizeNoun(char* text);
+  // Non-zero when the system dictionary (63) of the library's engine handle has word.
+  int LemmaExists(const char* word);
 
   // --- Gender and class of a new noun ---
   int GuessGender(const char* word, int* gender, char* classCode, char* compoundForm,

@@ -189,6 +189,8 @@ TEST(CaseTexts, FormsPlaceholdersEndingsAndTests) {
   EXPECT_EQ(g.HasTripleLetter("xfffa"), 0);
   EXPECT_EQ(U(g.GetCaseName("mit", "xyz", 0, out)), "mit ()");
   EXPECT_EQ(U(g.GetLabel(0, 0, out)), "");
+  EXPECT_EQ(g.LemmaExists(nullptr), 0);
+  EXPECT_EQ(g.LemmaExists("Haus"), 0);  // no engine session: nothing exists
 }
 
 }  // namespace
