@@ -6,6 +6,8 @@
 #include "lexicon/words/lextools.h"
 #include "platform/classlib/cstring.h"
 
+class CWnd;
+
 // The existing-entry look-ups go through the entry model, which registers this interface;
 // without one every look-up finds nothing.
 class FrenchEntryLookup {
@@ -34,6 +36,8 @@ class CFrenchGrammar : public virtual CLexTools {
   // written; 0 for other pairs or when no entry is found (the buffer is left alone).
   int GetNounPlural(CString word, char* plural);
   int NounTakesElision(CString word);
+  // Every offered French preposition, apostrophes undoubled; no item data.
+  void FillPrepositionCombo(CWnd* comboBox, int uiOffset);
 };
 
 // The current language pair: the host options' pair, or without options the pair the

@@ -5,6 +5,8 @@
 
 #include "lexicon/words/lextools.h"
 #include "platform/classlib/cstring.h"
+
+class CWnd;
 #include "wordclasses/german/nounclasses.h"
 
 // The existing-entry look-ups go through the entry model, which registers this interface;
@@ -98,6 +100,7 @@ class CGermanGrammar : public virtual CLexTools {
   int ClassifyPrefixPart(const char* solution, const char* part, char* inseparable);
 
   // --- Cases and small tests ---
+  void FillPrepositionCombo(CWnd* comboBox, int uiOffset);
   CString GetCaseName(CString preposition, CString caseKeyword, int uiOffset, CString& out);
   CString GetCaseForm(CString& out, const CString& word, int caseCode, int plural);
   CString GetCasePlaceholder(int caseCode, CString& out);
