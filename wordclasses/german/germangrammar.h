@@ -81,6 +81,14 @@ class CGermanGrammar : public virtual CLexTools {
   int IsGeAfterPrefix(const char* prefix);
   int IsStrongVerb(CString verb, CString separable, CString secondSeparable, CString inseparable,
                    int strong);
+  // The first participle of the verb with this stem, or the second when preferSecond is set
+  // and the verb has one; 1 when out is not empty.
+  int ParticipleFromStem(CString& out, CString stem, CString separable, CString inseparable,
+                         int strong, int preferSecond);
+  // The past form, then a blank and the separable part when there is one (kam an); 1 when
+  // out is not empty.
+  int PastTenseFromStem(CString& out, CString stem, CString separable, CString inseparable,
+                        int strong, int weakOnly);
   int InfinitiveFromStem(CString& out, CString stem);
   int StemFromInfinitive(CString infinitive, CString& out);
 

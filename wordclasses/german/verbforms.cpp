@@ -181,6 +181,34 @@ int CGermanGrammar::IsStrongVerb(CString verb, CString separable, CString second
                           strong, f[0], f[1], f[2], f[3], f[4]);
 }
 
+int CGermanGrammar::ParticipleFromStem(CString& out, CString stem, CString separable,
+                                       CString inseparable, int strong, int preferSecond) {
+  out.Empty();
+  CString infinitive;
+  if (!InfinitiveFromStem(infinitive, stem) || infinitive.GetLength() >= 180) return 0;
+  char first[kBuffer], second[kBuffer];
+  GetPastParticiple(separable, inseparable.IsEmpty() ? nullptr : inseparable.GetString(),
+                    infinitive, strong, first, second);
+  out = preferSecond && second[0] ? second : first;
+  return out.IsEmpty() ? 0 : 1;
+}
+
+int CGermanGrammar::PastTenseFromStem(CString& out, CString stem, CString separable,
+                                      CString inseparable, int strong, int weakOnly) {
+  out.Empty();
+  CString infinitive;
+  if (!InfinitiveFromStem(infinitive, stem) || infinitive.GetLength() >= 180) return 0;
+  char f[5][kBuffer] = {};
+  const char* insep = inseparable.IsEmpty() ? nullptr : inseparable.GetString();
+  if (weakOnly)
+    GetWeakParticiple(separable, insep, infinitive, f[0], f[1], f[2], f[3], f[4]);
+  else
+    GetVerbForms(separable, insep, infinitive, strong, f[0], f[1], f[2], f[3], f[4]);
+  out = f[1];
+  if (!out.IsEmpty() && !separable.IsEmpty()) out += " " + separable;
+  return out.IsEmpty() ? 0 : 1;
+}
+
 int CGermanGrammar::InfinitiveFromStem(CString& out, CString stem) {
   if (stem.IsEmpty()) return 0;
   if (stem == "sei") {

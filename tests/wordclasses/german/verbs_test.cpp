@@ -99,6 +99,24 @@ TEST(VerbForms, FiniteForms) {
   EXPECT_EQ(g.IsStrongVerb("anmachen", "an", "", "", 0), 0);
 }
 
+TEST(VerbForms, FromTheStem) {
+  CGermanGrammar g;
+  CString out;
+  EXPECT_EQ(g.PastTenseFromStem(out, "komm", "an", "", 0, 0), 1);
+  EXPECT_EQ(U(out), "kam an");
+  EXPECT_EQ(g.PastTenseFromStem(out, "komm", "", "", 0, 1), 1);
+  EXPECT_EQ(U(out), "kommte");  // weak forms only
+  EXPECT_EQ(g.PastTenseFromStem(out, "", "", "", 0, 0), 0);
+  EXPECT_EQ(g.ParticipleFromStem(out, "schaff", "", "", 0, 1), 1);
+  EXPECT_EQ(U(out), "geschafft");  // the second participle of a double-participle verb
+  EXPECT_EQ(g.ParticipleFromStem(out, "schaff", "", "", 0, 0), 1);
+  EXPECT_EQ(U(out), "geschaffen");
+  EXPECT_EQ(g.ParticipleFromStem(out, "back", "ab", "", 0, 1), 1);
+  EXPECT_EQ(U(out), "abgebacken");  // no second participle: the first one
+  EXPECT_EQ(g.ParticipleFromStem(out, "wander", "", "", 0, 0), 1);
+  EXPECT_EQ(U(out), "gewandert");
+}
+
 TEST(VerbForms, InfinitiveAndStem) {
   CGermanGrammar g;
   const char* stems[][2] = {{"sei", "sein"},       {"tu", "tun"},       {"scher", "scheren"},
