@@ -194,3 +194,22 @@ TEST(DOMDocument, InternalEntitiesStillWork) {
 }
 
 }  // namespace
+
+namespace {
+
+// Entities that expand into one another a billion times are refused at once.
+TEST(DOMDocument, RefusesEntityExpansionBombs) {
+  std::string text =
+      "<!DOCTYPE dict [<!ENTITY b0 \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">";
+  for (int i = 1; i <= 12; ++i) {
+    text += "<!ENTITY b" + std::to_string(i) + " \"";
+    for (int k = 0; k < 10; ++k) text += "&b" + std::to_string(i - 1) + ";";
+    text += "\">";
+  }
+  text += "]><dict><entry><sourcelemma>&b12;</sourcelemma></entry></dict>";
+  DOMDocument doc;
+  EXPECT_FALSE(doc.loadXML(text));
+  EXPECT_FALSE(doc.parseError().reason.empty());
+}
+
+}  // namespace
