@@ -1,0 +1,176 @@
+<?xml version="1.0" encoding="windows-1252"?>
+<!--
+  The entry page shared by Entry.xsl, EntrySmall.xsl and EntryLarge.xsl, which import it and
+  set the sizes below. Every interactive piece of text is a link whose target the entry
+  window reads:
+    S<sid>/<entryid>            the source word of a sense (word field)
+    T<sense><tid>               a translation; tid is "-n-" with its number n
+    //intro                     the label in front of a subject area, broader terms,
+                                transfer condition, description or dictionary name
+    //subjarea //semtype //tcondition //descr //termdbname //wortart //text2speech
+    //syntaxSimple              a simple complement frame
+    //syntaxComplex/<entryid>   a complement frame whose full form is shown as a tooltip
+    collapsed//G...             the picture field in front of a complement frame
+    leer                        the end of a sense
+  The two blanks in front of each translation make room for the preferred-translation arrow.
+-->
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+  <xsl:output method="html" encoding="windows-1252" indent="no"/>
+
+  <xsl:variable name="fontSize">13px</xsl:variable>
+  <xsl:variable name="headSize">17px</xsl:variable>
+
+  <xsl:template match="/">
+    <HTML>
+      <HEAD>
+        <STYLE type="text/css">
+          <xsl:text>body { font-family: Trebuchet MS; font-size: </xsl:text>
+          <xsl:value-of select="$fontSize"/>
+          <xsl:text>; } p.headword { font-size: </xsl:text>
+          <xsl:value-of select="$headSize"/>
+          <xsl:text>; font-weight: bold; } a { text-decoration: none; } span.label { color: #000099; }</xsl:text>
+        </STYLE>
+      </HEAD>
+      <xsl:text>&#13;&#10;</xsl:text>
+      <BODY>
+        <xsl:apply-templates select="dict/entry"/>
+        <xsl:text>&#13;&#10;</xsl:text>
+      </BODY>
+    </HTML>
+  </xsl:template>
+
+  <xsl:template match="entry">
+    <p class="headword">
+      <xsl:value-of select="normalize-space(sourcelemma | targetlemma)"/>
+      <xsl:for-each select="ortho | region">
+        <xsl:text> </xsl:text>
+        <xsl:value-of select="."/>
+      </xsl:for-each>
+      <xsl:text> </xsl:text>
+      <a href="//text2speech">&#187;</a>
+    </p>
+    <xsl:apply-templates select="sense"/>
+  </xsl:template>
+
+  <xsl:template match="sense">
+    <xsl:variable name="senseNo" select="count(preceding-sibling::sense) + 1"/>
+    <div class="sense">
+      <p class="source">
+        <a href="S{@sid}/{entryid}">
+          <xsl:value-of select="normalize-space(../sourcelemma | ../targetlemma)"/>
+        </a>
+        <xsl:apply-templates select="sourcelemmaEx"/>
+        <xsl:apply-templates select="pos"/>
+        <xsl:apply-templates select="vflex | flex"/>
+        <xsl:apply-templates select="syntax | vsyntax"/>
+        <xsl:apply-templates select="subjarea | semtype | descr | termdbname"/>
+      </p>
+      <xsl:for-each select="trans">
+        <p class="trans">
+          <xsl:text>&#160;&#160;</xsl:text>
+          <a href="T{$senseNo}{@tid}">
+            <xsl:value-of select="normalize-space(targetlemma)"/>
+          </a>
+          <xsl:apply-templates select="ortho | region"/>
+          <xsl:apply-templates select="pos"/>
+          <xsl:apply-templates select="vflex | flex"/>
+          <xsl:apply-templates select="syntax | vsyntax"/>
+          <xsl:apply-templates select="subjarea | semtype | tcondition | descr"/>
+          <xsl:apply-templates select="revtrans"/>
+        </p>
+      </xsl:for-each>
+      <p class="end"><a href="leer">&#160;</a></p>
+    </div>
+  </xsl:template>
+
+  <xsl:template match="sourcelemmaEx | ortho | region">
+    <xsl:text> </xsl:text>
+    <span class="{local-name()}"><xsl:value-of select="normalize-space(.)"/></span>
+  </xsl:template>
+
+  <xsl:template match="pos">
+    <xsl:text> </xsl:text>
+    <a href="//wortart"><xsl:value-of select="normalize-space(.)"/></a>
+  </xsl:template>
+
+  <xsl:template match="vflex">
+    <xsl:text> </xsl:text>
+    <span class="flex"><xsl:value-of select="normalize-space(.)"/></span>
+  </xsl:template>
+
+  <xsl:template match="flex">
+    <xsl:text> </xsl:text>
+    <span class="flex">
+      <xsl:value-of select="normalize-space(gender)"/>
+      <xsl:if test="normalize-space(plural) != ''">
+        <xsl:text>; </xsl:text>
+        <xsl:value-of select="normalize-space(plural)"/>
+      </xsl:if>
+    </span>
+  </xsl:template>
+
+  <!-- A frame as plain text, a frame with a simple label, or with its full form. -->
+  <xsl:template match="syntax">
+    <xsl:variable name="simple" select="normalize-space(simple)"/>
+    <xsl:variable name="full" select="normalize-space(slottrans | extended)"/>
+    <xsl:variable name="plain" select="normalize-space(text())"/>
+    <xsl:if test="$simple != '' or $plain != ''">
+      <xsl:text> </xsl:text>
+      <a href="collapsed//GsyntaxSimple">&#160;</a>
+      <a href="//syntaxSimple">
+        <xsl:value-of select="$simple"/>
+        <xsl:value-of select="$plain"/>
+      </a>
+    </xsl:if>
+    <xsl:if test="$full != '' and not(../vsyntax/extended)">
+      <xsl:call-template name="complex">
+        <xsl:with-param name="text" select="$full"/>
+      </xsl:call-template>
+    </xsl:if>
+  </xsl:template>
+
+  <xsl:template match="vsyntax">
+    <xsl:if test="normalize-space(extended) != ''">
+      <xsl:call-template name="complex">
+        <xsl:with-param name="text" select="normalize-space(extended)"/>
+      </xsl:call-template>
+    </xsl:if>
+  </xsl:template>
+
+  <xsl:template name="complex">
+    <xsl:param name="text"/>
+    <xsl:text> </xsl:text>
+    <a href="collapsed//GsyntaxComplex">&#160;</a>
+    <a href="//syntaxComplex/{normalize-space(ancestor-or-self::*[self::trans or self::sense][1]/entryid)}">
+      <xsl:value-of select="$text"/>
+    </a>
+  </xsl:template>
+
+  <xsl:template match="subjarea | semtype | tcondition | descr | termdbname">
+    <xsl:variable name="text" select="normalize-space(.)"/>
+    <xsl:if test="$text != ''">
+      <xsl:text> </xsl:text>
+      <a href="//intro"><span class="label">
+        <xsl:choose>
+          <xsl:when test="self::subjarea">Sachgebiet: </xsl:when>
+          <xsl:when test="self::semtype">Oberbegriff: </xsl:when>
+          <xsl:when test="self::tcondition">Bedingung: </xsl:when>
+          <xsl:when test="self::descr">Beschreibung: </xsl:when>
+          <xsl:otherwise>W&#246;rterbuch: </xsl:otherwise>
+        </xsl:choose>
+      </span></a>
+      <a href="//{local-name()}">
+        <xsl:if test="self::descr and but">
+          <xsl:value-of select="normalize-space(but)"/>
+          <xsl:text> </xsl:text>
+        </xsl:if>
+        <xsl:value-of select="normalize-space(descr1 | self::*[not(descr1)])"/>
+      </a>
+    </xsl:if>
+  </xsl:template>
+
+  <xsl:template match="revtrans">
+    <xsl:text> </xsl:text>
+    <a href="//revtrans"><xsl:value-of select="normalize-space(.)"/></a>
+  </xsl:template>
+</xsl:stylesheet>
