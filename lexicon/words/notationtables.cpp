@@ -3,13 +3,32 @@
 #include <cstring>
 
 const ContractionRow kContractions[] = {
-    {"beim", "bei", "dem"},    {"durchs", "durch", "das"}, {"hinterm", "hinter", "dem"},
-    {"hinters", "hinter", "das"}, {"im", "in", "dem"},     {"ins", "in", "das"},
-    {"am", "an", "dem"},       {"ans", "an", "das"},       {"aufs", "auf", "das"},
-    {"f\xfcrs", "f\xfcr", "das"}, {"\xfc" "bers", "\xfc" "ber", "das"},
-    {"\xfc" "berm", "\xfc" "ber", "dem"}, {"unters", "unter", "das"},
-    {"unterm", "unter", "dem"}, {"vom", "von", "dem"},     {"zur", "zu", "der"},
-    {"zum", "zu", "dem"},      {"", "", ""},
+    {"beim", "bei", "dem"},
+    {"durchs", "durch", "das"},
+    {"hinterm", "hinter", "dem"},
+    {"hinters", "hinter", "das"},
+    {"im", "in", "dem"},
+    {"ins", "in", "das"},
+    {"am", "an", "dem"},
+    {"ans", "an", "das"},
+    {"aufs", "auf", "das"},
+    {"f\xfcrs", "f\xfcr", "das"},
+    {"\xfc"
+     "bers",
+     "\xfc"
+     "ber",
+     "das"},
+    {"\xfc"
+     "berm",
+     "\xfc"
+     "ber",
+     "dem"},
+    {"unters", "unter", "das"},
+    {"unterm", "unter", "dem"},
+    {"vom", "von", "dem"},
+    {"zur", "zu", "der"},
+    {"zum", "zu", "dem"},
+    {"", "", ""},
 };
 
 const ContractionRow* FindContractionByParts(const char* preposition, const char* article) {
@@ -27,29 +46,31 @@ const ContractionRow* FindContraction(const char* contraction) {
 
 namespace {
 
-const SemTypeCombination kGerman = {
-    {"m\xe4nnlich", "weiblich", "Mensch", "Vorname", "St\xe4" "dtename", "Institution"},
-    {{0x101, "male&human"},
-     {0x110, "fem&human"},
-     {0x1101, "male&human&vname"},
-     {0x1110, "fem&human&vname"},
-     {0x110000, "cityname&inst"}}};
+const SemTypeCombination kGerman = {{"m\xe4nnlich", "weiblich", "Mensch", "Vorname",
+                                     "St\xe4"
+                                     "dtename",
+                                     "Institution"},
+                                    {{0x101, "male&human"},
+                                     {0x110, "fem&human"},
+                                     {0x1101, "male&human&vname"},
+                                     {0x1110, "fem&human&vname"},
+                                     {0x110000, "cityname&inst"}}};
 
-const SemTypeCombination kEnglish = {{"male", "female", "human being", "first name", nullptr, nullptr},
-                                     {{0x101, "h&m"},
-                                      {0x110, "h&f"},
-                                      {0x1101, "vname&m&h"},
-                                      {0x1110, "vname&f&h"},
-                                      {0x110000, nullptr}}};
+const SemTypeCombination kEnglish = {
+    {"male", "female", "human being", "first name", nullptr, nullptr},
+    {{0x101, "h&m"},
+     {0x110, "h&f"},
+     {0x1101, "vname&m&h"},
+     {0x1110, "vname&f&h"},
+     {0x110000, nullptr}}};
 
-const SemTypeCombination kFrench = {
-    {"\xeatre masculin", "\xeatre f\xe9minin", "\xeatre humain", "pr\xe9nom", "nom de ville",
-     "institution"},
-    {{0x101, "male&human"},
-     {0x110, "fem&human"},
-     {0x1101, "male&human&vname"},
-     {0x1110, "fem&human&vname"},
-     {0x110000, "cityname&inst"}}};
+const SemTypeCombination kFrench = {{"\xeatre masculin", "\xeatre f\xe9minin", "\xeatre humain",
+                                     "pr\xe9nom", "nom de ville", "institution"},
+                                    {{0x101, "male&human"},
+                                     {0x110, "fem&human"},
+                                     {0x1101, "male&human&vname"},
+                                     {0x1110, "fem&human&vname"},
+                                     {0x110000, "cityname&inst"}}};
 
 const struct {
   int region;
@@ -60,10 +81,14 @@ const struct {
 
 const SemTypeCombination* FindSemTypeCombination(int language) {
   switch (language) {
-    case 0: return &kGerman;
-    case 1: return &kEnglish;
-    case 4: return &kFrench;
-    default: return nullptr;
+    case 0:
+      return &kGerman;
+    case 1:
+      return &kEnglish;
+    case 4:
+      return &kFrench;
+    default:
+      return nullptr;
   }
 }
 

@@ -100,8 +100,7 @@ CConditionDescriber* CWord::GetDescriber(int i) const {
                                               : nullptr;
 }
 CMultiwordPart* CWord::GetSegment(int i) const {
-  return i >= 0 && i < m_Segments.GetSize() ? static_cast<CMultiwordPart*>(m_Segments[i])
-                                            : nullptr;
+  return i >= 0 && i < m_Segments.GetSize() ? static_cast<CMultiwordPart*>(m_Segments[i]) : nullptr;
 }
 int CWord::GetHeadSegmentIndex() const {
   for (int i = 0; i < m_Segments.GetSize(); ++i)

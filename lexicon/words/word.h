@@ -104,15 +104,15 @@ class CWord : public CObject, public virtual CLexTools {
 
   // --- Creating through the factories; NULL when the class has none.
   CComplementSlot* NewComplementSlot(const char* notation);
-  CComplementSlot* NewSlot(int role, int flag, CString semType, CString type,
-                           CString preposition, CString caseName);
-  CComplementSlot* AddSlot(int role, int flag, CString semType, CString type,
-                           CString preposition, CString caseName, int position);
+  CComplementSlot* NewSlot(int role, int flag, CString semType, CString type, CString preposition,
+                           CString caseName);
+  CComplementSlot* AddSlot(int role, int flag, CString semType, CString type, CString preposition,
+                           CString caseName, int position);
   CComplementSlot* CloneSlot(CComplementSlot* slot);
   CComplementSlot* NewTargetSlot(CComplementSlot* sourceSlot, CConditionDescriber* describer,
                                  CSyntaxPart* part);
-  CComplementSlot* NewEmptyTargetSlot(CComplementSlot* sourceSlot,
-                                      CConditionDescriber* describer, CSyntaxPart* part);
+  CComplementSlot* NewEmptyTargetSlot(CComplementSlot* sourceSlot, CConditionDescriber* describer,
+                                      CSyntaxPart* part);
   CSyntaxPart* NewSyntaxPart(const char* text);
   CSyntaxPart* CloneSyntaxPart(CSyntaxPart* part);
   CConditionDescriber* NewConditionDescriber(CComplementSlot* slot, const char* text);

@@ -222,8 +222,8 @@ void CWord::RefreshSubjectAreaNames() {
       continue;
     }
     const SGRecord& record = list->records[index];
-    const char* name = std::strlen(record.names[language]) < 2 ? record.names[0]
-                                                                  : record.names[language];
+    const char* name =
+        std::strlen(record.names[language]) < 2 ? record.names[0] : record.names[language];
     std::strncpy(area->m_Name, name, 63);
     area->m_Name[63] = '\0';
     ++i;

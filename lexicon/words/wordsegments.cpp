@@ -38,7 +38,8 @@ int CWord::WriteSegmentList(char* dst, int width, const char* word, short* count
   std::string text;
   if (segments <= 1) {
     const bool frenchVerb = m_Language == 4 && get_pos() == 3 && !m_Lemma.IsEmpty();
-    text = "'" + std::string(frenchVerb ? m_Lemma.GetString() : (word != nullptr ? word : "")) + "'";
+    text =
+        "'" + std::string(frenchVerb ? m_Lemma.GetString() : (word != nullptr ? word : "")) + "'";
   } else {
     // Proper names keep the case of their segments; everything else is stored lower-cased
     // (the reader restores the case from the lemma).
