@@ -248,3 +248,23 @@ TEST(Notation, FramesAndSyntaxPartLists) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Notation, SourceSubjectAreasLeaveOutKeysBeyondOneHundredCharacters) {
+  CNoun w;
+  AddKeys(w, {std::string(60, 'a').c_str(), std::string(50, 'b').c_str(), "c"});
+  char field[256] = "";
+  ASSERT_EQ(w.WriteSubjectAreas(field, sizeof field), 0);
+  EXPECT_EQ(std::string(field), "sa(" + std::string(60, 'a') + "&c)");
+}
+
+TEST(Notation, SubjectAreasThatOverflowTheFieldAreAnErrorAndLeaveItAlone) {
+  CNoun w;
+  AddKeys(w, {"k"});
+  char field[8] = "abcdef";
+  EXPECT_EQ(w.WriteSubjectAreas(field, sizeof field), -1);
+  EXPECT_STREQ(field, "abcdef");
+}
+
+}  // namespace
