@@ -4,6 +4,7 @@
 
 #include "lexicon/complements/semtypetable.h"
 #include "lexicon/conditions/describer.h"
+#include "lexicon/words/word.h"
 #include "wordclasses/complements/frenchvalues.h"
 
 namespace {
@@ -70,4 +71,8 @@ int CGenericComplementSlot::InitFromSource(CComplementSlot* source, CConditionDe
   m_OneFlag = source != nullptr ? source->GetOneFlag() : 0;
   m_Code = role;
   return role;
+}
+
+void InstallGenericSlotFactory() {
+  CRest::SetSlotFactory([]() -> CComplementSlot* { return new CGenericComplementSlot; });
 }

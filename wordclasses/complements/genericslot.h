@@ -22,3 +22,7 @@ class CGenericComplementSlot : public CComplementSlot {
   int IsComplementRole() override;                             // 0
   const RoleTableRow* GetRoleTable() override;                 // objprep, aiobj, acomp, aundef
 };
+
+// Makes the other words (CRest) create their complement slots as CGenericComplementSlot.
+// The word library cannot name this class itself; hosts call this once at start.
+void InstallGenericSlotFactory();

@@ -1,0 +1,92 @@
+#include "lexicon/words/drivers.h"
+
+#include "lexicon/conditions/termlists.h"
+#include "lexicon/conditions/transfercompiler.h"
+#include "lexicon/records/partnumbers.h"
+
+namespace worddrivers {
+
+std::unique_ptr<sourcepart> NewSourcePart(const CWord& word, int dictionary) {
+  auto record = std::make_unique<sourcepart>();
+  ClearSourcePart(*record);
+  if (!Put(record->key, word.m_BaseForm.str())) return nullptr;
+  const int number = AllocSourcePartNumbers(dictionary, 1);
+  if (number == -1) return nullptr;
+  record->number = number;
+  return record;
+}
+
+int HeadOrLast(const CCollection& segments) {
+  for (int i = 0; i < segments.GetSize(); ++i)
+    if (static_cast<CMultiwordPart*>(segments[i])->m_Flags & 1) return i;
+  return segments.GetSize() - 1;
+}
+
+const CString& SegmentText(const CCollection& segments, int i) {
+  return static_cast<CMultiwordPart*>(segments[i])->m_Text;
+}
+
+void AppendWord(std::string& out, const std::string& text, bool apostropheGlues) {
+  if (!out.empty() && !(apostropheGlues && out.back() == '\'')) out += ' ';
+  out += text;
+}
+
+bool Unwrap(std::string& text, const char* opening, const char* closing) {
+  const std::size_t o = std::strlen(opening), c = std::strlen(closing);
+  if (text.size() < o + c || text.compare(0, o, opening) != 0 ||
+      text.compare(text.size() - c, c, closing) != 0)
+    return false;
+  text = text.substr(o, text.size() - o - c);
+  return true;
+}
+
+int IsPostposed(const std::string& f) {
+  const auto ends = [&](const std::string& s) {
+    return f.size() >= s.size() && f.compare(f.size() - s.size(), s.size(), s) == 0;
+  };
+  return f == "post" || f.rfind("post&", 0) == 0 || f.find("&post&") != std::string::npos ||
+                 ends("&post")
+             ? 1
+             : 0;
+}
+
+bool NewTransferNumber(transpart& t, int dictionary) {
+  const int number = AllocTransferPartNumbers(dictionary, 1);
+  if (number == -1) return false;
+  t.number = number;
+  return true;
+}
+
+bool WriteTransferHead(CWord& word, transpart& t) {
+  if (word.WriteTransferSubjectAreas(t.subjectAreas, sizeof t.subjectAreas) < 0) return false;
+  t.posTag[0] = '\0';
+  return Put(t.conditions, word.m_Conditions.str());
+}
+
+void CompileTransfer(CWord& word, transpart& t, int kind, const char* sourceFrame,
+                     int sourceLanguage) {
+  const char* frame = sourceFrame != nullptr ? sourceFrame : "";
+  CompileTransferConditions(&t, kind, CountFrameSlots(frame), frame, sourceLanguage,
+                            word.m_Language);
+}
+
+void ReadTransferHead(CWord& word, const transpart& t) {
+  word.m_Lemma.Empty();
+  word.m_StoredLemma.Empty();
+  word.ParseTransferSubjectAreas(Field(t.subjectAreas).c_str());
+  const std::string conditions = Field(t.conditions);
+  word.m_HasConditions = conditions.empty() ? 0 : 1;
+  if (!conditions.empty()) word.m_Conditions = conditions.c_str();
+}
+
+void ReadTransferStructure(CWord& word, const transpart& t) {
+  word.ParseSyntaxParts(Field(t.syntaxParts).c_str(), Field(t.features).c_str());
+  word.ParseConditions(Field(t.conditions).c_str());
+  word.BuildTargetSlots();
+}
+
+void ReadTransferLemma(CWord& word, const transpart& t) {
+  word.m_Lemma = Field(t.targetLemma).c_str();
+}
+
+}  // namespace worddrivers

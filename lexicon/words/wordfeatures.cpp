@@ -1,0 +1,252 @@
+// The word's subject areas, region and semantic types in the source feature field and in
+// the translation's subject-area field, and the look-ups that name them for the user.
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "lexicon/complements/semtypetable.h"
+#include "lexicon/records/globals.h"
+#include "lexicon/words/notationtables.h"
+#include "lexicon/words/word.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/hostlibs/prefdeck/prefdeck.h"
+#include "platform/hostlibs/tonguekit/tonguekit.h"
+
+namespace {
+
+constexpr int kKeyLimit = 100;  // subject-area notation is kept within 100 characters
+constexpr int kTokenLimit = 100;
+
+// Stores text into a field of width bytes; -1 (field unchanged) when it does not fit.
+int Store(char* dst, int width, const std::string& text) {
+  if (static_cast<int>(text.size()) >= width) return -1;
+  std::memcpy(dst, text.c_str(), text.size() + 1);
+  return 0;
+}
+
+std::vector<std::string> SplitAt(const std::string& text, char sep) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t at = text.find(sep, start);
+    out.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+    if (at == std::string::npos) return out;
+    start = at + 1;
+  }
+}
+
+std::string Unquote(const std::string& token) {
+  if (!token.empty() && token[0] == '\'')
+    return token.size() >= 2 ? token.substr(1, token.size() - 2) : std::string();
+  return token;
+}
+
+}  // namespace
+
+int CWord::WriteSubjectAreas(char* dst, int width) {
+  std::string text = dst;
+  const char* region = RegionKeyword(m_Region);
+  if (m_SubjectAreas.GetSize() > 0) {
+    if (!text.empty()) text += '&';
+    text += "sa(";
+    if (region != nullptr) text += std::string(region) + "&";
+    for (int i = 0; i < m_SubjectAreas.GetSize(); ++i) {
+      const char* key = static_cast<CWordSubjectArea*>(m_SubjectAreas[i])->m_Key;
+      if (i == 0) {
+        text += key;
+      } else if (text.size() + 1 + std::strlen(key) <= kKeyLimit) {
+        text += std::string("&") + key;
+      }
+    }
+    text += ')';
+  } else if (region != nullptr) {
+    if (!text.empty()) text += '&';
+    text += std::string("sa(") + region + ")";
+  }
+  return Store(dst, width, text);
+}
+
+int CWord::GetSemTypeKind() {
+  const int pos = get_pos();
+  return pos == 2 || (pos == 1 && IsProperName()) ? 2 : pos;
+}
+
+int CWord::WriteSemTypes(char* dst, int width) {
+  if (m_SemTypes.GetSize() == 0) return 0;
+  std::string text = dst;
+  if (!text.empty()) text += '&';
+  const int kind = GetSemTypeKind();
+  for (int i = 0; i < m_SemTypes.GetSize(); ++i) {
+    if (i > 0) text += '&';
+    text += SemTypeCodeFromLabel(*static_cast<CStringElement*>(m_SemTypes[i]), m_Language, kind, 0);
+  }
+  return Store(dst, width, text);
+}
+
+void CWord::ParseSourceFeatures(const char* text) {
+  DeleteAllSemTypes();
+  DeleteAllSubjectAreas();
+  m_Region = 0;
+  const std::string copy = text != nullptr ? text : "";
+  bool inGroup = false;
+  for (std::string token : SplitAt(copy, '&')) {
+    if (token.rfind("sa(", 0) == 0) {
+      inGroup = true;
+      token.erase(0, 3);
+    }
+    if (inGroup) {
+      if (const std::size_t close = token.find(')'); close != std::string::npos) {
+        token.erase(close);
+        inGroup = false;
+      }
+      AddSubjectArea(token.c_str());
+      continue;
+    }
+    token = Unquote(token);
+    std::string label = SemTypeLabelFromCode(token.c_str(), m_Language, nullptr);
+    if (token == "nomw") m_NoFrameOutput = 1;
+    if (token == "hmu") m_UsageOption = 1;
+    if (token == "postpre") label = token;
+    if (!label.empty()) m_SemTypes.Add(new CStringElement(label.c_str()));
+  }
+  const SemTypeCombination* table = FindSemTypeCombination(m_Language);
+  if (m_SemTypes.GetSize() > 1 && table != nullptr) {
+    int mask = 0;
+    for (int b = 0; b < 6; ++b)
+      if (table->labels[b] != nullptr && m_SemTypes.FindFirstStringIndex(table->labels[b]) >= 0)
+        mask |= 1 << (4 * b);
+    for (const auto& row : table->rows) {
+      if (row.code == nullptr || row.mask != mask) continue;
+      for (int b = 0; b < 6; ++b)
+        if (mask & (1 << (4 * b))) m_SemTypes.removeObject(table->labels[b]);
+      m_SemTypes.Add(new CStringElement(SemTypeLabelFromCode(row.code, m_Language, nullptr)));
+      break;
+    }
+  }
+  for (const std::string& token : SplitAt(copy, '&'))
+    if (token == "se" && get_pos() == 3) SetBeAuxiliary(1);
+}
+
+void CWord::AddSubjectArea(const char* token) {
+  std::string t = token != nullptr ? token : "";
+  if (t.find('>') != std::string::npos) return;
+  t = Unquote(t);
+  if (t.empty()) return;
+  if (const int region = RegionFromKeyword(t.c_str()); region != 0) {
+    m_Region = region;
+  } else if (const int option = IsValidStringOrtOption(t.c_str()); option >= 0) {
+    m_UsageOption = option;
+  } else {
+    m_SubjectAreas.Add(new CWordSubjectArea("", t.c_str()));
+  }
+}
+
+int CWord::WriteTransferSubjectAreas(char* dst, int width) {
+  std::string text;
+  int leftOut = 0;
+  const char* region = RegionKeyword(m_Region);
+  if (region != nullptr) text = region;
+  if (m_SubjectAreas.GetSize() > 0) {
+    const std::size_t closing = region != nullptr ? 1 : 0;
+    std::string keys;
+    for (int i = 0; i < m_SubjectAreas.GetSize(); ++i) {
+      const std::string key = static_cast<CWordSubjectArea*>(m_SubjectAreas[i])->m_Key;
+      const std::string piece = (keys.empty() ? "" : " '|' ") + key;
+      const std::size_t opening = region != nullptr ? 2 : 0;
+      if (text.size() + opening + keys.size() + piece.size() + closing > kKeyLimit) {
+        leftOut = 1;
+        continue;
+      }
+      keys += piece;
+    }
+    if (!keys.empty()) text += region != nullptr ? "&(" + keys + ")" : keys;
+  }
+  if (Store(dst, width, text) != 0) return -1;
+  return leftOut;
+}
+
+int CWord::ParseTransferSubjectAreas(const char* text) {
+  m_Region = 0;
+  DeleteAllSubjectAreas();
+  std::string t = text != nullptr ? text : "";
+  if (t.empty()) return 0;
+  if (t[0] != '(' && t.find('&') == std::string::npos && t.find(" '|' ") == std::string::npos) {
+    if (static_cast<int>(t.size()) > kTokenLimit) return -1;
+    AddSubjectArea(t.c_str());
+    return 0;
+  }
+  if (t[0] != '(') t = "(" + t + ")";
+  bool quoted = false;
+  std::string token;
+  auto flush = [&]() -> bool {
+    if (static_cast<int>(token.size()) > kTokenLimit) return false;
+    if (!token.empty()) AddSubjectArea(token.c_str());
+    token.clear();
+    return true;
+  };
+  for (std::size_t i = 1; i < t.size(); ++i) {
+    const char c = t[i];
+    bool end = false;
+    if (c == ' ' || c == '(' || c == '^') continue;
+    if (c == '\'') {
+      quoted = !quoted;
+      continue;
+    }
+    if (c == '&' && !quoted)
+      end = true;
+    else if (c == '|' && quoted)
+      end = true;
+    else if (c == ')' && !token.empty())
+      end = true;
+    else if (c != ')')
+      token += c;
+    if (end && !flush()) return -1;
+    if (static_cast<int>(token.size()) > kTokenLimit) return -1;
+  }
+  return flush() ? 0 : -1;
+}
+
+void CWord::RefreshSubjectAreaNames() {
+  const COptionen* options = GetPOptionen();
+  int language = options != nullptr ? options->GetGuiLang() : 0;
+  if (language < 0 || language > 5) language = 0;
+  const SGList* list = GetGlobalSGList(GetTransHandle());
+  if (list == nullptr) return;
+  for (int i = 0; i < m_SubjectAreas.GetSize();) {
+    auto* area = static_cast<CWordSubjectArea*>(m_SubjectAreas[i]);
+    int index = 0;
+    if (FindInternSG(list, area->m_Key, &index) == 0 || index < 0 || index >= list->count) {
+      delete area;
+      m_SubjectAreas.RemoveAt(i);
+      continue;
+    }
+    const SGRecord& record = list->records[index];
+    const char* name =
+        std::strlen(record.names[language]) < 2 ? record.names[0] : record.names[language];
+    std::strncpy(area->m_Name, name, 63);
+    area->m_Name[63] = '\0';
+    ++i;
+  }
+}
+
+int CWord::GetNextSemTypeLabel(int index, int mixed, CString& label) {
+  if (index < -1 || index >= SemTypeTableSize) return -1;
+  const int kind = GetSemTypeKind();
+  for (int r = index + 1; r < SemTypeTableSize; ++r) {
+    const SemTypeRecord& rec = SemTypeTable[r];
+    if (rec.language != m_Language) continue;
+    bool offered = false;
+    if (mixed == 0) {
+      offered = (kind == 1 && rec.nounFlag) || (kind == 2 && rec.properNounFlag);
+    } else {
+      offered = rec.nounFlag || (rec.properNounFlag && (std::strcmp(rec.code, "cityname") == 0 ||
+                                                        std::strcmp(rec.code, "propplace") == 0));
+    }
+    if (offered) {
+      label = rec.label;
+      return r;
+    }
+  }
+  return -1;
+}
