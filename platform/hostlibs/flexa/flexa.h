@@ -6,7 +6,7 @@
 // Noun classes (CFFlexClass class name): "" regular (-s, -x after -eau/-au/-eu and seven
 // -ou words, -aux for -al and seven -ail words), "al" (-al -> -aux), "x" (+x), "lx"
 // (-ail -> -aux), "s" (+s always), "inv" (no change) and "irreg" (the stem registered under
-// "pl"). A specification (CFFlexSpec) holds ten ints:
+// "pl"). An inflection request (CFFlexSpec) holds ten ints:
 //   [0] mood: 1 indicative, 5 infinitive    [1] tense: 1 present, 9 compound past
 //   [2] person 1-3    [3] number: 1 singular, 2 plural    [4] gender: 1 masculine, 2 feminine
 //   [8] auxiliary of the compound past: 1 avoir, 2 être
