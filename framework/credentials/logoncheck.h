@@ -1,0 +1,34 @@
+#pragma once
+// The logon check: does an account log on with this password? The check asks an
+// authenticator; the default one asks the system's pluggable authentication modules.
+
+#include <string>
+
+namespace credentials {
+
+class Authenticator {
+ public:
+  virtual ~Authenticator() = default;
+  // True when the account logs on. Must not keep, log or show the password.
+  virtual bool Authenticate(const std::string& domain, const std::string& userName,
+                            const std::string& password) = 0;
+};
+
+// Asks PAM under a service name ("login" unless told otherwise). A domain names no local
+// account here: an account with a domain does not log on.
+class PamAuthenticator : public Authenticator {
+ public:
+  explicit PamAuthenticator(std::string service = "login") : m_service(std::move(service)) {}
+  bool Authenticate(const std::string& domain, const std::string& userName,
+                    const std::string& password) override;
+
+ private:
+  std::string m_service;
+};
+
+// True when the account logs on; false on every failure. Without an authenticator the
+// default PAM one is used.
+bool CheckCredentials(const std::string& domain, const std::string& userName,
+                      const std::string& password, Authenticator* authenticator = nullptr);
+
+}  // namespace credentials
