@@ -297,6 +297,9 @@ std::string wndlayer::DescribeControl(HWND hwnd) {
   std::string line = std::to_string(c->id) + " " + KindName(*c);
   std::string text;
   GetWindowTextStd(hwnd, text);
+  // A password edit shows what a person sees on screen, never the secret itself: snapshots
+  // end up in test logs and script errors.
+  if (c->kind == Kind::Edit && (c->style & ES_PASSWORD)) text.assign(text.size(), '*');
   line += " \"" + win::Cp1252ToUtf8(text) + "\"";
   if (!(c->style & WS_VISIBLE)) line += " hidden";
   if (c->style & WS_DISABLED) line += " disabled";

@@ -115,6 +115,10 @@ TEST_F(CredentialsDialogTest, FormShowsTheSettingsAndHidesThePassword) {
     EXPECT_FALSE(p.IsVisible(kCheckBoxSave));
     EXPECT_EQ(p.FocusId(), kEditPassword);  // user name given, password missing
     p.Type(kEditPassword, "s3cret!");
+    // Snapshots go into logs and script errors: the password shows as a person sees it.
+    const std::string snap = p.Snapshot();
+    EXPECT_EQ(snap.find("s3cret"), std::string::npos) << snap;
+    EXPECT_NE(snap.find("\"*******\""), std::string::npos) << snap;
     p.Choose(kComboBoxUserName, "root").Click(IDOK);
   });
   ASSERT_TRUE(dialog.Execute());
