@@ -103,24 +103,7 @@ int CAdjective::FillTransferPart(transpart* record, long sourcePartNumber, const
                                  int dictionary, int sourceLanguage) {
   transpart t = *record;
   if (!NewTransferNumber(t, dictionary)) return -1;
-  std::string text;
-  if (m_Segments.GetSize() == 0) {
-    text = "'" + m_BaseForm.str() + "'";
-  } else {
-    const int head = HeadOrLast(m_Segments);
-    std::string inner;
-    for (int i = 0; i <= head; ++i) AppendWord(inner, SegmentText(m_Segments, i).str(), true);
-    text = "'" + inner + "'";
-    if (head + 1 < m_Segments.GetSize()) {
-      std::string after;
-      for (int i = head + 1; i < m_Segments.GetSize(); ++i) {
-        CString doubled;
-        DoubleQuotes(SegmentText(m_Segments, i), doubled);
-        AppendWord(after, doubled.str(), true);
-      }
-      text += " ::: '" + after + "'";
-    }
-  }
+  std::string text = SegmentedTargetText(m_Segments, m_BaseForm);
   CString target(text.c_str());
   if (m_Language == 4) AddFeminineForm(target);
   if (m_FormClass == 6) target = "ui(" + target + ")";

@@ -3,6 +3,7 @@
 #include "lexicon/conditions/termlists.h"
 #include "lexicon/conditions/transfercompiler.h"
 #include "lexicon/records/partnumbers.h"
+#include "lexicon/words/lextools.h"
 
 namespace worddrivers {
 
@@ -29,6 +30,26 @@ const CString& SegmentText(const CCollection& segments, int i) {
 void AppendWord(std::string& out, const std::string& text, bool apostropheGlues) {
   if (!out.empty() && !(apostropheGlues && out.back() == '\'')) out += ' ';
   out += text;
+}
+
+std::string TrailingSegmentsText(const CCollection& segments, int head, bool apostropheGlues) {
+  if (head < 0 || head + 1 >= segments.GetSize()) return "";
+  CLexTools tools;  // stateless text routines
+  std::string after;
+  for (int i = head + 1; i < segments.GetSize(); ++i) {
+    CString doubled;
+    tools.DoubleQuotes(SegmentText(segments, i), doubled);
+    AppendWord(after, doubled.str(), apostropheGlues);
+  }
+  return " ::: '" + after + "'";
+}
+
+std::string SegmentedTargetText(const CCollection& segments, const CString& baseForm) {
+  if (segments.GetSize() == 0) return "'" + baseForm.str() + "'";
+  const int head = HeadOrLast(segments);
+  std::string inner;
+  for (int i = 0; i <= head; ++i) AppendWord(inner, SegmentText(segments, i).str(), true);
+  return "'" + inner + "'" + TrailingSegmentsText(segments, head, true);
 }
 
 bool Unwrap(std::string& text, const char* opening, const char* closing) {

@@ -119,24 +119,7 @@ void CProperNoun::ParseTargetText(transpart* record) {
 }
 
 int CProperNoun::FillTargetText(transpart* record) {
-  std::string text;
-  if (m_Segments.GetSize() == 0) {
-    text = "'" + m_BaseForm.str() + "'";
-  } else {
-    const int head = HeadOrLast(m_Segments);
-    std::string inner;
-    for (int i = 0; i <= head; ++i) AppendWord(inner, SegmentText(m_Segments, i).str(), true);
-    text = "'" + inner + "'";
-    if (head + 1 < m_Segments.GetSize()) {
-      std::string after;
-      for (int i = head + 1; i < m_Segments.GetSize(); ++i) {
-        CString doubled;
-        DoubleQuotes(SegmentText(m_Segments, i), doubled);
-        AppendWord(after, doubled.str(), true);
-      }
-      text += " ::: '" + after + "'";
-    }
-  }
+  std::string text = SegmentedTargetText(m_Segments, m_BaseForm);
   return Put(record->targetText, text) ? 0 : -1;
 }
 

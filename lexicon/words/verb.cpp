@@ -57,16 +57,7 @@ int CVerb::FillTargetText(transpart* record, const char*) {
   for (int i = 0; i < m_Prefixes.GetSize(); ++i)
     text += "'" + static_cast<CStringElement*>(m_Prefixes[i])->str() + "'+";
   text += "'" + m_BaseForm.str() + "'";
-  const int head = GetHeadSegmentIndex();
-  if (head >= 0 && head + 1 < m_Segments.GetSize()) {
-    std::string after;
-    for (int i = head + 1; i < m_Segments.GetSize(); ++i) {
-      CString doubled;
-      DoubleQuotes(SegmentText(m_Segments, i), doubled);
-      AppendWord(after, doubled.str(), false);
-    }
-    text += " ::: '" + after + "'";
-  }
+  text += TrailingSegmentsText(m_Segments, GetHeadSegmentIndex(), false);
   return Put(record->targetText, text) ? 0 : -1;
 }
 
