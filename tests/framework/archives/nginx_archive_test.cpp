@@ -4,16 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
-#include <iterator>
-#include <thread>
 
 #include "bag_writer.h"
 #include "framework/archives/baggage.h"
 #include "framework/archives/baggage_stream.h"
 #include "remote_fixture.h"
-#include "tests/platform/wininet/child_process.h"
+#include "tests/platform/wininet/nginx_server.h"
 
 using bagtest::BagItem;
 namespace flags = bagflags;
@@ -30,7 +27,7 @@ class NginxArchive : public ::testing::Test {
     std::filesystem::create_directories(folder_.Native("www"));
     folder_.WriteArchive("www/x.bag", items_);
     std::string why;
-    for (int attempt = 0; attempt < 3 && !started_; ++attempt) started_ = StartNginx(&why);
+    started_ = nginx_.Start(folder_.Native(), &why);
     if (!started_) GTEST_SKIP() << "nginx cannot start here: " << why;
   }
   void TearDown() override {
@@ -38,41 +35,11 @@ class NginxArchive : public ::testing::Test {
     wininet::SetUrlCacheFolder(std::nullopt);
   }
 
-  bool StartNginx(std::string* why) {
-    port_ = FreeLoopbackPort();
-    const std::string d = folder_.Native();
-    std::ofstream(d + "/nginx.conf")
-        << "daemon off;\nmaster_process off;\nworker_processes 1;\n"
-        << "pid " << d << "/nginx.pid;\nerror_log " << d << "/error.log;\n"
-        << "events { worker_connections 64; }\n"
-        << "http {\n  access_log off;\n"
-        << "  client_body_temp_path " << d << "/body;\n  proxy_temp_path " << d << "/proxy;\n"
-        << "  fastcgi_temp_path " << d << "/fastcgi;\n  uwsgi_temp_path " << d << "/uwsgi;\n"
-        << "  scgi_temp_path " << d << "/scgi;\n"
-        << "  server { listen 127.0.0.1:" << port_ << "; root " << d << "/www; }\n}\n";
-    if (!nginx_.Start({"nginx", "-p", d, "-c", d + "/nginx.conf", "-e", d + "/error.log"},
-                      d + "/output.log")) {
-      *why = "it could not be started";
-      return false;
-    }
-    for (int i = 0; i < 500; ++i) {
-      if (Accepts(port_)) return true;
-      if (!nginx_.Running()) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    nginx_.Stop();
-    std::ifstream output(d + "/output.log"), errors(d + "/error.log");
-    *why = std::string(std::istreambuf_iterator<char>(output), {}) +
-           std::string(std::istreambuf_iterator<char>(errors), {});
-    if (why->empty()) *why = "it did not answer on port " + std::to_string(port_);
-    return false;
-  }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/x.bag"; }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(nginx_.port()) + "/x.bag"; }
 
   TestFolder folder_;
   std::vector<BagItem> items_;
-  ChildProcess nginx_;
-  int port_ = -1;
+  NginxServer nginx_;
   bool started_ = false;
 };
 

@@ -5,16 +5,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <thread>
 
-#include "child_process.h"
 #include "client.h"
 #include "local_server.h"
+#include "nginx_server.h"
 
 using namespace wininet;
 namespace fs = std::filesystem;
@@ -34,8 +31,7 @@ class Nginx : public ::testing::Test {
     fs::create_directories(dir_ / "www");
     std::ofstream(dir_ / "www" / "x.bag", std::ios::binary) << Payload(kFileSize);
     std::string why;
-    // A port taken between choosing and binding it: try another one.
-    for (int attempt = 0; attempt < 3 && !started_; ++attempt) started_ = StartNginx(&why);
+    started_ = nginx_.Start(dir_.string(), &why);
     if (!started_) GTEST_SKIP() << "nginx cannot start here: " << why;
   }
 
@@ -45,43 +41,12 @@ class Nginx : public ::testing::Test {
     fs::remove_all(dir_, ec);
   }
 
-  bool StartNginx(std::string* why) {
-    port_ = FreeLoopbackPort();
-    const std::string d = dir_.string();
-    std::ofstream(dir_ / "nginx.conf")
-        << "daemon off;\nmaster_process off;\nworker_processes 1;\n"
-        << "pid " << d << "/nginx.pid;\nerror_log " << d << "/error.log;\n"
-        << "events { worker_connections 64; }\n"
-        << "http {\n  access_log off;\n"
-        << "  client_body_temp_path " << d << "/body;\n  proxy_temp_path " << d << "/proxy;\n"
-        << "  fastcgi_temp_path " << d << "/fastcgi;\n  uwsgi_temp_path " << d << "/uwsgi;\n"
-        << "  scgi_temp_path " << d << "/scgi;\n"
-        << "  server { listen 127.0.0.1:" << port_ << "; root " << d << "/www; }\n}\n";
-    if (!nginx_.Start({"nginx", "-p", d, "-c", d + "/nginx.conf", "-e", d + "/error.log"},
-                      d + "/output.log")) {
-      *why = "fork failed";
-      return false;
-    }
-    for (int i = 0; i < 500; ++i) {
-      if (Accepts(port_)) return true;
-      if (!nginx_.Running()) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    nginx_.Stop();
-    std::ifstream output(dir_ / "output.log"), errors(dir_ / "error.log");
-    *why = std::string(std::istreambuf_iterator<char>(output), {}) +
-           std::string(std::istreambuf_iterator<char>(errors), {});
-    if (why->empty()) *why = "it did not answer on port " + std::to_string(port_);
-    return false;
-  }
-
   std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+    return "http://127.0.0.1:" + std::to_string(nginx_.port()) + path;
   }
 
   fs::path dir_;
-  ChildProcess nginx_;
-  int port_ = -1;
+  NginxServer nginx_;
   bool started_ = false;
 };
 
