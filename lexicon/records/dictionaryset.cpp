@@ -1,0 +1,41 @@
+#include "lexicon/records/dictionaryset.h"
+
+#include <array>
+
+#include "platform/hostlibs/lexstore/lexstore.h"
+
+namespace {
+
+struct Range {
+  int first;
+  int last;
+};
+
+Range RangeOfSelector(int selector) {
+  switch (selector) {
+    case 64:
+      return {32, 63};
+    case 65:
+      return {0, 31};
+    case 66:
+      return {0, 63};
+    case 67:
+      return {32, 62};
+    default:
+      if (selector >= 0 && selector < 64) return {selector, selector};
+      return {0, -1};
+  }
+}
+
+}  // namespace
+
+std::vector<int> PresentDictionaries(long handle, int selector) {
+  std::vector<int> result;
+  const Range range = RangeOfSelector(selector);
+  if (range.last < range.first) return result;
+  std::array<DictListEntry, 64> list{};
+  if (DictGetDictList(handle, list.data()) != 0) return result;
+  for (int d = range.first; d <= range.last; ++d)
+    if (list[d].present != 0) result.push_back(d);
+  return result;
+}

@@ -1,0 +1,9 @@
+#pragma once
+// Dictionary selectors: a dictionary number 0-63, or one of the sets 64 (dictionaries
+// 32-63), 65 (0-31), 66 (0-63) and 67 (32-62).
+
+#include <vector>
+
+// The present dictionaries of the engine session behind handle that the selector names,
+// in ascending number. A number outside 0-67 names nothing.
+std::vector<int> PresentDictionaries(long handle, int selector);
