@@ -75,12 +75,27 @@ function(wf_shared_library name)
   _wf_link_deps(${name} ${ARG_DEPS})
 endfunction()
 
+# GoogleTest's headers cost more to compile than most test files: they are compiled once,
+# here, and every test program reuses the result (same flags, so the header stays valid).
+# Test code itself is compiled without optimisation and with line tables only: it runs
+# little of its own (the libraries under test keep the build type's flags), and this halves
+# the time the test files take to compile.
+set(WF_TEST_COMPILE_OPTIONS -O0 -g1)
+if(NOT TARGET wf_test_pch)
+  add_executable(wf_test_pch ${CMAKE_CURRENT_LIST_DIR}/test_pch_main.cpp)
+  target_link_libraries(wf_test_pch PRIVATE GTest::gtest)
+  target_compile_options(wf_test_pch PRIVATE ${WF_TEST_COMPILE_OPTIONS})
+  target_precompile_headers(wf_test_pch PRIVATE <gtest/gtest.h> <memory> <string> <vector>)
+endif()
+
 # wf_test(NAME [DEPS dep...] [SOURCES file...]): one GoogleTest program from every .cpp of
 # the calling folder, each test registered with ctest on its own so ctest -j spreads them.
 function(wf_test name)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
   _wf_sources(sources)
   add_executable(${name} ${sources})
+  target_precompile_headers(${name} REUSE_FROM wf_test_pch)
+  target_compile_options(${name} PRIVATE ${WF_TEST_COMPILE_OPTIONS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

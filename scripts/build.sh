@@ -6,7 +6,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build/default}
 "$root/scripts/setup.sh"
 if [[ ! -f "$build/build.ninja" ]]; then
+  # Line tables only: backtraces keep their file and line, and the build takes a third
+  # less time than with full debug information (BUILD_TYPE=Debug has that).
   # shellcheck disable=SC2086
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} ${WF_CMAKE_ARGS:-}
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+    ${WF_CMAKE_ARGS:-}
 fi
 cmake --build "$build" "$@"

@@ -13,8 +13,10 @@ BUILD_DIR=$build "$root/scripts/build.sh"
 if [[ -z "${WF_SKIP_FUZZ:-}" && $# -eq 0 && -n "$(find "$root/fuzz" -name CMakeLists.txt 2>/dev/null)" ]]; then
   fuzz_build=${FUZZ_BUILD_DIR:-$root/build/fuzz}
   if [[ ! -f "$fuzz_build/build.ninja" ]]; then
+    # -O1 with line tables: what the sanitizers' reports need, at half the compile time.
     CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz_build" -G Ninja \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWF_FUZZ=ON -DWF_BENCH=OFF
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWF_FUZZ=ON -DWF_BENCH=OFF \
+      "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
   fi
   cmake --build "$fuzz_build" --target fuzzers
   (cd "$fuzz_build" && ctest --output-on-failure -j"$(nproc)" -L fuzz)
