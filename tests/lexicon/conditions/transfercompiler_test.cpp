@@ -222,7 +222,9 @@ TEST_P(MessageTable, ReportsOnStandardOutput) {
   const Result r = Compile(GetParam().in, 4711);
   EXPECT_EQ(r.output, GetParam().output) << GetParam().name;
   EXPECT_EQ(r.cases, GetParam().cases) << GetParam().name;
-  if (GetParam().goals != nullptr) EXPECT_EQ(r.goals, GetParam().goals) << GetParam().name;
+  if (GetParam().goals != nullptr) {
+    EXPECT_EQ(r.goals, GetParam().goals) << GetParam().name;
+  }
 }
 
 std::string Repeat(const char* text, int times) {

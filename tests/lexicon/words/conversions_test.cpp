@@ -264,7 +264,9 @@ TEST_F(Conversions, VerbTargetTexts) {
     EXPECT_EQ(v.m_BaseForm, c.base) << c.text;
     EXPECT_EQ(v.m_Reflexive, c.reflexive) << c.text;
     EXPECT_EQ(v.GetSlotCount(), c.reflexive) << c.text;
-    if (c.reflexive) EXPECT_EQ(v.GetSlotCode(0), 1024);
+    if (c.reflexive) {
+      EXPECT_EQ(v.GetSlotCode(0), 1024);
+    }
   }
   CVerb w;
   w.m_BaseForm = "geben";

@@ -125,9 +125,10 @@ TEST(Notation, SemanticTypesCombine) {
     CNoun w;
     w.ParseSourceFeatures(features.c_str());
     ASSERT_EQ(w.m_SemTypes.GetSize(), c.expected) << features;
-    if (c.expected == 1)
+    if (c.expected == 1) {
       EXPECT_STREQ(*static_cast<CStringElement*>(w.m_SemTypes[0]),
                    SemTypeLabelFromCode("male&human", 0, nullptr));
+    }
   }
 }
 

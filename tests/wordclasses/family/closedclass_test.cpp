@@ -30,8 +30,12 @@ TEST(PrepositionTables, CountsOrderAndEveryKeyFound) {
     EXPECT_STREQ(rows[t.count - 1].key, "") << t.count;  // the end row
     int offered = 0;
     for (int r = 0; r < t.count; ++r) {
-      if (r + 2 < t.count) EXPECT_LT(std::strcmp(rows[r].key, rows[r + 1].key), 0) << rows[r].key;
-      if (r + 1 < t.count) EXPECT_EQ(t.prep->FindTableEntry(rows[r].key), r) << rows[r].key;
+      if (r + 2 < t.count) {
+        EXPECT_LT(std::strcmp(rows[r].key, rows[r + 1].key), 0) << rows[r].key;
+      }
+      if (r + 1 < t.count) {
+        EXPECT_EQ(t.prep->FindTableEntry(rows[r].key), r) << rows[r].key;
+      }
       offered += rows[r].offered != 0;
     }
     EXPECT_EQ(offered, t.offered) << t.count;
@@ -61,7 +65,9 @@ TEST(PrepositionTables, OnlyTheGivenEquivalentColumnsHoldTexts) {
   for (const auto& t : tables)
     for (int r = 0; r < t.count; ++r)
       for (int l = 0; l < 6; ++l)
-        if ((t.columns & (1u << l)) == 0) EXPECT_STREQ(t.rows[r].equivalent[l], "") << r;
+        if ((t.columns & (1u << l)) == 0) {
+          EXPECT_STREQ(t.rows[r].equivalent[l], "") << r;
+        }
 }
 
 TEST(PrepositionTables, NextOfferedEntryAndEquivalents) {
