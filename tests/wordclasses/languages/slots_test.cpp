@@ -222,6 +222,7 @@ TEST(FamilyFeatures, FillsBothFieldsPerClassAndOwner) {
       {"CGermanVerb", 0, "acc", 1, "acc", "xf(seinaux)"},
       {"CGermanVerb", -1, "acc", 0, "acc", ""},
       {"CGermanVerb", 1, nullptr, 1, "", "xf(seinaux)"},
+      {"CGermanVerb", 4, nullptr, 0, "", "xf(ts())"},  // a French owner always gets the term
       // French and Spanish verbs.
       {"CFrenchVerb", 0, "acc", 1, "", "xf(ts(acc) & etre_verb)"},
       {"CFrenchVerb", 0, nullptr, 1, "", "xf(etre_verb)"},
