@@ -93,9 +93,11 @@ CString& CWord::GetSyntaxPartsText(CString& out) {
     CString values;
     GetSyntaxPart(i)->GetValuesText(values);
     std::string t = values.GetString();
+    // A leading "n" is left out (the reader aligns the list with the last slots); a later
+    // one keeps its place, so the list never ends in an empty element ("[acc|]").
     if (t.empty())
       t = "x";
-    else if (t == "n")
+    else if (t == "n" && result.empty())
       t.clear();
     if (i == 0 || result.empty())
       result = t;

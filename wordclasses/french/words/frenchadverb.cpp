@@ -1,0 +1,29 @@
+#include "wordclasses/french/words/frenchadverb.h"
+
+#include "platform/classlib/modulestate.h"
+#include "resources/wordforge_module.h"
+#include "wordclasses/family/closedclass_french.h"
+#include "wordclasses/french/words/frenchadjective.h"
+#include "wordclasses/languages/shared/familyslots.h"
+
+CFrenchAdverb::CFrenchAdverb() { AFX_MANAGE_STATE(WordforgeModuleState()); }
+
+CFrenchAdverb::CFrenchAdverb(const CFrenchAdverb* other) : CAdverb(other) {
+  AFX_MANAGE_STATE(WordforgeModuleState());
+}
+
+CAdjective* CFrenchAdverb::CreateAdjective() { return familyslots::NewOrNull<CFrenchAdjective>(); }
+CArticle* CFrenchAdverb::CreateArticle() { return familyslots::NewOrNull<CFrenchArticle>(); }
+CPreposition* CFrenchAdverb::CreatePreposition() {
+  return familyslots::NewOrNull<CFrenchPreposition>();
+}
+CPronoun* CFrenchAdverb::CreatePronoun() { return familyslots::NewOrNull<CFrenchPronoun>(); }
+CComplementSlot* CFrenchAdverb::CreateComplementSlot() {
+  return familyslots::NewSlotOrNull(familyslots::kFrench, 5);
+}
+CSyntaxPart* CFrenchAdverb::CreateSyntaxPart() {
+  return familyslots::NewSyntaxPartOrNull(familyslots::kFrench);
+}
+CConditionDescriber* CFrenchAdverb::CreateConditionDescriber() {
+  return familyslots::NewDescriberOrNull(familyslots::kFrench);
+}

@@ -1,0 +1,50 @@
+#include "wordclasses/french/words/frenchverb.h"
+
+#include "lexicon/records/partrecords.h"
+#include "platform/classlib/modulestate.h"
+#include "resources/wordforge_module.h"
+#include "wordclasses/family/closedclass_french.h"
+#include "wordclasses/french/words/frenchadjective.h"
+#include "wordclasses/languages/shared/familyslots.h"
+
+CFrenchVerb::CFrenchVerb() { AFX_MANAGE_STATE(WordforgeModuleState()); }
+
+CFrenchVerb::CFrenchVerb(const CFrenchVerb* other) : CVerb(other) {
+  AFX_MANAGE_STATE(WordforgeModuleState());
+  familyslots::CopyFrame(*this, *other);
+}
+
+CAdjective* CFrenchVerb::CreateAdjective() { return familyslots::NewOrNull<CFrenchAdjective>(); }
+CArticle* CFrenchVerb::CreateArticle() { return familyslots::NewOrNull<CFrenchArticle>(); }
+CPreposition* CFrenchVerb::CreatePreposition() {
+  return familyslots::NewOrNull<CFrenchPreposition>();
+}
+CPronoun* CFrenchVerb::CreatePronoun() { return familyslots::NewOrNull<CFrenchPronoun>(); }
+CComplementSlot* CFrenchVerb::CreateComplementSlot() {
+  return familyslots::NewSlotOrNull(familyslots::kFrench, 3);
+}
+CSyntaxPart* CFrenchVerb::CreateSyntaxPart() {
+  return familyslots::NewSyntaxPartOrNull(familyslots::kFrench);
+}
+CConditionDescriber* CFrenchVerb::CreateConditionDescriber() {
+  return familyslots::NewDescriberOrNull(familyslots::kFrench);
+}
+
+int CFrenchVerb::FillFrame(sourcepart* record) {
+  return familyslots::FillJoinedFrame(*this, record);
+}
+
+int CFrenchVerb::FillFeatures(transpart* record) {
+  CString text;
+  GetSyntaxPartsText(text);
+  std::string features;
+  if (m_BeAuxiliary)
+    features = text.IsEmpty() ? "xf(etre_verb)" : familyslots::TsFeature(text, "etre_verb");
+  else if (!text.IsEmpty())
+    features = familyslots::TsFeature(text, "");
+  return familyslots::PutFeatures(record, "", features);
+}
+
+CString& CFrenchVerb::GetSyntaxPartsText(CString& out) {
+  return familyslots::VerbSyntaxPartsText(*this, true, out);
+}

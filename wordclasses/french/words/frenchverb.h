@@ -1,0 +1,33 @@
+#pragma once
+// CFrenchVerb: the French verb of the word-class family. A copy takes the other verb's complement
+// slots and syntax parts. Its own members are not copied: a copy starts with them as a new verb has
+// them.
+
+#include "lexicon/words/verb.h"
+#include "platform/export.h"
+
+class WF_EXPORT CFrenchVerb : public CVerb {
+ public:
+  // Exported; each runs with the library's module state switched in.
+  CFrenchVerb();
+  explicit CFrenchVerb(const CFrenchVerb* other);  // other: not null
+
+  // New objects of the language, owned by the caller; null when allocation fails.
+  CAdjective* CreateAdjective() override;
+  CArticle* CreateArticle() override;
+  CPreposition* CreatePreposition() override;
+  CPronoun* CreatePronoun() override;
+  CComplementSlot* CreateComplementSlot() override;
+  CSyntaxPart* CreateSyntaxPart() override;
+  CConditionDescriber* CreateConditionDescriber() override;
+
+  // The frame joined from the slot notations, "rflx1(a)" written "rflx1".
+  int FillFrame(sourcepart* record) override;
+  // @597 empty; @698 the syntax parts as "xf(ts(...))", with "etre_verb" for a verb whose
+  // perfect takes the "be" auxiliary.
+  int FillFeatures(transpart* record) override;
+  // "del" becomes "e"; "n" stays.
+  CString& GetSyntaxPartsText(CString& out) override;
+
+  int m_TargetSide = 0;  // not copied
+};

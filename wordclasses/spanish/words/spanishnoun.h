@@ -1,0 +1,27 @@
+#pragma once
+// CSpanishNoun: the Spanish noun of the word-class family. A copy takes the generic members only,
+// not the complement frame.
+
+#include "lexicon/words/noun.h"
+#include "platform/export.h"
+
+class WF_EXPORT CSpanishNoun : public CNoun {
+ public:
+  // Exported; each runs with the library's module state switched in.
+  CSpanishNoun();
+  explicit CSpanishNoun(const CSpanishNoun* other);  // other: not null
+
+  // New objects of the language, owned by the caller; null when allocation fails.
+  CAdjective* CreateAdjective() override;
+  CArticle* CreateArticle() override;
+  CPreposition* CreatePreposition() override;
+  CPronoun* CreatePronoun() override;
+  CComplementSlot* CreateComplementSlot() override;
+  CSyntaxPart* CreateSyntaxPart() override;
+  CConditionDescriber* CreateConditionDescriber() override;
+
+  // 0 outside the slot list; a second slot of role 16 reports 32.
+  int GetSlotCode(int index) override;
+  // @597 empty; @698 the syntax parts as "xf(ts(...))" when there are any.
+  int FillFeatures(transpart* record) override;
+};

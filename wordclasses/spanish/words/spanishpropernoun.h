@@ -1,0 +1,22 @@
+#pragma once
+// CSpanishProperNoun: the Spanish proper noun of the word-class family. A proper noun has no
+// complement frame: its complement factories give null.
+
+#include "lexicon/words/noun.h"
+#include "platform/export.h"
+
+class WF_EXPORT CSpanishProperNoun : public CProperNoun {
+ public:
+  // Exported; each runs with the library's module state switched in.
+  CSpanishProperNoun();
+  explicit CSpanishProperNoun(const CSpanishProperNoun* other);  // other: not null
+
+  // New objects of the language, owned by the caller; null when allocation fails.
+  CAdjective* CreateAdjective() override;
+  CArticle* CreateArticle() override;
+  CPreposition* CreatePreposition() override;
+  CPronoun* CreatePronoun() override;
+  CComplementSlot* CreateComplementSlot() override;          // null
+  CSyntaxPart* CreateSyntaxPart() override;                  // null
+  CConditionDescriber* CreateConditionDescriber() override;  // null
+};
