@@ -229,6 +229,35 @@ TEST_F(EntryWindowTest, HiddenKindsAreCollapsedWithTheirIntroLabel) {
   EXPECT_EQ(LinkOf(FieldByLink("//wortart")), "//wortart");
 }
 
+// Dictionary names: the look-up window's mask hides all three kinds, with their labels; shown,
+// the user's and the added dictionary's names get their colours.
+TEST_F(EntryWindowTest, DictionaryNamesByKind) {
+  const std::string entry = R"(<dict><entry><sourcelemma>Bank</sourcelemma>
+<sense sid="1"><entryid>1</entryid><termdbname>Basis</termdbname>
+<trans tid="-1-"><entryid>1.1</entryid><targetlemma>bank</targetlemma></trans></sense>
+<sense sid="2"><entryid>2</entryid><termdbname kind="user">Meins</termdbname>
+<trans tid="-1-"><entryid>2.1</entryid><targetlemma>bench</targetlemma></trans></sense>
+<sense sid="3"><entryid>3</entryid><termdbname kind="add">Dazu</termdbname>
+<trans tid="-1-"><entryid>3.1</entryid><targetlemma>shore</targetlemma></trans></sense>
+</entry></dict>)";
+  Init();
+  window.SetPreferredDisplay(63);
+  ASSERT_EQ(Show(entry), 0);
+  for (const char* link : {"//termdbname", "//termdbnameuser", "//termdbnameadd"}) {
+    const int name = FieldByLink(link);
+    EXPECT_EQ(LinkOf(name), std::string("collapsed") + link);
+    EXPECT_EQ(LinkOf(name - 1), "collapsed//intro");
+  }
+  window.SetPreferredDisplay(63 | 16384);
+  ASSERT_EQ(Show(entry), 0);
+  const auto colourOf = [&](const char* link) {
+    return Doc().FormatAt(Doc().FindField(FieldByLink(link))->start).colour;
+  };
+  EXPECT_EQ(colourOf("//termdbnameuser"), RGB(153, 0, 0));
+  EXPECT_EQ(colourOf("//termdbnameadd"), RGB(102, 51, 51));
+  EXPECT_TRUE(Doc().FormatAt(Doc().FindField(FieldByLink("//termdbname"))->start).autoColour);
+}
+
 TEST_F(EntryWindowTest, CollapseAndExpandRoundTrip) {
   Init();
   window.SetPreferredDisplay(63);
