@@ -132,6 +132,19 @@ TEST_F(EntryWindowTest, InitMakesAPlainControlForAnyOtherId) {
   EXPECT_NE(Doc().Text().find("bench"), std::string::npos);
 }
 
+// The owner may attach the window object to a plain control window: the control still
+// answers its messages.
+TEST_F(EntryWindowTest, AttachedToAPlainControlTheControlStillAnswers) {
+  Init(1010);
+  ASSERT_TRUE(window.SubclassWindow(window.GetTXHwnd()));
+  window.SetPreferredDisplay(0);
+  ASSERT_EQ(Show(kBank), 0);
+  EXPECT_EQ(LinkOf(FieldByLink("//descr")), "collapsed//descr");
+  EXPECT_EQ(MouseOn(FieldByLink("T1-1-"), WM_LBUTTONDOWN), 1);
+  EXPECT_EQ(LinkOf(FieldByLink("//descr")), "//descr");
+  window.UnsubclassWindow();
+}
+
 TEST_F(EntryWindowTest, PlainControlIsTriedTwice) {
   richtext::FailNextCreationsForTesting(1);
   EXPECT_EQ(window.InitTX(&parent, 1010, kControlRect), 1);
