@@ -213,5 +213,33 @@ TEST_F(EntryWindowTest, WithoutAVocabularySourceNothingIsCollected) {
   EXPECT_EQ(window.LastTranslationClicked(), CString("bank"));
 }
 
+// A page not written by our sheets: odd and empty links, labels without a field behind them,
+// a translation before any word. The window shows it, and every field can be clicked twice
+// and right-clicked without harm.
+TEST_F(EntryWindowTest, OddPagesAreShownAndClickedSafely) {
+  Init();
+  window.SetPreferredDisplay(0);
+  CString html(
+      "<html><body><p><a href=\"//intro\">Label</a><a href=\"collapsed\">c</a>"
+      "<a href=\"T1-1-\">early</a><a href=\"//descr\"></a><a href=\"\">empty</a></p>"
+      "<p><a href=\"collapsed//Gdescr\">x</a><a href=\"//GsyntaxComplex\">y</a>"
+      "<a href=\"collapsedcollapsed//descr\">z</a><a href=\"S/\">w</a>"
+      "<a href=\"//syntaxComplex/\">f</a><a name=\"anchor\">n</a></p></body></html>");
+  ASSERT_EQ(window.ShowHTML(html, 0, 0, 4), 0);
+  const std::size_t fields = Doc().Fields().size();
+  ASSERT_GT(fields, 5u);
+  for (const richtext::Field& f : std::vector<richtext::Field>(Doc().Fields())) {
+    if (Doc().FieldText(f.id).empty()) continue;  // nothing to point at
+    MouseOn(f.id, WM_LBUTTONDOWN);
+    MouseOn(f.id, WM_LBUTTONDOWN);
+    MouseOn(f.id, WM_RBUTTONDOWN);
+    window.ChangeActiveField(f.id);
+    window.TTSetCurrentText(f.id);
+  }
+  char link[] = "//syntaxComplex/";
+  window.ShowSlotframe(link);
+  EXPECT_EQ(Doc().Fields().size(), fields);
+}
+
 }  // namespace
 }  // namespace entrywindow_test
