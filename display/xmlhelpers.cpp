@@ -7,6 +7,7 @@
 
 #include "display/glossview_module.h"
 #include "display/htmlescape.h"
+#include "display/libraryfolder.h"
 #include "display/sheettransform.h"
 #include "platform/classlib/modulestate.h"
 #include "platform/classlib/msgbox.h"
@@ -15,8 +16,6 @@
 #include "platform/win/codepage.h"
 
 namespace {
-
-constexpr std::size_t kWorkingDirSize = 260;
 
 // The entry XML is Windows-1252 text; the DOM works in UTF-8.
 bool LoadEntry(DOMDocument& document, const CString& xml) {
@@ -75,17 +74,7 @@ CString XMLHelpers::GetWorkingDir() {
 
 void XMLHelpers::SetWorkingDir() {
   AFX_MANAGE_STATE(GlossviewModuleState());
-  char path[kWorkingDirSize] = {};
-  GetModuleFileName(AfxGetModuleState()->m_hCurrentInstanceHandle, path, kWorkingDirSize);
-  // The folder is everything up to the last backslash. The library's file is not named
-  // after the application name here ("libGlossview.so"), so the folder is found by the
-  // separator rather than by cutting the length of "<app name>.exe".
-  const std::string full(path);
-  const std::size_t slash = full.rfind('\\');
-  const std::string folder = slash == std::string::npos ? std::string() : full.substr(0, slash + 1);
-  const std::size_t length = std::min(folder.size(), kWorkingDirSize - 1);
-  std::memcpy(m_workingDir, folder.data(), length);
-  m_workingDir[length] = '\0';
+  ComputeWorkingDir(m_workingDir);
 }
 
 void XMLHelpers::GetEntryXSLName(CString& name) {

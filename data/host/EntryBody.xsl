@@ -8,6 +8,7 @@
     //intro                     the label in front of a subject area, broader terms,
                                 transfer condition, description or dictionary name
     //subjarea //semtype //tcondition //descr //termdbname //wortart //text2speech
+    //termdbnameuser //termdbnameadd   a dictionary name of kind "user" or "add"
     //syntaxSimple              a simple complement frame
     //syntaxComplex/<entryid>   a complement frame whose full form is shown as a tooltip
     collapsed//G...             the picture field in front of a complement frame
@@ -159,7 +160,13 @@
           <xsl:otherwise>W&#246;rterbuch: </xsl:otherwise>
         </xsl:choose>
       </span></a>
-      <a href="//{local-name()}">
+      <a>
+        <xsl:attribute name="href">
+          <xsl:text>//</xsl:text>
+          <xsl:value-of select="local-name()"/>
+          <xsl:if test="self::termdbname and @kind = 'user'">user</xsl:if>
+          <xsl:if test="self::termdbname and @kind = 'add'">add</xsl:if>
+        </xsl:attribute>
         <xsl:if test="self::descr and but">
           <xsl:value-of select="normalize-space(but)"/>
           <xsl:text> </xsl:text>

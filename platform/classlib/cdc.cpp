@@ -167,3 +167,20 @@ std::vector<std::string> GetPaintLog(HWND hwnd) {
   const wndlayer::WindowState* s = wndlayer::Find(hwnd);
   return s ? s->paintLog : std::vector<std::string>{};
 }
+
+namespace {
+// The screen's device is a handle of its own; nothing paints on it, so it has no surface.
+HDC ScreenDevice() {
+  static const char screen = 0;
+  return reinterpret_cast<HDC>(const_cast<char*>(&screen));
+}
+}  // namespace
+
+HDC GetDC(HWND) { return ScreenDevice(); }
+
+int ReleaseDC(HWND, HDC hdc) { return hdc == ScreenDevice() ? 1 : 0; }
+
+int GetDeviceCaps(HDC hdc, int index) {
+  if (!hdc) return 0;
+  return index == LOGPIXELSX || index == LOGPIXELSY ? 96 : 0;
+}

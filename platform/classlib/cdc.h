@@ -48,6 +48,14 @@ class CDC : public CObject {
   SIZE GetTextExtent(const CString& text) const;
 };
 
+// The screen's device: GetDC(nullptr) answers it (any window gives the same device, as
+// there is one screen); GetDeviceCaps reads its resolution, 96 pixels an inch both ways.
+inline constexpr int LOGPIXELSX = 88;
+inline constexpr int LOGPIXELSY = 90;
+HDC GetDC(HWND hwnd);
+int ReleaseDC(HWND hwnd, HDC hdc);      // 1 for the screen's device, else 0
+int GetDeviceCaps(HDC hdc, int index);  // 0 for another index or a null device
+
 // What the last paint of a window drew, one line per drawing call.
 std::vector<std::string> GetPaintLog(HWND hwnd);
 

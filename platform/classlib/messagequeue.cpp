@@ -115,6 +115,29 @@ void AdvanceUiClock(DWORD milliseconds) {
   PumpMessages();
 }
 
+namespace {
+POINT& Cursor() {
+  thread_local POINT cursor;
+  return cursor;
+}
+}  // namespace
+
+BOOL SetCursorPos(int x, int y) {
+  Cursor().x = x;
+  Cursor().y = y;
+  return TRUE;
+}
+
+BOOL GetCursorPos(POINT* point) {
+  if (!point) return FALSE;
+  *point = Cursor();
+  return TRUE;
+}
+
+DWORD GetMessagePos() {
+  return static_cast<DWORD>(MAKELONG(static_cast<WORD>(Cursor().x), static_cast<WORD>(Cursor().y)));
+}
+
 namespace wndlayer {
 
 void DropWindowTimers(HWND hwnd) {

@@ -35,6 +35,13 @@ void AdvanceUiClock(DWORD milliseconds);
 // life of the process; 0 for an empty name or when the numbers run out.
 UINT RegisterWindowMessage(LPCTSTR name);
 
+// The cursor of the headless desktop, in screen pixels: it only moves when SetCursorPos is
+// called (there is no pointing device). GetMessagePos answers where it was for the message
+// being handled, packed as the platform does: x in the low and y in the high signed 16 bits.
+BOOL SetCursorPos(int x, int y);
+BOOL GetCursorPos(POINT* point);
+DWORD GetMessagePos();
+
 namespace wndlayer {
 void DropWindowTimers(HWND hwnd);  // on window destruction
 void ResetQueue();                 // drops every message and timer of the thread

@@ -28,7 +28,16 @@ BOOL CTXTextControl::Create(CWnd* parent, UINT id, const RECT& rect, CWnd*,
 }
 
 BOOL CTXTextControl::ChangeLink(int field, const char* link, int type) {
-  richtext::Document* doc = Doc(m_hWnd);
+  return richtext::ChangeLink(m_hWnd, field, link, type);
+}
+
+BOOL CTXTextControl::InsertObjHelper(const char* path, long position, int scaleX, int scaleY,
+                                     int flags) {
+  return richtext::InsertObjHelper(m_hWnd, path, position, scaleX, scaleY, flags);
+}
+
+BOOL richtext::ChangeLink(HWND control, int field, const char* link, int type) {
+  richtext::Document* doc = Doc(control);
   richtext::Field* f = doc ? doc->FindField(field) : nullptr;
   if (!f) return FALSE;
   f->link = link ? link : "";
@@ -36,9 +45,9 @@ BOOL CTXTextControl::ChangeLink(int field, const char* link, int type) {
   return TRUE;
 }
 
-BOOL CTXTextControl::InsertObjHelper(const char* path, long position, int scaleX, int scaleY,
-                                     int flags) {
-  richtext::Document* doc = Doc(m_hWnd);
+BOOL richtext::InsertObjHelper(HWND control, const char* path, long position, int scaleX,
+                               int scaleY, int flags) {
+  richtext::Document* doc = Doc(control);
   if (!doc || !path || !*path) return FALSE;
   if (position < 0) position = doc->SelEnd();
   if (position > doc->Length()) return FALSE;

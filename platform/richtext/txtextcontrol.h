@@ -6,6 +6,14 @@
 #include "platform/classlib/cwnd.h"
 #include "platform/richtext/txmessages.h"
 
+namespace richtext {
+// The two helpers on a control window that has no CTXTextControl object (a control made by
+// ordinal 1): the same as the members below.
+BOOL ChangeLink(HWND control, int field, const char* link, int type);
+BOOL InsertObjHelper(HWND control, const char* path, long position, int scaleX, int scaleY,
+                     int flags);
+}  // namespace richtext
+
 class CTXTextControl : public CWnd {
  public:
   static const char szNULL[];  // the empty text the callers pass for "none"
