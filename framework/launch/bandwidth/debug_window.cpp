@@ -52,6 +52,13 @@ TDebugWindow::TDebugWindow(CWnd& Owner) : owner_(Owner) {
 
 TDebugWindow::~TDebugWindow() { DestroyWindow(); }
 
+bool TDebugWindow::ShowAt(POINT OwnerClientPoint) {
+  if (Visible()) return false;
+  owner_.ClientToScreen(&OwnerClientPoint);
+  Place(OwnerClientPoint);
+  return true;
+}
+
 void TDebugWindow::Place(POINT ScreenPoint) {
   RECT frame{};
   GetWindowRect(&frame);

@@ -52,6 +52,10 @@ class TDebugWindow : public CWnd {
   TDebugWindow(const TDebugWindow&) = delete;
   TDebugWindow& operator=(const TDebugWindow&) = delete;
 
+  // The owner's showing of its monitor: unless the window is visible already (then it
+  // stays where it is), Place at the point of the owner's client area. True when it was
+  // shown now, so the owner refreshes it and switches on the log file.
+  bool ShowAt(POINT OwnerClientPoint);
   // Puts the window's top left at the screen point, kept inside the desktop with its
   // size, and shows it without activating it.
   void Place(POINT ScreenPoint);

@@ -111,6 +111,27 @@ TEST(DebugWindow, PlacedWithinTheDesktop) {
   EXPECT_TRUE(monitor.Visible());
 }
 
+TEST(DebugWindow, ShownBelowTheOwnerOnceAndNotMovedTheSecondTime) {
+  RecordingOwner owner;
+  owner.MoveWindow(100, 50, 200, 20);
+  TDebugWindow monitor(owner);
+  EXPECT_TRUE(monitor.ShowAt(POINT{0, 20 + 4}));
+  RECT frame{};
+  monitor.GetWindowRect(&frame);
+  RECT ownerFrame{};
+  owner.GetWindowRect(&ownerFrame);
+  EXPECT_EQ(frame.left, ownerFrame.left);
+  EXPECT_EQ(frame.top, ownerFrame.top + 24);
+  monitor.MoveWindow(300, 300, TDebugWindow::kWidth, TDebugWindow::kHeight);
+  EXPECT_FALSE(monitor.ShowAt(POINT{0, 24}));
+  monitor.GetWindowRect(&frame);
+  EXPECT_EQ(frame.left, 300);  // visible already: it stays where the person put it
+  monitor.Hide();
+  EXPECT_TRUE(monitor.ShowAt(POINT{0, 24}));
+  monitor.GetWindowRect(&frame);
+  EXPECT_EQ(frame.left, ownerFrame.left);
+}
+
 TEST(DebugWindow, KeepOnDesktopMovesOnlyWhatSticksOut) {
   const struct {
     RECT in;
