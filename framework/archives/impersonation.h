@@ -21,10 +21,11 @@ namespace credentials {
 class Authenticator;
 }
 
+// Refers to the caller's texts, so the password is not copied on the way.
 struct TImpersonation {
-  WideString UserName;
-  WideString Domain;
-  WideString Password;
+  const WideString& UserName;
+  const WideString& Domain;
+  const WideString& Password;
   // Asks whether the account logs on; nullptr: the system's own check.
   credentials::Authenticator* LogonCheck = nullptr;
 };
