@@ -7,6 +7,7 @@
 #include "framework/archives/baggage_error.h"
 #include "framework/archives/baggage_mmio.h"
 #include "framework/archives/baggage_stream.h"
+#include "framework/archives/impersonation.h"
 #include "framework/base/unicodeutils.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/textcase.h"
@@ -391,7 +392,10 @@ bool TBaggage::IsRemoteNewer(const WideString& Location, const WideString& Cache
 }
 
 bool TBaggage::ItemExists(const WideString& Name) {
-  if (locations_.Count() == 0) return WideFileExists(Name);
+  if (locations_.Count() == 0) {
+    if (Impersonate == 0) return WideFileExists(Name);
+    return ImpersonatedFileExists(TImpersonation{UserName, Domain, Password, LogonCheck}, Name);
+  }
   int index = -1;
   return FindItem(WideExtractFileName(Name), index) != nullptr;
 }

@@ -17,6 +17,9 @@
 
 class TBaggageStream;
 class TStream;
+namespace credentials {
+class Authenticator;
+}
 
 class TBaggage : public TObject {
  public:
@@ -42,8 +45,9 @@ class TBaggage : public TObject {
   TBagObject* FindItem(const WideString& Name, int& Index);
   // A new stream over the item or location Name, owned by the caller.
   std::unique_ptr<TBaggageStream> CreateStream(const WideString& Name, TBaggageStreamFlags Flags);
-  // With no location open: whether the plain file exists; else whether an open location
-  // holds the item.
+  // With no location open: whether the plain file exists (for the impersonated account
+  // when Impersonate is set: impersonation.h); else whether an open location holds the
+  // item.
   bool ItemExists(const WideString& Name);
 
   // URL cache of remote data (baggage_urlcache.cpp). Keys are "location#item", compared
@@ -76,10 +80,13 @@ class TBaggage : public TObject {
   // An archive whose entries reach beyond its file raises; when 0 it is reported in a
   // message box and opened anyway.
   uint8_t RaiseOnHeaderError = 1;
+  // Set: plain files are opened and tested as this account (impersonation.h).
   uint8_t Impersonate = 0;
   WideString UserName;
   WideString Domain;
   WideString Password;
+  // The logon check of that account; nullptr: the system's own.
+  credentials::Authenticator* LogonCheck = nullptr;
 
  private:
   // Opens one archive of an Open and adds it; returns it.

@@ -11,6 +11,7 @@
 #include "framework/archives/baggage.h"
 #include "framework/archives/baggage_error.h"
 #include "framework/archives/file_streams.h"
+#include "framework/archives/impersonation.h"
 #include "framework/archives/remote_source.h"
 #include "framework/base/crc32.h"
 #include "platform/rtl/exceptions.h"
@@ -131,8 +132,8 @@ void TBaggageStream::OpenSource(const TBagObject* Found, int Index) {
       const uint16_t mode =
           ((flags_ & Writeable) != 0 ? fmOpenReadWrite : fmOpenRead) | fmShareDenyWrite;
       if (set_->Impersonate != 0) {
-        source_ = std::make_unique<TImpersonationFileStream>(sourcePath, set_->Password,
-                                                             set_->Domain, set_->UserName, mode);
+        source_ = std::make_unique<TImpersonationFileStream>(
+            sourcePath, set_->Password, set_->Domain, set_->UserName, mode, set_->LogonCheck);
       } else {
         source_ = std::make_unique<TFileStream>(sourcePath, mode);
       }

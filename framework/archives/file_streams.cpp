@@ -5,9 +5,3 @@
 // The stream opens the full name, so that a failure names the file the system looked for.
 TNoBufferReadFileStream::TNoBufferReadFileStream(const WideString& FileName)
     : TFileStream(WideFullNativeName(FileName), fmOpenRead | fmNoReuse), fileName_(FileName) {}
-
-TImpersonationFileStream::TImpersonationFileStream(const WideString& FileName,
-                                                   const WideString& /*Password*/,
-                                                   const WideString& /*Domain*/,
-                                                   const WideString& /*UserName*/, uint16_t Mode)
-    : TFileStream(FileName, Mode) {}

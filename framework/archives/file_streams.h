@@ -15,12 +15,3 @@ class TNoBufferReadFileStream : public TFileStream {
  private:
   WideString fileName_;
 };
-
-// A file opened while acting as another user. The logon is the "new credentials" kind,
-// which changes only the identity shown to network servers; local files open with the
-// caller's own rights, so on this platform the file opens as the caller.
-class TImpersonationFileStream : public TFileStream {
- public:
-  TImpersonationFileStream(const WideString& FileName, const WideString& Password,
-                           const WideString& Domain, const WideString& UserName, uint16_t Mode);
-};

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "framework/base/textdialog.h"
 #include "platform/rtl/textcase.h"
 #include "platform/win/gdi.h"
 #include "platform/win/modules.h"
@@ -290,15 +291,6 @@ bool IsFontInstalled(const AnsiString& FaceName) {
   return win::IsFontFamilyInstalled(AnsiToWide(FaceName));
 }
 
-namespace {
-
-TTextDialogPresenter& Presenter() {
-  static TTextDialogPresenter presenter;
-  return presenter;
-}
-
-}  // namespace
-
 TTextDialogLayout MakeTextDialogLayout(const WideString& Caption, const WideString& Text) {
   TTextDialogLayout layout;
   layout.Caption = Caption;
@@ -311,10 +303,6 @@ TTextDialogLayout MakeTextDialogLayout(const WideString& Caption, const WideStri
 }
 
 void ShowTextDialog(const WideString& Caption, const WideString& Text) {
-  const TTextDialogLayout layout = MakeTextDialogLayout(Caption, Text);
-  if (Presenter()) Presenter()(layout);
-}
-
-void SetTextDialogPresenter(TTextDialogPresenter Presenter_) {
-  Presenter() = std::move(Presenter_);
+  TTextDialog dialog(MakeTextDialogLayout(Caption, Text));
+  dialog.DoModal();
 }

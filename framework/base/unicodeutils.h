@@ -69,8 +69,6 @@ struct TTextDialogLayout {
   int ButtonLeft = 0, ButtonTop = 0, ButtonWidth = 60, ButtonHeight = 26;
 };
 TTextDialogLayout MakeTextDialogLayout(const WideString& Caption, const WideString& Text);
-// Shows the dialog modally through the installed presenter (headless programs have none;
-// the dialog then closes at once, as after OK).
+// Shows the dialog modally through the window layer (textdialog.h), so the person at the
+// screen, or the script that stands in for them, reads and closes it.
 void ShowTextDialog(const WideString& Caption, const WideString& Text);
-using TTextDialogPresenter = std::function<void(const TTextDialogLayout&)>;
-void SetTextDialogPresenter(TTextDialogPresenter Presenter);

@@ -8,6 +8,7 @@
 #include "bag_writer.h"
 #include "expect_error.h"
 #include "framework/archives/baggage_stream.h"
+#include "framework/credentials/logoncheck.h"
 #include "message_boxes.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/win/messagebox.h"
@@ -25,6 +26,14 @@ std::string ReadItem(TBaggage& set, const std::string& name, TBaggageStreamFlags
   if (!data.empty()) stream->ReadBuffer(data.data(), static_cast<int64_t>(data.size()));
   return data;
 }
+
+// Lets every account log on.
+class AcceptingLogon : public credentials::Authenticator {
+ public:
+  bool Authenticate(const std::string&, const std::string&, const std::string&) override {
+    return true;
+  }
+};
 
 std::vector<std::string> LocationPaths(const TBaggage& set) {
   std::vector<std::string> paths;
@@ -408,9 +417,11 @@ TEST(ArchiveSet, ImpersonatedReadsOpenTheirOwnFile) {
   TBaggage set;
   set.Open(folder.Wide("i.bag"));
   set.Impersonate = 1;
-  set.UserName = u"someone";
+  set.UserName = u"nobody";
   set.Domain = u".";
   set.Password = u"pw";
+  AcceptingLogon logon;
+  set.LogonCheck = &logon;
   auto stream = set.CreateStream(u"I.TXT", 0);
   EXPECT_FALSE(stream->Source() == set.Locations(0)->ArchiveFile.get());
   std::string data(12, '\0');

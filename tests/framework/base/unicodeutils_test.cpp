@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 
+#include "framework/base/textdialog.h"
+#include "platform/classlib/controls.h"
+#include "platform/classlib/uidriver.h"
+#include "platform/classlib/winmsg.h"
 #include "platform/win/modules.h"
 
 namespace {
@@ -133,21 +138,58 @@ TEST(UnicodeUtils, ParamZeroIsTheModuleFileWhateverTheLine) {
 }
 
 TEST(UnicodeUtils, TextDialogLayout) {
-  TTextDialogLayout shown;
-  int calls = 0;
-  SetTextDialogPresenter([&](const TTextDialogLayout& l) {
-    shown = l;
-    ++calls;
-  });
-  ShowTextDialog(u"Caption", std::u16string(300, u'x'));
-  SetTextDialogPresenter(nullptr);
-  ASSERT_EQ(calls, 1);
+  const TTextDialogLayout shown = MakeTextDialogLayout(u"Caption", std::u16string(300, u'x'));
   EXPECT_EQ(shown.Caption, u"Caption");
   EXPECT_EQ(shown.Text.size(), 255u);
   EXPECT_EQ(shown.SelLength, 255);
   EXPECT_EQ(shown.ButtonLeft, 230);
   EXPECT_EQ(shown.ButtonTop, shown.EditTop + shown.EditHeight + 15);
-  ShowTextDialog(u"x", u"y");  // no presenter: returns at once
+}
+
+// The person at the screen sees the dialog, finds all of the text selected for copying,
+// and closes it; each way of closing ends it.
+class TextDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override { UiDriver::Current().Reset(); }
+  void TearDown() override { UiDriver::Current().VerifyDone(); }
+};
+
+TEST_F(TextDialogTest, ShowsTheTextSelectedAndClosesEveryWay) {
+  const std::function<void(DialogPlayer&)> closers[] = {
+      [](DialogPlayer& p) { p.Click(IDOK); },
+      [](DialogPlayer& p) { p.PressEnter(); },
+      [](DialogPlayer& p) { p.PressEscape(); },
+      [](DialogPlayer& p) { p.Close(); },
+  };
+  for (const auto& close : closers) {
+    bool seen = false;
+    UiDriver::Current().ExpectDialog(kTextDialogTemplate, [&](DialogPlayer& p) {
+      seen = true;
+      EXPECT_EQ(p.Text(0), "Serial number");
+      EXPECT_EQ(p.Text(kTextDialogEdit), "ABCD-\xE9-1234");  // Windows-1252 on screen
+      EXPECT_EQ(p.Text(IDOK), "OK");
+      EXPECT_EQ(p.FocusId(), kTextDialogEdit);
+      int start = -1, end = -1;
+      static_cast<CEdit*>(CWnd::FromHandle(p.Hwnd())->GetDlgItem(kTextDialogEdit))
+          ->GetSel(start, end);
+      EXPECT_EQ(start, 0);
+      EXPECT_EQ(end, 11);
+      close(p);
+      EXPECT_FALSE(p.IsOpen());
+    });
+    ShowTextDialog(u"Serial number", u"ABCD-\u00E9-1234");
+    EXPECT_TRUE(seen);
+  }
+}
+
+TEST_F(TextDialogTest, LongTextIsCutAndCannotGrowAndOtherScriptsShowAsQuestionMarks) {
+  UiDriver::Current().ExpectDialog(kTextDialogTemplate, [](DialogPlayer& p) {
+    EXPECT_EQ(p.Text(kTextDialogEdit), std::string(254, 'x') + "?");
+    p.Type(kTextDialogEdit, std::string(300, 'y'));  // the box holds at most 255
+    EXPECT_EQ(p.Text(kTextDialogEdit).size(), 255u);
+    p.Click(IDOK);
+  });
+  ShowTextDialog(u"Key", std::u16string(254, u'x') + u"\u4E2D" + u"cut off");
 }
 
 }  // namespace
