@@ -1,4 +1,5 @@
 // GetListEx: the merge of several dictionaries into one page.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,8 @@ struct SelectorCase {
   int selector;
   const char* expected;  // the entry of "x", or "" for an empty list
 };
+
+void PrintTo(const SelectorCase& c, std::ostream* os) { *os << "selector " << c.selector; }
 
 class SelectorTest : public HeadwordsTest, public ::testing::WithParamInterface<SelectorCase> {};
 
