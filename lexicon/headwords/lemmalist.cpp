@@ -1,5 +1,6 @@
 #include "lexicon/headwords/lemmalist.h"
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,7 +9,6 @@
 #include "lexicon/records/dictionaryset.h"
 #include "lexicon/records/globals.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
-#include "platform/win/charcase.h"
 
 namespace {
 
@@ -23,10 +23,16 @@ CLemmaList::~CLemmaList() { CLemmaList::DeleteAll(); }
 int CLemmaList::IndexOf(CObject* entry, int& index) {
   const auto* wanted = dynamic_cast<const CLemmaListEntry*>(entry);
   if (wanted == nullptr) return 0;
+  // Byte equality, as _mbscmp answers it. Every merge step searches the whole list, so
+  // the loop stays cheap: the elements are the list's own entries and need no checked cast.
+  const char* text = wanted->m_Headword.GetString();
+  const int length = wanted->m_Headword.GetLength();
   for (int i = 0; i < GetSize(); ++i) {
-    const auto* element = dynamic_cast<const CLemmaListEntry*>(GetAt(i));
-    if (element != nullptr &&
-        _mbscmp(element->m_Headword.GetString(), wanted->m_Headword.GetString()) == 0) {
+    const auto* element = static_cast<const CLemmaListEntry*>(GetAt(i));
+    if (element == nullptr) continue;
+    const CString& other = element->m_Headword;
+    if (other.GetLength() == length &&
+        std::memcmp(other.GetString(), text, static_cast<std::size_t>(length)) == 0) {
       index = i;
       return 1;
     }
@@ -47,7 +53,7 @@ void CLemmaList::DeleteLemma(CString headword) {
 }
 
 CLemmaListEntry* CLemmaList::GetEntry(int index) const {
-  return dynamic_cast<CLemmaListEntry*>(GetAt(index));
+  return static_cast<CLemmaListEntry*>(GetAt(index));
 }
 
 int CLemmaList::Find(const CString& headword) {

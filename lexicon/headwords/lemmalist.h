@@ -8,7 +8,8 @@
 // 66 0-63, 67 32-62; only dictionaries present in the engine's list take part. The list
 // reads the dictionaries of the engine session behind GetTransHandle.
 //
-// The list owns its entries. Its order comes from the engine's merge, not from Compare:
+// The list owns its entries; it holds CLemmaListEntry objects only (callers add none of
+// their own). Its order comes from the engine's merge, not from Compare:
 // GetListEx and ExpandListDown append new headwords, ExpandListUp puts them in front and
 // GetList places them in the collation of the set's first dictionary, so a list filled by
 // these operations reads in ascending order. A headword already in the list only gains the
