@@ -1,0 +1,83 @@
+#include "lexicon/headwords/headwordmerge.h"
+
+#include <array>
+
+#include "platform/hostlibs/lexstore/lexstore.h"
+
+namespace {
+
+int Length(const std::string& text) { return static_cast<int>(text.size()); }
+
+}  // namespace
+
+HeadwordMerge::HeadwordMerge(long handle, const std::vector<int>& dictionaries,
+                             WalkDirection direction)
+    : handle_(handle), direction_(direction) {
+  cursors_.reserve(dictionaries.size());
+  for (const int d : dictionaries) cursors_.push_back(Cursor{d, false, {}});
+}
+
+void HeadwordMerge::Take(Cursor& cursor, int result, const char* buffer) {
+  cursor.active = result == LEX_OK;
+  if (cursor.active)
+    cursor.headword = buffer;
+  else
+    cursor.headword.clear();
+}
+
+void HeadwordMerge::StartAt(const char* text) {
+  std::array<char, LEX_MAX_HEADWORD> buffer{};
+  for (Cursor& c : cursors_) {
+    const int rc = DictGetLemmaIndexes(handle_, c.dictionary, text, LEX_MODE_AT_OR_AFTER, nullptr,
+                                       buffer.data());
+    Take(c, rc, buffer.data());
+  }
+  best_ = -1;
+}
+
+void HeadwordMerge::StartBeyond(const char* text) {
+  const bool down = direction_ == WalkDirection::Down;
+  const int textLength = static_cast<int>(std::char_traits<char>::length(text));
+  std::array<char, LEX_MAX_HEADWORD> buffer{};
+  for (Cursor& c : cursors_) {
+    int rc = DictGetLemmaIndexes(handle_, c.dictionary, text,
+                                 down ? LEX_MODE_AT_OR_AFTER : LEX_MODE_AT_OR_BEFORE, nullptr,
+                                 buffer.data());
+    if (rc == LEX_OK) {
+      const int found = static_cast<int>(std::char_traits<char>::length(buffer.data()));
+      if (DictStrCmp(handle_, c.dictionary, buffer.data(), found, text, textLength) == 0)
+        rc = down ? DictGetNextLemmaIndexes(handle_, c.dictionary, nullptr, buffer.data())
+                  : DictGetPrevLemmaIndexes(handle_, c.dictionary, nullptr, buffer.data());
+    }
+    Take(c, rc, buffer.data());
+  }
+  best_ = -1;
+}
+
+int HeadwordMerge::Order(const Cursor& a, const Cursor& b) const {
+  const int r = DictStrCmp(handle_, a.dictionary, a.headword.c_str(), Length(a.headword),
+                           b.headword.c_str(), Length(b.headword));
+  return direction_ == WalkDirection::Down ? r : -r;
+}
+
+bool HeadwordMerge::Peek(int& dictionary, const std::string*& headword) {
+  for (int i = 0; i < static_cast<int>(cursors_.size()); ++i) {
+    const Cursor& c = cursors_[i];
+    if (!c.active) continue;
+    if (best_ < 0 || !cursors_[best_].active || Order(c, cursors_[best_]) < 0) best_ = i;
+  }
+  if (best_ < 0 || !cursors_[best_].active) return false;
+  dictionary = cursors_[best_].dictionary;
+  headword = &cursors_[best_].headword;
+  return true;
+}
+
+void HeadwordMerge::Advance() {
+  if (best_ < 0 || !cursors_[best_].active) return;
+  Cursor& c = cursors_[best_];
+  std::array<char, LEX_MAX_HEADWORD> buffer{};
+  const int rc = direction_ == WalkDirection::Down
+                     ? DictGetNextLemmaIndexes(handle_, c.dictionary, nullptr, buffer.data())
+                     : DictGetPrevLemmaIndexes(handle_, c.dictionary, nullptr, buffer.data());
+  Take(c, rc, buffer.data());
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The walk behind the headword list: one cursor per dictionary of a set over the engine's
+// headwords, merged into one order. Each step gives the least current headword (walking
+// down) or the greatest (walking up) and the dictionary holding it, then moves only that
+// dictionary on. The dictionary that gave the previous step stays first among equal
+// headwords; otherwise the lowest number wins, so a headword held by several dictionaries
+// is given once per dictionary, one step after the other.
+//
+// Headwords are compared with the engine's DictStrCmp in the collation of the dictionary
+// being weighed. A dictionary whose positioning fails takes no part; one that runs out of
+// headwords drops out.
+
+#include <string>
+#include <vector>
+
+enum class WalkDirection { Down, Up };
+
+class HeadwordMerge {
+ public:
+  HeadwordMerge(long handle, const std::vector<int>& dictionaries, WalkDirection direction);
+
+  // Every dictionary on its first headword at or after text.
+  void StartAt(const char* text);
+  // Every dictionary on its first headword after text (walking down) or its last one before
+  // text (walking up).
+  void StartBeyond(const char* text);
+
+  // The next step's dictionary and headword without taking it (repeatable); false when
+  // every dictionary has run out. headword stays valid until Advance.
+  bool Peek(int& dictionary, const std::string*& headword);
+  // Takes the step that Peek showed.
+  void Advance();
+
+ private:
+  struct Cursor {
+    int dictionary = 0;
+    bool active = false;
+    std::string headword;
+  };
+
+  // Reads the engine's answer into cursor; a failed call makes it inactive.
+  void Take(Cursor& cursor, int result, const char* buffer);
+  // Negative when a's headword comes first in the walk, in a's dictionary's collation.
+  int Order(const Cursor& a, const Cursor& b) const;
+
+  long handle_;
+  WalkDirection direction_;
+  std::vector<Cursor> cursors_;
+  int best_ = -1;  // index into cursors_ of the dictionary that gave the last step
+};

@@ -1,0 +1,23 @@
+#pragma once
+// One headword of a CLemmaList and the dictionaries (0-63) that hold it, in the order the
+// list's merge met them. The numbers are kept as plain integers.
+
+#include "platform/classlib/carray.h"
+#include "platform/classlib/cobject.h"
+#include "platform/classlib/cstring.h"
+
+class CLemmaListEntry : public CObject {
+ public:
+  CLemmaListEntry() = default;
+  explicit CLemmaListEntry(const CString& headword) : m_Headword(headword) {}
+  ~CLemmaListEntry() override;
+
+  // Empties m_Dictionaries; the destructor calls it.
+  virtual void DeleteIt();
+
+  // Appends dictionary unless it is recorded already.
+  void AddDictionary(int dictionary);
+
+  CString m_Headword;
+  CArray<int, int> m_Dictionaries;
+};
