@@ -186,3 +186,21 @@ TEST(GermanPartTypeValue, Keywords) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GermanFillerValue, TextsThroughTheGermanGrammar) {
+  CString out;
+  CGermanFillerValue done(105, CString());
+  EXPECT_EQ(done.GetUserText(16, 101, "lauf", out, 1), "gelaufen");
+  EXPECT_EQ(done.GetUserText(16, 101, "mach", out, 1), "gemacht");
+  EXPECT_EQ(done.GetUserText(16, 101, "^lauf", out, 1), "getan");
+  CGermanFillerValue noun(100, CString());
+  EXPECT_EQ(noun.GetUserText(2, 101, "haus", out, 1), "Haus");
+  // Without a dictionary no infinitive is a headword.
+  CGermanFillerValue toDo(106, CString());
+  EXPECT_EQ(toDo.GetUserText(16, 101, "lauf", out, 1), "");
+  EXPECT_EQ(toDo.GetUserText(16, 101, "", out, 1), "zu tun");
+}
+
+}  // namespace
