@@ -6,6 +6,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "lexicon/words/word.h"
 #include "platform/classlib/resmodule.h"
 #include "resources/wordforge_resources.h"
 #include "wordclasses/complements/englishvalues.h"
@@ -95,7 +96,9 @@ TEST(LanguageSlots, RoleTables) {
   for (const auto& r : rows) {
     const std::unique_ptr<CComplementSlot> slot(NewLanguageComplementSlot(r.language, r.pos));
     EXPECT_EQ(slot->RoleFromKeyword(r.keyword), r.role) << r.keyword;
-    if (r.role >= 0) EXPECT_EQ(slot->GetCase(), r.defaultCase) << r.keyword;
+    if (r.role >= 0) {
+      EXPECT_EQ(slot->GetCase(), r.defaultCase) << r.keyword;
+    }
   }
 }
 
@@ -172,6 +175,20 @@ TEST(ConditionDescriber, GermanNounTexts) {
   EXPECT_EQ(french->BuildWordForm("mang", out, 0, 0), "mang");
   // Without a dictionary no stem is a headword: no verb form.
   EXPECT_EQ(describer.BuildWordForm("lauf", out, 0, 0), "");
+}
+
+TEST_F(RoleLabels, DescribersRenderWordsInTheirLanguage) {
+  // A word in a noun-like condition: capitalised by the German describer only.
+  for (const int language : {kGerman, kEnglish, kSpanish, kFrench}) {
+    const std::unique_ptr<CConditionDescriber> describer(NewLanguageConditionDescriber(language));
+    describer->Attach(nullptr, "stern");
+    CWord word;
+    word.m_Language = language;
+    CString out;
+    int isFiller = 0;
+    describer->Render(&word, describer->m_Text, CString(), out, 0, &isFiller);
+    EXPECT_EQ(out, language == kGerman ? "Stern" : "stern") << language;
+  }
 }
 
 TEST(ConditionDescriber, ValuesOfTheLanguage) {
