@@ -1,11 +1,13 @@
 // Feeds texts to the complement notation parsers: slot notations, syntax-part texts,
 // preposition notations and word notations. A slot read from the text is written, read
 // again, rendered for the user, compared, copied and carried over into a generic slot
-// with French values. Words of letters and blanks must survive NotationFromWords and
-// WordsFromNotation unchanged.
+// with French values. The slots of the four languages read the text, write it, render it
+// and are derived from each other. Words of letters and blanks must survive
+// NotationFromWords and WordsFromNotation unchanged.
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "lexicon/complements/complementslot.h"
@@ -14,6 +16,7 @@
 #include "lexicon/conditions/describer.h"
 #include "wordclasses/complements/frenchvalues.h"
 #include "wordclasses/complements/genericslot.h"
+#include "wordclasses/complements/languagefactory.h"
 
 namespace {
 
@@ -53,6 +56,44 @@ void Exercise(CComplementSlot& slot, CComplementSlot& other, CSyntaxPart& part) 
   part.GetValuesText(out);
   other.Init(&slot, nullptr, &part, "#<e>", 0);
   other.GetLinkedFillerText(out, one, literal);
+}
+
+// Every language slot reads the notation, writes and renders it, and is carried over into
+// the next language with that language's syntax part and describer.
+void ExerciseLanguages(const std::string& notation, const std::string& partText) {
+  const int languages[] = {0, 1, 2, 4};
+  const int kinds[] = {1, 3, 4, 5};
+  for (int l = 0; l < 4; ++l) {
+    const int language = languages[l], target = languages[(l + 1) % 4];
+    for (const int pos : kinds) {
+      const std::unique_ptr<CComplementSlot> slot(NewLanguageComplementSlot(language, pos));
+      slot->Parse(notation.c_str(), language);
+      CString out;
+      slot->GetNotation(out);
+      const std::unique_ptr<CComplementSlot> again(NewLanguageComplementSlot(language, pos));
+      again->Parse(out, language);
+      again->GetNotation(out);
+      slot->GetRoleLabel(out, 10000);
+      slot->GetDisplayText(out);
+      slot->GetDescribedText(out);
+      slot->GetFullText(out, "");
+      if (slot->m_pValues) {
+        slot->m_pValues->GetTypeLabels(0, out);
+        int literal = 0;
+        slot->m_pValues->GetUserText(slot->m_Code, slot->GetCase(), "Mensch", 0, out, literal);
+      }
+      const std::unique_ptr<CSyntaxPart> part(NewLanguageSyntaxPart(target));
+      part->InitFromText(partText.c_str());
+      part->GetValuesText(out);
+      const std::unique_ptr<CConditionDescriber> describer(NewLanguageConditionDescriber(target));
+      describer->Attach(slot.get(), partText.c_str());
+      const std::unique_ptr<CComplementSlot> derived(NewLanguageComplementSlot(target, pos));
+      derived->InitFromSource(slot.get(), describer.get(), part.get());
+      derived->GetNotation(out);
+      int one = 0, literal = 0;
+      derived->GetLinkedFillerText(out, one, literal);
+    }
+  }
 }
 
 void CheckWords(const std::string& text) {
@@ -107,6 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WordsFromNotation(notation.c_str(), word);
   NotationFromWords(notation.c_str(), word);
   SplitWordAtCase(notation.c_str(), word, caseName);
+  ExerciseLanguages(notation, partText);
   CheckWords(notation);
   return 0;
 }

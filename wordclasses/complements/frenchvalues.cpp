@@ -1,62 +1,98 @@
 #include "wordclasses/complements/frenchvalues.h"
 
-#include <cstring>
-#include <memory>
 #include <string>
+#include <string_view>
 
+#include "wordclasses/complements/foreignshared.h"
+#include "wordclasses/complements/valuehelpers.h"
+#include "wordclasses/complements/valuetables.h"
 #include "wordclasses/family/closedclass_french.h"
+
+using complements::French;
 
 namespace {
 
-constexpr int kRows = 46;  // the French preposition count: codes below it are rows
+const complements::RomanceTexts kTexts = {"se",
+                                          {"(\xE0) qn", "qqn"},
+                                          {"\xE0 qc", "qch"},
+                                          "(\xE0) ",
+                                          {"(\xE0) qn/qc", "qqn/qch"},
+                                          false,
+                                          {{"101", "Il"},
+                                           {"104", "bon/mauvais/.."},
+                                           {"110", "faire qc"},
+                                           {"111", "de faire qch"},
+                                           {"114", "si .../que ..."},
+                                           {"129", "que ..."},
+                                           {"130", "si ..."},
+                                           {"131", "quand/o\xF9 ..."},
+                                           {"132", "fait"},
+                                           {nullptr, nullptr}}};
 
-bool IsRow(int code) { return code >= 0 && code < kRows; }
+// The table row a preposition word names: its key, the key its pair notation stands for,
+// or the key with its apostrophes single or doubled.
+int RowOfWord(const CString& word) {
+  int row = complements::FindRow(French, word);
+  if (row < 0) {
+    if (const char* key = CFrenchPreposition::NotationToKey(word); key != nullptr && key[0] != '\0')
+      row = complements::FindRow(French, key);
+  }
+  if (row < 0) row = complements::FindRow(French, complements::UndoubleApostrophes(word));
+  if (row < 0) row = complements::FindRow(French, complements::DoubleApostrophes(word));
+  return row;
+}
 
-// The row of a preposition word in the French table; 124 with the word as text when the
-// table does not hold it.
 int SetPreposition(CFillerValue& value, const CString& word) {
-  CFrenchPreposition table;
-  const int row = table.FindTableEntry(word);
+  const int row = RowOfWord(word);
   if (row >= 0) {
     value.m_Code = row;
     value.m_Text.Empty();
   } else {
     value.m_Code = 124;
-    value.m_Text = word;
+    value.m_Text = complements::UndoubleApostrophes(word);
   }
   return value.m_Code;
 }
 
 }  // namespace
 
+CFrenchFillerValue::CFrenchFillerValue(const char* notation)
+    : CFillerValue(999, notation != nullptr ? CString(notation) : CString()) {
+  ParseNotation(0, notation);
+}
+
+CFrenchFillerValue::CFrenchFillerValue(CFillerValue* source, CPartValue* type) {
+  complements::Transfer(French, *this, source, type);
+}
+
 CPreposition* CFrenchFillerValue::NewPreposition() { return new CFrenchPreposition; }
 int CFrenchFillerValue::GetLanguage() { return 4; }
 
 int CFrenchFillerValue::SameCase(CFillerValue* other) {
-  if (other == nullptr) return 0;
-  return (IsRow(m_Code) && IsRow(other->m_Code)) || (m_Code == 124 && other->m_Code == 124);
+  return complements::SameCase(French, *this, other);
+}
+
+int CFrenchFillerValue::IsNominal(void* context) {
+  if (complements::FailsContext(context, *this)) return 0;
+  return m_Code == 100 ? 1 : 0;
+}
+
+int CFrenchFillerValue::GetSemanticClass(const CString& restriction) {
+  return complements::RomanceSemanticClass(restriction);
 }
 
 int CFrenchFillerValue::ParseNotation(int, const char* notation) {
   if (notation == nullptr) return m_Code;
-  static const struct {
-    const char* keyword;
-    int code;
-  } keywords[] = {{"n", 100},     {"il", 101}, {"a", 104},   {"binf", 110},     {"que", 129},
-                  {"quesj", 129}, {"si", 130}, {"qst", 131}, {"pastpart", 132}, {"npl", 135}};
-  for (const auto& k : keywords) {
-    if (std::strcmp(notation, k.keyword) == 0) {
-      m_Text.Empty();
-      return m_Code = k.code;
-    }
+  if (const int code = ReadKeyword(FrenchFillerKeywords, notation); code >= 0) {
+    m_Text.Empty();
+    return m_Code = code;
   }
   const std::string_view t(notation);
   if (t.starts_with("p([")) {
     // A word list: the pair table knows the preposition it writes.
-    std::string inside(t.substr(2));
-    if (!inside.empty() && inside.back() == ')') inside.pop_back();
-    const char* key = CFrenchPreposition::NotationToKey(inside.c_str());
-    if (key != nullptr) return SetPreposition(*this, key);
+    const CString inside = complements::Inside(notation, 2);
+    if (const char* key = CFrenchPreposition::NotationToKey(inside); key != nullptr && key[0])
+      return SetPreposition(*this, key);
     CFrenchPreposition prep;
     CString word, caseName;
     prep.ParsePrepNotation(notation, word, caseName);
@@ -69,69 +105,59 @@ int CFrenchFillerValue::ParseNotation(int, const char* notation) {
     return SetPreposition(*this, word);
   }
   if (t.starts_with("inf(")) {
-    std::string inside(t.substr(4));
-    if (!inside.empty() && inside.back() == ')') inside.pop_back();
+    std::string inside = complements::Inside(notation, 4).str();
     if (inside.size() >= 2 && inside.front() == '\'' && inside.back() == '\'')
       inside = inside.substr(1, inside.size() - 2);
-    m_Text = CString(inside);
+    m_Text = complements::UndoubleApostrophes(CString(inside));
     return m_Code = 111;
   }
   return m_Code;
 }
 
-void CFrenchFillerValue::CopyFrom(CFillerValue* source) {
-  const int a = source->m_Code;
-  if (a == 112) {
-    m_Code = 129;
-  } else if (a == 113) {
-    m_Code = 130;
-  } else if (a == 114) {
-    m_Code = 114;
-  } else {
-    CString word, caseName;
-    if (source->GetPrepCase(word, caseName)) {
-      // The French equivalent of the source's row in the source language's table.
-      const std::unique_ptr<CPreposition> table(source->NewPreposition());
-      CString french, frenchCase;
-      if (table) table->MapTableEntry(word, caseName, 4, french, frenchCase);
-      if (!french.IsEmpty()) {
-        ParseNotation(0, "p('" + french + "')");
-      } else {
-        m_Code = 124;
-        m_Text = caseName.IsEmpty() ? word : word + "@" + caseName;
-      }
-    } else {
-      m_Code = a;
-      m_Text = source->m_Text;
-    }
+CString CFrenchFillerValue::GetNotation() {
+  // The reflexive slot's placeholder is put there by the reader itself.
+  if (m_Code == 999) return m_Text == "x" ? CString() : m_Text;
+  if (m_Code == 111)
+    return m_Text.IsEmpty() ? CString("inf")
+                            : "inf('" + complements::DoubleApostrophes(m_Text) + "')";
+  if (const char* keyword = WrittenKeyword(FrenchFillerKeywords, m_Code)) return keyword;
+  CString word = m_Code == 124 ? m_Text : complements::RowWord(French, m_Code);
+  if (word.IsEmpty()) return "n";  // no keyword and no preposition: written as a noun phrase
+  const char* notation = CFrenchPreposition::KeyToNotation(word);
+  if (notation == nullptr || notation[0] == '\0') {
+    // Not in the pair table: the word quoted, its apostrophes doubled once.
+    return "p('" + complements::DoubleApostrophes(complements::UndoubleApostrophes(word)) + "')";
   }
+  const CString n(notation);
+  if (n.Find('[') >= 0) return "p(" + n + ")";
+  return "p('" + n + "')";
 }
 
-CFrenchFillerValue::CFrenchFillerValue(CFillerValue* source, CPartValue* type) {
-  if (source == nullptr) return;
-  const int b = type != nullptr ? type->m_Code : 105;
-  if (b == 105) {
-    CopyFrom(source);
-    return;
-  }
-  CString word, caseName;
-  const bool yieldsPreposition = source->GetPrepCase(word, caseName) != 0;
-  CFrenchPreposition table;
-  CString rowWord, rowCase;
-  table.GetTableEntry(b, rowWord, rowCase);
-  if (b == 104) {
-    m_Code = 999;
-  } else if (b == 128) {
-    // A literal preposition of the type ("word@case"), which code 124 reads.
-    m_Code = 124;
-    m_Text = type->m_Text;
-  } else if (yieldsPreposition && b >= 100 && b <= 103) {
-    m_Code = 100;
-  } else if (IsRow(b) && !rowWord.IsEmpty()) {
-    m_Code = b;
-  } else if (source->m_Code == 100) {
-    m_Code = 100;
-  } else {
-    CopyFrom(source);
-  }
+CString& CFrenchFillerValue::GetUserText(int role, int caseCode, const CString& restriction,
+                                         CString& out, int final) {
+  return complements::RomanceUserText(kTexts, French, *this, role, caseCode, restriction, out,
+                                      final);
+}
+
+CString& CFrenchFillerValue::GetTypeLabel(CString& out) {
+  out = LabelOfCode(FrenchTypeLabels, complements::IsRow(French, m_Code) ? 124 : m_Code);
+  return out;
+}
+
+int CFrenchPartTypeValue::ParseKeyword(const char* keyword) {
+  return complements::ParseTypeKeyword(French, *this, keyword);
+}
+CString CFrenchPartTypeValue::GetNotation() { return complements::TypeNotation(French, *this); }
+
+CPartValue* CFrenchPartTypeValueList::NewValue(int code, const CString& text) {
+  return new CFrenchPartTypeValue(code, text);
+}
+CPartValue* CFrenchPartTypeValueList::NewParsedValue(int, const char* keyword) {
+  return new CFrenchPartTypeValue(keyword);
+}
+CPartValue* CFrenchFillerValueList::NewValue(int code, const CString& text) {
+  return new CFrenchFillerValue(code, text);
+}
+CPartValue* CFrenchFillerValueList::NewParsedValue(int, const char* notation) {
+  return new CFrenchFillerValue(notation);
 }

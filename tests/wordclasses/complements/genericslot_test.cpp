@@ -135,8 +135,10 @@ TEST(FrenchFillerValues, NotationsTheSlotReads) {
       {"p([au|cour])", FrenchRow("au cour de"), ""},
       {"p(['\xE0'|cause])", FrenchRow("\xE0 cause de"), ""},
       {"p([d,apost|'apr\xE8s'])", FrenchRow("d''apr\xE8s"), ""},
-      // The pair's key is doubled where the table's is not: the word stays literal.
-      {"p([jusqu|apost])", 124, "jusqu''\xE0"},
+      // The pair's key is doubled where the table's is not: still the table's row.
+      {"p([jusqu|apost])", FrenchRow("jusqu'\xE0"), ""},
+      {"p('jusqu''\xE0')", FrenchRow("jusqu'\xE0"), ""},
+      {"p('hors')", FrenchRow("hors de"), ""},  // the pair's short form
       {"p('zu')", 124, "zu"},
       {"inf('pour')", 111, "pour"},
       {"inf(de)", 111, "de"},
