@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/archives/bag_object.h"
 #include "framework/archives/bag_writer.h"
 #include "framework/archives/baggage.h"
 #include "framework/archives/baggage_stream.h"
@@ -71,19 +72,38 @@ double ThreadCpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+uint64_t PlainRead(int fd, uint64_t at, uint64_t left, std::vector<char>& buffer, bool unscramble) {
+  uint64_t total = 0;
+  while (left > 0) {
+    const ssize_t got = ::pread(fd, buffer.data(), std::min<uint64_t>(left, kChunk), at);
+    if (got <= 0) break;
+    if (unscramble) ScrambleBytes(buffer.data(), static_cast<int32_t>(got));
+    at += got;
+    left -= got;
+    total += got;
+  }
+  return total;
+}
+
 uint64_t PlainPass(int fd, std::vector<char>& buffer, bool unscramble = false) {
   uint64_t total = 0;
   for (std::size_t i = 0; i < gFixture->offsets.size(); ++i) {
-    uint64_t at = gFixture->offsets[i];
-    uint64_t left = gFixture->sizes[i];
-    while (left > 0) {
-      const ssize_t got = ::pread(fd, buffer.data(), std::min<uint64_t>(left, kChunk), at);
-      if (got <= 0) break;
-      if (unscramble) ScrambleBytes(buffer.data(), static_cast<int32_t>(got));
-      at += got;
-      left -= got;
-      total += got;
-    }
+    total += PlainRead(fd, gFixture->offsets[i], gFixture->sizes[i], buffer, unscramble);
+  }
+  return total;
+}
+
+// Plain reads of what the archive set's look-up by name finds: the least any reader that
+// names its items pays, with no stream in between.
+uint64_t LookupPass(TBaggage& set, const std::vector<WideString>& names, int fd,
+                    std::vector<char>& buffer, bool unscramble) {
+  uint64_t total = 0;
+  for (const WideString& name : names) {
+    int index = -1;
+    const TBagObject* const location = set.FindItem(name, index);
+    if (location == nullptr) break;
+    const BagEntry& entry = location->Entries[index];
+    total += PlainRead(fd, entry.Offset, entry.Size, buffer, unscramble);
   }
   return total;
 }
@@ -99,12 +119,14 @@ uint64_t StreamPass(TBaggage& set, const std::vector<WideString>& names,
   return total;
 }
 
-// Both passes in turn, so that the load of the machine weighs on both alike; the counter
+// The passes in turn, so that the load of the machine weighs on all alike; the counter
 // "ratio" is the item streams' throughput over the plain reads' over all rounds, and
 // "ratio_median" the median of the rounds' own ratios, which a burst of load on a shared
 // machine moves less, and "ratio_cpu" the same median over the thread's processor time
-// (user and system), which time spent waiting for a processor does not move at all. Argument 1:
-// scrambled items.
+// (user and system), which time spent waiting for a processor does not move at all.
+// "lookup_cpu" is that median for plain reads behind the look-up by name (LookupPass): how
+// much of the streams' distance to the plain reads the naming of items alone costs.
+// Argument 1: scrambled items.
 void BM_StreamToPlainRatio(benchmark::State& state) {
   const bool scrambled = state.range(0) != 0;
   const std::string& path = scrambled ? gFixture->scrambledPath : gFixture->plainPath;
@@ -118,35 +140,39 @@ void BM_StreamToPlainRatio(benchmark::State& state) {
   double streamSeconds = 0;
   std::vector<double> roundRatios;
   std::vector<double> cpuRatios;
+  std::vector<double> lookupRatios;
   using Clock = std::chrono::steady_clock;
-  bool plainFirst = true;
+  int firstPass = 0;
   for (auto _ : state) {
-    // The passes swap places every round, so neither always finds the other's leftovers.
-    double plainTime = 0;
-    double streamTime = 0;
-    double plainCpu = 0;
-    double streamCpu = 0;
-    uint64_t plain = 0;
-    uint64_t streamed = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-      const bool plainPass = (pass == 0) == plainFirst;
+    // The passes take turns at coming first, so none always finds another's leftovers.
+    enum { kPlain, kStream, kLookup };
+    double time[3] = {};
+    double cpu[3] = {};
+    uint64_t bytes[3] = {};
+    for (int step = 0; step < 3; ++step) {
+      const int pass = (firstPass + step) % 3;
       const auto t0 = Clock::now();
       const double c0 = ThreadCpuSeconds();
-      if (plainPass) {
-        plain = PlainPass(fd, buffer, scrambled);
+      if (pass == kPlain) {
+        bytes[pass] = PlainPass(fd, buffer, scrambled);
+      } else if (pass == kStream) {
+        bytes[pass] = StreamPass(set, names, buffer);
       } else {
-        streamed = StreamPass(set, names, buffer);
+        bytes[pass] = LookupPass(set, names, fd, buffer, scrambled);
       }
-      const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-      (plainPass ? plainTime : streamTime) = seconds;
-      (plainPass ? plainCpu : streamCpu) = ThreadCpuSeconds() - c0;
+      time[pass] = std::chrono::duration<double>(Clock::now() - t0).count();
+      cpu[pass] = ThreadCpuSeconds() - c0;
     }
-    plainFirst = !plainFirst;
-    if (plain != gFixture->totalBytes || streamed != plain) state.SkipWithError("short read");
-    plainSeconds += plainTime;
-    streamSeconds += streamTime;
-    roundRatios.push_back(plainTime / std::max(1e-9, streamTime));
-    cpuRatios.push_back(plainCpu / std::max(1e-9, streamCpu));
+    firstPass = (firstPass + 1) % 3;
+    if (bytes[kPlain] != gFixture->totalBytes || bytes[kStream] != bytes[kPlain] ||
+        bytes[kLookup] != bytes[kPlain]) {
+      state.SkipWithError("short read");
+    }
+    plainSeconds += time[kPlain];
+    streamSeconds += time[kStream];
+    roundRatios.push_back(time[kPlain] / std::max(1e-9, time[kStream]));
+    cpuRatios.push_back(cpu[kPlain] / std::max(1e-9, cpu[kStream]));
+    lookupRatios.push_back(cpu[kPlain] / std::max(1e-9, cpu[kLookup]));
   }
   ::close(fd);
   state.counters["ratio"] = streamSeconds > 0 ? plainSeconds / streamSeconds : 0;
@@ -156,6 +182,9 @@ void BM_StreamToPlainRatio(benchmark::State& state) {
     state.counters["ratio_median"] = roundRatios[roundRatios.size() / 2];
     std::nth_element(cpuRatios.begin(), cpuRatios.begin() + cpuRatios.size() / 2, cpuRatios.end());
     state.counters["ratio_cpu"] = cpuRatios[cpuRatios.size() / 2];
+    std::nth_element(lookupRatios.begin(), lookupRatios.begin() + lookupRatios.size() / 2,
+                     lookupRatios.end());
+    state.counters["lookup_cpu"] = lookupRatios[lookupRatios.size() / 2];
   }
 }
 

@@ -117,6 +117,7 @@ void ReadBaggageDirectory(TBagObject* Location, TStream& Stream, int32_t& Contin
                           bool Unsorted, int64_t& LowestOffset, int64_t& HighestEnd) {
   std::vector<BagEntry>& entries = Location->Entries;
   entries.clear();
+  Location->NameIndex.Clear();
   HighestEnd = 0;
   const int64_t streamSize = Stream.Size();
   LowestOffset = streamSize;
@@ -169,25 +170,51 @@ void ReadBaggageDirectory(TBagObject* Location, TStream& Stream, int32_t& Contin
   if (!entries.empty() && !Unsorted) {
     SortBaggageDirectory(entries, 0, static_cast<int>(entries.size()) - 1);
   }
+  Location->NameIndex.Build(entries);
 }
 
-int CompareBagNames(std::string_view A, std::string_view B) {
-  // Each byte's upper-case UTF-16 unit, as AnsiCompareText compares them.
+namespace {
+
+// Each byte's upper-case UTF-16 unit, as AnsiCompareText compares them.
+const std::array<char16_t, 256>& NameFold() {
   static const std::array<char16_t, 256> kFold = [] {
     std::array<char16_t, 256> fold{};
     for (int b = 0; b < 256; ++b)
       fold[b] = WideUpperChar(win::Cp1252ToUnicode(static_cast<unsigned char>(b)));
     return fold;
   }();
+  return kFold;
+}
+
+}  // namespace
+
+int CompareBagNames(std::string_view A, std::string_view B) {
+  const std::array<char16_t, 256>& fold = NameFold();
   const std::size_t n = std::min(A.size(), B.size());
   for (std::size_t i = 0; i < n; ++i) {
     // Item names share long prefixes ("I0000123.DAT"): equal bytes fold alike, skip them.
     if (A[i] == B[i]) continue;
-    const char16_t a = kFold[static_cast<unsigned char>(A[i])];
-    const char16_t b = kFold[static_cast<unsigned char>(B[i])];
+    const char16_t a = fold[static_cast<unsigned char>(A[i])];
+    const char16_t b = fold[static_cast<unsigned char>(B[i])];
     if (a != b) return a < b ? -1 : 1;
   }
   return A.size() == B.size() ? 0 : (A.size() < B.size() ? -1 : 1);
+}
+
+uint32_t HashBagName(std::string_view Name) {
+  // FNV-1a over the folded units, so names that compare equal hash alike; the closing mix
+  // spreads every unit over the low bits too, which pick a slot.
+  const std::array<char16_t, 256>& fold = NameFold();
+  uint32_t hash = 2166136261u;
+  for (const char c : Name) {
+    hash = (hash ^ fold[static_cast<unsigned char>(c)]) * 16777619u;
+  }
+  hash ^= hash >> 16;
+  hash *= 0x85EBCA6Bu;
+  hash ^= hash >> 13;
+  hash *= 0xC2B2AE35u;
+  hash ^= hash >> 16;
+  return hash;
 }
 
 void SortBaggageDirectory(std::vector<BagEntry>& Entries, int First, int Last) {

@@ -90,6 +90,8 @@ void SortBaggageDirectory(std::vector<BagEntry>& Entries, int First, int Last);
 // The order of entry names used by sorting and look-ups: the run time's case-insensitive
 // comparison of Windows-1252 texts (AnsiCompareText), without allocating.
 int CompareBagNames(std::string_view A, std::string_view B);
+// A hash of a name that is equal for names CompareBagNames finds equal.
+uint32_t HashBagName(std::string_view Name);
 
 // True when the file carries an archive; a location of -128 with FollowSibling set needs
 // the sibling ".bag" to hold one ("Could not read baggage location "%s"!").

@@ -25,6 +25,7 @@ void TBagObject::StopScan() {
 void TBagObject::StartScan(const WideString& Folder) {
   StopScan();
   Entries.clear();
+  NameIndex.Clear();
   ScanFinished = 0;
   scan_ = std::make_unique<TBagReaderThread>(this, Folder);
   ScanThread = scan_.get();
@@ -33,6 +34,7 @@ void TBagObject::StartScan(const WideString& Folder) {
 
 void TBagObject::ScanDone(std::vector<BagEntry> Found) {
   Entries = std::move(Found);
+  NameIndex.Build(Entries);
   ScanFinished = 1;
   ScanThread = nullptr;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/archives/bag_format.h"
+#include "framework/archives/bag_name_index.h"
 #include "platform/rtl/object.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/types.h"
@@ -29,10 +30,15 @@ class TBagObject : public TObject {
   TBagReaderThread* ScanThread = nullptr;  // the scan still running, or nullptr
   uint8_t Kinds;
   std::vector<BagEntry> Entries;
+  // Look-ups by name in Entries; rebuilt wherever Entries are filled, cleared where they change.
+  TBagNameIndex NameIndex;
   uint8_t ScanFinished = 1;
   BagHeader Header{};
   // A local archive file, open for reading by item streams (positioned reads only).
   std::shared_ptr<TFileStream> ArchiveFile;
+
+  // The index of the entry named Key (upper-case or not, at most 12 bytes), or -1.
+  int FindEntry(std::string_view Key) const { return NameIndex.Find(Entries, Key); }
 
   int8_t OrderKey() const { return Header.OrderKey; }
   void SetOrderKey(int8_t Key) { Header.OrderKey = Key; }

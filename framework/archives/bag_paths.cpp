@@ -21,6 +21,11 @@ WideString ExtractUrlFileName(std::u16string_view Text) { return WideExtractFile
 
 namespace bagpath {
 
+std::u16string_view FileNamePart(std::u16string_view Path) {
+  const std::size_t cut = Path.find_last_of(u"\\/:");
+  return cut == std::u16string_view::npos ? Path : Path.substr(cut + 1);
+}
+
 WideString IncludeTrailingDelimiter(std::u16string_view Path) {
   if (!Path.empty() && (Path.back() == u'\\' || Path.back() == u'/')) return WideString(Path);
   // Windows-form names keep their backslashes; native ones get a slash.

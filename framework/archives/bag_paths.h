@@ -16,6 +16,9 @@ WideString ExtractUrlFileName(std::u16string_view Text);
 
 namespace bagpath {
 
+// The part after the last "/", "\" or ":" (what WideExtractFileName gives), without a copy.
+std::u16string_view FileNamePart(std::u16string_view Path);
+
 // Path with a delimiter at its end unless it already ends in one: "\" for Windows-form
 // names (with a drive or a backslash), "/" for native ones.
 WideString IncludeTrailingDelimiter(std::u16string_view Path);

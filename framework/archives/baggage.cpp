@@ -83,8 +83,8 @@ WideString Dequoted(const WideString& Text, char16_t Quote) {
 
 // The look-up key of an item name: its file-name part as Windows-1252, cut to 12 bytes.
 AnsiString ItemKey(std::u16string_view Name) {
-  const WideString part = WideExtractFileName(Name);
-  const std::u16string_view head = std::u16string_view(part).substr(0, sizeof(BagEntry::Name));
+  const std::u16string_view part = bagpath::FileNamePart(Name);
+  const std::u16string_view head = part.substr(0, sizeof(BagEntry::Name));
   if (std::all_of(head.begin(), head.end(), [](char16_t c) { return c < 0x80; })) {
     return AnsiString(head.begin(), head.end());  // plain ASCII: no conversion needed
   }
@@ -309,19 +309,10 @@ TBagObject* TBaggage::FindItem(const WideString& Name, int& Index) {
       }
     }
     if (key.empty()) continue;
-    int lo = 0;
-    int hi = static_cast<int>(location->Entries.size()) - 1;
-    while (lo <= hi) {
-      const int mid = static_cast<int>(static_cast<unsigned>(lo + hi) >> 1);
-      const int c = CompareBagNames(location->Entries[mid].NameView(), key);
-      if (c > 0) {
-        hi = mid - 1;
-      } else if (c < 0) {
-        lo = mid + 1;
-      } else {
-        Index = mid;
-        return location;
-      }
+    const int found = location->FindEntry(key);
+    if (found >= 0) {
+      Index = found;
+      return location;
     }
   }
   return nullptr;
@@ -335,6 +326,7 @@ int TBaggage::FindInDirectory(TBagObject* Location, const AnsiString& Key) {
   const WideString file = bagpath::FindFileIgnoringCase(Location->Directory, AnsiToWide(key));
   if (file.empty()) return -1;
   BagEntry entry = TBagReaderThread::EntryForFile(file, WideFileSize(Location->Directory + file));
+  Location->NameIndex.Clear();
   Location->Entries.push_back(entry);
   return static_cast<int>(Location->Entries.size()) - 1;
 }

@@ -151,28 +151,32 @@ void TBaggageStream::OpenSource(const TBagObject* Found, int Index) {
 }
 
 int32_t TBaggageStream::Read(void* Buffer, int32_t Count) {
-  const uint32_t started = BagTickCount();
   const int64_t before = position_;
   const int64_t left = std::max<int64_t>(0, size_ - position_);
   const int32_t count = static_cast<int32_t>(std::clamp<int64_t>(Count, 0, left));
   auto* const bytes = static_cast<uint8_t*>(Buffer);
+  reads_ += 1;
+  if (count == 0) {
+    // Nothing to fetch (the end of the item, as every reader's last read finds it): no time
+    // passes, and the shared figures stay as they are.
+    dataRate_ = -1;
+    return 0;
+  }
 
+  const uint32_t started = BagTickCount();
   int32_t delivered = 0;
-  if (count > 0) {
-    if ((flags_ & ReadPaged) != 0) {
-      delivered = PagedRead(bytes, count);
-    } else {
-      delivered = ReadSourceAt(offset_ + position_, bytes, count);
-    }
+  if ((flags_ & ReadPaged) != 0) {
+    delivered = PagedRead(bytes, count);
+  } else {
+    delivered = ReadSourceAt(offset_ + position_, bytes, count);
   }
   position_ += delivered;
   if ((EntryFlags & BagEntry::kScrambled) != 0) ScrambleBytes(bytes, delivered);
 
   const uint32_t elapsed = BagTickCount() - started;
-  reads_ += 1;
   bytesRequested_ += count;
   set_->BytesRead += count;
-  set_->ReadTime += elapsed;
+  if (elapsed != 0) set_->ReadTime += elapsed;
   dataRate_ = elapsed == 0 ? -1 : MulDiv(count, 1000, elapsed);
 
   // Only the bytes really delivered go into the copy.
