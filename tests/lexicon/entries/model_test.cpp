@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
+#include "lexicon/entries/headwordwalk.h"
 #include "lexicon/entries/lemma.h"
 #include "lexicon/words/adjective.h"
 #include "tests/lexicon/entries/entrytestsupport.h"
@@ -18,10 +20,10 @@ TEST(CreateWord, GenericClassesByCode) {
     int pos;
   };
   const Case cases[] = {
-      {1, typeid(CNoun), 1},      {20, typeid(CNoun), 1},     {111, typeid(CNoun), 1},
-      {2, typeid(CProperNoun), 2}, {3, typeid(CVerb), 3},      {19, typeid(CVerb), 3},
-      {4, typeid(CAdjective), 4}, {21, typeid(CAdjective), 4}, {5, typeid(CAdverb), 5},
-      {0, typeid(CRest), 0},      {23, typeid(CRest), 23},     {8, typeid(CRest), 8},
+      {1, typeid(CNoun), 1},       {20, typeid(CNoun), 1},      {111, typeid(CNoun), 1},
+      {2, typeid(CProperNoun), 2}, {3, typeid(CVerb), 3},       {19, typeid(CVerb), 3},
+      {4, typeid(CAdjective), 4},  {21, typeid(CAdjective), 4}, {5, typeid(CAdverb), 5},
+      {0, typeid(CRest), 0},       {23, typeid(CRest), 23},     {8, typeid(CRest), 8},
   };
   for (const Case& c : cases) {
     for (const int language : {0, 1, 2, 4}) {
@@ -131,6 +133,42 @@ TEST_F(TransColTest, BroaderSubjectAreasFirstAndNoneLast) {
   EXPECT_EQ(sense.Transfer(0)->m_pWord->m_Lemma, CString("broad"));
   EXPECT_EQ(sense.Transfer(1)->m_pWord->m_Lemma, CString("narrow"));
   EXPECT_EQ(sense.Transfer(2)->m_pWord->m_Lemma, CString("none"));
+}
+
+}  // namespace
+}  // namespace entrytest
+
+namespace entrytest {
+namespace {
+
+using HeadwordWalkTest = EntryTest;
+
+TEST_F(HeadwordWalkTest, VisitsEveryCaseVariantOnce) {
+  for (const char* headword : {"Bank", "Bänk", "bank", "BANKEN", "Haus", "haus", "Hausen"})
+    PutParts(0, headword, {Part(10, headword, 3)});
+  struct Case {
+    const char* word;
+    std::vector<std::string> visited;
+  };
+  const Case cases[] = {
+      {"bank", {"BANK", "Bank", "bank"}},
+      {"BANK", {"BANK", "Bank", "bank"}},
+      {"haus", {"Haus", "haus"}},
+      {"Zebra", {}},
+      {"", {}},
+  };
+  PutParts(0, "BANK", {Part(11, "BANK", 3)});
+  for (const Case& c : cases) {
+    std::vector<std::string> visited;
+    ForEachHeadwordIgnoringCase(handle_, 0, c.word, [&](const std::string& h) {
+      visited.push_back(h);
+      return false;
+    });
+    EXPECT_EQ(visited, c.visited) << c.word;
+  }
+  int calls = 0;
+  ForEachHeadwordIgnoringCase(handle_, 0, "bank", [&](const std::string&) { return ++calls == 1; });
+  EXPECT_EQ(calls, 1);  // true stops the walk
 }
 
 }  // namespace
