@@ -120,12 +120,14 @@ class EntryTest : public ::testing::Test {
   }
 
   // Writes parts under their key (all of one key) and adds them to the headword's index.
-  void PutParts(int dict, const char* headword, const std::vector<sourcepart>& parts) {
+  void PutParts(int dict, const char* headword, const std::vector<sourcepart>& parts,
+                bool indexed = true) {
     std::string text(kSourcePartsTextSize, '\0');
     int length = 0;
     ASSERT_EQ(
         WriteSourceParts(parts.data(), static_cast<int>(parts.size()), text.data(), length, 0), 0);
     ASSERT_EQ(DictUpdateSourcePartsChar(handle_, dict, text.c_str()), 0);
+    if (!indexed) return;
     std::string index = Index(dict, headword);
     for (const sourcepart& p : parts) AppendIndexEntry(index, LemmaIndexEntry(p.key, p.number));
     ASSERT_EQ(DictUpdateLemmaIndexes(handle_, dict, headword, index.c_str()), 0);

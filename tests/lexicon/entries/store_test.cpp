@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <string>
@@ -170,6 +171,23 @@ TEST_F(StoreTest, FailuresReachTheCaller) {
   EXPECT_EQ(lemma.DeleteSense(0), r);
   EXPECT_EQ(lemma.m_Senses.GetSize(), 1);
   EXPECT_EQ(Index(0, "Bank"), LemmaIndexEntry("Bank", 100));
+}
+
+TEST_F(StoreTest, AFullKeyTakesNoFurtherPartAndItsFailureIsReported) {
+  std::vector<sourcepart> full;
+  for (int i = 0; i < 1024; ++i) full.push_back(Part(1000 + i, "Voll", 3));
+  PutParts(0, "Voll", full, false);
+  CLemma lemma(kGermanFrench, const_cast<char*>("Neu"));
+  CSense* sense = lemma.GetSense(lemma.AddSense(0, 0, 4, 1, "neuf", ""));
+  sense->m_SourceParts.Add(new sourcepart(Part(50, "Voll", 3)));
+  sense->m_SourceParts.Add(new sourcepart(Part(51, "Neu", 20, "", "", "Voll")));
+  // The first part fails, the second is written: the failure still comes back, and the
+  // index names only the part that was written.
+  EXPECT_EQ(sense->StoreNewSPs("Neu"), 20);
+  EXPECT_EQ(Index(0, "Neu"), LemmaIndexEntry("Neu", 51));
+  const std::string stored = SourceText(0, "Voll");
+  EXPECT_EQ(std::count(stored.begin(), stored.end(), '\x02'), 1023);
+  EXPECT_EQ(stored.find(R + "50" + F), std::string::npos);
 }
 
 TEST_F(StoreTest, IndexEditsKeepSeparatorsAndWholeNumbers) {
