@@ -235,6 +235,25 @@ int CSense::StoreNewTPs() {
     texts = engineparts::TransferRecords(body.c_str());
   }
   texts.insert(texts.end(), m_KeptTransfers.begin(), m_KeptTransfers.end());
+  // The write replaces the whole transfer text of the source part: the records stored
+  // there that no translation shows stay.
+  if (key > 0) {
+    int source = 0;
+    int target = 0;
+    GetLanguages(source, target);
+    std::string stored(kTransferPartsTextSize, '\0');
+    const int g = DictGetTransferPartsChar(handle, m_Dictionary, key, stored.data());
+    if (!Fine(g)) return g;
+    for (const std::string& record : engineparts::TransferRecords(g == 0 ? stored.c_str() : "")) {
+      if (!engineparts::IsUnseenTransfer(record, target)) continue;
+      const int number = engineparts::TransferNumber(record);
+      const bool kept = std::any_of(
+          m_KeptTransfers.begin(), m_KeptTransfers.end(),
+          [&](const std::string& k) { return engineparts::TransferNumber(k) == number; });
+      if (!kept) texts.push_back(engineparts::WritableTransfer(record));
+    }
+  }
+  if (static_cast<int>(texts.size()) > kMaxTransferParts) return kPartsTooManyRecords;
 
   if (key <= 0 && texts.empty()) return first;  // nothing stored, nothing to write
   std::string text;

@@ -125,6 +125,15 @@ TEST_F(StoreTest, DeleteTransferRemovesOnlyThatTranslation) {
   EXPECT_NE(stored.find("banc"), std::string::npos);
   EXPECT_NE(stored.find("machine"), std::string::npos);
   EXPECT_EQ(Targets(*Loaded("Bank")->GetSense(0)), std::vector<std::string>{"banc"});
+
+  // Storing the remaining translations again keeps what the user never saw.
+  sense->AddTransfer(4, 1, "chaise");
+  ASSERT_EQ(sense->FillTransferParts(), 0);
+  ASSERT_EQ(sense->StoreNewTPs(), 0);
+  const std::string again = TransferText(0, 100);
+  EXPECT_NE(again.find("machine"), std::string::npos);
+  EXPECT_NE(again.find("chaise"), std::string::npos);
+  EXPECT_EQ(Targets(*Loaded("Bank")->GetSense(0)), (std::vector<std::string>{"banc", "chaise"}));
 }
 
 TEST_F(StoreTest, NewTranslationNeverNamesAStaleSourcePart) {
