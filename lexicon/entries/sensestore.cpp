@@ -107,13 +107,21 @@ int CSense::DeleteTPs() {
   GetLanguages(source, target);
   const sourcepart* main = SourcePart(0);
   const int ownNumber = main != nullptr ? main->number : 0;
+  // Translations shown from another source part (a part without translations of its own
+  // shows the first part's) belong to that part's sense: its stored records, their
+  // descriptions and index entries stay; storing writes this sense's own copies.
+  auto own = [&](int n) {
+    for (int i = 0; i < m_SourceParts.GetSize(); ++i)
+      if (SourcePart(i) != nullptr && SourcePart(i)->number == n) return true;
+    return false;
+  };
 
-  // The source parts whose transfer text this sense rewrites: its translations' and its
-  // own (which may hold only translations the user never saw).
+  // The own source parts whose transfer text goes: the translations' and the main one
+  // (which may hold only translations the user never saw).
   std::vector<int> numbers;
   for (int i = 0; i < m_Transfers.GetSize(); ++i) {
     const int n = Transfer(i)->m_TransferPart.sourcePartNumber;
-    if (n > 0 && std::find(numbers.begin(), numbers.end(), n) == numbers.end())
+    if (n > 0 && own(n) && std::find(numbers.begin(), numbers.end(), n) == numbers.end())
       numbers.push_back(n);
   }
   if (ownNumber > 0 && std::find(numbers.begin(), numbers.end(), ownNumber) == numbers.end())
@@ -125,20 +133,12 @@ int CSense::DeleteTPs() {
     std::string text(kTransferPartsTextSize, '\0');
     r = DictGetTransferPartsChar(handle, m_Dictionary, n, text.data());
     if (r == 0) {
-      std::vector<std::string> unseen;
+      // The records no translation shows follow the sense to its new source part.
       for (const std::string& record : engineparts::TransferRecords(text.c_str())) {
         if (engineparts::IsUnseenTransfer(record, target))
-          unseen.push_back(engineparts::WritableTransfer(record));
+          m_KeptTransfers.push_back(engineparts::WritableTransfer(record));
       }
-      if (n == ownNumber || unseen.empty()) {
-        // The sense's own unseen records follow it to its new source part.
-        if (n == ownNumber) m_KeptTransfers = unseen;
-        r = DictDeleteTransferParts(handle, m_Dictionary, n);
-      } else {
-        std::string rest;
-        r = engineparts::JoinTransfers(n, unseen, rest);
-        if (r == 0) r = DictUpdateTransferPartsChar(handle, m_Dictionary, rest.c_str());
-      }
+      r = DictDeleteTransferParts(handle, m_Dictionary, n);
     }
     if (!Fine(r)) return r;
   }
@@ -146,7 +146,7 @@ int CSense::DeleteTPs() {
   for (int i = 0; i < m_Transfers.GetSize(); ++i) {
     CTStruct* t = Transfer(i);
     const int n = t->m_TransferPart.sourcePartNumber;
-    if (n <= 0) continue;
+    if (n <= 0 || !own(n)) continue;
     const int d =
         DictUpdateTransferDescription(handle, m_Dictionary, t->m_TransferPart.number, nullptr);
     if (!Fine(d)) return d;

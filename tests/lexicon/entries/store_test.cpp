@@ -109,6 +109,24 @@ TEST_F(StoreTest, RecordsTheUserNeverSawSurviveStoring) {
   EXPECT_EQ(rest.GetSense(0)->SourcePart(0)->number, 102);
 }
 
+TEST_F(StoreTest, StoringASenseShowingAnotherPartsTranslationsLeavesThemThere) {
+  MakerScope maker;
+  PutParts(0, "Bank", {Part(100, "Bank", 3, "", "2|f|0"), Part(101, "Bank", 3, "", "2|f|0")});
+  PutTransfers(0, 100, {Transfer(500, "banque")});
+  DictUpdateTransferDescription(handle_, 0, 500, "Geldinstitut");
+  const auto owner = Loaded("Bank");
+  CLemma& lemma = *owner;
+  ASSERT_EQ(lemma.m_Senses.GetSize(), 2);
+  CSense* second = lemma.GetSense(1);
+  ASSERT_EQ(Targets(*second), std::vector<std::string>{"banque"});  // shown from part 100
+  ASSERT_EQ(second->Store("Bank"), 0);
+  EXPECT_NE(TransferText(0, 100).find("banque"), std::string::npos);
+  std::string description(LEX_MAX_DESCRIPTION, '\0');
+  ASSERT_EQ(DictGetTransferDescription(handle_, 0, 500, description.data()), 0);
+  EXPECT_STREQ(description.c_str(), "Geldinstitut");
+  EXPECT_NE(TransferText(0, second->SourcePart(0)->number).find("banque"), std::string::npos);
+}
+
 TEST_F(StoreTest, DeleteTransferRemovesOnlyThatTranslation) {
   MakerScope maker;
   PutParts(0, "Bank", {Part(100, "Bank", 3, "", "2|f|0")});
