@@ -1,7 +1,6 @@
 #include "apps/lodestar/demo.h"
 
 #include <chrono>
-#include <filesystem>
 #include <ostream>
 
 #include "framework/archives/baggage.h"
@@ -9,6 +8,7 @@
 #include "framework/launch/launch_log.h"
 #include "framework/launch/launch_messages.h"
 #include "platform/rtl/threads.h"
+#include "platform/rtl/widefiles.h"
 #include "platform/win/volumes.h"
 
 namespace {
@@ -81,14 +81,15 @@ int RunLaunchSession(TLaunchControl& Control, std::ostream& Out, bool StopWhenRe
 }
 
 int RunDemo(std::ostream& Out) {
-  const std::filesystem::path bag = WF_LODESTAR_DEMO;
-  if (!std::filesystem::exists(bag)) {
+  const std::string bag = WF_LODESTAR_DEMO;
+  const WideString location = win::WindowsFileName(bag);
+  if (!WideFileExists(location)) {
     Out << "lodestar: the demo archive " << bag << " is missing; build it with scripts/build.sh\n";
     return 1;
   }
   Out << "lodestar demo: launching the demo course from the ZIP archive COURSE.ZIP inside\n"
-      << "the baggage archive " << bag.string() << "\n\n";
-  Baggage().Open(win::WindowsFileName(bag.string()));
+      << "the baggage archive " << bag << "\n\n";
+  Baggage().Open(location);
   TLaunchControl control;
   control.SetExecutable("COURSE.ZIP");
   control.TargetDir = "<TempDir>\\lodestar-demo";

@@ -6,10 +6,10 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 
 #include "framework/launch/course_pack.h"
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     // Written beside and renamed, so a failed run leaves no half-written archive.
     const std::string part = std::string(argv[2]) + ".part";
     bagtest::WriteBytes(part, bag);
-    std::filesystem::rename(part, argv[2]);
+    if (std::rename(part.c_str(), argv[2]) != 0) throw std::runtime_error("cannot rename " + part);
   } catch (const std::exception& e) {
     std::cerr << "lodestar_pack_demo: " << e.what() << "\n";
     return 1;
