@@ -8,9 +8,11 @@
 #include <fstream>
 
 #include "course_fixture.h"
+#include "framework/interfaces/framework_globals.h"
 #include "framework/launch/launch_command.h"
 #include "framework/launch/launch_ini.h"
 #include "framework/launch/launch_messages.h"
+#include "framework/launch/launch_unit.h"
 #include "framework/launch/sha256.h"
 #include "platform/classlib/winmsg.h"
 #include "platform/win/copydatalink.h"
@@ -185,4 +187,16 @@ TEST(ProcessStart, RunsAnImageAndTheStopEventEndsTheWait) {
   win::ChildProcess f = win::StartProgramImage(AsBytes(falseImage), {"false"});
   EXPECT_EQ(f.Wait(nullptr, 10000), win::ChildProcess::WaitResult::Ended);
   EXPECT_EQ(f.ExitCode(), 1);
+}
+
+TEST(LaunchUnit, MakesTheFrameworksLaunchControl) {
+  const TLaunchControlHooks saved = LaunchControlHooks();
+  RegisterLaunchUnit();
+  std::unique_ptr<TObject> control = LaunchControlHooks().Create();
+  auto* launch = dynamic_cast<TLaunchControl*>(control.get());
+  ASSERT_NE(launch, nullptr);
+  EXPECT_EQ(launch->BaggageItem, "_EX.ADB");
+  EXPECT_EQ(launch->Log()[0], "Version: " + TLaunchControl::GetOwnFileVersion());
+  LaunchControlHooks().CloseProgramWindows(*control);  // no program: nothing to close
+  LaunchControlHooks() = saved;
 }
