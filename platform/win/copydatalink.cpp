@@ -281,11 +281,15 @@ struct CopyDataHost::Listener {
       state->fd = client;
       state->peerPid = pid;
       state->handler = handler;
+      {
+        // Known before its first message is handled, so an answer to that message can
+        // already be sent back to the program.
+        std::lock_guard lock(mutex);
+        // Links that have ended are dropped as new ones come.
+        std::erase_if(links, [](const std::shared_ptr<CopyDataLink>& l) { return !l->Open(); });
+        links.push_back(std::shared_ptr<CopyDataLink>(new CopyDataLink(state)));
+      }
       state->Start();
-      std::lock_guard lock(mutex);
-      // Links that have ended are dropped as new ones come.
-      std::erase_if(links, [](const std::shared_ptr<CopyDataLink>& l) { return !l->Open(); });
-      links.push_back(std::shared_ptr<CopyDataLink>(new CopyDataLink(std::move(state))));
     }
   }
 

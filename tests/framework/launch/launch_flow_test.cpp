@@ -7,6 +7,7 @@
 
 #include "course_fixture.h"
 #include "framework/base/paths.h"
+#include "framework/launch/launch_log.h"
 #include "framework/launch/launch_messages.h"
 #include "framework/launch/sha256.h"
 #include "platform/rtl/sysutils.h"
@@ -184,4 +185,29 @@ TEST_F(LaunchFixture, CopyDataWithoutTheSignatureIsLeftToTheDefault) {
   EXPECT_EQ(control.CopyDataWndProc(9, kCopyDataWindow, ""), 1);
   EXPECT_EQ(control.ProgramWindow(), 9u);
   EXPECT_EQ(control.CopyDataWndProc(9, kCopyDataSignature + 3, ""), 1);  // acknowledged
+}
+
+TEST_F(LaunchFixture, DamagedItemIsReportedAndLeavesNoFile) {
+  std::string zip = launchtest::CourseZip(launchtest::CourseProgramFile());
+  zip[zip.size() / 2] ^= 0x55;  // inside the program's compressed bytes
+  OpenCourseBag(zip);
+  TLaunchControl control;
+  Prepare(control);
+  EXPECT_EQ(control.Perform(kLaunchMessage), 0);
+  EXPECT_TRUE(Logged(control, "Error extracting COURSE.exe")) << control.Log().Text();
+  EXPECT_TRUE(Logged(control, "Executable does not exist!"));
+  EXPECT_FALSE(std::filesystem::exists(TargetNative("COURSE.exe")));
+}
+
+TEST_F(LaunchFixture, LogFileOnceFileLoggingIsOn) {
+  TDebugStringList log;
+  log.Add("before");  // file logging is off: only the list has it
+  SetLaunchFileLogging(true);
+  log.Add("first");
+  log.Add("second");
+  const std::string native = win::NativeFileName(LaunchLogFileName());
+  EXPECT_EQ(launchtest::ReadBytes(native), "first\r\nsecond\r\n");
+  SetLaunchFileLogging(false);
+  std::filesystem::remove(native);
+  EXPECT_EQ(log.Count(), 3);
 }
