@@ -32,7 +32,9 @@ TEST(CreateWord, GenericClassesByCode) {
       EXPECT_EQ(typeid(*word), c.type) << c.code << " in " << language;
       EXPECT_EQ(word->get_pos(), c.pos) << c.code;
       // Nouns of the generic class are always stored as proper-noun parts.
-      if (auto* noun = dynamic_cast<CNoun*>(word.get())) EXPECT_EQ(noun->m_ProperStorage, 1);
+      if (auto* noun = dynamic_cast<CNoun*>(word.get())) {
+        EXPECT_EQ(noun->m_ProperStorage, 1);
+      }
     }
   }
   CRest rest(17);
