@@ -482,4 +482,27 @@ TEST(EnglishVerbTarget, WritesPrefixesParticleAndSegmentsButNeverSe) {
   }
 }
 
+// The particle of a source verb comes from its stored frame.
+TEST(VerbParticleFromFrame, SourceRecordFrameGivesTheParticle) {
+  CGermanVerb german;
+  auto r = Source("fahren", "se", "ab:wk");
+  Set(r->frame, "[subj(n),comp1(ptcl(ab))]");
+  Read(german, {r.get()});
+  EXPECT_EQ(Texts(german.m_SepPrefixes), std::vector<std::string>{"ab"});
+  EXPECT_EQ(german.m_ParticleSlotIndex, 1);
+  EXPECT_EQ(german.m_Slots.GetSize(), 1);
+  EXPECT_EQ(german.m_BeAuxiliary, 1);
+  EXPECT_EQ(german.m_InflectionClass, 3);
+  EXPECT_STREQ(Written(german)->inflection, "ab:wk");
+  EXPECT_EQ(TargetText(german), "'ab':wk('fahren')");
+
+  CEnglishVerb english;
+  auto e = Source("give");
+  Set(e->frame, "[subj(n),comp1(pt(up))]");
+  Read(english, {e.get()});
+  EXPECT_EQ(english.m_Particle.str(), "up");
+  EXPECT_EQ(english.m_Slots.GetSize(), 1);
+  EXPECT_EQ(TargetText(english), "'give' ::: 'up'");
+}
+
 }  // namespace
