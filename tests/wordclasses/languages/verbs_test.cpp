@@ -105,6 +105,7 @@ TEST(GermanVerbSource, WritesFeaturesAndBracket) {
       {{"ab ", "zu"}, {}, 0, 0, "", "zu:"},      // several: the blank entry is left out
       {{"hin und"}, {"ver"}, 0, 0, "", "ver+"},  // an inner blank is never written
       {{}, {"be", "ver"}, 2, 0, "", "be+ver+"},
+      {{"   "}, {}, 0, 0, "", ""},  // blanks only name no prefix
   };
   for (const GermanBracketCase& c : cases) {
     CGermanVerb verb;
@@ -153,6 +154,7 @@ TEST(GermanVerbSource, ReadsTheFirstInseparablePrefix) {
       {"her:aus:be+", "bearbeiten", {"be"}, "arbeiten"},
       {"ab:", "abfahren", {}, "abfahren"},
       {"wk", "sagen", {}, "sagen"},
+      {"ab:+wk", "sagen", {}, "sagen"},  // nothing before the '+'
       {"", "sagen", {}, "sagen"},
   };
   for (const GermanPrefixCase& c : cases) {

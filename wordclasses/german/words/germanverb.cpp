@@ -70,7 +70,9 @@ void CGermanVerb::FillInflection(sourcepart* record) {
       // A prefix typed with a trailing blank is a particle that may also stay joined; only a
       // lone one is kept, and the source features say so.
       if (sepCount != 1) continue;
-      prefix.erase(prefix.find_last_not_of(' ') + 1);
+      const std::size_t end = prefix.find_last_not_of(' ');
+      if (end == std::string::npos) continue;  // blanks only: no prefix at all
+      prefix.erase(end + 1);
       if (prefix.find(' ') != std::string::npos) continue;
       verbtexts::AppendFeature(record->features, "sepnosep");
     }
@@ -95,6 +97,7 @@ void CGermanVerb::ParsePrefixes(sourcepart* record) {
     prefix.erase(0, 1);
     if (!prefix.empty()) prefix.pop_back();  // the closing apostrophe of 'be'+
   }
+  if (prefix.empty()) return;  // "+" with nothing before it names no prefix
   m_Prefixes.Add(new CStringElement(prefix.c_str()));
   const std::string& base = m_BaseForm.str();
   if (prefix.size() < base.size() && base.compare(0, prefix.size(), prefix) == 0)
