@@ -1,10 +1,16 @@
 #include "wordclasses/english/words/englishverb.h"
 
+#include "lexicon/complements/complementslot.h"
+#include "lexicon/records/partrecords.h"
+#include "lexicon/words/drivers.h"
 #include "platform/classlib/modulestate.h"
 #include "resources/wordforge_module.h"
 #include "wordclasses/english/words/englishadjective.h"
 #include "wordclasses/family/closedclass_english.h"
 #include "wordclasses/languages/shared/familyslots.h"
+#include "wordclasses/languages/shared/verbtexts.h"
+
+using worddrivers::Field;
 
 CEnglishVerb::CEnglishVerb() { AFX_MANAGE_STATE(WordforgeModuleState()); }
 
@@ -31,4 +37,53 @@ CConditionDescriber* CEnglishVerb::CreateConditionDescriber() {
 
 int CEnglishVerb::GetSlotCode(int index) {
   return familyslots::SlotCodeWithSecondComplement(*this, index);
+}
+
+void CEnglishVerb::FillInflection(sourcepart* record) {
+  std::string bracket;
+  for (int i = 0; i < m_Prefixes.GetSize(); ++i)
+    bracket += static_cast<CStringElement*>(m_Prefixes[i])->str() + "+";
+  if (m_InflectionClass == 3) bracket += "wk";
+  verbtexts::PutCut(record->inflection, bracket);
+}
+
+void CEnglishVerb::ParseAttachedPart(sourcepart* record) {
+  m_InflectionClass = 2;
+  const std::string code = Field(record->kind);
+  const CString form = Field(record->key).c_str();
+  if (code == "ven" || code == "veden") m_PastParticiple = form;
+  if (code == "ved" || code == "veden") m_PastTense = form;
+}
+
+void CEnglishVerb::ParseInflection(sourcepart* record) {
+  m_BeAuxiliary = 0;
+  const std::string code = Field(record->kind);
+  if (code.empty()) {
+    m_InflectionClass = Field(record->inflection).find("wk") != std::string::npos ? 3 : 0;
+    return;
+  }
+  m_InflectionClass = 2;
+  const CString form = Field(record->key).c_str();
+  if (code == "infven" || code == "infveden") m_PastParticiple = form;
+  if (code == "infveden") m_PastTense = form;
+}
+
+int CEnglishVerb::FillTargetText(transpart* record, const char*) {
+  std::string text;
+  for (int i = 0; i < m_Prefixes.GetSize(); ++i)
+    text += "'" + static_cast<CStringElement*>(m_Prefixes[i])->str() + "'+";
+  text += "'" + m_BaseForm.str() + "'";
+  if (m_Segments.GetSize() > 0)
+    text += verbtexts::SegmentsAfterHead(*this);
+  else if (!m_Particle.IsEmpty())
+    text += " ::: '" + m_Particle.str() + "'";
+  return worddrivers::Put(record->targetText, text) ? 0 : -1;
+}
+
+void CEnglishVerb::TakeParticleSlot() {
+  CString particle;
+  CComplementSlot* slot = FindParticleSlot(particle);
+  if (slot == nullptr) return;
+  m_Particle = particle;
+  DeleteSlot(slot);
 }

@@ -22,4 +22,19 @@ class WF_EXPORT CEnglishVerb : public CVerb {
 
   // 0 outside the slot list; a second slot of role 16 reports 32.
   int GetSlotCode(int index) override;
+
+  // @557: each prefix with "+", then "wk" for a weak verb.
+  void FillInflection(sourcepart* record) override;
+  // An attached record of an irregular form: code "ven" (past participle), "ved" (past
+  // tense) or "veden" (both) with the form in @4. Any attached record marks the class 2.
+  void ParseAttachedPart(sourcepart* record) override;
+  // Clears the auxiliary mark; with @905 empty the class is 3 (weak, "wk" in @557) or 0;
+  // otherwise 2, and the codes "infven" and "infveden" take the irregular forms from @4.
+  void ParseInflection(sourcepart* record) override;
+  // "'pre'+" per prefix, "'base'", then " ::: '...'" with the segments after the head, or
+  // " ::: 'particle'" for a verb without segments. A reflexive verb gets no marker: its
+  // reflexive travels in the transfer features. -1 (record unchanged) when it does not fit.
+  int FillTargetText(transpart* record, const char* sourceFrame) override;
+  // Moves the particle slot out of the frame into m_Particle.
+  void TakeParticleSlot() override;
 };

@@ -29,5 +29,18 @@ class WF_EXPORT CFrenchVerb : public CVerb {
   // "del" becomes "e"; "n" stays.
   CString& GetSyntaxPartsText(CString& out) override;
 
-  int m_TargetSide = 0;  // not copied
+  // @301: "se" for a reflexive verb or one whose perfect takes "être", else empty.
+  void FillVerbFeatures(sourcepart* record) override;
+  // @557: the inflection class in decimal ("0" too).
+  void FillInflection(sourcepart* record) override;
+  // The class from @557 (its leading digits); with @557 empty, from the inflection library
+  // (0 when it does not know the verb). Reading source parts sets m_TargetSide to 0.
+  void ParseInflection(sourcepart* record) override;
+  // "se :: " (unless the frame names the reflexive), "'base'", then " ::: '...'" with the
+  // segments after the head. -1 (record unchanged) when the text does not fit @4.
+  int FillTargetText(transpart* record, const char* sourceFrame) override;
+
+  // The mode of the inflection-library calls: 1 after the verb was read from a target text,
+  // 0 after it was read from its source parts. Not copied.
+  int m_TargetSide = 0;
 };

@@ -29,6 +29,22 @@ class WF_EXPORT CSpanishVerb : public CVerb {
   // "del" becomes "e"; "n" stays.
   CString& GetSyntaxPartsText(CString& out) override;
 
-  int m_TargetSide = 0;      // not copied
-  CString m_InflectionText;  // not copied
+  // @301: "se" for a reflexive verb or one whose perfect takes the "be" auxiliary, else empty.
+  void FillVerbFeatures(sourcepart* record) override;
+  // @557 the inflection text as it stands, @166 the lemma; the key @4 loses its acute accents.
+  void FillInflection(sourcepart* record) override;
+  // The inflection text from @557; with @557 empty, the class from the inflection library
+  // (0 when it does not know the verb). Reading source parts sets m_TargetSide to 0. The
+  // record is only read.
+  void ParseInflection(sourcepart* record) override;
+  // As the French verb: "se :: " (unless the frame names the reflexive), "'base'", then
+  // " ::: '...'" with the segments after the head. -1 (record unchanged) when it does not fit.
+  int FillTargetText(transpart* record, const char* sourceFrame) override;
+
+  // The mode of the inflection-library calls: 1 after the verb was read from a target text,
+  // 0 after it was read from its source parts. Not copied.
+  int m_TargetSide = 0;
+  // The inflection bracket ("a", "e", "i": the endings -ar, -er, -ir), kept as written. Not
+  // copied.
+  CString m_InflectionText;
 };
