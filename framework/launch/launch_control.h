@@ -164,7 +164,7 @@ class TLaunchControl : public TComponent {
   std::unique_ptr<win::ManualEvent> stopEvent_;
   std::shared_ptr<Gate> gate_;
   std::unique_ptr<TCopyDataWindow> window_;
-  std::unique_ptr<TDebugWindow> monitor_;  // owned by window_'s lifetime: freed before it
+  std::unique_ptr<TDebugWindow> monitor_;  // talks to window_, so it goes before it
   bool monitorButtonDown_ = false;
   bool visible_ = true;
   int height_ = 0;
