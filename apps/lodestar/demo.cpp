@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "framework/archives/baggage.h"
+#include "framework/launch/bandwidth/debug_window.h"
 #include "framework/launch/launch_control.h"
 #include "framework/launch/launch_log.h"
 #include "framework/launch/launch_messages.h"
@@ -124,4 +125,31 @@ int RunCourse(const TLodestarOptions& Options, std::ostream& Out) {
   control.AcceptedChecksums = Options.acceptedChecksums;
   control.DontWait = Options.dontWait;
   return RunLaunchSession(control, Out, false, Options.timeoutSeconds);
+}
+
+int RunBandwidth(const TLodestarOptions& Options, std::ostream& Out) {
+  TLaunchControl control;
+  control.RemoteBaggage = FromTerminal(Options.bandwidth);
+  if (!Options.item.empty()) control.BaggageItem = FromTerminal(Options.item);
+  control.EMail = FromTerminal(Options.email);
+  control.PostURL = FromTerminal(Options.postUrl);
+  control.ShowMonitor();
+  const TBandwidthResult result = control.TestBandwidth(
+      Options.bandwidthServer ? TBandwidthMode::BaggageServer : TBandwidthMode::PlainHttp);
+  // What the monitor's memo shows, line by line.
+  std::string text;
+  GetWindowTextStd(control.Monitor().Memo().GetSafeHwnd(), text);
+  const std::string memo = Terminal(text);
+  size_t from = 0;
+  for (size_t end = memo.find("\r\n"); end != std::string::npos;
+       from = end + 2, end = memo.find("\r\n", from)) {
+    Out << "  | " << memo.substr(from, end - from) << "\n";
+  }
+  if (from < memo.size()) Out << "  | " << memo.substr(from) << "\n";
+  if (!result.PostReply.empty()) {
+    const AnsiString outcome = result.PostReply.substr(0, result.PostReply.find("\r\n"));
+    Out << "> report: " << Terminal(outcome) << "\n";
+  }
+  Out << "> status \"" << Terminal(control.StatusText()) << "\"\n";
+  return result.Outcome == TBandwidthOutcome::Completed ? 0 : 1;
 }

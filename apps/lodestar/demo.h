@@ -16,3 +16,6 @@ int RunLaunchSession(TLaunchControl& Control, std::ostream& Out, bool StopWhenRe
 
 int RunDemo(std::ostream& Out);
 int RunCourse(const TLodestarOptions& Options, std::ostream& Out);
+// The bandwidth test of the launch control with its monitor open; prints the monitor's
+// log and the report's outcome. Exit code: 0 completed, 1 not.
+int RunBandwidth(const TLodestarOptions& Options, std::ostream& Out);

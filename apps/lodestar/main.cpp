@@ -1,5 +1,6 @@
 // lodestar: the course launcher. Without arguments it launches the demo course that the
-// build packs; with --exe=LOCATION it launches a real course (lodestar --help).
+// build packs; with --exe=LOCATION it launches a real course, with --bandwidth=URL it
+// tests how fast a remote archive answers (lodestar --help).
 
 #include <exception>
 #include <iostream>
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
+    if (!options.bandwidth.empty()) return RunBandwidth(options, std::cout);
     return options.demo ? RunDemo(std::cout) : RunCourse(options, std::cout);
   } catch (const std::exception& e) {
     std::cerr << "lodestar: " << e.what() << "\n";

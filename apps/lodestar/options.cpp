@@ -37,6 +37,21 @@ const char* const kLodestarHelp =
     "  --timeout=SECONDS             ask the program to close after this time\n"
     "  --log                         also write the log to hvLaunch.log in the temp folder\n"
     "\n"
+    "  lodestar --bandwidth=URL [options]\n"
+    "                                test how fast a remote archive answers: open the\n"
+    "                                archive (an http:// address of a .BAG file), time a\n"
+    "                                1-byte read of one item (the latency) and a read of at\n"
+    "                                most 1 MB (the data rate), and print the monitor\n"
+    "                                window's log. Like the monitor, this also writes the\n"
+    "                                log to hvLaunch.log in the temp folder. Exit code 0\n"
+    "                                when the test completed, 1 otherwise.\n"
+    "  --server                      read through the archive server protocol (the monitor's\n"
+    "                                \"Bandwidth 2\") instead of plain HTTP (\"Bandwidth 1\")\n"
+    "  --item=NAME                   the item to read (default _EX.ADB)\n"
+    "  --email=ADDRESS               the e-mail address the result is reported with\n"
+    "  --post=URL                    where the result is posted (nothing given: the report\n"
+    "                                fails and only its outcome is printed)\n"
+    "\n"
     "Paths are Windows-form names of the stand-in drives (Z:\\ is the root /) or native\n"
     "paths. Exit code: 0 when the program was started, 1 when the launch failed, 2 for a\n"
     "wrong option.\n";
@@ -75,6 +90,17 @@ TLodestarOptions ParseLodestarOptions(const std::vector<std::string>& args) {
       o.dontWait = true;
     } else if (arg == "--log") {
       o.logFile = true;
+    } else if (arg == "--server") {
+      o.bandwidthServer = true;
+    } else if (TakeValue(arg, "--bandwidth", v)) {
+      if (v.empty()) throw std::invalid_argument("--bandwidth needs the address of an archive");
+      o.bandwidth = v;
+    } else if (TakeValue(arg, "--item", v)) {
+      o.item = v;
+    } else if (TakeValue(arg, "--email", v)) {
+      o.email = v;
+    } else if (TakeValue(arg, "--post", v)) {
+      o.postUrl = v;
     } else if (TakeValue(arg, "--exe", v)) {
       o.executable = v;
     } else if (TakeValue(arg, "--bag", v)) {
@@ -118,7 +144,15 @@ TLodestarOptions ParseLodestarOptions(const std::vector<std::string>& args) {
       if (!param) throw std::invalid_argument("unknown option: " + arg);
     }
   }
-  o.demo = o.executable.empty();
+  const bool testOptions =
+      o.bandwidthServer || !o.item.empty() || !o.email.empty() || !o.postUrl.empty();
+  if (!o.bandwidth.empty() && !o.executable.empty()) {
+    throw std::invalid_argument("--bandwidth and --exe cannot be used together");
+  }
+  if (o.bandwidth.empty() && testOptions) {
+    throw std::invalid_argument("--bandwidth=URL is missing");
+  }
+  o.demo = o.executable.empty() && o.bandwidth.empty();
   if (o.demo && (!o.bags.empty() || !o.target.empty())) {
     throw std::invalid_argument("--exe=LOCATION is missing");
   }

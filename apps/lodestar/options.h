@@ -1,6 +1,7 @@
 #pragma once
 // lodestar's command line: --help, or a course to launch with the launch control's
-// settings as --name=value options (see kLodestarHelp). No options: the demo.
+// settings as --name=value options (see kLodestarHelp), or a bandwidth test of a remote
+// archive. No options: the demo.
 
 #include <array>
 #include <cstdint>
@@ -23,6 +24,12 @@ struct TLodestarOptions {
   bool dontWait = false;
   bool logFile = false;
   int timeoutSeconds = 0;  // 0: wait until the program ends
+  // The bandwidth test: the remote archive, read over plain HTTP or the archive server.
+  std::string bandwidth;
+  bool bandwidthServer = false;
+  std::string item;  // empty: the control's own ("_EX.ADB")
+  std::string email;
+  std::string postUrl;
 };
 
 // std::invalid_argument with a message for the user on an unknown or malformed option.

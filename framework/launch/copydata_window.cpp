@@ -1,12 +1,16 @@
 #include "framework/launch/copydata_window.h"
 
 #include "framework/launch/launch_control.h"
+#include "framework/launch/launch_messages.h"
 
 TCopyDataWindow::TCopyDataWindow(TLaunchControl& Control) : control_(Control) {
   CreateEx(0, "TLaunchControlMessages", "", 0, RECT{}, nullptr, 0);
 }
 
 LRESULT TCopyDataWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The monitor window talks to the control through this window.
+  if (message == kTestBandwidthMessage || message == kMonitorClosedMessage)
+    return static_cast<LRESULT>(control_.Perform(message, wParam, lParam));
   if (message == WM_COPYDATA && lParam != 0) {
     const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
     const AnsiString payload =

@@ -1,13 +1,16 @@
 #include "framework/launch/launch_control.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 #include "framework/archives/bag_paths.h"
 #include "framework/archives/baggage.h"
 #include "framework/archives/baggage_stream.h"
 #include "framework/base/paths.h"
+#include "framework/launch/bandwidth/debug_window.h"
 #include "framework/launch/copydata_window.h"
 #include "framework/launch/execute_thread.h"
 #include "framework/launch/launch_command.h"
@@ -34,6 +37,22 @@
 // goes, so a message that arrives late finds nobody instead of a freed control.
 struct TLaunchControl::Gate {
   TLaunchControl* owner = nullptr;
+};
+
+// The control as the bandwidth test sees it: its log, status line and progress bar.
+class TLaunchControl::BandwidthHost : public TBandwidthHost {
+ public:
+  explicit BandwidthHost(TLaunchControl& Control) : control_(Control) {}
+  void Log(const AnsiString& Line) override { control_.log_.Add(Line); }
+  void ShowStatus(const AnsiString& Text) override { control_.SetStatus(Text); }
+  void SetProgress(int64_t Position, int64_t Max) override {
+    control_.progressPosition_ = static_cast<int>(std::clamp<int64_t>(Position, 0, INT32_MAX));
+    control_.progressMax_ = static_cast<int>(std::clamp<int64_t>(Max, 0, INT32_MAX));
+  }
+  bool AbortRequested() override { return control_.AskAbort(); }
+
+ private:
+  TLaunchControl& control_;
 };
 
 namespace {
@@ -102,6 +121,8 @@ TLaunchControl::TLaunchControl(TComponent* AOwner)
   // The timer's tick is where synchronised calls of the execute thread are served; the
   // control uses it to let go of an execute thread that has ended.
   timer_->SetOnTimer([this](TObject*) { ReleaseFinishedThread(); });
+  monitor_ = std::make_unique<TDebugWindow>(*window_);
+  log_.OnRefresh = [this] { RefreshMonitor(); };
   fileVersion_ = GetOwnFileVersion();
   log_.Add("Version: " + fileVersion_);
   BaggageItem = "_EX.ADB";
@@ -116,6 +137,8 @@ TLaunchControl::~TLaunchControl() {
     thread_.reset();
   }
   finished_.reset();
+  log_.OnRefresh = nullptr;
+  monitor_.reset();
   gate_->owner = nullptr;
   host_.reset();
   window_.reset();
@@ -131,14 +154,52 @@ int64_t TLaunchControl::Perform(unsigned Msg, uint64_t WParam, int64_t /*LParam*
     case kLaunchMessage:
       return Launch();
     case kTestBandwidthMessage:
-      if (TestBandwidthHandler) TestBandwidthHandler(*this, static_cast<int>(WParam));
+      TestBandwidth(WParam == 1 ? TBandwidthMode::BaggageServer : TBandwidthMode::PlainHttp);
       return 0;
     case kMonitorClosedMessage:
-      if (MonitorClosedHandler) MonitorClosedHandler(*this);
+      monitorButtonDown_ = false;
+      HideMonitor();
       return 0;
     default:
       return 0;
   }
+}
+
+TBandwidthResult TLaunchControl::TestBandwidth(TBandwidthMode Mode) {
+  BandwidthHost host(*this);
+  const TBandwidthSettings settings{RemoteBaggage, BaggageItem, EMail, PostURL};
+  return ::TestBandwidth(host, settings, Mode, BandwidthClock);
+}
+
+void TLaunchControl::ShowMonitor() {
+  monitorButtonDown_ = true;
+  if (monitor_->Visible()) return;
+  PlaceMonitor(0, height_ + 4);
+  RefreshMonitor();
+  SetLaunchFileLogging(true);
+}
+
+void TLaunchControl::HideMonitor() { monitor_->Hide(); }
+
+void TLaunchControl::PlaceMonitor(int X, int Y) {
+  POINT point{X, Y};
+  window_->ClientToScreen(&point);
+  monitor_->Place(point);
+}
+
+void TLaunchControl::RefreshMonitor() {
+  // A hidden monitor gets the whole log when it is shown.
+  if (monitor_ && monitor_->Visible()) monitor_->Refresh(log_.Text());
+}
+
+void TLaunchControl::SetBounds(int Left, int Top, int Width, int Height) {
+  height_ = Height;
+  window_->MoveWindow(Left, Top, Width, Height);
+}
+
+void TLaunchControl::SetVisible(bool Value) {
+  visible_ = Value;
+  if (!visible_) HideMonitor();
 }
 
 void TLaunchControl::SetExecutable(const AnsiString& Value) {

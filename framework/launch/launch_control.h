@@ -16,6 +16,12 @@
 // inside those bytes is started (framework/launch/program_file.h). A remote course
 // program is only taken from an "https://" location (certificates verified); the
 // accepted checksums, the SHA-256 and the bandwidth-test addresses are settings.
+//
+// The control owns a monitor window (framework/launch/bandwidth/debug_window.h) that shows
+// its log; the monitor button opens it, and the first showing switches on the writing of
+// "hvLaunch.log" for the rest of the run. The monitor's buttons send $0401, which runs the
+// bandwidth test with the control's settings; closing the monitor sends $0402, which
+// releases the button and hides the monitor.
 
 #include <array>
 #include <atomic>
@@ -24,10 +30,12 @@
 #include <memory>
 #include <vector>
 
+#include "framework/launch/bandwidth/bandwidth_test.h"
 #include "framework/launch/launch_log.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/types.h"
 
+class TDebugWindow;
 class TExecuteThread;
 class TTimer;
 class TZipArchive;
@@ -100,9 +108,26 @@ class TLaunchControl : public TComponent {
   // The command line text of the last launch.
   const AnsiString& CommandLine() const { return commandLine_; }
 
-  // Installed by the bandwidth test and monitor window (they live beside this control).
-  std::function<void(TLaunchControl& Control, int Kind)> TestBandwidthHandler;
-  std::function<void(TLaunchControl& Control)> MonitorClosedHandler;
+  // --- bandwidth test and monitor ---
+  // $0401: wParam 1 reads through the archive server protocol, anything else over plain
+  // HTTP range requests.
+  TBandwidthResult TestBandwidth(TBandwidthMode Mode);
+  // The millisecond timer the bandwidth test measures with; empty: the system's.
+  TMillisecondClock BandwidthClock;
+  // The click of the monitor button: the button stays down and the monitor is shown.
+  void MonitorButtonClick() { ShowMonitor(); }
+  bool MonitorButtonDown() const { return monitorButtonDown_; }
+  void ShowMonitor();
+  void HideMonitor();
+  void PlaceMonitor(int X, int Y);  // in the control's client coordinates
+  void RefreshMonitor();
+  TDebugWindow& Monitor() { return *monitor_; }
+  // Where the owner shows the control (screen coordinates); the monitor opens below it.
+  void SetBounds(int Left, int Top, int Width, int Height);
+  int Height() const { return height_; }
+  // A control that becomes invisible hides its monitor too.
+  void SetVisible(bool Value);
+  bool Visible() const { return visible_; }
 
   // The copy-data window's procedure; answers 1 for the signature $FEFE, else 0 (the
   // default handling).
@@ -115,6 +140,7 @@ class TLaunchControl : public TComponent {
  private:
   friend class TExecuteThread;
   struct Gate;
+  class BandwidthHost;
   void SetStatus(const AnsiString& Text);
   int Fail(const AnsiString& Message);
   bool ArchiveIsCurrent(TZipArchive& Archive, const WideString& Folder);
@@ -138,6 +164,10 @@ class TLaunchControl : public TComponent {
   std::unique_ptr<win::ManualEvent> stopEvent_;
   std::shared_ptr<Gate> gate_;
   std::unique_ptr<TCopyDataWindow> window_;
+  std::unique_ptr<TDebugWindow> monitor_;  // talks to window_, so it goes before it
+  bool monitorButtonDown_ = false;
+  bool visible_ = true;
+  int height_ = 0;
   std::unique_ptr<win::CopyDataHost> host_;
   std::unique_ptr<TTimer> timer_;
   std::atomic<uint64_t> programWindow_{0};

@@ -27,6 +27,11 @@ int TDebugStringList::Add(const AnsiString& Value) {
   return index;
 }
 
+void TDebugStringList::Changed() {
+  TStringList::Changed();
+  if (OnRefresh) OnRefresh();
+}
+
 WideString LaunchLogFileName() { return GetTempFolder() + u"\\hvLaunch.log"; }
 
 void WriteLaunchLog(const AnsiString& Line) {

@@ -7,12 +7,20 @@
 // creates the file (truncating an older one); every line is flushed at once; the file is
 // closed when the program ends.
 
+#include <functional>
+
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/types.h"
 
 class TDebugStringList : public TStringList {
  public:
   int Add(const AnsiString& Value) override;  // also WriteLaunchLog
+  // The launch control's refresh of its monitor, run at every change. Apart from OnChange,
+  // which stays free for the owner of the control.
+  std::function<void()> OnRefresh;
+
+ protected:
+  void Changed() override;
 };
 
 void WriteLaunchLog(const AnsiString& Line);
