@@ -26,6 +26,28 @@ class WF_EXPORT CFrenchAdjective : public CAdjective {
   int IsPreposed() override { return m_Preposed; }
   void SetPreposed(int flag) override { m_Preposed = flag; }
 
+  // True when a form of the word's base-form candidates has an adjective entry in the
+  // dictionaries the language pair allows; ending and code are left alone.
+  int RecognizeInflectedForm(CString form, CString& ending, int& code) override;
+  // Base form, feminine list, wrappers, multiword separators " ::: " and " :: ", and the
+  // prepose flag from the transfer features.
+  void ParseTargetText(transpart* record) override;
+  // Attached parts tagged "f", "msg", "compar", "superl" and "comparsup".
+  void ParseAttachedPart(sourcepart* record) override;
+  // The inflection class from the main part's @905: m, m0, mx, mf, mfsgpl and reg.
+  void ParseInflectionClass(sourcepart* record) override;
+  void FillInflectionClass(sourcepart* record) override;
+  // The "msg" and "f" parts of the masculine and feminine forms (null when empty).
+  void MakeFormParts(int dictionary, sourcepart* main, sourcepart*& first,
+                     sourcepart*& second) override;
+
+  // "[%s|'%s']" around the target text when there is a feminine form.
+  void AddFeminineForm(CString& target) override;
+
+  // The candidate of form for stage and the stage to ask next (0 gives form itself); an
+  // empty candidate ends the list.
+  static int NextBaseFormCandidate(CString form, int stage, CString& candidate);
+
   // Not copied: a copy starts with them empty and not preposed.
   CString m_MasculineForm;
   CString m_FeminineForm;
