@@ -19,3 +19,10 @@ int ReadDecimal(std::string_view text) {
   if (value < INT_MIN) return INT_MIN;
   return static_cast<int>(value);
 }
+
+std::int16_t ReadDecimal16(std::string_view text) {
+  const int value = ReadDecimal(text);
+  if (value > INT16_MAX) return INT16_MAX;
+  if (value < INT16_MIN) return INT16_MIN;
+  return static_cast<std::int16_t>(value);
+}

@@ -10,7 +10,9 @@ namespace {
 constexpr char kFieldSep = 0x01;
 constexpr char kEntrySep = 0x02;
 
-bool EndsKey(char c) { return c == kFieldSep || c == '\n' || c == '\0'; }
+// A key ends at any separator: one that is not followed by its number ends the parse, so
+// a stray 0x02 never joins two texts into one key.
+bool EndsKey(char c) { return c == kFieldSep || c == kEntrySep || c == '\n' || c == '\0'; }
 bool EndsNumber(char c) { return c == kFieldSep || c == kEntrySep || c == '\n' || c == '\0'; }
 
 // Position of entry as a whole entry of text, or npos.

@@ -88,7 +88,7 @@ void StoreField(void* record, const Field& field, std::string_view value, int co
       break;
     }
     case Kind::kInt16: {
-      const auto number = static_cast<std::int16_t>(ReadDecimal(value));
+      const std::int16_t number = ReadDecimal16(value);
       std::memcpy(base, &number, sizeof number);
       break;
     }
@@ -304,7 +304,7 @@ int ReadTransferParts(transpart* records, int& count, const char* text, int conv
             SplitTidFromLemma(std::string(value).c_str(), &number, part.targetLemma, convert);
             part.number = number;
           } else {
-            part.sequence = static_cast<std::int16_t>(ReadDecimal(value));
+            part.sequence = ReadDecimal16(value);
           }
         });
     if (scan.extraField) result = kPartsTooManyFields;

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "lexicon/entries/wordmaker.h"
+
 #include "wordclasses/english/words/englishadjective.h"
 #include "wordclasses/english/words/englishadverb.h"
 #include "wordclasses/english/words/englishnoun.h"
@@ -65,3 +67,5 @@ CWord* MakeLanguageWord(int partOfSpeech, int language, CWord* copyFrom) {
       return nullptr;
   }
 }
+
+void InstallLanguageWords() { SetLanguageWordMaker(&MakeLanguageWord); }

@@ -11,3 +11,7 @@
 class CWord;
 
 CWord* MakeLanguageWord(int partOfSpeech, int language, CWord* copyFrom);
+
+// Registers MakeLanguageWord with the entry model's word factory, so that loaded and new
+// entries get the language classes. Hosts call it once at start; calling it again is harmless.
+void InstallLanguageWords();

@@ -53,6 +53,10 @@ TEST(ParseLemmaIndex, GathersNumbersByKey) {
       {"line feed ends", "Haus" + F + "1\n" + R + "Bank" + F + "2", {{"Haus", {1}}}},
       {"key without number", "Haus" + F + "1" + R + "Bank", {{"Haus", {1}}}},
       {"empty number", "Haus" + F, {{"Haus", {0}}}},
+      // A key without its number ends the parse where it stands, so a stray 0x02 never
+      // joins two texts into one key.
+      {"stray separator in a key", "Haus" + F + "1" + R + "b" + R + "c" + F + "2", {{"Haus", {1}}}},
+      {"stray separator first", R + "c" + F + "2", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(Parse(c.text), c.records) << c.name;
 }

@@ -113,6 +113,34 @@ TEST(ReadSourceParts, ReadsFieldsByPositionWithEitherSeparator) {
   }
 }
 
+TEST(ReadSourceParts, SixteenBitFieldsSaturate) {
+  struct Case {
+    const char* type;
+    const char* segments;
+    int expectedType;
+    int expectedSegments;
+  };
+  const Case cases[] = {
+      {"70000", "-70000", 32767, -32768},
+      {"32767", "-32768", 32767, -32768},
+      {"99999999999", "12", 32767, 12},
+  };
+  for (const Case& c : cases) {
+    const std::string text = Join({"1", "w", c.type, "", "", "", "", "", "", c.segments, ""}, F);
+    SourceRead r = ReadSource(text);
+    ASSERT_EQ(r.count, 1) << c.type;
+    EXPECT_EQ(r.parts.get()[0].type, c.expectedType) << c.type;
+    EXPECT_EQ(r.parts.get()[0].segmentCount, c.expectedSegments) << c.type;
+  }
+  transpart t[2];
+  int count = 0;
+  ASSERT_EQ(
+      ReadTransferParts(t, count, ("x" + std::string(9, '\x01') + "5" + F + "70000").c_str(), 0),
+      0);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(t[0].sequence, 32767);
+}
+
 TEST(ReadSourceParts, MissingAndEmptyFieldsStayEmpty) {
   SourceRead r = ReadSource("7" + F + F + "x" + R + R + "8");
   ASSERT_EQ(r.count, 3);

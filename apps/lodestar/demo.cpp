@@ -1,0 +1,127 @@
+#include "apps/lodestar/demo.h"
+
+#include <chrono>
+#include <ostream>
+
+#include "framework/archives/baggage.h"
+#include "framework/launch/launch_control.h"
+#include "framework/launch/launch_log.h"
+#include "framework/launch/launch_messages.h"
+#include "platform/rtl/threads.h"
+#include "platform/rtl/widefiles.h"
+#include "platform/win/volumes.h"
+
+namespace {
+
+std::string Terminal(const AnsiString& Text) { return WideToUtf8(AnsiToWide(Text)); }
+AnsiString FromTerminal(const std::string& Text) { return WideToAnsi(Utf8ToWide(Text)); }
+
+// A path given on the command line: Windows form as it is, a native path mapped.
+WideString LocationArgument(const std::string& Text) {
+  if (!Text.empty() && Text[0] == '/') return win::WindowsFileName(Text);
+  return Utf8ToWide(Text);
+}
+
+}  // namespace
+
+int RunLaunchSession(TLaunchControl& Control, std::ostream& Out, bool StopWhenReady,
+                     int TimeoutSeconds) {
+  int printed = 0;
+  const auto printLog = [&] {
+    for (; printed < Control.Log().Count(); ++printed) {
+      Out << "  | " << Terminal(Control.Log()[printed]) << "\n";
+    }
+    Out.flush();
+  };
+  bool ready = false, closing = false, terminated = false;
+  Control.Log().OnChange = [&](TObject*) { printLog(); };
+  Control.OnExecuted = [&](TObject*) {
+    printLog();
+    Out << "> started the course program (process " << Control.ProgramProcessId() << ")\n";
+  };
+  Control.OnCopyData = [&](const AnsiString& Text) { ready = ready || Text == "ready"; };
+  Control.OnClosing = [&](TObject*) {
+    printLog();
+    Out << "> the course program says that it closes\n";
+    closing = true;
+  };
+  Control.OnTerminated = [&](TObject*) {
+    printLog();
+    terminated = true;
+  };
+  printLog();
+  if (Control.Perform(kLaunchMessage) != 1) {
+    printLog();
+    Out << "> launch failed (status \"" << Terminal(Control.StatusText()) << "\")\n";
+    return 1;
+  }
+  Out << "> command line: " << Terminal(Control.CommandLine()) << "\n";
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  bool stopSent = false;
+  const auto ask = [&](const char* why) {
+    Out << "> " << why << ": asking the course program to close\n";
+    Control.StopLaunch();
+    stopSent = true;
+  };
+  while (!terminated) {
+    CheckSynchronize(50);
+    const auto elapsed = Clock::now() - start;
+    if (!stopSent && StopWhenReady && ready) ask("the course program is ready");
+    if (!stopSent && TimeoutSeconds > 0 && elapsed > std::chrono::seconds(TimeoutSeconds)) {
+      ask("time is up");
+    }
+  }
+  // The program's own word that it closes comes after the launcher stopped waiting.
+  const auto end = Clock::now() + std::chrono::seconds(5);
+  while (stopSent && !closing && Clock::now() < end) CheckSynchronize(50);
+  printLog();
+  Control.Log().OnChange = nullptr;
+  return 0;
+}
+
+int RunDemo(std::ostream& Out) {
+  const std::string bag = WF_LODESTAR_DEMO;
+  const WideString location = win::WindowsFileName(bag);
+  if (!WideFileExists(location)) {
+    Out << "lodestar: the demo archive " << bag << " is missing; build it with scripts/build.sh\n";
+    return 1;
+  }
+  Out << "lodestar demo: launching the demo course from the ZIP archive COURSE.ZIP inside\n"
+      << "the baggage archive " << bag << "\n\n";
+  Baggage().Open(location);
+  TLaunchControl control;
+  control.SetExecutable("COURSE.ZIP");
+  control.TargetDir = "<TempDir>\\lodestar-demo";
+  control.Params[0] = "/Demo";
+  control.LmsUserName = "Demo Learner";
+  control.LmsCourseID = "DEMO-1";
+  const int result = RunLaunchSession(control, Out, true, 30);
+  Out << (result == 0 ? "\nThe demo course was unpacked, checked, started, talked to and closed.\n"
+                      : "\nThe demo launch failed.\n");
+  return result;
+}
+
+int RunCourse(const TLodestarOptions& Options, std::ostream& Out) {
+  if (Options.logFile) SetLaunchFileLogging(true);
+  for (const std::string& bag : Options.bags) Baggage().Open(LocationArgument(bag));
+  TLaunchControl control;
+  const bool remote = Options.executable.find("://") != std::string::npos;
+  control.SetExecutable(remote ? FromTerminal(Options.executable)
+                               : WideToAnsi(LocationArgument(Options.executable)));
+  if (!Options.target.empty()) control.TargetDir = WideToAnsi(LocationArgument(Options.target));
+  if (!Options.local.empty()) control.LocalBaggage = FromTerminal(Options.local);
+  for (size_t i = 0; i < Options.params.size(); ++i) {
+    control.Params[i] = FromTerminal(Options.params[i]);
+  }
+  control.LmsUrl = FromTerminal(Options.lmsUrl);
+  control.LmsUserName = FromTerminal(Options.lmsUserName);
+  control.LmsFirstName = FromTerminal(Options.lmsFirstName);
+  control.LmsLastName = FromTerminal(Options.lmsLastName);
+  control.LmsCourseID = FromTerminal(Options.lmsCourseId);
+  control.LmsGroupID = FromTerminal(Options.lmsGroupId);
+  control.ProgramSHA256 = Options.sha256;
+  control.AcceptedChecksums = Options.acceptedChecksums;
+  control.DontWait = Options.dontWait;
+  return RunLaunchSession(control, Out, false, Options.timeoutSeconds);
+}

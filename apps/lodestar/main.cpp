@@ -1,0 +1,31 @@
+// lodestar: the course launcher. Without arguments it launches the demo course that the
+// build packs; with --exe=LOCATION it launches a real course (lodestar --help).
+
+#include <exception>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "apps/lodestar/demo.h"
+#include "apps/lodestar/options.h"
+
+int main(int argc, char** argv) {
+  TLodestarOptions options;
+  try {
+    options = ParseLodestarOptions(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::invalid_argument& e) {
+    std::cerr << "lodestar: " << e.what() << " (see lodestar --help)\n";
+    return 2;
+  }
+  if (options.help) {
+    std::cout << kLodestarHelp;
+    return 0;
+  }
+  try {
+    return options.demo ? RunDemo(std::cout) : RunCourse(options, std::cout);
+  } catch (const std::exception& e) {
+    std::cerr << "lodestar: " << e.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,126 @@
+#include "apps/lodestar/options.h"
+
+#include <stdexcept>
+
+const char* const kLodestarHelp =
+    "lodestar - the course launcher\n"
+    "\n"
+    "lodestar brings a course program up to date from a ZIP archive, checks the unpacked\n"
+    "program file (the CRC-32 in its header, its appended archive, and a SHA-256 when one\n"
+    "is given), starts it with learning-platform parameters and talks to it through\n"
+    "copy-data messages until it ends. Every step is printed as the launch log.\n"
+    "\n"
+    "Usage:\n"
+    "  lodestar                      launch the demo course packed by the build\n"
+    "  lodestar --help               this text\n"
+    "  lodestar --exe=LOCATION [options]\n"
+    "                                launch a real course. LOCATION is the ZIP archive that\n"
+    "                                holds the course program: a file, an https:// address,\n"
+    "                                or the name of an item of an archive given with --bag.\n"
+    "                                The program file inside is the archive's name with the\n"
+    "                                extension .exe (COURSE.ZIP holds COURSE.exe).\n"
+    "\n"
+    "Options:\n"
+    "  --bag=ARCHIVE                 open a baggage archive first (may be repeated)\n"
+    "  --target=FOLDER               where the course is unpacked; placeholders such as\n"
+    "                                <AppWytLmsDir> or <TempDir> are expanded. An\n"
+    "                                hvLaunch.ini in C:\\wytlms\\ ([Launcher] TargetDir=)\n"
+    "                                wins when only you or the administrators can write there\n"
+    "  --local=LOCATION              a second ZIP archive of local data, unpacked beside it\n"
+    "  --param1=TEXT ... --param6=TEXT\n"
+    "                                free program arguments\n"
+    "  --lms-url=, --lms-user=, --lms-first=, --lms-last=, --lms-course=, --lms-group=\n"
+    "                                learning-platform values, each passed as one argument\n"
+    "  --sha256=HEX                  run the program file only when it has this SHA-256\n"
+    "  --accept-crc=HEX              accept a program file with this CRC-32 (repeatable)\n"
+    "  --dont-wait                   do not wait for the program to end\n"
+    "  --timeout=SECONDS             ask the program to close after this time\n"
+    "  --log                         also write the log to hvLaunch.log in the temp folder\n"
+    "\n"
+    "Paths are Windows-form names of the stand-in drives (Z:\\ is the root /) or native\n"
+    "paths. Exit code: 0 when the program was started, 1 when the launch failed, 2 for a\n"
+    "wrong option.\n";
+
+namespace {
+
+bool TakeValue(const std::string& arg, const std::string& name, std::string& value) {
+  if (arg.rfind(name + "=", 0) != 0) return false;
+  value = arg.substr(name.size() + 1);
+  return true;
+}
+
+uint32_t ParseHex32(const std::string& text) {
+  size_t used = 0;
+  unsigned long value = 0;
+  try {
+    value = std::stoul(text, &used, 16);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != text.size() || value > 0xFFFFFFFFul) {
+    throw std::invalid_argument("not a 32-bit hexadecimal value: " + text);
+  }
+  return static_cast<uint32_t>(value);
+}
+
+}  // namespace
+
+TLodestarOptions ParseLodestarOptions(const std::vector<std::string>& args) {
+  TLodestarOptions o;
+  for (const std::string& arg : args) {
+    std::string v;
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--dont-wait") {
+      o.dontWait = true;
+    } else if (arg == "--log") {
+      o.logFile = true;
+    } else if (TakeValue(arg, "--exe", v)) {
+      o.executable = v;
+    } else if (TakeValue(arg, "--bag", v)) {
+      o.bags.push_back(v);
+    } else if (TakeValue(arg, "--target", v)) {
+      o.target = v;
+    } else if (TakeValue(arg, "--local", v)) {
+      o.local = v;
+    } else if (TakeValue(arg, "--lms-url", v)) {
+      o.lmsUrl = v;
+    } else if (TakeValue(arg, "--lms-user", v)) {
+      o.lmsUserName = v;
+    } else if (TakeValue(arg, "--lms-first", v)) {
+      o.lmsFirstName = v;
+    } else if (TakeValue(arg, "--lms-last", v)) {
+      o.lmsLastName = v;
+    } else if (TakeValue(arg, "--lms-course", v)) {
+      o.lmsCourseId = v;
+    } else if (TakeValue(arg, "--lms-group", v)) {
+      o.lmsGroupId = v;
+    } else if (TakeValue(arg, "--sha256", v)) {
+      if (v.size() != 64 || v.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+        throw std::invalid_argument("--sha256 needs 64 hexadecimal digits");
+      }
+      o.sha256 = v;
+    } else if (TakeValue(arg, "--accept-crc", v)) {
+      o.acceptedChecksums.push_back(ParseHex32(v));
+    } else if (TakeValue(arg, "--timeout", v)) {
+      try {
+        o.timeoutSeconds = std::stoi(v);
+      } catch (const std::exception&) {
+        o.timeoutSeconds = -1;
+      }
+      if (o.timeoutSeconds < 0) throw std::invalid_argument("--timeout needs a number of seconds");
+    } else {
+      bool param = false;
+      for (int i = 0; i < 6 && !param; ++i) {
+        param = TakeValue(arg, "--param" + std::to_string(i + 1), v);
+        if (param) o.params[static_cast<size_t>(i)] = v;
+      }
+      if (!param) throw std::invalid_argument("unknown option: " + arg);
+    }
+  }
+  o.demo = o.executable.empty();
+  if (o.demo && (!o.bags.empty() || !o.target.empty())) {
+    throw std::invalid_argument("--exe=LOCATION is missing");
+  }
+  return o;
+}

@@ -1,0 +1,60 @@
+#include "framework/launch/course_link.h"
+
+#include "framework/launch/launch_messages.h"
+#include "platform/classlib/winmsg.h"
+#include "platform/win/copydatalink.h"
+#include "platform/win/manualevent.h"
+#include "platform/win/process.h"
+
+uint64_t TCourseLink::LauncherWindowOf(const std::vector<std::string>& Arguments) {
+  static const std::string kSwitch = "/window=";
+  for (const std::string& arg : Arguments) {
+    if (arg.size() <= kSwitch.size()) continue;
+    bool match = true;
+    for (size_t i = 0; i < kSwitch.size() && match; ++i) {
+      const char c = arg[i];
+      match = ((c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c) == kSwitch[i];
+    }
+    if (!match) continue;
+    uint64_t value = 0;
+    for (size_t i = kSwitch.size(); i < arg.size(); ++i) {
+      if (arg[i] < '0' || arg[i] > '9') return 0;
+      value = value * 10 + static_cast<uint64_t>(arg[i] - '0');
+    }
+    return value;
+  }
+  return 0;
+}
+
+TCourseLink::TCourseLink(uint64_t LauncherWindow)
+    : launcherWindow_(LauncherWindow),
+      ownWindow_(win::MakeWindowNumber(win::CurrentProcessId(), 1)),
+      closeRequested_(std::make_shared<win::ManualEvent>(false)) {
+  const std::shared_ptr<win::ManualEvent> closeRequested = closeRequested_;
+  link_ = win::CopyDataLink::Connect(
+      LauncherWindow, [closeRequested](const win::CarriedMessage& m) -> int64_t {
+        const bool close =
+            m.message == WM_CLOSE || (m.message == WM_COPYDATA && m.dwData == kCopyDataClose);
+        if (close) closeRequested->Set();
+        return (m.dwData & kCopyDataSignatureMask) == kCopyDataSignature ? 1 : 0;
+      });
+}
+
+TCourseLink::~TCourseLink() = default;
+
+bool TCourseLink::Send(uint32_t DataCode, uint64_t WParam, const AnsiString& Payload) {
+  win::CarriedMessage m;
+  m.target = launcherWindow_;
+  m.message = WM_COPYDATA;
+  m.wParam = WParam;
+  m.dwData = DataCode;
+  m.data = Payload;
+  const auto result = link_->Send(m, kCopyDataTimeoutMs);
+  return result && *result == 1;
+}
+
+bool TCourseLink::AnnounceWindow() { return Send(kCopyDataWindow, ownWindow_, ""); }
+bool TCourseLink::SendText(const AnsiString& Text) { return Send(kCopyDataText, ownWindow_, Text); }
+bool TCourseLink::AnnounceClosing() { return Send(kCopyDataClosing, ownWindow_, ""); }
+
+bool TCourseLink::WaitForCloseRequest(int TimeoutMs) { return closeRequested_->Wait(TimeoutMs); }

@@ -1,0 +1,148 @@
+#pragma once
+// TLaunchControl: brings a course program up to date from a ZIP archive (a local file, an
+// item of the open archive set, or an "https://" location read through the baggage
+// streams), checks the unpacked program file, and starts it with learning-platform
+// parameters on a background thread. The control does nothing until its owner sends it
+// message $0400; it keeps a log of English lines and a one-line status text.
+//
+// The started program talks to the control through a hidden message window whose number
+// it receives as "/Window=<number>": it announces its window ($FEFE0000), sends texts
+// ($FEFE0005) and says when it closes ($FEFE0004); the control asks it to close with
+// $FEFE0001. Messages cross between the programs over the copy-data carrier
+// (platform/win/copydatalink.h) and reach the window on the main thread.
+//
+// What runs is what was checked: the program file is read once, checked (the CRC-32 in
+// its header, the appended archive, and the SHA-256 the owner may give), and the program
+// inside those bytes is started (framework/launch/program_file.h). A remote course
+// program is only taken from an "https://" location (certificates verified); the
+// accepted checksums, the SHA-256 and the bandwidth-test addresses are settings.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "framework/launch/launch_log.h"
+#include "platform/rtl/component.h"
+#include "platform/rtl/types.h"
+
+class TExecuteThread;
+class TTimer;
+class TZipArchive;
+struct TZipItem;
+class TCopyDataWindow;
+namespace win {
+class ManualEvent;
+class CopyDataHost;
+}  // namespace win
+
+using TCopyDataEvent = std::function<void(const AnsiString& Text)>;
+
+class TLaunchControl : public TComponent {
+ public:
+  explicit TLaunchControl(TComponent* AOwner = nullptr);
+  ~TLaunchControl() override;
+
+  // $0400 launch (result 1 when started), $0401 bandwidth test, $0402 monitor closed.
+  int64_t Perform(unsigned Msg, uint64_t WParam = 0, int64_t LParam = 0);
+
+  // --- published properties ---
+  uint32_t Color = 0xFFFFFF;
+  uint32_t ArrowColor = 0;
+  const AnsiString& Executable() const { return executable_; }
+  void SetExecutable(const AnsiString& Value);
+  AnsiString LocalBaggage;
+  AnsiString TargetDir;
+  std::array<AnsiString, 6> Params;  // Param1 ... Param6
+  AnsiString LmsUrl, LmsUserName, LmsFirstName, LmsLastName, LmsCourseID, LmsGroupID;
+  AnsiString RemoteBaggage;
+  AnsiString BaggageItem;
+  AnsiString EMail;
+  AnsiString PostURL;
+  bool TerminateOnDestroy = false;
+  bool DontWait = false;
+  bool CloseContainer = false;
+  const AnsiString& FileVersion() const { return fileVersion_; }
+  TNotifyEvent OnTerminated;
+  TNotifyEvent OnExecuted;
+  TCopyDataEvent OnCopyData;
+  TNotifyEvent OnClosing;
+
+  // --- settings the format leaves open ---
+  // Checksums accepted besides the one stored in the program file (empty by default).
+  std::vector<uint32_t> AcceptedChecksums;
+  // When not empty: the SHA-256 (hexadecimal) the program file must have to be started.
+  AnsiString ProgramSHA256;
+
+  // --- operations ---
+  int Launch();
+  void StopLaunch();
+  void CloseProgramWindows();
+  void UpdateFromBaggage(const AnsiString& Location);
+  bool CheckExecutable(const AnsiString& Path);
+
+  // --- state ---
+  TDebugStringList& Log() { return log_; }
+  const AnsiString& StatusText() const { return status_; }
+  int ProgressPosition() const { return progressPosition_; }
+  int ProgressMax() const { return progressMax_; }
+  // Set by the owner (the Escape key) to abort a running unpacking or download.
+  std::atomic<bool> AbortRequested{false};
+  uint64_t MessageWindowNumber() const;  // what the program receives as /Window=
+  uint64_t ProgramWindow() const { return programWindow_; }
+  int ProgramProcessId() const { return processId_; }
+  bool Running() const { return thread_ != nullptr; }
+  // The program path and the local program file name of the current Executable.
+  const AnsiString& ProgramLocation() const { return programLocation_; }
+  const AnsiString& LocalProgramName() const { return localProgramName_; }
+  // The command line text of the last launch.
+  const AnsiString& CommandLine() const { return commandLine_; }
+
+  // Installed by the bandwidth test and monitor window (they live beside this control).
+  std::function<void(TLaunchControl& Control, int Kind)> TestBandwidthHandler;
+  std::function<void(TLaunchControl& Control)> MonitorClosedHandler;
+
+  // The copy-data window's procedure; answers 1 for the signature $FEFE, else 0 (the
+  // default handling).
+  int64_t CopyDataWndProc(uint64_t WParam, uint32_t DataCode, const AnsiString& Payload);
+  void SendCloseRequest();
+
+  // "Version: %s" source: the version of this build.
+  static AnsiString GetOwnFileVersion();
+
+ private:
+  friend class TExecuteThread;
+  struct Gate;
+  void SetStatus(const AnsiString& Text);
+  int Fail(const AnsiString& Message);
+  bool ArchiveIsCurrent(TZipArchive& Archive, const WideString& Folder);
+  void ExtractItem(TZipArchive& Archive, const TZipItem& Item, const WideString& BaseDirectory);
+  void ItemFailure(const TZipItem& Item);
+  void ProgramStarted();
+  void ExecuteThreadTerminated(TExecuteThread& Thread);
+  void ReleaseFinishedThread();
+  bool AskAbort();
+
+  AnsiString executable_;
+  AnsiString programLocation_;
+  AnsiString localProgramName_;
+  AnsiString fileVersion_;
+  AnsiString status_;
+  AnsiString commandLine_;
+  int progressPosition_ = 0;
+  int progressMax_ = 100;
+  bool programArchiveRemote_ = false;
+  TDebugStringList log_;
+  std::unique_ptr<win::ManualEvent> stopEvent_;
+  std::shared_ptr<Gate> gate_;
+  std::unique_ptr<TCopyDataWindow> window_;
+  std::unique_ptr<win::CopyDataHost> host_;
+  std::unique_ptr<TTimer> timer_;
+  std::atomic<uint64_t> programWindow_{0};
+  std::atomic<int> processId_{0};
+  std::unique_ptr<TExecuteThread> thread_;
+  std::unique_ptr<TExecuteThread> finished_;
+  bool destroying_ = false;
+};

@@ -1,0 +1,68 @@
+#include "framework/launch/launch_ini.h"
+
+#include <string>
+
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/streams.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/rtl/widefiles.h"
+#include "platform/win/filetimes.h"
+
+namespace {
+
+bool SameText(const AnsiString& a, const AnsiString& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+AnsiString ReadIniValue(const WideString& FileName, const AnsiString& Section,
+                        const AnsiString& Key) {
+  AnsiString text;
+  try {
+    TFileStream file(FileName, fmOpenRead | fmShareDenyNone);
+    const int64_t size = file.Size();
+    if (size > (1 << 20)) return "";  // no settings file is that large
+    text.resize(static_cast<size_t>(size));
+    file.ReadBuffer(text.data(), size);
+  } catch (const Exception&) {
+    return "";
+  }
+  bool inSection = false;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == AnsiString::npos) end = text.size();
+    const AnsiString line = Trim(std::string_view(text).substr(at, end - at));
+    at = end + 1;
+    if (line.empty() || line[0] == ';') continue;
+    if (line[0] == '[') {
+      const size_t close = line.find(']');
+      inSection = close != AnsiString::npos && SameText(Trim(line.substr(1, close - 1)), Section);
+      continue;
+    }
+    const size_t eq = line.find('=');
+    if (inSection && eq != AnsiString::npos && SameText(Trim(line.substr(0, eq)), Key)) {
+      return Trim(line.substr(eq + 1));
+    }
+  }
+  return "";
+}
+
+TLaunchIniState ReadLaunchIniTargetDir(const WideString& Folder, AnsiString& TargetDir,
+                                       AnsiString& Why) {
+  const WideString file = Folder + kLaunchIniName;
+  if (!WideFileExists(file)) return TLaunchIniState::Missing;
+  std::string why;
+  if (!win::IsPrivateFolder(Folder, why)) {
+    Why = WideToAnsi(Utf8ToWide(why));
+    return TLaunchIniState::Ignored;
+  }
+  TargetDir = ReadIniValue(file, "Launcher", "TargetDir");
+  return TLaunchIniState::Read;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// A ZIP archive read over one of our streams (a local file, an archive item, a remote
+// file), through libzip: the item list with names, sizes and time stamps, and the
+// decompression of one item into a stream with progress and abort.
+//
+// Item names come as wide texts with "/" between folders, as stored. SafeItemName decides
+// whether a name may be written below a target folder: absolute names ("/x", "\x", "C:x"),
+// names with a ".." part and symbolic links are refused (they would write outside it).
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/types.h"
+
+class TStream;
+
+class EZipError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+struct TZipItem {
+  WideString Name;
+  int64_t Size = 0;       // uncompressed
+  int64_t TimeStamp = 0;  // seconds since 1970, as libzip reads the item's DOS date and time
+  bool IsFolder = false;  // the name ends in "/" or "\"
+  bool IsLink = false;    // stored as a symbolic link
+  uint64_t Index = 0;
+};
+
+// Percent of the item done; set Abort to stop the extraction (it raises EAbort).
+using TZipProgress = std::function<void(int Percent, bool& Abort)>;
+
+class TZipArchive {
+ public:
+  // Loads the directory; EZipError "Cannot open archive <Name> (<reason>)!" when the
+  // stream holds no readable ZIP archive. The stream must outlive the archive.
+  TZipArchive(TStream& Source, const WideString& Name);
+  ~TZipArchive();
+  TZipArchive(const TZipArchive&) = delete;
+  TZipArchive& operator=(const TZipArchive&) = delete;
+
+  const std::vector<TZipItem>& Items() const { return items_; }
+  // Decompresses the item into Target; EZipError on a damaged item, EAbort on abort.
+  void Extract(const TZipItem& Item, TStream& Target, const TZipProgress& Progress);
+
+ private:
+  struct Source;
+  std::unique_ptr<Source> source_;
+  void* zip_ = nullptr;
+  WideString name_;
+  std::vector<TZipItem> items_;
+};
+
+// Whether Name stays inside the folder it is unpacked into; Why says what is wrong.
+bool SafeItemName(const TZipItem& Item, AnsiString& Why);

@@ -1,0 +1,149 @@
+#include "lexicon/entries/engineparts.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "lexicon/records/decimal.h"
+#include "lexicon/records/partstext.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
+
+namespace engineparts {
+namespace {
+
+constexpr char kFieldSep = 0x01;
+constexpr char kRecordSep = 0x02;
+constexpr char kKeySep = '\t';
+constexpr int kTransferFields = 10;
+
+struct FreeDeleter {
+  void operator()(sourcepart* p) const { std::free(p); }
+};
+
+// Record texts of an engine text: up to its NUL or line feed, split at 0x02.
+std::vector<std::string> SplitRecords(const char* text) {
+  std::vector<std::string> records;
+  if (text == nullptr) return records;
+  const std::size_t end = std::strcspn(text, "\n");
+  const std::string_view all(text, end);
+  if (all.empty()) return records;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t sep = all.find(kRecordSep, start);
+    records.emplace_back(
+        all.substr(start, sep == std::string_view::npos ? std::string_view::npos : sep - start));
+    if (sep == std::string_view::npos) break;
+    start = sep + 1;
+  }
+  if (!records.empty() && records.back().empty()) records.pop_back();  // trailing separator
+  return records;
+}
+
+std::vector<std::string_view> Fields(std::string_view record) {
+  std::vector<std::string_view> fields;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= record.size(); ++i) {
+    if (i == record.size() || record[i] == kFieldSep || record[i] == kKeySep) {
+      fields.push_back(record.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return fields;
+}
+
+}  // namespace
+
+int ReadKeyParts(long handle, int dictionary, const char* key, KeyParts& out) {
+  out = KeyParts{};
+  std::string text(LEX_MAX_SOURCE_PARTS, '\0');
+  const int r = DictGetSourcePartsChar(handle, dictionary, LEX_MODE_EXACT, key, text.data(), 0);
+  if (r != 0) return r;
+  for (const std::string& record : SplitRecords(text.c_str())) {
+    int capacity = 0;
+    int count = 0;
+    bool incomplete = false;
+    std::unique_ptr<sourcepart, FreeDeleter> parsed(
+        ReadSourceParts(nullptr, capacity, count, record.c_str(), 0, &incomplete));
+    if (!parsed || incomplete) return kPartsTooManyFields;
+    if (count == 0) {
+      out.unseen.push_back(record);
+      continue;
+    }
+    SetWordAndLex(parsed.get(), key, dictionary, count);
+    for (int i = 0; i < count; ++i) out.parts.push_back(parsed.get()[i]);
+  }
+  return 0;
+}
+
+int WriteKeyParts(long handle, int dictionary, const char* key, const KeyParts& parts) {
+  if (parts.parts.empty() && parts.unseen.empty()) {
+    return DictDeleteSourceParts(handle, dictionary, key);
+  }
+  std::string text;
+  if (!parts.parts.empty()) {
+    std::string buffer(kSourcePartsTextSize, '\0');
+    int length = 0;
+    const int r = WriteSourceParts(parts.parts.data(), static_cast<int>(parts.parts.size()),
+                                   buffer.data(), length, 0);
+    if (r != 0) return r;
+    text.assign(buffer.data(), static_cast<std::size_t>(length));
+  } else {
+    text = std::string(key) + kKeySep;
+  }
+  bool first = parts.parts.empty();
+  for (const std::string& record : parts.unseen) {
+    if (!first) text += kRecordSep;
+    text += record;
+    first = false;
+  }
+  if (text.size() >= static_cast<std::size_t>(LEX_MAX_SOURCE_PARTS)) return kPartsTextFull;
+  return DictUpdateSourcePartsChar(handle, dictionary, text.c_str());
+}
+
+std::string WritableTransfer(std::string_view returned) {
+  std::vector<std::string_view> fields = Fields(returned);
+  if (fields.size() > kTransferFields) fields.resize(kTransferFields);
+  if (fields.size() == kTransferFields) {
+    const std::size_t hash = fields.back().rfind('#');
+    if (hash != std::string_view::npos) fields.back() = fields.back().substr(0, hash);
+  }
+  std::string out;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i != 0) out += kFieldSep;
+    out += fields[i];
+  }
+  return out;
+}
+
+int TransferNumber(std::string_view returned) {
+  const std::vector<std::string_view> fields = Fields(returned);
+  if (fields.size() < kTransferFields) return 0;
+  std::string_view number = fields[kTransferFields - 1];
+  const std::size_t hash = number.rfind('#');
+  if (hash != std::string_view::npos) number = number.substr(0, hash);
+  return ReadDecimal(number);
+}
+
+bool IsUnseenTransfer(std::string_view returned, int targetLanguage) {
+  const std::string record(returned);
+  transpart parsed[2];
+  int count = 0;
+  ReadTransferParts(parsed, count, record.c_str(), 0);
+  if (count == 0) return true;  // dropped by the reader ("mt")
+  const std::string target = parsed[0].targetText;
+  return target == "'do1'" || (targetLanguage == 0 && (target == "prog" || target == "d"));
+}
+
+std::vector<std::string> TransferRecords(const char* text) { return SplitRecords(text); }
+
+int JoinTransfers(int sourcePartNumber, const std::vector<std::string>& records, std::string& out) {
+  out = std::to_string(sourcePartNumber);
+  out += kKeySep;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (i != 0) out += kRecordSep;
+    out += records[i];
+  }
+  return out.size() >= static_cast<std::size_t>(LEX_MAX_TRANSFER_PARTS) ? kPartsTextFull : 0;
+}
+
+}  // namespace engineparts

@@ -1,0 +1,58 @@
+#include "lexicon/entries/headwordwalk.h"
+
+#include <string_view>
+
+#include "platform/classlib/cstring.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
+
+namespace {
+
+// The first-pass key of the engine's collation, near enough to find the group of variants:
+// lower case, accents of Windows-1252 letters dropped.
+std::string Fold(std::string_view text) {
+  static const char kBase[65] =
+      "aaaaaaaceeeeiiiidnooooo*ouuuuyts"   // 0xC0-0xDF
+      "aaaaaaaceeeeiiiidnooooo/ouuuuyty";  // 0xE0-0xFF
+  std::string out;
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 'A' && b <= 'Z') {
+      out += static_cast<char>(b - 'A' + 'a');
+    } else if (b >= 0xC0) {
+      out += kBase[b - 0xC0];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void ForEachHeadwordIgnoringCase(long handle, int dictionary, const char* word,
+                                 const std::function<bool(const std::string&)>& visit) {
+  if (word == nullptr || word[0] == '\0') return;
+  const std::string key = Fold(word);
+  std::string headword(LEX_MAX_HEADWORD, '\0');
+  // The first headword of the group: from the last one at or before the word, back.
+  std::string first;
+  if (DictGetLemmaIndexes(handle, dictionary, word, LEX_MODE_AT_OR_BEFORE, nullptr,
+                          headword.data()) == 0) {
+    while (Fold(headword.c_str()) == key) {
+      first = headword.c_str();
+      if (DictGetPrevLemmaIndexes(handle, dictionary, nullptr, headword.data()) != 0) break;
+    }
+  }
+  const char* start = first.empty() ? word : first.c_str();
+  const int mode = first.empty() ? LEX_MODE_AT_OR_AFTER : LEX_MODE_EXACT;
+  if (DictGetLemmaIndexes(handle, dictionary, start, mode, nullptr, headword.data()) != 0) return;
+  while (Fold(headword.c_str()) == key) {
+    const std::string current = headword.c_str();
+    if (CString(current.c_str()).CompareNoCase(word) == 0 && visit(current)) return;
+    // Visiting may have moved the cursor (loading the entry): go back to the current one.
+    if (DictGetLemmaIndexes(handle, dictionary, current.c_str(), LEX_MODE_EXACT, nullptr,
+                            headword.data()) != 0 ||
+        DictGetNextLemmaIndexes(handle, dictionary, nullptr, headword.data()) != 0)
+      return;
+  }
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The headwords of a dictionary that equal a word ignoring case. The engine's collation
+// sorts case and accent variants next to each other but in byte order among themselves
+// ("Haus" before "haus"), so a walk that starts at the word itself would miss the variants
+// before it; this one starts at the first variant.
+
+#include <functional>
+#include <string>
+
+// Calls visit with each headword of dictionary that equals word ignoring case, in the
+// dictionary's order, until visit answers true. Moves the dictionary's cursor.
+void ForEachHeadwordIgnoringCase(long handle, int dictionary, const char* word,
+                                 const std::function<bool(const std::string&)>& visit);

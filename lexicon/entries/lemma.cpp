@@ -1,0 +1,224 @@
+#include "lexicon/entries/lemma.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "lexicon/records/dictionaryset.h"
+#include "lexicon/records/displayform.h"
+#include "lexicon/records/globals.h"
+#include "lexicon/records/lemmaindex.h"
+#include "lexicon/records/partstext.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/hostlibs/tonguekit/tonguekit.h"
+
+namespace {
+
+constexpr int kEnglish = 1;
+
+struct FreeDeleter {
+  void operator()(sourcepart* p) const { std::free(p); }
+};
+
+bool IsSubPart(int type) { return type == 19 || type == 20 || type == 21; }
+
+// The sense code of a source part's type; -1 for the types that make a CRest word.
+int CodeOfType(int type) {
+  switch (type) {
+    case 1:
+      return 3;
+    case 3:
+      return 1;
+    case 4:
+      return 4;
+    case 5:
+      return 5;
+    case 9:
+      return 2;
+    default:
+      return -1;
+  }
+}
+
+// The file name of a dictionary path, without its folder.
+CString FileName(const char* path) {
+  const char* slash = std::strrchr(path, '\\');
+  const char* other = std::strrchr(path, '/');
+  if (other != nullptr && (slash == nullptr || other > slash)) slash = other;
+  return CString(slash != nullptr ? slash + 1 : path);
+}
+
+}  // namespace
+
+CLemma::~CLemma() { m_Senses.FreeAll(); }
+
+int CLemma::AddSense(int dictionary, int sourceLanguage, int targetLanguage, int code,
+                     CString transferText, CString semType) {
+  auto* sense = new (std::nothrow) CSense(m_LanguagePair);
+  if (sense == nullptr) return -1;
+  sense->m_Dictionary = dictionary;
+  sense->m_pWord = CSense::CreateWord(code, sourceLanguage, nullptr);
+  if (sense->m_pWord == nullptr) {
+    delete sense;
+    return -1;
+  }
+  sense->m_PartOfSpeech = code == 111 ? 1 : code;
+  if ((code == 111 || code == 2) && !semType.IsEmpty())
+    sense->m_pWord->m_SemTypes.Add(new CStringElement(semType));
+  sense->m_pWord->m_Language = sourceLanguage;
+  sense->m_pWord->m_Lemma = m_Headword;
+  sense->AddTransfer(targetLanguage, code, transferText);
+  return m_Senses.SortedInsert(sense);
+}
+
+int CLemma::AddSense(int dictionary, CSense* other) {
+  if (other == nullptr || other->m_pWord == nullptr) return -1;
+  auto* sense = new (std::nothrow) CSense(m_LanguagePair);
+  if (sense == nullptr) return -1;
+  sense->m_Dictionary = dictionary;
+  sense->m_PartOfSpeech = other->m_PartOfSpeech;
+  CWord* source = other->m_pWord;
+  sense->m_pWord = CSense::CreateWord(source->get_pos(), source->m_Language, source);
+  if (sense->m_pWord == nullptr) {
+    delete sense;
+    return -1;
+  }
+  sense->m_pWord->CopyWord(source);
+  for (int i = 0; i < other->m_Transfers.GetSize(); ++i) sense->AddTransfer(other->Transfer(i));
+  return m_Senses.SortedInsert(sense);
+}
+
+int CLemma::Load(int selector) {
+  const long handle = GetTransHandle();
+  DictListEntry list[LEX_DICT_COUNT] = {};
+  const bool haveList = DictGetDictList(handle, list) == 0;
+  const int before = m_Senses.GetSize();
+  bool locked = false;
+  int last = 0;
+  for (const int d : PresentDictionaries(handle, selector)) {
+    std::string index(kIndexTextSize, '\0');
+    last = DictGetLemmaIndexes(handle, d, m_Headword, LEX_MODE_EXACT, index.data(), nullptr);
+    if (last == LEX_LOCKED) locked = true;
+    if (last != 0) continue;
+    const char* path = haveList ? list[d].path : "";
+    const int from = m_Senses.GetSize();
+    LoadDictionary(d, index.c_str());
+    for (int i = from; i < m_Senses.GetSize(); ++i) m_Senses.Sense(i)->m_FileName = FileName(path);
+  }
+  if (locked) return LEX_LOCKED;
+  // Senses found answer 0 even when a later dictionary of the set lacked the headword.
+  if (m_Senses.GetSize() > before) return 0;
+  return last;
+}
+
+void CLemma::LoadDictionary(int d, const char* indexText) {
+  const long handle = GetTransHandle();
+  int sourceLanguage = 0;
+  int targetLanguage = 0;
+  GetLanguages(sourceLanguage, targetLanguage);
+
+  // The parts the index names, in the text order of their keys.
+  std::vector<sourcepart> parts;
+  const auto records = ParseLemmaIndex(indexText);
+  for (int i = 0; i < records->GetSize(); ++i) {
+    const CLemmaIndex* record = records->Record(i);
+    std::string text(kSourcePartsTextSize, '\0');
+    if (DictGetSourcePartsChar(handle, d, LEX_MODE_EXACT, record->key, text.data(), 0) != 0)
+      continue;
+    int capacity = 0;
+    int count = 0;
+    std::unique_ptr<sourcepart, FreeDeleter> read(
+        ReadSourceParts(nullptr, capacity, count, text.c_str(), 0));
+    if (!read) continue;
+    SetWordAndLex(read.get(), record->key, d, count);
+    for (int k = 0; k < count; ++k) {
+      sourcepart& p = read.get()[k];
+      const bool listed = std::find(record->numbers, record->numbers + record->count, p.number) !=
+                          record->numbers + record->count;
+      if (!listed) continue;
+      if (!IsSubPart(p.type) && d == LEX_DICT_SYSTEM) {
+        MakeDisplayForm(&p, sourceLanguage, 0);
+        if (m_Headword.CompareNoCase(p.displayForm) != 0) continue;
+      }
+      parts.push_back(p);
+    }
+  }
+  for (std::size_t i = parts.size(); i-- > 0 && parts.size() > 1;) {
+    if (parts[i].type == 23) parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  if (parts.empty()) return;
+
+  const int firstNumber = parts.front().number;
+  const bool englishPair = sourceLanguage == kEnglish || targetLanguage == kEnglish;
+  const bool blankInHeadword = m_Headword.Find(' ') >= 0;
+  std::vector<int> attached;  // sub-parts taken by a main part in this load
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const sourcepart& p = parts[i];
+    if (IsSubPart(p.type)) continue;  // belongs to the main part that attaches it
+
+    auto sense = std::make_unique<CSense>(m_LanguagePair);
+    sense->m_Dictionary = d;
+    sense->m_SourceParts.Add(new sourcepart(p));
+    int code = CodeOfType(p.type);
+    int senseCode = code;
+    if (code < 0) {
+      code = p.type;
+      senseCode = 0;
+    }
+    if (code == 2 && blankInHeadword && !englishPair) {
+      code = 111;
+      senseCode = 1;
+    }
+    for (std::size_t k = i + 1; k < parts.size(); ++k) {
+      const sourcepart& s = parts[k];
+      if (!IsSubPart(s.type) || std::strcmp(s.reference, p.key) != 0) continue;
+      if (std::find(attached.begin(), attached.end(), s.number) != attached.end()) continue;
+      attached.push_back(s.number);
+      sense->m_SourceParts.Add(new sourcepart(s));
+    }
+    sense->m_pWord = CSense::CreateWord(code, sourceLanguage, nullptr);
+    if (sense->m_pWord == nullptr) continue;
+    sense->m_pWord->m_Lemma = m_Headword;
+    sense->m_PartOfSpeech = senseCode;
+
+    int used = p.number;
+    if (sense->LoadTP(p.number) != 0 && firstNumber != 0) {
+      used = firstNumber;
+      sense->LoadTP(firstNumber);
+    }
+    std::string description(kDescriptionTextSize, '\0');
+    if (DictGetSourceDescription(handle, d, p.key, used, description.data()) == 0)
+      sense->m_pWord->m_Description = description.c_str();
+    sense->FillSource(m_Headword);
+    sense->FillTransfers();
+    m_Senses.Add(sense.release());
+  }
+}
+
+int CLemma::DeleteSense(int index) {
+  CSense* sense = GetSense(index);
+  if (sense == nullptr) return LEX_NOT_FOUND;
+  std::string headword = m_Headword.str();
+  const int r = sense->Delete(headword.data());
+  if (r == 0) {
+    m_Senses.RemoveAt(index);
+    delete sense;
+  }
+  return r;
+}
+
+CSense* CLemma::FindSenseByPos(int code) const {
+  for (int i = 0; i < m_Senses.GetSize(); ++i) {
+    CSense* sense = m_Senses.Sense(i);
+    if (sense->m_pWord != nullptr && sense->m_pWord->get_pos() == code) return sense;
+  }
+  return nullptr;
+}
+
+void CLemma::GetLanguages(int& source, int& target) const {
+  GetLanguageCodes(m_LanguagePair, &source, &target);
+}

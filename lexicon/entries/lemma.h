@@ -1,0 +1,41 @@
+#pragma once
+// One headword with its senses, loaded from one dictionary or a set of dictionaries.
+
+#include "lexicon/entries/collections.h"
+#include "lexicon/entries/sense.h"
+#include "platform/classlib/cobject.h"
+#include "platform/classlib/cstring.h"
+
+class CLemma : public CObject {
+ public:
+  CLemma() = default;
+  explicit CLemma(int pair) : m_LanguagePair(pair) {}
+  CLemma(int pair, char* headword) : m_Headword(headword), m_LanguagePair(pair) {}
+  ~CLemma() override;  // deletes every sense
+  CLemma(const CLemma&) = delete;
+  CLemma& operator=(const CLemma&) = delete;
+
+  void SetLemma(const char* text) { m_Headword = text; }
+  // The position of the new sense in the sorted list; -1 when it cannot be made.
+  int AddSense(int dictionary, int sourceLanguage, int targetLanguage, int code,
+               CString transferText, CString semType);
+  int AddSense(int dictionary, CSense* other);
+  // Loads every sense of the headword from a dictionary (0-63) or a set (64-67), appended
+  // in load order (CSenseCol::Sort orders them). 24 when a dictionary was locked by
+  // another user; else 0 when senses were found; else the look-up result of the last
+  // present dictionary (0 when none was present).
+  int Load(int selector);
+  // Deletes the stored sense at index and, on success, the sense itself.
+  int DeleteSense(int index);
+
+  CSense* GetSense(int index) const { return m_Senses.Sense(index); }
+  CSense* FindSenseByPos(int code) const;
+  void GetLanguages(int& source, int& target) const;
+
+  CString m_Headword;
+  CSenseCol m_Senses;  // CSense*, owned
+  int m_LanguagePair = 0;
+
+ private:
+  void LoadDictionary(int dictionary, const char* indexText);
+};

@@ -1,0 +1,261 @@
+#include "lexicon/entries/sense.h"
+
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "lexicon/entries/wordmaker.h"
+#include "lexicon/records/globals.h"
+#include "lexicon/records/partstext.h"
+#include "lexicon/words/adjective.h"
+#include "lexicon/words/noun.h"
+#include "lexicon/words/verb.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/hostlibs/tonguekit/tonguekit.h"
+
+namespace {
+
+constexpr int kGerman = 0;
+constexpr int kEnglish = 1;
+constexpr int kFrench = 4;
+
+// A new word of class T, or a copy of other when it is one.
+template <class T>
+CWord* MakeGeneric(CWord* other) {
+  if (auto* source = dynamic_cast<T*>(other)) return new (std::nothrow) T(source);
+  return new (std::nothrow) T();
+}
+
+CWord* MakeRest(int code, CWord* other) {
+  if (auto* source = dynamic_cast<CRest*>(other)) return new (std::nothrow) CRest(source);
+  return new (std::nothrow) CRest(code);
+}
+
+bool Contains(const char* text, const char* part) { return std::strstr(text, part) != nullptr; }
+bool StartsWith(const char* text, const char* prefix) {
+  return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+// The part of speech of a translation's target, guessed from its record; -1 when the
+// record says nothing and the sense's own decides.
+int GuessTargetCode(transpart& t, int targetLanguage) {
+  const char* f = t.features;
+  if (std::strcmp(t.posTag, "adv") == 0) return 5;
+  if (Contains(f, "adjtoverb")) return 3;
+  if (Contains(f, "verbtoadv")) return 5;
+  if (Contains(f, "verbtoadj") || Contains(f, "pptoadj") ||
+      (Contains(f, "verb_to_adj") && !Contains(f, "verb_to_adj(")))
+    return 4;
+  if (Contains(f, "verb_to_adv") || Contains(f, "prep_to_adv") || Contains(f, "rp_to_adv"))
+    return 5;
+  if (Contains(f, "rp_to_pred") || Contains(f, "prp_to_pred") || StartsWith(f, "xf(adj(") ||
+      StartsWith(f, "xf(adj)"))
+    return 4;
+  if (StartsWith(f, "xf(adv(") || StartsWith(f, "xf(adv)")) return 5;
+  if (StartsWith(f, "xf(noun(") || StartsWith(f, "xf(noun)") || StartsWith(f, "xf(np(")) return 1;
+  if (Contains(f, "makeadv")) return 5;
+  if (StartsWith(f, "xf(prep") && !StartsWith(f, "xf(prepose")) return 8;
+  const bool verbalTarget = std::strcmp(t.targetText, "sei") == 0;
+  if (StartsWith(f, "xf(t(") || verbalTarget) {
+    if (t.targetLemma[0] == '\0' && targetLanguage == kGerman) CopyField(t.targetLemma, "sein");
+    return verbalTarget ? 3 : 0;
+  }
+  if (std::strcmp(t.targetText, "0") == 0) return 0;
+  return -1;
+}
+
+}  // namespace
+
+CSense::~CSense() {
+  FreeSourceParts(m_SourceParts);
+  m_Transfers.FreeAll();
+  delete m_pWord;
+}
+
+CWord* CSense::CreateWord(int code, int language, CWord* copyFrom) {
+  const bool storedAsProperNoun = code == 111;
+  if (storedAsProperNoun) code = 1;
+  int kind = 0;
+  switch (code) {
+    case 1:
+    case 20:
+      kind = 1;
+      break;
+    case 2:
+      kind = 2;
+      break;
+    case 3:
+    case 19:
+      kind = 3;
+      break;
+    case 4:
+    case 21:
+      kind = 4;
+      break;
+    case 5:
+      kind = 5;
+      break;
+    default:
+      break;
+  }
+  if (kind == 0) return MakeRest(code, copyFrom);
+
+  CWord* word = nullptr;
+  if (const LanguageWordMaker maker = GetLanguageWordMaker())
+    word = maker(kind, language, copyFrom);
+  const bool ownClass = word != nullptr;
+  if (!ownClass) {
+    switch (kind) {
+      case 1:
+        word = MakeGeneric<CNoun>(copyFrom);
+        break;
+      case 2:
+        word = MakeGeneric<CProperNoun>(copyFrom);
+        break;
+      case 3:
+        word = MakeGeneric<CVerb>(copyFrom);
+        break;
+      case 4:
+        word = MakeGeneric<CAdjective>(copyFrom);
+        break;
+      default:
+        word = MakeGeneric<CAdverb>(copyFrom);
+        break;
+    }
+  }
+  if (auto* noun = dynamic_cast<CNoun*>(word)) {
+    // German and French nouns are stored as proper-noun parts only when asked; the
+    // generic class always is; the English class keeps what it was made with.
+    if (ownClass && (language == kGerman || language == kFrench)) {
+      noun->m_ProperStorage = storedAsProperNoun ? 1 : 0;
+    } else if (!ownClass) {
+      noun->m_ProperStorage = 1;
+    }
+  }
+  return word;
+}
+
+CTStruct* CSense::AddTransfer(int language, int code, CString text) {
+  auto* t = new (std::nothrow) CTStruct();
+  if (t == nullptr) return nullptr;
+  t->m_pWord = CreateWord(code, language, nullptr);
+  if (t->m_pWord == nullptr) {
+    delete t;
+    return nullptr;
+  }
+  CWord& w = *t->m_pWord;
+  w.m_Lemma = text;
+  w.m_Language = language;
+  w.m_pOwner = m_pWord;
+  w.m_TargetFlags = 0;
+  for (int& match : w.m_SlotMatch) match = -1;
+  m_Transfers.Add(t);
+  return t;
+}
+
+CTStruct* CSense::AddTransfer(CTStruct* other) {
+  if (other == nullptr || other->m_pWord == nullptr) return nullptr;
+  auto* t = new (std::nothrow) CTStruct();
+  if (t == nullptr) return nullptr;
+  CWord* source = other->m_pWord;
+  t->m_pWord = CreateWord(source->get_pos(), source->m_Language, source);
+  if (t->m_pWord == nullptr) {
+    delete t;
+    return nullptr;
+  }
+  t->m_pWord->CopyWord(source);
+  t->m_pWord->m_pOwner = m_pWord;
+  t->m_pWord->m_Conditions = source->m_Conditions;
+  m_Transfers.Add(t);
+  return t;
+}
+
+int CSense::FillSourceParts() {
+  if (m_pWord == nullptr) return -1;
+  return m_pWord->FillSourceParts(m_SourceParts, m_Dictionary);
+}
+
+void CSense::FillSource(CString headword) {
+  if (m_pWord == nullptr) return;
+  int source = 0;
+  int target = 0;
+  GetLanguages(source, target);
+  m_pWord->m_Language = source;
+  m_pWord->m_Region = 0;
+  m_pWord->m_Lemma = headword;
+  m_pWord->FillSource(m_SourceParts, m_Dictionary);
+}
+
+int CSense::FillTransferParts() {
+  const sourcepart* first = SourcePart(0);
+  if (first == nullptr || m_pWord == nullptr) return 0;
+  int result = 0;
+  for (int i = 0; i < m_Transfers.GetSize(); ++i) {
+    if (Transfer(i)->FillRecord(first->number, first->frame, m_Dictionary, m_pWord->m_Language) !=
+        0)
+      result = -1;
+  }
+  return result;
+}
+
+void CSense::FillTransfers() {
+  int source = 0;
+  int target = 0;
+  GetLanguages(source, target);
+  for (int i = 0; i < m_Transfers.GetSize(); ++i) Transfer(i)->FillWord(target, m_Dictionary);
+}
+
+int CSense::LoadTP(int sourcePartNumber) {
+  const long handle = GetTransHandle();
+  std::string text(kTransferPartsTextSize, '\0');
+  const int r = DictGetTransferPartsChar(handle, m_Dictionary, sourcePartNumber, text.data());
+  if (r != 0) return r;
+  std::vector<transpart> records(kMaxTransferParts);
+  int count = 0;
+  ReadTransferParts(records.data(), count, text.c_str(), 0);
+
+  int source = 0;
+  int target = 0;
+  GetLanguages(source, target);
+  const bool englishPair = source == kEnglish || target == kEnglish;
+  const bool blankInText = std::strchr(text.c_str(), ' ') != nullptr;
+  for (int i = 0; i < count; ++i) {
+    transpart& record = records[static_cast<std::size_t>(i)];
+    record.sourcePartNumber = sourcePartNumber;
+    int code = GuessTargetCode(record, target);
+    if (code < 0) code = m_PartOfSpeech == 2 && blankInText && !englishPair ? 111 : m_PartOfSpeech;
+    // The hidden targets are kept in the dictionary (a store writes them back unread) but
+    // never shown.
+    const std::string targetText = record.targetText;
+    if (targetText == "'do1'" || (target == kGerman && (targetText == "prog" || targetText == "d")))
+      continue;
+
+    auto* t = new (std::nothrow) CTStruct();
+    if (t == nullptr) continue;
+    t->m_TransferPart = record;
+    t->m_pWord = CreateWord(code, target, nullptr);
+    if (t->m_pWord == nullptr) {
+      delete t;
+      continue;
+    }
+    t->m_pWord->m_pOwner = m_pWord;
+    std::string description(kDescriptionTextSize, '\0');
+    const int d =
+        m_Dictionary == LEX_DICT_SYSTEM
+            ? SystemDictGetTransferDescription(handle, m_Dictionary, sourcePartNumber,
+                                               record.number, record.sequence, description.data())
+            : DictGetTransferDescription(handle, m_Dictionary, record.number, description.data());
+    if (d == 0) t->m_pWord->m_Description = description.c_str();
+    m_Transfers.Add(t);
+  }
+  return 0;
+}
+
+void CSense::GetLanguages(int& source, int& target) const {
+  GetLanguageCodes(m_LanguagePair, &source, &target);
+}
+
+sourcepart* CSense::SourcePart(int index) const {
+  if (index < 0 || index >= m_SourceParts.GetSize()) return nullptr;
+  return static_cast<sourcepart*>(m_SourceParts.GetAt(index));
+}

@@ -1,0 +1,70 @@
+#pragma once
+// One reading of a headword in one dictionary: its source word, its source-part records
+// (the main part first, then the parts attached to it) and its translations. Loading fills
+// it from the engine; storing writes it back (delete, then write) inside the caller's
+// transaction.
+
+#include <string>
+#include <vector>
+
+#include "lexicon/entries/collections.h"
+#include "lexicon/entries/tstruct.h"
+#include "lexicon/words/word.h"
+#include "platform/classlib/carray.h"
+#include "platform/classlib/cobject.h"
+#include "platform/classlib/cstring.h"
+
+class CSense : public CObject {
+ public:
+  CSense() = default;
+  explicit CSense(int pair) : m_LanguagePair(pair) {}
+  ~CSense() override;  // frees the records, deletes the translations, then the word
+  CSense(const CSense&) = delete;
+  CSense& operator=(const CSense&) = delete;
+
+  // The word factory: the registered language class (wordmaker.h) or the generic class of
+  // code (111 a noun stored as a proper-noun part; 20, 19, 21 noun, verb, adjective; other
+  // codes a CRest of that code); a copy of copyFrom when it is not null. Null on failure.
+  static CWord* CreateWord(int code, int language, CWord* copyFrom);
+
+  CTStruct* AddTransfer(int language, int code, CString text);
+  CTStruct* AddTransfer(CTStruct* other);  // the record is not copied
+
+  int FillSourceParts();  // the word writes its records; 0, or -1 when it could not
+  void FillSource(CString headword);
+  // Every translation writes its record against the first source part; 0, or -1 when a
+  // translation could not (the others are still written).
+  int FillTransferParts();
+  void FillTransfers();
+  int LoadTP(int sourcePartNumber);
+  void GetLanguages(int& source, int& target) const;
+
+  // --- Storing and deleting (no transaction of their own).
+  int Store(const char* headword);
+  int Delete(char* headword);
+  int DeleteSPs();
+  int DeleteTPs();
+  int StoreNewSPs(const char* headword);
+  int StoreNewTPs();
+  int DeleteLemmaIndex(char* headword);
+  int UpdateTargetLemmaIndex(char* targetLemma, int sourcePartNumber);
+  int DeleteTargetLemmaIndex(char* targetLemma, int sourcePartNumber);
+  int DeleteTransfer(int index);
+
+  sourcepart* SourcePart(int index) const;
+  CTStruct* Transfer(int index) const { return m_Transfers.Transfer(index); }
+
+  int m_Dictionary = 0;
+  int m_PartOfSpeech = 0;  // 1 noun, 2 proper noun, 3 verb, 4 adjective, 5 adverb, 0 other
+  int m_LanguagePair = 0;
+  CWord* m_pWord = nullptr;  // owned
+  CPtrArray m_SourceParts;   // sourcepart*, owned
+  CTransCol m_Transfers;     // CTStruct*, owned
+  CString m_FileName;
+
+ private:
+  // Transfer records of the sense's own source part that no translation shows (machine
+  // translations, hidden targets), in the engine's record text, kept from the deletion of
+  // a store until its translations are written again under the new source part.
+  std::vector<std::string> m_KeptTransfers;
+};

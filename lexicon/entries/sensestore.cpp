@@ -1,0 +1,356 @@
+// Storing a sense is delete-then-write inside the caller's transaction: the stored parts
+// go, the words refresh the records, and the records are written again. Every step's
+// failure reaches the caller, who then aborts the transaction; records that the readers
+// drop and the user never saw are carried over unchanged.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "lexicon/entries/engineparts.h"
+#include "lexicon/entries/sense.h"
+#include "lexicon/records/globals.h"
+#include "lexicon/records/lemmaindex.h"
+#include "lexicon/records/partstext.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
+
+namespace {
+
+constexpr char kKeySep = '\t';
+
+bool Fine(int r) { return r == 0 || r == LEX_NOT_FOUND; }
+
+// Keeps the first failure: later steps run on, but the caller learns the first one.
+void Keep(int& first, int r) {
+  if (first == 0 && r != 0) first = r;
+}
+
+}  // namespace
+
+int CSense::Store(const char* headword) {
+  const long handle = GetTransHandle();
+  SystemStruct system;
+  int r = DictGetSystemStructEx(handle, m_Dictionary, system.ints);
+  if (r != 0) return r;
+  // Checked before anything is deleted: the engine's transfer text holds no more.
+  if (m_Transfers.GetSize() > kMaxTransferParts) return kPartsTooManyRecords;
+
+  std::string name = headword != nullptr ? headword : "";
+  r = Delete(name.data());
+  if (!Fine(r)) return r;
+
+  if (FillSourceParts() != 0) return kPartsTextFull;
+  if (FillTransferParts() != 0) return kPartsTextFull;
+
+  r = StoreNewSPs(headword);
+  if (r != 0) return r;
+  r = StoreNewTPs();
+  if (r != 0) return r;
+
+  const sourcepart* first = SourcePart(0);
+  if (m_pWord != nullptr && !m_pWord->m_Description.IsEmpty() && first != nullptr) {
+    r = DictUpdateSourceDescription(handle, m_Dictionary, first->key, first->number,
+                                    m_pWord->m_Description);
+  }
+  return r;
+}
+
+int CSense::Delete(char* headword) {
+  const long handle = GetTransHandle();
+  int r = DeleteSPs();
+  if (r != 0) return r;
+  const sourcepart* first = SourcePart(0);
+  r = DictUpdateSourceDescription(handle, m_Dictionary, first->key, first->number, nullptr);
+  if (!Fine(r)) return r;
+  r = DeleteTPs();
+  if (!Fine(r)) return r;
+
+  std::string index(kIndexTextSize, '\0');
+  if (DictGetLemmaIndexes(handle, m_Dictionary, headword, LEX_MODE_EXACT, index.data(), nullptr) !=
+      0)
+    return LEX_NOT_FOUND;
+  return DeleteLemmaIndex(headword);
+}
+
+int CSense::DeleteSPs() {
+  if (m_SourceParts.GetSize() == 0) return LEX_NOT_FOUND;
+  const long handle = GetTransHandle();
+  bool removed = false;
+  for (int i = 0; i < m_SourceParts.GetSize(); ++i) {
+    const sourcepart* p = SourcePart(i);
+    if (p == nullptr) continue;
+    engineparts::KeyParts stored;
+    int r = engineparts::ReadKeyParts(handle, m_Dictionary, p->key, stored);
+    if (r == 0) {
+      const auto at = std::find_if(stored.parts.begin(), stored.parts.end(),
+                                   [&](const sourcepart& s) { return s.number == p->number; });
+      if (at == stored.parts.end()) {
+        r = LEX_NOT_FOUND;
+      } else {
+        stored.parts.erase(at);
+        r = engineparts::WriteKeyParts(handle, m_Dictionary, p->key, stored);
+        removed = removed || r == 0;
+      }
+    }
+    // A part that was never stored is no failure; any other error is.
+    if (!Fine(r)) return r;
+  }
+  // 80 only when nothing was stored: once a part is gone, the rest of the deletion (its
+  // translations and its index entry) must run.
+  return removed ? 0 : LEX_NOT_FOUND;
+}
+
+int CSense::DeleteTPs() {
+  const long handle = GetTransHandle();
+  int source = 0;
+  int target = 0;
+  GetLanguages(source, target);
+  const sourcepart* main = SourcePart(0);
+  const int ownNumber = main != nullptr ? main->number : 0;
+  // Translations shown from another source part (a part without translations of its own
+  // shows the first part's) belong to that part's sense: its stored records, their
+  // descriptions and index entries stay; storing writes this sense's own copies.
+  auto own = [&](int n) {
+    for (int i = 0; i < m_SourceParts.GetSize(); ++i)
+      if (SourcePart(i) != nullptr && SourcePart(i)->number == n) return true;
+    return false;
+  };
+
+  // The own source parts whose transfer text goes: the translations' and the main one
+  // (which may hold only translations the user never saw).
+  std::vector<int> numbers;
+  for (int i = 0; i < m_Transfers.GetSize(); ++i) {
+    const int n = Transfer(i)->m_TransferPart.sourcePartNumber;
+    if (n > 0 && own(n) && std::find(numbers.begin(), numbers.end(), n) == numbers.end())
+      numbers.push_back(n);
+  }
+  if (ownNumber > 0 && std::find(numbers.begin(), numbers.end(), ownNumber) == numbers.end())
+    numbers.push_back(ownNumber);
+
+  int r = 0;
+  m_KeptTransfers.clear();
+  for (const int n : numbers) {
+    std::string text(kTransferPartsTextSize, '\0');
+    r = DictGetTransferPartsChar(handle, m_Dictionary, n, text.data());
+    if (r == 0) {
+      // The records no translation shows follow the sense to its new source part.
+      for (const std::string& record : engineparts::TransferRecords(text.c_str())) {
+        if (engineparts::IsUnseenTransfer(record, target))
+          m_KeptTransfers.push_back(engineparts::WritableTransfer(record));
+      }
+      r = DictDeleteTransferParts(handle, m_Dictionary, n);
+    }
+    if (!Fine(r)) return r;
+  }
+
+  for (int i = 0; i < m_Transfers.GetSize(); ++i) {
+    CTStruct* t = Transfer(i);
+    const int n = t->m_TransferPart.sourcePartNumber;
+    if (n <= 0 || !own(n)) continue;
+    const int d =
+        DictUpdateTransferDescription(handle, m_Dictionary, t->m_TransferPart.number, nullptr);
+    if (!Fine(d)) return d;
+    if (t->m_pWord != nullptr && !t->m_pWord->m_StoredLemma.IsEmpty()) {
+      std::string lemma = t->m_pWord->m_StoredLemma.str();
+      const int x = DeleteTargetLemmaIndex(lemma.data(), n);
+      if (!Fine(x)) return x;
+    }
+  }
+  return r;
+}
+
+int CSense::StoreNewSPs(const char* headword) {
+  const long handle = GetTransHandle();
+  std::string buffer(kIndexTextSize, '\0');
+  int r =
+      DictGetLemmaIndexes(handle, m_Dictionary, headword, LEX_MODE_EXACT, buffer.data(), nullptr);
+  if (r != 0 && r != LEX_NOT_FOUND) return r;  // no stored index to extend
+  std::string index = r == 0 ? std::string(buffer.c_str()) : std::string();
+  if (m_SourceParts.GetSize() == 0) return 20;
+
+  int first = 0;
+  for (int i = 0; i < m_SourceParts.GetSize(); ++i) {
+    const sourcepart* p = SourcePart(i);
+    if (p == nullptr) continue;
+    engineparts::KeyParts stored;
+    r = engineparts::ReadKeyParts(handle, m_Dictionary, p->key, stored);
+    if (r == LEX_NOT_FOUND) r = 0;
+    if (r == 0 && stored.parts.size() + stored.unseen.size() >= 1024) r = 20;
+    if (r == 0) {
+      stored.parts.push_back(*p);
+      r = engineparts::WriteKeyParts(handle, m_Dictionary, p->key, stored);
+    }
+    Keep(first, r);
+    if (r != 0) continue;  // a part that failed stays out of the index
+    if (!HasIndexEntry(index, LemmaIndexEntry(p->key, p->number)))
+      AppendIndexEntry(index, LemmaIndexEntry(p->key, p->number));
+  }
+  // The index names exactly the parts that were written, so the dictionary stays
+  // consistent even when the caller keeps a partial store.
+  if (index.size() >= static_cast<std::size_t>(kIndexTextSize)) {
+    Keep(first, LEX_E_TOO_LONG);
+  } else if (!index.empty()) {
+    Keep(first, DictUpdateLemmaIndexes(handle, m_Dictionary, headword, index.c_str()));
+  }
+  return first;
+}
+
+int CSense::StoreNewTPs() {
+  const long handle = GetTransHandle();
+  const int count = m_Transfers.GetSize();
+  if (count + static_cast<int>(m_KeptTransfers.size()) > kMaxTransferParts)
+    return kPartsTooManyRecords;
+
+  int first = 0;
+  std::vector<transpart> records;
+  for (int i = 0; i < count; ++i) {
+    CTStruct* t = Transfer(i);
+    records.push_back(t->m_TransferPart);
+    CWord* w = t->m_pWord;
+    if (w == nullptr) continue;
+    if (!w->m_Description.IsEmpty()) {
+      Keep(first, DictUpdateTransferDescription(handle, m_Dictionary, t->m_TransferPart.number,
+                                                w->m_Description));
+    }
+    if (!w->m_Lemma.IsEmpty() && w->m_Lemma.str().back() == '.') {
+      std::string lemma = w->m_Lemma.str();
+      Keep(first, UpdateTargetLemmaIndex(lemma.data(), t->m_TransferPart.sourcePartNumber));
+    }
+  }
+
+  int key = records.empty() ? 0 : records.front().sourcePartNumber;
+  if (key <= 0) {
+    const sourcepart* main = SourcePart(0);
+    key = main != nullptr ? main->number : 0;
+  }
+  std::vector<std::string> texts;
+  if (!records.empty()) {
+    std::string buffer(kTransferPartsTextSize, '\0');
+    int length = 0;
+    const int w = WriteTransferParts(records.data(), count, buffer.data(), length, 0);
+    if (w != 0) return w;
+    const std::string written(buffer.data(), static_cast<std::size_t>(length));
+    const std::size_t tab = written.find(kKeySep);
+    const std::string body = tab == std::string::npos ? written : written.substr(tab + 1);
+    texts = engineparts::TransferRecords(body.c_str());
+  }
+  texts.insert(texts.end(), m_KeptTransfers.begin(), m_KeptTransfers.end());
+  // The write replaces the whole transfer text of the source part: the records stored
+  // there that no translation shows stay.
+  if (key > 0) {
+    int source = 0;
+    int target = 0;
+    GetLanguages(source, target);
+    std::string stored(kTransferPartsTextSize, '\0');
+    const int g = DictGetTransferPartsChar(handle, m_Dictionary, key, stored.data());
+    if (!Fine(g)) return g;
+    for (const std::string& record : engineparts::TransferRecords(g == 0 ? stored.c_str() : "")) {
+      if (!engineparts::IsUnseenTransfer(record, target)) continue;
+      const int number = engineparts::TransferNumber(record);
+      const bool kept = std::any_of(
+          m_KeptTransfers.begin(), m_KeptTransfers.end(),
+          [&](const std::string& k) { return engineparts::TransferNumber(k) == number; });
+      if (!kept) texts.push_back(engineparts::WritableTransfer(record));
+    }
+  }
+  if (static_cast<int>(texts.size()) > kMaxTransferParts) return kPartsTooManyRecords;
+
+  if (key <= 0 && texts.empty()) return first;  // nothing stored, nothing to write
+  std::string text;
+  int r = engineparts::JoinTransfers(key, texts, text);
+  if (r == 0) r = DictUpdateTransferPartsChar(handle, m_Dictionary, text.c_str());
+  if (r == 0) m_KeptTransfers.clear();
+  Keep(first, r);
+  return first;
+}
+
+int CSense::DeleteLemmaIndex(char* headword) {
+  const long handle = GetTransHandle();
+  std::string buffer(kIndexTextSize, '\0');
+  const int r =
+      DictGetLemmaIndexes(handle, m_Dictionary, headword, LEX_MODE_EXACT, buffer.data(), nullptr);
+  if (r != 0) return r;
+  const sourcepart* first = SourcePart(0);
+  if (first == nullptr) return 0;
+  std::string index = buffer.c_str();
+  if (!RemoveIndexEntry(index, LemmaIndexEntry(first->key, first->number))) return 0;
+  if (index.empty()) return DictDeleteLemmaIndexes(handle, m_Dictionary, headword);
+  return DictUpdateLemmaIndexes(handle, m_Dictionary, headword, index.c_str());
+}
+
+int CSense::UpdateTargetLemmaIndex(char* targetLemma, int sourcePartNumber) {
+  const long handle = GetTransHandle();
+  std::string buffer(kIndexTextSize, '\0');
+  const int r = DictGetTargetLemmaIndexes(handle, m_Dictionary, targetLemma, LEX_MODE_EXACT,
+                                          buffer.data(), 0);
+  const std::string entry = TargetLemmaIndexEntry(static_cast<unsigned>(sourcePartNumber));
+  std::string index;
+  if (r == 0) {
+    index = buffer.c_str();
+    if (HasIndexEntry(index, entry)) return 0;
+  } else if (r != LEX_NOT_FOUND) {
+    return r;
+  }
+  AppendIndexEntry(index, entry);
+  if (index.size() >= static_cast<std::size_t>(kIndexTextSize)) return LEX_E_TOO_LONG;
+  return DictUpdateTargetLemmaIndexes(handle, m_Dictionary, targetLemma, index.c_str());
+}
+
+int CSense::DeleteTargetLemmaIndex(char* targetLemma, int sourcePartNumber) {
+  const long handle = GetTransHandle();
+  std::string buffer(kIndexTextSize, '\0');
+  const int r = DictGetTargetLemmaIndexes(handle, m_Dictionary, targetLemma, LEX_MODE_EXACT,
+                                          buffer.data(), 0);
+  if (r != 0) return r;
+  std::string index = buffer.c_str();
+  if (!RemoveIndexEntry(index, TargetLemmaIndexEntry(static_cast<unsigned>(sourcePartNumber))))
+    return 0;
+  if (index.empty()) return DictDeleteTargetLemmaIndexes(handle, m_Dictionary, targetLemma);
+  return DictUpdateTargetLemmaIndexes(handle, m_Dictionary, targetLemma, index.c_str());
+}
+
+int CSense::DeleteTransfer(int index) {
+  CTStruct* t = Transfer(index);
+  if (t == nullptr) return LEX_NOT_FOUND;
+  const long handle = GetTransHandle();
+  const int n = t->m_TransferPart.sourcePartNumber;
+  int r = 0;
+  if (n > 0) {
+    // Only this translation's record goes; the other records of the source part (the
+    // sense's other translations and those the user never saw) stay as stored.
+    std::string text(kTransferPartsTextSize, '\0');
+    r = DictGetTransferPartsChar(handle, m_Dictionary, n, text.data());
+    if (r == 0) {
+      std::vector<std::string> rest;
+      bool found = false;
+      for (const std::string& record : engineparts::TransferRecords(text.c_str())) {
+        if (!found && engineparts::TransferNumber(record) == t->m_TransferPart.number) {
+          found = true;
+        } else {
+          rest.push_back(engineparts::WritableTransfer(record));
+        }
+      }
+      if (!found) {
+        r = 0;
+      } else if (rest.empty()) {
+        r = DictDeleteTransferParts(handle, m_Dictionary, n);
+      } else {
+        std::string joined;
+        r = engineparts::JoinTransfers(n, rest, joined);
+        if (r == 0) r = DictUpdateTransferPartsChar(handle, m_Dictionary, joined.c_str());
+      }
+    } else if (r == LEX_NOT_FOUND) {
+      r = 0;  // nothing stored under the source part: nothing to delete
+    }
+    if (r != 0) return r;
+    if (t->m_pWord != nullptr && !t->m_pWord->m_StoredLemma.IsEmpty()) {
+      std::string lemma = t->m_pWord->m_StoredLemma.str();
+      r = DeleteTargetLemmaIndex(lemma.data(), n);
+      if (!Fine(r)) return r;
+      r = 0;
+    }
+  }
+  m_Transfers.RemoveAt(index);
+  delete t;
+  return r;
+}

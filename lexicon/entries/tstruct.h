@@ -1,0 +1,25 @@
+#pragma once
+// One translation of a sense: its target word and its transfer record.
+
+#include "lexicon/records/partrecords.h"
+#include "lexicon/words/word.h"
+#include "platform/classlib/cobject.h"
+
+class CTStruct : public CObject {
+ public:
+  // No word yet; the record starts initialised (number 1, source-part number 0), so a
+  // translation that was never stored never names another entry's source part.
+  CTStruct();
+  ~CTStruct() override;
+  CTStruct(const CTStruct&) = delete;
+  CTStruct& operator=(const CTStruct&) = delete;
+
+  // The target word writes the record; 0, or -1 when it could not (record unchanged).
+  int FillRecord(long sourcePartNumber, const char* sourceFrame, int dictionary,
+                 int sourceLanguage);
+  // The target word reads the record, in the given language.
+  void FillWord(int language, int dictionary);
+
+  CWord* m_pWord = nullptr;  // owned
+  transpart m_TransferPart;
+};

@@ -1,0 +1,76 @@
+#include "platform/win/filetimes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+
+#include "platform/win/volumes.h"
+
+namespace win {
+
+bool GetFileModifiedTime(std::u16string_view path, int64_t& seconds) {
+  const std::string native = NativeFileName(path);
+  struct stat st {};
+  if (native.empty() || ::stat(native.c_str(), &st) != 0) return false;
+  seconds = static_cast<int64_t>(st.st_mtim.tv_sec);
+  return true;
+}
+
+bool SetFileModifiedTime(std::u16string_view path, int64_t seconds) {
+  const std::string native = NativeFileName(path);
+  if (native.empty()) {
+    errno = ENOENT;
+    return false;
+  }
+  timespec times[2];
+  times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(seconds);
+  times[0].tv_nsec = times[1].tv_nsec = 0;
+  return ::utimensat(AT_FDCWD, native.c_str(), times, 0) == 0;
+}
+
+bool IsPrivateFolder(std::u16string_view folder, std::string& why) {
+  std::string native = NativeFileName(folder);
+  if (native.empty()) {
+    why = "no such folder";
+    return false;
+  }
+  char* real = ::realpath(native.c_str(), nullptr);
+  if (real == nullptr) {
+    why = native + " cannot be found";
+    return false;
+  }
+  std::string path(real);
+  ::free(real);
+  const uid_t self = ::getuid();
+  // Others may write into a folder above when it is sticky: they cannot rename or remove
+  // the folder below, which belongs to self or root. The folder itself must be closed,
+  // or anyone could put a file of the looked-for name into it.
+  bool first = true;
+  for (;;) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+      why = path + " is not a folder";
+      return false;
+    }
+    const bool owned = st.st_uid == self || st.st_uid == 0;
+    const bool othersWrite = (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    const bool sticky = (st.st_mode & S_ISVTX) != 0;
+    if (!owned) {
+      why = path + " belongs to another user";
+      return false;
+    }
+    if (othersWrite && (first || !sticky)) {
+      why = path + " can be written by other users";
+      return false;
+    }
+    first = false;
+    if (path == "/") return true;
+    const size_t slash = path.find_last_of('/');
+    path = slash == 0 ? std::string("/") : path.substr(0, slash);
+  }
+}
+
+}  // namespace win

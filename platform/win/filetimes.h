@@ -1,0 +1,22 @@
+#pragma once
+// Modification times of files, and whether a folder is private to its user. Paths are wide
+// Windows-form names (volumes.h maps them to native ones).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace win {
+
+// Seconds since 1970 (UTC); false when the file cannot be read.
+bool GetFileModifiedTime(std::u16string_view path, int64_t& seconds);
+// Sets the modification (and access) time; false with errno kept when that fails.
+bool SetFileModifiedTime(std::u16string_view path, int64_t seconds);
+
+// True when only this user or the administrator (root) can change what the folder holds:
+// the folder and every folder above it belong to one of them and give no one else the
+// right to write; a folder that others may write but only owners may rename in (sticky)
+// is accepted above one that belongs to them. Else false, with the reason in why.
+bool IsPrivateFolder(std::u16string_view folder, std::string& why);
+
+}  // namespace win

@@ -1,0 +1,64 @@
+#pragma once
+// Starting native programs and waiting for them. A program is started from an argument
+// vector, never through a shell, so no text of an argument can become a further argument.
+//
+// StartProgramImage runs a program from bytes the caller holds (and has checked): the bytes
+// go into a sealed in-memory file that nothing can change afterwards, and that file is what
+// the system runs. A caller that checks a file and then starts it by its name would leave a
+// window in which the file could be replaced; this form has none.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace win {
+
+class ManualEvent;
+
+class ChildProcess {
+ public:
+  ChildProcess() = default;
+  ChildProcess(ChildProcess&& other) noexcept;
+  ChildProcess& operator=(ChildProcess&& other) noexcept;
+  // Closing does not end the program; a program still running is reaped when it ends.
+  ~ChildProcess();
+
+  bool Valid() const { return pid_ > 0; }
+  int Pid() const { return pid_; }
+
+  enum class WaitResult { Ended, Stopped, TimedOut };
+  // Waits until the program ends, stop (may be nullptr) is set, or timeoutMs passes
+  // (-1: no limit).
+  WaitResult Wait(const ManualEvent* stop, int timeoutMs);
+  bool Ended() const { return ended_; }
+  // The exit status once ended: the exit code, or 128 + the signal that ended it.
+  int ExitCode() const { return exitCode_; }
+  // Asks the program to end (SIGTERM); false when it has ended already.
+  bool Terminate();
+  // Forgets the program without waiting (it is reaped in the background when it ends).
+  void Close();
+
+ private:
+  friend ChildProcess StartProgramImage(std::span<const uint8_t>, const std::vector<std::string>&);
+  friend ChildProcess StartProgram(const std::string&, const std::vector<std::string>&);
+  explicit ChildProcess(int pid);
+  bool Reap(bool block);
+
+  int pid_ = 0;
+  int pidfd_ = -1;
+  bool ended_ = false;
+  int exitCode_ = 0;
+};
+
+// Runs the native program held in image with argv (argv[0] is what the program sees as its
+// name). SystemError when the program cannot be started.
+ChildProcess StartProgramImage(std::span<const uint8_t> image,
+                               const std::vector<std::string>& argv);
+// Runs the native program file path (no search of PATH).
+ChildProcess StartProgram(const std::string& path, const std::vector<std::string>& argv);
+
+// The process id of the running program.
+int CurrentProcessId();
+
+}  // namespace win

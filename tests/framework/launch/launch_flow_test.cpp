@@ -1,0 +1,213 @@
+// The whole launch: a course program in a ZIP archive inside a baggage archive is unpacked,
+// checked, started with parameters, talks copy-data with the control and is stopped.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "course_fixture.h"
+#include "framework/base/paths.h"
+#include "framework/launch/launch_log.h"
+#include "framework/launch/launch_messages.h"
+#include "framework/launch/sha256.h"
+#include "platform/rtl/sysutils.h"
+
+using launchtest::LaunchFixture;
+
+namespace {
+
+struct Received {
+  std::vector<AnsiString> texts;
+  bool closing = false;
+  bool terminated = false;
+  bool executed = false;
+  bool Has(const AnsiString& t) const {
+    return std::find(texts.begin(), texts.end(), t) != texts.end();
+  }
+};
+
+void Listen(TLaunchControl& control, Received& got) {
+  control.OnCopyData = [&](const AnsiString& t) { got.texts.push_back(t); };
+  control.OnClosing = [&](TObject*) { got.closing = true; };
+  control.OnTerminated = [&](TObject*) { got.terminated = true; };
+  control.OnExecuted = [&](TObject*) { got.executed = true; };
+}
+
+}  // namespace
+
+TEST_F(LaunchFixture, UnpacksChecksStartsTalksAndStops) {
+  OpenCourseBag(launchtest::CourseZip(launchtest::CourseProgramFile()));
+  TLaunchControl control;
+  Prepare(control);
+  // A learning-platform value that tries to add arguments of its own stays one argument.
+  control.Params[1] = "/Mode=test";
+  control.LmsUserName = "O'Neil \"x\" /LmsCourseID=evil";
+  control.LmsCourseID = "C 1";
+  Received got;
+  Listen(control, got);
+
+  ASSERT_EQ(control.Perform(kLaunchMessage), 1) << control.Log().Text();
+  EXPECT_EQ(control.StatusText(), "Executing...");
+  EXPECT_TRUE(Logged(control, "Creating " + WideToAnsi(tmp.Windows("target")) + "\\COURSE.exe "));
+  EXPECT_TRUE(Logged(control, "Extracting..."));
+  EXPECT_TRUE(std::filesystem::exists(TargetNative("COURSE.exe")));
+
+  ASSERT_TRUE(PumpUntil([&] { return got.Has("ready"); })) << control.Log().Text();
+  EXPECT_TRUE(got.executed);
+  EXPECT_NE(control.ProgramWindow(), 0u);
+  const AnsiString window =
+      "/Window=" + IntToStr(static_cast<int64_t>(control.MessageWindowNumber()));
+  const std::vector<AnsiString> expected = {"arg:" + window, "arg:/Mode=test",
+                                            "arg:/LmsUserName=O'Neil \"x\" /LmsCourseID=evil",
+                                            "arg:/LmsCourseID=C 1", "ready"};
+  EXPECT_EQ(got.texts, expected);
+  EXPECT_TRUE(Logged(control, "Received: arg:/Mode=test"));
+
+  control.StopLaunch();  // the close request; the program answers that it closes
+  ASSERT_TRUE(PumpUntil([&] { return got.closing && got.terminated; })) << control.Log().Text();
+  EXPECT_TRUE(Logged(control, "Terminated."));
+  EXPECT_EQ(control.ProgramWindow(), 0u);
+}
+
+TEST_F(LaunchFixture, CurrentFilesAreNotExtractedAgain) {
+  OpenCourseBag(launchtest::CourseZip(launchtest::CourseProgramFile()));
+  TLaunchControl control;
+  Prepare(control);
+  control.Params[0] = "/ExitNow";
+  control.DontWait = true;
+  Received got;
+  Listen(control, got);
+  ASSERT_EQ(control.Perform(kLaunchMessage), 1) << control.Log().Text();
+  ASSERT_TRUE(PumpUntil([&] { return got.terminated && got.Has("ready"); }));
+  control.Log().Clear();
+  got = {};
+  ASSERT_EQ(control.Perform(kLaunchMessage), 1) << control.Log().Text();
+  EXPECT_TRUE(Logged(control, "Enumerating archive..."));
+  EXPECT_FALSE(Logged(control, "Extracting..."));
+  ASSERT_TRUE(PumpUntil([&] { return got.terminated && got.Has("ready"); }));
+}
+
+TEST_F(LaunchFixture, TamperedProgramFileIsRefusedAndDeleted) {
+  std::string program = launchtest::CourseProgramFile();
+  program[program.size() / 2] ^= 0x01;
+  OpenCourseBag(launchtest::CourseZip(program));
+  TLaunchControl control;
+  Prepare(control);
+  EXPECT_EQ(control.Perform(kLaunchMessage), 0);
+  EXPECT_TRUE(Logged(control, "Executable has an invalid signature!"));
+  EXPECT_EQ(control.StatusText(), "Error!");
+  EXPECT_FALSE(std::filesystem::exists(TargetNative("COURSE.exe")));
+}
+
+TEST_F(LaunchFixture, ProgramRunsOnlyWithTheSha256OfTheSettings) {
+  const std::string program = launchtest::CourseProgramFile();
+  OpenCourseBag(launchtest::CourseZip(program));
+  {
+    TLaunchControl control;
+    Prepare(control);
+    control.ProgramSHA256 = AnsiString(64, '0');
+    EXPECT_EQ(control.Perform(kLaunchMessage), 0);
+    EXPECT_TRUE(Logged(control, "Executable does not match the SHA-256 of the settings!"));
+  }
+  TLaunchControl control;
+  Prepare(control);
+  control.Params[0] = "/ExitNow";
+  control.DontWait = true;
+  control.ProgramSHA256 = Sha256Hex(launchtest::AsBytes(program));
+  Received got;
+  Listen(control, got);
+  EXPECT_EQ(control.Perform(kLaunchMessage), 1) << control.Log().Text();
+  EXPECT_TRUE(PumpUntil([&] { return got.terminated && got.Has("ready"); }));
+}
+
+TEST_F(LaunchFixture, UnsafeItemsRefuseTheWholeArchive) {
+  struct Case {
+    const char* name;
+    TPackItem item;
+  } cases[] = {
+      {"parent", {"../escaped.txt", "x", launchtest::kItemTime}},
+      {"nested parent", {"data/../../escaped.txt", "x", launchtest::kItemTime}},
+      {"absolute", {"/tmp/escaped.txt", "x", launchtest::kItemTime}},
+      {"drive", {"C:escaped.txt", "x", launchtest::kItemTime}},
+      {"backslash parent", {"..\\escaped.txt", "x", launchtest::kItemTime}},
+      {"symbolic link", {"link", "/etc/passwd", launchtest::kItemTime, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Baggage().Clear();
+    std::filesystem::remove_all(TargetNative());
+    OpenCourseBag(launchtest::CourseZip(launchtest::CourseProgramFile(), {c.item}));
+    TLaunchControl control;
+    Prepare(control);
+    EXPECT_EQ(control.Perform(kLaunchMessage), 0);
+    EXPECT_TRUE(LoggedStart(control, "Refused archive item ")) << control.Log().Text();
+    EXPECT_TRUE(LoggedStart(control, "Cannot update exectuable (Archive item "));
+    EXPECT_TRUE(Logged(control, "Executable does not exist!"));
+    // Nothing was written, inside the target or beside it.
+    EXPECT_FALSE(std::filesystem::exists(TargetNative("COURSE.exe")));
+    EXPECT_FALSE(std::filesystem::exists(tmp.Native("escaped.txt")));
+    EXPECT_FALSE(std::filesystem::exists(TargetNative("link")));
+  }
+}
+
+TEST_F(LaunchFixture, EmptyExecutableIsAnError) {
+  TLaunchControl control;
+  EXPECT_EQ(control.Perform(kLaunchMessage), 0);
+  EXPECT_TRUE(Logged(control, "No executable specified!"));
+  EXPECT_EQ(control.StatusText(), "Error!");
+}
+
+TEST_F(LaunchFixture, PlainHttpCourseIsRefused) {
+  TLaunchControl control;
+  control.SetExecutable("http://127.0.0.1:9/COURSE.ZIP");
+  control.TargetDir = WideToAnsi(tmp.Windows("target"));
+  EXPECT_EQ(control.Perform(kLaunchMessage), 0);
+  EXPECT_TRUE(Logged(control,
+                     "Cannot update exectuable (Course programs are only taken from https:// "
+                     "locations or local files!)!"))
+      << control.Log().Text();
+}
+
+TEST_F(LaunchFixture, DefaultTargetIsTheCompanyDataFolder) {
+  TLaunchControl control;
+  control.SetExecutable("missing.zip");
+  control.Perform(kLaunchMessage);
+  EXPECT_FALSE(control.TargetDir.empty());
+  EXPECT_EQ(control.TargetDir.back(), '\\');
+  EXPECT_EQ(AnsiToWide(control.TargetDir), GetAppWytLmsFolder() + u"\\");
+}
+
+TEST_F(LaunchFixture, CopyDataWithoutTheSignatureIsLeftToTheDefault) {
+  TLaunchControl control;
+  EXPECT_EQ(control.CopyDataWndProc(7, 0x12340005, "x"), 0);
+  EXPECT_EQ(control.CopyDataWndProc(7, kCopyDataText, "hello"), 1);
+  EXPECT_TRUE(Logged(control, "Received: hello"));
+  EXPECT_EQ(control.CopyDataWndProc(9, kCopyDataWindow, ""), 1);
+  EXPECT_EQ(control.ProgramWindow(), 9u);
+  EXPECT_EQ(control.CopyDataWndProc(9, kCopyDataSignature + 3, ""), 1);  // acknowledged
+}
+
+TEST_F(LaunchFixture, DamagedItemIsReportedAndLeavesNoFile) {
+  std::string zip = launchtest::CourseZip(launchtest::CourseProgramFile());
+  zip[zip.size() / 2] ^= 0x55;  // inside the program's compressed bytes
+  OpenCourseBag(zip);
+  TLaunchControl control;
+  Prepare(control);
+  EXPECT_EQ(control.Perform(kLaunchMessage), 0);
+  EXPECT_TRUE(Logged(control, "Error extracting COURSE.exe")) << control.Log().Text();
+  EXPECT_TRUE(Logged(control, "Executable does not exist!"));
+  EXPECT_FALSE(std::filesystem::exists(TargetNative("COURSE.exe")));
+}
+
+TEST_F(LaunchFixture, LogFileOnceFileLoggingIsOn) {
+  TDebugStringList log;
+  log.Add("before");  // file logging is off: only the list has it
+  SetLaunchFileLogging(true);
+  log.Add("first");
+  log.Add("second");
+  const std::string native = win::NativeFileName(LaunchLogFileName());
+  EXPECT_EQ(launchtest::ReadBytes(native), "first\r\nsecond\r\n");
+  SetLaunchFileLogging(false);
+  std::filesystem::remove(native);
+  EXPECT_EQ(log.Count(), 3);
+}

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "lexicon/entries/headwordwalk.h"
+#include "lexicon/entries/lemma.h"
+#include "lexicon/words/adjective.h"
+#include "tests/lexicon/entries/entrytestsupport.h"
+
+namespace entrytest {
+namespace {
+
+TEST(CreateWord, GenericClassesByCode) {
+  struct Case {
+    int code;
+    const std::type_info& type;
+    int pos;
+  };
+  const Case cases[] = {
+      {1, typeid(CNoun), 1},       {20, typeid(CNoun), 1},      {111, typeid(CNoun), 1},
+      {2, typeid(CProperNoun), 2}, {3, typeid(CVerb), 3},       {19, typeid(CVerb), 3},
+      {4, typeid(CAdjective), 4},  {21, typeid(CAdjective), 4}, {5, typeid(CAdverb), 5},
+      {0, typeid(CRest), 0},       {23, typeid(CRest), 23},     {8, typeid(CRest), 8},
+  };
+  for (const Case& c : cases) {
+    for (const int language : {0, 1, 2, 4}) {
+      const std::unique_ptr<CWord> word(CSense::CreateWord(c.code, language, nullptr));
+      ASSERT_NE(word, nullptr) << c.code;
+      EXPECT_EQ(typeid(*word), c.type) << c.code << " in " << language;
+      EXPECT_EQ(word->get_pos(), c.pos) << c.code;
+      // Nouns of the generic class are always stored as proper-noun parts.
+      if (auto* noun = dynamic_cast<CNoun*>(word.get())) {
+        EXPECT_EQ(noun->m_ProperStorage, 1);
+      }
+    }
+  }
+  CRest rest(17);
+  const std::unique_ptr<CWord> copy(CSense::CreateWord(9, 0, &rest));
+  EXPECT_EQ(copy->get_pos(), 17);  // a copy keeps the copied code
+}
+
+CWord* MakeEnglishToo(int pos, int language, CWord* copyFrom) {
+  if (pos != 1) return nullptr;
+  auto* noun = new Noun();
+  noun->m_ProperStorage = 7;
+  if (copyFrom != nullptr) noun->m_Gender = static_cast<CNoun*>(copyFrom)->m_Gender;
+  (void)language;
+  return noun;
+}
+
+TEST(CreateWord, LanguageClassesComeFromTheMaker) {
+  const LanguageWordMaker previous = SetLanguageWordMaker(&MakeEnglishToo);
+  for (const int language : {0, 4}) {
+    const std::unique_ptr<CWord> plain(CSense::CreateWord(1, language, nullptr));
+    const std::unique_ptr<CWord> proper(CSense::CreateWord(111, language, nullptr));
+    ASSERT_NE(dynamic_cast<Noun*>(plain.get()), nullptr);
+    EXPECT_EQ(static_cast<CNoun*>(plain.get())->m_ProperStorage, 0);
+    EXPECT_EQ(static_cast<CNoun*>(proper.get())->m_ProperStorage, 1);
+  }
+  // The English class keeps what it was made with.
+  const std::unique_ptr<CWord> english(CSense::CreateWord(111, 1, nullptr));
+  EXPECT_EQ(static_cast<CNoun*>(english.get())->m_ProperStorage, 7);
+  // Other parts of speech fall back to the generic classes.
+  const std::unique_ptr<CWord> verb(CSense::CreateWord(3, 0, nullptr));
+  EXPECT_EQ(typeid(*verb), typeid(CVerb));
+  Noun source;
+  source.m_Gender = 2;
+  const std::unique_ptr<CWord> copy(CSense::CreateWord(1, 0, &source));
+  EXPECT_EQ(static_cast<CNoun*>(copy.get())->m_Gender, 2);
+  EXPECT_EQ(SetLanguageWordMaker(previous), &MakeEnglishToo);
+}
+
+TEST(CLemma, AddSenseBuildsSourceWordAndFirstTranslation) {
+  CLemma lemma(kGermanFrench, const_cast<char*>("Rote Bete"));
+  EXPECT_EQ(lemma.AddSense(0, 0, 4, 3, "rougir", "plante"), 0);
+  EXPECT_EQ(lemma.AddSense(0, 0, 4, 111, "betterave", "plante"), 0);  // nouns first
+  CSense* noun = lemma.GetSense(0);
+  EXPECT_EQ(noun->m_PartOfSpeech, 1);
+  EXPECT_EQ(noun->m_pWord->m_SemTypes.GetSize(), 1);
+  EXPECT_EQ(lemma.GetSense(1)->m_pWord->m_SemTypes.GetSize(), 0);
+  EXPECT_EQ(noun->m_pWord->m_Lemma, CString("Rote Bete"));
+  ASSERT_EQ(noun->m_Transfers.GetSize(), 1);
+  const CWord* target = noun->Transfer(0)->m_pWord;
+  EXPECT_EQ(target->m_Lemma, CString("betterave"));
+  EXPECT_EQ(target->m_Language, 4);
+  EXPECT_EQ(target->m_pOwner, noun->m_pWord);
+  EXPECT_EQ(target->m_SlotMatch[9], -1);
+  EXPECT_EQ(lemma.GetSense(2), nullptr);
+
+  CLemma other(kGermanFrench, const_cast<char*>("Rote Bete"));
+  noun->Transfer(0)->m_pWord->m_Conditions = "cond";
+  EXPECT_EQ(other.AddSense(40, noun), 0);
+  const CSense* copy = other.GetSense(0);
+  EXPECT_EQ(copy->m_Dictionary, 40);
+  EXPECT_EQ(copy->m_PartOfSpeech, 1);
+  ASSERT_EQ(copy->m_Transfers.GetSize(), 1);
+  EXPECT_EQ(copy->Transfer(0)->m_pWord->m_Lemma, CString("betterave"));
+  EXPECT_EQ(copy->Transfer(0)->m_pWord->m_Conditions, CString("cond"));
+  EXPECT_EQ(copy->Transfer(0)->m_pWord->m_pOwner, copy->m_pWord);
+}
+
+TEST(CSenseCol, PartOfSpeechBeforeDictionary) {
+  CSenseCol senses;
+  CSense noun;
+  noun.m_PartOfSpeech = 1;
+  noun.m_Dictionary = 40;
+  CSense verb;
+  verb.m_PartOfSpeech = 3;
+  verb.m_Dictionary = 0;
+  EXPECT_LT(senses.Compare(&noun, &verb), 0);
+  EXPECT_GT(senses.Compare(&verb, &noun), 0);
+  CSense passive;
+  passive.m_PartOfSpeech = 1;
+  passive.m_Dictionary = 40;
+  EXPECT_EQ(senses.Compare(&noun, &passive), 0);
+}
+
+using TransColTest = EntryTest;
+
+TEST_F(TransColTest, BroaderSubjectAreasFirstAndNoneLast) {
+  ASSERT_EQ(DictInsertSG("Technik", "", handle_, 0), 0);
+  ASSERT_EQ(DictInsertSG("Elektrik", "Technik", handle_, 0), 0);
+  CSense sense(kGermanFrench);
+  auto add = [&](const char* lemma, const char* area) {
+    CTStruct* t = sense.AddTransfer(4, 1, lemma);
+    if (area != nullptr) t->m_pWord->m_SubjectAreas.Add(new CWordSubjectArea(area, area));
+  };
+  add("none", nullptr);
+  add("narrow", "Elektrik");
+  add("broad", "Technik");
+  EXPECT_EQ(sense.m_Transfers.Sort(handle_, 0, 0), 3);
+  EXPECT_EQ(sense.Transfer(0)->m_pWord->m_Lemma, CString("broad"));
+  EXPECT_EQ(sense.Transfer(1)->m_pWord->m_Lemma, CString("narrow"));
+  EXPECT_EQ(sense.Transfer(2)->m_pWord->m_Lemma, CString("none"));
+}
+
+}  // namespace
+}  // namespace entrytest
+
+namespace entrytest {
+namespace {
+
+using HeadwordWalkTest = EntryTest;
+
+TEST_F(HeadwordWalkTest, VisitsEveryCaseVariantOnce) {
+  for (const char* headword : {"Bank", "Bänk", "bank", "BANKEN", "Haus", "haus", "Hausen"})
+    PutParts(0, headword, {Part(10, headword, 3)});
+  struct Case {
+    const char* word;
+    std::vector<std::string> visited;
+  };
+  const Case cases[] = {
+      {"bank", {"BANK", "Bank", "bank"}},
+      {"BANK", {"BANK", "Bank", "bank"}},
+      {"haus", {"Haus", "haus"}},
+      {"Zebra", {}},
+      {"", {}},
+  };
+  PutParts(0, "BANK", {Part(11, "BANK", 3)});
+  for (const Case& c : cases) {
+    std::vector<std::string> visited;
+    ForEachHeadwordIgnoringCase(handle_, 0, c.word, [&](const std::string& h) {
+      visited.push_back(h);
+      return false;
+    });
+    EXPECT_EQ(visited, c.visited) << c.word;
+  }
+  int calls = 0;
+  ForEachHeadwordIgnoringCase(handle_, 0, "bank", [&](const std::string&) { return ++calls == 1; });
+  EXPECT_EQ(calls, 1);  // true stops the walk
+}
+
+}  // namespace
+}  // namespace entrytest
