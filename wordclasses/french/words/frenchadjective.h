@@ -47,6 +47,20 @@ class WF_EXPORT CFrenchAdjective : public CAdjective {
   // The candidate of form for stage and the stage to ask next (0 gives form itself); an
   // empty candidate ends the list.
   static int NextBaseFormCandidate(CString form, int stage, CString& candidate);
+  // TRUE when target is one of form's candidates after form itself (the empty candidate that
+  // ends the list included). The two ints are not read.
+  static int IsBaseFormCandidate(CString form, int, int, CString target);
+
+  // form: a buffer of 1024 bytes, back to its text on return. TRUE when a candidate of form
+  // has an entry with an adjective sense in dictionary; its three display forms are given.
+  static int FindExistingAdjective(char* form, int dictionary, int pair, CString& masculine,
+                                   CString& feminine, CString& plural);
+  // The same without the forms; handle is not read (the engine session is the library's).
+  static int FindAdjectiveEntry(char* form, long handle, int dictionary, int pair);
+  // The search over the dictionaries the language pair allows (buffer of 1024 bytes).
+  static int LookupBaseForm(char* form);
+  // Masculine, feminine and masculine plural as the entry editing shows them.
+  void GetForms(CString& masculine, CString& feminine, CString& plural);
 
   // Not copied: a copy starts with them empty and not preposed.
   CString m_MasculineForm;

@@ -8,6 +8,7 @@
 #include "resources/wordforge_module.h"
 #include "wordclasses/family/closedclass_spanish.h"
 #include "wordclasses/family/textroutines.h"
+#include "wordclasses/languages/shared/baseformsearch.h"
 #include "wordclasses/languages/shared/familyslots.h"
 #include "wordclasses/languages/shared/romanceadjective.h"
 
@@ -82,3 +83,21 @@ void CSpanishAdjective::ParseAttachedPart(sourcepart* record) {
 }
 
 void CSpanishAdjective::NormalizeSourceText(char* text, int) { StripSpanishAccents(text); }
+
+int CSpanishAdjective::FindExistingAdjective(char* form, long, int dictionary, int pair) {
+  return baseformsearch::FindAdjective(form, dictionary, pair,
+                                       [](CSense&, const char*) { return true; });
+}
+
+int CSpanishAdjective::LookupBaseForm(char* form) {
+  return baseformsearch::LookupBaseForm(form, 2, [](char* text, int dictionary, int pair) {
+    return FindExistingAdjective(text, 0, dictionary, pair) != 0;
+  });
+}
+
+int CSpanishAdjective::RecognizeInflectedForm(CString form, CString&, int&) {
+  if (form.IsEmpty()) return 0;
+  char buffer[baseformsearch::kFormBufferSize] = {};
+  form.str().copy(buffer, sizeof buffer - 1);
+  return LookupBaseForm(buffer);
+}

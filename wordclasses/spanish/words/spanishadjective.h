@@ -46,6 +46,11 @@ class WF_EXPORT CSpanishAdjective : public CAdjective {
   // The candidate of form for stage and the stage to ask next (0 gives form itself); an
   // empty candidate ends the list.
   static int NextBaseFormCandidate(CString form, int stage, CString& candidate);
+  // TRUE when a candidate of form (buffer of 1024 bytes, back to its text on return) has an
+  // entry with an adjective sense in dictionary; handle is not read.
+  static int FindExistingAdjective(char* form, long handle, int dictionary, int pair);
+  // The search over the dictionaries the language pair allows (buffer of 1024 bytes).
+  static int LookupBaseForm(char* form);
 
   // Not copied: a copy starts with them empty and not preposed.
   CString m_MasculineForm;
