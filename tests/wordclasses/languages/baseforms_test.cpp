@@ -206,6 +206,7 @@ TEST_F(BaseForms, EngineBaseFormIsTriedFirst) {
   ASSERT_EQ(LexAddWordForm(handle_, 0, "meilleures", "national"), 0);
   char buffer[1024] = "meilleures";
   EXPECT_EQ(CFrenchAdjective::LookupBaseForm(buffer), 1);
+  EXPECT_STREQ(buffer, "meilleures");
 }
 
 }  // namespace

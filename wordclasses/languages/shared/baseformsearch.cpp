@@ -75,12 +75,17 @@ int CurrentPair() {
 
 bool LookupBaseForm(char* form, int language,
                     const std::function<bool(char* form, int dictionary, int pair)>& search) {
+  const std::string given(form, strnlen(form, kFormBufferSize));
   const int pair = CurrentPair();
-  char base[256] = {};
+  char base[LEX_MAX_BASE_FORM] = {};
   if (GetLemma(GetTransHandle(), form, base, 0) == 0)
     CopyCut(form, std::string(base, strnlen(base, sizeof base)));
-  if (SourceLanguageCode == language) return search(form, 0, pair) || search(form, 63, pair);
-  return search(form, LookupDictionary, ReverseLanguagePair);
+  const bool found = SourceLanguageCode == language
+                         ? search(form, 0, pair) || search(form, 63, pair)
+                         : search(form, LookupDictionary, ReverseLanguagePair);
+  // The caller gets its text back, whatever base form the engine put in its place.
+  CopyCut(form, given);
+  return found;
 }
 
 CString DefaultFeminine(const CString& masculine) {

@@ -30,7 +30,7 @@ int CurrentPair();
 // engine's base form replaces form when it knows one; then, when the current source language
 // is that language, dictionary 0 and after it dictionary 63 with the current pair; otherwise
 // the reverse look-up dictionary with the reverse pair. search is FindAdjective with the
-// language's check.
+// language's check. form holds its own text again on return.
 bool LookupBaseForm(char* form, int language,
                     const std::function<bool(char* form, int dictionary, int pair)>& search);
 
