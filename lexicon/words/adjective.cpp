@@ -31,7 +31,7 @@ int CAdjective::FillFeatures(transpart* record) {
   return 0;
 }
 
-int CAdjective::RecognizeInflectedForm(CString, CString&) { return 0; }
+int CAdjective::RecognizeInflectedForm(CString, CString&, int&) { return 0; }
 
 void CAdjective::ParseTargetText(transpart* record) {
   std::string text = Field(record->targetText);

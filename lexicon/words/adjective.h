@@ -19,8 +19,9 @@ class CAdjective : public CWord {
   // @597 the syntax parts, @698 "xf(postpose)" for a postposed adjective.
   int FillFeatures(transpart* record) override;
 
-  // 1 when form is an inflected form the language recognises, with its base form; 0 here.
-  virtual int RecognizeInflectedForm(CString form, CString& baseForm);
+  // 1 when form is an inflected form the language recognises; the language may give back the
+  // ending to cut off and its gender code. 0 here.
+  virtual int RecognizeInflectedForm(CString form, CString& ending, int& code);
   virtual void ParseTargetText(transpart* record);
   virtual void ParseAttachedPart(sourcepart* record);
   virtual void ParseInflectionClass(sourcepart* record);  // form class 0

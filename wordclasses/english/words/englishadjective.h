@@ -22,4 +22,8 @@ class WF_EXPORT CEnglishAdjective : public CAdjective {
 
   // 0 outside the slot list; a second slot of role 16 reports 32.
   int GetSlotCode(int index) override;
+
+  // [positive,comparative|superlative], "ui(...)", quotes, and the multiword separators
+  // " :: " / " ::: " (head first) and " + " (head last).
+  void ParseTargetText(transpart* record) override;
 };

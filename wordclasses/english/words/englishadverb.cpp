@@ -1,10 +1,16 @@
 #include "wordclasses/english/words/englishadverb.h"
 
+#include <cstring>
+#include <string>
+
+#include "lexicon/records/partrecords.h"
 #include "platform/classlib/modulestate.h"
 #include "resources/wordforge_module.h"
 #include "wordclasses/english/words/englishadjective.h"
 #include "wordclasses/family/closedclass_english.h"
+#include "wordclasses/family/textroutines.h"
 #include "wordclasses/languages/shared/familyslots.h"
+#include "wordclasses/languages/shared/targetnotation.h"
 
 CEnglishAdverb::CEnglishAdverb() { AFX_MANAGE_STATE(WordforgeModuleState()); }
 
@@ -28,4 +34,71 @@ CSyntaxPart* CEnglishAdverb::CreateSyntaxPart() {
 }
 CConditionDescriber* CEnglishAdverb::CreateConditionDescriber() {
   return familyslots::NewDescriberOrNull(familyslots::kEnglish);
+}
+
+namespace {
+
+// A list element taken out of its quotes, or else through StripUiQuotes.
+std::string Unquoted(const std::string& element) {
+  if (targetnotation::StartsWith(element, "'")) return targetnotation::WithoutQuotes(element);
+  std::string text = element;
+  StripUiQuotes(text.data());
+  return text.c_str();
+}
+
+}  // namespace
+
+void CEnglishAdverb::ParseTargetText(transpart* record) {
+  using namespace targetnotation;
+  std::string text(record->targetText, strnlen(record->targetText, sizeof record->targetText));
+  std::string before, after, headText, kept;
+  int head = -1;
+  bool split = SplitAt(text, " :: ", before, after);
+  if (!split) split = SplitAt(text, " ::: ", before, after);
+  if (split) {
+    headText = WithoutApostrophes(before);
+    const std::size_t start = after.find_first_not_of(" :");
+    std::string second = start == std::string::npos ? std::string() : after.substr(start);
+    if (StartsWith(second, "'")) {
+      second = WithoutQuotes(second);
+    } else {
+      second = ReplaceAll(second, ":::", " ");
+      second = ReplaceAll(second, " + ", "");
+      second = ReplaceAll(second, "  ", " ");
+      if (StartsWith(second, "[")) {
+        kept = second;
+        second = FilteredList(second);
+      } else {
+        second = WithoutApostrophes(second);
+      }
+    }
+    head = AddSegment(*this, "", 1);
+    AddSegment(*this, second, 2);
+    text = headText;
+  } else if (SplitAt(text, " // ", before, after)) {
+    head = AddSegment(*this, "", 1);
+    AddSegment(*this, WithoutQuotes(after), 4);
+    text = before;
+  }
+  const std::string& toParse = kept.empty() ? text : kept;
+  if (StartsWith(toParse, "[")) {
+    std::string positive, rest, comparative, tail;
+    ListHead(toParse, positive, rest);
+    ListHead(rest, comparative, tail);
+    m_BaseForm = Unquoted(positive).c_str();
+    m_Comparative = Trimmed(WithoutApostrophes(Unquoted(comparative))).c_str();
+    std::string superlative = Unbracketed(tail);
+    superlative = StartsWith(tail, "['") ? WithoutQuotes(superlative) : Unquoted(superlative);
+    std::size_t cut = superlative.find('\'');
+    if (cut == std::string::npos) cut = superlative.find(']');
+    if (cut != std::string::npos) superlative.resize(cut);
+    m_Superlative = superlative.c_str();
+  } else {
+    std::string base = text;
+    Clean(base);
+    UndoubleFirst(base);
+    m_BaseForm = base.c_str();
+  }
+  if (head >= 0) SetSegmentText(*this, head, kept.empty() ? m_BaseForm.str() : headText);
+  if (StartsWith(toParse, "gt(")) m_BaseForm = "used to";
 }

@@ -19,4 +19,8 @@ class WF_EXPORT CEnglishAdverb : public CAdverb {
   CComplementSlot* CreateComplementSlot() override;
   CSyntaxPart* CreateSyntaxPart() override;
   CConditionDescriber* CreateConditionDescriber() override;
+
+  // " :: " / " ::: " and " // " components after the head, [positive,comparative|superlative],
+  // and "gt(...)" for "used to".
+  void ParseTargetText(transpart* record) override;
 };

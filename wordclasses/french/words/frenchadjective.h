@@ -26,6 +26,42 @@ class WF_EXPORT CFrenchAdjective : public CAdjective {
   int IsPreposed() override { return m_Preposed; }
   void SetPreposed(int flag) override { m_Preposed = flag; }
 
+  // True when a form of the word's base-form candidates has an adjective entry in the
+  // dictionaries the language pair allows; ending and code are left alone.
+  int RecognizeInflectedForm(CString form, CString& ending, int& code) override;
+  // Base form, feminine list, wrappers, multiword separators " ::: " and " :: ", and the
+  // prepose flag from the transfer features.
+  void ParseTargetText(transpart* record) override;
+  // Attached parts tagged "f", "msg", "compar", "superl" and "comparsup".
+  void ParseAttachedPart(sourcepart* record) override;
+  // The inflection class from the main part's @905: m, m0, mx, mf, mfsgpl and reg.
+  void ParseInflectionClass(sourcepart* record) override;
+  void FillInflectionClass(sourcepart* record) override;
+  // The "msg" and "f" parts of the masculine and feminine forms (null when empty).
+  void MakeFormParts(int dictionary, sourcepart* main, sourcepart*& first,
+                     sourcepart*& second) override;
+
+  // "[%s|'%s']" around the target text when there is a feminine form.
+  void AddFeminineForm(CString& target) override;
+
+  // The candidate of form for stage and the stage to ask next (0 gives form itself); an
+  // empty candidate ends the list.
+  static int NextBaseFormCandidate(CString form, int stage, CString& candidate);
+  // TRUE when target is one of form's candidates after form itself (the empty candidate that
+  // ends the list included). The two ints are not read.
+  static int IsBaseFormCandidate(CString form, int, int, CString target);
+
+  // form: a buffer of 1024 bytes, back to its text on return. TRUE when a candidate of form
+  // has an entry with an adjective sense in dictionary; its three display forms are given.
+  static int FindExistingAdjective(char* form, int dictionary, int pair, CString& masculine,
+                                   CString& feminine, CString& plural);
+  // The same without the forms; handle is not read (the engine session is the library's).
+  static int FindAdjectiveEntry(char* form, long handle, int dictionary, int pair);
+  // The search over the dictionaries the language pair allows (buffer of 1024 bytes).
+  static int LookupBaseForm(char* form);
+  // Masculine, feminine and masculine plural as the entry editing shows them.
+  void GetForms(CString& masculine, CString& feminine, CString& plural);
+
   // Not copied: a copy starts with them empty and not preposed.
   CString m_MasculineForm;
   CString m_FeminineForm;

@@ -1,10 +1,15 @@
 #include "wordclasses/french/words/frenchadverb.h"
 
+#include <cstring>
+#include <string>
+
+#include "lexicon/records/partrecords.h"
 #include "platform/classlib/modulestate.h"
 #include "resources/wordforge_module.h"
 #include "wordclasses/family/closedclass_french.h"
 #include "wordclasses/french/words/frenchadjective.h"
 #include "wordclasses/languages/shared/familyslots.h"
+#include "wordclasses/languages/shared/romanceadverb.h"
 
 CFrenchAdverb::CFrenchAdverb() { AFX_MANAGE_STATE(WordforgeModuleState()); }
 
@@ -26,4 +31,8 @@ CSyntaxPart* CFrenchAdverb::CreateSyntaxPart() {
 }
 CConditionDescriber* CFrenchAdverb::CreateConditionDescriber() {
   return familyslots::NewDescriberOrNull(familyslots::kFrench);
+}
+
+void CFrenchAdverb::ParseTargetText(transpart* record) {
+  romanceadverb::ParseTargetText(*this, *record);
 }

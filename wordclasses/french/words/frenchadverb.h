@@ -19,4 +19,7 @@ class WF_EXPORT CFrenchAdverb : public CAdverb {
   CComplementSlot* CreateComplementSlot() override;
   CSyntaxPart* CreateSyntaxPart() override;
   CConditionDescriber* CreateConditionDescriber() override;
+
+  // " ::: " and " // " components after the head; a list gives its first element.
+  void ParseTargetText(transpart* record) override;
 };

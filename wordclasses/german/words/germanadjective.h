@@ -24,4 +24,12 @@ class WF_EXPORT CGermanAdjective : public CAdjective {
   // adjective. Owner French: "xf(ts(...))" in @698, with "postpose" for a postposed one.
   // Without syntax parts both fields are emptied.
   int FillFeatures(transpart* record) override;
+
+  // Splits an attributive ending ("e", "er", "es") off form: the ending and its gender code
+  // (2, 1, 4). With an ending given, only whether form ends with it (code 0). Forms of two
+  // characters or fewer are no inflected forms and leave the code alone.
+  int RecognizeInflectedForm(CString form, CString& ending, int& code) override;
+  // [positive,comparative|superlative], "ui(...)", quotes and the multiword separators
+  // " ::: ", " :: ", " - " and " + ".
+  void ParseTargetText(transpart* record) override;
 };

@@ -19,4 +19,8 @@ class WF_EXPORT CGermanAdverb : public CAdverb {
   CComplementSlot* CreateComplementSlot() override;
   CSyntaxPart* CreateSyntaxPart() override;
   CConditionDescriber* CreateConditionDescriber() override;
+
+  // " :: ", " + " and " ::: " components before the head, and [positive,comparative,
+  // superlative].
+  void ParseTargetText(transpart* record) override;
 };

@@ -26,6 +26,32 @@ class WF_EXPORT CSpanishAdjective : public CAdjective {
   int IsPreposed() override { return m_Preposed; }
   void SetPreposed(int flag) override { m_Preposed = flag; }
 
+  // True when a form of the word's base-form candidates has an adjective entry in the
+  // dictionaries the language pair allows; ending and code are left alone.
+  int RecognizeInflectedForm(CString form, CString& ending, int& code) override;
+  // Base form, feminine list, wrappers, multiword separators " ::: " and " :: ", and the
+  // prepose flag from the transfer features.
+  void ParseTargetText(transpart* record) override;
+  // Attached parts tagged "f" and "msg".
+  void ParseAttachedPart(sourcepart* record) override;
+  // The inflection class from the main part's @905: m, m0, mx, mf and mfsgpl (no "reg").
+  void ParseInflectionClass(sourcepart* record) override;
+  void FillInflectionClass(sourcepart* record) override;
+  // The "msg" and "f" parts of the masculine and feminine forms (null when empty).
+  void MakeFormParts(int dictionary, sourcepart* main, sourcepart*& first,
+                     sourcepart*& second) override;
+  // A Spanish adjective is stored without acute accents.
+  void NormalizeSourceText(char* text, int width) override;
+
+  // The candidate of form for stage and the stage to ask next (0 gives form itself); an
+  // empty candidate ends the list.
+  static int NextBaseFormCandidate(CString form, int stage, CString& candidate);
+  // TRUE when a candidate of form (buffer of 1024 bytes, back to its text on return) has an
+  // entry with an adjective sense in dictionary; handle is not read.
+  static int FindExistingAdjective(char* form, long handle, int dictionary, int pair);
+  // The search over the dictionaries the language pair allows (buffer of 1024 bytes).
+  static int LookupBaseForm(char* form);
+
   // Not copied: a copy starts with them empty and not preposed.
   CString m_MasculineForm;
   CString m_FeminineForm;

@@ -1,9 +1,14 @@
 #include "wordclasses/spanish/words/spanishadverb.h"
 
+#include <cstring>
+#include <string>
+
+#include "lexicon/records/partrecords.h"
 #include "platform/classlib/modulestate.h"
 #include "resources/wordforge_module.h"
 #include "wordclasses/family/closedclass_spanish.h"
 #include "wordclasses/languages/shared/familyslots.h"
+#include "wordclasses/languages/shared/romanceadverb.h"
 #include "wordclasses/spanish/words/spanishadjective.h"
 
 CSpanishAdverb::CSpanishAdverb() { AFX_MANAGE_STATE(WordforgeModuleState()); }
@@ -28,4 +33,8 @@ CSyntaxPart* CSpanishAdverb::CreateSyntaxPart() {
 }
 CConditionDescriber* CSpanishAdverb::CreateConditionDescriber() {
   return familyslots::NewDescriberOrNull(familyslots::kSpanish);
+}
+
+void CSpanishAdverb::ParseTargetText(transpart* record) {
+  romanceadverb::ParseTargetText(*this, *record);
 }

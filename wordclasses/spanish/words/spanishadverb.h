@@ -19,4 +19,7 @@ class WF_EXPORT CSpanishAdverb : public CAdverb {
   CComplementSlot* CreateComplementSlot() override;
   CSyntaxPart* CreateSyntaxPart() override;
   CConditionDescriber* CreateConditionDescriber() override;
+
+  // The French reading: " ::: " and " // " components, a list gives its first element.
+  void ParseTargetText(transpart* record) override;
 };

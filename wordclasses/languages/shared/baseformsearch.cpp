@@ -1,0 +1,97 @@
+#include "wordclasses/languages/shared/baseformsearch.h"
+
+#include <cstring>
+#include <string>
+
+#include "lexicon/entries/lemma.h"
+#include "lexicon/entries/sense.h"
+#include "lexicon/records/globals.h"
+#include "platform/hostlibs/flexa/flexa.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/hostlibs/prefdeck/prefdeck.h"
+#include "platform/hostlibs/tonguekit/tonguekit.h"
+#include "wordclasses/languages/shared/romanceadjective.h"
+
+namespace baseformsearch {
+
+namespace {
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualIgnoringCase(const char* a, const char* b) {
+  for (; *a != '\0' && *b != '\0'; ++a, ++b)
+    if (LowerAscii(*a) != LowerAscii(*b)) return false;
+  return *a == *b;
+}
+
+void CopyCut(char* buffer, const std::string& text) {
+  const std::size_t n = text.size() < kFormBufferSize ? text.size() : kFormBufferSize - 1;
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = '\0';
+}
+
+// Loads headword and hands its adjective sense, when it has one, to check.
+bool CheckHeadword(const char* headword, int dictionary, int pair, const SenseCheck& check) {
+  CLemma lemma(pair);
+  lemma.SetLemma(headword);
+  lemma.Load(dictionary);
+  CSense* sense = lemma.FindSenseByPos(4);
+  return sense != nullptr && check(*sense, headword);
+}
+
+}  // namespace
+
+bool FindAdjective(char* form, int dictionary, int pair, const SenseCheck& check) {
+  const std::string kept(form, strnlen(form, kFormBufferSize));
+  const long handle = GetTransHandle();
+  bool found = false;
+  CString candidate;
+  for (int stage = 0; !found;) {
+    stage = romanceadjective::NextBaseFormCandidate(kept.c_str(), stage, candidate);
+    if (candidate.IsEmpty()) break;
+    CopyCut(form, candidate.str());
+    char headword[kFormBufferSize] = {};
+    if (DictGetLemmaIndexes(handle, dictionary, form, LEX_MODE_AT_OR_AFTER, nullptr, headword) != 0)
+      continue;
+    while (!found && EqualIgnoringCase(headword, form)) {
+      found = CheckHeadword(headword, dictionary, pair, check);
+      if (found) break;
+      const std::string current = headword;
+      if (DictGetLemmaIndexes(handle, dictionary, current.c_str(), LEX_MODE_EXACT, nullptr,
+                              headword) != 0 ||
+          DictGetNextLemmaIndexes(handle, dictionary, nullptr, headword) != 0)
+        break;
+    }
+  }
+  CopyCut(form, kept);
+  return found;
+}
+
+int CurrentPair() {
+  if (const COptionen* options = GetPOptionen()) return options->m_Sprachpaar;
+  // Without options the globals still name the current direction; its reverse is the pair.
+  return GetReverseLanguagePair(ReverseLanguagePair);
+}
+
+bool LookupBaseForm(char* form, int language,
+                    const std::function<bool(char* form, int dictionary, int pair)>& search) {
+  const std::string given(form, strnlen(form, kFormBufferSize));
+  const int pair = CurrentPair();
+  char base[LEX_MAX_BASE_FORM] = {};
+  if (GetLemma(GetTransHandle(), form, base, 0) == 0)
+    CopyCut(form, std::string(base, strnlen(base, sizeof base)));
+  const bool found = SourceLanguageCode == language
+                         ? search(form, 0, pair) || search(form, 63, pair)
+                         : search(form, LookupDictionary, ReverseLanguagePair);
+  // The caller gets its text back, whatever base form the engine put in its place.
+  CopyCut(form, given);
+  return found;
+}
+
+CString DefaultFeminine(const CString& masculine) {
+  CString feminine;
+  crDefaultAdjFemForm(masculine, feminine, 0);
+  return feminine;
+}
+
+}  // namespace baseformsearch

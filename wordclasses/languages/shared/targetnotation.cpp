@@ -1,0 +1,125 @@
+#include "wordclasses/languages/shared/targetnotation.h"
+
+#include "lexicon/conditions/termlists.h"
+#include "lexicon/words/word.h"
+
+namespace targetnotation {
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+namespace {
+
+// The text without its first and last characters; a single character leaves nothing.
+std::string Inner(const std::string& text) {
+  return text.size() < 2 ? std::string() : text.substr(1, text.size() - 2);
+}
+
+}  // namespace
+
+std::string WithoutQuotes(const std::string& text) {
+  return StartsWith(text, "'") ? Inner(text) : text;
+}
+
+bool StripWrapper(std::string& text) {
+  std::size_t prefix = 0;
+  if (StartsWith(text, "uif("))
+    prefix = 4;
+  else if (StartsWith(text, "ui("))
+    prefix = 3;
+  if (prefix == 0) return false;
+  // An unclosed wrapper still loses one final character, as the writers never make one.
+  text = text.size() > prefix ? text.substr(prefix, text.size() - prefix - 1) : std::string();
+  return true;
+}
+
+bool Clean(std::string& text) {
+  const bool wrapped = StripWrapper(text);
+  if (StartsWith(text, "'") || StartsWith(text, "(")) text = Inner(text);
+  return wrapped;
+}
+
+void UndoubleFirst(std::string& text) {
+  const std::size_t at = text.find("''");
+  if (at != std::string::npos) text.erase(at, 1);
+}
+
+void UndoubleAll(std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    out += text[i];
+    if (text[i] == '\'' && i + 1 < text.size() && text[i + 1] == '\'') ++i;
+  }
+  text = out;
+}
+
+std::string WithoutApostrophes(std::string_view text) {
+  std::string out;
+  for (const char c : text)
+    if (c != '\'') out += c;
+  return out;
+}
+
+std::string Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
+  if (from.empty()) return text;
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+bool SplitAt(const std::string& text, std::string_view separator, std::string& before,
+             std::string& after) {
+  const std::size_t at = text.find(separator);
+  if (at == std::string::npos) return false;
+  before = text.substr(0, at);
+  after = text.substr(at + separator.size());
+  return true;
+}
+
+void ListHead(const std::string& list, std::string& head, std::string& rest) {
+  SplitListHead(list, head, rest);
+}
+
+std::string Unbracketed(const std::string& rest) {
+  if (StartsWith(rest, "[") && EndsWith(rest, "]") && rest.size() >= 2)
+    return rest.substr(1, rest.size() - 2);
+  return rest;
+}
+
+std::string FilteredList(std::string_view list) {
+  std::string out;
+  bool copying = false;
+  for (const char c : list) {
+    if (c == '[' || c == ']')
+      copying = true;
+    else if (c == ',')
+      copying = false;
+    else if (c != '\'' && c != '|' && copying)
+      out += c;
+  }
+  return out;
+}
+
+int AddSegment(CWord& word, const std::string& text, int flags) {
+  return static_cast<int>(word.m_Segments.Add(new CMultiwordPart(text.c_str(), flags)));
+}
+
+void SetSegmentText(CWord& word, int index, const std::string& text) {
+  static_cast<CMultiwordPart*>(word.m_Segments[index])->m_Text = text.c_str();
+}
+
+}  // namespace targetnotation

@@ -1,0 +1,50 @@
+#pragma once
+// Reading the target notation of adjectives and adverbs: wrappers "ui(" and "uif(", enclosing
+// apostrophes with doubled apostrophes inside, term lists and multiword separators. The
+// parsers of the language classes combine these steps in their own order; none of them
+// changes the record it reads.
+
+#include <string>
+#include <string_view>
+
+class CWord;
+
+namespace targetnotation {
+
+bool StartsWith(std::string_view text, std::string_view prefix);
+bool EndsWith(std::string_view text, std::string_view suffix);
+
+// Without its first and last characters when it starts with an apostrophe, else whole.
+std::string WithoutQuotes(const std::string& text);
+// Removes a leading "uif(" or else "ui(" together with the last character; true when one was.
+bool StripWrapper(std::string& text);
+// StripWrapper, then the first and last characters of a text starting with "'" or "(".
+// True when a wrapper was removed.
+bool Clean(std::string& text);
+// The first "''" (UndoubleFirst) or every pair of apostrophes, scanning from the left
+// (UndoubleAll), becomes one apostrophe.
+void UndoubleFirst(std::string& text);
+void UndoubleAll(std::string& text);
+std::string WithoutApostrophes(std::string_view text);
+std::string Trimmed(std::string_view text);
+// Every occurrence of from replaced by to.
+std::string ReplaceAll(std::string text, std::string_view from, std::string_view to);
+
+// True when separator occurs; before and after are the texts around its first occurrence.
+bool SplitAt(const std::string& text, std::string_view separator, std::string& before,
+             std::string& after);
+
+// A list's first element and the elements that follow (term notation, see SplitListHead).
+void ListHead(const std::string& list, std::string& head, std::string& rest);
+// A rest list without its brackets; "[]" gives "".
+std::string Unbracketed(const std::string& rest);
+
+// The words of a list read character by character: copying starts off, "[" and "]" switch it
+// on, "," switches it off; apostrophes and "|" are never copied. [a,b|c] gives a.
+std::string FilteredList(std::string_view list);
+
+// A new segment at the end of the word's segments; its index.
+int AddSegment(CWord& word, const std::string& text, int flags);
+void SetSegmentText(CWord& word, int index, const std::string& text);
+
+}  // namespace targetnotation
