@@ -52,44 +52,53 @@ std::string SegmentedText(const CWord& word, const std::function<std::string(con
   return text;
 }
 
-void FillInflection(CNoun& noun, sourcepart* record, Dialect dialect) {
-  const std::string g = RomanceGenderText(noun.m_Gender);
+std::string Bracket(int gender, int number, const CString& cls, const CString& plural) {
+  const std::string g = RomanceGenderText(gender);
   std::string tail;
-  if (!noun.m_InflectionClass.IsEmpty())
-    tail = "|" + noun.m_InflectionClass.str() + "]";
-  else if (noun.m_Number == 1)
+  if (!cls.IsEmpty())
+    tail = "|" + cls.str() + "]";
+  else if (number == 1)
     tail = "|nsg]";
-  else if (noun.m_Number == 2)
+  else if (number == 2)
     tail = "|npl]";
-  else if (noun.m_Number == 3)
+  else if (number == 3)
     tail = "|ui]";
-  else if (!noun.m_PluralForm.IsEmpty())
+  else if (!plural.IsEmpty())
     tail = "|irreg]";
-  PutCut(record->inflection, tail.empty() ? g : "[" + g + tail);
+  return tail.empty() ? g : "[" + g + tail;
+}
+
+void ParseBracket(const std::string& text, int& gender, int& number, CString& cls) {
+  gender = 0;
+  number = 4;
+  cls.Empty();
+  std::string genderText = text;
+  if (StartsWith(text, "[")) {
+    const std::vector<std::string> items = ListItems(text, 2);
+    genderText = items[0];
+    const std::string& token = items[1];
+    if (token == "nsg")
+      number = 1;
+    else if (token == "npl")
+      number = 2;
+    else if (token == "ui")
+      number = 3;
+    else if (token != "irreg")
+      cls = CString(token);
+  }
+  // An empty gender text is what a word without gender writes: it reads back as none.
+  gender = RomanceGenderCode(genderText);
+}
+
+void FillInflection(CNoun& noun, sourcepart* record, Dialect dialect) {
+  PutCut(record->inflection,
+         Bracket(noun.m_Gender, noun.m_Number, noun.m_InflectionClass, noun.m_PluralForm));
   if (dialect == Dialect::kSpanish) PlainVowels(record->key);
 }
 
 void ParseInflection(CNoun& noun, const char* inflection, Dialect) {
-  const std::string text = inflection != nullptr ? inflection : "";
-  noun.m_Gender = 0;
-  noun.m_Number = 4;
-  noun.m_InflectionClass.Empty();
-  std::string gender = text;
-  if (StartsWith(text, "[")) {
-    const std::vector<std::string> items = ListItems(text, 2);
-    gender = items[0];
-    const std::string& token = items[1];
-    if (token == "nsg")
-      noun.m_Number = 1;
-    else if (token == "npl")
-      noun.m_Number = 2;
-    else if (token == "ui")
-      noun.m_Number = 3;
-    else if (token != "irreg")
-      noun.m_InflectionClass = CString(token);
-  }
-  // An empty gender text is what a noun without gender writes: it reads back as none.
-  noun.m_Gender = RomanceGenderCode(gender);
+  ParseBracket(inflection != nullptr ? inflection : "", noun.m_Gender, noun.m_Number,
+               noun.m_InflectionClass);
 }
 
 sourcepart* MakePluralPart(CNoun& noun, int dictionary, sourcepart* main) {

@@ -13,6 +13,12 @@ namespace romancenoun {
 
 enum class Dialect { kFrench, kSpanish };
 
+// The bracket [g|token], or the gender text alone when there is no token.
+std::string Bracket(int gender, int number, const CString& cls, const CString& plural);
+// Reads a bracket: gender 0, number 4 and class empty first; the token nsg, npl, ui gives
+// the number, irreg nothing, any other the class. An empty gender text is no gender.
+void ParseBracket(const std::string& text, int& gender, int& number, CString& cls);
+
 void FillInflection(CNoun& noun, sourcepart* record, Dialect dialect);
 void ParseInflection(CNoun& noun, const char* inflection, Dialect dialect);
 // The plural part of a noun whose plural is stored apart (number 5); also the English one.
