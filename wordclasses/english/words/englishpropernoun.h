@@ -19,4 +19,9 @@ class WF_EXPORT CEnglishProperNoun : public CProperNoun {
   CComplementSlot* CreateComplementSlot() override;          // null
   CSyntaxPart* CreateSyntaxPart() override;                  // null
   CConditionDescriber* CreateConditionDescriber() override;  // null
+
+  // @557 empty; @905 "sg", "pl" or "sgpl" by number.
+  void FillInflection(sourcepart* record) override;
+  void ParseInflection(const char* inflection, const char* kind, const char* features) override;
+  void ParseTargetText(transpart* record) override;
 };

@@ -6,6 +6,7 @@
 #include "wordclasses/family/closedclass_french.h"
 #include "wordclasses/french/words/frenchadjective.h"
 #include "wordclasses/languages/shared/familyslots.h"
+#include "wordclasses/languages/shared/romancenoun.h"
 
 CFrenchNoun::CFrenchNoun() { AFX_MANAGE_STATE(WordforgeModuleState()); }
 
@@ -38,4 +39,32 @@ int CFrenchNoun::FillFeatures(transpart* record) {
   GetSyntaxPartsText(text);
   return familyslots::PutFeatures(record, "",
                                   text.IsEmpty() ? "" : familyslots::TsFeature(text, ""));
+}
+
+// --- Inflection and target texts.
+
+namespace {
+constexpr romancenoun::Dialect kDialect = romancenoun::Dialect::kFrench;
+}
+
+void CFrenchNoun::FillInflection(sourcepart* record) {
+  romancenoun::FillInflection(*this, record, kDialect);
+}
+sourcepart* CFrenchNoun::MakePluralPart(int dictionary, sourcepart* main) {
+  return romancenoun::MakePluralPart(*this, dictionary, main);
+}
+void CFrenchNoun::ParseInflection(const char* inflection, const char*) {
+  romancenoun::ParseInflection(*this, inflection, kDialect);
+}
+void CFrenchNoun::ParseAttachedPart(sourcepart* record) {
+  romancenoun::ParseAttachedPart(*this, record, true);
+}
+void CFrenchNoun::ParseTargetText(transpart* record) {
+  romancenoun::ParseTargetText(*this, record, kDialect);
+}
+void CFrenchNoun::FillTargetText(transpart* record) {
+  romancenoun::FillTargetText(*this, record, kDialect);
+}
+CString CFrenchNoun::BuildTargetTerm(const CString& word) {
+  return romancenoun::BuildTargetTerm(*this, word, kDialect);
 }

@@ -5,6 +5,8 @@
 #include "wordclasses/family/closedclass_french.h"
 #include "wordclasses/french/words/frenchadjective.h"
 #include "wordclasses/languages/shared/familyslots.h"
+#include "wordclasses/languages/shared/nounterms.h"
+#include "wordclasses/languages/shared/romancepropernoun.h"
 
 CFrenchProperNoun::CFrenchProperNoun() { AFX_MANAGE_STATE(WordforgeModuleState()); }
 
@@ -23,3 +25,21 @@ CPronoun* CFrenchProperNoun::CreatePronoun() { return familyslots::NewOrNull<CFr
 CComplementSlot* CFrenchProperNoun::CreateComplementSlot() { return nullptr; }
 CSyntaxPart* CFrenchProperNoun::CreateSyntaxPart() { return nullptr; }
 CConditionDescriber* CFrenchProperNoun::CreateConditionDescriber() { return nullptr; }
+
+// --- Inflection and target texts.
+
+void CFrenchProperNoun::FillInflection(sourcepart* record) {
+  romancepropernoun::FillInflection(*this, record);
+}
+void CFrenchProperNoun::ParseInflection(const char* inflection, const char*, const char*) {
+  romancepropernoun::ParseInflection(*this, inflection);
+}
+void CFrenchProperNoun::ParseTargetText(transpart* record) {
+  romancepropernoun::ParseTargetText(*this, record);
+}
+int CFrenchProperNoun::FillTargetText(transpart* record) {
+  return romancepropernoun::FillTargetText(*this, record);
+}
+CString CFrenchProperNoun::BuildTargetTerm(const CString& word) {
+  return romancepropernoun::BuildTargetTerm(*this, word);
+}

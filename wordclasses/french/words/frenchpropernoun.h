@@ -19,4 +19,13 @@ class WF_EXPORT CFrenchProperNoun : public CProperNoun {
   CComplementSlot* CreateComplementSlot() override;          // null
   CSyntaxPart* CreateSyntaxPart() override;                  // null
   CConditionDescriber* CreateConditionDescriber() override;  // null
+
+  // The French bracket [g|token] into @557.
+  void FillInflection(sourcepart* record) override;
+  void ParseInflection(const char* inflection, const char* kind, const char* features) override;
+  void ParseTargetText(transpart* record) override;
+  int FillTargetText(transpart* record) override;
+
+  // The term ['W',g|token] or ['W'|g].
+  CString BuildTargetTerm(const CString& word);
 };

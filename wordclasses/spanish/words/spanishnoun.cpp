@@ -5,6 +5,7 @@
 #include "resources/wordforge_module.h"
 #include "wordclasses/family/closedclass_spanish.h"
 #include "wordclasses/languages/shared/familyslots.h"
+#include "wordclasses/languages/shared/romancenoun.h"
 #include "wordclasses/spanish/words/spanishadjective.h"
 
 CSpanishNoun::CSpanishNoun() { AFX_MANAGE_STATE(WordforgeModuleState()); }
@@ -38,4 +39,32 @@ int CSpanishNoun::FillFeatures(transpart* record) {
   GetSyntaxPartsText(text);
   return familyslots::PutFeatures(record, "",
                                   text.IsEmpty() ? "" : familyslots::TsFeature(text, ""));
+}
+
+// --- Inflection and target texts.
+
+namespace {
+constexpr romancenoun::Dialect kDialect = romancenoun::Dialect::kSpanish;
+}
+
+void CSpanishNoun::FillInflection(sourcepart* record) {
+  romancenoun::FillInflection(*this, record, kDialect);
+}
+sourcepart* CSpanishNoun::MakePluralPart(int dictionary, sourcepart* main) {
+  return romancenoun::MakePluralPart(*this, dictionary, main);
+}
+void CSpanishNoun::ParseInflection(const char* inflection, const char*) {
+  romancenoun::ParseInflection(*this, inflection, kDialect);
+}
+void CSpanishNoun::ParseAttachedPart(sourcepart* record) {
+  romancenoun::ParseAttachedPart(*this, record, false);
+}
+void CSpanishNoun::ParseTargetText(transpart* record) {
+  romancenoun::ParseTargetText(*this, record, kDialect);
+}
+void CSpanishNoun::FillTargetText(transpart* record) {
+  romancenoun::FillTargetText(*this, record, kDialect);
+}
+CString CSpanishNoun::BuildTargetTerm(const CString& word) {
+  return romancenoun::BuildTargetTerm(*this, word, kDialect);
 }

@@ -24,4 +24,16 @@ class WF_EXPORT CSpanishNoun : public CNoun {
   int GetSlotCode(int index) override;
   // @597 empty; @698 the syntax parts as "xf(ts(...))" when there are any.
   int FillFeatures(transpart* record) override;
+
+  // The bracket [g|token] (or the gender text alone) into @557.
+  void FillInflection(sourcepart* record) override;
+  // The separately stored plural (number 5) as a part of type 20 with number "pl".
+  sourcepart* MakePluralPart(int dictionary, sourcepart* main) override;
+  void ParseInflection(const char* inflection, const char* kind) override;
+  void ParseAttachedPart(sourcepart* record) override;
+  void ParseTargetText(transpart* record) override;
+  void FillTargetText(transpart* record) override;
+
+  // The noun term of word: ['W',g|token] or ['W'|g].
+  CString BuildTargetTerm(const CString& word);
 };

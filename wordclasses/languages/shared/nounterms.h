@@ -1,0 +1,57 @@
+#pragma once
+// Text steps the noun and proper-noun classes of the four languages share when they write
+// and read the term notation of target texts and the inflection brackets.
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+#include "lexicon/records/partrecords.h"
+#include "lexicon/words/word.h"
+
+namespace nounterms {
+
+// Stores text into a record field, cut to the field's width minus one byte.
+template <std::size_t N>
+void PutCut(char (&field)[N], const std::string& text) {
+  const std::size_t n = text.size() < N - 1 ? text.size() : N - 1;
+  std::memcpy(field, text.data(), n);
+  field[n] = '\0';
+}
+
+bool StartsWith(const std::string& text, const char* prefix);
+bool EndsWith(const std::string& text, const char* suffix);
+// Removes one enclosing pair open ... close; false (text unchanged) when there is none.
+bool StripPair(std::string& text, char open, char close);
+// Every apostrophe doubled.
+std::string DoubleAll(const std::string& text);
+// Each pair of adjacent apostrophes becomes one, from the left.
+std::string Undouble(const std::string& text);
+// Only the first doubled apostrophe becomes one.
+std::string UndoubleFirst(const std::string& text);
+
+// Appends a new segment to the word and returns it.
+CMultiwordPart* AddSegment(CWord& word, const std::string& text, int flags);
+CMultiwordPart* Segment(const CWord& word, int i);
+int SegmentCount(const CWord& word);
+// Index of the first head segment (flag 1), -1 when none.
+int HeadSegment(const CWord& word);
+
+// Latin-1 acute vowels of the text replaced by the plain ones.
+void PlainVowels(char* text);
+
+// Gender texts of French and Spanish: 1 "m", 2 "f", 3 "mf", anything else empty.
+const char* RomanceGenderText(int gender);
+// "m" 1, "f" 2, "mf" 3, anything else 0.
+int RomanceGenderCode(const std::string& text);
+// German: 1 "m", 2 "f", 4 "nt", anything else empty; and back ("f" 2, "m" 1, "nt" 4, else 0).
+const char* GermanGenderText(int gender);
+int GermanGenderCode(const std::string& text);
+
+// A new attached plural part (type 20) for the main part: a fresh part number, the plural
+// as key and quoted word text, the main part's key as reference and number in @905. Null
+// when the dictionary gives no number or the allocation fails; the caller owns the part.
+sourcepart* NewPluralPart(int dictionary, const sourcepart& main, const std::string& plural,
+                          const char* number);
+
+}  // namespace nounterms
