@@ -22,4 +22,7 @@ class WF_EXPORT CEnglishVerb : public CVerb {
 
   // 0 outside the slot list; a second slot of role 16 reports 32.
   int GetSlotCode(int index) override;
+
+  // --- Reading the target text back (englishverbparser.cpp).
+  void ParseTargetText(const char* text, const char* features, const char* goals) override;
 };

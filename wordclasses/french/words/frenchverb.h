@@ -30,4 +30,11 @@ class WF_EXPORT CFrenchVerb : public CVerb {
   CString& GetSyntaxPartsText(CString& out) override;
 
   int m_TargetSide = 0;  // not copied
+
+  // --- Reading the target text back (frenchverbparser.cpp).
+  void ParseTargetText(const char* text, const char* features, const char* goals) override;
+  void RenderStructureItem(const char* item, CString& phrase, CString& notation);
+  // "de le", "à les", "la " ... contracted at their first occurrence; true when a pattern
+  // was found.
+  bool ContractArticles(CString& phrase);
 };

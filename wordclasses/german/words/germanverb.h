@@ -29,4 +29,13 @@ class WF_EXPORT CGermanVerb : public CVerb, public CGermanGrammar {
   int FillFeatures(transpart* record) override;
   // "n" stays; "del" becomes "e" when the owner is French.
   CString& GetSyntaxPartsText(CString& out) override;
+
+  // --- Reading the target text back (germanverbparser.cpp).
+  void ParseTargetText(const char* text, const char* features, const char* goals) override;
+  // Prefixes, segments, inflection mark and base form of a target text, then the features'
+  // slots and segments and the target structure. Returns 0.
+  int ParseVerbText(const char* text, const char* features);
+  // "obj1#" and the accusative object phrase of an "addobj(" argument.
+  CString& MakeObjectPhrase(const char* objectText, CString& out);
+  void RenderStructureItem(const char* item, CString& phrase, CString& notation);
 };

@@ -31,4 +31,8 @@ class WF_EXPORT CSpanishVerb : public CVerb {
 
   int m_TargetSide = 0;      // not copied
   CString m_InflectionText;  // not copied
+
+  // --- Reading the target text back (spanishverbparser.cpp).
+  void ParseTargetText(const char* text, const char* features, const char* goals) override;
+  void RenderStructureItem(const char* item, CString& phrase, CString& notation);
 };
