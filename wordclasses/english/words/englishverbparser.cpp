@@ -11,7 +11,8 @@ namespace {
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 std::string StripQuoted(const std::string& text) {
-  if (!text.empty() && text[0] == '\'') return text.size() >= 2 ? text.substr(1, text.size() - 2) : "";
+  if (!text.empty() && text[0] == '\'')
+    return text.size() >= 2 ? text.substr(1, text.size() - 2) : "";
   return text;
 }
 
@@ -33,15 +34,16 @@ void CEnglishVerb::ParseTargetText(const char* text, const char* features, const
   // Particles after the verb ("give ::: up"), or a " // " part.
   if (const size_t sep = w.find(" ::: "); sep != std::string::npos) {
     verbtargettext::AddHead(*this);
-    std::string after = w.substr(sep + 5);
-    if (!after.empty() && after[0] == '\'') after = StripQuoted(after);
+    // Each particle may be quoted on its own ("'put' ::: 'up' ::: 'with'").
+    const std::string after = w.substr(sep + 5);
     size_t start = 0;
     for (size_t next = after.find(" ::: "); next != std::string::npos;
          next = after.find(" ::: ", start)) {
-      AppendSegment(*this, after.substr(start, next - start), 2);
+      AppendSegment(*this, verbtargettext::Undouble(StripQuoted(after.substr(start, next - start))),
+                    2);
       start = next + 5;
     }
-    AppendSegment(*this, verbtargettext::Undouble(after.substr(start)), 2);
+    AppendSegment(*this, verbtargettext::Undouble(StripQuoted(after.substr(start))), 2);
     w = w.substr(0, sep);
   } else if (const size_t part = w.find(" // "); part != std::string::npos) {
     verbtargettext::AddHead(*this);
@@ -59,7 +61,8 @@ void CEnglishVerb::ParseTargetText(const char* text, const char* features, const
     }
     if (sep == std::string::npos) break;
     std::string prefix = w.substr(0, sep);
-    if (!prefix.empty() && prefix[0] == '\'') prefix = prefix.size() >= 2 ? prefix.substr(1, prefix.size() - 2) : "";
+    if (!prefix.empty() && prefix[0] == '\'')
+      prefix = prefix.size() >= 2 ? prefix.substr(1, prefix.size() - 2) : "";
     m_Prefixes.Add(new CStringElement(CString(prefix)));
     w = w.substr(sep + width);
   }
@@ -74,7 +77,8 @@ void CEnglishVerb::ParseTargetText(const char* text, const char* features, const
     m_InflectionClass = 3;
     w = w.substr(3, w.size() - 4);
   }
-  if (!w.empty() && (w[0] == '\'' || w[0] == '(')) w = w.size() >= 2 ? w.substr(1, w.size() - 2) : "";
+  if (!w.empty() && (w[0] == '\'' || w[0] == '('))
+    w = w.size() >= 2 ? w.substr(1, w.size() - 2) : "";
   if (w == "can1") w = "can";
   m_BaseForm = CString(w);
   if (headIndex < m_Segments.GetSize()) GetSegment(headIndex)->m_Text = m_BaseForm;

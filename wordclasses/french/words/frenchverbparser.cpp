@@ -35,9 +35,8 @@ size_t FindWords(const std::string& text, const std::string& pattern) {
 }  // namespace
 
 bool CFrenchVerb::ContractArticles(CString& phrase) {
-  static const char* const kPatterns[] = {"de les", "de le",      "de la",      "de ",
-                                          "\xE0 les", "\xE0 le", "\xE0 la", "le ",
-                                          "la "};
+  static const char* const kPatterns[] = {"de les",  "de le",   "de la", "de ", "\xE0 les",
+                                          "\xE0 le", "\xE0 la", "le ",   "la "};
   const std::string text = phrase.str();
   std::string pattern;
   size_t at = std::string::npos;

@@ -22,7 +22,8 @@ std::string TrimRightBlanks(std::string text) {
 
 // Without its first and last characters when it begins with an apostrophe.
 std::string StripQuoted(const std::string& text) {
-  if (!text.empty() && text[0] == '\'') return text.size() >= 2 ? text.substr(1, text.size() - 2) : "";
+  if (!text.empty() && text[0] == '\'')
+    return text.size() >= 2 ? text.substr(1, text.size() - 2) : "";
   return text;
 }
 
@@ -145,7 +146,8 @@ int CGermanVerb::ParseVerbText(const char* text, const char* features) {
     m_InflectionClass = 3;
     v = v.substr(4, v.size() - 5);
   }
-  if (!v.empty() && (v[0] == '\'' || v[0] == '(')) v = v.size() >= 2 ? v.substr(1, v.size() - 2) : "";
+  if (!v.empty() && (v[0] == '\'' || v[0] == '('))
+    v = v.size() >= 2 ? v.substr(1, v.size() - 2) : "";
   m_BaseForm = CString(v);
   if (m_Segments.GetSize() > 0) GetSegment(headIndex)->m_Text = m_BaseForm;
 
@@ -289,7 +291,8 @@ CString& CGermanVerb::MakeObjectPhrase(const char* objectText, CString& out) {
     ending = kind == Kind::Definite ? "en " : "e ";
   } else if (gender == "m" || gender == "f" || gender == "n") {
     const int g = gender == "m" ? 0 : gender == "f" ? 1 : 2;
-    static const char* const kArticles[2][3] = {{"den ", "die ", "das "}, {"einen ", "eine ", "ein "}};
+    static const char* const kArticles[2][3] = {{"den ", "die ", "das "},
+                                                {"einen ", "eine ", "ein "}};
     static const char* const kEndings[3][3] = {
         {"en ", "e ", "e "}, {"en ", "e ", "es "}, {"en ", "e ", "es "}};
     const int row = kind == Kind::Definite ? 0 : kind == Kind::Indefinite ? 1 : 2;

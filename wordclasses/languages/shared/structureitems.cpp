@@ -17,9 +17,7 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-void Put(CString& out, const std::string& text) {
-  out = CString(text.substr(0, kOutputLimit));
-}
+void Put(CString& out, const std::string& text) { out = CString(text.substr(0, kOutputLimit)); }
 
 // The element of a kind: the text up to the first '|'; a leading apostrophe goes with the
 // character before the '|' (its closing apostrophe). False without a '|'.
@@ -27,7 +25,8 @@ bool ReadElement(const std::string& text, std::string& element) {
   const size_t bar = text.find('|');
   if (bar == std::string::npos) return false;
   element = text.substr(0, bar);
-  if (!element.empty() && element[0] == '\'') element = element.substr(1, element.size() >= 2 ? element.size() - 2 : 0);
+  if (!element.empty() && element[0] == '\'')
+    element = element.substr(1, element.size() >= 2 ? element.size() - 2 : 0);
   return true;
 }
 
@@ -103,10 +102,12 @@ std::string ObjectDeterminer(ItemLanguage language, const std::string& d, const 
       return "";
     case ItemLanguage::French:
       if (d == "det(def,sg)")
-        return BeginsWithOneOf(n, "a\xE2oue\xE9\xE8\xEAi\xEE") ? "l'" : ByGender(g, "le", "la", nullptr);
+        return BeginsWithOneOf(n, "a\xE2oue\xE9\xE8\xEAi\xEE") ? "l'"
+                                                               : ByGender(g, "le", "la", nullptr);
       if (d == "det(indef,sg)") return ByGender(g, "un", "une", nullptr);
       if (StartsWith(d, "det(poss"))
-        return BeginsWithOneOf(n, "a\xE2oue\xE9\xE8\xEAi\xEEh") ? "son" : ByGender(g, "son", "sa", nullptr);
+        return BeginsWithOneOf(n, "a\xE2oue\xE9\xE8\xEAi\xEEh") ? "son"
+                                                                : ByGender(g, "son", "sa", nullptr);
       if (StartsWith(d, "det(e")) return "e";
       return "";
     case ItemLanguage::Spanish:
@@ -125,9 +126,8 @@ std::string ObjectPhrase(ItemLanguage language, const std::string& t, const std:
   return t + " " + n;
 }
 
-std::string PrepositionDeterminer(ItemLanguage language, const std::string& d,
-                                  const std::string& c, const std::string& g,
-                                  const std::string& n) {
+std::string PrepositionDeterminer(ItemLanguage language, const std::string& d, const std::string& c,
+                                  const std::string& g, const std::string& n) {
   if (d == "det(e,sg)" || d == "det(e,pl)") return "e";
   switch (language) {
     case ItemLanguage::German:
@@ -175,9 +175,12 @@ size_t FirstElementEnd(const std::string& text) {
 // ("ncomp(p(de))") and a further object, appended to the noun.
 void ExtendFrenchNoun(const ObjectList& o, std::string& noun) {
   size_t from = 0;
-  if (o.determiner == "det(def,sg)") from = 14;
-  else if (o.determiner == "det(indef,sg)") from = 16;
-  else return;
+  if (o.determiner == "det(def,sg)")
+    from = 14;
+  else if (o.determiner == "det(indef,sg)")
+    from = 16;
+  else
+    return;
   if (o.rest.size() <= from) return;
   const std::string tail = o.rest.substr(from);
   const size_t end = FirstElementEnd(tail);
@@ -284,7 +287,8 @@ void RenderItem(ItemLanguage language, const char* item, CString& phrase, CStrin
       if (comma == std::string::npos) return;
       p = args.substr(0, comma);
       const std::string afterComma = args.substr(comma + 1);
-      if (StartsWith(afterComma, "acc") || StartsWith(afterComma, "dat")) c = afterComma.substr(0, 3);
+      if (StartsWith(afterComma, "acc") || StartsWith(afterComma, "dat"))
+        c = afterComma.substr(0, 3);
       listFrom = comma + 1 + c.size();
     } else {
       const size_t close = args.find(')');

@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "lexicon/conditions/termlists.h"
 #include "lexicon/complements/complementslot.h"
+#include "lexicon/conditions/termlists.h"
 #include "lexicon/words/verb.h"
 #include "platform/hostlibs/flexa/flexa.h"
 
@@ -15,10 +15,10 @@ bool StartsWith(const std::string& text, const char* prefix) { return text.rfind
 
 // Text without its first and last characters when it begins with an apostrophe.
 std::string StripQuoted(const std::string& text) {
-  if (!text.empty() && text[0] == '\'') return text.size() >= 2 ? text.substr(1, text.size() - 2) : "";
+  if (!text.empty() && text[0] == '\'')
+    return text.size() >= 2 ? text.substr(1, text.size() - 2) : "";
   return text;
 }
-
 
 CMultiwordPart* Segment(const CVerb& verb, int i) {
   return static_cast<CMultiwordPart*>(verb.m_Segments[i]);
@@ -112,7 +112,9 @@ void AddPrepositionalComplement(CVerb& verb, const std::string& args, bool skipK
     while (from < args.size() && args[from] == ' ') ++from;
   const size_t close = args.find(')', from);
   const std::string keyword =
-      from > args.size() ? "" : args.substr(from, close == std::string::npos ? std::string::npos : close - from);
+      from > args.size()
+          ? ""
+          : args.substr(from, close == std::string::npos ? std::string::npos : close - from);
   const std::string determiner = DeterminerWord(keyword, extraPossessive);
   if (!determiner.empty()) AppendSegment(verb, determiner, 0x4020);
   if (hasNoun) AppendSegment(verb, noun, 0x4000);
