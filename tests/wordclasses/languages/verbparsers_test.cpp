@@ -63,6 +63,9 @@ TEST(GermanVerbParser, ReadsTargetTexts) {
       {"Auf: 'x'", "", "", "x", {}, {}, 0, {}},
       {"'auf':'ver'+wk('sagen')", "", "", "sagen", {"auf"}, {"ver"}, 3, {}},
       {"'be'+'zahlen'", "", "", "zahlen", {}, {"be"}, 0, {}},
+      // As the German writer puts them: a weak verb with a prefix, a separable prefix.
+      {"'ver'+wk('sagen')", "", "", "sagen", {}, {"ver"}, 3, {}},
+      {"'an':'sagen'", "", "", "sagen", {"an"}, {}, 0, {}},
       {"'zahlen' // 'bar'", "", "", "zahlen", {}, {}, 0, {{"bar", 4}, {"zahlen", 1}}},
       // The last " :: " piece is read as written, like every other piece.
       {"x :: y :: z", "", "", "x", {}, {}, 0, {{"x", 1}, {"y", 4}, {"z", 4}}},
@@ -218,6 +221,7 @@ const RomanceCase kRomanceCases[] = {
 };
 
 TEST(FrenchVerbParser, ReadsTargetTexts) {
+  ASSERT_EQ(FlexaClass("laver"), 1);  // the class comes from the inflection library
   for (const RomanceCase& c : kRomanceCases) {
     CFrenchVerb verb;
     CheckRomance(verb, verb.m_TargetSide, c);
