@@ -233,6 +233,12 @@ TEST(FrenchVerbParser, ReadsTargetTexts) {
   noComma.ParseTargetText("'manger'", "xf(addobj(pomme))", "");
   EXPECT_EQ(noComma.m_TargetFlags & 0x40, 0x40);
   EXPECT_TRUE(SegmentsOf(noComma).empty());
+  CFrenchVerb cutShort;
+  cutShort.ParseTargetText("'manger'", "xf(addobj('pomme',detdef", "");
+  EXPECT_TRUE(SegmentsOf(cutShort).empty());
+  cutShort.ParseTargetText("'manger'", "xf(addpc('\xE0','maison'", "");
+  EXPECT_TRUE(SegmentsOf(cutShort).empty());
+  EXPECT_EQ(cutShort.m_TargetFlags & 0x10, 0);
   CFrenchVerb pc;
   pc.ParseTargetText("'rentrer'", "xf(addpc('\xE0','maison',nildet))", "");
   EXPECT_EQ(pc.m_PcPreposition.str(), "'\xE0'");

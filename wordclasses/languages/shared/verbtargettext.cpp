@@ -80,11 +80,11 @@ void AddObject(CVerb& verb, const std::string& args, bool keywordToComma,
   std::string object = args.substr(0, comma);
   if (StartsWith(object, "ui(") && object.size() >= 4) object = object.substr(3, object.size() - 4);
   if (!object.empty() && object[0] == '\'') object = UndoubleFirst(StripQuoted(object));
-  AddHead(verb);
   size_t end = keywordToComma ? args.find(',', comma + 1) : std::string::npos;
   if (end == std::string::npos) end = args.find(')', comma + 1);
-  const std::string keyword =
-      args.substr(comma + 1, end == std::string::npos ? std::string::npos : end - comma - 1);
+  if (end == std::string::npos) return;  // a feature cut short adds nothing
+  AddHead(verb);
+  const std::string keyword = args.substr(comma + 1, end - comma - 1);
   const std::string determiner = DeterminerWord(keyword, extraPossessive);
   if (!determiner.empty()) AppendSegment(verb, determiner, 0x4020);
   AppendSegment(verb, object, 0x4000);
@@ -94,11 +94,6 @@ void AddPrepositionalComplement(CVerb& verb, const std::string& args, bool skipK
                                 const char* extraPossessive) {
   const size_t comma = args.find(',');
   if (comma == std::string::npos) return;
-  const std::string written = args.substr(0, comma);
-  AddHead(verb);
-  verb.m_TargetFlags |= 0x10;
-  verb.m_PcPreposition = CString(written);
-  AppendSegment(verb, structureitems::Unquote(written), 0x4000);
   size_t last = comma;
   std::string noun;
   bool hasNoun = false;
@@ -111,10 +106,13 @@ void AddPrepositionalComplement(CVerb& verb, const std::string& args, bool skipK
   if (skipKeywordBlanks)
     while (from < args.size() && args[from] == ' ') ++from;
   const size_t close = args.find(')', from);
-  const std::string keyword =
-      from > args.size()
-          ? ""
-          : args.substr(from, close == std::string::npos ? std::string::npos : close - from);
+  if (close == std::string::npos) return;  // a feature cut short adds nothing
+  const std::string keyword = args.substr(from, close - from);
+  const std::string written = args.substr(0, comma);
+  AddHead(verb);
+  verb.m_TargetFlags |= 0x10;
+  verb.m_PcPreposition = CString(written);
+  AppendSegment(verb, structureitems::Unquote(written), 0x4000);
   const std::string determiner = DeterminerWord(keyword, extraPossessive);
   if (!determiner.empty()) AppendSegment(verb, determiner, 0x4020);
   if (hasNoun) AppendSegment(verb, noun, 0x4000);
