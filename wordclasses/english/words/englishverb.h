@@ -37,4 +37,7 @@ class WF_EXPORT CEnglishVerb : public CVerb {
   int FillTargetText(transpart* record, const char* sourceFrame) override;
   // Moves the particle slot out of the frame into m_Particle.
   void TakeParticleSlot() override;
+
+  // --- Reading the target text back (englishverbparser.cpp).
+  void ParseTargetText(const char* text, const char* features, const char* goals) override;
 };

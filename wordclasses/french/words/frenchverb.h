@@ -43,4 +43,13 @@ class WF_EXPORT CFrenchVerb : public CVerb {
   // The mode of the inflection-library calls: 1 after the verb was read from a target text,
   // 0 after it was read from its source parts. Not copied.
   int m_TargetSide = 0;
+
+  int m_TargetSide = 0;  // not copied
+
+  // --- Reading the target text back (frenchverbparser.cpp).
+  void ParseTargetText(const char* text, const char* features, const char* goals) override;
+  void RenderStructureItem(const char* item, CString& phrase, CString& notation);
+  // "de le", "à les", "la " ... contracted at their first occurrence; true when a pattern
+  // was found.
+  bool ContractArticles(CString& phrase);
 };

@@ -53,4 +53,13 @@ class WF_EXPORT CGermanVerb : public CVerb, public CGermanGrammar {
   // Moves the separable-particle slot out of the frame into m_SepPrefixes, remembering its
   // index in m_ParticleSlotIndex.
   void TakeParticleSlot() override;
+
+  // --- Reading the target text back (germanverbparser.cpp).
+  void ParseTargetText(const char* text, const char* features, const char* goals) override;
+  // Prefixes, segments, inflection mark and base form of a target text, then the features'
+  // slots and segments and the target structure. Returns 0.
+  int ParseVerbText(const char* text, const char* features);
+  // "obj1#" and the accusative object phrase of an "addobj(" argument.
+  CString& MakeObjectPhrase(const char* objectText, CString& out);
+  void RenderStructureItem(const char* item, CString& phrase, CString& notation);
 };

@@ -47,4 +47,11 @@ class WF_EXPORT CSpanishVerb : public CVerb {
   // The inflection bracket ("a", "e", "i": the endings -ar, -er, -ir), kept as written. Not
   // copied.
   CString m_InflectionText;
+
+  int m_TargetSide = 0;      // not copied
+  CString m_InflectionText;  // not copied
+
+  // --- Reading the target text back (spanishverbparser.cpp).
+  void ParseTargetText(const char* text, const char* features, const char* goals) override;
+  void RenderStructureItem(const char* item, CString& phrase, CString& notation);
 };

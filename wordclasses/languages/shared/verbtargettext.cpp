@@ -1,0 +1,228 @@
+// The French and Spanish verb target-text parser and the pieces the English one shares.
+#include "wordclasses/languages/shared/verbtargettext.h"
+
+#include <cstdlib>
+
+#include "lexicon/complements/complementslot.h"
+#include "lexicon/conditions/termlists.h"
+#include "lexicon/words/verb.h"
+#include "platform/hostlibs/flexa/flexa.h"
+
+namespace verbtargettext {
+namespace {
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// Text without its first and last characters when it begins with an apostrophe.
+std::string StripQuoted(const std::string& text) {
+  if (!text.empty() && text[0] == '\'')
+    return text.size() >= 2 ? text.substr(1, text.size() - 2) : "";
+  return text;
+}
+
+CMultiwordPart* Segment(const CVerb& verb, int i) {
+  return static_cast<CMultiwordPart*>(verb.m_Segments[i]);
+}
+
+// The first segment with the head flag, -1 when none.
+int HeadIndex(const CVerb& verb) {
+  for (int i = 0; i < verb.m_Segments.GetSize(); ++i)
+    if ((Segment(verb, i)->m_Flags & 1) != 0) return i;
+  return -1;
+}
+
+}  // namespace
+
+std::string DeterminerWord(const std::string& keyword, const char* extraPossessive) {
+  if (keyword.empty() || keyword == "nildet") return "";
+  if (keyword == "detdef") return "the";
+  if (keyword == "indef") return "a";
+  if (keyword == "an") return "an";
+  if (keyword == "nomposs" || keyword == "accposs" || keyword == "datposs" ||
+      (extraPossessive != nullptr && keyword == extraPossessive))
+    return "one's";
+  return keyword;
+}
+
+std::string Undouble(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    out += text[i];
+    if (text[i] == '\'' && i + 1 < text.size() && text[i + 1] == '\'') ++i;
+  }
+  return out;
+}
+
+std::string UndoubleFirst(const std::string& text) {
+  std::string out = text;
+  const size_t pair = out.find("''");
+  if (pair != std::string::npos) out.erase(pair, 1);
+  return out;
+}
+
+void AddHead(CVerb& verb) {
+  if (verb.m_Segments.GetSize() == 0) verb.m_Segments.Add(new CMultiwordPart(verb.m_BaseForm, 1));
+}
+
+void AppendSegment(CVerb& verb, const std::string& text, int flags) {
+  verb.m_Segments.Add(new CMultiwordPart(CString(text), flags));
+}
+
+void AddComplementSlot(CWord& word, const char* notation) {
+  if (CComplementSlot* slot = word.NewComplementSlot(notation)) word.m_Slots.Add(slot);
+}
+
+void AddObject(CVerb& verb, const std::string& args, bool keywordToComma,
+               const char* extraPossessive) {
+  verb.m_TargetFlags |= 0x40;
+  const size_t comma = args.find(',');
+  if (comma == std::string::npos) return;
+  std::string object = args.substr(0, comma);
+  if (StartsWith(object, "ui(") && object.size() >= 4) object = object.substr(3, object.size() - 4);
+  if (!object.empty() && object[0] == '\'') object = UndoubleFirst(StripQuoted(object));
+  size_t end = keywordToComma ? args.find(',', comma + 1) : std::string::npos;
+  if (end == std::string::npos) end = args.find(')', comma + 1);
+  if (end == std::string::npos) return;  // a feature cut short adds nothing
+  AddHead(verb);
+  const std::string keyword = args.substr(comma + 1, end - comma - 1);
+  const std::string determiner = DeterminerWord(keyword, extraPossessive);
+  if (!determiner.empty()) AppendSegment(verb, determiner, 0x4020);
+  AppendSegment(verb, object, 0x4000);
+}
+
+void AddPrepositionalComplement(CVerb& verb, const std::string& args, bool skipKeywordBlanks,
+                                const char* extraPossessive) {
+  const size_t comma = args.find(',');
+  if (comma == std::string::npos) return;
+  size_t last = comma;
+  std::string noun;
+  bool hasNoun = false;
+  if (const size_t second = args.find(',', comma + 1); second != std::string::npos) {
+    noun = structureitems::Unquote(args.substr(comma + 1, second - comma - 1));
+    hasNoun = true;
+    last = second;
+  }
+  size_t from = last + 1;
+  if (skipKeywordBlanks)
+    while (from < args.size() && args[from] == ' ') ++from;
+  const size_t close = args.find(')', from);
+  if (close == std::string::npos) return;  // a feature cut short adds nothing
+  const std::string keyword = args.substr(from, close - from);
+  const std::string written = args.substr(0, comma);
+  AddHead(verb);
+  verb.m_TargetFlags |= 0x10;
+  verb.m_PcPreposition = CString(written);
+  AppendSegment(verb, structureitems::Unquote(written), 0x4000);
+  const std::string determiner = DeterminerWord(keyword, extraPossessive);
+  if (!determiner.empty()) AppendSegment(verb, determiner, 0x4020);
+  if (hasNoun) AppendSegment(verb, noun, 0x4000);
+}
+
+void VerbToAdjective(CVerb& verb, const std::string& args, bool blanksForTripleColons) {
+  std::string adjective = args.substr(0, args.find(')'));
+  if (!adjective.empty() && adjective[0] == '\'') {
+    adjective = UndoubleFirst(StripQuoted(adjective));
+  } else if (blanksForTripleColons) {
+    for (size_t at = adjective.find(" ::: "); at != std::string::npos; at = adjective.find(" ::: "))
+      adjective.replace(at, 5, " ");
+  }
+  verb.m_InflectionClass = 0;
+  const int head = HeadIndex(verb);
+  if (verb.m_Segments.GetSize() > 0 && head >= 0) {
+    Segment(verb, head)->m_Flags &= ~1;
+    verb.m_Segments.InsertAt(head, new CMultiwordPart(CString(adjective), 1));
+  } else {
+    AppendSegment(verb, adjective, 1);
+    verb.m_Segments.Add(new CMultiwordPart(verb.m_BaseForm, 0x4002));
+  }
+  verb.m_BaseForm = CString(adjective);
+}
+
+void ParseRomance(CVerb& verb, int& targetSide, const char* text, const char* features,
+                  structureitems::ItemLanguage language,
+                  const std::function<void(CString&)>& contract) {
+  targetSide = 1;
+  verb.m_InflectionClass = 0;
+  const std::string f = features != nullptr ? features : "";
+  std::string w = text != nullptr ? text : "";
+
+  // A word before the verb (" :: "), then a word after it (" ::: ") or a " // " part.
+  bool framed = false;
+  if (const size_t sep = w.find(" :: "); sep != std::string::npos) {
+    AppendSegment(verb, w.substr(0, sep), 1);
+    AppendSegment(verb, "", 2);
+    w = w.substr(sep + 4);
+    framed = true;
+  }
+  if (const size_t sep = w.find(" ::: "); sep != std::string::npos) {
+    AddHead(verb);
+    std::string after = w.substr(sep + 5);
+    if (!after.empty() && after[0] == '\'') after = Undouble(StripQuoted(after));
+    AppendSegment(verb, after, 2);
+    if (framed) Segment(verb, 1)->m_Text = CString(w.substr(0, sep));
+    w = w.substr(0, sep);
+  } else if (const size_t part = w.find(" // "); part != std::string::npos) {
+    AddHead(verb);
+    AppendSegment(verb, "", 0);
+    CMultiwordPart* segment = Segment(verb, 1);
+    segment->m_Flags = 4;
+    segment->m_Text = CString(Undouble(StripQuoted(w.substr(part + 4))));
+    w = w.substr(0, part);
+  }
+  if (framed && StartsWith(w, "aj(") && w.size() >= 4) {
+    std::string adjective = w.substr(3, w.size() - 4);
+    if (!adjective.empty() && adjective[0] == '\'')
+      adjective = Undouble(w.size() >= 6 ? w.substr(4, w.size() - 6) : "");
+    Segment(verb, 1)->m_Text = CString(adjective);
+    w = Segment(verb, 0)->m_Text.str();
+  }
+  if (!w.empty() && w[0] == '[') {
+    if (const size_t aux = w.find("|e]"); aux != std::string::npos) {
+      w = w.substr(1, aux - 1);
+      verb.m_BeAuxiliary = 1;
+    }
+  }
+
+  // Inflection mark and the verb itself.
+  if (StartsWith(w, "uif(") && w.size() >= 5) {
+    verb.m_InflectionClass = 1;
+    w = w.substr(4, w.size() - 5);
+  } else if (StartsWith(w, "ui(") && w.size() >= 4) {
+    verb.m_InflectionClass = 1;
+    w = w.substr(3, w.size() - 4);
+  }
+  if (!w.empty() && (w[0] == '\'' || w[0] == '('))
+    w = w.size() >= 2 ? w.substr(1, w.size() - 2) : "";
+  w = Undouble(w);
+  verb.m_BaseForm = CString(w);
+  if (verb.m_Segments.GetSize() > 0) Segment(verb, 0)->m_Text = verb.m_BaseForm;
+
+  if (const size_t at = f.find("addobj("); at != std::string::npos)
+    AddObject(verb, f.substr(at + 7), false, nullptr);
+  if (const size_t at = f.find("addpc("); at != std::string::npos)
+    AddPrepositionalComplement(verb, f.substr(at + 6), false, nullptr);
+  if (verb.m_InflectionClass == 1) {
+    if (const size_t at = f.find("verb_to_adj("); at != std::string::npos)
+      VerbToAdjective(verb, f.substr(at + 12), false);
+  }
+
+  CString classText, stem;
+  getVerbMorph(1, verb.m_BaseForm, classText, stem);
+  verb.m_InflectionClass = classText.IsEmpty() ? 0 : atoi(classText);
+
+  // The target structure: one segment and one complement slot per item.
+  std::string content;
+  if (!structureitems::TargetStructureContent(f.c_str(), content)) return;
+  for (const std::string& item : ListItems(content, CountListItems(content))) {
+    CString phrase, notation;
+    structureitems::RenderItem(language, item.c_str(), phrase, notation);
+    if (!phrase.IsEmpty()) {
+      if (contract) contract(phrase);
+      AddHead(verb);
+      AppendSegment(verb, phrase.str(), 0x4000);
+    }
+    if (!notation.IsEmpty()) AddComplementSlot(verb, notation);
+  }
+}
+
+}  // namespace verbtargettext
