@@ -44,8 +44,6 @@ class WF_EXPORT CFrenchVerb : public CVerb {
   // 0 after it was read from its source parts. Not copied.
   int m_TargetSide = 0;
 
-  int m_TargetSide = 0;  // not copied
-
   // --- Reading the target text back (frenchverbparser.cpp).
   void ParseTargetText(const char* text, const char* features, const char* goals) override;
   void RenderStructureItem(const char* item, CString& phrase, CString& notation);

@@ -48,9 +48,6 @@ class WF_EXPORT CSpanishVerb : public CVerb {
   // copied.
   CString m_InflectionText;
 
-  int m_TargetSide = 0;      // not copied
-  CString m_InflectionText;  // not copied
-
   // --- Reading the target text back (spanishverbparser.cpp).
   void ParseTargetText(const char* text, const char* features, const char* goals) override;
   void RenderStructureItem(const char* item, CString& phrase, CString& notation);
