@@ -145,7 +145,9 @@ void CVerb::FillTransfer(transpart* record, int) {
   if (s.rfind("refl(", 0) == 0) {
     const std::size_t at = s.find(") :: ");
     text = at == std::string::npos ? std::string() : s.substr(at + 5);
-  } else if (s.rfind("zich :: ", 0) == 0) {
+  } else if (s.rfind("zich :: ", 0) == 0 || s.rfind("sich :: ", 0) == 0) {
+    // The German writer marks a reflexive target verb "sich :: " as the Dutch one "zich :: ";
+    // read as a plain text it would come back as the verb "sich" with the rest as a segment.
     text = s.substr(8);
   } else if (s.rfind("se :: ", 0) == 0) {
     text = s.substr(6);
