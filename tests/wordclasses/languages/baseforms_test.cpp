@@ -159,7 +159,9 @@ TEST_F(BaseForms, FindsTheAdjectiveOfAnInflectedForm) {
               c.found);
     EXPECT_STREQ(buffer, c.form);  // the buffer holds the form again
     EXPECT_EQ(masculine, c.masculine);
-    if (*c.feminine) EXPECT_EQ(feminine, c.feminine);
+    if (*c.feminine) {
+      EXPECT_EQ(feminine, c.feminine);
+    }
     EXPECT_EQ(plural, c.plural);
     EXPECT_EQ(CFrenchAdjective::FindAdjectiveEntry(buffer, 0, 0, entrytest::kGermanFrench),
               c.found);
