@@ -41,12 +41,7 @@ int CFrenchVerb::FillFrame(sourcepart* record) {
 int CFrenchVerb::FillFeatures(transpart* record) {
   CString text;
   GetSyntaxPartsText(text);
-  std::string features;
-  if (m_BeAuxiliary)
-    features = text.IsEmpty() ? "xf(etre_verb)" : familyslots::TsFeature(text, "etre_verb");
-  else if (!text.IsEmpty())
-    features = familyslots::TsFeature(text, "");
-  return familyslots::PutFeatures(record, "", features);
+  return familyslots::PutRomanceVerbFeatures(record, text, m_BeAuxiliary);
 }
 
 CString& CFrenchVerb::GetSyntaxPartsText(CString& out) {

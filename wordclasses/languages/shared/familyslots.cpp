@@ -125,4 +125,13 @@ int PutFeatures(transpart* record, const std::string& syntaxParts, const std::st
   return 0;
 }
 
+int PutRomanceVerbFeatures(transpart* record, const CString& text, int beAuxiliary) {
+  std::string features;
+  if (beAuxiliary)
+    features = text.IsEmpty() ? "xf(etre_verb)" : TsFeature(text, "etre_verb");
+  else if (!text.IsEmpty())
+    features = TsFeature(text, "");
+  return PutFeatures(record, "", features);
+}
+
 }  // namespace familyslots

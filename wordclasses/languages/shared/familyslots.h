@@ -69,4 +69,8 @@ std::string TsFeature(const CString& text, const char* extra);
 // (then neither field is changed).
 int PutFeatures(transpart* record, const std::string& syntaxParts, const std::string& features);
 
+// The French and Spanish verbs' features from their syntax-part list T: @597 empty, @698
+// "xf(ts(T) & etre_verb)" or "xf(etre_verb)" for a "be" perfect, else "xf(ts(T))" or empty.
+int PutRomanceVerbFeatures(transpart* record, const CString& text, int beAuxiliary);
+
 }  // namespace familyslots
