@@ -1,0 +1,99 @@
+#pragma once
+// The edit model of one dictionary entry: the headword with all its senses, loaded through
+// the engine into a CLemma, one sense view per sense (editsense.h), a current sense, and
+// the saving of changed senses back into the active dictionary. The entry dialog, the
+// translation dialogs, the import, the merge and the renderers and exports all work on it.
+//
+// A sense counts as live when its state is neither deleted (4) nor new-and-deleted (5) and
+// its part of speech is not 24. Nothing is written to a dictionary before SaveInDB or
+// MoveAndSaveSenses, and neither opens a transaction: the caller wraps them in one.
+//
+// Ownership: the model owns its CLemma and its sense views; the views never own the senses.
+
+#include <cstdio>
+
+#include "lexicon/records/collections.h"
+#include "platform/classlib/cmap.h"
+#include "platform/classlib/cobject.h"
+#include "platform/classlib/cstring.h"
+#include "platform/export.h"
+
+class CLemma;
+class CEditSense;
+class CEditTStruct;
+class CEntryTextView;
+class CWnd;
+
+class WF_EXPORT CEditLemma : public CObject {
+ public:
+  // Loads the headword from a dictionary (0-63) or set (64-67); *result gets the engine's
+  // answer (0 found, 80 not found, 24 locked by another user). The model holds whatever was
+  // loaded, whatever the result.
+  CEditLemma(int languagePair, int loadMode, char* headword, int* result);
+  ~CEditLemma() override;  // deletes every sense view, then the CLemma
+  CEditLemma(const CEditLemma&) = delete;
+  CEditLemma& operator=(const CEditLemma&) = delete;
+
+  // --- Virtual operations after CObject's.
+  virtual void Render(CEntryTextView* sink, int flags, int sourceMask, int targetMask,
+                      int uiOffset);
+  virtual CString ToXml(int flags, int sourceMask, int targetMask, int uiOffset);
+
+  // --- Fields and the current sense.
+  int EditField(CWnd* parent, int ignored, int fieldId, int uiOffset, int extended);
+  int FindField(int fieldId, CEditSense*& sense, CEditTStruct*& translation);
+  CString& GetHeadwordDisplayText(CString& out);
+  CString& createPosText(int pos, CString& out);
+  CEditSense* GetCurrentSense() const { return m_pCurrentSense; }
+  int GetCurrentPos();
+  CEditTStruct* GetCurrentTransfer();
+  int GetTranslationCount();
+  int GetLanguagePair() const;
+
+  // --- Questions about the senses.
+  void getAllPos(int* out);  // part-of-speech codes of the live senses, ended by 0
+  int CountPartsOfSpeech();
+  int GetSenseCount();
+  int GetSenseCountOfDict(int dictionary);
+  CEditSense* FindSenseByPos(int pos);
+  CEditSense* FindSense(int pos, CString description);
+  int HasTranslation(int pos, CString text);
+  CEditSense* FindVerbDef(int reflexive);
+  int HasAmbiguousTranslations();
+  int CheckSenses();
+
+  // --- Changing the entry.
+  CEditSense* AddSense(int dictionary, int sourceLanguage, int targetLanguage, int pos,
+                       CString translation, CString sourceDescription,
+                       CString translationDescription, int unused, CString subjectAreas,
+                       CString broaderTerm);
+  CEditTStruct* AddTransferToPos(int pos, int targetLanguage, int translationPos,
+                                 CString translation);
+  void CopyTransferToPos(int pos, CEditTStruct* other);
+  int CopyTransferToSense(CEditSense* sense, CEditTStruct* old, CEditTStruct* other);
+  int DeleteSense();
+  void DeleteEntry(int dictionary);
+  int DeleteTranslation();
+  void MergeFrom(int dictionary, CEditLemma* other);
+  CEditSense* MergeSense(int dictionary, CEditSense* other);
+  int ReplaceSense(int dictionary, CEditSense* old, CEditSense* other);
+  int CopyFieldFrom(CEditLemma* other, int fieldId);
+  void SetHeadword(CString text);
+  void NewSense(CWnd* parent, CString text, int uiOffset, int extended, int reflexive);
+  void NewTranslation(CWnd* parent, int uiOffset);
+  // Every subject area whose key the map knows gets the mapped name, once.
+  void RenameSubjectAreas(CMapStringToString* map);
+
+  // --- Storing; engine results (0 success).
+  int SaveInDB(int acceptMissing);
+  int MoveAndSaveSenses(int from, int to);
+
+  // --- Lists.
+  int GetTranslationList(int pos, char* buffer, int size);
+  int MergeEqualTranslations();
+
+  CLemma* m_pLemma = nullptr;  // owned
+  CCollection m_Senses;        // CEditSense*, owned
+  CEditSense* m_pCurrentSense = nullptr;
+  int m_HeadwordFieldId = 0;
+};

@@ -1,0 +1,4 @@
+#include "editing/editlemma.h"
+
+// STUB
+void CEditLemma::RenameSubjectAreas(CMapStringToString*) {}
