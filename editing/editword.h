@@ -132,6 +132,16 @@ class CEditWord : public CObject, public virtual CLexTools {
   CString& CreateLemma(CString text, int compose, int flags, CString& out);
   CString& ComposeLemmaText(CString text, int compose, int flags, CString& out);
 
+  // --- Entry XML and the tei-ms export (wordxmlblocks.cpp, wordxml.cpp, teiexport.cpp).
+  static CString XmlElement(CString name, CString value, int escape);
+  static CString XmlTag(CString name, int closing);
+  static CString XmlLine(FILE* stream, CString text);
+  CString& RegionXml(CString& out, int ignored, int uiOffset);
+  CString& VariantLabelText(CString& out, int ignored, int uiOffset);
+  CString AttributesXml(int flags, int sourceMask, int targetMask, int uiOffset);
+  CString ConditionsXml(int uiOffset);
+  CString ExportTei(FILE* file, int isTarget);
+
   int m_HeadIndex = -1;      // head segment; -1 when none
   CWord* m_pWord = nullptr;  // not owned
   int m_HeadwordFieldId = 0;

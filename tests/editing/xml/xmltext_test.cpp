@@ -44,12 +44,9 @@ TEST(XmlText, UnescapingDecodesRepeatedly) {
     const char* out;
   };
   const Case cases[] = {
-      {"&lt;b&gt;", "<b>"},
-      {"&quot;x&quot; &apos;y&apos;", "\"x\" 'y'"},
-      {"a&amp;b", "a&b"},
+      {"&lt;b&gt;", "<b>"},   {"&quot;x&quot; &apos;y&apos;", "\"x\" 'y'"}, {"a&amp;b", "a&b"},
       {"&amp;lt;", "<"},  // not an XML decoder: the escaped ampersand forms a new entity
-      {"&amp;amp;amp;", "&"},
-      {"&unknown; & &", "&unknown; & &"},
+      {"&amp;amp;amp;", "&"}, {"&unknown; & &", "&unknown; & &"},
   };
   for (const Case& c : cases) EXPECT_EQ(Unescaped(c.in), c.out) << c.in;
 }
@@ -65,8 +62,8 @@ TEST(XmlText, EveryByteSurvivesTheRoundTripAndParses) {
   // bytes for every printable character (control characters are not XML characters).
   std::string printable;
   for (int c = 0x20; c <= 0xFF; ++c) printable += static_cast<char>(c);
-  const std::string doc = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><e>" +
-                          Escaped(printable) + "</e>";
+  const std::string doc =
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><e>" + Escaped(printable) + "</e>";
   xmlDocPtr parsed = xmlReadMemory(doc.data(), static_cast<int>(doc.size()), nullptr, nullptr,
                                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   ASSERT_NE(parsed, nullptr);
