@@ -53,14 +53,17 @@ int WriteSense(CEditSense* view, CString& headword, int acceptMissing) {
   }
 }
 
-// The lemma text a translation shows; the target word's own lemma when it has no edit word.
+// The lemma text a translation shows. Without an edit word (languages without edit classes)
+// the target word's base form stands in, or its lemma text when it has none.
 CString TranslationText(CEditTStruct* translation) {
   CString out;
   if (translation == nullptr) return out;
   if (translation->m_pTargetEditWord != nullptr)
     return translation->m_pTargetEditWord->CreateLemma("", 1, 0, out);
-  if (translation->m_pTransfer != nullptr && translation->m_pTransfer->m_pWord != nullptr)
-    out = translation->m_pTransfer->m_pWord->m_Lemma;
+  if (translation->m_pTransfer != nullptr && translation->m_pTransfer->m_pWord != nullptr) {
+    const CWord* word = translation->m_pTransfer->m_pWord;
+    out = word->m_BaseForm.IsEmpty() ? word->m_Lemma : word->m_BaseForm;
+  }
   return out;
 }
 
