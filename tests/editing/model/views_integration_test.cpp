@@ -126,6 +126,25 @@ TEST_F(DISABLED_EditLemmaWithViews, AChangedSenseOfTheSystemDictionaryIsNotStore
   EXPECT_EQ(Translations(*reloaded, 1), std::vector<std::string>{"house"});
 }
 
+TEST_F(DISABLED_EditLemmaWithViews, MovedSensesAreStoredInTheActiveDictionaryOnly) {
+  Attach(1, "passive.lxd");
+  Plant(kGermanEnglish, 1, "Haus", {{1, "house"}});
+  const std::string passive = Index(1, "Haus");
+  ASSERT_FALSE(passive.empty());
+  {
+    int result = -1;
+    const auto entry = Open(kGermanEnglish, 1, "Haus", &result);
+    ASSERT_EQ(result, 0);
+    ASSERT_EQ(entry->GetSenseCountOfDict(1), 1);
+    EXPECT_EQ(entry->MoveAndSaveSenses(1, 0), 0);
+    EXPECT_EQ(entry->GetSenseCountOfDict(0), 1);
+  }
+  const auto moved = Open(kGermanEnglish, 0, "Haus", nullptr);
+  ASSERT_EQ(moved->m_Senses.GetSize(), 1);
+  EXPECT_EQ(Translations(*moved, 1), std::vector<std::string>{"house"});
+  EXPECT_EQ(Index(1, "Haus"), passive);
+}
+
 TEST_F(DISABLED_EditLemmaWithViews, TheTranslationListComposesTheLemmaTexts) {
   Plant(kGermanEnglish, 0, "Bank", {{1, "bank"}, {3, "bank"}});
   const auto entry = Open(kGermanEnglish, 0, "Bank", nullptr);
