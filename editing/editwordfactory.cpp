@@ -36,21 +36,18 @@ struct LanguageRow {
   EditWordMaker byPos[5];  // noun, proper noun, verb, adjective, adverb
 };
 
-constexpr EditWordMaker kGenericMakers[5] = {
-    &WithTargetFlag<CEditNoun>,      &Plain<CEditProperNoun>, &WithTargetFlagAndState<CEditVerb>,
-    &WithTargetFlag<CEditAdjective>, &Plain<CEditAdverb>,
-};
+// A language's row from its five classes, each made with the arguments its kind takes.
+template <class Noun, class ProperNoun, class Verb, class Adjective, class Adverb>
+constexpr LanguageRow Row(int language) {
+  return {language,
+          {&WithTargetFlag<Noun>, &Plain<ProperNoun>, &WithTargetFlagAndState<Verb>,
+           &WithTargetFlag<Adjective>, &Plain<Adverb>}};
+}
 
 constexpr LanguageRow kLanguageRows[] = {
-    {0,
-     {kGenericMakers[0], kGenericMakers[1], kGenericMakers[2], kGenericMakers[3],
-      kGenericMakers[4]}},  // German
-    {1,
-     {kGenericMakers[0], kGenericMakers[1], kGenericMakers[2], kGenericMakers[3],
-      kGenericMakers[4]}},  // English
-    {4,
-     {kGenericMakers[0], kGenericMakers[1], kGenericMakers[2], kGenericMakers[3],
-      kGenericMakers[4]}},  // French
+    Row<CEditNoun, CEditProperNoun, CEditVerb, CEditAdjective, CEditAdverb>(0),  // German
+    Row<CEditNoun, CEditProperNoun, CEditVerb, CEditAdjective, CEditAdverb>(1),  // English
+    Row<CEditNoun, CEditProperNoun, CEditVerb, CEditAdjective, CEditAdverb>(4),  // French
 };
 
 }  // namespace
