@@ -145,6 +145,23 @@ TEST_F(DISABLED_EditLemmaWithViews, MovedSensesAreStoredInTheActiveDictionaryOnl
   EXPECT_EQ(Index(1, "Haus"), passive);
 }
 
+TEST_F(DISABLED_EditLemmaWithViews, AmbiguityAndMergingLookAtTheRightSenses) {
+  Plant(kGermanEnglish, 0, "Bank", {{1, "bank"}, {3, "bank"}});
+  const auto entry = Open(kGermanEnglish, 0, "Bank", nullptr);
+  ASSERT_EQ(entry->m_Senses.GetSize(), 2);
+  EXPECT_EQ(entry->HasAmbiguousTranslations(), 0);
+  for (const int pos : {1, 3}) ASSERT_NE(entry->AddTransferToPos(pos, 1, pos, "bank"), nullptr);
+  // Two translations without subject areas in a changed sense are ambiguous...
+  EXPECT_EQ(entry->HasAmbiguousTranslations(), 1);
+  // ...but only changed and new senses are asked.
+  for (int i = 0; i < 2; ++i) ViewAt(*entry, i)->m_EditState = kStateLoaded;
+  EXPECT_EQ(entry->HasAmbiguousTranslations(), 0);
+
+  // Equal translations are merged in live senses only.
+  ViewAt(*entry, 0)->m_EditState = kStateDeleted;
+  EXPECT_EQ(entry->MergeEqualTranslations(), 1);
+}
+
 TEST_F(DISABLED_EditLemmaWithViews, TheTranslationListComposesTheLemmaTexts) {
   Plant(kGermanEnglish, 0, "Bank", {{1, "bank"}, {3, "bank"}});
   const auto entry = Open(kGermanEnglish, 0, "Bank", nullptr);
