@@ -147,7 +147,8 @@ void CEditWord::ExportTM(FILE* file, int isTarget) {
 // --- Subject areas and broader terms.
 
 void CEditWord::AddSubjectAreaKey(CString key) {
-  if (m_pWord == nullptr) return;
+  // A record without a key would name no subject area.
+  if (m_pWord == nullptr || key.IsEmpty()) return;
   // Compared as it would be kept, so a long key is not added twice.
   const CString kept = key.Left(63);
   CCollection& areas = m_pWord->m_SubjectAreas;

@@ -81,6 +81,7 @@ TEST_F(Words, AddSubjectAreaKeyKeepsEachKeyOnce) {
   edit.AddSubjectAreaKey("jur");
   edit.AddSubjectAreaKey("med");
   edit.AddSubjectAreaKey("MED");  // keys compare byte for byte
+  edit.AddSubjectAreaKey("");     // no key: no record
   const std::string longKey(80, 'k');
   edit.AddSubjectAreaKey(longKey.c_str());
   edit.AddSubjectAreaKey(longKey.c_str());  // kept as 63 characters, still the same key
