@@ -99,6 +99,19 @@ class EditableRender : public ::testing::Test {
   ResourceScope resources_;
 };
 
+// Needs the lemma composition of the edit-word base: a stored lemma comes back with the
+// class's decorations, so a verb whose class adds a reflexive shows its headword.
+TEST_F(EditableRender, DISABLED_SourceLemmaWithDecorationsIsShown) {
+  const auto word = MakeWord(3, 0);
+  word->m_Lemma = "freuen";
+  word->m_BaseForm = "freuen";
+  ScriptedVerb verb(word.get());
+  verb.reflexive = "sich ";
+  EXPECT_EQ(RenderVerb(verb, 3, 0, kShowHeadword), "<b>sich freuen</b>");
+  verb.reflexive = "";
+  EXPECT_EQ(RenderVerb(verb, 3, 0, kShowHeadword), "");
+}
+
 TEST_F(EditableRender, VerbFieldsGetTheSinkIds) {
   const auto word = MakeWord(3, 0);
   word->m_Lemma = "sehen";
