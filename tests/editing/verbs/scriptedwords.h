@@ -20,8 +20,11 @@
 
 namespace verbstest {
 
+// The language classes leave the language code to whoever makes the word.
 inline std::unique_ptr<CWord> MakeWord(int pos, int language) {
-  return std::unique_ptr<CWord>(MakeLanguageWord(pos, language, nullptr));
+  std::unique_ptr<CWord> word(MakeLanguageWord(pos, language, nullptr));
+  if (word != nullptr) word->m_Language = language;
+  return word;
 }
 
 class ScriptedVerb : public CEditVerb {

@@ -174,14 +174,6 @@ TEST(AdjectiveHeadword, ChangedTextKeepsTheAttributes) {
   EXPECT_EQ(word->m_HasConditions, 1);
 }
 
-TEST(AdjectiveHeadword, DISABLED_SplitHeadwordChoosesTheAdjectiveBeforeThePreposition) {
-  const auto word = NewWord(4, 0, "stolz auf");
-  ScriptedAdjective adjective(word.get());
-  adjective.ApplyHeadwordText(0, 1);
-  EXPECT_EQ(adjective.m_HeadIndex, 0);
-  EXPECT_EQ(dynamic_cast<CAdjective&>(*word).m_Postposed, 1);
-}
-
 TEST(AdverbHeadword, NewWordResetsItsAttributesChangedTextKeepsThem) {
   for (const int keep : {0, 1}) {
     const auto word = NewWord(5, 0, "Gern");
