@@ -157,6 +157,17 @@ TEST_F(NounCopyField, DISABLED_SubjectAreasAreCopiesOfTheirOwn) {
   EXPECT_STREQ(static_cast<CWordSubjectArea*>(to->m_SubjectAreas[0])->m_Key, "MOEB");
 }
 
+TEST_F(NounCopyField, DISABLED_SyntaxReplacesTheComplements) {
+  ASSERT_NE(from->AddSlot(2, 0, "", "", "", "", -1), nullptr);
+  ASSERT_NE(from->AddSlot(16, 0, "", "", "", "", -1), nullptr);
+  ASSERT_NE(to->AddSlot(0x4000, 0, "", "", "", "", -1), nullptr);
+  other.m_pWord = from.get();
+  self.m_pWord = to.get();
+  ASSERT_EQ(self.CopyField(&other, kSyntax), 1);
+  ASSERT_EQ(to->GetSlotCount(), 2);
+  EXPECT_EQ(to->GetSlotMask(), 2 | 16);
+}
+
 TEST(ProperNounCopyField, InflectionIsTheThreeAttributes) {
   const auto from = nountest::GermanWord(2);
   const auto to = nountest::GermanWord(2);

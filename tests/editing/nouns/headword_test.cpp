@@ -78,6 +78,33 @@ TEST_F(SplitHeadword, DISABLED_AdjectiveAndNoun) {
   EXPECT_EQ(noun.CreateLemma("", 1, 0, lemma), "[schwarz] Brett");
 }
 
+TEST_F(SplitHeadword, DISABLED_HeadBaseFormAndLemmaOfSourceNouns) {
+  struct Case {
+    const char* lemma;
+    int head;
+    const char* baseForm;
+    const char* composed;
+  };
+  const Case cases[] = {
+      {"Kanal Plus 5", 1, "plus", "Kanal Plus 5"},
+      {"Children's Day", 2, "day", "Children's Day"},
+      {"Haus (alt)", 0, "haus", "Haus (alt)"},
+      {"E-Mail Adresse", 3, "adresse", "E-Mail Adresse"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lemma);
+    const auto word = nountest::GermanWord(1);
+    word->m_Lemma = c.lemma;
+    HookLog log;
+    nountest::TestNoun noun(word.get(), log);
+    noun.ApplyHeadwordText(0, 1);
+    EXPECT_EQ(noun.m_HeadIndex, c.head);
+    EXPECT_EQ(word->m_BaseForm, c.baseForm);
+    CString lemma;
+    EXPECT_EQ(noun.CreateLemma("", 1, 0, lemma), c.composed);
+  }
+}
+
 TEST_F(SplitHeadword, DISABLED_LeadingArticleIsDropped) {
   const auto word = nountest::GermanWord(1);
   word->m_BaseForm = "tisch";
