@@ -43,7 +43,7 @@ void CEditNoun::Render(int sourcePos, CEntryTextView* sink, int flags, int sourc
   }
   if (targetSide && (mask & kShowVariantLabel)) RenderVariantLabel(sink, 0, uiOffset);
   if (mask & kShowRegion) RenderRegion(sink, editable, uiOffset);
-  // A translation is always a noun of its sense's kind, so only the source side says so.
+  // Only a sense's own source word is labelled; a noun translation never is.
   if (!targetSide && (mask & kShowPos) && sourcePos != kNounPos) {
     const int label = m_pWord->IsProperName() ? kProperNameLabel : kNounLabel;
     editfield::WritePosLabel(sink, label, uiOffset, written);

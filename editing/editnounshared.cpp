@@ -22,7 +22,8 @@ bool StartsWithSeparatorSign(const CString& text) {
 bool BracketClosesAtEnd(CWord* word, int bracketIndex) {
   const int count = word->m_Segments.GetSize();
   for (int k = bracketIndex + 1; k < count; ++k) {
-    if (SegmentAt(word, k)->m_Flags & kSegTrailing) return k == count - 1;
+    const CMultiwordPart* segment = SegmentAt(word, k);
+    if (segment != nullptr && (segment->m_Flags & kSegTrailing)) return k == count - 1;
   }
   return false;
 }
@@ -40,7 +41,7 @@ int LastWordSegment(CWord* word) {
   const int excluded = kSegPreposition | kSegArticle | kSegTrailing | kSegSeparator | kSegOpening;
   for (int i = word->m_Segments.GetSize() - 1; i >= 0; --i) {
     const CMultiwordPart* segment = SegmentAt(word, i);
-    if (segment->m_Flags & excluded) continue;
+    if (segment == nullptr || (segment->m_Flags & excluded)) continue;
     if (segment->m_Text == "'s" || segment->m_Text == "'") continue;
     return i;
   }
@@ -59,6 +60,7 @@ int ChooseHead(CEditWord& editWord, int headIndex, int headGiven, const HeadRule
   for (int i = 0; i < count; ++i) {
     CMultiwordPart* segment = SegmentAt(word, i);
     const CMultiwordPart* next = SegmentAt(word, i + 1);
+    if (segment == nullptr) continue;
     if (segment->m_Flags & kSegHead) {
       headFound = true;
       continue;
@@ -72,7 +74,7 @@ int ChooseHead(CEditWord& editWord, int headIndex, int headGiven, const HeadRule
         adjective->RecognizeInflectedForm(segment->m_Text, ending, code)) {
       // An inflected adjective before its noun ("schwarzes Brett") keeps its ending apart,
       // so that the language class can inflect it with the noun.
-      const bool beforeGivenHead = rules.cutAfterGivenHead && headIndex > i && headIndex < count;
+      const bool beforeGivenHead = rules.cutBeforeGivenHead && headIndex > i && headIndex < count;
       if ((!headFound || beforeGivenHead) && !ending.IsEmpty() &&
           ending.GetLength() <= segment->m_Text.GetLength()) {
         segment->m_Text = segment->m_Text.Left(segment->m_Text.GetLength() - ending.GetLength());
@@ -92,7 +94,8 @@ int ChooseHead(CEditWord& editWord, int headIndex, int headGiven, const HeadRule
     }
   }
 
-  if (word->m_Segments.GetSize() > 0 && SegmentAt(word, 0)->m_Flags == kSegArticle) {
+  if (word->m_Segments.GetSize() > 0 && SegmentAt(word, 0) != nullptr &&
+      SegmentAt(word, 0)->m_Flags == kSegArticle) {
     delete SegmentAt(word, 0);
     word->m_Segments.RemoveAt(0);
   }
@@ -101,15 +104,18 @@ int ChooseHead(CEditWord& editWord, int headIndex, int headGiven, const HeadRule
 
   int head = -1;
   for (int i = 0; i < left && head < 0; ++i) {
-    if (SegmentAt(word, i)->m_Flags & kSegHead) head = i;
+    const CMultiwordPart* segment = SegmentAt(word, i);
+    if (segment != nullptr && (segment->m_Flags & kSegHead)) head = i;
   }
   if (head < 0) {
     if (rules.searchBackwards) head = LastWordSegment(word);
     if (head < 0) head = left - 1;
-    CMultiwordPart* chosen = SegmentAt(word, head);
-    chosen->m_Flags = (chosen->m_Flags & kSegGlued) | kSegHead;
+    if (CMultiwordPart* chosen = SegmentAt(word, head))
+      chosen->m_Flags = (chosen->m_Flags & kSegGlued) | kSegHead;
   }
-  for (int i = head + 1; i < left; ++i) SegmentAt(word, i)->m_Flags &= ~kSegEnding;
+  for (int i = head + 1; i < left; ++i) {
+    if (CMultiwordPart* segment = SegmentAt(word, i)) segment->m_Flags &= ~kSegEnding;
+  }
   return head;
 }
 
