@@ -11,9 +11,9 @@ namespace nounshared {
 
 // Where the proper noun's head choice departs from the noun's.
 struct HeadRules {
-  int nextExcludedBits;    // flags of the following segment that rule out an adjective
-  bool cutAfterGivenHead;  // an ending is also cut before a head the caller gave
-  bool searchBackwards;    // without a head, look back past punctuation and "'s"
+  int nextExcludedBits;     // flags of the following segment that rule out an adjective
+  bool cutBeforeGivenHead;  // an ending is also cut before a head the caller gave
+  bool searchBackwards;     // without a head, look back past punctuation and "'s"
 };
 inline constexpr HeadRules kNounRules{
     kSegPlain | kSegPreposition | kSegArticle | kSegPlaceholder | kSegSeparator, true, true};
