@@ -190,6 +190,16 @@ TEST_F(NounRender, ARenderingForgetsTheFieldsOfTheLastOne) {
   EXPECT_EQ(noun.m_InflectionFieldId, 0);
 }
 
+TEST_F(NounRender, ComplementsShowTheSyntaxLineWhenNotEditable) {
+  ASSERT_NE(word->AddSlot(2, 0, "", "", "", "", -1), nullptr);
+  log.syntax = "etw. (acc)";
+  nountest::TestNoun noun(word.get(), log);
+  noun.Render(0, &sink, kRenderExtended, kShowSyntax, 0, 0);
+  ExpectStartsWith(sink.calls, {"text:, ", "newline", "underline1", "text:Syntax", "underline0",
+                                "text:: ", "italic1", "text:etw. (acc)", "italic0"});
+  EXPECT_EQ(noun.m_SyntaxFieldId, 0);
+}
+
 class ProperNounRender : public NounRender {
  protected:
   void SetUp() override {
