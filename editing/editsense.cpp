@@ -319,9 +319,15 @@ CString CEditSense::SetHeadword(CString text) {
 
 void CEditSense::PrepareNewSense(CString& out) {
   out = "";
-  if (m_pSourceEditWord != nullptr) m_pSourceEditWord->ApplyHeadwordText(0, 0);
+  CWord* word = SourceWord(*this);
+  if (m_pSourceEditWord != nullptr) {
+    m_pSourceEditWord->ApplyHeadwordText(0, 0);
+  } else if (word != nullptr && word->m_BaseForm.IsEmpty() && word->m_Segments.GetSize() == 0) {
+    // Nobody segments this word: it is stored as typed.
+    word->m_BaseForm = word->m_Lemma;
+  }
   if (CEditTStruct* first = GetTransfer(0)) first->DeriveFromSource();
-  if (const CWord* word = SourceWord(*this)) out = word->m_Lemma;
+  if (word != nullptr) out = word->m_Lemma;
 }
 
 void CEditSense::OpenTransferDialog(CWnd* parent, int uiOffset) {
