@@ -19,6 +19,7 @@
 namespace viewstest {
 
 using entrytest::kGermanFrench;
+inline constexpr int kGermanSpanish = 9;
 inline constexpr int kSpanishGerman = 10;
 
 // An entry and the view of one of its senses; the view goes first.
