@@ -151,3 +151,42 @@ TEST_F(Store, TheViewsFollowTheSortedTransfers) {
 
 }  // namespace
 }  // namespace viewstest
+
+namespace viewstest {
+namespace {
+
+std::string TargetIndex(long handle, const char* lemma) {
+  std::string text(LEX_MAX_INDEX, '\0');
+  if (DictGetTargetLemmaIndexes(handle, 0, lemma, LEX_MODE_EXACT, text.data(), 0) != 0) return "";
+  return text.c_str();
+}
+
+TEST_F(Store, OnlyALemmaEndingInADotIsIndexedAsTargetLemma) {
+  {
+    Entry e = NewEntry("Haus", "maison");
+    e.view->AddTransfer(4, 1, "bât.", "", 0, "");
+    ASSERT_EQ(e.view->Store(Headword("Haus")), 0);
+  }
+  EXPECT_NE(TargetIndex(handle_, "bât."), "");
+  EXPECT_EQ(TargetIndex(handle_, "maison"), "");
+  {
+    Entry e = Loaded("Haus");
+    ASSERT_TRUE(e.view);
+    ASSERT_EQ(e.view->m_Translations.GetSize(), 2);
+    CEditTStruct* dotted = e.view->FindTransfer("bât.");
+    ASSERT_NE(dotted, nullptr);
+    // Loading notes the index entry that a store or deletion has to replace.
+    EXPECT_EQ(dotted->m_pTransfer->m_pWord->m_StoredLemma, CString("bât."));
+    EXPECT_EQ(e.view->FindTransfer("maison")->m_pTransfer->m_pWord->m_StoredLemma, CString(""));
+    e.view->SetCurrentTransfer(dotted);
+    e.view->DeleteCurrentTransfer();
+    ASSERT_EQ(e.view->Store(Headword("Haus")), 0);
+  }
+  EXPECT_EQ(TargetIndex(handle_, "bât."), "");
+  Entry again = Loaded("Haus");
+  ASSERT_TRUE(again.view);
+  EXPECT_EQ(Texts(*again.view), std::vector<std::string>{"maison"});
+}
+
+}  // namespace
+}  // namespace viewstest
