@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,27 @@ TEST_F(Translations, LoadingMakesOneViewPerTransferInTheSensesState) {
   EXPECT_EQ(e.at(0)->m_EditState, kStateLoaded);
   EXPECT_EQ(e.view->GetCurrentTransfer(), nullptr);
   EXPECT_EQ(e.view->m_Edition, 0);  // no options object
+}
+
+}  // namespace
+}  // namespace viewstest
+
+namespace viewstest {
+namespace {
+
+TEST_F(Translations, TheTerminologyPartOfASenseEndsItsSenseAndHomograph) {
+  Entry e = NewEntry("Haus", "maison");
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  e.view->ExportTM(file);
+  std::rewind(file);
+  std::string text;
+  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text += static_cast<char>(c);
+  std::fclose(file);
+  const std::string tail = "</sense>\n</hom>\n";
+  ASSERT_GE(text.size(), tail.size());
+  EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+  e.view->ExportTM(nullptr);  // no stream, nothing written
 }
 
 }  // namespace
