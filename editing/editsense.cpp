@@ -1,39 +1,354 @@
+// The sense view. The translation views stand at the index of their transfers in the
+// sense's transfer list; every operation that adds or removes one keeps both lists in step.
+//
+// A word of a language without edit words (the factory answers none) is kept and stored as
+// loaded or typed: every use of the source or a target edit word checks for none, and a
+// sense or translation without one simply offers no fields to edit.
 #include "editing/editsense.h"
 
+#include <cstdio>
+#include <new>
+#include <string>
+
+#include "editing/dialogopeners.h"
 #include "editing/edittstruct.h"
 #include "editing/editword.h"
 #include "lexicon/entries/sense.h"
+#include "lexicon/records/globals.h"
+#include "lexicon/words/word.h"
+#include "platform/classlib/modulestate.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/hostlibs/prefdeck/prefdeck.h"
+#include "platform/win/messagebox.h"
+#include "resources/wordforge_module.h"
 
-// STUB
-CEditSense::CEditSense(CSense* sense, CString, int editState)
-    : m_pSense(sense), m_EditState(editState) {}
+namespace {
+
+CWord* SourceWord(const CEditSense& sense) {
+  return sense.m_pSense != nullptr ? sense.m_pSense->m_pWord : nullptr;
+}
+
+CWord* TargetWord(const CEditTStruct* view) {
+  return view != nullptr && view->m_pTransfer != nullptr ? view->m_pTransfer->m_pWord : nullptr;
+}
+
+bool IsDeleted(const CEditTStruct* view) {
+  return view->m_EditState == kStateDeleted || view->m_EditState == kStateNewDeleted;
+}
+
+// Deleted and merged translations are not rendered, so the field ids their edit words
+// still hold are stale and may equal ids of the current rendering.
+bool IsShown(const CEditTStruct* view) {
+  return !IsDeleted(view) && view->m_EditState != kStateMerged;
+}
+
+// A new view in state 2 for a transfer just appended to the sense, appended itself. When
+// the view cannot be made the transfer goes again, so that both lists stay in step.
+CEditTStruct* AppendNewView(CEditSense& sense, CTStruct* transfer) {
+  auto* view = new (std::nothrow) CEditTStruct(transfer, kStateNew);
+  if (view == nullptr) {
+    CTransCol& transfers = sense.m_pSense->m_Transfers;
+    const int at = transfers.GetItemIndex(transfer);
+    if (at >= 0) transfers.RemoveAt(at);
+    delete transfer;
+    return nullptr;
+  }
+  view->m_pTargetEditWord =
+      CEditSense::CreateEditWord(transfer->m_pWord, sense.m_pSourceEditWord, kStateNew, 1);
+  sense.m_Translations.Add(view);
+  return view;
+}
+
+// A copy of another translation appended as a new view; none when it cannot be made.
+CEditTStruct* AppendCopy(CEditSense& sense, CEditTStruct* other) {
+  if (sense.m_pSense == nullptr || other == nullptr || other->m_pTransfer == nullptr)
+    return nullptr;
+  CTStruct* transfer = sense.m_pSense->AddTransfer(other->m_pTransfer);
+  if (transfer == nullptr) return nullptr;
+  return AppendNewView(sense, transfer);
+}
+
+}  // namespace
+
+CEditSense::CEditSense(CSense* sense, CString headword, int editState)
+    : m_pSense(sense), m_EditState(editState) {
+  if (const COptionen* options = GetPOptionen()) m_Edition = options->Version();
+  if (m_pSense == nullptr) return;
+  if (CWord* word = SourceWord(*this)) {
+    m_pSourceEditWord = CreateEditWord(word, nullptr, editState, 0);
+    word->m_Lemma = headword;
+  }
+
+  for (int i = 0; i < m_pSense->m_Transfers.GetSize(); ++i) {
+    CTStruct* transfer = m_pSense->Transfer(i);
+    auto* view = new CEditTStruct(transfer, editState);
+    if (CWord* target = transfer->m_pWord) {
+      target->ExpandFrenchReflexive(target->m_Lemma, target->m_Language);
+      view->m_pTargetEditWord = CreateEditWord(target, m_pSourceEditWord, editState, 1);
+      if (editState != kStateNew) {
+        // The target-lemma index entry that a later store or deletion replaces: only a
+        // lemma ending in "." has one.
+        CString lemma;
+        target->m_StoredLemma = view->getTranslation(lemma);
+        const bool dot =
+            view->m_pTargetEditWord != nullptr
+                ? view->m_pTargetEditWord->IndexLemmaEndsWithDot() != 0
+                : !target->m_StoredLemma.IsEmpty() && target->m_StoredLemma.str().back() == '.';
+        if (!dot) target->m_StoredLemma.Empty();
+      }
+    }
+    m_Translations.Add(view);
+  }
+}
+
 CEditSense::~CEditSense() {
   m_Translations.FreeAll();
   delete m_pSourceEditWord;
 }
-int CEditSense::GetPos() { return m_pSense->m_PartOfSpeech; }
-CString CEditSense::GetDescription() { return CString(); }
-CEditTStruct* CEditSense::AddTransfer(int, int, CString, CString, int, CString) { return nullptr; }
-CEditTStruct* CEditSense::AddTransferCopy(CEditTStruct*) { return nullptr; }
-int CEditSense::ReplaceTransfer(CEditTStruct*, CEditTStruct*) { return 0; }
-int CEditSense::DeleteCurrentTransfer() { return 0; }
-int CEditSense::MarkCurrentMerged() { return 0; }
-void CEditSense::GetCurrentTranslation(CString& out) { out = ""; }
-CEditTStruct* CEditSense::GetTransfer(int) { return nullptr; }
-int CEditSense::GetTransferCount() { return 0; }
-CEditTStruct* CEditSense::FindTransfer(CString) { return nullptr; }
-int CEditSense::GetRegion() { return 0; }
-void CEditSense::SetRegion(int) {}
-int CEditSense::EditField(CWnd*, int, int, int, int) { return kEditNotMine; }
-int CEditSense::FindField(int, CEditTStruct*& translation) {
-  translation = nullptr;
-  return 0;
+
+int CEditSense::GetPos() {
+  AFX_MANAGE_STATE(WordforgeModuleState());
+  if (CWord* word = SourceWord(*this)) return word->get_pos();
+  return m_pSense != nullptr ? m_pSense->m_PartOfSpeech : 0;
 }
-int CEditSense::CopyField(CEditSense*, int) { return 0; }
-CString CEditSense::SetHeadword(CString text) { return text; }
-void CEditSense::PrepareNewSense(CString& out) { out = ""; }
-void CEditSense::OpenTransferDialog(CWnd*, int) {}
-int CEditSense::HasAmbiguousTranslations() { return 0; }
-int CEditSense::Store(char*) { return 0; }
-int CEditSense::MergeEqualTranslations() { return 0; }
-void CEditSense::ExportTM(FILE*) {}
+
+CString CEditSense::GetDescription() {
+  AFX_MANAGE_STATE(WordforgeModuleState());
+  const CWord* word = SourceWord(*this);
+  return word != nullptr ? word->m_Description : CString();
+}
+
+CEditTStruct* CEditSense::AddTransfer(int targetLanguage, int pos, CString translation,
+                                      CString description, int, CString subjectAreas) {
+  AFX_MANAGE_STATE(WordforgeModuleState());
+  if (m_pSense == nullptr) return nullptr;
+  CTStruct* transfer = m_pSense->AddTransfer(targetLanguage, pos, translation);
+  if (transfer == nullptr) return nullptr;
+  CEditTStruct* view = AppendNewView(*this, transfer);
+  if (view == nullptr) return nullptr;
+  view->DeriveFromSource();
+
+  CWord* target = transfer->m_pWord;
+  target->m_Description = description;
+  const std::string areas = subjectAreas.str();
+  for (std::size_t start = 0; start <= areas.size();) {
+    std::size_t comma = areas.find(',', start);
+    if (comma == std::string::npos) comma = areas.size();
+    CString piece(areas.substr(start, comma - start).c_str());
+    target->CollapseWhiteSpace(piece);
+    if (!piece.IsEmpty()) {
+      auto* area = new CWordSubjectArea("", piece);
+      target->m_SubjectAreas.Add(area);
+      // Registered under the key as kept (at most 63 characters); a refusal (an area
+      // that is already there, for one) changes nothing for the word.
+      DictInsertSG(area->m_Key, "", GetTransHandle(), m_pSense->m_Dictionary);
+    }
+    start = comma + 1;
+  }
+
+  m_pCurrentTransfer = view;
+  m_EditState = kStateChanged;
+  return view;
+}
+
+CEditTStruct* CEditSense::AddTransferCopy(CEditTStruct* other) {
+  CEditTStruct* view = AppendCopy(*this, other);
+  if (view == nullptr) return nullptr;
+  m_pCurrentTransfer = view;
+  m_EditState = kStateChanged;
+  return view;
+}
+
+int CEditSense::ReplaceTransfer(CEditTStruct* old, CEditTStruct* other) {
+  if (other == nullptr) return 0;
+  // The copy takes the other's lemma text as it is composed now.
+  if (CWord* word = TargetWord(other); word != nullptr && other->m_pTargetEditWord != nullptr) {
+    CString lemma;
+    word->m_Lemma = other->m_pTargetEditWord->CreateLemma("", 1, 0, lemma);
+  }
+  if (old == nullptr || m_Translations.GetItemIndex(old) < 0) return 0;
+  // The copy is made first: when it cannot be made, the old translation stays as it was.
+  if (AppendCopy(*this, other) == nullptr) return 0;
+  m_pCurrentTransfer = old;
+  DeleteCurrentTransfer();
+  m_EditState = kStateChanged;
+  return 1;
+}
+
+int CEditSense::DeleteCurrentTransfer() {
+  if (m_pCurrentTransfer == nullptr) return 0;
+  const int state = m_pCurrentTransfer->m_EditState;
+  m_pCurrentTransfer->m_EditState =
+      state == kStateNew || state == kStateNewDeleted ? kStateNewDeleted : kStateDeleted;
+  m_pCurrentTransfer = nullptr;
+  m_EditState = kStateChanged;
+  return 1;
+}
+
+int CEditSense::MarkCurrentMerged() {
+  if (m_pCurrentTransfer == nullptr) return 0;
+  m_pCurrentTransfer->m_EditState = kStateMerged;
+  m_pCurrentTransfer = nullptr;
+  return 1;
+}
+
+void CEditSense::GetCurrentTranslation(CString& out) {
+  out = "";
+  if (m_pCurrentTransfer != nullptr) m_pCurrentTransfer->getTranslation(out);
+}
+
+CEditTStruct* CEditSense::GetTransfer(int index) {
+  if (index < 0 || index >= m_Translations.GetSize()) return nullptr;
+  return static_cast<CEditTStruct*>(m_Translations.GetAt(index));
+}
+
+int CEditSense::GetTransferCount() {
+  int count = 0;
+  for (int i = 0; i < m_Translations.GetSize(); ++i)
+    if (!IsDeleted(GetTransfer(i))) ++count;
+  return count;
+}
+
+CEditTStruct* CEditSense::FindTransfer(CString text) {
+  for (int i = 0; i < m_Translations.GetSize(); ++i) {
+    CEditTStruct* view = GetTransfer(i);
+    CString lemma;
+    if (view->getTranslation(lemma) == text) return view;
+  }
+  return nullptr;
+}
+
+int CEditSense::GetRegion() {
+  const CWord* word = SourceWord(*this);
+  return word != nullptr ? word->m_Region : 0;
+}
+
+void CEditSense::SetRegion(int region) {
+  if (CWord* word = SourceWord(*this)) word->m_Region = region;
+}
+
+int CEditSense::EditField(CWnd* parent, int, int fieldId, int uiOffset, int extended) {
+  if (m_EditState == kStateDeleted || m_EditState == kStateNewDeleted) return kEditNotMine;
+  if (fieldId != 0 && fieldId == m_NumberFieldId) return kEditNumber;
+
+  CWord* word = SourceWord(*this);
+  int codes[10] = {};
+  int maskBefore = 0;
+  if (word != nullptr) {
+    maskBefore = word->GetSlotMask();
+    word->GetSlotCodes(codes);
+  }
+
+  int result = kEditNotMine;
+  const bool sourceAnswered =
+      m_pSourceEditWord != nullptr && (result = m_pSourceEditWord->EditField(
+                                           parent, 0, fieldId, uiOffset, extended)) != kEditNotMine;
+  if (!sourceAnswered) {
+    for (int i = 0; i < m_Translations.GetSize() && result == kEditNotMine; ++i) {
+      CEditTStruct* view = GetTransfer(i);
+      if (!IsShown(view)) continue;
+      const CEditWord* target = view->m_pTargetEditWord;
+      if (target != nullptr && fieldId != 0 &&
+          (fieldId == target->m_HeadwordFieldId || fieldId == target->m_RegionFieldId ||
+           fieldId == target->m_SubjectAreaFieldId)) {
+        m_pCurrentTransfer = view;
+        const int end = RunTranslationDialog(parent, this, 432 + uiOffset, uiOffset);
+        if (end == win::IDOK) {
+          m_EditState = kStateChanged;
+          result = kEditChanged;
+        } else {
+          result = kEditUnchanged;
+        }
+        break;
+      }
+      result = view->EditField(parent, fieldId, uiOffset, extended);
+      if (result == kEditNumber) m_pCurrentTransfer = view;
+    }
+  } else if (result == kEditChanged && word != nullptr) {
+    const int kind = m_pSourceEditWord->GetFieldKind(fieldId);
+    if ((kind == kFieldInflection || kind == kFieldSyntax) && word->GetSlotMask() != maskBefore) {
+      for (int i = 0; i < m_Translations.GetSize(); ++i) GetTransfer(i)->SyncComplements(codes);
+    }
+  }
+  if (result == kEditChanged) m_EditState = kStateChanged;
+  return result;
+}
+
+int CEditSense::FindField(int fieldId, CEditTStruct*& translation) {
+  translation = nullptr;
+  if (fieldId != 0 && fieldId == m_NumberFieldId) return kFieldSenseNumber;
+  if (m_pSourceEditWord != nullptr) {
+    const int kind = m_pSourceEditWord->GetFieldKind(fieldId);
+    if (kind > 0) return kind;
+  }
+  for (int i = 0; i < m_Translations.GetSize(); ++i) {
+    CEditTStruct* view = GetTransfer(i);
+    if (!IsShown(view)) continue;
+    const int kind = view->GetFieldKind(fieldId);
+    if (kind > 0) {
+      translation = view;
+      m_pCurrentTransfer = view;
+      return kind;
+    }
+  }
+  return kFieldNone;
+}
+
+int CEditSense::CopyField(CEditSense* other, int fieldId) {
+  if (other == nullptr) return 0;
+  int copied = 0;
+  if (m_pSourceEditWord != nullptr && other->m_pSourceEditWord != nullptr)
+    copied = m_pSourceEditWord->CopyField(other->m_pSourceEditWord, fieldId);
+  if (copied == 0 && m_pCurrentTransfer != nullptr && other->m_pCurrentTransfer != nullptr)
+    copied = m_pCurrentTransfer->CopyField(other->m_pCurrentTransfer, fieldId);
+  if (copied == 0) return 0;
+  m_EditState = kStateChanged;
+  return 1;
+}
+
+CString CEditSense::SetHeadword(CString text) {
+  CWord* word = SourceWord(*this);
+  if (word == nullptr) return text;
+  if (m_pSourceEditWord != nullptr)
+    m_pSourceEditWord->SetLemmaText(text, 0);
+  else
+    word->m_Lemma = text;
+  m_EditState = kStateChanged;
+  return word->m_Lemma;
+}
+
+void CEditSense::PrepareNewSense(CString& out) {
+  out = "";
+  CWord* word = SourceWord(*this);
+  if (m_pSourceEditWord != nullptr) {
+    m_pSourceEditWord->ApplyHeadwordText(0, 0);
+  } else if (word != nullptr && word->m_BaseForm.IsEmpty() && word->m_Segments.GetSize() == 0) {
+    // Nobody segments this word: it is stored as typed.
+    word->m_BaseForm = word->m_Lemma;
+  }
+  if (CEditTStruct* first = GetTransfer(0)) first->DeriveFromSource();
+  if (word != nullptr) out = word->m_Lemma;
+}
+
+void CEditSense::OpenTransferDialog(CWnd* parent, int uiOffset) {
+  m_pCurrentTransfer = nullptr;
+  RunTranslationDialog(parent, this, 432 + uiOffset, uiOffset);
+}
+
+int CEditSense::HasAmbiguousTranslations() {
+  int unmarked = 0;
+  for (int i = 0; i < m_Translations.GetSize(); ++i) {
+    CEditTStruct* view = GetTransfer(i);
+    if (IsDeleted(view)) continue;
+    if (view->GetSubjectAreaCount() == 0 && view->GetRegion() == 0) ++unmarked;
+  }
+  return unmarked >= 2 ? 1 : 0;
+}
+
+void CEditSense::ExportTM(FILE* file) {
+  if (file == nullptr) return;
+  if (m_pSourceEditWord != nullptr) m_pSourceEditWord->ExportTM(file, 0);
+  for (int i = 0; i < m_Translations.GetSize(); ++i) GetTransfer(i)->ExportTM(file);
+  std::fputs("</sense>\n", file);
+  std::fputs("</hom>\n", file);
+}

@@ -1,0 +1,136 @@
+// Storing a sense: the deleted translations go first (each through the engine when it was
+// stored), the source word takes the subject areas and regions of its translations, and
+// the sense is written. No transaction is opened here: the caller's transaction (when it
+// has one) covers the whole store, and the first engine error stops it and is returned.
+#include <cstring>
+#include <vector>
+
+#include "editing/editsense.h"
+#include "editing/edittstruct.h"
+#include "editing/editverb.h"
+#include "editing/editword.h"
+#include "lexicon/entries/sense.h"
+#include "lexicon/records/globals.h"
+#include "lexicon/words/word.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/hostlibs/prefdeck/prefdeck.h"
+
+namespace {
+
+CEditTStruct* View(const CEditSense& sense, int index) {
+  return static_cast<CEditTStruct*>(sense.m_Translations.GetAt(index));
+}
+
+bool HasAreaKey(const CWord& word, const char* key) {
+  for (int i = 0; i < word.m_SubjectAreas.GetSize(); ++i) {
+    const auto* area = static_cast<const CWordSubjectArea*>(word.m_SubjectAreas.GetAt(i));
+    if (area != nullptr && std::strcmp(area->m_Key, key) == 0) return true;
+  }
+  return false;
+}
+
+// The source word's union of its translations' subject areas, duplicates skipped.
+void AddAreaKey(CEditWord* edit, CWord& word, const char* key) {
+  if (edit != nullptr) {
+    edit->AddSubjectAreaKey(key);
+  } else if (!HasAreaKey(word, key)) {
+    word.m_SubjectAreas.Add(new CWordSubjectArea("", key));
+  }
+}
+
+// The sort puts the transfers in subject-area order; the views follow, so that each stays
+// at the index of its transfer.
+void FollowTransferOrder(CEditSense& sense) {
+  const CTransCol& transfers = sense.m_pSense->m_Transfers;
+  std::vector<CObject*> ordered;
+  for (int i = 0; i < transfers.GetSize(); ++i) {
+    for (int j = 0; j < sense.m_Translations.GetSize(); ++j) {
+      CEditTStruct* view = View(sense, j);
+      if (view->m_pTransfer == transfers.Transfer(i)) {
+        ordered.push_back(view);
+        break;
+      }
+    }
+  }
+  if (static_cast<int>(ordered.size()) != sense.m_Translations.GetSize()) return;
+  for (int i = 0; i < sense.m_Translations.GetSize(); ++i)
+    sense.m_Translations.SetAt(i, ordered[static_cast<std::size_t>(i)]);
+}
+
+}  // namespace
+
+int CEditSense::Store(char* headword) {
+  if (m_pSense == nullptr) return 0;
+  CSense& sense = *m_pSense;
+
+  int error = 0;
+  bool everyOneMarked = true;  // every kept translation has subject areas or a region
+  for (int i = 0; error == 0 && i < m_Translations.GetSize();) {
+    CEditTStruct* view = View(*this, i);
+    if (view->m_EditState == kStateDeleted) {
+      error = sense.DeleteTransfer(i);
+      if (error != 0) break;  // the transfer is still there: so is its view
+    } else if (view->m_EditState == kStateNewDeleted) {
+      CTStruct* transfer = sense.Transfer(i);
+      sense.m_Transfers.RemoveAt(i);
+      delete transfer;
+    } else {
+      if (view->GetSubjectAreaCount() == 0 && view->GetRegion() == 0) everyOneMarked = false;
+      ++i;
+      continue;
+    }
+    // The next translation took the removed one's place.
+    m_Translations.RemoveAt(i);
+    if (m_pCurrentTransfer == view) m_pCurrentTransfer = nullptr;
+    delete view;
+  }
+
+  if (m_Translations.GetSize() == 0) {
+    // Nothing is left to translate: the sense goes. Not finding it stored (a sense that
+    // never was) is no failure; any other failure is the caller's to know.
+    const int deleted = sense.Delete(headword);
+    if (error == 0 && deleted != 0 && deleted != LEX_NOT_FOUND) error = deleted;
+    return error;
+  }
+
+  CWord* word = sense.m_pWord;
+  if (word != nullptr) {
+    word->DeleteAllSubjectAreas();
+    word->m_Region = 0;
+    if (error == 0 && everyOneMarked) {
+      int region = 0;
+      for (int i = 0; i < m_Translations.GetSize(); ++i) {
+        CEditTStruct* view = View(*this, i);
+        CString key;
+        for (int k = 0; k < view->GetSubjectAreaCount(); ++k) {
+          view->GetSubjectArea(key, k);
+          AddAreaKey(m_pSourceEditWord, *word, key);
+        }
+        region |= view->GetRegion();
+      }
+      word->m_Region = region;
+    }
+  }
+
+  const COptionen* options = GetPOptionen();
+  sense.m_Transfers.Sort(GetTransHandle(), sense.m_Dictionary,
+                         options != nullptr ? options->GetGuiLang() : 0);
+  FollowTransferOrder(*this);
+  if (error != 0) return error;
+
+  if (m_pSourceEditWord != nullptr && word != nullptr && word->get_pos() == 3) {
+    m_pSourceEditWord->PrependPrefixes();
+    if (auto* verb = dynamic_cast<CEditVerb*>(m_pSourceEditWord)) verb->PrepareForStore();
+  }
+  for (int i = 0; i < m_Translations.GetSize(); ++i) {
+    CEditTStruct* view = View(*this, i);
+    CEditWord* edit = view->m_pTargetEditWord;
+    CWord* target = view->m_pTransfer != nullptr ? view->m_pTransfer->m_pWord : nullptr;
+    // A word without an edit word keeps its text: nothing could compose it again.
+    if (edit == nullptr || target == nullptr) continue;
+    CString lemma;
+    target->m_Lemma = edit->CreateLemma("", 1, 0, lemma);
+    if (!edit->LemmaEndsWithDot()) target->m_Lemma.Empty();
+  }
+  return sense.Store(headword);
+}
