@@ -162,14 +162,22 @@ TEST_F(FrenchVerbTest, PartnerComplementsPreferTheVerbsOwnRoles) {
 }
 
 // The reflexive kind comes from the complement operations of the generic classes.
-TEST_F(FrenchVerbTest, DISABLED_ADativeReflexiveVerbTakesNoSecondDative) {
-  Set("nuire", 10);
-  verb_->AddSlot(1024, 1, "", "d", "", "", -1);
+TEST_F(FrenchVerbTest, DISABLED_AnAccusativeReflexiveVerbTakesNoSecondAccusative) {
+  Set("lav", 1);
+  AddReflexive();
   CString notation;
-  EXPECT_EQ(edit_->DefaultTargetComplement(4, 0, notation), 2);
-  EXPECT_EQ(notation, "acc");
-  EXPECT_EQ(edit_->DefaultTargetComplement(4, 2, notation), 16);
+  EXPECT_EQ(edit_->DefaultTargetComplement(2, 0, notation), 4);
+  EXPECT_EQ(notation, "dat");
+  EXPECT_EQ(edit_->DefaultTargetComplement(4, 4, notation), 16);
   EXPECT_EQ(U(notation), "pc('à')");
+  CString out;
+  edit_->GetUsageCaption(2, out);
+  EXPECT_EQ(out, "Il se lave qn/qc");
+  Set("aim", 1);
+  edit_->GetUsageCaption(0, out);
+  EXPECT_EQ(out, "aim");
+  edit_->GetUsageCaption(4, out);
+  EXPECT_EQ(U(out), "Il s'aime à qn/qc");
 }
 
 TEST_F(FrenchVerbTest, UsageTextShowsTheInfinitiveAndGroups) {
