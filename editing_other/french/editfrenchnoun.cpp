@@ -175,8 +175,8 @@ void CEditFrenchNoun::SetDefaults(int) {
   frenchnoun::GuessDefaults(*this, noun->m_BaseForm, gender, inflectionClass, plural);
   noun->m_Gender = gender;
   // The base form of a noun inflected like an adjective is its masculine stem.
-  if (inflectionClass == "adf" && gender != 3 &&
-      frenchrules::EndsWithNoCase(noun->m_BaseForm, "e") && noun->m_BaseForm.Right(1) == "e")
+  if (inflectionClass == "adf" && gender != 3 && !noun->m_BaseForm.IsEmpty() &&
+      noun->m_BaseForm.Right(1) == "e")
     noun->m_BaseForm = frenchrules::CutRight(noun->m_BaseForm, 1);
   noun->m_InflectionClass = inflectionClass;
   noun->m_PluralForm = plural;

@@ -195,6 +195,36 @@ TEST_F(FrenchVerbTest, UsageTextShowsTheInfinitiveAndGroups) {
   EXPECT_EQ(U(edit_->GetSyntaxText(out)), "se laver qn à qn de qc");
 }
 
+TEST_F(FrenchVerbTest, TransferUsageTextPlacesTheSourceRoles) {
+  Set("aim", 1);
+  CFrenchVerb target;
+  target.m_Language = 4;
+  CComplementSlot subject;
+  subject.m_Code = 1;
+  subject.m_Text = "il";
+  CComplementSlot reflexive;
+  reflexive.m_Code = 1024;
+  reflexive.m_Text = "se";
+  CComplementSlot object;
+  object.m_Code = 2;
+  object.m_Text = "qn";
+  CComplementSlot comp;
+  comp.m_Code = 16;
+  comp.m_Text = "d''eux";
+  CSyntaxPart realised;
+  realised.m_Code = 101;
+  CComplementSlot* sources[] = {&subject, &reflexive, &object, &comp};
+  for (CComplementSlot* source : sources) {
+    CComplementSlot* slot = AddSlot(&target, source->m_Code, "");
+    slot->m_pLink = source;
+    slot->m_pOriginPart = &realised;
+  }
+  CString out;
+  // Apostrophes stay doubled here: the texts come from the source slots as they are.
+  EXPECT_EQ(edit_->GetTransferSyntaxText(&target, out), "s'aimer qn d''eux");
+  for (int i = 0; i < target.GetSlotCount(); ++i) target.GetSlot(i)->m_pLink = nullptr;
+}
+
 TEST_F(FrenchVerbTest, CaptionsOfTheVerbDialogs) {
   Set("aim", 1);
   CString out;
