@@ -64,7 +64,9 @@ TEST(FrenchRules, ProperNounPluralsByClass) {
     EXPECT_EQ(frenchrules::ProperNounPlural(c.base, c.inflectionClass, c.gender, c.text, out),
               c.known)
         << c.base << " " << c.inflectionClass;
-    if (c.known) EXPECT_EQ(out, c.plural) << c.base << " " << c.inflectionClass;
+    if (c.known) {
+      EXPECT_EQ(out, c.plural) << c.base << " " << c.inflectionClass;
+    }
   }
 }
 
