@@ -1,0 +1,147 @@
+// The head of a multi-word French noun. The segments arrive classified (0x20 articles,
+// 0x10 prepositions) and, when the caller asked for one, with a head already marked. A
+// known adjective before the head agrees with it (0x42) only where it cannot be the head
+// itself; one after a preposition or article never agrees.
+
+#include <memory>
+
+#include "editing_other/french/editfrenchnoun.h"
+#include "lexicon/words/adjective.h"
+#include "lexicon/words/noun.h"
+
+namespace {
+
+constexpr int kClosedClass = kSegPreposition | kSegArticle | 0x200 | 0x800 | 0x1000;
+
+CMultiwordPart* Segment(CWord* word, int i) {
+  return static_cast<CMultiwordPart*>(word->m_Segments.GetAt(i));
+}
+
+bool IsKnownAdjective(CAdjective* adjective, const CString& text) {
+  if (!adjective) return false;
+  CString ending;
+  int code = 0;
+  return adjective->RecognizeInflectedForm(text, ending, code) != 0;
+}
+
+void MakeHead(CMultiwordPart* segment) {
+  segment->m_Flags = (segment->m_Flags & kSegGlued) | kSegHead;
+}
+
+// Drops a leading article segment; false when no segment is left.
+bool DropLeadingArticle(CWord* word) {
+  if (word->m_Segments.GetSize() == 0) return false;
+  CMultiwordPart* first = Segment(word, 0);
+  if (first->m_Flags == kSegArticle) {
+    word->m_Segments.RemoveAt(0);
+    delete first;
+  }
+  return word->m_Segments.GetSize() > 0;
+}
+
+// The first segment flagged head; else the first that is no closed-class piece, or the
+// first at all, made head.
+int FindOrMakeHead(CWord* word) {
+  const int count = word->m_Segments.GetSize();
+  for (int i = 0; i < count; ++i)
+    if (Segment(word, i)->m_Flags & kSegHead) return i;
+  int head = 0;
+  for (int i = 0; i < count; ++i)
+    if (!(Segment(word, i)->m_Flags & kClosedClass)) {
+      head = i;
+      break;
+    }
+  MakeHead(Segment(word, head));
+  return head;
+}
+
+bool IsOneOf(const CString& text, std::initializer_list<const char*> words) {
+  for (const char* w : words)
+    if (text == w) return true;
+  return false;
+}
+
+}  // namespace
+
+int CEditFrenchNoun::ChooseHead(int, int, int headGiven) {
+  CWord* word = m_pWord;
+  const std::unique_ptr<CAdjective> adjective(CreateAdjectiveWord());
+  const bool properFlag = Noun()->m_ProperStorage != 0;
+  int headSeen = headGiven;
+  const int count = word->m_Segments.GetSize();
+  for (int i = 0; i < count; ++i) {
+    CMultiwordPart* segment = Segment(word, i);
+    CMultiwordPart* next = i + 1 < count ? Segment(word, i + 1) : nullptr;
+    int marker = 0;
+    if (properFlag && IsOneOf(segment->m_Text, {"Le", "La", "de", "De", "d", "D"})) {
+      segment->m_Flags |= kSegPreposition;
+      marker = 1;
+    }
+    if (next) {
+      if (next->m_Flags == kSegPreposition) marker = 1;
+      if (IsOneOf(next->m_Text, {"au", "aux", "du", "des", "d"})) {
+        next->m_Flags |= kSegPreposition;
+        marker = 1;
+      }
+    }
+    if (segment->m_Flags & kSegHead) {
+      headSeen = 1;
+      continue;
+    }
+    if (headSeen) marker = 0;
+    if (marker == 0 && IsKnownAdjective(adjective.get(), segment->m_Text)) {
+      if (!next || headSeen || next->m_Text.Find("d'") >= 0) {
+        segment->m_Flags = kSegEnding | kSegPlain;
+      } else {
+        MakeHead(segment);
+        headSeen = 1;
+      }
+    } else if (headSeen) {
+      segment->m_Flags |= kSegPlain;
+    } else if (!(segment->m_Flags & kClosedClass)) {
+      // Articles and prepositions before the head never become it.
+      MakeHead(segment);
+      headSeen = 1;
+    }
+  }
+  if (!properFlag && !DropLeadingArticle(word)) return -1;
+  if (word->m_Segments.GetSize() == 0) return -1;
+  const int head = FindOrMakeHead(word);
+  // An adjective behind a preposition or article does not agree with the head.
+  bool passedClosedClass = false;
+  for (int i = head + 1; i < word->m_Segments.GetSize(); ++i) {
+    CMultiwordPart* segment = Segment(word, i);
+    if (segment->m_Flags & kSegPreposition) passedClosedClass = true;
+    if (passedClosedClass) segment->m_Flags &= ~kSegEnding;
+  }
+  return head;
+}
+
+int CEditFrenchProperNoun::ChooseHead(int, int, int headGiven) {
+  CWord* word = m_pWord;
+  const std::unique_ptr<CAdjective> adjective(CreateAdjectiveWord());
+  int headSeen = headGiven;
+  int marker = 0;
+  const int count = word->m_Segments.GetSize();
+  for (int i = 0; i < count; ++i) {
+    CMultiwordPart* segment = Segment(word, i);
+    CMultiwordPart* next = i + 1 < count ? Segment(word, i + 1) : nullptr;
+    if (next && next->m_Flags == kSegPreposition) marker = 1;
+    if (segment->m_Flags & kSegHead) {
+      headSeen = 1;
+      continue;
+    }
+    if (headSeen) marker = 0;
+    if (segment->m_Flags != 0 && segment->m_Flags != kSegGlued) continue;
+    if (marker == 0 && IsKnownAdjective(adjective.get(), segment->m_Text)) {
+      segment->m_Flags = kSegEnding | kSegPlain;
+    } else if (headSeen) {
+      segment->m_Flags |= kSegPlain;
+    } else {
+      MakeHead(segment);
+      headSeen = 1;
+    }
+  }
+  if (!DropLeadingArticle(word)) return -1;
+  return FindOrMakeHead(word);
+}
