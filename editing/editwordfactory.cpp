@@ -8,6 +8,9 @@
 #include "editing/editrest.h"
 #include "editing/editsense.h"
 #include "editing/editverb.h"
+#include "editing_other/french/editfrenchadjective.h"
+#include "editing_other/french/editfrenchnoun.h"
+#include "editing_other/french/editfrenchverb.h"
 #include "lexicon/words/word.h"
 
 namespace {
@@ -47,7 +50,8 @@ constexpr LanguageRow Row(int language) {
 constexpr LanguageRow kLanguageRows[] = {
     Row<CEditNoun, CEditProperNoun, CEditVerb, CEditAdjective, CEditAdverb>(0),  // German
     Row<CEditNoun, CEditProperNoun, CEditVerb, CEditAdjective, CEditAdverb>(1),  // English
-    Row<CEditNoun, CEditProperNoun, CEditVerb, CEditAdjective, CEditAdverb>(4),  // French
+    Row<CEditFrenchNoun, CEditFrenchProperNoun, CEditFrenchVerb, CEditFrenchAdjective,
+        CEditFrenchAdverb>(4),  // French
 };
 
 }  // namespace

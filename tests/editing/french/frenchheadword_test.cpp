@@ -25,7 +25,7 @@ class FrenchHeadwordTest : public frenchtest::FrenchWordTest {
   }
 };
 
-TEST_F(FrenchHeadwordTest, DISABLED_ANounWithAComplementTakesItsPluralOnTheHead) {
+TEST_F(FrenchHeadwordTest, ANounWithAComplementTakesItsPluralOnTheHead) {
   CFrenchNoun noun;
   noun.m_Language = 4;
   CEditFrenchNoun edit(&noun, nullptr, 0);
@@ -38,7 +38,7 @@ TEST_F(FrenchHeadwordTest, DISABLED_ANounWithAComplementTakesItsPluralOnTheHead)
   EXPECT_EQ(U(edit.InflectionText(out, 0, 0)), "la; Pl.: pommes de terre");
 }
 
-TEST_F(FrenchHeadwordTest, DISABLED_ARegularNounGetsItsDefaultsAndPlural) {
+TEST_F(FrenchHeadwordTest, ARegularNounGetsItsDefaultsAndPlural) {
   CFrenchNoun noun;
   noun.m_Language = 4;
   CEditFrenchNoun edit(&noun, nullptr, 0);
@@ -56,7 +56,7 @@ TEST_F(FrenchHeadwordTest, DISABLED_ARegularNounGetsItsDefaultsAndPlural) {
   EXPECT_EQ(edit.GetPluralForm(plural), "chevaux");
 }
 
-TEST_F(FrenchHeadwordTest, DISABLED_AReflexiveVerbIsShownWithItsPronoun) {
+TEST_F(FrenchHeadwordTest, AReflexiveVerbIsShownWithItsPronoun) {
   CFrenchVerb verb;
   verb.m_Language = 4;
   CEditFrenchVerb edit(&verb, nullptr, 0, 0);

@@ -79,7 +79,7 @@ TEST_F(FrenchNounTest, AnIrregularPluralIsShownInEveryRendering) {
 }
 
 // The plural comes from the lemma builder of the generic classes.
-TEST_F(FrenchNounTest, DISABLED_ARegularNounShowsItsPluralInEveryRendering) {
+TEST_F(FrenchNounTest, ARegularNounShowsItsPluralInEveryRendering) {
   Set("cheval", 1, 4);
   EXPECT_EQ(Inflection(0, 0), "le; Pl.: chevaux");
   Set("maison", 2, 0);

@@ -78,7 +78,7 @@ TEST_F(FrenchNounFormsTest, NumberKindsThatNeedNoClass) {
 }
 
 // The default plural comes from the lemma builder of the generic classes.
-TEST_F(FrenchNounFormsTest, DISABLED_ClassesOfCommonNouns) {
+TEST_F(FrenchNounFormsTest, ClassesOfCommonNouns) {
   const FormsCase cases[] = {
       // The library's default already forms -al -> -aux, -eau -> -eaux and the -ail
       // exceptions: such nouns are regular, not irregular.
@@ -92,7 +92,7 @@ TEST_F(FrenchNounFormsTest, DISABLED_ClassesOfCommonNouns) {
 
 // Splitting the typed plural into segments needs the segment operations of the generic
 // classes.
-TEST_F(FrenchNounFormsTest, DISABLED_AnAdjectiveThatInflectsRegularlyAgrees) {
+TEST_F(FrenchNounFormsTest, AnAdjectiveThatInflectsRegularlyAgrees) {
   Start(noun_.get(), "carte postale");
   AddSegment(noun_.get(), "carte", kSegHead);
   AddSegment(noun_.get(), "postale", kSegPlain);

@@ -162,7 +162,7 @@ TEST_F(FrenchVerbTest, PartnerComplementsPreferTheVerbsOwnRoles) {
 }
 
 // The reflexive kind comes from the complement operations of the generic classes.
-TEST_F(FrenchVerbTest, DISABLED_AnAccusativeReflexiveVerbTakesNoSecondAccusative) {
+TEST_F(FrenchVerbTest, AnAccusativeReflexiveVerbTakesNoSecondAccusative) {
   Set("lav", 1);
   AddReflexive();
   CString notation;

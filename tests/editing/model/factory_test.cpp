@@ -10,6 +10,9 @@
 #include "editing/editrest.h"
 #include "editing/editsense.h"
 #include "editing/editverb.h"
+#include "editing_other/french/editfrenchadjective.h"
+#include "editing_other/french/editfrenchnoun.h"
+#include "editing_other/french/editfrenchverb.h"
 #include "lexicon/entries/sense.h"
 #include "lexicon/entries/wordmaker.h"
 #include "wordclasses/languages/languageword.h"
@@ -29,26 +32,39 @@ class EditWordFactory : public ::testing::Test {
 };
 
 TEST_F(EditWordFactory, GermanEnglishAndFrenchWordsGetTheClassOfTheirPartOfSpeech) {
+  // The classes of the parts of speech 1 to 5 by language; every other code gets CEditRest.
+  struct Row {
+    int language;
+    const std::type_info* types[5];
+  };
+  const Row rows[] = {
+      {0,
+       {&typeid(CEditNoun), &typeid(CEditProperNoun), &typeid(CEditVerb), &typeid(CEditAdjective),
+        &typeid(CEditAdverb)}},
+      {1,
+       {&typeid(CEditNoun), &typeid(CEditProperNoun), &typeid(CEditVerb), &typeid(CEditAdjective),
+        &typeid(CEditAdverb)}},
+      {4,
+       {&typeid(CEditFrenchNoun), &typeid(CEditFrenchProperNoun), &typeid(CEditFrenchVerb),
+        &typeid(CEditFrenchAdjective), &typeid(CEditFrenchAdverb)}},
+  };
   struct Case {
     int code;  // as the word factory takes it
-    const std::type_info& type;
+    int pos;   // 1 to 5, or 0 for CEditRest
   };
-  const Case cases[] = {
-      {1, typeid(CEditNoun)},  {111, typeid(CEditNoun)},    {2, typeid(CEditProperNoun)},
-      {3, typeid(CEditVerb)},  {4, typeid(CEditAdjective)}, {5, typeid(CEditAdverb)},
-      {0, typeid(CEditRest)},  {24, typeid(CEditRest)},     {6, typeid(CEditRest)},
-      {13, typeid(CEditRest)},
-  };
-  for (const int language : {0, 1, 4}) {
+  const Case cases[] = {{1, 1}, {111, 1}, {2, 2},  {3, 3}, {4, 4},
+                        {5, 5}, {0, 0},   {24, 0}, {6, 0}, {13, 0}};
+  for (const Row& row : rows) {
     for (const Case& c : cases) {
-      const std::unique_ptr<CWord> word(CSense::CreateWord(c.code, language, nullptr));
+      const std::unique_ptr<CWord> word(CSense::CreateWord(c.code, row.language, nullptr));
       ASSERT_NE(word, nullptr) << c.code;
-      word->m_Language = language;
+      word->m_Language = row.language;
+      const std::type_info& expected = c.pos == 0 ? typeid(CEditRest) : *row.types[c.pos - 1];
       for (const int isTarget : {0, 1}) {
         const std::unique_ptr<CEditWord> edit(
             CEditSense::CreateEditWord(word.get(), nullptr, kStateNew, isTarget));
-        ASSERT_NE(edit, nullptr) << c.code << " in " << language;
-        EXPECT_EQ(typeid(*edit), c.type) << c.code << " in " << language;
+        ASSERT_NE(edit, nullptr) << c.code << " in " << row.language;
+        EXPECT_EQ(typeid(*edit), expected) << c.code << " in " << row.language;
       }
     }
   }

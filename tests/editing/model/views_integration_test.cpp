@@ -37,9 +37,9 @@ std::vector<std::string> Translations(CEditLemma& entry, int pos) {
 
 // Disabled while the sense and translation views and the edit words are placeholders on this
 // branch (they store nothing and make no translation views); enable once they are merged.
-using DISABLED_EditLemmaWithViews = ModelTest;
+using EditLemmaWithViews = ModelTest;
 
-TEST_F(DISABLED_EditLemmaWithViews, AnAddedSenseIsStoredAndReadBack) {
+TEST_F(EditLemmaWithViews, AnAddedSenseIsStoredAndReadBack) {
   {
     int result = -1;
     const auto entry = Open(kGermanEnglish, 0, "Tisch", &result);
@@ -60,7 +60,7 @@ TEST_F(DISABLED_EditLemmaWithViews, AnAddedSenseIsStoredAndReadBack) {
   EXPECT_EQ(Translations(*reloaded, 1), std::vector<std::string>{"table"});
 }
 
-TEST_F(DISABLED_EditLemmaWithViews, TranslationsByPartOfSpeechReachLiveSensesBehindDeletedOnes) {
+TEST_F(EditLemmaWithViews, TranslationsByPartOfSpeechReachLiveSensesBehindDeletedOnes) {
   Plant(kGermanEnglish, 0, "laufen", {{3, "run"}, {1, "running"}});
   int livePos = 0;
   {
@@ -83,7 +83,7 @@ TEST_F(DISABLED_EditLemmaWithViews, TranslationsByPartOfSpeechReachLiveSensesBeh
   EXPECT_EQ(texts.size(), 2U);
 }
 
-TEST_F(DISABLED_EditLemmaWithViews, CopiedReplacedAndDeletedTranslationsAreStored) {
+TEST_F(EditLemmaWithViews, CopiedReplacedAndDeletedTranslationsAreStored) {
   Plant(kGermanEnglish, 0, "Haus", {{1, "house"}});
   Plant(kGermanEnglish, 0, "Heim", {{1, "home"}});
   {
@@ -112,7 +112,7 @@ TEST_F(DISABLED_EditLemmaWithViews, CopiedReplacedAndDeletedTranslationsAreStore
   EXPECT_EQ(Translations(*reloaded, 1), std::vector<std::string>{"home"});
 }
 
-TEST_F(DISABLED_EditLemmaWithViews, AChangedSenseOfTheSystemDictionaryIsNotStored) {
+TEST_F(EditLemmaWithViews, AChangedSenseOfTheSystemDictionaryIsNotStored) {
   Attach(63, "system.lxd");
   Plant(kGermanEnglish, 63, "Haus", {{1, "house"}});
   {
@@ -126,7 +126,7 @@ TEST_F(DISABLED_EditLemmaWithViews, AChangedSenseOfTheSystemDictionaryIsNotStore
   EXPECT_EQ(Translations(*reloaded, 1), std::vector<std::string>{"house"});
 }
 
-TEST_F(DISABLED_EditLemmaWithViews, MovedSensesAreStoredInTheActiveDictionaryOnly) {
+TEST_F(EditLemmaWithViews, MovedSensesAreStoredInTheActiveDictionaryOnly) {
   Attach(1, "passive.lxd");
   Plant(kGermanEnglish, 1, "Haus", {{1, "house"}});
   const std::string passive = Index(1, "Haus");
@@ -145,7 +145,7 @@ TEST_F(DISABLED_EditLemmaWithViews, MovedSensesAreStoredInTheActiveDictionaryOnl
   EXPECT_EQ(Index(1, "Haus"), passive);
 }
 
-TEST_F(DISABLED_EditLemmaWithViews, AmbiguityAndMergingLookAtTheRightSenses) {
+TEST_F(EditLemmaWithViews, AmbiguityAndMergingLookAtTheRightSenses) {
   Plant(kGermanEnglish, 0, "Bank", {{1, "bank"}, {3, "bank"}});
   const auto entry = Open(kGermanEnglish, 0, "Bank", nullptr);
   ASSERT_EQ(entry->m_Senses.GetSize(), 2);
@@ -162,7 +162,7 @@ TEST_F(DISABLED_EditLemmaWithViews, AmbiguityAndMergingLookAtTheRightSenses) {
   EXPECT_EQ(entry->MergeEqualTranslations(), 1);
 }
 
-TEST_F(DISABLED_EditLemmaWithViews, TheTranslationListComposesTheLemmaTexts) {
+TEST_F(EditLemmaWithViews, TheTranslationListComposesTheLemmaTexts) {
   Plant(kGermanEnglish, 0, "Bank", {{1, "bank"}, {3, "bank"}});
   const auto entry = Open(kGermanEnglish, 0, "Bank", nullptr);
   ASSERT_NE(entry->AddTransferToPos(1, 1, 1, "bench"), nullptr);
@@ -173,7 +173,7 @@ TEST_F(DISABLED_EditLemmaWithViews, TheTranslationListComposesTheLemmaTexts) {
   EXPECT_NE(list.find("bank\n"), std::string::npos);
 }
 
-TEST_F(DISABLED_EditLemmaWithViews, RenamingTheHeadwordReachesEverySense) {
+TEST_F(EditLemmaWithViews, RenamingTheHeadwordReachesEverySense) {
   Plant(kGermanEnglish, 0, "laufen", {{3, "run"}, {1, "running"}});
   const auto entry = Open(kGermanEnglish, 0, "laufen", nullptr);
   entry->SetHeadword("rennen");

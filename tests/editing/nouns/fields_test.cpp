@@ -146,7 +146,7 @@ TEST_F(NounCopyField, IdsOfThisWordCopyNothing) {
   EXPECT_EQ(to->m_Description, "");
 }
 
-TEST_F(NounCopyField, DISABLED_SubjectAreasAreCopiesOfTheirOwn) {
+TEST_F(NounCopyField, SubjectAreasAreCopiesOfTheirOwn) {
   from->m_SubjectAreas.Add(new CWordSubjectArea("Möbel", "MOEB"));
   other.m_pWord = from.get();
   self.m_pWord = to.get();
@@ -157,7 +157,7 @@ TEST_F(NounCopyField, DISABLED_SubjectAreasAreCopiesOfTheirOwn) {
   EXPECT_STREQ(static_cast<CWordSubjectArea*>(to->m_SubjectAreas[0])->m_Key, "MOEB");
 }
 
-TEST_F(NounCopyField, DISABLED_SyntaxReplacesTheComplements) {
+TEST_F(NounCopyField, SyntaxReplacesTheComplements) {
   ASSERT_NE(from->AddSlot(2, 0, "", "", "", "", -1), nullptr);
   ASSERT_NE(from->AddSlot(16, 0, "", "", "", "", -1), nullptr);
   ASSERT_NE(to->AddSlot(0x4000, 0, "", "", "", "", -1), nullptr);

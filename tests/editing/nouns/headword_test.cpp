@@ -61,7 +61,7 @@ TEST(HeadwordText, SingleWordHeadwords) {
 class SplitHeadword : public nountest::WithResources {};
 
 // Needs the segmentation of the edit-word base.
-TEST_F(SplitHeadword, DISABLED_AdjectiveAndNoun) {
+TEST_F(SplitHeadword, AdjectiveAndNoun) {
   const auto word = nountest::GermanWord(1);
   word->m_Lemma = "schwarzes Brett";
   HookLog log;
@@ -78,7 +78,7 @@ TEST_F(SplitHeadword, DISABLED_AdjectiveAndNoun) {
   EXPECT_EQ(noun.CreateLemma("", 1, 0, lemma), "[schwarz] Brett");
 }
 
-TEST_F(SplitHeadword, DISABLED_HeadBaseFormAndLemmaOfSourceNouns) {
+TEST_F(SplitHeadword, HeadBaseFormAndLemmaOfSourceNouns) {
   struct Case {
     const char* lemma;
     int head;
@@ -105,7 +105,7 @@ TEST_F(SplitHeadword, DISABLED_HeadBaseFormAndLemmaOfSourceNouns) {
   }
 }
 
-TEST_F(SplitHeadword, DISABLED_LeadingArticleIsDropped) {
+TEST_F(SplitHeadword, LeadingArticleIsDropped) {
   const auto word = nountest::GermanWord(1);
   word->m_BaseForm = "tisch";
   word->m_Lemma = "der Tisch";
@@ -119,7 +119,7 @@ TEST_F(SplitHeadword, DISABLED_LeadingArticleIsDropped) {
   EXPECT_EQ(log.defaults, 0);
 }
 
-TEST_F(SplitHeadword, DISABLED_ProperNameKeepsItsCase) {
+TEST_F(SplitHeadword, ProperNameKeepsItsCase) {
   const auto word = nountest::GermanWord(2);
   word->m_Lemma = "Schwarzes Meer";
   static_cast<CProperNoun&>(*word).m_Gender = 4;  // a gender keeps the base form's case

@@ -49,7 +49,7 @@ TEST(ProperNounLemma, SegmentPieces) {
 }
 
 // Needs the segment operations of the edit-word base (number placeholders, head run).
-TEST(NounLemma, DISABLED_PiecesOfTheHeadRunAndNumberPlaceholders) {
+TEST(NounLemma, PiecesOfTheHeadRunAndNumberPlaceholders) {
   const auto word = nountest::GermanWord(1);
   AddSegment(*word, "schwarz", 0x42);
   AddSegment(*word, "Brett", 1);
@@ -122,7 +122,7 @@ TEST(NounHooks, GenericBodiesDoNothing) {
 }
 
 // The constructor finds the head segment of a loaded word.
-TEST(NounConstruction, DISABLED_FindsTheHeadSegment) {
+TEST(NounConstruction, FindsTheHeadSegment) {
   const auto word = nountest::GermanWord(1);
   AddSegment(*word, "schwarz", 0x42);
   AddSegment(*word, "Brett", 1);

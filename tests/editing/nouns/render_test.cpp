@@ -267,7 +267,7 @@ TEST_F(ProperNounRender, PiecesBySideMaskAndFlags) {
 
 // The attribute block gets the broader-terms bit, so an extended editable source noun
 // offers its empty broader-terms list as a field (written by the edit-word base).
-TEST_F(NounRender, DISABLED_ExtendedSourceNounOffersBroaderTermsField) {
+TEST_F(NounRender, ExtendedSourceNounOffersBroaderTermsField) {
   CEditNoun noun(word.get(), nullptr, 0);
   noun.Render(0, &sink, kExtended, 0xffdf, 0xffff, 0);
   EXPECT_NE(noun.m_BroaderTermsFieldId, 0);

@@ -106,7 +106,7 @@ class ReflexiveVerb : public ScriptedVerb {
 };
 
 // These need the segmentation and the reflexive reading of the edit-word base.
-TEST(VerbHeadword, DISABLED_ReflexiveSourceVerbsGetTheirItems) {
+TEST(VerbHeadword, ReflexiveSourceVerbsGetTheirItems) {
   struct Case {
     const char* kind;
     std::vector<Item> items;
@@ -127,7 +127,7 @@ TEST(VerbHeadword, DISABLED_ReflexiveSourceVerbsGetTheirItems) {
   }
 }
 
-TEST(VerbHeadword, DISABLED_AccusativeReflexiveLosesTheAccusativeObject) {
+TEST(VerbHeadword, AccusativeReflexiveLosesTheAccusativeObject) {
   const auto word = NewWord(3, 0, "sich waschen");
   word->AddSlot(2, 0, "", "n", "", "", -1);
   ReflexiveVerb verb(word.get());
@@ -136,7 +136,7 @@ TEST(VerbHeadword, DISABLED_AccusativeReflexiveLosesTheAccusativeObject) {
   EXPECT_EQ(dynamic_cast<CVerb&>(*word).m_Reflexive, 1);
 }
 
-TEST(VerbHeadword, DISABLED_FrenchReflexiveVerbFormsItsPerfectWithBe) {
+TEST(VerbHeadword, FrenchReflexiveVerbFormsItsPerfectWithBe) {
   const auto word = NewWord(3, 4, "se laver");
   ReflexiveVerb verb(word.get());
   verb.ApplyHeadwordText(0, 0);

@@ -101,7 +101,7 @@ class EditableRender : public ::testing::Test {
 
 // Needs the lemma composition of the edit-word base: a stored lemma comes back with the
 // class's decorations, so a verb whose class adds a reflexive shows its headword.
-TEST_F(EditableRender, DISABLED_SourceLemmaWithDecorationsIsShown) {
+TEST_F(EditableRender, SourceLemmaWithDecorationsIsShown) {
   const auto word = MakeWord(3, 0);
   word->m_Lemma = "freuen";
   word->m_BaseForm = "freuen";
