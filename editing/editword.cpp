@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "editing/editwordescape.h"
+#include "editing/xmltext.h"
 #include "lexicon/records/collections.h"
 #include "lexicon/words/verb.h"
 #include "lexicon/words/word.h"
@@ -44,8 +44,9 @@ void Put(FILE* file, const CString& text) {
 }
 
 // open + escaped value + close + new line.
-void PutElement(FILE* file, const char* name, const CString& value) {
-  Put(file, CString("<") + name + ">" + EscapeWordXmlText(value) + "</" + name + ">\n");
+void PutElement(FILE* file, const char* name, CString value) {
+  Char2Xml(value);
+  Put(file, CString("<") + name + ">" + value + "</" + name + ">\n");
 }
 
 }  // namespace

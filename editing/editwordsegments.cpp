@@ -39,6 +39,20 @@ void CEditWord::BuildSegments(int isTarget) {
   SplitSegments(&list, m_pWord->m_Lemma, isTarget);
 }
 
+namespace {
+
+// A preposition with a case is filed under "word@case" ("vor@dat"), one without under the
+// bare word; a segment holds the bare word, so both forms are asked for.
+bool IsTablePreposition(const CRest& table, const CString& text) {
+  if (table.FindTableEntry(text) >= 0) return true;
+  for (const char* caseName : {"nom", "acc", "dat", "gen"}) {
+    if (table.FindTableEntry(text, caseName) >= 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 int CEditWord::SetHeadSegment(int index, int isTarget) {
   CCollection& list = m_pWord->m_Segments;
   const int count = segments::Count(list);
@@ -57,7 +71,7 @@ int CEditWord::SetHeadSegment(int index, int isTarget) {
     if (article != nullptr && article->IsArticle(segment->m_Text) != 0) {
       segment->m_Flags = kSegArticle;
     } else if (preposition != nullptr && !afterGluedSeparator &&
-               preposition->FindTableEntry(segment->m_Text) >= 0) {
+               IsTablePreposition(*preposition, segment->m_Text)) {
       segment->m_Flags = kSegPreposition;
     }
   }

@@ -134,3 +134,16 @@ TEST_F(SplitHeadword, ProperNameKeepsItsCase) {
 }
 
 }  // namespace
+
+// "vor" is filed under "vor@dat": found as a preposition, it makes the noun before it the
+// head, and the placeholder with its preposition becomes a complement.
+TEST_F(SplitHeadword, APrepositionWithCaseMakesTheNounBeforeItTheHead) {
+  const auto word = nountest::GermanWord(1);
+  word->m_Lemma = "Angst vor jemandem";
+  HookLog log;
+  nountest::TestNoun noun(word.get(), log);
+  noun.ApplyHeadwordText(0, 0);
+  EXPECT_EQ(word->m_BaseForm, "angst");
+  EXPECT_EQ(word->m_Segments.GetSize(), 0);  // one segment left: none are kept
+  EXPECT_EQ(noun.m_HeadIndex, -1);
+}

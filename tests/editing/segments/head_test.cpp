@@ -31,9 +31,8 @@ TEST_F(HeadChoice, ArticlesPrepositionsAndTheDefaultHead) {
     const char* baseForm;
   };
   const Case cases[] = {
-      // The German table holds "am@dat", so a bare "am" is no preposition segment; "versus"
-      // is stored bare and is one.
-      {1, kGerman, 0, "das Haus am See", -1, "das/20 Haus/2 am/2 See/1", 3, "see"},
+      // The German table files "am" under "am@dat" and "versus" bare: both are prepositions.
+      {1, kGerman, 0, "das Haus am See", -1, "das/20 Haus/2 am/10 See/1", 3, "see"},
       {1, kGerman, 0, "A versus B", -1, "A/2 versus/10 B/1", 2, "b"},
       {1, kEnglish, 0, "the house of cards", -1, "the/20 house/2 of/10 cards/1", 3, "cards"},
       {1, kEnglish, 0, "fall in love", -1, "fall/2 in/10 love/1", 2, "love"},
