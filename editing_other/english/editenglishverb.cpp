@@ -86,12 +86,16 @@ CString& CEditEnglishVerb::MakeLemmaText(CString text, int flags, CString& out) 
       const bool storedFits = (n == 0 && p1.IsEmpty()) ||
                               (n == 1 && !p1.IsEmpty() && p2.IsEmpty()) ||
                               (n == 2 && !p1.IsEmpty() && !p2.IsEmpty());
+      const CString prefixes = p1 + p2;
       CString past;
-      if (!verb->m_PastTense.IsEmpty() && storedFits)
+      if (!verb->m_PastTense.IsEmpty() && storedFits) {
+        // The defaults store the past with its prefixes: they are not put before it twice.
         past = verb->m_PastTense;
-      else
+        out = past.Left(prefixes.GetLength()) == prefixes ? past : prefixes + past;
+      } else {
         GetPastForm(b, past);
-      out = p1 + p2 + past;
+        out = prefixes + past;
+      }
       break;
     }
     case 8:
