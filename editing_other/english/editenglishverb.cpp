@@ -220,6 +220,8 @@ int CEditEnglishVerb::ChooseHead(int /*headIndex*/, int /*isTarget*/, int /*head
   }
   for (int i = 1; i < segments.GetSize(); ++i) Segment(verb, i)->m_Flags |= kSegBehindLast;
   if (segments.GetSize() == 1) {
+    // The verb is one word: it is the base form.
+    verb->m_BaseForm = Segment(verb, 0)->m_Text;
     verb->DeleteAllMultiwordParts();
     return m_HeadIndex = -1;
   }

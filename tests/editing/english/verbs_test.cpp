@@ -130,6 +130,7 @@ TEST_F(EnglishVerbTest, HeadOfToWashOneself) {
   EXPECT_EQ(word_.m_Segments.GetSize(), 0);
   EXPECT_EQ(verb_.m_HeadIndex, -1);
   EXPECT_EQ(Str(word_.m_Lemma), "wash");
+  EXPECT_EQ(Str(word_.m_BaseForm), "wash");
   EXPECT_EQ(word_.m_Reflexive, 1);
   ASSERT_EQ(word_.GetSlotCount(), 1);
   EXPECT_EQ(word_.GetSlot(0)->m_Code, 1024);
