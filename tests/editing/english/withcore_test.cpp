@@ -161,3 +161,28 @@ TEST_F(EnglishVerbForms, DISABLED_DefaultsOfAPhrasalVerbShowTheParticle) {
 }
 
 }  // namespace
+
+namespace {
+
+// The reflexive of a verb is read from its reflexive slot.
+TEST(EnglishReflexiveVerb, DISABLED_TakesThemselvesAndNoObject) {
+  CEnglishVerb word;
+  word.m_Language = 1;
+  word.m_BaseForm = "wash";
+  CEditEnglishVerb verb(&word, nullptr, 0, 0);
+  word.AddSlot(1024, 0, "", "a", "", "", -1);
+  ASSERT_EQ(verb.GetReflexive(), 1);
+  CString out;
+  verb.GetUsageExample(1, out);
+  EXPECT_EQ(Str(out), "They wash themselves");
+  verb.GetUsageExample(7, out);
+  EXPECT_EQ(Str(out), "They wash themselves to s.o./s.th.");
+  // The accusative is taken by the reflexive: an object becomes the indirect object.
+  CString notation;
+  EXPECT_EQ(verb.DefaultTargetComplement(2, 0, notation), 4);
+  EXPECT_EQ(Str(notation), "dat");
+  verb.AddPlaceholderComplement("acc", "", 0);
+  EXPECT_EQ(word.GetSlotCount(), 1);
+}
+
+}  // namespace
