@@ -293,6 +293,7 @@ TEST_F(EnglishNounDefaults, TakeNumberAndPluralFromAnExistingEntry) {
 
   Default("sheep");
   EXPECT_EQ(word_.m_Number, 3);
+  EXPECT_EQ(Str(word_.m_PluralForm), "sheep");
   Default("scissors");  // the system dictionary, ignoring case
   EXPECT_EQ(word_.m_Number, 2);
   EXPECT_EQ(Str(word_.m_PluralForm), "");
