@@ -1,21 +1,239 @@
 #include "editing/editadjective.h"
 
-// STUB
+#include "editing/entrytextview.h"
+#include "editing/verbrenderparts.h"
+#include "lexicon/words/adjective.h"
+
+namespace {
+
+constexpr int kOwnPos = 4;
+constexpr int kAdjectiveLabel = 363;
+
+// Complement items of the role-mask bits, each with flag 0 and no type, in this order.
+struct RoleItem {
+  int bit;
+  int role;
+};
+constexpr RoleItem kRoleItems[] = {{0x2, 2}, {0x4, 4}, {0x8, 8}, {0x10, 16}, {0x20, 16}};
+
+struct CodeRole {
+  int code;
+  int role;
+};
+constexpr CodeRole kCodeRoles[] = {{101, 2}, {102, 4}, {103, 8}, {124, 16}, {125, 32}};
+
+}  // namespace
+
 CEditAdjective::CEditAdjective(CWord* word, CEditWord* sourceEditWord, int) {
   m_pWord = word;
   m_pSourceEditWord = sourceEditWord;
   FindHeadSegment();
 }
-void CEditAdjective::Render(int, CEntryTextView*, int, int, int, int) {}
-int CEditAdjective::EditField(CWnd*, int, int, int, int) { return kEditNotMine; }
-int CEditAdjective::GetFieldKind(int) { return 0; }
-int CEditAdjective::CopyField(CEditWord*, int) { return 0; }
-void CEditAdjective::ApplyHeadwordText(int, int) {}
-void CEditAdjective::SetComplementRoles(int) {}
-CString& CEditAdjective::MakeLemmaText(CString text, int, CString& out) { return out = text; }
-int CEditAdjective::ChooseHead(int headIndex, int, int) { return headIndex; }
-int CEditAdjective::GetSegmentLemmaText(int, CString, int, int, int, CString&) { return 0; }
-int CEditAdjective::GetRoleOfCode(int) { return 0; }
+
+void CEditAdjective::Render(int sourcePos, CEntryTextView* sink, int flags, int sourceMask,
+                            int targetMask, int uiOffset) {
+  m_HeadwordFieldId = 0;
+  m_InflectionFieldId = 0;
+  m_SyntaxFieldId = 0;
+  const int editable = flags & kRenderEditable;
+  const int extended = flags & kRenderExtended;
+  const int target = (flags & kRenderTarget) ? 1 : 0;
+  const int mask = target ? targetMask : sourceMask;
+  int written = 0;
+
+  if (target && (mask & kShowHeadword)) {
+    CString lemma;
+    CreateLemma("", 1, 0, lemma);
+    m_HeadwordFieldId = verbrender::WriteHeadword(sink, editable, lemma);
+    written = 1;
+  }
+  if (target && (mask & kShowVariantLabel)) RenderVariantLabel(sink, 0, uiOffset);
+  if (mask & kShowRegion) RenderRegion(sink, editable, uiOffset);
+  if ((mask & kShowPos) && sourcePos != kOwnPos)
+    verbrender::WritePosLabel(sink, kAdjectiveLabel, uiOffset, written);
+
+  if (mask & kShowInflection) {
+    CString inflection;
+    InflectionText(inflection);
+    if (!inflection.IsEmpty()) {
+      sink->Italic(1);
+      sink->Text(inflection);
+      sink->Italic(0);
+    }
+  }
+
+  if (mask & kShowSyntax) {
+    CString extra;
+    ExtraSyntaxText(extra, target, editable, uiOffset);
+    const int hasItems = m_pWord->GetSlotCount() > 0;
+    if (!extra.IsEmpty() || hasItems || editable) {
+      sink->Text(", ");
+      sink->NewLine();
+      verbrender::WriteSyntaxLabel(sink, uiOffset);
+      CString text;
+      if (!hasItems && !editable) {
+        text = extra;
+      } else {
+        GetSyntaxText(text);
+        if (text.IsEmpty())
+          text = extra;
+        else if (!extra.IsEmpty())
+          text += ", " + extra;
+      }
+      if (text.IsEmpty()) CreateLemma("", 1, 0, text);
+      sink->Italic(1);
+      if (editable && (!extra.IsEmpty() || extended))
+        m_SyntaxFieldId = sink->FieldText(text);
+      else
+        sink->Text(text);
+      sink->Italic(0);
+    }
+  }
+
+  RenderAttributes(sink, flags, sourceMask, targetMask, uiOffset);
+}
+
+int CEditAdjective::EditField(CWnd* parent, int isTarget, int fieldId, int uiOffset, int extended) {
+  if (fieldId == 0) return kEditNotMine;
+  if (fieldId == m_SyntaxFieldId) return OpenDialog(parent, isTarget, uiOffset, extended);
+  if (fieldId == m_DescriptionFieldId) return EditDescription(parent, isTarget, uiOffset);
+  return kEditNotMine;
+}
+
+int CEditAdjective::GetFieldKind(int fieldId) {
+  if (fieldId == 0) return kFieldNone;
+  if (fieldId == m_InflectionFieldId) return kFieldInflection;
+  if (fieldId == m_SyntaxFieldId) return kFieldSyntax;
+  if (fieldId == m_HeadwordFieldId) return kFieldHeadword;
+  if (fieldId == m_SubjectAreaFieldId) return kFieldSubjectAreas;
+  if (fieldId == m_DescriptionFieldId) return kFieldDescription;
+  if (fieldId == m_RegionFieldId) return kFieldRegion;
+  return kFieldNone;
+}
+
+int CEditAdjective::CopyField(CEditWord* other, int fieldId) {
+  if (other == nullptr || other->m_pWord == nullptr || fieldId == 0) return 0;
+  CWord* from = other->m_pWord;
+  if (fieldId == other->m_HeadwordFieldId) return 0;
+  if (fieldId == other->m_SubjectAreaFieldId) {
+    CopySubjectAreasFrom(from);
+    return 1;
+  }
+  if (fieldId == other->m_DescriptionFieldId) {
+    m_pWord->m_Description = from->m_Description;
+    return 1;
+  }
+  if (fieldId == other->m_RegionFieldId) {
+    m_pWord->m_Region = from->m_Region;
+    return 1;
+  }
+  const auto* otherAdjective = dynamic_cast<const CEditAdjective*>(other);
+  if (otherAdjective == nullptr) return 0;
+  if (fieldId == otherAdjective->m_InflectionFieldId) {
+    CopyAttributes(from);
+    return 1;
+  }
+  if (fieldId == otherAdjective->m_SyntaxFieldId) {
+    CopyComplementsFrom(from);
+    return 1;
+  }
+  return 0;
+}
+
+void CEditAdjective::ApplyHeadwordText(int isTarget, int keepAttributes) {
+  const int changed = keepAttributes;
+  m_pWord->DeleteAllMultiwordParts();
+  int converted = 0;
+  const CString lemma = m_pWord->m_Lemma;
+  if (IsCompoundText(lemma, isTarget)) {
+    BuildSegments(isTarget);
+    m_HeadIndex = SetHeadSegment(-1, isTarget);
+    if (changed) return;
+    converted = ConvertPlaceholders(isTarget);
+  } else {
+    if (!changed) {
+      if (auto* adjective = dynamic_cast<CAdjective*>(m_pWord)) adjective->m_Postposed = 0;
+    }
+    m_pWord->m_BaseForm = isTarget ? lemma : MakeLower(lemma);
+    m_HeadIndex = -1;
+    if (changed) return;
+  }
+  m_pWord->m_Region = 0;
+  m_pWord->m_HasConditions = 0;
+  if (converted) {
+    m_pWord->m_Lemma = "";
+    CString rebuilt;
+    CreateLemma("", isTarget, 0x10, rebuilt);
+    m_pWord->m_Lemma = rebuilt;
+  }
+}
+
+void CEditAdjective::SetComplementRoles(int mask) {
+  m_pWord->DeleteAllSlots();
+  for (const RoleItem& item : kRoleItems) {
+    // A word class without a slot factory gets no items; AddSlot then answers null.
+    if (mask & item.bit) m_pWord->AddSlot(item.role, 0, "", "", "", "", -1);
+  }
+}
+
+CString& CEditAdjective::MakeLemmaText(CString text, int, CString& out) {
+  out = text;
+  return verbrender::CutDoubleDash(out);
+}
+
+int CEditAdjective::ChooseHead(int, int, int) {
+  CCollection& segments = m_pWord->m_Segments;
+  const int count = segments.GetSize();
+  if (count == 0) return -1;
+  int found = 0;
+  for (int i = 0; i < count; ++i) {
+    auto* segment = static_cast<CMultiwordPart*>(segments.GetAt(i));
+    if (segment->m_Flags & kSegHead) {
+      found = 1;
+    } else if (segment->m_Flags == 0) {
+      const auto* next =
+          i + 1 < count ? static_cast<CMultiwordPart*>(segments.GetAt(i + 1)) : nullptr;
+      // The adjective heads what follows it unless a preposition ties a complement to it.
+      if (found || (next != nullptr && !(next->m_Flags & kSegPreposition))) {
+        segment->m_Flags = kSegPlain;
+      } else {
+        segment->m_Flags = kSegHead;
+        found = 1;
+      }
+    }
+  }
+  int head = count - 1;
+  for (int i = 0; i < count; ++i) {
+    if (static_cast<CMultiwordPart*>(segments.GetAt(i))->m_Flags & kSegHead) {
+      head = i;
+      break;
+    }
+  }
+  static_cast<CMultiwordPart*>(segments.GetAt(head))->m_Flags = kSegHead;
+  if (auto* adjective = dynamic_cast<CAdjective*>(m_pWord))
+    adjective->m_Postposed = head != count - 1 ? 1 : 0;
+  return head;
+}
+
+int CEditAdjective::GetSegmentLemmaText(int index, CString, int, int flags, int, CString& out) {
+  const int isHead = (m_HeadIndex >= 0 && index == m_HeadIndex) ? 1 : 0;
+  const CString text = verbrender::SegmentText(*this, index);
+  if (verbrender::AppendNumberPlaceholder(text, out)) return isHead;
+  if (isHead) {
+    CString headText;
+    out += MakeLemmaText(text, flags, headText);
+  } else {
+    out += text;
+  }
+  return isHead;
+}
+
+int CEditAdjective::GetRoleOfCode(int code) {
+  for (const CodeRole& row : kCodeRoles)
+    if (row.code == code) return row.role;
+  return 0;
+}
+
 CString& CEditAdjective::ExtraSyntaxText(CString& out, int, int, int) { return out = ""; }
 int CEditAdjective::OpenDialog(CWnd*, int, int, int) { return kEditNotMine; }
 void CEditAdjective::CopyAttributes(CWord*) {}

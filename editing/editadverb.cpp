@@ -1,16 +1,118 @@
 #include "editing/editadjective.h"
+#include "editing/entrytextview.h"
+#include "editing/verbrenderparts.h"
+#include "lexicon/words/adjective.h"
 
-// STUB
+namespace {
+
+constexpr int kOwnPos = 5;
+constexpr int kAdverbLabel = 364;
+
+}  // namespace
+
 CEditAdverb::CEditAdverb(CWord* word, CEditWord* sourceEditWord) {
   m_pWord = word;
   m_pSourceEditWord = sourceEditWord;
   FindHeadSegment();
 }
-void CEditAdverb::Render(int, CEntryTextView*, int, int, int, int) {}
-int CEditAdverb::EditField(CWnd*, int, int, int, int) { return kEditNotMine; }
-int CEditAdverb::GetFieldKind(int) { return 0; }
-int CEditAdverb::CopyField(CEditWord*, int) { return 0; }
-void CEditAdverb::ApplyHeadwordText(int, int) {}
-CString& CEditAdverb::MakeLemmaText(CString text, int, CString& out) { return out = text; }
-int CEditAdverb::GetSegmentLemmaText(int, CString, int, int, int, CString&) { return 0; }
+
+void CEditAdverb::Render(int sourcePos, CEntryTextView* sink, int flags, int sourceMask,
+                         int targetMask, int uiOffset) {
+  m_HeadwordFieldId = 0;
+  const int editable = flags & kRenderEditable;
+  const int target = (flags & kRenderTarget) ? 1 : 0;
+  const int mask = target ? targetMask : sourceMask;
+  int written = 0;
+
+  if (target && (mask & kShowHeadword)) {
+    CString lemma;
+    CreateLemma("", 1, 0, lemma);
+    m_HeadwordFieldId = verbrender::WriteHeadword(sink, editable, lemma);
+    written = 1;
+  }
+  if (target && (mask & kShowVariantLabel)) RenderVariantLabel(sink, 0, uiOffset);
+  if (mask & kShowRegion) RenderRegion(sink, editable, uiOffset);
+  if ((mask & kShowPos) && sourcePos != kOwnPos)
+    verbrender::WritePosLabel(sink, kAdverbLabel, uiOffset, written);
+  if (mask & kShowInflection) {
+    CString inflection;
+    InflectionText(inflection);
+    if (!inflection.IsEmpty()) {
+      sink->Italic(1);
+      sink->Text(inflection);
+      sink->Italic(0);
+    }
+  }
+  RenderAttributes(sink, flags, sourceMask, targetMask, uiOffset);
+}
+
+int CEditAdverb::EditField(CWnd* parent, int isTarget, int fieldId, int uiOffset, int) {
+  if (fieldId != 0 && fieldId == m_DescriptionFieldId)
+    return EditDescription(parent, isTarget, uiOffset);
+  return kEditNotMine;
+}
+
+int CEditAdverb::GetFieldKind(int fieldId) {
+  if (fieldId == 0) return kFieldNone;
+  if (fieldId == m_HeadwordFieldId) return kFieldHeadword;
+  if (fieldId == m_SubjectAreaFieldId) return kFieldSubjectAreas;
+  if (fieldId == m_DescriptionFieldId) return kFieldDescription;
+  if (fieldId == m_RegionFieldId) return kFieldRegion;
+  return kFieldNone;
+}
+
+int CEditAdverb::CopyField(CEditWord* other, int fieldId) {
+  if (other == nullptr || other->m_pWord == nullptr || fieldId == 0) return 0;
+  CWord* from = other->m_pWord;
+  if (fieldId == other->m_HeadwordFieldId) return 0;
+  if (fieldId == other->m_SubjectAreaFieldId) {
+    CopySubjectAreasFrom(from);
+    return 1;
+  }
+  if (fieldId == other->m_DescriptionFieldId) {
+    m_pWord->m_Description = from->m_Description;
+    return 1;
+  }
+  if (fieldId == other->m_RegionFieldId) {
+    m_pWord->m_Region = from->m_Region;
+    return 1;
+  }
+  return 0;
+}
+
+void CEditAdverb::ApplyHeadwordText(int isTarget, int keepAttributes) {
+  m_pWord->DeleteAllMultiwordParts();
+  const CString lemma = m_pWord->m_Lemma;
+  if (IsCompoundText(lemma, isTarget)) {
+    BuildSegments(isTarget);
+    m_HeadIndex = SetHeadSegment(-1, isTarget);
+  } else {
+    m_pWord->m_BaseForm = isTarget ? lemma : MakeLower(lemma);
+    m_HeadIndex = -1;
+  }
+  if (!keepAttributes) {
+    if (auto* adverb = dynamic_cast<CAdverb*>(m_pWord)) adverb->m_Postposed = 0;
+    m_pWord->m_Region = 0;
+    m_pWord->m_HasConditions = 0;
+  }
+}
+
+CString& CEditAdverb::MakeLemmaText(CString text, int, CString& out) {
+  out = text;
+  return verbrender::CutDoubleDash(out);
+}
+
+int CEditAdverb::GetSegmentLemmaText(int index, CString, int, int flags, int, CString& out) {
+  const int isHead = (m_HeadIndex >= 0 && index == m_HeadIndex) ? 1 : 0;
+  const CString text = verbrender::SegmentText(*this, index);
+  if (verbrender::AppendNumberPlaceholder(text, out)) return isHead;
+  if (isHead) {
+    CString headText;
+    out += MakeLemmaText(text, flags, headText);
+  } else {
+    out += text;
+  }
+  return isHead;
+}
+
 CString& CEditAdverb::InflectionText(CString& out) { return out = ""; }

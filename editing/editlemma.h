@@ -92,6 +92,13 @@ class WF_EXPORT CEditLemma : public CObject {
   int GetTranslationList(int pos, char* buffer, int size);
   int MergeEqualTranslations();
 
+  // --- Exports of one entry (entryexport.cpp). ExportXML merges equal translations first,
+  // so it changes the view: merged translations get state 6.
+  void ExportTM(FILE* stream);
+  CString ExportXML(FILE* file, FILE* linkFile, CString linkTarget, int dialect,
+                    unsigned sourceMask, unsigned targetMask, int value);
+  CString XmlStartTag(CString name, int closing, CString attribute, CString value);
+
   CLemma* m_pLemma = nullptr;  // owned
   CCollection m_Senses;        // CEditSense*, owned
   CEditSense* m_pCurrentSense = nullptr;

@@ -65,6 +65,8 @@ class WF_EXPORT CEditSense : public CObject {
   int MergeEqualTranslations();
   void ExportTM(FILE* file);
 
+  CString ExportTei(FILE* file);  // the tei-ms part (teiexport.cpp)
+
   int m_Edition = 0;
   CSense* m_pSense = nullptr;              // not owned
   CEditWord* m_pSourceEditWord = nullptr;  // owned; none for a language without edit words

@@ -42,6 +42,8 @@ class WF_EXPORT CEditTStruct : public CObject {
   void DeriveFromSource();
   void ExportTM(FILE* file);
 
+  CString ExportTei(FILE* file);  // the tei-ms part (teiexport.cpp)
+
   CString m_TidText;
   CTStruct* m_pTransfer = nullptr;         // not owned
   CEditWord* m_pTargetEditWord = nullptr;  // owned; none for a language without edit words

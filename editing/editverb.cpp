@@ -1,23 +1,259 @@
 #include "editing/editverb.h"
 
-// STUB
+#include <cstring>
+
+#include "editing/entrytextview.h"
+#include "editing/verbrenderparts.h"
+#include "lexicon/words/verb.h"
+
+namespace {
+
+constexpr int kOwnPos = 3;
+constexpr int kVerbLabel = 362;
+constexpr int kReflexiveRole = 1024;
+constexpr int kLanguageSpanish = 2;
+constexpr int kLanguageFrench = 4;
+
+// Complement items that the bits of a role mask stand for, in the order they are appended.
+struct RoleItem {
+  int bit;
+  int role;
+  int flag;
+  const char* type;
+};
+constexpr RoleItem kRoleItems[] = {
+    {0x1, 1, 0, "n"},
+    {0x400, kReflexiveRole, 1, "a"},
+    {0x800, kReflexiveRole, 1, "d"},
+    {0x2, 2, 0, "n"},
+    {0x4, 4, 0, "n"},
+    {0x8, 8, 0, "n"},
+    {0x10, 16, 0, ""},
+    {0x20, 16, 0, ""},
+};
+
+struct CodeRole {
+  int code;
+  int role;
+};
+constexpr CodeRole kCodeRoles[] = {{100, 1}, {101, 2}, {102, 4}, {103, 8}, {124, 16}, {125, 32}};
+
+}  // namespace
+
 CEditVerb::CEditVerb(CWord* word, CEditWord* sourceEditWord, int, int) {
   m_pWord = word;
   m_pSourceEditWord = sourceEditWord;
   FindHeadSegment();
 }
-void CEditVerb::Render(int, CEntryTextView*, int, int, int, int) {}
-int CEditVerb::EditField(CWnd*, int, int, int, int) { return kEditNotMine; }
-int CEditVerb::GetFieldKind(int) { return 0; }
-int CEditVerb::CopyField(CEditWord*, int) { return 0; }
-void CEditVerb::ApplyHeadwordText(int, int) {}
-void CEditVerb::SetComplementRoles(int) {}
+
+void CEditVerb::Render(int sourcePos, CEntryTextView* sink, int flags, int sourceMask,
+                       int targetMask, int uiOffset) {
+  m_HeadwordFieldId = 0;
+  m_InflectionFieldId = 0;
+  m_SyntaxFieldId = 0;
+  const int editable = flags & kRenderEditable;
+  const int extended = flags & kRenderExtended;
+  const int target = (flags & kRenderTarget) ? 1 : 0;
+  const int mask = target ? targetMask : sourceMask;
+  int written = 0;
+
+  if (mask & kShowHeadword) {
+    CString lemma;
+    CreateLemma("", target, 0, lemma);
+    // A source verb whose lemma reads as stored adds nothing to the entry's headword.
+    if (target || std::strcmp(lemma, m_pWord->m_Lemma) != 0) {
+      m_HeadwordFieldId = verbrender::WriteHeadword(sink, editable, lemma);
+      written = 1;
+    }
+  }
+  if (target && (mask & kShowVariantLabel)) RenderVariantLabel(sink, 0, uiOffset);
+  if (mask & kShowRegion) RenderRegion(sink, editable, uiOffset);
+  if ((mask & kShowPos) && sourcePos != kOwnPos)
+    verbrender::WritePosLabel(sink, kVerbLabel, uiOffset, written);
+
+  const CVerb* verb = dynamic_cast<CVerb*>(m_pWord);
+  if ((mask & kShowInflection) && verb != nullptr && verb->m_InflectionClass != 1) {
+    CString main, before, lead;
+    InflectionTexts(flags, main, before, lead);
+    sink->Text(lead);
+    if (!main.IsEmpty()) {
+      if (!before.IsEmpty()) sink->Text(before);
+      sink->Italic(1);
+      m_InflectionFieldId = verbrender::WriteAsField(sink, editable, main);
+      sink->Italic(0);
+    }
+  }
+
+  if ((mask & kShowSyntax) && (m_pWord->GetSlotCount() > 0 || editable)) {
+    sink->Text(", ");
+    const CString kind = m_pWord->FindSlot(2, 1) != nullptr ? "tr " : "itr ";
+    CString text;
+    GetSyntaxText(text);
+    // A short syntax stays on the line of the headword.
+    if (text.GetLength() > 3) sink->NewLine();
+    verbrender::WriteSyntaxLabel(sink, uiOffset);
+    if (editable && (extended || !target)) {
+      sink->Italic(1);
+      m_SyntaxFieldId = sink->FieldText(kind + text);
+      sink->Italic(0);
+    } else {
+      sink->Text(kind);
+      sink->Italic(1);
+      sink->Text(text);
+      sink->Italic(0);
+    }
+  }
+
+  RenderAttributes(sink, flags, sourceMask, targetMask, uiOffset);
+}
+
+int CEditVerb::EditField(CWnd* parent, int isTarget, int fieldId, int uiOffset, int extended) {
+  if (fieldId == 0) return kEditNotMine;
+  if (fieldId == m_SyntaxFieldId || fieldId == m_InflectionFieldId)
+    return OpenDialog(parent, isTarget, uiOffset, extended);
+  if (fieldId == m_DescriptionFieldId) return EditDescription(parent, isTarget, uiOffset);
+  return kEditNotMine;
+}
+
+int CEditVerb::GetFieldKind(int fieldId) {
+  if (fieldId == 0) return kFieldNone;
+  if (fieldId == m_InflectionFieldId) return kFieldInflection;
+  if (fieldId == m_SyntaxFieldId) return kFieldSyntax;
+  if (fieldId == m_HeadwordFieldId) return kFieldHeadword;
+  if (fieldId == m_SubjectAreaFieldId) return kFieldSubjectAreas;
+  if (fieldId == m_DescriptionFieldId) return kFieldDescription;
+  if (fieldId == m_RegionFieldId) return kFieldRegion;
+  return kFieldNone;
+}
+
+int CEditVerb::CopyField(CEditWord* other, int fieldId) {
+  if (other == nullptr || other->m_pWord == nullptr || fieldId == 0) return 0;
+  CWord* from = other->m_pWord;
+  if (fieldId == other->m_HeadwordFieldId) return 0;
+  if (fieldId == other->m_SubjectAreaFieldId) {
+    CopySubjectAreasFrom(from);
+    return 1;
+  }
+  if (fieldId == other->m_DescriptionFieldId) {
+    m_pWord->m_Description = from->m_Description;
+    return 1;
+  }
+  if (fieldId == other->m_RegionFieldId) {
+    m_pWord->m_Region = from->m_Region;
+    return 1;
+  }
+  const auto* otherVerb = dynamic_cast<const CEditVerb*>(other);
+  if (otherVerb == nullptr) return 0;
+  if (fieldId == otherVerb->m_InflectionFieldId) {
+    CopyAttributes(from);
+    return 1;
+  }
+  if (fieldId == otherVerb->m_SyntaxFieldId) {
+    CopyComplementsFrom(from);
+    return 1;
+  }
+  return 0;
+}
+
+void CEditVerb::ApplyHeadwordText(int isTarget, int keepAttributes) {
+  const int changed = keepAttributes;
+  CVerb* verb = dynamic_cast<CVerb*>(m_pWord);
+  CString oldBase;
+  if (changed) oldBase = MakeLower(m_pWord->m_BaseForm);
+
+  m_pWord->DeleteAllMultiwordParts();
+  if (verb != nullptr) verb->m_Particle = "";
+  // The segmentation finds the reflexive pronoun again when the new text still has one.
+  if (CComplementSlot* reflexiveItem = m_pWord->FindSlot(kReflexiveRole, 1))
+    m_pWord->DeleteSlot(reflexiveItem);
+
+  int converted = 0;
+  const CString lemma = m_pWord->m_Lemma;
+  if (IsCompoundText(lemma, isTarget)) {
+    BuildSegments(isTarget);
+    m_HeadIndex = SetHeadSegment(-1, isTarget);
+    if (!changed && m_HeadIndex >= 0) converted = ConvertPlaceholders(isTarget);
+  } else {
+    m_pWord->m_BaseForm = isTarget ? lemma : MakeLower(lemma);
+    m_HeadIndex = -1;
+  }
+
+  const int reflexive = GetReflexive();
+  if (verb != nullptr) verb->m_Reflexive = reflexive;
+  if (!changed && !converted && !isTarget)
+    SetComplementRoles(reflexive == 1 ? 0x401 : reflexive == 2 ? 0x803 : 0x3);
+  if (m_pWord->FindSlot(1, 1) == nullptr) m_pWord->AddSlot(1, 1, "", "n", "", "", -1);
+  // An accusative "sich" takes the place of the accusative object.
+  if (reflexive == 1) {
+    if (CComplementSlot* accusative = m_pWord->FindSlot(2, 1)) m_pWord->DeleteSlot(accusative);
+  }
+  if (!changed || MakeLower(m_pWord->m_BaseForm).CompareNoCase(oldBase) != 0) SetDefaults(isTarget);
+  if (GetLanguage() == kLanguageFrench && reflexive != 0) m_pWord->SetBeAuxiliary(1);
+
+  if (!changed) {
+    m_pWord->m_Region = 0;
+    m_pWord->m_HasConditions = 0;
+    if (converted) {
+      m_pWord->m_Lemma = "";
+      CString rebuilt;
+      CreateLemma("", isTarget, 0x10, rebuilt);
+      m_pWord->m_Lemma = rebuilt;
+    }
+  }
+}
+
+void CEditVerb::SetComplementRoles(int mask) {
+  m_pWord->DeleteAllSlots();
+  for (const RoleItem& item : kRoleItems) {
+    // A word class without a slot factory gets no items; AddSlot then answers null.
+    if (mask & item.bit) m_pWord->AddSlot(item.role, item.flag, "", item.type, "", "", -1);
+  }
+}
+
 CString& CEditVerb::MakeLemmaText(CString text, int, CString& out) { return out = text; }
-CString& CEditVerb::BuildLemmaText(int, CString& out) { return out = ""; }
+
+CString& CEditVerb::BuildLemmaText(int flags, CString& out) {
+  const CVerb* verb = dynamic_cast<CVerb*>(m_pWord);
+  if (verb != nullptr && verb->m_InflectionClass == 1)
+    out = m_pWord->m_BaseForm;
+  else
+    MakeLemmaText(m_pWord->m_BaseForm, flags, out);
+  if (GetLanguage() == kLanguageSpanish) AddReflexiveBefore(out);
+  return out;
+}
+
 int CEditVerb::ChooseHead(int, int, int) { return -1; }
-int CEditVerb::GetSegmentLemmaText(int, CString, int, int, int, CString&) { return 0; }
-int CEditVerb::GetRoleOfCode(int) { return 0; }
+
+int CEditVerb::GetSegmentLemmaText(int index, CString, int, int flags, int, CString& out) {
+  const int isHead = (m_HeadIndex >= 0 && index == m_HeadIndex) ? 1 : 0;
+  const CMultiwordPart* segment = verbrender::SegmentAt(*this, index);
+  if (segment == nullptr) return isHead;
+  const CString text = verbrender::SegmentText(*this, index);
+  if (verbrender::AppendNumberPlaceholder(text, out)) return isHead;
+  if (segment->m_Flags & (0x8000 | 0x10000)) {
+    AppendMarkedSegment(index, text, out);
+  } else if (isHead) {
+    CString verbText;
+    MakeLemmaText(text, flags, verbText);
+    // Lemma form 2 names the verb first and what stands before it behind.
+    if ((flags & 2) && !(flags & 0x10))
+      out = verbText + " " + out;
+    else
+      out += verbText;
+  } else {
+    out += text;
+  }
+  return isHead;
+}
+
+int CEditVerb::GetRoleOfCode(int code) {
+  for (const CodeRole& row : kCodeRoles)
+    if (row.code == code) return row.role;
+  return 0;
+}
+
 int CEditVerb::UseWholeLemmaText(int flags) { return (flags & 3) ? 1 : 0; }
+
 void CEditVerb::PrepareForStore() {}
 int CEditVerb::OpenDialog(CWnd*, int, int, int) { return kEditNotMine; }
 CString& CEditVerb::AppendMarkedSegment(int, CString text, CString& out) { return out += text; }

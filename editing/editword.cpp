@@ -1,6 +1,54 @@
 #include "editing/editword.h"
 
+#include <cstring>
+#include <vector>
+
+#include "editing/editwordescape.h"
+#include "lexicon/records/collections.h"
+#include "lexicon/words/verb.h"
 #include "lexicon/words/word.h"
+#include "platform/classlib/controls.h"
+
+namespace {
+
+constexpr int kFrench = 4;
+constexpr int kGerman = 0;
+
+int EndsWithDot(const CString& text) {
+  return !text.IsEmpty() && text[text.GetLength() - 1] == '.' ? 1 : 0;
+}
+
+// Copies of the subject-area records of a list, in order (name and key keep at most 63
+// characters). Missing entries are always skipped, entries without name and key when asked.
+std::vector<CWordSubjectArea*> CopyAreas(const CCollection& areas, bool skipEmpty) {
+  std::vector<CWordSubjectArea*> copies;
+  for (int i = 0; i < areas.GetSize(); ++i) {
+    const auto* area = static_cast<const CWordSubjectArea*>(areas[i]);
+    if (area == nullptr || (skipEmpty && area->m_Name[0] == '\0' && area->m_Key[0] == '\0'))
+      continue;
+    copies.push_back(new CWordSubjectArea(area->m_Name, area->m_Key));
+  }
+  return copies;
+}
+
+// Copies are made before the old records go, so a list may be replaced by itself.
+void ReplaceAreas(CWord* word, const CCollection& areas, bool skipEmpty) {
+  const std::vector<CWordSubjectArea*> copies = CopyAreas(areas, skipEmpty);
+  word->DeleteAllSubjectAreas();
+  for (CWordSubjectArea* area : copies) word->m_SubjectAreas.Add(area);
+}
+
+// Writes text to the file as it is; a value never becomes a format.
+void Put(FILE* file, const CString& text) {
+  std::fwrite(text.GetString(), 1, static_cast<std::size_t>(text.GetLength()), file);
+}
+
+// open + escaped value + close + new line.
+void PutElement(FILE* file, const char* name, const CString& value) {
+  Put(file, CString("<") + name + ">" + EscapeWordXmlText(value) + "</" + name + ">\n");
+}
+
+}  // namespace
 
 // Base behaviour of the virtual operations.
 void CEditWord::Render(int, CEntryTextView*, int, int, int, int) {}
@@ -19,26 +67,139 @@ CString& CEditWord::AddReflexiveAfter(CString& lemma) { return lemma; }
 CString& CEditWord::AddLemmaSuffix(CString& lemma) { return lemma; }
 int CEditWord::UseWholeLemmaText(int) { return 0; }
 
-// STUB: word queries and subject areas.
-int CEditWord::LemmaEndsWithDot() { return 0; }
-int CEditWord::IndexLemmaEndsWithDot() { return 0; }
-int CEditWord::IsMultiPart() { return 0; }
-int CEditWord::GetPos() { return m_pWord ? m_pWord->get_pos() : 0; }
-void CEditWord::GetPosTag(CString& out) { out = ""; }
-int CEditWord::GetLanguage() { return m_pWord ? m_pWord->m_Language : 0; }
+// --- Word queries and texts.
+
+int CEditWord::LemmaEndsWithDot() { return m_pWord != nullptr ? EndsWithDot(m_pWord->m_Lemma) : 0; }
+
+int CEditWord::IndexLemmaEndsWithDot() {
+  return m_pWord != nullptr ? EndsWithDot(m_pWord->m_StoredLemma) : 0;
+}
+
+int CEditWord::IsMultiPart() {
+  return m_pWord != nullptr && m_pWord->m_Segments.GetSize() > 1 ? 1 : 0;
+}
+
+int CEditWord::GetPos() { return m_pWord != nullptr ? m_pWord->get_pos() : 0; }
+
+void CEditWord::GetPosTag(CString& out) {
+  out = "";
+  if (m_pWord != nullptr) m_pWord->GetPosTag(out);
+}
+
+int CEditWord::GetLanguage() { return m_pWord != nullptr ? m_pWord->m_Language : 0; }
+
 void CEditWord::SetLemmaText(CString text, int isTarget) {
+  if (m_pWord == nullptr) return;
   m_pWord->m_Lemma = text;
   ApplyHeadwordText(isTarget, 1);
 }
-CString CEditWord::PreferLemmaText(CString text) { return text; }
-CString CEditWord::MarkAspiratedH(CString text) { return text; }
-void CEditWord::ExportTM(FILE*, int) {}
-void CEditWord::AddSubjectAreaKey(CString) {}
-void CEditWord::SetSubjectAreas(CCollection*) {}
-void CEditWord::CopySubjectAreasFrom(CWord*) {}
-void CEditWord::GetFirstBroaderTerm(CString& out) { out = ""; }
-void CEditWord::FillSemTypeCombo(CComboBox*, int) {}
-CAdjective* CEditWord::CreateAdjectiveWord() { return m_pWord->CreateAdjective(); }
-CArticle* CEditWord::CreateArticleWord() { return m_pWord->CreateArticle(); }
-CPreposition* CEditWord::CreatePrepositionWord() { return m_pWord->CreatePreposition(); }
-CPronoun* CEditWord::CreatePronounWord() { return m_pWord->CreatePronoun(); }
+
+CString CEditWord::PreferLemmaText(CString text) {
+  if (m_pWord == nullptr) return text;
+  const CString& lemma = m_pWord->m_Lemma;
+  if (lemma.IsEmpty()) return text;
+  if (text.IsEmpty()) return lemma;
+  // A German variant spelling is meant as written; otherwise a shortened or annotated
+  // text gives way to the lemma text.
+  const bool variant = m_pWord->m_Language == kGerman && m_pWord->m_UsageOption != 0;
+  if (!variant && (text.FindOneOf("[(:|") >= 0 || text.GetLength() < lemma.GetLength()))
+    return lemma;
+  return text;
+}
+
+CString CEditWord::MarkAspiratedH(CString text) {
+  if (m_pWord == nullptr || m_pWord->m_Language != kFrench || m_pWord->m_UsageOption == 1)
+    return text;
+  if (!text.IsEmpty() && (text[0] == 'h' || text[0] == 'H')) return "'" + text;
+  return text;
+}
+
+void CEditWord::ExportTM(FILE* file, int isTarget) {
+  if (file == nullptr || m_pWord == nullptr) return;
+  CString tag;
+  GetPosTag(tag);
+  const CString& description = m_pWord->m_Description;
+  if (isTarget) {
+    Put(file, "<target>\n");
+    const CCollection& areas = m_pWord->m_SubjectAreas;
+    if (areas.GetSize() > 0) {
+      CString names;
+      for (int i = 0; i < areas.GetSize(); ++i) {
+        if (i > 0) names += ", ";
+        names += static_cast<const CWordSubjectArea*>(areas[i])->m_Name;
+      }
+      PutElement(file, "tsubjcode", names);
+    }
+    CString lemma;
+    CreateLemma("", 1, 0, lemma);
+    PutElement(file, "trans", lemma);
+    PutElement(file, "tpos", tag);
+    if (!description.IsEmpty()) PutElement(file, "tdef", description);
+    Put(file, "</target>\n");
+  } else {
+    Put(file, "<hom>\n");
+    PutElement(file, "epos", tag);
+    Put(file, "<sense>\n");
+    if (!description.IsEmpty()) PutElement(file, "edef", description);
+  }
+}
+
+// --- Subject areas and broader terms.
+
+void CEditWord::AddSubjectAreaKey(CString key) {
+  // A record without a key would name no subject area.
+  if (m_pWord == nullptr || key.IsEmpty()) return;
+  // Compared as it would be kept, so a long key is not added twice.
+  const CString kept = key.Left(63);
+  CCollection& areas = m_pWord->m_SubjectAreas;
+  for (int i = 0; i < areas.GetSize(); ++i) {
+    const auto* area = static_cast<const CWordSubjectArea*>(areas[i]);
+    if (area != nullptr && std::strcmp(area->m_Key, kept) == 0) return;
+  }
+  areas.Add(new CWordSubjectArea("", kept));
+}
+
+void CEditWord::SetSubjectAreas(CCollection* areas) {
+  if (m_pWord == nullptr) return;
+  if (areas == nullptr) {
+    m_pWord->DeleteAllSubjectAreas();
+    return;
+  }
+  ReplaceAreas(m_pWord, *areas, true);
+}
+
+void CEditWord::CopySubjectAreasFrom(CWord* other) {
+  if (m_pWord == nullptr || other == nullptr) return;
+  ReplaceAreas(m_pWord, other->m_SubjectAreas, false);
+}
+
+void CEditWord::GetFirstBroaderTerm(CString& out) {
+  out = "";
+  if (m_pWord == nullptr || m_pWord->m_SemTypes.GetSize() == 0) return;
+  if (const auto* term = static_cast<const CStringElement*>(m_pWord->m_SemTypes[0])) out = *term;
+}
+
+void CEditWord::FillSemTypeCombo(CComboBox* combo, int withEmpty) {
+  if (combo == nullptr || m_pWord == nullptr) return;
+  if (withEmpty) combo->AddString("");
+  const int mixed = withEmpty ? 0 : 1;
+  CString label;
+  for (int index = m_pWord->GetNextSemTypeLabel(-1, mixed, label); index >= 0;
+       index = m_pWord->GetNextSemTypeLabel(index, mixed, label))
+    combo->AddString(label);
+}
+
+// --- Closed-class and adjective objects of the word's language.
+
+CAdjective* CEditWord::CreateAdjectiveWord() {
+  return m_pWord != nullptr ? m_pWord->CreateAdjective() : nullptr;
+}
+CArticle* CEditWord::CreateArticleWord() {
+  return m_pWord != nullptr ? m_pWord->CreateArticle() : nullptr;
+}
+CPreposition* CEditWord::CreatePrepositionWord() {
+  return m_pWord != nullptr ? m_pWord->CreatePreposition() : nullptr;
+}
+CPronoun* CEditWord::CreatePronounWord() {
+  return m_pWord != nullptr ? m_pWord->CreatePronoun() : nullptr;
+}

@@ -19,6 +19,7 @@
 #include "lexicon/words/lextools.h"
 #include "platform/classlib/cobject.h"
 #include "platform/classlib/cstring.h"
+#include "platform/export.h"
 
 class CWord;
 class CAdjective;
@@ -129,8 +130,20 @@ class CEditWord : public CObject, public virtual CLexTools {
   void ReselectHead(CString text, int isTarget);
   int ConvertPlaceholders(int isTarget);
   int FindTrailingPunctuation(int from);
-  CString& CreateLemma(CString text, int compose, int flags, CString& out);
+  // Exported: the lemma text of a word for every part of the system (runs under the
+  // library's module state).
+  WF_EXPORT CString& CreateLemma(CString text, int compose, int flags, CString& out);
   CString& ComposeLemmaText(CString text, int compose, int flags, CString& out);
+
+  // --- Entry XML and the tei-ms export (wordxmlblocks.cpp, wordxml.cpp, teiexport.cpp).
+  static CString XmlElement(CString name, CString value, int escape);
+  static CString XmlTag(CString name, int closing);
+  static CString XmlLine(FILE* stream, CString text);
+  CString& RegionXml(CString& out, int ignored, int uiOffset);
+  CString& VariantLabelText(CString& out, int ignored, int uiOffset);
+  CString AttributesXml(int flags, int sourceMask, int targetMask, int uiOffset);
+  CString ConditionsXml(int uiOffset);
+  CString ExportTei(FILE* file, int isTarget);
 
   int m_HeadIndex = -1;      // head segment; -1 when none
   CWord* m_pWord = nullptr;  // not owned

@@ -1,8 +1,138 @@
+// The entry XML of the entry, sense and translation views: the headword, the senses with
+// their source words and the translations with their target words. The words write their
+// own pieces (ToXml of the edit classes).
+
+#include <cstdio>
+
 #include "editing/editlemma.h"
 #include "editing/editsense.h"
 #include "editing/edittstruct.h"
+#include "editing/editword.h"
+#include "editing/xmltext.h"
+#include "lexicon/entries/lemma.h"
+#include "lexicon/entries/sense.h"
+#include "lexicon/entries/tstruct.h"
+#include "lexicon/records/globals.h"
 
-// STUB: the XML of the entry, sense and translation views.
-CString CEditLemma::ToXml(int, int, int, int) { return CString(); }
-CString CEditSense::ToXml(int, int, int, int, int, int) { return CString(); }
-CString CEditTStruct::ToXml(int, int, int, int, int, int, int, int) { return CString(); }
+namespace {
+
+constexpr int kPosNotShown = 24;
+constexpr int kSystemDictionary = 63;
+
+bool Counts(CEditSense* sense, int flags) {
+  if (sense->m_EditState == kStateDeleted || sense->m_EditState == kStateNewDeleted) return false;
+  if (sense->GetPos() == kPosNotShown) return false;
+  return (flags & kRenderActiveOnly) == 0 || sense->m_pSense->m_Dictionary == 0;
+}
+
+CString Number(const char* format, int a, int b = 0) {
+  char text[48];
+  std::snprintf(text, sizeof text, format, a, b);
+  return CString(text);
+}
+
+}  // namespace
+
+CString CEditLemma::XmlStartTag(CString name, int closing, CString attribute, CString value) {
+  if (closing == 1) return "</" + name + ">";
+  Char2Xml(value);
+  return "<" + name + " " + attribute + "=\"" + value + "\">";
+}
+
+CString CEditLemma::ToXml(int flags, int sourceMask, int targetMask, int uiOffset) {
+  CString xml;
+  CString headword;
+  GetHeadwordDisplayText(headword);
+  if (!headword.IsEmpty()) {
+    const char* element = (flags & kRenderTarget) ? "targetlemma" : "sourcelemma";
+    xml += CEditWord::XmlLine(XmlCopyFile, CEditWord::XmlElement(element, headword, 1));
+  }
+  for (int i = 0; i < m_Senses.GetSize(); ++i) {
+    auto* sense = static_cast<CEditSense*>(m_Senses.GetAt(i));
+    CEditWord* word = sense->m_pSourceEditWord;
+    if (!Counts(sense, flags) || word == nullptr) continue;
+    CString label;
+    if (!word->VariantLabelText(label, 0, uiOffset).IsEmpty()) {
+      xml += CEditWord::XmlElement("ortho", label, 1);
+      break;
+    }
+    CString region;
+    if (!word->RegionXml(region, 0, uiOffset).IsEmpty()) {
+      xml += region;
+      break;
+    }
+  }
+  if (static_cast<unsigned>(sourceMask) > 1 || targetMask != 0) {
+    int written = 0;
+    for (int i = 0; i < m_Senses.GetSize(); ++i) {
+      auto* sense = static_cast<CEditSense*>(m_Senses.GetAt(i));
+      if (!Counts(sense, flags)) continue;
+      xml += sense->ToXml(written++, flags, sourceMask, targetMask, uiOffset, 0);
+    }
+  }
+  return xml;
+}
+
+CString CEditSense::ToXml(int senseIndex, int flags, int sourceMask, int targetMask, int uiOffset,
+                          int) {
+  CString reference;
+  if (m_pSense->m_pWord != nullptr) reference = m_pSense->m_pWord->m_PartReference;
+  Char2Xml(reference);
+  CString xml = CEditWord::XmlLine(XmlCopyFile, "<sense sid=\"" + reference + "\">");
+  if (static_cast<unsigned>(sourceMask) > 1 && (sourceMask & kShowNumber)) {
+    xml += CEditWord::XmlLine(XmlCopyFile,
+                              CEditWord::XmlElement("entryid", Number("%d", senseIndex + 1), 1));
+  }
+  if ((m_Edition == 11 || m_Edition == 12) && (flags & kRenderNoDictLine) == 0) {
+    xml += CEditWord::XmlLine(XmlCopyFile,
+                              CEditWord::XmlElement("termdbname", m_pSense->m_FileName, 1));
+  }
+  if (m_pSourceEditWord != nullptr) {
+    xml += m_pSourceEditWord->ToXml(GetPos(), flags, sourceMask, targetMask, uiOffset);
+  }
+  if (targetMask != 0) {
+    int written = 0;
+    for (int i = m_Translations.GetSize() - 1; i >= 0; --i) {
+      auto* translation = static_cast<CEditTStruct*>(m_Translations.GetAt(i));
+      const int state = translation->m_EditState;
+      if (state == kStateDeleted || state == kStateNewDeleted || state == kStateMerged) continue;
+      CString lemma;
+      if (translation->getTranslation(lemma) == "0") continue;
+      xml += translation->ToXml(senseIndex, written++, GetPos(), flags, sourceMask, targetMask,
+                                uiOffset, m_pSense->m_LanguagePair);
+    }
+  }
+  xml += CEditWord::XmlLine(XmlCopyFile, "</sense>");
+  return xml;
+}
+
+CString CEditTStruct::ToXml(int senseIndex, int translationIndex, int sensePos, int flags,
+                            int sourceMask, int targetMask, int uiOffset, int languagePair) {
+  CString id = m_TidText;
+  if (id.IsEmpty()) {
+    // The engine's sequence number identifies a stored translation; a handle of 63 is
+    // compared as the code has always done, although it reads like a dictionary number.
+    const int sequence = m_pTransfer->m_TransferPart.sequence;
+    if ((GetTransHandle() == 63 || sequence != 0) && languagePair != 9 && languagePair != 10) {
+      id = Number("%i", sequence);
+    } else {
+      id = Number("f%i", translationIndex);
+    }
+  }
+  Char2Xml(id);
+  CString xml = CEditWord::XmlLine(XmlCopyFile, "<trans tid=\"-" + id + "-\">");
+  CString lemma;
+  if (getTranslation(lemma) != "0") {
+    if (targetMask & kShowNumber) {
+      xml += CEditWord::XmlLine(
+          XmlCopyFile, CEditWord::XmlElement(
+                           "entryid", Number("%d.%d", senseIndex + 1, translationIndex + 1), 1));
+    }
+    if (m_pTargetEditWord != nullptr) {
+      xml += m_pTargetEditWord->ToXml(sensePos, flags | kRenderTarget, sourceMask, targetMask,
+                                      uiOffset);
+    }
+  }
+  xml += CEditWord::XmlLine(XmlCopyFile, "</trans>");
+  return xml;
+}

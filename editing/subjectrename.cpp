@@ -1,4 +1,45 @@
-#include "editing/editlemma.h"
+// Renaming the subject areas of an entry by a name map, as the merge of dictionaries does
+// before it shows a source entry. Only the model changes; the caller stores it.
 
-// STUB
-void CEditLemma::RenameSubjectAreas(CMapStringToString*) {}
+#include <vector>
+
+#include "editing/editlemma.h"
+#include "editing/editlemma_views.h"
+#include "lexicon/entries/sense.h"
+#include "lexicon/entries/tstruct.h"
+#include "lexicon/words/word.h"
+
+namespace {
+
+// Each area the word holds when it is reached is examined once; a mapped one is replaced by
+// its new name, appended at the end, so a new name that is itself a key is not renamed again.
+void RenameAreasOf(CWord* word, const CMapStringToString& map) {
+  if (word == nullptr) return;
+  std::vector<CWordSubjectArea*> areas;
+  for (int i = 0; i < word->m_SubjectAreas.GetSize(); ++i)
+    areas.push_back(static_cast<CWordSubjectArea*>(word->m_SubjectAreas.GetAt(i)));
+  for (CWordSubjectArea* area : areas) {
+    CString name;
+    if (area == nullptr || !map.Lookup(CString(area->m_Key), name)) continue;
+    word->m_SubjectAreas.RemoveAt(word->m_SubjectAreas.GetItemIndex(area));
+    delete area;
+    word->AddSubjectArea(name);
+  }
+}
+
+}  // namespace
+
+void CEditLemma::RenameSubjectAreas(CMapStringToString* map) {
+  if (map == nullptr) return;
+  // Through the words themselves, which the edit words wrap: a sense of a language without
+  // edit words is renamed as well.
+  for (int i = 0; i < m_Senses.GetSize(); ++i) {
+    CSense* sense = editlemma::ViewAt(m_Senses, i)->m_pSense;
+    if (sense == nullptr) continue;
+    RenameAreasOf(sense->m_pWord, *map);
+    for (int t = 0; t < sense->m_Transfers.GetSize(); ++t) {
+      if (CTStruct* transfer = sense->Transfer(t); transfer != nullptr)
+        RenameAreasOf(transfer->m_pWord, *map);
+    }
+  }
+}

@@ -1,13 +1,277 @@
+// The entry XML of the edit words. Each class writes, in this order, the pieces it has:
+// lemma, spelling-variant label, region, part of speech, inflection, syntax, attributes.
+// Every value passes through Char2Xml once, so entry texts with "<" or "&" always give
+// well-formed XML; an element written inside another is escaped once, the outer not again.
+
 #include "editing/editadjective.h"
 #include "editing/editnoun.h"
 #include "editing/editrest.h"
 #include "editing/editverb.h"
+#include "editing/xmltext.h"
+#include "lexicon/complements/complementslot.h"
+#include "lexicon/words/word.h"
 
-// STUB: the XML of the edit words.
+namespace {
+
+// Where a piece stands: the side and the mask that decides it.
+struct Side {
+  Side(int flags, int sourceMask, int targetMask)
+      : target((flags & kRenderTarget) != 0),
+        editable((flags & kRenderEditable) != 0),
+        extended((flags & kRenderExtended) != 0),
+        mask(target ? targetMask : sourceMask) {}
+  bool Has(int bit) const { return (mask & bit) != 0; }
+
+  bool target;
+  bool editable;
+  bool extended;
+  int mask;
+};
+
+// Part-of-speech label strings of the edit classes.
+constexpr int kNounLabel = 361;
+constexpr int kVerbLabel = 362;
+constexpr int kAdjectiveLabel = 363;
+constexpr int kAdverbLabel = 364;
+constexpr int kProperNameLabel = 365;
+constexpr int kTransitiveLabel = 891;
+constexpr int kIntransitiveLabel = 892;
+constexpr int kReflexiveLabel = 893;
+
+// Labels of the closed-class codes.
+struct RestLabel {
+  int code;
+  int label;
+};
+constexpr RestLabel kRestLabels[] = {{6, 371},  {7, 372},  {8, 373},  {10, 377},
+                                     {11, 374}, {12, 374}, {13, 374}, {14, 374},
+                                     {22, 374}, {18, 376}, {23, 375}};
+constexpr int kFrenchPhraseLabel = 302;  // a French "preposition" with a direct object
+constexpr int kFrench = 4;
+
+CString Line(const char* name, const CString& value, int escape) {
+  return CEditWord::XmlLine(XmlCopyFile, CEditWord::XmlElement(name, value, escape));
+}
+
+CString Label(int id, int uiOffset) {
+  CString label;
+  label.LoadString(id + uiOffset);
+  return label;
+}
+
+CString PosLine(int id, int uiOffset) { return Line("pos", Label(id, uiOffset), 1); }
+
+// Lemma of a target word, spelling-variant label and region: the first pieces of a word.
+CString LemmaAndLabels(CEditWord& word, const Side& side, bool ortho, int uiOffset) {
+  CString xml;
+  if (side.target && side.Has(kShowHeadword)) {
+    CString lemma;
+    xml += Line("targetlemma", word.PreferLemmaText(word.CreateLemma("", 1, 0, lemma)), 1);
+  }
+  if (ortho && side.Has(kShowVariantLabel)) {
+    CString label;
+    if (!word.VariantLabelText(label, 0, uiOffset).IsEmpty()) xml += Line("ortho", label, 1);
+  }
+  if (side.Has(kShowRegion)) {
+    CString region;
+    xml += word.RegionXml(region, 0, uiOffset);
+  }
+  return xml;
+}
+
+// The text of the source slots this target word stands for; empty for a source word.
+CString TransferText(CEditWord& word) {
+  CString text;
+  if (word.m_pSourceEditWord != nullptr) {
+    word.m_pSourceEditWord->GetTransferSyntaxText(word.m_pWord, text);
+  }
+  return text;
+}
+
+// Gender and plural of a noun's inflection text, or the text as it is.
+CString FlexLine(const CString& gender, const CString& plural) {
+  return CEditWord::XmlLine(XmlCopyFile,
+                            CEditWord::XmlElement("flex",
+                                                  CEditWord::XmlElement("gender", gender, 1) +
+                                                      CEditWord::XmlElement("plural", plural, 1),
+                                                  0));
+}
+
+// A target word's syntax: the source slots it stands for and its own frame.
+CString TargetSyntax(const CString& transfer, const CString& text) {
+  return CEditWord::XmlTag("syntax", 0) + Line("slotconds", transfer, 1) +
+         Line("slottrans", text, 1) + CEditWord::XmlTag("syntax", 1);
+}
+
+void ResetFieldIds(CEditWord& word) {
+  word.m_HeadwordFieldId = 0;
+  word.m_SubjectAreaFieldId = 0;
+  word.m_DescriptionFieldId = 0;
+  word.m_RegionFieldId = 0;
+  word.m_BroaderTermsFieldId = 0;
+}
+
+}  // namespace
+
 CString CEditWord::ToXml(int, int, int, int, int) { return CString(); }
-CString CEditNoun::ToXml(int, int, int, int, int) { return CString(); }
-CString CEditProperNoun::ToXml(int, int, int, int, int) { return CString(); }
-CString CEditVerb::ToXml(int, int, int, int, int) { return CString(); }
-CString CEditAdjective::ToXml(int, int, int, int, int) { return CString(); }
-CString CEditAdverb::ToXml(int, int, int, int, int) { return CString(); }
-CString CEditRest::ToXml(int, int, int, int, int) { return CString(); }
+
+CString CEditNoun::ToXml(int, int flags, int sourceMask, int targetMask, int uiOffset) {
+  const Side side(flags, sourceMask, targetMask);
+  ResetFieldIds(*this);
+  m_InflectionFieldId = 0;
+  m_SyntaxFieldId = 0;
+  CString xml = LemmaAndLabels(*this, side, true, uiOffset);
+  if (side.Has(kShowPos)) {
+    xml += PosLine(m_pWord->IsProperName() ? kProperNameLabel : kNounLabel, uiOffset);
+  }
+  if (side.Has(kShowInflection)) {
+    CString text;
+    InflectionText(text, side.editable, uiOffset).Trim();
+    const int split = text.Find("; ");
+    if (split >= 1) {
+      xml += FlexLine(text.Left(split), text.Mid(split + 2));
+    } else if (!text.IsEmpty()) {
+      xml += Line("vflex", text, 1);
+    }
+  }
+  if (side.Has(kShowSyntax) && (m_pWord->GetSlotCount() > 0 || side.editable)) {
+    CString text;
+    GetSyntaxText(text);
+    if (!side.target) {
+      if (!text.IsEmpty()) xml += Line("syntax", text, 1);
+    } else {
+      const CString transfer = TransferText(*this);
+      if (!text.IsEmpty() || !transfer.IsEmpty()) xml += TargetSyntax(transfer, text);
+    }
+  }
+  return xml + AttributesXml(flags | kRenderBroaderTerms, sourceMask, targetMask, uiOffset);
+}
+
+CString CEditProperNoun::ToXml(int, int flags, int sourceMask, int targetMask, int uiOffset) {
+  const Side side(flags, sourceMask, targetMask);
+  ResetFieldIds(*this);
+  m_InflectionFieldId = 0;
+  CString xml = LemmaAndLabels(*this, side, false, uiOffset);
+  if (side.Has(kShowPos)) xml += PosLine(kProperNameLabel, uiOffset);
+  if (side.Has(kShowInflection)) {
+    CString text;
+    InflectionText(text, side.editable, uiOffset).Trim();
+    const int p1 = text.Find("; ");
+    const int colon = text.Find(": ");
+    const int p2 = colon >= 0 ? colon : p1;
+    if (p1 < 1 && p2 < 1) {
+      if (!text.IsEmpty()) xml += Line("vflex", text, 1);
+    } else {
+      xml += FlexLine(p1 >= 0 ? text.Left(p1) : CString(), text.Mid(p2 + 2));
+    }
+  }
+  return xml + AttributesXml(flags | kRenderBroaderTerms, sourceMask, targetMask, uiOffset);
+}
+
+CString CEditVerb::ToXml(int, int flags, int sourceMask, int targetMask, int uiOffset) {
+  const Side side(flags, sourceMask, targetMask);
+  ResetFieldIds(*this);
+  m_InflectionFieldId = 0;
+  m_SyntaxFieldId = 0;
+  CString xml;
+  if (!side.target && side.Has(kShowHeadword)) {
+    CString lemma;
+    CreateLemma("", 0, 0, lemma);
+    if (lemma != m_pWord->m_Lemma) xml += Line("sourcelemmaEx", lemma, 1);
+  }
+  xml += LemmaAndLabels(*this, side, side.target, uiOffset);
+  const bool inflects = GetVerbInflectionClass() != 1;
+  if (side.Has(kShowPos) && inflects) xml += PosLine(kVerbLabel, uiOffset);
+  if (side.Has(kShowInflection) && inflects) {
+    CString main, before, lead;
+    InflectionTexts(flags, main, before, lead);
+    if (!lead.IsEmpty()) main = lead.Trim(" ,") + " " + main;
+    if (!main.IsEmpty()) xml += Line("vflex", main, 1);
+  }
+  if (side.Has(kShowSyntax) && inflects && (m_pWord->GetSlotCount() > 0 || side.editable)) {
+    const int labelId = m_pWord->FindSlot(1024, 1) != nullptr ? kReflexiveLabel
+                        : m_pWord->FindSlot(2, 1) != nullptr  ? kTransitiveLabel
+                                                              : kIntransitiveLabel;
+    const CString label = Label(labelId, uiOffset);
+    CString text;
+    GetSyntaxText(text);
+    if (side.editable && (side.extended || !side.target)) {
+      xml += Line("syntax", label, 1);
+    } else if (side.target) {
+      xml += Line("syntax",
+                  XmlElement("simple", label, 1) + XmlElement("slotconds", TransferText(*this), 1) +
+                      XmlElement("slottrans", text, 1),
+                  0);
+    } else {
+      CString value = XmlElement("simple", label, 1);
+      if (!text.IsEmpty()) value += XmlElement("extended", text, 1);
+      xml += Line("syntax", value, 0);
+    }
+  }
+  return xml + AttributesXml(flags, sourceMask, targetMask, uiOffset);
+}
+
+CString CEditAdjective::ToXml(int, int flags, int sourceMask, int targetMask, int uiOffset) {
+  const Side side(flags, sourceMask, targetMask);
+  ResetFieldIds(*this);
+  m_InflectionFieldId = 0;
+  m_SyntaxFieldId = 0;
+  CString xml = LemmaAndLabels(*this, side, side.target, uiOffset);
+  if (side.Has(kShowPos)) xml += PosLine(kAdjectiveLabel, uiOffset);
+  if (side.Has(kShowInflection)) {
+    CString text;
+    if (!InflectionText(text).IsEmpty()) xml += Line("vflex", text, 1);
+  }
+  if (side.Has(kShowSyntax)) {
+    CString extra;
+    ExtraSyntaxText(extra, side.target, side.editable, uiOffset);
+    const bool hasSlots = m_pWord->GetSlotCount() > 0;
+    if (!extra.IsEmpty() || hasSlots || side.editable) {
+      CString text;
+      if (!hasSlots && !side.editable) {
+        text = extra;
+      } else {
+        GetSyntaxText(text);
+        if (text.IsEmpty()) {
+          text = extra;
+        } else if (!extra.IsEmpty()) {
+          text += ", " + extra;
+        }
+      }
+      xml += side.target ? TargetSyntax(TransferText(*this), text) : Line("syntax", text, 1);
+    }
+  }
+  return xml + AttributesXml(flags, sourceMask, targetMask, uiOffset);
+}
+
+CString CEditAdverb::ToXml(int, int flags, int sourceMask, int targetMask, int uiOffset) {
+  const Side side(flags, sourceMask, targetMask);
+  ResetFieldIds(*this);
+  CString xml = LemmaAndLabels(*this, side, side.target, uiOffset);
+  if (side.Has(kShowPos)) xml += PosLine(kAdverbLabel, uiOffset);
+  if (side.Has(kShowInflection)) {
+    CString text;
+    if (!InflectionText(text).IsEmpty()) xml += Line("vflex", text, 1);
+  }
+  return xml + AttributesXml(flags, sourceMask, targetMask, uiOffset);
+}
+
+CString CEditRest::ToXml(int, int flags, int sourceMask, int targetMask, int uiOffset) {
+  const Side side(flags, sourceMask, targetMask);
+  ResetFieldIds(*this);
+  CString xml = LemmaAndLabels(*this, side, side.target, uiOffset);
+  if (side.Has(kShowPos)) {
+    const int code = GetPos();
+    for (const RestLabel& row : kRestLabels) {
+      if (row.code != code) continue;
+      int label = row.label;
+      const int slots = m_pWord->GetSlotCount();
+      if (code == 8 && !side.target && GetLanguage() == kFrench && slots > 0 &&
+          m_pWord->GetSlot(slots - 1)->m_Code == 2) {
+        label = kFrenchPhraseLabel;
+      }
+      xml += PosLine(label, uiOffset);
+    }
+  }
+  return xml + AttributesXml(flags, sourceMask, targetMask, uiOffset);
+}

@@ -5,6 +5,12 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build/default}
 "$root/scripts/setup.sh"
+# A compiler cache keyed on paths relative to the checkout, so that clean clones of the
+# same sources and the worktrees beside them share one cache.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$root")} CCACHE_NOHASHDIR=1
+if command -v ccache >/dev/null; then
+  export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache
+fi
 if [[ ! -f "$build/build.ninja" ]]; then
   # Line tables only: backtraces keep their file and line, and the build takes a third
   # less time than with full debug information (BUILD_TYPE=Debug has that).

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  g++ clang libclang-rt-dev cmake ninja-build pkg-config
+  g++ clang libclang-rt-dev cmake ninja-build pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libsqlite3-dev libxml2-dev libxslt1-dev libcurl4-openssl-dev libjpeg-dev
   libcpp-httplib-dev nginx-light xsltproc libpam0g-dev libzip-dev

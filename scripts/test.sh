@@ -12,6 +12,10 @@ BUILD_DIR=$build "$root/scripts/build.sh"
 
 if [[ -z "${WF_SKIP_FUZZ:-}" && $# -eq 0 && -n "$(find "$root/fuzz" -name CMakeLists.txt 2>/dev/null)" ]]; then
   fuzz_build=${FUZZ_BUILD_DIR:-$root/build/fuzz}
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$root")} CCACHE_NOHASHDIR=1
+  if command -v ccache >/dev/null; then
+    export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache
+  fi
   if [[ ! -f "$fuzz_build/build.ninja" ]]; then
     # -O1 with line tables: what the sanitizers' reports need, at half the compile time.
     CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz_build" -G Ninja \

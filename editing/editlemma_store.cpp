@@ -1,0 +1,134 @@
+// Storing an entry's senses and the lists drawn from its translations.
+//
+// Only senses of the active dictionary (0) are ever written or deleted: the system
+// dictionary and the passive dictionaries are read-only to the editor, whatever state a view
+// of one of their senses is in.
+
+#include <cstring>
+#include <string>
+
+#include "editing/editlemma.h"
+#include "editing/editlemma_views.h"
+#include "editing/editsense.h"
+#include "editing/edittstruct.h"
+#include "editing/editword.h"
+#include "lexicon/entries/lemma.h"
+#include "lexicon/entries/tstruct.h"
+#include "platform/classlib/modulestate.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
+#include "resources/wordforge_module.h"
+
+using editlemma::IsLive;
+using editlemma::PosOf;
+using editlemma::ViewAt;
+
+namespace {
+
+constexpr int kActiveDictionary = 0;
+
+CEditSense* ViewOf(const CCollection& views, const CSense* sense) {
+  for (int i = 0; i < views.GetSize(); ++i) {
+    CEditSense* view = ViewAt(views, i);
+    if (view->m_pSense == sense) return view;
+  }
+  return nullptr;
+}
+
+// Writes one sense of the active dictionary according to its view's state: a deleted sense
+// is deleted (80 counts as done when acceptMissing), a loaded, changed or new one stored.
+int WriteSense(CEditSense* view, CString& headword, int acceptMissing) {
+  if (view->m_pSense->m_Dictionary != kActiveDictionary) return 0;
+  std::string text = headword.str();
+  switch (view->m_EditState) {
+    case kStateDeleted: {
+      const int r = view->m_pSense->Delete(text.data());
+      return r == LEX_NOT_FOUND && acceptMissing != 0 ? 0 : r;
+    }
+    case kStateLoaded:
+    case kStateChanged:
+    case kStateNew:
+      return view->Store(text.data());
+    default:  // new and deleted, merged: never in the dictionary
+      return 0;
+  }
+}
+
+// The lemma text a translation shows. Without an edit word (languages without edit classes)
+// the target word's base form stands in, or its lemma text when it has none.
+CString TranslationText(CEditTStruct* translation) {
+  CString out;
+  if (translation == nullptr) return out;
+  if (translation->m_pTargetEditWord != nullptr)
+    return translation->m_pTargetEditWord->CreateLemma("", 1, 0, out);
+  if (translation->m_pTransfer != nullptr && translation->m_pTransfer->m_pWord != nullptr) {
+    const CWord* word = translation->m_pTransfer->m_pWord;
+    out = word->m_BaseForm.IsEmpty() ? word->m_Lemma : word->m_BaseForm;
+  }
+  return out;
+}
+
+}  // namespace
+
+int CEditLemma::SaveInDB(int acceptMissing) {
+  AFX_MANAGE_STATE(WordforgeModuleState());
+  CSenseCol& senses = m_pLemma->m_Senses;
+  senses.Sort();
+  for (int i = 0; i < senses.GetSize(); ++i) {
+    CEditSense* view = ViewOf(m_Senses, senses.Sense(i));
+    if (view == nullptr) continue;
+    if (const int r = WriteSense(view, m_pLemma->m_Headword, acceptMissing); r != 0) return r;
+  }
+  return 0;
+}
+
+int CEditLemma::MoveAndSaveSenses(int from, int to) {
+  CSenseCol& senses = m_pLemma->m_Senses;
+  senses.Sort();
+  for (int i = 0; i < senses.GetSize(); ++i) {
+    CSense* sense = senses.Sense(i);
+    if (sense->m_Dictionary != from && sense->m_Dictionary != to) continue;
+    if (sense->m_Dictionary == from) sense->m_Dictionary = to;
+    CEditSense* view = ViewOf(m_Senses, sense);
+    if (view == nullptr) continue;
+    if (const int r = WriteSense(view, m_pLemma->m_Headword, 0); r != 0) return r;
+  }
+  return 0;
+}
+
+int CEditLemma::GetTranslationList(int pos, char* buffer, int size) {
+  if (buffer == nullptr || size <= 0) return 0;
+  if (size == 1) {
+    buffer[0] = 0;
+    return 0;
+  }
+  // The buffer starts with "\n" so that "\n" + text + "\n" finds a whole line.
+  std::strcpy(buffer, "\n");
+  int written = 1;
+  int count = 0;
+  for (int i = 0; i < m_Senses.GetSize(); ++i) {
+    CEditSense* view = ViewAt(m_Senses, i);
+    if (pos != 0 && PosOf(view) != pos) continue;
+    for (int t = view->m_Translations.GetSize() - 1; t >= 0; --t) {
+      CString line = TranslationText(static_cast<CEditTStruct*>(view->m_Translations.GetAt(t)));
+      if (line.IsEmpty()) continue;
+      line += "\n";
+      const CString whole = CString("\n") + line;
+      if (std::strstr(buffer, whole) != nullptr) continue;
+      if (line.GetLength() >= size - written) continue;
+      std::memcpy(buffer + written, line.GetString(), line.GetLength() + 1);
+      written += line.GetLength();
+      ++count;
+    }
+  }
+  std::memmove(buffer, buffer + 1, written);  // drops the leading "\n", keeps the zero
+  return count;
+}
+
+int CEditLemma::MergeEqualTranslations() {
+  int merged = 0;
+  for (int i = 0; i < m_Senses.GetSize(); ++i) {
+    CEditSense* view = ViewAt(m_Senses, i);
+    if (IsLive(view)) merged += view->MergeEqualTranslations();
+  }
+  return merged;
+}

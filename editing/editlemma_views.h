@@ -1,0 +1,46 @@
+#pragma once
+// Helpers the parts of the entry edit model share (private to editlemma*.cpp): the views of
+// an entry by index, what makes a sense live, and the deleted state of a view.
+//
+// Walks that look for a live sense go over every view and pass the deleted ones by, so a
+// live sense behind deleted ones is always reached.
+
+#include "editing/editenums.h"
+#include "editing/editsense.h"
+#include "lexicon/entries/sense.h"
+#include "lexicon/records/collections.h"
+
+namespace editlemma {
+
+inline CEditSense* ViewAt(const CCollection& views, int index) {
+  return static_cast<CEditSense*>(views.GetAt(index));
+}
+
+// The part-of-speech code of the sense's source word, read from the word itself so that a
+// sense without an edit word (languages without edit classes) answers as well.
+inline int PosOf(const CEditSense* view) {
+  if (view == nullptr || view->m_pSense == nullptr) return 0;
+  const CSense* sense = view->m_pSense;
+  return sense->m_pWord != nullptr ? sense->m_pWord->get_pos() : sense->m_PartOfSpeech;
+}
+
+inline int DictionaryOf(const CEditSense* view) {
+  return view != nullptr && view->m_pSense != nullptr ? view->m_pSense->m_Dictionary : -1;
+}
+
+inline bool IsDeletedState(int state) {
+  return state == kStateDeleted || state == kStateNewDeleted;
+}
+
+inline bool IsLive(const CEditSense* view) {
+  return view != nullptr && !IsDeletedState(view->m_EditState) && PosOf(view) != 24;
+}
+
+// A new sense becomes new-and-deleted (never stored), any other deleted; a view that is
+// already deleted keeps its state, so a new sense never turns into one to delete.
+inline void MarkDeleted(CEditSense* view) {
+  if (IsDeletedState(view->m_EditState)) return;
+  view->m_EditState = view->m_EditState == kStateNew ? kStateNewDeleted : kStateDeleted;
+}
+
+}  // namespace editlemma

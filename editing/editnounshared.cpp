@@ -1,0 +1,154 @@
+#include "editing/editnounshared.h"
+
+#include <memory>
+
+#include "lexicon/words/adjective.h"
+
+namespace nounshared {
+
+CMultiwordPart* SegmentAt(CWord* word, int index) {
+  if (word == nullptr || index < 0 || index >= word->m_Segments.GetSize()) return nullptr;
+  return static_cast<CMultiwordPart*>(word->m_Segments[index]);
+}
+
+namespace {
+
+bool StartsWithSeparatorSign(const CString& text) {
+  return !text.IsEmpty() && (text[0] == '-' || text[0] == '/');
+}
+
+// A word directly before a bracket is the head when the bracket closes at the very end
+// ("Haus (alt)"): the first closing piece after the bracket is the last segment.
+bool BracketClosesAtEnd(CWord* word, int bracketIndex) {
+  const int count = word->m_Segments.GetSize();
+  for (int k = bracketIndex + 1; k < count; ++k) {
+    const CMultiwordPart* segment = SegmentAt(word, k);
+    if (segment != nullptr && (segment->m_Flags & kSegTrailing)) return k == count - 1;
+  }
+  return false;
+}
+
+bool EndsTheHeadRun(CWord* word, int index, const CMultiwordPart* next) {
+  if (next == nullptr) return true;
+  if (next->m_Flags & (kSegPreposition | kSegArticle | kSegEnding | kSegNumber)) return true;
+  if (CLexTools::IsNumber(next->m_Text)) return true;
+  return (next->m_Flags & kSegOpening) && BracketClosesAtEnd(word, index + 1);
+}
+
+// The fallback head: the last segment that is a word of its own, not a preposition,
+// article, punctuation, separator, opening piece or possessive ending.
+int LastWordSegment(CWord* word) {
+  const int excluded = kSegPreposition | kSegArticle | kSegTrailing | kSegSeparator | kSegOpening;
+  for (int i = word->m_Segments.GetSize() - 1; i >= 0; --i) {
+    const CMultiwordPart* segment = SegmentAt(word, i);
+    if (segment == nullptr || (segment->m_Flags & excluded)) continue;
+    if (segment->m_Text == "'s" || segment->m_Text == "'") continue;
+    return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int ChooseHead(CEditWord& editWord, int headIndex, int headGiven, const HeadRules& rules) {
+  CWord* word = editWord.m_pWord;
+  if (word == nullptr) return -1;
+  const std::unique_ptr<CAdjective> adjective(editWord.CreateAdjectiveWord());
+  bool headFound = headGiven == 1;
+  const int count = word->m_Segments.GetSize();
+
+  for (int i = 0; i < count; ++i) {
+    CMultiwordPart* segment = SegmentAt(word, i);
+    const CMultiwordPart* next = SegmentAt(word, i + 1);
+    if (segment == nullptr) continue;
+    if (segment->m_Flags & kSegHead) {
+      headFound = true;
+      continue;
+    }
+    if (segment->m_Flags != 0 && segment->m_Flags != kSegGlued) continue;
+
+    CString ending;
+    int code = 0;
+    if (next != nullptr && !(next->m_Flags & rules.nextExcludedBits) &&
+        !StartsWithSeparatorSign(next->m_Text) && !CLexTools::IsNumber(next->m_Text) && adjective &&
+        adjective->RecognizeInflectedForm(segment->m_Text, ending, code)) {
+      // An inflected adjective before its noun ("schwarzes Brett") keeps its ending apart,
+      // so that the language class can inflect it with the noun.
+      const bool beforeGivenHead = rules.cutBeforeGivenHead && headIndex > i && headIndex < count;
+      if ((!headFound || beforeGivenHead) && !ending.IsEmpty() &&
+          ending.GetLength() <= segment->m_Text.GetLength()) {
+        segment->m_Text = segment->m_Text.Left(segment->m_Text.GetLength() - ending.GetLength());
+        segment->m_Text3 = ending;
+        segment->m_Flags = kSegEnding | kSegPlain;
+        segment->m_Value = code;
+      }
+      continue;
+    }
+    if (headFound) {
+      segment->m_Flags |= kSegPlain;
+    } else if (EndsTheHeadRun(word, i, next)) {
+      segment->m_Flags = (segment->m_Flags & kSegGlued) | kSegHead;
+      headFound = true;
+    } else {
+      segment->m_Flags |= kSegPlain;
+    }
+  }
+
+  if (word->m_Segments.GetSize() > 0 && SegmentAt(word, 0) != nullptr &&
+      SegmentAt(word, 0)->m_Flags == kSegArticle) {
+    delete SegmentAt(word, 0);
+    word->m_Segments.RemoveAt(0);
+  }
+  const int left = word->m_Segments.GetSize();
+  if (left == 0) return -1;
+
+  int head = -1;
+  for (int i = 0; i < left && head < 0; ++i) {
+    const CMultiwordPart* segment = SegmentAt(word, i);
+    if (segment != nullptr && (segment->m_Flags & kSegHead)) head = i;
+  }
+  if (head < 0) {
+    if (rules.searchBackwards) head = LastWordSegment(word);
+    if (head < 0) head = left - 1;
+    if (CMultiwordPart* chosen = SegmentAt(word, head))
+      chosen->m_Flags = (chosen->m_Flags & kSegGlued) | kSegHead;
+  }
+  for (int i = head + 1; i < left; ++i) {
+    if (CMultiwordPart* segment = SegmentAt(word, i)) segment->m_Flags &= ~kSegEnding;
+  }
+  return head;
+}
+
+int CommonFieldKind(const CEditWord& editWord, int fieldId) {
+  if (fieldId <= 0) return kFieldNone;
+  if (fieldId == editWord.m_HeadwordFieldId) return kFieldHeadword;
+  if (fieldId == editWord.m_SubjectAreaFieldId) return kFieldSubjectAreas;
+  if (fieldId == editWord.m_DescriptionFieldId) return kFieldDescription;
+  if (fieldId == editWord.m_RegionFieldId) return kFieldRegion;
+  return kFieldNone;
+}
+
+int CopyCommonField(CEditWord& editWord, CEditWord& other, int fieldId) {
+  if (fieldId <= 0 || editWord.m_pWord == nullptr || other.m_pWord == nullptr) return -1;
+  if (fieldId == other.m_HeadwordFieldId) return 0;
+  if (fieldId == other.m_SubjectAreaFieldId) {
+    editWord.CopySubjectAreasFrom(other.m_pWord);
+    return 1;
+  }
+  if (fieldId == other.m_DescriptionFieldId) {
+    editWord.m_pWord->m_Description = other.m_pWord->m_Description;
+    return 1;
+  }
+  if (fieldId == other.m_RegionFieldId) {
+    editWord.m_pWord->m_Region = other.m_pWord->m_Region;
+    return 1;
+  }
+  return -1;
+}
+
+void TrimDoubleHyphen(CString& text) {
+  const int length = text.GetLength();
+  if (length >= 2 && text.Right(2) == "--") text = text.Left(length - 1);
+}
+
+}  // namespace nounshared

@@ -1,0 +1,88 @@
+// The exports of one entry for use outside the dictionary: the terminology format onto an
+// open stream, and the entry XML in its plain or tei-ms dialect.
+
+#include <cstdio>
+#include <string>
+
+#include "editing/editlemma.h"
+#include "editing/editsense.h"
+#include "editing/editword.h"
+#include "editing/teiexport.h"
+#include "editing/xmltext.h"
+#include "lexicon/entries/lemma.h"
+#include "lexicon/records/globals.h"
+#include "platform/classlib/modulestate.h"
+#include "platform/hostlibs/prefdeck/prefdeck.h"
+#include "resources/wordforge_module.h"
+
+namespace {
+
+void Write(FILE* stream, const CString& text) {
+  std::fwrite(text.GetString(), 1, static_cast<std::size_t>(text.GetLength()), stream);
+}
+
+void Emit(FILE* file, CString& result, const CString& piece) {
+  if (file != nullptr) Write(file, piece);
+  result += piece;
+}
+
+// The copy file of the XML lines for the length of one export.
+class CopyFileScope {
+ public:
+  explicit CopyFileScope(FILE* file) { XmlCopyFile = file; }
+  ~CopyFileScope() { XmlCopyFile = nullptr; }
+  CopyFileScope(const CopyFileScope&) = delete;
+  CopyFileScope& operator=(const CopyFileScope&) = delete;
+};
+
+}  // namespace
+
+void CEditLemma::ExportTM(FILE* stream) {
+  AFX_MANAGE_STATE(WordforgeModuleState());
+  CString headword = m_pLemma->m_Headword;
+  Char2Xml(headword);
+  Write(stream, "<entry>\n");
+  Write(stream, "<hdterm>" + headword + "</hdterm>\n");
+  for (int i = 0; i < m_Senses.GetSize(); ++i) {
+    static_cast<CEditSense*>(m_Senses.GetAt(i))->ExportTM(stream);
+  }
+  Write(stream, "</entry>\n");
+}
+
+CString CEditLemma::ExportXML(FILE* file, FILE* linkFile, CString linkTarget, int dialect,
+                              unsigned sourceMask, unsigned targetMask, int value) {
+  AFX_MANAGE_STATE(WordforgeModuleState());
+  SetGlobalVars(GetTransHandle(), value);
+  const CopyFileScope copyFile(file);
+  const COptionen* options = GetPOptionen();
+  const int uiOffset = options != nullptr ? options->GetGuiLang() * 10000 : 0;
+  MergeEqualTranslations();
+
+  if (dialect == 0) {
+    CString result = CEditWord::XmlLine(
+        XmlCopyFile,
+        XmlStartTag("entry", 0, "transdir", CString(std::to_string(GetLanguagePair()))));
+    result += ToXml(0, static_cast<int>(sourceMask), static_cast<int>(targetMask), uiOffset);
+    result += CEditWord::XmlLine(XmlCopyFile, XmlStartTag("entry", 1, "", ""));
+    return result;
+  }
+
+  CString result;
+  Emit(file, result, "<tei-ms:div2>\n");
+  CString headword = m_pLemma->m_Headword;
+  Char2Xml(headword);
+  const CString id = MakeTeiEntryId(headword, LastTeiEntryId, TeiEntryIdCounter);
+  if (id != headword) ++TeiEntryIdCounter;
+  LastTeiEntryId = id;
+  if (linkFile != nullptr) WriteTeiLinkLine(linkFile, id, headword, linkTarget);
+  Emit(file, result, "<tei-ms:entry id=\"" + id + "\">\n");
+  Emit(file, result,
+       "<tei-ms:form>\n\t<tei-ms:orth>" + headword + "</tei-ms:orth>\n</tei-ms:form>\n");
+  for (int i = 0; i < m_Senses.GetSize(); ++i) {
+    // The sense writes its pieces to the file itself.
+    result += static_cast<CEditSense*>(m_Senses.GetAt(i))->ExportTei(file);
+  }
+  Emit(file, result, "</tei-ms:entry>\n");
+  Emit(file, result, "</tei-ms:div2>\n");
+  return result;
+}

@@ -1,0 +1,151 @@
+// The building blocks of the entry XML that every edit class writes with: elements, tags,
+// lines (also copied to the export's copy file), the region and variant labels and the
+// attribute lines (subject areas, broader terms, conditions, description).
+
+#include <cstdio>
+#include <string>
+
+#include "editing/editword.h"
+#include "editing/xmltext.h"
+#include "lexicon/complements/complementslot.h"
+#include "lexicon/conditions/describer.h"
+#include "lexicon/records/collections.h"
+#include "lexicon/words/word.h"
+
+namespace {
+
+struct RegionLabel {
+  int code;
+  int label;
+};
+constexpr RegionLabel kRegionLabels[] = {{1, 418}, {2, 419}, {4, 420}, {8, 421}, {16, 900}};
+constexpr int kButLabel = 494;
+
+// Plain text onto the stream: values never become a format.
+void WriteText(FILE* stream, const CString& text) {
+  std::fwrite(text.GetString(), 1, static_cast<std::size_t>(text.GetLength()), stream);
+}
+
+}  // namespace
+
+CString CEditWord::XmlElement(CString name, CString value, int escape) {
+  if (escape == 1) Char2Xml(value);
+  value.Trim();
+  return "<" + name + ">" + value + "</" + name + ">";
+}
+
+CString CEditWord::XmlTag(CString name, int closing) {
+  return closing == 1 ? "</" + name + ">" : "<" + name + ">";
+}
+
+CString CEditWord::XmlLine(FILE* stream, CString text) {
+  if (stream != nullptr) {
+    WriteText(stream, text);
+    std::fputc('\n', stream);
+  }
+  return text + "\n";
+}
+
+CString& CEditWord::RegionXml(CString& out, int, int uiOffset) {
+  out = "";
+  m_RegionFieldId = 0;
+  const int region = m_pWord->m_Region;
+  if (region == 0) return out;
+  CString label;
+  for (const RegionLabel& row : kRegionLabels) {
+    if (row.code == region) label.LoadString(row.label + uiOffset);
+  }
+  // A code that combines regions has no label; the element then holds the parentheses.
+  return out = XmlLine(XmlCopyFile, XmlElement("region", "(" + label + ")", 1));
+}
+
+CString& CEditWord::VariantLabelText(CString& out, int, int uiOffset) {
+  CString label;
+  GetLabel(m_pWord->m_UsageOption, uiOffset, label);
+  out = label.IsEmpty() ? CString() : " (" + label + ")";
+  return out;
+}
+
+CString CEditWord::ConditionsXml(int uiOffset) {
+  CString joined;
+  for (int i = 0; i < m_pWord->GetDescriberCount(); ++i) {
+    CConditionDescriber* describer = m_pWord->GetDescriber(i);
+    const CComplementSlot* slot = describer->GetOwnerSlot();
+    if (slot != nullptr && slot->m_Code != 1) continue;
+    CString text;
+    describer->RenderWithRemarks(m_pWord->m_pOwner, text, uiOffset);
+    if (text.IsEmpty()) continue;
+    if (!joined.IsEmpty()) joined += "; ";
+    joined += text;
+  }
+  if (joined.IsEmpty()) {
+    return m_pWord->GetDescriberCount() > 0 ? XmlLine(XmlCopyFile, XmlElement("tcondition", "", 1))
+                                            : CString();
+  }
+  if (m_ConditionsInBrackets) joined = "[" + joined + "]";
+  return XmlLine(XmlCopyFile, XmlElement("tcondition", joined, 1));
+}
+
+CString CEditWord::AttributesXml(int flags, int sourceMask, int targetMask, int uiOffset) {
+  m_SubjectAreaFieldId = 0;
+  m_DescriptionFieldId = 0;
+  m_BroaderTermsFieldId = 0;
+  const bool editable = (flags & kRenderEditable) != 0;
+  const bool target = (flags & kRenderTarget) != 0;
+  const bool hasAreas = m_pWord->m_SubjectAreas.GetSize() > 0;
+  const int mask = target ? targetMask : sourceMask;
+  const bool showAreas = target ? (hasAreas && (mask & kShowSubjectAreas)) || editable
+                                : hasAreas && (mask & kShowSubjectAreas);
+  const bool showTerms = (mask & kShowBroaderTerms) != 0;
+  const bool showDescription = (mask & kShowDescription) != 0 || editable;
+  const bool showConditions = target && showDescription;
+
+  CString xml;
+  if (showAreas) {
+    m_pWord->RefreshSubjectAreaNames();
+    CString names;
+    for (int i = 0; i < m_pWord->m_SubjectAreas.GetSize(); ++i) {
+      if (i > 0) names += ", ";
+      names += static_cast<CWordSubjectArea*>(m_pWord->m_SubjectAreas.GetAt(i))->m_Name;
+    }
+    if (!names.IsEmpty()) xml += XmlLine(XmlCopyFile, XmlElement("subjarea", names, 1));
+  }
+  if (showTerms) {
+    CString terms;
+    const int count = m_pWord->m_SemTypes.GetSize();
+    for (int i = 0; i < count; ++i) {
+      const auto* term = static_cast<CStringElement*>(m_pWord->m_SemTypes.GetAt(i));
+      if (term == nullptr || term->IsEmpty()) continue;
+      terms += *term;
+      if (i < count - 1) terms += ", ";
+    }
+    if (!terms.IsEmpty()) xml += XmlLine(XmlCopyFile, XmlElement("semtype", terms, 1));
+  }
+  if (showConditions) xml += ConditionsXml(uiOffset);
+  if (showDescription && !m_pWord->m_Description.IsEmpty()) {
+    CString butLabel;
+    butLabel.LoadString(kButLabel + uiOffset);
+    const CString prefix = XmlElement("but", butLabel, 1);
+    CString rest = m_pWord->m_Description;
+    for (bool last = false; !last;) {
+      CString piece;
+      const int newline = rest.Find('\n');
+      if (newline >= 1) {
+        piece = rest.Left(newline);
+        rest = rest.Mid(newline + 1);
+      } else {
+        piece = rest;
+        last = true;
+      }
+      if (piece.IsEmpty()) {
+        xml += XmlLine(XmlCopyFile, XmlElement("descr", "", 1));
+        continue;
+      }
+      CString line = XmlLine(XmlCopyFile, XmlElement("descr1", piece, 1));
+      line.TrimRight("\n");
+      const bool starred = line.Replace('*', ' ') > 0;
+      xml += XmlLine(XmlCopyFile, XmlElement("descr", starred ? prefix + line : line, 0));
+    }
+  }
+  return xml;
+}

@@ -1,0 +1,55 @@
+#include "editing/xmltext.h"
+
+#include <string>
+#include <string_view>
+
+
+FILE* XmlCopyFile = nullptr;
+
+namespace {
+
+struct Entity {
+  char character;
+  std::string_view text;
+};
+
+// The order in which Xml2Ansi looks for the entities.
+constexpr Entity kEntities[] = {
+    {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}, {'\'', "&apos;"}, {'&', "&amp;"},
+};
+
+}  // namespace
+
+int Char2Xml(CString& text) {
+  std::string out;
+  const std::string in = text.str();
+  out.reserve(in.size());
+  for (const char c : in) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      default: out += c;
+    }
+  }
+  text = CString(out);
+  return 1;
+}
+
+void Xml2Ansi(CString& text) {
+  std::string s = text.str();
+  for (;;) {
+    bool replaced = false;
+    for (const Entity& entity : kEntities) {
+      const std::size_t at = s.find(entity.text);
+      if (at == std::string::npos) continue;
+      s.replace(at, entity.text.size(), 1, entity.character);
+      replaced = true;
+      break;
+    }
+    if (!replaced) break;
+  }
+  text = CString(s);
+}

@@ -1,0 +1,77 @@
+// Process and thread priorities: what a raise does to the thread's nice value, that the
+// normal settings give it back, and that a refused raise answers FALSE and changes nothing.
+
+#include "platform/win/priority.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+int ThreadNice() {
+  return getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+}
+
+class Priority : public ::testing::Test {
+ protected:
+  void SetUp() override { win::ClearPriorityCalls(); }
+  void TearDown() override {
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
+    SetPriorityClass(GetCurrentProcess(), NORMAL_PRIORITY_CLASS);
+  }
+};
+
+TEST_F(Priority, RaiseAndLowerSetTheThreadsNiceValueAndAreRecorded) {
+  if (geteuid() != 0) GTEST_SKIP() << "raising a priority needs the right to it";
+  ASSERT_EQ(SetPriorityClass(GetCurrentProcess(), HIGH_PRIORITY_CLASS), 1);
+  ASSERT_EQ(SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST), 1);
+  EXPECT_EQ(ThreadNice(), -7);
+  EXPECT_EQ(GetPriorityClass(GetCurrentProcess()), HIGH_PRIORITY_CLASS);
+  EXPECT_EQ(GetThreadPriority(GetCurrentThread()), THREAD_PRIORITY_HIGHEST);
+
+  ASSERT_EQ(SetPriorityClass(GetCurrentProcess(), NORMAL_PRIORITY_CLASS), 1);
+  EXPECT_EQ(ThreadNice(), -2);  // the thread keeps its level within the class
+  ASSERT_EQ(SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL), 1);
+  EXPECT_EQ(ThreadNice(), 0);
+
+  const auto calls = win::PriorityCalls();
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls[0].what, "class");
+  EXPECT_EQ(calls[0].value, static_cast<long>(HIGH_PRIORITY_CLASS));
+  EXPECT_EQ(calls[1].what, "thread");
+  EXPECT_EQ(calls[1].value, THREAD_PRIORITY_HIGHEST);
+}
+
+TEST_F(Priority, UnknownValuesAndHandlesAreRefused) {
+  EXPECT_EQ(SetPriorityClass(GetCurrentProcess(), 0x40), 0);
+  EXPECT_EQ(SetPriorityClass(GetCurrentThread(), NORMAL_PRIORITY_CLASS), 0);
+  EXPECT_EQ(SetThreadPriority(GetCurrentThread(), 15), 0);
+  EXPECT_EQ(SetThreadPriority(GetCurrentProcess(), THREAD_PRIORITY_NORMAL), 0);
+  EXPECT_EQ(GetPriorityClass(GetCurrentProcess()), NORMAL_PRIORITY_CLASS);
+  EXPECT_EQ(win::PriorityCalls().size(), 4u);
+}
+
+TEST_F(Priority, ARaiseWithoutTheRightFailsAndChangesNothing) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Without privileges a thread may lower its priority but never raise it.
+    if (geteuid() == 0 && setuid(65534) != 0) _exit(2);
+    const int before = ThreadNice();
+    const int raised = SetPriorityClass(GetCurrentProcess(), HIGH_PRIORITY_CLASS);
+    const bool unchanged = ThreadNice() == before &&
+                           GetPriorityClass(GetCurrentProcess()) == NORMAL_PRIORITY_CLASS;
+    const auto calls = win::PriorityCalls();
+    const bool recorded = calls.size() == 1 && calls[0].result == 0;
+    _exit(raised == 0 && unchanged && recorded ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
