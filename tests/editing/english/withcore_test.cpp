@@ -1,9 +1,6 @@
 // The English edit words together with the generic edit classes: lemmas composed from the
 // segments, the number texts that show them, the plural of a multi-word noun, the defaults
 // of abbreviations and the forms shown beside a verb.
-//
-// These need the bodies of the generic edit classes (lemma composition, segment splitting,
-// the word queries); they wait, disabled, until those are merged.
 
 #include <gtest/gtest.h>
 
@@ -20,7 +17,7 @@ using englishtest::Str;
 
 constexpr int kEnglishUi = 10000;
 
-TEST(EnglishNounWithCore, DISABLED_EditableViewShowsTheComputedPlural) {
+TEST(EnglishNounWithCore, EditableViewShowsTheComputedPlural) {
   englishtest::ResourceScope resources;
   const std::pair<const char*, const char*> cases[] = {
       {"analysis", "pl.: analyses"},
@@ -68,7 +65,7 @@ class EnglishMultiWordNoun : public ::testing::Test {
   CEditEnglishNoun noun_{&word_, nullptr, 0};
 };
 
-TEST_F(EnglishMultiWordNoun, DISABLED_OnlyTheHeadTakesThePlural) {
+TEST_F(EnglishMultiWordNoun, OnlyTheHeadTakesThePlural) {
   word_.m_Number = 4;
   CString out;
   noun_.GetRegularPluralLemma(out);
@@ -77,7 +74,7 @@ TEST_F(EnglishMultiWordNoun, DISABLED_OnlyTheHeadTakesThePlural) {
   EXPECT_EQ(Str(out), "brushes");
 }
 
-TEST_F(EnglishMultiWordNoun, DISABLED_PluralTypedWholeStoresTheHeadsPart) {
+TEST_F(EnglishMultiWordNoun, PluralTypedWholeStoresTheHeadsPart) {
   noun_.SetPlural("tooth brushes", 5, 0);
   EXPECT_EQ(Str(word_.m_PluralForm), "brushes");
   EXPECT_EQ(word_.m_Number, 5);
@@ -87,7 +84,7 @@ TEST_F(EnglishMultiWordNoun, DISABLED_PluralTypedWholeStoresTheHeadsPart) {
   EXPECT_EQ(Str(word_.m_PluralForm), "tooth brushes");
 }
 
-TEST_F(EnglishMultiWordNoun, DISABLED_FewerPluralPartsThanTheHeadPosition) {
+TEST_F(EnglishMultiWordNoun, FewerPluralPartsThanTheHeadPosition) {
   word_.DeleteAllMultiwordParts();
   AddSegment(word_, "old", kSegPlain);
   AddSegment(word_, "tooth", kSegPlain);
@@ -98,7 +95,7 @@ TEST_F(EnglishMultiWordNoun, DISABLED_FewerPluralPartsThanTheHeadPosition) {
   EXPECT_EQ(Str(word_.m_PluralForm), "tooth brushes");
 }
 
-TEST(EnglishNounWithCore, DISABLED_AbbreviationServesBothNumbers) {
+TEST(EnglishNounWithCore, AbbreviationServesBothNumbers) {
   CEnglishNoun word;
   word.m_Language = 1;
   word.m_BaseForm = "approx.";
@@ -118,7 +115,7 @@ class EnglishVerbForms : public ::testing::Test {
   CString forms_, separator_, marker_;
 };
 
-TEST_F(EnglishVerbForms, DISABLED_IrregularVerbShowsItsFormsWhereNotEdited) {
+TEST_F(EnglishVerbForms, IrregularVerbShowsItsFormsWhereNotEdited) {
   word_.m_Language = 1;
   word_.m_BaseForm = "be";
   word_.m_Lemma = "be";
@@ -136,7 +133,7 @@ TEST_F(EnglishVerbForms, DISABLED_IrregularVerbShowsItsFormsWhereNotEdited) {
   EXPECT_EQ(Str(marker_), ", irr");
 }
 
-TEST_F(EnglishVerbForms, DISABLED_RegularVerbShowsNoForms) {
+TEST_F(EnglishVerbForms, RegularVerbShowsNoForms) {
   word_.m_Language = 1;
   word_.m_BaseForm = "walk";
   word_.m_Lemma = "walk";
@@ -148,7 +145,7 @@ TEST_F(EnglishVerbForms, DISABLED_RegularVerbShowsNoForms) {
   }
 }
 
-TEST_F(EnglishVerbForms, DISABLED_DefaultsOfAPhrasalVerbShowTheParticle) {
+TEST_F(EnglishVerbForms, DefaultsOfAPhrasalVerbShowTheParticle) {
   word_.m_Language = 1;
   word_.m_BaseForm = "give";
   word_.m_Lemma = "give up";
@@ -165,7 +162,7 @@ TEST_F(EnglishVerbForms, DISABLED_DefaultsOfAPhrasalVerbShowTheParticle) {
 namespace {
 
 // The reflexive of a verb is read from its reflexive slot.
-TEST(EnglishReflexiveVerb, DISABLED_TakesThemselvesAndNoObject) {
+TEST(EnglishReflexiveVerb, TakesThemselvesAndNoObject) {
   CEnglishVerb word;
   word.m_Language = 1;
   word.m_BaseForm = "wash";
