@@ -1,0 +1,125 @@
+#include "editing_other/english/editenglishadjective.h"
+
+#include "editing_other/english/englishslots.h"
+#include "lexicon/complements/complementslot.h"
+#include "lexicon/words/adjective.h"
+
+CString ShownComparisonForm(const CString& stored) {
+  const int n = stored.GetLength();
+  if (n < 4 || stored.Left(3) != "ui(") return stored;
+  // ui('form'): from the fifth character, without "')"; ui(form): from the fourth, without ")".
+  if (stored[3] == '\'') return n >= 6 ? stored.Mid(4, n - 6) : stored;
+  return stored.Mid(3, n - 4);
+}
+
+namespace {
+
+// The form shown for a stored comparison form; "-" when none is stored or it equals the base
+// form. shown reports a stored form.
+CString ComparisonPart(const CString& stored, const CString& baseForm, bool unwrap, bool& shown) {
+  if (stored.IsEmpty() || stored == baseForm) return "-";
+  shown = true;
+  return unwrap ? ShownComparisonForm(stored) : stored;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- CEditEnglishAdjective
+
+CEditEnglishAdjective::CEditEnglishAdjective(CWord* word, CEditWord* sourceEditWord, int isTarget)
+    : CEditAdjective(word, sourceEditWord, isTarget) {}
+
+CString& CEditEnglishAdjective::GetSyntaxText(CString& out) {
+  CString texts;
+  bool counted = false;
+  englishslots::ForEachShownSlot(m_pWord, [&](CComplementSlot* slot) {
+    CString text;
+    texts += " " + slot->GetDisplayText(text);
+    counted = true;
+  });
+  if (!counted) return out = "";
+  CString lemma;
+  CreateLemma("", 0, 0, lemma);
+  return out = lemma + texts;
+}
+
+CString& CEditEnglishAdjective::GetTransferSyntaxText(CWord* target, CString& out) {
+  out = "";
+  if (target == nullptr) return out;
+  CString texts;
+  bool counted = false;
+  for (int i = 0; i < target->GetSlotCount(); ++i) {
+    CComplementSlot* slot = target->GetSlot(i);
+    if (slot == nullptr || slot->m_pLink == nullptr) continue;
+    CString text;
+    int oneFlag = 0;
+    int literal = 0;
+    slot->GetLinkedFillerText(text, oneFlag, literal);
+    const bool counts = englishslots::LinkedSlotCounts(slot);
+    if (counts) counted = true;
+    if (counts || oneFlag || literal) texts += " " + text;
+  }
+  if (!counted) return out;
+  CString lemma;
+  CreateLemma("", 0, 0, lemma);
+  return out = lemma + texts;
+}
+
+int CEditEnglishAdjective::DefaultTargetComplement(int /*sourceCode*/, int rolesUsed,
+                                                   CString& notation) {
+  if (m_pWord == nullptr) return -1;
+  const int own = m_pWord->GetSlotMask();
+  const int used = rolesUsed & 0xFF;
+  CString prep1;
+  if (own & 16)
+    prep1 = englishslots::PrepositionOf(m_pWord->FindSlot(16, 1));
+  else if (used & 16)
+    prep1 = "of";  // a partner of another complement already took "of"
+  const CString prep2 = (own & 32) ? englishslots::PrepositionOf(m_pWord->FindSlot(16, 2)) : "";
+  if ((own & 16) && !(used & 16)) return notation.Format("pc('%s')", prep1.GetString()), 16;
+  if ((own & 32) && !(used & 32)) return notation.Format("pc('%s')", prep2.GetString()), 32;
+  if (!(own & 16) && !(used & 16)) return notation = "pc(of)", 16;
+  if (!(own & 32) && !(used & 32)) return notation = prep1 == "of" ? "pc(for)" : "pc(of)", 32;
+  return -1;
+}
+
+void CEditEnglishAdjective::AddPlaceholderComplement(CString /*caseKeyword*/, CString preposition,
+                                                     int /*isTarget*/) {
+  if (m_pWord != nullptr && !preposition.IsEmpty())
+    m_pWord->AddSlot(16, 0, "", "", preposition, "", -1);
+}
+
+int CEditEnglishAdjective::OpenDialog(CWnd*, int, int, int) { return kEditUnchanged; }
+
+void CEditEnglishAdjective::CopyAttributes(CWord* word) {
+  auto* adjective = dynamic_cast<CAdjective*>(m_pWord);
+  const auto* other = dynamic_cast<const CAdjective*>(word);
+  if (adjective != nullptr && other != nullptr) adjective->m_Postposed = other->m_Postposed;
+}
+
+CString& CEditEnglishAdjective::InflectionText(CString& out) {
+  const auto* adjective = dynamic_cast<const CAdjective*>(m_pWord);
+  if (adjective == nullptr) return out = "";
+  bool shown = false;
+  const CString comparative =
+      ComparisonPart(adjective->m_Comparative, adjective->m_BaseForm, true, shown);
+  const CString superlative =
+      ComparisonPart(adjective->m_Superlative, adjective->m_BaseForm, true, shown);
+  return out = shown ? " (" + comparative + ", " + superlative + ") " : CString();
+}
+
+// ---------------------------------------------------------------- CEditEnglishAdverb
+
+CEditEnglishAdverb::CEditEnglishAdverb(CWord* word, CEditWord* sourceEditWord)
+    : CEditAdverb(word, sourceEditWord) {}
+
+CString& CEditEnglishAdverb::InflectionText(CString& out) {
+  const auto* adverb = dynamic_cast<const CAdverb*>(m_pWord);
+  if (adverb == nullptr) return out = "";
+  bool shown = false;
+  const CString comparative =
+      ComparisonPart(adverb->m_Comparative, adverb->m_BaseForm, true, shown);
+  const CString superlative =
+      ComparisonPart(adverb->m_Superlative, adverb->m_BaseForm, true, shown);
+  return out = shown ? " (" + comparative + ", " + superlative + ")" : CString();
+}
