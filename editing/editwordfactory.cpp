@@ -8,6 +8,9 @@
 #include "editing/editrest.h"
 #include "editing/editsense.h"
 #include "editing/editverb.h"
+#include "editing_other/english/editenglishadjective.h"
+#include "editing_other/english/editenglishnoun.h"
+#include "editing_other/english/editenglishverb.h"
 #include "editing_other/french/editfrenchadjective.h"
 #include "editing_other/french/editfrenchnoun.h"
 #include "editing_other/french/editfrenchverb.h"
@@ -49,7 +52,8 @@ constexpr LanguageRow Row(int language) {
 
 constexpr LanguageRow kLanguageRows[] = {
     Row<CEditNoun, CEditProperNoun, CEditVerb, CEditAdjective, CEditAdverb>(0),  // German
-    Row<CEditNoun, CEditProperNoun, CEditVerb, CEditAdjective, CEditAdverb>(1),  // English
+    Row<CEditEnglishNoun, CEditEnglishProperNoun, CEditEnglishVerb, CEditEnglishAdjective,
+        CEditEnglishAdverb>(1),  // English
     Row<CEditFrenchNoun, CEditFrenchProperNoun, CEditFrenchVerb, CEditFrenchAdjective,
         CEditFrenchAdverb>(4),  // French
 };

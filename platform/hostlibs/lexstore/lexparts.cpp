@@ -25,13 +25,14 @@ constexpr int kTransferFields = 10;
 constexpr size_t kMaxTargetLemma = 100;
 
 // The headword a target text stands under: the quoted words of the bracket notation up to
-// the first '|' ("['pomme','de','terre'|f]" -> "pomme de terre"), else the text itself.
+// the first '|' ("['pomme','de','terre'|f]" -> "pomme de terre") or of a quoted word
+// ("'table'" -> "table"), else the text itself.
 std::string TargetLemma(std::string_view target) {
   std::string lemma;
-  if (!target.empty() && target.front() == '[') {
+  if (!target.empty() && (target.front() == '[' || target.front() == '\'')) {
     bool quoted = false;
     bool haveWord = false;
-    for (size_t i = 1; i < target.size(); ++i) {
+    for (size_t i = target.front() == '[' ? 1 : 0; i < target.size(); ++i) {
       const char c = target[i];
       if (quoted) {
         if (c == '\'' && i + 1 < target.size() && target[i + 1] == '\'') {

@@ -10,6 +10,9 @@
 #include "editing/editrest.h"
 #include "editing/editsense.h"
 #include "editing/editverb.h"
+#include "editing_other/english/editenglishadjective.h"
+#include "editing_other/english/editenglishnoun.h"
+#include "editing_other/english/editenglishverb.h"
 #include "editing_other/french/editfrenchadjective.h"
 #include "editing_other/french/editfrenchnoun.h"
 #include "editing_other/french/editfrenchverb.h"
@@ -42,8 +45,8 @@ TEST_F(EditWordFactory, GermanEnglishAndFrenchWordsGetTheClassOfTheirPartOfSpeec
        {&typeid(CEditNoun), &typeid(CEditProperNoun), &typeid(CEditVerb), &typeid(CEditAdjective),
         &typeid(CEditAdverb)}},
       {1,
-       {&typeid(CEditNoun), &typeid(CEditProperNoun), &typeid(CEditVerb), &typeid(CEditAdjective),
-        &typeid(CEditAdverb)}},
+       {&typeid(CEditEnglishNoun), &typeid(CEditEnglishProperNoun), &typeid(CEditEnglishVerb),
+        &typeid(CEditEnglishAdjective), &typeid(CEditEnglishAdverb)}},
       {4,
        {&typeid(CEditFrenchNoun), &typeid(CEditFrenchProperNoun), &typeid(CEditFrenchVerb),
         &typeid(CEditFrenchAdjective), &typeid(CEditFrenchAdverb)}},

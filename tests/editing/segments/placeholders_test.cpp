@@ -53,8 +53,8 @@ TEST_F(Placeholders, BecomeComplementsWithTheirPreposition) {
       {kEnglish, 0, "look at", 0, 0, "", "look/1 at/10", 0},
       {kFrench, 0, "penser à", 0, 1, "|à|0", "", -1},
       {kGerman, 0, "Sieg versus", 0, 1, "|versus|0", "", -1},
-      // "an" is not in the German table as a bare word: it stays a word.
-      {kGerman, 0, "denken an", 0, 0, "", "denken/1 an/2", 0},
+      // "an" is filed with its cases ("an@acc", "an@dat"): a trailing one is a preposition.
+      {kGerman, 0, "denken an", 0, 1, "|an|0", "", -1},
   };
   for (const Case& c : cases) {
     auto word = segtest::MakeWord(1, c.language, W(c.text).c_str());
