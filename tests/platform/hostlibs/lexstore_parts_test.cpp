@@ -56,7 +56,8 @@ TEST_F(Parts, MalformedPartsTextsAreRefused) {
 TEST_F(Parts, TransferRecordsComeBackWithNumberLemmaAndSequence) {
   const std::string text =
       "12\t" + Records({Transfer("['house',n|sg]", "20"),
-                        Transfer("['pomme','de','terre'|f]", "21"), Transfer("plain", "0")});
+                        Transfer("['pomme','de','terre'|f]", "21"), Transfer("plain", "0"),
+                        Transfer("'rock''n''roll'", "22")});
   ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, text.c_str()), 0);
   std::vector<char> out(LEX_MAX_TRANSFER_PARTS);
   ASSERT_EQ(DictGetTransferPartsChar(h_, 0, 12, out.data()), 0);
@@ -69,7 +70,8 @@ TEST_F(Parts, TransferRecordsComeBackWithNumberLemmaAndSequence) {
   EXPECT_EQ(std::string(out.data()),
             Records({expected(Transfer("['house',n|sg]", ""), "20#house", "1"),
                      expected(Transfer("['pomme','de','terre'|f]", ""), "21#pomme de terre", "2"),
-                     expected(Transfer("plain", ""), "0#plain", "3")}));
+                     expected(Transfer("plain", ""), "0#plain", "3"),
+                     expected(Transfer("'rock''n''roll'", ""), "22#rock'n'roll", "4")}));
   EXPECT_EQ(DictGetTransferPartsChar(h_, 0, 13, out.data()), 80);
   ASSERT_EQ(DictDeleteTransferParts(h_, 0, 12), 0);
   EXPECT_EQ(DictGetTransferPartsChar(h_, 0, 12, out.data()), 80);
