@@ -1,7 +1,7 @@
 #include "editing/editadjective.h"
 
 #include "editing/entrytextview.h"
-#include "editing/verbrenderparts.h"
+#include "editing/wordparts.h"
 #include "lexicon/words/adjective.h"
 
 namespace {
@@ -44,13 +44,13 @@ void CEditAdjective::Render(int sourcePos, CEntryTextView* sink, int flags, int 
   if (target && (mask & kShowHeadword)) {
     CString lemma;
     CreateLemma("", 1, 0, lemma);
-    m_HeadwordFieldId = verbrender::WriteHeadword(sink, editable, lemma);
+    m_HeadwordFieldId = wordparts::WriteHeadword(sink, editable, lemma);
     written = 1;
   }
   if (target && (mask & kShowVariantLabel)) RenderVariantLabel(sink, 0, uiOffset);
   if (mask & kShowRegion) RenderRegion(sink, editable, uiOffset);
   if ((mask & kShowPos) && sourcePos != kOwnPos)
-    verbrender::WritePosLabel(sink, kAdjectiveLabel, uiOffset, written);
+    wordparts::WritePosLabel(sink, kAdjectiveLabel, uiOffset, written);
 
   if (mask & kShowInflection) {
     CString inflection;
@@ -69,7 +69,7 @@ void CEditAdjective::Render(int sourcePos, CEntryTextView* sink, int flags, int 
     if (!extra.IsEmpty() || hasItems || editable) {
       sink->Text(", ");
       sink->NewLine();
-      verbrender::WriteSyntaxLabel(sink, uiOffset);
+      wordparts::WriteSyntaxLabel(sink, uiOffset);
       CString text;
       if (!hasItems && !editable) {
         text = extra;
@@ -101,32 +101,17 @@ int CEditAdjective::EditField(CWnd* parent, int isTarget, int fieldId, int uiOff
 }
 
 int CEditAdjective::GetFieldKind(int fieldId) {
-  if (fieldId == 0) return kFieldNone;
+  if (fieldId <= 0) return kFieldNone;
   if (fieldId == m_InflectionFieldId) return kFieldInflection;
   if (fieldId == m_SyntaxFieldId) return kFieldSyntax;
-  if (fieldId == m_HeadwordFieldId) return kFieldHeadword;
-  if (fieldId == m_SubjectAreaFieldId) return kFieldSubjectAreas;
-  if (fieldId == m_DescriptionFieldId) return kFieldDescription;
-  if (fieldId == m_RegionFieldId) return kFieldRegion;
-  return kFieldNone;
+  return wordparts::CommonFieldKind(*this, fieldId);
 }
 
 int CEditAdjective::CopyField(CEditWord* other, int fieldId) {
-  if (other == nullptr || other->m_pWord == nullptr || fieldId == 0) return 0;
+  if (other == nullptr || m_pWord == nullptr) return 0;
+  const int common = wordparts::CopyCommonField(*this, *other, fieldId);
+  if (common >= 0) return common;
   CWord* from = other->m_pWord;
-  if (fieldId == other->m_HeadwordFieldId) return 0;
-  if (fieldId == other->m_SubjectAreaFieldId) {
-    CopySubjectAreasFrom(from);
-    return 1;
-  }
-  if (fieldId == other->m_DescriptionFieldId) {
-    m_pWord->m_Description = from->m_Description;
-    return 1;
-  }
-  if (fieldId == other->m_RegionFieldId) {
-    m_pWord->m_Region = from->m_Region;
-    return 1;
-  }
   const auto* otherAdjective = dynamic_cast<const CEditAdjective*>(other);
   if (otherAdjective == nullptr) return 0;
   if (fieldId == otherAdjective->m_InflectionFieldId) {
@@ -178,7 +163,7 @@ void CEditAdjective::SetComplementRoles(int mask) {
 
 CString& CEditAdjective::MakeLemmaText(CString text, int, CString& out) {
   out = text;
-  return verbrender::CutDoubleDash(out);
+  return wordparts::CutDoubleDash(out);
 }
 
 int CEditAdjective::ChooseHead(int, int, int) {
@@ -217,8 +202,8 @@ int CEditAdjective::ChooseHead(int, int, int) {
 
 int CEditAdjective::GetSegmentLemmaText(int index, CString, int, int flags, int, CString& out) {
   const int isHead = (m_HeadIndex >= 0 && index == m_HeadIndex) ? 1 : 0;
-  const CString text = verbrender::SegmentText(*this, index);
-  if (verbrender::AppendNumberPlaceholder(text, out)) return isHead;
+  const CString text = wordparts::SegmentText(*this, index);
+  if (wordparts::AppendNumberPlaceholder(text, out)) return isHead;
   if (isHead) {
     CString headText;
     out += MakeLemmaText(text, flags, headText);

@@ -1,6 +1,6 @@
 #include "editing/editadjective.h"
 #include "editing/entrytextview.h"
-#include "editing/verbrenderparts.h"
+#include "editing/wordparts.h"
 #include "lexicon/words/adjective.h"
 
 namespace {
@@ -27,13 +27,13 @@ void CEditAdverb::Render(int sourcePos, CEntryTextView* sink, int flags, int sou
   if (target && (mask & kShowHeadword)) {
     CString lemma;
     CreateLemma("", 1, 0, lemma);
-    m_HeadwordFieldId = verbrender::WriteHeadword(sink, editable, lemma);
+    m_HeadwordFieldId = wordparts::WriteHeadword(sink, editable, lemma);
     written = 1;
   }
   if (target && (mask & kShowVariantLabel)) RenderVariantLabel(sink, 0, uiOffset);
   if (mask & kShowRegion) RenderRegion(sink, editable, uiOffset);
   if ((mask & kShowPos) && sourcePos != kOwnPos)
-    verbrender::WritePosLabel(sink, kAdverbLabel, uiOffset, written);
+    wordparts::WritePosLabel(sink, kAdverbLabel, uiOffset, written);
   if (mask & kShowInflection) {
     CString inflection;
     InflectionText(inflection);
@@ -52,32 +52,11 @@ int CEditAdverb::EditField(CWnd* parent, int isTarget, int fieldId, int uiOffset
   return kEditNotMine;
 }
 
-int CEditAdverb::GetFieldKind(int fieldId) {
-  if (fieldId == 0) return kFieldNone;
-  if (fieldId == m_HeadwordFieldId) return kFieldHeadword;
-  if (fieldId == m_SubjectAreaFieldId) return kFieldSubjectAreas;
-  if (fieldId == m_DescriptionFieldId) return kFieldDescription;
-  if (fieldId == m_RegionFieldId) return kFieldRegion;
-  return kFieldNone;
-}
+int CEditAdverb::GetFieldKind(int fieldId) { return wordparts::CommonFieldKind(*this, fieldId); }
 
 int CEditAdverb::CopyField(CEditWord* other, int fieldId) {
-  if (other == nullptr || other->m_pWord == nullptr || fieldId == 0) return 0;
-  CWord* from = other->m_pWord;
-  if (fieldId == other->m_HeadwordFieldId) return 0;
-  if (fieldId == other->m_SubjectAreaFieldId) {
-    CopySubjectAreasFrom(from);
-    return 1;
-  }
-  if (fieldId == other->m_DescriptionFieldId) {
-    m_pWord->m_Description = from->m_Description;
-    return 1;
-  }
-  if (fieldId == other->m_RegionFieldId) {
-    m_pWord->m_Region = from->m_Region;
-    return 1;
-  }
-  return 0;
+  if (other == nullptr || m_pWord == nullptr) return 0;
+  return wordparts::CopyCommonField(*this, *other, fieldId) == 1 ? 1 : 0;
 }
 
 void CEditAdverb::ApplyHeadwordText(int isTarget, int keepAttributes) {
@@ -99,13 +78,13 @@ void CEditAdverb::ApplyHeadwordText(int isTarget, int keepAttributes) {
 
 CString& CEditAdverb::MakeLemmaText(CString text, int, CString& out) {
   out = text;
-  return verbrender::CutDoubleDash(out);
+  return wordparts::CutDoubleDash(out);
 }
 
 int CEditAdverb::GetSegmentLemmaText(int index, CString, int, int flags, int, CString& out) {
   const int isHead = (m_HeadIndex >= 0 && index == m_HeadIndex) ? 1 : 0;
-  const CString text = verbrender::SegmentText(*this, index);
-  if (verbrender::AppendNumberPlaceholder(text, out)) return isHead;
+  const CString text = wordparts::SegmentText(*this, index);
+  if (wordparts::AppendNumberPlaceholder(text, out)) return isHead;
   if (isHead) {
     CString headText;
     out += MakeLemmaText(text, flags, headText);

@@ -1,8 +1,8 @@
 #include "editing/editnoun.h"
 
-#include "editing/editfieldwriter.h"
 #include "editing/editnounshared.h"
 #include "editing/entrytextview.h"
+#include "editing/wordparts.h"
 #include "lexicon/words/word.h"
 
 namespace {
@@ -37,7 +37,7 @@ void CEditNoun::Render(int sourcePos, CEntryTextView* sink, int flags, int sourc
     CString headword;
     CreateLemma("", 1, 0, headword);
     sink->Bold(1);
-    m_HeadwordFieldId = editfield::WriteAsField(sink, headword, editable);
+    m_HeadwordFieldId = wordparts::WriteAsField(sink, editable, headword);
     sink->Bold(0);
     written = true;
   }
@@ -46,7 +46,7 @@ void CEditNoun::Render(int sourcePos, CEntryTextView* sink, int flags, int sourc
   // Only a sense's own source word is labelled; a noun translation never is.
   if (!targetSide && (mask & kShowPos) && sourcePos != kNounPos) {
     const int label = m_pWord->IsProperName() ? kProperNameLabel : kNounLabel;
-    editfield::WritePosLabel(sink, label, uiOffset, written);
+    wordparts::WritePosLabel(sink, label, uiOffset, written);
   }
   if (mask & kShowInflection) {
     CString inflection;
@@ -54,7 +54,7 @@ void CEditNoun::Render(int sourcePos, CEntryTextView* sink, int flags, int sourc
     if (!inflection.IsEmpty()) {
       sink->Text(", ");
       sink->Italic(1);
-      m_InflectionFieldId = editfield::WriteAsField(sink, inflection, editable);
+      m_InflectionFieldId = wordparts::WriteAsField(sink, editable, inflection);
       sink->Italic(0);
     }
   }
@@ -72,7 +72,7 @@ void CEditNoun::Render(int sourcePos, CEntryTextView* sink, int flags, int sourc
     if (syntax.IsEmpty()) CreateLemma("", 1, 0, syntax);
     sink->Italic(1);
     m_SyntaxFieldId =
-        editfield::WriteAsField(sink, syntax, extended && editable && !syntax.IsEmpty() ? 1 : 0);
+        wordparts::WriteAsField(sink, extended && editable && !syntax.IsEmpty() ? 1 : 0, syntax);
     sink->Italic(0);
   }
   // 0x40: the source word's empty broader-terms list is still offered as a field.
@@ -92,12 +92,12 @@ int CEditNoun::GetFieldKind(int fieldId) {
   if (fieldId <= 0) return kFieldNone;
   if (fieldId == m_InflectionFieldId) return kFieldInflection;
   if (fieldId == m_SyntaxFieldId) return kFieldSyntax;
-  return nounshared::CommonFieldKind(*this, fieldId);
+  return wordparts::CommonFieldKind(*this, fieldId);
 }
 
 int CEditNoun::CopyField(CEditWord* other, int fieldId) {
   if (fieldId <= 0 || other == nullptr || m_pWord == nullptr || other->m_pWord == nullptr) return 0;
-  const int common = nounshared::CopyCommonField(*this, *other, fieldId);
+  const int common = wordparts::CopyCommonField(*this, *other, fieldId);
   if (common >= 0) return common;
   const auto* noun = dynamic_cast<const CEditNoun*>(other);
   if (noun == nullptr) return 0;
@@ -146,7 +146,7 @@ void CEditNoun::ApplyHeadwordText(int isTarget, int keepAttributes) {
 CString& CEditNoun::MakeLemmaText(CString /*text*/, int /*flags*/, CString& out) {
   CString group;
   GetHeadGroupText(group);
-  nounshared::TrimDoubleHyphen(group);
+  wordparts::CutDoubleDash(group);
   return out = group;
 }
 

@@ -119,36 +119,4 @@ int ChooseHead(CEditWord& editWord, int headIndex, int headGiven, const HeadRule
   return head;
 }
 
-int CommonFieldKind(const CEditWord& editWord, int fieldId) {
-  if (fieldId <= 0) return kFieldNone;
-  if (fieldId == editWord.m_HeadwordFieldId) return kFieldHeadword;
-  if (fieldId == editWord.m_SubjectAreaFieldId) return kFieldSubjectAreas;
-  if (fieldId == editWord.m_DescriptionFieldId) return kFieldDescription;
-  if (fieldId == editWord.m_RegionFieldId) return kFieldRegion;
-  return kFieldNone;
-}
-
-int CopyCommonField(CEditWord& editWord, CEditWord& other, int fieldId) {
-  if (fieldId <= 0 || editWord.m_pWord == nullptr || other.m_pWord == nullptr) return -1;
-  if (fieldId == other.m_HeadwordFieldId) return 0;
-  if (fieldId == other.m_SubjectAreaFieldId) {
-    editWord.CopySubjectAreasFrom(other.m_pWord);
-    return 1;
-  }
-  if (fieldId == other.m_DescriptionFieldId) {
-    editWord.m_pWord->m_Description = other.m_pWord->m_Description;
-    return 1;
-  }
-  if (fieldId == other.m_RegionFieldId) {
-    editWord.m_pWord->m_Region = other.m_pWord->m_Region;
-    return 1;
-  }
-  return -1;
-}
-
-void TrimDoubleHyphen(CString& text) {
-  const int length = text.GetLength();
-  if (length >= 2 && text.Right(2) == "--") text = text.Left(length - 1);
-}
-
 }  // namespace nounshared

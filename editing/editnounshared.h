@@ -1,7 +1,7 @@
 #pragma once
 // What the noun and proper-noun edit classes do alike: the head choice over the segments
-// (they differ in three small rules), the lemma piece of one segment, and the handling of
-// the fields that every edit word owns. Private to editing/.
+// (they differ in three small rules) and the lemma piece of one segment. Private to
+// editing/.
 
 #include "editing/editword.h"
 #include "lexicon/words/word.h"
@@ -27,13 +27,6 @@ int ChooseHead(CEditWord& editWord, int headIndex, int headGiven, const HeadRule
 // The segment at index, nullptr outside the list.
 CMultiwordPart* SegmentAt(CWord* word, int index);
 
-// The fields every edit word owns. FieldKind of the headword, subject areas, description
-// and region; 0 for every other id.
-int CommonFieldKind(const CEditWord& editWord, int fieldId);
-// Copies the subject areas, description or region of other that fieldId names: 1 when
-// copied, 0 for other's headword field, -1 when fieldId names none of these fields.
-int CopyCommonField(CEditWord& editWord, CEditWord& other, int fieldId);
-
 // Appends the lemma piece of segment index to out; 1 for the head segment, else 0.
 // EditClass supplies MakeLemmaText and AppendModifier (the noun or proper-noun class).
 template <class EditClass>
@@ -56,8 +49,5 @@ int AppendSegmentPiece(EditClass& editWord, int index, const CString& headText, 
   }
   return isHead;
 }
-
-// A final "--" becomes "-" (a hyphen that ends a lemma is written once).
-void TrimDoubleHyphen(CString& text);
 
 }  // namespace nounshared

@@ -1,8 +1,8 @@
 #include "editing/editnoun.h"
 
-#include "editing/editfieldwriter.h"
 #include "editing/editnounshared.h"
 #include "editing/entrytextview.h"
+#include "editing/wordparts.h"
 #include "lexicon/words/noun.h"
 
 namespace {
@@ -34,20 +34,20 @@ void CEditProperNoun::Render(int sourcePos, CEntryTextView* sink, int flags, int
     CString headword;
     CreateLemma("", 1, 0, headword);
     sink->Bold(1);
-    m_HeadwordFieldId = editfield::WriteAsField(sink, headword, editable);
+    m_HeadwordFieldId = wordparts::WriteAsField(sink, editable, headword);
     sink->Bold(0);
     written = true;
   }
   if (mask & kShowRegion) RenderRegion(sink, editable, uiOffset);
   if ((mask & kShowPos) && sourcePos != kProperNounPos)
-    editfield::WritePosLabel(sink, kProperNameLabel, uiOffset, written);
+    wordparts::WritePosLabel(sink, kProperNameLabel, uiOffset, written);
   if (mask & kShowInflection) {
     CString inflection;
     InflectionText(inflection, editable, uiOffset);
     if (!inflection.IsEmpty()) {
       sink->Text(", ");
       sink->Italic(1);
-      m_InflectionFieldId = editfield::WriteAsField(sink, inflection, editable);
+      m_InflectionFieldId = wordparts::WriteAsField(sink, editable, inflection);
       sink->Italic(0);
     }
   }
@@ -66,12 +66,12 @@ int CEditProperNoun::EditField(CWnd* parent, int isTarget, int fieldId, int uiOf
 int CEditProperNoun::GetFieldKind(int fieldId) {
   if (fieldId <= 0) return kFieldNone;
   if (fieldId == m_InflectionFieldId) return kFieldInflection;
-  return nounshared::CommonFieldKind(*this, fieldId);
+  return wordparts::CommonFieldKind(*this, fieldId);
 }
 
 int CEditProperNoun::CopyField(CEditWord* other, int fieldId) {
   if (fieldId <= 0 || other == nullptr || m_pWord == nullptr || other->m_pWord == nullptr) return 0;
-  const int common = nounshared::CopyCommonField(*this, *other, fieldId);
+  const int common = wordparts::CopyCommonField(*this, *other, fieldId);
   if (common >= 0) return common;
   const auto* properNoun = dynamic_cast<const CEditProperNoun*>(other);
   if (properNoun == nullptr || fieldId != properNoun->m_InflectionFieldId) return 0;
@@ -110,7 +110,7 @@ void CEditProperNoun::ApplyHeadwordText(int isTarget, int keepAttributes) {
 }
 
 CString& CEditProperNoun::MakeLemmaText(CString text, int flags, CString& out) {
-  nounshared::TrimDoubleHyphen(text);
+  wordparts::CutDoubleDash(text);
   if (flags == 1) text += "s";
   return out = text;
 }

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "editing/entrytextview.h"
-#include "editing/verbrenderparts.h"
+#include "editing/wordparts.h"
 #include "lexicon/words/verb.h"
 
 namespace {
@@ -62,14 +62,14 @@ void CEditVerb::Render(int sourcePos, CEntryTextView* sink, int flags, int sourc
     CreateLemma("", target, 0, lemma);
     // A source verb whose lemma reads as stored adds nothing to the entry's headword.
     if (target || std::strcmp(lemma, m_pWord->m_Lemma) != 0) {
-      m_HeadwordFieldId = verbrender::WriteHeadword(sink, editable, lemma);
+      m_HeadwordFieldId = wordparts::WriteHeadword(sink, editable, lemma);
       written = 1;
     }
   }
   if (target && (mask & kShowVariantLabel)) RenderVariantLabel(sink, 0, uiOffset);
   if (mask & kShowRegion) RenderRegion(sink, editable, uiOffset);
   if ((mask & kShowPos) && sourcePos != kOwnPos)
-    verbrender::WritePosLabel(sink, kVerbLabel, uiOffset, written);
+    wordparts::WritePosLabel(sink, kVerbLabel, uiOffset, written);
 
   const CVerb* verb = dynamic_cast<CVerb*>(m_pWord);
   if ((mask & kShowInflection) && verb != nullptr && verb->m_InflectionClass != 1) {
@@ -79,7 +79,7 @@ void CEditVerb::Render(int sourcePos, CEntryTextView* sink, int flags, int sourc
     if (!main.IsEmpty()) {
       if (!before.IsEmpty()) sink->Text(before);
       sink->Italic(1);
-      m_InflectionFieldId = verbrender::WriteAsField(sink, editable, main);
+      m_InflectionFieldId = wordparts::WriteAsField(sink, editable, main);
       sink->Italic(0);
     }
   }
@@ -91,7 +91,7 @@ void CEditVerb::Render(int sourcePos, CEntryTextView* sink, int flags, int sourc
     GetSyntaxText(text);
     // A short syntax stays on the line of the headword.
     if (text.GetLength() > 3) sink->NewLine();
-    verbrender::WriteSyntaxLabel(sink, uiOffset);
+    wordparts::WriteSyntaxLabel(sink, uiOffset);
     if (editable && (extended || !target)) {
       sink->Italic(1);
       m_SyntaxFieldId = sink->FieldText(kind + text);
@@ -116,32 +116,17 @@ int CEditVerb::EditField(CWnd* parent, int isTarget, int fieldId, int uiOffset, 
 }
 
 int CEditVerb::GetFieldKind(int fieldId) {
-  if (fieldId == 0) return kFieldNone;
+  if (fieldId <= 0) return kFieldNone;
   if (fieldId == m_InflectionFieldId) return kFieldInflection;
   if (fieldId == m_SyntaxFieldId) return kFieldSyntax;
-  if (fieldId == m_HeadwordFieldId) return kFieldHeadword;
-  if (fieldId == m_SubjectAreaFieldId) return kFieldSubjectAreas;
-  if (fieldId == m_DescriptionFieldId) return kFieldDescription;
-  if (fieldId == m_RegionFieldId) return kFieldRegion;
-  return kFieldNone;
+  return wordparts::CommonFieldKind(*this, fieldId);
 }
 
 int CEditVerb::CopyField(CEditWord* other, int fieldId) {
-  if (other == nullptr || other->m_pWord == nullptr || fieldId == 0) return 0;
+  if (other == nullptr || m_pWord == nullptr) return 0;
+  const int common = wordparts::CopyCommonField(*this, *other, fieldId);
+  if (common >= 0) return common;
   CWord* from = other->m_pWord;
-  if (fieldId == other->m_HeadwordFieldId) return 0;
-  if (fieldId == other->m_SubjectAreaFieldId) {
-    CopySubjectAreasFrom(from);
-    return 1;
-  }
-  if (fieldId == other->m_DescriptionFieldId) {
-    m_pWord->m_Description = from->m_Description;
-    return 1;
-  }
-  if (fieldId == other->m_RegionFieldId) {
-    m_pWord->m_Region = from->m_Region;
-    return 1;
-  }
   const auto* otherVerb = dynamic_cast<const CEditVerb*>(other);
   if (otherVerb == nullptr) return 0;
   if (fieldId == otherVerb->m_InflectionFieldId) {
@@ -226,10 +211,10 @@ int CEditVerb::ChooseHead(int, int, int) { return -1; }
 
 int CEditVerb::GetSegmentLemmaText(int index, CString, int, int flags, int, CString& out) {
   const int isHead = (m_HeadIndex >= 0 && index == m_HeadIndex) ? 1 : 0;
-  const CMultiwordPart* segment = verbrender::SegmentAt(*this, index);
+  const CMultiwordPart* segment = wordparts::SegmentAt(*this, index);
   if (segment == nullptr) return isHead;
-  const CString text = verbrender::SegmentText(*this, index);
-  if (verbrender::AppendNumberPlaceholder(text, out)) return isHead;
+  const CString text = wordparts::SegmentText(*this, index);
+  if (wordparts::AppendNumberPlaceholder(text, out)) return isHead;
   if (segment->m_Flags & (0x8000 | 0x10000)) {
     AppendMarkedSegment(index, text, out);
   } else if (isHead) {

@@ -1,7 +1,8 @@
 #pragma once
-// Pieces that the verb, adjective and adverb edit classes write and read alike: a text
-// written as a field or as plain text, the bold headword, the coloured part-of-speech
-// label, the underlined syntax label, and the segment text that goes into a lemma.
+// Pieces that the part-of-speech edit classes write and read alike: a text written as a
+// field or as plain text, the bold headword, the coloured part-of-speech label, the
+// underlined syntax label, the segment text that goes into a lemma, and the fields every
+// edit word owns. Private to editing/.
 
 #include "platform/classlib/cstring.h"
 
@@ -9,7 +10,7 @@ class CEntryTextView;
 class CEditWord;
 class CMultiwordPart;
 
-namespace verbrender {
+namespace wordparts {
 
 constexpr unsigned kPosLabelColour = 0xC80000;
 constexpr int kSyntaxLabel = 432;
@@ -19,7 +20,8 @@ constexpr int kSyntaxLabel = 432;
 int WriteAsField(CEntryTextView* sink, int editable, const CString& text);
 // Bold(1), the text as field or plain, Bold(0); the field id or 0.
 int WriteHeadword(CEntryTextView* sink, int editable, const CString& text);
-// ", " when something stands before it, then the label string in its colour.
+// ", " when something stands before it, then the label string in its colour; nothing when
+// the string does not load.
 void WritePosLabel(CEntryTextView* sink, int stringId, int uiOffset, int written);
 // Underline(1), "Syntax", Underline(0), ": ".
 void WriteSyntaxLabel(CEntryTextView* sink, int uiOffset);
@@ -34,4 +36,11 @@ CString SegmentText(CEditWord& editWord, int index);
 // 1 when text is one of them and was appended.
 int AppendNumberPlaceholder(const CString& text, CString& out);
 
-}  // namespace verbrender
+// The fields every edit word owns. FieldKind of the headword, subject areas, description
+// and region; 0 for every other id (ids of 0 or less are never fields).
+int CommonFieldKind(const CEditWord& editWord, int fieldId);
+// Copies the subject areas, description or region of other that fieldId names: 1 when
+// copied, 0 for other's headword field, -1 when fieldId names none of these fields.
+int CopyCommonField(CEditWord& editWord, CEditWord& other, int fieldId);
+
+}  // namespace wordparts

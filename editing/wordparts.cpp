@@ -1,11 +1,11 @@
-#include "editing/verbrenderparts.h"
+#include "editing/wordparts.h"
 
 #include "editing/editword.h"
 #include "editing/entrytextview.h"
 #include "lexicon/records/collections.h"
 #include "lexicon/words/word.h"
 
-namespace verbrender {
+namespace wordparts {
 
 int WriteAsField(CEntryTextView* sink, int editable, const CString& text) {
   if (editable) return sink->FieldText(text);
@@ -23,6 +23,7 @@ int WriteHeadword(CEntryTextView* sink, int editable, const CString& text) {
 void WritePosLabel(CEntryTextView* sink, int stringId, int uiOffset, int written) {
   CString label;
   label.LoadString(stringId + uiOffset);
+  if (label.IsEmpty()) return;
   if (written) sink->Text(", ");
   sink->ColouredText(label, kPosLabelColour);
 }
@@ -64,4 +65,31 @@ int AppendNumberPlaceholder(const CString& text, CString& out) {
   return 1;
 }
 
-}  // namespace verbrender
+int CommonFieldKind(const CEditWord& editWord, int fieldId) {
+  if (fieldId <= 0) return kFieldNone;
+  if (fieldId == editWord.m_HeadwordFieldId) return kFieldHeadword;
+  if (fieldId == editWord.m_SubjectAreaFieldId) return kFieldSubjectAreas;
+  if (fieldId == editWord.m_DescriptionFieldId) return kFieldDescription;
+  if (fieldId == editWord.m_RegionFieldId) return kFieldRegion;
+  return kFieldNone;
+}
+
+int CopyCommonField(CEditWord& editWord, CEditWord& other, int fieldId) {
+  if (fieldId <= 0 || editWord.m_pWord == nullptr || other.m_pWord == nullptr) return -1;
+  if (fieldId == other.m_HeadwordFieldId) return 0;
+  if (fieldId == other.m_SubjectAreaFieldId) {
+    editWord.CopySubjectAreasFrom(other.m_pWord);
+    return 1;
+  }
+  if (fieldId == other.m_DescriptionFieldId) {
+    editWord.m_pWord->m_Description = other.m_pWord->m_Description;
+    return 1;
+  }
+  if (fieldId == other.m_RegionFieldId) {
+    editWord.m_pWord->m_Region = other.m_pWord->m_Region;
+    return 1;
+  }
+  return -1;
+}
+
+}  // namespace wordparts
