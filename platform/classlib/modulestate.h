@@ -24,6 +24,7 @@
 // Wordforge's state, and the same code linked into another object gets that object's. An
 // object that calls it without defining it does not link. A program (a test) that links the
 // static libraries of a deliverable gets that deliverable's definition.
+
 #include <atomic>
 #include <string>
 
