@@ -1,24 +1,22 @@
 #include "display/glossview_module.h"
 
 #include "platform/classlib/modulestate.h"
-#include "platform/classlib/resmodule.h"
-#include "platform/win/codepage.h"
-#include "platform/win/modules.h"
+#include "platform/classlib/restemplate.h"
 
 namespace {
 
-HINSTANCE GlossviewInstance() {
-  static const ResourceModule noResources{};
-  HINSTANCE const instance = RegisterResourceModule(noResources);
-  // The file of the code that runs here: libGlossview.so when loaded as a library.
-  SetModuleFileName(instance, win::Utf16ToCp1252(win::ModuleFileNameOf(
-                                  reinterpret_cast<const void*>(&GlossviewModuleState))));
-  return instance;
-}
+// Glossview has no resources; this empty set gives it a module handle of its own.
+const ResourceModule kNoResources{};
 
 }  // namespace
 
 AFX_MODULE_STATE* GlossviewModuleState() {
-  static AFX_MODULE_STATE state(GlossviewInstance(), "Glossview");
+  // The module file is the library's own (libGlossview.so), so the style sheets and pictures
+  // beside it are found.
+  static AFX_MODULE_STATE state(kNoResources, "Glossview",
+                                reinterpret_cast<const void*>(&GlossviewModuleState));
   return &state;
 }
+
+// Glossview's own (hidden), for the code of the library that asks for its static state.
+AFX_MODULE_STATE* AfxGetStaticModuleState() { return GlossviewModuleState(); }

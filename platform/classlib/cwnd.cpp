@@ -276,7 +276,7 @@ LRESULT CWnd::Default() { return DefWindowProc(m_curMessage, m_curWParam, m_curL
 
 // CWnd's own map: the window messages go to the virtual handlers, so that a class may
 // override a handler without a row of its own.
-BEGIN_MESSAGE_MAP(CWnd, msgmap::NoBase)
+BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
   ON_WM_CREATE()
   ON_WM_DESTROY()
   ON_WM_TIMER()

@@ -15,7 +15,7 @@
 
 #include <string>
 
-#include "platform/classlib/cobject.h"
+#include "platform/classlib/ccmdtarget.h"
 #include "platform/classlib/cstring.h"
 #include "platform/classlib/msgmap.h"
 #include "platform/classlib/winmsg.h"
@@ -23,7 +23,7 @@
 
 class CMenu;
 
-class CWnd : public CObject {
+class CWnd : public CCmdTarget {
  public:
   CWnd();
   ~CWnd() override;  // destroys a window still attached
@@ -135,9 +135,9 @@ class CWnd : public CObject {
   int MessageBox(LPCTSTR text, LPCTSTR caption = nullptr, UINT type = MB_OK);
 
  protected:
-  // The message map of the object's class (DECLARE_MESSAGE_MAP overrides it) and CWnd's own.
+  // CWnd's own message map (ccmdtarget.h).
   static const msgmap::Map* GetThisMessageMap();
-  virtual const msgmap::Map* GetMessageMap() const;
+  const msgmap::Map* GetMessageMap() const override;
 
   virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);

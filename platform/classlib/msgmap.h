@@ -16,7 +16,8 @@
 // OnCommand and OnNotify look a message up in the map of the object's class, then in its
 // base class's map, and so on up to CWnd's own map, which hands the window messages to
 // CWnd's virtual handlers (OnTimer, OnSize ...). The first matching row wins, so a derived
-// class's row hides a base class's row for the same message.
+// class's row hides a base class's row for the same message. An object that is no window
+// (the application object) has a map too: CCmdTarget::OnCmdMsg runs its command rows.
 //
 // Each kind of row takes a handler of one signature, checked when the map is compiled:
 //   ON_COMMAND, ON_BN_*, ON_EN_*, ON_LBN_*, ON_CBN_*, ON_CONTROL   void ()
@@ -37,6 +38,7 @@
 #include "platform/classlib/winmsg.h"
 #include "platform/classlib/wintypes.h"
 
+class CCmdTarget;
 class CWnd;
 
 namespace msgmap {
@@ -44,7 +46,7 @@ namespace msgmap {
 enum class EntryKind { End, Message, RegisteredMessage, Command, Notify };
 
 // Calls a row's handler; FALSE when the window's default procedure should still run.
-using Invoker = BOOL (*)(CWnd& wnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
+using Invoker = BOOL (*)(CCmdTarget& wnd, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
 struct Entry {
   EntryKind kind = EntryKind::End;
@@ -65,11 +67,6 @@ struct Map {
 const Entry* FindMessage(const Map* map, UINT message);
 const Entry* FindCommand(const Map* map, UINT id, UINT code);
 const Entry* FindNotify(const Map* map, UINT id, UINT code);
-
-// The end of every chain: the base "class" of CWnd's own map.
-struct NoBase {
-  static const Map* GetThisMessageMap() { return nullptr; }
-};
 
 // The object of a window handle for the crackers below (CWnd::FromHandle).
 CWnd* WindowOf(HWND hwnd);
@@ -92,7 +89,7 @@ concept HandlerOf = MemberTraits<decltype(Handler)>::isMember &&
     std::is_same_v<typename MemberTraits<decltype(Handler)>::FunctionType, Signature>;
 
 template <class Self>
-Self& Target(CWnd& wnd) {
+Self& Target(CCmdTarget& wnd) {
   return static_cast<Self&>(wnd);
 }
 
@@ -106,7 +103,7 @@ constexpr Entry Command(UINT code, UINT id) {
                code,
                id,
                id,
-               [](CWnd& wnd, WPARAM, LPARAM, LRESULT*) -> BOOL {
+               [](CCmdTarget& wnd, WPARAM, LPARAM, LRESULT*) -> BOOL {
                  (Target<Self>(wnd).*Handler)();
                  return TRUE;
                }};
@@ -121,7 +118,7 @@ constexpr Entry CommandRange(UINT code, UINT firstId, UINT lastId) {
                code,
                firstId,
                lastId,
-               [](CWnd& wnd, WPARAM wParam, LPARAM, LRESULT*) -> BOOL {
+               [](CCmdTarget& wnd, WPARAM wParam, LPARAM, LRESULT*) -> BOOL {
                  (Target<Self>(wnd).*Handler)(LOWORD(static_cast<DWORD_PTR>(wParam)));
                  return TRUE;
                }};
@@ -136,7 +133,7 @@ constexpr Entry Notify(UINT code, UINT id) {
                code,
                id,
                id,
-               [](CWnd& wnd, WPARAM, LPARAM lParam, LRESULT* result) -> BOOL {
+               [](CCmdTarget& wnd, WPARAM, LPARAM lParam, LRESULT* result) -> BOOL {
                  (Target<Self>(wnd).*Handler)(reinterpret_cast<NMHDR*>(lParam), result);
                  return TRUE;
                }};
@@ -151,7 +148,7 @@ constexpr Entry NotifyRange(UINT code, UINT firstId, UINT lastId) {
                code,
                firstId,
                lastId,
-               [](CWnd& wnd, WPARAM, LPARAM lParam, LRESULT* result) -> BOOL {
+               [](CCmdTarget& wnd, WPARAM, LPARAM lParam, LRESULT* result) -> BOOL {
                  NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
                  (Target<Self>(wnd).*Handler)(static_cast<UINT>(header->idFrom), header, result);
                  return TRUE;
@@ -161,7 +158,7 @@ constexpr Entry NotifyRange(UINT code, UINT firstId, UINT lastId) {
 template <class Self, auto Handler>
 requires HandlerOf<Self, Handler, LRESULT(WPARAM, LPARAM)>
 constexpr Invoker MessageInvoker() {
-  return [](CWnd& wnd, WPARAM wParam, LPARAM lParam, LRESULT* result) -> BOOL {
+  return [](CCmdTarget& wnd, WPARAM wParam, LPARAM lParam, LRESULT* result) -> BOOL {
     *result = (Target<Self>(wnd).*Handler)(wParam, lParam);
     return TRUE;
   };
@@ -188,19 +185,19 @@ inline POINT PointOf(LPARAM lParam) {
   return POINT{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
 }
 
-#define WF_MSGMAP_CRACKER(msg, signature, handled, call)                           \
-  template <>                                                                      \
-  struct Cracker<msg> {                                                            \
-    using Signature = signature;                                                   \
-    template <class Self, auto Handler>                                            \
-    static BOOL Invoke(CWnd& wnd, WPARAM wParam, LPARAM lParam, LRESULT* result) { \
-      Self& self = Target<Self>(wnd);                                              \
-      (void)wParam;                                                                \
-      (void)lParam;                                                                \
-      (void)result;                                                                \
-      call;                                                                        \
-      return handled;                                                              \
-    }                                                                              \
+#define WF_MSGMAP_CRACKER(msg, signature, handled, call)                                 \
+  template <>                                                                            \
+  struct Cracker<msg> {                                                                  \
+    using Signature = signature;                                                         \
+    template <class Self, auto Handler>                                                  \
+    static BOOL Invoke(CCmdTarget& wnd, WPARAM wParam, LPARAM lParam, LRESULT* result) { \
+      Self& self = Target<Self>(wnd);                                                    \
+      (void)wParam;                                                                      \
+      (void)lParam;                                                                      \
+      (void)result;                                                                      \
+      call;                                                                              \
+      return handled;                                                                    \
+    }                                                                                    \
   };
 
 #define WF_MOUSE_CRACKER(msg)                     \

@@ -17,10 +17,16 @@ std::map<const ResourceModule*, std::string> g_fileNames;
 
 bool LoaderForCString(unsigned id, std::string& text) { return LoadStringResource(id, text); }
 
-// The resources of the current module state; the handle there was checked when it was set.
+const ResourceModule* Registered(HINSTANCE handle) {
+  const auto* module = reinterpret_cast<const ResourceModule*>(handle);
+  std::lock_guard g(g_lock);
+  return g_modules.count(module) ? module : nullptr;
+}
+
+// The resources of the current module state, while they are registered: a module that was
+// unloaded since it was made current has none.
 const ResourceModule* Current() {
-  return reinterpret_cast<const ResourceModule*>(
-      AfxGetModuleState()->m_hCurrentResourceHandle.load());
+  return Registered(AfxGetModuleState()->m_hCurrentResourceHandle.load());
 }
 
 }  // namespace
@@ -32,11 +38,14 @@ HINSTANCE RegisterResourceModule(const ResourceModule& module) {
   return reinterpret_cast<HINSTANCE>(const_cast<ResourceModule*>(&module));
 }
 
-const ResourceModule* GetResourceModule(HINSTANCE handle) {
+void UnregisterResourceModule(HINSTANCE handle) {
   const auto* module = reinterpret_cast<const ResourceModule*>(handle);
   std::lock_guard g(g_lock);
-  return g_modules.count(module) ? module : nullptr;
+  g_modules.erase(module);
+  g_fileNames.erase(module);
 }
+
+const ResourceModule* GetResourceModule(HINSTANCE handle) { return Registered(handle); }
 
 void SetModuleFileName(HINSTANCE handle, const std::string& windowsPath) {
   const auto* module = reinterpret_cast<const ResourceModule*>(handle);

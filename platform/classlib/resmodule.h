@@ -13,11 +13,15 @@
 // The handle of a module's resources; registering the same module again gives the same
 // handle.
 HINSTANCE RegisterResourceModule(const ResourceModule& module);
+// Forgets a module and its file name, before the object that holds it is unloaded.
+void UnregisterResourceModule(HINSTANCE handle);
 // The module behind a handle; nullptr for a handle that was never registered.
 const ResourceModule* GetResourceModule(HINSTANCE handle);
 
-// The file a module was loaded from, in Windows form ("C:\\...\\Wordforge.dll"); the
-// library shell sets it when it registers its resources. Empty until set.
+// The file a module was loaded from, in Windows form ("C:\\...\\Wordforge.dll"). A module
+// state made for a shared object sets it to the object's file (modulestate.h); so
+// GetModuleFileName(AfxGetInstanceHandle()) is the file of the current module state. Empty
+// until set.
 void SetModuleFileName(HINSTANCE handle, const std::string& windowsPath);
 // The platform's form: copies at most size-1 bytes and a NUL; answers the number of bytes
 // copied (size when the name was cut), 0 for an unknown handle or an empty name.
