@@ -1,0 +1,136 @@
+#include "platform/hostlibs/memolex/memolex.h"
+
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "platform/hostlibs/memolex/entrycheck.h"
+
+namespace {
+
+constexpr int kEnglish = 1;
+constexpr int kSpanish = 2;
+constexpr int kFrench = 4;
+constexpr int kEnglishStringOffset = 10000;
+
+// The library's one state. Recursive, so that a writer may call back in.
+struct State {
+  std::recursive_mutex lock;
+  MemolexSettings settings;
+  MemolexEntryWriter writer;
+  CStringList unknown;  // of the last build; its address is handed out
+};
+
+State& TheState() {
+  static State state;
+  return state;
+}
+
+const char* LanguageCode(int interfaceLanguage) {
+  switch (interfaceLanguage) {
+    case kEnglish:
+    case kEnglishStringOffset:
+      return "EN";
+    case kSpanish:
+      return "ES";
+    case kFrench:
+      return "FR";
+    default:
+      return "DE";
+  }
+}
+
+// The writer's answer for one word; failed when it threw or answered no single entry.
+enum class Outcome { kWritten, kUnknown, kFailed };
+
+Outcome WriteEntry(const MemolexEntryWriter& writer, const CString& headword,
+                   const MemolexSettings& settings, CString& entry) {
+  if (!writer) return Outcome::kUnknown;
+  std::optional<CString> answer;
+  try {
+    answer = writer(headword, settings);
+  } catch (...) {
+    // Whatever the writer threw stays here: the caller learns of it through the count.
+    return Outcome::kFailed;
+  }
+  if (!answer) return Outcome::kUnknown;
+  if (!memolex::IsOneEntryElement(answer->view())) return Outcome::kFailed;
+  entry = std::move(*answer);
+  return Outcome::kWritten;
+}
+
+}  // namespace
+
+void XMLSetUp(int interfaceLanguage, int languagePair, int sourceMask, int targetMask,
+              int dictionaryHandle, int dictionarySelector, int option, int value) {
+  State& state = TheState();
+  const std::lock_guard guard(state.lock);
+  state.settings = MemolexSettings{interfaceLanguage, languagePair,       sourceMask, targetMask,
+                                   dictionaryHandle,  dictionarySelector, option,     value};
+}
+
+int XMLBuild(const CStringList* headwords, CString* result) {
+  if (result == nullptr) return -1;
+  State& state = TheState();
+  const std::lock_guard guard(state.lock);
+  // Copies: a writer that calls back in may change the state under this build.
+  const MemolexSettings settings = state.settings;
+  const MemolexEntryWriter writer = state.writer;
+
+  CString body;
+  std::vector<CString> unknown;
+  int failed = 0;
+  if (headwords != nullptr) {
+    POSITION pos = headwords->GetHeadPosition();
+    while (pos != nullptr) {
+      const CString& headword = headwords->GetNext(pos);
+      CString entry;
+      switch (WriteEntry(writer, headword, settings, entry)) {
+        case Outcome::kWritten:
+          body += entry;
+          if (entry.IsEmpty() || entry[entry.GetLength() - 1] != '\n') body += '\n';
+          break;
+        case Outcome::kUnknown:
+          unknown.push_back(headword);
+          break;
+        case Outcome::kFailed:
+          ++failed;
+          break;
+      }
+    }
+  }
+
+  CString document;
+  if (!body.IsEmpty()) {
+    document = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<dict xml:lang=\"";
+    document += LanguageCode(settings.interfaceLanguage);
+    document += "\">\n";
+    document += body;
+    document += "</dict>\n";
+  }
+  // Everything is built before the state changes, so a failure above leaves the last
+  // build's unknown list as it was.
+  *result = std::move(document);
+  state.unknown.RemoveAll();
+  for (const CString& word : unknown) state.unknown.AddTail(word);
+  return failed;
+}
+
+int XMLGetUnknownWords(CStringList** list) {
+  State& state = TheState();
+  const std::lock_guard guard(state.lock);
+  if (list != nullptr) *list = &state.unknown;
+  return state.unknown.GetCount();
+}
+
+MemolexEntryWriter MemolexSetEntryWriter(MemolexEntryWriter writer) {
+  State& state = TheState();
+  const std::lock_guard guard(state.lock);
+  return std::exchange(state.writer, std::move(writer));
+}
+
+MemolexSettings MemolexGetSettings() {
+  State& state = TheState();
+  const std::lock_guard guard(state.lock);
+  return state.settings;
+}
