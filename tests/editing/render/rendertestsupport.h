@@ -63,7 +63,8 @@ class TranscriptSink : public CEntryTextView {
 
 // Writes the arguments the road passed: "(src f.. s.. t..)" for a source word,
 // "(lemma p<sense pos> f.. s.. t..)" for a target word, the flags and masks in hex. Its
-// lemma text is the word's own text as it stands.
+// lemma text is the word's own text as it stands; its variant label names the word's usage
+// option.
 class ProbeWord : public CEditWord {
  public:
   explicit ProbeWord(CWord* word, CEditWord* source = nullptr) {
@@ -82,6 +83,11 @@ class ProbeWord : public CEditWord {
     CString lemma;
     CreateLemma("", 1, 0, lemma);
     sink->Text(("(" + lemma.str() + " p" + std::to_string(sourcePos) + " " + args).c_str());
+  }
+  // The spelling-variant label: "variant <usage option>" for a word that has one.
+  CString GetLabel(int code, int, CString& label) override {
+    label = code != 0 ? ("variant " + std::to_string(code)).c_str() : "";
+    return label;
   }
   int UseWholeLemmaText(int) override { return 1; }
   CString& MakeLemmaText(CString text, int, CString& out) override { return out = text; }

@@ -147,6 +147,32 @@ TEST_F(RenderRoad, FlagsAndMasksShapeTheRendering) {
     EXPECT_EQ(Render(*entry, c.flags, c.sourceMask, c.targetMask), c.expected) << c.what;
 }
 
+TEST_F(RenderRoad, TheVariantLabelComesFromTheFirstShownSenseThatHasOne) {
+  struct Case {
+    const char* what;
+    int deleted;  // index of a deleted sense, -1 for none
+    int flags;
+    const char* expected;
+  };
+  // Usage options: noun 0 has 1, noun 1 has 2, noun 63 has 3, adjective 0 has 4.
+  const Case cases[] = {
+      {"first sense", -1, 0, "~>0<b>Haus</b> (variant 1)"},
+      {"first sense deleted", 0, 0, "~>0<b>Haus</b> (variant 2)"},
+      {"active only, first sense deleted", 0, 0x80, "~>0<b>Haus</b> (variant 4)"},
+      {"editable", -1, 0x1, "~ >0<b>{1:Haus}</b> (variant 1)"},
+  };
+  for (const Case& c : cases) {
+    const auto entry = Haus();
+    for (int i = 0; i < 4; ++i) SenseAt(*entry, i)->m_pSense->m_pWord->m_UsageOption = i + 1;
+    if (c.deleted >= 0) SenseAt(*entry, c.deleted)->m_EditState = kStateDeleted;
+    EXPECT_EQ(Render(*entry, c.flags, 0x1, 0), c.expected) << c.what;
+  }
+  // With senses shown the label stays on the headword line.
+  const auto entry = Haus();
+  SenseAt(*entry, 2)->m_pSense->m_pWord->m_UsageOption = 7;
+  EXPECT_EQ(Render(*entry, 0x4, 0x3, 0).substr(0, 40), "~>0<b>Haus</b> (variant 7)|>0<b>1. </b>(");
+}
+
 TEST_F(RenderRoad, PassesOverDeletedSensesAndThoseOfPartOfSpeech24) {
   auto entry = Build("Haus", {{0, kNoun, {"house"}},
                               {0, kAdjective, {"homely"}},
