@@ -101,7 +101,7 @@ inline CEditTStruct* TranslationAt(CEditSense& sense, int index) {
 }
 
 // One sense to build: its dictionary, part of speech and translations in list order.
-struct SenseSpec {
+struct SensePlan {
   int dictionary;
   int pos;
   std::vector<const char*> translations;
@@ -118,17 +118,17 @@ class RenderTest : public modeltest::ModelTest {
 
   // A German-English entry whose senses are added through the edit model, each with its
   // translations; the senses stand in the entry's order (part of speech, then dictionary).
-  std::unique_ptr<CEditLemma> Build(const char* headword, const std::vector<SenseSpec>& senses) {
+  std::unique_ptr<CEditLemma> Build(const char* headword, const std::vector<SensePlan>& senses) {
     int result = -1;
     auto entry = Open(modeltest::kGermanEnglish, 0, headword, &result);
     EXPECT_EQ(result, 80) << "the fresh dictionary should not know " << headword;
-    for (const SenseSpec& spec : senses) {
-      CEditSense* sense = entry->AddSense(spec.dictionary, 0, 1, spec.pos, spec.translations.at(0),
+    for (const SensePlan& plan : senses) {
+      CEditSense* sense = entry->AddSense(plan.dictionary, 0, 1, plan.pos, plan.translations.at(0),
                                           "", "", 0, "", "");
-      EXPECT_NE(sense, nullptr) << headword << " " << spec.pos;
+      EXPECT_NE(sense, nullptr) << headword << " " << plan.pos;
       if (sense == nullptr) continue;
-      for (std::size_t i = 1; i < spec.translations.size(); ++i)
-        EXPECT_NE(sense->AddTransfer(1, spec.pos, spec.translations[i], "", 0, ""), nullptr);
+      for (std::size_t i = 1; i < plan.translations.size(); ++i)
+        EXPECT_NE(sense->AddTransfer(1, plan.pos, plan.translations[i], "", 0, ""), nullptr);
     }
     return entry;
   }
