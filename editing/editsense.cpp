@@ -276,6 +276,8 @@ int CEditSense::EditField(CWnd* parent, int, int fieldId, int uiOffset, int exte
 
 int CEditSense::FindField(int fieldId, CEditTStruct*& translation) {
   translation = nullptr;
+  // A deleted sense is not rendered: its ids are stale, as in EditField.
+  if (m_EditState == kStateDeleted || m_EditState == kStateNewDeleted) return kFieldNone;
   if (fieldId != 0 && fieldId == m_NumberFieldId) return kFieldSenseNumber;
   if (m_pSourceEditWord != nullptr) {
     const int kind = m_pSourceEditWord->GetFieldKind(fieldId);

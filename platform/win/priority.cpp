@@ -4,6 +4,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <deque>
 #include <mutex>
 
 namespace {
@@ -14,7 +15,7 @@ PRIORITY_HANDLE const kThread = reinterpret_cast<PRIORITY_HANDLE>(static_cast<st
 struct State {
   std::mutex lock;
   std::uint32_t priorityClass = NORMAL_PRIORITY_CLASS;
-  std::vector<win::PriorityCall> calls;
+  std::deque<win::PriorityCall> calls;
 };
 
 State& Shared() {
@@ -33,7 +34,9 @@ bool ApplyNice(std::uint32_t priorityClass, int level) {
   return setpriority(PRIO_PROCESS, static_cast<id_t>(tid), ClassNice(priorityClass) - level) == 0;
 }
 
+// A host renders entries for as long as it runs: the record keeps only the latest calls.
 int Record(State& state, const char* what, long value, int result) {
+  if (state.calls.size() >= win::kPriorityCallsKept) state.calls.pop_front();
   state.calls.push_back({what, value, result});
   return result;
 }
@@ -80,7 +83,7 @@ namespace win {
 std::vector<PriorityCall> PriorityCalls() {
   State& state = Shared();
   const std::lock_guard<std::mutex> guard(state.lock);
-  return state.calls;
+  return {state.calls.begin(), state.calls.end()};
 }
 
 void ClearPriorityCalls() {

@@ -3,9 +3,10 @@
 // and each thread a level within it; on Linux both become the nice value of the thread: the
 // class sets the base (high -5, normal 0) and the level moves the calling thread from it
 // (highest 2 steps up). Raising a priority without the right to it fails, and the call then
-// answers FALSE and changes nothing. Every call is recorded, so that tests can see what a
-// caller asked for even where the system refused it.
+// answers FALSE and changes nothing. The latest calls are recorded, so that tests can see what
+// a caller asked for even where the system refused it.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ struct PriorityCall {
   long value = 0;
   int result = 0;
 };
+// The latest kPriorityCallsKept calls, oldest first.
+inline constexpr std::size_t kPriorityCallsKept = 1024;
 std::vector<PriorityCall> PriorityCalls();
 void ClearPriorityCalls();
 

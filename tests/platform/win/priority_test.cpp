@@ -11,9 +11,7 @@
 
 namespace {
 
-int ThreadNice() {
-  return getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
-}
+int ThreadNice() { return getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid))); }
 
 class Priority : public ::testing::Test {
  protected:
@@ -54,6 +52,18 @@ TEST_F(Priority, UnknownValuesAndHandlesAreRefused) {
   EXPECT_EQ(win::PriorityCalls().size(), 4u);
 }
 
+TEST_F(Priority, TheRecordKeepsOnlyTheLatestCalls) {
+  // A host that renders for hours makes millions of calls: the record must not grow with them.
+  for (std::size_t i = 0; i < win::kPriorityCallsKept + 10; ++i)
+    SetPriorityClass(GetCurrentProcess(), 0x40);
+  SetThreadPriority(GetCurrentThread(), 15);
+  const auto calls = win::PriorityCalls();
+  ASSERT_EQ(calls.size(), win::kPriorityCallsKept);
+  EXPECT_EQ(calls.front().what, "class");
+  EXPECT_EQ(calls.back().what, "thread");
+  EXPECT_EQ(calls.back().value, 15);
+}
+
 TEST_F(Priority, ARaiseWithoutTheRightFailsAndChangesNothing) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
@@ -62,8 +72,8 @@ TEST_F(Priority, ARaiseWithoutTheRightFailsAndChangesNothing) {
     if (geteuid() == 0 && setuid(65534) != 0) _exit(2);
     const int before = ThreadNice();
     const int raised = SetPriorityClass(GetCurrentProcess(), HIGH_PRIORITY_CLASS);
-    const bool unchanged = ThreadNice() == before &&
-                           GetPriorityClass(GetCurrentProcess()) == NORMAL_PRIORITY_CLASS;
+    const bool unchanged =
+        ThreadNice() == before && GetPriorityClass(GetCurrentProcess()) == NORMAL_PRIORITY_CLASS;
     const auto calls = win::PriorityCalls();
     const bool recorded = calls.size() == 1 && calls[0].result == 0;
     _exit(raised == 0 && unchanged && recorded ? 0 : 1);
