@@ -144,8 +144,13 @@ class EntryBuilderTest : public entrytest::EntryTest {
           << t.text;
     }
     CWord* word = view->m_pSense->m_pWord;
+    int before[10] = {};
+    word->GetSlotCodes(before);
     for (const Complement& c : spec.complements)
       ASSERT_NE(word->AddSlot(c.role, 1, "", c.type, c.preposition, "", -1), nullptr);
+    // The translations take the new items over, as after an edit of the source's frame.
+    for (int i = 0; i < view->m_Translations.GetSize(); ++i)
+      view->GetTransfer(i)->SyncComplements(before);
     for (std::size_t i = 0; i < spec.translations.size(); ++i) {
       CWord* targetWord = view->GetTransfer(static_cast<int>(i))->m_pTransfer->m_pWord;
       targetWord->m_Region = spec.translations[i].region;
