@@ -160,24 +160,29 @@ class EntryBuilderTest : public entrytest::EntryTest {
     ASSERT_EQ(view->Store(name.data()), 0) << headword << " in " << spec.dictionary;
   }
 
+  // Views and specs are matched by dictionary and part of speech, else (a word class that
+  // loads under another part of speech) by dictionary alone, each spec once.
   static void ApplyStates(CEditLemma& entry, const std::vector<SenseSpec>& senses) {
     ASSERT_EQ(entry.m_Senses.GetSize(), static_cast<int>(senses.size()));
+    std::vector<bool> used(senses.size(), false);
+    auto find = [&](const CSense& sense, bool samePos) -> int {
+      for (std::size_t i = 0; i < senses.size(); ++i) {
+        if (used[i] || senses[i].dictionary != sense.m_Dictionary) continue;
+        if (!samePos || senses[i].pos == sense.m_PartOfSpeech) return static_cast<int>(i);
+      }
+      return -1;
+    };
     for (int s = 0; s < entry.m_Senses.GetSize(); ++s) {
       CEditSense* view = SenseAt(entry, s);
-      // Views and specs are matched by dictionary and part of speech, in order.
-      const SenseSpec* spec = nullptr;
-      for (const SenseSpec& candidate : senses) {
-        if (candidate.dictionary == view->m_pSense->m_Dictionary &&
-            candidate.pos == view->m_pSense->m_PartOfSpeech) {
-          spec = &candidate;
-          break;
-        }
-      }
-      ASSERT_NE(spec, nullptr) << "sense " << s;
-      view->m_EditState = spec->state;
-      ASSERT_EQ(view->m_Translations.GetSize(), static_cast<int>(spec->translations.size()));
+      int at = find(*view->m_pSense, true);
+      if (at < 0) at = find(*view->m_pSense, false);
+      ASSERT_GE(at, 0) << "sense " << s;
+      used[at] = true;
+      const SenseSpec& spec = senses[at];
+      view->m_EditState = spec.state;
+      ASSERT_EQ(view->m_Translations.GetSize(), static_cast<int>(spec.translations.size()));
       for (int t = 0; t < view->m_Translations.GetSize(); ++t)
-        view->GetTransfer(t)->m_EditState = spec->translations[t].state;
+        view->GetTransfer(t)->m_EditState = spec.translations[t].state;
     }
   }
 

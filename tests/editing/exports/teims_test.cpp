@@ -7,12 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "editing/editsense.h"
 #include "editing/edittstruct.h"
+#include "lexicon/words/word.h"
 #include "tests/editing/exports/exportsupport.h"
 
 namespace exporttest {
 namespace {
 
+using entrybuilder::SenseAt;
+using entrybuilder::SourceWord;
 using entrybuilder::TranslationAt;
 using TeiMs = ExportTest;
 
@@ -103,6 +107,28 @@ TEST_F(TeiMs, MergedTranslationsAreWrittenAndPercentSignsStay) {
                 Target("house", "n") + Target("home", "n", "%d\n100%s") +
                 "</tei-ms:entry>\n</tei-ms:div2>\n");
   EXPECT_EQ(file.Text(), text);
+}
+
+TEST_F(TeiMs, ASenseWithoutTranslationsGivesItsSourceBlockOnly) {
+  auto entry = Build(kGermanEnglish, "Haus", {{.translations = {{.text = "house"}}}});
+  SenseAt(*entry, 0)->m_Translations.FreeAll();  // the view keeps no translation
+  EXPECT_EQ(Tei(*entry, nullptr),
+            "<tei-ms:div2>\n<tei-ms:entry id=\"Haus\">\n"
+            "<tei-ms:form>\n\t<tei-ms:orth>Haus</tei-ms:orth>\n</tei-ms:form>\n" +
+                P(kSourcePos, "n") + "</tei-ms:gramGrp></tei-ms:entry>\n</tei-ms:div2>\n");
+}
+
+TEST_F(TeiMs, ASourceLanguageWithoutEditWordsKeepsItsSourceBlock) {
+  constexpr int kSpanishGerman = 10;
+  auto entry = Build(kSpanishGerman, "casa", {{.translations = {{.text = "Haus"}}}});
+  ASSERT_EQ(SenseAt(*entry, 0)->m_pSourceEditWord, nullptr);
+  CString tag;
+  SourceWord(*entry, 0).GetPosTag(tag);
+  const std::string text = Tei(*entry, nullptr);
+  EXPECT_NE(text.find("</tei-ms:form>\n" + P(kSourcePos, tag.str()) + "</tei-ms:gramGrp>" +
+                      "<tei-ms:sense>\n" + P(kLemma, "Haus")),
+            std::string::npos)
+      << text;
 }
 
 TEST_F(TeiMs, EscapedValuesInEveryPiece) {

@@ -12,6 +12,7 @@ namespace exporttest {
 namespace {
 
 using entrybuilder::SenseAt;
+using entrybuilder::SourceWord;
 using entrybuilder::TargetWord;
 using entrybuilder::TranslationAt;
 using Terminology = ExportTest;
@@ -70,6 +71,20 @@ TEST_F(Terminology, ASenseWithoutTranslationsOpensAndClosesItsElements) {
   EXPECT_EQ(Tm(*entry),
             "<entry>\n<hdterm>Haus</hdterm>\n"
             "<hom>\n<epos>n</epos>\n<sense>\n</sense>\n</hom>\n</entry>\n");
+}
+
+TEST_F(Terminology, ASourceLanguageWithoutEditWordsStillOpensItsSense) {
+  // Spanish words have no edit words; the source part comes from the word itself.
+  constexpr int kSpanishGerman = 10;
+  auto entry = Build(kSpanishGerman, "casa",
+                     {{.description = "la casa", .translations = {{.text = "Haus"}}}});
+  ASSERT_EQ(SenseAt(*entry, 0)->m_pSourceEditWord, nullptr);
+  CString tag;
+  SourceWord(*entry, 0).GetPosTag(tag);
+  EXPECT_EQ(Tm(*entry), "<entry>\n<hdterm>casa</hdterm>\n<hom>\n<epos>" + tag.str() +
+                            "</epos>\n<sense>\n<edef>la casa</edef>\n"
+                            "<target>\n<trans>Haus</trans>\n<tpos>" +
+                            tag.str() + "</tpos>\n</target>\n</sense>\n</hom>\n</entry>\n");
 }
 
 TEST_F(Terminology, AnEntryWithoutSensesHasItsHeadwordOnly) {
