@@ -47,9 +47,11 @@ namespace entrybuilder {
 inline constexpr int kGermanEnglish = 0;
 inline constexpr int kGermanFrench = 5;
 
-// One complement slot of a source word (CWord::AddSlot): its role and type text.
+// One complement item of a source word (CWord::AddSlot): its role code (a single bit; 1 is
+// the subject, 2 the direct object, 16 a prepositional item, 1024 the reflexive pronoun),
+// type text and preposition. The translations take the items over.
 struct Complement {
-  int role = 2;  // 2 direct object, 4 subject, 16 prepositional, 1024 reflexive
+  int role = 2;
   const char* type = "n";
   const char* preposition = "";
 };
