@@ -93,7 +93,8 @@ class WF_EXPORT CEditLemma : public CObject {
   int MergeEqualTranslations();
 
   // --- Exports of one entry (entryexport.cpp). ExportXML merges equal translations first,
-  // so it changes the view: merged translations get state 6.
+  // so it changes the view: merged translations get state 6. In both dialects the file, when
+  // given, receives exactly the text returned; ExportTM writes nothing without a stream.
   void ExportTM(FILE* stream);
   CString ExportXML(FILE* file, FILE* linkFile, CString linkTarget, int dialect,
                     unsigned sourceMask, unsigned targetMask, int value);

@@ -26,19 +26,24 @@ void Emit(FILE* file, CString& result, const CString& piece) {
   result += piece;
 }
 
-// The copy file of the XML lines for the length of one export.
-class CopyFileScope {
+// Keeps the copy file of the XML lines at none for the length of one export and after it.
+// The line copy would give the file only the pieces that are lines (no "ortho" element, no
+// "syntax" tags around a target's slot lines, every "descr1" line twice); the export writes
+// the whole text it returns instead, so file and result are always the same.
+class NoCopyFileScope {
  public:
-  explicit CopyFileScope(FILE* file) { XmlCopyFile = file; }
-  ~CopyFileScope() { XmlCopyFile = nullptr; }
-  CopyFileScope(const CopyFileScope&) = delete;
-  CopyFileScope& operator=(const CopyFileScope&) = delete;
+  NoCopyFileScope() { XmlCopyFile = nullptr; }
+  ~NoCopyFileScope() { XmlCopyFile = nullptr; }
+  NoCopyFileScope(const NoCopyFileScope&) = delete;
+  NoCopyFileScope& operator=(const NoCopyFileScope&) = delete;
 };
 
 }  // namespace
 
 void CEditLemma::ExportTM(FILE* stream) {
   AFX_MANAGE_STATE(WordforgeModuleState());
+  // The host passes an open stream; without one there is nowhere to write.
+  if (stream == nullptr) return;
   CString headword = m_pLemma->m_Headword;
   Char2Xml(headword);
   Write(stream, "<entry>\n");
@@ -53,17 +58,17 @@ CString CEditLemma::ExportXML(FILE* file, FILE* linkFile, CString linkTarget, in
                               unsigned sourceMask, unsigned targetMask, int value) {
   AFX_MANAGE_STATE(WordforgeModuleState());
   SetGlobalVars(GetTransHandle(), value);
-  const CopyFileScope copyFile(file);
+  const NoCopyFileScope noCopyFile;
   const COptionen* options = GetPOptionen();
   const int uiOffset = options != nullptr ? options->GetGuiLang() * 10000 : 0;
   MergeEqualTranslations();
 
   if (dialect == 0) {
     CString result = CEditWord::XmlLine(
-        XmlCopyFile,
-        XmlStartTag("entry", 0, "transdir", CString(std::to_string(GetLanguagePair()))));
+        nullptr, XmlStartTag("entry", 0, "transdir", CString(std::to_string(GetLanguagePair()))));
     result += ToXml(0, static_cast<int>(sourceMask), static_cast<int>(targetMask), uiOffset);
-    result += CEditWord::XmlLine(XmlCopyFile, XmlStartTag("entry", 1, "", ""));
+    result += CEditWord::XmlLine(nullptr, XmlStartTag("entry", 1, "", ""));
+    if (file != nullptr) Write(file, result);
     return result;
   }
 

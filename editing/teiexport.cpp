@@ -11,6 +11,7 @@
 #include "editing/edittstruct.h"
 #include "editing/editword.h"
 #include "editing/xmltext.h"
+#include "lexicon/entries/sense.h"
 #include "lexicon/words/word.h"
 
 CString LastTeiEntryId;
@@ -132,7 +133,15 @@ CString CEditWord::ExportTei(FILE* file, int isTarget) {
 
 CString CEditSense::ExportTei(FILE* file) {
   CString result;
-  if (m_pSourceEditWord != nullptr) result += m_pSourceEditWord->ExportTei(file, 0);
+  if (m_pSourceEditWord != nullptr) {
+    result += m_pSourceEditWord->ExportTei(file, 0);
+  } else if (m_pSense != nullptr && m_pSense->m_pWord != nullptr) {
+    // A source language without edit words: the block needs the word's tag and description
+    // only.
+    CEditWord plain;
+    plain.m_pWord = m_pSense->m_pWord;
+    result += plain.ExportTei(file, 0);
+  }
   for (int i = 0; i < m_Translations.GetSize(); ++i) {
     result += static_cast<CEditTStruct*>(m_Translations.GetAt(i))->ExportTei(file);
   }

@@ -17,6 +17,7 @@
 WF_EXPORT int Char2Xml(CString& text);
 WF_EXPORT void Xml2Ansi(CString& text);
 
-// The stream that every XML line is also copied to while an entry export runs; none
-// otherwise.
+// The stream that every XML line is also copied to while it is set; none at start. The entry
+// export (CEditLemma::ExportXML) keeps it none and writes the whole text it returns to its
+// file itself, since a copy of the lines alone is not the entry's XML.
 extern FILE* XmlCopyFile;
