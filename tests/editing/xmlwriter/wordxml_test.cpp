@@ -69,6 +69,36 @@ class WordXml : public WordXmlTest {
   }
 };
 
+TEST(XmlBlocks, ElementsTagsAndLines) {
+  struct Case {
+    const char* value;
+    int escape;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {" a<b ", 1, "<e>a&lt;b</e>"},
+      {"\t<i>x</i>\n", 0, "<e><i>x</i></e>"},  // trimmed after escaping, or not escaped
+      {"", 1, "<e></e>"},
+      {"&amp;", 1, "<e>&amp;amp;</e>"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CEditWord::XmlElement("e", c.value, c.escape), c.expected) << c.value;
+  }
+  EXPECT_EQ(CEditWord::XmlTag("syntax", 0), "<syntax>");
+  EXPECT_EQ(CEditWord::XmlTag("syntax", 1), "</syntax>");
+
+  // A line is also written to the stream, as plain text even with "%" in it.
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(CEditWord::XmlLine(file, "<a>%s %n</a>"), "<a>%s %n</a>\n");
+  EXPECT_EQ(CEditWord::XmlLine(nullptr, "x"), "x\n");
+  std::rewind(file);
+  char buffer[64] = {};
+  EXPECT_EQ(std::fread(buffer, 1, sizeof buffer - 1, file), 13u);
+  EXPECT_STREQ(buffer, "<a>%s %n</a>\n");
+  std::fclose(file);
+}
+
 TEST_F(WordXml, EachClassWritesItsPartOfSpeechInflectionAndSyntax) {
   struct Case {
     const char* name;
