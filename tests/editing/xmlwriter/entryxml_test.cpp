@@ -57,8 +57,9 @@ class EntryXml : public modeltest::ModelTest {
     sense.m_pSourceEditWord = fed.release();
   }
 
-  // The values of the elements of that name, in document order.
+  // The values of the elements of that name, in document order, of well-formed XML.
   static std::vector<std::string> Values(const CString& xml, const std::string& name) {
+    EXPECT_TRUE(WellFormed(xml));
     std::vector<std::string> out;
     const std::string text = U(xml);
     const std::string open = "<" + name + ">";
@@ -140,8 +141,9 @@ TEST_F(EntryXml, MasksDecideWhetherSensesAndTranslationsAreWritten) {
        "<trans tid=\"-f0-\">\n<entryid>1.1</entryid>\n</trans>\n</sense>\n"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(U(entry->ToXml(0, c.sourceMask, c.targetMask, 0)), c.expected)
-        << c.sourceMask << " " << c.targetMask;
+    const CString xml = entry->ToXml(0, c.sourceMask, c.targetMask, 0);
+    EXPECT_EQ(U(xml), c.expected) << c.sourceMask << " " << c.targetMask;
+    EXPECT_TRUE(WellFormed(xml));
   }
   // On the target side the headword is a target lemma.
   EXPECT_EQ(U(entry->ToXml(kRenderTarget, 1, 0, 0)),
