@@ -46,7 +46,7 @@ class Fed : public Base {
   }
 
  protected:
-  const Hooks& m_hooks;
+  const Hooks m_hooks;  // a copy: callers pass temporaries
 };
 
 class XNoun : public Fed<CEditNoun> {
