@@ -111,13 +111,13 @@ CString CEditWord::AttributesXml(int flags, int sourceMask, int targetMask, int 
     if (!names.IsEmpty()) xml += XmlLine(XmlCopyFile, XmlElement("subjarea", names, 1));
   }
   if (showTerms) {
+    // A separator only between terms: an empty last entry must not leave one behind.
     CString terms;
-    const int count = m_pWord->m_SemTypes.GetSize();
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < m_pWord->m_SemTypes.GetSize(); ++i) {
       const auto* term = static_cast<CStringElement*>(m_pWord->m_SemTypes.GetAt(i));
       if (term == nullptr || term->IsEmpty()) continue;
+      if (!terms.IsEmpty()) terms += ", ";
       terms += *term;
-      if (i < count - 1) terms += ", ";
     }
     if (!terms.IsEmpty()) xml += XmlLine(XmlCopyFile, XmlElement("semtype", terms, 1));
   }
