@@ -14,32 +14,6 @@ constexpr int kLanguageGerman = 0;
 constexpr int kLanguageFrench = 4;
 constexpr COLORREF kPosLabelColour = 0xC80000;
 
-// String number of the part-of-speech label of a closed-class code; 0 for none.
-int PosLabelString(int code) {
-  switch (code) {
-    case 6:
-      return 371;
-    case 7:
-      return 372;
-    case 8:
-      return 373;
-    case 10:
-      return 377;
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 22:
-      return 374;
-    case 18:
-      return 376;
-    case 23:
-      return 375;
-    default:
-      return 0;
-  }
-}
-
 bool EndsWith(const CString& text, const char* suffix) {
   return CLexTools::EndsWith(text, suffix) != 0;
 }
@@ -92,7 +66,7 @@ void CEditRest::Render(int, CEntryTextView* sink, int flags, int sourceMask, int
   } else {
     if ((sourceMask & kShowRegion) != 0) RenderRegion(sink, editable, uiOffset);
     if ((sourceMask & kShowPos) != 0) {
-      const int id = PosLabelString(GetPos());
+      const int id = CEditRest::PosLabelString(GetPos());
       CString label;
       if (id != 0) label.LoadString(static_cast<UINT>(id + uiOffset));
       if (!label.IsEmpty()) sink->ColouredText(label, kPosLabelColour);
@@ -154,4 +128,24 @@ CString& CEditRest::GetDeterminerList(CString stem, CString previous, CString& o
     out = stem;
   if (out.GetLength() >= 2 && EndsWith(out, "--")) out = out.Left(out.GetLength() - 1);
   return out;
+}
+
+namespace {
+
+// The part-of-speech label of each closed-class code.
+struct RestLabel {
+  int code;
+  int label;
+};
+constexpr RestLabel kRestLabels[] = {{6, 371},  {7, 372},  {8, 373},  {10, 377},
+                                     {11, 374}, {12, 374}, {13, 374}, {14, 374},
+                                     {22, 374}, {18, 376}, {23, 375}};
+
+}  // namespace
+
+int CEditRest::PosLabelString(int code) {
+  for (const RestLabel& row : kRestLabels) {
+    if (row.code == code) return row.label;
+  }
+  return 0;
 }

@@ -19,6 +19,9 @@ class CEditRest : public CEditWord {
   int GetSegmentLemmaText(int index, CString text, int compose, int flags, int mode,
                           CString& out) override;
 
+  // String number of the part-of-speech label of a closed-class code; 0 for none.
+  static int PosLabelString(int code);
+
   // The determiner forms a stem stands for ("jed" gives "jeder/jede/jedes").
   virtual CString& GetDeterminerList(CString stem, CString previous, CString& out);
 };

@@ -38,14 +38,6 @@ constexpr int kTransitiveLabel = 891;
 constexpr int kIntransitiveLabel = 892;
 constexpr int kReflexiveLabel = 893;
 
-// Labels of the closed-class codes.
-struct RestLabel {
-  int code;
-  int label;
-};
-constexpr RestLabel kRestLabels[] = {{6, 371},  {7, 372},  {8, 373},  {10, 377},
-                                     {11, 374}, {12, 374}, {13, 374}, {14, 374},
-                                     {22, 374}, {18, 376}, {23, 375}};
 constexpr int kFrenchPhraseLabel = 302;  // a French "preposition" with a direct object
 constexpr int kFrench = 4;
 
@@ -262,16 +254,13 @@ CString CEditRest::ToXml(int, int flags, int sourceMask, int targetMask, int uiO
   CString xml = LemmaAndLabels(*this, side, side.target, uiOffset);
   if (side.Has(kShowPos)) {
     const int code = GetPos();
-    for (const RestLabel& row : kRestLabels) {
-      if (row.code != code) continue;
-      int label = row.label;
-      const int slots = m_pWord->GetSlotCount();
-      if (code == 8 && !side.target && GetLanguage() == kFrench && slots > 0 &&
-          m_pWord->GetSlot(slots - 1)->m_Code == 2) {
-        label = kFrenchPhraseLabel;
-      }
-      xml += PosLine(label, uiOffset);
+    int label = PosLabelString(code);
+    const int slots = m_pWord->GetSlotCount();
+    if (code == 8 && !side.target && GetLanguage() == kFrench && slots > 0 &&
+        m_pWord->GetSlot(slots - 1)->m_Code == 2) {
+      label = kFrenchPhraseLabel;
     }
+    if (label != 0) xml += PosLine(label, uiOffset);
   }
   return xml + AttributesXml(flags, sourceMask, targetMask, uiOffset);
 }
