@@ -1,0 +1,9 @@
+#include "shell/helpfilespec.h"
+
+namespace {
+int helpFileSelector = 0;
+}  // namespace
+
+void SetHelpFileSpec(int selector) { helpFileSelector = selector; }
+
+int GetHelpFileSpec() { return helpFileSelector; }

@@ -1,0 +1,18 @@
+#pragma once
+// The library's application object: one instance, made when Wordforge is loaded and
+// destroyed when it is unloaded. It belongs to Wordforge's own module state, which it names
+// "Parlora". It adds no behaviour: its message map only routes the Help command to the class
+// library's handler, and its message filter is the class library's walk from a message's
+// window up through its parents, which FilterDllMsg relies on.
+
+#include "platform/classlib/cwinapp.h"
+
+class CWordforgeApp : public CWinApp {
+ public:
+  CWordforgeApp();
+
+  DECLARE_MESSAGE_MAP()
+};
+
+// The one instance (defined in wordforgeapp.cpp).
+extern CWordforgeApp theApp;
