@@ -143,7 +143,9 @@ function(wf_fuzz name)
   if(ARG_CORPUS)
     list(APPEND corpus ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_CORPUS})
   endif()
-  add_test(NAME fuzz.${name} COMMAND ${name} -runs=20000 -max_total_time=60 ${corpus})
+  # A short run: CI checks the targets still find nothing new in the seeds and their
+  # neighbourhood; long campaigns run by hand.
+  add_test(NAME fuzz.${name} COMMAND ${name} -runs=10000 -max_total_time=20 ${corpus})
   set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)

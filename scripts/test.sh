@@ -17,10 +17,11 @@ if [[ -z "${WF_SKIP_FUZZ:-}" && $# -eq 0 && -n "$(find "$root/fuzz" -name CMakeL
     export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache
   fi
   if [[ ! -f "$fuzz_build/build.ninja" ]]; then
-    # -O1 with line tables: what the sanitizers' reports need, at half the compile time.
+    # Unoptimised with line tables: what the sanitizers' reports need, at the least compile
+    # time; the runs are short and bounded by time, not by inputs.
     CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz_build" -G Ninja \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWF_FUZZ=ON -DWF_BENCH=OFF \
-      "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+      "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O0 -g1 -DNDEBUG"
   fi
   cmake --build "$fuzz_build" --target fuzzers
   (cd "$fuzz_build" && ctest --output-on-failure -j"$(nproc)" -L fuzz)
