@@ -11,7 +11,7 @@
 #include "platform/classlib/resmodule.h"
 #include "platform/hostlibs/prefdeck/prefdeck.h"
 #include "shell/commonsetup.h"
-#include "shell/helpfilespec.h"
+#include "shell/helpfile.h"
 #include "shell/languageglobals.h"
 #include "tests/support/temp_folder.h"
 

@@ -1,4 +1,4 @@
-#include "shell/helpfilespec.h"
+#include "shell/helpfile.h"
 
 namespace {
 int helpFileSelector = 0;
