@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase{4, "['Pays-Bas',m|npl]", "", "Pays-Bas", 1, 2, nullptr},
         TargetCase{4, "['Val d''Is\xE8re''s'|m]", "", "Val d'Is\xE8re's", 1, 4, nullptr},
         TargetCase{4, "'Dupont'", "", "Dupont", 1, 0, "['Dupont'|m]"},
-        TargetCase{2, "['C\xE1diz'|m]", "", "C\xE1diz", 1, 4, nullptr},
+        TargetCase{2, "['C\xE1" "diz'|m]", "", "C\xE1" "diz", 1, 4, nullptr},
         TargetCase{1, "['Anna'|f]", "", "Anna", 2, 4, "'Anna'"},
         TargetCase{1, "'O''Neill'", "sg", "O'Neill", 0, 1, "'O'Neill'"}));
 
