@@ -1,5 +1,7 @@
 #include "editing/editnounshared.h"
 
+#include "editing/segmentsupport.h"
+
 #include <memory>
 
 #include "lexicon/words/adjective.h"
@@ -7,8 +9,7 @@
 namespace nounshared {
 
 CMultiwordPart* SegmentAt(CWord* word, int index) {
-  if (word == nullptr || index < 0 || index >= word->m_Segments.GetSize()) return nullptr;
-  return static_cast<CMultiwordPart*>(word->m_Segments[index]);
+  return word != nullptr ? segments::At(word->m_Segments, index) : nullptr;
 }
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include "editing/editrest.h"
 
+#include "editing/wordparts.h"
+
 #include "editing/entrytextview.h"
 #include "editing/segmentsupport.h"
 #include "lexicon/words/word.h"
@@ -126,7 +128,7 @@ CString& CEditRest::GetDeterminerList(CString stem, CString previous, CString& o
     out = "le/la/l'";
   else
     out = stem;
-  if (out.GetLength() >= 2 && EndsWith(out, "--")) out = out.Left(out.GetLength() - 1);
+  wordparts::CutDoubleDash(out);
   return out;
 }
 

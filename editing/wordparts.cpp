@@ -2,6 +2,7 @@
 
 #include "editing/editword.h"
 #include "editing/entrytextview.h"
+#include "editing/segmentsupport.h"
 #include "lexicon/records/collections.h"
 #include "lexicon/words/word.h"
 
@@ -44,10 +45,7 @@ CString& CutDoubleDash(CString& text) {
 }
 
 CMultiwordPart* SegmentAt(CEditWord& editWord, int index) {
-  if (editWord.m_pWord == nullptr) return nullptr;
-  const CCollection& segments = editWord.m_pWord->m_Segments;
-  if (index < 0 || index >= segments.GetSize()) return nullptr;
-  return static_cast<CMultiwordPart*>(segments.GetAt(index));
+  return editWord.m_pWord != nullptr ? segments::At(editWord.m_pWord->m_Segments, index) : nullptr;
 }
 
 CString SegmentText(CEditWord& editWord, int index) {
