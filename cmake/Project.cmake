@@ -88,13 +88,27 @@ if(NOT TARGET wf_test_pch)
   target_precompile_headers(wf_test_pch PRIVATE <gtest/gtest.h> <memory> <string> <vector>)
 endif()
 
-# wf_test(NAME [DEPS dep...] [SOURCES file...]): one GoogleTest program from every .cpp of
-# the calling folder, each test registered with ctest on its own so ctest -j spreads them.
+# wf_test(NAME [DEPS dep...] [SOURCES file...] [SEPARATE file...]): one GoogleTest program
+# from every .cpp of the calling folder, each test registered with ctest on its own so ctest
+# -j spreads them.
+# Test files are compiled in batches (unity build): most of a test file's compile time is
+# the headers and GoogleTest's templates that every file of the program repeats, so a batch
+# takes less than half the time of its files one by one. Files of one program therefore
+# must not define the same name at namespace scope (anonymous namespaces included); a file
+# that does is listed under SEPARATE and compiled on its own.
+set(WF_TEST_BATCH_SIZE 8 CACHE STRING "Test files compiled together in one unit (0: all)")
 function(wf_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES;SEPARATE" ${ARGN})
   _wf_sources(sources)
   add_executable(${name} ${sources})
   target_precompile_headers(${name} REUSE_FROM wf_test_pch)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON
+                                           UNITY_BUILD_BATCH_SIZE ${WF_TEST_BATCH_SIZE})
+  if(ARG_SEPARATE)
+    list(TRANSFORM ARG_SEPARATE PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    set_source_files_properties(${ARG_SEPARATE} TARGET_DIRECTORY ${name}
+                                PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
   target_compile_options(${name} PRIVATE ${WF_TEST_COMPILE_OPTIONS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
