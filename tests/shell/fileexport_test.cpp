@@ -15,6 +15,7 @@
 #include "platform/classlib/msgbox.h"
 #include "platform/hostlibs/memolex/memolex.h"
 #include "shell/renderexports.h"
+#include "tests/platform/hostlibs/memolex/editmodel/editmodelwriter.h"
 #include "tests/shell/exportfixture.h"
 
 namespace {
@@ -222,18 +223,10 @@ TEST_F(FileExportTest, AnEmptyWordListAnswersMinusOneBeforeTheSetUp) {
   EXPECT_TRUE(recorder_.asked.empty());
 }
 
-// The library's edit model as the entry writer (the way a host installs one): the
-// document holds the stored entries and parses.
+// The entry writer a host makes of the library's exported edit model: the document holds
+// the stored entries, in list order, and parses.
 TEST_F(FileExportTest, EntriesWrittenByTheEditModelFormOneDocument) {
-  MemolexSetEntryWriter(
-      [](const CString& headword, const MemolexSettings& settings) -> std::optional<CString> {
-        std::string word = headword.str();
-        int result = -1;
-        CEditLemma entry(settings.languagePair, settings.dictionarySelector, word.data(), &result);
-        if (result != 0) return std::nullopt;
-        return "<entry transdir=\"0-1\">" +
-               entry.ToXml(0, settings.sourceMask, settings.targetMask, 0) + "</entry>";
-      });
+  MemolexSetEntryWriter(&memolextest::EditModelEntry);
   CStringList words;
   for (const char* w : {"gehen", "nirgends", "Haus"}) words.AddTail(w);
   CString xml;
@@ -244,6 +237,9 @@ TEST_F(FileExportTest, EntriesWrittenByTheEditModelFormOneDocument) {
   xmlXPathContext* context = xmlXPathNewContext(doc);
   xmlXPathObject* count = xmlXPathEvalExpression(BAD_CAST "count(/dict/entry)", context);
   EXPECT_EQ(count->floatval, 2) << xml.str();
+  xmlXPathFreeObject(count);
+  count = xmlXPathEvalExpression(BAD_CAST "string(/dict/entry[1]/@transdir)", context);
+  EXPECT_STREQ(reinterpret_cast<const char*>(count->stringval), "0-1");
   xmlXPathFreeObject(count);
   xmlXPathFreeContext(context);
   xmlFreeDoc(doc);
