@@ -59,40 +59,40 @@ std::string Wrapped(const std::string& items) {
          items + "\n</list>\n</dict>";
 }
 
-enum class PathKind { Null, Empty, File, Folder };
+enum class ListPathKind { Null, Empty, File, Folder };
 
-struct FileCase {
+struct ListFileCase {
   const char* name;
   const char* headword;
-  PathKind path;
+  ListPathKind path;
   const char* mode;
   int result;
   std::optional<std::string> file;  // none: not created
 };
 
 TEST_F(WordListTest, MakeHTMLWordListFileCases) {
-  const FileCase cases[] = {
-      {"old html", "gehen", PathKind::File, "OldHTML", 0, "walk\ngo\n\n"},
-      {"old html in small letters", "gehen", PathKind::File, "oldhtml", 0, "walk\ngo\n\n"},
-      {"document", "gehen", PathKind::File, "XML", 0,
+  const ListFileCase cases[] = {
+      {"old html", "gehen", ListPathKind::File, "OldHTML", 0, "walk\ngo\n\n"},
+      {"old html in small letters", "gehen", ListPathKind::File, "oldhtml", 0, "walk\ngo\n\n"},
+      {"document", "gehen", ListPathKind::File, "XML", 0,
        Wrapped("<targetlemma>walk</targetlemma>\n<targetlemma>go</targetlemma>") + "\n"},
-      {"document, escaped", "R&D", PathKind::File, nullptr, 0,
+      {"document, escaped", "R&D", ListPathKind::File, nullptr, 0,
        Wrapped("<targetlemma>&lt;lab&gt;</targetlemma>\n<targetlemma>R&amp;D</targetlemma>") +
            "\n"},
-      {"not found", "nirgends", PathKind::File, "OldHTML", 80, std::nullopt},
-      {"not found, empty path", "nirgends", PathKind::Empty, "OldHTML", 80, std::nullopt},
-      {"null path", "gehen", PathKind::Null, "OldHTML", 0, std::nullopt},
-      {"empty path", "gehen", PathKind::Empty, "OldHTML", 510, std::nullopt},
-      {"folder", "gehen", PathKind::Folder, "XML", 510, std::nullopt},
+      {"not found", "nirgends", ListPathKind::File, "OldHTML", 80, std::nullopt},
+      {"not found, empty path", "nirgends", ListPathKind::Empty, "OldHTML", 80, std::nullopt},
+      {"null path", "gehen", ListPathKind::Null, "OldHTML", 0, std::nullopt},
+      {"empty path", "gehen", ListPathKind::Empty, "OldHTML", 510, std::nullopt},
+      {"folder", "gehen", ListPathKind::Folder, "XML", 510, std::nullopt},
   };
   int n = 0;
-  for (const FileCase& c : cases) {
+  for (const ListFileCase& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string file = temp_.Native("list" + std::to_string(++n) + ".txt");
-    std::string path = c.path == PathKind::File     ? file
-                       : c.path == PathKind::Folder ? temp_.Native()
-                                                    : "";
-    char* pathArg = c.path == PathKind::Null ? nullptr : path.data();
+    std::string path = c.path == ListPathKind::File     ? file
+                       : c.path == ListPathKind::Folder ? temp_.Native()
+                                                        : "";
+    char* pathArg = c.path == ListPathKind::Null ? nullptr : path.data();
     EXPECT_EQ(MakeHTMLWordListFile(Handle(), 0, const_cast<char*>(c.headword), 0, pathArg,
                                    const_cast<char*>(c.mode)),
               c.result);
