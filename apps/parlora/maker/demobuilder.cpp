@@ -1,16 +1,23 @@
 #include "apps/parlora/maker/demobuilder.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "editing/editlemma.h"
 #include "editing/editsense.h"
 #include "editing/edittstruct.h"
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/complements/syntaxpart.h"
+#include "lexicon/entries/engineparts.h"
 #include "lexicon/entries/lemma.h"
 #include "lexicon/entries/sense.h"
 #include "lexicon/entries/tstruct.h"
 #include "lexicon/records/globals.h"
+#include "lexicon/records/lemmaindex.h"
+#include "lexicon/records/partnumbers.h"
+#include "lexicon/records/partrecords.h"
+#include "lexicon/records/partstext.h"
 #include "lexicon/words/noun.h"
 #include "lexicon/words/verb.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
@@ -78,7 +85,8 @@ class Builder {
     int result = 0;
     CEditLemma draft(kGermanEnglish, kActive, headword.data(), &result);
     if (result == 0) Fail(entry.line, "headword \"" + entry.headword + "\" is stored already");
-    for (const DemoSense& sense : entry.senses) AddSense(draft, sense);
+    for (const DemoSense& sense : entry.senses)
+      if (IsOpenClass(sense)) AddSense(draft, sense);
     // The model may spell the headword its own way (a reflexive verb, for one); two blocks
     // must not end up as one entry.
     const std::string stored = draft.m_pLemma->m_Headword.str();
@@ -86,6 +94,106 @@ class Builder {
       Fail(entry.line, "headword \"" + stored + "\" is stored already");
     if (const int r = draft.SaveInDB(0); r != 0)
       Fail(entry.line, "the engine refused the entry (" + std::to_string(r) + ")");
+    for (const DemoSense& sense : entry.senses)
+      if (!IsOpenClass(sense)) StoreClosedClass(stored, sense);
+  }
+
+  static bool IsOpenClass(const DemoSense& sense) { return sense.pos >= 1 && sense.pos <= 5; }
+
+  // Closed-class words are CRest words, which the entry model reads but never writes (a
+  // dictionary gets them from elsewhere). Their parts go straight to the engine here, in
+  // the records the model's readers take: one source part of the word's type under the
+  // headword, listed in the lemma index, and one transfer record per translation.
+  void StoreClosedClass(const std::string& headword, const DemoSense& sense) {
+    const auto check = [&](int r, const char* what) {
+      if (r != 0) Fail(sense.line, std::string(what) + " (" + std::to_string(r) + ")");
+    };
+    sourcepart part;
+    ClearSourcePart(part);
+    part.number = AllocSourcePartNumbers(kActive, 1);
+    if (part.number < 0) Fail(sense.line, "no part number");
+    if (headword.size() >= sizeof part.key) Fail(sense.line, "headword too long");
+    CopyField(part.key, headword.c_str());
+    CopyField(part.wordText, Quoted(headword).c_str());
+    CopyField(part.displayForm, headword.c_str());
+    part.type = static_cast<std::int16_t>(sense.pos);
+    part.segmentCount = 1;
+    part.dictionary = kActive;
+
+    engineparts::KeyParts stored;
+    const int read = engineparts::ReadKeyParts(handle_, kActive, part.key, stored);
+    if (read != LEX_NOT_FOUND) check(read, "cannot read the parts of the headword");
+    stored.parts.push_back(part);
+    check(engineparts::WriteKeyParts(handle_, kActive, part.key, stored),
+          "the engine refused the closed-class word");
+
+    std::string index(LEX_MAX_INDEX, '\0');
+    const int found = DictGetLemmaIndexes(handle_, kActive, headword.c_str(), LEX_MODE_EXACT,
+                                          index.data(), nullptr);
+    if (found != LEX_NOT_FOUND) check(found, "cannot read the lemma index");
+    std::string text = found == 0 ? index.c_str() : "";
+    AppendIndexEntry(text, LemmaIndexEntry(part.key, part.number));
+    check(DictUpdateLemmaIndexes(handle_, kActive, headword.c_str(), text.c_str()),
+          "the engine refused the lemma index");
+    if (!sense.description.empty()) {
+      check(DictUpdateSourceDescription(handle_, kActive, part.key, part.number,
+                                        sense.description.c_str()),
+            "the engine refused the description");
+    }
+
+    std::vector<transpart> records;
+    for (const DemoTranslation& t : sense.translations) {
+      transpart record;
+      InitTransferPart(record);
+      record.number = AllocTransferPartNumbers(kActive, 1);
+      if (record.number < 0) Fail(t.line, "no transfer number");
+      if (Quoted(t.text).size() >= sizeof record.targetText) Fail(t.line, "translation too long");
+      CopyField(record.targetText, Quoted(t.text).c_str());
+      // The word writes its own region and subject areas, as for every other translation.
+      CRest word(sense.pos);
+      word.m_Region = t.region;
+      for (const std::string& area : Split(t.areas)) {
+        word.m_SubjectAreas.Add(new CWordSubjectArea("", area.c_str()));
+        DictInsertSG(area.c_str(), "", handle_, kActive);
+      }
+      if (word.WriteTransferSubjectAreas(record.subjectAreas, sizeof record.subjectAreas) != 0)
+        Fail(t.line, "subject areas too long");
+      record.sourcePartNumber = part.number;
+      records.push_back(record);
+      if (!t.description.empty()) {
+        check(DictUpdateTransferDescription(handle_, kActive, record.number, t.description.c_str()),
+              "the engine refused the description");
+      }
+    }
+    std::string transfers(kTransferPartsTextSize, '\0');
+    int length = 0;
+    check(WriteTransferParts(records.data(), static_cast<int>(records.size()), transfers.data(),
+                             length, 0),
+          "translations too long");
+    check(DictUpdateTransferPartsChar(handle_, kActive, transfers.c_str()),
+          "the engine refused the translations");
+  }
+
+  // A word in the quotes of the notation, its apostrophes doubled.
+  static std::string Quoted(const std::string& text) {
+    std::string out = "'";
+    for (const char c : text) out += c == '\'' ? std::string("''") : std::string(1, c);
+    return out + "'";
+  }
+
+  static std::vector<std::string> Split(const std::string& areas) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (start <= areas.size()) {
+      std::size_t comma = areas.find(',', start);
+      if (comma == std::string::npos) comma = areas.size();
+      std::string piece = areas.substr(start, comma - start);
+      piece.erase(0, piece.find_first_not_of(' '));
+      piece.erase(piece.find_last_not_of(' ') + 1);
+      if (!piece.empty()) pieces.push_back(piece);
+      start = comma + 1;
+    }
+    return pieces;
   }
 
   void AddSense(CEditLemma& draft, const DemoSense& sense) {

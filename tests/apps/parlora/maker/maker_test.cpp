@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/win/process.h"
@@ -65,9 +67,11 @@ TEST(DemoMaker, MalformedSourceLeavesNoFileAndKeepsTheOldOne) {
       {"a syntax error", std::string(kGood) + "\nKatze\n+ noun f Katze\n= cat\n"},
       {"a character without Windows-1252 form",
        std::string(kGood) + "\nPfeil\n+ adj\n= \xE2\x86\x92\n"},
-      // Parsed well; the entry model cannot store a closed-class word, so the build fails
-      // after entries were written.
-      {"an entry the model refuses", std::string(kGood) + "\nund\n+ conj\n= and\n"},
+      // Parsed well; the engine refuses the second entry's description (longer than its
+      // buffer), after the first entry was stored.
+      {"an entry the engine refuses",
+       std::string(kGood) + "\nKatze\n+ noun f Katze Katzen ; desc: " + std::string(3000, 'x') +
+           "\n= cat\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
