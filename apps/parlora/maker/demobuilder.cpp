@@ -1,23 +1,18 @@
 #include "apps/parlora/maker/demobuilder.h"
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "apps/parlora/maker/closedclass.h"
+#include "apps/parlora/maker/translationitems.h"
 #include "editing/editlemma.h"
 #include "editing/editsense.h"
 #include "editing/edittstruct.h"
 #include "lexicon/complements/complementslot.h"
-#include "lexicon/complements/syntaxpart.h"
-#include "lexicon/entries/engineparts.h"
 #include "lexicon/entries/lemma.h"
 #include "lexicon/entries/sense.h"
 #include "lexicon/entries/tstruct.h"
 #include "lexicon/records/globals.h"
-#include "lexicon/records/lemmaindex.h"
-#include "lexicon/records/partnumbers.h"
-#include "lexicon/records/partrecords.h"
-#include "lexicon/records/partstext.h"
 #include "lexicon/words/noun.h"
 #include "lexicon/words/verb.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
@@ -35,7 +30,6 @@ constexpr int kObject = 2;
 constexpr int kDativeObject = 4;
 constexpr int kPrepositionalObject = 16;
 constexpr int kReflexive = 1024;
-constexpr int kDativeReflexive = 2048;  // the code a dative "sich" reports
 
 class Session {
  public:
@@ -76,9 +70,7 @@ class Builder {
   }
 
  private:
-  [[noreturn]] void Fail(int line, const std::string& what) const {
-    throw DemoSourceError(file_ + ":" + std::to_string(line) + ": " + what);
-  }
+  [[noreturn]] void Fail(int line, const std::string& what) const { FailAt(file_, line, what); }
 
   void StoreInTransaction(const DemoEntry& entry) {
     std::string headword = entry.headword;
@@ -95,106 +87,10 @@ class Builder {
     if (const int r = draft.SaveInDB(0); r != 0)
       Fail(entry.line, "the engine refused the entry (" + std::to_string(r) + ")");
     for (const DemoSense& sense : entry.senses)
-      if (!IsOpenClass(sense)) StoreClosedClass(stored, sense);
+      if (!IsOpenClass(sense)) StoreClosedClassSense(handle_, kActive, stored, sense, file_);
   }
 
   static bool IsOpenClass(const DemoSense& sense) { return sense.pos >= 1 && sense.pos <= 5; }
-
-  // Closed-class words are CRest words, which the entry model reads but never writes (a
-  // dictionary gets them from elsewhere). Their parts go straight to the engine here, in
-  // the records the model's readers take: one source part of the word's type under the
-  // headword, listed in the lemma index, and one transfer record per translation.
-  void StoreClosedClass(const std::string& headword, const DemoSense& sense) {
-    const auto check = [&](int r, const char* what) {
-      if (r != 0) Fail(sense.line, std::string(what) + " (" + std::to_string(r) + ")");
-    };
-    sourcepart part;
-    ClearSourcePart(part);
-    part.number = AllocSourcePartNumbers(kActive, 1);
-    if (part.number < 0) Fail(sense.line, "no part number");
-    if (headword.size() >= sizeof part.key) Fail(sense.line, "headword too long");
-    CopyField(part.key, headword.c_str());
-    CopyField(part.wordText, Quoted(headword).c_str());
-    CopyField(part.displayForm, headword.c_str());
-    part.type = static_cast<std::int16_t>(sense.pos);
-    part.segmentCount = 1;
-    part.dictionary = kActive;
-
-    engineparts::KeyParts stored;
-    const int read = engineparts::ReadKeyParts(handle_, kActive, part.key, stored);
-    if (read != LEX_NOT_FOUND) check(read, "cannot read the parts of the headword");
-    stored.parts.push_back(part);
-    check(engineparts::WriteKeyParts(handle_, kActive, part.key, stored),
-          "the engine refused the closed-class word");
-
-    std::string index(LEX_MAX_INDEX, '\0');
-    const int found = DictGetLemmaIndexes(handle_, kActive, headword.c_str(), LEX_MODE_EXACT,
-                                          index.data(), nullptr);
-    if (found != LEX_NOT_FOUND) check(found, "cannot read the lemma index");
-    std::string text = found == 0 ? index.c_str() : "";
-    AppendIndexEntry(text, LemmaIndexEntry(part.key, part.number));
-    check(DictUpdateLemmaIndexes(handle_, kActive, headword.c_str(), text.c_str()),
-          "the engine refused the lemma index");
-    if (!sense.description.empty()) {
-      check(DictUpdateSourceDescription(handle_, kActive, part.key, part.number,
-                                        sense.description.c_str()),
-            "the engine refused the description");
-    }
-
-    std::vector<transpart> records;
-    for (const DemoTranslation& t : sense.translations) {
-      transpart record;
-      InitTransferPart(record);
-      record.number = AllocTransferPartNumbers(kActive, 1);
-      if (record.number < 0) Fail(t.line, "no transfer number");
-      if (Quoted(t.text).size() >= sizeof record.targetText) Fail(t.line, "translation too long");
-      CopyField(record.targetText, Quoted(t.text).c_str());
-      // The word writes its own region and subject areas, as for every other translation.
-      CRest word(sense.pos);
-      word.m_Region = t.region;
-      for (const std::string& area : Split(t.areas)) {
-        word.m_SubjectAreas.Add(new CWordSubjectArea("", area.c_str()));
-        DictInsertSG(area.c_str(), "", handle_, kActive);
-      }
-      if (word.WriteTransferSubjectAreas(record.subjectAreas, sizeof record.subjectAreas) != 0)
-        Fail(t.line, "subject areas too long");
-      record.sourcePartNumber = part.number;
-      records.push_back(record);
-      if (!t.description.empty()) {
-        check(DictUpdateTransferDescription(handle_, kActive, record.number, t.description.c_str()),
-              "the engine refused the description");
-      }
-    }
-    std::string transfers(kTransferPartsTextSize, '\0');
-    int length = 0;
-    check(WriteTransferParts(records.data(), static_cast<int>(records.size()), transfers.data(),
-                             length, 0),
-          "translations too long");
-    check(DictUpdateTransferPartsChar(handle_, kActive, transfers.c_str()),
-          "the engine refused the translations");
-  }
-
-  // A word in the quotes of the notation, its apostrophes doubled.
-  static std::string Quoted(const std::string& text) {
-    std::string out = "'";
-    for (const char c : text) out += c == '\'' ? std::string("''") : std::string(1, c);
-    return out + "'";
-  }
-
-  static std::vector<std::string> Split(const std::string& areas) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (start <= areas.size()) {
-      std::size_t comma = areas.find(',', start);
-      if (comma == std::string::npos) comma = areas.size();
-      std::string piece = areas.substr(start, comma - start);
-      piece.erase(0, piece.find_first_not_of(' '));
-      piece.erase(piece.find_last_not_of(' ') + 1);
-      if (!piece.empty()) pieces.push_back(piece);
-      start = comma + 1;
-    }
-    return pieces;
-  }
 
   void AddSense(CEditLemma& draft, const DemoSense& sense) {
     const DemoTranslation& first = sense.translations.front();
@@ -221,60 +117,12 @@ class Builder {
       CWord* target = translation != nullptr ? translation->m_pTransfer->m_pWord : nullptr;
       if (target == nullptr) Fail(sense.translations[i].line, "the translation has no word");
       target->m_Region = sense.translations[i].region;
-      if (sense.reflexive != 0) DropReflexiveItem(*word, *target, sense.translations[i]);
-      if (!sense.translations[i].preposition.empty())
-        SetTargetPreposition(*word, *target, sense, sense.translations[i]);
+      const DemoTranslation& t = sense.translations[i];
+      if (sense.reflexive != 0 && !DropReflexiveItem(*word, *target))
+        Fail(t.line, "the translation's items do not fit the reflexive verb");
+      if (!t.preposition.empty() && !SetTargetPreposition(*word, *target, sense, t.preposition))
+        Fail(t.line, "the translation has no item to take the preposition");
     }
-  }
-
-  // The model proposes no English item for a dative "sich" (its code differs from the
-  // accusative one's) and leaves it out, so the items that follow would stand for the wrong
-  // slots. English has no such pronoun: the item is a deleted one, as for an accusative
-  // "sich".
-  void DropReflexiveItem(CWord& source, CWord& target, const DemoTranslation& translation) {
-    int codes[10] = {};
-    const int count = source.GetSlotCodes(codes);
-    const int parts = target.GetSyntaxPartCount();
-    if (count <= 0 || count > 10 || parts == count) return;
-    std::string notations[10];
-    char* texts[10] = {};
-    int next = 0;
-    for (int k = 0; k < count; ++k) {
-      if (codes[k] == kReflexive || codes[k] == kDativeReflexive) {
-        notations[k] = "del";
-      } else {
-        CString values;
-        if (CSyntaxPart* part = target.GetSyntaxPart(next++)) part->GetValuesText(values);
-        notations[k] = values.str();
-      }
-      texts[k] = notations[k].data();
-    }
-    if (next != parts || target.SetComplementFrame(texts, count) != 0)
-      Fail(translation.line, "the translation's items do not fit the reflexive verb");
-  }
-
-  // The translation's item for the source's prepositional object (or, without one, for its
-  // object) becomes a prepositional object with the English preposition; the other items
-  // stay as the model proposed them.
-  void SetTargetPreposition(CWord& source, CWord& target, const DemoSense& sense,
-                            const DemoTranslation& translation) {
-    const int role = !sense.preposition.empty() ? kPrepositionalObject
-                     : sense.dativeObject       ? kDativeObject
-                                                : kObject;
-    int codes[10] = {};
-    const int count = source.GetSlotCodes(codes);
-    if (count <= 0 || count > 10 || target.GetSyntaxPartCount() != count)
-      Fail(translation.line, "the translation has no items to take the preposition");
-    std::string notations[10];
-    char* texts[10] = {};
-    for (int k = 0; k < count; ++k) {
-      CString values;
-      if (CSyntaxPart* part = target.GetSyntaxPart(k)) part->GetValuesText(values);
-      notations[k] = codes[k] == role ? "pc('" + translation.preposition + "')" : values.str();
-      texts[k] = notations[k].data();
-    }
-    if (target.SetComplementFrame(texts, count) != 0)
-      Fail(translation.line, "the translation's items do not fit");
   }
 
   // The German word takes what its sense line says.

@@ -40,9 +40,7 @@ constexpr KindRow kKinds[] = {{"noun", 1},
 class Place {
  public:
   Place(const std::string& file, int line) : file_(file), line_(line) {}
-  [[noreturn]] void Fail(const std::string& what) const {
-    throw DemoSourceError(file_ + ":" + std::to_string(line_) + ": " + what);
-  }
+  [[noreturn]] void Fail(const std::string& what) const { FailAt(file_, line_, what); }
 
  private:
   const std::string& file_;
@@ -336,6 +334,10 @@ class Reader {
 };
 
 }  // namespace
+
+void FailAt(const std::string& fileName, int line, const std::string& what) {
+  throw DemoSourceError(fileName + ":" + std::to_string(line) + ": " + what);
+}
 
 std::vector<DemoEntry> ParseDemoSource(std::istream& in, const std::string& fileName) {
   Reader reader(fileName);

@@ -93,6 +93,9 @@ struct DemoEntry {
   std::vector<DemoSense> senses;
 };
 
+// Throws the DemoSourceError "FILE:LINE: what".
+[[noreturn]] void FailAt(const std::string& fileName, int line, const std::string& what);
+
 // Reads the whole source; fileName is what the messages call it.
 std::vector<DemoEntry> ParseDemoSource(std::istream& in, const std::string& fileName);
 

@@ -48,7 +48,13 @@ constexpr const char* kGood =
 TEST(DemoMaker, BuildsTheDictionaryFile) {
   testsupport::TempFolder folder("maker");
   Write(folder.Native("src.txt"), kGood);
+  // An earlier dictionary with the journals a reader left beside it: they belong to the old
+  // file and must not stay beside the new one.
+  Write(folder.Native("out.lxd"), "earlier");
+  Write(folder.Native("out.lxd-wal"), "earlier journal");
+  Write(folder.Native("out.lxd-shm"), "earlier index");
   ASSERT_EQ(RunMaker({folder.Native("src.txt"), folder.Native("out.lxd")}), 0);
+  EXPECT_EQ(Leftovers(folder), std::vector<std::string>{"out.lxd"});
   long handle = 0;
   ASSERT_EQ(LexCreateSession(&handle), 0);
   EXPECT_EQ(LexAttachDictionary(handle, 63, folder.Native("out.lxd").c_str(), LEX_OPEN_READ), 0);
