@@ -23,7 +23,9 @@ namespace {
 constexpr const char* kUsage =
     "usage: parlora_make_demo SOURCE OUTPUT\n"
     "Builds the demo dictionary OUTPUT (an engine dictionary file) from the UTF-8 entry\n"
-    "list SOURCE. Errors name the source line; on error OUTPUT is left as it was.\n";
+    "list SOURCE (one entry per block; the format is described at the top of the source\n"
+    "and in apps/parlora/maker/demosource.h). Errors name the source line; on error\n"
+    "OUTPUT is left as it was.\n";
 
 // The last path component, as the messages name the source.
 std::string BaseName(const std::string& path) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -103,14 +104,20 @@ class DemoDictionary : public ::testing::Test {
     InstallGenericSlotFactory();
     AfxSetResourceHandle(RegisterResourceModule(WordforgeResources()));
     folder_ = new testsupport::TempFolder("demodict");
-    std::ifstream in(WF_DEMO_SOURCE, std::ios::binary);
-    ASSERT_TRUE(in) << WF_DEMO_SOURCE;
-    entries_ = new std::vector<demo::DemoEntry>(demo::ParseDemoSource(in, "de-en.txt"));
     path_ = new std::string(folder_->Native("de-en.lxd"));
-    demo::BuildDemoDictionary(*entries_, *path_, "de-en.txt");
+    // The source must build: a failure here fails every test with its message.
+    try {
+      std::ifstream in(WF_DEMO_SOURCE, std::ios::binary);
+      if (!in) throw std::runtime_error(std::string("cannot open ") + WF_DEMO_SOURCE);
+      entries_ = new std::vector<demo::DemoEntry>(demo::ParseDemoSource(in, "de-en.txt"));
+      demo::BuildDemoDictionary(*entries_, *path_, "de-en.txt");
+    } catch (const std::exception& e) {
+      setupError_ = new std::string(e.what());
+    }
   }
   static void TearDownTestSuite() {
     delete entries_;
+    delete setupError_;
     delete path_;
     delete folder_;
     AfxSetResourceHandle(nullptr);
@@ -118,6 +125,7 @@ class DemoDictionary : public ::testing::Test {
   }
 
   void SetUp() override {
+    ASSERT_EQ(setupError_, nullptr) << *setupError_;
     long handle = 0;
     ASSERT_EQ(LexCreateSession(&handle), 0);
     handle_ = handle;
@@ -190,6 +198,7 @@ class DemoDictionary : public ::testing::Test {
 
   static inline std::vector<demo::DemoEntry>* entries_ = nullptr;
   static inline std::string* path_ = nullptr;
+  static inline std::string* setupError_ = nullptr;
   static inline testsupport::TempFolder* folder_ = nullptr;
   static inline LanguageWordMaker previousMaker_ = nullptr;
   long handle_ = 0;
