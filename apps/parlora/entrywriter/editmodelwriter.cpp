@@ -1,15 +1,9 @@
-#pragma once
-// An entry writer for the entry-XML builder made of the exported edit model, as the host
-// installs one: the entry of the headword loaded with the set-up's pair and selector, its
-// senses and translations written by ToXml with the set-up's masks inside
-// `entry transdir="source-target"`, and a `vsyntax` with its `extended` frame (one `slot`
-// per complement item) for every source and target word that has complement items.
+#include "apps/parlora/entrywriter/editmodelwriter.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,11 +16,11 @@
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/words/word.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
-#include "platform/hostlibs/memolex/memolex.h"
 #include "platform/hostlibs/tonguekit/tonguekit.h"
 #include "platform/win/codepage.h"
 
-namespace memolextest {
+namespace entrywriter {
+namespace {
 
 // The words ToXml writes, in its order: per live sense its source word and its written
 // translations (the translations from the last to the first).
@@ -35,17 +29,17 @@ struct SenseWords {
   std::vector<CEditWord*> translations;
 };
 
-inline std::vector<SenseWords> WrittenWords(CEditLemma& entry) {
+bool IsGone(int state) { return state == kStateDeleted || state == kStateNewDeleted; }
+
+std::vector<SenseWords> WrittenWords(CEditLemma& entry) {
   std::vector<SenseWords> out;
   for (int i = 0; i < entry.m_Senses.GetSize(); ++i) {
     auto* sense = static_cast<CEditSense*>(entry.m_Senses.GetAt(i));
-    if (sense->m_EditState == kStateDeleted || sense->m_EditState == kStateNewDeleted) continue;
-    if (sense->GetPos() == 24) continue;
+    if (IsGone(sense->m_EditState) || sense->GetPos() == 24) continue;
     SenseWords words{sense->m_pSourceEditWord, {}};
     for (int t = sense->m_Translations.GetSize() - 1; t >= 0; --t) {
       auto* translation = static_cast<CEditTStruct*>(sense->m_Translations.GetAt(t));
-      const int state = translation->m_EditState;
-      if (state == kStateDeleted || state == kStateNewDeleted || state == kStateMerged) continue;
+      if (IsGone(translation->m_EditState) || translation->m_EditState == kStateMerged) continue;
       CString lemma;
       if (translation->getTranslation(lemma) == "0") continue;
       words.translations.push_back(translation->m_pTargetEditWord);
@@ -55,19 +49,36 @@ inline std::vector<SenseWords> WrittenWords(CEditLemma& entry) {
   return out;
 }
 
+// What a slot shows: its literal text, else the readable name of its role, else the role's
+// keyword from the language's table. Only the slot's virtual operations and members are
+// used: the class itself is not among the library's exports.
+CString SlotText(CComplementSlot& slot, int uiOffset) {
+  if (!slot.m_Text.IsEmpty() && slot.m_Text != "<e>") return slot.m_Text;
+  CString label;
+  slot.GetRoleLabel(label, uiOffset);
+  if (!label.IsEmpty()) return label;
+  if (const RoleTableRow* row = slot.GetRoleTable()) {
+    for (; row->keyword[0] != '\0'; ++row) {
+      if (row->role == slot.m_Code) return CString(row->keyword);
+    }
+  }
+  return CString("slot");
+}
+
 // `vsyntax/extended` with one `slot` per complement item, in front of `before` (or at the
 // end of `parent` when it is null); nothing for a word without complement items.
-inline void AddFrame(xmlNode* parent, xmlNode* before, CEditWord* word) {
-  if (word == nullptr || word->m_pWord == nullptr || word->m_pWord->GetSlotCount() == 0) return;
+void AddFrame(xmlNode* parent, xmlNode* before, CEditWord* word, int uiOffset) {
+  if (word == nullptr || word->m_pWord == nullptr) return;
+  CWord& lexWord = *word->m_pWord;
+  if (lexWord.GetSlotCount() == 0) return;
   xmlNode* vsyntax = xmlNewNode(nullptr, BAD_CAST "vsyntax");
   xmlNode* extended = xmlNewChild(vsyntax, nullptr, BAD_CAST "extended", nullptr);
-  for (int i = 0; i < word->m_pWord->GetSlotCount(); ++i) {
-    CComplementSlot* slot = word->m_pWord->GetSlot(i);
-    CString text;
-    if (slot->GetDisplayText(text).IsEmpty()) slot->GetRoleKeyword(text);
+  for (int i = 0; i < lexWord.GetSlotCount(); ++i) {
+    auto* slot = static_cast<CComplementSlot*>(lexWord.m_Slots.GetAt(i));
+    if (slot == nullptr) continue;
     // xmlNewTextChild escapes the text.
     xmlNewTextChild(extended, nullptr, BAD_CAST "slot",
-                    BAD_CAST win::Cp1252ToUtf8(text.view()).c_str());
+                    BAD_CAST win::Cp1252ToUtf8(SlotText(*slot, uiOffset).view()).c_str());
   }
   if (before != nullptr) {
     xmlAddPrevSibling(before, vsyntax);
@@ -76,7 +87,7 @@ inline void AddFrame(xmlNode* parent, xmlNode* before, CEditWord* word) {
   }
 }
 
-inline std::vector<xmlNode*> Children(xmlNode* parent, const char* name) {
+std::vector<xmlNode*> Children(xmlNode* parent, const char* name) {
   std::vector<xmlNode*> out;
   for (xmlNode* child = parent->children; child != nullptr; child = child->next) {
     if (child->type == XML_ELEMENT_NODE && xmlStrcmp(child->name, BAD_CAST name) == 0)
@@ -85,12 +96,13 @@ inline std::vector<xmlNode*> Children(xmlNode* parent, const char* name) {
   return out;
 }
 
+struct DocFree {
+  void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+
 // Puts the frames into the entry text: the n-th `sense` element is the n-th written sense,
 // its m-th `trans` element that sense's m-th written translation.
-inline CString WithFrames(const CString& entryXml, CEditLemma& entry) {
-  struct DocFree {
-    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-  };
+CString WithFrames(const CString& entryXml, CEditLemma& entry, int uiOffset) {
   const std::string utf8 = win::Cp1252ToUtf8(entryXml.view());
   const std::unique_ptr<xmlDoc, DocFree> doc(
       xmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8",
@@ -101,22 +113,22 @@ inline CString WithFrames(const CString& entryXml, CEditLemma& entry) {
   const std::vector<xmlNode*> senses = Children(root, "sense");
   for (std::size_t s = 0; s < senses.size() && s < words.size(); ++s) {
     const std::vector<xmlNode*> translations = Children(senses[s], "trans");
-    AddFrame(senses[s], translations.empty() ? nullptr : translations.front(), words[s].source);
+    AddFrame(senses[s], translations.empty() ? nullptr : translations.front(), words[s].source,
+             uiOffset);
     for (std::size_t t = 0; t < translations.size() && t < words[s].translations.size(); ++t)
-      AddFrame(translations[t], nullptr, words[s].translations[t]);
+      AddFrame(translations[t], nullptr, words[s].translations[t], uiOffset);
   }
-  xmlBuffer* buffer = xmlBufferCreate();
-  xmlNodeDump(buffer, doc.get(), root, 0, 0);
-  const std::string out(reinterpret_cast<const char*>(xmlBufferContent(buffer)),
-                        static_cast<std::size_t>(xmlBufferLength(buffer)));
-  xmlBufferFree(buffer);
+  const std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> buffer(xmlBufferCreate(),
+                                                                   &xmlBufferFree);
+  xmlNodeDump(buffer.get(), doc.get(), root, 0, 0);
+  const std::string out(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
+                        static_cast<std::size_t>(xmlBufferLength(buffer.get())));
   return CString(win::Utf8ToCp1252(out));
 }
 
-// The writer: not found (80), or a load without a sense to show, is no entry; any other
-// failure of the load is the writer's.
-inline std::optional<CString> EditModelEntry(const CString& headword,
-                                             const MemolexSettings& settings) {
+}  // namespace
+
+std::optional<CString> EditModelEntry(const CString& headword, const MemolexSettings& settings) {
   std::string word = headword.str();
   int result = -1;
   CEditLemma entry(settings.languagePair, settings.dictionarySelector, word.data(), &result);
@@ -124,14 +136,14 @@ inline std::optional<CString> EditModelEntry(const CString& headword,
   if (result != 0) throw std::runtime_error("the entry did not load: " + std::to_string(result));
   if (WrittenWords(entry).empty()) return std::nullopt;
   const bool english = settings.interfaceLanguage == 1 || settings.interfaceLanguage == 10000;
-  const CString body =
-      entry.ToXml(0, settings.sourceMask, settings.targetMask, english ? 10000 : 0);
+  const int uiOffset = english ? 10000 : 0;
+  const CString body = entry.ToXml(0, settings.sourceMask, settings.targetMask, uiOffset);
   int source = 0;
   int target = 0;
   GetLanguageCodes(settings.languagePair, &source, &target);
   const CString xml = "<entry transdir=\"" + CString(std::to_string(source)) + "-" +
                       CString(std::to_string(target)) + "\">" + body + "</entry>";
-  return WithFrames(xml, entry);
+  return WithFrames(xml, entry, uiOffset);
 }
 
-}  // namespace memolextest
+}  // namespace entrywriter
