@@ -46,19 +46,15 @@ const CommandRow* FindCommand(std::string_view name) {
   return nullptr;
 }
 
-int RunCommandLine(CommandContext& context, std::span<const std::string> args) {
+namespace {
+
+// Runs a command's body, turns what it throws into a message and an exit status, then lets
+// the windows handle what the command left in the queue.
+template <class Body>
+int Guarded(CommandContext& context, Body body) {
   int status = 0;
   try {
-    if (args.empty()) throw UsageError("no command given");
-    const CommandRow* row = FindCommand(args[0]);
-    if (row == nullptr) throw UsageError("unknown command \"" + args[0] + "\" (try --help)");
-    const Invocation invocation = ParseArguments(args[0], args.subspan(1), row->options);
-    const int words = static_cast<int>(invocation.words.size());
-    if (words < row->minWords || (row->maxWords >= 0 && words > row->maxWords)) {
-      throw UsageError("usage: parlora " + std::string(row->name) + " " +
-                       std::string(row->usage));
-    }
-    status = row->handler(context, invocation);
+    status = body();
   } catch (const UsageError& error) {
     context.err << "parlora: " << error.what() << "\n";
     status = kExitUsage;
@@ -69,6 +65,27 @@ int RunCommandLine(CommandContext& context, std::span<const std::string> args) {
   RunMessageLoop();
   context.out.flush();
   return status;
+}
+
+}  // namespace
+
+int RunCommandLine(CommandContext& context, std::span<const std::string> args) {
+  return Guarded(context, [&] {
+    if (args.empty()) throw UsageError("no command given");
+    const CommandRow* row = FindCommand(args[0]);
+    if (row == nullptr) throw UsageError("unknown command \"" + args[0] + "\" (try --help)");
+    const Invocation invocation = ParseArguments(args[0], args.subspan(1), row->options);
+    const int words = static_cast<int>(invocation.words.size());
+    if (words < row->minWords || (row->maxWords >= 0 && words > row->maxWords)) {
+      throw UsageError("usage: parlora " + std::string(row->name) + " " +
+                       std::string(row->usage));
+    }
+    return row->handler(context, invocation);
+  });
+}
+
+int RunDemoCommand(CommandContext& context) {
+  return Guarded(context, [&] { return RunDemo(context, Invocation{}); });
 }
 
 }  // namespace parlora

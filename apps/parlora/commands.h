@@ -41,6 +41,9 @@ const CommandRow* FindCommand(std::string_view name);
 // error or a failure on context.err and answers the exit status (0, 1 or 2).
 int RunCommandLine(CommandContext& context, std::span<const std::string> args);
 
+// Runs the demo, as RunCommandLine runs a command.
+int RunDemoCommand(CommandContext& context);
+
 // The help text (UTF-8).
 std::string HelpText();
 

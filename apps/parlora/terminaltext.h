@@ -1,18 +1,14 @@
 #pragma once
-// The terminal's edge: arguments and lines typed arrive as UTF-8 and the system works on
-// Windows-1252 bytes, so each word is turned into that code page here; a word with a
-// character the code page lacks (or that is not UTF-8 at all) is refused, never changed
-// into something else. Texts of the system go back to the terminal as UTF-8.
+// The terminal's edge for command words: arguments and lines typed arrive as UTF-8 and the
+// system works on Windows-1252 bytes, so each word is turned into that code page here (by
+// the terminal player's conversion); a word with a character the code page lacks, or that
+// is not UTF-8 at all, is refused, never changed into something else. Texts of the system
+// go back to the terminal as UTF-8.
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace parlora {
-
-// The Windows-1252 form of utf8, or nullopt when it is not UTF-8 or holds a character
-// that Windows-1252 has no byte for.
-std::optional<std::string> ToWindows1252(std::string_view utf8);
 
 // The Windows-1252 form of an argument; throws UsageError naming the word when it has none.
 std::string ArgumentToWindows1252(std::string_view utf8);

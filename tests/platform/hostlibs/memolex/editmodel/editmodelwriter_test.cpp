@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "display/xmlhelpers.h"
+#include "platform/win/codepage.h"
 #include "tests/editing/model/modeltestsupport.h"
 #include "tests/platform/hostlibs/memolex/memolex_fixture.h"
 
