@@ -1,6 +1,6 @@
 #pragma once
-// The set-up every window export performs before its work: read the host's options, fill
-// the language globals, store the value and the engine handle. The exports differ only in
+// The set-up every window and rendering export performs before its work: read the host's options,
+// fill the language globals, store the value and the engine handle. The exports differ only in
 // which steps they take and in what order, so the steps are data: each export's row below
 // is one line, and CommonSetUp runs a row.
 //
@@ -43,6 +43,11 @@ inline constexpr SetUpStep kStartImportDlg[]  = {Options, LanguageCodes, Reverse
 inline constexpr SetUpStep kStartMergeDlg[]   = {Options, Handle, LanguageCodes, ReversePair};
 inline constexpr SetUpStep kStartExportDlg[]  = {Options, OwnResources, Handle, LanguageCodes, ReversePair};
 inline constexpr SetUpStep kStartTranListDlg[] = {Options, LanguageCodes, Handle};
+// The rendering and conversion exports (all but WrapListInXml and MakeEllipsisPath).
+inline constexpr SetUpStep kRenderExport[]    = {Options, LanguageCodes, ReversePair, Value, Handle};
+// GetTranslationsFromLemma takes no value and no handle; its codes are set before it loads,
+// so that the entry is read with the language pair of the options.
+inline constexpr SetUpStep kTranslationsFromLemma[] = {Options, LanguageCodes, ReversePair};
 // clang-format on
 }  // namespace setup_rows
 

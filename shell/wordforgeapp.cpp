@@ -1,10 +1,32 @@
 #include "shell/wordforgeapp.h"
 
 #include "platform/classlib/modulestate.h"
+#include "wordclasses/complements/genericslot.h"
+#include "wordclasses/french/entrylookup.h"
+#include "wordclasses/german/entrylookup.h"
+#include "wordclasses/languages/languageword.h"
+
+namespace {
+
+// The library's word makers: the language word classes, the complement items and the
+// entry look-ups the German and French grammars ask. A host only calls exports, so the
+// library installs them itself when it is loaded. Each install stores a plain pointer
+// into a pointer that is constant-initialised (to null), so it is safe from a static
+// constructor, whatever order the library's other statics are made in.
+void InstallWordMakers() {
+  InstallGenericSlotFactory();
+  InstallLanguageWords();
+  InstallGermanEntryLookup();
+  InstallFrenchEntryLookup();
+}
+
+}  // namespace
 
 // The default module state of CWinApp is evaluated here, inside Wordforge: the object
 // belongs to the library's state, not to the host's.
-CWordforgeApp::CWordforgeApp() : CWinApp("Parlora", AfxGetStaticModuleState()) {}
+CWordforgeApp::CWordforgeApp() : CWinApp("Parlora", AfxGetStaticModuleState()) {
+  InstallWordMakers();
+}
 
 BEGIN_MESSAGE_MAP(CWordforgeApp, CWinApp)
   ON_COMMAND(ID_HELP, &CWinApp::OnHelp)

@@ -1,0 +1,77 @@
+// The entry as an HTML page into the caller's buffer. The page is built whole first (the
+// entry renders into a growing buffer) and copied afterwards, so the caller's buffer gets
+// exactly the page head, the rendering HtmlExportGetLength measures, the page foot and the
+// terminator, and nothing when the set-up or the rendering fails.
+
+#include <cstring>
+#include <string>
+
+#include "shell/commonsetup.h"
+#include "shell/entryrendering.h"
+#include "shell/exportboundary.h"
+#include "shell/renderexports.h"
+
+namespace {
+
+constexpr int kSystemDictionary = 63;
+constexpr int kNoDictionaryLine = 4;
+
+// The rendering of the entry as HtmlExport shows it: the system dictionary, without the
+// line naming the dictionary. An entry that did not load (not found, locked) renders
+// nothing, so its page has an empty body.
+std::string RenderedBody(int handle, int value, const char* headword) {
+  const SetUpOptions options = CommonSetUp(setup_rows::kRenderExport, handle, value);
+  return RenderEntry(options.languagePair, kSystemDictionary, headword, kNoDictionaryLine,
+                     options.InterfaceOffset(), true)
+      .html;
+}
+
+// The page; a null title gives the title "VX Dictionary - headword". Headword and title
+// are escaped as the entry's own texts are, so a word such as "<b>" shows as itself.
+std::string Page(int handle, int value, const char* headword, const char* title) {
+  const std::string shown =
+      title != nullptr ? EscapedForHtml(title) : "VX Dictionary - " + EscapedForHtml(headword);
+  std::string page = "<HTML>\n<HEAD>\n<TITLE>" + shown + "</TITLE>\n</HEAD>\n<BODY>\n";
+  page += RenderedBody(handle, value, headword);
+  page += "\n</BODY>\n</HTML>\n";
+  return page;
+}
+
+// Copies the page into a buffer the caller sized by the rule of HtmlExport.
+int WritePage(const std::string& page, char* buffer) {
+  std::memcpy(buffer, page.c_str(), page.size() + 1);
+  return 0;
+}
+
+int PageIntoBuffer(int handle, int value, char* headword, const char* title, char* buffer) {
+  if (buffer == nullptr) return 0;
+  buffer[0] = '\0';  // what the caller reads when the page cannot be made
+  return UnderLibraryState(0,
+                           [&] { return WritePage(Page(handle, value, headword, title), buffer); });
+}
+
+}  // namespace
+
+int HtmlExport(int handle, int value, char* headword, char* buffer) {
+  return PageIntoBuffer(handle, value, headword, nullptr, buffer);
+}
+
+int HtmlExportEx(int handle, int value, char* headword, char* buffer, char* title) {
+  return PageIntoBuffer(handle, value, headword, title != nullptr ? title : "", buffer);
+}
+
+int HtmlExportGetLength(int handle, int value, char* headword) {
+  return UnderLibraryState(
+      0, [&] { return static_cast<int>(RenderedBody(handle, value, headword).size()); });
+}
+
+int HtmlExportToBuffer(int handle, int value, char* headword, char* title, char* buffer, int size) {
+  const std::size_t room = buffer != nullptr && size > 0 ? static_cast<std::size_t>(size) : 0;
+  if (room > 0) buffer[0] = '\0';
+  return UnderLibraryState(0, [&] {
+    const std::string page = Page(handle, value, headword, title);
+    const std::size_t needed = page.size() + 1;
+    if (needed <= room) std::memcpy(buffer, page.c_str(), needed);
+    return static_cast<int>(needed);
+  });
+}
