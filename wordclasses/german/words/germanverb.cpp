@@ -82,6 +82,10 @@ void CGermanVerb::FillInflection(sourcepart* record) {
     bracket += static_cast<CStringElement*>(m_Prefixes[i])->str() + "+";
   if (m_InflectionClass == 3) bracket += "wk";
   verbtexts::PutCut(record->inflection, bracket);
+  // Without a display form a reader takes the word text for a stem and shows it with "en"
+  // added, so a dictionary opened as the system dictionary would not find the verb under
+  // its headword.
+  verbtexts::PutCut(record->displayForm, m_Lemma.str());
 }
 
 void CGermanVerb::ParsePrefixes(sourcepart* record) {
