@@ -21,7 +21,7 @@ namespace parlora {
 namespace {
 
 // The words the demo shows; when the dictionary lacks one, its first headwords stand in.
-constexpr const char* kDemoWords[] = {"Haus", "laufen", "schnell"};
+constexpr const char* kDemoWords[] = {"Haus", "fahren", "schön"};
 constexpr std::size_t kWordCount = std::size(kDemoWords);
 
 std::vector<std::string> FirstHeadwords(int handle, std::size_t count) {

@@ -23,6 +23,13 @@ constexpr int kMaxIndent = 24;
 // the entry text never holds and the conversion keeps); they become « and » in UTF-8.
 constexpr char kOpen = '\x01';
 constexpr char kClose = '\x02';
+constexpr char kNoBreakSpace = '\xA0';
+
+// The speaker button of the page (a symbol the entry window turns into an icon): the
+// terminal cannot play the word, so it shows nothing there.
+bool IsSpeakerButton(const richtext::Field& field) {
+  return field.type == richtext::kLinkField && field.link == "//text2speech";
+}
 
 bool IsTranslationLink(const richtext::Field& field) {
   return field.type == richtext::kLinkField && field.link.size() > 1 && field.link[0] == 'T' &&
@@ -87,7 +94,11 @@ std::string ControlText(const CString& html) {
   // Where a translation opens and where one ends (the position after its last character).
   std::vector<char> opens(static_cast<std::size_t>(doc.Length()) + 1, 0);
   std::vector<char> closes(opens.size(), 0);
+  std::vector<char> hidden(opens.size(), 0);
   for (const richtext::Field& field : doc.Fields()) {
+    if (IsSpeakerButton(field)) {
+      for (int i = field.start; i < field.end; ++i) hidden[static_cast<std::size_t>(i)] = 1;
+    }
     if (!IsTranslationLink(field) || field.end <= field.start) continue;
     opens[static_cast<std::size_t>(field.start)] = 1;
     closes[static_cast<std::size_t>(field.end)] = 1;
@@ -99,8 +110,8 @@ std::string ControlText(const CString& html) {
     if (text[i] == '\n') {
       lines.push_back(ForTerminal(line));
       startLine(at + 1);
-    } else {
-      line += text[i];
+    } else if (!hidden[i]) {
+      line += text[i] == kNoBreakSpace ? ' ' : text[i];
     }
   }
   if (closes.back()) line += kClose;

@@ -16,4 +16,7 @@ std::string ArgumentToWindows1252(std::string_view utf8);
 // A Windows-1252 text as UTF-8.
 std::string ForTerminal(std::string_view cp1252);
 
+// An XML document of the library (Windows-1252) as UTF-8, its declaration saying so.
+std::string XmlForTerminal(std::string_view cp1252);
+
 }  // namespace parlora

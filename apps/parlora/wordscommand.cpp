@@ -53,8 +53,13 @@ int RunWords(CommandContext& context, const Invocation& invocation) {
     return kExitFailure;
   }
   if (result != 0) throw CommandError("the library answered " + std::to_string(result));
-  if (invocation.Has("--wrap")) WrapListInXml(list, nullptr);
-  std::string text = ForTerminal(list.view());
+  std::string text;
+  if (invocation.Has("--wrap")) {
+    WrapListInXml(list, nullptr);
+    text = XmlForTerminal(list.view());
+  } else {
+    text = ForTerminal(list.view());
+  }
   if (!text.empty() && text.back() != '\n') text += "\n";
   context.out << text;
   return 0;

@@ -26,15 +26,6 @@ int ReportUnknown(std::ostream& err, CStringList* unknown) {
   return unknown->GetCount();
 }
 
-// The document for the terminal: UTF-8, and so declared.
-std::string ForTerminalXml(const CString& xml) {
-  std::string text = ForTerminal(xml.view());
-  const std::string declared = "encoding=\"windows-1252\"";
-  const std::size_t at = text.find(declared);
-  if (at != std::string::npos && at < text.find('>')) text.replace(at, declared.size(), "encoding=\"UTF-8\"");
-  return text;
-}
-
 int ToFile(CommandContext& context, const Invocation& invocation,
            const std::vector<std::string>& words, const std::string& path) {
   std::string joined;
@@ -90,7 +81,7 @@ int RunXml(CommandContext& context, const Invocation& invocation) {
     throw CommandError("the library made no entry XML");
   }
   const int missing = ReportUnknown(context.err, unknown);
-  if (!xml.IsEmpty()) context.out << ForTerminalXml(xml) << (xml.str().back() == '\n' ? "" : "\n");
+  if (!xml.IsEmpty()) context.out << XmlForTerminal(xml.view()) << (xml.str().back() == '\n' ? "" : "\n");
   return missing == list.GetCount() ? kExitFailure : 0;
 }
 
