@@ -77,8 +77,7 @@ int RunCommandLine(CommandContext& context, std::span<const std::string> args) {
     const Invocation invocation = ParseArguments(args[0], args.subspan(1), row->options);
     const int words = static_cast<int>(invocation.words.size());
     if (words < row->minWords || (row->maxWords >= 0 && words > row->maxWords)) {
-      throw UsageError("usage: parlora " + std::string(row->name) + " " +
-                       std::string(row->usage));
+      throw UsageError("usage: parlora " + std::string(row->name) + " " + std::string(row->usage));
     }
     return row->handler(context, invocation);
   });

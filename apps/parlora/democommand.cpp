@@ -28,8 +28,8 @@ std::vector<std::string> FirstHeadwords(int handle, std::size_t count) {
   std::vector<std::string> out;
   char index[LEX_MAX_INDEX] = {};
   char headword[LEX_MAX_HEADWORD] = {};
-  int result = DictGetLemmaIndexes(handle, LEX_DICT_SYSTEM, "", LEX_MODE_AT_OR_AFTER, index,
-                                   headword);
+  int result =
+      DictGetLemmaIndexes(handle, LEX_DICT_SYSTEM, "", LEX_MODE_AT_OR_AFTER, index, headword);
   while (result == 0 && out.size() < count) {
     out.emplace_back(headword);
     result = DictGetNextLemmaIndexes(handle, LEX_DICT_SYSTEM, index, headword);

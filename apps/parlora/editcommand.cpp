@@ -5,7 +5,9 @@
 //
 // The entry is read inside the transaction, so the engine locks it against other sessions
 // while it is being edited (24: locked). An entry that only the demo dictionary holds is
-// edited as a copy: saving writes its senses into your dictionary.
+// copied into your dictionary first, when you agree (a message box asks): the demo
+// dictionary is read only, and the edit model edits the active dictionary's senses only.
+// The copy is part of the transaction: quitting without saving takes it back.
 
 #include <istream>
 #include <memory>
@@ -22,6 +24,7 @@
 #include "editing/editlemma.h"
 #include "editing/entrytextview.h"
 #include "platform/classlib/cwnd.h"
+#include "platform/classlib/msgbox.h"
 #include "platform/classlib/winstyles.h"
 #include "platform/classlib/wndclass.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
@@ -97,20 +100,21 @@ class EntryEditor {
   int Load(int from);
   void Show();
   bool Save();
+  // Asks whether to copy the entry of the demo dictionary, and copies it; false when not.
+  bool CopyIntoUserDictionary(const std::string& typed);
   std::optional<std::string> Ask(const char* prompt);
 
   CommandContext& m_context;
   std::string m_headword;
   std::unique_ptr<CEditLemma> m_entry;
-  bool m_copy = false;  // loaded from the demo dictionary
   HostFrame m_frame;
 };
 
 int EntryEditor::Load(int from) {
   int result = -1;
   std::string word = m_headword;
-  m_entry = std::make_unique<CEditLemma>(m_context.session.LanguagePair(), from, word.data(),
-                                         &result);
+  m_entry =
+      std::make_unique<CEditLemma>(m_context.session.LanguagePair(), from, word.data(), &result);
   return result;
 }
 
@@ -125,8 +129,8 @@ void EntryEditor::Show() {
     view.GetFieldText(id, text);
     CEditSense* sense = nullptr;
     CEditTStruct* translation = nullptr;
-    const int kind =
-        id == m_entry->m_HeadwordFieldId ? kFieldHeadword : m_entry->FindField(id, sense, translation);
+    const int kind = id == m_entry->m_HeadwordFieldId ? kFieldHeadword
+                                                      : m_entry->FindField(id, sense, translation);
     m_context.out << "  " << id << "  " << KindName(kind) << ": " << ForTerminal(text) << "\n";
   }
 }
@@ -147,9 +151,25 @@ std::optional<std::string> EntryEditor::Ask(const char* prompt) {
   return std::nullopt;
 }
 
+bool EntryEditor::CopyIntoUserDictionary(const std::string& typed) {
+  const std::string question = "\"" + m_headword +
+                               "\" is only in the demo dictionary, which cannot be changed.\n"
+                               "Copy the entry into your dictionary to edit it there?";
+  if (::MessageBox(m_frame.Window().GetSafeHwnd(), question.c_str(), "Parlora",
+                   MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    m_context.out << "\"" << typed << "\" stays as it is.\n";
+    return false;
+  }
+  const int result = m_entry->MoveAndSaveSenses(LEX_DICT_SYSTEM, LEX_DICT_ACTIVE);
+  if (result != 0) {
+    throw CommandError("the entry could not be copied (engine result " + std::to_string(result) +
+                       ")");
+  }
+  return true;
+}
+
 bool EntryEditor::Save() {
-  const int result = m_copy ? m_entry->MoveAndSaveSenses(LEX_DICT_SYSTEM, LEX_DICT_ACTIVE)
-                            : m_entry->SaveInDB(1);
+  const int result = m_entry->SaveInDB(1);
   if (result != 0) {
     m_context.err << "parlora: the entry was not saved (engine result " << result << ")\n";
     return false;
@@ -162,9 +182,10 @@ int EntryEditor::Run(const std::string& typed) {
   {
     DictionaryTransaction transaction(handle, LEX_DICT_ACTIVE);
     int result = Load(LEX_DICT_ACTIVE);
+    bool inDemoOnly = false;
     if (result == LEX_NOT_FOUND) {
       result = Load(LEX_DICT_SYSTEM);
-      m_copy = result == 0;
+      inDemoOnly = result == 0;
     }
     if (result == LEX_LOCKED) {
       m_context.err << "parlora: \"" << typed << "\" is being edited by another user (locked)\n";
@@ -177,9 +198,8 @@ int EntryEditor::Run(const std::string& typed) {
     if (result != 0) {
       throw CommandError("the entry did not load (engine result " + std::to_string(result) + ")");
     }
-    m_context.out << "Editing \"" << typed << "\""
-                  << (m_copy ? " (from the demo dictionary: saving copies it into yours)" : "")
-                  << ".\n";
+    if (inDemoOnly && !CopyIntoUserDictionary(typed)) return 0;
+    m_context.out << "Editing \"" << typed << "\" in your dictionary.\n";
     Show();
     for (;;) {
       const std::optional<std::string> answer = Ask("field number, save or quit> ");
@@ -207,8 +227,8 @@ int EntryEditor::Run(const std::string& typed) {
         m_context.out << "! no field \"" << *answer << "\": a number from the list, save or quit\n";
         continue;
       }
-      const int edited = m_entry->EditField(&m_frame.Window(), 0, id,
-                                            m_context.session.UiOffset(), 0);
+      const int edited =
+          m_entry->EditField(&m_frame.Window(), 0, id, m_context.session.UiOffset(), 0);
       if (edited == kEditChanged) {
         m_context.out << "Changed.\n";
         Show();
@@ -226,7 +246,6 @@ int EntryEditor::Run(const std::string& typed) {
                   << ")\n";
     return kExitFailure;
   }
-  m_copy = false;
   m_context.out << "Saved. Your dictionary now holds:\n";
   Show();
   return 0;

@@ -29,8 +29,6 @@ bool RichTextWindow::LoadHtml(std::string_view html) {
   return ::SendMessage(m_hwnd, richtext::TX_LOAD, 0, reinterpret_cast<LPARAM>(&desc)) != 0;
 }
 
-const richtext::Document& RichTextWindow::Document() const {
-  return *richtext::DocumentOf(m_hwnd);
-}
+const richtext::Document& RichTextWindow::Document() const { return *richtext::DocumentOf(m_hwnd); }
 
 }  // namespace parlora

@@ -20,8 +20,7 @@ int ReportUnknown(std::ostream& err, CStringList* unknown) {
   if (unknown == nullptr) return 0;
   POSITION pos = unknown->GetHeadPosition();
   while (pos != nullptr) {
-    err << "parlora: no dictionary holds \"" << ForTerminal(unknown->GetNext(pos).view())
-        << "\"\n";
+    err << "parlora: no dictionary holds \"" << ForTerminal(unknown->GetNext(pos).view()) << "\"\n";
   }
   return unknown->GetCount();
 }
@@ -41,9 +40,9 @@ int ToFile(CommandContext& context, const Invocation& invocation,
   pathText.push_back('\0');
   char mode[] = "XML";
   char oldMode[] = "OldHTML";
-  const int result = MakeHTMLDictionaryEntryFile(
-      context.session.Handle(), context.session.Value(), wordsText.data(), pathText.data(),
-      invocation.Has("--oldhtml") ? oldMode : mode);
+  const int result = MakeHTMLDictionaryEntryFile(context.session.Handle(), context.session.Value(),
+                                                 wordsText.data(), pathText.data(),
+                                                 invocation.Has("--oldhtml") ? oldMode : mode);
   if (result == 510) throw CommandError("cannot open \"" + path + "\" to append to it");
   if (invocation.Has("--oldhtml")) {
     if (result != 0) {
@@ -81,7 +80,8 @@ int RunXml(CommandContext& context, const Invocation& invocation) {
     throw CommandError("the library made no entry XML");
   }
   const int missing = ReportUnknown(context.err, unknown);
-  if (!xml.IsEmpty()) context.out << XmlForTerminal(xml.view()) << (xml.str().back() == '\n' ? "" : "\n");
+  if (!xml.IsEmpty())
+    context.out << XmlForTerminal(xml.view()) << (xml.str().back() == '\n' ? "" : "\n");
   return missing == list.GetCount() ? kExitFailure : 0;
 }
 

@@ -119,7 +119,7 @@ CString WithFrames(const CString& entryXml, CEditLemma& entry, int uiOffset) {
       AddFrame(translations[t], nullptr, words[s].translations[t], uiOffset);
   }
   const std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> buffer(xmlBufferCreate(),
-                                                                   &xmlBufferFree);
+                                                                    &xmlBufferFree);
   xmlNodeDump(buffer.get(), doc.get(), root, 0, 0);
   const std::string out(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
                         static_cast<std::size_t>(xmlBufferLength(buffer.get())));
