@@ -49,20 +49,50 @@ std::vector<SenseWords> WrittenWords(CEditLemma& entry) {
   return out;
 }
 
-// What a slot shows: its literal text, else the readable name of its role, else the role's
-// keyword from the language's table. Only the slot's virtual operations and members are
-// used: the class itself is not among the library's exports.
-CString SlotText(CComplementSlot& slot, int uiOffset) {
-  if (!slot.m_Text.IsEmpty() && slot.m_Text != "<e>") return slot.m_Text;
-  CString label;
-  slot.GetRoleLabel(label, uiOffset);
-  if (!label.IsEmpty()) return label;
+// The case a slot's filler texts are read in: the role's default case from the language's
+// table, else the accusative.
+int DefaultCase(CComplementSlot& slot) {
+  if (const RoleTableRow* row = slot.GetRoleTable()) {
+    for (; row->keyword[0] != '\0'; ++row) {
+      if (row->role == slot.m_Code && row->defaultCase != -1) return row->defaultCase;
+    }
+  }
+  return 101;
+}
+
+// The role's keyword from the language's table ("" when the table lacks it).
+CString RoleKeyword(CComplementSlot& slot) {
   if (const RoleTableRow* row = slot.GetRoleTable()) {
     for (; row->keyword[0] != '\0'; ++row) {
       if (row->role == slot.m_Code) return CString(row->keyword);
     }
   }
-  return CString("slot");
+  return CString();
+}
+
+// What a slot shows, as the entry window shows it: its literal text, else its fillers as
+// the person reads them ("jemanden/etwas"), in brackets unless it is the subject or a
+// must; failing both the readable name of its role, else the role's keyword. Only the
+// slot's virtual operations and members are used: the class itself is not among the
+// library's exports.
+CString SlotText(CComplementSlot& slot, int uiOffset) {
+  CString out;
+  if (slot.m_Text == "<e>") return out;
+  if (!slot.m_Text.IsEmpty()) {
+    out = slot.m_Text;
+  } else if (slot.m_pValues) {
+    int unused = 0;
+    slot.m_pValues->GetUserText(slot.m_Code, DefaultCase(slot), slot.m_SemType, 0, out, unused);
+  }
+  out.Trim(" ");
+  if (!out.IsEmpty()) {
+    if (slot.m_Code != 1 && slot.m_OneFlag == 0) out = "(" + out + ")";
+    return out;
+  }
+  slot.GetRoleLabel(out, uiOffset);
+  if (!out.IsEmpty()) return out;
+  out = RoleKeyword(slot);
+  return out.IsEmpty() ? CString("slot") : out;
 }
 
 // `vsyntax/extended` with one `slot` per complement item, in front of `before` (or at the
