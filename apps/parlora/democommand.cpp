@@ -21,7 +21,8 @@ namespace parlora {
 namespace {
 
 // The words the demo shows; when the dictionary lacks one, its first headwords stand in.
-constexpr const char* kDemoWords[] = {"Haus", "fahren", "schön"};
+// Windows-1252, as the dictionaries hold them ("schön").
+constexpr const char* kDemoWords[] = {"Haus", "fahren", "sch\xF6n"};
 constexpr std::size_t kWordCount = std::size(kDemoWords);
 
 std::vector<std::string> FirstHeadwords(int handle, std::size_t count) {

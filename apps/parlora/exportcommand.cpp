@@ -69,11 +69,12 @@ int RunExport(CommandContext& context, const Invocation& invocation) {
     }
     ++exported;
   }
-  output.Commit();
-  if (linkOutput) linkOutput->Commit();
   context.out << "Exported " << exported << " of " << words.size() << " entries to " << *out
               << "\n";
-  return exported == 0 ? kExitFailure : 0;
+  if (exported == 0) return kExitFailure;  // the streams are removed unwritten
+  output.Commit();
+  if (linkOutput) linkOutput->Commit();
+  return 0;
 }
 
 }  // namespace parlora
