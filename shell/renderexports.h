@@ -17,43 +17,64 @@
 #include "platform/classlib/cstring.h"
 #include "shell/wordforge_api.h"
 
-// The entry (system dictionary) as a page "VX Dictionary - headword" into buffer, which
-// must hold the page head, HtmlExportGetLength bytes and the page foot. Always 0.
+// The entry of the system dictionary as the page
+//   "<HTML>\n<HEAD>\n<TITLE>VX Dictionary - headword</TITLE>\n</HEAD>\n<BODY>\n" body
+//   "\n</BODY>\n</HTML>\n"
+// into buffer; an entry that does not load (not found, locked) gives an empty body. The
+// headword (and HtmlExportEx's title) stands in the head HTML-escaped, as the entry's own
+// texts are, so buffer must hold the head with the escaped headword or title (up to six
+// bytes for each of its characters), HtmlExportGetLength bytes, the foot and a terminator:
+// nothing more is ever written. On failure buffer holds an empty text. Always 0.
 WORDFORGE_API int HtmlExport(int handle, int value, char* headword, char* buffer);
-// As HtmlExport, with the caller's title in the page head.
+// As HtmlExport, with the caller's title (null: empty) in place of "VX Dictionary - headword".
 WORDFORGE_API int HtmlExportEx(int handle, int value, char* headword, char* buffer, char* title);
-// The length of the rendered entry, without page head and foot.
+// The length of the rendered entry (the body), without page head and foot; 0 when the
+// entry does not load.
 WORDFORGE_API int HtmlExportGetLength(int handle, int value, char* headword);
-// The page of HtmlExport (title null) or HtmlExportEx into a buffer of size bytes: writes
-// it only when it fits, terminator included (else an empty text when size > 0), and
-// answers the bytes the page needs, terminator included.
+// Our own bounded form: the page of HtmlExport (title null) or HtmlExportEx into a buffer
+// of size bytes. Writes the page only when it fits, terminator included (else an empty
+// text when size > 0), and answers the bytes the page needs, terminator included; 0 when
+// the page could not be made. A null buffer with size 0 asks for the size alone.
 WORDFORGE_API int HtmlExportToBuffer(int handle, int value, char* headword, char* title,
                                      char* buffer, int size);
 
-// Appends the entry of words to the file at path: as HTML in mode "OldHTML" (any case),
-// otherwise the entry XML of the ';'-separated words. 530 without words, 510 for an empty
-// or unopenable path, else the load result (0 in XML mode). A null path writes nothing.
+// Appends the entry of words to the file at path ("a+": an existing file keeps its
+// content): in mode "OldHTML" (any case) the entry of all dictionaries as HTML with
+// "%s<p>\n", otherwise the entry XML of the ';'-separated words (Memolex) with "%s\n".
+// 530 without words; an entry that does not load answers the load result and writes
+// nothing; 510 for an empty or unopenable path; else 0. A null path writes nothing. An
+// XML build that finds none of the words adds nothing to the file.
 WORDFORGE_API int MakeHTMLDictionaryEntryFile(int handle, int value, char* words, char* path,
                                               char* mode);
-// The entry XML of the words into xml; the words no dictionary holds into *missing when
-// missing is not null. -1 for an empty list, else 0.
+// The entry XML of the words into xml (Memolex); the words no dictionary holds into
+// *missing (Memolex's list, valid until its next build) when missing is not null. -1 for
+// a null or empty list (xml untouched) and for a failed build (xml empty), else 0.
 WORDFORGE_API int MakeXMLDictionaryEntry(int handle, int value, CStringList* words, CString& xml,
                                          CStringList** missing);
-// The distinct translations of the entry, one per line, into list. The load result.
+// The distinct translations of the entry (all dictionaries), one per line, into list; an
+// empty list leaves list as it was. The load result (-1 for a failure inside).
 WORDFORGE_API int MakeXMLWordList(int handle, int value, char* headword, int pos, CString& list);
-// Appends the translation list to the file at path. 510 for an empty or unopenable path,
-// else the load result.
+// Appends the translation list to the file at path: as it is in mode "OldHTML" (any
+// case), otherwise as the WrapListInXml document; either with "%s\n". An entry that does
+// not load answers the load result and writes nothing; a null path writes nothing; 510
+// for an empty or unopenable path; else 0.
 WORDFORGE_API int MakeHTMLWordListFile(int handle, int value, char* headword, int pos, char* path,
                                        char* mode);
 // Turns a list of translations, one per line, into a `dict`/`list`/`targetlemma` document,
-// the translations equal to a marked one preceded by a marker. 0 for an empty list, else 1.
+// each translation equal to a marked one preceded by a marker (see wraplist.cpp). Bytes
+// XML 1.0 cannot carry are left out, so the document always parses. 0 for an empty list
+// (left as it is), else 1. Runs in the caller's module state.
 WORDFORGE_API int WrapListInXml(CString& list, CStringList* marked);
-// Fits path into at most length characters; result holds length + 1 bytes.
+// Fits path into at most length characters (see ellipsispath.cpp); result must hold
+// length + 1 bytes and nothing beyond them is written. A null path gives an empty text.
+// Runs in the caller's module state.
 WORDFORGE_API void MakeEllipsisPath(const char* path, char* result, unsigned length);
 
 extern "C" {
-// The distinct translations of the entry loaded with the selector loadMode, one per line,
-// into buffer of size bytes; answers how many were written.
+// The distinct translations of the entry loaded with the selector loadMode and the options'
+// language pair, one per line, into buffer of size bytes (those that do not fit are left
+// out); answers how many were written. Sets the language codes and the reverse pair of the
+// pair before it loads; neither the value nor the handle.
 WORDFORGE_API int GetTranslationsFromLemma(int loadMode, char* headword, int pos, char* buffer,
                                            int size);
 }

@@ -2,6 +2,7 @@
 // CComplementSlot: one valency slot of a word (see syntaxpart.h for the notation).
 
 #include "lexicon/complements/syntaxpart.h"
+#include "platform/export.h"
 
 // A row of a language's role table; the table ends with a row whose keyword is "".
 struct RoleTableRow {
@@ -44,7 +45,8 @@ class CComplementSlot : public CSyntaxPart {
   int GetFillerSettings(int& oneFlag, CString& restriction, const CString& gate,
                         CString& preposition, CString& caseName);
   int RoleFromKeyword(const char* keyword);  // stored; -1 when not in the table
-  CString& GetRoleKeyword(CString& out);
+  // Exported, as GetDisplayText: a host's entry writer shows them.
+  WF_EXPORT CString& GetRoleKeyword(CString& out);
   CString& GetNotation(CString& out);
   CString& GetSemType(CString& out) const;
   int GetOneFlag() const { return m_OneFlag; }
@@ -56,7 +58,7 @@ class CComplementSlot : public CSyntaxPart {
   void ParseValues(const char* text, int replace);
   int GetCase();
 
-  CString& GetDisplayText(CString& out);
+  WF_EXPORT CString& GetDisplayText(CString& out);
   CString& GetDescribedText(CString& out);
   CString& GetLinkedFillerText(CString& out, int& oneFlag, int& literal);
   CString& GetFullText(CString& out, const CString& restriction);

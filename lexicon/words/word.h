@@ -16,6 +16,7 @@
 #include "platform/classlib/carray.h"
 #include "platform/classlib/cobject.h"
 #include "platform/classlib/cstring.h"
+#include "platform/export.h"
 
 struct sourcepart;
 struct transpart;
@@ -90,7 +91,8 @@ class CWord : public CObject, public virtual CLexTools {
   int GetSlotCount() const { return m_Slots.GetSize(); }
   int GetSyntaxPartCount() const { return m_SyntaxParts.GetSize(); }
   int GetDescriberCount() const { return m_Describers.GetSize(); }
-  CComplementSlot* GetSlot(int i) const;
+  // Exported: a host's entry writer reads the complement items of the words it writes.
+  WF_EXPORT CComplementSlot* GetSlot(int i) const;
   CSyntaxPart* GetSyntaxPart(int i) const;
   CConditionDescriber* GetDescriber(int i) const;
   CComplementSlot* GetSyntaxPartSlot(int i) const;

@@ -100,8 +100,7 @@ class ExportTest : public ::testing::Test {
       EXPECT_EQ(DictBeginTransaction(other_, kActive), 0);
       std::string index(LEX_MAX_INDEX, '\0');
       EXPECT_EQ(
-          DictGetLemmaIndexes(other_, kActive, headword, LEX_MODE_EXACT, index.data(), nullptr),
-          0);
+          DictGetLemmaIndexes(other_, kActive, headword, LEX_MODE_EXACT, index.data(), nullptr), 0);
       EXPECT_EQ(DictBeginTransaction(test.handle_, kActive), 0);
     }
     ~Lock() {
