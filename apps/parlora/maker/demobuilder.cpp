@@ -28,6 +28,7 @@ constexpr int kObject = 2;
 constexpr int kDativeObject = 4;
 constexpr int kPrepositionalObject = 16;
 constexpr int kReflexive = 1024;
+constexpr int kDativeReflexive = 2048;  // the code a dative "sich" reports
 
 class Session {
  public:
@@ -112,25 +113,56 @@ class Builder {
       CWord* target = translation != nullptr ? translation->m_pTransfer->m_pWord : nullptr;
       if (target == nullptr) Fail(sense.translations[i].line, "the translation has no word");
       target->m_Region = sense.translations[i].region;
+      if (sense.reflexive != 0) DropReflexiveItem(*word, *target, sense.translations[i]);
       if (!sense.translations[i].preposition.empty())
-        SetTargetPreposition(*word, *target, sense.translations[i]);
+        SetTargetPreposition(*word, *target, sense, sense.translations[i]);
     }
   }
 
-  // The translation's item for the source's prepositional object becomes a prepositional
-  // object with the English preposition; the other items stay as the model proposed them.
-  void SetTargetPreposition(CWord& source, CWord& target, const DemoTranslation& translation) {
+  // The model proposes no English item for a dative "sich" (its code differs from the
+  // accusative one's) and leaves it out, so the items that follow would stand for the wrong
+  // slots. English has no such pronoun: the item is a deleted one, as for an accusative
+  // "sich".
+  void DropReflexiveItem(CWord& source, CWord& target, const DemoTranslation& translation) {
+    int codes[10] = {};
+    const int count = source.GetSlotCodes(codes);
+    const int parts = target.GetSyntaxPartCount();
+    if (count <= 0 || count > 10 || parts == count) return;
+    std::string notations[10];
+    char* texts[10] = {};
+    int next = 0;
+    for (int k = 0; k < count; ++k) {
+      if (codes[k] == kReflexive || codes[k] == kDativeReflexive) {
+        notations[k] = "del";
+      } else {
+        CString values;
+        if (CSyntaxPart* part = target.GetSyntaxPart(next++)) part->GetValuesText(values);
+        notations[k] = values.str();
+      }
+      texts[k] = notations[k].data();
+    }
+    if (next != parts || target.SetComplementFrame(texts, count) != 0)
+      Fail(translation.line, "the translation's items do not fit the reflexive verb");
+  }
+
+  // The translation's item for the source's prepositional object (or, without one, for its
+  // object) becomes a prepositional object with the English preposition; the other items
+  // stay as the model proposed them.
+  void SetTargetPreposition(CWord& source, CWord& target, const DemoSense& sense,
+                            const DemoTranslation& translation) {
+    const int role = !sense.preposition.empty() ? kPrepositionalObject
+                     : sense.dativeObject       ? kDativeObject
+                                                : kObject;
     int codes[10] = {};
     const int count = source.GetSlotCodes(codes);
     if (count <= 0 || count > 10 || target.GetSyntaxPartCount() != count)
-      Fail(translation.line, "the translation has no item for the prepositional object");
+      Fail(translation.line, "the translation has no items to take the preposition");
     std::string notations[10];
     char* texts[10] = {};
     for (int k = 0; k < count; ++k) {
       CString values;
       if (CSyntaxPart* part = target.GetSyntaxPart(k)) part->GetValuesText(values);
-      notations[k] =
-          codes[k] == kPrepositionalObject ? "pc('" + translation.preposition + "')" : values.str();
+      notations[k] = codes[k] == role ? "pc('" + translation.preposition + "')" : values.str();
       texts[k] = notations[k].data();
     }
     if (target.SetComplementFrame(texts, count) != 0)

@@ -244,8 +244,9 @@ DemoTranslation ParseTranslation(const DemoSense& sense, const std::string& text
     } else if (key == "desc") {
       translation.description = value;
     } else if (key == "prep") {
-      if (sense.preposition.empty())
-        place.Fail("\"prep:\" needs a sense with a prepositional object");
+      const bool hasObject = sense.pos == 3 && (!sense.preposition.empty() ||
+                                                (!sense.intransitive && sense.reflexive != 1));
+      if (!hasObject) place.Fail("\"prep:\" needs a verb with an object");
       translation.preposition = value;
     } else {
       place.Fail("unknown translation option \"" + key + "\"");
@@ -276,7 +277,12 @@ class Reader {
     DemoEntry& entry = entries_.back();
     if (text[0] == '+') {
       CloseSense();
-      entry.senses.push_back(ParseSense(entry.headword, text.substr(1), number, place));
+      DemoSense sense = ParseSense(entry.headword, text.substr(1), number, place);
+      // A reader tells two senses of one kind apart by their descriptions only.
+      for (const DemoSense& other : entry.senses)
+        if (other.pos == sense.pos && other.description == sense.description)
+          place.Fail("two senses of one kind need different descriptions");
+      entry.senses.push_back(std::move(sense));
     } else if (text[0] == '=') {
       if (entry.senses.empty()) place.Fail("a translation before the first sense");
       DemoSense& sense = entry.senses.back();

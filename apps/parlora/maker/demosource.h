@@ -35,11 +35,13 @@
 //   area: A, B       subject areas (their names are their keys)
 //   region: GB|US    British or American usage
 //   desc: TEXT       the description of the translation
-//   prep: P          the English preposition of the sense's prepositional object
+//   prep: P          the English preposition of the verb's prepositional object, or of
+//                    its object when it has no prepositional one ("suchen" = "look for")
 //
 // Texts are turned into Windows-1252; a character the code page lacks, malformed UTF-8, an
 // unknown kind or option, a sense without translations, a translation before any sense,
-// a noun whose forms fit no German inflection class and a headword given twice are errors.
+// a noun whose forms fit no German inflection class, two senses of one kind with the same
+// description (nothing would tell them apart) and a headword given twice are errors.
 // Every error is a DemoSourceError whose message starts with "FILE:LINE: ".
 
 #include <istream>

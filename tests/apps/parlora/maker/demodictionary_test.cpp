@@ -56,31 +56,29 @@ int CountBlocks(const std::string& path) {
   return blocks;
 }
 
-// One translation as read back: text, region, subject-area keys and the preposition of its
-// prepositional object.
+// One translation as read back: text, region, subject-area keys and its complement items
+// ("nom,pc('for')").
 struct Translation {
   std::string text;
   int region = 0;
   std::string areas = "";
-  std::string preposition = "";
+  std::string items = "";
   bool operator<(const Translation& o) const {
-    return std::tie(text, region, areas, preposition) <
-           std::tie(o.text, o.region, o.areas, o.preposition);
+    return std::tie(text, region, areas, items) < std::tie(o.text, o.region, o.areas, o.items);
   }
   bool operator==(const Translation& o) const {
-    return text == o.text && region == o.region && areas == o.areas && preposition == o.preposition;
+    return text == o.text && region == o.region && areas == o.areas && items == o.items;
   }
 };
 
-// The preposition of the word's prepositional item ("pc('for')"); "" when it has none.
-std::string PrepositionOf(CWord& word) {
+std::string ItemsOf(CWord& word) {
+  std::string items;
   for (int i = 0; i < word.GetSyntaxPartCount(); ++i) {
     CString values;
     word.GetSyntaxPart(i)->GetValuesText(values);
-    const std::string text = values.str();
-    if (text.rfind("pc('", 0) == 0 && text.size() > 6) return text.substr(4, text.size() - 6);
+    items += (i > 0 ? "," : "") + values.str();
   }
-  return "";
+  return items;
 }
 
 // One sense as read back.
@@ -94,7 +92,7 @@ struct Sense {
 };
 
 std::ostream& operator<<(std::ostream& out, const Translation& t) {
-  return out << t.text << "/" << t.region << "/" << t.areas << "/" << t.preposition;
+  return out << t.text << "/" << t.region << "/" << t.areas << "/" << t.items;
 }
 
 class DemoDictionary : public ::testing::Test {
@@ -182,7 +180,7 @@ class DemoDictionary : public ::testing::Test {
           if (!areas.empty()) areas += ",";
           areas += static_cast<CWordSubjectArea*>(target->m_SubjectAreas[a])->m_Key;
         }
-        out.translations.insert({lemma.str(), target->m_Region, areas, PrepositionOf(*target)});
+        out.translations.insert({lemma.str(), target->m_Region, areas, ItemsOf(*target)});
       }
       senses.push_back(out);
     }
@@ -214,59 +212,58 @@ TEST_F(DemoDictionary, ChosenEntriesReadBackAsTheirBlocksSay) {
     const char* headword;  // UTF-8
     std::vector<Sense> senses;
   };
+  // Noun senses: part of speech, description, gender, plural; verbs: the stored frame (with
+  // " +sein" for a perfect with "sein"); each translation: text, region, subject areas, items.
+  // clang-format off
   const Case cases[] = {
-      {"Haus",
-       {{1, "Geb\xC3\xA4ude", 4, "H\xC3\xA4user", "", {{"house"}, {"building", 0, "Bauwesen"}}},
-        {1, "Familie", 4, "H\xC3\xA4user", "", {{"household"}, {"family"}}}}},
-      {"Aufzug",
-       {{1, "Fahrstuhl", 1, "Aufz\xC3\xBCge", "", {{"lift", 1}, {"elevator", 2}}},
-        {1,
-         "Teil eines B\xC3\xBChnenst\xC3\xBC"
-         "cks",
-         1,
-         "Aufz\xC3\xBCge",
-         "",
-         {{"act", 0, "Theater"}}}}},
+      {"Haus", {
+          {1, "Geb\xC3\xA4ude", 4, "H\xC3\xA4user", "", {{"house"}, {"building", 0, "Bauwesen"}}},
+          {1, "Familie", 4, "H\xC3\xA4user", "", {{"household"}, {"family"}}}}},
+      {"Aufzug", {
+          {1, "Fahrstuhl", 1, "Aufz\xC3\xBCge", "", {{"lift", 1}, {"elevator", 2}}},
+          {1, "Teil eines B\xC3\xBChnenst\xC3\xBC" "cks", 1, "Aufz\xC3\xBCge", "",
+           {{"act", 0, "Theater"}}}}},
       {"Wohnung", {{1, "", 2, "Wohnungen", "", {{"flat", 1}, {"apartment", 2}}}}},
       {"Herbst", {{1, "", 1, "Herbste", "", {{"autumn", 1}, {"fall", 2}}}}},
       {"Wasser", {{1, "", 4, "", "", {{"water"}}}}},
       {"Leute", {{1, "", 0, "Leute", "", {{"people"}}}}},
-      {"Maus",
-       {{1, "Tier", 2, "M\xC3\xA4use", "", {{"mouse"}}},
-        {1, "Eingabeger\xC3\xA4t", 2, "M\xC3\xA4use", "", {{"mouse", 0, "Informatik"}}}}},
-      {"Bank",
-       {{1, "Geldinstitut", 2, "Banken", "", {{"bank", 0, "Finanzwesen"}}},
-        {1,
-         "Sitzm\xC3\xB6"
-         "bel",
-         2,
-         "B\xC3\xA4nke",
-         "",
-         {{"bench"}}}}},
+      {"Maus", {
+          {1, "Tier", 2, "M\xC3\xA4use", "", {{"mouse"}}},
+          {1, "Eingabeger\xC3\xA4t", 2, "M\xC3\xA4use", "", {{"mouse", 0, "Informatik"}}}}},
+      {"Bank", {
+          {1, "Geldinstitut", 2, "Banken", "", {{"bank", 0, "Finanzwesen"}}},
+          {1, "Sitzm\xC3\xB6" "bel", 2, "B\xC3\xA4nke", "", {{"bench"}}}}},
+      {"Band", {
+          {1, "Buch", 1, "B\xC3\xA4nde", "", {{"volume"}}},
+          {1, "Streifen", 4, "B\xC3\xA4nder", "", {{"ribbon"}, {"tape"}}},
+          {1, "Musikgruppe", 2, "Bands", "", {{"band", 0, "Musik"}}}}},
       {"Donau", {{2, "", 2, "", "", {{"Danube"}}}}},
       {"M\xC3\xBCnchen", {{2, "", 4, "", "", {{"Munich"}}}}},
-      {"gehen", {{3, "", 0, "", "subj(n) +sein", {{"go"}, {"walk"}}}}},
-      {"helfen", {{3, "", 0, "", "[subj(n)|iobj(n)]", {{"help"}}}}},
-      {"warten",
-       {{3, "", 0, "", "[subj(n)|comp(p(['auf'|acc]))]", {{"wait", 0, "", "for"}, {"await"}}}}},
-      {"freuen",
-       {{3,
-         "sich freuen \xC3\xBC"
-         "ber",
-         0,
-         "",
-         "[subj(n),rflx1(a)|comp(p(['\xC3\xBC"
-         "ber'|acc]))]",
-         {{"be glad", 0, "", "about"}, {"be pleased", 0, "", "about"}}},
-        {3,
-         "sich freuen auf",
-         0,
-         "",
-         "[subj(n),rflx1(a)|comp(p(['auf'|acc]))]",
-         {{"look forward", 0, "", "to"}}}}},
+      {"gehen", {{3, "", 0, "", "subj(n) +sein", {{"go", 0, "", "nom"}, {"walk", 0, "", "nom"}}}}},
+      {"helfen", {{3, "", 0, "", "[subj(n)|iobj(n)]", {{"help", 0, "", "nom,acc"}}}}},
+      {"warten", {
+          {3, "", 0, "", "[subj(n)|comp(p(['auf'|acc]))]",
+           {{"wait", 0, "", "nom,pc('for')"}, {"await", 0, "", "nom,acc"}}}}},
+      {"suchen", {
+          {3, "", 0, "", "[subj(n)|obj(n)]",
+           {{"look", 0, "", "nom,pc('for')"}, {"search", 0, "", "nom,pc('for')"},
+            {"seek", 0, "", "nom,acc"}}}}},
+      {"freuen", {
+          {3, "sich freuen \xC3\xBC" "ber", 0, "",
+           "[subj(n),rflx1(a)|comp(p(['\xC3\xBC" "ber'|acc]))]",
+           {{"be glad", 0, "", "nom,del,pc('about')"},
+            {"be pleased", 0, "", "nom,del,pc('about')"}}},
+          {3, "sich freuen auf", 0, "", "[subj(n),rflx1(a)|comp(p(['auf'|acc]))]",
+           {{"look forward", 0, "", "nom,del,pc('to')"}}}}},
+      {"leihen", {
+          {3, "jemandem etwas leihen", 0, "", "[subj(n)|obj(n)]", {{"lend", 0, "", "nom,acc"}}},
+          {3, "sich etwas leihen", 0, "", "[subj(n),obj(n)|rflx1(d)]",
+           {{"borrow", 0, "", "nom,acc,del"}}}}},
       {"sch\xC3\xB6n", {{4, "", 0, "", "", {{"beautiful"}, {"nice"}, {"lovely", 1}}}}},
       {"gut", {{4, "", 0, "", "", {{"good"}}}, {5, "", 0, "", "", {{"well"}}}}},
+      {"grau", {{4, "", 0, "", "", {{"grey", 1}, {"gray", 2}}}}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.headword);
     std::vector<Sense> loaded = Load(Cp(c.headword));
@@ -282,7 +279,7 @@ TEST_F(DemoDictionary, ChosenEntriesReadBackAsTheirBlocksSay) {
       EXPECT_EQ(found->frame, Cp(expected.frame));
       std::set<Translation> translations;
       for (const Translation& t : expected.translations)
-        translations.insert({Cp(t.text), t.region, Cp(t.areas), t.preposition});
+        translations.insert({Cp(t.text), t.region, Cp(t.areas), Cp(t.items)});
       EXPECT_EQ(found->translations, translations);
       loaded.erase(found);
     }
@@ -307,15 +304,23 @@ TEST_F(DemoDictionary, EveryEntryHasTheSensesAndTranslationsOfItsBlock) {
       if (expected.pos == 1) {
         EXPECT_EQ(found->plural, expected.plural);
       }
-      std::set<Translation> translations;
-      for (const demo::DemoTranslation& t : expected.translations)
-        translations.insert({t.text, t.region, "", t.preposition});
-      std::set<Translation> loadedTranslations;
-      for (Translation t : found->translations) {
-        t.areas = "";  // compared in the chosen entries
-        loadedTranslations.insert(t);
+      // Text and region of each translation; an English preposition the block gives stands in
+      // the translation's items.
+      std::multiset<std::pair<std::string, int>> expectedTexts;
+      std::multiset<std::pair<std::string, int>> loadedTexts;
+      for (const demo::DemoTranslation& t : expected.translations) {
+        expectedTexts.insert({t.text, t.region});
+        if (t.preposition.empty()) continue;
+        const std::string item = "pc('" + t.preposition + "')";
+        EXPECT_TRUE(std::any_of(found->translations.begin(), found->translations.end(),
+                                [&](const Translation& l) {
+                                  return l.text == t.text &&
+                                         l.items.find(item) != std::string::npos;
+                                }))
+            << win::Cp1252ToUtf8(t.text) << " " << item;
       }
-      EXPECT_EQ(loadedTranslations, translations);
+      for (const Translation& t : found->translations) loadedTexts.insert({t.text, t.region});
+      EXPECT_EQ(loadedTexts, expectedTexts);
       loaded.erase(found);
     }
   }
