@@ -2,14 +2,13 @@
 // as the host shows an entry, written as the library's HTML page and as entry XML into a
 // folder beside the user dictionary, then a word on how to go on.
 
-#include <filesystem>
 #include <ostream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "apps/parlora/commands.h"
 #include "apps/parlora/entryview.h"
+#include "apps/parlora/filepaths.h"
 #include "apps/parlora/hostsession.h"
 #include "apps/parlora/htmlpage.h"
 #include "apps/parlora/outputfile.h"
@@ -42,10 +41,8 @@ std::vector<std::string> FirstHeadwords(int handle, std::size_t count) {
 
 int RunDemo(CommandContext& context, const Invocation&) {
   const HostSession& session = context.session;
-  const std::filesystem::path folder = session.Paths().userDictionary.parent_path() / "demo";
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) throw CommandError("cannot make the folder \"" + folder.string() + "\"");
+  const std::string folder = JoinPath(FolderOf(session.Paths().userDictionary), "demo");
+  if (!MakeFolders(folder)) throw CommandError("cannot make the folder \"" + folder + "\"");
 
   std::vector<std::string> words;
   for (const char* word : kDemoWords) {
@@ -61,10 +58,10 @@ int RunDemo(CommandContext& context, const Invocation&) {
     if (!xml) continue;
     const std::string name = ForTerminal(word);
     context.out << "\n=== " << name << " ===\n" << ControlText(EntryHtml(*xml));
-    WriteWholeFile(folder / (name + ".html"), LibraryHtmlPage(session, word, std::nullopt));
-    WriteWholeFile(folder / (name + ".xml"), xml->str());
+    WriteWholeFile(JoinPath(folder, name + ".html"), LibraryHtmlPage(session, word, std::nullopt));
+    WriteWholeFile(JoinPath(folder, name + ".xml"), xml->str());
   }
-  context.out << "\nThe HTML pages and the entry XML are in " << folder.string() << "\n"
+  context.out << "\nThe HTML pages and the entry XML are in " << folder << "\n"
               << "\nGo on with, for example:\n"
               << "  scripts/run.sh parlora look " << ForTerminal(words.front()) << "\n"
               << "  scripts/run.sh parlora words " << ForTerminal(words.front()) << " --wrap\n"

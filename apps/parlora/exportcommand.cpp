@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "apps/parlora/commands.h"
+#include "apps/parlora/filepaths.h"
 #include "apps/parlora/hostsession.h"
 #include "apps/parlora/outputfile.h"
 #include "apps/parlora/terminaltext.h"
@@ -41,10 +42,9 @@ int RunExport(CommandContext& context, const Invocation& invocation) {
   if (links && dialect != Dialect::Tei) throw UsageError("export: --links goes with --dialect tei");
   std::vector<std::string> words;
   for (const std::string& typed : invocation.words) words.push_back(ArgumentToWindows1252(typed));
-  const std::filesystem::path outPath(*out);
-  const CString linkTarget(ArgumentToWindows1252(outPath.filename().string()));
+  const CString linkTarget(ArgumentToWindows1252(NameOf(*out)));
 
-  OutputStream output(outPath);
+  OutputStream output(*out);
   std::optional<OutputStream> linkOutput;
   if (links) linkOutput.emplace(*links);
   int exported = 0;

@@ -1,9 +1,9 @@
 #include "apps/parlora/hostsession.h"
 
 #include <string>
-#include <system_error>
 
 #include "apps/parlora/entrywriter/editmodelwriter.h"
+#include "apps/parlora/filepaths.h"
 #include "apps/parlora/usageerror.h"
 #include "apps/parlora/userfolder.h"
 #include "lexicon/records/globals.h"
@@ -13,7 +13,7 @@
 namespace parlora {
 namespace {
 
-std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
 void Check(int result, const std::string& what) {
   if (result != 0) throw CommandError(what + " (engine result " + std::to_string(result) + ")");
@@ -21,29 +21,27 @@ void Check(int result, const std::string& what) {
 
 }  // namespace
 
-SessionPaths MakeSessionPaths(const std::filesystem::path& systemDictionary,
-                              const std::filesystem::path& userDictionary) {
+SessionPaths MakeSessionPaths(const std::string& systemDictionary,
+                              const std::string& userDictionary) {
   SessionPaths paths;
   paths.systemDictionary = systemDictionary;
-  paths.userDictionary = userDictionary.empty() ? DefaultUserFolder() / kUserDictionaryName
-                                                : std::filesystem::absolute(userDictionary);
-  paths.optionsFile = paths.userDictionary.parent_path() / kOptionsFileName;
+  paths.userDictionary = userDictionary.empty() ? JoinPath(DefaultUserFolder(), kUserDictionaryName)
+                                                : FullPath(userDictionary);
+  if (paths.userDictionary.empty())
+    throw CommandError("the user dictionary " + Quoted(userDictionary) + " is no usable path");
+  paths.optionsFile = JoinPath(FolderOf(paths.userDictionary), kOptionsFileName);
   return paths;
 }
 
 HostSession::HostSession(const SessionPaths& paths, int interfaceLanguage) : m_paths(paths) {
-  if (!std::filesystem::is_regular_file(paths.systemDictionary)) {
+  if (!FileExists(paths.systemDictionary)) {
     throw CommandError("the demo dictionary " + Quoted(paths.systemDictionary) +
                        " is missing: build it with scripts/build.sh");
   }
-  std::error_code error;
-  std::filesystem::create_directories(paths.userDictionary.parent_path(), error);
-  if (error) {
-    throw CommandError("cannot make the folder " + Quoted(paths.userDictionary.parent_path()) +
-                       ": " + error.message());
-  }
+  if (!MakeFolders(FolderOf(paths.userDictionary)))
+    throw CommandError("cannot make the folder " + Quoted(FolderOf(paths.userDictionary)));
 
-  if (PrefdeckLoad(paths.optionsFile.string().c_str()) != 0)
+  if (PrefdeckLoad(paths.optionsFile.c_str()) != 0)
     throw CommandError("cannot read the options file " + Quoted(paths.optionsFile));
   COptionen* options = GetPOptionen();
   options->m_Sprachpaar = LanguagePair();
@@ -56,14 +54,14 @@ HostSession::HostSession(const SessionPaths& paths, int interfaceLanguage) : m_p
 
   try {
     Check(LexCreateSession(&m_handle), "cannot start the dictionary engine");
-    const std::string user = paths.userDictionary.string();
-    if (!std::filesystem::exists(paths.userDictionary)) {
+    const std::string& user = paths.userDictionary;
+    if (!FileExists(user)) {
       Check(DictCreateDB(m_handle, user.c_str(), GetWhichDB()),
             "cannot make the user dictionary " + Quoted(paths.userDictionary));
     }
     Check(LexAttachDictionary(m_handle, LEX_DICT_ACTIVE, user.c_str(), LEX_OPEN_WRITE),
           "cannot open the user dictionary " + Quoted(paths.userDictionary));
-    Check(LexAttachDictionary(m_handle, LEX_DICT_SYSTEM, paths.systemDictionary.string().c_str(),
+    Check(LexAttachDictionary(m_handle, LEX_DICT_SYSTEM, paths.systemDictionary.c_str(),
                               LEX_OPEN_READ),
           "cannot open the demo dictionary " + Quoted(paths.systemDictionary));
   } catch (...) {

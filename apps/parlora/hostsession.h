@@ -9,21 +9,21 @@
 //     made of the library's edit model.
 // Failures throw CommandError with what went wrong and the file concerned.
 
-#include <filesystem>
+#include <string>
 
 #include "platform/hostlibs/memolex/memolex.h"
 
 namespace parlora {
 
 struct SessionPaths {
-  std::filesystem::path systemDictionary;
-  std::filesystem::path userDictionary;
-  std::filesystem::path optionsFile;
+  std::string systemDictionary;  // native paths
+  std::string userDictionary;
+  std::string optionsFile;
 };
 
 // The paths for a user dictionary (empty: the one in the default user folder).
-SessionPaths MakeSessionPaths(const std::filesystem::path& systemDictionary,
-                              const std::filesystem::path& userDictionary);
+SessionPaths MakeSessionPaths(const std::string& systemDictionary,
+                              const std::string& userDictionary);
 
 class HostSession {
  public:

@@ -4,19 +4,19 @@
 // and an old file whole.
 
 #include <cstdio>
-#include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace parlora {
 
 // Throws CommandError naming the file when it cannot be written.
-void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
+void WriteWholeFile(const std::string& path, std::string_view bytes);
 
 // A file opened for the library's exports to write into (they take a FILE*). Commit closes
 // it and gives it the target's name; without Commit the destructor removes it.
 class OutputStream {
  public:
-  explicit OutputStream(std::filesystem::path target);  // throws CommandError
+  explicit OutputStream(std::string target);  // throws CommandError
   ~OutputStream();
   OutputStream(const OutputStream&) = delete;
   OutputStream& operator=(const OutputStream&) = delete;
@@ -25,8 +25,8 @@ class OutputStream {
   void Commit();  // throws CommandError when the file cannot be finished
 
  private:
-  std::filesystem::path m_target;
-  std::filesystem::path m_temporary;
+  std::string m_target;  // native paths
+  std::string m_temporary;
   FILE* m_file = nullptr;
 };
 

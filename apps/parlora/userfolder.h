@@ -4,12 +4,13 @@
 // this system). It holds the user dictionary "user.lxd" and the options file "parlora.ini";
 // --user-dict chooses another dictionary, and the options file then lies beside it.
 
-#include <filesystem>
+#include <string>
 
 namespace parlora {
 
-// The folder, not created; throws CommandError when the platform names no such folder.
-std::filesystem::path DefaultUserFolder();
+// The folder (a native path), not created; throws CommandError when the platform names no such
+// folder.
+std::string DefaultUserFolder();
 
 inline constexpr char kUserDictionaryName[] = "user.lxd";
 inline constexpr char kOptionsFileName[] = "parlora.ini";

@@ -23,7 +23,7 @@ class DemoSession {
               ("demo-bench-" + std::to_string(random()) + std::to_string(random()));
     std::filesystem::create_directories(folder_);
     session_ = std::make_unique<parlora::HostSession>(
-        parlora::MakeSessionPaths(PARLORA_DEMO_DICTIONARY, folder_ / "user.lxd"), 0);
+        parlora::MakeSessionPaths(PARLORA_DEMO_DICTIONARY, (folder_ / "user.lxd").string()), 0);
   }
   ~DemoSession() {
     session_.reset();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "parlorarun.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
 
 namespace {
 
@@ -59,6 +60,34 @@ TEST(ParloraEditCommand, AWordNoDictionaryHoldsFails) {
   const RunResult run = parlora.Run({"edit", "Gibtsnicht"}, "");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "parlora: no dictionary holds \"Gibtsnicht\"\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Another session that reads the entry inside a transaction holds its lock until it ends.
+TEST(ParloraEditCommand, AnEntryAnotherSessionEditsIsReportedAsLocked) {
+  const ParloraRunner parlora;
+  ASSERT_EQ(parlora.Run({"edit", "Haus"}, "yes\nsave\n").status, 0);
+
+  long other = 0;
+  ASSERT_EQ(LexCreateSession(&other), 0);
+  const std::string user = parlora.Path("user.lxd");
+  ASSERT_EQ(LexAttachDictionary(other, LEX_DICT_ACTIVE, user.c_str(), LEX_OPEN_WRITE), 0);
+  ASSERT_EQ(DictBeginTransaction(other, LEX_DICT_ACTIVE), 0);
+  char index[LEX_MAX_INDEX] = {};
+  char headword[LEX_MAX_HEADWORD] = {};
+  ASSERT_EQ(DictGetLemmaIndexes(other, LEX_DICT_ACTIVE, "Haus", LEX_MODE_EXACT, index, headword),
+            0);
+
+  const RunResult run = parlora.Run({"edit", "Haus"}, "save\n");
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_EQ(run.err, "parlora: \"Haus\" is being edited by another user (locked)\n");
+
+  DictAbortTransaction(other, LEX_DICT_ACTIVE);
+  LexCloseSession(other);
+  EXPECT_EQ(parlora.Run({"edit", "Haus"}, "quit\n").status, 0);
 }
 
 }  // namespace
