@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ struct LookCase {
   const char* word;
   const char* expected;
 };
+
+void PrintTo(const LookCase& c, std::ostream* os) { *os << c.expected; }
 
 class ParloraLookTest : public ::testing::TestWithParam<LookCase> {};
 
@@ -107,6 +110,14 @@ struct RefusalCase {
   int status;
   const char* message;  // part of standard error
 };
+
+// ASCII only: the test names that ctest lists carry it.
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+  for (const std::string& arg : c.args) {
+    for (const char ch : arg) *os << (static_cast<unsigned char>(ch) < 0x80 ? ch : '?');
+    *os << ' ';
+  }
+}
 
 class ParloraRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 
@@ -204,6 +215,8 @@ struct ExportCase {
   const char* expected;
   const char* expectedLinks;  // nullptr: no link file
 };
+
+void PrintTo(const ExportCase& c, std::ostream* os) { *os << c.dialect; }
 
 class ParloraExportTest : public ::testing::TestWithParam<ExportCase> {};
 
