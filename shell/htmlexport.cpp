@@ -37,17 +37,18 @@ std::string Page(int handle, int value, const char* headword, const char* title)
   return page;
 }
 
-// Copies the page into a buffer the caller sized by the rule of HtmlExport.
-int WritePage(const std::string& page, char* buffer) {
-  std::memcpy(buffer, page.c_str(), page.size() + 1);
-  return 0;
-}
-
+// The page into a buffer the caller sized by the rule of HtmlExport; an empty text when it
+// could not be made. The buffer is written only at the end: a host may pass a headword
+// that lies in it.
 int PageIntoBuffer(int handle, int value, char* headword, const char* title, char* buffer) {
   if (buffer == nullptr) return 0;
-  buffer[0] = '\0';  // what the caller reads when the page cannot be made
-  return UnderLibraryState(0,
-                           [&] { return WritePage(Page(handle, value, headword, title), buffer); });
+  const bool made = UnderLibraryState(false, [&] {
+    const std::string page = Page(handle, value, headword, title);
+    std::memcpy(buffer, page.c_str(), page.size() + 1);
+    return true;
+  });
+  if (!made) buffer[0] = '\0';
+  return 0;
 }
 
 }  // namespace
@@ -67,11 +68,12 @@ int HtmlExportGetLength(int handle, int value, char* headword) {
 
 int HtmlExportToBuffer(int handle, int value, char* headword, char* title, char* buffer, int size) {
   const std::size_t room = buffer != nullptr && size > 0 ? static_cast<std::size_t>(size) : 0;
-  if (room > 0) buffer[0] = '\0';
-  return UnderLibraryState(0, [&] {
+  const int needed = UnderLibraryState(0, [&] {
     const std::string page = Page(handle, value, headword, title);
-    const std::size_t needed = page.size() + 1;
-    if (needed <= room) std::memcpy(buffer, page.c_str(), needed);
-    return static_cast<int>(needed);
+    const std::size_t bytes = page.size() + 1;
+    if (bytes <= room) std::memcpy(buffer, page.c_str(), bytes);
+    return static_cast<int>(bytes);
   });
+  if (room > 0 && (needed == 0 || static_cast<std::size_t>(needed) > room)) buffer[0] = '\0';
+  return needed;
 }

@@ -57,10 +57,10 @@ int MakeHTMLWordListFile(int handle, int value, char* headword, int pos, char* p
 
 int GetTranslationsFromLemma(int loadMode, char* headword, int pos, char* buffer, int size) {
   if (buffer == nullptr || size <= 0) return 0;
-  buffer[0] = '\0';
   const int count = UnderLibraryState(kFailed, [&] {
-    const SetUpOptions options = CommonSetUp(setup_rows::kTranslationsFromLemma, 0, 0);
+    // The word is copied before the buffer is written: a host may pass one inside the other.
     std::string word = headword != nullptr ? headword : "";
+    const SetUpOptions options = CommonSetUp(setup_rows::kTranslationsFromLemma, 0, 0);
     int loaded = 0;
     CEditLemma entry(options.languagePair, loadMode, word.data(), &loaded);
     return entry.GetTranslationList(pos, buffer, size);

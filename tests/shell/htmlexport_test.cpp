@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,17 @@ TEST_F(HtmlExportTest, TheBoundedFormWritesOnlyWhenThePageFits) {
   EXPECT_EQ(HtmlExportToBuffer(Handle(), 0, word, nullptr, buffer.data(), needed), needed);
   EXPECT_EQ(std::string(buffer.data()), page);
   for (std::size_t i = page.size() + 1; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], '\x7f');
+}
+
+TEST_F(HtmlExportTest, TheHeadwordMayLieInTheBuffer) {
+  std::vector<char> buffer(4096, '\0');
+  std::strcpy(buffer.data(), "Haus");
+  EXPECT_EQ(HtmlExport(Handle(), 0, buffer.data(), buffer.data()), 0);
+  EXPECT_EQ(std::string(buffer.data()), Page("VX Dictionary - Haus", kHausBody));
+  std::strcpy(buffer.data(), "Haus");
+  EXPECT_EQ(HtmlExportToBuffer(Handle(), 0, buffer.data(), nullptr, buffer.data(), 4096),
+            static_cast<int>(Page("VX Dictionary - Haus", kHausBody).size() + 1));
+  EXPECT_EQ(std::string(buffer.data()), Page("VX Dictionary - Haus", kHausBody));
 }
 
 TEST_F(HtmlExportTest, ANullBufferIsLeftAlone) {

@@ -186,6 +186,12 @@ TEST_F(WordListTest, GetTranslationsFromLemmaStaysInsideTheBuffer) {
   EXPECT_EQ(GetTranslationsFromLemma(66, const_cast<char*>("Haus"), 0, nullptr, 100), 0);
 }
 
+TEST_F(WordListTest, GetTranslationsFromLemmaTakesAHeadwordInItsBuffer) {
+  char buffer[64] = "gehen";
+  EXPECT_EQ(GetTranslationsFromLemma(66, buffer, 0, buffer, sizeof buffer), 2);
+  EXPECT_STREQ(buffer, "walk\ngo\n");
+}
+
 // The pair comes from the options; the codes and the reverse pair are set before the
 // load, and neither the value nor the handle is touched.
 TEST_F(WordListTest, GetTranslationsFromLemmaSetsTheCodesFromTheOptionsPair) {

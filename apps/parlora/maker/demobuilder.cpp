@@ -1,12 +1,14 @@
 #include "apps/parlora/maker/demobuilder.h"
 
 #include <memory>
+#include <vector>
 
+#include "apps/parlora/maker/closedclass.h"
+#include "apps/parlora/maker/translationitems.h"
 #include "editing/editlemma.h"
 #include "editing/editsense.h"
 #include "editing/edittstruct.h"
 #include "lexicon/complements/complementslot.h"
-#include "lexicon/complements/syntaxpart.h"
 #include "lexicon/entries/lemma.h"
 #include "lexicon/entries/sense.h"
 #include "lexicon/entries/tstruct.h"
@@ -28,7 +30,6 @@ constexpr int kObject = 2;
 constexpr int kDativeObject = 4;
 constexpr int kPrepositionalObject = 16;
 constexpr int kReflexive = 1024;
-constexpr int kDativeReflexive = 2048;  // the code a dative "sich" reports
 
 class Session {
  public:
@@ -69,16 +70,15 @@ class Builder {
   }
 
  private:
-  [[noreturn]] void Fail(int line, const std::string& what) const {
-    throw DemoSourceError(file_ + ":" + std::to_string(line) + ": " + what);
-  }
+  [[noreturn]] void Fail(int line, const std::string& what) const { FailAt(file_, line, what); }
 
   void StoreInTransaction(const DemoEntry& entry) {
     std::string headword = entry.headword;
     int result = 0;
     CEditLemma draft(kGermanEnglish, kActive, headword.data(), &result);
     if (result == 0) Fail(entry.line, "headword \"" + entry.headword + "\" is stored already");
-    for (const DemoSense& sense : entry.senses) AddSense(draft, sense);
+    for (const DemoSense& sense : entry.senses)
+      if (IsOpenClass(sense)) AddSense(draft, sense);
     // The model may spell the headword its own way (a reflexive verb, for one); two blocks
     // must not end up as one entry.
     const std::string stored = draft.m_pLemma->m_Headword.str();
@@ -86,7 +86,11 @@ class Builder {
       Fail(entry.line, "headword \"" + stored + "\" is stored already");
     if (const int r = draft.SaveInDB(0); r != 0)
       Fail(entry.line, "the engine refused the entry (" + std::to_string(r) + ")");
+    for (const DemoSense& sense : entry.senses)
+      if (!IsOpenClass(sense)) StoreClosedClassSense(handle_, kActive, stored, sense, file_);
   }
+
+  static bool IsOpenClass(const DemoSense& sense) { return sense.pos >= 1 && sense.pos <= 5; }
 
   void AddSense(CEditLemma& draft, const DemoSense& sense) {
     const DemoTranslation& first = sense.translations.front();
@@ -113,60 +117,12 @@ class Builder {
       CWord* target = translation != nullptr ? translation->m_pTransfer->m_pWord : nullptr;
       if (target == nullptr) Fail(sense.translations[i].line, "the translation has no word");
       target->m_Region = sense.translations[i].region;
-      if (sense.reflexive != 0) DropReflexiveItem(*word, *target, sense.translations[i]);
-      if (!sense.translations[i].preposition.empty())
-        SetTargetPreposition(*word, *target, sense, sense.translations[i]);
+      const DemoTranslation& t = sense.translations[i];
+      if (sense.reflexive != 0 && !DropReflexiveItem(*word, *target))
+        Fail(t.line, "the translation's items do not fit the reflexive verb");
+      if (!t.preposition.empty() && !SetTargetPreposition(*word, *target, sense, t.preposition))
+        Fail(t.line, "the translation has no item to take the preposition");
     }
-  }
-
-  // The model proposes no English item for a dative "sich" (its code differs from the
-  // accusative one's) and leaves it out, so the items that follow would stand for the wrong
-  // slots. English has no such pronoun: the item is a deleted one, as for an accusative
-  // "sich".
-  void DropReflexiveItem(CWord& source, CWord& target, const DemoTranslation& translation) {
-    int codes[10] = {};
-    const int count = source.GetSlotCodes(codes);
-    const int parts = target.GetSyntaxPartCount();
-    if (count <= 0 || count > 10 || parts == count) return;
-    std::string notations[10];
-    char* texts[10] = {};
-    int next = 0;
-    for (int k = 0; k < count; ++k) {
-      if (codes[k] == kReflexive || codes[k] == kDativeReflexive) {
-        notations[k] = "del";
-      } else {
-        CString values;
-        if (CSyntaxPart* part = target.GetSyntaxPart(next++)) part->GetValuesText(values);
-        notations[k] = values.str();
-      }
-      texts[k] = notations[k].data();
-    }
-    if (next != parts || target.SetComplementFrame(texts, count) != 0)
-      Fail(translation.line, "the translation's items do not fit the reflexive verb");
-  }
-
-  // The translation's item for the source's prepositional object (or, without one, for its
-  // object) becomes a prepositional object with the English preposition; the other items
-  // stay as the model proposed them.
-  void SetTargetPreposition(CWord& source, CWord& target, const DemoSense& sense,
-                            const DemoTranslation& translation) {
-    const int role = !sense.preposition.empty() ? kPrepositionalObject
-                     : sense.dativeObject       ? kDativeObject
-                                                : kObject;
-    int codes[10] = {};
-    const int count = source.GetSlotCodes(codes);
-    if (count <= 0 || count > 10 || target.GetSyntaxPartCount() != count)
-      Fail(translation.line, "the translation has no items to take the preposition");
-    std::string notations[10];
-    char* texts[10] = {};
-    for (int k = 0; k < count; ++k) {
-      CString values;
-      if (CSyntaxPart* part = target.GetSyntaxPart(k)) part->GetValuesText(values);
-      notations[k] = codes[k] == role ? "pc('" + translation.preposition + "')" : values.str();
-      texts[k] = notations[k].data();
-    }
-    if (target.SetComplementFrame(texts, count) != 0)
-      Fail(translation.line, "the translation's items do not fit");
   }
 
   // The German word takes what its sense line says.

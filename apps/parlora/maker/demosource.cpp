@@ -1,5 +1,6 @@
 #include "apps/parlora/maker/demosource.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string_view>
@@ -11,6 +12,13 @@ namespace demo {
 namespace {
 
 constexpr int kBuffer = 200;
+// The widths of the record fields the texts end up in: a headword is the key of its source
+// part (60 characters), a translation the quoted target text (100 characters with its
+// quotes, an apostrophe written twice), a subject area a key of 63 characters. The word
+// classes would cut a longer text without a word.
+constexpr std::size_t kMaxHeadword = 60;
+constexpr std::size_t kMaxTranslation = 98;
+constexpr std::size_t kMaxArea = 63;
 
 struct KindRow {
   const char* name;
@@ -32,9 +40,7 @@ constexpr KindRow kKinds[] = {{"noun", 1},
 class Place {
  public:
   Place(const std::string& file, int line) : file_(file), line_(line) {}
-  [[noreturn]] void Fail(const std::string& what) const {
-    throw DemoSourceError(file_ + ":" + std::to_string(line_) + ": " + what);
-  }
+  [[noreturn]] void Fail(const std::string& what) const { FailAt(file_, line_, what); }
 
  private:
   const std::string& file_;
@@ -228,11 +234,19 @@ DemoTranslation ParseTranslation(const DemoSense& sense, const std::string& text
   const std::vector<std::string> pieces = Split(text, ';');
   translation.text = pieces[0];
   if (translation.text.empty()) place.Fail("empty translation");
+  const std::size_t quoted =
+      translation.text.size() + std::count(translation.text.begin(), translation.text.end(), '\'');
+  if (quoted > kMaxTranslation)
+    place.Fail("translation longer than " + std::to_string(kMaxTranslation) +
+               " characters (an apostrophe counts twice)");
   std::set<std::string> seen;
   for (std::size_t i = 1; i < pieces.size(); ++i) {
     const auto [key, value] = Option(pieces[i], place);
     if (!seen.insert(key).second) place.Fail("option \"" + key + "\" given twice");
     if (key == "area") {
+      for (const std::string& area : Split(value, ','))
+        if (area.size() > kMaxArea)
+          place.Fail("subject area longer than " + std::to_string(kMaxArea) + " characters");
       translation.areas = value;
     } else if (key == "region") {
       if (value == "GB")
@@ -269,6 +283,8 @@ class Reader {
     }
     if (!inBlock_) {
       if (text[0] == '+' || text[0] == '=') place.Fail("a block starts with its headword");
+      if (text.size() > kMaxHeadword)
+        place.Fail("headword longer than " + std::to_string(kMaxHeadword) + " characters");
       if (!headwords_.insert(text).second) place.Fail("headword \"" + text + "\" given twice");
       entries_.push_back({number, text, {}});
       inBlock_ = true;
@@ -318,6 +334,10 @@ class Reader {
 };
 
 }  // namespace
+
+void FailAt(const std::string& fileName, int line, const std::string& what) {
+  throw DemoSourceError(fileName + ":" + std::to_string(line) + ": " + what);
+}
 
 std::vector<DemoEntry> ParseDemoSource(std::istream& in, const std::string& fileName) {
   Reader reader(fileName);

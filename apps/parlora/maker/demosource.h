@@ -29,7 +29,9 @@
 //                                   "sein").
 //   adj, adv                        adjective, adverb
 //   conj, prep, pron, art, num, part   closed-class words (conjunction, preposition,
-//                                   pronoun, article, numeral, particle)
+//                                   pronoun, article, numeral, particle); the entry model
+//                                   reads such words but stores none, so the builder
+//                                   writes their records itself
 //
 // A translation line is the English text, then options, each "; KEY: VALUE":
 //   area: A, B       subject areas (their names are their keys)
@@ -38,7 +40,9 @@
 //   prep: P          the English preposition of the verb's prepositional object, or of
 //                    its object when it has no prepositional one ("suchen" = "look for")
 //
-// Texts are turned into Windows-1252; a character the code page lacks, malformed UTF-8, an
+// Texts are turned into Windows-1252; a character the code page lacks, malformed UTF-8, a
+// headword of more than 60 characters, a translation of more than 98 (an apostrophe counts
+// twice) or a subject area of more than 63 (the widths of the dictionary's fields), an
 // unknown kind or option, a sense without translations, a translation before any sense,
 // a noun whose forms fit no German inflection class, two senses of one kind with the same
 // description (nothing would tell them apart) and a headword given twice are errors.
@@ -88,6 +92,9 @@ struct DemoEntry {
   std::string headword;
   std::vector<DemoSense> senses;
 };
+
+// Throws the DemoSourceError "FILE:LINE: what".
+[[noreturn]] void FailAt(const std::string& fileName, int line, const std::string& what);
 
 // Reads the whole source; fileName is what the messages call it.
 std::vector<DemoEntry> ParseDemoSource(std::istream& in, const std::string& fileName);

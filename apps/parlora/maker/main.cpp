@@ -31,11 +31,15 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-void RemoveFile(const std::string& path) {
-  std::remove(path.c_str());
-  // The engine's companions of a dictionary file.
+// The files the engine keeps beside a dictionary file (its journals and its lock file).
+void RemoveCompanions(const std::string& path) {
   for (const char* suffix : {"-wal", "-shm", "-journal", "-locks"})
     std::remove((path + suffix).c_str());
+}
+
+void RemoveDictionary(const std::string& path) {
+  std::remove(path.c_str());
+  RemoveCompanions(path);
 }
 
 }  // namespace
@@ -62,16 +66,19 @@ int main(int argc, char** argv) {
     std::ifstream in(source, std::ios::binary);
     if (!in) throw demo::DemoSourceError(source + ": cannot be opened");
     const std::vector<demo::DemoEntry> entries = demo::ParseDemoSource(in, BaseName(source));
-    RemoveFile(part);  // a leftover of a killed run
+    RemoveDictionary(part);  // a leftover of a killed run
     try {
       demo::BuildDemoDictionary(entries, part, BaseName(source));
     } catch (...) {
-      RemoveFile(part);
+      RemoveDictionary(part);
       throw;
     }
-    RemoveFile(part + "-locks");
+    // The session is closed, so the file holds everything. The old dictionary's journals
+    // must not meet the new file (the engine would replay them into it).
+    RemoveCompanions(part);
+    RemoveCompanions(output);
     if (std::rename(part.c_str(), output.c_str()) != 0) {
-      RemoveFile(part);
+      RemoveDictionary(part);
       throw demo::DemoSourceError(output + ": cannot be written");
     }
     std::cout << "parlora_make_demo: " << entries.size() << " entries into " << output << "\n";

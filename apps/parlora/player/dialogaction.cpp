@@ -42,14 +42,28 @@ struct KeyRow {
   UINT virtualKey;
 };
 
-constexpr KeyRow kKeys[] = {
-    {"backspace", 0x08},   {"tab", VK_TAB},     {"enter", VK_RETURN}, {"return", VK_RETURN},
-    {"escape", VK_ESCAPE}, {"esc", VK_ESCAPE},  {"space", 0x20},      {"pageup", 0x21},
-    {"pagedown", 0x22},    {"end", 0x23},       {"home", 0x24},       {"left", VK_LEFT},
-    {"up", VK_UP},         {"right", VK_RIGHT}, {"down", VK_DOWN},    {"insert", 0x2D},
-    {"delete", VK_DELETE}, {"del", VK_DELETE},
-};
 constexpr UINT kBackspace = 0x08;
+
+constexpr KeyRow kKeys[] = {
+    {"backspace", kBackspace},
+    {"tab", VK_TAB},
+    {"enter", VK_RETURN},
+    {"return", VK_RETURN},
+    {"escape", VK_ESCAPE},
+    {"esc", VK_ESCAPE},
+    {"space", 0x20},
+    {"pageup", 0x21},
+    {"pagedown", 0x22},
+    {"end", 0x23},
+    {"home", 0x24},
+    {"left", VK_LEFT},
+    {"up", VK_UP},
+    {"right", VK_RIGHT},
+    {"down", VK_DOWN},
+    {"insert", 0x2D},
+    {"delete", VK_DELETE},
+    {"del", VK_DELETE},
+};
 
 // Splits off the first word of `rest`.
 std::string_view NextWord(std::string_view& rest) {

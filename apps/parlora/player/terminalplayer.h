@@ -35,7 +35,8 @@
 // thrown into the library. At the end of the input whatever is open is cancelled, noted as
 // "(end of input: ...)": a dialog gets Escape (then the close button if it is still open),
 // a message box Cancel, else No, else Abort, else OK, a file dialog is cancelled and a popup
-// menu dismissed.
+// menu dismissed. (A dialog that refuses both stays open, and the window layer reports that
+// as it does for any script.)
 
 #include <cstddef>
 #include <iosfwd>
@@ -62,7 +63,7 @@ class TerminalPlayer : public UiResponder {
 
  private:
   // The next line that is not a comment, after `prompt`; nullopt at the end of the input,
-  // which is then noted on the prompt's line as "(end of input: `what`)".
+  // which is then noted on the prompt's line as "(end of input: `atEnd`)".
   std::optional<std::string> Ask(std::string_view prompt, std::string_view atEnd);
   void Refuse(std::string_view why);
   void ShowDialog(UINT templateId, const DialogPlayer& player);

@@ -154,8 +154,9 @@ class DemoDictionary : public ::testing::Test {
       CSense& sense = *view->m_pSense;
       EXPECT_EQ(sense.m_Dictionary, kSystem);
       Sense out;
-      out.pos = sense.m_PartOfSpeech;
       CWord* word = sense.m_pWord;
+      // A closed-class word's sense has code 0; its word tells its kind.
+      out.pos = word->get_pos();
       out.description = word->m_Description.str();
       if (auto* noun = dynamic_cast<CNoun*>(word)) {
         out.gender = noun->m_Gender;
@@ -262,6 +263,12 @@ TEST_F(DemoDictionary, ChosenEntriesReadBackAsTheirBlocksSay) {
       {"sch\xC3\xB6n", {{4, "", 0, "", "", {{"beautiful"}, {"nice"}, {"lovely", 1}}}}},
       {"gut", {{4, "", 0, "", "", {{"good"}}}, {5, "", 0, "", "", {{"well"}}}}},
       {"grau", {{4, "", 0, "", "", {{"grey", 1}, {"gray", 2}}}}},
+      {"wenn", {
+          {demo::kConjunction, "Bedingung", 0, "", "", {{"if"}}},
+          {demo::kConjunction, "Zeit", 0, "", "", {{"when"}, {"whenever"}}}}},
+      {"nach", {
+          {demo::kPreposition, "zeitlich", 0, "", "", {{"after"}}},
+          {demo::kPreposition, "Richtung", 0, "", "", {{"to"}}}}},
   };
   // clang-format on
   for (const Case& c : cases) {

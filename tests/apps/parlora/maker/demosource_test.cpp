@@ -116,7 +116,7 @@ TEST(DemoSource, VerbItemsAndClosedKinds) {
 
 TEST(DemoSource, MalformedBlocksNameFileAndLine) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* message;
   };
   const Case cases[] = {
@@ -165,6 +165,15 @@ TEST(DemoSource, MalformedBlocksNameFileAndLine) {
       {"Haus\n+ adj\n= x\n\nHaus\n+ adv\n= y\n", "de-en.txt:5: headword \"Haus\" given twice"},
       {"gut\n+ adj ; desc: a\n= good\n+ adv\n= well\n+ adj ; desc: a\n= fine\n",
        "de-en.txt:6: two senses of one kind need different descriptions"},
+      // Texts wider than the dictionary's fields.
+      {(std::string(61, 'a') + "\n+ adv\n= x\n"),
+       "de-en.txt:1: headword longer than 60 characters"},
+      {("Haus\n+ adv\n= " + std::string(99, 'a') + "\n"),
+       "de-en.txt:3: translation longer than 98 characters (an apostrophe counts twice)"},
+      {("Haus\n+ adv\n= " + std::string(97, 'a') + "'\n"),
+       "de-en.txt:3: translation longer than 98 characters (an apostrophe counts twice)"},
+      {("Haus\n+ adv\n= x ; area: Bau, " + std::string(64, 'a') + "\n"),
+       "de-en.txt:3: subject area longer than 63 characters"},
       // Texts the code page cannot hold, and bytes that are no UTF-8.
       {"Haus\n+ adj\n= \xE2\x86\x92 x\n", "de-en.txt:3: \"\xE2\x86\x92\" has no Windows-1252 form"},
       {"Haus\n+ adj\n= x\ty\n", "de-en.txt:3: \"\t\" has no Windows-1252 form"},
@@ -174,6 +183,16 @@ TEST(DemoSource, MalformedBlocksNameFileAndLine) {
       {"Haus\n+ adj\n= \xED\xA0\x80\n", "de-en.txt:3: malformed UTF-8"},
   };
   for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.text), c.message) << c.text;
+}
+
+TEST(DemoSource, TextsAsWideAsTheFieldsAreAccepted) {
+  const std::string headword(60, 'a');
+  const std::string translation = std::string(96, 'b') + "'";
+  const auto entries =
+      Parse(headword + "\n+ adv\n= " + translation + " ; area: " + std::string(63, 'c') + "\n");
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].headword, headword);
+  EXPECT_EQ(entries[0].senses[0].translations[0].text, translation);
 }
 
 TEST(DemoSource, EmptySourceHasNoEntries) {

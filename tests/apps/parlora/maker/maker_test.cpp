@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/win/process.h"
@@ -46,7 +48,13 @@ constexpr const char* kGood =
 TEST(DemoMaker, BuildsTheDictionaryFile) {
   testsupport::TempFolder folder("maker");
   Write(folder.Native("src.txt"), kGood);
+  // An earlier dictionary with the journals a reader left beside it: they belong to the old
+  // file and must not stay beside the new one.
+  Write(folder.Native("out.lxd"), "earlier");
+  Write(folder.Native("out.lxd-wal"), "earlier journal");
+  Write(folder.Native("out.lxd-shm"), "earlier index");
   ASSERT_EQ(RunMaker({folder.Native("src.txt"), folder.Native("out.lxd")}), 0);
+  EXPECT_EQ(Leftovers(folder), std::vector<std::string>{"out.lxd"});
   long handle = 0;
   ASSERT_EQ(LexCreateSession(&handle), 0);
   EXPECT_EQ(LexAttachDictionary(handle, 63, folder.Native("out.lxd").c_str(), LEX_OPEN_READ), 0);
@@ -65,9 +73,11 @@ TEST(DemoMaker, MalformedSourceLeavesNoFileAndKeepsTheOldOne) {
       {"a syntax error", std::string(kGood) + "\nKatze\n+ noun f Katze\n= cat\n"},
       {"a character without Windows-1252 form",
        std::string(kGood) + "\nPfeil\n+ adj\n= \xE2\x86\x92\n"},
-      // Parsed well; the entry model cannot store a closed-class word, so the build fails
-      // after entries were written.
-      {"an entry the model refuses", std::string(kGood) + "\nund\n+ conj\n= and\n"},
+      // Parsed well; the engine refuses the second entry's description (longer than its
+      // buffer), after the first entry was stored.
+      {"an entry the engine refuses",
+       std::string(kGood) + "\nKatze\n+ noun f Katze Katzen ; desc: " + std::string(3000, 'x') +
+           "\n= cat\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
