@@ -4,7 +4,6 @@
 
 #include <exception>
 #include <iostream>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,7 +73,6 @@ class ResponderScope {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::ios::sync_with_stdio(true);
   Startup startup;
   try {
     startup = ParseStartup(argc, argv);
