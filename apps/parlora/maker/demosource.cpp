@@ -1,6 +1,7 @@
 #include "apps/parlora/maker/demosource.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string_view>
@@ -69,11 +70,15 @@ std::string ToCp1252(std::string_view utf8, const Place& place) {
     constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
     if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
       place.Fail("malformed UTF-8");
-    const int byte = win::UnicodeToCp1252(code);
     // Control characters have no place in a dictionary text (a tab included).
-    if (byte < 0 || byte < 0x20 || byte == 0x7F) {
-      place.Fail("\"" + std::string(utf8.substr(i, length)) + "\" has no Windows-1252 form");
+    if (code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0)) {
+      char name[16];
+      std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
+      place.Fail(std::string("control character ") + name);
     }
+    const int byte = win::UnicodeToCp1252(code);
+    if (byte < 0)
+      place.Fail("\"" + std::string(utf8.substr(i, length)) + "\" has no Windows-1252 form");
     out += static_cast<char>(byte);
     i += length;
   }
@@ -346,6 +351,8 @@ std::vector<DemoEntry> ParseDemoSource(std::istream& in, const std::string& file
   while (std::getline(in, line)) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    // A byte order mark some editors write at the start of a UTF-8 file.
+    if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
     reader.Line(number, line);
   }
   if (in.bad()) throw DemoSourceError(fileName + ": cannot be read");

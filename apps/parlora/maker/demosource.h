@@ -40,12 +40,14 @@
 //   prep: P          the English preposition of the verb's prepositional object, or of
 //                    its object when it has no prepositional one ("suchen" = "look for")
 //
-// Texts are turned into Windows-1252; a character the code page lacks, malformed UTF-8, a
-// headword of more than 60 characters, a translation of more than 98 (an apostrophe counts
-// twice) or a subject area of more than 63 (the widths of the dictionary's fields), an
-// unknown kind or option, a sense without translations, a translation before any sense,
-// a noun whose forms fit no German inflection class, two senses of one kind with the same
-// description (nothing would tell them apart) and a headword given twice are errors.
+// A line holds no ";" but as the separator of options. A byte order mark at the start of
+// the file is skipped. Texts are turned into Windows-1252. Errors: a character the code page
+// lacks, a control character (a tab too), malformed UTF-8; a headword of more than 60
+// characters, a translation of more than 98 (an apostrophe counts twice), a subject area of
+// more than 63 (the widths of the dictionary's fields); an unknown kind or option, a sense
+// without translations, a translation before any sense; noun forms that fit no German
+// inflection class; two senses of one kind with the same description (nothing would tell
+// them apart); a headword given twice.
 // Every error is a DemoSourceError whose message starts with "FILE:LINE: ".
 
 #include <istream>

@@ -176,7 +176,8 @@ TEST(DemoSource, MalformedBlocksNameFileAndLine) {
        "de-en.txt:3: subject area longer than 63 characters"},
       // Texts the code page cannot hold, and bytes that are no UTF-8.
       {"Haus\n+ adj\n= \xE2\x86\x92 x\n", "de-en.txt:3: \"\xE2\x86\x92\" has no Windows-1252 form"},
-      {"Haus\n+ adj\n= x\ty\n", "de-en.txt:3: \"\t\" has no Windows-1252 form"},
+      {"Haus\n+ adj\n= x\ty\n", "de-en.txt:3: control character U+0009"},
+      {"Haus\n+ adj\n= x\xC2\x85y\n", "de-en.txt:3: control character U+0085"},
       {"H\xE4us\n+ adj\n= x\n", "de-en.txt:1: malformed UTF-8"},
       {"Haus\n+ adj\n= \xC3\n", "de-en.txt:3: malformed UTF-8"},
       {"Haus\n+ adj\n= \xC0\xA0\n", "de-en.txt:3: malformed UTF-8"},
@@ -193,6 +194,15 @@ TEST(DemoSource, TextsAsWideAsTheFieldsAreAccepted) {
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].headword, headword);
   EXPECT_EQ(entries[0].senses[0].translations[0].text, translation);
+}
+
+TEST(DemoSource, ByteOrderMarkAtTheStartIsSkipped) {
+  const auto entries = Parse("\xEF\xBB\xBFHaus\n+ adv\n= x\n");
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].headword, "Haus");
+  // Anywhere else it is a character like any other, and Windows-1252 has none.
+  EXPECT_EQ(ErrorOf("Haus\n+ adv\n= \xEF\xBB\xBFx\n"),
+            "de-en.txt:3: \"\xEF\xBB\xBF\" has no Windows-1252 form");
 }
 
 TEST(DemoSource, EmptySourceHasNoEntries) {
