@@ -75,6 +75,7 @@ CEditLemma::~CEditLemma() {
 }
 
 int CEditLemma::EditField(CWnd* parent, int ignored, int fieldId, int uiOffset, int extended) {
+  AFX_MANAGE_STATE(WordforgeModuleState());  // the dialogs are the library's
   if (fieldId > 0 && fieldId == m_HeadwordFieldId) {
     const int end = RunHeadwordDialog(parent, this, kHeadwordDialogTemplate + uiOffset);
     return end == IDOK ? kEditChanged : kEditNotMine;

@@ -11,6 +11,8 @@
 #include "editing/entrytextview.h"
 #include "editing/renderpriority.h"
 #include "lexicon/entries/sense.h"
+#include "platform/classlib/modulestate.h"
+#include "resources/wordforge_module.h"
 
 namespace {
 
@@ -46,6 +48,8 @@ int WriteNumber(CEntryTextView* sink, const char* number, bool editable) {
 
 void CEditLemma::Render(CEntryTextView* sink, int flags, int sourceMask, int targetMask,
                         int uiOffset) {
+  // A host renders into its own view: the labels come from the library's resources.
+  AFX_MANAGE_STATE(WordforgeModuleState());
   const RenderPriority priority;
   m_HeadwordFieldId = 0;
   const bool showSenses = ShowsSenses(sourceMask, targetMask);

@@ -16,8 +16,10 @@
 // Up) and 7 (Right or Down); the others are carried for the owner.
 
 #include "platform/classlib/cwnd.h"
+#include "platform/export.h"
 
-class CEntryTextView : public CWnd {
+// Exported: a host renders an entry editable into its own control through it.
+class WF_EXPORT CEntryTextView : public CWnd {
  public:
   static constexpr int kCommandCount = 10;
   static constexpr int kDeleteSense = 2;

@@ -13,6 +13,8 @@
 #include "lexicon/entries/sense.h"
 #include "lexicon/entries/tstruct.h"
 #include "lexicon/records/globals.h"
+#include "platform/classlib/modulestate.h"
+#include "resources/wordforge_module.h"
 
 namespace {
 
@@ -40,6 +42,8 @@ CString CEditLemma::XmlStartTag(CString name, int closing, CString attribute, CS
 }
 
 CString CEditLemma::ToXml(int flags, int sourceMask, int targetMask, int uiOffset) {
+  // A host calls this directly (its entry writer): the texts come from the library's resources.
+  AFX_MANAGE_STATE(WordforgeModuleState());
   CString xml;
   CString headword;
   GetHeadwordDisplayText(headword);

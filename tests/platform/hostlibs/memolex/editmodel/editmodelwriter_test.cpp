@@ -1,7 +1,7 @@
-// The entry-XML builder with the writer made of the edit model, on entries stored through
+// The entry-XML builder with parlora's writer made of the edit model, on entries stored through
 // the engine, and its document turned into the entry page by the entry display's sheets.
 
-#include "editmodelwriter.h"
+#include "apps/parlora/entrywriter/editmodelwriter.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "display/xmlhelpers.h"
+#include "platform/win/codepage.h"
 #include "tests/editing/model/modeltestsupport.h"
 #include "tests/platform/hostlibs/memolex/memolex_fixture.h"
 
 namespace {
 
-using memolextest::EditModelEntry;
+using entrywriter::EditModelEntry;
 using memolextest::ListOf;
 using memolextest::Parsed;
 using memolextest::UnknownWords;

@@ -1,0 +1,27 @@
+#pragma once
+// The look-up road of the host, as far as the terminal goes: the entry XML that Memolex
+// builds, turned into the entry page by Glossview with its style sheet, loaded into the
+// rich-text control, and the control's text printed. Translations (the control's link
+// fields whose target names a translation, "T...") are marked «thus».
+
+#include <optional>
+#include <string>
+
+#include "platform/classlib/cstring.h"
+
+namespace parlora {
+
+class HostSession;
+
+// The entry XML of one headword (Windows-1252) from Memolex, or nullopt when no dictionary
+// holds it.
+std::optional<CString> BuildEntryXml(const HostSession& session, const CString& headword);
+
+// The entry page Glossview makes of the entry XML.
+CString EntryHtml(const CString& entryXml);
+
+// The text of the page once loaded into a rich-text control: one line per paragraph,
+// indented as the paragraph is, translations marked; UTF-8 for the terminal.
+std::string ControlText(const CString& html);
+
+}  // namespace parlora

@@ -1,0 +1,25 @@
+#pragma once
+// The file operations parlora needs, on native UTF-8 paths, through the run time's file
+// routines of the platform layer (which take the paths as they are, "/" separated).
+
+#include <string>
+#include <string_view>
+
+namespace parlora {
+
+bool FileExists(std::string_view path);
+// Creates the folder and its missing parents; true when it exists afterwards.
+bool MakeFolders(std::string_view folder);
+// Renames from over to in one step (an existing file is replaced).
+bool RenameReplacing(std::string_view from, std::string_view to);
+bool RemoveFile(std::string_view path);
+// The path made full from the current folder; empty when no file operation takes it.
+std::string FullPath(std::string_view path);
+// The folder of a path, without the trailing separator ("" for a bare name).
+std::string FolderOf(std::string_view path);
+// The name after the last separator.
+std::string NameOf(std::string_view path);
+// folder + "/" + name.
+std::string JoinPath(std::string_view folder, std::string_view name);
+
+}  // namespace parlora

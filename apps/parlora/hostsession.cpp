@@ -1,0 +1,85 @@
+#include "apps/parlora/hostsession.h"
+
+#include <string>
+
+#include "apps/parlora/entrywriter/editmodelwriter.h"
+#include "apps/parlora/filepaths.h"
+#include "apps/parlora/usageerror.h"
+#include "apps/parlora/userfolder.h"
+#include "lexicon/records/globals.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/hostlibs/prefdeck/prefdeck.h"
+
+namespace parlora {
+namespace {
+
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+void Check(int result, const std::string& what) {
+  if (result != 0) throw CommandError(what + " (engine result " + std::to_string(result) + ")");
+}
+
+}  // namespace
+
+SessionPaths MakeSessionPaths(const std::string& systemDictionary,
+                              const std::string& userDictionary) {
+  SessionPaths paths;
+  paths.systemDictionary = systemDictionary;
+  paths.userDictionary = userDictionary.empty() ? JoinPath(DefaultUserFolder(), kUserDictionaryName)
+                                                : FullPath(userDictionary);
+  if (paths.userDictionary.empty())
+    throw CommandError("the user dictionary " + Quoted(userDictionary) + " is no usable path");
+  paths.optionsFile = JoinPath(FolderOf(paths.userDictionary), kOptionsFileName);
+  return paths;
+}
+
+HostSession::HostSession(const SessionPaths& paths, int interfaceLanguage) : m_paths(paths) {
+  if (!FileExists(paths.systemDictionary)) {
+    throw CommandError("the demo dictionary " + Quoted(paths.systemDictionary) +
+                       " is missing: build it with scripts/build.sh");
+  }
+  if (!MakeFolders(FolderOf(paths.userDictionary)))
+    throw CommandError("cannot make the folder " + Quoted(FolderOf(paths.userDictionary)));
+
+  if (PrefdeckLoad(paths.optionsFile.c_str()) != 0)
+    throw CommandError("cannot read the options file " + Quoted(paths.optionsFile));
+  COptionen* options = GetPOptionen();
+  options->m_Sprachpaar = LanguagePair();
+  if (interfaceLanguage >= 0) options->SetGuiLang(interfaceLanguage);
+  m_interfaceLanguage = options->GetGuiLang();
+  if (options->WriteReg() != 0) {
+    PrefdeckUnload();
+    throw CommandError("cannot write the options file " + Quoted(paths.optionsFile));
+  }
+
+  try {
+    Check(LexCreateSession(&m_handle), "cannot start the dictionary engine");
+    const std::string& user = paths.userDictionary;
+    if (!FileExists(user)) {
+      Check(DictCreateDB(m_handle, user.c_str(), GetWhichDB()),
+            "cannot make the user dictionary " + Quoted(paths.userDictionary));
+    }
+    Check(LexAttachDictionary(m_handle, LEX_DICT_ACTIVE, user.c_str(), LEX_OPEN_WRITE),
+          "cannot open the user dictionary " + Quoted(paths.userDictionary));
+    Check(LexAttachDictionary(m_handle, LEX_DICT_SYSTEM, paths.systemDictionary.c_str(),
+                              LEX_OPEN_READ),
+          "cannot open the demo dictionary " + Quoted(paths.systemDictionary));
+  } catch (...) {
+    if (m_handle != 0) LexCloseSession(m_handle);
+    PrefdeckUnload();
+    throw;
+  }
+  SetGlobalVars(Handle(), Value());
+  m_previousWriter = MemolexSetEntryWriter(&entrywriter::EditModelEntry);
+}
+
+HostSession::~HostSession() {
+  MemolexSetEntryWriter(m_previousWriter);
+  SetTransHandle(0);
+  LexCloseSession(m_handle);
+  PrefdeckUnload();
+}
+
+int HostSession::Value() const { return LEX_SET_ALL; }
+
+}  // namespace parlora

@@ -1,0 +1,52 @@
+#pragma once
+// What parlora sets up before any command, as the host program does when it starts, and
+// takes down again at the end (in the reverse order):
+//   - the options (Prefdeck) from the options file beside the user dictionary: language
+//     pair 0 and the interface language of --ui (else the file's), written back;
+//   - an engine session with the demo dictionary as the system dictionary (63, read only)
+//     and the user dictionary as the active dictionary (0), made empty when it is missing;
+//   - the library's globals for that session (SetGlobalVars) and the Memolex entry writer
+//     made of the library's edit model.
+// Failures throw CommandError with what went wrong and the file concerned.
+
+#include <string>
+
+#include "platform/hostlibs/memolex/memolex.h"
+
+namespace parlora {
+
+struct SessionPaths {
+  std::string systemDictionary;  // native paths
+  std::string userDictionary;
+  std::string optionsFile;
+};
+
+// The paths for a user dictionary (empty: the one in the default user folder).
+SessionPaths MakeSessionPaths(const std::string& systemDictionary,
+                              const std::string& userDictionary);
+
+class HostSession {
+ public:
+  // interfaceLanguage: 0 German, 1 English, 4 French; -1 keeps the options file's.
+  HostSession(const SessionPaths& paths, int interfaceLanguage);
+  ~HostSession();
+  HostSession(const HostSession&) = delete;
+  HostSession& operator=(const HostSession&) = delete;
+
+  int Handle() const { return static_cast<int>(m_handle); }
+  int LanguagePair() const { return 0; }
+  // The value every export gets: the dictionaries a reverse look-up reads (all of them).
+  int Value() const;
+  int InterfaceLanguage() const { return m_interfaceLanguage; }
+  // The offset of the interface's texts (0 German, 10000 English, 40000 French).
+  int UiOffset() const { return m_interfaceLanguage * 10000; }
+  const SessionPaths& Paths() const { return m_paths; }
+
+ private:
+  SessionPaths m_paths;
+  int m_interfaceLanguage = 0;
+  long m_handle = 0;
+  MemolexEntryWriter m_previousWriter;
+};
+
+}  // namespace parlora

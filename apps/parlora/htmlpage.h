@@ -1,0 +1,16 @@
+#pragma once
+// The library's own HTML page of an entry (the export HtmlExport renders, in a buffer that
+// HtmlExportToBuffer sizes), with the caller's title when one is given (HtmlExportEx).
+
+#include <optional>
+#include <string>
+
+namespace parlora {
+
+class HostSession;
+
+// headword and title are Windows-1252; so is the page.
+std::string LibraryHtmlPage(const HostSession& session, const std::string& headword,
+                            const std::optional<std::string>& title);
+
+}  // namespace parlora

@@ -1,0 +1,44 @@
+// shell: a prompt that takes parlora's commands one a line, on the session opened once.
+// "help" shows the commands, "quit" (or the end of the input) ends it.
+
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "apps/parlora/commands.h"
+#include "apps/parlora/usageerror.h"
+
+namespace parlora {
+
+int RunShell(CommandContext& context, const Invocation&) {
+  context.out << "Commands one a line (help lists them, quit ends).\n";
+  std::string line;
+  for (;;) {
+    context.out << "parlora> " << std::flush;
+    if (!std::getline(context.in, line)) {
+      context.out << "\n";
+      return 0;
+    }
+    std::vector<std::string> args;
+    try {
+      args = SplitLine(line);
+    } catch (const UsageError& error) {
+      context.err << "parlora: " << error.what() << "\n";
+      continue;
+    }
+    if (args.empty() || args[0].front() == '#') continue;
+    if (args[0] == "quit" || args[0] == "exit") return 0;
+    if (args[0] == "help" || args[0] == "--help") {
+      context.out << HelpText();
+      continue;
+    }
+    if (args[0] == "shell") {
+      context.err << "parlora: the shell is running already\n";
+      continue;
+    }
+    RunCommandLine(context, args);
+  }
+}
+
+}  // namespace parlora

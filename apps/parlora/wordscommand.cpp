@@ -1,0 +1,68 @@
+// words WORD [--pos N] [--wrap] [--count]: the translations of an entry as the library
+// lists them for the host.
+
+#include <charconv>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "apps/parlora/commands.h"
+#include "apps/parlora/hostsession.h"
+#include "apps/parlora/terminaltext.h"
+#include "apps/parlora/usageerror.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
+#include "shell/renderexports.h"
+
+namespace parlora {
+namespace {
+
+int ParsePos(const std::optional<std::string>& text) {
+  if (!text) return 0;
+  int pos = 0;
+  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), pos);
+  if (error != std::errc() || end != text->data() + text->size() || pos < 0)
+    throw UsageError("words: --pos takes a part-of-speech number (0 for all)");
+  return pos;
+}
+
+constexpr int kListSize = 64 * 1024;
+
+}  // namespace
+
+int RunWords(CommandContext& context, const Invocation& invocation) {
+  const std::string& typed = invocation.words.front();
+  const std::string word = ArgumentToWindows1252(typed);
+  const int pos = ParsePos(invocation.Value("--pos"));
+  std::vector<char> headword(word.begin(), word.end());
+  headword.push_back('\0');
+
+  if (invocation.Has("--count")) {
+    if (invocation.Has("--wrap")) throw UsageError("words: --count and --wrap exclude each other");
+    std::vector<char> buffer(kListSize, '\0');
+    const int count = GetTranslationsFromLemma(context.session.Value(), headword.data(), pos,
+                                               buffer.data(), static_cast<int>(buffer.size()));
+    context.out << count << "\n";
+    return 0;
+  }
+
+  CString list;
+  const int result = MakeXMLWordList(context.session.Handle(), context.session.Value(),
+                                     headword.data(), pos, list);
+  if (result == LEX_NOT_FOUND) {
+    context.err << "parlora: no dictionary holds \"" << typed << "\"\n";
+    return kExitFailure;
+  }
+  if (result != 0) throw CommandError("the library answered " + std::to_string(result));
+  std::string text;
+  if (invocation.Has("--wrap")) {
+    WrapListInXml(list, nullptr);
+    text = XmlForTerminal(list.view());
+  } else {
+    text = ForTerminal(list.view());
+  }
+  if (!text.empty() && text.back() != '\n') text += "\n";
+  context.out << text;
+  return 0;
+}
+
+}  // namespace parlora

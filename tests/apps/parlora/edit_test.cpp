@@ -1,0 +1,93 @@
+// parlora edit with a file of answers: the message box that offers to copy an entry of the
+// demo dictionary, fields picked by number, a wrong answer asked again, the save in a
+// transaction of the user dictionary, and what the next run finds.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "parlorarun.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
+
+namespace {
+
+using parloratest::ParloraRunner;
+using parloratest::RunResult;
+
+constexpr char kCopyQuestion[] = "\"Haus\" is only in the demo dictionary";
+
+TEST(ParloraEditCommand, CopiesTheEntrySavesItAndTheNextRunEditsTheCopy) {
+  const ParloraRunner parlora;
+  // A wrong answer to the box and a field that does not exist are reported and asked again.
+  const RunResult run = parlora.Run({"edit", "Haus"}, "maybe\nyes\n99\n3\nsave\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find(kCopyQuestion), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("buttons: 1 yes, 2 no"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("answer> ! "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("! no field \"99\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("3  description: Familie"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Saved. Your dictionary now holds:"), std::string::npos) << run.out;
+
+  // The copy is in the user dictionary now: no question, and quitting saves nothing.
+  const RunResult again = parlora.Run({"edit", "Haus"}, "quit\n");
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out.find(kCopyQuestion), std::string::npos) << again.out;
+  EXPECT_NE(again.out.find("Editing \"Haus\" in your dictionary."), std::string::npos);
+  EXPECT_NE(again.out.find("Nothing saved."), std::string::npos);
+}
+
+TEST(ParloraEditCommand, QuittingTakesTheCopyBack) {
+  const ParloraRunner parlora;
+  const RunResult run = parlora.Run({"edit", "Haus"}, "yes\nquit\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("Nothing saved."), std::string::npos) << run.out;
+  // The transaction was aborted: the user dictionary still lacks the entry.
+  const RunResult again = parlora.Run({"edit", "Haus"}, "no\n");
+  EXPECT_NE(again.out.find(kCopyQuestion), std::string::npos) << again.out;
+  EXPECT_NE(again.out.find("\"Haus\" stays as it is."), std::string::npos) << again.out;
+}
+
+TEST(ParloraEditCommand, TheEndOfTheInputCancelsTheBoxAndChangesNothing) {
+  const ParloraRunner parlora;
+  const RunResult run = parlora.Run({"edit", "Haus"}, "");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("(end of input"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"Haus\" stays as it is."), std::string::npos) << run.out;
+}
+
+TEST(ParloraEditCommand, AWordNoDictionaryHoldsFails) {
+  const ParloraRunner parlora;
+  const RunResult run = parlora.Run({"edit", "Gibtsnicht"}, "");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "parlora: no dictionary holds \"Gibtsnicht\"\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Another session that reads the entry inside a transaction holds its lock until it ends.
+TEST(ParloraEditCommand, AnEntryAnotherSessionEditsIsReportedAsLocked) {
+  const ParloraRunner parlora;
+  ASSERT_EQ(parlora.Run({"edit", "Haus"}, "yes\nsave\n").status, 0);
+
+  long other = 0;
+  ASSERT_EQ(LexCreateSession(&other), 0);
+  const std::string user = parlora.Path("user.lxd");
+  ASSERT_EQ(LexAttachDictionary(other, LEX_DICT_ACTIVE, user.c_str(), LEX_OPEN_WRITE), 0);
+  ASSERT_EQ(DictBeginTransaction(other, LEX_DICT_ACTIVE), 0);
+  char index[LEX_MAX_INDEX] = {};
+  char headword[LEX_MAX_HEADWORD] = {};
+  ASSERT_EQ(DictGetLemmaIndexes(other, LEX_DICT_ACTIVE, "Haus", LEX_MODE_EXACT, index, headword),
+            0);
+
+  const RunResult run = parlora.Run({"edit", "Haus"}, "save\n");
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_EQ(run.err, "parlora: \"Haus\" is being edited by another user (locked)\n");
+
+  DictAbortTransaction(other, LEX_DICT_ACTIVE);
+  LexCloseSession(other);
+  EXPECT_EQ(parlora.Run({"edit", "Haus"}, "quit\n").status, 0);
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#include "parlorarun.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace parloratest {
+namespace {
+
+// One argument for /bin/sh, taken literally.
+std::string ShellQuoted(const std::string& text) {
+  std::string out = "'";
+  for (const char c : text) {
+    if (c == '\'') {
+      out += "'\\''";
+    } else {
+      out += c;
+    }
+  }
+  return out + "'";
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+}  // namespace
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Expected(const std::string& name) {
+  return ReadFile(std::string(PARLORA_EXPECTED) + "/" + name);
+}
+
+ParloraRunner::ParloraRunner() = default;
+
+RunResult ParloraRunner::Run(const std::vector<std::string>& args, const std::string& input) const {
+  std::vector<std::string> all = {"--user-dict", Path("user.lxd")};
+  all.insert(all.end(), args.begin(), args.end());
+  return Start(all, input);
+}
+
+RunResult ParloraRunner::RunDefault(const std::vector<std::string>& args,
+                                    const std::string& input) const {
+  return Start(args, input);
+}
+
+RunResult ParloraRunner::Start(const std::vector<std::string>& args,
+                               const std::string& input) const {
+  WriteFile(Path("stdin.txt"), input);
+  // The exit status goes through a file: the shell reports it the same way everywhere.
+  std::string command = "cd " + ShellQuoted(Path()) +
+                        " && XDG_CONFIG_HOME=" + ShellQuoted(Path("config")) + " " +
+                        ShellQuoted(PARLORA_PROGRAM);
+  for (const std::string& arg : args) command += " " + ShellQuoted(arg);
+  command += " <stdin.txt >stdout.txt 2>stderr.txt; echo $? >status.txt";
+  RunResult result;
+  if (std::system(command.c_str()) != 0) return result;
+  result.status = std::atoi(ReadFile(Path("status.txt")).c_str());
+  result.out = ReadFile(Path("stdout.txt"));
+  result.err = ReadFile(Path("stderr.txt"));
+  return result;
+}
+
+}  // namespace parloratest

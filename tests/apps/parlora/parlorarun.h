@@ -1,0 +1,40 @@
+#pragma once
+// Runs the parlora program as a person does, in a fresh folder of the test: its standard
+// input from a file, its user dictionary and options in that folder, and the application-
+// data folder pointed there too, so no test reads or writes the real one.
+
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_folder.h"
+
+namespace parloratest {
+
+struct RunResult {
+  int status = -1;
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+class ParloraRunner {
+ public:
+  ParloraRunner();
+
+  // Runs `parlora --user-dict FOLDER/user.lxd args...` with input as standard input.
+  RunResult Run(const std::vector<std::string>& args, const std::string& input = "") const;
+  // The same without --user-dict: the user folder comes from the application-data folder.
+  RunResult RunDefault(const std::vector<std::string>& args, const std::string& input = "") const;
+
+  std::string Path(const std::string& name = "") const { return folder_.Native(name); }
+
+ private:
+  RunResult Start(const std::vector<std::string>& args, const std::string& input) const;
+  testsupport::TempFolder folder_{"parlora"};
+};
+
+// The text of a file; "" when it cannot be read.
+std::string ReadFile(const std::string& path);
+// The expected file of the test tree.
+std::string Expected(const std::string& name);
+
+}  // namespace parloratest
