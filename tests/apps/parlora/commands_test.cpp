@@ -234,8 +234,9 @@ TEST_P(ParloraExportTest, WritesTheEntriesInTheirOrderByteForByte) {
   EXPECT_EQ(run.err, "parlora: no dictionary holds \"Gibtsnicht\"\n");
   EXPECT_EQ(run.out, "Exported 2 of 3 entries to out.xml\n");
   EXPECT_EQ(ReadFile(parlora.Path("out.xml")), Expected(GetParam().expected));
-  if (GetParam().expectedLinks != nullptr)
+  if (GetParam().expectedLinks != nullptr) {
     EXPECT_EQ(ReadFile(parlora.Path("links.html")), Expected(GetParam().expectedLinks));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, ParloraExportTest,

@@ -22,7 +22,7 @@
 
 namespace {
 
-struct DocFree {
+struct SheetDocFree {
   void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
 };
 
@@ -61,7 +61,7 @@ std::vector<xmlNode*> Children(xmlNode* parent, const char* name) {
 // The translations the entry XML lists, with the link the sheets make of each.
 std::vector<Translation> TranslationsOf(const std::string& xml) {
   std::vector<Translation> out;
-  const std::unique_ptr<xmlDoc, DocFree> doc(
+  const std::unique_ptr<xmlDoc, SheetDocFree> doc(
       xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr,
                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
   if (doc == nullptr) return out;
