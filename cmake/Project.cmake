@@ -26,6 +26,22 @@ macro(_wf_sources out)
   endif()
 endmacro()
 
+# Sources are compiled in batches (unity build): a batch parses the headers its files share
+# once, which more than halves an unoptimised build's time (the fuzz build) and saves a
+# quarter of an optimised one. Files of one target therefore must not define the same name
+# at namespace scope (anonymous namespaces and static functions included); a file that does
+# is listed under SEPARATE and compiled on its own.
+set(WF_LIBRARY_BATCH_SIZE 8 CACHE STRING "Library files compiled together in one unit (0: all)")
+set(WF_TEST_BATCH_SIZE 8 CACHE STRING "Test files compiled together in one unit (0: all)")
+function(_wf_batches name size)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${size})
+  if(ARGN)
+    list(TRANSFORM ARGN PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    set_source_files_properties(${ARGN} TARGET_DIRECTORY ${name}
+                                PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+endfunction()
+
 # Headers are included by their path from the repository root ("platform/win/codepage.h").
 function(_wf_library_common name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
@@ -37,10 +53,11 @@ endfunction()
 # every .cpp of the calling folder. Its code is compiled with hidden visibility: linked into
 # a shared library (a deliverable), it hands out only what is marked WF_EXPORT.
 function(wf_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES;SEPARATE" ${ARGN})
   _wf_sources(sources)
   add_library(${name} STATIC ${sources})
   _wf_library_common(${name})
+  _wf_batches(${name} ${WF_LIBRARY_BATCH_SIZE} ${ARG_SEPARATE})
   set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden
                                            VISIBILITY_INLINES_HIDDEN ON)
   _wf_link_deps(${name} ${ARG_DEPS})
@@ -58,10 +75,11 @@ endfunction()
 # Outside the sanitizer builds (whose runtime clang links into programs only) a library
 # must name every library it calls: an undefined symbol fails the link.
 function(wf_shared_library name)
-  cmake_parse_arguments(ARG "EXPORT_ALL" "OUTPUT_NAME" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "EXPORT_ALL" "OUTPUT_NAME" "DEPS;SOURCES;SEPARATE" ${ARGN})
   _wf_sources(sources)
   add_library(${name} SHARED ${sources})
   _wf_library_common(${name})
+  _wf_batches(${name} ${WF_LIBRARY_BATCH_SIZE} ${ARG_SEPARATE})
   if(NOT ARG_EXPORT_ALL)
     set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden
                                              VISIBILITY_INLINES_HIDDEN ON)
@@ -92,25 +110,14 @@ endif()
 
 # wf_test(NAME [DEPS dep...] [SOURCES file...] [SEPARATE file...]): one GoogleTest program
 # from every .cpp of the calling folder, each test registered with ctest on its own so ctest
-# -j spreads them.
-# Test files are compiled in batches (unity build): most of a test file's compile time is
-# the headers and GoogleTest's templates that every file of the program repeats, so a batch
-# takes less than half the time of its files one by one. Files of one program therefore
-# must not define the same name at namespace scope (anonymous namespaces included); a file
-# that does is listed under SEPARATE and compiled on its own.
-set(WF_TEST_BATCH_SIZE 8 CACHE STRING "Test files compiled together in one unit (0: all)")
+# -j spreads them. Its files are compiled in batches, as the libraries' are: most of a test
+# file's compile time is the headers and GoogleTest's templates that every file repeats.
 function(wf_test name)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES;SEPARATE" ${ARGN})
   _wf_sources(sources)
   add_executable(${name} ${sources})
   target_precompile_headers(${name} REUSE_FROM wf_test_pch)
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON
-                                           UNITY_BUILD_BATCH_SIZE ${WF_TEST_BATCH_SIZE})
-  if(ARG_SEPARATE)
-    list(TRANSFORM ARG_SEPARATE PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
-    set_source_files_properties(${ARG_SEPARATE} TARGET_DIRECTORY ${name}
-                                PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-  endif()
+  _wf_batches(${name} ${WF_TEST_BATCH_SIZE} ${ARG_SEPARATE})
   target_compile_options(${name} PRIVATE ${WF_TEST_COMPILE_OPTIONS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)

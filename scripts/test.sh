@@ -18,9 +18,10 @@ if [[ -z "${WF_SKIP_FUZZ:-}" && $# -eq 0 && -n "$(find "$root/fuzz" -name CMakeL
   fi
   if [[ ! -f "$fuzz_build/build.ninja" ]]; then
     # Unoptimised with line tables: what the sanitizers' reports need, at the least compile
-    # time; the runs are short and bounded by time, not by inputs.
+    # time; the runs are short and bounded by time, not by inputs. Each library is one
+    # compile unit: unoptimised, a compile is mostly parsing the shared headers.
     CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz_build" -G Ninja \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWF_FUZZ=ON -DWF_BENCH=OFF \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWF_FUZZ=ON -DWF_BENCH=OFF -DWF_LIBRARY_BATCH_SIZE=0 \
       "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O0 -g1 -DNDEBUG"
   fi
   cmake --build "$fuzz_build" --target fuzzers
