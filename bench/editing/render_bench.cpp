@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/cputimes.h"
 #include "editing/editlemma.h"
 #include "editing/editsense.h"
 #include "editing/edittstruct.h"
@@ -283,37 +284,6 @@ void BM_Plain_Xml(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 
-// CPU seconds per entry, by benchmark name.
-struct Times {
-  double modelRender = 0;
-  double plainHtml = 0;
-  double modelXml = 0;
-  double plainXml = 0;
-};
-Times g_times;
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.iterations == 0 || r.error_occurred) continue;
-      const double perEntry = r.cpu_accumulated_time / static_cast<double>(r.iterations);
-      const std::string name = r.run_name.function_name;
-      if (name == "Model/Render") g_times.modelRender = perEntry;
-      if (name == "Plain/Html") g_times.plainHtml = perEntry;
-      if (name == "Model/ExportXML") g_times.modelXml = perEntry;
-      if (name == "Plain/Xml") g_times.plainXml = perEntry;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
-void PrintRatio(const char* what, double model, double plain) {
-  if (model > 0 && plain > 0)
-    std::printf("%s: model %.1f us/entry, plain %.1f us/entry, ratio %.1f\n", what, model * 1e6,
-                plain * 1e6, model / plain);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -323,11 +293,12 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Model/ExportXML", BM_Model_ExportXML)
       ->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  benchsupport::CpuTimeReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\n");
-  PrintRatio("Render into the HTML writer", g_times.modelRender, g_times.plainHtml);
-  PrintRatio("ExportXML", g_times.modelXml, g_times.plainXml);
+  std::printf("\nCPU time per entry\n");
+  benchsupport::PrintRatio("Render into the HTML writer", reporter, "Model/Render", "Plain/Html",
+                           1e6, "us");
+  benchsupport::PrintRatio("ExportXML", reporter, "Model/ExportXML", "Plain/Xml", 1e6, "us");
   benchmark::Shutdown();
   return 0;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/cputimes.h"
 #include "lexicon/headwords/lemmalist.h"
 #include "lexicon/records/globals.h"
 #include "platform/hostlibs/lexstore/lexcollation.h"
@@ -61,10 +62,6 @@ const std::filesystem::path& Folder() {
   }();
   return folder;
 }
-
-// Seconds of CPU per headword read, by benchmark.
-double g_engine = 0;
-double g_plain = 0;
 
 class EngineDictionary {
  public:
@@ -179,31 +176,17 @@ void BM_Plain_Scroll(benchmark::State& state) {
   state.counters["headwords"] = double(read) / double(state.iterations());
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.iterations == 0 || r.error_occurred) continue;
-      const auto words = r.counters.find("headwords");
-      if (words == r.counters.end() || words->second <= 0) continue;
-      const double perWord = r.cpu_accumulated_time / double(r.iterations) / words->second;
-      (r.run_name.function_name.find("Engine") != std::string::npos ? g_engine : g_plain) = perWord;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Plain/Scroll", BM_Plain_Scroll)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Engine/Scroll", BM_Engine_Scroll)->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  benchsupport::CpuTimeReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (g_plain > 0 && g_engine > 0)
-    std::printf("\nheadword list %.3f us/headword, plain scan %.3f us/headword, ratio %.2f\n",
-                g_engine * 1e6, g_plain * 1e6, g_engine / g_plain);
+  std::printf("\nCPU time per headword read\n");
+  benchsupport::PrintRatio("headword list", reporter, "Engine/Scroll", "Plain/Scroll", 1e6, "us",
+                           "headwords");
   std::filesystem::remove_all(Folder());
   benchmark::Shutdown();
   return 0;

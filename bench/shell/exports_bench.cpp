@@ -16,6 +16,7 @@
 #include "apps/parlora/hostsession.h"
 #include "bench/shell/demosession.h"
 #include "bench/shell/plaindictionary.h"
+#include "bench/support/cputimes.h"
 #include "platform/classlib/clist.h"
 #include "shell/renderexports.h"
 
@@ -123,37 +124,6 @@ void BM_Plain_Xml(benchmark::State& state) {
   });
 }
 
-// CPU seconds per 1,000 headwords, by benchmark name.
-struct Times {
-  double libraryHtml = 0;
-  double plainHtml = 0;
-  double libraryXml = 0;
-  double plainXml = 0;
-};
-Times g_times;
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.iterations == 0 || r.error_occurred) continue;
-      const double perRun = r.cpu_accumulated_time / static_cast<double>(r.iterations);
-      const std::string name = r.run_name.function_name;
-      if (name == "Library/HtmlExport") g_times.libraryHtml = perRun;
-      if (name == "Plain/Html") g_times.plainHtml = perRun;
-      if (name == "Library/MakeXMLDictionaryEntry") g_times.libraryXml = perRun;
-      if (name == "Plain/Xml") g_times.plainXml = perRun;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
-void PrintRatio(const char* what, double library, double plain) {
-  if (library > 0 && plain > 0)
-    std::printf("%s: library %.1f ms, plain %.1f ms per 1,000 headwords, ratio %.1f\n", what,
-                library * 1e3, plain * 1e3, library / plain);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -164,11 +134,12 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Library/MakeXMLDictionaryEntry", BM_Library_MakeXMLDictionaryEntry)
       ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  benchsupport::CpuTimeReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\n");
-  PrintRatio("HtmlExport", g_times.libraryHtml, g_times.plainHtml);
-  PrintRatio("MakeXMLDictionaryEntry", g_times.libraryXml, g_times.plainXml);
+  std::printf("\nCPU time per 1,000 headwords\n");
+  benchsupport::PrintRatio("HtmlExport", reporter, "Library/HtmlExport", "Plain/Html", 1e3, "ms");
+  benchsupport::PrintRatio("MakeXMLDictionaryEntry", reporter, "Library/MakeXMLDictionaryEntry",
+                           "Plain/Xml", 1e3, "ms");
   benchmark::Shutdown();
   return 0;
 }

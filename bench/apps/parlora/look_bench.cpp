@@ -17,6 +17,7 @@
 #include "apps/parlora/entryview.h"
 #include "apps/parlora/hostsession.h"
 #include "bench/shell/demosession.h"
+#include "bench/support/cputimes.h"
 #include "shell/renderexports.h"
 
 namespace {
@@ -94,23 +95,6 @@ void BM_Library_HtmlExport(benchmark::State& state) {
   });
 }
 
-double g_look = 0;
-double g_export = 0;
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.iterations == 0 || r.error_occurred) continue;
-      const double perPass = r.cpu_accumulated_time / static_cast<double>(r.iterations);
-      const std::string name = r.run_name.function_name;
-      if (name == "Look/Whole") g_look = perPass;
-      if (name == "Library/HtmlExport") g_export = perPass;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -122,13 +106,10 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Library/HtmlExport", BM_Library_HtmlExport)
       ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  benchsupport::CpuTimeReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\n");
-  if (g_look > 0 && g_export > 0) {
-    std::printf("look over %zu headwords: %.1f ms, HtmlExport %.1f ms, ratio %.1f\n",
-                TheFixture().words.size(), g_look * 1e3, g_export * 1e3, g_look / g_export);
-  }
+  std::printf("\nCPU time over the %zu demo headwords\n", TheFixture().words.size());
+  benchsupport::PrintRatio("look", reporter, "Look/Whole", "Library/HtmlExport", 1e3, "ms");
   benchmark::Shutdown();
   return 0;
 }
