@@ -18,8 +18,19 @@ void CNoun::FillInflection(sourcepart* record) { record->inflection[0] = '\0'; }
 void CNoun::FillNumber(sourcepart* record) { record->kind[0] = '\0'; }
 void CNoun::ParseInflection(const char*, const char*) {}
 void CNoun::ParseAttachedPart(sourcepart*) {}
-void CNoun::ParseTargetText(transpart*) {}
-void CNoun::FillTargetText(transpart*) {}
+// The language classes write their own notation. A noun of a language without classes
+// (the generic noun) writes its text quoted, as the generic proper noun and adjective do,
+// and reads it back without the quotes: written as nothing, the translation's text would
+// be lost on the next load.
+void CNoun::ParseTargetText(transpart* record) {
+  std::string text = Field(record->targetText);
+  Unwrap(text, "'", "'");
+  m_BaseForm = text.c_str();
+}
+void CNoun::FillTargetText(transpart* record) {
+  // Cut to the field, as the language nouns cut theirs.
+  CopyField(record->targetText, SegmentedTargetText(m_Segments, m_BaseForm).c_str());
+}
 void CNoun::FillTargetNumber(transpart* record) {
   CopyField(record->targetNumber, m_Number == 1 ? "sg" : m_Number == 2 ? "pl" : "");
 }
@@ -114,7 +125,11 @@ void CProperNoun::ParseInflection(const char* inflection, const char*, const cha
   m_InflectionClass.Empty();
 }
 void CProperNoun::ParseTargetText(transpart* record) {
-  m_BaseForm = Field(record->targetText).c_str();
+  // The writer below quotes the text: read with its quotes, the next store would quote it
+  // again and the text would drift away.
+  std::string text = Field(record->targetText);
+  Unwrap(text, "'", "'");
+  m_BaseForm = text.c_str();
   m_Gender = 0;
 }
 

@@ -78,9 +78,12 @@ TEST_F(WithoutEditWords, SpanishTranslationsAreEditedAndStoredAsTyped) {
   }
   Entry again = Loaded("Haus", kGermanSpanish);
   ASSERT_TRUE(again.view);
-  // Both are stored (their texts are the generic target class's to write).
+  // Both are stored, each with the text it was given.
   EXPECT_EQ(again.view->m_Translations.GetSize(), 2);
   EXPECT_TRUE(InStep(*again.view));
+  std::vector<std::string> texts = Texts(*again.view);
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, (std::vector<std::string>{"casa", "vivienda"}));
 }
 
 TEST_F(WithoutEditWords, EqualSpanishTranslationsMerge) {

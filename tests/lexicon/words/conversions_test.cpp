@@ -245,6 +245,42 @@ TEST_F(Conversions, TransferRoundTrips) {
   }
 }
 
+// Nouns and proper nouns of a language without word classes of its own (Spanish, Italian,
+// Dutch) keep their target text through a store and a load, and a second store writes the
+// same text again.
+TEST_F(Conversions, GenericNounTargetTextsRoundTrip) {
+  struct Case {
+    const char* name;
+    Factory make;
+    const char* base;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"noun", Make<CNoun>(), "casa", "'casa'"},
+      {"noun of two words", Make<CNoun>(), "casa de campo", "'casa de campo'"},
+      {"proper noun", Make<CProperNoun>(), "Madrid", "'Madrid'"},
+  };
+  for (const int language : {2, 3, 5}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " in language " + std::to_string(language));
+      std::unique_ptr<CWord> w = c.make();
+      w->m_Language = language;
+      w->m_BaseForm = c.base;
+      transpart t = Transfer("");
+      ASSERT_EQ(w->FillTransferPart(&t, 1, "", 0, 0), 0);
+      EXPECT_STREQ(t.targetText, c.text);
+
+      std::unique_ptr<CWord> back = c.make();
+      back->m_Language = language;
+      back->FillTransfer(&t, 0);
+      EXPECT_EQ(back->m_BaseForm, c.base);
+      transpart again = Transfer("");
+      ASSERT_EQ(back->FillTransferPart(&again, 1, "", 0, 0), 0);
+      EXPECT_STREQ(again.targetText, c.text);
+    }
+  }
+}
+
 TEST_F(Conversions, VerbTargetTexts) {
   const struct {
     const char* text;
