@@ -231,7 +231,10 @@ int CEditEnglishVerb::ChooseHead(int /*headIndex*/, int /*isTarget*/, int /*head
 int CEditEnglishVerb::DefaultTargetComplement(int sourceCode, int rolesUsed, CString& notation) {
   if (m_pWord == nullptr) return -1;
   if (sourceCode == 1) return notation = "nom", 1;
-  if (sourceCode == 1024) return notation = "del", 104;
+  // English has no reflexive pronoun to stand for a "sich" of either case (a German verb
+  // reports a dative one as 2048). It gets a deleted item: an item left out would make the
+  // later items stand for the wrong source slots.
+  if (sourceCode == 1024 || sourceCode == 2048) return notation = "del", 104;
   const int own = m_pWord->GetSlotMask();
   const int used = rolesUsed & 0xFF;
   const int reflexive = GetReflexive();

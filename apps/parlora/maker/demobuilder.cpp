@@ -118,8 +118,6 @@ class Builder {
       if (target == nullptr) Fail(sense.translations[i].line, "the translation has no word");
       target->m_Region = sense.translations[i].region;
       const DemoTranslation& t = sense.translations[i];
-      if (sense.reflexive != 0 && !DropReflexiveItem(*word, *target))
-        Fail(t.line, "the translation's items do not fit the reflexive verb");
       if (!t.preposition.empty() && !SetTargetPreposition(*word, *target, sense, t.preposition))
         Fail(t.line, "the translation has no item to take the preposition");
     }

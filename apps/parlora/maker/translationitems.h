@@ -1,8 +1,8 @@
 #pragma once
 // The English items of a translation of a German verb, where the maker has to say more than
 // the entry model proposes. The model gives each translation one item per complement slot
-// of the source word ("nom", "acc", "del", ...); these adjust them after the source's frame
-// was set and the translations took it over.
+// of the source word ("nom", "acc", "del" for a "sich", ...); this adjusts them after the
+// source's frame was set and the translations took it over.
 
 #include <string>
 
@@ -11,12 +11,6 @@
 class CWord;
 
 namespace demo {
-
-// The model proposes no English item for a dative "sich" (its code differs from the
-// accusative one's) and leaves it out, so the items after it would stand for the wrong
-// slots. English has no such pronoun: the item becomes a deleted one ("del"), as the model
-// makes it for an accusative "sich". False when the items cannot be matched to the slots.
-bool DropReflexiveItem(CWord& source, CWord& target);
 
 // The item for the source's prepositional object (without one, for its object) becomes a
 // prepositional object with the English preposition: "warten auf" = "wait for", "suchen" =

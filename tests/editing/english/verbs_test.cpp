@@ -188,6 +188,7 @@ TEST_F(EnglishVerbTest, PartnerComplementsOfAVerbWithoutComplements) {
   ExpectPartners(verb_, {
                             {1, 0x1F, 1, "nom"},
                             {1024, 0, 104, "del"},
+                            {2048, 0, 104, "del"},  // a dative reflexive
                             {2, 0, 2, "acc"},
                             {8, 2, 4, "dat"},
                             // An indirect object looks at a present 4 first, then as a
