@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kRoleSubject = 1;
 constexpr int kRoleReflexive = 1024;
+constexpr int kRoleDativeReflexive = 2048;  // a German "sich" in the dative
 
 // Citation form (infinitive), present (third person singular) and compound past.
 CFFlexSpec CitationSpec() { return CFFlexSpec(5, 1, 3, 1, 1, 0, 0, 0, 0, 0); }
@@ -167,7 +168,9 @@ int CEditFrenchVerb::DefaultTargetComplement(int sourceCode, int rolesUsed, CStr
     notation = "nom";
     return 1;
   }
-  if (sourceCode == kRoleReflexive) {
+  // French "se" stands for either case; a source item left without a partner would shift
+  // the items after it onto the wrong slots.
+  if (sourceCode == kRoleReflexive || sourceCode == kRoleDativeReflexive) {
     notation = "e";
     return 555;
   }

@@ -137,6 +137,7 @@ TEST_F(FrenchVerbTest, PartnerComplementsOfAVerb) {
       {2, 0x36, -1, "unchanged"}, {8, 6, 16, "pc('de')"},   {4, 0, 4, "dat"},
       {4, 4, 2, "acc"},           {4, 6, 16, "pc('à')"},    {16, 0, 16, "x"},
       {16, 0x10, 32, "x"},        {16, 0x30, 2, "acc"},     {0x1000, 0, -1, "unchanged"},
+      {2048, 0, 555, "e"},
   };
   for (const auto& c : cases) {
     CString notation = "unchanged";
