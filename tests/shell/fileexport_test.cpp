@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "apps/parlora/entrywriter/editmodelwriter.h"
 #include "platform/classlib/cwinapp.h"
 #include "platform/classlib/modulestate.h"
 #include "platform/classlib/msgbox.h"
 #include "platform/hostlibs/memolex/memolex.h"
 #include "shell/renderexports.h"
-#include "tests/platform/hostlibs/memolex/editmodel/editmodelwriter.h"
 #include "tests/shell/exportfixture.h"
 
 namespace {
@@ -226,7 +226,7 @@ TEST_F(FileExportTest, AnEmptyWordListAnswersMinusOneBeforeTheSetUp) {
 // The entry writer a host makes of the library's exported edit model: the document holds
 // the stored entries, in list order, and parses.
 TEST_F(FileExportTest, EntriesWrittenByTheEditModelFormOneDocument) {
-  MemolexSetEntryWriter(&memolextest::EditModelEntry);
+  MemolexSetEntryWriter(&entrywriter::EditModelEntry);
   CStringList words;
   for (const char* w : {"gehen", "nirgends", "Haus"}) words.AddTail(w);
   CString xml;
