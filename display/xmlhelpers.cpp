@@ -6,12 +6,12 @@
 #include <string>
 
 #include "display/glossview_module.h"
-#include "display/htmlescape.h"
 #include "display/libraryfolder.h"
 #include "display/sheettransform.h"
 #include "platform/classlib/modulestate.h"
 #include "platform/classlib/msgbox.h"
 #include "platform/classlib/resmodule.h"
+#include "platform/markup/escape.h"
 #include "platform/msxml/domdocument.h"
 #include "platform/win/codepage.h"
 
@@ -213,9 +213,9 @@ int XMLHelpers::AddSomeHtml() {
   POSITION pos = m_idioms.GetHeadPosition();
   while (pos) {
     const IdiomRecord& idiom = m_idioms.GetNext(pos);
-    const std::string source = HtmlEscape(idiom.source.view());
+    const std::string source = markup::HtmlEscaped(idiom.source.view());
     std::string target;
-    for (const char c : HtmlEscape(idiom.target.view())) {
+    for (const char c : markup::HtmlEscaped(idiom.target.view())) {
       if (static_cast<unsigned char>(c) == 0xEA) {
         target += "&#234;";
       } else {
@@ -251,8 +251,8 @@ int XMLHelpers::AddHtmlForGermanCompound(const CString& analysis, CString pos) {
     block += " <img src=\"" + folder;
     block += m_fontSize == 8 ? "\\Img\\a12.png\" align=\"bottom\" alt=\"Analyse\">"
                              : "\\Img\\a.png\" align=\"bottom\" alt=\"Analyse\">";
-    block += HtmlEscape(analysis.view());
-    block += "<span class=\"wortart\"> " + HtmlEscape(pos.view()) + "</span></div>";
+    block += markup::HtmlEscaped(analysis.view());
+    block += "<span class=\"wortart\"> " + markup::HtmlEscaped(pos.view()) + "</span></div>";
     m_html.Insert(at, block.c_str());
   }
   return analysis.GetLength() + 5;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/markup/escape.h"
+
 namespace {
 
 std::string FontTag(COLORREF c) {
@@ -12,31 +14,7 @@ std::string FontTag(COLORREF c) {
   return tag;
 }
 
-std::string Escape(const char* text) {
-  std::string out;
-  for (const char* p = text ? text : ""; *p; ++p) {
-    switch (*p) {
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '&':
-        out += "&amp;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += *p;
-    }
-  }
-  return out;
-}
+std::string Escape(const char* text) { return markup::HtmlEscaped(text ? text : ""); }
 
 }  // namespace
 
@@ -59,22 +37,21 @@ std::size_t CEntryHtmlWriter::GetLength() const {
   return m_growing ? m_grown.size() : static_cast<std::size_t>(m_position - m_start);
 }
 
-char* CEntryHtmlWriter::AppendRaw(const char* text) {
+void CEntryHtmlWriter::AppendRaw(const char* text) {
   const std::size_t n = text ? std::strlen(text) : 0;
   if (m_growing) {
     m_grown.append(text ? text : "", n);
-    return m_grown.data() + m_grown.size();
+    return;
   }
   // The piece and its NUL must fit whole; after one refusal nothing more is written, so the
   // buffer holds a prefix of the rendering.
   const std::size_t used = static_cast<std::size_t>(m_position - m_start);
   if (m_overflowed || n + 1 > m_room - used) {
     m_overflowed = true;
-    return m_position;
+    return;
   }
   std::memcpy(m_position, text ? text : "", n + 1);
   m_position += n;
-  return m_position;
 }
 
 void CEntryHtmlWriter::NewLine() { AppendRaw("\n<br>"); }

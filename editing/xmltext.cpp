@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/markup/escape.h"
 
 FILE* XmlCopyFile = nullptr;
 
@@ -21,20 +22,7 @@ constexpr Entity kEntities[] = {
 }  // namespace
 
 int Char2Xml(CString& text) {
-  std::string out;
-  const std::string in = text.str();
-  out.reserve(in.size());
-  for (const char c : in) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += c;
-    }
-  }
-  text = CString(out);
+  text = CString(markup::XmlEscaped(text.view()));
   return 1;
 }
 

@@ -58,7 +58,8 @@ TEST(GlossviewExports, OnlyTheClassOperations) {
     EXPECT_NE(win::GetProcAddress(library, name), nullptr) << name;
   }
   for (const char* name :
-       {"_Z20GlossviewModuleStatev", "_Z10HtmlEscapeSt17basic_string_viewIcSt11char_traitsIcEE",
+       {"_Z20GlossviewModuleStatev",
+        "_ZN6markup11HtmlEscapedESt17basic_string_viewIcSt11char_traitsIcEE",
         "_Z10NativePathRKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE",
         "_Z17ComputeWorkingDirRA260_c", "_ZNK8TXWindow2TxEjml", "_ZN8TXWindow14ClearSelectionEm"}) {
     EXPECT_EQ(win::GetProcAddress(library, name), nullptr) << name;
