@@ -35,7 +35,7 @@ class CEntryHtmlWriter : public CEntryTextView {
   void SetColour(COLORREF colour) override;
   void Underline(int on) override;
   void Italic(int on) override;
-  char* AppendRaw(const char* text) override;
+  void AppendRaw(const char* text) override;
   LRESULT ColouredText(const char* text, COLORREF colour) override;
   void Text(const char* text) override;
   void Bold(int on) override;

@@ -83,12 +83,11 @@ void CEntryTextView::Italic(int on) { SendMessage(TX_SETCHARFORMAT, on ? kItalic
 
 void CEntryTextView::Bold(int on) { SendMessage(TX_SETCHARFORMAT, on ? kBoldOn : kBoldOff); }
 
-char* CEntryTextView::AppendRaw(const char* text) {
+void CEntryTextView::AppendRaw(const char* text) {
   const int length = GetWindowTextLength();
   int range[2] = {length, length};
   SendMessage(TX_SETSEL, 1, P(range));
   SendMessage(TX_INSERTTEXT, 0, P(text));
-  return nullptr;
 }
 
 LRESULT CEntryTextView::ColouredText(const char* text, COLORREF colour) {

@@ -55,8 +55,9 @@ class WF_EXPORT CEntryTextView : public CWnd {
   virtual void SetColour(COLORREF colour);
   virtual void Underline(int on);
   virtual void Italic(int on);
-  // Writes text at the end. The HTML writer answers its new write position; the view nullptr.
-  virtual char* AppendRaw(const char* text);
+  // Writes text at the end. Answers nothing: a position into the output would not outlive
+  // the next write of a writer whose buffer grows (GetLength tells where the end is).
+  virtual void AppendRaw(const char* text);
   virtual LRESULT ColouredText(const char* text, COLORREF colour);
   virtual void Text(const char* text);  // at the insertion point
   virtual void Bold(int on);

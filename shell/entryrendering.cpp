@@ -30,12 +30,6 @@ RenderedEntry RenderEntry(int languagePair, int loadMode, const char* headword, 
   return out;
 }
 
-std::string EscapedForHtml(const char* text) {
-  CEntryHtmlWriter writer;
-  writer.Text(text != nullptr ? text : "");
-  return std::string(writer.GetOutput(), writer.GetLength());
-}
-
 bool IsOldHtmlMode(const char* mode) {
   return mode != nullptr && CString(mode).CompareNoCase("OldHTML") == 0;
 }

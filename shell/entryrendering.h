@@ -1,7 +1,6 @@
 #pragma once
 // What the rendering exports share: an entry loaded into the edit model and rendered as
-// HTML for the length of one call, the HTML escaping of texts the exports put around it,
-// and the appending of a text to a file the host names.
+// HTML for the length of one call, and the appending of a text to a file the host names.
 
 #include <string>
 
@@ -17,9 +16,6 @@ struct RenderedEntry {
 // buffer. With onlyWhenLoaded an entry whose load answered non-zero is not rendered.
 RenderedEntry RenderEntry(int languagePair, int loadMode, const char* headword, int flags,
                           int uiOffset, bool onlyWhenLoaded);
-
-// text escaped exactly as the HTML writer escapes the texts of an entry.
-std::string EscapedForHtml(const char* text);
 
 // True for the mode "OldHTML", in any case.
 bool IsOldHtmlMode(const char* mode);

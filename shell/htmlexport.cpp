@@ -26,11 +26,23 @@ std::string RenderedBody(int handle, int value, const char* headword) {
       .html;
 }
 
-// The page; a null title gives the title "VX Dictionary - headword". Headword and title
-// are escaped as the entry's own texts are, so a word such as "<b>" shows as itself.
+// The headword or title as the page head shows it. A host sizes its buffer by the head with
+// the text as it passed it, so the head may not need one byte more: an entity would. Inside
+// a title only "<" can start markup (an end tag); it and ">" become the look-alike angle
+// quotes of Windows-1252, every other byte stays ("R&D", "o'clock" show as they are).
+std::string HeadText(const char* text) {
+  std::string shown = text != nullptr ? text : "";
+  for (char& c : shown) {
+    if (c == '<') c = '\x8B';
+    if (c == '>') c = '\x9B';
+  }
+  return shown;
+}
+
+// The page; a null title gives the title "VX Dictionary - headword".
 std::string Page(int handle, int value, const char* headword, const char* title) {
   const std::string shown =
-      title != nullptr ? EscapedForHtml(title) : "VX Dictionary - " + EscapedForHtml(headword);
+      title != nullptr ? HeadText(title) : "VX Dictionary - " + HeadText(headword);
   std::string page = "<HTML>\n<HEAD>\n<TITLE>" + shown + "</TITLE>\n</HEAD>\n<BODY>\n";
   page += RenderedBody(handle, value, headword);
   page += "\n</BODY>\n</HTML>\n";

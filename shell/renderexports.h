@@ -20,11 +20,12 @@
 // The entry of the system dictionary as the page
 //   "<HTML>\n<HEAD>\n<TITLE>VX Dictionary - headword</TITLE>\n</HEAD>\n<BODY>\n" body
 //   "\n</BODY>\n</HTML>\n"
-// into buffer; an entry that does not load (not found, locked) gives an empty body. The
-// headword (and HtmlExportEx's title) stands in the head HTML-escaped, as the entry's own
-// texts are, so buffer must hold the head with the escaped headword or title (up to six
-// bytes for each of its characters), HtmlExportGetLength bytes, the foot and a terminator:
-// nothing more is ever written. On failure buffer holds an empty text. Always 0.
+// into buffer; an entry that does not load (not found, locked) gives an empty body. buffer
+// must hold the head with the headword (HtmlExportEx: the title) as passed, the
+// HtmlExportGetLength bytes of the body, the foot and a terminator: nothing more is ever
+// written. So the head keeps the byte count of the text: "<" and ">" in it (which could
+// end the title) stand as the angle quotes 0x8B and 0x9B, all other bytes as passed. On
+// failure buffer holds an empty text. Always 0.
 WORDFORGE_API int HtmlExport(int handle, int value, char* headword, char* buffer);
 // As HtmlExport, with the caller's title (null: empty) in place of "VX Dictionary - headword".
 WORDFORGE_API int HtmlExportEx(int handle, int value, char* headword, char* buffer, char* title);

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "editing/entryhtmlwriter.h"
@@ -87,16 +89,20 @@ TEST_P(WriterCalls, WriteIntoAGrowingBuffer) {
 INSTANTIATE_TEST_SUITE_P(EachCall, WriterCalls, ::testing::ValuesIn(kCalls),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(EntryHtmlWriter, WritesAfterTheCallersHeadAndAnswersTheWritePosition) {
+TEST(EntryHtmlWriter, WritesAfterTheCallersHead) {
   char buffer[64] = "<HTML>";
   CEntryHtmlWriter writer(buffer + 6, sizeof buffer - 6);
-  char* const end = writer.AppendRaw("<b>");
-  EXPECT_EQ(end, buffer + 9);
+  writer.AppendRaw("<b>");
   writer.Text("x");
   EXPECT_STREQ(buffer, "<HTML><b>x");
   EXPECT_STREQ(writer.GetOutput(), "<b>x");
   EXPECT_EQ(writer.GetLength(), 4u);
 }
+
+// A position into the output would dangle once a growing buffer moves, so the raw append
+// answers none; the end is asked for by length.
+static_assert(std::is_void_v<decltype(std::declval<CEntryHtmlWriter&>().AppendRaw(""))>);
+static_assert(std::is_void_v<decltype(std::declval<CEntryTextView&>().AppendRaw(""))>);
 
 TEST(EntryHtmlWriter, NeverWritesPastTheRoomGiven) {
   char buffer[16];

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,18 +46,18 @@ struct PageCase {
 TEST_F(HtmlExportTest, PagesByteForByte) {
   const PageCase cases[] = {
       {"Haus", nullptr, Page("VX Dictionary - Haus", kHausBody)},
-      {"Haus", "Mein <Haus> & \"Garten\"",
-       Page("Mein &lt;Haus&gt; &amp; &quot;Garten&quot;", kHausBody)},
+      // The head keeps the byte count of the title: only the angle brackets change.
+      {"Haus", "Mein <Haus> & \"Garten\"", Page("Mein \x8BHaus\x9B & \"Garten\"", kHausBody)},
       {"Haus", "", Page("", kHausBody)},
       // Not found, or only in another dictionary: the page with an empty body.
       {"nirgends", nullptr, Page("VX Dictionary - nirgends", "")},
       {"gehen", "gehen", Page("gehen", "")},
-      // The headword is escaped in the head as in the entry.
+      // The entry escapes its headword; the head keeps its byte count.
       {"R&D", nullptr,
-       Page("VX Dictionary - R&amp;D",
+       Page("VX Dictionary - R&D",
             "<b>R&amp;D</b>\n<br><b>1. </b><font color=\"#0000c8\">Substantiv</font>\n"
             "<br><b>1.1. </b><b>research</b>")},
-      {"<i>'", nullptr, Page("VX Dictionary - &lt;i&gt;&#39;", "")},
+      {"<i>'", nullptr, Page("VX Dictionary - \x8Bi\x9B'", "")},
       {"", nullptr, Page("VX Dictionary - ", "")},
   };
   for (const PageCase& c : cases) {
@@ -111,6 +112,53 @@ TEST_F(HtmlExportTest, AnEntryLongerThanFiftyThousandCharactersIsMeasuredAndWrit
   EXPECT_EQ(std::string(buffer.data()).size() + 1, rule);
   EXPECT_NE(std::string(buffer.data()).find("giant-number-119-4"), std::string::npos);
   for (std::size_t i = rule; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], '\x7f') << i;
+}
+
+// A host sizes the buffer by the rule: the head with the headword or title as it passes
+// them, HtmlExportGetLength, the foot and the terminator. Whatever the texts hold, nothing is
+// written past that, and no text can end the title early.
+TEST_F(HtmlExportTest, ABufferSizedByTheRuleHoldsThePageWhateverTheTextsHold) {
+  const std::string maximalWord(1023, '\'');
+  std::string maximalTitle;
+  for (int i = 0; i < 1000; ++i) maximalTitle += "</TITLE>&<\"'";
+  struct Case {
+    std::string headword;
+    std::optional<std::string> title;  // none: HtmlExport
+  };
+  const Case cases[] = {
+      {"Haus", std::nullopt},
+      {"R&D", std::nullopt},  // found: the body holds the escaped headword
+      {"a<b>\"c'", std::nullopt},
+      {"</TITLE><script>", std::nullopt},
+      {maximalWord, std::nullopt},
+      {"Haus", "plain"},
+      {"R&D", "R&D <\"x\"> 'y'"},
+      {"Haus", maximalTitle},
+      {maximalWord, maximalTitle},
+  };
+  const std::string foot = "\n</BODY>\n</HTML>\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.headword.substr(0, 20) + " / " + c.title.value_or("-").substr(0, 20));
+    std::string word = c.headword;
+    const int length = HtmlExportGetLength(Handle(), 0, word.data());
+    const std::string head = "<HTML>\n<HEAD>\n<TITLE>" +
+                             (c.title ? *c.title : "VX Dictionary - " + c.headword) +
+                             "</TITLE>\n</HEAD>\n<BODY>\n";
+    const std::size_t rule = head.size() + static_cast<std::size_t>(length) + foot.size() + 1;
+    std::vector<char> buffer(rule + 64, '\x7f');
+    if (c.title) {
+      std::string title = *c.title;
+      EXPECT_EQ(HtmlExportEx(Handle(), 0, word.data(), buffer.data(), title.data()), 0);
+    } else {
+      EXPECT_EQ(HtmlExport(Handle(), 0, word.data(), buffer.data()), 0);
+    }
+    for (std::size_t i = rule; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], '\x7f') << i;
+    const std::string page(buffer.data());
+    EXPECT_EQ(page.size() + 1, rule);
+    const std::size_t titleStart = page.find("<TITLE>") + 7;
+    EXPECT_EQ(page.find('<', titleStart), page.find("</TITLE>")) << "markup inside the title";
+    EXPECT_EQ(page.substr(page.size() - foot.size()), foot);
+  }
 }
 
 TEST_F(HtmlExportTest, TheBoundedFormWritesOnlyWhenThePageFits) {
