@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "editing/subjectareanames.h"
 #include "editing/xmltext.h"
 #include "lexicon/records/collections.h"
 #include "lexicon/words/verb.h"
@@ -122,15 +123,8 @@ void CEditWord::ExportTM(FILE* file, int isTarget) {
   const CString& description = m_pWord->m_Description;
   if (isTarget) {
     Put(file, "<target>\n");
-    const CCollection& areas = m_pWord->m_SubjectAreas;
-    if (areas.GetSize() > 0) {
-      CString names;
-      for (int i = 0; i < areas.GetSize(); ++i) {
-        if (i > 0) names += ", ";
-        names += static_cast<const CWordSubjectArea*>(areas[i])->m_Name;
-      }
-      PutElement(file, "tsubjcode", names);
-    }
+    const CString names = RefreshedSubjectAreaNames(*m_pWord);
+    if (m_pWord->m_SubjectAreas.GetSize() > 0) PutElement(file, "tsubjcode", names);
     CString lemma;
     CreateLemma("", 1, 0, lemma);
     PutElement(file, "trans", lemma);

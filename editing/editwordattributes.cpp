@@ -3,6 +3,7 @@
 #include "editing/dialogopeners.h"
 #include "editing/editword.h"
 #include "editing/entrytextview.h"
+#include "editing/subjectareanames.h"
 #include "lexicon/conditions/describer.h"
 #include "lexicon/records/collections.h"
 #include "lexicon/words/word.h"
@@ -83,7 +84,7 @@ void CEditWord::RenderAttributes(CEntryTextView* sink, int flags, int sourceMask
   // 2. Subject areas. A target word without areas shows its label as the field that opens
   // the translation dialog.
   if (showAreas) {
-    word->RefreshSubjectAreaNames();
+    const CString names = RefreshedSubjectAreaNames(*word);
     const int count = word->m_SubjectAreas.GetSize();
     const bool areaField = target && editable;
     if (count > 0 || areaField) {
@@ -95,11 +96,6 @@ void CEditWord::RenderAttributes(CEntryTextView* sink, int flags, int sourceMask
       sink->Underline(0);
       if (count == 0) m_SubjectAreaFieldId = id;
       if (count > 0) {
-        CString names;
-        for (int i = 0; i < count; ++i) {
-          if (i > 0) names += ", ";
-          names += static_cast<const CWordSubjectArea*>(word->m_SubjectAreas[i])->m_Name;
-        }
         sink->Text(": ");
         sink->Italic(1);
         m_SubjectAreaFieldId = WritePiece(sink, names, areaField);

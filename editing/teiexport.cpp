@@ -10,6 +10,7 @@
 #include "editing/editsense.h"
 #include "editing/edittstruct.h"
 #include "editing/editword.h"
+#include "editing/subjectareanames.h"
 #include "editing/xmltext.h"
 #include "lexicon/entries/sense.h"
 #include "lexicon/words/word.h"
@@ -111,13 +112,8 @@ CString CEditWord::ExportTei(FILE* file, int isTarget) {
     return result;
   }
   Emit(file, result, kTargetStart);
-  const int areas = m_pWord->m_SubjectAreas.GetSize();
-  if (areas > 0) {
-    CString names;
-    for (int i = 0; i < areas; ++i) {
-      if (i > 0) names += ", ";
-      names += static_cast<CWordSubjectArea*>(m_pWord->m_SubjectAreas.GetAt(i))->m_Name;
-    }
+  const CString names = RefreshedSubjectAreaNames(*m_pWord);
+  if (m_pWord->m_SubjectAreas.GetSize() > 0) {
     Emit(file, result, Fill(kTargetAreas, {Escaped(names)}));
   }
   CString lemma;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editing/editword.h"
+#include "editing/subjectareanames.h"
 #include "editing/xmltext.h"
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/conditions/describer.h"
@@ -102,12 +103,7 @@ CString CEditWord::AttributesXml(int flags, int sourceMask, int targetMask, int 
 
   CString xml;
   if (showAreas) {
-    m_pWord->RefreshSubjectAreaNames();
-    CString names;
-    for (int i = 0; i < m_pWord->m_SubjectAreas.GetSize(); ++i) {
-      if (i > 0) names += ", ";
-      names += static_cast<CWordSubjectArea*>(m_pWord->m_SubjectAreas.GetAt(i))->m_Name;
-    }
+    const CString names = RefreshedSubjectAreaNames(*m_pWord);
     if (!names.IsEmpty()) xml += XmlLine(XmlCopyFile, XmlElement("subjarea", names, 1));
   }
   if (showTerms) {

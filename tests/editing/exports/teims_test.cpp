@@ -51,7 +51,7 @@ std::string Target(const std::string& lemma, const std::string& tag,
 }
 
 // "Haus": every sense and translation, the source word block running straight into the first
-// translation's; the subject areas were never named, so only their separator is there.
+// translation's; the subject areas are named from the dictionary's list.
 const std::string kHausTei =
     "<tei-ms:div2>\n"
     "<tei-ms:entry id=\"Haus\">\n"
@@ -60,7 +60,7 @@ const std::string kHausTei =
     "<br></br><tei-ms:lbl><font color=\"#800080\">Geb\xE4ude</font></tei-ms:lbl>\n"
     "</tei-ms:gramGrp>" +
     Target("house", "n", "100% sure",
-           "Sachgebiet(e): <tei-ms:form><tei-ms:lbl>, </tei-ms:lbl></tei-ms:form>\n") +
+           "Sachgebiet(e): <tei-ms:form><tei-ms:lbl>Bau, Recht</tei-ms:lbl></tei-ms:form>\n") +
     Target("home", "n") + P(kSourcePos, "v") + "</tei-ms:gramGrp>" + Target("house", "v") +
     P(kSourcePos, "adj") + "</tei-ms:gramGrp>" + Target("domestic", "adj") +
     "</tei-ms:entry>\n"
@@ -85,9 +85,9 @@ TEST_F(TeiMs, WithoutALinkFileOrFileTheTextIsTheSame) {
   EXPECT_EQ(Tei(*entry, nullptr), kHausTei);
 }
 
-TEST_F(TeiMs, MasksAndInterfaceLanguagePlayNoPart) {
+TEST_F(TeiMs, MasksPlayNoPart) {
   auto entry = Haus();
-  InterfaceLanguage(4);
+  InterfaceLanguage(4);  // the list names its areas in German only
   EXPECT_EQ(Tei(*entry, nullptr, nullptr, "", 0, 0), kHausTei);
 }
 

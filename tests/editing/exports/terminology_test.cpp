@@ -18,13 +18,13 @@ using entrybuilder::TranslationAt;
 using Terminology = ExportTest;
 
 // The three senses of "Haus" in load order, every translation whatever its state; the
-// subject areas were never named, so their names are empty but still joined.
+// subject areas are named from the dictionary's list, as the entry XML names them.
 const std::string kHausRecord =
     "<entry>\n"
     "<hdterm>Haus</hdterm>\n"
     "<hom>\n<epos>n</epos>\n<sense>\n"
     "<edef>Geb\xE4ude</edef>\n"
-    "<target>\n<tsubjcode>, </tsubjcode>\n<trans>house</trans>\n<tpos>n</tpos>\n"
+    "<target>\n<tsubjcode>Bau, Recht</tsubjcode>\n<trans>house</trans>\n<tpos>n</tpos>\n"
     "<tdef>100% sure</tdef>\n</target>\n"
     "<target>\n<trans>home</trans>\n<tpos>n</tpos>\n</target>\n"
     "</sense>\n</hom>\n"
@@ -42,10 +42,11 @@ TEST_F(Terminology, AnEntryOfThreeDictionariesByteForByte) {
   EXPECT_EQ(Tm(*entry), kHausRecord);
 }
 
-TEST_F(Terminology, SubjectAreasGoOutUnderTheNamesTheWordHolds) {
+TEST_F(Terminology, SubjectAreasAreNamedFromTheDictionarysList) {
   auto entry = Haus();
-  // Named from the dictionary's list of subject areas, as the entry XML does it.
-  TargetWord(*entry, 0, 0).RefreshSubjectAreaNames();
+  ASSERT_STREQ(
+      static_cast<const CWordSubjectArea*>(TargetWord(*entry, 0, 0).m_SubjectAreas[0])->m_Name,
+      "");  // loaded: the key alone
   const std::string text = Tm(*entry);
   EXPECT_NE(text.find("<target>\n<tsubjcode>Bau, Recht</tsubjcode>\n<trans>house</trans>"),
             std::string::npos)
