@@ -138,7 +138,12 @@ class WF_EXPORT TXWindow : public CWnd {
   WF_HIDDEN void ClearSelection(WPARAM wParam = 1);
   WF_HIDDEN BOOL TxChangeLink(int field, const char* link);
   WF_HIDDEN BOOL TxInsertPicture(const char* path, long position);
+  // The display mask: hidden kinds, and kinds with an intro label in front of their field.
   WF_HIDDEN bool KindHidden(int kind) const;
+  WF_HIDDEN bool HasIntro(int kind) const;
+  // Collapses the field when its kind is hidden, with its intro label for an intro kind;
+  // true when it did. The display pass and a click's toggling both hide through it.
+  WF_HIDDEN bool CollapseHidden(int kind, int field, const CString& link);
   WF_HIDDEN bool TextTallerThan(const RECT& rect);
 
  public:
