@@ -91,8 +91,9 @@ TEST(ParloraLookCommand, WritesTheLibrarysPageWithTheTitleGiven) {
       parlora.Run({"look", "Haus", "--html", "titled.html", "--title", "Mein <Haus>"});
   ASSERT_EQ(titled.status, 0) << titled.err;
   const std::string titledPage = ReadFile(parlora.Path("titled.html"));
-  // The title arrives in Windows-1252 and escaped in the page head.
-  EXPECT_NE(titledPage.find("Mein &lt;Haus&gt;"), std::string::npos) << titledPage;
+  // The title arrives in Windows-1252; in the page head its angle brackets stand as the
+  // angle quotes of that code page, so the head needs no more bytes than the title.
+  EXPECT_NE(titledPage.find("<TITLE>Mein \x8BHaus\x9B</TITLE>"), std::string::npos) << titledPage;
   EXPECT_NE(titledPage.find("household"), std::string::npos);
 }
 
