@@ -85,9 +85,9 @@ TEST(InsertedHtml, IdiomsGoInFrontOfTheClosingBodyEscaped) {
   helpers.m_html = "<HTML>\r\n<BODY>x\r\n</BODY></HTML>";
   helpers.AddIdiom("a <b>", "t\xEAte & co", 85);
   helpers.AddIdiom("low", "y", 50);
-  helpers.AddIdiom("mid", "z", 60);
-  // "a &lt;b&gt;" 11 + "t&#234;te &amp; co" 18 + 3, then 3+1+3 and 3+1+3.
-  EXPECT_EQ(helpers.AddSomeHtml(), 11 + 18 + 3 + 7 + 7);
+  helpers.AddIdiom("it's", "z", 60);
+  // "a &lt;b&gt;" 11 + "t&#234;te &amp; co" 18 + 3, then 3+1+3 and "it&#39;s" 8+1+3.
+  EXPECT_EQ(helpers.AddSomeHtml(), 11 + 18 + 3 + 7 + 12);
   const std::string html = helpers.m_html.str();
   EXPECT_NE(html.find("<p class=\"idiomsource\"><img src=\"C:\\gv\\\\Img\\wendung14.png\" "
                       "alt=\"Idiom\" width=\"22\" height=\"14\">a &lt;b&gt; <img "
@@ -97,6 +97,7 @@ TEST(InsertedHtml, IdiomsGoInFrontOfTheClosingBodyEscaped) {
   EXPECT_NE(html.find("height=\"10\">t&#234;te &amp; co</p>"), std::string::npos) << html;
   EXPECT_NE(html.find("idiomqual40.png"), std::string::npos);
   EXPECT_NE(html.find("idiomqual60.png"), std::string::npos);
+  EXPECT_NE(html.find(">it&#39;s <img"), std::string::npos) << html;  // as the entry's HTML
   EXPECT_EQ(html.rfind("</p>\r\n</BODY></HTML>"), html.size() - 20);
 }
 
