@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "display/sheetcache.h"
 #include "platform/msxml/domdocument.h"
 #include "platform/msxml/memorystream.h"
 #include "platform/msxml/xsltemplate.h"
@@ -15,16 +16,15 @@ std::string NativePath(const std::string& windowsPath) {
 bool TransformWithSheet(const std::string& windowsPath, const DOMDocument& input,
                         std::string& output) {
   output.clear();
-  DOMDocument sheet;
-  if (!sheet.load(NativePath(windowsPath))) return false;
-  XSLTemplate xslTemplate;
-  if (!xslTemplate.putref_stylesheet(sheet)) {
-    std::printf("Error setting XSL style sheet : %s\n", xslTemplate.errorText().c_str());
+  std::string why;
+  const auto sheet = CompiledSheet(windowsPath, why);
+  if (!sheet) {
+    if (!why.empty()) std::printf("Error setting XSL style sheet : %s\n", why.c_str());
     return false;
   }
-  const auto processor = xslTemplate.createProcessor();
+  const auto processor = sheet->createProcessor();
   if (!processor) {
-    std::printf("Error setting XSL style sheet : %s\n", xslTemplate.errorText().c_str());
+    std::printf("Error setting XSL style sheet : %s\n", sheet->errorText().c_str());
     return false;
   }
   MemoryStream stream;

@@ -1,8 +1,8 @@
 #pragma once
 // Renderings of an entry run at raised priority so that a long entry appears at once. The
-// outermost rendering remembers the process and thread priorities it found and gives back
-// exactly those at its end; nested renderings (a sense inside an entry) raise again but leave
-// the restoring to the outermost one, so the priority does not drop halfway.
+// outermost rendering raises what is not raised already and at its end gives back exactly
+// what it changed; nested renderings (a sense inside an entry) change nothing, so the
+// priority does not drop halfway and a rendering costs no more system calls than needed.
 
 class RenderPriority {
  public:
@@ -13,6 +13,8 @@ class RenderPriority {
 
  private:
   bool m_outermost = false;
+  bool m_classChanged = false;
+  bool m_levelChanged = false;
   unsigned m_class = 0;
   int m_level = 0;
 };

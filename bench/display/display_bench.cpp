@@ -1,8 +1,10 @@
-// 1,000 entries through XMLHelpers::XML2HTML (sheet "Entry.xsl" beside the library, loaded
-// and compiled for every entry as the entry display does) beside one run of the reference
-// processor xsltproc, as a child process, over the same sheet and the same 1,000 entries as
-// separate files. The counter "ratio" is xsltproc's time over ours (above 1.0: we are
-// faster); xsltproc compiles its sheet once, so the ratio includes our per-entry compiling.
+// 1,000 entries through XMLHelpers::XML2HTML (sheet "Entry.xsl" beside the library) against
+// libxslt called directly with the same sheet compiled once, CPU time per round of 1,000.
+// The library compiles each sheet once per process too, so the rounds after the first show
+// the steady cost; the round count is high enough that a transformation getting slower from
+// round to round would show in the mean. One run of the command-line processor xsltproc as a
+// child process over the same 1,000 files is timed for information only (its start-up is a
+// large part of it).
 
 #include <benchmark/benchmark.h>
 
@@ -14,17 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/cputimes.h"
+#include "bench/support/plainxslt.h"
 #include "display/xmlhelpers.h"
 
 namespace {
 
 constexpr int kEntries = 1000;
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from) {
-  return std::chrono::duration<double>(Clock::now() - from).count();
-}
 
 std::string Entry(int n) {
   const std::string id = std::to_string(n);
@@ -64,23 +62,9 @@ Fixture& Data() {
   return *fixture;
 }
 
-std::size_t Xsltproc(const std::string& files) {
-  const std::string command =
-      std::string("xsltproc --nonet \"") + WF_GLOSSVIEW_SHEET + "\"" + files;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return 0;
-  std::size_t total = 0;
-  char buffer[65536];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) total += n;
-  return total;
-}
-
-void BM_XML2HTML(benchmark::State& state) {
+void BM_Library(benchmark::State& state) {
   Fixture& f = Data();
-  double ours = 0;
-  double theirs = 0;
   for (auto _ : state) {
-    auto start = Clock::now();
     for (const std::string& entry : f.entries) {
       XMLHelpers helpers;
       helpers.SetFontSize(4);
@@ -88,15 +72,53 @@ void BM_XML2HTML(benchmark::State& state) {
       helpers.XML2HTML(CString(entry), html);
       benchmark::DoNotOptimize(html.GetLength());
     }
-    ours += Seconds(start);
-    start = Clock::now();
-    benchmark::DoNotOptimize(Xsltproc(f.files));
-    theirs += Seconds(start);
   }
-  state.counters["ratio"] = theirs / ours;
 }
-BENCHMARK(BM_XML2HTML)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Plain(benchmark::State& state) {
+  Fixture& f = Data();
+  const benchsupport::PlainSheet sheet(WF_GLOSSVIEW_SHEET);
+  if (!sheet.Ok()) {
+    state.SkipWithError("the sheet does not compile");
+    return;
+  }
+  for (auto _ : state) {
+    for (const std::string& entry : f.entries) benchmark::DoNotOptimize(sheet.Transform(entry));
+  }
+}
+
+void BM_XsltprocProcess(benchmark::State& state) {
+  Fixture& f = Data();
+  const std::string command =
+      std::string("xsltproc --nonet \"") + WF_GLOSSVIEW_SHEET + "\"" + f.files;
+  for (auto _ : state) {
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) continue;
+    std::size_t total = 0;
+    char buffer[65536];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) total += n;
+    benchmark::DoNotOptimize(total);
+  }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::RegisterBenchmark("Plain/libxslt", BM_Plain)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(20);
+  benchmark::RegisterBenchmark("Library/XML2HTML", BM_Library)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(20);
+  benchmark::RegisterBenchmark("Info/xsltproc-process", BM_XsltprocProcess)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(2);
+  benchmark::Initialize(&argc, argv);
+  benchsupport::CpuTimeReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\nCPU time per 1,000 entries\n");
+  benchsupport::PrintRatio("XML2HTML", reporter, "Library/XML2HTML", "Plain/libxslt", 1e3, "ms");
+  benchmark::Shutdown();
+  return 0;
+}

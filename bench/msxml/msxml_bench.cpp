@@ -1,34 +1,27 @@
-// 1,000 entries through the entry style sheet "Entry.xsl": by platform/msxml and by the
-// reference processor xsltproc, run as a child process on the same sheet and the same
-// entries. The counter "ratio" is xsltproc's time over ours (above 1.0: we are faster).
-//
-// Two shapes: all entries in one document (one transformation each side); and each entry
-// as its own document the way the entry display works (sheet loaded and compiled for every
-// entry, as XML2HTML does) beside one xsltproc run over the 1,000 separate files, which
-// compiles its sheet once. The second ratio thus includes our per-entry sheet compilation.
+// 1,000 entries through the entry style sheet "Entry.xsl": by platform/msxml and by libxslt
+// called directly, both with the sheet compiled once, CPU time. Two shapes: all entries in
+// one document, and each entry as its own document the way the entry display works. For
+// information, one run of the command-line processor xsltproc as a child process over the
+// same files (its start-up is a large part of it).
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/support/cputimes.h"
+#include "bench/support/plainxslt.h"
 #include "platform/msxml/xsltemplate.h"
 
 namespace {
 
 constexpr int kEntries = 1000;
 const std::string kSheet = std::string(WF_HOST_DATA) + "/Entry.xsl";
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from) {
-  return std::chrono::duration<double>(Clock::now() - from).count();
-}
 
 // One entry of the look-up window's kind: two senses, three translations with their fields.
 std::string EntryBody(int n) {
@@ -85,65 +78,99 @@ Fixture& Data() {
   return *fixture;
 }
 
-// One transformation as the entry display makes it: sheet loaded and compiled, entry
-// loaded, output into a stream. Returns the output's size.
+// The sheet compiled once through platform/msxml, as the entry display keeps it.
+const XSLTemplate& OurSheet() {
+  static const XSLTemplate* const sheet = [] {
+    auto* t = new XSLTemplate;
+    DOMDocument document;
+    if (!document.load(kSheet) || !t->putref_stylesheet(document)) std::abort();
+    return t;
+  }();
+  return *sheet;
+}
+
+// One transformation: entry loaded, output into a stream. Returns the output's size.
 std::size_t Ours(const std::string& xml) {
-  DOMDocument sheet;
-  XSLTemplate xslTemplate;
-  if (!sheet.load(kSheet) || !xslTemplate.putref_stylesheet(sheet)) return 0;
   DOMDocument entry;
   entry.loadXML(xml);
   MemoryStream stream;
-  const auto processor = xslTemplate.createProcessor();
+  const auto processor = OurSheet().createProcessor();
   processor->put_input(entry);
   processor->put_output(stream);
   processor->transform();
   return stream.Size();
 }
 
-std::size_t Xsltproc(const std::string& files) {
-  const std::string command = "xsltproc --nonet \"" + kSheet + "\"" + files;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return 0;
-  std::size_t total = 0;
-  char buffer[65536];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) total += n;
-  return total;
+const benchsupport::PlainSheet& PlainOnce() {
+  static const benchsupport::PlainSheet sheet(kSheet);
+  return sheet;
 }
 
-void BM_OneDocument(benchmark::State& state) {
+void BM_OursOneDocument(benchmark::State& state) {
   Fixture& f = Data();
-  const std::string allFile = " \"" + (f.folder / "all.xml").string() + "\"";
-  double ours = 0;
-  double theirs = 0;
-  for (auto _ : state) {
-    auto start = Clock::now();
-    benchmark::DoNotOptimize(Ours(f.all));
-    ours += Seconds(start);
-    start = Clock::now();
-    benchmark::DoNotOptimize(Xsltproc(allFile));
-    theirs += Seconds(start);
-  }
-  state.counters["ratio"] = theirs / ours;
+  for (auto _ : state) benchmark::DoNotOptimize(Ours(f.all));
 }
-BENCHMARK(BM_OneDocument)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_EachEntry(benchmark::State& state) {
+void BM_PlainOneDocument(benchmark::State& state) {
   Fixture& f = Data();
-  double ours = 0;
-  double theirs = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(PlainOnce().Transform(f.all));
+}
+
+void BM_OursEachEntry(benchmark::State& state) {
+  Fixture& f = Data();
   for (auto _ : state) {
-    auto start = Clock::now();
     for (const std::string& entry : f.single) benchmark::DoNotOptimize(Ours(entry));
-    ours += Seconds(start);
-    start = Clock::now();
-    benchmark::DoNotOptimize(Xsltproc(f.singleFiles));
-    theirs += Seconds(start);
   }
-  state.counters["ratio"] = theirs / ours;
 }
-BENCHMARK(BM_EachEntry)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PlainEachEntry(benchmark::State& state) {
+  Fixture& f = Data();
+  for (auto _ : state) {
+    for (const std::string& entry : f.single)
+      benchmark::DoNotOptimize(PlainOnce().Transform(entry));
+  }
+}
+
+void BM_XsltprocEachEntry(benchmark::State& state) {
+  Fixture& f = Data();
+  const std::string command = "xsltproc --nonet \"" + kSheet + "\"" + f.singleFiles;
+  for (auto _ : state) {
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) continue;
+    std::size_t total = 0;
+    char buffer[65536];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) total += n;
+    benchmark::DoNotOptimize(total);
+  }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (!PlainOnce().Ok()) return 1;
+  benchmark::RegisterBenchmark("Plain/OneDocument", BM_PlainOneDocument)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(10);
+  benchmark::RegisterBenchmark("Ours/OneDocument", BM_OursOneDocument)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(10);
+  benchmark::RegisterBenchmark("Plain/EachEntry", BM_PlainEachEntry)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(10);
+  benchmark::RegisterBenchmark("Ours/EachEntry", BM_OursEachEntry)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(10);
+  benchmark::RegisterBenchmark("Info/xsltproc-process", BM_XsltprocEachEntry)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(2);
+  benchmark::Initialize(&argc, argv);
+  benchsupport::CpuTimeReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\nCPU time per 1,000 entries\n");
+  benchsupport::PrintRatio("one document", reporter, "Ours/OneDocument", "Plain/OneDocument", 1e3,
+                           "ms");
+  benchsupport::PrintRatio("each entry", reporter, "Ours/EachEntry", "Plain/EachEntry", 1e3, "ms");
+  benchmark::Shutdown();
+  return 0;
+}

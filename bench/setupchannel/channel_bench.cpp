@@ -1,10 +1,10 @@
 // Setup-channel calls between two processes, each beside its baseline in the same run:
 //
 //   invoke round trip   a call without payload against waking another process and being
-//                       woken by it (two named events, ping-pong)
+//                       woken by it (two POSIX semaphores in shared memory, ping-pong)
 //   stream Write / Read a call carrying n bytes to the server, or returning n bytes from
 //                       it, against the bare transfer: the same two wake-ups plus one copy
-//                       of the n bytes into shared memory and one out of it
+//                       of the n bytes through shared memory
 //
 // The payload benchmarks time a channel call and a baseline transfer in turn, so that the
 // load of the machine weighs on both alike, and report both with their ratio (channel over
@@ -12,13 +12,18 @@
 // per iteration includes the untimed round trips between them; the counters are the ones
 // to read.
 
+#include <semaphore.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -28,9 +33,6 @@
 #include "framework/setupchannel/fakeserver.h"
 #include "framework/setupchannel/gantry_tlb.h"
 #include "platform/automation/safearray.h"
-#include "platform/win/filemapping.h"
-#include "platform/win/kernelobject.h"
-#include "platform/win/namedevent.h"
 
 namespace {
 
@@ -81,78 +83,79 @@ class ServerProcess {
   ComPtr<ISetServer> server_;
 };
 
-// The baseline peer: a child process that, woken, copies n bytes out of the shared mapping
-// (a write) or into it (a read) and wakes the caller.
+// The baseline peer: a child process woken through a plain POSIX semaphore pair in memory
+// shared with it. A write copies n bytes into the shared memory, a read has the peer copy
+// them there: one copy through shared memory and two wake-ups, the least any transfer
+// between two processes does.
 class BaselinePeer {
  public:
-  BaselinePeer()
-      : suffix_(Suffix("base")),
-        user_(win::ChannelUserId()),
-        mapping_("mem" + suffix_, kControlBytes + kChannelMappingSize, user_),
-        ping_("ping" + suffix_, user_),
-        pong_("pong" + suffix_, user_),
-        source_(kChannelMappingSize, std::byte{0x5A}),
-        target_(kChannelMappingSize) {
-    Control().stop.store(0);
+  BaselinePeer() {
+    void* shared = mmap(nullptr, kControlBytes + kChannelMappingSize, PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) std::abort();
+    control_ = new (shared) ControlBlock;
+    data_ = static_cast<std::byte*>(shared) + kControlBytes;
+    source_.assign(kChannelMappingSize, std::byte{0x5A});
+    if (sem_init(&control_->ping, 1, 0) != 0 || sem_init(&control_->pong, 1, 0) != 0) std::abort();
     pid_ = fork();
     if (pid_ == 0) Serve();
   }
   ~BaselinePeer() {
-    Control().stop.store(1);
-    ping_.Set();
+    control_->stop.store(1);
+    sem_post(&control_->ping);
     waitpid(pid_, nullptr, 0);
+    sem_destroy(&control_->ping);
+    sem_destroy(&control_->pong);
+    munmap(control_, kControlBytes + kChannelMappingSize);
   }
 
-  // One write of n bytes: into the mapping here, out of it there.
+  // One write of n bytes: copied into the shared memory here, the peer woken and waited for.
   void Write(int32_t n) {
-    Control().size.store(n);
-    Control().read.store(0);
-    std::memcpy(Data(), source_.data(), static_cast<size_t>(n));
-    ping_.Set();
-    pong_.Wait();
+    control_->size.store(n);
+    control_->read.store(0);
+    std::memcpy(data_, source_.data(), static_cast<size_t>(n));
+    Exchange();
   }
-  // One read of n bytes: into the mapping there, out of it here.
+  // One read of n bytes: the peer copies them into the shared memory, where they are read.
   void Read(int32_t n) {
-    Control().size.store(n);
-    Control().read.store(1);
-    ping_.Set();
-    pong_.Wait();
-    std::memcpy(target_.data(), Data(), static_cast<size_t>(n));
-    benchmark::DoNotOptimize(target_.data());
+    control_->size.store(n);
+    control_->read.store(1);
+    Exchange();
+    benchmark::DoNotOptimize(data_);
   }
 
  private:
   struct ControlBlock {
-    std::atomic<int32_t> stop;
-    std::atomic<int32_t> size;
-    std::atomic<int32_t> read;
+    sem_t ping;
+    sem_t pong;
+    std::atomic<int32_t> stop{0};
+    std::atomic<int32_t> size{0};
+    std::atomic<int32_t> read{0};
   };
   static constexpr size_t kControlBytes = 4096;
+  static_assert(sizeof(ControlBlock) <= kControlBytes);
 
-  ControlBlock& Control() { return *reinterpret_cast<ControlBlock*>(mapping_.View().data()); }
-  std::byte* Data() { return mapping_.View().data() + kControlBytes; }
-
-  [[noreturn]] void Serve() {
-    for (;;) {
-      ping_.Wait();
-      if (Control().stop.load() != 0) _exit(0);
-      const auto n = static_cast<size_t>(Control().size.load());
-      if (Control().read.load() != 0)
-        std::memcpy(Data(), source_.data(), n);
-      else
-        std::memcpy(target_.data(), Data(), n);
-      benchmark::DoNotOptimize(target_.data());
-      pong_.Set();
+  void Exchange() {
+    sem_post(&control_->ping);
+    while (sem_wait(&control_->pong) != 0 && errno == EINTR) {
     }
   }
 
-  std::string suffix_;
-  uid_t user_;
-  win::NamedFileMapping mapping_;
-  win::NamedEvent ping_;
-  win::NamedEvent pong_;
+  [[noreturn]] void Serve() {
+    for (;;) {
+      while (sem_wait(&control_->ping) != 0 && errno == EINTR) {
+      }
+      if (control_->stop.load() != 0) _exit(0);
+      const auto n = static_cast<size_t>(control_->size.load());
+      if (control_->read.load() != 0) std::memcpy(data_, source_.data(), n);
+      benchmark::DoNotOptimize(data_);
+      sem_post(&control_->pong);
+    }
+  }
+
+  ControlBlock* control_ = nullptr;
+  std::byte* data_ = nullptr;
   std::vector<std::byte> source_;
-  std::vector<std::byte> target_;
   pid_t pid_ = -1;
 };
 

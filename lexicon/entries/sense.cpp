@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "lexicon/entries/wordmaker.h"
 #include "lexicon/records/globals.h"
@@ -14,6 +15,18 @@
 #include "platform/hostlibs/tonguekit/tonguekit.h"
 
 namespace {
+
+// Buffers of the sizes the engine and the parts reader write into, one set per thread.
+struct LoadScratch {
+  std::vector<char> text = std::vector<char>(kTransferPartsTextSize);
+  std::vector<transpart> records = std::vector<transpart>(kMaxTransferParts);
+  std::vector<char> description = std::vector<char>(kDescriptionTextSize);
+};
+
+LoadScratch& TheLoadScratch() {
+  thread_local LoadScratch scratch;
+  return scratch;
+}
 
 constexpr int kGerman = 0;
 constexpr int kEnglish = 1;
@@ -207,12 +220,20 @@ void CSense::FillTransfers() {
 
 int CSense::LoadTP(int sourcePartNumber) {
   const long handle = GetTransHandle();
-  std::string text(kTransferPartsTextSize, '\0');
-  const int r = DictGetTransferPartsChar(handle, m_Dictionary, sourcePartNumber, text.data());
+  // The engine and the reader write into buffers of their full size (32 KB of text, 256
+  // records of 2.6 KB); clearing that much for every sense of every entry was most of an
+  // entry's loading, so each thread keeps one pair and this sense takes a copy of what
+  // was read: nothing a later load does can touch it.
+  LoadScratch& scratch = TheLoadScratch();
+  scratch.text[0] = '\0';
+  const int r =
+      DictGetTransferPartsChar(handle, m_Dictionary, sourcePartNumber, scratch.text.data());
   if (r != 0) return r;
-  std::vector<transpart> records(kMaxTransferParts);
+  scratch.text.back() = '\0';
+  const std::string text(scratch.text.data());
   int count = 0;
-  ReadTransferParts(records.data(), count, text.c_str(), 0);
+  ReadTransferParts(scratch.records.data(), count, text.c_str(), 0);
+  std::vector<transpart> records(scratch.records.begin(), scratch.records.begin() + count);
 
   int source = 0;
   int target = 0;
@@ -239,13 +260,15 @@ int CSense::LoadTP(int sourcePartNumber) {
       continue;
     }
     t->m_pWord->m_pOwner = m_pWord;
-    std::string description(kDescriptionTextSize, '\0');
+    char* description = scratch.description.data();
+    description[0] = '\0';
     const int d =
         m_Dictionary == LEX_DICT_SYSTEM
             ? SystemDictGetTransferDescription(handle, m_Dictionary, sourcePartNumber,
-                                               record.number, record.sequence, description.data())
-            : DictGetTransferDescription(handle, m_Dictionary, record.number, description.data());
-    if (d == 0) t->m_pWord->m_Description = description.c_str();
+                                               record.number, record.sequence, description)
+            : DictGetTransferDescription(handle, m_Dictionary, record.number, description);
+    scratch.description.back() = '\0';
+    if (d == 0) t->m_pWord->m_Description = description;
     m_Transfers.Add(t);
   }
   return 0;

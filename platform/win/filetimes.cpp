@@ -19,6 +19,17 @@ bool GetFileModifiedTime(std::u16string_view path, int64_t& seconds) {
   return true;
 }
 
+bool GetFileStamp(std::u16string_view path, FileStamp& stamp) {
+  const std::string native = NativeFileName(path);
+  struct stat st {};
+  if (native.empty() || ::stat(native.c_str(), &st) != 0) return false;
+  stamp.seconds = static_cast<int64_t>(st.st_mtim.tv_sec);
+  stamp.nanoseconds = static_cast<int64_t>(st.st_mtim.tv_nsec);
+  stamp.size = static_cast<int64_t>(st.st_size);
+  stamp.fileNumber = static_cast<uint64_t>(st.st_ino);
+  return true;
+}
+
 bool SetFileModifiedTime(std::u16string_view path, int64_t seconds) {
   const std::string native = NativeFileName(path);
   if (native.empty()) {

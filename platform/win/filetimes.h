@@ -10,6 +10,18 @@ namespace win {
 
 // Seconds since 1970 (UTC); false when the file cannot be read.
 bool GetFileModifiedTime(std::u16string_view path, int64_t& seconds);
+// What tells one version of a file from another: its modification time to the
+// nanosecond, its size and its file number. Two reads of an unchanged file give equal
+// stamps; a rewrite, even within the same second, almost always changes one of them.
+struct FileStamp {
+  int64_t seconds = 0;
+  int64_t nanoseconds = 0;
+  int64_t size = 0;
+  uint64_t fileNumber = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+// False when the file cannot be read.
+bool GetFileStamp(std::u16string_view path, FileStamp& stamp);
 // Sets the modification (and access) time; false with errno kept when that fails.
 bool SetFileModifiedTime(std::u16string_view path, int64_t seconds);
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -96,6 +98,37 @@ TEST(XML2HTML, MissingSheetGivesEmptyHtml) {
   EXPECT_EQ(helpers.XML2HTML(Ansi(kNoun), html), 0);
   EXPECT_TRUE(helpers.m_html.IsEmpty());
   EXPECT_TRUE(html.IsEmpty());
+}
+
+// Sheets are compiled once per process; a sheet changed on disk (here: replaced the way an
+// editor saves, a new file under the old name) is compiled again, and one that does not
+// compile is not kept, so its mended version is used by the next call.
+TEST(XML2HTML, ChangedOrMendedSheetIsCompiledAgain) {
+  const testsupport::TempFolder folder("display");
+  OpenHelpers helpers;
+  helpers.SetFolder(win::Utf16ToCp1252(folder.Windows()) + "\\");
+  helpers.SetFontSize(4);
+  const auto write = [&](const std::string& body) {
+    const std::string next = folder.Native("next.xsl");
+    std::ofstream(next, std::ios::binary)
+        << "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+        << "<xsl:output method=\"text\"/>" << body << "</xsl:stylesheet>";
+    std::filesystem::rename(next, folder.Native("Entry.xsl"));
+  };
+  const auto page = [&] {
+    CString html;
+    helpers.XML2HTML(Ansi(kNoun), html);
+    return html.str();
+  };
+  write("<xsl:template match=\"/\">first</xsl:template>");
+  EXPECT_EQ(page(), "first");
+  EXPECT_EQ(page(), "first");
+  write("<xsl:template match=\"/\">the second</xsl:template>");
+  EXPECT_EQ(page(), "the second");
+  write("<xsl:template match=\"/\"><xsl:no-such-instruction/></xsl:template>");
+  EXPECT_EQ(page(), "");
+  write("<xsl:template match=\"/\">mended</xsl:template>");
+  EXPECT_EQ(page(), "mended");
 }
 
 TEST(XML2HTML, EntryThatDoesNotParseStillGivesAPage) {

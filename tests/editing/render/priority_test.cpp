@@ -58,15 +58,13 @@ TEST_F(RenderPriorities, AnEntryRaisesOnceAndGivesBackWhatItFound) {
   entry_->Render(&sink, 0x11, 0xffdf, 0xffff, 0);
   const std::vector<win::PriorityCall> calls = win::PriorityCalls();
 
-  // The entry and each of its three senses ask for high and highest; only the end of the
-  // entry asks for normal again.
-  ASSERT_EQ(calls.size(), 2u + 2u * 3u + 2u) << Describe(calls);
-  for (std::size_t i = 0; i + 2 < calls.size(); i += 2) {
-    EXPECT_EQ(calls[i].what, "class") << i;
-    EXPECT_EQ(calls[i].value, static_cast<long>(HIGH_PRIORITY_CLASS)) << i;
-    EXPECT_EQ(calls[i + 1].what, "thread") << i;
-    EXPECT_EQ(calls[i + 1].value, THREAD_PRIORITY_HIGHEST) << i;
-  }
+  // The entry asks for high and highest once, its three senses ask for nothing, and the end
+  // of the entry asks for normal again.
+  ASSERT_EQ(calls.size(), 4u) << Describe(calls);
+  EXPECT_EQ(calls[0].what, "class");
+  EXPECT_EQ(calls[0].value, static_cast<long>(HIGH_PRIORITY_CLASS));
+  EXPECT_EQ(calls[1].what, "thread");
+  EXPECT_EQ(calls[1].value, THREAD_PRIORITY_HIGHEST);
   const win::PriorityCall& last = calls.back();
   const win::PriorityCall& beforeLast = calls[calls.size() - 2];
   EXPECT_EQ(beforeLast.what, "class");
@@ -76,6 +74,19 @@ TEST_F(RenderPriorities, AnEntryRaisesOnceAndGivesBackWhatItFound) {
   EXPECT_EQ(last.value, THREAD_PRIORITY_NORMAL);
   EXPECT_EQ(last.result, 1);
   EXPECT_EQ(Now(), (Priorities{NORMAL_PRIORITY_CLASS, THREAD_PRIORITY_NORMAL}));
+}
+
+TEST_F(RenderPriorities, AlreadyRaisedPrioritiesAreNotSetAgain) {
+  if (!Set({HIGH_PRIORITY_CLASS, THREAD_PRIORITY_HIGHEST})) {
+    Set({NORMAL_PRIORITY_CLASS, THREAD_PRIORITY_NORMAL});
+    GTEST_SKIP() << "the system refuses raised priorities here";
+  }
+  win::ClearPriorityCalls();
+  TranscriptSink sink;
+  entry_->Render(&sink, 0x11, 0xffdf, 0xffff, 0);
+  EXPECT_TRUE(win::PriorityCalls().empty()) << Describe(win::PriorityCalls());
+  EXPECT_EQ(Now(), (Priorities{HIGH_PRIORITY_CLASS, THREAD_PRIORITY_HIGHEST}));
+  ASSERT_TRUE(Set({NORMAL_PRIORITY_CLASS, THREAD_PRIORITY_NORMAL}));
 }
 
 TEST_F(RenderPriorities, PrioritiesThatWereNotNormalComeBackUnchanged) {
