@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
-# Layering check of the sources (scripts/test.sh runs it before the build). Fails when
-#  - platform/ includes a header of the system code above it (anything not in platform/);
-#  - lexicon/ and framework/ include each other (they are side by side, neither one's base);
+# Layering check of the sources (scripts/test.sh runs it before the build). The layers,
+# lowest first; a folder includes only from its own layer or below:
+#   platform < resources < lexicon, framework (side by side, never each other) < wordclasses
+#   < editing < language editing (editing_other/*, editing_german) < shell < apps;
+#   display (Glossview) on platform only, included by shell and apps;
+#   setupserver on framework (and what framework stands on) only, included by apps.
+# Fails when
+#  - a folder includes a header of a folder the order above does not put below it;
+#  - code outside tests/ includes a header of tests/ (benchmarks and fuzz targets are test
+#    harnesses and may share its support);
 #  - code outside platform/ includes a header of the operating system (POSIX and Linux
 #    headers, <filesystem>): the system reaches the operating system only through platform/.
 # Test, benchmark and fuzz programs are harnesses, not system code: they fork servers, kill
@@ -14,6 +21,7 @@ cd "$root"
 # Headers of the operating system (outside the C and C++ standard libraries).
 os_headers='unistd\.h|fcntl\.h|sys/[^>]*|dlfcn\.h|pthread\.h|semaphore\.h|pwd\.h|grp\.h|dirent\.h|signal\.h|spawn\.h|poll\.h|termios\.h|netdb\.h|netinet/[^>]*|arpa/[^>]*|net/[^>]*|linux/[^>]*|mqueue\.h|sched\.h|syslog\.h|utime\.h|aio\.h|glob\.h|fnmatch\.h|wordexp\.h|libgen\.h|mntent\.h|ifaddrs\.h|link\.h|elf\.h|filesystem'
 harness='^(tests|bench|fuzz)/'
+harness_folders='^(tests|bench|fuzz|cmake)$'
 
 # Tracked and new files (build folders are ignored); outside a git checkout, every file
 # but those under build/ and hidden folders.
@@ -31,6 +39,7 @@ report() {
   failures=$((failures + 1))
 }
 
+# platform/ includes nothing of the code above it, not even by a relative name.
 while IFS= read -r file; do
   [[ -f "$file" ]] || continue
   while IFS= read -r hit; do
@@ -39,15 +48,47 @@ while IFS= read -r file; do
              grep -vE '"platform/' || true)
 done < <(sources platform)
 
-for pair in "lexicon framework" "framework lexicon"; do
-  set -- $pair
-  while IFS= read -r file; do
-    [[ -f "$file" ]] || continue
-    while IFS= read -r hit; do
-      report "$file:$hit: $1/ includes $2/"
-    done < <(grep -nE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]$2/" "$file" || true)
-  done < <(sources "$1")
-done
+# The folders each layer may include (besides the header libraries outside the project).
+declare -A may_include=(
+  [platform]="platform"
+  [resources]="resources platform"
+  [lexicon]="lexicon resources platform"
+  [framework]="framework resources platform"
+  [wordclasses]="wordclasses lexicon framework resources platform"
+  [editing]="editing wordclasses lexicon framework resources platform"
+  [editing_other]="editing_other editing_german editing wordclasses lexicon framework resources platform"
+  [editing_german]="editing_german editing_other editing wordclasses lexicon framework resources platform"
+  [shell]="shell editing_other editing_german editing wordclasses lexicon framework display resources platform"
+  [display]="display platform"
+  [setupserver]="setupserver framework resources platform"
+  [apps]="apps shell editing_other editing_german editing wordclasses lexicon framework display setupserver resources platform"
+)
+project_folders="${!may_include[*]} tests bench fuzz"
+project_pattern=${project_folders// /|}
+
+# TEMPORARY, drop at merge: the demo packer still takes the archive writer from tests/ until
+# the writer moves to the framework's archives.
+temporary_allow='^apps/lodestar/tools/pack_demo\.cpp:[0-9]+:.*"tests/framework/archives/bag_writer\.h"'
+
+while IFS= read -r file; do
+  [[ -f "$file" ]] || continue
+  layer=${file%%/*}
+  [[ "$layer" =~ $harness_folders ]] && continue
+  allowed=${may_include[$layer]:-}
+  while IFS= read -r hit; do
+    [[ -n "$hit" ]] || continue
+    target=$(sed -E "s/^[0-9]+:[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]([a-z_]+)\/.*/\1/" <<<"$hit")
+    [[ " $allowed " == *" $target "* ]] && continue
+    [[ "$file:$hit" =~ $temporary_allow ]] && continue
+    if [[ "$target" == tests ]]; then
+      report "$file:$hit: only tests/ (and its harnesses) include tests/"
+    elif [[ -z "$allowed" ]]; then
+      report "$file:$hit: $layer/ has no place in the layer order"
+    else
+      report "$file:$hit: $layer/ includes $target/, which is not below it"
+    fi
+  done < <(grep -nE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]($project_pattern)/" "$file" || true)
+done < <(sources .)
 
 while IFS= read -r file; do
   [[ -f "$file" && ! "$file" =~ ^platform/ && ! "$file" =~ $harness ]] || continue

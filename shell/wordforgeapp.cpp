@@ -1,5 +1,7 @@
 #include "shell/wordforgeapp.h"
 
+#include "editing_other/english/englisheditwords.h"
+#include "editing_other/french/frencheditwords.h"
 #include "platform/classlib/modulestate.h"
 #include "wordclasses/complements/genericslot.h"
 #include "wordclasses/french/entrylookup.h"
@@ -8,8 +10,9 @@
 
 namespace {
 
-// The library's word makers: the language word classes, the complement items and the
-// entry look-ups the German and French grammars ask. A host only calls exports, so the
+// The library's word makers: the language word classes, the complement items, the
+// entry look-ups the German and French grammars ask and the edit words of the languages
+// whose editing sits above the editing core. A host only calls exports, so the
 // library installs them itself when it is loaded. Each install stores a plain pointer
 // into a pointer that is constant-initialised (to null), so it is safe from a static
 // constructor, whatever order the library's other statics are made in.
@@ -18,6 +21,8 @@ void InstallWordMakers() {
   InstallLanguageWords();
   InstallGermanEntryLookup();
   InstallFrenchEntryLookup();
+  InstallEnglishEditWords();
+  InstallFrenchEditWords();
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include "editing/editsense.h"
 #include "editing/edittstruct.h"
 #include "editing/entryhtmlwriter.h"
+#include "editing_other/english/englisheditwords.h"
+#include "editing_other/french/frencheditwords.h"
 #include "lexicon/entries/lemma.h"
 #include "lexicon/entries/wordmaker.h"
 #include "lexicon/records/globals.h"
@@ -53,6 +55,8 @@ class Session {
     if (rc != 0) std::fprintf(stderr, "engine session: result %d\n", rc);
     SetTransHandle(static_cast<TransHandleType>(handle_));
     InstallLanguageWords();
+    InstallEnglishEditWords();
+    InstallFrenchEditWords();
     InstallGenericSlotFactory();
     AfxSetResourceHandle(RegisterResourceModule(WordforgeResources()));
   }

@@ -19,6 +19,8 @@
 #include "editing/editlemma.h"
 #include "editing/editsense.h"
 #include "editing/edittstruct.h"
+#include "editing_other/english/englisheditwords.h"
+#include "editing_other/french/frencheditwords.h"
 #include "lexicon/conditions/describer.h"
 #include "lexicon/entries/lemma.h"
 #include "lexicon/entries/sense.h"
@@ -171,6 +173,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool installed = [] {
     AfxSetResourceHandle(RegisterResourceModule(WordforgeResources()));
     InstallLanguageWords();
+    InstallEnglishEditWords();
+    InstallFrenchEditWords();
     InstallGenericSlotFactory();
     return true;
   }();

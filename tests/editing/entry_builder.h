@@ -37,6 +37,7 @@
 #include "platform/classlib/resmodule.h"
 #include "platform/hostlibs/tonguekit/tonguekit.h"
 #include "resources/wordforge_resources.h"
+#include "tests/editing/languageeditwords.h"
 #include "tests/lexicon/entries/entrytestsupport.h"
 #include "wordclasses/complements/genericslot.h"
 #include "wordclasses/languages/languageword.h"
@@ -99,6 +100,7 @@ class EntryBuilderTest : public entrytest::EntryTest {
     FirstPartNumber(63, 63000);
     previousMaker_ = GetLanguageWordMaker();
     InstallLanguageWords();
+    InstallLanguageEditWords();
     InstallGenericSlotFactory();
     AfxSetResourceHandle(RegisterResourceModule(WordforgeResources()));
   }

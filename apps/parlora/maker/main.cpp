@@ -11,6 +11,8 @@
 
 #include "apps/parlora/maker/demobuilder.h"
 #include "apps/parlora/maker/demosource.h"
+#include "editing_other/english/englisheditwords.h"
+#include "editing_other/french/frencheditwords.h"
 #include "platform/classlib/resmodule.h"
 #include "resources/wordforge_resources.h"
 #include "wordclasses/complements/genericslot.h"
@@ -61,6 +63,8 @@ int main(int argc, char** argv) {
   try {
     InstallGenericSlotFactory();
     InstallLanguageWords();
+    InstallEnglishEditWords();
+    InstallFrenchEditWords();
     InstallGermanEntryLookup();
     InstallFrenchEntryLookup();
     AfxSetResourceHandle(RegisterResourceModule(WordforgeResources()));

@@ -19,6 +19,7 @@
 #include "platform/classlib/resmodule.h"
 #include "platform/win/codepage.h"
 #include "resources/wordforge_resources.h"
+#include "tests/editing/languageeditwords.h"
 #include "wordclasses/languages/languageword.h"
 
 namespace edbase {
@@ -94,6 +95,7 @@ class EditWordTest : public ::testing::Test {
     AfxSetResourceHandle(RegisterResourceModule(WordforgeResources()));
     previous_ = GetLanguageWordMaker();
     InstallLanguageWords();
+    InstallLanguageEditWords();
   }
   void TearDown() override {
     SetLanguageWordMaker(previous_);

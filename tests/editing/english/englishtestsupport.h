@@ -12,6 +12,7 @@
 #include "lexicon/words/word.h"
 #include "platform/classlib/resmodule.h"
 #include "resources/wordforge_resources.h"
+#include "tests/editing/languageeditwords.h"
 #include "tests/lexicon/entries/entrytestsupport.h"
 #include "wordclasses/languages/languageword.h"
 
@@ -68,6 +69,7 @@ class EnglishDictionaryTest : public entrytest::EntryTest {
   void SetUp() override {
     EntryTest::SetUp();
     InstallLanguageWords();
+    InstallLanguageEditWords();
     savedSource_ = SourceLanguageCode;
     SourceLanguageCode = 1;
   }

@@ -10,6 +10,7 @@
 #include "platform/classlib/resmodule.h"
 #include "platform/win/codepage.h"
 #include "resources/wordforge_resources.h"
+#include "tests/editing/languageeditwords.h"
 #include "wordclasses/complements/genericslot.h"
 #include "wordclasses/french/entrylookup.h"
 #include "wordclasses/languages/languageword.h"
@@ -24,6 +25,7 @@ class FrenchWordTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InstallLanguageWords();
+    InstallLanguageEditWords();
     InstallGenericSlotFactory();
     InstallFrenchEntryLookup();
     AfxSetResourceHandle(RegisterResourceModule(WordforgeResources()));

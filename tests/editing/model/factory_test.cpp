@@ -10,6 +10,7 @@
 #include "editing/editrest.h"
 #include "editing/editsense.h"
 #include "editing/editverb.h"
+#include "editing/editwordrows.h"
 #include "editing_other/english/editenglishadjective.h"
 #include "editing_other/english/editenglishnoun.h"
 #include "editing_other/english/editenglishverb.h"
@@ -18,6 +19,7 @@
 #include "editing_other/french/editfrenchverb.h"
 #include "lexicon/entries/sense.h"
 #include "lexicon/entries/wordmaker.h"
+#include "tests/editing/languageeditwords.h"
 #include "wordclasses/languages/languageword.h"
 
 namespace {
@@ -27,6 +29,7 @@ class EditWordFactory : public ::testing::Test {
   void SetUp() override {
     previous_ = GetLanguageWordMaker();
     InstallLanguageWords();
+    InstallLanguageEditWords();
   }
   void TearDown() override { SetLanguageWordMaker(previous_); }
 
@@ -84,6 +87,36 @@ TEST_F(EditWordFactory, OtherLanguagesGetNoEditWord) {
     }
   }
   EXPECT_EQ(CEditSense::CreateEditWord(nullptr, nullptr, kStateLoaded, 0), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The rows a language registers: whole rows only, languages 0 to 15, and a language whose
+// row is removed gets no edit word again.
+TEST_F(EditWordFactory, RowsAreRegisteredWholeAndCanBeRemoved) {
+  const std::unique_ptr<CWord> word(CSense::CreateWord(1, 1, nullptr));
+  ASSERT_NE(word, nullptr);
+  word->m_Language = 1;
+  const EditWordRow english = GetEditWordRow(1);
+  ASSERT_NE(english.byPos[0], nullptr);
+
+  EditWordRow partial = english;
+  partial.byPos[3] = nullptr;
+  SetEditWordRow(1, partial);  // a partial row removes the language's row
+  EXPECT_EQ(CEditSense::CreateEditWord(word.get(), nullptr, kStateNew, 0), nullptr);
+
+  SetEditWordRow(1, english);
+  SetEditWordRow(1, english);  // registering twice changes nothing
+  const std::unique_ptr<CEditWord> edit(
+      CEditSense::CreateEditWord(word.get(), nullptr, kStateNew, 0));
+  EXPECT_NE(dynamic_cast<CEditEnglishNoun*>(edit.get()), nullptr);
+
+  for (const int language : {-1, 16, 1000}) {
+    EXPECT_EQ(SetEditWordRow(language, english).byPos[0], nullptr) << language;
+    EXPECT_EQ(GetEditWordRow(language).byPos[0], nullptr) << language;
+  }
 }
 
 }  // namespace

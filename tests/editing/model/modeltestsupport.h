@@ -16,6 +16,7 @@
 #include "lexicon/entries/wordmaker.h"
 #include "platform/classlib/resmodule.h"
 #include "resources/wordforge_resources.h"
+#include "tests/editing/languageeditwords.h"
 #include "tests/lexicon/entries/entrytestsupport.h"
 #include "wordclasses/complements/genericslot.h"
 #include "wordclasses/languages/languageword.h"
@@ -39,6 +40,7 @@ class ModelTest : public entrytest::EntryTest {
     entrytest::EntryTest::SetUp();
     previousMaker_ = GetLanguageWordMaker();
     InstallLanguageWords();
+    InstallLanguageEditWords();
     InstallGenericSlotFactory();
     AfxSetResourceHandle(RegisterResourceModule(WordforgeResources()));
   }

@@ -15,6 +15,7 @@
 #include "lexicon/words/word.h"
 #include "platform/classlib/resmodule.h"
 #include "resources/wordforge_resources.h"
+#include "tests/editing/languageeditwords.h"
 #include "wordclasses/languages/languageword.h"
 
 namespace nountest {
@@ -60,6 +61,7 @@ inline void ExpectStartsWith(const std::vector<std::string>& calls,
 // German word objects of the language classes; the test owns them.
 inline std::unique_ptr<CWord> GermanWord(int partOfSpeech) {
   InstallLanguageWords();
+  InstallLanguageEditWords();
   return std::unique_ptr<CWord>(MakeLanguageWord(partOfSpeech, 0, nullptr));
 }
 

@@ -15,6 +15,7 @@
 #include "lexicon/entries/sense.h"
 #include "lexicon/entries/wordmaker.h"
 #include "lexicon/words/word.h"
+#include "tests/editing/languageeditwords.h"
 #include "wordclasses/languages/languageword.h"
 
 namespace segtest {
@@ -27,7 +28,10 @@ constexpr int kFrench = 4;
 // Puts the language classes into the entry model's word factory for one test.
 class LanguageWordsScope {
  public:
-  LanguageWordsScope() : previous_(GetLanguageWordMaker()) { InstallLanguageWords(); }
+  LanguageWordsScope() : previous_(GetLanguageWordMaker()) {
+    InstallLanguageWords();
+    InstallLanguageEditWords();
+  }
   ~LanguageWordsScope() { SetLanguageWordMaker(previous_); }
   LanguageWordsScope(const LanguageWordsScope&) = delete;
   LanguageWordsScope& operator=(const LanguageWordsScope&) = delete;

@@ -13,6 +13,7 @@
 #include "lexicon/entries/sense.h"
 #include "lexicon/entries/wordmaker.h"
 #include "platform/hostlibs/tonguekit/tonguekit.h"
+#include "tests/editing/languageeditwords.h"
 #include "tests/lexicon/entries/entrytestsupport.h"
 #include "wordclasses/languages/languageword.h"
 
@@ -86,6 +87,7 @@ class ViewsTest : public entrytest::EntryTest {
     EntryTest::SetUp();
     previous_ = GetLanguageWordMaker();
     InstallLanguageWords();
+    InstallLanguageEditWords();
   }
   void TearDown() override {
     SetLanguageWordMaker(previous_);

@@ -13,6 +13,7 @@
 #include "lexicon/words/word.h"
 #include "platform/classlib/resmodule.h"
 #include "resources/wordforge_resources.h"
+#include "tests/editing/languageeditwords.h"
 #include "wordclasses/complements/genericslot.h"
 #include "wordclasses/languages/languageword.h"
 #include "xmlreading.h"
@@ -32,6 +33,7 @@ class WordXmlTest : public ::testing::Test {
     AfxSetResourceHandle(RegisterResourceModule(WordforgeResources()));
     previous_ = GetLanguageWordMaker();
     InstallLanguageWords();
+    InstallLanguageEditWords();
     InstallGenericSlotFactory();
   }
   void TearDown() override {

@@ -30,6 +30,7 @@
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/win/codepage.h"
 #include "resources/wordforge_resources.h"
+#include "tests/editing/languageeditwords.h"
 #include "tests/support/temp_folder.h"
 #include "wordclasses/complements/genericslot.h"
 #include "wordclasses/german/germangrammar.h"
@@ -101,6 +102,7 @@ class DemoDictionary : public ::testing::Test {
   static void SetUpTestSuite() {
     previousMaker_ = GetLanguageWordMaker();
     InstallLanguageWords();
+    InstallLanguageEditWords();
     InstallGenericSlotFactory();
     AfxSetResourceHandle(RegisterResourceModule(WordforgeResources()));
     folder_ = new testsupport::TempFolder("demodict");

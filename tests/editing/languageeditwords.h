@@ -1,0 +1,11 @@
+#pragma once
+// The edit words of the languages above the editing core, registered as the library shell
+// registers them at load.
+
+#include "editing_other/english/englisheditwords.h"
+#include "editing_other/french/frencheditwords.h"
+
+inline void InstallLanguageEditWords() {
+  InstallEnglishEditWords();
+  InstallFrenchEditWords();
+}
