@@ -23,6 +23,7 @@
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "resources/wordforge_resources.h"
 #include "tests/editing/exports/exportsupport.h"
+#include "tests/editing/languageeditwords.h"
 #include "wordclasses/complements/genericslot.h"
 #include "wordclasses/languages/languageword.h"
 
@@ -40,6 +41,7 @@ class DemoAreas : public ::testing::Test {
     SetTransHandle(static_cast<TransHandleType>(handle_));
     previousMaker_ = GetLanguageWordMaker();
     InstallLanguageWords();
+    InstallLanguageEditWords();
     InstallGenericSlotFactory();
     AfxSetResourceHandle(RegisterResourceModule(WordforgeResources()));
     LastTeiEntryId = "";
