@@ -2,6 +2,7 @@
 // authenticator, the group listing, and the wiping of the password.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -23,6 +24,7 @@
 #include "platform/classlib/uidriver.h"
 #include "platform/classlib/winmsg.h"
 #include "platform/classlib/winstyles.h"
+#include "platform/win/actasuser.h"
 #include "platform/win/groups.h"
 
 namespace credentials {
@@ -365,6 +367,36 @@ TEST(LogonCheck, RefusesWithoutAUserAndThroughPamForUnknownAccounts) {
   EXPECT_FALSE(CheckCredentials("", "no-such-user-here", "x"));
   EXPECT_FALSE(PamAuthenticator("no-such-service-here").Authenticate("", "root", "x"));
   EXPECT_FALSE(CheckCredentials("HOME", "root", "x"));  // a domain names no local account
+}
+
+TEST(LogonCheck, HandsOutTheIdentityOfTheAccountThatLoggedOn) {
+  // Lets in any local account whose password is "pw".
+  class AnyAccount : public Authenticator {
+   public:
+    bool Authenticate(const std::string&, const std::string&,
+                      const std::string& password) override {
+      return password == "pw";
+    }
+  } check;
+  const std::string me = win::CurrentUserName();
+  win::UserToken token;
+  ASSERT_TRUE(CheckCredentials("", me, "pw", token, &check));
+  EXPECT_TRUE(token.Valid());
+  EXPECT_EQ(token.User(), me);
+  EXPECT_EQ(token.UserId(), static_cast<std::uint32_t>(::geteuid()));
+  EXPECT_FALSE(token.Groups().empty());
+  // Every refusal leaves the token closed, also one that held an identity before.
+  const struct {
+    std::string domain, user, password;
+  } refused[] = {
+      {"", me, "wrong"}, {"", "no-such-user-here", "pw"}, {"HOME", me, "pw"}, {"", "", "pw"}};
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.domain + "\\" + r.user);
+    token = win::UserToken::ForAccount(me);
+    EXPECT_FALSE(CheckCredentials(r.domain, r.user, r.password, token, &check));
+    EXPECT_FALSE(token.Valid());
+    EXPECT_TRUE(token.User().empty());
+  }
 }
 
 TEST(Wipe, PasswordBufferIsZeroedBeforeItIsGivenUp) {
