@@ -266,13 +266,18 @@ TEST_F(TextpoolBoxTest, TheBoxOpensOverTheActiveFormOnItsMonitor) {
   ASSERT_EQ(UiDriver::Current().MessageBoxes().size(), 1u);
   EXPECT_EQ(UiDriver::Current().MessageBoxes()[0].owner, form.GetSafeHwnd());
 
-  // A form on the application window's monitor leaves the application window in place.
+  // A form on the application window's monitor leaves the application window in place; a
+  // window closed while the box is up is not touched afterwards.
   form.MoveWindow(RECT{200, 100, 600, 400});
   look_ = [&](const MessageBoxRecord& box) {
     EXPECT_EQ(box.owner, form.GetSafeHwnd());
     EXPECT_EQ(WindowRect(app_).left, 100);
+    other.DestroyWindow();
   };
   EXPECT_EQ(Box(win::MB_OK), IDOK);
+  EXPECT_FALSE(IsWindow(other.GetSafeHwnd()));
+  EXPECT_TRUE(form.IsWindowEnabled());
+  EXPECT_EQ(GetFocus(), edit.GetSafeHwnd());
 }
 
 TEST_F(TextpoolBoxTest, WithoutAnActiveFormTheApplicationWindowOwnsTheBox) {
