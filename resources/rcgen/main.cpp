@@ -1,7 +1,7 @@
 // rcgen: compiles resource scripts into one C++ source of constant tables.
 //   rcgen --module NAME --symbol FUNCTION --out FILE.cpp [--depfile FILE.d] script.rc...
-// The depfile names the bitmap files the scripts read, so the build redoes the output when
-// one of them changes.
+// The depfile names the scripts and the bitmap files they read, so the build redoes the
+// output when one of them changes.
 // A malformed script stops the build with "file:line: what" on standard error. The output
 // is only replaced when its text changes, so an unchanged script rebuilds nothing.
 
@@ -52,7 +52,9 @@ int main(int argc, char** argv) {
         for (const char c : path) e += c == ' ' ? std::string("\\ ") : std::string(1, c);
         return e;
       };
+      // The scripts too: a depfile that names nothing counts as missing.
       std::string deps = escaped(outPath) + ":";
+      for (const std::string& f : inputs) deps += " " + escaped(f);
       for (const std::string& f : script.filesRead) deps += " " + escaped(f);
       const std::string depFailed = buildtools::WriteGeneratedFile(depPath, deps + "\n");
       if (!depFailed.empty()) throw rc::ParseError(depFailed + ": cannot be written");
