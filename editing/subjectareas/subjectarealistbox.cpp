@@ -200,18 +200,15 @@ void CSubjectAreaListBox::ToggleRow(int index) {
     DeleteShownDescendants(index);
     row->expanded = 0;
   } else {
-    // The children follow one another in the working copy (tree order).
+    // Every child from the first one on, in the working copy's order, to its end.
     const std::string key(Field(row->record.key));
-    int first = 0;
     int at = index + 1;
-    if (FindParentSG(m_pWorkingCopy.get(), key.c_str(), &first)) {
-      for (int i = first; i < Count() && SameText(Field(Working(i)->parent), key); ++i) {
-        SARowRecord child{};
-        child.record = *Working(i);
-        child.level = row->level + 1;
-        child.hasChildren = HasChild(Field(child.record.key));
-        AddRow(child, at++);
-      }
+    for (int i = 0; FindChildSG(m_pWorkingCopy.get(), key.c_str(), &i); ++i) {
+      SARowRecord child{};
+      child.record = *Working(i);
+      child.level = row->level + 1;
+      child.hasChildren = HasChild(Field(child.record.key));
+      AddRow(child, at++);
     }
     row->expanded = 1;
   }

@@ -128,8 +128,9 @@ void CSubjectAreaListBox::OnRButtonUp(UINT flags, POINT point) {
   if (m_nMode != 2) return;
   // The row under the pointer becomes the selection, as a left press there would make it
   // (without flipping what the press would flip on a glyph).
-  CListBox::OnLButtonDown(MK_LBUTTON, point);
-  CListBox::OnLButtonUp(0, point);
+  const LPARAM at = MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
+  DefWindowProc(WM_LBUTTONDOWN, MK_LBUTTON, at);
+  DefWindowProc(WM_LBUTTONUP, 0, at);
   CMenu menu;
   if (!menu.LoadMenu(m_nLanguage ? kMenuEnglish : kMenuGerman)) return;
   CMenu* popup = menu.GetSubMenu(0);
@@ -143,9 +144,9 @@ void CSubjectAreaListBox::OnRButtonUp(UINT flags, POINT point) {
   enable(kSACmdRemove, row != nullptr && index != 0);
   enable(kSACmdExpand, row != nullptr && row->hasChildren && !row->expanded);
   enable(kSACmdCollapse, row != nullptr && row->expanded);
-  CPoint at(point);
-  ClientToScreen(&at);
-  popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x + 1, at.y + 1, this);
+  CPoint screen(point);
+  ClientToScreen(&screen);
+  popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x + 1, screen.y + 1, this);
 }
 
 void CSubjectAreaListBox::OnChar(UINT ch, UINT repeat, UINT flags) {
