@@ -91,12 +91,9 @@ TEST_F(NameFunctions, SecondTextComesBackOnlyWhenTheCallerGaveOne) {
     const char* secondAfter;
   };
   const Case cases[] = {
-      {"Bau", "", "zwei", 0, "Bau", ""},
-      {"Bau", "x", "zwei", 0, "Bau", "zwei"},
-      {"Bau", "x", "zwei_", 32, "Bau", "zwei_"},
-      {"Bau", "x", "", 0, "Bau", ""},
-      {"Bau_", "x", "zwei", 32, "Bau_", "x"},
-      {"", "x", "zwei", 32, "", "x"},
+      {"Bau", "", "zwei", 0, "Bau", ""},         {"Bau", "x", "zwei", 0, "Bau", "zwei"},
+      {"Bau", "x", "zwei_", 32, "Bau", "zwei_"}, {"Bau", "x", "", 0, "Bau", ""},
+      {"Bau_", "x", "zwei", 32, "Bau_", "x"},    {"", "x", "zwei", 32, "", "x"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + "/" + c.secondOnEntry + "/" + c.secondTyped);

@@ -25,8 +25,8 @@ TEST_F(Tree, SetUpShowsTheTopLevelAndOpensTheBranchesOfTheWordsAreas) {
   host_.reset();
   OpenTree({"Halbleiter"}, 10000);
   EXPECT_EQ(Rows(), (Lines{"0 -Subject Areas", "1 +Eigenes (en)", "1 Medizin (en)", "1 Recht (en)",
-                          "1 -Technik (en)", "2 -Elektro (en)", "3 Halbleiter (en)*",
-                          "2 Maschinen (en)"}));
+                           "1 -Technik (en)", "2 -Elektro (en)", "3 Halbleiter (en)*",
+                           "2 Maschinen (en)"}));
   EXPECT_EQ(Marked(), (std::vector<std::string>{"Halbleiter"}));
 }
 
@@ -38,7 +38,7 @@ TEST_F(Tree, MarkingThreeLevelsDownMarksTheAncestorsAndUnmarkingTheTopClearsAllB
   ASSERT_EQ(RowIndex("Halbleiter"), 6);
   player.ClickAt(kTreeControl, CheckGlyph(6).x, CheckGlyph(6).y);
   EXPECT_EQ(Rows(), (Lines{"0 -Sachgebiete", "1 +Eigenes", "1 Medizin", "1 Recht", "1 -Technik*",
-                          "2 -Elektro*", "3 Halbleiter*", "2 Maschinen"}));
+                           "2 -Elektro*", "3 Halbleiter*", "2 Maschinen"}));
   EXPECT_EQ(Marked(), (std::vector<std::string>{"Technik", "Elektro", "Halbleiter"}));
 
   // Collapse Technik: its marked rows are hidden now, and unmarking it still clears them.
@@ -48,7 +48,7 @@ TEST_F(Tree, MarkingThreeLevelsDownMarksTheAncestorsAndUnmarkingTheTopClearsAllB
   EXPECT_TRUE(Marked().empty());
   player.ClickAt(kTreeControl, ExpandGlyph(4).x, ExpandGlyph(4).y);
   EXPECT_EQ(Rows(), (Lines{"0 -Sachgebiete", "1 +Eigenes", "1 Medizin", "1 Recht", "1 -Technik",
-                          "2 +Elektro", "2 Maschinen"}));
+                           "2 +Elektro", "2 Maschinen"}));
 }
 
 TEST_F(Tree, ClicksBesideTheGlyphsOnlySelect) {
@@ -124,14 +124,14 @@ TEST_F(Tree, PaintLogOfASelectedAndAnUnselectedRow) {
   RECT client;
   tree_->GetClientRect(&client);
   const std::string right = std::to_string(client.right);
-  EXPECT_EQ(rowLines(5), (std::vector<std::string>{"blt 20000 0,0 19x16 -> 40,80",
-                                                   "blt 20004 0,0 19x16 -> 59,80",
-                                                   "fill 78,80-" + right + ",96 brush #ffffe1",
-                                                   "text 78,80 #000000 Elektro"}));
-  EXPECT_EQ(rowLines(1), (std::vector<std::string>{"fill 0,16-" + right + ",32 brush #ffffff",
-                                                   "blt 20002 0,0 19x16 -> 20,16",
-                                                   "blt 20004 0,0 19x16 -> 39,16",
-                                                   "text 58,16 #990000 Eigenes"}));
+  EXPECT_EQ(rowLines(5),
+            (std::vector<std::string>{
+                "blt 20000 0,0 19x16 -> 40,80", "blt 20004 0,0 19x16 -> 59,80",
+                "fill 78,80-" + right + ",96 brush #ffffe1", "text 78,80 #000000 Elektro"}));
+  EXPECT_EQ(rowLines(1),
+            (std::vector<std::string>{
+                "fill 0,16-" + right + ",32 brush #ffffff", "blt 20002 0,0 19x16 -> 20,16",
+                "blt 20004 0,0 19x16 -> 39,16", "text 58,16 #990000 Eigenes"}));
   EXPECT_EQ(rowLines(3).back(), "text 58,48 #009999 Recht");
   EXPECT_EQ(rowLines(0), (std::vector<std::string>{"fill 0,0-" + right + ",16 brush #ffffff",
                                                    "blt 20000 0,0 19x16 -> 0,0",
