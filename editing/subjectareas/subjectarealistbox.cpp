@@ -36,7 +36,11 @@ CSubjectAreaListBox::CSubjectAreaListBox() {
   }
 }
 
-CSubjectAreaListBox::~CSubjectAreaListBox() { FreeItems(nullptr, 2); }
+// The control goes back to its dialog, empty: no row is left pointing at a freed record.
+CSubjectAreaListBox::~CSubjectAreaListBox() {
+  FreeItems(nullptr, 2);
+  if (m_hWnd != nullptr && IsWindow(m_hWnd)) UnsubclassWindow();
+}
 
 BOOL CSubjectAreaListBox::SetUp(CWnd* dialog, UINT controlId, int uiOffset,
                                 const CObArray* checked) {

@@ -71,20 +71,25 @@ DWORD GetModuleFileName(HINSTANCE handle, LPSTR buffer, DWORD size) {
 
 HINSTANCE GetModuleHandle(LPCSTR name) {
   if (name == nullptr || *name == '\0') return nullptr;
-  const std::string wanted(name);
   const auto sameNoCase = [](std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
              return std::tolower(static_cast<unsigned char>(x)) ==
                     std::tolower(static_cast<unsigned char>(y));
            });
   };
+  const std::string wanted(name);
+  // "X.dll" is built as "libX.so" on this platform.
+  std::string shared;
+  if (wanted.size() > 4 && sameNoCase(std::string_view(wanted).substr(wanted.size() - 4), ".dll"))
+    shared = "lib" + wanted.substr(0, wanted.size() - 4) + ".so";
   std::lock_guard g(g_lock);
   for (const auto& [module, file] : g_fileNames) {
     const std::size_t slash = file.find_last_of("\\/");
     const std::string_view last = slash == std::string::npos
                                       ? std::string_view(file)
                                       : std::string_view(file).substr(slash + 1);
-    if (sameNoCase(file, wanted) || sameNoCase(last, wanted))
+    if (sameNoCase(file, wanted) || sameNoCase(last, wanted) ||
+        (!shared.empty() && sameNoCase(last, shared)))
       return reinterpret_cast<HINSTANCE>(const_cast<ResourceModule*>(module));
   }
   return nullptr;

@@ -27,8 +27,9 @@ void SetModuleFileName(HINSTANCE handle, const std::string& windowsPath);
 // copied (size when the name was cut), 0 for an unknown handle or an empty name.
 DWORD GetModuleFileName(HINSTANCE handle, LPSTR buffer, DWORD size);
 // The registered module whose file is `name`: the whole file name, or its last part
-// ("Formwell32.dll"), ignoring case. nullptr when none is registered under it; it loads
-// nothing.
+// ("Formwell32.dll"), ignoring case; a library's name "X.dll" also finds the shared object
+// "libX.so" that stands for it here ("Wordforge.dll"). nullptr when none is registered
+// under it; it loads nothing.
 HINSTANCE GetModuleHandle(LPCSTR name);
 
 HINSTANCE AfxGetResourceHandle();

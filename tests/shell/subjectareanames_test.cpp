@@ -14,7 +14,7 @@ namespace {
 TEST(SubjectAreaNames, FormwellIsLoadedBesideTheLibrary) {
   const HINSTANCE formwell = GetModuleHandle("Formwell32.dll");
   ASSERT_NE(formwell, nullptr);
-  const HINSTANCE wordforge = GetModuleHandle("libWordforge.so");
+  const HINSTANCE wordforge = GetModuleHandle("Wordforge.dll");
   ASSERT_NE(wordforge, nullptr);
   char formwellFile[260] = {};
   char wordforgeFile[260] = {};

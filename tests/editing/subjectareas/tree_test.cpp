@@ -215,3 +215,17 @@ TEST_F(Tree, RowsBeyondTheOldRegistryLimitAreKeptAndFreed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TreeTest, GoingBeforeItsDialogGivesTheControlBackEmpty) {
+  OpenTree({"Halbleiter"});
+  const HWND control = tree_->m_hWnd;
+  tree_.reset();
+  ASSERT_TRUE(IsWindow(control));
+  EXPECT_EQ(::SendMessage(control, LB_GETCOUNT, 0, 0), 0);
+  CWnd::FromHandle(control)->Invalidate();  // nothing to draw, no freed record read
+  EXPECT_TRUE(GetPaintLog(control).empty());
+}
+
+}  // namespace

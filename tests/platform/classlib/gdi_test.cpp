@@ -170,6 +170,11 @@ TEST(ModuleHandle, FindsARegisteredModuleByItsFileName) {
   EXPECT_EQ(GetModuleHandle("C:\\Program Files\\Parlora\\Mine32.dll"), h);
   EXPECT_EQ(GetModuleHandle("Parlora\\Mine32.dll"), nullptr);
   EXPECT_EQ(GetModuleHandle("ine32.dll"), nullptr);
+  SetModuleFileName(h, "Z:\\build\\lib\\libMine.so");  // a shared object stands for Mine.dll
+  EXPECT_EQ(GetModuleHandle("Mine.dll"), h);
+  EXPECT_EQ(GetModuleHandle("libMine.so"), h);
+  EXPECT_EQ(GetModuleHandle("Mine.so"), nullptr);
+  EXPECT_EQ(GetModuleHandle(".dll"), nullptr);
   EXPECT_EQ(GetModuleHandle(""), nullptr);
   EXPECT_EQ(GetModuleHandle(nullptr), nullptr);
   UnregisterResourceModule(h);
