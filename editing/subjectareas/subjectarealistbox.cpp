@@ -170,6 +170,9 @@ int CSubjectAreaListBox::FreeItems(SARowRecord* row, int mode) {
       return 0;
     case 1:
       if (row == nullptr) return 1;
+      // Registering an address twice must not free it twice.
+      for (const auto& held : m_Rows)
+        if (held.get() == row) return 0;
       m_Rows.emplace_back(row);
       return 0;
     default:
@@ -184,7 +187,7 @@ SARowRecord* CSubjectAreaListBox::RowAt(int index) const {
 
 int CSubjectAreaListBox::FindRow(const char* key) const {
   for (int i = 0; i < GetCount(); ++i)
-    if (SameText(Field(RowAt(i)->record.key), key)) return i;
+    if (const SARowRecord* row = RowAt(i); row && SameText(Field(row->record.key), key)) return i;
   return -1;
 }
 

@@ -212,6 +212,10 @@ TEST_F(Tree, RowsBeyondTheOldRegistryLimitAreKeptAndFreed) {
   EXPECT_EQ(tree_->GetCount(), 0);
   EXPECT_EQ(tree_->FreeItems(nullptr, 3), 1);
   EXPECT_EQ(tree_->FreeItems(nullptr, 1), 1);
+  auto* once = new SARowRecord{};
+  EXPECT_EQ(tree_->FreeItems(once, 1), 0);
+  EXPECT_EQ(tree_->FreeItems(once, 1), 0);  // kept once, freed once
+  EXPECT_EQ(tree_->m_Rows.size(), 1u);
 }
 
 }  // namespace
