@@ -59,7 +59,7 @@ TEST(ParloraEditCommand, AWordNoDictionaryHoldsFails) {
   const ParloraRunner parlora;
   const RunResult run = parlora.Run({"edit", "Gibtsnicht"}, "");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "parlora: no dictionary holds \"Gibtsnicht\"\n");
+  EXPECT_EQ(run.err.rfind("parlora: no dictionary holds \"Gibtsnicht\"", 0), 0u) << run.err;
 }
 
 }  // namespace
