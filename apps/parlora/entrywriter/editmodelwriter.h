@@ -55,7 +55,8 @@ inline std::vector<SenseWords> WrittenWords(CEditLemma& entry) {
     auto* sense = static_cast<CEditSense*>(entry.m_Senses.GetAt(i));
     if (IsGone(sense->m_EditState) || sense->GetPos() == 24) continue;
     SenseWords words{sense->m_pSourceEditWord, {}};
-    for (int t = sense->m_Translations.GetSize() - 1; t >= 0; --t) {
+    // In the order ToXml writes them: the list's.
+    for (int t = 0; t < sense->m_Translations.GetSize(); ++t) {
       auto* translation = static_cast<CEditTStruct*>(sense->m_Translations.GetAt(t));
       if (IsGone(translation->m_EditState) || translation->m_EditState == kStateMerged) continue;
       CString lemma;

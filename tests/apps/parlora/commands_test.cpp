@@ -272,7 +272,7 @@ TEST(ParloraWordsCommand, ListsWrapsAndCountsTheTranslations) {
   const ParloraRunner parlora;
   const RunResult list = parlora.Run({"words", "Haus"});
   EXPECT_EQ(list.status, 0) << list.err;
-  EXPECT_EQ(list.out, "family\nhousehold\nhouse\nbuilding\n");
+  EXPECT_EQ(list.out, "building\nhouse\nhousehold\nfamily\n");
 
   const RunResult wrapped = parlora.Run({"words", "Haus", "--wrap"});
   EXPECT_EQ(wrapped.status, 0) << wrapped.err;

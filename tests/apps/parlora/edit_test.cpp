@@ -25,7 +25,7 @@ TEST(ParloraEditCommand, CopiesTheEntrySavesItAndTheNextRunEditsTheCopy) {
   EXPECT_NE(run.out.find("buttons: 1 yes, 2 no"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("answer> ! "), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("! no field \"99\""), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("3  description: Familie"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("3  description: Gebäude"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Saved. Your dictionary now holds:"), std::string::npos) << run.out;
 
   // The copy is in the user dictionary now: no question, and quitting saves nothing.
