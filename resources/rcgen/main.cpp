@@ -1,5 +1,5 @@
 // rcgen: compiles resource scripts into one C++ source of constant tables.
-//   rcgen --module NAME --symbol FUNCTION --out FILE.cpp script.rc...
+//   rcgen --module NAME --symbol FUNCTION --out FILE.cpp [--string-fallback F] script.rc...
 // A malformed script stops the build with "file:line: what" on standard error. The output
 // is only replaced when its text changes, so an unchanged script rebuilds nothing.
 
@@ -13,11 +13,13 @@
 #include "resources/rcgen/rcparse.h"
 
 int main(int argc, char** argv) {
-  std::string moduleName, symbol, outPath;
+  std::string moduleName, symbol, outPath, fallback;
   std::vector<std::string> inputs;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if ((a == "--module" || a == "--symbol" || a == "--out") && i + 1 < argc) {
+    if (a == "--string-fallback" && i + 1 < argc) {
+      fallback = argv[++i];
+    } else if ((a == "--module" || a == "--symbol" || a == "--out") && i + 1 < argc) {
       (a == "--module" ? moduleName : a == "--symbol" ? symbol : outPath) = argv[++i];
     } else {
       inputs.push_back(a);
@@ -37,7 +39,7 @@ int main(int argc, char** argv) {
       rc::ParseScript(text.str(), path, script);
     }
     rc::SortAndCheck(script);
-    const std::string code = rc::EmitModule(script, moduleName, symbol);
+    const std::string code = rc::EmitModule(script, moduleName, symbol, fallback);
     const std::string failed = buildtools::WriteGeneratedFile(outPath, code);
     if (!failed.empty()) throw rc::ParseError(failed + ": cannot be written");
   } catch (const rc::ParseError& e) {

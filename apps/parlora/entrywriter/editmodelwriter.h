@@ -145,9 +145,12 @@ inline std::optional<CString> EditModelEntry(const CString& headword,
   if (result == LEX_NOT_FOUND) return std::nullopt;
   if (result != 0) throw std::runtime_error("the entry did not load: " + std::to_string(result));
   if (detail::WrittenWords(entry).empty()) return std::nullopt;
-  const bool english = settings.interfaceLanguage == 1 || settings.interfaceLanguage == 10000;
-  const CString body =
-      entry.ToXml(0, settings.sourceMask, settings.targetMask, english ? 10000 : 0);
+  // The texts of the interface language: as the options number it (0, 1, 4) or as the
+  // offset of its texts (10000, 40000).
+  const int language = settings.interfaceLanguage >= 10000 ? settings.interfaceLanguage / 10000
+                                                           : settings.interfaceLanguage;
+  const int uiOffset = language > 0 && language < 10 ? language * 10000 : 0;
+  const CString body = entry.ToXml(0, settings.sourceMask, settings.targetMask, uiOffset);
   int source = 0;
   int target = 0;
   GetLanguageCodes(settings.languagePair, &source, &target);

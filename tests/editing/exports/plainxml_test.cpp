@@ -122,13 +122,14 @@ TEST_F(PlainXml, LabelsFollowTheInterfaceLanguageOfTheOptions) {
     const char* region;     // the region of "house"
     const char* condition;  // the condition of the verb's translation
   };
-  // French has labels of its own only for the conditions.
+  // French labels of its own; none is empty.
   const Case cases[] = {
       {0, "<pos>Substantiv</pos>", "<region>(Britisches Englisch)</region>",
        "<tcondition>im Plural</tcondition>"},
       {1, "<pos>noun</pos>", "<region>(British English)</region>",
        "<tcondition>in plural form</tcondition>"},
-      {4, "<pos></pos>", "<region>()</region>", "<tcondition>au pluriel</tcondition>"},
+      {4, "<pos>nom</pos>", "<region>(anglais britannique)</region>",
+       "<tcondition>au pluriel</tcondition>"},
   };
   auto entry = Haus();
   for (const Case& c : cases) {

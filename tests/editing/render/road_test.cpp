@@ -224,10 +224,10 @@ TEST_F(RenderRoad, DictionaryLinesFollowTheInterfaceLanguage) {
     const char* active;
     const char* system;
   };
-  // The French interface has no texts of its own for these lines: they are written empty.
+  // Each interface language has its own texts for these lines; none is empty.
   const Case cases[] = {{0, "Aktives Wörterbuch", "Systemwörterbuch"},
                         {10000, "Active dictionary", "System dictionary"},
-                        {40000, "", ""}};
+                        {40000, "Dictionnaire actif", "Dictionnaire système"}};
   const auto entry = Haus();
   for (const Case& c : cases) {
     const std::string out = Render(*entry, 0, 0x3, 0, c.uiOffset);
