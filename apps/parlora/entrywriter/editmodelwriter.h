@@ -30,6 +30,7 @@
 #include "editing/edittstruct.h"
 #include "editing/editword.h"
 #include "lexicon/complements/complementslot.h"
+#include "lexicon/entries/sense.h"
 #include "lexicon/words/word.h"
 #include "platform/classlib/cstring.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
@@ -45,6 +46,8 @@ namespace detail {
 struct SenseWords {
   CEditWord* source = nullptr;
   std::vector<CEditWord*> translations;
+  int dictionary = 0;
+  CString fileName;  // of the sense's dictionary, as the edit model writes it
 };
 
 inline bool IsGone(int state) { return state == kStateDeleted || state == kStateNewDeleted; }
@@ -54,7 +57,8 @@ inline std::vector<SenseWords> WrittenWords(CEditLemma& entry) {
   for (int i = 0; i < entry.m_Senses.GetSize(); ++i) {
     auto* sense = static_cast<CEditSense*>(entry.m_Senses.GetAt(i));
     if (IsGone(sense->m_EditState) || sense->GetPos() == 24) continue;
-    SenseWords words{sense->m_pSourceEditWord, {}};
+    SenseWords words{
+        sense->m_pSourceEditWord, {}, sense->m_pSense->m_Dictionary, sense->m_pSense->m_FileName};
     // In the order ToXml writes them: the list's.
     for (int t = 0; t < sense->m_Translations.GetSize(); ++t) {
       auto* translation = static_cast<CEditTStruct*>(sense->m_Translations.GetAt(t));
@@ -110,6 +114,28 @@ struct DocFree {
   void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
 };
 
+// When the senses come from more than one dictionary, each names its dictionary, as the
+// entry renderings write a dictionary line: a `termdbname` with the file name, in front of
+// the sense's translations (unless the edit model wrote one).
+inline void AddDictionaryNames(const std::vector<xmlNode*>& senses,
+                               const std::vector<SenseWords>& words) {
+  bool several = false;
+  for (const SenseWords& w : words) several = several || w.dictionary != words.front().dictionary;
+  if (!several) return;
+  for (std::size_t s = 0; s < senses.size() && s < words.size(); ++s) {
+    if (!Children(senses[s], "termdbname").empty()) continue;
+    const std::string name = win::Cp1252ToUtf8(words[s].fileName.view());
+    xmlNode* element = xmlNewNode(nullptr, BAD_CAST "termdbname");
+    xmlNodeAddContent(element, BAD_CAST name.c_str());
+    const std::vector<xmlNode*> translations = Children(senses[s], "trans");
+    if (translations.empty()) {
+      xmlAddChild(senses[s], element);
+    } else {
+      xmlAddPrevSibling(translations.front(), element);
+    }
+  }
+}
+
 // Puts the frames into the entry text: the n-th `sense` element is the n-th written sense,
 // its m-th `trans` element that sense's m-th written translation.
 inline CString WithFrames(const CString& entryXml, CEditLemma& entry) {
@@ -127,6 +153,7 @@ inline CString WithFrames(const CString& entryXml, CEditLemma& entry) {
     for (std::size_t t = 0; t < translations.size() && t < words[s].translations.size(); ++t)
       AddFrame(translations[t], nullptr, words[s].translations[t]);
   }
+  AddDictionaryNames(senses, words);
   const std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> buffer(xmlBufferCreate(),
                                                                     &xmlBufferFree);
   xmlNodeDump(buffer.get(), doc.get(), root, 0, 0);

@@ -91,3 +91,30 @@ TEST(ParloraEditCommand, AnEntryAnotherSessionEditsIsReportedAsLocked) {
 }
 
 }  // namespace
+
+namespace {
+
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// Once an entry stands in both dictionaries, look names the dictionary of each sense; with
+// one dictionary answering it names none.
+TEST(ParloraEditCommand, ACopiedEntryShowsWhichDictionaryEachSenseComesFrom) {
+  const ParloraRunner parlora;
+  const RunResult before = parlora.Run({"look", "Haus"});
+  EXPECT_EQ(Count(before.out, "Wörterbuch: "), 0) << before.out;
+  ASSERT_EQ(parlora.Run({"edit", "Haus"}, "yes\nsave\n").status, 0);
+  const RunResult after = parlora.Run({"look", "Haus"});
+  EXPECT_EQ(after.status, 0) << after.err;
+  EXPECT_EQ(Count(after.out, "Beschreibung: Gebäude Wörterbuch: user.lxd\n"), 1) << after.out;
+  EXPECT_EQ(Count(after.out, "Beschreibung: Familie Wörterbuch: user.lxd\n"), 1) << after.out;
+  EXPECT_EQ(Count(after.out, "Beschreibung: Gebäude Wörterbuch: de-en.lxd\n"), 1) << after.out;
+  EXPECT_EQ(Count(after.out, "Beschreibung: Familie Wörterbuch: de-en.lxd\n"), 1) << after.out;
+  // In English the label is English; the names stay the files' names.
+  EXPECT_EQ(Count(parlora.Run({"--ui", "en", "look", "Haus"}).out, "Dictionary: user.lxd"), 2);
+}
+
+}  // namespace
