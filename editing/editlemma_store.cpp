@@ -108,7 +108,8 @@ int CEditLemma::GetTranslationList(int pos, char* buffer, int size) {
   for (int i = 0; i < m_Senses.GetSize(); ++i) {
     CEditSense* view = ViewAt(m_Senses, i);
     if (pos != 0 && PosOf(view) != pos) continue;
-    for (int t = view->m_Translations.GetSize() - 1; t >= 0; --t) {
+    // In the list's order, the order the entry was stored in, as every view shows it.
+    for (int t = 0; t < view->m_Translations.GetSize(); ++t) {
       CString line = TranslationText(static_cast<CEditTStruct*>(view->m_Translations.GetAt(t)));
       if (line.IsEmpty()) continue;
       line += "\n";

@@ -134,7 +134,8 @@ void CEditSense::Render(int senseIndex, CEntryTextView* sink, int flags, int sou
 
   if (targetMask == 0) return;
   int rendered = 0;
-  for (int i = m_Translations.GetSize() - 1; i >= 0; --i) {
+  // In the list's order, the order the entry was stored in, as every view shows it.
+  for (int i = 0; i < m_Translations.GetSize(); ++i) {
     auto* translation = static_cast<CEditTStruct*>(m_Translations.GetAt(i));
     const int state = translation->m_EditState;
     if (state == kStateDeleted || state == kStateNewDeleted || state == kStateMerged) continue;

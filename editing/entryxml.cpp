@@ -96,7 +96,8 @@ CString CEditSense::ToXml(int senseIndex, int flags, int sourceMask, int targetM
   }
   if (targetMask != 0) {
     int written = 0;
-    for (int i = m_Translations.GetSize() - 1; i >= 0; --i) {
+    // In the list's order, the order the entry was stored in, as every view shows it.
+    for (int i = 0; i < m_Translations.GetSize(); ++i) {
       auto* translation = static_cast<CEditTStruct*>(m_Translations.GetAt(i));
       const int state = translation->m_EditState;
       if (state == kStateDeleted || state == kStateNewDeleted || state == kStateMerged) continue;
