@@ -307,6 +307,13 @@ void CEditEnglishVerb::PrepareForStore() {
   if (verb == nullptr || verb->m_Particle.IsEmpty()) return;
   CString type;
   type.Format("pt('%s')", verb->m_Particle.GetString());
+  // A model stored before has its particle slot already: a second one would come back as a
+  // second particle. The slot stays the same object, so what points at it stays valid.
+  CString stored;
+  if (CComplementSlot* slot = m_pWord->FindParticleSlot(stored)) {
+    if (stored != verb->m_Particle) slot->Set(16, 1, "", type, "", "");
+    return;
+  }
   m_pWord->AddSlot(16, 1, "", type, "", "", 1);
 }
 
