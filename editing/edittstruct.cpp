@@ -5,6 +5,7 @@
 #include "editing/edittstruct.h"
 
 #include "editing/editword.h"
+#include "editing/plainword.h"
 #include "lexicon/entries/tstruct.h"
 #include "lexicon/words/word.h"
 #include "platform/classlib/modulestate.h"
@@ -32,11 +33,8 @@ CEditTStruct::~CEditTStruct() { delete m_pTargetEditWord; }
 CString& CEditTStruct::getTranslation(CString& out) {
   AFX_MANAGE_STATE(WordforgeModuleState());
   if (m_pTargetEditWord != nullptr) return m_pTargetEditWord->CreateLemma("", 1, 0, out);
-  CWord* word = TargetWord(*this);
-  if (word == nullptr) return out = "";
-  // Without an edit word nothing composes the segments: the text as typed, else the
-  // base form that loading read from the record.
-  return out = word->m_Lemma.IsEmpty() ? word->m_BaseForm : word->m_Lemma;
+  const CWord* word = TargetWord(*this);
+  return out = word != nullptr ? plainword::Text(*word) : CString();
 }
 
 void CEditTStruct::SetLemmaText(CString text) {
@@ -45,11 +43,7 @@ void CEditTStruct::SetLemmaText(CString text) {
   if (m_pTargetEditWord != nullptr) {
     m_pTargetEditWord->SetLemmaText(text, 1);
   } else {
-    // The stored target text comes from the segments or the base form: a word nobody can
-    // segment becomes one plain text, so that the new text is what gets stored.
-    word->m_Lemma = text;
-    word->m_BaseForm = text;
-    word->DeleteAllMultiwordParts();
+    plainword::SetText(*word, text);
   }
   m_EditState = kStateChanged;
   int codes[10];
@@ -116,9 +110,7 @@ void CEditTStruct::DeriveFromSource() {
   int codes[10];
   ReadSourceCodes(word, codes);
   if (m_pTargetEditWord == nullptr) {
-    // Nobody segments this word: it is stored as typed.
-    if (word->m_BaseForm.IsEmpty() && word->m_Segments.GetSize() == 0)
-      word->m_BaseForm = word->m_Lemma;
+    plainword::KeepTextForStore(*word);
     return;
   }
   m_pTargetEditWord->ApplyHeadwordText(1, 0);
