@@ -9,6 +9,7 @@
 #include "editing/edittstruct.h"
 #include "editing/editverb.h"
 #include "editing/editword.h"
+#include "editing/subjectareas.h"
 #include "lexicon/entries/sense.h"
 #include "lexicon/records/globals.h"
 #include "lexicon/words/word.h"
@@ -21,20 +22,12 @@ CEditTStruct* View(const CEditSense& sense, int index) {
   return static_cast<CEditTStruct*>(sense.m_Translations.GetAt(index));
 }
 
-bool HasAreaKey(const CWord& word, const char* key) {
-  for (int i = 0; i < word.m_SubjectAreas.GetSize(); ++i) {
-    const auto* area = static_cast<const CWordSubjectArea*>(word.m_SubjectAreas.GetAt(i));
-    if (area != nullptr && std::strcmp(area->m_Key, key) == 0) return true;
-  }
-  return false;
-}
-
 // The source word's union of its translations' subject areas, duplicates skipped.
 void AddAreaKey(CEditWord* edit, CWord& word, const char* key) {
   if (edit != nullptr) {
     edit->AddSubjectAreaKey(key);
-  } else if (!HasAreaKey(word, key)) {
-    word.m_SubjectAreas.Add(new CWordSubjectArea("", key));
+  } else {
+    subjectareas::AddKey(word, key);
   }
 }
 

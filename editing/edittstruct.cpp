@@ -6,6 +6,7 @@
 
 #include "editing/editword.h"
 #include "editing/plainword.h"
+#include "editing/viewstates.h"
 #include "lexicon/entries/tstruct.h"
 #include "lexicon/words/word.h"
 #include "platform/classlib/modulestate.h"
@@ -79,7 +80,7 @@ int CEditTStruct::GetPos() {
 }
 
 int CEditTStruct::EditField(CWnd* parent, int fieldId, int uiOffset, int extended) {
-  if (m_EditState == kStateDeleted || m_EditState == kStateNewDeleted) return kEditNotMine;
+  if (viewstates::IsDeleted(m_EditState)) return kEditNotMine;
   if (fieldId != 0 && fieldId == m_NumberFieldId) return kEditNumber;
   if (m_pTargetEditWord == nullptr) return kEditNotMine;
   const int result = m_pTargetEditWord->EditField(parent, 1, fieldId, uiOffset, extended);

@@ -3,6 +3,7 @@
 // the text returned, so the two are always the same.
 
 #include "editing/teiexport.h"
+#include "editing/filetext.h"
 
 #include <initializer_list>
 #include <string>
@@ -60,14 +61,6 @@ CString Escaped(CString text) {
   return text;
 }
 
-// Adds a piece to the result and writes it to the file when one is given.
-void Emit(FILE* file, CString& result, const CString& piece) {
-  if (file != nullptr) {
-    std::fwrite(piece.GetString(), 1, static_cast<std::size_t>(piece.GetLength()), file);
-  }
-  result += piece;
-}
-
 }  // namespace
 
 CString MakeTeiEntryId(CString escapedHeadword, CString lastId, int counter) {
@@ -94,7 +87,7 @@ void WriteTeiLinkLine(FILE* linkFile, CString id, CString headword, CString link
   const int slash = linkTarget.ReverseFind('\\');
   const CString target = slash >= 0 ? linkTarget.Mid(slash + 1) : linkTarget;
   const CString line = Fill(kLinkLine, {target, id, headword});
-  std::fwrite(line.GetString(), 1, static_cast<std::size_t>(line.GetLength()), linkFile);
+  WriteFileText(linkFile, line);
 }
 
 CString CEditWord::ExportTei(FILE* file, int isTarget) {
@@ -103,14 +96,14 @@ CString CEditWord::ExportTei(FILE* file, int isTarget) {
   GetPosTag(tag);
   const CString description = m_pWord->m_Description;
   if (!isTarget) {
-    Emit(file, result, Fill(kSourcePos, {Escaped(tag)}));
+    EmitFileText(file, result, Fill(kSourcePos, {Escaped(tag)}));
     if (!description.IsEmpty()) {
-      Emit(file, result, Fill(kSourceDescription, {Escaped(description)}));
+      EmitFileText(file, result, Fill(kSourceDescription, {Escaped(description)}));
     }
-    Emit(file, result, kSourceEnd);
+    EmitFileText(file, result, kSourceEnd);
     return result;
   }
-  Emit(file, result, kTargetStart);
+  EmitFileText(file, result, kTargetStart);
   const int areas = m_pWord->m_SubjectAreas.GetSize();
   if (areas > 0) {
     CString names;
@@ -118,16 +111,16 @@ CString CEditWord::ExportTei(FILE* file, int isTarget) {
       if (i > 0) names += ", ";
       names += static_cast<CWordSubjectArea*>(m_pWord->m_SubjectAreas.GetAt(i))->m_Name;
     }
-    Emit(file, result, Fill(kTargetAreas, {Escaped(names)}));
+    EmitFileText(file, result, Fill(kTargetAreas, {Escaped(names)}));
   }
   CString lemma;
   CreateLemma("", 1, 0, lemma);
-  Emit(file, result, Fill(kTargetLemma, {Escaped(lemma)}));
-  Emit(file, result, Fill(kTargetPos, {Escaped(tag)}));
+  EmitFileText(file, result, Fill(kTargetLemma, {Escaped(lemma)}));
+  EmitFileText(file, result, Fill(kTargetPos, {Escaped(tag)}));
   if (!description.IsEmpty()) {
-    Emit(file, result, Fill(kTargetDescription, {Escaped(description)}));
+    EmitFileText(file, result, Fill(kTargetDescription, {Escaped(description)}));
   }
-  Emit(file, result, kTargetEnd);
+  EmitFileText(file, result, kTargetEnd);
   return result;
 }
 
