@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "editing_other/english/englishslots.h"
+#include "editing/usageslots.h"
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/words/verb.h"
 #include "wordclasses/family/closedclass_english.h"
@@ -141,7 +141,7 @@ CString& CEditEnglishVerb::GetSyntaxText(CString& out) {
   if (verb == nullptr) return out = "";
   VerbGroups groups;
   const bool withReflexive = verb->m_Segments.GetSize() == 0;
-  englishslots::ForEachShownSlot(m_pWord, [&](CComplementSlot* slot) {
+  usageslots::ForEachShownSlot(m_pWord, [&](CComplementSlot* slot) {
     if (slot->m_Code == 1) return;
     CString text;
     slot->GetDisplayText(text);
@@ -171,7 +171,7 @@ CString& CEditEnglishVerb::GetTransferSyntaxText(CWord* target, CString& out) {
     int oneFlag = 0;
     int literal = 0;
     slot->GetLinkedFillerText(text, oneFlag, literal);
-    const bool counts = englishslots::LinkedSlotCounts(slot);
+    const bool counts = usageslots::LinkedSlotCounts(slot);
     if (counts) counted = true;
     if (!text.IsEmpty() && (counts || oneFlag || literal))
       groups.Add(slot->m_pLink->m_Code, text, withReflexive);
@@ -240,8 +240,8 @@ int CEditEnglishVerb::DefaultTargetComplement(int sourceCode, int rolesUsed, CSt
   const int reflexive = GetReflexive();
   const auto has = [own](int role) { return (own & role) != 0; };
   const auto free = [used](int role) { return (used & role) == 0; };
-  const CString prep1 = englishslots::PrepositionOf(m_pWord->FindSlot(16, 1));
-  const CString prep2 = englishslots::PrepositionOf(m_pWord->FindSlot(16, 2));
+  const CString prep1 = usageslots::PrepositionOfSlot(m_pWord, 1);
+  const CString prep2 = usageslots::PrepositionOfSlot(m_pWord, 2);
   // One row of the tables: the word has (or lacks) the role, the role is still free, and
   // an object is not taken by a reflexive of its case.
   const auto fits = [&](int role, bool owned) {

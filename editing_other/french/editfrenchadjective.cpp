@@ -1,12 +1,12 @@
 #include "editing_other/french/editfrenchadjective.h"
+#include "editing/usageslots.h"
 
 #include "editing_other/french/frenchrules.h"
 #include "lexicon/complements/complementslot.h"
 #include "platform/hostlibs/flexa/flexa.h"
 #include "wordclasses/french/words/frenchadjective.h"
 
-using frenchrules::HasRealisedPart;
-using frenchrules::LinkedSlotCounts;
+using usageslots::LinkedSlotCounts;
 
 namespace {
 
@@ -111,19 +111,14 @@ CString& CEditFrenchAdjective::InflectionText(CString& out) {
 
 CString& CEditFrenchAdjective::GetSyntaxText(CString& out) {
   AdjectiveUsageGroups groups;
-  int checking = 0;
-  for (int i = 0; i < m_pWord->GetSlotCount(); ++i) {
-    CComplementSlot* slot = m_pWord->GetSlot(i);
-    if (!slot) continue;
-    if (slot->m_pLink) checking = 1;
-    if (slot->m_Code == 0) continue;
-    if (checking && !HasRealisedPart(slot)) continue;
+  usageslots::ForEachShownSlot(m_pWord, [&](CComplementSlot* slot) {
+    if (slot->m_Code == 0) return;
     CString text;
     slot->GetDisplayText(text);
-    if (text.IsEmpty()) continue;
+    if (text.IsEmpty()) return;
     ++groups.counted;
     groups.Add(*this, slot->m_Code, text);
-  }
+  });
   if (groups.counted == 0) return out = "";
   CString lemma;
   CreateLemma("", 0, 0, lemma);
@@ -189,11 +184,11 @@ int CEditFrenchAdjective::DefaultTargetComplement(int sourceCode, int rolesUsed,
         break;
       case 'b':
         if (has(0x10) && free(0x10))
-          text.Format("pc('%s')", frenchrules::PrepositionOfSlot(m_pWord, 1)), role = 16;
+          text.Format("pc('%s')", usageslots::PrepositionOfSlot(m_pWord, 1)), role = 16;
         break;
       case 'c':
         if (has(0x20) && free(0x20))
-          text.Format("pc('%s')", frenchrules::PrepositionOfSlot(m_pWord, 2)), role = 32;
+          text.Format("pc('%s')", usageslots::PrepositionOfSlot(m_pWord, 2)), role = 32;
         break;
       case 'd':
         if (!has(4) && free(4)) text = "dat", role = 4;

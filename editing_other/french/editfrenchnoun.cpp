@@ -1,4 +1,5 @@
 #include "editing_other/french/editfrenchnoun.h"
+#include "editing/usageslots.h"
 
 #include "editing_other/french/frenchnounshared.h"
 #include "editing_other/french/frenchrules.h"
@@ -6,8 +7,7 @@
 #include "lexicon/words/noun.h"
 #include "platform/hostlibs/flexa/flexa.h"
 
-using frenchrules::HasRealisedPart;
-using frenchrules::LinkedSlotCounts;
+using usageslots::LinkedSlotCounts;
 
 namespace {
 
@@ -52,18 +52,13 @@ CString& CEditFrenchNoun::GetPluralForm(CString& out) {
 
 CString& CEditFrenchNoun::GetSyntaxText(CString& out) {
   NounUsageGroups groups;
-  int linkedSeen = 0;
-  for (int i = 0; i < m_pWord->GetSlotCount(); ++i) {
-    CComplementSlot* slot = m_pWord->GetSlot(i);
-    if (!slot) continue;
-    if (slot->m_pLink) linkedSeen = 1;
-    if (linkedSeen && !HasRealisedPart(slot)) continue;
+  usageslots::ForEachShownSlot(m_pWord, [&](CComplementSlot* slot) {
     CString text;
     slot->GetDisplayText(text);
-    if (text.IsEmpty()) continue;
+    if (text.IsEmpty()) return;
     groups.Add(*this, slot->m_Code, text);
     ++groups.counted;
-  }
+  });
   if (groups.counted == 0) return out = "";
   CString lemma;
   CreateLemma("", 1, 0, lemma);
@@ -120,11 +115,11 @@ int CEditFrenchNoun::DefaultTargetComplement(int sourceCode, int rolesUsed, CStr
   const int t = m_pWord->GetSlotMask();
   const int m = rolesUsed & 0xFF;
   if ((t & 0x10) && !(m & 0x10)) {
-    notation.Format("pc('%s')", frenchrules::PrepositionOfSlot(m_pWord, 1));
+    notation.Format("pc('%s')", usageslots::PrepositionOfSlot(m_pWord, 1));
     return 16;
   }
   if ((t & 0x20) && !(m & 0x20)) {
-    notation.Format("pc('%s')", frenchrules::PrepositionOfSlot(m_pWord, 2));
+    notation.Format("pc('%s')", usageslots::PrepositionOfSlot(m_pWord, 2));
     return 32;
   }
   const char* fallback = sourceCode == 2 ? "pc('de')" : "x";

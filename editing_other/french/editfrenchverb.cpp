@@ -1,4 +1,5 @@
 #include "editing_other/french/editfrenchverb.h"
+#include "editing/usageslots.h"
 
 #include <cstdlib>
 #include <memory>
@@ -9,8 +10,7 @@
 #include "platform/hostlibs/flexa/flexa.h"
 #include "wordclasses/french/words/frenchverb.h"
 
-using frenchrules::HasRealisedPart;
-using frenchrules::LinkedSlotCounts;
+using usageslots::LinkedSlotCounts;
 
 namespace {
 
@@ -107,28 +107,29 @@ CString& CEditFrenchVerb::GetSyntaxText(CString& out) {
   CString indirect;
   CString rest;
   int counted = 0;
-  int linkedSeen = 0;
-  for (int i = 0; i < m_pWord->GetSlotCount(); ++i) {
-    CComplementSlot* slot = m_pWord->GetSlot(i);
-    if (!slot || slot->m_Code == kRoleSubject) continue;
-    if (slot->m_pLink) linkedSeen = 1;
-    if ((linkedSeen || slot->m_Code == -1) && !HasRealisedPart(slot)) continue;
-    CString text;
-    slot->GetDisplayText(text);
-    if (text.IsEmpty()) continue;
-    ++counted;
-    if (text == "se" || text == "(se)") {
-      reflexive = text + " ";
-    } else if (slot->m_Code == 2) {
-      objects += " " + text;
-    } else if (slot->m_Code == 4) {
-      indirect += " " + text;
-    } else {
-      CString plain;
-      UndoubleQuotes(text, plain);
-      rest += " " + plain;
-    }
-  }
+  // The subject never shows, and a slot of role -1 only when it is realised.
+  constexpr usageslots::ShownSlotRule kVerbSlots{.passedRole = kRoleSubject,
+                                                 .realisedOnlyRole = -1};
+  usageslots::ForEachShownSlot(
+      m_pWord,
+      [&](CComplementSlot* slot) {
+        CString text;
+        slot->GetDisplayText(text);
+        if (text.IsEmpty()) return;
+        ++counted;
+        if (text == "se" || text == "(se)") {
+          reflexive = text + " ";
+        } else if (slot->m_Code == 2) {
+          objects += " " + text;
+        } else if (slot->m_Code == 4) {
+          indirect += " " + text;
+        } else {
+          CString plain;
+          UndoubleQuotes(text, plain);
+          rest += " " + plain;
+        }
+      },
+      kVerbSlots);
   if (counted == 0) return out = "";
   return out = FinishUsageText(reflexive, objects, indirect, rest, kSegPlain | 0x4000);
 }
@@ -219,11 +220,11 @@ int CEditFrenchVerb::DefaultTargetComplement(int sourceCode, int rolesUsed, CStr
         break;
       case 'c':
         if (has(0x10) && free(0x10))
-          text.Format("pc('%s')", frenchrules::PrepositionOfSlot(m_pWord, 1)), role = 16;
+          text.Format("pc('%s')", usageslots::PrepositionOfSlot(m_pWord, 1)), role = 16;
         break;
       case 'd':
         if (has(0x20) && free(0x20))
-          text.Format("pc('%s')", frenchrules::PrepositionOfSlot(m_pWord, 2)), role = 32;
+          text.Format("pc('%s')", usageslots::PrepositionOfSlot(m_pWord, 2)), role = 32;
         break;
       case 'g':
         if (!has(0x10) && free(0x10)) text = fallback, role = 16;

@@ -1,0 +1,44 @@
+#pragma once
+// What the usage texts of the edit words read of complement slots, for every language with
+// edit classes. A slot is shown in a usage text until the first slot linked to a source
+// slot; from that one on, only slots whose syntax part tells the target to realise them
+// (a part other than del 104, x 105 and e 555). A language that departs from that says so
+// in a ShownSlotRule.
+
+#include <functional>
+
+#include "platform/classlib/cstring.h"
+
+class CWord;
+class CComplementSlot;
+
+namespace usageslots {
+
+inline constexpr int kNoRole = 0x7fffffff;
+
+struct ShownSlotRule {
+  // Slots of this role are passed by first: never shown, and never the first linked slot.
+  int passedRole = kNoRole;
+  // Slots of this role are shown only when realised, before the first linked slot too.
+  int realisedOnlyRole = kNoRole;
+};
+
+// A slot whose syntax part tells the target to realise it; false for a null slot or one
+// without a part.
+bool HasRealisedPart(const CComplementSlot* slot);
+
+// Visits the slots of word that a usage text shows, in order (nothing for a null word).
+void ForEachShownSlot(CWord* word, const std::function<void(CComplementSlot*)>& visit,
+                      const ShownSlotRule& rule = {});
+
+// Whether a translation's slot counts for a linked usage text: its condition describer is
+// attached to a slot with a kind other than 2 (empty) and 4 (free), or its part is realised.
+bool LinkedSlotCounts(const CComplementSlot* slot);
+
+// The preposition a slot's values yield; empty for a null slot or one without values.
+CString PrepositionOf(const CComplementSlot* slot);
+
+// The preposition of word's n-th prepositional slot (role 16); empty when there is none.
+CString PrepositionOfSlot(CWord* word, int n);
+
+}  // namespace usageslots
