@@ -2,6 +2,7 @@
 
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/conditions/describer.h"
+#include "lexicon/words/lextools.h"
 #include "lexicon/words/word.h"
 
 namespace usageslots {
@@ -53,6 +54,12 @@ CString PrepositionOf(const CComplementSlot* slot) {
 
 CString PrepositionOfSlot(CWord* word, int n) {
   return word != nullptr ? PrepositionOf(word->FindSlot(kRolePrepositional, n)) : CString();
+}
+
+CString PrepositionNotation(const CString& preposition) {
+  CString doubled;
+  CLexTools().DoubleQuotes(preposition, doubled);
+  return "pc('" + doubled + "')";
 }
 
 }  // namespace usageslots

@@ -41,4 +41,8 @@ CString PrepositionOf(const CComplementSlot* slot);
 // The preposition of word's n-th prepositional slot (role 16); empty when there is none.
 CString PrepositionOfSlot(CWord* word, int n);
 
+// The type notation of a complement with this preposition, "pc('...')", the apostrophes
+// inside doubled as every quoted element of the notation has them ("pc('jusqu''à')").
+CString PrepositionNotation(const CString& preposition);
+
 }  // namespace usageslots

@@ -76,8 +76,8 @@ int CEditEnglishAdjective::DefaultTargetComplement(int /*sourceCode*/, int roles
   else if (used & 16)
     prep1 = "of";  // a partner of another complement already took "of"
   const CString prep2 = (own & 32) ? usageslots::PrepositionOfSlot(m_pWord, 2) : "";
-  if ((own & 16) && !(used & 16)) return notation.Format("pc('%s')", prep1.GetString()), 16;
-  if ((own & 32) && !(used & 32)) return notation.Format("pc('%s')", prep2.GetString()), 32;
+  if ((own & 16) && !(used & 16)) return notation = usageslots::PrepositionNotation(prep1), 16;
+  if ((own & 32) && !(used & 32)) return notation = usageslots::PrepositionNotation(prep2), 32;
   if (!(own & 16) && !(used & 16)) return notation = "pc(of)", 16;
   if (!(own & 32) && !(used & 32)) return notation = prep1 == "of" ? "pc(for)" : "pc(of)", 32;
   return -1;

@@ -123,7 +123,7 @@ int CEditEnglishNoun::DefaultTargetComplement(int sourceCode, int rolesUsed, CSt
   const CComplementSlot* prepSlot = m_pWord->FindSlot(2, 2);
   if (prepSlot == nullptr) prepSlot = m_pWord->FindSlot(16, 1);
   const auto withPrep = [&]() {
-    notation.Format("pc('%s')", usageslots::PrepositionOf(prepSlot).GetString());
+    notation = usageslots::PrepositionNotation(usageslots::PrepositionOf(prepSlot));
   };
   if (sourceCode == 2) {
     if (has(2) && free(2)) return notation = "x", 2;

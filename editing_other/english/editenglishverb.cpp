@@ -258,7 +258,7 @@ int CEditEnglishVerb::DefaultTargetComplement(int sourceCode, int rolesUsed, CSt
   const auto prepRow = [&](int role, bool owned, const char* without) -> int {
     if (!fits(role, owned)) return 0;
     if (owned)
-      notation.Format("pc('%s')", (role == 16 ? prep1 : prep2).GetString());
+      notation = usageslots::PrepositionNotation((role == 16 ? prep1 : prep2));
     else
       notation = without;
     return role;

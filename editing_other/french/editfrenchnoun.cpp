@@ -115,11 +115,11 @@ int CEditFrenchNoun::DefaultTargetComplement(int sourceCode, int rolesUsed, CStr
   const int t = m_pWord->GetSlotMask();
   const int m = rolesUsed & 0xFF;
   if ((t & 0x10) && !(m & 0x10)) {
-    notation.Format("pc('%s')", usageslots::PrepositionOfSlot(m_pWord, 1));
+    notation = usageslots::PrepositionNotation(usageslots::PrepositionOfSlot(m_pWord, 1));
     return 16;
   }
   if ((t & 0x20) && !(m & 0x20)) {
-    notation.Format("pc('%s')", usageslots::PrepositionOfSlot(m_pWord, 2));
+    notation = usageslots::PrepositionNotation(usageslots::PrepositionOfSlot(m_pWord, 2));
     return 32;
   }
   const char* fallback = sourceCode == 2 ? "pc('de')" : "x";

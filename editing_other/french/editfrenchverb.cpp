@@ -220,11 +220,13 @@ int CEditFrenchVerb::DefaultTargetComplement(int sourceCode, int rolesUsed, CStr
         break;
       case 'c':
         if (has(0x10) && free(0x10))
-          text.Format("pc('%s')", usageslots::PrepositionOfSlot(m_pWord, 1)), role = 16;
+          text = usageslots::PrepositionNotation(usageslots::PrepositionOfSlot(m_pWord, 1)),
+          role = 16;
         break;
       case 'd':
         if (has(0x20) && free(0x20))
-          text.Format("pc('%s')", usageslots::PrepositionOfSlot(m_pWord, 2)), role = 32;
+          text = usageslots::PrepositionNotation(usageslots::PrepositionOfSlot(m_pWord, 2)),
+          role = 32;
         break;
       case 'g':
         if (!has(0x10) && free(0x10)) text = fallback, role = 16;

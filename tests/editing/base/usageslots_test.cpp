@@ -78,4 +78,11 @@ TEST_F(UsageSlots, RealisedPartsAndPrepositionsOfMissingSlots) {
   EXPECT_EQ(usageslots::PrepositionOfSlot(&word_, 1), CString());  // no role-16 slot
 }
 
+TEST(PrepositionNotation, DoublesTheApostrophesInsideTheQuotedPreposition) {
+  EXPECT_EQ(usageslots::PrepositionNotation("of"), CString("pc('of')"));
+  EXPECT_EQ(usageslots::PrepositionNotation("jusqu'\xE0"), CString("pc('jusqu''\xE0')"));
+  EXPECT_EQ(usageslots::PrepositionNotation("d'apr\xE8s"), CString("pc('d''apr\xE8s')"));
+  EXPECT_EQ(usageslots::PrepositionNotation(""), CString("pc('')"));
+}
+
 }  // namespace
