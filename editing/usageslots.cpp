@@ -44,6 +44,28 @@ bool LinkedSlotCounts(const CComplementSlot* slot) {
   return HasRealisedPart(slot);
 }
 
+int ForEachLinkedSlot(CWord* target,
+                      const std::function<void(int sourceRole, const CString& text)>& visit,
+                      const LinkedSlotRule& rule) {
+  if (target == nullptr) return 0;
+  int counted = 0;
+  for (int i = 0; i < target->GetSlotCount(); ++i) {
+    CComplementSlot* slot = target->GetSlot(i);
+    if (slot == nullptr || slot->m_pLink == nullptr) continue;
+    if (slot->m_pLink->m_Code == rule.passedSourceRole || slot->m_Code == rule.passedOwnRole)
+      continue;
+    CString text;
+    int oneFlag = 0;
+    int literal = 0;
+    slot->GetLinkedFillerText(text, oneFlag, literal);
+    const bool counts = LinkedSlotCounts(slot);
+    if (counts) ++counted;
+    if ((!text.IsEmpty() || rule.keepsEmptyTexts) && (counts || oneFlag != 0 || literal != 0))
+      visit(slot->m_pLink->m_Code, text);
+  }
+  return counted;
+}
+
 CString PrepositionOf(const CComplementSlot* slot) {
   CString preposition;
   CString caseName;

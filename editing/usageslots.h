@@ -31,6 +31,22 @@ bool HasRealisedPart(const CComplementSlot* slot);
 void ForEachShownSlot(CWord* word, const std::function<void(CComplementSlot*)>& visit,
                       const ShownSlotRule& rule = {});
 
+// Which linked slots of a translation a language's linked usage texts pass by.
+struct LinkedSlotRule {
+  int passedSourceRole = kNoRole;  // slots linked to a source slot of this role (the subject)
+  int passedOwnRole = kNoRole;     // slots of this role of their own
+  bool keepsEmptyTexts = false;    // a slot with an empty filler text is visited too
+};
+
+// Visits the slots of a translation's word that are linked to a source slot, in order, with
+// the role of the source slot and the slot's filler text: those that count
+// (LinkedSlotCounts) and those whose filler is fixed or literal; one with an empty text only
+// when the rule keeps those. Answers how many of the slots counted, visited or not; a linked usage
+// text is only made when one did. Nothing for a null word.
+int ForEachLinkedSlot(CWord* target,
+                      const std::function<void(int sourceRole, const CString& text)>& visit,
+                      const LinkedSlotRule& rule = {});
+
 // Whether a translation's slot counts for a linked usage text: its condition describer is
 // attached to a slot with a kind other than 2 (empty) and 4 (free), or its part is realised.
 bool LinkedSlotCounts(const CComplementSlot* slot);

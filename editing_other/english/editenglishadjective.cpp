@@ -47,19 +47,9 @@ CString& CEditEnglishAdjective::GetTransferSyntaxText(CWord* target, CString& ou
   out = "";
   if (target == nullptr) return out;
   CString texts;
-  bool counted = false;
-  for (int i = 0; i < target->GetSlotCount(); ++i) {
-    CComplementSlot* slot = target->GetSlot(i);
-    if (slot == nullptr || slot->m_pLink == nullptr) continue;
-    CString text;
-    int oneFlag = 0;
-    int literal = 0;
-    slot->GetLinkedFillerText(text, oneFlag, literal);
-    const bool counts = usageslots::LinkedSlotCounts(slot);
-    if (counts) counted = true;
-    if (counts || oneFlag || literal) texts += " " + text;
-  }
-  if (!counted) return out;
+  const int counted = usageslots::ForEachLinkedSlot(
+      target, [&](int, const CString& text) { texts += " " + text; }, {.keepsEmptyTexts = true});
+  if (counted == 0) return out;
   CString lemma;
   CreateLemma("", 0, 0, lemma);
   return out = lemma + texts;

@@ -68,19 +68,10 @@ CString& CEditEnglishNoun::GetTransferSyntaxText(CWord* target, CString& out) {
   out = "";
   if (target == nullptr) return out;
   NounGroups groups;
-  bool counted = false;
-  for (int i = 0; i < target->GetSlotCount(); ++i) {
-    CComplementSlot* slot = target->GetSlot(i);
-    if (slot == nullptr || slot->m_pLink == nullptr || slot->m_pLink->m_Code == 1) continue;
-    CString text;
-    int oneFlag = 0;
-    int literal = 0;
-    slot->GetLinkedFillerText(text, oneFlag, literal);
-    const bool counts = usageslots::LinkedSlotCounts(slot);
-    if (counts) counted = true;
-    if (!text.IsEmpty() && (counts || oneFlag || literal)) groups.Add(slot->m_pLink->m_Code, text);
-  }
-  if (!counted) return out;
+  const int counted = usageslots::ForEachLinkedSlot(
+      target, [&](int role, const CString& text) { groups.Add(role, text); },
+      {.passedSourceRole = 1});
+  if (counted == 0) return out;
   CString lemma;
   CreateLemma("", 1, 0, lemma);
   return out = groups.Around(lemma);

@@ -162,21 +162,11 @@ CString& CEditEnglishVerb::GetTransferSyntaxText(CWord* target, CString& out) {
   out = "";
   if (verb == nullptr || target == nullptr) return out;
   VerbGroups groups;
-  bool counted = false;
   const bool withReflexive = verb->m_Segments.GetSize() == 0;
-  for (int i = 0; i < target->GetSlotCount(); ++i) {
-    CComplementSlot* slot = target->GetSlot(i);
-    if (slot == nullptr || slot->m_pLink == nullptr || slot->m_pLink->m_Code == 1) continue;
-    CString text;
-    int oneFlag = 0;
-    int literal = 0;
-    slot->GetLinkedFillerText(text, oneFlag, literal);
-    const bool counts = usageslots::LinkedSlotCounts(slot);
-    if (counts) counted = true;
-    if (!text.IsEmpty() && (counts || oneFlag || literal))
-      groups.Add(slot->m_pLink->m_Code, text, withReflexive);
-  }
-  if (!counted) return out;
+  const int counted = usageslots::ForEachLinkedSlot(
+      target, [&](int role, const CString& text) { groups.Add(role, text, withReflexive); },
+      {.passedSourceRole = 1});
+  if (counted == 0) return out;
   out = JoinedPrefixes() + verb->m_BaseForm;
   if (!verb->m_Particle.IsEmpty()) out += " " + verb->m_Particle;
   CString segments;

@@ -6,8 +6,6 @@
 #include "platform/hostlibs/flexa/flexa.h"
 #include "wordclasses/french/words/frenchadjective.h"
 
-using usageslots::LinkedSlotCounts;
-
 namespace {
 
 constexpr int kStringBeforeNoun = 458;
@@ -127,18 +125,9 @@ CString& CEditFrenchAdjective::GetSyntaxText(CString& out) {
 
 CString& CEditFrenchAdjective::GetTransferSyntaxText(CWord* target, CString& out) {
   AdjectiveUsageGroups groups;
-  for (int i = 0; target && i < target->GetSlotCount(); ++i) {
-    CComplementSlot* slot = target->GetSlot(i);
-    if (!slot || !slot->m_pLink || slot->m_Code == 0) continue;
-    const bool counts = LinkedSlotCounts(slot);
-    int oneFlag = 0;
-    int literal = 0;
-    CString text;
-    slot->GetLinkedFillerText(text, oneFlag, literal);
-    if (counts) ++groups.counted;
-    if (!text.IsEmpty() && (counts || oneFlag || literal))
-      groups.Add(*this, slot->m_pLink->m_Code, text);
-  }
+  groups.counted = usageslots::ForEachLinkedSlot(
+      target, [&](int role, const CString& text) { groups.Add(*this, role, text); },
+      {.passedOwnRole = 0});
   if (groups.counted == 0) return out = "";
   CString lemma;
   CreateLemma("", 0, 0, lemma);

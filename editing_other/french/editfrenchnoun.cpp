@@ -7,8 +7,6 @@
 #include "lexicon/words/noun.h"
 #include "platform/hostlibs/flexa/flexa.h"
 
-using usageslots::LinkedSlotCounts;
-
 namespace {
 
 constexpr int kRoleApposition = 0x4000;
@@ -67,18 +65,8 @@ CString& CEditFrenchNoun::GetSyntaxText(CString& out) {
 
 CString& CEditFrenchNoun::GetTransferSyntaxText(CWord* target, CString& out) {
   NounUsageGroups groups;
-  for (int i = 0; target && i < target->GetSlotCount(); ++i) {
-    CComplementSlot* slot = target->GetSlot(i);
-    if (!slot || !slot->m_pLink) continue;
-    const bool counts = LinkedSlotCounts(slot);
-    int oneFlag = 0;
-    int literal = 0;
-    CString text;
-    slot->GetLinkedFillerText(text, oneFlag, literal);
-    if (counts) ++groups.counted;
-    if (!text.IsEmpty() && (counts || oneFlag || literal))
-      groups.Add(*this, slot->m_pLink->m_Code, text);
-  }
+  groups.counted = usageslots::ForEachLinkedSlot(
+      target, [&](int role, const CString& text) { groups.Add(*this, role, text); });
   if (groups.counted == 0) return out = "";
   CString lemma;
   CreateLemma("", 1, 0, lemma);

@@ -10,8 +10,6 @@
 #include "platform/hostlibs/flexa/flexa.h"
 #include "wordclasses/french/words/frenchverb.h"
 
-using usageslots::LinkedSlotCounts;
-
 namespace {
 
 constexpr int kRoleSubject = 1;
@@ -139,27 +137,18 @@ CString& CEditFrenchVerb::GetTransferSyntaxText(CWord* target, CString& out) {
   CString objects;
   CString indirect;
   CString rest;
-  int counted = 0;
-  for (int i = 0; target && i < target->GetSlotCount(); ++i) {
-    CComplementSlot* slot = target->GetSlot(i);
-    if (!slot || !slot->m_pLink || slot->m_pLink->m_Code == kRoleSubject) continue;
-    const bool counts = LinkedSlotCounts(slot);
-    int oneFlag = 0;
-    int literal = 0;
-    CString text;
-    slot->GetLinkedFillerText(text, oneFlag, literal);
-    if (counts) ++counted;
-    if (text.IsEmpty() || !(counts || oneFlag || literal)) continue;
-    const int role = slot->m_pLink->m_Code;
-    if (role == kRoleReflexive)
-      reflexive += text + " ";
-    else if (role == 2)
-      objects += " " + text;
-    else if (role == 4)
-      indirect += " " + text;
-    else
-      rest += " " + text;
-  }
+  const int counted = usageslots::ForEachLinkedSlot(target,
+                                                    [&](int role, const CString& text) {
+                                                      if (role == kRoleReflexive)
+                                                        reflexive += text + " ";
+                                                      else if (role == 2)
+                                                        objects += " " + text;
+                                                      else if (role == 4)
+                                                        indirect += " " + text;
+                                                      else
+                                                        rest += " " + text;
+                                                    },
+                                                    {.passedSourceRole = kRoleSubject});
   if (counted == 0) return out = "";
   return out = FinishUsageText(reflexive, objects, indirect, rest, kSegPlain);
 }

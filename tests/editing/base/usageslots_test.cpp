@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "lexicon/complements/complementslot.h"
@@ -76,6 +77,64 @@ TEST_F(UsageSlots, RealisedPartsAndPrepositionsOfMissingSlots) {
   EXPECT_EQ(usageslots::PrepositionOf(nullptr), CString());
   EXPECT_EQ(usageslots::PrepositionOfSlot(nullptr, 1), CString());
   EXPECT_EQ(usageslots::PrepositionOfSlot(&word_, 1), CString());  // no role-16 slot
+}
+
+// A translation's slots linked to the source word's: those that count (a realised part) and
+// those with a fixed filler, with a language's passed roles and empty texts.
+TEST(LinkedUsageSlots, VisitCountedAndFixedSlotsAndCountTheRealisedOnes) {
+  CWord source;
+  const struct {
+    int role;
+    const char* text;
+    int oneFlag;
+  } sourceSlots[] = {{1, "he", 1}, {2, "s.th.", 0}, {16, "of s.o.", 0}, {32, "", 1}};
+  for (const auto& s : sourceSlots) {
+    auto* slot = new CComplementSlot;
+    slot->m_Code = s.role;
+    slot->m_Text = s.text;
+    slot->m_OneFlag = s.oneFlag;
+    source.m_Slots.Add(slot);
+  }
+  CWord target;
+  // Realised, realised, del (its literal text still shows, uncounted), x (a fixed filler
+  // without text).
+  const int parts[] = {7, 7, 104, 105};
+  for (int i = 0; i < 4; ++i) {
+    auto* part = new CSyntaxPart;
+    part->m_Code = parts[i];
+    target.m_SyntaxParts.Add(part);
+    auto* slot = new CComplementSlot;
+    slot->m_Code = source.GetSlot(i)->m_Code;
+    slot->m_pLink = source.GetSlot(i);
+    slot->m_pOriginPart = part;
+    target.m_Slots.Add(slot);
+  }
+  target.m_Slots.Add(new CComplementSlot);  // not linked: never visited
+
+  struct Case {
+    const char* name;
+    usageslots::LinkedSlotRule rule;
+    int counted;
+    std::string visited;
+  };
+  const Case cases[] = {
+      {"common", {}, 2, "1:he|2:s.th.|16:of s.o.|"},
+      {"subject passed", {.passedSourceRole = 1}, 1, "2:s.th.|16:of s.o.|"},
+      {"own role passed", {.passedOwnRole = 2}, 1, "1:he|16:of s.o.|"},
+      {"empty texts kept", {.keepsEmptyTexts = true}, 2, "1:he|2:s.th.|16:of s.o.|32:|"},
+  };
+  for (const Case& c : cases) {
+    std::string visited;
+    const int counted = usageslots::ForEachLinkedSlot(
+        &target,
+        [&](int role, const CString& text) {
+          visited += std::to_string(role) + ":" + text.str() + "|";
+        },
+        c.rule);
+    EXPECT_EQ(counted, c.counted) << c.name;
+    EXPECT_EQ(visited, c.visited) << c.name;
+  }
+  EXPECT_EQ(usageslots::ForEachLinkedSlot(nullptr, [](int, const CString&) { FAIL(); }), 0);
 }
 
 TEST(PrepositionNotation, DoublesTheApostrophesInsideTheQuotedPreposition) {
