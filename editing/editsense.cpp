@@ -13,6 +13,8 @@
 #include "editing/dialogopeners.h"
 #include "editing/edittstruct.h"
 #include "editing/editword.h"
+#include "editing/filetext.h"
+#include "editing/plainword.h"
 #include "editing/subjectareas.h"
 #include "editing/viewstates.h"
 #include "lexicon/entries/sense.h"
@@ -333,16 +335,9 @@ int CEditSense::HasAmbiguousTranslations() {
 
 void CEditSense::ExportTM(FILE* file) {
   if (file == nullptr) return;
-  if (m_pSourceEditWord != nullptr) {
-    m_pSourceEditWord->ExportTM(file, 0);
-  } else if (m_pSense != nullptr && m_pSense->m_pWord != nullptr) {
-    // A source language without edit words: its part (tag and description) needs the word
-    // alone, and without it the closing tags below would stand without their opening ones.
-    CEditWord plain;
-    plain.m_pWord = m_pSense->m_pWord;
-    plain.ExportTM(file, 0);
-  }
+  // Without its part the closing tags below would stand without their opening ones.
+  plainword::ExportWord source(m_pSourceEditWord, SourceWord(*this));
+  if (CEditWord* word = source.get()) word->ExportTM(file, 0);
   for (int i = 0; i < m_Translations.GetSize(); ++i) GetTransfer(i)->ExportTM(file);
-  std::fputs("</sense>\n", file);
-  std::fputs("</hom>\n", file);
+  WriteFileText(file, "</sense>\n</hom>\n");
 }

@@ -119,5 +119,6 @@ void CEditTStruct::DeriveFromSource() {
 }
 
 void CEditTStruct::ExportTM(FILE* file) {
-  if (m_pTargetEditWord != nullptr) m_pTargetEditWord->ExportTM(file, 1);
+  plainword::ExportWord target(m_pTargetEditWord, TargetWord(*this));
+  if (CEditWord* word = target.get()) word->ExportTM(file, 1);
 }

@@ -4,6 +4,7 @@
 
 #include "editing/teiexport.h"
 #include "editing/filetext.h"
+#include "editing/plainword.h"
 
 #include <initializer_list>
 #include <string>
@@ -126,15 +127,9 @@ CString CEditWord::ExportTei(FILE* file, int isTarget) {
 
 CString CEditSense::ExportTei(FILE* file) {
   CString result;
-  if (m_pSourceEditWord != nullptr) {
-    result += m_pSourceEditWord->ExportTei(file, 0);
-  } else if (m_pSense != nullptr && m_pSense->m_pWord != nullptr) {
-    // A source language without edit words: the block needs the word's tag and description
-    // only.
-    CEditWord plain;
-    plain.m_pWord = m_pSense->m_pWord;
-    result += plain.ExportTei(file, 0);
-  }
+  plainword::ExportWord source(m_pSourceEditWord,
+                               m_pSense != nullptr ? m_pSense->m_pWord : nullptr);
+  if (CEditWord* word = source.get()) result += word->ExportTei(file, 0);
   for (int i = 0; i < m_Translations.GetSize(); ++i) {
     result += static_cast<CEditTStruct*>(m_Translations.GetAt(i))->ExportTei(file);
   }
@@ -142,5 +137,8 @@ CString CEditSense::ExportTei(FILE* file) {
 }
 
 CString CEditTStruct::ExportTei(FILE* file) {
-  return m_pTargetEditWord != nullptr ? m_pTargetEditWord->ExportTei(file, 1) : CString();
+  plainword::ExportWord target(m_pTargetEditWord,
+                               m_pTransfer != nullptr ? m_pTransfer->m_pWord : nullptr);
+  CEditWord* word = target.get();
+  return word != nullptr ? word->ExportTei(file, 1) : CString();
 }
