@@ -1,5 +1,8 @@
 #include "wordclasses/english/words/englishverb.h"
 
+#include <string>
+#include <vector>
+
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/records/partrecords.h"
 #include "lexicon/words/drivers.h"
@@ -45,6 +48,30 @@ void CEnglishVerb::FillInflection(sourcepart* record) {
     bracket += static_cast<CStringElement*>(m_Prefixes[i])->str() + "+";
   if (m_InflectionClass == 3) bracket += "wk";
   verbtexts::PutCut(record->inflection, bracket);
+}
+
+void CEnglishVerb::ParsePrefixes(sourcepart* record) {
+  const std::string bracket = Field(record->inflection);
+  std::string joined;
+  std::vector<std::string> prefixes;
+  for (std::size_t start = 0, plus = bracket.find('+'); plus != std::string::npos;
+       start = plus + 1, plus = bracket.find('+', start)) {
+    const std::string prefix = bracket.substr(start, plus - start);
+    if (prefix.empty()) continue;  // "+" with nothing before it names no prefix
+    prefixes.push_back(prefix);
+    joined += prefix;
+  }
+  if (prefixes.empty()) return;
+  for (const std::string& prefix : prefixes) m_Prefixes.Add(new CStringElement(prefix.c_str()));
+  const std::string& base = m_BaseForm.str();
+  if (joined.size() < base.size() && base.compare(0, joined.size(), joined) == 0) {
+    m_BaseForm = base.substr(joined.size()).c_str();
+    // The head segment carries the base form.
+    for (int i = 0; i < m_Segments.GetSize(); ++i) {
+      auto* segment = static_cast<CMultiwordPart*>(m_Segments[i]);
+      if (segment != nullptr && segment->m_Text.str() == base) segment->m_Text = m_BaseForm;
+    }
+  }
 }
 
 void CEnglishVerb::ParseAttachedPart(sourcepart* record) {
