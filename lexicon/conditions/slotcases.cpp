@@ -4,18 +4,14 @@
 #include <vector>
 
 #include "lexicon/conditions/goals.h"
+#include "lexicon/text/textparts.h"
 
 namespace {
 
 constexpr std::string_view kBar = " '|' ";
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
-bool EndsWith(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
+using lextext::EndsWith;
+using lextext::StartsWith;
 
 bool StartsWithAny(std::string_view text, std::initializer_list<std::string_view> prefixes) {
   for (std::string_view prefix : prefixes)

@@ -7,6 +7,7 @@
 #include "lexicon/entries/wordmaker.h"
 #include "lexicon/records/globals.h"
 #include "lexicon/records/partstext.h"
+#include "lexicon/text/textparts.h"
 #include "lexicon/words/adjective.h"
 #include "lexicon/words/noun.h"
 #include "lexicon/words/verb.h"
@@ -32,9 +33,7 @@ CWord* MakeRest(int code, CWord* other) {
 }
 
 bool Contains(const char* text, const char* part) { return std::strstr(text, part) != nullptr; }
-bool StartsWith(const char* text, const char* prefix) {
-  return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
-}
+using lextext::StartsWith;
 
 // The part of speech of a translation's target, guessed from its record; -1 when the
 // record says nothing and the sense's own decides.

@@ -4,11 +4,12 @@
 #include <string_view>
 
 #include "lexicon/complements/partvalue.h"
+#include "lexicon/text/textparts.h"
 
 namespace complements {
 
 bool StartsWith(const CString& text, const char* prefix) {
-  return std::string_view(text.GetString()).starts_with(prefix);
+  return lextext::StartsWith(text.view(), prefix);
 }
 
 CString DoubleApostrophes(const CString& text) {

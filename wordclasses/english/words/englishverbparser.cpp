@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "lexicon/text/textparts.h"
 #include "wordclasses/english/words/englishverb.h"
 #include "wordclasses/languages/shared/verbtargettext.h"
 
 namespace {
 
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+using lextext::StartsWith;
 
 std::string StripQuoted(const std::string& text) {
   if (!text.empty() && text[0] == '\'')

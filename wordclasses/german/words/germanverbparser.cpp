@@ -6,6 +6,7 @@
 
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/conditions/termlists.h"
+#include "lexicon/text/textparts.h"
 #include "lexicon/words/closedclass.h"
 #include "wordclasses/german/words/germanverb.h"
 #include "wordclasses/languages/shared/structureitems.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+using lextext::StartsWith;
 
 std::string TrimRightBlanks(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "lexicon/records/partrecords.h"
+#include "lexicon/text/textparts.h"
 #include "lexicon/words/word.h"
 
 namespace nounterms {
@@ -19,8 +20,8 @@ void PutCut(char (&field)[N], const std::string& text) {
   field[n] = '\0';
 }
 
-bool StartsWith(const std::string& text, const char* prefix);
-bool EndsWith(const std::string& text, const char* suffix);
+using lextext::EndsWith;
+using lextext::StartsWith;
 // Removes one enclosing pair open ... close; false (text unchanged) when there is none.
 bool StripPair(std::string& text, char open, char close);
 // Every apostrophe doubled.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "lexicon/conditions/termlists.h"
+#include "lexicon/text/textparts.h"
 #include "lexicon/words/lextools.h"
 
 namespace structureitems {
@@ -13,9 +14,7 @@ namespace {
 constexpr size_t kOutputLimit = 255;
 constexpr size_t kContentLimit = 256;
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
+using lextext::StartsWith;
 
 void Put(CString& out, const std::string& text) { out = CString(text.substr(0, kOutputLimit)); }
 
@@ -197,12 +196,6 @@ void ExtendFrenchNoun(const ObjectList& o, std::string& noun) {
 }
 
 }  // namespace
-
-std::string Unquote(const std::string& text) {
-  if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'')
-    return text.substr(1, text.size() - 2);
-  return text;
-}
 
 std::string ListAt(const std::string& text, size_t start) {
   if (start >= text.size() || text[start] != '[') return "";

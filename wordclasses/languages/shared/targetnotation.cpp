@@ -5,14 +5,6 @@
 
 namespace targetnotation {
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
-bool EndsWith(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 namespace {
 
 // The text without its first and last characters; a single character leaves nothing.
@@ -79,15 +71,6 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
        at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
   return text;
-}
-
-bool SplitAt(const std::string& text, std::string_view separator, std::string& before,
-             std::string& after) {
-  const std::size_t at = text.find(separator);
-  if (at == std::string::npos) return false;
-  before = text.substr(0, at);
-  after = text.substr(at + separator.size());
-  return true;
 }
 
 void ListHead(const std::string& list, std::string& head, std::string& rest) {

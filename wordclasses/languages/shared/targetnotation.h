@@ -7,12 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "lexicon/text/textparts.h"
+
 class CWord;
 
 namespace targetnotation {
 
-bool StartsWith(std::string_view text, std::string_view prefix);
-bool EndsWith(std::string_view text, std::string_view suffix);
+using lextext::EndsWith;
+using lextext::SplitAt;
+using lextext::StartsWith;
 
 // Without its first and last characters when it starts with an apostrophe, else whole.
 std::string WithoutQuotes(const std::string& text);
@@ -29,10 +32,6 @@ std::string WithoutApostrophes(std::string_view text);
 std::string Trimmed(std::string_view text);
 // Every occurrence of from replaced by to.
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to);
-
-// True when separator occurs; before and after are the texts around its first occurrence.
-bool SplitAt(const std::string& text, std::string_view separator, std::string& before,
-             std::string& after);
 
 // A list's first element and the elements that follow (term notation, see SplitListHead).
 void ListHead(const std::string& list, std::string& head, std::string& rest);

@@ -5,13 +5,14 @@
 
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/conditions/termlists.h"
+#include "lexicon/text/textparts.h"
 #include "lexicon/words/verb.h"
 #include "platform/hostlibs/flexa/flexa.h"
 
 namespace verbtargettext {
 namespace {
 
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+using lextext::StartsWith;
 
 // Text without its first and last characters when it begins with an apostrophe.
 std::string StripQuoted(const std::string& text) {
