@@ -1,4 +1,5 @@
 #include "lexicon/words/lextools.h"
+#include "lexicon/text/notationelements.h"
 
 #include <algorithm>
 #include <cctype>
@@ -133,22 +134,11 @@ int CLexTools::EndsWith(const char* text, const char* suffix) {
 }
 
 void CLexTools::DoubleQuotes(CString text, CString& out) {
-  std::string result;
-  for (const char c : text.view()) {
-    result += c;
-    if (c == '\'') result += '\'';
-  }
-  out = CString(std::move(result));
+  out = CString(notation::Doubled(text.view()));
 }
 
 void CLexTools::UndoubleQuotes(CString text, CString& out) {
-  const std::string_view in = text.view();
-  std::string result;
-  for (std::size_t i = 0; i < in.size(); ++i) {
-    result += in[i];
-    if (in[i] == '\'' && i + 1 < in.size() && in[i + 1] == '\'') ++i;
-  }
-  out = CString(std::move(result));
+  out = CString(notation::Undoubled(text.view()));
 }
 
 void CLexTools::UndoubleQuotesInPlace(char* buffer) {

@@ -220,7 +220,7 @@ TEST_F(Conversions, TransferRoundTrips) {
     w.m_Conditions = "sg";
     transpart t = Transfer("");
     ASSERT_EQ(w.FillTransferPart(&t, 1, "", 0, 0), 0);
-    EXPECT_STREQ(t.targetText, "'l'Ouest' ::: 'd''Ann'");
+    EXPECT_STREQ(t.targetText, "'l''Ouest' ::: 'd''Ann'");
     EXPECT_STREQ(t.goals, "true");
     CProperNoun back;
     CopyField(t.targetLemma, "l'Ouest");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "lexicon/records/partrecords.h"
+#include "lexicon/text/notationelements.h"
 #include "platform/classlib/modulestate.h"
 #include "resources/wordforge_module.h"
 #include "wordclasses/english/words/englishadjective.h"
@@ -96,7 +97,7 @@ void CEnglishAdverb::ParseTargetText(transpart* record) {
   } else {
     std::string base = text;
     Clean(base);
-    UndoubleFirst(base);
+    base = notation::Undoubled(base);
     m_BaseForm = base.c_str();
   }
   if (head >= 0) SetSegmentText(*this, head, kept.empty() ? m_BaseForm.str() : headText);

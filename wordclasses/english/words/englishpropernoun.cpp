@@ -1,6 +1,7 @@
 #include "wordclasses/english/words/englishpropernoun.h"
 
 #include "lexicon/conditions/termlists.h"
+#include "lexicon/text/notationelements.h"
 #include "lexicon/words/drivers.h"
 #include "platform/classlib/modulestate.h"
 #include "resources/wordforge_module.h"
@@ -88,7 +89,7 @@ void CEnglishProperNoun::ParseTargetText(transpart* record) {
     m_Number = 0;
   }
   if (!StripPair(headText, '(', ')')) StripPair(headText, '\'', '\'');
-  m_BaseForm = CString(UndoubleFirst(headText));
+  m_BaseForm = CString(notation::Undoubled(headText));
   const std::string number = Field(record->targetNumber);
   if (number == "sg") m_Number = 1;
   if (number == "pl") m_Number = 2;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "lexicon/text/notationelements.h"
 #include "lexicon/text/textparts.h"
 #include "wordclasses/english/words/englishverb.h"
 #include "wordclasses/languages/shared/verbtargettext.h"
@@ -40,15 +41,14 @@ void CEnglishVerb::ParseTargetText(const char* text, const char* features, const
     size_t start = 0;
     for (size_t next = after.find(" ::: "); next != std::string::npos;
          next = after.find(" ::: ", start)) {
-      AppendSegment(*this, verbtargettext::Undouble(StripQuoted(after.substr(start, next - start))),
-                    2);
+      AppendSegment(*this, notation::Undoubled(StripQuoted(after.substr(start, next - start))), 2);
       start = next + 5;
     }
-    AppendSegment(*this, verbtargettext::Undouble(StripQuoted(after.substr(start))), 2);
+    AppendSegment(*this, notation::Undoubled(StripQuoted(after.substr(start))), 2);
     w = w.substr(0, sep);
   } else if (const size_t part = w.find(" // "); part != std::string::npos) {
     verbtargettext::AddHead(*this);
-    AppendSegment(*this, verbtargettext::Undouble(StripQuoted(w.substr(part + 4))), 4);
+    AppendSegment(*this, notation::Undoubled(StripQuoted(w.substr(part + 4))), 4);
     w = w.substr(0, part);
   }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "lexicon/records/partrecords.h"
+#include "lexicon/text/notationelements.h"
 #include "platform/classlib/modulestate.h"
 #include "resources/wordforge_module.h"
 #include "wordclasses/family/closedclass_german.h"
@@ -115,7 +116,7 @@ void CGermanAdjective::ParseTargetText(transpart* record) {
     m_FormClass = 3;
   }
   if (Clean(text)) m_FormClass = 1;
-  UndoubleFirst(text);
+  text = notation::Undoubled(text);
   m_BaseForm = text.c_str();
   if (head >= 0) SetSegmentText(*this, head, text);
 }

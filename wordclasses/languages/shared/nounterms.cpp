@@ -14,30 +14,6 @@ bool StripPair(std::string& text, char open, char close) {
   return true;
 }
 
-std::string DoubleAll(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    out += c;
-    if (c == '\'') out += '\'';
-  }
-  return out;
-}
-
-std::string Undouble(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    out += text[i];
-    if (text[i] == '\'' && i + 1 < text.size() && text[i + 1] == '\'') ++i;
-  }
-  return out;
-}
-
-std::string UndoubleFirst(const std::string& text) {
-  const std::size_t p = text.find("''");
-  if (p == std::string::npos) return text;
-  return text.substr(0, p) + text.substr(p + 1);
-}
-
 CMultiwordPart* AddSegment(CWord& word, const std::string& text, int flags) {
   auto* part = new CMultiwordPart(CString(text), flags);
   word.m_Segments.Add(part);

@@ -36,21 +36,6 @@ bool Clean(std::string& text) {
   return wrapped;
 }
 
-void UndoubleFirst(std::string& text) {
-  const std::size_t at = text.find("''");
-  if (at != std::string::npos) text.erase(at, 1);
-}
-
-void UndoubleAll(std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    out += text[i];
-    if (text[i] == '\'' && i + 1 < text.size() && text[i + 1] == '\'') ++i;
-  }
-  text = out;
-}
-
 std::string WithoutApostrophes(std::string_view text) {
   std::string out;
   for (const char c : text)

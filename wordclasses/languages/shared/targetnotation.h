@@ -24,10 +24,6 @@ bool StripWrapper(std::string& text);
 // StripWrapper, then the first and last characters of a text starting with "'" or "(".
 // True when a wrapper was removed.
 bool Clean(std::string& text);
-// The first "''" (UndoubleFirst) or every pair of apostrophes, scanning from the left
-// (UndoubleAll), becomes one apostrophe.
-void UndoubleFirst(std::string& text);
-void UndoubleAll(std::string& text);
 std::string WithoutApostrophes(std::string_view text);
 std::string Trimmed(std::string_view text);
 // Every occurrence of from replaced by to.

@@ -5,6 +5,7 @@
 
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/conditions/termlists.h"
+#include "lexicon/text/notationelements.h"
 #include "lexicon/text/textparts.h"
 #include "lexicon/words/verb.h"
 #include "platform/hostlibs/flexa/flexa.h"
@@ -45,22 +46,6 @@ std::string DeterminerWord(const std::string& keyword, const char* extraPossessi
   return keyword;
 }
 
-std::string Undouble(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    out += text[i];
-    if (text[i] == '\'' && i + 1 < text.size() && text[i + 1] == '\'') ++i;
-  }
-  return out;
-}
-
-std::string UndoubleFirst(const std::string& text) {
-  std::string out = text;
-  const size_t pair = out.find("''");
-  if (pair != std::string::npos) out.erase(pair, 1);
-  return out;
-}
-
 void AddHead(CVerb& verb) {
   if (verb.m_Segments.GetSize() == 0) verb.m_Segments.Add(new CMultiwordPart(verb.m_BaseForm, 1));
 }
@@ -80,7 +65,7 @@ void AddObject(CVerb& verb, const std::string& args, bool keywordToComma,
   if (comma == std::string::npos) return;
   std::string object = args.substr(0, comma);
   if (StartsWith(object, "ui(") && object.size() >= 4) object = object.substr(3, object.size() - 4);
-  if (!object.empty() && object[0] == '\'') object = UndoubleFirst(StripQuoted(object));
+  if (!object.empty() && object[0] == '\'') object = notation::Undoubled(StripQuoted(object));
   size_t end = keywordToComma ? args.find(',', comma + 1) : std::string::npos;
   if (end == std::string::npos) end = args.find(')', comma + 1);
   if (end == std::string::npos) return;  // a feature cut short adds nothing
@@ -122,7 +107,7 @@ void AddPrepositionalComplement(CVerb& verb, const std::string& args, bool skipK
 void VerbToAdjective(CVerb& verb, const std::string& args, bool blanksForTripleColons) {
   std::string adjective = args.substr(0, args.find(')'));
   if (!adjective.empty() && adjective[0] == '\'') {
-    adjective = UndoubleFirst(StripQuoted(adjective));
+    adjective = notation::Undoubled(StripQuoted(adjective));
   } else if (blanksForTripleColons) {
     for (size_t at = adjective.find(" ::: "); at != std::string::npos; at = adjective.find(" ::: "))
       adjective.replace(at, 5, " ");
@@ -158,7 +143,7 @@ void ParseRomance(CVerb& verb, int& targetSide, const char* text, const char* fe
   if (const size_t sep = w.find(" ::: "); sep != std::string::npos) {
     AddHead(verb);
     std::string after = w.substr(sep + 5);
-    if (!after.empty() && after[0] == '\'') after = Undouble(StripQuoted(after));
+    if (!after.empty() && after[0] == '\'') after = notation::Undoubled(StripQuoted(after));
     AppendSegment(verb, after, 2);
     if (framed) Segment(verb, 1)->m_Text = CString(w.substr(0, sep));
     w = w.substr(0, sep);
@@ -167,13 +152,13 @@ void ParseRomance(CVerb& verb, int& targetSide, const char* text, const char* fe
     AppendSegment(verb, "", 0);
     CMultiwordPart* segment = Segment(verb, 1);
     segment->m_Flags = 4;
-    segment->m_Text = CString(Undouble(StripQuoted(w.substr(part + 4))));
+    segment->m_Text = CString(notation::Undoubled(StripQuoted(w.substr(part + 4))));
     w = w.substr(0, part);
   }
   if (framed && StartsWith(w, "aj(") && w.size() >= 4) {
     std::string adjective = w.substr(3, w.size() - 4);
     if (!adjective.empty() && adjective[0] == '\'')
-      adjective = Undouble(w.size() >= 6 ? w.substr(4, w.size() - 6) : "");
+      adjective = notation::Undoubled(w.size() >= 6 ? w.substr(4, w.size() - 6) : "");
     Segment(verb, 1)->m_Text = CString(adjective);
     w = Segment(verb, 0)->m_Text.str();
   }
@@ -194,7 +179,7 @@ void ParseRomance(CVerb& verb, int& targetSide, const char* text, const char* fe
   }
   if (!w.empty() && (w[0] == '\'' || w[0] == '('))
     w = w.size() >= 2 ? w.substr(1, w.size() - 2) : "";
-  w = Undouble(w);
+  w = notation::Undoubled(w);
   verb.m_BaseForm = CString(w);
   if (verb.m_Segments.GetSize() > 0) Segment(verb, 0)->m_Text = verb.m_BaseForm;
 
