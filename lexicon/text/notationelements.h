@@ -33,6 +33,9 @@ enum class Wrappers { kUiOnly, kUiAndUif };
 bool StripWrapper(std::string& text, Wrappers which = Wrappers::kUiAndUif);
 // The element marked uninflected: "ui(" + element + ")".
 std::string Wrapped(std::string_view element);
+// The word of a segment element: without a "ui(" mark; a quoted element unquoted and undoubled,
+// anything else as it stands.
+std::string SegmentWord(std::string text);
 
 // --- Definitions.
 
@@ -75,5 +78,10 @@ inline bool StripWrapper(std::string& text, Wrappers which) {
 }
 
 inline std::string Wrapped(std::string_view element) { return "ui(" + std::string(element) + ")"; }
+
+inline std::string SegmentWord(std::string text) {
+  StripWrapper(text, Wrappers::kUiOnly);
+  return text.starts_with('\'') ? Unquoted(text) : text;
+}
 
 }  // namespace notation

@@ -18,9 +18,7 @@ CRest::SlotFactory g_slotFactory = nullptr;
 
 // The quote rule of a segment before the head.
 std::string UnwrapSegment(std::string text, bool ajForm) {
-  if (notation::StripWrapper(text, notation::Wrappers::kUiOnly))
-    return text.starts_with('\'') ? notation::Unquoted(text) : text;
-  if (text.starts_with('\'')) return notation::Unquoted(text);
+  if (text.starts_with("ui(") || text.starts_with('\'')) return notation::SegmentWord(text);
   if (ajForm) {
     const std::size_t at = text.find("aj(");
     if (at != std::string::npos) {

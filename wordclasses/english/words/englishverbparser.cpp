@@ -68,12 +68,8 @@ void CEnglishVerb::ParseTargetText(const char* text, const char* features, const
     w = w.substr(sep + width);
   }
 
-  if (StartsWith(w, "uif(") && w.size() >= 5) {
+  if (notation::StripWrapper(w)) {
     m_InflectionClass = 1;
-    w = w.substr(4, w.size() - 5);
-  } else if (StartsWith(w, "ui(") && w.size() >= 4) {
-    m_InflectionClass = 1;
-    w = w.substr(3, w.size() - 4);
   } else if (StartsWith(w, "wk(") && w.size() >= 4) {
     m_InflectionClass = 3;
     w = w.substr(3, w.size() - 4);

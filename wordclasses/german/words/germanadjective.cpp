@@ -68,20 +68,7 @@ int CGermanAdjective::RecognizeInflectedForm(CString form, CString& ending, int&
 namespace {
 
 // The text before a " :: ", " - " or " + " separator, taken out of its wrapper or quotes.
-std::string LeadingComponent(const std::string& before) {
-  using namespace targetnotation;
-  std::string text = before;
-  if (StartsWith(text, "ui('")) {
-    text.erase(0, 4);
-    if (EndsWith(text, "')")) text.resize(text.size() - 2);
-  } else if (StartsWith(text, "ui(")) {
-    text.erase(0, 3);
-    if (EndsWith(text, ")")) text.pop_back();
-  } else {
-    text = WithoutQuotes(text);
-  }
-  return text;
-}
+std::string LeadingComponent(const std::string& before) { return notation::SegmentWord(before); }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/conditions/termlists.h"
+#include "lexicon/text/notationelements.h"
 #include "lexicon/text/textparts.h"
 #include "lexicon/words/closedclass.h"
 #include "wordclasses/german/words/germanverb.h"
@@ -132,12 +133,8 @@ int CGermanVerb::ParseVerbText(const char* text, const char* features) {
   }
 
   // Inflection mark, then the verb itself.
-  if (StartsWith(v, "ui(") && v.size() >= 4) {
+  if (notation::StripWrapper(v)) {
     m_InflectionClass = 1;
-    v = v.substr(3, v.size() - 4);
-  } else if (StartsWith(v, "uif(") && v.size() >= 5) {
-    m_InflectionClass = 1;
-    v = v.substr(4, v.size() - 5);
   } else if (StartsWith(v, "aux(") && v.size() >= 5) {
     v = v.substr(4, v.size() - 5);
   } else if (StartsWith(v, "wk(") && v.size() >= 4) {

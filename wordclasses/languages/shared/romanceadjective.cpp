@@ -29,23 +29,7 @@ void PutCut(char (&field)[N], const std::string& text) {
 }
 
 // The first component of a " :: " multiword: the text inside its wrapper or quotes.
-std::string LeadingComponent(const std::string& before) {
-  std::string text;
-  if (StartsWith(before, "ui('")) {
-    text = before.substr(4);
-    if (EndsWith(text, "')")) text.resize(text.size() - 2);
-    text = notation::Undoubled(text);
-  } else if (StartsWith(before, "ui(")) {
-    text = before.substr(3);
-    if (EndsWith(text, ")")) text.pop_back();
-  } else if (StartsWith(before, "'")) {
-    text = WithoutQuotes(before);
-    text = notation::Undoubled(text);
-  } else {
-    text = before;
-  }
-  return text;
-}
+std::string LeadingComponent(const std::string& before) { return notation::SegmentWord(before); }
 
 }  // namespace
 

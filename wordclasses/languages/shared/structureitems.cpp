@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "lexicon/conditions/termlists.h"
+#include "lexicon/text/notationelements.h"
 #include "lexicon/text/textparts.h"
 #include "lexicon/words/lextools.h"
 
@@ -259,9 +260,8 @@ void RenderItem(ItemLanguage language, const char* item, CString& phrase, CStrin
     if (!ReadElement(body.substr(kind), element)) return;
     out = element;
     if (StartsWith(body, "comp(binf)") && language == ItemLanguage::German) out += "en";
-    if (StartsWith(body, "objpred") && language == ItemLanguage::French && StartsWith(out, "ui(") &&
-        out.size() >= 4)
-      out = out.substr(3, out.size() - 4);
+    if (StartsWith(body, "objpred") && language == ItemLanguage::French)
+      notation::StripWrapper(out, notation::Wrappers::kUiOnly);
     if (StartsWith(body, "vadv") && language == ItemLanguage::French) {
       if (element.find('[') != std::string::npos) return;
       std::string undoubled = element;

@@ -18,18 +18,6 @@ std::string WithoutQuotes(const std::string& text) {
   return StartsWith(text, "'") ? Inner(text) : text;
 }
 
-bool StripWrapper(std::string& text) {
-  std::size_t prefix = 0;
-  if (StartsWith(text, "uif("))
-    prefix = 4;
-  else if (StartsWith(text, "ui("))
-    prefix = 3;
-  if (prefix == 0) return false;
-  // An unclosed wrapper still loses one final character, as the writers never make one.
-  text = text.size() > prefix ? text.substr(prefix, text.size() - prefix - 1) : std::string();
-  return true;
-}
-
 bool Clean(std::string& text) {
   const bool wrapped = StripWrapper(text);
   if (StartsWith(text, "'") || StartsWith(text, "(")) text = Inner(text);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "lexicon/text/notationelements.h"
 #include "lexicon/text/textparts.h"
 
 class CWord;
@@ -19,8 +20,8 @@ using lextext::StartsWith;
 
 // Without its first and last characters when it starts with an apostrophe, else whole.
 std::string WithoutQuotes(const std::string& text);
-// Removes a leading "uif(" or else "ui(" together with the last character; true when one was.
-bool StripWrapper(std::string& text);
+// The uninflected mark "uif(" or "ui(" with its closing parenthesis (notation elements).
+using notation::StripWrapper;
 // StripWrapper, then the first and last characters of a text starting with "'" or "(".
 // True when a wrapper was removed.
 bool Clean(std::string& text);

@@ -64,7 +64,7 @@ void AddObject(CVerb& verb, const std::string& args, bool keywordToComma,
   const size_t comma = args.find(',');
   if (comma == std::string::npos) return;
   std::string object = args.substr(0, comma);
-  if (StartsWith(object, "ui(") && object.size() >= 4) object = object.substr(3, object.size() - 4);
+  notation::StripWrapper(object, notation::Wrappers::kUiOnly);
   if (!object.empty() && object[0] == '\'') object = notation::Undoubled(StripQuoted(object));
   size_t end = keywordToComma ? args.find(',', comma + 1) : std::string::npos;
   if (end == std::string::npos) end = args.find(')', comma + 1);
@@ -170,13 +170,7 @@ void ParseRomance(CVerb& verb, int& targetSide, const char* text, const char* fe
   }
 
   // Inflection mark and the verb itself.
-  if (StartsWith(w, "uif(") && w.size() >= 5) {
-    verb.m_InflectionClass = 1;
-    w = w.substr(4, w.size() - 5);
-  } else if (StartsWith(w, "ui(") && w.size() >= 4) {
-    verb.m_InflectionClass = 1;
-    w = w.substr(3, w.size() - 4);
-  }
+  if (notation::StripWrapper(w)) verb.m_InflectionClass = 1;
   if (!w.empty() && (w[0] == '\'' || w[0] == '('))
     w = w.size() >= 2 ? w.substr(1, w.size() - 2) : "";
   w = notation::Undoubled(w);
