@@ -178,14 +178,11 @@ int CAdverb::FillTransferPart(transpart* record, long sourcePartNumber, const ch
   if (!NewTransferNumber(t, dictionary)) return -1;
   std::string text;
   if (m_Segments.GetSize() == 0) {
-    text = "'" + m_BaseForm.str() + "'";
+    text = notation::Quoted(m_BaseForm.view());
   } else {
     std::string inner;
-    for (int i = 0; i < m_Segments.GetSize(); ++i) {
-      CString doubled;
-      DoubleQuotes(SegmentText(m_Segments, i), doubled);
-      AppendWord(inner, doubled.str(), true);
-    }
+    for (int i = 0; i < m_Segments.GetSize(); ++i)
+      AppendWord(inner, notation::Doubled(SegmentText(m_Segments, i).view()), true);
     text = "'" + inner + "'";
   }
   if (!Put(t.targetText, text) || !WriteTransferHead(*this, t)) return -1;

@@ -12,12 +12,6 @@ namespace {
 
 using lextext::StartsWith;
 
-std::string StripQuoted(const std::string& text) {
-  if (!text.empty() && text[0] == '\'')
-    return text.size() >= 2 ? text.substr(1, text.size() - 2) : "";
-  return text;
-}
-
 }  // namespace
 
 void CEnglishVerb::ParseTargetText(const char* text, const char* features, const char*) {
@@ -41,14 +35,14 @@ void CEnglishVerb::ParseTargetText(const char* text, const char* features, const
     size_t start = 0;
     for (size_t next = after.find(" ::: "); next != std::string::npos;
          next = after.find(" ::: ", start)) {
-      AppendSegment(*this, notation::Undoubled(StripQuoted(after.substr(start, next - start))), 2);
+      AppendSegment(*this, notation::Unquoted(after.substr(start, next - start)), 2);
       start = next + 5;
     }
-    AppendSegment(*this, notation::Undoubled(StripQuoted(after.substr(start))), 2);
+    AppendSegment(*this, notation::Unquoted(after.substr(start)), 2);
     w = w.substr(0, sep);
   } else if (const size_t part = w.find(" // "); part != std::string::npos) {
     verbtargettext::AddHead(*this);
-    AppendSegment(*this, notation::Undoubled(StripQuoted(w.substr(part + 4))), 4);
+    AppendSegment(*this, notation::Unquoted(w.substr(part + 4)), 4);
     w = w.substr(0, part);
   }
 
@@ -62,8 +56,7 @@ void CEnglishVerb::ParseTargetText(const char* text, const char* features, const
     }
     if (sep == std::string::npos) break;
     std::string prefix = w.substr(0, sep);
-    if (!prefix.empty() && prefix[0] == '\'')
-      prefix = prefix.size() >= 2 ? prefix.substr(1, prefix.size() - 2) : "";
+    prefix = notation::Unquoted(prefix);
     m_Prefixes.Add(new CStringElement(CString(prefix)));
     w = w.substr(sep + width);
   }
@@ -74,8 +67,10 @@ void CEnglishVerb::ParseTargetText(const char* text, const char* features, const
     m_InflectionClass = 3;
     w = w.substr(3, w.size() - 4);
   }
-  if (!w.empty() && (w[0] == '\'' || w[0] == '('))
+  if (w.starts_with('('))
     w = w.size() >= 2 ? w.substr(1, w.size() - 2) : "";
+  else
+    w = notation::Unquoted(w);
   if (w == "can1") w = "can";
   m_BaseForm = CString(w);
   if (headIndex < m_Segments.GetSize()) GetSegment(headIndex)->m_Text = m_BaseForm;

@@ -15,13 +15,6 @@ namespace {
 
 using lextext::StartsWith;
 
-// Text without its first and last characters when it begins with an apostrophe.
-std::string StripQuoted(const std::string& text) {
-  if (!text.empty() && text[0] == '\'')
-    return text.size() >= 2 ? text.substr(1, text.size() - 2) : "";
-  return text;
-}
-
 CMultiwordPart* Segment(const CVerb& verb, int i) {
   return static_cast<CMultiwordPart*>(verb.m_Segments[i]);
 }
@@ -65,7 +58,7 @@ void AddObject(CVerb& verb, const std::string& args, bool keywordToComma,
   if (comma == std::string::npos) return;
   std::string object = args.substr(0, comma);
   notation::StripWrapper(object, notation::Wrappers::kUiOnly);
-  if (!object.empty() && object[0] == '\'') object = notation::Undoubled(StripQuoted(object));
+  if (!object.empty() && object[0] == '\'') object = notation::Unquoted(object);
   size_t end = keywordToComma ? args.find(',', comma + 1) : std::string::npos;
   if (end == std::string::npos) end = args.find(')', comma + 1);
   if (end == std::string::npos) return;  // a feature cut short adds nothing
@@ -107,7 +100,7 @@ void AddPrepositionalComplement(CVerb& verb, const std::string& args, bool skipK
 void VerbToAdjective(CVerb& verb, const std::string& args, bool blanksForTripleColons) {
   std::string adjective = args.substr(0, args.find(')'));
   if (!adjective.empty() && adjective[0] == '\'') {
-    adjective = notation::Undoubled(StripQuoted(adjective));
+    adjective = notation::Unquoted(adjective);
   } else if (blanksForTripleColons) {
     for (size_t at = adjective.find(" ::: "); at != std::string::npos; at = adjective.find(" ::: "))
       adjective.replace(at, 5, " ");
@@ -143,7 +136,7 @@ void ParseRomance(CVerb& verb, int& targetSide, const char* text, const char* fe
   if (const size_t sep = w.find(" ::: "); sep != std::string::npos) {
     AddHead(verb);
     std::string after = w.substr(sep + 5);
-    if (!after.empty() && after[0] == '\'') after = notation::Undoubled(StripQuoted(after));
+    if (!after.empty() && after[0] == '\'') after = notation::Unquoted(after);
     AppendSegment(verb, after, 2);
     if (framed) Segment(verb, 1)->m_Text = CString(w.substr(0, sep));
     w = w.substr(0, sep);
@@ -152,7 +145,7 @@ void ParseRomance(CVerb& verb, int& targetSide, const char* text, const char* fe
     AppendSegment(verb, "", 0);
     CMultiwordPart* segment = Segment(verb, 1);
     segment->m_Flags = 4;
-    segment->m_Text = CString(notation::Undoubled(StripQuoted(w.substr(part + 4))));
+    segment->m_Text = CString(notation::Unquoted(w.substr(part + 4)));
     w = w.substr(0, part);
   }
   if (framed && StartsWith(w, "aj(") && w.size() >= 4) {
@@ -171,9 +164,10 @@ void ParseRomance(CVerb& verb, int& targetSide, const char* text, const char* fe
 
   // Inflection mark and the verb itself.
   if (notation::StripWrapper(w)) verb.m_InflectionClass = 1;
-  if (!w.empty() && (w[0] == '\'' || w[0] == '('))
+  if (w.starts_with('('))
     w = w.size() >= 2 ? w.substr(1, w.size() - 2) : "";
-  w = notation::Undoubled(w);
+  else
+    w = notation::Unquoted(w);
   verb.m_BaseForm = CString(w);
   if (verb.m_Segments.GetSize() > 0) Segment(verb, 0)->m_Text = verb.m_BaseForm;
 
