@@ -10,6 +10,7 @@
 #include "lexicon/text/textparts.h"
 #include "lexicon/words/adjective.h"
 #include "lexicon/words/noun.h"
+#include "lexicon/words/rest.h"
 #include "lexicon/words/verb.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/hostlibs/tonguekit/tonguekit.h"

@@ -9,6 +9,7 @@
 #include "lexicon/conditions/termlists.h"
 #include "lexicon/text/notationelements.h"
 #include "lexicon/words/drivers.h"
+#include "lexicon/words/rest.h"
 
 using namespace worddrivers;
 

@@ -7,6 +7,7 @@
 #include "lexicon/records/partrecords.h"
 #include "lexicon/words/adjective.h"
 #include "lexicon/words/noun.h"
+#include "lexicon/words/rest.h"
 #include "lexicon/words/verb.h"
 #include "tests/lexicon/records/engine_fixture.h"
 #include "testwords.h"
