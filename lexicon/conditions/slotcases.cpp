@@ -13,17 +13,8 @@ constexpr std::string_view kBar = " '|' ";
 using lextext::EndsWith;
 using lextext::StartsWith;
 
-bool StartsWithAny(std::string_view text, std::initializer_list<std::string_view> prefixes) {
-  for (std::string_view prefix : prefixes)
-    if (StartsWith(text, prefix)) return true;
-  return false;
-}
-
-bool IsAny(std::string_view text, std::initializer_list<std::string_view> words) {
-  for (std::string_view word : words)
-    if (text == word) return true;
-  return false;
-}
+using lextext::IsAny;
+using lextext::StartsWithAny;
 
 bool Parenthesised(std::string_view text) {
   return text.size() >= 2 && text.front() == '(' && text.back() == ')';

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,9 @@ namespace lextext {
 
 bool StartsWith(std::string_view text, std::string_view prefix);
 bool EndsWith(std::string_view text, std::string_view suffix);
+bool StartsWithAny(std::string_view text, std::initializer_list<std::string_view> prefixes);
+// True when text is one of words.
+bool IsAny(std::string_view text, std::initializer_list<std::string_view> words);
 
 // Byte-wise equality of two C texts; a null text reads as the empty one.
 bool Equal(const char* a, const char* b);
@@ -41,6 +45,18 @@ inline bool StartsWith(std::string_view text, std::string_view prefix) {
 
 inline bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.ends_with(suffix);
+}
+
+inline bool StartsWithAny(std::string_view text, std::initializer_list<std::string_view> prefixes) {
+  for (const std::string_view prefix : prefixes)
+    if (text.starts_with(prefix)) return true;
+  return false;
+}
+
+inline bool IsAny(std::string_view text, std::initializer_list<std::string_view> words) {
+  for (const std::string_view word : words)
+    if (text == word) return true;
+  return false;
 }
 
 inline bool Equal(const char* a, const char* b) {

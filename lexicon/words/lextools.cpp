@@ -1,5 +1,6 @@
 #include "lexicon/words/lextools.h"
 #include "lexicon/text/notationelements.h"
+#include "lexicon/text/textparts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -128,9 +129,7 @@ int CLexTools::IsPhraseText(const CString& text) {
 
 int CLexTools::EndsWith(const char* text, const char* suffix) {
   if (text == nullptr || suffix == nullptr) return 0;
-  const std::size_t n = std::strlen(text);
-  const std::size_t k = std::strlen(suffix);
-  return k <= n && std::memcmp(text + n - k, suffix, k) == 0 ? 1 : 0;
+  return lextext::EndsWith(text, suffix) ? 1 : 0;
 }
 
 void CLexTools::DoubleQuotes(CString text, CString& out) {

@@ -8,6 +8,7 @@
 #include "lexicon/complements/semtypetable.h"
 #include "lexicon/conditions/termlists.h"
 #include "lexicon/text/notationelements.h"
+#include "lexicon/text/textparts.h"
 #include "lexicon/words/drivers.h"
 #include "lexicon/words/rest.h"
 
@@ -32,11 +33,7 @@ std::string UnwrapSegment(std::string text, bool ajForm) {
 
 // Cuts text at the first separator: before goes to piece, after stays in text.
 bool CutAt(std::string& text, const char* separator, std::string& piece) {
-  const std::size_t at = text.find(separator);
-  if (at == std::string::npos) return false;
-  piece = text.substr(0, at);
-  text = text.substr(at + std::string(separator).size());
-  return true;
+  return lextext::SplitAt(text, separator, piece, text);
 }
 
 }  // namespace

@@ -20,6 +20,14 @@ TEST(TextParts, PrefixAndSuffixTests) {
   EXPECT_TRUE(lextext::EndsWith("gro\xDF", "\xDF"));
 }
 
+TEST(TextParts, AnyOfAList) {
+  EXPECT_TRUE(lextext::StartsWithAny("pt(x)", {"p(", "pt("}));
+  EXPECT_FALSE(lextext::StartsWithAny("p", {"p(", "pt("}));
+  EXPECT_FALSE(lextext::StartsWithAny("x", {}));
+  EXPECT_TRUE(lextext::IsAny("dat", {"acc", "dat"}));
+  EXPECT_FALSE(lextext::IsAny("da", {"acc", "dat"}));
+}
+
 TEST(TextParts, EqualReadsNullAsEmpty) {
   EXPECT_TRUE(lextext::Equal("a", "a"));
   EXPECT_FALSE(lextext::Equal("a", "A"));
