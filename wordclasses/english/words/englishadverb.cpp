@@ -40,7 +40,7 @@ CConditionDescriber* CEnglishAdverb::CreateConditionDescriber() {
 namespace {
 
 // A list element taken out of its quotes, or else through StripUiQuotes.
-std::string Unquoted(const std::string& element) {
+std::string ListElementWord(const std::string& element) {
   if (targetnotation::StartsWith(element, "'")) return targetnotation::WithoutQuotes(element);
   std::string text = element;
   StripUiQuotes(text.data());
@@ -86,10 +86,11 @@ void CEnglishAdverb::ParseTargetText(transpart* record) {
     std::string positive, rest, comparative, tail;
     ListHead(toParse, positive, rest);
     ListHead(rest, comparative, tail);
-    m_BaseForm = Unquoted(positive).c_str();
-    m_Comparative = Trimmed(WithoutApostrophes(Unquoted(comparative))).c_str();
+    m_BaseForm = ListElementWord(positive).c_str();
+    m_Comparative = Trimmed(WithoutApostrophes(ListElementWord(comparative))).c_str();
     std::string superlative = Unbracketed(tail);
-    superlative = StartsWith(tail, "['") ? WithoutQuotes(superlative) : Unquoted(superlative);
+    superlative =
+        StartsWith(tail, "['") ? WithoutQuotes(superlative) : ListElementWord(superlative);
     std::size_t cut = superlative.find('\'');
     if (cut == std::string::npos) cut = superlative.find(']');
     if (cut != std::string::npos) superlative.resize(cut);

@@ -5,22 +5,14 @@
 
 namespace targetnotation {
 
-namespace {
-
-// The text without its first and last characters; a single character leaves nothing.
-std::string Inner(const std::string& text) {
-  return text.size() < 2 ? std::string() : text.substr(1, text.size() - 2);
-}
-
-}  // namespace
-
-std::string WithoutQuotes(const std::string& text) {
-  return StartsWith(text, "'") ? Inner(text) : text;
-}
+std::string WithoutQuotes(const std::string& text) { return lextext::Unquote(text); }
 
 bool Clean(std::string& text) {
   const bool wrapped = StripWrapper(text);
-  if (StartsWith(text, "'") || StartsWith(text, "(")) text = Inner(text);
+  if (StartsWith(text, "(") && EndsWith(text, ")"))
+    text = text.substr(1, text.size() - 2);
+  else
+    text = lextext::Unquote(text);
   return wrapped;
 }
 

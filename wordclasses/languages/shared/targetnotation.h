@@ -18,12 +18,12 @@ using lextext::EndsWith;
 using lextext::SplitAt;
 using lextext::StartsWith;
 
-// Without its first and last characters when it starts with an apostrophe, else whole.
+// Without its pair of enclosing apostrophes, else whole (doubled apostrophes stay doubled).
 std::string WithoutQuotes(const std::string& text);
 // The uninflected mark "uif(" or "ui(" with its closing parenthesis (notation elements).
 using notation::StripWrapper;
-// StripWrapper, then the first and last characters of a text starting with "'" or "(".
-// True when a wrapper was removed.
+// StripWrapper, then a pair of enclosing apostrophes or parentheses. True when a wrapper
+// was removed.
 bool Clean(std::string& text);
 std::string WithoutApostrophes(std::string_view text);
 std::string Trimmed(std::string_view text);
