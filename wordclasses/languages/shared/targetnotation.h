@@ -2,7 +2,8 @@
 // Reading the target notation of adjectives and adverbs: wrappers "ui(" and "uif(", enclosing
 // apostrophes with doubled apostrophes inside, term lists and multiword separators. The
 // parsers of the language classes combine these steps in their own order; none of them
-// changes the record it reads.
+// changes the record it reads. One element (a quoted word, the uninflected mark) is read and
+// written by lexicon/text/notationelements.h, which the lexicon's generic classes share.
 
 #include <string>
 #include <string_view>
