@@ -13,12 +13,11 @@
 #include "lexicon/conditions/slotcases.h"
 #include "lexicon/conditions/termlists.h"
 #include "lexicon/records/partrecords.h"
+#include "lexicon/text/textparts.h"
 
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
+using lextext::StartsWith;
 
 template <std::size_t N>
 std::string ReadField(const char (&field)[N]) {

@@ -8,8 +8,10 @@
 #include "lexicon/entries/wordmaker.h"
 #include "lexicon/records/globals.h"
 #include "lexicon/records/partstext.h"
+#include "lexicon/text/textparts.h"
 #include "lexicon/words/adjective.h"
 #include "lexicon/words/noun.h"
+#include "lexicon/words/rest.h"
 #include "lexicon/words/verb.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/hostlibs/tonguekit/tonguekit.h"
@@ -45,9 +47,7 @@ CWord* MakeRest(int code, CWord* other) {
 }
 
 bool Contains(const char* text, const char* part) { return std::strstr(text, part) != nullptr; }
-bool StartsWith(const char* text, const char* prefix) {
-  return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
-}
+using lextext::StartsWith;
 
 // The part of speech of a translation's target, guessed from its record; -1 when the
 // record says nothing and the sense's own decides.

@@ -37,10 +37,14 @@ const CString& SegmentText(const CCollection& segments, int i);
 
 // "a b" with no blank after a text ending in an apostrophe.
 void AppendWord(std::string& out, const std::string& text, bool apostropheGlues);
+// The segments from index from on, as the words of one trailing element: each with its
+// apostrophes doubled, joined by blanks but for none after a word ending in an apostrophe
+// (French "l'" before its word).
+std::string TrailingWords(const CCollection& segments, int from);
 // The segments after Head as " ::: '...'" with their quotes doubled; empty when none follow.
 std::string TrailingSegmentsText(const CCollection& segments, int head, bool apostropheGlues);
-// A segmented word's target text: its segments up to the head in quotes, then the trailing
-// ones; the quoted base form when it has no segments.
+// A segmented word's target text: its segments up to the head in one quoted element, then the
+// trailing ones; the quoted base form when it has no segments (apostrophes doubled).
 std::string SegmentedTargetText(const CCollection& segments, const CString& baseForm);
 
 // A wrapped text gives what lies between opening and closing; false when it is not one.

@@ -8,6 +8,7 @@
 #include "lexicon/entries/headwordwalk.h"
 #include "lexicon/entries/lemma.h"
 #include "lexicon/words/adjective.h"
+#include "lexicon/words/rest.h"
 #include "tests/lexicon/entries/entrytestsupport.h"
 
 namespace entrytest {

@@ -7,6 +7,7 @@
 
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/records/partrecords.h"
+#include "lexicon/words/rest.h"
 #include "testwords.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/records/partrecords.h"
+#include "lexicon/text/notationelements.h"
 #include "lexicon/words/drivers.h"
 #include "platform/classlib/modulestate.h"
 #include "resources/wordforge_module.h"
@@ -98,12 +99,12 @@ void CEnglishVerb::ParseInflection(sourcepart* record) {
 int CEnglishVerb::FillTargetText(transpart* record, const char*) {
   std::string text;
   for (int i = 0; i < m_Prefixes.GetSize(); ++i)
-    text += "'" + static_cast<CStringElement*>(m_Prefixes[i])->str() + "'+";
-  text += "'" + m_BaseForm.str() + "'";
+    text += notation::Quoted(static_cast<CStringElement*>(m_Prefixes[i])->str()) + "+";
+  text += notation::Quoted(m_BaseForm.view());
   if (m_Segments.GetSize() > 0)
     text += verbtexts::SegmentsAfterHead(*this);
   else if (!m_Particle.IsEmpty())
-    text += " ::: '" + m_Particle.str() + "'";
+    text += " ::: " + notation::Quoted(m_Particle.view());
   return worddrivers::Put(record->targetText, text) ? 0 : -1;
 }
 
