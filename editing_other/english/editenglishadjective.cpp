@@ -1,15 +1,20 @@
 #include "editing_other/english/editenglishadjective.h"
 
+#include <string>
+
 #include "editing/usageslots.h"
 #include "lexicon/complements/complementslot.h"
+#include "lexicon/text/notationelements.h"
 #include "lexicon/words/adjective.h"
 
 CString ShownComparisonForm(const CString& stored) {
-  const int n = stored.GetLength();
-  if (n < 4 || stored.Left(3) != "ui(") return stored;
-  // ui('form'): from the fifth character, without "')"; ui(form): from the fourth, without ")".
-  if (stored[3] == '\'') return n >= 6 ? stored.Mid(4, n - 6) : stored;
-  return stored.Mid(3, n - 4);
+  std::string text = stored.str();
+  // Too short to hold a form, or not marked: shown as stored.
+  if (text.size() < 4 || !notation::StripWrapper(text, notation::Wrappers::kUiOnly)) return stored;
+  if (text.empty() || text.front() != '\'') return CString(text);
+  // A quoted form must be whole ('form'); a cut one is shown as stored.
+  if (text.size() < 2 || text.back() != '\'') return stored;
+  return CString(notation::Unquoted(text));
 }
 
 namespace {
