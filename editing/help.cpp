@@ -4,6 +4,14 @@
 #include "platform/classlib/resmodule.h"
 #include "platform/hostlibs/prefdeck/prefdeck.h"
 
+namespace {
+int helpFileSelector = 0;
+}  // namespace
+
+void SetHelpFileSelector(int selector) { helpFileSelector = selector; }
+
+int GetHelpFileSelector() { return helpFileSelector; }
+
 CString GetHelpFileName() {
   const COptionen* options = GetPOptionen();
   if (!options) return CString();

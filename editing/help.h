@@ -12,3 +12,8 @@ CString GetHelpFileName();
 // Opens the help file in the folder of the module whose resources are current, at the
 // topic of the dialog; dialogId is the template number with the interface offset.
 void ShowHelp(HWND hwnd, int dialogId);
+
+// The help-file selector the host hands over (SetHelpFileSpec) and the word dialogs set
+// around their help call (1 English, 2 French, 0 after it). Nothing chooses a file by it.
+void SetHelpFileSelector(int selector);
+int GetHelpFileSelector();

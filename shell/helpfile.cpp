@@ -1,9 +1,8 @@
 #include "shell/helpfile.h"
 
-namespace {
-int helpFileSelector = 0;
-}  // namespace
+#include "editing/help.h"
 
-void SetHelpFileSpec(int selector) { helpFileSelector = selector; }
+// The store sits beside ShowHelp, so that the word dialogs below the shell set it too.
+void SetHelpFileSpec(int selector) { SetHelpFileSelector(selector); }
 
-int GetHelpFileSpec() { return helpFileSelector; }
+int GetHelpFileSpec() { return GetHelpFileSelector(); }

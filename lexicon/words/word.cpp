@@ -264,17 +264,10 @@ void CWord::CopySlots(CWord* other) {
 
 void CWord::SaveSlots() {
   DeleteSavedSlots();
-  for (int i = 0; i < GetSlotCount(); ++i)
-    if (CComplementSlot* slot = CloneSlot(GetSlot(i))) m_SavedSlots.Add(slot);
+  SetAsideSlots(m_SavedSlots, m_SavedSyntaxParts.GetSize() > 0 ? &m_SavedSyntaxParts : nullptr);
 }
 
-void CWord::RestoreSlots() {
-  DeleteAllSlots();
-  for (int i = 0; i < m_SavedSlots.GetSize(); ++i)
-    if (CComplementSlot* slot = CloneSlot(static_cast<CComplementSlot*>(m_SavedSlots[i])))
-      m_Slots.Add(slot);
-  DeleteSavedSlots();
-}
+void CWord::RestoreSlots() { TakeBackSlots(m_SavedSlots); }
 
 void CWord::CopySyntaxParts(CWord* other) {
   DeleteAllSyntaxParts();
@@ -288,17 +281,10 @@ void CWord::CopySyntaxParts(CWord* other) {
 
 void CWord::SaveSyntaxParts() {
   DeleteSavedSyntaxParts();
-  for (int i = 0; i < GetSyntaxPartCount(); ++i)
-    if (CSyntaxPart* part = CloneSyntaxPart(GetSyntaxPart(i))) m_SavedSyntaxParts.Add(part);
+  SetAsideSyntaxParts(m_SavedSyntaxParts, m_SavedSlots.GetSize() > 0 ? &m_SavedSlots : nullptr);
 }
 
-void CWord::RestoreSyntaxParts() {
-  DeleteAllSyntaxParts();
-  for (int i = 0; i < m_SavedSyntaxParts.GetSize(); ++i)
-    if (CSyntaxPart* part = CloneSyntaxPart(static_cast<CSyntaxPart*>(m_SavedSyntaxParts[i])))
-      m_SyntaxParts.Add(part);
-  DeleteSavedSyntaxParts();
-}
+void CWord::RestoreSyntaxParts() { TakeBackSyntaxParts(m_SavedSyntaxParts); }
 
 void CWord::CopyDescribers(CWord* other) {
   DeleteAllDescribers();
