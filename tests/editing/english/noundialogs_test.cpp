@@ -6,6 +6,7 @@
 #include "dialogtestsupport.h"
 #include "editing_other/english/editenglishnoun.h"
 #include "lexicon/words/noun.h"
+#include "platform/classlib/cwnd.h"
 #include "platform/classlib/msgbox.h"
 
 namespace {
@@ -42,7 +43,9 @@ TEST_F(EnglishNounDialogs, FormsGiveTheNumberKind) {
     EXPECT_EQ(english.OpenDialog(nullptr, 0, kEnglishUi, 0), kEditChanged);
     const auto& word = static_cast<const CNoun&>(*noun.m_pWord);
     EXPECT_EQ(word.m_Number, c.kind);
-    if (c.kind != 3 && c.kind != 2) EXPECT_EQ(word.m_PluralForm.str(), c.stored);
+    if (c.kind != 3 && c.kind != 2) {
+      EXPECT_EQ(word.m_PluralForm.str(), c.stored);
+    }
   }
 }
 
@@ -116,12 +119,147 @@ TEST_F(EnglishNounForms, LimitsOfTheForms) {
       d.Click(IDCANCEL);
     });
     EXPECT_EQ(result, c.accepted ? kEditChanged : kEditUnchanged);
-    if (!c.accepted)
+    if (!c.accepted) {
       EXPECT_EQ(static_cast<CNoun&>(*edited.m_pWord).m_PluralForm.str(), before);
+    }
     ASSERT_FALSE(ui.MessageBoxes().empty() && !c.accepted);
-    if (!c.accepted) EXPECT_EQ(ui.MessageBoxes().back().type, MB_ICONERROR | MB_OK);
+    if (!c.accepted) {
+      EXPECT_EQ(ui.MessageBoxes().back().type, MB_ICONERROR | MB_OK);
+    }
     ui.ClearMessageBoxes();
   }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace englishdialogs;
+
+class EnglishNounComplements : public EnglishDialogTest {
+ protected:
+  int Open(CEditWord& noun, int isTarget, int templateId, UiDriver::DialogScript script) {
+    ui.ExpectDialog(templateId + kEnglishUi, std::move(script));
+    return static_cast<CEditEnglishNoun&>(noun).OpenDialog(nullptr, isTarget, kEnglishUi, 1);
+  }
+  static std::string Restriction(CEditWord& noun, int role, int n) {
+    CString semType, type, preposition, caseName;
+    noun.GetComplement(role, n, semType, type, preposition, caseName);
+    return semType.str();
+  }
+  static std::string Preposition(CEditWord& noun, int role, int n) {
+    CString semType, type, preposition, caseName;
+    noun.GetComplement(role, n, semType, type, preposition, caseName);
+    return preposition.str();
+  }
+};
+
+TEST_F(EnglishNounComplements, TypedFillersAreReducedToTheirHeadAndLowerCased) {
+  struct Case {
+    const char* typed;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"young  people", "people"},
+      {"Person", "person"},
+      {"the (Old) Town", "town"},
+  };
+  auto entry = Build(kEnglishGerman, "love", {{.pos = 1, .translations = {{.text = "Liebe"}}}});
+  CEditWord& noun = SourceEdit(*entry);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(Open(noun, 0, 461,
+                   [&](DialogPlayer& d) {
+                     d.Check(1377).Type(1375, c.typed).Click(IDOK);
+                   }),
+              kEditChanged);
+    EXPECT_EQ(Restriction(noun, 2, 1), c.stored);
+  }
+}
+
+TEST_F(EnglishNounComplements, APrepositionalComplementFollowsAGenitive) {
+  auto entry = Build(kEnglishGerman, "fear", {{.pos = 1, .translations = {{.text = "Angst"}}}});
+  CEditWord& noun = SourceEdit(*entry);
+  Open(noun, 0, 461, [](DialogPlayer& d) {
+    d.Check(1378).Choose(1379, "of").Click(IDOK);
+  });
+  EXPECT_EQ(noun.GetComplementCodes(), 16);
+  EXPECT_EQ(Preposition(noun, 2, 1), "of");
+  Open(noun, 0, 461, [](DialogPlayer& d) {
+    EXPECT_TRUE(d.IsChecked(1378));
+    EXPECT_EQ(d.Text(1379), "of");
+    d.Check(1377).Choose(1379, "for").Click(IDOK);
+  });
+  EXPECT_EQ(noun.GetComplementCodes(), 2 | 16);
+  EXPECT_EQ(Preposition(noun, 2, 1), "");
+  EXPECT_EQ(Preposition(noun, 2, 2), "for");
+}
+
+TEST_F(EnglishNounComplements, PreviewAndCancelLeaveTheNounAsItWas) {
+  auto entry = Build(kEnglishGerman, "fear",
+                     {{.pos = 1,
+                       .complements = {{.role = 2, .type = "n"}},
+                       .translations = {{.text = "Angst"}}}});
+  CEditWord& noun = SourceEdit(*entry);
+  const std::string before = FrameText(*noun.m_pWord);
+  CWord& translation = entrybuilder::TargetWord(*entry, 0, 0);
+  CComplementSlot* linkedBefore = translation.GetSlotCount() > 0 ? translation.GetSlot(0) : nullptr;
+  Open(noun, 0, 461, [](DialogPlayer& d) {
+    EXPECT_TRUE(d.IsChecked(1377));
+    d.Check(1385).Type(1384, "Smith").Check(1378).Choose(1379, "about");
+    EXPECT_NE(d.Text(1508), "");
+    d.Check(1377, false).Click(IDCANCEL);
+  });
+  EXPECT_EQ(FrameText(*noun.m_pWord), before);
+  // The translation's slot still points at a slot of the source word.
+  ASSERT_NE(linkedBefore, nullptr);
+  ASSERT_NE(linkedBefore->m_pLink, nullptr);
+  EXPECT_GE(noun.m_pWord->GetSlotIndex(linkedBefore->m_pLink), 0);
+}
+
+TEST_F(EnglishNounComplements, ACheckedPrepositionalRowNeedsAPreposition) {
+  auto entry = Build(kEnglishGerman, "fear", {{.pos = 1, .translations = {{.text = "Angst"}}}});
+  CEditWord& noun = SourceEdit(*entry);
+  const std::string before = FrameText(*noun.m_pWord);
+  Open(noun, 0, 461, [](DialogPlayer& d) {
+    d.Check(1378);
+    // No preposition chosen (the list can lose its selection when it is refilled).
+    ::SendMessage(GetDlgItem(d.Hwnd(), 1379), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    d.ThenMessageBox(IDOK, kSelectPreposition).Click(IDOK);
+    EXPECT_TRUE(d.IsOpen());
+    d.Click(IDCANCEL);
+  });
+  EXPECT_EQ(FrameText(*noun.m_pWord), before);
+}
+
+TEST_F(EnglishNounComplements, ProperNounNumber) {
+  struct Case {
+    int stored;
+    int checked;
+  };
+  const Case cases[] = {{1, 1421}, {2, 1000}, {0, 1001}, {3, 1001}};
+  auto entry = Build(kEnglishGerman, "Thames", {{.pos = 2, .translations = {{.text = "Themse"}}}});
+  CEditWord& proper = SourceEdit(*entry);
+  auto& word = static_cast<CProperNoun&>(*proper.m_pWord);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    word.m_Number = c.stored;
+    ui.ExpectDialog(522 + kEnglishUi, [&](DialogPlayer& d) {
+      EXPECT_EQ(d.Text(0), "English Proper Names");
+      EXPECT_TRUE(d.IsChecked(c.checked));
+      d.Click(IDCANCEL);
+    });
+    EXPECT_EQ(static_cast<CEditEnglishProperNoun&>(proper).OpenDialog(nullptr, 0, kEnglishUi, 0),
+              kEditUnchanged);
+  }
+  ui.ExpectDialog(530 + kEnglishUi, [](DialogPlayer& d) {
+    EXPECT_TRUE(d.Exists(1376));
+    d.Check(1001).Click(IDOK);
+  });
+  word.m_Number = 1;
+  EXPECT_EQ(static_cast<CEditEnglishProperNoun&>(proper).OpenDialog(nullptr, 0, kEnglishUi, 1),
+            kEditChanged);
+  EXPECT_EQ(word.m_Number, 0);
 }
 
 }  // namespace
