@@ -263,3 +263,90 @@ TEST_F(EnglishNounComplements, ProperNounNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace englishdialogs;
+
+class EnglishNounTransfer : public EnglishDialogTest {
+ protected:
+  int Open(CEditWord& noun, UiDriver::DialogScript script) {
+    ui.ExpectDialog(474 + kEnglishUi, std::move(script));
+    return static_cast<CEditEnglishNoun&>(noun).OpenDialog(nullptr, 1, kEnglishUi, 1);
+  }
+  // The code of the translation's slot that stands for source slot i; 0 for none.
+  static int LinkedCode(CWord& target, int sourceIndex) {
+    const int index = target.GetLinkedSlotIndex(sourceIndex);
+    return index >= 0 ? target.GetSlotCode(index) : 0;
+  }
+};
+
+TEST_F(EnglishNounTransfer, OneSourceComplementTakesOneRow) {
+  auto entry = Build(kGermanEnglish, "Angst",
+                     {{.pos = 1, .complements = {{.role = 2}}, .translations = {{.text = "fear"}}}});
+  CEditWord& noun = TargetEdit(*entry);
+  EXPECT_EQ(Open(noun,
+                 [](DialogPlayer& d) {
+                   EXPECT_EQ(d.Text(0), "English Nouns: Transfer From German");
+                   EXPECT_EQ(d.Text(1004), "German complements");
+                   EXPECT_EQ(d.Text(1000), "German");
+                   for (const int row : {1377, 1378})
+                     if (d.IsChecked(row)) d.Check(row, false);
+                   d.Check(1378);
+                   EXPECT_FALSE(d.IsEnabled(1377));
+                   EXPECT_EQ(d.Selection(1380), 0);
+                   d.Choose(1379, "of").Click(IDOK);
+                 }),
+            kEditChanged);
+  CWord& word = *noun.m_pWord;
+  EXPECT_EQ(LinkedCode(word, 0), 16);
+  Open(noun, [](DialogPlayer& d) {
+    EXPECT_TRUE(d.IsChecked(1378));
+    EXPECT_EQ(d.Selection(1380), 0);
+    EXPECT_EQ(d.Text(1379), "of");
+    d.Click(IDCANCEL);
+  });
+}
+
+TEST_F(EnglishNounTransfer, TwoRowsOnOneSourceComplementAreRefused) {
+  auto entry = Build(kGermanEnglish, "Furcht",
+                     {{.pos = 1,
+                       .complements = {{.role = 2}, {.role = 16, .type = "", .preposition = "vor"}},
+                       .translations = {{.text = "fear"}}}});
+  CEditWord& noun = TargetEdit(*entry);
+  const std::string before = FrameText(*noun.m_pWord);
+  Open(noun, [this](DialogPlayer& d) {
+    d.Check(1377).Check(1378).ChooseIndex(1375, 1).ChooseIndex(1380, 1).Choose(1379, "of");
+    d.ThenMessageBox(IDOK, kTransferError).Click(IDOK);
+    d.ChooseIndex(1375, 0).Check(1378, false);
+    d.ThenMessageBox(IDOK, kUnassigned).Click(IDOK);
+    EXPECT_EQ(ui.MessageBoxes().back().type, MB_ICONINFORMATION | MB_OK);
+    d.Click(IDCANCEL);
+  });
+  EXPECT_EQ(FrameText(*noun.m_pWord), before);
+}
+
+TEST_F(EnglishNounTransfer, AnAppositionBeforeOtherComplementsKeepsTheRightFrame) {
+  auto entry = Build(kGermanEnglish, "Stadt",
+                     {{.pos = 1,
+                       .complements = {{.role = 0x4000, .type = "n"}, {.role = 2}},
+                       .translations = {{.text = "city"}}}});
+  CWord& source = entrybuilder::SourceWord(*entry, 0);
+  ASSERT_EQ(source.GetSlotCount(), 2);
+  ASSERT_EQ(source.GetSlotCode(0), 0x4000);
+  CEditWord& noun = TargetEdit(*entry);
+  EXPECT_EQ(Open(noun,
+                 [](DialogPlayer& d) {
+                   EXPECT_EQ(d.Items(1375).size(), 1u);  // the apposition is not offered
+                   d.Check(1378, false).Check(1377);
+                   EXPECT_EQ(d.Selection(1375), 0);
+                   d.Click(IDOK);
+                 }),
+            kEditChanged);
+  CString parts;
+  noun.m_pWord->GetSyntaxPartsText(parts);
+  EXPECT_EQ(LinkedCode(*noun.m_pWord, 1), 2) << parts.str();
+  EXPECT_EQ(parts.str().find("nom"), parts.str().find_first_not_of("[("));
+}
+
+}  // namespace
