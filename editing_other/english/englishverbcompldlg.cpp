@@ -278,6 +278,14 @@ void CEnglishVerbComplDlg::OnOK() {
     Message(kMessageUnassigned, MB_ICONINFORMATION);
     return;
   }
+  // The reflexive pronoun of the source left unassigned is dropped ("del", as the verb
+  // proposes for it); an empty notation would shift the frame onto the wrong complements.
+  CWord* source = m_pSourceEditWord != nullptr ? m_pSourceEditWord->m_pWord : nullptr;
+  for (int i = 0; source != nullptr && i < assignments.Count(); ++i) {
+    const int code = source->GetSlotCode(i + 1);
+    if (assignments.At(i).IsEmpty() && (code == kReflexive || code == kDativeReflexive))
+      assignments.At(i) = "del";
+  }
   std::vector<char*> texts = assignments.Texts();
   bool fits = false;
   {
@@ -379,16 +387,14 @@ void CEnglishVerbComplDlg::UpdateControls() {
                           {&m_SecondPrepositional, &m_SecondList, &m_SecondPrepositions}};
   const bool first = m_FirstPrepositional.GetCheck() != 0;
   if (!first) m_SecondPrepositional.SetCheck(0);
-  if (m_bTarget != 0) {
-    int checked = 0;
-    for (const Group& g : groups) checked += g.check->GetCheck() != 0 ? 1 : 0;
-    for (const Group& g : groups)
-      g.check->EnableWindow(checked < m_nSourceComplements || g.check->GetCheck() != 0 ? TRUE
-                                                                                       : FALSE);
-  } else {
-    for (int i = 0; i < 3; ++i) groups[i].check->EnableWindow(TRUE);
+  int checked = 0;
+  for (const Group& g : groups) checked += g.check->GetCheck() != 0 ? 1 : 0;
+  for (const Group& g : groups) {
+    // A translation offers a row while source complements are left to assign.
+    bool enabled = m_bTarget == 0 || checked < m_nSourceComplements || g.check->GetCheck() != 0;
+    if (g.check == &m_SecondPrepositional) enabled = enabled && first;
+    g.check->EnableWindow(enabled ? TRUE : FALSE);
   }
-  if (!first) m_SecondPrepositional.EnableWindow(FALSE);
   for (const Group& g : groups) {
     const BOOL on = g.check->GetCheck() != 0 ? TRUE : FALSE;
     const bool wasEnabled = g.list->IsWindowEnabled() != 0;
