@@ -15,6 +15,7 @@ constexpr OptionSpec kXmlOptions[] = {{"--out", true}, {"--oldhtml", false}};
 constexpr OptionSpec kExportOptions[] = {{"--dialect", true}, {"--out", true}, {"--links", true}};
 constexpr OptionSpec kWordsOptions[] = {{"--pos", true}, {"--wrap", false}, {"--count", false}};
 constexpr OptionSpec kOptionsOptions[] = {{"--ui", true}};
+constexpr OptionSpec kEditOptions[] = {{"--extended", false}};
 
 // clang-format off
 constexpr CommandRow kCommands[] = {
@@ -42,12 +43,13 @@ constexpr CommandRow kCommands[] = {
    "the translations of the entry, one a line; --wrap as an XML list, --count how many",
    "--pos N keeps the translations of part of speech N (1 verb, 2 noun, 3 adjective, ...).\n",
    kWordsOptions, 1, 1, &RunWords},
-  {"edit", "WORD",
+  {"edit", "WORD [--extended]",
    "edits the entry in your dictionary: pick a field, answer the library's dialogs, save",
    "The entry's fields are listed by number: type a number to edit that field, save to\n"
    "store the entry, quit to leave it unchanged. An entry only the demo dictionary holds\n"
-   "is copied into yours first, when you agree.\n",
-   {}, 1, 1, &RunEdit},
+   "is copied into yours first, when you agree. --extended shows the entry in extended\n"
+   "coding, where the word dialogs edit complements too.\n",
+   kEditOptions, 1, 1, &RunEdit},
   {"options", "[--ui de|en|fr]",
    "shows the options; --ui saves the interface language for every later run",
    "Without --ui: the interface language, your dictionary and the options file. A --ui\n"

@@ -92,8 +92,8 @@ class HostFrame {
 
 class EntryEditor {
  public:
-  EntryEditor(CommandContext& context, std::string headword)
-      : m_context(context), m_headword(std::move(headword)) {}
+  EntryEditor(CommandContext& context, std::string headword, bool extended)
+      : m_context(context), m_headword(std::move(headword)), m_extended(extended) {}
 
   int Run(const std::string& typed);
 
@@ -108,6 +108,7 @@ class EntryEditor {
 
   CommandContext& m_context;
   std::string m_headword;
+  bool m_extended;  // extended coding: the complement dialogs
   std::unique_ptr<CEditLemma> m_entry;
   HostFrame m_frame;
 };
@@ -122,7 +123,8 @@ int EntryEditor::Load(int from) {
 
 void EntryEditor::Show() {
   CEntryTextView& view = m_frame.View();
-  m_entry->Render(&view, kRenderEditable, kAllFields, kAllFields, m_context.session.UiOffset());
+  const int flags = kRenderEditable | (m_extended ? kRenderExtended : 0);
+  m_entry->Render(&view, flags, kAllFields, kAllFields, m_context.session.UiOffset());
   const richtext::Document* doc = richtext::DocumentOf(view.GetSafeHwnd());
   m_context.out << "\n" << ForTerminal(doc != nullptr ? richtext::DumpText(*doc) : "") << "\n";
   m_context.out << "Fields:\n";
@@ -228,8 +230,8 @@ int EntryEditor::Run(const std::string& typed) {
         m_context.out << "! no field \"" << *answer << "\": a number from the list, save or quit\n";
         continue;
       }
-      const int edited =
-          m_entry->EditField(&m_frame.Window(), 0, id, m_context.session.UiOffset(), 0);
+      const int edited = m_entry->EditField(&m_frame.Window(), 0, id, m_context.session.UiOffset(),
+                                            m_extended ? 1 : 0);
       if (edited == kEditChanged) {
         m_context.out << "Changed.\n";
         Show();
@@ -256,7 +258,7 @@ int EntryEditor::Run(const std::string& typed) {
 
 int RunEdit(CommandContext& context, const Invocation& invocation) {
   const std::string& typed = invocation.words.front();
-  EntryEditor editor(context, HeadwordArgument(typed));
+  EntryEditor editor(context, HeadwordArgument(typed), invocation.Has("--extended"));
   return editor.Run(typed);
 }
 

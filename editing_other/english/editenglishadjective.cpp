@@ -1,9 +1,9 @@
 #include "editing_other/english/editenglishadjective.h"
 
-#include "editing_other/english/englishadjectivedlg.h"
 #include <string>
 
 #include "editing/usageslots.h"
+#include "editing_other/english/englishadjectivedlg.h"
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/text/notationelements.h"
 #include "lexicon/words/adjective.h"

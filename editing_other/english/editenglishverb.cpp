@@ -1,10 +1,10 @@
 #include "editing_other/english/editenglishverb.h"
 
-#include "editing_other/english/englishverbcompldlg.h"
-#include "editing_other/english/englishverbusagedlg.h"
 #include <memory>
 
 #include "editing/usageslots.h"
+#include "editing_other/english/englishverbcompldlg.h"
+#include "editing_other/english/englishverbusagedlg.h"
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/words/verb.h"
 #include "wordclasses/family/closedclass_english.h"
@@ -311,8 +311,8 @@ void CEditEnglishVerb::PrepareForStore() {
 
 int CEditEnglishVerb::OpenDialog(CWnd* parent, int isTarget, int uiOffset, int extended) {
   if (extended == 0)
-    return RunWordDialog<CEnglishVerbUsageDlg>((isTarget != 0 ? 484 : 439) + uiOffset, parent,
-                                               this, isTarget, uiOffset);
+    return RunWordDialog<CEnglishVerbUsageDlg>((isTarget != 0 ? 484 : 439) + uiOffset, parent, this,
+                                               isTarget, uiOffset);
   return RunWordDialog<CEnglishVerbComplDlg>((isTarget != 0 ? 472 : 459) + uiOffset, parent, this,
                                              isTarget, uiOffset);
 }

@@ -137,8 +137,8 @@ void CEnglishAdjectiveDlg::UpdateControls() {
     m_SecondPrepositions.EnableWindow(m_nSourceComplements >= 2 ? TRUE : FALSE);
     return;
   }
-  EnableComplementGroup(kFirstCheck, kFirstFiller, kFirstPrepositions, kSecondCheck,
-                        kSecondFiller, kSecondPrepositions);
+  EnableComplementGroup(kFirstCheck, kFirstFiller, kFirstPrepositions, kSecondCheck, kSecondFiller,
+                        kSecondPrepositions);
   EnableComplementGroup(kSecondCheck, kSecondFiller, kSecondPrepositions, 0, 0, 0);
 }
 
@@ -172,7 +172,8 @@ int CEnglishAdjectiveDlg::ReadComplement(int kind, int& mask, Complement& comple
 void CEnglishAdjectiveDlg::ApplyComplements(int mask, const Complement& first,
                                             const Complement& second) {
   m_pAdjective->SetComplementMask(mask);
-  if (mask & kFirstKind) m_pAdjective->SetComplement(16, 1, first.filler, "", first.preposition, "");
+  if (mask & kFirstKind)
+    m_pAdjective->SetComplement(16, 1, first.filler, "", first.preposition, "");
   if (mask & kSecondKind)
     m_pAdjective->SetComplement(16, 2, second.filler, "", second.preposition, "");
 }

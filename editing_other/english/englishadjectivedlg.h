@@ -17,8 +17,8 @@ class CDataExchange;
 
 class CEnglishAdjectiveDlg : public CWordDialog {
  public:
-  CEnglishAdjectiveDlg(UINT templateId, CWnd* parent, CEditEnglishAdjective* editWord,
-                       int isTarget, int uiOffset);
+  CEnglishAdjectiveDlg(UINT templateId, CWnd* parent, CEditEnglishAdjective* editWord, int isTarget,
+                       int uiOffset);
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;

@@ -69,8 +69,7 @@ constexpr int kRowCount = static_cast<int>(std::size(kRows));
 }  // namespace
 
 CEnglishNounComplDlg::CEnglishNounComplDlg(UINT templateId, CWnd* parent,
-                                           CEditEnglishNoun* editWord, int isTarget,
-                                           int uiOffset)
+                                           CEditEnglishNoun* editWord, int isTarget, int uiOffset)
     : CWordDialog(templateId, parent, editWord, isTarget, uiOffset, kHelpSelectorEnglish),
       m_pNoun(editWord),
       m_pSourceEditWord(editWord != nullptr ? editWord->m_pSourceEditWord : nullptr) {}
@@ -153,7 +152,8 @@ void CEnglishNounComplDlg::InitComplementRow(const NounComplementRow& row, int c
   CheckDlgButton(row.checkId, 1);
 }
 
-int CEnglishNounComplDlg::ReadComplementRow(const NounComplementRow& row, int& mask, NounRowValues& values) {
+int CEnglishNounComplDlg::ReadComplementRow(const NounComplementRow& row, int& mask,
+                                            NounRowValues& values) {
   values = NounRowValues{};
   if (IsDlgButtonChecked(row.checkId) == 0) return 0;
   int result = 0;
@@ -165,11 +165,10 @@ int CEnglishNounComplDlg::ReadComplementRow(const NounComplementRow& row, int& m
       values.preposition = SelectedText(*prepositions);
   }
   if (result == 0) mask |= row.code;
-  values.restriction = ReadRestriction(*Combo(row.fillerId), m_pNoun->GetLanguage(),
-                                       [](CWord* noun) -> std::unique_ptr<CEditWord> {
-                                         return std::make_unique<CEditEnglishNoun>(noun, nullptr,
-                                                                                   0);
-                                       });
+  values.restriction = ReadRestriction(
+      *Combo(row.fillerId), m_pNoun->GetLanguage(), [](CWord* noun) -> std::unique_ptr<CEditWord> {
+        return std::make_unique<CEditEnglishNoun>(noun, nullptr, 0);
+      });
   return result;
 }
 

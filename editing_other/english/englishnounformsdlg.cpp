@@ -5,8 +5,7 @@
 #include "platform/classlib/msgbox.h"
 
 CEnglishNounFormsDlg::CEnglishNounFormsDlg(UINT templateId, CWnd* parent,
-                                           CEditEnglishNoun* editWord, int isTarget,
-                                           int uiOffset)
+                                           CEditEnglishNoun* editWord, int isTarget, int uiOffset)
     : CWordDialog(templateId, parent, editWord, isTarget, uiOffset, kHelpSelectorEnglish),
       m_pNoun(editWord) {}
 

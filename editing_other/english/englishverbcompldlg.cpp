@@ -82,8 +82,7 @@ const TransferRow kTransferRows[] = {
 }  // namespace
 
 CEnglishVerbComplDlg::CEnglishVerbComplDlg(UINT templateId, CWnd* parent,
-                                           CEditEnglishVerb* editWord, int isTarget,
-                                           int uiOffset)
+                                           CEditEnglishVerb* editWord, int isTarget, int uiOffset)
     : CWordDialog(templateId, parent, editWord, isTarget, uiOffset, kHelpSelectorEnglish),
       m_pVerb(editWord),
       m_pSourceEditWord(editWord != nullptr ? editWord->m_pSourceEditWord : nullptr) {}
@@ -156,7 +155,8 @@ BOOL CEnglishVerbComplDlg::OnInitDialog() {
   SetDlgItemText(kOwnUsageText, m_pVerb->GetSyntaxText(text));
   if (m_pSourceEditWord != nullptr)
     SetDlgItemText(kSourceUsageText, m_pSourceEditWord->GetSyntaxText(text));
-  const int sourceCount = m_pSourceEditWord != nullptr ? m_pSourceEditWord->GetComplementCount() : 0;
+  const int sourceCount =
+      m_pSourceEditWord != nullptr ? m_pSourceEditWord->GetComplementCount() : 0;
   m_nSourceComplements = sourceCount > 0 ? sourceCount - 1 : 0;
   m_pAssignments = std::make_unique<CTransferAssignments>(m_nSourceComplements);
   for (int i = 1; i <= m_nSourceComplements; ++i) FillTransferRow(i);
@@ -229,8 +229,10 @@ void CEnglishVerbComplDlg::ApplyRows(int mask, const VerbRowValues values[], int
   else if (mask & 2)
     m_pVerb->SetComplement(2, 1, values[1].restriction, "", "", "");
   if (mask & 4) m_pVerb->SetComplement(4, 1, values[2].restriction, "", "", "");
-  if (mask & 16) m_pVerb->SetComplement(16, 1, values[3].restriction, "", values[3].preposition, "");
-  if (mask & 32) m_pVerb->SetComplement(16, 2, values[4].restriction, "", values[4].preposition, "");
+  if (mask & 16)
+    m_pVerb->SetComplement(16, 1, values[3].restriction, "", values[3].preposition, "");
+  if (mask & 32)
+    m_pVerb->SetComplement(16, 2, values[4].restriction, "", values[4].preposition, "");
 }
 
 void CEnglishVerbComplDlg::OnOK() {
@@ -272,8 +274,8 @@ void CEnglishVerbComplDlg::OnOK() {
     Message(kMessageTransferError, MB_ICONERROR);
     return;
   }
-  const bool covered = count == m_nSourceComplements ||
-                       (SourceIsReflexive() && count == m_nSourceComplements - 1);
+  const bool covered =
+      count == m_nSourceComplements || (SourceIsReflexive() && count == m_nSourceComplements - 1);
   if (!covered) {
     Message(kMessageUnassigned, MB_ICONINFORMATION);
     return;

@@ -21,8 +21,7 @@ int StoredReflexiveKind(const CWord* word) {
 }  // namespace
 
 CEnglishVerbUsageDlg::CEnglishVerbUsageDlg(UINT templateId, CWnd* parent,
-                                           CEditEnglishVerb* editWord, int isTarget,
-                                           int uiOffset)
+                                           CEditEnglishVerb* editWord, int isTarget, int uiOffset)
     : CWordDialog(templateId, parent, editWord, isTarget, uiOffset, kHelpSelectorEnglish),
       m_pVerb(editWord) {}
 
@@ -64,8 +63,7 @@ void CEnglishVerbUsageDlg::OnOK() {
     }
     word->DeleteSavedSlots();
     word->DeleteSavedSyntaxParts();
-    m_pVerb->SetPrefixesAndBase(parts.prefix1, parts.prefix2, parts.base,
-                                m_pVerb->GetReflexive());
+    m_pVerb->SetPrefixesAndBase(parts.prefix1, parts.prefix2, parts.base, m_pVerb->GetReflexive());
     EndDialog(IDOK);
     return;
   }

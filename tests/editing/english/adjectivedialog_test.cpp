@@ -18,8 +18,8 @@ class EnglishAdjectiveDialog : public EnglishDialogTest {
  protected:
   int Open(CEditWord& adjective, int isTarget, UiDriver::DialogScript script) {
     ui.ExpectDialog((isTarget != 0 ? 476 : 463) + kEnglishUi, std::move(script));
-    return static_cast<CEditEnglishAdjective&>(adjective).OpenDialog(nullptr, isTarget,
-                                                                     kEnglishUi, 1);
+    return static_cast<CEditEnglishAdjective&>(adjective).OpenDialog(nullptr, isTarget, kEnglishUi,
+                                                                     1);
   }
   static std::string Item(CEditWord& word, int n, bool preposition) {
     CString semType, type, prep, caseName;

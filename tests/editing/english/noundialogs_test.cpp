@@ -60,8 +60,7 @@ class EnglishNounForms : public EnglishDialogTest {
   int OpenForms(CEditWord& noun, int isTarget, int extended, int templateId,
                 UiDriver::DialogScript script) {
     ui.ExpectDialog(templateId + kEnglishUi, std::move(script));
-    return static_cast<CEditEnglishNoun&>(noun).OpenDialog(nullptr, isTarget, kEnglishUi,
-                                                           extended);
+    return static_cast<CEditEnglishNoun&>(noun).OpenDialog(nullptr, isTarget, kEnglishUi, extended);
   }
 };
 
@@ -168,11 +167,9 @@ TEST_F(EnglishNounComplements, TypedFillersAreReducedToTheirHeadAndLowerCased) {
   CEditWord& noun = SourceEdit(*entry);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    EXPECT_EQ(Open(noun, 0, 461,
-                   [&](DialogPlayer& d) {
-                     d.Check(1377).Type(1375, c.typed).Click(IDOK);
-                   }),
-              kEditChanged);
+    EXPECT_EQ(
+        Open(noun, 0, 461, [&](DialogPlayer& d) { d.Check(1377).Type(1375, c.typed).Click(IDOK); }),
+        kEditChanged);
     EXPECT_EQ(Restriction(noun, 2, 1), c.stored);
   }
 }
@@ -180,9 +177,7 @@ TEST_F(EnglishNounComplements, TypedFillersAreReducedToTheirHeadAndLowerCased) {
 TEST_F(EnglishNounComplements, APrepositionalComplementFollowsAGenitive) {
   auto entry = Build(kEnglishGerman, "fear", {{.pos = 1, .translations = {{.text = "Angst"}}}});
   CEditWord& noun = SourceEdit(*entry);
-  Open(noun, 0, 461, [](DialogPlayer& d) {
-    d.Check(1378).Choose(1379, "of").Click(IDOK);
-  });
+  Open(noun, 0, 461, [](DialogPlayer& d) { d.Check(1378).Choose(1379, "of").Click(IDOK); });
   EXPECT_EQ(noun.GetComplementCodes(), 16);
   EXPECT_EQ(Preposition(noun, 2, 1), "of");
   Open(noun, 0, 461, [](DialogPlayer& d) {
@@ -196,10 +191,9 @@ TEST_F(EnglishNounComplements, APrepositionalComplementFollowsAGenitive) {
 }
 
 TEST_F(EnglishNounComplements, PreviewAndCancelLeaveTheNounAsItWas) {
-  auto entry = Build(kEnglishGerman, "fear",
-                     {{.pos = 1,
-                       .complements = {{.role = 2, .type = "n"}},
-                       .translations = {{.text = "Angst"}}}});
+  auto entry = Build(
+      kEnglishGerman, "fear",
+      {{.pos = 1, .complements = {{.role = 2, .type = "n"}}, .translations = {{.text = "Angst"}}}});
   CEditWord& noun = SourceEdit(*entry);
   const std::string before = FrameText(*noun.m_pWord);
   CWord& translation = entrybuilder::TargetWord(*entry, 0, 0);
@@ -282,8 +276,9 @@ class EnglishNounTransfer : public EnglishDialogTest {
 };
 
 TEST_F(EnglishNounTransfer, OneSourceComplementTakesOneRow) {
-  auto entry = Build(kGermanEnglish, "Angst",
-                     {{.pos = 1, .complements = {{.role = 2}}, .translations = {{.text = "fear"}}}});
+  auto entry =
+      Build(kGermanEnglish, "Angst",
+            {{.pos = 1, .complements = {{.role = 2}}, .translations = {{.text = "fear"}}}});
   CEditWord& noun = TargetEdit(*entry);
   EXPECT_EQ(Open(noun,
                  [](DialogPlayer& d) {

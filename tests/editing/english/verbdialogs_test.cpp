@@ -23,14 +23,13 @@ class EnglishVerbDialogs : public EnglishDialogTest {
   int Open(CEditWord& verb, int isTarget, int extended, UiDriver::DialogScript script) {
     const int base = extended != 0 ? (isTarget != 0 ? 472 : 459) : (isTarget != 0 ? 484 : 439);
     ui.ExpectDialog(base + kEnglishUi, std::move(script));
-    return static_cast<CEditEnglishVerb&>(verb).OpenDialog(nullptr, isTarget, kEnglishUi,
-                                                           extended);
+    return static_cast<CEditEnglishVerb&>(verb).OpenDialog(nullptr, isTarget, kEnglishUi, extended);
   }
   std::unique_ptr<CEditLemma> SourceVerb(const char* headword,
                                          std::vector<Complement> complements = {}) {
-    return Build(kEnglishGerman, headword,
-                 {{.pos = 3, .complements = std::move(complements),
-                   .translations = {{.text = "machen"}}}});
+    return Build(
+        kEnglishGerman, headword,
+        {{.pos = 3, .complements = std::move(complements), .translations = {{.text = "machen"}}}});
   }
   static std::string Prefixes(CWord& word) {
     std::string text;
@@ -263,11 +262,11 @@ TEST_F(EnglishVerbTransfer, ASourceWithElevenComplementsIsRefused) {
 }
 
 TEST_F(EnglishVerbTransfer, CancelAfterARefusedOkRestoresTheStoredFrame) {
-  auto entry = Build(kGermanEnglish, "danken",
-                     {{.pos = 3,
-                       .complements = {{.role = 4, .type = "d"},
-                                       {.role = 16, .type = "", .preposition = "fuer"}},
-                       .translations = {{.text = "thank"}}}});
+  auto entry = Build(
+      kGermanEnglish, "danken",
+      {{.pos = 3,
+        .complements = {{.role = 4, .type = "d"}, {.role = 16, .type = "", .preposition = "fuer"}},
+        .translations = {{.text = "thank"}}}});
   CEditSense& sense = *entrybuilder::SenseAt(*entry, 0);
   CEditWord& thank = TargetEdit(*entry);
   CWord& word = *thank.m_pWord;

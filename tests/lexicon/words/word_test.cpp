@@ -93,6 +93,44 @@ TEST(Word, SaveAndRestoreSlots) {
   EXPECT_EQ(v.m_SavedSlots.GetSize(), 0);
 }
 
+// Save sets the objects themselves aside, so whatever points at them (a translation's slots
+// point at the source word's) is valid again after Restore; inside the word, parts follow
+// the slots they belong to, whichever was saved first.
+TEST(Word, SaveKeepsTheObjectsAndRestorePutsThemBack) {
+  for (const bool slotsFirst : {true, false}) {
+    SCOPED_TRACE(slotsFirst);
+    testwords::Verb v;
+    v.ParseFrame("[subj(n)|obj(n)]");
+    CComplementSlot* object = v.GetSlot(1);
+    auto* part = new CSyntaxPart;
+    part->m_Code = 101;
+    part->m_pLink = object;
+    v.m_SyntaxParts.Add(part);
+    object->m_pOriginPart = part;
+    if (slotsFirst) {
+      v.SaveSlots();
+      v.SaveSyntaxParts();
+    } else {
+      v.SaveSyntaxParts();
+      v.SaveSlots();
+    }
+    ASSERT_NE(v.GetSlot(1), object);  // the word goes on with copies linked to each other
+    EXPECT_EQ(v.GetSyntaxPart(0)->m_pLink, v.GetSlot(1));
+    EXPECT_EQ(v.GetSlot(1)->m_pOriginPart, v.GetSyntaxPart(0));
+    v.DeleteAllSlots();
+    v.DeleteAllSyntaxParts();
+    v.ParseFrame("iobj(n)");
+    v.RestoreSlots();
+    v.RestoreSyntaxParts();
+    ASSERT_EQ(v.GetSlot(1), object);
+    ASSERT_EQ(v.GetSyntaxPart(0), part);
+    EXPECT_EQ(part->m_pLink, object);
+    EXPECT_EQ(object->m_pOriginPart, part);
+    EXPECT_EQ(v.m_SavedSlots.GetSize(), 0);
+    EXPECT_EQ(v.m_SavedSyntaxParts.GetSize(), 0);
+  }
+}
+
 TEST(Word, CompareFramesByCountThenMaskThenSlots) {
   testwords::Verb a, b, c;
   a.ParseFrame("[subj(n)|obj(n)]");
