@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "platform/hostlibs/lexstore/lexcollation.h"
@@ -37,6 +38,18 @@ constexpr const char* kSchema =
 int CollationCallback(void*, int lengthA, const void* a, int lengthB, const void* b) {
   return CollateHeadwords(static_cast<const unsigned char*>(a), lengthA,
                           static_cast<const unsigned char*>(b), lengthB);
+}
+
+// False when the file can be read and does not start with SQLite's header. Such a file
+// (an empty one included) is refused before SQLite sees it: SQLite would take an empty
+// file for a new database and delete a log beside it as stale. A file that cannot be
+// read is left to SQLite's own answer.
+bool MayBeDatabase(const std::string& path) {
+  static constexpr char kMagic[] = "SQLite format 3";  // with its NUL: 16 bytes
+  std::ifstream in(path, std::ios::binary);
+  if (!in.is_open()) return true;
+  char head[sizeof kMagic] = {};
+  return in.read(head, sizeof head) && std::memcmp(head, kMagic, sizeof kMagic) == 0;
 }
 
 void RemoveDatabaseFiles(const std::string& path) {
@@ -204,6 +217,7 @@ int Database::Open(const std::string& path, bool writable, std::unique_ptr<Datab
   if (path.empty()) return LEX_E_ARGUMENT;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return LEX_NOT_FOUND;
+  if (!MayBeDatabase(path)) return LEX_E_FORMAT;
   // The format is checked over a read-only connection: a read-write connection would
   // replay a foreign file's write-ahead log or roll back its hot journal before the
   // check could refuse it. Only a file that passed is opened for writing.
@@ -251,6 +265,11 @@ void Database::StopWalk() {
 void Database::SetCursor(std::string_view headword) {
   StopWalk();
   cursor_.emplace(headword);
+}
+
+void Database::ClearCursor() {
+  StopWalk();
+  cursor_.reset();
 }
 
 int Database::Walk(bool forward, char* indexText, char* headword) {
