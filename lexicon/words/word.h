@@ -58,7 +58,9 @@ class CMultiwordPart : public CObject {
   CString m_Text3;
 };
 
-class CWord : public CObject, public virtual CLexTools {
+// Exported with its type information: hosts hold the library's words and ask their
+// dynamic types (and the undefined-behaviour checks of a sanitizer build ask them too).
+class WF_EXPORT CWord : public CObject, public virtual CLexTools {
  public:
   CWord();
   ~CWord() override;

@@ -384,5 +384,61 @@ TEST_F(Transactions, ACompanionShortenedWhileTwoProcessesHoldLocksStopsNeither) 
   EXPECT_EQ(DictEndTransaction(h_, 0), 0);
 }
 
+// Runs in a child process (started by the test below): opens the folder's dictionaries,
+// changes "Haus" inside a transaction, reports "ready" and on "go" commits.
+TEST(LockChild, DISABLED_WriteUntilGo) {
+  const char* folder = std::getenv("LEXSTORE_CHILD_FOLDER");
+  if (folder == nullptr) GTEST_SKIP();
+  const std::filesystem::path dir(folder);
+  long h = 0;
+  ASSERT_EQ(LexOpenSession(folder, &h), 0);
+  ASSERT_EQ(DictBeginTransaction(h, 0), 0);
+  ASSERT_EQ(DictUpdateLemmaIndexes(h, 0, "Haus",
+                                   "Haus\x01"
+                                   "200"),
+            0);
+  std::ofstream(dir / "ready") << "ready";
+  while (!std::filesystem::exists(dir / "go"))
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(DictEndTransaction(h, 0), 0);
+  LexCloseSession(h);
+}
+
+TEST_F(Transactions, ASessionOpensAndReadsAtOnceWhileAnotherProcessWrites) {
+  ASSERT_EQ(DictUpdateLemmaIndexes(h_, 0, "Haus",
+                                   "Haus\x01"
+                                   "100"),
+            0);
+  const pid_t child = StartChild(folder_, "LockChild.DISABLED_WriteUntilGo");
+  ASSERT_GT(child, 0);
+  int status = 0;
+  if (!AwaitFile(folder_ / "ready", child)) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "the child did not start writing";
+  }
+  // Opening writes nothing: it neither waits for the writer nor fails.
+  long other = 0;
+  ASSERT_EQ(LexCreateSession(&other), 0);
+  EXPECT_EQ(LexAttachDictionary(other, 0, Path("user.lxd").c_str(), LEX_OPEN_WRITE), 0);
+  EXPECT_EQ(IndexOf(other, 0, "Haus"),
+            "Haus\x01"
+            "100");
+  EXPECT_EQ(IndexOf(h_, 0, "Haus"),
+            "Haus\x01"
+            "100");
+  std::ofstream(folder_ / "go") << "go";
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(IndexOf(other, 0, "Haus"),
+            "Haus\x01"
+            "200")
+      << "the commit went through";
+  EXPECT_EQ(IndexOf(h_, 0, "Haus"),
+            "Haus\x01"
+            "200");
+  LexCloseSession(other);
+}
+
 }  // namespace
 }  // namespace lexstore_test
