@@ -409,6 +409,9 @@ TEST_F(Transactions, ASessionOpensAndReadsAtOnceWhileAnotherProcessWrites) {
                                    "Haus\x01"
                                    "100"),
             0);
+  // This process holds the dictionary no more: its next open is its first connection,
+  // which must see that the child's connection is alive.
+  ASSERT_EQ(DictCloseDBEx(h_, 0), 0);
   const pid_t child = StartChild(folder_, "LockChild.DISABLED_WriteUntilGo");
   ASSERT_GT(child, 0);
   int status = 0;
@@ -424,9 +427,6 @@ TEST_F(Transactions, ASessionOpensAndReadsAtOnceWhileAnotherProcessWrites) {
   EXPECT_EQ(IndexOf(other, 0, "Haus"),
             "Haus\x01"
             "100");
-  EXPECT_EQ(IndexOf(h_, 0, "Haus"),
-            "Haus\x01"
-            "100");
   std::ofstream(folder_ / "go") << "go";
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -434,9 +434,6 @@ TEST_F(Transactions, ASessionOpensAndReadsAtOnceWhileAnotherProcessWrites) {
             "Haus\x01"
             "200")
       << "the commit went through";
-  EXPECT_EQ(IndexOf(h_, 0, "Haus"),
-            "Haus\x01"
-            "200");
   LexCloseSession(other);
 }
 
