@@ -33,7 +33,9 @@
 //
 // Opening checks the format over a read-only connection first, so a refused file (a
 // foreign database, with its pending write-ahead log or hot rollback journal) is never
-// written; such a file answers LEX_E_FORMAT in either mode. Writable dictionaries commit
+// written; such a file answers LEX_E_FORMAT in either mode. A file without SQLite's
+// header (an empty one included) is refused before SQLite opens it, so the log or journal
+// beside it stays as it was too. Writable dictionaries commit
 // with full synchronisation: a committed change survives a power cut.
 //
 // Collation: DictStrCmp and the order of every headword walk use one collation,

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cstring>
 
 namespace lexstore {
 namespace {
@@ -14,10 +15,25 @@ void CopyHeader(const volatile unsigned char* header, WalWatch::Stamp& out) {
   for (std::size_t i = 0; i < out.size(); ++i) out[i] = header[i];
 }
 
+// Whether the connection's main database keeps a write-ahead log: only then is there an
+// index to watch (asking for it otherwise would make one).
+bool InWalMode(sqlite3* db) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA main.journal_mode", -1, &stmt, nullptr) != SQLITE_OK)
+    return false;
+  bool wal = false;
+  if (sqlite3_step(stmt) == SQLITE_ROW) {
+    const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    wal = mode != nullptr && std::strcmp(mode, "wal") == 0;
+  }
+  sqlite3_finalize(stmt);
+  return wal;
+}
+
 }  // namespace
 
 void WalWatch::Open(sqlite3* db) {
-  if (header_ != nullptr || db == nullptr) return;
+  if (header_ != nullptr || db == nullptr || !InWalMode(db)) return;
   sqlite3_file* file = nullptr;
   if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
       file == nullptr || file->pMethods == nullptr || file->pMethods->iVersion < 2 ||
