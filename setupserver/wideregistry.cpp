@@ -10,6 +10,10 @@ constexpr REGSAM kReadWithoutNotify = 0x20009;
 
 bool IsRelative(const WideString& key) { return key.empty() || key.front() != u'\\'; }
 WideString Strip(const WideString& key) { return IsRelative(key) ? key : key.substr(1); }
+// Empty, or backslashes only (the registry skips empty parts).
+bool NamesNoKey(const WideString& name) {
+  return name.find_first_not_of(u'\\') == WideString::npos;
+}
 
 [[noreturn]] void Raise(const char16_t* before, const WideString& name, const char16_t* after) {
   throw ERegistryException(WideString(before) + name + after);
@@ -118,6 +122,9 @@ bool TWideRegistry::DeleteKey(const WideString& Key) {
   const bool relative = IsRelative(Key);
   const WideString name = Strip(Key);
   const HKEY base = BaseKey(relative);
+  // A name without a key part names the base itself: at the root that would empty the whole
+  // hive (every key of the user or of the machine), so it is refused.
+  if (base == rootKey_ && NamesNoKey(name)) return false;
   HKEY key = 0;
   if (RegOpenKeyExW(base, name, access_, &key) == ERROR_SUCCESS) {
     const HKEY previous = currentKey_;
