@@ -36,13 +36,12 @@
 #include "platform/rtl/types.h"
 
 class TDebugWindow;
+class TExecuteSlot;
 class TExecuteThread;
+class TProgramFile;
 class TTimer;
-class TZipArchive;
-struct TZipItem;
 class TCopyDataWindow;
 namespace win {
-class ManualEvent;
 class CopyDataHost;
 }  // namespace win
 
@@ -89,6 +88,7 @@ class TLaunchControl : public TComponent {
   void StopLaunch();
   void CloseProgramWindows();
   void UpdateFromBaggage(const AnsiString& Location);
+  // The program-file check (program_file.h, CheckProgramFile) with the control's settings.
   bool CheckExecutable(const AnsiString& Path);
 
   // --- state ---
@@ -100,8 +100,8 @@ class TLaunchControl : public TComponent {
   std::atomic<bool> AbortRequested{false};
   uint64_t MessageWindowNumber() const;  // what the program receives as /Window=
   uint64_t ProgramWindow() const { return programWindow_; }
-  int ProgramProcessId() const { return processId_; }
-  bool Running() const { return thread_ != nullptr; }
+  int ProgramProcessId() const;
+  bool Running() const;
   // The program path and the local program file name of the current Executable.
   const AnsiString& ProgramLocation() const { return programLocation_; }
   const AnsiString& LocalProgramName() const { return localProgramName_; }
@@ -138,17 +138,15 @@ class TLaunchControl : public TComponent {
   static AnsiString GetOwnFileVersion();
 
  private:
-  friend class TExecuteThread;
   struct Gate;
   class BandwidthHost;
+  class ExtractHost;
   void SetStatus(const AnsiString& Text);
   int Fail(const AnsiString& Message);
-  bool ArchiveIsCurrent(TZipArchive& Archive, const WideString& Folder);
-  void ExtractItem(TZipArchive& Archive, const TZipItem& Item, const WideString& BaseDirectory);
-  void ItemFailure(const TZipItem& Item);
+  // The check of the bytes that will run; false after logging why.
+  bool CheckProgram(const TProgramFile& File);
   void ProgramStarted();
   void ExecuteThreadTerminated(TExecuteThread& Thread);
-  void ReleaseFinishedThread();
   bool AskAbort();
 
   AnsiString executable_;
@@ -161,7 +159,7 @@ class TLaunchControl : public TComponent {
   int progressMax_ = 100;
   bool programArchiveRemote_ = false;
   TDebugStringList log_;
-  std::unique_ptr<win::ManualEvent> stopEvent_;
+  std::unique_ptr<TExecuteSlot> execute_;
   std::shared_ptr<Gate> gate_;
   std::unique_ptr<TCopyDataWindow> window_;
   std::unique_ptr<TDebugWindow> monitor_;  // talks to window_, so it goes before it
@@ -171,8 +169,5 @@ class TLaunchControl : public TComponent {
   std::unique_ptr<win::CopyDataHost> host_;
   std::unique_ptr<TTimer> timer_;
   std::atomic<uint64_t> programWindow_{0};
-  std::atomic<int> processId_{0};
-  std::unique_ptr<TExecuteThread> thread_;
-  std::unique_ptr<TExecuteThread> finished_;
   bool destroying_ = false;
 };

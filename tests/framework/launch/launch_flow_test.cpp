@@ -10,7 +10,10 @@
 #include "framework/launch/launch_log.h"
 #include "framework/launch/launch_messages.h"
 #include "framework/launch/sha256.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/win/shellfolders.h"
 
 using launchtest::LaunchFixture;
 
@@ -197,6 +200,93 @@ TEST_F(LaunchFixture, DamagedItemIsReportedAndLeavesNoFile) {
   EXPECT_TRUE(Logged(control, "Error extracting COURSE.exe")) << control.Log().Text();
   EXPECT_TRUE(Logged(control, "Executable does not exist!"));
   EXPECT_FALSE(std::filesystem::exists(TargetNative("COURSE.exe")));
+}
+
+// A damaged update must not cost the user the working copy: the item is only put in
+// place when it is whole.
+TEST_F(LaunchFixture, DamagedUpdateKeepsTheWorkingCopy) {
+  const std::string program = launchtest::CourseProgramFile();
+  OpenCourseBag(launchtest::CourseZip(program));
+  {
+    TLaunchControl control;
+    Prepare(control);
+    control.Params[0] = "/ExitNow";
+    control.DontWait = true;
+    ASSERT_EQ(control.Perform(kLaunchMessage), 1) << control.Log().Text();
+    ASSERT_TRUE(PumpUntil([&] { return Logged(control, "Terminated."); }));
+  }
+  // A newer archive whose program is damaged.
+  std::string zip = BuildZipArchive({{"COURSE.exe", program, launchtest::kItemTime + 3600}});
+  zip[zip.size() / 2] ^= 0x55;
+  Baggage().Clear();
+  OpenCourseBag(zip);
+  TLaunchControl control;
+  Prepare(control);
+  control.Params[0] = "/ExitNow";
+  control.DontWait = true;
+  EXPECT_EQ(control.Perform(kLaunchMessage), 1) << control.Log().Text();
+  EXPECT_TRUE(LoggedStart(control, "Updating "));
+  EXPECT_TRUE(Logged(control, "Error extracting COURSE.exe")) << control.Log().Text();
+  EXPECT_EQ(launchtest::ReadBytes(TargetNative("COURSE.exe")), program);
+  // Nothing but the program is left in the target folder.
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(TargetNative())) {
+    ++files;
+    EXPECT_EQ(entry.path().filename(), "COURSE.exe");
+  }
+  EXPECT_EQ(files, 1);
+  EXPECT_TRUE(PumpUntil([&] { return Logged(control, "Terminated."); }));
+}
+
+// A link that someone placed in the target folder does not redirect the unpacking: a
+// link in the item's place is replaced, a linked folder on the way refuses the item.
+TEST_F(LaunchFixture, ExtractionDoesNotFollowLinksInTheTarget) {
+  const std::string program = launchtest::CourseProgramFile();
+  OpenCourseBag(
+      launchtest::CourseZip(program, {{"data/notes.txt", "notes", launchtest::kItemTime}}));
+  std::filesystem::create_directories(TargetNative());
+  std::filesystem::create_directories(tmp.Native("elsewhere"));
+  bagtest::WriteBytes(tmp.Native("victim.txt"), "keep me");
+  std::filesystem::create_symlink(tmp.Native("victim.txt"), TargetNative("COURSE.exe"));
+  std::filesystem::create_directory_symlink(tmp.Native("elsewhere"), TargetNative("data"));
+  TLaunchControl control;
+  Prepare(control);
+  control.Params[0] = "/ExitNow";
+  control.DontWait = true;
+  control.Perform(kLaunchMessage);
+  EXPECT_EQ(launchtest::ReadBytes(tmp.Native("victim.txt")), "keep me");
+  EXPECT_FALSE(std::filesystem::exists(tmp.Native("elsewhere/notes.txt")));
+  EXPECT_TRUE(LoggedStart(control, "Refused ")) << control.Log().Text();
+  // The program's place holds the program now, not the link.
+  EXPECT_FALSE(std::filesystem::is_symlink(TargetNative("COURSE.exe")));
+  EXPECT_EQ(launchtest::ReadBytes(TargetNative("COURSE.exe")), program);
+}
+
+TEST_F(LaunchFixture, LogFileIsNotWrittenThroughALink) {
+  win::SetTempFolder(tmp.Windows("temp"));
+  std::filesystem::create_directories(tmp.Native("temp"));
+  std::filesystem::permissions(tmp.Native("temp"), std::filesystem::perms::owner_all);
+  bagtest::WriteBytes(tmp.Native("victim.txt"), "keep me");
+  std::filesystem::create_symlink(tmp.Native("victim.txt"), tmp.Native("temp/hvLaunch.log"));
+  EXPECT_EQ(LaunchLogFileName(), tmp.Windows("temp") + u"\\hvLaunch.log");
+  TDebugStringList log;
+  SetLaunchFileLogging(true);
+  EXPECT_THROW(log.Add("line"), EFCreateError);
+  SetLaunchFileLogging(false);
+  EXPECT_EQ(launchtest::ReadBytes(tmp.Native("victim.txt")), "keep me");
+
+  // A temporary folder others may write into (sticky, as /tmp): the log goes into the
+  // user's own folder.
+  std::filesystem::remove(tmp.Native("temp/hvLaunch.log"));
+  std::filesystem::permissions(tmp.Native("temp"),
+                               std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+  const WideString name = LaunchLogFileName();
+  EXPECT_EQ(name.rfind(tmp.Windows("temp") + u"\\hvLaunch-", 0), 0u);
+  SetLaunchFileLogging(true);
+  log.Add("line");
+  SetLaunchFileLogging(false);
+  EXPECT_EQ(launchtest::ReadBytes(win::NativeFileName(name)), "line\r\n");
+  win::SetTempFolder(std::nullopt);
 }
 
 TEST_F(LaunchFixture, LogFileOnceFileLoggingIsOn) {
