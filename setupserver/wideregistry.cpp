@@ -1,4 +1,5 @@
 #include "setupserver/wideregistry.h"
+#include "platform/rtl/textcase.h"
 
 #include <cstring>
 
@@ -17,17 +18,6 @@ bool NamesNoKey(const WideString& name) {
 
 [[noreturn]] void Raise(const char16_t* before, const WideString& name, const char16_t* after) {
   throw ERegistryException(WideString(before) + name + after);
-}
-
-bool SameText(const WideString& a, const WideString& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto fold = [](char16_t c) {
-      return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 0x20) : c;
-    };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -230,7 +220,7 @@ void TWideRegistry::MoveKey(const WideString& OldName, const WideString& NewName
   const WideString oldPath = ResolvedPath(OldName);
   const WideString newPath = ResolvedPath(NewName);
   if (newPath.size() > oldPath.size() && newPath[oldPath.size()] == u'\\' &&
-      SameText(newPath.substr(0, oldPath.size()), oldPath))
+      WideSameText(newPath.substr(0, oldPath.size()), oldPath))
     return;
   HKEY source = 0;
   if (RegOpenKeyExW(BaseKey(IsRelative(OldName)), Strip(OldName), access_, &source) !=

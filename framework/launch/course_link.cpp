@@ -2,6 +2,7 @@
 
 #include "framework/launch/launch_messages.h"
 #include "platform/classlib/winmsg.h"
+#include "platform/rtl/textcase.h"
 #include "platform/win/copydatalink.h"
 #include "platform/win/manualevent.h"
 #include "platform/win/process.h"
@@ -10,12 +11,8 @@ uint64_t TCourseLink::LauncherWindowOf(const std::vector<std::string>& Arguments
   static const std::string kSwitch = "/window=";
   for (const std::string& arg : Arguments) {
     if (arg.size() <= kSwitch.size()) continue;
-    bool match = true;
-    for (size_t i = 0; i < kSwitch.size() && match; ++i) {
-      const char c = arg[i];
-      match = ((c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c) == kSwitch[i];
-    }
-    if (!match) continue;
+    if (!SameText(std::string_view(arg).substr(0, kSwitch.size()), std::string_view(kSwitch)))
+      continue;
     uint64_t value = 0;
     for (size_t i = kSwitch.size(); i < arg.size(); ++i) {
       if (arg[i] < '0' || arg[i] > '9') return 0;
