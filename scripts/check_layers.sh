@@ -3,7 +3,9 @@
 #  - platform/ includes a header of the system code above it (anything not in platform/);
 #  - lexicon/ and framework/ include each other (they are side by side, neither one's base);
 #  - code outside platform/ includes a header of the operating system (POSIX and Linux
-#    headers, <filesystem>): the system reaches the operating system only through platform/.
+#    headers, <filesystem>): the system reaches the operating system only through platform/;
+#  - setupserver/ includes anything but framework/, platform/ and itself;
+#  - code outside tests/, bench/ and fuzz/ includes tests/.
 # Test, benchmark and fuzz programs are harnesses, not system code: they fork servers, kill
 # children and build private kernel objects to check the platform, so they may include
 # operating-system headers. Everything else may not.
@@ -54,6 +56,24 @@ while IFS= read -r file; do
   while IFS= read -r hit; do
     report "$file:$hit: operating-system header outside platform/"
   done < <(grep -nE "^[[:space:]]*#[[:space:]]*include[[:space:]]*<($os_headers)>" "$file" || true)
+done < <(sources .)
+
+# --- framework side: the setup server and the test tree ---
+# setupserver/ builds on framework/ and platform/ only (and on itself).
+while IFS= read -r file; do
+  [[ -f "$file" ]] || continue
+  while IFS= read -r hit; do
+    report "$file:$hit: setupserver/ includes above framework/ and platform/"
+  done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |
+             grep -vE '"(framework|platform|setupserver)/' || true)
+done < <(sources setupserver)
+# Nothing of the system includes tests/: what a program needs (an archive writer for a
+# packing tool) lives in the system's own folders. The harnesses may.
+while IFS= read -r file; do
+  [[ -f "$file" && ! "$file" =~ $harness ]] || continue
+  while IFS= read -r hit; do
+    report "$file:$hit: includes tests/"
+  done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]tests/' "$file" || true)
 done < <(sources .)
 
 if ((failures > 0)); then
