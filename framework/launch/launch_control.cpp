@@ -5,6 +5,7 @@
 // launch_monitor.cpp (the monitor window and the bandwidth test).
 #include "framework/launch/launch_control.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 
@@ -16,6 +17,7 @@
 #include "framework/launch/launch_command.h"
 #include "framework/launch/launch_messages.h"
 #include "framework/launch/launch_target.h"
+#include "framework/launch/launch_window.h"
 #include "framework/launch/program_file.h"
 #include "platform/classlib/cwnd.h"
 #include "platform/rtl/exceptions.h"
@@ -56,12 +58,13 @@ AnsiString LocalProgramNameOf(const AnsiString& Location) {
 
 }  // namespace
 
-TLaunchControl::TLaunchControl(TComponent* AOwner)
+TLaunchControl::TLaunchControl(TComponent* AOwner, CWnd* ParentWindow)
     : TComponent(AOwner),
       execute_(std::make_unique<TExecuteSlot>()),
       gate_(std::make_shared<Gate>()) {
   gate_->owner = this;
   window_ = std::make_unique<TCopyDataWindow>(*this);
+  view_ = std::make_unique<TLaunchControlWindow>(*this, ParentWindow);
   host_ = std::make_unique<win::CopyDataHost>(
       NextMessageWindowId(), [gate = gate_](const win::CarriedMessage& m) -> int64_t {
         if (m.message != WM_COPYDATA) return 0;
@@ -89,7 +92,7 @@ TLaunchControl::TLaunchControl(TComponent* AOwner)
   // The timer's tick is where synchronised calls of the execute thread are served; the
   // control uses it to let go of an execute thread that has ended.
   timer_->SetOnTimer([this](TObject*) { execute_->ReleaseFinished(); });
-  monitor_ = std::make_unique<TDebugWindow>(*window_);
+  monitor_ = std::make_unique<TDebugWindow>(*view_);
   log_.OnRefresh = [this] { RefreshMonitor(); };
   fileVersion_ = GetOwnFileVersion();
   log_.Add("Version: " + fileVersion_);
@@ -104,6 +107,7 @@ TLaunchControl::~TLaunchControl() {
   execute_->Stop(true);
   log_.OnRefresh = nullptr;
   monitor_.reset();
+  view_.reset();
   gate_->owner = nullptr;
   host_.reset();
   while (gate_->inside > 0) CheckSynchronize(10);
@@ -124,6 +128,7 @@ int64_t TLaunchControl::Perform(unsigned Msg, uint64_t WParam, int64_t /*LParam*
       return 0;
     case kMonitorClosedMessage:
       monitorButtonDown_ = false;
+      view_->SetMonitorButtonDown(false);
       HideMonitor();
       return 0;
     default:
@@ -133,11 +138,12 @@ int64_t TLaunchControl::Perform(unsigned Msg, uint64_t WParam, int64_t /*LParam*
 
 void TLaunchControl::SetBounds(int Left, int Top, int Width, int Height) {
   height_ = Height;
-  window_->MoveWindow(Left, Top, Width, Height);
+  view_->MoveWindow(Left, Top, Width, Height);
 }
 
 void TLaunchControl::SetVisible(bool Value) {
   visible_ = Value;
+  view_->ShowWindow(Value ? SW_SHOW : SW_HIDE);
   if (!visible_) HideMonitor();
 }
 
@@ -149,7 +155,17 @@ void TLaunchControl::SetExecutable(const AnsiString& Value) {
   localProgramName_ = LocalProgramNameOf(programLocation_);
 }
 
-void TLaunchControl::SetStatus(const AnsiString& Text) { status_ = Text; }
+void TLaunchControl::SetStatus(const AnsiString& Text) {
+  status_ = Text;
+  view_->SetWindowText(Text.c_str());
+  view_->Invalidate();
+}
+
+void TLaunchControl::SetProgress(int64_t Position, int64_t Max) {
+  progressMax_ = static_cast<int>(std::clamp<int64_t>(Max, 0, INT32_MAX));
+  progressPosition_ = static_cast<int>(std::clamp<int64_t>(Position, 0, INT32_MAX));
+  view_->SetProgress(progressPosition_, progressMax_);
+}
 
 int TLaunchControl::Fail(const AnsiString& Message) {
   log_.Add(Message);
@@ -165,7 +181,7 @@ int TLaunchControl::Launch() {
     const WideString target = ChooseTargetFolder(TargetDir, log_);
     TargetDir = WideToAnsi(target);
     WideForceDirectories(target);
-    progressPosition_ = 0;
+    SetProgress(0, progressMax_);
 
     try {
       UpdateFromBaggage(programLocation_);
@@ -208,9 +224,10 @@ int TLaunchControl::Launch() {
       return Fail("Executable has an invalid signature!");
     }
 
-    progressPosition_ = 100;
+    SetProgress(100, 100);
     log_.Add("Executing...");
     SetStatus("Executing...");
+    programWindows_.clear();
     execute_->Start(
         file->Bytes(), command.Arguments, DontWait,
         [this] {
@@ -253,8 +270,10 @@ bool TLaunchControl::Running() const { return execute_->Running(); }
 
 void TLaunchControl::ProgramStarted() {
   if (OnExecuted) OnExecuted(this);
-  // CloseContainer: this control has no container window of its own here; the owner's
-  // OnExecuted closes its window.
+  if (!CloseContainer) return;
+  // The top-level window the control sits in; a control without one has nothing to close.
+  CWnd* container = view_->GetTopLevelParent();
+  if (container != nullptr && container->m_hWnd != view_->m_hWnd) container->PostMessage(WM_CLOSE);
 }
 
 void TLaunchControl::ExecuteThreadTerminated(TExecuteThread& Thread) {

@@ -17,6 +17,9 @@
 // program is only taken from an "https://" location (certificates verified); the
 // accepted checksums, the SHA-256 and the bandwidth-test addresses are settings.
 //
+// The control is a window (launch_window.h): it paints its status line, and its progress
+// bar and monitor button are controls of their own.
+//
 // The control owns a monitor window (framework/launch/bandwidth/debug_window.h) that shows
 // its log; the monitor button opens it, and the first showing switches on the writing of
 // "hvLaunch.log" for the rest of the run. The monitor's buttons send $0401, which runs the
@@ -35,8 +38,10 @@
 #include "platform/rtl/component.h"
 #include "platform/rtl/types.h"
 
+class CWnd;
 class TDebugWindow;
 class TExecuteSlot;
+class TLaunchControlWindow;
 class TExecuteThread;
 class TProgramFile;
 class TTimer;
@@ -49,7 +54,9 @@ using TCopyDataEvent = std::function<void(const AnsiString& Text)>;
 
 class TLaunchControl : public TComponent {
  public:
-  explicit TLaunchControl(TComponent* AOwner = nullptr);
+  // ParentWindow: the window the control sits in (a form, the application's window); the
+  // control is a window of its own without one (launch_window.h).
+  explicit TLaunchControl(TComponent* AOwner = nullptr, CWnd* ParentWindow = nullptr);
   ~TLaunchControl() override;
 
   // $0400 launch (result 1 when started), $0401 bandwidth test, $0402 monitor closed.
@@ -128,6 +135,10 @@ class TLaunchControl : public TComponent {
   // A control that becomes invisible hides its monitor too.
   void SetVisible(bool Value);
   bool Visible() const { return visible_; }
+  // The control's window: painted status line, progress bar and monitor button.
+  TLaunchControlWindow& Window() { return *view_; }
+  // The program's windows that announced themselves (all of the started process).
+  const std::vector<uint64_t>& ProgramWindows() const { return programWindows_; }
 
   // The copy-data window's procedure; answers 1 for the signature $FEFE, else 0 (the
   // default handling).
@@ -142,6 +153,7 @@ class TLaunchControl : public TComponent {
   class BandwidthHost;
   class ExtractHost;
   void SetStatus(const AnsiString& Text);
+  void SetProgress(int64_t Position, int64_t Max);
   int Fail(const AnsiString& Message);
   // The check of the bytes that will run; false after logging why.
   bool CheckProgram(const TProgramFile& File);
@@ -162,12 +174,14 @@ class TLaunchControl : public TComponent {
   std::unique_ptr<TExecuteSlot> execute_;
   std::shared_ptr<Gate> gate_;
   std::unique_ptr<TCopyDataWindow> window_;
-  std::unique_ptr<TDebugWindow> monitor_;  // talks to window_, so it goes before it
+  std::unique_ptr<TLaunchControlWindow> view_;
+  std::unique_ptr<TDebugWindow> monitor_;  // talks to view_, so it goes before it
   bool monitorButtonDown_ = false;
   bool visible_ = true;
   int height_ = 0;
   std::unique_ptr<win::CopyDataHost> host_;
   std::unique_ptr<TTimer> timer_;
   std::atomic<uint64_t> programWindow_{0};
+  std::vector<uint64_t> programWindows_;  // main thread
   bool destroying_ = false;
 };

@@ -1,21 +1,16 @@
 // The launch control's monitor window and the bandwidth test it starts: the control as the
 // test sees it (its log, status line and progress bar), and the showing and hiding of the
 // monitor, whose first showing switches on the log file.
-#include <algorithm>
-
 #include "framework/launch/bandwidth/debug_window.h"
-#include "framework/launch/copydata_window.h"
 #include "framework/launch/launch_control.h"
+#include "framework/launch/launch_window.h"
 
 class TLaunchControl::BandwidthHost : public TBandwidthHost {
  public:
   explicit BandwidthHost(TLaunchControl& Control) : control_(Control) {}
   void Log(const AnsiString& Line) override { control_.log_.Add(Line); }
   void ShowStatus(const AnsiString& Text) override { control_.SetStatus(Text); }
-  void SetProgress(int64_t Position, int64_t Max) override {
-    control_.progressPosition_ = static_cast<int>(std::clamp<int64_t>(Position, 0, INT32_MAX));
-    control_.progressMax_ = static_cast<int>(std::clamp<int64_t>(Max, 0, INT32_MAX));
-  }
+  void SetProgress(int64_t Position, int64_t Max) override { control_.SetProgress(Position, Max); }
   bool AbortRequested() override { return control_.AskAbort(); }
 
  private:
@@ -30,6 +25,7 @@ TBandwidthResult TLaunchControl::TestBandwidth(TBandwidthMode Mode) {
 
 void TLaunchControl::ShowMonitor() {
   monitorButtonDown_ = true;
+  view_->SetMonitorButtonDown(true);
   if (monitor_->Visible()) return;
   PlaceMonitor(0, height_ + 4);
   RefreshMonitor();
@@ -40,7 +36,7 @@ void TLaunchControl::HideMonitor() { monitor_->Hide(); }
 
 void TLaunchControl::PlaceMonitor(int X, int Y) {
   POINT point{X, Y};
-  window_->ClientToScreen(&point);
+  view_->ClientToScreen(&point);
   monitor_->Place(point);
 }
 

@@ -16,10 +16,7 @@ class TLaunchControl::ExtractHost : public TExtractHost {
  public:
   explicit ExtractHost(TLaunchControl& Control) : control_(Control) {}
   void Log(const AnsiString& Line) override { control_.log_.Add(Line); }
-  void ItemProgress(int Percent) override {
-    control_.progressMax_ = 100;
-    control_.progressPosition_ = Percent;
-  }
+  void ItemProgress(int Percent) override { control_.SetProgress(Percent, 100); }
   bool AbortRequested() override { return control_.AskAbort(); }
 
  private:
@@ -71,8 +68,7 @@ void TLaunchControl::UpdateFromBaggage(const AnsiString& Location) {
     SetStatus("Duplicating...");
     stream->SetFlags(stream->Flags() & ~bagflags::ReadPaged);
     stream->OnProgress = [this](int32_t Total, int32_t Done, bool& Abort) {
-      progressMax_ = Total;
-      progressPosition_ = Done;
+      SetProgress(Done, Total);
       if (AskAbort()) Abort = true;
     };
     stream->LoadWhole();
