@@ -19,6 +19,7 @@
 #include "framework/launch/launch_target.h"
 #include "framework/launch/launch_window.h"
 #include "framework/launch/program_file.h"
+#include "platform/classlib/cursors.h"
 #include "platform/classlib/cwnd.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
@@ -242,7 +243,10 @@ int TLaunchControl::Launch() {
   }
 }
 
-bool TLaunchControl::AskAbort() { return AbortRequested.exchange(false); }
+// The owner's request, or Escape down now or pressed since the last look.
+bool TLaunchControl::AskAbort() {
+  return AbortRequested.exchange(false) || GetAsyncKeyState(VK_ESCAPE) != 0;
+}
 
 bool TLaunchControl::CheckProgram(const TProgramFile& File) {
   switch (CheckProgramFile(File, AcceptedChecksums, ProgramSHA256)) {

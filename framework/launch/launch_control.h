@@ -103,7 +103,7 @@ class TLaunchControl : public TComponent {
   const AnsiString& StatusText() const { return status_; }
   int ProgressPosition() const { return progressPosition_; }
   int ProgressMax() const { return progressMax_; }
-  // Set by the owner (the Escape key) to abort a running unpacking or download.
+  // Set by the owner to abort a running unpacking or download (as the Escape key does).
   std::atomic<bool> AbortRequested{false};
   uint64_t MessageWindowNumber() const;  // what the program receives as /Window=
   uint64_t ProgramWindow() const { return programWindow_; }

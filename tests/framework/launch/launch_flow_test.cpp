@@ -10,6 +10,8 @@
 #include "framework/launch/launch_log.h"
 #include "framework/launch/launch_messages.h"
 #include "framework/launch/sha256.h"
+#include "platform/classlib/cursors.h"
+#include "platform/classlib/winmsg.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
@@ -269,6 +271,8 @@ TEST_F(LaunchFixture, LogFileIsNotWrittenThroughALink) {
   bagtest::WriteBytes(tmp.Native("victim.txt"), "keep me");
   std::filesystem::create_symlink(tmp.Native("victim.txt"), tmp.Native("temp/hvLaunch.log"));
   EXPECT_EQ(LaunchLogFileName(), tmp.Windows("temp") + u"\\hvLaunch.log");
+  win::SetTempFolder(tmp.Windows("temp") + u"\\");  // a folder given with its separator
+  EXPECT_EQ(LaunchLogFileName(), tmp.Windows("temp") + u"\\hvLaunch.log");
   TDebugStringList log;
   SetLaunchFileLogging(true);
   EXPECT_THROW(log.Add("line"), EFCreateError);
@@ -287,6 +291,21 @@ TEST_F(LaunchFixture, LogFileIsNotWrittenThroughALink) {
   SetLaunchFileLogging(false);
   EXPECT_EQ(launchtest::ReadBytes(win::NativeFileName(name)), "line\r\n");
   win::SetTempFolder(std::nullopt);
+}
+
+// Escape pressed while the program is unpacked gives the unpacking up; the working copy
+// (none yet) is not touched.
+TEST_F(LaunchFixture, EscapeAbortsTheUnpacking) {
+  OpenCourseBag(launchtest::CourseZip(launchtest::CourseProgramFile()));
+  TLaunchControl control;
+  Prepare(control);
+  SetKeyState(VK_ESCAPE, true);
+  SetKeyState(VK_ESCAPE, false);  // pressed and let go before the unpacking looks
+  EXPECT_EQ(control.Perform(kLaunchMessage), 0);
+  EXPECT_TRUE(LoggedStart(control, "Cannot update exectuable (")) << control.Log().Text();
+  EXPECT_TRUE(Logged(control, "Executable does not exist!"));
+  EXPECT_FALSE(std::filesystem::exists(TargetNative("COURSE.exe")));
+  EXPECT_EQ(GetAsyncKeyState(VK_ESCAPE), 0);
 }
 
 TEST_F(LaunchFixture, LogFileOnceFileLoggingIsOn) {
