@@ -66,6 +66,7 @@ TLaunchControl::TLaunchControl(TComponent* AOwner, CWnd* ParentWindow)
   gate_->owner = this;
   window_ = std::make_unique<TCopyDataWindow>(*this);
   view_ = std::make_unique<TLaunchControlWindow>(*this, ParentWindow);
+  visible_ = ParentWindow != nullptr;
   host_ = std::make_unique<win::CopyDataHost>(
       NextMessageWindowId(), [gate = gate_](const win::CarriedMessage& m) -> int64_t {
         if (m.message != WM_COPYDATA) return 0;

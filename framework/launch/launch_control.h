@@ -129,10 +129,12 @@ class TLaunchControl : public TComponent {
   void PlaceMonitor(int X, int Y);  // in the control's client coordinates
   void RefreshMonitor();
   TDebugWindow& Monitor() { return *monitor_; }
-  // Where the owner shows the control (screen coordinates); the monitor opens below it.
+  // Where the owner shows the control (in its parent window's client coordinates, on the
+  // screen without one); the monitor opens below it.
   void SetBounds(int Left, int Top, int Width, int Height);
   int Height() const { return height_; }
-  // A control that becomes invisible hides its monitor too.
+  // A control that becomes invisible hides its monitor too. A control in a parent window
+  // starts visible, one of its own when its owner shows it.
   void SetVisible(bool Value);
   bool Visible() const { return visible_; }
   // The control's window: painted status line, progress bar and monitor button.
@@ -169,7 +171,6 @@ class TLaunchControl : public TComponent {
   AnsiString commandLine_;
   int progressPosition_ = 0;
   int progressMax_ = 100;
-  bool programArchiveRemote_ = false;
   TDebugStringList log_;
   std::unique_ptr<TExecuteSlot> execute_;
   std::shared_ptr<Gate> gate_;
