@@ -125,6 +125,32 @@ TEST_F(LaunchFixture, ProgramRunsOnlyWithTheSha256OfTheSettings) {
   EXPECT_TRUE(PumpUntil([&] { return got.terminated && got.Has("ready"); }));
 }
 
+// CheckExecutable is the check the launch makes: the SHA-256 of the settings and a
+// native program inside the file count too.
+TEST_F(LaunchFixture, CheckExecutableIsTheLaunchsCheck) {
+  const std::string program = launchtest::CourseProgramFile();
+  bagtest::WriteBytes(tmp.Native("course.exe"), program);
+  const AnsiString path = WideToAnsi(tmp.Windows("course.exe"));
+  TLaunchControl control;
+  EXPECT_TRUE(control.CheckExecutable(path));
+  control.ProgramSHA256 = AnsiString(64, '0');
+  EXPECT_FALSE(control.CheckExecutable(path));
+  EXPECT_TRUE(Logged(control, "Executable does not match the SHA-256 of the settings!"));
+  AnsiString upper = Sha256Hex(launchtest::AsBytes(program));
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  control.ProgramSHA256 = upper;
+  EXPECT_TRUE(control.CheckExecutable(path));
+  control.ProgramSHA256.clear();
+  // Checksum and archive in order, but no program between header and archive.
+  const std::string archive =
+      bagtest::BuildArchive({{"README.TXT", "x"}}, {}, ProgramArchiveStart(0));
+  const std::vector<uint8_t> empty = BuildProgramFile({}, launchtest::AsBytes(archive));
+  bagtest::WriteBytes(tmp.Native("empty.exe"), std::string(empty.begin(), empty.end()));
+  EXPECT_TRUE(ProgramFilePasses(TProgramFile(empty), {}));
+  EXPECT_FALSE(control.CheckExecutable(WideToAnsi(tmp.Windows("empty.exe"))));
+  EXPECT_FALSE(control.CheckExecutable(WideToAnsi(tmp.Windows("missing.exe"))));
+}
+
 TEST_F(LaunchFixture, UnsafeItemsRefuseTheWholeArchive) {
   struct Case {
     const char* name;
