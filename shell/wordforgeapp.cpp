@@ -2,6 +2,7 @@
 
 #include "editing_other/english/englisheditwords.h"
 #include "editing_other/french/frencheditwords.h"
+#include "editing_german/germaneditwords.h"
 #include "platform/classlib/modulestate.h"
 #include "wordclasses/complements/genericslot.h"
 #include "wordclasses/french/entrylookup.h"
@@ -23,6 +24,7 @@ void InstallWordMakers() {
   InstallFrenchEntryLookup();
   InstallEnglishEditWords();
   InstallFrenchEditWords();
+  InstallGermanEditWords();
 }
 
 }  // namespace

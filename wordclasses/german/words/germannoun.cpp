@@ -120,10 +120,9 @@ CString CGermanNoun::BuildTargetTerm(const CString& word) {
   return CString(term);
 }
 
-void CGermanNoun::FillTargetText(transpart* record) {
+CString CGermanNoun::GetTargetText() {
   if (SegmentCount(*this) == 0) {
-    PutCut(record->targetText, BuildTargetTerm(m_BaseForm).str());
-    return;
+    return BuildTargetTerm(m_BaseForm);
   }
   const int head = HeadSegment(*this);
   const int beforeEnd = head < 0 ? SegmentCount(*this) : head;
@@ -148,7 +147,11 @@ void CGermanNoun::FillTargetText(transpart* record) {
       text += after + "'";
     }
   }
-  PutCut(record->targetText, text);
+  return CString(text.c_str());
+}
+
+void CGermanNoun::FillTargetText(transpart* record) {
+  PutCut(record->targetText, GetTargetText().str());
 }
 
 void CGermanNoun::ParseTargetText(transpart* record) {

@@ -32,6 +32,8 @@ class WF_EXPORT CGermanNoun : public CNoun {
   void ParseAttachedPart(sourcepart* record) override;
   void ParseTargetText(transpart* record) override;
   void FillTargetText(transpart* record) override;
+  // The target text FillTargetText writes, before it is cut to the record's 100 characters.
+  CString GetTargetText();
   // "sg" for a class with "_nsg", "pl" for one with "nurpl", else empty.
   void FillTargetNumber(transpart* record) override;
 
