@@ -58,3 +58,32 @@ void HelpWithSelector(const CWnd& dialog, int templateId, int selector);
 void Refuse(const CWnd& dialog, int id, int uiOffset);
 
 }  // namespace germandlg
+
+class CComboBox;
+
+// What the complement rows of the noun complement and adjective dialogs share.
+namespace germancompl {
+
+// Selects the preposition of a complement in a list that FillPrepositionCombo filled: the
+// item "preposition (case name)" when the table holds the pair, else the item equal to the
+// bare preposition.
+void SelectPreposition(CComboBox& list, const CString& preposition, const CString& caseKeyword,
+                       int uiOffset);
+// The selected preposition (the item up to " (") and the keyword of its case; false when
+// nothing is selected.
+bool ReadPreposition(const CComboBox& list, CString& preposition, CString& caseKeyword);
+// The case code of the selected preposition (of the first item when none is selected); -1
+// for an empty list.
+int PrepositionCase(const CComboBox& list);
+// Puts text in place of the first item, selected again when it was.
+void ReplaceFirstItem(CComboBox& combo, const CString& text);
+// The case placeholder ("jemandem/etwas" ...) of a case code.
+CString Placeholder(int caseCode);
+// The example of a filler box: a selected item after the first as it is; nothing for the
+// first; without a selection the typed text, cut to the head word of a phrase and
+// lower-cased.
+CString ReadExample(const CComboBox& combo);
+// The head word of a typed phrase ("das alte Haus" gives "Haus").
+CString PhraseHead(const CString& text);
+
+}  // namespace germancompl

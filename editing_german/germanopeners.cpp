@@ -5,6 +5,7 @@
 #include "editing/editenums.h"
 #include "editing_german/editgermanadjective.h"
 #include "editing_german/editgermannoun.h"
+#include "editing_german/germanadjectivedlg.h"
 #include "editing_german/germandialogs.h"
 #include "editing_german/germannoundlg.h"
 
@@ -41,11 +42,12 @@ int OpenGermanProperNameDialog(CEditGermanProperNoun* word, CWnd* parent, int is
                                    isTarget, choice.nounMode, uiOffset);
 }
 
-int OpenGermanAdjectiveDialog(CEditGermanAdjective* word, CWnd* /*parent*/, int isTarget,
-                              int /*uiOffset*/, int extended) {
+int OpenGermanAdjectiveDialog(CEditGermanAdjective* word, CWnd* parent, int isTarget, int uiOffset,
+                              int extended) {
   if (word == nullptr) return kEditUnchanged;
   const GermanDialogChoice choice = ChooseGermanDialog(4, 0, isTarget, extended);
-  if (choice.dialog != GermanDialog::Adjective)
-    return kEditUnchanged;  // no dialog without extended coding
-  return kEditUnchanged;
+  // Without extended coding an adjective has no dialog.
+  if (choice.dialog != GermanDialog::Adjective) return kEditUnchanged;
+  return RunDialog<CGermanAdjectiveDlg>(static_cast<UINT>(choice.templateId + uiOffset), parent,
+                                        word, isTarget, uiOffset);
 }
