@@ -26,9 +26,12 @@ struct Row {
   int check;
   int filler;
   const char* caseKeyword;  // "" for the prepositional row
+  const char* preset;       // the source mode's first filler item: no type text
 };
-constexpr Row kRows[4] = {
-    {2, 1387, 1384, "acc"}, {4, 1388, 1383, "dat"}, {8, 1391, 1376, "gen"}, {16, 1378, 1380, ""}};
+constexpr Row kRows[4] = {{2, 1387, 1384, "acc", "jemanden/etwas"},
+                          {4, 1388, 1383, "dat", "jemandem/etwas"},
+                          {8, 1391, 1376, "gen", "jemandes/etwas"},
+                          {16, 1378, 1380, "", "etwas"}};
 constexpr int kPrepositional = 3;
 constexpr int kTargetOrder[4] = {3, 2, 1, 0};
 constexpr int kPrepositionList = 1379;
@@ -109,6 +112,7 @@ void CGermanAdjectiveDlg::InitSource() {
   const int mask = m_pEditWord->GetComplementCodes();
   for (int i = 0; i < 4; ++i) {
     CComboBox& filler = m_fillers[i];
+    filler.AddString(kRows[i].preset);
     m_pEditWord->FillSemTypeCombo(&filler, 0);
     if (i == kPrepositional) m_pEditWord->FillPrepositionCombo(&m_prepositions, m_uiOffset);
     if (!(mask & kRows[i].role)) {

@@ -54,15 +54,6 @@ int CGermanNounDlg::GetForms(CString& nomSg, CString& genSg, CString& nomPl, CSt
   return 0;
 }
 
-int CGermanNounDlg::ComputeForms(CString text, int gender, CString& nomSg, CString& genSg,
-                                 CString& nomPl, CString& datPl) {
-  if (m_pNoun != nullptr)
-    return m_pNoun->ComputeForms(text, gender, "", nomSg, genSg, nomPl, datPl);
-  if (m_pProper != nullptr)
-    return m_pProper->ComputeForms(text, gender, "", nomSg, genSg, nomPl, datPl);
-  return gender;
-}
-
 CString CGermanNounDlg::FindClass(const CString forms[4], int gender) {
   CString code;
   if (m_pNoun != nullptr)
@@ -117,42 +108,29 @@ void CGermanNounDlg::OnNeuter() { OnGender(4, kNeuter); }
 
 void CGermanNounDlg::OnGender(int gender, int buttonId) {
   if (!IsDlgButtonChecked(buttonId)) return;
-  CString forms[4];
-  forms[0] = germandlg::ReadText(*this, kFormIds[0]);
-  const CString typed = forms[0];
-  ComputeForms(typed, gender, forms[0], forms[1], forms[2], forms[3]);
-  ShowForms(forms, gender);
-  UpdateCompoundForm(forms[0], forms[2]);
+  germannounforms::RecomputeForGender(*this, gender, Compute());
+  UpdateCompoundForm(germandlg::ReadText(*this, kFormIds[0]),
+                     germandlg::ReadText(*this, kFormIds[2]));
 }
 
 void CGermanNounDlg::OnNominativeChange() { m_nominativeChanged = 1; }
 
 void CGermanNounDlg::OnNominativeKillFocus() {
-  const CString singular = germandlg::ReadText(*this, kFormIds[0]);
-  const CString plural = germandlg::ReadText(*this, kFormIds[2]);
   if (!m_nominativeChanged) return;
-  CString forms[4];
-  if (!singular.IsEmpty()) {
-    const int gender = CheckedGender();
-    forms[0] = singular;
-    ComputeForms(singular, gender, forms[0], forms[1], forms[2], forms[3]);
-    if (forms[0] != singular) {
-      forms[0] = singular;
-      if (forms[1].IsEmpty()) forms[1] = singular;
-    }
-    ShowForms(forms, gender);
-  } else {
-    // Without a singular the noun is plural-only: its forms come from the plural.
-    if (m_pNoun != nullptr)
-      m_pNoun->ComputeForms(plural, 0, "nurpl", forms[0], forms[1], forms[2], forms[3]);
-    else if (m_pProper != nullptr)
-      m_pProper->ComputeForms(plural, 0, "nurpl", forms[0], forms[1], forms[2], forms[3]);
-    ShowForms(forms, 0);
-  }
-  UpdateCompoundForm(germandlg::ReadText(*this, kFormIds[0]),
-                     germandlg::ReadText(*this, kFormIds[2]));
-  EnableGender(germandlg::ReadText(*this, kFormIds[0]));
+  germannounforms::RecomputeAfterSingular(*this, Compute());
+  const CString singular = germandlg::ReadText(*this, kFormIds[0]);
+  UpdateCompoundForm(singular, germandlg::ReadText(*this, kFormIds[2]));
+  EnableGender(singular);
   m_nominativeChanged = 0;
+}
+
+germannounforms::ComputeFormsFn CGermanNounDlg::Compute() {
+  return [this](const CString& text, int gender, const CString& classCode, CString forms[4]) {
+    if (m_pNoun != nullptr)
+      m_pNoun->ComputeForms(text, gender, classCode, forms[0], forms[1], forms[2], forms[3]);
+    else if (m_pProper != nullptr)
+      m_pProper->ComputeForms(text, gender, classCode, forms[0], forms[1], forms[2], forms[3]);
+  };
 }
 
 void CGermanNounDlg::OnPluralKillFocus() {

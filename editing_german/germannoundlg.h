@@ -6,6 +6,7 @@
 // generic-term box, 527 without). The word is written only by an OK that passes every
 // check; a refused OK leaves it as it was.
 
+#include "editing_german/germannounforms.h"
 #include "platform/classlib/cdialog.h"
 #include "platform/classlib/controls.h"
 
@@ -36,8 +37,7 @@ class CGermanNounDlg : public CDialog {
   // The form operations of the word's class: the noun's for a common noun, else the
   // proper noun's.
   int GetForms(CString& nomSg, CString& genSg, CString& nomPl, CString& datPl);
-  int ComputeForms(CString text, int gender, CString& nomSg, CString& genSg, CString& nomPl,
-                   CString& datPl);
+  germannounforms::ComputeFormsFn Compute();
   CString FindClass(const CString forms[4], int gender);
 
   void OnGender(int gender, int buttonId);

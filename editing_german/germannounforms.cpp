@@ -158,6 +158,33 @@ void ReplaceBroaderTerms(CWord& word, const CString& genericTerm) {
   if (!genericTerm.IsEmpty()) word.m_SemTypes.Add(new CStringElement(genericTerm));
 }
 
+void RecomputeForGender(CWnd& dialog, int gender, const ComputeFormsFn& compute) {
+  CString forms[4];
+  forms[0] = germandlg::ReadText(dialog, kFormIds[0]);
+  compute(forms[0], gender, "", forms);
+  ShowForms(dialog, forms, gender);
+}
+
+void RecomputeAfterSingular(CWnd& dialog, const ComputeFormsFn& compute) {
+  const CString singular = germandlg::ReadText(dialog, kFormIds[0]);
+  const CString plural = germandlg::ReadText(dialog, kFormIds[2]);
+  CString forms[4];
+  if (!singular.IsEmpty()) {
+    const int gender = CheckedGender(dialog);
+    forms[0] = singular;
+    compute(singular, gender, "", forms);
+    if (forms[0] != singular) {
+      forms[0] = singular;
+      if (forms[1].IsEmpty()) forms[1] = singular;
+    }
+    ShowForms(dialog, forms, gender);
+  } else {
+    // Without a singular the noun is plural-only: its forms come from the plural.
+    compute(plural, 0, "nurpl", forms);
+    ShowForms(dialog, forms, 0);
+  }
+}
+
 int CheckForms(const CString forms[4], int gender) {
   if (!forms[0].IsEmpty() && gender == 0) return 339;
   if (forms[0].IsEmpty() != forms[1].IsEmpty() || forms[2].IsEmpty() != forms[3].IsEmpty())
@@ -177,7 +204,8 @@ int ReadCompoundCode(const CWnd& dialog, int id, CEditGermanNoun& noun, const CS
   return 0;
 }
 
-bool StoreUnlessTransferTooLong(CEditGermanNoun& noun, const std::function<void()>& store) {
+bool StoreUnlessTransferTooLong(CEditGermanNoun& noun, const std::function<void()>& store,
+                                const std::function<bool()>& accepted) {
   auto* word = dynamic_cast<CGermanNoun*>(noun.m_pWord);
   if (word == nullptr) {
     store();
@@ -186,7 +214,7 @@ bool StoreUnlessTransferTooLong(CEditGermanNoun& noun, const std::function<void(
   NounState before(*word);
   const int headIndex = noun.m_HeadIndex;
   store();
-  if (word->GetTargetText().GetLength() <= kTransferTextLimit) {
+  if (word->GetTargetText().GetLength() <= kTransferTextLimit && (!accepted || accepted())) {
     before.Keep();
     return true;
   }

@@ -35,6 +35,17 @@ void FillGenericTerms(CWnd& dialog, int id, CEditWord& word);
 CString SelectedGenericTerm(const CWnd& dialog, int id);
 void ReplaceBroaderTerms(CWord& word, const CString& genericTerm);
 
+// The forms of a typed text for a gender and class (the noun's or proper noun's
+// ComputeForms); forms[0] holds the singular as typed on entry.
+using ComputeFormsFn = std::function<void(const CString& text, int gender, const CString& classCode,
+                                          CString forms[4])>;
+// A gender button was checked: the forms of the typed singular for that gender.
+void RecomputeForGender(CWnd& dialog, int gender, const ComputeFormsFn& compute);
+// The singular box lost the focus after a change: the forms of the typed singular with the
+// checked gender (the typed singular kept), or, with the singular deleted, those of the
+// typed plural as a plural-only noun.
+void RecomputeAfterSingular(CWnd& dialog, const ComputeFormsFn& compute);
+
 // Messages 339, 345, 329 in that order; 0 when the forms pass.
 int CheckForms(const CString forms[4], int gender);
 // Reads the compound form: 722 over 41 characters, 347 when empty; else the compound code
@@ -43,8 +54,10 @@ int ReadCompoundCode(const CWnd& dialog, int id, CEditGermanNoun& noun, const CS
                      const CString forms[4], CString& compoundCode);
 
 // Runs store on the noun and keeps it when the noun's transfer text has at most 100
-// characters; otherwise gives the noun back every field store may change (forms, headword
-// segments, broader terms, complement slots and syntax parts) and answers false.
-bool StoreUnlessTransferTooLong(CEditGermanNoun& noun, const std::function<void()>& store);
+// characters and accepted (when given) agrees; otherwise gives the noun back every field
+// store may change (forms, headword segments, broader terms, complement slots and syntax
+// parts) and answers false.
+bool StoreUnlessTransferTooLong(CEditGermanNoun& noun, const std::function<void()>& store,
+                                const std::function<bool()>& accepted = {});
 
 }  // namespace germannounforms

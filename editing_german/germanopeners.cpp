@@ -7,6 +7,7 @@
 #include "editing_german/editgermannoun.h"
 #include "editing_german/germanadjectivedlg.h"
 #include "editing_german/germandialogs.h"
+#include "editing_german/germannouncompldlg.h"
 #include "editing_german/germannoundlg.h"
 
 namespace {
@@ -29,6 +30,8 @@ int OpenGermanNounDialog(CEditGermanNoun* word, CWnd* parent, int isTarget, int 
     case GermanDialog::Noun:
       return RunDialog<CGermanNounDlg>(templateId, parent, word, isTarget, choice.nounMode,
                                        uiOffset);
+    case GermanDialog::NounComplements:
+      return RunDialog<CGermanNounComplDlg>(templateId, parent, word, isTarget, uiOffset);
     default:
       return kEditUnchanged;
   }
