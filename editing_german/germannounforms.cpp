@@ -8,6 +8,7 @@
 #include "editing_german/germandialogs.h"
 #include "editing_german/germantext.h"
 #include "lexicon/records/collections.h"
+#include "lexicon/records/partrecords.h"
 #include "lexicon/words/noun.h"
 #include "platform/classlib/controls.h"
 #include "platform/classlib/cwnd.h"
@@ -214,7 +215,9 @@ bool StoreUnlessTransferTooLong(CEditGermanNoun& noun, const std::function<void(
   NounState before(*word);
   const int headIndex = noun.m_HeadIndex;
   store();
-  if (word->GetTargetText().GetLength() <= kTransferTextLimit && (!accepted || accepted())) {
+  // The record holds 100 characters: a text that does not fit is refused.
+  transpart record{};
+  if (word->FillTargetText(&record) == 0 && (!accepted || accepted())) {
     before.Keep();
     return true;
   }

@@ -70,9 +70,22 @@ TImpersonationFileStream::Opened TImpersonationFileStream::Open(const WideString
                                                                 const TImpersonation& Account,
                                                                 uint16_t Mode) {
   LogOnImpersonated(Account);
+  if (!win::CanActAsOtherUser()) return OpenAs(FileName, nullptr, Mode);
+  win::UserToken token;
+  try {
+    token = win::UserToken::ForAccount(AccountName(Account));
+  } catch (const win::SystemError& failure) {
+    RaiseSystemError(failure);
+  }
+  return OpenAs(FileName, &token, Mode);
+}
+
+TImpersonationFileStream::Opened TImpersonationFileStream::OpenAs(const WideString& FileName,
+                                                                  const win::UserToken* Token,
+                                                                  uint16_t Mode) {
   Opened opened;
   const uint16_t access = Mode == fmCreate ? fmOpenReadWrite : (Mode & 3);
-  if (!win::CanActAsOtherUser()) {
+  if (Token == nullptr) {
     // Never creates: the account's file must be there already.
     opened.ownRights =
         std::make_unique<TFileStream>(FileName, static_cast<uint16_t>(access | (Mode & 0xF0)));
@@ -84,7 +97,7 @@ TImpersonationFileStream::Opened TImpersonationFileStream::Open(const WideString
     file.error = ENOENT;
   } else {
     try {
-      file = win::OpenFileAsUser(AccountName(Account), native, access != fmOpenRead);
+      file = win::OpenFileAsUser(*Token, native, access != fmOpenRead);
     } catch (const win::SystemError& failure) {
       RaiseSystemError(failure);
     }
@@ -103,6 +116,15 @@ TImpersonationFileStream::TImpersonationFileStream(const WideString& FileName,
                                                    credentials::Authenticator* LogonCheck)
     : TImpersonationFileStream(
           Open(FileName, TImpersonation{UserName, Domain, Password, LogonCheck}, Mode), FileName) {}
+
+TImpersonationFileStream::TImpersonationFileStream(const WideString& FileName,
+                                                   const win::UserToken& Token, uint16_t Mode)
+    : TImpersonationFileStream(
+          [&] {
+            if (!Token.Valid()) RaiseSystemError(win::SystemError(EBADF, "The token is closed."));
+            return OpenAs(FileName, win::CanActAsOtherUser() ? &Token : nullptr, Mode);
+          }(),
+          FileName) {}
 
 TImpersonationFileStream::TImpersonationFileStream(Opened Source, const WideString& FileName)
     : THandleStream(Source.Handle()), fileName_(FileName), source_(std::move(Source)) {}

@@ -47,6 +47,10 @@ class TImpersonationFileStream : public THandleStream {
   TImpersonationFileStream(const WideString& FileName, const WideString& Password,
                            const WideString& Domain, const WideString& UserName, uint16_t Mode,
                            credentials::Authenticator* LogonCheck = nullptr);
+  // A file opened as the identity a logon check handed out (credentials::CheckCredentials
+  // with a token), without logging on again; as above otherwise. A closed token raises
+  // EOSError.
+  TImpersonationFileStream(const WideString& FileName, const win::UserToken& Token, uint16_t Mode);
   ~TImpersonationFileStream() override;
   const WideString& FileName() const { return fileName_; }
 
@@ -58,6 +62,8 @@ class TImpersonationFileStream : public THandleStream {
   };
   TImpersonationFileStream(Opened Source, const WideString& FileName);
   static Opened Open(const WideString& FileName, const TImpersonation& Account, uint16_t Mode);
+  // As the token's identity; nullptr: with the caller's own rights.
+  static Opened OpenAs(const WideString& FileName, const win::UserToken* Token, uint16_t Mode);
 
   WideString fileName_;
   Opened source_;

@@ -1,6 +1,7 @@
 #include "framework/credentials/credentialsdialog.h"
 
 #include "framework/credentials/formcredentials.h"
+#include "framework/credentials/prompt_watcher.h"
 #include "framework/credentials/wipe.h"
 
 namespace credentials {
@@ -28,6 +29,7 @@ void TCredentialsDialog::SetGroupDatabase(std::shared_ptr<const GroupDatabase> d
 
 void TCredentialsDialog::Assign(const TCredentialsDialog& source) {
   if (&source == this) return;
+  SetBanner(source.m_banner);
   SetCaption(source.m_caption);
   Options = source.Options;
   SetPassword(source.m_password);
@@ -39,6 +41,7 @@ void TCredentialsDialog::Assign(const TCredentialsDialog& source) {
 
 bool TCredentialsDialog::Execute(CWnd* parent) {
   TFormCredentials form(parent);
+  if (!m_banner.Empty()) form.banner = m_banner;
   form.caption = m_caption;
   form.text = m_text;
   form.accounts = Options.requestAdministrator ? ListAdministrators(*m_groups, Groups)
@@ -47,8 +50,18 @@ bool TCredentialsDialog::Execute(CWnd* parent) {
   form.save = Save;
   form.fullUserName = GetFullUserName(*this);
   form.password = m_password;
+  std::unique_ptr<TCredUIPromptThread> watcher;
+  if (OnShowDialog) {
+    watcher = std::make_unique<TCredUIPromptThread>(std::this_thread::get_id(), OnShowDialog);
+    watcher->Start();
+  }
   if (OnShowForm) OnShowForm(form);
-  if (form.DoModal() != IDOK) return false;
+  const INT_PTR result = form.DoModal();
+  if (watcher) {
+    watcher->Stop();
+    if (const std::exception_ptr error = watcher->FatalException()) std::rethrow_exception(error);
+  }
+  if (result != IDOK) return false;
   SetFullUserName(*this, form.fullUserName);
   SetPassword(form.password);  // the form wipes its copy when it goes
   Save = form.save;

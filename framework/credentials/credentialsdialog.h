@@ -1,7 +1,10 @@
 #pragma once
 // TCredentialsDialog: asks the user for an account and its password. This system has no
 // credential prompt of its own, so Execute always shows the own form (formcredentials.h),
-// with the members of the administrators or users group as candidate accounts.
+// with the members of the administrators or users group as candidate accounts, under the
+// dialog's banner (or the built-in one). The form is the prompt: OnShowForm sees it before
+// it is shown, OnShowDialog gets its window once it is on the screen, found by a watcher
+// thread as the system's prompt would be (prompt_watcher.h).
 //
 // The password lives only in `Password` (and the form while it is open); it is never
 // logged or shown (the form's field shows "*"), and it is wiped by ClearPassword, by every
@@ -12,6 +15,8 @@
 #include <string>
 
 #include "framework/credentials/groups.h"
+#include "framework/credentials/picture.h"
+#include "platform/classlib/wintypes.h"
 
 class CWnd;
 
@@ -39,9 +44,13 @@ class TCredentialsDialog {
   // save flag hold the entries. Cancelling answers false and changes nothing.
   bool Execute(CWnd* parent = nullptr);
 
-  // Copies banner-less settings of another dialog: caption, options, password, save flag,
+  // Copies the settings of another dialog: banner, caption, options, password, save flag,
   // target name, text and user name; the domain name and the events stay.
   void Assign(const TCredentialsDialog& source);
+
+  // The picture at the top of the prompt; empty: the built-in banner. Setting copies it.
+  const TPicture& Banner() const { return m_banner; }
+  void SetBanner(const TPicture& banner) { m_banner = banner; }
 
   const std::string& Caption() const { return m_caption; }
   void SetCaption(const std::string& caption);  // keeps at most 128 characters
@@ -60,12 +69,16 @@ class TCredentialsDialog {
 
   // Called with the form before it is shown.
   std::function<void(TFormCredentials&)> OnShowForm;
+  // Called on this thread with the prompt's window once it is on the screen, before the
+  // person acts. What it throws reaches the caller of Execute after the prompt closed.
+  std::function<void(HWND)> OnShowDialog;
 
   // Where the candidate accounts come from (the system's group database unless replaced).
   void SetGroupDatabase(std::shared_ptr<const GroupDatabase> database);
   GroupSettings Groups;
 
  private:
+  TPicture m_banner;
   std::string m_caption;
   std::string m_text;
   std::string m_password;

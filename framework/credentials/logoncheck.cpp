@@ -1,5 +1,6 @@
 #include "framework/credentials/logoncheck.h"
 
+#include "platform/win/error.h"
 #include "platform/win/logon.h"
 
 namespace credentials {
@@ -16,6 +17,20 @@ bool CheckCredentials(const std::string& domain, const std::string& userName,
   if (authenticator != nullptr) return authenticator->Authenticate(domain, userName, password);
   PamAuthenticator pam;
   return pam.Authenticate(domain, userName, password);
+}
+
+bool CheckCredentials(const std::string& domain, const std::string& userName,
+                      const std::string& password, win::UserToken& token,
+                      Authenticator* authenticator) {
+  token.Close();
+  if (!CheckCredentials(domain, userName, password, authenticator)) return false;
+  if (!domain.empty()) return false;  // no local identity stands for a domain's account
+  try {
+    token = win::UserToken::ForAccount(userName);
+  } catch (const win::SystemError&) {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace credentials

@@ -1,8 +1,11 @@
 #pragma once
 // The logon check: does an account log on with this password? The check asks an
 // authenticator; the default one asks the system's pluggable authentication modules.
+// Asked for it, the check also hands out the identity of the account it let in.
 
 #include <string>
+
+#include "platform/win/actasuser.h"
 
 namespace credentials {
 
@@ -30,5 +33,13 @@ class PamAuthenticator : public Authenticator {
 // default PAM one is used.
 bool CheckCredentials(const std::string& domain, const std::string& userName,
                       const std::string& password, Authenticator* authenticator = nullptr);
+
+// The same check, handing out the identity of the account that logged on: on true `token`
+// holds it (the caller owns it and may act as the account with it, platform/win/
+// actasuser.h); on false the token is closed. An account the system cannot name an
+// identity for (an account of a domain, one gone meanwhile) does not log on here.
+bool CheckCredentials(const std::string& domain, const std::string& userName,
+                      const std::string& password, win::UserToken& token,
+                      Authenticator* authenticator = nullptr);
 
 }  // namespace credentials

@@ -2,6 +2,7 @@
 
 #include "framework/archives/baggage.h"
 #include "framework/base/fileutils.h"
+#include "framework/interfaces/message_box_scope.h"
 #include "framework/interfaces/project_interface.h"
 #include "framework/interfaces/textid_names.h"
 #include "platform/rtl/exceptions.h"
@@ -192,13 +193,16 @@ std::map<int, WideString> TTextpoolInterface::ButtonLabels(unsigned Type) {
 
 int TTextpoolInterface::TextPoolMessageBox(const WideString& Text, const WideString& Caption,
                                            unsigned Type) {
+  // Made first and so undone last: the relabelling thread is stopped before the windows
+  // are put back.
+  const TMessageBoxScope scope(Type);
   // The labels come from the pool on this (the user-interface) thread; the helper thread
   // only puts them on the box.
   TMessageBoxThread relabel(std::this_thread::get_id(), ButtonLabels(Type));
   relabel.Start();
   int result = 0;
   try {
-    result = win::MessageBoxW(nullptr, Text, Caption, Type);
+    result = win::MessageBoxW(scope.Owner(), Text, Caption, scope.Type());
   } catch (...) {
     relabel.Stop();
     throw;

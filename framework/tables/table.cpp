@@ -178,11 +178,9 @@ void TATable::ReadStructure() {
       memo_ = std::make_unique<TFileStream>(
           memoPath_, (readOnly_ ? fmOpenRead : fmOpenReadWrite) | fmShareDenyWrite);
     } else {
-      const WideString memoItem = MemoFileName(fullPath_);
-      if (!Baggage().ItemExists(memoItem)) {
-        throw ETableError(u"TATable.Open: Memo file missing (" + memoItem + u")!");
-      }
-      memo_ = Baggage().CreateStream(memoItem, BaggageFlags);
+      // The archive set names what is wrong itself: a memo item missing from the set
+      // raises the item stream's "TBaggageStream.Create failed (...)!".
+      memo_ = Baggage().CreateStream(MemoFileName(fullPath_), BaggageFlags);
     }
   }
 

@@ -8,6 +8,7 @@
 #include "platform/classlib/internal/snapshot.h"
 #include "platform/classlib/internal/windowstate.h"
 #include "platform/classlib/messagequeue.h"
+#include "platform/classlib/modalwatch.h"
 #include "platform/classlib/resmodule.h"
 #include "platform/classlib/uidriver.h"
 #include "platform/win/codepage.h"
@@ -166,6 +167,8 @@ INT_PTR CDialog::DoModal() {
   // A modal dialog is shown whatever its template says, once it is initialised.
   if (!m_ended) ShowWindow(SW_SHOW);
   PumpMessages();
+  // Helpers watching for this thread's dialogs see it up before the person acts.
+  if (!m_ended && Find(m_hWnd)) HoldForModalWatches(m_hWnd);
   if (!m_ended && Find(m_hWnd)) UiDriver::Current().PlayModal(*this);
   return m_result;
 }

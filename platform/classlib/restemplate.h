@@ -1,5 +1,5 @@
 #pragma once
-// The compiled form of dialog, menu and string resources: plain constant tables that the
+// The compiled form of dialog, menu, string and bitmap resources: plain constant tables that the
 // resource compiler generates from resource scripts and the window layer reads. Texts are
 // Windows-1252 bytes. Every table is sorted by number, so a look-up is a binary search.
 
@@ -44,6 +44,13 @@ struct StringResource {
   std::size_t length;
 };
 
+// A bitmap: the bytes of its BMP file as the script named it (bmpimage.h reads them).
+struct BitmapResource {
+  unsigned id;
+  const unsigned char* data;
+  std::size_t size;
+};
+
 // One compiled resource script set: what a module's resources are.
 struct ResourceModule {
   const char* name;
@@ -53,6 +60,11 @@ struct ResourceModule {
   std::size_t dialogCount;
   const MenuTemplate* menus;
   std::size_t menuCount;
+  const BitmapResource* bitmaps = nullptr;
+  std::size_t bitmapCount = 0;
+  // Where a string the module lacks is looked for instead (the number of another
+  // interface language's text); null, or a number equal to the one given, ends the search.
+  unsigned (*stringFallback)(unsigned id) = nullptr;
 };
 
 namespace restemplate_detail {
@@ -72,11 +84,24 @@ const T* FindById(const T* table, std::size_t count, unsigned id) {
 
 // Look-ups by number; nullptr when the module has no such resource.
 inline const StringResource* FindStringResource(const ResourceModule& module, unsigned id) {
-  return restemplate_detail::FindById(module.strings, module.stringCount, id);
+  const StringResource* found =
+      restemplate_detail::FindById(module.strings, module.stringCount, id);
+  constexpr int kMaxSteps = 4;  // a fallback that runs in a circle ends here
+  for (int step = 0; found == nullptr && module.stringFallback != nullptr && step < kMaxSteps;
+       ++step) {
+    const unsigned next = module.stringFallback(id);
+    if (next == id) break;
+    id = next;
+    found = restemplate_detail::FindById(module.strings, module.stringCount, id);
+  }
+  return found;
 }
 inline const DlgTemplate* FindDialogTemplate(const ResourceModule& module, unsigned id) {
   return restemplate_detail::FindById(module.dialogs, module.dialogCount, id);
 }
 inline const MenuTemplate* FindMenuTemplate(const ResourceModule& module, unsigned id) {
   return restemplate_detail::FindById(module.menus, module.menuCount, id);
+}
+inline const BitmapResource* FindBitmapTemplate(const ResourceModule& module, unsigned id) {
+  return restemplate_detail::FindById(module.bitmaps, module.bitmapCount, id);
 }

@@ -74,4 +74,12 @@ void Destroy(HWND hwnd) {
 
 int LiveWindowCount() { return static_cast<int>(Registry().size()); }
 
+std::vector<HWND> TopLevelWindows() {
+  std::vector<HWND> windows;
+  // Handles grow with every window made, so the map's order is the order of creation.
+  for (const auto& [h, state] : Registry())
+    if (state && !state->destroying && !(state->style & WS_CHILD)) windows.push_back(h);
+  return windows;
+}
+
 }  // namespace wndlayer

@@ -35,6 +35,7 @@ inline constexpr std::uint32_t WS_EX_TOPMOST = 0x00000008;
 inline constexpr std::uint32_t WS_EX_TRANSPARENT = 0x00000020;
 inline constexpr std::uint32_t WS_EX_TOOLWINDOW = 0x00000080;
 inline constexpr std::uint32_t WS_EX_CLIENTEDGE = 0x00000200;
+inline constexpr std::uint32_t WS_EX_CONTEXTHELP = 0x00000400;
 inline constexpr std::uint32_t WS_EX_CONTROLPARENT = 0x00010000;
 inline constexpr std::uint32_t WS_EX_STATICEDGE = 0x00020000;
 

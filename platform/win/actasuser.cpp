@@ -44,26 +44,15 @@ struct Account {
   std::vector<gid_t> groups;
 };
 
-// Everything the child needs is looked up before the fork: after it, the child may only
-// make plain system calls.
-Account LookUpAccount(const std::string& user) {
-  std::vector<char> buffer(16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  const int error = ::getpwnam_r(user.c_str(), &entry, buffer.data(), buffer.size(), &found);
-  if (error != 0) ThrowSystemError(error, "Cannot look up account " + user);
-  if (found == nullptr) ThrowSystemError(ENOENT, "Unknown account " + user);
+// Everything the child needs is taken from the token before the fork: after it, the child
+// may only make plain system calls.
+Account AccountOf(const UserToken& token) {
+  if (!token.Valid()) ThrowSystemError(EBADF, "Cannot act as a closed token");
   Account account;
-  account.uid = entry.pw_uid;
-  account.gid = entry.pw_gid;
-  int count = 32;
-  for (;;) {
-    account.groups.resize(static_cast<std::size_t>(count));
-    const int previous = count;
-    if (::getgrouplist(user.c_str(), account.gid, account.groups.data(), &count) >= 0) break;
-    if (count <= previous) count = previous * 2;
-  }
-  account.groups.resize(static_cast<std::size_t>(count));
+  account.uid = static_cast<uid_t>(token.UserId());
+  account.gid = static_cast<gid_t>(token.GroupId());
+  for (const std::uint32_t group : token.Groups())
+    account.groups.push_back(static_cast<gid_t>(group));
   return account;
 }
 
@@ -123,10 +112,11 @@ enum class Action { Open, OpenForWriting, Exists };
 
 // Runs the action in a child as the account; answers the child's answer and, for an
 // opened file, the descriptor.
-Answer RunAsUser(const std::string& user, const std::string& path, Action action,
+Answer RunAsUser(const UserToken& token, const std::string& path, Action action,
                  OwnedFile* opened) {
+  const std::string& user = token.User();
   if (!CanActAsOtherUser()) ThrowSystemError(EPERM, "Cannot act as " + user);
-  const Account account = LookUpAccount(user);
+  const Account account = AccountOf(token);
   int channel[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, channel) != 0)
     ThrowSystemError(errno, "Cannot act as " + user);
@@ -183,18 +173,55 @@ Answer RunAsUser(const std::string& user, const std::string& path, Action action
 
 }  // namespace
 
-UserFileOpen OpenFileAsUser(const std::string& user, const std::string& nativePath, bool write) {
+UserToken UserToken::ForAccount(const std::string& user) {
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  const int error = ::getpwnam_r(user.c_str(), &entry, buffer.data(), buffer.size(), &found);
+  if (error != 0) ThrowSystemError(error, "Cannot look up account " + user);
+  if (found == nullptr) ThrowSystemError(ENOENT, "Unknown account " + user);
+  std::vector<gid_t> groups;
+  int count = 32;
+  for (;;) {
+    groups.resize(static_cast<std::size_t>(count));
+    const int previous = count;
+    if (::getgrouplist(user.c_str(), entry.pw_gid, groups.data(), &count) >= 0) break;
+    if (count <= previous) count = previous * 2;
+  }
+  groups.resize(static_cast<std::size_t>(count));
+  UserToken token;
+  token.valid_ = true;
+  token.user_ = user;
+  token.uid_ = entry.pw_uid;
+  token.gid_ = entry.pw_gid;
+  token.groups_.assign(groups.begin(), groups.end());
+  return token;
+}
+
+void UserToken::Close() { *this = UserToken(); }
+
+UserFileOpen OpenFileAsUser(const UserToken& token, const std::string& nativePath, bool write) {
   UserFileOpen result;
   const Answer answer =
-      RunAsUser(user, nativePath, write ? Action::OpenForWriting : Action::Open, &result.file);
+      RunAsUser(token, nativePath, write ? Action::OpenForWriting : Action::Open, &result.file);
   result.error = answer.error;
   if (result.error == 0 && !result.file.Valid())
-    ThrowSystemError(ECHILD, "No file from the process acting as " + user);
+    ThrowSystemError(ECHILD, "No file from the process acting as " + token.User());
   return result;
 }
 
+bool FileExistsAsUser(const UserToken& token, const std::string& nativePath) {
+  return RunAsUser(token, nativePath, Action::Exists, nullptr).exists != 0;
+}
+
+UserFileOpen OpenFileAsUser(const std::string& user, const std::string& nativePath, bool write) {
+  if (!CanActAsOtherUser()) ThrowSystemError(EPERM, "Cannot act as " + user);
+  return OpenFileAsUser(UserToken::ForAccount(user), nativePath, write);
+}
+
 bool FileExistsAsUser(const std::string& user, const std::string& nativePath) {
-  return RunAsUser(user, nativePath, Action::Exists, nullptr).exists != 0;
+  if (!CanActAsOtherUser()) ThrowSystemError(EPERM, "Cannot act as " + user);
+  return FileExistsAsUser(UserToken::ForAccount(user), nativePath);
 }
 
 }  // namespace win

@@ -16,7 +16,9 @@
 // ends without an answer, ETIMEDOUT when it does not answer within 30 seconds. What the
 // account itself may not do is an answer, not a failure.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace win {
 
@@ -46,6 +48,32 @@ class OwnedFile {
 // True when the calling process can take on other accounts.
 bool CanActAsOtherUser();
 
+// The identity of a local account as a process takes it on to act as the account: its
+// user and group ids and its groups, looked up once when the token is made. The logon
+// check hands one out for the account it let in, so what is then done as the account is
+// done as the identity that logged on. Owned by whoever holds it; a token made empty or
+// closed names nobody, and acting with it fails with EBADF.
+class UserToken {
+ public:
+  UserToken() = default;
+  // SystemError ENOENT for an account the system does not know.
+  static UserToken ForAccount(const std::string& user);
+
+  bool Valid() const { return valid_; }
+  const std::string& User() const { return user_; }
+  std::uint32_t UserId() const { return uid_; }
+  std::uint32_t GroupId() const { return gid_; }
+  const std::vector<std::uint32_t>& Groups() const { return groups_; }
+  void Close();
+
+ private:
+  bool valid_ = false;
+  std::string user_;
+  std::uint32_t uid_ = 0;
+  std::uint32_t gid_ = 0;
+  std::vector<std::uint32_t> groups_;
+};
+
 // Opens an existing file (native path) as `user`, read-only or read-write. When the account
 // cannot open it, `file` stays invalid and `error` holds why (EACCES, ENOENT, EISDIR for a
 // folder ...).
@@ -54,8 +82,10 @@ struct UserFileOpen {
   int error = 0;
 };
 UserFileOpen OpenFileAsUser(const std::string& user, const std::string& nativePath, bool write);
+UserFileOpen OpenFileAsUser(const UserToken& token, const std::string& nativePath, bool write);
 
 // Whether `user` sees a file (not a folder) at the native path.
 bool FileExistsAsUser(const std::string& user, const std::string& nativePath);
+bool FileExistsAsUser(const UserToken& token, const std::string& nativePath);
 
 }  // namespace win

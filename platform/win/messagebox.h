@@ -48,6 +48,8 @@ inline constexpr unsigned MB_SYSTEMMODAL = 0x1000;
 inline constexpr unsigned MB_TASKMODAL = 0x2000;
 inline constexpr unsigned MB_SETFOREGROUND = 0x10000;
 inline constexpr unsigned MB_TOPMOST = 0x40000;
+inline constexpr unsigned MB_RIGHT = 0x80000;
+inline constexpr unsigned MB_RTLREADING = 0x100000;
 
 // --- answers; also the command ids of the standard dialog buttons ---
 inline constexpr int IDOK = 1;

@@ -66,6 +66,7 @@ struct RequestHandle final : InternetHandle {
   std::string verb;
   bool http10 = false;
   bool secure = false;
+  DWORD flags = 0;           // as opened
   std::string acceptHeader;  // "Accept: ...", or "Accept:" for none
   std::string referrer;
   std::unique_ptr<Transfer> transfer;  // the last send's transfer; null before the first
@@ -87,6 +88,9 @@ std::shared_ptr<T> FindHandleOf(HINTERNET handle, InternetHandle::Kind kind) {
   return std::static_pointer_cast<T>(found);
 }
 bool CloseHandle(HINTERNET handle);
+
+// Tells the installed request observer, if any, what is about to be sent.
+void ObserveSend(const RequestHandle& request);
 
 // libcurl's one-time start, before the first handle.
 void EnsureCurlStarted();

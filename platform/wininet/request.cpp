@@ -139,6 +139,7 @@ HINTERNET HttpOpenRequestA(HINTERNET connection, const char* verb, const char* o
   request->verb = verbText;
   request->http10 = versionText == "HTTP/1.0";
   request->secure = (flags & INTERNET_FLAG_SECURE) != 0;
+  request->flags = flags;
   const INTERNET_PORT port = parent->port != INTERNET_DEFAULT_PORT ? parent->port
                              : request->secure                     ? INTERNET_DEFAULT_HTTPS_PORT
                                                                    : INTERNET_DEFAULT_HTTP_PORT;
@@ -189,6 +190,7 @@ BOOL HttpSendRequestA(HINTERNET request, const char* headers, DWORD headersLengt
     setup.body.assign(static_cast<const char*>(optional), optionalLength);
   }
   setup.hasBody = optional != nullptr;
+  ObserveSend(*r);
   std::lock_guard lock(r->core->mutex);
   r->transfer.reset();  // a second send drops the first response
   r->transfer = std::make_unique<Transfer>(*r->core, setup);

@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace wininet {
 
@@ -53,6 +54,7 @@ constexpr DWORD INTERNET_FLAG_SECURE = 0x00800000u;
 constexpr DWORD INTERNET_FLAG_KEEP_CONNECTION = 0x00400000u;
 constexpr DWORD INTERNET_FLAG_NO_AUTO_REDIRECT = 0x00200000u;
 constexpr DWORD INTERNET_FLAG_PRAGMA_NOCACHE = 0x00000100u;
+constexpr DWORD INTERNET_FLAG_FORMS_SUBMIT = 0x00000040u;
 
 // Options (InternetSetOptionA with a DWORD of milliseconds). The send and receive options
 // set one limit, how long a transfer may go without progress: the value set last holds.
@@ -207,5 +209,17 @@ using InternetErrorPolicy =
 // answers ERROR_SUCCESS.
 void SetInternetErrorPolicy(InternetErrorPolicy policy);
 DWORD InternetErrorDlg(void* window, HINTERNET request, DWORD error, DWORD flags, void** data);
+
+// What HttpSendRequestA is about to send: for hosts that log their traffic, and for tests
+// that check how a caller opened its requests.
+struct SentRequest {
+  std::string verb;
+  std::string url;  // scheme://host:port/object
+  DWORD flags = 0;  // as given to HttpOpenRequestA
+};
+using RequestObserver = std::function<void(const SentRequest&)>;
+// Installs the observer, called on the sending thread before each send; an empty one
+// removes it. Answers the observer it replaces.
+RequestObserver SetRequestObserver(RequestObserver observer);
 
 }  // namespace wininet

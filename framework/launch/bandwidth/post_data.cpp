@@ -42,7 +42,8 @@ AnsiString Send(const AnsiString& Url, const AnsiString& Verb, const AnsiString&
                                INTERNET_SERVICE_HTTP, 0, 0),
               "InternetConnect"));
   const char* const accept[] = {"*/*", nullptr};
-  DWORD flags = INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION;
+  DWORD flags =
+      INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_FORMS_SUBMIT;
   if (parts.nScheme == INTERNET_SCHEME_HTTPS) flags |= INTERNET_FLAG_SECURE;
   const UniqueInternetHandle request(Checked(
       HttpOpenRequestA(connection.get(), Verb.c_str(), path, "HTTP/1.1", nullptr, accept, flags, 0),

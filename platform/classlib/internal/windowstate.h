@@ -66,5 +66,7 @@ WindowState* Find(HWND hwnd);
 void Destroy(HWND hwnd);
 
 int LiveWindowCount();
+// The thread's live top-level windows (not WS_CHILD), oldest first.
+std::vector<HWND> TopLevelWindows();
 
 }  // namespace wndlayer

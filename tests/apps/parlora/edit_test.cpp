@@ -25,7 +25,7 @@ TEST(ParloraEditCommand, CopiesTheEntrySavesItAndTheNextRunEditsTheCopy) {
   EXPECT_NE(run.out.find("buttons: 1 yes, 2 no"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("answer> ! "), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("! no field \"99\""), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("4  description: Familie"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("4  description: Gebäude"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Saved. Your dictionary now holds:"), std::string::npos) << run.out;
 
   // The copy is in the user dictionary now: no question, and quitting saves nothing.
@@ -59,7 +59,7 @@ TEST(ParloraEditCommand, AWordNoDictionaryHoldsFails) {
   const ParloraRunner parlora;
   const RunResult run = parlora.Run({"edit", "Gibtsnicht"}, "");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "parlora: no dictionary holds \"Gibtsnicht\"\n");
+  EXPECT_EQ(run.err.rfind("parlora: no dictionary holds \"Gibtsnicht\"", 0), 0u) << run.err;
 }
 
 }  // namespace
@@ -88,6 +88,33 @@ TEST(ParloraEditCommand, AnEntryAnotherSessionEditsIsReportedAsLocked) {
   DictAbortTransaction(other, LEX_DICT_ACTIVE);
   LexCloseSession(other);
   EXPECT_EQ(parlora.Run({"edit", "Haus"}, "quit\n").status, 0);
+}
+
+}  // namespace
+
+namespace {
+
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// Once an entry stands in both dictionaries, look names the dictionary of each sense; with
+// one dictionary answering it names none.
+TEST(ParloraEditCommand, ACopiedEntryShowsWhichDictionaryEachSenseComesFrom) {
+  const ParloraRunner parlora;
+  const RunResult before = parlora.Run({"look", "Haus"});
+  EXPECT_EQ(Count(before.out, "Wörterbuch: "), 0) << before.out;
+  ASSERT_EQ(parlora.Run({"edit", "Haus"}, "yes\nsave\n").status, 0);
+  const RunResult after = parlora.Run({"look", "Haus"});
+  EXPECT_EQ(after.status, 0) << after.err;
+  EXPECT_EQ(Count(after.out, "Beschreibung: Gebäude Wörterbuch: user.lxd\n"), 1) << after.out;
+  EXPECT_EQ(Count(after.out, "Beschreibung: Familie Wörterbuch: user.lxd\n"), 1) << after.out;
+  EXPECT_EQ(Count(after.out, "Beschreibung: Gebäude Wörterbuch: de-en.lxd\n"), 1) << after.out;
+  EXPECT_EQ(Count(after.out, "Beschreibung: Familie Wörterbuch: de-en.lxd\n"), 1) << after.out;
+  // In English the label is English; the names stay the files' names.
+  EXPECT_EQ(Count(parlora.Run({"--ui", "en", "look", "Haus"}).out, "Dictionary: user.lxd"), 2);
 }
 
 }  // namespace

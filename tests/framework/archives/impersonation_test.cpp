@@ -147,6 +147,30 @@ TEST_F(ImpersonationTest, AccountTheSystemDoesNotKnowIsAnOsError) {
             std::string::npos);
 }
 
+TEST_F(ImpersonationTest, TheLogonChecksTokenOpensAsTheAccountWithoutASecondLogon) {
+  win::UserToken token;
+  ASSERT_TRUE(credentials::CheckCredentials("", "nobody", "right", token, &logon_));
+  EXPECT_EQ(token.User(), "nobody");
+  const int logons = logon_.calls;
+  const WideString shared = File("shared.txt", fs::perms(0644), "shared");
+  {
+    TImpersonationFileStream stream(shared, token, fmOpenRead);
+    std::string data(6, '\0');
+    EXPECT_EQ(stream.Read(data.data(), 6), 6);
+    EXPECT_EQ(data, "shared");
+  }
+  EXPECT_EQ(logon_.calls, logons);
+  if (win::CanActAsOtherUser()) {
+    // The caller's private file is closed to the account's identity.
+    const WideString secret = File("secret.txt", fs::perms(0600));
+    const std::string message = testsupport::ErrorMessage<EFOpenError>(
+        [&] { TImpersonationFileStream(secret, token, fmOpenRead); });
+    EXPECT_NE(message.find("Permission denied"), std::string::npos) << message;
+  }
+  token.Close();
+  EXPECT_THROW(TImpersonationFileStream(shared, token, fmOpenRead), EOSError);
+}
+
 TEST_F(ImpersonationTest, StreamDirectlyOverAFile) {
   const WideString path = File("open.txt", fs::perms(0644), "direct");
   TImpersonationFileStream stream(path, u"right", u".", u"nobody", fmOpenRead, &logon_);

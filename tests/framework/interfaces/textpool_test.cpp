@@ -8,6 +8,12 @@
 #include "framework/interfaces/project_interface.h"
 #include "framework/interfaces/textid_names.h"
 #include "interface_fixture.h"
+#include "platform/classlib/cwnd.h"
+#include "platform/classlib/monitors.h"
+#include "platform/classlib/taskwindows.h"
+#include "platform/classlib/uidriver.h"
+#include "platform/classlib/winmsg.h"
+#include "platform/classlib/winstyles.h"
 #include "platform/win/debugoutput.h"
 
 #include <thread>
@@ -168,6 +174,154 @@ TEST_F(TextpoolTest, MessageBoxesShowRelabelledButtons) {
   EXPECT_EQ(boxes[0].buttonTexts.size(), 3u);
   EXPECT_EQ(pool.ButtonLabels(win::MB_OK),
             (std::map<int, std::u16string>{{win::IDCANCEL, u"Gut"}}));
+}
+
+// The person in front of the screen: looks at the windows while the box is up, then
+// presses OK.
+class LookingResponder : public UiResponder {
+ public:
+  explicit LookingResponder(std::function<void(const MessageBoxRecord&)> look)
+      : look_(std::move(look)) {}
+  void PlayDialog(UINT, DialogPlayer&) override { ADD_FAILURE() << "no dialog expected"; }
+  int AnswerMessageBox(const MessageBoxRecord& box) override {
+    look_(box);
+    return IDOK;
+  }
+  std::optional<std::string> AnswerFileDialog(bool, const std::string&) override { return {}; }
+  UINT AnswerPopupMenu(const std::vector<std::pair<UINT, std::string>>&) override { return 0; }
+
+ private:
+  std::function<void(const MessageBoxRecord&)> look_;
+};
+
+RECT WindowRect(const CWnd& wnd) {
+  RECT rect{};
+  wnd.GetWindowRect(&rect);
+  return rect;
+}
+
+class TextpoolBoxTest : public TextpoolTest {
+ protected:
+  void SetUp() override {
+    TextpoolTest::SetUp();
+    UiDriver::Current().Reset();
+    previousResponder_ = UiDriver::Current().SetResponder(&person_);
+    // Two monitors side by side; the application window on the left one.
+    SetMonitorLayout({RECT{0, 0, 1024, 768}, RECT{1024, 0, 2048, 768}});
+    app_.CreateEx(0, "TApplication", "Lodestar", WS_POPUP, RECT{100, 100, 110, 110}, nullptr, 0);
+    SetApplicationWindow(app_);
+  }
+  void TearDown() override {
+    SetApplicationWindow(nullptr);
+    SetApplicationRightToLeftReading(false);
+    SetMonitorLayout({});
+    UiDriver::Current().SetResponder(previousResponder_);
+    UiDriver::Current().Reset();
+    TextpoolTest::TearDown();
+  }
+  int Box(unsigned type) { return pool_.TextPoolMessageBox(u"Text", u"Cap", type); }
+
+  std::function<void(const MessageBoxRecord&)> look_;
+  LookingResponder person_{[this](const MessageBoxRecord& box) { look_(box); }};
+  UiResponder* previousResponder_ = nullptr;
+  CWnd app_;
+  TTextpoolInterface pool_;
+};
+
+TEST_F(TextpoolBoxTest, TheBoxOpensOverTheActiveFormOnItsMonitor) {
+  CWnd form, other, alreadyDisabled, edit;
+  form.CreateEx(0, "TForm", "Form", WS_POPUP | WS_CAPTION, RECT{1200, 100, 1600, 400}, nullptr, 0);
+  edit.Create("Edit", "", WS_CHILD | WS_VISIBLE, RECT{10, 10, 200, 30}, &form, 1);
+  other.CreateEx(0, "TForm", "Other", WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 200}, nullptr, 0);
+  alreadyDisabled.CreateEx(0, "TForm", "Off", WS_POPUP | WS_VISIBLE | WS_DISABLED,
+                           RECT{0, 300, 200, 500}, nullptr, 0);
+  form.ShowWindow(SW_SHOW);
+  ASSERT_EQ(GetActiveWindow(), form.GetSafeHwnd());
+  edit.SetFocus();
+
+  int looked = 0;
+  look_ = [&](const MessageBoxRecord& box) {
+    ++looked;
+    EXPECT_EQ(box.owner, form.GetSafeHwnd());
+    EXPECT_EQ(box.type, static_cast<UINT>(win::MB_OK));
+    // The application window is centred on the form's monitor, its size kept.
+    const RECT app = WindowRect(app_);
+    EXPECT_EQ(app.left, 1024 + (1024 - 10) / 2);
+    EXPECT_EQ(app.top, (768 - 10) / 2);
+    EXPECT_EQ(app.right - app.left, 10);
+    EXPECT_FALSE(form.IsWindowEnabled());
+    EXPECT_FALSE(other.IsWindowEnabled());
+  };
+  EXPECT_EQ(Box(win::MB_OK), IDOK);
+  EXPECT_EQ(looked, 1);
+  // Everything as it was.
+  const RECT app = WindowRect(app_);
+  EXPECT_EQ(app.left, 100);
+  EXPECT_EQ(app.top, 100);
+  EXPECT_TRUE(form.IsWindowEnabled());
+  EXPECT_TRUE(other.IsWindowEnabled());
+  EXPECT_FALSE(alreadyDisabled.IsWindowEnabled());
+  EXPECT_EQ(GetActiveWindow(), form.GetSafeHwnd());
+  EXPECT_EQ(GetFocus(), edit.GetSafeHwnd());
+  ASSERT_EQ(UiDriver::Current().MessageBoxes().size(), 1u);
+  EXPECT_EQ(UiDriver::Current().MessageBoxes()[0].owner, form.GetSafeHwnd());
+
+  // A form on the application window's monitor leaves the application window in place; a
+  // window closed while the box is up is not touched afterwards.
+  form.MoveWindow(RECT{200, 100, 600, 400});
+  look_ = [&](const MessageBoxRecord& box) {
+    EXPECT_EQ(box.owner, form.GetSafeHwnd());
+    EXPECT_EQ(WindowRect(app_).left, 100);
+    other.DestroyWindow();
+  };
+  EXPECT_EQ(Box(win::MB_OK), IDOK);
+  EXPECT_FALSE(IsWindow(other.GetSafeHwnd()));
+  EXPECT_TRUE(form.IsWindowEnabled());
+  EXPECT_EQ(GetFocus(), edit.GetSafeHwnd());
+}
+
+TEST_F(TextpoolBoxTest, WithoutAnActiveFormTheApplicationWindowOwnsTheBox) {
+  SetApplicationRightToLeftReading(true);
+  ASSERT_EQ(GetActiveWindow(), nullptr);
+  look_ = [&](const MessageBoxRecord& box) {
+    EXPECT_EQ(box.owner, app_.GetSafeHwnd());
+    EXPECT_EQ(box.type, win::MB_OKCANCEL | win::MB_RTLREADING);
+    EXPECT_EQ(WindowRect(app_).left, 100);
+  };
+  EXPECT_EQ(Box(win::MB_OKCANCEL), IDOK);
+
+  // Even a box that fails puts everything back.
+  CWnd form;
+  form.CreateEx(0, "TForm", "Form", WS_POPUP, RECT{1200, 100, 1600, 400}, nullptr, 0);
+  form.ShowWindow(SW_SHOW);
+  look_ = [&](const MessageBoxRecord&) {
+    EXPECT_NE(WindowRect(app_).left, 100);
+    throw UiScriptError("the person walked away");
+  };
+  EXPECT_THROW(Box(win::MB_OK), UiScriptError);
+  EXPECT_EQ(WindowRect(app_).left, 100);
+  EXPECT_TRUE(form.IsWindowEnabled());
+  EXPECT_EQ(GetActiveWindow(), form.GetSafeHwnd());
+}
+
+TEST(Monitors, WindowsLieOnTheMonitorTheyOverlapMost) {
+  SetMonitorLayout({RECT{0, 0, 1024, 768}, RECT{1024, 0, 2048, 768}});
+  const RECT onSecond{1000, 0, 1100, 100};  // mostly right of the seam
+  const RECT beyond{3000, 0, 3100, 100};
+  const HMONITOR second = MonitorFromRect(&onSecond, MONITOR_DEFAULTTONULL);
+  MONITORINFO info;
+  ASSERT_TRUE(GetMonitorInfo(second, &info));
+  EXPECT_EQ(info.rcMonitor.left, 1024);
+  EXPECT_EQ(info.dwFlags, 0u);
+  EXPECT_EQ(MonitorFromRect(&beyond, MONITOR_DEFAULTTONULL), nullptr);
+  EXPECT_EQ(MonitorFromRect(&beyond, MONITOR_DEFAULTTONEAREST), second);
+  const HMONITOR primary = MonitorFromRect(&beyond, MONITOR_DEFAULTTOPRIMARY);
+  ASSERT_TRUE(GetMonitorInfo(primary, &info));
+  EXPECT_EQ(info.dwFlags, MONITORINFOF_PRIMARY);
+  SetMonitorLayout({});
+  EXPECT_FALSE(GetMonitorInfo(second, &info));  // a handle of the old layout
+  ASSERT_TRUE(GetMonitorInfo(MonitorFromRect(&onSecond, MONITOR_DEFAULTTONEAREST), &info));
+  EXPECT_EQ(info.rcMonitor.right, 1024);
 }
 
 TEST_F(TextpoolTest, AFailingBoxStopsTheRelabellingThread) {

@@ -14,6 +14,7 @@
 #include "framework/tables/table_error.h"
 #include "framework/tables/table_text.h"
 #include "table_test_support.h"
+#include "tests/framework/archives/expect_error.h"
 
 using tabletest::D;
 using tabletest::I;
@@ -122,6 +123,47 @@ TEST(ArchiveTable, OpensReadOnlyFromTheArchiveSet) {
     EXPECT_FALSE(table.Active());
   }
   Baggage().Clear();
+}
+
+TEST(ArchiveTable, MissingMemoItemIsTheItemStreamsError) {
+  tabletest::Table t;
+  t.fields = {{ftInteger, 4, "KEY"}, {ftMemo, 8, "TEXT"}};
+  t.keyFields = 1;
+  t.rows = {{I(1), S("alpha")}};
+  std::string main, memo;
+  t.Build(main, memo);
+  TestFolder folder;
+  folder.WriteArchive("whole.bag", {{"NOTES.ADB", main}, {"NOTES.AMB", memo}});
+  folder.WriteArchive("torn.bag", {{"NOTES.ADB", main}});
+
+  Baggage().Open(folder.Wide("whole.bag"));
+  {
+    TATable table;
+    table.SetTableName(u"notes");
+    table.Open();
+    ASSERT_TRUE(table.Active());
+    EXPECT_EQ(table.FieldByName("TEXT")->GetAsString(), "alpha");
+  }
+  Baggage().Clear();
+
+  // The memo stream is opened through the archive set, which names the missing item.
+  Baggage().Open(folder.Wide("torn.bag"));
+  TATable table;
+  table.SetTableName(u"notes");
+  EXPECT_EQ(
+      BaggageErrorOf([&] { table.Open(); }),
+      "TBaggageStream.Create failed (NOTES.AMB)!\r\nNot found in the open baggage locations.");
+  EXPECT_FALSE(table.Active());
+  Baggage().Clear();
+
+  // On disk the table names its memo file itself.
+  folder.Write("NOTES.ADB", main);
+  table.SetDatabaseName(folder.WideFolder());
+  table.SetExternalTable(true);
+  const std::string message = ErrorOf<ETableError>([&] { table.Open(); });
+  EXPECT_EQ(message.rfind("TATable.Open: Memo file missing (", 0), 0u) << message;
+  EXPECT_NE(message.find("NOTES.AMB)!"), std::string::npos) << message;
+  EXPECT_FALSE(table.Active());
 }
 
 TEST_F(DiskTable, FieldLookups) {

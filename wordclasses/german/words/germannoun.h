@@ -31,9 +31,7 @@ class WF_EXPORT CGermanNoun : public CNoun {
   void ParseInflection(const char* inflection, const char* kind) override;
   void ParseAttachedPart(sourcepart* record) override;
   void ParseTargetText(transpart* record) override;
-  void FillTargetText(transpart* record) override;
-  // The target text FillTargetText writes, before it is cut to the record's 100 characters.
-  CString GetTargetText();
+  int FillTargetText(transpart* record) override;
   // "sg" for a class with "_nsg", "pl" for one with "nurpl", else empty.
   void FillTargetNumber(transpart* record) override;
 

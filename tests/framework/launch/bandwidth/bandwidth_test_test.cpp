@@ -15,6 +15,7 @@
 #include "framework/launch/bandwidth/bandwidth_test.h"
 #include "framework/launch/bandwidth/post_data.h"
 #include "platform/wininet/urlcache.h"
+#include "platform/wininet/wininet.h"
 #include "test_folder.h"
 #include "tests/platform/wininet/local_server.h"
 
@@ -275,6 +276,23 @@ TEST(PostData, OutcomeAndReplyInTwoLines) {
   closed.server().stop();
   const std::string refused = PostData(url, "POST", "a=1");
   EXPECT_EQ(refused.rfind("HttpSendRequest: ", 0), 0u) << refused;
+}
+
+TEST(PostData, SendsAFormSubmissionThatIsNotCached) {
+  LoggingScript script;
+  std::vector<wininet::SentRequest> sent;
+  const wininet::RequestObserver before = wininet::SetRequestObserver(
+      [&](const wininet::SentRequest& request) { sent.push_back(request); });
+  const AnsiString result = PostData(script.Url("/log.php"), "POST", "email=a&latency=1");
+  wininet::SetRequestObserver(before);
+  EXPECT_EQ(result, "Success\r\nlogged");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].verb, "POST");
+  EXPECT_EQ(sent[0].flags, wininet::INTERNET_FLAG_NO_CACHE_WRITE |
+                               wininet::INTERNET_FLAG_KEEP_CONNECTION |
+                               wininet::INTERNET_FLAG_FORMS_SUBMIT);
+  EXPECT_EQ(script.Posts().at(0).get_header_value("Content-Type"),
+            "application/x-www-form-urlencoded");
 }
 
 TEST(PostData, FormEncodingKeepsOnlyUnreservedCharacters) {
