@@ -499,4 +499,56 @@ TEST(GermanDialogChoice, TemplatePerCase) {
   }
 }
 
+TEST_F(GermanEditWords, DefaultsOfAbbreviationsTruncationsAndHyphenatedNouns) {
+  struct Case {
+    const char* base;
+    const char* classCode;
+  };
+  const Case cases[] = {{"Hausmeister-", "k_nsg"}, {"Abt.", "k"}, {"Ges.-", "k_nsg"}};
+  for (const Case& c : cases) {
+    CGermanNoun word;
+    MakeNoun(word, c.base, 0, "");
+    CEditGermanNoun noun(&word, nullptr, 0);
+    noun.SetDefaults(0);
+    EXPECT_EQ(Str(word.m_InflectionClass), c.classCode) << c.base;
+  }
+  // A hyphenated noun takes gender, class and compound code of its last part.
+  CGermanNoun haus, autoHaus;
+  MakeNoun(haus, "Haus", 0, "");
+  MakeNoun(autoHaus, "Auto-Haus", 0, "");
+  CEditGermanNoun hausEdit(&haus, nullptr, 0);
+  CEditGermanNoun autoHausEdit(&autoHaus, nullptr, 0);
+  hausEdit.SetDefaults(0);
+  autoHausEdit.SetDefaults(0);
+  EXPECT_NE(haus.m_Gender, 0);
+  EXPECT_EQ(autoHaus.m_Gender, haus.m_Gender);
+  EXPECT_EQ(Str(autoHaus.m_InflectionClass), Str(haus.m_InflectionClass));
+  EXPECT_EQ(Str(autoHaus.m_PluralText), Str(haus.m_PluralText));
+}
+
+TEST_F(GermanEditWords, OnlyProperNamesKeepAStoredPluralOnlyClass) {
+  CGermanNoun nounWord;
+  MakeNoun(nounWord, "Leute", 0, "nurpl");
+  CEditGermanNoun noun(&nounWord, nullptr, 0);
+  CGermanProperNoun properWord;
+  properWord.m_Lemma = properWord.m_BaseForm = "Alpen";
+  properWord.m_InflectionClass = "nurpl";
+  CEditGermanProperNoun proper(&properWord, nullptr);
+  // The noun computes the forms from the given class only: plural-only ones are never
+  // taken over, so an empty class falls back to a guess.
+  CString forms[4];
+  noun.ComputeForms("Leute", 0, "", forms[0], forms[1], forms[2], forms[3]);
+  CString guessed[4];
+  CGermanGrammar grammar;
+  grammar.GetNounForms("Leute", 0, "", guessed[0], guessed[1], guessed[2], guessed[3], 0);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Str(forms[i]), Str(guessed[i])) << i;
+  // The proper name keeps it: one form for all four.
+  CString properForms[4];
+  proper.ComputeForms("Alpen", 0, "", properForms[0], properForms[1], properForms[2],
+                      properForms[3]);
+  CString plural[4];
+  grammar.GetNounForms("Alpen", 0, "nurpl", plural[0], plural[1], plural[2], plural[3], 0);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Str(properForms[i]), Str(plural[i])) << i;
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "lexicon/complements/complementslot.h"
+#include "lexicon/records/collections.h"
 #include "lexicon/records/globals.h"
 #include "lexicon/words/word.h"
 #include "platform/classlib/resmodule.h"

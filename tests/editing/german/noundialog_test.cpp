@@ -323,4 +323,29 @@ TEST_F(GermanNounDialog, ProperNameStoresTheGenericTerm) {
   EXPECT_EQ(word.m_SemTypes.GetSize(), 1);
 }
 
+TEST_F(GermanNounDialog, TheFirstGenericTermEntryStoresNone) {
+  CGermanProperNoun word;
+  word.m_Lemma = word.m_BaseForm = "Rhein";
+  word.m_Gender = 1;
+  word.m_InflectionClass = "d";
+  word.m_SemTypes.Add(new CStringElement("Fluss"));
+  CEditGermanProperNoun proper(&word, nullptr);
+  ui.ExpectDialog(526, [](DialogPlayer& dialog) { dialog.ChooseIndex(1376, 0).Click(IDOK); });
+  EXPECT_EQ(proper.OpenDialog(nullptr, 0, 0, 1), kEditChanged);
+  EXPECT_EQ(word.m_SemTypes.GetSize(), 0);
+}
+
+TEST_F(GermanNounDialog, AnAbbreviationHasNoCompoundForm) {
+  CGermanNoun word;
+  MakeNoun(word, "Abt.", 2, "k");
+  word.m_PluralText = "0";
+  CEditGermanNoun noun(&word, nullptr, 0);
+  ui.ExpectDialog(450, [](DialogPlayer& dialog) {
+    EXPECT_EQ(dialog.Text(kCompound), "");
+    dialog.Click(IDOK);
+  });
+  EXPECT_EQ(noun.OpenDialog(nullptr, 0, 0, 0), kEditChanged);
+  EXPECT_EQ(Str(word.m_PluralText), "");
+}
+
 }  // namespace
