@@ -304,6 +304,9 @@ DialogPlayer& DialogPlayer::Type(int id, std::string_view text) {
     if (c->limit > 0 && static_cast<int>(t.size()) > c->limit)
       t.resize(static_cast<std::size_t>(c->limit));
     SendMessage(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(t.c_str()));
+    // Typing into the edit of a closed drop-down clears its list selection, as the
+    // combo box does on each change of its edit.
+    if (c->kind == Kind::ComboBox && (c->style & 3) != CBS_DROPDOWNLIST) c->curSel = -1;
     wndlayer::NotifyParent(h, CBN_EDITUPDATE);
     wndlayer::NotifyParent(h, CBN_EDITCHANGE);
   }

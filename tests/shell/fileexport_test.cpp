@@ -27,7 +27,8 @@ const char* const kHausHtml =
     "<b>Haus</b>\n<br><b>1. </b><font color=\"#007138\">Aktives W\xF6rterbuch</font>\n"
     "<br><font color=\"#0000c8\">Substantiv</font>\n<br><b>1.1. </b><b>building</b>\n"
     "<br><b>2. </b><font color=\"#007138\">Systemw\xF6rterbuch</font>\n"
-    "<br><font color=\"#0000c8\">Substantiv</font>\n<br><b>2.1. </b><b>house</b>";
+    "<br><font color=\"#0000c8\">Substantiv</font>, <i>die; Pl.: Hausen</i>\n<br><b>2.1. "
+    "</b><b>house</b>";
 
 // The entry writer: records each headword it is asked for and writes a small entry for
 // the words the test calls known.

@@ -19,13 +19,13 @@ constexpr char kCopyQuestion[] = "\"Haus\" is only in the demo dictionary";
 TEST(ParloraEditCommand, CopiesTheEntrySavesItAndTheNextRunEditsTheCopy) {
   const ParloraRunner parlora;
   // A wrong answer to the box and a field that does not exist are reported and asked again.
-  const RunResult run = parlora.Run({"edit", "Haus"}, "maybe\nyes\n99\n3\nsave\n");
+  const RunResult run = parlora.Run({"edit", "Haus"}, "maybe\nyes\n99\n4\nsave\n");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find(kCopyQuestion), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("buttons: 1 yes, 2 no"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("answer> ! "), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("! no field \"99\""), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("3  description: Gebäude"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("4  description: Gebäude"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Saved. Your dictionary now holds:"), std::string::npos) << run.out;
 
   // The copy is in the user dictionary now: no question, and quitting saves nothing.
