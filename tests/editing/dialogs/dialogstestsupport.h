@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,43 @@ class DialogsTest : public entrybuilder::EntryBuilderTest {
   // The headwords the active dictionary holds an entry for, as index texts ("" none).
   std::string IndexOf(const char* headword) { return Index(0, headword); }
 
+  // A second engine session on the active dictionary, as another user's program; it holds
+  // the entry of `headword` locked inside its open transaction until it is closed.
+  struct OtherUser {
+    long handle = 0;
+    ~OtherUser() {
+      if (handle != 0) LexCloseSession(handle);
+    }
+    void Release() {
+      if (handle != 0) DictAbortTransaction(handle, 0);
+    }
+  };
+  void LockEntry(OtherUser& other, const char* headword) {
+    ASSERT_EQ(LexCreateSession(&other.handle), 0);
+    ASSERT_EQ(
+        LexAttachDictionary(other.handle, 0, temp_.Native("user.lxd").c_str(), LEX_OPEN_WRITE), 0);
+    ASSERT_EQ(DictBeginTransaction(other.handle, 0), 0);
+    std::string index(LEX_MAX_INDEX, '\0');
+    char found[LEX_MAX_HEADWORD] = {};
+    DictGetLemmaIndexes(other.handle, 0, headword, LEX_MODE_EXACT, index.data(), found);
+  }
+
   UiDriver& ui = UiDriver::Current();
+};
+
+// Answers every message box that no script expects with `answer`, after running `before`.
+class BoxResponder : public UnattendedResponder {
+ public:
+  BoxResponder(int answer, std::function<void()> before)
+      : answer_(answer), before_(std::move(before)) {}
+  int AnswerMessageBox(const MessageBoxRecord&) override {
+    if (before_) before_();
+    return answer_;
+  }
+
+ private:
+  int answer_;
+  std::function<void()> before_;
 };
 
 // The rich-text control of the entry dialog (control id 433 + offset).
