@@ -60,8 +60,8 @@ TXWindow::~TXWindow() {
 int TXWindow::InitTX(CWnd* parent, UINT id, CRect rect) {
   AFX_MANAGE_STATE(GlossviewModuleState());
   richtext::TxFontDesc font;
-  font.height = 18;
-  std::strcpy(font.faceName, "Trebuchet MS");
+  font.lfHeight = 18;
+  std::strcpy(font.lfFaceName, "Trebuchet MS");
 
   const WORD version = static_cast<WORD>(Tx32GetVersion() & 0xFFFF);
   m_LoadDesc.version = version == 0 ? kMinVersion : version;

@@ -20,10 +20,13 @@ function(wf_resources out_var)
     list(APPEND scripts ${abs})
   endforeach()
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${ARG_MODULE}_resources.cpp)
+  # The bitmap files the scripts name reach the build through the depfile rcgen writes.
   add_custom_command(
     OUTPUT ${out}
-    COMMAND rcgen --module ${ARG_MODULE} --symbol ${ARG_SYMBOL} --out ${out} ${scripts}
+    COMMAND rcgen --module ${ARG_MODULE} --symbol ${ARG_SYMBOL} --out ${out} --depfile ${out}.d
+            ${scripts}
     DEPENDS rcgen ${scripts}
+    DEPFILE ${out}.d
     COMMENT "Compiling resource scripts of ${ARG_MODULE}"
     VERBATIM)
   set(${out_var} ${out} PARENT_SCOPE)

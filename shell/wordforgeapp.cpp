@@ -1,8 +1,12 @@
 #include "shell/wordforgeapp.h"
 
+#include <string>
+
 #include "editing_other/english/englisheditwords.h"
 #include "editing_other/french/frencheditwords.h"
 #include "platform/classlib/modulestate.h"
+#include "platform/classlib/resmodule.h"
+#include "platform/hostlibs/formwell/formwell.h"
 #include "wordclasses/complements/genericslot.h"
 #include "wordclasses/french/entrylookup.h"
 #include "wordclasses/german/entrylookup.h"
@@ -25,13 +29,26 @@ void InstallWordMakers() {
   InstallFrenchEditWords();
 }
 
+// Formwell32 lies in the library's own folder.
+void LoadFormwell() {
+  char file[260] = {};
+  GetModuleFileName(AfxGetStaticModuleState()->m_hCurrentInstanceHandle, file, sizeof file);
+  std::string folder(file);
+  const std::size_t slash = folder.find_last_of('\\');
+  folder.resize(slash == std::string::npos ? 0 : slash);
+  FormwellLoad(folder);
+}
+
 }  // namespace
 
 // The default module state of CWinApp is evaluated here, inside Wordforge: the object
 // belongs to the library's state, not to the host's.
 CWordforgeApp::CWordforgeApp() : CWinApp("Parlora", AfxGetStaticModuleState()) {
   InstallWordMakers();
+  LoadFormwell();
 }
+
+CWordforgeApp::~CWordforgeApp() { FormwellUnload(); }
 
 BEGIN_MESSAGE_MAP(CWordforgeApp, CWinApp)
   ON_COMMAND(ID_HELP, &CWinApp::OnHelp)

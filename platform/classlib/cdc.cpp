@@ -6,6 +6,8 @@
 #include <memory>
 #include <set>
 
+#include "platform/classlib/cbitmap.h"
+#include "platform/classlib/cfont.h"
 #include "platform/classlib/internal/windowstate.h"
 
 namespace {
@@ -55,6 +57,9 @@ PaintSurface::~PaintSurface() {
 HDC PaintSurface::Handle() { return reinterpret_cast<HDC>(this); }
 std::vector<std::string> PaintSurface::TakeLog() { return std::move(log); }
 }  // namespace wndlayer
+
+CDC::CDC() = default;
+CDC::~CDC() = default;
 
 CDC* CDC::FromHandle(HDC hdc) {
   if (!SurfaceOf(hdc)) return nullptr;
@@ -162,6 +167,91 @@ SIZE CDC::GetTextExtent(LPCTSTR text, int count) const {
 }
 
 SIZE CDC::GetTextExtent(const CString& text) const { return GetTextExtent(text, text.GetLength()); }
+
+BOOL CDC::CreateCompatibleDC(CDC*) {
+  if (m_hDC) return FALSE;
+  m_ownSurface = std::make_unique<wndlayer::PaintSurface>();
+  m_hDC = m_ownSurface->Handle();
+  return TRUE;
+}
+
+BOOL CDC::DeleteDC() {
+  if (!m_ownSurface) return FALSE;
+  m_ownSurface.reset();
+  m_hDC = nullptr;
+  return TRUE;
+}
+
+CFont* CDC::SelectObject(CFont* font) {
+  auto* s = SurfaceOf(m_hDC);
+  if (!s) return nullptr;
+  CFont* const old = s->font;
+  s->font = font;
+  LOGFONT f{};
+  if (font && font->GetLogFont(&f))
+    s->log.push_back("font " + std::string(f.lfFaceName) + " " + std::to_string(f.lfHeight) +
+                     " weight " + std::to_string(f.lfWeight) + " charset " +
+                     std::to_string(f.lfCharSet));
+  return old;
+}
+
+CBrush* CDC::SelectObject(CBrush* brush) {
+  auto* s = SurfaceOf(m_hDC);
+  if (!s) return nullptr;
+  CBrush* const old = s->brush;
+  s->brush = brush;
+  s->brushColor = brush && brush->IsCreated() ? brush->GetColor() : 0xFFFFFF;
+  return old;
+}
+
+CBitmap* CDC::SelectObject(CBitmap* bitmap) {
+  auto* s = SurfaceOf(m_hDC);
+  if (!s) return nullptr;
+  CBitmap* const old = s->bitmap;
+  s->bitmap = bitmap;
+  s->bitmapImage = bitmap ? bitmap->Image() : nullptr;
+  s->bitmapId = bitmap ? bitmap->GetResourceId() : 0;
+  return old;
+}
+
+void CDC::FillRect(const RECT* rect, CBrush* brush) {
+  auto* s = SurfaceOf(m_hDC);
+  if (!s || !rect || !brush || !brush->IsCreated()) return;
+  s->log.push_back("fill " + Rect(rect) + " brush " + Color(brush->GetColor()));
+}
+
+void CDC::FrameRect(const RECT* rect, CBrush* brush) {
+  auto* s = SurfaceOf(m_hDC);
+  if (!s || !rect || !brush || !brush->IsCreated()) return;
+  s->log.push_back("frame " + Rect(rect) + " brush " + Color(brush->GetColor()));
+}
+
+BOOL CDC::Rectangle(const RECT* rect) {
+  auto* s = SurfaceOf(m_hDC);
+  if (!s || !rect) return FALSE;
+  s->log.push_back("rectangle " + Rect(rect) + " brush " + Color(s->brushColor));
+  return TRUE;
+}
+
+BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
+  const RECT r{left, top, right, bottom};
+  return Rectangle(&r);
+}
+
+BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource,
+                 DWORD rop) {
+  auto* s = SurfaceOf(m_hDC);
+  auto* from = source ? SurfaceOf(source->m_hDC) : nullptr;
+  if (!s || !from || rop != SRCCOPY || !from->bitmapImage) return FALSE;
+  const BmpImage& image = *from->bitmapImage;
+  if (width < 0 || height < 0 || xSource < 0 || ySource < 0 || xSource > image.width - width ||
+      ySource > image.height - height)
+    return FALSE;
+  s->log.push_back("blt " + std::to_string(from->bitmapId) + " " + std::to_string(xSource) + "," +
+                   std::to_string(ySource) + " " + std::to_string(width) + "x" +
+                   std::to_string(height) + " -> " + std::to_string(x) + "," + std::to_string(y));
+  return TRUE;
+}
 
 std::vector<std::string> GetPaintLog(HWND hwnd) {
   const wndlayer::WindowState* s = wndlayer::Find(hwnd);

@@ -2,10 +2,18 @@
 // CDC: a drawing surface. Headless, a device context records what is drawn on it as text
 // lines ("text 4,0 Haus", "fill 0,0-100,13 #ffffff"), so tests can see what an owner-drawn
 // control painted. A control's last paint is kept with the window (GetPaintLog).
+//
+// Drawing objects (cfont.h, cbitmap.h) are copied into the device when selected, so the
+// log can name them: "font Arial 16 weight 0 charset 0", "fill 0,0-200,18 brush #ffffe1",
+// "rectangle 0,0-200,18 brush #ffffff", "frame 0,0-200,18 brush #000000", and a block of a
+// bitmap copied from a memory device: "blt 20003 0,0 19x16 -> 40,1" (resource number,
+// source corner, size, destination corner).
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/classlib/bmpimage.h"
 #include "platform/classlib/cobject.h"
 #include "platform/classlib/cstring.h"
 #include "platform/classlib/wintypes.h"
@@ -19,10 +27,21 @@ inline constexpr UINT DT_NOPREFIX = 0x0800;
 inline constexpr UINT DT_CALCRECT = 0x0400;
 inline constexpr int TRANSPARENT = 1;
 inline constexpr int OPAQUE = 2;
+inline constexpr DWORD SRCCOPY = 0x00CC0020;
+
+class CFont;
+class CBrush;
+class CBitmap;
+namespace wndlayer {
+class PaintSurface;
+}
 
 class CDC : public CObject {
  public:
-  CDC() = default;
+  CDC();
+  ~CDC() override;
+  CDC(const CDC&) = delete;
+  CDC& operator=(const CDC&) = delete;
   HDC m_hDC = nullptr;
 
   // A view of a device handle that lives until the current paint ends.
@@ -46,6 +65,28 @@ class CDC : public CObject {
   // Text extent: 6 pixels a byte, 13 pixels high (the layer's fixed font).
   SIZE GetTextExtent(LPCTSTR text, int count) const;
   SIZE GetTextExtent(const CString& text) const;
+
+  // A memory device of its own (owned until DeleteDC or the object goes), for bitmaps to be
+  // selected into and copied from. FALSE when the object holds a device already.
+  BOOL CreateCompatibleDC(CDC* like);
+  BOOL DeleteDC();
+  // Each answers the object selected before (nullptr: the device's default); nullptr
+  // selects the default again.
+  CFont* SelectObject(CFont* font);
+  CBrush* SelectObject(CBrush* brush);
+  CBitmap* SelectObject(CBitmap* bitmap);
+  void FillRect(const RECT* rect, CBrush* brush);
+  void FrameRect(const RECT* rect, CBrush* brush);
+  // Filled with the selected brush (white by default) and framed.
+  BOOL Rectangle(const RECT* rect);
+  BOOL Rectangle(int left, int top, int right, int bottom);
+  // Copies a block of the bitmap selected into source; only SRCCOPY. FALSE without a
+  // bitmap there or for a block outside it.
+  BOOL BitBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource,
+              DWORD rop);
+
+ private:
+  std::unique_ptr<wndlayer::PaintSurface> m_ownSurface;
 };
 
 // The screen's device: GetDC(nullptr) answers it (any window gives the same device, as
@@ -74,5 +115,13 @@ class PaintSurface {
   COLORREF textColor = 0;
   COLORREF bkColor = 0xFFFFFF;
   int bkMode = OPAQUE;
+  // What is selected, copied (the objects may go first) and as the caller's pointers that
+  // the next selection hands back.
+  CFont* font = nullptr;
+  CBrush* brush = nullptr;
+  CBitmap* bitmap = nullptr;
+  COLORREF brushColor = 0xFFFFFF;
+  UINT bitmapId = 0;
+  std::shared_ptr<const BmpImage> bitmapImage;
 };
 }  // namespace wndlayer

@@ -1,6 +1,6 @@
 #pragma once
-// CPoint and CRect: the class library's point and rectangle, the platform's POINT and RECT
-// with constructors and the few measures their callers use.
+// CPoint, CSize and CRect: the class library's point, size and rectangle, the platform's
+// POINT, SIZE and RECT with constructors and the few measures their callers use.
 
 #include "platform/classlib/wintypes.h"
 
@@ -12,6 +12,17 @@ class CPoint : public POINT {
     y = py;
   }
   CPoint(const POINT& p) : POINT(p) {}  // NOLINT: implicit as in the class library
+};
+
+class CSize : public SIZE {
+ public:
+  CSize() = default;
+  CSize(LONG width, LONG height) {
+    cx = width;
+    cy = height;
+  }
+  CSize(const SIZE& s) : SIZE(s) {}  // NOLINT: implicit as in the class library
+  bool operator==(const CSize& o) const { return cx == o.cx && cy == o.cy; }
 };
 
 class CRect : public RECT {

@@ -1,10 +1,12 @@
 #include "platform/classlib/resmodule.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
+#include <string_view>
 
 #include "platform/classlib/cstring.h"
 #include "platform/classlib/modulestate.h"
@@ -67,6 +69,32 @@ DWORD GetModuleFileName(HINSTANCE handle, LPSTR buffer, DWORD size) {
   return n < name.size() ? size : static_cast<DWORD>(n);
 }
 
+HINSTANCE GetModuleHandle(LPCSTR name) {
+  if (name == nullptr || *name == '\0') return nullptr;
+  const auto sameNoCase = [](std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+             return std::tolower(static_cast<unsigned char>(x)) ==
+                    std::tolower(static_cast<unsigned char>(y));
+           });
+  };
+  const std::string wanted(name);
+  // "X.dll" is built as "libX.so" on this platform.
+  std::string shared;
+  if (wanted.size() > 4 && sameNoCase(std::string_view(wanted).substr(wanted.size() - 4), ".dll"))
+    shared = "lib" + wanted.substr(0, wanted.size() - 4) + ".so";
+  std::lock_guard g(g_lock);
+  for (const auto& [module, file] : g_fileNames) {
+    const std::size_t slash = file.find_last_of("\\/");
+    const std::string_view last = slash == std::string::npos
+                                      ? std::string_view(file)
+                                      : std::string_view(file).substr(slash + 1);
+    if (sameNoCase(file, wanted) || sameNoCase(last, wanted) ||
+        (!shared.empty() && sameNoCase(last, shared)))
+      return reinterpret_cast<HINSTANCE>(const_cast<ResourceModule*>(module));
+  }
+  return nullptr;
+}
+
 HINSTANCE AfxGetResourceHandle() { return AfxGetModuleState()->m_hCurrentResourceHandle; }
 
 void AfxSetResourceHandle(HINSTANCE handle) {
@@ -88,6 +116,11 @@ const DlgTemplate* FindDialogResource(UINT id) {
 const MenuTemplate* FindMenuResource(UINT id) {
   const ResourceModule* m = Current();
   return m ? FindMenuTemplate(*m, id) : nullptr;
+}
+
+const BitmapResource* FindBitmapResource(UINT id) {
+  const ResourceModule* m = Current();
+  return m ? FindBitmapTemplate(*m, id) : nullptr;
 }
 
 bool LoadStringResource(UINT id, std::string& text) {

@@ -2,8 +2,8 @@
 // Where resources come from. A module's compiled resources (restemplate.h) are registered
 // and get a handle; the current module state (modulestate.h) names the resources in use, as
 // the class library's resource handle: CString::LoadString, dialog templates and menus are
-// looked up there. The subject-area
-// name dialogs switch to another module while they run (ResourceScope).
+// looked up there. The subject-area name dialogs switch to another module while they run
+// (ResourceScope).
 
 #include <string>
 
@@ -26,6 +26,11 @@ void SetModuleFileName(HINSTANCE handle, const std::string& windowsPath);
 // The platform's form: copies at most size-1 bytes and a NUL; answers the number of bytes
 // copied (size when the name was cut), 0 for an unknown handle or an empty name.
 DWORD GetModuleFileName(HINSTANCE handle, LPSTR buffer, DWORD size);
+// The registered module whose file is `name`: the whole file name, or its last part
+// ("Formwell32.dll"), ignoring case; a library's name "X.dll" also finds the shared object
+// "libX.so" that stands for it here ("Wordforge.dll"). nullptr when none is registered
+// under it; it loads nothing.
+HINSTANCE GetModuleHandle(LPCSTR name);
 
 HINSTANCE AfxGetResourceHandle();
 // Makes registered resources current in the current module state (nullptr or an unknown
@@ -47,6 +52,7 @@ class ResourceScope {
 // Look-ups in the current module; nullptr (or false) when it has no such resource.
 const DlgTemplate* FindDialogResource(UINT id);
 const MenuTemplate* FindMenuResource(UINT id);
+const BitmapResource* FindBitmapResource(UINT id);
 bool LoadStringResource(UINT id, std::string& text);
 // The platform's form: copies at most maxCount-1 bytes and a NUL; answers the length
 // copied, 0 when there is no such string.

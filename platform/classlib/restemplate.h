@@ -1,5 +1,5 @@
 #pragma once
-// The compiled form of dialog, menu and string resources: plain constant tables that the
+// The compiled form of dialog, menu, string and bitmap resources: plain constant tables that the
 // resource compiler generates from resource scripts and the window layer reads. Texts are
 // Windows-1252 bytes. Every table is sorted by number, so a look-up is a binary search.
 
@@ -44,6 +44,13 @@ struct StringResource {
   std::size_t length;
 };
 
+// A bitmap: the bytes of its BMP file as the script named it (bmpimage.h reads them).
+struct BitmapResource {
+  unsigned id;
+  const unsigned char* data;
+  std::size_t size;
+};
+
 // One compiled resource script set: what a module's resources are.
 struct ResourceModule {
   const char* name;
@@ -53,6 +60,8 @@ struct ResourceModule {
   std::size_t dialogCount;
   const MenuTemplate* menus;
   std::size_t menuCount;
+  const BitmapResource* bitmaps = nullptr;
+  std::size_t bitmapCount = 0;
 };
 
 namespace restemplate_detail {
@@ -79,4 +88,7 @@ inline const DlgTemplate* FindDialogTemplate(const ResourceModule& module, unsig
 }
 inline const MenuTemplate* FindMenuTemplate(const ResourceModule& module, unsigned id) {
   return restemplate_detail::FindById(module.menus, module.menuCount, id);
+}
+inline const BitmapResource* FindBitmapTemplate(const ResourceModule& module, unsigned id) {
+  return restemplate_detail::FindById(module.bitmaps, module.bitmapCount, id);
 }

@@ -11,6 +11,7 @@
 
 #include "platform/classlib/clipboard.h"
 #include "platform/classlib/wintypes.h"
+#include "platform/win/gdi.h"
 
 namespace richtext {
 
@@ -92,16 +93,8 @@ struct TX_FIELDDATA {
   HGLOBAL handle = nullptr;
 };
 
-// The font of a new control, in the layout of the platform's narrow LOGFONT.
-struct TxFontDesc {
-  LONG height = 0;
-  LONG width = 0;
-  LONG escapement = 0;
-  LONG orientation = 0;
-  LONG weight = 0;
-  BYTE flags[8] = {};
-  char faceName[32] = {};
-};
+// The font of a new control: the platform's narrow LOGFONT.
+using TxFontDesc = win::LOGFONTA;
 
 // The load descriptor of TX_LOAD. html is the text to load (Windows-1252); the other
 // values are carried as the caller sets them.

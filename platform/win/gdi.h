@@ -40,6 +40,24 @@ struct LOGFONTW {
   uint8_t lfPitchAndFamily = 0;
   char16_t lfFaceName[LF_FACESIZE] = {};
 };
+// The narrow form: the same fields with a face name of Windows-1252 bytes (60 bytes).
+struct LOGFONTA {
+  int32_t lfHeight = 0;
+  int32_t lfWidth = 0;
+  int32_t lfEscapement = 0;
+  int32_t lfOrientation = 0;
+  int32_t lfWeight = 0;
+  uint8_t lfItalic = 0;
+  uint8_t lfUnderline = 0;
+  uint8_t lfStrikeOut = 0;
+  uint8_t lfCharSet = 0;
+  uint8_t lfOutPrecision = 0;
+  uint8_t lfClipPrecision = 0;
+  uint8_t lfQuality = 0;
+  uint8_t lfPitchAndFamily = 0;
+  char lfFaceName[LF_FACESIZE] = {};
+};
+static_assert(sizeof(LOGFONTA) == 60);
 // The face name of a LOGFONTW as a string, and the setter that cuts it to 31 characters.
 std::u16string FaceName(const LOGFONTW& font);
 void SetFaceName(LOGFONTW& font, std::u16string_view face);

@@ -1,5 +1,7 @@
 // rcgen: compiles resource scripts into one C++ source of constant tables.
-//   rcgen --module NAME --symbol FUNCTION --out FILE.cpp script.rc...
+//   rcgen --module NAME --symbol FUNCTION --out FILE.cpp [--depfile FILE.d] script.rc...
+// The depfile names the scripts and the bitmap files they read, so the build redoes the
+// output when one of them changes.
 // A malformed script stops the build with "file:line: what" on standard error. The output
 // is only replaced when its text changes, so an unchanged script rebuilds nothing.
 
@@ -13,18 +15,22 @@
 #include "resources/rcgen/rcparse.h"
 
 int main(int argc, char** argv) {
-  std::string moduleName, symbol, outPath;
+  std::string moduleName, symbol, outPath, depPath;
   std::vector<std::string> inputs;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if ((a == "--module" || a == "--symbol" || a == "--out") && i + 1 < argc) {
-      (a == "--module" ? moduleName : a == "--symbol" ? symbol : outPath) = argv[++i];
+    if ((a == "--module" || a == "--symbol" || a == "--out" || a == "--depfile") && i + 1 < argc) {
+      (a == "--module"   ? moduleName
+       : a == "--symbol" ? symbol
+       : a == "--out"    ? outPath
+                         : depPath) = argv[++i];
     } else {
       inputs.push_back(a);
     }
   }
   if (moduleName.empty() || symbol.empty() || outPath.empty()) {
-    std::cerr << "usage: rcgen --module NAME --symbol FUNCTION --out FILE.cpp script.rc...\n";
+    std::cerr << "usage: rcgen --module NAME --symbol FUNCTION --out FILE.cpp [--depfile FILE.d] "
+                 "script.rc...\n";
     return 2;
   }
   try {
@@ -40,6 +46,19 @@ int main(int argc, char** argv) {
     const std::string code = rc::EmitModule(script, moduleName, symbol);
     const std::string failed = buildtools::WriteGeneratedFile(outPath, code);
     if (!failed.empty()) throw rc::ParseError(failed + ": cannot be written");
+    if (!depPath.empty()) {
+      const auto escaped = [](const std::string& path) {
+        std::string e;
+        for (const char c : path) e += c == ' ' ? std::string("\\ ") : std::string(1, c);
+        return e;
+      };
+      // The scripts too: a depfile that names nothing counts as missing.
+      std::string deps = escaped(outPath) + ":";
+      for (const std::string& f : inputs) deps += " " + escaped(f);
+      for (const std::string& f : script.filesRead) deps += " " + escaped(f);
+      const std::string depFailed = buildtools::WriteGeneratedFile(depPath, deps + "\n");
+      if (!depFailed.empty()) throw rc::ParseError(depFailed + ": cannot be written");
+    }
   } catch (const rc::ParseError& e) {
     std::cerr << "error: " << e.what() << "\n";
     return 1;

@@ -98,11 +98,26 @@ std::string EmitModule(const Script& script, const std::string& moduleName,
     out << "};\n";
   }
 
+  for (const Bitmap& b : script.bitmaps) {
+    out << "const unsigned char bitmapBytes" << b.id << "[] = {";
+    for (std::size_t i = 0; i < b.bytes.size(); ++i)
+      out << (i % 16 == 0 ? "\n  " : " ")
+          << static_cast<unsigned>(static_cast<unsigned char>(b.bytes[i])) << ",";
+    out << "\n};\n";
+  }
+  if (!script.bitmaps.empty()) {
+    out << "const BitmapResource bitmaps[] = {\n";
+    for (const Bitmap& b : script.bitmaps)
+      out << "  {" << b.id << "u, bitmapBytes" << b.id << ", " << b.bytes.size() << "},\n";
+    out << "};\n";
+  }
+
   out << "\n}  // namespace\n\nconst ResourceModule& " << symbol << "() {\n"
       << "  static const ResourceModule module = {" << Literal(moduleName) << ", "
       << (script.strings.empty() ? "nullptr" : "strings") << ", " << script.strings.size() << ", "
       << (script.dialogs.empty() ? "nullptr" : "dialogs") << ", " << script.dialogs.size() << ", "
-      << (script.menus.empty() ? "nullptr" : "menus") << ", " << script.menus.size()
+      << (script.menus.empty() ? "nullptr" : "menus") << ", " << script.menus.size() << ", "
+      << (script.bitmaps.empty() ? "nullptr" : "bitmaps") << ", " << script.bitmaps.size()
       << "};\n  return module;\n}\n";
   return out.str();
 }

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 
+#include "platform/classlib/bmpimage.h"
 #include "platform/classlib/winstyles.h"
 #include "platform/win/codepage.h"
 
@@ -476,9 +479,39 @@ class Parser {
     } else if (IsWord("MENU") || IsWord("MENUEX")) {
       Next();
       MenuBlock(id, where);
+    } else if (IsWord("BITMAP")) {
+      Next();
+      BitmapStatement(id, where);
     } else {
-      Fail("expected DIALOG, DIALOGEX or MENU after resource number " + std::to_string(id));
+      Fail("expected DIALOG, DIALOGEX, MENU or BITMAP after resource number " + std::to_string(id));
     }
+  }
+
+  // The file is read whole and checked with the reader the window layer uses, so a bitmap
+  // that would not load stops the build instead.
+  void BitmapStatement(unsigned id, const std::string& where) {
+    SkipLoadOptions();
+    const int line = tok_.line;
+    const std::string name = ExpectText();
+    if (name.empty()) Fail("BITMAP needs a file name", line);
+    const std::size_t slash = file_.find_last_of('/');
+    const std::string path =
+        name[0] == '/' || slash == std::string::npos ? name : file_.substr(0, slash + 1) + name;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) Fail("bitmap " + path + " cannot be read", line);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    Bitmap b;
+    b.id = id;
+    b.where = where;
+    b.bytes = bytes.str();
+    BmpImage image;
+    std::string error;
+    if (!ReadBmp(reinterpret_cast<const unsigned char*>(b.bytes.data()), b.bytes.size(), image,
+                 error))
+      Fail("bitmap " + path + ": " + error, line);
+    out_.filesRead.push_back(path);
+    out_.bitmaps.push_back(std::move(b));
   }
 
   void StringTable() {
@@ -719,6 +752,7 @@ void SortAndCheck(Script& script) {
   SortTable(script.strings, "string");
   SortTable(script.dialogs, "dialog");
   SortTable(script.menus, "menu");
+  SortTable(script.bitmaps, "bitmap");
 }
 
 }  // namespace rc

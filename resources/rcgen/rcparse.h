@@ -9,6 +9,9 @@
 //   BEGIN  control statements  END
 //   number MENU BEGIN  MENUITEM "text", id [, GRAYED|CHECKED|INACTIVE ...]
 //                      MENUITEM SEPARATOR | POPUP "text" [, flags] BEGIN ... END  END
+//   number BITMAP "file"                  a 24-bit uncompressed BMP, the path relative to
+//                                         the script's folder; read and checked here
+//                                         (platform/classlib/bmpimage.h)
 //
 // Control statements: LTEXT, RTEXT, CTEXT, PUSHBUTTON, DEFPUSHBUTTON, CHECKBOX, AUTOCHECKBOX,
 // RADIOBUTTON, AUTORADIOBUTTON, STATE3, AUTO3STATE, GROUPBOX ("text", id, x, y, cx, cy
@@ -68,10 +71,18 @@ struct String {
   std::string where;
 };
 
+struct Bitmap {
+  unsigned id = 0;
+  std::string bytes;  // the file as it is
+  std::string where;
+};
+
 struct Script {
   std::vector<String> strings;
   std::vector<Dialog> dialogs;
   std::vector<Menu> menus;
+  std::vector<Bitmap> bitmaps;
+  std::vector<std::string> filesRead;  // the bitmap files, for the build's dependencies
 };
 
 // Adds the resources of one script text to `into`. `fileName` only labels errors.

@@ -113,8 +113,8 @@ TEST_F(EntryWindowTest, InitCreatesAClassControlWithItsSettings) {
   EXPECT_EQ(view->background, RGB(249, 243, 231));
   EXPECT_EQ(view->viewMode, 6177u);
   EXPECT_EQ(view->scrollBars, 0x8006u);
-  EXPECT_STREQ(view->font.faceName, "Trebuchet MS");
-  EXPECT_EQ(view->font.height, 18);
+  EXPECT_STREQ(view->font.lfFaceName, "Trebuchet MS");
+  EXPECT_EQ(view->font.lfHeight, 18);
   EXPECT_EQ(window.m_IntroKinds, 16444u);
   EXPECT_EQ(window.m_pParent, &parent);
   EXPECT_EQ(CString(window.m_WorkingDir), helpers.GetWorkingDir());

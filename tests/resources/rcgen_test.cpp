@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/classlib/winstyles.h"
 #include "resources/rcgen/rcemit.h"
 #include "resources/rcgen/rcparse.h"
+#include "tests/platform/classlib/bmp_writer.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -134,7 +138,7 @@ TEST(RcParse, MalformedScriptsReportTheirLine) {
       {"\n\n/* open", "t.rc:3: comment is not closed"},
       {"#include \"x.h\"", "t.rc:1: unsupported directive #include"},
       {"#define A\n", "t.rc:1: #define A needs a number"},
-      {"5 BITMAP \"x.bmp\"", "t.rc:1: expected DIALOG, DIALOGEX or MENU"},
+      {"5 ICON \"x.ico\"", "t.rc:1: expected DIALOG, DIALOGEX, MENU or BITMAP"},
       {"70000 MENU BEGIN END", "t.rc:1: resource number out of range"},
       {"STRINGTABLE BEGIN\n1 \"\xE4\" END", "t.rc:2: text holds a character without"},
       {"STRINGTABLE BEGIN\n1 \"\xE2\x82\xAA\" END", "t.rc:2: text holds a character without"},
@@ -188,6 +192,75 @@ TEST(RcEmit, EscapesBytesThatCannotStandInALiteral) {
   // 0xE4 is followed by '1': an octal escape keeps them apart.
   EXPECT_NE(code.find(R"({1u, "a\"\077\3441", 5})"), std::string::npos) << code;
   EXPECT_NE(code.find("const ResourceModule& Fn()"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Bitmaps are files beside the script; the script's own path decides where they are found.
+class RcBitmap : public ::testing::Test {
+ protected:
+  rc::Script ParseFile(const std::string& script) {
+    rc::Script s;
+    rc::ParseScript(script, temp_.Native("t.rc"), s);
+    rc::SortAndCheck(s);
+    return s;
+  }
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(temp_.Native(name), std::ios::binary) << bytes;
+  }
+  std::string Error(const std::string& script) {
+    try {
+      ParseFile(script);
+    } catch (const rc::ParseError& e) {
+      return e.what();
+    }
+    return "";
+  }
+  testsupport::TempFolder temp_{"rcgen_bitmap"};
+};
+
+TEST_F(RcBitmap, ReadsTheFileAndEmitsItsBytes) {
+  const std::string bmp = bmptest::WriteBmp(2, {{0xFF0000, 0x00FF00}});
+  Write("one.bmp", bmp);
+  std::filesystem::create_directories(temp_.path() / "sub");
+  Write("sub/two.bmp", bmp);
+  const rc::Script s = ParseFile(
+      "#define IDB 20002\nIDB BITMAP \"one.bmp\"\n20001 BITMAP "
+      "DISCARDABLE \"sub/two.bmp\"");
+  ASSERT_EQ(s.bitmaps.size(), 2u);
+  EXPECT_EQ(s.bitmaps[0].id, 20001u);
+  EXPECT_EQ(s.bitmaps[1].bytes, bmp);
+  EXPECT_EQ(s.filesRead.size(), 2u);
+  const std::string code = rc::EmitModule(s, "m", "M");
+  EXPECT_NE(code.find("{20001u, bitmapBytes20001, " + std::to_string(bmp.size()) + "}"),
+            std::string::npos);
+  EXPECT_NE(code.find("bitmaps, 2};"), std::string::npos);
+}
+
+TEST_F(RcBitmap, MissingDamagedOrRepeatedBitmapsStopTheBuild) {
+  std::string bad = bmptest::WriteBmp(2, {{0, 0}});
+  bmptest::Put16(bad, 28, 8);
+  Write("bad.bmp", bad);
+  Write("good.bmp", bmptest::WriteBmp(1, {{0}}));
+  struct Case {
+    const char* script;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"1 BITMAP \"nowhere.bmp\"", "t.rc:1: bitmap"},
+      {"\n1 BITMAP \"bad.bmp\"", "t.rc:2: bitmap"},
+      {"1 BITMAP \"\"", "needs a file name"},
+      {"1 BITMAP nofile", "expected a quoted text"},
+      {"1 BITMAP \"good.bmp\"\n1 BITMAP \"good.bmp\"", "bitmap 1 is already defined"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const std::string error = Error(c.script);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+  EXPECT_NE(Error("1 BITMAP \"bad.bmp\"").find("24 bits"), std::string::npos);
 }
 
 }  // namespace

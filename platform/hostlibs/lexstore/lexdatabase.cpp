@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -331,8 +332,23 @@ int Database::Abort() {
   return LEX_OK;
 }
 
+namespace {
+std::atomic<int> g_failingWrites{0};
+
+// Takes one failure of the test seam, if any is left.
+bool TakeFailingWrite() {
+  int left = g_failingWrites.load();
+  while (left > 0 && !g_failingWrites.compare_exchange_weak(left, left - 1)) {
+  }
+  return left > 0;
+}
+}  // namespace
+
+void FailNextWritesForTesting(int count) { g_failingWrites = count > 0 ? count : 0; }
+
 int Database::PrepareWrite() {
   if (!writable_) return LEX_E_READ_ONLY;
+  if (TakeFailingWrite()) return LEX_E_IO;
   StopWalk();
   ++changes_;
   if (logical_ && !sqlTransaction_) {

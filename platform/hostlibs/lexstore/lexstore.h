@@ -306,3 +306,10 @@ int IndexOfParentChildASG(const SGList* list, const SGRecord* record, int mark, 
 int MakeInternFromExternSG(const SGList* list, char* key, const char* name, const char* parentKey);
 
 }  // extern "C"
+
+namespace lexstore {
+// Test seam: the next `count` changes of a dictionary (in any session) fail with LEX_E_IO
+// before they write anything, as a full disk would; an open transaction stays open.
+// 0 ends what is left of it.
+void FailNextWritesForTesting(int count);
+}  // namespace lexstore

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -18,10 +19,40 @@ namespace {
 
 using Transactions = LexstoreTest;
 
+std::unique_ptr<SGList, void (*)(SGList*)> CreateSGListScoped() {
+  return {CreateSGList(0), &FreeSGList};
+}
+
 std::string IndexOf(long h, int dict, const char* word) {
   char index[LEX_MAX_INDEX] = "";
   const int rc = DictGetLemmaIndexes(h, dict, word, LEX_MODE_EXACT, index, nullptr);
   return rc == 0 ? std::string(index) : "rc=" + std::to_string(rc);
+}
+
+// The test seam fails exactly the next writes, inside a transaction and outside one,
+// changes nothing, and leaves the caller's transaction and its earlier changes alone.
+TEST_F(Transactions, FailedWritesOfTheTestSeamChangeNothing) {
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  ASSERT_EQ(PutHeadword(0, "vorher"), 0);
+  lexstore::FailNextWritesForTesting(2);
+  EXPECT_EQ(PutHeadword(0, "eins"), LEX_E_IO);
+  EXPECT_EQ(DictUpdateSGList(h_, 0, CreateSGListScoped().get()), LEX_E_IO);
+  EXPECT_EQ(PutHeadword(0, "drei"), 0);
+  EXPECT_EQ(IndexOf(h_, 0, "eins"), "rc=80");
+  ASSERT_EQ(DictEndTransaction(h_, 0), 0);
+  EXPECT_EQ(IndexOf(h_, 0, "vorher"),
+            "vorher\x01"
+            "1");
+  EXPECT_EQ(IndexOf(h_, 0, "drei"),
+            "drei\x01"
+            "1");
+
+  lexstore::FailNextWritesForTesting(1);
+  EXPECT_EQ(PutHeadword(0, "ohne"), LEX_E_IO);
+  EXPECT_EQ(IndexOf(h_, 0, "ohne"), "rc=80");
+  lexstore::FailNextWritesForTesting(5);
+  lexstore::FailNextWritesForTesting(0);
+  EXPECT_EQ(PutHeadword(0, "ohne"), 0);
 }
 
 TEST_F(Transactions, AbortRollsBackEveryChange) {

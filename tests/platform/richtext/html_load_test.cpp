@@ -145,9 +145,9 @@ TEST(TxTextControl, CreateChangeLinkAndPictures) {
   parent.Create("Parent", "", 0, RECT{0, 0, 300, 300}, nullptr, 0);
   CTXTextControl tx;
   TxFontDesc font;
-  font.height = 18;
+  font.lfHeight = 18;
   ASSERT_TRUE(tx.Create(&parent, 1000, RECT{0, 0, 200, 200}, nullptr, &font));
-  EXPECT_EQ(SettingsOf(tx.m_hWnd)->font.height, 18);
+  EXPECT_EQ(SettingsOf(tx.m_hWnd)->font.lfHeight, 18);
   EXPECT_TRUE(tx.GetStyle() & WS_VISIBLE);
   TX_LOADDESC desc;
   desc.version = static_cast<WORD>(Tx32GetVersion());
@@ -172,11 +172,11 @@ TEST(Tx32, CreationFailuresAndTheirErrorCodes) {
   EXPECT_EQ(Tx32GetErrorNumber(), static_cast<long>(kErrCreateRefused));
   EXPECT_EQ(Tx32GetLastError(), (kTxGroupWindow << 24) | (kTxModule << 16) | kErrCreateRefused);
   TxFontDesc font;
-  font.height = 180;
+  font.lfHeight = 180;
   const HWND second = Tx32CreateControl(parent.m_hWnd, 5, RECT{}, &font);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(Tx32GetLastError(), 0u);
-  EXPECT_EQ(SettingsOf(second)->font.height, 180);
+  EXPECT_EQ(SettingsOf(second)->font.lfHeight, 180);
   EXPECT_FALSE(CWnd::FromHandle(second)->GetStyle() & WS_VISIBLE);  // the creator shows it
   EXPECT_EQ(GetParent(second), parent.m_hWnd);
   const HWND dead = parent.m_hWnd;

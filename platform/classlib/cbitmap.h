@@ -1,0 +1,43 @@
+#pragma once
+// CBitmap: a picture loaded from the bitmap resources of the current module (resmodule.h),
+// read with the checked reader of bmpimage.h. Pixels are readable, so tests can see what a
+// glyph holds; a device context (cdc.h) copies blocks of it with BitBlt.
+
+#include <memory>
+
+#include "platform/classlib/bmpimage.h"
+#include "platform/classlib/cobject.h"
+#include "platform/classlib/wintypes.h"
+
+struct BITMAP {
+  LONG bmType = 0;
+  LONG bmWidth = 0;
+  LONG bmHeight = 0;
+  LONG bmWidthBytes = 0;  // bytes of a row, padded to an even count
+  WORD bmPlanes = 0;
+  WORD bmBitsPixel = 0;
+  void* bmBits = nullptr;
+};
+
+inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+
+class CBitmap : public CObject {
+ public:
+  CBitmap() = default;
+  // FALSE when the current module has no such bitmap, its bytes are not a bitmap this layer
+  // reads, or the object holds one already.
+  BOOL LoadBitmap(UINT id);
+  // Fills size and depth; 0 for an object without a bitmap, else the bytes filled.
+  int GetBitmap(BITMAP* info) const;
+  // CLR_INVALID outside the picture or without one.
+  COLORREF GetPixel(int x, int y) const;
+  BOOL DeleteObject();
+  bool IsLoaded() const { return m_image != nullptr; }
+  // The resource number it was loaded from.
+  UINT GetResourceId() const { return m_id; }
+  std::shared_ptr<const BmpImage> Image() const { return m_image; }
+
+ private:
+  std::shared_ptr<const BmpImage> m_image;
+  UINT m_id = 0;
+};
