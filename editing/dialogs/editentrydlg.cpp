@@ -170,8 +170,8 @@ bool CEditEntryDlg::CreateControl() {
     ScreenToClient(&rect);
   }
   richtext::TxFontDesc font;
-  font.height = kControlFontHeight;
-  std::strcpy(font.faceName, "Arial");
+  font.lfHeight = kControlFontHeight;
+  std::strcpy(font.lfFaceName, "Arial");
   const UINT id = static_cast<UINT>(kTemplate + m_UiOffset);
   m_hControl = Tx32CreateControl(m_hWnd, id, rect, &font);
   if (m_hControl == nullptr) {
