@@ -3,6 +3,7 @@
 #include "editing/dialogs/descriptiondlg.h"
 #include "editing/dialogs/headworddlg.h"
 #include "editing/dialogs/transposdlg.h"
+#include "editing/dialogs/transsubjectareadlg.h"
 
 // Each opener runs its dialog modally and answers how it ended; the class library answers -1
 // when the template is missing.
@@ -18,7 +19,10 @@ int RunDescriptionDialog(CWnd* parent, CEditWord* word, int templateId) {
   return static_cast<int>(dialog.DoModal());
 }
 
-int RunTranslationDialog(CWnd*, CEditSense*, int, int) { return -1; }
+int RunTranslationDialog(CWnd* parent, CEditSense* sense, int templateId, int uiOffset) {
+  CTransSubjectAreaDlg dialog(static_cast<UINT>(templateId), parent, sense, uiOffset);
+  return static_cast<int>(dialog.DoModal());
+}
 
 int RunNewSenseDialog(CWnd* parent, CEditLemma* entry, int templateId, CString text, int uiOffset,
                       int extended, int reflexive) {
