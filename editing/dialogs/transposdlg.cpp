@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editing/dialogs/hostedition.h"
+#include "editing/dialogs/translationtext.h"
 #include "editing/editenums.h"
 #include "editing/editlemma.h"
 #include "editing/editsense.h"
@@ -19,10 +20,8 @@
 
 namespace {
 
-constexpr UINT kEnterTranslation = 323;
 constexpr UINT kChoosePos = 324;
 constexpr UINT kNoFurtherDefinitions = 380;
-constexpr UINT kTooLong = 722;
 constexpr int kProperNameOfSeveralWords = 111;
 constexpr int kEnglish = 1;
 
@@ -212,14 +211,9 @@ void CTransPosDlg::OnOK() {
   }
   CString translation;
   GetDlgItemText(kTranslationEdit, translation);
-  CLexTools().CollapseWhiteSpace(translation);
-  if (translation.GetLength() > kMaxTranslation) {
-    ShowMessageEx(m_hWnd, kTooLong + m_UiOffset, MB_ICONERROR);
-    return;
-  }
-  if (translation.IsEmpty()) {
-    ShowMessageEx(m_hWnd, kEnterTranslation + m_UiOffset, MB_ICONERROR);
-    SetDlgItemText(kTranslationEdit, "");
+  if (const UINT refusal = CheckTranslationText(translation)) {
+    ShowMessageEx(m_hWnd, refusal + m_UiOffset, MB_ICONERROR);
+    if (refusal == kTranslationEmpty) SetDlgItemText(kTranslationEdit, "");
     return;
   }
   const CString generic = m_Edition == 0 && pos == 2 ? GenericTerm() : CString();

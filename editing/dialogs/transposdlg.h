@@ -24,7 +24,7 @@ class CTransPosDlg : public CDialog {
   static constexpr int kProperName = 1328;
   static constexpr int kGenericCombo = 1014;
   static constexpr int kGenericLabel = 1015;
-  static constexpr int kMaxTranslation = 80;
+  static constexpr int kMaxTranslation = 80;  // the edit's limit, as the text rule's
 
   CTransPosDlg(UINT templateNumber, CWnd* parent, CEditLemma* entry, CString text, int uiOffset,
                int extended, int reflexive);

@@ -1,5 +1,6 @@
 #include "editing/dialogs/transsubjectareadlg.h"
 
+#include "editing/dialogs/translationtext.h"
 #include "editing/editsense.h"
 #include "editing/edittstruct.h"
 #include "editing/help.h"
@@ -13,16 +14,14 @@
 
 namespace {
 
-constexpr UINT kEnterTranslation = 323;
-constexpr UINT kTooLong = 722;
 constexpr UINT kTooManyAreas = 433;
 constexpr UINT kChooseRegion = 423;
 constexpr UINT kNoListAccess = 330;
 constexpr UINT kInvalidName = 334;
 constexpr UINT kBritish = 418;
 constexpr UINT kAmerican = 419;
-constexpr int kEnglish = 1;
-constexpr int kFrench = 4;
+constexpr int kLanguageEnglish = 1;
+constexpr int kLanguageFrench = 4;
 
 // Messages of the tree's results; 0 shows nothing.
 UINT RemoveMessage(int result) {
@@ -105,7 +104,7 @@ void CTransSubjectAreaDlg::FillRegions(int source, int target, int region) {
   auto* combo = static_cast<CComboBox*>(GetDlgItem(kRegionCombo));
   combo->SetItemData(combo->AddString(""), 0);
   int selected = 0;
-  if (source == kEnglish || target == kEnglish) {
+  if (source == kLanguageEnglish || target == kLanguageEnglish) {
     for (const auto [base, data] : {std::pair{kBritish, 1}, std::pair{kAmerican, 2}}) {
       CString label;
       label.LoadString(base + static_cast<UINT>(m_UiOffset));
@@ -126,10 +125,7 @@ void CTransSubjectAreaDlg::OnOK() {
   if (!m_TreeList.CheckLimitOk()) return Report(kTooManyAreas);
   CString text;
   GetDlgItemText(kTranslationEdit, text);
-  CLexTools tools;
-  tools.CollapseWhiteSpace(text);
-  if (text.GetLength() > kMaxTranslation) return Report(kTooLong);
-  if (text.IsEmpty()) return Report(kEnterTranslation);
+  if (const UINT refusal = CheckTranslationText(text)) return Report(refusal);
   const auto* combo = static_cast<CComboBox*>(GetDlgItem(kRegionCombo));
   const int at = combo->GetCurSel();
   if (at < 0) return Report(kChooseRegion);
@@ -141,7 +137,7 @@ void CTransSubjectAreaDlg::OnOK() {
   int target = 0;
   m_pSense->m_pSense->GetLanguages(source, target);
   if (CEditTStruct* current = m_pSense->GetCurrentTransfer()) {
-    if (target == kFrench) tools.ExpandFrenchReflexive(text, target);
+    if (target == kLanguageFrench) CLexTools().ExpandFrenchReflexive(text, target);
     if (text != m_TextAtOpening) current->SetLemmaText(text);
     current->SetRegion(region);
     m_pSense->SetCurrentTransfer(nullptr);
