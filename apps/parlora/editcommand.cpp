@@ -16,10 +16,12 @@
 #include <string>
 
 #include "apps/parlora/commands.h"
+#include "apps/parlora/engineresult.h"
 #include "apps/parlora/hostsession.h"
 #include "apps/parlora/terminaltext.h"
 #include "apps/parlora/transaction.h"
 #include "apps/parlora/usageerror.h"
+#include "apps/parlora/wordarguments.h"
 #include "editing/dialogs/editentrydlg.h"
 #include "editing/editenums.h"
 #include "editing/editlemma.h"
@@ -148,8 +150,7 @@ bool EntryEditor::CopyIntoUserDictionary(const std::string& typed) {
   }
   const int result = m_entry->MoveAndSaveSenses(LEX_DICT_SYSTEM, LEX_DICT_ACTIVE);
   if (result != 0) {
-    throw CommandError("the entry could not be copied (engine result " + std::to_string(result) +
-                       ")");
+    throw CommandError("the entry could not be copied: " + EngineResultText(result));
   }
   return true;
 }
@@ -179,11 +180,11 @@ int EntryEditor::Run(const std::string& typed) {
       return kExitFailure;
     }
     if (result == LEX_NOT_FOUND) {
-      m_context.err << "parlora: no dictionary holds \"" << typed << "\"\n";
+      m_context.err << NotFoundLine(typed, m_headword);
       return kExitFailure;
     }
     if (result != 0) {
-      throw CommandError("the entry did not load (engine result " + std::to_string(result) + ")");
+      throw CommandError("the entry did not load: " + EngineResultText(result));
     }
     if (inDemoOnly && !CopyIntoUserDictionary(typed)) return 0;
     m_context.out << "Editing \"" << typed << "\" in your dictionary.\n";
@@ -193,7 +194,7 @@ int EntryEditor::Run(const std::string& typed) {
       return 0;
     }
     if (const int ended = transaction.End(); ended != 0) {
-      m_context.err << "parlora: the entry was not saved (engine result " << ended << ")\n";
+      m_context.err << "parlora: the entry was not saved: " << EngineResultText(ended) << "\n";
       return kExitFailure;
     }
   }
@@ -205,8 +206,8 @@ int EntryEditor::Run(const std::string& typed) {
     return 0;
   }
   if (reloaded != 0) {
-    m_context.err << "parlora: the saved entry did not load again (engine result " << reloaded
-                  << ")\n";
+    m_context.err << "parlora: the saved entry did not load again: " << EngineResultText(reloaded)
+                  << "\n";
     return kExitFailure;
   }
   m_context.out << "Saved. Your dictionary now holds:\n";
@@ -218,7 +219,7 @@ int EntryEditor::Run(const std::string& typed) {
 
 int RunEdit(CommandContext& context, const Invocation& invocation) {
   const std::string& typed = invocation.words.front();
-  EntryEditor editor(context, ArgumentToWindows1252(typed));
+  EntryEditor editor(context, HeadwordArgument(typed));
   return editor.Run(typed);
 }
 

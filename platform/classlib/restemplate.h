@@ -62,6 +62,9 @@ struct ResourceModule {
   std::size_t menuCount;
   const BitmapResource* bitmaps = nullptr;
   std::size_t bitmapCount = 0;
+  // Where a string the module lacks is looked for instead (the number of another
+  // interface language's text); null, or a number equal to the one given, ends the search.
+  unsigned (*stringFallback)(unsigned id) = nullptr;
 };
 
 namespace restemplate_detail {
@@ -81,7 +84,17 @@ const T* FindById(const T* table, std::size_t count, unsigned id) {
 
 // Look-ups by number; nullptr when the module has no such resource.
 inline const StringResource* FindStringResource(const ResourceModule& module, unsigned id) {
-  return restemplate_detail::FindById(module.strings, module.stringCount, id);
+  const StringResource* found =
+      restemplate_detail::FindById(module.strings, module.stringCount, id);
+  constexpr int kMaxSteps = 4;  // a fallback that runs in a circle ends here
+  for (int step = 0; found == nullptr && module.stringFallback != nullptr && step < kMaxSteps;
+       ++step) {
+    const unsigned next = module.stringFallback(id);
+    if (next == id) break;
+    id = next;
+    found = restemplate_detail::FindById(module.strings, module.stringCount, id);
+  }
+  return found;
 }
 inline const DlgTemplate* FindDialogTemplate(const ResourceModule& module, unsigned id) {
   return restemplate_detail::FindById(module.dialogs, module.dialogCount, id);

@@ -165,6 +165,18 @@ TEST_F(FileExportTest, ALockedEntryAnswers24AndWritesNothing) {
   EXPECT_FALSE(std::ifstream(file).good());
 }
 
+TEST_F(FileExportTest, WithNoDictionaryOfTheSetPresentTheEntryIsNotFound) {
+  ASSERT_EQ(DictCloseDBEx(Handle(), kActive), 0);
+  ASSERT_EQ(DictCloseDBEx(Handle(), kSystem), 0);
+  std::string file = temp_.Native("none.txt");
+  EXPECT_EQ(MakeHTMLDictionaryEntryFile(Handle(), 0, const_cast<char*>("Haus"), file.data(),
+                                        const_cast<char*>("OldHTML")),
+            80);
+  EXPECT_FALSE(std::ifstream(file).good());
+  // Nor is there a body to render.
+  EXPECT_EQ(HtmlExportGetLength(Handle(), 0, const_cast<char*>("Haus")), 0);
+}
+
 TEST_F(FileExportTest, MemolexIsSetUpFromTheOptionsAndTheArguments) {
   LoadOptions(kGermanFrench, 4, 12);
   std::string file = temp_.Native("set.txt");

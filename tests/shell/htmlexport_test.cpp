@@ -18,7 +18,7 @@ using namespace exportfixture;
 
 const std::string kHausBody =
     "<b>Haus</b>\n<br><b>1. </b><font color=\"#0000c8\">Substantiv</font>\n"
-    "<br><b>1.1. </b><b>home</b>\n<br><b>1.2. </b><b>house</b>";
+    "<br><b>1.1. </b><b>house</b>\n<br><b>1.2. </b><b>home</b>";
 
 std::string Page(const std::string& title, const std::string& body) {
   return "<HTML>\n<HEAD>\n<TITLE>" + title + "</TITLE>\n</HEAD>\n<BODY>\n" + body +

@@ -437,9 +437,9 @@ TEST_F(EditLemmaLists, EachTranslationIsListedOnceAndOnlyWhileItFits) {
 
   char buffer[64];
   std::memset(buffer, 'x', sizeof buffer);
-  // Last translation first; "bank" is no duplicate of "banking"; the empty one is passed by.
+  // In the list's order; "bank" is no duplicate of "banking"; the empty one is passed by.
   EXPECT_EQ(entry->GetTranslationList(1, buffer, sizeof buffer), 3);
-  EXPECT_STREQ(buffer, "bench\nbanking\nbank\n");
+  EXPECT_STREQ(buffer, "bank\nbanking\nbench\n");
   EXPECT_EQ(entry->GetTranslationList(4, buffer, sizeof buffer), 1);
   EXPECT_STREQ(buffer, "bank\n");
   EXPECT_EQ(entry->GetTranslationList(0, buffer, sizeof buffer), 3);

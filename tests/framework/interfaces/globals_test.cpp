@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -198,7 +199,10 @@ TEST(FrameworkGlobals, ListsOfTheGlobals) {
   cache.Add(new TPlainTextCacheEntry{2, 1, u"x"});
   cache.Add(new TPlainTextCacheEntry{1, 5, u"y"});
   cache.Add(new TPlainTextCacheEntry{1, 2, u"z"});
-  EXPECT_THROW(cache.Add(new TPlainTextCacheEntry{1, 2, u"dup"}), EListError);
+  // A refused entry stays the caller's.
+  auto duplicate = std::make_unique<TPlainTextCacheEntry>(1, 2, u"dup");
+  EXPECT_THROW(cache.Add(duplicate.get()), EListError);
+  if (cache.Count() > 3) static_cast<void>(duplicate.release());  // taken after all: the list's
   ASSERT_EQ(cache.Count(), 3);
   EXPECT_EQ(static_cast<TPlainTextCacheEntry*>(cache.Get(0))->Text, u"z");
   EXPECT_EQ(static_cast<TPlainTextCacheEntry*>(cache.Get(2))->Text, u"x");
