@@ -156,7 +156,9 @@ bool EntryEditor::CopyIntoUserDictionary(const std::string& typed) {
 }
 
 bool EntryEditor::RunEntryDialog() {
-  const int uiOffset = m_context.session.UiOffset();
+  // The library's dialogs are German and English; like its look-up window, every interface
+  // but English gets the German ones.
+  const int uiOffset = m_context.session.UiOffset() == 10000 ? 10000 : 0;
   CEditEntryDlg dialog(static_cast<UINT>(CEditEntryDlg::kTemplate + uiOffset), &m_frame.Window(),
                        m_context.session.LanguagePair(), uiOffset, CString(m_headword.c_str()),
                        CString(""), 0);
