@@ -1,6 +1,7 @@
 #include "platform/classlib/uidriver.h"
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 
 #include "platform/classlib/cdialog.h"
@@ -262,7 +263,14 @@ std::string DialogPlayer::Snapshot() const {
   const WindowState* d = Find(m_dialog);
   if (!d) return "(no dialog)\n";
   std::string out = "dialog \"" + Utf8(d->text) + "\"\n";
-  for (HWND h : d->children) out += "  " + wndlayer::DescribeControl(h) + "\n";
+  // A control made of controls (a window of its own kind) shows its parts beneath it.
+  const std::function<void(HWND, const std::string&)> describe = [&](HWND h,
+                                                                     const std::string& indent) {
+    out += indent + wndlayer::DescribeControl(h) + "\n";
+    if (const WindowState* c = Find(h); c && c->kind == Kind::Generic)
+      for (HWND part : c->children) describe(part, indent + "  ");
+  };
+  for (HWND h : d->children) describe(h, "  ");
   return out;
 }
 

@@ -152,6 +152,22 @@ TEST(FrameworkGlobals, MessageHookStopsAtTheFirstHandlerThatHandles) {
   EXPECT_FALSE(CallApplicationMessageHook(other));
 }
 
+TEST(FrameworkGlobals, HandlerAddedDuringDispatchWaitsForTheNextMessage) {
+  TMessageHookDispatch dispatch;
+  std::vector<int> called;
+  dispatch.Add([&](TMsg&, bool&) {
+    called.push_back(1);
+    // Enough new entries to move the list's storage while it is being walked.
+    for (int i = 0; i < 64; ++i) dispatch.Add([&](TMsg&, bool&) { called.push_back(9); });
+  });
+  dispatch.Add([&](TMsg&, bool&) { called.push_back(2); });
+  TMsg msg{nullptr, 0x200, 0, 0};
+  bool handled = false;
+  dispatch.Dispatch(msg, handled);
+  EXPECT_EQ(called, (std::vector<int>{1, 2}));
+  EXPECT_EQ(dispatch.Count(), 66);
+}
+
 TEST(FrameworkGlobals, AccentFolding) {
   AccentFoldingStartup();
   EXPECT_EQ(FoldAccents("M\xDCLLER & S\xD6HNE"), "MULLER & SOHNE");
