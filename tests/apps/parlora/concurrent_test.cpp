@@ -109,7 +109,7 @@ class Interactive {
   std::string output_;
 };
 
-constexpr char kPrompt[] = "field number, save or quit> ";
+constexpr char kPrompt[] = "dialog 433> ";  // the entry dialog waits for its user
 
 TEST(TwoProcesses, AnEditWaitingForItsUserLocksOutNobodyAndStillSaves) {
   ParloraRunner runner;
@@ -135,17 +135,17 @@ TEST(TwoProcesses, AnEditWaitingForItsUserLocksOutNobodyAndStillSaves) {
   EXPECT_NE(ReadFile(runner.Path("out.txt")).find("apartment"), std::string::npos);
 
   // A second editor of the same entry learns at once that it is taken.
-  const RunResult second = runner.Run({"edit", "Herbst"}, "yes\nsave\n");
+  const RunResult second = runner.Run({"edit", "Herbst"}, "yes\nclick 1\n");
   EXPECT_EQ(second.status, 1);
   EXPECT_NE(second.err.find("being edited by another user"), std::string::npos) << second.err;
 
-  editor.Type("save");
+  editor.Type("click 1");
   editor.CloseInput();
   EXPECT_EQ(editor.Finish(), 0) << editor.Output();
   EXPECT_NE(editor.Output().find("Saved."), std::string::npos) << editor.Output();
 
   // The copy is the user's now, and free again.
-  const RunResult after = runner.Run({"edit", "Herbst"}, "quit\n");
+  const RunResult after = runner.Run({"edit", "Herbst"}, "escape\n");
   EXPECT_EQ(after.status, 0) << after.err;
   EXPECT_NE(after.out.find("Editing \"Herbst\" in your dictionary."), std::string::npos)
       << after.out;
