@@ -6,11 +6,12 @@
 
 namespace {
 int helpFileSelector = 0;
+int selectorOfLastHelp = 0;
 }  // namespace
 
 void SetHelpFileSelector(int selector) { helpFileSelector = selector; }
-
 int GetHelpFileSelector() { return helpFileSelector; }
+int GetHelpFileSelectorOfLastHelp() { return selectorOfLastHelp; }
 
 CString GetHelpFileName() {
   const COptionen* options = GetPOptionen();
@@ -26,6 +27,7 @@ CString GetHelpFileName() {
 }
 
 void ShowHelp(HWND hwnd, int dialogId) {
+  selectorOfLastHelp = helpFileSelector;
   char modulePath[256] = {};
   GetModuleFileName(AfxGetResourceHandle(), modulePath, sizeof modulePath);  // 255 at most
   CString path(modulePath);

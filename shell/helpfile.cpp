@@ -2,7 +2,7 @@
 
 #include "editing/help.h"
 
-// The store sits beside ShowHelp, so that the word dialogs below the shell set it too.
+// The store lives in the editing core, where the word dialogs set it around their help.
 void SetHelpFileSpec(int selector) { SetHelpFileSelector(selector); }
 
 int GetHelpFileSpec() { return GetHelpFileSelector(); }

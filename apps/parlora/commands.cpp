@@ -47,8 +47,8 @@ constexpr CommandRow kCommands[] = {
    "edits the entry in your dictionary: pick a field, answer the library's dialogs, save",
    "The entry's fields are listed by number: type a number to edit that field, save to\n"
    "store the entry, quit to leave it unchanged. An entry only the demo dictionary holds\n"
-   "is copied into yours first, when you agree. --extended shows the entry in extended\n"
-   "coding, where the word dialogs edit complements too.\n",
+   "is copied into yours first, when you agree. --extended opens it in extended coding,\n"
+   "where the word dialogs edit complements too.\n",
    kEditOptions, 1, 1, &RunEdit},
   {"options", "[--ui de|en|fr]",
    "shows the options; --ui saves the interface language for every later run",

@@ -15,6 +15,14 @@ void CopyKey(char (&dst)[64], const char* src) {
   dst[63] = '\0';
 }
 
+// Points every part of parts that links to slot at replacement instead (null unlinks).
+void Relink(const CCollection& parts, const CComplementSlot* slot, CComplementSlot* replacement) {
+  for (int i = 0; i < parts.GetSize(); ++i) {
+    auto* part = static_cast<CSyntaxPart*>(parts[i]);
+    if (part != nullptr && part->m_pLink == slot) part->m_pLink = replacement;
+  }
+}
+
 }  // namespace
 
 CWordSubjectArea::CWordSubjectArea(const char* name, const char* key) {
@@ -228,18 +236,20 @@ CConditionDescriber* CWord::CloneDescriber(CConditionDescriber* other) {
   return describer;
 }
 
-void CWord::DeleteSlot(int role, int n) {
-  const int index = FindSlotIndex(role, n);
-  if (index < 0) return;
-  delete GetSlot(index);
-  m_Slots.RemoveAt(index);
-}
+void CWord::DeleteSlot(int role, int n) { DeleteSlot(FindSlot(role, n)); }
 
 void CWord::DeleteSlot(CComplementSlot* slot) {
   const int index = m_Slots.GetItemIndex(slot);
   if (index < 0) return;
   m_Slots.RemoveAt(index);
+  ForgetSlot(slot, nullptr);
   delete slot;
+}
+
+void CWord::ForgetSlot(const CComplementSlot* slot, CComplementSlot* replacement) {
+  // A syntax part keeps a plain pointer to its slot: it must never outlive the slot.
+  Relink(m_SyntaxParts, slot, replacement);
+  Relink(m_SavedSyntaxParts, slot, replacement);
 }
 
 void CWord::RemoveSlot(CComplementSlot* slot) {
@@ -247,7 +257,10 @@ void CWord::RemoveSlot(CComplementSlot* slot) {
   if (index >= 0) m_Slots.RemoveAt(index);
 }
 
-void CWord::DeleteAllSlots() { m_Slots.FreeAll(); }
+void CWord::DeleteAllSlots() {
+  for (int i = 0; i < m_Slots.GetSize(); ++i) ForgetSlot(GetSlot(i), nullptr);
+  m_Slots.FreeAll();
+}
 void CWord::DeleteSavedSlots() { m_SavedSlots.FreeAll(); }
 void CWord::DeleteAllSyntaxParts() { m_SyntaxParts.FreeAll(); }
 void CWord::DeleteSavedSyntaxParts() { m_SavedSyntaxParts.FreeAll(); }

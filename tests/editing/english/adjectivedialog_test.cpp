@@ -112,10 +112,12 @@ TEST_F(EnglishDialogHelp, HelpButtonSetsAndResetsTheSelectorF1OnlyOpensTheHelp) 
   SetHelpFileSelector(7);
   ui.ExpectDialog(447 + kEnglishUi, [](DialogPlayer& d) {
     d.Click(9);
+    EXPECT_EQ(GetHelpFileSelectorOfLastHelp(), 1);  // English, while the help was opened
     EXPECT_EQ(GetHelpFileSelector(), 0);
     SetHelpFileSelector(5);
     d.PressF1();
     EXPECT_EQ(d.LastHelpAnswer(), TRUE);
+    EXPECT_EQ(GetHelpFileSelectorOfLastHelp(), 5);  // F1 leaves the selector alone
     EXPECT_EQ(GetHelpFileSelector(), 5);
     d.Click(IDCANCEL);
   });
