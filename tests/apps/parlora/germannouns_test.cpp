@@ -51,12 +51,14 @@ TEST(ParloraGermanNouns, EveryViewShowsArticleNumberAndPlural) {
 
 TEST(ParloraGermanNouns, TheInflectionFieldOpensTheNounDialog) {
   const ParloraRunner parlora;
-  // Copy the entry, open the first sense's inflection (field 3), make the noun masculine.
-  const RunResult run = parlora.Run({"edit", "Haus"}, "yes\n3\ncheck 1306 on\nclick 1\nsave\n");
+  // Copy the entry, edit the first sense's inflection (field 3 of the entry dialog), make
+  // the noun masculine, save.
+  const RunResult run = parlora.Run(
+      {"edit", "Haus"}, "yes\nfield 433 3\nclick 303\ncheck 1306 on\nclick 1\nclick 1\n");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("dialog 450 \"Deutsche Substantive\""), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("1404 edit \"H\xC3\xA4user\""), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("3  inflection: der; Pl.: H\xC3\xA4user"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("[3|der; Pl.: H\xC3\xA4user]"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Saved."), std::string::npos) << run.out;
 
   // The next run finds the changed noun in the user dictionary.
@@ -67,10 +69,11 @@ TEST(ParloraGermanNouns, TheInflectionFieldOpensTheNounDialog) {
 
 TEST(ParloraGermanNouns, CancelledDialogLeavesTheNoun) {
   const ParloraRunner parlora;
-  const RunResult run = parlora.Run({"edit", "Haus"}, "yes\n3\ncheck 1306 on\nclick 2\nquit\n");
+  const RunResult run = parlora.Run(
+      {"edit", "Haus"}, "yes\nfield 433 3\nclick 303\ncheck 1306 on\nclick 2\nescape\n");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("Unchanged."), std::string::npos) << run.out;
-  EXPECT_EQ(run.out.find("inflection: der;"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Nothing saved."), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("|der; Pl."), std::string::npos) << run.out;
 }
 
 }  // namespace
