@@ -200,7 +200,7 @@ void TATable::ReadStructure() {
     fields_.push_back(std::move(field));
   }
   keyLength_ = ::KeyLength(header, descriptors_);
-  keyBuffer_.assign(keyLength_, 0);
+  if (readOnly_) blocks_.Reset(table_.get(), dataOffset_, recordCount_, recordSize_);
 
   active_ = true;
   current_ = -1;
@@ -236,14 +236,11 @@ void TATable::FreeAll() {
   memo_.reset();
   fields_.clear();
   record_.clear();
-  keyBuffer_.clear();
   descriptors_.clear();
   memoFields_.clear();
   headerBytes_.clear();
   descriptorArea_.clear();
-  window_.clear();
-  window_.shrink_to_fit();
-  windowStart_ = 0;
+  blocks_.Clear();
   recordCount_ = 0;
   recordSize_ = 0;
   keyLength_ = 0;
@@ -267,7 +264,8 @@ void TATable::Refresh() { MoveTo(current_, true); }
 void TATable::ClearRecordBuffer() {
   CheckActive();
   std::fill(record_.begin(), record_.end(), 0);
-  for (const auto& field : fields_) field->Clear();
+  // Only the memo fields keep anything of a record beside its bytes.
+  for (const int index : memoFields_) fields_[index]->Clear();
 }
 
 void TATable::MoveTo(int32_t Index, bool Force, bool KeepState) {
@@ -278,39 +276,14 @@ void TATable::MoveTo(int32_t Index, bool Force, bool KeepState) {
   if (!readOnly_ && !KeepState && state_ != dsBrowse) Cancel();
   if (!ClearDisabled) ClearRecordBuffer();
   if (current_ < recordCount_ && recordSize_ > 0) {
-    if (!readOnly_) {
-      std::memcpy(record_.data(), data_.data() + static_cast<std::size_t>(current_) * recordSize_,
-                  recordSize_);
-    } else {
-      ReadTableBytes(dataOffset_ + int64_t{current_} * recordSize_, record_.data(), recordSize_);
-    }
+    std::memcpy(record_.data(), RecordBytes(current_), static_cast<std::size_t>(recordSize_));
   }
   RecordChanged();
 }
 
-void TATable::ReadTableBytes(int64_t Position, void* Buffer, int32_t Count) {
-  const int64_t windowEnd = windowStart_ + static_cast<int64_t>(window_.size());
-  if (Position < windowStart_ || Position + Count > windowEnd) {
-    // Forward from a scan's next record, a large window; around a search's probe, a small
-    // one (only its last probes fall close together).
-    const bool forward = Position == windowEnd;
-    const int64_t size = std::max<int64_t>(forward ? 64 * 1024 : 4 * 1024, 2 * int64_t{Count});
-    int64_t start = forward ? Position : Position - size / 2 + Count / 2;
-    const int64_t dataEnd = dataOffset_ + int64_t{recordCount_} * recordSize_;
-    start = std::max(dataOffset_, std::min(start, dataEnd - size));
-    start = std::min(start, Position);
-    const int64_t length = std::min(size, dataEnd - start);
-    window_.resize(static_cast<std::size_t>(length));
-    windowStart_ = start;
-    try {
-      table_->SetPosition(start);
-      table_->ReadBuffer(window_.data(), length);
-    } catch (...) {
-      window_.clear();
-      throw;
-    }
-  }
-  std::memcpy(Buffer, window_.data() + (Position - windowStart_), static_cast<std::size_t>(Count));
+const uint8_t* TATable::RecordBytes(int32_t Index) {
+  if (!readOnly_) return data_.data() + static_cast<std::size_t>(Index) * recordSize_;
+  return blocks_.Record(Index);
 }
 
 void TATable::Cancel() {

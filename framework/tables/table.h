@@ -7,9 +7,10 @@
 // - A table that is not there is no error: Open returns with Active false.
 // - A damaged file raises ETableError; Open then leaves the table closed with everything
 //   freed. Every count, size and offset of the file is checked before it is used.
-// - Read-only tables (the default) read the records or keys they need from their stream,
-//   through a window of the file held in memory; writable tables live on disk, read all
-//   records into memory and hold the memo file in memory unless MemoOnDisk.
+// - Read-only tables (the default) read the records or keys they need from their stream in
+//   blocks of records that they keep (record_blocks.h), so repeated searches and scans stay
+//   in memory; writable tables live on disk, read all records into memory and hold the memo
+//   file in memory unless MemoOnDisk.
 // - Changes (Edit/Append, field setters, Post, Delete) happen in memory; Flush (and Close)
 //   write the table back. The new files are written whole beside the old ones and renamed
 //   over them (memo file first, main file last), so the old table stays whole until the
@@ -35,6 +36,7 @@
 #include "framework/archives/stream_flags.h"
 #include "framework/tables/field.h"
 #include "framework/tables/key_order.h"
+#include "framework/tables/record_blocks.h"
 #include "framework/tables/table_format.h"
 #include "framework/tables/table_key.h"
 #include "platform/rtl/component.h"
@@ -120,11 +122,8 @@ class TATable : public TComponent {
   void ReadStructure();
   void ClearRecordBuffer();
   void FreeAll();
-  // Reads the key prefix of a record into the key buffer.
-  void ReadKey(int32_t Index);
-  // Bytes of a read-only table's file, through a window of the file kept in memory, so a
-  // scan or the last probes of a key search do not read the stream for every record.
-  void ReadTableBytes(int64_t Position, void* Buffer, int32_t Count);
+  // The bytes of record Index (0 <= Index < RecordCount), valid until the next read.
+  const uint8_t* RecordBytes(int32_t Index);
   int CompareRecordKey(int32_t Index, const std::vector<TKeyOrderValue>& Given);
   void CheckKeyValues(const std::vector<TKeyValue>& Values, size_t Count) const;
   void StoreChangedMemos();
@@ -143,7 +142,6 @@ class TATable : public TComponent {
   int64_t dataOffset_ = 0;
   uint16_t keyFieldCount_ = 0;
   int keyLength_ = 0;
-  std::vector<uint8_t> keyBuffer_;
   int32_t recordCount_ = 0;
   int32_t recordSize_ = 0;
   std::unique_ptr<TStream> table_;
@@ -161,8 +159,7 @@ class TATable : public TComponent {
   bool memoChanged_ = false;  // values were appended to a memo held in memory
   std::vector<int> memoFields_;
   std::vector<FieldDescriptor> descriptors_;
-  std::vector<uint8_t> window_;  // file bytes from windowStart_ (read-only tables)
-  int64_t windowStart_ = 0;
+  TRecordBlocks blocks_;        // the records read so far (read-only tables)
   std::string headerBytes_;     // the 19 header bytes as read
   std::string descriptorArea_;  // the whole descriptor area as read
 };

@@ -1,5 +1,5 @@
-// Key search: bisection over the records' key prefixes. Probing reads only the key of a
-// record into the key buffer, so the current record stays untouched until the final move.
+// Key search: bisection over the records' key prefixes. Probing compares the record's bytes
+// where they are held, so the current record stays untouched until the final move.
 
 #include <algorithm>
 #include <cstring>
@@ -57,22 +57,11 @@ void TATable::CheckKeyValues(const std::vector<TKeyValue>& Values, size_t Count)
   }
 }
 
-void TATable::ReadKey(int32_t Index) {
-  if (keyLength_ == 0) return;
-  if (!readOnly_) {
-    std::memcpy(keyBuffer_.data(), data_.data() + static_cast<std::size_t>(Index) * recordSize_,
-                keyLength_);
-  } else {
-    ReadTableBytes(dataOffset_ + int64_t{Index} * recordSize_, keyBuffer_.data(), keyLength_);
-  }
-}
-
 int TATable::CompareRecordKey(int32_t Index, const std::vector<TKeyOrderValue>& Given) {
-  ReadKey(Index);
+  const uint8_t* const key = RecordBytes(Index);
   int position = 0;
   for (size_t i = 0; i < Given.size(); ++i) {
-    const int result =
-        CompareKeyValues(StoredKeyValue(keyBuffer_.data() + position, descriptors_[i]), Given[i]);
+    const int result = CompareKeyValues(StoredKeyValue(key + position, descriptors_[i]), Given[i]);
     if (result != 0) return result;
     position += descriptors_[i].Size;
   }
