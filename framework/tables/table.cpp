@@ -241,6 +241,9 @@ void TATable::FreeAll() {
   headerBytes_.clear();
   descriptorArea_.clear();
   blocks_.Clear();
+  keyIndex_.clear();
+  keyIndex_.shrink_to_fit();
+  keyProbes_ = 0;
   recordCount_ = 0;
   recordSize_ = 0;
   keyLength_ = 0;
@@ -264,6 +267,10 @@ void TATable::Refresh() { MoveTo(current_, true); }
 void TATable::ClearRecordBuffer() {
   CheckActive();
   std::fill(record_.begin(), record_.end(), 0);
+  ClearMemoFields();
+}
+
+void TATable::ClearMemoFields() {
   // Only the memo fields keep anything of a record beside its bytes.
   for (const int index : memoFields_) fields_[index]->Clear();
 }
@@ -274,16 +281,23 @@ void TATable::MoveTo(int32_t Index, bool Force, bool KeepState) {
   if (Index == current_ && !Force) return;
   current_ = Index;
   if (!readOnly_ && !KeepState && state_ != dsBrowse) Cancel();
-  if (!ClearDisabled) ClearRecordBuffer();
-  if (current_ < recordCount_ && recordSize_ > 0) {
-    std::memcpy(record_.data(), RecordBytes(current_), static_cast<std::size_t>(recordSize_));
+  const bool onRecord = current_ < recordCount_ && recordSize_ > 0;
+  if (!onRecord) {
+    if (!ClearDisabled) ClearRecordBuffer();
+  } else {
+    // The record's bytes overwrite the whole buffer, so only the memo fields need clearing;
+    // a failed read still leaves the buffer cleared.
+    if (!ClearDisabled) ClearMemoFields();
+    const uint8_t* bytes = nullptr;
+    try {
+      bytes = RecordBytes(current_);
+    } catch (...) {
+      if (!ClearDisabled) std::fill(record_.begin(), record_.end(), 0);
+      throw;
+    }
+    std::memcpy(record_.data(), bytes, static_cast<std::size_t>(recordSize_));
   }
   RecordChanged();
-}
-
-const uint8_t* TATable::RecordBytes(int32_t Index) {
-  if (!readOnly_) return data_.data() + static_cast<std::size_t>(Index) * recordSize_;
-  return blocks_.Record(Index);
 }
 
 void TATable::Cancel() {

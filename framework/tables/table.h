@@ -122,9 +122,17 @@ class TATable : public TComponent {
   void ReadStructure();
   void ClearRecordBuffer();
   void FreeAll();
+  void ClearMemoFields();
   // The bytes of record Index (0 <= Index < RecordCount), valid until the next read.
-  const uint8_t* RecordBytes(int32_t Index);
-  int CompareRecordKey(int32_t Index, const std::vector<TKeyOrderValue>& Given);
+  const uint8_t* RecordBytes(int32_t Index) {
+    if (!readOnly_) return data_.data() + static_cast<std::size_t>(Index) * recordSize_;
+    return blocks_.Record(Index);
+  }
+  int CompareRecordKey(int32_t Index, const TKeyOrderValue* Given, size_t Count);
+  // Counts a search's probes; once they reach a share of the record count, a read-only table
+  // copies every record's key into keyIndex_, so that later searches bisect keys packed
+  // together instead of whole records.
+  void CountKeyProbes(int Probes);
   void CheckKeyValues(const std::vector<TKeyValue>& Values, size_t Count) const;
   void StoreChangedMemos();
   size_t KeyPosition(const uint8_t* Record, size_t Exclude) const;
@@ -159,7 +167,9 @@ class TATable : public TComponent {
   bool memoChanged_ = false;  // values were appended to a memo held in memory
   std::vector<int> memoFields_;
   std::vector<FieldDescriptor> descriptors_;
-  TRecordBlocks blocks_;        // the records read so far (read-only tables)
-  std::string headerBytes_;     // the 19 header bytes as read
-  std::string descriptorArea_;  // the whole descriptor area as read
+  TRecordBlocks blocks_;           // the records read so far (read-only tables)
+  std::vector<uint8_t> keyIndex_;  // every record's key, KeyLength bytes each; or empty
+  int64_t keyProbes_ = 0;          // probes until keyIndex_ is built; -1: it will not be
+  std::string headerBytes_;        // the 19 header bytes as read
+  std::string descriptorArea_;     // the whole descriptor area as read
 };
