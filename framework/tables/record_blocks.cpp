@@ -13,7 +13,10 @@ void TRecordBlocks::Reset(TStream* Stream, int64_t DataOffset, int32_t RecordCou
   recordCount_ = std::max(RecordCount, 0);
   recordSize_ = std::max(RecordSize, 0);
   if (recordSize_ == 0) return;  // nothing to read: Record is never asked for
-  recordsPerBlock_ = static_cast<int32_t>(std::max<int64_t>(1, kBlockBytes / recordSize_));
+  while ((int64_t{recordsPerBlock_} << 1) * recordSize_ <= kBlockBytes) {
+    recordsPerBlock_ <<= 1;
+    ++blockShift_;
+  }
   const int32_t blockCount =
       recordCount_ / recordsPerBlock_ + (recordCount_ % recordsPerBlock_ != 0);
   blocks_.assign(static_cast<size_t>(blockCount), nullptr);
@@ -31,6 +34,7 @@ void TRecordBlocks::Clear() {
   nextBlock_ = -1;
   keptBytes_ = 0;
   recordsPerBlock_ = 1;
+  blockShift_ = 0;
 }
 
 int32_t TRecordBlocks::RecordsIn(int32_t First, int32_t Blocks) const {

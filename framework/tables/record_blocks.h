@@ -3,8 +3,9 @@
 // kept, so that repeated key searches and scans work on bytes in memory while a single look-up
 // still reads only the blocks its probes touch.
 //
-// - A block holds RecordsPerBlock whole records (about 4 KB of them, at least one record), so
-//   a record never spans two blocks and Record returns it in one piece.
+// - A block holds RecordsPerBlock whole records (a power of two, so that finding a record's
+//   block takes no division: 2 to 4 KB of them, at least one record), so a record never spans
+//   two blocks and Record returns it in one piece.
 // - A forward walk (a block missed right behind the last one read) reads a run of blocks at
 //   once; any other miss reads one block.
 // - At most kKeptBytes of blocks are kept per table (unless Reset is given less); past that,
@@ -33,10 +34,10 @@ class TRecordBlocks {
 
   // The bytes of record Index (0 <= Index < RecordCount), valid until the next call.
   const uint8_t* Record(int32_t Index) {
-    const int32_t block = Index / recordsPerBlock_;
+    const int32_t block = Index >> blockShift_;
     const uint8_t* base = blocks_[static_cast<size_t>(block)];
     if (base == nullptr) base = Load(block);
-    return base + static_cast<size_t>(Index - block * recordsPerBlock_) * recordSize_;
+    return base + static_cast<size_t>(Index & (recordsPerBlock_ - 1)) * recordSize_;
   }
   int32_t RecordsPerBlock() const { return recordsPerBlock_; }
   int64_t KeptBytes() const { return keptBytes_; }
@@ -49,7 +50,8 @@ class TRecordBlocks {
   int64_t dataOffset_ = 0;
   int32_t recordCount_ = 0;
   int32_t recordSize_ = 0;
-  int32_t recordsPerBlock_ = 1;
+  int32_t recordsPerBlock_ = 1;  // a power of two, 1 << blockShift_
+  int blockShift_ = 0;
   std::vector<const uint8_t*> blocks_;            // per block: its bytes, nullptr until read
   std::vector<std::unique_ptr<uint8_t[]>> runs_;  // the kept bytes, one allocation per read
   std::unique_ptr<uint8_t[]> spare_;              // the blocks read last once the limit is reached

@@ -189,6 +189,7 @@ void TATable::ReadStructure() {
   recordSize_ = header.RecordSize;
   keyFieldCount_ = header.KeyFieldCount;
   record_.assign(recordSize_, 0);
+  recordCopy_.Plan(descriptors_, recordSize_);
   memoFields_.clear();
   fields_.clear();
   for (std::size_t i = 0; i < descriptors_.size(); ++i) {
@@ -295,7 +296,7 @@ void TATable::MoveTo(int32_t Index, bool Force, bool KeepState) {
       if (!ClearDisabled) std::fill(record_.begin(), record_.end(), 0);
       throw;
     }
-    std::memcpy(record_.data(), bytes, static_cast<std::size_t>(recordSize_));
+    recordCopy_.Copy(record_.data(), bytes);
   }
   RecordChanged();
 }

@@ -37,6 +37,7 @@
 #include "framework/tables/field.h"
 #include "framework/tables/key_order.h"
 #include "framework/tables/record_blocks.h"
+#include "framework/tables/record_copy.h"
 #include "framework/tables/table_format.h"
 #include "framework/tables/table_key.h"
 #include "platform/rtl/component.h"
@@ -168,6 +169,7 @@ class TATable : public TComponent {
   std::vector<int> memoFields_;
   std::vector<FieldDescriptor> descriptors_;
   TRecordBlocks blocks_;           // the records read so far (read-only tables)
+  TRecordCopy recordCopy_;         // how MoveTo copies a record into record_
   std::vector<uint8_t> keyIndex_;  // every record's key, KeyLength bytes each; or empty
   int64_t keyProbes_ = 0;          // probes until keyIndex_ is built; -1: it will not be
   std::string headerBytes_;        // the 19 header bytes as read
