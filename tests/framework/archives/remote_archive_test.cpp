@@ -157,9 +157,9 @@ TEST_F(RemoteArchiveTest, ReadAheadFetchesInTheBackgroundAndCachesTheWholeItem) 
       EXPECT_EQ(ReadWhole(*stream, 65536), expected.substr(700));
       EXPECT_EQ(stream->Fetched, static_cast<int32_t>(expected.size()));
     }
-    // One request learnt the size, one fetched the whole item; the copy went to the cache
-    // on the main thread.
-    EXPECT_EQ(server_.Requests().size(), 2u);
+    // One request fetched the whole item (its location knew the archive's size, so none
+    // asked for it); the copy went to the cache on the main thread.
+    EXPECT_EQ(server_.Requests().size(), 1u);
     WideString local;
     ASSERT_TRUE(set_.GetCachedFile(Utf8ToWide(Key(url, name)), local));
     TFileStream copy(local, fmOpenRead);
