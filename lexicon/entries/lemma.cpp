@@ -110,18 +110,23 @@ int CLemma::AddSense(int dictionary, CSense* other) {
 
 int CLemma::Load(int selector) {
   const long handle = GetTransHandle();
-  DictListEntry list[LEX_DICT_COUNT] = {};
+  // One copy of the list serves both the set and the file names (the engine fills it
+  // whole, so it needs no clearing).
+  DictListEntry list[LEX_DICT_COUNT];
   const bool haveList = DictGetDictList(handle, list) == 0;
   const int before = m_Senses.GetSize();
   bool locked = false;
   int last = LEX_NOT_FOUND;  // also when no dictionary of the set is present
-  for (const int d : PresentDictionaries(handle, selector)) {
+  // Without the list no dictionary is present.
+  const std::vector<int> present =
+      haveList ? PresentDictionaries(list, selector) : std::vector<int>{};
+  for (const int d : present) {
     char index[kIndexTextSize];
     index[0] = '\0';
     last = DictGetLemmaIndexes(handle, d, m_Headword, LEX_MODE_EXACT, index, nullptr);
     if (last == LEX_LOCKED) locked = true;
     if (last != 0) continue;
-    const char* path = haveList ? list[d].path : "";
+    const char* path = list[d].path;
     const int from = m_Senses.GetSize();
     LoadDictionary(d, index);
     for (int i = from; i < m_Senses.GetSize(); ++i) m_Senses.Sense(i)->m_FileName = FileName(path);
