@@ -314,7 +314,8 @@ TEST(MemolexLibrary, IsOneSharedObjectForTheWholeProcess) {
   Dl_info info{};
   ASSERT_NE(dladdr(reinterpret_cast<void*>(&XMLBuild), &info), 0);
   ASSERT_NE(info.dli_fname, nullptr);
-  EXPECT_NE(std::string(info.dli_fname).find("libplatform_memolex.so"), std::string::npos)
+  // The platform's shared library, which holds it with the other platform layers.
+  EXPECT_NE(std::string(info.dli_fname).find("/libplatform.so"), std::string::npos)
       << info.dli_fname;
 }
 
