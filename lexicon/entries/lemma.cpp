@@ -108,8 +108,29 @@ int CLemma::AddSense(int dictionary, CSense* other) {
   return m_Senses.SortedInsert(sense);
 }
 
+namespace {
+
+// An entry's load reads each dictionary as one snapshot: consistent, and its read locks
+// are taken once for the entry rather than for each of the many calls.
+class ReadsOfOneEntry {
+ public:
+  explicit ReadsOfOneEntry(long handle) : m_handle(handle), m_held(LexBeginReads(handle) == 0) {}
+  ~ReadsOfOneEntry() {
+    if (m_held) LexEndReads(m_handle);
+  }
+  ReadsOfOneEntry(const ReadsOfOneEntry&) = delete;
+  ReadsOfOneEntry& operator=(const ReadsOfOneEntry&) = delete;
+
+ private:
+  long m_handle;
+  bool m_held;
+};
+
+}  // namespace
+
 int CLemma::Load(int selector) {
   const long handle = GetTransHandle();
+  const ReadsOfOneEntry reads(handle);
   // One copy of the list serves both the set and the file names (the engine fills it
   // whole, so it needs no clearing).
   DictListEntry list[LEX_DICT_COUNT];

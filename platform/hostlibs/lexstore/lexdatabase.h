@@ -92,6 +92,13 @@ class Database {
   int ChangeBegin(int& scope);
   int ChangeEnd(int scope, int rc);
 
+  // Reads in one snapshot: from HoldReads to ReleaseReads every statement of this session
+  // runs in one read transaction, which takes the file's read locks once instead of per
+  // statement. Nothing is held while a transaction or a walk is open (they hold their
+  // own); transaction control, a change, a checkpoint and a walk let it go first.
+  void HoldReads();
+  void ReleaseReads();
+
   int Checkpoint();
   // Rows changed by the last statement.
   int Changes() const;
@@ -124,6 +131,7 @@ class Database {
   bool writable_ = false;
   bool logical_ = false;
   bool sqlTransaction_ = false;
+  bool readsHeld_ = false;  // HoldReads began the connection's read transaction
   std::unordered_map<const char*, sqlite3_stmt*> statements_;
   EntryLocks locks_;
   std::optional<std::string> cursor_;
