@@ -293,7 +293,16 @@ void Database::ClearCursor() {
 void Database::HoldReads() {
   if (readsHeld_ || sqlTransaction_ || walk_ != nullptr || sqlite3_get_autocommit(db_) == 0) return;
   // Deferred: the snapshot is taken by the first read and only where one comes.
-  readsHeld_ = sqlite3_exec(db_, "BEGIN DEFERRED", nullptr, nullptr, nullptr) == SQLITE_OK;
+  readsHeld_ = StepOnce("BEGIN DEFERRED");
+}
+
+bool Database::StepOnce(const char* sql) {
+  // Prepared once and kept: these run twice for every entry read.
+  sqlite3_stmt* stmt = PrepareRaw(sql);
+  if (stmt == nullptr) return false;
+  const int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  return rc == SQLITE_DONE;
 }
 
 void Database::ReleaseReads() {
@@ -301,8 +310,7 @@ void Database::ReleaseReads() {
   readsHeld_ = false;
   // Ends a transaction that only read: nothing to keep or lose. Should the commit fail
   // the rollback still ends it.
-  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (!StepOnce("COMMIT")) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 int Database::Walk(bool forward, char* indexText, char* headword) {

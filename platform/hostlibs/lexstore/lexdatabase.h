@@ -123,6 +123,8 @@ class Database {
   int Exec(const char* sql);
   // A cached statement without the resetting wrapper; null on failure.
   sqlite3_stmt* PrepareRaw(const char* sql);
+  // Runs a cached statement that returns no rows; true when it did.
+  bool StepOnce(const char* sql);
   // Resets the open walk, if any, giving up its read snapshot.
   void StopWalk();
 
