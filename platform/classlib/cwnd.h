@@ -127,6 +127,9 @@ class CWnd : public CCmdTarget {
   // --- painting: owner-drawn controls draw into a recording device (cdc.h) ---
   void Invalidate(BOOL erase = TRUE);
   void UpdateWindow();
+  // The headless layer repaints the whole window at once, whatever part is named.
+  void InvalidateRect(const RECT* rect, BOOL erase = TRUE);
+  BOOL RedrawWindow(const RECT* rect = nullptr, void* region = nullptr, UINT flags = 0);
 
   // --- timers (messagequeue.h keeps the clock) ---
   UINT_PTR SetTimer(UINT_PTR id, UINT elapse, void* unused = nullptr);

@@ -25,7 +25,10 @@
 //   ON_NOTIFY                                                     void (NMHDR*, LRESULT*)
 //   ON_NOTIFY_RANGE                                        void (UINT id, NMHDR*, LRESULT*)
 //   ON_MESSAGE, ON_REGISTERED_MESSAGE                          LRESULT (WPARAM, LPARAM)
-//   ON_WM_<message>()                  the CWnd handler of that message (OnTimer, OnSize ...)
+//   ON_WM_<message>()                  the CWnd handler of that message (OnTimer, OnSize ...);
+//                                      OnPaint, OnMouseHover, OnMouseLeave, OnGetMinMaxInfo,
+//                                      OnNcHitTest and OnSysColorChange are declared by the
+//                                      class that maps them (Default() runs the window's own)
 // The handler must be a member of the class of the map or of one of its bases.
 //
 // Commands (ON_COMMAND) come from menus, accelerators and buttons: a WM_COMMAND without a
@@ -252,6 +255,13 @@ WF_MOUSE_CRACKER(WM_RBUTTONUP)
 WF_MOUSE_CRACKER(WM_MOUSEMOVE)
 WF_KEY_CRACKER(WM_CHAR)
 WF_KEY_CRACKER(WM_KEYDOWN)
+WF_MOUSE_CRACKER(WM_MOUSEHOVER)
+WF_MSGMAP_CRACKER(WM_MOUSELEAVE, void(), TRUE, (self.*Handler)())
+WF_MSGMAP_CRACKER(WM_PAINT, void(), TRUE, (self.*Handler)())
+WF_MSGMAP_CRACKER(WM_SYSCOLORCHANGE, void(), FALSE, (self.*Handler)())
+WF_MSGMAP_CRACKER(WM_GETMINMAXINFO, void(MINMAXINFO*), TRUE,
+                  (self.*Handler)(reinterpret_cast<MINMAXINFO*>(lParam)))
+WF_MSGMAP_CRACKER(WM_NCHITTEST, LRESULT(POINT), TRUE, *result = (self.*Handler)(PointOf(lParam)))
 
 #undef WF_KEY_CRACKER
 #undef WF_MOUSE_CRACKER
@@ -355,3 +365,9 @@ constexpr Entry WindowMessage() {
 #define ON_WM_MOUSEMOVE() WF_ON_WM(WM_MOUSEMOVE, OnMouseMove)
 #define ON_WM_CHAR() WF_ON_WM(WM_CHAR, OnChar)
 #define ON_WM_KEYDOWN() WF_ON_WM(WM_KEYDOWN, OnKeyDown)
+#define ON_WM_MOUSEHOVER() WF_ON_WM(WM_MOUSEHOVER, OnMouseHover)
+#define ON_WM_MOUSELEAVE() WF_ON_WM(WM_MOUSELEAVE, OnMouseLeave)
+#define ON_WM_PAINT() WF_ON_WM(WM_PAINT, OnPaint)
+#define ON_WM_SYSCOLORCHANGE() WF_ON_WM(WM_SYSCOLORCHANGE, OnSysColorChange)
+#define ON_WM_GETMINMAXINFO() WF_ON_WM(WM_GETMINMAXINFO, OnGetMinMaxInfo)
+#define ON_WM_NCHITTEST() WF_ON_WM(WM_NCHITTEST, OnNcHitTest)

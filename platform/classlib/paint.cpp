@@ -10,12 +10,39 @@
 
 namespace wndlayer {
 
+namespace {
+bool IsOwnerDrawnButton(const WindowState& s) {
+  return s.kind == Kind::Button && ButtonKind(s) == BS_OWNERDRAW;
+}
+bool IsOwnerDrawnListOrCombo(const WindowState& s) {
+  return (s.kind == Kind::ListBox || s.kind == Kind::ComboBox) && IsOwnerDrawnList(s);
+}
+}  // namespace
+
 void Paint(HWND hwnd) {
   WindowState* s = Find(hwnd);
   if (!s) return;
-  const bool ownerDrawnButton = s->kind == Kind::Button && ButtonKind(*s) == BS_OWNERDRAW;
-  const bool ownerDrawnList =
-      (s->kind == Kind::ListBox || s->kind == Kind::ComboBox) && IsOwnerDrawnList(*s);
+  // A dialog paints itself (its own WM_PAINT handler may draw); controls are drawn by
+  // their parent when owner-drawn.
+  if (s->kind == Kind::Dialog) {
+    SendMessage(hwnd, WM_PAINT, 0, 0);
+    return;
+  }
+  PaintControl(hwnd);
+}
+
+void PaintDefault(WindowState& s) {
+  if (IsOwnerDrawnButton(s) || IsOwnerDrawnListOrCombo(s))
+    PaintControl(s.hwnd);
+  else
+    s.paintLog.clear();  // a fresh paint: what the window's own handler draws follows
+}
+
+void PaintControl(HWND hwnd) {
+  WindowState* s = Find(hwnd);
+  if (!s) return;
+  const bool ownerDrawnButton = IsOwnerDrawnButton(*s);
+  const bool ownerDrawnList = IsOwnerDrawnListOrCombo(*s);
   if (!ownerDrawnButton && !ownerDrawnList) return;
   PaintSurface surface;
   const HWND parent = s->parent;
@@ -26,8 +53,8 @@ void Paint(HWND hwnd) {
     DRAWITEMSTRUCT d;
     d.CtlType = ODT_BUTTON;
     d.itemAction = ODA_DRAWENTIRE;
-    d.itemState =
-        ((s->style & WS_DISABLED) ? ODS_DISABLED : 0) | (GetFocus() == hwnd ? ODS_FOCUS : 0);
+    d.itemState = ((s->style & WS_DISABLED) ? ODS_DISABLED : 0) |
+                  (GetFocus() == hwnd ? ODS_FOCUS : 0) | (s->pressed ? ODS_SELECTED : 0);
     d.rcItem = client;
     requests.push_back(d);
   } else {
