@@ -716,9 +716,25 @@ BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* placement) {
   return TRUE;
 }
 
-void CWnd::Invalidate(BOOL) { wndlayer::Paint(m_hWnd); }
+namespace {
+// A dialog repaints once the queue has handled what is waiting, as the platform sends
+// WM_PAINT only when nothing else is queued: so a resize paints after every control moved.
+// Owner-drawn controls repaint at once.
+void InvalidateWindow(HWND hwnd) {
+  const WindowState* s = Find(hwnd);
+  if (!s) return;
+  if (s->kind != wndlayer::Kind::Dialog) {
+    wndlayer::Paint(hwnd);
+    return;
+  }
+  MSG pending;
+  if (!PeekMessage(&pending, hwnd, WM_PAINT, WM_PAINT, PM_NOREMOVE)) PostMessage(hwnd, WM_PAINT);
+}
+}  // namespace
+
+void CWnd::Invalidate(BOOL) { InvalidateWindow(m_hWnd); }
 void CWnd::UpdateWindow() { wndlayer::Paint(m_hWnd); }
-void CWnd::InvalidateRect(const RECT*, BOOL) { wndlayer::Paint(m_hWnd); }
+void CWnd::InvalidateRect(const RECT*, BOOL) { InvalidateWindow(m_hWnd); }
 BOOL CWnd::RedrawWindow(const RECT*, void*, UINT) {
   if (!Find(m_hWnd)) return FALSE;
   wndlayer::Paint(m_hWnd);

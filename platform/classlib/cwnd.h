@@ -124,7 +124,8 @@ class CWnd : public CCmdTarget {
   int GetScrollPos(int bar) const;
   void GetScrollRange(int bar, int* minPos, int* maxPos) const;
 
-  // --- painting: owner-drawn controls draw into a recording device (cdc.h) ---
+  // --- painting: owner-drawn controls draw into a recording device (cdc.h) at once; a
+  // dialog invalidated gets one WM_PAINT posted, UpdateWindow and RedrawWindow paint it now ---
   void Invalidate(BOOL erase = TRUE);
   void UpdateWindow();
   // The headless layer repaints the whole window at once, whatever part is named.

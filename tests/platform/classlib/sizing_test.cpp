@@ -179,6 +179,10 @@ TEST_F(SizingTest, HitTestAnswersClientNowhereOrTheCornerTheWindowChose) {
 
 TEST_F(SizingTest, APaintStartsAfreshAndClientDrawingFollowsTheDefault) {
   dialog.Invalidate();
+  dialog.InvalidateRect(nullptr);  // one paint, once the queue is handled
+  EXPECT_EQ(dialog.paints, 0);
+  PumpMessages();
+  EXPECT_EQ(dialog.paints, 1);
   dialog.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   EXPECT_EQ(dialog.paints, 2);
   EXPECT_EQ(GetPaintLog(dialog), (std::vector<std::string>{"frame-control 3 8 0,0-8,8"}));
