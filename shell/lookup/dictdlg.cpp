@@ -6,6 +6,7 @@
 #include "platform/classlib/sysmetrics.h"
 #include "platform/hostlibs/memoview/memoview.h"
 #include "platform/hostlibs/prefdeck/prefdeck.h"
+#include "shell/lookup/lookupexports.h"
 
 namespace {
 

@@ -28,8 +28,6 @@
 #include "shell/lookup/lemmalistbox.h"
 #include "shell/lookup/resizabledlg.h"
 
-// Posted to the owner of a modal look-up window when it is cancelled.
-inline constexpr UINT DictDlgClosed = 1724;
 inline constexpr UINT_PTR kDisplayTimer = 123;
 
 class CDictDlg : public CResizableDlg, public virtual CLexTools {

@@ -16,6 +16,7 @@
 #include "platform/hostlibs/phrasebank/phrasebank.h"
 #include "platform/hostlibs/prefdeck/prefdeck.h"
 #include "platform/hostlibs/sayengine/sayengine.h"
+#include "shell/lookup/copywalk.h"
 #include "shell/lookup/dictdlg.h"
 #include "shell/lookup/entryeditor.h"
 #include "shell/renderexports.h"
@@ -127,17 +128,7 @@ CString CDictDlg::TranslationAtClickedField() {
   if (!m_pXMLConverter) return CString();
   CList<hvVokab, const hvVokab&> pairs;
   m_pXMLConverter->VokaExportAbholen(pairs);
-  CString candidate;
-  for (POSITION pos = pairs.GetHeadPosition(); pos;) {
-    const hvVokab& pair = pairs.GetNext(pos);
-    if (pair.translationField == m_ClickedField) return pair.translation;
-    if (pair.translationField > m_ClickedField) {
-      if (pair.sourceField < m_ClickedField) return pair.translation;  // the click lies inside
-      return candidate.IsEmpty() ? pair.translation : candidate;
-    }
-    candidate = pair.translation;
-  }
-  return candidate;
+  return TranslationAtField(pairs, m_ClickedField);
 }
 
 void CDictDlg::CopyClickedTranslation() {

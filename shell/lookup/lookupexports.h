@@ -8,6 +8,9 @@
 #include "platform/classlib/wintypes.h"
 #include "shell/wordforge_api.h"
 
+// Posted to the owner of a modal look-up window when it is cancelled (wParam and lParam 0).
+inline constexpr UINT DictDlgClosed = 1724;
+
 extern "C" {
 // Always 0. Modal (modeless 0): returns when the window has closed.
 WORDFORGE_API int StartDictDlg(int dictionaryHandle, int value, int modeless, HWND owner,

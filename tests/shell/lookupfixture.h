@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "apps/parlora/entrywriter/editmodelwriter.h"
+#include "display/txwindow.h"
 #include "platform/classlib/cwnd.h"
 #include "platform/classlib/messagequeue.h"
 #include "platform/classlib/uidriver.h"
@@ -62,6 +63,39 @@ class LookupTest : public exportfixture::ExportTest {
     std::string text = word;
     StartDictDlg(Handle(), 0, 0, host.m_hWnd, text.data());
     UiDriver::Current().VerifyDone();
+  }
+
+  // Stores a sense whose source language is the pair's first (pair 1 English, 7 French).
+  void StoreFor(int pair, int dictionary, const char* headword, int pos, const char* translation,
+                int target) {
+    int unused = 0;
+    CEditLemma draft(pair, dictionary, const_cast<char*>(headword), &unused);
+    CEditSense* view = draft.AddSense(dictionary, 0, target, pos, translation, "", "", 0, "", "");
+    ASSERT_NE(view, nullptr) << headword;
+    std::string word = headword;
+    ASSERT_EQ(view->Store(word.data()), 0) << headword;
+  }
+
+  // The entry display's control: the child that stands in the place of placeholder 1310.
+  static HWND EntryControl(HWND dialog) {
+    const HWND placeholder = ::GetDlgItem(dialog, 1310);
+    for (CWnd* child = CWnd::FromHandle(dialog)->GetWindow(GW_CHILD); child;
+         child = child->GetWindow(GW_HWNDNEXT))
+      if (child->GetDlgCtrlID() == 1310 && child->GetSafeHwnd() != placeholder)
+        return child->GetSafeHwnd();
+    return nullptr;
+  }
+
+  // The entry display asks for its context menu at a field, as a right click does.
+  static void AskForMenu(HWND dialog, int field, HWND from) {
+    int payload[2] = {kContextMenuRequest, field};
+    COPYDATASTRUCT copy;
+    copy.dwData = kContextMenuRequest;
+    copy.cbData = sizeof payload;
+    copy.lpData = payload;
+    ::SendMessage(dialog, WM_COPYDATA, reinterpret_cast<WPARAM>(from),
+                  reinterpret_cast<LPARAM>(&copy));
+    PumpMessages();
   }
 
   HostFrame host;
