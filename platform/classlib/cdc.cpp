@@ -168,6 +168,12 @@ SIZE CDC::GetTextExtent(LPCTSTR text, int count) const {
 
 SIZE CDC::GetTextExtent(const CString& text) const { return GetTextExtent(text, text.GetLength()); }
 
+BOOL CDC::GetCharWidth(UINT first, UINT last, int* widths) const {
+  if (!widths || last < first || !SurfaceOf(m_hDC)) return FALSE;
+  for (UINT c = first; c <= last; ++c) widths[c - first] = 6;
+  return TRUE;
+}
+
 BOOL CDC::CreateCompatibleDC(CDC*) {
   if (m_hDC) return FALSE;
   m_ownSurface = std::make_unique<wndlayer::PaintSurface>();

@@ -65,6 +65,9 @@ class CDC : public CObject {
   // Text extent: 6 pixels a byte, 13 pixels high (the layer's fixed font).
   SIZE GetTextExtent(LPCTSTR text, int count) const;
   SIZE GetTextExtent(const CString& text) const;
+  // Widths of the characters first..last (bytes) into widths: 6 pixels each, the layer's
+  // fixed font. FALSE for last < first or a dead device.
+  BOOL GetCharWidth(UINT first, UINT last, int* widths) const;
 
   // A memory device of its own (owned until DeleteDC or the object goes), for bitmaps to be
   // selected into and copied from. FALSE when the object holds a device already.

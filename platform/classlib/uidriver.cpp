@@ -515,6 +515,12 @@ DialogPlayer& DialogPlayer::Resize(int width, int height) {
   return Pump();
 }
 
+DialogPlayer& DialogPlayer::ActivateOther(HWND other) {
+  if (!IsWindow(other)) throw UiScriptError("activate: no such window");
+  ::SetActiveWindow(other);
+  return Pump();
+}
+
 DialogPlayer& DialogPlayer::Maximize() {
   if (CWnd* wnd = CWnd::FromHandle(m_dialog)) wnd->ShowWindow(SW_SHOWMAXIMIZED);
   return Pump();

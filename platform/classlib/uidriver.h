@@ -89,6 +89,8 @@ class DialogPlayer {
   // Drags the sizing frame until the window is width x height, as far as the window's
   // WM_GETMINMAXINFO allows; the top-left corner stays.
   DialogPlayer& Resize(int width, int height);
+  // The person turns to another window (a click on it): it becomes the active one.
+  DialogPlayer& ActivateOther(HWND other);
   DialogPlayer& Maximize();  // the title bar's buttons
   DialogPlayer& Restore();
   DialogPlayer& Close();                   // the title bar's close button

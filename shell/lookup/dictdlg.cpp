@@ -3,6 +3,7 @@
 
 #include "platform/classlib/ddx.h"
 #include "platform/classlib/messagequeue.h"
+#include "platform/classlib/modulestate.h"
 #include "platform/classlib/sysmetrics.h"
 #include "platform/hostlibs/memoview/memoview.h"
 #include "platform/hostlibs/prefdeck/prefdeck.h"
@@ -110,6 +111,11 @@ CDictDlg::~CDictDlg() {
   // The window goes while the handlers of this class still run (the placement is saved).
   if (GetSafeHwnd() && CWnd::FromHandlePermanent(GetSafeHwnd()) == this) DestroyWindow();
   m_LemmaList.DeleteAll();
+}
+
+LRESULT CDictDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  return CResizableDlg::WindowProc(message, wParam, lParam);
 }
 
 void CDictDlg::SetDictionaryHandle(int handle, int value) {

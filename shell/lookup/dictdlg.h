@@ -54,6 +54,9 @@ class CDictDlg : public CResizableDlg, public virtual CLexTools {
   CString CleanWord(CString word);
 
  protected:
+  // The window's messages run under the library's module state (its resources), also when
+  // the host's message loop dispatches them.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void DoDataExchange(CDataExchange* dx) override;
   BOOL PreTranslateMessage(MSG* msg) override;

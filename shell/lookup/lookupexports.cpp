@@ -20,8 +20,10 @@ struct LookupWindows {
   std::vector<CDictDlg*> modal;
 };
 
+// Lives as long as the process and is never destroyed: at exit the window layer (per
+// thread) is gone before statics would be, and a window's destructor would reach into it.
 LookupWindows& Windows() {
-  static LookupWindows windows;
+  static LookupWindows& windows = *new LookupWindows;
   return windows;
 }
 
