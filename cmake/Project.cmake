@@ -128,12 +128,13 @@ function(wf_test name)
     PROPERTIES ENVIRONMENT "WF_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp")
 endfunction()
 
-# wf_program(NAME SOURCES... DEPS ...): a program that scripts/run.sh can start.
+# wf_program(NAME SUMMARY "one line" SOURCES... DEPS ...): a program that scripts/run.sh can
+# start; run.sh lists it with its summary.
 function(wf_program name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "SUMMARY" "DEPS;SOURCES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
-  set_property(GLOBAL APPEND PROPERTY WF_PROGRAMS ${name})
+  set_property(GLOBAL APPEND PROPERTY WF_PROGRAMS "${name}\t${ARG_SUMMARY}")
 endfunction()
 
 # wf_bench(NAME SOURCES... DEPS ...): a Google Benchmark program (WF_BENCH only).

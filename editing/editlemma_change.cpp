@@ -8,6 +8,7 @@
 #include "editing/editsense.h"
 #include "editing/edittstruct.h"
 #include "editing/editword.h"
+#include "editing/subjectareas.h"
 #include "lexicon/entries/lemma.h"
 #include "lexicon/records/globals.h"
 #include "lexicon/words/lextools.h"
@@ -42,22 +43,6 @@ void InsertView(CCollection& views, int position, CEditSense* view) {
   views.InsertAt(std::clamp(position, 0, static_cast<int>(views.GetSize())), view);
 }
 
-// Every non-empty piece of a comma-separated subject-area text becomes a subject-area key of
-// the word and is registered with the dictionary.
-void AddSubjectAreaKeys(CWord* word, const CString& areas, int dictionary) {
-  CLexTools tools;
-  int start = 0;
-  while (start >= 0 && start < areas.GetLength()) {
-    const int comma = areas.Find(',', start);
-    CString piece = comma >= 0 ? areas.Mid(start, comma - start) : areas.Mid(start);
-    start = comma >= 0 ? comma + 1 : -1;
-    tools.CollapseWhiteSpace(piece);
-    if (piece.IsEmpty()) continue;
-    word->m_SubjectAreas.Add(new CWordSubjectArea("", piece));
-    DictInsertSG(piece, "", GetTransHandle(), dictionary);
-  }
-}
-
 // Adds a copy of another sense to the entry as a sense of the dictionary, with a new view
 // that becomes current; none when the entry refuses the copy.
 CEditSense* AddSenseCopy(CEditLemma& entry, int dictionary, CEditSense* other) {
@@ -90,7 +75,7 @@ CEditSense* CEditLemma::AddSense(int dictionary, int sourceLanguage, int targetL
   InsertView(m_Senses, position, view);
   if (CTStruct* first = sense->Transfer(0); first != nullptr && first->m_pWord != nullptr) {
     first->m_pWord->m_Description = translationDescription;
-    AddSubjectAreaKeys(first->m_pWord, subjectAreas, dictionary);
+    subjectareas::AddKeysFromText(*first->m_pWord, subjectAreas, dictionary);
   }
   m_pCurrentSense = view;
   return view;

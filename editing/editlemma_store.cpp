@@ -53,20 +53,6 @@ int WriteSense(CEditSense* view, CString& headword, int acceptMissing) {
   }
 }
 
-// The lemma text a translation shows. Without an edit word (languages without edit classes)
-// the target word's base form stands in, or its lemma text when it has none.
-CString TranslationText(CEditTStruct* translation) {
-  CString out;
-  if (translation == nullptr) return out;
-  if (translation->m_pTargetEditWord != nullptr)
-    return translation->m_pTargetEditWord->CreateLemma("", 1, 0, out);
-  if (translation->m_pTransfer != nullptr && translation->m_pTransfer->m_pWord != nullptr) {
-    const CWord* word = translation->m_pTransfer->m_pWord;
-    out = word->m_BaseForm.IsEmpty() ? word->m_Lemma : word->m_BaseForm;
-  }
-  return out;
-}
-
 }  // namespace
 
 int CEditLemma::SaveInDB(int acceptMissing) {
@@ -108,8 +94,11 @@ int CEditLemma::GetTranslationList(int pos, char* buffer, int size) {
   for (int i = 0; i < m_Senses.GetSize(); ++i) {
     CEditSense* view = ViewAt(m_Senses, i);
     if (pos != 0 && PosOf(view) != pos) continue;
-    for (int t = view->m_Translations.GetSize() - 1; t >= 0; --t) {
-      CString line = TranslationText(static_cast<CEditTStruct*>(view->m_Translations.GetAt(t)));
+    // In the list's order, the order the entry was stored in, as every view shows it.
+    for (int t = 0; t < view->m_Translations.GetSize(); ++t) {
+      // The text the rendering shows, with or without an edit word.
+      CString line;
+      static_cast<CEditTStruct*>(view->m_Translations.GetAt(t))->getTranslation(line);
       if (line.IsEmpty()) continue;
       line += "\n";
       const CString whole = CString("\n") + line;

@@ -7,6 +7,7 @@
 
 #include "editing/editenums.h"
 #include "editing/editsense.h"
+#include "editing/viewstates.h"
 #include "lexicon/entries/sense.h"
 #include "lexicon/records/collections.h"
 
@@ -18,22 +19,16 @@ inline CEditSense* ViewAt(const CCollection& views, int index) {
 
 // The part-of-speech code of the sense's source word, read from the word itself so that a
 // sense without an edit word (languages without edit classes) answers as well.
-inline int PosOf(const CEditSense* view) {
-  if (view == nullptr || view->m_pSense == nullptr) return 0;
-  const CSense* sense = view->m_pSense;
-  return sense->m_pWord != nullptr ? sense->m_pWord->get_pos() : sense->m_PartOfSpeech;
-}
+inline int PosOf(const CEditSense* view) { return view != nullptr ? viewstates::PosOf(*view) : 0; }
 
 inline int DictionaryOf(const CEditSense* view) {
   return view != nullptr && view->m_pSense != nullptr ? view->m_pSense->m_Dictionary : -1;
 }
 
-inline bool IsDeletedState(int state) {
-  return state == kStateDeleted || state == kStateNewDeleted;
-}
+inline bool IsDeletedState(int state) { return viewstates::IsDeleted(state); }
 
 inline bool IsLive(const CEditSense* view) {
-  return view != nullptr && !IsDeletedState(view->m_EditState) && PosOf(view) != 24;
+  return view != nullptr && viewstates::CountsSense(*view);
 }
 
 // A new sense becomes new-and-deleted (never stored), any other deleted; a view that is

@@ -49,6 +49,17 @@ int LastWordSegment(CWord* word) {
   return -1;
 }
 
+// The first segment that is no closed-class piece (preposition, article or one of the
+// position classes the segment reader sets); the first segment when every one is.
+int FirstOpenSegment(CWord* word) {
+  constexpr int kClosedClass = kSegPreposition | kSegArticle | 0x200 | 0x800 | 0x1000;
+  for (int i = 0; i < word->m_Segments.GetSize(); ++i) {
+    const CMultiwordPart* segment = SegmentAt(word, i);
+    if (segment != nullptr && !(segment->m_Flags & kClosedClass)) return i;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int ChooseHead(CEditWord& editWord, int headIndex, int headGiven, const HeadRules& rules) {
@@ -95,8 +106,17 @@ int ChooseHead(CEditWord& editWord, int headIndex, int headGiven, const HeadRule
     }
   }
 
-  if (word->m_Segments.GetSize() > 0 && SegmentAt(word, 0) != nullptr &&
-      SegmentAt(word, 0)->m_Flags == kSegArticle) {
+  return SettleHead(word, rules);
+}
+
+void MarkHead(CMultiwordPart* segment) {
+  if (segment != nullptr) segment->m_Flags = (segment->m_Flags & kSegGlued) | kSegHead;
+}
+
+int SettleHead(CWord* word, const HeadRules& rules) {
+  if (word == nullptr) return -1;
+  if (!rules.keepLeadingArticle && word->m_Segments.GetSize() > 0 &&
+      SegmentAt(word, 0) != nullptr && SegmentAt(word, 0)->m_Flags == kSegArticle) {
     delete SegmentAt(word, 0);
     word->m_Segments.RemoveAt(0);
   }
@@ -109,13 +129,22 @@ int ChooseHead(CEditWord& editWord, int headIndex, int headGiven, const HeadRule
     if (segment != nullptr && (segment->m_Flags & kSegHead)) head = i;
   }
   if (head < 0) {
-    if (rules.searchBackwards) head = LastWordSegment(word);
-    if (head < 0) head = left - 1;
-    if (CMultiwordPart* chosen = SegmentAt(word, head))
-      chosen->m_Flags = (chosen->m_Flags & kSegGlued) | kSegHead;
+    if (rules.fallbackFirstOpen) {
+      head = FirstOpenSegment(word);
+    } else {
+      if (rules.searchBackwards) head = LastWordSegment(word);
+      if (head < 0) head = left - 1;
+    }
+    MarkHead(SegmentAt(word, head));
   }
+  using Endings = HeadRules::EndingsAfterHead;
+  if (rules.endingsAfterHead == Endings::kKept) return head;
+  bool agreementEnds = rules.endingsAfterHead == Endings::kAllCut;
   for (int i = head + 1; i < left; ++i) {
-    if (CMultiwordPart* segment = SegmentAt(word, i)) segment->m_Flags &= ~kSegEnding;
+    CMultiwordPart* segment = SegmentAt(word, i);
+    if (segment == nullptr) continue;
+    if (segment->m_Flags & kSegPreposition) agreementEnds = true;
+    if (agreementEnds) segment->m_Flags &= ~kSegEnding;
   }
   return head;
 }

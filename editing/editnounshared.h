@@ -1,7 +1,8 @@
 #pragma once
-// What the noun and proper-noun edit classes do alike: the head choice over the segments
-// (they differ in three small rules) and the lemma piece of one segment. Private to
-// editing/.
+// What the noun and proper-noun edit classes of every language do alike: the head choice
+// over the segments (they differ in a few small rules, given as HeadRules) and the lemma
+// piece of one segment. A language whose classes mark the segments their own way settles
+// the head with SettleHead.
 
 #include "editing/editword.h"
 #include "lexicon/words/word.h"
@@ -9,11 +10,20 @@
 
 namespace nounshared {
 
-// Where the proper noun's head choice departs from the noun's.
+// Where a class's head choice departs from the noun's.
 struct HeadRules {
   int nextExcludedBits;     // flags of the following segment that rule out an adjective
   bool cutBeforeGivenHead;  // an ending is also cut before a head the caller gave
   bool searchBackwards;     // without a head, look back past punctuation and "'s"
+  // A leading article segment stays (a French noun stored as a proper-noun part).
+  bool keepLeadingArticle = false;
+  // Without a head: the first segment that is no closed-class piece, else the first (in
+  // place of the last word or the last segment).
+  bool fallbackFirstOpen = false;
+  // Which segments after the head lose their ending: all of them, only those from the first
+  // preposition on (an adjective right behind the head still agrees with it), or none.
+  enum class EndingsAfterHead { kAllCut, kCutFromPreposition, kKept };
+  EndingsAfterHead endingsAfterHead = EndingsAfterHead::kAllCut;
 };
 inline constexpr HeadRules kNounRules{
     kSegPlain | kSegPreposition | kSegArticle | kSegPlaceholder | kSegSeparator, true, true};
@@ -23,6 +33,15 @@ inline constexpr HeadRules kProperNounRules{
 // Marks adjectives, plain parts and the head in the word's segments, drops a leading
 // article and answers the head index (-1 when no segment is left).
 int ChooseHead(CEditWord& editWord, int headIndex, int headGiven, const HeadRules& rules);
+
+// The last step of every head choice, once the segments are marked: drops a leading article
+// (unless the rules keep it), takes the first segment marked head or marks the fallback one,
+// and takes the ending off segments after the head that no longer agree with it. The head
+// index; -1 when no segment is left.
+int SettleHead(CWord* word, const HeadRules& rules);
+
+// Marks the segment as the head, keeping only its glued flag.
+void MarkHead(CMultiwordPart* segment);
 
 // The segment at index, nullptr outside the list.
 CMultiwordPart* SegmentAt(CWord* word, int index);

@@ -13,6 +13,10 @@
 #include "editing/dialogopeners.h"
 #include "editing/edittstruct.h"
 #include "editing/editword.h"
+#include "editing/filetext.h"
+#include "editing/plainword.h"
+#include "editing/subjectareas.h"
+#include "editing/viewstates.h"
 #include "lexicon/entries/sense.h"
 #include "lexicon/records/globals.h"
 #include "lexicon/words/word.h"
@@ -32,15 +36,11 @@ CWord* TargetWord(const CEditTStruct* view) {
   return view != nullptr && view->m_pTransfer != nullptr ? view->m_pTransfer->m_pWord : nullptr;
 }
 
-bool IsDeleted(const CEditTStruct* view) {
-  return view->m_EditState == kStateDeleted || view->m_EditState == kStateNewDeleted;
-}
+bool IsDeleted(const CEditTStruct* view) { return !viewstates::CountsTranslation(*view); }
 
 // Deleted and merged translations are not rendered, so the field ids their edit words
 // still hold are stale and may equal ids of the current rendering.
-bool IsShown(const CEditTStruct* view) {
-  return !IsDeleted(view) && view->m_EditState != kStateMerged;
-}
+bool IsShown(const CEditTStruct* view) { return viewstates::ShowsTranslation(*view); }
 
 // A new view in state 2 for a transfer just appended to the sense, appended itself. When
 // the view cannot be made the transfer goes again, so that both lists stay in step.
@@ -130,21 +130,7 @@ CEditTStruct* CEditSense::AddTransfer(int targetLanguage, int pos, CString trans
 
   CWord* target = transfer->m_pWord;
   target->m_Description = description;
-  const std::string areas = subjectAreas.str();
-  for (std::size_t start = 0; start <= areas.size();) {
-    std::size_t comma = areas.find(',', start);
-    if (comma == std::string::npos) comma = areas.size();
-    CString piece(areas.substr(start, comma - start).c_str());
-    target->CollapseWhiteSpace(piece);
-    if (!piece.IsEmpty()) {
-      auto* area = new CWordSubjectArea("", piece);
-      target->m_SubjectAreas.Add(area);
-      // Registered under the key as kept (at most 63 characters); a refusal (an area
-      // that is already there, for one) changes nothing for the word.
-      DictInsertSG(area->m_Key, "", GetTransHandle(), m_pSense->m_Dictionary);
-    }
-    start = comma + 1;
-  }
+  subjectareas::AddKeysFromText(*target, subjectAreas, m_pSense->m_Dictionary);
 
   m_pCurrentTransfer = view;
   m_EditState = kStateChanged;
@@ -228,7 +214,7 @@ void CEditSense::SetRegion(int region) {
 }
 
 int CEditSense::EditField(CWnd* parent, int, int fieldId, int uiOffset, int extended) {
-  if (m_EditState == kStateDeleted || m_EditState == kStateNewDeleted) return kEditNotMine;
+  if (viewstates::IsDeleted(m_EditState)) return kEditNotMine;
   if (fieldId != 0 && fieldId == m_NumberFieldId) return kEditNumber;
 
   CWord* word = SourceWord(*this);
@@ -277,7 +263,7 @@ int CEditSense::EditField(CWnd* parent, int, int fieldId, int uiOffset, int exte
 int CEditSense::FindField(int fieldId, CEditTStruct*& translation) {
   translation = nullptr;
   // A deleted sense is not rendered: its ids are stale, as in EditField.
-  if (m_EditState == kStateDeleted || m_EditState == kStateNewDeleted) return kFieldNone;
+  if (viewstates::IsDeleted(m_EditState)) return kFieldNone;
   if (fieldId != 0 && fieldId == m_NumberFieldId) return kFieldSenseNumber;
   if (m_pSourceEditWord != nullptr) {
     const int kind = m_pSourceEditWord->GetFieldKind(fieldId);
@@ -349,16 +335,9 @@ int CEditSense::HasAmbiguousTranslations() {
 
 void CEditSense::ExportTM(FILE* file) {
   if (file == nullptr) return;
-  if (m_pSourceEditWord != nullptr) {
-    m_pSourceEditWord->ExportTM(file, 0);
-  } else if (m_pSense != nullptr && m_pSense->m_pWord != nullptr) {
-    // A source language without edit words: its part (tag and description) needs the word
-    // alone, and without it the closing tags below would stand without their opening ones.
-    CEditWord plain;
-    plain.m_pWord = m_pSense->m_pWord;
-    plain.ExportTM(file, 0);
-  }
+  // Without its part the closing tags below would stand without their opening ones.
+  plainword::ExportWord source(m_pSourceEditWord, SourceWord(*this));
+  if (CEditWord* word = source.get()) word->ExportTM(file, 0);
   for (int i = 0; i < m_Translations.GetSize(); ++i) GetTransfer(i)->ExportTM(file);
-  std::fputs("</sense>\n", file);
-  std::fputs("</hom>\n", file);
+  WriteFileText(file, "</sense>\n</hom>\n");
 }

@@ -10,6 +10,8 @@
 #include "editing/editsense.h"
 #include "editing/edittstruct.h"
 #include "editing/editword.h"
+#include "editing/subjectareas.h"
+#include "editing/viewstates.h"
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/conditions/describer.h"
 #include "lexicon/entries/tstruct.h"
@@ -96,14 +98,6 @@ void MergeDescribers(CWord& t, CWord& m) {
   }
 }
 
-bool HasAreaKey(const CWord& word, const char* key) {
-  for (int i = 0; i < word.m_SubjectAreas.GetSize(); ++i) {
-    const auto* area = static_cast<const CWordSubjectArea*>(word.m_SubjectAreas.GetAt(i));
-    if (area != nullptr && CString(area->m_Key) == key) return true;
-  }
-  return false;
-}
-
 void MergeGroup(CEditSense& sense, const CTranslationGroup& group) {
   CEditTStruct* first = sense.GetTransfer(group.m_First);
   CWord* t = Word(first);
@@ -116,8 +110,7 @@ void MergeGroup(CEditSense& sense, const CTranslationGroup& group) {
     // An area both carry is shown once.
     for (int i = 0; i < m->m_SubjectAreas.GetSize(); ++i) {
       const auto* area = static_cast<const CWordSubjectArea*>(m->m_SubjectAreas.GetAt(i));
-      if (area != nullptr && !HasAreaKey(*t, area->m_Key))
-        t->m_SubjectAreas.Add(new CWordSubjectArea(area->m_Name, area->m_Key));
+      if (area != nullptr) subjectareas::AddKey(*t, area->m_Key, area->m_Name);
     }
     MergeDescribers(*t, *m);
     if (!m->m_Description.IsEmpty()) {
@@ -142,10 +135,7 @@ int CEditSense::MergeEqualTranslations() {
   for (int i = m_Translations.GetSize() - 1; i >= 0; --i) {
     CEditTStruct* view = GetTransfer(i);
     CWord* word = Word(view);
-    const int state = view->m_EditState;
-    if (word == nullptr || state == kStateDeleted || state == kStateNewDeleted ||
-        state == kStateMerged)
-      continue;
+    if (word == nullptr || !viewstates::ShowsTranslation(*view)) continue;
     CString text;
     view->getTranslation(text);
     const int pos = view->GetPos();

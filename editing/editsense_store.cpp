@@ -9,6 +9,7 @@
 #include "editing/edittstruct.h"
 #include "editing/editverb.h"
 #include "editing/editword.h"
+#include "editing/subjectareas.h"
 #include "lexicon/entries/sense.h"
 #include "lexicon/records/globals.h"
 #include "lexicon/words/word.h"
@@ -21,20 +22,12 @@ CEditTStruct* View(const CEditSense& sense, int index) {
   return static_cast<CEditTStruct*>(sense.m_Translations.GetAt(index));
 }
 
-bool HasAreaKey(const CWord& word, const char* key) {
-  for (int i = 0; i < word.m_SubjectAreas.GetSize(); ++i) {
-    const auto* area = static_cast<const CWordSubjectArea*>(word.m_SubjectAreas.GetAt(i));
-    if (area != nullptr && std::strcmp(area->m_Key, key) == 0) return true;
-  }
-  return false;
-}
-
 // The source word's union of its translations' subject areas, duplicates skipped.
 void AddAreaKey(CEditWord* edit, CWord& word, const char* key) {
   if (edit != nullptr) {
     edit->AddSubjectAreaKey(key);
-  } else if (!HasAreaKey(word, key)) {
-    word.m_SubjectAreas.Add(new CWordSubjectArea("", key));
+  } else {
+    subjectareas::AddKey(word, key);
   }
 }
 
@@ -56,6 +49,39 @@ void FollowTransferOrder(CEditSense& sense) {
   for (int i = 0; i < sense.m_Translations.GetSize(); ++i)
     sense.m_Translations.SetAt(i, ordered[static_cast<std::size_t>(i)]);
 }
+
+// The source verb's records hold its inseparable prefixes joined to its base form (and its
+// head segment); the model keeps them apart, as a load gives them. The join lasts for the
+// store only, so storing the same model again writes the same records.
+class PrefixesJoinedForStore {
+ public:
+  PrefixesJoinedForStore(CEditWord* edit, CWord* word) : word_(word) {
+    if (edit == nullptr || word_ == nullptr || word_->get_pos() != 3) return;
+    baseForm_ = word_->m_BaseForm;
+    for (int i = 0; i < word_->m_Segments.GetSize(); ++i)
+      segments_.push_back(Segment(i) != nullptr ? Segment(i)->m_Text : CString());
+    joined_ = true;
+    edit->PrependPrefixes();
+  }
+  ~PrefixesJoinedForStore() {
+    if (!joined_) return;
+    word_->m_BaseForm = baseForm_;
+    for (int i = 0; i < word_->m_Segments.GetSize() && i < static_cast<int>(segments_.size()); ++i)
+      if (CMultiwordPart* segment = Segment(i)) segment->m_Text = segments_[i];
+  }
+  PrefixesJoinedForStore(const PrefixesJoinedForStore&) = delete;
+  PrefixesJoinedForStore& operator=(const PrefixesJoinedForStore&) = delete;
+
+ private:
+  CMultiwordPart* Segment(int i) const {
+    return static_cast<CMultiwordPart*>(word_->m_Segments.GetAt(i));
+  }
+
+  CWord* word_;
+  bool joined_ = false;
+  CString baseForm_;
+  std::vector<CString> segments_;
+};
 
 }  // namespace
 
@@ -118,8 +144,8 @@ int CEditSense::Store(char* headword) {
   FollowTransferOrder(*this);
   if (error != 0) return error;
 
+  const PrefixesJoinedForStore joined(m_pSourceEditWord, word);
   if (m_pSourceEditWord != nullptr && word != nullptr && word->get_pos() == 3) {
-    m_pSourceEditWord->PrependPrefixes();
     if (auto* verb = dynamic_cast<CEditVerb*>(m_pSourceEditWord)) verb->PrepareForStore();
   }
   for (int i = 0; i < m_Translations.GetSize(); ++i) {

@@ -5,6 +5,8 @@
 #include "editing/edittstruct.h"
 
 #include "editing/editword.h"
+#include "editing/plainword.h"
+#include "editing/viewstates.h"
 #include "lexicon/entries/tstruct.h"
 #include "lexicon/words/word.h"
 #include "platform/classlib/modulestate.h"
@@ -32,11 +34,8 @@ CEditTStruct::~CEditTStruct() { delete m_pTargetEditWord; }
 CString& CEditTStruct::getTranslation(CString& out) {
   AFX_MANAGE_STATE(WordforgeModuleState());
   if (m_pTargetEditWord != nullptr) return m_pTargetEditWord->CreateLemma("", 1, 0, out);
-  CWord* word = TargetWord(*this);
-  if (word == nullptr) return out = "";
-  // Without an edit word nothing composes the segments: the text as typed, else the
-  // base form that loading read from the record.
-  return out = word->m_Lemma.IsEmpty() ? word->m_BaseForm : word->m_Lemma;
+  const CWord* word = TargetWord(*this);
+  return out = word != nullptr ? plainword::Text(*word) : CString();
 }
 
 void CEditTStruct::SetLemmaText(CString text) {
@@ -45,11 +44,7 @@ void CEditTStruct::SetLemmaText(CString text) {
   if (m_pTargetEditWord != nullptr) {
     m_pTargetEditWord->SetLemmaText(text, 1);
   } else {
-    // The stored target text comes from the segments or the base form: a word nobody can
-    // segment becomes one plain text, so that the new text is what gets stored.
-    word->m_Lemma = text;
-    word->m_BaseForm = text;
-    word->DeleteAllMultiwordParts();
+    plainword::SetText(*word, text);
   }
   m_EditState = kStateChanged;
   int codes[10];
@@ -85,7 +80,7 @@ int CEditTStruct::GetPos() {
 }
 
 int CEditTStruct::EditField(CWnd* parent, int fieldId, int uiOffset, int extended) {
-  if (m_EditState == kStateDeleted || m_EditState == kStateNewDeleted) return kEditNotMine;
+  if (viewstates::IsDeleted(m_EditState)) return kEditNotMine;
   if (fieldId != 0 && fieldId == m_NumberFieldId) return kEditNumber;
   if (m_pTargetEditWord == nullptr) return kEditNotMine;
   const int result = m_pTargetEditWord->EditField(parent, 1, fieldId, uiOffset, extended);
@@ -116,9 +111,7 @@ void CEditTStruct::DeriveFromSource() {
   int codes[10];
   ReadSourceCodes(word, codes);
   if (m_pTargetEditWord == nullptr) {
-    // Nobody segments this word: it is stored as typed.
-    if (word->m_BaseForm.IsEmpty() && word->m_Segments.GetSize() == 0)
-      word->m_BaseForm = word->m_Lemma;
+    plainword::KeepTextForStore(*word);
     return;
   }
   m_pTargetEditWord->ApplyHeadwordText(1, 0);
@@ -126,5 +119,6 @@ void CEditTStruct::DeriveFromSource() {
 }
 
 void CEditTStruct::ExportTM(FILE* file) {
-  if (m_pTargetEditWord != nullptr) m_pTargetEditWord->ExportTM(file, 1);
+  plainword::ExportWord target(m_pTargetEditWord, TargetWord(*this));
+  if (CEditWord* word = target.get()) word->ExportTM(file, 1);
 }

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "editing/subjectareanames.h"
+#include "editing/filetext.h"
+#include "editing/subjectareas.h"
 #include "editing/xmltext.h"
 #include "lexicon/records/collections.h"
 #include "lexicon/words/verb.h"
@@ -39,15 +41,10 @@ void ReplaceAreas(CWord* word, const CCollection& areas, bool skipEmpty) {
   for (CWordSubjectArea* area : copies) word->m_SubjectAreas.Add(area);
 }
 
-// Writes text to the file as it is; a value never becomes a format.
-void Put(FILE* file, const CString& text) {
-  std::fwrite(text.GetString(), 1, static_cast<std::size_t>(text.GetLength()), file);
-}
-
 // open + escaped value + close + new line.
 void PutElement(FILE* file, const char* name, CString value) {
   Char2Xml(value);
-  Put(file, CString("<") + name + ">" + value + "</" + name + ">\n");
+  WriteFileText(file, CString("<") + name + ">" + value + "</" + name + ">\n");
 }
 
 }  // namespace
@@ -122,7 +119,7 @@ void CEditWord::ExportTM(FILE* file, int isTarget) {
   GetPosTag(tag);
   const CString& description = m_pWord->m_Description;
   if (isTarget) {
-    Put(file, "<target>\n");
+    WriteFileText(file, "<target>\n");
     const CString names = RefreshedSubjectAreaNames(*m_pWord);
     if (m_pWord->m_SubjectAreas.GetSize() > 0) PutElement(file, "tsubjcode", names);
     CString lemma;
@@ -130,11 +127,11 @@ void CEditWord::ExportTM(FILE* file, int isTarget) {
     PutElement(file, "trans", lemma);
     PutElement(file, "tpos", tag);
     if (!description.IsEmpty()) PutElement(file, "tdef", description);
-    Put(file, "</target>\n");
+    WriteFileText(file, "</target>\n");
   } else {
-    Put(file, "<hom>\n");
+    WriteFileText(file, "<hom>\n");
     PutElement(file, "epos", tag);
-    Put(file, "<sense>\n");
+    WriteFileText(file, "<sense>\n");
     if (!description.IsEmpty()) PutElement(file, "edef", description);
   }
 }
@@ -142,16 +139,7 @@ void CEditWord::ExportTM(FILE* file, int isTarget) {
 // --- Subject areas and broader terms.
 
 void CEditWord::AddSubjectAreaKey(CString key) {
-  // A record without a key would name no subject area.
-  if (m_pWord == nullptr || key.IsEmpty()) return;
-  // Compared as it would be kept, so a long key is not added twice.
-  const CString kept = key.Left(63);
-  CCollection& areas = m_pWord->m_SubjectAreas;
-  for (int i = 0; i < areas.GetSize(); ++i) {
-    const auto* area = static_cast<const CWordSubjectArea*>(areas[i]);
-    if (area != nullptr && std::strcmp(area->m_Key, kept) == 0) return;
-  }
-  areas.Add(new CWordSubjectArea("", kept));
+  if (m_pWord != nullptr) subjectareas::AddKey(*m_pWord, key);
 }
 
 void CEditWord::SetSubjectAreas(CCollection* areas) {

@@ -7,6 +7,7 @@
 #include "editing/editlemma.h"
 #include "editing/editsense.h"
 #include "editing/editword.h"
+#include "editing/filetext.h"
 #include "editing/teiexport.h"
 #include "editing/xmltext.h"
 #include "lexicon/entries/lemma.h"
@@ -16,15 +17,6 @@
 #include "resources/wordforge_module.h"
 
 namespace {
-
-void Write(FILE* stream, const CString& text) {
-  std::fwrite(text.GetString(), 1, static_cast<std::size_t>(text.GetLength()), stream);
-}
-
-void Emit(FILE* file, CString& result, const CString& piece) {
-  if (file != nullptr) Write(file, piece);
-  result += piece;
-}
 
 // Keeps the copy file of the XML lines at none for the length of one export and after it.
 // The line copy would give the file only the pieces that are lines (no "ortho" element, no
@@ -46,12 +38,12 @@ void CEditLemma::ExportTM(FILE* stream) {
   if (stream == nullptr) return;
   CString headword = m_pLemma->m_Headword;
   Char2Xml(headword);
-  Write(stream, "<entry>\n");
-  Write(stream, "<hdterm>" + headword + "</hdterm>\n");
+  WriteFileText(stream, "<entry>\n");
+  WriteFileText(stream, "<hdterm>" + headword + "</hdterm>\n");
   for (int i = 0; i < m_Senses.GetSize(); ++i) {
     static_cast<CEditSense*>(m_Senses.GetAt(i))->ExportTM(stream);
   }
-  Write(stream, "</entry>\n");
+  WriteFileText(stream, "</entry>\n");
 }
 
 CString CEditLemma::ExportXML(FILE* file, FILE* linkFile, CString linkTarget, int dialect,
@@ -68,26 +60,26 @@ CString CEditLemma::ExportXML(FILE* file, FILE* linkFile, CString linkTarget, in
         nullptr, XmlStartTag("entry", 0, "transdir", CString(std::to_string(GetLanguagePair()))));
     result += ToXml(0, static_cast<int>(sourceMask), static_cast<int>(targetMask), uiOffset);
     result += CEditWord::XmlLine(nullptr, XmlStartTag("entry", 1, "", ""));
-    if (file != nullptr) Write(file, result);
+    if (file != nullptr) WriteFileText(file, result);
     return result;
   }
 
   CString result;
-  Emit(file, result, "<tei-ms:div2>\n");
+  EmitFileText(file, result, "<tei-ms:div2>\n");
   CString headword = m_pLemma->m_Headword;
   Char2Xml(headword);
   const CString id = MakeTeiEntryId(headword, LastTeiEntryId, TeiEntryIdCounter);
   if (id != headword) ++TeiEntryIdCounter;
   LastTeiEntryId = id;
   if (linkFile != nullptr) WriteTeiLinkLine(linkFile, id, headword, linkTarget);
-  Emit(file, result, "<tei-ms:entry id=\"" + id + "\">\n");
-  Emit(file, result,
-       "<tei-ms:form>\n\t<tei-ms:orth>" + headword + "</tei-ms:orth>\n</tei-ms:form>\n");
+  EmitFileText(file, result, "<tei-ms:entry id=\"" + id + "\">\n");
+  EmitFileText(file, result,
+               "<tei-ms:form>\n\t<tei-ms:orth>" + headword + "</tei-ms:orth>\n</tei-ms:form>\n");
   for (int i = 0; i < m_Senses.GetSize(); ++i) {
     // The sense writes its pieces to the file itself.
     result += static_cast<CEditSense*>(m_Senses.GetAt(i))->ExportTei(file);
   }
-  Emit(file, result, "</tei-ms:entry>\n");
-  Emit(file, result, "</tei-ms:div2>\n");
+  EmitFileText(file, result, "</tei-ms:entry>\n");
+  EmitFileText(file, result, "</tei-ms:div2>\n");
   return result;
 }

@@ -10,6 +10,7 @@
 #include "editing/editword.h"
 #include "editing/entrytextview.h"
 #include "editing/renderpriority.h"
+#include "editing/viewstates.h"
 #include "lexicon/entries/sense.h"
 #include "platform/classlib/modulestate.h"
 #include "resources/wordforge_module.h"
@@ -19,17 +20,12 @@ namespace {
 constexpr COLORREF kDictionaryLineColour = 0x387100;
 constexpr int kActiveDictionaryLabel = 379;
 constexpr int kSystemDictionaryLabel = 378;
-constexpr int kPosNotShown = 24;
 
 bool ShowsSenses(int sourceMask, int targetMask) {
   return static_cast<unsigned>(sourceMask) > 1 || targetMask != 0;
 }
 
-bool IsShown(CEditSense* sense, int flags) {
-  if (sense->m_EditState == kStateDeleted || sense->m_EditState == kStateNewDeleted) return false;
-  if (sense->GetPos() == kPosNotShown) return false;
-  return (flags & kRenderActiveOnly) == 0 || sense->m_pSense->m_Dictionary == 0;
-}
+bool IsShown(CEditSense* sense, int flags) { return viewstates::ShowsSense(*sense, flags); }
 
 // A number in bold: a field when editable, else plain text. The field id or 0.
 int WriteNumber(CEntryTextView* sink, const char* number, bool editable) {
@@ -134,12 +130,10 @@ void CEditSense::Render(int senseIndex, CEntryTextView* sink, int flags, int sou
 
   if (targetMask == 0) return;
   int rendered = 0;
-  for (int i = m_Translations.GetSize() - 1; i >= 0; --i) {
+  // In the list's order, the order the entry was stored in, as every view shows it.
+  for (int i = 0; i < m_Translations.GetSize(); ++i) {
     auto* translation = static_cast<CEditTStruct*>(m_Translations.GetAt(i));
-    const int state = translation->m_EditState;
-    if (state == kStateDeleted || state == kStateNewDeleted || state == kStateMerged) continue;
-    CString lemma;
-    if (translation->getTranslation(lemma) == "0") continue;
+    if (!viewstates::WritesTranslation(*translation)) continue;
     translation->Render(senseIndex, rendered++, GetPos(), sink, flags, sourceMask, targetMask,
                         uiOffset);
   }

@@ -8,6 +8,7 @@
 #include "editing/editsense.h"
 #include "editing/edittstruct.h"
 #include "editing/editword.h"
+#include "editing/viewstates.h"
 #include "editing/xmltext.h"
 #include "lexicon/entries/lemma.h"
 #include "lexicon/entries/sense.h"
@@ -18,14 +19,9 @@
 
 namespace {
 
-constexpr int kPosNotShown = 24;
 constexpr int kSystemDictionary = 63;
 
-bool Counts(CEditSense* sense, int flags) {
-  if (sense->m_EditState == kStateDeleted || sense->m_EditState == kStateNewDeleted) return false;
-  if (sense->GetPos() == kPosNotShown) return false;
-  return (flags & kRenderActiveOnly) == 0 || sense->m_pSense->m_Dictionary == 0;
-}
+bool Counts(CEditSense* sense, int flags) { return viewstates::ShowsSense(*sense, flags); }
 
 CString Number(const char* format, int a, int b = 0) {
   char text[48];
@@ -96,12 +92,10 @@ CString CEditSense::ToXml(int senseIndex, int flags, int sourceMask, int targetM
   }
   if (targetMask != 0) {
     int written = 0;
-    for (int i = m_Translations.GetSize() - 1; i >= 0; --i) {
+    // In the list's order, the order the entry was stored in, as every view shows it.
+    for (int i = 0; i < m_Translations.GetSize(); ++i) {
       auto* translation = static_cast<CEditTStruct*>(m_Translations.GetAt(i));
-      const int state = translation->m_EditState;
-      if (state == kStateDeleted || state == kStateNewDeleted || state == kStateMerged) continue;
-      CString lemma;
-      if (translation->getTranslation(lemma) == "0") continue;
+      if (!viewstates::WritesTranslation(*translation)) continue;
       xml += translation->ToXml(senseIndex, written++, GetPos(), flags, sourceMask, targetMask,
                                 uiOffset, m_pSense->m_LanguagePair);
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editing/editword.h"
+#include "editing/plainword.h"
 #include "editing/segmentsupport.h"
 #include "platform/classlib/modulestate.h"
 #include "resources/wordforge_module.h"
@@ -98,8 +99,7 @@ CString& CEditWord::ComposeLemmaText(CString, int compose, int flags, CString& o
 }
 
 CString& CEditWord::BuildLemmaText(int flags, CString& out) {
-  const CString text = m_pWord->m_Lemma.IsEmpty() ? m_pWord->m_BaseForm : m_pWord->m_Lemma;
-  return MakeLemmaText(text, flags, out);
+  return MakeLemmaText(plainword::Text(*m_pWord), flags, out);
 }
 
 int CEditWord::GetSegmentLemmaText(int, CString, int, int, int tail, CString&) { return tail; }

@@ -3,6 +3,8 @@
 // the text returned, so the two are always the same.
 
 #include "editing/teiexport.h"
+#include "editing/filetext.h"
+#include "editing/plainword.h"
 
 #include <initializer_list>
 #include <string>
@@ -61,14 +63,6 @@ CString Escaped(CString text) {
   return text;
 }
 
-// Adds a piece to the result and writes it to the file when one is given.
-void Emit(FILE* file, CString& result, const CString& piece) {
-  if (file != nullptr) {
-    std::fwrite(piece.GetString(), 1, static_cast<std::size_t>(piece.GetLength()), file);
-  }
-  result += piece;
-}
-
 }  // namespace
 
 CString MakeTeiEntryId(CString escapedHeadword, CString lastId, int counter) {
@@ -95,7 +89,7 @@ void WriteTeiLinkLine(FILE* linkFile, CString id, CString headword, CString link
   const int slash = linkTarget.ReverseFind('\\');
   const CString target = slash >= 0 ? linkTarget.Mid(slash + 1) : linkTarget;
   const CString line = Fill(kLinkLine, {target, id, headword});
-  std::fwrite(line.GetString(), 1, static_cast<std::size_t>(line.GetLength()), linkFile);
+  WriteFileText(linkFile, line);
 }
 
 CString CEditWord::ExportTei(FILE* file, int isTarget) {
@@ -104,40 +98,34 @@ CString CEditWord::ExportTei(FILE* file, int isTarget) {
   GetPosTag(tag);
   const CString description = m_pWord->m_Description;
   if (!isTarget) {
-    Emit(file, result, Fill(kSourcePos, {Escaped(tag)}));
+    EmitFileText(file, result, Fill(kSourcePos, {Escaped(tag)}));
     if (!description.IsEmpty()) {
-      Emit(file, result, Fill(kSourceDescription, {Escaped(description)}));
+      EmitFileText(file, result, Fill(kSourceDescription, {Escaped(description)}));
     }
-    Emit(file, result, kSourceEnd);
+    EmitFileText(file, result, kSourceEnd);
     return result;
   }
-  Emit(file, result, kTargetStart);
+  EmitFileText(file, result, kTargetStart);
   const CString names = RefreshedSubjectAreaNames(*m_pWord);
   if (m_pWord->m_SubjectAreas.GetSize() > 0) {
-    Emit(file, result, Fill(kTargetAreas, {Escaped(names)}));
+    EmitFileText(file, result, Fill(kTargetAreas, {Escaped(names)}));
   }
   CString lemma;
   CreateLemma("", 1, 0, lemma);
-  Emit(file, result, Fill(kTargetLemma, {Escaped(lemma)}));
-  Emit(file, result, Fill(kTargetPos, {Escaped(tag)}));
+  EmitFileText(file, result, Fill(kTargetLemma, {Escaped(lemma)}));
+  EmitFileText(file, result, Fill(kTargetPos, {Escaped(tag)}));
   if (!description.IsEmpty()) {
-    Emit(file, result, Fill(kTargetDescription, {Escaped(description)}));
+    EmitFileText(file, result, Fill(kTargetDescription, {Escaped(description)}));
   }
-  Emit(file, result, kTargetEnd);
+  EmitFileText(file, result, kTargetEnd);
   return result;
 }
 
 CString CEditSense::ExportTei(FILE* file) {
   CString result;
-  if (m_pSourceEditWord != nullptr) {
-    result += m_pSourceEditWord->ExportTei(file, 0);
-  } else if (m_pSense != nullptr && m_pSense->m_pWord != nullptr) {
-    // A source language without edit words: the block needs the word's tag and description
-    // only.
-    CEditWord plain;
-    plain.m_pWord = m_pSense->m_pWord;
-    result += plain.ExportTei(file, 0);
-  }
+  plainword::ExportWord source(m_pSourceEditWord,
+                               m_pSense != nullptr ? m_pSense->m_pWord : nullptr);
+  if (CEditWord* word = source.get()) result += word->ExportTei(file, 0);
   for (int i = 0; i < m_Translations.GetSize(); ++i) {
     result += static_cast<CEditTStruct*>(m_Translations.GetAt(i))->ExportTei(file);
   }
@@ -145,5 +133,8 @@ CString CEditSense::ExportTei(FILE* file) {
 }
 
 CString CEditTStruct::ExportTei(FILE* file) {
-  return m_pTargetEditWord != nullptr ? m_pTargetEditWord->ExportTei(file, 1) : CString();
+  plainword::ExportWord target(m_pTargetEditWord,
+                               m_pTransfer != nullptr ? m_pTransfer->m_pWord : nullptr);
+  CEditWord* word = target.get();
+  return word != nullptr ? word->ExportTei(file, 1) : CString();
 }

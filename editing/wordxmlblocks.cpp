@@ -7,6 +7,7 @@
 
 #include "editing/editword.h"
 #include "editing/subjectareanames.h"
+#include "editing/filetext.h"
 #include "editing/xmltext.h"
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/conditions/describer.h"
@@ -22,11 +23,6 @@ struct RegionLabel {
 constexpr RegionLabel kRegionLabels[] = {{1, 418}, {2, 419}, {4, 420}, {8, 421}, {16, 900}};
 constexpr int kButLabel = 494;
 
-// Plain text onto the stream: values never become a format.
-void WriteText(FILE* stream, const CString& text) {
-  std::fwrite(text.GetString(), 1, static_cast<std::size_t>(text.GetLength()), stream);
-}
-
 }  // namespace
 
 CString CEditWord::XmlElement(CString name, CString value, int escape) {
@@ -41,7 +37,7 @@ CString CEditWord::XmlTag(CString name, int closing) {
 
 CString CEditWord::XmlLine(FILE* stream, CString text) {
   if (stream != nullptr) {
-    WriteText(stream, text);
+    WriteFileText(stream, text);
     std::fputc('\n', stream);
   }
   return text + "\n";

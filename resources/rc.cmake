@@ -1,4 +1,5 @@
-# wf_resources(OUT_VAR MODULE name SYMBOL function SCRIPTS a.rc ...): compiles resource
+# wf_resources(OUT_VAR MODULE name SYMBOL function [STRING_FALLBACK function] SCRIPTS a.rc
+# ...): compiles resource
 # scripts with rcgen into one generated source and puts its path in OUT_VAR, ready for
 # wf_library(... SOURCES ...) or wf_test(... SOURCES ...). Included wherever scripts live.
 include_guard(GLOBAL)
@@ -13,7 +14,11 @@ if(NOT TARGET rcgen)
 endif()
 
 function(wf_resources out_var)
-  cmake_parse_arguments(ARG "" "MODULE;SYMBOL" "SCRIPTS" ${ARGN})
+  cmake_parse_arguments(ARG "" "MODULE;SYMBOL;STRING_FALLBACK" "SCRIPTS" ${ARGN})
+  set(fallback)
+  if(ARG_STRING_FALLBACK)
+    set(fallback --string-fallback ${ARG_STRING_FALLBACK})
+  endif()
   set(scripts)
   foreach(s IN LISTS ARG_SCRIPTS)
     get_filename_component(abs ${s} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
@@ -24,7 +29,7 @@ function(wf_resources out_var)
   add_custom_command(
     OUTPUT ${out}
     COMMAND rcgen --module ${ARG_MODULE} --symbol ${ARG_SYMBOL} --out ${out} --depfile ${out}.d
-            ${scripts}
+            ${fallback} ${scripts}
     DEPENDS rcgen ${scripts}
     DEPFILE ${out}.d
     COMMENT "Compiling resource scripts of ${ARG_MODULE}"

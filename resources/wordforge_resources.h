@@ -6,3 +6,7 @@
 #include "platform/classlib/restemplate.h"
 
 const ResourceModule& WordforgeResources();
+
+// Where a string the tables lack is found instead: English for another language, German
+// for English (wordforge_module.cpp).
+unsigned WordforgeStringFallback(unsigned id);

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Configures (once) and builds. BUILD_DIR picks the build folder (default: build/default);
-# extra CMake options can be passed in WF_CMAKE_ARGS.
+# Configures (once) and builds; the arguments go to the build ("--target NAME"). BUILD_DIR
+# picks the build folder (default: build/default); extra CMake options can be passed in
+# WF_CMAKE_ARGS. The package check leaves a stamp in the build folder (scripts/setup.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build/default}
-"$root/scripts/setup.sh"
+WF_SETUP_STAMP=$build/setup.stamp "$root/scripts/setup.sh"
 # A compiler cache keyed on paths relative to the checkout, so that clean clones of the
 # same sources and the worktrees beside them share one cache.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$root")} CCACHE_NOHASHDIR=1

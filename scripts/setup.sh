@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the packages the build and the tests need. Idempotent: asks dpkg first, so a
-# machine that has everything pays nothing.
+# machine that has everything pays nothing. WF_SETUP_STAMP names a file that records a
+# check that found everything: while it lists these packages and is newer than dpkg's
+# status (no package was installed or removed since), the check is not repeated.
 set -euo pipefail
 
 packages=(
@@ -10,6 +12,13 @@ packages=(
   libcpp-httplib-dev nginx-light xsltproc libpam0g-dev libzip-dev
   libespeak-ng-dev
 )
+
+stamp=${WF_SETUP_STAMP:-}
+dpkg_status=/var/lib/dpkg/status
+if [[ -n "$stamp" && -f "$stamp" && "$stamp" -nt "$dpkg_status" &&
+      "$(cat "$stamp")" == "${packages[*]}" ]]; then
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -24,4 +33,9 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   "${sudo_cmd[@]}" apt-get update -qq
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if [[ -n "$stamp" ]]; then
+  mkdir -p "$(dirname "$stamp")"
+  printf '%s\n' "${packages[*]}" >"$stamp"
 fi

@@ -10,28 +10,54 @@ namespace parlora {
 namespace {
 
 constexpr OptionSpec kLookOptions[] = {{"--html", true}, {"--title", true}};
+constexpr OptionSpec kListOptions[] = {{"--count", true}};
 constexpr OptionSpec kXmlOptions[] = {{"--out", true}, {"--oldhtml", false}};
 constexpr OptionSpec kExportOptions[] = {{"--dialect", true}, {"--out", true}, {"--links", true}};
 constexpr OptionSpec kWordsOptions[] = {{"--pos", true}, {"--wrap", false}, {"--count", false}};
+constexpr OptionSpec kOptionsOptions[] = {{"--ui", true}};
 
 // clang-format off
 constexpr CommandRow kCommands[] = {
-  {"look", "WORD [--html FILE [--title T]]",
-   "the entry as text, translations marked; --html writes the library's HTML page",
-   kLookOptions, 1, 1, &RunLook},
+  {"look", "WORD... [--html FILE [--title T]]",
+   "the entries as text, translations marked; --html writes the library's HTML page",
+   "Each entry as the host shows it, one after another. With --html FILE (one word) the\n"
+   "library's HTML page of the entry is written to FILE, with the title T.\n",
+   kLookOptions, 1, -1, &RunLook},
+  {"list", "[PREFIX] [--count N]",
+   "the headwords of the dictionaries in their order, from PREFIX on",
+   "The headwords of the demo dictionary and yours, one a line, in the engine's order,\n"
+   "from the first at or after PREFIX (case does not matter); N of them (20 unless told).\n",
+   kListOptions, 0, 1, &RunList},
   {"xml", "WORD... [--out FILE [--oldhtml]]",
    "the entry XML of the words; --out appends it (or with --oldhtml the HTML) to FILE",
+   "The entry XML of the words as one document. --out FILE appends it to FILE instead;\n"
+   "with --oldhtml the library's HTML of each entry is appended.\n",
    kXmlOptions, 1, -1, &RunXml},
   {"export", "--dialect plain|tei|tm WORD... --out FILE [--links FILE]",
    "the entries in an exchange format, one after another, into FILE",
+   "plain and tei write the entry XML of the exchange format, tm a terminology list.\n"
+   "With tei, --links FILE (another file) gets a page of links into the export.\n",
    kExportOptions, 1, -1, &RunExport},
   {"words", "WORD [--pos N] [--wrap] [--count]",
    "the translations of the entry, one a line; --wrap as an XML list, --count how many",
+   "--pos N keeps the translations of part of speech N (1 verb, 2 noun, 3 adjective, ...).\n",
    kWordsOptions, 1, 1, &RunWords},
   {"edit", "WORD",
    "edits the entry in your dictionary: pick a field, answer the library's dialogs, save",
+   "The entry's fields are listed by number: type a number to edit that field, save to\n"
+   "store the entry, quit to leave it unchanged. An entry only the demo dictionary holds\n"
+   "is copied into yours first, when you agree.\n",
    {}, 1, 1, &RunEdit},
-  {"shell", "", "a prompt that takes these commands one a line", {}, 0, 0, &RunShell},
+  {"options", "[--ui de|en|fr]",
+   "shows the options; --ui saves the interface language for every later run",
+   "Without --ui: the interface language, your dictionary and the options file. A --ui\n"
+   "given with any other command holds for that run only.\n",
+   kOptionsOptions, 0, 0, &RunOptions},
+  {"shell", "", "a prompt that takes these commands one a line",
+   "Commands one a line, without \"parlora\"; \"set ui de|en|fr\" saves the interface\n"
+   "language, help lists the commands, quit (or the end of the input) ends.\n",
+   {}, 0, 0, &RunShell},
+  {"help", "[COMMAND]", "this text, or the help of one command", "", {}, 0, 1, &RunHelp},
 };
 // clang-format on
 
@@ -67,13 +93,26 @@ int Guarded(CommandContext& context, Body body) {
   return status;
 }
 
+// True when --help stands among the arguments (before a "--").
+bool AsksForHelp(std::span<const std::string> args) {
+  for (const std::string& arg : args) {
+    if (arg == "--") return false;
+    if (arg == "--help" || arg == "-h") return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int RunCommandLine(CommandContext& context, std::span<const std::string> args) {
   return Guarded(context, [&] {
     if (args.empty()) throw UsageError("no command given");
     const CommandRow* row = FindCommand(args[0]);
-    if (row == nullptr) throw UsageError("unknown command \"" + args[0] + "\" (try --help)");
+    if (row == nullptr) throw UsageError("unknown command \"" + args[0] + "\" (try help)");
+    if (AsksForHelp(args.subspan(1))) {
+      context.out << CommandHelp(*row);
+      return 0;
+    }
     const Invocation invocation = ParseArguments(args[0], args.subspan(1), row->options);
     const int words = static_cast<int>(invocation.words.size());
     if (words < row->minWords || (row->maxWords >= 0 && words > row->maxWords)) {

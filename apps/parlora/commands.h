@@ -28,6 +28,7 @@ struct CommandRow {
   std::string_view name;
   std::string_view usage;    // after the name
   std::string_view summary;  // one line
+  std::string_view details;  // the help of the command, after its usage and summary
   std::span<const OptionSpec> options;
   int minWords = 0;
   int maxWords = -1;  // -1: any number
@@ -44,12 +45,18 @@ int RunCommandLine(CommandContext& context, std::span<const std::string> args);
 // Runs the demo, as RunCommandLine runs a command.
 int RunDemoCommand(CommandContext& context);
 
-// The help text (UTF-8).
+// The help text (UTF-8): all commands, or one.
 std::string HelpText();
+std::string CommandHelp(const CommandRow& row);
+// "parlora VERSION".
+std::string VersionText();
 
 // The handlers, one file each.
 int RunDemo(CommandContext& context, const Invocation& invocation);
 int RunLook(CommandContext& context, const Invocation& invocation);
+int RunList(CommandContext& context, const Invocation& invocation);
+int RunOptions(CommandContext& context, const Invocation& invocation);
+int RunHelp(CommandContext& context, const Invocation& invocation);
 int RunXml(CommandContext& context, const Invocation& invocation);
 int RunExport(CommandContext& context, const Invocation& invocation);
 int RunWords(CommandContext& context, const Invocation& invocation);

@@ -1,7 +1,8 @@
 // export --dialect plain|tei|tm WORD... --out FILE [--links FILE]: the entries in an
 // exchange format. As the host does: parlora opens the streams, makes one call of the edit
 // model per headword in the order given, and closes them; the link file's lines point at
-// the output file by its name.
+// the output file by its name. A word no dictionary holds is named on standard error and
+// makes the exit status 1; the others are still exported.
 
 #include <optional>
 #include <ostream>
@@ -9,11 +10,13 @@
 #include <vector>
 
 #include "apps/parlora/commands.h"
+#include "apps/parlora/engineresult.h"
 #include "apps/parlora/filepaths.h"
 #include "apps/parlora/hostsession.h"
 #include "apps/parlora/outputfile.h"
 #include "apps/parlora/terminaltext.h"
 #include "apps/parlora/usageerror.h"
+#include "apps/parlora/wordarguments.h"
 #include "editing/editlemma.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 
@@ -40,8 +43,10 @@ int RunExport(CommandContext& context, const Invocation& invocation) {
   if (!out) throw UsageError("export: --out FILE is needed");
   const std::optional<std::string> links = invocation.Value("--links");
   if (links && dialect != Dialect::Tei) throw UsageError("export: --links goes with --dialect tei");
-  std::vector<std::string> words;
-  for (const std::string& typed : invocation.words) words.push_back(ArgumentToWindows1252(typed));
+  // One file cannot take both: each stream would overwrite the other's text.
+  if (links && SamePath(*links, *out))
+    throw UsageError("export: --out and --links name the same file");
+  const std::vector<std::string> words = HeadwordArguments(invocation.words);
   const CString linkTarget(ArgumentToWindows1252(NameOf(*out)));
 
   OutputStream output(*out);
@@ -53,12 +58,12 @@ int RunExport(CommandContext& context, const Invocation& invocation) {
     int result = -1;
     CEditLemma entry(context.session.LanguagePair(), LEX_SET_ALL, word.data(), &result);
     if (result == LEX_NOT_FOUND) {
-      context.err << "parlora: no dictionary holds \"" << invocation.words[i] << "\"\n";
+      context.err << NotFoundLine(invocation.words[i], words[i]);
       continue;
     }
     if (result != 0) {
       throw CommandError("the entry of \"" + invocation.words[i] +
-                         "\" did not load (engine result " + std::to_string(result) + ")");
+                         "\" did not load: " + EngineResultText(result));
     }
     if (dialect == Dialect::Terminology) {
       entry.ExportTM(output.Get());
@@ -69,12 +74,15 @@ int RunExport(CommandContext& context, const Invocation& invocation) {
     }
     ++exported;
   }
-  context.out << "Exported " << exported << " of " << words.size() << " entries to " << *out
-              << "\n";
-  if (exported == 0) return kExitFailure;  // the streams are removed unwritten
+  if (exported == 0) {
+    context.out << "Exported 0 of " << words.size() << " entries\n";
+    return kExitFailure;  // the streams are removed unwritten
+  }
   output.Commit();
   if (linkOutput) linkOutput->Commit();
-  return 0;
+  context.out << "Exported " << exported << " of " << words.size() << " entries to " << *out
+              << "\n";
+  return exported == static_cast<int>(words.size()) ? 0 : kExitFailure;
 }
 
 }  // namespace parlora

@@ -1,5 +1,7 @@
 #include "apps/parlora/filepaths.h"
 
+#include <vector>
+
 #include "platform/rtl/widefiles.h"
 #include "platform/win/codepage.h"
 
@@ -8,9 +10,37 @@ namespace {
 
 std::u16string Wide(std::string_view path) { return win::Utf8ToUtf16(path); }
 
+// A full path with its "." and ".." steps taken and its separators single.
+std::string Tidy(const std::string& full) {
+  std::vector<std::string> steps;
+  std::size_t start = 0;
+  while (start <= full.size()) {
+    std::size_t end = full.find('/', start);
+    if (end == std::string::npos) end = full.size();
+    const std::string step = full.substr(start, end - start);
+    if (step == "..") {
+      if (!steps.empty()) steps.pop_back();
+    } else if (!step.empty() && step != ".") {
+      steps.push_back(step);
+    }
+    start = end + 1;
+  }
+  std::string out;
+  for (const std::string& step : steps) out += "/" + step;
+  return out.empty() ? "/" : out;
+}
+
 }  // namespace
 
 bool FileExists(std::string_view path) { return WideFileExists(Wide(path)); }
+
+bool IsSpecialFile(std::string_view path) {
+  return WideFileExists(Wide(path)) && WideFileSize(Wide(path)) < 0;
+}
+
+bool FolderExists(std::string_view folder) {
+  return folder.empty() || WideDirectoryExists(Wide(folder));
+}
 
 bool MakeFolders(std::string_view folder) {
   return folder.empty() || WideForceDirectories(Wide(folder));
@@ -24,6 +54,12 @@ bool RemoveFile(std::string_view path) { return WideDeleteFile(Wide(path)); }
 
 std::string FullPath(std::string_view path) {
   return win::Utf16ToUtf8(WideFullNativeName(Wide(path)));
+}
+
+bool SamePath(std::string_view a, std::string_view b) {
+  const std::string fullA = FullPath(a);
+  const std::string fullB = FullPath(b);
+  return !fullA.empty() && Tidy(fullA) == Tidy(fullB);
 }
 
 std::string FolderOf(std::string_view path) {

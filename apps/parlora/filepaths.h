@@ -8,6 +8,9 @@
 namespace parlora {
 
 bool FileExists(std::string_view path);
+// True for an existing file that is no plain file: a device or a pipe.
+bool IsSpecialFile(std::string_view path);
+bool FolderExists(std::string_view folder);
 // Creates the folder and its missing parents; true when it exists afterwards.
 bool MakeFolders(std::string_view folder);
 // Renames from over to in one step (an existing file is replaced).
@@ -15,6 +18,9 @@ bool RenameReplacing(std::string_view from, std::string_view to);
 bool RemoveFile(std::string_view path);
 // The path made full from the current folder; empty when no file operation takes it.
 std::string FullPath(std::string_view path);
+// True when both paths name the same file once made full and tidied ("." and ".." steps,
+// doubled separators); links are not followed.
+bool SamePath(std::string_view a, std::string_view b);
 // The folder of a path, without the trailing separator ("" for a bare name).
 std::string FolderOf(std::string_view path);
 // The name after the last separator.

@@ -1,8 +1,14 @@
-// The help text, made from the command table so that the two cannot differ.
+// The help texts, made from the command table so that the two cannot differ.
 
+#include <ostream>
 #include <string>
 
 #include "apps/parlora/commands.h"
+#include "apps/parlora/usageerror.h"
+
+#ifndef PARLORA_VERSION
+#error "the build gives parlora's version"
+#endif
 
 namespace parlora {
 
@@ -12,6 +18,7 @@ std::string HelpText() {
       "dictionary and a dictionary of your own.\n"
       "\n"
       "usage: parlora [--ui de|en|fr] [--user-dict PATH] [COMMAND ...]\n"
+      "       parlora help [COMMAND] | COMMAND --help | --version\n"
       "\n"
       "Without a command parlora runs a short demo. Commands:\n";
   for (const CommandRow& row : Commands()) {
@@ -20,14 +27,18 @@ std::string HelpText() {
     text += "\n      " + std::string(row.summary) + "\n";
   }
   text +=
-      "  --help\n"
-      "      this text\n"
       "\n"
       "Options:\n"
-      "  --ui de|en|fr      the language of the library's dialogs (kept in the options file)\n"
-      "  --user-dict PATH   your dictionary (made empty when missing); by default user.lxd\n"
-      "                     in the folder Parlora of your application-data folder, with the\n"
-      "                     options file parlora.ini beside it\n"
+      "  --ui de|en|fr      the language of the library's texts and dialogs for this run\n"
+      "                     (parlora options --ui saves it)\n"
+      "  --user-dict PATH   your dictionary (made empty when missing; its folder must\n"
+      "                     exist); by default user.lxd in the folder Parlora of your\n"
+      "                     application-data folder, with the options file parlora.ini\n"
+      "                     beside it\n"
+      "  --version          the version of parlora\n"
+      "\n"
+      "Exit status: 0 done; 1 failed (a word no dictionary holds, a file that cannot be\n"
+      "written, an engine error); 2 not understood (a wrong command line).\n"
       "\n"
       "Words are typed in UTF-8 and must be writable in Windows-1252. When the library\n"
       "opens a dialog, parlora shows it and reads actions, one a line:\n"
@@ -36,6 +47,28 @@ std::string HelpText() {
       "A message box asks for a button, a file dialog for a path, a popup menu for a command.\n"
       "Standard input may be a file of such lines; at its end what is open is cancelled.\n";
   return text;
+}
+
+std::string CommandHelp(const CommandRow& row) {
+  std::string text = "usage: parlora " + std::string(row.name);
+  if (!row.usage.empty()) text += " " + std::string(row.usage);
+  text += "\n" + std::string(row.summary) + "\n";
+  if (!row.details.empty()) text += "\n" + std::string(row.details);
+  return text;
+}
+
+std::string VersionText() { return std::string("parlora ") + PARLORA_VERSION + "\n"; }
+
+int RunHelp(CommandContext& context, const Invocation& invocation) {
+  if (invocation.words.empty()) {
+    context.out << HelpText();
+    return 0;
+  }
+  const CommandRow* row = FindCommand(invocation.words.front());
+  if (row == nullptr)
+    throw UsageError("help: unknown command \"" + invocation.words.front() + "\"");
+  context.out << CommandHelp(*row);
+  return 0;
 }
 
 }  // namespace parlora

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "apps/parlora/engineresult.h"
 #include "apps/parlora/entrywriter/editmodelwriter.h"
 #include "apps/parlora/filepaths.h"
 #include "apps/parlora/usageerror.h"
@@ -16,7 +17,7 @@ namespace {
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
 void Check(int result, const std::string& what) {
-  if (result != 0) throw CommandError(what + " (engine result " + std::to_string(result) + ")");
+  if (result != 0) throw CommandError(what + ": " + EngineResultText(result));
 }
 
 }  // namespace
@@ -25,6 +26,7 @@ SessionPaths MakeSessionPaths(const std::string& systemDictionary,
                               const std::string& userDictionary) {
   SessionPaths paths;
   paths.systemDictionary = systemDictionary;
+  paths.defaultFolder = userDictionary.empty();
   paths.userDictionary = userDictionary.empty() ? JoinPath(DefaultUserFolder(), kUserDictionaryName)
                                                 : FullPath(userDictionary);
   if (paths.userDictionary.empty())
@@ -38,19 +40,25 @@ HostSession::HostSession(const SessionPaths& paths, int interfaceLanguage) : m_p
     throw CommandError("the demo dictionary " + Quoted(paths.systemDictionary) +
                        " is missing: build it with scripts/build.sh");
   }
-  if (!MakeFolders(FolderOf(paths.userDictionary)))
-    throw CommandError("cannot make the folder " + Quoted(FolderOf(paths.userDictionary)));
+  // Only the default folder is made: a folder that --user-dict names and that is missing is
+  // more likely a typing error than a wish.
+  const std::string folder = FolderOf(paths.userDictionary);
+  if (!paths.defaultFolder && !FolderExists(folder)) {
+    throw CommandError("the folder " + Quoted(folder) + " of the user dictionary does not exist");
+  }
+  if (!MakeFolders(folder)) throw CommandError("cannot make the folder " + Quoted(folder));
 
   if (PrefdeckLoad(paths.optionsFile.c_str()) != 0)
     throw CommandError("cannot read the options file " + Quoted(paths.optionsFile));
   COptionen* options = GetPOptionen();
   options->m_Sprachpaar = LanguagePair();
-  if (interfaceLanguage >= 0) options->SetGuiLang(interfaceLanguage);
-  m_interfaceLanguage = options->GetGuiLang();
   if (options->WriteReg() != 0) {
     PrefdeckUnload();
     throw CommandError("cannot write the options file " + Quoted(paths.optionsFile));
   }
+  // The language of one run lives in memory only; SaveInterfaceLanguage keeps one.
+  if (interfaceLanguage >= 0) options->SetGuiLang(interfaceLanguage);
+  m_interfaceLanguage = options->GetGuiLang();
 
   try {
     Check(LexCreateSession(&m_handle), "cannot start the dictionary engine");
@@ -81,5 +89,16 @@ HostSession::~HostSession() {
 }
 
 int HostSession::Value() const { return LEX_SET_ALL; }
+
+void HostSession::SaveInterfaceLanguage(int language) {
+  COptionen* options = GetPOptionen();
+  const int previous = options->GetGuiLang();
+  options->SetGuiLang(language);
+  if (options->WriteReg() != 0) {
+    options->SetGuiLang(previous);
+    throw CommandError("cannot write the options file " + Quoted(m_paths.optionsFile));
+  }
+  m_interfaceLanguage = language;
+}
 
 }  // namespace parlora

@@ -2,7 +2,8 @@
 // What parlora sets up before any command, as the host program does when it starts, and
 // takes down again at the end (in the reverse order):
 //   - the options (Prefdeck) from the options file beside the user dictionary: language
-//     pair 0 and the interface language of --ui (else the file's), written back;
+//     pair 0, written back; the interface language of --ui for this run only (else the
+//     file's);
 //   - an engine session with the demo dictionary as the system dictionary (63, read only)
 //     and the user dictionary as the active dictionary (0), made empty when it is missing;
 //   - the library's globals for that session (SetGlobalVars) and the Memolex entry writer
@@ -19,6 +20,7 @@ struct SessionPaths {
   std::string systemDictionary;  // native paths
   std::string userDictionary;
   std::string optionsFile;
+  bool defaultFolder = false;  // the user folder is the default one (made when missing)
 };
 
 // The paths for a user dictionary (empty: the one in the default user folder).
@@ -38,6 +40,9 @@ class HostSession {
   // The value every export gets: the dictionaries a reverse look-up reads (all of them).
   int Value() const;
   int InterfaceLanguage() const { return m_interfaceLanguage; }
+  // Makes language (0, 1 or 4) the interface language of this run and of the later ones:
+  // the options file keeps it. Throws CommandError when the file cannot be written.
+  void SaveInterfaceLanguage(int language);
   // The offset of the interface's texts (0 German, 10000 English, 40000 French).
   int UiOffset() const { return m_interfaceLanguage * 10000; }
   const SessionPaths& Paths() const { return m_paths; }

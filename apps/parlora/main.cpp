@@ -2,14 +2,17 @@
 // host sets up (options, engine, Memolex entry writer, the person who answers dialogs) and
 // runs one command, the demo, or a prompt of commands.
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "apps/parlora/commands.h"
 #include "apps/parlora/hostsession.h"
 #include "apps/parlora/player/terminalplayer.h"
+#include "apps/parlora/uilanguage.h"
 #include "apps/parlora/usageerror.h"
 #include "platform/classlib/uidriver.h"
 
@@ -25,36 +28,73 @@ struct Startup {
   int interfaceLanguage = -1;  // -1: as the options file has it
   std::string userDictionary;
   bool help = false;
+  bool version = false;
   std::vector<std::string> command;
 };
 
-int InterfaceLanguage(const std::string& name) {
-  if (name == "de") return 0;
-  if (name == "en") return 1;
-  if (name == "fr") return 4;
-  throw UsageError("--ui takes de, en or fr");
-}
-
-// The options that set up the session may stand before the command or among its words.
+// The options that set up the session may stand before the command or among its words;
+// only the options command takes --ui as its own (to save it). A --help after the command
+// word is the command's, and so is everything after "--".
 Startup ParseStartup(int argc, char** argv) {
   Startup out;
+  bool wordsOnly = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--ui" || arg == "--user-dict") {
+    const bool ownUi = !out.command.empty() && out.command.front() == "options";
+    if (wordsOnly) {
+      out.command.push_back(arg);
+    } else if (arg == "--") {
+      wordsOnly = true;
+      out.command.push_back(arg);
+    } else if ((arg == "--ui" && !ownUi) || arg == "--user-dict") {
       if (i + 1 >= argc) throw UsageError(arg + " needs a value");
       const std::string value = argv[++i];
       if (arg == "--ui") {
-        out.interfaceLanguage = InterfaceLanguage(value);
+        out.interfaceLanguage = parlora::InterfaceLanguageCode(value);
       } else {
         out.userDictionary = value;
       }
-    } else if (arg == "--help" || arg == "-h") {
+    } else if ((arg == "--help" || arg == "-h") && out.command.empty()) {
       out.help = true;
+    } else if (arg == "--version" && out.command.empty()) {
+      out.version = true;
     } else {
       out.command.push_back(arg);
     }
   }
   return out;
+}
+
+// Help needs no dictionary: it is answered before the session starts, so that it works
+// whatever state the dictionaries are in.
+std::optional<int> AnswerHelp(const Startup& startup) {
+  if (startup.version) {
+    std::cout << parlora::VersionText();
+    return 0;
+  }
+  const std::vector<std::string>& command = startup.command;
+  if (startup.help || (!command.empty() && command.front() == "help" && command.size() == 1)) {
+    std::cout << parlora::HelpText();
+    return 0;
+  }
+  if (command.empty()) return std::nullopt;
+  const parlora::CommandRow* row = parlora::FindCommand(command.front());
+  const bool asked = std::find(command.begin(), command.end(), "--help") != command.end() &&
+                     std::find(command.begin(), command.end(), "--") == command.end();
+  if (row != nullptr && asked) {
+    std::cout << parlora::CommandHelp(*row);
+    return 0;
+  }
+  if (command.front() == "help" && command.size() == 2) {
+    row = parlora::FindCommand(command[1]);
+    if (row == nullptr) {
+      std::cerr << "parlora: help: unknown command \"" << command[1] << "\"\n";
+      return parlora::kExitUsage;
+    }
+    std::cout << parlora::CommandHelp(*row);
+    return 0;
+  }
+  return std::nullopt;
 }
 
 // The terminal player answers what the library opens for as long as it is installed.
@@ -80,10 +120,7 @@ int main(int argc, char** argv) {
     std::cerr << "parlora: " << error.what() << "\n";
     return parlora::kExitUsage;
   }
-  if (startup.help) {
-    std::cout << parlora::HelpText();
-    return 0;
-  }
+  if (const std::optional<int> status = AnswerHelp(startup)) return *status;
   try {
     parlora::HostSession session(
         parlora::MakeSessionPaths(PARLORA_DEMO_DICTIONARY, startup.userDictionary),

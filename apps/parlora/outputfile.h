@@ -1,7 +1,9 @@
 #pragma once
 // Files parlora writes whole (a page, an export): the text goes to a temporary file beside
 // the target, which then takes the target's name, so a failure leaves no half-written file
-// and an old file whole.
+// and an old file whole. A target that is no plain file (a device, a pipe) cannot be
+// replaced: it is written directly. Every write, the flush, the close and the rename are
+// checked; a failure names the file and the system's reason.
 
 #include <cstdio>
 #include <string>
@@ -22,11 +24,14 @@ class OutputStream {
   OutputStream& operator=(const OutputStream&) = delete;
 
   FILE* Get() const { return m_file; }
-  void Commit();  // throws CommandError when the file cannot be finished
+  // Throws CommandError (and removes the temporary) when the file cannot be finished.
+  void Commit();
 
  private:
-  std::string m_target;  // native paths
-  std::string m_temporary;
+  [[noreturn]] void Fail(int error);
+
+  std::string m_target;     // native paths
+  std::string m_temporary;  // empty: the target is written directly
   FILE* m_file = nullptr;
 };
 

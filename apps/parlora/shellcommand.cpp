@@ -1,5 +1,6 @@
 // shell: a prompt that takes parlora's commands one a line, on the session opened once.
-// "help" shows the commands, "quit" (or the end of the input) ends it.
+// "help" shows the commands, "set ui LANG" saves the interface language, "quit" (or the
+// end of the input) ends it.
 
 #include <istream>
 #include <ostream>
@@ -29,9 +30,14 @@ int RunShell(CommandContext& context, const Invocation&) {
     }
     if (args.empty() || args[0].front() == '#') continue;
     if (args[0] == "quit" || args[0] == "exit") return 0;
-    if (args[0] == "help" || args[0] == "--help") {
-      context.out << HelpText();
-      continue;
+    if (args[0] == "--help") args[0] = "help";
+    // "set ui LANG" is the prompt's way to save the interface language.
+    if (args[0] == "set") {
+      if (args.size() != 3 || args[1] != "ui") {
+        context.err << "parlora: usage: set ui de|en|fr\n";
+        continue;
+      }
+      args = {"options", "--ui", args[2]};
     }
     if (args[0] == "shell") {
       context.err << "parlora: the shell is running already\n";

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "apps/parlora/commands.h"
+#include "apps/parlora/engineresult.h"
 #include "apps/parlora/hostsession.h"
 #include "apps/parlora/terminaltext.h"
 #include "apps/parlora/usageerror.h"
+#include "apps/parlora/wordarguments.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "shell/renderexports.h"
 
@@ -31,28 +33,32 @@ constexpr int kListSize = 64 * 1024;
 
 int RunWords(CommandContext& context, const Invocation& invocation) {
   const std::string& typed = invocation.words.front();
-  const std::string word = ArgumentToWindows1252(typed);
+  const std::string word = HeadwordArgument(typed);
   const int pos = ParsePos(invocation.Value("--pos"));
+  if (invocation.Has("--count") && invocation.Has("--wrap"))
+    throw UsageError("words: --count and --wrap exclude each other");
   std::vector<char> headword(word.begin(), word.end());
   headword.push_back('\0');
 
+  // The list tells a word no dictionary holds from one without translations; the count
+  // cannot.
+  CString list;
+  const int result = MakeXMLWordList(context.session.Handle(), context.session.Value(),
+                                     headword.data(), pos, list);
+  if (result == LEX_NOT_FOUND) {
+    context.err << NotFoundLine(typed, word);
+    return kExitFailure;
+  }
+  if (result != 0)
+    throw CommandError("the translations of \"" + typed +
+                       "\" could not be listed: " + EngineResultText(result));
   if (invocation.Has("--count")) {
-    if (invocation.Has("--wrap")) throw UsageError("words: --count and --wrap exclude each other");
     std::vector<char> buffer(kListSize, '\0');
     const int count = GetTranslationsFromLemma(context.session.Value(), headword.data(), pos,
                                                buffer.data(), static_cast<int>(buffer.size()));
     context.out << count << "\n";
     return 0;
   }
-
-  CString list;
-  const int result = MakeXMLWordList(context.session.Handle(), context.session.Value(),
-                                     headword.data(), pos, list);
-  if (result == LEX_NOT_FOUND) {
-    context.err << "parlora: no dictionary holds \"" << typed << "\"\n";
-    return kExitFailure;
-  }
-  if (result != 0) throw CommandError("the library answered " + std::to_string(result));
   std::string text;
   if (invocation.Has("--wrap")) {
     WrapListInXml(list, nullptr);

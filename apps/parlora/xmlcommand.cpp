@@ -1,75 +1,111 @@
-// xml WORD... [--out FILE [--oldhtml]]: the entry XML the library makes of the words.
+// xml WORD... [--out FILE [--oldhtml]]: the entry XML the library makes of the words. A
+// word no dictionary holds is named on standard error and makes the exit status 1; the
+// entries of the others are still written.
 
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "apps/parlora/commands.h"
+#include "apps/parlora/engineresult.h"
 #include "apps/parlora/hostsession.h"
 #include "apps/parlora/terminaltext.h"
 #include "apps/parlora/usageerror.h"
+#include "apps/parlora/wordarguments.h"
 #include "platform/classlib/clist.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/hostlibs/memolex/memolex.h"
 #include "shell/renderexports.h"
 
 namespace parlora {
 namespace {
 
+constexpr int kCannotAppend = 510;  // the library's result for a file it cannot append to
+
 // The unknown words on standard error, one a line; answers how many.
 int ReportUnknown(std::ostream& err, CStringList* unknown) {
   if (unknown == nullptr) return 0;
   POSITION pos = unknown->GetHeadPosition();
   while (pos != nullptr) {
-    err << "parlora: no dictionary holds \"" << ForTerminal(unknown->GetNext(pos).view()) << "\"\n";
+    const std::string word = unknown->GetNext(pos).str();
+    err << NotFoundLine(ForTerminal(word), word);
   }
   return unknown->GetCount();
 }
 
-int ToFile(CommandContext& context, const Invocation& invocation,
-           const std::vector<std::string>& words, const std::string& path) {
+std::vector<char> Writable(const std::string& text) {
+  std::vector<char> out(text.begin(), text.end());
+  out.push_back('\0');
+  return out;
+}
+
+int Append(CommandContext& context, const std::string& words, const std::string& file,
+           bool oldHtml) {
+  std::vector<char> wordsText = Writable(words);
+  std::vector<char> pathText = Writable(file);
+  char mode[] = "XML";
+  char oldMode[] = "OldHTML";
+  return MakeHTMLDictionaryEntryFile(context.session.Handle(), context.session.Value(),
+                                     wordsText.data(), pathText.data(), oldHtml ? oldMode : mode);
+}
+
+// The library's HTML of one entry per call: it takes what it gets as one headword.
+int ToFileAsHtml(CommandContext& context, const Invocation& invocation,
+                 const std::vector<std::string>& words, const std::string& path) {
+  const std::string file = ArgumentToWindows1252(path);
+  int appended = 0;
+  int status = 0;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const int result = Append(context, words[i], file, true);
+    if (result == kCannotAppend) throw CommandError("cannot append to \"" + path + "\"");
+    if (result == LEX_NOT_FOUND) {
+      context.err << NotFoundLine(invocation.words[i], words[i]);
+      status = kExitFailure;
+      continue;
+    }
+    if (result != 0) {
+      throw CommandError("the entry of \"" + invocation.words[i] +
+                         "\" was not written: " + EngineResultText(result));
+    }
+    ++appended;
+  }
+  if (appended > 0)
+    context.out << "Appended the HTML of " << appended << " of " << words.size() << " entries to "
+                << path << "\n";
+  return status;
+}
+
+// The entry XML of all the words in one call: the library splits the words at ";".
+int ToFileAsXml(CommandContext& context, const std::vector<std::string>& words,
+                const std::string& path) {
   std::string joined;
   for (const std::string& word : words) {
     if (word.find(';') != std::string::npos)
       throw UsageError("xml: a word with \";\" cannot go to a file (the library splits at it)");
     joined += (joined.empty() ? "" : ";") + word;
   }
-  const std::string file = ArgumentToWindows1252(path);
-  std::vector<char> wordsText(joined.begin(), joined.end());
-  wordsText.push_back('\0');
-  std::vector<char> pathText(file.begin(), file.end());
-  pathText.push_back('\0');
-  char mode[] = "XML";
-  char oldMode[] = "OldHTML";
-  const int result = MakeHTMLDictionaryEntryFile(context.session.Handle(), context.session.Value(),
-                                                 wordsText.data(), pathText.data(),
-                                                 invocation.Has("--oldhtml") ? oldMode : mode);
-  if (result == 510) throw CommandError("cannot open \"" + path + "\" to append to it");
-  if (invocation.Has("--oldhtml")) {
-    if (result != 0) {
-      if (result != 80) throw CommandError("the library answered " + std::to_string(result));
-      context.err << "parlora: no dictionary holds \"" << ForTerminal(joined) << "\"\n";
-      return kExitFailure;
-    }
-    context.out << "Appended the HTML of the entry to " << path << "\n";
-    return 0;
-  }
-  if (result != 0) throw CommandError("the library answered " + std::to_string(result));
+  const int result = Append(context, joined, ArgumentToWindows1252(path), false);
+  if (result == kCannotAppend) throw CommandError("cannot append to \"" + path + "\"");
+  if (result != 0)
+    throw CommandError("the library made no entry XML (result " + std::to_string(result) + ")");
   CStringList* unknown = nullptr;
   XMLGetUnknownWords(&unknown);
   const int missing = ReportUnknown(context.err, unknown);
-  context.out << "Appended the entry XML to " << path << "\n";
-  return missing == static_cast<int>(words.size()) ? kExitFailure : 0;
+  if (missing < static_cast<int>(words.size()))
+    context.out << "Appended the entry XML to " << path << "\n";
+  return missing == 0 ? 0 : kExitFailure;
 }
 
 }  // namespace
 
 int RunXml(CommandContext& context, const Invocation& invocation) {
-  std::vector<std::string> words;
-  for (const std::string& typed : invocation.words) words.push_back(ArgumentToWindows1252(typed));
+  const std::vector<std::string> words = HeadwordArguments(invocation.words);
   if (invocation.Has("--oldhtml") && !invocation.Has("--out"))
     throw UsageError("xml: --oldhtml goes with --out FILE");
-  if (const std::optional<std::string> path = invocation.Value("--out"))
-    return ToFile(context, invocation, words, *path);
+  if (const std::optional<std::string> path = invocation.Value("--out")) {
+    return invocation.Has("--oldhtml") ? ToFileAsHtml(context, invocation, words, *path)
+                                       : ToFileAsXml(context, words, *path);
+  }
 
   CStringList list;
   for (const std::string& word : words) list.AddTail(CString(word));
@@ -82,7 +118,7 @@ int RunXml(CommandContext& context, const Invocation& invocation) {
   const int missing = ReportUnknown(context.err, unknown);
   if (!xml.IsEmpty())
     context.out << XmlForTerminal(xml.view()) << (xml.str().back() == '\n' ? "" : "\n");
-  return missing == list.GetCount() ? kExitFailure : 0;
+  return missing == 0 ? 0 : kExitFailure;
 }
 
 }  // namespace parlora

@@ -152,12 +152,36 @@
     <xsl:if test="$text != ''">
       <xsl:text> </xsl:text>
       <a href="//intro"><span class="label">
+        <!-- In the interface language the entry XML names (xml:lang of dict); German
+             unless it is English or French. -->
         <xsl:choose>
-          <xsl:when test="self::subjarea">Sachgebiet: </xsl:when>
-          <xsl:when test="self::semtype">Oberbegriff: </xsl:when>
-          <xsl:when test="self::tcondition">Bedingung: </xsl:when>
-          <xsl:when test="self::descr">Beschreibung: </xsl:when>
-          <xsl:otherwise>W&#246;rterbuch: </xsl:otherwise>
+          <xsl:when test="lang('en')">
+            <xsl:choose>
+              <xsl:when test="self::subjarea">Subject area: </xsl:when>
+              <xsl:when test="self::semtype">Generic term: </xsl:when>
+              <xsl:when test="self::tcondition">Condition: </xsl:when>
+              <xsl:when test="self::descr">Description: </xsl:when>
+              <xsl:otherwise>Dictionary: </xsl:otherwise>
+            </xsl:choose>
+          </xsl:when>
+          <xsl:when test="lang('fr')">
+            <xsl:choose>
+              <xsl:when test="self::subjarea">Domaine : </xsl:when>
+              <xsl:when test="self::semtype">Terme g&#233;n&#233;rique : </xsl:when>
+              <xsl:when test="self::tcondition">Condition : </xsl:when>
+              <xsl:when test="self::descr">Description : </xsl:when>
+              <xsl:otherwise>Dictionnaire : </xsl:otherwise>
+            </xsl:choose>
+          </xsl:when>
+          <xsl:otherwise>
+            <xsl:choose>
+              <xsl:when test="self::subjarea">Sachgebiet: </xsl:when>
+              <xsl:when test="self::semtype">Oberbegriff: </xsl:when>
+              <xsl:when test="self::tcondition">Bedingung: </xsl:when>
+              <xsl:when test="self::descr">Beschreibung: </xsl:when>
+              <xsl:otherwise>W&#246;rterbuch: </xsl:otherwise>
+            </xsl:choose>
+          </xsl:otherwise>
         </xsl:choose>
       </span></a>
       <a>

@@ -1,15 +1,20 @@
 #include "editing_other/english/editenglishadjective.h"
 
-#include "editing_other/english/englishslots.h"
+#include <string>
+
+#include "editing/usageslots.h"
 #include "lexicon/complements/complementslot.h"
+#include "lexicon/text/notationelements.h"
 #include "lexicon/words/adjective.h"
 
 CString ShownComparisonForm(const CString& stored) {
-  const int n = stored.GetLength();
-  if (n < 4 || stored.Left(3) != "ui(") return stored;
-  // ui('form'): from the fifth character, without "')"; ui(form): from the fourth, without ")".
-  if (stored[3] == '\'') return n >= 6 ? stored.Mid(4, n - 6) : stored;
-  return stored.Mid(3, n - 4);
+  std::string text = stored.str();
+  // Too short to hold a form, or not marked: shown as stored.
+  if (text.size() < 4 || !notation::StripWrapper(text, notation::Wrappers::kUiOnly)) return stored;
+  if (text.empty() || text.front() != '\'') return CString(text);
+  // A quoted form must be whole ('form'); a cut one is shown as stored.
+  if (text.size() < 2 || text.back() != '\'') return stored;
+  return CString(notation::Unquoted(text));
 }
 
 namespace {
@@ -32,7 +37,7 @@ CEditEnglishAdjective::CEditEnglishAdjective(CWord* word, CEditWord* sourceEditW
 CString& CEditEnglishAdjective::GetSyntaxText(CString& out) {
   CString texts;
   bool counted = false;
-  englishslots::ForEachShownSlot(m_pWord, [&](CComplementSlot* slot) {
+  usageslots::ForEachShownSlot(m_pWord, [&](CComplementSlot* slot) {
     CString text;
     texts += " " + slot->GetDisplayText(text);
     counted = true;
@@ -47,19 +52,9 @@ CString& CEditEnglishAdjective::GetTransferSyntaxText(CWord* target, CString& ou
   out = "";
   if (target == nullptr) return out;
   CString texts;
-  bool counted = false;
-  for (int i = 0; i < target->GetSlotCount(); ++i) {
-    CComplementSlot* slot = target->GetSlot(i);
-    if (slot == nullptr || slot->m_pLink == nullptr) continue;
-    CString text;
-    int oneFlag = 0;
-    int literal = 0;
-    slot->GetLinkedFillerText(text, oneFlag, literal);
-    const bool counts = englishslots::LinkedSlotCounts(slot);
-    if (counts) counted = true;
-    if (counts || oneFlag || literal) texts += " " + text;
-  }
-  if (!counted) return out;
+  const int counted = usageslots::ForEachLinkedSlot(
+      target, [&](int, const CString& text) { texts += " " + text; }, {.keepsEmptyTexts = true});
+  if (counted == 0) return out;
   CString lemma;
   CreateLemma("", 0, 0, lemma);
   return out = lemma + texts;
@@ -72,12 +67,12 @@ int CEditEnglishAdjective::DefaultTargetComplement(int /*sourceCode*/, int roles
   const int used = rolesUsed & 0xFF;
   CString prep1;
   if (own & 16)
-    prep1 = englishslots::PrepositionOf(m_pWord->FindSlot(16, 1));
+    prep1 = usageslots::PrepositionOfSlot(m_pWord, 1);
   else if (used & 16)
     prep1 = "of";  // a partner of another complement already took "of"
-  const CString prep2 = (own & 32) ? englishslots::PrepositionOf(m_pWord->FindSlot(16, 2)) : "";
-  if ((own & 16) && !(used & 16)) return notation.Format("pc('%s')", prep1.GetString()), 16;
-  if ((own & 32) && !(used & 32)) return notation.Format("pc('%s')", prep2.GetString()), 32;
+  const CString prep2 = (own & 32) ? usageslots::PrepositionOfSlot(m_pWord, 2) : "";
+  if ((own & 16) && !(used & 16)) return notation = usageslots::PrepositionNotation(prep1), 16;
+  if ((own & 32) && !(used & 32)) return notation = usageslots::PrepositionNotation(prep2), 32;
   if (!(own & 16) && !(used & 16)) return notation = "pc(of)", 16;
   if (!(own & 32) && !(used & 32)) return notation = prep1 == "of" ? "pc(for)" : "pc(of)", 32;
   return -1;

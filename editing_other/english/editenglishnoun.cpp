@@ -1,7 +1,8 @@
 #include "editing_other/english/editenglishnoun.h"
 
+#include "editing/usageslots.h"
+#include "editing/wordsemtypes.h"
 #include "editing_other/english/englishlookup.h"
-#include "editing_other/english/englishslots.h"
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/records/globals.h"
 #include "lexicon/words/noun.h"
@@ -38,11 +39,6 @@ struct NounGroups {
   CString Around(const CString& lemma) const { return genitive + lemma + apposition + rest; }
 };
 
-void ReplaceSemTypes(CWord* word, const CString& genericTerm) {
-  word->DeleteAllSemTypes();
-  if (!genericTerm.IsEmpty()) word->m_SemTypes.Add(new CStringElement(genericTerm));
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- CEditEnglishNoun
@@ -55,7 +51,7 @@ CNoun* CEditEnglishNoun::Noun() const { return dynamic_cast<CNoun*>(m_pWord); }
 CString& CEditEnglishNoun::GetSyntaxText(CString& out) {
   NounGroups groups;
   bool collected = false;
-  englishslots::ForEachShownSlot(m_pWord, [&](CComplementSlot* slot) {
+  usageslots::ForEachShownSlot(m_pWord, [&](CComplementSlot* slot) {
     CString text;
     slot->GetDisplayText(text);
     if (text.IsEmpty()) return;
@@ -72,19 +68,10 @@ CString& CEditEnglishNoun::GetTransferSyntaxText(CWord* target, CString& out) {
   out = "";
   if (target == nullptr) return out;
   NounGroups groups;
-  bool counted = false;
-  for (int i = 0; i < target->GetSlotCount(); ++i) {
-    CComplementSlot* slot = target->GetSlot(i);
-    if (slot == nullptr || slot->m_pLink == nullptr || slot->m_pLink->m_Code == 1) continue;
-    CString text;
-    int oneFlag = 0;
-    int literal = 0;
-    slot->GetLinkedFillerText(text, oneFlag, literal);
-    const bool counts = englishslots::LinkedSlotCounts(slot);
-    if (counts) counted = true;
-    if (!text.IsEmpty() && (counts || oneFlag || literal)) groups.Add(slot->m_pLink->m_Code, text);
-  }
-  if (!counted) return out;
+  const int counted = usageslots::ForEachLinkedSlot(
+      target, [&](int role, const CString& text) { groups.Add(role, text); },
+      {.passedSourceRole = 1});
+  if (counted == 0) return out;
   CString lemma;
   CreateLemma("", 1, 0, lemma);
   return out = groups.Around(lemma);
@@ -127,7 +114,7 @@ int CEditEnglishNoun::DefaultTargetComplement(int sourceCode, int rolesUsed, CSt
   const CComplementSlot* prepSlot = m_pWord->FindSlot(2, 2);
   if (prepSlot == nullptr) prepSlot = m_pWord->FindSlot(16, 1);
   const auto withPrep = [&]() {
-    notation.Format("pc('%s')", englishslots::PrepositionOf(prepSlot).GetString());
+    notation = usageslots::PrepositionNotation(usageslots::PrepositionOf(prepSlot));
   };
   if (sourceCode == 2) {
     if (has(2) && free(2)) return notation = "x", 2;
@@ -258,7 +245,7 @@ void CEditEnglishNoun::SetForms(CString plural, int numberKind, int complementMa
                                 CString genericTerm, int isTarget) {
   SetPlural(plural, numberKind, isTarget);
   SetComplementRoles(complementMask);
-  if (m_pWord != nullptr) ReplaceSemTypes(m_pWord, genericTerm);
+  if (m_pWord != nullptr) wordsemtypes::Replace(*m_pWord, genericTerm);
 }
 
 int CEditEnglishNoun::LookupNoun(CString word, int pos, CString* plural, int* numberKind) {
@@ -339,5 +326,5 @@ void CEditEnglishProperNoun::SetNumber(int numberKind) {
 
 void CEditEnglishProperNoun::SetNumberAndSemType(int numberKind, CString genericTerm) {
   SetNumber(numberKind);
-  if (m_pWord != nullptr) ReplaceSemTypes(m_pWord, genericTerm);
+  if (m_pWord != nullptr) wordsemtypes::Replace(*m_pWord, genericTerm);
 }

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "editing_other/english/englishslots.h"
+#include "editing/usageslots.h"
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/words/verb.h"
 #include "wordclasses/family/closedclass_english.h"
@@ -141,7 +141,7 @@ CString& CEditEnglishVerb::GetSyntaxText(CString& out) {
   if (verb == nullptr) return out = "";
   VerbGroups groups;
   const bool withReflexive = verb->m_Segments.GetSize() == 0;
-  englishslots::ForEachShownSlot(m_pWord, [&](CComplementSlot* slot) {
+  usageslots::ForEachShownSlot(m_pWord, [&](CComplementSlot* slot) {
     if (slot->m_Code == 1) return;
     CString text;
     slot->GetDisplayText(text);
@@ -162,21 +162,11 @@ CString& CEditEnglishVerb::GetTransferSyntaxText(CWord* target, CString& out) {
   out = "";
   if (verb == nullptr || target == nullptr) return out;
   VerbGroups groups;
-  bool counted = false;
   const bool withReflexive = verb->m_Segments.GetSize() == 0;
-  for (int i = 0; i < target->GetSlotCount(); ++i) {
-    CComplementSlot* slot = target->GetSlot(i);
-    if (slot == nullptr || slot->m_pLink == nullptr || slot->m_pLink->m_Code == 1) continue;
-    CString text;
-    int oneFlag = 0;
-    int literal = 0;
-    slot->GetLinkedFillerText(text, oneFlag, literal);
-    const bool counts = englishslots::LinkedSlotCounts(slot);
-    if (counts) counted = true;
-    if (!text.IsEmpty() && (counts || oneFlag || literal))
-      groups.Add(slot->m_pLink->m_Code, text, withReflexive);
-  }
-  if (!counted) return out;
+  const int counted = usageslots::ForEachLinkedSlot(
+      target, [&](int role, const CString& text) { groups.Add(role, text, withReflexive); },
+      {.passedSourceRole = 1});
+  if (counted == 0) return out;
   out = JoinedPrefixes() + verb->m_BaseForm;
   if (!verb->m_Particle.IsEmpty()) out += " " + verb->m_Particle;
   CString segments;
@@ -240,8 +230,8 @@ int CEditEnglishVerb::DefaultTargetComplement(int sourceCode, int rolesUsed, CSt
   const int reflexive = GetReflexive();
   const auto has = [own](int role) { return (own & role) != 0; };
   const auto free = [used](int role) { return (used & role) == 0; };
-  const CString prep1 = englishslots::PrepositionOf(m_pWord->FindSlot(16, 1));
-  const CString prep2 = englishslots::PrepositionOf(m_pWord->FindSlot(16, 2));
+  const CString prep1 = usageslots::PrepositionOfSlot(m_pWord, 1);
+  const CString prep2 = usageslots::PrepositionOfSlot(m_pWord, 2);
   // One row of the tables: the word has (or lacks) the role, the role is still free, and
   // an object is not taken by a reflexive of its case.
   const auto fits = [&](int role, bool owned) {
@@ -258,7 +248,7 @@ int CEditEnglishVerb::DefaultTargetComplement(int sourceCode, int rolesUsed, CSt
   const auto prepRow = [&](int role, bool owned, const char* without) -> int {
     if (!fits(role, owned)) return 0;
     if (owned)
-      notation.Format("pc('%s')", (role == 16 ? prep1 : prep2).GetString());
+      notation = usageslots::PrepositionNotation((role == 16 ? prep1 : prep2));
     else
       notation = without;
     return role;
@@ -307,6 +297,13 @@ void CEditEnglishVerb::PrepareForStore() {
   if (verb == nullptr || verb->m_Particle.IsEmpty()) return;
   CString type;
   type.Format("pt('%s')", verb->m_Particle.GetString());
+  // A model stored before has its particle slot already: a second one would come back as a
+  // second particle. The slot stays the same object, so what points at it stays valid.
+  CString stored;
+  if (CComplementSlot* slot = m_pWord->FindParticleSlot(stored)) {
+    if (stored != verb->m_Particle) slot->Set(16, 1, "", type, "", "");
+    return;
+  }
   m_pWord->AddSlot(16, 1, "", type, "", "", 1);
 }
 

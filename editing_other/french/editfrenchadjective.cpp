@@ -1,12 +1,10 @@
 #include "editing_other/french/editfrenchadjective.h"
+#include "editing/usageslots.h"
 
 #include "editing_other/french/frenchrules.h"
 #include "lexicon/complements/complementslot.h"
 #include "platform/hostlibs/flexa/flexa.h"
 #include "wordclasses/french/words/frenchadjective.h"
-
-using frenchrules::HasRealisedPart;
-using frenchrules::LinkedSlotCounts;
 
 namespace {
 
@@ -111,19 +109,14 @@ CString& CEditFrenchAdjective::InflectionText(CString& out) {
 
 CString& CEditFrenchAdjective::GetSyntaxText(CString& out) {
   AdjectiveUsageGroups groups;
-  int checking = 0;
-  for (int i = 0; i < m_pWord->GetSlotCount(); ++i) {
-    CComplementSlot* slot = m_pWord->GetSlot(i);
-    if (!slot) continue;
-    if (slot->m_pLink) checking = 1;
-    if (slot->m_Code == 0) continue;
-    if (checking && !HasRealisedPart(slot)) continue;
+  usageslots::ForEachShownSlot(m_pWord, [&](CComplementSlot* slot) {
+    if (slot->m_Code == 0) return;
     CString text;
     slot->GetDisplayText(text);
-    if (text.IsEmpty()) continue;
+    if (text.IsEmpty()) return;
     ++groups.counted;
     groups.Add(*this, slot->m_Code, text);
-  }
+  });
   if (groups.counted == 0) return out = "";
   CString lemma;
   CreateLemma("", 0, 0, lemma);
@@ -132,18 +125,9 @@ CString& CEditFrenchAdjective::GetSyntaxText(CString& out) {
 
 CString& CEditFrenchAdjective::GetTransferSyntaxText(CWord* target, CString& out) {
   AdjectiveUsageGroups groups;
-  for (int i = 0; target && i < target->GetSlotCount(); ++i) {
-    CComplementSlot* slot = target->GetSlot(i);
-    if (!slot || !slot->m_pLink || slot->m_Code == 0) continue;
-    const bool counts = LinkedSlotCounts(slot);
-    int oneFlag = 0;
-    int literal = 0;
-    CString text;
-    slot->GetLinkedFillerText(text, oneFlag, literal);
-    if (counts) ++groups.counted;
-    if (!text.IsEmpty() && (counts || oneFlag || literal))
-      groups.Add(*this, slot->m_pLink->m_Code, text);
-  }
+  groups.counted = usageslots::ForEachLinkedSlot(
+      target, [&](int role, const CString& text) { groups.Add(*this, role, text); },
+      {.passedOwnRole = 0});
   if (groups.counted == 0) return out = "";
   CString lemma;
   CreateLemma("", 0, 0, lemma);
@@ -189,11 +173,13 @@ int CEditFrenchAdjective::DefaultTargetComplement(int sourceCode, int rolesUsed,
         break;
       case 'b':
         if (has(0x10) && free(0x10))
-          text.Format("pc('%s')", frenchrules::PrepositionOfSlot(m_pWord, 1)), role = 16;
+          text = usageslots::PrepositionNotation(usageslots::PrepositionOfSlot(m_pWord, 1)),
+          role = 16;
         break;
       case 'c':
         if (has(0x20) && free(0x20))
-          text.Format("pc('%s')", frenchrules::PrepositionOfSlot(m_pWord, 2)), role = 32;
+          text = usageslots::PrepositionNotation(usageslots::PrepositionOfSlot(m_pWord, 2)),
+          role = 32;
         break;
       case 'd':
         if (!has(4) && free(4)) text = "dat", role = 4;

@@ -1,13 +1,11 @@
 #include "editing_other/french/editfrenchnoun.h"
+#include "editing/usageslots.h"
 
 #include "editing_other/french/frenchnounshared.h"
 #include "editing_other/french/frenchrules.h"
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/words/noun.h"
 #include "platform/hostlibs/flexa/flexa.h"
-
-using frenchrules::HasRealisedPart;
-using frenchrules::LinkedSlotCounts;
 
 namespace {
 
@@ -52,18 +50,13 @@ CString& CEditFrenchNoun::GetPluralForm(CString& out) {
 
 CString& CEditFrenchNoun::GetSyntaxText(CString& out) {
   NounUsageGroups groups;
-  int linkedSeen = 0;
-  for (int i = 0; i < m_pWord->GetSlotCount(); ++i) {
-    CComplementSlot* slot = m_pWord->GetSlot(i);
-    if (!slot) continue;
-    if (slot->m_pLink) linkedSeen = 1;
-    if (linkedSeen && !HasRealisedPart(slot)) continue;
+  usageslots::ForEachShownSlot(m_pWord, [&](CComplementSlot* slot) {
     CString text;
     slot->GetDisplayText(text);
-    if (text.IsEmpty()) continue;
+    if (text.IsEmpty()) return;
     groups.Add(*this, slot->m_Code, text);
     ++groups.counted;
-  }
+  });
   if (groups.counted == 0) return out = "";
   CString lemma;
   CreateLemma("", 1, 0, lemma);
@@ -72,18 +65,8 @@ CString& CEditFrenchNoun::GetSyntaxText(CString& out) {
 
 CString& CEditFrenchNoun::GetTransferSyntaxText(CWord* target, CString& out) {
   NounUsageGroups groups;
-  for (int i = 0; target && i < target->GetSlotCount(); ++i) {
-    CComplementSlot* slot = target->GetSlot(i);
-    if (!slot || !slot->m_pLink) continue;
-    const bool counts = LinkedSlotCounts(slot);
-    int oneFlag = 0;
-    int literal = 0;
-    CString text;
-    slot->GetLinkedFillerText(text, oneFlag, literal);
-    if (counts) ++groups.counted;
-    if (!text.IsEmpty() && (counts || oneFlag || literal))
-      groups.Add(*this, slot->m_pLink->m_Code, text);
-  }
+  groups.counted = usageslots::ForEachLinkedSlot(
+      target, [&](int role, const CString& text) { groups.Add(*this, role, text); });
   if (groups.counted == 0) return out = "";
   CString lemma;
   CreateLemma("", 1, 0, lemma);
@@ -120,11 +103,11 @@ int CEditFrenchNoun::DefaultTargetComplement(int sourceCode, int rolesUsed, CStr
   const int t = m_pWord->GetSlotMask();
   const int m = rolesUsed & 0xFF;
   if ((t & 0x10) && !(m & 0x10)) {
-    notation.Format("pc('%s')", frenchrules::PrepositionOfSlot(m_pWord, 1));
+    notation = usageslots::PrepositionNotation(usageslots::PrepositionOfSlot(m_pWord, 1));
     return 16;
   }
   if ((t & 0x20) && !(m & 0x20)) {
-    notation.Format("pc('%s')", frenchrules::PrepositionOfSlot(m_pWord, 2));
+    notation = usageslots::PrepositionNotation(usageslots::PrepositionOfSlot(m_pWord, 2));
     return 32;
   }
   const char* fallback = sourceCode == 2 ? "pc('de')" : "x";

@@ -1,4 +1,5 @@
 #include "editing_other/french/editfrenchverb.h"
+#include "editing/usageslots.h"
 
 #include <cstdlib>
 #include <memory>
@@ -8,9 +9,6 @@
 #include "lexicon/words/closedclass.h"
 #include "platform/hostlibs/flexa/flexa.h"
 #include "wordclasses/french/words/frenchverb.h"
-
-using frenchrules::HasRealisedPart;
-using frenchrules::LinkedSlotCounts;
 
 namespace {
 
@@ -107,28 +105,29 @@ CString& CEditFrenchVerb::GetSyntaxText(CString& out) {
   CString indirect;
   CString rest;
   int counted = 0;
-  int linkedSeen = 0;
-  for (int i = 0; i < m_pWord->GetSlotCount(); ++i) {
-    CComplementSlot* slot = m_pWord->GetSlot(i);
-    if (!slot || slot->m_Code == kRoleSubject) continue;
-    if (slot->m_pLink) linkedSeen = 1;
-    if ((linkedSeen || slot->m_Code == -1) && !HasRealisedPart(slot)) continue;
-    CString text;
-    slot->GetDisplayText(text);
-    if (text.IsEmpty()) continue;
-    ++counted;
-    if (text == "se" || text == "(se)") {
-      reflexive = text + " ";
-    } else if (slot->m_Code == 2) {
-      objects += " " + text;
-    } else if (slot->m_Code == 4) {
-      indirect += " " + text;
-    } else {
-      CString plain;
-      UndoubleQuotes(text, plain);
-      rest += " " + plain;
-    }
-  }
+  // The subject never shows, and a slot of role -1 only when it is realised.
+  constexpr usageslots::ShownSlotRule kVerbSlots{.passedRole = kRoleSubject,
+                                                 .realisedOnlyRole = -1};
+  usageslots::ForEachShownSlot(
+      m_pWord,
+      [&](CComplementSlot* slot) {
+        CString text;
+        slot->GetDisplayText(text);
+        if (text.IsEmpty()) return;
+        ++counted;
+        if (text == "se" || text == "(se)") {
+          reflexive = text + " ";
+        } else if (slot->m_Code == 2) {
+          objects += " " + text;
+        } else if (slot->m_Code == 4) {
+          indirect += " " + text;
+        } else {
+          CString plain;
+          UndoubleQuotes(text, plain);
+          rest += " " + plain;
+        }
+      },
+      kVerbSlots);
   if (counted == 0) return out = "";
   return out = FinishUsageText(reflexive, objects, indirect, rest, kSegPlain | 0x4000);
 }
@@ -138,27 +137,18 @@ CString& CEditFrenchVerb::GetTransferSyntaxText(CWord* target, CString& out) {
   CString objects;
   CString indirect;
   CString rest;
-  int counted = 0;
-  for (int i = 0; target && i < target->GetSlotCount(); ++i) {
-    CComplementSlot* slot = target->GetSlot(i);
-    if (!slot || !slot->m_pLink || slot->m_pLink->m_Code == kRoleSubject) continue;
-    const bool counts = LinkedSlotCounts(slot);
-    int oneFlag = 0;
-    int literal = 0;
-    CString text;
-    slot->GetLinkedFillerText(text, oneFlag, literal);
-    if (counts) ++counted;
-    if (text.IsEmpty() || !(counts || oneFlag || literal)) continue;
-    const int role = slot->m_pLink->m_Code;
-    if (role == kRoleReflexive)
-      reflexive += text + " ";
-    else if (role == 2)
-      objects += " " + text;
-    else if (role == 4)
-      indirect += " " + text;
-    else
-      rest += " " + text;
-  }
+  const int counted = usageslots::ForEachLinkedSlot(target,
+                                                    [&](int role, const CString& text) {
+                                                      if (role == kRoleReflexive)
+                                                        reflexive += text + " ";
+                                                      else if (role == 2)
+                                                        objects += " " + text;
+                                                      else if (role == 4)
+                                                        indirect += " " + text;
+                                                      else
+                                                        rest += " " + text;
+                                                    },
+                                                    {.passedSourceRole = kRoleSubject});
   if (counted == 0) return out = "";
   return out = FinishUsageText(reflexive, objects, indirect, rest, kSegPlain);
 }
@@ -219,11 +209,13 @@ int CEditFrenchVerb::DefaultTargetComplement(int sourceCode, int rolesUsed, CStr
         break;
       case 'c':
         if (has(0x10) && free(0x10))
-          text.Format("pc('%s')", frenchrules::PrepositionOfSlot(m_pWord, 1)), role = 16;
+          text = usageslots::PrepositionNotation(usageslots::PrepositionOfSlot(m_pWord, 1)),
+          role = 16;
         break;
       case 'd':
         if (has(0x20) && free(0x20))
-          text.Format("pc('%s')", frenchrules::PrepositionOfSlot(m_pWord, 2)), role = 32;
+          text = usageslots::PrepositionNotation(usageslots::PrepositionOfSlot(m_pWord, 2)),
+          role = 32;
         break;
       case 'g':
         if (!has(0x10) && free(0x10)) text = fallback, role = 16;

@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "editing/wordsemtypes.h"
 #include "editing_other/french/editfrenchnoun.h"
 #include "editing_other/french/frenchnounshared.h"
 #include "editing_other/french/frenchrules.h"
@@ -24,11 +25,6 @@ constexpr int kFormBufferSize = 1024;
 
 CMultiwordPart* Segment(CWord* word, int i) {
   return static_cast<CMultiwordPart*>(word->m_Segments.GetAt(i));
-}
-
-void ReplaceSemTypes(CWord* word, const CString& genericTerm) {
-  word->DeleteAllSemTypes();
-  if (!genericTerm.IsEmpty()) word->m_SemTypes.Add(new CStringElement(genericTerm));
 }
 
 // An existing adjective entry one of whose forms is text.
@@ -129,7 +125,7 @@ void CEditFrenchNoun::SetNounFormsAndFrame(int gender, CString masculine, CStrin
                                            int translationFlag) {
   SetNounForms(gender, masculine, feminine, plural, translationFlag);
   SetComplementRoles(complementMask);
-  ReplaceSemTypes(m_pWord, genericTerm);
+  wordsemtypes::Replace(*m_pWord, genericTerm);
 }
 
 void CEditFrenchProperNoun::SetNounForms(int gender, CString masculine, CString feminine,
@@ -166,5 +162,5 @@ void CEditFrenchProperNoun::SetNounFormsAndGenericTerm(int gender, CString mascu
                                                        CString feminine, CString plural,
                                                        CString genericTerm, int translationFlag) {
   SetNounForms(gender, masculine, feminine, plural, translationFlag);
-  ReplaceSemTypes(m_pWord, genericTerm);
+  wordsemtypes::Replace(*m_pWord, genericTerm);
 }

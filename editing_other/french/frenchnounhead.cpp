@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "editing/editnounshared.h"
 #include "editing_other/french/editfrenchnoun.h"
 #include "lexicon/words/adjective.h"
 #include "lexicon/words/noun.h"
@@ -12,6 +13,20 @@
 namespace {
 
 constexpr int kClosedClass = kSegPreposition | kSegArticle | 0x200 | 0x800 | 0x1000;
+
+// Where the French head choice settles the head: a fallback head is the first open segment;
+// behind the head a noun's adjective agrees until a preposition, a proper noun's always.
+using Endings = nounshared::HeadRules::EndingsAfterHead;
+constexpr nounshared::HeadRules kFrenchNounRules{.nextExcludedBits = 0,
+                                                 .cutBeforeGivenHead = false,
+                                                 .searchBackwards = false,
+                                                 .fallbackFirstOpen = true,
+                                                 .endingsAfterHead = Endings::kCutFromPreposition};
+constexpr nounshared::HeadRules kFrenchProperNounRules{.nextExcludedBits = 0,
+                                                       .cutBeforeGivenHead = false,
+                                                       .searchBackwards = false,
+                                                       .fallbackFirstOpen = true,
+                                                       .endingsAfterHead = Endings::kKept};
 
 CMultiwordPart* Segment(CWord* word, int i) {
   return static_cast<CMultiwordPart*>(word->m_Segments.GetAt(i));
@@ -22,37 +37,6 @@ bool IsKnownAdjective(CAdjective* adjective, const CString& text) {
   CString ending;
   int code = 0;
   return adjective->RecognizeInflectedForm(text, ending, code) != 0;
-}
-
-void MakeHead(CMultiwordPart* segment) {
-  segment->m_Flags = (segment->m_Flags & kSegGlued) | kSegHead;
-}
-
-// Drops a leading article segment; false when no segment is left.
-bool DropLeadingArticle(CWord* word) {
-  if (word->m_Segments.GetSize() == 0) return false;
-  CMultiwordPart* first = Segment(word, 0);
-  if (first->m_Flags == kSegArticle) {
-    word->m_Segments.RemoveAt(0);
-    delete first;
-  }
-  return word->m_Segments.GetSize() > 0;
-}
-
-// The first segment flagged head; else the first that is no closed-class piece, or the
-// first at all, made head.
-int FindOrMakeHead(CWord* word) {
-  const int count = word->m_Segments.GetSize();
-  for (int i = 0; i < count; ++i)
-    if (Segment(word, i)->m_Flags & kSegHead) return i;
-  int head = 0;
-  for (int i = 0; i < count; ++i)
-    if (!(Segment(word, i)->m_Flags & kClosedClass)) {
-      head = i;
-      break;
-    }
-  MakeHead(Segment(word, head));
-  return head;
 }
 
 bool IsOneOf(const CString& text, std::initializer_list<const char*> words) {
@@ -93,28 +77,21 @@ int CEditFrenchNoun::ChooseHead(int, int, int headGiven) {
       if (!next || headSeen || next->m_Text.Find("d'") >= 0) {
         segment->m_Flags = kSegEnding | kSegPlain;
       } else {
-        MakeHead(segment);
+        nounshared::MarkHead(segment);
         headSeen = 1;
       }
     } else if (headSeen) {
       segment->m_Flags |= kSegPlain;
     } else if (!(segment->m_Flags & kClosedClass)) {
       // Articles and prepositions before the head never become it.
-      MakeHead(segment);
+      nounshared::MarkHead(segment);
       headSeen = 1;
     }
   }
-  if (!properFlag && !DropLeadingArticle(word)) return -1;
-  if (word->m_Segments.GetSize() == 0) return -1;
-  const int head = FindOrMakeHead(word);
-  // An adjective behind a preposition or article does not agree with the head.
-  bool passedClosedClass = false;
-  for (int i = head + 1; i < word->m_Segments.GetSize(); ++i) {
-    CMultiwordPart* segment = Segment(word, i);
-    if (segment->m_Flags & kSegPreposition) passedClosedClass = true;
-    if (passedClosedClass) segment->m_Flags &= ~kSegEnding;
-  }
-  return head;
+  // A noun stored as a proper-noun part keeps its leading article.
+  nounshared::HeadRules rules = kFrenchNounRules;
+  rules.keepLeadingArticle = properFlag;
+  return nounshared::SettleHead(word, rules);
 }
 
 int CEditFrenchProperNoun::ChooseHead(int, int, int headGiven) {
@@ -138,10 +115,9 @@ int CEditFrenchProperNoun::ChooseHead(int, int, int headGiven) {
     } else if (headSeen) {
       segment->m_Flags |= kSegPlain;
     } else {
-      MakeHead(segment);
+      nounshared::MarkHead(segment);
       headSeen = 1;
     }
   }
-  if (!DropLeadingArticle(word)) return -1;
-  return FindOrMakeHead(word);
+  return nounshared::SettleHead(word, kFrenchProperNounRules);
 }

@@ -2,10 +2,6 @@
 
 #include <cstring>
 
-#include "lexicon/complements/complementslot.h"
-#include "lexicon/conditions/describer.h"
-#include "lexicon/words/word.h"
-
 namespace frenchrules {
 
 bool EndsWithNoCase(const CString& text, const char* tail) {
@@ -92,26 +88,6 @@ CString ReflexivePronounFor(const CString& lemma) {
   const char first = lemma.IsEmpty() ? '\0' : lemma.GetAt(0);
   if (first != '\0' && std::strchr(kVowels, first) != nullptr) return "s'";
   return "se ";
-}
-
-bool HasRealisedPart(const CComplementSlot* slot) {
-  const CSyntaxPart* part = slot ? slot->m_pOriginPart : nullptr;
-  return part && part->m_Code != 104 && part->m_Code != 105 && part->m_Code != 555;
-}
-
-bool LinkedSlotCounts(const CComplementSlot* slot) {
-  const CConditionDescriber* describer = slot ? slot->m_pDescriber : nullptr;
-  if (describer && describer->GetOwnerSlot() && describer->m_Code != 2 && describer->m_Code != 4)
-    return true;
-  return HasRealisedPart(slot);
-}
-
-CString PrepositionOfSlot(CWord* word, int n) {
-  CString preposition;
-  CString caseName;
-  CComplementSlot* slot = word ? word->FindSlot(16, n) : nullptr;
-  if (slot && slot->m_pValues) slot->m_pValues->FindPreposition(preposition, caseName);
-  return preposition;
 }
 
 }  // namespace frenchrules

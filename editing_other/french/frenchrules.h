@@ -7,9 +7,6 @@
 
 #include "platform/classlib/cstring.h"
 
-class CComplementSlot;
-class CWord;
-
 namespace frenchrules {
 
 // text ends with tail, ignoring case (Windows-1252); false when tail is longer.
@@ -39,14 +36,5 @@ int AdjectiveInflectionType(const CString& m, const CString& f, const CString& p
 
 // "s'" before a lemma that begins with a lower-case vowel (also y and œ), else "se ".
 CString ReflexivePronounFor(const CString& lemma);
-
-// A slot whose syntax part tells the target to realise it (code other than 104 del,
-// 105 x and 555 e).
-bool HasRealisedPart(const CComplementSlot* slot);
-// A translation's slot that counts for the usage text: its condition is attached to a slot
-// and leaves it neither empty nor free, or its syntax part is realised.
-bool LinkedSlotCounts(const CComplementSlot* slot);
-// The preposition of word's n-th role-16 slot; empty when there is none.
-CString PrepositionOfSlot(CWord* word, int n);
 
 }  // namespace frenchrules

@@ -18,6 +18,7 @@
 #include "lexicon/records/partrecords.h"
 #include "lexicon/words/adjective.h"
 #include "lexicon/words/noun.h"
+#include "lexicon/words/rest.h"
 #include "lexicon/words/verb.h"
 #include "wordclasses/complements/genericslot.h"
 

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "lexicon/complements/complementslot.h"
+#include "lexicon/text/textparts.h"
 
 namespace {
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.starts_with(prefix); }
+using lextext::StartsWith;
+
 bool Contains(std::string_view s, std::string_view part) { return s.find(part) != s.npos; }
 
 std::string_view TrimBlanks(std::string_view s) {
@@ -18,14 +20,11 @@ std::string_view TrimBlanks(std::string_view s) {
   return s;
 }
 
-std::vector<std::string> SplitAt(std::string_view text, std::string_view separator) {
-  std::vector<std::string> pieces;
-  for (;;) {
-    const std::size_t pos = text.find(separator);
-    pieces.emplace_back(TrimBlanks(text.substr(0, pos)));
-    if (pos == std::string_view::npos) return pieces;
-    text.remove_prefix(pos + separator.size());
-  }
+// The pieces between the separators, without their surrounding blanks.
+std::vector<std::string> SplitTrimmed(std::string_view text, std::string_view separator) {
+  std::vector<std::string> pieces = lextext::SplitAll(text, separator);
+  for (std::string& piece : pieces) piece = std::string(TrimBlanks(piece));
+  return pieces;
 }
 
 }  // namespace
@@ -88,7 +87,7 @@ void CSyntaxPart::ParseValuesText(const char* text) {
     m_pValues->AddParsed(0, std::string(t).c_str());
     return;
   }
-  const std::vector<std::string> pieces = SplitAt(t, "'|'");
+  const std::vector<std::string> pieces = SplitTrimmed(t, "'|'");
   bool inGroup = false;
   for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
     std::string piece = pieces[i];

@@ -1,4 +1,5 @@
 #include "lexicon/complements/valuenotation.h"
+#include "lexicon/text/textparts.h"
 
 #include <cstring>
 #include <string>
@@ -6,14 +7,7 @@
 
 namespace {
 
-// An element that begins with an apostrophe loses its first and last characters.
-std::string_view Unquote(std::string_view element) {
-  if (!element.empty() && element[0] == '\'') {
-    element.remove_prefix(1);
-    if (!element.empty()) element.remove_suffix(1);
-  }
-  return element;
-}
+using lextext::Unquote;
 
 void AppendWord(std::string& out, std::string_view word) {
   if (!out.empty()) out += ' ';

@@ -6,16 +6,12 @@
 #include <vector>
 
 #include "lexicon/conditions/termlists.h"
+#include "lexicon/text/textparts.h"
 
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
-bool EndsWith(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
+using lextext::EndsWith;
+using lextext::StartsWith;
 
 // The form key...")": true with the text between when text has it.
 bool Form(std::string_view text, std::string_view key, std::string& inside) {

@@ -8,6 +8,7 @@
 #include "lexicon/conditions/describer.h"
 #include "lexicon/conditions/describertext.h"
 #include "lexicon/conditions/slotvalueskeeper.h"
+#include "lexicon/text/textparts.h"
 #include "lexicon/words/lextools.h"
 #include "lexicon/words/word.h"
 
@@ -27,17 +28,8 @@ std::string Combine(const std::string& a, const std::string& b, const char* sepa
   return a + separator + b;
 }
 
-bool StartsWithAny(std::string_view text, std::initializer_list<std::string_view> prefixes) {
-  for (std::string_view prefix : prefixes)
-    if (StartsWith(text, prefix)) return true;
-  return false;
-}
-
-bool IsAny(std::string_view text, std::initializer_list<std::string_view> words) {
-  for (std::string_view word : words)
-    if (text == word) return true;
-  return false;
-}
+using lextext::IsAny;
+using lextext::StartsWithAny;
 
 // The last step of a path markup, repeated plain "u" and "d" steps at its end left out.
 std::string LastStep(const std::string& path) {

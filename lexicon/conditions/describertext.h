@@ -4,10 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "lexicon/text/textparts.h"
+
 namespace describer {
 
-bool StartsWith(std::string_view text, std::string_view prefix);
-bool EndsWith(std::string_view text, std::string_view suffix);
+using lextext::EndsWith;
+using lextext::StartsWith;
 std::string Trim(std::string_view text, std::string_view characters = " ");
 // The form key...")": true with the text between.
 bool Form(std::string_view text, std::string_view key, std::string& inside);

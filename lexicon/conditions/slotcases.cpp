@@ -4,30 +4,17 @@
 #include <vector>
 
 #include "lexicon/conditions/goals.h"
+#include "lexicon/text/textparts.h"
 
 namespace {
 
 constexpr std::string_view kBar = " '|' ";
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
+using lextext::EndsWith;
+using lextext::StartsWith;
 
-bool EndsWith(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
-bool StartsWithAny(std::string_view text, std::initializer_list<std::string_view> prefixes) {
-  for (std::string_view prefix : prefixes)
-    if (StartsWith(text, prefix)) return true;
-  return false;
-}
-
-bool IsAny(std::string_view text, std::initializer_list<std::string_view> words) {
-  for (std::string_view word : words)
-    if (text == word) return true;
-  return false;
-}
+using lextext::IsAny;
+using lextext::StartsWithAny;
 
 bool Parenthesised(std::string_view text) {
   return text.size() >= 2 && text.front() == '(' && text.back() == ')';

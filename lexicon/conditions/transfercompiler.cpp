@@ -13,12 +13,11 @@
 #include "lexicon/conditions/slotcases.h"
 #include "lexicon/conditions/termlists.h"
 #include "lexicon/records/partrecords.h"
+#include "lexicon/text/textparts.h"
 
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
+using lextext::StartsWith;
 
 template <std::size_t N>
 std::string ReadField(const char (&field)[N]) {
@@ -194,9 +193,9 @@ void CompileWithSlots(const transpart& record, int kind, int slotCount, const st
 
 }  // namespace
 
-void CompileTransferConditions(transpart* record, int kind, int slotCount, const char* frame,
-                               int sourceLanguage, int targetLanguage) {
-  if (record == nullptr) return;
+int CompileTransferConditions(transpart* record, int kind, int slotCount, const char* frame,
+                              int sourceLanguage, int targetLanguage) {
+  if (record == nullptr) return 0;
   const long number = record->sourcePartNumber;
   std::string frameText = frame != nullptr ? frame : "";
   if (kind == 4) {
@@ -213,9 +212,11 @@ void CompileTransferConditions(transpart* record, int kind, int slotCount, const
     CompileWithSlots(*record, kind, slotCount, frameText, sourceLanguage, targetLanguage, c);
   c.goals = SpaceOperators(c.goals);
 
+  int result = 0;
   if (!WriteField(record->goals, c.goals)) {
     Report(number, "Goals too long");
     record->goals[0] = '\0';
+    result = -1;
   }
   if (!WriteField(record->cases, c.cases)) {
     Report(number, "Cases too long");
@@ -223,4 +224,5 @@ void CompileTransferConditions(transpart* record, int kind, int slotCount, const
   }
   if (c.target != originalTarget && !WriteField(record->targetText, c.target))
     Report(number, "Target text too long");
+  return result;
 }

@@ -8,15 +8,24 @@
 
 namespace {
 
-// Takes the elements from the last to the first and places each with insert (which
-// answers its position in the new order), then refills the array in that order.
+// Takes the elements from the first to the last and places each with insert, which puts
+// an element after those equal to it: equal elements keep their order (the engine stores
+// the senses in the order the list gives, and every view shows them so).
 template <class Insert>
 int Resort(CCollection& list, Insert insert) {
   std::vector<CObject*> elements;
-  for (int i = list.GetSize() - 1; i >= 0; --i) elements.push_back(list.GetAt(i));
+  for (int i = 0; i < list.GetSize(); ++i) elements.push_back(list.GetAt(i));
   list.RemoveAll();
   for (CObject* element : elements) insert(element);
   return list.GetSize();
+}
+
+// From a position the bisection gave, the position after the run of elements equal to the
+// new one (compare answers 0 for them).
+template <class Compare>
+int AfterEqual(const CCollection& list, int index, Compare compare) {
+  while (index < list.GetSize() && compare(list.GetAt(index)) == 0) ++index;
+  return index;
 }
 
 bool HasSubjectAreas(const CTStruct* t) {
@@ -40,8 +49,16 @@ int CSenseCol::Compare(CObject* a, CObject* b) {
   return x->m_pWord->CompareFrames(y->m_pWord);
 }
 
+int CSenseCol::SortedInsert(CObject* sense) {
+  int index = 0;
+  if (CSortedCollection::IndexOf(sense, index) != 0)
+    index = AfterEqual(*this, index, [&](CObject* e) { return Compare(sense, e); });
+  InsertAt(index, sense);
+  return index;
+}
+
 int CSenseCol::Sort() {
-  return Resort(*this, [this](CObject* s) { CSortedCollection::SortedInsert(s); });
+  return Resort(*this, [this](CObject* s) { SortedInsert(s); });
 }
 
 CSense* CSenseCol::Sense(int index) const {
@@ -100,6 +117,12 @@ int CTransCol::SortedInsert(CObject* t, long handle, int dictionary, int languag
   int index = 0;
   const int found = IndexOf(t, index, handle, dictionary, language);
   if (found != 0 && AllowDuplicates == 0) return -1;
+  if (found != 0) {
+    const auto* transfer = static_cast<const CTStruct*>(t);
+    index = AfterEqual(*this, index, [&](CObject* e) {
+      return CompareTransfers(transfer, static_cast<const CTStruct*>(e), handle, dictionary);
+    });
+  }
   InsertAt(index, t);
   return index;
 }

@@ -13,7 +13,11 @@ class CSenseCol : public CSortedCollection {
  public:
   CSenseCol() { AllowDuplicates = 1; }
   int Compare(CObject* a, CObject* b) override;
-  // Re-inserts every sense (last to first) into a fresh order; the number of senses.
+  // Inserts the sense in order, after the senses that compare equal to it, so that equal
+  // senses keep the order they were added in; answers its position.
+  int SortedInsert(CObject* sense);
+  // Re-inserts every sense (first to last) into a fresh order, equal senses keeping their
+  // order; the number of senses.
   int Sort();
   CSense* Sense(int index) const;
 };
@@ -26,7 +30,9 @@ class CTransCol : public CSortedCollection {
  public:
   CTransCol() { AllowDuplicates = 1; }
   int IndexOf(CObject* t, int& index, long handle, int dictionary, int language);
+  // Inserts after the translations that compare equal, as CSenseCol::SortedInsert does.
   int SortedInsert(CObject* t, long handle, int dictionary, int language);
+  // Re-inserts every translation (first to last), equal ones keeping their order.
   int Sort(long handle, int dictionary, int language);
   CTStruct* Transfer(int index) const;
 

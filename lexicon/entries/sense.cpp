@@ -8,8 +8,10 @@
 #include "lexicon/entries/wordmaker.h"
 #include "lexicon/records/globals.h"
 #include "lexicon/records/partstext.h"
+#include "lexicon/text/textparts.h"
 #include "lexicon/words/adjective.h"
 #include "lexicon/words/noun.h"
+#include "lexicon/words/rest.h"
 #include "lexicon/words/verb.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/hostlibs/tonguekit/tonguekit.h"
@@ -45,9 +47,7 @@ CWord* MakeRest(int code, CWord* other) {
 }
 
 bool Contains(const char* text, const char* part) { return std::strstr(text, part) != nullptr; }
-bool StartsWith(const char* text, const char* prefix) {
-  return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
-}
+using lextext::StartsWith;
 
 // The part of speech of a translation's target, guessed from its record; -1 when the
 // record says nothing and the sense's own decides.
@@ -137,10 +137,13 @@ CWord* CSense::CreateWord(int code, int language, CWord* copyFrom) {
     }
   }
   if (auto* noun = dynamic_cast<CNoun*>(word)) {
-    // German and French nouns are stored as proper-noun parts only when asked; the
-    // generic class always is; the English class keeps what it was made with.
+    // German and French nouns are stored as proper-noun parts only when asked, or when
+    // the noun they copy was; the generic class always is; the English class keeps what
+    // it was made with.
     if (ownClass && (language == kGerman || language == kFrench)) {
-      noun->m_ProperStorage = storedAsProperNoun ? 1 : 0;
+      const auto* original = dynamic_cast<const CNoun*>(copyFrom);
+      noun->m_ProperStorage =
+          storedAsProperNoun ? 1 : (original != nullptr ? original->m_ProperStorage : 0);
     } else if (!ownClass) {
       noun->m_ProperStorage = 1;
     }

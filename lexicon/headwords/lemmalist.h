@@ -22,8 +22,9 @@
 #include "lexicon/headwords/lemmalistentry.h"
 #include "lexicon/records/collections.h"
 #include "platform/classlib/cstring.h"
+#include "platform/export.h"
 
-class CLemmaList : public CSortedCollection {
+class WF_EXPORT CLemmaList : public CSortedCollection {
  public:
   CLemmaList();
   ~CLemmaList() override;  // DeleteAll

@@ -5,8 +5,9 @@
 #include "platform/classlib/carray.h"
 #include "platform/classlib/cobject.h"
 #include "platform/classlib/cstring.h"
+#include "platform/export.h"
 
-class CLemmaListEntry : public CObject {
+class WF_EXPORT CLemmaListEntry : public CObject {
  public:
   CLemmaListEntry() = default;
   explicit CLemmaListEntry(const CString& headword) : m_Headword(headword) {}

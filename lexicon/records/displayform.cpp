@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "lexicon/text/textparts.h"
 #include "platform/win/oem.h"
 
 namespace {
@@ -31,10 +32,7 @@ std::string PlainText(std::string_view text) {
   return out;
 }
 
-bool EndsWith(const std::string& text, std::string_view suffix) {
-  return text.size() >= suffix.size() &&
-         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
+using lextext::EndsWith;
 
 void UpperFirst(std::string& text) {
   if (!text.empty()) {

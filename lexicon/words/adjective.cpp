@@ -1,5 +1,6 @@
 #include "lexicon/words/adjective.h"
 
+#include "lexicon/text/notationelements.h"
 #include "lexicon/words/drivers.h"
 
 using namespace worddrivers;
@@ -35,10 +36,8 @@ int CAdjective::RecognizeInflectedForm(CString, CString&, int&) { return 0; }
 
 void CAdjective::ParseTargetText(transpart* record) {
   std::string text = Field(record->targetText);
-  m_BaseForm = text.c_str();
-  if (Unwrap(text, "'", "'") || Unwrap(text, "uif('", "')") || Unwrap(text, "uif(", ")") ||
-      Unwrap(text, "ui('", "')") || Unwrap(text, "ui(", ")"))
-    m_BaseForm = text.c_str();
+  notation::StripWrapper(text);
+  m_BaseForm = notation::Unquoted(text).c_str();
 }
 
 void CAdjective::ParseAttachedPart(sourcepart* record) {
@@ -106,13 +105,13 @@ int CAdjective::FillTransferPart(transpart* record, long sourcePartNumber, const
   std::string text = SegmentedTargetText(m_Segments, m_BaseForm);
   CString target(text.c_str());
   if (m_Language == 4) AddFeminineForm(target);
-  if (m_FormClass == 6) target = "ui(" + target + ")";
+  if (m_FormClass == 6) target = notation::Wrapped(target.view()).c_str();
   if (!Put(t.targetText, target.str()) || !WriteTransferHead(*this, t) || FillFeatures(&t) != 0)
     return -1;
   t.targetNumber[0] = '\0';
   t.cases[0] = '\0';
   t.goals[0] = '\0';
-  CompileTransfer(*this, t, 4, sourceFrame, sourceLanguage);
+  if (!CompileTransfer(*this, t, 4, sourceFrame, sourceLanguage)) return -1;
   t.sourcePartNumber = static_cast<std::int32_t>(sourcePartNumber);
   *record = t;
   return 0;
@@ -139,10 +138,8 @@ CString& CAdverb::GetPosTag(CString& out) { return out = "adv"; }
 
 void CAdverb::ParseTargetText(transpart* record) {
   std::string text = Field(record->targetText);
-  m_BaseForm = text.c_str();
-  if (!Unwrap(text, "'", "'") && !Unwrap(text, "ui('", "')")) Unwrap(text, "ui(", ")");
-  if (!Unwrap(text, "uif('", "')")) Unwrap(text, "uif(", ")");
-  m_BaseForm = text.c_str();
+  notation::StripWrapper(text);
+  m_BaseForm = notation::Unquoted(text).c_str();
 }
 
 int CAdverb::FillSourceParts(CPtrArray& records, int dictionary) {
@@ -181,14 +178,11 @@ int CAdverb::FillTransferPart(transpart* record, long sourcePartNumber, const ch
   if (!NewTransferNumber(t, dictionary)) return -1;
   std::string text;
   if (m_Segments.GetSize() == 0) {
-    text = "'" + m_BaseForm.str() + "'";
+    text = notation::Quoted(m_BaseForm.view());
   } else {
     std::string inner;
-    for (int i = 0; i < m_Segments.GetSize(); ++i) {
-      CString doubled;
-      DoubleQuotes(SegmentText(m_Segments, i), doubled);
-      AppendWord(inner, doubled.str(), true);
-    }
+    for (int i = 0; i < m_Segments.GetSize(); ++i)
+      AppendWord(inner, notation::Doubled(SegmentText(m_Segments, i).view()), true);
     text = "'" + inner + "'";
   }
   if (!Put(t.targetText, text) || !WriteTransferHead(*this, t)) return -1;

@@ -1,4 +1,5 @@
 #include "lexicon/words/closedclass.h"
+#include "lexicon/text/textparts.h"
 
 #include <cstring>
 #include <string>
@@ -30,13 +31,7 @@ void SplitAtCase(const char* text, CString& word, CString& caseName) {
 
 void DropLast(std::string& s, std::size_t n = 1) { s.resize(s.size() > n ? s.size() - n : 0); }
 
-// A rest that starts with an apostrophe loses it and its last character.
-void Unquote(std::string& s) {
-  if (!s.empty() && s[0] == '\'') {
-    s.erase(0, 1);
-    DropLast(s);
-  }
-}
+void Unquote(std::string& s) { s = lextext::Unquote(s); }
 
 void CutAt(std::string& s, char ch) {
   const std::size_t pos = s.find(ch);

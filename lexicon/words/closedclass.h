@@ -3,7 +3,7 @@
 // their own. Each language derives one class of each kind and answers with its own word
 // lists and preposition table; the kinds here give the generic answers.
 
-#include "lexicon/words/word.h"
+#include "lexicon/words/rest.h"
 
 // One row of a language's preposition table. key: a word, '@' and a case keyword ("an@dat"),
 // or a bare word. equivalent[language]: the same preposition in language code 0..5 (0

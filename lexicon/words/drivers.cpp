@@ -3,6 +3,7 @@
 #include "lexicon/conditions/termlists.h"
 #include "lexicon/conditions/transfercompiler.h"
 #include "lexicon/records/partnumbers.h"
+#include "lexicon/text/notationelements.h"
 #include "lexicon/words/lextools.h"
 
 namespace worddrivers {
@@ -32,23 +33,27 @@ void AppendWord(std::string& out, const std::string& text, bool apostropheGlues)
   out += text;
 }
 
+std::string TrailingWords(const CCollection& segments, int from) {
+  std::string after;
+  for (int i = from; i < segments.GetSize(); ++i)
+    AppendWord(after, notation::Doubled(SegmentText(segments, i).view()), true);
+  return after;
+}
+
 std::string TrailingSegmentsText(const CCollection& segments, int head, bool apostropheGlues) {
   if (head < 0 || head + 1 >= segments.GetSize()) return "";
-  CLexTools tools;  // stateless text routines
   std::string after;
-  for (int i = head + 1; i < segments.GetSize(); ++i) {
-    CString doubled;
-    tools.DoubleQuotes(SegmentText(segments, i), doubled);
-    AppendWord(after, doubled.str(), apostropheGlues);
-  }
+  for (int i = head + 1; i < segments.GetSize(); ++i)
+    AppendWord(after, notation::Doubled(SegmentText(segments, i).view()), apostropheGlues);
   return " ::: '" + after + "'";
 }
 
 std::string SegmentedTargetText(const CCollection& segments, const CString& baseForm) {
-  if (segments.GetSize() == 0) return "'" + baseForm.str() + "'";
+  if (segments.GetSize() == 0) return notation::Quoted(baseForm.view());
   const int head = HeadOrLast(segments);
   std::string inner;
-  for (int i = 0; i <= head; ++i) AppendWord(inner, SegmentText(segments, i).str(), true);
+  for (int i = 0; i <= head; ++i)
+    AppendWord(inner, notation::Doubled(SegmentText(segments, i).view()), true);
   return "'" + inner + "'" + TrailingSegmentsText(segments, head, true);
 }
 
@@ -84,11 +89,11 @@ bool WriteTransferHead(CWord& word, transpart& t) {
   return Put(t.conditions, word.m_Conditions.str());
 }
 
-void CompileTransfer(CWord& word, transpart& t, int kind, const char* sourceFrame,
+bool CompileTransfer(CWord& word, transpart& t, int kind, const char* sourceFrame,
                      int sourceLanguage) {
   const char* frame = sourceFrame != nullptr ? sourceFrame : "";
-  CompileTransferConditions(&t, kind, CountFrameSlots(frame), frame, sourceLanguage,
-                            word.m_Language);
+  return CompileTransferConditions(&t, kind, CountFrameSlots(frame), frame, sourceLanguage,
+                                   word.m_Language) == 0;
 }
 
 void ReadTransferHead(CWord& word, const transpart& t) {

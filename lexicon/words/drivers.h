@@ -37,10 +37,14 @@ const CString& SegmentText(const CCollection& segments, int i);
 
 // "a b" with no blank after a text ending in an apostrophe.
 void AppendWord(std::string& out, const std::string& text, bool apostropheGlues);
+// The segments from index from on, as the words of one trailing element: each with its
+// apostrophes doubled, joined by blanks but for none after a word ending in an apostrophe
+// (French "l'" before its word).
+std::string TrailingWords(const CCollection& segments, int from);
 // The segments after Head as " ::: '...'" with their quotes doubled; empty when none follow.
 std::string TrailingSegmentsText(const CCollection& segments, int head, bool apostropheGlues);
-// A segmented word's target text: its segments up to the head in quotes, then the trailing
-// ones; the quoted base form when it has no segments.
+// A segmented word's target text: its segments up to the head in one quoted element, then the
+// trailing ones; the quoted base form when it has no segments (apostrophes doubled).
 std::string SegmentedTargetText(const CCollection& segments, const CString& baseForm);
 
 // A wrapped text gives what lies between opening and closing; false when it is not one.
@@ -53,8 +57,9 @@ int IsPostposed(const std::string& features);
 // caller writes @4; WriteTransferHead does @206, @307 and @316.
 bool NewTransferNumber(transpart& t, int dictionary);
 bool WriteTransferHead(CWord& word, transpart& t);
-// Compiles the conditions of t for kind.
-void CompileTransfer(CWord& word, transpart& t, int kind, const char* sourceFrame,
+// Compiles the conditions of t for kind; false when the result does not fit t (the
+// record must not be stored then).
+bool CompileTransfer(CWord& word, transpart& t, int kind, const char* sourceFrame,
                      int sourceLanguage);
 
 // Transfer reading: the common steps 1 to 3 and, with structure, step 4; step 5 last.

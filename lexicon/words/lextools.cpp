@@ -1,4 +1,6 @@
 #include "lexicon/words/lextools.h"
+#include "lexicon/text/notationelements.h"
+#include "lexicon/text/textparts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -127,28 +129,15 @@ int CLexTools::IsPhraseText(const CString& text) {
 
 int CLexTools::EndsWith(const char* text, const char* suffix) {
   if (text == nullptr || suffix == nullptr) return 0;
-  const std::size_t n = std::strlen(text);
-  const std::size_t k = std::strlen(suffix);
-  return k <= n && std::memcmp(text + n - k, suffix, k) == 0 ? 1 : 0;
+  return lextext::EndsWith(text, suffix) ? 1 : 0;
 }
 
 void CLexTools::DoubleQuotes(CString text, CString& out) {
-  std::string result;
-  for (const char c : text.view()) {
-    result += c;
-    if (c == '\'') result += '\'';
-  }
-  out = CString(std::move(result));
+  out = CString(notation::Doubled(text.view()));
 }
 
 void CLexTools::UndoubleQuotes(CString text, CString& out) {
-  const std::string_view in = text.view();
-  std::string result;
-  for (std::size_t i = 0; i < in.size(); ++i) {
-    result += in[i];
-    if (in[i] == '\'' && i + 1 < in.size() && in[i + 1] == '\'') ++i;
-  }
-  out = CString(std::move(result));
+  out = CString(notation::Undoubled(text.view()));
 }
 
 void CLexTools::UndoubleQuotesInPlace(char* buffer) {

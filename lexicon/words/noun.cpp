@@ -1,5 +1,6 @@
 #include "lexicon/words/noun.h"
 
+#include "lexicon/text/notationelements.h"
 #include "lexicon/words/drivers.h"
 
 using namespace worddrivers;
@@ -23,13 +24,10 @@ void CNoun::ParseAttachedPart(sourcepart*) {}
 // and reads it back without the quotes: written as nothing, the translation's text would
 // be lost on the next load.
 void CNoun::ParseTargetText(transpart* record) {
-  std::string text = Field(record->targetText);
-  Unwrap(text, "'", "'");
-  m_BaseForm = text.c_str();
+  m_BaseForm = notation::Unquoted(Field(record->targetText)).c_str();
 }
-void CNoun::FillTargetText(transpart* record) {
-  // Cut to the field, as the language nouns cut theirs.
-  CopyField(record->targetText, SegmentedTargetText(m_Segments, m_BaseForm).c_str());
+int CNoun::FillTargetText(transpart* record) {
+  return Put(record->targetText, SegmentedTargetText(m_Segments, m_BaseForm)) ? 0 : -1;
 }
 void CNoun::FillTargetNumber(transpart* record) {
   CopyField(record->targetNumber, m_Number == 1 ? "sg" : m_Number == 2 ? "pl" : "");
@@ -82,12 +80,11 @@ int CNoun::FillTransferPart(transpart* record, long sourcePartNumber, const char
                             int dictionary, int sourceLanguage) {
   transpart t = *record;
   if (!NewTransferNumber(t, dictionary)) return -1;
-  FillTargetText(&t);
-  if (!WriteTransferHead(*this, t) || FillFeatures(&t) != 0) return -1;
+  if (FillTargetText(&t) != 0 || !WriteTransferHead(*this, t) || FillFeatures(&t) != 0) return -1;
   FillTargetNumber(&t);
   t.cases[0] = '\0';
   t.goals[0] = '\0';
-  CompileTransfer(*this, t, 3, sourceFrame, sourceLanguage);
+  if (!CompileTransfer(*this, t, 3, sourceFrame, sourceLanguage)) return -1;
   t.sourcePartNumber = static_cast<std::int32_t>(sourcePartNumber);
   *record = t;
   return 0;
@@ -127,9 +124,7 @@ void CProperNoun::ParseInflection(const char* inflection, const char*, const cha
 void CProperNoun::ParseTargetText(transpart* record) {
   // The writer below quotes the text: read with its quotes, the next store would quote it
   // again and the text would drift away.
-  std::string text = Field(record->targetText);
-  Unwrap(text, "'", "'");
-  m_BaseForm = text.c_str();
+  m_BaseForm = notation::Unquoted(Field(record->targetText)).c_str();
   m_Gender = 0;
 }
 

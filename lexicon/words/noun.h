@@ -24,7 +24,8 @@ class CNoun : public CWord {
   virtual void ParseInflection(const char* inflection, const char* kind);
   virtual void ParseAttachedPart(sourcepart* record);
   virtual void ParseTargetText(transpart* record);
-  virtual void FillTargetText(transpart* record);
+  // 0, or -1 when the text does not fit @4 (the field is then left as it was).
+  virtual int FillTargetText(transpart* record);
   virtual void FillTargetNumber(transpart* record);  // "sg" 1, "pl" 2, else empty
 
   int m_ProperStorage = 0;

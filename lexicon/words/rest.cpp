@@ -7,7 +7,10 @@
 
 #include "lexicon/complements/semtypetable.h"
 #include "lexicon/conditions/termlists.h"
+#include "lexicon/text/notationelements.h"
+#include "lexicon/text/textparts.h"
 #include "lexicon/words/drivers.h"
+#include "lexicon/words/rest.h"
 
 using namespace worddrivers;
 
@@ -15,27 +18,9 @@ namespace {
 
 CRest::SlotFactory g_slotFactory = nullptr;
 
-std::string Undouble(std::string text) {
-  std::vector<char> buffer(text.begin(), text.end());
-  buffer.push_back('\0');
-  UndoubleApostrophes(buffer.data());
-  return buffer.data();
-}
-
 // The quote rule of a segment before the head.
 std::string UnwrapSegment(std::string text, bool ajForm) {
-  if (text.rfind("ui('", 0) == 0) {
-    Unwrap(text, "ui('", "')");
-    return Undouble(text);
-  }
-  if (text.rfind("ui(", 0) == 0) {
-    Unwrap(text, "ui(", ")");
-    return text;
-  }
-  if (text.rfind('\'', 0) == 0) {
-    Unwrap(text, "'", "'");
-    return Undouble(text);
-  }
+  if (text.starts_with("ui(") || text.starts_with('\'')) return notation::SegmentWord(text);
   if (ajForm) {
     const std::size_t at = text.find("aj(");
     if (at != std::string::npos) {
@@ -48,11 +33,7 @@ std::string UnwrapSegment(std::string text, bool ajForm) {
 
 // Cuts text at the first separator: before goes to piece, after stays in text.
 bool CutAt(std::string& text, const char* separator, std::string& piece) {
-  const std::size_t at = text.find(separator);
-  if (at == std::string::npos) return false;
-  piece = text.substr(0, at);
-  text = text.substr(at + std::string(separator).size());
-  return true;
+  return lextext::SplitAt(text, separator, piece, text);
 }
 
 }  // namespace
@@ -103,15 +84,13 @@ void CRest::FillTransfer(transpart* record, int) {
       head = new CMultiwordPart(CString(), 1);
       m_Segments.Add(head);
     }
-    Unwrap(after, "'", "'");
-    m_Segments.Add(new CMultiwordPart(Undouble(after).c_str(), flags));
+    m_Segments.Add(new CMultiwordPart(notation::Unquoted(after).c_str(), flags));
     break;
   }
   if (!text.empty() && text[0] == '[') {
     std::string first, rest;
     SplitListHead(text, first, rest);
-    Unwrap(first, "'", "'");
-    text = Undouble(first);
+    text = notation::Unquoted(first);
   } else {
     for (const char* wrapper : {"separablePrefix(", "pron(", "uif(", "ui(", "aj("}) {
       if (text.rfind(wrapper, 0) == 0) {
@@ -124,7 +103,7 @@ void CRest::FillTransfer(transpart* record, int) {
       text = text.substr(1);
       if (!text.empty()) text.pop_back();
     }
-    text = Undouble(text);
+    text = notation::Undoubled(text);
   }
   m_BaseForm = text.c_str();
   if (head != nullptr) head->m_Text = m_BaseForm;

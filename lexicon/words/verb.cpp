@@ -1,6 +1,7 @@
 #include "lexicon/words/verb.h"
 
 #include "lexicon/complements/complementslot.h"
+#include "lexicon/text/notationelements.h"
 #include "lexicon/words/drivers.h"
 
 using namespace worddrivers;
@@ -46,17 +47,15 @@ void CVerb::ParseInflection(sourcepart* record) {
     m_InflectionClass = 0;
 }
 void CVerb::ParseTargetText(const char* text, const char*, const char*) {
-  std::string t = text != nullptr ? text : "";
-  Unwrap(t, "'", "'");
-  m_BaseForm = t.c_str();
+  m_BaseForm = notation::Unquoted(text != nullptr ? text : "").c_str();
 }
 void CVerb::TakeParticleSlot() {}
 
 int CVerb::FillTargetText(transpart* record, const char*) {
   std::string text;
   for (int i = 0; i < m_Prefixes.GetSize(); ++i)
-    text += "'" + static_cast<CStringElement*>(m_Prefixes[i])->str() + "'+";
-  text += "'" + m_BaseForm.str() + "'";
+    text += notation::Quoted(static_cast<CStringElement*>(m_Prefixes[i])->str()) + "+";
+  text += notation::Quoted(m_BaseForm.view());
   text += TrailingSegmentsText(m_Segments, GetHeadSegmentIndex(), false);
   return Put(record->targetText, text) ? 0 : -1;
 }
@@ -128,7 +127,7 @@ int CVerb::FillTransferPart(transpart* record, long sourcePartNumber, const char
   t.targetNumber[0] = '\0';
   t.cases[0] = '\0';
   t.goals[0] = '\0';
-  CompileTransfer(*this, t, 1, sourceFrame, sourceLanguage);
+  if (!CompileTransfer(*this, t, 1, sourceFrame, sourceLanguage)) return -1;
   t.sourcePartNumber = static_cast<std::int32_t>(sourcePartNumber);
   *record = t;
   return 0;

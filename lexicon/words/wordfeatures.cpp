@@ -7,6 +7,7 @@
 
 #include "lexicon/complements/semtypetable.h"
 #include "lexicon/records/globals.h"
+#include "lexicon/text/textparts.h"
 #include "lexicon/words/notationtables.h"
 #include "lexicon/words/word.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
@@ -23,23 +24,6 @@ int Store(char* dst, int width, const std::string& text) {
   if (static_cast<int>(text.size()) >= width) return -1;
   std::memcpy(dst, text.c_str(), text.size() + 1);
   return 0;
-}
-
-std::vector<std::string> SplitAt(const std::string& text, char sep) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t at = text.find(sep, start);
-    out.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) return out;
-    start = at + 1;
-  }
-}
-
-std::string Unquote(const std::string& token) {
-  if (!token.empty() && token[0] == '\'')
-    return token.size() >= 2 ? token.substr(1, token.size() - 2) : std::string();
-  return token;
 }
 
 }  // namespace
@@ -90,7 +74,7 @@ void CWord::ParseSourceFeatures(const char* text) {
   m_Region = 0;
   const std::string copy = text != nullptr ? text : "";
   bool inGroup = false;
-  for (std::string token : SplitAt(copy, '&')) {
+  for (std::string token : lextext::SplitAll(copy, "&")) {
     if (token.rfind("sa(", 0) == 0) {
       inGroup = true;
       token.erase(0, 3);
@@ -103,7 +87,7 @@ void CWord::ParseSourceFeatures(const char* text) {
       AddSubjectArea(token.c_str());
       continue;
     }
-    token = Unquote(token);
+    token = lextext::Unquote(token);
     std::string label = SemTypeLabelFromCode(token.c_str(), m_Language, nullptr);
     if (token == "nomw") m_NoFrameOutput = 1;
     if (token == "hmu") m_UsageOption = 1;
@@ -124,14 +108,14 @@ void CWord::ParseSourceFeatures(const char* text) {
       break;
     }
   }
-  for (const std::string& token : SplitAt(copy, '&'))
+  for (const std::string& token : lextext::SplitAll(copy, "&"))
     if (token == "se" && get_pos() == 3) SetBeAuxiliary(1);
 }
 
 void CWord::AddSubjectArea(const char* token) {
   std::string t = token != nullptr ? token : "";
   if (t.find('>') != std::string::npos) return;
-  t = Unquote(t);
+  t = lextext::Unquote(t);
   if (t.empty()) return;
   if (const int region = RegionFromKeyword(t.c_str()); region != 0) {
     m_Region = region;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "lexicon/conditions/termlists.h"
+#include "lexicon/text/textparts.h"
 #include "lexicon/words/notationtables.h"
 #include "lexicon/words/word.h"
 
@@ -15,12 +16,6 @@ int Store(char* dst, int width, const std::string& text) {
   if (static_cast<int>(text.size()) >= width) return -1;
   std::memcpy(dst, text.c_str(), text.size() + 1);
   return 0;
-}
-
-std::string Unquote(const std::string& text) {
-  if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'')
-    return text.substr(1, text.size() - 2);
-  return text;
 }
 
 bool IsPunctuationSegment(const CString& text) {
@@ -80,7 +75,7 @@ void CWord::ParseSegmentList(short count, const char* list, const char* word) {
     else if (head == "aposts")
       head = "'s";
     else
-      head = Unquote(head);
+      head = lextext::Unquote(head);
     if (CMultiwordPart* prev = GetSegment(m_Segments.GetSize() - 1)) {
       if (const ContractionRow* row = FindContractionByParts(prev->m_Text, head.c_str())) {
         prev->m_Text = row->contraction;

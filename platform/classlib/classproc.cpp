@@ -7,6 +7,7 @@
 #include "platform/classlib/controls.h"
 #include "platform/classlib/internal/controlproc.h"
 #include "platform/classlib/internal/listitems.h"
+#include "platform/classlib/selfpaint.h"
 #include "platform/classlib/sizing.h"
 #include "platform/classlib/sysmetrics.h"
 #include "platform/classlib/wndclass.h"
@@ -131,6 +132,8 @@ LRESULT SharedProc(WindowState& s, UINT message, WPARAM wParam, LPARAM lParam) {
       return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom ? HTCLIENT
                                                                               : HTNOWHERE;
     }
+    case WM_ERASEBKGND:
+      return DefaultEraseBackground(s.hwnd, wParam);
     default:
       return 0;
   }

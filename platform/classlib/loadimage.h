@@ -6,16 +6,12 @@
 // RGB(223,223,223) the 3D light colour (sysmetrics.h). Other colours stay.
 
 #include "platform/classlib/cbitmap.h"
+#include "platform/classlib/loadicon.h"  // MAKEINTRESOURCE
 #include "platform/classlib/wintypes.h"
 
 inline constexpr UINT IMAGE_BITMAP = 0;
 inline constexpr UINT LR_DEFAULTCOLOR = 0x0000;
 inline constexpr UINT LR_LOADMAP3DCOLORS = 0x1000;
-
-// A resource number given where a name is expected.
-inline LPCTSTR MAKEINTRESOURCE(UINT id) {
-  return reinterpret_cast<LPCTSTR>(static_cast<std::uintptr_t>(id));
-}
 
 // Only IMAGE_BITMAP, by number, at the bitmap's own size (cx, cy 0). The module's
 // resources, or the current ones for a null module. nullptr when there is no such bitmap

@@ -7,6 +7,7 @@
 #include "platform/classlib/internal/classproc.h"
 #include "platform/classlib/internal/controlproc.h"
 #include "platform/classlib/internal/listitems.h"
+#include "platform/classlib/selfpaint.h"
 
 namespace wndlayer {
 
@@ -22,8 +23,12 @@ bool IsOwnerDrawnListOrCombo(const WindowState& s) {
 void Paint(HWND hwnd) {
   WindowState* s = Find(hwnd);
   if (!s) return;
-  // A dialog paints itself (its own WM_PAINT handler may draw); controls are drawn by
-  // their parent when owner-drawn.
+  // A window of its own kind draws itself; a dialog paints through its own WM_PAINT
+  // handler; controls are drawn by their parent when owner-drawn.
+  if (s->kind == Kind::Generic) {
+    PaintSelf(hwnd);
+    return;
+  }
   if (s->kind == Kind::Dialog) {
     SendMessage(hwnd, WM_PAINT, 0, 0);
     return;
@@ -32,7 +37,9 @@ void Paint(HWND hwnd) {
 }
 
 void PaintDefault(WindowState& s) {
-  if (IsOwnerDrawnButton(s) || IsOwnerDrawnListOrCombo(s))
+  if (s.kind == Kind::Generic)
+    Paint(s.hwnd);
+  else if (IsOwnerDrawnButton(s) || IsOwnerDrawnListOrCombo(s))
     PaintControl(s.hwnd);
   else
     s.paintLog.clear();  // a fresh paint: what the window's own handler draws follows

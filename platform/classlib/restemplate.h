@@ -51,6 +51,13 @@ struct BitmapResource {
   std::size_t size;
 };
 
+// An icon: the bytes of its icon file as the script named it (icoimage.h checks them).
+struct IconResource {
+  unsigned id;
+  const unsigned char* data;
+  std::size_t size;
+};
+
 // One compiled resource script set: what a module's resources are.
 struct ResourceModule {
   const char* name;
@@ -62,6 +69,11 @@ struct ResourceModule {
   std::size_t menuCount;
   const BitmapResource* bitmaps = nullptr;
   std::size_t bitmapCount = 0;
+  // Where a string the module lacks is looked for instead (the number of another
+  // interface language's text); null, or a number equal to the one given, ends the search.
+  unsigned (*stringFallback)(unsigned id) = nullptr;
+  const IconResource* icons = nullptr;
+  std::size_t iconCount = 0;
 };
 
 namespace restemplate_detail {
@@ -81,7 +93,17 @@ const T* FindById(const T* table, std::size_t count, unsigned id) {
 
 // Look-ups by number; nullptr when the module has no such resource.
 inline const StringResource* FindStringResource(const ResourceModule& module, unsigned id) {
-  return restemplate_detail::FindById(module.strings, module.stringCount, id);
+  const StringResource* found =
+      restemplate_detail::FindById(module.strings, module.stringCount, id);
+  constexpr int kMaxSteps = 4;  // a fallback that runs in a circle ends here
+  for (int step = 0; found == nullptr && module.stringFallback != nullptr && step < kMaxSteps;
+       ++step) {
+    const unsigned next = module.stringFallback(id);
+    if (next == id) break;
+    id = next;
+    found = restemplate_detail::FindById(module.strings, module.stringCount, id);
+  }
+  return found;
 }
 inline const DlgTemplate* FindDialogTemplate(const ResourceModule& module, unsigned id) {
   return restemplate_detail::FindById(module.dialogs, module.dialogCount, id);
@@ -91,4 +113,8 @@ inline const MenuTemplate* FindMenuTemplate(const ResourceModule& module, unsign
 }
 inline const BitmapResource* FindBitmapTemplate(const ResourceModule& module, unsigned id) {
   return restemplate_detail::FindById(module.bitmaps, module.bitmapCount, id);
+}
+
+inline const IconResource* FindIconTemplate(const ResourceModule& module, unsigned id) {
+  return restemplate_detail::FindById(module.icons, module.iconCount, id);
 }

@@ -5,6 +5,7 @@
 // rectangle, which restoring gives back and GetWindowPlacement reports; each change of
 // state sends WM_SIZE with the kind of change (SIZE_*).
 
+#include "platform/classlib/cursors.h"  // HTCLIENT
 #include "platform/classlib/wintypes.h"
 
 inline constexpr UINT SIZE_RESTORED = 0;
@@ -12,7 +13,6 @@ inline constexpr UINT SIZE_MINIMIZED = 1;
 inline constexpr UINT SIZE_MAXIMIZED = 2;
 
 inline constexpr LRESULT HTNOWHERE = 0;
-inline constexpr LRESULT HTCLIENT = 1;
 inline constexpr LRESULT HTCAPTION = 2;
 inline constexpr LRESULT HTBOTTOMRIGHT = 17;
 

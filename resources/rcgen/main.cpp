@@ -1,5 +1,6 @@
 // rcgen: compiles resource scripts into one C++ source of constant tables.
-//   rcgen --module NAME --symbol FUNCTION --out FILE.cpp [--depfile FILE.d] script.rc...
+//   rcgen --module NAME --symbol FUNCTION --out FILE.cpp [--depfile FILE.d]
+//         [--string-fallback F] script.rc...
 // The depfile names the scripts and the bitmap files they read, so the build redoes the
 // output when one of them changes.
 // A malformed script stops the build with "file:line: what" on standard error. The output
@@ -15,11 +16,14 @@
 #include "resources/rcgen/rcparse.h"
 
 int main(int argc, char** argv) {
-  std::string moduleName, symbol, outPath, depPath;
+  std::string moduleName, symbol, outPath, depPath, fallback;
   std::vector<std::string> inputs;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if ((a == "--module" || a == "--symbol" || a == "--out" || a == "--depfile") && i + 1 < argc) {
+    if (a == "--string-fallback" && i + 1 < argc) {
+      fallback = argv[++i];
+    } else if ((a == "--module" || a == "--symbol" || a == "--out" || a == "--depfile") &&
+               i + 1 < argc) {
       (a == "--module"   ? moduleName
        : a == "--symbol" ? symbol
        : a == "--out"    ? outPath
@@ -43,7 +47,7 @@ int main(int argc, char** argv) {
       rc::ParseScript(text.str(), path, script);
     }
     rc::SortAndCheck(script);
-    const std::string code = rc::EmitModule(script, moduleName, symbol);
+    const std::string code = rc::EmitModule(script, moduleName, symbol, fallback);
     const std::string failed = buildtools::WriteGeneratedFile(outPath, code);
     if (!failed.empty()) throw rc::ParseError(failed + ": cannot be written");
     if (!depPath.empty()) {

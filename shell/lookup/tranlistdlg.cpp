@@ -8,7 +8,7 @@
 #include "platform/classlib/cdc.h"
 #include "platform/classlib/clientdc.h"
 #include "platform/classlib/cmenu.h"
-#include "platform/classlib/cursor.h"
+#include "platform/classlib/cursors.h"
 #include "platform/classlib/ddx.h"
 #include "platform/classlib/messagequeue.h"
 #include "platform/classlib/modulestate.h"

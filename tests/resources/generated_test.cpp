@@ -95,3 +95,27 @@ TEST(GeneratedResources, WordforgeModuleStateHoldsTheLibrarysResources) {
 }
 
 }  // namespace
+
+namespace {
+
+// The text of a string of Wordforge's resources, as the library asks for it.
+std::string WordforgeString(unsigned id) {
+  const StringResource* s = FindStringResource(WordforgeResources(), id);
+  return s != nullptr ? std::string(s->text, s->length) : "(none)";
+}
+
+// A string the tables lack in the interface language comes in English, one English lacks
+// in German; a number no language has stays without text.
+TEST(GeneratedResources, AMissingStringComesFromAnotherLanguage) {
+  EXPECT_EQ(WordforgeString(40480), "au pluriel");                 // French has it
+  EXPECT_EQ(WordforgeString(40458), "stands before the noun");     // English stands in
+  EXPECT_EQ(WordforgeString(10668), "Vokale dem Stamm anpassen");  // German stands in
+  EXPECT_EQ(WordforgeString(40668), "Vokale dem Stamm anpassen");
+  EXPECT_EQ(WordforgeString(495), "ohne Artikel, Singular");
+  EXPECT_EQ(WordforgeString(9999), "(none)");
+  EXPECT_EQ(WordforgeString(49999), "(none)");
+  // The sample module names no fallback: its missing strings stay missing.
+  EXPECT_EQ(FindStringResource(SampleResources(), 20455), nullptr);
+}
+
+}  // namespace

@@ -35,11 +35,11 @@ struct ListCase {
 };
 
 const ListCase kLists[] = {
-    {"Haus", 0, 0, "house\nbuilding\nhome\n"},
-    {"gehen", 0, 0, "walk\ngo\n"},
-    {"gehen", kVerb, 0, "walk\ngo\n"},
+    {"Haus", 0, 0, "building\nhouse\nhome\n"},
+    {"gehen", 0, 0, "go\nwalk\n"},
+    {"gehen", kVerb, 0, "go\nwalk\n"},
     {"gehen", kNoun, 0, nullptr},  // no sense of that part of speech: an empty list
-    {"R&D", 0, 0, "<lab>\nR&D\n"},
+    {"R&D", 0, 0, "R&D\n<lab>\n"},
     {"nirgends", 0, 80, nullptr},
     {"", 0, 80, nullptr},
 };
@@ -72,12 +72,12 @@ struct ListFileCase {
 
 TEST_F(WordListTest, MakeHTMLWordListFileCases) {
   const ListFileCase cases[] = {
-      {"old html", "gehen", ListPathKind::File, "OldHTML", 0, "walk\ngo\n\n"},
-      {"old html in small letters", "gehen", ListPathKind::File, "oldhtml", 0, "walk\ngo\n\n"},
+      {"old html", "gehen", ListPathKind::File, "OldHTML", 0, "go\nwalk\n\n"},
+      {"old html in small letters", "gehen", ListPathKind::File, "oldhtml", 0, "go\nwalk\n\n"},
       {"document", "gehen", ListPathKind::File, "XML", 0,
-       Wrapped("<targetlemma>walk</targetlemma>\n<targetlemma>go</targetlemma>") + "\n"},
+       Wrapped("<targetlemma>go</targetlemma>\n<targetlemma>walk</targetlemma>") + "\n"},
       {"document, escaped", "R&D", ListPathKind::File, nullptr, 0,
-       Wrapped("<targetlemma>&lt;lab&gt;</targetlemma>\n<targetlemma>R&amp;D</targetlemma>") +
+       Wrapped("<targetlemma>R&amp;D</targetlemma>\n<targetlemma>&lt;lab&gt;</targetlemma>") +
            "\n"},
       {"not found", "nirgends", ListPathKind::File, "OldHTML", 80, std::nullopt},
       {"not found, empty path", "nirgends", ListPathKind::Empty, "OldHTML", 80, std::nullopt},
@@ -153,9 +153,9 @@ TEST_F(WordListTest, GetTranslationsFromLemmaCases) {
     const char* text;
   };
   const Case cases[] = {
-      {66, "Haus", 0, 3, "house\nbuilding\nhome\n"},
-      {63, "Haus", 0, 2, "home\nhouse\n"},  // the caller's load mode
-      {0, "Haus", 0, 2, "house\nbuilding\n"},
+      {66, "Haus", 0, 3, "building\nhouse\nhome\n"},
+      {63, "Haus", 0, 2, "house\nhome\n"},  // the caller's load mode
+      {0, "Haus", 0, 2, "building\nhouse\n"},
       {66, "gehen", kNoun, 0, ""},
       {66, "nirgends", 0, 0, ""},
       {66, nullptr, 0, 0, ""},
@@ -172,8 +172,8 @@ TEST_F(WordListTest, GetTranslationsFromLemmaCases) {
 }
 
 TEST_F(WordListTest, GetTranslationsFromLemmaStaysInsideTheBuffer) {
-  // A buffer of 8 holds "house\n" and its terminator; "building\n" and "home\n" do not
-  // fit behind it.
+  // A buffer of 8 has no room for "building\n", holds "house\n" and its terminator, and
+  // "home\n" does not fit behind it.
   std::vector<char> buffer(32, '\x7f');
   EXPECT_EQ(GetTranslationsFromLemma(66, const_cast<char*>("Haus"), 0, buffer.data(), 8), 1);
   EXPECT_STREQ(buffer.data(), "house\n");
@@ -189,7 +189,7 @@ TEST_F(WordListTest, GetTranslationsFromLemmaStaysInsideTheBuffer) {
 TEST_F(WordListTest, GetTranslationsFromLemmaTakesAHeadwordInItsBuffer) {
   char buffer[64] = "gehen";
   EXPECT_EQ(GetTranslationsFromLemma(66, buffer, 0, buffer, sizeof buffer), 2);
-  EXPECT_STREQ(buffer, "walk\ngo\n");
+  EXPECT_STREQ(buffer, "go\nwalk\n");
 }
 
 // The pair comes from the options; the codes and the reverse pair are set before the

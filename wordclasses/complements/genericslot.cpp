@@ -4,6 +4,7 @@
 
 #include "lexicon/complements/semtypetable.h"
 #include "lexicon/conditions/describer.h"
+#include "lexicon/words/rest.h"
 #include "lexicon/words/word.h"
 #include "wordclasses/complements/frenchvalues.h"
 

@@ -4,30 +4,19 @@
 #include <string_view>
 
 #include "lexicon/complements/partvalue.h"
+#include "lexicon/text/notationelements.h"
+#include "lexicon/text/textparts.h"
 
 namespace complements {
 
 bool StartsWith(const CString& text, const char* prefix) {
-  return std::string_view(text.GetString()).starts_with(prefix);
+  return lextext::StartsWith(text.view(), prefix);
 }
 
-CString DoubleApostrophes(const CString& text) {
-  std::string out;
-  for (const char c : std::string_view(text.GetString())) {
-    out += c;
-    if (c == '\'') out += '\'';
-  }
-  return CString(out);
-}
+CString DoubleApostrophes(const CString& text) { return CString(notation::Doubled(text.view())); }
 
 CString UndoubleApostrophes(const CString& text) {
-  const std::string_view in(text.GetString());
-  std::string out;
-  for (std::size_t i = 0; i < in.size(); ++i) {
-    out += in[i];
-    if (in[i] == '\'' && i + 1 < in.size() && in[i + 1] == '\'') ++i;
-  }
-  return CString(out);
+  return CString(notation::Undoubled(text.view()));
 }
 
 CString Inside(const CString& notation, std::size_t prefixLength) {

@@ -1,20 +1,19 @@
 #include "wordclasses/family/textroutines.h"
 
 #include <cstring>
+#include <string>
+
+#include "lexicon/text/notationelements.h"
 
 void StripUiQuotes(char* text) {
   if (text == nullptr) return;
-  std::size_t length = std::strlen(text);
-  if (std::strncmp(text, "ui(", 3) == 0) {
-    std::memmove(text, text + 3, length - 3 + 1);
-    length -= 3;
-    if (length > 0 && text[length - 1] == ')') text[--length] = '\0';
-  }
-  if (length > 0 && text[0] == '\'') {
-    std::memmove(text, text + 1, length);  // moves the terminator too
-    --length;
-  }
-  if (length > 0 && text[length - 1] == '\'') text[--length] = '\0';
+  std::string word = text;
+  notation::StripWrapper(word, notation::Wrappers::kUiOnly);
+  // Each quote on its own: a form with only its opening quote loses that one.
+  if (word.starts_with('\'')) word.erase(0, 1);
+  if (word.ends_with('\'')) word.pop_back();
+  // Never longer than the text it came from, so it fits the caller's buffer.
+  std::memcpy(text, word.c_str(), word.size() + 1);
 }
 
 void StripSpanishAccents(char* text) {

@@ -37,6 +37,17 @@ bool EndsNoCase(const std::string& word, const char* tail) {
   return word.size() >= n && CString(word.substr(word.size() - n).c_str()).CompareNoCase(tail) == 0;
 }
 
+// True when the inflection's regular plural of the word (looked up in lower case, as its
+// exception lists are written) ends in "aux".
+bool RegularPluralEndsInAux(const std::string& word, int gender) {
+  CString lower(word.c_str());
+  lower.MakeLower();
+  CFFlexClass regular(gender, "");
+  CFFlexSpec plural(0, 0, 0, 2, gender, 0, 0, 0, 0, 0);
+  CString out;
+  return fnoun(&regular, &plural, lower, out) == 1 && out.GetLength() >= 3 && out.Right(3) == "aux";
+}
+
 // The look-up of one word through the dictionaries the current pair asks for.
 template <typename F>
 int LookupForPair(F&& lookup) {
@@ -111,11 +122,13 @@ int CFrenchGrammar::GuessNounGender(const char* word, int* gender, char* inflect
         g = 2;
     }
     if (g == 0) g = EndsNoCase(w, "e") ? 2 : 1;
-    if (w.size() >= 2 && EndsNoCase(w, "al"))
+    // The ending alone does not make a class: bal, festival and détail take -s, and the
+    // inflection's exceptions know which nouns in -al and -ail form -aux.
+    if (w.size() >= 2 && EndsNoCase(w, "al") && RegularPluralEndsInAux(w, g))
       std::strcpy(x, "al");
     else if (w.size() >= 3 && EndsNoCase(w, "eau"))
       std::strcpy(x, "x");
-    else if (w.size() >= 3 && EndsNoCase(w, "ail"))
+    else if (w.size() >= 3 && EndsNoCase(w, "ail") && RegularPluralEndsInAux(w, g))
       std::strcpy(x, "lx");
     result = 1;
   }

@@ -12,25 +12,21 @@
 #include "platform/win/modules.h"
 #include "wordclasses/german/gendertables.h"
 #include "wordclasses/german/germangrammar.h"
+#include "wordclasses/german/grammartext.h"
 
 namespace {
 
-constexpr std::size_t kBuffer = 200;
-const char kAllMarks[] = "#+\"<=()%~:_";
-const char kPartStarts[] = "#+\"<=()";
+using germantext::kBuffer;
+using germantext::StartsPart;
 
 GermanEntryLookup* g_lookup = nullptr;
 bool g_segmenterReady = false;  // set after the first successful initialisation
 std::string g_dataFolder;       // empty: the program's own folder
 
-bool EndsWithStr(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 std::string WithoutMarks(const std::string& s) {
   std::string out;
   for (const char c : s)
-    if (!std::strchr(kAllMarks, c) || !c) out += c;
+    if (!germantext::IsSolutionMark(c)) out += c;
   return out;
 }
 
@@ -57,14 +53,14 @@ bool InitSegmenter() {
 }
 
 bool RowApplies(const GermanGenderEnding& row, const std::string& word) {
-  if (!EndsWithStr(word, row.ending)) return false;
+  if (!lextext::EndsWith(word, row.ending)) return false;
   const std::string exceptions = row.exceptions ? row.exceptions : "";
   std::size_t start = 0;
   while (start <= exceptions.size() && !exceptions.empty()) {
     const std::size_t comma = exceptions.find(',', start);
     const std::string tail =
         exceptions.substr(start, comma == std::string::npos ? comma : comma - start);
-    if (!tail.empty() && EndsWithStr(word, tail + row.ending)) return false;
+    if (!tail.empty() && lextext::EndsWith(word, tail + row.ending)) return false;
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
@@ -145,7 +141,7 @@ int CGermanGrammar::LookupCompoundHead(SegmentationNode* list, int /*notRead*/, 
     for (const char c : sol) marks += c == '=' || c == '(' || c == ')';
     if (marks < 2) continue;
     for (std::size_t i = 0; i < sol.size(); ++i) {
-      if (!std::strchr(kPartStarts, sol[i])) continue;
+      if (!StartsPart(sol[i])) continue;
       std::string rest = WithoutMarks(sol.substr(i));
       if (rest.empty()) continue;
       rest[0] = ToUpperChar(rest[0]);
@@ -192,7 +188,7 @@ int CGermanGrammar::ApplySuffixRules(SegmentationNode* list, int* gender, char* 
   for (const GermanSuffixRule* rule = GermanSuffixRuleList; std::strcmp(rule->pattern, "-"); ++rule)
     for (SegmentationNode* node = list; node; node = node->next) {
       const std::string sol = node->solution;
-      if (sol.size() > std::strlen(rule->pattern) && EndsWithStr(sol, rule->pattern)) {
+      if (sol.size() > std::strlen(rule->pattern) && lextext::EndsWith(sol, rule->pattern)) {
         *gender = rule->gender;
         std::strcpy(classCode, rule->classCode);
         return 1;

@@ -2,20 +2,17 @@
 #include <cstring>
 
 #include "wordclasses/german/germangrammar.h"
+#include "wordclasses/german/grammartext.h"
 
 namespace {
 
-constexpr int kBuffer = 200;
+constexpr int kBuffer = static_cast<int>(germantext::kBuffer);
 constexpr int kMaxLemma = 189;  // room for the longest ending, "mann(e)s"
 
 bool IsEnd(const char* e) { return !e || std::strcmp(e, "-") == 0; }
-bool Eq(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
-bool StartsWith(const char* s, const char* p) { return std::strncmp(s, p, std::strlen(p)) == 0; }
-
-void CopyCut(char* out, const char* text) {
-  std::strncpy(out, text ? text : "", kBuffer - 1);
-  out[kBuffer - 1] = '\0';
-}
+using germantext::Equal;
+using germantext::Put;
+using germantext::StartsWith;
 
 }  // namespace
 
@@ -86,10 +83,10 @@ int CGermanGrammar::ApplyFormRule(const char* classCode, char* out, const char* 
     return 1;
   }
   char copy[kBuffer + 10];
-  CopyCut(copy, lemma);
+  Put(copy, lemma);
   if (rule.flags & kNounRuleUmlaut) ApplyUmlaut(copy, copy);
   int p = -1;
-  const bool adf = Eq(classCode, "adf");
+  const bool adf = Equal(classCode, "adf");
   if ((rule.flags & kNounRuleReplace) && !adf) {
     p = StripNominativeEnding(copy, nominativeRule);
     if (p < 0 && classCode && *classCode) return 0;
@@ -102,23 +99,23 @@ int CGermanGrammar::ApplyFormRule(const char* classCode, char* out, const char* 
   const char* k = rule.endings[0] ? rule.endings[0] : "-";
   const bool replace = rule.flags & kNounRuleReplace;
   const char* add = "";
-  if ((Eq(k, "s") || Eq(k, "(e)s")) && std::strchr("zxs\xDF", last) && last)
+  if ((Equal(k, "s") || Equal(k, "(e)s")) && std::strchr("zxs\xDF", last) && last)
     add = "es";
-  else if ((Eq(k, "s") || Eq(k, "(e)s")) && last == 'e')
+  else if ((Equal(k, "s") || Equal(k, "(e)s")) && last == 'e')
     add = "s";
-  else if ((Eq(k, "n") || Eq(k, "(e)n")) && last == 'n')
+  else if ((Equal(k, "n") || Equal(k, "(e)n")) && last == 'n')
     add = "en";
-  else if ((Eq(k, "en") || Eq(k, "(e)n")) &&
+  else if ((Equal(k, "en") || Equal(k, "(e)n")) &&
            ((!replace && last == 'e') || ((last == 'r' || last == 'l') && prev == 'e')))
     add = "n";
-  else if (Eq(k, "") && rule.endings[1] && rule.endings[1][0] == 'n' && last != 'n')
+  else if (Equal(k, "") && rule.endings[1] && rule.endings[1][0] == 'n' && last != 'n')
     add = "n";
-  else if (p >= 0 && rule.endings[p] && !Eq(rule.endings[p], "-"))
+  else if (p >= 0 && rule.endings[p] && !Equal(rule.endings[p], "-"))
     add = rule.endings[p];
-  else if (!Eq(k, "-"))
+  else if (!Equal(k, "-"))
     add = k;
   std::strncat(copy, add, sizeof copy - std::strlen(copy) - 1);
-  CopyCut(out, copy);
+  Put(out, copy);
   return 1;
 }
 
@@ -130,17 +127,17 @@ short CGermanGrammar::InflectNoun(char* nomSg, char* genSg, char* nomPl, char* d
   const int effective = genderClass != 0 && StartsWith(classCode, "nurpl") ? 0 : genderClass;
   const GermanNounClass* table = GermanNounClassTable();
   int row = 0;
-  for (; !Eq(table[row].classCode, "-"); ++row)
-    if (Eq(table[row].classCode, classCode) && table[row].genderClass == effective) break;
-  if (Eq(table[row].classCode, "-")) return 0;
+  for (; !Equal(table[row].classCode, "-"); ++row)
+    if (Equal(table[row].classCode, classCode) && table[row].genderClass == effective) break;
+  if (Equal(table[row].classCode, "-")) return 0;
   short status = 3;
   if (table[row].rules[0].present) {
     for (;; ++row) {
-      if (Eq(table[row].classCode, "-")) {
+      if (Equal(table[row].classCode, "-")) {
         for (char* b : {nomSg, genSg, nomPl, datPl}) b[0] = '\0';
         return 1;
       }
-      if (Eq(table[row].classCode, classCode) && table[row].genderClass == effective &&
+      if (Equal(table[row].classCode, classCode) && table[row].genderClass == effective &&
           ApplyFormRule(classCode, nomSg, lemma, table[row].rules[0], table[row].rules[0]))
         break;
     }
@@ -151,7 +148,7 @@ short CGermanGrammar::InflectNoun(char* nomSg, char* genSg, char* nomPl, char* d
   if (r.rules[1].present) ApplyFormRule(classCode, genSg, lemma, r.rules[1], r.rules[0]);
   if (r.rules[2].present) {
     if (givenPlural)
-      CopyCut(nomPl, givenPlural);
+      Put(nomPl, givenPlural);
     else
       ApplyFormRule(classCode, nomPl, lemma, r.rules[2], r.rules[0]);
   } else {
@@ -159,7 +156,7 @@ short CGermanGrammar::InflectNoun(char* nomSg, char* genSg, char* nomPl, char* d
   }
   if (r.rules[3].present) {
     if (givenPlural)
-      CopyCut(datPl, givenPlural);
+      Put(datPl, givenPlural);
     else
       ApplyFormRule(classCode, datPl, lemma, r.rules[3], r.rules[0]);
   }
@@ -173,7 +170,7 @@ int CGermanGrammar::GetNounForms(const CString& lemma, int genderClass, const CS
   CString code = classCode;
   int gender = genderClass;
   bool done = false;
-  if ((gender != 0 || StartsWith(code, "nurpl")) && !code.IsEmpty()) {
+  if ((gender != 0 || StartsWith(code.view(), "nurpl")) && !code.IsEmpty()) {
     done = InflectNoun(f[0], f[1], f[2], f[3], lemma, gender, code, nullptr) != 0;
   } else {
     int g = 0;
@@ -199,7 +196,7 @@ int CGermanGrammar::GetNounForms(const CString& lemma, int genderClass, const CS
     InflectNoun(f[0], f[1], f[2], f[3], lemma, gender, code, nullptr);
   }
   if ((!f[0][0] || !f[1][0]) && (!f[2][0] || !f[3][0]))
-    for (char* b : f) CopyCut(b, lemma);
+    for (char* b : f) Put(b, lemma);
   CString* outs[4] = {&nomSg, &genSg, &nomPl, &datPl};
   for (int i = 0; i < 4; ++i) *outs[i] = CapitalizeNoun(f[i]);
   return gender;
@@ -215,7 +212,7 @@ int CGermanGrammar::FormMatchesRule(const char* base, const char* typed,
                                     GermanNounFormRule nominativeRule, GermanNounFormRule rule) {
   if (!rule.present) return typed[0] == '\0';
   char copy[kBuffer + 10];
-  CopyCut(copy, base);
+  Put(copy, base);
   if ((rule.flags & kNounRuleUmlaut) && !ApplyUmlaut(copy, copy)) return 0;
   if ((rule.flags & kNounRuleReplace) && StripNominativeEnding(copy, nominativeRule) < 0) return 0;
   for (int i = 0; i < 10 && rule.endings[i]; ++i) {
@@ -248,9 +245,10 @@ void CGermanGrammar::FindNounClassForForms(const char* nomSg, const char* genSg,
   const int effective = !nomSg[0] && !genSg[0] ? 0 : genderClass;
   classCode[0] = '\0';
   const GermanNounClass* table = GermanNounClassTable();
-  for (int row = 0; !Eq(table[row].classCode, "-"); ++row) {
+  for (int row = 0; !Equal(table[row].classCode, "-"); ++row) {
     if (!properNoun && table[row].classCode[0] == 'm') continue;
-    if (effective == 1 && Eq(table[row].classCode, "x55") && !std::strstr(nomSg, "mann")) continue;
+    if (effective == 1 && Equal(table[row].classCode, "x55") && !std::strstr(nomSg, "mann"))
+      continue;
     if (ClassRowMatchesForms(nomSg, genSg, nomPl, datPl, effective, classCode, row)) {
       std::strcpy(classCode, table[row].classCode);
       return;
@@ -259,10 +257,10 @@ void CGermanGrammar::FindNounClassForForms(const char* nomSg, const char* genSg,
 }
 
 int CGermanGrammar::CheckNounClassCode(int genderClass, CString classCode) {
-  const int g = StartsWith(classCode, "nurpl") ? 0 : genderClass;
+  const int g = StartsWith(classCode.view(), "nurpl") ? 0 : genderClass;
   const GermanNounClass* table = GermanNounClassTable();
-  for (int row = 0; !Eq(table[row].classCode, "-"); ++row)
-    if (table[row].genderClass == g && Eq(table[row].classCode, classCode)) return 1;
+  for (int row = 0; !Equal(table[row].classCode, "-"); ++row)
+    if (table[row].genderClass == g && Equal(table[row].classCode, classCode)) return 1;
   return 0;
 }
 

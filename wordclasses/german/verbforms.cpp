@@ -4,36 +4,26 @@
 #include <string>
 
 #include "wordclasses/german/germangrammar.h"
+#include "wordclasses/german/grammartext.h"
 #include "wordclasses/german/verbtables.h"
 
 namespace {
 
-constexpr std::size_t kBuffer = 200;
-
-bool Eq(const char* a, const char* b) { return std::strcmp(a ? a : "", b ? b : "") == 0; }
+using germantext::Equal;
+using germantext::kBuffer;
+using germantext::Put;
 const char* Or(const char* s) { return s ? s : ""; }
-
-void Put(char* out, const std::string& text) {
-  if (!out) return;
-  std::strncpy(out, text.c_str(), kBuffer - 1);
-  out[kBuffer - 1] = '\0';
-}
 
 bool InList(const char* const* list, const char* word) {
   for (; **list; ++list)
-    if (Eq(*list, word)) return true;
+    if (Equal(*list, word)) return true;
   return false;
-}
-
-bool EndsWithStr(const std::string& s, const char* tail) {
-  const std::size_t n = std::strlen(tail);
-  return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
 // The first entry of the "et" list that ends text, or null.
 const char* EtEnding(const std::string& text) {
   for (const char* const* e = EtEndingList; **e; ++e)
-    if (EndsWithStr(text, *e)) return *e;
+    if (lextext::EndsWith(text, *e)) return *e;
   return nullptr;
 }
 
@@ -56,13 +46,13 @@ int FindStrongRow(const char* inseparable, const char* baseVerb, int strong) {
   if (m < 0) return -1;
   auto fits = [&](int i) {
     const StrongVerb& r = StrongVerbTable[i];
-    return (!r.prefix[0] || Eq(r.prefix, key)) && (r.weakToo != 1 || strong == 1);
+    return (!r.prefix[0] || Equal(r.prefix, key)) && (r.weakToo != 1 || strong == 1);
   };
   const StrongVerb& row = StrongVerbTable[m];
-  if (!row.prefix[0] || Eq(row.prefix, key)) return row.weakToo == 1 && strong != 1 ? -1 : m;
-  for (int i = m - 1; i >= 0 && Eq(StrongVerbTable[i].infinitive, baseVerb); --i)
+  if (!row.prefix[0] || Equal(row.prefix, key)) return row.weakToo == 1 && strong != 1 ? -1 : m;
+  for (int i = m - 1; i >= 0 && Equal(StrongVerbTable[i].infinitive, baseVerb); --i)
     if (fits(i)) return i;
-  for (int i = m + 1; i < StrongVerbRows - 1 && Eq(StrongVerbTable[i].infinitive, baseVerb); ++i)
+  for (int i = m + 1; i < StrongVerbRows - 1 && Equal(StrongVerbTable[i].infinitive, baseVerb); ++i)
     if (fits(i)) return i;
   return -1;
 }
@@ -75,14 +65,14 @@ int CGermanGrammar::IsDoubleParticipleVerb(const char* baseVerb) {
 
 int CGermanGrammar::IsNoGeVerb(const char* baseVerb) {
   if (!baseVerb) return 0;
-  if (EndsWith(baseVerb, "ieren") && !InList(IerenExceptionList, baseVerb)) return 1;
+  if (lextext::EndsWith(baseVerb, "ieren") && !InList(IerenExceptionList, baseVerb)) return 1;
   return InList(NoGeVerbList, baseVerb) ? 1 : 0;
 }
 
 int CGermanGrammar::IsGeAfterPrefix(const char* prefix) {
   if (!prefix) return 0;
   for (const VerbPrefixKind& r : VerbPrefixKindTable)
-    if (r.kind == 4 && Eq(r.prefix, prefix)) return 1;
+    if (r.kind == 4 && Equal(r.prefix, prefix)) return 1;
   return 0;
 }
 
@@ -116,9 +106,9 @@ void CGermanGrammar::GetWeakParticiple(const char* separable, const char* insepa
                                        const char* baseVerb, char* present3, char* past,
                                        char* subjunctive, char* imperative, char* participle) {
   std::string stem = Or(baseVerb);
-  if (EndsWithStr(stem, "en") && stem != "knien")
+  if (lextext::EndsWith(stem, "en") && stem != "knien")
     stem.resize(stem.size() - 2);
-  else if (EndsWithStr(stem, "n"))
+  else if (lextext::EndsWith(stem, "n"))
     stem.resize(stem.size() - 1);
   const std::string insep = Or(inseparable);
   const std::string buf = insep + stem;
@@ -126,12 +116,12 @@ void CGermanGrammar::GetWeakParticiple(const char* separable, const char* insepa
     Put(present3, buf + "et");
     Put(past, buf + "ete");
     Put(subjunctive, buf + "ete");
-    Put(imperative, buf + (Eq(et, "t") || Eq(et, "d") ? "(e)" : "e"));
+    Put(imperative, buf + (Equal(et, "t") || Equal(et, "d") ? "(e)" : "e"));
   } else {
     Put(present3, buf + "t");
     Put(past, buf + "te");
     Put(subjunctive, buf + "te");
-    Put(imperative, buf + (EndsWithStr(buf, "ss") ? "e" : "(e)"));
+    Put(imperative, buf + (lextext::EndsWith(buf, "ss") ? "e" : "(e)"));
   }
   const std::string sep = Or(separable);
   std::string p;
@@ -221,7 +211,7 @@ int CGermanGrammar::InfinitiveFromStem(CString& out, CString stem) {
     ending = "n";
   else if (s == "scher")
     ending = "en";
-  else if (!EndsWithStr(s, "e") && !EndsWithStr(s, "el") && !EndsWithStr(s, "er"))
+  else if (!lextext::EndsWith(s, "e") && !lextext::EndsWith(s, "el") && !lextext::EndsWith(s, "er"))
     ending = "en";
   else {
     const auto at = [&](std::size_t back) -> char {
@@ -244,7 +234,7 @@ int CGermanGrammar::StemFromInfinitive(CString infinitive, CString& out) {
   if (infinitive.IsEmpty()) return 0;
   if (infinitive == "sein")
     out = "sei";
-  else if (EndsWithStr(infinitive.str(), "en") && infinitive.CompareNoCase("knien") != 0)
+  else if (lextext::EndsWith(infinitive.str(), "en") && infinitive.CompareNoCase("knien") != 0)
     out = infinitive.Left(infinitive.GetLength() - 2);
   else
     out = infinitive.Left(infinitive.GetLength() - 1);

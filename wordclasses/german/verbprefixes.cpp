@@ -5,26 +5,18 @@
 #include <string>
 
 #include "wordclasses/german/germangrammar.h"
+#include "wordclasses/german/grammartext.h"
 #include "wordclasses/german/verbtables.h"
 
 namespace {
 
-constexpr std::size_t kBuffer = 200;
+using germantext::Equal;
+using germantext::IsSolutionMark;
+using germantext::kBuffer;
+using germantext::Put;
+using germantext::StartsPart;
+using germantext::StartsWith;
 const char kLetters[] = "abcdefghijklmnopqrstuvwxyz\xE4\xF6\xFC";
-const char kAllMarks[] = "#+\"<=()%~:_";
-const char kPartStarts[] = "+\"<=()";  // after the first part: the stems' marks too
-
-bool Eq(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
-bool Starts(const std::string& s, const char* p) { return s.compare(0, std::strlen(p), p) == 0; }
-bool EndsWithStr(const std::string& s, const char* tail) {
-  const std::size_t n = std::strlen(tail);
-  return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
-}
-void Put(char* out, const std::string& text) {
-  std::strncpy(out, text.c_str(), kBuffer - 1);
-  out[kBuffer - 1] = '\0';
-}
-bool IsMark(char c) { return c && std::strchr(kAllMarks, c); }
 
 const VerbPrefixKind* FindKind(const char* prefix) {
   int low = 0, high = VerbPrefixKindRows - 1;
@@ -56,9 +48,9 @@ bool IsIerenException(const std::string& s) {
 
 void CGermanGrammar::ThirdPersonFromInfinitive(const char* infinitive, char* out) {
   const std::string inf = infinitive;
-  if (!EndsWithStr(inf, "sein") && !EndsWithStr(inf, "tun"))
+  if (!lextext::EndsWith(inf, "sein") && !lextext::EndsWith(inf, "tun"))
     for (const EndingPair* r = ThirdPersonEndingTable; r->infinitive[0]; ++r)
-      if (EndsWithStr(inf, r->infinitive)) {
+      if (lextext::EndsWith(inf, r->infinitive)) {
         Put(out, inf.substr(0, inf.size() - std::strlen(r->infinitive)) + r->form);
         return;
       }
@@ -75,14 +67,14 @@ int CGermanGrammar::FindSeparablePrefix(CString text, int exact) {
   const int letter = text.IsEmpty() ? -1 : LetterIndex(text[0]);
   if (letter < 0) return 0;
   for (const SeparablePrefix* p = SeparablePrefixTable; p->letter >= 0; ++p)
-    if (p->letter == letter && (exact ? text == p->prefix : Starts(text.str(), p->prefix)))
+    if (p->letter == letter && (exact ? text == p->prefix : StartsWith(text.str(), p->prefix)))
       return 1;
   return 0;
 }
 
 int CGermanGrammar::IsInseparablePrefix(CString text) {
   for (const char* const* p = InseparablePrefixList; **p; ++p)
-    if (Starts(text.str(), *p)) return 1;
+    if (StartsWith(text.str(), *p)) return 1;
   return 0;
 }
 
@@ -99,7 +91,7 @@ int CGermanGrammar::AnalyseVerbByTables(const char* verb, char* separable, char*
   const int letter = text.empty() ? -1 : LetterIndex(text[0]);
   if (letter >= 0)
     for (const SeparablePrefix* p = SeparablePrefixTable; p->letter >= 0; ++p)
-      if (p->letter == letter && Starts(text, p->prefix) &&
+      if (p->letter == letter && StartsWith(text, p->prefix) &&
           text.size() >= std::strlen(p->prefix) + 3) {
         if (const DoublePrefix* d = FindDouble(p->prefix)) {
           Put(separable, d->first);
@@ -113,9 +105,9 @@ int CGermanGrammar::AnalyseVerbByTables(const char* verb, char* separable, char*
       }
   for (int i = 0; InseparablePrefixList[i][0]; ++i) {
     const char* prefix = InseparablePrefixList[i];
-    if (!Starts(text, prefix) || text.size() < std::strlen(prefix) + 3) continue;
+    if (!StartsWith(text, prefix) || text.size() < std::strlen(prefix) + 3) continue;
     for (const PseudoPrefix* p = PseudoPrefixTable; p->prefix[0]; ++p)
-      if (Eq(p->prefix, prefix) &&
+      if (Equal(p->prefix, prefix) &&
           (text == std::string(p->beginning) + "n" || text == std::string(p->beginning) + "en"))
         return found;  // the letters belong to the stem: the analysis ends here
     Put(inseparable, prefix);
@@ -139,9 +131,9 @@ int CGermanGrammar::ClassifyPrefixPart(const char* solution, const char* part, c
   std::string s = sol.size() > from ? sol.substr(from, sol.size() - 1 - from) : std::string();
   std::string letters;
   for (const char c : s)
-    if (!IsMark(c)) letters += c;
+    if (!IsSolutionMark(c)) letters += c;
   s = letters;
-  if (EndsWithStr(s, "t")) s = s.substr(0, s.size() - 1) + "en";
+  if (lextext::EndsWith(s, "t")) s = s.substr(0, s.size() - 1) + "en";
   const auto append = [&] {
     std::string text = inseparable;
     text += row->replacement[0] ? row->replacement : row->prefix;
@@ -155,11 +147,11 @@ int CGermanGrammar::ClassifyPrefixPart(const char* solution, const char* part, c
       if (s == "lieren") return early || before == "+ver" ? 1 : 0;
       if (s == "zieren") return early || (before != "+aus" && before != "+ver") ? 1 : 0;
       if (IsIerenException(s)) return 0;
-      return EndsWithStr(s, "ieren") ? 1 : 0;
+      return lextext::EndsWith(s, "ieren") ? 1 : 0;
     }
     case 3:
     case 4: {
-      if (Eq(part, "hinter")) {
+      if (Equal(part, "hinter")) {
         const std::size_t at = sol.find("hinter");
         if (at != std::string::npos && at + 6 < sol.size() && sol[at + 6] == '+') return 0;
       }
@@ -167,7 +159,7 @@ int CGermanGrammar::ClassifyPrefixPart(const char* solution, const char* part, c
       return 1;
     }
     case 5:
-      if (!(EndsWithStr(s, "ieren") && !IsIerenException(s))) append();
+      if (!(lextext::EndsWith(s, "ieren") && !IsIerenException(s))) append();
       return 1;
     default:
       return 1;
@@ -187,13 +179,12 @@ int CGermanGrammar::AnalyseVerbBySegments(const char* verb, char* separable, cha
       for (SegmentationNode* node = list; node; node = node->next) {
         const std::string sol = node->solution;
         if (sol.size() < 2 || sol[0] == '?') continue;
-        if (!EndsWithStr(sol, "%t") && !EndsWithStr(sol, "%et") && !EndsWithStr(sol, "%n") &&
-            !EndsWithStr(sol, "%en"))
+        if (!lextext::EndsWith(sol, "%t") && !lextext::EndsWith(sol, "%et") &&
+            !lextext::EndsWith(sol, "%n") && !lextext::EndsWith(sol, "%en"))
           continue;
         if (pass == 0) {
           std::string first;
-          for (std::size_t i = 1; i < sol.size() && !std::strchr(kPartStarts, sol[i]); ++i)
-            first += sol[i];
+          for (std::size_t i = 1; i < sol.size() && !StartsPart(sol[i]); ++i) first += sol[i];
           if (!FindSeparablePrefix(first.c_str(), 0) && !IsInseparablePrefix(first.c_str()))
             continue;
         }
@@ -208,11 +199,11 @@ int CGermanGrammar::AnalyseVerbBySegments(const char* verb, char* separable, cha
         if (byStems) {
           const std::size_t firstStem = sol.find_first_of("=()");
           for (; i < sol.size(); ++i) {
-            if (i > firstStem && std::strchr(kPartStarts, sol[i])) break;
-            if (!IsMark(sol[i])) part += sol[i];
+            if (i > firstStem && StartsPart(sol[i])) break;
+            if (!IsSolutionMark(sol[i])) part += sol[i];
           }
         } else {
-          for (; i < sol.size() && !IsMark(sol[i]); ++i) part += sol[i];
+          for (; i < sol.size() && !IsSolutionMark(sol[i]); ++i) part += sol[i];
         }
         std::string sep;
         bool insepSeen = false;
@@ -222,7 +213,7 @@ int CGermanGrammar::AnalyseVerbBySegments(const char* verb, char* separable, cha
           insepSeen = true;
         while (i < sol.size() && std::strchr("+\"<", sol[i])) {
           std::string next;
-          for (++i; i < sol.size() && !IsMark(sol[i]); ++i) next += sol[i];
+          for (++i; i < sol.size() && !IsSolutionMark(sol[i]); ++i) next += sol[i];
           if (insepSeen) break;
           if (ClassifyPrefixPart(node->solution, next.c_str(), inseparable) == 0)
             sep += next;
@@ -230,7 +221,7 @@ int CGermanGrammar::AnalyseVerbBySegments(const char* verb, char* separable, cha
             insepSeen = true;
         }
         std::string stem;
-        for (++i; i < sol.size() && !IsMark(sol[i]); ++i) stem += sol[i];
+        for (++i; i < sol.size() && !IsSolutionMark(sol[i]); ++i) stem += sol[i];
         Put(baseStem, stem);
         if (const DoublePrefix* d = FindDouble(sep)) {
           Put(separable, d->first);

@@ -30,6 +30,7 @@
 #include "editing/edittstruct.h"
 #include "editing/editword.h"
 #include "lexicon/complements/complementslot.h"
+#include "lexicon/entries/sense.h"
 #include "lexicon/words/word.h"
 #include "platform/classlib/cstring.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
@@ -45,6 +46,8 @@ namespace detail {
 struct SenseWords {
   CEditWord* source = nullptr;
   std::vector<CEditWord*> translations;
+  int dictionary = 0;
+  CString fileName;  // of the sense's dictionary, as the edit model writes it
 };
 
 inline bool IsGone(int state) { return state == kStateDeleted || state == kStateNewDeleted; }
@@ -54,8 +57,10 @@ inline std::vector<SenseWords> WrittenWords(CEditLemma& entry) {
   for (int i = 0; i < entry.m_Senses.GetSize(); ++i) {
     auto* sense = static_cast<CEditSense*>(entry.m_Senses.GetAt(i));
     if (IsGone(sense->m_EditState) || sense->GetPos() == 24) continue;
-    SenseWords words{sense->m_pSourceEditWord, {}};
-    for (int t = sense->m_Translations.GetSize() - 1; t >= 0; --t) {
+    SenseWords words{
+        sense->m_pSourceEditWord, {}, sense->m_pSense->m_Dictionary, sense->m_pSense->m_FileName};
+    // In the order ToXml writes them: the list's.
+    for (int t = 0; t < sense->m_Translations.GetSize(); ++t) {
       auto* translation = static_cast<CEditTStruct*>(sense->m_Translations.GetAt(t));
       if (IsGone(translation->m_EditState) || translation->m_EditState == kStateMerged) continue;
       CString lemma;
@@ -109,6 +114,28 @@ struct DocFree {
   void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
 };
 
+// When the senses come from more than one dictionary, each names its dictionary, as the
+// entry renderings write a dictionary line: a `termdbname` with the file name, in front of
+// the sense's translations (unless the edit model wrote one).
+inline void AddDictionaryNames(const std::vector<xmlNode*>& senses,
+                               const std::vector<SenseWords>& words) {
+  bool several = false;
+  for (const SenseWords& w : words) several = several || w.dictionary != words.front().dictionary;
+  if (!several) return;
+  for (std::size_t s = 0; s < senses.size() && s < words.size(); ++s) {
+    if (!Children(senses[s], "termdbname").empty()) continue;
+    const std::string name = win::Cp1252ToUtf8(words[s].fileName.view());
+    xmlNode* element = xmlNewNode(nullptr, BAD_CAST "termdbname");
+    xmlNodeAddContent(element, BAD_CAST name.c_str());
+    const std::vector<xmlNode*> translations = Children(senses[s], "trans");
+    if (translations.empty()) {
+      xmlAddChild(senses[s], element);
+    } else {
+      xmlAddPrevSibling(translations.front(), element);
+    }
+  }
+}
+
 // Puts the frames into the entry text: the n-th `sense` element is the n-th written sense,
 // its m-th `trans` element that sense's m-th written translation.
 inline CString WithFrames(const CString& entryXml, CEditLemma& entry) {
@@ -126,6 +153,7 @@ inline CString WithFrames(const CString& entryXml, CEditLemma& entry) {
     for (std::size_t t = 0; t < translations.size() && t < words[s].translations.size(); ++t)
       AddFrame(translations[t], nullptr, words[s].translations[t]);
   }
+  AddDictionaryNames(senses, words);
   const std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> buffer(xmlBufferCreate(),
                                                                     &xmlBufferFree);
   xmlNodeDump(buffer.get(), doc.get(), root, 0, 0);
@@ -144,9 +172,12 @@ inline std::optional<CString> EditModelEntry(const CString& headword,
   if (result == LEX_NOT_FOUND) return std::nullopt;
   if (result != 0) throw std::runtime_error("the entry did not load: " + std::to_string(result));
   if (detail::WrittenWords(entry).empty()) return std::nullopt;
-  const bool english = settings.interfaceLanguage == 1 || settings.interfaceLanguage == 10000;
-  const CString body =
-      entry.ToXml(0, settings.sourceMask, settings.targetMask, english ? 10000 : 0);
+  // The texts of the interface language: as the options number it (0, 1, 4) or as the
+  // offset of its texts (10000, 40000).
+  const int language = settings.interfaceLanguage >= 10000 ? settings.interfaceLanguage / 10000
+                                                           : settings.interfaceLanguage;
+  const int uiOffset = language > 0 && language < 10 ? language * 10000 : 0;
+  const CString body = entry.ToXml(0, settings.sourceMask, settings.targetMask, uiOffset);
   int source = 0;
   int target = 0;
   GetLanguageCodes(settings.languagePair, &source, &target);

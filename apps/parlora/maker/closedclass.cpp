@@ -10,6 +10,7 @@
 #include "lexicon/records/partnumbers.h"
 #include "lexicon/records/partrecords.h"
 #include "lexicon/records/partstext.h"
+#include "lexicon/words/rest.h"
 #include "lexicon/words/word.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 

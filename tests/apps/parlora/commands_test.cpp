@@ -44,6 +44,17 @@ std::string Evaluate(xmlDoc* doc, const char* expression) {
   return out;
 }
 
+// The words that standard error says no dictionary holds, each followed by a blank.
+std::string MissingWords(const std::string& err) {
+  static const std::string kStart = "parlora: no dictionary holds \"";
+  std::string out;
+  for (std::size_t at = err.find(kStart); at != std::string::npos; at = err.find(kStart, at)) {
+    at += kStart.size();
+    out += err.substr(at, err.find('"', at) - at) + " ";
+  }
+  return out;
+}
+
 // --- look: the entry as the terminal shows it.
 
 struct LookCase {
@@ -75,7 +86,7 @@ TEST(ParloraLookCommand, AWordNoDictionaryHoldsFailsAndSaysSo) {
   const RunResult run = parlora.Run({"look", "Gibtsnicht"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "parlora: no dictionary holds \"Gibtsnicht\"\n");
+  EXPECT_EQ(run.err.rfind("parlora: no dictionary holds \"Gibtsnicht\"", 0), 0u) << run.err;
 }
 
 TEST(ParloraLookCommand, WritesTheLibrarysPageWithTheTitleGiven) {
@@ -136,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{{"look", "日本"}, 2, "\"日\" (U+65E5) cannot be written in Windows-1252"},
         RefusalCase{{"look", "\xC3"}, 2, "no valid UTF-8"},
         RefusalCase{{"fly", "Haus"}, 2, "unknown command \"fly\""},
-        RefusalCase{{"look"}, 2, "usage: parlora look WORD"},
+        RefusalCase{{"look"}, 2, "usage: parlora look WORD..."},
         RefusalCase{{"look", "Haus", "--pos", "1"}, 2, "unknown option --pos"},
         RefusalCase{{"look", "Haus", "--html"}, 2, "--html needs a value"},
         RefusalCase{{"export", "Haus", "--out", "x.xml"}, 2, "--dialect"},
@@ -162,7 +173,7 @@ TEST(ParloraHelpCommand, NamesEveryCommandAndThePlayersActions) {
 TEST(ParloraXmlCommand, PrintsADocumentOfTheKnownWordsAndNamesTheOthers) {
   const ParloraRunner parlora;
   const RunResult run = parlora.Run({"xml", "fahren", "Gibtsnicht", "Haus", "Nirgends"});
-  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.status, 1) << run.err;
   const Doc doc = Parse(run.out);
   ASSERT_NE(doc, nullptr) << run.out;
   EXPECT_EQ(Evaluate(doc.get(), "count(/dict/entry)"), "2");
@@ -170,9 +181,7 @@ TEST(ParloraXmlCommand, PrintsADocumentOfTheKnownWordsAndNamesTheOthers) {
   EXPECT_EQ(Evaluate(doc.get(), "/dict/entry[2]/sourcelemma"), "Haus");
   // Declared as what the terminal gets: the umlaut arrives as UTF-8.
   EXPECT_EQ(Evaluate(doc.get(), "string(//descr1[contains(., 'Geb')])"), "Gebäude");
-  EXPECT_EQ(run.err,
-            "parlora: no dictionary holds \"Gibtsnicht\"\n"
-            "parlora: no dictionary holds \"Nirgends\"\n");
+  EXPECT_EQ(MissingWords(run.err), "Gibtsnicht Nirgends ") << run.err;
 }
 
 TEST(ParloraXmlCommand, OnlyUnknownWordsFail) {
@@ -180,14 +189,14 @@ TEST(ParloraXmlCommand, OnlyUnknownWordsFail) {
   const RunResult run = parlora.Run({"xml", "Gibtsnicht"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "parlora: no dictionary holds \"Gibtsnicht\"\n");
+  EXPECT_EQ(MissingWords(run.err), "Gibtsnicht ");
 }
 
 TEST(ParloraXmlCommand, AppendsToAFileAndNamesTheUnknownWords) {
   const ParloraRunner parlora;
   const RunResult first = parlora.Run({"xml", "Haus", "Gibtsnicht", "--out", "entries.xml"});
-  EXPECT_EQ(first.status, 0) << first.err;
-  EXPECT_EQ(first.err, "parlora: no dictionary holds \"Gibtsnicht\"\n");
+  EXPECT_EQ(first.status, 1) << first.err;
+  EXPECT_EQ(MissingWords(first.err), "Gibtsnicht ");
   const std::string once = ReadFile(parlora.Path("entries.xml"));
   ASSERT_NE(once.find("<sourcelemma>Haus</sourcelemma>"), std::string::npos) << once;
   // The file is Windows-1252, as its declaration says.
@@ -231,8 +240,9 @@ TEST_P(ParloraExportTest, WritesTheEntriesInTheirOrderByteForByte) {
     args.push_back("links.html");
   }
   const RunResult run = parlora.Run(args);
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "parlora: no dictionary holds \"Gibtsnicht\"\n");
+  // A missing word fails the run; the found ones are still written.
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(MissingWords(run.err), "Gibtsnicht ");
   EXPECT_EQ(run.out, "Exported 2 of 3 entries to out.xml\n");
   EXPECT_EQ(ReadFile(parlora.Path("out.xml")), Expected(GetParam().expected));
   if (GetParam().expectedLinks != nullptr) {
@@ -252,7 +262,7 @@ TEST(ParloraExportCommand, NothingExportedLeavesNoFile) {
   const RunResult run =
       parlora.Run({"export", "--dialect", "plain", "Gibtsnicht", "--out", "none.xml"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "Exported 0 of 1 entries to none.xml\n");
+  EXPECT_EQ(run.out, "Exported 0 of 1 entries\n");
   EXPECT_FALSE(std::filesystem::exists(parlora.Path("none.xml")));
   EXPECT_FALSE(std::filesystem::exists(parlora.Path("none.xml.part")));
 }
@@ -263,7 +273,7 @@ TEST(ParloraWordsCommand, ListsWrapsAndCountsTheTranslations) {
   const ParloraRunner parlora;
   const RunResult list = parlora.Run({"words", "Haus"});
   EXPECT_EQ(list.status, 0) << list.err;
-  EXPECT_EQ(list.out, "family\nhousehold\nhouse\nbuilding\n");
+  EXPECT_EQ(list.out, "building\nhouse\nhousehold\nfamily\n");
 
   const RunResult wrapped = parlora.Run({"words", "Haus", "--wrap"});
   EXPECT_EQ(wrapped.status, 0) << wrapped.err;
@@ -276,7 +286,11 @@ TEST(ParloraWordsCommand, ListsWrapsAndCountsTheTranslations) {
 
   const RunResult missing = parlora.Run({"words", "Gibtsnicht"});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "parlora: no dictionary holds \"Gibtsnicht\"\n");
+  EXPECT_EQ(MissingWords(missing.err), "Gibtsnicht ");
+  const RunResult none = parlora.Run({"words", "Gibtsnicht", "--count"});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(MissingWords(none.err), "Gibtsnicht ");
 }
 
 // --- The demo, the shell and the user folder.
@@ -299,14 +313,33 @@ TEST(ParloraDemo, ShowsThreeWordsAndWritesTheirPageAndXmlIntoTheUserFolder) {
   EXPECT_TRUE(std::filesystem::exists(parlora.Path("config/Parlora/parlora.ini")));
 }
 
-TEST(ParloraOptions, TheInterfaceLanguageIsKeptInTheOptionsFile) {
+TEST(ParloraOptions, AUiFlagHoldsForOneRunAndTheOptionsCommandSavesIt) {
   const ParloraRunner parlora;
   ASSERT_EQ(parlora.Run({"--ui", "fr", "words", "Haus"}).status, 0);
   const std::string options = ReadFile(parlora.Path("parlora.ini"));
-  EXPECT_NE(options.find("GuiLang=4"), std::string::npos) << options;
+  EXPECT_NE(options.find("GuiLang=0"), std::string::npos) << options;
   EXPECT_NE(options.find("Sprachpaar=0"), std::string::npos) << options;
-  ASSERT_EQ(parlora.Run({"words", "Haus"}).status, 0);
+  EXPECT_NE(parlora.Run({"options"}).out.find("interface language: German"), std::string::npos);
+
+  const RunResult saved = parlora.Run({"options", "--ui", "en"});
+  EXPECT_EQ(saved.status, 0) << saved.err;
+  EXPECT_NE(saved.out.find("now English, saved in " + parlora.Path("parlora.ini")),
+            std::string::npos)
+      << saved.out;
+  EXPECT_NE(ReadFile(parlora.Path("parlora.ini")).find("GuiLang=1"), std::string::npos);
+  // A later one-off flag leaves the saved language alone.
+  EXPECT_NE(parlora.Run({"--ui", "fr", "options"}).out.find("interface language: French"),
+            std::string::npos);
+  EXPECT_NE(parlora.Run({"options"}).out.find("interface language: English"), std::string::npos);
+
+  // The shell's way: set ui.
+  const RunResult shell = parlora.Run({"shell"}, "set ui fr\nset ui\noptions\n");
+  EXPECT_NE(shell.out.find("now French, saved in"), std::string::npos) << shell.out;
+  EXPECT_NE(shell.out.find("interface language: French"), std::string::npos) << shell.out;
+  EXPECT_EQ(shell.err, "parlora: usage: set ui de|en|fr\n");
   EXPECT_NE(ReadFile(parlora.Path("parlora.ini")).find("GuiLang=4"), std::string::npos);
+
+  EXPECT_EQ(parlora.Run({"options", "--ui", "it"}).status, 2);
 }
 
 TEST(ParloraShellCommand, TakesCommandsOneALineAndGoesOnAfterAnError) {
@@ -317,7 +350,7 @@ TEST(ParloraShellCommand, TakesCommandsOneALineAndGoesOnAfterAnError) {
   EXPECT_NE(run.out.find("parlora> 4\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("lovely"), std::string::npos) << run.out;
   EXPECT_EQ(run.err,
-            "parlora: usage: parlora look WORD [--html FILE [--title T]]\n"
+            "parlora: usage: parlora look WORD... [--html FILE [--title T]]\n"
             "parlora: a quote is not closed\n");
   // Nothing after quit ran: the list of Haus is not there.
   EXPECT_EQ(run.out.find("household"), std::string::npos) << run.out;

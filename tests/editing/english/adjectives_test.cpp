@@ -54,9 +54,16 @@ TEST(EnglishComparison, TextsOfAdjectivesAndAdverbs) {
 
 TEST(EnglishComparison, ShownForms) {
   const std::pair<const char*, const char*> cases[] = {
-      {"ui('more')", "more"}, {"ui(more)", "more"}, {"ui(", "ui("},
-      {"ui", "ui"},           {"u", "u"},           {"", ""},
-      {"ui('", "ui('"},       {"more", "more"},
+      {"ui('more')", "more"},
+      {"ui(more)", "more"},
+      {"ui(", "ui("},
+      {"ui", "ui"},
+      {"u", "u"},
+      {"", ""},
+      {"ui('", "ui('"},
+      {"more", "more"},
+      {"ui('o''clock')", "o'clock"},
+      {"ui('more)", "ui('more)"},
   };
   for (const auto& [stored, shown] : cases) EXPECT_EQ(Str(ShownComparisonForm(stored)), shown);
 }

@@ -263,6 +263,15 @@ TEST_F(EnglishVerbTest, TheParticleBecomesAComplementWhenStored) {
   EXPECT_EQ(slot->m_OneFlag, 1);
   CString notation;
   EXPECT_NE(Str(slot->GetNotation(notation)).find("pt('up')"), std::string::npos) << Str(notation);
+  // A second store finds the slot there: no second particle; a changed particle changes the
+  // same slot.
+  verb_.PrepareForStore();
+  EXPECT_EQ(word_.GetSlotCount(), 3);
+  word_.m_Particle = "off";
+  verb_.PrepareForStore();
+  ASSERT_EQ(word_.GetSlotCount(), 3);
+  EXPECT_EQ(word_.GetSlot(1), slot);
+  EXPECT_NE(Str(slot->GetNotation(notation)).find("pt('off')"), std::string::npos) << Str(notation);
 }
 
 TEST_F(EnglishVerbTest, CopiesConjugationParticleAndPrefixes) {

@@ -35,19 +35,20 @@ const std::string kHausXml =
     "<sense sid=\"10000\">\n"
     "<entryid>1</entryid>\n"
     "<pos>Substantiv</pos>\n"
+    "<flex><gender>die</gender><plural>Pl.: Hausen</plural></flex>\n"
     "<descr><descr1>Geb\xE4ude</descr1></descr>\n"
-    "<trans tid=\"-2-\">\n"
-    "<entryid>1.1</entryid>\n"
-    "<targetlemma>home</targetlemma>\n"
-    "<pos>Substantiv</pos>\n"
-    "</trans>\n"
     "<trans tid=\"-1-\">\n"
-    "<entryid>1.2</entryid>\n"
+    "<entryid>1.1</entryid>\n"
     "<targetlemma>house</targetlemma>\n"
     "<region>(Britisches Englisch)</region>\n"
     "<pos>Substantiv</pos>\n"
     "<subjarea>Bau, Recht</subjarea>\n"
     "<descr><descr1>100% sure</descr1></descr>\n"
+    "</trans>\n"
+    "<trans tid=\"-2-\">\n"
+    "<entryid>1.2</entryid>\n"
+    "<targetlemma>home</targetlemma>\n"
+    "<pos>Substantiv</pos>\n"
     "</trans>\n"
     "</sense>\n"
     "<sense sid=\"20000\">\n"
@@ -95,10 +96,10 @@ TEST_F(PlainXml, PiecesThatAreNotLinesReachTheFileToo) {
                        .translations = {{.text = "way"}}}});
   TempFile file;
   const std::string result = Plain(*entry, file.get());
-  ASSERT_NE(
-      result.find("<syntax><slotconds></slotconds>\n<slottrans>way nach s.o./s.th.</slottrans>"
-                  "\n</syntax></trans>\n"),
-      std::string::npos)
+  ASSERT_NE(result.find("<syntax><slotconds>Weg nach jd./etw.</slotconds>\n<slottrans>way nach "
+                        "s.o./s.th.</slottrans>"
+                        "\n</syntax></trans>\n"),
+            std::string::npos)
       << result;
   EXPECT_EQ(file.Text(), result);
 }
@@ -122,13 +123,14 @@ TEST_F(PlainXml, LabelsFollowTheInterfaceLanguageOfTheOptions) {
     const char* region;     // the region of "house"
     const char* condition;  // the condition of the verb's translation
   };
-  // French has labels of its own only for the conditions.
+  // French labels of its own; none is empty.
   const Case cases[] = {
       {0, "<pos>Substantiv</pos>", "<region>(Britisches Englisch)</region>",
        "<tcondition>im Plural</tcondition>"},
       {1, "<pos>noun</pos>", "<region>(British English)</region>",
        "<tcondition>in plural form</tcondition>"},
-      {4, "<pos></pos>", "<region>()</region>", "<tcondition>au pluriel</tcondition>"},
+      {4, "<pos>nom</pos>", "<region>(anglais britannique)</region>",
+       "<tcondition>au pluriel</tcondition>"},
   };
   auto entry = Haus();
   for (const Case& c : cases) {
@@ -157,11 +159,12 @@ TEST_F(PlainXml, EqualTranslationsAreMergedInTheViewAndLeftOut) {
   EXPECT_EQ(text,
             "<entry transdir=\"0\">\n<sourcelemma>Heim</sourcelemma>\n"
             "<sense sid=\"10000\">\n<entryid>1</entryid>\n<pos>Substantiv</pos>\n"
-            "<trans tid=\"-1-3-\">\n<entryid>1.1</entryid>\n<targetlemma>home</targetlemma>\n"
+            "<flex><gender>die</gender><plural>Pl.: Heimen</plural></flex>\n"
+            "<trans tid=\"-2-\">\n<entryid>1.1</entryid>\n<targetlemma>house</targetlemma>\n"
+            "<pos>Substantiv</pos>\n</trans>\n"
+            "<trans tid=\"-1-3-\">\n<entryid>1.2</entryid>\n<targetlemma>home</targetlemma>\n"
             "<pos>Substantiv</pos>\n"
             "<descr><descr1>B</descr1></descr>\n<descr><descr1>A</descr1></descr>\n</trans>\n"
-            "<trans tid=\"-2-\">\n<entryid>1.2</entryid>\n<targetlemma>house</targetlemma>\n"
-            "<pos>Substantiv</pos>\n</trans>\n"
             "</sense>\n</entry>\n");
 }
 

@@ -131,6 +131,14 @@ TEST_F(TeiMs, ASourceLanguageWithoutEditWordsKeepsItsSourceBlock) {
       << text;
 }
 
+TEST_F(TeiMs, ATranslationWithoutEditWordsIsWrittenFromItsWord) {
+  constexpr int kGermanSpanish = 9;
+  auto entry = Build(kGermanSpanish, "Landhaus", {{.translations = {{.text = "casa de campo"}}}});
+  ASSERT_EQ(TranslationAt(*entry, 0, 0)->m_pTargetEditWord, nullptr);
+  const std::string text = Tei(*entry, nullptr);
+  EXPECT_NE(text.find(P(kLemma, "casa de campo")), std::string::npos) << text;
+}
+
 TEST_F(TeiMs, EscapedValuesInEveryPiece) {
   auto entry =
       Build(kGermanEnglish, "a&b", {{.description = "<x>", .translations = {{.text = "R&D"}}}});

@@ -88,6 +88,20 @@ TEST_F(Terminology, ASourceLanguageWithoutEditWordsStillOpensItsSense) {
                             tag.str() + "</tpos>\n</target>\n</sense>\n</hom>\n</entry>\n");
 }
 
+TEST_F(Terminology, ATranslationWithoutEditWordsIsWrittenFromItsWord) {
+  constexpr int kGermanSpanish = 9;
+  auto entry = Build(kGermanSpanish, "Landhaus",
+                     {{.translations = {{.text = "casa de campo", .description = "rural"}}}});
+  ASSERT_EQ(TranslationAt(*entry, 0, 0)->m_pTargetEditWord, nullptr);
+  CString tag;
+  TargetWord(*entry, 0, 0).GetPosTag(tag);
+  const std::string text = Tm(*entry);
+  EXPECT_NE(text.find("<target>\n<trans>casa de campo</trans>\n<tpos>" + tag.str() +
+                      "</tpos>\n<tdef>rural</tdef>\n</target>\n</sense>\n</hom>\n"),
+            std::string::npos)
+      << text;
+}
+
 TEST_F(Terminology, AnEntryWithoutSensesHasItsHeadwordOnly) {
   auto entry = Build(kGermanEnglish, "Nichts", {});
   ASSERT_EQ(entry->m_Senses.GetSize(), 0);

@@ -185,6 +185,15 @@ TEST_F(FrenchNounTest, PartnerComplementsTakeTheNounsPrepositions) {
   EXPECT_EQ(edit_->DefaultTargetComplement(2, 0x30, notation), -1);
 }
 
+TEST_F(FrenchNounTest, APartnerPrepositionWithAnApostropheStaysOneQuotedElement) {
+  Set("voyage", 1, 4);
+  // The slot's notation as stored: the apostrophe inside the quotes doubled.
+  ASSERT_NE(AddSlot(noun_.get(), 16, nullptr, W("jusqu''à").c_str()), nullptr);
+  CString notation;
+  EXPECT_EQ(edit_->DefaultTargetComplement(2, 0, notation), 16);
+  EXPECT_EQ(U(notation), "pc('jusqu''à')");
+}
+
 TEST_F(FrenchNounTest, UsageTextGroupsAppositionsFirst) {
   Set("ville", 2, 4);
   CString out = "unchanged";

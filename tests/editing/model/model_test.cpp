@@ -16,6 +16,7 @@
 #include "editing/edittstruct.h"
 #include "lexicon/entries/lemma.h"
 #include "lexicon/entries/tstruct.h"
+#include "platform/classlib/uidriver.h"
 #include "tests/editing/model/modeltestsupport.h"
 
 namespace {
@@ -286,8 +287,9 @@ TEST_F(EditLemmaSave, CancellingTheHeadwordDialogIsNotAnEdit) {
   Plant(kGermanEnglish, 0, "Haus", {{1, "house"}});
   const auto entry = Open(kGermanEnglish, 0, "Haus", nullptr);
   entry->m_HeadwordFieldId = 7;
-  // The dialog cannot be made here, which counts as cancelled.
+  UiDriver::Current().ExpectDialog(489, [](DialogPlayer& p) { p.PressEscape(); });
   EXPECT_EQ(entry->EditField(nullptr, 0, 7, 0, 0), kEditNotMine);
+  UiDriver::Current().VerifyDone();
   CEditSense* sense = ViewAt(*entry, 0);
   CEditTStruct* translation = nullptr;
   EXPECT_EQ(entry->FindField(0, sense, translation), kFieldNone);
@@ -435,9 +437,9 @@ TEST_F(EditLemmaLists, EachTranslationIsListedOnceAndOnlyWhileItFits) {
 
   char buffer[64];
   std::memset(buffer, 'x', sizeof buffer);
-  // Last translation first; "bank" is no duplicate of "banking"; the empty one is passed by.
+  // In the list's order; "bank" is no duplicate of "banking"; the empty one is passed by.
   EXPECT_EQ(entry->GetTranslationList(1, buffer, sizeof buffer), 3);
-  EXPECT_STREQ(buffer, "bench\nbanking\nbank\n");
+  EXPECT_STREQ(buffer, "bank\nbanking\nbench\n");
   EXPECT_EQ(entry->GetTranslationList(4, buffer, sizeof buffer), 1);
   EXPECT_STREQ(buffer, "bank\n");
   EXPECT_EQ(entry->GetTranslationList(0, buffer, sizeof buffer), 3);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editing/editnounshared.h"
 #include "nountestsupport.h"
 
 namespace {
@@ -157,6 +158,55 @@ TEST(ProperNounHead, DiffersInThreeRules) {
               {{"Lords", 2}, {"'", 1}}},
              {"leading article removed", {{"die", 0x20}, {"Elbe", 0}}, -1, 0, 0, {{"Elbe", 1}}},
          });
+}
+
+}  // namespace
+
+namespace {
+
+// The last step every class's head choice shares, over segments its own pass marked.
+TEST(SettleHead, LeadingArticleFallbackHeadAndEndingsBehindTheHeadFollowTheRules) {
+  using Endings = nounshared::HeadRules::EndingsAfterHead;
+  // No segment is marked head yet; "beau" and "vieux" carry endings, one on each side of "de".
+  const std::vector<Seg> given = {{"le", kSegArticle},     {"16", kSegPlain},
+                                  {"bal", kSegPlain},      {"beau", kSegEnding | kSegPlain},
+                                  {"de", kSegPreposition}, {"vieux", kSegEnding | kSegPlain}};
+  struct Case {
+    const char* name;
+    nounshared::HeadRules rules;
+    int head;
+    int segments;
+    std::vector<bool> endings;  // which segments keep kSegEnding, after the settle
+  };
+  const nounshared::HeadRules german = nounshared::kNounRules;
+  nounshared::HeadRules firstOpen = german;
+  firstOpen.fallbackFirstOpen = true;
+  nounshared::HeadRules french = firstOpen;
+  french.endingsAfterHead = Endings::kCutFromPreposition;
+  nounshared::HeadRules kept = french;
+  kept.endingsAfterHead = Endings::kKept;
+  kept.keepLeadingArticle = true;
+  const Case cases[] = {
+      // The last word segment; nothing behind it.
+      {"noun", german, 4, 5, {false, false, true, false, false}},
+      {"first open segment", firstOpen, 0, 5, {false, false, false, false, false}},
+      {"French noun", french, 0, 5, {false, false, true, false, false}},
+      {"French proper noun", kept, 1, 6, {false, false, false, true, false, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto word = nountest::GermanWord(1);
+    for (const Seg& s : given) AddSegment(*word, s.text, s.flags);
+    EXPECT_EQ(nounshared::SettleHead(word.get(), c.rules), c.head);
+    ASSERT_EQ(word->m_Segments.GetSize(), c.segments);
+    EXPECT_TRUE(Segment(*word, c.head).m_Flags & kSegHead);
+    for (int i = 0; i < c.segments; ++i)
+      EXPECT_EQ((Segment(*word, i).m_Flags & kSegEnding) != 0, c.endings[i]) << i;
+  }
+  EXPECT_EQ(nounshared::SettleHead(nullptr, german), -1);
+  const auto onlyArticle = nountest::GermanWord(1);
+  AddSegment(*onlyArticle, "der", kSegArticle);
+  EXPECT_EQ(nounshared::SettleHead(onlyArticle.get(), german), -1);
 }
 
 }  // namespace

@@ -50,8 +50,8 @@ TEST_F(RenderRoad, EachCallerGetsItsLayout) {
       {"entry editor, first rendering", 0x11, 0xffdf, 0xffff,
        "~ >0<b>{1:Haus}</b>"
        "|>0<b>{2:1. }</b>(src f11 sFFCF tFFFF)"
-       "|>1<b>{3:1.1. }</b>(home p1 f19 sFFCF tFFFF)"
-       "|>1<b>{4:1.2. }</b>(house p1 f19 sFFCF tFFFF)"
+       "|>1<b>{3:1.1. }</b>(house p1 f19 sFFCF tFFFF)"
+       "|>1<b>{4:1.2. }</b>(home p1 f19 sFFCF tFFFF)"
        "|>0<b>2. </b>[387100:Technik.lxd]|(src f10 sFFDF tFFFF)"
        "|>1<b>2.1. </b>(firm p1 f18 sFFDF tFFFF)"
        "|>0<b>3. </b>[387100:Systemwörterbuch]|(src f10 sFFDF tFFFF)"
@@ -61,8 +61,8 @@ TEST_F(RenderRoad, EachCallerGetsItsLayout) {
       {"entry editor, later rendering", 0x1, 0xffdf, 0xffff,
        "~ >0<b>{1:Haus}</b>"
        "|>0<b>{2:1. }</b>(src f1 sFFCF tFFFF)"
-       "|>1<b>{3:1.1. }</b>(home p1 f9 sFFCF tFFFF)"
-       "|>1<b>{4:1.2. }</b>(house p1 f9 sFFCF tFFFF)"
+       "|>1<b>{3:1.1. }</b>(house p1 f9 sFFCF tFFFF)"
+       "|>1<b>{4:1.2. }</b>(home p1 f9 sFFCF tFFFF)"
        "|>0<b>2. </b>[387100:Technik.lxd]|(src f0 sFFDF tFFFF)"
        "|>1<b>2.1. </b>(firm p1 f8 sFFDF tFFFF)"
        "|>0<b>3. </b>[387100:Systemwörterbuch]|(src f0 sFFDF tFFFF)"
@@ -72,8 +72,8 @@ TEST_F(RenderRoad, EachCallerGetsItsLayout) {
       {"entry editor, editing not allowed", 0x10, 0xffdf, 0xffff,
        "~>0<b>Haus</b>"
        "|>0<b>1. </b>[387100:Aktives Wörterbuch]|(src f10 sFFCF tFFFF)"
-       "|>1<b>1.1. </b>(home p1 f18 sFFCF tFFFF)"
-       "|>1<b>1.2. </b>(house p1 f18 sFFCF tFFFF)"
+       "|>1<b>1.1. </b>(house p1 f18 sFFCF tFFFF)"
+       "|>1<b>1.2. </b>(home p1 f18 sFFCF tFFFF)"
        "|>0<b>2. </b>[387100:Technik.lxd]|(src f10 sFFDF tFFFF)"
        "|>1<b>2.1. </b>(firm p1 f18 sFFDF tFFFF)"
        "|>0<b>3. </b>[387100:Systemwörterbuch]|(src f10 sFFDF tFFFF)"
@@ -83,8 +83,8 @@ TEST_F(RenderRoad, EachCallerGetsItsLayout) {
       {"HTML export of one entry", 0x4, 0xffff, 0xffff,
        "~>0<b>Haus</b>"
        "|>0<b>1. </b>(src f4 sFFEF tFFFF)"
-       "|>1<b>1.1. </b>(home p1 fC sFFEF tFFFF)"
-       "|>1<b>1.2. </b>(house p1 fC sFFEF tFFFF)"
+       "|>1<b>1.1. </b>(house p1 fC sFFEF tFFFF)"
+       "|>1<b>1.2. </b>(home p1 fC sFFEF tFFFF)"
        "|>0<b>2. </b>(src f4 sFFFF tFFFF)"
        "|>1<b>2.1. </b>(firm p1 fC sFFFF tFFFF)"
        "|>0<b>3. </b>(src f4 sFFFF tFFFF)"
@@ -94,8 +94,8 @@ TEST_F(RenderRoad, EachCallerGetsItsLayout) {
       {"HTML file renderer", 0x0, 0xffff, 0xffff,
        "~>0<b>Haus</b>"
        "|>0<b>1. </b>[387100:Aktives Wörterbuch]|(src f0 sFFCF tFFFF)"
-       "|>1<b>1.1. </b>(home p1 f8 sFFCF tFFFF)"
-       "|>1<b>1.2. </b>(house p1 f8 sFFCF tFFFF)"
+       "|>1<b>1.1. </b>(house p1 f8 sFFCF tFFFF)"
+       "|>1<b>1.2. </b>(home p1 f8 sFFCF tFFFF)"
        "|>0<b>2. </b>[387100:Technik.lxd]|(src f0 sFFFF tFFFF)"
        "|>1<b>2.1. </b>(firm p1 f8 sFFFF tFFFF)"
        "|>0<b>3. </b>[387100:Systemwörterbuch]|(src f0 sFFFF tFFFF)"
@@ -124,7 +124,7 @@ TEST_F(RenderRoad, FlagsAndMasksShapeTheRendering) {
       // A mask of 1 starts no line and writes no number; the target mask alone brings the
       // senses.
       {"source mask 1, target mask 1", 0x4, 0x1, 0x1,
-       "~>0<b>Haus</b>>0(src f4 s1 t1)|>1(home p1 fC s1 t1)|>1(house p1 fC s1 t1)"
+       "~>0<b>Haus</b>>0(src f4 s1 t1)|>1(house p1 fC s1 t1)|>1(home p1 fC s1 t1)"
        ">0(src f4 s1 t1)|>1(firm p1 fC s1 t1)>0(src f4 s1 t1)|>1(building p1 fC s1 t1)"
        ">0(src f4 s1 t1)|>1(homely p4 fC s1 t1)"},
       // Numbers only where the masks ask for them; no translations without a target mask.
@@ -133,8 +133,8 @@ TEST_F(RenderRoad, FlagsAndMasksShapeTheRendering) {
        "|>0<b>3. </b>(src f4 s3 t0)|>0<b>4. </b>(src f4 s3 t0)"},
       // 0x80: only the active dictionary's senses, numbered as they are written.
       {"active dictionary only", 0x84, 0x3, 0x3,
-       "~>0<b>Haus</b>|>0<b>1. </b>(src f84 s3 t3)|>1<b>1.1. </b>(home p1 f8C s3 t3)"
-       "|>1<b>1.2. </b>(house p1 f8C s3 t3)|>0<b>2. </b>(src f84 s3 t3)"
+       "~>0<b>Haus</b>|>0<b>1. </b>(src f84 s3 t3)|>1<b>1.1. </b>(house p1 f8C s3 t3)"
+       "|>1<b>1.2. </b>(home p1 f8C s3 t3)|>0<b>2. </b>(src f84 s3 t3)"
        "|>1<b>2.1. </b>(homely p4 f8C s3 t3)"},
       // 0x20: appended after new lines instead of a cleared sink.
       {"appended, headword only", 0x20, 0x1, 0, "|>0<b>Haus</b>"},
@@ -191,7 +191,7 @@ TEST_F(RenderRoad, PassesOverDeletedSensesAndThoseOfPartOfSpeech24) {
             "|>0<b>2. </b>(src f4 s3 t3)|>1<b>2.1. </b>(at home p5 fC s3 t3)");
 }
 
-TEST_F(RenderRoad, TranslationsRunFromTheLastAndSkipDeletedMergedAndZero) {
+TEST_F(RenderRoad, TranslationsRunInTheirOrderAndSkipDeletedMergedAndZero) {
   auto entry = Build(
       "Haus", {{0, kNoun, {"house", "deleted", "dropped", "merged", "0", "home", "dwelling"}}});
   CEditSense& sense = *SenseAt(*entry, 0);
@@ -204,12 +204,12 @@ TEST_F(RenderRoad, TranslationsRunFromTheLastAndSkipDeletedMergedAndZero) {
   TranslationAt(sense, 5)->m_EditState = kStateChanged;
   EXPECT_EQ(Render(*entry, 0x1, 0x3, 0x3),
             "~ >0<b>{1:Haus}</b>|>0<b>{2:1. }</b>(src f1 s3 t3)"
-            "|>1<b>{3:1.1. }</b>(dwelling p1 f9 s3 t3)"
+            "|>1<b>{3:1.1. }</b>(house p1 f9 s3 t3)"
             "|>1<b>{4:1.2. }</b>(home p1 f9 s3 t3)"
-            "|>1<b>{5:1.3. }</b>(house p1 f9 s3 t3)");
-  EXPECT_EQ(TranslationAt(sense, 6)->m_NumberFieldId, 3);
+            "|>1<b>{5:1.3. }</b>(dwelling p1 f9 s3 t3)");
+  EXPECT_EQ(TranslationAt(sense, 0)->m_NumberFieldId, 3);
   EXPECT_EQ(TranslationAt(sense, 5)->m_NumberFieldId, 4);
-  EXPECT_EQ(TranslationAt(sense, 0)->m_NumberFieldId, 5);
+  EXPECT_EQ(TranslationAt(sense, 6)->m_NumberFieldId, 5);
 
   // Rendered on its own, a translation whose text is "0" writes nothing.
   TranscriptSink sink;
@@ -224,10 +224,10 @@ TEST_F(RenderRoad, DictionaryLinesFollowTheInterfaceLanguage) {
     const char* active;
     const char* system;
   };
-  // The French interface has no texts of its own for these lines: they are written empty.
+  // Each interface language has its own texts for these lines; none is empty.
   const Case cases[] = {{0, "Aktives Wörterbuch", "Systemwörterbuch"},
                         {10000, "Active dictionary", "System dictionary"},
-                        {40000, "", ""}};
+                        {40000, "Dictionnaire actif", "Dictionnaire système"}};
   const auto entry = Haus();
   for (const Case& c : cases) {
     const std::string out = Render(*entry, 0, 0x3, 0, c.uiOffset);
@@ -247,8 +247,8 @@ TEST_F(RenderRoad, NumberFieldsLeadBackToTheirSenseAndTranslation) {
   ASSERT_NE(Render(*entry, 0x11, 0xffdf, 0xffff), "");
   EXPECT_EQ(entry->m_HeadwordFieldId, 1);
   EXPECT_EQ(noun.m_NumberFieldId, 2);
-  EXPECT_EQ(TranslationAt(noun, 1)->m_NumberFieldId, 3);  // "home", written first
-  EXPECT_EQ(TranslationAt(noun, 0)->m_NumberFieldId, 4);
+  EXPECT_EQ(TranslationAt(noun, 0)->m_NumberFieldId, 3);  // "house", written first
+  EXPECT_EQ(TranslationAt(noun, 1)->m_NumberFieldId, 4);
   EXPECT_EQ(adjective.m_NumberFieldId, 5);
   EXPECT_EQ(TranslationAt(adjective, 0)->m_NumberFieldId, 6);
   // The senses of other dictionaries are never editable: no field ids.
@@ -264,8 +264,8 @@ TEST_F(RenderRoad, NumberFieldsLeadBackToTheirSenseAndTranslation) {
     CEditTStruct* translation;
   };
   const Case cases[] = {{2, kFieldSenseNumber, &noun, nullptr},
-                        {3, kFieldTranslationNumber, &noun, TranslationAt(noun, 1)},
-                        {4, kFieldTranslationNumber, &noun, TranslationAt(noun, 0)},
+                        {3, kFieldTranslationNumber, &noun, TranslationAt(noun, 0)},
+                        {4, kFieldTranslationNumber, &noun, TranslationAt(noun, 1)},
                         {5, kFieldSenseNumber, &adjective, nullptr},
                         {6, kFieldTranslationNumber, &adjective, TranslationAt(adjective, 0)},
                         {7, kFieldNone, nullptr, nullptr}};

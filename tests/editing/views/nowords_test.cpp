@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "editing/editlemma.h"
 #include "tests/editing/views/viewstestsupport.h"
 
 namespace viewstest {
@@ -93,6 +94,40 @@ TEST_F(WithoutEditWords, EqualSpanishTranslationsMerge) {
   s.at(1)->m_pTransfer->m_TransferPart.sequence = 8;
   EXPECT_EQ(s.view->MergeEqualTranslations(), 1);
   EXPECT_EQ(s.at(1)->m_TidText, CString("7-8"));
+}
+
+}  // namespace
+}  // namespace viewstest
+
+namespace viewstest {
+namespace {
+
+// A word without an edit word shows one text everywhere: the entry's word list takes what
+// the rendering and the XML writers take (the lemma text; the base form only when the word
+// has none).
+TEST_F(WithoutEditWords, TheWordListShowsTheTextTheRenderingShows) {
+  {
+    Entry e = NewEntry("Landhaus", "casa de campo", kGermanSpanish);
+    ASSERT_TRUE(e.view);
+    ASSERT_EQ(e.view->Store(const_cast<char*>("Landhaus")), 0);
+  }
+  int result = -1;
+  CEditLemma entry(kGermanSpanish, 0, const_cast<char*>("Landhaus"), &result);
+  ASSERT_EQ(result, 0);
+  auto* view = static_cast<CEditSense*>(entry.m_Senses.GetAt(0));
+  ASSERT_NE(view, nullptr);
+  CEditTStruct* translation = view->GetTransfer(0);
+  ASSERT_EQ(translation->m_pTargetEditWord, nullptr);
+  CWord* word = translation->m_pTransfer->m_pWord;
+  word->m_BaseForm = "casa";  // the head alone, as a reader may leave it
+  char list[256] = {};
+  ASSERT_EQ(entry.GetTranslationList(0, list, sizeof list), 1);
+  EXPECT_EQ(std::string(list), Text(translation) + "\n");
+  EXPECT_EQ(Text(translation), "casa de campo");
+  word->m_Lemma.Empty();  // no lemma text: both take the base form
+  ASSERT_EQ(entry.GetTranslationList(0, list, sizeof list), 1);
+  EXPECT_EQ(std::string(list), "casa\n");
+  EXPECT_EQ(Text(translation), "casa");
 }
 
 }  // namespace

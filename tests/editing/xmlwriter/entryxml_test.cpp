@@ -99,9 +99,9 @@ TEST_F(EntryXml, AnEntryWithTwoSensesByteForByte) {
   EXPECT_EQ(U(entry->ToXml(0, kNumbers, kNumbers, 0)),
             "<sourcelemma>Tisch</sourcelemma>\n"
             "<sense sid=\"Tisch.1\">\n<entryid>1</entryid>\n"
-            "<trans tid=\"-f0-\">\n<entryid>1.1</entryid>\n<targetlemma>desk</targetlemma>\n"
+            "<trans tid=\"-f0-\">\n<entryid>1.1</entryid>\n<targetlemma>table</targetlemma>\n"
             "</trans>\n"
-            "<trans tid=\"-f1-\">\n<entryid>1.2</entryid>\n<targetlemma>table</targetlemma>\n"
+            "<trans tid=\"-f1-\">\n<entryid>1.2</entryid>\n<targetlemma>desk</targetlemma>\n"
             "</trans>\n"
             "</sense>\n"
             "<sense sid=\"12\">\n<entryid>2</entryid>\n"
@@ -138,6 +138,7 @@ TEST_F(EntryXml, MasksDecideWhetherSensesAndTranslationsAreWritten) {
       {-1, kShowNumber,
        "<sourcelemma>Tisch</sourcelemma>\n<region>(Österreich)</region>\n<sense sid=\"\">\n"
        "<entryid>1</entryid>\n<region>(Österreich)</region>\n<pos>Substantiv</pos>\n"
+       "<flex><gender>die</gender><plural>Pl.: Tischen</plural></flex>\n"
        "<trans tid=\"-f0-\">\n<entryid>1.1</entryid>\n</trans>\n</sense>\n"},
   };
   for (const Case& c : cases) {
@@ -213,7 +214,7 @@ TEST_F(EntryXml, TheFirstCountingSenseGivesTheEntryLevelLabel) {
   EXPECT_TRUE(WellFormed(entry->ToXml(0, -1, -1, 0)));
 }
 
-TEST_F(EntryXml, TranslationsGoFromLastToFirstSkippingTheOnesNotShown) {
+TEST_F(EntryXml, TranslationsGoInTheirOrderSkippingTheOnesNotShown) {
   const auto entry = NewEntry("Tisch", "a");
   CEditSense* sense = modeltest::ViewAt(*entry, 0);
   for (const char* text : {"b", "c", "d", "e", "0", "f"})
@@ -222,7 +223,7 @@ TEST_F(EntryXml, TranslationsGoFromLastToFirstSkippingTheOnesNotShown) {
   Translation(*sense, 2)->m_EditState = kStateNewDeleted;  // c
   Translation(*sense, 3)->m_EditState = kStateMerged;      // d
   const CString xml = sense->ToXml(0, 0, 0, kNumbers, 0, 0);
-  EXPECT_EQ(Values(xml, "targetlemma"), (Texts{"f", "e", "a"}));
+  EXPECT_EQ(Values(xml, "targetlemma"), (Texts{"a", "e", "f"}));
   EXPECT_EQ(Values(xml, "entryid"), (Texts{"1.1", "1.2", "1.3"}));
   EXPECT_EQ(Tids(xml), (Texts{"-f0-", "-f1-", "-f2-"}));
   // Without the target mask no translation at all.

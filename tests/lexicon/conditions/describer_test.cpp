@@ -156,8 +156,8 @@ TEST_F(Describer, RendersConditionTextsInGermanAndEnglish) {
   }
 }
 
-TEST_F(Describer, FrenchInterfaceHasNoArticleLabels) {
-  EXPECT_EQ(Render("det(e,sg)", kFrench), "");
+TEST_F(Describer, FrenchInterfaceHasItsOwnLabels) {
+  EXPECT_EQ(Render("det(e,sg)", kFrench), "sans article, singulier");
   EXPECT_EQ(Render("pl", kFrench), "au pluriel");
   EXPECT_EQ(Render("u(nadj)-f", kFrench), "\xE9pith\xE8te");
 }

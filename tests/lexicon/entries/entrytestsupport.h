@@ -48,7 +48,10 @@ class Noun : public CNoun {
     m_InflectionClass = text.substr(a + 1, b - a - 1).c_str();
     m_PluralText = text.substr(b + 1).c_str();
   }
-  void FillTargetText(transpart* record) override { CopyField(record->targetText, m_Lemma); }
+  int FillTargetText(transpart* record) override {
+    CopyField(record->targetText, m_Lemma);
+    return 0;
+  }
 };
 
 // The maker the tests register: German and French nouns of the class above.

@@ -8,6 +8,7 @@
 #include "lexicon/entries/headwordwalk.h"
 #include "lexicon/entries/lemma.h"
 #include "lexicon/words/adjective.h"
+#include "lexicon/words/rest.h"
 #include "tests/lexicon/entries/entrytestsupport.h"
 
 namespace entrytest {
@@ -70,6 +71,14 @@ TEST(CreateWord, LanguageClassesComeFromTheMaker) {
   source.m_Gender = 2;
   const std::unique_ptr<CWord> copy(CSense::CreateWord(1, 0, &source));
   EXPECT_EQ(static_cast<CNoun*>(copy.get())->m_Gender, 2);
+  // A copy keeps the original's proper-noun storage (a sense copied to another dictionary).
+  for (const int language : {0, 4}) {
+    for (const int storage : {0, 1}) {
+      source.m_ProperStorage = storage;
+      const std::unique_ptr<CWord> kept(CSense::CreateWord(1, language, &source));
+      EXPECT_EQ(static_cast<CNoun*>(kept.get())->m_ProperStorage, storage) << language;
+    }
+  }
   EXPECT_EQ(SetLanguageWordMaker(previous), &MakeEnglishToo);
 }
 
@@ -118,7 +127,50 @@ TEST(CSenseCol, PartOfSpeechBeforeDictionary) {
   EXPECT_EQ(senses.Compare(&noun, &passive), 0);
 }
 
+// Equal senses keep the order they were added in, through insertion and a sort; one that
+// sorts before them still goes first.
+TEST(CSenseCol, EqualSensesKeepTheirOrder) {
+  std::vector<std::unique_ptr<CSense>> owned;
+  CSenseCol senses;
+  auto add = [&](int pos) {
+    owned.push_back(std::make_unique<CSense>());
+    owned.back()->m_PartOfSpeech = pos;
+    owned.back()->m_Dictionary = 40;
+    senses.SortedInsert(owned.back().get());
+  };
+  for (int i = 0; i < 5; ++i) add(3);
+  add(1);
+  ASSERT_EQ(senses.GetSize(), 6);
+  EXPECT_EQ(senses.Sense(0), owned[5].get());
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(senses.Sense(i + 1), owned[static_cast<std::size_t>(i)].get()) << i;
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(senses.Sort(), 6);
+    EXPECT_EQ(senses.Sense(0), owned[5].get());
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(senses.Sense(i + 1), owned[static_cast<std::size_t>(i)].get()) << i;
+  }
+  senses.RemoveAll();
+}
+
 using TransColTest = EntryTest;
+
+TEST_F(TransColTest, EqualTranslationsKeepTheirOrder) {
+  ASSERT_EQ(DictInsertSG("Technik", "", handle_, 0), 0);
+  CSense sense(kGermanFrench);
+  auto add = [&](const char* lemma, const char* area) {
+    CTStruct* t = sense.AddTransfer(4, 1, lemma);
+    if (area != nullptr) t->m_pWord->m_SubjectAreas.Add(new CWordSubjectArea(area, area));
+  };
+  for (const char* lemma : {"a", "b", "c", "d"}) add(lemma, nullptr);
+  add("area", "Technik");
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(sense.m_Transfers.Sort(handle_, 0, 0), 5);
+    std::string order;
+    for (int i = 0; i < 5; ++i) order += sense.Transfer(i)->m_pWord->m_Lemma.str() + " ";
+    EXPECT_EQ(order, "area a b c d ");
+  }
+}
 
 TEST_F(TransColTest, BroaderSubjectAreasFirstAndNoneLast) {
   ASSERT_EQ(DictInsertSG("Technik", "", handle_, 0), 0);

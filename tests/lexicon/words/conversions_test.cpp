@@ -7,6 +7,7 @@
 #include "lexicon/records/partrecords.h"
 #include "lexicon/words/adjective.h"
 #include "lexicon/words/noun.h"
+#include "lexicon/words/rest.h"
 #include "lexicon/words/verb.h"
 #include "tests/lexicon/records/engine_fixture.h"
 #include "testwords.h"
@@ -220,7 +221,7 @@ TEST_F(Conversions, TransferRoundTrips) {
     w.m_Conditions = "sg";
     transpart t = Transfer("");
     ASSERT_EQ(w.FillTransferPart(&t, 1, "", 0, 0), 0);
-    EXPECT_STREQ(t.targetText, "'l'Ouest' ::: 'd''Ann'");
+    EXPECT_STREQ(t.targetText, "'l''Ouest' ::: 'd''Ann'");
     EXPECT_STREQ(t.goals, "true");
     CProperNoun back;
     CopyField(t.targetLemma, "l'Ouest");

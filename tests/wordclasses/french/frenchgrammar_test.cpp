@@ -86,6 +86,26 @@ TEST_F(FrenchTest, GenderFromEndings) {
   EXPECT_EQ(g.GuessNounGender("table", nullptr, nullptr, nullptr, 0), 1);
 }
 
+// Only the nouns whose plural is -aux get the classes "al" and "lx"; the others in -al and
+// -ail take -s and keep the regular class.
+TEST_F(FrenchTest, AuxClassesOnlyForNounsThatFormAux) {
+  CFrenchGrammar g;
+  const struct {
+    const char* word;
+    const char* cls;
+  } cases[] = {
+      {"cheval", "al"}, {"journal", "al"}, {"Canal", "al"},  {"festival", ""},  {"bal", ""},
+      {"carnaval", ""}, {"Festival", ""},  {"récital", ""},  {"travail", "lx"}, {"vitrail", "lx"},
+      {"émail", "lx"},  {"détail", ""},    {"éventail", ""},
+  };
+  for (const auto& c : cases) {
+    int gender = 0;
+    char inflection[64] = "?";
+    g.GuessNounGender(W(c.word).c_str(), &gender, inflection, nullptr, 0);
+    EXPECT_STREQ(inflection, c.cls) << c.word;
+  }
+}
+
 TEST_F(FrenchTest, DictionaryGenderStaysUnlessAison) {
   CFrenchGrammar g;
   lookup_.nouns["livre"] = {1, "", 0};

@@ -126,7 +126,7 @@ TEST(AdjectiveTargetText, ReadsEachLanguagesNotation) {
        {{"schwarz", 2}, {"Brett", 1}}},
       {"CGermanAdjective", "'rot' ::: 'wei\xdf'", "rot", "", "", 3, {{"rot", 1}, {"wei\xdf", 2}}},
       {"CGermanAdjective", "ui(dunkel) - blau", "blau", "", "", 3, {{"dunkel", 2}, {"blau", 1}}},
-      {"CGermanAdjective", "'l''auto''s'", "l'auto''s", "", "", 3, {}},
+      {"CGermanAdjective", "'l''auto''s'", "l'auto's", "", "", 3, {}},
       {"CFrenchAdjective", "[beau|'belle']", "beau", "", "", 2, {}},
       {"CFrenchAdjective", "heureux", "heureux", "", "", 4, {}},
       {"CFrenchAdjective", "'l''autre'", "l'autre", "", "", 3, {}},

@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "lexicon/entries/lemma.h"
+#include "lexicon/words/rest.h"
 #include "tests/lexicon/entries/entrytestsupport.h"
 #include "wordclasses/english/words/englishnoun.h"
 #include "wordclasses/french/words/frenchnoun.h"

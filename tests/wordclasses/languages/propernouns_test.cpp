@@ -160,15 +160,21 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase{0, "['M\xFCnchen',nt|n1]", "", "M\xFCnchen", 4, 0, nullptr},
         TargetCase{0, "['Anna'|f]", "", "Anna", 2, 0, nullptr},
         TargetCase{0, "['Alpen',f|nurpl]", "", "Alpen", 2, 2, nullptr},
-        TargetCase{0, "'Karl' + 'Marx'", "", "Karl' + 'Marx", 4, 0, "['Karl' + 'Marx'|nt]"},
+        TargetCase{0, "'Karl' + 'Marx'", "", "Karl' + 'Marx", 4, 0, "['Karl'' + ''Marx'|nt]"},
         TargetCase{4, "['Jean'|m]", "", "Jean", 1, 4, nullptr},
         TargetCase{4, "['Dupont'|]", "", "Dupont", 0, 4, nullptr},
         TargetCase{4, "['Pays-Bas',m|npl]", "", "Pays-Bas", 1, 2, nullptr},
         TargetCase{4, "['Val d''Is\xE8re''s'|m]", "", "Val d'Is\xE8re's", 1, 4, nullptr},
         TargetCase{4, "'Dupont'", "", "Dupont", 1, 0, "['Dupont'|m]"},
-        TargetCase{2, "['C\xE1" "diz'|m]", "", "C\xE1" "diz", 1, 4, nullptr},
+        TargetCase{2,
+                   "['C\xE1"
+                   "diz'|m]",
+                   "",
+                   "C\xE1"
+                   "diz",
+                   1, 4, nullptr},
         TargetCase{1, "['Anna'|f]", "", "Anna", 2, 4, "'Anna'"},
-        TargetCase{1, "'O''Neill'", "sg", "O'Neill", 0, 1, "'O'Neill'"}));
+        TargetCase{1, "'O''Neill'", "sg", "O'Neill", 0, 1, nullptr}));
 
 TEST(GermanProperNoun, ReadsListHeadWithPlus) {
   CGermanProperNoun noun;

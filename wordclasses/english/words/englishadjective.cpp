@@ -4,6 +4,7 @@
 #include <string>
 
 #include "lexicon/records/partrecords.h"
+#include "lexicon/text/notationelements.h"
 #include "platform/classlib/modulestate.h"
 #include "resources/wordforge_module.h"
 #include "wordclasses/family/closedclass_english.h"
@@ -85,7 +86,7 @@ void CEnglishAdjective::ParseTargetText(transpart* record) {
   } else {
     m_FormClass = 3;
     if (Clean(text)) m_FormClass = 1;
-    UndoubleFirst(text);
+    text = notation::Undoubled(text);
     m_BaseForm = text.c_str();
   }
   if (head >= 0)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "lexicon/records/partrecords.h"
+#include "lexicon/text/notationelements.h"
 #include "platform/classlib/modulestate.h"
 #include "resources/wordforge_module.h"
 #include "wordclasses/english/words/englishadjective.h"
@@ -39,7 +40,7 @@ CConditionDescriber* CEnglishAdverb::CreateConditionDescriber() {
 namespace {
 
 // A list element taken out of its quotes, or else through StripUiQuotes.
-std::string Unquoted(const std::string& element) {
+std::string ListElementWord(const std::string& element) {
   if (targetnotation::StartsWith(element, "'")) return targetnotation::WithoutQuotes(element);
   std::string text = element;
   StripUiQuotes(text.data());
@@ -85,10 +86,11 @@ void CEnglishAdverb::ParseTargetText(transpart* record) {
     std::string positive, rest, comparative, tail;
     ListHead(toParse, positive, rest);
     ListHead(rest, comparative, tail);
-    m_BaseForm = Unquoted(positive).c_str();
-    m_Comparative = Trimmed(WithoutApostrophes(Unquoted(comparative))).c_str();
+    m_BaseForm = ListElementWord(positive).c_str();
+    m_Comparative = Trimmed(WithoutApostrophes(ListElementWord(comparative))).c_str();
     std::string superlative = Unbracketed(tail);
-    superlative = StartsWith(tail, "['") ? WithoutQuotes(superlative) : Unquoted(superlative);
+    superlative =
+        StartsWith(tail, "['") ? WithoutQuotes(superlative) : ListElementWord(superlative);
     std::size_t cut = superlative.find('\'');
     if (cut == std::string::npos) cut = superlative.find(']');
     if (cut != std::string::npos) superlative.resize(cut);
@@ -96,7 +98,7 @@ void CEnglishAdverb::ParseTargetText(transpart* record) {
   } else {
     std::string base = text;
     Clean(base);
-    UndoubleFirst(base);
+    base = notation::Undoubled(base);
     m_BaseForm = base.c_str();
   }
   if (head >= 0) SetSegmentText(*this, head, kept.empty() ? m_BaseForm.str() : headText);

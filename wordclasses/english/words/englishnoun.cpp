@@ -3,6 +3,7 @@
 
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/conditions/termlists.h"
+#include "lexicon/text/notationelements.h"
 #include "lexicon/words/drivers.h"
 #include "platform/classlib/modulestate.h"
 #include "resources/wordforge_module.h"
@@ -97,56 +98,52 @@ void CEnglishNoun::ParseAttachedPart(sourcepart* record) {
   romancenoun::ParseAttachedPart(*this, record, false);
 }
 
-void CEnglishNoun::FillTargetText(transpart* record) {
-  if (SegmentCount(*this) == 0) {
-    const std::string w = DoubleAll(m_BaseForm.str());
-    std::string text;
-    if (m_Number == 5 && !m_PluralForm.IsEmpty())
-      text = "['" + w + "'|'" + m_PluralForm.str() + "']";
-    else if (m_Number == 3)
-      text = "['" + w + "'|'" + w + "']";
-    else if (m_Number == 2)
-      text = "ui('" + w + "')";
-    else
-      text = "'" + w + "'";
-    PutCut(record->targetText, text);
-    return;
+namespace {
+
+// The noun's target text; the writer refuses it when it does not fit the field.
+std::string BuildTargetText(CEnglishNoun& noun) {
+  using notation::Doubled;
+  if (SegmentCount(noun) == 0) {
+    const std::string w = Doubled(noun.m_BaseForm.view());
+    if (noun.m_Number == 5 && !noun.m_PluralForm.IsEmpty())
+      return "['" + w + "'|" + notation::Quoted(noun.m_PluralForm.view()) + "]";
+    if (noun.m_Number == 3) return "['" + w + "'|'" + w + "']";
+    if (noun.m_Number == 2) return notation::Wrapped("'" + w + "'");
+    return "'" + w + "'";
   }
-  const int head = HeadSegment(*this);
-  const int beforeEnd = head < 0 ? SegmentCount(*this) : head;
+  const int head = HeadSegment(noun);
+  const int beforeEnd = head < 0 ? SegmentCount(noun) : head;
   std::string text;
   for (int i = 0; i < beforeEnd; ++i) {
     if (i == 0) text += "'";
-    text += DoubleAll(Segment(*this, i)->m_Text.str()) + " ";
+    text += Doubled(Segment(noun, i)->m_Text.view()) + " ";
   }
   if (head < 0) {
     // No head: the words alone, closed as one quoted text.
     while (!text.empty() && text.back() == ' ') text.pop_back();
-    PutCut(record->targetText, text.empty() ? text : text + "'");
-    return;
+    return text.empty() ? text : text + "'";
   }
   if (text.empty()) text = "'";
-  const CString& headText = Segment(*this, head)->m_Text;
-  if (m_Number == 2) {
+  const CString& headText = Segment(noun, head)->m_Text;
+  if (noun.m_Number == 2) {
     CString singular;
-    MakeSingular(headText, singular);
-    text += singular.str() + "'";
-  } else if (!m_PluralForm.IsEmpty()) {
+    noun.MakeSingular(headText, singular);
+    text += Doubled(singular.view()) + "'";
+  } else if (!noun.m_PluralForm.IsEmpty()) {
     const std::string p = text;
-    text = "[" + p + headText.str() + "'|" + p + m_PluralForm.str() + "']";
+    text = "[" + p + Doubled(headText.view()) + "'|" + p + Doubled(noun.m_PluralForm.view()) + "']";
   } else {
-    text += headText.str() + "'";
+    text += Doubled(headText.view()) + "'";
   }
-  if (head + 1 < SegmentCount(*this)) {
-    std::string after;
-    for (int i = head + 1; i < SegmentCount(*this); ++i) {
-      const std::string doubled = DoubleAll(Segment(*this, i)->m_Text.str());
-      if (!after.empty() && after.back() != '\'') after += ' ';
-      after += doubled;
-    }
-    text += " ::: '" + after + "'";
-  }
-  PutCut(record->targetText, text);
+  if (head + 1 < SegmentCount(noun))
+    text += " ::: '" + worddrivers::TrailingWords(noun.m_Segments, head + 1) + "'";
+  return text;
+}
+
+}  // namespace
+
+int CEnglishNoun::FillTargetText(transpart* record) {
+  return worddrivers::Put(record->targetText, BuildTargetText(*this)) ? 0 : -1;
 }
 
 void CEnglishNoun::ParseTargetText(transpart* record) {
@@ -168,7 +165,7 @@ void CEnglishNoun::ParseTargetText(transpart* record) {
       trailing = trailing.substr(1, trailing.size() - 2);
     if (StartsWith(trailing, "'") && trailing.size() >= 2)
       trailing = trailing.substr(1, trailing.size() - 2);
-    AddSegment(*this, Undouble(trailing), 2);
+    AddSegment(*this, notation::Undoubled(trailing), 2);
     CString head(t.substr(0, p));
     if (head.Replace("aj(", "") > 0) head.Remove(')');
     head.Remove(':');
@@ -181,19 +178,12 @@ void CEnglishNoun::ParseTargetText(transpart* record) {
     const std::vector<std::string> items = ListItems(headText, 2);
     headText = items[0];
     StripPair(headText, '\'', '\'');
-    plural = items[1];
-    StripPair(plural, '\'', '\'');
-    plural = UndoubleFirst(plural);
+    plural = notation::Unquoted(items[1]);
     listed = true;
   }
-  bool uninflected = false;
-  if ((StartsWith(headText, "uif(") || StartsWith(headText, "ui(")) && !headText.empty()) {
-    uninflected = true;
-    headText = headText.substr(headText.find('(') + 1);
-    headText.pop_back();
-  }
+  const bool uninflected = notation::StripWrapper(headText);
   if (!StripPair(headText, '\'', '\'')) StripPair(headText, '(', ')');
-  m_BaseForm = CString(UndoubleFirst(headText));
+  m_BaseForm = CString(notation::Undoubled(headText));
   m_PluralForm = CString(plural);
   m_Number = listed ? (plural == m_BaseForm.str() ? 3 : 5) : 4;
   if (uninflected) {

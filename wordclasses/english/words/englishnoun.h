@@ -31,7 +31,7 @@ class WF_EXPORT CEnglishNoun : public CNoun {
   void ParseInflection(const char* inflection, const char* kind) override;
   void ParseAttachedPart(sourcepart* record) override;
   void ParseTargetText(transpart* record) override;
-  void FillTargetText(transpart* record) override;
+  int FillTargetText(transpart* record) override;
 
   // The regular plural and singular of an English word.
   void MakePlural(const CString& word, CString& out);

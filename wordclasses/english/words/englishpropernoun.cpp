@@ -1,6 +1,7 @@
 #include "wordclasses/english/words/englishpropernoun.h"
 
 #include "lexicon/conditions/termlists.h"
+#include "lexicon/text/notationelements.h"
 #include "lexicon/words/drivers.h"
 #include "platform/classlib/modulestate.h"
 #include "resources/wordforge_module.h"
@@ -82,13 +83,9 @@ void CEnglishProperNoun::ParseTargetText(transpart* record) {
     m_Gender = g == 'm' ? 1 : g == 'f' ? 2 : g == 'n' ? 4 : 0;
   }
   m_Number = 4;
-  if ((StartsWith(headText, "uif(") || StartsWith(headText, "ui(")) && headText.size() > 3) {
-    headText = headText.substr(headText.find('(') + 1);
-    headText.pop_back();
-    m_Number = 0;
-  }
+  if (notation::StripWrapper(headText)) m_Number = 0;
   if (!StripPair(headText, '(', ')')) StripPair(headText, '\'', '\'');
-  m_BaseForm = CString(UndoubleFirst(headText));
+  m_BaseForm = CString(notation::Undoubled(headText));
   const std::string number = Field(record->targetNumber);
   if (number == "sg") m_Number = 1;
   if (number == "pl") m_Number = 2;

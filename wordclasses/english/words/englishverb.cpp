@@ -1,7 +1,11 @@
 #include "wordclasses/english/words/englishverb.h"
 
+#include <string>
+#include <vector>
+
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/records/partrecords.h"
+#include "lexicon/text/notationelements.h"
 #include "lexicon/words/drivers.h"
 #include "platform/classlib/modulestate.h"
 #include "resources/wordforge_module.h"
@@ -47,6 +51,30 @@ void CEnglishVerb::FillInflection(sourcepart* record) {
   verbtexts::PutCut(record->inflection, bracket);
 }
 
+void CEnglishVerb::ParsePrefixes(sourcepart* record) {
+  const std::string bracket = Field(record->inflection);
+  std::string joined;
+  std::vector<std::string> prefixes;
+  for (std::size_t start = 0, plus = bracket.find('+'); plus != std::string::npos;
+       start = plus + 1, plus = bracket.find('+', start)) {
+    const std::string prefix = bracket.substr(start, plus - start);
+    if (prefix.empty()) continue;  // "+" with nothing before it names no prefix
+    prefixes.push_back(prefix);
+    joined += prefix;
+  }
+  if (prefixes.empty()) return;
+  for (const std::string& prefix : prefixes) m_Prefixes.Add(new CStringElement(prefix.c_str()));
+  const std::string& base = m_BaseForm.str();
+  if (joined.size() < base.size() && base.compare(0, joined.size(), joined) == 0) {
+    m_BaseForm = base.substr(joined.size()).c_str();
+    // The head segment carries the base form.
+    for (int i = 0; i < m_Segments.GetSize(); ++i) {
+      auto* segment = static_cast<CMultiwordPart*>(m_Segments[i]);
+      if (segment != nullptr && segment->m_Text.str() == base) segment->m_Text = m_BaseForm;
+    }
+  }
+}
+
 void CEnglishVerb::ParseAttachedPart(sourcepart* record) {
   m_InflectionClass = 2;
   const std::string code = Field(record->kind);
@@ -71,12 +99,12 @@ void CEnglishVerb::ParseInflection(sourcepart* record) {
 int CEnglishVerb::FillTargetText(transpart* record, const char*) {
   std::string text;
   for (int i = 0; i < m_Prefixes.GetSize(); ++i)
-    text += "'" + static_cast<CStringElement*>(m_Prefixes[i])->str() + "'+";
-  text += "'" + m_BaseForm.str() + "'";
+    text += notation::Quoted(static_cast<CStringElement*>(m_Prefixes[i])->str()) + "+";
+  text += notation::Quoted(m_BaseForm.view());
   if (m_Segments.GetSize() > 0)
     text += verbtexts::SegmentsAfterHead(*this);
   else if (!m_Particle.IsEmpty())
-    text += " ::: '" + m_Particle.str() + "'";
+    text += " ::: " + notation::Quoted(m_Particle.view());
   return worddrivers::Put(record->targetText, text) ? 0 : -1;
 }
 

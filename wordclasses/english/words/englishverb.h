@@ -28,6 +28,9 @@ class WF_EXPORT CEnglishVerb : public CVerb {
   // An attached record of an irregular form: code "ven" (past participle), "ved" (past
   // tense) or "veden" (both) with the form in @4. Any attached record marks the class 2.
   void ParseAttachedPart(sourcepart* record) override;
+  // The prefixes of @557 ("over+", "under+over+wk") into m_Prefixes, in order; the base form
+  // loses them when it starts with them joined, as the store joined them.
+  void ParsePrefixes(sourcepart* record) override;
   // Clears the auxiliary mark; with @905 empty the class is 3 (weak, "wk" in @557) or 0;
   // otherwise 2, and the codes "infven" and "infveden" take the irregular forms from @4.
   void ParseInflection(sourcepart* record) override;

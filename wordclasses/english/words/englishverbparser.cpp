@@ -3,18 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "lexicon/text/notationelements.h"
+#include "lexicon/text/textparts.h"
 #include "wordclasses/english/words/englishverb.h"
 #include "wordclasses/languages/shared/verbtargettext.h"
 
 namespace {
 
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
-std::string StripQuoted(const std::string& text) {
-  if (!text.empty() && text[0] == '\'')
-    return text.size() >= 2 ? text.substr(1, text.size() - 2) : "";
-  return text;
-}
+using lextext::StartsWith;
 
 }  // namespace
 
@@ -39,15 +35,14 @@ void CEnglishVerb::ParseTargetText(const char* text, const char* features, const
     size_t start = 0;
     for (size_t next = after.find(" ::: "); next != std::string::npos;
          next = after.find(" ::: ", start)) {
-      AppendSegment(*this, verbtargettext::Undouble(StripQuoted(after.substr(start, next - start))),
-                    2);
+      AppendSegment(*this, notation::Unquoted(after.substr(start, next - start)), 2);
       start = next + 5;
     }
-    AppendSegment(*this, verbtargettext::Undouble(StripQuoted(after.substr(start))), 2);
+    AppendSegment(*this, notation::Unquoted(after.substr(start)), 2);
     w = w.substr(0, sep);
   } else if (const size_t part = w.find(" // "); part != std::string::npos) {
     verbtargettext::AddHead(*this);
-    AppendSegment(*this, verbtargettext::Undouble(StripQuoted(w.substr(part + 4))), 4);
+    AppendSegment(*this, notation::Unquoted(w.substr(part + 4)), 4);
     w = w.substr(0, part);
   }
 
@@ -61,24 +56,21 @@ void CEnglishVerb::ParseTargetText(const char* text, const char* features, const
     }
     if (sep == std::string::npos) break;
     std::string prefix = w.substr(0, sep);
-    if (!prefix.empty() && prefix[0] == '\'')
-      prefix = prefix.size() >= 2 ? prefix.substr(1, prefix.size() - 2) : "";
+    prefix = notation::Unquoted(prefix);
     m_Prefixes.Add(new CStringElement(CString(prefix)));
     w = w.substr(sep + width);
   }
 
-  if (StartsWith(w, "uif(") && w.size() >= 5) {
+  if (notation::StripWrapper(w)) {
     m_InflectionClass = 1;
-    w = w.substr(4, w.size() - 5);
-  } else if (StartsWith(w, "ui(") && w.size() >= 4) {
-    m_InflectionClass = 1;
-    w = w.substr(3, w.size() - 4);
   } else if (StartsWith(w, "wk(") && w.size() >= 4) {
     m_InflectionClass = 3;
     w = w.substr(3, w.size() - 4);
   }
-  if (!w.empty() && (w[0] == '\'' || w[0] == '('))
+  if (w.starts_with('('))
     w = w.size() >= 2 ? w.substr(1, w.size() - 2) : "";
+  else
+    w = notation::Unquoted(w);
   if (w == "can1") w = "can";
   m_BaseForm = CString(w);
   if (headIndex < m_Segments.GetSize()) GetSegment(headIndex)->m_Text = m_BaseForm;

@@ -62,8 +62,8 @@ void CFrenchNoun::ParseAttachedPart(sourcepart* record) {
 void CFrenchNoun::ParseTargetText(transpart* record) {
   romancenoun::ParseTargetText(*this, record, kDialect);
 }
-void CFrenchNoun::FillTargetText(transpart* record) {
-  romancenoun::FillTargetText(*this, record, kDialect);
+int CFrenchNoun::FillTargetText(transpart* record) {
+  return romancenoun::FillTargetText(*this, record, kDialect);
 }
 CString CFrenchNoun::BuildTargetTerm(const CString& word) {
   return romancenoun::BuildTargetTerm(*this, word, kDialect);

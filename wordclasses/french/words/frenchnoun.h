@@ -32,7 +32,7 @@ class WF_EXPORT CFrenchNoun : public CNoun {
   void ParseInflection(const char* inflection, const char* kind) override;
   void ParseAttachedPart(sourcepart* record) override;
   void ParseTargetText(transpart* record) override;
-  void FillTargetText(transpart* record) override;
+  int FillTargetText(transpart* record) override;
 
   // The noun term of word: ['W',g|token] or ['W'|g].
   CString BuildTargetTerm(const CString& word);

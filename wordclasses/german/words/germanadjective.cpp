@@ -4,6 +4,7 @@
 #include <string>
 
 #include "lexicon/records/partrecords.h"
+#include "lexicon/text/notationelements.h"
 #include "platform/classlib/modulestate.h"
 #include "resources/wordforge_module.h"
 #include "wordclasses/family/closedclass_german.h"
@@ -67,20 +68,7 @@ int CGermanAdjective::RecognizeInflectedForm(CString form, CString& ending, int&
 namespace {
 
 // The text before a " :: ", " - " or " + " separator, taken out of its wrapper or quotes.
-std::string LeadingComponent(const std::string& before) {
-  using namespace targetnotation;
-  std::string text = before;
-  if (StartsWith(text, "ui('")) {
-    text.erase(0, 4);
-    if (EndsWith(text, "')")) text.resize(text.size() - 2);
-  } else if (StartsWith(text, "ui(")) {
-    text.erase(0, 3);
-    if (EndsWith(text, ")")) text.pop_back();
-  } else {
-    text = WithoutQuotes(text);
-  }
-  return text;
-}
+std::string LeadingComponent(const std::string& before) { return notation::SegmentWord(before); }
 
 }  // namespace
 
@@ -115,7 +103,7 @@ void CGermanAdjective::ParseTargetText(transpart* record) {
     m_FormClass = 3;
   }
   if (Clean(text)) m_FormClass = 1;
-  UndoubleFirst(text);
+  text = notation::Undoubled(text);
   m_BaseForm = text.c_str();
   if (head >= 0) SetSegmentText(*this, head, text);
 }

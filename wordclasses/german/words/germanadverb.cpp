@@ -4,6 +4,7 @@
 #include <string>
 
 #include "lexicon/records/partrecords.h"
+#include "lexicon/text/notationelements.h"
 #include "platform/classlib/modulestate.h"
 #include "resources/wordforge_module.h"
 #include "wordclasses/family/closedclass_german.h"
@@ -63,6 +64,6 @@ void CGermanAdverb::ParseTargetText(transpart* record) {
     text = positive;
   }
   Clean(text);
-  m_BaseForm = text.c_str();
+  m_BaseForm = notation::Undoubled(text).c_str();
   if (head >= 0) SetSegmentText(*this, head, text);
 }

@@ -2,6 +2,7 @@
 
 #include "lexicon/conditions/termlists.h"
 #include "lexicon/records/partrecords.h"
+#include "lexicon/text/notationelements.h"
 #include "lexicon/words/drivers.h"
 #include "platform/classlib/modulestate.h"
 #include "resources/wordforge_module.h"
@@ -60,9 +61,9 @@ bool KeepsPluralPart(const std::string& cls) {
 // A head or segment text without "ui(...)" and one enclosing pair of apostrophes or
 // parentheses, undoubled.
 std::string PlainWord(std::string text) {
-  if (StartsWith(text, "ui(") && text.size() >= 4) text = text.substr(3, text.size() - 4);
+  notation::StripWrapper(text, notation::Wrappers::kUiOnly);
   if (!StripPair(text, '\'', '\'')) StripPair(text, '(', ')');
-  return Undouble(text);
+  return notation::Undoubled(text);
 }
 
 }  // namespace
@@ -87,7 +88,8 @@ void CGermanNoun::ParseInflection(const char* inflection, const char*) {
     m_Gender = GermanGenderCode(items[0]);
     m_InflectionClass = CString(items[1]);
     std::string plural = items[2];
-    if (StartsWith(plural, "'") && plural.size() >= 2) plural = plural.substr(1, plural.size() - 2);
+    // In a target term the plural is a quoted element; the source bracket stores it bare.
+    if (StartsWith(plural, "'")) plural = notation::Unquoted(plural);
     m_PluralText = CString(plural);
   } else {
     m_PluralText.Empty();
@@ -107,48 +109,36 @@ CString CGermanNoun::BuildTargetTerm(const CString& word) {
   const char* const known = GermanGenderText(m_Gender);
   const char* const g = *known != '\0' ? known : "f";
   const std::string cls = m_InflectionClass.IsEmpty() ? "a" : m_InflectionClass.str();
-  std::string term = "['";
-  term += word.str();
-  term += "',";
+  std::string term = "[" + notation::Quoted(word.view()) + ",";
   term += g;
   if (m_PluralText.IsEmpty())
     term += "|" + cls + "]";
   else if (m_PluralText == "0")
     term += "," + cls + "|0]";
   else
-    term += "," + cls + "|'" + m_PluralText.str() + "']";
+    term += "," + cls + "|" + notation::Quoted(m_PluralText.view()) + "]";
   return CString(term);
 }
 
-void CGermanNoun::FillTargetText(transpart* record) {
-  if (SegmentCount(*this) == 0) {
-    PutCut(record->targetText, BuildTargetTerm(m_BaseForm).str());
-    return;
-  }
+int CGermanNoun::FillTargetText(transpart* record) {
+  if (SegmentCount(*this) == 0)
+    return worddrivers::Put(record->targetText, BuildTargetTerm(m_BaseForm).str()) ? 0 : -1;
   const int head = HeadSegment(*this);
   const int beforeEnd = head < 0 ? SegmentCount(*this) : head;
   std::string text;
   for (int i = 0; i < beforeEnd; ++i) {
     const CMultiwordPart* seg = Segment(*this, i);
     if (!text.empty()) text += " :: ";
-    text +=
-        (seg->m_Flags & 0x40) ? "aj('" + seg->m_Text.str() + "')" : "'" + seg->m_Text.str() + "'";
+    const std::string quoted = notation::Quoted(seg->m_Text.view());
+    text += (seg->m_Flags & 0x40) ? "aj(" + quoted + ")" : quoted;
   }
   if (head >= 0) {
     if (!text.empty()) text += " :: ";
     text += BuildTargetTerm(Segment(*this, head)->m_Text).str();
-    if (head + 1 < SegmentCount(*this)) {
-      text += text.empty() ? "'" : " ::: '";
-      std::string after;
-      for (int i = head + 1; i < SegmentCount(*this); ++i) {
-        const std::string doubled = DoubleAll(Segment(*this, i)->m_Text.str());
-        if (!after.empty() && after.back() != '\'') after += ' ';
-        after += doubled;
-      }
-      text += after + "'";
-    }
+    if (head + 1 < SegmentCount(*this))
+      text += " ::: '" + worddrivers::TrailingWords(m_Segments, head + 1) + "'";
   }
-  PutCut(record->targetText, text);
+  return worddrivers::Put(record->targetText, text) ? 0 : -1;
 }
 
 void CGermanNoun::ParseTargetText(transpart* record) {
@@ -160,12 +150,9 @@ void CGermanNoun::ParseTargetText(transpart* record) {
     if (StartsWith(piece, "aj(")) {
       flags = 0x42;
       piece = piece.substr(3, piece.size() >= 4 ? piece.size() - 4 : 0);
-      if (StartsWith(piece, "ui(") && piece.size() >= 4) piece = piece.substr(3, piece.size() - 4);
-    } else if (StartsWith(piece, "ui(") && piece.size() >= 4) {
-      piece = piece.substr(3, piece.size() - 4);
     }
-    StripPair(piece, '\'', '\'');
-    AddSegment(*this, Undouble(piece), flags);
+    notation::StripWrapper(piece, notation::Wrappers::kUiOnly);
+    AddSegment(*this, notation::Unquoted(piece), flags);
     leading = true;
     rest = rest.substr(p + 4);
     const std::size_t skip = rest.find_first_not_of(" :");
@@ -189,9 +176,7 @@ void CGermanNoun::ParseTargetText(transpart* record) {
     headText = rest.substr(8);
   } else if ((p = rest.find(" ::: ")) != std::string::npos) {
     if (!leading) headSeg = AddSegment(*this, "", 1);
-    std::string trailing = rest.substr(p + 5);
-    StripPair(trailing, '\'', '\'');
-    AddSegment(*this, trailing, 2);
+    AddSegment(*this, notation::Unquoted(rest.substr(p + 5)), 2);
     headText = rest.substr(0, p);
   } else if ((p = rest.find(" + ")) != std::string::npos) {
     CMultiwordPart* first = leading ? headSeg : AddSegment(*this, "", 1);

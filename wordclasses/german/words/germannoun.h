@@ -31,7 +31,7 @@ class WF_EXPORT CGermanNoun : public CNoun {
   void ParseInflection(const char* inflection, const char* kind) override;
   void ParseAttachedPart(sourcepart* record) override;
   void ParseTargetText(transpart* record) override;
-  void FillTargetText(transpart* record) override;
+  int FillTargetText(transpart* record) override;
   // "sg" for a class with "_nsg", "pl" for one with "nurpl", else empty.
   void FillTargetNumber(transpart* record) override;
 

@@ -1,6 +1,7 @@
 #include "wordclasses/german/words/germanpropernoun.h"
 
 #include "lexicon/conditions/termlists.h"
+#include "lexicon/text/notationelements.h"
 #include "lexicon/words/drivers.h"
 #include "platform/classlib/modulestate.h"
 #include "resources/wordforge_module.h"
@@ -97,14 +98,13 @@ void CGermanProperNoun::ParseInflection(const char* inflection, const char* kind
 }
 
 CString CGermanProperNoun::BuildTargetTerm(const CString& word) {
-  std::string term = "['";
-  term += word.str();
+  std::string term = "[" + notation::Quoted(word.view());
   if (m_InflectionClass.IsEmpty()) {
-    term += "'|";
+    term += "|";
     term += GenderText(m_Gender);
     term += "]";
   } else {
-    term += "',";
+    term += ",";
     term += GenderText(m_Gender);
     term += "|" + m_InflectionClass.str() + "]";
   }
@@ -112,10 +112,8 @@ CString CGermanProperNoun::BuildTargetTerm(const CString& word) {
 }
 
 int CGermanProperNoun::FillTargetText(transpart* record) {
-  if (SegmentCount(*this) == 0) {
-    PutCut(record->targetText, BuildTargetTerm(m_BaseForm).str());
-    return 0;
-  }
+  if (SegmentCount(*this) == 0)
+    return worddrivers::Put(record->targetText, BuildTargetTerm(m_BaseForm).str()) ? 0 : -1;
   const int head = HeadSegment(*this);
   const int beforeEnd = head < 0 ? SegmentCount(*this) : head;
   std::string text;
@@ -123,32 +121,24 @@ int CGermanProperNoun::FillTargetText(transpart* record) {
     const CMultiwordPart* seg = Segment(*this, i);
     if (seg->m_Flags & 0x40) {
       if (!text.empty()) text += " :: ";
-      text += "aj('" + seg->m_Text.str() + "')";
+      text += "aj(" + notation::Quoted(seg->m_Text.view()) + ")";
     } else if (text.empty()) {
-      text = "'" + seg->m_Text.str() + "'";
+      text = notation::Quoted(seg->m_Text.view());
     } else if (text.back() == '\'') {
       // Plain segments run together into one quoted text.
       text.pop_back();
-      text += " " + seg->m_Text.str() + "'";
+      text += " " + notation::Doubled(seg->m_Text.view()) + "'";
     } else {
-      text += " :: '" + seg->m_Text.str() + "'";
+      text += " :: " + notation::Quoted(seg->m_Text.view());
     }
   }
   if (head >= 0) {
     if (!text.empty()) text += " :: ";
     text += BuildTargetTerm(m_BaseForm).str();
-    if (head + 1 < SegmentCount(*this)) {
-      std::string after;
-      for (int i = head + 1; i < SegmentCount(*this); ++i) {
-        const std::string doubled = DoubleAll(Segment(*this, i)->m_Text.str());
-        if (!after.empty() && after.back() != '\'') after += ' ';
-        after += doubled;
-      }
-      text += " ::: '" + after + "'";
-    }
+    if (head + 1 < SegmentCount(*this))
+      text += " ::: '" + worddrivers::TrailingWords(m_Segments, head + 1) + "'";
   }
-  PutCut(record->targetText, text);
-  return 0;
+  return worddrivers::Put(record->targetText, text) ? 0 : -1;
 }
 
 void CGermanProperNoun::ParseTargetText(transpart* record) {
@@ -157,20 +147,13 @@ void CGermanProperNoun::ParseTargetText(transpart* record) {
   for (std::size_t p; (p = rest.find(" :: ")) != std::string::npos;) {
     std::string piece = rest.substr(0, p);
     int flags = 2;
-    if (StartsWith(piece, "aj('") && piece.size() >= 6) {
-      flags = 0x42;
-      piece = piece.substr(4, piece.size() - 6);
-    } else if (StartsWith(piece, "ui('") && piece.size() >= 6) {
-      piece = piece.substr(4, piece.size() - 6);
-    } else if (StartsWith(piece, "aj(") && piece.size() >= 4) {
+    if (StartsWith(piece, "aj(") && piece.size() >= 4) {
       flags = 0x42;
       piece = piece.substr(3, piece.size() - 4);
-    } else if (StartsWith(piece, "ui(") && piece.size() >= 4) {
-      piece = piece.substr(3, piece.size() - 4);
-    } else if (StartsWith(piece, "'") && piece.size() >= 2) {
-      piece = piece.substr(1, piece.size() - 2);
+    } else {
+      notation::StripWrapper(piece, notation::Wrappers::kUiOnly);
     }
-    AddSegment(*this, piece, flags);
+    AddSegment(*this, notation::Unquoted(piece), flags);
     rest = rest.substr(p + 4);
   }
   std::string headText = rest;
@@ -180,12 +163,12 @@ void CGermanProperNoun::ParseTargetText(transpart* record) {
     std::string trailing = rest.substr(p + 5);
     std::string further;
     bool hasFurther = false;
-    if (StartsWith(trailing, "'") && nounterms::EndsWith(trailing, "'") && trailing.size() >= 2) {
-      trailing = trailing.substr(1, trailing.size() - 2);
-    } else if (StartsWith(trailing, "'''' + ")) {
+    if (StartsWith(trailing, "'''' + ")) {
       further = trailing.substr(7);
       trailing = "'";
       hasFurther = true;
+    } else {
+      trailing = notation::Unquoted(trailing);
     }
     AddSegment(*this, trailing, 2);
     if (hasFurther) AddSegment(*this, further, 2);
@@ -197,11 +180,8 @@ void CGermanProperNoun::ParseTargetText(transpart* record) {
   if (StartsWith(headText, "[")) {
     std::string h, list;
     SplitListHead(headText, h, list);
-    if (StartsWith(h, "uif(") && h.size() >= 5)
-      h = h.substr(4, h.size() - 5);
-    else if (StartsWith(h, "ui(") && h.size() >= 4)
-      h = h.substr(3, h.size() - 4);
-    if (!StripPair(h, '(', ')')) StripPair(h, '\'', '\'');
+    notation::StripWrapper(h);
+    if (!StripPair(h, '(', ')') && StripPair(h, '\'', '\'')) h = notation::Undoubled(h);
     if (StartsWith(h, "'")) {
       h = h.substr(1);
       const std::size_t plus = h.find('+');
@@ -209,7 +189,7 @@ void CGermanProperNoun::ParseTargetText(transpart* record) {
         std::string first = h.substr(0, plus);
         const std::size_t last = first.find_last_not_of(' ');
         first = last == std::string::npos ? "" : first.substr(0, last);
-        m_BaseForm = CString(Undouble(first));
+        m_BaseForm = CString(notation::Undoubled(first));
         if (SegmentCount(*this) == 0) headSeg = AddSegment(*this, "", 1);
         const std::size_t from = h.find_first_not_of(' ', plus + 1);
         AddSegment(*this, from == std::string::npos ? "" : h.substr(from), 2);
@@ -223,11 +203,8 @@ void CGermanProperNoun::ParseTargetText(transpart* record) {
   } else {
     m_Gender = 4;
     std::string h = headText;
-    if (StartsWith(h, "uif(") && h.size() >= 5)
-      h = h.substr(4, h.size() - 5);
-    else if (StartsWith(h, "ui(") && h.size() >= 4)
-      h = h.substr(3, h.size() - 4);
-    if (!StripPair(h, '(', ')')) StripPair(h, '\'', '\'');
+    notation::StripWrapper(h);
+    if (!StripPair(h, '(', ')') && StripPair(h, '\'', '\'')) h = notation::Undoubled(h);
     m_BaseForm = CString(h);
     m_Number = 0;
   }

@@ -2,6 +2,7 @@
 
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/records/partrecords.h"
+#include "lexicon/text/notationelements.h"
 #include "lexicon/words/drivers.h"
 #include "platform/classlib/modulestate.h"
 #include "resources/wordforge_module.h"
@@ -124,26 +125,24 @@ int CGermanVerb::FillTargetText(transpart* record, const char* sourceFrame) {
   if (verbtexts::IsReflexive(*this) && !verbtexts::FrameNamesReflexive(sourceFrame))
     text += "sich :: ";
   if (m_SepPrefixes.GetSize() > 0) {
-    text += "'";
+    std::string prefixes;
     for (int i = m_SepPrefixes.GetSize() - 1; i >= 0; --i)
-      text += static_cast<CStringElement*>(m_SepPrefixes[i])->str();
-    text += "':";
+      prefixes += static_cast<CStringElement*>(m_SepPrefixes[i])->str();
+    text += notation::Quoted(prefixes) + ":";
   }
   for (int i = 0; i < m_Prefixes.GetSize(); ++i)
-    text += "'" + static_cast<CStringElement*>(m_Prefixes[i])->str() + "'+";
+    text += notation::Quoted(static_cast<CStringElement*>(m_Prefixes[i])->str()) + "+";
   if (m_InflectionClass == 3)
-    text += "wk('" + m_BaseForm.str() + "')";
+    text += "wk(" + notation::Quoted(m_BaseForm.view()) + ")";
   else
-    text += "'" + m_BaseForm.str() + "'";
+    text += notation::Quoted(m_BaseForm.view());
   if (m_Segments.GetSize() > 0) {
     text += " // '";
     for (int i = 0; i < m_Segments.GetSize(); ++i) {
       const CMultiwordPart* segment = GetSegment(i);
       if (segment->m_Flags & 1) continue;
       if (i != 0) text += ' ';
-      CString doubled;
-      DoubleQuotes(segment->m_Text, doubled);
-      text += doubled.str();
+      text += notation::Doubled(segment->m_Text.view());
     }
     text += "'";
   }

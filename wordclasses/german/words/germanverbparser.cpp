@@ -6,6 +6,8 @@
 
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/conditions/termlists.h"
+#include "lexicon/text/notationelements.h"
+#include "lexicon/text/textparts.h"
 #include "lexicon/words/closedclass.h"
 #include "wordclasses/german/words/germanverb.h"
 #include "wordclasses/languages/shared/structureitems.h"
@@ -13,17 +15,10 @@
 
 namespace {
 
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+using lextext::StartsWith;
 
 std::string TrimRightBlanks(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
-// Without its first and last characters when it begins with an apostrophe.
-std::string StripQuoted(const std::string& text) {
-  if (!text.empty() && text[0] == '\'')
-    return text.size() >= 2 ? text.substr(1, text.size() - 2) : "";
   return text;
 }
 
@@ -89,13 +84,13 @@ int CGermanVerb::ParseVerbText(const char* text, const char* features) {
   // Separable prefixes "'ab':"; a text that begins with "A" is a compiler variable.
   for (size_t colon = t.find(':', pos); colon != std::string::npos; colon = t.find(':', pos)) {
     if (colon > 0 && t[colon - 1] == ' ' && colon + 1 < t.size() && t[colon + 1] == ':') break;
-    const std::string prefix = StripQuoted(TrimRightBlanks(t.substr(pos, colon - pos)));
+    const std::string prefix = notation::Unquoted(TrimRightBlanks(t.substr(pos, colon - pos)));
     if (!StartsWith(prefix, "A")) m_SepPrefixes.Add(new CStringElement(CString(prefix)));
     pos = skipBlanks(colon + 1);
   }
   // Inseparable prefixes "'be'+".
   for (size_t plus = t.find('+', pos); plus != std::string::npos; plus = t.find('+', pos)) {
-    const std::string prefix = StripQuoted(TrimRightBlanks(t.substr(pos, plus - pos)));
+    const std::string prefix = notation::Unquoted(TrimRightBlanks(t.substr(pos, plus - pos)));
     m_Prefixes.Add(new CStringElement(CString(prefix)));
     pos = skipBlanks(plus + 1);
   }
@@ -104,7 +99,7 @@ int CGermanVerb::ParseVerbText(const char* text, const char* features) {
   std::string v = t.substr(pos);
   int headIndex = 0;
   if (const size_t sep = v.find(" // "); sep != std::string::npos) {
-    verbtargettext::AppendSegment(*this, StripQuoted(v.substr(sep + 4)), 4);
+    verbtargettext::AppendSegment(*this, notation::Unquoted(v.substr(sep + 4)), 4);
     v = v.substr(0, sep);
     verbtargettext::AppendSegment(*this, "", 1);
     headIndex = 1;
@@ -126,17 +121,13 @@ int CGermanVerb::ParseVerbText(const char* text, const char* features) {
     GetSegment(headIndex)->m_Flags = 1;
     CMultiwordPart* after = GetSegment(headIndex + 1);
     after->m_Flags = 4;
-    after->m_Text = CString(StripQuoted(v.substr(sep + 5)));
+    after->m_Text = CString(notation::Unquoted(v.substr(sep + 5)));
     v = v.substr(0, sep);
   }
 
   // Inflection mark, then the verb itself.
-  if (StartsWith(v, "ui(") && v.size() >= 4) {
+  if (notation::StripWrapper(v)) {
     m_InflectionClass = 1;
-    v = v.substr(3, v.size() - 4);
-  } else if (StartsWith(v, "uif(") && v.size() >= 5) {
-    m_InflectionClass = 1;
-    v = v.substr(4, v.size() - 5);
   } else if (StartsWith(v, "aux(") && v.size() >= 5) {
     v = v.substr(4, v.size() - 5);
   } else if (StartsWith(v, "wk(") && v.size() >= 4) {
@@ -146,8 +137,10 @@ int CGermanVerb::ParseVerbText(const char* text, const char* features) {
     m_InflectionClass = 3;
     v = v.substr(4, v.size() - 5);
   }
-  if (!v.empty() && (v[0] == '\'' || v[0] == '('))
+  if (v.starts_with('('))
     v = v.size() >= 2 ? v.substr(1, v.size() - 2) : "";
+  else
+    v = notation::Unquoted(v);
   m_BaseForm = CString(v);
   if (m_Segments.GetSize() > 0) GetSegment(headIndex)->m_Text = m_BaseForm;
 

@@ -8,43 +8,10 @@
 
 namespace nounterms {
 
-bool StartsWith(const std::string& text, const char* prefix) {
-  return text.compare(0, std::strlen(prefix), prefix) == 0;
-}
-
-bool EndsWith(const std::string& text, const char* suffix) {
-  const std::size_t n = std::strlen(suffix);
-  return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
-}
-
 bool StripPair(std::string& text, char open, char close) {
   if (text.size() < 2 || text.front() != open || text.back() != close) return false;
   text = text.substr(1, text.size() - 2);
   return true;
-}
-
-std::string DoubleAll(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    out += c;
-    if (c == '\'') out += '\'';
-  }
-  return out;
-}
-
-std::string Undouble(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    out += text[i];
-    if (text[i] == '\'' && i + 1 < text.size() && text[i + 1] == '\'') ++i;
-  }
-  return out;
-}
-
-std::string UndoubleFirst(const std::string& text) {
-  const std::size_t p = text.find("''");
-  if (p == std::string::npos) return text;
-  return text.substr(0, p) + text.substr(p + 1);
 }
 
 CMultiwordPart* AddSegment(CWord& word, const std::string& text, int flags) {

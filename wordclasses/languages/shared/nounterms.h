@@ -7,6 +7,7 @@
 #include <string>
 
 #include "lexicon/records/partrecords.h"
+#include "lexicon/text/textparts.h"
 #include "lexicon/words/word.h"
 
 namespace nounterms {
@@ -19,16 +20,10 @@ void PutCut(char (&field)[N], const std::string& text) {
   field[n] = '\0';
 }
 
-bool StartsWith(const std::string& text, const char* prefix);
-bool EndsWith(const std::string& text, const char* suffix);
+using lextext::EndsWith;
+using lextext::StartsWith;
 // Removes one enclosing pair open ... close; false (text unchanged) when there is none.
 bool StripPair(std::string& text, char open, char close);
-// Every apostrophe doubled.
-std::string DoubleAll(const std::string& text);
-// Each pair of adjacent apostrophes becomes one, from the left.
-std::string Undouble(const std::string& text);
-// Only the first doubled apostrophe becomes one.
-std::string UndoubleFirst(const std::string& text);
 
 // Appends a new segment to the word and returns it.
 CMultiwordPart* AddSegment(CWord& word, const std::string& text, int flags);

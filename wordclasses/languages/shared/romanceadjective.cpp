@@ -6,6 +6,7 @@
 
 #include "lexicon/records/partnumbers.h"
 #include "lexicon/records/partrecords.h"
+#include "lexicon/text/notationelements.h"
 #include "lexicon/words/adjective.h"
 #include "wordclasses/languages/shared/targetnotation.h"
 
@@ -28,23 +29,7 @@ void PutCut(char (&field)[N], const std::string& text) {
 }
 
 // The first component of a " :: " multiword: the text inside its wrapper or quotes.
-std::string LeadingComponent(const std::string& before) {
-  std::string text;
-  if (StartsWith(before, "ui('")) {
-    text = before.substr(4);
-    if (EndsWith(text, "')")) text.resize(text.size() - 2);
-    UndoubleAll(text);
-  } else if (StartsWith(before, "ui(")) {
-    text = before.substr(3);
-    if (EndsWith(text, ")")) text.pop_back();
-  } else if (StartsWith(before, "'")) {
-    text = WithoutQuotes(before);
-    UndoubleAll(text);
-  } else {
-    text = before;
-  }
-  return text;
-}
+std::string LeadingComponent(const std::string& before) { return notation::SegmentWord(before); }
 
 }  // namespace
 
@@ -58,7 +43,7 @@ void ParseTargetText(CAdjective& adjective, const transpart& record, CString* fe
     std::string second = after;
     if (StartsWith(second, "'")) {
       second = WithoutQuotes(second);
-      UndoubleAll(second);
+      second = notation::Undoubled(second);
     }
     AddSegment(adjective, second, 2);
     text = before;
@@ -74,7 +59,7 @@ void ParseTargetText(CAdjective& adjective, const transpart& record, CString* fe
     if (feminine != nullptr) {
       if (EndsWith(second, "'")) second.pop_back();
       if (StartsWith(second, "'")) second.erase(0, 1);
-      UndoubleAll(second);
+      second = notation::Undoubled(second);
       *feminine = second.c_str();
     }
     text = first;
@@ -83,7 +68,7 @@ void ParseTargetText(CAdjective& adjective, const transpart& record, CString* fe
     adjective.m_FormClass = 3;
   }
   if (Clean(text)) adjective.m_FormClass = 1;
-  UndoubleAll(text);
+  text = notation::Undoubled(text);
   adjective.m_BaseForm = text.c_str();
   if (!text.empty() && text.back() == 'x' &&
       (adjective.m_FormClass == 0 || adjective.m_FormClass == 3))

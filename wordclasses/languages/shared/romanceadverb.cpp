@@ -4,6 +4,7 @@
 #include <string>
 
 #include "lexicon/records/partrecords.h"
+#include "lexicon/text/notationelements.h"
 #include "lexicon/words/adjective.h"
 #include "wordclasses/languages/shared/targetnotation.h"
 
@@ -23,7 +24,7 @@ void ParseTargetText(CAdverb& adverb, const transpart& record) {
   if (split) {
     if (StartsWith(after, "'")) {
       after = WithoutQuotes(after);
-      UndoubleAll(after);
+      after = notation::Undoubled(after);
     }
     head = AddSegment(adverb, "", 1);
     AddSegment(adverb, after, flags);
@@ -34,12 +35,12 @@ void ParseTargetText(CAdverb& adverb, const transpart& record) {
     ListHead(text, first, rest);
     if (StartsWith(first, "'")) {
       first = WithoutQuotes(first);
-      UndoubleAll(first);
+      first = notation::Undoubled(first);
     }
     text = first;
   } else {
     Clean(text);
-    UndoubleAll(text);
+    text = notation::Undoubled(text);
   }
   adverb.m_BaseForm = text.c_str();
   if (head >= 0) SetSegmentText(adverb, head, text);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "lexicon/conditions/termlists.h"
+#include "lexicon/text/notationelements.h"
 #include "lexicon/words/drivers.h"
 #include "wordclasses/languages/shared/nounterms.h"
 
@@ -14,16 +15,6 @@ using worddrivers::Field;
 namespace {
 
 bool IsAdjective(int flags, bool exact) { return exact ? flags == 0x40 : (flags & 0x40) != 0; }
-
-std::string JoinTrailing(const CWord& word, int from) {
-  std::string after;
-  for (int i = from; i < SegmentCount(word); ++i) {
-    const std::string doubled = DoubleAll(Segment(word, i)->m_Text.str());
-    if (!after.empty() && after.back() != '\'') after += ' ';
-    after += doubled;
-  }
-  return after;
-}
 
 // The source noun a target noun translates, when it is one.
 const CNoun* OwnerNoun(const CNoun& noun) { return dynamic_cast<const CNoun*>(noun.m_pOwner); }
@@ -38,8 +29,8 @@ std::string SegmentedText(const CWord& word, const std::function<std::string(con
   for (int i = 0; i < beforeEnd; ++i) {
     const CMultiwordPart* seg = Segment(word, i);
     if (!text.empty()) text += " :: ";
-    text += IsAdjective(seg->m_Flags, adjectiveExact) ? "aj('" + seg->m_Text.str() + "')"
-                                                      : "'" + seg->m_Text.str() + "'";
+    const std::string quoted = notation::Quoted(seg->m_Text.view());
+    text += IsAdjective(seg->m_Flags, adjectiveExact) ? "aj(" + quoted + ")" : quoted;
   }
   if (head < 0) return text;
   if (!text.empty()) text += " :: ";
@@ -47,8 +38,9 @@ std::string SegmentedText(const CWord& word, const std::function<std::string(con
   if (!trailing) return text;
   int i = head + 1;
   for (; i < SegmentCount(word) && IsAdjective(Segment(word, i)->m_Flags, adjectiveExact); ++i)
-    text += " :: aj('" + Segment(word, i)->m_Text.str() + "')";
-  if (i < SegmentCount(word)) text += (text.empty() ? "'" : " ::: '") + JoinTrailing(word, i) + "'";
+    text += " :: aj(" + notation::Quoted(Segment(word, i)->m_Text.view()) + ")";
+  if (i < SegmentCount(word))
+    text += (text.empty() ? "'" : " ::: '") + worddrivers::TrailingWords(word.m_Segments, i) + "'";
   return text;
 }
 
@@ -129,27 +121,23 @@ CString BuildTargetTerm(CNoun& noun, const CString& word, Dialect dialect) {
   } else if (noun.m_Number == 3 && !(owner != nullptr && owner->m_ProperStorage == 1)) {
     token = "ui";
   } else if (!noun.m_PluralForm.IsEmpty()) {
-    token = "'" + noun.m_PluralForm.str() + "'";
+    token = notation::Quoted(noun.m_PluralForm.view());
     if (french && !noun.m_StoredLemma.IsEmpty()) w = noun.m_StoredLemma.str();
   } else if (!noun.m_InflectionClass.IsEmpty()) {
     token = noun.m_InflectionClass.str();
   }
   // Every apostrophe of the word is doubled, or the reader would end the word early.
-  if (french) w = DoubleAll(w);
-  std::string term = "['";
-  term += w;
-  term += token.empty() ? "'|" + g + "]" : "'," + g + "|" + token + "]";
+  std::string term = "[" + notation::Quoted(w);
+  term += token.empty() ? "|" + g + "]" : "," + g + "|" + token + "]";
   return CString(term);
 }
 
-void FillTargetText(CNoun& noun, transpart* record, Dialect dialect) {
+int FillTargetText(CNoun& noun, transpart* record, Dialect dialect) {
   const auto term = [&](const CString& w) { return BuildTargetTerm(noun, w, dialect).str(); };
-  if (SegmentCount(noun) == 0) {
-    PutCut(record->targetText, term(noun.m_BaseForm));
-    return;
-  }
   const bool trailing = dialect == Dialect::kSpanish || noun.m_PluralForm.IsEmpty();
-  PutCut(record->targetText, SegmentedText(noun, term, false, trailing));
+  const std::string text =
+      SegmentCount(noun) == 0 ? term(noun.m_BaseForm) : SegmentedText(noun, term, false, trailing);
+  return worddrivers::Put(record->targetText, text) ? 0 : -1;
 }
 
 void ParseTargetText(CNoun& noun, transpart* record, Dialect dialect) {
@@ -188,8 +176,7 @@ void ParseTargetText(CNoun& noun, transpart* record, Dialect dialect) {
         flags = 0x42;
         piece = piece.substr(3, piece.size() - 4);
       }
-      StripPair(piece, '\'', '\'');
-      AddSegment(noun, Undouble(piece), flags);
+      AddSegment(noun, notation::Unquoted(piece), flags);
     }
     if (target == nullptr) {
       int chosen = 0;
@@ -207,10 +194,7 @@ void ParseTargetText(CNoun& noun, transpart* record, Dialect dialect) {
   if (StartsWith(toRead, "[")) {
     std::string word, rest;
     SplitListHead(toRead, word, rest);
-    if (StartsWith(word, "'")) {
-      StripPair(word, '\'', '\'');
-      word = Undouble(word);
-    }
+    if (StartsWith(word, "'")) word = notation::Unquoted(word);
     noun.m_BaseForm = CString(word);
     std::string gender, token;
     if (rest != "[]") {
@@ -237,20 +221,13 @@ void ParseTargetText(CNoun& noun, transpart* record, Dialect dialect) {
     } else if (isClass) {
       noun.m_InflectionClass = CString(token);
     } else if (!token.empty()) {
-      if (StartsWith(token, "'")) StripPair(token, '\'', '\'');
+      if (StartsWith(token, "'")) token = notation::Unquoted(token);
       noun.m_PluralForm = CString(token);
     }
   } else {
     std::string word = toRead;
-    if ((StartsWith(word, "ui(") || StartsWith(word, "uif(")) && EndsWith(word, ")")) {
-      noun.m_InflectionClass = "ui";
-      word = word.substr(word.find('(') + 1);
-      word.pop_back();
-    }
-    if (StartsWith(word, "'")) {
-      StripPair(word, '\'', '\'');
-      word = Undouble(word);
-    }
+    if (notation::StripWrapper(word)) noun.m_InflectionClass = "ui";
+    if (StartsWith(word, "'")) word = notation::Unquoted(word);
     noun.m_BaseForm = CString(word);
     noun.m_PluralForm.Empty();
     noun.m_PluralText.Empty();

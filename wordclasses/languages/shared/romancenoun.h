@@ -26,7 +26,7 @@ sourcepart* MakePluralPart(CNoun& noun, int dictionary, sourcepart* main);
 // accepted: the number texts that mark the attached plural ("pl" in every language).
 void ParseAttachedPart(CNoun& noun, sourcepart* record, bool acceptGenderedPlural);
 CString BuildTargetTerm(CNoun& noun, const CString& word, Dialect dialect);
-void FillTargetText(CNoun& noun, transpart* record, Dialect dialect);
+int FillTargetText(CNoun& noun, transpart* record, Dialect dialect);
 void ParseTargetText(CNoun& noun, transpart* record, Dialect dialect);
 
 // The segments written as a target text: those before the head joined by " :: ", adjective

@@ -1,6 +1,7 @@
 #include "wordclasses/languages/shared/romancepropernoun.h"
 
 #include "lexicon/conditions/termlists.h"
+#include "lexicon/text/notationelements.h"
 #include "lexicon/words/drivers.h"
 #include "platform/hostlibs/prefdeck/prefdeck.h"
 #include "wordclasses/languages/shared/nounterms.h"
@@ -30,22 +31,21 @@ CString BuildTargetTerm(CProperNoun& noun, const CString& word) {
   else if (noun.m_Number == 2)
     token = "npl";
   else if (!noun.m_PluralForm.IsEmpty())
-    token = "'" + noun.m_PluralForm.str() + "'";
+    token = notation::Quoted(noun.m_PluralForm.view());
   else if (!noun.m_InflectionClass.IsEmpty())
     token = noun.m_InflectionClass.str();
   // Every apostrophe doubled, or the reader would end the word at the first one.
-  std::string term = "['";
-  term += DoubleAll(word.str());
-  term += token.empty() ? "'|" + g + "]" : "'," + g + "|" + token + "]";
+  std::string term = "[" + notation::Quoted(word.view());
+  term += token.empty() ? "|" + g + "]" : "," + g + "|" + token + "]";
   return CString(term);
 }
 
 int FillTargetText(CProperNoun& noun, transpart* record) {
   const auto term = [&](const CString& w) { return BuildTargetTerm(noun, w).str(); };
-  PutCut(record->targetText, SegmentCount(noun) == 0
-                                 ? term(noun.m_BaseForm)
-                                 : romancenoun::SegmentedText(noun, term, true, true));
-  return 0;
+  const std::string text = SegmentCount(noun) == 0
+                               ? term(noun.m_BaseForm)
+                               : romancenoun::SegmentedText(noun, term, true, true);
+  return worddrivers::Put(record->targetText, text) ? 0 : -1;
 }
 
 bool OwnerIsLastName(const CWord& word) {
@@ -64,10 +64,7 @@ void ParseTargetText(CProperNoun& noun, transpart* record) {
   if (StartsWith(t, "[")) {
     std::string word, rest;
     SplitListHead(t, word, rest);
-    if (StartsWith(word, "'")) {
-      StripPair(word, '\'', '\'');
-      word = Undouble(word);
-    }
+    if (StartsWith(word, "'")) word = notation::Unquoted(word);
     noun.m_BaseForm = CString(word);
     noun.m_Gender = 0;
     noun.m_Number = 4;
@@ -89,11 +86,8 @@ void ParseTargetText(CProperNoun& noun, transpart* record) {
     noun.m_Gender = RomanceGenderCode(gender);
     return;
   }
-  if (StartsWith(t, "ui(") && t.size() >= 4) t = t.substr(3, t.size() - 4);
-  if (StartsWith(t, "'")) {
-    StripPair(t, '\'', '\'');
-    t = Undouble(t);
-  }
+  notation::StripWrapper(t, notation::Wrappers::kUiOnly);
+  if (StartsWith(t, "'")) t = notation::Unquoted(t);
   noun.m_BaseForm = CString(t);
   noun.m_Gender = lastName ? 0 : 1;
   noun.m_InflectionClass.Empty();

@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "lexicon/conditions/termlists.h"
+#include "lexicon/text/notationelements.h"
+#include "lexicon/text/textparts.h"
 #include "lexicon/words/lextools.h"
 
 namespace structureitems {
@@ -13,9 +15,7 @@ namespace {
 constexpr size_t kOutputLimit = 255;
 constexpr size_t kContentLimit = 256;
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
+using lextext::StartsWith;
 
 void Put(CString& out, const std::string& text) { out = CString(text.substr(0, kOutputLimit)); }
 
@@ -198,12 +198,6 @@ void ExtendFrenchNoun(const ObjectList& o, std::string& noun) {
 
 }  // namespace
 
-std::string Unquote(const std::string& text) {
-  if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'')
-    return text.substr(1, text.size() - 2);
-  return text;
-}
-
 std::string ListAt(const std::string& text, size_t start) {
   if (start >= text.size() || text[start] != '[') return "";
   int depth = 0;
@@ -266,9 +260,8 @@ void RenderItem(ItemLanguage language, const char* item, CString& phrase, CStrin
     if (!ReadElement(body.substr(kind), element)) return;
     out = element;
     if (StartsWith(body, "comp(binf)") && language == ItemLanguage::German) out += "en";
-    if (StartsWith(body, "objpred") && language == ItemLanguage::French && StartsWith(out, "ui(") &&
-        out.size() >= 4)
-      out = out.substr(3, out.size() - 4);
+    if (StartsWith(body, "objpred") && language == ItemLanguage::French)
+      notation::StripWrapper(out, notation::Wrappers::kUiOnly);
     if (StartsWith(body, "vadv") && language == ItemLanguage::French) {
       if (element.find('[') != std::string::npos) return;
       std::string undoubled = element;

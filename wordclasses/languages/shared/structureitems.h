@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "lexicon/text/textparts.h"
 #include "platform/classlib/cstring.h"
 
 namespace structureitems {
@@ -25,6 +26,6 @@ bool TargetStructureContent(const char* features, std::string& content);
 std::string ListAt(const std::string& text, size_t start);
 
 // Text without one pair of enclosing apostrophes.
-std::string Unquote(const std::string& text);
+using lextext::Unquote;
 
 }  // namespace structureitems

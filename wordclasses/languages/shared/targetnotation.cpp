@@ -5,58 +5,15 @@
 
 namespace targetnotation {
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
-bool EndsWith(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
-namespace {
-
-// The text without its first and last characters; a single character leaves nothing.
-std::string Inner(const std::string& text) {
-  return text.size() < 2 ? std::string() : text.substr(1, text.size() - 2);
-}
-
-}  // namespace
-
-std::string WithoutQuotes(const std::string& text) {
-  return StartsWith(text, "'") ? Inner(text) : text;
-}
-
-bool StripWrapper(std::string& text) {
-  std::size_t prefix = 0;
-  if (StartsWith(text, "uif("))
-    prefix = 4;
-  else if (StartsWith(text, "ui("))
-    prefix = 3;
-  if (prefix == 0) return false;
-  // An unclosed wrapper still loses one final character, as the writers never make one.
-  text = text.size() > prefix ? text.substr(prefix, text.size() - prefix - 1) : std::string();
-  return true;
-}
+std::string WithoutQuotes(const std::string& text) { return lextext::Unquote(text); }
 
 bool Clean(std::string& text) {
   const bool wrapped = StripWrapper(text);
-  if (StartsWith(text, "'") || StartsWith(text, "(")) text = Inner(text);
+  if (StartsWith(text, "(") && EndsWith(text, ")"))
+    text = text.substr(1, text.size() - 2);
+  else
+    text = lextext::Unquote(text);
   return wrapped;
-}
-
-void UndoubleFirst(std::string& text) {
-  const std::size_t at = text.find("''");
-  if (at != std::string::npos) text.erase(at, 1);
-}
-
-void UndoubleAll(std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    out += text[i];
-    if (text[i] == '\'' && i + 1 < text.size() && text[i + 1] == '\'') ++i;
-  }
-  text = out;
 }
 
 std::string WithoutApostrophes(std::string_view text) {
@@ -79,15 +36,6 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
        at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
   return text;
-}
-
-bool SplitAt(const std::string& text, std::string_view separator, std::string& before,
-             std::string& after) {
-  const std::size_t at = text.find(separator);
-  if (at == std::string::npos) return false;
-  before = text.substr(0, at);
-  after = text.substr(at + separator.size());
-  return true;
 }
 
 void ListHead(const std::string& list, std::string& head, std::string& rest) {

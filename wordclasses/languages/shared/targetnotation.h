@@ -2,37 +2,34 @@
 // Reading the target notation of adjectives and adverbs: wrappers "ui(" and "uif(", enclosing
 // apostrophes with doubled apostrophes inside, term lists and multiword separators. The
 // parsers of the language classes combine these steps in their own order; none of them
-// changes the record it reads.
+// changes the record it reads. One element (a quoted word, the uninflected mark) is read and
+// written by lexicon/text/notationelements.h, which the lexicon's generic classes share.
 
 #include <string>
 #include <string_view>
+
+#include "lexicon/text/notationelements.h"
+#include "lexicon/text/textparts.h"
 
 class CWord;
 
 namespace targetnotation {
 
-bool StartsWith(std::string_view text, std::string_view prefix);
-bool EndsWith(std::string_view text, std::string_view suffix);
+using lextext::EndsWith;
+using lextext::SplitAt;
+using lextext::StartsWith;
 
-// Without its first and last characters when it starts with an apostrophe, else whole.
+// Without its pair of enclosing apostrophes, else whole (doubled apostrophes stay doubled).
 std::string WithoutQuotes(const std::string& text);
-// Removes a leading "uif(" or else "ui(" together with the last character; true when one was.
-bool StripWrapper(std::string& text);
-// StripWrapper, then the first and last characters of a text starting with "'" or "(".
-// True when a wrapper was removed.
+// The uninflected mark "uif(" or "ui(" with its closing parenthesis (notation elements).
+using notation::StripWrapper;
+// StripWrapper, then a pair of enclosing apostrophes or parentheses. True when a wrapper
+// was removed.
 bool Clean(std::string& text);
-// The first "''" (UndoubleFirst) or every pair of apostrophes, scanning from the left
-// (UndoubleAll), becomes one apostrophe.
-void UndoubleFirst(std::string& text);
-void UndoubleAll(std::string& text);
 std::string WithoutApostrophes(std::string_view text);
 std::string Trimmed(std::string_view text);
 // Every occurrence of from replaced by to.
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to);
-
-// True when separator occurs; before and after are the texts around its first occurrence.
-bool SplitAt(const std::string& text, std::string_view separator, std::string& before,
-             std::string& after);
 
 // A list's first element and the elements that follow (term notation, see SplitListHead).
 void ListHead(const std::string& list, std::string& head, std::string& rest);

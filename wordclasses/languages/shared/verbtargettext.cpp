@@ -5,20 +5,15 @@
 
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/conditions/termlists.h"
+#include "lexicon/text/notationelements.h"
+#include "lexicon/text/textparts.h"
 #include "lexicon/words/verb.h"
 #include "platform/hostlibs/flexa/flexa.h"
 
 namespace verbtargettext {
 namespace {
 
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
-// Text without its first and last characters when it begins with an apostrophe.
-std::string StripQuoted(const std::string& text) {
-  if (!text.empty() && text[0] == '\'')
-    return text.size() >= 2 ? text.substr(1, text.size() - 2) : "";
-  return text;
-}
+using lextext::StartsWith;
 
 CMultiwordPart* Segment(const CVerb& verb, int i) {
   return static_cast<CMultiwordPart*>(verb.m_Segments[i]);
@@ -44,22 +39,6 @@ std::string DeterminerWord(const std::string& keyword, const char* extraPossessi
   return keyword;
 }
 
-std::string Undouble(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    out += text[i];
-    if (text[i] == '\'' && i + 1 < text.size() && text[i + 1] == '\'') ++i;
-  }
-  return out;
-}
-
-std::string UndoubleFirst(const std::string& text) {
-  std::string out = text;
-  const size_t pair = out.find("''");
-  if (pair != std::string::npos) out.erase(pair, 1);
-  return out;
-}
-
 void AddHead(CVerb& verb) {
   if (verb.m_Segments.GetSize() == 0) verb.m_Segments.Add(new CMultiwordPart(verb.m_BaseForm, 1));
 }
@@ -78,8 +57,8 @@ void AddObject(CVerb& verb, const std::string& args, bool keywordToComma,
   const size_t comma = args.find(',');
   if (comma == std::string::npos) return;
   std::string object = args.substr(0, comma);
-  if (StartsWith(object, "ui(") && object.size() >= 4) object = object.substr(3, object.size() - 4);
-  if (!object.empty() && object[0] == '\'') object = UndoubleFirst(StripQuoted(object));
+  notation::StripWrapper(object, notation::Wrappers::kUiOnly);
+  if (!object.empty() && object[0] == '\'') object = notation::Unquoted(object);
   size_t end = keywordToComma ? args.find(',', comma + 1) : std::string::npos;
   if (end == std::string::npos) end = args.find(')', comma + 1);
   if (end == std::string::npos) return;  // a feature cut short adds nothing
@@ -121,7 +100,7 @@ void AddPrepositionalComplement(CVerb& verb, const std::string& args, bool skipK
 void VerbToAdjective(CVerb& verb, const std::string& args, bool blanksForTripleColons) {
   std::string adjective = args.substr(0, args.find(')'));
   if (!adjective.empty() && adjective[0] == '\'') {
-    adjective = UndoubleFirst(StripQuoted(adjective));
+    adjective = notation::Unquoted(adjective);
   } else if (blanksForTripleColons) {
     for (size_t at = adjective.find(" ::: "); at != std::string::npos; at = adjective.find(" ::: "))
       adjective.replace(at, 5, " ");
@@ -157,7 +136,7 @@ void ParseRomance(CVerb& verb, int& targetSide, const char* text, const char* fe
   if (const size_t sep = w.find(" ::: "); sep != std::string::npos) {
     AddHead(verb);
     std::string after = w.substr(sep + 5);
-    if (!after.empty() && after[0] == '\'') after = Undouble(StripQuoted(after));
+    if (!after.empty() && after[0] == '\'') after = notation::Unquoted(after);
     AppendSegment(verb, after, 2);
     if (framed) Segment(verb, 1)->m_Text = CString(w.substr(0, sep));
     w = w.substr(0, sep);
@@ -166,13 +145,13 @@ void ParseRomance(CVerb& verb, int& targetSide, const char* text, const char* fe
     AppendSegment(verb, "", 0);
     CMultiwordPart* segment = Segment(verb, 1);
     segment->m_Flags = 4;
-    segment->m_Text = CString(Undouble(StripQuoted(w.substr(part + 4))));
+    segment->m_Text = CString(notation::Unquoted(w.substr(part + 4)));
     w = w.substr(0, part);
   }
   if (framed && StartsWith(w, "aj(") && w.size() >= 4) {
     std::string adjective = w.substr(3, w.size() - 4);
     if (!adjective.empty() && adjective[0] == '\'')
-      adjective = Undouble(w.size() >= 6 ? w.substr(4, w.size() - 6) : "");
+      adjective = notation::Undoubled(w.size() >= 6 ? w.substr(4, w.size() - 6) : "");
     Segment(verb, 1)->m_Text = CString(adjective);
     w = Segment(verb, 0)->m_Text.str();
   }
@@ -184,16 +163,11 @@ void ParseRomance(CVerb& verb, int& targetSide, const char* text, const char* fe
   }
 
   // Inflection mark and the verb itself.
-  if (StartsWith(w, "uif(") && w.size() >= 5) {
-    verb.m_InflectionClass = 1;
-    w = w.substr(4, w.size() - 5);
-  } else if (StartsWith(w, "ui(") && w.size() >= 4) {
-    verb.m_InflectionClass = 1;
-    w = w.substr(3, w.size() - 4);
-  }
-  if (!w.empty() && (w[0] == '\'' || w[0] == '('))
+  if (notation::StripWrapper(w)) verb.m_InflectionClass = 1;
+  if (w.starts_with('('))
     w = w.size() >= 2 ? w.substr(1, w.size() - 2) : "";
-  w = Undouble(w);
+  else
+    w = notation::Unquoted(w);
   verb.m_BaseForm = CString(w);
   if (verb.m_Segments.GetSize() > 0) Segment(verb, 0)->m_Text = verb.m_BaseForm;
 

@@ -18,11 +18,6 @@ namespace verbtargettext {
 // empty keyword). extraPossessive names one more keyword that gives "one's".
 std::string DeterminerWord(const std::string& keyword, const char* extraPossessive);
 
-// Every pair of adjacent apostrophes made one.
-std::string Undouble(const std::string& text);
-// Only the first doubled apostrophe made single.
-std::string UndoubleFirst(const std::string& text);
-
 // Appends the head segment (flag 1, the base form) when the verb has no segment yet.
 void AddHead(CVerb& verb);
 void AppendSegment(CVerb& verb, const std::string& text, int flags);

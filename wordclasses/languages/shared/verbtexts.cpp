@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "lexicon/text/notationelements.h"
 #include "lexicon/words/drivers.h"
 #include "lexicon/words/word.h"
 #include "platform/hostlibs/flexa/flexa.h"
@@ -25,7 +26,7 @@ std::string SegmentsAfterHead(const CWord& word) {
 std::string RomanceTargetText(const CWord& verb, const char* frame) {
   std::string text;
   if (IsReflexive(verb) && !FrameNamesReflexive(frame)) text += "se :: ";
-  text += "'" + verb.m_BaseForm.str() + "'";
+  text += notation::Quoted(verb.m_BaseForm.view());
   return text + SegmentsAfterHead(verb);
 }
 

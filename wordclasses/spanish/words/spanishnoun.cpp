@@ -62,8 +62,8 @@ void CSpanishNoun::ParseAttachedPart(sourcepart* record) {
 void CSpanishNoun::ParseTargetText(transpart* record) {
   romancenoun::ParseTargetText(*this, record, kDialect);
 }
-void CSpanishNoun::FillTargetText(transpart* record) {
-  romancenoun::FillTargetText(*this, record, kDialect);
+int CSpanishNoun::FillTargetText(transpart* record) {
+  return romancenoun::FillTargetText(*this, record, kDialect);
 }
 CString CSpanishNoun::BuildTargetTerm(const CString& word) {
   return romancenoun::BuildTargetTerm(*this, word, kDialect);

@@ -1,0 +1,44 @@
+#include "apps/parlora/engineresult.h"
+
+#include "platform/hostlibs/lexstore/lexstore.h"
+
+namespace parlora {
+
+std::string EngineResultWords(int result) {
+  switch (result) {
+    case LEX_OK:
+      return "done";
+    case LEX_LOCKED:
+      return "locked by another user";
+    case LEX_NOT_FOUND:
+      return "not found";
+    case LEX_E_HANDLE:
+      return "the dictionary engine is not running";
+    case LEX_E_DICT:
+      return "no dictionary is open there";
+    case LEX_E_ARGUMENT:
+      return "the engine refused the word or the request";
+    case LEX_E_TOO_LONG:
+      return "the headword is too long";
+    case LEX_E_IO:
+      return "the dictionary file could not be read or written (busy, or the disk failed)";
+    case LEX_E_FORMAT:
+      return "the dictionary file is not a dictionary";
+    case LEX_E_READ_ONLY:
+      return "the dictionary is open for reading only";
+    case LEX_E_EXISTS:
+      return "the file exists already";
+    case LEX_E_NO_SLOT:
+      return "no dictionary slot is free";
+    case LEX_E_LOCKS:
+      return "the entry locks cannot work beside this dictionary";
+    default:
+      return "the engine failed";
+  }
+}
+
+std::string EngineResultText(int result) {
+  return EngineResultWords(result) + " (engine result " + std::to_string(result) + ")";
+}
+
+}  // namespace parlora

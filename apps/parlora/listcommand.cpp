@@ -1,0 +1,48 @@
+// list [PREFIX] [--count N]: the headwords of every dictionary in the engine's order, from
+// the first at or after PREFIX, one a line.
+
+#include <charconv>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "apps/parlora/commands.h"
+#include "apps/parlora/headwordlist.h"
+#include "apps/parlora/terminaltext.h"
+#include "apps/parlora/usageerror.h"
+#include "apps/parlora/wordarguments.h"
+
+namespace parlora {
+namespace {
+
+constexpr std::size_t kDefaultCount = 20;
+constexpr std::size_t kMaxCount = 100000;
+
+std::size_t ParseCount(const std::optional<std::string>& text) {
+  if (!text) return kDefaultCount;
+  std::size_t count = 0;
+  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), count);
+  if (error != std::errc() || end != text->data() + text->size() || count == 0 ||
+      count > kMaxCount) {
+    throw UsageError("list: --count takes a number from 1 to " + std::to_string(kMaxCount));
+  }
+  return count;
+}
+
+}  // namespace
+
+int RunList(CommandContext& context, const Invocation& invocation) {
+  const std::size_t count = ParseCount(invocation.Value("--count"));
+  const std::string start =
+      invocation.words.empty() ? std::string() : HeadwordArgument(invocation.words.front());
+  const std::vector<std::string> headwords = HeadwordsFrom(start, count);
+  if (headwords.empty()) {
+    context.err << "parlora: no headword comes at or after \"" << invocation.words.front()
+                << "\"\n";
+    return kExitFailure;
+  }
+  for (const std::string& headword : headwords) context.out << ForTerminal(headword) << "\n";
+  return 0;
+}
+
+}  // namespace parlora

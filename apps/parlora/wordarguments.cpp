@@ -1,0 +1,44 @@
+#include "apps/parlora/wordarguments.h"
+
+#include "apps/parlora/headwordlist.h"
+#include "apps/parlora/terminaltext.h"
+#include "apps/parlora/usageerror.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
+
+namespace parlora {
+namespace {
+
+constexpr std::size_t kSuggestions = 5;
+constexpr std::size_t kShownStart = 40;  // of a word too long to show whole
+
+}  // namespace
+
+int MaxHeadwordLength() { return LEX_MAX_HEADWORD - 1; }
+
+std::string HeadwordArgument(std::string_view typed) {
+  if (typed.empty()) throw UsageError("a word is empty");
+  std::string word = ArgumentToWindows1252(typed);
+  if (word.size() > static_cast<std::size_t>(MaxHeadwordLength())) {
+    throw UsageError("the word \"" + ForTerminal(word.substr(0, kShownStart)) + "...\" has " +
+                     std::to_string(word.size()) + " characters; a headword has at most " +
+                     std::to_string(MaxHeadwordLength()));
+  }
+  return word;
+}
+
+std::vector<std::string> HeadwordArguments(const std::vector<std::string>& typed) {
+  std::vector<std::string> out;
+  out.reserve(typed.size());
+  for (const std::string& word : typed) out.push_back(HeadwordArgument(word));
+  return out;
+}
+
+std::string NotFoundLine(std::string_view typed, const std::string& word) {
+  std::string line = "parlora: no dictionary holds \"" + std::string(typed) + "\"";
+  const std::vector<std::string> near = NearestHeadwords(word, kSuggestions);
+  for (std::size_t i = 0; i < near.size(); ++i)
+    line += (i == 0 ? "; did you mean: " : ", ") + ForTerminal(near[i]);
+  return line + "\n";
+}
+
+}  // namespace parlora

@@ -1,0 +1,49 @@
+#include "editing/viewstates.h"
+
+#include "editing/editenums.h"
+#include "editing/editsense.h"
+#include "editing/edittstruct.h"
+#include "lexicon/entries/sense.h"
+#include "lexicon/words/word.h"
+
+namespace viewstates {
+
+namespace {
+constexpr int kPosNotShown = 24;
+constexpr int kActiveDictionary = 0;
+}  // namespace
+
+bool IsDeleted(int state) { return state == kStateDeleted || state == kStateNewDeleted; }
+
+int PosOf(const CEditSense& sense) {
+  const CSense* entrySense = sense.m_pSense;
+  if (entrySense == nullptr) return 0;
+  return entrySense->m_pWord != nullptr ? entrySense->m_pWord->get_pos()
+                                        : entrySense->m_PartOfSpeech;
+}
+
+bool CountsSense(const CEditSense& sense) {
+  return !IsDeleted(sense.m_EditState) && PosOf(sense) != kPosNotShown;
+}
+
+bool ShowsSense(const CEditSense& sense, int flags) {
+  if (!CountsSense(sense)) return false;
+  return (flags & kRenderActiveOnly) == 0 ||
+         (sense.m_pSense != nullptr && sense.m_pSense->m_Dictionary == kActiveDictionary);
+}
+
+bool CountsTranslation(const CEditTStruct& translation) {
+  return !IsDeleted(translation.m_EditState);
+}
+
+bool ShowsTranslation(const CEditTStruct& translation) {
+  return CountsTranslation(translation) && translation.m_EditState != kStateMerged;
+}
+
+bool WritesTranslation(CEditTStruct& translation) {
+  if (!ShowsTranslation(translation)) return false;
+  CString text;
+  return translation.getTranslation(text) != "0";
+}
+
+}  // namespace viewstates

@@ -1,0 +1,191 @@
+// How parlora fails, run as a process: output files whose writing fails (a full device, a
+// temporary that cannot be made, a rename that cannot happen), runs where some words are
+// missing, words the engine cannot take, and user dictionaries that cannot be used.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "parlorarun.h"
+
+namespace {
+
+using parloratest::ParloraRunner;
+using parloratest::ReadFile;
+using parloratest::RunResult;
+
+bool Mentions(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+  std::filesystem::remove_all(path);
+  FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr) << path;
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::fclose(file);
+}
+
+// --- Output files.
+
+TEST(ParloraOutputFiles, AFullDeviceFailsTheRunAndStaysADevice) {
+  const ParloraRunner parlora;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"export", "--dialect", "plain", "Haus", "--out", "/dev/full"},
+        std::vector<std::string>{"export", "--dialect", "tei", "Haus", "--out", "x.xml", "--links",
+                                 "/dev/full"},
+        std::vector<std::string>{"look", "Haus", "--html", "/dev/full"}}) {
+    const RunResult run = parlora.Run(args);
+    EXPECT_EQ(run.status, 1) << args[0];
+    EXPECT_TRUE(Mentions(run.err, "cannot write \"/dev/full\": No space left on device"))
+        << run.err;
+    EXPECT_FALSE(Mentions(run.out, "Exported")) << run.out;
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+  }
+}
+
+TEST(ParloraOutputFiles, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
+  const ParloraRunner parlora;
+  WriteText(parlora.Path("out.xml"), "old");
+  // The temporary's name is taken by a folder: the file cannot even be opened.
+  std::filesystem::create_directory(parlora.Path("out.xml.part"));
+  const RunResult blocked =
+      parlora.Run({"export", "--dialect", "plain", "Haus", "--out", "out.xml"});
+  EXPECT_EQ(blocked.status, 1);
+  EXPECT_TRUE(Mentions(blocked.err, "cannot write \"out.xml\": Is a directory")) << blocked.err;
+  EXPECT_EQ(ReadFile(parlora.Path("out.xml")), "old");
+
+  // The target is a folder: the rename fails and the temporary goes.
+  std::filesystem::remove(parlora.Path("out.xml.part"));
+  std::filesystem::create_directory(parlora.Path("page.html"));
+  const RunResult renamed = parlora.Run({"look", "Haus", "--html", "page.html"});
+  EXPECT_EQ(renamed.status, 1);
+  EXPECT_TRUE(Mentions(renamed.err, "cannot write \"page.html\": Is a directory")) << renamed.err;
+  EXPECT_FALSE(std::filesystem::exists(parlora.Path("page.html.part")));
+}
+
+TEST(ParloraOutputFiles, TheDemoReportsAFileItCannotWrite) {
+  const ParloraRunner parlora;
+  std::filesystem::create_directories(parlora.Path("config/Parlora/demo/Haus.html"));
+  const RunResult run = parlora.RunDefault({});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Mentions(run.err, "Haus.html\": Is a directory")) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(parlora.Path("config/Parlora/demo/Haus.html.part")));
+}
+
+TEST(ParloraOutputFiles, TheSameFileForTheExportAndItsLinksIsRefusedBeforeWriting) {
+  const ParloraRunner parlora;
+  WriteText(parlora.Path("one.xml"), "old");
+  for (const char* links : {"one.xml", "./one.xml", "sub/.././/one.xml"}) {
+    const RunResult run =
+        parlora.Run({"export", "--dialect", "tei", "Haus", "--out", "one.xml", "--links", links});
+    EXPECT_EQ(run.status, 2) << links;
+    EXPECT_TRUE(Mentions(run.err, "--out and --links name the same file")) << run.err;
+    EXPECT_EQ(ReadFile(parlora.Path("one.xml")), "old");
+  }
+}
+
+// --- Some words found, some not: the found ones are written, the run fails.
+
+TEST(ParloraMissingWords, AnyMissingWordFailsTheRunAndIsNamed) {
+  const ParloraRunner parlora;
+  const RunResult xml = parlora.Run({"xml", "Haus", "Hauss"});
+  EXPECT_EQ(xml.status, 1);
+  EXPECT_TRUE(Mentions(xml.out, "<sourcelemma>Haus</sourcelemma>")) << xml.out;
+  EXPECT_TRUE(Mentions(xml.err, "no dictionary holds \"Hauss\"")) << xml.err;
+
+  const RunResult exported =
+      parlora.Run({"export", "--dialect", "plain", "Haus", "Hauss", "--out", "e.xml"});
+  EXPECT_EQ(exported.status, 1);
+  EXPECT_TRUE(Mentions(exported.err, "no dictionary holds \"Hauss\"")) << exported.err;
+  EXPECT_TRUE(Mentions(ReadFile(parlora.Path("e.xml")), "Haus"));
+
+  const RunResult counted = parlora.Run({"words", "Hauss", "--count"});
+  EXPECT_EQ(counted.status, 1);
+  EXPECT_EQ(counted.out, "");
+
+  const RunResult looked = parlora.Run({"look", "Haus", "Hauss"});
+  EXPECT_EQ(looked.status, 1);
+  EXPECT_TRUE(Mentions(looked.out, "household")) << looked.out;
+}
+
+TEST(ParloraMissingWords, OldHtmlWritesEachWordAsAnEntryOfItsOwn) {
+  const ParloraRunner parlora;
+  const RunResult run =
+      parlora.Run({"xml", "Haus", "fahren", "Hauss", "--out", "e.html", "--oldhtml"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "Appended the HTML of 2 of 3 entries to e.html\n");
+  EXPECT_TRUE(Mentions(run.err, "no dictionary holds \"Hauss\"")) << run.err;
+  EXPECT_FALSE(Mentions(run.err, "Haus;fahren")) << "the words are not looked up as one";
+  const std::string html = ReadFile(parlora.Path("e.html"));
+  EXPECT_TRUE(Mentions(html, "household")) << html;
+  EXPECT_TRUE(Mentions(html, "drive")) << html;
+  EXPECT_LT(html.find("household"), html.find("drive"));
+}
+
+// --- Words checked at the edge.
+
+struct WordCase {
+  std::vector<std::string> args;
+  int status;
+  const char* message;
+};
+
+void PrintTo(const WordCase& c, std::ostream* os) { *os << c.args.front(); }
+
+class ParloraWordEdgeTest : public ::testing::TestWithParam<WordCase> {};
+
+TEST_P(ParloraWordEdgeTest, IsAnsweredInWords) {
+  const ParloraRunner parlora;
+  const RunResult run = parlora.Run(GetParam().args);
+  EXPECT_EQ(run.status, GetParam().status) << run.err;
+  EXPECT_TRUE(Mentions(run.err, GetParam().message)) << run.err;
+  EXPECT_FALSE(Mentions(run.err, "library answered")) << run.err;
+}
+
+const std::string kTooLong(1024, 'a');
+const std::string kLongest(1023, 'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, ParloraWordEdgeTest,
+    ::testing::Values(WordCase{{"xml", std::string(5000, 'a')}, 2, "a headword has at most 1023"},
+                      WordCase{{"look", kTooLong}, 2, "has 1024 characters"},
+                      WordCase{{"words", kTooLong}, 2, "a headword has at most 1023"},
+                      WordCase{{"edit", kTooLong}, 2, "a headword has at most 1023"},
+                      WordCase{{"export", "--dialect", "tm", kTooLong, "--out", "x"},
+                               2,
+                               "a headword has at most 1023"},
+                      WordCase{{"list", kTooLong}, 2, "a headword has at most 1023"},
+                      WordCase{{"look", kLongest}, 1, "no dictionary holds"},
+                      WordCase{{"words", kLongest}, 1, "no dictionary holds"},
+                      WordCase{{"edit", kLongest}, 1, "no dictionary holds"},
+                      WordCase{{"look", ""}, 2, "a word is empty"},
+                      WordCase{{"xml", "Haus", ""}, 2, "a word is empty"},
+                      WordCase{{"words", ""}, 2, "a word is empty"}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+// --- User dictionaries that cannot be used.
+
+TEST(ParloraUserDictionary, AMissingFolderIsRefusedAndNotMade) {
+  const ParloraRunner parlora;
+  const RunResult run =
+      parlora.RunDefault({"--user-dict", parlora.Path("nowhere/user.lxd"), "look", "Haus"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Mentions(run.err, "nowhere\" of the user dictionary does not exist")) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(parlora.Path("nowhere")));
+}
+
+TEST(ParloraUserDictionary, AFileThatIsNoDictionaryIsRefusedAndLeftAlone) {
+  const ParloraRunner parlora;
+  const std::string garbage = "this is no dictionary\n";
+  WriteText(parlora.Path("user.lxd"), garbage);
+  const RunResult run = parlora.Run({"look", "Haus"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Mentions(run.err, "the dictionary file is not a dictionary (engine result 106)"))
+      << run.err;
+  EXPECT_EQ(ReadFile(parlora.Path("user.lxd")), garbage);
+}
+
+}  // namespace
