@@ -261,11 +261,14 @@ TEST_F(LookupWindowTest, CancelOfTheModalWindowTellsItsOwner) {
   EXPECT_EQ(host.heard.back(), (std::pair<UINT, WPARAM>{DictDlgClosed, 0}));
 }
 
-TEST_F(LookupWindowTest, EditWithoutAStoredEditLeavesTheEntryAndNoTransactionOpen) {
+TEST_F(LookupWindowTest, EditCancelledAbortsItsTransactionAndLeavesTheEntry) {
   RunModal("Haus", [&](DialogPlayer& p) {
     p.Wait(100);
+    UiDriver::Current().ExpectDialog(433, [](DialogPlayer& editor) { editor.Click(IDCANCEL); });
     p.Click(303);
     EXPECT_TRUE(p.IsOpen());
+    EXPECT_EQ(p.Text(1322), "Haus");
+    EXPECT_EQ(p.Items(1307)[static_cast<std::size_t>(p.Selection(1307))], "Haus");
     p.Close();
   });
   // Another session can take the entry: nothing of the edit holds it.
@@ -278,6 +281,40 @@ TEST_F(LookupWindowTest, EditWithoutAStoredEditLeavesTheEntryAndNoTransactionOpe
   EXPECT_EQ(DictGetLemmaIndexes(other, kActive, "Haus", LEX_MODE_EXACT, index.data(), nullptr), 0);
   DictAbortTransaction(other, kActive);
   LexCloseSession(other);
+}
+
+TEST_F(LookupWindowTest, AnEditThatRenamesTheHeadwordSearchesTheNewOne) {
+  RunModal("Haus", [&](DialogPlayer& p) {
+    p.Wait(100);
+    UiDriver::Current().ExpectDialog(433, [](DialogPlayer& editor) {
+      UiDriver::Current().ExpectDialog(489, [](DialogPlayer& headword) {
+        headword.Type(1415, "Heim");
+        headword.Click(IDOK);
+      });
+      editor.Click(303);  // field 1, the headword, is the one selected
+      editor.Click(IDOK);
+    });
+    p.Click(303);
+    EXPECT_EQ(p.Text(1322), "Heim");
+    EXPECT_EQ(p.Items(1307).front(), "Heim");
+    EXPECT_EQ(p.Selection(1307), 0);  // an exact match: stored under the new headword
+    p.Close();
+  });
+}
+
+TEST_F(LookupWindowTest, NewOpensTheEditorForTheCleanedSearchText) {
+  RunModal("  Garten  ", [&](DialogPlayer& p) {
+    ASSERT_TRUE(p.IsEnabled(304));
+    CString opened;
+    UiDriver::Current().ExpectDialog(433, [&](DialogPlayer& editor) {
+      opened = editor.Snapshot().c_str();
+      editor.Click(IDCANCEL);
+    });
+    p.Click(304);
+    EXPECT_NE(opened.Find("Garten"), -1) << opened.str();
+    EXPECT_EQ(p.Text(1322), "Garten");  // a cancelled New changes nothing
+    p.Close();
+  });
 }
 
 }  // namespace
