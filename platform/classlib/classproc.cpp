@@ -117,6 +117,14 @@ LRESULT SharedProc(WindowState& s, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
       PaintDefault(s);
       return 0;
+    case WM_SETICON: {
+      LPARAM& slot = wParam == ICON_BIG ? s.bigIcon : s.smallIcon;
+      const LPARAM before = slot;
+      slot = lParam;
+      return before;
+    }
+    case WM_GETICON:
+      return wParam == ICON_BIG ? s.bigIcon : s.smallIcon;
     case WM_GETMINMAXINFO:
       if (auto* info = reinterpret_cast<MINMAXINFO*>(lParam)) {
         info->ptMaxSize = POINT{GetSystemMetrics(SM_CXMAXIMIZED), GetSystemMetrics(SM_CYMAXIMIZED)};

@@ -744,6 +744,15 @@ BOOL CWnd::RedrawWindow(const RECT*, void*, UINT) {
 UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapse, void*) { return ::SetTimer(m_hWnd, id, elapse); }
 BOOL CWnd::KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
 
+HICON CWnd::SetIcon(HICON icon, BOOL big) {
+  return reinterpret_cast<HICON>(
+      SendMessage(WM_SETICON, big ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(icon)));
+}
+
+HICON CWnd::GetIcon(BOOL big) const {
+  return reinterpret_cast<HICON>(SendMessage(WM_GETICON, big ? ICON_BIG : ICON_SMALL, 0));
+}
+
 int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
   // Without a caption the box carries the application's name, as in the class library.
   return ::MessageBox(m_hWnd, text, caption ? caption : AfxGetAppName(), type);

@@ -22,6 +22,8 @@
 #include "platform/classlib/wintypes.h"
 
 class CMenu;
+struct HICON__;
+using HICON = HICON__*;
 
 class CWnd : public CCmdTarget {
  public:
@@ -135,6 +137,10 @@ class CWnd : public CCmdTarget {
   // --- timers (messagequeue.h keeps the clock) ---
   UINT_PTR SetTimer(UINT_PTR id, UINT elapse, void* unused = nullptr);
   BOOL KillTimer(UINT_PTR id);
+
+  // The window's icons (WM_SETICON): answers the one set before.
+  HICON SetIcon(HICON icon, BOOL big);
+  HICON GetIcon(BOOL big) const;
 
   int MessageBox(LPCTSTR text, LPCTSTR caption = nullptr, UINT type = MB_OK);
 

@@ -4,6 +4,7 @@
 #include "platform/classlib/ddx.h"
 #include "platform/classlib/messagequeue.h"
 #include "platform/classlib/modulestate.h"
+#include "platform/classlib/resmodule.h"
 #include "platform/classlib/sysmetrics.h"
 #include "platform/hostlibs/memoview/memoview.h"
 #include "platform/hostlibs/prefdeck/prefdeck.h"
@@ -97,12 +98,14 @@ CDictDlg::CDictDlg(UINT templateId, CWnd* owner, int interfaceOffset, CString wo
     const CString component = options->m_pRunTime->Komponente().GetString();
     if (component == "pmailaddin" || component == "ppdfaddin") m_HostFlagA = 1;
   }
+  UINT icon = 0;
   if (m_HostFlagB)
-    m_IconId = m_Edition == 1 ? 128 : m_Edition == 2 ? 109 : 129;
+    icon = m_Edition == 1 ? 128 : m_Edition == 2 ? 109 : 129;
   else if (flagAFromCaption)
-    m_IconId = m_Edition == 1 ? 108 : 127;
+    icon = m_Edition == 1 ? 108 : 127;
   else
-    m_IconId = m_Edition == 1 ? 124 : m_Edition == 2 ? 536 : 125;
+    icon = m_Edition == 1 ? 124 : m_Edition == 2 ? 536 : 125;
+  m_hIcon = LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(icon));
   m_Speech = options && m_Edition == 0 ? 1 : 0;
   m_ExtendedCoding = m_Edition == 0 ? 1 : 0;
 }
@@ -187,6 +190,7 @@ BOOL CDictDlg::OnInitDialog() {
   GetDlgItem(34769)->EnableWindow(TranslationMemoryIsUsed() != 0);
   static_cast<CEdit*>(GetDlgItem(1322))->LimitText(80);
   GetDlgItem(1322)->SetFocus();
+  SetIcon(m_hIcon, TRUE);
 
   LoadButtonStrips();
   m_ToolTip.Create(this);

@@ -24,6 +24,7 @@
 #include "platform/classlib/cfont.h"
 #include "platform/classlib/controls.h"
 #include "platform/classlib/ctooltipctrl.h"
+#include "platform/classlib/loadicon.h"
 #include "shell/lookup/hoverbutton.h"
 #include "shell/lookup/lemmalistbox.h"
 #include "shell/lookup/resizabledlg.h"
@@ -44,8 +45,6 @@ class CDictDlg : public CResizableDlg, public virtual CLexTools {
   int& ShownFlag() { return m_Shown; }
   // The host's colours: the list's and the field's (search field, selector, entry display).
   void SetColors(COLORREF list, COLORREF field);
-  // The big icon the set-up chose (a resource number of the library's icons).
-  UINT IconId() const { return m_IconId; }
   // The window's cancel, as Escape and the exports use it.
   void Cancel() { OnCancel(); }
 
@@ -143,7 +142,7 @@ class CDictDlg : public CResizableDlg, public virtual CLexTools {
   int m_Speech = 0;
   int m_HostFlagA = 0;
   int m_HostFlagB = 0;
-  UINT m_IconId = 0;
+  HICON m_hIcon = nullptr;
   int m_DictHandle = 0;
   int m_Value = 0;
   CToolTipCtrl m_ToolTip;

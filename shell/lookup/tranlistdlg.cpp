@@ -12,6 +12,7 @@
 #include "platform/classlib/ddx.h"
 #include "platform/classlib/messagequeue.h"
 #include "platform/classlib/modulestate.h"
+#include "platform/classlib/resmodule.h"
 #include "platform/classlib/sysmetrics.h"
 #include "platform/classlib/winstyles.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
@@ -67,7 +68,7 @@ CTranListDlg::CTranListDlg(CWnd* parent, int dictionaryHandle, int languagePair,
       m_pPosition(position),
       m_pNotify(notify),
       m_InterfaceLanguage(interfaceLanguage),
-      m_IconId(iconId) {}
+      m_hIcon(LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(iconId))) {}
 
 CTranListDlg::~CTranListDlg() {
   if (GetSafeHwnd() && CWnd::FromHandlePermanent(GetSafeHwnd()) == this) DestroyWindow();
@@ -86,6 +87,7 @@ void CTranListDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CTranListDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  SetIcon(m_hIcon, TRUE);
   int widths[256] = {};
   {
     CClientDC dc(&m_List);

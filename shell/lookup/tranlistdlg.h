@@ -9,6 +9,7 @@
 
 #include "platform/classlib/cdialog.h"
 #include "platform/classlib/controls.h"
+#include "platform/classlib/loadicon.h"
 
 // The user message base plus 127.
 inline constexpr UINT TranListClosed = WM_USER + 127;
@@ -21,7 +22,6 @@ class CTranListDlg : public CDialog {
 
   // Its "Dictionary entry" runs the look-up window right now (the popup must not go).
   bool InCall() const { return m_InCall; }
-  UINT IconId() const { return m_IconId; }
 
  protected:
   // The window's messages run under the library's module state (its resources), also when
@@ -46,7 +46,7 @@ class CTranListDlg : public CDialog {
   POINT* m_pPosition = nullptr;
   CWnd* m_pNotify = nullptr;
   int m_InterfaceLanguage = 0;
-  UINT m_IconId = 0;
+  HICON m_hIcon = nullptr;
   int m_Shown = 0;
   int m_EntryOpened = 0;
   CListBox m_List;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/classlib/clipboard.h"
+#include "platform/classlib/loadicon.h"
 #include "platform/classlib/sizing.h"
 #include "platform/hostlibs/sayengine/sayengine.h"
 #include "tests/shell/lookupfixture.h"
@@ -185,6 +186,27 @@ TEST_F(LookupWindowTest, TheContextMenuFollowsEditionHostAndSpeech) {
       std::vector<UINT> commands;
       for (const auto& [command, text] : menu.enabledCommands) commands.push_back(command);
       EXPECT_EQ(commands, c.commands) << c.edition << " " << c.caption;
+      p.Close();
+    });
+  }
+}
+
+TEST_F(LookupWindowTest, TheBigIconNamesHostAndEdition) {
+  struct IconCase {
+    int edition;
+    const char* caption;
+    unsigned icon;
+  };
+  for (const IconCase& c :
+       {IconCase{0, "Parlora", 125}, IconCase{1, "Parlora", 124}, IconCase{2, "Parlora", 536},
+        IconCase{0, "Web Parlora", 129}, IconCase{2, "Web Parlora", 109},
+        IconCase{0, "Parlora Direct", 127}, IconCase{1, "Parlora Click", 108}}) {
+    LoadOptions(kGermanEnglish, 0, c.edition);
+    host.SetWindowText(c.caption);
+    RunModal("Haus", [&](DialogPlayer& p) {
+      const IconResource* icon = GetIconResource(CWnd::FromHandle(p.Hwnd())->GetIcon(TRUE));
+      ASSERT_NE(icon, nullptr) << c.caption;
+      EXPECT_EQ(icon->id, c.icon) << c.caption << " " << c.edition;
       p.Close();
     });
   }
