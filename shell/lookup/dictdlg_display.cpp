@@ -75,6 +75,7 @@ void CDictDlg::DisplaySelectedEntry() {
   SetDefaultButton();
   if (m_pOwner && m_pOwner->GetSafeHwnd()) m_pOwner->SendMessage(WM_PAINT);
   FitEntryDisplay();
+  Invalidate();  // the paint refreshes which buttons show
   if (focus && ::IsWindow(focus)) ::SetFocus(focus);
 }
 
