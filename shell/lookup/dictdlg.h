@@ -90,6 +90,7 @@ class CDictDlg : public CResizableDlg, public virtual CLexTools {
   void OnPaint();
   void FitEntryDisplay();
   void OnSysColorChange();
+  HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlType);
   void Recolour();
   void LoadButtonStrips();
   void OnDestroy() override;

@@ -105,6 +105,17 @@ void CDictDlg::SetColors(COLORREF list, COLORREF field) {
 
 void CDictDlg::OnSysColorChange() { Recolour(); }
 
+HBRUSH CDictDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT) {
+  const int id = wnd ? wnd->GetDlgCtrlID() : 0;
+  const bool field = id == 1322 || id == 1308;
+  const bool list = id == 1307;
+  CBrush* brush = field ? m_pFieldBrush.get() : list ? m_pListBrush.get() : nullptr;
+  if (!brush || !dc) return reinterpret_cast<HBRUSH>(Default());
+  dc->SetBkMode(TRANSPARENT);
+  dc->SetBkColor(field ? m_FieldColor : m_ListColor);
+  return brush->GetSafeHandle();
+}
+
 void CDictDlg::Recolour() {
   m_pFieldBrush = std::make_unique<CBrush>(m_FieldColor);
   m_pListBrush = std::make_unique<CBrush>(m_ListColor);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/classlib/cdc.h"
 #include "platform/classlib/sizing.h"
 #include "tests/shell/lookupfixture.h"
 
@@ -78,8 +79,17 @@ TEST_F(LookupExportsTest, ColoursAndVisibilityWithoutAModelessWindowDoNothing) {
   SetVisibleState(0);
   EXPECT_EQ(StopDictDlg(0), 0);
   const HWND window = StartModeless("Haus");
+  auto colorsOf = [&](int id) {
+    CWnd::FromHandle(::GetDlgItem(window, id))->Invalidate();
+    const std::vector<std::string> log = GetPaintLog(::GetDlgItem(window, id));
+    return log.empty() ? std::string() : log.front();
+  };
+  EXPECT_EQ(colorsOf(1322), "colors brush #d4d0c8 text #000000 bk #d4d0c8 mode 1");
   SetUserColors(RGB(1, 2, 3), RGB(4, 5, 6));  // recolours and repaints
   EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_EQ(colorsOf(1322), "colors brush #040506 text #000000 bk #040506 mode 1");
+  EXPECT_EQ(colorsOf(1308), "colors brush #040506 text #000000 bk #040506 mode 1");
+  EXPECT_EQ(colorsOf(1307), "colors brush #010203 text #000000 bk #010203 mode 1");
 }
 
 TEST_F(LookupExportsTest, NestedModalWindowsEndInnermostFirst) {

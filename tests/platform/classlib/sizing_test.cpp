@@ -10,7 +10,9 @@
 #include "bmp_writer.h"
 #include "platform/classlib/cbitmapbutton.h"
 #include "platform/classlib/cdialog.h"
+#include "platform/classlib/cfont.h"
 #include "platform/classlib/clientdc.h"
+#include "platform/classlib/controls.h"
 #include "platform/classlib/loadimage.h"
 #include "platform/classlib/messagequeue.h"
 #include "platform/classlib/mousetrack.h"
@@ -217,6 +219,15 @@ TEST_F(SizingTest, HoverArrivesOnceTheClockPassesAndLeaveWhenTheMouseGoes) {
   EXPECT_EQ(button.heard.size(), 4u);
   request.cbSize = 3;
   EXPECT_FALSE(TrackMouseEvent(&request));
+}
+
+TEST_F(SizingTest, EditsAndListsAskTheirParentForColoursAsTheyPaint) {
+  CEdit edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 50, 12}, &dialog, 60));
+  edit.Invalidate();
+  EXPECT_EQ(GetPaintLog(edit), (std::vector<std::string>{"colors default"}));
+  EXPECT_EQ(BrushHandleColor(CBrush(RGB(1, 2, 3)).GetSafeHandle()), RGB(1, 2, 3));
+  EXPECT_EQ(CBrush().GetSafeHandle(), nullptr);
 }
 
 TEST(LoadImage, MapsTheThreeGreysToThe3DColoursAndKeepsTheRest) {
