@@ -51,13 +51,18 @@ TEST(ParloraGermanNouns, EveryViewShowsArticleNumberAndPlural) {
 
 TEST(ParloraGermanNouns, TheInflectionFieldOpensTheNounDialog) {
   const ParloraRunner parlora;
-  // Copy the entry, open the first sense's inflection (field 3), make the noun masculine.
-  const RunResult run = parlora.Run({"edit", "Haus"}, "yes\n3\ncheck 1306 on\nclick 1\nsave\n");
+  // Copy the entry, double-click the first sense's inflection (field 3) in the entry dialog,
+  // make the noun masculine, then save the entry.
+  const RunResult run =
+      parlora.Run({"edit", "Haus"}, "yes\nedit 433 3\ncheck 1306 on\nclick 1\nclick 1\nyes\n");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("dialog 450 \"Deutsche Substantive\""), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("1404 edit \"H\xC3\xA4user\""), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("3  inflection: der; Pl.: H\xC3\xA4user"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("Saved."), std::string::npos) << run.out;
+  const std::size_t dialog = run.out.find("dialog 450 \"Deutsche Substantive\"");
+  ASSERT_NE(dialog, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("1404 edit \"H\xC3\xA4user\"", dialog), std::string::npos) << run.out;
+  const std::size_t back = run.out.find("back in dialog 433", dialog);
+  ASSERT_NE(back, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("[3|der; Pl.: H\xC3\xA4user]", back), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Saved.", back), std::string::npos) << run.out;
 
   // The next run finds the changed noun in the user dictionary.
   const RunResult look = parlora.Run({"look", "Haus"});
@@ -67,10 +72,16 @@ TEST(ParloraGermanNouns, TheInflectionFieldOpensTheNounDialog) {
 
 TEST(ParloraGermanNouns, CancelledDialogLeavesTheNoun) {
   const ParloraRunner parlora;
-  const RunResult run = parlora.Run({"edit", "Haus"}, "yes\n3\ncheck 1306 on\nclick 2\nquit\n");
+  // The noun dialog cancelled, then the entry dialog cancelled.
+  const RunResult run =
+      parlora.Run({"edit", "Haus"}, "yes\nedit 433 3\ncheck 1306 on\nclick 2\nclick 2\nyes\n");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("Unchanged."), std::string::npos) << run.out;
-  EXPECT_EQ(run.out.find("inflection: der;"), std::string::npos) << run.out;
+  const std::size_t back = run.out.find("back in dialog 433");
+  ASSERT_NE(back, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("[3|das; Pl.: H\xC3\xA4user]", back), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("Saved."), std::string::npos) << run.out;
+  const RunResult look = parlora.Run({"look", "Haus"});
+  EXPECT_EQ(look.out.find("der; Pl.:"), std::string::npos) << look.out;
 }
 
 }  // namespace
