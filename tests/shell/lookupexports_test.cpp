@@ -73,6 +73,33 @@ TEST_F(LookupExportsTest, ClosingOnlyHidesCompactAndTheHostCannotBringAClosedWin
   EXPECT_TRUE(IsWindowVisible(window));
 }
 
+TEST_F(LookupExportsTest, AModelessWindowWithoutEntryDisplayGoesWhole) {
+  const int before = LiveWindowCount();
+  richtext::FailNextCreationsForTesting(2);
+  UiDriver::Current().ExpectMessageBox(IDOK);  // the control library's own report
+  UiDriver::Current().ExpectMessageBox(IDOK, "TX-Fenster konnte nicht erstellt werden.");
+  std::string word = "Haus";
+  StartDictDlg(Handle(), 0, 1, host.m_hWnd, word.data());
+  UiDriver::Current().VerifyDone();
+  EXPECT_EQ(LiveWindowCount(), before);  // destroyed, not only forgotten
+  EXPECT_EQ(StopDictDlg(0), 0);
+  EXPECT_NE(StartModeless("Haus"), host.m_hWnd);  // the next start makes a working one
+  EXPECT_EQ(StopDictDlg(0), 1);
+}
+
+TEST_F(LookupExportsTest, AModalWindowWithoutEntryDisplaySearchesNothing) {
+  richtext::FailNextCreationsForTesting(2);
+  UiDriver::Current().ExpectMessageBox(IDOK);
+  UiDriver::Current().ExpectMessageBox(IDOK, "TX-Fenster konnte nicht erstellt werden.");
+  RunModal("Haus", [&](DialogPlayer& p) {
+    p.Type(1322, "Baum");
+    EXPECT_TRUE(p.Items(1307).empty());
+    p.Click(IDOK);  // Copy copies nothing and keeps the window open
+    EXPECT_TRUE(p.IsOpen());
+    p.Close();
+  });
+}
+
 TEST_F(LookupExportsTest, ColoursAndVisibilityWithoutAModelessWindowDoNothing) {
   SetUserColors(0x112233, 0x445566);
   SetVisibleState(1);
