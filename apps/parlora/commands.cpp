@@ -16,6 +16,7 @@ constexpr OptionSpec kExportOptions[] = {{"--dialect", true}, {"--out", true}, {
 constexpr OptionSpec kWordsOptions[] = {{"--pos", true}, {"--wrap", false}, {"--count", false}};
 constexpr OptionSpec kOptionsOptions[] = {{"--ui", true}};
 constexpr OptionSpec kEditOptions[] = {{"--extended", false}};
+constexpr OptionSpec kLookupOptions[] = {{"--modeless", false}};
 
 // clang-format off
 constexpr CommandRow kCommands[] = {
@@ -50,6 +51,14 @@ constexpr CommandRow kCommands[] = {
    "is copied into yours first, when you agree. --extended opens it in extended coding,\n"
    "where the word dialogs edit complements too.\n",
    kEditOptions, 1, 1, &RunEdit},
+  {"lookup", "[WORD] [--modeless]",
+   "the library's look-up window for WORD: search, page, read entries, New and Edit",
+   "The window's controls are listed as for any dialog; besides the usual actions: scroll\n"
+   "1307 up|down|pageup|pagedown|top pages the headword list, double 1307 N searches item\n"
+   "N, rightclick ID X Y, wait MS (the entry shows 100 ms after a choice), resize W H,\n"
+   "maximize, restore, hover ID. New (304) and Edit (303) open the entry dialog; its Save\n"
+   "stores into your dictionary. --modeless runs the window in the host's message loop.\n",
+   kLookupOptions, 0, 1, &RunLookup},
   {"options", "[--ui de|en|fr]",
    "shows the options; --ui saves the interface language for every later run",
    "Without --ui: the interface language, your dictionary and the options file. A --ui\n"

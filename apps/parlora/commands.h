@@ -61,6 +61,7 @@ int RunXml(CommandContext& context, const Invocation& invocation);
 int RunExport(CommandContext& context, const Invocation& invocation);
 int RunWords(CommandContext& context, const Invocation& invocation);
 int RunEdit(CommandContext& context, const Invocation& invocation);
+int RunLookup(CommandContext& context, const Invocation& invocation);
 int RunShell(CommandContext& context, const Invocation& invocation);
 
 }  // namespace parlora

@@ -8,6 +8,7 @@
 
 #include "platform/classlib/cwnd.h"
 #include "platform/classlib/internal/windowstate.h"
+#include "platform/classlib/mousetrack.h"
 #include "platform/win/codepage.h"
 #include "platform/win/registeredatoms.h"
 
@@ -112,6 +113,7 @@ void AdvanceUiClock(DWORD milliseconds) {
         alreadyWaiting = true;
     if (!alreadyWaiting) tq.messages.push_back(MSG{key.first, WM_TIMER, key.second, 0, tq.clock});
   }
+  wndlayer::DeliverMouseHover(tq.clock);
   PumpMessages();
 }
 

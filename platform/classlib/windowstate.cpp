@@ -7,6 +7,7 @@
 #include "platform/classlib/cwnd.h"
 #include "platform/classlib/internal/winfocus.h"
 #include "platform/classlib/messagequeue.h"
+#include "platform/classlib/mousetrack.h"
 
 namespace wndlayer {
 namespace {
@@ -61,6 +62,7 @@ void Destroy(HWND hwnd) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), hwnd), siblings.end());
   }
   DropWindowTimers(hwnd);
+  DropMouseTracking(hwnd);
   ForgetFocus(hwnd);
   CWnd* object = s->object;
   s->object = nullptr;
