@@ -54,3 +54,12 @@ int OpenGermanAdjectiveDialog(CEditGermanAdjective* word, CWnd* parent, int isTa
   return RunDialog<CGermanAdjectiveDlg>(static_cast<UINT>(choice.templateId + uiOffset), parent,
                                         word, isTarget, uiOffset);
 }
+
+int OpenGermanVerbDialog(CEditGermanVerb* word, CWnd* /*parent*/, int isTarget, int /*uiOffset*/,
+                         int extended) {
+  if (word == nullptr) return kEditUnchanged;
+  const GermanDialogChoice choice = ChooseGermanDialog(3, 0, isTarget, extended);
+  // The verb dialogs are not built yet.
+  (void)choice;
+  return kEditUnchanged;
+}
