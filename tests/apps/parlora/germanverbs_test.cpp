@@ -1,0 +1,56 @@
+// German verbs of the demo dictionary as the views show them: the conjugation with the
+// auxiliary the dictionary holds ("ist" for a verb whose perfect takes "sein"), the particle
+// of a separable verb behind its preterite, and "sich" of a reflexive verb.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "parlorarun.h"
+
+namespace {
+
+using parloratest::ParloraRunner;
+using parloratest::ReadFile;
+using parloratest::RunResult;
+
+struct VerbCase {
+  const char* word;
+  const char* text;  // in the sense line of `look`
+  const char* xml;   // in the entry XML
+};
+
+const VerbCase kVerbs[] = {
+    // Perfect with "sein", strong.
+    {"fahren", "fahren Verb irr (fuhr, ist gefahren)", "<vflex>irr (fuhr, ist gefahren)</vflex>"},
+    {"gehen", "gehen Verb irr (ging, ist gegangen)", "<vflex>irr (ging, ist gegangen)</vflex>"},
+    // Weak, with "haben".
+    {"kaufen", "kaufen Verb (kaufte, hat gekauft)", "<vflex>(kaufte, hat gekauft)</vflex>"},
+    // Separable: the particle follows the preterite and joins the participle.
+    {"anrufen", "anrufen Verb irr (rief an, hat angerufen)",
+     "<vflex>irr (rief an, hat angerufen)</vflex>"},
+    // Reflexive: filed without "sich", shown with it.
+    {"waschen", "sich waschen Verb irr (wusch sich , hat sich gewaschen)",
+     "<extended>sich waschen</extended>"},
+    {"freuen", "sich freuen Verb (freute sich , hat sich gefreut)",
+     "<extended>sich (auf jdn./etw.) freuen</extended>"},
+};
+
+TEST(ParloraGermanVerbs, EveryViewShowsConjugationAuxiliaryAndReflexive) {
+  const ParloraRunner parlora;
+  for (const VerbCase& c : kVerbs) {
+    const RunResult look = parlora.Run({"look", c.word, "--html", parlora.Path("page.html")});
+    ASSERT_EQ(look.status, 0) << look.err;
+    EXPECT_NE(look.out.find(c.text), std::string::npos) << look.out;
+    const std::string page = ReadFile(parlora.Path("page.html"));
+    const std::string text = c.text;
+    const std::string conjugation = text.substr(text.find('('));
+    EXPECT_NE(page.find("<i>" + conjugation + "</i>"), std::string::npos) << c.word;
+
+    const RunResult xml = parlora.Run({"xml", c.word});
+    ASSERT_EQ(xml.status, 0) << xml.err;
+    EXPECT_NE(xml.out.find(c.xml), std::string::npos) << xml.out;
+  }
+}
+
+}  // namespace
