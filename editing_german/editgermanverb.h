@@ -48,6 +48,11 @@ class CEditGermanVerb : public CEditVerb, public virtual CGermanGrammar {
   // 1, 2 and 3 writes nothing.
   void ApplyVerbForms(int variant, CString sep1, CString sep2, CString prefix, CString stem,
                       int sein, int roleMask, int weak, int reflexive);
+  // The forms part of ApplyVerbForms: prefixes and base form by the variant (sep1 and
+  // prefix come back as written); 0 and nothing written for a variant other than 1 to 3.
+  int WriteWordForms(int variant, CString& sep1, CString sep2, CString& prefix, CString stem);
+  // Weak (3), or strong (2) when the flag is 0 and the strong-verb table knows the verb.
+  void DecideInflectionClass(const CString& sep1, const CString& prefix, int weak);
   CString& GetFormCaption(int variant, CString sep1, CString sep2, CString prefix, int noAccusative,
                           int weak, CString& out);
   CString& GetAuxiliaryCaption(int sein, CString& out);

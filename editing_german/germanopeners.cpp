@@ -5,10 +5,12 @@
 #include "editing/editenums.h"
 #include "editing_german/editgermanadjective.h"
 #include "editing_german/editgermannoun.h"
+#include "editing_german/editgermanverb.h"
 #include "editing_german/germanadjectivedlg.h"
 #include "editing_german/germandialogs.h"
 #include "editing_german/germannouncompldlg.h"
 #include "editing_german/germannoundlg.h"
+#include "editing_german/germanverbdlg.h"
 
 namespace {
 
@@ -55,11 +57,12 @@ int OpenGermanAdjectiveDialog(CEditGermanAdjective* word, CWnd* parent, int isTa
                                         word, isTarget, uiOffset);
 }
 
-int OpenGermanVerbDialog(CEditGermanVerb* word, CWnd* /*parent*/, int isTarget, int /*uiOffset*/,
+int OpenGermanVerbDialog(CEditGermanVerb* word, CWnd* parent, int isTarget, int uiOffset,
                          int extended) {
   if (word == nullptr) return kEditUnchanged;
   const GermanDialogChoice choice = ChooseGermanDialog(3, 0, isTarget, extended);
-  // The verb dialogs are not built yet.
-  (void)choice;
-  return kEditUnchanged;
+  // The complement dialog of extended coding is not part of this library yet.
+  if (choice.dialog != GermanDialog::Verb) return kEditUnchanged;
+  return RunDialog<CGermanVerbDlg>(static_cast<UINT>(choice.templateId + uiOffset), parent, word,
+                                   isTarget, uiOffset);
 }

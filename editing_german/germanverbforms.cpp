@@ -71,7 +71,18 @@ void CEditGermanVerb::ApplyVerbForms(int variant, CString sep1, CString sep2, CS
                                      CString stem, int sein, int roleMask, int weak,
                                      int reflexive) {
   CVerb* verb = Verb();
-  if (verb == nullptr || variant < 1 || variant > 3) return;
+  if (verb == nullptr || !WriteWordForms(variant, sep1, sep2, prefix, stem)) return;
+  verb->m_BeAuxiliary = sein;
+  SetComplementRoles(roleMask);
+  if (reflexive != 0 && GetReflexive() == 0)
+    m_pWord->AddSlot(germanverb::kReflexiveRole, 1, "", "a", "", "", -1);
+  DecideInflectionClass(sep1, prefix, weak);
+}
+
+int CEditGermanVerb::WriteWordForms(int variant, CString& sep1, CString sep2, CString& prefix,
+                                    CString stem) {
+  CVerb* verb = Verb();
+  if (verb == nullptr || variant < 1 || variant > 3) return 0;
   const CString all = sep1 + sep2 + prefix;
   const CString junction =
       all.GetLength() >= 3 && stem.GetLength() >= 2 ? all.Right(3) + stem.Left(2) : CString();
@@ -101,19 +112,19 @@ void CEditGermanVerb::ApplyVerbForms(int variant, CString sep1, CString sep2, CS
   if (!sep1.IsEmpty()) Append(verb->m_SepPrefixes, sep1);
   if (!sep2.IsEmpty()) Append(verb->m_SepPrefixes, sep2);
   if (!prefix.IsEmpty()) Append(verb->m_Prefixes, prefix);
+  return 1;
+}
 
-  verb->m_BeAuxiliary = sein;
-  SetComplementRoles(roleMask);
-  if (reflexive != 0 && GetReflexive() == 0) m_pWord->AddSlot(1024, 1, "", "a", "", "", -1);
-
+void CEditGermanVerb::DecideInflectionClass(const CString& sep1, const CString& prefix, int weak) {
+  CVerb* verb = Verb();
+  if (verb == nullptr) return;
   verb->m_InflectionClass = 3;
-  if (weak == 0) {
-    char forms[5][germanverb::kTextBuffer] = {};
-    const CString infinitive = Infinitive(verb->m_BaseForm);
-    if (LookupStrongVerb(sep1, prefix.IsEmpty() ? nullptr : prefix.GetString(), infinitive,
-                         NoAccusative(), forms[0], forms[1], forms[2], forms[3], forms[4]))
-      verb->m_InflectionClass = 2;
-  }
+  if (weak != 0) return;
+  char forms[5][germanverb::kTextBuffer] = {};
+  const CString infinitive = Infinitive(verb->m_BaseForm);
+  if (LookupStrongVerb(sep1, prefix.IsEmpty() ? nullptr : prefix.GetString(), infinitive,
+                       NoAccusative(), forms[0], forms[1], forms[2], forms[3], forms[4]))
+    verb->m_InflectionClass = 2;
 }
 
 CString& CEditGermanVerb::GetAuxiliaryCaption(int sein, CString& out) {
