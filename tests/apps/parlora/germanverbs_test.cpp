@@ -54,3 +54,25 @@ TEST(ParloraGermanVerbs, EveryViewShowsConjugationAuxiliaryAndReflexive) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ParloraGermanVerbs, TheConjugationFieldOpensTheVerbDialog) {
+  const ParloraRunner parlora;
+  // Copy the entry, double-click the conjugation (field 3), choose "sein", save.
+  const RunResult run =
+      parlora.Run({"edit", "anrufen"}, "yes\nedit 433 3\ncheck 1395 on\nclick 1\nclick 1\nyes\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::size_t dialog = run.out.find("dialog 451 \"Deutsche Verben\"");
+  ASSERT_NE(dialog, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("1369 radio \"Sie rufen an (angerufen)\"", dialog), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("Saved.", dialog), std::string::npos) << run.out;
+
+  // The separable particle and the new auxiliary come back from the user dictionary.
+  const RunResult look = parlora.Run({"look", "anrufen"});
+  EXPECT_NE(look.out.find("anrufen Verb irr (rief an, ist angerufen)"), std::string::npos)
+      << look.out;
+}
+
+}  // namespace
