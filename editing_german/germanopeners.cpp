@@ -10,6 +10,7 @@
 #include "editing_german/germandialogs.h"
 #include "editing_german/germannouncompldlg.h"
 #include "editing_german/germannoundlg.h"
+#include "editing_german/germanverbcompldlg.h"
 #include "editing_german/germanverbdlg.h"
 
 namespace {
@@ -61,8 +62,13 @@ int OpenGermanVerbDialog(CEditGermanVerb* word, CWnd* parent, int isTarget, int 
                          int extended) {
   if (word == nullptr) return kEditUnchanged;
   const GermanDialogChoice choice = ChooseGermanDialog(3, 0, isTarget, extended);
-  // The complement dialog of extended coding is not part of this library yet.
-  if (choice.dialog != GermanDialog::Verb) return kEditUnchanged;
-  return RunDialog<CGermanVerbDlg>(static_cast<UINT>(choice.templateId + uiOffset), parent, word,
-                                   isTarget, uiOffset);
+  const UINT templateId = static_cast<UINT>(choice.templateId + uiOffset);
+  switch (choice.dialog) {
+    case GermanDialog::Verb:
+      return RunDialog<CGermanVerbDlg>(templateId, parent, word, isTarget, uiOffset);
+    case GermanDialog::VerbComplements:
+      return RunDialog<CGermanVerbComplDlg>(templateId, parent, word, isTarget, uiOffset);
+    default:
+      return kEditUnchanged;
+  }
 }
