@@ -376,3 +376,25 @@ TEST_F(GermanVerbs, PlaceholdersOfTheHeadwordBecomeComplements) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GermanVerbs, TransferExampleWithAPrepositionalReflexive) {
+  // "sich freuen auf": the reflexive with its preposition goes after the other complements.
+  const auto source = Verb("freu");
+  source->AddSlot(1024, 1, "", "", "auf", "acc", -1);
+  source->AddSlot(4, 0, "", "n", "", "", -1);
+  CGermanVerb target;
+  target.m_Language = 1;
+  target.m_pOwner = source.get();
+  std::string texts[] = {"pc('auf',acc)", "dat"};
+  char* notations[] = {texts[0].data(), texts[1].data()};
+  ASSERT_EQ(target.SetComplementFrame(notations, 2), 0);
+  CEditGermanVerb edit(source.get(), nullptr, 0, kStateNew);
+  CString out;
+  edit.GetTransferSyntaxText(&target, out);
+  // Dative first; the reflexive with its preposition after it, right before the verb.
+  EXPECT_EQ(AsStd(out), " jdm./etw. auf sich freuen");
+}
+
+}  // namespace
