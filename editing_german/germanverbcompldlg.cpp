@@ -17,6 +17,7 @@
 #include "lexicon/complements/partvaluelist.h"
 #include "lexicon/records/globals.h"
 #include "lexicon/words/casenames.h"
+#include "platform/classlib/winmsg.h"
 #include "wordclasses/german/words/germanverb.h"
 
 namespace {
@@ -115,6 +116,7 @@ BEGIN_MESSAGE_MAP(CGermanVerbComplDlg, CDialog)
   ON_CONTROL_RANGE(CBN_SELCHANGE, 1381, 1382, &CGermanVerbComplDlg::OnFillerChanged)
   ON_CONTROL_RANGE(CBN_EDITCHANGE, 1381, 1382, &CGermanVerbComplDlg::OnFillerChanged)
   ON_CONTROL_RANGE(CBN_EDITCHANGE, 1383, 1384, &CGermanVerbComplDlg::OnFillerChanged)
+  ON_MESSAGE(WM_COMMANDHELP, &CGermanVerbComplDlg::OnHelpRequest)
 END_MESSAGE_MAP()
 
 CComboBox* CGermanVerbComplDlg::Combo(int id) {
@@ -550,4 +552,9 @@ void CGermanVerbComplDlg::OnOK() {
 
 void CGermanVerbComplDlg::OnCancel() {
   RestoreVerbAndCancel(*this, m_pVerb != nullptr ? m_pVerb->m_pWord : nullptr, m_isTarget);
+}
+
+LRESULT CGermanVerbComplDlg::OnHelpRequest(WPARAM, LPARAM) {
+  OnHelp();
+  return 1;
 }

@@ -35,6 +35,7 @@ class CGermanVerbComplDlg : public CDialog {
   void OnOK() override;
   void OnCancel() override;
   void OnHelp();
+  LRESULT OnHelpRequest(WPARAM, LPARAM);  // F1: help as the Help button, answers 1
   void OnFormClicked(UINT id);
   void OnCheckClicked(UINT id);
   void OnFillerChanged(UINT id);

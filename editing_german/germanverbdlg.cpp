@@ -10,6 +10,7 @@
 #include "editing_german/germanverbdialogs.h"
 #include "lexicon/words/verb.h"
 #include "platform/classlib/ddx.h"
+#include "platform/classlib/winmsg.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ BEGIN_MESSAGE_MAP(CGermanVerbDlg, CDialog)
   ON_CONTROL_RANGE(BN_CLICKED, 1363, 1363, &CGermanVerbDlg::OnPatternClicked)
   ON_CONTROL_RANGE(BN_CLICKED, 1362, 1362, &CGermanVerbDlg::OnPatternClicked)
   ON_BN_CLICKED(9, &CGermanVerbDlg::OnHelp)
+  ON_MESSAGE(WM_COMMANDHELP, &CGermanVerbDlg::OnHelpRequest)
 END_MESSAGE_MAP()
 
 void CGermanVerbDlg::DoDataExchange(CDataExchange* dx) {
@@ -208,4 +210,9 @@ void CGermanVerbDlg::OnOK() {
 
 void CGermanVerbDlg::OnCancel() {
   RestoreVerbAndCancel(*this, m_pVerb != nullptr ? m_pVerb->m_pWord : nullptr, m_isTarget);
+}
+
+LRESULT CGermanVerbDlg::OnHelpRequest(WPARAM, LPARAM) {
+  OnHelp();
+  return 1;
 }

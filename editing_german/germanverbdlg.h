@@ -23,6 +23,7 @@ class CGermanVerbDlg : public CDialog {
   void OnOK() override;
   void OnCancel() override;
   void OnHelp();
+  LRESULT OnHelpRequest(WPARAM, LPARAM);  // F1: help as the Help button, answers 1
   void OnFormClicked(UINT id);
   void OnPatternClicked(UINT id);
 

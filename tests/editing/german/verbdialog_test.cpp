@@ -233,7 +233,11 @@ TEST_F(GermanVerbDialog, TransferTemplateNamesTheSourceLanguage) {
 
 TEST_F(GermanVerbDialog, HelpLeavesTheSelector) {
   SetHelpFileSelector(1);
-  Open(Verb("mach", {}, {}, {1, 2}), [](DialogPlayer& d) { d.Click(9).Click(IDCANCEL); });
+  Open(Verb("mach", {}, {}, {1, 2}), [](DialogPlayer& d) {
+    d.Click(9).PressF1();
+    EXPECT_EQ(d.LastHelpAnswer(), 1);
+    d.Click(IDCANCEL);
+  });
   EXPECT_EQ(GetHelpFileSelectorOfLastHelp(), 1);
   EXPECT_EQ(GetHelpFileSelector(), 1);
   SetHelpFileSelector(0);
