@@ -76,3 +76,24 @@ TEST(ParloraGermanVerbs, TheConjugationFieldOpensTheVerbDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ParloraGermanVerbs, ExtendedCodingOpensTheComplementDialog) {
+  const ParloraRunner parlora;
+  // Extended coding on, double-click the syntax (field 4), add a dative object, save.
+  const RunResult run = parlora.Run(
+      {"edit", "warten"}, "yes\ncheck 1400 on\nedit 433 4\ncheck 1388 on\nclick 1\nclick 1\nyes\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::size_t dialog = run.out.find("dialog 458 \"Deutsche Verben\"");
+  ASSERT_NE(dialog, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("1508 static \" (auf jdn./etw.) warten\"", dialog), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("[4|itr  (jdm./etw.) (auf jdn./etw.) warten]", dialog), std::string::npos)
+      << run.out;
+
+  const RunResult look = parlora.Run({"look", "warten"});
+  EXPECT_NE(look.out.find("sie(jdm./etw.)(auf jdn./etw.)"), std::string::npos) << look.out;
+}
+
+}  // namespace
