@@ -93,6 +93,9 @@ class Database {
   int ChangeEnd(int scope, int rc);
 
   int Checkpoint();
+  // A bulk load (lexdurability.cpp): bulk commits without syncing the log; leaving it syncs
+  // again and checkpoints the whole log into the file, synced. Engine code.
+  int SetBulkDurability(bool bulk);
   // Rows changed by the last statement.
   int Changes() const;
 

@@ -176,6 +176,15 @@ int DictGetEntryCount(long handle, int dict, const char* kind, int* count);
 int DictGetSystemStructEx(long handle, int dict, int* record /* 87 ints */);
 int DictUpdateSystemStructEx(long handle, int dict, const int* record /* 87 ints */);
 
+// Bulk loads (a word-list import commits each line alone): with bulk non-zero the
+// dictionary's commits stop syncing the log, so thousands of small commits cost no sync
+// each; a kill still loses nothing committed, a power cut at most the last commits. With
+// bulk 0 every commit syncs again and the whole log is checkpointed into the file and
+// synced, so that what the load wrote survives a power cut from then on. LEX_E_IO when that
+// checkpoint cannot complete (another connection still reads an older state); LEX_E_ARGUMENT
+// for bulk 0 inside an open transaction. The setting lasts while the dictionary is open.
+int LexSetBulkDurability(long handle, int dict, int bulk);
+
 // --- Transactions --------------------------------------------------------------------------
 int DictBeginTransaction(long handle, int dict);
 int DictEndTransaction(long handle, int dict);
