@@ -33,6 +33,10 @@ constexpr int kLongestNotation = 101;
 constexpr int kNotationCut = 80;
 constexpr int kLongestTarget = 100;
 constexpr int kProgressEvery = 10;
+// What the records hold: a target's text in quotes (apostrophes doubled), and a source's
+// words each in quotes, in their 100-byte fields.
+constexpr int kStoredTarget = 98;
+constexpr int kStoredSource = 99;
 
 constexpr UINT kSaveError = 309;
 constexpr UINT kStored = 385;
@@ -92,6 +96,22 @@ struct SGListFree {
 void CutTo(CString& text, int length) {
   text = text.Left(length);
   text.TrimRight();
+}
+
+// The text with its apostrophes doubled.
+int QuotedLength(const CString& text) {
+  int length = text.GetLength();
+  for (int i = 0; i < text.GetLength(); ++i)
+    if (text[i] == '\'') ++length;
+  return length;
+}
+
+// Each word of the (collapsed) source in its own quotes.
+int StoredSourceLength(const CString& text) {
+  int words = text.IsEmpty() ? 0 : 1;
+  for (int i = 0; i < text.GetLength(); ++i)
+    if (text[i] == ' ') ++words;
+  return QuotedLength(text) + 2 * words;
 }
 
 }  // namespace
@@ -291,6 +311,16 @@ CWordListImporter::Outcome CWordListImporter::ImportLine(const std::string& line
     }
     if (m_Target.GetLength() > kLongestTarget) {
       CutTo(m_Target, kLongestTarget);
+      note = Text(kTooLong);
+    }
+    // The limits above still let through fields that the records cannot hold, which would
+    // fail every store; such a field is cut until it fits.
+    while (StoredSourceLength(m_Source) > kStoredSource) {
+      CutTo(m_Source, m_Source.GetLength() - 1);
+      note = Text(kTooLong);
+    }
+    while (QuotedLength(m_Target) > kStoredTarget) {
+      CutTo(m_Target, m_Target.GetLength() - 1);
       note = Text(kTooLong);
     }
   }

@@ -25,6 +25,10 @@
 //   refuses rejects the line (387). Named areas replace the default set for that line.
 // - After cutting a field to its limit, white space at its end goes, so a headword never
 //   ends in a blank.
+// - The limits let through targets of 99 or 100 characters and sources of several words
+//   up to 80 characters and more, which the records cannot hold (every store of such a line
+//   would fail). Such a field is cut further until it fits, with the note 722: a target to
+//   98 characters, a source until its words, each quoted, take 99 (apostrophes count twice).
 // - The durability of dictionary 0 is relaxed for the run (each line's commit is not
 //   synced) and restored at its end with a synced checkpoint; so a kill loses nothing
 //   committed and a power cut at most the last lines. When the checkpoint fails, Run says

@@ -31,7 +31,7 @@ struct Stored {
   std::string sourceDescription;
   std::string translation;
   std::string targetDescription;
-  std::vector<std::string> areas;  // names
+  std::vector<std::string> areas;  // keys
   bool operator==(const Stored&) const = default;
 };
 
@@ -103,7 +103,7 @@ class ImportTest : public modeltest::ModelTest {
                  word->m_Description.GetString(),
                  {}};
         for (int a = 0; a < word->m_SubjectAreas.GetSize(); ++a)
-          s.areas.push_back(static_cast<CWordSubjectArea*>(word->m_SubjectAreas.GetAt(a))->m_Name);
+          s.areas.push_back(static_cast<CWordSubjectArea*>(word->m_SubjectAreas.GetAt(a))->m_Key);
         out.push_back(s);
       }
     }
