@@ -5,7 +5,6 @@
 #include "shell/import/importdlg.h"
 
 #include <array>
-#include <filesystem>
 #include <memory>
 
 #include "editing/help.h"
@@ -17,8 +16,6 @@
 #include "platform/classlib/htmlhelp.h"
 #include "platform/classlib/msgmap.h"
 #include "platform/hostlibs/tonguekit/tonguekit.h"
-#include "platform/win/codepage.h"
-#include "platform/win/volumes.h"
 #include "shell/import/importhook.h"
 #include "shell/import/progressdlg.h"
 #include "shell/import/subjectareasdlg.h"
@@ -61,11 +58,6 @@ const char* TabItemText(int stringOffset) {
   return "Tabulatorzeichen";
 }
 
-bool FileExists(const CString& path) {
-  const std::string native = win::NativeFileName(win::Cp1252ToUtf16(path.GetString()));
-  std::error_code ec;
-  return !native.empty() && std::filesystem::exists(native, ec);
-}
 
 }  // namespace
 
@@ -210,8 +202,9 @@ void CImportDlg::OnCreate() {
   // A second target replaces the first; the active dictionary saved by the first stays.
   if (m_TargetOpened) RestoreActive();
 
-  const bool created = !FileExists(m_TargetPath);
-  if (created && LexCreateDictionary(handle, m_TargetPath, GetWhichDB(), m_LanguagePair) != 0) {
+  // A file that exists is opened as it is; a new one is made whole with its language pair.
+  const int created = LexCreateDictionary(handle, m_TargetPath, GetWhichDB(), m_LanguagePair);
+  if (created != LEX_OK && created != LEX_E_EXISTS) {
     Message(397);
     return;
   }
