@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 #include "editing/help.h"
 #include "editing/messagebox.h"
@@ -16,6 +17,8 @@
 #include "platform/classlib/htmlhelp.h"
 #include "platform/classlib/msgmap.h"
 #include "platform/hostlibs/tonguekit/tonguekit.h"
+#include "platform/win/codepage.h"
+#include "platform/win/volumes.h"
 #include "shell/import/importhook.h"
 #include "shell/import/progressdlg.h"
 #include "shell/import/subjectareasdlg.h"
@@ -58,6 +61,10 @@ const char* TabItemText(int stringOffset) {
   return "Tabulatorzeichen";
 }
 
+// The engine takes native UTF-8 paths; the dialog's are Windows-1252 texts in Windows form.
+std::string EnginePath(const CString& path) {
+  return win::NativeFileName(win::Cp1252ToUtf16(path.GetString()));
+}
 
 }  // namespace
 
@@ -195,7 +202,8 @@ void CImportDlg::OnCreate() {
   const long handle = GetTransHandle();
   std::array<DictListEntry, LEX_DICT_COUNT> list{};
   DictGetDictList(handle, list.data());
-  if (DictDoesDictExist(m_TargetPath, list.data())) {
+  const std::string path = EnginePath(m_TargetPath);
+  if (DictDoesDictExist(path.c_str(), list.data())) {
     Message(398);
     return;
   }
@@ -203,13 +211,13 @@ void CImportDlg::OnCreate() {
   if (m_TargetOpened) RestoreActive();
 
   // A file that exists is opened as it is; a new one is made whole with its language pair.
-  const int created = LexCreateDictionary(handle, m_TargetPath, GetWhichDB(), m_LanguagePair);
+  const int created = LexCreateDictionary(handle, path.c_str(), GetWhichDB(), m_LanguagePair);
   if (created != LEX_OK && created != LEX_E_EXISTS) {
     Message(397);
     return;
   }
   DictListEntry target{};
-  if (DictOpenDB(handle, m_TargetPath, GetWhichDB(), LEX_OPEN_WRITE, &target) != 0) {
+  if (DictOpenDB(handle, path.c_str(), GetWhichDB(), LEX_OPEN_WRITE, &target) != 0) {
     Message(395);
     return;
   }
