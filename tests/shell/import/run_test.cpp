@@ -9,6 +9,7 @@
 
 #include "platform/classlib/cwnd.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
+#include "tests/platform/hostlibs/synccounter.h"
 #include "tests/shell/import/importfixture.h"
 
 namespace {
@@ -271,6 +272,35 @@ TEST_F(ImportTest, ProtocolThatCannotBeWrittenStopsTheRun) {
   importer.Run(&read, nullptr, nullptr);
   // The buffered protocol fails at the latest when it is closed; what was committed stays.
   EXPECT_EQ(Entry("Haus").size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ImportTest, LinesCommitWithoutALogSyncEachAndTheRunEndsWithOne) {
+  const lexstore_test::SyncCountingVfs counting;
+  ASSERT_TRUE(counting.Registered());
+  // A dictionary opened while the counting layer is in place becomes dictionary 0.
+  const std::string path = temp_.Native("counted.de");
+  ASSERT_EQ(LexCreateDictionary(handle_, path.c_str(), GetWhichDB(), 0), 0);
+  ASSERT_EQ(LexAttachDictionary(handle_, 0, path.c_str(), LEX_OPEN_WRITE), 0);
+  std::string list;
+  for (int i = 0; i < 60; ++i) list += "Wort" + std::to_string(i) + "@@@word\n";
+  WriteList(list);
+  const int before = counting.WalSyncs();
+  {
+    auto importer = MakeImporter();
+    // Before the first line: nothing synced yet.
+    importer->SetObserver([&](long read, long) {
+      if (read == 59) EXPECT_LE(counting.WalSyncs(), before + 1) << "no sync per line";
+    });
+    long imported = 0;
+    importer->Run(nullptr, &imported, nullptr);
+    EXPECT_EQ(imported, 60);
+    EXPECT_FALSE(importer->StorageFailed());
+  }
+  EXPECT_GE(counting.WalSyncs(), before + 1) << "the run ended with a synced checkpoint";
 }
 
 }  // namespace
