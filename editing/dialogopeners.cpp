@@ -1,9 +1,32 @@
 #include "editing/dialogopeners.h"
 
-// Until the entry and word dialogs are built, every opener answers that its dialog cannot
-// be made; the edit model then treats the click as cancelled.
+#include "editing/dialogs/descriptiondlg.h"
+#include "editing/dialogs/headworddlg.h"
+#include "editing/dialogs/transposdlg.h"
+#include "editing/dialogs/transsubjectareadlg.h"
 
-int RunHeadwordDialog(CWnd*, CEditLemma*, int) { return -1; }
-int RunDescriptionDialog(CWnd*, CEditWord*, int) { return -1; }
-int RunTranslationDialog(CWnd*, CEditSense*, int, int) { return -1; }
-int RunNewSenseDialog(CWnd*, CEditLemma*, int, CString, int, int, int) { return -1; }
+// Each opener runs its dialog modally and answers how it ended; the class library answers -1
+// when the template is missing.
+
+int RunHeadwordDialog(CWnd* parent, CEditLemma* entry, int templateId) {
+  CHeadwordDlg dialog(static_cast<UINT>(templateId), parent, entry,
+                      templateId - CHeadwordDlg::kTemplate);
+  return static_cast<int>(dialog.DoModal());
+}
+
+int RunDescriptionDialog(CWnd* parent, CEditWord* word, int templateId) {
+  CDescriptionDlg dialog(static_cast<UINT>(templateId), parent, word);
+  return static_cast<int>(dialog.DoModal());
+}
+
+int RunTranslationDialog(CWnd* parent, CEditSense* sense, int templateId, int uiOffset) {
+  CTransSubjectAreaDlg dialog(static_cast<UINT>(templateId), parent, sense, uiOffset);
+  return static_cast<int>(dialog.DoModal());
+}
+
+int RunNewSenseDialog(CWnd* parent, CEditLemma* entry, int templateId, CString text, int uiOffset,
+                      int extended, int reflexive) {
+  CTransPosDlg dialog(static_cast<UINT>(templateId), parent, entry, text, uiOffset, extended,
+                      reflexive);
+  return static_cast<int>(dialog.DoModal());
+}

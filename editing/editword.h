@@ -31,7 +31,8 @@ class CComboBox;
 class CEntryTextView;
 class CCollection;
 
-class CEditWord : public CObject, public virtual CLexTools {
+// Exported with its type information, as CWord is: hosts hold the edit words.
+class WF_EXPORT CEditWord : public CObject, public virtual CLexTools {
  public:
   CEditWord() = default;
   ~CEditWord() override = default;  // never deletes the word

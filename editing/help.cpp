@@ -4,6 +4,15 @@
 #include "platform/classlib/resmodule.h"
 #include "platform/hostlibs/prefdeck/prefdeck.h"
 
+namespace {
+int helpFileSelector = 0;
+int selectorOfLastHelp = 0;
+}  // namespace
+
+void SetHelpFileSelector(int selector) { helpFileSelector = selector; }
+int GetHelpFileSelector() { return helpFileSelector; }
+int GetHelpFileSelectorOfLastHelp() { return selectorOfLastHelp; }
+
 CString GetHelpFileName() {
   const COptionen* options = GetPOptionen();
   if (!options) return CString();
@@ -18,6 +27,7 @@ CString GetHelpFileName() {
 }
 
 void ShowHelp(HWND hwnd, int dialogId) {
+  selectorOfLastHelp = helpFileSelector;
   char modulePath[256] = {};
   GetModuleFileName(AfxGetResourceHandle(), modulePath, sizeof modulePath);  // 255 at most
   CString path(modulePath);

@@ -12,3 +12,11 @@ CString GetHelpFileName();
 // Opens the help file in the folder of the module whose resources are current, at the
 // topic of the dialog; dialogId is the template number with the interface offset.
 void ShowHelp(HWND hwnd, int dialogId);
+
+// The help-file selector (initially 0) that the host hands over (SetHelpFileSpec) and that
+// word dialogs set around their help call and put back to 0. The help file does not depend
+// on it.
+void SetHelpFileSelector(int selector);
+int GetHelpFileSelector();
+// The selector the last ShowHelp ran with (for the host stand-in and tests).
+int GetHelpFileSelectorOfLastHelp();

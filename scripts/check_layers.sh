@@ -10,7 +10,9 @@
 #  - code outside tests/ includes a header of tests/ (benchmarks and fuzz targets are test
 #    harnesses and may share its support);
 #  - code outside platform/ includes a header of the operating system (POSIX and Linux
-#    headers, <filesystem>): the system reaches the operating system only through platform/.
+#    headers, <filesystem>): the system reaches the operating system only through platform/;
+#  - setupserver/ includes anything but framework/, platform/ and itself;
+#  - code outside tests/, bench/ and fuzz/ includes tests/.
 # Test, benchmark and fuzz programs are harnesses, not system code: they fork servers, kill
 # children and build private kernel objects to check the platform, so they may include
 # operating-system headers. Everything else may not.
@@ -60,15 +62,11 @@ declare -A may_include=(
   [editing_german]="editing_german editing_other editing wordclasses lexicon framework resources platform"
   [shell]="shell editing_other editing_german editing wordclasses lexicon framework display resources platform"
   [display]="display platform"
-  [setupserver]="setupserver framework resources platform"
+  [setupserver]="setupserver framework platform"
   [apps]="apps shell editing_other editing_german editing wordclasses lexicon framework display setupserver resources platform"
 )
 project_folders="${!may_include[*]} tests bench fuzz"
 project_pattern=${project_folders// /|}
-
-# TEMPORARY, drop at merge: the demo packer still takes the archive writer from tests/ until
-# the writer moves to the framework's archives.
-temporary_allow='^apps/lodestar/tools/pack_demo\.cpp:[0-9]+:.*"tests/framework/archives/bag_writer\.h"'
 
 while IFS= read -r file; do
   [[ -f "$file" ]] || continue
@@ -79,7 +77,6 @@ while IFS= read -r file; do
     [[ -n "$hit" ]] || continue
     target=$(sed -E "s/^[0-9]+:[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]([a-z_]+)\/.*/\1/" <<<"$hit")
     [[ " $allowed " == *" $target "* ]] && continue
-    [[ "$file:$hit" =~ $temporary_allow ]] && continue
     if [[ "$target" == tests ]]; then
       report "$file:$hit: only tests/ (and its harnesses) include tests/"
     elif [[ -z "$allowed" ]]; then
@@ -97,6 +94,15 @@ while IFS= read -r file; do
   done < <(grep -nE "^[[:space:]]*#[[:space:]]*include[[:space:]]*<($os_headers)>" "$file" || true)
 done < <(sources .)
 
+# --- framework side: the setup server and the test tree ---
+# setupserver/ builds on framework/ and platform/ only (and on itself).
+while IFS= read -r file; do
+  [[ -f "$file" ]] || continue
+  while IFS= read -r hit; do
+    report "$file:$hit: setupserver/ includes above framework/ and platform/"
+  done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |
+             grep -vE '"(framework|platform|setupserver)/' || true)
+done < <(sources setupserver)
 if ((failures > 0)); then
   echo "layering: $failures violation(s)" >&2
   exit 1

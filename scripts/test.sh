@@ -3,14 +3,34 @@
 # through ctest; then builds the fuzz targets with clang and gives each a short run.
 # Non-zero exit on any failure.
 # Arguments go to the main ctest run (e.g. -R Codepage); WF_SKIP_FUZZ=1 skips the fuzz stage.
+# --sanitize (first argument) builds and runs every test under AddressSanitizer and
+# UndefinedBehaviorSanitizer instead, in build/sanitize (BUILD_DIR chooses another), and
+# skips the fuzz stage, whose targets run under the sanitizers anyway.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$root/build/default}
+sanitize=
+if [[ "${1:-}" == --sanitize ]]; then
+  sanitize=1
+  shift
+fi
+if [[ -n $sanitize ]]; then
+  build=${BUILD_DIR:-$root/build/sanitize}
+  export WF_CMAKE_ARGS="-DWF_SANITIZE=ON ${WF_CMAKE_ARGS:-}"
+  if [[ -f "$build/CMakeCache.txt" ]] && ! grep -q '^WF_SANITIZE:BOOL=ON$' "$build/CMakeCache.txt"; then
+    echo "test.sh: $build is not a sanitizer build; choose another BUILD_DIR" >&2
+    exit 2
+  fi
+  # A leak, an invalid access or undefined behaviour fails the test that shows it.
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+  export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+else
+  build=${BUILD_DIR:-$root/build/default}
+fi
 "$root/scripts/check_layers.sh"
 BUILD_DIR=$build "$root/scripts/build.sh"
 (cd "$build" && ctest --output-on-failure -j"$(nproc)" "$@")
 
-if [[ -z "${WF_SKIP_FUZZ:-}" && $# -eq 0 && -n "$(find "$root/fuzz" -name CMakeLists.txt 2>/dev/null)" ]]; then
+if [[ -z $sanitize && -z "${WF_SKIP_FUZZ:-}" && $# -eq 0 && -n "$(find "$root/fuzz" -name CMakeLists.txt 2>/dev/null)" ]]; then
   fuzz_build=${FUZZ_BUILD_DIR:-$root/build/fuzz}
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$root")} CCACHE_NOHASHDIR=1
   if command -v ccache >/dev/null; then

@@ -5,6 +5,7 @@
 
 #include "framework/base/paths.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/textcase.h"
 #include "platform/rtl/widefiles.h"
 #include "platform/win/filelinks.h"
 #include "platform/win/findfile.h"
@@ -20,20 +21,9 @@ WideString ParentOf(const WideString& path) {
   return cut == WideString::npos ? WideString() : path.substr(0, cut);
 }
 
-bool SameText(const WideString& a, const WideString& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto fold = [](char16_t c) {
-      return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 0x20) : c;
-    };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
-}
-
 bool IsProtected(const WideString& path, const std::vector<WideString>& protectedFolders) {
   for (const auto& folder : protectedFolders)
-    if (!folder.empty() && SameText(path, folder)) return true;
+    if (!folder.empty() && WideSameText(path, folder)) return true;
   return false;
 }
 
@@ -50,18 +40,8 @@ bool ForceDirectoriesW(const WideString& Name) {
   return ForceDirectoriesW(parent) && WideCreateDir(dir);
 }
 
-bool RemoveDirTreeW(const WideString& Dir) {
-  if (Dir.empty()) return false;
-  const WideString folder = WideIncludeTrailingBackslash(Dir);
-  for (const auto& entry : win::FindFiles(folder + u"*.*")) {
-    if (entry.name == u"." || entry.name == u"..") continue;
-    const WideString path = folder + entry.name;
-    if ((entry.attributes & win::FILE_ATTRIBUTE_DIRECTORY) == 0 || win::IsSymbolicLink(path))
-      return false;
-    if (!RemoveEmptyDirTree(path)) return false;
-  }
-  return WideRemoveDir(Dir);
-}
+// The same walk as RemoveEmptyDirTree; the served name keeps its own entry point.
+bool RemoveDirTreeW(const WideString& Dir) { return RemoveEmptyDirTree(Dir); }
 
 std::vector<WideString> ProtectedFolders() {
   const auto bare = [](const WideString& path) { return WideExcludeTrailingBackslash(path); };

@@ -13,7 +13,7 @@ bool ForceDirectoriesW(const WideString& Name);
 
 // Removes Dir with all its sub-folders when the tree holds no file; false at the first
 // file (or symbolic link), or when a folder cannot be removed. Folders removed before the
-// walk stopped stay removed.
+// walk stopped stay removed. One walk with RemoveEmptyDirTree (wideshellutils.h).
 bool RemoveDirTreeW(const WideString& Dir);
 
 // Removes Dir, then its parents while they hold no files, never touching a protected

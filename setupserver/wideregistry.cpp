@@ -1,4 +1,5 @@
 #include "setupserver/wideregistry.h"
+#include "platform/rtl/textcase.h"
 
 #include <cstring>
 
@@ -10,20 +11,13 @@ constexpr REGSAM kReadWithoutNotify = 0x20009;
 
 bool IsRelative(const WideString& key) { return key.empty() || key.front() != u'\\'; }
 WideString Strip(const WideString& key) { return IsRelative(key) ? key : key.substr(1); }
+// Empty, or backslashes only (the registry skips empty parts).
+bool NamesNoKey(const WideString& name) {
+  return name.find_first_not_of(u'\\') == WideString::npos;
+}
 
 [[noreturn]] void Raise(const char16_t* before, const WideString& name, const char16_t* after) {
   throw ERegistryException(WideString(before) + name + after);
-}
-
-bool SameText(const WideString& a, const WideString& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto fold = [](char16_t c) {
-      return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 0x20) : c;
-    };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -118,6 +112,9 @@ bool TWideRegistry::DeleteKey(const WideString& Key) {
   const bool relative = IsRelative(Key);
   const WideString name = Strip(Key);
   const HKEY base = BaseKey(relative);
+  // A name without a key part names the base itself: at the root that would empty the whole
+  // hive (every key of the user or of the machine), so it is refused.
+  if (base == rootKey_ && NamesNoKey(name)) return false;
   HKEY key = 0;
   if (RegOpenKeyExW(base, name, access_, &key) == ERROR_SUCCESS) {
     const HKEY previous = currentKey_;
@@ -223,7 +220,7 @@ void TWideRegistry::MoveKey(const WideString& OldName, const WideString& NewName
   const WideString oldPath = ResolvedPath(OldName);
   const WideString newPath = ResolvedPath(NewName);
   if (newPath.size() > oldPath.size() && newPath[oldPath.size()] == u'\\' &&
-      SameText(newPath.substr(0, oldPath.size()), oldPath))
+      WideSameText(newPath.substr(0, oldPath.size()), oldPath))
     return;
   HKEY source = 0;
   if (RegOpenKeyExW(BaseKey(IsRelative(OldName)), Strip(OldName), access_, &source) !=

@@ -1,9 +1,8 @@
 #include "shell/helpfile.h"
 
-namespace {
-int helpFileSelector = 0;
-}  // namespace
+#include "editing/help.h"
 
-void SetHelpFileSpec(int selector) { helpFileSelector = selector; }
+// The store lives in the editing core, where the word dialogs set it around their help.
+void SetHelpFileSpec(int selector) { SetHelpFileSelector(selector); }
 
-int GetHelpFileSpec() { return helpFileSelector; }
+int GetHelpFileSpec() { return GetHelpFileSelector(); }

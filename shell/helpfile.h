@@ -1,6 +1,6 @@
 #pragma once
-// The help-file selector the host hands over. Nothing in the library reads it; it is kept
-// so that the host's call succeeds and the value can be asked for.
+// The help-file selector the host hands over. The word dialogs set it around their help
+// call and put it back to 0; the help file opened does not depend on it.
 
 #include "shell/wordforge_api.h"
 

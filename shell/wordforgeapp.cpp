@@ -4,6 +4,7 @@
 
 #include "editing_other/english/englisheditwords.h"
 #include "editing_other/french/frencheditwords.h"
+#include "editing_german/germaneditwords.h"
 #include "platform/classlib/modulestate.h"
 #include "platform/classlib/resmodule.h"
 #include "platform/hostlibs/formwell/formwell.h"
@@ -27,6 +28,7 @@ void InstallWordMakers() {
   InstallFrenchEntryLookup();
   InstallEnglishEditWords();
   InstallFrenchEditWords();
+  InstallGermanEditWords();
 }
 
 // Formwell32 lies in the library's own folder.

@@ -36,8 +36,7 @@ constexpr const char* kHelp =
     "  gantry --help      this text\n"
     "\n"
     "Environment: WF_REGISTRY_ROOT the folder of the registry hives; for tests only,\n"
-    "GANTRY_TEST_CHANNEL_SUFFIX (a suffix for the channel's object names) and\n"
-    "GANTRY_TEST_NO_ADMIN_CHECK=1 (run as an ordinary user).\n";
+    "GANTRY_TEST_CHANNEL_SUFFIX (a suffix for the channel's object names).\n";
 
 bool StartedByElevationTool() {
   return std::getenv("PKEXEC_UID") != nullptr || std::getenv("SUDO_UID") != nullptr;

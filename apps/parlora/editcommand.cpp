@@ -1,17 +1,17 @@
-// edit WORD: the entry in the library's edit model, rendered editable into a rich-text
-// control of the host; the person picks a field by its number and the edit model edits it
-// (every dialog and message box it opens goes to the terminal player); "save" stores the
-// entry in the active dictionary inside a transaction and shows it as stored.
+// edit WORD: the library's Edit Dictionary Entry dialog on the entry, as the host's look-up
+// window opens it for Edit: the dialog, and every dialog and message box it opens, goes to
+// the terminal player, which shows the entry text with its field numbers. The dialog's Save
+// stores the entry in the active dictionary inside a transaction, which ends only when the
+// dialog ends with OK; any other end (Cancel, a save that failed) aborts it, taking back
+// whatever part of a save was written. The stored entry is shown afterwards.
 //
 // The entry is read inside the transaction, so the engine locks it against other sessions
 // while it is being edited (24: locked). An entry that only the demo dictionary holds is
 // copied into your dictionary first, when you agree (a message box asks): the demo
 // dictionary is read only, and the edit model edits the active dictionary's senses only.
-// The copy is part of the transaction: quitting without saving takes it back.
+// The copy is part of the transaction: leaving without saving takes it back.
 
-#include <istream>
 #include <memory>
-#include <optional>
 #include <ostream>
 #include <string>
 
@@ -22,6 +22,7 @@
 #include "apps/parlora/transaction.h"
 #include "apps/parlora/usageerror.h"
 #include "apps/parlora/wordarguments.h"
+#include "editing/dialogs/editentrydlg.h"
 #include "editing/editenums.h"
 #include "editing/editlemma.h"
 #include "editing/entrytextview.h"
@@ -104,7 +105,8 @@ class EntryEditor {
   bool Save();
   // Asks whether to copy the entry of the demo dictionary, and copies it; false when not.
   bool CopyIntoUserDictionary(const std::string& typed);
-  std::optional<std::string> Ask(const char* prompt);
+  // Runs the entry dialog; true when it saved.
+  bool RunEntryDialog();
 
   CommandContext& m_context;
   std::string m_headword;
@@ -137,22 +139,6 @@ void EntryEditor::Show() {
   }
 }
 
-std::optional<std::string> EntryEditor::Ask(const char* prompt) {
-  m_context.out << prompt << std::flush;
-  std::string line;
-  while (std::getline(m_context.in, line)) {
-    const std::size_t first = line.find_first_not_of(" \t\r");
-    if (first == std::string::npos || line[first] == '#') {
-      m_context.out << prompt << std::flush;
-      continue;
-    }
-    const std::size_t last = line.find_last_not_of(" \t\r");
-    return line.substr(first, last - first + 1);
-  }
-  m_context.out << "(end of input)\n";
-  return std::nullopt;
-}
-
 bool EntryEditor::CopyIntoUserDictionary(const std::string& typed) {
   const std::string question = "\"" + m_headword +
                                "\" is only in the demo dictionary, which cannot be changed.\n"
@@ -169,13 +155,16 @@ bool EntryEditor::CopyIntoUserDictionary(const std::string& typed) {
   return true;
 }
 
-bool EntryEditor::Save() {
-  const int result = m_entry->SaveInDB(1);
-  if (result != 0) {
-    m_context.err << "parlora: the entry was not saved: " << EngineResultText(result) << "\n";
-    return false;
-  }
-  return true;
+bool EntryEditor::RunEntryDialog() {
+  // The library's dialogs are German and English; like its look-up window, every interface
+  // but English gets the German ones.
+  const int uiOffset = m_context.session.UiOffset() == 10000 ? 10000 : 0;
+  CEditEntryDlg dialog(static_cast<UINT>(CEditEntryDlg::kTemplate + uiOffset), &m_frame.Window(),
+                       m_context.session.LanguagePair(), uiOffset, CString(m_headword.c_str()),
+                       CString(""), 0);
+  const INT_PTR end = dialog.DoModal();
+  m_headword = dialog.GetHeadword().str();  // a renamed entry is stored under its new name
+  return end == IDOK;
 }
 
 int EntryEditor::Run(const std::string& typed) {
@@ -201,47 +190,23 @@ int EntryEditor::Run(const std::string& typed) {
     }
     if (inDemoOnly && !CopyIntoUserDictionary(typed)) return 0;
     m_context.out << "Editing \"" << typed << "\" in your dictionary.\n";
-    Show();
-    for (;;) {
-      const std::optional<std::string> answer = Ask("field number, save or quit> ");
-      if (!answer || *answer == "quit") {
-        m_context.out << "Nothing saved.\n";
-        return 0;
-      }
-      if (*answer == "save") {
-        if (!Save()) return kExitFailure;  // the transaction aborts
-        if (const int ended = transaction.End(); ended != 0) {
-          m_context.err << "parlora: the entry was not saved: " << EngineResultText(ended) << "\n";
-          return kExitFailure;
-        }
-        break;
-      }
-      int id = 0;
-      try {
-        std::size_t used = 0;
-        id = std::stoi(*answer, &used);
-        if (used != answer->size()) id = 0;
-      } catch (const std::exception&) {
-        id = 0;
-      }
-      if (id <= 0 || id > m_frame.View().GetLastFieldId()) {
-        m_context.out << "! no field \"" << *answer << "\": a number from the list, save or quit\n";
-        continue;
-      }
-      const int edited =
-          m_entry->EditField(&m_frame.Window(), 0, id, m_context.session.UiOffset(), 0);
-      if (edited == kEditChanged) {
-        m_context.out << "Changed.\n";
-        Show();
-      } else if (edited == kEditNumber) {
-        m_context.out << "Sense " << id << " is now the current one.\n";
-      } else {
-        m_context.out << "Unchanged.\n";
-      }
+    m_entry.reset();  // the dialog loads the entry itself
+    if (!RunEntryDialog()) {
+      m_context.out << "Nothing saved.\n";
+      return 0;
+    }
+    if (const int ended = transaction.End(); ended != 0) {
+      m_context.err << "parlora: the entry was not saved: " << EngineResultText(ended) << "\n";
+      return kExitFailure;
     }
   }
   // Read back from the dictionary: what was stored.
   const int reloaded = Load(LEX_DICT_ACTIVE);
+  if (reloaded == LEX_NOT_FOUND) {
+    m_context.out << "Saved. Your dictionary no longer holds \"" << ForTerminal(m_headword)
+                  << "\".\n";
+    return 0;
+  }
   if (reloaded != 0) {
     m_context.err << "parlora: the saved entry did not load again: " << EngineResultText(reloaded)
                   << "\n";

@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "framework/archives/bag_object.h"
-#include "framework/archives/bag_writer.h"
 #include "framework/archives/baggage.h"
 #include "framework/archives/baggage_stream.h"
 #include "framework/base/crc32.h"
+#include "tests/framework/archives/bag_writer.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

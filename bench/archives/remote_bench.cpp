@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/archives/bag_writer.h"
 #include "framework/archives/baggage.h"
 #include "framework/archives/baggage_stream.h"
 #include "platform/wininet/local_server.h"
+#include "tests/framework/archives/bag_writer.h"
 
 namespace {
 

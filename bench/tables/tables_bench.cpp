@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/archives/bag_writer.h"
 #include "framework/archives/baggage.h"
 #include "framework/tables/table.h"
 #include "framework/tables/table_writer.h"
+#include "tests/framework/archives/bag_writer.h"
 
 namespace {
 

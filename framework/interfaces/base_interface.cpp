@@ -5,13 +5,25 @@
 #include "platform/rtl/exceptions.h"
 
 void TNotificationMethodList::Add(const void* Owner, TChangeCallback Method) {
-  entries_.push_back(std::make_unique<Entry>(Entry{Owner, std::move(Method)}));
+  entries_.push_back(std::make_shared<Entry>(Entry{Owner, std::move(Method)}));
 }
 
 int TNotificationMethodList::RemoveOwner(const void* Owner) {
   const auto before = entries_.size();
-  std::erase_if(entries_, [Owner](const auto& e) { return e->Owner == Owner; });
+  std::erase_if(entries_, [Owner](const auto& e) {
+    if (e->Owner != Owner) return false;
+    e->Removed = true;  // a call under way skips it
+    return true;
+  });
   return static_cast<int>(before - entries_.size());
+}
+
+void TNotificationMethodList::CallAll(uint8_t Code, const Variant& Value, bool Flag,
+                                      const WideString& Text) const {
+  const std::vector<std::shared_ptr<Entry>> snapshot = entries_;
+  for (const std::shared_ptr<Entry>& entry : snapshot) {
+    if (!entry->Removed) entry->Method(Code, Value, Flag, Text);
+  }
 }
 
 void TInterfaceList::Remove(TBaseInterface* Interface) {
@@ -53,6 +65,13 @@ TBaseInterface::TBaseInterface(const char* ClassName) : table_(std::make_unique<
 TBaseInterface::~TBaseInterface() {
   // A destroyed interface must not stay reachable through the global list.
   if (TInterfaceList* list = InterfaceList()) list->Remove(this);
+  // The subclass is gone, and with it the only DisposeRecord that can free a record.
+  if (records_) records_->OwnsObjects = 0;
+}
+
+void TBaseInterface::ReleaseRecords() {
+  if (records_) records_->Clear();
+  records_.reset();
 }
 
 void TBaseInterface::CreateRecords() {
@@ -79,7 +98,7 @@ void TBaseInterface::Load(int32_t /*ProjectID*/, bool /*Notify*/) {
 
 void TBaseInterface::Notify(uint8_t Code, const Variant& Value, bool Flag, const WideString& Text) {
   const Variant copy = Value;
-  for (int i = 0; i < callbacks_.Count(); ++i) callbacks_.Get(i).Method(Code, copy, Flag, Text);
+  callbacks_.CallAll(Code, copy, Flag, Text);
 }
 
 void* TBaseInterface::FindRecord(int32_t /*Key*/) { throw EAbstractError("Abstract Error"); }

@@ -8,6 +8,10 @@
 //
 // An interface leaves the global list when it is closed and also when it is destroyed, so
 // the list never holds a freed interface.
+//
+// Records are freed through DisposeRecord, which only the subclass knows: a subclass that
+// keeps records calls ReleaseRecords in its destructor (C++ no longer reaches the subclass
+// from the base's). Records still held when the base goes are let go without a call.
 
 #include <cstdint>
 #include <functional>
@@ -28,19 +32,25 @@ using TChangeCallback =
 
 // The registered callbacks, each kept with the object it belongs to (so an object can take
 // its callbacks back), called in registration order.
+//
+// A callback may add or remove callbacks, its own included, while it is being called: a
+// call goes over the entries registered when it began, skips those removed meanwhile, and
+// keeps the running callback alive until it returns.
 class TNotificationMethodList {
  public:
   struct Entry {
     const void* Owner;
     TChangeCallback Method;
+    bool Removed = false;
   };
   void Add(const void* Owner, TChangeCallback Method);
   int RemoveOwner(const void* Owner);  // how many entries went
   int Count() const { return static_cast<int>(entries_.size()); }
   const Entry& Get(int Index) const { return *entries_.at(Index); }
+  void CallAll(uint8_t Code, const Variant& Value, bool Flag, const WideString& Text) const;
 
  private:
-  std::vector<std::unique_ptr<Entry>> entries_;
+  std::vector<std::shared_ptr<Entry>> entries_;
 };
 
 class TBaseInterface;
@@ -98,6 +108,9 @@ class TBaseInterface : public TObject {
   // The class name the table carries for its messages; subclasses pass theirs.
   explicit TBaseInterface(const char* ClassName);
   void CreateRecords();
+  // Disposes of every record and drops the list; for the destructor of a subclass that
+  // keeps records.
+  void ReleaseRecords();
 
  private:
   class TRecordList;

@@ -1,8 +1,7 @@
 #include "framework/interfaces/framework_globals.h"
 
 #include "framework/base/fileutils.h"
-#include "platform/win/messagebox.h"
-#include "platform/win/registeredatoms.h"
+#include "framework/interfaces/cursor_unit.h"
 
 WideString UserDisplayName;
 WideString UserAtComputer;
@@ -16,9 +15,6 @@ struct FrameworkObjects {
   std::unique_ptr<TCommentList> comments;
   std::unique_ptr<TMessageHookDispatch> hook;
   int32_t savedNotifyValue = 0;
-  std::unique_ptr<TFontList> fonts;
-  unsigned clipboardFormat = 0;
-  unsigned unicodeMessage = 0;
 };
 
 FrameworkObjects& Objects() {
@@ -26,29 +22,13 @@ FrameworkObjects& Objects() {
   return objects;
 }
 
-struct CursorRow {
-  const char* Resource;
-  int Number;
-};
-constexpr CursorRow kGlobalsCursors[] = {
+constexpr TCursorRow kGlobalsCursors[] = {
     {"CURSOR_1", 1},     {"HANDCURSOR", 2},       {"CURSOR_2", 3},
     {"KEYACCENT1", 4},   {"KEYACCENT2", 5},       {"KEYCARET", 6},
     {"KEYTILDE", 7},     {"KEYDOTS", 8},          {"KEYOE", 9},
     {"KEYSS", 10},       {"KEYPUNCTUATION", 11},  {"STOP", 12},
     {"MAUSSTOP1", 13},   {"MAUSSTOP2", 14},       {"CURSOR_REF", 20},
     {"LUMO_CURSOR", 21}, {"TOGGLESOLUTIONS", 26}, {"STATICBEFORE", 27}};
-constexpr CursorRow kVisualCursors[] = {
-    {"LineArrow", 22}, {"Fill", 23}, {"TabDel", 24}, {"RefCursor", 25}, {"IDC_HAND", 28}};
-// The last row is named after a product of the maker in the original program; ours
-// carries the product name of this system.
-constexpr CursorRow kCursorUnitCursors[] = {
-    {"HandCursor", 8000}, {"SpeakerOn", 8001},      {"SpeakerOff", 8002}, {"AboveHandCursor", 9000},
-    {"HandMove", 9001},   {"HandMoveClosed", 9002}, {"Lodestar", 8004}};
-
-template <size_t N>
-void LoadCursors(const CursorRow (&Rows)[N]) {
-  for (const CursorRow& row : Rows) Screen().Cursors[row.Number] = row.Resource;
-}
 
 }  // namespace
 
@@ -62,14 +42,6 @@ THelpTipList* HelpTipList() { return Objects().helpTips.get(); }
 TCommentList* CommentList() { return Objects().comments.get(); }
 TMessageHookDispatch* MessageHookDispatch() { return Objects().hook.get(); }
 TStringList* FrameworkStringList() { return Objects().strings.get(); }
-TFontList* FontList() { return Objects().fonts.get(); }
-unsigned TextClipboardFormat() { return Objects().clipboardFormat; }
-unsigned UnicodeCharMessage() { return Objects().unicodeMessage; }
-
-TScreen& Screen() {
-  static TScreen screen;
-  return screen;
-}
 
 void FrameworkGlobalsStartup() {
   FrameworkObjects& o = Objects();
@@ -107,32 +79,3 @@ void FrameworkGlobalsShutdown() {
   UserDisplayName.clear();
   UserAtComputer.clear();
 }
-
-void HackScreenPixelsPerInch() {
-  TScreen& screen = Screen();
-  if (screen.PixelsPerInchField == screen.PixelsPerInch && screen.PixelsPerInch != 0) {
-    screen.PixelsPerInchField = kDesignPixelsPerInch;
-    return;
-  }
-  // Whatever failed, forms must still have a scale to divide by.
-  if (screen.PixelsPerInchField == 0) screen.PixelsPerInchField = kDesignPixelsPerInch;
-  win::MessageBoxW(nullptr, u"HackScreenPixelsPerInch failed!", u"Exception",
-                   win::MB_TASKMODAL | win::MB_ICONERROR);
-}
-
-void VisualGlobalsStartup() {
-  FrameworkObjects& o = Objects();
-  LoadCursors(kVisualCursors);
-  o.fonts = std::make_unique<TFontList>();
-  o.clipboardFormat = win::RegisterClipboardFormatW(u"Halvern Text");
-  o.unicodeMessage = win::RegisterWindowMessageW(u"VyrUnicodeChar");
-}
-
-void VisualGlobalsShutdown() { Objects().fonts.reset(); }
-
-void CursorUnitStartup() {
-  LoadCursors(kCursorUnitCursors);
-  HackScreenPixelsPerInch();
-}
-
-void CursorUnitShutdown() {}

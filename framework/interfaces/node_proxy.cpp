@@ -164,31 +164,13 @@ uint16_t TextToSet(const AnsiString& Text) {
 
 // --- dates ---
 
-struct DateParts {
-  int Year, Month, Day;
-};
-
-// Days since 30 December 1899 -> the civil date.
-DateParts DecodeDay(int64_t Days) {
-  // Civil-from-days on days since 1970-01-01.
-  int64_t d = Days - 25569;
-  d += 719468;
-  const int64_t era = (d >= 0 ? d : d - 146096) / 146097;
-  const int64_t doe = d - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  const int64_t day = doy - (153 * mp + 2) / 5 + 1;
-  const int64_t month = mp < 10 ? mp + 3 : mp - 9;
-  const int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-  return {static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)};
-}
-
 [[noreturn]] void InvalidDate(const AnsiString& Text) {
   throw EConvertError("'" + Text + "' is not a valid date and time");
 }
 
-int CurrentYear() { return DecodeDay(static_cast<int64_t>(CurrentDate())).Year; }
+int CurrentYear() {
+  return static_cast<int>(DecodeDayNumber(static_cast<int64_t>(CurrentDate())).Year);
+}
 
 // Two-digit years fall within 50 years either side of this year.
 int WindowYear(int Year, size_t Digits) {
@@ -260,11 +242,6 @@ TDateTime ParseWith(const AnsiString& Text, char DateSeparator, DateOrder Order,
   if (hour > 23 || minute > 59 || second > 59) InvalidDate(Text);
   const double time = (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
   return value >= 0 ? value + time : value - time;
-}
-
-AnsiString TwoDigits(int Value) {
-  AnsiString text = IntToStr(Value);
-  return text.size() < 2 ? "0" + text : text;
 }
 
 // The registry of node classes creatable by name.
@@ -365,6 +342,9 @@ Variant GetPropertyValue(const TNodeProxy3& Instance, const TNodeProperty* Prope
     case ptNodeType: {
       const int64_t value = Ordinal(Instance, p);
       if (p.HasDefault() && value == p.Default) return {};
+      // A node type set directly on the member may lie outside the names.
+      const Range range = RangeOf(p.Type);
+      if (value < range.Min || value > range.Max) RangeError();
       return AnsiString(p.Type == ptBoolean ? kBooleanNames[value] : kNodeTypeNames[value]);
     }
     case ptDateTime: {
@@ -465,16 +445,7 @@ TDateTime ParseNodeDateTime(const AnsiString& Text) {
   return ParseWith(Text, '/', DateOrder::DayMonthYear, false);
 }
 
-AnsiString NodeDateTimeToText(TDateTime Value) {
-  const double whole = std::trunc(Value);
-  const DateParts date = DecodeDay(static_cast<int64_t>(whole));
-  AnsiString text = TwoDigits(date.Day) + "." + TwoDigits(date.Month) + "." + IntToStr(date.Year);
-  const int64_t seconds = std::llround(std::fabs(Value - whole) * 86400.0);
-  if (seconds == 0) return text;
-  return text + " " + TwoDigits(static_cast<int>(seconds / 3600)) + ":" +
-         TwoDigits(static_cast<int>(seconds / 60 % 60)) + ":" +
-         TwoDigits(static_cast<int>(seconds % 60));
-}
+AnsiString NodeDateTimeToText(TDateTime Value) { return DateTimeToText(Value, kNodeDates); }
 
 bool IsIntegerOrPercentage(const AnsiString& Text) {
   int64_t value = 0;

@@ -279,7 +279,8 @@ Variant GetPropertyValue(const TNodeProxy3& Instance, const TNodeProperty* Prope
 // Node dates: "24.12.2008 18:30:00"; texts with "/" in the US form when they hold "am" or
 // "pm", else day first ("24/12/2008"). The empty text gives 0.
 TDateTime ParseNodeDateTime(const AnsiString& Text);
-AnsiString NodeDateTimeToText(TDateTime Value);  // short date, then the time unless midnight
+// Short date, then the time unless midnight (date_text.h, kNodeDates).
+AnsiString NodeDateTimeToText(TDateTime Value);
 // An integer, or a non-negative integer followed by "%".
 bool IsIntegerOrPercentage(const AnsiString& Text);
 

@@ -23,7 +23,7 @@ void ProjectInterfaceShutdown() { GlobalProjectInterface().reset(); }
 
 TProjectInterface::TProjectInterface() : TBaseInterface("TProjectInterface") {}
 
-TProjectInterface::~TProjectInterface() = default;
+TProjectInterface::~TProjectInterface() { ReleaseRecords(); }
 
 void TProjectInterface::Open(bool OnlyIfPresent) {
   TBaseInterface::Open(OnlyIfPresent);

@@ -36,11 +36,12 @@ TMessageHookDispatch::~TMessageHookDispatch() {
 }
 
 void TMessageHookDispatch::Add(TMessageHandler Handler) {
-  entries_.push_back(std::make_unique<TMessageHandler>(std::move(Handler)));
+  entries_.push_back(std::make_shared<TMessageHandler>(std::move(Handler)));
 }
 
 void TMessageHookDispatch::Dispatch(TMsg& Msg, bool& Handled) {
-  for (const auto& entry : entries_) {
+  const std::vector<std::shared_ptr<TMessageHandler>> snapshot = entries_;
+  for (const auto& entry : snapshot) {
     (*entry)(Msg, Handled);
     if (Handled) return;
   }

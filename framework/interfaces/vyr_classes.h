@@ -58,6 +58,7 @@ struct TMsg {
 using TMessageHandler = std::function<void(TMsg& Msg, bool& Handled)>;
 
 // Calls its handlers in order until one sets Handled; installed as the application's hook.
+// A handler may add handlers while it runs; they take part from the next message on.
 class TMessageHookDispatch : public TObject {
  public:
   ~TMessageHookDispatch() override;  // frees the entries from the last to the first
@@ -66,7 +67,7 @@ class TMessageHookDispatch : public TObject {
   int Count() const { return static_cast<int>(entries_.size()); }
 
  private:
-  std::vector<std::unique_ptr<TMessageHandler>> entries_;
+  std::vector<std::shared_ptr<TMessageHandler>> entries_;
 };
 
 // The application's message hook: the message loop calls it for every message. One hook;

@@ -1,7 +1,10 @@
 #include "framework/launch/course_link.h"
 
+#include <mutex>
+
 #include "framework/launch/launch_messages.h"
 #include "platform/classlib/winmsg.h"
+#include "platform/rtl/textcase.h"
 #include "platform/win/copydatalink.h"
 #include "platform/win/manualevent.h"
 #include "platform/win/process.h"
@@ -10,12 +13,8 @@ uint64_t TCourseLink::LauncherWindowOf(const std::vector<std::string>& Arguments
   static const std::string kSwitch = "/window=";
   for (const std::string& arg : Arguments) {
     if (arg.size() <= kSwitch.size()) continue;
-    bool match = true;
-    for (size_t i = 0; i < kSwitch.size() && match; ++i) {
-      const char c = arg[i];
-      match = ((c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c) == kSwitch[i];
-    }
-    if (!match) continue;
+    if (!SameText(std::string_view(arg).substr(0, kSwitch.size()), std::string_view(kSwitch)))
+      continue;
     uint64_t value = 0;
     for (size_t i = kSwitch.size(); i < arg.size(); ++i) {
       if (arg[i] < '0' || arg[i] > '9') return 0;
@@ -26,16 +25,27 @@ uint64_t TCourseLink::LauncherWindowOf(const std::vector<std::string>& Arguments
   return 0;
 }
 
+// What the launcher asked to close; written by the link's thread.
+struct TCourseLink::Closes {
+  win::ManualEvent requested{false};
+  mutable std::mutex mutex;
+  std::vector<uint64_t> windows;  // targets of WM_CLOSE
+};
+
 TCourseLink::TCourseLink(uint64_t LauncherWindow)
     : launcherWindow_(LauncherWindow),
       ownWindow_(win::MakeWindowNumber(win::CurrentProcessId(), 1)),
-      closeRequested_(std::make_shared<win::ManualEvent>(false)) {
-  const std::shared_ptr<win::ManualEvent> closeRequested = closeRequested_;
-  link_ = win::CopyDataLink::Connect(
-      LauncherWindow, [closeRequested](const win::CarriedMessage& m) -> int64_t {
+      closes_(std::make_shared<Closes>()) {
+  const std::shared_ptr<Closes> closes = closes_;
+  link_ =
+      win::CopyDataLink::Connect(LauncherWindow, [closes](const win::CarriedMessage& m) -> int64_t {
+        if (m.message == WM_CLOSE) {
+          std::lock_guard lock(closes->mutex);
+          closes->windows.push_back(m.target);
+        }
         const bool close =
             m.message == WM_CLOSE || (m.message == WM_COPYDATA && m.dwData == kCopyDataClose);
-        if (close) closeRequested->Set();
+        if (close) closes->requested.Set();
         return (m.dwData & kCopyDataSignatureMask) == kCopyDataSignature ? 1 : 0;
       });
 }
@@ -54,7 +64,15 @@ bool TCourseLink::Send(uint32_t DataCode, uint64_t WParam, const AnsiString& Pay
 }
 
 bool TCourseLink::AnnounceWindow() { return Send(kCopyDataWindow, ownWindow_, ""); }
+bool TCourseLink::AnnounceWindow(uint32_t Id) {
+  return Send(kCopyDataWindow, win::MakeWindowNumber(win::CurrentProcessId(), Id), "");
+}
 bool TCourseLink::SendText(const AnsiString& Text) { return Send(kCopyDataText, ownWindow_, Text); }
 bool TCourseLink::AnnounceClosing() { return Send(kCopyDataClosing, ownWindow_, ""); }
 
-bool TCourseLink::WaitForCloseRequest(int TimeoutMs) { return closeRequested_->Wait(TimeoutMs); }
+bool TCourseLink::WaitForCloseRequest(int TimeoutMs) { return closes_->requested.Wait(TimeoutMs); }
+
+std::vector<uint64_t> TCourseLink::ClosedWindows() const {
+  std::lock_guard lock(closes_->mutex);
+  return closes_->windows;
+}

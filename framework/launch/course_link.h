@@ -28,16 +28,20 @@ class TCourseLink {
   uint64_t OwnWindow() const { return ownWindow_; }
   // True when the launcher answered (1).
   bool AnnounceWindow();                  // $FEFE0000
+  bool AnnounceWindow(uint32_t Id);       // a further window of this program
   bool SendText(const AnsiString& Text);  // $FEFE0005
   bool AnnounceClosing();                 // $FEFE0004
   // True when the launcher asked this program to close within TimeoutMs.
   bool WaitForCloseRequest(int TimeoutMs);
+  // The windows the launcher has sent WM_CLOSE to, in arrival order.
+  std::vector<uint64_t> ClosedWindows() const;
 
  private:
   bool Send(uint32_t DataCode, uint64_t WParam, const AnsiString& Payload);
 
   uint64_t launcherWindow_;
   uint64_t ownWindow_;
-  std::shared_ptr<win::ManualEvent> closeRequested_;  // shared with the link's thread
+  struct Closes;
+  std::shared_ptr<Closes> closes_;  // shared with the link's thread
   std::unique_ptr<win::CopyDataLink> link_;
 };

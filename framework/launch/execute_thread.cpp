@@ -1,18 +1,19 @@
 #include "framework/launch/execute_thread.h"
 
-#include "framework/launch/launch_control.h"
 #include "framework/launch/program_file.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/win/manualevent.h"
 #include "platform/win/process.h"
 #include "platform/win/volumes.h"
 
-TExecuteThread::TExecuteThread(TLaunchControl& Control, std::vector<uint8_t> ProgramFile,
-                               std::vector<AnsiString> Arguments, bool DontWait)
-    : control_(Control),
-      programFile_(std::move(ProgramFile)),
+TExecuteThread::TExecuteThread(std::vector<uint8_t> ProgramFile, std::vector<AnsiString> Arguments,
+                               bool DontWait, const win::ManualEvent& Stop,
+                               std::atomic<int>& ProcessId)
+    : programFile_(std::move(ProgramFile)),
       arguments_(std::move(Arguments)),
-      dontWait_(DontWait) {}
+      dontWait_(DontWait),
+      stop_(Stop),
+      processId_(ProcessId) {}
 
 TExecuteThread::~TExecuteThread() {
   Terminate();
@@ -31,10 +32,9 @@ void TExecuteThread::Execute() {
   } catch (const std::exception& e) {
     throw Exception("CreateProcess failed (" + WideToAnsi(Utf8ToWide(e.what())) + ")!");
   }
-  control_.processId_ = process.Pid();
+  processId_ = process.Pid();
   if (OnStarted) Synchronize(OnStarted);
-  control_.stopEvent_->Reset();
-  if (!dontWait_) process.Wait(control_.stopEvent_.get(), -1);
+  if (!dontWait_) process.Wait(&stop_, -1);
   process.Close();
-  control_.processId_ = 0;
+  processId_ = 0;
 }

@@ -1,9 +1,11 @@
 #pragma once
-// TExecuteThread: starts one course program and waits until it ends or the control's stop
-// event is set (with DontWait it does not wait). It reaches the main thread only through
+// TExecuteThread: starts one course program and waits until it ends or the stop event is
+// set (with DontWait it does not wait). It reaches the main thread only through
 // synchronised calls: the started handler right after the start, the termination
-// handler once it has ended.
+// handler once it has ended. The thread never resets the stop event: a stop that the
+// main thread sets at any stage of the start ends the wait at once (execute_slot.h).
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -11,13 +13,17 @@
 #include "platform/rtl/threads.h"
 #include "platform/rtl/types.h"
 
-class TLaunchControl;
+namespace win {
+class ManualEvent;
+}
 
 class TExecuteThread : public TThread {
  public:
-  // Image: the checked program file's bytes; Arguments: Windows-1252, [0] the program.
-  TExecuteThread(TLaunchControl& Control, std::vector<uint8_t> ProgramFile,
-                 std::vector<AnsiString> Arguments, bool DontWait);
+  // ProgramFile: the checked program file's bytes; Arguments: Windows-1252, [0] the
+  // program. Stop and ProcessId belong to the owner and outlive the thread; ProcessId
+  // holds the started program's id while the thread waits for it, else 0.
+  TExecuteThread(std::vector<uint8_t> ProgramFile, std::vector<AnsiString> Arguments, bool DontWait,
+                 const win::ManualEvent& Stop, std::atomic<int>& ProcessId);
   ~TExecuteThread() override;
 
   std::function<void()> OnStarted;  // main thread
@@ -26,8 +32,9 @@ class TExecuteThread : public TThread {
   void Execute() override;
 
  private:
-  TLaunchControl& control_;
   std::vector<uint8_t> programFile_;
   std::vector<AnsiString> arguments_;
   bool dontWait_;
+  const win::ManualEvent& stop_;
+  std::atomic<int>& processId_;
 };

@@ -1,58 +1,44 @@
+// The launch control: its life (construction, destruction, messages, properties) and the
+// launch flow. The other concerns sit beside it: launch_target.cpp (the target folder),
+// launch_update.cpp with zip_extract.cpp (the ZIP update), launch_copydata.cpp (the
+// exchange with the started program), execute_slot.cpp (the execute thread's life) and
+// launch_monitor.cpp (the monitor window and the bandwidth test).
 #include "framework/launch/launch_control.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
+#include <atomic>
 #include <cstdint>
-#include <thread>
 
-#include "framework/archives/bag_paths.h"
-#include "framework/archives/baggage.h"
-#include "framework/archives/baggage_stream.h"
 #include "framework/base/paths.h"
 #include "framework/launch/bandwidth/debug_window.h"
 #include "framework/launch/copydata_window.h"
+#include "framework/launch/execute_slot.h"
 #include "framework/launch/execute_thread.h"
 #include "framework/launch/launch_command.h"
-#include "framework/launch/launch_ini.h"
 #include "framework/launch/launch_messages.h"
+#include "framework/launch/launch_target.h"
+#include "framework/launch/launch_window.h"
 #include "framework/launch/program_file.h"
-#include "framework/launch/sha256.h"
-#include "framework/launch/zip_archive.h"
+#include "platform/classlib/cursors.h"
 #include "platform/classlib/cwnd.h"
 #include "platform/rtl/exceptions.h"
-#include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/timer.h"
 #include "platform/rtl/widefiles.h"
 #include "platform/win/copydatalink.h"
-#include "platform/win/filetimes.h"
-#include "platform/win/manualevent.h"
 
 #ifndef WF_FILE_VERSION
 #define WF_FILE_VERSION ""
 #endif
 
 // The carrier's threads reach the control through the gate; the control closes it when it
-// goes, so a message that arrives late finds nobody instead of a freed control.
+// goes, so a message that arrives late finds nobody instead of a freed control. A carrier
+// thread counts itself in before it looks at the gate, and the control, once the gate is
+// closed, serves the main thread's queue until no thread is inside: none is left waiting
+// for a main thread that no longer serves it.
 struct TLaunchControl::Gate {
-  TLaunchControl* owner = nullptr;
-};
-
-// The control as the bandwidth test sees it: its log, status line and progress bar.
-class TLaunchControl::BandwidthHost : public TBandwidthHost {
- public:
-  explicit BandwidthHost(TLaunchControl& Control) : control_(Control) {}
-  void Log(const AnsiString& Line) override { control_.log_.Add(Line); }
-  void ShowStatus(const AnsiString& Text) override { control_.SetStatus(Text); }
-  void SetProgress(int64_t Position, int64_t Max) override {
-    control_.progressPosition_ = static_cast<int>(std::clamp<int64_t>(Position, 0, INT32_MAX));
-    control_.progressMax_ = static_cast<int>(std::clamp<int64_t>(Max, 0, INT32_MAX));
-  }
-  bool AbortRequested() override { return control_.AskAbort(); }
-
- private:
-  TLaunchControl& control_;
+  std::atomic<TLaunchControl*> owner{nullptr};
+  std::atomic<int> inside{0};
 };
 
 namespace {
@@ -60,21 +46,6 @@ namespace {
 uint32_t NextMessageWindowId() {
   static std::atomic<uint32_t> next{1};
   return next++;
-}
-
-bool StartsWithHttps(const AnsiString& Location) {
-  static const char kHttps[] = "https://";
-  if (Location.size() < sizeof kHttps - 1) return false;
-  for (size_t i = 0; i + 1 < sizeof kHttps; ++i) {
-    const char c = Location[i];
-    if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != kHttps[i]) return false;
-  }
-  return true;
-}
-
-AnsiString LowerHex(AnsiString Text) {
-  for (char& c : Text) c = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-  return Text;
 }
 
 // The part after the last "/", "\" or ":", with the extension ".exe".
@@ -86,23 +57,25 @@ AnsiString LocalProgramNameOf(const AnsiString& Location) {
   return name + ".exe";
 }
 
-WideString ItemPath(const WideString& Folder, const WideString& ItemName) {
-  WideString path = Folder;
-  for (const char16_t c : ItemName) path.push_back(c == u'/' ? u'\\' : c);
-  return path;
-}
-
 }  // namespace
 
-TLaunchControl::TLaunchControl(TComponent* AOwner)
+TLaunchControl::TLaunchControl(TComponent* AOwner, CWnd* ParentWindow)
     : TComponent(AOwner),
-      stopEvent_(std::make_unique<win::ManualEvent>(false)),
+      execute_(std::make_unique<TExecuteSlot>()),
       gate_(std::make_shared<Gate>()) {
   gate_->owner = this;
   window_ = std::make_unique<TCopyDataWindow>(*this);
+  view_ = std::make_unique<TLaunchControlWindow>(*this, ParentWindow);
+  visible_ = ParentWindow != nullptr;
   host_ = std::make_unique<win::CopyDataHost>(
       NextMessageWindowId(), [gate = gate_](const win::CarriedMessage& m) -> int64_t {
         if (m.message != WM_COPYDATA) return 0;
+        ++gate->inside;
+        const struct Leave {
+          Gate& gate;
+          ~Leave() { --gate.inside; }
+        } leave{*gate};
+        if (gate->owner == nullptr) return 0;
         int64_t result = 0;
         TThread::Synchronize(nullptr, [&] {
           TLaunchControl* control = gate->owner;
@@ -120,8 +93,8 @@ TLaunchControl::TLaunchControl(TComponent* AOwner)
   timer_->SetInterval(500);
   // The timer's tick is where synchronised calls of the execute thread are served; the
   // control uses it to let go of an execute thread that has ended.
-  timer_->SetOnTimer([this](TObject*) { ReleaseFinishedThread(); });
-  monitor_ = std::make_unique<TDebugWindow>(*window_);
+  timer_->SetOnTimer([this](TObject*) { execute_->ReleaseFinished(); });
+  monitor_ = std::make_unique<TDebugWindow>(*view_);
   log_.OnRefresh = [this] { RefreshMonitor(); };
   fileVersion_ = GetOwnFileVersion();
   log_.Add("Version: " + fileVersion_);
@@ -130,17 +103,16 @@ TLaunchControl::TLaunchControl(TComponent* AOwner)
 
 TLaunchControl::~TLaunchControl() {
   destroying_ = true;
-  if (programWindow_ != 0 && thread_) SendCloseRequest();
-  if (thread_) {
-    if (TerminateOnDestroy) CloseProgramWindows();
-    stopEvent_->Set();
-    thread_.reset();
-  }
-  finished_.reset();
+  if (programWindow_ != 0 && execute_->Running()) SendCloseRequest();
+  if (execute_->Running() && TerminateOnDestroy) CloseProgramWindows();
+  // Whatever stage the thread is at, the stop ends its wait: nothing waits for the program.
+  execute_->Stop(true);
   log_.OnRefresh = nullptr;
   monitor_.reset();
+  view_.reset();
   gate_->owner = nullptr;
   host_.reset();
+  while (gate_->inside > 0) CheckSynchronize(10);
   window_.reset();
   timer_.reset();
 }
@@ -158,6 +130,7 @@ int64_t TLaunchControl::Perform(unsigned Msg, uint64_t WParam, int64_t /*LParam*
       return 0;
     case kMonitorClosedMessage:
       monitorButtonDown_ = false;
+      view_->SetMonitorButtonDown(false);
       HideMonitor();
       return 0;
     default:
@@ -165,40 +138,14 @@ int64_t TLaunchControl::Perform(unsigned Msg, uint64_t WParam, int64_t /*LParam*
   }
 }
 
-TBandwidthResult TLaunchControl::TestBandwidth(TBandwidthMode Mode) {
-  BandwidthHost host(*this);
-  const TBandwidthSettings settings{RemoteBaggage, BaggageItem, EMail, PostURL};
-  return ::TestBandwidth(host, settings, Mode, BandwidthClock);
-}
-
-void TLaunchControl::ShowMonitor() {
-  monitorButtonDown_ = true;
-  if (monitor_->Visible()) return;
-  PlaceMonitor(0, height_ + 4);
-  RefreshMonitor();
-  SetLaunchFileLogging(true);
-}
-
-void TLaunchControl::HideMonitor() { monitor_->Hide(); }
-
-void TLaunchControl::PlaceMonitor(int X, int Y) {
-  POINT point{X, Y};
-  window_->ClientToScreen(&point);
-  monitor_->Place(point);
-}
-
-void TLaunchControl::RefreshMonitor() {
-  // A hidden monitor gets the whole log when it is shown.
-  if (monitor_ && monitor_->Visible()) monitor_->Refresh(log_.Text());
-}
-
 void TLaunchControl::SetBounds(int Left, int Top, int Width, int Height) {
   height_ = Height;
-  window_->MoveWindow(Left, Top, Width, Height);
+  view_->MoveWindow(Left, Top, Width, Height);
 }
 
 void TLaunchControl::SetVisible(bool Value) {
   visible_ = Value;
+  view_->ShowWindow(Value ? SW_SHOW : SW_HIDE);
   if (!visible_) HideMonitor();
 }
 
@@ -210,7 +157,17 @@ void TLaunchControl::SetExecutable(const AnsiString& Value) {
   localProgramName_ = LocalProgramNameOf(programLocation_);
 }
 
-void TLaunchControl::SetStatus(const AnsiString& Text) { status_ = Text; }
+void TLaunchControl::SetStatus(const AnsiString& Text) {
+  status_ = Text;
+  view_->SetWindowText(Text.c_str());
+  view_->Invalidate();
+}
+
+void TLaunchControl::SetProgress(int64_t Position, int64_t Max) {
+  progressMax_ = static_cast<int>(std::clamp<int64_t>(Max, 0, INT32_MAX));
+  progressPosition_ = static_cast<int>(std::clamp<int64_t>(Position, 0, INT32_MAX));
+  view_->SetProgress(progressPosition_, progressMax_);
+}
 
 int TLaunchControl::Fail(const AnsiString& Message) {
   log_.Add(Message);
@@ -218,59 +175,15 @@ int TLaunchControl::Fail(const AnsiString& Message) {
   return 0;
 }
 
-void TLaunchControl::SendCloseRequest() {
-  win::CarriedMessage m;
-  m.target = programWindow_;
-  m.message = WM_COPYDATA;
-  m.dwData = kCopyDataClose;
-  // A program that does not answer must not hold the launcher.
-  host_->Send(m, kCopyDataTimeoutMs);
-}
-
-void TLaunchControl::StopLaunch() {
-  if (programWindow_ != 0) SendCloseRequest();
-  programWindow_ = 0;
-  stopEvent_->Set();
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-}
-
-void TLaunchControl::CloseProgramWindows() {
-  const int pid = processId_;
-  if (pid == 0) return;
-  win::CarriedMessage m;
-  const uint64_t window = programWindow_;
-  m.target = win::WindowNumberProcess(window) == pid ? window : win::MakeWindowNumber(pid, 0);
-  m.message = WM_CLOSE;
-  host_->Post(m);
-}
-
 int TLaunchControl::Launch() {
   if (executable_.empty()) return Fail("No executable specified!");
   log_.Add("Loading...");
   SetStatus("Loading...");
   try {
-    // Target folder: the settings file, the property, or the learning-platform folder.
-    AnsiString fromIni;
-    WideString wytLms;
-    try {
-      wytLms = GetWytLmsFolder();
-    } catch (const Exception&) {
-      // No such folder on this machine: no settings file either.
-    }
-    if (!wytLms.empty()) {
-      AnsiString why;
-      if (ReadLaunchIniTargetDir(wytLms, fromIni, why) == TLaunchIniState::Ignored) {
-        log_.Add("Ignoring " + WideToAnsi(wytLms) + "hvLaunch.ini (" + why + ")");
-      }
-    }
-    const AnsiString chosen = !fromIni.empty()
-                                  ? fromIni
-                                  : (!TargetDir.empty() ? TargetDir : AnsiString("<AppWytLmsDir>"));
-    const WideString target =
-        WideIncludeTrailingBackslash(ExpandPathPlaceholders(AnsiToWide(chosen)));
+    const WideString target = ChooseTargetFolder(TargetDir, log_);
     TargetDir = WideToAnsi(target);
     WideForceDirectories(target);
-    progressPosition_ = 0;
+    SetProgress(0, progressMax_);
 
     try {
       UpdateFromBaggage(programLocation_);
@@ -308,164 +221,64 @@ int TLaunchControl::Launch() {
     } catch (const Exception&) {
       return Fail("Executable does not exist!");
     }
-    bool passes = ProgramFilePasses(*file, AcceptedChecksums) && !file->NativeImage().empty();
-    if (passes && !ProgramSHA256.empty() && LowerHex(ProgramSHA256) != Sha256Hex(file->Bytes())) {
-      log_.Add("Executable does not match the SHA-256 of the settings!");
-      passes = false;
-    }
-    if (!passes) {
+    if (!CheckProgram(*file)) {
       WideDeleteFile(programFile);
       return Fail("Executable has an invalid signature!");
     }
 
-    progressPosition_ = 100;
+    SetProgress(100, 100);
     log_.Add("Executing...");
     SetStatus("Executing...");
-    if (thread_) {  // a program of an earlier launch: stop waiting for it
-      stopEvent_->Set();
-      thread_.reset();
-    }
-    ReleaseFinishedThread();
-    std::vector<uint8_t> bytes = file->Bytes();
-    thread_ =
-        std::make_unique<TExecuteThread>(*this, std::move(bytes), command.Arguments, DontWait);
-    TExecuteThread* thread = thread_.get();
-    thread->OnStarted = [this] {
-      if (!destroying_) ProgramStarted();
-    };
-    thread->OnTerminate = [this, thread](TObject*) {
-      if (!destroying_) ExecuteThreadTerminated(*thread);
-    };
-    thread->Start();
+    programWindows_.clear();
+    execute_->Start(
+        file->Bytes(), command.Arguments, DontWait,
+        [this] {
+          if (!destroying_) ProgramStarted();
+        },
+        [this](TExecuteThread& Thread) {
+          if (!destroying_) ExecuteThreadTerminated(Thread);
+        });
     return 1;
   } catch (const Exception& e) {
     return Fail(e.MessageAnsi());
   }
 }
 
-void TLaunchControl::UpdateFromBaggage(const AnsiString& Location) {
-  log_.Add("Creating baggage stream...");
-  const WideString location = AnsiToWide(Location);
-  const bool remote = IsHttpUrl(location) || IsHttpBagUrl(location);
-  // A program fetched over plain HTTP could have been replaced on the way.
-  if (remote && Location == programLocation_ && !StartsWithHttps(Location)) {
-    throw Exception("Course programs are only taken from https:// locations or local files!");
-  }
-  TBaggageStreamFlags flags =
-      remote ? (bagflags::External | bagflags::ReadPaged) : bagflags::External;
-  if (!remote && !WideFileExists(location)) {
-    // Not a file: an item of the open archive set (a course shipped inside an archive).
-    int index = -1;
-    if (Baggage().FindItem(WideExtractFileName(location), index) != nullptr) flags = 0;
-  }
-  std::unique_ptr<TBaggageStream> stream = Baggage().CreateStream(location, flags);
-  log_.Add("Stream size: " + IntToStr(stream->Size()) + " bytes");
-  log_.Add("Creating archive...");
-  log_.Add("Loading archive...");
-  TZipArchive archive(*stream, location);
-  log_.Add("Archive loaded.");
-  // Nothing is written while any item would land outside the target folder.
-  for (const TZipItem& item : archive.Items()) {
-    AnsiString why;
-    if (!SafeItemName(item, why)) {
-      log_.Add("Refused archive item " + WideToAnsi(item.Name) + " (" + why + ")");
-      throw EZipError("Archive item " + WideToAnsi(item.Name) + " refused (" + why + ")");
-    }
-  }
-  const WideString folder = WideIncludeTrailingBackslash(AnsiToWide(TargetDir));
-  if (ArchiveIsCurrent(archive, folder)) return;
-  if (remote) {
-    log_.Add("Duplicating...");
-    SetStatus("Duplicating...");
-    stream->SetFlags(stream->Flags() & ~bagflags::ReadPaged);
-    stream->OnProgress = [this](int32_t Total, int32_t Done, bool& Abort) {
-      progressMax_ = Total;
-      progressPosition_ = Done;
-      if (AskAbort()) Abort = true;
-    };
-    stream->LoadWhole();
-  }
-  log_.Add("Base directory: " + WideToAnsi(folder));
-  log_.Add("Extracting...");
-  SetStatus("Extracting...");
-  for (const TZipItem& item : archive.Items()) {
-    if (item.Name.empty() || item.IsFolder) continue;
-    ExtractItem(archive, item, folder);
-  }
+// The owner's request, or Escape down now or pressed since the last look.
+bool TLaunchControl::AskAbort() {
+  return AbortRequested.exchange(false) || GetAsyncKeyState(VK_ESCAPE) != 0;
 }
 
-bool TLaunchControl::ArchiveIsCurrent(TZipArchive& Archive, const WideString& Folder) {
-  log_.Add("Enumerating archive...");
-  for (const TZipItem& item : Archive.Items()) {
-    if (item.Name.empty() || item.IsFolder) continue;
-    const WideString file = ItemPath(Folder, item.Name);
-    const bool exists = WideFileExists(file);
-    int64_t modified = 0;
-    const bool current = exists && win::GetFileModifiedTime(file, modified) &&
-                         modified >= item.TimeStamp && WideFileSize(file) == item.Size;
-    if (!current) {
-      log_.Add((exists ? "Updating " : "Creating ") + WideToAnsi(file) + " ");
+bool TLaunchControl::CheckProgram(const TProgramFile& File) {
+  switch (CheckProgramFile(File, AcceptedChecksums, ProgramSHA256)) {
+    case TProgramVerdict::Passes:
+      return true;
+    case TProgramVerdict::OtherSha256:
+      log_.Add("Executable does not match the SHA-256 of the settings!");
       return false;
-    }
+    case TProgramVerdict::InvalidSignature:
+      break;
   }
-  return true;
+  return false;
 }
-
-void TLaunchControl::ExtractItem(TZipArchive& Archive, const TZipItem& Item,
-                                 const WideString& BaseDirectory) {
-  const WideString file = ItemPath(BaseDirectory, Item.Name);
-  // Items in subfolders get their folders (inside the base directory: names are checked).
-  WideForceDirectories(WideExtractFilePath(file));
-  std::unique_ptr<TFileStream> out;
-  try {
-    out = std::make_unique<TFileStream>(file, fmCreate);
-  } catch (const Exception& e) {
-    log_.Add("Cannot create file stream (" + e.MessageAnsi() + ")");
-    throw;
-  }
-  try {
-    Archive.Extract(Item, *out, [this](int Percent, bool& Abort) {
-      progressMax_ = 100;
-      progressPosition_ = Percent;
-      if (AskAbort()) Abort = true;
-    });
-  } catch (const EZipError&) {
-    out.reset();
-    WideDeleteFile(file);  // no half-written file stays behind
-    ItemFailure(Item);
-    return;
-  } catch (...) {
-    out.reset();
-    WideDeleteFile(file);
-    throw;
-  }
-  out.reset();
-  if (!win::SetFileModifiedTime(file, Item.TimeStamp)) {
-    const int error = errno;
-    log_.Add("Cannot set file date (" + WideToAnsi(SysErrorMessage(error)) + ")");
-    throw EOSError(error, SysErrorMessage(error));
-  }
-}
-
-void TLaunchControl::ItemFailure(const TZipItem& Item) {
-  log_.Add("Error extracting " + WideToAnsi(Item.Name));
-}
-
-bool TLaunchControl::AskAbort() { return AbortRequested.exchange(false); }
 
 bool TLaunchControl::CheckExecutable(const AnsiString& Path) {
   try {
-    const TProgramFile file = TProgramFile::Load(AnsiToWide(Path));
-    return ProgramFilePasses(file, AcceptedChecksums);
+    return CheckProgram(TProgramFile::Load(AnsiToWide(Path)));
   } catch (const Exception&) {
     return false;
   }
 }
 
+int TLaunchControl::ProgramProcessId() const { return execute_->ProcessId(); }
+bool TLaunchControl::Running() const { return execute_->Running(); }
+
 void TLaunchControl::ProgramStarted() {
   if (OnExecuted) OnExecuted(this);
-  // CloseContainer: this control has no container window of its own here; the owner's
-  // OnExecuted closes its window.
+  if (!CloseContainer) return;
+  // The top-level window the control sits in; a control without one has nothing to close.
+  CWnd* container = view_->GetTopLevelParent();
+  if (container != nullptr && container->m_hWnd != view_->m_hWnd) container->PostMessage(WM_CLOSE);
 }
 
 void TLaunchControl::ExecuteThreadTerminated(TExecuteThread& Thread) {
@@ -483,29 +296,5 @@ void TLaunchControl::ExecuteThreadTerminated(TExecuteThread& Thread) {
   }
   if (OnTerminated) OnTerminated(this);
   // The thread object is still running its end; it is let go at the next tick or launch.
-  if (thread_.get() == &Thread) finished_ = std::move(thread_);
-}
-
-void TLaunchControl::ReleaseFinishedThread() {
-  if (finished_ && finished_->Finished()) finished_.reset();
-}
-
-int64_t TLaunchControl::CopyDataWndProc(uint64_t WParam, uint32_t DataCode,
-                                        const AnsiString& Payload) {
-  if ((DataCode & kCopyDataSignatureMask) != kCopyDataSignature) return 0;
-  switch (DataCode) {
-    case kCopyDataWindow:
-      programWindow_ = WParam;
-      break;
-    case kCopyDataClosing:
-      if (OnClosing) OnClosing(nullptr);
-      break;
-    case kCopyDataText:
-      log_.Add("Received: " + Payload);
-      if (OnCopyData) OnCopyData(Payload);
-      break;
-    default:
-      break;  // acknowledged and ignored
-  }
-  return 1;
+  execute_->Ended(Thread);
 }

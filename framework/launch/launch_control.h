@@ -17,6 +17,9 @@
 // program is only taken from an "https://" location (certificates verified); the
 // accepted checksums, the SHA-256 and the bandwidth-test addresses are settings.
 //
+// The control is a window (launch_window.h): it paints its status line, and its progress
+// bar and monitor button are controls of their own.
+//
 // The control owns a monitor window (framework/launch/bandwidth/debug_window.h) that shows
 // its log; the monitor button opens it, and the first showing switches on the writing of
 // "hvLaunch.log" for the rest of the run. The monitor's buttons send $0401, which runs the
@@ -35,14 +38,15 @@
 #include "platform/rtl/component.h"
 #include "platform/rtl/types.h"
 
+class CWnd;
 class TDebugWindow;
+class TExecuteSlot;
+class TLaunchControlWindow;
 class TExecuteThread;
+class TProgramFile;
 class TTimer;
-class TZipArchive;
-struct TZipItem;
 class TCopyDataWindow;
 namespace win {
-class ManualEvent;
 class CopyDataHost;
 }  // namespace win
 
@@ -50,7 +54,9 @@ using TCopyDataEvent = std::function<void(const AnsiString& Text)>;
 
 class TLaunchControl : public TComponent {
  public:
-  explicit TLaunchControl(TComponent* AOwner = nullptr);
+  // ParentWindow: the window the control sits in (a form, the application's window); the
+  // control is a window of its own without one (launch_window.h).
+  explicit TLaunchControl(TComponent* AOwner = nullptr, CWnd* ParentWindow = nullptr);
   ~TLaunchControl() override;
 
   // $0400 launch (result 1 when started), $0401 bandwidth test, $0402 monitor closed.
@@ -89,6 +95,7 @@ class TLaunchControl : public TComponent {
   void StopLaunch();
   void CloseProgramWindows();
   void UpdateFromBaggage(const AnsiString& Location);
+  // The program-file check (program_file.h, CheckProgramFile) with the control's settings.
   bool CheckExecutable(const AnsiString& Path);
 
   // --- state ---
@@ -96,12 +103,12 @@ class TLaunchControl : public TComponent {
   const AnsiString& StatusText() const { return status_; }
   int ProgressPosition() const { return progressPosition_; }
   int ProgressMax() const { return progressMax_; }
-  // Set by the owner (the Escape key) to abort a running unpacking or download.
+  // Set by the owner to abort a running unpacking or download (as the Escape key does).
   std::atomic<bool> AbortRequested{false};
   uint64_t MessageWindowNumber() const;  // what the program receives as /Window=
   uint64_t ProgramWindow() const { return programWindow_; }
-  int ProgramProcessId() const { return processId_; }
-  bool Running() const { return thread_ != nullptr; }
+  int ProgramProcessId() const;
+  bool Running() const;
   // The program path and the local program file name of the current Executable.
   const AnsiString& ProgramLocation() const { return programLocation_; }
   const AnsiString& LocalProgramName() const { return localProgramName_; }
@@ -122,12 +129,18 @@ class TLaunchControl : public TComponent {
   void PlaceMonitor(int X, int Y);  // in the control's client coordinates
   void RefreshMonitor();
   TDebugWindow& Monitor() { return *monitor_; }
-  // Where the owner shows the control (screen coordinates); the monitor opens below it.
+  // Where the owner shows the control (in its parent window's client coordinates, on the
+  // screen without one); the monitor opens below it.
   void SetBounds(int Left, int Top, int Width, int Height);
   int Height() const { return height_; }
-  // A control that becomes invisible hides its monitor too.
+  // A control that becomes invisible hides its monitor too. A control in a parent window
+  // starts visible, one of its own when its owner shows it.
   void SetVisible(bool Value);
   bool Visible() const { return visible_; }
+  // The control's window: painted status line, progress bar and monitor button.
+  TLaunchControlWindow& Window() { return *view_; }
+  // The program's windows that announced themselves (all of the started process).
+  const std::vector<uint64_t>& ProgramWindows() const { return programWindows_; }
 
   // The copy-data window's procedure; answers 1 for the signature $FEFE, else 0 (the
   // default handling).
@@ -138,17 +151,16 @@ class TLaunchControl : public TComponent {
   static AnsiString GetOwnFileVersion();
 
  private:
-  friend class TExecuteThread;
   struct Gate;
   class BandwidthHost;
+  class ExtractHost;
   void SetStatus(const AnsiString& Text);
+  void SetProgress(int64_t Position, int64_t Max);
   int Fail(const AnsiString& Message);
-  bool ArchiveIsCurrent(TZipArchive& Archive, const WideString& Folder);
-  void ExtractItem(TZipArchive& Archive, const TZipItem& Item, const WideString& BaseDirectory);
-  void ItemFailure(const TZipItem& Item);
+  // The check of the bytes that will run; false after logging why.
+  bool CheckProgram(const TProgramFile& File);
   void ProgramStarted();
   void ExecuteThreadTerminated(TExecuteThread& Thread);
-  void ReleaseFinishedThread();
   bool AskAbort();
 
   AnsiString executable_;
@@ -159,20 +171,18 @@ class TLaunchControl : public TComponent {
   AnsiString commandLine_;
   int progressPosition_ = 0;
   int progressMax_ = 100;
-  bool programArchiveRemote_ = false;
   TDebugStringList log_;
-  std::unique_ptr<win::ManualEvent> stopEvent_;
+  std::unique_ptr<TExecuteSlot> execute_;
   std::shared_ptr<Gate> gate_;
   std::unique_ptr<TCopyDataWindow> window_;
-  std::unique_ptr<TDebugWindow> monitor_;  // talks to window_, so it goes before it
+  std::unique_ptr<TLaunchControlWindow> view_;
+  std::unique_ptr<TDebugWindow> monitor_;  // talks to view_, so it goes before it
   bool monitorButtonDown_ = false;
   bool visible_ = true;
   int height_ = 0;
   std::unique_ptr<win::CopyDataHost> host_;
   std::unique_ptr<TTimer> timer_;
   std::atomic<uint64_t> programWindow_{0};
-  std::atomic<int> processId_{0};
-  std::unique_ptr<TExecuteThread> thread_;
-  std::unique_ptr<TExecuteThread> finished_;
+  std::vector<uint64_t> programWindows_;  // main thread
   bool destroying_ = false;
 };

@@ -5,21 +5,9 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/textcase.h"
 #include "platform/rtl/widefiles.h"
 #include "platform/win/filetimes.h"
-
-namespace {
-
-bool SameText(const AnsiString& a, const AnsiString& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 AnsiString ReadIniValue(const WideString& FileName, const AnsiString& Section,
                         const AnsiString& Key) {
@@ -43,11 +31,14 @@ AnsiString ReadIniValue(const WideString& FileName, const AnsiString& Section,
     if (line.empty() || line[0] == ';') continue;
     if (line[0] == '[') {
       const size_t close = line.find(']');
-      inSection = close != AnsiString::npos && SameText(Trim(line.substr(1, close - 1)), Section);
+      inSection =
+          close != AnsiString::npos &&
+          SameText(std::string_view(Trim(line.substr(1, close - 1))), std::string_view(Section));
       continue;
     }
     const size_t eq = line.find('=');
-    if (inSection && eq != AnsiString::npos && SameText(Trim(line.substr(0, eq)), Key)) {
+    if (inSection && eq != AnsiString::npos &&
+        SameText(std::string_view(Trim(line.substr(0, eq))), std::string_view(Key))) {
       return Trim(line.substr(eq + 1));
     }
   }

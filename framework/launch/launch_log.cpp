@@ -4,7 +4,11 @@
 #include <mutex>
 
 #include "framework/base/paths.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
+#include "platform/rtl/widefiles.h"
+#include "platform/win/filetimes.h"
+#include "platform/win/sysinfo.h"
 
 namespace {
 
@@ -32,13 +36,49 @@ void TDebugStringList::Changed() {
   if (OnRefresh) OnRefresh();
 }
 
-WideString LaunchLogFileName() { return GetTempFolder() + u"\\hvLaunch.log"; }
+namespace {
+
+constexpr char16_t kLogName[] = u"hvLaunch.log";
+
+WideString UserName() {
+  char16_t buffer[256];
+  uint32_t size = 256;
+  return win::GetUserNameW(buffer, &size) && size > 0 ? WideString(buffer, size - 1)
+                                                      : WideString(u"user");
+}
+
+bool Private(const WideString& Folder) {
+  std::string why;
+  return win::IsPrivateFolder(WideExcludeTrailingBackslash(Folder), why);
+}
+
+// The folder of the log file, made when it is the user's own and missing.
+void PrepareFolder(const WideString& FileName) {
+  const WideString folder = WideExtractFilePath(FileName);
+  if (!WideDirectoryExists(folder)) WideCreateDir(folder);
+  if (!Private(folder)) {
+    throw EFCreateError(u"Cannot create file \"" + FileName +
+                        u"\". Its folder is open to other users.");
+  }
+}
+
+}  // namespace
+
+WideString LaunchLogFileName() {
+  const WideString temp = WideIncludeTrailingBackslash(GetTempFolder());
+  if (Private(temp)) return temp + kLogName;
+  return temp + u"hvLaunch-" + UserName() + u"\\" + kLogName;
+}
 
 void WriteLaunchLog(const AnsiString& Line) {
   LaunchLogFile& log = LogFile();
   std::lock_guard lock(log.mutex);
   if (!log.on) return;
-  if (!log.file) log.file = std::make_unique<TFileStream>(LaunchLogFileName(), fmCreate);
+  if (!log.file) {
+    const WideString name = LaunchLogFileName();
+    PrepareFolder(name);
+    log.file = std::make_unique<TFileStream>(name, fmCreatePrivate);
+  }
   const AnsiString text = Line + "\r\n";
   log.file->WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
 }

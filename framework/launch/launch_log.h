@@ -26,5 +26,9 @@ class TDebugStringList : public TStringList {
 void WriteLaunchLog(const AnsiString& Line);
 void SetLaunchFileLogging(bool On);  // switching off again is for tests
 bool LaunchFileLogging();
-// The file's name: GetTempFolder() + "\hvLaunch.log".
+// The file's name: "hvLaunch.log" in GetTempFolder() when only the user (or the
+// administrator) can write there; in a shared temporary folder (such as /tmp) in the
+// user's own folder "hvLaunch-<user>" inside it. The file is never written through a link
+// and only its user may read it; a folder or file that someone else placed under these
+// names makes the write fail (EFCreateError) instead of writing there.
 WideString LaunchLogFileName();

@@ -5,8 +5,10 @@
 
 #include "framework/archives/bag_format.h"
 #include "framework/base/crc32.h"
+#include "framework/launch/sha256.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
+#include "platform/rtl/textcase.h"
 
 namespace {
 
@@ -82,4 +84,13 @@ std::vector<uint8_t> BuildProgramFile(std::span<const uint8_t> Native,
           CalcCRC32(bytes.data() + kProgramChecksumStart,
                     static_cast<uint32_t>(bytes.size() - kProgramChecksumStart), 0));
   return bytes;
+}
+
+TProgramVerdict CheckProgramFile(const TProgramFile& File, std::span<const uint32_t> Accepted,
+                                 std::string_view Sha256) {
+  if (!ProgramFilePasses(File, Accepted) || File.NativeImage().empty())
+    return TProgramVerdict::InvalidSignature;
+  if (Sha256.empty()) return TProgramVerdict::Passes;
+  return LowerCase(Sha256) == Sha256Hex(File.Bytes()) ? TProgramVerdict::Passes
+                                                      : TProgramVerdict::OtherSha256;
 }

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/types.h"
@@ -44,6 +45,13 @@ class TProgramFile {
 
 // Appended baggage, and the computed checksum equals the stored one or one of Accepted.
 bool ProgramFilePasses(const TProgramFile& File, std::span<const uint32_t> Accepted);
+
+// The launch control's one check of a program file: it passes (ProgramFilePasses), holds
+// a native program, and has the SHA-256 (hexadecimal, any case) the settings give, when
+// they give one.
+enum class TProgramVerdict { Passes, InvalidSignature, OtherSha256 };
+TProgramVerdict CheckProgramFile(const TProgramFile& File, std::span<const uint32_t> Accepted,
+                                 std::string_view Sha256);
 
 // Where the archive of a program file with a native program of NativeSize bytes starts;
 // the archive's items are laid out from there.

@@ -2,6 +2,7 @@
 
 #include "framework/tables/field_memo.h"
 #include "framework/tables/fields_typed.h"
+#include "framework/tables/key_order.h"
 #include "framework/tables/smartutf8.h"
 #include "platform/rtl/exceptions.h"
 
@@ -84,3 +85,5 @@ std::unique_ptr<TAField> CreateField(uint8_t Type) {
       return std::make_unique<TAField>();
   }
 }
+
+int TAField::MaxLength() const { return TextFieldCapacity(size_); }

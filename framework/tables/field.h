@@ -55,7 +55,9 @@ class TAField : public TComponent {
   virtual void Clear() {}
 
   AnsiString GetFieldName() const { return name_; }
-  int MaxLength() const { return size_ - 1; }
+  // The most characters a text field holds: Size - 1, and no more than its one length byte
+  // counts (255), so a wider field refuses a longer text instead of cutting it.
+  int MaxLength() const;
   uint8_t FieldType() const { return type_; }
   uint16_t Size() const { return size_; }
   TATable* Table() const { return table_; }

@@ -38,9 +38,13 @@ void TAMBField::LoadMemo() {
   }
   value_.SetPosition(0);
   loadedOffset_ = MemoOffset();
+  loadedLength_ = MemoLength();
 }
 
-void TAMBField::SetLoaded(bool Flag) { loadedOffset_ = Flag ? int64_t{MemoOffset()} : -1; }
+void TAMBField::SetLoaded(bool Flag) {
+  loadedOffset_ = Flag ? int64_t{MemoOffset()} : -1;
+  loadedLength_ = Flag ? int64_t{MemoLength()} : -1;
+}
 
 int64_t TAMBField::GetMemoSize() { return IsLoaded() ? value_.Size() : MemoLength(); }
 
@@ -80,6 +84,7 @@ void TAMBField::AssignTo(TStream* Target) {
 
 void TAMBField::Clear() {
   loadedOffset_ = -1;
+  loadedLength_ = -1;
   value_.Clear();
   changed_ = false;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Fields whose values live in the table's memo file. The record holds an 8-byte reference
 // (offset, length) into the memo file; the value itself is loaded on demand into memory
-// and kept there while the record's offset stays the loaded one, so two reads of the same
+// and kept there while the record's reference stays the loaded one, so two reads of the same
 // value read the memo file once. A reference reaching beyond the memo file, or a non-empty
 // value in a table without a memo file, raises ETableError instead of reading outside it.
 //
@@ -33,7 +33,11 @@ class TAMBField : public TAField {
 
   void LoadMemo();
   void SetLoaded(bool Flag);
-  bool IsLoaded() const { return int64_t{MemoOffset()} == loadedOffset_; }
+  // The loaded value is the record's when offset and length both match: an empty value
+  // shares its offset with the value stored after it.
+  bool IsLoaded() const {
+    return int64_t{MemoOffset()} == loadedOffset_ && int64_t{MemoLength()} == loadedLength_;
+  }
   int64_t GetMemoSize();
 
   // The reference in the record.
@@ -51,6 +55,7 @@ class TAMBField : public TAField {
 
  private:
   int64_t loadedOffset_ = -1;
+  int64_t loadedLength_ = -1;
   bool changed_ = false;
   TGranularMemoryStream value_;
   TGranularMemoryStream handedOut_;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "framework/tables/key_order.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/textcase.h"
@@ -23,11 +24,7 @@ int32_t RoundToInt32(double value) {
 
 // --- TStringField
 
-std::string_view TStringField::StoredText() const {
-  const auto* data = Data();
-  const int length = std::min<int>(data[0], MaxLength());
-  return std::string_view(reinterpret_cast<const char*>(data) + 1, length);
-}
+std::string_view TStringField::StoredText() const { return ::StoredText(Data(), Size()); }
 
 bool TStringField::GetAsBoolean() {
   const std::string_view text = StoredText();

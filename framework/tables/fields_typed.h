@@ -2,9 +2,10 @@
 // The field classes whose value lies in the record itself. What each accessor does:
 //
 //   TStringField   length-prefixed Windows-1252 (or smart UTF-8) text of at most Size - 1
-//                  bytes; a longer text is refused with "TStringField.SetAs...: string
-//                  truncated for field "%s"!" and the record keeps its old value. A stored
-//                  length byte above Size - 1 reads as Size - 1 bytes.
+//                  bytes and at most 255 (one length byte); a longer text is refused with
+//                  "TStringField.SetAs...: string truncated for field "%s"!" and the
+//                  record keeps its old value. A stored length byte above Size - 1 reads
+//                  as Size - 1 bytes (key_order.h, StoredText).
 //   TIntegerField  signed 32-bit; TSmallIntField signed 16-bit; TWordField unsigned 16-bit
 //                  (stores keep the low 16 bits).
 //   TFloatField    IEEE double; GetAsInteger rounds halves to even.

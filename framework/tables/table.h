@@ -22,7 +22,8 @@
 // Errors: ETableError with the texts "TATable.Open: TableName empty!", "TATable.Open: Wrong
 // signature (%s)!", "TATable.Open: cannot combine write ability and baggage", "TATable not
 // active (%s)!", "TATable still active (%s)!", "GotoKey: No index fields!",
-// "TATable.GotoKey: Field type mismatch %s <> %s (%s)", "TATable: Indexes only with
+// "TATable.GotoKey: Field type mismatch %s <> %s (%s)", "TATable.GotoKey: No key values
+// (%s)!", "TATable: Indexes only with
 // integer/string/date/time!", "Field name not specified!", "Field %s does not exist!",
 // "TATable.Flush: State <> dsBrowse".
 
@@ -33,6 +34,7 @@
 
 #include "framework/archives/stream_flags.h"
 #include "framework/tables/field.h"
+#include "framework/tables/key_order.h"
 #include "framework/tables/table_format.h"
 #include "framework/tables/table_key.h"
 #include "platform/rtl/component.h"
@@ -108,8 +110,6 @@ class TATable : public TComponent {
   TStream* MemoStream() const { return memo_.get(); }
 
  private:
-  friend class TableWriter;
-
   [[noreturn]] void RaiseTableError(const WideString& Message) const;
   [[noreturn]] void RaiseNotActive() const;
   void CheckActive() const;
@@ -125,7 +125,7 @@ class TATable : public TComponent {
   // Bytes of a read-only table's file, through a window of the file kept in memory, so a
   // scan or the last probes of a key search do not read the stream for every record.
   void ReadTableBytes(int64_t Position, void* Buffer, int32_t Count);
-  int CompareRecordKey(int32_t Index, const std::vector<TKeyValue>& Values, size_t Count);
+  int CompareRecordKey(int32_t Index, const std::vector<TKeyOrderValue>& Given);
   void CheckKeyValues(const std::vector<TKeyValue>& Values, size_t Count) const;
   void StoreChangedMemos();
   size_t KeyPosition(const uint8_t* Record, size_t Exclude) const;

@@ -4,39 +4,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "framework/tables/smartutf8.h"
-#include "framework/tables/record_bytes.h"
+#include "framework/tables/key_order.h"
 #include "framework/tables/table.h"
 #include "framework/tables/table_error.h"
 #include "platform/rtl/streams.h"
 
 namespace {
-
-using tablebytes::LoadAt;
-using tablebytes::Sign;
-
-// The stored characters of a text field (at most size - 1).
-std::string_view StoredText(const uint8_t* p, uint16_t size) {
-  const int length = std::min<int>(p[0], size - 1);
-  return std::string_view(reinterpret_cast<const char*>(p) + 1, std::max(length, 0));
-}
-
-int CompareBytes(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const int d = static_cast<unsigned char>(a[i]) - static_cast<unsigned char>(b[i]);
-    if (d != 0) return d;
-  }
-  return Sign(a.size(), b.size());
-}
-
-int CompareUnits(std::u16string_view a, std::u16string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
-  }
-  return Sign(a.size(), b.size());
-}
 
 const char* KindText(const TKeyValue& v) {
   switch (v.kind) {
@@ -69,29 +42,6 @@ bool Suits(const TKeyValue& v, uint8_t type) {
   }
 }
 
-// One key field of a stored key against one value (sign of stored - given). Integers
-// compare instead of subtracting, so values far apart cannot overflow.
-int CompareField(const uint8_t* p, const FieldDescriptor& d, const TKeyValue& v) {
-  switch (v.kind) {
-    case TKeyValue::kInteger: {
-      int64_t stored = 0;
-      if (d.FieldType == ftSmallInt) stored = LoadAt<int16_t>(p);
-      if (d.FieldType == ftInteger) stored = LoadAt<int32_t>(p);
-      if (d.FieldType == ftWord) stored = LoadAt<uint16_t>(p);
-      return Sign(stored, v.integer);
-    }
-    case TKeyValue::kDateTime: {
-      const int64_t given =
-          d.FieldType == ftDate ? DateTimeToDayNumber(v.real) : DateTimeToTimeMSecs(v.real);
-      return Sign<int64_t>(LoadAt<int32_t>(p), given);
-    }
-    case TKeyValue::kWideText:
-      return CompareUnits(SmartUTF8Decode(StoredText(p, d.Size)), v.wide);
-    default:
-      return CompareBytes(StoredText(p, d.Size), v.text);
-  }
-}
-
 }  // namespace
 
 void TATable::CheckKeyValues(const std::vector<TKeyValue>& Values, size_t Count) const {
@@ -117,11 +67,12 @@ void TATable::ReadKey(int32_t Index) {
   }
 }
 
-int TATable::CompareRecordKey(int32_t Index, const std::vector<TKeyValue>& Values, size_t Count) {
+int TATable::CompareRecordKey(int32_t Index, const std::vector<TKeyOrderValue>& Given) {
   ReadKey(Index);
   int position = 0;
-  for (size_t i = 0; i < Count; ++i) {
-    const int result = CompareField(keyBuffer_.data() + position, descriptors_[i], Values[i]);
+  for (size_t i = 0; i < Given.size(); ++i) {
+    const int result =
+        CompareKeyValues(StoredKeyValue(keyBuffer_.data() + position, descriptors_[i]), Given[i]);
     if (result != 0) return result;
     position += descriptors_[i].Size;
   }
@@ -131,8 +82,17 @@ int TATable::CompareRecordKey(int32_t Index, const std::vector<TKeyValue>& Value
 bool TATable::GotoKey(const std::vector<TKeyValue>& Values, bool NoMoveIfMissing) {
   CheckActive();
   if (keyFieldCount_ == 0 || keyLength_ == 0) throw ETableError("GotoKey: No index fields!");
+  // Without a value every record would match, and the search would answer "found".
+  if (Values.empty()) {
+    throw ETableError(u"TATable.GotoKey: No key values (" + NameForMessages() + u")!");
+  }
   const size_t count = std::min<size_t>(Values.size(), keyFieldCount_);
   CheckKeyValues(Values, count);
+  std::vector<std::string> storage(count);  // sized once: the views below point into it
+  std::vector<TKeyOrderValue> given;
+  given.reserve(count);
+  for (size_t i = 0; i < count; ++i)
+    given.push_back(GivenKeyValue(Values[i], descriptors_[i], storage[i]));
   if (recordCount_ == 0) {
     current_ = 0;
     Refresh();
@@ -146,7 +106,7 @@ bool TATable::GotoKey(const std::vector<TKeyValue>& Values, bool NoMoveIfMissing
     mid = low + (high - low) / 2;
     if (mid == last) break;
     last = mid;
-    result = CompareRecordKey(mid, Values, count);
+    result = CompareRecordKey(mid, given);
     if (result > 0) {
       high = mid;
     } else if (result < 0) {
@@ -162,7 +122,7 @@ bool TATable::GotoKey(const std::vector<TKeyValue>& Values, bool NoMoveIfMissing
     int c = 0;
     while (lo <= hi) {
       m = lo + (hi - lo) / 2;
-      c = CompareRecordKey(m, Values, count);
+      c = CompareRecordKey(m, given);
       if (c != 0) {
         lo = m + 1;
       } else {

@@ -3,37 +3,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <limits>
 #include <string>
 
 #include "platform/rtl/exceptions.h"
 
 namespace {
-
-// Days from 1970-01-01 for a civil date, and back (proleptic Gregorian calendar).
-int64_t DaysFromCivil(int64_t y, int m, int d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-void CivilFromDays(int64_t z, int64_t& y, int& m, int& d) {
-  z += 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  y = yoe + era * 400 + (m <= 2);
-}
-
-constexpr int64_t kDaysFrom1899To1970 = 25569;
 
 [[noreturn]] void BadDateTime(std::string_view text) {
   throw EConvertError("'" + std::string(text) + "' is not a valid date and time");
@@ -120,51 +95,12 @@ double TextToFloat(std::string_view text) {
   if (!t.empty() && t.front() == '+') t.remove_prefix(1);
   double value = 0;
   const auto result = std::from_chars(t.data(), t.data() + t.size(), value);
-  if (t.empty() || result.ec != std::errc() || result.ptr != t.data() + t.size()) {
+  // Only digits make a number here: "nan", "inf" and "infinity" are texts.
+  if (t.empty() || result.ec != std::errc() || result.ptr != t.data() + t.size() ||
+      !std::isfinite(value)) {
     throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
   }
   return value;
-}
-
-TDateTime EncodeDate(int year, int month, int day) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
-      day > kDays[month - 1] + (month == 2 && leap ? 1 : 0)) {
-    throw EConvertError("Invalid argument to date encode");
-  }
-  return static_cast<double>(DaysFromCivil(year, month, day) + kDaysFrom1899To1970);
-}
-
-TDateTime CurrentDate() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-}
-
-AnsiString DateToText(TDateTime value) {
-  if (!std::isfinite(value) || std::fabs(value) > 1e9) return FloatToText(value);
-  int64_t y = 0;
-  int m = 0, d = 0;
-  CivilFromDays(static_cast<int64_t>(std::trunc(value)) - kDaysFrom1899To1970, y, m, d);
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%04lld-%02d-%02d", static_cast<long long>(y), m, d);
-  return buffer;
-}
-
-AnsiString DateTimeToText(TDateTime value) {
-  AnsiString text = DateToText(value);
-  if (!std::isfinite(value) || std::fabs(value) > 1e9) return text;
-  const double fraction = std::fabs(value - std::trunc(value));
-  // Rounded to the second, as the time format shows no milliseconds.
-  auto seconds = static_cast<int64_t>(std::llround(fraction * 86400.0));
-  if (seconds >= 86400) seconds = 86399;
-  if (seconds == 0 && fraction == 0) return text;
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, " %02d:%02d:%02d", static_cast<int>(seconds / 3600),
-                static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
-  return text + buffer;
 }
 
 TDateTime TextToDateTime(std::string_view text) {
@@ -181,19 +117,4 @@ TDateTime TextToDateTime(std::string_view text) {
     BadDateTime(text);
   }
   return days < 0 ? days - fraction : days + fraction;
-}
-
-int32_t DateTimeToDayNumber(TDateTime value) {
-  const double day = std::trunc(value);
-  if (!std::isfinite(day) || day < std::numeric_limits<int32_t>::min() ||
-      day > std::numeric_limits<int32_t>::max()) {
-    throw EConvertError("Invalid date-time value");
-  }
-  return static_cast<int32_t>(day);
-}
-
-int32_t DateTimeToTimeMSecs(TDateTime value) {
-  DateTimeToDayNumber(value);  // refuses values that are not finite or out of range
-  const double fraction = std::fabs(value - std::trunc(value));
-  return static_cast<int32_t>(std::trunc(fraction * kMSecsPerDay));
 }

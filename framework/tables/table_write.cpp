@@ -21,35 +21,10 @@
 namespace {
 
 using tablebytes::LoadAt;
-using tablebytes::Sign;
 
 int32_t SaturatingAdd(int32_t a, int64_t b) {
   return static_cast<int32_t>(
       std::min<int64_t>(int64_t{a} + b, std::numeric_limits<int32_t>::max()));
-}
-
-// Two records' values of one key field, in the order the key search uses.
-int CompareStored(const uint8_t* a, const uint8_t* b, const FieldDescriptor& d) {
-  switch (d.FieldType) {
-    case ftString: {
-      const int la = std::min<int>(a[0], d.Size - 1), lb = std::min<int>(b[0], d.Size - 1);
-      const int c = std::memcmp(a + 1, b + 1, std::min(la, lb));
-      return c != 0 ? c : Sign(la, lb);
-    }
-    case ftSmallInt:
-      return Sign(LoadAt<int16_t>(a), LoadAt<int16_t>(b));
-    case ftWord:
-      return Sign(LoadAt<uint16_t>(a), LoadAt<uint16_t>(b));
-    case ftInteger:
-    case ftDate:
-    case ftTime:
-      return Sign(LoadAt<int32_t>(a), LoadAt<int32_t>(b));
-    case ftFloat:
-    case ftDateTime:
-      return Sign(LoadAt<double>(a), LoadAt<double>(b));
-    default:
-      return std::memcmp(a, b, d.Size);
-  }
 }
 
 }  // namespace
@@ -104,7 +79,8 @@ size_t TATable::KeyPosition(const uint8_t* Record, size_t Exclude) const {
     const uint8_t* other = data_.data() + index * recordSize_;
     for (size_t f = 0; f < keyFieldCount_; ++f) {
       const FieldDescriptor& d = descriptors_[f];
-      const int c = CompareStored(other + d.Offset, Record + d.Offset, d);
+      const int c = CompareKeyValues(StoredKeyValue(other + d.Offset, d),
+                                     StoredKeyValue(Record + d.Offset, d));
       if (c != 0) return c;
     }
     return 0;

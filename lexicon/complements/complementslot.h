@@ -13,7 +13,8 @@ struct RoleTableRow {
   const char* label;
 };
 
-class CComplementSlot : public CSyntaxPart {
+// Exported with its type information, as CWord is: hosts read the slots of words.
+class WF_EXPORT CComplementSlot : public CSyntaxPart {
  public:
   CComplementSlot() = default;
 

@@ -193,9 +193,9 @@ void CompileWithSlots(const transpart& record, int kind, int slotCount, const st
 
 }  // namespace
 
-void CompileTransferConditions(transpart* record, int kind, int slotCount, const char* frame,
-                               int sourceLanguage, int targetLanguage) {
-  if (record == nullptr) return;
+int CompileTransferConditions(transpart* record, int kind, int slotCount, const char* frame,
+                              int sourceLanguage, int targetLanguage) {
+  if (record == nullptr) return 0;
   const long number = record->sourcePartNumber;
   std::string frameText = frame != nullptr ? frame : "";
   if (kind == 4) {
@@ -212,9 +212,11 @@ void CompileTransferConditions(transpart* record, int kind, int slotCount, const
     CompileWithSlots(*record, kind, slotCount, frameText, sourceLanguage, targetLanguage, c);
   c.goals = SpaceOperators(c.goals);
 
+  int result = 0;
   if (!WriteField(record->goals, c.goals)) {
     Report(number, "Goals too long");
     record->goals[0] = '\0';
+    result = -1;
   }
   if (!WriteField(record->cases, c.cases)) {
     Report(number, "Cases too long");
@@ -222,4 +224,5 @@ void CompileTransferConditions(transpart* record, int kind, int slotCount, const
   }
   if (c.target != originalTarget && !WriteField(record->targetText, c.target))
     Report(number, "Target text too long");
+  return result;
 }

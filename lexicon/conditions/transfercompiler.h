@@ -11,8 +11,9 @@
 // Problems are reported on standard output as "SemError in <source part>: ... !" lines and
 // compilation goes on. A result that does not fit its record field is reported the same way
 // and never cut into the field: the goals stay empty, the cases become "[_]" and the target
-// text keeps its old value. The source part number printed is the one the record holds when
-// the compiler runs.
+// text keeps its old value. Goals that do not fit make the call answer -1: without them
+// the translation would apply unconditionally, so such a record must not be stored. The source part
+// number printed is the one the record holds when the compiler runs.
 //
 // Each call draws its fresh variables A1, A2, ... from a counter of its own, so calls are
 // independent and the same input always compiles to the same text.
@@ -21,6 +22,7 @@ struct transpart;
 
 // kind: the target's part of speech (1 verb, 3 noun, 4 adjective). frame: the source
 // frame (@608 of the sense's first source part), slotCount: CountFrameSlots of it. Language
-// codes: 0 German, 1 English, 2 Spanish, 3 Italian, 4 French, 5 Dutch.
-void CompileTransferConditions(transpart* record, int kind, int slotCount, const char* frame,
-                               int sourceLanguage, int targetLanguage);
+// codes: 0 German, 1 English, 2 Spanish, 3 Italian, 4 French, 5 Dutch. 0, or -1 when the
+// goals did not fit.
+int CompileTransferConditions(transpart* record, int kind, int slotCount, const char* frame,
+                              int sourceLanguage, int targetLanguage);

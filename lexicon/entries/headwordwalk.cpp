@@ -1,5 +1,6 @@
 #include "lexicon/entries/headwordwalk.h"
 
+#include <optional>
 #include <string_view>
 
 #include "platform/classlib/cstring.h"
@@ -27,11 +28,29 @@ std::string Fold(std::string_view text) {
   return out;
 }
 
+// Puts a dictionary's cursor back where it was when the keeper was made.
+class CursorKeeper {
+ public:
+  CursorKeeper(long handle, int dictionary) : handle_(handle), dictionary_(dictionary) {
+    std::string headword(LEX_MAX_HEADWORD, '\0');
+    if (LexGetCursor(handle, dictionary, headword.data()) == 0) saved_ = headword.c_str();
+  }
+  ~CursorKeeper() { LexSetCursor(handle_, dictionary_, saved_ ? saved_->c_str() : nullptr); }
+  CursorKeeper(const CursorKeeper&) = delete;
+  CursorKeeper& operator=(const CursorKeeper&) = delete;
+
+ private:
+  long handle_;
+  int dictionary_;
+  std::optional<std::string> saved_;
+};
+
 }  // namespace
 
 void ForEachHeadwordIgnoringCase(long handle, int dictionary, const char* word,
                                  const std::function<bool(const std::string&)>& visit) {
   if (word == nullptr || word[0] == '\0') return;
+  const CursorKeeper keeper(handle, dictionary);
   const std::string key = Fold(word);
   std::string headword(LEX_MAX_HEADWORD, '\0');
   // The first headword of the group: from the last one at or before the word, back.

@@ -8,6 +8,8 @@
 #include <string>
 
 // Calls visit with each headword of dictionary that equals word ignoring case, in the
-// dictionary's order, until visit answers true. Moves the dictionary's cursor.
+// dictionary's order, until visit answers true. The dictionary's cursor is left where it
+// was (visit may move it meanwhile): a host may walk the dictionary and render each entry,
+// and a rendering looks words up in passing.
 void ForEachHeadwordIgnoringCase(long handle, int dictionary, const char* word,
                                  const std::function<bool(const std::string&)>& visit);

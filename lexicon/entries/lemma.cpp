@@ -98,7 +98,7 @@ int CLemma::Load(int selector) {
   const bool haveList = DictGetDictList(handle, list) == 0;
   const int before = m_Senses.GetSize();
   bool locked = false;
-  int last = 0;
+  int last = LEX_NOT_FOUND;  // also when no dictionary of the set is present
   for (const int d : PresentDictionaries(handle, selector)) {
     std::string index(kIndexTextSize, '\0');
     last = DictGetLemmaIndexes(handle, d, m_Headword, LEX_MODE_EXACT, index.data(), nullptr);

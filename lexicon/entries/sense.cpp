@@ -137,10 +137,13 @@ CWord* CSense::CreateWord(int code, int language, CWord* copyFrom) {
     }
   }
   if (auto* noun = dynamic_cast<CNoun*>(word)) {
-    // German and French nouns are stored as proper-noun parts only when asked; the
-    // generic class always is; the English class keeps what it was made with.
+    // German and French nouns are stored as proper-noun parts only when asked, or when
+    // the noun they copy was; the generic class always is; the English class keeps what
+    // it was made with.
     if (ownClass && (language == kGerman || language == kFrench)) {
-      noun->m_ProperStorage = storedAsProperNoun ? 1 : 0;
+      const auto* original = dynamic_cast<const CNoun*>(copyFrom);
+      noun->m_ProperStorage =
+          storedAsProperNoun ? 1 : (original != nullptr ? original->m_ProperStorage : 0);
     } else if (!ownClass) {
       noun->m_ProperStorage = 1;
     }

@@ -14,7 +14,7 @@
 #include "platform/classlib/cobject.h"
 #include "platform/classlib/cstring.h"
 
-class CSense : public CObject {
+class WF_EXPORT CSense : public CObject {
  public:
   CSense() = default;
   explicit CSense(int pair) : m_LanguagePair(pair) {}

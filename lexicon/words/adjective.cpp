@@ -111,7 +111,7 @@ int CAdjective::FillTransferPart(transpart* record, long sourcePartNumber, const
   t.targetNumber[0] = '\0';
   t.cases[0] = '\0';
   t.goals[0] = '\0';
-  CompileTransfer(*this, t, 4, sourceFrame, sourceLanguage);
+  if (!CompileTransfer(*this, t, 4, sourceFrame, sourceLanguage)) return -1;
   t.sourcePartNumber = static_cast<std::int32_t>(sourcePartNumber);
   *record = t;
   return 0;

@@ -89,11 +89,11 @@ bool WriteTransferHead(CWord& word, transpart& t) {
   return Put(t.conditions, word.m_Conditions.str());
 }
 
-void CompileTransfer(CWord& word, transpart& t, int kind, const char* sourceFrame,
+bool CompileTransfer(CWord& word, transpart& t, int kind, const char* sourceFrame,
                      int sourceLanguage) {
   const char* frame = sourceFrame != nullptr ? sourceFrame : "";
-  CompileTransferConditions(&t, kind, CountFrameSlots(frame), frame, sourceLanguage,
-                            word.m_Language);
+  return CompileTransferConditions(&t, kind, CountFrameSlots(frame), frame, sourceLanguage,
+                                   word.m_Language) == 0;
 }
 
 void ReadTransferHead(CWord& word, const transpart& t) {

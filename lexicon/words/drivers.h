@@ -57,8 +57,9 @@ int IsPostposed(const std::string& features);
 // caller writes @4; WriteTransferHead does @206, @307 and @316.
 bool NewTransferNumber(transpart& t, int dictionary);
 bool WriteTransferHead(CWord& word, transpart& t);
-// Compiles the conditions of t for kind.
-void CompileTransfer(CWord& word, transpart& t, int kind, const char* sourceFrame,
+// Compiles the conditions of t for kind; false when the result does not fit t (the
+// record must not be stored then).
+bool CompileTransfer(CWord& word, transpart& t, int kind, const char* sourceFrame,
                      int sourceLanguage);
 
 // Transfer reading: the common steps 1 to 3 and, with structure, step 4; step 5 last.

@@ -84,7 +84,7 @@ int CNoun::FillTransferPart(transpart* record, long sourcePartNumber, const char
   FillTargetNumber(&t);
   t.cases[0] = '\0';
   t.goals[0] = '\0';
-  CompileTransfer(*this, t, 3, sourceFrame, sourceLanguage);
+  if (!CompileTransfer(*this, t, 3, sourceFrame, sourceLanguage)) return -1;
   t.sourcePartNumber = static_cast<std::int32_t>(sourcePartNumber);
   *record = t;
   return 0;

@@ -127,7 +127,7 @@ int CVerb::FillTransferPart(transpart* record, long sourcePartNumber, const char
   t.targetNumber[0] = '\0';
   t.cases[0] = '\0';
   t.goals[0] = '\0';
-  CompileTransfer(*this, t, 1, sourceFrame, sourceLanguage);
+  if (!CompileTransfer(*this, t, 1, sourceFrame, sourceLanguage)) return -1;
   t.sourcePartNumber = static_cast<std::int32_t>(sourcePartNumber);
   *record = t;
   return 0;

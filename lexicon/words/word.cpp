@@ -15,6 +15,14 @@ void CopyKey(char (&dst)[64], const char* src) {
   dst[63] = '\0';
 }
 
+// Points every part of parts that links to slot at replacement instead (null unlinks).
+void Relink(const CCollection& parts, const CComplementSlot* slot, CComplementSlot* replacement) {
+  for (int i = 0; i < parts.GetSize(); ++i) {
+    auto* part = static_cast<CSyntaxPart*>(parts[i]);
+    if (part != nullptr && part->m_pLink == slot) part->m_pLink = replacement;
+  }
+}
+
 }  // namespace
 
 CWordSubjectArea::CWordSubjectArea(const char* name, const char* key) {
@@ -228,18 +236,22 @@ CConditionDescriber* CWord::CloneDescriber(CConditionDescriber* other) {
   return describer;
 }
 
-void CWord::DeleteSlot(int role, int n) {
-  const int index = FindSlotIndex(role, n);
-  if (index < 0) return;
-  delete GetSlot(index);
-  m_Slots.RemoveAt(index);
-}
+void CWord::DeleteSlot(int role, int n) { DeleteSlot(FindSlot(role, n)); }
 
 void CWord::DeleteSlot(CComplementSlot* slot) {
   const int index = m_Slots.GetItemIndex(slot);
   if (index < 0) return;
   m_Slots.RemoveAt(index);
+  ForgetSlot(slot, nullptr);
   delete slot;
+}
+
+void CWord::ForgetSlot(const CComplementSlot* slot, CComplementSlot* replacement) {
+  // A syntax part keeps a plain pointer to its slot: it must never outlive the slot.
+  Relink(m_SyntaxParts, slot, replacement);
+  Relink(m_SavedSyntaxParts, slot, replacement);
+  for (auto& origin : m_SavedSlotOrigins)
+    if (origin == slot) origin = nullptr;
 }
 
 void CWord::RemoveSlot(CComplementSlot* slot) {
@@ -247,8 +259,14 @@ void CWord::RemoveSlot(CComplementSlot* slot) {
   if (index >= 0) m_Slots.RemoveAt(index);
 }
 
-void CWord::DeleteAllSlots() { m_Slots.FreeAll(); }
-void CWord::DeleteSavedSlots() { m_SavedSlots.FreeAll(); }
+void CWord::DeleteAllSlots() {
+  for (int i = 0; i < m_Slots.GetSize(); ++i) ForgetSlot(GetSlot(i), nullptr);
+  m_Slots.FreeAll();
+}
+void CWord::DeleteSavedSlots() {
+  m_SavedSlots.FreeAll();
+  m_SavedSlotOrigins.clear();
+}
 void CWord::DeleteAllSyntaxParts() { m_SyntaxParts.FreeAll(); }
 void CWord::DeleteSavedSyntaxParts() { m_SavedSyntaxParts.FreeAll(); }
 void CWord::DeleteAllDescribers() { m_Describers.FreeAll(); }
@@ -265,14 +283,27 @@ void CWord::CopySlots(CWord* other) {
 void CWord::SaveSlots() {
   DeleteSavedSlots();
   for (int i = 0; i < GetSlotCount(); ++i)
-    if (CComplementSlot* slot = CloneSlot(GetSlot(i))) m_SavedSlots.Add(slot);
+    if (CComplementSlot* slot = CloneSlot(GetSlot(i))) {
+      m_SavedSlots.Add(slot);
+      m_SavedSlotOrigins.push_back(GetSlot(i));
+    }
 }
 
 void CWord::RestoreSlots() {
+  // Parts (current and saved) that linked to a slot still here at the save link to its
+  // restored copy; parts of slots added since lose their link.
+  CCollection restored;
+  for (int i = 0; i < m_SavedSlots.GetSize(); ++i) {
+    CComplementSlot* slot = CloneSlot(static_cast<CComplementSlot*>(m_SavedSlots[i]));
+    if (slot == nullptr) continue;
+    restored.Add(slot);
+    if (const CComplementSlot* origin = m_SavedSlotOrigins[i];
+        origin != nullptr && m_Slots.GetItemIndex(const_cast<CComplementSlot*>(origin)) >= 0)
+      ForgetSlot(origin, slot);
+  }
   DeleteAllSlots();
-  for (int i = 0; i < m_SavedSlots.GetSize(); ++i)
-    if (CComplementSlot* slot = CloneSlot(static_cast<CComplementSlot*>(m_SavedSlots[i])))
-      m_Slots.Add(slot);
+  m_Slots.Append(restored);
+  restored.RemoveAll();
   DeleteSavedSlots();
 }
 
@@ -289,14 +320,21 @@ void CWord::CopySyntaxParts(CWord* other) {
 void CWord::SaveSyntaxParts() {
   DeleteSavedSyntaxParts();
   for (int i = 0; i < GetSyntaxPartCount(); ++i)
-    if (CSyntaxPart* part = CloneSyntaxPart(GetSyntaxPart(i))) m_SavedSyntaxParts.Add(part);
+    if (CSyntaxPart* part = CloneSyntaxPart(GetSyntaxPart(i))) {
+      part->m_pLink = GetSyntaxPart(i)->m_pLink;  // kept current by ForgetSlot
+      m_SavedSyntaxParts.Add(part);
+    }
 }
 
 void CWord::RestoreSyntaxParts() {
   DeleteAllSyntaxParts();
-  for (int i = 0; i < m_SavedSyntaxParts.GetSize(); ++i)
-    if (CSyntaxPart* part = CloneSyntaxPart(static_cast<CSyntaxPart*>(m_SavedSyntaxParts[i])))
+  for (int i = 0; i < m_SavedSyntaxParts.GetSize(); ++i) {
+    const auto* saved = static_cast<CSyntaxPart*>(m_SavedSyntaxParts[i]);
+    if (CSyntaxPart* part = CloneSyntaxPart(const_cast<CSyntaxPart*>(saved))) {
+      part->m_pLink = saved->m_pLink;
       m_SyntaxParts.Add(part);
+    }
+  }
   DeleteSavedSyntaxParts();
 }
 

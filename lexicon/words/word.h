@@ -6,10 +6,13 @@
 // dictionary engine's records through the virtual operations declared here.
 //
 // The word owns every element of its collections. Syntax parts point to slots of the same
-// word; a target word's slots point into its source word (m_pOwner), which must outlive it.
+// word (every operation that frees a slot unlinks the parts first); a target word's slots point
+// into its source word (m_pOwner), which must outlive it.
 //
 // Writers that fill a record field return 0, or -1 when the text does not fit the field
 // (the field is then left as it was); nothing is ever cut silently.
+
+#include <vector>
 
 #include "lexicon/records/collections.h"
 #include "lexicon/words/lextools.h"
@@ -55,7 +58,9 @@ class CMultiwordPart : public CObject {
   CString m_Text3;
 };
 
-class CWord : public CObject, public virtual CLexTools {
+// Exported with its type information: hosts hold the library's words and ask their
+// dynamic types (and the undefined-behaviour checks of a sanitizer build ask them too).
+class WF_EXPORT CWord : public CObject, public virtual CLexTools {
  public:
   CWord();
   ~CWord() override;
@@ -183,6 +188,7 @@ class CWord : public CObject, public virtual CLexTools {
   int m_ParticleSlotIndex = -1;
   CCollection m_Slots;
   CCollection m_SavedSlots;
+  std::vector<const CComplementSlot*> m_SavedSlotOrigins;  // the slot each saved one copies
   CCollection m_SyntaxParts;
   CCollection m_SavedSyntaxParts;
   CCollection m_Describers;
@@ -209,6 +215,10 @@ class CWord : public CObject, public virtual CLexTools {
   void SetPartReference(const sourcepart& record);
   CMultiwordPart* GetSegment(int i) const;
   int GetHeadSegmentIndex() const;  // first segment with flag 1, -1 when none
+
+ private:
+  // Every syntax part (current or saved) linked to slot links to replacement instead.
+  void ForgetSlot(const CComplementSlot* slot, CComplementSlot* replacement);
 };
 
 // Frees every sourcepart record of the array (they are allocated with new) and empties it.

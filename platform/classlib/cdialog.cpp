@@ -9,6 +9,7 @@
 #include "platform/classlib/internal/windowstate.h"
 #include "platform/classlib/messagequeue.h"
 #include "platform/classlib/modalwatch.h"
+#include "platform/classlib/progressbar.h"
 #include "platform/classlib/resmodule.h"
 #include "platform/classlib/uidriver.h"
 #include "platform/win/codepage.h"
@@ -97,7 +98,7 @@ const char* KindName(const WindowState& c) {
     case Kind::Dialog:
       return "dialog";
     default:
-      return "window";
+      return c.className == kProgressBarClass ? "progress" : "window";
   }
 }
 
@@ -311,6 +312,7 @@ std::string wndlayer::DescribeControl(HWND hwnd) {
   if (c->kind == Kind::Button && (c->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) line += " default";
   if (c->kind == Kind::Edit && (c->style & ES_READONLY)) line += " readonly";
   if (c->kind == Kind::Edit && c->limit) line += " limit=" + std::to_string(c->limit);
+  if (c->className == kProgressBarClass) line += wndlayer::DescribeProgressBar(hwnd);
   if (::GetFocus() == hwnd) line += " focus";
   if (c->kind == Kind::ComboBox || c->kind == Kind::ListBox) {
     line += " items=[";

@@ -7,6 +7,7 @@
 #include "platform/classlib/controls.h"
 #include "platform/classlib/internal/controlproc.h"
 #include "platform/classlib/internal/listitems.h"
+#include "platform/classlib/selfpaint.h"
 #include "platform/classlib/wndclass.h"
 #include "platform/win/charcase.h"
 
@@ -114,6 +115,8 @@ LRESULT SharedProc(WindowState& s, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
       Paint(s.hwnd);
       return 0;
+    case WM_ERASEBKGND:
+      return DefaultEraseBackground(s.hwnd, wParam);
     default:
       return 0;
   }

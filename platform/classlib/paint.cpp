@@ -7,12 +7,17 @@
 #include "platform/classlib/internal/classproc.h"
 #include "platform/classlib/internal/controlproc.h"
 #include "platform/classlib/internal/listitems.h"
+#include "platform/classlib/selfpaint.h"
 
 namespace wndlayer {
 
 void Paint(HWND hwnd) {
   WindowState* s = Find(hwnd);
   if (!s) return;
+  if (s->kind == Kind::Generic) {
+    PaintSelf(hwnd);  // a window of its own kind draws itself
+    return;
+  }
   const bool ownerDrawnButton = s->kind == Kind::Button && ButtonKind(*s) == BS_OWNERDRAW;
   const bool ownerDrawnList =
       (s->kind == Kind::ListBox || s->kind == Kind::ComboBox) && IsOwnerDrawnList(*s);

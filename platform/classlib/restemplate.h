@@ -51,6 +51,13 @@ struct BitmapResource {
   std::size_t size;
 };
 
+// An icon: the bytes of its icon file as the script named it (icoimage.h checks them).
+struct IconResource {
+  unsigned id;
+  const unsigned char* data;
+  std::size_t size;
+};
+
 // One compiled resource script set: what a module's resources are.
 struct ResourceModule {
   const char* name;
@@ -65,6 +72,8 @@ struct ResourceModule {
   // Where a string the module lacks is looked for instead (the number of another
   // interface language's text); null, or a number equal to the one given, ends the search.
   unsigned (*stringFallback)(unsigned id) = nullptr;
+  const IconResource* icons = nullptr;
+  std::size_t iconCount = 0;
 };
 
 namespace restemplate_detail {
@@ -104,4 +113,8 @@ inline const MenuTemplate* FindMenuTemplate(const ResourceModule& module, unsign
 }
 inline const BitmapResource* FindBitmapTemplate(const ResourceModule& module, unsigned id) {
   return restemplate_detail::FindById(module.bitmaps, module.bitmapCount, id);
+}
+
+inline const IconResource* FindIconTemplate(const ResourceModule& module, unsigned id) {
+  return restemplate_detail::FindById(module.icons, module.iconCount, id);
 }

@@ -1,6 +1,7 @@
 #include "platform/classlib/uidriver.h"
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 
 #include "platform/classlib/cdialog.h"
@@ -262,7 +263,14 @@ std::string DialogPlayer::Snapshot() const {
   const WindowState* d = Find(m_dialog);
   if (!d) return "(no dialog)\n";
   std::string out = "dialog \"" + Utf8(d->text) + "\"\n";
-  for (HWND h : d->children) out += "  " + wndlayer::DescribeControl(h) + "\n";
+  // A control made of controls (a window of its own kind) shows its parts beneath it.
+  const std::function<void(HWND, const std::string&)> describe = [&](HWND h,
+                                                                     const std::string& indent) {
+    out += indent + wndlayer::DescribeControl(h) + "\n";
+    if (const WindowState* c = Find(h); c && c->kind == Kind::Generic)
+      for (HWND part : c->children) describe(part, indent + "  ");
+  };
+  for (HWND h : d->children) describe(h, "  ");
   return out;
 }
 
@@ -296,6 +304,9 @@ DialogPlayer& DialogPlayer::Type(int id, std::string_view text) {
     if (c->limit > 0 && static_cast<int>(t.size()) > c->limit)
       t.resize(static_cast<std::size_t>(c->limit));
     SendMessage(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(t.c_str()));
+    // Typing into the edit of a closed drop-down clears its list selection, as the
+    // combo box does on each change of its edit.
+    if (c->kind == Kind::ComboBox && (c->style & 3) != CBS_DROPDOWNLIST) c->curSel = -1;
     wndlayer::NotifyParent(h, CBN_EDITUPDATE);
     wndlayer::NotifyParent(h, CBN_EDITCHANGE);
   }

@@ -150,8 +150,14 @@ int OpenFile(const WideString& fileName, uint16_t mode) {
     return -1;
   }
   int flags = O_CLOEXEC;
+  mode_t permissions = 0666;
   if (mode == fmCreate) {
     flags |= O_RDWR | O_CREAT | O_TRUNC;
+  } else if (mode == fmCreateNew) {
+    flags |= O_RDWR | O_CREAT | O_EXCL;  // O_EXCL refuses a link as well
+  } else if (mode == fmCreatePrivate) {
+    flags |= O_RDWR | O_CREAT | O_NOFOLLOW;  // emptied below, once the file is known ours
+    permissions = 0600;
   } else {
     switch (mode & 3) {
       case fmOpenWrite:
@@ -167,7 +173,7 @@ int OpenFile(const WideString& fileName, uint16_t mode) {
   }
   int fd;
   do {
-    fd = ::open(native.c_str(), flags, 0666);
+    fd = ::open(native.c_str(), flags, permissions);
   } while (fd < 0 && errno == EINTR);
   if (fd >= 0) {
     struct stat st {};
@@ -175,6 +181,16 @@ int OpenFile(const WideString& fileName, uint16_t mode) {
       ::close(fd);
       errno = EISDIR;
       return -1;
+    }
+    if (mode == fmCreatePrivate) {
+      const bool ours = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+                        st.st_nlink == 1;
+      if (!ours || ::fchmod(fd, 0600) != 0 || ::ftruncate(fd, 0) != 0) {
+        const int error = ours ? errno : EPERM;
+        ::close(fd);
+        errno = error;
+        return -1;
+      }
     }
   }
   return fd;
@@ -185,10 +201,10 @@ int OpenFile(const WideString& fileName, uint16_t mode) {
 TFileStream::TFileStream(const WideString& FileName, uint16_t Mode)
     : THandleStream(OpenFile(FileName, Mode)),
       fileName_(FileName),
-      noReuse_(Mode != fmCreate && (Mode & fmNoReuse) != 0) {
+      noReuse_(!IsCreateMode(Mode) && (Mode & fmNoReuse) != 0) {
   if (handle_ < 0) {
     const int error = errno;
-    if (Mode == fmCreate) {
+    if (IsCreateMode(Mode)) {
       throw EFCreateError(u"Cannot create file \"" + FileName + u"\". " + OsText(error));
     }
     throw EFOpenError(u"Cannot open file \"" + FileName + u"\". " + OsText(error));

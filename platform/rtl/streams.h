@@ -52,8 +52,16 @@ class THandleStream : public TStream {
   int handle_;
 };
 
-// File modes: fmCreate, or an access value combined with a sharing value.
+// File modes: one of the creating modes, or an access value combined with a sharing value.
 constexpr uint16_t fmCreate = 0xFFFF;
+// Creates a file that does not exist yet; any name that exists, a symbolic link included,
+// fails (EEXIST), so the write can never land where a link points.
+constexpr uint16_t fmCreateNew = 0xFFFE;
+// Creates or empties a file that only its user may read and write, never through a
+// symbolic link; an existing file that is not a plain file of this user with one name is
+// refused (a file someone else placed under the name is not written to).
+constexpr uint16_t fmCreatePrivate = 0xFFFD;
+constexpr bool IsCreateMode(uint16_t mode) { return mode >= fmCreatePrivate; }
 constexpr uint16_t fmOpenRead = 0x0000;
 constexpr uint16_t fmOpenWrite = 0x0001;
 constexpr uint16_t fmOpenReadWrite = 0x0002;
@@ -67,10 +75,10 @@ constexpr uint16_t fmShareDenyNone = 0x0040;
 constexpr uint16_t fmNoReuse = 0x0100;
 
 // A file opened by wide name (the platform maps it to a native path, see
-// platform/win/filenames.h). fmCreate creates or empties the file for reading and writing;
-// otherwise the file must exist. Sharing values are accepted but not enforced; fmNoReuse is
-// a hint the system may ignore.
-// Failures: EFCreateError 'Cannot create file "%s". %s', EFOpenError 'Cannot open file
+// platform/win/filenames.h). fmCreate creates or empties the file for reading and writing
+// (fmCreateNew and fmCreatePrivate as above); otherwise the file must exist. Sharing values are
+// accepted but not enforced; fmNoReuse is a hint the system may ignore. Failures: EFCreateError
+// 'Cannot create file "%s". %s', EFOpenError 'Cannot open file
 // "%s". %s' with the system's text.
 class TFileStream : public THandleStream {
  public:

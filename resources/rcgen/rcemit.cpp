@@ -114,13 +114,32 @@ std::string EmitModule(const Script& script, const std::string& moduleName,
     out << "};\n";
   }
 
+  for (const Icon& icon : script.icons) {
+    out << "const unsigned char iconBytes" << icon.id << "[] = {";
+    for (std::size_t i = 0; i < icon.bytes.size(); ++i)
+      out << (i % 16 == 0 ? "\n  " : " ")
+          << static_cast<unsigned>(static_cast<unsigned char>(icon.bytes[i])) << ",";
+    out << "\n};\n";
+  }
+  if (!script.icons.empty()) {
+    out << "const IconResource icons[] = {\n";
+    for (const Icon& icon : script.icons)
+      out << "  {" << icon.id << "u, iconBytes" << icon.id << ", " << icon.bytes.size() << "},\n";
+    out << "};\n";
+  }
+  // The string fallback stands before the icons, so it is written whenever icons follow.
+  std::string tail;
+  if (!stringFallback.empty() || !script.icons.empty())
+    tail = ", " + (stringFallback.empty() ? std::string("nullptr") : "&" + stringFallback);
+  if (!script.icons.empty()) tail += ", icons, " + std::to_string(script.icons.size());
+
   out << "\n}  // namespace\n\nconst ResourceModule& " << symbol << "() {\n"
       << "  static const ResourceModule module = {" << Literal(moduleName) << ", "
       << (script.strings.empty() ? "nullptr" : "strings") << ", " << script.strings.size() << ", "
       << (script.dialogs.empty() ? "nullptr" : "dialogs") << ", " << script.dialogs.size() << ", "
       << (script.menus.empty() ? "nullptr" : "menus") << ", " << script.menus.size() << ", "
-      << (script.bitmaps.empty() ? "nullptr" : "bitmaps") << ", " << script.bitmaps.size()
-      << (stringFallback.empty() ? "" : ", &" + stringFallback) << "};\n  return module;\n}\n";
+      << (script.bitmaps.empty() ? "nullptr" : "bitmaps") << ", " << script.bitmaps.size() << tail
+      << "};\n  return module;\n}\n";
   return out.str();
 }
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/classlib/bmpimage.h"
+#include "platform/classlib/icoimage.h"
 #include "platform/classlib/winstyles.h"
 #include "platform/win/codepage.h"
 
@@ -482,8 +483,12 @@ class Parser {
     } else if (IsWord("BITMAP")) {
       Next();
       BitmapStatement(id, where);
+    } else if (IsWord("ICON")) {
+      Next();
+      IconStatement(id, where);
     } else {
-      Fail("expected DIALOG, DIALOGEX, MENU or BITMAP after resource number " + std::to_string(id));
+      Fail("expected DIALOG, DIALOGEX, MENU, BITMAP or ICON after resource number " +
+           std::to_string(id));
     }
   }
 
@@ -512,6 +517,32 @@ class Parser {
       Fail("bitmap " + path + ": " + error, line);
     out_.filesRead.push_back(path);
     out_.bitmaps.push_back(std::move(b));
+  }
+
+  // As a bitmap: read whole and checked with the window layer's reader.
+  void IconStatement(unsigned id, const std::string& where) {
+    SkipLoadOptions();
+    const int line = tok_.line;
+    const std::string name = ExpectText();
+    if (name.empty()) Fail("ICON needs a file name", line);
+    const std::size_t slash = file_.find_last_of('/');
+    const std::string path =
+        name[0] == '/' || slash == std::string::npos ? name : file_.substr(0, slash + 1) + name;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) Fail("icon " + path + " cannot be read", line);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    Icon icon;
+    icon.id = id;
+    icon.where = where;
+    icon.bytes = bytes.str();
+    IcoImage image;
+    std::string error;
+    if (!ReadIco(reinterpret_cast<const unsigned char*>(icon.bytes.data()), icon.bytes.size(),
+                 image, error))
+      Fail("icon " + path + ": " + error, line);
+    out_.filesRead.push_back(path);
+    out_.icons.push_back(std::move(icon));
   }
 
   void StringTable() {
@@ -753,6 +784,7 @@ void SortAndCheck(Script& script) {
   SortTable(script.dialogs, "dialog");
   SortTable(script.menus, "menu");
   SortTable(script.bitmaps, "bitmap");
+  SortTable(script.icons, "icon");
 }
 
 }  // namespace rc

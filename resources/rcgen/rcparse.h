@@ -9,6 +9,7 @@
 //   BEGIN  control statements  END
 //   number MENU BEGIN  MENUITEM "text", id [, GRAYED|CHECKED|INACTIVE ...]
 //                      MENUITEM SEPARATOR | POPUP "text" [, flags] BEGIN ... END  END
+//   number ICON "file"                    an icon file (icoimage.h), the path as for BITMAP
 //   number BITMAP "file"                  a 24-bit uncompressed BMP, the path relative to
 //                                         the script's folder; read and checked here
 //                                         (platform/classlib/bmpimage.h)
@@ -77,12 +78,19 @@ struct Bitmap {
   std::string where;
 };
 
+struct Icon {
+  unsigned id = 0;
+  std::string bytes;  // the file as it is
+  std::string where;
+};
+
 struct Script {
   std::vector<String> strings;
   std::vector<Dialog> dialogs;
   std::vector<Menu> menus;
   std::vector<Bitmap> bitmaps;
-  std::vector<std::string> filesRead;  // the bitmap files, for the build's dependencies
+  std::vector<Icon> icons;
+  std::vector<std::string> filesRead;  // the bitmap and icon files, for the build's dependencies
 };
 
 // Adds the resources of one script text to `into`. `fileName` only labels errors.

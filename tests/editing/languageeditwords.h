@@ -4,8 +4,10 @@
 
 #include "editing_other/english/englisheditwords.h"
 #include "editing_other/french/frencheditwords.h"
+#include "editing_german/germaneditwords.h"
 
 inline void InstallLanguageEditWords() {
   InstallEnglishEditWords();
   InstallFrenchEditWords();
+  InstallGermanEditWords();
 }

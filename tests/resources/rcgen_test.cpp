@@ -138,7 +138,7 @@ TEST(RcParse, MalformedScriptsReportTheirLine) {
       {"\n\n/* open", "t.rc:3: comment is not closed"},
       {"#include \"x.h\"", "t.rc:1: unsupported directive #include"},
       {"#define A\n", "t.rc:1: #define A needs a number"},
-      {"5 ICON \"x.ico\"", "t.rc:1: expected DIALOG, DIALOGEX, MENU or BITMAP"},
+      {"5 CURSOR \"x.cur\"", "t.rc:1: expected DIALOG, DIALOGEX, MENU, BITMAP or ICON"},
       {"70000 MENU BEGIN END", "t.rc:1: resource number out of range"},
       {"STRINGTABLE BEGIN\n1 \"\xE4\" END", "t.rc:2: text holds a character without"},
       {"STRINGTABLE BEGIN\n1 \"\xE2\x82\xAA\" END", "t.rc:2: text holds a character without"},
@@ -261,6 +261,43 @@ TEST_F(RcBitmap, MissingDamagedOrRepeatedBitmapsStopTheBuild) {
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
   }
   EXPECT_NE(Error("1 BITMAP \"bad.bmp\"").find("24 bits"), std::string::npos);
+}
+
+// An icon file of one 16 by 16 image whose bytes are only counted.
+std::string IconFile() {
+  std::string ico = {0, 0, 1, 0, 1, 0};                                    // icon, one image
+  ico += std::string{16, 16, 0, 0, 1, 0, 32, 0, 4, 0, 0, 0, 22, 0, 0, 0};  // 4 bytes at 22
+  ico += "\x01\x02\x03\x04";
+  return ico;
+}
+
+using RcIcon = RcBitmap;
+
+TEST_F(RcIcon, ReadsTheFileAndEmitsItsBytesAfterTheStringFallback) {
+  Write("arrow.ico", IconFile());
+  const rc::Script s = ParseFile("535 ICON \"arrow.ico\"");
+  ASSERT_EQ(s.icons.size(), 1u);
+  EXPECT_EQ(s.icons[0].bytes, IconFile());
+  const std::string code = rc::EmitModule(s, "m", "M");
+  EXPECT_NE(code.find("{535u, iconBytes535, 26}"), std::string::npos) << code;
+  EXPECT_NE(code.find(", nullptr, icons, 1};"), std::string::npos) << code;
+}
+
+TEST_F(RcIcon, MissingOrDamagedIconsStopTheBuild) {
+  std::string bad = IconFile();
+  bad[2] = 2;  // a cursor file
+  Write("bad.ico", bad);
+  Write("good.ico", IconFile());
+  const std::pair<const char*, const char*> cases[] = {
+      {"1 ICON \"nowhere.ico\"", "t.rc:1: icon"},
+      {"\n1 ICON \"bad.ico\"", "not an icon file"},
+      {"1 ICON \"\"", "needs a file name"},
+      {"1 ICON \"good.ico\"\n1 ICON \"good.ico\"", "icon 1 is already defined"},
+  };
+  for (const auto& [script, expected] : cases) {
+    SCOPED_TRACE(script);
+    EXPECT_NE(Error(script).find(expected), std::string::npos) << Error(script);
+  }
 }
 
 }  // namespace

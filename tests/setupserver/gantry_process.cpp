@@ -52,13 +52,12 @@ GantryProcess::GantryProcess(Started how) {
     close(pipeFds[1]);
     setenv("GANTRY_TEST_CHANNEL_SUFFIX", suffix_.c_str(), 1);
     setenv("WF_REGISTRY_ROOT", registryRoot_.c_str(), 1);
-    if (how.noAdminCheck)
-      setenv("GANTRY_TEST_NO_ADMIN_CHECK", "1", 1);
-    else
-      unsetenv("GANTRY_TEST_NO_ADMIN_CHECK");
+    // The switch older builds read from the environment: the shipped program ignores it.
+    setenv("GANTRY_TEST_NO_ADMIN_CHECK", "1", 1);
     if (how.asNobody && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(121);
     alarm(60);
-    execl(GANTRY_PROGRAM, GANTRY_PROGRAM, "--serve", static_cast<char*>(nullptr));
+    const char* program = how.noAdminCheck ? GANTRY_TEST_SERVER : GANTRY_PROGRAM;
+    execl(program, program, "--serve", static_cast<char*>(nullptr));
     _exit(122);
   }
   close(pipeFds[1]);

@@ -1,7 +1,8 @@
 #pragma once
-// The real gantry program as a child process serving a channel of its own (a name suffix
-// per test), a registry root and a scratch folder per test, and the client side of that
-// channel through the channel's proxies.
+// The gantry program (or the test-only server without the administrator test) as a child
+// process serving a channel of its own (a name suffix per test), a registry root and a
+// scratch folder per test, and the client side of that channel through the channel's
+// proxies.
 
 #include <sys/types.h>
 
@@ -18,7 +19,7 @@ namespace gantrytest {
 
 struct Started {
   bool asNobody = false;      // drop to user 65534 before starting (needs root)
-  bool noAdminCheck = true;   // the test setting; false tests the real check
+  bool noAdminCheck = true;   // the test-only server; false starts the shipped gantry
   bool squatMapping = false;  // a mapping open to everyone is there before the server
 };
 

@@ -6,6 +6,8 @@
 
 #include <fcntl.h>
 
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "framework/setupchannel/datablock.h"
@@ -59,6 +61,15 @@ TEST(GantryProgram, NotAdministratorIsAFatalErrorLine) {
   GantryProcess gantry(Started{.asNobody = true, .noAdminCheck = false});
   EXPECT_EQ(gantry.WaitExit(), 1);
   EXPECT_EQ(gantry.Output(), "[Exception] Not administrator\n");
+}
+
+// The environment of whoever starts a privileged server must not switch its checks off: the
+// shipped program carries no such switch at all.
+TEST(GantryProgram, ShippedProgramHasNoSwitchForTheAdministratorTest) {
+  std::ifstream in(GANTRY_PROGRAM, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_EQ(bytes.find("NO_ADMIN_CHECK"), std::string::npos);
 }
 
 TEST(GantryProgram, ChannelObjectOpenToOthersIsRefused) {

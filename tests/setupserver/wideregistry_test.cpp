@@ -52,6 +52,31 @@ TEST_F(WideRegistryTest, RelativeAndAbsoluteNamesAndTheirPaths) {
   EXPECT_FALSE(registry.HasSubKeys());  // no key open
 }
 
+// A name that names no key must not take the root with it: with no key open, the base of a
+// relative name is the root itself.
+TEST_F(WideRegistryTest, DeleteKeyRefusesANameWithoutKeyAtTheRoot) {
+  {
+    TWideRegistry writer;
+    ASSERT_TRUE(writer.CreateKey(u"Software\\Keep"));
+    ASSERT_TRUE(writer.CreateKey(u"Other"));
+  }
+  for (const char16_t* name : {u"", u"\\", u"\\\\", u"\\\\\\"}) {
+    SCOPED_TRACE(testing::PrintToString(std::u16string(name).size()));
+    TWideRegistry registry;
+    EXPECT_FALSE(registry.DeleteKey(name));
+    EXPECT_TRUE(registry.KeyExists(u"\\Software\\Keep"));
+    EXPECT_TRUE(registry.KeyExists(u"\\Other"));
+    // With a key open, an absolute empty name still names the root.
+    ASSERT_TRUE(registry.OpenKey(u"Software", false));
+    if (name[0] == u'\\') EXPECT_FALSE(registry.DeleteKey(name));
+    EXPECT_TRUE(registry.KeyExists(u"\\Software\\Keep"));
+  }
+  TWideRegistry registry;
+  EXPECT_TRUE(registry.DeleteKey(u"Software"));  // a named key still goes with its sub-keys
+  EXPECT_FALSE(registry.KeyExists(u"\\Software"));
+  EXPECT_TRUE(registry.KeyExists(u"\\Other"));
+}
+
 TEST_F(WideRegistryTest, AccessMaskAfterKeyExistsAndOpenKeyReadOnly) {
   {
     TWideRegistry writer;

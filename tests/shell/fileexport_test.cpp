@@ -27,7 +27,8 @@ const char* const kHausHtml =
     "<b>Haus</b>\n<br><b>1. </b><font color=\"#007138\">Aktives W\xF6rterbuch</font>\n"
     "<br><font color=\"#0000c8\">Substantiv</font>\n<br><b>1.1. </b><b>building</b>\n"
     "<br><b>2. </b><font color=\"#007138\">Systemw\xF6rterbuch</font>\n"
-    "<br><font color=\"#0000c8\">Substantiv</font>\n<br><b>2.1. </b><b>house</b>";
+    "<br><font color=\"#0000c8\">Substantiv</font>, <i>die; Pl.: Hausen</i>\n<br><b>2.1. "
+    "</b><b>house</b>";
 
 // The entry writer: records each headword it is asked for and writes a small entry for
 // the words the test calls known.
@@ -163,6 +164,18 @@ TEST_F(FileExportTest, ALockedEntryAnswers24AndWritesNothing) {
                                         const_cast<char*>("OldHTML")),
             24);
   EXPECT_FALSE(std::ifstream(file).good());
+}
+
+TEST_F(FileExportTest, WithNoDictionaryOfTheSetPresentTheEntryIsNotFound) {
+  ASSERT_EQ(DictCloseDBEx(Handle(), kActive), 0);
+  ASSERT_EQ(DictCloseDBEx(Handle(), kSystem), 0);
+  std::string file = temp_.Native("none.txt");
+  EXPECT_EQ(MakeHTMLDictionaryEntryFile(Handle(), 0, const_cast<char*>("Haus"), file.data(),
+                                        const_cast<char*>("OldHTML")),
+            80);
+  EXPECT_FALSE(std::ifstream(file).good());
+  // Nor is there a body to render.
+  EXPECT_EQ(HtmlExportGetLength(Handle(), 0, const_cast<char*>("Haus")), 0);
 }
 
 TEST_F(FileExportTest, MemolexIsSetUpFromTheOptionsAndTheArguments) {

@@ -17,7 +17,8 @@ namespace {
 using namespace exportfixture;
 
 const std::string kHausBody =
-    "<b>Haus</b>\n<br><b>1. </b><font color=\"#0000c8\">Substantiv</font>\n"
+    "<b>Haus</b>\n<br><b>1. </b><font color=\"#0000c8\">Substantiv</font>, <i>die; Pl.: "
+    "Hausen</i>\n"
     "<br><b>1.1. </b><b>house</b>\n<br><b>1.2. </b><b>home</b>";
 
 std::string Page(const std::string& title, const std::string& body) {
@@ -55,7 +56,8 @@ TEST_F(HtmlExportTest, PagesByteForByte) {
       // The entry escapes its headword; the head keeps its byte count.
       {"R&D", nullptr,
        Page("VX Dictionary - R&D",
-            "<b>R&amp;D</b>\n<br><b>1. </b><font color=\"#0000c8\">Substantiv</font>\n"
+            "<b>R&amp;D</b>\n<br><b>1. </b><font color=\"#0000c8\">Substantiv</font>, <i>die; Pl.: "
+            "R&amp;Den</i>\n"
             "<br><b>1.1. </b><b>research</b>")},
       {"<i>'", nullptr, Page("VX Dictionary - \x8Bi\x9B'", "")},
       {"", nullptr, Page("VX Dictionary - ", "")},

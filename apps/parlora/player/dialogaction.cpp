@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "apps/parlora/player/entryfields.h"
 #include "apps/parlora/player/terminaltext.h"
 #include "platform/classlib/uidriver.h"
 #include "platform/classlib/winmsg.h"
@@ -30,6 +31,9 @@ constexpr VerbRow kVerbs[] = {
     {"choose", Verb::Choose, Args::IdText, "choose ID TEXT", "choose the item with this text"},
     {"select", Verb::Select, Args::IdNumber, "select ID N", "choose item N (0 = the first)"},
     {"key", Verb::Key, Args::IdKey, "key ID NAME", "a key at the control: a character or a name"},
+    {"field", Verb::Field, Args::IdNumber, "field ID N", "click field N of the entry text in ID"},
+    {"edit", Verb::EditField, Args::IdNumber, "edit ID N",
+     "double-click field N of the entry text in ID (edit it)"},
     {"enter", Verb::Enter, Args::None, "enter", "press Enter (the default button)"},
     {"escape", Verb::Escape, Args::None, "escape", "press Escape (cancel)"},
     {"close", Verb::Close, Args::None, "close", "close the dialog by its title bar"},
@@ -149,7 +153,9 @@ std::optional<DialogAction> ParseDialogAction(std::string_view line, std::string
     case Args::IdNumber: {
       const std::string_view value = TrimBlanks(rest);
       const auto index = Number(value);
-      if (!index) return usage("\"" + std::string(value) + "\" is no item number");
+      if (!index)
+        return usage("\"" + std::string(value) + "\" is no " +
+                     (action.verb == Verb::Select ? "item" : "field") + " number");
       action.index = *index;
       break;
     }
@@ -200,6 +206,10 @@ void PerformDialogAction(const DialogAction& action, DialogPlayer& player) {
         // The edits act on the character that Backspace types, as on the platform.
         if (action.virtualKey == kBackspace && player.IsOpen()) player.PressChar(action.id, '\b');
       }
+      break;
+    case Verb::Field:
+    case Verb::EditField:
+      ClickEntryField(player, action.id, action.index, action.verb == Verb::EditField);
       break;
     case Verb::Enter:
       player.PressEnter();

@@ -15,12 +15,26 @@ class DialogPlayer;
 namespace parlora {
 
 struct DialogAction {
-  enum class Verb { Type, Click, Check, Choose, Select, Key, Enter, Escape, Close, Show, Help };
+  enum class Verb {
+    Type,
+    Click,
+    Check,
+    Choose,
+    Select,
+    Key,
+    Field,
+    EditField,
+    Enter,
+    Escape,
+    Close,
+    Show,
+    Help
+  };
   Verb verb = Verb::Show;
   int id = 0;
   std::string text;     // Type, Choose: Windows-1252
   bool on = true;       // Check
-  int index = 0;        // Select
+  int index = 0;        // Select; Field, EditField: the field number
   UINT virtualKey = 0;  // Key: a named key, pressed and released ...
   char character = 0;   // ... or, when virtualKey is 0, a typed character (Windows-1252)
 };

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "apps/parlora/player/dialogaction.h"
+#include "apps/parlora/player/entryfields.h"
 #include "apps/parlora/player/terminaltext.h"
 #include "platform/classlib/exceptions.h"
 #include "platform/win/codepage.h"
@@ -103,7 +104,7 @@ void TerminalPlayer::ShowDialog(UINT templateId, const DialogPlayer& player) {
   const std::string_view head = "dialog ";
   if (snapshot.compare(0, head.size(), head) == 0)
     snapshot.insert(head.size(), std::to_string(templateId) + " ");
-  m_out << snapshot;
+  m_out << snapshot << win::Cp1252ToUtf8(parlora::EntryTextOf(player.Hwnd()));
 }
 
 void TerminalPlayer::PlayDialog(UINT templateId, DialogPlayer& player) {

@@ -19,6 +19,7 @@
 
 #include "bench/support/cputimes.h"
 #include "editing/editlemma.h"
+#include "editing_german/germaneditwords.h"
 #include "editing_other/english/englisheditwords.h"
 #include "editing_other/french/frencheditwords.h"
 #include "lexicon/records/globals.h"
@@ -99,6 +100,7 @@ void BM_Library_Import(benchmark::State& state, const std::string& list) {
   InstallLanguageWords();
   InstallEnglishEditWords();
   InstallFrenchEditWords();
+  InstallGermanEditWords();
   InstallGenericSlotFactory();
   AfxSetResourceHandle(RegisterResourceModule(WordforgeResources()));
   UnattendedResponder nobody;  // a store that fails is given up, as nobody is there

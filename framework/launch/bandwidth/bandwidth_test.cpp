@@ -13,6 +13,7 @@
 #include "framework/base/paths.h"
 #include "framework/launch/bandwidth/post_data.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/textcase.h"
 
 namespace {
 
@@ -39,10 +40,7 @@ int Elapsed(uint32_t from, uint32_t to) {
 AnsiString BandwidthTestAddress(const AnsiString& RemoteBaggage, TBandwidthMode Mode) {
   AnsiString address = UnescapePercentA(RemoteBaggage);
   if (Mode != TBandwidthMode::BaggageServer) return address;
-  AnsiString lower = address;
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  const std::size_t at = lower.find("http://");
+  const std::size_t at = LowerCase(address).find("http://");
   if (at != AnsiString::npos) address.replace(at, 7, "httpbag://");
   return address;
 }

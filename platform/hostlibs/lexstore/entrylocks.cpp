@@ -1,7 +1,6 @@
 #include "platform/hostlibs/lexstore/entrylocks.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,12 +24,6 @@ off_t LockOffset(char kind, std::string_view key) {
   return static_cast<off_t>(h & 0x3FFFFFFFFFFFFFFFull);
 }
 
-// Entry bytes lie below 2^62; this byte is held (read-locked) by every session counted
-// in as a holder of entry locks.
-constexpr off_t kCountedByte = off_t(1) << 62;
-constexpr std::size_t kPage = 4096;
-static_assert(std::atomic<std::uint32_t>::is_always_lock_free);
-
 struct flock ByteLock(short type, off_t offset, off_t length) {
   struct flock fl {};
   fl.l_type = type;
@@ -44,7 +37,6 @@ struct flock ByteLock(short type, off_t offset, off_t length) {
 }  // namespace
 
 EntryLocks::~EntryLocks() {
-  if (map_ != nullptr) ::munmap(map_, kPage);
   if (fd_ >= 0) ::close(fd_);
 }
 
@@ -75,79 +67,29 @@ int EntryLocks::Open(const std::string& dictionaryPath, bool writable) {
     canLock_ = false;
   }
   fd_ = fd;
-  // A session that locks must be counted, or probes of others would miss its locks.
-  if (fd_ >= 0 && !MapCount(canLock_) && canLock_) {
-    if (writable) return LEX_E_LOCKS;
-    canLock_ = false;
-  }
   if (!writable) return LEX_OK;
   // A writer needs locks that work: the companion is open for writing and takes them.
   struct flock fl = ByteLock(F_WRLCK, 0, 1);
   if (!canLock_ || ::fcntl(fd_, F_OFD_GETLK, &fl) != 0) return LEX_E_LOCKS;
-  // Nobody counted in when the counted byte can be had exclusively: a count left behind
-  // by a process that died goes back to 0.
-  struct flock all = ByteLock(F_WRLCK, kCountedByte, 1);
-  if (Holders() != nullptr && ::fcntl(fd_, F_OFD_SETLK, &all) == 0) {
-    Holders()->store(0);
-    all.l_type = F_UNLCK;
-    ::fcntl(fd_, F_OFD_SETLK, &all);
-  }
   return LEX_OK;
-}
-
-bool EntryLocks::MapCount(bool writable) {
-  struct stat st {};
-  if (writable && ::fstat(fd_, &st) == 0 && st.st_size < off_t(kPage) &&
-      ::ftruncate(fd_, kPage) != 0)
-    return false;
-  if (::fstat(fd_, &st) != 0 || st.st_size < off_t(kPage)) return false;
-  void* p =
-      ::mmap(nullptr, kPage, writable ? PROT_READ | PROT_WRITE : PROT_READ, MAP_SHARED, fd_, 0);
-  if (p == MAP_FAILED) return false;
-  map_ = p;
-  return true;
-}
-
-std::atomic<std::uint32_t>* EntryLocks::Holders() const {
-  return static_cast<std::atomic<std::uint32_t>*>(map_);
-}
-
-bool EntryLocks::CountIn() {
-  struct flock fl = ByteLock(F_RDLCK, kCountedByte, 1);
-  // Waits only while a writer opening the dictionary resets the count.
-  int rc = 0;
-  while ((rc = ::fcntl(fd_, F_OFD_SETLKW, &fl)) != 0 && errno == EINTR) {
-  }
-  if (rc != 0) return false;
-  Holders()->fetch_add(1);
-  return true;
-}
-
-void EntryLocks::CountOut() {
-  Holders()->fetch_sub(1);
-  struct flock fl = ByteLock(F_UNLCK, kCountedByte, 1);
-  ::fcntl(fd_, F_OFD_SETLK, &fl);
 }
 
 int EntryLocks::Acquire(char kind, std::string_view key) {
   if (!canLock_) return Probe(kind, key);
   const off_t offset = LockOffset(kind, key);
   if (held_.count(offset) != 0) return LEX_OK;
-  // Counted in before the lock exists, so a probe that finds nobody counted cannot miss it.
-  if (held_.empty() && !CountIn()) return LEX_E_LOCKS;
   struct flock fl = ByteLock(F_WRLCK, offset, 1);
   if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) {
     held_.insert(offset);
     return LEX_OK;
   }
   const int error = errno;
-  if (held_.empty()) CountOut();
   return (error == EAGAIN || error == EACCES) ? LEX_LOCKED : LEX_E_LOCKS;
 }
 
 int EntryLocks::Probe(char kind, std::string_view key) const {
   if (fd_ < 0) return LEX_OK;  // a reader without a companion: nobody can lock
-  if (Holders() != nullptr && Holders()->load() == (held_.empty() ? 0u : 1u)) return LEX_OK;
+  // The kernel reports only other descriptions' locks: this session's own are free to it.
   struct flock fl = ByteLock(F_WRLCK, LockOffset(kind, key), 1);
   if (::fcntl(fd_, F_OFD_GETLK, &fl) != 0) return LEX_E_LOCKS;
   return fl.l_type == F_UNLCK ? LEX_OK : LEX_LOCKED;
@@ -156,11 +98,8 @@ int EntryLocks::Probe(char kind, std::string_view key) const {
 void EntryLocks::ReleaseAll() {
   if (held_.empty()) return;
   held_.clear();
-  // The entry locks go first, then the count: a probe never finds "nobody" while a lock
-  // of this session still stands.
-  struct flock fl = ByteLock(F_UNLCK, 0, kCountedByte);
+  struct flock fl = ByteLock(F_UNLCK, 0, 0);  // length 0: every byte from 0 on
   ::fcntl(fd_, F_OFD_SETLK, &fl);
-  CountOut();
 }
 
 }  // namespace lexstore

@@ -12,20 +12,12 @@
 // session that only reads cannot change an entry: it takes no locks when the companion
 // cannot be opened for writing, and sees other sessions' locks whenever it can read it.
 //
-// Most of the time nobody holds an entry lock, and asking the kernel for every read and
-// write would cost a system call each. So the companion's first bytes hold a count of
-// the sessions that hold entry locks, shared through a mapping: a session counts itself
-// in before its first lock of a transaction and out after its last, and a probe finds
-// "free" without a system call while nobody else is counted. A session holds a read lock
-// on a byte past every entry's byte while it is counted in; a process that dies leaves
-// its count behind but loses that lock, so a writer that opens the dictionary and can
-// take the byte exclusively knows nobody is counted in and sets the count back to 0.
-// A stale count only makes probes ask the kernel, it never hides a lock.
+// The locks live in the kernel only: the companion's bytes are never read, written or
+// mapped, so whoever may write it (and so shorten it) cannot make the locks lie or stop
+// a process that uses them. Opening writes nothing into it.
 
 #include <sys/types.h>
 
-#include <atomic>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -54,15 +46,7 @@ class EntryLocks {
   void ReleaseAll();
 
  private:
-  // The shared count of sessions holding entry locks; mapped whenever canLock_ is set
-  // (null only for a session that takes no locks).
-  std::atomic<std::uint32_t>* Holders() const;
-  bool CountIn();
-  void CountOut();
-  bool MapCount(bool writable);
-
   int fd_ = -1;
-  void* map_ = nullptr;             // the companion's first page
   bool canLock_ = false;            // fd_ is open for writing: this session may lock
   std::unordered_set<off_t> held_;  // offsets this session locked, to skip repeats
 };

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "platform/hostlibs/lexstore/lexcollation.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
@@ -38,6 +39,34 @@ constexpr const char* kSchema =
 int CollationCallback(void*, int lengthA, const void* a, int lengthB, const void* b) {
   return CollateHeadwords(static_cast<const unsigned char*>(a), lengthA,
                           static_cast<const unsigned char*>(b), lengthB);
+}
+
+// False when the file can be read and does not start with SQLite's header. Such a file
+// (an empty one included) is refused before SQLite sees it: SQLite would take an empty
+// file for a new database and delete a log beside it as stale. A file that cannot be
+// read is left to SQLite's own answer. The file is read through SQLite's file layer:
+// closing a descriptor of our own would drop the locks that other connections of this
+// process hold on it.
+bool MayBeDatabase(const std::string& path) {
+  static constexpr char kMagic[] = "SQLite format 3";  // with its NUL: 16 bytes
+  sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+  if (vfs == nullptr) return true;
+  std::vector<char> name(static_cast<std::size_t>(vfs->mxPathname) + 1, '\0');
+  if (vfs->xFullPathname(vfs, path.c_str(), vfs->mxPathname + 1, name.data()) != SQLITE_OK)
+    return true;
+  std::vector<char> storage(static_cast<std::size_t>(vfs->szOsFile));
+  auto* file = reinterpret_cast<sqlite3_file*>(storage.data());
+  int flags = 0;
+  if (vfs->xOpen(vfs, name.data(), file, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &flags) !=
+      SQLITE_OK) {
+    if (file->pMethods != nullptr) file->pMethods->xClose(file);
+    return true;
+  }
+  char head[sizeof kMagic] = {};
+  // A short read (an empty or tiny file) fills the rest with zeros and is no header.
+  const int rc = file->pMethods->xRead(file, head, sizeof head, 0);
+  file->pMethods->xClose(file);
+  return rc == SQLITE_OK && std::memcmp(head, kMagic, sizeof kMagic) == 0;
 }
 
 void RemoveDatabaseFiles(const std::string& path) {
@@ -206,6 +235,7 @@ int Database::Open(const std::string& path, bool writable, std::unique_ptr<Datab
   if (path.empty()) return LEX_E_ARGUMENT;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return LEX_NOT_FOUND;
+  if (!MayBeDatabase(path)) return LEX_E_FORMAT;
   // The format is checked over a read-only connection: a read-write connection would
   // replay a foreign file's write-ahead log or roll back its hot journal before the
   // check could refuse it. Only a file that passed is opened for writing.
@@ -220,7 +250,7 @@ int Database::Open(const std::string& path, bool writable, std::unique_ptr<Datab
     if ((rc = d->VerifyFormat()) != LEX_OK) return rc;
   }
   if ((rc = d->locks_.Open(path, writable)) != LEX_OK) return rc;
-  d->walWatch_.Open(path);
+  d->walWatch_.Open(d->db_);
   out = std::move(d);
   return LEX_OK;
 }
@@ -253,6 +283,11 @@ void Database::StopWalk() {
 void Database::SetCursor(std::string_view headword) {
   StopWalk();
   cursor_.emplace(headword);
+}
+
+void Database::ClearCursor() {
+  StopWalk();
+  cursor_.reset();
 }
 
 int Database::Walk(bool forward, char* indexText, char* headword) {

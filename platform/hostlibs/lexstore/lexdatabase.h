@@ -102,7 +102,9 @@ class Database {
 
   // The session's headword cursor on this dictionary: positioning it ends a walk.
   bool HasCursor() const { return cursor_.has_value(); }
+  const std::optional<std::string>& Cursor() const { return cursor_; }
   void SetCursor(std::string_view headword);
+  void ClearCursor();
   // The next headword after the cursor (forward) or the one before it: LEX_NOT_FOUND at
   // either end or without a cursor. Fills indexText and headword and moves the cursor.
   int Walk(bool forward, char* indexText, char* headword);

@@ -62,6 +62,29 @@ int DictGetLemmaIndexes(long handle, int dict, const char* text, int mode, char*
   return TakeRow(db, *st, indexText, headword);
 }
 
+int LexGetCursor(long handle, int dict, char* headword) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  if (db == nullptr) return rc;
+  if (headword == nullptr) return LEX_E_ARGUMENT;
+  if (!db->HasCursor()) return LEX_NOT_FOUND;
+  CopyOut(headword, *db->Cursor());
+  return LEX_OK;
+}
+
+int LexSetCursor(long handle, int dict, const char* headword) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  if (db == nullptr) return rc;
+  if (headword == nullptr) {
+    db->ClearCursor();
+    return LEX_OK;
+  }
+  if (std::strlen(headword) >= LEX_MAX_HEADWORD) return LEX_E_ARGUMENT;
+  db->SetCursor(headword);
+  return LEX_OK;
+}
+
 int DictGetNextLemmaIndexes(long handle, int dict, char* indexText, char* headword) {
   int rc = LEX_OK;
   Database* db = SlotDatabase(handle, dict, rc);

@@ -28,12 +28,14 @@
 // dies. The companion is created with the dictionary file's permissions. A dictionary
 // opens for writing only with working locks (else LEX_E_LOCKS); one open for reading
 // takes no locks when it cannot write the companion, as it cannot change an entry. The
-// companion's first page holds a shared count of the sessions holding entry locks, so
-// that checks ask the kernel only while someone else holds one.
+// companion's contents are never used: the locks are the kernel's alone, so a companion
+// that someone shortened or filled changes nothing.
 //
 // Opening checks the format over a read-only connection first, so a refused file (a
 // foreign database, with its pending write-ahead log or hot rollback journal) is never
-// written; such a file answers LEX_E_FORMAT in either mode. Writable dictionaries commit
+// written; such a file answers LEX_E_FORMAT in either mode. A file without SQLite's
+// header (an empty one included) is refused before SQLite opens it, so the log or journal
+// beside it stays as it was too. Writable dictionaries commit
 // with full synchronisation: a committed change survives a power cut.
 //
 // Collation: DictStrCmp and the order of every headword walk use one collation,
@@ -143,6 +145,13 @@ int LexAttachDictionary(long handle, int slot, const char* path, int mode);
 int LexCloseSession(long handle);
 // Adds an inflected form and its base form for GetLemma to dictionary dict.
 int LexAddWordForm(long handle, int dict, const char* form, const char* baseForm);
+// The cursor of dict, for a caller that looks words up in passing and must leave a
+// host's walk where it was: 0 with the cursor's headword (at most LEX_MAX_HEADWORD bytes
+// with the NUL), LEX_NOT_FOUND when dict has no cursor.
+int LexGetCursor(long handle, int dict, char* headword);
+// Puts the cursor of dict back on headword (which need not exist any more), or removes it
+// when headword is null; the next step goes on from there as a fresh seek would.
+int LexSetCursor(long handle, int dict, const char* headword);
 
 // --- Dictionaries -------------------------------------------------------------------------
 int DictGetDictList(long handle, DictListEntry* list /* 64 entries */);

@@ -1,39 +1,53 @@
 #include "platform/hostlibs/lexstore/walwatch.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <cstring>
 
 namespace lexstore {
+namespace {
 
-WalWatch::~WalWatch() {
-  if (header_ != nullptr) ::munmap(const_cast<unsigned char*>(header_), length_);
+// SQLite maps the index in regions of 32 KiB; the header lies in the first.
+constexpr int kRegionSize = 32768;
+
+void CopyHeader(const volatile unsigned char* header, WalWatch::Stamp& out) {
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = header[i];
 }
 
-void WalWatch::Open(const std::string& databasePath) {
-  if (header_ != nullptr) return;
-  const int fd = ::open((databasePath + "-shm").c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return;
-  struct stat st {};
-  // SQLite grows the index in blocks of 32 KiB; a shorter file is not (yet) an index.
-  constexpr std::size_t kLength = 4096;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= off_t(kLength)) {
-    void* p = ::mmap(nullptr, kLength, PROT_READ, MAP_SHARED, fd, 0);
-    if (p != MAP_FAILED) {
-      header_ = static_cast<const unsigned char*>(p);
-      length_ = kLength;
-    }
+// Whether the connection's main database keeps a write-ahead log: only then is there an
+// index to watch (asking for it otherwise would make one).
+bool InWalMode(sqlite3* db) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA main.journal_mode", -1, &stmt, nullptr) != SQLITE_OK)
+    return false;
+  bool wal = false;
+  if (sqlite3_step(stmt) == SQLITE_ROW) {
+    const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    wal = mode != nullptr && std::strcmp(mode, "wal") == 0;
   }
-  ::close(fd);
+  sqlite3_finalize(stmt);
+  return wal;
+}
+
+}  // namespace
+
+void WalWatch::Open(sqlite3* db) {
+  if (header_ != nullptr || db == nullptr || !InWalMode(db)) return;
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+      file == nullptr || file->pMethods == nullptr || file->pMethods->iVersion < 2 ||
+      file->pMethods->xShmMap == nullptr)
+    return;
+  volatile void* region = nullptr;
+  // Not extending: only an index the connection already uses is watched.
+  if (file->pMethods->xShmMap(file, 0, kRegionSize, 0, &region) == SQLITE_OK && region != nullptr)
+    header_ = static_cast<const volatile unsigned char*>(region);
 }
 
 bool WalWatch::Note(Stamp& stamp) const {
   if (header_ == nullptr) return false;
-  std::memcpy(stamp.data(), header_, stamp.size());
+  CopyHeader(header_, stamp);
   // What this session reads next is read after the header (SQLite's writers publish the
   // header last, behind their own barrier).
   std::atomic_thread_fence(std::memory_order_acquire);
@@ -42,9 +56,10 @@ bool WalWatch::Note(Stamp& stamp) const {
 
 bool WalWatch::Unchanged(const Stamp& stamp) const {
   if (header_ == nullptr) return false;
-  const bool same = std::memcmp(stamp.data(), header_, stamp.size()) == 0;
+  Stamp now{};
+  CopyHeader(header_, now);
   std::atomic_thread_fence(std::memory_order_acquire);
-  return same;
+  return now == stamp;
 }
 
 }  // namespace lexstore

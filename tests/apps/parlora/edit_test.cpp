@@ -1,10 +1,12 @@
 // parlora edit with a file of answers: the message box that offers to copy an entry of the
-// demo dictionary, fields picked by number, a wrong answer asked again, the save in a
-// transaction of the user dictionary, and what the next run finds.
+// demo dictionary, the Edit Dictionary Entry dialog at the terminal (its entry text with
+// field numbers, fields clicked and edited by number), a wrong answer asked again, the save
+// in a transaction of the user dictionary, and what the next run finds.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "parlorarun.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
@@ -16,33 +18,66 @@ using parloratest::RunResult;
 
 constexpr char kCopyQuestion[] = "\"Haus\" is only in the demo dictionary";
 
-TEST(ParloraEditCommand, CopiesTheEntrySavesItAndTheNextRunEditsTheCopy) {
+// The entry text the dialog showed when it opened.
+std::string EntryTextAtOpening(const std::string& out) {
+  const std::size_t from = out.find("entry text of 433");
+  if (from == std::string::npos) return "";
+  return out.substr(from, out.find("dialog 433>", from) - from);
+}
+
+// The German interface: the entry dialog is 433, its rich-text control too.
+std::vector<std::string> Edit(const char* word) { return {"--ui", "de", "edit", word}; }
+
+TEST(ParloraEditCommand, CopiesTheEntryAddsATranslationSavesItAndTheNextRunEditsTheCopy) {
   const ParloraRunner parlora;
   // A wrong answer to the box and a field that does not exist are reported and asked again.
-  const RunResult run = parlora.Run({"edit", "Haus"}, "maybe\nyes\n99\n3\nsave\n");
+  // Field 2 is the number of sense 1; Add Translation opens the translation dialog (432).
+  const RunResult run = parlora.Run(Edit("Haus"),
+                                    "maybe\nyes\nfield 433 99\nfield 433 2\nclick 305\n"
+                                    "type 1449 Heim\nclick 1\nclick 1\nyes\n");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find(kCopyQuestion), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("buttons: 1 yes, 2 no"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("answer> ! "), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("! no field \"99\""), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("3  description: Gebäude"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("Saved. Your dictionary now holds:"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("! control 433 has no field 99"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("entry text of 433 (fields as [N|text]):"), std::string::npos);
+  EXPECT_NE(run.out.find("[3|"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("dialog 432 \"\xC3\x9C"
+                         "bersetzung und Sachgebiete\""),
+            std::string::npos)
+      << run.out;
+  const std::size_t saved = run.out.find("Saved. Your dictionary now holds:");
+  ASSERT_NE(saved, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("headword: Heim", saved), std::string::npos) << run.out;
 
-  // The copy is in the user dictionary now: no question, and quitting saves nothing.
-  const RunResult again = parlora.Run({"edit", "Haus"}, "quit\n");
+  // The copy is in the user dictionary now: no question, and leaving saves nothing.
+  const RunResult again = parlora.Run(Edit("Haus"), "escape\n");
   EXPECT_EQ(again.status, 0) << again.err;
   EXPECT_EQ(again.out.find(kCopyQuestion), std::string::npos) << again.out;
   EXPECT_NE(again.out.find("Editing \"Haus\" in your dictionary."), std::string::npos);
+  EXPECT_NE(again.out.find("|Heim]"), std::string::npos) << again.out;
   EXPECT_NE(again.out.find("Nothing saved."), std::string::npos);
+}
+
+TEST(ParloraEditCommand, CancelAfterChangesLeavesTheDictionaryAsItWas) {
+  const ParloraRunner parlora;
+  ASSERT_EQ(parlora.Run(Edit("Haus"), "yes\nclick 1\n").status, 0);
+  // Translation 1.1 (field 4) deleted with the Delete key, then Cancel.
+  const RunResult run = parlora.Run(Edit("Haus"), "field 433 4\nkey 433 delete\nyes\nclick 2\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("Nothing saved."), std::string::npos) << run.out;
+  const RunResult again = parlora.Run(Edit("Haus"), "escape\n");
+  EXPECT_EQ(EntryTextAtOpening(again.out), EntryTextAtOpening(run.out));
+  EXPECT_NE(EntryTextAtOpening(run.out), "");
 }
 
 TEST(ParloraEditCommand, QuittingTakesTheCopyBack) {
   const ParloraRunner parlora;
-  const RunResult run = parlora.Run({"edit", "Haus"}, "yes\nquit\n");
+  const RunResult run = parlora.Run(Edit("Haus"), "yes\nescape\n");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("Nothing saved."), std::string::npos) << run.out;
   // The transaction was aborted: the user dictionary still lacks the entry.
-  const RunResult again = parlora.Run({"edit", "Haus"}, "no\n");
+  const RunResult again = parlora.Run(Edit("Haus"), "no\n");
   EXPECT_NE(again.out.find(kCopyQuestion), std::string::npos) << again.out;
   EXPECT_NE(again.out.find("\"Haus\" stays as it is."), std::string::npos) << again.out;
 }
@@ -69,7 +104,7 @@ namespace {
 // Another session that reads the entry inside a transaction holds its lock until it ends.
 TEST(ParloraEditCommand, AnEntryAnotherSessionEditsIsReportedAsLocked) {
   const ParloraRunner parlora;
-  ASSERT_EQ(parlora.Run({"edit", "Haus"}, "yes\nsave\n").status, 0);
+  ASSERT_EQ(parlora.Run(Edit("Haus"), "yes\nclick 1\n").status, 0);
 
   long other = 0;
   ASSERT_EQ(LexCreateSession(&other), 0);
@@ -81,13 +116,44 @@ TEST(ParloraEditCommand, AnEntryAnotherSessionEditsIsReportedAsLocked) {
   ASSERT_EQ(DictGetLemmaIndexes(other, LEX_DICT_ACTIVE, "Haus", LEX_MODE_EXACT, index, headword),
             0);
 
-  const RunResult run = parlora.Run({"edit", "Haus"}, "save\n");
+  const RunResult run = parlora.Run(Edit("Haus"), "click 1\n");
   EXPECT_EQ(run.status, 1) << run.out;
   EXPECT_EQ(run.err, "parlora: \"Haus\" is being edited by another user (locked)\n");
 
   DictAbortTransaction(other, LEX_DICT_ACTIVE);
   LexCloseSession(other);
-  EXPECT_EQ(parlora.Run({"edit", "Haus"}, "quit\n").status, 0);
+  EXPECT_EQ(parlora.Run(Edit("Haus"), "escape\n").status, 0);
+}
+
+// A renamed entry deletes the old one before it is stored under the new headword; when that
+// store fails and the person gives up, the dialog ends with Cancel and the transaction takes
+// the deletion back.
+TEST(ParloraEditCommand, AFailedSaveOfARenamedEntryKeepsTheOldEntry) {
+  const ParloraRunner parlora;
+  ASSERT_EQ(parlora.Run(Edit("Haus"), "yes\nclick 1\n").status, 0);
+
+  long other = 0;
+  ASSERT_EQ(LexCreateSession(&other), 0);
+  const std::string user = parlora.Path("user.lxd");
+  ASSERT_EQ(LexAttachDictionary(other, LEX_DICT_ACTIVE, user.c_str(), LEX_OPEN_WRITE), 0);
+  ASSERT_EQ(DictBeginTransaction(other, LEX_DICT_ACTIVE), 0);
+  char index[LEX_MAX_INDEX] = {};
+  char headword[LEX_MAX_HEADWORD] = {};
+  DictGetLemmaIndexes(other, LEX_DICT_ACTIVE, "Heim", LEX_MODE_EXACT, index, headword);
+
+  // The headword (field 1) becomes "Heim"; 318 asks about the translations without subject
+  // areas; the store under "Heim" is refused and the retry question is cancelled.
+  const RunResult run =
+      parlora.Run(Edit("Haus"), "edit 433 1\ntype 1415 Heim\nclick 1\nclick 1\nyes\ncancel\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("Fehler beim Speichern des Eintrags"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Nothing saved."), std::string::npos) << run.out;
+
+  DictAbortTransaction(other, LEX_DICT_ACTIVE);
+  LexCloseSession(other);
+  const RunResult again = parlora.Run(Edit("Haus"), "escape\n");
+  EXPECT_EQ(again.out.find(kCopyQuestion), std::string::npos) << again.out;
+  EXPECT_NE(again.out.find("[1|Haus]"), std::string::npos) << again.out;
 }
 
 }  // namespace
@@ -106,7 +172,7 @@ TEST(ParloraEditCommand, ACopiedEntryShowsWhichDictionaryEachSenseComesFrom) {
   const ParloraRunner parlora;
   const RunResult before = parlora.Run({"look", "Haus"});
   EXPECT_EQ(Count(before.out, "Wörterbuch: "), 0) << before.out;
-  ASSERT_EQ(parlora.Run({"edit", "Haus"}, "yes\nsave\n").status, 0);
+  ASSERT_EQ(parlora.Run({"edit", "Haus"}, "yes\nclick 1\n").status, 0);
   const RunResult after = parlora.Run({"look", "Haus"});
   EXPECT_EQ(after.status, 0) << after.err;
   EXPECT_EQ(Count(after.out, "Beschreibung: Gebäude Wörterbuch: user.lxd\n"), 1) << after.out;

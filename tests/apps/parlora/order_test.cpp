@@ -57,19 +57,20 @@ TEST(ParloraOrder, EveryViewAndExportGivesTheSourcesOrder) {
   ASSERT_EQ(parlora.Run({"look", "Haus", "--html", "haus.html"}).status, 0);
   EXPECT_TRUE(InOrder(ReadFile(parlora.Path("haus.html")), kHaus));
 
-  // The entry editor lists the fields in the same order.
+  // The entry dialog shows the fields in the same order.
   const RunResult edit = parlora.Run({"edit", "suchen"}, "no\n");
   EXPECT_EQ(edit.status, 0) << edit.err;
-  const RunResult copied = parlora.Run({"edit", "suchen"}, "yes\nquit\n");
-  EXPECT_TRUE(InOrder(copied.out, {"headword: look", "headword: search", "headword: seek"}))
-      << copied.out;
+  const RunResult copied = parlora.Run({"edit", "suchen"}, "yes\nescape\n");
+  EXPECT_TRUE(InOrder(copied.out, {"|look]", "|search]", "|seek]"})) << copied.out;
 }
 
 // A copy saved in the user's dictionary keeps the order, and so do the views of it.
 TEST(ParloraOrder, ASavedCopyKeepsTheOrder) {
   const ParloraRunner parlora;
-  ASSERT_EQ(parlora.Run({"edit", "suchen"}, "yes\nsave\n").status, 0);
-  ASSERT_EQ(parlora.Run({"edit", "suchen"}, "save\n").status, 0);
+  ASSERT_EQ(parlora.Run({"edit", "suchen"}, "yes\nclick 1\n").status, 0);
+  const RunResult again = parlora.Run({"edit", "suchen"}, "click 1\n");
+  ASSERT_EQ(again.status, 0);
+  EXPECT_NE(again.out.find("Saved."), std::string::npos) << again.out;
   const RunResult xml = parlora.Run({"xml", "suchen"});
   EXPECT_TRUE(InOrder(xml.out, kSuchen));
   EXPECT_EQ(parlora.Run({"words", "suchen"}).out, "look\nsearch\nseek\n");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "lexicon/conditions/describer.h"
+#include "platform/classlib/uidriver.h"
 #include "support.h"
 
 namespace edbase {
@@ -176,10 +177,13 @@ TEST_F(Attributes, VariantLabelComesFromTheLabelOperation) {
   EXPECT_TRUE(sink.calls.empty());
 }
 
-TEST_F(Attributes, ADescriptionDialogThatCannotBeMadeChangesNothing) {
+TEST_F(Attributes, ACancelledDescriptionDialogChangesNothing) {
   auto word = MakeWord(1, 0);
   TestEditWord edit(word.get());
+  UiDriver::Current().ExpectDialog(471, [](DialogPlayer& p) { p.Type(1398, "neu").PressEscape(); });
   EXPECT_EQ(edit.EditDescription(nullptr, 0, 0), kEditUnchanged);
+  EXPECT_EQ(word->m_Description, "");
+  UiDriver::Current().VerifyDone();
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "editing_other/english/editenglishverb.h"
 #include "editing_other/english/englishgrammar.h"
 #include "englishtestsupport.h"
@@ -207,6 +210,34 @@ class EnglishVerbPrefixes : public englishtest::EnglishDictionaryTest {
   CEnglishVerb word_;
   CEditEnglishVerb verb_{&word_, nullptr, 0, 0};
 };
+
+TEST_F(EnglishVerbPrefixes, AHostWalkThatWorksOnEachEntrySeesEveryHeadwordOnce) {
+  Attach(63, "system.lxd");
+  PutVerb(63, 11, "come");
+  PutVerb(0, 10, "come");
+  PutVerb(0, 12, "form");
+  PutVerb(0, 13, "overcome");
+  PutVerb(0, 14, "reform");
+  PutVerb(0, 15, "underform");
+  const std::vector<std::string> all = {"come", "form", "overcome", "reform", "underform"};
+  std::vector<std::string> seen;
+  std::string headword(LEX_MAX_HEADWORD, '\0');
+  int rc = DictGetLemmaIndexes(handle_, 0, "a", LEX_MODE_AT_OR_AFTER, nullptr, headword.data());
+  // The other dictionary's cursor stands somewhere too, and stays there.
+  std::string other(LEX_MAX_HEADWORD, '\0');
+  ASSERT_EQ(DictGetLemmaIndexes(handle_, 63, "come", LEX_MODE_EXACT, nullptr, other.data()), 0);
+  while (rc == 0 && seen.size() < 2 * all.size()) {  // a moved cursor could loop for ever
+    seen.emplace_back(headword.c_str());
+    // Splitting the prefixes looks the rest up in both dictionaries, in passing.
+    CString base, p1, p2;
+    verb_.SplitVerbPrefixes(headword.c_str(), base, p1, p2);
+    rc = DictGetNextLemmaIndexes(handle_, 0, nullptr, headword.data());
+  }
+  EXPECT_EQ(rc, LEX_NOT_FOUND);
+  EXPECT_EQ(seen, all);
+  EXPECT_EQ(DictGetNextLemmaIndexes(handle_, 63, nullptr, other.data()), LEX_NOT_FOUND);
+  EXPECT_EQ(DictGetPrevLemmaIndexes(handle_, 63, nullptr, other.data()), LEX_NOT_FOUND);
+}
 
 TEST_F(EnglishVerbPrefixes, SplitsPrefixesOffKnownVerbs) {
   Attach(63, "system.lxd");

@@ -35,6 +35,7 @@ const std::string kHausXml =
     "<sense sid=\"10000\">\n"
     "<entryid>1</entryid>\n"
     "<pos>Substantiv</pos>\n"
+    "<flex><gender>die</gender><plural>Pl.: Hausen</plural></flex>\n"
     "<descr><descr1>Geb\xE4ude</descr1></descr>\n"
     "<trans tid=\"-1-\">\n"
     "<entryid>1.1</entryid>\n"
@@ -95,10 +96,10 @@ TEST_F(PlainXml, PiecesThatAreNotLinesReachTheFileToo) {
                        .translations = {{.text = "way"}}}});
   TempFile file;
   const std::string result = Plain(*entry, file.get());
-  ASSERT_NE(
-      result.find("<syntax><slotconds></slotconds>\n<slottrans>way nach s.o./s.th.</slottrans>"
-                  "\n</syntax></trans>\n"),
-      std::string::npos)
+  ASSERT_NE(result.find("<syntax><slotconds>Weg nach jd./etw.</slotconds>\n<slottrans>way nach "
+                        "s.o./s.th.</slottrans>"
+                        "\n</syntax></trans>\n"),
+            std::string::npos)
       << result;
   EXPECT_EQ(file.Text(), result);
 }
@@ -158,6 +159,7 @@ TEST_F(PlainXml, EqualTranslationsAreMergedInTheViewAndLeftOut) {
   EXPECT_EQ(text,
             "<entry transdir=\"0\">\n<sourcelemma>Heim</sourcelemma>\n"
             "<sense sid=\"10000\">\n<entryid>1</entryid>\n<pos>Substantiv</pos>\n"
+            "<flex><gender>die</gender><plural>Pl.: Heimen</plural></flex>\n"
             "<trans tid=\"-2-\">\n<entryid>1.1</entryid>\n<targetlemma>house</targetlemma>\n"
             "<pos>Substantiv</pos>\n</trans>\n"
             "<trans tid=\"-1-3-\">\n<entryid>1.2</entryid>\n<targetlemma>home</targetlemma>\n"

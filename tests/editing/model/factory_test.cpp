@@ -11,6 +11,9 @@
 #include "editing/editsense.h"
 #include "editing/editverb.h"
 #include "editing/editwordrows.h"
+#include "editing_german/editgermanadjective.h"
+#include "editing_german/editgermannoun.h"
+#include "editing_german/editgermanverb.h"
 #include "editing_other/english/editenglishadjective.h"
 #include "editing_other/english/editenglishnoun.h"
 #include "editing_other/english/editenglishverb.h"
@@ -45,8 +48,8 @@ TEST_F(EditWordFactory, GermanEnglishAndFrenchWordsGetTheClassOfTheirPartOfSpeec
   };
   const Row rows[] = {
       {0,
-       {&typeid(CEditNoun), &typeid(CEditProperNoun), &typeid(CEditVerb), &typeid(CEditAdjective),
-        &typeid(CEditAdverb)}},
+       {&typeid(CEditGermanNoun), &typeid(CEditGermanProperNoun), &typeid(CEditGermanVerb),
+        &typeid(CEditGermanAdjective), &typeid(CEditGermanAdverb)}},
       {1,
        {&typeid(CEditEnglishNoun), &typeid(CEditEnglishProperNoun), &typeid(CEditEnglishVerb),
         &typeid(CEditEnglishAdjective), &typeid(CEditEnglishAdverb)}},

@@ -16,6 +16,7 @@
 #include "editing/edittstruct.h"
 #include "lexicon/entries/lemma.h"
 #include "lexicon/entries/tstruct.h"
+#include "platform/classlib/uidriver.h"
 #include "tests/editing/model/modeltestsupport.h"
 
 namespace {
@@ -286,8 +287,9 @@ TEST_F(EditLemmaSave, CancellingTheHeadwordDialogIsNotAnEdit) {
   Plant(kGermanEnglish, 0, "Haus", {{1, "house"}});
   const auto entry = Open(kGermanEnglish, 0, "Haus", nullptr);
   entry->m_HeadwordFieldId = 7;
-  // The dialog cannot be made here, which counts as cancelled.
+  UiDriver::Current().ExpectDialog(489, [](DialogPlayer& p) { p.PressEscape(); });
   EXPECT_EQ(entry->EditField(nullptr, 0, 7, 0, 0), kEditNotMine);
+  UiDriver::Current().VerifyDone();
   CEditSense* sense = ViewAt(*entry, 0);
   CEditTStruct* translation = nullptr;
   EXPECT_EQ(entry->FindField(0, sense, translation), kFieldNone);

@@ -60,28 +60,32 @@ TEST_F(RenderWords, TheHtmlCallersGetTheirEntry) {
   const Case cases[] = {
       {"HTML export of one entry", 0x4,
        "<b>Haus</b>\n"
-       "<br><b>1. </b><font color=\"#0000c8\">Substantiv</font>,\n"
+       "<br><b>1. </b><font color=\"#0000c8\">Substantiv</font>, <i>die; Pl.: Hausen</i>,\n"
        "<br><u>Sachgebiet(e)</u>: <i>Bau</i>\n"
        "<br><b>1.1. </b><b>house</b>\n"
        "<br><b>1.2. </b><b>home</b>\n"
-       "<br><b>2. </b> (Britisches Englisch)<font color=\"#0000c8\">Substantiv</font>,\n"
+       "<br><b>2. </b> (Britisches Englisch)<font color=\"#0000c8\">Substantiv</font>, <i>die; "
+       "Pl.: Hausen</i>,\n"
        "<br><u>Sachgebiet(e)</u>: <i>Bau</i>\n"
        "<br><b>2.1. </b><b>firm</b>\n"
-       "<br><b>3. </b> (Britisches Englisch)<font color=\"#0000c8\">Substantiv</font>,\n"
+       "<br><b>3. </b> (Britisches Englisch)<font color=\"#0000c8\">Substantiv</font>, <i>die; "
+       "Pl.: Hausen</i>,\n"
        "<br><u>Sachgebiet(e)</u>: <i>Bau</i>\n"
        "<br><b>3.1. </b><b>building</b>"},
       {"HTML file renderer", 0x0,
        "<b>Haus</b>\n"
        "<br><b>1. </b><font color=\"#007138\">Aktives Wörterbuch</font>\n"
-       "<br><font color=\"#0000c8\">Substantiv</font>\n"
+       "<br><font color=\"#0000c8\">Substantiv</font>, <i>die; Pl.: Hausen</i>\n"
        "<br><b>1.1. </b><b>house</b>\n"
        "<br><b>1.2. </b><b>home</b>\n"
        "<br><b>2. </b><font color=\"#007138\">Technik.lxd</font>\n"
-       "<br> (Britisches Englisch)<font color=\"#0000c8\">Substantiv</font>,\n"
+       "<br> (Britisches Englisch)<font color=\"#0000c8\">Substantiv</font>, <i>die; Pl.: "
+       "Hausen</i>,\n"
        "<br><u>Sachgebiet(e)</u>: <i>Bau</i>\n"
        "<br><b>2.1. </b><b>firm</b>\n"
        "<br><b>3. </b><font color=\"#007138\">Systemwörterbuch</font>\n"
-       "<br> (Britisches Englisch)<font color=\"#0000c8\">Substantiv</font>,\n"
+       "<br> (Britisches Englisch)<font color=\"#0000c8\">Substantiv</font>, <i>die; Pl.: "
+       "Hausen</i>,\n"
        "<br><u>Sachgebiet(e)</u>: <i>Bau</i>\n"
        "<br><b>3.1. </b><b>building</b>"},
   };
@@ -95,15 +99,17 @@ TEST_F(RenderWords, InTheEntryEditorOnlyTheActiveDictionaryHasFields) {
   const std::string out = Render(*entry, 0x11, 0xffdf, 0xffff);
   // The active sense: number, description, translations with their fields.
   EXPECT_EQ(out.rfind("~ >0<b>{1:Haus}</b>|>0<b>{2:1. }</b>", 0), 0u) << out;
-  EXPECT_NE(out.find("<b>{5:house}</b>"), std::string::npos) << out;
-  EXPECT_NE(out.find("<b>{10:home}</b>"), std::string::npos) << out;
+  EXPECT_NE(out.find("<b>{6:house}</b>"), std::string::npos) << out;
+  EXPECT_NE(out.find("<b>{11:home}</b>"), std::string::npos) << out;
   // The others: dictionary lines, no fields, no source subject areas (mask 0xffdf).
   const std::size_t others = out.find("|>0<b>2. </b>");
   ASSERT_NE(others, std::string::npos) << out;
   EXPECT_EQ(out.substr(others),
-            "|>0<b>2. </b>[387100:Technik.lxd]| (Britisches Englisch)[C80000:Substantiv]"
+            "|>0<b>2. </b>[387100:Technik.lxd]| (Britisches Englisch)[C80000:Substantiv], <i>die; "
+            "Pl.: Hausen</i>"
             "|>1<b>2.1. </b><b>firm</b>"
-            "|>0<b>3. </b>[387100:Systemwörterbuch]| (Britisches Englisch)[C80000:Substantiv]"
+            "|>0<b>3. </b>[387100:Systemwörterbuch]| (Britisches Englisch)[C80000:Substantiv], "
+            "<i>die; Pl.: Hausen</i>"
             "|>1<b>3.1. </b><b>building</b>");
   for (int i : {1, 2}) {
     CEditSense& sense = *SenseAt(*entry, i);

@@ -115,6 +115,9 @@ TEST_F(Routing, ASourceEditThatChangesTheFrameIsPassedOn) {
     word.m_Slots.Add(slot);
   }
   FakeEditWord* source = Fake(e.view->m_pSourceEditWord, &word);
+  // The translations' edit words follow their source edit word: the fake one now.
+  for (int i = 0; i < e.view->m_Translations.GetSize(); ++i)
+    e.at(i)->m_pTargetEditWord->m_pSourceEditWord = source;
   source->id = 30;
   source->kind = kFieldSyntax;
   // The edit drops a complement: the translations re-match theirs (with edit words).

@@ -138,6 +138,7 @@ TEST_F(EntryXml, MasksDecideWhetherSensesAndTranslationsAreWritten) {
       {-1, kShowNumber,
        "<sourcelemma>Tisch</sourcelemma>\n<region>(Österreich)</region>\n<sense sid=\"\">\n"
        "<entryid>1</entryid>\n<region>(Österreich)</region>\n<pos>Substantiv</pos>\n"
+       "<flex><gender>die</gender><plural>Pl.: Tischen</plural></flex>\n"
        "<trans tid=\"-f0-\">\n<entryid>1.1</entryid>\n</trans>\n</sense>\n"},
   };
   for (const Case& c : cases) {

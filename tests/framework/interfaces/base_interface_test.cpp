@@ -75,6 +75,84 @@ TEST_F(InterfaceListScope, NotifyCallsEveryCallbackInOrder) {
   EXPECT_EQ(order, (std::vector<std::string>{"second"}));
 }
 
+// A callback may take itself (or others) out while it is called: the others still get
+// the call, none is called after it went, and the running one is not destroyed under it.
+TEST_F(InterfaceListScope, CallbacksThatRemoveCallbacksDuringNotify) {
+  TBaseInterface face;
+  int owners[3] = {};
+  int calls[3] = {};
+  auto probe = std::make_shared<int>(0);  // lives as long as the first callback
+  face.AddCallback(&owners[0], [&, probe](uint8_t, const Variant&, bool, const WideString&) {
+    ++calls[0];
+    face.RemoveCallbacks(&owners[0]);
+    EXPECT_EQ(*probe, 0);  // still alive after it removed itself
+  });
+  face.AddCallback(&owners[1], [&](uint8_t, const Variant&, bool, const WideString&) {
+    ++calls[1];
+    face.RemoveCallbacks(&owners[2]);  // the next one goes before its turn
+    face.AddCallback(&owners[1], [&](uint8_t, const Variant&, bool, const WideString&) {});
+  });
+  face.AddCallback(&owners[2],
+                   [&](uint8_t, const Variant&, bool, const WideString&) { ++calls[2]; });
+  probe.reset();
+  face.Notify(88, Variant{}, true, u"");
+  EXPECT_EQ(calls[0], 1);
+  EXPECT_EQ(calls[1], 1);
+  EXPECT_EQ(calls[2], 0);
+  EXPECT_EQ(face.CallbackCount(), 2);  // the second and the one it added
+}
+
+// An interface destroyed while it holds records frees them through its own DisposeRecord
+// (not the abstract one of the base, which would end the program).
+TEST_F(InterfaceListScope, DestroyingAnInterfaceThatHoldsRecords) {
+  int disposed = 0;
+  class Keeper : public TBaseInterface {
+   public:
+    explicit Keeper(int& Disposed) : disposed_(Disposed) {}
+    ~Keeper() override { ReleaseRecords(); }
+    void Keep(int32_t value) {
+      CreateRecords();
+      Records()->Add(new int32_t(value));
+    }
+    void DisposeRecord(void* Record) override {
+      ++disposed_;
+      delete static_cast<int32_t*>(Record);
+    }
+    int CompareRecords(const void* A, const void* B) const override {
+      return *static_cast<const int32_t*>(A) - *static_cast<const int32_t*>(B);
+    }
+
+   private:
+    int& disposed_;
+  };
+  {
+    Keeper keeper(disposed);
+    keeper.Keep(1);
+    keeper.Keep(2);
+  }
+  EXPECT_EQ(disposed, 2);
+
+  // A subclass that leaves its records to the base: the base cannot reach its
+  // DisposeRecord any more and lets them go without a call (these records are not its).
+  class Forgetful : public TBaseInterface {
+   public:
+    void Keep(int32_t* value) {
+      CreateRecords();
+      Records()->Add(value);
+    }
+    void DisposeRecord(void*) override { ADD_FAILURE() << "called from the base destructor"; }
+    int CompareRecords(const void* A, const void* B) const override {
+      return *static_cast<const int32_t*>(A) - *static_cast<const int32_t*>(B);
+    }
+  };
+  int32_t values[2] = {1, 2};
+  {
+    Forgetful forgetful;
+    forgetful.Keep(&values[0]);
+    forgetful.Keep(&values[1]);
+  }
+}
+
 TEST_F(InterfaceListScope, OpenRegistersCloseAndDestroyDeregister) {
   auto face = std::make_unique<TBaseInterface>();
   TBaseInterface other;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,22 @@ TEST(FrameworkGlobals, MessageHookStopsAtTheFirstHandlerThatHandles) {
   EXPECT_FALSE(CallApplicationMessageHook(other));
 }
 
+TEST(FrameworkGlobals, HandlerAddedDuringDispatchWaitsForTheNextMessage) {
+  TMessageHookDispatch dispatch;
+  std::vector<int> called;
+  dispatch.Add([&](TMsg&, bool&) {
+    called.push_back(1);
+    // Enough new entries to move the list's storage while it is being walked.
+    for (int i = 0; i < 64; ++i) dispatch.Add([&](TMsg&, bool&) { called.push_back(9); });
+  });
+  dispatch.Add([&](TMsg&, bool&) { called.push_back(2); });
+  TMsg msg{nullptr, 0x200, 0, 0};
+  bool handled = false;
+  dispatch.Dispatch(msg, handled);
+  EXPECT_EQ(called, (std::vector<int>{1, 2}));
+  EXPECT_EQ(dispatch.Count(), 66);
+}
+
 TEST(FrameworkGlobals, AccentFolding) {
   AccentFoldingStartup();
   EXPECT_EQ(FoldAccents("M\xDCLLER & S\xD6HNE"), "MULLER & SOHNE");
@@ -198,7 +215,10 @@ TEST(FrameworkGlobals, ListsOfTheGlobals) {
   cache.Add(new TPlainTextCacheEntry{2, 1, u"x"});
   cache.Add(new TPlainTextCacheEntry{1, 5, u"y"});
   cache.Add(new TPlainTextCacheEntry{1, 2, u"z"});
-  EXPECT_THROW(cache.Add(new TPlainTextCacheEntry{1, 2, u"dup"}), EListError);
+  // A refused entry stays the caller's.
+  auto duplicate = std::make_unique<TPlainTextCacheEntry>(1, 2, u"dup");
+  EXPECT_THROW(cache.Add(duplicate.get()), EListError);
+  if (cache.Count() > 3) static_cast<void>(duplicate.release());  // taken after all: the list's
   ASSERT_EQ(cache.Count(), 3);
   EXPECT_EQ(static_cast<TPlainTextCacheEntry*>(cache.Get(0))->Text, u"z");
   EXPECT_EQ(static_cast<TPlainTextCacheEntry*>(cache.Get(2))->Text, u"x");

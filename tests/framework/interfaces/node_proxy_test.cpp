@@ -143,6 +143,38 @@ TEST(NodeProperties, DatesInEveryForm) {
   EXPECT_THROW(ParseNodeDateTime("12/24/2008 13:00 pm"), EConvertError);
 }
 
+// The last half second of a day rounds up, but never onto "24:00:00": the text stays on its
+// date and reads back, and Assign copies such a date.
+TEST(NodeProperties, DateInTheLastHalfSecondOfADayStaysOnItsDay) {
+  const TDateTime day = ParseNodeDateTime("24.12.2008");
+  const struct {
+    double fraction;
+    const char* text;
+  } cases[] = {{0.0, "24.12.2008"},
+               {1.0 / 86400, "24.12.2008 00:00:01"},
+               {(86400 - 0.4) / 86400, "24.12.2008 23:59:59"},
+               {(86400 - 0.001) / 86400, "24.12.2008 23:59:59"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(NodeDateTimeToText(day + c.fraction), c.text);
+    EXPECT_NO_THROW(ParseNodeDateTime(NodeDateTimeToText(day + c.fraction)));
+    TNodeProxy3 source, target;
+    source.Date = day + c.fraction;
+    EXPECT_NO_THROW(target.Assign(&source));
+    EXPECT_EQ(NodeDateTimeToText(target.Date), c.text);
+  }
+  // The table fields write the same moments in their own form.
+  EXPECT_EQ(DateTimeToText(day + (86400 - 0.4) / 86400), "2008-12-24 23:59:59");
+  EXPECT_EQ(DateTimeToText(day + (86400 - 0.4) / 86400, kNodeDates), "24.12.2008 23:59:59");
+}
+
+TEST(NodeProperties, NodeTypeOutsideTheNamesIsARangeError) {
+  TNodeProxy3 node;
+  node.LumoNodeType = static_cast<TLumoNodeType>(200);
+  EXPECT_THROW(GetPropertyValue(node, FindNodeProperty("LumoNodeType")), ERangeError);
+  EXPECT_THROW(node.SetPropertyValue("LumoNodeType", int32_t{200}), ERangeError);
+}
+
 TEST(NodeProperties, IntegerOrPercentage) {
   for (const char* good : {"50%", "0%", "-3", "12", "0"})
     EXPECT_TRUE(IsIntegerOrPercentage(good)) << good;

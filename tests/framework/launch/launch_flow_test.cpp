@@ -10,7 +10,12 @@
 #include "framework/launch/launch_log.h"
 #include "framework/launch/launch_messages.h"
 #include "framework/launch/sha256.h"
+#include "platform/classlib/cursors.h"
+#include "platform/classlib/winmsg.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/win/shellfolders.h"
 
 using launchtest::LaunchFixture;
 
@@ -120,6 +125,32 @@ TEST_F(LaunchFixture, ProgramRunsOnlyWithTheSha256OfTheSettings) {
   EXPECT_TRUE(PumpUntil([&] { return got.terminated && got.Has("ready"); }));
 }
 
+// CheckExecutable is the check the launch makes: the SHA-256 of the settings and a
+// native program inside the file count too.
+TEST_F(LaunchFixture, CheckExecutableIsTheLaunchsCheck) {
+  const std::string program = launchtest::CourseProgramFile();
+  bagtest::WriteBytes(tmp.Native("course.exe"), program);
+  const AnsiString path = WideToAnsi(tmp.Windows("course.exe"));
+  TLaunchControl control;
+  EXPECT_TRUE(control.CheckExecutable(path));
+  control.ProgramSHA256 = AnsiString(64, '0');
+  EXPECT_FALSE(control.CheckExecutable(path));
+  EXPECT_TRUE(Logged(control, "Executable does not match the SHA-256 of the settings!"));
+  AnsiString upper = Sha256Hex(launchtest::AsBytes(program));
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  control.ProgramSHA256 = upper;
+  EXPECT_TRUE(control.CheckExecutable(path));
+  control.ProgramSHA256.clear();
+  // Checksum and archive in order, but no program between header and archive.
+  const std::string archive =
+      bagtest::BuildArchive({{"README.TXT", "x"}}, {}, ProgramArchiveStart(0));
+  const std::vector<uint8_t> empty = BuildProgramFile({}, launchtest::AsBytes(archive));
+  bagtest::WriteBytes(tmp.Native("empty.exe"), std::string(empty.begin(), empty.end()));
+  EXPECT_TRUE(ProgramFilePasses(TProgramFile(empty), {}));
+  EXPECT_FALSE(control.CheckExecutable(WideToAnsi(tmp.Windows("empty.exe"))));
+  EXPECT_FALSE(control.CheckExecutable(WideToAnsi(tmp.Windows("missing.exe"))));
+}
+
 TEST_F(LaunchFixture, UnsafeItemsRefuseTheWholeArchive) {
   struct Case {
     const char* name;
@@ -197,6 +228,110 @@ TEST_F(LaunchFixture, DamagedItemIsReportedAndLeavesNoFile) {
   EXPECT_TRUE(Logged(control, "Error extracting COURSE.exe")) << control.Log().Text();
   EXPECT_TRUE(Logged(control, "Executable does not exist!"));
   EXPECT_FALSE(std::filesystem::exists(TargetNative("COURSE.exe")));
+}
+
+// A damaged update must not cost the user the working copy: the item is only put in
+// place when it is whole.
+TEST_F(LaunchFixture, DamagedUpdateKeepsTheWorkingCopy) {
+  const std::string program = launchtest::CourseProgramFile();
+  OpenCourseBag(launchtest::CourseZip(program));
+  {
+    TLaunchControl control;
+    Prepare(control);
+    control.Params[0] = "/ExitNow";
+    control.DontWait = true;
+    ASSERT_EQ(control.Perform(kLaunchMessage), 1) << control.Log().Text();
+    ASSERT_TRUE(PumpUntil([&] { return Logged(control, "Terminated."); }));
+  }
+  // A newer archive whose program is damaged.
+  std::string zip = BuildZipArchive({{"COURSE.exe", program, launchtest::kItemTime + 3600}});
+  zip[zip.size() / 2] ^= 0x55;
+  Baggage().Clear();
+  OpenCourseBag(zip);
+  TLaunchControl control;
+  Prepare(control);
+  control.Params[0] = "/ExitNow";
+  control.DontWait = true;
+  EXPECT_EQ(control.Perform(kLaunchMessage), 1) << control.Log().Text();
+  EXPECT_TRUE(LoggedStart(control, "Updating "));
+  EXPECT_TRUE(Logged(control, "Error extracting COURSE.exe")) << control.Log().Text();
+  EXPECT_EQ(launchtest::ReadBytes(TargetNative("COURSE.exe")), program);
+  // Nothing but the program is left in the target folder.
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(TargetNative())) {
+    ++files;
+    EXPECT_EQ(entry.path().filename(), "COURSE.exe");
+  }
+  EXPECT_EQ(files, 1);
+  EXPECT_TRUE(PumpUntil([&] { return Logged(control, "Terminated."); }));
+}
+
+// A link that someone placed in the target folder does not redirect the unpacking: a
+// link in the item's place is replaced, a linked folder on the way refuses the item.
+TEST_F(LaunchFixture, ExtractionDoesNotFollowLinksInTheTarget) {
+  const std::string program = launchtest::CourseProgramFile();
+  OpenCourseBag(
+      launchtest::CourseZip(program, {{"data/notes.txt", "notes", launchtest::kItemTime}}));
+  std::filesystem::create_directories(TargetNative());
+  std::filesystem::create_directories(tmp.Native("elsewhere"));
+  bagtest::WriteBytes(tmp.Native("victim.txt"), "keep me");
+  std::filesystem::create_symlink(tmp.Native("victim.txt"), TargetNative("COURSE.exe"));
+  std::filesystem::create_directory_symlink(tmp.Native("elsewhere"), TargetNative("data"));
+  TLaunchControl control;
+  Prepare(control);
+  control.Params[0] = "/ExitNow";
+  control.DontWait = true;
+  control.Perform(kLaunchMessage);
+  EXPECT_EQ(launchtest::ReadBytes(tmp.Native("victim.txt")), "keep me");
+  EXPECT_FALSE(std::filesystem::exists(tmp.Native("elsewhere/notes.txt")));
+  EXPECT_TRUE(LoggedStart(control, "Refused ")) << control.Log().Text();
+  // The program's place holds the program now, not the link.
+  EXPECT_FALSE(std::filesystem::is_symlink(TargetNative("COURSE.exe")));
+  EXPECT_EQ(launchtest::ReadBytes(TargetNative("COURSE.exe")), program);
+}
+
+TEST_F(LaunchFixture, LogFileIsNotWrittenThroughALink) {
+  win::SetTempFolder(tmp.Windows("temp"));
+  std::filesystem::create_directories(tmp.Native("temp"));
+  std::filesystem::permissions(tmp.Native("temp"), std::filesystem::perms::owner_all);
+  bagtest::WriteBytes(tmp.Native("victim.txt"), "keep me");
+  std::filesystem::create_symlink(tmp.Native("victim.txt"), tmp.Native("temp/hvLaunch.log"));
+  EXPECT_EQ(LaunchLogFileName(), tmp.Windows("temp") + u"\\hvLaunch.log");
+  win::SetTempFolder(tmp.Windows("temp") + u"\\");  // a folder given with its separator
+  EXPECT_EQ(LaunchLogFileName(), tmp.Windows("temp") + u"\\hvLaunch.log");
+  TDebugStringList log;
+  SetLaunchFileLogging(true);
+  EXPECT_THROW(log.Add("line"), EFCreateError);
+  SetLaunchFileLogging(false);
+  EXPECT_EQ(launchtest::ReadBytes(tmp.Native("victim.txt")), "keep me");
+
+  // A temporary folder others may write into (sticky, as /tmp): the log goes into the
+  // user's own folder.
+  std::filesystem::remove(tmp.Native("temp/hvLaunch.log"));
+  std::filesystem::permissions(tmp.Native("temp"),
+                               std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+  const WideString name = LaunchLogFileName();
+  EXPECT_EQ(name.rfind(tmp.Windows("temp") + u"\\hvLaunch-", 0), 0u);
+  SetLaunchFileLogging(true);
+  log.Add("line");
+  SetLaunchFileLogging(false);
+  EXPECT_EQ(launchtest::ReadBytes(win::NativeFileName(name)), "line\r\n");
+  win::SetTempFolder(std::nullopt);
+}
+
+// Escape pressed while the program is unpacked gives the unpacking up; the working copy
+// (none yet) is not touched.
+TEST_F(LaunchFixture, EscapeAbortsTheUnpacking) {
+  OpenCourseBag(launchtest::CourseZip(launchtest::CourseProgramFile()));
+  TLaunchControl control;
+  Prepare(control);
+  SetKeyState(VK_ESCAPE, true);
+  SetKeyState(VK_ESCAPE, false);  // pressed and let go before the unpacking looks
+  EXPECT_EQ(control.Perform(kLaunchMessage), 0);
+  EXPECT_TRUE(LoggedStart(control, "Cannot update exectuable (")) << control.Log().Text();
+  EXPECT_TRUE(Logged(control, "Executable does not exist!"));
+  EXPECT_FALSE(std::filesystem::exists(TargetNative("COURSE.exe")));
+  EXPECT_EQ(GetAsyncKeyState(VK_ESCAPE), 0);
 }
 
 TEST_F(LaunchFixture, LogFileOnceFileLoggingIsOn) {

@@ -144,6 +144,48 @@ TEST_F(FieldTest, TextLongerThanTheFieldIsRefusedAndTheRecordKept) {
   EXPECT_EQ(F("NAME").GetAsString(), "0123456789");
 }
 
+// One length byte counts at most 255 characters: a wider field holds no more than that,
+// and a longer text is refused instead of coming back cut to its length modulo 256.
+TEST(WideTextField, HoldsWhatOneLengthByteCountsAndRefusesMore) {
+  TestFolder folder;
+  tabletest::Table t;
+  t.fields = {{ftString, 300, "WIDE"}};
+  t.rows = {{S("")}};
+  WriteTable(folder, "WIDE.ADB", t);
+  {
+    TATable table;
+    table.SetDatabaseName(folder.WideFolder());
+    table.SetTableName(u"wide");
+    table.SetReadOnly(false);
+    table.Open();
+    TAField& wide = *table.FieldByName("WIDE");
+    EXPECT_EQ(wide.MaxLength(), 255);
+    table.Edit();
+    EXPECT_EQ(ErrorOf<EConvertError>([&] { wide.SetAsString(std::string(280, 'x')); }),
+              "TStringField.SetAsString: string truncated for field \"WIDE\"!");
+    EXPECT_THROW(wide.SetAsString(std::string(256, 'x')), EConvertError);
+    wide.SetAsString(std::string(255, 'y'));
+    table.Post();
+    table.Close();
+  }
+  TATable table;
+  table.SetDatabaseName(folder.WideFolder());
+  table.SetTableName(u"wide");
+  table.SetExternalTable(true);
+  table.Open();
+  EXPECT_EQ(table.FieldByName("WIDE")->GetAsString(), std::string(255, 'y'));
+}
+
+TEST_F(FieldTest, TextThatIsNoFiniteNumberIsNoFloat) {
+  Open();
+  for (const char* text : {"nan", "NaN", "inf", "-inf", "infinity", "+Infinity", "nan(1)"}) {
+    F("NAME").SetAsString(text);
+    EXPECT_THROW(F("NAME").GetAsFloat(), EConvertError) << text;
+  }
+  F("NAME").SetAsString(" -1.5E3 ");
+  EXPECT_EQ(F("NAME").GetAsFloat(), -1500.0);
+}
+
 TEST_F(FieldTest, ConversionsBetweenKinds) {
   Open();
   F("NAME").SetAsFloat(2.25);
@@ -286,6 +328,30 @@ TEST_F(FieldTest, MemoValuesInMemory) {
 
   table_.Refresh();  // a move forgets values that were not posted
   EXPECT_EQ(note.GetAsString(), "memo text");
+}
+
+// An empty memo value has the offset of the value stored after it; a loaded value is the
+// record's only when offset and length both match.
+TEST(MemoWithoutClearing, EmptyValueSharingAnOffsetReadsEmpty) {
+  TestFolder folder;
+  tabletest::Table t;
+  t.fields = {{ftInteger, 4, "KEY"}, {ftMemo, 8, "NOTE"}};
+  t.rows = {{I(1), S("")}, {I(2), S("abc")}};
+  WriteTable(folder, "NOTES.ADB", t);
+  TATable table;
+  table.SetDatabaseName(folder.WideFolder());
+  table.SetTableName(u"notes");
+  table.SetExternalTable(true);
+  table.ClearDisabled = true;
+  table.Open();
+  auto& note = static_cast<TAMBField&>(*table.FieldByName("NOTE"));
+  table.MoveTo(1);
+  EXPECT_EQ(note.GetAsString(), "abc");
+  table.MoveTo(0);
+  EXPECT_EQ(note.MemoLength(), 0u);
+  EXPECT_EQ(note.GetAsString(), "");
+  table.MoveTo(1);
+  EXPECT_EQ(note.GetAsString(), "abc");
 }
 
 TEST_F(FieldTest, MemoReferenceOutsideTheMemoFileIsAnError) {

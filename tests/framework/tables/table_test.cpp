@@ -238,6 +238,41 @@ TEST_F(DiskTable, GotoKeyRefusesValuesOfTheWrongKind) {
             "TATable: Indexes only with integer/string/date/time!");
 }
 
+TEST_F(DiskTable, GotoKeyWithoutValuesIsAnError) {
+  Open(Keyed({1, 3}));
+  table_.MoveTo(1);
+  EXPECT_EQ(ErrorOf<ETableError>([&] { table_.GotoKey({}); }),
+            "TATable.GotoKey: No key values (T.ADB)!");
+  EXPECT_THROW(table_.FindKey({}), ETableError);
+  EXPECT_EQ(table_.CurrentRecord(), 1);
+}
+
+// Post sorts text keys by their stored bytes; a search for a wide text must meet the same
+// order. In Windows-1252 the euro sign is byte 0x80 but U+20AC, "\xFF" is U+00FF: the two
+// orders disagree on them.
+TEST_F(DiskTable, WideKeySearchFollowsTheOrderPostKeeps) {
+  tabletest::Table t;
+  t.fields = {{ftString, 9, "NAME"}, {ftInteger, 4, "KEY"}};
+  t.keyFields = 1;
+  Open(t, true);
+  const std::u16string names[] = {u"\u00FF", u"\u20AC", u"A", u"\u03B1"};
+  for (int i = 0; i < 4; ++i) {
+    table_.Append();
+    table_.FieldByName("NAME")->SetAsWideString(names[i]);
+    table_.FieldByName("KEY")->SetAsInteger(i);
+    table_.Post();
+  }
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(table_.GotoKey({TKeyValue::Wide(names[i])}));
+    EXPECT_EQ(Key(), i);
+    // The narrow search on the stored bytes finds the same record.
+    const AnsiString stored = table_.FieldByName("NAME")->GetAsString();
+    EXPECT_TRUE(table_.GotoKey({TKeyValue::Text(stored)}));
+    EXPECT_EQ(Key(), i);
+  }
+}
+
 TEST_F(DiskTable, GotoKeyWithoutKeyFields) {
   tabletest::Table t = Keyed({1});
   t.keyFields = 0;

@@ -261,7 +261,7 @@ TEST(TransferCompiler, GoalsBeyondTheFieldLeaveTheRestOfTheRecordIntact) {
   record.sourcePartNumber = 1;
   std::string before(reinterpret_cast<const char*>(&record) + 2624, 8);
   testing::internal::CaptureStdout();
-  CompileTransferConditions(&record, 3, 0, "", 0, 1);
+  EXPECT_EQ(CompileTransferConditions(&record, 3, 0, "", 0, 1), -1);  // not to be stored
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&record) + 2624, 8), before);
   EXPECT_EQ(std::string(record.conditions), kLongPath);

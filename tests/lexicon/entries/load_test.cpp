@@ -60,7 +60,8 @@ TEST_F(LoadTest, ResultsWithoutSenses) {
   CLemma lemma(kGermanFrench, const_cast<char*>("Nichts"));
   EXPECT_EQ(lemma.Load(66), LEX_NOT_FOUND);
   EXPECT_EQ(lemma.Load(0), LEX_NOT_FOUND);
-  EXPECT_EQ(lemma.Load(7), 0);  // no dictionary there: nothing was asked
+  EXPECT_EQ(lemma.Load(7), LEX_NOT_FOUND);   // no dictionary there
+  EXPECT_EQ(lemma.Load(67), LEX_NOT_FOUND);  // no dictionary of the set present
   EXPECT_EQ(lemma.m_Senses.GetSize(), 0);
 }
 

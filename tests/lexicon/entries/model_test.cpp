@@ -71,6 +71,14 @@ TEST(CreateWord, LanguageClassesComeFromTheMaker) {
   source.m_Gender = 2;
   const std::unique_ptr<CWord> copy(CSense::CreateWord(1, 0, &source));
   EXPECT_EQ(static_cast<CNoun*>(copy.get())->m_Gender, 2);
+  // A copy keeps the original's proper-noun storage (a sense copied to another dictionary).
+  for (const int language : {0, 4}) {
+    for (const int storage : {0, 1}) {
+      source.m_ProperStorage = storage;
+      const std::unique_ptr<CWord> kept(CSense::CreateWord(1, language, &source));
+      EXPECT_EQ(static_cast<CNoun*>(kept.get())->m_ProperStorage, storage) << language;
+    }
+  }
   EXPECT_EQ(SetLanguageWordMaker(previous), &MakeEnglishToo);
 }
 

@@ -127,6 +127,20 @@ TEST_F(StoreTest, StoringASenseShowingAnotherPartsTranslationsLeavesThemThere) {
   EXPECT_NE(TransferText(0, second->SourcePart(0)->number).find("banque"), std::string::npos);
 }
 
+TEST_F(StoreTest, GoalsBeyondTheirFieldRefuseTheStore) {
+  MakerScope maker;
+  CLemma lemma(kGermanFrench, const_cast<char*>("Haus"));
+  CSense* sense = lemma.GetSense(AddNoun(lemma, "maison"));
+  // A path condition whose compiled goals exceed their field: stored without them, the
+  // translation would apply everywhere.
+  std::string path;
+  for (int i = 0; i < 130; ++i) path += "u-";
+  sense->Transfer(0)->m_pWord->m_Conditions = (path + "f").c_str();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(sense->Store("Haus"), 25);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("Goals too long"), std::string::npos);
+}
+
 TEST_F(StoreTest, DeleteTransferRemovesOnlyThatTranslation) {
   MakerScope maker;
   PutParts(0, "Bank", {Part(100, "Bank", 3, "", "2|f|0")});

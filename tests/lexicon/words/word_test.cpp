@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/records/partrecords.h"
@@ -91,6 +93,73 @@ TEST(Word, SaveAndRestoreSlots) {
   v.RestoreSlots();
   EXPECT_EQ(v.GetSlotMask(), 3);
   EXPECT_EQ(v.m_SavedSlots.GetSize(), 0);
+}
+
+// A word with one "x" syntax part linked to its object slot, as CopySyntaxParts and the
+// target frame link them; the part's text follows the link.
+class LinkedPart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    v.DeleteAllSyntaxParts();
+    v.DeleteAllSlots();
+    v.ParseFrame("[subj(n)|obj(n)]");
+    v.m_SyntaxParts.Add(v.NewSyntaxPart("x"));
+    v.GetSyntaxPart(0)->m_pLink = v.GetSlot(1);
+  }
+  std::string PartsText() {
+    CString text;
+    return v.GetSyntaxPartsText(text).GetString();
+  }
+  testwords::Verb v;
+};
+
+TEST_F(LinkedPart, EveryWayOfFreeingTheSlotUnlinksThePart) {
+  const std::string linked = PartsText();
+  ASSERT_NE(linked, "x");
+  const std::vector<std::function<void(CWord&)>> frees = {
+      [](CWord& w) { w.DeleteSlot(2, 1); },
+      [](CWord& w) { w.DeleteSlot(w.GetSlot(1)); },
+      [](CWord& w) { w.DeleteAllSlots(); },
+      [](CWord& w) {
+        w.SaveSlots();
+        w.RestoreSlots();
+        w.DeleteAllSlots();
+      },
+  };
+  for (size_t i = 0; i < frees.size(); ++i) {
+    SCOPED_TRACE(i);
+    SetUp();
+    frees[i](v);
+    EXPECT_EQ(v.GetSyntaxPart(0)->m_pLink, nullptr);
+    EXPECT_EQ(PartsText(), "x");  // the sanitizer build catches a read of the freed slot
+  }
+}
+
+TEST_F(LinkedPart, RestoreLinksThePartsToTheRestoredSlots) {
+  const std::string linked = PartsText();
+  v.SaveSlots();
+  v.SaveSyntaxParts();
+  v.DeleteSlot(2, 1);  // the edit drops the object ...
+  v.DeleteAllSyntaxParts();
+  v.RestoreSlots();  // ... and is cancelled
+  v.RestoreSyntaxParts();
+  ASSERT_EQ(v.GetSlotCount(), 2);
+  ASSERT_EQ(v.GetSyntaxPartCount(), 1);
+  EXPECT_EQ(v.GetSyntaxPart(0)->m_pLink, nullptr);  // its slot was gone before the restore
+  EXPECT_EQ(PartsText(), "x");
+
+  SetUp();
+  v.SaveSlots();
+  v.SaveSyntaxParts();
+  v.ParseFrame("iobj(n)");  // an edit that keeps the slots and adds one
+  ASSERT_EQ(v.GetSlotCount(), 3);
+  v.RestoreSlots();
+  ASSERT_EQ(v.GetSlotCount(), 2);
+  EXPECT_EQ(v.GetSyntaxPart(0)->m_pLink, v.GetSlot(1));  // the copy of the linked slot
+  v.RestoreSyntaxParts();
+  ASSERT_EQ(v.GetSyntaxPartCount(), 1);
+  EXPECT_EQ(v.GetSyntaxPart(0)->m_pLink, v.GetSlot(1));
+  EXPECT_EQ(PartsText(), linked);
 }
 
 TEST(Word, CompareFramesByCountThenMaskThenSlots) {

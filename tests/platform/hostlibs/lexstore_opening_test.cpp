@@ -90,6 +90,34 @@ TEST_F(Opening, AForeignFileIsRefusedInEitherModeAndNotWritten) {
   }
 }
 
+TEST_F(Opening, AFileWithoutTheDatabaseHeaderIsRefusedAndItsSideFilesStayAsTheyWere) {
+  const std::map<std::string, std::string> mains = {
+      {"empty.lxd", ""},
+      {"short.lxd", "SQLite"},
+      {"garbage.lxd", std::string(4096, 'x')},
+      {"text.lxd", "SQLite format 2\nnot a database\n"},
+  };
+  for (const auto& [name, content] : mains) {
+    SCOPED_TRACE(name);
+    const std::string path = Path(name);
+    std::ofstream(path, std::ios::binary) << content;
+    std::ofstream(path + "-wal", std::ios::binary) << std::string(32, '\x37') << "log";
+    std::ofstream(path + "-shm", std::ios::binary) << std::string(100, '\x01');
+    std::ofstream(path + "-journal", std::ios::binary) << "journal";
+    const std::string wal = Bytes(path + "-wal");
+    for (const int mode : {LEX_OPEN_READ, LEX_OPEN_WRITE}) {
+      DictListEntry entry{};
+      EXPECT_EQ(DictOpenDB(h_, path.c_str(), GetWhichDB(), mode, &entry), LEX_E_FORMAT) << mode;
+      EXPECT_EQ(LexAttachDictionary(h_, 5, path.c_str(), mode), LEX_E_FORMAT) << mode;
+      EXPECT_TRUE(Bytes(path) == content);
+      EXPECT_TRUE(Bytes(path + "-wal") == wal) << "the log beside it is kept";
+      EXPECT_EQ(Bytes(path + "-shm"), std::string(100, '\x01'));
+      EXPECT_EQ(Bytes(path + "-journal"), "journal");
+    }
+    EXPECT_FALSE(std::filesystem::exists(path + "-locks"));
+  }
+}
+
 TEST_F(Opening, AWriterIsRefusedWhenTheLockCompanionCannotBeUsed) {
   const std::string path = Path("blocked.lxd");
   ASSERT_EQ(DictCreateDB(h_, path.c_str(), GetWhichDB()), 0);

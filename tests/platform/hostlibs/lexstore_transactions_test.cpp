@@ -302,19 +302,6 @@ TEST_F(Transactions, AKilledHolderLeavesTheLastCommittedStateAndNoLocks) {
             "Haus\x01"
             "100");
   EXPECT_FALSE(DoesLemmaExist(h_, 0, "child"));
-  {
-    // The companion starts with the count of sessions holding entry locks, which lets
-    // probes skip the kernel while it is 0. The dead child's count is taken back by the
-    // next writer that opens the dictionary.
-    long next = 0;
-    ASSERT_EQ(LexCreateSession(&next), 0);
-    ASSERT_EQ(LexAttachDictionary(next, 0, Path("user.lxd").c_str(), LEX_OPEN_WRITE), 0);
-    std::ifstream locks(Path("user.lxd-locks"), std::ios::binary);
-    std::uint32_t holders = 99;
-    locks.read(reinterpret_cast<char*>(&holders), sizeof holders);
-    EXPECT_EQ(holders, 0u);
-    LexCloseSession(next);
-  }
   ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
   EXPECT_EQ(DictUpdateLemmaIndexes(h_, 0, "Haus",
                                    "Haus\x01"
@@ -325,6 +312,160 @@ TEST_F(Transactions, AKilledHolderLeavesTheLastCommittedStateAndNoLocks) {
   EXPECT_EQ(IndexOf(h_, 0, "Haus"),
             "Haus\x01"
             "101");
+}
+
+// Starts this test program in a child process running one disabled test with the
+// folder in its environment; -1 when it could not be started.
+pid_t StartChild(const std::filesystem::path& folder, const char* test) {
+  const pid_t child = fork();
+  if (child == 0) {
+    setenv("LEXSTORE_CHILD_FOLDER", folder.string().c_str(), 1);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string filter = std::string("--gtest_filter=") + test;
+    execl(self.c_str(), self.c_str(), "--gtest_also_run_disabled_tests", filter.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return child;
+}
+
+// Waits until the file exists or the child ends (false then, or after a minute).
+bool AwaitFile(const std::filesystem::path& file, pid_t child) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  int status = 0;
+  while (!std::filesystem::exists(file)) {
+    if (std::chrono::steady_clock::now() > deadline || waitpid(child, &status, WNOHANG) != 0)
+      return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// Runs in a child process (started by the test below): holds the entry "Haus" of the
+// folder's user dictionary, reports "ready", and on "go" (after its companion was
+// shortened) releases and takes the lock again and reports what it met in "done".
+TEST(LockChild, DISABLED_HoldAcrossATruncatedCompanion) {
+  const char* folder = std::getenv("LEXSTORE_CHILD_FOLDER");
+  if (folder == nullptr) GTEST_SKIP();
+  const std::filesystem::path dir(folder);
+  long h = 0;
+  ASSERT_EQ(LexOpenSession(folder, &h), 0);
+  ASSERT_EQ(DictBeginTransaction(h, 0), 0);
+  ASSERT_EQ(IndexOf(h, 0, "Haus"),
+            "Haus\x01"
+            "100");
+  std::ofstream(dir / "ready") << "ready";
+  while (!std::filesystem::exists(dir / "go"))
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::string report = IndexOf(h, 0, "Baum") + ";";  // held by the parent
+  report += std::to_string(DictEndTransaction(h, 0)) + ";";
+  report += std::to_string(DictBeginTransaction(h, 0)) + ";";
+  report += IndexOf(h, 0, "Haus") + ";";
+  report += std::to_string(DictEndTransaction(h, 0));
+  LexCloseSession(h);
+  std::ofstream(dir / "done.tmp") << report;
+  std::filesystem::rename(dir / "done.tmp", dir / "done");
+}
+
+TEST_F(Transactions, ACompanionShortenedWhileTwoProcessesHoldLocksStopsNeither) {
+  for (const char* word : {"Haus", "Baum"}) {
+    const std::string index = std::string(word) +
+                              "\x01"
+                              "100";
+    ASSERT_EQ(DictUpdateLemmaIndexes(h_, 0, word, index.c_str()), 0);
+  }
+  const pid_t child = StartChild(folder_, "LockChild.DISABLED_HoldAcrossATruncatedCompanion");
+  ASSERT_GT(child, 0);
+  int status = 0;
+  if (!AwaitFile(folder_ / "ready", child)) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "the child did not get its lock";
+  }
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  ASSERT_EQ(IndexOf(h_, 0, "Baum"),
+            "Baum\x01"
+            "100");
+  EXPECT_EQ(IndexOf(h_, 0, "Haus"), "rc=24");
+
+  // Whoever may write the companion may shorten it: the locks live on.
+  std::filesystem::resize_file(Path("user.lxd-locks"), 0);
+  std::ofstream(folder_ / "go") << "go";
+  EXPECT_EQ(IndexOf(h_, 0, "Haus"), "rc=24") << "still the child's";
+  const bool done = AwaitFile(folder_ / "done", child);
+  if (!done) kill(child, SIGKILL);
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_TRUE(done);
+  std::ifstream in(folder_ / "done");
+  std::string report;
+  std::getline(in, report);
+  EXPECT_EQ(report,
+            "rc=24;0;0;Haus\x01"
+            "100;0");
+  EXPECT_EQ(DictEndTransaction(h_, 0), 0);
+
+  // The parent's session, the companion still short, locks and releases as before.
+  std::filesystem::resize_file(Path("user.lxd-locks"), 0);
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  EXPECT_EQ(IndexOf(h_, 0, "Haus"),
+            "Haus\x01"
+            "100");
+  EXPECT_EQ(DictEndTransaction(h_, 0), 0);
+}
+
+// Runs in a child process (started by the test below): opens the folder's dictionaries,
+// changes "Haus" inside a transaction, reports "ready" and on "go" commits.
+TEST(LockChild, DISABLED_WriteUntilGo) {
+  const char* folder = std::getenv("LEXSTORE_CHILD_FOLDER");
+  if (folder == nullptr) GTEST_SKIP();
+  const std::filesystem::path dir(folder);
+  long h = 0;
+  ASSERT_EQ(LexOpenSession(folder, &h), 0);
+  ASSERT_EQ(DictBeginTransaction(h, 0), 0);
+  ASSERT_EQ(DictUpdateLemmaIndexes(h, 0, "Haus",
+                                   "Haus\x01"
+                                   "200"),
+            0);
+  std::ofstream(dir / "ready") << "ready";
+  while (!std::filesystem::exists(dir / "go"))
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(DictEndTransaction(h, 0), 0);
+  LexCloseSession(h);
+}
+
+TEST_F(Transactions, ASessionOpensAndReadsAtOnceWhileAnotherProcessWrites) {
+  ASSERT_EQ(DictUpdateLemmaIndexes(h_, 0, "Haus",
+                                   "Haus\x01"
+                                   "100"),
+            0);
+  // This process holds the dictionary no more: its next open is its first connection,
+  // which must see that the child's connection is alive.
+  ASSERT_EQ(DictCloseDBEx(h_, 0), 0);
+  const pid_t child = StartChild(folder_, "LockChild.DISABLED_WriteUntilGo");
+  ASSERT_GT(child, 0);
+  int status = 0;
+  if (!AwaitFile(folder_ / "ready", child)) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "the child did not start writing";
+  }
+  // Opening writes nothing: it neither waits for the writer nor fails.
+  long other = 0;
+  ASSERT_EQ(LexCreateSession(&other), 0);
+  EXPECT_EQ(LexAttachDictionary(other, 0, Path("user.lxd").c_str(), LEX_OPEN_WRITE), 0);
+  EXPECT_EQ(IndexOf(other, 0, "Haus"),
+            "Haus\x01"
+            "100");
+  std::ofstream(folder_ / "go") << "go";
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(IndexOf(other, 0, "Haus"),
+            "Haus\x01"
+            "200")
+      << "the commit went through";
+  LexCloseSession(other);
 }
 
 }  // namespace

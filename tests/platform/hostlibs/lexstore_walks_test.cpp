@@ -132,6 +132,39 @@ TEST_F(Walks, AWalkSeesChangesMadeBetweenItsSteps) {
 
 // Runs in a child process (started by the test below): adds the headword named in the
 // environment to the folder's user dictionary, then exits.
+TEST_F(Walks, ACursorPutBackGoesOnWhereItWas) {
+  for (const char* word : {"Apfel", "Baum", "Haus", "Zug"}) ASSERT_EQ(PutHeadword(0, word), 0);
+  char saved[LEX_MAX_HEADWORD] = "";
+  EXPECT_EQ(LexGetCursor(h_, 0, saved), LEX_NOT_FOUND);  // no cursor yet
+  ASSERT_EQ(Seek(h_, 0, "Apfel", LEX_MODE_EXACT),
+            "Apfel=Apfel\x01"
+            "1");
+  ASSERT_EQ(Next(h_, 0),
+            "Baum=Baum\x01"
+            "1");
+  ASSERT_EQ(LexGetCursor(h_, 0, saved), 0);
+  EXPECT_STREQ(saved, "Baum");
+  // A look-up in passing moves the cursor ...
+  ASSERT_EQ(Seek(h_, 0, "Zug", LEX_MODE_EXACT),
+            "Zug=Zug\x01"
+            "1");
+  // ... and putting it back makes the walk go on, even after the headword went.
+  ASSERT_EQ(DictDeleteLemmaIndexes(h_, 0, "Baum"), 0);
+  ASSERT_EQ(LexSetCursor(h_, 0, saved), 0);
+  EXPECT_EQ(Next(h_, 0),
+            "Haus=Haus\x01"
+            "1");
+  EXPECT_EQ(Prev(h_, 0),
+            "Apfel=Apfel\x01"
+            "1");
+  // Without a cursor a walk has nowhere to go.
+  ASSERT_EQ(LexSetCursor(h_, 0, nullptr), 0);
+  EXPECT_EQ(Next(h_, 0), "rc=80");
+  EXPECT_EQ(LexGetCursor(h_, 0, saved), LEX_NOT_FOUND);
+  EXPECT_EQ(LexSetCursor(h_, 0, std::string(LEX_MAX_HEADWORD, 'a').c_str()), LEX_E_ARGUMENT);
+  EXPECT_EQ(LexGetCursor(h_, 7, saved), LEX_E_DICT);
+}
+
 TEST(WalkChild, DISABLED_AddHeadword) {
   const char* folder = std::getenv("LEXSTORE_CHILD_FOLDER");
   const char* word = std::getenv("LEXSTORE_CHILD_WORD");

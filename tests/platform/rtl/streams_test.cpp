@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <vector>
@@ -126,6 +127,36 @@ TEST(FileStream, CreateWriteReopenRead) {
   EXPECT_EQ(f.Read(buf, 16), 5);
   EXPECT_EQ(std::string(buf, 5), "world");
   EXPECT_THROW(f.WriteBuffer("x", 1), EWriteError);  // opened read-only
+}
+
+// The creating modes that never write through a symbolic link: a link placed under the
+// name leaves its target untouched.
+TEST(FileStream, CreatingModesThatRefuseLinks) {
+  testsupport::TempFolder dir;
+  { std::ofstream(dir.Native("target.txt")) << "keep"; }
+  std::filesystem::create_symlink(dir.Native("target.txt"), dir.Native("link.txt"));
+  for (const uint16_t mode : {fmCreateNew, fmCreatePrivate}) {
+    SCOPED_TRACE(mode);
+    EXPECT_THROW(TFileStream(dir.Wide("link.txt"), mode), EFCreateError);
+    std::ifstream in(dir.Native("target.txt"));
+    std::string text;
+    in >> text;
+    EXPECT_EQ(text, "keep");
+  }
+  // fmCreateNew: only a name that does not exist.
+  { TFileStream fresh(dir.Wide("fresh.txt"), fmCreateNew); }
+  EXPECT_THROW(TFileStream(dir.Wide("fresh.txt"), fmCreateNew), EFCreateError);
+  // fmCreatePrivate: empties a file of this user, readable by the user only; a file with
+  // a second name is refused.
+  {
+    TFileStream log(dir.Wide("target.txt"), fmCreatePrivate);
+    EXPECT_EQ(log.Size(), 0);
+  }
+  EXPECT_EQ(std::filesystem::status(dir.Native("target.txt")).permissions() &
+                (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+            std::filesystem::perms::none);
+  std::filesystem::create_hard_link(dir.Native("target.txt"), dir.Native("second.txt"));
+  EXPECT_THROW(TFileStream(dir.Wide("second.txt"), fmCreatePrivate), EFCreateError);
 }
 
 TEST(FileStream, SizesBeyond4GiBAreKept) {

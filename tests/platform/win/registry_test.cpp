@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include "tests/support/temp_folder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -80,13 +81,13 @@ TEST_F(Registry, ValuesOfEveryTypeKeepTypeAndBytesAcrossProcessesAndReopen) {
       std::uint32_t type = 0, size = 64;
       std::uint8_t buffer[64];
       ok = ok && RegQueryValueExW(k, c.name, &type, buffer, &size) == 0 && type == c.type &&
-           size == c.data.size() && std::memcmp(buffer, c.data.data(), size) == 0;
+           std::vector<std::uint8_t>(buffer, buffer + std::min<std::uint32_t>(size, 64)) == c.data;
     }
     _exit(ok ? 0 : 1);
   }
   int status = 0;
   waitpid(child, &status, 0);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
   ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"software\\TEST", KEY_READ, &key), ERROR_SUCCESS);
   for (std::uint32_t i = 0; i < cases.size(); ++i) {

@@ -1,10 +1,14 @@
 // A course program for the launcher's tests: it reaches the launcher's window, announces its
 // own, sends every argument it received back as a text ("arg:<argument>"), then "ready",
 // and waits (at most 20 s) to be asked to close, which it answers by announcing that it
-// closes. "/ExitNow" makes it end right after "ready".
+// closes. "/ExitNow" makes it end right after "ready". "/SecondWindow" makes it announce a
+// second window (number 2 of its process) too; asked to close, it then waits until both
+// windows were closed and sends "closed:<n>" with the number of windows closed.
 
+#include <chrono>
 #include <exception>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/launch/course_link.h"
@@ -15,13 +19,22 @@ int Run(const std::vector<std::string>& args) {
   TCourseLink link(launcher);
   if (!link.AnnounceWindow()) return 3;
   bool exitNow = false;
+  bool secondWindow = false;
   for (const std::string& arg : args) {
     link.SendText("arg:" + arg);
     exitNow = exitNow || arg == "/ExitNow";
+    secondWindow = secondWindow || arg == "/SecondWindow";
   }
+  if (secondWindow && !link.AnnounceWindow(2)) return 3;
   link.SendText("ready");
   if (exitNow) return 0;
   if (!link.WaitForCloseRequest(20000)) return 4;
+  if (secondWindow) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (link.ClosedWindows().size() < 2 && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    link.SendText("closed:" + std::to_string(link.ClosedWindows().size()));
+  }
   link.AnnounceClosing();
   return 0;
 }

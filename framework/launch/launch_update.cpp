@@ -1,0 +1,83 @@
+// Bringing the target folder up to date from a ZIP archive (a local file, an item of the
+// open archive set, or a remote file): open it through the baggage streams, stop when the
+// folder's copy is current, else load a remote file whole and extract every item.
+#include "framework/archives/bag_paths.h"
+#include "framework/archives/baggage.h"
+#include "framework/archives/baggage_stream.h"
+#include "framework/launch/launch_control.h"
+#include "framework/launch/zip_archive.h"
+#include "framework/launch/zip_extract.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/rtl/textcase.h"
+#include "platform/rtl/widefiles.h"
+
+class TLaunchControl::ExtractHost : public TExtractHost {
+ public:
+  explicit ExtractHost(TLaunchControl& Control) : control_(Control) {}
+  void Log(const AnsiString& Line) override { control_.log_.Add(Line); }
+  void ItemProgress(int Percent) override { control_.SetProgress(Percent, 100); }
+  bool AbortRequested() override { return control_.AskAbort(); }
+
+ private:
+  TLaunchControl& control_;
+};
+
+namespace {
+
+bool StartsWithHttps(const AnsiString& Location) {
+  return LowerCase(std::string_view(Location).substr(0, 8)) == "https://";
+}
+
+}  // namespace
+
+void TLaunchControl::UpdateFromBaggage(const AnsiString& Location) {
+  log_.Add("Creating baggage stream...");
+  const WideString location = AnsiToWide(Location);
+  const bool remote = IsHttpUrl(location) || IsHttpBagUrl(location);
+  // A program fetched over plain HTTP could have been replaced on the way.
+  if (remote && Location == programLocation_ && !StartsWithHttps(Location)) {
+    throw Exception("Course programs are only taken from https:// locations or local files!");
+  }
+  TBaggageStreamFlags flags =
+      remote ? (bagflags::External | bagflags::ReadPaged) : bagflags::External;
+  if (!remote && !WideFileExists(location)) {
+    // Not a file: an item of the open archive set (a course shipped inside an archive).
+    int index = -1;
+    if (Baggage().FindItem(WideExtractFileName(location), index) != nullptr) flags = 0;
+  }
+  std::unique_ptr<TBaggageStream> stream = Baggage().CreateStream(location, flags);
+  log_.Add("Stream size: " + IntToStr(stream->Size()) + " bytes");
+  log_.Add("Creating archive...");
+  log_.Add("Loading archive...");
+  TZipArchive archive(*stream, location);
+  log_.Add("Archive loaded.");
+  // Nothing is written while any item would land outside the target folder.
+  for (const TZipItem& item : archive.Items()) {
+    AnsiString why;
+    if (!SafeItemName(item, why)) {
+      log_.Add("Refused archive item " + WideToAnsi(item.Name) + " (" + why + ")");
+      throw EZipError("Archive item " + WideToAnsi(item.Name) + " refused (" + why + ")");
+    }
+  }
+  ExtractHost host(*this);
+  const WideString folder = WideIncludeTrailingBackslash(AnsiToWide(TargetDir));
+  if (ArchiveIsCurrent(archive, folder, host)) return;
+  if (remote) {
+    log_.Add("Duplicating...");
+    SetStatus("Duplicating...");
+    stream->SetFlags(stream->Flags() & ~bagflags::ReadPaged);
+    stream->OnProgress = [this](int32_t Total, int32_t Done, bool& Abort) {
+      SetProgress(Done, Total);
+      if (AskAbort()) Abort = true;
+    };
+    stream->LoadWhole();
+  }
+  log_.Add("Base directory: " + WideToAnsi(folder));
+  log_.Add("Extracting...");
+  SetStatus("Extracting...");
+  for (const TZipItem& item : archive.Items()) {
+    if (item.Name.empty() || item.IsFolder) continue;
+    ExtractItem(archive, item, folder, host);
+  }
+}

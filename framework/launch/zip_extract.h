@@ -1,0 +1,40 @@
+#pragma once
+// Bringing a target folder up to date from a ZIP archive (zip_archive.h): whether the
+// folder's copy is current, and the extraction of one item.
+//
+// An item is current when its file exists below the folder, is not older than the item's
+// time stamp and has the item's uncompressed size. Extraction never damages what is there:
+// an item is decompressed into a new temporary file beside its target and renamed over the
+// target only once it is whole and dated, so a damaged or aborted update leaves the
+// working copy as it was. Nothing is written through a symbolic link: the temporary file
+// is created new (a link under its name fails), the rename replaces a link itself rather
+// than its target, and a link among the folders between the target folder and the item
+// refuses the item.
+
+#include <functional>
+
+#include "framework/launch/zip_archive.h"
+#include "platform/rtl/types.h"
+
+// What the extraction reports to its owner (the launch control).
+class TExtractHost {
+ public:
+  virtual ~TExtractHost() = default;
+  virtual void Log(const AnsiString& Line) = 0;
+  virtual void ItemProgress(int Percent) = 0;
+  virtual bool AbortRequested() = 0;
+};
+
+// The local file of an item: Folder (with a trailing backslash) and the item's name.
+WideString ItemFileName(const WideString& Folder, const WideString& ItemName);
+
+// Logs "Enumerating archive..." and, at the first item that is not current, "Updating %s "
+// or "Creating %s " (the local path); true when every item is current.
+bool ArchiveIsCurrent(const TZipArchive& Archive, const WideString& Folder, TExtractHost& Host);
+
+// Extracts one item below BaseDirectory (with a trailing backslash). A damaged item logs
+// "Error extracting %s" and leaves the target as it was; a file that cannot be created logs
+// "Cannot create file stream (%s)", a date that cannot be set "Cannot set file date (%s)";
+// both raise, as does an abort (EAbort) or a refused path (EZipError).
+void ExtractItem(TZipArchive& Archive, const TZipItem& Item, const WideString& BaseDirectory,
+                 TExtractHost& Host);

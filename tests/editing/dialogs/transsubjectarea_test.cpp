@@ -1,0 +1,220 @@
+// The translation and subject areas dialog over a real dictionary with subject areas in
+// the system and the active dictionary, Formwell32 loaded for the name dialog of Move; run
+// as the sense view runs it for Add Translation and for a translation's fields.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editing/dialogopeners.h"
+#include "editing/dialogs/transsubjectareadlg.h"
+#include "editing/editlemma.h"
+#include "editing/editsense.h"
+#include "editing/edittstruct.h"
+#include "lexicon/entries/tstruct.h"
+#include "lexicon/words/word.h"
+#include "platform/hostlibs/formwell/formwell.h"
+#include "tests/editing/dialogs/dialogstestsupport.h"
+
+namespace dialogstest {
+namespace {
+
+using S = CTransSubjectAreaDlg;
+
+struct Area {
+  const char* key;
+  const char* parent;
+};
+
+class TransSubjectAreaDialog : public DialogsTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    DialogsTest::SetUp();
+    FormwellLoad("C:\\Programme\\Parlora");
+    PutAreas(63, {{"Technik", "1root"}, {"Elektro", "Technik"}, {"Medizin", "1root"}});
+    PutAreas(0, {{"Eigenes", "1root"}});
+  }
+  void TearDown() override {
+    FormwellUnload();
+    lexstore::FailNextWritesForTesting(0);
+    DialogsTest::TearDown();
+  }
+  int Offset() const { return GetParam(); }
+  int Template() const { return S::kTemplate + Offset(); }
+  std::string Message(int base) const {
+    CString text;
+    text.LoadString(static_cast<UINT>(base + Offset()));
+    return text.str();
+  }
+  void PutAreas(int dict, const std::vector<Area>& areas) {
+    std::unique_ptr<SGList, CSubjectAreaListBox::FreeList> list(
+        CreateSGList(static_cast<int>(areas.size())));
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+      SGRecord& r = list->records[i];
+      std::snprintf(r.parent, sizeof r.parent, "%s", areas[i].parent);
+      std::snprintf(r.key, sizeof r.key, "%s", areas[i].key);
+      std::snprintf(r.names[0], sizeof r.names[0], "%s", areas[i].key);
+      std::snprintf(r.names[1], sizeof r.names[1], "%s", areas[i].key);
+    }
+    ASSERT_EQ(DictUpdateSGList(handle_, dict, list.get()), 0);
+  }
+  std::vector<std::string> ActiveAreas() {
+    SGList* read = nullptr;
+    DictGetSGList(handle_, 0, &read);
+    std::unique_ptr<SGList, CSubjectAreaListBox::FreeList> list(read);
+    std::vector<std::string> out;
+    for (int i = 0; list && i < list->count; ++i) out.emplace_back(list->records[i].key);
+    return out;
+  }
+  std::unique_ptr<CEditLemma> Entry(int pair, const char* headword) {
+    int result = 0;
+    return std::make_unique<CEditLemma>(pair, 0, const_cast<char*>(headword), &result);
+  }
+  static std::vector<std::string> Keys(CEditTStruct* translation) {
+    std::vector<std::string> out;
+    for (int i = 0; i < translation->GetSubjectAreaCount(); ++i) {
+      CString key;
+      translation->GetSubjectArea(key, i);
+      out.push_back(key.str());
+    }
+    return out;
+  }
+  // Flips the check of the tree's row whose name is `name` (select, then Space).
+  static void CheckArea(DialogPlayer& p, const std::string& name) {
+    const HWND tree = GetDlgItem(p.Hwnd(), S::kTree);
+    const int rows = static_cast<int>(SendMessage(tree, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < rows; ++i) {
+      const auto* row =
+          reinterpret_cast<const SARowRecord*>(SendMessage(tree, LB_GETITEMDATA, i, 0));
+      if (name == row->record.key) {
+        p.ChooseIndex(S::kTree, i).PressChar(S::kTree, ' ');
+        return;
+      }
+    }
+    ADD_FAILURE() << "no row " << name;
+  }
+};
+
+TEST_P(TransSubjectAreaDialog, AddsATranslationWithRegionAndSubjectAreas) {
+  Store(kGermanEnglish, "Haus", {{.pos = 1, .translations = {{.text = "house"}}}});
+  auto entry = Entry(kGermanEnglish, "Haus");
+  CEditSense* sense = entrybuilder::SenseAt(*entry, 0);
+  ui.ExpectDialog(Template(), [&](DialogPlayer& p) {
+    EXPECT_EQ(p.Text(0), Offset() ? "Translation And Subject Areas"
+                                  : "\xDC"
+                                    "bersetzung und Sachgebiete");
+    EXPECT_EQ(p.Text(S::kTranslationEdit), "");
+    const std::vector<std::string> regions = p.Items(S::kRegionCombo);
+    ASSERT_EQ(regions.size(), 3u);
+    EXPECT_EQ(regions[1], Offset() ? "British English" : "Britisches Englisch");
+    EXPECT_EQ(p.Selection(S::kRegionCombo), 0);
+    CheckArea(p, "Technik");
+    p.Type(S::kTranslationEdit, std::string(80, 'd')).ChooseIndex(S::kRegionCombo, 2);
+    p.Click(IDOK);
+  });
+  sense->OpenTransferDialog(nullptr, Offset());
+  ASSERT_EQ(sense->GetTransferCount(), 2);
+  CEditTStruct* added = sense->GetCurrentTransfer();
+  ASSERT_NE(added, nullptr);
+  CString text;
+  EXPECT_EQ(added->getTranslation(text).str(), std::string(80, 'd'));
+  EXPECT_EQ(added->GetRegion(), 2);
+  EXPECT_EQ(Keys(added), std::vector<std::string>{"Technik"});
+  // The checked subject area and what it hangs under reached the active dictionary's list.
+  const std::vector<std::string> active = ActiveAreas();
+  EXPECT_NE(std::find(active.begin(), active.end(), "Technik"), active.end());
+}
+
+TEST_P(TransSubjectAreaDialog, EditingKeepsAnUnchangedTextAndTakesRegionAndAreas) {
+  Store(kGermanEnglish, "Haus",
+        {{.pos = 1, .translations = {{.text = "house", .areas = "Medizin", .region = 1}}}});
+  auto entry = Entry(kGermanEnglish, "Haus");
+  CEditSense* sense = entrybuilder::SenseAt(*entry, 0);
+  CEditTStruct* translation = sense->GetTransfer(0);
+  sense->SetCurrentTransfer(translation);
+  ui.ExpectDialog(Template(), [&](DialogPlayer& p) {
+    EXPECT_EQ(p.Text(S::kTranslationEdit), "house");
+    EXPECT_EQ(p.Selection(S::kRegionCombo), 1);
+    CheckArea(p, "Medizin");  // off
+    CheckArea(p, "Eigenes");  // on
+    p.ChooseIndex(S::kRegionCombo, 0).Click(IDOK);
+  });
+  EXPECT_EQ(RunTranslationDialog(nullptr, sense, Template(), Offset()), IDOK);
+  EXPECT_EQ(translation->m_EditState, kStateLoaded);  // the text was not set again
+  EXPECT_EQ(translation->GetRegion(), 0);
+  EXPECT_EQ(Keys(translation), std::vector<std::string>{"Eigenes"});
+  EXPECT_EQ(sense->GetCurrentTransfer(), nullptr);
+}
+
+TEST_P(TransSubjectAreaDialog, ATextLongerThan80IsRefusedAndAnEmptyOneToo) {
+  const std::string long81(81, 'l');
+  Store(kGermanFrench, "Haus", {{.pos = 1, .translations = {{.text = long81.c_str()}}}});
+  auto entry = Entry(kGermanFrench, "Haus");
+  CEditSense* sense = entrybuilder::SenseAt(*entry, 0);
+  sense->SetCurrentTransfer(sense->GetTransfer(0));
+  ui.ExpectDialog(Template(), [&](DialogPlayer& p) {
+    EXPECT_EQ(p.Items(S::kRegionCombo), std::vector<std::string>{""});  // no English side
+    EXPECT_EQ(p.Text(S::kTranslationEdit), long81);  // a stored text is shown whole
+    p.ThenMessageBox(IDOK, Message(722)).Click(IDOK);
+    EXPECT_TRUE(p.IsOpen());
+    p.ThenMessageBox(IDOK, Message(323)).Type(S::kTranslationEdit, " \t").Click(IDOK);
+    EXPECT_TRUE(p.IsOpen());
+    p.Type(S::kTranslationEdit, "s'abriter").Click(IDOK);
+  });
+  EXPECT_EQ(RunTranslationDialog(nullptr, sense, Template(), Offset()), IDOK);
+  CString text;
+  EXPECT_EQ(sense->GetTransfer(0)->getTranslation(text), "se abriter");
+  EXPECT_EQ(sense->GetTransfer(0)->GetRegion(), 0);
+}
+
+TEST_P(TransSubjectAreaDialog, RemoveAndMoveReportTheTreesResults) {
+  Store(kGermanEnglish, "Haus", {{.pos = 1, .translations = {{.text = "house"}}}});
+  auto entry = Entry(kGermanEnglish, "Haus");
+  CEditSense* sense = entrybuilder::SenseAt(*entry, 0);
+  const UINT nameDialog = Offset() ? 824 : 823;
+  ui.ExpectDialog(Template(), [&](DialogPlayer& p) {
+    // The root row is selected at opening: it cannot go.
+    p.ThenMessageBox(IDOK, Message(328)).Click(S::kRemove);
+    EXPECT_EQ(ui.MessageBoxes().back().type, static_cast<UINT>(MB_ICONERROR));
+    // The name dialog comes first, then the message about its answer.
+    ui.ExpectDialog(nameDialog, [](DialogPlayer& n) { n.Click(IDCANCEL); });
+    p.Click(S::kMove);  // cancelled: nothing
+    ui.ExpectDialog(nameDialog, [](DialogPlayer& n) { n.Click(IDOK); });
+    ui.ExpectMessageBox(IDOK, Message(334));  // an empty name
+    p.Click(S::kMove);
+    CheckArea(p, "Eigenes");
+    ui.ExpectDialog(nameDialog, [](DialogPlayer& n) { n.Type(1629, "Nirgends").Click(IDOK); });
+    ui.ExpectMessageBox(IDOK, Message(319));  // no such target
+    p.Click(S::kMove);
+    p.Click(IDCANCEL);
+  });
+  EXPECT_EQ(RunTranslationDialog(nullptr, sense, Template(), Offset()), IDCANCEL);
+  EXPECT_EQ(sense->GetTransferCount(), 1);
+}
+
+TEST_P(TransSubjectAreaDialog, AListThatCannotBeWrittenKeepsTheTranslationAndTheDialog) {
+  Store(kGermanEnglish, "Haus",
+        {{.pos = 1, .translations = {{.text = "house", .areas = "Medizin"}}}});
+  auto entry = Entry(kGermanEnglish, "Haus");
+  CEditSense* sense = entrybuilder::SenseAt(*entry, 0);
+  CEditTStruct* translation = sense->GetTransfer(0);
+  sense->SetCurrentTransfer(translation);
+  ui.ExpectDialog(Template(), [&](DialogPlayer& p) {
+    CheckArea(p, "Technik");
+    p.Type(S::kTranslationEdit, "home");
+    lexstore::FailNextWritesForTesting(1);
+    p.ThenMessageBox(IDOK, Message(330)).Click(IDOK);
+    EXPECT_TRUE(p.IsOpen());
+    p.Click(IDCANCEL);
+  });
+  EXPECT_EQ(RunTranslationDialog(nullptr, sense, Template(), Offset()), IDCANCEL);
+  CString text;
+  EXPECT_EQ(translation->getTranslation(text), "house");
+  EXPECT_EQ(Keys(translation), std::vector<std::string>{"Medizin"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Interfaces, TransSubjectAreaDialog, ::testing::Values(kGerman, kEnglish));
+
+}  // namespace
+}  // namespace dialogstest
