@@ -92,3 +92,48 @@ TEST_F(SubjectAreasDlgTest, AddInsertsTheNameBelowTheSelectedArea) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SubjectAreasDlgTest, FailedSaveKeepsTheDefaultsAndTheDialogOpen) {
+  AddDefault(keys_[2].c_str(), keys_[2].c_str());
+  CSubjectAreasDlg dialog(490, nullptr, &defaults_, 0);
+  UiDriver::Current().ExpectDialog(490, [&](DialogPlayer& p) {
+    CObArray one;
+    CWordSubjectArea area(keys_[3].c_str(), keys_[3].c_str());
+    one.Add(&area);
+    dialog.m_ListBox.CheckSubjectAreas(one);
+    lexstore::FailNextWritesForTesting(1000);
+    p.ThenMessageBox(IDOK,
+                     "Auf die Sachgebietsliste im aktiven W\xf6rterbuch kann nicht "
+                     "zugegriffen werden! Die Datei ist m\xf6glicherweise besch\xe4"
+                     "digt "
+                     "oder wird von einem anderen Benutzer gerade bearbeitet.  Wiederholen "
+                     "Sie gegebenenfalls den Vorgang.")
+        .Click(IDOK);
+    lexstore::FailNextWritesForTesting(0);
+    EXPECT_TRUE(p.IsOpen());
+    p.Click(IDCANCEL);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(DefaultKeys(), (std::vector<std::string>{keys_[2]}));
+}
+
+TEST_F(SubjectAreasDlgTest, ReopenedDialogShowsTheAreasOfTheLastOk) {
+  for (int run = 0; run < 2; ++run) {
+    CSubjectAreasDlg dialog(490, nullptr, &defaults_, 0);
+    UiDriver::Current().ExpectDialog(490, [&](DialogPlayer& p) {
+      if (run == 0) {
+        CObArray one;
+        CWordSubjectArea area(keys_[7].c_str(), keys_[7].c_str());
+        one.Add(&area);
+        dialog.m_ListBox.CheckSubjectAreas(one);
+      }
+      p.Click(IDOK);  // the second run saves what it was shown
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(DefaultKeys(), (std::vector<std::string>{keys_[7]})) << run;
+  }
+}
+
+}  // namespace
