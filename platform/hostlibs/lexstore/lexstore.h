@@ -164,7 +164,7 @@ int DictDoesDictExist(const char* path, const DictListEntry* list);
 // The only database kind of this engine.
 int GetWhichDB();
 // Creates an empty dictionary: system record int 1 = 0x30000 (format 3), int 2 and 3 =
-// 100, int 6 = 1. LEX_E_EXISTS when the file exists.
+// 100, int 6 = 1. LEX_E_EXISTS when the file exists. As LexCreateDictionary with pair 0.
 int DictCreateDB(long handle, const char* path, int kind);
 // Creates a dictionary for a language pair (system record: 0, 0x30000, 100, 100, 0, pair,
 // 1) so that no state of it is ever seen half made: it is built under a temporary name
