@@ -18,6 +18,7 @@ constexpr OptionSpec kOptionsOptions[] = {{"--ui", true}};
 constexpr OptionSpec kImportOptions[] = {{"--dict", true}, {"--separator", true},
                                          {"--pos", true},  {"--protocol", true},
                                          {"--run", false}, {"--merge", false}};
+constexpr OptionSpec kEditOptions[] = {{"--extended", false}};
 
 // clang-format off
 constexpr CommandRow kCommands[] = {
@@ -45,12 +46,13 @@ constexpr CommandRow kCommands[] = {
    "the translations of the entry, one a line; --wrap as an XML list, --count how many",
    "--pos N keeps the translations of part of speech N (1 verb, 2 noun, 3 adjective, ...).\n",
    kWordsOptions, 1, 1, &RunWords},
-  {"edit", "WORD",
+  {"edit", "WORD [--extended]",
    "edits the entry in your dictionary: pick a field, answer the library's dialogs, save",
    "The entry's fields are listed by number: type a number to edit that field, save to\n"
    "store the entry, quit to leave it unchanged. An entry only the demo dictionary holds\n"
-   "is copied into yours first, when you agree.\n",
-   {}, 1, 1, &RunEdit},
+   "is copied into yours first, when you agree. --extended opens it in extended coding,\n"
+   "where the word dialogs edit complements too.\n",
+   kEditOptions, 1, 1, &RunEdit},
   {"import", "FILE [--dict D] [--separator S|tab] [--pos n|propn|v|adj|adv] [--protocol P] [--run [--merge]]",
    "imports a word list (one entry a line) into the dictionary D through the library's dialog",
    "The import dialog opens filled in: FILE chosen with Select, D with Create (made when\n"

@@ -30,11 +30,16 @@ Range RangeOfSelector(int selector) {
 }  // namespace
 
 std::vector<int> PresentDictionaries(long handle, int selector) {
+  const Range range = RangeOfSelector(selector);
+  if (range.last < range.first) return {};
+  std::array<DictListEntry, LEX_DICT_COUNT> list;  // filled whole by the engine
+  if (DictGetDictList(handle, list.data()) != 0) return {};
+  return PresentDictionaries(list.data(), selector);
+}
+
+std::vector<int> PresentDictionaries(const DictListEntry* list, int selector) {
   std::vector<int> result;
   const Range range = RangeOfSelector(selector);
-  if (range.last < range.first) return result;
-  std::array<DictListEntry, 64> list{};
-  if (DictGetDictList(handle, list.data()) != 0) return result;
   for (int d = range.first; d <= range.last; ++d)
     if (list[d].present != 0) result.push_back(d);
   return result;

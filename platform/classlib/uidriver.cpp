@@ -303,6 +303,8 @@ DialogPlayer& DialogPlayer::Type(int id, std::string_view text) {
     std::string t(text);
     if (c->limit > 0 && static_cast<int>(t.size()) > c->limit)
       t.resize(static_cast<std::size_t>(c->limit));
+    // Typing into the edit part leaves no item selected, as the combo box does for a person.
+    SendMessage(h, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     SendMessage(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(t.c_str()));
     // Typing into the edit of a closed drop-down clears its list selection, as the
     // combo box does on each change of its edit.

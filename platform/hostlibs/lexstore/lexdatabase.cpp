@@ -121,6 +121,7 @@ int Statement::ColumnBytes(int column) const { return sqlite3_column_bytes(stmt_
 const void* Statement::ColumnBlob(int column) const { return sqlite3_column_blob(stmt_, column); }
 
 Database::~Database() {
+  ReleaseReads();
   StopWalk();
   if (sqlTransaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
@@ -290,7 +291,32 @@ void Database::ClearCursor() {
   cursor_.reset();
 }
 
+void Database::HoldReads() {
+  if (readsHeld_ || sqlTransaction_ || walk_ != nullptr || sqlite3_get_autocommit(db_) == 0) return;
+  // Deferred: the snapshot is taken by the first read and only where one comes.
+  readsHeld_ = StepOnce("BEGIN DEFERRED");
+}
+
+bool Database::StepOnce(const char* sql) {
+  // Prepared once and kept: these run twice for every entry read.
+  sqlite3_stmt* stmt = PrepareRaw(sql);
+  if (stmt == nullptr) return false;
+  const int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  return rc == SQLITE_DONE;
+}
+
+void Database::ReleaseReads() {
+  if (!readsHeld_) return;
+  readsHeld_ = false;
+  // Ends a transaction that only read: nothing to keep or lose. Should the commit fail
+  // the rollback still ends it.
+  if (!StepOnce("COMMIT")) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 int Database::Walk(bool forward, char* indexText, char* headword) {
+  // A walk keeps its statement's snapshot across calls on its own terms (WalWatch).
+  ReleaseReads();
   if (!cursor_) return LEX_NOT_FOUND;
   const bool goOn = walk_ != nullptr && walkForward_ == forward && walkChanges_ == changes_ &&
                     walWatch_.Unchanged(walkStamp_);
@@ -338,6 +364,7 @@ int Database::Walk(bool forward, char* indexText, char* headword) {
 
 int Database::Exec(const char* sql) {
   // Transaction control: a walk's snapshot must not outlive it, nor keep a write out.
+  ReleaseReads();
   StopWalk();
   const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
   return rc == SQLITE_OK ? LEX_OK : LastError();
@@ -385,6 +412,7 @@ void FailNextWritesForTesting(int count) { g_failingWrites = count > 0 ? count :
 int Database::PrepareWrite() {
   if (!writable_) return LEX_E_READ_ONLY;
   if (TakeFailingWrite()) return LEX_E_IO;
+  ReleaseReads();
   StopWalk();
   ++changes_;
   if (logical_ && !sqlTransaction_) {
@@ -436,6 +464,7 @@ int Database::Changes() const { return sqlite3_changes(db_); }
 
 int Database::Checkpoint() {
   if (sqlTransaction_ || !writable_) return LEX_OK;
+  ReleaseReads();
   StopWalk();
   const int rc =
       sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);

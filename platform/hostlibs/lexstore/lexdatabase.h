@@ -93,6 +93,13 @@ class Database {
   int ChangeBegin(int& scope);
   int ChangeEnd(int scope, int rc);
 
+  // Reads in one snapshot: from HoldReads to ReleaseReads every statement of this session
+  // runs in one read transaction, which takes the file's read locks once instead of per
+  // statement. Nothing is held while a transaction or a walk is open (they hold their
+  // own); transaction control, a change, a checkpoint and a walk let it go first.
+  void HoldReads();
+  void ReleaseReads();
+
   int Checkpoint();
   // A bulk load (lexdurability.cpp): bulk commits without syncing the log; leaving it syncs
   // again and checkpoints the whole log into the file, synced. Engine code.
@@ -120,6 +127,8 @@ class Database {
   int Exec(const char* sql);
   // A cached statement without the resetting wrapper; null on failure.
   sqlite3_stmt* PrepareRaw(const char* sql);
+  // Runs a cached statement that returns no rows; true when it did.
+  bool StepOnce(const char* sql);
   // Resets the open walk, if any, giving up its read snapshot.
   void StopWalk();
 
@@ -128,6 +137,7 @@ class Database {
   bool writable_ = false;
   bool logical_ = false;
   bool sqlTransaction_ = false;
+  bool readsHeld_ = false;  // HoldReads began the connection's read transaction
   std::unordered_map<const char*, sqlite3_stmt*> statements_;
   EntryLocks locks_;
   std::optional<std::string> cursor_;

@@ -209,6 +209,25 @@ int LexCloseSession(long handle) {
   return LEX_OK;  // the databases roll back and close with the session
 }
 
+int LexBeginReads(long handle) {
+  Session* s = FindSession(handle);
+  if (s == nullptr) return LEX_E_HANDLE;
+  if (s->readDepth++ == 0) {
+    for (auto& [id, db] : s->databases) db->HoldReads();
+  }
+  return LEX_OK;
+}
+
+int LexEndReads(long handle) {
+  Session* s = FindSession(handle);
+  if (s == nullptr) return LEX_E_HANDLE;
+  if (s->readDepth == 0) return LEX_E_ARGUMENT;
+  if (--s->readDepth == 0) {
+    for (auto& [id, db] : s->databases) db->ReleaseReads();
+  }
+  return LEX_OK;
+}
+
 int DictGetDictList(long handle, DictListEntry* list) {
   Session* s = FindSession(handle);
   if (s == nullptr) return LEX_E_HANDLE;

@@ -143,6 +143,12 @@ int LexCreateSession(long* handle);
 int LexAttachDictionary(long handle, int slot, const char* path, int mode);
 // Closes every dictionary of the session (rolling back an open transaction).
 int LexCloseSession(long handle);
+// Reads of the session between the two calls see each dictionary as one snapshot and take
+// its read locks once rather than per call: for a caller that reads one entry with many
+// calls. Pairs nest (the outermost counts). A change, transaction control or a walk of a
+// dictionary in between ends its snapshot first, so they work as anywhere else.
+int LexBeginReads(long handle);
+int LexEndReads(long handle);
 // Adds an inflected form and its base form for GetLemma to dictionary dict.
 int LexAddWordForm(long handle, int dict, const char* form, const char* baseForm);
 // The cursor of dict, for a caller that looks words up in passing and must leave a
