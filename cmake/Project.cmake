@@ -186,12 +186,12 @@ if(NOT TARGET wf_test_pch)
   target_precompile_headers(wf_test_pch PRIVATE <gtest/gtest.h> <memory> <string> <vector>)
 endif()
 
-# wf_test(NAME [DEPS dep...] [SOURCES file...] [SEPARATE file...]): one GoogleTest program
+# wf_test(NAME [DEPS dep...] [SOURCES file...] [SEPARATE file...] [LABELS label...]): one GoogleTest program
 # from every .cpp of the calling folder, each test registered with ctest on its own so ctest
 # -j spreads them. Its files are compiled in batches, as the libraries' are: most of a test
 # file's compile time is the headers and GoogleTest's templates that every file repeats.
 function(wf_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES;SEPARATE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES;SEPARATE;LABELS" ${ARGN})
   _wf_sources(sources)
   add_executable(${name} ${sources})
   target_precompile_headers(${name} REUSE_FROM wf_test_pch)
@@ -203,7 +203,7 @@ function(wf_test name)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "WF_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp")
+    PROPERTIES ENVIRONMENT "WF_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp" LABELS "${ARG_LABELS}")
 endfunction()
 
 # wf_program(NAME SUMMARY "one line" SOURCES... DEPS ...): a program that scripts/run.sh can

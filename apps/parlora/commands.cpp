@@ -15,6 +15,9 @@ constexpr OptionSpec kXmlOptions[] = {{"--out", true}, {"--oldhtml", false}};
 constexpr OptionSpec kExportOptions[] = {{"--dialect", true}, {"--out", true}, {"--links", true}};
 constexpr OptionSpec kWordsOptions[] = {{"--pos", true}, {"--wrap", false}, {"--count", false}};
 constexpr OptionSpec kOptionsOptions[] = {{"--ui", true}};
+constexpr OptionSpec kImportOptions[] = {{"--dict", true}, {"--separator", true},
+                                         {"--pos", true},  {"--protocol", true},
+                                         {"--run", false}, {"--merge", false}};
 constexpr OptionSpec kEditOptions[] = {{"--extended", false}};
 constexpr OptionSpec kLookupOptions[] = {{"--modeless", false}};
 
@@ -59,6 +62,14 @@ constexpr CommandRow kCommands[] = {
    "maximize, restore, hover ID. New (304) and Edit (303) open the entry dialog; its Save\n"
    "stores into your dictionary. --modeless runs the window in the host's message loop.\n",
    kLookupOptions, 0, 1, &RunLookup},
+  {"import", "FILE [--dict D] [--separator S|tab] [--pos n|propn|v|adj|adv] [--protocol P] [--run [--merge]]",
+   "imports a word list (one entry a line) into the dictionary D through the library's dialog",
+   "The import dialog opens filled in: FILE chosen with Select, D with Create (made when\n"
+   "it does not exist), the separator (\"@@@\" unless told), the part of speech and the log\n"
+   "file (D's name with .prt unless told). --run presses Import: a progress bar shows on\n"
+   "standard error, Ctrl-C cancels (the lines done stay stored), a second Ctrl-C ends the\n"
+   "program; --merge answers Yes when the library offers to merge D into your dictionary.\n",
+   kImportOptions, 1, 1, &RunImport},
   {"options", "[--ui de|en|fr]",
    "shows the options; --ui saves the interface language for every later run",
    "Without --ui: the interface language, your dictionary and the options file. A --ui\n"

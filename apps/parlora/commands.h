@@ -63,5 +63,6 @@ int RunWords(CommandContext& context, const Invocation& invocation);
 int RunEdit(CommandContext& context, const Invocation& invocation);
 int RunLookup(CommandContext& context, const Invocation& invocation);
 int RunShell(CommandContext& context, const Invocation& invocation);
+int RunImport(CommandContext& context, const Invocation& invocation);
 
 }  // namespace parlora

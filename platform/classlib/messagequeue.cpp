@@ -51,6 +51,20 @@ LRESULT DispatchMessage(const MSG* msg) {
   return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
+BOOL TranslateMessage(const MSG* msg) {
+  if (msg == nullptr || msg->message != WM_KEYDOWN || msg->hwnd == nullptr) return FALSE;
+  const WPARAM key = msg->wParam;
+  char ch = 0;
+  if (key >= 'A' && key <= 'Z')
+    ch = static_cast<char>(key - 'A' + 'a');
+  else if ((key >= '0' && key <= '9') || key == ' ' || key == VK_TAB || key == VK_RETURN ||
+           key == VK_ESCAPE || key == 0x08)
+    ch = static_cast<char>(key);
+  if (ch == 0) return FALSE;
+  return PostMessage(msg->hwnd, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(ch)),
+                     msg->lParam);
+}
+
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
   auto& q = Queue().messages;
   for (auto it = q.begin(); it != q.end(); ++it) {

@@ -161,7 +161,7 @@ int Database::LastError() const {
   return mapped == LEX_OK ? LEX_E_IO : mapped;
 }
 
-int Database::Create(const std::string& path) {
+int Database::Create(const std::string& path, int languagePair) {
   if (path.empty()) return LEX_E_ARGUMENT;
   std::error_code ec;
   if (std::filesystem::exists(path, ec)) return LEX_E_EXISTS;
@@ -175,6 +175,7 @@ int Database::Create(const std::string& path) {
     record[1] = 0x30000;  // format version 3 in the high 16 bits
     record[2] = 100;      // next free source-part number
     record[3] = 100;      // next free transfer-part number
+    record[5] = languagePair;
     record[6] = 1;
     sqlite3_stmt* stmt = nullptr;
     rc = sqlite3_prepare_v2(db, "INSERT INTO sysrec VALUES(1, ?)", -1, &stmt, nullptr);

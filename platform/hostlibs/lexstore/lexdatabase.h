@@ -55,8 +55,9 @@ class Database {
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
-  // Creates an empty dictionary file; engine result code.
-  static int Create(const std::string& path);
+  // Creates an empty dictionary file for a language pair (system record int 5); engine
+  // result code.
+  static int Create(const std::string& path, int languagePair = 0);
   // Opens a dictionary file; engine result code, out set on success.
   static int Open(const std::string& path, bool writable, std::unique_ptr<Database>& out);
 
@@ -100,6 +101,9 @@ class Database {
   void ReleaseReads();
 
   int Checkpoint();
+  // A bulk load (lexdurability.cpp): bulk commits without syncing the log; leaving it syncs
+  // again and checkpoints the whole log into the file, synced. Engine code.
+  int SetBulkDurability(bool bulk);
   // Rows changed by the last statement.
   int Changes() const;
 

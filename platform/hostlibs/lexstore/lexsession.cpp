@@ -268,10 +268,9 @@ int DictDoesDictExist(const char* path, const DictListEntry* list) {
 
 int GetWhichDB() { return 1; }
 
-int DictCreateDB(long handle, const char* path, int) {
-  if (FindSession(handle) == nullptr) return LEX_E_HANDLE;
-  if (path == nullptr) return LEX_E_ARGUMENT;
-  return Database::Create(path);
+int DictCreateDB(long handle, const char* path, int kind) {
+  // Made whole under a temporary name (lexcreate.cpp), so a kill leaves no half file.
+  return LexCreateDictionary(handle, path, kind, 0);
 }
 
 int DictOpenDB(long handle, const char* path, int kind, int mode, DictListEntry* entry) {
