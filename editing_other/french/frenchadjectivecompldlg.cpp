@@ -6,6 +6,7 @@
 #include "editing/worddialogs/transferrows.h"
 #include "editing_other/french/editfrenchadjective.h"
 #include "editing_other/french/frenchadjectiveforms.h"
+#include "editing_other/french/frenchslotcodes.h"
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/words/word.h"
 #include "platform/classlib/controls.h"
@@ -43,19 +44,6 @@ constexpr Row kRows[] = {
     {16, 16, 1, kFirstCheck, kFirstFiller, kFirstPrepositions, "qch"},
     {32, 16, 2, kSecondCheck, kSecondFiller, kSecondPrepositions, "qch"},
 };
-// The dialog's code of a complement: its role, with the word's second complement of role 16
-// counted as 32.
-int DialogCode(CWord& word, int slotIndex) {
-  const int code = word.GetSlotCode(slotIndex);
-  if (code == 16 && word.FindSlotIndex(16, 2) == slotIndex) return 32;
-  return code;
-}
-int DialogCodes(CWord& word) {
-  int codes = 0;
-  for (int i = 0; i < word.GetSlotCount(); ++i) codes |= DialogCode(word, i);
-  return codes;
-}
-
 const Row& RowOf(int code) {
   for (const Row& row : kRows)
     if (row.code == code) return row;
@@ -133,7 +121,7 @@ void CFrenchAdjectiveComplDlg::InitComplementRow(int code) {
     filler->AddString(row.noRestriction);
     m_pAdjective->FillSemTypeCombo(filler, 0);
   }
-  if ((DialogCodes(*m_pAdjective->m_pWord) & code) == 0 || m_bTarget != 0) {
+  if ((FrenchDialogCodes(*m_pAdjective->m_pWord) & code) == 0 || m_bTarget != 0) {
     // A translation's rows are set from the source complements they are linked to.
     if (prepositions != nullptr) prepositions->EnableWindow(FALSE);
     if (m_bTarget == 0) filler->SetCurSel(0);
@@ -159,7 +147,7 @@ void CFrenchAdjectiveComplDlg::FillTransferRow(int sourceIndex) {
   CWord* word = m_pAdjective->m_pWord;
   const int linked = word->GetLinkedSlotIndex(sourceIndex);
   if (linked < 0) return;
-  const int code = DialogCode(*word, linked);
+  const int code = FrenchDialogCode(*word, linked);
   if (code != 4 && code != 16 && code != 32) return;
   const Row& row = RowOf(code);
   CheckDlgButton(row.checkId, 1);
