@@ -177,8 +177,9 @@ int DictCloseDB(long handle, DictListEntry entry);
 int DictCloseDBEx(long handle, int dict);
 // Writes the active dictionary's journal back into its file (after a save).
 int DictCloseOpenUserDict(long handle);
-// Non-zero when the file was converted from an older format. Every file of this engine is
-// already in the current format, so it answers 0 (and 0 for a missing file).
+// 1 when the file's system record held format 1 or 2 (the high 16 bits of int 1): the record
+// is rewritten as format 3 and the caller reconciles the subject-area keys. 0 for a file
+// of format 3, a missing, foreign or read-only file.
 int ConvertDictVersion2(long handle, const char* path);
 // kind "3": the number of headwords.
 int DictGetEntryCount(long handle, int dict, const char* kind, int* count);
