@@ -37,7 +37,7 @@ intptr_t ShellExecuteA(const void* owner, const char* operation, const char* fil
   constexpr intptr_t kStarted = 42;
   if (file == nullptr || *file == '\0') return kFileNotFound;
   std::lock_guard guard(win::Calls().lock);
-  win::Calls().calls.push_back({owner, win::Text(operation), file, win::Text(parameters),
-                                win::Text(directory), show});
+  win::Calls().calls.push_back(
+      {owner, win::Text(operation), file, win::Text(parameters), win::Text(directory), show});
   return kStarted;
 }

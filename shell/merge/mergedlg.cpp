@@ -30,8 +30,8 @@ constexpr UINT kDuplicateArea = 413;
 constexpr UINT kInvalidName = 334;
 constexpr int kMergeEntryTemplate = 455;
 
-const char* const kCompareItemsDe[] = {"Allen Wörterbüchern", "Benutzerwörterbuch", "Systemwörterbuch",
-                                       "zusätzliche Wörterbüchern"};
+const char* const kCompareItemsDe[] = {"Allen Wörterbüchern", "Benutzerwörterbuch",
+                                       "Systemwörterbuch", "zusätzliche Wörterbüchern"};
 const char* const kCompareItemsEn[] = {"all dictionaries", "user dictionary", "system dictionary",
                                        "additional dictionaries"};
 
@@ -82,7 +82,8 @@ BEGIN_MESSAGE_MAP(CMergeDlg, CDialog)
 END_MESSAGE_MAP()
 
 int CMergeDlg::CompareSetOfItem(int item) {
-  constexpr std::array<int, 4> kSets = {LEX_SET_ALL, LEX_DICT_ACTIVE, LEX_DICT_SYSTEM, LEX_SET_PASSIVE};
+  constexpr std::array<int, 4> kSets = {LEX_SET_ALL, LEX_DICT_ACTIVE, LEX_DICT_SYSTEM,
+                                        LEX_SET_PASSIVE};
   return item >= 0 && item < 4 ? kSets[static_cast<size_t>(item)] : -1;
 }
 
@@ -103,7 +104,8 @@ BOOL CMergeDlg::OnInitDialog() {
   if (!m_SourcePath.IsEmpty()) SetDlgItemText(kSourceEdit, m_SourcePath);
   if (!m_StartWord.IsEmpty()) SetDlgItemText(kStartEdit, m_StartWord);
   for (const char* item : m_English ? kCompareItemsEn : kCompareItemsDe)
-    SendDlgItemMessage(kCompareCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Ansi(item).GetString()));
+    SendDlgItemMessage(kCompareCombo, CB_ADDSTRING, 0,
+                       reinterpret_cast<LPARAM>(Ansi(item).GetString()));
   SendDlgItemMessage(kCompareCombo, CB_SETCURSEL, 0);
   CheckDlgButton(kExistingOnly, BST_CHECKED);
   CheckDlgButton(kAlwaysTakeSource, BST_CHECKED);
@@ -128,11 +130,24 @@ void CMergeDlg::OnSelect() {
   const char* extension = nullptr;
   UINT filter = 0;
   switch (m_LanguagePair) {
-    case 0: extension = "de"; filter = 414; break;
-    case 1: extension = "ed"; filter = 415; break;
-    case 5: extension = "df"; filter = 464; break;
-    case 7: extension = "fd"; filter = 465; break;
-    default: break;
+    case 0:
+      extension = "de";
+      filter = 414;
+      break;
+    case 1:
+      extension = "ed";
+      filter = 415;
+      break;
+    case 5:
+      extension = "df";
+      filter = 464;
+      break;
+    case 7:
+      extension = "fd";
+      filter = 465;
+      break;
+    default:
+      break;
   }
   CString text;
   GetDlgItemText(kSourceEdit, text);
@@ -221,7 +236,8 @@ void CMergeDlg::CloseSource() {
 bool CMergeDlg::TransferSubjectAreas() {
   const long handle = static_cast<long>(GetTransHandle());
   ListHolder source;
-  if (DictGetSGList(handle, m_SourceDict, &source.list) != LEX_OK || source.list == nullptr) return true;
+  if (DictGetSGList(handle, m_SourceDict, &source.list) != LEX_OK || source.list == nullptr)
+    return true;
   DictBeginTransaction(handle, 0);
   ListHolder active;
   const int rc = DictGetSGList(handle, 0, &active.list);

@@ -119,8 +119,10 @@ BOOL CMergeEntryDlg::OnInitDialog() {
   SetDlgItemText(kCounter, counter + " (Eintrag 0 von 0)");
   m_pSourceView = std::make_unique<CEntryTextView>(kSourceCommands);
   m_pTargetView = std::make_unique<CEntryTextView>(kTargetCommands);
-  m_hSourceControl = CreateControl(kSourcePlaceholder, kSourceControl, "Could not create TX control Q");
-  m_hTargetControl = CreateControl(kTargetPlaceholder, kTargetControl, "Could not create TX control Z");
+  m_hSourceControl =
+      CreateControl(kSourcePlaceholder, kSourceControl, "Could not create TX control Q");
+  m_hTargetControl =
+      CreateControl(kTargetPlaceholder, kTargetControl, "Could not create TX control Z");
   if (m_hSourceControl != nullptr && !m_pSourceView->AttachControl(m_hSourceControl))
     m_hSourceControl = nullptr;
   if (m_hTargetControl != nullptr && !m_pTargetView->AttachControl(m_hTargetControl))
@@ -183,8 +185,10 @@ void CMergeEntryDlg::OnHandleHeadword() {
   int result = 0;
   try {
     int sourceResult = 0;
-    m_pSource = std::make_unique<CEditLemma>(m_LanguagePair, m_SourceDict, word.data(), &sourceResult);
-    if (m_pRenameMap != nullptr && !m_pRenameMap->IsEmpty()) m_pSource->RenameSubjectAreas(m_pRenameMap);
+    m_pSource =
+        std::make_unique<CEditLemma>(m_LanguagePair, m_SourceDict, word.data(), &sourceResult);
+    if (m_pRenameMap != nullptr && !m_pRenameMap->IsEmpty())
+      m_pSource->RenameSubjectAreas(m_pRenameMap);
     DictBeginTransaction(m_Handle, m_TargetDict);
     word = m_Headword.str();
     m_pTarget = std::make_unique<CEditLemma>(m_LanguagePair, m_CompareWith, word.data(), &result);
@@ -228,7 +232,8 @@ int CMergeEntryDlg::StoreWithRetry(int (*store)(CEditLemma&, int, int), int from
       ShowMessageText(m_hWnd, text + m_Headword, MB_ICONERROR);
       return rc;
     }
-    if (ShowMessageEx(m_hWnd, kStoreFailed + m_StringOffset, MB_RETRYCANCEL | MB_ICONERROR) != IDRETRY)
+    if (ShowMessageEx(m_hWnd, kStoreFailed + m_StringOffset, MB_RETRYCANCEL | MB_ICONERROR) !=
+        IDRETRY)
       return rc;
   }
 }
@@ -237,8 +242,8 @@ void CMergeEntryDlg::HandleAutomatically(bool exists) {
   if (m_hSourceControl != nullptr)
     m_pSource->Render(m_pSourceView.get(), m_RenderFlags & ~kRenderEditable, 1, 0, m_StringOffset);
   if (exists && m_hTargetControl != nullptr)
-    m_pTarget->Render(m_pTargetView.get(), m_RenderFlags & ~(kRenderEditable | kRenderNoDictLine), 1,
-                      0, m_StringOffset);
+    m_pTarget->Render(m_pTargetView.get(), m_RenderFlags & ~(kRenderEditable | kRenderNoDictLine),
+                      1, 0, m_StringOffset);
   m_RenderFlags |= kRenderEditable;
   int rc = LEX_OK;
   if (exists) {
@@ -286,7 +291,8 @@ void CMergeEntryDlg::NextHeadword() {
   ++m_Position;
   char index[LEX_MAX_INDEX] = {};
   char word[LEX_MAX_HEADWORD] = {};
-  if (DictGetLemmaIndexes(m_Handle, m_SourceDict, m_Headword, LEX_MODE_EXACT, index, word) == LEX_OK &&
+  if (DictGetLemmaIndexes(m_Handle, m_SourceDict, m_Headword, LEX_MODE_EXACT, index, word) ==
+          LEX_OK &&
       DictGetNextLemmaIndexes(m_Handle, m_SourceDict, index, word) == LEX_OK) {
     m_Headword = word;
     PumpMessages();
@@ -301,7 +307,8 @@ void CMergeEntryDlg::FinishOrNext() {
   ++m_Position;
   char index[LEX_MAX_INDEX] = {};
   char word[LEX_MAX_HEADWORD] = {};
-  if (DictGetLemmaIndexes(m_Handle, m_SourceDict, m_Headword, LEX_MODE_EXACT, index, word) == LEX_OK &&
+  if (DictGetLemmaIndexes(m_Handle, m_SourceDict, m_Headword, LEX_MODE_EXACT, index, word) ==
+          LEX_OK &&
       DictGetNextLemmaIndexes(m_Handle, m_SourceDict, index, word) == LEX_OK) {
     m_Headword = word;
     PostMessage(WM_COMMAND, kNextHeadword, 0);
@@ -460,7 +467,8 @@ void CMergeEntryDlg::UpdateButtons() {
   s.samePos = sourcePos == targetPos;
   if (sourceTrans != nullptr && targetSense != nullptr) {
     CString text;
-    s.targetHasTranslation = targetSense->FindTransfer(sourceTrans->getTranslation(text)) != nullptr;
+    s.targetHasTranslation =
+        targetSense->FindTransfer(sourceTrans->getTranslation(text)) != nullptr;
   }
   s.bothHaveSense = sourceSense != nullptr && targetSense != nullptr;
   s.translationsMatch = (sourceTrans != nullptr) == (targetTrans != nullptr);
