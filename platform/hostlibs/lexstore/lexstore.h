@@ -322,4 +322,7 @@ namespace lexstore {
 // before they write anything, as a full disk would; an open transaction stays open.
 // 0 ends what is left of it.
 void FailNextWritesForTesting(int count);
+// As FailNextWritesForTesting, after `passing` changes that go through: a store that fails
+// half-way.
+void FailWritesAfterForTesting(int passing, int count);
 }  // namespace lexstore
