@@ -35,7 +35,9 @@ std::vector<int> PresentDictionaries(long handle, int selector) {
   if (range.last < range.first) return result;
   std::array<DictListEntry, 64> list{};
   if (DictGetDictList(handle, list.data()) != 0) return result;
+  // A set leaves out a dictionary opened beside the list (a source being merged).
+  const bool isSet = selector >= LEX_DICT_COUNT;
   for (int d = range.first; d <= range.last; ++d)
-    if (list[d].present != 0) result.push_back(d);
+    if (list[d].present != 0 && (!isSet || LexIsInSets(handle, d) != 0)) result.push_back(d);
   return result;
 }

@@ -5,5 +5,6 @@
 #include <vector>
 
 // The present dictionaries of the engine session behind handle that the selector names,
-// in ascending number. A number outside 0-67 names nothing.
+// in ascending number. A number outside 0-67 names nothing; a set leaves out a dictionary
+// opened beside the list (DictOpenDBEx), as DoesLemmaExist does.
 std::vector<int> PresentDictionaries(long handle, int selector);

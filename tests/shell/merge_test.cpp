@@ -14,6 +14,7 @@
 
 #include "platform/classlib/msgbox.h"
 #include "platform/classlib/uidriver.h"
+#include "platform/win/codepage.h"
 #include "shell/merge/mergedlg.h"
 #include "shell/merge/mergeentrydlg.h"
 #include "shell/merge/mergeexports.h"
@@ -24,6 +25,10 @@ namespace {
 using namespace exportfixture;
 
 constexpr int kScratch = 5;  // the slot a source file is filled through
+
+// Message texts as the library shows them (Windows-1252).
+std::string Ansi(const char* utf8) { return win::Utf8ToCp1252(utf8); }
+const std::string kCompleted = Ansi("Das Zusammenführen ist beendet.");
 
 struct Sense {
   std::string headword;
@@ -109,7 +114,8 @@ TEST_F(MergeTest, WithoutActiveDictionaryReports399) {
   ASSERT_EQ(DictGetDictList(handle_, list.data()), 0);
   list[0] = DictListEntry{};
   ASSERT_EQ(DictSetDictList(handle_, list.data()), 0);
-  UiDriver::Current().ExpectMessageBox(IDOK, "Sie müssen zunächst ein aktives Wörterbuch angeben.");
+  UiDriver::Current().ExpectMessageBox(IDOK,
+                                       Ansi("Sie müssen zunächst ein aktives Wörterbuch angeben."));
   EXPECT_EQ(StartMergeDlg(Handle(), nullptr), 0);
 }
 
@@ -121,7 +127,7 @@ TEST_F(MergeTest, ModeTwelveReplacesExistingAndCopiesNewEntries) {
       MakeSource("source.lxd", {{"Haus", kNoun, {"home", "dwelling"}}, {"Katze", kNoun, {"cat"}}});
   const auto systemBefore = Snapshot(kSystem, {"Haus"});
   ExpectMerge(source, CMergeDlg::kNoEntries, CMergeDlg::kAlwaysTakeSource);
-  UiDriver::Current().ExpectMessageBox(IDOK, "Das Zusammenführen ist beendet.");
+  UiDriver::Current().ExpectMessageBox(IDOK, kCompleted);
   EXPECT_EQ(StartMergeDlg(Handle(), nullptr), 0);
   EXPECT_EQ(Fingerprint(kActive, "Haus"), "1:dwelling;home; ");
   EXPECT_EQ(Fingerprint(kActive, "Katze"), "1:cat; ");
@@ -192,6 +198,12 @@ class MergeProperties : public MergeTest {
     source_ = MakeSource("source.lxd", pair.source);
     ASSERT_EQ(LexAttachDictionary(handle_, kScratch, source_.c_str(), LEX_OPEN_READ), 0);
     sourceState_ = Snapshot(kScratch, pair.words);
+    sourceOrder_.clear();
+    char index[LEX_MAX_INDEX] = {};
+    char word[LEX_MAX_HEADWORD] = {};
+    for (int r = DictGetLemmaIndexes(handle_, kScratch, "", LEX_MODE_AT_OR_AFTER, index, word);
+         r == 0; r = DictGetNextLemmaIndexes(handle_, kScratch, index, word))
+      sourceOrder_.push_back(word);
     ASSERT_EQ(DictCloseDBEx(handle_, kScratch), 0);
     activeBefore_ = Snapshot(kActive, pair.words);
     systemBefore_ = Snapshot(kSystem, pair.words);
@@ -201,6 +213,7 @@ class MergeProperties : public MergeTest {
   bool InSource(const std::string& w) const { return sourceState_.at(w) != "-"; }
 
   std::string source_;
+  std::vector<std::string> sourceOrder_;  // the source's headwords in the engine's order
   std::map<std::string, std::string> sourceState_, activeBefore_, systemBefore_;
   std::map<std::string, bool> exists_;
 };
@@ -216,7 +229,7 @@ TEST_F(MergeProperties, AutomaticModesNeverLoseAnEntry) {
       const Pair pair = Generate(seed, false);
       Fill(pair);
       ExpectMerge(source_, CMergeDlg::kNoEntries, subMode);
-      UiDriver::Current().ExpectMessageBox(IDOK, "Das Zusammenführen ist beendet.");
+      UiDriver::Current().ExpectMessageBox(IDOK, kCompleted);
       EXPECT_EQ(StartMergeDlg(Handle(), nullptr), 0);
       for (const auto& w : pair.words) {
         SCOPED_TRACE(w);
@@ -233,28 +246,32 @@ TEST_F(MergeProperties, AutomaticModesNeverLoseAnEntry) {
 // Mode 12 with a store that fails at every point of its way, given up on Retry: the
 // headword keeps the senses it had; nothing of the source is half taken.
 TEST_F(MergeProperties, AGivenUpStoreLeavesTheOldSenses) {
-  Store(kActive, "Haus", kNoun, {"house"});
-  Store(kActive, "Haus", kVerb, {"shelter"});
-  source_ = MakeSource("source.lxd",
-                       {{"Haus", kNoun, {"home", "dwelling"}}, {"Haus", kVerb, {"accommodate"}}});
-  const std::string before = Fingerprint(kActive, "Haus");
   GivingUp person;
   UiResponder* previous = UiDriver::Current().SetResponder(&person);
-  for (int passing = 0; passing < 12; ++passing) {
+  int gaveUpCount = 0;
+  for (int passing = 0; passing < 40; ++passing) {
     SCOPED_TRACE(passing);
+    TearDown();
+    temp_.~TempFolder();
+    new (&temp_) testsupport::TempFolder("shell_merge");
+    SetUp();
+    UiDriver::Current().SetResponder(&person);
+    Store(kActive, "Haus", kNoun, {"house"});
+    Store(kActive, "Haus", kVerb, {"shelter"});
+    source_ = MakeSource("source.lxd",
+                         {{"Haus", kNoun, {"home", "dwelling"}}, {"Haus", kVerb, {"accommodate"}}});
+    const std::string before = Fingerprint(kActive, "Haus");
     person.texts.clear();
     ExpectMerge(source_, CMergeDlg::kNoEntries, CMergeDlg::kAlwaysTakeSource);
     lexstore::FailWritesAfterForTesting(passing, 1000);
     EXPECT_EQ(StartMergeDlg(Handle(), nullptr), 0);
     lexstore::FailNextWritesForTesting(0);
-    const std::string after = Fingerprint(kActive, "Haus");
     const bool gaveUp = std::count(person.texts.begin(), person.texts.end(),
                                    "Fehler beim Speichern des Eintrags") > 0;
-    if (gaveUp)
-      EXPECT_EQ(after, before);
-    else
-      EXPECT_EQ(after, Fingerprint(kActive, "Haus"));
+    gaveUpCount += gaveUp ? 1 : 0;
+    EXPECT_EQ(Fingerprint(kActive, "Haus"), gaveUp ? before : "1:dwelling;home; 3:accommodate; ");
   }
+  EXPECT_GT(gaveUpCount, 3);  // the failure struck before, within and after the deletion
   UiDriver::Current().SetResponder(previous);
 }
 
@@ -270,34 +287,37 @@ TEST_F(MergeProperties, ManualRunTakesOrKeepsEachHeadword) {
     const Pair pair = Generate(seed, true);
     Fill(pair);
     std::map<std::string, std::string> expected = activeBefore_;
-    std::vector<std::string> order;
-    for (const auto& w : pair.words)
-      if (InSource(w)) order.push_back(w);
+    for (std::size_t k = 0; k < sourceOrder_.size(); ++k)
+      if (k % 3 != 2) expected[sourceOrder_[k]] = sourceState_[sourceOrder_[k]];
     std::vector<std::string> shown;
     ExpectMerge(source_, CMergeDlg::kAllEntries);
     UiDriver::Current().ExpectDialog(CMergeEntryDlg::kTemplate, [&](DialogPlayer& p) {
       for (int turn = 0; p.IsOpen(); ++turn) {
-        const std::string counter = p.Text(CMergeEntryDlg::kCounter);
-        shown.push_back(counter);
+        shown.push_back(p.Text(CMergeEntryDlg::kCounter));
+        EXPECT_FALSE(p.IsEnabled(IDOK));  // nothing to save before a change
         if (turn % 3 == 2) {
           p.Click(CMergeEntryDlg::kIgnore);
         } else {
-          p.Click(p.IsEnabled(CMergeEntryDlg::kAdd) ? CMergeEntryDlg::kAdd
-                                                    : CMergeEntryDlg::kReplace);
+          // The source's headword field is selected: Add without senses of the active
+          // dictionary on the right, Replace with them.
+          const bool empty = activeBefore_[sourceOrder_[static_cast<std::size_t>(turn)]] == "-" ||
+                             activeBefore_[sourceOrder_[static_cast<std::size_t>(turn)]].empty();
+          EXPECT_EQ(p.IsEnabled(CMergeEntryDlg::kAdd), empty);
+          EXPECT_EQ(p.IsEnabled(CMergeEntryDlg::kReplace), !empty);
+          p.Click(empty ? CMergeEntryDlg::kAdd : CMergeEntryDlg::kReplace);
           p.Click(IDOK);
         }
         p.Pump();
       }
     });
-    UiDriver::Current().ExpectMessageBox(IDOK, "Das Zusammenführen ist beendet.");
+    UiDriver::Current().ExpectMessageBox(IDOK, kCompleted);
     EXPECT_EQ(StartMergeDlg(Handle(), nullptr), 0);
-    EXPECT_EQ(shown.size(), order.size());
-    for (std::size_t k = 0; k < shown.size(); ++k) {
-      EXPECT_EQ(shown[k],
-                "(Eintrag " + std::to_string(k + 1) + " von " + std::to_string(order.size()) + ")");
-    }
+    ASSERT_EQ(shown.size(), sourceOrder_.size());
+    for (std::size_t k = 0; k < shown.size(); ++k)
+      EXPECT_EQ(shown[k], "(Eintrag " + std::to_string(k + 1) + " von " +
+                              std::to_string(sourceOrder_.size()) + ")");
+    for (const auto& w : pair.words) EXPECT_EQ(Fingerprint(kActive, w), expected[w]) << w;
     EXPECT_EQ(Snapshot(kSystem, pair.words), systemBefore_);
-    (void)expected;
   }
 }
 

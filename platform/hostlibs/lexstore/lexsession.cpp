@@ -212,6 +212,12 @@ int LexCloseSession(long handle) {
   return LEX_OK;  // the databases roll back and close with the session
 }
 
+int LexIsInSets(long handle, int dict) {
+  Session* s = FindSession(handle);
+  if (s == nullptr || s->AtSlot(dict) == nullptr) return 0;
+  return s->sideIds.count(s->slotId[dict]) == 0 ? 1 : 0;
+}
+
 int DictGetDictList(long handle, DictListEntry* list) {
   Session* s = FindSession(handle);
   if (s == nullptr) return LEX_E_HANDLE;

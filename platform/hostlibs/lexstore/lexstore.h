@@ -153,6 +153,10 @@ int LexGetCursor(long handle, int dict, char* headword);
 // when headword is null; the next step goes on from there as a fresh seek would.
 int LexSetCursor(long handle, int dict, const char* headword);
 
+// Non-zero when dict is listed and belongs to the dictionary sets 64-67: every listed
+// dictionary except those opened by DictOpenDBEx.
+int LexIsInSets(long handle, int dict);
+
 // --- Dictionaries -------------------------------------------------------------------------
 int DictGetDictList(long handle, DictListEntry* list /* 64 entries */);
 // Makes the list the session's list: entries are matched to open databases by their id;
@@ -170,7 +174,8 @@ int DictCreateDB(long handle, const char* path, int kind);
 int DictOpenDB(long handle, const char* path, int kind, int mode, DictListEntry* entry);
 // Opens a dictionary into the first free slot of 1-62 (from 62 down) and gives its number.
 // Such a dictionary is present in the list but left out of the dictionary sets of
-// DoesLemmaExist, so that a source being merged is not compared with itself.
+// DoesLemmaExist (and of every caller that asks LexIsInSets), so that a source being merged
+// is not compared with itself.
 int DictOpenDBEx(long handle, const char* path, int kind, int mode, int* dictNumber);
 // Closes the database the entry describes and empties its slot if it is listed.
 int DictCloseDB(long handle, DictListEntry entry);
