@@ -293,9 +293,10 @@ bool CMergeDlg::ReconcileKeys(SGList* source, const SGList* active) {
       }
       break;
     }
-    for (auto& text : record.names) SetText64(text, name);
+    // The key is made before the record takes the name, so that it cannot find itself.
     char newKey[64] = {};
     MakeInternFromExternSG(source, newKey, name, "");
+    for (auto& text : record.names) SetText64(text, name);
     SetText64(record.key, newKey);
     record.mark = 0;
     for (int j = 0; j < source->count; ++j)
