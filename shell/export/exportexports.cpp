@@ -14,10 +14,12 @@ namespace {
 
 constexpr UINT kNoActiveDictionary = 399;
 
-// The library's one export dialog.
+// The library's one export dialog, deleted by StopExportDlg only: a host that never stops
+// it leaves it to the process's end, after the window layer it lives in is gone, so the
+// holder itself is never destroyed.
 std::unique_ptr<CExportDlg>& ExportDialog() {
-  static std::unique_ptr<CExportDlg> dialog;
-  return dialog;
+  static auto* dialog = new std::unique_ptr<CExportDlg>();
+  return *dialog;
 }
 
 bool Visible() {
