@@ -283,4 +283,26 @@ TEST_F(MergeDialogTest, ConflictingAreaKeysAreRenamed) {
   FreeSGList(list);
 }
 
+// The walk's 1414 is one per headword: one that arrives while a headword waits for the
+// person, or after the dialog ended, changes nothing.
+TEST_F(MergeDialogTest, AStray1414IsDropped) {
+  const std::string path = Source("source.lxd", {"Apfel", "Birne", "Kirsche"});
+  UiDriver::Current().ExpectDialog(CMergeDlg::kTemplate, [&](DialogPlayer& p) {
+    p.Type(CMergeDlg::kSourceEdit, path).Check(CMergeDlg::kAllEntries).Click(IDOK);
+  });
+  UiDriver::Current().ExpectDialog(CMergeEntryDlg::kTemplate, [](DialogPlayer& p) {
+    ::PostMessage(p.Hwnd(), WM_COMMAND, CMergeEntryDlg::kNextHeadword, 0);
+    p.Pump();
+    EXPECT_EQ(p.Text(CMergeEntryDlg::kCounter), "(Eintrag 1 von 3)");
+    p.Click(CMergeEntryDlg::kIgnore).Pump();
+    EXPECT_EQ(p.Text(CMergeEntryDlg::kCounter), "(Eintrag 2 von 3)");
+    ::PostMessage(p.Hwnd(), WM_COMMAND, CMergeEntryDlg::kNextHeadword, 0);
+    p.Click(IDCANCEL);
+  });
+  UiDriver::Current().ExpectMessageBox(IDNO);
+  EXPECT_EQ(StartMergeDlg(Handle(), nullptr), 0);
+  for (const char* w : {"Apfel", "Birne", "Kirsche"})
+    EXPECT_FALSE(DoesLemmaExist(handle_, 0, w)) << w;
+}
+
 }  // namespace
