@@ -74,9 +74,87 @@ endfunction()
 # Programs and tests in the build tree find the library through their build RPATH.
 # Outside the sanitizer builds (whose runtime clang links into programs only) a library
 # must name every library it calls: an undefined symbol fails the link.
+#
+# The platform layers that parlora and the deliverables load are built into one shared
+# library, libplatform.so (WF_PLATFORM_PARTS): a program starts faster with one object to
+# map and bind than with a dozen. Each such layer keeps its target name, now an interface
+# on libplatform.so, so its users link it as before; its code is the static library
+# NAME_code, whole inside libplatform.so, where its state is still one per process.
+# (Formwell stays apart: its resources are made by a tool that itself links the platform.)
+set(WF_PLATFORM_PARTS
+  platform_win platform_classlib platform_rtl platform_prefdeck platform_lexstore
+  platform_memolex platform_richtext platform_tonguekit platform_cleavo platform_flexa
+  platform_msxml)
+
+# The dependencies of a platform part's code: other parts by their code libraries.
+function(_wf_part_deps out)
+  set(deps)
+  foreach(dep IN LISTS ARGN)
+    if(dep IN_LIST WF_PLATFORM_PARTS)
+      list(APPEND deps ${dep}_code)
+    else()
+      list(APPEND deps ${dep})
+    endif()
+  endforeach()
+  set(${out} ${deps} PARENT_SCOPE)
+endfunction()
+
+# The PUBLIC dependencies in a DEPS list (a list without a keyword is PUBLIC).
+function(_wf_public_deps out)
+  set(deps)
+  set(keyword PUBLIC)
+  foreach(dep IN LISTS ARGN)
+    if(dep MATCHES "^(PUBLIC|PRIVATE|INTERFACE)$")
+      set(keyword ${dep})
+    elseif(NOT keyword STREQUAL "PRIVATE")
+      list(APPEND deps ${dep})
+    endif()
+  endforeach()
+  set(${out} ${deps} PARENT_SCOPE)
+endfunction()
+
+function(_wf_platform_part name sources)
+  cmake_parse_arguments(ARG "" "" "DEPS;SEPARATE" ${ARGN})
+  add_library(${name}_code STATIC ${sources})
+  _wf_library_common(${name}_code)
+  _wf_batches(${name}_code ${WF_LIBRARY_BATCH_SIZE} ${ARG_SEPARATE})
+  set_target_properties(${name}_code PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  _wf_part_deps(code_deps ${ARG_DEPS})
+  _wf_link_deps(${name}_code ${code_deps})
+  add_library(${name} INTERFACE)
+  target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}
+                                               ${PROJECT_BINARY_DIR}/generated)
+  _wf_public_deps(public_deps ${ARG_DEPS})
+  target_link_libraries(${name} INTERFACE platform platform_export ${public_deps})
+endfunction()
+
+# libplatform.so: every platform part whole. Called once, after every folder was added.
+function(wf_platform_library)
+  set(stub ${PROJECT_BINARY_DIR}/generated/platform_library.cpp)
+  file(WRITE ${stub} "// libplatform.so: the platform layers, linked whole.\n")
+  add_library(platform SHARED ${stub})
+  set(archives)
+  set(parts)
+  foreach(part IN LISTS WF_PLATFORM_PARTS)
+    list(APPEND archives "$<TARGET_FILE:${part}_code>")
+    list(APPEND parts ${part}_code)
+  endforeach()
+  # Linked as well as loaded whole: their own dependencies (SQLite, libxml2, ...) follow.
+  target_link_libraries(platform PRIVATE ${parts})
+  target_link_options(platform PRIVATE
+    "LINKER:--whole-archive" ${archives} "LINKER:--no-whole-archive")
+  if(NOT WF_SANITIZE AND NOT WF_FUZZ)
+    target_link_options(platform PRIVATE LINKER:--no-undefined)
+  endif()
+endfunction()
+
 function(wf_shared_library name)
   cmake_parse_arguments(ARG "EXPORT_ALL" "OUTPUT_NAME" "DEPS;SOURCES;SEPARATE" ${ARGN})
   _wf_sources(sources)
+  if(ARG_EXPORT_ALL AND name IN_LIST WF_PLATFORM_PARTS)
+    _wf_platform_part(${name} "${sources}" DEPS ${ARG_DEPS} SEPARATE ${ARG_SEPARATE})
+    return()
+  endif()
   add_library(${name} SHARED ${sources})
   _wf_library_common(${name})
   _wf_batches(${name} ${WF_LIBRARY_BATCH_SIZE} ${ARG_SEPARATE})
@@ -108,12 +186,12 @@ if(NOT TARGET wf_test_pch)
   target_precompile_headers(wf_test_pch PRIVATE <gtest/gtest.h> <memory> <string> <vector>)
 endif()
 
-# wf_test(NAME [DEPS dep...] [SOURCES file...] [SEPARATE file...]): one GoogleTest program
+# wf_test(NAME [DEPS dep...] [SOURCES file...] [SEPARATE file...] [LABELS label...]): one GoogleTest program
 # from every .cpp of the calling folder, each test registered with ctest on its own so ctest
 # -j spreads them. Its files are compiled in batches, as the libraries' are: most of a test
 # file's compile time is the headers and GoogleTest's templates that every file repeats.
 function(wf_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES;SEPARATE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES;SEPARATE;LABELS" ${ARGN})
   _wf_sources(sources)
   add_executable(${name} ${sources})
   target_precompile_headers(${name} REUSE_FROM wf_test_pch)
@@ -125,7 +203,7 @@ function(wf_test name)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "WF_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp")
+    PROPERTIES ENVIRONMENT "WF_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp" LABELS "${ARG_LABELS}")
 endfunction()
 
 # wf_program(NAME SUMMARY "one line" SOURCES... DEPS ...): a program that scripts/run.sh can

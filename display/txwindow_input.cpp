@@ -105,7 +105,8 @@ void TXWindow::KontextMenuPrepare(int field) {
   copy.cbData = sizeof payload;
   copy.lpData = &payload;
   if (m_pParent && m_pParent->m_hWnd)
-    ::SendMessage(m_pParent->m_hWnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy));
+    ::SendMessage(m_pParent->m_hWnd, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hTX),
+                  reinterpret_cast<LPARAM>(&copy));
 }
 
 CString TXWindow::LastTranslationClicked() { return m_LastTranslation; }

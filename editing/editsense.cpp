@@ -219,11 +219,7 @@ int CEditSense::EditField(CWnd* parent, int, int fieldId, int uiOffset, int exte
 
   CWord* word = SourceWord(*this);
   int codes[10] = {};
-  int maskBefore = 0;
-  if (word != nullptr) {
-    maskBefore = word->GetSlotMask();
-    word->GetSlotCodes(codes);
-  }
+  if (word != nullptr) word->GetSlotCodes(codes);
 
   int result = kEditNotMine;
   const bool sourceAnswered =
@@ -252,7 +248,9 @@ int CEditSense::EditField(CWnd* parent, int, int fieldId, int uiOffset, int exte
     }
   } else if (result == kEditChanged && word != nullptr) {
     const int kind = m_pSourceEditWord->GetFieldKind(fieldId);
-    if ((kind == kFieldInflection || kind == kFieldSyntax) && word->GetSlotMask() != maskBefore) {
+    // A word dialog that wrote the source's complements made new slot objects even when the
+    // roles stayed: the translations' slots pointed at the old ones and are matched anew.
+    if (kind == kFieldInflection || kind == kFieldSyntax) {
       for (int i = 0; i < m_Translations.GetSize(); ++i) GetTransfer(i)->SyncComplements(codes);
     }
   }

@@ -19,6 +19,7 @@ class CDialog;
 class CEditGermanNoun;
 class CEditGermanProperNoun;
 class CEditGermanAdjective;
+class CEditGermanVerb;
 
 enum class GermanDialog { None, Noun, NounComplements, Verb, VerbComplements, Adjective };
 
@@ -35,6 +36,8 @@ int OpenGermanNounDialog(CEditGermanNoun* word, CWnd* parent, int isTarget, int 
                          int extended);
 int OpenGermanProperNameDialog(CEditGermanProperNoun* word, CWnd* parent, int isTarget,
                                int uiOffset, int extended);
+int OpenGermanVerbDialog(CEditGermanVerb* word, CWnd* parent, int isTarget, int uiOffset,
+                         int extended);
 int OpenGermanAdjectiveDialog(CEditGermanAdjective* word, CWnd* parent, int isTarget, int uiOffset,
                               int extended);
 

@@ -5,10 +5,13 @@
 #include "editing/editenums.h"
 #include "editing_german/editgermanadjective.h"
 #include "editing_german/editgermannoun.h"
+#include "editing_german/editgermanverb.h"
 #include "editing_german/germanadjectivedlg.h"
 #include "editing_german/germandialogs.h"
 #include "editing_german/germannouncompldlg.h"
 #include "editing_german/germannoundlg.h"
+#include "editing_german/germanverbcompldlg.h"
+#include "editing_german/germanverbdlg.h"
 
 namespace {
 
@@ -53,4 +56,19 @@ int OpenGermanAdjectiveDialog(CEditGermanAdjective* word, CWnd* parent, int isTa
   if (choice.dialog != GermanDialog::Adjective) return kEditUnchanged;
   return RunDialog<CGermanAdjectiveDlg>(static_cast<UINT>(choice.templateId + uiOffset), parent,
                                         word, isTarget, uiOffset);
+}
+
+int OpenGermanVerbDialog(CEditGermanVerb* word, CWnd* parent, int isTarget, int uiOffset,
+                         int extended) {
+  if (word == nullptr) return kEditUnchanged;
+  const GermanDialogChoice choice = ChooseGermanDialog(3, 0, isTarget, extended);
+  const UINT templateId = static_cast<UINT>(choice.templateId + uiOffset);
+  switch (choice.dialog) {
+    case GermanDialog::Verb:
+      return RunDialog<CGermanVerbDlg>(templateId, parent, word, isTarget, uiOffset);
+    case GermanDialog::VerbComplements:
+      return RunDialog<CGermanVerbComplDlg>(templateId, parent, word, isTarget, uiOffset);
+    default:
+      return kEditUnchanged;
+  }
 }

@@ -10,6 +10,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libsqlite3-dev libxml2-dev libxslt1-dev libcurl4-openssl-dev libjpeg-dev
   libcpp-httplib-dev nginx-light xsltproc libpam0g-dev libzip-dev
+  hunspell-de-de libespeak-ng-dev
+  # An outside German-English dictionary: input of the import's real-data test and
+  # benchmark only, never part of the project.
+  dict-freedict-deu-eng
 )
 
 stamp=${WF_SETUP_STAMP:-}

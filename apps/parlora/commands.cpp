@@ -18,6 +18,11 @@ constexpr OptionSpec kMergeOptions[] = {
     {"--start", true}, {"--compare", true}, {"--mode", true}, {"--run", false}};
 constexpr OptionSpec kWordsOptions[] = {{"--pos", true}, {"--wrap", false}, {"--count", false}};
 constexpr OptionSpec kOptionsOptions[] = {{"--ui", true}};
+constexpr OptionSpec kImportOptions[] = {{"--dict", true}, {"--separator", true},
+                                         {"--pos", true},  {"--protocol", true},
+                                         {"--run", false}, {"--merge", false}};
+constexpr OptionSpec kEditOptions[] = {{"--extended", false}};
+constexpr OptionSpec kLookupOptions[] = {{"--modeless", false}};
 
 // clang-format off
 constexpr CommandRow kCommands[] = {
@@ -53,12 +58,29 @@ constexpr CommandRow kCommands[] = {
    "the translations of the entry, one a line; --wrap as an XML list, --count how many",
    "--pos N keeps the translations of part of speech N (1 verb, 2 noun, 3 adjective, ...).\n",
    kWordsOptions, 1, 1, &RunWords},
-  {"edit", "WORD",
+  {"edit", "WORD [--extended]",
    "edits the entry in your dictionary: pick a field, answer the library's dialogs, save",
    "The entry's fields are listed by number: type a number to edit that field, save to\n"
    "store the entry, quit to leave it unchanged. An entry only the demo dictionary holds\n"
-   "is copied into yours first, when you agree.\n",
-   {}, 1, 1, &RunEdit},
+   "is copied into yours first, when you agree. --extended opens it in extended coding,\n"
+   "where the word dialogs edit complements too.\n",
+   kEditOptions, 1, 1, &RunEdit},
+  {"lookup", "[WORD] [--modeless]",
+   "the library's look-up window for WORD: search, page, read entries, New and Edit",
+   "The window's controls are listed as for any dialog; besides the usual actions: scroll\n"
+   "1307 up|down|pageup|pagedown|top pages the headword list, double 1307 N searches item\n"
+   "N, rightclick ID X Y, wait MS (the entry shows 100 ms after a choice), resize W H,\n"
+   "maximize, restore, hover ID. New (304) and Edit (303) open the entry dialog; its Save\n"
+   "stores into your dictionary. --modeless runs the window in the host's message loop.\n",
+   kLookupOptions, 0, 1, &RunLookup},
+  {"import", "FILE [--dict D] [--separator S|tab] [--pos n|propn|v|adj|adv] [--protocol P] [--run [--merge]]",
+   "imports a word list (one entry a line) into the dictionary D through the library's dialog",
+   "The import dialog opens filled in: FILE chosen with Select, D with Create (made when\n"
+   "it does not exist), the separator (\"@@@\" unless told), the part of speech and the log\n"
+   "file (D's name with .prt unless told). --run presses Import: a progress bar shows on\n"
+   "standard error, Ctrl-C cancels (the lines done stay stored), a second Ctrl-C ends the\n"
+   "program; --merge answers Yes when the library offers to merge D into your dictionary.\n",
+   kImportOptions, 1, 1, &RunImport},
   {"options", "[--ui de|en|fr]",
    "shows the options; --ui saves the interface language for every later run",
    "Without --ui: the interface language, your dictionary and the options file. A --ui\n"

@@ -62,6 +62,8 @@ int RunExport(CommandContext& context, const Invocation& invocation);
 int RunMerge(CommandContext& context, const Invocation& invocation);
 int RunWords(CommandContext& context, const Invocation& invocation);
 int RunEdit(CommandContext& context, const Invocation& invocation);
+int RunLookup(CommandContext& context, const Invocation& invocation);
 int RunShell(CommandContext& context, const Invocation& invocation);
+int RunImport(CommandContext& context, const Invocation& invocation);
 
 }  // namespace parlora

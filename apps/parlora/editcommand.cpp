@@ -93,8 +93,8 @@ class HostFrame {
 
 class EntryEditor {
  public:
-  EntryEditor(CommandContext& context, std::string headword)
-      : m_context(context), m_headword(std::move(headword)) {}
+  EntryEditor(CommandContext& context, std::string headword, bool extended)
+      : m_context(context), m_headword(std::move(headword)), m_extended(extended) {}
 
   int Run(const std::string& typed);
 
@@ -110,6 +110,7 @@ class EntryEditor {
 
   CommandContext& m_context;
   std::string m_headword;
+  bool m_extended;  // the dialog opens in extended coding: the complement dialogs
   std::unique_ptr<CEditLemma> m_entry;
   HostFrame m_frame;
 };
@@ -161,7 +162,7 @@ bool EntryEditor::RunEntryDialog() {
   const int uiOffset = m_context.session.UiOffset() == 10000 ? 10000 : 0;
   CEditEntryDlg dialog(static_cast<UINT>(CEditEntryDlg::kTemplate + uiOffset), &m_frame.Window(),
                        m_context.session.LanguagePair(), uiOffset, CString(m_headword.c_str()),
-                       CString(""), 0);
+                       CString(""), m_extended ? 1 : 0);
   const INT_PTR end = dialog.DoModal();
   m_headword = dialog.GetHeadword().str();  // a renamed entry is stored under its new name
   return end == IDOK;
@@ -221,7 +222,7 @@ int EntryEditor::Run(const std::string& typed) {
 
 int RunEdit(CommandContext& context, const Invocation& invocation) {
   const std::string& typed = invocation.words.front();
-  EntryEditor editor(context, HeadwordArgument(typed));
+  EntryEditor editor(context, HeadwordArgument(typed), invocation.Has("--extended"));
   return editor.Run(typed);
 }
 

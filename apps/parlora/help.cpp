@@ -43,7 +43,9 @@ std::string HelpText() {
       "Words are typed in UTF-8 and must be writable in Windows-1252. When the library\n"
       "opens a dialog, parlora shows it and reads actions, one a line:\n"
       "  type ID TEXT, click ID, check ID on|off, choose ID TEXT, select ID N, key ID NAME,\n"
-      "  enter, escape, close, show, help\n"
+      "  enter, escape, close, show, help; in the look-up window also double ID N,\n"
+      "  rightclick ID X Y, scroll ID up|down|pageup|pagedown|top, wait MS, resize W H,\n"
+      "  maximize, restore, hover ID\n"
       "A message box asks for a button, a file dialog for a path, a popup menu for a command.\n"
       "Standard input may be a file of such lines; at its end what is open is cancelled.\n";
   return text;

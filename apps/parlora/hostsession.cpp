@@ -48,11 +48,15 @@ HostSession::HostSession(const SessionPaths& paths, int interfaceLanguage) : m_p
   }
   if (!MakeFolders(folder)) throw CommandError("cannot make the folder " + Quoted(folder));
 
+  const bool optionsExist = FileExists(paths.optionsFile);
   if (PrefdeckLoad(paths.optionsFile.c_str()) != 0)
     throw CommandError("cannot read the options file " + Quoted(paths.optionsFile));
   COptionen* options = GetPOptionen();
+  // Written on the first run and when the pair changes, not on every start: a look-up
+  // changes nothing, and rewriting the file each time only costs and risks it.
+  const bool changed = !optionsExist || options->m_Sprachpaar != LanguagePair();
   options->m_Sprachpaar = LanguagePair();
-  if (options->WriteReg() != 0) {
+  if (changed && options->WriteReg() != 0) {
     PrefdeckUnload();
     throw CommandError("cannot write the options file " + Quoted(paths.optionsFile));
   }

@@ -244,6 +244,8 @@ int OptionValue(int& argc, char** argv, const char* prefix, int fallback) {
 
 }  // namespace
 
+void PrintRemoteSummary();  // remote_bench.cpp
+
 int main(int argc, char** argv) {
   const int megabytes = OptionValue(argc, argv, "--bag-mb=", 200);
   const int items = OptionValue(argc, argv, "--bag-items=", 10000);
@@ -263,5 +265,6 @@ int main(int argc, char** argv) {
 
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  PrintRemoteSummary();
   return 0;
 }

@@ -3,15 +3,19 @@
 // with plain libcurl on one reused connection. The server is in this program and serves
 // from memory. Counters of BM_RemoteRatios: "remote_to_curl" (the remote road's time over
 // plain libcurl's; target at most 1.2) and "remote_to_disk" (its time over the disk road's).
-// Run alone with --benchmark_filter=Remote. Each item stream of the remote road has a
-// connection of its own and learns the file's size first (a HEAD request), which plain
-// libcurl on its one connection does not; the reads themselves are the same ranges.
+// Run alone with --benchmark_filter=Remote. The server's threads work for both roads, so
+// the times are the process's processor time (client and server), each counter the median
+// of the rounds' ratios, the passes taking turns at going first; "remote_to_curl_wall" is the
+// same median over elapsed time. The program ends with a summary line.
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -160,6 +164,26 @@ uint64_t OneStreamPass(TBaggageStream& stream, std::vector<char>& buffer) {
   return total;
 }
 
+double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
+struct RemoteSummary {
+  double remote = 0;  // processor seconds per pass, medians
+  double curl = 0;
+  double ratio = 0;
+  bool ran = false;
+};
+RemoteSummary gRemoteSummary;
+
 // The passes in turn each round, so the machine's load weighs on all alike.
 void BM_RemoteRatios(benchmark::State& state) {
   RemoteFixture& f = Fixture();
@@ -173,39 +197,59 @@ void BM_RemoteRatios(benchmark::State& state) {
   CURL* curl = curl_easy_init();
   std::vector<char> buffer(kChunk);
   using Clock = std::chrono::steady_clock;
-  double remoteSeconds = 0;
-  double diskSeconds = 0;
-  double curlSeconds = 0;
-  double oneStreamSeconds = 0;
+  enum { kCurl, kRemote, kDisk, kOneStream, kPasses };
+  std::vector<double> cpu[kPasses], toCurl[kPasses], toCurlWall, toDisk;
+  int first = 0;
   for (auto _ : state) {
-    auto t0 = Clock::now();
-    const uint64_t viaCurl = CurlPass(curl, buffer);
-    auto t1 = Clock::now();
-    const uint64_t viaRemote = ArchiveSetPass(remote, names, buffer);
-    auto t2 = Clock::now();
-    const uint64_t viaDisk = ArchiveSetPass(disk, names, buffer);
-    auto t3 = Clock::now();
-    const uint64_t viaOneStream = OneStreamPass(whole, buffer);
-    oneStreamSeconds += std::chrono::duration<double>(Clock::now() - t3).count();
-    curlSeconds += std::chrono::duration<double>(t1 - t0).count();
-    remoteSeconds += std::chrono::duration<double>(t2 - t1).count();
-    diskSeconds += std::chrono::duration<double>(t3 - t2).count();
-    if (viaCurl != f.total || viaRemote != f.total || viaDisk != f.total ||
-        viaOneStream != f.total) {
-      state.SkipWithError("short read");
-      break;
+    double seconds[kPasses] = {}, wall[kPasses] = {};
+    uint64_t bytes[kPasses] = {};
+    for (int step = 0; step < kPasses; ++step) {
+      const int pass = (first + step) % kPasses;
+      const auto t0 = Clock::now();
+      const double c0 = ProcessCpuSeconds();
+      switch (pass) {
+        case kCurl:
+          bytes[pass] = CurlPass(curl, buffer);
+          break;
+        case kRemote:
+          bytes[pass] = ArchiveSetPass(remote, names, buffer);
+          break;
+        case kDisk:
+          bytes[pass] = ArchiveSetPass(disk, names, buffer);
+          break;
+        default:
+          bytes[pass] = OneStreamPass(whole, buffer);
+          break;
+      }
+      seconds[pass] = ProcessCpuSeconds() - c0;
+      wall[pass] = std::chrono::duration<double>(Clock::now() - t0).count();
     }
+    first = (first + 1) % kPasses;
+    for (int pass = 0; pass < kPasses; ++pass) {
+      if (bytes[pass] != f.total) state.SkipWithError("short read");
+      cpu[pass].push_back(seconds[pass]);
+      toCurl[pass].push_back(seconds[pass] / std::max(1e-9, seconds[kCurl]));
+    }
+    toCurlWall.push_back(wall[kRemote] / std::max(1e-9, wall[kCurl]));
+    toDisk.push_back(seconds[kRemote] / std::max(1e-9, seconds[kDisk]));
   }
   curl_easy_cleanup(curl);
-  state.counters["remote_to_curl"] = remoteSeconds / std::max(1e-9, curlSeconds);
-  state.counters["one_stream_to_curl"] = oneStreamSeconds / std::max(1e-9, curlSeconds);
-  state.counters["remote_to_disk"] = remoteSeconds / std::max(1e-9, diskSeconds);
-  state.counters["remote_MBps"] =
-      static_cast<double>(f.total) * state.iterations() / 1e6 / std::max(1e-9, remoteSeconds);
-  state.counters["curl_MBps"] =
-      static_cast<double>(f.total) * state.iterations() / 1e6 / std::max(1e-9, curlSeconds);
+  state.counters["remote_to_curl"] = Median(toCurl[kRemote]);
+  state.counters["one_stream_to_curl"] = Median(toCurl[kOneStream]);
+  state.counters["remote_to_curl_wall"] = Median(toCurlWall);
+  state.counters["remote_to_disk"] = Median(toDisk);
+  gRemoteSummary = {Median(cpu[kRemote]), Median(cpu[kCurl]), Median(toCurl[kRemote]), true};
 }
 
 }  // namespace
 
 BENCHMARK(BM_RemoteRatios)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The summary line of the remote road, when it ran (called from the program's main).
+void PrintRemoteSummary() {
+  if (!gRemoteSummary.ran) return;
+  std::printf(
+      "remote archive items: archive set %.3f ms, plain libcurl %.3f ms, ratio %.2f "
+      "(process CPU, median of rounds)\n",
+      gRemoteSummary.remote * 1e3, gRemoteSummary.curl * 1e3, gRemoteSummary.ratio);
+}

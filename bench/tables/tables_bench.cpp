@@ -1,16 +1,19 @@
 // A table of 100,000 records (an integer key, a text, a float): a full scan through the
 // table engine and key searches through GotoKey, each beside the same work done plainly on
-// the file's bytes (one read of the file, then a walk or a bisection over the records). The
-// counter "ratio" is the plain time over the engine's time (1.0: as fast as plain code).
+// the file's bytes (one read of the file, then a walk or a bisection over the records).
+// Each round times both on the thread's processor time, taking turns at going first; the
+// counter "ratio" is the median over the rounds of the engine's time over the plain time
+// (1.0: as fast as plain code), and the program ends with one line per road.
 //
 // The table is read three ways: from disk read-only (a read per record, as the engine reads
 // tables it does not hold), from an archive, and writable (all records in
 // memory). Archive tables use the default stream flags.
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -39,11 +42,63 @@ struct Fixture {
 
 Fixture* gFixture = nullptr;
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from) {
-  return std::chrono::duration<double>(Clock::now() - from).count();
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
+
+// The medians of one benchmark's rounds, kept for the summary at the end.
+struct Summary {
+  std::string road;
+  double engine = 0;
+  double plain = 0;
+  double ratio = 0;
+};
+std::vector<Summary> gSummaries;
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
+// Runs the plain work and the engine's in turns, each round on the thread's processor time;
+// Same(plain result, engine result) checks that both did the same work.
+template <class Plain, class Engine>
+void RunRounds(benchmark::State& state, const std::string& road, Plain plain, Engine engine) {
+  std::vector<double> plainTimes, engineTimes, ratios;
+  bool plainFirst = true;
+  for (auto _ : state) {
+    double times[2] = {};
+    decltype(plain()) results[2] = {};
+    for (int step = 0; step < 2; ++step) {
+      const bool runPlain = (step == 0) == plainFirst;
+      const double c0 = ThreadCpuSeconds();
+      results[runPlain ? 0 : 1] = runPlain ? plain() : engine();
+      times[runPlain ? 0 : 1] = ThreadCpuSeconds() - c0;
+    }
+    plainFirst = !plainFirst;
+    if (results[0] != results[1]) state.SkipWithError("the engine and the plain code differ");
+    plainTimes.push_back(times[0]);
+    engineTimes.push_back(times[1]);
+    ratios.push_back(times[1] / std::max(1e-9, times[0]));
+  }
+  Summary s{road, Median(engineTimes), Median(plainTimes), Median(ratios)};
+  state.counters["ratio"] = s.ratio;
+  state.counters["engine_ms"] = s.engine * 1e3;
+  state.counters["plain_ms"] = s.plain * 1e3;
+  // The library runs a benchmark more than once while it settles the rounds: the last counts.
+  const auto same = [&road](const Summary& kept) { return kept.road == road; };
+  const auto kept = std::find_if(gSummaries.begin(), gSummaries.end(), same);
+  if (kept != gSummaries.end()) {
+    *kept = s;
+  } else {
+    gSummaries.push_back(s);
+  }
+}
+
+const char* const kSourceNames[] = {"disk", "archive", "writable"};
 
 std::string ReadWholeFile() {
   std::ifstream in(gFixture->folder / "BENCH.ADB", std::ios::binary);
@@ -133,18 +188,9 @@ void BM_ScanRatio(benchmark::State& state) {
   TATable table;
   OpenTable(table, source);
   if (!table.Active()) state.SkipWithError("table not opened");
-  double plainSeconds = 0, tableSeconds = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    const double plain = PlainScan();
-    plainSeconds += Seconds(t0);
-    t0 = Clock::now();
-    const double scanned = TableScan(table);
-    tableSeconds += Seconds(t0);
-    if (plain != scanned) state.SkipWithError("scans differ");
-  }
+  RunRounds(state, std::string("table scan, ") + kSourceNames[source], PlainScan,
+            [&table] { return TableScan(table); });
   CloseTable(table, source);
-  state.counters["ratio"] = tableSeconds > 0 ? plainSeconds / tableSeconds : 0;
 }
 
 void BM_SearchRatio(benchmark::State& state) {
@@ -152,18 +198,9 @@ void BM_SearchRatio(benchmark::State& state) {
   TATable table;
   OpenTable(table, source);
   if (!table.Active()) state.SkipWithError("table not opened");
-  double plainSeconds = 0, tableSeconds = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    const int plain = PlainSearch();
-    plainSeconds += Seconds(t0);
-    t0 = Clock::now();
-    const int searched = TableSearch(table);
-    tableSeconds += Seconds(t0);
-    if (plain != searched) state.SkipWithError("searches differ");
-  }
+  RunRounds(state, std::string("table key search, ") + kSourceNames[source], PlainSearch,
+            [&table] { return TableSearch(table); });
   CloseTable(table, source);
-  state.counters["ratio"] = tableSeconds > 0 ? plainSeconds / tableSeconds : 0;
 }
 
 BENCHMARK(BM_ScanRatio)
@@ -212,6 +249,10 @@ int main(int argc, char** argv) {
 
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  for (const Summary& s : gSummaries) {
+    std::printf("%s: engine %.3f ms, plain %.3f ms, ratio %.2f (CPU, median of rounds)\n",
+                s.road.c_str(), s.engine * 1e3, s.plain * 1e3, s.ratio);
+  }
   std::filesystem::remove_all(fixture.folder);
   return 0;
 }

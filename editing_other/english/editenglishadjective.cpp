@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editing/usageslots.h"
+#include "editing_other/english/englishadjectivedlg.h"
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/text/notationelements.h"
 #include "lexicon/words/adjective.h"
@@ -84,7 +85,11 @@ void CEditEnglishAdjective::AddPlaceholderComplement(CString /*caseKeyword*/, CS
     m_pWord->AddSlot(16, 0, "", "", preposition, "", -1);
 }
 
-int CEditEnglishAdjective::OpenDialog(CWnd*, int, int, int) { return kEditUnchanged; }
+int CEditEnglishAdjective::OpenDialog(CWnd* parent, int isTarget, int uiOffset, int extended) {
+  if (extended == 0) return kEditUnchanged;
+  return RunWordDialog<CEnglishAdjectiveDlg>((isTarget != 0 ? 476 : 463) + uiOffset, parent, this,
+                                             isTarget, uiOffset);
+}
 
 void CEditEnglishAdjective::CopyAttributes(CWord* word) {
   auto* adjective = dynamic_cast<CAdjective*>(m_pWord);

@@ -16,8 +16,8 @@ class CEditEnglishAdjective : public CEditAdjective, public virtual CEnglishGram
   CString& GetTransferSyntaxText(CWord* target, CString& out) override;
   int DefaultTargetComplement(int sourceCode, int rolesUsed, CString& notation) override;
   void AddPlaceholderComplement(CString caseKeyword, CString preposition, int isTarget) override;
-  // 3 ("unchanged"): without extended coding there is no dialog, and the English adjective
-  // dialog does not exist yet.
+  // 3 ("unchanged") without extended coding; else the adjective dialog (463 for a source
+  // word, 476 for a translation), 2 after OK, else 3.
   int OpenDialog(CWnd* parent, int isTarget, int uiOffset, int extended) override;
   void CopyAttributes(CWord* word) override;
   // " (comparative, superlative) ", "-" for a form not stored; empty when neither is.

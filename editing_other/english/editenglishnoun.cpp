@@ -3,6 +3,9 @@
 #include "editing/usageslots.h"
 #include "editing/wordsemtypes.h"
 #include "editing_other/english/englishlookup.h"
+#include "editing_other/english/englishnouncompldlg.h"
+#include "editing_other/english/englishnounformsdlg.h"
+#include "editing_other/english/englishpropernoundlg.h"
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/records/globals.h"
 #include "lexicon/words/noun.h"
@@ -163,7 +166,12 @@ CString& CEditEnglishNoun::InflectionText(CString& out, int editable, int uiOffs
   }
 }
 
-int CEditEnglishNoun::OpenDialog(CWnd*, int, int, int) { return kEditUnchanged; }
+int CEditEnglishNoun::OpenDialog(CWnd* parent, int isTarget, int uiOffset, int extended) {
+  if (extended == 0)
+    return RunWordDialog<CEnglishNounFormsDlg>(447 + uiOffset, parent, this, isTarget, uiOffset);
+  return RunWordDialog<CEnglishNounComplDlg>((isTarget != 0 ? 474 : 461) + uiOffset, parent, this,
+                                             isTarget, uiOffset);
+}
 
 void CEditEnglishNoun::CopyAttributes(CWord* word) {
   CNoun* noun = Noun();
@@ -316,7 +324,11 @@ CString& CEditEnglishProperNoun::InflectionText(CString& out, int editable, int 
   return CreateLemma("", 0, 1, out);
 }
 
-int CEditEnglishProperNoun::OpenDialog(CWnd*, int, int, int) { return kEditUnchanged; }
+int CEditEnglishProperNoun::OpenDialog(CWnd* parent, int isTarget, int uiOffset, int extended) {
+  const int templateId = extended != 0 && isTarget == 0 ? 530 : 522;
+  return RunWordDialog<CEnglishProperNounDlg>(templateId + uiOffset, parent, this, isTarget,
+                                              uiOffset);
+}
 
 void CEditEnglishProperNoun::SetDefaults(int /*isTarget*/) { SetNumber(3); }
 

@@ -28,7 +28,8 @@ class CEditEnglishNoun : public CEditNoun, public virtual CEnglishGrammar {
   int DefaultTargetComplement(int sourceCode, int rolesUsed, CString& notation) override;
   void AddPlaceholderComplement(CString caseKeyword, CString preposition, int isTarget) override;
   CString& InflectionText(CString& out, int editable, int uiOffset) override;
-  // 3 ("unchanged") until the English noun dialogs exist.
+  // The forms dialog (447) without extended coding, else the complement dialog (461 for a
+  // source word, 474 for a translation); 2 after OK, else 3.
   int OpenDialog(CWnd* parent, int isTarget, int uiOffset, int extended) override;
   void CopyAttributes(CWord* word) override;
   void SetDefaults(int isTarget) override;
@@ -57,7 +58,8 @@ class CEditEnglishProperNoun : public CEditProperNoun, public virtual CEnglishGr
   CEditEnglishProperNoun(CWord* word, CEditWord* sourceEditWord);
 
   CString& InflectionText(CString& out, int editable, int uiOffset) override;
-  // 3 ("unchanged") until the English proper-noun dialog exists.
+  // The number dialog: 530 with the generic term for a source word in extended coding,
+  // else 522; 2 after OK, else 3.
   int OpenDialog(CWnd* parent, int isTarget, int uiOffset, int extended) override;
   void SetDefaults(int isTarget) override;  // singular and plural
 

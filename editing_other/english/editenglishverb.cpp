@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "editing/usageslots.h"
+#include "editing_other/english/englishverbcompldlg.h"
+#include "editing_other/english/englishverbusagedlg.h"
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/words/verb.h"
 #include "wordclasses/family/closedclass_english.h"
@@ -307,7 +309,13 @@ void CEditEnglishVerb::PrepareForStore() {
   m_pWord->AddSlot(16, 1, "", type, "", "", 1);
 }
 
-int CEditEnglishVerb::OpenDialog(CWnd*, int, int, int) { return kEditUnchanged; }
+int CEditEnglishVerb::OpenDialog(CWnd* parent, int isTarget, int uiOffset, int extended) {
+  if (extended == 0)
+    return RunWordDialog<CEnglishVerbUsageDlg>((isTarget != 0 ? 484 : 439) + uiOffset, parent, this,
+                                               isTarget, uiOffset);
+  return RunWordDialog<CEnglishVerbComplDlg>((isTarget != 0 ? 472 : 459) + uiOffset, parent, this,
+                                             isTarget, uiOffset);
+}
 
 void CEditEnglishVerb::CopyAttributes(CWord* word) {
   CVerb* verb = Verb();
@@ -433,6 +441,13 @@ void CEditEnglishVerb::SplitPrefixes(CString& prefix1, CString& prefix2, CString
 
 void CEditEnglishVerb::SetUsage(CString prefix1, CString prefix2, CString base, int complementMask,
                                 int reflexiveKind) {
+  if (Verb() == nullptr) return;
+  SetPrefixesAndBase(prefix1, prefix2, base, reflexiveKind);
+  SetComplementRoles(complementMask);
+}
+
+void CEditEnglishVerb::SetPrefixesAndBase(CString prefix1, CString prefix2, CString base,
+                                          int reflexiveKind) {
   CVerb* verb = Verb();
   if (verb == nullptr) return;
   verb->DeleteAllPrefs();
@@ -440,5 +455,15 @@ void CEditEnglishVerb::SetUsage(CString prefix1, CString prefix2, CString base, 
   if (!prefix2.IsEmpty()) verb->m_Prefixes.Add(new CStringElement(prefix2));
   if (!base.IsEmpty()) verb->m_BaseForm = MakeLower(base);
   verb->m_Reflexive = reflexiveKind;
-  SetComplementRoles(complementMask);
+}
+
+void CEditEnglishVerb::GetStoredPrefixes(CString& prefix1, CString& prefix2) {
+  const CVerb* verb = Verb();
+  const int n = verb != nullptr ? verb->m_Prefixes.GetSize() : 0;
+  const auto prefix = [verb](int i) {
+    const auto* element = dynamic_cast<const CStringElement*>(verb->m_Prefixes.GetAt(i));
+    return element != nullptr ? CString(*element) : CString();
+  };
+  prefix1 = n >= 1 ? prefix(0) : CString();
+  prefix2 = n >= 2 ? prefix(1) : CString();
 }

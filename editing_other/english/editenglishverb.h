@@ -27,7 +27,8 @@ class CEditEnglishVerb : public CEditVerb, public virtual CEnglishGrammar {
   void AddPlaceholderComplement(CString caseKeyword, CString preposition, int isTarget) override;
   CString& AddReflexiveBefore(CString& lemma) override;
   void PrepareForStore() override;
-  // 3 ("unchanged") until the English verb dialogs exist.
+  // The usage dialog (439 source, 484 translation) without extended coding, else the
+  // complement dialog (459, 472); 2 after OK, else 3.
   int OpenDialog(CWnd* parent, int isTarget, int uiOffset, int extended) override;
   void CopyAttributes(CWord* word) override;
   void SetDefaults(int isTarget) override;
@@ -39,6 +40,11 @@ class CEditEnglishVerb : public CEditVerb, public virtual CEnglishGrammar {
   void SplitPrefixes(CString& prefix1, CString& prefix2, CString& base);
   void SetUsage(CString prefix1, CString prefix2, CString base, int complementMask,
                 int reflexiveKind);
+  // SetUsage without rebuilding the complements: a translation keeps its items and the
+  // links of its syntax parts to them.
+  void SetPrefixesAndBase(CString prefix1, CString prefix2, CString base, int reflexiveKind);
+  // The first two stored prefixes (empty when there is none).
+  void GetStoredPrefixes(CString& prefix1, CString& prefix2);
   // The irregular past tense of verb, else its regular past.
   void GetPastForm(CString verb, CString& out);
 

@@ -13,6 +13,7 @@
 #include "platform/rtl/types.h"
 
 class TBagReaderThread;
+class TRemoteConnection;
 
 class TBagObject : public TObject {
  public:
@@ -36,6 +37,12 @@ class TBagObject : public TObject {
   BagHeader Header{};
   // A local archive file, open for reading by item streams (positioned reads only).
   std::shared_ptr<TFileStream> ArchiveFile;
+  // A remote archive's size and a connection to its server, as the location learnt them when
+  // it read the directory, or else its first item stream: the item streams send their
+  // requests on that connection and need not ask for the size again. -1 and nullptr until
+  // known. Item streams fill them in through a location they see as const.
+  mutable int64_t RemoteSize = -1;
+  mutable std::shared_ptr<TRemoteConnection> RemoteConnection;
 
   // The index of the entry named Key (upper-case or not, at most 12 bytes), or -1.
   int FindEntry(std::string_view Key) const { return NameIndex.Find(Entries, Key); }

@@ -8,6 +8,7 @@
 #include "framework/archives/baggage_mmio.h"
 #include "framework/archives/baggage_stream.h"
 #include "framework/archives/impersonation.h"
+#include "framework/archives/remote_source.h"
 #include "framework/base/unicodeutils.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/textcase.h"
@@ -238,6 +239,11 @@ TBagObject* TBaggage::OpenArchiveStep(const WideString& Text, uint8_t Kinds, int
   // an item costs no file open.
   if (!remote) {
     location->ArchiveFile = std::make_shared<TFileStream>(text, fmOpenRead | fmShareDenyWrite);
+  } else if (!cacheCopy) {
+    location->RemoteSize = stream->Size();
+    if (const auto* source = dynamic_cast<const TRemoteSource*>(stream->Source())) {
+      location->RemoteConnection = source->Connection();
+    }
   }
   if (location->OrderKey() == 0) location->SetOrderKey(NextOrderKey());
   TBagObject* const added = location.get();

@@ -87,6 +87,7 @@ bool TBaggageStream::IsRemoteSource() const {
 
 void TBaggageStream::OpenSource(const TBagObject* Found, int Index) {
   WideString sourcePath;  // stays empty for an item read through the shared handle
+  const TBagObject* remoteArchive = nullptr;  // the location, for the item of a remote archive
   std::shared_ptr<TFileStream> shared;
   bool found = false;
   if ((flags_ & External) == 0) {
@@ -108,6 +109,7 @@ void TBaggageStream::OpenSource(const TBagObject* Found, int Index) {
         const TBaggageStreamFlags ownFile = Writeable | NoBuffer;
         if ((flags_ & ownFile) == 0 && set_->Impersonate == 0) shared = location->ArchiveFile;
         if (shared == nullptr) sourcePath = location->Path;
+        if ((location->Kinds & TBagObject::kRemote) != 0) remoteArchive = location;
       }
     }
   }
@@ -121,10 +123,8 @@ void TBaggageStream::OpenSource(const TBagObject* Found, int Index) {
       file_ = shared.get();
       source_ = std::move(shared);
       sourceIsFile_ = true;
-    } else if (IsHttpUrl(sourcePath)) {
-      source_ = OpenRemoteSource(*this, false, name_, sourcePath);
-    } else if (IsHttpBagUrl(sourcePath)) {
-      source_ = OpenRemoteSource(*this, true, name_, sourcePath);
+    } else if (IsHttpUrl(sourcePath) || IsHttpBagUrl(sourcePath)) {
+      source_ = OpenRemoteItemSource(IsHttpBagUrl(sourcePath), sourcePath, remoteArchive);
     } else if ((flags_ & NoBuffer) != 0) {
       source_ = std::make_unique<TNoBufferReadFileStream>(sourcePath);
       sourceIsFile_ = true;
@@ -148,6 +148,20 @@ void TBaggageStream::OpenSource(const TBagObject* Found, int Index) {
     file_ = nullptr;
     throw EBaggage(u"TBaggageStream.Create failed (" + name_ + u")!\r\n" + failure.Message());
   }
+}
+
+std::unique_ptr<TRemoteSource> TBaggageStream::OpenRemoteItemSource(bool ServerMode,
+                                                                    const WideString& Url,
+                                                                    const TBagObject* Archive) {
+  if (Archive == nullptr) return OpenRemoteSource(*this, ServerMode, name_, Url);
+  // The items of a remote archive go on one connection, and the archive's size is asked for
+  // once: by the location when it read the directory, else by its first item stream.
+  std::unique_ptr<TRemoteSource> source =
+      OpenRemoteSource(*this, ServerMode, name_, Url, ServerMode ? -1 : Archive->RemoteSize,
+                       Archive->RemoteConnection);
+  Archive->RemoteConnection = source->Connection();
+  if (!ServerMode) Archive->RemoteSize = source->Size();
+  return source;
 }
 
 int32_t TBaggageStream::Read(void* Buffer, int32_t Count) {

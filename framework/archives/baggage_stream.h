@@ -22,6 +22,7 @@
 
 class TBaggage;
 class TBagObject;
+class TRemoteSource;
 
 // Progress of a remote read: bytes asked for, bytes received so far, set abort to stop.
 using TBaggageProgressEvent = std::function<void(int32_t Total, int32_t Done, bool& Abort)>;
@@ -82,6 +83,10 @@ class TBaggageStream : public TStream {
 
  private:
   void OpenSource(const TBagObject* Found, int Index);
+  // The source of a file or archive item on a web server (Archive: the remote archive's
+  // location, or nullptr for a file named directly).
+  std::unique_ptr<TRemoteSource> OpenRemoteItemSource(bool ServerMode, const WideString& Url,
+                                                      const TBagObject* Archive);
   int32_t PagedRead(uint8_t* Buffer, int32_t Count);
   // Reads from the source at a position of the source.
   int32_t ReadSourceAt(int64_t At, void* Buffer, int32_t Count);

@@ -150,7 +150,8 @@ class THttpReadThread : public TThread {
 };
 
 THttpStream::THttpStream(TBaggageStream& Owner, bool ServerMode, const AnsiString& ItemName,
-                         const AnsiString& Url)
+                         const AnsiString& Url, int64_t KnownSize,
+                         std::shared_ptr<TRemoteConnection> Shared)
     : owner_(Owner), url_(Url), itemName_(ItemName), serverMode_(ServerMode) {
   TraceBaggage("THttpStream.Create #1");
   const uint32_t started = BagTickCount();
@@ -168,11 +169,24 @@ THttpStream::THttpStream(TBaggageStream& Owner, bool ServerMode, const AnsiStrin
   // Refused before anything is sent: the server must never see a request without its path.
   const std::string body = serverMode_ ? BuildWebBagRequest(0, path_, 0, 0) : std::string();
 
-  connection_ = InternetConnectA(GetInternetHandle(), host_.c_str(), port_, nullptr, nullptr,
-                                 INTERNET_SERVICE_HTTP, 0, reinterpret_cast<uintptr_t>(this));
-  TraceBaggage("THttpStream.Create #2");
-  CheckWinInet(reinterpret_cast<intptr_t>(connection_), "InternetConnect");
+  if (Shared != nullptr) {
+    connection_ = std::move(Shared);
+    TraceBaggage("THttpStream.Create #2");
+  } else {
+    connection_ = std::make_shared<TRemoteConnection>(
+        InternetConnectA(GetInternetHandle(), host_.c_str(), port_, nullptr, nullptr,
+                         INTERNET_SERVICE_HTTP, 0, reinterpret_cast<uintptr_t>(this)));
+    TraceBaggage("THttpStream.Create #2");
+    CheckWinInet(reinterpret_cast<intptr_t>(connection_->Handle()), "InternetConnect");
+  }
   try {
+    if (!serverMode_ && KnownSize >= 0) {
+      size_ = KnownSize;
+      LogTiming("THttpStream.Create (" + DisplayName() +
+                "): " + std::to_string(BagTickCount() - started) + " ms" + FlagsText());
+      TraceBaggage("THttpStream.Create #5");
+      return;
+    }
     // Range mode asks for the size with HEAD: the answer is the GET's Content-Length
     // without its body, so the connection stays open for the reads. A server that does not
     // answer HEAD that way is asked with GET, whose refusal carries the server's page.
@@ -215,8 +229,7 @@ THttpStream::THttpStream(TBaggageStream& Owner, bool ServerMode, const AnsiStrin
               "): " + std::to_string(BagTickCount() - started) + " ms" + FlagsText());
     TraceBaggage("THttpStream.Create #5");
   } catch (...) {
-    InternetCloseHandle(connection_);
-    connection_ = nullptr;
+    connection_.reset();
     throw;
   }
 }
@@ -225,7 +238,6 @@ THttpStream::~THttpStream() {
   LogTiming("THttpStream.Destroy (" + DisplayName() + "): " + std::to_string(bytes_) + " bytes, " +
             std::to_string(milliseconds_) + " ms, " + std::to_string(reads_) + " read" +
             PluralSuffix(reads_, false) + FlagsText());
-  if (connection_ != nullptr) InternetCloseHandle(connection_);
 }
 
 AnsiString THttpStream::DisplayName() const {
@@ -238,7 +250,7 @@ AnsiString THttpStream::FlagsText() const { return StreamFlagsText(owner_.Flags(
 HINTERNET THttpStream::OpenRequest(const char* Trace, const char* Verb) {
   static const char* const kAccept[] = {"*/*", nullptr};
   HINTERNET request =
-      HttpOpenRequestA(connection_,
+      HttpOpenRequestA(connection_->Handle(),
                        Verb != nullptr ? Verb
                        : serverMode_   ? "POST"
                                        : "GET",

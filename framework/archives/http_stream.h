@@ -10,7 +10,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
+#include "framework/archives/remote_connection.h"
 #include "framework/archives/remote_source.h"
 #include "platform/rtl/threads.h"
 #include "platform/rtl/types.h"
@@ -19,9 +21,13 @@
 class THttpStream : public TRemoteSource {
  public:
   // Connects and learns the file's size. Url is "http(s)://..." or, with ServerMode,
-  // "httpbag://host[:port]/path".
+  // "httpbag://host[:port]/path". For the item of a remote archive whose location read its
+  // directory: Shared, that location's connection to the same server, is used instead of a
+  // new one, and in range mode a KnownSize of 0 or more is taken as the file's size without
+  // asking the server again.
   THttpStream(TBaggageStream& Owner, bool ServerMode, const AnsiString& ItemName,
-              const AnsiString& Url);
+              const AnsiString& Url, int64_t KnownSize = -1,
+              std::shared_ptr<TRemoteConnection> Shared = nullptr);
   ~THttpStream() override;
 
   int32_t Read(void* Buffer, int32_t Count) override;
@@ -34,6 +40,8 @@ class THttpStream : public TRemoteSource {
   AnsiString DisplayName() const;
   bool ScrambledTransfer() const { return scrambled_; }
   int32_t Reads() const { return reads_; }
+  // The connection the stream's requests go on, for the location to keep.
+  const std::shared_ptr<TRemoteConnection>& Connection() const override { return connection_; }
   int64_t Bytes() const { return bytes_; }
 
   // Called on the main thread only (elsewhere nothing happens): the owner's OnProgress.
@@ -64,7 +72,7 @@ class THttpStream : public TRemoteSource {
   AnsiString host_;
   AnsiString path_;
   wininet::DWORD requestFlags_ = 0;
-  wininet::HINTERNET connection_ = nullptr;
+  std::shared_ptr<TRemoteConnection> connection_;
   bool serverMode_;
   bool scrambled_ = false;
   int32_t reads_ = 0;

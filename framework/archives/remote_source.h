@@ -11,10 +11,18 @@
 #include "platform/rtl/types.h"
 
 class TBaggageStream;
+class TRemoteConnection;
 
-class TRemoteSource : public TStream {};
+class TRemoteSource : public TStream {
+ public:
+  // The connection the source's requests go on, for other sources of the same file.
+  virtual const std::shared_ptr<TRemoteConnection>& Connection() const = 0;
+};
 
 // Opens the remote source of Owner's item ItemName for Url; ServerMode for "httpbag://".
-// Raises when the server cannot be reached or refuses the file.
-std::unique_ptr<TRemoteSource> OpenRemoteSource(TBaggageStream& Owner, bool ServerMode,
-                                                const WideString& ItemName, const WideString& Url);
+// Raises when the server cannot be reached or refuses the file. For an item of a remote
+// archive, the location's connection to the server and the archive's size as it learnt
+// them (THttpStream's KnownSize and Shared).
+std::unique_ptr<TRemoteSource> OpenRemoteSource(
+    TBaggageStream& Owner, bool ServerMode, const WideString& ItemName, const WideString& Url,
+    int64_t KnownSize = -1, std::shared_ptr<TRemoteConnection> Shared = nullptr);

@@ -1,22 +1,7 @@
 #include "framework/tables/key_order.h"
 
-#include <algorithm>
-
 #include "framework/tables/date_text.h"
-#include "framework/tables/record_bytes.h"
 #include "framework/tables/smartutf8.h"
-
-using tablebytes::LoadAt;
-using tablebytes::Sign;
-
-int TextFieldCapacity(uint16_t FieldSize) {
-  return std::clamp(static_cast<int>(FieldSize) - 1, 0, 255);
-}
-
-std::string_view StoredText(const uint8_t* p, uint16_t FieldSize) {
-  const int length = std::min<int>(p[0], TextFieldCapacity(FieldSize));
-  return std::string_view(reinterpret_cast<const char*>(p) + 1, static_cast<size_t>(length));
-}
 
 namespace {
 
@@ -35,30 +20,6 @@ TKeyOrderValue Bytes(std::string_view b) {
 
 }  // namespace
 
-TKeyOrderValue StoredKeyValue(const uint8_t* p, const FieldDescriptor& Field) {
-  switch (Field.FieldType) {
-    case ftString:
-      return Bytes(StoredText(p, Field.Size));
-    case ftSmallInt:
-      return Number(LoadAt<int16_t>(p));
-    case ftWord:
-      return Number(LoadAt<uint16_t>(p));
-    case ftInteger:
-    case ftDate:
-    case ftTime:
-      return Number(LoadAt<int32_t>(p));
-    case ftFloat:
-    case ftDateTime: {
-      TKeyOrderValue v;
-      v.kind = TKeyOrderValue::kReal;
-      v.real = LoadAt<double>(p);
-      return v;
-    }
-    default:
-      return Bytes(std::string_view(reinterpret_cast<const char*>(p), Field.Size));
-  }
-}
-
 TKeyOrderValue GivenKeyValue(const TKeyValue& Value, const FieldDescriptor& Field,
                              std::string& Storage) {
   switch (Value.kind) {
@@ -73,23 +34,4 @@ TKeyOrderValue GivenKeyValue(const TKeyValue& Value, const FieldDescriptor& Fiel
     default:
       return Bytes(Value.text);
   }
-}
-
-int CompareKeyValues(const TKeyOrderValue& A, const TKeyOrderValue& B) {
-  switch (A.kind) {
-    case TKeyOrderValue::kNumber:
-      return Sign(A.number, B.number);
-    case TKeyOrderValue::kReal:
-      return Sign(A.real, B.real);
-    case TKeyOrderValue::kBytes: {
-      const size_t n = std::min(A.bytes.size(), B.bytes.size());
-      for (size_t i = 0; i < n; ++i) {
-        const int d =
-            static_cast<unsigned char>(A.bytes[i]) - static_cast<unsigned char>(B.bytes[i]);
-        if (d != 0) return d < 0 ? -1 : 1;
-      }
-      return Sign(A.bytes.size(), B.bytes.size());
-    }
-  }
-  return 0;
 }

@@ -189,6 +189,7 @@ void TATable::ReadStructure() {
   recordSize_ = header.RecordSize;
   keyFieldCount_ = header.KeyFieldCount;
   record_.assign(recordSize_, 0);
+  recordCopy_.Plan(descriptors_, recordSize_);
   memoFields_.clear();
   fields_.clear();
   for (std::size_t i = 0; i < descriptors_.size(); ++i) {
@@ -200,7 +201,7 @@ void TATable::ReadStructure() {
     fields_.push_back(std::move(field));
   }
   keyLength_ = ::KeyLength(header, descriptors_);
-  keyBuffer_.assign(keyLength_, 0);
+  if (readOnly_) blocks_.Reset(table_.get(), dataOffset_, recordCount_, recordSize_);
 
   active_ = true;
   current_ = -1;
@@ -236,14 +237,14 @@ void TATable::FreeAll() {
   memo_.reset();
   fields_.clear();
   record_.clear();
-  keyBuffer_.clear();
   descriptors_.clear();
   memoFields_.clear();
   headerBytes_.clear();
   descriptorArea_.clear();
-  window_.clear();
-  window_.shrink_to_fit();
-  windowStart_ = 0;
+  blocks_.Clear();
+  keyIndex_.clear();
+  keyIndex_.shrink_to_fit();
+  keyProbes_ = 0;
   recordCount_ = 0;
   recordSize_ = 0;
   keyLength_ = 0;
@@ -267,7 +268,12 @@ void TATable::Refresh() { MoveTo(current_, true); }
 void TATable::ClearRecordBuffer() {
   CheckActive();
   std::fill(record_.begin(), record_.end(), 0);
-  for (const auto& field : fields_) field->Clear();
+  ClearMemoFields();
+}
+
+void TATable::ClearMemoFields() {
+  // Only the memo fields keep anything of a record beside its bytes.
+  for (const int index : memoFields_) fields_[index]->Clear();
 }
 
 void TATable::MoveTo(int32_t Index, bool Force, bool KeepState) {
@@ -276,41 +282,23 @@ void TATable::MoveTo(int32_t Index, bool Force, bool KeepState) {
   if (Index == current_ && !Force) return;
   current_ = Index;
   if (!readOnly_ && !KeepState && state_ != dsBrowse) Cancel();
-  if (!ClearDisabled) ClearRecordBuffer();
-  if (current_ < recordCount_ && recordSize_ > 0) {
-    if (!readOnly_) {
-      std::memcpy(record_.data(), data_.data() + static_cast<std::size_t>(current_) * recordSize_,
-                  recordSize_);
-    } else {
-      ReadTableBytes(dataOffset_ + int64_t{current_} * recordSize_, record_.data(), recordSize_);
-    }
-  }
-  RecordChanged();
-}
-
-void TATable::ReadTableBytes(int64_t Position, void* Buffer, int32_t Count) {
-  const int64_t windowEnd = windowStart_ + static_cast<int64_t>(window_.size());
-  if (Position < windowStart_ || Position + Count > windowEnd) {
-    // Forward from a scan's next record, a large window; around a search's probe, a small
-    // one (only its last probes fall close together).
-    const bool forward = Position == windowEnd;
-    const int64_t size = std::max<int64_t>(forward ? 64 * 1024 : 4 * 1024, 2 * int64_t{Count});
-    int64_t start = forward ? Position : Position - size / 2 + Count / 2;
-    const int64_t dataEnd = dataOffset_ + int64_t{recordCount_} * recordSize_;
-    start = std::max(dataOffset_, std::min(start, dataEnd - size));
-    start = std::min(start, Position);
-    const int64_t length = std::min(size, dataEnd - start);
-    window_.resize(static_cast<std::size_t>(length));
-    windowStart_ = start;
+  const bool onRecord = current_ < recordCount_ && recordSize_ > 0;
+  if (!onRecord) {
+    if (!ClearDisabled) ClearRecordBuffer();
+  } else {
+    // The record's bytes overwrite the whole buffer, so only the memo fields need clearing;
+    // a failed read still leaves the buffer cleared.
+    if (!ClearDisabled) ClearMemoFields();
+    const uint8_t* bytes = nullptr;
     try {
-      table_->SetPosition(start);
-      table_->ReadBuffer(window_.data(), length);
+      bytes = RecordBytes(current_);
     } catch (...) {
-      window_.clear();
+      if (!ClearDisabled) std::fill(record_.begin(), record_.end(), 0);
       throw;
     }
+    recordCopy_.Copy(record_.data(), bytes);
   }
-  std::memcpy(Buffer, window_.data() + (Position - windowStart_), static_cast<std::size_t>(Count));
+  RecordChanged();
 }
 
 void TATable::Cancel() {

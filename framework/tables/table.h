@@ -7,9 +7,10 @@
 // - A table that is not there is no error: Open returns with Active false.
 // - A damaged file raises ETableError; Open then leaves the table closed with everything
 //   freed. Every count, size and offset of the file is checked before it is used.
-// - Read-only tables (the default) read the records or keys they need from their stream,
-//   through a window of the file held in memory; writable tables live on disk, read all
-//   records into memory and hold the memo file in memory unless MemoOnDisk.
+// - Read-only tables (the default) read the records or keys they need from their stream in
+//   blocks of records that they keep (record_blocks.h), so repeated searches and scans stay
+//   in memory; writable tables live on disk, read all records into memory and hold the memo
+//   file in memory unless MemoOnDisk.
 // - Changes (Edit/Append, field setters, Post, Delete) happen in memory; Flush (and Close)
 //   write the table back. The new files are written whole beside the old ones and renamed
 //   over them (memo file first, main file last), so the old table stays whole until the
@@ -35,6 +36,8 @@
 #include "framework/archives/stream_flags.h"
 #include "framework/tables/field.h"
 #include "framework/tables/key_order.h"
+#include "framework/tables/record_blocks.h"
+#include "framework/tables/record_copy.h"
 #include "framework/tables/table_format.h"
 #include "framework/tables/table_key.h"
 #include "platform/rtl/component.h"
@@ -120,12 +123,17 @@ class TATable : public TComponent {
   void ReadStructure();
   void ClearRecordBuffer();
   void FreeAll();
-  // Reads the key prefix of a record into the key buffer.
-  void ReadKey(int32_t Index);
-  // Bytes of a read-only table's file, through a window of the file kept in memory, so a
-  // scan or the last probes of a key search do not read the stream for every record.
-  void ReadTableBytes(int64_t Position, void* Buffer, int32_t Count);
-  int CompareRecordKey(int32_t Index, const std::vector<TKeyOrderValue>& Given);
+  void ClearMemoFields();
+  // The bytes of record Index (0 <= Index < RecordCount), valid until the next read.
+  const uint8_t* RecordBytes(int32_t Index) {
+    if (!readOnly_) return data_.data() + static_cast<std::size_t>(Index) * recordSize_;
+    return blocks_.Record(Index);
+  }
+  int CompareRecordKey(int32_t Index, const TKeyOrderValue* Given, size_t Count);
+  // Counts a search's probes; once they reach a share of the record count, a read-only table
+  // copies every record's key into keyIndex_, so that later searches bisect keys packed
+  // together instead of whole records.
+  void CountKeyProbes(int Probes);
   void CheckKeyValues(const std::vector<TKeyValue>& Values, size_t Count) const;
   void StoreChangedMemos();
   size_t KeyPosition(const uint8_t* Record, size_t Exclude) const;
@@ -143,7 +151,6 @@ class TATable : public TComponent {
   int64_t dataOffset_ = 0;
   uint16_t keyFieldCount_ = 0;
   int keyLength_ = 0;
-  std::vector<uint8_t> keyBuffer_;
   int32_t recordCount_ = 0;
   int32_t recordSize_ = 0;
   std::unique_ptr<TStream> table_;
@@ -161,8 +168,10 @@ class TATable : public TComponent {
   bool memoChanged_ = false;  // values were appended to a memo held in memory
   std::vector<int> memoFields_;
   std::vector<FieldDescriptor> descriptors_;
-  std::vector<uint8_t> window_;  // file bytes from windowStart_ (read-only tables)
-  int64_t windowStart_ = 0;
-  std::string headerBytes_;     // the 19 header bytes as read
-  std::string descriptorArea_;  // the whole descriptor area as read
+  TRecordBlocks blocks_;           // the records read so far (read-only tables)
+  TRecordCopy recordCopy_;         // how MoveTo copies a record into record_
+  std::vector<uint8_t> keyIndex_;  // every record's key, KeyLength bytes each; or empty
+  int64_t keyProbes_ = 0;          // probes until keyIndex_ is built; -1: it will not be
+  std::string headerBytes_;        // the 19 header bytes as read
+  std::string descriptorArea_;     // the whole descriptor area as read
 };

@@ -1,5 +1,5 @@
-// Key search: bisection over the records' key prefixes. Probing reads only the key of a
-// record into the key buffer, so the current record stays untouched until the final move.
+// Key search: bisection over the records' key prefixes. Probing compares the record's bytes
+// where they are held, so the current record stays untouched until the final move.
 
 #include <algorithm>
 #include <cstring>
@@ -57,22 +57,39 @@ void TATable::CheckKeyValues(const std::vector<TKeyValue>& Values, size_t Count)
   }
 }
 
-void TATable::ReadKey(int32_t Index) {
-  if (keyLength_ == 0) return;
-  if (!readOnly_) {
-    std::memcpy(keyBuffer_.data(), data_.data() + static_cast<std::size_t>(Index) * recordSize_,
-                keyLength_);
-  } else {
-    ReadTableBytes(dataOffset_ + int64_t{Index} * recordSize_, keyBuffer_.data(), keyLength_);
+void TATable::CountKeyProbes(int Probes) {
+  if (keyProbes_ < 0 || !keyIndex_.empty()) return;
+  keyProbes_ += Probes;
+  if (keyProbes_ < recordCount_ / 4) return;
+  // Worth it where the keys are a small part of records that can all be kept.
+  const int64_t keyBytes = int64_t{recordCount_} * keyLength_;
+  if (!readOnly_ || 2 * int64_t{keyLength_} > recordSize_ ||
+      int64_t{recordCount_} * recordSize_ > TRecordBlocks::kKeptBytes) {
+    keyProbes_ = -1;
+    return;
   }
+  std::vector<uint8_t> keys(static_cast<size_t>(keyBytes));
+  try {
+    for (int32_t i = 0; i < recordCount_; ++i) {
+      std::memcpy(keys.data() + static_cast<size_t>(i) * keyLength_, blocks_.Record(i),
+                  static_cast<size_t>(keyLength_));
+    }
+  } catch (...) {
+    // The index only saves time: without it each search reads what it needs (and reports
+    // what it cannot read) as before.
+    keyProbes_ = -1;
+    return;
+  }
+  keyIndex_ = std::move(keys);
 }
 
-int TATable::CompareRecordKey(int32_t Index, const std::vector<TKeyOrderValue>& Given) {
-  ReadKey(Index);
+int TATable::CompareRecordKey(int32_t Index, const TKeyOrderValue* Given, size_t Count) {
+  const uint8_t* const key = keyIndex_.empty()
+                                 ? RecordBytes(Index)
+                                 : keyIndex_.data() + static_cast<size_t>(Index) * keyLength_;
   int position = 0;
-  for (size_t i = 0; i < Given.size(); ++i) {
-    const int result =
-        CompareKeyValues(StoredKeyValue(keyBuffer_.data() + position, descriptors_[i]), Given[i]);
+  for (size_t i = 0; i < Count; ++i) {
+    const int result = CompareKeyValues(StoredKeyValue(key + position, descriptors_[i]), Given[i]);
     if (result != 0) return result;
     position += descriptors_[i].Size;
   }
@@ -88,50 +105,68 @@ bool TATable::GotoKey(const std::vector<TKeyValue>& Values, bool NoMoveIfMissing
   }
   const size_t count = std::min<size_t>(Values.size(), keyFieldCount_);
   CheckKeyValues(Values, count);
-  std::vector<std::string> storage(count);  // sized once: the views below point into it
-  std::vector<TKeyOrderValue> given;
-  given.reserve(count);
-  for (size_t i = 0; i < count; ++i)
-    given.push_back(GivenKeyValue(Values[i], descriptors_[i], storage[i]));
+  // The values as the key order compares them; a key of a few fields needs no allocation.
+  constexpr size_t kFewFields = 4;
+  std::string fewStorage[kFewFields];
+  TKeyOrderValue fewGiven[kFewFields];
+  std::vector<std::string> manyStorage;  // sized once: the views below point into it
+  std::vector<TKeyOrderValue> manyGiven;
+  if (count > kFewFields) {
+    manyStorage.resize(count);
+    manyGiven.resize(count);
+  }
+  std::string* const storage = count > kFewFields ? manyStorage.data() : fewStorage;
+  TKeyOrderValue* const given = count > kFewFields ? manyGiven.data() : fewGiven;
+  for (size_t i = 0; i < count; ++i) {
+    given[i] = GivenKeyValue(Values[i], descriptors_[i], storage[i]);
+  }
   if (recordCount_ == 0) {
     current_ = 0;
     Refresh();
     return false;
   }
 
+  int probes = 0;
   int32_t low = 0, high = recordCount_, last = -1, mid = 0;
+  int32_t lessAt = -1;  // the last record seen with a smaller key
   int result = 0;
   bool found = false;
   while (!found && high - low >= 1) {
     mid = low + (high - low) / 2;
     if (mid == last) break;
     last = mid;
-    result = CompareRecordKey(mid, given);
+    ++probes;
+    result = CompareRecordKey(mid, given, count);
     if (result > 0) {
       high = mid;
     } else if (result < 0) {
       low = mid;
+      lessAt = mid;
     } else {
       found = true;
     }
   }
 
   if (found) {
-    // The first of several equal keys.
-    int32_t lo = 0, hi = mid, m = 0;
+    // The first of several equal keys: in sorted records it lies behind the last smaller key
+    // seen, so the second bisection starts there rather than at record 0.
+    int32_t lo = lessAt + 1, hi = mid, m = 0;
     int c = 0;
     while (lo <= hi) {
       m = lo + (hi - lo) / 2;
-      c = CompareRecordKey(m, given);
+      ++probes;
+      c = CompareRecordKey(m, given, count);
       if (c != 0) {
         lo = m + 1;
       } else {
         hi = m - 1;
       }
     }
+    CountKeyProbes(probes);
     MoveTo(c != 0 ? m + 1 : m);
     return true;
   }
+  CountKeyProbes(probes);
   if (!NoMoveIfMissing) MoveTo(result < 0 ? mid + 1 : mid);
   return false;
 }

@@ -44,6 +44,22 @@ int CodeOfType(int type) {
   }
 }
 
+// What the engine and the parts reader write into while a dictionary's parts are read:
+// the text at its full size (64 KB) and the reader's array (128 records of 976 bytes).
+// Made afresh for every key of every entry they were most of the allocating and clearing
+// an entry's load did, so each thread keeps one set. Only the reading of the parts uses
+// them, and it calls nothing that loads an entry: what it keeps is copied out first.
+struct PartsScratch {
+  std::vector<char> text = std::vector<char>(kSourcePartsTextSize);
+  std::unique_ptr<sourcepart, FreeDeleter> records;
+  int capacity = 0;
+};
+
+PartsScratch& ThePartsScratch() {
+  thread_local PartsScratch scratch;
+  return scratch;
+}
+
 // The file name of a dictionary path, without its folder.
 CString FileName(const char* path) {
   const char* slash = std::strrchr(path, '\\');
@@ -92,21 +108,48 @@ int CLemma::AddSense(int dictionary, CSense* other) {
   return m_Senses.SortedInsert(sense);
 }
 
+namespace {
+
+// An entry's load reads each dictionary as one snapshot: consistent, and its read locks
+// are taken once for the entry rather than for each of the many calls.
+class ReadsOfOneEntry {
+ public:
+  explicit ReadsOfOneEntry(long handle) : m_handle(handle), m_held(LexBeginReads(handle) == 0) {}
+  ~ReadsOfOneEntry() {
+    if (m_held) LexEndReads(m_handle);
+  }
+  ReadsOfOneEntry(const ReadsOfOneEntry&) = delete;
+  ReadsOfOneEntry& operator=(const ReadsOfOneEntry&) = delete;
+
+ private:
+  long m_handle;
+  bool m_held;
+};
+
+}  // namespace
+
 int CLemma::Load(int selector) {
   const long handle = GetTransHandle();
-  DictListEntry list[LEX_DICT_COUNT] = {};
+  const ReadsOfOneEntry reads(handle);
+  // One copy of the list serves both the set and the file names (the engine fills it
+  // whole, so it needs no clearing).
+  DictListEntry list[LEX_DICT_COUNT];
   const bool haveList = DictGetDictList(handle, list) == 0;
   const int before = m_Senses.GetSize();
   bool locked = false;
   int last = LEX_NOT_FOUND;  // also when no dictionary of the set is present
-  for (const int d : PresentDictionaries(handle, selector)) {
-    std::string index(kIndexTextSize, '\0');
-    last = DictGetLemmaIndexes(handle, d, m_Headword, LEX_MODE_EXACT, index.data(), nullptr);
+  // Without the list no dictionary is present.
+  const std::vector<int> present =
+      haveList ? PresentDictionaries(handle, list, selector) : std::vector<int>{};
+  for (const int d : present) {
+    char index[kIndexTextSize];
+    index[0] = '\0';
+    last = DictGetLemmaIndexes(handle, d, m_Headword, LEX_MODE_EXACT, index, nullptr);
     if (last == LEX_LOCKED) locked = true;
     if (last != 0) continue;
-    const char* path = haveList ? list[d].path : "";
+    const char* path = list[d].path;
     const int from = m_Senses.GetSize();
-    LoadDictionary(d, index.c_str());
+    LoadDictionary(d, index);
     for (int i = from; i < m_Senses.GetSize(); ++i) m_Senses.Sense(i)->m_FileName = FileName(path);
   }
   if (locked) return LEX_LOCKED;
@@ -124,19 +167,26 @@ void CLemma::LoadDictionary(int d, const char* indexText) {
   // The parts the index names, in the text order of their keys.
   std::vector<sourcepart> parts;
   const auto records = ParseLemmaIndex(indexText);
+  PartsScratch& scratch = ThePartsScratch();
   for (int i = 0; i < records->GetSize(); ++i) {
     const CLemmaIndex* record = records->Record(i);
-    std::string text(kSourcePartsTextSize, '\0');
-    if (DictGetSourcePartsChar(handle, d, LEX_MODE_EXACT, record->key, text.data(), 0) != 0)
+    scratch.text[0] = '\0';
+    if (DictGetSourcePartsChar(handle, d, LEX_MODE_EXACT, record->key, scratch.text.data(), 0) != 0)
       continue;
-    int capacity = 0;
+    scratch.text.back() = '\0';
     int count = 0;
-    std::unique_ptr<sourcepart, FreeDeleter> read(
-        ReadSourceParts(nullptr, capacity, count, text.c_str(), 0));
-    if (!read) continue;
-    SetWordAndLex(read.get(), record->key, d, count);
+    // The reader reuses the array it is given (growing it when needed) and frees it only
+    // when it answers null.
+    sourcepart* read =
+        ReadSourceParts(scratch.records.release(), scratch.capacity, count, scratch.text.data(), 0);
+    scratch.records.reset(read);
+    if (read == nullptr) {
+      scratch.capacity = 0;
+      continue;
+    }
+    SetWordAndLex(read, record->key, d, count);
     for (int k = 0; k < count; ++k) {
-      sourcepart& p = read.get()[k];
+      sourcepart& p = read[k];
       const bool listed = std::find(record->numbers, record->numbers + record->count, p.number) !=
                           record->numbers + record->count;
       if (!listed) continue;
@@ -190,9 +240,10 @@ void CLemma::LoadDictionary(int d, const char* indexText) {
       used = firstNumber;
       sense->LoadTP(firstNumber);
     }
-    std::string description(kDescriptionTextSize, '\0');
-    if (DictGetSourceDescription(handle, d, p.key, used, description.data()) == 0)
-      sense->m_pWord->m_Description = description.c_str();
+    char description[kDescriptionTextSize];
+    description[0] = '\0';
+    if (DictGetSourceDescription(handle, d, p.key, used, description) == 0)
+      sense->m_pWord->m_Description = description;
     sense->FillSource(m_Headword);
     sense->FillTransfers();
     m_Senses.Add(sense.release());

@@ -30,11 +30,16 @@ Range RangeOfSelector(int selector) {
 }  // namespace
 
 std::vector<int> PresentDictionaries(long handle, int selector) {
+  const Range range = RangeOfSelector(selector);
+  if (range.last < range.first) return {};
+  std::array<DictListEntry, LEX_DICT_COUNT> list;  // filled whole by the engine
+  if (DictGetDictList(handle, list.data()) != 0) return {};
+  return PresentDictionaries(handle, list.data(), selector);
+}
+
+std::vector<int> PresentDictionaries(long handle, const DictListEntry* list, int selector) {
   std::vector<int> result;
   const Range range = RangeOfSelector(selector);
-  if (range.last < range.first) return result;
-  std::array<DictListEntry, 64> list{};
-  if (DictGetDictList(handle, list.data()) != 0) return result;
   // A set leaves out a dictionary opened beside the list (a source being merged).
   const bool isSet = selector >= LEX_DICT_COUNT;
   for (int d = range.first; d <= range.last; ++d)

@@ -250,8 +250,6 @@ void CWord::ForgetSlot(const CComplementSlot* slot, CComplementSlot* replacement
   // A syntax part keeps a plain pointer to its slot: it must never outlive the slot.
   Relink(m_SyntaxParts, slot, replacement);
   Relink(m_SavedSyntaxParts, slot, replacement);
-  for (auto& origin : m_SavedSlotOrigins)
-    if (origin == slot) origin = nullptr;
 }
 
 void CWord::RemoveSlot(CComplementSlot* slot) {
@@ -263,10 +261,7 @@ void CWord::DeleteAllSlots() {
   for (int i = 0; i < m_Slots.GetSize(); ++i) ForgetSlot(GetSlot(i), nullptr);
   m_Slots.FreeAll();
 }
-void CWord::DeleteSavedSlots() {
-  m_SavedSlots.FreeAll();
-  m_SavedSlotOrigins.clear();
-}
+void CWord::DeleteSavedSlots() { m_SavedSlots.FreeAll(); }
 void CWord::DeleteAllSyntaxParts() { m_SyntaxParts.FreeAll(); }
 void CWord::DeleteSavedSyntaxParts() { m_SavedSyntaxParts.FreeAll(); }
 void CWord::DeleteAllDescribers() { m_Describers.FreeAll(); }
@@ -282,30 +277,10 @@ void CWord::CopySlots(CWord* other) {
 
 void CWord::SaveSlots() {
   DeleteSavedSlots();
-  for (int i = 0; i < GetSlotCount(); ++i)
-    if (CComplementSlot* slot = CloneSlot(GetSlot(i))) {
-      m_SavedSlots.Add(slot);
-      m_SavedSlotOrigins.push_back(GetSlot(i));
-    }
+  SetAsideSlots(m_SavedSlots, m_SavedSyntaxParts.GetSize() > 0 ? &m_SavedSyntaxParts : nullptr);
 }
 
-void CWord::RestoreSlots() {
-  // Parts (current and saved) that linked to a slot still here at the save link to its
-  // restored copy; parts of slots added since lose their link.
-  CCollection restored;
-  for (int i = 0; i < m_SavedSlots.GetSize(); ++i) {
-    CComplementSlot* slot = CloneSlot(static_cast<CComplementSlot*>(m_SavedSlots[i]));
-    if (slot == nullptr) continue;
-    restored.Add(slot);
-    if (const CComplementSlot* origin = m_SavedSlotOrigins[i];
-        origin != nullptr && m_Slots.GetItemIndex(const_cast<CComplementSlot*>(origin)) >= 0)
-      ForgetSlot(origin, slot);
-  }
-  DeleteAllSlots();
-  m_Slots.Append(restored);
-  restored.RemoveAll();
-  DeleteSavedSlots();
-}
+void CWord::RestoreSlots() { TakeBackSlots(m_SavedSlots); }
 
 void CWord::CopySyntaxParts(CWord* other) {
   DeleteAllSyntaxParts();
@@ -319,24 +294,10 @@ void CWord::CopySyntaxParts(CWord* other) {
 
 void CWord::SaveSyntaxParts() {
   DeleteSavedSyntaxParts();
-  for (int i = 0; i < GetSyntaxPartCount(); ++i)
-    if (CSyntaxPart* part = CloneSyntaxPart(GetSyntaxPart(i))) {
-      part->m_pLink = GetSyntaxPart(i)->m_pLink;  // kept current by ForgetSlot
-      m_SavedSyntaxParts.Add(part);
-    }
+  SetAsideSyntaxParts(m_SavedSyntaxParts, m_SavedSlots.GetSize() > 0 ? &m_SavedSlots : nullptr);
 }
 
-void CWord::RestoreSyntaxParts() {
-  DeleteAllSyntaxParts();
-  for (int i = 0; i < m_SavedSyntaxParts.GetSize(); ++i) {
-    const auto* saved = static_cast<CSyntaxPart*>(m_SavedSyntaxParts[i]);
-    if (CSyntaxPart* part = CloneSyntaxPart(const_cast<CSyntaxPart*>(saved))) {
-      part->m_pLink = saved->m_pLink;
-      m_SyntaxParts.Add(part);
-    }
-  }
-  DeleteSavedSyntaxParts();
-}
+void CWord::RestoreSyntaxParts() { TakeBackSyntaxParts(m_SavedSyntaxParts); }
 
 void CWord::CopyDescribers(CWord* other) {
   DeleteAllDescribers();

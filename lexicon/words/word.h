@@ -12,8 +12,6 @@
 // Writers that fill a record field return 0, or -1 when the text does not fit the field
 // (the field is then left as it was); nothing is ever cut silently.
 
-#include <vector>
-
 #include "lexicon/records/collections.h"
 #include "lexicon/words/lextools.h"
 #include "platform/classlib/carray.h"
@@ -138,11 +136,24 @@ class WF_EXPORT CWord : public CObject, public virtual CLexTools {
   void DeleteAllMultiwordParts();
   void DeleteAllSemTypes();
   void CopySlots(CWord* other);
+  // Save and Restore keep the objects themselves: Save sets the slots (syntax parts) aside
+  // in m_SavedSlots (m_SavedSyntaxParts) and lets the word go on with copies; Restore drops
+  // the copies and puts the saved objects back, so whatever pointed at them (a translation's
+  // slots point at its source word's slots) is valid again. DeleteSaved* drops them.
   void SaveSlots();
   void RestoreSlots();
   void CopySyntaxParts(CWord* other);
   void SaveSyntaxParts();
   void RestoreSyntaxParts();
+  // The same with a holder of the caller's: a dialog's trial of settings on top of a save.
+  // The copies point at each other as the objects set aside do (slot to origin part, part
+  // to slot, describer to slot); the other holder, when that collection was set aside
+  // first, keeps the objects set aside partnered with each other. A holder that is taken
+  // back is emptied; taking back runs in either order.
+  void SetAsideSlots(CCollection& holder, const CCollection* partsHolder = nullptr);
+  void TakeBackSlots(CCollection& holder);
+  void SetAsideSyntaxParts(CCollection& holder, const CCollection* slotsHolder = nullptr);
+  void TakeBackSyntaxParts(CCollection& holder);
   void CopyDescribers(CWord* other);
 
   // --- Other operations.
@@ -188,7 +199,6 @@ class WF_EXPORT CWord : public CObject, public virtual CLexTools {
   int m_ParticleSlotIndex = -1;
   CCollection m_Slots;
   CCollection m_SavedSlots;
-  std::vector<const CComplementSlot*> m_SavedSlotOrigins;  // the slot each saved one copies
   CCollection m_SyntaxParts;
   CCollection m_SavedSyntaxParts;
   CCollection m_Describers;

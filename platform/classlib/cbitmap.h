@@ -21,6 +21,10 @@ struct BITMAP {
 
 inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
+// A bitmap that LoadImage made and no CBitmap holds yet (loadimage.h).
+struct HBITMAP__;
+using HBITMAP = HBITMAP__*;
+
 class CBitmap : public CObject {
  public:
   CBitmap() = default;
@@ -31,6 +35,15 @@ class CBitmap : public CObject {
   int GetBitmap(BITMAP* info) const;
   // CLR_INVALID outside the picture or without one.
   COLORREF GetPixel(int x, int y) const;
+  // Sets a pixel (the image is copied first when another holder shares it); answers the
+  // colour set, or -1 outside the picture or without one.
+  COLORREF SetPixel(int x, int y, COLORREF color);
+  // The pixel data as the platform lays it out: rows top first, blue-green-red triples,
+  // each row padded to bmWidthBytes. Copies at most count bytes; answers the bytes copied.
+  LONG GetBitmapBits(LONG count, void* bits) const;
+  // Takes over a bitmap made by LoadImage (loadimage.h); FALSE when the object holds one
+  // already or the handle is unknown.
+  BOOL Attach(HBITMAP bitmap);
   BOOL DeleteObject();
   bool IsLoaded() const { return m_image != nullptr; }
   // The resource number it was loaded from.
@@ -38,6 +51,6 @@ class CBitmap : public CObject {
   std::shared_ptr<const BmpImage> Image() const { return m_image; }
 
  private:
-  std::shared_ptr<const BmpImage> m_image;
+  std::shared_ptr<BmpImage> m_image;
   UINT m_id = 0;
 };

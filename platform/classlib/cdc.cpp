@@ -168,6 +168,12 @@ SIZE CDC::GetTextExtent(LPCTSTR text, int count) const {
 
 SIZE CDC::GetTextExtent(const CString& text) const { return GetTextExtent(text, text.GetLength()); }
 
+BOOL CDC::GetCharWidth(UINT first, UINT last, int* widths) const {
+  if (!widths || last < first || !SurfaceOf(m_hDC)) return FALSE;
+  for (UINT c = first; c <= last; ++c) widths[c - first] = 6;
+  return TRUE;
+}
+
 BOOL CDC::CreateCompatibleDC(CDC*) {
   if (m_hDC) return FALSE;
   m_ownSurface = std::make_unique<wndlayer::PaintSurface>();
@@ -251,6 +257,33 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSource, 
                    std::to_string(ySource) + " " + std::to_string(width) + "x" +
                    std::to_string(height) + " -> " + std::to_string(x) + "," + std::to_string(y));
   return TRUE;
+}
+
+COLORREF CDC::GetPixel(int x, int y) const {
+  auto* s = SurfaceOf(m_hDC);
+  if (!s || !s->bitmap) return CLR_INVALID;
+  return s->bitmap->GetPixel(x, y);
+}
+
+COLORREF CDC::SetPixel(int x, int y, COLORREF color) {
+  auto* s = SurfaceOf(m_hDC);
+  if (!s || !s->bitmap) return static_cast<COLORREF>(-1);
+  const COLORREF set = s->bitmap->SetPixel(x, y, color);
+  s->bitmapImage = s->bitmap->Image();  // later copies see the change
+  return set;
+}
+
+BOOL CDC::DrawFrameControl(RECT* rect, UINT type, UINT state) {
+  auto* s = SurfaceOf(m_hDC);
+  if (!s || !rect) return FALSE;
+  s->log.push_back("frame-control " + std::to_string(type) + " " + std::to_string(state) + " " +
+                   Rect(rect));
+  return TRUE;
+}
+
+BOOL DrawFrameControl(HDC hdc, RECT* rect, UINT type, UINT state) {
+  CDC* dc = CDC::FromHandle(hdc);
+  return dc ? dc->DrawFrameControl(rect, type, state) : FALSE;
 }
 
 std::vector<std::string> GetPaintLog(HWND hwnd) {

@@ -65,6 +65,9 @@ class CDC : public CObject {
   // Text extent: 6 pixels a byte, 13 pixels high (the layer's fixed font).
   SIZE GetTextExtent(LPCTSTR text, int count) const;
   SIZE GetTextExtent(const CString& text) const;
+  // Widths of the characters first..last (bytes) into widths: 6 pixels each, the layer's
+  // fixed font. FALSE for last < first or a dead device.
+  BOOL GetCharWidth(UINT first, UINT last, int* widths) const;
 
   // A memory device of its own (owned until DeleteDC or the object goes), for bitmaps to be
   // selected into and copied from. FALSE when the object holds a device already.
@@ -84,6 +87,13 @@ class CDC : public CObject {
   // bitmap there or for a block outside it.
   BOOL BitBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource,
               DWORD rop);
+  // Pixels of the bitmap selected into a memory device; CLR_INVALID (-1 for SetPixel)
+  // without one or outside it. SetPixel changes the selected bitmap object itself.
+  COLORREF GetPixel(int x, int y) const;
+  COLORREF SetPixel(int x, int y, COLORREF color);
+  // A part of the window's frame drawn by the system ("frame-control 3 8 l,t-r,b": type,
+  // state, rectangle), as the size grip of a resizable window.
+  BOOL DrawFrameControl(RECT* rect, UINT type, UINT state);
 
  private:
   std::unique_ptr<wndlayer::PaintSurface> m_ownSurface;
@@ -96,6 +106,10 @@ inline constexpr int LOGPIXELSY = 90;
 HDC GetDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC hdc);      // 1 for the screen's device, else 0
 int GetDeviceCaps(HDC hdc, int index);  // 0 for another index or a null device
+
+inline constexpr UINT DFC_SCROLL = 3;
+inline constexpr UINT DFCS_SCROLLSIZEGRIP = 0x0008;
+BOOL DrawFrameControl(HDC hdc, RECT* rect, UINT type, UINT state);
 
 // What the last paint of a window drew, one line per drawing call.
 std::vector<std::string> GetPaintLog(HWND hwnd);

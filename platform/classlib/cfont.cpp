@@ -1,5 +1,7 @@
 #include "platform/classlib/cfont.h"
 
+#include <cstdint>
+
 #include <cstring>
 
 BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, int weight,
@@ -55,4 +57,17 @@ BOOL CBrush::DeleteObject() {
   const bool was = m_created;
   m_created = false;
   return was ? TRUE : FALSE;
+}
+
+namespace {
+constexpr std::uintptr_t kBrushMark = std::uintptr_t{1} << 32;
+}  // namespace
+
+HBRUSH CBrush::GetSafeHandle() const {
+  return m_created ? reinterpret_cast<HBRUSH>(kBrushMark | m_color) : nullptr;
+}
+
+COLORREF BrushHandleColor(HBRUSH brush) {
+  const auto value = reinterpret_cast<std::uintptr_t>(brush);
+  return brush ? static_cast<COLORREF>(value & 0xFFFFFFFFu) : 0xFFFFFFFFu;
 }

@@ -39,6 +39,12 @@ class CFont : public CObject {
   bool m_created = false;
 };
 
+// A brush handle names its colour here: a solid brush is all a headless brush is.
+struct HBRUSH__;
+using HBRUSH = HBRUSH__*;
+// The colour of a brush handle; CLR_INVALID for nullptr.
+COLORREF BrushHandleColor(HBRUSH brush);
+
 class CBrush : public CObject {
  public:
   CBrush() = default;
@@ -47,6 +53,9 @@ class CBrush : public CObject {
   BOOL DeleteObject();
   bool IsCreated() const { return m_created; }
   COLORREF GetColor() const { return m_color; }
+  // nullptr for a brush not created.
+  HBRUSH GetSafeHandle() const;
+  operator HBRUSH() const { return GetSafeHandle(); }  // NOLINT: as in the class library
 
  private:
   COLORREF m_color = 0;

@@ -8,6 +8,8 @@
 #include "platform/classlib/internal/controlproc.h"
 #include "platform/classlib/internal/listitems.h"
 #include "platform/classlib/selfpaint.h"
+#include "platform/classlib/sizing.h"
+#include "platform/classlib/sysmetrics.h"
 #include "platform/classlib/wndclass.h"
 #include "platform/win/charcase.h"
 
@@ -113,8 +115,31 @@ LRESULT SharedProc(WindowState& s, UINT message, WPARAM wParam, LPARAM lParam) {
       DestroyWindow(s.hwnd);
       return 0;
     case WM_PAINT:
-      Paint(s.hwnd);
+      PaintDefault(s);
       return 0;
+    case WM_SETICON: {
+      LPARAM& slot = wParam == ICON_BIG ? s.bigIcon : s.smallIcon;
+      const LPARAM before = slot;
+      slot = lParam;
+      return before;
+    }
+    case WM_GETICON:
+      return wParam == ICON_BIG ? s.bigIcon : s.smallIcon;
+    case WM_GETMINMAXINFO:
+      if (auto* info = reinterpret_cast<MINMAXINFO*>(lParam)) {
+        info->ptMaxSize = POINT{GetSystemMetrics(SM_CXMAXIMIZED), GetSystemMetrics(SM_CYMAXIMIZED)};
+        info->ptMinTrackSize =
+            POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+        info->ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+      }
+      return 0;
+    case WM_NCHITTEST: {
+      RECT r;
+      CWnd::FromHandle(s.hwnd)->GetWindowRect(&r);
+      const POINT p = msgmap::PointOf(lParam);
+      return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom ? HTCLIENT
+                                                                              : HTNOWHERE;
+    }
     case WM_ERASEBKGND:
       return DefaultEraseBackground(s.hwnd, wParam);
     default:

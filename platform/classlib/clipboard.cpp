@@ -1,5 +1,7 @@
 #include "platform/classlib/clipboard.h"
 
+#include <atomic>
+
 #include <cstring>
 #include <map>
 #include <memory>
@@ -41,7 +43,17 @@ HGLOBAL NewBlock(std::size_t bytes) {
 
 }  // namespace
 
+namespace {
+std::atomic<bool>& FailNextAllocation() {
+  static std::atomic<bool> fail{false};
+  return fail;
+}
+}  // namespace
+
+void FailNextGlobalAllocForTesting() { FailNextAllocation() = true; }
+
 HGLOBAL GlobalAlloc(UINT, std::size_t bytes) {
+  if (FailNextAllocation().exchange(false)) return nullptr;
   std::lock_guard g(Clip().lock);
   return NewBlock(bytes);
 }

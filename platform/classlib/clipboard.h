@@ -19,6 +19,8 @@ using HANDLE = void*;
 
 // Global memory blocks, only as far as clipboard code needs them.
 HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes);
+// A test seam: the next GlobalAlloc fails (answers nullptr), as when memory runs out.
+void FailNextGlobalAllocForTesting();
 void* GlobalLock(HGLOBAL block);
 BOOL GlobalUnlock(HGLOBAL block);
 HGLOBAL GlobalFree(HGLOBAL block);  // nullptr on success

@@ -11,6 +11,8 @@
 #include "platform/classlib/internal/winfocus.h"
 #include "platform/classlib/messagequeue.h"
 #include "platform/classlib/msgbox.h"
+#include "platform/classlib/sizing.h"
+#include "platform/classlib/sysmetrics.h"
 #include "platform/classlib/uidriver.h"
 
 using wndlayer::Find;
@@ -526,6 +528,30 @@ BOOL CWnd::EnableWindow(BOOL enable) { return ::EnableWindow(m_hWnd, enable); }
 BOOL CWnd::IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
 BOOL CWnd::IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
 
+namespace {
+// A change between normal, minimised and maximised: the normal rectangle is kept aside while
+// the window is not normal; the window hears WM_SIZE. FALSE when its handler destroyed it.
+bool ApplySizeState(HWND hwnd, DWORD before) {
+  WindowState* s = Find(hwnd);
+  if (!before) s->restored = s->rect;
+  UINT kind = SIZE_RESTORED;
+  if (s->style & WS_MAXIMIZE) {
+    kind = SIZE_MAXIMIZED;
+    s->rect = RECT{0, 0, GetSystemMetrics(SM_CXMAXIMIZED), GetSystemMetrics(SM_CYMAXIMIZED)};
+  } else if (s->style & WS_MINIMIZE) {
+    kind = SIZE_MINIMIZED;
+  } else {
+    s->rect = s->restored;
+  }
+  const LONG width = s->rect.right - s->rect.left;
+  const LONG height = s->rect.bottom - s->rect.top;
+  SendMessage(hwnd, WM_SIZE, kind,
+              MAKELPARAM(static_cast<WORD>(kind == SIZE_MINIMIZED ? 0 : width),
+                         static_cast<WORD>(kind == SIZE_MINIMIZED ? 0 : height)));
+  return Find(hwnd) != nullptr;
+}
+}  // namespace
+
 BOOL CWnd::ShowWindow(int cmd) {
   WindowState* s = Find(m_hWnd);
   if (!s) return FALSE;
@@ -535,12 +561,16 @@ BOOL CWnd::ShowWindow(int cmd) {
     s->style |= WS_VISIBLE;
   else
     s->style &= ~WS_VISIBLE;
+  const DWORD sizeStateBefore = s->style & (WS_MINIMIZE | WS_MAXIMIZE);
   if (cmd == SW_SHOWMINIMIZED || cmd == SW_MINIMIZE)
     s->style = (s->style | WS_MINIMIZE) & ~WS_MAXIMIZE;
   else if (cmd == SW_SHOWMAXIMIZED)
     s->style = (s->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
   else if (cmd == SW_RESTORE || cmd == SW_SHOWNORMAL)
     s->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+  if ((s->style & (WS_MINIMIZE | WS_MAXIMIZE)) != sizeStateBefore &&
+      !ApplySizeState(m_hWnd, sizeStateBefore))
+    return wasVisible;
   if (!show && ::GetFocus() && (::GetFocus() == m_hWnd || IsChild(FromHandle(::GetFocus()))))
     ::SetFocus(nullptr);
   const HWND self = m_hWnd;
@@ -689,22 +719,59 @@ BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* placement) const {
   placement->showCmd = (s->style & WS_MINIMIZE)   ? SW_SHOWMINIMIZED
                        : (s->style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
                                                   : SW_SHOWNORMAL;
-  placement->rcNormalPosition = s->rect;
+  placement->rcNormalPosition = (s->style & (WS_MINIMIZE | WS_MAXIMIZE)) ? s->restored : s->rect;
   return TRUE;
 }
 
 BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* placement) {
-  if (!Find(m_hWnd) || !placement) return FALSE;
-  MoveWindow(placement->rcNormalPosition);
+  WindowState* s = Find(m_hWnd);
+  if (!s || !placement) return FALSE;
+  // While maximised or minimised the normal rectangle waits until the window is restored.
+  if (s->style & (WS_MINIMIZE | WS_MAXIMIZE))
+    s->restored = placement->rcNormalPosition;
+  else
+    MoveWindow(placement->rcNormalPosition);
+  if (!Find(m_hWnd)) return FALSE;
   ShowWindow(static_cast<int>(placement->showCmd));
   return TRUE;
 }
 
-void CWnd::Invalidate(BOOL) { wndlayer::Paint(m_hWnd); }
+namespace {
+// A dialog repaints once the queue has handled what is waiting, as the platform sends
+// WM_PAINT only when nothing else is queued: so a resize paints after every control moved.
+// Owner-drawn controls repaint at once.
+void InvalidateWindow(HWND hwnd) {
+  const WindowState* s = Find(hwnd);
+  if (!s) return;
+  if (s->kind != wndlayer::Kind::Dialog) {
+    wndlayer::Paint(hwnd);
+    return;
+  }
+  MSG pending;
+  if (!PeekMessage(&pending, hwnd, WM_PAINT, WM_PAINT, PM_NOREMOVE)) PostMessage(hwnd, WM_PAINT);
+}
+}  // namespace
+
+void CWnd::Invalidate(BOOL) { InvalidateWindow(m_hWnd); }
 void CWnd::UpdateWindow() { wndlayer::Paint(m_hWnd); }
+void CWnd::InvalidateRect(const RECT*, BOOL) { InvalidateWindow(m_hWnd); }
+BOOL CWnd::RedrawWindow(const RECT*, void*, UINT) {
+  if (!Find(m_hWnd)) return FALSE;
+  wndlayer::Paint(m_hWnd);
+  return TRUE;
+}
 
 UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapse, void*) { return ::SetTimer(m_hWnd, id, elapse); }
 BOOL CWnd::KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
+
+HICON CWnd::SetIcon(HICON icon, BOOL big) {
+  return reinterpret_cast<HICON>(
+      SendMessage(WM_SETICON, big ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(icon)));
+}
+
+HICON CWnd::GetIcon(BOOL big) const {
+  return reinterpret_cast<HICON>(SendMessage(WM_GETICON, big ? ICON_BIG : ICON_SMALL, 0));
+}
 
 int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
   // Without a caption the box carries the application's name, as in the class library.

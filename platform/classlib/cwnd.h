@@ -22,6 +22,8 @@
 #include "platform/classlib/wintypes.h"
 
 class CMenu;
+struct HICON__;
+using HICON = HICON__*;
 
 class CWnd : public CCmdTarget {
  public:
@@ -127,13 +129,21 @@ class CWnd : public CCmdTarget {
   int GetScrollPos(int bar) const;
   void GetScrollRange(int bar, int* minPos, int* maxPos) const;
 
-  // --- painting: owner-drawn controls draw into a recording device (cdc.h) ---
+  // --- painting: owner-drawn controls draw into a recording device (cdc.h) at once; a
+  // dialog invalidated gets one WM_PAINT posted, UpdateWindow and RedrawWindow paint it now ---
   void Invalidate(BOOL erase = TRUE);
   void UpdateWindow();
+  // The headless layer repaints the whole window at once, whatever part is named.
+  void InvalidateRect(const RECT* rect, BOOL erase = TRUE);
+  BOOL RedrawWindow(const RECT* rect = nullptr, void* region = nullptr, UINT flags = 0);
 
   // --- timers (messagequeue.h keeps the clock) ---
   UINT_PTR SetTimer(UINT_PTR id, UINT elapse, void* unused = nullptr);
   BOOL KillTimer(UINT_PTR id);
+
+  // The window's icons (WM_SETICON): answers the one set before.
+  HICON SetIcon(HICON icon, BOOL big);
+  HICON GetIcon(BOOL big) const;
 
   int MessageBox(LPCTSTR text, LPCTSTR caption = nullptr, UINT type = MB_OK);
 

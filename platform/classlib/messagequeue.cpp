@@ -8,6 +8,7 @@
 
 #include "platform/classlib/cwnd.h"
 #include "platform/classlib/internal/windowstate.h"
+#include "platform/classlib/mousetrack.h"
 #include "platform/win/codepage.h"
 #include "platform/win/registeredatoms.h"
 
@@ -48,6 +49,20 @@ int PendingMessageCount() { return static_cast<int>(Queue().messages.size()); }
 LRESULT DispatchMessage(const MSG* msg) {
   if (!msg || !msg->hwnd || !wndlayer::Find(msg->hwnd)) return 0;
   return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+BOOL TranslateMessage(const MSG* msg) {
+  if (msg == nullptr || msg->message != WM_KEYDOWN || msg->hwnd == nullptr) return FALSE;
+  const WPARAM key = msg->wParam;
+  char ch = 0;
+  if (key >= 'A' && key <= 'Z')
+    ch = static_cast<char>(key - 'A' + 'a');
+  else if ((key >= '0' && key <= '9') || key == ' ' || key == VK_TAB || key == VK_RETURN ||
+           key == VK_ESCAPE || key == 0x08)
+    ch = static_cast<char>(key);
+  if (ch == 0) return FALSE;
+  return PostMessage(msg->hwnd, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(ch)),
+                     msg->lParam);
 }
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
@@ -112,6 +127,7 @@ void AdvanceUiClock(DWORD milliseconds) {
         alreadyWaiting = true;
     if (!alreadyWaiting) tq.messages.push_back(MSG{key.first, WM_TIMER, key.second, 0, tq.clock});
   }
+  wndlayer::DeliverMouseHover(tq.clock);
   PumpMessages();
 }
 

@@ -15,6 +15,10 @@ int PumpMessages();
 // Takes the next message without waiting; FALSE when the queue is empty.
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);
 LRESULT DispatchMessage(const MSG* msg);
+// Posts the character a key press gives (WM_CHAR after a WM_KEYDOWN of a letter, digit,
+// blank, Tab, Enter, Escape or Backspace; letters lower case, as no shift key is held on the
+// headless desktop) to the key's window; TRUE when it posted one.
+BOOL TranslateMessage(const MSG* msg);
 inline constexpr UINT PM_NOREMOVE = 0x0000;
 inline constexpr UINT PM_REMOVE = 0x0001;
 void PostQuitMessage(int exitCode);

@@ -1,5 +1,7 @@
 #include "platform/classlib/msgmap.h"
 
+#include "platform/classlib/cdc.h"
+
 #include "platform/classlib/cwnd.h"
 
 namespace msgmap {
@@ -38,5 +40,6 @@ const Entry* FindNotify(const Map* map, UINT id, UINT code) {
 }
 
 CWnd* WindowOf(HWND hwnd) { return CWnd::FromHandle(hwnd); }
+CDC* DeviceOf(WPARAM hdc) { return CDC::FromHandle(reinterpret_cast<HDC>(hdc)); }
 
 }  // namespace msgmap

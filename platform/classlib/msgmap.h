@@ -25,7 +25,10 @@
 //   ON_NOTIFY                                                     void (NMHDR*, LRESULT*)
 //   ON_NOTIFY_RANGE                                        void (UINT id, NMHDR*, LRESULT*)
 //   ON_MESSAGE, ON_REGISTERED_MESSAGE                          LRESULT (WPARAM, LPARAM)
-//   ON_WM_<message>()                  the CWnd handler of that message (OnTimer, OnSize ...)
+//   ON_WM_<message>()                  the CWnd handler of that message (OnTimer, OnSize ...);
+//                                      OnPaint, OnMouseHover, OnMouseLeave, OnGetMinMaxInfo,
+//                                      OnNcHitTest and OnSysColorChange are declared by the
+//                                      class that maps them (Default() runs the window's own)
 // The handler must be a member of the class of the map or of one of its bases.
 //
 // Commands (ON_COMMAND) come from menus, accelerators and buttons: a WM_COMMAND without a
@@ -40,6 +43,8 @@
 
 class CCmdTarget;
 class CWnd;
+class CDC;
+struct HBRUSH__;
 
 namespace msgmap {
 
@@ -70,6 +75,8 @@ const Entry* FindNotify(const Map* map, UINT id, UINT code);
 
 // The object of a window handle for the crackers below (CWnd::FromHandle).
 CWnd* WindowOf(HWND hwnd);
+// The device of a handle given in wParam (CDC::FromHandle).
+CDC* DeviceOf(WPARAM hdc);
 
 // --- checking a handler's signature ---
 template <class Member>
@@ -252,6 +259,38 @@ WF_MOUSE_CRACKER(WM_RBUTTONUP)
 WF_MOUSE_CRACKER(WM_MOUSEMOVE)
 WF_KEY_CRACKER(WM_CHAR)
 WF_KEY_CRACKER(WM_KEYDOWN)
+WF_MOUSE_CRACKER(WM_MOUSEHOVER)
+WF_MSGMAP_CRACKER(WM_MOUSELEAVE, void(), TRUE, (self.*Handler)())
+WF_MSGMAP_CRACKER(WM_PAINT, void(), TRUE, (self.*Handler)())
+WF_MSGMAP_CRACKER(WM_SYSCOLORCHANGE, void(), FALSE, (self.*Handler)())
+WF_MSGMAP_CRACKER(WM_GETMINMAXINFO, void(MINMAXINFO*), TRUE,
+                  (self.*Handler)(reinterpret_cast<MINMAXINFO*>(lParam)))
+// WM_CTLCOLOR*: the handler answers the brush of the control's background (nullptr: the
+// class's own colours); ctlType is CTLCOLOR_EDIT (1), _LISTBOX (2), _BTN (3), _DLG (4) or
+// _STATIC (6).
+template <UINT message>
+struct CtlColorCracker {
+  using Signature = HBRUSH__*(CDC*, CWnd*, UINT);
+  template <class Self, auto Handler>
+  static BOOL Invoke(CCmdTarget& wnd, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    Self& self = Target<Self>(wnd);
+    *result = reinterpret_cast<LRESULT>((self.*Handler)(
+        DeviceOf(wParam), WindowOf(reinterpret_cast<HWND>(lParam)), message - 0x0132));
+    return TRUE;
+  }
+};
+template <>
+struct Cracker<0x0133> : CtlColorCracker<0x0133> {};
+template <>
+struct Cracker<0x0134> : CtlColorCracker<0x0134> {};
+template <>
+struct Cracker<0x0135> : CtlColorCracker<0x0135> {};
+template <>
+struct Cracker<0x0136> : CtlColorCracker<0x0136> {};
+template <>
+struct Cracker<0x0138> : CtlColorCracker<0x0138> {};
+
+WF_MSGMAP_CRACKER(WM_NCHITTEST, LRESULT(POINT), TRUE, *result = (self.*Handler)(PointOf(lParam)))
 
 #undef WF_KEY_CRACKER
 #undef WF_MOUSE_CRACKER
@@ -355,3 +394,15 @@ constexpr Entry WindowMessage() {
 #define ON_WM_MOUSEMOVE() WF_ON_WM(WM_MOUSEMOVE, OnMouseMove)
 #define ON_WM_CHAR() WF_ON_WM(WM_CHAR, OnChar)
 #define ON_WM_KEYDOWN() WF_ON_WM(WM_KEYDOWN, OnKeyDown)
+#define ON_WM_MOUSEHOVER() WF_ON_WM(WM_MOUSEHOVER, OnMouseHover)
+#define ON_WM_MOUSELEAVE() WF_ON_WM(WM_MOUSELEAVE, OnMouseLeave)
+#define ON_WM_PAINT() WF_ON_WM(WM_PAINT, OnPaint)
+#define ON_WM_SYSCOLORCHANGE() WF_ON_WM(WM_SYSCOLORCHANGE, OnSysColorChange)
+#define ON_WM_GETMINMAXINFO() WF_ON_WM(WM_GETMINMAXINFO, OnGetMinMaxInfo)
+#define ON_WM_NCHITTEST() WF_ON_WM(WM_NCHITTEST, OnNcHitTest)
+#define ON_WM_CTLCOLOR()                   \
+  WF_ON_WM(WM_CTLCOLOREDIT, OnCtlColor)    \
+  WF_ON_WM(WM_CTLCOLORLISTBOX, OnCtlColor) \
+  WF_ON_WM(WM_CTLCOLORBTN, OnCtlColor)     \
+  WF_ON_WM(WM_CTLCOLORDLG, OnCtlColor)     \
+  WF_ON_WM(WM_CTLCOLORSTATIC, OnCtlColor)

@@ -28,9 +28,15 @@ int GetSystemMetrics(int index) {
     case SM_CYMENU:
       return 19;
     case SM_CXMIN:
+    case SM_CXMINTRACK:
       return 112;
     case SM_CYMIN:
+    case SM_CYMINTRACK:
       return 27;
+    case SM_CXMAXIMIZED:
+      return 1024;
+    case SM_CYMAXIMIZED:
+      return 768 - 30;
     case SM_CXFRAME:
     case SM_CYFRAME:
       return 4;

@@ -10,8 +10,10 @@
 #include "platform/classlib/internal/windowstate.h"
 #include "platform/classlib/messagequeue.h"
 #include "platform/classlib/modulestate.h"
+#include "platform/classlib/mousetrack.h"
 #include "platform/classlib/msgbox.h"
 #include "platform/classlib/resmodule.h"
+#include "platform/classlib/winstyles.h"
 #include "platform/win/codepage.h"
 #include "platform/win/messagebox.h"
 
@@ -303,6 +305,8 @@ DialogPlayer& DialogPlayer::Type(int id, std::string_view text) {
     std::string t(text);
     if (c->limit > 0 && static_cast<int>(t.size()) > c->limit)
       t.resize(static_cast<std::size_t>(c->limit));
+    // Typing into the edit part leaves no item selected, as the combo box does for a person.
+    SendMessage(h, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     SendMessage(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(t.c_str()));
     // Typing into the edit of a closed drop-down clears its list selection, as the
     // combo box does on each change of its edit.
@@ -492,6 +496,51 @@ DialogPlayer& DialogPlayer::PressEscape() {
 
 DialogPlayer& DialogPlayer::PressF1() {
   m_lastHelpAnswer = SendMessage(m_dialog, WM_COMMANDHELP, 0, 0);
+  return Pump();
+}
+
+DialogPlayer& DialogPlayer::MoveMouse(int id, int x, int y) {
+  const HWND h = id == 0 ? m_dialog : ::GetDlgItem(m_dialog, id);
+  if (!h || !::IsWindowVisible(h))
+    throw UiScriptError("move mouse: control " + std::to_string(id) + " is not shown");
+  wndlayer::MoveMouseTo(h, POINT{x, y});
+  return Pump();
+}
+
+DialogPlayer& DialogPlayer::Leave() {
+  wndlayer::MoveMouseTo(nullptr, POINT{});
+  return Pump();
+}
+
+DialogPlayer& DialogPlayer::Resize(int width, int height) {
+  CWnd* wnd = CWnd::FromHandle(m_dialog);
+  if (!wnd || !(wnd->GetStyle() & WS_THICKFRAME))
+    throw UiScriptError("resize: the window has no sizing frame");
+  MINMAXINFO limits;
+  SendMessage(m_dialog, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+  width = std::clamp<int>(width, limits.ptMinTrackSize.x,
+                          std::max(limits.ptMinTrackSize.x, limits.ptMaxTrackSize.x));
+  height = std::clamp<int>(height, limits.ptMinTrackSize.y,
+                           std::max(limits.ptMinTrackSize.y, limits.ptMaxTrackSize.y));
+  RECT r;
+  wnd->GetWindowRect(&r);
+  wnd->MoveWindow(r.left, r.top, width, height);
+  return Pump();
+}
+
+DialogPlayer& DialogPlayer::ActivateOther(HWND other) {
+  if (!IsWindow(other)) throw UiScriptError("activate: no such window");
+  ::SetActiveWindow(other);
+  return Pump();
+}
+
+DialogPlayer& DialogPlayer::Maximize() {
+  if (CWnd* wnd = CWnd::FromHandle(m_dialog)) wnd->ShowWindow(SW_SHOWMAXIMIZED);
+  return Pump();
+}
+
+DialogPlayer& DialogPlayer::Restore() {
+  if (CWnd* wnd = CWnd::FromHandle(m_dialog)) wnd->ShowWindow(SW_RESTORE);
   return Pump();
 }
 

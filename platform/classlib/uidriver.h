@@ -82,6 +82,17 @@ class DialogPlayer {
   DialogPlayer& PressEnter();
   DialogPlayer& PressEscape();
   DialogPlayer& PressF1();
+  // The mouse moves to a point of a control's client area (id 0: the dialog's own); the
+  // control it left gets its leave report (mousetrack.h). Leave moves it off our windows.
+  DialogPlayer& MoveMouse(int id, int x, int y);
+  DialogPlayer& Leave();
+  // Drags the sizing frame until the window is width x height, as far as the window's
+  // WM_GETMINMAXINFO allows; the top-left corner stays.
+  DialogPlayer& Resize(int width, int height);
+  // The person turns to another window (a click on it): it becomes the active one.
+  DialogPlayer& ActivateOther(HWND other);
+  DialogPlayer& Maximize();  // the title bar's buttons
+  DialogPlayer& Restore();
   DialogPlayer& Close();                   // the title bar's close button
   DialogPlayer& Wait(DWORD milliseconds);  // lets time pass: timers fire
   DialogPlayer& Pump();

@@ -8,6 +8,7 @@
 #include "platform/classlib/cwnd.h"
 #include "platform/classlib/internal/winfocus.h"
 #include "platform/classlib/messagequeue.h"
+#include "platform/classlib/mousetrack.h"
 
 namespace wndlayer {
 namespace {
@@ -62,6 +63,7 @@ void Destroy(HWND hwnd) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), hwnd), siblings.end());
   }
   DropWindowTimers(hwnd);
+  DropMouseTracking(hwnd);
   ForgetFocus(hwnd);
   if (s->systemMenu != nullptr) {
     CMenu menu;

@@ -107,3 +107,12 @@ struct WINDOWPLACEMENT {
   POINT ptMaxPosition;
   RECT rcNormalPosition;
 };
+
+// What a window allows for its size (WM_GETMINMAXINFO).
+struct MINMAXINFO {
+  POINT ptReserved;
+  POINT ptMaxSize;
+  POINT ptMaxPosition;
+  POINT ptMinTrackSize;
+  POINT ptMaxTrackSize;
+};

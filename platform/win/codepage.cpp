@@ -1,7 +1,7 @@
 #include "platform/win/codepage.h"
 
 #include <array>
-#include <functional>
+#include <cstddef>
 
 namespace win {
 namespace {
@@ -17,7 +17,9 @@ constexpr std::array<char16_t, 32> kHighControls = {
 constexpr char32_t kReplacement = 0xFFFD;
 
 // Calls emit(codePoint) for each code point of UTF-8 text; malformed input gives U+FFFD.
-void DecodeUtf8(std::string_view text, const std::function<void(char32_t)>& emit) {
+// A template, not a std::function: it runs for every character of every entry text.
+template <class Emit>
+void DecodeUtf8(std::string_view text, Emit&& emit) {
   size_t i = 0;
   while (i < text.size()) {
     const auto lead = static_cast<unsigned char>(text[i]);
@@ -62,7 +64,8 @@ void DecodeUtf8(std::string_view text, const std::function<void(char32_t)>& emit
   }
 }
 
-void DecodeUtf16(std::u16string_view text, const std::function<void(char32_t)>& emit) {
+template <class Emit>
+void DecodeUtf16(std::u16string_view text, Emit&& emit) {
   for (size_t i = 0; i < text.size(); ++i) {
     const char16_t unit = text[i];
     if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
@@ -143,15 +146,36 @@ std::string Utf16ToCp1252(std::u16string_view text) {
 
 std::string Cp1252ToUtf8(std::string_view text) {
   std::string out;
-  out.reserve(text.size());
-  for (const char c : text) AppendUtf8(out, Cp1252ToUnicode(static_cast<unsigned char>(c)));
+  out.reserve(text.size() + text.size() / 8);
+  std::size_t i = 0;
+  while (i < text.size()) {
+    // Runs of ASCII, most of any text, are copied whole.
+    const std::size_t start = i;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+    out.append(text.data() + start, i - start);
+    if (i < text.size()) {
+      AppendUtf8(out, Cp1252ToUnicode(static_cast<unsigned char>(text[i])));
+      ++i;
+    }
+  }
   return out;
 }
 
 std::string Utf8ToCp1252(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  DecodeUtf8(text, [&](char32_t cp) { out += ToCp1252OrQuestionMark(cp); });
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t start = i;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+    out.append(text.data() + start, i - start);
+    // The rest of a sequence that starts here: up to the next ASCII byte (which no
+    // sequence contains, so a sequence never spans the cut).
+    const std::size_t from = i;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) >= 0x80) ++i;
+    DecodeUtf8(text.substr(from, i - from),
+               [&](char32_t cp) { out += ToCp1252OrQuestionMark(cp); });
+  }
   return out;
 }
 

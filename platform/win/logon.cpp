@@ -1,5 +1,6 @@
 #include "platform/win/logon.h"
 
+#include <dlfcn.h>
 #include <security/pam_appl.h>
 
 #include <cstdlib>
@@ -40,6 +41,34 @@ int Converse(int count, const pam_message** messages, pam_response** responses, 
   return PAM_SUCCESS;
 }
 
+// PAM is loaded at the first logon check, not with every program that links this layer:
+// it brings further libraries along, and few runs ever ask. Loaded once and kept.
+struct Pam {
+  decltype(&pam_start) start = nullptr;
+  decltype(&pam_authenticate) authenticate = nullptr;
+  decltype(&pam_acct_mgmt) accountManagement = nullptr;
+  decltype(&pam_end) end = nullptr;
+
+  Pam() {
+    void* library = ::dlopen("libpam.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return;
+    start = reinterpret_cast<decltype(start)>(::dlsym(library, "pam_start"));
+    authenticate = reinterpret_cast<decltype(authenticate)>(::dlsym(library, "pam_authenticate"));
+    accountManagement =
+        reinterpret_cast<decltype(accountManagement)>(::dlsym(library, "pam_acct_mgmt"));
+    end = reinterpret_cast<decltype(end)>(::dlsym(library, "pam_end"));
+  }
+  bool Loaded() const {
+    return start != nullptr && authenticate != nullptr && accountManagement != nullptr &&
+           end != nullptr;
+  }
+};
+
+const Pam& ThePam() {
+  static const Pam pam;
+  return pam;
+}
+
 }  // namespace
 
 bool PamAuthenticate(const std::string& service, const std::string& user,
@@ -47,15 +76,17 @@ bool PamAuthenticate(const std::string& service, const std::string& user,
   if (service.empty() || user.empty()) return false;
   // A password with an embedded NUL would be cut short by the C interface: refuse it.
   if (password.find('\0') != std::string::npos) return false;
+  const Pam& pam = ThePam();
+  if (!pam.Loaded()) return false;
   const pam_conv conversation{&Converse, const_cast<std::string*>(&password)};
   pam_handle_t* handle = nullptr;
-  if (pam_start(service.c_str(), user.c_str(), &conversation, &handle) != PAM_SUCCESS) {
-    if (handle != nullptr) pam_end(handle, PAM_ABORT);
+  if (pam.start(service.c_str(), user.c_str(), &conversation, &handle) != PAM_SUCCESS) {
+    if (handle != nullptr) pam.end(handle, PAM_ABORT);
     return false;
   }
-  int status = pam_authenticate(handle, PAM_SILENT | PAM_DISALLOW_NULL_AUTHTOK);
-  if (status == PAM_SUCCESS) status = pam_acct_mgmt(handle, PAM_SILENT);
-  pam_end(handle, status);
+  int status = pam.authenticate(handle, PAM_SILENT | PAM_DISALLOW_NULL_AUTHTOK);
+  if (status == PAM_SUCCESS) status = pam.accountManagement(handle, PAM_SILENT);
+  pam.end(handle, status);
   return status == PAM_SUCCESS;
 }
 

@@ -28,6 +28,7 @@ void EnsureCurlStarted() {
 ConnectionCore::ConnectionCore() : multi(curl_multi_init()) {}
 
 ConnectionCore::~ConnectionCore() {
+  if (spareEasy != nullptr) curl_easy_cleanup(spareEasy);
   if (multi != nullptr) curl_multi_cleanup(multi);
 }
 

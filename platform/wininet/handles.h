@@ -34,6 +34,9 @@ struct ConnectionCore {
   // Body buffers of finished requests, for the next ones: a buffer that is used again has
   // its memory in place already.
   std::vector<std::vector<char>> spareBuffers;
+  // The easy handle of the last finished request, reset, for the next one: it keeps its
+  // receive buffer, which a new handle would allocate (and the system clear) again.
+  CURL* spareEasy = nullptr;
 };
 
 class Transfer;

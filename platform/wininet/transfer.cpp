@@ -45,7 +45,12 @@ Transfer::Transfer(ConnectionCore& core, const SendSetup& setup)
   } else {
     body_.reserve(kHighWater + kReceiveBufferSize);
   }
-  easy_ = curl_easy_init();
+  if (core.spareEasy != nullptr) {
+    easy_ = core.spareEasy;  // reset when it was put aside: no option of its last use holds
+    core.spareEasy = nullptr;
+  } else {
+    easy_ = curl_easy_init();
+  }
   if (easy_ == nullptr) return;
   CURL* e = easy_;
   curl_easy_setopt(e, CURLOPT_URL, setup.url.c_str());
@@ -98,7 +103,15 @@ Transfer::Transfer(ConnectionCore& core, const SendSetup& setup)
 
 Transfer::~Transfer() {
   if (added_) curl_multi_remove_handle(core_.multi, easy_);
-  if (easy_ != nullptr) curl_easy_cleanup(easy_);
+  if (easy_ != nullptr) {
+    // Reset before the header list goes: the handle must point at nothing of this transfer.
+    if (core_.spareEasy == nullptr) {
+      curl_easy_reset(easy_);
+      core_.spareEasy = easy_;
+    } else {
+      curl_easy_cleanup(easy_);
+    }
+  }
   curl_slist_free_all(headerList_);
   if (core_.spareBuffers.size() < kSpareBuffers) {
     body_.clear();

@@ -11,6 +11,7 @@
 
 #include "apps/parlora/maker/demobuilder.h"
 #include "apps/parlora/maker/demosource.h"
+#include "editing_german/germaneditwords.h"
 #include "editing_other/english/englisheditwords.h"
 #include "editing_other/french/frencheditwords.h"
 #include "platform/classlib/resmodule.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     InstallLanguageWords();
     InstallEnglishEditWords();
     InstallFrenchEditWords();
+    InstallGermanEditWords();
     InstallGermanEntryLookup();
     InstallFrenchEntryLookup();
     AfxSetResourceHandle(RegisterResourceModule(WordforgeResources()));

@@ -14,7 +14,18 @@ namespace {
 using Verb = DialogAction::Verb;
 
 // What follows the word.
-enum class Args { None, Id, IdText, IdSwitch, IdNumber, IdKey };
+enum class Args {
+  None,
+  Id,
+  IdText,
+  IdSwitch,
+  IdNumber,
+  IdKey,
+  Number,
+  TwoNumbers,
+  IdTwoNumbers,
+  IdScroll
+};
 
 struct VerbRow {
   std::string_view word;
@@ -39,7 +50,27 @@ constexpr VerbRow kVerbs[] = {
     {"close", Verb::Close, Args::None, "close", "close the dialog by its title bar"},
     {"show", Verb::Show, Args::None, "show", "show the dialog again"},
     {"help", Verb::Help, Args::None, "help", "this list"},
+    {"double", Verb::DoubleClick, Args::IdNumber, "double ID N", "double-click item N of a list"},
+    {"rightclick", Verb::RightClick, Args::IdTwoNumbers, "rightclick ID X Y",
+     "right-click a control at a point of it"},
+    {"scroll", Verb::Scroll, Args::IdScroll, "scroll ID HOW",
+     "scroll a list: up, down, pageup, pagedown, top"},
+    {"wait", Verb::Wait, Args::Number, "wait MS", "let time pass (timers fire)"},
+    {"resize", Verb::Resize, Args::TwoNumbers, "resize W H", "drag the frame to W x H pixels"},
+    {"maximize", Verb::Maximize, Args::None, "maximize", "maximise the window"},
+    {"restore", Verb::Restore, Args::None, "restore", "restore the maximised window"},
+    {"hover", Verb::Hover, Args::Id, "hover ID", "rest the mouse on a control"},
 };
+
+struct ScrollRow {
+  std::string_view name;
+  UINT code;
+};
+constexpr ScrollRow kScrolls[] = {{"up", SB_LINEUP},
+                                  {"down", SB_LINEDOWN},
+                                  {"pageup", SB_PAGEUP},
+                                  {"pagedown", SB_PAGEDOWN},
+                                  {"top", SB_THUMBPOSITION}};
 
 struct KeyRow {
   std::string_view name;
@@ -119,12 +150,39 @@ std::optional<DialogAction> ParseDialogAction(std::string_view line, std::string
     if (!TrimBlanks(rest).empty()) return usage("\"" + std::string(word) + "\" takes nothing more");
     return action;
   }
+  if (row->args == Args::Number || row->args == Args::TwoNumbers) {
+    const auto first = Number(NextWord(rest));
+    const auto second = row->args == Args::TwoNumbers ? Number(NextWord(rest)) : std::optional(0);
+    if (!first || !second || !TrimBlanks(rest).empty()) return usage("numbers expected");
+    action.x = *first;
+    action.y = *second;
+    return action;
+  }
   const std::string_view idWord = NextWord(rest);
   if (idWord.empty()) return usage("the control's ID is missing");
   const auto id = Number(idWord);
   if (!id) return usage("\"" + std::string(idWord) + "\" is no control ID");
   action.id = *id;
   switch (row->args) {
+    case Args::IdTwoNumbers: {
+      const auto x = Number(NextWord(rest));
+      const auto y = Number(NextWord(rest));
+      if (!x || !y || !TrimBlanks(rest).empty()) return usage("the point is missing");
+      action.x = *x;
+      action.y = *y;
+      break;
+    }
+    case Args::IdScroll: {
+      const std::string_view how = TrimBlanks(rest);
+      const ScrollRow* scroll = nullptr;
+      for (const ScrollRow& r : kScrolls)
+        if (SameWord(r.name, how)) scroll = &r;
+      if (!scroll) return usage("\"" + std::string(how) + "\" is no way to scroll");
+      action.x = static_cast<int>(scroll->code);
+      break;
+    }
+    case Args::Number:
+    case Args::TwoNumbers:
     case Args::None:
     case Args::Id:
       if (!TrimBlanks(rest).empty()) return usage("too much after the ID");
@@ -219,6 +277,30 @@ void PerformDialogAction(const DialogAction& action, DialogPlayer& player) {
       break;
     case Verb::Close:
       player.Close();
+      break;
+    case Verb::DoubleClick:
+      player.DoubleClick(action.id, action.index);
+      break;
+    case Verb::RightClick:
+      player.RightClickAt(action.id, action.x, action.y);
+      break;
+    case Verb::Scroll:
+      player.Scroll(action.id, static_cast<UINT>(action.x), 0);
+      break;
+    case Verb::Wait:
+      player.Wait(static_cast<DWORD>(action.x));
+      break;
+    case Verb::Resize:
+      player.Resize(action.x, action.y);
+      break;
+    case Verb::Maximize:
+      player.Maximize();
+      break;
+    case Verb::Restore:
+      player.Restore();
+      break;
+    case Verb::Hover:
+      player.MoveMouse(action.id, 1, 1).Wait(400);
       break;
     case Verb::Show:
     case Verb::Help:

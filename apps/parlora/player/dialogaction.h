@@ -28,7 +28,15 @@ struct DialogAction {
     Escape,
     Close,
     Show,
-    Help
+    Help,
+    DoubleClick,
+    RightClick,
+    Scroll,
+    Wait,
+    Resize,
+    Maximize,
+    Restore,
+    Hover
   };
   Verb verb = Verb::Show;
   int id = 0;
@@ -37,6 +45,8 @@ struct DialogAction {
   int index = 0;        // Select; Field, EditField: the field number
   UINT virtualKey = 0;  // Key: a named key, pressed and released ...
   char character = 0;   // ... or, when virtualKey is 0, a typed character (Windows-1252)
+  int x = 0;            // RightClick, Hover: the point in the control; Resize: width, height;
+  int y = 0;            // Wait: x milliseconds; Scroll: x the scroll code
 };
 
 // nullopt with `error` set when the line is no action.

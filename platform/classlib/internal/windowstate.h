@@ -33,6 +33,9 @@ struct WindowState {
   DWORD style = 0;
   DWORD exStyle = 0;
   RECT rect;                      // in the parent's client coordinates (screen for popups)
+  RECT restored;                  // the normal rectangle while maximised or minimised
+  LPARAM bigIcon = 0;             // WM_SETICON: the icon handles, as given
+  LPARAM smallIcon = 0;
   std::vector<HWND> children;     // in creation (tab) order
   CWnd* object = nullptr;         // attached C++ object, if any
   std::unique_ptr<CWnd> wrapper;  // stand-in object handed out by CWnd::FromHandle

@@ -121,6 +121,7 @@ int Statement::ColumnBytes(int column) const { return sqlite3_column_bytes(stmt_
 const void* Statement::ColumnBlob(int column) const { return sqlite3_column_blob(stmt_, column); }
 
 Database::~Database() {
+  ReleaseReads();
   StopWalk();
   if (sqlTransaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
@@ -160,7 +161,7 @@ int Database::LastError() const {
   return mapped == LEX_OK ? LEX_E_IO : mapped;
 }
 
-int Database::Create(const std::string& path) {
+int Database::Create(const std::string& path, int languagePair) {
   if (path.empty()) return LEX_E_ARGUMENT;
   std::error_code ec;
   if (std::filesystem::exists(path, ec)) return LEX_E_EXISTS;
@@ -174,6 +175,7 @@ int Database::Create(const std::string& path) {
     record[1] = 0x30000;  // format version 3 in the high 16 bits
     record[2] = 100;      // next free source-part number
     record[3] = 100;      // next free transfer-part number
+    record[5] = languagePair;
     record[6] = 1;
     sqlite3_stmt* stmt = nullptr;
     rc = sqlite3_prepare_v2(db, "INSERT INTO sysrec VALUES(1, ?)", -1, &stmt, nullptr);
@@ -289,7 +291,32 @@ void Database::ClearCursor() {
   cursor_.reset();
 }
 
+void Database::HoldReads() {
+  if (readsHeld_ || sqlTransaction_ || walk_ != nullptr || sqlite3_get_autocommit(db_) == 0) return;
+  // Deferred: the snapshot is taken by the first read and only where one comes.
+  readsHeld_ = StepOnce("BEGIN DEFERRED");
+}
+
+bool Database::StepOnce(const char* sql) {
+  // Prepared once and kept: these run twice for every entry read.
+  sqlite3_stmt* stmt = PrepareRaw(sql);
+  if (stmt == nullptr) return false;
+  const int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  return rc == SQLITE_DONE;
+}
+
+void Database::ReleaseReads() {
+  if (!readsHeld_) return;
+  readsHeld_ = false;
+  // Ends a transaction that only read: nothing to keep or lose. Should the commit fail
+  // the rollback still ends it.
+  if (!StepOnce("COMMIT")) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 int Database::Walk(bool forward, char* indexText, char* headword) {
+  // A walk keeps its statement's snapshot across calls on its own terms (WalWatch).
+  ReleaseReads();
   if (!cursor_) return LEX_NOT_FOUND;
   const bool goOn = walk_ != nullptr && walkForward_ == forward && walkChanges_ == changes_ &&
                     walWatch_.Unchanged(walkStamp_);
@@ -337,6 +364,7 @@ int Database::Walk(bool forward, char* indexText, char* headword) {
 
 int Database::Exec(const char* sql) {
   // Transaction control: a walk's snapshot must not outlive it, nor keep a write out.
+  ReleaseReads();
   StopWalk();
   const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
   return rc == SQLITE_OK ? LEX_OK : LastError();
@@ -397,6 +425,7 @@ void FailWritesAfterForTesting(int passing, int count) {
 int Database::PrepareWrite() {
   if (!writable_) return LEX_E_READ_ONLY;
   if (TakeFailingWrite()) return LEX_E_IO;
+  ReleaseReads();
   StopWalk();
   ++changes_;
   if (logical_ && !sqlTransaction_) {
@@ -448,6 +477,7 @@ int Database::Changes() const { return sqlite3_changes(db_); }
 
 int Database::Checkpoint() {
   if (sqlTransaction_ || !writable_) return LEX_OK;
+  ReleaseReads();
   StopWalk();
   const int rc =
       sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);

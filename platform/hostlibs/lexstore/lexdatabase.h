@@ -55,8 +55,9 @@ class Database {
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
-  // Creates an empty dictionary file; engine result code.
-  static int Create(const std::string& path);
+  // Creates an empty dictionary file for a language pair (system record int 5); engine
+  // result code.
+  static int Create(const std::string& path, int languagePair = 0);
   // Opens a dictionary file; engine result code, out set on success.
   static int Open(const std::string& path, bool writable, std::unique_ptr<Database>& out);
 
@@ -92,7 +93,17 @@ class Database {
   int ChangeBegin(int& scope);
   int ChangeEnd(int scope, int rc);
 
+  // Reads in one snapshot: from HoldReads to ReleaseReads every statement of this session
+  // runs in one read transaction, which takes the file's read locks once instead of per
+  // statement. Nothing is held while a transaction or a walk is open (they hold their
+  // own); transaction control, a change, a checkpoint and a walk let it go first.
+  void HoldReads();
+  void ReleaseReads();
+
   int Checkpoint();
+  // A bulk load (lexdurability.cpp): bulk commits without syncing the log; leaving it syncs
+  // again and checkpoints the whole log into the file, synced. Engine code.
+  int SetBulkDurability(bool bulk);
   // Rows changed by the last statement.
   int Changes() const;
 
@@ -116,6 +127,8 @@ class Database {
   int Exec(const char* sql);
   // A cached statement without the resetting wrapper; null on failure.
   sqlite3_stmt* PrepareRaw(const char* sql);
+  // Runs a cached statement that returns no rows; true when it did.
+  bool StepOnce(const char* sql);
   // Resets the open walk, if any, giving up its read snapshot.
   void StopWalk();
 
@@ -124,6 +137,7 @@ class Database {
   bool writable_ = false;
   bool logical_ = false;
   bool sqlTransaction_ = false;
+  bool readsHeld_ = false;  // HoldReads began the connection's read transaction
   std::unordered_map<const char*, sqlite3_stmt*> statements_;
   EntryLocks locks_;
   std::optional<std::string> cursor_;

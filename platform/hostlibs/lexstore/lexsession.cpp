@@ -218,6 +218,25 @@ int LexIsInSets(long handle, int dict) {
   return s->sideIds.count(s->slotId[dict]) == 0 ? 1 : 0;
 }
 
+int LexBeginReads(long handle) {
+  Session* s = FindSession(handle);
+  if (s == nullptr) return LEX_E_HANDLE;
+  if (s->readDepth++ == 0) {
+    for (auto& [id, db] : s->databases) db->HoldReads();
+  }
+  return LEX_OK;
+}
+
+int LexEndReads(long handle) {
+  Session* s = FindSession(handle);
+  if (s == nullptr) return LEX_E_HANDLE;
+  if (s->readDepth == 0) return LEX_E_ARGUMENT;
+  if (--s->readDepth == 0) {
+    for (auto& [id, db] : s->databases) db->ReleaseReads();
+  }
+  return LEX_OK;
+}
+
 int DictGetDictList(long handle, DictListEntry* list) {
   Session* s = FindSession(handle);
   if (s == nullptr) return LEX_E_HANDLE;
@@ -258,10 +277,9 @@ int DictDoesDictExist(const char* path, const DictListEntry* list) {
 
 int GetWhichDB() { return 1; }
 
-int DictCreateDB(long handle, const char* path, int) {
-  if (FindSession(handle) == nullptr) return LEX_E_HANDLE;
-  if (path == nullptr) return LEX_E_ARGUMENT;
-  return Database::Create(path);
+int DictCreateDB(long handle, const char* path, int kind) {
+  // Made whole under a temporary name (lexcreate.cpp), so a kill leaves no half file.
+  return LexCreateDictionary(handle, path, kind, 0);
 }
 
 int DictOpenDB(long handle, const char* path, int kind, int mode, DictListEntry* entry) {

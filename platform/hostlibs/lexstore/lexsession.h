@@ -26,6 +26,7 @@ struct Session {
   std::map<int, DictListEntry> entries;  // list entry of each open database
   std::set<int> sideIds;                 // opened by DictOpenDBEx
   int nextId = 1;
+  int readDepth = 0;  // open LexBeginReads pairs
   // The global subject-area list handed out by GetGlobalSGList. Changes only mark it
   // stale: callers may still hold it, so it is replaced only by GetGlobalSGList and
   // ReloadGlobalSGList.

@@ -143,6 +143,12 @@ int LexCreateSession(long* handle);
 int LexAttachDictionary(long handle, int slot, const char* path, int mode);
 // Closes every dictionary of the session (rolling back an open transaction).
 int LexCloseSession(long handle);
+// Reads of the session between the two calls see each dictionary as one snapshot and take
+// its read locks once rather than per call: for a caller that reads one entry with many
+// calls. Pairs nest (the outermost counts). A change, transaction control or a walk of a
+// dictionary in between ends its snapshot first, so they work as anywhere else.
+int LexBeginReads(long handle);
+int LexEndReads(long handle);
 // Adds an inflected form and its base form for GetLemma to dictionary dict.
 int LexAddWordForm(long handle, int dict, const char* form, const char* baseForm);
 // The cursor of dict, for a caller that looks words up in passing and must leave a
@@ -168,8 +174,14 @@ int DictDoesDictExist(const char* path, const DictListEntry* list);
 // The only database kind of this engine.
 int GetWhichDB();
 // Creates an empty dictionary: system record int 1 = 0x30000 (format 3), int 2 and 3 =
-// 100, int 6 = 1. LEX_E_EXISTS when the file exists.
+// 100, int 6 = 1. LEX_E_EXISTS when the file exists. As LexCreateDictionary with pair 0.
 int DictCreateDB(long handle, const char* path, int kind);
+// Creates a dictionary for a language pair (system record: 0, 0x30000, 100, 100, 0, pair,
+// 1) so that no state of it is ever seen half made: it is built under a temporary name
+// beside the file ("<path>.creating", a leftover of a killed creation is removed first)
+// and linked to its name only when complete. LEX_E_EXISTS when the file exists (also when
+// another process made it meanwhile; nothing is replaced).
+int LexCreateDictionary(long handle, const char* path, int kind, int languagePair);
 // Opens a dictionary and fills entry; it is not listed until DictSetDictList.
 int DictOpenDB(long handle, const char* path, int kind, int mode, DictListEntry* entry);
 // Opens a dictionary into the first free slot of 1-62 (from 62 down) and gives its number.
@@ -190,6 +202,15 @@ int ConvertDictVersion2(long handle, const char* path);
 int DictGetEntryCount(long handle, int dict, const char* kind, int* count);
 int DictGetSystemStructEx(long handle, int dict, int* record /* 87 ints */);
 int DictUpdateSystemStructEx(long handle, int dict, const int* record /* 87 ints */);
+
+// Bulk loads (a word-list import commits each line alone): with bulk non-zero the
+// dictionary's commits stop syncing the log, so thousands of small commits cost no sync
+// each; a kill still loses nothing committed, a power cut at most the last commits. With
+// bulk 0 every commit syncs again and the whole log is checkpointed into the file and
+// synced, so that what the load wrote survives a power cut from then on. LEX_E_IO when that
+// checkpoint cannot complete (another connection still reads an older state); LEX_E_ARGUMENT
+// for bulk 0 inside an open transaction. The setting lasts while the dictionary is open.
+int LexSetBulkDurability(long handle, int dict, int bulk);
 
 // --- Transactions --------------------------------------------------------------------------
 int DictBeginTransaction(long handle, int dict);

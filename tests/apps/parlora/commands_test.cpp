@@ -6,6 +6,7 @@
 #include <libxml/tree.h>
 #include <libxml/xpath.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -340,6 +341,24 @@ TEST(ParloraOptions, AUiFlagHoldsForOneRunAndTheOptionsCommandSavesIt) {
   EXPECT_NE(ReadFile(parlora.Path("parlora.ini")).find("GuiLang=4"), std::string::npos);
 
   EXPECT_EQ(parlora.Run({"options", "--ui", "it"}).status, 2);
+}
+
+// A run that changes no option leaves the options file as it is; a missing one is written.
+TEST(ParloraOptions, ARunThatChangesNothingLeavesTheFileAlone) {
+  const ParloraRunner parlora;
+  ASSERT_EQ(parlora.Run({"words", "Haus"}).status, 0);
+  const std::filesystem::path file = parlora.Path("parlora.ini");
+  const std::string written = ReadFile(file.string());
+  ASSERT_FALSE(written.empty());
+  const auto past = std::filesystem::last_write_time(file) - std::chrono::hours(24);
+  std::filesystem::last_write_time(file, past);
+  ASSERT_EQ(parlora.Run({"--ui", "fr", "look", "Haus"}).status, 0);
+  EXPECT_EQ(std::filesystem::last_write_time(file), past);
+  EXPECT_EQ(ReadFile(file.string()), written);
+
+  std::filesystem::remove(file);
+  ASSERT_EQ(parlora.Run({"words", "Haus"}).status, 0);
+  EXPECT_EQ(ReadFile(file.string()), written);
 }
 
 TEST(ParloraShellCommand, TakesCommandsOneALineAndGoesOnAfterAnError) {

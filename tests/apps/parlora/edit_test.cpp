@@ -184,3 +184,27 @@ TEST(ParloraEditCommand, ACopiedEntryShowsWhichDictionaryEachSenseComesFrom) {
 }
 
 }  // namespace
+
+namespace {
+
+// The inflection field of an English translation (7 in the plain view, 9 in extended
+// coding), edited from the entry dialog, opens the forms dialog, and in extended coding the
+// complement dialog of the transfer.
+TEST(ParloraEditCommand, ExtendedCodingReachesTheComplementDialog) {
+  const parloratest::ParloraRunner parlora;
+  const parloratest::RunResult plain = parlora.Run(
+      {"--ui", "en", "edit", "Haus"}, "yes\nfield 10433 7\nclick 303\nclick 1\nescape\n");
+  EXPECT_EQ(plain.status, 0) << plain.err;
+  EXPECT_NE(plain.out.find("dialog 10447 \"English Nouns\""), std::string::npos) << plain.out;
+
+  const parloratest::RunResult extended =
+      parlora.Run({"--ui", "en", "edit", "Haus", "--extended"},
+                  "yes\nfield 10433 9\nclick 303\nclick 1\nescape\n");
+  EXPECT_EQ(extended.status, 0) << extended.err;
+  EXPECT_NE(extended.out.find("dialog 10474 \"English Nouns: Transfer From German\""),
+            std::string::npos)
+      << extended.out;
+  EXPECT_NE(extended.out.find("back in dialog 10433"), std::string::npos) << extended.out;
+}
+
+}  // namespace

@@ -115,7 +115,10 @@ TEST_P(TransPosDialog, AReflexiveVerbIsAddedUnderTheReflexiveHeadwordWhichIsThen
   EXPECT_EQ(entry->m_pLemma->m_Headword, "waschen");
   ASSERT_EQ(entry->GetSenseCount(), 1);
   EXPECT_EQ(LastPos(*entry), 3);
-  EXPECT_EQ(entry->GetCurrentSense()->m_pSense->m_pWord->m_Lemma, "sich waschen");
+  // A German reflexive verb is filed without "sich", with an accusative reflexive item.
+  CWord* verb = entry->GetCurrentSense()->m_pSense->m_pWord;
+  EXPECT_EQ(verb->m_Lemma, "waschen");
+  EXPECT_NE(verb->FindSlot(1024, 1), nullptr);
 }
 
 TEST_P(TransPosDialog, AProperNameOfTwoWordsWithoutEnglishGetsItsOwnCode) {

@@ -148,13 +148,13 @@ TEST_F(EnglishAdjectiveTest, UsageTexts) {
   EXPECT_EQ(Str(adjective_.GetTransferSyntaxText(&uncounted, out)), "");
 }
 
-TEST_F(EnglishAdjectiveTest, CopiesThePositionAndOpensNoDialog) {
+TEST_F(EnglishAdjectiveTest, CopiesThePositionAndOpensNoDialogWithoutExtendedCoding) {
   CEnglishAdjective other;
   other.m_Postposed = 1;
   adjective_.CopyAttributes(&other);
   EXPECT_EQ(word_.m_Postposed, 1);
-  for (const int extended : {0, 1})
-    EXPECT_EQ(adjective_.OpenDialog(nullptr, 0, 10000, extended), kEditUnchanged);
+  EXPECT_EQ(adjective_.OpenDialog(nullptr, 0, 10000, 0), kEditUnchanged);
+  EXPECT_EQ(adjective_.OpenDialog(nullptr, 0, 40000, 1), kEditUnchanged);  // no template
   CString out = "old";
   EXPECT_EQ(Str(adjective_.ExtraSyntaxText(out, 1, 1, 10000)), "");  // no position shown
 }

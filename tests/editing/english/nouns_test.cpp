@@ -94,9 +94,11 @@ TEST_F(EnglishNounTest, CopiesNumberAndPlural) {
   EXPECT_EQ(word_.m_Number, 5);
 }
 
-TEST_F(EnglishNounTest, DialogsAnswerUnchangedUntilTheyExist) {
-  EXPECT_EQ(noun_.OpenDialog(nullptr, 0, kEnglishUi, 0), kEditUnchanged);
-  EXPECT_EQ(noun_.OpenDialog(nullptr, 1, kEnglishUi, 1), kEditUnchanged);
+// The English dialogs have no templates under the French interface (offset 40000): the
+// edit answers unchanged.
+TEST_F(EnglishNounTest, DialogsWithoutATemplateAnswerUnchanged) {
+  EXPECT_EQ(noun_.OpenDialog(nullptr, 0, 40000, 0), kEditUnchanged);
+  EXPECT_EQ(noun_.OpenDialog(nullptr, 1, 40000, 1), kEditUnchanged);
 }
 
 TEST_F(EnglishNounTest, RebuildsComplementsInOrder) {
@@ -266,7 +268,7 @@ TEST(EnglishProperNoun, NumberTextsAndDefaults) {
   EXPECT_EQ(word.m_Number, 1);
   ASSERT_EQ(word.m_SemTypes.GetSize(), 1);
   EXPECT_EQ(Str(*static_cast<CStringElement*>(word.m_SemTypes[0])), "river");
-  EXPECT_EQ(proper.OpenDialog(nullptr, 0, kEnglishUi, 1), kEditUnchanged);
+  EXPECT_EQ(proper.OpenDialog(nullptr, 0, 40000, 1), kEditUnchanged);
 }
 
 // The defaults of a new noun come from existing entries.

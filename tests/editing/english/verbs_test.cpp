@@ -385,10 +385,11 @@ TEST_F(EnglishVerbTest, FormsShownBesideAnEditableSourceVerbAreNone) {
   EXPECT_EQ(Str(marker), "");
 }
 
-TEST_F(EnglishVerbTest, DialogsAnswerUnchangedUntilTheyExist) {
+// No English dialog has a template under the French interface (offset 40000).
+TEST_F(EnglishVerbTest, DialogsWithoutATemplateAnswerUnchanged) {
   for (const int extended : {0, 1})
     for (const int target : {0, 1})
-      EXPECT_EQ(verb_.OpenDialog(nullptr, target, 10000, extended), kEditUnchanged);
+      EXPECT_EQ(verb_.OpenDialog(nullptr, target, 40000, extended), kEditUnchanged);
 }
 
 }  // namespace

@@ -24,11 +24,15 @@ std::string Le32(uint32_t v) {
 
 ArchiveServer::ArchiveServer() {
   httplib::Server& server = local_.server();
+  // A client keeps its connection for as many requests as it likes, so a test sees which
+  // requests share one.
+  server.set_keep_alive_max_count(1000);
   server.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
     SeenRequest seen;
     seen.method = req.method;
     seen.path = req.path;
     seen.range = req.get_header_value("Range");
+    seen.clientPort = req.remote_port;
     Record(seen);
     res.set_header("Set-Cookie", cookie);
     std::string bytes;
@@ -104,6 +108,7 @@ ArchiveServer::ArchiveServer() {
     seen.method = "POST";
     seen.path = req.path;
     seen.bodySize = req.body.size();
+    seen.clientPort = req.remote_port;
     const std::string& b = req.body;
     if (b.size() >= 3) {
       seen.code = static_cast<unsigned char>(b[0]);

@@ -33,6 +33,7 @@ struct SeenRequest {
   int32_t position = 0;
   int32_t count = 0;
   std::size_t bodySize = 0;
+  int clientPort = 0;  // tells which network connection the request came on
 };
 
 class ArchiveServer {

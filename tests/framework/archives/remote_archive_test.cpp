@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 
 #include "bag_writer.h"
 #include "framework/archives/bag_object.h"
@@ -60,6 +61,45 @@ TEST_F(RemoteArchiveTest, ItemsReadRemotelyInBothModes) {
     // The header and directory went into the URL cache while the archive was opened.
     WideString local;
     EXPECT_TRUE(set.GetCachedFile(Utf8ToWide(Key(url, "BAGGAGE0")), local));
+  }
+}
+
+// The items of a remote archive go on one connection of its location, and none asks for
+// the archive's size again: the location learnt it when it read the directory, or, when that
+// came from the cached header copy, the first item stream did.
+TEST_F(RemoteArchiveTest, ItemsShareOneConnectionAndAskForTheSizeOnce) {
+  for (const bool serverMode : {false, true}) {
+    SCOPED_TRACE(serverMode ? "server mode" : "range mode");
+    const std::string url = serverMode ? server_.BagUrl("/data.bag") : server_.Url("/data.bag");
+    for (const bool headerCached : {false, true}) {
+      TBaggage set;
+      set.Open(Utf8ToWide(url));  // the second time from the cached header copy
+      ASSERT_EQ(set.LocationKinds(), TBagObject::kArchiveFile | TBagObject::kRemote);
+      server_.ClearRequests();
+      for (int round = 0; round < 2; ++round) {
+        for (const BagItem& item : items_) {
+          auto stream = set.CreateStream(Utf8ToWide(item.name), 0);
+          EXPECT_EQ(ReadWhole(*stream, 7000), item.data) << item.name;
+        }
+      }
+      const std::vector<SeenRequest> seen = server_.Requests();
+      ASSERT_FALSE(seen.empty());
+      std::set<int> ports;
+      int sizeRequests = 0;
+      for (const SeenRequest& r : seen) {
+        ports.insert(r.clientPort);
+        // Server mode: an open request names no range of the file.
+        sizeRequests += r.method == "HEAD" || (r.method == "POST" && r.count == 0);
+      }
+      EXPECT_EQ(ports.size(), 1u) << headerCached;
+      // Server mode asks for each item's size (its reply also says how the item is sent);
+      // range mode asks for none, or once when the location had only the cached header.
+      if (serverMode) {
+        EXPECT_EQ(sizeRequests, 2 * static_cast<int>(items_.size())) << headerCached;
+      } else {
+        EXPECT_EQ(sizeRequests, headerCached ? 1 : 0);
+      }
+    }
   }
 }
 
@@ -157,9 +197,9 @@ TEST_F(RemoteArchiveTest, ReadAheadFetchesInTheBackgroundAndCachesTheWholeItem) 
       EXPECT_EQ(ReadWhole(*stream, 65536), expected.substr(700));
       EXPECT_EQ(stream->Fetched, static_cast<int32_t>(expected.size()));
     }
-    // One request learnt the size, one fetched the whole item; the copy went to the cache
-    // on the main thread.
-    EXPECT_EQ(server_.Requests().size(), 2u);
+    // One request fetched the whole item (its location knew the archive's size, so none
+    // asked for it); the copy went to the cache on the main thread.
+    EXPECT_EQ(server_.Requests().size(), 1u);
     WideString local;
     ASSERT_TRUE(set_.GetCachedFile(Utf8ToWide(Key(url, name)), local));
     TFileStream copy(local, fmOpenRead);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -226,6 +227,58 @@ TEST_F(DiskTable, GotoKeyFindsTheFirstEqualOrTheNextGreater) {
   EXPECT_EQ(table_.CurrentRecord(), 2);
   // Extra values beyond the key's fields are ignored.
   EXPECT_TRUE(table_.GotoKey({TKeyValue::Integer(5), TKeyValue::Text("ignored")}));
+}
+
+// Many blocks of records, runs of equal keys across their edges: a read-only table from
+// disk and from an archive finds the first of equal keys and the next greater one as the
+// writable table does, and searching and walking in turns never mixes up records.
+TEST(ReadOnlyTable, SearchesAndWalksAcrossManyBlocks) {
+  std::vector<int> keys;
+  for (int k = 0; keys.size() < 3000; k += 2) {
+    for (int n = 0; n < 1 + k % 7 * 20; ++n) keys.push_back(k);  // runs of up to 121
+  }
+  const tabletest::Table t = Keyed(keys);
+  TestFolder folder;
+  WriteTable(folder, "MANY.ADB", t);
+  folder.WriteArchive("many.bag", {{"MANY.ADB", t.Main()}});
+  Baggage().Open(folder.Wide("many.bag"));
+  TATable disk, archive, writable;
+  for (TATable* table : {&disk, &archive, &writable}) {
+    table->SetTableName(u"many");
+    if (table != &archive) table->SetDatabaseName(folder.WideFolder());
+    if (table == &disk) table->SetExternalTable(true);
+    if (table == &writable) table->SetReadOnly(false);
+    table->Open();
+    ASSERT_TRUE(table->Active());
+  }
+  for (int probe = -1; probe <= keys.back() + 1; ++probe) {
+    writable.MoveTo(probe * 7 % 3000);
+    const bool found = writable.GotoKey({TKeyValue::Integer(probe)});
+    const int32_t at = writable.CurrentRecord();
+    const auto expected = std::lower_bound(keys.begin(), keys.end(), probe) - keys.begin();
+    ASSERT_EQ(at, expected) << probe;
+    for (TATable* table : {&disk, &archive}) {
+      table->MoveTo(probe * 7 % 3000);
+      ASSERT_EQ(table->GotoKey({TKeyValue::Integer(probe)}), found) << probe;
+      ASSERT_EQ(table->CurrentRecord(), at) << probe;
+      if (at < table->RecordCount()) {
+        EXPECT_EQ(table->FieldByName("NAME")->GetAsString(), "n" + std::to_string(keys[at]));
+        table->Next();
+        if (!table->Eof()) {
+          EXPECT_EQ(table->FieldByName("KEY")->GetAsInteger(), keys[at + 1]);
+        }
+      }
+    }
+  }
+  for (TATable* table : {&disk, &archive}) {
+    int index = 0;
+    for (table->First(); !table->Eof(); table->Next(), ++index) {
+      ASSERT_EQ(table->FieldByName("KEY")->GetAsInteger(), keys[index]) << index;
+    }
+    EXPECT_EQ(index, static_cast<int>(keys.size()));
+  }
+  archive.Close();
+  Baggage().Clear();
 }
 
 TEST_F(DiskTable, GotoKeyRefusesValuesOfTheWrongKind) {

@@ -95,6 +95,44 @@ TEST(Word, SaveAndRestoreSlots) {
   EXPECT_EQ(v.m_SavedSlots.GetSize(), 0);
 }
 
+// Save sets the objects themselves aside, so whatever points at them (a translation's slots
+// point at the source word's) is valid again after Restore; inside the word, parts follow
+// the slots they belong to, whichever was saved first.
+TEST(Word, SaveKeepsTheObjectsAndRestorePutsThemBack) {
+  for (const bool slotsFirst : {true, false}) {
+    SCOPED_TRACE(slotsFirst);
+    testwords::Verb v;
+    v.ParseFrame("[subj(n)|obj(n)]");
+    CComplementSlot* object = v.GetSlot(1);
+    auto* part = new CSyntaxPart;
+    part->m_Code = 101;
+    part->m_pLink = object;
+    v.m_SyntaxParts.Add(part);
+    object->m_pOriginPart = part;
+    if (slotsFirst) {
+      v.SaveSlots();
+      v.SaveSyntaxParts();
+    } else {
+      v.SaveSyntaxParts();
+      v.SaveSlots();
+    }
+    ASSERT_NE(v.GetSlot(1), object);  // the word goes on with copies linked to each other
+    EXPECT_EQ(v.GetSyntaxPart(0)->m_pLink, v.GetSlot(1));
+    EXPECT_EQ(v.GetSlot(1)->m_pOriginPart, v.GetSyntaxPart(0));
+    v.DeleteAllSlots();
+    v.DeleteAllSyntaxParts();
+    v.ParseFrame("iobj(n)");
+    v.RestoreSlots();
+    v.RestoreSyntaxParts();
+    ASSERT_EQ(v.GetSlot(1), object);
+    ASSERT_EQ(v.GetSyntaxPart(0), part);
+    EXPECT_EQ(part->m_pLink, object);
+    EXPECT_EQ(object->m_pOriginPart, part);
+    EXPECT_EQ(v.m_SavedSlots.GetSize(), 0);
+    EXPECT_EQ(v.m_SavedSyntaxParts.GetSize(), 0);
+  }
+}
+
 // A word with one "x" syntax part linked to its object slot, as CopySyntaxParts and the
 // target frame link them; the part's text follows the link.
 class LinkedPart : public ::testing::Test {
@@ -141,12 +179,12 @@ TEST_F(LinkedPart, RestoreLinksThePartsToTheRestoredSlots) {
   v.SaveSyntaxParts();
   v.DeleteSlot(2, 1);  // the edit drops the object ...
   v.DeleteAllSyntaxParts();
-  v.RestoreSlots();  // ... and is cancelled
+  v.RestoreSlots();  // ... and is cancelled: the word is as it was at the save
   v.RestoreSyntaxParts();
   ASSERT_EQ(v.GetSlotCount(), 2);
   ASSERT_EQ(v.GetSyntaxPartCount(), 1);
-  EXPECT_EQ(v.GetSyntaxPart(0)->m_pLink, nullptr);  // its slot was gone before the restore
-  EXPECT_EQ(PartsText(), "x");
+  EXPECT_EQ(v.GetSyntaxPart(0)->m_pLink, v.GetSlot(1));
+  EXPECT_EQ(PartsText(), linked);
 
   SetUp();
   v.SaveSlots();

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "lexstore_fixture.h"
+#include "synccounter.h"
 
 namespace lexstore_test {
 namespace {
@@ -208,79 +209,9 @@ TEST_F(Opening, ASecondUserWhoMayWriteTheDictionaryGetsWorkingLocksOrARefusal) {
       << "nobody overwrote the entry";
 }
 
-// --- Durability: counts the syncs of write-ahead logs through a VFS over the default one.
-
-struct SyncCounter {
-  static inline sqlite3_vfs* base = nullptr;
-  static inline int walSyncs = 0;
-  static inline std::map<sqlite3_file*, std::string>* names = nullptr;
-
-  struct File {
-    sqlite3_file head;
-    sqlite3_file* real;  // follows in the same block
-  };
-  static inline sqlite3_io_methods methods{};
-
-  static int Sync(sqlite3_file* f, int flags) {
-    auto* file = reinterpret_cast<File*>(f);
-    if ((*names)[f].ends_with("-wal")) ++walSyncs;
-    return file->real->pMethods->xSync(file->real, flags);
-  }
-  static int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* f, int flags, int* out) {
-    auto* file = reinterpret_cast<File*>(f);
-    file->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + sizeof(File));
-    const int rc = base->xOpen(base, name, file->real, flags, out);
-    if (rc != SQLITE_OK || file->real->pMethods == nullptr) {
-      f->pMethods = nullptr;
-      return rc;
-    }
-    // Every method passes through, only xSync counts; built once from the real table.
-    methods = *file->real->pMethods;
-    methods.xClose = [](sqlite3_file* p) {
-      auto* fl = reinterpret_cast<File*>(p);
-      names->erase(p);
-      return fl->real->pMethods->xClose(fl->real);
-    };
-#define PASS(member, ...)                              \
-  [](sqlite3_file* p, auto... a) {                     \
-    auto* fl = reinterpret_cast<File*>(p);             \
-    return fl->real->pMethods->member(fl->real, a...); \
-  }
-    methods.xRead = PASS(xRead);
-    methods.xWrite = PASS(xWrite);
-    methods.xTruncate = PASS(xTruncate);
-    methods.xSync = Sync;
-    methods.xFileSize = PASS(xFileSize);
-    methods.xLock = PASS(xLock);
-    methods.xUnlock = PASS(xUnlock);
-    methods.xCheckReservedLock = PASS(xCheckReservedLock);
-    methods.xFileControl = PASS(xFileControl);
-    methods.xSectorSize = PASS(xSectorSize);
-    methods.xDeviceCharacteristics = PASS(xDeviceCharacteristics);
-    methods.xShmMap = PASS(xShmMap);
-    methods.xShmLock = PASS(xShmLock);
-    methods.xShmBarrier = PASS(xShmBarrier);
-    methods.xShmUnmap = PASS(xShmUnmap);
-    methods.xFetch = PASS(xFetch);
-    methods.xUnfetch = PASS(xUnfetch);
-#undef PASS
-    f->pMethods = &methods;
-    (*names)[f] = name != nullptr ? name : "";
-    (void)vfs;
-    return rc;
-  }
-};
-
 TEST_F(Opening, EveryCommitOfAWritableDictionarySyncsItsLog) {
-  static sqlite3_vfs vfs;
-  static std::map<sqlite3_file*, std::string> names;
-  SyncCounter::base = sqlite3_vfs_find(nullptr);
-  SyncCounter::names = &names;
-  vfs = *SyncCounter::base;
-  vfs.zName = "synccount";
-  vfs.szOsFile = static_cast<int>(sizeof(SyncCounter::File)) + SyncCounter::base->szOsFile;
-  vfs.xOpen = SyncCounter::Open;
-  ASSERT_EQ(sqlite3_vfs_register(&vfs, 1), SQLITE_OK);
+  const SyncCountingVfs counting;
+  ASSERT_TRUE(counting.Registered());
 
   const std::string path = Path("durable.lxd");
   ASSERT_EQ(DictCreateDB(h_, path.c_str(), GetWhichDB()), 0);
@@ -298,7 +229,6 @@ TEST_F(Opening, EveryCommitOfAWritableDictionarySyncsItsLog) {
     EXPECT_GE(SyncCounter::walSyncs, before + 1) << "the commit reached the disk";
   }
   EXPECT_EQ(DictCloseDBEx(h_, 1), 0);
-  sqlite3_vfs_unregister(&vfs);
 }
 
 }  // namespace

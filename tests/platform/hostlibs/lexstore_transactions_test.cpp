@@ -108,6 +108,47 @@ TEST_F(Transactions, EndCommitsForOtherSessions) {
   LexCloseSession(other);
 }
 
+// Reads held together see one snapshot: another session's commit shows after the
+// outermost end. A change of the session's own in between ends the snapshot first and is
+// kept; so are a transaction and a walk begun inside.
+TEST_F(Transactions, ReadsHeldTogetherSeeOneSnapshotAndChangesStillWork) {
+  long other = 0;
+  ASSERT_EQ(LexCreateSession(&other), 0);
+  ASSERT_EQ(LexAttachDictionary(other, 0, Path("user.lxd").c_str(), LEX_OPEN_WRITE), 0);
+  ASSERT_EQ(PutHeadword(0, "Apfel"), 0);
+
+  ASSERT_EQ(LexBeginReads(h_), 0);
+  ASSERT_EQ(LexBeginReads(h_), 0);
+  EXPECT_TRUE(DoesLemmaExist(h_, 0, "Apfel"));
+  ASSERT_EQ(PutHeadword(0, "Baum"), 0);
+  EXPECT_TRUE(DoesLemmaExist(h_, 0, "Baum"));
+  EXPECT_TRUE(DoesLemmaExist(other, 0, "Baum")) << "a change inside is committed at once";
+  ASSERT_EQ(LexEndReads(h_), 0);
+  ASSERT_EQ(LexEndReads(h_), 0);
+  EXPECT_EQ(LexEndReads(h_), LEX_E_ARGUMENT) << "no pair open";
+
+  ASSERT_EQ(LexBeginReads(h_), 0);
+  EXPECT_FALSE(DoesLemmaExist(h_, 0, "Kirsche"));
+  ASSERT_EQ(DictUpdateLemmaIndexes(other, 0, "Kirsche",
+                                   "Kirsche\x01"
+                                   "1"),
+            0);
+  EXPECT_FALSE(DoesLemmaExist(h_, 0, "Kirsche")) << "the snapshot of the first read";
+  ASSERT_EQ(LexEndReads(h_), 0);
+  EXPECT_TRUE(DoesLemmaExist(h_, 0, "Kirsche"));
+
+  // A transaction begun inside writes and commits as anywhere else.
+  ASSERT_EQ(LexBeginReads(h_), 0);
+  EXPECT_TRUE(DoesLemmaExist(h_, 0, "Apfel"));
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  ASSERT_EQ(PutHeadword(0, "Dattel"), 0);
+  ASSERT_EQ(DictEndTransaction(h_, 0), 0);
+  ASSERT_EQ(LexEndReads(h_), 0);
+  EXPECT_TRUE(DoesLemmaExist(other, 0, "Dattel"));
+  EXPECT_EQ(LexBeginReads(0), LEX_E_HANDLE);
+  LexCloseSession(other);
+}
+
 TEST_F(Transactions, EndOrAbortWithoutATransactionIsHarmless) {
   EXPECT_EQ(DictAbortTransaction(h_, 0), 0);
   EXPECT_EQ(DictEndTransaction(h_, 0), 0);

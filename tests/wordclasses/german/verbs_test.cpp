@@ -187,8 +187,8 @@ TEST(VerbPrefixes, AnalyseVerbWithAndWithoutTheSegmenter) {
   EXPECT_EQ(U(s1) + "|" + U(s2) + "|" + U(in) + "|" + U(stem), "vor||be|reit");
   SetSegmenterDataFolder(WF_SEGDATA_DIR);
   g.AnalyseVerb("vorbereiten", s1, s2, in, stem);
-  // The segmenter's first solution reads vor + bereiten.
-  EXPECT_EQ(U(s1) + "|" + U(in) + "|" + U(stem), "vor||bereit");
+  // The segmenter's first solution reads +vor<be=reit%en.
+  EXPECT_EQ(U(s1) + "|" + U(in) + "|" + U(stem), "vor|be|reit");
   g.AnalyseVerb("anfangen", s1, s2, in, stem);
   EXPECT_EQ(U(s1) + "|" + U(in) + "|" + U(stem), "an||fang");
   g.AnalyseVerb("", s1, s2, in, stem);

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/win/codepage.h"
@@ -37,21 +42,43 @@ class CleavoTest : public ::testing::Test {
   void TearDown() override { MorphExit(); }
 };
 
-TEST_F(CleavoTest, FirstSolutionOfKnownWords) {
+// Compounds, derivations and verbs on the data made from the German word list: the first
+// solution, which has the fewest parts and among those the fewest stems.
+TEST_F(CleavoTest, FirstSolutionOfCompoundsDerivationsAndVerbs) {
   const struct {
     const char* word;
     const char* first;
   } cases[] = {
       {"Haustür", "=Haus=tür"},
       {"Arbeitszimmer", "=Arbeit(s)=zimmer"},
-      {"Kinderzimmer", "=Kinder=zimmer"},
+      {"Kinderzimmer", "=Kind(er)=zimmer"},
+      {"Tageszeitung", "=Tag(es)=zeit%ung"},
+      {"Sonnenschein", "=Sonne(n)=schein"},
+      {"Krankenhaus", "=Krank(en)=haus"},
+      {"Hundehütte", "=Hund(e)=hütte"},
+      {"Bahnhof", "=Bahn=hof"},
+      {"Apfelbaum", "=Apfel=baum"},
+      {"Handschuh", "=Hand=schuh"},
+      {"Schreibtisch", "=Schreib=tisch"},
+      {"Zeitung", "=Zeit%ung"},
       {"Heizung", "=Heiz%ung"},
-      {"Freiheit", "=Frei%heit"},
-      {"Häuschen", "=Häus%chen"},
-      {"Universität", "=Universität"},
+      {"Kleidung", "=Kleid%ung"},
+      {"Lehrerin", "=Lehrer%in"},
+      {"Abänderung", "+Ab=änder%ung"},
+      {"Freiheit", "=Freiheit"},
+      {"Dokument", "=Dokument"},
+      {"Mädchen", "=Mädchen"},
+      {"Häuschen", "=Häuschen"},
       {"anfangen", "+an=fang%en"},
-      {"vorbereiten", "+vor=bereit%en"},
-      {"studieren", "=stud_ier%en"},
+      {"aufstehen", "+auf=steh%en"},
+      {"mitnehmen", "+mit=nehm%en"},
+      {"zurückkommen", "+zurück=komm%en"},
+      {"vorbereiten", "+vor<be=reit%en"},
+      {"übersetzen", "<über=setz%en"},
+      {"verstehen", "<ver=steh%en"},
+      {"besuchen", "<be=such%en"},
+      {"erzählen", "<er=zähl%en"},
+      {"zerbrechen", "<zer=brech%en"},
       {"landen", "=land%en"},
   };
   for (const auto& c : cases) {
@@ -61,9 +88,24 @@ TEST_F(CleavoTest, FirstSolutionOfKnownWords) {
   }
 }
 
-TEST_F(CleavoTest, AlternativesAndUnknownWords) {
-  const std::vector<std::string> got = Segment("vorbereiten");
-  EXPECT_NE(std::find(got.begin(), got.end(), "+vor<be=reit%en"), got.end());
+// A word that is an entry of its own still shows its derivation further down, where the
+// suffix rules of the gender guess find it.
+TEST_F(CleavoTest, DerivationsFollowWholeWordEntries) {
+  const struct {
+    const char* word;
+    const char* later;
+  } cases[] = {
+      {"Freiheit", "=Frei%heit"},         {"Häuschen", "=Häus%chen"}, {"Schönheit", "=Schön%heit"},
+      {"Freundschaft", "=Freund%schaft"}, {"Liebling", "=Lieb%ling"}, {"Eigentum", "=Eigen=tum"},
+      {"Sauberkeit", "=Sauber%keit"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> got = Segment(c.word);
+    EXPECT_NE(std::find(got.begin(), got.end(), c.later), got.end()) << c.word;
+  }
+}
+
+TEST_F(CleavoTest, UnknownWordsAndLimits) {
   EXPECT_TRUE(Segment("Xylophqz").empty());
   EXPECT_TRUE(Segment("").empty());
   EXPECT_EQ(MorphSegment(std::string(200, 'a').c_str()), 0);  // over the length limit
@@ -72,12 +114,34 @@ TEST_F(CleavoTest, AlternativesAndUnknownWords) {
   EXPECT_EQ(MorphNextSolution(), nullptr);
 }
 
-TEST_F(CleavoTest, LongAmbiguousWordsStayBounded) {
-  std::string word;
-  for (int i = 0; i < 30; ++i) word += "haus";
-  const int n = MorphSegment(word.c_str());
-  EXPECT_GE(n, 1);
-  EXPECT_LE(n, 32);
+// Words of many short ambiguous parts: the solutions stay bounded and well-formed, and a
+// word whose end no part matches has none (this one took the old search seconds).
+TEST_F(CleavoTest, LongAmbiguousWords) {
+  EXPECT_EQ(Segment("loseinelosloslosineilosineilosloslosinenss").size(), 0u);
+  std::string haus;
+  for (int i = 0; i < 49; ++i) haus += "haus";  // 196 letters
+  const std::vector<std::string> got = Segment(haus.c_str());
+  ASSERT_GE(got.size(), 1u);
+  EXPECT_LE(got.size(), 32u);
+  std::string loseins;
+  for (int i = 0; i < 28; ++i) loseins += "loseins";  // 196 letters of short parts
+  for (const char* word : {haus.c_str(), loseins.c_str()}) {
+    MorphSegment(word);
+    std::size_t parts = 0;
+    while (MorphMoreSolutions()) {
+      const std::string s = MorphNextSolution();
+      EXPECT_LE(s.size(), 255u);
+      std::string letters;
+      std::size_t marks = 0;
+      for (const char c : s) {
+        if (std::string("+<=()%_~:").find(c) == std::string::npos) letters += c;
+        marks += c == '=' || c == '+' || c == '<' || c == '(' || c == '%' || c == '_';
+      }
+      EXPECT_EQ(letters, word);
+      EXPECT_GE(marks, parts);  // fewest parts first
+      parts = marks;
+    }
+  }
 }
 
 TEST(CleavoInit, MissingAndMalformedFilesKeepTheOldDictionary) {
@@ -100,3 +164,53 @@ TEST(CleavoInit, MissingAndMalformedFilesKeepTheOldDictionary) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs the data generator; its exit status and what it wrote to the error stream.
+std::pair<int, std::string> RunGenerator(const std::string& list, const std::string& out) {
+  testsupport::TempFolder folder("segdata_gen");
+  const std::string errors = folder.Native("errors");
+  const std::string command = std::string("'") + WF_SEGDATA_GEN + "' '" + list + "' '" +
+                              WF_SEGDATA_HANDWRITTEN + "' '" + out + "' >/dev/null 2>'" + errors +
+                              "'";
+  const int status = std::system(command.c_str());
+  std::ifstream in(errors);
+  return {status, std::string(std::istreambuf_iterator<char>(in), {})};
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+TEST(SegdataGenerator, MissingWordListFailsWithAClearMessage) {
+  testsupport::TempFolder folder("segdata");
+  const auto [status, errors] = RunGenerator(folder.Native("none.dic"), folder.Native("out"));
+  EXPECT_NE(status, 0);
+  EXPECT_NE(errors.find("German word list"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("hunspell-de-de"), std::string::npos) << errors;
+  EXPECT_FALSE(std::filesystem::exists(folder.Native("out/Segdata.mai")));
+}
+
+// Which entries of a word list become stems of which kind.
+TEST(SegdataGenerator, StemsFromAWordList) {
+  testsupport::TempFolder folder("segdata");
+  std::ofstream(folder.Native("de.dic"))
+      << "12\nHaus/Tpmij\nHäuschen/Sm\nZeitungs/hij\nADAC\nVerstehen/Sm\nstehen/DIXW\n"
+         "verstehen/BDIXW\nwandern/DIXY\nklein/ACke\nland/JTSozm\nEi/PSm\nÜbel/NSm\n";
+  const auto [status, errors] = RunGenerator(folder.Native("de.dic"), folder.Native("out"));
+  ASSERT_EQ(status, 0) << errors;
+  EXPECT_EQ(ReadFile(folder.Native("out/Segdata.mai")),
+            "# Noun stems (generated from the German word list)\nN haus häus häuschen übel\n");
+  EXPECT_EQ(ReadFile(folder.Native("out/Segdata.mbi")),
+            "# Verb stems (generated from the German word list)\nV steh wander\n");
+  EXPECT_EQ(ReadFile(folder.Native("out/Segdata.mdi")),
+            "# Other stems (generated from the German word list)\nA klein\n");
+  EXPECT_EQ(ReadFile(folder.Native("out/Segdata.mni")),
+            ReadFile(std::string(WF_SEGDATA_HANDWRITTEN) + "/Segdata.mni"));
+  EXPECT_TRUE(std::filesystem::exists(folder.Native("out/Segdata.mii")));
+  EXPECT_FALSE(std::filesystem::exists(folder.Native("out/Segdata.mai.tmp")));
+}

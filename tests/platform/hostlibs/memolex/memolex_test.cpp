@@ -205,6 +205,12 @@ TEST_F(MemolexTest, AWriterThatFailsCostsOnlyThatWord) {
        [] { return std::optional<CString>("<entry/></dict><dict xml:lang=\"DE\">"); }},
       {"prefixed", [] { return std::optional<CString>("<x:entry xmlns:x=\"urn:x\"/>"); }},
       {"processing instruction", [] { return std::optional<CString>("<?pi?><entry/>"); }},
+      {"section of character data", [] { return std::optional<CString>("<entry/><![CDATA[x]]>"); }},
+      {"character reference around it", [] { return std::optional<CString>("&#65;<entry/>"); }},
+      {"entity around it", [] { return std::optional<CString>("<entry/>&amp;"); }},
+      {"entry inside another element",
+       [] { return std::optional<CString>("<sense><entry/></sense>"); }},
+      {"default namespace", [] { return std::optional<CString>("<entry xmlns=\"urn:x\"/>"); }},
   };
   for (const FailingCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -226,11 +232,13 @@ TEST_F(MemolexTest, AWriterThatFailsCostsOnlyThatWord) {
 
 TEST_F(MemolexTest, AnEntryMayCarryCommentsBlanksAndCharacterReferences) {
   MemolexSetEntryWriter([](const CString&, const MemolexSettings&) -> std::optional<CString> {
-    return CString("\n <!-- from the system dictionary -->\n<entry>&#233;&amp;&lt;</entry>\n\n");
+    return CString(
+        "\n <!-- from the system dictionary -->\n<entry>&#233;&amp;&lt;<![CDATA[<]]><?pi x?>"
+        "<entry/></entry>&#32;\n\n");
   });
   const Parsed doc(Build({"Bank"}));
   ASSERT_TRUE(doc.Ok());
-  EXPECT_EQ(doc.Text("/dict/entry"), "\xC3\xA9&<");
+  EXPECT_EQ(doc.Text("/dict/entry"), "\xC3\xA9&<<");
 }
 
 // The shape the entry display reads: dict/entry/sense[@sid] with entryid and pos, its
@@ -306,7 +314,8 @@ TEST(MemolexLibrary, IsOneSharedObjectForTheWholeProcess) {
   Dl_info info{};
   ASSERT_NE(dladdr(reinterpret_cast<void*>(&XMLBuild), &info), 0);
   ASSERT_NE(info.dli_fname, nullptr);
-  EXPECT_NE(std::string(info.dli_fname).find("libplatform_memolex.so"), std::string::npos)
+  // The platform's shared library, which holds it with the other platform layers.
+  EXPECT_NE(std::string(info.dli_fname).find("/libplatform.so"), std::string::npos)
       << info.dli_fname;
 }
 

@@ -1,0 +1,227 @@
+// 80,000 word-list lines (1-4 translations a headword, five parts of speech, descriptions,
+// subject areas, 2 % duplicates) through CWordListImporter::Run into a new dictionary: one
+// transaction and one protocol line per line. The baseline is the expert's bulk load of the
+// same lines: prepared inserts into tables like the engine's, in one transaction. Three runs
+// each (min, median, max of the wall time); lines per second; the ratio of CPU times. Then
+// the same on lines converted from FreeDict's German-English dictionary, when installed.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/support/cputimes.h"
+#include "editing/editlemma.h"
+#include "editing_german/germaneditwords.h"
+#include "editing_other/english/englisheditwords.h"
+#include "editing_other/french/frencheditwords.h"
+#include "lexicon/records/globals.h"
+#include "platform/classlib/resmodule.h"
+#include "platform/classlib/uidriver.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
+#include "resources/wordforge_resources.h"
+#include "shell/import/wordlistimporter.h"
+#include "tests/tools/freedict_wordlist/freedict.h"
+#include "wordclasses/complements/genericslot.h"
+#include "wordclasses/languages/languageword.h"
+
+namespace {
+
+constexpr int kGeneratedLines = 80000;
+const std::filesystem::path kFolder = std::filesystem::temp_directory_path() / "wf_import_bench";
+
+std::string Word(std::mt19937& rng, int syllables, bool capital) {
+  static const char* const kSyllables[] = {"ba",  "ker", "lin",  "mo",  "sta", "ren", "hau",
+                                           "fe",  "dor", "wi",   "gel", "un",  "tra", "zo",
+                                           "pil", "ma",  "schu", "ne",  "ro",  "te"};
+  std::string word;
+  for (int i = 0; i < syllables; ++i) word += kSyllables[rng() % 20];
+  if (capital) word[0] = static_cast<char>(word[0] - 'a' + 'A');
+  return word;
+}
+
+std::vector<std::string> GeneratedLines() {
+  static const char* const kPos[] = {"n", "propn", "v", "adj", "adv"};
+  static const char* const kAreas[] = {"Recht", "Medizin", "Technik", "Biologie", "Chemie"};
+  std::mt19937 rng(20261214);
+  std::vector<std::string> lines;
+  while (static_cast<int>(lines.size()) < kGeneratedLines) {
+    const int pos = static_cast<int>(rng() % 5);
+    const std::string source = Word(rng, 2 + static_cast<int>(rng() % 3), pos < 2);
+    const int translations = 1 + static_cast<int>(rng() % 4);
+    for (int t = 0; t < translations; ++t) {
+      std::string line =
+          source + "@@@" + Word(rng, 1 + static_cast<int>(rng() % 3), false) + "@@@" + kPos[pos];
+      const unsigned extras = rng() % 20;
+      if (extras == 0) line += std::string("@@@") + kAreas[rng() % 5];
+      if (extras == 1) line += "@@@@@@" + Word(rng, 3, false);
+      if (extras == 2) line += "@@@@@@@@@" + Word(rng, 3, false);
+      lines.push_back(line);
+      if (rng() % 50 == 0) lines.push_back(lines[rng() % lines.size()]);  // 2 % duplicates
+    }
+  }
+  lines.resize(kGeneratedLines);
+  return lines;
+}
+
+std::vector<std::string> OutsideLines() {
+  const char* index = "/usr/share/dictd/freedict-deu-eng.index";
+  const char* dict = "/usr/share/dictd/freedict-deu-eng.dict.dz";
+  std::vector<std::string> lines;
+  if (!std::filesystem::exists(index) || !std::filesystem::exists(dict)) return lines;
+  freedict::Counts counts;
+  for (const auto& t :
+       freedict::Convert(freedict::ReadIndex(index), freedict::ReadDict(dict), 4, counts))
+    lines.push_back(freedict::FormatLine(t, freedict::Layout::Separated, "@@@"));
+  if (lines.size() > static_cast<std::size_t>(kGeneratedLines)) lines.resize(kGeneratedLines);
+  return lines;
+}
+
+std::string WriteList(const std::vector<std::string>& lines, const char* name) {
+  std::filesystem::create_directories(kFolder);
+  const std::string path = (kFolder / name).string();
+  std::ofstream out(path, std::ios::binary);
+  for (const std::string& line : lines) out << line << "\r\n";
+  return path;
+}
+
+void RemoveDictionary(const std::string& path) {
+  for (const char* suffix : {"", "-wal", "-shm", "-locks"}) std::filesystem::remove(path + suffix);
+}
+
+void BM_Library_Import(benchmark::State& state, const std::string& list) {
+  InstallLanguageWords();
+  InstallEnglishEditWords();
+  InstallFrenchEditWords();
+  InstallGermanEditWords();
+  InstallGenericSlotFactory();
+  AfxSetResourceHandle(RegisterResourceModule(WordforgeResources()));
+  UnattendedResponder nobody;  // a store that fails is given up, as nobody is there
+  UiDriver::Current().SetResponder(&nobody);
+  const std::string dictionary = (kFolder / "bench.de").string();
+  long read = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    RemoveDictionary(dictionary);
+    long handle = 0;
+    LexCreateSession(&handle);
+    SetTransHandle(static_cast<TransHandleType>(handle));
+    state.ResumeTiming();
+    LexCreateDictionary(handle, dictionary.c_str(), GetWhichDB(), 0);
+    LexAttachDictionary(handle, 0, dictionary.c_str(), LEX_OPEN_WRITE);
+    CCollection none;
+    {
+      CWordListImporter importer(list.c_str(), 0, (kFolder / "bench.prt").string().c_str(), "@@@",
+                                 1, &none, 0, 0, nullptr);
+      importer.Run(&read, nullptr, nullptr);
+    }
+    LexCloseSession(handle);
+  }
+  UiDriver::Current().SetResponder(nullptr);
+  state.counters["lines"] = static_cast<double>(read);
+  state.counters["lines/s"] =
+      benchmark::Counter(static_cast<double>(read), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The baseline: the lines' headwords, senses and translations written with prepared inserts
+// in one transaction, into tables shaped like the engine's.
+void BM_Plain_BulkLoad(benchmark::State& state, const std::vector<std::string>& lines) {
+  const std::string path = (kFolder / "plain.db").string();
+  for (auto _ : state) {
+    state.PauseTiming();
+    RemoveDictionary(path);
+    state.ResumeTiming();
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                 "CREATE TABLE lemma(headword TEXT PRIMARY KEY, idx TEXT);"
+                 "CREATE TABLE source(key TEXT PRIMARY KEY, parts TEXT);"
+                 "CREATE TABLE transfer(num INTEGER PRIMARY KEY, parts TEXT);"
+                 "BEGIN",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* lemma = nullptr;
+    sqlite3_stmt* source = nullptr;
+    sqlite3_stmt* transfer = nullptr;
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO lemma VALUES(?, ?)", -1, &lemma, nullptr);
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO source VALUES(?, ?)", -1, &source, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO transfer VALUES(?, ?)", -1, &transfer, nullptr);
+    int number = 100;
+    for (const std::string& line : lines) {
+      const std::size_t sep = line.find("@@@");
+      const std::string headword = line.substr(0, sep);
+      const std::string rest = sep == std::string::npos ? "" : line.substr(sep + 3);
+      const std::string index = headword + "\x01" + std::to_string(number);
+      sqlite3_bind_text(lemma, 1, headword.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(lemma, 2, index.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_step(lemma);
+      sqlite3_reset(lemma);
+      sqlite3_bind_text(source, 1, headword.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(source, 2, ("'" + headword + "'\x01" + std::to_string(number)).c_str(), -1,
+                        SQLITE_TRANSIENT);
+      sqlite3_step(source);
+      sqlite3_reset(source);
+      sqlite3_bind_int(transfer, 1, number++);
+      sqlite3_bind_text(transfer, 2, ("'" + rest + "'").c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_step(transfer);
+      sqlite3_reset(transfer);
+    }
+    sqlite3_finalize(lemma);
+    sqlite3_finalize(source);
+    sqlite3_finalize(transfer);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  state.counters["lines"] = static_cast<double>(lines.size());
+  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines.size()),
+                                                 benchmark::Counter::kIsIterationInvariantRate);
+}
+
+double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double Max(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+
+void Register(const char* name, std::function<void(benchmark::State&)> body) {
+  benchmark::RegisterBenchmark(name, std::move(body))
+      ->Iterations(1)
+      ->Repetitions(3)
+      ->UseRealTime()
+      ->Unit(benchmark::kSecond)
+      ->ComputeStatistics("min", Min)
+      ->ComputeStatistics("max", Max);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> generated = GeneratedLines();
+  const std::string generatedList = WriteList(generated, "generated.txt");
+  Register("Library/Import/generated",
+           [&](benchmark::State& s) { BM_Library_Import(s, generatedList); });
+  Register("Plain/BulkLoad/generated",
+           [&](benchmark::State& s) { BM_Plain_BulkLoad(s, generated); });
+  const std::vector<std::string> outside = OutsideLines();
+  const std::string outsideList = outside.empty() ? "" : WriteList(outside, "outside.txt");
+  if (!outside.empty()) {
+    Register("Library/Import/outside",
+             [&](benchmark::State& s) { BM_Library_Import(s, outsideList); });
+    Register("Plain/BulkLoad/outside", [&](benchmark::State& s) { BM_Plain_BulkLoad(s, outside); });
+  }
+  benchmark::Initialize(&argc, argv);
+  benchsupport::CpuTimeReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\nCPU time per 1,000 lines\n");
+  benchsupport::PrintRatio("generated", reporter, "Library/Import/generated",
+                           "Plain/BulkLoad/generated", 1e3, "ms", "lines");
+  benchsupport::PrintRatio("outside", reporter, "Library/Import/outside", "Plain/BulkLoad/outside",
+                           1e3, "ms", "lines");
+  benchmark::Shutdown();
+  std::filesystem::remove_all(kFolder);
+  return 0;
+}

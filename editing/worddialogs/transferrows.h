@@ -1,0 +1,63 @@
+#pragma once
+// Transfer rows: how the transfer variant of a word dialog assigns the complements of the
+// source word to those of its translation.
+//
+// Every assignment list of a dialog offers the same source complements, in order; which
+// source complement an entry stands for is kept in an explicit map (a dialog may leave
+// complements out: the subject of a verb, an apposition of a noun). The assignments are
+// one notation per source complement the frame covers, sized from the source word; a
+// frame takes at most kMaxFrameNotations of them (a word's slot codes are read ten at a
+// time), so a source word with more is refused rather than written past.
+//
+// A row is a check box, an assignment list and, for a prepositional row, a preposition
+// list. Reading a row: unchecked gives 0; checked counts one. A prepositional row without
+// a chosen preposition gives 424. Otherwise -1 when the list has no selection or the
+// chosen complement's notation already holds a text other than "del" (another row took
+// it), else 0. With a selection the notation is written, also when the result is -1: the
+// row's notation, "%s" filled with the chosen preposition (nothing without one).
+
+#include <vector>
+
+#include "platform/classlib/cstring.h"
+
+class CWnd;
+
+inline constexpr int kMaxFrameNotations = 10;
+inline constexpr int kMessageSelectPreposition = 424;
+
+struct TransferRow {
+  int code;           // 101 acc, 102 dat, 124/125 preposition, 126 genitive ...
+  int checkId;        // check box
+  int listId;         // assignment list
+  int prepositionId;  // preposition list; 0 for none
+  const char* notation;
+};
+
+class CTransferAssignments {
+ public:
+  // notationCount: the source complements the frame covers; each notation starts as
+  // `initial`.
+  explicit CTransferAssignments(int notationCount, const char* initial = "");
+
+  // The next list entry stands for the notation at `index`.
+  void MapNextEntry(int index) { m_entries.push_back(index); }
+  int NotationOfEntry(int entry) const;  // -1 for an entry that is not mapped
+  int EntryOfNotation(int index) const;  // -1 when no entry stands for it
+  int EntryCount() const { return static_cast<int>(m_entries.size()); }
+
+  int Count() const { return static_cast<int>(m_notations.size()); }
+  CString& At(int index) { return m_notations[static_cast<std::size_t>(index)]; }
+  void Reset(const char* initial);  // every notation back to `initial`
+  bool FitsFrame() const { return Count() <= kMaxFrameNotations; }
+
+  // The notations as CWord::SetComplementFrame takes them; valid while this object lives
+  // and is not changed.
+  std::vector<char*> Texts();
+
+ private:
+  std::vector<CString> m_notations;
+  std::vector<int> m_entries;
+};
+
+int ReadTransferRow(CWnd& dialog, const TransferRow& row, CTransferAssignments& assignments,
+                    int& count);

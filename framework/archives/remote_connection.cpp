@@ -1,0 +1,5 @@
+#include "framework/archives/remote_connection.h"
+
+TRemoteConnection::~TRemoteConnection() {
+  if (handle_ != nullptr) wininet::InternetCloseHandle(handle_);
+}

@@ -1,0 +1,38 @@
+// Durability of a bulk load. A writable dictionary commits with synchronous FULL, one sync
+// of the log per commit; an import that commits every line alone would spend its time in
+// those syncs. In WAL mode synchronous NORMAL still writes every commit to the log before
+// it returns, so a killed process loses nothing committed; only a power cut can take the
+// commits since the last checkpoint. Leaving bulk mode restores FULL and runs a FULL
+// checkpoint, which syncs the log and then the file, so the load is safe from then on.
+
+#include <sqlite3.h>
+
+#include "platform/hostlibs/lexstore/lexdatabase.h"
+#include "platform/hostlibs/lexstore/lexsession.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
+
+namespace lexstore {
+
+int Database::SetBulkDurability(bool bulk) {
+  if (!writable_) return LEX_E_READ_ONLY;
+  if (bulk) return Exec("PRAGMA synchronous=NORMAL");
+  if (logical_ || sqlTransaction_) return LEX_E_ARGUMENT;
+  const int rc = Exec("PRAGMA synchronous=FULL");
+  if (rc != LEX_OK) return rc;
+  StopWalk();
+  int logFrames = 0;
+  int copied = 0;
+  const int checkpoint =
+      sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, &logFrames, &copied);
+  if (checkpoint != SQLITE_OK || copied != logFrames) return LEX_E_IO;
+  return LEX_OK;
+}
+
+}  // namespace lexstore
+
+extern "C" int LexSetBulkDurability(long handle, int dict, int bulk) {
+  int rc = LEX_OK;
+  lexstore::Database* database = lexstore::SlotDatabase(handle, dict, rc);
+  if (database == nullptr) return rc;
+  return database->SetBulkDurability(bulk != 0);
+}

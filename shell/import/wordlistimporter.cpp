@@ -1,0 +1,464 @@
+// One run of the word-list import: count the lines, then per line split, clean, check, load
+// the entry, decide where the translation goes, store it in the line's own transaction and
+// write the protocol line after the commit. Nothing of a line is stored unless its
+// transaction ends; every way out of a line aborts what it began.
+
+#include "shell/import/wordlistimporter.h"
+
+#include <array>
+#include <string_view>
+
+#include "editing/editlemma.h"
+#include "editing/editsense.h"
+#include "editing/edittstruct.h"
+#include "editing/editword.h"
+#include "editing/messagebox.h"
+#include "lexicon/entries/sense.h"
+#include "lexicon/entries/tstruct.h"
+#include "lexicon/records/globals.h"
+#include "lexicon/words/word.h"
+#include "platform/classlib/cstdiofile.h"
+#include "platform/classlib/cwnd.h"
+#include "platform/classlib/messagequeue.h"
+#include "platform/classlib/windowpos.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/hostlibs/tonguekit/tonguekit.h"
+#include "shell/import/progressdlg.h"
+
+namespace {
+
+constexpr std::size_t kLinePiece = 1999;  // the longest line the import takes
+constexpr int kLongestWord = 60;
+constexpr int kLongestNotation = 101;
+constexpr int kNotationCut = 80;
+constexpr int kLongestTarget = 100;
+constexpr int kProgressEvery = 10;
+// What the records hold: a target's text in quotes (apostrophes doubled), and a source's
+// words each in quotes, in their 100-byte fields.
+constexpr int kStoredTarget = 98;
+constexpr int kStoredSource = 99;
+
+constexpr UINT kSaveError = 309;
+constexpr UINT kStored = 385;
+constexpr UINT kSaveFailed = 386;
+constexpr UINT kRejected = 387;
+constexpr UINT kDuplicate = 393;
+constexpr UINT kProgressText = 408;
+constexpr UINT kProgressCaption = 410;
+constexpr UINT kLocked = 456;
+constexpr UINT kTooLong = 722;
+
+enum Field { kSourceField, kTargetField, kPosField, kAreasField, kSourceDescr, kTargetDescr };
+
+struct Tag {
+  std::string_view text;
+  Field field;
+};
+constexpr std::array<Tag, 6> kTags = {{{"<SourceTerm>", kSourceField},
+                                       {"<TargetTerm>", kTargetField},
+                                       {"<PartOfSpeech>", kPosField},
+                                       {"<SourceDescr>", kSourceDescr},
+                                       {"<TargetDescr>", kTargetDescr},
+                                       {"<SubjectAreas>", kAreasField}}};
+
+struct PosName {
+  const char* text;
+  int code;
+};
+constexpr std::array<PosName, 5> kPosNames = {
+    {{"n", 1}, {"propn", 2}, {"v", 3}, {"adj", 4}, {"adv", 5}}};
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  return CString(std::string(text.substr(0, prefix.size())).c_str())
+             .CompareNoCase(std::string(prefix).c_str()) == 0;
+}
+
+// The nearest tag (exact case) at or after from; npos when none.
+std::size_t NextTag(std::string_view line, std::size_t from) {
+  std::size_t nearest = std::string_view::npos;
+  for (const Tag& tag : kTags) nearest = std::min(nearest, line.find(tag.text, from));
+  return nearest;
+}
+
+// Display names of subject areas by interface: English for 10000, French for 40000.
+int InterfaceLanguage(int stringOffset) {
+  if (stringOffset == 10000) return 1;
+  if (stringOffset == 40000) return 4;
+  return 0;
+}
+
+struct SGListFree {
+  void operator()(SGList* list) const { FreeSGList(list); }
+};
+
+// A shortened field loses the white space its cut left at the end.
+void CutTo(CString& text, int length) {
+  text = text.Left(length);
+  text.TrimRight();
+}
+
+// The text with its apostrophes doubled.
+int QuotedLength(const CString& text) {
+  int length = text.GetLength();
+  for (int i = 0; i < text.GetLength(); ++i)
+    if (text[i] == '\'') ++length;
+  return length;
+}
+
+// Each word of the (collapsed) source in its own quotes.
+int StoredSourceLength(const CString& text) {
+  int words = text.IsEmpty() ? 0 : 1;
+  for (int i = 0; i < text.GetLength(); ++i)
+    if (text[i] == ' ') ++words;
+  return QuotedLength(text) + 2 * words;
+}
+
+}  // namespace
+
+CWordListImporter::CWordListImporter(const char* wordListPath, int dictionary,
+                                     const char* protocolPath, CString separator, int defaultPos,
+                                     CCollection* defaultSubjectAreas, int languagePair,
+                                     int stringOffset, CWnd* owner)
+    : m_Separator(std::move(separator)),
+      m_LanguagePair(languagePair),
+      m_StringOffset(stringOffset),
+      m_DefaultPos(defaultPos),
+      m_pOwner(owner),
+      m_pDefaultAreas(defaultSubjectAreas),
+      m_Dictionary(dictionary) {
+  auto list = std::make_unique<CStdioFile>();
+  if (list->Open(wordListPath, CStdioFile::modeRead | CStdioFile::typeText))
+    m_pWordList = std::move(list);
+  auto protocol = std::make_unique<CStdioFile>();
+  if (protocol->Open(protocolPath,
+                     CStdioFile::modeWrite | CStdioFile::modeCreate | CStdioFile::typeText))
+    m_pProtocol = std::move(protocol);
+  GetLanguageCodes(languagePair, &m_SourceLanguage, &m_TargetLanguage);
+  if (m_pWordList == nullptr || m_pProtocol == nullptr) return;
+
+  std::string line;
+  bool tooLong = false;
+  while (ReadLine(line, tooLong)) ++m_LineTotal;
+  m_pWordList->SeekToBegin();
+
+  m_pProgress = CreateProgressDlg(stringOffset == 10000 ? 1 : 0, Text(kProgressCaption), "", owner,
+                                  static_cast<int>(GetTransHandle()));
+  if (m_pProgress != nullptr) {
+    m_pProgress->ShowWindow(SW_SHOWNORMAL);
+    SetWindowPos(m_pProgress->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  }
+}
+
+CWordListImporter::~CWordListImporter() {
+  DeleteProgressDlg(m_pProgress);
+  m_pWordList.reset();
+  if (m_pProtocol != nullptr) {
+    try {
+      m_pProtocol->Close();
+    } catch (const CFileException&) {
+      m_ProtocolFailed = true;  // too late to tell anyone: Run reported what it could
+    }
+  }
+}
+
+CString CWordListImporter::Text(int number) const {
+  CString text;
+  text.LoadString(static_cast<UINT>(number + m_StringOffset));
+  return text;
+}
+
+bool CWordListImporter::ReadLine(std::string& line, bool& tooLong) {
+  line.clear();
+  char piece[kLinePiece + 1];
+  while (m_pWordList->ReadString(piece, sizeof piece) != nullptr) {
+    line += piece;
+    if (!line.empty() && line.back() == '\n') break;
+  }
+  const std::size_t content = line.size() - (!line.empty() && line.back() == '\n' ? 1 : 0);
+  tooLong = content > kLinePiece;
+  return !line.empty();
+}
+
+void CWordListImporter::PumpMessages() {
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+    if (msg.message == WM_QUIT) return;  // the program's own loop takes it
+    PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE);
+    if (msg.hwnd != nullptr && CWnd::WalkPreTranslateTree(nullptr, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+}
+
+int CWordListImporter::Run(long* linesRead, long* imported, long* duplicates) {
+  m_LinesRead = m_Imported = m_Duplicates = 0;
+  const long handle = GetTransHandle();
+  if (m_pWordList != nullptr && m_pProtocol != nullptr) {
+    LexSetBulkDurability(handle, m_Dictionary, 1);
+    std::string line;
+    bool tooLong = false;
+    while (true) {
+      if (m_Observer) m_Observer(m_LinesRead, m_LineTotal);
+      if (m_pProgress != nullptr && m_pProgress->m_Cancelled) break;
+      PumpMessages();
+      if (m_pProgress != nullptr && m_pProgress->m_Cancelled) break;
+      if (!ReadLine(line, tooLong)) break;
+      ++m_LinesRead;
+      if (m_LinesRead % kProgressEvery == 0) {
+        CString text;
+        text.Format(Text(kProgressText).GetString(), m_LinesRead, m_LineTotal, line.c_str());
+        SetProgressText(m_pProgress, text);
+      }
+      CString note;
+      const Outcome outcome = tooLong ? Outcome::Rejected : ImportLine(line, note);
+      try {
+        WriteProtocol(outcome, note, line);
+      } catch (const CFileException&) {
+        m_ProtocolFailed = true;
+        break;
+      }
+    }
+    if (LexSetBulkDurability(handle, m_Dictionary, 0) != LEX_OK) m_StorageFailed = true;
+  }
+  if (linesRead != nullptr) *linesRead = m_LinesRead;
+  if (imported != nullptr) *imported = m_Imported;
+  if (duplicates != nullptr) *duplicates = m_Duplicates;
+  return m_pProgress != nullptr ? m_pProgress->m_Cancelled : 0;
+}
+
+void CWordListImporter::SplitLine(char* line) {
+  m_Source.Empty();
+  m_Target.Empty();
+  m_PosText.Empty();
+  m_SubjectAreasText.Empty();
+  m_SourceDescription.Empty();
+  m_TargetDescription.Empty();
+  m_Pos = m_DefaultPos;
+  m_LineAreas.clear();
+  m_UseLineAreas = false;
+  const std::string_view text = line != nullptr ? line : "";
+
+  CString* fields[] = {
+      &m_Source,           &m_Target, &m_PosText, &m_SubjectAreasText, &m_SourceDescription,
+      &m_TargetDescription};
+  if (NextTag(text, 0) != std::string_view::npos) m_Tagged = 1;
+  if (m_Tagged) {
+    std::size_t at = text.find_first_not_of(" \t");
+    while (at != std::string_view::npos && at < text.size()) {
+      const Tag* tag = nullptr;
+      for (const Tag& t : kTags)
+        if (StartsWithNoCase(text.substr(at), t.text)) tag = &t;
+      if (tag == nullptr) break;
+      const std::size_t start = at + tag->text.size();
+      const std::size_t end = NextTag(text, start);
+      *fields[tag->field] = std::string(text.substr(start, end - start)).c_str();
+      at = end;
+    }
+  } else {
+    const std::string_view separator(m_Separator.GetString(),
+                                     static_cast<std::size_t>(m_Separator.GetLength()));
+    std::size_t at = separator.empty() ? std::string_view::npos : text.find(separator);
+    if (at != std::string_view::npos) {
+      *fields[0] = std::string(text.substr(0, at)).c_str();
+      std::size_t from = at + separator.size();
+      for (int field = 1; field < 6; ++field) {
+        const std::size_t next = field < 5 ? text.find(separator, from) : std::string_view::npos;
+        if (next == std::string_view::npos) {
+          *fields[field] = std::string(text.substr(from)).c_str();
+          break;
+        }
+        *fields[field] = std::string(text.substr(from, next - from)).c_str();
+        from = next + separator.size();
+      }
+    }
+  }
+
+  CollapseWhiteSpace(m_SourceDescription);
+  CollapseWhiteSpace(m_TargetDescription);
+  if (!m_PosText.IsEmpty()) {
+    CollapseWhiteSpace(m_PosText);
+    for (const PosName& name : kPosNames)
+      if (m_PosText.CompareNoCase(name.text) == 0) m_Pos = name.code;
+  }
+  CollapseWhiteSpace(m_SubjectAreasText);
+  if (m_SubjectAreasText.IsEmpty()) return;
+  m_UseLineAreas = true;
+  int from = 0;
+  while (from <= m_SubjectAreasText.GetLength()) {
+    int comma = m_SubjectAreasText.Find(',', from);
+    if (comma < 0) comma = m_SubjectAreasText.GetLength();
+    CString name = m_SubjectAreasText.Mid(from, comma - from);
+    CollapseWhiteSpace(name);
+    if (!name.IsEmpty()) m_LineAreas.push_back(name);
+    from = comma + 1;
+  }
+}
+
+CWordListImporter::Outcome CWordListImporter::ImportLine(const std::string& line, CString& note) {
+  std::string buffer = line;
+  SplitLine(buffer.data());
+  CollapseWhiteSpace(m_Source);
+  CollapseWhiteSpace(m_Target);
+  const bool phrase = IsPhraseText(m_Source) || IsPhraseText(m_Target);
+  if (!phrase) {
+    if (GetLongestWordLength(m_Source) > kLongestWord) {
+      CutTo(m_Source, kLongestWord);
+      note = Text(kTooLong);
+    } else if (GetNotationLength(m_Source) > kLongestNotation) {
+      CutTo(m_Source, kNotationCut);
+      note = Text(kTooLong);
+    }
+    if (m_Target.GetLength() > kLongestTarget) {
+      CutTo(m_Target, kLongestTarget);
+      note = Text(kTooLong);
+    }
+    // The limits above still let through fields that the records cannot hold, which would
+    // fail every store; such a field is cut until it fits.
+    while (StoredSourceLength(m_Source) > kStoredSource) {
+      CutTo(m_Source, m_Source.GetLength() - 1);
+      note = Text(kTooLong);
+    }
+    while (QuotedLength(m_Target) > kStoredTarget) {
+      CutTo(m_Target, m_Target.GetLength() - 1);
+      note = Text(kTooLong);
+    }
+  }
+  if (m_Source.IsEmpty() || m_Target.IsEmpty() || phrase) return Outcome::Rejected;
+
+  const long handle = GetTransHandle();
+  DictBeginTransaction(handle, m_Dictionary);
+  CCollection lineAreas;
+  if (m_UseLineAreas && !ResolveLineAreas(lineAreas)) {
+    lineAreas.FreeAll();
+    DictAbortTransaction(handle, m_Dictionary);
+    return Outcome::Rejected;
+  }
+  CCollection* areas = m_UseLineAreas ? &lineAreas : m_pDefaultAreas;
+
+  int loadResult = 0;
+  std::string headword(m_Source.GetString());
+  CEditLemma entry(m_LanguagePair, 0, headword.data(), &loadResult);
+  CEditTStruct* translation = nullptr;
+  bool duplicate = false;
+  CEditSense* sense =
+      entry.GetSenseCount() == 0 ? nullptr : entry.FindSense(m_Pos, m_SourceDescription);
+  if (sense != nullptr && !m_SourceDescription.IsEmpty()) {
+    if (sense->FindTransfer(m_Target) != nullptr)
+      duplicate = true;
+    else
+      translation = sense->AddTransfer(m_TargetLanguage, m_Pos, m_Target, "", 0, "");
+  } else if (sense != nullptr) {
+    if (entry.HasTranslation(m_Pos, m_Target))
+      duplicate = true;
+    else
+      translation = entry.AddTransferToPos(m_Pos, m_TargetLanguage, m_Pos, m_Target);
+  } else {
+    CEditSense* added = entry.AddSense(m_Dictionary, m_SourceLanguage, m_TargetLanguage, m_Pos,
+                                       m_Target, "", "", 0, "", "");
+    if (added != nullptr) {
+      translation = added->GetTransfer(0);
+      if (!m_SourceDescription.IsEmpty() && added->m_pSense != nullptr &&
+          added->m_pSense->m_pWord != nullptr)
+        added->m_pSense->m_pWord->m_Description = m_SourceDescription;
+    }
+  }
+  if (duplicate) {
+    lineAreas.FreeAll();
+    ++m_Duplicates;
+    DictAbortTransaction(handle, m_Dictionary);
+    return Outcome::Duplicate;
+  }
+  if (translation != nullptr) ApplyTarget(translation, areas);
+  lineAreas.FreeAll();
+  return StoreEntry(entry, loadResult);
+}
+
+CWordListImporter::Outcome CWordListImporter::StoreEntry(CEditLemma& entry, int loadResult) {
+  const long handle = GetTransHandle();
+  if (loadResult == LEX_LOCKED) {
+    DictAbortTransaction(handle, m_Dictionary);
+    return Outcome::Locked;
+  }
+  while (true) {
+    if (entry.SaveInDB(0) == LEX_OK && DictEndTransaction(handle, m_Dictionary) == LEX_OK) {
+      ++m_Imported;
+      return Outcome::Stored;
+    }
+    const HWND owner = m_pOwner != nullptr ? m_pOwner->m_hWnd : nullptr;
+    const int answer = ShowMessageEx(owner, static_cast<UINT>(kSaveError + m_StringOffset),
+                                     MB_RETRYCANCEL | MB_ICONSTOP);
+    if (answer != IDRETRY) break;
+  }
+  DictAbortTransaction(handle, m_Dictionary);
+  return Outcome::SaveFailed;
+}
+
+bool CWordListImporter::ResolveLineAreas(CCollection& areas) {
+  const long handle = GetTransHandle();
+  const int language = InterfaceLanguage(m_StringOffset);
+  for (const CString& name : m_LineAreas) {
+    SGList* stored = nullptr;
+    DictGetSGList(handle, m_Dictionary, &stored);
+    std::unique_ptr<SGList, SGListFree> own(stored);
+    const SGRecord* record = nullptr;
+    int index = 0;
+    if (stored != nullptr && FindExternSG(stored, name, &index)) record = &stored->records[index];
+    const SGList* global = record == nullptr ? GetGlobalSGList(handle) : nullptr;
+    if (global != nullptr && FindExternSG(global, name, &index)) record = &global->records[index];
+    if (record != nullptr) {
+      const char* shown =
+          record->names[language][0] != '\0' ? record->names[language] : record->names[0];
+      areas.Add(new CWordSubjectArea(shown, record->key));
+      continue;
+    }
+    if (DictInsertSG(name, "", handle, m_Dictionary) != 0) return false;
+    areas.Add(new CWordSubjectArea(name, name));
+  }
+  return true;
+}
+
+void CWordListImporter::ApplyTarget(CEditTStruct* translation, CCollection* areas) {
+  if (translation->m_pTargetEditWord != nullptr) {
+    translation->m_pTargetEditWord->SetSubjectAreas(areas);
+  } else if (translation->m_pTransfer != nullptr && translation->m_pTransfer->m_pWord != nullptr) {
+    CWord* word = translation->m_pTransfer->m_pWord;
+    word->DeleteAllSubjectAreas();
+    for (int i = 0; areas != nullptr && i < areas->GetSize(); ++i) {
+      const auto* area = static_cast<const CWordSubjectArea*>(areas->GetAt(i));
+      word->m_SubjectAreas.Add(new CWordSubjectArea(area->m_Name, area->m_Key));
+    }
+  }
+  if (!m_TargetDescription.IsEmpty() && translation->m_pTransfer != nullptr &&
+      translation->m_pTransfer->m_pWord != nullptr)
+    translation->m_pTransfer->m_pWord->m_Description = m_TargetDescription;
+}
+
+void CWordListImporter::WriteProtocol(Outcome outcome, const CString& note,
+                                      const std::string& line) {
+  UINT status = kStored;
+  switch (outcome) {
+    case Outcome::Stored:
+      status = kStored;
+      break;
+    case Outcome::SaveFailed:
+      status = kSaveFailed;
+      break;
+    case Outcome::Rejected:
+      status = kRejected;
+      break;
+    case Outcome::Duplicate:
+      status = kDuplicate;
+      break;
+    case Outcome::Locked:
+      status = kLocked;
+      break;
+  }
+  CString text = Text(static_cast<int>(status));
+  text += "-";
+  text += note;
+  text += ": ";
+  text += std::string_view(line);
+  if (line.empty() || line.back() != '\n') text += "\n";
+  m_pProtocol->WriteString(text);
+}

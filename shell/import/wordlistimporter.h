@@ -1,0 +1,127 @@
+#pragma once
+// CWordListImporter: turns a word list, one entry a line, into translations of dictionary
+// entries, each line stored in its own transaction of dictionary 0, and writes one protocol
+// line per line read.
+//
+// Word list: Windows-1252 text, read in text mode. A line holds six fields, either divided
+// by the separator (source, target, part of speech, subject areas, source description,
+// target description; missing trailing fields are empty, the last present one takes the
+// rest of the line) or opened by tags in any order ("<SourceTerm>", "<TargetTerm>",
+// "<PartOfSpeech>", "<SubjectAreas>", "<SourceDescr>", "<TargetDescr>"). Once a line holds a
+// tag, every later line is read as a tagged line. Part of speech: "n" 1, "propn" 2, "v" 3,
+// "adj" 4, "adv" 5 (any case); anything else takes the default. Subject areas: names
+// divided by commas.
+//
+// Protocol: per line read, status text, "-", note, ": ", the line as read, a line break.
+// Statuses 385 stored, 386 storing failed and the user gave up, 387 line rejected, 393
+// duplicate, 456 entry locked by another user; note 722 when a field was shortened.
+//
+// Choices where the description leaves room:
+// - A line longer than 1999 bytes is one line: counted once, rejected (387) and written to
+//   the protocol whole (the platform's reader would have split it into several lines).
+// - Subject areas named in a line are looked up by any display name, case ignored, in
+//   dictionary 0's list and then in the engine's global list; a name found nowhere is
+//   created below the root ("1root") inside the line's transaction. A name the engine
+//   refuses rejects the line (387). Named areas replace the default set for that line.
+// - After cutting a field to its limit, white space at its end goes, so a headword never
+//   ends in a blank.
+// - The limits let through targets of 99 or 100 characters and sources of several words
+//   up to 80 characters and more, which the records cannot hold (every store of such a line
+//   would fail). Such a field is cut further until it fits, with the note 722: a target to
+//   98 characters, a source until its words, each quoted, take 99 (apostrophes count twice).
+// - The durability of dictionary 0 is relaxed for the run (each line's commit is not
+//   synced) and restored at its end with a synced checkpoint; so a kill loses nothing
+//   committed and a power cut at most the last lines. When the checkpoint fails, Run says
+//   so (StorageFailed) and the caller offers no merge.
+// - A protocol that cannot be written (disk full) stops the run after the line whose
+//   commit it follows; ProtocolFailed says so.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lexicon/records/collections.h"
+#include "lexicon/words/lextools.h"
+#include "platform/classlib/cobject.h"
+#include "platform/classlib/cstring.h"
+
+class CStdioFile;
+class CProgressDlg;
+class CWnd;
+class CEditLemma;
+class CEditTStruct;
+
+class CWordListImporter : public CObject, public virtual CLexTools {
+ public:
+  // defaultSubjectAreas: CWordSubjectArea records, not owned. Opens both files, counts the
+  // lines and shows the progress dialog, owned by `owner`.
+  CWordListImporter(const char* wordListPath, int dictionary, const char* protocolPath,
+                    CString separator, int defaultPos, CCollection* defaultSubjectAreas,
+                    int languagePair, int stringOffset, CWnd* owner);
+  ~CWordListImporter() override;  // closes both files and deletes the progress dialog
+  CWordListImporter(const CWordListImporter&) = delete;
+  CWordListImporter& operator=(const CWordListImporter&) = delete;
+
+  // Imports every line; gives the counters and returns the progress dialog's cancelled flag.
+  int Run(long* linesRead, long* imported, long* duplicates);
+  // Fills the six fields, the part-of-speech code and the subject-area names of one line.
+  void SplitLine(char* line);
+
+  // Called before each line with the lines read so far and the line total (a terminal's
+  // progress bar); it may press the progress dialog's Cancel.
+  using Observer = std::function<void(long read, long total)>;
+  void SetObserver(Observer observer) { m_Observer = std::move(observer); }
+
+  bool WordListOpen() const { return m_pWordList != nullptr; }
+  bool ProtocolOpen() const { return m_pProtocol != nullptr; }
+  bool ProtocolFailed() const { return m_ProtocolFailed; }
+  bool StorageFailed() const { return m_StorageFailed; }
+  CProgressDlg* GetProgressDlg() const { return m_pProgress; }
+  long GetLineTotal() const { return m_LineTotal; }
+
+  // The fields of the current line (after SplitLine).
+  CString m_Source;
+  CString m_Target;
+  CString m_PosText;
+  CString m_SubjectAreasText;
+  CString m_SourceDescription;
+  CString m_TargetDescription;
+  int m_Pos = 1;
+  // The line's own subject-area names; used only when m_UseLineAreas.
+  std::vector<CString> m_LineAreas;
+  bool m_UseLineAreas = false;
+  int m_Tagged = 0;
+
+ private:
+  enum class Outcome { Stored, SaveFailed, Rejected, Duplicate, Locked };
+  // Reads one whole line (its line feed kept); false at the end of the file.
+  bool ReadLine(std::string& line, bool& tooLong);
+  void PumpMessages();
+  Outcome ImportLine(const std::string& line, CString& note);
+  Outcome StoreEntry(CEditLemma& entry, int loadResult);
+  bool ResolveLineAreas(CCollection& areas);
+  void ApplyTarget(CEditTStruct* translation, CCollection* areas);
+  void WriteProtocol(Outcome outcome, const CString& note, const std::string& line);
+  CString Text(int number) const;
+
+  std::unique_ptr<CStdioFile> m_pWordList;
+  std::unique_ptr<CStdioFile> m_pProtocol;
+  CString m_Separator;
+  long m_LineTotal = 0;
+  long m_LinesRead = 0;
+  long m_Imported = 0;
+  long m_Duplicates = 0;
+  int m_LanguagePair = 0;
+  int m_SourceLanguage = 0;
+  int m_TargetLanguage = 0;
+  int m_StringOffset = 0;
+  int m_DefaultPos = 1;
+  CWnd* m_pOwner = nullptr;
+  CProgressDlg* m_pProgress = nullptr;     // owned (DeleteProgressDlg)
+  CCollection* m_pDefaultAreas = nullptr;  // not owned
+  int m_Dictionary = 0;
+  Observer m_Observer;
+  bool m_ProtocolFailed = false;
+  bool m_StorageFailed = false;
+};

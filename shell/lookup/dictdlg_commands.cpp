@@ -1,0 +1,244 @@
+// The look-up window's commands: the context menu of the entry display, read aloud, copy,
+// edit and add entries, idioms, archive, help.
+#include <cstring>
+#include <vector>
+
+#include "display/hvvokab.h"
+#include "editing/help.h"
+#include "editing/messagebox.h"
+#include "lexicon/records/globals.h"
+#include "platform/classlib/clipboard.h"
+#include "platform/classlib/clist.h"
+#include "platform/classlib/cmenu.h"
+#include "platform/classlib/messagequeue.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/hostlibs/memoview/memoview.h"
+#include "platform/hostlibs/phrasebank/phrasebank.h"
+#include "platform/hostlibs/prefdeck/prefdeck.h"
+#include "platform/hostlibs/sayengine/sayengine.h"
+#include "shell/lookup/copywalk.h"
+#include "shell/lookup/dictdlg.h"
+#include "shell/lookup/entryeditor.h"
+#include "shell/renderexports.h"
+
+namespace {
+
+// Speech languages of a language pair: source, target, and the two the speech output is
+// initialised with.
+struct SpeechRow {
+  int pair;
+  int source, target;
+  int first, second;
+};
+constexpr SpeechRow kSpeechRows[] = {
+    {0, 1031, 1033, 1031, 1033}, {1, 1033, 1031, 1031, 1033},  {4, 1033, 1036, 1033, 1036},
+    {5, 1031, 1036, 1031, 1036}, {7, 1036, 1031, 1031, 1036},  {8, 1036, 1033, 1033, 1036},
+    {9, 1031, 1034, 1031, 1034}, {10, 1034, 1031, 1031, 1034},
+};
+
+SpeechRow SpeechOf(int pair) {
+  for (const SpeechRow& row : kSpeechRows)
+    if (row.pair == pair) return row;
+  return SpeechRow{pair, 0, 0, 0, 0};
+}
+
+// The context-menu request of the entry window: the request number, then the field.
+struct ContextMenuRequest {
+  int request;
+  int field;
+};
+
+constexpr int kReadSelectorOfItem[] = {66, 0, 63, 67};
+
+}  // namespace
+
+BOOL CDictDlg::OnCopyData(CWnd* from, COPYDATASTRUCT* data) {
+  // Only the window's own entry window asks for the menu, with both ints.
+  const bool ours = from && m_hTXControl && from->GetSafeHwnd() == m_hTXControl;
+  if (!ours || !data || !data->lpData || data->cbData < sizeof(ContextMenuRequest))
+    return CResizableDlg::OnCopyData(from, data);
+  ContextMenuRequest request;
+  std::memcpy(&request, data->lpData, sizeof request);
+  if (request.request != kContextMenuRequest) return CResizableDlg::OnCopyData(from, data);
+  m_ClickedField = request.field;
+  ShowContextMenu();
+  return CResizableDlg::OnCopyData(from, data);
+}
+
+void CDictDlg::ShowContextMenu() {
+  POINT at;
+  GetCursorPos(&at);
+  CMenu menu;
+  if (!menu.LoadMenu(m_InterfaceOffset == 10000 ? 12065 : 2065)) return;
+  CMenu* popup = menu.GetSubMenu(0);
+  if (!popup) return;
+  CString text;
+  if (!m_Speech) {
+    popup->RemoveMenu(2054, MF_BYCOMMAND);
+  } else {
+    text.LoadString(2070 + static_cast<UINT>(m_InterfaceOffset));
+    popup->ModifyMenu(2054, MF_BYCOMMAND | MF_STRING, 2054, text);
+  }
+  text.LoadString(2071 + static_cast<UINT>(m_InterfaceOffset));
+  popup->ModifyMenu(2056, MF_BYCOMMAND | MF_STRING, 2056, text);
+  if (m_Edition == 2 || m_HostFlagA || m_HostFlagB) {
+    popup->RemoveMenu(2064, MF_BYCOMMAND);
+  } else {
+    text.LoadString(2075 + static_cast<UINT>(m_InterfaceOffset));
+    popup->ModifyMenu(2064, MF_BYCOMMAND | MF_STRING, 2064, text);
+    const bool editable = GetDlgItem(303)->IsWindowEnabled() || GetDlgItem(304)->IsWindowEnabled();
+    popup->EnableMenuItem(2064, MF_BYCOMMAND | (editable ? MF_ENABLED : MF_GRAYED));
+  }
+  popup->TrackPopupMenu(TPM_RIGHTBUTTON, at.x, at.y, this);
+  menu.DestroyMenu();
+}
+
+CString CDictDlg::CommandText() const {
+  CString text;
+  const int item = m_ListBox.GetCurSel();
+  if (item >= 0)
+    m_ListBox.GetText(item, text);
+  else
+    GetDlgItemText(1322, text);
+  return text;
+}
+
+void CDictDlg::ReadAloud() {
+  CString headword = CommandText();
+  if (headword.IsEmpty()) return;
+  const int item = m_Selector.GetCurSel();
+  const int selector = item >= 1 && item <= 3 ? kReadSelectorOfItem[item] : 66;
+  std::vector<char> buffer(9000, '\0');
+  GetTranslationsFromLemma(selector, const_cast<char*>(headword.GetString()), 0, buffer.data(),
+                           static_cast<int>(buffer.size()));
+  CString translations(buffer.data());
+  if (GetPOptionen()) {
+    // Line feeds become sentence breaks; the texts themselves stay as they are.
+    translations.Replace("\n", ". ");
+    headword.Replace("\n", ". ");
+  }
+  // Spoken with the languages the speech output was initialised with.
+  const SpeechRow speech = SpeechOf(m_LanguagePair);
+  Sayengine_a_initlangdir(speech.first, speech.second);
+  Sayengine_v_speak(speech.source, headword.GetString(), 0, 0);
+  Sayengine_v_speak(speech.target, translations.GetString(), 0, 0);
+}
+
+CString CDictDlg::TranslationAtClickedField() {
+  if (!m_pXMLConverter) return CString();
+  CList<hvVokab, const hvVokab&> pairs;
+  m_pXMLConverter->VokaExportAbholen(pairs);
+  return TranslationAtField(pairs, m_ClickedField);
+}
+
+void CDictDlg::CopyClickedTranslation() {
+  const CString text = TranslationAtClickedField();
+  if (!text.IsEmpty()) PutOnClipboard(text);
+}
+
+bool CDictDlg::PutOnClipboard(const CString& text) {
+  // The memory first: when it cannot be had, the clipboard keeps what it holds.
+  const std::size_t size = static_cast<std::size_t>(text.GetLength()) + 1;
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+  if (!block) return false;
+  char* bytes = static_cast<char*>(GlobalLock(block));
+  if (!bytes) {
+    GlobalFree(block);
+    return false;
+  }
+  std::memcpy(bytes, text.GetString(), size);
+  GlobalUnlock(block);
+  if (!OpenClipboard(m_hWnd)) {
+    GlobalFree(block);
+    return false;
+  }
+  EmptyClipboard();
+  if (!SetClipboardData(CF_TEXT, block)) GlobalFree(block);
+  CloseClipboard();
+  return true;
+}
+
+void CDictDlg::OnEdit() {
+  const int item = m_ListBox.GetCurSel();
+  if (item < 0) return;
+  CString headword;
+  m_ListBox.GetText(item, headword);
+  CString typed;
+  GetDlgItemText(1322, typed);
+  if (StripReflexive(typed) == headword) headword = typed;  // the reflexive form reaches the editor
+  if (headword.IsEmpty()) return;
+  const long handle = static_cast<long>(GetTransHandle());
+  DictBeginTransaction(handle, 0);
+  const EntryEditorResult edited =
+      RunEntryEditor(this, m_LanguagePair, m_InterfaceOffset, headword, m_ExtendedCoding);
+  if (edited.result == IDOK) {
+    DictEndTransaction(handle, 0);
+    char index[LEX_MAX_INDEX] = {};
+    const bool stored =
+        DictGetLemmaIndexes(handle, 0, edited.headword, LEX_MODE_EXACT, index, nullptr) == 0;
+    if (stored && edited.headword == headword) {
+      DisplaySelectedEntry();
+    } else {
+      SetDlgItemText(1322, edited.headword);
+    }
+    Invalidate();
+  } else {
+    DictAbortTransaction(handle, 0);
+  }
+  m_ExtendedCoding = edited.extendedCoding;
+}
+
+void CDictDlg::OnNew() {
+  CString text;
+  GetDlgItemText(1322, text);
+  text = CleanWord(text);
+  if (text.IsEmpty()) return;
+  const long handle = static_cast<long>(GetTransHandle());
+  DictBeginTransaction(handle, 0);
+  const EntryEditorResult edited =
+      RunEntryEditor(this, m_LanguagePair, m_InterfaceOffset, text, m_ExtendedCoding);
+  if (edited.result == IDOK) {
+    DictEndTransaction(handle, 0);
+    SetDlgItemText(1322, edited.headword);
+  } else {
+    DictAbortTransaction(handle, 0);
+  }
+  m_ExtendedCoding = edited.extendedCoding;
+}
+
+void CDictDlg::OnEditInActiveDictionary() {
+  const int selector = Selector();
+  const bool allowed = ActiveDictionaryWritable() && (selector == 0 || selector == 66);
+  SetDlgItemText(1322, m_CurrentWord);
+  if (allowed) OnEdit();
+}
+
+void CDictDlg::OnIdioms() {
+  bool shown = false;
+  if (PHBKIsInUse()) {
+    char text[100] = {};
+    const CString word = CommandText();
+    std::strncpy(text, word.GetString(), sizeof text - 1);
+    shown = PHBKShowDlg(m_LanguagePair, m_InterfaceOffset ? 1 : 0, m_hWnd, text, 0) == 0;
+  }
+  if (!shown) ShowMessageEx(m_hWnd, 344 + static_cast<UINT>(m_InterfaceOffset), MB_ICONINFORMATION);
+}
+
+void CDictDlg::OnArchive() {
+  if (!TranslationMemoryIsUsed()) return;
+  char text[100] = {};
+  const CString word = CommandText();
+  std::strncpy(text, word.GetString(), sizeof text - 1);
+  VXTMSucheDlg(text, 0, 0, 0);
+}
+
+void CDictDlg::OnHelp() { ShowHelp(m_hWnd, static_cast<int>(m_TemplateId)); }
+
+LRESULT CDictDlg::OnCommandHelp(WPARAM, LPARAM) {
+  OnHelp();
+  return 1;
+}
+
+void CDictDlg::OnJumpToEntry() {
+  if (m_pEntryDisplay && m_hTXControl) ::SetFocus(m_hTXControl);
+}

@@ -1,0 +1,62 @@
+// parlora import as a person runs it: a word list through the library's import dialog into
+// a new dictionary, the progress lines on standard error, and the dialog at the terminal
+// when --run is not given.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "parlorarun.h"
+
+namespace {
+
+using parloratest::ParloraRunner;
+using parloratest::ReadFile;
+using parloratest::RunResult;
+
+void Write(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST(ParloraImportCommand, RunsTheListIntoANewDictionaryAndSumsUp) {
+  const ParloraRunner parlora;
+  Write(parlora.Path("list.txt"), "Haus;house\nBaum;tree;v\nHaus;house\nkaputt\n");
+  const RunResult run = parlora.Run({"--ui", "en", "import", parlora.Path("list.txt"), "--dict",
+                                     parlora.Path("neu"), "--separator", ";", "--run"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("The import of the word list is complete."), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("   4 rows read,\n   2 entries imported,\n   1 duplicates"),
+            std::string::npos)
+      << run.out;
+  // Not a terminal: a line per 5 %, the last at 100 %.
+  EXPECT_NE(run.err.find("4/4 100%"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadFile(parlora.Path("neu.prt")),
+            "Stored in dictionary-: Haus;house\r\nStored in dictionary-: Baum;tree;v\r\n"
+            "***Duplicate found-: Haus;house\r\n***Error in word list entry-: kaputt\r\n");
+  // The new dictionary is a dictionary of the German-English pair with both entries.
+  const RunResult look = parlora.Run({"--user-dict", parlora.Path("neu.de"), "look", "Baum"});
+  EXPECT_EQ(look.status, 0) << look.err;
+  EXPECT_NE(look.out.find("tree"), std::string::npos) << look.out;
+}
+
+TEST(ParloraImportCommand, WithoutRunTheDialogWaitsForThePerson) {
+  const ParloraRunner parlora;
+  Write(parlora.Path("list.txt"), "Haus@@@house\n");
+  const RunResult run = parlora.Run(
+      {"import", parlora.Path("list.txt"), "--dict", parlora.Path("neu.de"), "--pos", "v"},
+      "enter\nno\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("1329"), std::string::npos) << run.out;
+  EXPECT_NE(ReadFile(parlora.Path("neu.prt")).find("Haus@@@house"), std::string::npos);
+}
+
+TEST(ParloraImportCommand, RefusesWhatItCannotDo) {
+  const ParloraRunner parlora;
+  EXPECT_EQ(parlora.Run({"import", "x.txt", "--run"}).status, 2);
+  EXPECT_EQ(parlora.Run({"import", "x.txt", "--merge"}).status, 2);
+  EXPECT_EQ(parlora.Run({"import", "x.txt", "--pos", "noun"}).status, 2);
+  EXPECT_EQ(parlora.Run({"import"}).status, 2);
+}
+
+}  // namespace

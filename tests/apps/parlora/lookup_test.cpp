@@ -1,0 +1,44 @@
+// lookup: the library's look-up window at the terminal, driven by a file of actions, as a
+// person's session: search, page, show an entry, open Edit and cancel, close.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "parlorarun.h"
+
+namespace {
+
+using parloratest::Expected;
+using parloratest::ParloraRunner;
+using parloratest::RunResult;
+
+TEST(ParloraLookupCommand, AnActionFileSearchesPagesOpensEditAndCancels) {
+  const ParloraRunner parlora;
+  const RunResult run = parlora.Run({"lookup", "Haus"}, Expected("lookup_actions.txt"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, Expected("lookup_Haus.txt"));
+}
+
+TEST(ParloraLookupCommand, ModelessRunsInTheHostsLoopUntilClosed) {
+  const ParloraRunner parlora;
+  const RunResult run = parlora.Run({"lookup", "Haus", "--modeless"},
+                                    "wait 100\nselect 1307 0\nwait 100\nshow\nclose\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("dialog 430 \"W\xC3\xB6rterbuch\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("house"), std::string::npos) << run.out;  // the entry was shown
+  EXPECT_NE(run.out.find("Closed."), std::string::npos) << run.out;
+}
+
+TEST(ParloraLookupCommand, HelpAndTheShellKnowIt) {
+  const ParloraRunner parlora;
+  const RunResult help = parlora.Run({"--help"});
+  EXPECT_NE(help.out.find("lookup [WORD] [--modeless]"), std::string::npos) << help.out;
+  for (const char* action : {"double ID N", "rightclick ID X Y", "wait MS", "resize W H"})
+    EXPECT_NE(help.out.find(action), std::string::npos) << action;
+  const RunResult shell = parlora.Run({"shell"}, "lookup Baum\nclose\nquit\n");
+  EXPECT_EQ(shell.status, 0) << shell.err;
+  EXPECT_NE(shell.out.find("1322 edit \"Baum\""), std::string::npos) << shell.out;
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+// An import killed at any moment loses nothing it committed and leaves no broken
+// dictionary: a child process (this program, running the disabled child test) creates the
+// dictionary and imports 20,000 lines; the parent kills it (SIGKILL) before the first
+// commit, in its first milliseconds (inside the creation when it is quick enough to be hit),
+// in the middle of the run and as the last lines end (the final checkpoint). Then the
+// dictionary opens, holds exactly the first K lines, each entry whole, and K is at least the
+// number of lines the protocol reports.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/shell/import/importfixture.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kLines = 20000;
+constexpr const char* kChildFolder = "WF_IMPORT_KILL_CHILD";
+
+std::string Headword(int line) {
+  char text[32];
+  std::snprintf(text, sizeof text, "Wort%05d", line);
+  return text;
+}
+
+std::string ListBytes() {
+  std::string list;
+  for (int i = 0; i < kLines; ++i) list += Headword(i) + "@@@word" + std::to_string(i) + "\n";
+  return list;
+}
+
+long ProtocolLines(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  long lines = 0;
+  for (char c : bytes) lines += c == '\n';
+  return lines;
+}
+
+// The child: what Create and Import of the dialog do, on the folder it is given.
+TEST(ImportKillChild, DISABLED_CreatesAndImports) {
+  const char* folder = std::getenv(kChildFolder);
+  ASSERT_NE(folder, nullptr);
+  const std::string dictionary = std::string(folder) + "/target.de";
+  long handle = 0;
+  ASSERT_EQ(LexCreateSession(&handle), 0);
+  ASSERT_EQ(LexCreateDictionary(handle, dictionary.c_str(), GetWhichDB(), 0), 0);
+  ASSERT_EQ(LexAttachDictionary(handle, 0, dictionary.c_str(), LEX_OPEN_WRITE), 0);
+  SetTransHandle(static_cast<TransHandleType>(handle));
+  InstallLanguageWords();
+  InstallLanguageEditWords();
+  InstallGenericSlotFactory();
+  AfxSetResourceHandle(RegisterResourceModule(WordforgeResources()));
+  CCollection none;
+  CWordListImporter importer((std::string(folder) + "/list.txt").c_str(), 0,
+                             (std::string(folder) + "/list.prt").c_str(), "@@@", 1, &none, 0, 0,
+                             nullptr);
+  long read = 0;
+  importer.Run(&read, nullptr, nullptr);
+  EXPECT_EQ(read, kLines);
+  LexCloseSession(handle);
+}
+
+class ImportKillTest : public importtest::ImportTest {
+ protected:
+  pid_t StartChild(const std::string& folder) {
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::vector<std::string> args = {program, "--gtest_also_run_disabled_tests",
+                                     "--gtest_filter=ImportKillChild.DISABLED_CreatesAndImports"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env = {std::string(kChildFolder) + "=" + folder};
+    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
+  }
+
+  // Checks the folder after the child died: the dictionary opens (or was never made) and
+  // holds the first K lines whole.
+  void Verify(const std::string& folder) {
+    const std::string dictionary = folder + "/target.de";
+    const long protocol = ProtocolLines(folder + "/list.prt");
+    if (!std::filesystem::exists(dictionary)) {
+      EXPECT_EQ(protocol, 0);
+      return;
+    }
+    ASSERT_EQ(LexAttachDictionary(handle_, 1, dictionary.c_str(), LEX_OPEN_WRITE), 0)
+        << "the dictionary opens";
+    int count = -1;
+    ASSERT_EQ(DictGetEntryCount(handle_, 1, "3", &count), 0);
+    EXPECT_GE(count, protocol) << "every line the protocol reports is stored";
+    std::string index(LEX_MAX_INDEX, '\0');
+    for (int line = 0; line < count; line += std::max(1, count / 50)) {
+      ASSERT_EQ(DictGetLemmaIndexes(handle_, 1, Headword(line).c_str(), LEX_MODE_EXACT,
+                                    index.data(), nullptr),
+                0)
+          << "line " << line << " of the first " << count;
+    }
+    if (count > 0) {
+      // The last stored entry loads whole, with its translation.
+      DictListEntry list[LEX_DICT_COUNT];
+      DictGetDictList(handle_, list);
+      std::swap(list[0], list[1]);
+      DictSetDictList(handle_, list);
+      EXPECT_EQ(
+          Entry(Headword(count - 1).c_str()),
+          (std::vector<importtest::Stored>{{1, "", "word" + std::to_string(count - 1), "", {}}}));
+      std::swap(list[0], list[1]);
+      DictSetDictList(handle_, list);
+    }
+    if (count < kLines)
+      EXPECT_NE(DictGetLemmaIndexes(handle_, 1, Headword(count).c_str(), LEX_MODE_EXACT,
+                                    index.data(), nullptr),
+                0)
+          << "nothing after the first " << count << " lines";
+    DictListEntry list[LEX_DICT_COUNT];
+    DictGetDictList(handle_, list);
+    DictCloseDB(handle_, list[1]);
+  }
+};
+
+TEST_F(ImportKillTest, KilledAnywhereTheDictionaryHoldsTheFirstLinesWhole) {
+  // The moment of each kill: a delay after the start, or a number of protocol lines.
+  struct KillPoint {
+    const char* name;
+    int delayMs;
+    long afterProtocolLines;  // 0: by delay
+  };
+  const KillPoint points[] = {{"at once", 0, 0},
+                              {"first milliseconds", 3, 0},
+                              {"while starting", 30, 0},
+                              {"mid-run", 0, 2000},
+                              {"at the end", 0, kLines}};
+  const std::string list = ListBytes();
+  int index = 0;
+  for (const KillPoint& point : points) {
+    SCOPED_TRACE(point.name);
+    const std::string folder = temp_.Native("kill" + std::to_string(index++));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/list.txt", std::ios::binary) << list;
+    const pid_t child = StartChild(folder);
+    ASSERT_GT(child, 0);
+    if (point.afterProtocolLines == 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(point.delayMs));
+    } else {
+      int status = 0;
+      while (ProtocolLines(folder + "/list.prt") < point.afterProtocolLines &&
+             waitpid(child, &status, WNOHANG) == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    Verify(folder);
+  }
+}
+
+}  // namespace

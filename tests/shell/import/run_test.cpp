@@ -1,0 +1,306 @@
+// One run of the importer against a real dictionary: what is stored, what the protocol
+// says byte for byte, the limits, duplicates, rejected lines, locks, failing stores and
+// cancelling.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/classlib/cwnd.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
+#include "tests/platform/hostlibs/synccounter.h"
+#include "tests/shell/import/importfixture.h"
+
+namespace {
+
+using importtest::Counts;
+using importtest::ImportTest;
+using importtest::Stored;
+
+const std::string kStored = "Im W\xf6rterbuch gespeichert-: ";
+const std::string kRejected = "***Fehler im Wortlisteneintrag-: ";
+const std::string kDuplicate = "***Duplikat gefunden-: ";
+const std::string kTooLongNote = "*** Lexikoneintr\xe4ge zu lang";
+
+TEST_F(ImportTest, StoresAFullLineWithDescriptionAndNamedSubjectAreas) {
+  AddDefault("Default", "Default");
+  const Counts c = Import("Haus@@@house@@@n@@@Bauwesen,Recht@@@Geb\xe4ude@@@building\r\n");
+  EXPECT_EQ(c.read, 1);
+  EXPECT_EQ(c.imported, 1);
+  EXPECT_EQ(c.duplicates, 0);
+  EXPECT_EQ(c.cancelled, 0);
+  EXPECT_EQ(Entry("Haus"),
+            (std::vector<Stored>{{1, "Geb\xe4ude", "house", "building", {"Bauwesen", "Recht"}}}));
+  EXPECT_EQ(Protocol(), kStored + "Haus@@@house@@@n@@@Bauwesen,Recht@@@Geb\xe4ude@@@building\r\n");
+  // The names were created below the root of dictionary 0.
+  SGList* list = nullptr;
+  ASSERT_EQ(DictGetSGList(handle_, 0, &list), 0);
+  int index = 0;
+  EXPECT_TRUE(FindExternSG(list, "recht", &index));
+  EXPECT_STREQ(list->records[index].parent, "1root");
+  FreeSGList(list);
+}
+
+TEST_F(ImportTest, ShortLineTakesTheDefaultsAndAnExistingAreaByAnyName) {
+  AddDefault("Recht", "Recht");
+  ASSERT_EQ(DictInsertSG("Medizin", "", handle_, 0), 0);
+  const Counts c = Import("Baum@@@tree\nFahrt@@@ride@@@@@@MEDIZIN\n", "@@@", 3);
+  EXPECT_EQ(c.imported, 2);
+  EXPECT_EQ(Entry("Baum"), (std::vector<Stored>{{3, "", "tree", "", {"Recht"}}}));
+  EXPECT_EQ(Entry("Fahrt"), (std::vector<Stored>{{3, "", "ride", "", {"Medizin"}}}));
+}
+
+TEST_F(ImportTest, RejectedLinesAreErrorsWithStatus387) {
+  const std::vector<std::string> lines = {
+      "Haus house\n",            // no separator
+      "\n",                      // empty
+      "Haus@@@\n",               // empty target
+      "@@@house\n",              // empty source
+      "to go (away)@@@gehen\n",  // a phrase as source
+      "gehen@@@to go (away)\n",  // a phrase as target
+      "  @@@ \t \n",             // white space only
+  };
+  std::string list;
+  std::string expected;
+  for (const std::string& line : lines) {
+    list += line;
+    expected += kRejected + line.substr(0, line.size() - 1) + "\r\n";
+  }
+  const Counts c = Import(list);
+  EXPECT_EQ(c.read, 7);
+  EXPECT_EQ(c.imported, 0);
+  EXPECT_EQ(c.duplicates, 0);
+  EXPECT_EQ(Protocol(), expected);
+}
+
+TEST_F(ImportTest, SecondSameTranslationIsADuplicate) {
+  // By sense (a description names it) and by part of speech (none does).
+  const Counts c = Import(
+      "Haus@@@house\nHaus@@@house\nHaus@@@home@@@n@@@@@@Geb\xe4ude\nHaus@@@home@@@n@@@@@@Geb\xe4ude"
+      "\nHaus@@@house@@@v\n");
+  EXPECT_EQ(c.read, 5);
+  EXPECT_EQ(c.imported, 3);
+  EXPECT_EQ(c.duplicates, 1 + 1);
+  EXPECT_EQ(Protocol(), kStored + "Haus@@@house\r\n" + kDuplicate + "Haus@@@house\r\n" + kStored +
+                            "Haus@@@home@@@n@@@@@@Geb\xe4ude\r\n" + kDuplicate +
+                            "Haus@@@home@@@n@@@@@@Geb\xe4ude\r\n" + kStored +
+                            "Haus@@@house@@@v\r\n");
+  EXPECT_EQ(Entry("Haus"), (std::vector<Stored>{{1, "", "house", "", {}},
+                                                {1, "Geb\xe4ude", "home", "", {}},
+                                                {3, "", "house", "", {}}}));
+}
+
+struct LimitCase {
+  const char* name;
+  std::string source;
+  std::string target;
+  std::string storedSource;
+  std::string storedTarget;
+  bool note;
+};
+
+std::string Words(std::initializer_list<std::pair<int, char>> words) {
+  std::string text;
+  for (const auto& [length, letter] : words)
+    text += (text.empty() ? "" : " ") + std::string(length, letter);
+  return text;
+}
+
+// Notation length: s + 3k + 2 for k words before the last and s their letters. The source
+// record holds each word quoted in 99 characters.
+const LimitCase kLimitCases[] = {
+    {"WordOf60Stays", std::string(60, 'a'), "x", std::string(60, 'a'), "x", false},
+    {"WordOf61IsCutTo60", std::string(61, 'b'), "x", std::string(60, 'b'), "x", true},
+    {"WordOf70IsCutTo60", std::string(70, 'c'), "x", std::string(60, 'c'), "x", true},
+    {"QuotedWordsOf99Stay", Words({{28, 'd'}, {28, 'e'}, {28, 'f'}, {4, 'g'}}), "x",
+     Words({{28, 'd'}, {28, 'e'}, {28, 'f'}, {4, 'g'}}), "x", false},
+    {"QuotedWordsOf100AreCutUntilTheyFit", Words({{28, 'd'}, {28, 'e'}, {28, 'f'}, {5, 'g'}}), "x",
+     Words({{28, 'd'}, {28, 'e'}, {28, 'f'}, {4, 'g'}}), "x", true},
+    {"QuotedWordsOf101AreCutUntilTheyFit", Words({{28, 'd'}, {28, 'e'}, {28, 'f'}, {6, 'g'}}), "x",
+     Words({{28, 'd'}, {28, 'e'}, {28, 'f'}, {4, 'g'}}), "x", true},
+    {"NotationOf101IsNotCutTo80ButToFit", Words({{30, 'd'}, {30, 'e'}, {30, 'f'}, {1, 'g'}}), "x",
+     Words({{30, 'd'}, {30, 'e'}, {30, 'f'}}), "x", true},
+    {"NotationOf102IsCutTo80", Words({{30, 'd'}, {30, 'e'}, {31, 'f'}, {1, 'g'}}), "x",
+     Words({{30, 'd'}, {30, 'e'}, {18, 'f'}}), "x", true},
+    {"NotationOver101IsCutTo80", Words({{31, 'f'}, {31, 'f'}, {31, 'f'}, {2, 'g'}}), "x",
+     Words({{31, 'f'}, {31, 'f'}, {16, 'f'}}), "x", true},
+    {"TargetOf98Stays", "Haus", std::string(98, 'h'), "Haus", std::string(98, 'h'), false},
+    {"TargetOf99IsCutUntilItFits", "Haus", std::string(99, 'h'), "Haus", std::string(98, 'h'),
+     true},
+    {"TargetOf100IsCutUntilItFits", "Haus", std::string(100, 'h'), "Haus", std::string(98, 'h'),
+     true},
+    {"TargetOf101IsCutTo100AndFurther", "Haus", std::string(101, 'i'), "Haus", std::string(98, 'i'),
+     true},
+    {"TargetApostrophesCountTwice", "Haus", std::string(96, 'k') + "''", "Haus",
+     std::string(96, 'k') + "'", true},
+    {"CutLeavesNoBlankAtTheEnd", "Haus", std::string(97, 'l') + " mm", "Haus", std::string(97, 'l'),
+     true},
+};
+
+class LimitTest : public ImportTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(LimitTest, CutsFieldsAndNotesIt) {
+  const LimitCase& c = GetParam();
+  const std::string line = c.source + "@@@" + c.target;
+  const Counts counts = Import(line + "\n");
+  EXPECT_EQ(counts.imported, 1);
+  EXPECT_EQ(Entry(c.storedSource.c_str()), (std::vector<Stored>{{1, "", c.storedTarget, "", {}}}));
+  const std::string note = c.note ? kTooLongNote : "";
+  EXPECT_EQ(Protocol(), "Im W\xf6rterbuch gespeichert-" + note + ": " + line + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, LimitTest, ::testing::ValuesIn(kLimitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ImportTest, LineOver1999BytesIsOneRejectedLineProtocolledWhole) {
+  const std::string longLine = "Haus@@@" + std::string(2100, 'h');
+  const std::string exact = "Baum@@@" + std::string(1992, 't');  // 1999 bytes: taken
+  const Counts c = Import(longLine + "\r\n" + exact + "\r\nTisch@@@table");
+  EXPECT_EQ(c.read, 3);
+  EXPECT_EQ(c.imported, 2);
+  EXPECT_EQ(Protocol(), kRejected + longLine + "\r\n" + "Im W\xf6rterbuch gespeichert-" +
+                            kTooLongNote + ": " + exact + "\r\n" + kStored + "Tisch@@@table\r\n");
+}
+
+TEST_F(ImportTest, EntryLockedByAnotherSessionIsNotStored) {
+  long other = 0;
+  ASSERT_EQ(LexCreateSession(&other), 0);
+  ASSERT_EQ(LexAttachDictionary(other, 0, temp_.Native("user.lxd").c_str(), LEX_OPEN_WRITE), 0);
+  Import("Haus@@@house\n");
+  ASSERT_EQ(DictBeginTransaction(other, 0), 0);
+  std::string index(LEX_MAX_INDEX, '\0');
+  ASSERT_EQ(DictGetLemmaIndexes(other, 0, "Haus", LEX_MODE_EXACT, index.data(), nullptr), 0);
+  const Counts c = Import("Haus@@@home\nBaum@@@tree\n");
+  EXPECT_EQ(c.imported, 1);
+  EXPECT_EQ(Protocol(), "***Eintrag in Bearbeitung durch anderen Anwender-: Haus@@@home\r\n" +
+                            kStored + "Baum@@@tree\r\n");
+  DictAbortTransaction(other, 0);
+  LexCloseSession(other);
+  EXPECT_EQ(Entry("Haus"), (std::vector<Stored>{{1, "", "house", "", {}}}));
+}
+
+TEST_F(ImportTest, FailingStoreAsksRetryOrCancel) {
+  UiDriver& ui = UiDriver::Current();
+  lexstore::FailNextWritesForTesting(1);
+  ui.ExpectMessageBox(IDRETRY, "Fehler beim Speichern des Eintrags");
+  const Counts retried = Import("Haus@@@house\n");
+  EXPECT_EQ(retried.imported, 1);
+  EXPECT_EQ(Protocol(), kStored + "Haus@@@house\r\n");
+
+  lexstore::FailNextWritesForTesting(1000);
+  ui.ExpectMessageBox(IDRETRY);
+  ui.ExpectMessageBox(IDCANCEL);
+  const Counts gaveUp = Import("Baum@@@tree\n");
+  lexstore::FailNextWritesForTesting(0);
+  EXPECT_EQ(gaveUp.imported, 0);
+  EXPECT_EQ(Protocol(), "***Fehler beim Speichern im W\xf6rterbuch-: Baum@@@tree\r\n");
+  EXPECT_TRUE(Entry("Baum").empty());
+}
+
+TEST_F(ImportTest, ProgressTextAtEveryTenthLine) {
+  std::string list;
+  for (int i = 0; i < 25; ++i) list += "Wort" + std::to_string(i) + "@@@word\n";
+  WriteList(list);
+  auto importer = MakeImporter();
+  ASSERT_NE(importer->GetProgressDlg(), nullptr);
+  EXPECT_EQ(importer->GetLineTotal(), 25);
+  std::vector<std::string> shown;
+  CString last;
+  importer->SetObserver([&](long, long) {
+    const CString now = importer->GetProgressDlg()->m_Message;
+    if (now != last) shown.emplace_back(now.GetString());
+    last = now;
+  });
+  long read = 0;
+  importer->Run(&read, nullptr, nullptr);
+  EXPECT_EQ(read, 25);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Zeile 10 von 25: Wort9@@@word\n",
+                                             "Zeile 20 von 25: Wort19@@@word\n"}));
+  EXPECT_EQ(importer->GetProgressDlg()->m_Caption, CString("Importieren..."));
+}
+
+TEST_F(ImportTest, CancelStopsBeforeTheNextLineAndKeepsWhatWasStored) {
+  WriteList("a@@@x\nb@@@x\nc@@@x\nd@@@x\n");
+  auto importer = MakeImporter();
+  importer->SetObserver([&](long read, long) {
+    if (read == 2) DialogPlayer(*importer->GetProgressDlg()).Click(IDCANCEL);
+  });
+  long read = 0;
+  long imported = 0;
+  EXPECT_EQ(importer->Run(&read, &imported, nullptr), 1);
+  EXPECT_EQ(read, 2);
+  EXPECT_EQ(imported, 2);
+  EXPECT_FALSE(IsWindowVisible(importer->GetProgressDlg()->m_hWnd));
+  importer.reset();
+  EXPECT_EQ(Protocol(), kStored + "a@@@x\r\n" + kStored + "b@@@x\r\n");
+  EXPECT_EQ(Entry("b").size(), 1u);
+  EXPECT_TRUE(Entry("c").empty());
+}
+
+TEST_F(ImportTest, EnglishTextsWithTheEnglishOffset) {
+  Import("Haus@@@house\nHaus@@@house\nx\n", "@@@", 1, 10000);
+  EXPECT_EQ(Protocol(),
+            "Stored in dictionary-: Haus@@@house\r\n***Duplicate found-: Haus@@@house\r\n"
+            "***Error in word list entry-: x\r\n");
+}
+
+TEST_F(ImportTest, FilesThatCannotBeOpenedLeaveTheirObjectsEmpty) {
+  {
+    CWordListImporter importer(temp_.Native("missing.txt").c_str(), 0, ProtocolPath().c_str(),
+                               "@@@", 1, &defaults_, 0, 0, nullptr);
+    EXPECT_FALSE(importer.WordListOpen());
+    EXPECT_TRUE(importer.ProtocolOpen());
+    EXPECT_EQ(importer.GetProgressDlg(), nullptr);
+    long read = -1;
+    EXPECT_EQ(importer.Run(&read, nullptr, nullptr), 0);
+    EXPECT_EQ(read, 0);
+  }
+  WriteList("Haus@@@house\n");
+  CWordListImporter importer(ListPath().c_str(), 0, temp_.Native("no/such/dir/p.prt").c_str(),
+                             "@@@", 1, &defaults_, 0, 0, nullptr);
+  EXPECT_TRUE(importer.WordListOpen());
+  EXPECT_FALSE(importer.ProtocolOpen());
+}
+
+TEST_F(ImportTest, ProtocolThatCannotBeWrittenStopsTheRun) {
+  WriteList("Haus@@@house\nBaum@@@tree\n");
+  CWordListImporter importer(ListPath().c_str(), 0, "/dev/full", "@@@", 1, &defaults_, 0, 0,
+                             nullptr);
+  ASSERT_TRUE(importer.ProtocolOpen());
+  long read = 0;
+  importer.Run(&read, nullptr, nullptr);
+  // The buffered protocol fails at the latest when it is closed; what was committed stays.
+  EXPECT_EQ(Entry("Haus").size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ImportTest, LinesCommitWithoutALogSyncEachAndTheRunEndsWithOne) {
+  const lexstore_test::SyncCountingVfs counting;
+  ASSERT_TRUE(counting.Registered());
+  // A dictionary opened while the counting layer is in place becomes dictionary 0.
+  const std::string path = temp_.Native("counted.de");
+  ASSERT_EQ(LexCreateDictionary(handle_, path.c_str(), GetWhichDB(), 0), 0);
+  ASSERT_EQ(LexAttachDictionary(handle_, 0, path.c_str(), LEX_OPEN_WRITE), 0);
+  std::string list;
+  for (int i = 0; i < 60; ++i) list += "Wort" + std::to_string(i) + "@@@word\n";
+  WriteList(list);
+  const int before = counting.WalSyncs();
+  {
+    auto importer = MakeImporter();
+    // Before the first line: nothing synced yet.
+    importer->SetObserver([&](long read, long) {
+      if (read == 59) EXPECT_LE(counting.WalSyncs(), before + 1) << "no sync per line";
+    });
+    long imported = 0;
+    importer->Run(nullptr, &imported, nullptr);
+    EXPECT_EQ(imported, 60);
+    EXPECT_FALSE(importer->StorageFailed());
+  }
+  EXPECT_GE(counting.WalSyncs(), before + 1) << "the run ended with a synced checkpoint";
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+// Every 20th entry of FreeDict's German-English dictionary, converted to a word list in both
+// layouts and imported into a new dictionary each: every line read is stored, a duplicate
+// or an error; each stored line's translation is in the dictionary; each duplicate repeats
+// an earlier line; both layouts give the same dictionary.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/hostlibs/lexstore/lexstore.h"
+#include "tests/shell/import/importfixture.h"
+#include "tests/tools/freedict_wordlist/freedict.h"
+
+namespace {
+
+constexpr const char* kIndex = "/usr/share/dictd/freedict-deu-eng.index";
+constexpr const char* kDict = "/usr/share/dictd/freedict-deu-eng.dict.dz";
+
+using Triple = std::tuple<std::string, int, std::string>;  // source, pos, target
+
+struct ProtocolLine {
+  std::string status;
+  std::string note;
+  std::string line;
+};
+
+std::vector<ProtocolLine> ReadProtocol(const std::string& bytes) {
+  std::vector<ProtocolLine> out;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const std::size_t end = bytes.find("\r\n", at);
+    const std::string text = bytes.substr(at, end - at);
+    at = end == std::string::npos ? bytes.size() : end + 2;
+    const std::size_t dash = text.find('-');
+    const std::size_t colon = text.find(": ", dash);
+    out.push_back(
+        {text.substr(0, dash), text.substr(dash + 1, colon - dash - 1), text.substr(colon + 2)});
+  }
+  return out;
+}
+
+class RealDataTest : public importtest::ImportTest {
+ protected:
+  struct Run {
+    long read = 0;
+    long imported = 0;
+    long duplicates = 0;
+    std::vector<std::string> headwords;
+  };
+
+  Run ImportLayout(const std::vector<freedict::Translation>& all, freedict::Layout layout,
+                   const std::string& name) {
+    std::string list;
+    std::vector<Triple> triples;
+    for (const auto& t : all) {
+      list += freedict::FormatLine(t, layout, "@@@") + "\r\n";
+      triples.emplace_back(t.source, t.pos, t.target);
+    }
+    WriteList(list);
+    const std::string path = temp_.Native(name);
+    EXPECT_EQ(LexCreateDictionary(handle_, path.c_str(), GetWhichDB(), 0), 0);
+    EXPECT_EQ(LexAttachDictionary(handle_, 0, path.c_str(), LEX_OPEN_WRITE), 0);
+    UnattendedResponder nobody;  // a store that fails is given up (Cancel): status 386
+    UiResponder* previous = UiDriver::Current().SetResponder(&nobody);
+    Run run;
+    {
+      auto importer = MakeImporter();
+      importer->Run(&run.read, &run.imported, &run.duplicates);
+      EXPECT_FALSE(importer->StorageFailed());
+    }
+    UiDriver::Current().SetResponder(previous);
+
+    const std::vector<ProtocolLine> protocol = ReadProtocol(Protocol());
+    EXPECT_EQ(run.read, static_cast<long>(all.size()));
+    EXPECT_EQ(static_cast<long>(protocol.size()), run.read);
+    long stored = 0;
+    long duplicates = 0;
+    long errors = 0;
+    std::set<Triple> seen;
+    for (std::size_t i = 0; i < protocol.size() && i < triples.size(); ++i) {
+      const ProtocolLine& p = protocol[i];
+      if (p.status == "Im W\xf6rterbuch gespeichert") {
+        ++stored;
+        // Every 7th stored line (of those not shortened) is looked up in the dictionary.
+        if (p.note.empty() && stored % 7 == 0) {
+          const auto& [source, pos, target] = triples[i];
+          // The word classes keep articles, particles and complements ("the", "on",
+          // "sth.") in fields of their own, so the stored lemma is the target without
+          // them: its last word is one of the target's.
+          bool found = false;
+          std::string have;
+          for (const importtest::Stored& s : Entry(source.c_str())) {
+            const std::string last = s.translation.substr(s.translation.rfind(' ') + 1);
+            found = found || (s.pos == pos &&
+                              (" " + target + " ").find(" " + last + " ") != std::string::npos);
+            have += std::to_string(s.pos) + ":" + s.translation + "; ";
+          }
+          EXPECT_TRUE(found) << p.line << " has " << have;
+        }
+      } else if (p.status == "***Duplikat gefunden") {
+        ++duplicates;
+        EXPECT_TRUE(seen.count(triples[i]) > 0)
+            << "a duplicate repeats an earlier line: " << p.line;
+      } else {
+        ++errors;
+      }
+      seen.insert(triples[i]);
+    }
+    EXPECT_EQ(stored, run.imported);
+    EXPECT_EQ(duplicates, run.duplicates);
+    EXPECT_EQ(run.read, run.imported + run.duplicates + errors);
+    // The headwords of the new dictionary, in the engine's order.
+    std::string index(LEX_MAX_INDEX, '\0');
+    std::string headword(LEX_MAX_HEADWORD, '\0');
+    if (DictGetLemmaIndexes(handle_, 0, "", LEX_MODE_AT_OR_AFTER, index.data(), headword.data()) ==
+        0) {
+      do {
+        run.headwords.emplace_back(headword.c_str());
+      } while (DictGetNextLemmaIndexes(handle_, 0, index.data(), headword.data()) == 0);
+    }
+    return run;
+  }
+};
+
+TEST_F(RealDataTest, EveryTwentiethEntryInBothLayouts) {
+  if (!std::filesystem::exists(kIndex) || !std::filesystem::exists(kDict))
+    GTEST_SKIP() << "dict-freedict-deu-eng is not installed";
+  freedict::Counts counts;
+  const auto all =
+      freedict::Convert(freedict::ReadIndex(kIndex), freedict::ReadDict(kDict), 20, counts);
+  ASSERT_GT(all.size(), 10000u);
+  const Run separated = ImportLayout(all, freedict::Layout::Separated, "separated.de");
+  const Run tagged = ImportLayout(all, freedict::Layout::Tagged, "tagged.de");
+  EXPECT_GT(separated.imported, static_cast<long>(all.size()) / 2);
+  EXPECT_EQ(separated.imported, tagged.imported);
+  EXPECT_EQ(separated.duplicates, tagged.duplicates);
+  EXPECT_EQ(separated.headwords, tagged.headwords);
+  // The same entries: a sample loaded from both.
+  for (std::size_t i = 0; i < separated.headwords.size(); i += 97) {
+    const std::string& word = separated.headwords[i];
+    ASSERT_EQ(LexAttachDictionary(handle_, 0, temp_.Native("separated.de").c_str(), LEX_OPEN_READ),
+              0);
+    const auto a = Entry(word.c_str());
+    ASSERT_EQ(LexAttachDictionary(handle_, 0, temp_.Native("tagged.de").c_str(), LEX_OPEN_READ), 0);
+    EXPECT_EQ(a, Entry(word.c_str())) << word;
+  }
+}
+
+}  // namespace

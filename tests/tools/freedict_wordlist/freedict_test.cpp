@@ -1,0 +1,113 @@
+// The converter on small dictd files written here: base-64 offsets, gzip'ed text, entries
+// with grammar, numbered senses, domains, glosses, labels to skip, other parts of speech and
+// text Windows-1252 cannot write.
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_folder.h"
+#include "tests/tools/freedict_wordlist/freedict.h"
+
+namespace {
+
+using freedict::Counts;
+using freedict::Layout;
+
+std::string Base64(long value) {
+  static const char* const kAlphabet =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), kAlphabet[value % 64]);
+    value /= 64;
+  } while (value > 0);
+  return digits;
+}
+
+// Writes "<name>.index" and "<name>.dict.dz" holding the entries (each a UTF-8 text).
+void WriteDictd(const testsupport::TempFolder& temp, const std::vector<std::string>& entries) {
+  std::string dict;
+  std::ofstream index(temp.Native("d.index"), std::ios::binary);
+  for (const std::string& text : entries) {
+    const std::string headword = text.substr(0, text.find_first_of(" \n"));
+    index << headword << "\t" << Base64(static_cast<long>(dict.size())) << "\t"
+          << Base64(static_cast<long>(text.size())) << "\n";
+    dict += text;
+  }
+  gzFile out = gzopen(temp.Native("d.dict.dz").c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  gzwrite(out, dict.data(), static_cast<unsigned>(dict.size()));
+  gzclose(out);
+}
+
+std::vector<std::string> Lines(const std::vector<freedict::Translation>& all, Layout layout) {
+  std::vector<std::string> out;
+  for (const auto& t : all) out.push_back(freedict::FormatLine(t, layout, "@@@"));
+  return out;
+}
+
+TEST(FreedictTest, DecodesIndexNumbers) {
+  EXPECT_EQ(freedict::DecodeNumber("A"), 0);
+  EXPECT_EQ(freedict::DecodeNumber("B0"), 64 + 52);
+  EXPECT_EQ(freedict::DecodeNumber("/"), 63);
+  EXPECT_EQ(freedict::DecodeNumber(""), -1);
+  EXPECT_EQ(freedict::DecodeNumber("a-b"), -1);
+  EXPECT_EQ(freedict::DecodeNumber(std::string(20, '/')), -1);
+}
+
+TEST(FreedictTest, ConvertsEntriesOfTheKnownPartsOfSpeech) {
+  testsupport::TempFolder temp("freedict");
+  WriteDictd(
+      temp,
+      {
+          "00-database-info\nThis file was converted ...\n\n",
+          "Haus /haʊ̯s/ <neut, n, sg>\n 1. [arch.] house (building) <n>, home\n 2. dynasty\n"
+          "   Synonym: {Gebäude}\n   Note: not a flat\n\n see: {Häuser}\n\n",
+          "laufen /ˈlaʊ̯fn̩/ <v, intrans>\n run, walk\n      \"schnell laufen\"  - run fast\n\n",
+          "schnell <adj>\nquick, fast\n\n",
+          "abblitzend /ˈapblˌɪtsənt/\nbeing sent packing\n\n",
+          "Łódź <pn>\nLodz\n\n",
+          "Chemie <fem, n>\n1,4-dichlorobenzene, ŋ-sound\n\n",
+      });
+  Counts counts;
+  const auto all = freedict::Convert(freedict::ReadIndex(temp.Native("d.index")),
+                                     freedict::ReadDict(temp.Native("d.dict.dz")), 1, counts);
+  EXPECT_EQ(Lines(all, Layout::Separated),
+            (std::vector<std::string>{"Haus@@@house@@@n@@@@@@@@@building", "Haus@@@home@@@n",
+                                      "Haus@@@dynasty@@@n", "laufen@@@run@@@v", "laufen@@@walk@@@v",
+                                      "schnell@@@quick@@@adj", "schnell@@@fast@@@adj",
+                                      "Chemie@@@1,4-dichlorobenzene@@@n"}));
+  EXPECT_EQ(counts.entries, 6);
+  EXPECT_EQ(counts.otherPos, 1);    // abblitzend
+  EXPECT_EQ(counts.unmappable, 2);  // Łódź, ŋ-sound
+  EXPECT_EQ(counts.translations, 8);
+  EXPECT_EQ(Lines({all[0]}, Layout::Tagged),
+            (std::vector<std::string>{
+                "<TargetTerm>house<SourceTerm>Haus<PartOfSpeech>n<TargetDescr>building"}));
+}
+
+TEST(FreedictTest, EveryNthEntryAndDamagedFiles) {
+  testsupport::TempFolder temp("freedict");
+  WriteDictd(temp, {"eins <n>\none\n\n", "zwei <n>\ntwo\n\n", "drei <n>\nthree\n\n"});
+  Counts counts;
+  const auto index = freedict::ReadIndex(temp.Native("d.index"));
+  const auto all =
+      freedict::Convert(index, freedict::ReadDict(temp.Native("d.dict.dz")), 2, counts);
+  EXPECT_EQ(Lines(all, Layout::Separated),
+            (std::vector<std::string>{"eins@@@one@@@n", "drei@@@three@@@n"}));
+  // An entry beyond the text is counted, never read.
+  Counts shortCounts;
+  EXPECT_TRUE(freedict::Convert(index, "eins", 1, shortCounts).empty());
+  EXPECT_EQ(shortCounts.unmappable, 3);
+  std::ofstream(temp.Native("bad.index")) << "Haus\tB0\n"
+                                          << "kaputt\n";
+  EXPECT_THROW(freedict::ReadIndex(temp.Native("bad.index")), std::runtime_error);
+  EXPECT_THROW(freedict::ReadIndex(temp.Native("none.index")), std::runtime_error);
+  EXPECT_THROW(freedict::ReadDict(temp.Native("none.dict.dz")), std::runtime_error);
+}
+
+}  // namespace
