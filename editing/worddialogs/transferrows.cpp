@@ -1,5 +1,6 @@
 #include "editing/worddialogs/transferrows.h"
 
+#include "lexicon/text/notationelements.h"
 #include "platform/classlib/controls.h"
 
 CTransferAssignments::CTransferAssignments(int notationCount, const char* initial)
@@ -51,7 +52,8 @@ int ReadTransferRow(CWnd& dialog, const TransferRow& row, CTransferAssignments& 
   if (row.prepositionId == 0) {
     notation = row.notation;
   } else if (!preposition.IsEmpty()) {
-    notation.Format(row.notation, preposition);
+    // Inside the notation's quotes an apostrophe is doubled ("jusqu''à").
+    notation.Format(row.notation, CString(notation::Doubled(preposition.str()).c_str()));
   }
   return result;
 }

@@ -14,7 +14,8 @@
 // a chosen preposition gives 424. Otherwise -1 when the list has no selection or the
 // chosen complement's notation already holds a text other than "del" (another row took
 // it), else 0. With a selection the notation is written, also when the result is -1: the
-// row's notation, "%s" filled with the chosen preposition (nothing without one).
+// row's notation, "%s" filled with the chosen preposition, its apostrophes doubled
+// (nothing without one).
 
 #include <vector>
 

@@ -1,6 +1,8 @@
 #include "editing_other/french/editfrenchadjective.h"
 #include "editing/usageslots.h"
 
+#include "editing_other/french/frenchadjectivecompldlg.h"
+#include "editing_other/french/frenchadjectivedlg.h"
 #include "editing_other/french/frenchrules.h"
 #include "lexicon/complements/complementslot.h"
 #include "platform/hostlibs/flexa/flexa.h"
@@ -90,7 +92,12 @@ CString& CEditFrenchAdjective::ExtraSyntaxText(CString& out, int isTarget, int e
   return out;
 }
 
-int CEditFrenchAdjective::OpenDialog(CWnd*, int, int, int) { return kEditUnchanged; }
+int CEditFrenchAdjective::OpenDialog(CWnd* parent, int isTarget, int uiOffset, int extended) {
+  if (extended == 0)
+    return RunWordDialog<CFrenchAdjectiveDlg>(551 + uiOffset, parent, this, isTarget, uiOffset);
+  return RunWordDialog<CFrenchAdjectiveComplDlg>((isTarget != 0 ? 890 : 106) + uiOffset, parent,
+                                                 this, isTarget, uiOffset);
+}
 
 CString& CEditFrenchAdjective::InflectionText(CString& out) {
   const CFrenchAdjective* adjective = Adjective();

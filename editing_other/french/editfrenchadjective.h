@@ -25,7 +25,8 @@ class CEditFrenchAdjective : public CEditAdjective, public virtual CFrenchGramma
   // Strings 458 (before the noun, translation), 459 (may stand before it, source word) and
   // 460 (after the noun, editable view only).
   CString& ExtraSyntaxText(CString& out, int isTarget, int editable, int uiOffset) override;
-  // The French adjective dialogs do not exist yet: always 3 (unchanged).
+  // The forms dialog (551, under either interface) or, extended, the complement dialog
+  // (106, translation 890; German interface only); 2 after OK, else 3.
   int OpenDialog(CWnd* parent, int isTarget, int uiOffset, int extended) override;
   CString& InflectionText(CString& out) override;
 

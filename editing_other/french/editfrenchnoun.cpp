@@ -1,6 +1,8 @@
 #include "editing_other/french/editfrenchnoun.h"
 #include "editing/usageslots.h"
 
+#include "editing_other/french/frenchnouncompldlg.h"
+#include "editing_other/french/frenchnoundlg.h"
 #include "editing_other/french/frenchnounshared.h"
 #include "editing_other/french/frenchrules.h"
 #include "lexicon/complements/complementslot.h"
@@ -133,7 +135,14 @@ CString& CEditFrenchNoun::InflectionText(CString& out, int editable, int uiOffse
                                           uiOffset);
 }
 
-int CEditFrenchNoun::OpenDialog(CWnd*, int, int, int) { return kEditUnchanged; }
+int CEditFrenchNoun::OpenDialog(CWnd* parent, int isTarget, int uiOffset, int extended) {
+  const bool proper = m_pWord != nullptr && m_pWord->IsProperName() != 0;
+  if (!proper && extended != 0)
+    return RunWordDialog<CFrenchNounComplDlg>((isTarget != 0 ? 552 : 553) + uiOffset, parent, this,
+                                              isTarget, uiOffset);
+  const int templateId = proper && extended != 0 && isTarget == 0 ? 555 : 550;
+  return RunWordDialog<CFrenchNounDlg>(templateId + uiOffset, parent, this, isTarget, 1, uiOffset);
+}
 
 CString& CEditFrenchNoun::AppendModifier(CString text, int flags, int, CString& out) {
   if (!(flags & 3) && Noun()->m_Number != 2) return out += text;

@@ -30,7 +30,8 @@ class CEditFrenchNoun : public CEditNoun, public virtual CFrenchGrammar {
   int ChooseHead(int headIndex, int isTarget, int headGiven) override;
   int DefaultTargetComplement(int sourceCode, int rolesUsed, CString& notation) override;
   CString& InflectionText(CString& out, int editable, int uiOffset) override;
-  // The French noun dialogs do not exist yet: always 3 (unchanged).
+  // The forms dialog (550; 555 for a proper name's source word in extended coding) or,
+  // extended, the complement dialog (553, translation 552); German interface only.
   int OpenDialog(CWnd* parent, int isTarget, int uiOffset, int extended) override;
   CString& AppendModifier(CString text, int flags, int ignored, CString& out) override;
   void CopyAttributes(CWord* word) override;
@@ -61,7 +62,8 @@ class CEditFrenchProperNoun : public CEditProperNoun, public virtual CFrenchGram
   CString& MakeLemmaText(CString text, int flags, CString& out) override;
   int ChooseHead(int headIndex, int isTarget, int headGiven) override;
   CString& InflectionText(CString& out, int editable, int uiOffset) override;
-  // The French noun dialogs do not exist yet: always 3 (unchanged).
+  // The forms dialog: 555 with the generic term for a source word in extended coding, else
+  // 550; German interface only.
   int OpenDialog(CWnd* parent, int isTarget, int uiOffset, int extended) override;
   void SetDefaults(int isTarget) override;
 

@@ -1,4 +1,5 @@
 #include "editing_other/french/editfrenchnoun.h"
+#include "editing_other/french/frenchnoundlg.h"
 #include "editing_other/french/frenchnounshared.h"
 #include "editing_other/french/frenchrules.h"
 #include "lexicon/words/noun.h"
@@ -42,7 +43,10 @@ CString& CEditFrenchProperNoun::InflectionText(CString& out, int editable, int u
                                           uiOffset);
 }
 
-int CEditFrenchProperNoun::OpenDialog(CWnd*, int, int, int) { return kEditUnchanged; }
+int CEditFrenchProperNoun::OpenDialog(CWnd* parent, int isTarget, int uiOffset, int extended) {
+  const int templateId = extended != 0 && isTarget == 0 ? 555 : 550;
+  return RunWordDialog<CFrenchNounDlg>(templateId + uiOffset, parent, this, isTarget, 2, uiOffset);
+}
 
 void CEditFrenchProperNoun::SetDefaults(int) {
   CProperNoun* noun = ProperNoun();

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "editing_other/french/frenchrules.h"
+#include "editing_other/french/frenchverbcompldlg.h"
+#include "editing_other/french/frenchverbdlg.h"
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/words/closedclass.h"
 #include "platform/hostlibs/flexa/flexa.h"
@@ -232,7 +234,13 @@ int CEditFrenchVerb::DefaultTargetComplement(int sourceCode, int rolesUsed, CStr
   return -1;
 }
 
-int CEditFrenchVerb::OpenDialog(CWnd*, int, int, int) { return kEditUnchanged; }
+int CEditFrenchVerb::OpenDialog(CWnd* parent, int isTarget, int uiOffset, int extended) {
+  if (extended != 0)
+    return RunWordDialog<CFrenchVerbComplDlg>((isTarget != 0 ? 105 : 102) + uiOffset, parent, this,
+                                              isTarget, uiOffset);
+  return RunWordDialog<CFrenchVerbDlg>((isTarget != 0 ? 104 : 101) + uiOffset, parent, this,
+                                       isTarget, uiOffset);
+}
 
 void CEditFrenchVerb::SetDefaults(int isTarget) {
   CFrenchVerb* verb = Verb();

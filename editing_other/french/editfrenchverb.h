@@ -25,7 +25,8 @@ class CEditFrenchVerb : public CEditVerb, public virtual CFrenchGrammar {
   int ChooseHead(int headIndex, int isTarget, int headGiven) override;
   int DefaultTargetComplement(int sourceCode, int rolesUsed, CString& notation) override;
   CString& AddReflexiveBefore(CString& lemma) override;
-  // The French verb dialogs do not exist yet: always 3 (unchanged).
+  // The auxiliary and usage dialog (101, translation 104) or, extended, the complement
+  // dialog (102, translation 105); German interface only.
   int OpenDialog(CWnd* parent, int isTarget, int uiOffset, int extended) override;
   void SetDefaults(int isTarget) override;
 

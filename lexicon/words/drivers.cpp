@@ -33,10 +33,10 @@ void AppendWord(std::string& out, const std::string& text, bool apostropheGlues)
   out += text;
 }
 
-std::string TrailingWords(const CCollection& segments, int from) {
+std::string TrailingWords(const CCollection& segments, int from, bool apostropheGlues) {
   std::string after;
   for (int i = from; i < segments.GetSize(); ++i)
-    AppendWord(after, notation::Doubled(SegmentText(segments, i).view()), true);
+    AppendWord(after, notation::Doubled(SegmentText(segments, i).view()), apostropheGlues);
   return after;
 }
 

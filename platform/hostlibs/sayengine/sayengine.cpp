@@ -1,15 +1,57 @@
 #include "platform/hostlibs/sayengine/sayengine.h"
 
+#include <dlfcn.h>
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 
 #include <cstdint>
 #include <fstream>
 #include <mutex>
+#include <type_traits>
 
 #include "platform/win/codepage.h"
 
 namespace {
+
+// The speech engine is loaded at the first text spoken, not with every program that links
+// this layer: it brings sound, display and codec libraries along (some forty), and few runs
+// ever speak. Loaded once and kept; without it speaking fails as an engine failure.
+struct Espeak {
+  decltype(&espeak_ng_InitializePath) initializePath = nullptr;
+  decltype(&espeak_ng_Initialize) initialize = nullptr;
+  decltype(&espeak_SetSynthCallback) setSynthCallback = nullptr;
+  decltype(&espeak_ng_InitializeOutput) initializeOutput = nullptr;
+  decltype(&espeak_ng_SetVoiceByName) setVoiceByName = nullptr;
+  decltype(&espeak_Synth) synth = nullptr;
+  decltype(&espeak_ng_Synchronize) synchronize = nullptr;
+  decltype(&espeak_ng_GetSampleRate) getSampleRate = nullptr;
+
+  Espeak() {
+    void* library = ::dlopen("libespeak-ng.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return;
+    const auto bind = [library](auto& function, const char* name) {
+      function =
+          reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name));
+    };
+    bind(initializePath, "espeak_ng_InitializePath");
+    bind(initialize, "espeak_ng_Initialize");
+    bind(setSynthCallback, "espeak_SetSynthCallback");
+    bind(initializeOutput, "espeak_ng_InitializeOutput");
+    bind(setVoiceByName, "espeak_ng_SetVoiceByName");
+    bind(synth, "espeak_Synth");
+    bind(synchronize, "espeak_ng_Synchronize");
+    bind(getSampleRate, "espeak_ng_GetSampleRate");
+  }
+  bool Loaded() const {
+    return initializePath && initialize && setSynthCallback && initializeOutput && setVoiceByName &&
+           synth && synchronize && getSampleRate;
+  }
+};
+
+const Espeak& TheEngine() {
+  static const Espeak engine;
+  return engine;
+}
 
 struct SpeechState {
   std::mutex lock;
@@ -36,19 +78,24 @@ int CollectSamples(short* wav, int count, espeak_EVENT*) {
 // Starts the engine once and puts its output where it is wanted.
 bool EngineFor(SpeechState& s, bool toFile) {
   if (s.engineFailed) return false;
+  const Espeak& engine = TheEngine();
   if (!s.engineUp) {
-    espeak_ng_InitializePath(nullptr);
-    if (espeak_ng_Initialize(nullptr) != ENS_OK) {
+    if (!engine.Loaded()) {
       s.engineFailed = true;
       return false;
     }
-    espeak_SetSynthCallback(&CollectSamples);
+    engine.initializePath(nullptr);
+    if (engine.initialize(nullptr) != ENS_OK) {
+      s.engineFailed = true;
+      return false;
+    }
+    engine.setSynthCallback(&CollectSamples);
     s.engineUp = true;
   }
   const int mode =
       toFile ? ENOUTPUT_MODE_SYNCHRONOUS : (ENOUTPUT_MODE_SYNCHRONOUS | ENOUTPUT_MODE_SPEAK_AUDIO);
   if (mode != s.outputMode) {
-    if (espeak_ng_InitializeOutput(static_cast<espeak_ng_OUTPUT_MODE>(mode), 0, nullptr) != ENS_OK)
+    if (engine.initializeOutput(static_cast<espeak_ng_OUTPUT_MODE>(mode), 0, nullptr) != ENS_OK)
       return false;
     s.outputMode = mode;
   }
@@ -131,14 +178,15 @@ int Sayengine_v_speak(int language, const char* text, int, int) {
   if (said.empty()) return 0;
   const bool toFile = !s.wavPath.empty();
   if (!EngineFor(s, toFile)) return kSayEngineFailed;
-  if (espeak_ng_SetVoiceByName(voice.c_str()) != ENS_OK) return kSayNoVoice;
+  const Espeak& engine = TheEngine();
+  if (engine.setVoiceByName(voice.c_str()) != ENS_OK) return kSayNoVoice;
   const std::string utf8 = win::Cp1252ToUtf8(said);
   s.samples.clear();
-  if (espeak_Synth(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
+  if (engine.synth(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
                    nullptr) != EE_OK)
     return kSayEngineFailed;
-  if (espeak_ng_Synchronize() != ENS_OK) return kSayEngineFailed;
-  if (toFile && !WriteWav(s.wavPath, s.samples, espeak_ng_GetSampleRate())) return kSayEngineFailed;
+  if (engine.synchronize() != ENS_OK) return kSayEngineFailed;
+  if (toFile && !WriteWav(s.wavPath, s.samples, engine.getSampleRate())) return kSayEngineFailed;
   return 0;
 }
 

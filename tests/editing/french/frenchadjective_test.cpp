@@ -164,7 +164,6 @@ TEST_F(FrenchAdjectiveTest, PartnerComplementsOfAnAdjective) {
   CString notation;
   EXPECT_EQ(edit_->DefaultTargetComplement(16, 0, notation), 16);
   EXPECT_EQ(notation, "pc('de')");
-  EXPECT_EQ(edit_->OpenDialog(nullptr, 0, kEnglish, 0), kEditUnchanged);
 }
 
 TEST_F(FrenchAdjectiveTest, TheAdverbIsTheGenericAdverb) {

@@ -302,12 +302,11 @@ TEST_F(FrenchNounTest, CopyAttributesTakesTheInflectionFields) {
   EXPECT_EQ(noun_->m_Gender, 2);
 }
 
-TEST_F(FrenchNounTest, NoDialogExistsYet) {
+// The noun dialogs exist only at their base numbers.
+TEST_F(FrenchNounTest, WithTheEnglishInterfaceNoDialogOpens) {
   for (int extended = 0; extended <= 1; ++extended)
     for (int isTarget = 0; isTarget <= 1; ++isTarget)
-      for (int uiOffset : {0, kEnglish}) {
-        EXPECT_EQ(edit_->OpenDialog(nullptr, isTarget, uiOffset, extended), kEditUnchanged);
-      }
+      EXPECT_EQ(edit_->OpenDialog(nullptr, isTarget, kEnglish, extended), kEditUnchanged);
 }
 
 TEST_F(FrenchNounTest, HeadIsTheFirstNounAndALeadingArticleGoes) {
@@ -417,7 +416,6 @@ TEST_F(FrenchProperNounTest, DefaultsLeaveTheStoredPlural) {
   EXPECT_EQ(noun_->m_Gender, 1);
   EXPECT_EQ(noun_->m_InflectionClass, "al");
   EXPECT_EQ(noun_->m_PluralForm, "Chantaux");
-  EXPECT_EQ(edit_->OpenDialog(nullptr, 0, 0, 1), kEditUnchanged);
 }
 
 TEST_F(FrenchProperNounTest, ALeadingArticleIsAlwaysDropped) {

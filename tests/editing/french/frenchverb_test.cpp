@@ -279,7 +279,6 @@ TEST_F(FrenchVerbTest, UsageSetsTheEtreFlagAndTheReflexive) {
   ASSERT_NE(reflexive, nullptr);
   EXPECT_EQ(reflexive->m_OneFlag, 1);
   EXPECT_EQ(edit_->OpenDialog(nullptr, 1, 10000, 1), kEditUnchanged);
-  EXPECT_EQ(edit_->OpenDialog(nullptr, 0, 0, 0), kEditUnchanged);
 }
 
 }  // namespace

@@ -124,3 +124,40 @@ TEST_F(RepeatedStore, StoringAnUnchangedEntryAgainWritesTheSameRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+// Texts whose blanks the word classes must keep: an English possessive ending in an
+// apostrophe before the next word, and a German verb whose placeholder and separable prefix
+// are taken out of its headword.
+TEST_F(RepeatedStore, BlanksOfHeadwordsAndTranslationsSurviveAStore) {
+  {
+    int result = -1;
+    CEditLemma draft(modeltest::kGermanEnglish, 0, const_cast<char*>("Steuerverschwendung"),
+                     &result);
+    CEditSense* view = draft.AddSense(0, 0, 1, 1, "waste of taxpayers' money", "", "", 0, "", "");
+    ASSERT_NE(view, nullptr);
+    std::string name = draft.m_pLemma->m_Headword.str();
+    ASSERT_EQ(view->Store(name.data()), 0);
+    CEditLemma loaded(modeltest::kGermanEnglish, 0, const_cast<char*>("Steuerverschwendung"),
+                      &result);
+    ASSERT_EQ(result, 0);
+    ASSERT_GT(loaded.m_Senses.GetSize(), 0);
+    CEditSense* sense = ViewAt(loaded, 0);
+    ASSERT_GT(sense->m_Translations.GetSize(), 0);
+    CString text;
+    static_cast<CEditTStruct*>(sense->m_Translations.GetAt(0))->getTranslation(text);
+    EXPECT_EQ(text.str(), "waste of taxpayers' money");
+  }
+  {
+    int result = -1;
+    CEditLemma draft(modeltest::kGermanEnglish, 0, const_cast<char*>("etw. abdichten"), &result);
+    CEditSense* view = draft.AddSense(0, 0, 1, 3, "seal up", "", "", 0, "", "");
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(draft.SaveInDB(0), 0);
+    EXPECT_FALSE(Index(0, "abdichten").empty()) << "the verb is filed under its own words";
+    EXPECT_TRUE(Index(0, " abdichten").empty());
+  }
+}
+
+}  // namespace

@@ -45,6 +45,24 @@ std::vector<ProtocolLine> ReadProtocol(const std::string& bytes) {
   return out;
 }
 
+// Whether headword is what the edit model may file source under once its word class took
+// complements and placeholders out of it ("zu etw. hinstreben" under "hinstreben", "liegen
+// lassen" under "lassen"): its letters are a subsequence of the source's and it starts with
+// one of the source's words.
+bool IsFiledFormOf(const std::string& headword, const std::string& source) {
+  if (headword.empty()) return false;
+  const std::string first = headword.substr(0, headword.find(' '));
+  if ((" " + source + " ").find(" " + first) == std::string::npos) return false;
+  std::size_t at = 0;
+  for (const char c : headword) {
+    if (c == ' ') continue;
+    while (at < source.size() && source[at] != c) ++at;
+    if (at == source.size()) return false;
+    ++at;
+  }
+  return true;
+}
+
 class RealDataTest : public importtest::ImportTest {
  protected:
   struct Run {
@@ -76,6 +94,15 @@ class RealDataTest : public importtest::ImportTest {
     }
     UiDriver::Current().SetResponder(previous);
 
+    // The headwords of the new dictionary, in the engine's order.
+    std::string index(LEX_MAX_INDEX, '\0');
+    std::string headword(LEX_MAX_HEADWORD, '\0');
+    if (DictGetLemmaIndexes(handle_, 0, "", LEX_MODE_AT_OR_AFTER, index.data(), headword.data()) ==
+        0) {
+      do {
+        run.headwords.emplace_back(headword.c_str());
+      } while (DictGetNextLemmaIndexes(handle_, 0, index.data(), headword.data()) == 0);
+    }
     const std::vector<ProtocolLine> protocol = ReadProtocol(Protocol());
     EXPECT_EQ(run.read, static_cast<long>(all.size()));
     EXPECT_EQ(static_cast<long>(protocol.size()), run.read);
@@ -95,11 +122,20 @@ class RealDataTest : public importtest::ImportTest {
           // them: its last word is one of the target's.
           bool found = false;
           std::string have;
-          for (const importtest::Stored& s : Entry(source.c_str())) {
-            const std::string last = s.translation.substr(s.translation.rfind(' ') + 1);
-            found = found || (s.pos == pos &&
-                              (" " + target + " ").find(" " + last + " ") != std::string::npos);
-            have += std::to_string(s.pos) + ":" + s.translation + "; ";
+          const auto search = [&](const std::string& headword) {
+            for (const importtest::Stored& s : Entry(headword.c_str())) {
+              const std::string last = s.translation.substr(s.translation.rfind(' ') + 1);
+              found = found || (s.pos == pos &&
+                                (" " + target + " ").find(" " + last + " ") != std::string::npos);
+              have += std::to_string(s.pos) + ":" + s.translation + "; ";
+            }
+          };
+          search(source);
+          // A German verb's or adjective's complements ("zu etw. hinstreben") become items of
+          // its frame, and the entry is filed under what is left of the source.
+          for (std::size_t h = 0; !found && h < run.headwords.size(); ++h) {
+            if (run.headwords[h] != source && IsFiledFormOf(run.headwords[h], source))
+              search(run.headwords[h]);
           }
           EXPECT_TRUE(found) << p.line << " has " << have;
         }
@@ -115,15 +151,6 @@ class RealDataTest : public importtest::ImportTest {
     EXPECT_EQ(stored, run.imported);
     EXPECT_EQ(duplicates, run.duplicates);
     EXPECT_EQ(run.read, run.imported + run.duplicates + errors);
-    // The headwords of the new dictionary, in the engine's order.
-    std::string index(LEX_MAX_INDEX, '\0');
-    std::string headword(LEX_MAX_HEADWORD, '\0');
-    if (DictGetLemmaIndexes(handle_, 0, "", LEX_MODE_AT_OR_AFTER, index.data(), headword.data()) ==
-        0) {
-      do {
-        run.headwords.emplace_back(headword.c_str());
-      } while (DictGetNextLemmaIndexes(handle_, 0, index.data(), headword.data()) == 0);
-    }
     return run;
   }
 };

@@ -136,7 +136,7 @@ std::string BuildTargetText(CEnglishNoun& noun) {
     text += Doubled(headText.view()) + "'";
   }
   if (head + 1 < SegmentCount(noun))
-    text += " ::: '" + worddrivers::TrailingWords(noun.m_Segments, head + 1) + "'";
+    text += " ::: '" + worddrivers::TrailingWords(noun.m_Segments, head + 1, false) + "'";
   return text;
 }
 

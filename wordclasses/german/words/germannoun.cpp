@@ -136,7 +136,7 @@ int CGermanNoun::FillTargetText(transpart* record) {
     if (!text.empty()) text += " :: ";
     text += BuildTargetTerm(Segment(*this, head)->m_Text).str();
     if (head + 1 < SegmentCount(*this))
-      text += " ::: '" + worddrivers::TrailingWords(m_Segments, head + 1) + "'";
+      text += " ::: '" + worddrivers::TrailingWords(m_Segments, head + 1, false) + "'";
   }
   return worddrivers::Put(record->targetText, text) ? 0 : -1;
 }

@@ -40,7 +40,7 @@ std::string SegmentedText(const CWord& word, const std::function<std::string(con
   for (; i < SegmentCount(word) && IsAdjective(Segment(word, i)->m_Flags, adjectiveExact); ++i)
     text += " :: aj(" + notation::Quoted(Segment(word, i)->m_Text.view()) + ")";
   if (i < SegmentCount(word))
-    text += (text.empty() ? "'" : " ::: '") + worddrivers::TrailingWords(word.m_Segments, i) + "'";
+    text += (text.empty() ? "'" : " ::: '") + worddrivers::TrailingWords(word.m_Segments, i, true) + "'";
   return text;
 }
 

@@ -1,0 +1,54 @@
+#pragma once
+// CFrenchAdjectiveComplDlg: the forms and position of a French adjective with its
+// complements, opened in extended coding.
+//
+// Source variant (106): a dative row (1388, filler 1383) and two prepositional rows (1389
+// with 1386/1382, 1390 with 1380/1381; the second only after the first); the preview 1508
+// shows the usage text. Transfer variant (890): the same rows assign the adjective's
+// complements to those of the source word (lists of the source complements, one row per
+// source complement at most); the preview 1003 shows the translation's usage text. OK
+// checks everything before it writes; the preview tries the settings and takes them back.
+// The templates exist only at their base numbers.
+
+#include <memory>
+
+#include "editing/worddialogs/worddialog.h"
+
+class CEditFrenchAdjective;
+class CTransferAssignments;
+
+class CFrenchAdjectiveComplDlg : public CWordDialog {
+ public:
+  CFrenchAdjectiveComplDlg(UINT templateId, CWnd* parent, CEditFrenchAdjective* editWord,
+                           int isTarget, int uiOffset);
+  ~CFrenchAdjectiveComplDlg() override;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+  void OnFillerChange();
+  void OnComplementCheck();
+  void UpdatePreview();
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  struct RowValues {
+    CString preposition;  // apostrophes doubled
+    CString restriction;
+  };
+  void InitComplementRow(int code);
+  void FillTransferRow(int sourceIndex);
+  void UpdateControls();
+  // Source variant: 0 or message 424; the row's code joins the mask when it is checked.
+  int ReadComplementRow(int code, int& mask, RowValues& values);
+  void ApplyComplements(int mask, const RowValues values[3]);
+  // Transfer variant: the first non-zero row result; count the checked rows.
+  int ReadTransferRows(CTransferAssignments& assignments, int& count);
+
+  CEditFrenchAdjective* m_pAdjective;
+  CEditWord* m_pSourceEditWord;
+  int m_nSourceComplements = 0;
+  std::unique_ptr<CTransferAssignments> m_pAssignments;  // list entry -> source complement
+};

@@ -1,0 +1,61 @@
+#pragma once
+// CFrenchNounComplDlg: gender, forms and complements of a French common noun, opened in
+// extended coding.
+//
+// Source variant (553): an apposition row (1385, restriction 1384) and two prepositional
+// rows (1389 with 1386/1382, 1390 with 1380/1381; the second only after the first), the
+// generic term 1376 and the example 1508. Transfer variant (552): the prepositional rows
+// assign the noun's complements to those of the source word; an apposition of the source
+// is taken over as "nom" at its own position. The rows never offer more assignments than
+// the source has complements. OK checks everything before it writes; the example tries
+// the settings and takes them back. The templates exist only at their base numbers.
+
+#include <memory>
+
+#include "editing/worddialogs/worddialog.h"
+
+class CEditFrenchNoun;
+class CTransferAssignments;
+
+class CFrenchNounComplDlg : public CWordDialog {
+ public:
+  CFrenchNounComplDlg(UINT templateId, CWnd* parent, CEditFrenchNoun* editWord, int isTarget,
+                      int uiOffset);
+  ~CFrenchNounComplDlg() override;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+  void OnGender();
+  void OnComplementCheck();
+  void OnFillerChange();
+  void UpdatePreview();
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  struct RowValues {
+    CString preposition;  // apostrophes doubled
+    CString restriction;
+  };
+  void InitComplementRow(int code, int mask);
+  void FillTransferRow(int sourceIndex);
+  void UpdateControls();
+  void EnableRow(int checkId, bool more);
+  void SyncRow(int checkId, int comboId, int prepositionId, int nextCheckId, int nextComboId,
+               int nextPrepositionId);
+  void SelectDefaultMapping(int comboId);
+  int GetDefaultMapping(int comboId);
+  int ReadComplementRow(int code, int& mask, RowValues& values);
+  void ApplyComplements(int mask, const RowValues values[3]);
+  // The rows in the given order, then "nom" for the source's apposition; the first
+  // non-zero row result.
+  int ReadTransferRows(bool secondFirst, CTransferAssignments& assignments, int& count);
+  int SourceAppositionIndex();
+
+  CEditFrenchNoun* m_pNoun;
+  CEditWord* m_pSourceEditWord;
+  int m_nSourceComplements = 0;
+  std::unique_ptr<CTransferAssignments> m_pAssignments;  // list entry -> source complement
+};

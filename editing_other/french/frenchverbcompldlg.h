@@ -1,0 +1,64 @@
+#pragma once
+// CFrenchVerbComplDlg: the perfect auxiliary and the complements of a French verb, opened in
+// extended coding.
+//
+// Source variant (102): the rows subject (filler 1385, always present), direct object
+// (1387, 1384; its item 1 "se" makes the verb reflexive), indirect object (1388, 1383) and
+// two prepositional complements (1389 with 1386/1382, 1390 with 1380/1381; the second only
+// after the first), the usage as example (1508). Translation variant (105): which
+// complement of the source verb (after its subject) each French complement stands for:
+// "acc", "dat", "pc('preposition')"; a reflexive source verb whose translation has no
+// reflexive complement gets "e" at its reflexive complement's own position.
+//
+// The verb's slots (and a translation's syntax parts) are saved at start; OK drops the
+// saved copies only once every check has passed; Cancel puts them back. The templates
+// exist only at their base numbers.
+
+#include <memory>
+
+#include "editing/worddialogs/worddialog.h"
+
+class CEditFrenchVerb;
+class CTransferAssignments;
+
+class CFrenchVerbComplDlg : public CWordDialog {
+ public:
+  CFrenchVerbComplDlg(UINT templateId, CWnd* parent, CEditFrenchVerb* editWord, int isTarget,
+                      int uiOffset);
+  ~CFrenchVerbComplDlg() override;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+
+  void OnComplementCheck();
+  void OnFillerChange();
+  void UpdateControls();
+  void UpdatePreview();
+
+  DECLARE_MESSAGE_MAP()
+
+ public:
+  struct RowValues {
+    CString preposition;  // apostrophes doubled
+    CString restriction;
+  };
+
+ private:
+  void InitComplementRow(int index, int mask, int marker);
+  void FillTransferRow(int sourceIndex);
+  int ReadComplementRow(int index, int& mask, RowValues& values);
+  int ReadRows(int& mask, RowValues values[]);
+  void ApplyRows(int auxiliary, int mask, const RowValues values[]);
+  // The "e" of a reflexive source verb, then the rows 125, 124, 102, 101; the first
+  // non-zero row result; the example reads every row.
+  int BuildAssignments(CTransferAssignments& assignments, int& count, bool readAll);
+  int SourceReflexiveIndex();  // the source verb's reflexive complement; -1 for none
+  int GetDefaultMapping();
+
+  CEditFrenchVerb* m_pVerb;
+  CEditWord* m_pSourceEditWord;
+  int m_nSourceComplements = 0;  // the source's complements after its subject
+  std::unique_ptr<CTransferAssignments> m_pAssignments;
+};
