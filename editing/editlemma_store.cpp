@@ -53,6 +53,19 @@ int WriteSense(CEditSense* view, CString& headword, int acceptMissing) {
   }
 }
 
+// The part numbers of a sense read from another dictionary are that dictionary's: in the
+// target they may belong to any other sense, which the store's clean-up would delete or
+// whose hidden translations it would take over. Number 0 is never given out, so the
+// clean-up finds nothing and the store gives the sense numbers of the target.
+void ForgetPartNumbers(CSense& sense) {
+  for (int i = 0; i < sense.m_SourceParts.GetSize(); ++i)
+    if (auto* part = static_cast<sourcepart*>(sense.m_SourceParts[i])) part->number = 0;
+  for (int i = 0; i < sense.m_Transfers.GetSize(); ++i) {
+    transpart& record = sense.Transfer(i)->m_TransferPart;
+    record.sourcePartNumber = 0;
+  }
+}
+
 }  // namespace
 
 int CEditLemma::SaveInDB(int acceptMissing) {
@@ -73,7 +86,10 @@ int CEditLemma::MoveAndSaveSenses(int from, int to) {
   for (int i = 0; i < senses.GetSize(); ++i) {
     CSense* sense = senses.Sense(i);
     if (sense->m_Dictionary != from && sense->m_Dictionary != to) continue;
-    if (sense->m_Dictionary == from) sense->m_Dictionary = to;
+    if (sense->m_Dictionary == from && from != to) {
+      sense->m_Dictionary = to;
+      ForgetPartNumbers(*sense);
+    }
     CEditSense* view = ViewOf(m_Senses, sense);
     if (view == nullptr) continue;
     if (const int r = WriteSense(view, m_pLemma->m_Headword, 0); r != 0) return r;

@@ -6,6 +6,7 @@
 #include "shell/commonsetup.h"
 #include "shell/exportboundary.h"
 #include "shell/import/importdlg.h"
+#include "shell/merge/mergedlg.h"
 
 namespace {
 
@@ -35,9 +36,12 @@ int StartImportDlg(int handle, int value, HWND owner, int hostHelp, const char* 
     dialog->DoModal();
     const CString target = dialog->m_TargetPath;
     dialog.reset();
-    // The merge of the new dictionary (template 454, 10454 for every other interface) takes
-    // `target` over from here once the merge dialog exists.
-    (void)target;
+    if (target.IsEmpty()) return 0;
+    // The new dictionary is merged: template 454, 10454 for every other interface.
+    const int offset = options.interfaceLanguage == 0 ? 0 : 10000;
+    CMergeDlg merge(CMergeDlg::kTemplate + offset, CWnd::FromHandle(owner), target,
+                    options.languagePair, offset);
+    merge.DoModal();
     return 0;
   });
 }

@@ -12,7 +12,10 @@ namespace {
 constexpr OptionSpec kLookOptions[] = {{"--html", true}, {"--title", true}};
 constexpr OptionSpec kListOptions[] = {{"--count", true}};
 constexpr OptionSpec kXmlOptions[] = {{"--out", true}, {"--oldhtml", false}};
-constexpr OptionSpec kExportOptions[] = {{"--dialect", true}, {"--out", true}, {"--links", true}};
+constexpr OptionSpec kExportOptions[] = {
+    {"--dialect", true}, {"--out", true}, {"--links", true}, {"--xml", true}, {"--dic", true}};
+constexpr OptionSpec kMergeOptions[] = {
+    {"--start", true}, {"--compare", true}, {"--mode", true}, {"--run", false}};
 constexpr OptionSpec kWordsOptions[] = {{"--pos", true}, {"--wrap", false}, {"--count", false}};
 constexpr OptionSpec kOptionsOptions[] = {{"--ui", true}};
 constexpr OptionSpec kImportOptions[] = {{"--dict", true}, {"--separator", true},
@@ -38,11 +41,19 @@ constexpr CommandRow kCommands[] = {
    "The entry XML of the words as one document. --out FILE appends it to FILE instead;\n"
    "with --oldhtml the library's HTML of each entry is appended.\n",
    kXmlOptions, 1, -1, &RunXml},
-  {"export", "--dialect plain|tei|tm WORD... --out FILE [--links FILE]",
-   "the entries in an exchange format, one after another, into FILE",
+  {"export", "--dialect plain|tei|tm WORD... --out FILE [--links FILE] | [--xml F | --dic F]",
+   "the entries in an exchange format; without words your whole dictionary (export dialog)",
    "plain and tei write the entry XML of the exchange format, tm a terminology list.\n"
-   "With tei, --links FILE (another file) gets a page of links into the export.\n",
-   kExportOptions, 1, -1, &RunExport},
+   "With tei, --links FILE (another file) gets a page of links into the export.\n"
+   "Without words the library's export dialog writes your dictionary: --xml F as XML,\n"
+   "--dic F as a spelling dictionary (one translation a line); with neither it is yours.\n",
+   kExportOptions, 0, -1, &RunExport},
+  {"merge", "[FILE] [--start WORD] [--compare all|user|system|additional] "
+            "[--mode all|existing|take-source|keep-target] [--run]",
+   "merges another dictionary file into yours through the library's merge dialog",
+   "parlora fills the merge dialog as a person would; --run presses Merge, otherwise the\n"
+   "dialog is yours to finish. The entries dialog of the modes all and existing is yours.\n",
+   kMergeOptions, 0, 1, &RunMerge},
   {"words", "WORD [--pos N] [--wrap] [--count]",
    "the translations of the entry, one a line; --wrap as an XML list, --count how many",
    "--pos N keeps the translations of part of speech N (1 verb, 2 noun, 3 adjective, ...).\n",

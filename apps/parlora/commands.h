@@ -59,6 +59,7 @@ int RunOptions(CommandContext& context, const Invocation& invocation);
 int RunHelp(CommandContext& context, const Invocation& invocation);
 int RunXml(CommandContext& context, const Invocation& invocation);
 int RunExport(CommandContext& context, const Invocation& invocation);
+int RunMerge(CommandContext& context, const Invocation& invocation);
 int RunWords(CommandContext& context, const Invocation& invocation);
 int RunEdit(CommandContext& context, const Invocation& invocation);
 int RunLookup(CommandContext& context, const Invocation& invocation);

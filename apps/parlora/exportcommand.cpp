@@ -1,8 +1,9 @@
-// export --dialect plain|tei|tm WORD... --out FILE [--links FILE]: the entries in an
-// exchange format. As the host does: parlora opens the streams, makes one call of the edit
-// model per headword in the order given, and closes them; the link file's lines point at
-// the output file by its name. A word no dictionary holds is named on standard error and
-// makes the exit status 1; the others are still exported.
+// export [--xml F | --dic F]: the whole active dictionary through the library's export
+// dialog (below). export --dialect plain|tei|tm WORD... --out FILE [--links FILE]: the entries in
+// an exchange format. As the host does: parlora opens the streams, makes one call of the edit model
+// per headword in the order given, and closes them; the link file's lines point at the output file
+// by its name. A word no dictionary holds is named on standard error and makes the exit status 1;
+// the others are still exported.
 
 #include <optional>
 #include <ostream>
@@ -18,7 +19,10 @@
 #include "apps/parlora/usageerror.h"
 #include "apps/parlora/wordarguments.h"
 #include "editing/editlemma.h"
+#include "platform/classlib/messagequeue.h"
+#include "platform/classlib/uidriver.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
+#include "shell/export/exportexports.h"
 
 namespace parlora {
 namespace {
@@ -37,7 +41,49 @@ constexpr unsigned kAllFields = 0xffff;
 
 }  // namespace
 
+// Without words: the export dialog over the whole active dictionary. --xml and --dic choose
+// and start as a person would; otherwise the dialog is handed to the person while it runs.
+int RunExportDialog(CommandContext& context, const Invocation& invocation) {
+  const std::optional<std::string> xml = invocation.Value("--xml");
+  const std::optional<std::string> dic = invocation.Value("--dic");
+  if (xml && dic) throw UsageError("export: --xml or --dic, not both");
+  UiDriver& ui = UiDriver::Current();
+  StartExportDlg(context.session.Handle(), nullptr, nullptr, nullptr);
+  CExportDlg* dialog = GetExportDlg();
+  if (dialog == nullptr) return kExitFailure;
+  struct Stop {
+    ~Stop() { StopExportDlg(0); }
+  } stop;
+  DialogPlayer player(*dialog);
+  if ((xml || dic) && dialog->GetEntryCount() <= 0) {
+    context.err << "parlora: your dictionary is empty; nothing was exported\n";
+    return kExitFailure;
+  }
+  if (xml || dic) {
+    const std::string path = xml ? *xml : *dic;
+    if (xml) ui.ExpectDialog(0, [](DialogPlayer& options) { options.Click(IDOK); });
+    ui.ExpectFileDialog(ArgumentToWindows1252(path));
+    if (dic) ui.ExpectMessageBox(IDOK);  // how to use it in a word processor
+    player.Click(xml ? CExportDlg::kFile : CExportDlg::kSpelling);
+    PumpMessages();
+    const bool written = dialog->GetWrittenState() == 1;
+    if (ui.PendingCount() != 0) ui.Reset();
+    if (!written) return kExitFailure;
+    context.out << "Exported your dictionary to " << path << "\n";
+    return 0;
+  }
+  UiResponder* person = ui.SetResponder(nullptr);
+  ui.SetResponder(person);
+  if (person != nullptr) person->PlayDialog(static_cast<UINT>(CExportDlg::kTemplate), player);
+  return 0;
+}
+
 int RunExport(CommandContext& context, const Invocation& invocation) {
+  if (invocation.words.empty() && !invocation.Has("--dialect"))
+    return RunExportDialog(context, invocation);
+  if (invocation.Has("--xml") || invocation.Has("--dic"))
+    throw UsageError("export: --xml and --dic go without words");
+  if (invocation.words.empty()) throw UsageError("export: WORD... is needed with --dialect");
   const Dialect dialect = ParseDialect(invocation.Value("--dialect"));
   const std::optional<std::string> out = invocation.Value("--out");
   if (!out) throw UsageError("export: --out FILE is needed");

@@ -140,7 +140,7 @@ int CLemma::Load(int selector) {
   int last = LEX_NOT_FOUND;  // also when no dictionary of the set is present
   // Without the list no dictionary is present.
   const std::vector<int> present =
-      haveList ? PresentDictionaries(list, selector) : std::vector<int>{};
+      haveList ? PresentDictionaries(handle, list, selector) : std::vector<int>{};
   for (const int d : present) {
     char index[kIndexTextSize];
     index[0] = '\0';

@@ -34,13 +34,15 @@ std::vector<int> PresentDictionaries(long handle, int selector) {
   if (range.last < range.first) return {};
   std::array<DictListEntry, LEX_DICT_COUNT> list;  // filled whole by the engine
   if (DictGetDictList(handle, list.data()) != 0) return {};
-  return PresentDictionaries(list.data(), selector);
+  return PresentDictionaries(handle, list.data(), selector);
 }
 
-std::vector<int> PresentDictionaries(const DictListEntry* list, int selector) {
+std::vector<int> PresentDictionaries(long handle, const DictListEntry* list, int selector) {
   std::vector<int> result;
   const Range range = RangeOfSelector(selector);
+  // A set leaves out a dictionary opened beside the list (a source being merged).
+  const bool isSet = selector >= LEX_DICT_COUNT;
   for (int d = range.first; d <= range.last; ++d)
-    if (list[d].present != 0) result.push_back(d);
+    if (list[d].present != 0 && (!isSet || LexIsInSets(handle, d) != 0)) result.push_back(d);
   return result;
 }

@@ -7,8 +7,9 @@
 struct DictListEntry;
 
 // The present dictionaries of the engine session behind handle that the selector names,
-// in ascending number. A number outside 0-67 names nothing.
+// in ascending number. A number outside 0-67 names nothing; a set leaves out a dictionary
+// opened beside the list (DictOpenDBEx), as DoesLemmaExist does.
 std::vector<int> PresentDictionaries(long handle, int selector);
 
 // The same from a dictionary list the caller already holds (LEX_DICT_COUNT entries).
-std::vector<int> PresentDictionaries(const DictListEntry* list, int selector);
+std::vector<int> PresentDictionaries(long handle, const DictListEntry* list, int selector);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/classlib/cmenu.h"
 #include "platform/classlib/internal/classproc.h"
 #include "platform/classlib/internal/windowstate.h"
 #include "platform/classlib/internal/winfocus.h"
@@ -388,6 +389,25 @@ void CWnd::OnMeasureItem(int id, MEASUREITEMSTRUCT* item) {
 }
 
 LRESULT CWnd::OnCommandHelp(WPARAM, LPARAM) { return 0; }
+
+CMenu* CWnd::GetSystemMenu(BOOL revert) const {
+  WindowState* s = Find(m_hWnd);
+  if (s == nullptr) return nullptr;
+  if (revert) {
+    if (s->systemMenu != nullptr) {
+      CMenu old;
+      old.Attach(s->systemMenu);  // destroyed with `old`
+      s->systemMenu = nullptr;
+    }
+    return nullptr;
+  }
+  if (s->systemMenu == nullptr) {
+    CMenu menu;
+    if (!menu.CreatePopupMenu() || !menu.AppendMenu(MF_STRING, SC_CLOSE, "&Close")) return nullptr;
+    s->systemMenu = menu.Detach();
+  }
+  return CMenu::FromHandle(s->systemMenu);
+}
 
 CWnd* CWnd::GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
 

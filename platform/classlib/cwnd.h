@@ -94,6 +94,9 @@ class CWnd : public CCmdTarget {
   BOOL IsWindowEnabled() const;
   BOOL ShowWindow(int cmd);      // answers TRUE when it was visible before
   BOOL IsWindowVisible() const;  // visible itself and all its parents
+  // The window menu (Restore ... Close): made with an SC_CLOSE item on first request and
+  // owned by the window. revert TRUE puts the default menu back and answers nullptr.
+  CMenu* GetSystemMenu(BOOL revert) const;
   DWORD GetStyle() const;
   DWORD GetExStyle() const;
   BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
@@ -186,6 +189,13 @@ class CWnd : public CCmdTarget {
   virtual void OnContextMenu(CWnd* wnd, POINT point) {
     (void)wnd;
     (void)point;
+  }
+  // The class library's help hook: a help request for this window (HELP_CONTEXT with a
+  // context number, HELP_CONTENTS, ...). The base does nothing; a window with a help file
+  // of its own overrides it.
+  virtual void WinHelp(DWORD_PTR data, UINT command = HELP_CONTEXT) {
+    (void)data;
+    (void)command;
   }
   // F1 help request; answer nonzero when handled.
   virtual LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <map>
 
+#include "platform/classlib/cmenu.h"
 #include "platform/classlib/cwnd.h"
 #include "platform/classlib/internal/winfocus.h"
 #include "platform/classlib/messagequeue.h"
@@ -64,6 +65,11 @@ void Destroy(HWND hwnd) {
   DropWindowTimers(hwnd);
   DropMouseTracking(hwnd);
   ForgetFocus(hwnd);
+  if (s->systemMenu != nullptr) {
+    CMenu menu;
+    menu.Attach(s->systemMenu);  // destroyed with `menu`
+    s->systemMenu = nullptr;
+  }
   CWnd* object = s->object;
   s->object = nullptr;
   // The registry entry goes before PostNcDestroy, which may delete the object.

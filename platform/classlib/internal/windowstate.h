@@ -53,6 +53,9 @@ struct WindowState {
   UINT itemHeight = 13;
   std::vector<std::string> paintLog;  // what the last paint drew (owner-drawn lists)
 
+  // The window menu (GetSystemMenu), made on first request; destroyed with the window.
+  HMENU systemMenu = nullptr;
+
   // Dialogs.
   int defId = 0;  // 0: the first default push button, else IDOK
 

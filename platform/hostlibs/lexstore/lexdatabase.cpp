@@ -397,9 +397,14 @@ int Database::Abort() {
 
 namespace {
 std::atomic<int> g_failingWrites{0};
+std::atomic<int> g_passingWrites{0};
 
-// Takes one failure of the test seam, if any is left.
+// Takes one failure of the test seam, if any is left (after the changes it lets pass).
 bool TakeFailingWrite() {
+  int passing = g_passingWrites.load();
+  while (passing > 0 && !g_passingWrites.compare_exchange_weak(passing, passing - 1)) {
+  }
+  if (passing > 0) return false;
   int left = g_failingWrites.load();
   while (left > 0 && !g_failingWrites.compare_exchange_weak(left, left - 1)) {
   }
@@ -407,7 +412,15 @@ bool TakeFailingWrite() {
 }
 }  // namespace
 
-void FailNextWritesForTesting(int count) { g_failingWrites = count > 0 ? count : 0; }
+void FailNextWritesForTesting(int count) {
+  g_passingWrites = 0;
+  g_failingWrites = count > 0 ? count : 0;
+}
+
+void FailWritesAfterForTesting(int passing, int count) {
+  g_failingWrites = count > 0 ? count : 0;
+  g_passingWrites = passing > 0 ? passing : 0;
+}
 
 int Database::PrepareWrite() {
   if (!writable_) return LEX_E_READ_ONLY;

@@ -1,11 +1,14 @@
 // Sessions and the dictionary list.
 #include "platform/hostlibs/lexstore/lexsession.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <vector>
@@ -209,6 +212,12 @@ int LexCloseSession(long handle) {
   return LEX_OK;  // the databases roll back and close with the session
 }
 
+int LexIsInSets(long handle, int dict) {
+  Session* s = FindSession(handle);
+  if (s == nullptr || s->AtSlot(dict) == nullptr) return 0;
+  return s->sideIds.count(s->slotId[dict]) == 0 ? 1 : 0;
+}
+
 int LexBeginReads(long handle) {
   Session* s = FindSession(handle);
   if (s == nullptr) return LEX_E_HANDLE;
@@ -324,6 +333,26 @@ int DictCloseOpenUserDict(long handle) {
   return db->Checkpoint();
 }
 
-int ConvertDictVersion2(long, const char*) { return 0; }
+int ConvertDictVersion2(long, const char* path) {
+  // Formats 1 and 2 differ from 3 only in how subject-area keys were made; the file's
+  // record is stamped 3 and the caller reconciles the keys. The record is read and
+  // written over a connection of its own, as the file is not open in the session yet.
+  if (path == nullptr || *path == '\0') return 0;
+  std::unique_ptr<Database> db;
+  if (Database::Open(path, true, db) != LEX_OK) return 0;
+  int record[LEX_SYSTEM_INTS] = {};
+  {
+    auto st = db->Prepare("SELECT data FROM sysrec WHERE id = 1");
+    if (!st || st->Step() != SQLITE_ROW || st->ColumnBytes(0) != LEX_SYSTEM_INTS * 4) return 0;
+    std::memcpy(record, st->ColumnBlob(0), sizeof record);
+  }
+  const int version = static_cast<int>(static_cast<unsigned>(record[1]) >> 16);
+  if (version != 1 && version != 2) return 0;
+  record[1] = static_cast<int>((3u << 16) | (static_cast<unsigned>(record[1]) & 0xffffu));
+  auto st = db->Prepare("UPDATE sysrec SET data = ? WHERE id = 1");
+  if (!st) return 0;
+  st->BindBlob(1, record, sizeof record);
+  return st->Step() == SQLITE_DONE && db->Changes() == 1 ? 1 : 0;
+}
 
 }  // extern "C"

@@ -159,6 +159,10 @@ int LexGetCursor(long handle, int dict, char* headword);
 // when headword is null; the next step goes on from there as a fresh seek would.
 int LexSetCursor(long handle, int dict, const char* headword);
 
+// Non-zero when dict is listed and belongs to the dictionary sets 64-67: every listed
+// dictionary except those opened by DictOpenDBEx.
+int LexIsInSets(long handle, int dict);
+
 // --- Dictionaries -------------------------------------------------------------------------
 int DictGetDictList(long handle, DictListEntry* list /* 64 entries */);
 // Makes the list the session's list: entries are matched to open databases by their id;
@@ -182,15 +186,17 @@ int LexCreateDictionary(long handle, const char* path, int kind, int languagePai
 int DictOpenDB(long handle, const char* path, int kind, int mode, DictListEntry* entry);
 // Opens a dictionary into the first free slot of 1-62 (from 62 down) and gives its number.
 // Such a dictionary is present in the list but left out of the dictionary sets of
-// DoesLemmaExist, so that a source being merged is not compared with itself.
+// DoesLemmaExist (and of every caller that asks LexIsInSets), so that a source being merged
+// is not compared with itself.
 int DictOpenDBEx(long handle, const char* path, int kind, int mode, int* dictNumber);
 // Closes the database the entry describes and empties its slot if it is listed.
 int DictCloseDB(long handle, DictListEntry entry);
 int DictCloseDBEx(long handle, int dict);
 // Writes the active dictionary's journal back into its file (after a save).
 int DictCloseOpenUserDict(long handle);
-// Non-zero when the file was converted from an older format. Every file of this engine is
-// already in the current format, so it answers 0 (and 0 for a missing file).
+// 1 when the file's system record held format 1 or 2 (the high 16 bits of int 1): the record
+// is rewritten as format 3 and the caller reconciles the subject-area keys. 0 for a file
+// of format 3, a missing, foreign or read-only file.
 int ConvertDictVersion2(long handle, const char* path);
 // kind "3": the number of headwords.
 int DictGetEntryCount(long handle, int dict, const char* kind, int* count);
@@ -342,4 +348,7 @@ namespace lexstore {
 // before they write anything, as a full disk would; an open transaction stays open.
 // 0 ends what is left of it.
 void FailNextWritesForTesting(int count);
+// As FailNextWritesForTesting, after `passing` changes that go through: a store that fails
+// half-way.
+void FailWritesAfterForTesting(int passing, int count);
 }  // namespace lexstore

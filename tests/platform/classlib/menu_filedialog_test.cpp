@@ -187,4 +187,20 @@ TEST_F(MenuTest, InsertByCommandAndModifyOfASubMenuItem) {
   EXPECT_EQ(popup->GetMenuItemID(4), 40002u);
 }
 
+TEST_F(MenuTest, SystemMenuGraysCloseAndDiesWithItsWindow) {
+  CMenu* menu = owner.GetSystemMenu(FALSE);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(owner.GetSystemMenu(FALSE), menu);  // one menu per window
+  EXPECT_EQ(menu->EnableMenuItem(SC_CLOSE, MF_BYCOMMAND | MF_GRAYED), MF_ENABLED);
+  EXPECT_EQ(menu->GetMenuState(SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED);
+  EXPECT_EQ(menu->EnableMenuItem(SC_CLOSE, MF_BYCOMMAND | MF_ENABLED), MF_GRAYED);
+  const HMENU handle = menu->GetSafeHmenu();
+  EXPECT_EQ(owner.GetSystemMenu(TRUE), nullptr);  // reverted: the next one is new
+  EXPECT_FALSE(IsMenu(handle));
+  const HMENU second = owner.GetSystemMenu(FALSE)->GetSafeHmenu();
+  owner.DestroyWindow();
+  EXPECT_FALSE(IsMenu(second));
+  EXPECT_EQ(owner.GetSystemMenu(FALSE), nullptr);
+}
+
 }  // namespace

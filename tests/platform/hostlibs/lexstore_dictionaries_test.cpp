@@ -184,6 +184,38 @@ TEST_F(Dictionaries, OpenDBExTakesAPassiveSlotLeftOutOfTheSets) {
   EXPECT_EQ(ConvertDictVersion2(h_, source.c_str()), 0);
 }
 
+// Formats 1 and 2 are stamped 3 once and reported, so the caller reconciles their keys
+// exactly once; format 3, other stamps and files that are no dictionary answer 0.
+TEST_F(Dictionaries, ConvertDictVersion2StampsFormatsOneAndTwoAsThree) {
+  struct Case {
+    int version;
+    int converted;
+  };
+  for (const Case c : {Case{0, 0}, Case{1, 1}, Case{2, 1}, Case{3, 0}, Case{4, 0}}) {
+    SCOPED_TRACE(c.version);
+    const std::string path = Path("v" + std::to_string(c.version) + ".lxd");
+    ASSERT_EQ(DictCreateDB(h_, path.c_str(), GetWhichDB()), 0);
+    int number = -1;
+    ASSERT_EQ(DictOpenDBEx(h_, path.c_str(), GetWhichDB(), LEX_OPEN_WRITE, &number), 0);
+    int record[LEX_SYSTEM_INTS] = {};
+    ASSERT_EQ(DictGetSystemStructEx(h_, number, record), 0);
+    record[1] = (c.version << 16) | 7;
+    ASSERT_EQ(DictUpdateSystemStructEx(h_, number, record), 0);
+    ASSERT_EQ(DictCloseDBEx(h_, number), 0);
+
+    EXPECT_EQ(ConvertDictVersion2(h_, path.c_str()), c.converted);
+    EXPECT_EQ(ConvertDictVersion2(h_, path.c_str()), 0);
+    ASSERT_EQ(DictOpenDBEx(h_, path.c_str(), GetWhichDB(), LEX_OPEN_READ, &number), 0);
+    ASSERT_EQ(DictGetSystemStructEx(h_, number, record), 0);
+    EXPECT_EQ(record[1], ((c.converted != 0 ? 3 : c.version) << 16) | 7);
+    ASSERT_EQ(DictCloseDBEx(h_, number), 0);
+  }
+  std::ofstream(Path("text.lxd")) << "no dictionary";
+  EXPECT_EQ(ConvertDictVersion2(h_, Path("text.lxd").c_str()), 0);
+  EXPECT_EQ(ConvertDictVersion2(h_, Path("missing.lxd").c_str()), 0);
+  EXPECT_EQ(ConvertDictVersion2(h_, nullptr), 0);
+}
+
 TEST_F(Dictionaries, SessionOverAFolderListsUserSystemAndPassiveFiles) {
   for (const char* name : {"system.lxd", "b.lxd", "a.lxd"})
     ASSERT_EQ(DictCreateDB(h_, Path(name).c_str(), GetWhichDB()), 0);

@@ -6,6 +6,7 @@
 #include "platform/win/findfile.h"
 #include "platform/win/gdi.h"
 #include "platform/win/modules.h"
+#include "platform/win/shellexecute.h"
 #include "platform/win/shellfolders.h"
 #include "platform/win/volumes.h"
 
@@ -28,6 +29,25 @@ TEST(Wildcard, MatchesLikeTheSystem) {
         << std::string(c.pattern.begin(), c.pattern.end()) << " / "
         << std::string(c.name.begin(), c.name.end());
   }
+}
+
+TEST(ShellExecute, RecordsTheFileAsOneArgumentAndRefusesNone) {
+  win::ClearShellExecuteCalls();
+  const int owner = 0;
+  EXPECT_GT(ShellExecuteA(&owner, "open", "/tmp/a b;rm -rf x.xml", nullptr, nullptr, 5), 32);
+  EXPECT_GT(ShellExecuteA(nullptr, nullptr, "notepad.exe", "/tmp/it's.dic", "", 5), 32);
+  EXPECT_EQ(ShellExecuteA(nullptr, "open", "", nullptr, nullptr, 5), 2);
+  EXPECT_EQ(ShellExecuteA(nullptr, "open", nullptr, nullptr, nullptr, 5), 2);
+  const auto calls = win::ShellExecuteCalls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].owner, &owner);
+  EXPECT_EQ(calls[0].operation, "open");
+  EXPECT_EQ(calls[0].file, "/tmp/a b;rm -rf x.xml");
+  EXPECT_EQ(calls[0].show, 5);
+  EXPECT_EQ(calls[1].file, "notepad.exe");
+  EXPECT_EQ(calls[1].parameters, "/tmp/it's.dic");
+  win::ClearShellExecuteCalls();
+  EXPECT_TRUE(win::ShellExecuteCalls().empty());
 }
 
 TEST(ShellFolders, LengthFirstProtocolAndOverrides) {

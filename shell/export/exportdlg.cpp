@@ -1,0 +1,426 @@
+#include "shell/export/exportdlg.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editing/editlemma.h"
+#include "editing/help.h"
+#include "editing/messagebox.h"
+#include "lexicon/records/globals.h"
+#include "platform/classlib/cfiledialog.h"
+#include "platform/classlib/cmenu.h"
+#include "platform/classlib/controls.h"
+#include "platform/classlib/htmlhelp.h"
+#include "platform/classlib/messagequeue.h"
+#include "platform/classlib/modulestate.h"
+#include "platform/classlib/msgbox.h"
+#include "platform/classlib/resmodule.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/hostlibs/memolex/memolex.h"
+#include "platform/win/codepage.h"
+#include "platform/win/modules.h"
+#include "platform/win/shellexecute.h"
+#include "resources/wordforge_module.h"
+
+namespace {
+
+constexpr UINT kSaveAs = 331;
+constexpr UINT kFilter = 333;
+constexpr UINT kActiveEmpty = 338;
+constexpr UINT kCancelled = 310;
+constexpr UINT kPreparing = 349;
+constexpr UINT kWriting = 2076;
+constexpr UINT kViewable = 2077;
+constexpr UINT kWordHint = 2078;
+constexpr UINT kCannotWrite = 2079;
+constexpr UINT kEntryOf = 407;
+constexpr int kOptionsTemplate = 492;
+constexpr int kShortenFrom = 50;
+constexpr int kKeepEnd = 40;
+constexpr int kListSlack = 2048;  // more room than any one translation takes
+
+// A path of the system (Windows-1252) as the file system takes it.
+std::FILE* OpenForWriting(const CString& path) {
+  return std::fopen(win::Cp1252ToUtf8(path.str()).c_str(), "w");
+}
+
+// The translations of the entry, the buffer grown until the whole list fits.
+std::string TranslationList(CEditLemma& entry) {
+  for (int size = 4096;; size *= 2) {
+    std::vector<char> buffer(static_cast<size_t>(size));
+    entry.GetTranslationList(0, buffer.data(), size);
+    const size_t length = std::strlen(buffer.data());
+    if (length + kListSlack < static_cast<size_t>(size) || size >= (1 << 26)) return buffer.data();
+  }
+}
+
+}  // namespace
+
+CExportDlg::CExportDlg(UINT templateNumber, CWnd* parent, ExportCallback callback, int dictionary,
+                       HINSTANCE instance, int languagePair, int stringOffset)
+    : CDialog(templateNumber, parent),
+      m_Handle(static_cast<long>(GetTransHandle())),
+      m_LanguagePair(languagePair),
+      m_StringOffset(stringOffset),
+      m_TemplateNumber(static_cast<int>(templateNumber)),
+      m_Dictionary(dictionary),
+      m_Callback(callback),
+      m_Instance(instance) {
+  m_pParentWnd = parent;
+  DictGetEntryCount(m_Handle, m_Dictionary, "3", &m_EntryCount);
+}
+
+CExportDlg::~CExportDlg() {
+  if (m_hWnd != nullptr) DestroyWindow();
+}
+
+LRESULT CExportDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  AFX_MANAGE_STATE(WordforgeModuleState());
+  return CDialog::WindowProc(message, wParam, lParam);
+}
+
+BEGIN_MESSAGE_MAP(CExportDlg, CDialog)
+  ON_BN_CLICKED(CExportDlg::kFile, &CExportDlg::OnFile)
+  ON_BN_CLICKED(CExportDlg::kSpelling, &CExportDlg::OnSpelling)
+  ON_BN_CLICKED(CExportDlg::kStep, &CExportDlg::OnStep)
+  ON_BN_CLICKED(CExportDlg::kViewData, &CExportDlg::OnViewData)
+  ON_BN_CLICKED(CExportDlg::kOptions, &CExportDlg::OnOptions)
+  ON_BN_CLICKED(IDHELP, &CExportDlg::OnHelp)
+  ON_WM_SHOWWINDOW()
+  ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+void CExportDlg::Enable(int id, bool enable) {
+  if (CWnd* control = GetDlgItem(id)) control->EnableWindow(enable ? TRUE : FALSE);
+}
+
+void CExportDlg::EnableSystemClose(bool enable) {
+  if (CMenu* menu = GetSystemMenu(FALSE))
+    menu->EnableMenuItem(SC_CLOSE, MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED));
+}
+
+BOOL CExportDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  Enable(IDCANCEL, false);
+  Enable(kViewData, false);
+  m_pEntry.reset();
+  return TRUE;
+}
+
+void CExportDlg::OnShowWindow(BOOL show, UINT status) {
+  CDialog::OnShowWindow(show, status);
+  Enable(IDCANCEL, false);
+  Enable(kViewData, false);
+  m_Written = -1;
+}
+
+void CExportDlg::OnOK() { ShowWindow(SW_HIDE); }
+
+void CExportDlg::OnClose() {
+  m_Abort = 1;
+  m_Headwords.RemoveAll();
+  ShowWindow(SW_HIDE);
+}
+
+void CExportDlg::OnCancel() {
+  m_Abort = 1;
+  Enable(kViewData, true);
+  Enable(IDOK, true);
+  Enable(IDCANCEL, false);
+  EnableSystemClose(true);
+}
+
+void CExportDlg::Reset() {
+  m_Abort = 0;
+  m_Headword.Empty();
+  m_Position = 0;
+  m_Headwords.RemoveAll();
+  SetDlgItemText(kStatus, "");
+  DictGetEntryCount(m_Handle, m_Dictionary, "3", &m_EntryCount);
+}
+
+CString CExportDlg::ShortenedPath(const CString& path) {
+  if (path.GetLength() < kShortenFrom) return path;
+  return path.Left(3) + "..." + path.Right(kKeepEnd);
+}
+
+void CExportDlg::SetStatus(int n) {
+  CString counter;
+  counter.Format(kEntryOf + m_StringOffset, static_cast<long>(n + 1),
+                 static_cast<long>(m_EntryCount));
+  SetDlgItemText(kStatus, "(" + counter + ")");
+  if (n > 0) return;
+  CString pattern;
+  pattern.LoadString(kViewable + m_StringOffset);
+  SetDlgItemText(kStatus, FormatMessageInsert(pattern, ShortenedPath(m_OutputPath)));
+  Enable(kViewData, true);
+  Enable(IDOK, true);
+  Enable(IDCANCEL, false);
+}
+
+int CExportDlg::FirstHeadword(CString& word) {
+  char next[LEX_MAX_HEADWORD] = {};
+  const int rc =
+      DictGetLemmaIndexes(m_Handle, m_Dictionary, "", LEX_MODE_AT_OR_AFTER, nullptr, next);
+  if (rc == LEX_OK) word = next;
+  return rc;
+}
+
+int CExportDlg::NextHeadword(CString& word) {
+  char next[LEX_MAX_HEADWORD] = {};
+  int rc = DictGetLemmaIndexes(m_Handle, m_Dictionary, word, LEX_MODE_EXACT, nullptr, next);
+  if (rc == LEX_OK) rc = DictGetNextLemmaIndexes(m_Handle, m_Dictionary, nullptr, next);
+  if (rc == LEX_OK) word = next;
+  return rc;
+}
+
+CString CExportDlg::ChooseFile(bool spelling) {
+  CString title;
+  CString filter;
+  title.LoadString(kSaveAs + m_StringOffset);
+  filter.LoadString(kFilter + m_StringOffset);
+  CFileDialog dialog(FALSE, spelling ? "dic" : "xml", "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                     filter, this);
+  dialog.m_ofn.lpstrTitle = title;
+  dialog.m_ofn.nFilterIndex = spelling ? 1 : 2;
+  if (dialog.DoModal() != IDOK) return CString();
+  return dialog.GetPathName();
+}
+
+bool CExportDlg::RunOptions() {
+  CExportOptionsDlg options(kOptionsTemplate + m_StringOffset, this, m_SourceMask, m_TargetMask,
+                            m_StringOffset);
+  if (options.DoModal() != IDOK) return false;
+  m_SourceMask = options.GetSourceMask();
+  m_TargetMask = options.GetTargetMask();
+  return true;
+}
+
+void CExportDlg::OnOptions() { RunOptions(); }
+
+void CExportDlg::OnFile() {
+  Reset();
+  CString first;
+  const int rc = FirstHeadword(first);
+  if (rc == LEX_NOT_FOUND) ShowMessageEx(m_hWnd, kActiveEmpty + m_StringOffset, MB_ICONINFORMATION);
+  if (rc != LEX_OK) return;
+  if (!RunOptions()) return;
+  m_OutputPath = ChooseFile(false);
+  if (m_OutputPath.IsEmpty()) return;
+  m_Headwords.RemoveAll();
+  m_pEntry.reset();
+  CString preparing;
+  preparing.LoadString(kPreparing + m_StringOffset);
+  SetDlgItemText(kStatus, preparing);
+  m_Written = 0;
+  Enable(kViewData, false);
+  Enable(IDOK, false);
+  Enable(IDCANCEL, true);
+  m_Headword = first;
+  PostMessage(WM_COMMAND, kStep, 0);
+}
+
+void CExportDlg::OnStep() {
+  if (!m_Headword.IsEmpty()) {
+    ++m_Position;
+    m_Headwords.AddTail(m_Headword);
+  }
+  bool more = false;
+  if (m_Abort != 0) {
+    ShowMessageEx(m_hWnd, kCancelled + m_StringOffset, MB_ICONINFORMATION);
+    Enable(kViewData, true);
+    Enable(IDOK, true);
+    Enable(IDCANCEL, false);
+  } else if (m_Position < m_EntryCount && NextHeadword(m_Headword) == LEX_OK) {
+    more = true;
+    PumpMessages();
+    if (m_hWnd != nullptr) PostMessage(WM_COMMAND, kStep, 0);
+  }
+  if (more) return;
+  Enable(IDCANCEL, true);
+  CString writing;
+  writing.LoadString(kWriting + m_StringOffset);
+  SetDlgItemText(kStatus, writing);
+  if (!m_Headwords.IsEmpty() && m_Abort == 0) {
+    EnableSystemClose(false);
+    WriteXml();
+    EnableSystemClose(true);
+  }
+  SetStatus(m_Abort != 0 ? -1 : 0);
+}
+
+CString CExportDlg::WithStyleSheet(const CString& xml, const CString& hostFolder) {
+  std::string address = "file://localhost/" + hostFolder.str() + "qExport.css";
+  for (char& c : address)
+    if (c == '\\') c = '/';
+  const std::string line = "\n<?xml-stylesheet type=\"text/css\" href=\"" + address + "\"?>";
+  const std::string& text = xml.str();
+  std::string out;
+  out.reserve(text.size() + line.size());
+  size_t from = 0;
+  for (size_t at = text.find("<dict "); at != std::string::npos; at = text.find("<dict ", at + 1)) {
+    out.append(text, from, at - from);
+    out += line;
+    from = at;
+  }
+  out.append(text, from, std::string::npos);
+  return CString(out.c_str());
+}
+
+void CExportDlg::WriteXml() {
+  if (m_Headwords.IsEmpty() || m_OutputPath.IsEmpty()) return;
+  XMLSetUp(m_StringOffset, m_LanguagePair, m_SourceMask, m_TargetMask, static_cast<int>(m_Handle),
+           0, 1, 73);
+  CString xml;
+  XMLBuild(&m_Headwords, &xml);
+  std::string program = win::Utf16ToCp1252(win::ProgramFileName());
+  const size_t slash = program.rfind('\\');
+  program = slash == std::string::npos ? std::string() : program.substr(0, slash + 1);
+  const CString text = WithStyleSheet(xml, CString(program.c_str()));
+  std::FILE* file = OpenForWriting(m_OutputPath);
+  if (file == nullptr) {
+    ShowMessageArg(m_hWnd, kCannotWrite + m_StringOffset, m_OutputPath, MB_ICONERROR);
+    return;
+  }
+  const bool written = std::fwrite(text.GetString(), 1, static_cast<size_t>(text.GetLength()),
+                                   file) == static_cast<size_t>(text.GetLength());
+  if (std::fclose(file) != 0 || !written) {
+    ShowMessageArg(m_hWnd, kCannotWrite + m_StringOffset, m_OutputPath, MB_ICONERROR);
+    return;
+  }
+  m_Written = 1;
+}
+
+void CExportDlg::OnSpelling() {
+  Reset();
+  CString current;
+  const int rc = FirstHeadword(current);
+  if (rc == LEX_NOT_FOUND) {
+    ShowMessageEx(m_hWnd, kActiveEmpty + m_StringOffset, MB_ICONINFORMATION);
+    return;
+  }
+  m_Headword = current;
+  m_OutputPath = ChooseFile(true);
+  if (m_OutputPath.IsEmpty()) return;
+  std::FILE* file = OpenForWriting(m_OutputPath);
+  if (file == nullptr) {
+    m_Written = 0;
+    ShowMessageArg(m_hWnd, kCannotWrite + m_StringOffset, m_OutputPath, MB_ICONERROR);
+    return;
+  }
+  Enable(kViewData, false);
+  Enable(IDOK, false);
+  Enable(IDCANCEL, true);
+  EnableSystemClose(false);
+  bool failed = false;
+  if (rc == LEX_OK) {
+    while (m_Abort == 0 && !failed) {
+      PumpMessages();
+      if (m_Abort != 0) break;
+      std::string word = m_Headword.str();
+      int loaded = 0;
+      m_pEntry = std::make_unique<CEditLemma>(m_LanguagePair, m_Dictionary, word.data(), &loaded);
+      if (loaded == LEX_OK) {
+        SetStatus(m_Position);
+        ++m_Position;
+        const std::string list = TranslationList(*m_pEntry);
+        // One translation a line, up to the first empty line.
+        for (size_t at = 0; at < list.size();) {
+          const size_t end = list.find('\n', at);
+          const std::string line = list.substr(at, end == std::string::npos ? end : end - at);
+          if (line.empty()) break;
+          if (std::fputs(line.c_str(), file) < 0 || std::fputc('\n', file) == EOF) failed = true;
+          if (end == std::string::npos) break;
+          at = end + 1;
+        }
+      }
+      const int next = NextHeadword(m_Headword);
+      m_pEntry.reset();
+      if (next != LEX_OK) break;
+    }
+  }
+  if (std::fclose(file) != 0) failed = true;
+  if (failed) {
+    m_Written = 0;
+    ShowMessageArg(m_hWnd, kCannotWrite + m_StringOffset, m_OutputPath, MB_ICONERROR);
+  } else {
+    Enable(kViewData, true);
+    m_Written = 1;
+    SetStatus(0);
+    CString pattern;
+    pattern.LoadString(kWordHint + m_StringOffset);
+    AfxMessageBox(FormatMessageInsert(pattern, m_OutputPath), MB_ICONINFORMATION);
+  }
+  Enable(kViewData, !failed);
+  Enable(IDOK, true);
+  Enable(IDCANCEL, false);
+  EnableSystemClose(true);
+}
+
+void CExportDlg::OnViewData() {
+  if (m_OutputPath.IsEmpty()) return;
+  const int dot = m_OutputPath.ReverseFind('.');
+  const CString extension = dot > 0 ? m_OutputPath.Mid(dot + 1) : CString();
+  if (extension.CompareNoCase("xml") == 0)
+    ShellExecuteA(m_hWnd, "open", m_OutputPath, nullptr, nullptr, SW_SHOW);
+  else
+    ShellExecuteA(m_hWnd, "open", "notepad.exe", m_OutputPath, nullptr, SW_SHOW);
+}
+
+void CExportDlg::OnHelp() { ShowHelp(m_hWnd, m_TemplateNumber); }
+
+LRESULT CExportDlg::OnCommandHelp(WPARAM, LPARAM) {
+  OnHelp();
+  return 1;
+}
+
+void CExportDlg::WinHelp(DWORD_PTR data, UINT command) {
+  // The help file lies in the library's folder, as ShowHelp finds it.
+  char modulePath[256] = {};
+  GetModuleFileName(AfxGetResourceHandle(), modulePath, sizeof modulePath);
+  CString path(modulePath);
+  const int slash = path.ReverseFind('\\');
+  path = (slash >= 0 ? path.Left(slash + 1) : CString()) + GetHelpFileName();
+  if (command == HELP_CONTEXT)
+    HtmlHelpA(nullptr, path, HH_HELP_CONTEXT, data);
+  else if (command == HELP_CONTENTS || command == HELP_FINDER)
+    HtmlHelpA(nullptr, path, HH_DISPLAY_TOPIC, 0);
+}
+
+// --- The options dialog -------------------------------------------------------------------
+
+const CExportOptionsDlg::Box CExportOptionsDlg::kBoxes[] = {
+    {1426, 0x2, true},   {1427, 0x4, true},   {1428, 0x8, true},   {1430, 0x40, true},
+    {1432, 0x80, true},  {1433, 0x100, true}, {1419, 0x1, false},  {1420, 0x2, false},
+    {1421, 0x4, false},  {1422, 0x8, false},  {1423, 0x10, false}, {1424, 0x20, false},
+    {1425, 0x40, false}, {1431, 0x80, false},
+};
+const int CExportOptionsDlg::kBoxCount = static_cast<int>(std::size(CExportOptionsDlg::kBoxes));
+
+CExportOptionsDlg::CExportOptionsDlg(UINT templateNumber, CWnd* parent, int sourceMask,
+                                     int targetMask, int stringOffset)
+    : CDialog(templateNumber, parent),
+      m_SourceMask(sourceMask),
+      m_TargetMask(targetMask),
+      m_StringOffset(stringOffset) {}
+
+BOOL CExportOptionsDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  for (const Box& box : kBoxes) {
+    const int mask = box.source ? m_SourceMask : m_TargetMask;
+    CheckDlgButton(box.id, (mask & box.bit) != 0 ? BST_CHECKED : BST_UNCHECKED);
+  }
+  return TRUE;
+}
+
+void CExportOptionsDlg::OnOK() {
+  m_SourceMask = 1;  // the headword always
+  m_TargetMask = 0;
+  for (const Box& box : kBoxes) {
+    if (!IsDlgButtonChecked(box.id)) continue;
+    (box.source ? m_SourceMask : m_TargetMask) |= box.bit;
+  }
+  EndDialog(IDOK);
+}

@@ -1,0 +1,133 @@
+#pragma once
+// CExportDlg: the one modeless dialog that writes the active dictionary to a file
+// (templates 491 / 10491): as an XML document of all entries built by the host's library
+// Memolex (File), with a style-sheet line before every "<dict ", or as a spelling
+// dictionary of translations, one a line (Spelling dictionary). The XML export runs as a
+// chain of posted 1418 commands, one headword each; the spelling export runs in one loop,
+// dispatching window messages between headwords, so Cancel Export reaches the abort flag.
+// Closing the dialog only hides it.
+//
+// Choices of ours:
+// - A file that cannot be opened is reported (message 2079 with the path), the written
+//   state stays 0 and the spelling export stops at once.
+// - A headword's translations are read into a buffer that grows until the list fits, so
+//   no translation is dropped.
+// - The help hook opens the help file in the library's folder, as ShowHelp does.
+// - View Data: ".xml" opens with the associated program, anything else with the text
+//   viewer; the path is one argument.
+
+#include <memory>
+
+#include "platform/classlib/cdialog.h"
+#include "platform/classlib/clist.h"
+#include "platform/classlib/cstring.h"
+#include "platform/export.h"
+
+class CEditLemma;
+
+using ExportCallback = int (*)(HWND, char*, int);
+
+class WF_EXPORT CExportDlg : public CDialog {
+ public:
+  static constexpr int kTemplate = 491;
+  static constexpr int kFile = 1502;
+  static constexpr int kSpelling = 1011;
+  static constexpr int kViewData = 1501;
+  static constexpr int kStatus = 1417;
+  static constexpr int kStep = 1418;
+  static constexpr int kOptions = 1503;
+
+  CExportDlg(UINT templateNumber, CWnd* parent, ExportCallback callback, int dictionary,
+             HINSTANCE instance, int languagePair, int stringOffset);
+  ~CExportDlg() override;
+
+  void Reset();
+  void SetStatus(int n);
+  int IsAborted() const { return m_Abort; }
+  void SetLanguagePair(int pair) { m_LanguagePair = pair; }
+  int GetWrittenState() const { return m_Written; }
+  int GetEntryCount() const { return m_EntryCount; }
+  const CString& GetOutputPath() const { return m_OutputPath; }
+  int GetSourceMask() const { return m_SourceMask; }
+  int GetTargetMask() const { return m_TargetMask; }
+
+  // The status text of a finished export: string 2077 with the path, shortened from 50
+  // characters to its first three, "..." and its last 40.
+  static CString ShortenedPath(const CString& path);
+  // The style-sheet line before every "<dict " of the text.
+  static CString WithStyleSheet(const CString& xml, const CString& hostFolder);
+
+  void WinHelp(DWORD_PTR data, UINT command) override;
+  // Every message runs with the library's resources current: the dialog is modeless and
+  // its messages come from the host's loop.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+  void OnClose() override;
+  void OnShowWindow(BOOL show, UINT status) override;
+  LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam) override;
+  void OnFile();
+  void OnSpelling();
+  void OnStep();
+  void OnViewData();
+  void OnOptions();
+  void OnHelp();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  bool RunOptions();
+  CString ChooseFile(bool spelling);
+  void WriteXml();
+  void EnableSystemClose(bool enable);
+  void Enable(int id, bool enable);
+  // The first headword (mode 4 on ""), the next after the current one.
+  int FirstHeadword(CString& word);
+  int NextHeadword(CString& word);
+
+  long m_Handle;
+  int m_LanguagePair;
+  int m_StringOffset;
+  int m_TemplateNumber;
+  int m_Dictionary;
+  ExportCallback m_Callback;  // kept, never called
+  HINSTANCE m_Instance;       // kept, not used
+  int m_EntryCount = 0;
+  int m_Position = 0;
+  CString m_Headword;
+  CStringList m_Headwords;  // in the order the walk found them
+  CString m_OutputPath;
+  std::unique_ptr<CEditLemma> m_pEntry;
+  int m_Abort = 0;
+  int m_SourceMask = 0xffff;
+  int m_TargetMask = 0xffff;
+  int m_Written = -1;
+};
+
+// The options of the XML export (templates 492 / 10492): one check box per field bit.
+class WF_EXPORT CExportOptionsDlg : public CDialog {
+ public:
+  static constexpr int kTemplate = 492;
+  struct Box {
+    int id;
+    int bit;
+    bool source;
+  };
+  CExportOptionsDlg(UINT templateNumber, CWnd* parent, int sourceMask, int targetMask,
+                    int stringOffset);
+  int GetSourceMask() const { return m_SourceMask; }
+  int GetTargetMask() const { return m_TargetMask; }
+  static const Box kBoxes[];
+  static const int kBoxCount;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  int m_SourceMask;
+  int m_TargetMask;
+  int m_StringOffset;
+};

@@ -1,0 +1,84 @@
+#pragma once
+// CMergeDlg: brings the entries and subject areas of another dictionary file (the source)
+// into the active dictionary (templates 454 / 10454). Merge checks and opens the source,
+// moves its subject-area tree into the active dictionary in a transaction of its own
+// (reconciling keys when the source came from an older format), then runs the merge
+// entries dialog over the source's headwords. Where an interrupted merge stopped is kept
+// in the merge options of the options library, and the next dialog starts there.
+//
+// Choices of ours:
+// - The entries are walked also without the options library's merge options; only
+//   resuming and "continue later" need them.
+// - Key reconciliation, name dialog cancelled: the merge stops before anything is written
+//   (the area transaction aborted, the source closed, the dialog stays open). A name the
+//   name dialog reports invalid shows message 334 and the question is asked again.
+
+#include <memory>
+
+#include "platform/classlib/cdialog.h"
+#include "platform/classlib/cmap.h"
+#include "platform/classlib/cstring.h"
+#include "platform/export.h"
+
+struct SGList;
+class CMergeEntryDlg;
+
+class WF_EXPORT CMergeDlg : public CDialog {
+ public:
+  static constexpr int kTemplate = 454;
+  static constexpr int kSourceEdit = 1360;
+  static constexpr int kSelect = 1361;
+  static constexpr int kStartEdit = 1362;
+  static constexpr int kCompareCombo = 1308;
+  static constexpr int kAllEntries = 1336;
+  static constexpr int kExistingOnly = 1337;
+  static constexpr int kNoEntries = 1338;
+  static constexpr int kAlwaysTakeSource = 1339;
+  static constexpr int kNeverOverwrite = 1340;
+
+  CMergeDlg(UINT templateNumber, CWnd* parent, CString sourcePath, int languagePair,
+            int stringOffset);
+  ~CMergeDlg() override;
+
+  INT_PTR DoModal() override;
+
+  // Compare-with set of a combo item (66, 0, 63, 67), -1 for none.
+  static int CompareSetOfItem(int item);
+  // Manual-edit mode of the radio buttons 1336..1340 as they are checked.
+  int ManualEditMode() const;
+  // Read by callers after the run (our own addition): the headwords the walk skipped.
+  const std::vector<CString>& SkippedHeadwords() const { return m_Skipped; }
+  int SourceNumber() const { return m_SourceDict; }
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam) override;
+  void OnRadioAllOrExisting();
+  void OnRadioNone();
+  void OnSelect();
+  void OnHelp();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // Step 10: the subject areas in their own transaction. false: stop before the entries
+  // (a cancelled name dialog).
+  bool TransferSubjectAreas();
+  // Phase 1 and 2 of the key reconciliation on the source list. false: cancelled.
+  bool ReconcileKeys(SGList* source, const SGList* active);
+  void CloseSource();
+  void RunEntries();
+
+  int m_LanguagePair;
+  int m_StringOffset;
+  int m_TemplateNumber;
+  CString m_SourcePath;
+  CString m_StartWord;
+  int m_SourceDict = -1;
+  int m_TargetDict = 0;
+  int m_CompareWith = 66;
+  int m_English;
+  int m_Converted = 0;
+  CMapStringToString m_RenameMap;
+  std::vector<CString> m_Skipped;
+};

@@ -1,0 +1,557 @@
+#include "shell/merge/mergeentrydlg.h"
+
+#include <cstring>
+#include <exception>
+
+#include "editing/dialogs/editentrydlg.h"
+#include "editing/editenums.h"
+#include "editing/editlemma.h"
+#include "editing/editsense.h"
+#include "editing/edittstruct.h"
+#include "editing/entrytextview.h"
+#include "editing/help.h"
+#include "editing/messagebox.h"
+#include "lexicon/records/globals.h"
+#include "platform/classlib/exceptions.h"
+#include "platform/classlib/messagequeue.h"
+#include "platform/classlib/modulestate.h"
+#include "platform/classlib/msgbox.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/richtext/tx32.h"
+#include "resources/wordforge_module.h"
+
+namespace {
+
+constexpr UINT kLocked = 457;
+constexpr UINT kStoreFailed = 309;
+constexpr UINT kTooManyHeads = 723;
+constexpr UINT kAmbiguous = 318;
+constexpr UINT kContinueLater = 404;
+constexpr UINT kCompleted = 405;
+constexpr UINT kEntryOf = 407;
+constexpr int kEditEntryTemplate = 433;
+constexpr int kTooManyEntries = 20;
+constexpr int kLockedResult = 24;
+
+constexpr int kSourceCommands[CEntryTextView::kCommandCount] = {
+    -1, -1, -1, -1, -1, -1, CMergeEntryDlg::kSourcePrevious, CMergeEntryDlg::kSourceNext, -1, -1};
+constexpr int kTargetCommands[CEntryTextView::kCommandCount] = {
+    -1, -1, -1, -1, -1, -1, CMergeEntryDlg::kTargetPrevious, CMergeEntryDlg::kTargetNext, -1, -1};
+
+int DeleteAndSave(CEditLemma& target, int, int) {
+  target.DeleteEntry(0);
+  return target.SaveInDB(0);
+}
+int MoveAndSave(CEditLemma& source, int from, int to) { return source.MoveAndSaveSenses(from, to); }
+int Save(CEditLemma& target, int, int) { return target.SaveInDB(0); }
+
+// "1." is a sense number, "1.2" a translation number.
+bool IsSenseNumber(const char* text) {
+  return text[0] >= '0' && text[0] <= '9' && text[1] == '.' && text[2] == '\0';
+}
+bool IsTranslationNumber(const char* text) {
+  return text[0] >= '0' && text[0] <= '9' && text[1] == '.' && text[2] >= '0' && text[2] <= '9';
+}
+
+}  // namespace
+
+CMergeEntryDlg::CMergeEntryDlg(UINT templateNumber, CWnd* parent, int sourceDict, int targetDict,
+                               int compareWith, CString startWord, int languagePair,
+                               int stringOffset, int mode, CMapStringToString* renameMap)
+    : CDialog(templateNumber, parent),
+      m_pRenameMap(renameMap),
+      m_SourceDict(sourceDict),
+      m_TargetDict(targetDict),
+      m_CompareWith(compareWith),
+      m_Headword(std::move(startWord)),
+      m_Handle(static_cast<long>(GetTransHandle())),
+      m_LanguagePair(languagePair),
+      m_StringOffset(stringOffset),
+      m_TemplateNumber(static_cast<int>(templateNumber)),
+      m_Mode(mode) {
+  DictGetEntryCount(m_Handle, m_SourceDict, "3", &m_EntryCount);
+  // The place of the first headword at or after the start word, stepping from the first.
+  char index[LEX_MAX_INDEX] = {};
+  char word[LEX_MAX_HEADWORD] = {};
+  if (m_Headword.IsEmpty()) return;
+  char start[LEX_MAX_HEADWORD] = {};
+  if (DictGetLemmaIndexes(m_Handle, m_SourceDict, m_Headword, LEX_MODE_AT_OR_AFTER, index, start) !=
+      LEX_OK)
+    return;
+  if (DictGetLemmaIndexes(m_Handle, m_SourceDict, "", LEX_MODE_AT_OR_AFTER, index, word) != LEX_OK)
+    return;
+  int place = 1;
+  while (std::strcmp(word, start) != 0) {
+    if (DictGetNextLemmaIndexes(m_Handle, m_SourceDict, index, word) != LEX_OK) return;
+    ++place;
+  }
+  m_Position = place - 1;
+}
+
+CMergeEntryDlg::~CMergeEntryDlg() {
+  if (m_Waiting) DictAbortTransaction(m_Handle, m_TargetDict);
+}
+
+INT_PTR CMergeEntryDlg::DoModal() {
+  AFX_MANAGE_STATE(WordforgeModuleState());
+  return CDialog::DoModal();
+}
+
+BEGIN_MESSAGE_MAP(CMergeEntryDlg, CDialog)
+  ON_BN_CLICKED(CMergeEntryDlg::kNextHeadword, &CMergeEntryDlg::OnHandleHeadword)
+  ON_BN_CLICKED(CMergeEntryDlg::kAdd, &CMergeEntryDlg::OnAdd)
+  ON_BN_CLICKED(CMergeEntryDlg::kReplace, &CMergeEntryDlg::OnReplace)
+  ON_BN_CLICKED(CMergeEntryDlg::kEdit, &CMergeEntryDlg::OnEdit)
+  ON_BN_CLICKED(CMergeEntryDlg::kIgnore, &CMergeEntryDlg::OnIgnore)
+  ON_BN_CLICKED(CMergeEntryDlg::kFocusSource, &CMergeEntryDlg::OnFocusSource)
+  ON_BN_CLICKED(CMergeEntryDlg::kFocusTarget, &CMergeEntryDlg::OnFocusTarget)
+  ON_COMMAND(CMergeEntryDlg::kSourcePrevious, &CMergeEntryDlg::OnSourcePrevious)
+  ON_COMMAND(CMergeEntryDlg::kSourceNext, &CMergeEntryDlg::OnSourceNext)
+  ON_COMMAND(CMergeEntryDlg::kTargetPrevious, &CMergeEntryDlg::OnTargetPrevious)
+  ON_COMMAND(CMergeEntryDlg::kTargetNext, &CMergeEntryDlg::OnTargetNext)
+  ON_BN_CLICKED(IDHELP, &CMergeEntryDlg::OnHelp)
+END_MESSAGE_MAP()
+
+BOOL CMergeEntryDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  CString counter;
+  GetDlgItemText(kCounter, counter);
+  SetDlgItemText(kCounter, counter + " (Eintrag 0 von 0)");
+  m_pSourceView = std::make_unique<CEntryTextView>(kSourceCommands);
+  m_pTargetView = std::make_unique<CEntryTextView>(kTargetCommands);
+  m_hSourceControl =
+      CreateControl(kSourcePlaceholder, kSourceControl, "Could not create TX control Q");
+  m_hTargetControl =
+      CreateControl(kTargetPlaceholder, kTargetControl, "Could not create TX control Z");
+  if (m_hSourceControl != nullptr && !m_pSourceView->AttachControl(m_hSourceControl))
+    m_hSourceControl = nullptr;
+  if (m_hTargetControl != nullptr && !m_pTargetView->AttachControl(m_hTargetControl))
+    m_hTargetControl = nullptr;
+  GetDlgItem(kAdd)->EnableWindow(FALSE);
+  GetDlgItem(kReplace)->EnableWindow(FALSE);
+  char index[LEX_MAX_INDEX] = {};
+  char word[LEX_MAX_HEADWORD] = {};
+  if (DictGetLemmaIndexes(m_Handle, m_SourceDict, m_Headword, LEX_MODE_AT_OR_AFTER, index, word) ==
+      LEX_OK) {
+    m_Headword = word;
+    PostMessage(WM_COMMAND, kNextHeadword, 0);
+  }
+  m_RenderFlags |= kRenderFirst;
+  return TRUE;
+}
+
+HWND CMergeEntryDlg::CreateControl(int placeholder, int id, const char* failure) {
+  RECT rect{0, 0, 300, 300};
+  if (CWnd* place = GetDlgItem(placeholder)) {
+    place->GetWindowRect(&rect);
+    ScreenToClient(&rect);
+  }
+  richtext::TxFontDesc font;
+  std::strcpy(font.lfFaceName, "Arial");
+  HWND control = Tx32CreateControl(m_hWnd, static_cast<UINT>(id), rect, &font);
+  if (control == nullptr) {
+    Tx32GetLastError();
+    control = Tx32CreateControl(m_hWnd, static_cast<UINT>(id), rect, &font);
+  }
+  if (control == nullptr) {
+    ::MessageBox(nullptr, failure, nullptr, MB_OK);
+    return nullptr;
+  }
+  CWnd::FromHandle(control)->ShowWindow(SW_SHOW);
+  return control;
+}
+
+void CMergeEntryDlg::DropModels() {
+  m_pSource.reset();
+  m_pTarget.reset();
+}
+
+void CMergeEntryDlg::ClearViews() {
+  if (m_hSourceControl != nullptr) m_pSourceView->Clear();
+  if (m_hTargetControl != nullptr) m_pTargetView->Clear();
+}
+
+void CMergeEntryDlg::Skip() { m_Skipped.push_back(m_Headword); }
+
+void CMergeEntryDlg::OnHandleHeadword() {
+  if (HasEnded() || m_Waiting || m_hWnd == nullptr) return;
+  DropModels();
+  CString counter;
+  counter.Format(kEntryOf + m_StringOffset, static_cast<long>(m_Position + 1),
+                 static_cast<long>(m_EntryCount));
+  SetDlgItemText(kCounter, "(" + counter + ")");
+  const bool exists = DoesLemmaExist(m_Handle, m_CompareWith, m_Headword) != 0;
+  std::string word = m_Headword.str();
+  int result = 0;
+  try {
+    int sourceResult = 0;
+    m_pSource =
+        std::make_unique<CEditLemma>(m_LanguagePair, m_SourceDict, word.data(), &sourceResult);
+    if (m_pRenameMap != nullptr && !m_pRenameMap->IsEmpty())
+      m_pSource->RenameSubjectAreas(m_pRenameMap);
+    DictBeginTransaction(m_Handle, m_TargetDict);
+    word = m_Headword.str();
+    m_pTarget = std::make_unique<CEditLemma>(m_LanguagePair, m_CompareWith, word.data(), &result);
+  } catch (...) {
+    // No model: the headword stays as it is.
+    DictAbortTransaction(m_Handle, m_TargetDict);
+    DropModels();
+    Skip();
+    NextHeadword();
+    return;
+  }
+  if (result == kLockedResult) {
+    DictAbortTransaction(m_Handle, m_TargetDict);
+    ShowMessageEx(m_hWnd, kLocked + m_StringOffset, MB_ICONINFORMATION);
+    DropModels();
+    Skip();
+    NextHeadword();
+    return;
+  }
+  if (m_Mode == 1 || (m_Mode == 2 && exists)) {
+    ShowForManual();
+    return;
+  }
+  if (exists && (m_Mode & 16) != 0) {
+    DictAbortTransaction(m_Handle, m_TargetDict);
+    DropModels();
+    NextHeadword();
+    return;
+  }
+  HandleAutomatically(exists);
+}
+
+int CMergeEntryDlg::StoreWithRetry(int (*store)(CEditLemma&, int, int), int from, int to) {
+  CEditLemma& model = store == &MoveAndSave ? *m_pSource : *m_pTarget;
+  for (;;) {
+    const int rc = store(model, from, to);
+    if (rc == LEX_OK) return rc;
+    if (rc == kTooManyEntries) {
+      CString text;
+      text.LoadString(kTooManyHeads + m_StringOffset);
+      ShowMessageText(m_hWnd, text + m_Headword, MB_ICONERROR);
+      return rc;
+    }
+    if (ShowMessageEx(m_hWnd, kStoreFailed + m_StringOffset, MB_RETRYCANCEL | MB_ICONERROR) !=
+        IDRETRY)
+      return rc;
+  }
+}
+
+void CMergeEntryDlg::HandleAutomatically(bool exists) {
+  if (m_hSourceControl != nullptr)
+    m_pSource->Render(m_pSourceView.get(), m_RenderFlags & ~kRenderEditable, 1, 0, m_StringOffset);
+  if (exists && m_hTargetControl != nullptr)
+    m_pTarget->Render(m_pTargetView.get(), m_RenderFlags & ~(kRenderEditable | kRenderNoDictLine),
+                      1, 0, m_StringOffset);
+  m_RenderFlags |= kRenderEditable;
+  int rc = LEX_OK;
+  if (exists) {
+    if ((m_Mode & 8) == 0) {
+      DictEndTransaction(m_Handle, m_TargetDict);
+      DropModels();
+      NextHeadword();
+      return;
+    }
+    rc = StoreWithRetry(&DeleteAndSave, 0, 0);
+    m_pTarget.reset();
+  }
+  if (rc == LEX_OK) rc = StoreWithRetry(&MoveAndSave, m_SourceDict, m_TargetDict);
+  if (rc == LEX_OK) {
+    if (DictEndTransaction(m_Handle, m_TargetDict) != LEX_OK) Skip();
+  } else {
+    DictAbortTransaction(m_Handle, m_TargetDict);
+    Skip();
+  }
+  DropModels();
+  NextHeadword();
+}
+
+void CMergeEntryDlg::ShowForManual() {
+  m_Waiting = true;
+  if (m_hSourceControl != nullptr)
+    m_pSource->Render(m_pSourceView.get(), m_RenderFlags, 0xffff, 0xffff, m_StringOffset);
+  RenderTarget();
+  m_pSourceView->SetCurrentFieldId(0);
+  m_pTargetView->SetCurrentFieldId(0);
+  OnFocusSource();
+  Step(m_pSourceView.get(), true);
+  Step(m_pTargetView.get(), true);
+  GetDlgItem(IDOK)->EnableWindow(FALSE);
+}
+
+void CMergeEntryDlg::RenderTarget() {
+  if (m_hTargetControl == nullptr || !m_pTarget) return;
+  m_pTargetView->Clear();
+  m_pTarget->Render(m_pTargetView.get(), m_RenderFlags & ~kRenderNoDictLine, 0xffff, 0xffff,
+                    m_StringOffset);
+}
+
+void CMergeEntryDlg::NextHeadword() {
+  ++m_Position;
+  char index[LEX_MAX_INDEX] = {};
+  char word[LEX_MAX_HEADWORD] = {};
+  if (DictGetLemmaIndexes(m_Handle, m_SourceDict, m_Headword, LEX_MODE_EXACT, index, word) ==
+          LEX_OK &&
+      DictGetNextLemmaIndexes(m_Handle, m_SourceDict, index, word) == LEX_OK) {
+    m_Headword = word;
+    PumpMessages();
+    if (!HasEnded() && m_hWnd != nullptr) PostMessage(WM_COMMAND, kNextHeadword, 0);
+    return;
+  }
+  if (!HasEnded() && m_hWnd != nullptr) PostMessage(WM_COMMAND, IDCANCEL, 0);
+}
+
+void CMergeEntryDlg::FinishOrNext() {
+  // After a person's decision: the next headword, or the end of the walk.
+  ++m_Position;
+  char index[LEX_MAX_INDEX] = {};
+  char word[LEX_MAX_HEADWORD] = {};
+  if (DictGetLemmaIndexes(m_Handle, m_SourceDict, m_Headword, LEX_MODE_EXACT, index, word) ==
+          LEX_OK &&
+      DictGetNextLemmaIndexes(m_Handle, m_SourceDict, index, word) == LEX_OK) {
+    m_Headword = word;
+    PostMessage(WM_COMMAND, kNextHeadword, 0);
+    return;
+  }
+  ShowMessageEx(m_hWnd, kCompleted + m_StringOffset, MB_ICONINFORMATION);
+  EndDialog(IDOK);
+}
+
+void CMergeEntryDlg::OnOK() {
+  if (!m_Waiting || !m_pTarget) return;
+  if (m_pTarget->HasAmbiguousTranslations() &&
+      ShowMessageEx(m_hWnd, kAmbiguous + m_StringOffset, MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return;
+  const int rc = StoreWithRetry(&Save, 0, 0);
+  m_Waiting = false;
+  if (rc == LEX_OK && DictEndTransaction(m_Handle, m_TargetDict) == LEX_OK) {
+  } else {
+    DictAbortTransaction(m_Handle, m_TargetDict);
+    Skip();
+  }
+  DropModels();
+  ClearViews();
+  FinishOrNext();
+}
+
+void CMergeEntryDlg::OnEdit() {
+  if (!m_Waiting || !m_pTarget) return;
+  CEditEntryDlg dialog(kEditEntryTemplate + m_StringOffset, this, m_LanguagePair, m_StringOffset,
+                       m_pTarget.get(), 1);
+  if (dialog.DoModal() != IDOK) {
+    RenderTarget();
+    return;
+  }
+  m_Waiting = false;
+  if (DictEndTransaction(m_Handle, m_TargetDict) != LEX_OK) Skip();
+  DropModels();
+  ClearViews();
+  FinishOrNext();
+}
+
+void CMergeEntryDlg::OnIgnore() {
+  if (!m_Waiting) return;
+  m_Waiting = false;
+  DictAbortTransaction(m_Handle, m_TargetDict);
+  DropModels();
+  ClearViews();
+  FinishOrNext();
+}
+
+void CMergeEntryDlg::OnCancel() {
+  if (HasEnded()) return;
+  m_Waiting = false;
+  DictAbortTransaction(m_Handle, m_TargetDict);
+  DropModels();
+  ClearViews();
+  if (m_Position < m_EntryCount) {
+    if (ShowMessageEx(m_hWnd, kContinueLater + m_StringOffset, MB_YESNO | MB_ICONQUESTION) == IDYES)
+      m_ContinueLater = 1;
+  } else {
+    ShowMessageEx(m_hWnd, kCompleted + m_StringOffset, MB_ICONINFORMATION);
+  }
+  EndDialog(IDCANCEL);
+}
+
+void CMergeEntryDlg::OnFocusSource() {
+  if (m_hSourceControl != nullptr) ::SetFocus(m_hSourceControl);
+}
+
+void CMergeEntryDlg::OnFocusTarget() {
+  if (m_hTargetControl != nullptr) ::SetFocus(m_hTargetControl);
+}
+
+void CMergeEntryDlg::Step(CEntryTextView* view, bool forward) {
+  if (view == nullptr || view->GetLastFieldId() <= 0) return;
+  const int last = view->GetLastFieldId();
+  int field = view->GetCurrentFieldId();
+  if (forward)
+    field = field >= last ? 1 : field + 1;
+  else
+    field = field <= 1 ? last : field - 1;
+  view->SelectField(field);
+  UpdateButtons();
+}
+
+void CMergeEntryDlg::OnSourcePrevious() { Step(m_pSourceView.get(), false); }
+void CMergeEntryDlg::OnSourceNext() { Step(m_pSourceView.get(), true); }
+void CMergeEntryDlg::OnTargetPrevious() { Step(m_pTargetView.get(), false); }
+void CMergeEntryDlg::OnTargetNext() { Step(m_pTargetView.get(), true); }
+
+BOOL CMergeEntryDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const HWND from = reinterpret_cast<HWND>(lParam);
+  if (HIWORD(wParam) == kFieldClick && from != nullptr &&
+      (from == m_hSourceControl || from == m_hTargetControl)) {
+    CEntryTextView* view = from == m_hSourceControl ? m_pSourceView.get() : m_pTargetView.get();
+    view->SelectField(LOWORD(wParam));
+    UpdateButtons();
+  }
+  return CDialog::OnCommand(wParam, lParam);
+}
+
+CMergeEntryDlg::Buttons CMergeEntryDlg::DecideButtons(const Sides& s) {
+  Buttons b;
+  if (s.sourceIsHeadword) {
+    if (s.targetSensesInActive == 0) {
+      b.add = true;
+      b.defaultId = kAdd;
+    } else {
+      b.replace = true;
+      b.defaultId = kReplace;
+    }
+    return b;
+  }
+  switch (s.sourceKind) {
+    case 2:
+      if (s.targetKind == 2) {
+        b.replace = s.samePos;
+      } else if (s.targetKind == 1) {
+        b.add = s.samePos && !s.targetHasTranslation;
+      }
+      break;
+    case 1:
+      b.add = true;
+      b.replace = s.targetKind == 1;
+      break;
+    default:
+      b.replace = s.bothHaveSense && s.translationsMatch && s.sourceKind == s.targetKind;
+      break;
+  }
+  if (b.replace)
+    b.defaultId = kReplace;
+  else if (b.add && s.sourceKind == 2)
+    b.defaultId = kAdd;
+  return b;
+}
+
+void CMergeEntryDlg::SetDefault(int id) {
+  if (id != 0) SendMessage(DM_SETDEFID, static_cast<WPARAM>(id), 0);
+}
+
+void CMergeEntryDlg::UpdateButtons() {
+  if (!m_pSource || !m_pTarget) return;
+  Sides s;
+  const int sourceField = m_pSourceView->GetCurrentFieldId();
+  const int targetField = m_pTargetView->GetCurrentFieldId();
+  CEditSense* sourceSense = nullptr;
+  CEditTStruct* sourceTrans = nullptr;
+  CEditSense* targetSense = nullptr;
+  CEditTStruct* targetTrans = nullptr;
+  s.sourceIsHeadword = sourceField == 1;
+  s.sourceKind = m_pSource->FindField(sourceField, sourceSense, sourceTrans);
+  s.targetKind = m_pTarget->FindField(targetField, targetSense, targetTrans);
+  s.targetSensesInActive = m_pTarget->GetSenseCountOfDict(0);
+  const int sourcePos = sourceSense != nullptr ? sourceSense->GetPos() : 0;
+  const int targetPos = targetSense != nullptr ? targetSense->GetPos() : 0;
+  s.samePos = sourcePos == targetPos;
+  if (sourceTrans != nullptr && targetSense != nullptr) {
+    CString text;
+    s.targetHasTranslation =
+        targetSense->FindTransfer(sourceTrans->getTranslation(text)) != nullptr;
+  }
+  s.bothHaveSense = sourceSense != nullptr && targetSense != nullptr;
+  s.translationsMatch = (sourceTrans != nullptr) == (targetTrans != nullptr);
+  const Buttons b = DecideButtons(s);
+  GetDlgItem(kAdd)->EnableWindow(b.add ? TRUE : FALSE);
+  GetDlgItem(kReplace)->EnableWindow(b.replace ? TRUE : FALSE);
+  SetDefault(b.defaultId);
+}
+
+void CMergeEntryDlg::WholeEntry() {
+  m_pTarget->MergeFrom(m_TargetDict, m_pSource.get());
+  RenderTarget();
+  GetDlgItem(kAdd)->EnableWindow(FALSE);
+  GetDlgItem(kReplace)->EnableWindow(FALSE);
+  GetDlgItem(IDOK)->EnableWindow(TRUE);
+  OnFocusSource();
+  m_pTargetView->SetCurrentFieldId(0);
+  Step(m_pTargetView.get(), true);
+}
+
+void CMergeEntryDlg::AfterChange(bool replaced) {
+  RenderTarget();
+  GetDlgItem(replaced ? kReplace : kAdd)->EnableWindow(FALSE);
+  GetDlgItem(IDOK)->EnableWindow(TRUE);
+  OnFocusSource();
+  if (replaced) m_pTargetView->SetCurrentFieldId(m_pTargetView->GetCurrentFieldId() - 1);
+  Step(m_pTargetView.get(), true);
+}
+
+void CMergeEntryDlg::OnAdd() {
+  if (!m_Waiting || !m_pSource || !m_pTarget) return;
+  const int field = m_pSourceView->GetCurrentFieldId();
+  if (field == 1) {
+    WholeEntry();
+    return;
+  }
+  char text[2048] = {};
+  m_pSourceView->GetFieldText(field, text);
+  CEditSense* sense = nullptr;
+  CEditTStruct* translation = nullptr;
+  m_pSource->FindField(field, sense, translation);
+  if (IsTranslationNumber(text) && sense != nullptr && sense->GetCurrentTransfer() != nullptr) {
+    m_pTarget->CopyTransferToPos(m_pSource->GetCurrentPos(), sense->GetCurrentTransfer());
+  } else if (IsSenseNumber(text) && sense != nullptr) {
+    m_pTarget->MergeSense(m_TargetDict, sense);
+  } else {
+    return;
+  }
+  AfterChange(false);
+}
+
+void CMergeEntryDlg::OnReplace() {
+  if (!m_Waiting || !m_pSource || !m_pTarget) return;
+  const int sourceField = m_pSourceView->GetCurrentFieldId();
+  if (sourceField == 1) {
+    WholeEntry();
+    return;
+  }
+  CEditSense* sourceSense = nullptr;
+  CEditTStruct* sourceTrans = nullptr;
+  CEditSense* targetSense = nullptr;
+  CEditTStruct* targetTrans = nullptr;
+  m_pSource->FindField(sourceField, sourceSense, sourceTrans);
+  m_pTarget->FindField(m_pTargetView->GetCurrentFieldId(), targetSense, targetTrans);
+  char text[2048] = {};
+  m_pSourceView->GetFieldText(sourceField, text);
+  int done = 0;
+  const bool translationNumber = IsTranslationNumber(text);
+  if (translationNumber && sourceTrans != nullptr && targetTrans != nullptr) {
+    done = m_pTarget->CopyTransferToSense(targetSense, targetTrans, sourceTrans);
+  } else if (IsSenseNumber(text) || translationNumber) {
+    if (sourceSense != nullptr && targetSense != nullptr)
+      done = m_pTarget->ReplaceSense(m_TargetDict, targetSense, sourceSense);
+  } else {
+    done = m_pTarget->CopyFieldFrom(m_pSource.get(), sourceField);
+  }
+  if (done == 0) return;
+  AfterChange(true);
+}
+
+void CMergeEntryDlg::OnHelp() { ShowHelp(m_hWnd, m_TemplateNumber); }
+
+LRESULT CMergeEntryDlg::OnCommandHelp(WPARAM, LPARAM) {
+  OnHelp();
+  return 1;
+}

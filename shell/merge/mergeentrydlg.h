@@ -1,0 +1,149 @@
+#pragma once
+// CMergeEntryDlg: walks the source's headwords from the start word on (templates 455 /
+// 10455) and decides for each what becomes of it in the active dictionary. Each headword
+// is handled in a transaction of its own: automatic modes copy, replace or keep it at
+// once; manual modes show the source entry on the left and the compare-with entry on the
+// right, and the person takes senses, translations or fields over (Add, Replace), edits
+// the result (Edit), saves it, skips it (Ignore) or stops (Cancel). The walk is a chain of
+// posted 1414 commands, one headword each.
+//
+// A merge never loses an entry: a headword's changes reach the dictionary only when its
+// transaction ends, so a store given up (Cancel on Retry) leaves the target as it was.
+// Choices of ours:
+// - A 1414 that arrives after the dialog ended, or while a headword waits for the person,
+//   is dropped (a Cancel between headwords leaves one queued).
+// - Edit ending with anything but OK keeps the transaction open for Save, Ignore or
+//   Cancel; the entry dialog works on the target model, which keeps its headword.
+// - Headwords left as they were (locked, too many heads, store given up, no model) are
+//   listed for the caller (SkippedHeadwords).
+
+#include <memory>
+#include <vector>
+
+#include "platform/classlib/cdialog.h"
+#include "platform/classlib/cmap.h"
+#include "platform/classlib/cstring.h"
+#include "platform/export.h"
+
+class CEditLemma;
+class CEntryTextView;
+
+class WF_EXPORT CMergeEntryDlg : public CDialog {
+ public:
+  static constexpr int kTemplate = 455;
+  static constexpr int kCounter = 1408;
+  static constexpr int kSourcePlaceholder = 1311;
+  static constexpr int kTargetPlaceholder = 1347;
+  static constexpr int kSourceControl = 1011;
+  static constexpr int kTargetControl = 1047;
+  static constexpr int kFocusSource = 1413;
+  static constexpr int kNextHeadword = 1414;
+  static constexpr int kFocusTarget = 1415;
+  static constexpr int kAdd = 1343;
+  static constexpr int kReplace = 1344;
+  static constexpr int kEdit = 1345;
+  static constexpr int kIgnore = 5;
+  static constexpr int kSourcePrevious = 1348;
+  static constexpr int kSourceNext = 1349;
+  static constexpr int kTargetPrevious = 1350;
+  static constexpr int kTargetNext = 1351;
+  static constexpr int kFieldClick = 1810;
+
+  CMergeEntryDlg(UINT templateNumber, CWnd* parent, int sourceDict, int targetDict, int compareWith,
+                 CString startWord, int languagePair, int stringOffset, int mode,
+                 CMapStringToString* renameMap);
+  ~CMergeEntryDlg() override;
+
+  INT_PTR DoModal() override;
+
+  int GetContinueLater() const { return m_ContinueLater; }
+  const CString& GetCurrentHeadword() const { return m_Headword; }
+  int GetPosition() const { return m_Position; }
+  int GetEntryCount() const { return m_EntryCount; }
+  const std::vector<CString>& SkippedHeadwords() const { return m_Skipped; }
+
+  // The button-update rule on its own: the two sides' field kinds (Part of FindField:
+  // 1 sense number, 2 translation number, 3-8 word fields, 0 none), whether the source
+  // field is the headword, the target's live senses in the active dictionary, equal parts
+  // of speech, the target sense already holding the source translation, both sides having
+  // a sense, both having a translation or neither. Answers Add and Replace enabled and the
+  // default (kAdd, kReplace or 0).
+  struct Buttons {
+    bool add = false;
+    bool replace = false;
+    int defaultId = 0;
+    bool operator==(const Buttons&) const = default;
+  };
+  struct Sides {
+    bool sourceIsHeadword = false;
+    int sourceKind = 0;
+    int targetKind = 0;
+    int targetSensesInActive = 0;
+    bool samePos = false;
+    bool targetHasTranslation = false;
+    bool bothHaveSense = false;
+    bool translationsMatch = false;  // both or neither have a translation
+  };
+  static Buttons DecideButtons(const Sides& sides);
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam) override;
+  void OnHandleHeadword();
+  void OnAdd();
+  void OnReplace();
+  void OnEdit();
+  void OnIgnore();
+  void OnFocusSource();
+  void OnFocusTarget();
+  void OnSourcePrevious();
+  void OnSourceNext();
+  void OnTargetPrevious();
+  void OnTargetNext();
+  void OnHelp();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  HWND CreateControl(int placeholder, int id, const char* failure);
+  void HandleAutomatically(bool exists);
+  void ShowForManual();
+  // Repeats a store until it succeeds or the person gives up: 0, 20 or the failure.
+  int StoreWithRetry(int (*store)(CEditLemma&, int, int), int from, int to);
+  void NextHeadword();
+  void FinishOrNext();
+  void DropModels();
+  void ClearViews();
+  void Skip();
+  void UpdateButtons();
+  void Step(CEntryTextView* view, bool forward);
+  void RenderTarget();
+  void WholeEntry();
+  void AfterChange(bool replaced);
+  void SetDefault(int id);
+
+  CMapStringToString* m_pRenameMap;  // the merge dialog's, not owned
+  HWND m_hSourceControl = nullptr;
+  HWND m_hTargetControl = nullptr;
+  std::unique_ptr<CEntryTextView> m_pSourceView;
+  std::unique_ptr<CEntryTextView> m_pTargetView;
+  std::unique_ptr<CEditLemma> m_pSource;
+  std::unique_ptr<CEditLemma> m_pTarget;
+  int m_SourceDict;
+  int m_TargetDict;
+  int m_CompareWith;
+  CString m_Headword;
+  long m_Handle;
+  int m_LanguagePair;
+  int m_StringOffset;
+  int m_TemplateNumber;
+  int m_Mode;
+  int m_RenderFlags = 7;
+  int m_EntryCount = 0;
+  int m_Position = 0;
+  bool m_Waiting = false;  // a headword waits for the person, its transaction open
+  int m_ContinueLater = 0;
+  std::vector<CString> m_Skipped;
+};

@@ -1,0 +1,72 @@
+// parlora merge and parlora export (without words) as processes: the merge dialog filled
+// from the command line, the entries dialog answered from standard input, and the export
+// dialog writing the whole dictionary.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/apps/parlora/parlorarun.h"
+
+namespace {
+
+using parloratest::ParloraRunner;
+using parloratest::ReadFile;
+
+std::string DemoCopy(const ParloraRunner& parlora) {
+  const std::string path = parlora.Path("source.lxd");
+  std::filesystem::copy_file(PARLORA_DEMO_DICTIONARY, path);
+  return path;
+}
+
+TEST(ParloraMerge, TakesTheSourceIntoYourDictionaryAndExportsIt) {
+  ParloraRunner parlora;
+  const std::string source = DemoCopy(parlora);
+  const auto merged = parlora.Run({"merge", source, "--mode", "take-source", "--run"});
+  ASSERT_EQ(merged.status, 0) << merged.err;
+  EXPECT_NE(merged.out.find("Das Zusammenführen ist beendet."), std::string::npos) << merged.out;
+  EXPECT_NE(merged.out.find("Your dictionary holds 343 entries"), std::string::npos) << merged.out;
+
+  const auto dic = parlora.Run({"export", "--dic", parlora.Path("out.dic")});
+  ASSERT_EQ(dic.status, 0) << dic.err;
+  const std::string words = ReadFile(parlora.Path("out.dic"));
+  EXPECT_EQ(words.rfind("evening\ndinner\n", 0), 0u) << words.substr(0, 200);
+  const auto xml = parlora.Run({"export", "--xml", parlora.Path("out.xml")});
+  ASSERT_EQ(xml.status, 0) << xml.err;
+  const std::string text = ReadFile(parlora.Path("out.xml"));
+  EXPECT_NE(text.find("qExport.css\"?><dict xml:lang=\"DE\">"), std::string::npos);
+  EXPECT_NE(text.find("<sourcelemma>Abend</sourcelemma>"), std::string::npos);
+
+  // The same file again, existing entries kept: nothing changes.
+  const auto again = parlora.Run({"merge", source, "--mode", "keep-target", "--run"});
+  EXPECT_NE(again.out.find("Your dictionary holds 343 entries"), std::string::npos);
+}
+
+TEST(ParloraMerge, TheEntriesDialogIsAnsweredAtTheTerminal) {
+  ParloraRunner parlora;
+  const std::string source = DemoCopy(parlora);
+  // Every entry shown: take the first, then Cancel and continue later.
+  const auto run = parlora.Run({"merge", source, "--mode", "all", "--run"},
+                               "click 1343\nclick 1\nclick 2\nyes\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("(Eintrag 1 von 343)"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Möchten Sie später fortfahren?"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Your dictionary holds 1 entries"), std::string::npos) << run.out;
+}
+
+TEST(ParloraMerge, RefusalsAreShownAndChangeNothing) {
+  ParloraRunner parlora;
+  const auto run = parlora.Run({"merge", parlora.Path("missing.lxd"), "--run"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("Fehler beim Öffnen des Wörterbuchs."), std::string::npos) << run.out;
+  const auto usage = parlora.Run({"merge", "--mode", "sometimes"});
+  EXPECT_EQ(usage.status, 2);
+  const auto empty = parlora.Run({"export", "--dic", parlora.Path("x.dic")});
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_FALSE(std::filesystem::exists(parlora.Path("x.dic")));
+  const auto both = parlora.Run({"export", "--dic", "a", "--xml", "b"});
+  EXPECT_EQ(both.status, 2);
+}
+
+}  // namespace

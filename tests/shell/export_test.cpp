@@ -1,0 +1,211 @@
+// The export dialog of the active dictionary as a host drives it: StartExportDlg opens the
+// one modeless dialog, the person's clicks reach it through a DialogPlayer, and the files
+// it writes are read back byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/classlib/htmlhelp.h"
+#include "platform/classlib/msgbox.h"
+#include "platform/classlib/uidriver.h"
+#include "platform/hostlibs/memolex/memolex.h"
+#include "platform/win/codepage.h"
+#include "platform/win/shellexecute.h"
+#include "shell/export/exportexports.h"
+#include "tests/shell/exportfixture.h"
+
+namespace {
+
+using namespace exportfixture;
+
+std::string Cp1252(const char* utf8) { return win::Utf8ToCp1252(utf8); }
+
+class ExportDialogTest : public ExportTest {
+ protected:
+  void SetUp() override {
+    ExportTest::SetUp();
+    UiDriver::Current().Reset();
+  }
+  void TearDown() override {
+    StopExportDlg(0);
+    MemolexSetEntryWriter({});
+    UiDriver::Current().VerifyDone();
+    ExportTest::TearDown();
+  }
+  CExportDlg& Open() {
+    EXPECT_EQ(StartExportDlg(Handle(), nullptr, nullptr, nullptr), 0);
+    CExportDlg* dialog = GetExportDlg();
+    EXPECT_NE(dialog, nullptr);
+    return *dialog;
+  }
+  std::string Status(CExportDlg& dialog) { return DialogPlayer(dialog).Text(CExportDlg::kStatus); }
+};
+
+TEST(ExportStatus, PathsFromFiftyCharactersAreShortened) {
+  struct Case {
+    int length;
+    bool shortened;
+  };
+  for (const Case c : {Case{0, false}, Case{49, false}, Case{50, true}, Case{60, true}}) {
+    std::string path;
+    for (int i = 0; i < c.length; ++i) path += static_cast<char>('a' + i % 26);
+    const CString shown = CExportDlg::ShortenedPath(CString(path.c_str()));
+    EXPECT_EQ(shown.str(),
+              c.shortened ? path.substr(0, 3) + "..." + path.substr(path.size() - 40) : path)
+        << c.length;
+  }
+}
+
+TEST(ExportXml, TheStyleSheetLineStandsBeforeEveryDict) {
+  const CString xml(
+      "<?xml version=\"1.0\"?>\n<dict xml:lang=\"DE\">\n<dictx/><dict a=\"1\"></dict>");
+  const CString out = CExportDlg::WithStyleSheet(xml, CString("C:\\Host\\Bin\\"));
+  const std::string line =
+      "\n<?xml-stylesheet type=\"text/css\" href=\"file://localhost/C:/Host/Bin/qExport.css\"?>";
+  EXPECT_EQ(out.str(), "<?xml version=\"1.0\"?>\n" + line + "<dict xml:lang=\"DE\">\n<dictx/>" +
+                           line + "<dict a=\"1\"></dict>");
+}
+
+TEST_F(ExportDialogTest, WithoutActiveDictionaryReports399AndOpensNothing) {
+  std::array<DictListEntry, LEX_DICT_COUNT> list{};
+  ASSERT_EQ(DictGetDictList(handle_, list.data()), 0);
+  list[0] = DictListEntry{};
+  ASSERT_EQ(DictSetDictList(handle_, list.data()), 0);
+  UiDriver::Current().ExpectMessageBox(
+      IDOK, Cp1252("Sie müssen zunächst ein aktives Wörterbuch angeben."));
+  EXPECT_EQ(StartExportDlg(Handle(), nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(GetExportDlg(), nullptr);
+  EXPECT_EQ(IsExportDlg(), 0);
+  EXPECT_EQ(StopExportDlg(0), 0);
+}
+
+TEST_F(ExportDialogTest, LifecycleVisibilityAbortAndHostStatus) {
+  Store(kActive, "Haus", kNoun, {"house"});
+  Store(kActive, "Baum", kNoun, {"tree"});
+  CExportDlg& dialog = Open();
+  EXPECT_EQ(IsExportDlg(), 1);
+  EXPECT_EQ(ExportIsAborted(), 0);
+  ExportSetStatus(5, 0);
+  EXPECT_EQ(Status(dialog), "(Eintrag 6 von 2)");
+  DialogPlayer(dialog).Close();  // hides it and sets the abort flag
+  EXPECT_EQ(IsExportDlg(), 0);
+  EXPECT_EQ(ExportIsAborted(), 0);  // hidden: not asked
+  EXPECT_EQ(dialog.IsAborted(), 1);
+  EXPECT_EQ(StartExportDlg(Handle(), nullptr, nullptr, nullptr), 0);  // reset, shown again
+  EXPECT_EQ(GetExportDlg(), &dialog);
+  EXPECT_EQ(IsExportDlg(), 1);
+  EXPECT_EQ(ExportIsAborted(), 0);
+  EXPECT_EQ(StopExportDlg(0), 1);
+  EXPECT_EQ(StopExportDlg(0), 0);
+  EXPECT_EQ(IsExportDlg(), 0);
+}
+
+TEST_F(ExportDialogTest, SpellingDictionaryHasEachDistinctTranslationOnce) {
+  Store(kActive, "Haus", kNoun, {"house", "home", "building"});
+  Store(kActive, "Baum", kNoun, {"tree"});
+  Store(kActive, "Baum", kVerb, {"tree", "it's <&>"});
+  // A list longer than 4096 bytes reaches the file whole.
+  std::vector<std::string> many;
+  for (int i = 0; i < 90; ++i) many.push_back("translation number " + std::to_string(i) + " long");
+  std::vector<const char*> manyTexts;
+  for (const auto& t : many) manyTexts.push_back(t.c_str());
+  Store(kActive, "Zeit", kNoun, manyTexts);
+  CExportDlg& dialog = Open();
+  const std::string path = temp_.Native("spell.dic");
+  UiDriver::Current().ExpectFileDialog(path);
+  UiDriver::Current().ExpectMessageBox(IDOK);  // how to use it in a word processor
+  DialogPlayer(dialog).Click(CExportDlg::kSpelling);
+  std::string expected = "tree\nit's <&>\nhouse\nhome\nbuilding\n";
+  for (const auto& t : many) expected += t + "\n";
+  EXPECT_EQ(ReadFile(path), expected);
+  EXPECT_EQ(dialog.GetWrittenState(), 1);
+  const auto& boxes = UiDriver::Current().MessageBoxes();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_NE(boxes.back().text.find(path), std::string::npos);
+  EXPECT_EQ(Status(dialog), CExportDlg::ShortenedPath(CString(path.c_str())).str() +
+                                " kann mit \"Daten anzeigen\" betrachtet werden.");
+  EXPECT_TRUE(DialogPlayer(dialog).IsEnabled(CExportDlg::kViewData));
+  win::ClearShellExecuteCalls();
+  DialogPlayer(dialog).Click(CExportDlg::kViewData);
+  const auto calls = win::ShellExecuteCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].file, "notepad.exe");
+  EXPECT_EQ(calls[0].parameters, path);
+}
+
+TEST_F(ExportDialogTest, AFileThatCannotBeOpenedIsReportedAndNothingClaimsSuccess) {
+  Store(kActive, "Haus", kNoun, {"house"});
+  CExportDlg& dialog = Open();
+  const std::string path = temp_.Native("no-such-folder/spell.dic");
+  UiDriver::Current().ExpectFileDialog(path);
+  UiDriver::Current().ExpectMessageBox(IDOK,
+                                       "Die Datei " + path + " kann nicht geschrieben werden.");
+  DialogPlayer(dialog).Click(CExportDlg::kSpelling);
+  EXPECT_EQ(dialog.GetWrittenState(), 0);
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(ExportDialogTest, EmptyActiveDictionaryWritesNothing) {
+  CExportDlg& dialog = Open();
+  UiDriver::Current().ExpectMessageBox(IDOK, Cp1252("Das aktive Wörterbuch ist leer."));
+  DialogPlayer(dialog).Click(CExportDlg::kSpelling);
+  UiDriver::Current().ExpectMessageBox(IDOK, Cp1252("Das aktive Wörterbuch ist leer."));
+  DialogPlayer(dialog).Click(CExportDlg::kFile);
+}
+
+TEST_F(ExportDialogTest, XmlExportWritesEveryHeadwordWithTheStyleSheet) {
+  Store(kActive, "Haus", kNoun, {"house"});
+  Store(kActive, "Baum", kNoun, {"tree"});
+  Store(kActive, "Zug", kNoun, {"train"});
+  std::vector<std::string> asked;
+  MemolexSetEntryWriter([&](const CString& headword, const MemolexSettings& settings) {
+    asked.push_back(headword.str());
+    EXPECT_EQ(settings.sourceMask, 1);
+    EXPECT_EQ(settings.targetMask, 0x80);
+    EXPECT_EQ(settings.dictionarySelector, 0);
+    return std::optional<CString>(CString(("<entry>" + headword.str() + "</entry>").c_str()));
+  });
+  CExportDlg& dialog = Open();
+  const std::string path = temp_.Native("out.xml");
+  UiDriver::Current().ExpectDialog(CExportOptionsDlg::kTemplate, [](DialogPlayer& p) {
+    for (int i = 0; i < CExportOptionsDlg::kBoxCount; ++i) {
+      EXPECT_TRUE(p.IsChecked(CExportOptionsDlg::kBoxes[i].id));  // 0xffff: all
+      p.Check(CExportOptionsDlg::kBoxes[i].id, CExportOptionsDlg::kBoxes[i].id == 1431);
+    }
+    p.Click(IDOK);
+  });
+  UiDriver::Current().ExpectFileDialog(path);
+  DialogPlayer player(dialog);
+  player.Click(CExportDlg::kFile);
+  player.Pump();
+  EXPECT_EQ(asked, (std::vector<std::string>{"Baum", "Haus", "Zug"}));
+  EXPECT_EQ(dialog.GetSourceMask(), 1);
+  EXPECT_EQ(dialog.GetTargetMask(), 0x80);
+  const std::string text = ReadFile(path);
+  EXPECT_NE(text.find("qExport.css\"?><dict "), std::string::npos) << text;
+  EXPECT_NE(text.find("<entry>Zug</entry>"), std::string::npos);
+  EXPECT_EQ(dialog.GetWrittenState(), 1);
+  win::ClearShellExecuteCalls();
+  player.Click(CExportDlg::kViewData);
+  ASSERT_EQ(win::ShellExecuteCalls().size(), 1u);
+  EXPECT_EQ(win::ShellExecuteCalls()[0].file, path);
+  EXPECT_EQ(win::ShellExecuteCalls()[0].operation, "open");
+}
+
+TEST_F(ExportDialogTest, HelpHookOpensTheFileInTheLibrarysFolder) {
+  CExportDlg& dialog = Open();
+  ClearHtmlHelpCalls();
+  dialog.WinHelp(0x20000 + 491, HELP_CONTEXT);
+  dialog.WinHelp(0, HELP_CONTENTS);
+  dialog.WinHelp(0, HELP_QUIT);
+  const auto& calls = HtmlHelpCalls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].command, HH_HELP_CONTEXT);
+  EXPECT_EQ(calls[0].data, 0x20000u + 491);
+  EXPECT_EQ(calls[1].command, HH_DISPLAY_TOPIC);
+  EXPECT_EQ(calls[0].owner, nullptr);
+}
+
+}  // namespace
