@@ -7,7 +7,10 @@ allow=$2
 
 # One awk pass: each symbol to the name it belongs to, checked against the list; the
 # functions listed but not seen are reported too.
-nm -D --defined-only "$library" | awk '{ print $3 }' | c++filt | awk -v allow="$allow" '
+# AddressSanitizer adds an "__odr_asan." twin for each exported global it instruments: it
+# belongs to the global it names.
+nm -D --defined-only "$library" | awk '{ print $3 }' | sed 's/^__odr_asan\.//' | c++filt |
+  awk -v allow="$allow" '
   BEGIN {
     while ((getline line < allow) > 0) {
       if (line ~ /^#/ || line ~ /^[[:space:]]*$/) continue
