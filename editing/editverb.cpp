@@ -1,24 +1,12 @@
 #include "editing/editverb.h"
 
 #include <cstring>
-#include <string>
 
 #include "editing/entrytextview.h"
 #include "editing/wordparts.h"
-
 #include "lexicon/words/verb.h"
 
 namespace {
-
-CString SingleBlanks(const CString& text) {
-  std::string kept;
-  for (const char c : text.view()) {
-    if (c == ' ' && (kept.empty() || kept.back() == ' ')) continue;
-    kept += c;
-  }
-  while (!kept.empty() && kept.back() == ' ') kept.pop_back();
-  return CString(kept);
-}
 
 constexpr int kOwnPos = 3;
 constexpr int kVerbLabel = 362;
@@ -197,7 +185,7 @@ void CEditVerb::ApplyHeadwordText(int isTarget, int keepAttributes) {
       // A verb with separable prefixes composes its infinitive with a blank in front (and a
       // prefix typed apart with one behind): the headword keeps single blanks between its
       // words and none at either end, or the entry could not be found by it.
-      m_pWord->m_Lemma = SingleBlanks(rebuilt);
+      m_pWord->m_Lemma = m_pWord->CollapseWhiteSpace(rebuilt);
     }
   }
 }
