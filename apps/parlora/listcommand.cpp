@@ -37,8 +37,11 @@ int RunList(CommandContext& context, const Invocation& invocation) {
       invocation.words.empty() ? std::string() : HeadwordArgument(invocation.words.front());
   const std::vector<std::string> headwords = HeadwordsFrom(start, count);
   if (headwords.empty()) {
-    context.err << "parlora: no headword comes at or after \"" << invocation.words.front()
-                << "\"\n";
+    if (invocation.words.empty())
+      context.err << "parlora: the dictionaries hold no headwords\n";
+    else
+      context.err << "parlora: no headword comes at or after \"" << invocation.words.front()
+                  << "\"\n";
     return kExitFailure;
   }
   for (const std::string& headword : headwords) context.out << ForTerminal(headword) << "\n";

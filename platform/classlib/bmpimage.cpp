@@ -35,7 +35,7 @@ bool ReadBmp(const unsigned char* data, std::size_t size, BmpImage& out, std::st
   const std::int64_t height = S32(data + 22);
   if (width < 1 || width > kMaxSide) return Fail(error, "width out of range 1..4096");
   if (height == 0 || height > kMaxSide || height < -kMaxSide)
-    return Fail(error, "height out of range 1..4096");
+    return Fail(error, "height out of range 1..4096 (negative for rows top-down)");
   if (U16(data + 26) != 1) return Fail(error, "planes other than 1");
   if (U16(data + 28) != 24) return Fail(error, "not 24 bits per pixel");
   if (U32(data + 30) != 0) return Fail(error, "compressed");
