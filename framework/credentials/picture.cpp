@@ -57,7 +57,7 @@ TPicture ReadXpm(const char* const* lines, std::size_t count) {
     const std::string_view text(line);
     std::uint32_t rgb = 0;
     if (text.size() < keyLength || !ParseColour(text.substr(keyLength), rgb)) return {};
-    palette.emplace(std::string(text.substr(0, keyLength)), rgb);
+    if (!palette.emplace(std::string(text.substr(0, keyLength)), rgb).second) return {};
   }
 
   std::vector<std::uint32_t> pixels;

@@ -55,7 +55,7 @@ bool Private(const WideString& Folder) {
 // The folder of the log file, made when it is the user's own and missing.
 void PrepareFolder(const WideString& FileName) {
   const WideString folder = WideExtractFilePath(FileName);
-  if (!WideDirectoryExists(folder)) WideCreateDir(folder);
+  if (!WideDirectoryExists(folder)) WideCreatePrivateDir(folder);
   if (!Private(folder)) {
     throw EFCreateError(u"Cannot create file \"" + FileName +
                         u"\". Its folder is open to other users.");

@@ -112,7 +112,8 @@ void ExtractItem(TZipArchive& Archive, const TZipItem& Item, const WideString& B
   }
   if (!WideRenameReplacing(temporary.Name(), file)) {
     const int error = errno;
-    Host.Log("Cannot create file stream (" + WideToAnsi(SysErrorMessage(error)) + ")");
+    Host.Log("Cannot replace " + WideToAnsi(file) + " (" + WideToAnsi(SysErrorMessage(error)) +
+             ")");
     throw EOSError(error, SysErrorMessage(error));
   }
   temporary.Keep();

@@ -99,11 +99,15 @@ void CRest::FillTransfer(transpart* record, int) {
         break;
       }
     }
-    if (!text.empty() && (text[0] == '\'' || text[0] == '(')) {
-      text = text.substr(1);
-      if (!text.empty()) text.pop_back();
+    if (!text.empty() && text[0] == '\'') {
+      text = notation::Unquoted(text);  // an unclosed quote keeps its last letter
+    } else {
+      if (!text.empty() && text[0] == '(') {
+        text = text.substr(1);
+        if (!text.empty()) text.pop_back();
+      }
+      text = notation::Undoubled(text);
     }
-    text = notation::Undoubled(text);
   }
   m_BaseForm = text.c_str();
   if (head != nullptr) head->m_Text = m_BaseForm;

@@ -261,7 +261,11 @@ void CWord::DeleteAllSlots() {
   for (int i = 0; i < m_Slots.GetSize(); ++i) ForgetSlot(GetSlot(i), nullptr);
   m_Slots.FreeAll();
 }
-void CWord::DeleteSavedSlots() { m_SavedSlots.FreeAll(); }
+void CWord::DeleteSavedSlots() {
+  for (int i = 0; i < m_SavedSlots.GetSize(); ++i)
+    ForgetSlot(static_cast<CComplementSlot*>(m_SavedSlots.GetAt(i)), nullptr);
+  m_SavedSlots.FreeAll();
+}
 void CWord::DeleteAllSyntaxParts() { m_SyntaxParts.FreeAll(); }
 void CWord::DeleteSavedSyntaxParts() { m_SavedSyntaxParts.FreeAll(); }
 void CWord::DeleteAllDescribers() { m_Describers.FreeAll(); }

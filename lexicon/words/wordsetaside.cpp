@@ -48,6 +48,9 @@ void MoveAll(CObArray& from, CObArray& to) {
 }  // namespace
 
 void CWord::SetAsideSlots(CCollection& holder, const CCollection* partsHolder) {
+  // Slots set aside before are the word's real objects: nothing may point at them once freed.
+  for (int i = 0; i < holder.GetSize(); ++i)
+    ForgetSlot(static_cast<CComplementSlot*>(holder.GetAt(i)), nullptr);
   holder.FreeAll();
   MoveAll(m_Slots, holder);
   for (int i = 0; i < holder.GetSize(); ++i) {

@@ -115,6 +115,14 @@ bool WideCreateDir(std::u16string_view Directory) {
   return !native.empty() && ::mkdir(native.c_str(), 0777) == 0;
 }
 
+bool WideCreatePrivateDir(std::u16string_view Directory) {
+  const std::string native = win::NativeFileName(Directory);
+  // mkdir's mode is cut by the umask; 0700 stays 0700 under any umask that leaves the owner
+  // its rights, and chmod makes sure of it.
+  return !native.empty() && ::mkdir(native.c_str(), 0700) == 0 &&
+         ::chmod(native.c_str(), 0700) == 0;
+}
+
 bool WideForceDirectories(std::u16string_view Directory) {
   const WideString dir = WideExcludeTrailingBackslash(Directory);
   if (dir.empty()) return false;

@@ -33,6 +33,8 @@ WideString WideFullNativeName(std::u16string_view FileName);
 // Creates the folder and every missing parent; true when the folder exists afterwards.
 bool WideForceDirectories(std::u16string_view Directory);
 bool WideCreateDir(std::u16string_view Directory);
+// The same, for the user alone (rwx------, whatever the umask).
+bool WideCreatePrivateDir(std::u16string_view Directory);
 bool WideRemoveDir(std::u16string_view Directory);  // only an empty folder
 bool WideDeleteFile(std::u16string_view FileName);
 // Renames From over To; an existing To is replaced in one step, so a reader sees either the

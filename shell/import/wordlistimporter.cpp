@@ -220,6 +220,13 @@ int CWordListImporter::Run(long* linesRead, long* imported, long* duplicates) {
       }
     }
     if (LexSetBulkDurability(handle, m_Dictionary, 0) != LEX_OK) m_StorageFailed = true;
+    // The protocol is written through a buffer: a full disk often shows only when it is
+    // flushed and closed, which must happen before the run reports its result.
+    try {
+      m_pProtocol->Close();
+    } catch (const CFileException&) {
+      m_ProtocolFailed = true;
+    }
   }
   if (linesRead != nullptr) *linesRead = m_LinesRead;
   if (imported != nullptr) *imported = m_Imported;
@@ -380,18 +387,23 @@ CWordListImporter::Outcome CWordListImporter::StoreEntry(CEditLemma& entry, int 
     DictAbortTransaction(handle, m_Dictionary);
     return Outcome::Locked;
   }
-  while (true) {
-    if (entry.SaveInDB(0) == LEX_OK && DictEndTransaction(handle, m_Dictionary) == LEX_OK) {
-      ++m_Imported;
-      return Outcome::Stored;
-    }
+  // Only the save is tried again: a commit that fails has already rolled the line back and
+  // ended its transaction, so saving again would write outside any transaction.
+  while (entry.SaveInDB(0) != LEX_OK) {
     const HWND owner = m_pOwner != nullptr ? m_pOwner->m_hWnd : nullptr;
     const int answer = ShowMessageEx(owner, static_cast<UINT>(kSaveError + m_StringOffset),
                                      MB_RETRYCANCEL | MB_ICONSTOP);
-    if (answer != IDRETRY) break;
+    if (answer != IDRETRY) {
+      DictAbortTransaction(handle, m_Dictionary);
+      return Outcome::SaveFailed;
+    }
   }
-  DictAbortTransaction(handle, m_Dictionary);
-  return Outcome::SaveFailed;
+  if (DictEndTransaction(handle, m_Dictionary) != LEX_OK) {
+    DictAbortTransaction(handle, m_Dictionary);
+    return Outcome::SaveFailed;
+  }
+  ++m_Imported;
+  return Outcome::Stored;
 }
 
 bool CWordListImporter::ResolveLineAreas(CCollection& areas) {

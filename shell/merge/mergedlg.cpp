@@ -254,12 +254,13 @@ bool CMergeDlg::TransferSubjectAreas() {
   for (int i = 0; i < source.list->count; ++i)
     TransferHierarchySG(handle, &active.list, source.list, GetGlobalSGList(handle),
                         source.list->records[i], m_English);
-  if (DictUpdateSGList(handle, 0, active.list) == LEX_OK)
-    DictEndTransaction(handle, 0);
-  else
-    DictAbortTransaction(handle, 0);
+  // The entries are merged under the keys this transfer made: when it does not commit, the
+  // merge stops.
+  const bool committed =
+      DictUpdateSGList(handle, 0, active.list) == LEX_OK && DictEndTransaction(handle, 0) == LEX_OK;
+  if (!committed) DictAbortTransaction(handle, 0);
   ReloadGlobalSGList(handle);
-  return true;
+  return committed;
 }
 
 bool CMergeDlg::ReconcileKeys(SGList* source, const SGList* active) {

@@ -11,6 +11,7 @@
 #include "editing/entrytextview.h"
 #include "editing/help.h"
 #include "editing/messagebox.h"
+#include "editing/numberfield.h"
 #include "lexicon/records/globals.h"
 #include "platform/classlib/exceptions.h"
 #include "platform/classlib/messagequeue.h"
@@ -44,14 +45,6 @@ int DeleteAndSave(CEditLemma& target, int, int) {
 }
 int MoveAndSave(CEditLemma& source, int from, int to) { return source.MoveAndSaveSenses(from, to); }
 int Save(CEditLemma& target, int, int) { return target.SaveInDB(0); }
-
-// "1." is a sense number, "1.2" a translation number.
-bool IsSenseNumber(const char* text) {
-  return text[0] >= '0' && text[0] <= '9' && text[1] == '.' && text[2] == '\0';
-}
-bool IsTranslationNumber(const char* text) {
-  return text[0] >= '0' && text[0] <= '9' && text[1] == '.' && text[2] >= '0' && text[2] <= '9';
-}
 
 }  // namespace
 
@@ -510,9 +503,10 @@ void CMergeEntryDlg::OnAdd() {
   CEditSense* sense = nullptr;
   CEditTStruct* translation = nullptr;
   m_pSource->FindField(field, sense, translation);
-  if (IsTranslationNumber(text) && sense != nullptr && sense->GetCurrentTransfer() != nullptr) {
+  if (editing::IsTranslationNumber(text) && sense != nullptr &&
+      sense->GetCurrentTransfer() != nullptr) {
     m_pTarget->CopyTransferToPos(m_pSource->GetCurrentPos(), sense->GetCurrentTransfer());
-  } else if (IsSenseNumber(text) && sense != nullptr) {
+  } else if (editing::IsSenseNumber(text) && sense != nullptr) {
     m_pTarget->MergeSense(m_TargetDict, sense);
   } else {
     return;
@@ -536,10 +530,10 @@ void CMergeEntryDlg::OnReplace() {
   char text[2048] = {};
   m_pSourceView->GetFieldText(sourceField, text);
   int done = 0;
-  const bool translationNumber = IsTranslationNumber(text);
+  const bool translationNumber = editing::IsTranslationNumber(text);
   if (translationNumber && sourceTrans != nullptr && targetTrans != nullptr) {
     done = m_pTarget->CopyTransferToSense(targetSense, targetTrans, sourceTrans);
-  } else if (IsSenseNumber(text) || translationNumber) {
+  } else if (editing::IsSenseNumber(text) || translationNumber) {
     if (sourceSense != nullptr && targetSense != nullptr)
       done = m_pTarget->ReplaceSense(m_TargetDict, targetSense, sourceSense);
   } else {

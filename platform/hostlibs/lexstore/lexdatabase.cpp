@@ -187,6 +187,11 @@ int Database::Create(const std::string& path, int languagePair) {
     sqlite3_finalize(stmt);
   }
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  // The schema and record go into the file itself before it is reported made: a file built
+  // under another name keeps nothing in a log beside it (a failed copy, a full disk, fails
+  // here rather than leaving a file without its schema).
+  if (rc == SQLITE_OK)
+    rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   const int result = rc == SQLITE_OK ? LEX_OK : (MapError(rc) == LEX_OK ? LEX_E_IO : MapError(rc));
   sqlite3_close_v2(db);
   if (result != LEX_OK) RemoveDatabaseFiles(path);
