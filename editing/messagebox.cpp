@@ -24,6 +24,11 @@ int ShowMessageText(HWND hwnd, CString text, UINT type) {
   return ::MessageBox(hwnd, text, MessageCaption, type);
 }
 
+int ShowMessageTextOkCaption(HWND hwnd, CString text, CString okCaption, UINT type) {
+  return ::MessageBox(hwnd, text, MessageCaption, (type & ~MB_TYPEMASK) | MB_OK,
+                      {{IDOK, okCaption.str()}});
+}
+
 int ShowMessageArg(HWND hwnd, UINT id, CString argument, UINT type) {
   return ::MessageBox(hwnd, FormatMessageInsert(LoadText(id), argument), MessageCaption, type);
 }

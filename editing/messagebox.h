@@ -13,6 +13,8 @@ extern CString MessageCaption;
 void ShowMessage(HWND hwnd, UINT id);  // MB_OK
 int ShowMessageEx(HWND hwnd, UINT id, UINT type);
 int ShowMessageText(HWND hwnd, CString text, UINT type);
+// An MB_OK box (type adds the icon) whose one button reads okCaption instead of "OK".
+int ShowMessageTextOkCaption(HWND hwnd, CString text, CString okCaption, UINT type);
 // The text of id with "%1" replaced by the argument (the platform's message formatter with
 // one insert: "%%" gives "%", "%n" a line break, "%0" ends the text).
 int ShowMessageArg(HWND hwnd, UINT id, CString argument, UINT type);

@@ -4,10 +4,16 @@
 // (uidriver.h) and keeps a record of it; a box that no script or responder answers fails
 // loudly (UiScriptError).
 
+#include <map>
+#include <string>
+
 #include "platform/classlib/winmsg.h"
 #include "platform/classlib/wintypes.h"
 
 int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type);
+// The same box with texts of the caller's own on some buttons (by command id, e.g. IDOK).
+int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type,
+               const std::map<int, std::string>& buttonTexts);
 inline int MessageBoxA(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) {
   return MessageBox(owner, text, caption, type);
 }

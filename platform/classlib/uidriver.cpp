@@ -52,9 +52,12 @@ bool AnswerFits(UINT type, int answer) {
 // The scripted user answers the boxes of every layer, the platform's own included: it is
 // the handler of the platform's one message box from the start of the program.
 int AnswerBox(const win::MessageBoxRequest& box) {
-  return UiDriver::Current().AnswerMessageBox(static_cast<HWND>(box.owner),
-                                              win::Utf16ToCp1252(box.text),
-                                              win::Utf16ToCp1252(box.caption), box.type);
+  std::map<int, std::string> buttonTexts;
+  for (const auto& [id, label] : box.buttonTexts)
+    buttonTexts.emplace(id, win::Utf16ToCp1252(label));
+  return UiDriver::Current().AnswerMessageBox(
+      static_cast<HWND>(box.owner), win::Utf16ToCp1252(box.text), win::Utf16ToCp1252(box.caption),
+      box.type, buttonTexts);
 }
 [[maybe_unused]] const bool g_answersBoxes = (win::SetMessageBoxHandler(&AnswerBox), true);
 
@@ -161,10 +164,10 @@ void UiDriver::PlayModal(CDialog& dialog) {
 }
 
 int UiDriver::AnswerMessageBox(HWND owner, const std::string& text, const std::string& caption,
-                               UINT type) {
+                               UINT type, const std::map<int, std::string>& buttonTexts) {
   Expectation e;
   if (!Take(What::MessageBox, "\"" + Utf8(text) + "\"", e)) {
-    MessageBoxRecord box{owner, text, caption, type, 0};
+    MessageBoxRecord box{owner, text, caption, type, 0, buttonTexts};
     box.answer = m_responder->AnswerMessageBox(box);
     m_boxes.push_back(box);
     return box.answer;
@@ -175,7 +178,7 @@ int UiDriver::AnswerMessageBox(HWND owner, const std::string& text, const std::s
   if (!AnswerFits(type, e.answer))
     throw UiScriptError("message box \"" + Utf8(text) + "\" has no button " +
                         std::to_string(e.answer));
-  m_boxes.push_back(MessageBoxRecord{owner, text, caption, type, e.answer});
+  m_boxes.push_back(MessageBoxRecord{owner, text, caption, type, e.answer, buttonTexts});
   return e.answer;
 }
 
@@ -574,6 +577,11 @@ DialogPlayer& DialogPlayer::ThenMessageBox(int answer, std::optional<std::string
 
 int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) {
   return win::MessageBoxA(owner, text ? text : "", caption ? caption : "Error", type);
+}
+
+int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type,
+               const std::map<int, std::string>& buttonTexts) {
+  return win::MessageBoxA(owner, text ? text : "", caption ? caption : "Error", type, buttonTexts);
 }
 
 LPCTSTR AfxGetAppName() { return AfxGetModuleState()->m_appName.c_str(); }

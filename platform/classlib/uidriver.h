@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,8 @@ struct MessageBoxRecord {
   std::string caption;
   UINT type = 0;
   int answer = 0;
+  // Buttons that show a text of their own, by command id; the others keep the standard one.
+  std::map<int, std::string> buttonTexts;
 };
 
 // One popup menu as it was opened (the point TrackPopupMenu got, in screen coordinates) and
@@ -171,7 +174,8 @@ class UiDriver {
 
   // --- called by the window layer ---
   void PlayModal(CDialog& dialog);
-  int AnswerMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type);
+  int AnswerMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type,
+                       const std::map<int, std::string>& buttonTexts = {});
   std::optional<std::string> AnswerFileDialog(bool open, const std::string& suggested);
   UINT AnswerPopupMenu(const std::vector<std::pair<UINT, std::string>>& enabledCommands);
   UINT AnswerPopupMenu(HWND owner, int x, int y, UINT flags,

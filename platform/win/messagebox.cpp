@@ -121,6 +121,11 @@ void MessageBoxWatch::Cancel() {
 
 int MessageBoxW(void* owner, const std::u16string& text, const std::u16string& caption,
                 unsigned type) {
+  return MessageBoxW(owner, text, caption, type, {});
+}
+
+int MessageBoxW(void* owner, const std::u16string& text, const std::u16string& caption,
+                unsigned type, std::map<int, std::u16string> buttonTexts) {
   MessageBoxHandler handler;
   {
     std::lock_guard<std::mutex> guard(HandlerLock());
@@ -129,11 +134,19 @@ int MessageBoxW(void* owner, const std::u16string& text, const std::u16string& c
   if (!handler)
     throw MessageBoxUnanswered("message box [" + Utf16ToUtf8(caption) + "] " + Utf16ToUtf8(text) +
                                ": nobody is there to answer it");
-  return handler(HoldForWatches(MessageBoxRequest{owner, text, caption, type, {}}));
+  return handler(
+      HoldForWatches(MessageBoxRequest{owner, text, caption, type, std::move(buttonTexts)}));
 }
 
 int MessageBoxA(void* owner, std::string_view text, std::string_view caption, unsigned type) {
   return MessageBoxW(owner, Cp1252ToUtf16(text), Cp1252ToUtf16(caption), type);
+}
+
+int MessageBoxA(void* owner, std::string_view text, std::string_view caption, unsigned type,
+                const std::map<int, std::string>& buttonTexts) {
+  std::map<int, std::u16string> wide;
+  for (const auto& [id, label] : buttonTexts) wide.emplace(id, Cp1252ToUtf16(label));
+  return MessageBoxW(owner, Cp1252ToUtf16(text), Cp1252ToUtf16(caption), type, std::move(wide));
 }
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {

@@ -85,6 +85,12 @@ int MessageBoxW(void* owner, const std::u16string& text, const std::u16string& c
                 unsigned type);
 // Texts in Windows-1252.
 int MessageBoxA(void* owner, std::string_view text, std::string_view caption, unsigned type);
+// A box whose buttons carry texts of the caller's own, by command id (buttons not named
+// keep theirs); a watch may still change them. Texts in UTF-16, or Windows-1252 below.
+int MessageBoxW(void* owner, const std::u16string& text, const std::u16string& caption,
+                unsigned type, std::map<int, std::u16string> buttonTexts);
+int MessageBoxA(void* owner, std::string_view text, std::string_view caption, unsigned type,
+                const std::map<int, std::string>& buttonTexts);
 
 // Installs the handler of the process (an empty one: none) and returns the previous one.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);

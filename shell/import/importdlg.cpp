@@ -318,7 +318,7 @@ void CImportDlg::OnOK() {
     ShowMessageText(m_hWnd, Text(389) + counts + Text(388), MB_OK | MB_ICONINFORMATION);
     m_TargetPath.Empty();
   } else if (m_HostHelp) {
-    ShowMessageText(m_hWnd, Text(389) + counts, MB_OK);
+    ShowMessageTextOkCaption(m_hWnd, Text(389) + counts, Text(385), MB_OK);
     m_TargetPath.Empty();
   } else if (ShowMessageText(m_hWnd, Text(389) + counts + Text(439), MB_YESNO | MB_ICONQUESTION) !=
              IDYES) {

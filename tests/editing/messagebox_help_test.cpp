@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "editing/help.h"
 #include "editing/messagebox.h"
@@ -121,6 +125,46 @@ TEST_F(MessagesAndHelp, BoxesCarryTheCaptionAndTheResourceText) {
   EXPECT_EQ(boxes[2].text, "Frei");
   EXPECT_EQ(boxes[3].text, "");
   for (const auto& b : boxes) EXPECT_EQ(b.caption, "Parlora");
+}
+
+// Answers every box with OK and keeps what it was shown.
+class KeepingResponder : public UiResponder {
+ public:
+  void PlayDialog(UINT, DialogPlayer&) override {}
+  int AnswerMessageBox(const MessageBoxRecord& box) override {
+    seen.push_back(box);
+    return IDOK;
+  }
+  std::optional<std::string> AnswerFileDialog(bool, const std::string&) override { return {}; }
+  UINT AnswerPopupMenu(const std::vector<std::pair<UINT, std::string>>&) override { return 0; }
+  std::vector<MessageBoxRecord> seen;
+};
+
+TEST_F(MessagesAndHelp, TheOkButtonCanCarryACaptionOfItsOwn) {
+  using Buttons = std::map<int, std::string>;
+  const Buttons stored{{IDOK, "Im W\xf6rterbuch gespeichert"}};
+  // Scripted: the box is a one-button box whatever buttons the type asked for; the icon stays.
+  ui.ExpectMessageBox(IDOK, "Fertig");
+  EXPECT_EQ(ShowMessageTextOkCaption(nullptr, "Fertig", "Im W\xf6rterbuch gespeichert",
+                                     MB_YESNO | MB_ICONINFORMATION),
+            IDOK);
+  ui.ExpectMessageBox(IDOK);
+  ShowMessageText(nullptr, "Plain", MB_OK);
+  // Unscripted: the responder (the terminal player's place) sees the caption too.
+  KeepingResponder responder;
+  UiResponder* const before = ui.SetResponder(&responder);
+  ShowMessageTextOkCaption(nullptr, "Fertig", "Im W\xf6rterbuch gespeichert", MB_OK);
+  ui.SetResponder(before);
+
+  const auto& boxes = ui.MessageBoxes();
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+  EXPECT_EQ(boxes[0].caption, "Parlora");
+  EXPECT_EQ(boxes[0].buttonTexts, stored);
+  EXPECT_TRUE(boxes[1].buttonTexts.empty());
+  ASSERT_EQ(responder.seen.size(), 1u);
+  EXPECT_EQ(responder.seen[0].buttonTexts, stored);
+  EXPECT_EQ(boxes[2].buttonTexts, stored);
 }
 
 TEST_F(MessagesAndHelp, ShowMessageArgInsertsTheArgument) {

@@ -168,8 +168,12 @@ int TerminalPlayer::AnswerMessageBox(const MessageBoxRecord& box) {
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
   }
   m_out << "buttons:";
-  for (std::size_t i = 0; i < buttons.size(); ++i)
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
     m_out << (i ? ", " : " ") << i + 1 << " " << buttons[i].name;
+    // A button the box names itself shows that text; it is still answered by its word.
+    if (const auto own = box.buttonTexts.find(buttons[i].id); own != box.buttonTexts.end())
+      m_out << " \"" << Utf8(MenuText(own->second)) << "\"";
+  }
   m_out << " (empty line: " << buttons[preferred].name << ")\n";
 
   // Nobody left to answer: decline as a program without a person does.

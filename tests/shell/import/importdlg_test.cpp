@@ -6,6 +6,7 @@
 #include <array>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
 #include "platform/classlib/htmlhelp.h"
@@ -199,6 +200,7 @@ TEST_F(ImportDlgTest, SummaryWithErrorsOffersNoMerge) {
                           "Protokolldatei."),
             std::string::npos);
   EXPECT_EQ(box.type & MB_ICONINFORMATION, MB_ICONINFORMATION);
+  EXPECT_TRUE(box.buttonTexts.empty());
 }
 
 TEST_F(ImportDlgTest, HostHelpModeHidesSubjectAreasAndOffersNoMerge) {
@@ -217,7 +219,12 @@ TEST_F(ImportDlgTest, HostHelpModeHidesSubjectAreasAndOffersNoMerge) {
   EXPECT_EQ(HtmlHelpCalls()[0].file, "host.chm");
   EXPECT_EQ(HtmlHelpCalls()[0].command, HH_HELP_CONTEXT);
   EXPECT_EQ(HtmlHelpCalls()[0].data, 77u);
-  EXPECT_EQ(UiDriver::Current().MessageBoxes().back().type & MB_YESNO, 0u);
+  // The summary's one button is named by string 385, not "OK".
+  const MessageBoxRecord& summary = UiDriver::Current().MessageBoxes().back();
+  EXPECT_EQ(summary.type & MB_TYPEMASK, static_cast<UINT>(MB_OK));
+  EXPECT_EQ(summary.buttonTexts,
+            (std::map<int, std::string>{{IDOK, "Im W\xf6rterbuch gespeichert"}}))
+      << summary.text;
 }
 
 TEST_F(ImportDlgTest, TabItemSeparatesByTab) {

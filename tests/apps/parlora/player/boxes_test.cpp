@@ -88,6 +88,17 @@ TEST_F(TerminalBoxTest, MessageBoxShowsCaptionTextAndButtons) {
   EXPECT_EQ(UiDriver::Current().MessageBoxes()[0].answer, IDNO);
 }
 
+TEST_F(TerminalBoxTest, AButtonNamedByTheBoxShowsItsTextAndKeepsItsWord) {
+  PlayerSession session("ok\n");
+  EXPECT_EQ(
+      ::MessageBox(nullptr, "Fertig.", "Parlora", MB_OK, {{IDOK, "Im W\xF6rterbuch &gespeichert"}}),
+      IDOK);
+  EXPECT_EQ(session.Output(),
+            "message box \"Parlora\"\n  Fertig.\n"
+            "buttons: 1 ok \"Im W\xC3\xB6rterbuch gespeichert\" (empty line: ok)\n"
+            "answer> ");
+}
+
 TEST_F(TerminalBoxTest, EndOfInputNamesTheDecliningButton) {
   PlayerSession session("");
   EXPECT_EQ(::MessageBox(nullptr, "Weiter?", "Parlora", MB_YESNO), IDNO);
