@@ -58,7 +58,7 @@ BOOL CSubjectAreaListBox::SetUp(CWnd* dialog, UINT controlId, int uiOffset,
   root->hasChildren = 1;
   SARowRecord* const rootRow = root.release();
   FreeItems(rootRow, 1);
-  AddString(reinterpret_cast<LPCTSTR>(rootRow));
+  SetItemLabel(AddString(reinterpret_cast<LPCTSTR>(rootRow)), RowName(*rootRow).c_str());
   SetCurSel(0);
   if (checked != nullptr) CheckSubjectAreas(*checked);
   int start = 0;
@@ -156,8 +156,14 @@ int CSubjectAreaListBox::AddRow(const SARowRecord& row, int at) {
   auto record = std::make_unique<SARowRecord>(row);
   SARowRecord* const address = record.get();
   m_Rows.push_back(std::move(record));
-  return at < 0 ? AddString(reinterpret_cast<LPCTSTR>(address))
-                : InsertString(at, reinterpret_cast<LPCTSTR>(address));
+  const int index = at < 0 ? AddString(reinterpret_cast<LPCTSTR>(address))
+                           : InsertString(at, reinterpret_cast<LPCTSTR>(address));
+  if (index >= 0) SetItemLabel(index, RowName(*address).c_str());
+  return index;
+}
+
+std::string CSubjectAreaListBox::RowName(const SARowRecord& row) const {
+  return std::string(Field(row.record.names[m_nLanguage]));
 }
 
 int CSubjectAreaListBox::FreeItems(SARowRecord* row, int mode) {

@@ -24,6 +24,7 @@
 // was), 4 it cannot be written (the caller's transaction stays open: the caller decides).
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -75,6 +76,10 @@ class CSubjectAreaListBox : public CListBox {
 
   // The row record of a row; nullptr outside the rows.
   SARowRecord* RowAt(int index) const;
+  // The name a row shows: its subject area's name in the interface language. Every row
+  // also carries it as its label (CListBox::SetItemLabel), so snapshots and the scripted
+  // person find rows by the text drawn.
+  std::string RowName(const SARowRecord& row) const;
   // Expands a collapsed row and collapses an expanded one.
   void ToggleRow(int index);
   // Marks or unmarks a row; with family, marking reaches the ancestors and unmarking every

@@ -103,7 +103,7 @@ void CSubjectAreaListBox::DrawItem(DRAWITEMSTRUCT* item) {
     const CRect rest(x, rect.top, rect.right, rect.bottom);
     dc->FillRect(&rest, &brush);
   }
-  const std::string name(subjectareas::Field(row->record.names[m_nLanguage]));
+  const std::string name = RowName(*row);
   dc->TextOut(x, rect.top, name.c_str(), static_cast<int>(name.size()));
   dc->SelectObject(oldBrush);
   dc->SelectObject(oldFont);

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "platform/classlib/internal/listitems.h"
+#include "platform/classlib/internal/windowstate.h"
+
 namespace {
 LPARAM Text(LPCTSTR t) { return reinterpret_cast<LPARAM>(t ? t : ""); }
 }  // namespace
@@ -170,6 +173,14 @@ DWORD_PTR CListBox::GetItemData(int index) const {
 int CListBox::SetItemData(int index, DWORD_PTR data) {
   return static_cast<int>(
       SendMessage(LB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(data)));
+}
+BOOL CListBox::SetItemLabel(int index, LPCTSTR text) {
+  wndlayer::WindowState* s = wndlayer::Find(m_hWnd);
+  if (s == nullptr || wndlayer::KeepsStrings(*s) || index < 0 ||
+      index >= static_cast<int>(s->items.size()))
+    return FALSE;
+  s->items[static_cast<std::size_t>(index)].text = text ? text : "";
+  return TRUE;
 }
 int CListBox::FindString(int startAfter, LPCTSTR text) const {
   return static_cast<int>(SendMessage(LB_FINDSTRING, static_cast<WPARAM>(startAfter), Text(text)));

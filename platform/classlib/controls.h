@@ -105,6 +105,11 @@ class CListBox : public CWnd {
   int SetSel(int index, BOOL select = TRUE);  // -1: all
   int GetSelCount() const;
   int GetSelItems(int maxItems, int* items) const;
+  // Owner-drawn list boxes without strings keep item data only, so snapshots and the
+  // scripted person (DialogPlayer::Items, Choose) would see empty rows: the owner names a
+  // row here with the text it draws. The item data stays; a list box that keeps strings,
+  // or a row that does not exist, refuses (FALSE). The label moves with its row.
+  BOOL SetItemLabel(int index, LPCTSTR text);
   // Owner-drawn list boxes: called back through the parent's WM_MEASUREITEM / WM_DRAWITEM.
   virtual void MeasureItem(MEASUREITEMSTRUCT* item) { (void)item; }
   virtual void DrawItem(DRAWITEMSTRUCT* item) { (void)item; }

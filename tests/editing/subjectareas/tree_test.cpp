@@ -30,6 +30,30 @@ TEST_F(Tree, SetUpShowsTheTopLevelAndOpensTheBranchesOfTheWordsAreas) {
   EXPECT_EQ(Marked(), (std::vector<std::string>{"Halbleiter"}));
 }
 
+TEST_F(Tree, RowsShowTheirNamesToThePlayerAsTheRowsChange) {
+  OpenTree({}, 10000);
+  EXPECT_EQ(Labels(),
+            (Lines{"Subject Areas", "Eigenes (en)", "Medizin (en)", "Recht (en)", "Technik (en)"}));
+  auto player = Player();
+  // Rows inserted in the middle and taken away again keep every label on its own row.
+  player.ChooseIndex(kTreeControl, 4).PressChar(kTreeControl, '+');
+  player.ChooseIndex(kTreeControl, 5).PressChar(kTreeControl, '+');
+  EXPECT_EQ(Labels(), RowNames());
+  EXPECT_EQ(Labels().at(6), "Halbleiter (en)");
+  player.ChooseIndex(kTreeControl, 1).PressChar(kTreeControl, '+');
+  EXPECT_EQ(Labels(), RowNames());
+  // The person picks a row by the name it shows; the row keeps its record.
+  player.Choose(kTreeControl, "Maschinen (en)").PressChar(kTreeControl, ' ');
+  EXPECT_EQ(Marked(), (std::vector<std::string>{"Maschinen"}));
+  player.Choose(kTreeControl, "Technik (en)").PressChar(kTreeControl, '-');
+  EXPECT_EQ(Labels(), (Lines{"Subject Areas", "Eigenes (en)", "Unter (en)", "Medizin (en)",
+                             "Recht (en)", "Technik (en)"}));
+  EXPECT_EQ(Labels(), RowNames());
+  // A labelled row is still an owner-drawn row: its item data is the row record.
+  EXPECT_EQ(tree_->GetItemDataPtr(5), tree_->RowAt(5));
+  EXPECT_FALSE(tree_->SetItemLabel(tree_->GetCount(), "past the end"));
+}
+
 TEST_F(Tree, MarkingThreeLevelsDownMarksTheAncestorsAndUnmarkingTheTopClearsAllBelow) {
   OpenTree();
   auto player = Player();

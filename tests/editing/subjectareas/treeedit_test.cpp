@@ -35,6 +35,7 @@ TEST_F(TreeAdd, NewAreaGoesUnderTheSelectedRowWithTheParentsItNeeds) {
             (Lines{"Eigenes<1root", "Unter<Eigenes", "Technik<1root", "Neu<Technik"}));
   EXPECT_EQ(Rows(), (Lines{"0 -Sachgebiete", "1 +Eigenes", "1 Medizin", "1 Recht", "1 -Technik",
                            "2 +Elektro", "2 Maschinen", "2 Neu"}));
+  EXPECT_EQ(Labels(), RowNames());
   EXPECT_TRUE(ui().MessageBoxes().empty());
 }
 
@@ -126,6 +127,7 @@ TEST_F(TreeRemove, AnActiveSubtreeGoesWithItsShownRows) {
   EXPECT_EQ(tree_->RemoveSubjectArea(), 0);
   EXPECT_EQ(StoredAreas(kActive), Lines{});
   EXPECT_EQ(Rows(), (Lines{"0 -Sachgebiete", "1 Medizin", "1 Recht", "1 +Technik"}));
+  EXPECT_EQ(Labels(), RowNames());
   EXPECT_EQ(tree_->GetCurSel(), 1);
   // The last child of a parent: the parent shows it has none left.
   PutAreas(kActive, {{"Eigenes", "1root"}, {"Unter", "Eigenes"}});
@@ -224,6 +226,7 @@ TEST_F(TreeMove, IntoAnExpandedAreaInNameOrder) {
   EXPECT_EQ(tree_->MoveSubjectArea("Eigenes"), 0);
   EXPECT_EQ(Rows(), (Lines{"0 -Sachgebiete", "1 -Eigenes", "2 Aaa", "2 Unter", "1 Medizin",
                            "1 Recht", "1 +Technik"}));
+  EXPECT_EQ(Labels(), RowNames());  // the moved row shows its name at its new place
   lexstore::FailNextWritesForTesting(1);
   tree_->SetCurSel(RowIndex("Unter"));
   EXPECT_EQ(tree_->MoveSubjectArea("Sachgebiete"), 5);

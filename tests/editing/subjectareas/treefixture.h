@@ -136,6 +136,16 @@ class TreeTest : public entrybuilder::EntryBuilderTest {
     return out;
   }
 
+  // What the list box shows snapshots and the scripted person: its rows' labels.
+  std::vector<std::string> Labels() { return Player().Items(kTreeControl); }
+  // The rows' names in the interface language, read from their row records.
+  std::vector<std::string> RowNames() const {
+    std::vector<std::string> out;
+    for (int i = 0; i < tree_->GetCount(); ++i)
+      out.emplace_back(tree_->RowAt(i)->record.names[tree_->m_nLanguage]);
+    return out;
+  }
+
   int RowIndex(const char* name) const {
     for (int i = 0; i < tree_->GetCount(); ++i)
       if (std::string(tree_->RowAt(i)->record.names[tree_->m_nLanguage]) == name) return i;
