@@ -8,13 +8,23 @@
 // line per 5 %. The first Ctrl-C presses the progress dialog's Cancel (the lines done stay
 // stored); a second ends the program. The Ctrl-C handler only sets a flag that the progress
 // hook reads between lines.
+//
+// --subject-areas A,B,... gives the imported lines their default subject areas as a person
+// would: after Create, the Subject Areas button opens the tree, each named row is found by
+// the name it shows (case ignored; every branch is opened when a name is not in sight) and
+// marked with the Space key, which marks that row alone, not its ancestors, and OK takes
+// the set. A name no row shows is a usage error naming it: the dialog is cancelled and
+// nothing is imported.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "apps/parlora/commands.h"
 #include "apps/parlora/hostsession.h"
@@ -22,6 +32,7 @@
 #include "apps/parlora/usageerror.h"
 #include "platform/classlib/msgbox.h"
 #include "platform/classlib/uidriver.h"
+#include "platform/win/charcase.h"
 #include "platform/win/console.h"
 #include "shell/importexports.h"
 
@@ -33,6 +44,9 @@ constexpr int kSelectButton = 1332;
 constexpr int kSeparatorCombo = 1505;
 constexpr int kCreateButton = 1336;
 constexpr int kProtocolEdit = 1330;
+constexpr int kSubjectAreasButton = 1337;
+constexpr int kAreaTree = 1325;        // in the subject areas dialog
+constexpr std::size_t kMaxAreas = 13;  // the tree's check limit
 
 struct PosOption {
   const char* code;
@@ -125,6 +139,82 @@ int PosButton(const std::string& code) {
   throw UsageError("--pos takes n, propn, v, adj or adv, not \"" + code + "\"");
 }
 
+// The names of --subject-areas: split at commas, blanks around each dropped, a name given
+// twice (case ignored) kept once, since marking it again would take the mark away.
+std::vector<std::string> AreaNames(std::string_view option) {
+  std::vector<std::string> names;
+  for (std::size_t from = 0; from <= option.size();) {
+    const std::size_t comma = std::min(option.find(',', from), option.size());
+    std::string_view name = option.substr(from, comma - from);
+    while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+    if (name.empty()) throw UsageError("--subject-areas has an empty name");
+    std::string cp1252 = ArgumentToWindows1252(name);
+    bool twice = false;
+    for (const std::string& seen : names)
+      twice = twice || win::CompareNoCase1252(seen, cp1252) == 0;
+    if (!twice) names.push_back(std::move(cp1252));
+    from = comma + 1;
+  }
+  if (names.size() > kMaxAreas)
+    throw UsageError("--subject-areas takes at most " + std::to_string(kMaxAreas) + " names");
+  return names;
+}
+
+// The tree's row showing `name`, -1 when none does (row 0, the root, is no subject area).
+int AreaRow(const DialogPlayer& p, const std::string& name) {
+  const std::vector<std::string> rows = p.Items(kAreaTree);
+  for (std::size_t i = 1; i < rows.size(); ++i)
+    if (win::CompareNoCase1252(rows[i], name) == 0) return static_cast<int>(i);
+  return -1;
+}
+
+// Opens every branch of the tree, top to bottom: "+" toggles a row, so a row that was open
+// (its rows went away) gets "+" once more.
+void OpenAllBranches(DialogPlayer& p) {
+  for (std::size_t i = 1; i < p.Items(kAreaTree).size(); ++i) {
+    const std::size_t before = p.Items(kAreaTree).size();
+    p.ChooseIndex(kAreaTree, static_cast<int>(i)).PressChar(kAreaTree, '+');
+    if (p.Items(kAreaTree).size() < before) p.PressChar(kAreaTree, '+');
+  }
+}
+
+// Why the areas were not set: names no row shows (the person's mistake), or the dialog
+// did not take them.
+struct AreaFailure {
+  std::string unknown;
+  std::string failure;
+  bool Any() const { return !unknown.empty() || !failure.empty(); }
+};
+
+// Plays the subject areas dialog: marks the named rows and presses OK. A name no row shows
+// cancels the dialog, as does an OK that does not close it (its box said why).
+AreaFailure MarkAreas(DialogPlayer& p, const std::vector<std::string>& names) {
+  bool opened = false;
+  std::string unknown;
+  for (const std::string& name : names) {
+    int row = AreaRow(p, name);
+    if (row < 0 && !opened) {
+      OpenAllBranches(p);
+      opened = true;
+      row = AreaRow(p, name);
+    }
+    if (row < 0) {
+      unknown += (unknown.empty() ? "\"" : ", \"") + ForTerminal(name) + "\"";
+      continue;
+    }
+    p.ChooseIndex(kAreaTree, row).PressChar(kAreaTree, ' ');
+  }
+  if (!unknown.empty()) {
+    p.Click(IDCANCEL);
+    return {unknown, {}};
+  }
+  p.Click(IDOK);
+  if (!p.IsOpen()) return {};
+  p.Click(IDCANCEL);
+  return {{}, "the subject areas dialog did not take the areas"};
+}
+
 }  // namespace
 
 int RunImport(CommandContext& context, const Invocation& invocation) {
@@ -135,10 +225,16 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
   const std::optional<std::string> pos = invocation.Value("--pos");
   const bool run = invocation.Has("--run");
   const bool merge = invocation.Has("--merge");
+  const std::optional<std::string> areaOption = invocation.Value("--subject-areas");
   if (run && !dict) throw UsageError("--run needs --dict D: the dictionary to import into");
   if (merge && !run) throw UsageError("--merge answers the question after --run");
   const int posButton = pos ? PosButton(*pos) : 0;
   if (separator && separator->empty()) throw UsageError("--separator needs a text (or \"tab\")");
+  // The areas are written into the target's list: without a target they would go into
+  // the user's own dictionary.
+  if (areaOption && !dict) throw UsageError("--subject-areas needs --dict D");
+  const std::vector<std::string> areas =
+      areaOption ? AreaNames(*areaOption) : std::vector<std::string>{};
 
   UiDriver& ui = UiDriver::Current();
   UiResponder* terminal = ui.SetResponder(nullptr);
@@ -154,12 +250,24 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
     }
   } restore{ui, terminal};
 
+  AreaFailure areaFailure;
   ui.ExpectDialog(0, [&](DialogPlayer& p) {
     ui.ExpectFileDialog(list);
     p.Click(kSelectButton);
     if (dict) {
       ui.ExpectFileDialog(ArgumentToWindows1252(*dict));
       p.Click(kCreateButton);
+    }
+    if (!areas.empty()) {
+      // Import is enabled once the list is chosen and the target is set up: only then the
+      // tree belongs to the target.
+      if (p.IsEnabled(IDOK)) {
+        ui.ExpectDialog(0, [&](DialogPlayer& tree) { areaFailure = MarkAreas(tree, areas); });
+        p.Click(kSubjectAreasButton);
+      } else {
+        areaFailure.failure = "the dictionary was not set up for the subject areas";
+      }
+      if (areaFailure.Any()) return void(p.Click(IDCANCEL));
     }
     if (protocol) p.Type(kProtocolEdit, ArgumentToWindows1252(*protocol));
     if (separator && *separator == "tab")
@@ -181,6 +289,10 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
   });
   StartImportDlg(context.session.Handle(), context.session.Value(), nullptr, 0, "", 0);
   ui.VerifyDone();
+  if (!areaFailure.unknown.empty())
+    throw UsageError("no subject area is named " + areaFailure.unknown + "; nothing was imported");
+  if (!areaFailure.failure.empty())
+    throw CommandError(areaFailure.failure + "; nothing was imported");
   return 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/classlib/ddx.h"
 #include "platform/classlib/internal/classproc.h"
+#include "platform/classlib/internal/listitems.h"
 #include "platform/classlib/internal/snapshot.h"
 #include "platform/classlib/internal/windowstate.h"
 #include "platform/classlib/messagequeue.h"
@@ -319,7 +320,10 @@ std::string wndlayer::DescribeControl(HWND hwnd) {
     for (std::size_t i = 0; i < c->items.size(); ++i) {
       if (i) line += ", ";
       line += "\"" + win::Cp1252ToUtf8(c->items[i].text) + "\"";
-      if (c->items[i].data) line += ":" + std::to_string(c->items[i].data);
+      // A row that its owner labelled (owner-drawn, without strings) is known by its
+      // label; its item data is then an address, of no use to a reader.
+      const bool labelled = !wndlayer::KeepsStrings(*c) && !c->items[i].text.empty();
+      if (c->items[i].data && !labelled) line += ":" + std::to_string(c->items[i].data);
     }
     line += "] sel=" + std::to_string(c->curSel);
     if (c->kind == Kind::ListBox && c->topIndex) line += " top=" + std::to_string(c->topIndex);

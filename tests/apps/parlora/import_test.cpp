@@ -51,12 +51,71 @@ TEST(ParloraImportCommand, WithoutRunTheDialogWaitsForThePerson) {
   EXPECT_NE(ReadFile(parlora.Path("neu.prt")).find("Haus@@@house"), std::string::npos);
 }
 
+TEST(ParloraImportCommand, SubjectAreasNamedOnTheCommandLineGoToEveryLine) {
+  const ParloraRunner parlora;
+  Write(parlora.Path("list.txt"), "Haus@@@house\nBaum@@@tree\n");
+  // A person adds "Fußball" below "Sport" in the new dictionary's tree, so that one of the
+  // areas lies in a branch the tree does not open by itself.
+  const RunResult add =
+      parlora.Run({"import", parlora.Path("list.txt"), "--dict", parlora.Path("neu")},
+                  "click 1337\nchoose 1325 Sport\nclick 1327\ntype 1629 Fu\xC3\x9F"
+                  "ball\nclick 1\n"
+                  "click 1\nescape\n");
+  ASSERT_EQ(add.status, 0) << add.err;
+  ASSERT_NE(add.out.find("\"Sport\", \"Fu\xC3\x9F"
+                         "ball\""),
+            std::string::npos)
+      << add.out;
+
+  // Case is ignored and a name given twice counts once.
+  const RunResult run = parlora.Run({"import", parlora.Path("list.txt"), "--dict",
+                                     parlora.Path("neu"), "--subject-areas",
+                                     "fu\xC3\x9F"
+                                     "BALL, musik ,Fu\xC3\x9F"
+                                     "ball",
+                                     "--run"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* word : {"Haus", "Baum"}) {
+    const RunResult look = parlora.Run({"--user-dict", parlora.Path("neu.de"), "look", word});
+    ASSERT_EQ(look.status, 0) << look.err;
+    // Exactly the named areas: "Sport", above "Fußball", is not among them.
+    EXPECT_NE(look.out.find("Substantiv Sachgebiet: Musik, Fu\xC3\x9F"
+                            "ball\n"),
+              std::string::npos)
+        << look.out;
+    EXPECT_EQ(look.out.find("Sport"), std::string::npos) << look.out;
+  }
+}
+
+TEST(ParloraImportCommand, AnUnknownSubjectAreaImportsNothing) {
+  const ParloraRunner parlora;
+  Write(parlora.Path("list.txt"), "Haus@@@house\n");
+  const RunResult run =
+      parlora.Run({"import", parlora.Path("list.txt"), "--dict", parlora.Path("neu"),
+                   "--subject-areas", "Musik,Fussball", "--run"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("no subject area is named \"Fussball\""), std::string::npos) << run.err;
+  EXPECT_EQ(ReadFile(parlora.Path("neu.prt")), "");
+  const RunResult look = parlora.Run({"--user-dict", parlora.Path("neu.de"), "look", "Haus"});
+  EXPECT_EQ(look.out.find("neu.de"), std::string::npos) << look.out;
+}
+
 TEST(ParloraImportCommand, RefusesWhatItCannotDo) {
   const ParloraRunner parlora;
   EXPECT_EQ(parlora.Run({"import", "x.txt", "--run"}).status, 2);
   EXPECT_EQ(parlora.Run({"import", "x.txt", "--merge"}).status, 2);
   EXPECT_EQ(parlora.Run({"import", "x.txt", "--pos", "noun"}).status, 2);
   EXPECT_EQ(parlora.Run({"import"}).status, 2);
+  // The areas go into the target's tree: no target, no areas; no empty names; the tree
+  // takes at most 13.
+  EXPECT_EQ(parlora.Run({"import", "x.txt", "--subject-areas", "Musik"}).status, 2);
+  EXPECT_EQ(
+      parlora.Run({"import", "x.txt", "--dict", "d", "--subject-areas", "Musik,,Sport"}).status, 2);
+  EXPECT_EQ(
+      parlora
+          .Run({"import", "x.txt", "--dict", "d", "--subject-areas", "a,b,c,d,e,f,g,h,i,j,k,l,m,n"})
+          .status,
+      2);
 }
 
 }  // namespace
