@@ -5,6 +5,7 @@
 // temporary name and then linked to its own name, which fails rather than replaces when
 // the name was taken meanwhile.
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -15,6 +16,8 @@
 
 namespace {
 
+std::atomic<void (*)(const char*)> g_createHook{nullptr};  // tests only
+
 void RemoveWithCompanions(const std::string& path) {
   std::error_code ec;
   for (const char* suffix : {"", "-wal", "-shm", "-journal", "-locks"})
@@ -22,6 +25,8 @@ void RemoveWithCompanions(const std::string& path) {
 }
 
 }  // namespace
+
+void lexstore::SetCreateHookForTesting(void (*hook)(const char*)) { g_createHook = hook; }
 
 extern "C" int LexCreateDictionary(long handle, const char* path, int, int languagePair) {
   if (lexstore::FindSession(handle) == nullptr) return LEX_E_HANDLE;
@@ -33,6 +38,7 @@ extern "C" int LexCreateDictionary(long handle, const char* path, int, int langu
   RemoveWithCompanions(building);
   int rc = lexstore::Database::Create(building, languagePair);
   if (rc != LEX_OK) return rc;
+  if (const auto hook = g_createHook.load()) hook(building.c_str());
   std::filesystem::create_hard_link(building, target, ec);
   if (ec && !std::filesystem::exists(target)) {
     // A file system without links: a rename is the next best (it would replace a file

@@ -351,4 +351,8 @@ void FailNextWritesForTesting(int count);
 // As FailNextWritesForTesting, after `passing` changes that go through: a store that fails
 // half-way.
 void FailWritesAfterForTesting(int passing, int count);
+// Test seam: LexCreateDictionary calls the hook with the temporary file's path once the new
+// dictionary is built whole there, before it takes its own name (nullptr: no hook), so a
+// test can stop a creating process at that point.
+void SetCreateHookForTesting(void (*hook)(const char* temporaryPath));
 }  // namespace lexstore

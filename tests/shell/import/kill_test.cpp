@@ -1,8 +1,9 @@
 // An import killed at any moment loses nothing it committed and leaves no broken
 // dictionary: a child process (this program, running the disabled child test) creates the
 // dictionary and imports 20,000 lines; the parent kills it (SIGKILL) before the first
-// commit, in its first milliseconds (inside the creation when it is quick enough to be hit),
-// in the middle of the run and as the last lines end (the final checkpoint). Then the
+// commit, in its first milliseconds, inside the creation (stopped there by the engine's
+// create hook: the new file is built whole but has not taken its name yet), in the middle
+// of the run and as the last lines end (the final checkpoint). Then the
 // dictionary opens, holds exactly the first K lines, each entry whole, and K is at least the
 // number of lines the protocol reports.
 
@@ -30,6 +31,15 @@ namespace {
 
 constexpr int kLines = 20000;
 constexpr const char* kChildFolder = "WF_IMPORT_KILL_CHILD";
+constexpr const char* kChildStopsInCreate = "WF_IMPORT_KILL_IN_CREATE";
+constexpr const char* kInCreateMarker = "in-create";
+
+// The child's create hook: tells the parent where it stands and waits for its end.
+void StopInCreate(const char* temporaryPath) {
+  std::ofstream(std::filesystem::path(temporaryPath).parent_path() / kInCreateMarker)
+      << temporaryPath;
+  for (;;) pause();
+}
 
 std::string Headword(int line) {
   char text[32];
@@ -58,6 +68,7 @@ TEST(ImportKillChild, DISABLED_CreatesAndImports) {
   const std::string dictionary = std::string(folder) + "/target.de";
   long handle = 0;
   ASSERT_EQ(LexCreateSession(&handle), 0);
+  if (std::getenv(kChildStopsInCreate) != nullptr) lexstore::SetCreateHookForTesting(&StopInCreate);
   ASSERT_EQ(LexCreateDictionary(handle, dictionary.c_str(), GetWhichDB(), 0), 0);
   ASSERT_EQ(LexAttachDictionary(handle, 0, dictionary.c_str(), LEX_OPEN_WRITE), 0);
   SetTransHandle(static_cast<TransHandleType>(handle));
@@ -77,7 +88,7 @@ TEST(ImportKillChild, DISABLED_CreatesAndImports) {
 
 class ImportKillTest : public importtest::ImportTest {
  protected:
-  pid_t StartChild(const std::string& folder) {
+  pid_t StartChild(const std::string& folder, bool stopInCreate) {
     const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
     std::vector<std::string> args = {program, "--gtest_also_run_disabled_tests",
                                      "--gtest_filter=ImportKillChild.DISABLED_CreatesAndImports"};
@@ -85,6 +96,7 @@ class ImportKillTest : public importtest::ImportTest {
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<std::string> env = {std::string(kChildFolder) + "=" + folder};
+    if (stopInCreate) env.push_back(std::string(kChildStopsInCreate) + "=1");
     for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
@@ -143,17 +155,17 @@ class ImportKillTest : public importtest::ImportTest {
 };
 
 TEST_F(ImportKillTest, KilledAnywhereTheDictionaryHoldsTheFirstLinesWhole) {
-  // The moment of each kill: a delay after the start, or a number of protocol lines.
+  // The moment of each kill: a delay after the start, a number of protocol lines, or the
+  // child's stop inside the creation.
   struct KillPoint {
     const char* name;
     int delayMs;
     long afterProtocolLines;  // 0: by delay
+    bool inCreate = false;
   };
-  const KillPoint points[] = {{"at once", 0, 0},
-                              {"first milliseconds", 3, 0},
-                              {"while starting", 30, 0},
-                              {"mid-run", 0, 2000},
-                              {"at the end", 0, kLines}};
+  const KillPoint points[] = {
+      {"at once", 0, 0},         {"first milliseconds", 3, 0}, {"inside the creation", 0, 0, true},
+      {"while starting", 30, 0}, {"mid-run", 0, 2000},         {"at the end", 0, kLines}};
   const std::string list = ListBytes();
   int index = 0;
   for (const KillPoint& point : points) {
@@ -161,9 +173,16 @@ TEST_F(ImportKillTest, KilledAnywhereTheDictionaryHoldsTheFirstLinesWhole) {
     const std::string folder = temp_.Native("kill" + std::to_string(index++));
     std::filesystem::create_directories(folder);
     std::ofstream(folder + "/list.txt", std::ios::binary) << list;
-    const pid_t child = StartChild(folder);
+    const pid_t child = StartChild(folder, point.inCreate);
     ASSERT_GT(child, 0);
-    if (point.afterProtocolLines == 0) {
+    if (point.inCreate) {
+      int status = 0;
+      while (!std::filesystem::exists(folder + "/" + kInCreateMarker) &&
+             waitpid(child, &status, WNOHANG) == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      EXPECT_TRUE(std::filesystem::exists(folder + "/" + kInCreateMarker))
+          << "the child stops inside the creation";
+    } else if (point.afterProtocolLines == 0) {
       std::this_thread::sleep_for(std::chrono::milliseconds(point.delayMs));
     } else {
       int status = 0;
@@ -175,6 +194,17 @@ TEST_F(ImportKillTest, KilledAnywhereTheDictionaryHoldsTheFirstLinesWhole) {
     int status = 0;
     waitpid(child, &status, 0);
     Verify(folder);
+    if (point.inCreate) {
+      // The file built whole never took its name, and what it left behind does not stand
+      // in the way of the next Create of the same dictionary.
+      const std::string dictionary = folder + "/target.de";
+      EXPECT_FALSE(std::filesystem::exists(dictionary));
+      ASSERT_EQ(LexCreateDictionary(handle_, dictionary.c_str(), GetWhichDB(), 0), LEX_OK);
+      ASSERT_EQ(LexAttachDictionary(handle_, 1, dictionary.c_str(), LEX_OPEN_WRITE), 0);
+      DictListEntry list[LEX_DICT_COUNT];
+      DictGetDictList(handle_, list);
+      DictCloseDB(handle_, list[1]);
+    }
   }
 }
 
