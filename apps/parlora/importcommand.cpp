@@ -45,8 +45,9 @@ constexpr int kSeparatorCombo = 1505;
 constexpr int kCreateButton = 1336;
 constexpr int kProtocolEdit = 1330;
 constexpr int kSubjectAreasButton = 1337;
-constexpr int kAreaTree = 1325;        // in the subject areas dialog
-constexpr std::size_t kMaxAreas = 13;  // the tree's check limit
+constexpr int kAreaTree = 1325;          // in the subject areas dialog
+constexpr std::size_t kMaxAreas = 13;    // the tree's check limit
+constexpr std::size_t kMaxRows = 10000;  // rows opened while looking for the names
 
 struct PosOption {
   const char* code;
@@ -169,10 +170,15 @@ int AreaRow(const DialogPlayer& p, const std::string& name) {
   return -1;
 }
 
-// Opens every branch of the tree, top to bottom: "+" toggles a row, so a row that was open
-// (its rows went away) gets "+" once more.
-void OpenAllBranches(DialogPlayer& p) {
-  for (std::size_t i = 1; i < p.Items(kAreaTree).size(); ++i) {
+// Opens the branches of the tree, top to bottom, until every name is in sight: "+" toggles
+// a row, so a row that was open (its rows went away) gets "+" once more. A hierarchy that
+// runs in a circle would open without end: the walk stops after kMaxRows rows.
+void OpenBranches(DialogPlayer& p, const std::vector<std::string>& names) {
+  const auto allInSight = [&] {
+    return std::all_of(names.begin(), names.end(),
+                       [&](const std::string& name) { return AreaRow(p, name) >= 0; });
+  };
+  for (std::size_t i = 1; i < p.Items(kAreaTree).size() && i < kMaxRows && !allInSight(); ++i) {
     const std::size_t before = p.Items(kAreaTree).size();
     p.ChooseIndex(kAreaTree, static_cast<int>(i)).PressChar(kAreaTree, '+');
     if (p.Items(kAreaTree).size() < before) p.PressChar(kAreaTree, '+');
@@ -190,20 +196,14 @@ struct AreaFailure {
 // Plays the subject areas dialog: marks the named rows and presses OK. A name no row shows
 // cancels the dialog, as does an OK that does not close it (its box said why).
 AreaFailure MarkAreas(DialogPlayer& p, const std::vector<std::string>& names) {
-  bool opened = false;
+  OpenBranches(p, names);
   std::string unknown;
   for (const std::string& name : names) {
-    int row = AreaRow(p, name);
-    if (row < 0 && !opened) {
-      OpenAllBranches(p);
-      opened = true;
-      row = AreaRow(p, name);
-    }
-    if (row < 0) {
+    const int row = AreaRow(p, name);
+    if (row < 0)
       unknown += (unknown.empty() ? "\"" : ", \"") + ForTerminal(name) + "\"";
-      continue;
-    }
-    p.ChooseIndex(kAreaTree, row).PressChar(kAreaTree, ' ');
+    else
+      p.ChooseIndex(kAreaTree, row).PressChar(kAreaTree, ' ');
   }
   if (!unknown.empty()) {
     p.Click(IDCANCEL);
