@@ -265,7 +265,7 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
         ui.ExpectDialog(0, [&](DialogPlayer& tree) { areaFailure = MarkAreas(tree, areas); });
         p.Click(kSubjectAreasButton);
       } else {
-        areaFailure.failure = "the dictionary was not set up for the subject areas";
+        areaFailure.failure = "the word list or the dictionary was not set up";
       }
       if (areaFailure.Any()) return void(p.Click(IDCANCEL));
     }
