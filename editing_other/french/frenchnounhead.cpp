@@ -45,10 +45,28 @@ bool IsOneOf(const CString& text, std::initializer_list<const char*> words) {
   return false;
 }
 
+// The classifier compares articles case-sensitively and the splitter cuts "l'" into "l" and
+// its apostrophe, so "La Mer", "Les Halles" or "l'ami" arrive with their opening
+// article unmarked and it would become the head. Such an article is marked as one in small
+// letters is; the elided one stays glued to its apostrophe and the word after it.
+void MarkOpeningArticle(CWord* word) {
+  if (word->m_Segments.GetSize() < 2) return;
+  CMultiwordPart* first = Segment(word, 0);
+  if ((first->m_Flags & ~kSegGlued) != 0) return;
+  const CMultiwordPart* next = Segment(word, 1);
+  if ((first->m_Flags & kSegGlued) && first->m_Text.CompareNoCase("l") == 0 && next->m_Text == "'")
+    first->m_Flags = kSegArticle | kSegGlued;
+  else if (first->m_Flags == 0 &&
+           (first->m_Text.CompareNoCase("le") == 0 || first->m_Text.CompareNoCase("la") == 0 ||
+            first->m_Text.CompareNoCase("les") == 0))
+    first->m_Flags = kSegArticle;
+}
+
 }  // namespace
 
 int CEditFrenchNoun::ChooseHead(int, int, int headGiven) {
   CWord* word = m_pWord;
+  MarkOpeningArticle(word);
   const std::unique_ptr<CAdjective> adjective(CreateAdjectiveWord());
   const bool properFlag = Noun()->m_ProperStorage != 0;
   int headSeen = headGiven;
@@ -96,6 +114,7 @@ int CEditFrenchNoun::ChooseHead(int, int, int headGiven) {
 
 int CEditFrenchProperNoun::ChooseHead(int, int, int headGiven) {
   CWord* word = m_pWord;
+  MarkOpeningArticle(word);
   const std::unique_ptr<CAdjective> adjective(CreateAdjectiveWord());
   int headSeen = headGiven;
   int marker = 0;

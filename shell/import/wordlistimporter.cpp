@@ -6,6 +6,8 @@
 #include "shell/import/wordlistimporter.h"
 
 #include <array>
+#include <cstring>
+#include <string>
 #include <string_view>
 
 #include "editing/editlemma.h"
@@ -16,6 +18,7 @@
 #include "lexicon/entries/sense.h"
 #include "lexicon/entries/tstruct.h"
 #include "lexicon/records/globals.h"
+#include "lexicon/words/notationtables.h"
 #include "lexicon/words/word.h"
 #include "platform/classlib/cstdiofile.h"
 #include "platform/classlib/cwnd.h"
@@ -34,9 +37,9 @@ constexpr int kNotationCut = 80;
 constexpr int kLongestTarget = 100;
 constexpr int kProgressEvery = 10;
 // What the records hold: a target's text in quotes (apostrophes doubled), and a source's
-// words each in quotes, in their 100-byte fields.
+// segment list, in their 100-byte fields.
 constexpr int kStoredTarget = 98;
-constexpr int kStoredSource = 99;
+constexpr int kStoredSource = 100;
 
 constexpr UINT kSaveError = 309;
 constexpr UINT kStored = 385;
@@ -106,12 +109,50 @@ int QuotedLength(const CString& text) {
   return length;
 }
 
-// Each word of the (collapsed) source in its own quotes.
+// The length of the (collapsed) source's segment list as the word classes store it: the
+// pieces quoted, parted by one character, in brackets when there is more than one. Pieces
+// are the words and, inside them, the separators and brackets the segments are cut at
+// ("-", "-/", "/", "&", "(", ")", ","; an apostrophe is stored as apost, with an "s" after
+// it as aposts) and the runs between them; a contraction ("zum") is stored as its two
+// words. The word classes only ever shorten a piece (an ending split off, an article
+// dropped), so a list that fits here fits in the record.
 int StoredSourceLength(const CString& text) {
-  int words = text.IsEmpty() ? 0 : 1;
-  for (int i = 0; i < text.GetLength(); ++i)
-    if (text[i] == ' ') ++words;
-  return QuotedLength(text) + 2 * words;
+  const std::string_view t = text.view();
+  int pieces = 0;
+  int length = 0;
+  const auto piece = [&](int size) {
+    ++pieces;
+    length += size;
+  };
+  std::size_t i = 0;
+  while (i < t.size()) {
+    const char c = t[i];
+    if (c == ' ') {
+      ++i;
+    } else if (c == '\'') {
+      const bool possessive = i + 1 < t.size() && t[i + 1] == 's';
+      piece(possessive ? 6 : 5);
+      i += possessive ? 2 : 1;
+    } else if (c == '-' && i + 1 < t.size() && t[i + 1] == '/') {
+      piece(4);
+      i += 2;
+    } else if (std::string_view("-/&(),").find(c) != std::string_view::npos) {
+      piece(3);
+      ++i;
+    } else {
+      const std::size_t end = t.find_first_of(" '-/&(),", i);
+      const std::size_t stop = end == std::string_view::npos ? t.size() : end;
+      const std::string run(t.substr(i, stop - i));
+      if (const ContractionRow* row = FindContraction(run.c_str())) {
+        piece(static_cast<int>(std::strlen(row->preposition)) + 2);
+        piece(static_cast<int>(std::strlen(row->article)) + 2);
+      } else {
+        piece(static_cast<int>(run.size()) + 2);
+      }
+      i = stop;
+    }
+  }
+  return pieces <= 1 ? length : length + (pieces - 1) + 2;
 }
 
 }  // namespace

@@ -46,7 +46,9 @@ class ExportTest : public ::testing::Test {
     ASSERT_EQ(LexCreateSession(&handle_), 0);
     Attach(kActive, "user.lxd");
     Attach(kSystem, "system.lxd");
-    SetTransHandle(static_cast<TransHandleType>(handle_));
+    // The language globals as a host's first call leaves them (pair 0 without options),
+    // not as an earlier test left them: the word classes' look-ups read them.
+    SetGlobalVars(Handle(), kGermanEnglish);
   }
   void TearDown() override {
     PrefdeckUnload();

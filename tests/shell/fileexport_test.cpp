@@ -22,10 +22,12 @@ namespace {
 
 using namespace exportfixture;
 
-// The body of Haus rendered from every dictionary, with the dictionary lines.
+// The body of Haus rendered from every dictionary, with the dictionary lines. The active
+// dictionary's Haus, stored second, took its gender and class from the system's.
 const char* const kHausHtml =
     "<b>Haus</b>\n<br><b>1. </b><font color=\"#007138\">Aktives W\xF6rterbuch</font>\n"
-    "<br><font color=\"#0000c8\">Substantiv</font>\n<br><b>1.1. </b><b>building</b>\n"
+    "<br><font color=\"#0000c8\">Substantiv</font>, <i>die; Pl.: Hausen</i>\n"
+    "<br><b>1.1. </b><b>building</b>\n"
     "<br><b>2. </b><font color=\"#007138\">Systemw\xF6rterbuch</font>\n"
     "<br><font color=\"#0000c8\">Substantiv</font>, <i>die; Pl.: Hausen</i>\n<br><b>2.1. "
     "</b><b>house</b>";

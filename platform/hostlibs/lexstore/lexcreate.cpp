@@ -3,10 +3,18 @@
 // cannot be opened, and a caller that writes the record afterwards leaves a file with the
 // wrong language pair when it dies in between. So the file is built whole under a
 // temporary name and then linked to its own name, which fails rather than replaces when
-// the name was taken meanwhile.
+// the name was taken meanwhile. Each creation builds under a name of its own: two
+// creations of one dictionary at once must not remove or link each other's file.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <system_error>
 
@@ -18,10 +26,64 @@ namespace {
 
 std::atomic<void (*)(const char*)> g_createHook{nullptr};  // tests only
 
+namespace fs = std::filesystem;
+
+constexpr const char* kBuildingMark = ".creating";
+
 void RemoveWithCompanions(const std::string& path) {
   std::error_code ec;
   for (const char* suffix : {"", "-wal", "-shm", "-journal", "-locks"})
-    std::filesystem::remove(path + suffix, ec);
+    fs::remove(path + suffix, ec);
+}
+
+// The process id in "<name>.creating.<pid>.<random>" (with or without a companion suffix),
+// or 0 when name is not such a file of target.
+long BuilderOf(const std::string& name, const std::string& target) {
+  const std::string prefix = target + kBuildingMark + ".";
+  if (name.compare(0, prefix.size(), prefix) != 0) return 0;
+  long pid = 0;
+  int digits = 0;
+  if (std::sscanf(name.c_str() + prefix.size(), "%ld.%*x%n", &pid, &digits) != 1 || digits == 0)
+    return 0;
+  return pid > 0 ? pid : 0;
+}
+
+// Removes what creations of target killed before they finished left beside it: the files of
+// builders no longer running (a running one's may still be linked), and the single name
+// that earlier versions built under.
+void RemoveLeftovers(const std::string& target) {
+  RemoveWithCompanions(target + kBuildingMark);
+  const fs::path folder = fs::path(target).parent_path();
+  const std::string name = fs::path(target).filename().string();
+  std::error_code ec;
+  fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const long pid = BuilderOf(it->path().filename().string(), name);
+    if (pid == 0 || pid == ::getpid()) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    std::error_code ignored;
+    fs::remove(it->path(), ignored);
+  }
+}
+
+// Reserves "<target>.creating.<pid>.<random>" as an empty file that no other creation can
+// take; empty when the folder refuses it.
+std::string ReserveBuildingName(const std::string& target) {
+  std::random_device device;
+  std::mt19937_64 random((static_cast<unsigned long long>(device()) << 32) ^ device());
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    char tail[64];
+    std::snprintf(tail, sizeof tail, "%s.%ld.%llx", kBuildingMark, static_cast<long>(::getpid()),
+                  static_cast<unsigned long long>(random()));
+    const std::string name = target + tail;
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      ::close(fd);
+      return name;
+    }
+    if (errno != EEXIST) break;
+  }
+  return {};
 }
 
 }  // namespace
@@ -33,21 +95,23 @@ extern "C" int LexCreateDictionary(long handle, const char* path, int, int langu
   if (path == nullptr || *path == '\0') return LEX_E_ARGUMENT;
   const std::string target = path;
   std::error_code ec;
-  if (std::filesystem::exists(target, ec)) return LEX_E_EXISTS;
-  const std::string building = target + ".creating";
-  RemoveWithCompanions(building);
-  int rc = lexstore::Database::Create(building, languagePair);
-  if (rc != LEX_OK) return rc;
-  if (const auto hook = g_createHook.load()) hook(building.c_str());
-  std::filesystem::create_hard_link(building, target, ec);
-  if (ec && !std::filesystem::exists(target)) {
-    // A file system without links: a rename is the next best (it would replace a file
-    // made in the instant since the check above).
-    ec.clear();
-    std::filesystem::rename(building, target, ec);
-    if (ec) rc = LEX_E_IO;
-  } else if (ec) {
-    rc = LEX_E_EXISTS;
+  if (fs::exists(target, ec)) return LEX_E_EXISTS;
+  RemoveLeftovers(target);
+  const std::string building = ReserveBuildingName(target);
+  if (building.empty()) return LEX_E_IO;
+  int rc = lexstore::Database::Create(building, languagePair, true);
+  if (rc == LEX_OK) {
+    if (const auto hook = g_createHook.load()) hook(building.c_str());
+    fs::create_hard_link(building, target, ec);
+    if (ec && !fs::exists(target)) {
+      // A file system without links: a rename is the next best (it would replace a file
+      // made in the instant since the check above).
+      ec.clear();
+      fs::rename(building, target, ec);
+      if (ec) rc = LEX_E_IO;
+    } else if (ec) {
+      rc = LEX_E_EXISTS;
+    }
   }
   RemoveWithCompanions(building);
   return rc;

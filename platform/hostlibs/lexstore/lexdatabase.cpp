@@ -161,10 +161,12 @@ int Database::LastError() const {
   return mapped == LEX_OK ? LEX_E_IO : mapped;
 }
 
-int Database::Create(const std::string& path, int languagePair) {
+int Database::Create(const std::string& path, int languagePair, bool reserved) {
   if (path.empty()) return LEX_E_ARGUMENT;
   std::error_code ec;
-  if (std::filesystem::exists(path, ec)) return LEX_E_EXISTS;
+  if (std::filesystem::exists(path, ec) &&
+      !(reserved && std::filesystem::file_size(path, ec) == 0 && !ec))
+    return LEX_E_EXISTS;
   sqlite3* db = nullptr;
   int rc = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &db);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);

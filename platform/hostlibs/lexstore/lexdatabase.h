@@ -56,8 +56,9 @@ class Database {
   Database& operator=(const Database&) = delete;
 
   // Creates an empty dictionary file for a language pair (system record int 5); engine
-  // result code.
-  static int Create(const std::string& path, int languagePair = 0);
+  // result code. reserved: path is an empty file the caller made for it (any other file
+  // there is refused).
+  static int Create(const std::string& path, int languagePair = 0, bool reserved = false);
   // Opens a dictionary file; engine result code, out set on success.
   static int Open(const std::string& path, bool writable, std::unique_ptr<Database>& out);
 

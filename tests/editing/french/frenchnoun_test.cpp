@@ -355,6 +355,31 @@ TEST_F(FrenchNounTest, ALoneArticleLeavesNoHead) {
   EXPECT_EQ(edit_->ChooseHead(-1, 0, 0), -1);
 }
 
+// A headword typed with a capital at its start: the definite article is still no head, as in
+// small letters, whether it opens a common noun, one stored as a proper name or a proper noun.
+TEST_F(FrenchNounTest, ACapitalisedArticleAtTheStartIsNoHead) {
+  struct Case {
+    const char* text;
+    bool properFlag;
+    const char* head;
+  };
+  const Case cases[] = {
+      {"la mer", false, "mer"},        {"La Mer", false, "Mer"},    {"LA MER", false, "MER"},
+      {"Les Halles", false, "Halles"}, {"l'océan", false, "océan"}, {"L'Océan", false, "Océan"},
+      {"Le Havre", true, "Havre"},     {"Les Ulis", true, "Ulis"},  {"Lac Blanc", false, "Lac"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Set(c.text, 2, 4);
+    noun_->m_ProperStorage = c.properFlag ? 1 : 0;
+    edit_->BuildSegments(0);
+    const int head = edit_->SetHeadSegment(-1, 0);
+    ASSERT_GE(head, 0);
+    ASSERT_LT(head, noun_->m_Segments.GetSize());
+    EXPECT_EQ(U(SegmentAt(noun_.get(), head)->m_Text), c.head);
+  }
+}
+
 class FrenchProperNounTest : public frenchtest::FrenchWordTest {
  protected:
   void SetUp() override {
@@ -416,6 +441,18 @@ TEST_F(FrenchProperNounTest, DefaultsLeaveTheStoredPlural) {
   EXPECT_EQ(noun_->m_Gender, 1);
   EXPECT_EQ(noun_->m_InflectionClass, "al");
   EXPECT_EQ(noun_->m_PluralForm, "Chantaux");
+}
+
+TEST_F(FrenchProperNounTest, ACapitalisedLeadingArticleIsDroppedAsInSmallLetters) {
+  for (const char* text : {"la Rochelle", "La Rochelle", "LA Rochelle"}) {
+    SCOPED_TRACE(text);
+    Set(text, 2, 1);
+    edit_->BuildSegments(0);
+    const int head = edit_->SetHeadSegment(-1, 0);
+    ASSERT_EQ(noun_->m_Segments.GetSize(), 1);
+    EXPECT_EQ(head, 0);
+    EXPECT_EQ(SegmentAt(noun_.get(), 0)->m_Text, "Rochelle");
+  }
 }
 
 TEST_F(FrenchProperNounTest, ALeadingArticleIsAlwaysDropped) {

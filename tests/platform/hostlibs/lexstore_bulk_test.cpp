@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "lexstore_fixture.h"
 #include "synccounter.h"
@@ -51,10 +55,21 @@ TEST_F(Bulk, CommitsSyncNoLogUntilTheLoadEndsWithASyncedCheckpoint) {
 
 TEST_F(Bulk, CreationWritesThePairAndNeverReplacesAFile) {
   const std::string path = Path("neu.df");
-  // A leftover of a creation that was killed is cleared first.
-  std::ofstream(path + ".creating") << "half made";
+  // Leftovers of creations that were killed are cleared first (also the single name older
+  // versions built under); a file of a creation still running (pid 1 runs) is left to it.
+  const pid_t gone = ::fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string dead = path + ".creating." + std::to_string(gone) + ".9f3a";
+  const std::string running = path + ".creating.1.77";
+  for (const std::string& leftover : {path + ".creating", dead, dead + "-wal", running})
+    std::ofstream(leftover) << "half made";
   ASSERT_EQ(LexCreateDictionary(h_, path.c_str(), GetWhichDB(), 5), 0);
-  EXPECT_FALSE(std::filesystem::exists(path + ".creating"));
+  for (const std::string& leftover : {path + ".creating", dead, dead + "-wal"})
+    EXPECT_FALSE(std::filesystem::exists(leftover)) << leftover;
+  EXPECT_TRUE(std::filesystem::exists(running));
+  std::filesystem::remove(running);
   int number = 0;
   ASSERT_EQ(DictOpenDBEx(h_, path.c_str(), GetWhichDB(), LEX_OPEN_READ, &number), 0);
   std::array<int, LEX_SYSTEM_INTS> record{};
@@ -69,6 +84,58 @@ TEST_F(Bulk, CreationWritesThePairAndNeverReplacesAFile) {
   EXPECT_EQ(LexCreateDictionary(h_, Path("no/such/folder/x.de").c_str(), GetWhichDB(), 0) == 0,
             false);
   EXPECT_EQ(LexCreateDictionary(h_ + 1000, path.c_str(), GetWhichDB(), 0), LEX_E_HANDLE);
+}
+
+// Processes creating the same dictionary at once: one of them makes it, whole and with its
+// own pair, the others are told it exists, and nothing half made is left beside it.
+TEST_F(Bulk, ProcessesCreatingOneNameAtOnceLeaveOneWholeDictionary) {
+  constexpr int kRounds = 12;
+  constexpr int kRacers = 4;
+  for (int round = 0; round < kRounds; ++round) {
+    const std::string path = Path("race" + std::to_string(round) + ".df");
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    std::vector<pid_t> racers;
+    for (int racer = 0; racer < kRacers; ++racer) {
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        ::close(gate[1]);
+        long handle = 0;
+        if (LexCreateSession(&handle) != 0) ::_exit(200);
+        char byte = 0;
+        (void)!::read(gate[0], &byte, 1);  // returns when the parent closes the gate
+        ::_exit(LexCreateDictionary(handle, path.c_str(), GetWhichDB(), racer + 1));
+      }
+      racers.push_back(child);
+    }
+    ::close(gate[0]);
+    ::close(gate[1]);
+    int winner = 0;
+    int made = 0;
+    for (int racer = 0; racer < kRacers; ++racer) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(racers[racer], &status, 0), racers[racer]);
+      ASSERT_TRUE(WIFEXITED(status));
+      const int rc = WEXITSTATUS(status);
+      if (rc == 0) {
+        ++made;
+        winner = racer + 1;
+      } else {
+        EXPECT_EQ(rc, LEX_E_EXISTS) << "round " << round << ", racer " << racer;
+      }
+    }
+    ASSERT_EQ(made, 1) << "round " << round;
+    int number = 0;
+    ASSERT_EQ(DictOpenDBEx(h_, path.c_str(), GetWhichDB(), LEX_OPEN_READ, &number), 0);
+    std::array<int, LEX_SYSTEM_INTS> record{};
+    ASSERT_EQ(DictGetSystemStructEx(h_, number, record.data()), 0);
+    EXPECT_EQ(record[5], winner) << "round " << round << ": the winner's own file";
+    EXPECT_EQ(DictCloseDBEx(h_, number), 0);
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(folder_))
+    EXPECT_EQ(entry.path().filename().string().find(".creating"), std::string::npos)
+        << entry.path();
 }
 
 }  // namespace

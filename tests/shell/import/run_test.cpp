@@ -108,17 +108,25 @@ std::string Words(std::initializer_list<std::pair<int, char>> words) {
 }
 
 // Notation length: s + 3k + 2 for k words before the last and s their letters. The source
-// record holds each word quoted in 99 characters.
+// record holds the segment list in 100 characters: the pieces (words, and the separators
+// inside them) quoted, parted by one character, the list in brackets.
 const LimitCase kLimitCases[] = {
     {"WordOf60Stays", std::string(60, 'a'), "x", std::string(60, 'a'), "x", false},
     {"WordOf61IsCutTo60", std::string(61, 'b'), "x", std::string(60, 'b'), "x", true},
     {"WordOf70IsCutTo60", std::string(70, 'c'), "x", std::string(60, 'c'), "x", true},
-    {"QuotedWordsOf99Stay", Words({{28, 'd'}, {28, 'e'}, {28, 'f'}, {4, 'g'}}), "x",
-     Words({{28, 'd'}, {28, 'e'}, {28, 'f'}, {4, 'g'}}), "x", false},
-    {"QuotedWordsOf100AreCutUntilTheyFit", Words({{28, 'd'}, {28, 'e'}, {28, 'f'}, {5, 'g'}}), "x",
-     Words({{28, 'd'}, {28, 'e'}, {28, 'f'}, {4, 'g'}}), "x", true},
-    {"QuotedWordsOf101AreCutUntilTheyFit", Words({{28, 'd'}, {28, 'e'}, {28, 'f'}, {6, 'g'}}), "x",
-     Words({{28, 'd'}, {28, 'e'}, {28, 'f'}, {4, 'g'}}), "x", true},
+    {"SegmentListOf100Stays", Words({{28, 'd'}, {28, 'f'}, {28, 'h'}, {3, 'g'}}), "x",
+     Words({{28, 'd'}, {28, 'f'}, {28, 'h'}, {3, 'g'}}), "x", false},
+    {"SegmentListOf101IsCutUntilItFits", Words({{28, 'd'}, {28, 'f'}, {28, 'h'}, {4, 'g'}}), "x",
+     Words({{28, 'd'}, {28, 'f'}, {28, 'h'}, {3, 'g'}}), "x", true},
+    {"RepeatedWordsAreCutUntilTheyFit", Words({{28, 'd'}, {28, 'd'}, {28, 'd'}, {5, 'g'}}), "x",
+     Words({{28, 'd'}, {28, 'd'}, {28, 'd'}, {3, 'g'}}), "x", true},
+    {"SeparatorsInsideAWordArePiecesOfTheList",
+     std::string(29, 'd') + "-" + Words({{29, 'f'}, {29, 'h'}}), "x",
+     std::string(29, 'd') + "-" + Words({{29, 'f'}, {28, 'h'}}), "x", true},
+    {"AContractionIsStoredAsItsTwoWords",
+     Words({{28, 'd'}, {28, 'f'}}) + " zum " + std::string(24, 'h'), "x",
+     Words({{28, 'd'}, {28, 'f'}}) + " zum " + std::string(23, 'h'), "x", true},
+    {"ShortRepeatedWordsStay", "ddd ddd ddd eee", "x", "ddd ddd ddd eee", "x", false},
     {"NotationOf101IsNotCutTo80ButToFit", Words({{30, 'd'}, {30, 'e'}, {30, 'f'}, {1, 'g'}}), "x",
      Words({{30, 'd'}, {30, 'e'}, {30, 'f'}}), "x", true},
     {"NotationOf102IsCutTo80", Words({{30, 'd'}, {30, 'e'}, {31, 'f'}, {1, 'g'}}), "x",
