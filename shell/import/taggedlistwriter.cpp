@@ -8,6 +8,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -162,8 +163,7 @@ class EntryLines {
   const std::vector<CString>& m_CommaNames;
   const std::vector<std::pair<CString, int>>& m_PosLabels;
   CString m_Headword;
-  std::vector<Fields> m_Undescribed;
-  std::vector<Fields> m_Described;
+  std::vector<Fields> m_Fields;
   std::vector<CTaggedListWriter::Refused> m_Refused;
 };
 
@@ -240,7 +240,7 @@ void EntryLines::AddSense(const xmlNode* sense) {
       Refuse(fields.target, *refusal);
       continue;
     }
-    (fields.sourceDescription.IsEmpty() ? m_Undescribed : m_Described).push_back(fields);
+    m_Fields.push_back(fields);
   }
   if (translations == 0) Refuse(CString(), Refusal::kNoTranslation);
 }
@@ -262,24 +262,28 @@ std::string LineOf(const Fields& fields) {
 
 void EntryLines::AppendTo(std::string& lines, long& count,
                           std::vector<CTaggedListWriter::Refused>& refused) {
+  // By part of speech and source description, so that the lines of an entry do not depend
+  // on the order its senses were stored in, and a sense without description comes before
+  // the described ones of its part of speech.
+  std::stable_sort(m_Fields.begin(), m_Fields.end(), [](const Fields& a, const Fields& b) {
+    return std::tie(a.pos, a.sourceDescription.str()) < std::tie(b.pos, b.sourceDescription.str());
+  });
   // The import's duplicate test: the same translation of the same part of speech on the
   // sense it finds, which is the one with the same source description.
   std::set<std::tuple<int, std::string, std::string>> seen;
-  for (const std::vector<Fields>* group : {&m_Undescribed, &m_Described}) {
-    for (const Fields& fields : *group) {
-      if (!seen.emplace(fields.pos, fields.sourceDescription.str(), fields.target.str()).second) {
-        Refuse(fields.target, Refusal::kDuplicate);
-        continue;
-      }
-      const std::string line = LineOf(fields);
-      if (line.size() > layout::kLongestLine) {
-        Refuse(fields.target, Refusal::kLineTooLong);
-        continue;
-      }
-      lines += line;
-      lines += '\n';
-      ++count;
+  for (const Fields& fields : m_Fields) {
+    if (!seen.emplace(fields.pos, fields.sourceDescription.str(), fields.target.str()).second) {
+      Refuse(fields.target, Refusal::kDuplicate);
+      continue;
     }
+    const std::string line = LineOf(fields);
+    if (line.size() > layout::kLongestLine) {
+      Refuse(fields.target, Refusal::kLineTooLong);
+      continue;
+    }
+    lines += line;
+    lines += '\n';
+    ++count;
   }
   refused.insert(refused.end(), m_Refused.begin(), m_Refused.end());
 }

@@ -27,11 +27,12 @@
 //   - a translation that the import would take for a duplicate of an earlier line.
 // Everything else of an entry (inflection, syntax, regions, ...) the import derives anew.
 //
-// Lines of an entry: first the translations of senses without a source description, then
-// the others, each in the export's order, so that the import's search for a sense (a line
-// without a description takes the first sense of its part of speech) cannot put a
-// translation into a described sense. Within that limit senses of one part of speech
-// without a description (or with the same one) become one sense.
+// Lines of an entry: by part of speech, then by source description (a sense without one
+// first), each sense's translations in the export's order. So the lines do not depend on
+// the order the senses were stored in, and the import's search for a sense (a line without
+// a description takes the first sense of its part of speech) cannot put a translation into
+// a described sense. Within that limit senses of one part of speech without a description
+// (or with the same one) become one sense.
 //
 // The headword is taken back from the export's display form: " <num1>", " <num2>" and
 // " <num>" lose their brackets, and a French headword its mark of an aspirated h.
