@@ -1,4 +1,4 @@
-// Reads the export as a document (libxml2, no network, no entities loaded), then per entry
+// Reads the export as a document (libxml2, no network, no document type), then per entry
 // and sense gathers the fields of each translation, checks them against what the import
 // would do with them, and writes a line or a refusal. An entry's lines are collected first
 // and then appended in the order the header gives.
@@ -301,7 +301,9 @@ bool CTaggedListWriter::AddExport(std::string_view xml) {
   const std::unique_ptr<xmlDoc, DocFree> doc(
       xmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8",
                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE));
-  if (doc == nullptr) return false;
+  // An export has no document type; entities declared in one could make a field's text
+  // grow without bound when it is read.
+  if (doc == nullptr || doc->intSubset != nullptr || doc->extSubset != nullptr) return false;
   const xmlNode* root = xmlDocGetRootElement(doc.get());
   if (root == nullptr || !Named(root, "dict")) return false;
 

@@ -73,7 +73,7 @@ class WF_EXPORT CTaggedListWriter {
   explicit CTaggedListWriter(const std::vector<CString>& areaNames = {});
 
   // Adds the lines of one XML export (Windows-1252 text). False, adding nothing, when the
-  // text is no well-formed document with a `dict` root.
+  // text is no well-formed document with a `dict` root, or has a document type.
   bool AddExport(std::string_view xml);
 
   const std::string& Lines() const { return m_Lines; }

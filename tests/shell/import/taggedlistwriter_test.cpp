@@ -186,7 +186,10 @@ INSTANTIATE_TEST_SUITE_P(Entries, TaggedListWriterTest, ::testing::ValuesIn(kWri
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ImportTest, TextsThatAreNoExportAreRefusedWhole) {
-  for (const char* text : {"", "<dict><entry>", "<other/>", "plain text"}) {
+  const char* const laughs =
+      "<?xml version=\"1.0\"?><!DOCTYPE dict [<!ENTITY a \"aaaaaaaa\"><!ENTITY b \"&a;&a;&a;\">]>"
+      "<dict><entry><sourcelemma>&b;</sourcelemma></entry></dict>";
+  for (const char* text : {"", "<dict><entry>", "<other/>", "plain text", laughs}) {
     CTaggedListWriter writer;
     EXPECT_FALSE(writer.AddExport(text)) << text;
     EXPECT_TRUE(writer.Lines().empty());
