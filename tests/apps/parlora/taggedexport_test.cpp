@@ -119,12 +119,16 @@ TEST(ParloraWordListExport, ImportedBackItGivesTheSameListAndSpellingDictionary)
 TEST(ParloraWordListExport, WhatTheLinesCannotCarryIsListedAndTheRestWritten) {
   const ParloraRunner parlora;
   WriteList(parlora.Path("list.txt"),
-            "Bank@@@bench@@@n@@@@@@Sitz*bank\nBank@@@bank@@@n@@@@@@Geldinstitut\n");
+            "Bank@@@bench@@@n@@@@@@Sitz*bank\nBank@@@bank@@@n@@@@@@Geldinstitut\n"
+            "Haus@@@house@@@n@@@@@@Geb\x01aude\n");
   ImportList(parlora, parlora.Path("list.txt"), "d1.lxd");
   const RunResult run = ExportDictionary(parlora, "d1.lxd", {"--wordlist", parlora.Path("w.txt")});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("Bank / bench: a '*' in a description"), std::string::npos) << run.err;
+  // A control character: the entry's XML does not build, and the XML export leaves it out.
+  EXPECT_NE(run.err.find("Haus: its entry XML could not be built"), std::string::npos) << run.err;
   EXPECT_NE(run.out.find("Exported 1 translations"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("2 not"), std::string::npos) << run.out;
   EXPECT_EQ(ReadFile(parlora.Path("w.txt")),
             "<SourceTerm>Bank<TargetTerm>bank<PartOfSpeech>n<SubjectAreas>,<SourceDescr>"
             "Geldinstitut\n");
