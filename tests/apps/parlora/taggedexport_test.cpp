@@ -138,6 +138,8 @@ TEST(ParloraWordListExport, RefusesWhatItCannotDoAndLeavesNoFile) {
   const ParloraRunner parlora;
   EXPECT_EQ(parlora.Run({"export", "--wordlist", parlora.Path("w.txt"), "Haus"}).status, 2);
   EXPECT_EQ(parlora.Run({"export", "--wordlist", parlora.Path("w.txt"), "--xml", "x"}).status, 2);
+  // Your own dictionary file is not overwritten.
+  EXPECT_EQ(parlora.Run({"export", "--wordlist", parlora.Path("user.lxd")}).status, 2);
   // Your dictionary is empty.
   const RunResult empty = parlora.Run({"export", "--wordlist", parlora.Path("w.txt")});
   EXPECT_EQ(empty.status, 1);
