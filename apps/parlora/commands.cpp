@@ -13,7 +13,8 @@ constexpr OptionSpec kLookOptions[] = {{"--html", true}, {"--title", true}};
 constexpr OptionSpec kListOptions[] = {{"--count", true}};
 constexpr OptionSpec kXmlOptions[] = {{"--out", true}, {"--oldhtml", false}};
 constexpr OptionSpec kExportOptions[] = {
-    {"--dialect", true}, {"--out", true}, {"--links", true}, {"--xml", true}, {"--dic", true}};
+    {"--dialect", true}, {"--out", true}, {"--links", true}, {"--xml", true}, {"--dic", true},
+    {"--wordlist", true}};
 constexpr OptionSpec kMergeOptions[] = {
     {"--start", true}, {"--compare", true}, {"--mode", true}, {"--run", false}};
 constexpr OptionSpec kWordsOptions[] = {{"--pos", true}, {"--wrap", false}, {"--count", false}};
@@ -41,12 +42,14 @@ constexpr CommandRow kCommands[] = {
    "The entry XML of the words as one document. --out FILE appends it to FILE instead;\n"
    "with --oldhtml the library's HTML of each entry is appended.\n",
    kXmlOptions, 1, -1, &RunXml},
-  {"export", "--dialect plain|tei|tm WORD... --out FILE [--links FILE] | [--xml F | --dic F]",
+  {"export", "--dialect plain|tei|tm WORD... --out FILE [--links FILE] | [--xml F | --dic F | --wordlist F]",
    "the entries in an exchange format; without words your whole dictionary (export dialog)",
    "plain and tei write the entry XML of the exchange format, tm a terminology list.\n"
    "With tei, --links FILE (another file) gets a page of links into the export.\n"
    "Without words the library's export dialog writes your dictionary: --xml F as XML,\n"
-   "--dic F as a spelling dictionary (one translation a line); with neither it is yours.\n",
+   "--dic F as a spelling dictionary (one translation a line); with neither it is yours.\n"
+   "--wordlist F writes it as a word list of tagged lines that import reads back into\n"
+   "the same entries; what such lines cannot carry is listed, and the rest written.\n",
    kExportOptions, 0, -1, &RunExport},
   {"merge", "[FILE] [--start WORD] [--compare all|user|system|additional] "
             "[--mode all|existing|take-source|keep-target] [--run]",

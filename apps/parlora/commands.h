@@ -59,6 +59,8 @@ int RunOptions(CommandContext& context, const Invocation& invocation);
 int RunHelp(CommandContext& context, const Invocation& invocation);
 int RunXml(CommandContext& context, const Invocation& invocation);
 int RunExport(CommandContext& context, const Invocation& invocation);
+// export --wordlist F (taggedexport.cpp), called by RunExport.
+int RunWordListExport(CommandContext& context, const Invocation& invocation);
 int RunMerge(CommandContext& context, const Invocation& invocation);
 int RunWords(CommandContext& context, const Invocation& invocation);
 int RunEdit(CommandContext& context, const Invocation& invocation);

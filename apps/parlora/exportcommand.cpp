@@ -79,6 +79,7 @@ int RunExportDialog(CommandContext& context, const Invocation& invocation) {
 }
 
 int RunExport(CommandContext& context, const Invocation& invocation) {
+  if (invocation.Has("--wordlist")) return RunWordListExport(context, invocation);
   if (invocation.words.empty() && !invocation.Has("--dialect"))
     return RunExportDialog(context, invocation);
   if (invocation.Has("--xml") || invocation.Has("--dic"))

@@ -27,19 +27,13 @@
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/hostlibs/tonguekit/tonguekit.h"
 #include "shell/import/progressdlg.h"
+#include "shell/import/wordlistlayout.h"
 
 namespace {
 
-constexpr std::size_t kLinePiece = 1999;  // the longest line the import takes
-constexpr int kLongestWord = 60;
-constexpr int kLongestNotation = 101;
-constexpr int kNotationCut = 80;
-constexpr int kLongestTarget = 100;
+// The longest line the import takes.
+constexpr std::size_t kLinePiece = wordlistlayout::kLongestLine;
 constexpr int kProgressEvery = 10;
-// What the records hold: a target's text in quotes (apostrophes doubled), and a source's
-// segment list, in their 100-byte fields.
-constexpr int kStoredTarget = 98;
-constexpr int kStoredSource = 100;
 
 constexpr UINT kSaveError = 309;
 constexpr UINT kStored = 385;
@@ -51,37 +45,10 @@ constexpr UINT kProgressCaption = 410;
 constexpr UINT kLocked = 456;
 constexpr UINT kTooLong = 722;
 
-enum Field { kSourceField, kTargetField, kPosField, kAreasField, kSourceDescr, kTargetDescr };
-
-struct Tag {
-  std::string_view text;
-  Field field;
-};
-constexpr std::array<Tag, 6> kTags = {{{"<SourceTerm>", kSourceField},
-                                       {"<TargetTerm>", kTargetField},
-                                       {"<PartOfSpeech>", kPosField},
-                                       {"<SourceDescr>", kSourceDescr},
-                                       {"<TargetDescr>", kTargetDescr},
-                                       {"<SubjectAreas>", kAreasField}}};
-
-struct PosName {
-  const char* text;
-  int code;
-};
-constexpr std::array<PosName, 5> kPosNames = {
-    {{"n", 1}, {"propn", 2}, {"v", 3}, {"adj", 4}, {"adv", 5}}};
-
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   return CString(std::string(text.substr(0, prefix.size())).c_str())
              .CompareNoCase(std::string(prefix).c_str()) == 0;
-}
-
-// The nearest tag (exact case) at or after from; npos when none.
-std::size_t NextTag(std::string_view line, std::size_t from) {
-  std::size_t nearest = std::string_view::npos;
-  for (const Tag& tag : kTags) nearest = std::min(nearest, line.find(tag.text, from));
-  return nearest;
 }
 
 // Display names of subject areas by interface: English for 10000, French for 40000.
@@ -99,60 +66,6 @@ struct SGListFree {
 void CutTo(CString& text, int length) {
   text = text.Left(length);
   text.TrimRight();
-}
-
-// The text with its apostrophes doubled.
-int QuotedLength(const CString& text) {
-  int length = text.GetLength();
-  for (int i = 0; i < text.GetLength(); ++i)
-    if (text[i] == '\'') ++length;
-  return length;
-}
-
-// The length of the (collapsed) source's segment list as the word classes store it: the
-// pieces quoted, parted by one character, in brackets when there is more than one. Pieces
-// are the words and, inside them, the separators and brackets the segments are cut at
-// ("-", "-/", "/", "&", "(", ")", ","; an apostrophe is stored as apost, with an "s" after
-// it as aposts) and the runs between them; a contraction ("zum") is stored as its two
-// words. The word classes only ever shorten a piece (an ending split off, an article
-// dropped), so a list that fits here fits in the record.
-int StoredSourceLength(const CString& text) {
-  const std::string_view t = text.view();
-  int pieces = 0;
-  int length = 0;
-  const auto piece = [&](int size) {
-    ++pieces;
-    length += size;
-  };
-  std::size_t i = 0;
-  while (i < t.size()) {
-    const char c = t[i];
-    if (c == ' ') {
-      ++i;
-    } else if (c == '\'') {
-      const bool possessive = i + 1 < t.size() && t[i + 1] == 's';
-      piece(possessive ? 6 : 5);
-      i += possessive ? 2 : 1;
-    } else if (c == '-' && i + 1 < t.size() && t[i + 1] == '/') {
-      piece(4);
-      i += 2;
-    } else if (std::string_view("-/&(),").find(c) != std::string_view::npos) {
-      piece(3);
-      ++i;
-    } else {
-      const std::size_t end = t.find_first_of(" '-/&(),", i);
-      const std::size_t stop = end == std::string_view::npos ? t.size() : end;
-      const std::string run(t.substr(i, stop - i));
-      if (const ContractionRow* row = FindContraction(run.c_str())) {
-        piece(static_cast<int>(std::strlen(row->preposition)) + 2);
-        piece(static_cast<int>(std::strlen(row->article)) + 2);
-      } else {
-        piece(static_cast<int>(run.size()) + 2);
-      }
-      i = stop;
-    }
-  }
-  return pieces <= 1 ? length : length + (pieces - 1) + 2;
 }
 
 }  // namespace
@@ -290,16 +203,16 @@ void CWordListImporter::SplitLine(char* line) {
   CString* fields[] = {
       &m_Source,           &m_Target, &m_PosText, &m_SubjectAreasText, &m_SourceDescription,
       &m_TargetDescription};
-  if (NextTag(text, 0) != std::string_view::npos) m_Tagged = 1;
+  if (wordlistlayout::NextTag(text, 0) != std::string_view::npos) m_Tagged = 1;
   if (m_Tagged) {
     std::size_t at = text.find_first_not_of(" \t");
     while (at != std::string_view::npos && at < text.size()) {
-      const Tag* tag = nullptr;
-      for (const Tag& t : kTags)
+      const wordlistlayout::Tag* tag = nullptr;
+      for (const wordlistlayout::Tag& t : wordlistlayout::kTags)
         if (StartsWithNoCase(text.substr(at), t.text)) tag = &t;
       if (tag == nullptr) break;
       const std::size_t start = at + tag->text.size();
-      const std::size_t end = NextTag(text, start);
+      const std::size_t end = wordlistlayout::NextTag(text, start);
       *fields[tag->field] = std::string(text.substr(start, end - start)).c_str();
       at = end;
     }
@@ -326,7 +239,7 @@ void CWordListImporter::SplitLine(char* line) {
   CollapseWhiteSpace(m_TargetDescription);
   if (!m_PosText.IsEmpty()) {
     CollapseWhiteSpace(m_PosText);
-    for (const PosName& name : kPosNames)
+    for (const wordlistlayout::PosName& name : wordlistlayout::kPosNames)
       if (m_PosText.CompareNoCase(name.text) == 0) m_Pos = name.code;
   }
   CollapseWhiteSpace(m_SubjectAreasText);
@@ -350,24 +263,24 @@ CWordListImporter::Outcome CWordListImporter::ImportLine(const std::string& line
   CollapseWhiteSpace(m_Target);
   const bool phrase = IsPhraseText(m_Source) || IsPhraseText(m_Target);
   if (!phrase) {
-    if (GetLongestWordLength(m_Source) > kLongestWord) {
-      CutTo(m_Source, kLongestWord);
+    if (GetLongestWordLength(m_Source) > wordlistlayout::kLongestWord) {
+      CutTo(m_Source, wordlistlayout::kLongestWord);
       note = Text(kTooLong);
-    } else if (GetNotationLength(m_Source) > kLongestNotation) {
-      CutTo(m_Source, kNotationCut);
+    } else if (GetNotationLength(m_Source) > wordlistlayout::kLongestNotation) {
+      CutTo(m_Source, wordlistlayout::kNotationCut);
       note = Text(kTooLong);
     }
-    if (m_Target.GetLength() > kLongestTarget) {
-      CutTo(m_Target, kLongestTarget);
+    if (m_Target.GetLength() > wordlistlayout::kLongestTarget) {
+      CutTo(m_Target, wordlistlayout::kLongestTarget);
       note = Text(kTooLong);
     }
     // The limits above still let through fields that the records cannot hold, which would
     // fail every store; such a field is cut until it fits.
-    while (StoredSourceLength(m_Source) > kStoredSource) {
+    while (wordlistlayout::StoredSourceLength(m_Source) > wordlistlayout::kStoredSource) {
       CutTo(m_Source, m_Source.GetLength() - 1);
       note = Text(kTooLong);
     }
-    while (QuotedLength(m_Target) > kStoredTarget) {
+    while (wordlistlayout::QuotedLength(m_Target) > wordlistlayout::kStoredTarget) {
       CutTo(m_Target, m_Target.GetLength() - 1);
       note = Text(kTooLong);
     }

@@ -1,0 +1,194 @@
+// export --wordlist F: your dictionary as a word list that the import reads back into the
+// same entries. The export dialog writes the XML of every entry with every field (its
+// options dialog with all boxes checked) into a file beside F, which is read back, turned
+// into tagged lines (CTaggedListWriter) and removed; F is written whole or not at all. What
+// the lines cannot carry is listed on standard error and makes the exit status 1, the rest
+// is still written. An entry the XML export left out (its XML did not build) is listed too.
+
+#include <cstdio>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "apps/parlora/commands.h"
+#include "apps/parlora/entrywriter/editmodelwriter.h"
+#include "apps/parlora/filepaths.h"
+#include "apps/parlora/hostsession.h"
+#include "apps/parlora/outputfile.h"
+#include "apps/parlora/terminaltext.h"
+#include "apps/parlora/usageerror.h"
+#include "platform/classlib/messagequeue.h"
+#include "platform/classlib/uidriver.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/hostlibs/memolex/memolex.h"
+#include "shell/export/exportexports.h"
+#include "shell/import/taggedlistwriter.h"
+
+namespace parlora {
+namespace {
+
+using Refusal = CTaggedListWriter::Refusal;
+
+const char* ReasonText(Refusal reason) {
+  switch (reason) {
+    case Refusal::kLineBreak:
+      return "a line break in a field";
+    case Refusal::kStar:
+      return "a '*' in a description";
+    case Refusal::kCommaInArea:
+      return "a subject-area name with a comma";
+    case Refusal::kTag:
+      return "a tag of the word-list layout in a field";
+    case Refusal::kLineTooLong:
+      return "its line would be longer than 1999 bytes";
+    case Refusal::kWhiteSpace:
+      return "white space the import would collapse";
+    case Refusal::kImportRejects:
+      return "a text the import rejects";
+    case Refusal::kImportCuts:
+      return "a text the import would shorten";
+    case Refusal::kPartOfSpeech:
+      return "a part of speech the word list has no code for";
+    case Refusal::kHeadwordAreas:
+      return "subject areas on the headword's side";
+    case Refusal::kNoTranslation:
+      return "a sense without translations";
+    case Refusal::kDuplicate:
+      return "the import would take it for a duplicate";
+  }
+  return "";
+}
+
+// Removes a file when it goes out of scope.
+class ScratchFile {
+ public:
+  explicit ScratchFile(std::string path) : m_path(std::move(path)) { RemoveFile(m_path); }
+  ~ScratchFile() { RemoveFile(m_path); }
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+  const std::string& Path() const { return m_path; }
+
+ private:
+  std::string m_path;
+};
+
+std::string ReadWhole(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) throw CommandError("cannot read the XML export \"" + path + "\"");
+  std::string text;
+  char buffer[1 << 16];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) throw CommandError("cannot read the XML export \"" + path + "\"");
+  return text;
+}
+
+// Every display name of the subject areas the dictionaries know.
+std::vector<CString> AreaNames(long handle) {
+  std::vector<CString> names;
+  auto take = [&names](const SGList* list) {
+    for (int i = 0; list != nullptr && i < list->count; ++i)
+      for (const char* name : list->records[i].names)
+        if (name[0] != '\0') names.emplace_back(name);
+  };
+  take(GetGlobalSGList(handle));
+  SGList* own = nullptr;
+  DictGetSGList(handle, 0, &own);
+  take(own);
+  FreeSGList(own);
+  return names;
+}
+
+// The XML of your dictionary as the export dialog writes it, every field shown.
+std::string XmlExport(CommandContext& context, const std::string& path) {
+  UiDriver& ui = UiDriver::Current();
+  StartExportDlg(context.session.Handle(), nullptr, nullptr, nullptr);
+  CExportDlg* dialog = GetExportDlg();
+  if (dialog == nullptr) throw CommandError("the export dialog did not open");
+  struct Stop {
+    ~Stop() { StopExportDlg(0); }
+  } stop;
+  if (dialog->GetEntryCount() <= 0)
+    throw CommandError("your dictionary is empty; nothing was exported");
+  DialogPlayer player(*dialog);
+  ui.ExpectDialog(0, [](DialogPlayer& options) {
+    for (int i = 0; i < CExportOptionsDlg::kBoxCount; ++i)
+      options.Check(CExportOptionsDlg::kBoxes[i].id, true);
+    options.Click(IDOK);
+  });
+  ui.ExpectFileDialog(ArgumentToWindows1252(path));
+  player.Click(CExportDlg::kFile);
+  PumpMessages();
+  const bool written = dialog->GetWrittenState() == 1;
+  if (ui.PendingCount() != 0) ui.Reset();
+  if (!written) throw CommandError("the XML export of your dictionary was not written");
+  return ReadWhole(path);
+}
+
+// The headwords of your dictionary that have an entry but are missing from the export.
+std::vector<std::string> LeftOut(long handle, const std::vector<CString>& exported) {
+  std::unordered_set<std::string> seen;
+  for (const CString& word : exported) seen.insert(word.str());
+  std::vector<std::string> missing;
+  char next[LEX_MAX_HEADWORD] = {};
+  int rc = DictGetLemmaIndexes(handle, 0, "", LEX_MODE_AT_OR_AFTER, nullptr, next);
+  while (rc == LEX_OK) {
+    const std::string word = next;
+    if (seen.count(word) == 0) {
+      // The builder leaves out a word the entry writer has no entry for, or fails for.
+      bool entry = true;
+      try {
+        entry = entrywriter::EditModelEntry(CString(word), MemolexGetSettings()).has_value();
+      } catch (const std::exception&) {
+      }
+      if (entry) missing.push_back(word);
+    }
+    rc = DictGetLemmaIndexes(handle, 0, word.c_str(), LEX_MODE_EXACT, nullptr, next);
+    if (rc == LEX_OK) rc = DictGetNextLemmaIndexes(handle, 0, nullptr, next);
+  }
+  return missing;
+}
+
+}  // namespace
+
+int RunWordListExport(CommandContext& context, const Invocation& invocation) {
+  if (!invocation.words.empty() || invocation.Has("--dialect") || invocation.Has("--xml") ||
+      invocation.Has("--dic"))
+    throw UsageError("export: --wordlist goes without words, --dialect, --xml and --dic");
+  const std::string target = invocation.Value("--wordlist").value_or("");
+  const SessionPaths& paths = context.session.Paths();
+  if (SamePath(target, paths.userDictionary) || SamePath(target, paths.systemDictionary))
+    throw UsageError("export: --wordlist names a dictionary file, which it would overwrite");
+  OutputStream output(target);
+  const std::string beside = IsSpecialFile(target) ? paths.userDictionary : target;
+  const ScratchFile xml(beside + ".xml.part");
+
+  CTaggedListWriter writer(AreaNames(context.session.Handle()));
+  if (!writer.AddExport(XmlExport(context, xml.Path())))
+    throw CommandError("the XML export of your dictionary could not be read");
+  const std::vector<std::string> missing = LeftOut(context.session.Handle(), writer.Headwords());
+
+  std::fwrite(writer.Lines().data(), 1, writer.Lines().size(), output.Get());
+  output.Commit();
+  const std::size_t refused = writer.Refusals().size() + missing.size();
+  if (refused != 0)
+    context.err << "parlora: not in the word list (the import could not read them back):\n";
+  for (const CTaggedListWriter::Refused& r : writer.Refusals()) {
+    context.err << "  " << ForTerminal(r.headword.str());
+    if (!r.translation.IsEmpty()) context.err << " / " << ForTerminal(r.translation.str());
+    context.err << ": " << ReasonText(r.reason) << "\n";
+  }
+  for (const std::string& word : missing)
+    context.err << "  " << ForTerminal(word) << ": its entry XML could not be built\n";
+  context.out << "Exported " << writer.LineCount() << " translations of your dictionary to "
+              << target << " as a word list";
+  if (refused != 0) context.out << "; " << refused << " not (listed on standard error)";
+  context.out << "\n";
+  return refused == 0 ? 0 : kExitFailure;
+}
+
+}  // namespace parlora

@@ -1,0 +1,158 @@
+// The word-list export of a whole dictionary beside importing the same lines, both as a
+// person runs them: `parlora import LIST --dict D --run` (the baseline: one transaction and
+// one protocol line per line) and `parlora --user-dict D export --wordlist OUT` (the XML
+// export through the export dialog, read back into tagged lines). N generated lines
+// (WF_WORDLIST_BENCH_ENTRIES, 80,000 unless told): 1-4 translations a headword, five parts
+// of speech, descriptions and subject areas. Three runs each; wall seconds (min, median,
+// max), entries per second and the ratio of the medians. Each export must give back as many
+// lines as the import stored.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <string>
+#include <system_error>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kRuns = 3;
+
+int Entries() {
+  const char* text = std::getenv("WF_WORDLIST_BENCH_ENTRIES");
+  const int n = text != nullptr ? std::atoi(text) : 80000;
+  return n > 0 ? n : 80000;
+}
+
+std::string Word(std::mt19937& rng, int syllables, bool capital) {
+  static const char* const kSyllables[] = {"ba",  "ker", "lin",  "mo",  "sta", "ren", "hau",
+                                           "fe",  "dor", "wi",   "gel", "un",  "tra", "zo",
+                                           "pil", "ma",  "schu", "ne",  "ro",  "te"};
+  std::string word;
+  for (int i = 0; i < syllables; ++i) word += kSyllables[rng() % 20];
+  if (capital) word[0] = static_cast<char>(word[0] - 'a' + 'A');
+  return word;
+}
+
+// Distinct lines, so that every one is stored.
+std::vector<std::string> Lines(int n) {
+  static const char* const kPos[] = {"n", "propn", "v", "adj", "adv"};
+  static const char* const kAreas[] = {"Recht", "Medizin", "Technik", "Biologie", "Chemie"};
+  std::mt19937 rng(20261215);
+  std::set<std::string> sources;
+  std::vector<std::string> lines;
+  while (static_cast<int>(lines.size()) < n) {
+    const int pos = static_cast<int>(rng() % 5);
+    const std::string source = Word(rng, 3 + static_cast<int>(rng() % 3), pos < 2);
+    if (!sources.insert(source).second) continue;
+    const int translations = 1 + static_cast<int>(rng() % 4);
+    for (int t = 0; t < translations && static_cast<int>(lines.size()) < n; ++t) {
+      std::string line = source + "@@@" + Word(rng, 1 + static_cast<int>(rng() % 3), false) +
+                         std::to_string(t) + "@@@" + kPos[pos];
+      const unsigned extras = rng() % 20;
+      if (extras == 0) line += std::string("@@@") + kAreas[rng() % 5];
+      if (extras == 1) line += "@@@@@@" + Word(rng, 3, false);
+      if (extras == 2) line += "@@@@@@@@@" + Word(rng, 3, false);
+      lines.push_back(line);
+    }
+  }
+  return lines;
+}
+
+// Wall seconds of one run of args; negative when it failed.
+double Run(const std::vector<std::string>& args, char** env) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+long CountLines(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return static_cast<long>(
+      std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
+}
+
+void Print(const char* name, std::vector<double> times, int n) {
+  std::sort(times.begin(), times.end());
+  std::printf("%-22s %8.2f %8.2f %8.2f s   %10.0f entries/s\n", name, times.front(),
+              times[times.size() / 2], times.back(), n / times[times.size() / 2]);
+}
+
+}  // namespace
+
+int main() {
+  const int n = Entries();
+  std::random_device random;
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("wordlist-bench-" + std::to_string(random()));
+  std::filesystem::create_directories(folder);
+  std::vector<std::string> variables;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string v = *e;
+    if (v.rfind("XDG_CONFIG_HOME=", 0) != 0) variables.push_back(v);
+  }
+  variables.push_back("XDG_CONFIG_HOME=" + (folder / "config").string());
+  std::vector<char*> env;
+  for (std::string& v : variables) env.push_back(v.data());
+  env.push_back(nullptr);
+
+  const std::filesystem::path list = folder / "list.txt";
+  {
+    std::ofstream out(list, std::ios::binary);
+    for (const std::string& line : Lines(n)) out << line << '\n';
+  }
+  const std::string user = (folder / "user.lxd").string();
+  std::vector<double> imports;
+  std::vector<double> exports;
+  bool failed = false;
+  for (int run = 0; run < kRuns && !failed; ++run) {
+    const std::string dictionary = (folder / ("d" + std::to_string(run) + ".lxd")).string();
+    const std::filesystem::path words = folder / ("w" + std::to_string(run) + ".txt");
+    const double imported = Run({PARLORA_PROGRAM, "--user-dict", user, "import", list.string(),
+                                 "--dict", dictionary, "--run"},
+                                env.data());
+    const double exported =
+        Run({PARLORA_PROGRAM, "--user-dict", dictionary, "export", "--wordlist", words.string()},
+            env.data());
+    failed = imported < 0 || exported < 0 || CountLines(words) != n;
+    imports.push_back(imported);
+    exports.push_back(exported);
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  if (failed) {
+    std::fprintf(stderr, "wordlist_bench: a run failed or the word list lost lines\n");
+    return 1;
+  }
+  std::printf("%d entries, %d runs: min, median, max\n", n, kRuns);
+  Print("import (baseline)", imports, n);
+  Print("export --wordlist", exports, n);
+  std::sort(imports.begin(), imports.end());
+  std::sort(exports.begin(), exports.end());
+  std::printf("ratio export / import (medians): %.2f\n", exports[kRuns / 2] / imports[kRuns / 2]);
+  return 0;
+}

@@ -1,0 +1,67 @@
+// CTaggedListWriter over fuzzed export texts. Whatever the bytes, each line it writes is one
+// the import reads back field by field:
+//  - at most 1999 bytes, no carriage return;
+//  - it opens with "<SourceTerm>" and holds the source, target, part-of-speech and
+//    subject-area tags once each and either description tag at most once, in that order, so
+//    no field holds a tag;
+//  - its part of speech is one of the import's codes;
+// and a text it refuses adds no line.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "shell/import/taggedlistwriter.h"
+
+namespace {
+
+constexpr std::string_view kTags[] = {"<SourceTerm>",   "<TargetTerm>",  "<PartOfSpeech>",
+                                      "<SubjectAreas>", "<SourceDescr>", "<TargetDescr>"};
+
+std::size_t Count(std::string_view line, std::string_view tag) {
+  std::size_t n = 0;
+  for (std::size_t at = line.find(tag); at != std::string_view::npos; at = line.find(tag, at + 1))
+    ++n;
+  return n;
+}
+
+void CheckLine(std::string_view line) {
+  if (line.size() > 1999 || line.find('\r') != std::string_view::npos) std::abort();
+  if (line.rfind(kTags[0], 0) != 0) std::abort();
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < std::size(kTags); ++i) {
+    const std::size_t n = Count(line, kTags[i]);
+    if (n > 1 || (i < 4 && n != 1)) std::abort();
+    if (n == 0) continue;
+    const std::size_t at = line.find(kTags[i]);
+    if (at < last) std::abort();
+    last = at;
+  }
+  const std::size_t pos = line.find(kTags[2]) + kTags[2].size();
+  const std::string_view code = line.substr(pos, line.find(kTags[3]) - pos);
+  if (code != "n" && code != "propn" && code != "v" && code != "adj" && code != "adv") std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  CTaggedListWriter writer;
+  if (!writer.AddExport(text)) {
+    if (!writer.Lines().empty() || writer.LineCount() != 0) std::abort();
+    return 0;
+  }
+  const std::string& lines = writer.Lines();
+  long count = 0;
+  std::size_t start = 0;
+  for (std::size_t end = lines.find('\n'); end != std::string::npos;
+       end = lines.find('\n', start)) {
+    CheckLine(std::string_view(lines).substr(start, end - start));
+    start = end + 1;
+    ++count;
+  }
+  if (start != lines.size() || count != writer.LineCount()) std::abort();
+  return 0;
+}

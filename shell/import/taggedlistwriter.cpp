@@ -1,0 +1,325 @@
+// Reads the export as a document (libxml2, no network, no document type), then per entry
+// and sense gathers the fields of each translation, checks them against what the import
+// would do with them, and writes a line or a refusal. An entry's lines are collected first
+// and then appended in the order the header gives.
+
+#include "shell/import/taggedlistwriter.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <set>
+#include <tuple>
+#include <utility>
+
+#include "lexicon/words/lextools.h"
+#include "platform/classlib/modulestate.h"
+#include "platform/win/codepage.h"
+#include "resources/wordforge_module.h"
+#include "shell/import/wordlistlayout.h"
+
+namespace {
+
+using Refusal = CTaggedListWriter::Refusal;
+namespace layout = wordlistlayout;
+
+// Part-of-speech labels of the entry XML (string numbers) and the interface offsets whose
+// texts an export may use.
+struct PosLabel {
+  int string;
+  int code;
+};
+constexpr PosLabel kPosLabels[] = {{361, 1}, {365, 2}, {362, 3}, {363, 4}, {364, 5}};
+constexpr int kInterfaceOffsets[] = {0, 10000, 40000};
+constexpr int kFrench = 4;
+
+struct DocFree {
+  void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+
+bool Named(const xmlNode* node, const char* name) {
+  return node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, BAD_CAST name) == 0;
+}
+
+std::vector<const xmlNode*> Children(const xmlNode* parent, const char* name) {
+  std::vector<const xmlNode*> out;
+  for (const xmlNode* child = parent->children; child != nullptr; child = child->next)
+    if (Named(child, name)) out.push_back(child);
+  return out;
+}
+
+const xmlNode* FirstChild(const xmlNode* parent, const char* name) {
+  for (const xmlNode* child = parent->children; child != nullptr; child = child->next)
+    if (Named(child, name)) return child;
+  return nullptr;
+}
+
+CString TextOf(const xmlNode* node) {
+  xmlChar* content = xmlNodeGetContent(node);
+  const std::string utf8 = content != nullptr ? reinterpret_cast<const char*>(content) : "";
+  xmlFree(content);
+  return CString(win::Utf8ToCp1252(utf8));
+}
+
+// The part-of-speech labels of every interface language with their codes.
+std::vector<std::pair<CString, int>> PosLabels() {
+  AFX_MANAGE_STATE(WordforgeModuleState());
+  std::vector<std::pair<CString, int>> labels;
+  for (const int offset : kInterfaceOffsets) {
+    for (const PosLabel& row : kPosLabels) {
+      CString text;
+      if (text.LoadString(static_cast<UINT>(row.string + offset)) && !text.IsEmpty())
+        labels.emplace_back(text, row.code);
+    }
+  }
+  return labels;
+}
+
+// A description as the export wrote it: absent, one piece, or what it could not carry.
+struct Description {
+  CString text;
+  std::optional<Refusal> refusal;
+};
+
+Description ReadDescription(const xmlNode* parent) {
+  const std::vector<const xmlNode*> pieces = Children(parent, "descr");
+  if (pieces.empty()) return {};
+  // Several pieces (or an empty one) stand for line breaks.
+  if (pieces.size() > 1) return {CString(), Refusal::kLineBreak};
+  if (FirstChild(pieces.front(), "but") != nullptr) return {CString(), Refusal::kStar};
+  const xmlNode* text = FirstChild(pieces.front(), "descr1");
+  if (text == nullptr) return {CString(), Refusal::kLineBreak};
+  return {TextOf(text), std::nullopt};
+}
+
+// The headword as stored, from the export's display form.
+CString StoredHeadword(CString shown, bool french) {
+  for (const char* mark : {" <num1>", " <num2>"}) {
+    const int at = shown.Find(mark);
+    if (at >= 0) shown = shown.Left(at) + " " + shown.Mid(at + 2, 4) + shown.Mid(at + 7);
+  }
+  for (int at = shown.Find(" <num>"); at >= 0; at = shown.Find(" <num>", at + 1)) {
+    const int behind = at + 6;
+    if (behind == shown.GetLength() || shown[behind] == ' ') {
+      shown = shown.Left(at) + " num" + shown.Mid(behind);
+      break;
+    }
+  }
+  if (french && shown.GetLength() > 1 && shown[0] == '\'' && (shown[1] == 'h' || shown[1] == 'H'))
+    shown = shown.Mid(1);
+  return shown;
+}
+
+bool Unchanged(CLexTools& tools, const CString& text) {
+  CString collapsed = text;
+  tools.CollapseWhiteSpace(collapsed);
+  return collapsed == text;
+}
+
+// A field as the import reads it back: one line, no tag, white space as it stays.
+std::optional<Refusal> CheckField(CLexTools& tools, const CString& text) {
+  if (text.Find('\n') >= 0 || text.Find('\r') >= 0) return Refusal::kLineBreak;
+  if (layout::NextTag(text.view(), 0) != std::string_view::npos) return Refusal::kTag;
+  if (!Unchanged(tools, text)) return Refusal::kWhiteSpace;
+  return std::nullopt;
+}
+
+// One translation's fields.
+struct Fields {
+  CString source;
+  CString target;
+  int pos = 0;
+  CString areas;
+  CString sourceDescription;
+  CString targetDescription;
+};
+
+class EntryLines {
+ public:
+  EntryLines(CLexTools& tools, const std::vector<CString>& commaNames,
+             const std::vector<std::pair<CString, int>>& posLabels, CString headword)
+      : m_Tools(tools),
+        m_CommaNames(commaNames),
+        m_PosLabels(posLabels),
+        m_Headword(std::move(headword)) {}
+
+  void AddSense(const xmlNode* sense);
+  void AppendTo(std::string& lines, long& count, std::vector<CTaggedListWriter::Refused>& refused);
+
+ private:
+  // The code of a part-of-speech label in any interface language; 0 when none.
+  int PosCode(const xmlNode* label) const;
+  std::optional<Refusal> CheckAreas(const CString& areas);
+  std::optional<Refusal> Check(const Fields& fields);
+  void Refuse(const CString& translation, Refusal reason) {
+    m_Refused.push_back({m_Headword, translation, reason});
+  }
+
+  CLexTools& m_Tools;
+  const std::vector<CString>& m_CommaNames;
+  const std::vector<std::pair<CString, int>>& m_PosLabels;
+  CString m_Headword;
+  std::vector<Fields> m_Fields;
+  std::vector<CTaggedListWriter::Refused> m_Refused;
+};
+
+int EntryLines::PosCode(const xmlNode* label) const {
+  if (label == nullptr) return 0;
+  const CString text = TextOf(label);
+  for (const auto& [shown, code] : m_PosLabels)
+    if (shown == text) return code;
+  return 0;
+}
+
+std::optional<Refusal> EntryLines::CheckAreas(const CString& areas) {
+  if (auto refusal = CheckField(m_Tools, areas)) return refusal;
+  for (const CString& name : m_CommaNames)
+    if (areas.Find(name) >= 0) return Refusal::kCommaInArea;
+  // The import splits at every comma and collapses each name.
+  int from = 0;
+  while (from <= areas.GetLength()) {
+    int comma = areas.Find(',', from);
+    if (comma < 0) comma = areas.GetLength();
+    CString name = areas.Mid(from, comma - from);
+    if (from > 0 && name.GetLength() > 0 && name[0] == ' ') name = name.Mid(1);
+    if (name.IsEmpty() || !Unchanged(m_Tools, name)) return Refusal::kWhiteSpace;
+    from = comma + 1;
+  }
+  return std::nullopt;
+}
+
+std::optional<Refusal> EntryLines::Check(const Fields& fields) {
+  for (const CString* text :
+       {&fields.source, &fields.target, &fields.sourceDescription, &fields.targetDescription})
+    if (auto refusal = CheckField(m_Tools, *text)) return refusal;
+  if (!fields.areas.IsEmpty())
+    if (auto refusal = CheckAreas(fields.areas)) return refusal;
+  if (fields.source.IsEmpty() || fields.target.IsEmpty() || m_Tools.IsPhraseText(fields.source) ||
+      m_Tools.IsPhraseText(fields.target))
+    return Refusal::kImportRejects;
+  if (!layout::SourceFits(m_Tools, fields.source) || !layout::TargetFits(fields.target))
+    return Refusal::kImportCuts;
+  return std::nullopt;
+}
+
+void EntryLines::AddSense(const xmlNode* sense) {
+  const int pos = PosCode(FirstChild(sense, "pos"));
+  const Description source = ReadDescription(sense);
+  std::optional<Refusal> senseRefusal = source.refusal;
+  if (!senseRefusal && FirstChild(sense, "subjarea") != nullptr)
+    senseRefusal = Refusal::kHeadwordAreas;
+  if (!senseRefusal && pos == 0) senseRefusal = Refusal::kPartOfSpeech;
+
+  int translations = 0;
+  for (const xmlNode* trans : Children(sense, "trans")) {
+    const xmlNode* lemma = FirstChild(trans, "targetlemma");
+    if (lemma == nullptr) continue;  // a placeholder, no translation
+    ++translations;
+    Fields fields{m_Headword, TextOf(lemma), pos, CString(), source.text, CString()};
+    if (senseRefusal) {
+      Refuse(fields.target, *senseRefusal);
+      continue;
+    }
+    const Description target = ReadDescription(trans);
+    if (target.refusal) {
+      Refuse(fields.target, *target.refusal);
+      continue;
+    }
+    fields.targetDescription = target.text;
+    if (const xmlNode* ownPos = FirstChild(trans, "pos");
+        ownPos != nullptr && PosCode(ownPos) != pos) {
+      Refuse(fields.target, Refusal::kPartOfSpeech);
+      continue;
+    }
+    if (const xmlNode* areas = FirstChild(trans, "subjarea")) fields.areas = TextOf(areas);
+    if (auto refusal = Check(fields)) {
+      Refuse(fields.target, *refusal);
+      continue;
+    }
+    m_Fields.push_back(fields);
+  }
+  if (translations == 0) Refuse(CString(), Refusal::kNoTranslation);
+}
+
+std::string LineOf(const Fields& fields) {
+  auto field = [](layout::Field which, const CString& text) {
+    return std::string(layout::TagOf(which)) + text.str();
+  };
+  std::string line = field(layout::kSourceField, fields.source) +
+                     field(layout::kTargetField, fields.target) +
+                     field(layout::kPosField, layout::PosText(fields.pos)) +
+                     field(layout::kAreasField, fields.areas.IsEmpty() ? "," : fields.areas);
+  if (!fields.sourceDescription.IsEmpty())
+    line += field(layout::kSourceDescr, fields.sourceDescription);
+  if (!fields.targetDescription.IsEmpty())
+    line += field(layout::kTargetDescr, fields.targetDescription);
+  return line;
+}
+
+void EntryLines::AppendTo(std::string& lines, long& count,
+                          std::vector<CTaggedListWriter::Refused>& refused) {
+  // By part of speech and source description, so that the lines of an entry do not depend
+  // on the order its senses were stored in, and a sense without description comes before
+  // the described ones of its part of speech.
+  std::stable_sort(m_Fields.begin(), m_Fields.end(), [](const Fields& a, const Fields& b) {
+    return std::tie(a.pos, a.sourceDescription.str()) < std::tie(b.pos, b.sourceDescription.str());
+  });
+  // The import's duplicate test: the same translation of the same part of speech on the
+  // sense it finds, which is the one with the same source description.
+  std::set<std::tuple<int, std::string, std::string>> seen;
+  for (const Fields& fields : m_Fields) {
+    if (!seen.emplace(fields.pos, fields.sourceDescription.str(), fields.target.str()).second) {
+      Refuse(fields.target, Refusal::kDuplicate);
+      continue;
+    }
+    const std::string line = LineOf(fields);
+    if (line.size() > layout::kLongestLine) {
+      Refuse(fields.target, Refusal::kLineTooLong);
+      continue;
+    }
+    lines += line;
+    lines += '\n';
+    ++count;
+  }
+  refused.insert(refused.end(), m_Refused.begin(), m_Refused.end());
+}
+
+}  // namespace
+
+CTaggedListWriter::CTaggedListWriter(const std::vector<CString>& areaNames)
+    : m_PosLabels(PosLabels()) {
+  for (const CString& name : areaNames)
+    if (name.Find(',') >= 0) m_CommaNames.push_back(name);
+}
+
+bool CTaggedListWriter::AddExport(std::string_view xml) {
+  const std::string utf8 = win::Cp1252ToUtf8(xml);
+  const std::unique_ptr<xmlDoc, DocFree> doc(
+      xmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8",
+                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE));
+  // An export has no document type; entities declared in one could make a field's text
+  // grow without bound when it is read.
+  if (doc == nullptr || doc->intSubset != nullptr || doc->extSubset != nullptr) return false;
+  const xmlNode* root = xmlDocGetRootElement(doc.get());
+  if (root == nullptr || !Named(root, "dict")) return false;
+
+  CLexTools tools;
+  for (const xmlNode* entry : Children(root, "entry")) {
+    const xmlNode* lemma = FirstChild(entry, "sourcelemma");
+    if (lemma == nullptr) continue;
+    xmlChar* direction = xmlGetProp(entry, BAD_CAST "transdir");
+    const bool french =
+        direction != nullptr && std::atoi(reinterpret_cast<const char*>(direction)) == kFrench;
+    xmlFree(direction);
+    const CString headword = StoredHeadword(TextOf(lemma), french);
+    m_Headwords.push_back(headword);
+    EntryLines lines(tools, m_CommaNames, m_PosLabels, headword);
+    for (const xmlNode* sense : Children(entry, "sense")) lines.AddSense(sense);
+    lines.AppendTo(m_Lines, m_LineCount, m_Refused);
+  }
+  return true;
+}

@@ -1,0 +1,92 @@
+#pragma once
+// CTaggedListWriter: turns the XML export of a dictionary (every field shown) into a word
+// list of tagged lines that the word-list import reads back into the same entries: one line
+// per translation,
+//
+//   <SourceTerm>Haus<TargetTerm>house<PartOfSpeech>n<SubjectAreas>Bauwesen, Recht
+//   <SourceDescr>Gebäude<TargetDescr>building          (one line, Windows-1252)
+//
+// The source term is the entry's headword, the part of speech the code of the sense's label
+// (in any interface language), the subject areas the translation's names as the export
+// joins them, the descriptions those of the sense's source word and of the translation.
+// A translation without subject areas gets the field "," (an empty list), so the import's
+// default areas do not apply to it; empty descriptions are left out.
+//
+// "Same entries" is the promise: per headword, the senses by part of speech and source
+// description, each with its translations, their descriptions and area names. What the
+// layout or the export cannot carry is refused, counted and listed, never written in part:
+//   - a line break in a field (the export splits a description at its line breaks),
+//   - a '*' in a description (the export turns it into a label),
+//   - a subject-area name holding a comma (the names are joined by ", "),
+//   - a tag of the layout inside a field,
+//   - a line over 1999 bytes (the import reads longer lines in pieces),
+//   - white space that the import would collapse, a text it rejects (empty, or a blank
+//     with one of ([<;,:!?) or would cut (its length limits),
+//   - a part of speech without a code of the layout, or a translation's differing from its
+//     sense's; subject areas on the headword's side; a sense without translations;
+//   - a translation that the import would take for a duplicate of an earlier line.
+// Everything else of an entry (inflection, syntax, regions, ...) the import derives anew.
+//
+// Lines of an entry: by part of speech, then by source description (a sense without one
+// first), each sense's translations in the export's order. So the lines do not depend on
+// the order the senses were stored in, and the import's search for a sense (a line without
+// a description takes the first sense of its part of speech) cannot put a translation into
+// a described sense. Within that limit senses of one part of speech without a description
+// (or with the same one) become one sense.
+//
+// The headword is taken back from the export's display form: " <num1>", " <num2>" and
+// " <num>" lose their brackets, and a French headword its mark of an aspirated h.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/classlib/cstring.h"
+#include "platform/export.h"
+
+class WF_EXPORT CTaggedListWriter {
+ public:
+  enum class Refusal {
+    kLineBreak,
+    kStar,
+    kCommaInArea,
+    kTag,
+    kLineTooLong,
+    kWhiteSpace,
+    kImportRejects,
+    kImportCuts,
+    kPartOfSpeech,
+    kHeadwordAreas,
+    kNoTranslation,
+    kDuplicate,
+  };
+  struct Refused {
+    CString headword;
+    CString translation;  // empty for a whole sense
+    Refusal reason;
+  };
+
+  // areaNames: the subject-area names the dictionaries know (any language); those holding
+  // a comma cannot be told apart from two names in the export.
+  explicit CTaggedListWriter(const std::vector<CString>& areaNames = {});
+
+  // Adds the lines of one XML export (Windows-1252 text). False, adding nothing, when the
+  // text is no well-formed document with a `dict` root, or has a document type.
+  bool AddExport(std::string_view xml);
+
+  const std::string& Lines() const { return m_Lines; }
+  long LineCount() const { return m_LineCount; }
+  const std::vector<Refused>& Refusals() const { return m_Refused; }
+  // The headwords of the entries read, in the export's order.
+  const std::vector<CString>& Headwords() const { return m_Headwords; }
+
+ private:
+  std::vector<CString> m_CommaNames;
+  std::vector<std::pair<CString, int>> m_PosLabels;  // in every interface language
+  std::string m_Lines;
+  long m_LineCount = 0;
+  std::vector<Refused> m_Refused;
+  std::vector<CString> m_Headwords;
+};

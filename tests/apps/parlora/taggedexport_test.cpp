@@ -1,0 +1,154 @@
+// parlora export --wordlist as a person runs it: a list imported into D1, D1 written as a
+// word list, that list imported into an empty D2 and D2 written again; what the lines cannot
+// carry listed on standard error; and the spelling dictionaries of both.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "parlorarun.h"
+#include "platform/win/codepage.h"
+
+namespace {
+
+using parloratest::ParloraRunner;
+using parloratest::ReadFile;
+using parloratest::RunResult;
+
+void WriteList(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Imports the list (Windows-1252) into a new dictionary.
+void ImportList(const ParloraRunner& parlora, const std::string& list,
+                const std::string& dictionary) {
+  const RunResult run =
+      parlora.Run({"import", list, "--dict", parlora.Path(dictionary), "--run"}, "no\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+}
+
+RunResult ExportDictionary(const ParloraRunner& parlora, const std::string& dictionary,
+                           const std::vector<std::string>& how) {
+  std::vector<std::string> args = {"--user-dict", parlora.Path(dictionary), "export"};
+  args.insert(args.end(), how.begin(), how.end());
+  return parlora.Run(args);
+}
+
+using Blocks = std::vector<std::pair<std::string, std::set<std::string>>>;
+
+// The distinct translations of each headword of a word list, in its order.
+Blocks ByHeadword(const std::string& lines) {
+  Blocks out;
+  std::istringstream in(lines);
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t target = line.find("<TargetTerm>");
+    const std::size_t pos = line.find("<PartOfSpeech>");
+    const std::string headword = line.substr(12, target - 12);
+    if (out.empty() || out.back().first != headword) out.push_back({headword, {}});
+    out.back().second.insert(line.substr(target + 12, pos - target - 12));
+  }
+  return out;
+}
+
+// The spelling dictionary cut into the blocks of the word list's headwords, block by block
+// as many lines as the headword has distinct translations.
+Blocks SpellingBlocks(const std::string& dic, const std::string& lines) {
+  Blocks out;
+  std::istringstream in(dic);
+  for (const auto& [headword, translations] : ByHeadword(lines)) {
+    out.push_back({headword, {}});
+    std::string line;
+    for (std::size_t i = 0; i < translations.size() && std::getline(in, line); ++i)
+      EXPECT_TRUE(out.back().second.insert(line).second) << headword << ": " << line << " twice";
+  }
+  std::string rest;
+  EXPECT_FALSE(std::getline(in, rest)) << "more lines than translations: " << rest;
+  return out;
+}
+
+const char* const kList =
+    "Haus@@@house@@@n@@@Bauwesen, Recht@@@Gebäude@@@building\n"
+    "Haus@@@home@@@n\n"
+    "Haus@@@house@@@v@@@@@@unterbringen\n"
+    "fahren@@@drive@@@v@@@@@@@@@with a car\n"
+    "Bank@@@bench@@@n@@@@@@Sitz\n"
+    "Bank@@@bank@@@n@@@Finanzen@@@Geldinstitut@@@fin.\n"
+    "O'Brien@@@A<&>B@@@propn@@@@@@@@@\"quoted\" & <marked>\n"
+    "Öl@@@oil@@@n\n";
+
+TEST(ParloraWordListExport, ImportedBackItGivesTheSameListAndSpellingDictionary) {
+  const ParloraRunner parlora;
+  WriteList(parlora.Path("list.txt"), win::Utf8ToCp1252(kList));
+  ImportList(parlora, parlora.Path("list.txt"), "d1.lxd");
+
+  const RunResult first =
+      ExportDictionary(parlora, "d1.lxd", {"--wordlist", parlora.Path("w1.txt")});
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_NE(first.out.find("Exported 8 translations"), std::string::npos) << first.out;
+  const std::string lines = ReadFile(parlora.Path("w1.txt"));
+  EXPECT_NE(lines.find(win::Utf8ToCp1252("<SourceTerm>Haus<TargetTerm>house<PartOfSpeech>n"
+                                         "<SubjectAreas>Bauwesen, Recht<SourceDescr>Gebäude"
+                                         "<TargetDescr>building\n")),
+            std::string::npos)
+      << lines;
+  // Only the word list is left beside it.
+  EXPECT_FALSE(std::filesystem::exists(parlora.Path("w1.txt.xml.part")));
+  EXPECT_FALSE(std::filesystem::exists(parlora.Path("w1.txt.part")));
+
+  ImportList(parlora, parlora.Path("w1.txt"), "d2.lxd");
+  const RunResult second =
+      ExportDictionary(parlora, "d2.lxd", {"--wordlist", parlora.Path("w2.txt")});
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(ReadFile(parlora.Path("w2.txt")), lines);
+
+  // Per headword in the engine's order (the word list's), its distinct translations; within
+  // a headword they follow its senses as each dictionary stored them.
+  for (const char* name : {"d1", "d2"}) {
+    const std::string dic = parlora.Path(std::string(name) + ".dic");
+    ASSERT_EQ(ExportDictionary(parlora, std::string(name) + ".lxd", {"--dic", dic}).status, 0);
+    EXPECT_EQ(SpellingBlocks(ReadFile(dic), lines), ByHeadword(lines)) << name;
+  }
+}
+
+TEST(ParloraWordListExport, WhatTheLinesCannotCarryIsListedAndTheRestWritten) {
+  const ParloraRunner parlora;
+  WriteList(parlora.Path("list.txt"),
+            "Bank@@@bench@@@n@@@@@@Sitz*bank\nBank@@@bank@@@n@@@@@@Geldinstitut\n"
+            "Haus@@@house@@@n@@@@@@Geb\x01aude\n");
+  ImportList(parlora, parlora.Path("list.txt"), "d1.lxd");
+  const RunResult run = ExportDictionary(parlora, "d1.lxd", {"--wordlist", parlora.Path("w.txt")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("Bank / bench: a '*' in a description"), std::string::npos) << run.err;
+  // A control character: the entry's XML does not build, and the XML export leaves it out.
+  EXPECT_NE(run.err.find("Haus: its entry XML could not be built"), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find("Exported 1 translations"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("2 not"), std::string::npos) << run.out;
+  EXPECT_EQ(ReadFile(parlora.Path("w.txt")),
+            "<SourceTerm>Bank<TargetTerm>bank<PartOfSpeech>n<SubjectAreas>,<SourceDescr>"
+            "Geldinstitut\n");
+}
+
+TEST(ParloraWordListExport, RefusesWhatItCannotDoAndLeavesNoFile) {
+  const ParloraRunner parlora;
+  EXPECT_EQ(parlora.Run({"export", "--wordlist", parlora.Path("w.txt"), "Haus"}).status, 2);
+  EXPECT_EQ(parlora.Run({"export", "--wordlist", parlora.Path("w.txt"), "--xml", "x"}).status, 2);
+  // Your own dictionary file is not overwritten.
+  EXPECT_EQ(parlora.Run({"export", "--wordlist", parlora.Path("user.lxd")}).status, 2);
+  // Your dictionary is empty.
+  const RunResult empty = parlora.Run({"export", "--wordlist", parlora.Path("w.txt")});
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_NE(empty.err.find("empty"), std::string::npos) << empty.err;
+  // A folder that does not exist.
+  const RunResult nowhere = parlora.Run({"export", "--wordlist", parlora.Path("no/w.txt")});
+  EXPECT_EQ(nowhere.status, 1);
+  for (const char* name : {"w.txt", "w.txt.part", "w.txt.xml.part"})
+    EXPECT_FALSE(std::filesystem::exists(parlora.Path(name))) << name;
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// A word list through the import into D1, D1 through the XML export (every field, the edit
+// model's entry writer, headwords in the engine's order) and the tagged-line writer, the
+// lines through the import into an empty D2: both hold the same entries and give the same
+// lines.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "apps/parlora/entrywriter/editmodelwriter.h"
+#include "editing/subjectareanames.h"
+#include "platform/hostlibs/memolex/memolex.h"
+#include "platform/win/codepage.h"
+#include "shell/import/taggedlistwriter.h"
+#include "tests/shell/import/importfixture.h"
+
+namespace {
+
+// The masks the export's options dialog gives with every box checked.
+constexpr int kSourceFields = 0x1cf;
+constexpr int kTargetFields = 0xff;
+
+// Per headword: per part of speech and source description, the translations with their
+// descriptions and area names, in order.
+using Translation = std::tuple<std::string, std::string, std::string>;
+using SameEntries =
+    std::map<std::string, std::map<std::pair<int, std::string>, std::vector<Translation>>>;
+
+class RoundTripTest : public importtest::ImportTest {
+ protected:
+  void SetUp() override {
+    ImportTest::SetUp();
+    previous_ = MemolexSetEntryWriter(&entrywriter::EditModelEntry);
+  }
+  void TearDown() override {
+    MemolexSetEntryWriter(previous_);
+    ImportTest::TearDown();
+  }
+
+  std::vector<std::string> Headwords() {
+    std::vector<std::string> out;
+    char next[LEX_MAX_HEADWORD] = {};
+    int rc = DictGetLemmaIndexes(handle_, 0, "", LEX_MODE_AT_OR_AFTER, nullptr, next);
+    while (rc == LEX_OK) {
+      out.emplace_back(next);
+      rc = DictGetLemmaIndexes(handle_, 0, out.back().c_str(), LEX_MODE_EXACT, nullptr, next);
+      if (rc == LEX_OK) rc = DictGetNextLemmaIndexes(handle_, 0, nullptr, next);
+    }
+    return out;
+  }
+
+  std::string XmlExport() {
+    CStringList headwords;
+    for (const std::string& word : Headwords()) headwords.AddTail(CString(word));
+    XMLSetUp(0, modeltest::kGermanEnglish, kSourceFields, kTargetFields, static_cast<int>(handle_),
+             0, 1, 73);
+    CString xml;
+    EXPECT_EQ(XMLBuild(&headwords, &xml), 0);
+    return xml.str();
+  }
+
+  // The lines of dictionary 0; no refusal expected.
+  std::string WordList() {
+    CTaggedListWriter writer;
+    EXPECT_TRUE(writer.AddExport(XmlExport()));
+    for (const auto& r : writer.Refusals())
+      ADD_FAILURE() << "refused " << r.headword.str() << " / " << r.translation.str() << " "
+                    << static_cast<int>(r.reason);
+    return writer.Lines();
+  }
+
+  SameEntries Entries() {
+    SameEntries out;
+    for (const std::string& headword : Headwords()) {
+      int result = 0;
+      CEditLemma entry(modeltest::kGermanEnglish, 0, const_cast<char*>(headword.c_str()), &result);
+      CLemma* lemma = entry.m_pLemma;
+      for (int i = 0; i < lemma->m_Senses.GetSize(); ++i) {
+        CSense* sense = lemma->GetSense(i);
+        auto& translations =
+            out[headword][{sense->m_PartOfSpeech, sense->m_pWord->m_Description.str()}];
+        for (int t = 0; t < sense->m_Transfers.GetSize(); ++t) {
+          CWord* word = sense->Transfer(t)->m_pWord;
+          translations.emplace_back(word->m_Lemma.str(), word->m_Description.str(),
+                                    RefreshedSubjectAreaNames(*word).str());
+        }
+      }
+    }
+    return out;
+  }
+
+  // Imports the lines into an empty dictionary 0 of their own; no line may fail.
+  void ImportIntoEmpty(const std::string& lines, const char* name) {
+    Attach(0, name);
+    const importtest::Counts counts = Import(lines);
+    const long total = static_cast<long>(std::count(lines.begin(), lines.end(), '\n'));
+    EXPECT_EQ(counts.read, total);
+    EXPECT_EQ(counts.imported, total) << Protocol();
+  }
+
+  MemolexEntryWriter previous_;
+};
+
+std::string Cp1252(const std::string& utf8) { return win::Utf8ToCp1252(utf8); }
+
+// Lines the import takes as they are, with every field the layout has and texts that need
+// escaping in XML; then generated ones: several translations, parts of speech, descriptions
+// and areas per headword, and repeated lines.
+std::string ListOfEveryKind() {
+  std::string list = Cp1252(
+      "Haus@@@house@@@n@@@Bauwesen, Recht@@@Gebäude@@@building\n"
+      "Haus@@@home@@@n\n"
+      "Haus@@@house@@@n@@@@@@Gebäude\n"
+      "Haus@@@to house@@@v@@@@@@unterbringen@@@give shelter\n"
+      "fahren@@@drive@@@v@@@Verkehr@@@@@@with a car\n"
+      "fahren@@@go@@@v\n"
+      "O'Brien@@@A<&>B@@@propn@@@@@@@@@\"quoted\" & <marked>\n"
+      "Bank@@@bench@@@n@@@@@@Sitz\n"
+      "Bank@@@bank@@@n@@@Finanzen@@@Geldinstitut@@@fin.\n"
+      "Bank@@@seat@@@n\n"
+      "schnell@@@fast@@@adj\n"
+      "schnell@@@quickly@@@adv@@@@@@@@@l'adverbe\n"
+      "Straße@@@street\n"
+      "Öl@@@oil@@@n@@@Chemie, Technik, Küche\n");
+  std::mt19937 rng(20261215);
+  const char* const pos[] = {"n", "propn", "v", "adj", "adv"};
+  const char* const areas[] = {"Recht", "Medizin", "Technik, Recht"};
+  for (int i = 0; i < 300; ++i) {
+    const std::string source = "wort" + std::to_string(rng() % 80);
+    std::string line = source + "@@@t" + std::to_string(rng() % 7) + "@@@" + pos[rng() % 5];
+    const unsigned extra = rng() % 6;
+    if (extra == 1) line += std::string("@@@") + areas[rng() % 3];
+    if (extra == 2) line += "@@@@@@d" + std::to_string(rng() % 3);
+    if (extra == 3) line += "@@@@@@@@@z" + std::to_string(rng() % 3);
+    list += line + "\n";
+  }
+  return list;
+}
+
+TEST_F(RoundTripTest, AListThroughExportAndImportGivesTheSameEntriesAndTheSameLines) {
+  Import(ListOfEveryKind());
+  const SameEntries first = Entries();
+  const std::string lines = WordList();
+  ASSERT_FALSE(lines.empty());
+
+  ImportIntoEmpty(lines, "d2.lxd");
+  EXPECT_EQ(Entries(), first);
+  EXPECT_EQ(WordList(), lines);
+  // The fields come back as the list gave them.
+  EXPECT_NE(lines.find(Cp1252("<SourceTerm>O'Brien<TargetTerm>A<&>B<PartOfSpeech>propn"
+                              "<SubjectAreas>,<TargetDescr>\"quoted\" & <marked>\n")),
+            std::string::npos);
+  EXPECT_NE(lines.find(Cp1252("<SourceTerm>Öl<TargetTerm>oil<PartOfSpeech>n<SubjectAreas>"
+                              "Chemie, Technik, Küche\n")),
+            std::string::npos);
+}
+
+TEST_F(RoundTripTest, SensesOfOnePartOfSpeechWithoutDescriptionsBecomeOne) {
+  for (const char* translation : {"seat", "chair"}) {
+    int unused = 0;
+    CEditLemma draft(modeltest::kGermanEnglish, 0, const_cast<char*>("Stuhl"), &unused);
+    CEditSense* sense = draft.AddSense(0, 0, 1, 1, translation, "", "", 0, "", "");
+    ASSERT_NE(sense, nullptr);
+    std::string headword = "Stuhl";
+    ASSERT_EQ(sense->Store(headword.data()), 0);
+  }
+  const SameEntries first = Entries();
+  ASSERT_EQ(first.at("Stuhl").size(), 1u);  // one key, two senses behind it
+  EXPECT_EQ(StoredPos(modeltest::kGermanEnglish, "Stuhl").size(), 2u);
+  const std::string lines = WordList();
+
+  ImportIntoEmpty(lines, "d2.lxd");
+  EXPECT_EQ(StoredPos(modeltest::kGermanEnglish, "Stuhl"), std::vector<int>{1});
+  EXPECT_EQ(Entries(), first);
+  EXPECT_EQ(WordList(), lines);
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+// The tagged lines made from an export: each entry of the table is the XML the export writes
+// for one headword (as the edit model writes it: entry ids, inflection and syntax included),
+// and the lines and refusals it must give.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/win/codepage.h"
+#include "shell/import/taggedlistwriter.h"
+#include "tests/shell/import/importfixture.h"
+
+namespace {
+
+using importtest::ImportTest;
+using Refusal = CTaggedListWriter::Refusal;
+
+struct WriterCase {
+  const char* name;
+  std::string entry;  // the inside of one `entry` element, UTF-8
+  std::string lines;  // UTF-8
+  std::vector<std::pair<Refusal, std::string>> refused;
+  const char* direction = "0-1";
+};
+
+void PrintTo(const WriterCase& c, std::ostream* out) { *out << c.name; }
+
+std::string Head(const char* headword) {
+  return std::string("<sourcelemma>") + headword + "</sourcelemma>\n";
+}
+
+// A sense with its source pieces and translations.
+std::string Sense(const std::string& pos, const std::string& inside) {
+  return "<sense sid=\"7\">\n<entryid>1</entryid>\n<pos>" + pos +
+         "</pos>\n<flex><gender>das</gender><plural>Pl.: Häuser</plural></flex>\n" + inside +
+         "</sense>\n";
+}
+
+std::string Trans(const std::string& target, const std::string& inside = "",
+                  const std::string& pos = "Substantiv") {
+  return "<trans tid=\"-1-\">\n<entryid>1.1</entryid>\n<targetlemma>" + target +
+         "</targetlemma>\n<pos>" + pos + "</pos>\n" + inside + "</trans>\n";
+}
+
+std::string Descr(const std::string& text) {
+  return "<descr><descr1>" + text + "</descr1></descr>\n";
+}
+
+const std::string kPrefix = "<SourceTerm>Haus<TargetTerm>house<PartOfSpeech>n<SubjectAreas>,";
+
+// A target description that makes the line exactly `length` bytes long.
+std::string LineOfLength(std::size_t length) {
+  const std::string fixed = kPrefix + "<TargetDescr>";
+  return std::string(length - fixed.size(), 'x');
+}
+
+const WriterCase kWriterCases[] = {
+    {"PlainTranslation", Head("Haus") + Sense("Substantiv", Trans("house")), kPrefix + "\n", {}},
+    {"EveryField",
+     Head("Haus") +
+         Sense("Substantiv",
+               Descr("Gebäude") +
+                   Trans("house", "<subjarea>Bauwesen, Recht</subjarea>\n" + Descr("building"))),
+     "<SourceTerm>Haus<TargetTerm>house<PartOfSpeech>n<SubjectAreas>Bauwesen, "
+     "Recht<SourceDescr>Gebäude<TargetDescr>building\n",
+     {}},
+    {"ApostropheAndMarkupComeBackPlain",
+     Head("O&apos;Brien") +
+         Sense("Eigenname", Trans("A&lt;&amp;&gt;B", Descr("&quot;x&quot; &amp; y"), "Eigenname")),
+     "<SourceTerm>O'Brien<TargetTerm>A<&>B<PartOfSpeech>propn<SubjectAreas>,<TargetDescr>\"x\" "
+     "& y\n",
+     {}},
+    {"LabelsOfEveryInterfaceLanguage",
+     Head("gehen") + Sense("verb", Trans("go", "", "Verb")) +
+         Sense("adjectif", Trans("going", "", "adjective")) +
+         Sense("Adverb", Trans("away", "", "adverbe")),
+     "<SourceTerm>gehen<TargetTerm>go<PartOfSpeech>v<SubjectAreas>,\n"
+     "<SourceTerm>gehen<TargetTerm>going<PartOfSpeech>adj<SubjectAreas>,\n"
+     "<SourceTerm>gehen<TargetTerm>away<PartOfSpeech>adv<SubjectAreas>,\n",
+     {}},
+    {"UndescribedSensesComeFirst",
+     Head("Bank") + Sense("Substantiv", Descr("Sitz") + Trans("bench")) +
+         Sense("Substantiv", Trans("bank")),
+     "<SourceTerm>Bank<TargetTerm>bank<PartOfSpeech>n<SubjectAreas>,\n"
+     "<SourceTerm>Bank<TargetTerm>bench<PartOfSpeech>n<SubjectAreas>,<SourceDescr>Sitz\n",
+     {}},
+    {"HeadwordNumberMarksLoseTheirBrackets",
+     Head("Bank &lt;num1&gt;") + Sense("Substantiv", Trans("bench")),
+     "<SourceTerm>Bank num1<TargetTerm>bench<PartOfSpeech>n<SubjectAreas>,\n",
+     {}},
+    {"FrenchAspiratedHLosesItsMark",
+     Head("&apos;haricot") + Sense("nom", Trans("Bohne", "", "nom")),
+     "<SourceTerm>haricot<TargetTerm>Bohne<PartOfSpeech>n<SubjectAreas>,\n",
+     {},
+     "4-0"},
+    {"LineOfExactly1999Bytes",
+     Head("Haus") + Sense("Substantiv", Trans("house", Descr(LineOfLength(1999)))),
+     kPrefix + "<TargetDescr>" + LineOfLength(1999) + "\n",
+     {}},
+    {"LineOf2000BytesIsRefused",
+     Head("Haus") + Sense("Substantiv", Trans("house", Descr(LineOfLength(2000)))),
+     "",
+     {{Refusal::kLineTooLong, "house"}}},
+    {"LineBreakInADescription",
+     Head("Haus") + Sense("Substantiv", Descr("a") + Descr("b") + Trans("house")),
+     "",
+     {{Refusal::kLineBreak, "house"}}},
+    {"StarInADescription",
+     Head("Haus") +
+         Sense("Substantiv",
+               Trans("house", "<descr><but>Aber: </but><descr1>x  y</descr1></descr>\n")),
+     "",
+     {{Refusal::kStar, "house"}}},
+    {"TagInAField",
+     Head("Haus") + Sense("Substantiv", Trans("house", Descr("a&lt;SourceDescr&gt;b")) +
+                                            Trans("home", Descr("a&lt;sourcedescr&gt;b"))),
+     "<SourceTerm>Haus<TargetTerm>home<PartOfSpeech>n<SubjectAreas>,<TargetDescr>a<sourcedescr>b\n",
+     {{Refusal::kTag, "house"}}},
+    {"CommaInAnAreaName",
+     Head("Haus") +
+         Sense("Substantiv", Trans("house", "<subjarea>Bau, Recht, Steuer</subjarea>\n") +
+                                 Trans("home", "<subjarea>Recht</subjarea>\n")),
+     "<SourceTerm>Haus<TargetTerm>home<PartOfSpeech>n<SubjectAreas>Recht\n",
+     {{Refusal::kCommaInArea, "house"}}},
+    {"WhiteSpaceTheImportCollapses",
+     Head("Haus") + Sense("Substantiv", Trans("house", Descr("a  b")) +
+                                            Trans("home", "<subjarea>Bau,  Recht</subjarea>\n")),
+     "",
+     {{Refusal::kWhiteSpace, "house"}, {Refusal::kWhiteSpace, "home"}}},
+    {"TextsTheImportRejectsOrCuts",
+     Head("Haus") + Sense("Substantiv", Trans("to go (away)") + Trans(std::string(99, 'h'))),
+     "",
+     {{Refusal::kImportRejects, "to go (away)"}, {Refusal::kImportCuts, std::string(99, 'h')}}},
+    {"AHeadwordWithAWordOver60Bytes",
+     Head(std::string(61, 'a').c_str()) + Sense("Substantiv", Trans("house")),
+     "",
+     {{Refusal::kImportCuts, "house"}}},
+    {"PartsOfSpeechWithoutCodeOrDiffering",
+     Head("Haus") + Sense("Präposition", Trans("at")) +
+         Sense("Substantiv", Trans("housing", "", "Verb")),
+     "",
+     {{Refusal::kPartOfSpeech, "at"}, {Refusal::kPartOfSpeech, "housing"}}},
+    {"AreasOnTheHeadwordsSide",
+     Head("Haus") + Sense("Substantiv", "<subjarea>Recht</subjarea>\n" + Trans("house")),
+     "",
+     {{Refusal::kHeadwordAreas, "house"}}},
+    {"ASenseWithoutTranslations",
+     Head("Haus") + Sense("Substantiv", "<trans tid=\"-f0-\">\n</trans>\n"),
+     "",
+     {{Refusal::kNoTranslation, ""}}},
+    {"WhatTheImportTakesForADuplicate",
+     Head("Haus") + Sense("Substantiv", Trans("house", Descr("one"))) +
+         Sense("Substantiv", Trans("house", Descr("two"))) +
+         Sense("Substantiv", Descr("x") + Trans("house")),
+     "<SourceTerm>Haus<TargetTerm>house<PartOfSpeech>n<SubjectAreas>,<TargetDescr>one\n"
+     "<SourceTerm>Haus<TargetTerm>house<PartOfSpeech>n<SubjectAreas>,<SourceDescr>x\n",
+     {{Refusal::kDuplicate, "house"}}},
+};
+
+class TaggedListWriterTest : public ImportTest, public ::testing::WithParamInterface<WriterCase> {};
+
+TEST_P(TaggedListWriterTest, WritesTheLinesAndRefusesWhatTheImportCannotCarry) {
+  const WriterCase& c = GetParam();
+  const std::string xml =
+      "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<dict xml:lang=\"DE\">\n"
+      "<entry transdir=\"" +
+      std::string(c.direction) + "\">" + c.entry + "</entry>\n</dict>\n";
+  CTaggedListWriter writer({CString("Bau, Recht")});
+  ASSERT_TRUE(writer.AddExport(win::Utf8ToCp1252(xml)));
+  EXPECT_EQ(win::Cp1252ToUtf8(writer.Lines()), c.lines);
+  std::vector<std::pair<Refusal, std::string>> refused;
+  for (const auto& r : writer.Refusals()) {
+    EXPECT_FALSE(r.headword.IsEmpty());
+    refused.emplace_back(r.reason, r.translation.str());
+  }
+  EXPECT_EQ(refused, c.refused);
+  EXPECT_EQ(writer.LineCount(),
+            static_cast<long>(std::count(c.lines.begin(), c.lines.end(), '\n')));
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, TaggedListWriterTest, ::testing::ValuesIn(kWriterCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ImportTest, TextsThatAreNoExportAreRefusedWhole) {
+  const char* const laughs =
+      "<?xml version=\"1.0\"?><!DOCTYPE dict [<!ENTITY a \"aaaaaaaa\"><!ENTITY b \"&a;&a;&a;\">]>"
+      "<dict><entry><sourcelemma>&b;</sourcelemma></entry></dict>";
+  for (const char* text : {"", "<dict><entry>", "<other/>", "plain text", laughs}) {
+    CTaggedListWriter writer;
+    EXPECT_FALSE(writer.AddExport(text)) << text;
+    EXPECT_TRUE(writer.Lines().empty());
+  }
+}
+
+}  // namespace
