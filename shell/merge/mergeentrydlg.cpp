@@ -83,12 +83,34 @@ CMergeEntryDlg::CMergeEntryDlg(UINT templateNumber, CWnd* parent, int sourceDict
 
 CMergeEntryDlg::~CMergeEntryDlg() {
   if (m_Waiting) DictAbortTransaction(m_Handle, m_TargetDict);
+  if (m_Bulk) LexSetBulkDurability(m_Handle, m_TargetDict, 0);
 }
 
 INT_PTR CMergeEntryDlg::DoModal() {
   AFX_MANAGE_STATE(WordforgeModuleState());
-  return CDialog::DoModal();
+  const INT_PTR result = CDialog::DoModal();
+  // However the dialog ended, the target commits durably again.
+  if (m_Waiting) {
+    m_Waiting = false;
+    DictAbortTransaction(m_Handle, m_TargetDict);
+  }
+  EndBulk();
+  return result;
 }
+
+void CMergeEntryDlg::SetBulk(bool on) {
+  if (on == m_Bulk) return;
+  if (on) {
+    m_Bulk = LexSetBulkDurability(m_Handle, m_TargetDict, 1) == LEX_OK;
+    return;
+  }
+  m_Bulk = false;
+  if (LexSetBulkDurability(m_Handle, m_TargetDict, 0) == LEX_OK) return;
+  m_DurabilityFailed = true;
+  ShowMessageEx(m_hWnd, kStoreFailed + m_StringOffset, MB_ICONERROR);
+}
+
+void CMergeEntryDlg::EndBulk() { SetBulk(false); }
 
 BEGIN_MESSAGE_MAP(CMergeEntryDlg, CDialog)
   ON_BN_CLICKED(CMergeEntryDlg::kNextHeadword, &CMergeEntryDlg::OnHandleHeadword)
@@ -174,6 +196,8 @@ void CMergeEntryDlg::OnHandleHeadword() {
                  static_cast<long>(m_EntryCount));
   SetDlgItemText(kCounter, "(" + counter + ")");
   const bool exists = DoesLemmaExist(m_Handle, m_CompareWith, m_Headword) != 0;
+  const bool manual = m_Mode == 1 || (m_Mode == 2 && exists);
+  SetBulk(!manual);
   std::string word = m_Headword.str();
   int result = 0;
   try {
@@ -201,7 +225,7 @@ void CMergeEntryDlg::OnHandleHeadword() {
     NextHeadword();
     return;
   }
-  if (m_Mode == 1 || (m_Mode == 2 && exists)) {
+  if (manual) {
     ShowForManual();
     return;
   }
@@ -307,6 +331,7 @@ void CMergeEntryDlg::FinishOrNext() {
     PostMessage(WM_COMMAND, kNextHeadword, 0);
     return;
   }
+  EndBulk();
   ShowMessageEx(m_hWnd, kCompleted + m_StringOffset, MB_ICONINFORMATION);
   EndDialog(IDOK);
 }
@@ -358,6 +383,7 @@ void CMergeEntryDlg::OnCancel() {
   DictAbortTransaction(m_Handle, m_TargetDict);
   DropModels();
   ClearViews();
+  EndBulk();
   if (m_Position < m_EntryCount) {
     if (ShowMessageEx(m_hWnd, kContinueLater + m_StringOffset, MB_YESNO | MB_ICONQUESTION) == IDYES)
       m_ContinueLater = 1;

@@ -16,6 +16,11 @@
 //   Cancel; the entry dialog works on the target model, which keeps its headword.
 // - Headwords left as they were (locked, too many heads, store given up, no model) are
 //   listed for the caller (SkippedHeadwords).
+// - Headwords handled automatically commit without syncing the dictionary's log (bulk
+//   durability), still one transaction each: a killed process loses nothing committed, a
+//   power cut at most the last headwords. Before a person decides a headword and when the
+//   walk ends, the dictionary is made durable again (a synced checkpoint); when that fails,
+//   message 309 is shown and DurabilityFailed answers true.
 
 #include <memory>
 #include <vector>
@@ -61,6 +66,7 @@ class WF_EXPORT CMergeEntryDlg : public CDialog {
   int GetPosition() const { return m_Position; }
   int GetEntryCount() const { return m_EntryCount; }
   const std::vector<CString>& SkippedHeadwords() const { return m_Skipped; }
+  bool DurabilityFailed() const { return m_DurabilityFailed; }
 
   // The button-update rule on its own: the two sides' field kinds (Part of FindField:
   // 1 sense number, 2 translation number, 3-8 word fields, 0 none), whether the source
@@ -114,6 +120,9 @@ class WF_EXPORT CMergeEntryDlg : public CDialog {
   int StoreWithRetry(int (*store)(CEditLemma&, int, int), int from, int to);
   void NextHeadword();
   void FinishOrNext();
+  // Bulk durability of the target on or off; off syncs what the bulk commits wrote.
+  void SetBulk(bool on);
+  void EndBulk();
   void DropModels();
   void ClearViews();
   void Skip();
@@ -144,6 +153,8 @@ class WF_EXPORT CMergeEntryDlg : public CDialog {
   int m_EntryCount = 0;
   int m_Position = 0;
   bool m_Waiting = false;  // a headword waits for the person, its transaction open
+  bool m_Bulk = false;     // the target commits without syncing its log
+  bool m_DurabilityFailed = false;
   int m_ContinueLater = 0;
   std::vector<CString> m_Skipped;
 };
