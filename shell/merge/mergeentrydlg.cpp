@@ -20,6 +20,7 @@
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/richtext/tx32.h"
 #include "resources/wordforge_module.h"
+#include "shell/merge/mergehook.h"
 
 namespace {
 
@@ -186,10 +187,39 @@ void CMergeEntryDlg::ClearViews() {
   if (m_hTargetControl != nullptr) m_pTargetView->Clear();
 }
 
-void CMergeEntryDlg::Skip() { m_Skipped.push_back(m_Headword); }
+const char* SkipReasonText(SkippedHeadword::Reason reason) {
+  switch (reason) {
+    case SkippedHeadword::Reason::Locked:
+      return "locked by another user";
+    case SkippedHeadword::Reason::TooManyHeads:
+      return "too many entries with the same head";
+    case SkippedHeadword::Reason::StoreGivenUp:
+      return "storing failed and was given up";
+    case SkippedHeadword::Reason::NotCommitted:
+      return "the change could not be committed";
+    case SkippedHeadword::Reason::NoModel:
+      return "the entry could not be loaded";
+  }
+  return "skipped";
+}
+
+void CMergeEntryDlg::Skip(SkippedHeadword::Reason reason) {
+  m_Skipped.push_back({m_Headword, reason});
+}
+
+SkippedHeadword::Reason CMergeEntryDlg::FailedStore(int rc) {
+  return rc == kTooManyEntries ? SkippedHeadword::Reason::TooManyHeads
+                               : SkippedHeadword::Reason::StoreGivenUp;
+}
 
 void CMergeEntryDlg::OnHandleHeadword() {
   if (HasEnded() || m_Waiting || m_hWnd == nullptr) return;
+  if (MergeProgressHook hook = GetMergeProgressHookState()) {
+    if (hook(m_Position, m_EntryCount) != 0) {
+      OnCancel();
+      return;
+    }
+  }
   DropModels();
   CString counter;
   counter.Format(kEntryOf + m_StringOffset, static_cast<long>(m_Position + 1),
@@ -213,7 +243,7 @@ void CMergeEntryDlg::OnHandleHeadword() {
     // No model: the headword stays as it is.
     DictAbortTransaction(m_Handle, m_TargetDict);
     DropModels();
-    Skip();
+    Skip(SkippedHeadword::Reason::NoModel);
     NextHeadword();
     return;
   }
@@ -221,7 +251,7 @@ void CMergeEntryDlg::OnHandleHeadword() {
     DictAbortTransaction(m_Handle, m_TargetDict);
     ShowMessageEx(m_hWnd, kLocked + m_StringOffset, MB_ICONINFORMATION);
     DropModels();
-    Skip();
+    Skip(SkippedHeadword::Reason::Locked);
     NextHeadword();
     return;
   }
@@ -275,10 +305,11 @@ void CMergeEntryDlg::HandleAutomatically(bool exists) {
   }
   if (rc == LEX_OK) rc = StoreWithRetry(&MoveAndSave, m_SourceDict, m_TargetDict);
   if (rc == LEX_OK) {
-    if (DictEndTransaction(m_Handle, m_TargetDict) != LEX_OK) Skip();
+    if (DictEndTransaction(m_Handle, m_TargetDict) != LEX_OK)
+      Skip(SkippedHeadword::Reason::NotCommitted);
   } else {
     DictAbortTransaction(m_Handle, m_TargetDict);
-    Skip();
+    Skip(FailedStore(rc));
   }
   DropModels();
   NextHeadword();
@@ -316,6 +347,7 @@ void CMergeEntryDlg::NextHeadword() {
     if (!HasEnded() && m_hWnd != nullptr) PostMessage(WM_COMMAND, kNextHeadword, 0);
     return;
   }
+  if (MergeProgressHook hook = GetMergeProgressHookState()) hook(m_Position, m_EntryCount);
   if (!HasEnded() && m_hWnd != nullptr) PostMessage(WM_COMMAND, IDCANCEL, 0);
 }
 
@@ -332,6 +364,7 @@ void CMergeEntryDlg::FinishOrNext() {
     return;
   }
   EndBulk();
+  if (MergeProgressHook hook = GetMergeProgressHookState()) hook(m_Position, m_EntryCount);
   ShowMessageEx(m_hWnd, kCompleted + m_StringOffset, MB_ICONINFORMATION);
   EndDialog(IDOK);
 }
@@ -343,10 +376,12 @@ void CMergeEntryDlg::OnOK() {
     return;
   const int rc = StoreWithRetry(&Save, 0, 0);
   m_Waiting = false;
-  if (rc == LEX_OK && DictEndTransaction(m_Handle, m_TargetDict) == LEX_OK) {
-  } else {
+  if (rc != LEX_OK) {
     DictAbortTransaction(m_Handle, m_TargetDict);
-    Skip();
+    Skip(FailedStore(rc));
+  } else if (DictEndTransaction(m_Handle, m_TargetDict) != LEX_OK) {
+    DictAbortTransaction(m_Handle, m_TargetDict);
+    Skip(SkippedHeadword::Reason::NotCommitted);
   }
   DropModels();
   ClearViews();
@@ -362,7 +397,8 @@ void CMergeEntryDlg::OnEdit() {
     return;
   }
   m_Waiting = false;
-  if (DictEndTransaction(m_Handle, m_TargetDict) != LEX_OK) Skip();
+  if (DictEndTransaction(m_Handle, m_TargetDict) != LEX_OK)
+    Skip(SkippedHeadword::Reason::NotCommitted);
   DropModels();
   ClearViews();
   FinishOrNext();

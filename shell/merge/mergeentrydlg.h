@@ -33,6 +33,22 @@
 class CEditLemma;
 class CEntryTextView;
 
+// A headword the walk left as it was, and why.
+struct SkippedHeadword {
+  enum class Reason {
+    Locked,        // another user holds the entry (result 24)
+    TooManyHeads,  // result 20: too many entries with the same head
+    StoreGivenUp,  // a store failed and the person gave up (Cancel on Retry)
+    NotCommitted,  // the headword's transaction did not commit
+    NoModel,       // an entry model could not be made
+  };
+  CString headword;
+  Reason reason;
+  bool operator==(const SkippedHeadword&) const = default;
+};
+// A short English text of the reason, for hosts and logs.
+WF_EXPORT const char* SkipReasonText(SkippedHeadword::Reason reason);
+
 class WF_EXPORT CMergeEntryDlg : public CDialog {
  public:
   static constexpr int kTemplate = 455;
@@ -65,7 +81,7 @@ class WF_EXPORT CMergeEntryDlg : public CDialog {
   const CString& GetCurrentHeadword() const { return m_Headword; }
   int GetPosition() const { return m_Position; }
   int GetEntryCount() const { return m_EntryCount; }
-  const std::vector<CString>& SkippedHeadwords() const { return m_Skipped; }
+  const std::vector<SkippedHeadword>& SkippedHeadwords() const { return m_Skipped; }
   bool DurabilityFailed() const { return m_DurabilityFailed; }
 
   // The button-update rule on its own: the two sides' field kinds (Part of FindField:
@@ -118,6 +134,8 @@ class WF_EXPORT CMergeEntryDlg : public CDialog {
   void ShowForManual();
   // Repeats a store until it succeeds or the person gives up: 0, 20 or the failure.
   int StoreWithRetry(int (*store)(CEditLemma&, int, int), int from, int to);
+  // The skip reason of a store's result that was not 0.
+  static SkippedHeadword::Reason FailedStore(int rc);
   void NextHeadword();
   void FinishOrNext();
   // Bulk durability of the target on or off; off syncs what the bulk commits wrote.
@@ -125,7 +143,7 @@ class WF_EXPORT CMergeEntryDlg : public CDialog {
   void EndBulk();
   void DropModels();
   void ClearViews();
-  void Skip();
+  void Skip(SkippedHeadword::Reason reason);
   void UpdateButtons();
   void Step(CEntryTextView* view, bool forward);
   void RenderTarget();
@@ -156,5 +174,5 @@ class WF_EXPORT CMergeEntryDlg : public CDialog {
   bool m_Bulk = false;     // the target commits without syncing its log
   bool m_DurabilityFailed = false;
   int m_ContinueLater = 0;
-  std::vector<CString> m_Skipped;
+  std::vector<SkippedHeadword> m_Skipped;
 };
