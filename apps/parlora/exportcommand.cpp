@@ -1,9 +1,11 @@
 // export [--xml F | --dic F]: the whole active dictionary through the library's export
-// dialog (below). export --dialect plain|tei|tm WORD... --out FILE [--links FILE]: the entries in
-// an exchange format. As the host does: parlora opens the streams, makes one call of the edit model
-// per headword in the order given, and closes them; the link file's lines point at the output file
-// by its name. A word no dictionary holds is named on standard error and makes the exit status 1;
-// the others are still exported.
+// dialog (below), with a progress bar on standard error as the import's: the spelling
+// export's headwords as the library reports them, the XML export's entries as the entry
+// writer builds them. export --dialect plain|tei|tm WORD... --out FILE [--links FILE]: the entries
+// in an exchange format. As the host does: parlora opens the streams, makes one call of the edit
+// model per headword in the order given, and closes them; the link file's lines point at the output
+// file by its name. A word no dictionary holds is named on standard error and makes the exit status
+// 1; the others are still exported.
 
 #include <optional>
 #include <ostream>
@@ -15,6 +17,7 @@
 #include "apps/parlora/filepaths.h"
 #include "apps/parlora/hostsession.h"
 #include "apps/parlora/outputfile.h"
+#include "apps/parlora/progressbar.h"
 #include "apps/parlora/terminaltext.h"
 #include "apps/parlora/usageerror.h"
 #include "apps/parlora/wordarguments.h"
@@ -22,6 +25,7 @@
 #include "platform/classlib/messagequeue.h"
 #include "platform/classlib/uidriver.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/hostlibs/memolex/memolex.h"
 #include "shell/export/exportexports.h"
 
 namespace parlora {
@@ -64,8 +68,28 @@ int RunExportDialog(CommandContext& context, const Invocation& invocation) {
     if (xml) ui.ExpectDialog(0, [](DialogPlayer& options) { options.Click(IDOK); });
     ui.ExpectFileDialog(ArgumentToWindows1252(path));
     if (dic) ui.ExpectMessageBox(IDOK);  // how to use it in a word processor
+    const LineEndingResponder responder;
+    ScopedProgressBar bar("entries");
+    // The XML export's work is the entry writer's: each entry it builds is one step.
+    const long total = dialog->GetEntryCount();
+    long built = 0;
+    const MemolexEntryWriter writer = MemolexSetEntryWriter(nullptr);
+    MemolexSetEntryWriter([&](const CString& headword, const MemolexSettings& settings) {
+      std::optional<CString> entry = writer ? writer(headword, settings) : std::nullopt;
+      DrawCurrentProgress(++built, total);
+      return entry;
+    });
+    SetExportProgressHook(&DrawCurrentProgress);
+    struct Unhook {
+      const MemolexEntryWriter& writer;
+      ~Unhook() {
+        SetExportProgressHook(nullptr);
+        MemolexSetEntryWriter(writer);
+      }
+    } unhook{writer};
     player.Click(xml ? CExportDlg::kFile : CExportDlg::kSpelling);
     PumpMessages();
+    bar.Bar().EndLine();
     const bool written = dialog->GetWrittenState() == 1;
     if (ui.PendingCount() != 0) ui.Reset();
     if (!written) return kExitFailure;

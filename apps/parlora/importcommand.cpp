@@ -18,8 +18,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <cstdio>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -28,6 +26,7 @@
 
 #include "apps/parlora/commands.h"
 #include "apps/parlora/hostsession.h"
+#include "apps/parlora/progressbar.h"
 #include "apps/parlora/terminaltext.h"
 #include "apps/parlora/usageerror.h"
 #include "platform/classlib/msgbox.h"
@@ -63,41 +62,8 @@ int OnCtrlC(unsigned long) {
   return g_interrupts.fetch_add(1) == 0 ? 1 : 0;
 }
 
-// The progress bar's state for the one run of this process.
-struct ProgressBar {
-  std::chrono::steady_clock::time_point start;
-  std::chrono::steady_clock::time_point lastDraw;
-  bool terminal = false;
-  long lastShare = -1;  // in steps of 5 % (not on a terminal)
-  bool drawn = false;
-};
-ProgressBar g_bar;
-
-void Draw(long read, long total) {
-  const auto now = std::chrono::steady_clock::now();
-  const double seconds = std::chrono::duration<double>(now - g_bar.start).count();
-  const long percent = total > 0 ? read * 100 / total : 100;
-  if (g_bar.terminal) {
-    if (g_bar.drawn && read < total && now - g_bar.lastDraw < std::chrono::milliseconds(100))
-      return;
-  } else {
-    if (percent / 5 == g_bar.lastShare) return;
-    g_bar.lastShare = percent / 5;
-  }
-  g_bar.lastDraw = now;
-  g_bar.drawn = true;
-  const double rate = seconds > 0 ? read / seconds : 0;
-  const long left = rate > 0 ? static_cast<long>((total - read) / rate) : 0;
-  char line[160];
-  const int filled = static_cast<int>(percent / 5);
-  std::snprintf(line, sizeof line, "[%-20.*s] %ld/%ld %3ld%% %.0f lines/s %ld:%02ld left", filled,
-                "####################", read, total, percent, rate, left / 60, left % 60);
-  std::fprintf(stderr, g_bar.terminal ? "\r%s" : "%s\n", line);
-  std::fflush(stderr);
-}
-
 int ProgressHook(long read, long total) {
-  Draw(read, total);
+  DrawCurrentProgress(read, total);
   return g_interrupts.load() > 0 ? 1 : 0;
 }
 
@@ -113,7 +79,7 @@ class ImportResponder : public UiResponder {
   }
   int AnswerMessageBox(const MessageBoxRecord& box) override {
     if (m_run) {
-      if (g_bar.terminal && g_bar.drawn) std::fputc('\n', stderr);
+      EndCurrentProgressLine();
       m_out << ForTerminal(box.text) << "\n";
       if ((box.type & 0x0F) == MB_YESNO) return m_merge ? IDYES : IDNO;
       if ((box.type & 0x0F) == MB_OK) return IDOK;
@@ -249,6 +215,7 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
       win::SetConsoleCtrlHandler(&OnCtrlC, 0);
     }
   } restore{ui, terminal};
+  std::optional<ScopedProgressBar> bar;
 
   AreaFailure areaFailure;
   ui.ExpectDialog(0, [&](DialogPlayer& p) {
@@ -276,10 +243,7 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
       p.Type(kSeparatorCombo, ArgumentToWindows1252(*separator));
     if (posButton != 0) p.Check(posButton);
     if (run && p.IsEnabled(IDOK)) {
-      g_bar = ProgressBar{};
-      g_bar.start = std::chrono::steady_clock::now();
-      g_bar.terminal =
-          win::GetFileType(win::GetStdHandle(win::STD_ERROR_HANDLE)) == win::FILE_TYPE_CHAR;
+      bar.emplace("lines");
       g_interrupts = 0;
       SetImportProgressHook(&ProgressHook);
       win::SetConsoleCtrlHandler(&OnCtrlC, 1);

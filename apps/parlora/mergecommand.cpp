@@ -4,14 +4,22 @@
 // fills the dialog as a person would (source, start word, compare-with, mode); with --run
 // it also presses Merge, otherwise the dialog is shown to you to finish. The entries dialog
 // of the manual modes is always yours to answer.
+//
+// While the entries are walked a progress bar on standard error follows the dialog's
+// counter (as the import's does). Afterwards parlora names every headword the merge left as
+// it was, with the reason; those, or entries that could not be made durable, make the exit
+// status 1.
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "apps/parlora/commands.h"
 #include "apps/parlora/hostsession.h"
+#include "apps/parlora/progressbar.h"
 #include "apps/parlora/terminaltext.h"
 #include "apps/parlora/usageerror.h"
+#include "platform/classlib/cwnd.h"
 #include "platform/classlib/uidriver.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "shell/merge/mergedlg.h"
@@ -53,10 +61,19 @@ int RunMerge(CommandContext& context, const Invocation& invocation) {
   const std::optional<std::string> start = invocation.Value("--start");
   const std::string startWord = start ? ArgumentToWindows1252(*start) : std::string();
   UiDriver& ui = UiDriver::Current();
-  UiResponder* person = ui.SetResponder(nullptr);
-  ui.SetResponder(person);
+  const LineEndingResponder responder;
+  UiResponder* person = responder.Wrapped();
+  // What the dialog reports after its walk, read while it still exists.
+  std::vector<SkippedHeadword> skipped;
+  bool durabilityFailed = false;
+  ScopedProgressBar bar("entries");
+  SetMergeProgressHook(&DrawCurrentProgress);
+  struct Unhook {
+    ~Unhook() { SetMergeProgressHook(nullptr); }
+  } unhook;
   // Template 454 for a German interface, 10454 for the others.
   ui.ExpectDialog(0, [&](DialogPlayer& dialog) {
+    auto* merge = dynamic_cast<CMergeDlg*>(CWnd::FromHandlePermanent(dialog.Hwnd()));
     if (!file.empty()) dialog.Type(CMergeDlg::kSourceEdit, file);
     if (start) dialog.Type(CMergeDlg::kStartEdit, startWord);
     dialog.ChooseIndex(CMergeDlg::kCompareCombo, item);
@@ -67,13 +84,27 @@ int RunMerge(CommandContext& context, const Invocation& invocation) {
     } else if (person != nullptr) {
       person->PlayDialog(static_cast<UINT>(CMergeDlg::kTemplate), dialog);
     }
+    if (merge != nullptr) {
+      skipped = merge->SkippedHeadwords();
+      durabilityFailed = merge->DurabilityFailed();
+    }
   });
   StartMergeDlg(context.session.Handle(), nullptr);
+  bar.Bar().EndLine();
   if (ui.PendingCount() != 0) ui.Reset();  // no merge dialog came (no active dictionary)
+  if (!skipped.empty()) {
+    context.out << "Skipped " << skipped.size()
+                << (skipped.size() == 1 ? " headword" : " headwords") << ", left as they were:\n";
+    for (const SkippedHeadword& s : skipped)
+      context.out << "  " << ForTerminal(s.headword.view()) << ": " << SkipReasonText(s.reason)
+                  << "\n";
+  }
+  if (durabilityFailed)
+    context.err << "parlora: the merged entries could not be written safely to the disk\n";
   int count = 0;
   DictGetEntryCount(context.session.Handle(), LEX_DICT_ACTIVE, "3", &count);
   context.out << "Your dictionary holds " << count << " entries\n";
-  return 0;
+  return skipped.empty() && !durabilityFailed ? 0 : kExitFailure;
 }
 
 }  // namespace parlora

@@ -1,9 +1,11 @@
 // Merge and export of a whole dictionary, against importing the same entries: a source of
 // N entries (WF_MERGE_BENCH_ENTRIES, 80,000 unless told) merged automatically (mode 2, new
 // entries copied without a dialog) into an empty active dictionary and into one that holds
-// every second of them; the active dictionary exported as XML and as a spelling list. The
-// baseline is what an import does: the entries stored through the edit model in one
-// transaction. Three runs each; seconds, entries per second and the ratio to the baseline.
+// every second of them; the active dictionary exported as XML (through the host's entry
+// writer, as parlora installs it) and as a spelling list. The baseline is what the word-list
+// import does: each entry stored through the edit model in a transaction of its own, the
+// log unsynced until the end (bulk durability). Three runs each; seconds, entries per
+// second and the ratio to the baseline.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +18,7 @@
 #include "editing/editlemma.h"
 #include "editing/editsense.h"
 #include "lexicon/records/globals.h"
+#include "apps/parlora/entrywriter/editmodelwriter.h"
 #include "platform/classlib/uidriver.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "shell/export/exportexports.h"
@@ -37,18 +40,21 @@ std::string Headword(int i) {
   return text;
 }
 
-// Stores entries first, first + step, ... below n into slot `dict`, in one transaction.
+// Stores entries first, first + step, ... below n into slot `dict` as the import stores its
+// lines: a transaction each, the log synced once at the end.
 void Fill(long handle, int dict, int n, int first, int step) {
-  DictBeginTransaction(handle, dict);
+  if (LexSetBulkDurability(handle, dict, 1) != 0) std::abort();
   for (int i = first; i < n; i += step) {
+    DictBeginTransaction(handle, dict);
     std::string word = Headword(i);
     int unused = 0;
     CEditLemma draft(0, dict, word.data(), &unused);
     CEditSense* sense =
         draft.AddSense(dict, 0, 1, 1, ("word" + std::to_string(i)).c_str(), "", "", 0, "", "");
     if (sense == nullptr || sense->Store(word.data()) != 0) std::abort();
+    if (DictEndTransaction(handle, dict) != 0) std::abort();
   }
-  DictEndTransaction(handle, dict);
+  if (LexSetBulkDurability(handle, dict, 0) != 0) std::abort();
 }
 
 struct Session {
@@ -61,8 +67,11 @@ struct Session {
       LexAttachDictionary(handle, slot, folder.Native(name).c_str(), LEX_OPEN_WRITE);
     }
     SetTransHandle(static_cast<TransHandleType>(handle));
+    previousWriter = MemolexSetEntryWriter(&entrywriter::EditModelEntry);
   }
+  MemolexEntryWriter previousWriter;
   ~Session() {
+    MemolexSetEntryWriter(previousWriter);
     LexCloseSession(handle);
     SetTransHandle(0);
   }
@@ -78,10 +87,15 @@ struct Session {
 
 using Clock = std::chrono::steady_clock;
 
+// The baseline's runs so far: every other row reports its time as a multiple of their mean.
+double g_importSeconds = 0;
+int g_importRuns = 0;
+
 void Report(benchmark::State& state, double seconds, int n) {
   state.SetIterationTime(seconds);
   state.counters["entries/s"] = n / seconds;
   state.counters["seconds"] = seconds;
+  if (g_importRuns > 0) state.counters["x import"] = seconds / (g_importSeconds / g_importRuns);
 }
 
 void BM_Import(benchmark::State& state) {
@@ -90,7 +104,10 @@ void BM_Import(benchmark::State& state) {
     Session s;
     const auto start = Clock::now();
     Fill(s.handle, 0, n, 0, 1);
-    Report(state, std::chrono::duration<double>(Clock::now() - start).count(), n);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    g_importSeconds += seconds;
+    ++g_importRuns;
+    Report(state, seconds, n);
   }
 }
 

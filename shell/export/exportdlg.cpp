@@ -23,6 +23,7 @@
 #include "platform/win/modules.h"
 #include "platform/win/shellexecute.h"
 #include "resources/wordforge_module.h"
+#include "shell/export/exporthook.h"
 
 namespace {
 
@@ -325,6 +326,8 @@ void CExportDlg::OnSpelling() {
       if (loaded == LEX_OK) {
         SetStatus(m_Position);
         ++m_Position;
+        if (ExportProgressHook hook = GetExportProgressHookState())
+          if (hook(m_Position, m_EntryCount) != 0) m_Abort = 1;
         const std::string list = TranslationList(*m_pEntry);
         // One translation a line, up to the first empty line.
         for (size_t at = 0; at < list.size();) {

@@ -78,3 +78,5 @@ void ExportSetStatus(int entry, int) {
 }
 
 CExportDlg* GetExportDlg() { return ExportDialog().get(); }
+
+void SetExportProgressHook(ExportProgressHook hook) { SetExportProgressHookState(hook); }

@@ -6,6 +6,7 @@
 
 #include "platform/classlib/wintypes.h"
 #include "shell/export/exportdlg.h"
+#include "shell/export/exporthook.h"
 #include "shell/wordforge_api.h"
 
 // Opens or re-shows the export dialog, or reports that there is no active dictionary
@@ -22,3 +23,6 @@ WORDFORGE_API int ExportIsAborted();
 WORDFORGE_API void ExportSetStatus(int entry, int unused);
 // The dialog itself, for the host stand-in and the tests (our own addition); null when none.
 WORDFORGE_API CExportDlg* GetExportDlg();
+// Our own addition for a host that shows the spelling export's progress itself: sets
+// (nullptr: removes) the hook the export calls after each headword.
+WORDFORGE_API void SetExportProgressHook(ExportProgressHook hook);

@@ -339,6 +339,7 @@ void CMergeDlg::RunEntries() {
                          ManualEditMode(), &m_RenameMap);
   const INT_PTR result = entries.DoModal();
   m_Skipped = entries.SkippedHeadwords();
+  m_DurabilityFailed = entries.DurabilityFailed();
   if (options == nullptr) return;
   if (result == IDCANCEL && entries.GetContinueLater() != 0) {
     options->MergeFileName(QORstring(m_SourcePath.GetString()));

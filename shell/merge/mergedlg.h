@@ -14,14 +14,15 @@
 //   name dialog reports invalid shows message 334 and the question is asked again.
 
 #include <memory>
+#include <vector>
 
 #include "platform/classlib/cdialog.h"
 #include "platform/classlib/cmap.h"
 #include "platform/classlib/cstring.h"
 #include "platform/export.h"
+#include "shell/merge/mergeentrydlg.h"
 
 struct SGList;
-class CMergeEntryDlg;
 
 class WF_EXPORT CMergeDlg : public CDialog {
  public:
@@ -47,7 +48,9 @@ class WF_EXPORT CMergeDlg : public CDialog {
   // Manual-edit mode of the radio buttons 1336..1340 as they are checked.
   int ManualEditMode() const;
   // Read by callers after the run (our own addition): the headwords the walk skipped.
-  const std::vector<CString>& SkippedHeadwords() const { return m_Skipped; }
+  const std::vector<SkippedHeadword>& SkippedHeadwords() const { return m_Skipped; }
+  // True when the merged entries could not be made durable at the end of the walk.
+  bool DurabilityFailed() const { return m_DurabilityFailed; }
   int SourceNumber() const { return m_SourceDict; }
 
  protected:
@@ -80,5 +83,6 @@ class WF_EXPORT CMergeDlg : public CDialog {
   int m_English;
   int m_Converted = 0;
   CMapStringToString m_RenameMap;
-  std::vector<CString> m_Skipped;
+  std::vector<SkippedHeadword> m_Skipped;
+  bool m_DurabilityFailed = false;
 };

@@ -20,6 +20,7 @@
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/richtext/tx32.h"
 #include "resources/wordforge_module.h"
+#include "shell/merge/mergehook.h"
 
 namespace {
 
@@ -83,12 +84,34 @@ CMergeEntryDlg::CMergeEntryDlg(UINT templateNumber, CWnd* parent, int sourceDict
 
 CMergeEntryDlg::~CMergeEntryDlg() {
   if (m_Waiting) DictAbortTransaction(m_Handle, m_TargetDict);
+  if (m_Bulk) LexSetBulkDurability(m_Handle, m_TargetDict, 0);
 }
 
 INT_PTR CMergeEntryDlg::DoModal() {
   AFX_MANAGE_STATE(WordforgeModuleState());
-  return CDialog::DoModal();
+  const INT_PTR result = CDialog::DoModal();
+  // However the dialog ended, the target commits durably again.
+  if (m_Waiting) {
+    m_Waiting = false;
+    DictAbortTransaction(m_Handle, m_TargetDict);
+  }
+  EndBulk();
+  return result;
 }
+
+void CMergeEntryDlg::SetBulk(bool on) {
+  if (on == m_Bulk) return;
+  if (on) {
+    m_Bulk = LexSetBulkDurability(m_Handle, m_TargetDict, 1) == LEX_OK;
+    return;
+  }
+  m_Bulk = false;
+  if (LexSetBulkDurability(m_Handle, m_TargetDict, 0) == LEX_OK) return;
+  m_DurabilityFailed = true;
+  ShowMessageEx(m_hWnd, kStoreFailed + m_StringOffset, MB_ICONERROR);
+}
+
+void CMergeEntryDlg::EndBulk() { SetBulk(false); }
 
 BEGIN_MESSAGE_MAP(CMergeEntryDlg, CDialog)
   ON_BN_CLICKED(CMergeEntryDlg::kNextHeadword, &CMergeEntryDlg::OnHandleHeadword)
@@ -164,16 +187,47 @@ void CMergeEntryDlg::ClearViews() {
   if (m_hTargetControl != nullptr) m_pTargetView->Clear();
 }
 
-void CMergeEntryDlg::Skip() { m_Skipped.push_back(m_Headword); }
+const char* SkipReasonText(SkippedHeadword::Reason reason) {
+  switch (reason) {
+    case SkippedHeadword::Reason::Locked:
+      return "locked by another user";
+    case SkippedHeadword::Reason::TooManyHeads:
+      return "too many entries with the same head";
+    case SkippedHeadword::Reason::StoreGivenUp:
+      return "storing failed and was given up";
+    case SkippedHeadword::Reason::NotCommitted:
+      return "the change could not be committed";
+    case SkippedHeadword::Reason::NoModel:
+      return "the entry could not be loaded";
+  }
+  return "skipped";
+}
+
+void CMergeEntryDlg::Skip(SkippedHeadword::Reason reason) {
+  m_Skipped.push_back({m_Headword, reason});
+}
+
+SkippedHeadword::Reason CMergeEntryDlg::FailedStore(int rc) {
+  return rc == kTooManyEntries ? SkippedHeadword::Reason::TooManyHeads
+                               : SkippedHeadword::Reason::StoreGivenUp;
+}
 
 void CMergeEntryDlg::OnHandleHeadword() {
   if (HasEnded() || m_Waiting || m_hWnd == nullptr) return;
+  if (MergeProgressHook hook = GetMergeProgressHookState()) {
+    if (hook(m_Position, m_EntryCount) != 0) {
+      OnCancel();
+      return;
+    }
+  }
   DropModels();
   CString counter;
   counter.Format(kEntryOf + m_StringOffset, static_cast<long>(m_Position + 1),
                  static_cast<long>(m_EntryCount));
   SetDlgItemText(kCounter, "(" + counter + ")");
   const bool exists = DoesLemmaExist(m_Handle, m_CompareWith, m_Headword) != 0;
+  const bool manual = m_Mode == 1 || (m_Mode == 2 && exists);
+  SetBulk(!manual);
   std::string word = m_Headword.str();
   int result = 0;
   try {
@@ -189,7 +243,7 @@ void CMergeEntryDlg::OnHandleHeadword() {
     // No model: the headword stays as it is.
     DictAbortTransaction(m_Handle, m_TargetDict);
     DropModels();
-    Skip();
+    Skip(SkippedHeadword::Reason::NoModel);
     NextHeadword();
     return;
   }
@@ -197,11 +251,11 @@ void CMergeEntryDlg::OnHandleHeadword() {
     DictAbortTransaction(m_Handle, m_TargetDict);
     ShowMessageEx(m_hWnd, kLocked + m_StringOffset, MB_ICONINFORMATION);
     DropModels();
-    Skip();
+    Skip(SkippedHeadword::Reason::Locked);
     NextHeadword();
     return;
   }
-  if (m_Mode == 1 || (m_Mode == 2 && exists)) {
+  if (manual) {
     ShowForManual();
     return;
   }
@@ -251,10 +305,11 @@ void CMergeEntryDlg::HandleAutomatically(bool exists) {
   }
   if (rc == LEX_OK) rc = StoreWithRetry(&MoveAndSave, m_SourceDict, m_TargetDict);
   if (rc == LEX_OK) {
-    if (DictEndTransaction(m_Handle, m_TargetDict) != LEX_OK) Skip();
+    if (DictEndTransaction(m_Handle, m_TargetDict) != LEX_OK)
+      Skip(SkippedHeadword::Reason::NotCommitted);
   } else {
     DictAbortTransaction(m_Handle, m_TargetDict);
-    Skip();
+    Skip(FailedStore(rc));
   }
   DropModels();
   NextHeadword();
@@ -292,6 +347,7 @@ void CMergeEntryDlg::NextHeadword() {
     if (!HasEnded() && m_hWnd != nullptr) PostMessage(WM_COMMAND, kNextHeadword, 0);
     return;
   }
+  if (MergeProgressHook hook = GetMergeProgressHookState()) hook(m_Position, m_EntryCount);
   if (!HasEnded() && m_hWnd != nullptr) PostMessage(WM_COMMAND, IDCANCEL, 0);
 }
 
@@ -307,6 +363,8 @@ void CMergeEntryDlg::FinishOrNext() {
     PostMessage(WM_COMMAND, kNextHeadword, 0);
     return;
   }
+  EndBulk();
+  if (MergeProgressHook hook = GetMergeProgressHookState()) hook(m_Position, m_EntryCount);
   ShowMessageEx(m_hWnd, kCompleted + m_StringOffset, MB_ICONINFORMATION);
   EndDialog(IDOK);
 }
@@ -318,10 +376,12 @@ void CMergeEntryDlg::OnOK() {
     return;
   const int rc = StoreWithRetry(&Save, 0, 0);
   m_Waiting = false;
-  if (rc == LEX_OK && DictEndTransaction(m_Handle, m_TargetDict) == LEX_OK) {
-  } else {
+  if (rc != LEX_OK) {
     DictAbortTransaction(m_Handle, m_TargetDict);
-    Skip();
+    Skip(FailedStore(rc));
+  } else if (DictEndTransaction(m_Handle, m_TargetDict) != LEX_OK) {
+    DictAbortTransaction(m_Handle, m_TargetDict);
+    Skip(SkippedHeadword::Reason::NotCommitted);
   }
   DropModels();
   ClearViews();
@@ -337,7 +397,8 @@ void CMergeEntryDlg::OnEdit() {
     return;
   }
   m_Waiting = false;
-  if (DictEndTransaction(m_Handle, m_TargetDict) != LEX_OK) Skip();
+  if (DictEndTransaction(m_Handle, m_TargetDict) != LEX_OK)
+    Skip(SkippedHeadword::Reason::NotCommitted);
   DropModels();
   ClearViews();
   FinishOrNext();
@@ -358,6 +419,7 @@ void CMergeEntryDlg::OnCancel() {
   DictAbortTransaction(m_Handle, m_TargetDict);
   DropModels();
   ClearViews();
+  EndBulk();
   if (m_Position < m_EntryCount) {
     if (ShowMessageEx(m_hWnd, kContinueLater + m_StringOffset, MB_YESNO | MB_ICONQUESTION) == IDYES)
       m_ContinueLater = 1;

@@ -16,6 +16,11 @@
 //   Cancel; the entry dialog works on the target model, which keeps its headword.
 // - Headwords left as they were (locked, too many heads, store given up, no model) are
 //   listed for the caller (SkippedHeadwords).
+// - Headwords handled automatically commit without syncing the dictionary's log (bulk
+//   durability), still one transaction each: a killed process loses nothing committed, a
+//   power cut at most the last headwords. Before a person decides a headword and when the
+//   walk ends, the dictionary is made durable again (a synced checkpoint); when that fails,
+//   message 309 is shown and DurabilityFailed answers true.
 
 #include <memory>
 #include <vector>
@@ -27,6 +32,22 @@
 
 class CEditLemma;
 class CEntryTextView;
+
+// A headword the walk left as it was, and why.
+struct SkippedHeadword {
+  enum class Reason {
+    Locked,        // another user holds the entry (result 24)
+    TooManyHeads,  // result 20: too many entries with the same head
+    StoreGivenUp,  // a store failed and the person gave up (Cancel on Retry)
+    NotCommitted,  // the headword's transaction did not commit
+    NoModel,       // an entry model could not be made
+  };
+  CString headword;
+  Reason reason;
+  bool operator==(const SkippedHeadword&) const = default;
+};
+// A short English text of the reason, for hosts and logs.
+WF_EXPORT const char* SkipReasonText(SkippedHeadword::Reason reason);
 
 class WF_EXPORT CMergeEntryDlg : public CDialog {
  public:
@@ -60,7 +81,8 @@ class WF_EXPORT CMergeEntryDlg : public CDialog {
   const CString& GetCurrentHeadword() const { return m_Headword; }
   int GetPosition() const { return m_Position; }
   int GetEntryCount() const { return m_EntryCount; }
-  const std::vector<CString>& SkippedHeadwords() const { return m_Skipped; }
+  const std::vector<SkippedHeadword>& SkippedHeadwords() const { return m_Skipped; }
+  bool DurabilityFailed() const { return m_DurabilityFailed; }
 
   // The button-update rule on its own: the two sides' field kinds (Part of FindField:
   // 1 sense number, 2 translation number, 3-8 word fields, 0 none), whether the source
@@ -112,11 +134,16 @@ class WF_EXPORT CMergeEntryDlg : public CDialog {
   void ShowForManual();
   // Repeats a store until it succeeds or the person gives up: 0, 20 or the failure.
   int StoreWithRetry(int (*store)(CEditLemma&, int, int), int from, int to);
+  // The skip reason of a store's result that was not 0.
+  static SkippedHeadword::Reason FailedStore(int rc);
   void NextHeadword();
   void FinishOrNext();
+  // Bulk durability of the target on or off; off syncs what the bulk commits wrote.
+  void SetBulk(bool on);
+  void EndBulk();
   void DropModels();
   void ClearViews();
-  void Skip();
+  void Skip(SkippedHeadword::Reason reason);
   void UpdateButtons();
   void Step(CEntryTextView* view, bool forward);
   void RenderTarget();
@@ -144,6 +171,8 @@ class WF_EXPORT CMergeEntryDlg : public CDialog {
   int m_EntryCount = 0;
   int m_Position = 0;
   bool m_Waiting = false;  // a headword waits for the person, its transaction open
+  bool m_Bulk = false;     // the target commits without syncing its log
+  bool m_DurabilityFailed = false;
   int m_ContinueLater = 0;
-  std::vector<CString> m_Skipped;
+  std::vector<SkippedHeadword> m_Skipped;
 };

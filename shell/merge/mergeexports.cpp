@@ -13,6 +13,8 @@ namespace {
 constexpr UINT kNoActive = 399;
 }  // namespace
 
+void SetMergeProgressHook(MergeProgressHook hook) { SetMergeProgressHookState(hook); }
+
 int StartMergeDlg(int handle, HWND owner) {
   return UnderLibraryState(0, [&] {
     const SetUpOptions options = CommonSetUp(setup_rows::kStartMergeDlg, handle, 0);

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/classlib/htmlhelp.h"
 #include "platform/classlib/msgbox.h"
@@ -133,6 +135,31 @@ TEST_F(ExportDialogTest, SpellingDictionaryHasEachDistinctTranslationOnce) {
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].file, "notepad.exe");
   EXPECT_EQ(calls[0].parameters, path);
+}
+
+// The host's hook hears of each headword taken, and its non-zero answer stops the export
+// as Cancel Export does: what was taken so far is in the file.
+std::vector<std::pair<long, long>> g_heard;
+int StopAfterTwo(long done, long total) {
+  g_heard.emplace_back(done, total);
+  return done == 2 ? 1 : 0;
+}
+
+TEST_F(ExportDialogTest, TheProgressHookFollowsTheSpellingExportAndCanStopIt) {
+  Store(kActive, "Baum", kNoun, {"tree"});
+  Store(kActive, "Haus", kNoun, {"house"});
+  Store(kActive, "Zug", kNoun, {"train"});
+  CExportDlg& dialog = Open();
+  const std::string path = temp_.Native("spell.dic");
+  UiDriver::Current().ExpectFileDialog(path);
+  UiDriver::Current().ExpectMessageBox(IDOK);
+  g_heard.clear();
+  SetExportProgressHook(&StopAfterTwo);
+  DialogPlayer(dialog).Click(CExportDlg::kSpelling);
+  SetExportProgressHook(nullptr);
+  EXPECT_EQ(g_heard, (std::vector<std::pair<long, long>>{{1, 3}, {2, 3}}));
+  EXPECT_EQ(ReadFile(path), "tree\nhouse\n");
+  EXPECT_EQ(dialog.IsAborted(), 1);
 }
 
 TEST_F(ExportDialogTest, AFileThatCannotBeOpenedIsReportedAndNothingClaimsSuccess) {

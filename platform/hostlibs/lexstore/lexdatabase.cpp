@@ -373,8 +373,13 @@ int Database::Exec(const char* sql) {
   // Transaction control: a walk's snapshot must not outlive it, nor keep a write out.
   ReleaseReads();
   StopWalk();
-  const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-  return rc == SQLITE_OK ? LEX_OK : LastError();
+  // Savepoints and commits run for every change: prepared once, as the other statements.
+  sqlite3_stmt* stmt = PrepareRaw(sql);
+  if (stmt == nullptr) return LastError();
+  int rc = sqlite3_step(stmt);
+  while (rc == SQLITE_ROW) rc = sqlite3_step(stmt);  // a pragma answers its value
+  sqlite3_reset(stmt);
+  return rc == SQLITE_DONE ? LEX_OK : LastError();
 }
 
 int Database::Begin() {

@@ -102,8 +102,9 @@ class Database {
   void ReleaseReads();
 
   int Checkpoint();
-  // A bulk load (lexdurability.cpp): bulk commits without syncing the log; leaving it syncs
-  // again and checkpoints the whole log into the file, synced. Engine code.
+  // A bulk load (lexdurability.cpp): bulk commits without syncing the log and checkpoints it
+  // seldom; leaving it syncs again and checkpoints the whole log into the file, synced.
+  // Engine code.
   int SetBulkDurability(bool bulk);
   // Rows changed by the last statement.
   int Changes() const;
@@ -125,6 +126,7 @@ class Database {
   int VerifyFormat();
   // The engine code of a failed format check.
   int FormatError() const;
+  // Runs one statement (a string literal: statements are cached by address).
   int Exec(const char* sql);
   // A cached statement without the resetting wrapper; null on failure.
   sqlite3_stmt* PrepareRaw(const char* sql);

@@ -2,8 +2,11 @@
 // of the log per commit; an import that commits every line alone would spend its time in
 // those syncs. In WAL mode synchronous NORMAL still writes every commit to the log before
 // it returns, so a killed process loses nothing committed; only a power cut can take the
-// commits since the last checkpoint. Leaving bulk mode restores FULL and runs a FULL
-// checkpoint, which syncs the log and then the file, so the load is safe from then on.
+// commits since the last checkpoint. A checkpoint syncs the file even then, and every 1000
+// pages of log it would come again and again during a long load: the load lets the log grow
+// to 16384 pages (64 MiB) before one. Leaving bulk mode restores FULL and the usual
+// checkpoint size and runs a FULL checkpoint, which syncs the log and then the file, so the
+// load is safe from then on.
 
 #include <sqlite3.h>
 
@@ -15,9 +18,13 @@ namespace lexstore {
 
 int Database::SetBulkDurability(bool bulk) {
   if (!writable_) return LEX_E_READ_ONLY;
-  if (bulk) return Exec("PRAGMA synchronous=NORMAL");
+  if (bulk) {
+    const int rc = Exec("PRAGMA synchronous=NORMAL");
+    return rc != LEX_OK ? rc : Exec("PRAGMA wal_autocheckpoint=16384");
+  }
   if (logical_ || sqlTransaction_) return LEX_E_ARGUMENT;
-  const int rc = Exec("PRAGMA synchronous=FULL");
+  int rc = Exec("PRAGMA synchronous=FULL");
+  if (rc == LEX_OK) rc = Exec("PRAGMA wal_autocheckpoint=1000");
   if (rc != LEX_OK) return rc;
   StopWalk();
   int logFrames = 0;

@@ -204,8 +204,9 @@ int DictGetSystemStructEx(long handle, int dict, int* record /* 87 ints */);
 int DictUpdateSystemStructEx(long handle, int dict, const int* record /* 87 ints */);
 
 // Bulk loads (a word-list import commits each line alone): with bulk non-zero the
-// dictionary's commits stop syncing the log, so thousands of small commits cost no sync
-// each; a kill still loses nothing committed, a power cut at most the last commits. With
+// dictionary's commits stop syncing the log and the log is checkpointed into the file only
+// every 64 MiB, so thousands of small commits cost no sync each; a kill still loses nothing
+// committed, a power cut at most the last commits. With
 // bulk 0 every commit syncs again and the whole log is checkpointed into the file and
 // synced, so that what the load wrote survives a power cut from then on. LEX_E_IO when that
 // checkpoint cannot complete (another connection still reads an older state); LEX_E_ARGUMENT

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/hostlibs/lexstore/lexstore.h"
 #include "tests/apps/parlora/parlorarun.h"
 
 namespace {
@@ -53,6 +54,49 @@ TEST(ParloraMerge, TheEntriesDialogIsAnsweredAtTheTerminal) {
   EXPECT_NE(run.out.find("(Eintrag 1 von 343)"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Möchten Sie später fortfahren?"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Your dictionary holds 1 entries"), std::string::npos) << run.out;
+}
+
+// Standard error is no terminal here: the bar writes a line per 5 %, the last at 100 %.
+TEST(ParloraMerge, MergeAndExportShowTheProgressBarToTheEnd) {
+  ParloraRunner parlora;
+  const std::string source = DemoCopy(parlora);
+  const auto merged = parlora.Run({"merge", source, "--mode", "take-source", "--run"});
+  ASSERT_EQ(merged.status, 0) << merged.err;
+  EXPECT_NE(merged.err.find("] 343/343 100% "), std::string::npos) << merged.err;
+  EXPECT_NE(merged.err.find(" entries/s "), std::string::npos) << merged.err;
+  for (const char* option : {"--xml", "--dic"}) {
+    SCOPED_TRACE(option);
+    const auto run = parlora.Run({"export", option, parlora.Path("out")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("] 343/343 100% "), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("] 344/"), std::string::npos) << run.err;
+  }
+}
+
+// A headword another session holds is left as it was and named with the reason; the run
+// reports it in its exit status, while every other entry is merged.
+TEST(ParloraMerge, SkippedHeadwordsAreNamedWithTheirReason) {
+  ParloraRunner parlora;
+  const std::string source = DemoCopy(parlora);
+  ASSERT_EQ(parlora.Run({"merge", source, "--mode", "take-source", "--run"}).status, 0);
+  long other = 0;
+  ASSERT_EQ(LexCreateSession(&other), 0);
+  const std::string user = parlora.Path("user.lxd");
+  ASSERT_EQ(LexAttachDictionary(other, LEX_DICT_ACTIVE, user.c_str(), LEX_OPEN_WRITE), 0);
+  ASSERT_EQ(DictBeginTransaction(other, LEX_DICT_ACTIVE), 0);
+  char index[LEX_MAX_INDEX] = {};
+  char headword[LEX_MAX_HEADWORD] = {};
+  ASSERT_EQ(DictGetLemmaIndexes(other, LEX_DICT_ACTIVE, "Abend", LEX_MODE_EXACT, index, headword),
+            0);
+  const auto run = parlora.Run({"merge", source, "--mode", "take-source", "--run"});
+  DictAbortTransaction(other, LEX_DICT_ACTIVE);
+  LexCloseSession(other);
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(
+      run.out.find("Skipped 1 headword, left as they were:\n  Abend: locked by another user\n"),
+      std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("Your dictionary holds 343 entries"), std::string::npos) << run.out;
 }
 
 TEST(ParloraMerge, RefusalsAreShownAndChangeNothing) {

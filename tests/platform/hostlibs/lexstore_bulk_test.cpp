@@ -29,12 +29,15 @@ TEST_F(Bulk, CommitsSyncNoLogUntilTheLoadEndsWithASyncedCheckpoint) {
   ASSERT_EQ(LexAttachDictionary(h_, 1, path.c_str(), LEX_OPEN_WRITE), 0);
   ASSERT_EQ(LexSetBulkDurability(h_, 1, 1), 0);
   const int before = counting.WalSyncs();
-  for (int i = 0; i < 50; ++i) {
+  // Enough commits that their log passes the usual checkpoint size of 1000 pages: a
+  // checkpoint would sync it.
+  constexpr int kCommits = 1500;
+  for (int i = 0; i < kCommits; ++i) {
     ASSERT_EQ(DictBeginTransaction(h_, 1), 0);
     ASSERT_EQ(PutHeadword(1, "Wort" + std::to_string(i)), 0);
     ASSERT_EQ(DictEndTransaction(h_, 1), 0);
   }
-  // At most the log's restart after the last checkpoint syncs, not each of the 50 commits.
+  // At most the log's restart after the last checkpoint syncs, not each of the commits.
   EXPECT_LE(counting.WalSyncs(), before + 1) << "no sync per line";
   // Leaving bulk mode inside a transaction is refused: the checkpoint needs it ended.
   ASSERT_EQ(DictBeginTransaction(h_, 1), 0);
@@ -48,7 +51,7 @@ TEST_F(Bulk, CommitsSyncNoLogUntilTheLoadEndsWithASyncedCheckpoint) {
   EXPECT_GE(counting.WalSyncs(), afterLoad + 1);
   int count = 0;
   ASSERT_EQ(DictGetEntryCount(h_, 1, "3", &count), 0);
-  EXPECT_EQ(count, 51);
+  EXPECT_EQ(count, kCommits + 1);
   EXPECT_EQ(LexSetBulkDurability(h_, 9, 1), LEX_E_DICT);
   EXPECT_EQ(DictCloseDBEx(h_, 1), 0);
 }

@@ -1,0 +1,108 @@
+#include "apps/parlora/progressbar.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "platform/win/console.h"
+
+namespace parlora {
+namespace {
+
+ProgressBar* g_current = nullptr;  // the innermost ScopedProgressBar's
+
+}  // namespace
+
+ProgressBar::ProgressBar(std::string unit, bool terminal)
+    : m_unit(std::move(unit)), m_terminal(terminal), m_start(std::chrono::steady_clock::now()) {}
+
+void ProgressBar::Draw(long done, long total) {
+  const auto now = std::chrono::steady_clock::now();
+  if (total < 0) total = 0;
+  if (done > total) done = total;
+  const long percent = total > 0 ? done * 100 / total : 100;
+  if (m_terminal) {
+    if (m_drawn && done < total && now - m_lastDraw < std::chrono::milliseconds(100)) return;
+  } else {
+    if (percent / 5 == m_lastShare) return;
+    m_lastShare = percent / 5;
+  }
+  m_lastDraw = now;
+  m_drawn = true;
+  const double seconds = std::chrono::duration<double>(now - m_start).count();
+  const double rate = seconds > 0 ? done / seconds : 0;
+  const long left = rate > 0 ? static_cast<long>((total - done) / rate) : 0;
+  char line[200];
+  const int filled = static_cast<int>(percent / 5);
+  std::snprintf(line, sizeof line, "[%-20.*s] %ld/%ld %3ld%% %.0f %s/s %ld:%02ld left", filled,
+                "####################", done, total, percent, rate, m_unit.c_str(), left / 60,
+                left % 60);
+  std::fprintf(stderr, m_terminal ? "\r%s" : "%s\n", line);
+  std::fflush(stderr);
+  m_lineOpen = m_terminal;
+}
+
+void ProgressBar::EndLine() {
+  if (!m_lineOpen) return;
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+  m_lineOpen = false;
+}
+
+bool StandardErrorIsTerminal() {
+  return win::GetFileType(win::GetStdHandle(win::STD_ERROR_HANDLE)) == win::FILE_TYPE_CHAR;
+}
+
+ScopedProgressBar::ScopedProgressBar(std::string unit)
+    : m_bar(std::move(unit), StandardErrorIsTerminal()), m_previous(g_current) {
+  g_current = &m_bar;
+}
+
+ScopedProgressBar::~ScopedProgressBar() {
+  m_bar.EndLine();
+  g_current = m_previous;
+}
+
+int DrawCurrentProgress(long done, long total) {
+  if (g_current != nullptr) g_current->Draw(done, total);
+  return 0;
+}
+
+void EndCurrentProgressLine() {
+  if (g_current != nullptr) g_current->EndLine();
+}
+
+LineEndingResponder::LineEndingResponder() : m_wrapped(UiDriver::Current().SetResponder(nullptr)) {
+  UiDriver::Current().SetResponder(this);
+}
+
+LineEndingResponder::~LineEndingResponder() { UiDriver::Current().SetResponder(m_wrapped); }
+
+void LineEndingResponder::PlayDialog(UINT templateId, DialogPlayer& player) {
+  EndCurrentProgressLine();
+  if (m_wrapped != nullptr) {
+    m_wrapped->PlayDialog(templateId, player);
+  } else {
+    m_nobody.PlayDialog(templateId, player);
+  }
+}
+
+int LineEndingResponder::AnswerMessageBox(const MessageBoxRecord& box) {
+  EndCurrentProgressLine();
+  return m_wrapped != nullptr ? m_wrapped->AnswerMessageBox(box) : m_nobody.AnswerMessageBox(box);
+}
+
+std::optional<std::string> LineEndingResponder::AnswerFileDialog(bool open,
+                                                                 const std::string& suggested) {
+  EndCurrentProgressLine();
+  return m_wrapped != nullptr ? m_wrapped->AnswerFileDialog(open, suggested)
+                              : m_nobody.AnswerFileDialog(open, suggested);
+}
+
+UINT LineEndingResponder::AnswerPopupMenu(
+    const std::vector<std::pair<UINT, std::string>>& commands) {
+  EndCurrentProgressLine();
+  return m_wrapped != nullptr ? m_wrapped->AnswerPopupMenu(commands)
+                              : m_nobody.AnswerPopupMenu(commands);
+}
+
+}  // namespace parlora

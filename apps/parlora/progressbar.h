@@ -1,0 +1,81 @@
+#pragma once
+// The progress bar of parlora's long runs (import, merge, export) on standard error: the
+// units done of the total, the share, the rate and the time left. On a terminal it is one
+// line redrawn at most ten times a second (and at the end); otherwise a line per 5 %.
+//
+// The library reports progress through plain function hooks; a ScopedProgressBar makes its
+// bar the one those hooks draw on (ProgressBar::Draw through DrawCurrentProgress) while it
+// lives. One run at a time.
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/classlib/uidriver.h"
+
+namespace parlora {
+
+class ProgressBar {
+ public:
+  // unit: what is counted ("lines", "entries"). terminal: redraw one line in place.
+  ProgressBar(std::string unit, bool terminal);
+  void Draw(long done, long total);
+  // Ends the bar's line on a terminal, so that other output starts on a line of its own.
+  void EndLine();
+  bool Terminal() const { return m_terminal; }
+
+ private:
+  std::string m_unit;
+  bool m_terminal;
+  std::chrono::steady_clock::time_point m_start;
+  std::chrono::steady_clock::time_point m_lastDraw;
+  long m_lastShare = -1;  // in steps of 5 % (not on a terminal)
+  bool m_drawn = false;
+  bool m_lineOpen = false;
+};
+
+// Whether standard error is a terminal.
+bool StandardErrorIsTerminal();
+
+class ScopedProgressBar {
+ public:
+  explicit ScopedProgressBar(std::string unit);
+  ~ScopedProgressBar();
+  ScopedProgressBar(const ScopedProgressBar&) = delete;
+  ScopedProgressBar& operator=(const ScopedProgressBar&) = delete;
+  ProgressBar& Bar() { return m_bar; }
+
+ private:
+  ProgressBar m_bar;
+  ProgressBar* m_previous;
+};
+
+// Draws on the bar of the innermost ScopedProgressBar; nothing without one. Answers 0, so
+// that it serves as a library hook that never asks to stop.
+int DrawCurrentProgress(long done, long total);
+// Ends the line of the current bar (see ProgressBar::EndLine); nothing without one.
+void EndCurrentProgressLine();
+
+// Passes every question on to the responder it wraps (nobody: declines), after ending the
+// current bar's line, so that a question shown while the bar runs starts a line of its own.
+// Installs itself as the UiDriver's responder while it lives.
+class LineEndingResponder : public UiResponder {
+ public:
+  LineEndingResponder();
+  ~LineEndingResponder() override;
+  LineEndingResponder(const LineEndingResponder&) = delete;
+  LineEndingResponder& operator=(const LineEndingResponder&) = delete;
+  void PlayDialog(UINT templateId, DialogPlayer& player) override;
+  int AnswerMessageBox(const MessageBoxRecord& box) override;
+  std::optional<std::string> AnswerFileDialog(bool open, const std::string& suggested) override;
+  UINT AnswerPopupMenu(const std::vector<std::pair<UINT, std::string>>& commands) override;
+  UiResponder* Wrapped() const { return m_wrapped; }
+
+ private:
+  UiResponder* m_wrapped;
+  UnattendedResponder m_nobody;
+};
+
+}  // namespace parlora
