@@ -12,14 +12,13 @@
 
 #include <memory>
 
+#include "editing/worddialogs/complementrows.h"
 #include "editing/worddialogs/transferrows.h"
 #include "editing/worddialogs/worddialog.h"
 #include "platform/classlib/controls.h"
 
 class CEditEnglishNoun;
 class CDataExchange;
-struct NounComplementRow;
-struct NounRowValues;
 
 class CEnglishNounComplDlg : public CWordDialog {
  public:
@@ -40,16 +39,15 @@ class CEnglishNounComplDlg : public CWordDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  void InitComplementRow(const NounComplementRow& row, int codes);
+  CComplementRows Rows();
+  void InitComplementRow(int index, int codes);
   // 0, or 424 for a checked prepositional row without a preposition.
-  int ReadComplementRow(const NounComplementRow& row, int& mask, NounRowValues& values);
+  int ReadComplementRow(int index, int& mask, ComplementRowValues& values);
   // The rows in the order 0x4000, 2, 16; the first row's message, or 0.
-  int ReadRows(int& mask, NounRowValues values[]);
-  void ApplyRows(int mask, const NounRowValues values[]);
+  int ReadRows(int& mask, ComplementRowValues values[]);
   void FillTransferRow(int sourceIndex);
   // Builds the assignments as OK does; the result of the first row that failed, or 0.
   int BuildAssignments(CTransferAssignments& assignments, int& count);
-  void SelectFreeEntry(int listId, int otherCheckId, int otherListId);
   bool SourceHasApposition();
   CComboBox* Combo(int id);
 
