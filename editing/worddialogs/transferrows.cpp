@@ -146,3 +146,11 @@ int WriteFrame(CWord& word, CTransferAssignments& assignments, int count) {
   std::vector<char*> texts = assignments.Texts();
   return word.SetComplementFrame(texts.data(), count);
 }
+
+CString TrialUsageText(CEditWord& word, CTransferAssignments& assignments, int count) {
+  CString text;
+  if (word.m_pWord == nullptr || !assignments.FitsFrame()) return word.GetSyntaxText(text);
+  const CFrameTrial trial(*word.m_pWord);
+  WriteFrame(*word.m_pWord, assignments, count);
+  return word.GetSyntaxText(text);
+}

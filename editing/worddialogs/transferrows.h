@@ -106,3 +106,6 @@ void ProposeFreeEntry(CWnd& dialog, std::span<const TransferRow> rows, const Tra
 bool TryFrame(CWord& word, CTransferAssignments& assignments, int count);
 // Sets the notations as the word's frame; CWord::SetComplementFrame's result.
 int WriteFrame(CWord& word, CTransferAssignments& assignments, int count);
+// The usage text the word would have with the notations as its frame (its own text when
+// they do not fit a frame); the word is left as it was.
+CString TrialUsageText(CEditWord& word, CTransferAssignments& assignments, int count);

@@ -259,12 +259,5 @@ void CEnglishNounComplDlg::UpdatePreview() {
   CTransferAssignments assignments = m_pAssignments->Fresh("");
   int count = 0;
   BuildAssignments(assignments, count);
-  if (assignments.FitsFrame()) {
-    CFrameTrial trial(*word);
-    WriteFrame(*word, assignments, m_nSourceComplements);
-    m_pNoun->GetSyntaxText(text);
-  } else {
-    m_pNoun->GetSyntaxText(text);
-  }
-  SetDlgItemText(kOwnUsageText, text);
+  SetDlgItemText(kOwnUsageText, TrialUsageText(*m_pNoun, assignments, m_nSourceComplements));
 }

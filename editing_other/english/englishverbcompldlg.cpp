@@ -1,15 +1,13 @@
 #include "editing_other/english/englishverbcompldlg.h"
 
 #include <iterator>
-#include <vector>
+#include <utility>
 
 #include "editing/worddialogs/frametrial.h"
 #include "editing/worddialogs/languagenames.h"
-#include "editing/worddialogs/restriction.h"
 #include "editing/worddialogs/verbcancel.h"
 #include "editing_other/english/editenglishverb.h"
 #include "editing_other/english/englishpasttense.h"
-#include "lexicon/complements/complementslot.h"
 #include "lexicon/words/word.h"
 #include "platform/classlib/ddx.h"
 #include "platform/classlib/msgbox.h"
@@ -29,13 +27,9 @@ constexpr int kSecondCheck = 1390;
 constexpr int kSecondPrepositions = 1380;
 constexpr int kSecondFiller = 1381;
 constexpr int kPreviewText = 1508;
-constexpr int kHeadingText = 1004;
-constexpr int kLanguageGroup = 1000;
-constexpr int kSourceUsageText = 1002;
 constexpr int kOwnUsageText = 1003;
-constexpr int kReflexive = 1024;
+constexpr int kReflexive = kReflexiveComplement;
 constexpr int kDativeReflexive = 2048;
-constexpr int kOneselfItem = 1;
 constexpr int kMessageSamePrepositions = 429;
 constexpr int kMessageTransferError = 436;
 constexpr int kMessageUnassigned = 724;
@@ -43,41 +37,47 @@ constexpr int kMessageUnassigned = 724;
 constexpr const char* kNoRestriction = "someone/something";
 constexpr const char* kOneself = "oneself";
 
-}  // namespace
-
-// One complement row of the source variant.
-struct VerbComplementRow {
-  int code;
-  int checkId;  // 0: the subject, always present
-  int fillerId;
-  int prepositionId;  // 0: none
-  int role;
-  int number;
-};
-
-struct VerbRowValues {
-  CString preposition;
-  CString restriction;
-};
-
-namespace {
-
-const VerbComplementRow kRows[] = {
-    {1, 0, kSubjectFiller, 0, 1, 1},
-    {2, kDirectCheck, kDirectFiller, 0, 2, 1},
-    {4, kIndirectCheck, kIndirectFiller, 0, 4, 1},
-    {16, kFirstCheck, kFirstFiller, kFirstPrepositions, 16, 1},
-    {32, kSecondCheck, kSecondFiller, kSecondPrepositions, 16, 2},
+// The source variant's rows; item 1 "oneself" of the direct object makes the verb reflexive.
+constexpr ComplementRow kRows[] = {
+    {.code = 1, .fillerId = kSubjectFiller, .role = 1, .items = {kNoRestriction}},
+    {.code = 2,
+     .checkId = kDirectCheck,
+     .fillerId = kDirectFiller,
+     .role = 2,
+     .items = {kNoRestriction, kOneself},
+     .reflexiveItem = 1},
+    {.code = 4,
+     .checkId = kIndirectCheck,
+     .fillerId = kIndirectFiller,
+     .role = 4,
+     .items = {kNoRestriction}},
+    {.code = 16,
+     .checkId = kFirstCheck,
+     .fillerId = kFirstFiller,
+     .prepositionId = kFirstPrepositions,
+     .role = 16,
+     .items = {kNoRestriction}},
+    {.code = 32,
+     .checkId = kSecondCheck,
+     .fillerId = kSecondFiller,
+     .prepositionId = kSecondPrepositions,
+     .role = 16,
+     .number = 2,
+     .items = {kNoRestriction}},
 };
 constexpr int kRowCount = static_cast<int>(std::size(kRows));
+constexpr int kFirstRow = 3;
+constexpr int kSecondRow = 4;
 
 // The assignment rows in the order OK reads them.
-const TransferRow kTransferRows[] = {
-    {125, kSecondCheck, kSecondFiller, kSecondPrepositions, "pc('%s')"},
-    {124, kFirstCheck, kFirstFiller, kFirstPrepositions, "pc('%s')"},
-    {102, kIndirectCheck, kIndirectFiller, 0, "dat"},
-    {101, kDirectCheck, kDirectFiller, 0, "acc"},
+constexpr TransferRow kTransferRows[] = {
+    {125, kSecondCheck, kSecondFiller, kSecondPrepositions, "pc('%s')", 32},
+    {124, kFirstCheck, kFirstFiller, kFirstPrepositions, "pc('%s')", 16},
+    {102, kIndirectCheck, kIndirectFiller, 0, "dat", 4},
+    {101, kDirectCheck, kDirectFiller, 0, "acc", 2},
 };
+
+int SlotCode(CWord& word, int index) { return word.GetSlotCode(index); }
 
 }  // namespace
 
@@ -127,34 +127,33 @@ void CEnglishVerbComplDlg::DoDataExchange(CDataExchange* dx) {
 
 CComboBox* CEnglishVerbComplDlg::Combo(int id) { return static_cast<CComboBox*>(GetDlgItem(id)); }
 
+CComplementRows CEnglishVerbComplDlg::Rows() {
+  ComplementRowStyle style;
+  style.fillPrepositions = [this](CComboBox& list) { m_pVerb->FillPrepositionCombo(&list, 0); };
+  return CComplementRows(*this, *m_pVerb, kRows, std::move(style));
+}
+
 BOOL CEnglishVerbComplDlg::OnInitDialog() {
   CWordDialog::OnInitDialog();
   CWord* word = m_pVerb->m_pWord;
   CString text;
-  for (CComboBox* list : {&m_FirstPrepositions, &m_SecondPrepositions}) {
-    m_pVerb->FillPrepositionCombo(list, 0);
-    list->SetCurSel(0);
-  }
   if (m_bTarget == 0) {
     word->SaveSlots();
     SetDlgItemText(kPreviewText, m_pVerb->GetSyntaxText(text));
     const int codes = m_pVerb->GetComplementCodes();
-    for (const VerbComplementRow& row : kRows) InitComplementRow(row, codes);
+    for (int i = 0; i < kRowCount; ++i) InitComplementRow(i, codes);
     UpdateControls();
     return TRUE;
   }
-  const int language = m_pSourceEditWord != nullptr ? m_pSourceEditWord->GetLanguage() : -1;
-  CString caption;
-  GetWindowText(caption);
-  SetWindowText(caption + " " + SourceLanguageName(language, m_nUiOffset));
-  SetDlgItemText(kHeadingText, SourceComplementHeading(language, m_nUiOffset));
-  SetDlgItemText(kLanguageGroup, SourceLanguageName(language, m_nUiOffset));
+  ShowSourceLanguage(*this, m_pSourceEditWord, m_nUiOffset);
   FillPastTenseRadios(*this, *m_pVerb);
   word->SaveSlots();
   word->SaveSyntaxParts();
-  SetDlgItemText(kOwnUsageText, m_pVerb->GetSyntaxText(text));
-  if (m_pSourceEditWord != nullptr)
-    SetDlgItemText(kSourceUsageText, m_pSourceEditWord->GetSyntaxText(text));
+  ShowTransferUsages(*this, m_pSourceEditWord, *m_pVerb);
+  for (CComboBox* list : {&m_FirstPrepositions, &m_SecondPrepositions}) {
+    m_pVerb->FillPrepositionCombo(list, 0);
+    list->SetCurSel(0);
+  }
   const int sourceCount =
       m_pSourceEditWord != nullptr ? m_pSourceEditWord->GetComplementCount() : 0;
   m_nSourceComplements = sourceCount > 0 ? sourceCount - 1 : 0;
@@ -164,75 +163,41 @@ BOOL CEnglishVerbComplDlg::OnInitDialog() {
   return TRUE;
 }
 
-void CEnglishVerbComplDlg::InitComplementRow(const VerbComplementRow& row, int codes) {
-  CComboBox* filler = Combo(row.fillerId);
-  filler->AddString(kNoRestriction);
-  if (row.code == 2) filler->AddString(kOneself);
-  m_pVerb->FillSemTypeCombo(filler, 0);
-  CComboBox* prepositions = row.prepositionId != 0 ? Combo(row.prepositionId) : nullptr;
-  const bool reflexiveObject = row.code == 2 && (codes & 2) == 0 && (codes & kReflexive) != 0;
-  const bool present = row.code == 1 || (codes & row.code) != 0 || reflexiveObject;
-  if (!present) {
-    filler->SetCurSel(0);
-    filler->EnableWindow(FALSE);
-    if (prepositions != nullptr) prepositions->EnableWindow(FALSE);
+void CEnglishVerbComplDlg::InitComplementRow(int index, int codes) {
+  CComplementRows rows = Rows();
+  const ComplementRow& row = rows.Row(index);
+  // A verb stored as reflexive shows "oneself" as its direct object.
+  const bool reflexive =
+      row.reflexiveItem != 0 && (codes & row.code) == 0 && (codes & kReflexive) != 0;
+  if (!reflexive) {
+    rows.Init(index, codes);
     return;
   }
-  if (reflexiveObject) {
-    filler->SetCurSel(kOneselfItem);
-  } else {
-    CString semType, typeText, preposition, caseName;
-    m_pVerb->GetComplement(row.role, row.number, semType, typeText, preposition, caseName);
-    if (prepositions != nullptr) ShowPreposition(*prepositions, *m_pVerb, preposition);
-    ShowRestriction(*filler, semType);
-  }
-  if (row.checkId != 0) CheckDlgButton(row.checkId, 1);
+  rows.Fill(index);
+  rows.ShowReflexive(index);
 }
 
-int CEnglishVerbComplDlg::ReadComplementRow(const VerbComplementRow& row, int& mask,
-                                            VerbRowValues& values, int& reflexiveKind) {
-  values = VerbRowValues{};
-  if (row.checkId != 0 && IsDlgButtonChecked(row.checkId) == 0) return 0;
-  int result = 0;
-  if (row.prepositionId != 0) {
-    CComboBox* prepositions = Combo(row.prepositionId);
-    if (prepositions->GetCurSel() < 0)
-      result = kMessageSelectPreposition;
-    else
-      values.preposition = SelectedText(*prepositions);
-  }
-  CComboBox* filler = Combo(row.fillerId);
-  if (row.code == 2 && filler->GetCurSel() == kOneselfItem) {
+int CEnglishVerbComplDlg::ReadComplementRow(int index, int& mask, ComplementRowValues& values,
+                                            int& reflexiveKind) {
+  const int result = Rows().Read(index, mask, values);
+  if (values.reflexive) {
     reflexiveKind = 1;
     mask |= kReflexive;
-    return result;
   }
-  if (result == 0) mask |= row.code;
-  values.restriction = ReadRestriction(*filler, m_pVerb->GetLanguage());
   return result;
 }
 
-int CEnglishVerbComplDlg::ReadRows(int& mask, VerbRowValues values[], int& reflexiveKind) {
+int CEnglishVerbComplDlg::ReadRows(int& mask, ComplementRowValues values[], int& reflexiveKind) {
   int first = 0;
-  for (int i = 0; i < kRowCount; ++i) {
-    const int result = ReadComplementRow(kRows[i], mask, values[i], reflexiveKind);
-    if (first == 0) first = result;
-  }
+  for (int i = 0; i < kRowCount; ++i)
+    if (const int result = ReadComplementRow(i, mask, values[i], reflexiveKind); first == 0)
+      first = result;
   return first;
 }
 
-void CEnglishVerbComplDlg::ApplyRows(int mask, const VerbRowValues values[], int reflexiveKind) {
+void CEnglishVerbComplDlg::ApplyRows(int mask, const ComplementRowValues values[]) {
   m_pVerb->SetComplementRoles(mask);
-  m_pVerb->SetComplement(1, 1, values[0].restriction, "", "", "");
-  if (reflexiveKind != 0)
-    m_pVerb->SetComplement(kReflexive, 1, "", "", "", "");
-  else if (mask & 2)
-    m_pVerb->SetComplement(2, 1, values[1].restriction, "", "", "");
-  if (mask & 4) m_pVerb->SetComplement(4, 1, values[2].restriction, "", "", "");
-  if (mask & 16)
-    m_pVerb->SetComplement(16, 1, values[3].restriction, "", values[3].preposition, "");
-  if (mask & 32)
-    m_pVerb->SetComplement(16, 2, values[4].restriction, "", values[4].preposition, "");
+  Rows().Apply(mask, values);
 }
 
 void CEnglishVerbComplDlg::OnOK() {
@@ -240,12 +205,13 @@ void CEnglishVerbComplDlg::OnOK() {
   if (m_bTarget == 0) {
     int mask = 1;
     int reflexiveKind = 0;
-    VerbRowValues values[kRowCount];
+    ComplementRowValues values[kRowCount];
     if (const int message = ReadRows(mask, values, reflexiveKind); message != 0) {
       Message(static_cast<UINT>(message), MB_ICONERROR);
       return;
     }
-    if (!values[3].preposition.IsEmpty() && values[3].preposition == values[4].preposition) {
+    const CString& first = values[kFirstRow].preposition;
+    if (!first.IsEmpty() && first == values[kSecondRow].preposition) {
       Message(kMessageSamePrepositions, MB_ICONERROR);
       return;
     }
@@ -254,7 +220,7 @@ void CEnglishVerbComplDlg::OnOK() {
     CString prefix1, prefix2;
     m_pVerb->GetStoredPrefixes(prefix1, prefix2);
     m_pVerb->SetUsage(prefix1, prefix2, "", mask, reflexiveKind);
-    ApplyRows(mask, values, reflexiveKind);
+    ApplyRows(mask, values);
     EndDialog(IDOK);
     return;
   }
@@ -264,7 +230,7 @@ void CEnglishVerbComplDlg::OnOK() {
     Message(static_cast<UINT>(message), MB_ICONERROR);
     return;
   }
-  CTransferAssignments assignments(*m_pAssignments);
+  CTransferAssignments assignments = m_pAssignments->Fresh("");
   int count = 0;
   if (const int result = BuildAssignments(assignments, count); result != 0) {
     Message(static_cast<UINT>(result < 0 ? kMessageTransferError : result), MB_ICONERROR);
@@ -288,31 +254,21 @@ void CEnglishVerbComplDlg::OnOK() {
     if (assignments.At(i).IsEmpty() && (code == kReflexive || code == kDativeReflexive))
       assignments.At(i) = "del";
   }
-  std::vector<char*> texts = assignments.Texts();
-  bool fits = false;
-  {
-    CFrameTrial trial(*word);
-    fits = word->SetComplementFrame(texts.data(), m_nSourceComplements) == 0;
-  }
-  if (!fits) {
+  if (!TryFrame(*word, assignments, m_nSourceComplements)) {
     Message(kMessageTransferError, MB_ICONERROR);
     return;
   }
   word->DeleteSavedSlots();
   word->DeleteSavedSyntaxParts();
   m_pVerb->SetUsage(parts.prefix1, parts.prefix2, parts.base, 0, 0);
-  word->SetComplementFrame(texts.data(), m_nSourceComplements);
+  WriteFrame(*word, assignments, m_nSourceComplements);
   EndDialog(IDOK);
 }
 
 void CEnglishVerbComplDlg::OnCancel() { RestoreVerbAndCancel(*this, m_pVerb->m_pWord, m_bTarget); }
 
 int CEnglishVerbComplDlg::BuildAssignments(CTransferAssignments& assignments, int& count) {
-  for (const TransferRow& row : kTransferRows) {
-    const int result = ReadTransferRow(*this, row, assignments, count);
-    if (result != 0) return result;
-  }
-  return 0;
+  return ReadTransferRows(*this, kTransferRows, assignments, count, false);
 }
 
 // A reflexive source verb ("sich" as accusative or dative item) may leave that one item
@@ -325,47 +281,10 @@ bool CEnglishVerbComplDlg::SourceIsReflexive() {
 
 void CEnglishVerbComplDlg::FillTransferRow(int sourceIndex) {
   CWord* source = m_pSourceEditWord->m_pWord;
-  CString label;
-  if (CComplementSlot* slot = source != nullptr ? source->GetSlot(sourceIndex) : nullptr)
-    slot->GetRoleLabel(label, m_nUiOffset);
-  int entry = -1;
-  for (CComboBox* list : {&m_DirectList, &m_IndirectList, &m_FirstList, &m_SecondList})
-    entry = list->AddString(label);
-  m_pAssignments->MapNextEntry(sourceIndex - 1);
-  CWord* word = m_pVerb->m_pWord;
-  const int linked = word->GetLinkedSlotIndex(sourceIndex);
-  if (linked < 0) return;
-  const int code = word->GetSlotCode(linked);
-  CButton* check = nullptr;
-  CComboBox* list = nullptr;
-  CComboBox* prepositions = nullptr;
-  switch (code) {
-    case 2:
-      check = &m_DirectObject, list = &m_DirectList;
-      break;
-    case 4:
-      check = &m_IndirectObject, list = &m_IndirectList;
-      break;
-    case 16:
-      check = &m_FirstPrepositional, list = &m_FirstList, prepositions = &m_FirstPrepositions;
-      break;
-    case 32:
-      check = &m_SecondPrepositional, list = &m_SecondList, prepositions = &m_SecondPrepositions;
-      break;
-    default:
-      return;
-  }
-  check->SetCheck(1);
-  list->SetCurSel(entry);
-  CComplementSlot* slot = word->GetSlot(linked);
-  CString preposition, caseName;
-  if (prepositions != nullptr && slot != nullptr && slot->m_pValues) {
-    slot->m_pValues->FindPreposition(preposition, caseName);
-    if (IsTablePreposition(*m_pVerb, preposition) != 0) {
-      const int found = prepositions->FindStringExact(-1, preposition);
-      if (found >= 0) prepositions->SetCurSel(found);
-    }
-  }
+  if (source == nullptr) return;
+  // The source's subject is not offered: entry i stands for its complement i + 1.
+  OfferSourceComplement(*this, *m_pVerb, *source, sourceIndex, sourceIndex - 1, kTransferRows,
+                        *m_pAssignments, m_nUiOffset, SlotCode);
 }
 
 void CEnglishVerbComplDlg::OnComplementCheck() {
@@ -378,42 +297,24 @@ void CEnglishVerbComplDlg::OnFillerChange() {
 }
 
 void CEnglishVerbComplDlg::UpdateControls() {
-  struct Group {
-    CButton* check;
-    CComboBox* list;
-    CComboBox* prepositions;
-  };
-  const Group groups[] = {{&m_DirectObject, &m_DirectList, nullptr},
-                          {&m_IndirectObject, &m_IndirectList, nullptr},
-                          {&m_FirstPrepositional, &m_FirstList, &m_FirstPrepositions},
-                          {&m_SecondPrepositional, &m_SecondList, &m_SecondPrepositions}};
   const bool first = m_FirstPrepositional.GetCheck() != 0;
   if (!first) m_SecondPrepositional.SetCheck(0);
   int checked = 0;
-  for (const Group& g : groups) checked += g.check->GetCheck() != 0 ? 1 : 0;
-  for (const Group& g : groups) {
+  for (const TransferRow& row : kTransferRows)
+    checked += IsDlgButtonChecked(row.checkId) != 0 ? 1 : 0;
+  for (const TransferRow& row : kTransferRows) {
+    const bool on = IsDlgButtonChecked(row.checkId) != 0;
     // A translation offers a row while source complements are left to assign.
-    bool enabled = m_bTarget == 0 || checked < m_nSourceComplements || g.check->GetCheck() != 0;
-    if (g.check == &m_SecondPrepositional) enabled = enabled && first;
-    g.check->EnableWindow(enabled ? TRUE : FALSE);
-  }
-  for (const Group& g : groups) {
-    const BOOL on = g.check->GetCheck() != 0 ? TRUE : FALSE;
-    const bool wasEnabled = g.list->IsWindowEnabled() != 0;
-    g.list->EnableWindow(on);
-    if (g.prepositions != nullptr) g.prepositions->EnableWindow(on);
-    if (m_bTarget == 0 || !on || wasEnabled || g.list->GetCurSel() >= 0) continue;
+    bool enabled = m_bTarget == 0 || checked < m_nSourceComplements || on;
+    if (row.checkId == kSecondCheck) enabled = enabled && first;
+    GetDlgItem(row.checkId)->EnableWindow(enabled ? TRUE : FALSE);
+    CComboBox* list = Combo(row.listId);
+    const bool wasEnabled = list->IsWindowEnabled() != 0;
+    list->EnableWindow(on ? TRUE : FALSE);
+    if (row.prepositionId != 0) Combo(row.prepositionId)->EnableWindow(on ? TRUE : FALSE);
     // A newly enabled assignment list takes the first source position no checked row uses.
-    for (int entry = 0; entry < g.list->GetCount(); ++entry) {
-      bool used = false;
-      for (const Group& other : groups)
-        used = used || (other.list != g.list && other.check->GetCheck() != 0 &&
-                        other.list->GetCurSel() == entry);
-      if (!used) {
-        g.list->SetCurSel(entry);
-        break;
-      }
-    }
+    if (m_bTarget != 0 && on && !wasEnabled)
+      ProposeFreeEntry(*this, kTransferRows, row, list->GetCount());
   }
 }
 
@@ -425,22 +326,14 @@ void CEnglishVerbComplDlg::UpdatePreview() {
     CFrameTrial trial(*word);
     int mask = 1;
     int reflexiveKind = 0;
-    VerbRowValues values[kRowCount];
+    ComplementRowValues values[kRowCount];
     ReadRows(mask, values, reflexiveKind);
-    ApplyRows(mask, values, reflexiveKind);
+    ApplyRows(mask, values);
     SetDlgItemText(kPreviewText, m_pVerb->GetSyntaxText(text));
     return;
   }
-  CTransferAssignments assignments(*m_pAssignments);
+  CTransferAssignments assignments = m_pAssignments->Fresh("");
   int count = 0;
   BuildAssignments(assignments, count);
-  if (assignments.FitsFrame()) {
-    CFrameTrial trial(*word);
-    std::vector<char*> texts = assignments.Texts();
-    word->SetComplementFrame(texts.data(), m_nSourceComplements);
-    m_pVerb->GetSyntaxText(text);
-  } else {
-    m_pVerb->GetSyntaxText(text);
-  }
-  SetDlgItemText(kOwnUsageText, text);
+  SetDlgItemText(kOwnUsageText, TrialUsageText(*m_pVerb, assignments, m_nSourceComplements));
 }

@@ -14,14 +14,13 @@
 
 #include <memory>
 
+#include "editing/worddialogs/complementrows.h"
 #include "editing/worddialogs/transferrows.h"
 #include "editing/worddialogs/worddialog.h"
 #include "platform/classlib/controls.h"
 
 class CEditEnglishVerb;
 class CDataExchange;
-struct VerbComplementRow;
-struct VerbRowValues;
 
 class CEnglishVerbComplDlg : public CWordDialog {
  public:
@@ -43,12 +42,12 @@ class CEnglishVerbComplDlg : public CWordDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  void InitComplementRow(const VerbComplementRow& row, int codes);
-  int ReadComplementRow(const VerbComplementRow& row, int& mask, VerbRowValues& values,
-                        int& reflexiveKind);
+  CComplementRows Rows();
+  void InitComplementRow(int index, int codes);
+  int ReadComplementRow(int index, int& mask, ComplementRowValues& values, int& reflexiveKind);
   // The rows in the order 1, 2, 4, 16, 32: the first row's message, or 0.
-  int ReadRows(int& mask, VerbRowValues values[], int& reflexiveKind);
-  void ApplyRows(int mask, const VerbRowValues values[], int reflexiveKind);
+  int ReadRows(int& mask, ComplementRowValues values[], int& reflexiveKind);
+  void ApplyRows(int mask, const ComplementRowValues values[]);
   void FillTransferRow(int sourceIndex);
   int BuildAssignments(CTransferAssignments& assignments, int& count);
   bool SourceIsReflexive();
