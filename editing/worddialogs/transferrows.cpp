@@ -113,6 +113,18 @@ void OfferSourceComplement(CWnd& dialog, CEditWord& word, CWord& source, int sou
   }
 }
 
+int CheckedRows(const CWnd& dialog, std::span<const TransferRow> rows) {
+  int checked = 0;
+  for (const TransferRow& row : rows)
+    checked += dialog.IsDlgButtonChecked(row.checkId) != 0 ? 1 : 0;
+  return checked;
+}
+
+void EnableTransferRow(CWnd& dialog, const TransferRow& row, bool on) {
+  dialog.GetDlgItem(row.listId)->EnableWindow(on ? TRUE : FALSE);
+  if (row.prepositionId != 0) dialog.GetDlgItem(row.prepositionId)->EnableWindow(on ? TRUE : FALSE);
+}
+
 int FirstFreeEntry(const CWnd& dialog, std::span<const TransferRow> rows, const TransferRow& row,
                    int limit) {
   const auto* list = static_cast<const CComboBox*>(dialog.GetDlgItem(row.listId));

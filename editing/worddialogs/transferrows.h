@@ -93,6 +93,11 @@ void OfferSourceComplement(CWnd& dialog, CEditWord& word, CWord& source, int sou
                            CTransferAssignments& assignments, int uiOffset,
                            const SlotCodeOf& codeOf);
 
+// How many of the rows are checked.
+int CheckedRows(const CWnd& dialog, std::span<const TransferRow> rows);
+// The row's assignment list and preposition list follow `on`.
+void EnableTransferRow(CWnd& dialog, const TransferRow& row, bool on);
+
 // The lowest entry below `limit` and the size of `row`'s list that no other checked row of
 // `rows` has chosen; -1 when there is none.
 int FirstFreeEntry(const CWnd& dialog, std::span<const TransferRow> rows, const TransferRow& row,

@@ -299,9 +299,7 @@ void CEnglishVerbComplDlg::OnFillerChange() {
 void CEnglishVerbComplDlg::UpdateControls() {
   const bool first = m_FirstPrepositional.GetCheck() != 0;
   if (!first) m_SecondPrepositional.SetCheck(0);
-  int checked = 0;
-  for (const TransferRow& row : kTransferRows)
-    checked += IsDlgButtonChecked(row.checkId) != 0 ? 1 : 0;
+  const int checked = CheckedRows(*this, kTransferRows);
   for (const TransferRow& row : kTransferRows) {
     const bool on = IsDlgButtonChecked(row.checkId) != 0;
     // A translation offers a row while source complements are left to assign.
@@ -310,8 +308,7 @@ void CEnglishVerbComplDlg::UpdateControls() {
     GetDlgItem(row.checkId)->EnableWindow(enabled ? TRUE : FALSE);
     CComboBox* list = Combo(row.listId);
     const bool wasEnabled = list->IsWindowEnabled() != 0;
-    list->EnableWindow(on ? TRUE : FALSE);
-    if (row.prepositionId != 0) Combo(row.prepositionId)->EnableWindow(on ? TRUE : FALSE);
+    EnableTransferRow(*this, row, on);
     // A newly enabled assignment list takes the first source position no checked row uses.
     if (m_bTarget != 0 && on && !wasEnabled)
       ProposeFreeEntry(*this, kTransferRows, row, list->GetCount());

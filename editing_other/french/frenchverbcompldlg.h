@@ -16,10 +16,12 @@
 
 #include <memory>
 
+#include "editing/worddialogs/complementrows.h"
 #include "editing/worddialogs/worddialog.h"
 
 class CEditFrenchVerb;
 class CTransferAssignments;
+struct TransferRow;
 
 class CFrenchVerbComplDlg : public CWordDialog {
  public:
@@ -39,23 +41,21 @@ class CFrenchVerbComplDlg : public CWordDialog {
 
   DECLARE_MESSAGE_MAP()
 
- public:
-  struct RowValues {
-    CString preposition;  // apostrophes doubled
-    CString restriction;
-  };
-
  private:
+  CComplementRows Rows();
   void InitComplementRow(int index, int mask, int marker);
   void FillTransferRow(int sourceIndex);
-  int ReadComplementRow(int index, int& mask, RowValues& values);
-  int ReadRows(int& mask, RowValues values[]);
-  void ApplyRows(int auxiliary, int mask, const RowValues values[]);
-  // The "e" of a reflexive source verb, then the rows 125, 124, 102, 101; the first
-  // non-zero row result; the example reads every row.
+  // The preposition is read with its apostrophes doubled.
+  int ReadComplementRow(int index, int& mask, ComplementRowValues& values);
+  int ReadRows(int& mask, ComplementRowValues values[]);
+  void ApplyRows(int auxiliary, int mask, const ComplementRowValues values[]);
+  // The "e" of a reflexive source verb, then the rows 125, 124, 102, 101 into assignments
+  // made from the dialog's entry map; the first non-zero row result; the example reads
+  // every row.
   int BuildAssignments(CTransferAssignments& assignments, int& count, bool readAll);
   int SourceReflexiveIndex();  // the source verb's reflexive complement; -1 for none
-  int GetDefaultMapping();
+  // The first of the source complements 0 to 3 that no checked row has chosen; -1 for none.
+  int GetDefaultMapping(const TransferRow& row);
 
   CEditFrenchVerb* m_pVerb;
   CEditWord* m_pSourceEditWord;
