@@ -1,6 +1,7 @@
 #include "editing_other/french/frenchnouncompldlg.h"
 
-#include <vector>
+#include <iterator>
+#include <utility>
 
 #include "editing/worddialogs/frametrial.h"
 #include "editing/worddialogs/languagenames.h"
@@ -30,40 +31,44 @@ constexpr int kSecondPrepositions = 1380;
 constexpr int kSecondFiller = 1381;
 constexpr int kGenericTerm = 1376;
 constexpr int kPreviewText = 1508;
-constexpr int kHeadingText = 1004;
-constexpr int kLanguageGroup = 1000;
-constexpr int kSourceUsageText = 1002;
 constexpr int kOwnUsageText = 1003;
 
 constexpr int kApposition = 16384;
 constexpr int kMessageTransferError = 436;
 constexpr int kMessageUnassigned = 724;
 
-struct Row {
-  int code;
-  int role;
-  int number;
-  int checkId;
-  int fillerId;
-  int prepositionId;  // 0: none
-  const char* noRestriction;
+// The source variant's rows in the order OK reads them.
+constexpr ComplementRow kRows[] = {
+    {.code = kApposition,
+     .checkId = kAppositionCheck,
+     .fillerId = kAppositionFiller,
+     .role = kApposition,
+     .items = {"Zahl oder Eigenname"}},
+    {.code = 16,
+     .checkId = kFirstCheck,
+     .fillerId = kFirstFiller,
+     .prepositionId = kFirstPrepositions,
+     .role = 16,
+     .items = {"de qqn/qch"}},
+    {.code = 32,
+     .checkId = kSecondCheck,
+     .fillerId = kSecondFiller,
+     .prepositionId = kSecondPrepositions,
+     .role = 16,
+     .number = 2,
+     .items = {"qch"}},
 };
-// In the order OK reads them.
-constexpr Row kRows[] = {
-    {kApposition, kApposition, 1, kAppositionCheck, kAppositionFiller, 0, "Zahl oder Eigenname"},
-    {16, 16, 1, kFirstCheck, kFirstFiller, kFirstPrepositions, "de qqn/qch"},
-    {32, 16, 2, kSecondCheck, kSecondFiller, kSecondPrepositions, "qch"},
-};
-const Row& RowOf(int code) {
-  for (const Row& row : kRows)
-    if (row.code == code) return row;
-  return kRows[0];
-}
+constexpr int kRowCount = static_cast<int>(std::size(kRows));
 
-constexpr TransferRow kFirstTransferRow = {124, kFirstCheck, kFirstFiller, kFirstPrepositions,
-                                           "pc('%s')"};
-constexpr TransferRow kSecondTransferRow = {125, kSecondCheck, kSecondFiller, kSecondPrepositions,
-                                            "pc('%s')"};
+constexpr TransferRow kFirstTransferRow = {
+    124, kFirstCheck, kFirstFiller, kFirstPrepositions, "pc('%s')", 16};
+constexpr TransferRow kSecondTransferRow = {
+    125, kSecondCheck, kSecondFiller, kSecondPrepositions, "pc('%s')", 32};
+constexpr TransferRow kTransferRows[] = {kFirstTransferRow, kSecondTransferRow};
+// OK reads the second row first.
+constexpr TransferRow kOkOrder[] = {kSecondTransferRow, kFirstTransferRow};
+// A checked row proposes one of the first two source complements.
+constexpr int kProposedEntries = 2;
 
 std::unique_ptr<CEditWord> MakeFrenchNounEditWord(CWord* noun) {
   return std::make_unique<CEditFrenchNoun>(noun, nullptr, 0);
@@ -102,15 +107,8 @@ BOOL CFrenchNounComplDlg::OnInitDialog() {
   FillFrenchNounForms(*this, *m_pNoun, m_bTarget);
   CString text;
   if (m_bTarget != 0) {
-    const int language = m_pSourceEditWord != nullptr ? m_pSourceEditWord->GetLanguage() : -1;
-    CString caption;
-    GetWindowText(caption);
-    SetWindowText(caption + " " + SourceLanguageName(language, m_nUiOffset));
-    SetDlgItemText(kHeadingText, SourceComplementHeading(language, m_nUiOffset));
-    SetDlgItemText(kLanguageGroup, SourceLanguageName(language, m_nUiOffset));
-    if (m_pSourceEditWord != nullptr)
-      SetDlgItemText(kSourceUsageText, m_pSourceEditWord->GetSyntaxText(text));
-    SetDlgItemText(kOwnUsageText, m_pNoun->GetSyntaxText(text));
+    ShowSourceLanguage(*this, m_pSourceEditWord, m_nUiOffset);
+    ShowTransferUsages(*this, m_pSourceEditWord, *m_pNoun);
     for (const int id : {kFirstPrepositions, kSecondPrepositions}) {
       auto* list = static_cast<CComboBox*>(GetDlgItem(id));
       m_pNoun->FillPrepositionCombo(list, 0);
@@ -137,34 +135,18 @@ BOOL CFrenchNounComplDlg::OnInitDialog() {
   return TRUE;
 }
 
+CComplementRows CFrenchNounComplDlg::Rows() {
+  ComplementRowStyle style;
+  style.doubleApostrophes = true;
+  style.upperFirst = true;
+  style.maker = MakeFrenchNounEditWord;
+  style.fillPrepositions = [this](CComboBox& list) { m_pNoun->FillPrepositionCombo(&list, 0); };
+  return CComplementRows(*this, *m_pNoun, kRows, std::move(style));
+}
+
 void CFrenchNounComplDlg::InitComplementRow(int code, int mask) {
-  const Row& row = RowOf(code);
-  auto* filler = static_cast<CComboBox*>(GetDlgItem(row.fillerId));
-  auto* prepositions =
-      row.prepositionId != 0 ? static_cast<CComboBox*>(GetDlgItem(row.prepositionId)) : nullptr;
-  filler->AddString(row.noRestriction);
-  m_pNoun->FillSemTypeCombo(filler, 0);
-  if (prepositions != nullptr) {
-    m_pNoun->FillPrepositionCombo(prepositions, 0);
-    prepositions->SetCurSel(0);
-  }
-  if ((mask & code) == 0) {
-    filler->SetCurSel(0);
-    filler->EnableWindow(FALSE);
-    if (prepositions != nullptr) prepositions->EnableWindow(FALSE);
-    return;
-  }
-  CString semType, typeText, preposition, caseName;
-  m_pNoun->GetComplement(row.role, row.number, semType, typeText, preposition, caseName);
-  if (prepositions != nullptr) ShowPreposition(*prepositions, *m_pNoun, preposition);
-  // A typed restriction is shown as a word starts: upper case first.
-  if (!semType.IsEmpty() && filler->FindStringExact(-1, semType) < 0) {
-    CString shown = semType;
-    shown.SetAt(0, m_pNoun->ToUpperChar(shown[0]));
-    semType = shown;
-  }
-  ShowRestriction(*filler, semType);
-  CheckDlgButton(row.checkId, 1);
+  CComplementRows rows = Rows();
+  rows.Init(rows.IndexOf(code), mask);
 }
 
 int CFrenchNounComplDlg::SourceAppositionIndex() {
@@ -175,35 +157,13 @@ int CFrenchNounComplDlg::SourceAppositionIndex() {
 void CFrenchNounComplDlg::FillTransferRow(int sourceIndex) {
   CWord* source = m_pSourceEditWord->m_pWord;
   if (source == nullptr || source->GetSlotCode(sourceIndex) == kApposition) return;
-  CString label;
-  if (CComplementSlot* slot = source->GetSlot(sourceIndex)) slot->GetRoleLabel(label, m_nUiOffset);
-  const int entry = static_cast<CComboBox*>(GetDlgItem(kFirstFiller))->AddString(label);
-  static_cast<CComboBox*>(GetDlgItem(kSecondFiller))->AddString(label);
-  m_pAssignments->MapNextEntry(sourceIndex);
-  CWord* word = m_pNoun->m_pWord;
-  const int linked = word->GetLinkedSlotIndex(sourceIndex);
-  if (linked < 0) return;
-  const int code = FrenchDialogCode(*word, linked);
-  if (code != 16 && code != 32) return;
-  const Row& row = RowOf(code);
-  CheckDlgButton(row.checkId, 1);
-  static_cast<CComboBox*>(GetDlgItem(row.fillerId))->SetCurSel(entry);
-  CComplementSlot* slot = word->GetSlot(linked);
-  CString preposition, caseName;
-  if (slot != nullptr && slot->m_pValues) slot->m_pValues->FindPreposition(preposition, caseName);
-  ShowPreposition(*static_cast<CComboBox*>(GetDlgItem(row.prepositionId)), *m_pNoun, preposition);
+  OfferSourceComplement(*this, *m_pNoun, *source, sourceIndex, sourceIndex, kTransferRows,
+                        *m_pAssignments, m_nUiOffset, FrenchDialogCode);
 }
 
 int CFrenchNounComplDlg::GetDefaultMapping(int comboId) {
-  const int otherCheck = comboId == kFirstFiller ? kSecondCheck : kFirstCheck;
-  const int otherCombo = comboId == kFirstFiller ? kSecondFiller : kFirstFiller;
-  const int used = IsDlgButtonChecked(otherCheck) != 0
-                       ? static_cast<CComboBox*>(GetDlgItem(otherCombo))->GetCurSel()
-                       : -1;
-  const int items = static_cast<CComboBox*>(GetDlgItem(comboId))->GetCount();
-  for (int entry = 0; entry < 2 && entry < items; ++entry)
-    if (entry != used) return entry;
-  return -1;
+  const TransferRow& row = comboId == kFirstFiller ? kFirstTransferRow : kSecondTransferRow;
+  return FirstFreeEntry(*this, kTransferRows, row, kProposedEntries);
 }
 
 void CFrenchNounComplDlg::SelectDefaultMapping(int comboId) {
@@ -258,41 +218,21 @@ void CFrenchNounComplDlg::UpdateControls() {
   EnableRow(kSecondCheck, more);
 }
 
-int CFrenchNounComplDlg::ReadComplementRow(int code, int& mask, RowValues& values) {
-  const Row& row = RowOf(code);
-  values = RowValues{};
-  if (IsDlgButtonChecked(row.checkId) == 0) return 0;
-  if (row.prepositionId != 0) {
-    auto* list = static_cast<CComboBox*>(GetDlgItem(row.prepositionId));
-    if (list->GetCurSel() < 0) return kMessageSelectPreposition;
-    m_pNoun->DoubleQuotes(SelectedText(*list), values.preposition);
-  }
-  mask |= code;
-  values.restriction = ReadRestriction(*static_cast<CComboBox*>(GetDlgItem(row.fillerId)),
-                                       m_pNoun->GetLanguage(), MakeFrenchNounEditWord);
-  return 0;
+int CFrenchNounComplDlg::ReadComplementRow(int code, int& mask, ComplementRowValues& values) {
+  CComplementRows rows = Rows();
+  return rows.Read(rows.IndexOf(code), mask, values);
 }
 
-void CFrenchNounComplDlg::ApplyComplements(int mask, const RowValues values[3]) {
+void CFrenchNounComplDlg::ApplyComplements(int mask, const ComplementRowValues values[3]) {
   m_pNoun->SetComplementMask(mask);
-  for (int i = 0; i < 3; ++i) {
-    const Row& row = kRows[i];
-    if ((mask & row.code) != 0)
-      m_pNoun->SetComplement(row.role, row.number, values[i].restriction, "", values[i].preposition,
-                             "");
-  }
+  Rows().Apply(mask, values);
 }
 
 int CFrenchNounComplDlg::ReadTransferRows(bool secondFirst, CTransferAssignments& assignments,
                                           int& count) {
-  for (int i = 0; i < m_pAssignments->EntryCount(); ++i)
-    assignments.MapNextEntry(m_pAssignments->NotationOfEntry(i));
-  const TransferRow& first = secondFirst ? kSecondTransferRow : kFirstTransferRow;
-  const TransferRow& second = secondFirst ? kFirstTransferRow : kSecondTransferRow;
-  int result = ReadTransferRow(*this, first, assignments, count);
-  if (result != 0 && secondFirst) return result;
-  const int next = ReadTransferRow(*this, second, assignments, count);
-  if (result == 0) result = next;
+  const int result = secondFirst
+                         ? ::ReadTransferRows(*this, kOkOrder, assignments, count, false)
+                         : ::ReadTransferRows(*this, kTransferRows, assignments, count, true);
   // The source's apposition is taken over at its own position.
   const int apposition = SourceAppositionIndex();
   if (apposition >= 0 && apposition < assignments.Count()) {
@@ -310,7 +250,7 @@ void CFrenchNounComplDlg::OnOK() {
     return;
   }
   if (m_bTarget != 0) {
-    CTransferAssignments assignments(m_nSourceComplements);
+    CTransferAssignments assignments = m_pAssignments->Fresh("");
     int count = 0;
     const int result = ReadTransferRows(true, assignments, count);
     if (result != 0) {
@@ -322,19 +262,13 @@ void CFrenchNounComplDlg::OnOK() {
       return;
     }
     // A frame takes only so many notations; a longer source frame is refused, not cut.
-    std::vector<char*> texts = assignments.Texts();
-    bool fits = false;
-    {
-      CFrameTrial trial(*m_pNoun->m_pWord);
-      fits = m_pNoun->m_pWord->SetComplementFrame(texts.data(), m_nSourceComplements) == 0;
-    }
-    if (!fits) {
+    if (!TryFrame(*m_pNoun->m_pWord, assignments, m_nSourceComplements)) {
       Message(kMessageTransferError, MB_ICONERROR);
       return;
     }
     m_pNoun->SetNounFormsAndFrame(forms.gender, forms.masculine, forms.feminine, forms.plural, 0,
                                   "", m_bTarget);
-    m_pNoun->m_pWord->SetComplementFrame(texts.data(), m_nSourceComplements);
+    WriteFrame(*m_pNoun->m_pWord, assignments, m_nSourceComplements);
     EndDialog(IDOK);
     return;
   }
@@ -345,8 +279,8 @@ void CFrenchNounComplDlg::OnOK() {
     m_pNoun->CollapseWhiteSpace(genericTerm);
   }
   int mask = 0;
-  RowValues values[3];
-  for (int i = 0; i < 3; ++i) {
+  ComplementRowValues values[kRowCount];
+  for (int i = 0; i < kRowCount; ++i) {
     if (const int message = ReadComplementRow(kRows[i].code, mask, values[i]); message != 0) {
       Message(static_cast<UINT>(message), MB_ICONERROR);
       return;
@@ -377,17 +311,16 @@ void CFrenchNounComplDlg::UpdatePreview() {
   CFrameTrial trial(*word);
   if (m_bTarget == 0) {
     int mask = 0;
-    RowValues values[3];
-    for (int i = 0; i < 3; ++i) ReadComplementRow(kRows[i].code, mask, values[i]);
+    ComplementRowValues values[kRowCount];
+    for (int i = 0; i < kRowCount; ++i) ReadComplementRow(kRows[i].code, mask, values[i]);
     ApplyComplements(mask, values);
     SetDlgItemText(previewId, m_pNoun->GetSyntaxText(text));
     return;
   }
   // A source complement left unassigned is dropped from the example.
-  CTransferAssignments assignments(m_nSourceComplements, "del");
+  CTransferAssignments assignments = m_pAssignments->Fresh("del");
   int count = 0;
   ReadTransferRows(false, assignments, count);
-  std::vector<char*> texts = assignments.Texts();
-  word->SetComplementFrame(texts.data(), m_nSourceComplements);
+  WriteFrame(*word, assignments, m_nSourceComplements);
   SetDlgItemText(previewId, m_pNoun->GetSyntaxText(text));
 }

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "editing/worddialogs/complementrows.h"
 #include "editing/worddialogs/worddialog.h"
 
 class CEditFrenchNoun;
@@ -35,10 +36,7 @@ class CFrenchNounComplDlg : public CWordDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  struct RowValues {
-    CString preposition;  // apostrophes doubled
-    CString restriction;
-  };
+  CComplementRows Rows();
   void InitComplementRow(int code, int mask);
   void FillTransferRow(int sourceIndex);
   void UpdateControls();
@@ -47,9 +45,11 @@ class CFrenchNounComplDlg : public CWordDialog {
                int nextPrepositionId);
   void SelectDefaultMapping(int comboId);
   int GetDefaultMapping(int comboId);
-  int ReadComplementRow(int code, int& mask, RowValues& values);
-  void ApplyComplements(int mask, const RowValues values[3]);
-  // The rows in the given order, then "nom" for the source's apposition; the first
+  // The preposition is read with its apostrophes doubled.
+  int ReadComplementRow(int code, int& mask, ComplementRowValues& values);
+  void ApplyComplements(int mask, const ComplementRowValues values[3]);
+  // The rows in the given order into assignments made from the dialog's entry map (OK
+  // stops at the first row that fails), then "nom" for the source's apposition; the first
   // non-zero row result.
   int ReadTransferRows(bool secondFirst, CTransferAssignments& assignments, int& count);
   int SourceAppositionIndex();
