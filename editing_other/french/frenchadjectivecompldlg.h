@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "editing/worddialogs/complementrows.h"
 #include "editing/worddialogs/worddialog.h"
 
 class CEditFrenchAdjective;
@@ -34,18 +35,14 @@ class CFrenchAdjectiveComplDlg : public CWordDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  struct RowValues {
-    CString preposition;  // apostrophes doubled
-    CString restriction;
-  };
+  CComplementRows Rows();
   void InitComplementRow(int code);
   void FillTransferRow(int sourceIndex);
   void UpdateControls();
   // Source variant: 0 or message 424; the row's code joins the mask when it is checked.
-  int ReadComplementRow(int code, int& mask, RowValues& values);
-  void ApplyComplements(int mask, const RowValues values[3]);
-  // Transfer variant: the first non-zero row result; count the checked rows.
-  int ReadTransferRows(CTransferAssignments& assignments, int& count);
+  // The preposition is read with its apostrophes doubled.
+  int ReadComplementRow(int code, int& mask, ComplementRowValues& values);
+  void ApplyComplements(int mask, const ComplementRowValues values[3]);
 
   CEditFrenchAdjective* m_pAdjective;
   CEditWord* m_pSourceEditWord;
