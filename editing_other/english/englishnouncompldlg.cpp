@@ -34,27 +34,16 @@ constexpr int kProposedEntries = 2;
 constexpr const char* kNoRestriction = "someone/something";
 constexpr const char* kNoAppositionRestriction = "number or proper name";
 
-// The source variant's rows in the order OK reads them; the prepositional complement is the
-// role-2 item after a genitive.
+// The source variant's rows in the order OK reads them: code, check box, filler,
+// prepositions, role, number, fixed items. The prepositional complement is the role-2
+// item after a genitive (number 0).
+// clang-format off
 constexpr ComplementRow kRows[] = {
-    {.code = kApposition,
-     .checkId = kAppositionCheck,
-     .fillerId = kAppositionFiller,
-     .role = kApposition,
-     .items = {kNoAppositionRestriction}},
-    {.code = 2,
-     .checkId = kGenitiveCheck,
-     .fillerId = kGenitiveFiller,
-     .role = 2,
-     .items = {kNoRestriction}},
-    {.code = 16,
-     .checkId = kPrepositionCheck,
-     .fillerId = kPrepositionFiller,
-     .prepositionId = kPrepositionList,
-     .role = 2,
-     .number = 0,
-     .items = {kNoRestriction}},
+    {kApposition, kAppositionCheck, kAppositionFiller, 0, kApposition, 1, {kNoAppositionRestriction}},
+    {2, kGenitiveCheck, kGenitiveFiller, 0, 2, 1, {kNoRestriction}},
+    {16, kPrepositionCheck, kPrepositionFiller, kPrepositionList, 2, 0, {kNoRestriction}},
 };
+// clang-format on
 constexpr int kRowCount = static_cast<int>(std::size(kRows));
 
 constexpr TransferRow kTransferRows[] = {

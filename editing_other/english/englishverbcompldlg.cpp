@@ -3,6 +3,7 @@
 #include <iterator>
 #include <utility>
 
+#include "editing/worddialogs/complementcontrols.h"
 #include "editing/worddialogs/frametrial.h"
 #include "editing/worddialogs/languagenames.h"
 #include "editing/worddialogs/verbcancel.h"
@@ -16,16 +17,6 @@
 namespace {
 
 constexpr int kSubjectFiller = 1385;
-constexpr int kDirectCheck = 1387;
-constexpr int kDirectFiller = 1384;
-constexpr int kIndirectCheck = 1388;
-constexpr int kIndirectFiller = 1383;
-constexpr int kFirstCheck = 1389;
-constexpr int kFirstPrepositions = 1386;
-constexpr int kFirstFiller = 1382;
-constexpr int kSecondCheck = 1390;
-constexpr int kSecondPrepositions = 1380;
-constexpr int kSecondFiller = 1381;
 constexpr int kPreviewText = 1508;
 constexpr int kOwnUsageText = 1003;
 constexpr int kReflexive = kReflexiveComplement;
@@ -37,45 +28,24 @@ constexpr int kMessageUnassigned = 724;
 constexpr const char* kNoRestriction = "someone/something";
 constexpr const char* kOneself = "oneself";
 
-// The source variant's rows; item 1 "oneself" of the direct object makes the verb reflexive.
+// The source variant's rows: code, check box, filler, prepositions, role, number, fixed
+// items, reflexive item; "oneself" of the direct object makes the verb reflexive.
+// clang-format off
 constexpr ComplementRow kRows[] = {
-    {.code = 1, .fillerId = kSubjectFiller, .role = 1, .items = {kNoRestriction}},
-    {.code = 2,
-     .checkId = kDirectCheck,
-     .fillerId = kDirectFiller,
-     .role = 2,
-     .items = {kNoRestriction, kOneself},
-     .reflexiveItem = 1},
-    {.code = 4,
-     .checkId = kIndirectCheck,
-     .fillerId = kIndirectFiller,
-     .role = 4,
-     .items = {kNoRestriction}},
-    {.code = 16,
-     .checkId = kFirstCheck,
-     .fillerId = kFirstFiller,
-     .prepositionId = kFirstPrepositions,
-     .role = 16,
-     .items = {kNoRestriction}},
-    {.code = 32,
-     .checkId = kSecondCheck,
-     .fillerId = kSecondFiller,
-     .prepositionId = kSecondPrepositions,
-     .role = 16,
-     .number = 2,
-     .items = {kNoRestriction}},
+    {1, 0, kSubjectFiller, 0, 1, 1, {kNoRestriction}},
+    {2, kDirectObjectCheck, kDirectObjectFiller, 0, 2, 1, {kNoRestriction, kOneself}, 1},
+    {4, kIndirectObjectCheck, kIndirectObjectFiller, 0, 4, 1, {kNoRestriction}},
+    {16, kFirstPrepositionalCheck, kFirstPrepositionalFiller, kFirstPrepositions, 16, 1, {kNoRestriction}},
+    {32, kSecondPrepositionalCheck, kSecondPrepositionalFiller, kSecondPrepositions, 16, 2, {kNoRestriction}},
 };
+// clang-format on
 constexpr int kRowCount = static_cast<int>(std::size(kRows));
 constexpr int kFirstRow = 3;
 constexpr int kSecondRow = 4;
 
 // The assignment rows in the order OK reads them.
-constexpr TransferRow kTransferRows[] = {
-    {125, kSecondCheck, kSecondFiller, kSecondPrepositions, "pc('%s')", 32},
-    {124, kFirstCheck, kFirstFiller, kFirstPrepositions, "pc('%s')", 16},
-    {102, kIndirectCheck, kIndirectFiller, 0, "dat", 4},
-    {101, kDirectCheck, kDirectFiller, 0, "acc", 2},
-};
+constexpr TransferRow kTransferRows[] = {kSecondPrepositionalRow, kFirstPrepositionalRow,
+                                         kIndirectObjectRow, kDirectObjectRow};
 
 int SlotCode(CWord& word, int index) { return word.GetSlotCode(index); }
 
@@ -95,32 +65,32 @@ BEGIN_MESSAGE_MAP(CEnglishVerbComplDlg, CWordDialog)
   ON_CBN_SELCHANGE(kSecondPrepositions, &CEnglishVerbComplDlg::UpdatePreview)
   ON_CBN_EDITCHANGE(kSubjectFiller, &CEnglishVerbComplDlg::OnFillerChange)
   ON_CBN_SELCHANGE(kSubjectFiller, &CEnglishVerbComplDlg::OnFillerChange)
-  ON_CBN_EDITCHANGE(kDirectFiller, &CEnglishVerbComplDlg::OnFillerChange)
-  ON_CBN_SELCHANGE(kDirectFiller, &CEnglishVerbComplDlg::OnFillerChange)
-  ON_CBN_EDITCHANGE(kIndirectFiller, &CEnglishVerbComplDlg::OnFillerChange)
-  ON_CBN_SELCHANGE(kIndirectFiller, &CEnglishVerbComplDlg::OnFillerChange)
-  ON_CBN_EDITCHANGE(kFirstFiller, &CEnglishVerbComplDlg::OnFillerChange)
-  ON_CBN_SELCHANGE(kFirstFiller, &CEnglishVerbComplDlg::OnFillerChange)
-  ON_CBN_EDITCHANGE(kSecondFiller, &CEnglishVerbComplDlg::OnFillerChange)
-  ON_CBN_SELCHANGE(kSecondFiller, &CEnglishVerbComplDlg::OnFillerChange)
+  ON_CBN_EDITCHANGE(kDirectObjectFiller, &CEnglishVerbComplDlg::OnFillerChange)
+  ON_CBN_SELCHANGE(kDirectObjectFiller, &CEnglishVerbComplDlg::OnFillerChange)
+  ON_CBN_EDITCHANGE(kIndirectObjectFiller, &CEnglishVerbComplDlg::OnFillerChange)
+  ON_CBN_SELCHANGE(kIndirectObjectFiller, &CEnglishVerbComplDlg::OnFillerChange)
+  ON_CBN_EDITCHANGE(kFirstPrepositionalFiller, &CEnglishVerbComplDlg::OnFillerChange)
+  ON_CBN_SELCHANGE(kFirstPrepositionalFiller, &CEnglishVerbComplDlg::OnFillerChange)
+  ON_CBN_EDITCHANGE(kSecondPrepositionalFiller, &CEnglishVerbComplDlg::OnFillerChange)
+  ON_CBN_SELCHANGE(kSecondPrepositionalFiller, &CEnglishVerbComplDlg::OnFillerChange)
   ON_CBN_EDITCHANGE(kSecondPrepositions, &CEnglishVerbComplDlg::OnFillerChange)
-  ON_BN_CLICKED(kDirectCheck, &CEnglishVerbComplDlg::OnComplementCheck)
-  ON_BN_CLICKED(kIndirectCheck, &CEnglishVerbComplDlg::OnComplementCheck)
-  ON_BN_CLICKED(kFirstCheck, &CEnglishVerbComplDlg::OnComplementCheck)
-  ON_BN_CLICKED(kSecondCheck, &CEnglishVerbComplDlg::OnComplementCheck)
+  ON_BN_CLICKED(kDirectObjectCheck, &CEnglishVerbComplDlg::OnComplementCheck)
+  ON_BN_CLICKED(kIndirectObjectCheck, &CEnglishVerbComplDlg::OnComplementCheck)
+  ON_BN_CLICKED(kFirstPrepositionalCheck, &CEnglishVerbComplDlg::OnComplementCheck)
+  ON_BN_CLICKED(kSecondPrepositionalCheck, &CEnglishVerbComplDlg::OnComplementCheck)
 END_MESSAGE_MAP()
 // clang-format on
 
 void CEnglishVerbComplDlg::DoDataExchange(CDataExchange* dx) {
   CWordDialog::DoDataExchange(dx);
-  DDX_Control(dx, kDirectCheck, m_DirectObject);
-  DDX_Control(dx, kIndirectCheck, m_IndirectObject);
-  DDX_Control(dx, kFirstCheck, m_FirstPrepositional);
-  DDX_Control(dx, kSecondCheck, m_SecondPrepositional);
-  DDX_Control(dx, kDirectFiller, m_DirectList);
-  DDX_Control(dx, kIndirectFiller, m_IndirectList);
-  DDX_Control(dx, kFirstFiller, m_FirstList);
-  DDX_Control(dx, kSecondFiller, m_SecondList);
+  DDX_Control(dx, kDirectObjectCheck, m_DirectObject);
+  DDX_Control(dx, kIndirectObjectCheck, m_IndirectObject);
+  DDX_Control(dx, kFirstPrepositionalCheck, m_FirstPrepositional);
+  DDX_Control(dx, kSecondPrepositionalCheck, m_SecondPrepositional);
+  DDX_Control(dx, kDirectObjectFiller, m_DirectList);
+  DDX_Control(dx, kIndirectObjectFiller, m_IndirectList);
+  DDX_Control(dx, kFirstPrepositionalFiller, m_FirstList);
+  DDX_Control(dx, kSecondPrepositionalFiller, m_SecondList);
   DDX_Control(dx, kFirstPrepositions, m_FirstPrepositions);
   DDX_Control(dx, kSecondPrepositions, m_SecondPrepositions);
 }
@@ -304,7 +274,7 @@ void CEnglishVerbComplDlg::UpdateControls() {
     const bool on = IsDlgButtonChecked(row.checkId) != 0;
     // A translation offers a row while source complements are left to assign.
     bool enabled = m_bTarget == 0 || checked < m_nSourceComplements || on;
-    if (row.checkId == kSecondCheck) enabled = enabled && first;
+    if (row.checkId == kSecondPrepositionalCheck) enabled = enabled && first;
     GetDlgItem(row.checkId)->EnableWindow(enabled ? TRUE : FALSE);
     CComboBox* list = Combo(row.listId);
     const bool wasEnabled = list->IsWindowEnabled() != 0;

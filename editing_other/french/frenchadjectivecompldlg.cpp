@@ -3,6 +3,7 @@
 #include <iterator>
 #include <utility>
 
+#include "editing/worddialogs/complementcontrols.h"
 #include "editing/worddialogs/frametrial.h"
 #include "editing/worddialogs/languagenames.h"
 #include "editing/worddialogs/restriction.h"
@@ -18,50 +19,27 @@
 
 namespace {
 
-constexpr int kDativeCheck = 1388;
-constexpr int kDativeFiller = 1383;
-constexpr int kFirstCheck = 1389;
-constexpr int kFirstPrepositions = 1386;
-constexpr int kFirstFiller = 1382;
-constexpr int kSecondCheck = 1390;
-constexpr int kSecondPrepositions = 1380;
-constexpr int kSecondFiller = 1381;
 constexpr int kPreviewText = 1508;
 constexpr int kOwnUsageText = 1003;
 
 constexpr int kMessageTransferError = 436;
 constexpr int kMessageUnassigned = 724;
 
+// Code, check box, filler, prepositions, role, number, fixed items.
+// clang-format off
 constexpr ComplementRow kRows[] = {
-    {.code = 4,
-     .checkId = kDativeCheck,
-     .fillerId = kDativeFiller,
-     .role = 4,
-     .items = {"\xE0 qqn/qch"}},
-    {.code = 16,
-     .checkId = kFirstCheck,
-     .fillerId = kFirstFiller,
-     .prepositionId = kFirstPrepositions,
-     .role = 16,
-     .items = {"qch"}},
-    {.code = 32,
-     .checkId = kSecondCheck,
-     .fillerId = kSecondFiller,
-     .prepositionId = kSecondPrepositions,
-     .role = 16,
-     .number = 2,
-     .items = {"qch"}},
+    {4, kIndirectObjectCheck, kIndirectObjectFiller, 0, 4, 1, {"\xE0 qqn/qch"}},
+    {16, kFirstPrepositionalCheck, kFirstPrepositionalFiller, kFirstPrepositions, 16, 1, {"qch"}},
+    {32, kSecondPrepositionalCheck, kSecondPrepositionalFiller, kSecondPrepositions, 16, 2, {"qch"}},
 };
+// clang-format on
 constexpr int kRowCount = static_cast<int>(std::size(kRows));
 // A source word takes all three rows.
 constexpr int kSourceRowLimit = 3;
 
 // Prepositional rows first, so that a missing preposition is reported before anything else.
-constexpr TransferRow kTransferRows[] = {
-    {124, kFirstCheck, kFirstFiller, kFirstPrepositions, "pc('%s')", 16},
-    {125, kSecondCheck, kSecondFiller, kSecondPrepositions, "pc('%s')", 32},
-    {102, kDativeCheck, kDativeFiller, 0, "dat", 4},
-};
+constexpr TransferRow kTransferRows[] = {kFirstPrepositionalRow, kSecondPrepositionalRow,
+                                         kIndirectObjectRow};
 // A checked row proposes one of the first two source complements.
 constexpr int kProposedEntries = 2;
 
@@ -80,15 +58,15 @@ CFrenchAdjectiveComplDlg::~CFrenchAdjectiveComplDlg() = default;
 BEGIN_MESSAGE_MAP(CFrenchAdjectiveComplDlg, CWordDialog)
   ON_CBN_SELCHANGE(kFirstPrepositions, &CFrenchAdjectiveComplDlg::UpdatePreview)
   ON_CBN_SELCHANGE(kSecondPrepositions, &CFrenchAdjectiveComplDlg::UpdatePreview)
-  ON_CBN_EDITCHANGE(kDativeFiller, &CFrenchAdjectiveComplDlg::OnFillerChange)
-  ON_CBN_SELCHANGE(kDativeFiller, &CFrenchAdjectiveComplDlg::OnFillerChange)
-  ON_CBN_EDITCHANGE(kFirstFiller, &CFrenchAdjectiveComplDlg::OnFillerChange)
-  ON_CBN_SELCHANGE(kFirstFiller, &CFrenchAdjectiveComplDlg::OnFillerChange)
-  ON_CBN_EDITCHANGE(kSecondFiller, &CFrenchAdjectiveComplDlg::OnFillerChange)
-  ON_CBN_SELCHANGE(kSecondFiller, &CFrenchAdjectiveComplDlg::OnFillerChange)
-  ON_BN_CLICKED(kDativeCheck, &CFrenchAdjectiveComplDlg::OnComplementCheck)
-  ON_BN_CLICKED(kFirstCheck, &CFrenchAdjectiveComplDlg::OnComplementCheck)
-  ON_BN_CLICKED(kSecondCheck, &CFrenchAdjectiveComplDlg::OnComplementCheck)
+  ON_CBN_EDITCHANGE(kIndirectObjectFiller, &CFrenchAdjectiveComplDlg::OnFillerChange)
+  ON_CBN_SELCHANGE(kIndirectObjectFiller, &CFrenchAdjectiveComplDlg::OnFillerChange)
+  ON_CBN_EDITCHANGE(kFirstPrepositionalFiller, &CFrenchAdjectiveComplDlg::OnFillerChange)
+  ON_CBN_SELCHANGE(kFirstPrepositionalFiller, &CFrenchAdjectiveComplDlg::OnFillerChange)
+  ON_CBN_EDITCHANGE(kSecondPrepositionalFiller, &CFrenchAdjectiveComplDlg::OnFillerChange)
+  ON_CBN_SELCHANGE(kSecondPrepositionalFiller, &CFrenchAdjectiveComplDlg::OnFillerChange)
+  ON_BN_CLICKED(kIndirectObjectCheck, &CFrenchAdjectiveComplDlg::OnComplementCheck)
+  ON_BN_CLICKED(kFirstPrepositionalCheck, &CFrenchAdjectiveComplDlg::OnComplementCheck)
+  ON_BN_CLICKED(kSecondPrepositionalCheck, &CFrenchAdjectiveComplDlg::OnComplementCheck)
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -146,13 +124,16 @@ void CFrenchAdjectiveComplDlg::FillTransferRow(int sourceIndex) {
 
 void CFrenchAdjectiveComplDlg::UpdateControls() {
   // The second prepositional complement needs the first.
-  if (IsDlgButtonChecked(kFirstCheck) == 0) CheckDlgButton(kSecondCheck, 0);
+  if (IsDlgButtonChecked(kFirstPrepositionalCheck) == 0)
+    CheckDlgButton(kSecondPrepositionalCheck, 0);
   const int checked = CheckedRows(*this, kTransferRows);
   const int limit = m_bTarget != 0 ? m_nSourceComplements : kSourceRowLimit;
   for (const TransferRow& row : kTransferRows) {
     const bool isChecked = IsDlgButtonChecked(row.checkId) != 0;
     bool enabled = isChecked || checked < limit;
-    if (row.checkId == kSecondCheck && IsDlgButtonChecked(kFirstCheck) == 0) enabled = false;
+    if (row.checkId == kSecondPrepositionalCheck &&
+        IsDlgButtonChecked(kFirstPrepositionalCheck) == 0)
+      enabled = false;
     GetDlgItem(row.checkId)->EnableWindow(enabled ? TRUE : FALSE);
     EnableTransferRow(*this, row, isChecked);
     // A newly enabled assignment list proposes the first source complement no row uses.

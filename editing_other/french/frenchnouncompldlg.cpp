@@ -3,6 +3,7 @@
 #include <iterator>
 #include <utility>
 
+#include "editing/worddialogs/complementcontrols.h"
 #include "editing/worddialogs/frametrial.h"
 #include "editing/worddialogs/languagenames.h"
 #include "editing/worddialogs/restriction.h"
@@ -23,12 +24,6 @@ constexpr int kMasculineCheck = 1515;
 constexpr int kFeminineCheck = 1516;
 constexpr int kAppositionCheck = 1385;
 constexpr int kAppositionFiller = 1384;
-constexpr int kFirstCheck = 1389;
-constexpr int kFirstPrepositions = 1386;
-constexpr int kFirstFiller = 1382;
-constexpr int kSecondCheck = 1390;
-constexpr int kSecondPrepositions = 1380;
-constexpr int kSecondFiller = 1381;
 constexpr int kGenericTerm = 1376;
 constexpr int kPreviewText = 1508;
 constexpr int kOwnUsageText = 1003;
@@ -37,36 +32,20 @@ constexpr int kApposition = 16384;
 constexpr int kMessageTransferError = 436;
 constexpr int kMessageUnassigned = 724;
 
-// The source variant's rows in the order OK reads them.
+// The source variant's rows in the order OK reads them: code, check box, filler,
+// prepositions, role, number, fixed items.
+// clang-format off
 constexpr ComplementRow kRows[] = {
-    {.code = kApposition,
-     .checkId = kAppositionCheck,
-     .fillerId = kAppositionFiller,
-     .role = kApposition,
-     .items = {"Zahl oder Eigenname"}},
-    {.code = 16,
-     .checkId = kFirstCheck,
-     .fillerId = kFirstFiller,
-     .prepositionId = kFirstPrepositions,
-     .role = 16,
-     .items = {"de qqn/qch"}},
-    {.code = 32,
-     .checkId = kSecondCheck,
-     .fillerId = kSecondFiller,
-     .prepositionId = kSecondPrepositions,
-     .role = 16,
-     .number = 2,
-     .items = {"qch"}},
+    {kApposition, kAppositionCheck, kAppositionFiller, 0, kApposition, 1, {"Zahl oder Eigenname"}},
+    {16, kFirstPrepositionalCheck, kFirstPrepositionalFiller, kFirstPrepositions, 16, 1, {"de qqn/qch"}},
+    {32, kSecondPrepositionalCheck, kSecondPrepositionalFiller, kSecondPrepositions, 16, 2, {"qch"}},
 };
+// clang-format on
 constexpr int kRowCount = static_cast<int>(std::size(kRows));
 
-constexpr TransferRow kFirstTransferRow = {
-    124, kFirstCheck, kFirstFiller, kFirstPrepositions, "pc('%s')", 16};
-constexpr TransferRow kSecondTransferRow = {
-    125, kSecondCheck, kSecondFiller, kSecondPrepositions, "pc('%s')", 32};
-constexpr TransferRow kTransferRows[] = {kFirstTransferRow, kSecondTransferRow};
+constexpr TransferRow kTransferRows[] = {kFirstPrepositionalRow, kSecondPrepositionalRow};
 // OK reads the second row first.
-constexpr TransferRow kOkOrder[] = {kSecondTransferRow, kFirstTransferRow};
+constexpr TransferRow kOkOrder[] = {kSecondPrepositionalRow, kFirstPrepositionalRow};
 // A checked row proposes one of the first two source complements.
 constexpr int kProposedEntries = 2;
 
@@ -89,14 +68,14 @@ BEGIN_MESSAGE_MAP(CFrenchNounComplDlg, CWordDialog)
   ON_BN_CLICKED(kMasculineCheck, &CFrenchNounComplDlg::OnGender)
   ON_BN_CLICKED(kFeminineCheck, &CFrenchNounComplDlg::OnGender)
   ON_BN_CLICKED(kAppositionCheck, &CFrenchNounComplDlg::OnComplementCheck)
-  ON_BN_CLICKED(kFirstCheck, &CFrenchNounComplDlg::OnComplementCheck)
-  ON_BN_CLICKED(kSecondCheck, &CFrenchNounComplDlg::OnComplementCheck)
+  ON_BN_CLICKED(kFirstPrepositionalCheck, &CFrenchNounComplDlg::OnComplementCheck)
+  ON_BN_CLICKED(kSecondPrepositionalCheck, &CFrenchNounComplDlg::OnComplementCheck)
   ON_CBN_EDITCHANGE(kAppositionFiller, &CFrenchNounComplDlg::OnFillerChange)
   ON_CBN_SELCHANGE(kAppositionFiller, &CFrenchNounComplDlg::OnFillerChange)
-  ON_CBN_EDITCHANGE(kFirstFiller, &CFrenchNounComplDlg::OnFillerChange)
-  ON_CBN_SELCHANGE(kFirstFiller, &CFrenchNounComplDlg::OnFillerChange)
-  ON_CBN_EDITCHANGE(kSecondFiller, &CFrenchNounComplDlg::OnFillerChange)
-  ON_CBN_SELCHANGE(kSecondFiller, &CFrenchNounComplDlg::OnFillerChange)
+  ON_CBN_EDITCHANGE(kFirstPrepositionalFiller, &CFrenchNounComplDlg::OnFillerChange)
+  ON_CBN_SELCHANGE(kFirstPrepositionalFiller, &CFrenchNounComplDlg::OnFillerChange)
+  ON_CBN_EDITCHANGE(kSecondPrepositionalFiller, &CFrenchNounComplDlg::OnFillerChange)
+  ON_CBN_SELCHANGE(kSecondPrepositionalFiller, &CFrenchNounComplDlg::OnFillerChange)
   ON_CBN_SELCHANGE(kFirstPrepositions, &CFrenchNounComplDlg::UpdatePreview)
   ON_CBN_SELCHANGE(kSecondPrepositions, &CFrenchNounComplDlg::UpdatePreview)
 END_MESSAGE_MAP()
@@ -162,7 +141,8 @@ void CFrenchNounComplDlg::FillTransferRow(int sourceIndex) {
 }
 
 int CFrenchNounComplDlg::GetDefaultMapping(int comboId) {
-  const TransferRow& row = comboId == kFirstFiller ? kFirstTransferRow : kSecondTransferRow;
+  const TransferRow& row =
+      comboId == kFirstPrepositionalFiller ? kFirstPrepositionalRow : kSecondPrepositionalRow;
   return FirstFreeEntry(*this, kTransferRows, row, kProposedEntries);
 }
 
@@ -200,22 +180,23 @@ void CFrenchNounComplDlg::EnableRow(int checkId, bool more) {
 void CFrenchNounComplDlg::UpdateControls() {
   if (m_bTarget == 0) {
     SyncRow(kAppositionCheck, kAppositionFiller, 0, 0, 0, 0);
-    SyncRow(kFirstCheck, kFirstFiller, kFirstPrepositions, kSecondCheck, kSecondFiller,
-            kSecondPrepositions);
-    SyncRow(kSecondCheck, kSecondFiller, kSecondPrepositions, 0, 0, 0);
+    SyncRow(kFirstPrepositionalCheck, kFirstPrepositionalFiller, kFirstPrepositions,
+            kSecondPrepositionalCheck, kSecondPrepositionalFiller, kSecondPrepositions);
+    SyncRow(kSecondPrepositionalCheck, kSecondPrepositionalFiller, kSecondPrepositions, 0, 0, 0);
     return;
   }
-  SyncRow(kFirstCheck, kFirstFiller, kFirstPrepositions, kSecondCheck, kSecondFiller,
-          kSecondPrepositions);
-  SyncRow(kSecondCheck, kSecondFiller, kSecondPrepositions, 0, 0, 0);
+  SyncRow(kFirstPrepositionalCheck, kFirstPrepositionalFiller, kFirstPrepositions,
+          kSecondPrepositionalCheck, kSecondPrepositionalFiller, kSecondPrepositions);
+  SyncRow(kSecondPrepositionalCheck, kSecondPrepositionalFiller, kSecondPrepositions, 0, 0, 0);
   // The cap runs after the chain, which would enable the second row again.
   int checked = 0;
-  for (const int id : {kFirstCheck, kSecondCheck}) checked += IsDlgButtonChecked(id) != 0 ? 1 : 0;
+  for (const int id : {kFirstPrepositionalCheck, kSecondPrepositionalCheck})
+    checked += IsDlgButtonChecked(id) != 0 ? 1 : 0;
   const int assignable = m_nSourceComplements - (SourceAppositionIndex() >= 0 ? 1 : 0);
   const bool more = checked < assignable;
-  if (more) GetDlgItem(kFirstCheck)->EnableWindow(TRUE);
-  EnableRow(kFirstCheck, more);
-  EnableRow(kSecondCheck, more);
+  if (more) GetDlgItem(kFirstPrepositionalCheck)->EnableWindow(TRUE);
+  EnableRow(kFirstPrepositionalCheck, more);
+  EnableRow(kSecondPrepositionalCheck, more);
 }
 
 int CFrenchNounComplDlg::ReadComplementRow(int code, int& mask, ComplementRowValues& values) {

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <utility>
 
+#include "editing/worddialogs/complementcontrols.h"
 #include "editing/worddialogs/languagenames.h"
 #include "editing/worddialogs/restriction.h"
 #include "editing/worddialogs/transferrows.h"
@@ -21,16 +22,6 @@ namespace {
 constexpr int kAvoir = 1394;
 constexpr int kEtre = 1395;
 constexpr int kSubjectFiller = 1385;
-constexpr int kDirectCheck = 1387;
-constexpr int kDirectFiller = 1384;
-constexpr int kIndirectCheck = 1388;
-constexpr int kIndirectFiller = 1383;
-constexpr int kFirstCheck = 1389;
-constexpr int kFirstPrepositions = 1386;
-constexpr int kFirstFiller = 1382;
-constexpr int kSecondCheck = 1390;
-constexpr int kSecondPrepositions = 1380;
-constexpr int kSecondFiller = 1381;
 constexpr int kPreviewText = 1508;
 constexpr int kOwnUsageText = 1003;
 constexpr int kReflexive = 1024;
@@ -42,45 +33,24 @@ constexpr int kMessageUnassigned = 724;
 
 constexpr const char* kQch = "qch";
 
-// The source variant's rows; item 1 "se" of the direct object makes the verb reflexive.
+// The source variant's rows: code, check box, filler, prepositions, role, number, fixed
+// items, reflexive item; "se" of the direct object makes the verb reflexive.
+// clang-format off
 constexpr ComplementRow kRows[] = {
-    {.code = 1, .fillerId = kSubjectFiller, .role = 1, .items = {"Ils"}},
-    {.code = 2,
-     .checkId = kDirectCheck,
-     .fillerId = kDirectFiller,
-     .role = 2,
-     .items = {"qqn/qch", "se"},
-     .reflexiveItem = 1},
-    {.code = 4,
-     .checkId = kIndirectCheck,
-     .fillerId = kIndirectFiller,
-     .role = 4,
-     .items = {"\xE0 qqn/qch"}},
-    {.code = 16,
-     .checkId = kFirstCheck,
-     .fillerId = kFirstFiller,
-     .prepositionId = kFirstPrepositions,
-     .role = 16,
-     .items = {kQch}},
-    {.code = 32,
-     .checkId = kSecondCheck,
-     .fillerId = kSecondFiller,
-     .prepositionId = kSecondPrepositions,
-     .role = 16,
-     .number = 2,
-     .items = {kQch}},
+    {1, 0, kSubjectFiller, 0, 1, 1, {"Ils"}},
+    {2, kDirectObjectCheck, kDirectObjectFiller, 0, 2, 1, {"qqn/qch", "se"}, 1},
+    {4, kIndirectObjectCheck, kIndirectObjectFiller, 0, 4, 1, {"\xE0 qqn/qch"}},
+    {16, kFirstPrepositionalCheck, kFirstPrepositionalFiller, kFirstPrepositions, 16, 1, {kQch}},
+    {32, kSecondPrepositionalCheck, kSecondPrepositionalFiller, kSecondPrepositions, 16, 2, {kQch}},
 };
+// clang-format on
 constexpr int kRowCount = static_cast<int>(std::size(kRows));
 constexpr int kFirstRow = 3;
 constexpr int kSecondRow = 4;
 
 // The assignment rows in the order OK reads them.
-constexpr TransferRow kTransferRows[] = {
-    {125, kSecondCheck, kSecondFiller, kSecondPrepositions, "pc('%s')", 32},
-    {124, kFirstCheck, kFirstFiller, kFirstPrepositions, "pc('%s')", 16},
-    {102, kIndirectCheck, kIndirectFiller, 0, "dat", 4},
-    {101, kDirectCheck, kDirectFiller, 0, "acc", 2},
-};
+constexpr TransferRow kTransferRows[] = {kSecondPrepositionalRow, kFirstPrepositionalRow,
+                                         kIndirectObjectRow, kDirectObjectRow};
 // A checked row proposes one of the first four source complements.
 constexpr int kProposedEntries = 4;
 
@@ -96,20 +66,20 @@ CFrenchVerbComplDlg::~CFrenchVerbComplDlg() = default;
 
 // clang-format off
 BEGIN_MESSAGE_MAP(CFrenchVerbComplDlg, CWordDialog)
-  ON_BN_CLICKED(kDirectCheck, &CFrenchVerbComplDlg::OnComplementCheck)
-  ON_BN_CLICKED(kIndirectCheck, &CFrenchVerbComplDlg::OnComplementCheck)
-  ON_BN_CLICKED(kFirstCheck, &CFrenchVerbComplDlg::OnComplementCheck)
-  ON_BN_CLICKED(kSecondCheck, &CFrenchVerbComplDlg::OnComplementCheck)
+  ON_BN_CLICKED(kDirectObjectCheck, &CFrenchVerbComplDlg::OnComplementCheck)
+  ON_BN_CLICKED(kIndirectObjectCheck, &CFrenchVerbComplDlg::OnComplementCheck)
+  ON_BN_CLICKED(kFirstPrepositionalCheck, &CFrenchVerbComplDlg::OnComplementCheck)
+  ON_BN_CLICKED(kSecondPrepositionalCheck, &CFrenchVerbComplDlg::OnComplementCheck)
   ON_CBN_EDITCHANGE(kSubjectFiller, &CFrenchVerbComplDlg::OnFillerChange)
   ON_CBN_SELCHANGE(kSubjectFiller, &CFrenchVerbComplDlg::OnFillerChange)
-  ON_CBN_EDITCHANGE(kDirectFiller, &CFrenchVerbComplDlg::OnFillerChange)
-  ON_CBN_SELCHANGE(kDirectFiller, &CFrenchVerbComplDlg::OnFillerChange)
-  ON_CBN_EDITCHANGE(kIndirectFiller, &CFrenchVerbComplDlg::OnFillerChange)
-  ON_CBN_SELCHANGE(kIndirectFiller, &CFrenchVerbComplDlg::OnFillerChange)
-  ON_CBN_EDITCHANGE(kFirstFiller, &CFrenchVerbComplDlg::OnFillerChange)
-  ON_CBN_SELCHANGE(kFirstFiller, &CFrenchVerbComplDlg::OnFillerChange)
-  ON_CBN_EDITCHANGE(kSecondFiller, &CFrenchVerbComplDlg::OnFillerChange)
-  ON_CBN_SELCHANGE(kSecondFiller, &CFrenchVerbComplDlg::OnFillerChange)
+  ON_CBN_EDITCHANGE(kDirectObjectFiller, &CFrenchVerbComplDlg::OnFillerChange)
+  ON_CBN_SELCHANGE(kDirectObjectFiller, &CFrenchVerbComplDlg::OnFillerChange)
+  ON_CBN_EDITCHANGE(kIndirectObjectFiller, &CFrenchVerbComplDlg::OnFillerChange)
+  ON_CBN_SELCHANGE(kIndirectObjectFiller, &CFrenchVerbComplDlg::OnFillerChange)
+  ON_CBN_EDITCHANGE(kFirstPrepositionalFiller, &CFrenchVerbComplDlg::OnFillerChange)
+  ON_CBN_SELCHANGE(kFirstPrepositionalFiller, &CFrenchVerbComplDlg::OnFillerChange)
+  ON_CBN_EDITCHANGE(kSecondPrepositionalFiller, &CFrenchVerbComplDlg::OnFillerChange)
+  ON_CBN_SELCHANGE(kSecondPrepositionalFiller, &CFrenchVerbComplDlg::OnFillerChange)
   ON_CBN_SELCHANGE(kFirstPrepositions, &CFrenchVerbComplDlg::UpdatePreview)
   ON_CBN_SELCHANGE(kSecondPrepositions, &CFrenchVerbComplDlg::UpdatePreview)
   ON_BN_CLICKED(kAvoir, &CFrenchVerbComplDlg::UpdatePreview)
@@ -286,8 +256,9 @@ int CFrenchVerbComplDlg::GetDefaultMapping(const TransferRow& row) {
 }
 
 void CFrenchVerbComplDlg::UpdateControls() {
-  if (IsDlgButtonChecked(kFirstCheck) == 0) CheckDlgButton(kSecondCheck, 0);
-  const bool first = IsDlgButtonChecked(kFirstCheck) != 0;
+  if (IsDlgButtonChecked(kFirstPrepositionalCheck) == 0)
+    CheckDlgButton(kSecondPrepositionalCheck, 0);
+  const bool first = IsDlgButtonChecked(kFirstPrepositionalCheck) != 0;
   int checked = CheckedRows(*this, kTransferRows);
   // The "e" of a reflexive source takes one source complement by itself.
   if (m_bTarget != 0 && SourceReflexiveIndex() >= 1 &&
@@ -297,7 +268,7 @@ void CFrenchVerbComplDlg::UpdateControls() {
     const bool on = IsDlgButtonChecked(row.checkId) != 0;
     // A translation offers a row while source complements are left to assign.
     bool enabled = m_bTarget == 0 || checked < m_nSourceComplements || on;
-    if (row.checkId == kSecondCheck) enabled = enabled && first;
+    if (row.checkId == kSecondPrepositionalCheck) enabled = enabled && first;
     GetDlgItem(row.checkId)->EnableWindow(enabled ? TRUE : FALSE);
     EnableTransferRow(*this, row, on);
     auto* list = static_cast<CComboBox*>(GetDlgItem(row.listId));
