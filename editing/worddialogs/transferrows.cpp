@@ -98,7 +98,7 @@ void OfferSourceComplement(CWnd& dialog, CEditWord& word, CWord& source, int sou
   CWord* own = word.m_pWord;
   const int linked = own != nullptr ? own->GetLinkedSlotIndex(sourceIndex) : -1;
   if (linked < 0) return;
-  const int code = codeOf(*own, linked);
+  const int code = codeOf ? codeOf(*own, linked) : own->GetSlotCode(linked);
   for (const TransferRow& row : rows) {
     if (row.slotCode != code) continue;
     dialog.CheckDlgButton(row.checkId, 1);

@@ -82,7 +82,8 @@ int ReadTransferRow(CWnd& dialog, const TransferRow& row, CTransferAssignments& 
 int ReadTransferRows(CWnd& dialog, std::span<const TransferRow> rows,
                      CTransferAssignments& assignments, int& count, bool readAll);
 
-// The code of the word's complement at a slot index, as the rows' slotCode names it.
+// The code of the word's complement at a slot index, as the rows' slotCode names it; empty:
+// CWord::GetSlotCode.
 using SlotCodeOf = std::function<int(CWord& word, int slotIndex)>;
 
 // Offers source complement `sourceIndex` (its role label) in the lists of `rows`; the new
@@ -91,7 +92,7 @@ using SlotCodeOf = std::function<int(CWord& word, int slotIndex)>;
 void OfferSourceComplement(CWnd& dialog, CEditWord& word, CWord& source, int sourceIndex,
                            int notationIndex, std::span<const TransferRow> rows,
                            CTransferAssignments& assignments, int uiOffset,
-                           const SlotCodeOf& codeOf);
+                           const SlotCodeOf& codeOf = {});
 
 // How many of the rows are checked.
 int CheckedRows(const CWnd& dialog, std::span<const TransferRow> rows);

@@ -53,20 +53,15 @@ constexpr TransferRow kTransferRows[] = {
 constexpr const TransferRow& kPrepositionRow = kTransferRows[0];
 constexpr const TransferRow& kGenitiveRow = kTransferRows[1];
 
-int SlotCode(CWord& word, int index) { return word.GetSlotCode(index); }
-
 }  // namespace
 
 CEnglishNounComplDlg::CEnglishNounComplDlg(UINT templateId, CWnd* parent,
                                            CEditEnglishNoun* editWord, int isTarget, int uiOffset)
-    : CWordDialog(templateId, parent, editWord, isTarget, uiOffset, kHelpSelectorEnglish),
-      m_pNoun(editWord),
-      m_pSourceEditWord(editWord != nullptr ? editWord->m_pSourceEditWord : nullptr) {}
-
-CEnglishNounComplDlg::~CEnglishNounComplDlg() = default;
+    : CComplementDialog(templateId, parent, editWord, isTarget, uiOffset, kHelpSelectorEnglish),
+      m_pNoun(editWord) {}
 
 // clang-format off
-BEGIN_MESSAGE_MAP(CEnglishNounComplDlg, CWordDialog)
+BEGIN_MESSAGE_MAP(CEnglishNounComplDlg, CComplementDialog)
   ON_BN_CLICKED(kAppositionCheck, &CEnglishNounComplDlg::OnComplementCheck)
   ON_BN_CLICKED(kGenitiveCheck, &CEnglishNounComplDlg::OnComplementCheck)
   ON_BN_CLICKED(kPrepositionCheck, &CEnglishNounComplDlg::OnComplementCheck)
@@ -200,16 +195,7 @@ void CEnglishNounComplDlg::FillTransferRow(int sourceIndex) {
   CWord* source = m_pSourceEditWord->m_pWord;
   if (source == nullptr || source->GetSlotCode(sourceIndex) == kApposition) return;
   OfferSourceComplement(*this, *m_pNoun, *source, sourceIndex, sourceIndex, kTransferRows,
-                        *m_pAssignments, m_nUiOffset, SlotCode);
-}
-
-void CEnglishNounComplDlg::OnComplementCheck() {
-  UpdateControls();
-  UpdatePreview();
-}
-
-void CEnglishNounComplDlg::OnFillerChange() {
-  if (m_bTarget == 0) UpdatePreview();
+                        *m_pAssignments, m_nUiOffset);
 }
 
 void CEnglishNounComplDlg::UpdateControls() {

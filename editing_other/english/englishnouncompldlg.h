@@ -10,31 +10,25 @@
 // role-2 item beside a genitive, else the first. Nothing is written before OK has passed
 // every check; the preview tries the settings on the noun and takes them back exactly.
 
-#include <memory>
-
+#include "editing/worddialogs/complementdialog.h"
 #include "editing/worddialogs/complementrows.h"
-#include "editing/worddialogs/transferrows.h"
-#include "editing/worddialogs/worddialog.h"
 #include "platform/classlib/controls.h"
 
 class CEditEnglishNoun;
 class CDataExchange;
 
-class CEnglishNounComplDlg : public CWordDialog {
+class CEnglishNounComplDlg : public CComplementDialog {
  public:
   CEnglishNounComplDlg(UINT templateId, CWnd* parent, CEditEnglishNoun* editWord, int isTarget,
                        int uiOffset);
-  ~CEnglishNounComplDlg() override;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
   BOOL OnInitDialog() override;
   void OnOK() override;
 
-  void OnComplementCheck();
-  void OnFillerChange();
-  void UpdateControls();
-  void UpdatePreview();
+  void UpdateControls() override;
+  void UpdatePreview() override;
 
   DECLARE_MESSAGE_MAP()
 
@@ -52,8 +46,5 @@ class CEnglishNounComplDlg : public CWordDialog {
   CComboBox* Combo(int id);
 
   CEditEnglishNoun* m_pNoun;
-  CEditWord* m_pSourceEditWord;
-  int m_nSourceComplements = 0;
-  std::unique_ptr<CTransferAssignments> m_pAssignments;  // transfer variant: the list map
   CComboBox m_GenericTerm;
 };

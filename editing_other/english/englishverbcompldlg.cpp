@@ -47,20 +47,15 @@ constexpr int kSecondRow = 4;
 constexpr TransferRow kTransferRows[] = {kSecondPrepositionalRow, kFirstPrepositionalRow,
                                          kIndirectObjectRow, kDirectObjectRow};
 
-int SlotCode(CWord& word, int index) { return word.GetSlotCode(index); }
-
 }  // namespace
 
 CEnglishVerbComplDlg::CEnglishVerbComplDlg(UINT templateId, CWnd* parent,
                                            CEditEnglishVerb* editWord, int isTarget, int uiOffset)
-    : CWordDialog(templateId, parent, editWord, isTarget, uiOffset, kHelpSelectorEnglish),
-      m_pVerb(editWord),
-      m_pSourceEditWord(editWord != nullptr ? editWord->m_pSourceEditWord : nullptr) {}
-
-CEnglishVerbComplDlg::~CEnglishVerbComplDlg() = default;
+    : CComplementDialog(templateId, parent, editWord, isTarget, uiOffset, kHelpSelectorEnglish),
+      m_pVerb(editWord) {}
 
 // clang-format off
-BEGIN_MESSAGE_MAP(CEnglishVerbComplDlg, CWordDialog)
+BEGIN_MESSAGE_MAP(CEnglishVerbComplDlg, CComplementDialog)
   ON_CBN_SELCHANGE(kFirstPrepositions, &CEnglishVerbComplDlg::UpdatePreview)
   ON_CBN_SELCHANGE(kSecondPrepositions, &CEnglishVerbComplDlg::UpdatePreview)
   ON_CBN_EDITCHANGE(kSubjectFiller, &CEnglishVerbComplDlg::OnFillerChange)
@@ -254,16 +249,7 @@ void CEnglishVerbComplDlg::FillTransferRow(int sourceIndex) {
   if (source == nullptr) return;
   // The source's subject is not offered: entry i stands for its complement i + 1.
   OfferSourceComplement(*this, *m_pVerb, *source, sourceIndex, sourceIndex - 1, kTransferRows,
-                        *m_pAssignments, m_nUiOffset, SlotCode);
-}
-
-void CEnglishVerbComplDlg::OnComplementCheck() {
-  UpdateControls();
-  UpdatePreview();
-}
-
-void CEnglishVerbComplDlg::OnFillerChange() {
-  if (m_bTarget == 0) UpdatePreview();
+                        *m_pAssignments, m_nUiOffset);
 }
 
 void CEnglishVerbComplDlg::UpdateControls() {

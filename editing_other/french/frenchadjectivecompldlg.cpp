@@ -48,14 +48,11 @@ constexpr int kProposedEntries = 2;
 CFrenchAdjectiveComplDlg::CFrenchAdjectiveComplDlg(UINT templateId, CWnd* parent,
                                                    CEditFrenchAdjective* editWord, int isTarget,
                                                    int uiOffset)
-    : CWordDialog(templateId, parent, editWord, isTarget, uiOffset, kHelpSelectorFrench),
-      m_pAdjective(editWord),
-      m_pSourceEditWord(editWord != nullptr ? editWord->m_pSourceEditWord : nullptr) {}
-
-CFrenchAdjectiveComplDlg::~CFrenchAdjectiveComplDlg() = default;
+    : CComplementDialog(templateId, parent, editWord, isTarget, uiOffset, kHelpSelectorFrench),
+      m_pAdjective(editWord) {}
 
 // clang-format off
-BEGIN_MESSAGE_MAP(CFrenchAdjectiveComplDlg, CWordDialog)
+BEGIN_MESSAGE_MAP(CFrenchAdjectiveComplDlg, CComplementDialog)
   ON_CBN_SELCHANGE(kFirstPrepositions, &CFrenchAdjectiveComplDlg::UpdatePreview)
   ON_CBN_SELCHANGE(kSecondPrepositions, &CFrenchAdjectiveComplDlg::UpdatePreview)
   ON_CBN_EDITCHANGE(kIndirectObjectFiller, &CFrenchAdjectiveComplDlg::OnFillerChange)
@@ -191,15 +188,6 @@ void CFrenchAdjectiveComplDlg::OnOK() {
   }
   StoreFrenchAdjectiveForms(*m_pAdjective, forms);
   EndDialog(IDOK);
-}
-
-void CFrenchAdjectiveComplDlg::OnFillerChange() {
-  if (m_bTarget == 0) UpdatePreview();
-}
-
-void CFrenchAdjectiveComplDlg::OnComplementCheck() {
-  UpdateControls();
-  UpdatePreview();
 }
 
 void CFrenchAdjectiveComplDlg::UpdatePreview() {

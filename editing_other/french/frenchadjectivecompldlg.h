@@ -10,27 +10,21 @@
 // checks everything before it writes; the preview tries the settings and takes them back.
 // The templates exist only at their base numbers.
 
-#include <memory>
-
+#include "editing/worddialogs/complementdialog.h"
 #include "editing/worddialogs/complementrows.h"
-#include "editing/worddialogs/worddialog.h"
 
 class CEditFrenchAdjective;
-class CTransferAssignments;
 
-class CFrenchAdjectiveComplDlg : public CWordDialog {
+class CFrenchAdjectiveComplDlg : public CComplementDialog {
  public:
   CFrenchAdjectiveComplDlg(UINT templateId, CWnd* parent, CEditFrenchAdjective* editWord,
                            int isTarget, int uiOffset);
-  ~CFrenchAdjectiveComplDlg() override;
 
  protected:
   BOOL OnInitDialog() override;
   void OnOK() override;
 
-  void OnFillerChange();
-  void OnComplementCheck();
-  void UpdatePreview();
+  void UpdatePreview() override;
 
   DECLARE_MESSAGE_MAP()
 
@@ -38,14 +32,11 @@ class CFrenchAdjectiveComplDlg : public CWordDialog {
   CComplementRows Rows();
   void InitComplementRow(int code);
   void FillTransferRow(int sourceIndex);
-  void UpdateControls();
+  void UpdateControls() override;
   // Source variant: 0 or message 424; the row's code joins the mask when it is checked.
   // The preposition is read with its apostrophes doubled.
   int ReadComplementRow(int code, int& mask, ComplementRowValues& values);
   void ApplyComplements(int mask, const ComplementRowValues values[3]);
 
   CEditFrenchAdjective* m_pAdjective;
-  CEditWord* m_pSourceEditWord;
-  int m_nSourceComplements = 0;
-  std::unique_ptr<CTransferAssignments> m_pAssignments;  // list entry -> source complement
 };

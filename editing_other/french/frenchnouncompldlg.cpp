@@ -57,14 +57,11 @@ std::unique_ptr<CEditWord> MakeFrenchNounEditWord(CWord* noun) {
 
 CFrenchNounComplDlg::CFrenchNounComplDlg(UINT templateId, CWnd* parent, CEditFrenchNoun* editWord,
                                          int isTarget, int uiOffset)
-    : CWordDialog(templateId, parent, editWord, isTarget, uiOffset, kHelpSelectorFrench),
-      m_pNoun(editWord),
-      m_pSourceEditWord(editWord != nullptr ? editWord->m_pSourceEditWord : nullptr) {}
-
-CFrenchNounComplDlg::~CFrenchNounComplDlg() = default;
+    : CComplementDialog(templateId, parent, editWord, isTarget, uiOffset, kHelpSelectorFrench),
+      m_pNoun(editWord) {}
 
 // clang-format off
-BEGIN_MESSAGE_MAP(CFrenchNounComplDlg, CWordDialog)
+BEGIN_MESSAGE_MAP(CFrenchNounComplDlg, CComplementDialog)
   ON_BN_CLICKED(kMasculineCheck, &CFrenchNounComplDlg::OnGender)
   ON_BN_CLICKED(kFeminineCheck, &CFrenchNounComplDlg::OnGender)
   ON_BN_CLICKED(kAppositionCheck, &CFrenchNounComplDlg::OnComplementCheck)
@@ -274,15 +271,6 @@ void CFrenchNounComplDlg::OnOK() {
 }
 
 void CFrenchNounComplDlg::OnGender() { UpdateFrenchNounGender(*this); }
-
-void CFrenchNounComplDlg::OnComplementCheck() {
-  UpdateControls();
-  UpdatePreview();
-}
-
-void CFrenchNounComplDlg::OnFillerChange() {
-  if (m_bTarget == 0) UpdatePreview();
-}
 
 void CFrenchNounComplDlg::UpdatePreview() {
   CWord* word = m_pNoun->m_pWord;

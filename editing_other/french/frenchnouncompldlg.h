@@ -10,28 +10,22 @@
 // the source has complements. OK checks everything before it writes; the example tries
 // the settings and takes them back. The templates exist only at their base numbers.
 
-#include <memory>
-
+#include "editing/worddialogs/complementdialog.h"
 #include "editing/worddialogs/complementrows.h"
-#include "editing/worddialogs/worddialog.h"
 
 class CEditFrenchNoun;
-class CTransferAssignments;
 
-class CFrenchNounComplDlg : public CWordDialog {
+class CFrenchNounComplDlg : public CComplementDialog {
  public:
   CFrenchNounComplDlg(UINT templateId, CWnd* parent, CEditFrenchNoun* editWord, int isTarget,
                       int uiOffset);
-  ~CFrenchNounComplDlg() override;
 
  protected:
   BOOL OnInitDialog() override;
   void OnOK() override;
 
   void OnGender();
-  void OnComplementCheck();
-  void OnFillerChange();
-  void UpdatePreview();
+  void UpdatePreview() override;
 
   DECLARE_MESSAGE_MAP()
 
@@ -39,7 +33,7 @@ class CFrenchNounComplDlg : public CWordDialog {
   CComplementRows Rows();
   void InitComplementRow(int code, int mask);
   void FillTransferRow(int sourceIndex);
-  void UpdateControls();
+  void UpdateControls() override;
   void EnableRow(int checkId, bool more);
   void SyncRow(int checkId, int comboId, int prepositionId, int nextCheckId, int nextComboId,
                int nextPrepositionId);
@@ -55,7 +49,4 @@ class CFrenchNounComplDlg : public CWordDialog {
   int SourceAppositionIndex();
 
   CEditFrenchNoun* m_pNoun;
-  CEditWord* m_pSourceEditWord;
-  int m_nSourceComplements = 0;
-  std::unique_ptr<CTransferAssignments> m_pAssignments;  // list entry -> source complement
 };

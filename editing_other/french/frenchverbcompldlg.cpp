@@ -58,14 +58,11 @@ constexpr int kProposedEntries = 4;
 
 CFrenchVerbComplDlg::CFrenchVerbComplDlg(UINT templateId, CWnd* parent, CEditFrenchVerb* editWord,
                                          int isTarget, int uiOffset)
-    : CWordDialog(templateId, parent, editWord, isTarget, uiOffset, kHelpSelectorFrench),
-      m_pVerb(editWord),
-      m_pSourceEditWord(editWord != nullptr ? editWord->m_pSourceEditWord : nullptr) {}
-
-CFrenchVerbComplDlg::~CFrenchVerbComplDlg() = default;
+    : CComplementDialog(templateId, parent, editWord, isTarget, uiOffset, kHelpSelectorFrench),
+      m_pVerb(editWord) {}
 
 // clang-format off
-BEGIN_MESSAGE_MAP(CFrenchVerbComplDlg, CWordDialog)
+BEGIN_MESSAGE_MAP(CFrenchVerbComplDlg, CComplementDialog)
   ON_BN_CLICKED(kDirectObjectCheck, &CFrenchVerbComplDlg::OnComplementCheck)
   ON_BN_CLICKED(kIndirectObjectCheck, &CFrenchVerbComplDlg::OnComplementCheck)
   ON_BN_CLICKED(kFirstPrepositionalCheck, &CFrenchVerbComplDlg::OnComplementCheck)
@@ -241,15 +238,6 @@ void CFrenchVerbComplDlg::OnOK() {
 }
 
 void CFrenchVerbComplDlg::OnCancel() { RestoreVerbAndCancel(*this, m_pVerb->m_pWord, m_bTarget); }
-
-void CFrenchVerbComplDlg::OnComplementCheck() {
-  UpdateControls();
-  UpdatePreview();
-}
-
-void CFrenchVerbComplDlg::OnFillerChange() {
-  if (m_bTarget == 0) UpdatePreview();
-}
 
 int CFrenchVerbComplDlg::GetDefaultMapping(const TransferRow& row) {
   return FirstFreeEntry(*this, kTransferRows, row, kProposedEntries);

@@ -14,30 +14,24 @@
 // saved copies only once every check has passed; Cancel puts them back. The templates
 // exist only at their base numbers.
 
-#include <memory>
-
+#include "editing/worddialogs/complementdialog.h"
 #include "editing/worddialogs/complementrows.h"
-#include "editing/worddialogs/worddialog.h"
 
 class CEditFrenchVerb;
-class CTransferAssignments;
 struct TransferRow;
 
-class CFrenchVerbComplDlg : public CWordDialog {
+class CFrenchVerbComplDlg : public CComplementDialog {
  public:
   CFrenchVerbComplDlg(UINT templateId, CWnd* parent, CEditFrenchVerb* editWord, int isTarget,
                       int uiOffset);
-  ~CFrenchVerbComplDlg() override;
 
  protected:
   BOOL OnInitDialog() override;
   void OnOK() override;
   void OnCancel() override;
 
-  void OnComplementCheck();
-  void OnFillerChange();
-  void UpdateControls();
-  void UpdatePreview();
+  void UpdateControls() override;
+  void UpdatePreview() override;
 
   DECLARE_MESSAGE_MAP()
 
@@ -58,7 +52,4 @@ class CFrenchVerbComplDlg : public CWordDialog {
   int GetDefaultMapping(const TransferRow& row);
 
   CEditFrenchVerb* m_pVerb;
-  CEditWord* m_pSourceEditWord;
-  int m_nSourceComplements = 0;  // the source's complements after its subject
-  std::unique_ptr<CTransferAssignments> m_pAssignments;
 };
