@@ -8,7 +8,8 @@
 //   first prepositional           1389   1382            1386          pc 124     16
 //   second prepositional          1390   1381            1380          pc 125     32
 //
-// The second prepositional row is offered only while the first is checked.
+// The second prepositional row is offered only while the first is checked. The check boxes
+// (1387 to 1390) and the fillers (1381 to 1384) are each one range of ids.
 
 #include "editing/worddialogs/transferrows.h"
 

@@ -6,7 +6,10 @@
 //
 // A click on a complement check box updates the control states, then the preview; a change
 // of a filler updates the preview in the source variant only (a transfer variant's lists
-// change the preview through their check boxes).
+// change the preview through their check boxes); a change of a preposition updates the
+// preview. The base's message map does this for the controls the complement templates
+// share (complementcontrols.h); a dialog maps its own controls and may map a shared one
+// otherwise (its row wins).
 
 #include <memory>
 
@@ -28,4 +31,10 @@ class CComplementDialog : public CWordDialog {
   CEditWord* m_pSourceEditWord;  // not owned; the edit word's source-side edit word
   int m_nSourceComplements = 0;  // the source complements the transfer variant assigns
   std::unique_ptr<CTransferAssignments> m_pAssignments;  // list entry -> source complement
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void OnRowCheck(UINT id);
+  void OnRowFiller(UINT id);
 };

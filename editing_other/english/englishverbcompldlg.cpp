@@ -54,25 +54,12 @@ CEnglishVerbComplDlg::CEnglishVerbComplDlg(UINT templateId, CWnd* parent,
     : CComplementDialog(templateId, parent, editWord, isTarget, uiOffset, kHelpSelectorEnglish),
       m_pVerb(editWord) {}
 
+// The controls the complement templates share are mapped by the base.
 // clang-format off
 BEGIN_MESSAGE_MAP(CEnglishVerbComplDlg, CComplementDialog)
-  ON_CBN_SELCHANGE(kFirstPrepositions, &CEnglishVerbComplDlg::UpdatePreview)
-  ON_CBN_SELCHANGE(kSecondPrepositions, &CEnglishVerbComplDlg::UpdatePreview)
   ON_CBN_EDITCHANGE(kSubjectFiller, &CEnglishVerbComplDlg::OnFillerChange)
   ON_CBN_SELCHANGE(kSubjectFiller, &CEnglishVerbComplDlg::OnFillerChange)
-  ON_CBN_EDITCHANGE(kDirectObjectFiller, &CEnglishVerbComplDlg::OnFillerChange)
-  ON_CBN_SELCHANGE(kDirectObjectFiller, &CEnglishVerbComplDlg::OnFillerChange)
-  ON_CBN_EDITCHANGE(kIndirectObjectFiller, &CEnglishVerbComplDlg::OnFillerChange)
-  ON_CBN_SELCHANGE(kIndirectObjectFiller, &CEnglishVerbComplDlg::OnFillerChange)
-  ON_CBN_EDITCHANGE(kFirstPrepositionalFiller, &CEnglishVerbComplDlg::OnFillerChange)
-  ON_CBN_SELCHANGE(kFirstPrepositionalFiller, &CEnglishVerbComplDlg::OnFillerChange)
-  ON_CBN_EDITCHANGE(kSecondPrepositionalFiller, &CEnglishVerbComplDlg::OnFillerChange)
-  ON_CBN_SELCHANGE(kSecondPrepositionalFiller, &CEnglishVerbComplDlg::OnFillerChange)
   ON_CBN_EDITCHANGE(kSecondPrepositions, &CEnglishVerbComplDlg::OnFillerChange)
-  ON_BN_CLICKED(kDirectObjectCheck, &CEnglishVerbComplDlg::OnComplementCheck)
-  ON_BN_CLICKED(kIndirectObjectCheck, &CEnglishVerbComplDlg::OnComplementCheck)
-  ON_BN_CLICKED(kFirstPrepositionalCheck, &CEnglishVerbComplDlg::OnComplementCheck)
-  ON_BN_CLICKED(kSecondPrepositionalCheck, &CEnglishVerbComplDlg::OnComplementCheck)
 END_MESSAGE_MAP()
 // clang-format on
 

@@ -51,22 +51,6 @@ CFrenchAdjectiveComplDlg::CFrenchAdjectiveComplDlg(UINT templateId, CWnd* parent
     : CComplementDialog(templateId, parent, editWord, isTarget, uiOffset, kHelpSelectorFrench),
       m_pAdjective(editWord) {}
 
-// clang-format off
-BEGIN_MESSAGE_MAP(CFrenchAdjectiveComplDlg, CComplementDialog)
-  ON_CBN_SELCHANGE(kFirstPrepositions, &CFrenchAdjectiveComplDlg::UpdatePreview)
-  ON_CBN_SELCHANGE(kSecondPrepositions, &CFrenchAdjectiveComplDlg::UpdatePreview)
-  ON_CBN_EDITCHANGE(kIndirectObjectFiller, &CFrenchAdjectiveComplDlg::OnFillerChange)
-  ON_CBN_SELCHANGE(kIndirectObjectFiller, &CFrenchAdjectiveComplDlg::OnFillerChange)
-  ON_CBN_EDITCHANGE(kFirstPrepositionalFiller, &CFrenchAdjectiveComplDlg::OnFillerChange)
-  ON_CBN_SELCHANGE(kFirstPrepositionalFiller, &CFrenchAdjectiveComplDlg::OnFillerChange)
-  ON_CBN_EDITCHANGE(kSecondPrepositionalFiller, &CFrenchAdjectiveComplDlg::OnFillerChange)
-  ON_CBN_SELCHANGE(kSecondPrepositionalFiller, &CFrenchAdjectiveComplDlg::OnFillerChange)
-  ON_BN_CLICKED(kIndirectObjectCheck, &CFrenchAdjectiveComplDlg::OnComplementCheck)
-  ON_BN_CLICKED(kFirstPrepositionalCheck, &CFrenchAdjectiveComplDlg::OnComplementCheck)
-  ON_BN_CLICKED(kSecondPrepositionalCheck, &CFrenchAdjectiveComplDlg::OnComplementCheck)
-END_MESSAGE_MAP()
-// clang-format on
-
 BOOL CFrenchAdjectiveComplDlg::OnInitDialog() {
   CWordDialog::OnInitDialog();
   CString text;

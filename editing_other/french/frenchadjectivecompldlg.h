@@ -8,7 +8,8 @@
 // complements to those of the source word (lists of the source complements, one row per
 // source complement at most); the preview 1003 shows the translation's usage text. OK
 // checks everything before it writes; the preview tries the settings and takes them back.
-// The templates exist only at their base numbers.
+// The templates exist only at their base numbers. Its controls are all the shared ones that
+// the base's message map handles.
 
 #include "editing/worddialogs/complementdialog.h"
 #include "editing/worddialogs/complementrows.h"
@@ -25,8 +26,6 @@ class CFrenchAdjectiveComplDlg : public CComplementDialog {
   void OnOK() override;
 
   void UpdatePreview() override;
-
-  DECLARE_MESSAGE_MAP()
 
  private:
   CComplementRows Rows();

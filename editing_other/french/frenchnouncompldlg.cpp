@@ -60,21 +60,14 @@ CFrenchNounComplDlg::CFrenchNounComplDlg(UINT templateId, CWnd* parent, CEditFre
     : CComplementDialog(templateId, parent, editWord, isTarget, uiOffset, kHelpSelectorFrench),
       m_pNoun(editWord) {}
 
+// The controls the complement templates share are mapped by the base.
 // clang-format off
 BEGIN_MESSAGE_MAP(CFrenchNounComplDlg, CComplementDialog)
   ON_BN_CLICKED(kMasculineCheck, &CFrenchNounComplDlg::OnGender)
   ON_BN_CLICKED(kFeminineCheck, &CFrenchNounComplDlg::OnGender)
   ON_BN_CLICKED(kAppositionCheck, &CFrenchNounComplDlg::OnComplementCheck)
-  ON_BN_CLICKED(kFirstPrepositionalCheck, &CFrenchNounComplDlg::OnComplementCheck)
-  ON_BN_CLICKED(kSecondPrepositionalCheck, &CFrenchNounComplDlg::OnComplementCheck)
   ON_CBN_EDITCHANGE(kAppositionFiller, &CFrenchNounComplDlg::OnFillerChange)
   ON_CBN_SELCHANGE(kAppositionFiller, &CFrenchNounComplDlg::OnFillerChange)
-  ON_CBN_EDITCHANGE(kFirstPrepositionalFiller, &CFrenchNounComplDlg::OnFillerChange)
-  ON_CBN_SELCHANGE(kFirstPrepositionalFiller, &CFrenchNounComplDlg::OnFillerChange)
-  ON_CBN_EDITCHANGE(kSecondPrepositionalFiller, &CFrenchNounComplDlg::OnFillerChange)
-  ON_CBN_SELCHANGE(kSecondPrepositionalFiller, &CFrenchNounComplDlg::OnFillerChange)
-  ON_CBN_SELCHANGE(kFirstPrepositions, &CFrenchNounComplDlg::UpdatePreview)
-  ON_CBN_SELCHANGE(kSecondPrepositions, &CFrenchNounComplDlg::UpdatePreview)
 END_MESSAGE_MAP()
 // clang-format on
 

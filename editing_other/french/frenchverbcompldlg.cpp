@@ -61,24 +61,11 @@ CFrenchVerbComplDlg::CFrenchVerbComplDlg(UINT templateId, CWnd* parent, CEditFre
     : CComplementDialog(templateId, parent, editWord, isTarget, uiOffset, kHelpSelectorFrench),
       m_pVerb(editWord) {}
 
+// The controls the complement templates share are mapped by the base.
 // clang-format off
 BEGIN_MESSAGE_MAP(CFrenchVerbComplDlg, CComplementDialog)
-  ON_BN_CLICKED(kDirectObjectCheck, &CFrenchVerbComplDlg::OnComplementCheck)
-  ON_BN_CLICKED(kIndirectObjectCheck, &CFrenchVerbComplDlg::OnComplementCheck)
-  ON_BN_CLICKED(kFirstPrepositionalCheck, &CFrenchVerbComplDlg::OnComplementCheck)
-  ON_BN_CLICKED(kSecondPrepositionalCheck, &CFrenchVerbComplDlg::OnComplementCheck)
   ON_CBN_EDITCHANGE(kSubjectFiller, &CFrenchVerbComplDlg::OnFillerChange)
   ON_CBN_SELCHANGE(kSubjectFiller, &CFrenchVerbComplDlg::OnFillerChange)
-  ON_CBN_EDITCHANGE(kDirectObjectFiller, &CFrenchVerbComplDlg::OnFillerChange)
-  ON_CBN_SELCHANGE(kDirectObjectFiller, &CFrenchVerbComplDlg::OnFillerChange)
-  ON_CBN_EDITCHANGE(kIndirectObjectFiller, &CFrenchVerbComplDlg::OnFillerChange)
-  ON_CBN_SELCHANGE(kIndirectObjectFiller, &CFrenchVerbComplDlg::OnFillerChange)
-  ON_CBN_EDITCHANGE(kFirstPrepositionalFiller, &CFrenchVerbComplDlg::OnFillerChange)
-  ON_CBN_SELCHANGE(kFirstPrepositionalFiller, &CFrenchVerbComplDlg::OnFillerChange)
-  ON_CBN_EDITCHANGE(kSecondPrepositionalFiller, &CFrenchVerbComplDlg::OnFillerChange)
-  ON_CBN_SELCHANGE(kSecondPrepositionalFiller, &CFrenchVerbComplDlg::OnFillerChange)
-  ON_CBN_SELCHANGE(kFirstPrepositions, &CFrenchVerbComplDlg::UpdatePreview)
-  ON_CBN_SELCHANGE(kSecondPrepositions, &CFrenchVerbComplDlg::UpdatePreview)
   ON_BN_CLICKED(kAvoir, &CFrenchVerbComplDlg::UpdatePreview)
   ON_BN_CLICKED(kEtre, &CFrenchVerbComplDlg::UpdatePreview)
 END_MESSAGE_MAP()
