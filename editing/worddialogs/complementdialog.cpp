@@ -2,7 +2,16 @@
 
 #include "editing/editword.h"
 #include "editing/worddialogs/complementcontrols.h"
+#include "lexicon/words/word.h"
+#include "platform/classlib/msgbox.h"
 #include "platform/classlib/msgmap.h"
+
+namespace {
+
+constexpr int kMessageTransferError = 436;
+constexpr int kMessageUnassigned = 724;
+
+}  // namespace
 
 CComplementDialog::CComplementDialog(UINT templateId, CWnd* parent, CEditWord* editWord,
                                      int isTarget, int uiOffset, int helpSelector)
@@ -34,3 +43,24 @@ void CComplementDialog::OnFillerChange() {
 void CComplementDialog::OnRowCheck(UINT) { OnComplementCheck(); }
 
 void CComplementDialog::OnRowFiller(UINT) { OnFillerChange(); }
+
+bool CComplementDialog::AcceptRows(int result) {
+  if (result == 0) return true;
+  Message(static_cast<UINT>(result < 0 ? kMessageTransferError : result), MB_ICONERROR);
+  return false;
+}
+
+bool CComplementDialog::AcceptCoverage(bool covered) {
+  if (!covered) Message(kMessageUnassigned, MB_ICONINFORMATION);
+  return covered;
+}
+
+bool CComplementDialog::AcceptFrame(CTransferAssignments& assignments) {
+  CWord* word = m_pEditWord != nullptr ? m_pEditWord->m_pWord : nullptr;
+  return AcceptFrame(word != nullptr && TryFrame(*word, assignments, m_nSourceComplements));
+}
+
+bool CComplementDialog::AcceptFrame(bool fits) {
+  if (!fits) Message(kMessageTransferError, MB_ICONERROR);
+  return fits;
+}

@@ -28,6 +28,14 @@ class CComplementDialog : public CWordDialog {
   virtual void UpdateControls() = 0;
   virtual void UpdatePreview() = 0;
 
+  // OK's checks on a translation's assignments; each shows its message and answers false
+  // when it fails. A row's result: -1 gives message 436, another number is the message.
+  bool AcceptRows(int result);
+  bool AcceptCoverage(bool covered);  // message 724 when a source complement is left over
+  // The word takes the notations as its frame (tried and taken back); else message 436.
+  bool AcceptFrame(CTransferAssignments& assignments);
+  bool AcceptFrame(bool fits);
+
   CEditWord* m_pSourceEditWord;  // not owned; the edit word's source-side edit word
   int m_nSourceComplements = 0;  // the source complements the transfer variant assigns
   std::unique_ptr<CTransferAssignments> m_pAssignments;  // list entry -> source complement

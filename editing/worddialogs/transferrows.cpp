@@ -85,10 +85,15 @@ int ReadTransferRows(CWnd& dialog, std::span<const TransferRow> rows,
   return first;
 }
 
+int RowSlotCode(CWord& word, int slotIndex) {
+  const int code = word.GetSlotCode(slotIndex);
+  if (code == 16 && word.FindSlotIndex(16, 2) == slotIndex) return 32;
+  return code;
+}
+
 void OfferSourceComplement(CWnd& dialog, CEditWord& word, CWord& source, int sourceIndex,
                            int notationIndex, std::span<const TransferRow> rows,
-                           CTransferAssignments& assignments, int uiOffset,
-                           const SlotCodeOf& codeOf) {
+                           CTransferAssignments& assignments, int uiOffset) {
   CString label;
   if (CComplementSlot* slot = source.GetSlot(sourceIndex)) slot->GetRoleLabel(label, uiOffset);
   int entry = -1;
@@ -98,7 +103,7 @@ void OfferSourceComplement(CWnd& dialog, CEditWord& word, CWord& source, int sou
   CWord* own = word.m_pWord;
   const int linked = own != nullptr ? own->GetLinkedSlotIndex(sourceIndex) : -1;
   if (linked < 0) return;
-  const int code = codeOf ? codeOf(*own, linked) : own->GetSlotCode(linked);
+  const int code = RowSlotCode(*own, linked);
   for (const TransferRow& row : rows) {
     if (row.slotCode != code) continue;
     dialog.CheckDlgButton(row.checkId, 1);

@@ -23,7 +23,6 @@
 // complement's preposition. A row checked later proposes the first entry no other checked
 // row has chosen.
 
-#include <functional>
 #include <span>
 #include <vector>
 
@@ -82,17 +81,16 @@ int ReadTransferRow(CWnd& dialog, const TransferRow& row, CTransferAssignments& 
 int ReadTransferRows(CWnd& dialog, std::span<const TransferRow> rows,
                      CTransferAssignments& assignments, int& count, bool readAll);
 
-// The code of the word's complement at a slot index, as the rows' slotCode names it; empty:
-// CWord::GetSlotCode.
-using SlotCodeOf = std::function<int(CWord& word, int slotIndex)>;
+// The code of the row that shows the word's complement at a slot index: its slot code, with
+// the word's second complement of role 16 counted as 32 (the second prepositional row).
+int RowSlotCode(CWord& word, int slotIndex);
 
 // Offers source complement `sourceIndex` (its role label) in the lists of `rows`; the new
 // entry stands for notation `notationIndex`. When the word has a complement linked to it,
 // the row of its code shows it (see above).
 void OfferSourceComplement(CWnd& dialog, CEditWord& word, CWord& source, int sourceIndex,
                            int notationIndex, std::span<const TransferRow> rows,
-                           CTransferAssignments& assignments, int uiOffset,
-                           const SlotCodeOf& codeOf = {});
+                           CTransferAssignments& assignments, int uiOffset);
 
 // How many of the rows are checked.
 int CheckedRows(const CWnd& dialog, std::span<const TransferRow> rows);

@@ -26,8 +26,6 @@ constexpr int kPrepositionList = 1379;
 constexpr int kPrepositionFiller = 1380;  // the assignment list in the transfer variant
 constexpr int kPreviewText = 1508;
 constexpr int kOwnUsageText = 1003;
-constexpr int kMessageTransferError = 436;
-constexpr int kMessageUnassigned = 724;
 constexpr int kApposition = 0x4000;
 constexpr int kProposedEntries = 2;
 
@@ -152,22 +150,11 @@ void CEnglishNounComplDlg::OnOK() {
 
   CTransferAssignments assignments = m_pAssignments->Fresh("");
   int count = 0;
-  if (const int result = BuildAssignments(assignments, count); result != 0) {
-    Message(static_cast<UINT>(result < 0 ? kMessageTransferError : result), MB_ICONERROR);
+  // More notations than a frame takes are a transfer error.
+  if (!AcceptRows(BuildAssignments(assignments, count)) ||
+      !AcceptRows(assignments.FitsFrame() ? 0 : -1) ||
+      !AcceptCoverage(count == m_nSourceComplements) || !AcceptFrame(assignments))
     return;
-  }
-  if (!assignments.FitsFrame()) {
-    Message(kMessageTransferError, MB_ICONERROR);
-    return;
-  }
-  if (count != m_nSourceComplements) {
-    Message(kMessageUnassigned, MB_ICONINFORMATION);
-    return;
-  }
-  if (!TryFrame(*m_pNoun->m_pWord, assignments, m_nSourceComplements)) {
-    Message(kMessageTransferError, MB_ICONERROR);
-    return;
-  }
   const int kind = ApplyNounForms(*m_pNoun, m_bTarget, forms);
   m_pNoun->SetForms(forms.plural, kind, 0, "", m_bTarget);
   WriteFrame(*m_pNoun->m_pWord, assignments, m_nSourceComplements);

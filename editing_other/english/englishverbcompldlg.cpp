@@ -22,8 +22,6 @@ constexpr int kOwnUsageText = 1003;
 constexpr int kReflexive = kReflexiveComplement;
 constexpr int kDativeReflexive = 2048;
 constexpr int kMessageSamePrepositions = 429;
-constexpr int kMessageTransferError = 436;
-constexpr int kMessageUnassigned = 724;
 
 constexpr const char* kNoRestriction = "someone/something";
 constexpr const char* kOneself = "oneself";
@@ -184,20 +182,13 @@ void CEnglishVerbComplDlg::OnOK() {
   }
   CTransferAssignments assignments = m_pAssignments->Fresh("");
   int count = 0;
-  if (const int result = BuildAssignments(assignments, count); result != 0) {
-    Message(static_cast<UINT>(result < 0 ? kMessageTransferError : result), MB_ICONERROR);
+  // More notations than a frame takes are a transfer error.
+  if (!AcceptRows(BuildAssignments(assignments, count)) ||
+      !AcceptRows(assignments.FitsFrame() ? 0 : -1))
     return;
-  }
-  if (!assignments.FitsFrame()) {
-    Message(kMessageTransferError, MB_ICONERROR);
-    return;
-  }
   const bool covered =
       count == m_nSourceComplements || (SourceIsReflexive() && count == m_nSourceComplements - 1);
-  if (!covered) {
-    Message(kMessageUnassigned, MB_ICONINFORMATION);
-    return;
-  }
+  if (!AcceptCoverage(covered)) return;
   // The reflexive pronoun of the source left unassigned is dropped ("del", as the verb
   // proposes for it); an empty notation would shift the frame onto the wrong complements.
   CWord* source = m_pSourceEditWord != nullptr ? m_pSourceEditWord->m_pWord : nullptr;
@@ -206,10 +197,7 @@ void CEnglishVerbComplDlg::OnOK() {
     if (assignments.At(i).IsEmpty() && (code == kReflexive || code == kDativeReflexive))
       assignments.At(i) = "del";
   }
-  if (!TryFrame(*word, assignments, m_nSourceComplements)) {
-    Message(kMessageTransferError, MB_ICONERROR);
-    return;
-  }
+  if (!AcceptFrame(assignments)) return;
   word->DeleteSavedSlots();
   word->DeleteSavedSyntaxParts();
   m_pVerb->SetUsage(parts.prefix1, parts.prefix2, parts.base, 0, 0);

@@ -22,9 +22,6 @@ namespace {
 constexpr int kPreviewText = 1508;
 constexpr int kOwnUsageText = 1003;
 
-constexpr int kMessageTransferError = 436;
-constexpr int kMessageUnassigned = 724;
-
 // Code, check box, filler, prepositions, role, number, fixed items.
 // clang-format off
 constexpr ComplementRow kRows[] = {
@@ -100,7 +97,7 @@ void CFrenchAdjectiveComplDlg::FillTransferRow(int sourceIndex) {
   CWord* source = m_pSourceEditWord->m_pWord;
   if (source == nullptr) return;
   OfferSourceComplement(*this, *m_pAdjective, *source, sourceIndex, sourceIndex, kTransferRows,
-                        *m_pAssignments, m_nUiOffset, FrenchDialogCode);
+                        *m_pAssignments, m_nUiOffset);
 }
 
 void CFrenchAdjectiveComplDlg::UpdateControls() {
@@ -145,20 +142,10 @@ void CFrenchAdjectiveComplDlg::OnOK() {
     }
   } else {
     int count = 0;
-    const int result = ReadTransferRows(*this, kTransferRows, assignments, count, true);
-    if (result != 0) {
-      Message(static_cast<UINT>(result < 0 ? kMessageTransferError : result), MB_ICONERROR);
-      return;
-    }
-    if (count != m_nSourceComplements) {
-      Message(kMessageUnassigned, MB_ICONINFORMATION);
-      return;
-    }
     // A frame takes only so many notations; a longer source frame is refused, not cut.
-    if (!TryFrame(*m_pAdjective->m_pWord, assignments, m_nSourceComplements)) {
-      Message(kMessageTransferError, MB_ICONERROR);
+    if (!AcceptRows(ReadTransferRows(*this, kTransferRows, assignments, count, true)) ||
+        !AcceptCoverage(count == m_nSourceComplements) || !AcceptFrame(assignments))
       return;
-    }
   }
   FrenchAdjectiveForms forms;
   if (const int message = ReadFrenchAdjectiveForms(*this, forms); message != 0) {

@@ -29,8 +29,6 @@ constexpr int kPreviewText = 1508;
 constexpr int kOwnUsageText = 1003;
 
 constexpr int kApposition = 16384;
-constexpr int kMessageTransferError = 436;
-constexpr int kMessageUnassigned = 724;
 
 // The source variant's rows in the order OK reads them: code, check box, filler,
 // prepositions, role, number, fixed items.
@@ -127,7 +125,7 @@ void CFrenchNounComplDlg::FillTransferRow(int sourceIndex) {
   CWord* source = m_pSourceEditWord->m_pWord;
   if (source == nullptr || source->GetSlotCode(sourceIndex) == kApposition) return;
   OfferSourceComplement(*this, *m_pNoun, *source, sourceIndex, sourceIndex, kTransferRows,
-                        *m_pAssignments, m_nUiOffset, FrenchDialogCode);
+                        *m_pAssignments, m_nUiOffset);
 }
 
 int CFrenchNounComplDlg::GetDefaultMapping(int comboId) {
@@ -223,20 +221,10 @@ void CFrenchNounComplDlg::OnOK() {
   if (m_bTarget != 0) {
     CTransferAssignments assignments = m_pAssignments->Fresh("");
     int count = 0;
-    const int result = ReadTransferRows(true, assignments, count);
-    if (result != 0) {
-      Message(static_cast<UINT>(result < 0 ? kMessageTransferError : result), MB_ICONERROR);
-      return;
-    }
-    if (count != m_nSourceComplements) {
-      Message(kMessageUnassigned, MB_ICONINFORMATION);
-      return;
-    }
     // A frame takes only so many notations; a longer source frame is refused, not cut.
-    if (!TryFrame(*m_pNoun->m_pWord, assignments, m_nSourceComplements)) {
-      Message(kMessageTransferError, MB_ICONERROR);
+    if (!AcceptRows(ReadTransferRows(true, assignments, count)) ||
+        !AcceptCoverage(count == m_nSourceComplements) || !AcceptFrame(assignments))
       return;
-    }
     m_pNoun->SetNounFormsAndFrame(forms.gender, forms.masculine, forms.feminine, forms.plural, 0,
                                   "", m_bTarget);
     WriteFrame(*m_pNoun->m_pWord, assignments, m_nSourceComplements);

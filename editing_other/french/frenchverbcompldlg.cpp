@@ -28,8 +28,6 @@ constexpr int kReflexive = 1024;
 constexpr int kDativeReflexive = 2048;
 constexpr int kMessageNoAuxiliary = 382;
 constexpr int kMessageSamePrepositions = 429;
-constexpr int kMessageTransferError = 436;
-constexpr int kMessageUnassigned = 724;
 
 constexpr const char* kQch = "qch";
 
@@ -138,7 +136,7 @@ void CFrenchVerbComplDlg::FillTransferRow(int sourceIndex) {
   if (source == nullptr) return;
   // The source's subject is not offered: entry i stands for its complement i + 1.
   OfferSourceComplement(*this, *m_pVerb, *source, sourceIndex, sourceIndex - 1, kTransferRows,
-                        *m_pAssignments, m_nUiOffset, FrenchDialogCode);
+                        *m_pAssignments, m_nUiOffset);
 }
 
 int CFrenchVerbComplDlg::ReadComplementRow(int index, int& mask, ComplementRowValues& values) {
@@ -199,24 +197,16 @@ void CFrenchVerbComplDlg::OnOK() {
   const int marker = FrenchVerbReflexiveMarker(*word);
   CTransferAssignments assignments = m_pAssignments->Fresh("");
   int count = 0;
-  if (const int result = BuildAssignments(assignments, count, false); result != 0) {
-    Message(static_cast<UINT>(result < 0 ? kMessageTransferError : result), MB_ICONERROR);
+  if (!AcceptRows(BuildAssignments(assignments, count, false)) ||
+      !AcceptCoverage(count == m_nSourceComplements))
     return;
-  }
-  if (count != m_nSourceComplements) {
-    Message(kMessageUnassigned, MB_ICONINFORMATION);
-    return;
-  }
   bool fits = false;
   {
     CFrenchVerbTrial trial(*m_pVerb);
     m_pVerb->SetVerbUsage(auxiliary, 0, marker);
     fits = WriteFrame(*word, assignments, m_nSourceComplements) == 0;
   }
-  if (!fits) {
-    Message(kMessageTransferError, MB_ICONERROR);
-    return;
-  }
+  if (!AcceptFrame(fits)) return;
   word->DeleteSavedSlots();
   word->DeleteSavedSyntaxParts();
   m_pVerb->SetVerbUsage(auxiliary, 0, marker);
