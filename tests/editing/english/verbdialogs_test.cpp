@@ -229,11 +229,12 @@ TEST_F(EnglishVerbTransfer, RowsForOneAndTwoSourceComplements) {
 
 TEST_F(EnglishVerbTransfer, TwoPrepositionalComplementsReopenInTheirOwnRows) {
   // After its subject the source has a direct object and two prepositional complements.
-  auto entry = Build(kGermanEnglish, "rechnen",
-                     {{.pos = 3,
-                       .complements = {{.role = 16, .type = "", .preposition = "mit"},
-                                       {.role = 16, .type = "", .preposition = "auf"}},
-                       .translations = {{.text = "reckon"}}}});
+  std::vector<Complement> complements;
+  for (const char* preposition : {"mit", "auf"})
+    complements.push_back({.role = 16, .type = "", .preposition = preposition});
+  auto entry =
+      Build(kGermanEnglish, "rechnen",
+            {{.pos = 3, .complements = complements, .translations = {{.text = "reckon"}}}});
   CEditWord& reckon = TargetEdit(*entry);
   const auto chosen = [](DialogPlayer& d, int list) {
     const int index = d.Selection(list);
