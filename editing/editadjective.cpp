@@ -27,10 +27,7 @@ void CEditAdjective::Render(int sourcePos, CEntryTextView* sink, int flags, int 
   m_HeadwordFieldId = 0;
   m_InflectionFieldId = 0;
   m_SyntaxFieldId = 0;
-  const int editable = flags & kRenderEditable;
-  const int extended = flags & kRenderExtended;
-  const int target = (flags & kRenderTarget) ? 1 : 0;
-  const int mask = target ? targetMask : sourceMask;
+  const auto [editable, extended, target, mask] = wordparts::SideOf(flags, sourceMask, targetMask);
   int written = 0;
 
   if (target && (mask & kShowHeadword)) {

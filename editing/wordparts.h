@@ -49,6 +49,20 @@ int CommonFieldKind(const CEditWord& editWord, int fieldId);
 // copied, 0 for other's headword field, -1 when fieldId names none of these fields.
 int CopyCommonField(CEditWord& editWord, CEditWord& other, int fieldId);
 
+// What a rendering's flags and masks say: fields to be edited, extended coding, the target
+// side (1) and the show mask of the side rendered.
+struct RenderSide {
+  int editable;
+  int extended;
+  int target;
+  int mask;
+};
+inline RenderSide SideOf(int flags, int sourceMask, int targetMask) {
+  const int target = (flags & kRenderTarget) ? 1 : 0;
+  return {flags & kRenderEditable, flags & kRenderExtended, target,
+          target ? targetMask : sourceMask};
+}
+
 // A class's complement items: the item a bit of a role mask stands for.
 struct RoleItem {
   int bit;
