@@ -10,17 +10,9 @@ constexpr int kOwnPos = 4;
 constexpr int kAdjectiveLabel = 363;
 
 // Complement items of the role-mask bits, each with flag 0 and no type, in this order.
-struct RoleItem {
-  int bit;
-  int role;
-};
-constexpr RoleItem kRoleItems[] = {{0x2, 2}, {0x4, 4}, {0x8, 8}, {0x10, 16}, {0x20, 16}};
+constexpr wordparts::RoleItem kRoleItems[] = {{0x2, 2}, {0x4, 4}, {0x8, 8}, {0x10, 16}, {0x20, 16}};
 
-struct CodeRole {
-  int code;
-  int role;
-};
-constexpr CodeRole kCodeRoles[] = {{101, 2}, {102, 4}, {103, 8}, {124, 16}, {125, 32}};
+constexpr wordparts::CodeRole kCodeRoles[] = {{101, 2}, {102, 4}, {103, 8}, {124, 16}, {125, 32}};
 
 }  // namespace
 
@@ -35,10 +27,7 @@ void CEditAdjective::Render(int sourcePos, CEntryTextView* sink, int flags, int 
   m_HeadwordFieldId = 0;
   m_InflectionFieldId = 0;
   m_SyntaxFieldId = 0;
-  const int editable = flags & kRenderEditable;
-  const int extended = flags & kRenderExtended;
-  const int target = (flags & kRenderTarget) ? 1 : 0;
-  const int mask = target ? targetMask : sourceMask;
+  const auto [editable, extended, target, mask] = wordparts::SideOf(flags, sourceMask, targetMask);
   int written = 0;
 
   if (target && (mask & kShowHeadword)) {
@@ -101,28 +90,12 @@ int CEditAdjective::EditField(CWnd* parent, int isTarget, int fieldId, int uiOff
 }
 
 int CEditAdjective::GetFieldKind(int fieldId) {
-  if (fieldId <= 0) return kFieldNone;
-  if (fieldId == m_InflectionFieldId) return kFieldInflection;
-  if (fieldId == m_SyntaxFieldId) return kFieldSyntax;
-  return wordparts::CommonFieldKind(*this, fieldId);
+  return wordparts::InflectedFieldKind(*this, fieldId);
 }
 
 int CEditAdjective::CopyField(CEditWord* other, int fieldId) {
   if (other == nullptr || m_pWord == nullptr) return 0;
-  const int common = wordparts::CopyCommonField(*this, *other, fieldId);
-  if (common >= 0) return common;
-  CWord* from = other->m_pWord;
-  const auto* otherAdjective = dynamic_cast<const CEditAdjective*>(other);
-  if (otherAdjective == nullptr) return 0;
-  if (fieldId == otherAdjective->m_InflectionFieldId) {
-    CopyAttributes(from);
-    return 1;
-  }
-  if (fieldId == otherAdjective->m_SyntaxFieldId) {
-    CopyComplementsFrom(from);
-    return 1;
-  }
-  return 0;
+  return wordparts::CopyInflectedField(*this, *other, fieldId);
 }
 
 void CEditAdjective::ApplyHeadwordText(int isTarget, int keepAttributes) {
@@ -154,11 +127,7 @@ void CEditAdjective::ApplyHeadwordText(int isTarget, int keepAttributes) {
 }
 
 void CEditAdjective::SetComplementRoles(int mask) {
-  m_pWord->DeleteAllSlots();
-  for (const RoleItem& item : kRoleItems) {
-    // A word class without a slot factory gets no items; AddSlot then answers null.
-    if (mask & item.bit) m_pWord->AddSlot(item.role, 0, "", "", "", "", -1);
-  }
+  wordparts::SetRoleItems(*m_pWord, kRoleItems, mask);
 }
 
 CString& CEditAdjective::MakeLemmaText(CString text, int, CString& out) {
@@ -213,11 +182,7 @@ int CEditAdjective::GetSegmentLemmaText(int index, CString, int, int flags, int,
   return isHead;
 }
 
-int CEditAdjective::GetRoleOfCode(int code) {
-  for (const CodeRole& row : kCodeRoles)
-    if (row.code == code) return row.role;
-  return 0;
-}
+int CEditAdjective::GetRoleOfCode(int code) { return wordparts::RoleOfCode(kCodeRoles, code); }
 
 CString& CEditAdjective::ExtraSyntaxText(CString& out, int, int, int) { return out = ""; }
 int CEditAdjective::OpenDialog(CWnd*, int, int, int) { return kEditNotMine; }

@@ -19,9 +19,7 @@ CEditAdverb::CEditAdverb(CWord* word, CEditWord* sourceEditWord) {
 void CEditAdverb::Render(int sourcePos, CEntryTextView* sink, int flags, int sourceMask,
                          int targetMask, int uiOffset) {
   m_HeadwordFieldId = 0;
-  const int editable = flags & kRenderEditable;
-  const int target = (flags & kRenderTarget) ? 1 : 0;
-  const int mask = target ? targetMask : sourceMask;
+  const auto [editable, extended, target, mask] = wordparts::SideOf(flags, sourceMask, targetMask);
   int written = 0;
 
   if (target && (mask & kShowHeadword)) {

@@ -88,28 +88,11 @@ int CEditNoun::EditField(CWnd* parent, int isTarget, int fieldId, int uiOffset, 
   return kEditNotMine;
 }
 
-int CEditNoun::GetFieldKind(int fieldId) {
-  if (fieldId <= 0) return kFieldNone;
-  if (fieldId == m_InflectionFieldId) return kFieldInflection;
-  if (fieldId == m_SyntaxFieldId) return kFieldSyntax;
-  return wordparts::CommonFieldKind(*this, fieldId);
-}
+int CEditNoun::GetFieldKind(int fieldId) { return wordparts::InflectedFieldKind(*this, fieldId); }
 
 int CEditNoun::CopyField(CEditWord* other, int fieldId) {
   if (fieldId <= 0 || other == nullptr || m_pWord == nullptr || other->m_pWord == nullptr) return 0;
-  const int common = wordparts::CopyCommonField(*this, *other, fieldId);
-  if (common >= 0) return common;
-  const auto* noun = dynamic_cast<const CEditNoun*>(other);
-  if (noun == nullptr) return 0;
-  if (fieldId == noun->m_InflectionFieldId) {
-    CopyAttributes(other->m_pWord);
-    return 1;
-  }
-  if (fieldId == noun->m_SyntaxFieldId) {
-    CopyComplementsFrom(other->m_pWord);
-    return 1;
-  }
-  return 0;
+  return wordparts::CopyInflectedField(*this, *other, fieldId);
 }
 
 void CEditNoun::ApplyHeadwordText(int isTarget, int keepAttributes) {

@@ -15,13 +15,7 @@ constexpr int kLanguageSpanish = 2;
 constexpr int kLanguageFrench = 4;
 
 // Complement items that the bits of a role mask stand for, in the order they are appended.
-struct RoleItem {
-  int bit;
-  int role;
-  int flag;
-  const char* type;
-};
-constexpr RoleItem kRoleItems[] = {
+constexpr wordparts::RoleItem kRoleItems[] = {
     {0x1, 1, 0, "n"},
     {0x400, kReflexiveRole, 1, "a"},
     {0x800, kReflexiveRole, 1, "d"},
@@ -32,11 +26,8 @@ constexpr RoleItem kRoleItems[] = {
     {0x20, 16, 0, ""},
 };
 
-struct CodeRole {
-  int code;
-  int role;
-};
-constexpr CodeRole kCodeRoles[] = {{100, 1}, {101, 2}, {102, 4}, {103, 8}, {124, 16}, {125, 32}};
+constexpr wordparts::CodeRole kCodeRoles[] = {{100, 1}, {101, 2},  {102, 4},
+                                              {103, 8}, {124, 16}, {125, 32}};
 
 }  // namespace
 
@@ -51,10 +42,7 @@ void CEditVerb::Render(int sourcePos, CEntryTextView* sink, int flags, int sourc
   m_HeadwordFieldId = 0;
   m_InflectionFieldId = 0;
   m_SyntaxFieldId = 0;
-  const int editable = flags & kRenderEditable;
-  const int extended = flags & kRenderExtended;
-  const int target = (flags & kRenderTarget) ? 1 : 0;
-  const int mask = target ? targetMask : sourceMask;
+  const auto [editable, extended, target, mask] = wordparts::SideOf(flags, sourceMask, targetMask);
   int written = 0;
 
   if (mask & kShowHeadword) {
@@ -115,29 +103,11 @@ int CEditVerb::EditField(CWnd* parent, int isTarget, int fieldId, int uiOffset, 
   return kEditNotMine;
 }
 
-int CEditVerb::GetFieldKind(int fieldId) {
-  if (fieldId <= 0) return kFieldNone;
-  if (fieldId == m_InflectionFieldId) return kFieldInflection;
-  if (fieldId == m_SyntaxFieldId) return kFieldSyntax;
-  return wordparts::CommonFieldKind(*this, fieldId);
-}
+int CEditVerb::GetFieldKind(int fieldId) { return wordparts::InflectedFieldKind(*this, fieldId); }
 
 int CEditVerb::CopyField(CEditWord* other, int fieldId) {
   if (other == nullptr || m_pWord == nullptr) return 0;
-  const int common = wordparts::CopyCommonField(*this, *other, fieldId);
-  if (common >= 0) return common;
-  CWord* from = other->m_pWord;
-  const auto* otherVerb = dynamic_cast<const CEditVerb*>(other);
-  if (otherVerb == nullptr) return 0;
-  if (fieldId == otherVerb->m_InflectionFieldId) {
-    CopyAttributes(from);
-    return 1;
-  }
-  if (fieldId == otherVerb->m_SyntaxFieldId) {
-    CopyComplementsFrom(from);
-    return 1;
-  }
-  return 0;
+  return wordparts::CopyInflectedField(*this, *other, fieldId);
 }
 
 void CEditVerb::ApplyHeadwordText(int isTarget, int keepAttributes) {
@@ -191,11 +161,7 @@ void CEditVerb::ApplyHeadwordText(int isTarget, int keepAttributes) {
 }
 
 void CEditVerb::SetComplementRoles(int mask) {
-  m_pWord->DeleteAllSlots();
-  for (const RoleItem& item : kRoleItems) {
-    // A word class without a slot factory gets no items; AddSlot then answers null.
-    if (mask & item.bit) m_pWord->AddSlot(item.role, item.flag, "", item.type, "", "", -1);
-  }
+  wordparts::SetRoleItems(*m_pWord, kRoleItems, mask);
 }
 
 CString& CEditVerb::MakeLemmaText(CString text, int, CString& out) { return out = text; }
@@ -234,11 +200,7 @@ int CEditVerb::GetSegmentLemmaText(int index, CString, int, int flags, int, CStr
   return isHead;
 }
 
-int CEditVerb::GetRoleOfCode(int code) {
-  for (const CodeRole& row : kCodeRoles)
-    if (row.code == code) return row.role;
-  return 0;
-}
+int CEditVerb::GetRoleOfCode(int code) { return wordparts::RoleOfCode(kCodeRoles, code); }
 
 int CEditVerb::UseWholeLemmaText(int flags) { return (flags & 3) ? 1 : 0; }
 

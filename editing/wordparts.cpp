@@ -90,4 +90,18 @@ int CopyCommonField(CEditWord& editWord, CEditWord& other, int fieldId) {
   return -1;
 }
 
+void SetRoleItems(CWord& word, std::span<const RoleItem> items, int mask) {
+  word.DeleteAllSlots();
+  for (const RoleItem& item : items) {
+    // A word class without a slot factory gets no items; AddSlot then answers null.
+    if (mask & item.bit) word.AddSlot(item.role, item.flag, "", item.type, "", "", -1);
+  }
+}
+
+int RoleOfCode(std::span<const CodeRole> table, int code) {
+  for (const CodeRole& row : table)
+    if (row.code == code) return row.role;
+  return 0;
+}
+
 }  // namespace wordparts

@@ -67,43 +67,18 @@ CEditGermanAdjective::CEditGermanAdjective(CWord* word, CEditWord* sourceEditWor
     : CEditAdjective(word, sourceEditWord, isTarget) {}
 
 CString& CEditGermanAdjective::GetSyntaxText(CString& out) {
-  out = "";
   AdjectivePhrase phrase;
-  bool used = false;
-  germanslots::ForEachShownSlot(m_pWord, germanslots::SkipFrom::FirstOneFlag,
-                                [&](CComplementSlot* slot) {
-                                  CString text;
-                                  slot->GetDisplayText(text);
-                                  if (text.IsEmpty()) return;
-                                  phrase.Add(slot->m_Code, text);
-                                  used = true;
-                                });
-  if (!used) return out;
-  CString lemma;
-  CreateLemma("", 0, 0, lemma);
-  return out = phrase.After(lemma);
+  const bool used =
+      germanslots::ForEachShownText(m_pWord, germanslots::SkipFrom::FirstOneFlag,
+                                    [&](int code, const CString& text) { phrase.Add(code, text); });
+  return out = used ? phrase.After(germanslots::PhraseLemma(*this, 0)) : CString();
 }
 
 CString& CEditGermanAdjective::GetTransferSyntaxText(CWord* target, CString& out) {
-  out = "";
-  if (target == nullptr) return out;
   AdjectivePhrase phrase;
-  bool counted = false;
-  for (int i = 0; i < target->GetSlotCount(); ++i) {
-    CComplementSlot* slot = target->GetSlot(i);
-    if (slot == nullptr || slot->m_pLink == nullptr) continue;
-    CString text;
-    int oneFlag = 0;
-    int literal = 0;
-    slot->GetLinkedFillerText(text, oneFlag, literal);
-    if (text.IsEmpty() || !germanslots::LinkedSlotCounts(slot, true)) continue;
-    phrase.Add(slot->m_pLink->m_Code, text);
-    counted = true;
-  }
-  if (!counted) return out;
-  CString lemma;
-  CreateLemma("", 0, 0, lemma);
-  return out = phrase.After(lemma);
+  const bool used = germanslots::ForEachLinkedText(
+      target, true, [&](int code, const CString& text) { phrase.Add(code, text); });
+  return out = used ? phrase.After(germanslots::PhraseLemma(*this, 0)) : CString();
 }
 
 CString& CEditGermanAdjective::MakeLemmaText(CString text, int flags, CString& out) {

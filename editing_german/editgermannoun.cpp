@@ -123,45 +123,18 @@ int CEditGermanNoun::IsProperNameMarked() const {
 }
 
 CString& CEditGermanNoun::GetSyntaxText(CString& out) {
-  out = "";
   NounPhrase phrase;
-  bool used = false;
-  germanslots::ForEachShownSlot(m_pWord, germanslots::SkipFrom::FirstLinked,
-                                [&](CComplementSlot* slot) {
-                                  CString text;
-                                  slot->GetDisplayText(text);
-                                  if (text.IsEmpty()) return;
-                                  phrase.Add(slot->m_Code, text);
-                                  used = true;
-                                });
-  if (!used) return out;
-  CString lemma;
-  CreateLemma("", 1, 0, lemma);
-  return out = phrase.Around(lemma);
+  const bool used =
+      germanslots::ForEachShownText(m_pWord, germanslots::SkipFrom::FirstLinked,
+                                    [&](int code, const CString& text) { phrase.Add(code, text); });
+  return out = used ? phrase.Around(germanslots::PhraseLemma(*this, 1)) : CString();
 }
 
 CString& CEditGermanNoun::GetTransferSyntaxText(CWord* target, CString& out) {
-  out = "";
-  if (target == nullptr) return out;
   NounPhrase phrase;
-  bool counted = false;
-  for (int i = 0; i < target->GetSlotCount(); ++i) {
-    CComplementSlot* slot = target->GetSlot(i);
-    if (slot == nullptr || slot->m_pLink == nullptr) continue;
-    CString text;
-    int oneFlag = 0;
-    int literal = 0;
-    slot->GetLinkedFillerText(text, oneFlag, literal);
-    if (text.IsEmpty()) continue;
-    const bool relevant = germanslots::LinkedSlotCounts(slot, false);
-    if (!relevant) continue;  // marked or not, an irrelevant slot is not shown
-    phrase.Add(slot->m_pLink->m_Code, text);
-    counted = true;
-  }
-  if (!counted) return out;
-  CString lemma;
-  CreateLemma("", 1, 0, lemma);
-  return out = phrase.Around(lemma);
+  const bool used = germanslots::ForEachLinkedText(
+      target, false, [&](int code, const CString& text) { phrase.Add(code, text); });
+  return out = used ? phrase.Around(germanslots::PhraseLemma(*this, 1)) : CString();
 }
 
 CString CEditGermanNoun::FormBase() {

@@ -4,11 +4,10 @@
 
 #include "editing_german/germanadjectivedlg.h"
 
-#include <string>
-
 #include "editing/editword.h"
 #include "editing/help.h"
 #include "editing/messagebox.h"
+#include "editing/worddialogs/languagenames.h"
 #include "editing_german/editgermanadjective.h"
 #include "editing_german/germandialogs.h"
 #include "editing_german/germantext.h"
@@ -37,19 +36,10 @@ constexpr int kTargetOrder[4] = {3, 2, 1, 0};
 constexpr int kPrepositionList = 1379;
 constexpr int kPreview = 1508;
 constexpr int kTargetPhrase = 1003;
-constexpr int kSourcePhrase = 1002;
-constexpr int kSourceGroup = 1000;
-constexpr int kSourceHeading = 1004;
 constexpr int kSourceLimit = 2;
 constexpr int kSelectPreposition = 424;
 constexpr int kTransferError = 436;
 constexpr int kUnassigned = 724;
-
-CString String(int id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
 
 }  // namespace
 
@@ -86,10 +76,6 @@ void CGermanAdjectiveDlg::DoDataExchange(CDataExchange* dx) {
     DDX_Control(dx, kRows[i].filler, m_fillers[i]);
   }
   DDX_Control(dx, kPrepositionList, m_prepositions);
-}
-
-int CGermanAdjectiveDlg::SourceLanguage() const {
-  return m_pSourceEditWord != nullptr ? m_pSourceEditWord->GetLanguage() : 0;
 }
 
 BOOL CGermanAdjectiveDlg::OnInitDialog() {
@@ -145,17 +131,8 @@ void CGermanAdjectiveDlg::InitSource() {
 }
 
 void CGermanAdjectiveDlg::InitTarget() {
-  const int language = SourceLanguage();
-  const CString name = String(466 + language + m_uiOffset);
-  CString caption;
-  GetWindowText(caption);
-  SetWindowText(caption + " " + name);
-  SetDlgItemText(kSourceHeading, String(472 + language + m_uiOffset));
-  SetDlgItemText(kSourceGroup, name);
-  CString phrase;
-  if (m_pSourceEditWord != nullptr)
-    SetDlgItemText(kSourcePhrase, m_pSourceEditWord->GetSyntaxText(phrase));
-  SetDlgItemText(kTargetPhrase, m_pEditWord->GetSyntaxText(phrase));
+  ShowSourceLanguage(*this, m_pSourceEditWord, m_uiOffset);
+  ShowTransferUsages(*this, m_pSourceEditWord, *m_pEditWord);
   m_pEditWord->FillPrepositionCombo(&m_prepositions, m_uiOffset);
   m_prepositions.SetCurSel(0);
 
@@ -217,24 +194,22 @@ int CGermanAdjectiveDlg::ReadSource(Reading& reading) {
   return 0;
 }
 
-int CGermanAdjectiveDlg::ReadTarget(std::vector<CString>& notations, int& counted) {
+int CGermanAdjectiveDlg::ReadTarget(CTransferAssignments& notations, int& counted) {
   counted = 0;
   for (const int r : kTargetOrder) {
     if (m_checks[r].GetCheck() != BST_CHECKED) continue;
     const int index = m_fillers[r].GetCurSel();
-    const bool taken = index >= 0 && index < static_cast<int>(notations.size()) &&
-                       !notations[index].IsEmpty() && notations[index] != "del";
-    const bool error = index < 0 || index >= static_cast<int>(notations.size()) || taken;
+    const bool error = index < 0 || index >= notations.Count() || notations.IsTaken(index);
     ++counted;
     if (r == kPrepositional) {
       CString preposition, caseKeyword;
       if (!germancompl::ReadPreposition(m_prepositions, preposition, caseKeyword))
         return kSelectPreposition;
       if (error) return -1;
-      notations[index].Format("pc('%s',%s)", preposition.GetString(), caseKeyword.GetString());
+      notations.At(index).Format("pc('%s',%s)", preposition.GetString(), caseKeyword.GetString());
     } else {
       if (error) return -1;
-      notations[index] = kRows[r].caseKeyword;
+      notations.At(index) = kRows[r].caseKeyword;
     }
   }
   return 0;
@@ -251,12 +226,8 @@ void CGermanAdjectiveDlg::ApplySource(const Reading& reading) {
   }
 }
 
-void CGermanAdjectiveDlg::ApplyTarget(const std::vector<CString>& notations) {
-  std::vector<std::string> texts;
-  for (const CString& n : notations) texts.emplace_back(n.GetString());
-  std::vector<char*> pointers;
-  for (std::string& t : texts) pointers.push_back(t.data());
-  m_pEditWord->m_pWord->SetComplementFrame(pointers.data(), static_cast<int>(pointers.size()));
+void CGermanAdjectiveDlg::ApplyTarget(CTransferAssignments& notations) {
+  WriteFrame(*m_pEditWord->m_pWord, notations, notations.Count());
 }
 
 void CGermanAdjectiveDlg::Preview() {
@@ -264,7 +235,7 @@ void CGermanAdjectiveDlg::Preview() {
   word->SaveSlots();
   word->SaveSyntaxParts();
   if (m_isTarget) {
-    std::vector<CString> notations(m_sourceCount, "del");
+    CTransferAssignments notations(m_sourceCount, "del");
     int counted = 0;
     if (ReadTarget(notations, counted) == 0) ApplyTarget(notations);
   } else {
@@ -308,7 +279,7 @@ LRESULT CGermanAdjectiveDlg::OnHelpRequest(WPARAM, LPARAM) {
 
 void CGermanAdjectiveDlg::OnOK() {
   if (m_isTarget) {
-    std::vector<CString> notations(m_sourceCount);
+    CTransferAssignments notations(m_sourceCount);
     int counted = 0;
     const int result = ReadTarget(notations, counted);
     if (result != 0) {

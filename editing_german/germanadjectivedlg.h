@@ -5,8 +5,7 @@
 // complements of a translation's source word onto the German adjective. The word changes
 // only on OK; the preview applies the dialog's state and gives the word back at once.
 
-#include <vector>
-
+#include "editing/worddialogs/transferrows.h"
 #include "platform/classlib/cdialog.h"
 #include "platform/classlib/controls.h"
 
@@ -46,10 +45,9 @@ class CGermanAdjectiveDlg : public CDialog {
   int ReadSource(Reading& reading);
   // One notation per source complement ("del" or empty where no row names it); 0, -1 for a
   // transfer error or a message number; counted: the rows read.
-  int ReadTarget(std::vector<CString>& notations, int& counted);
+  int ReadTarget(CTransferAssignments& notations, int& counted);
   void ApplySource(const Reading& reading);
-  void ApplyTarget(const std::vector<CString>& notations);
-  int SourceLanguage() const;
+  void ApplyTarget(CTransferAssignments& notations);
 
   UINT m_templateId;
   CEditGermanAdjective* m_pEditWord;  // not owned

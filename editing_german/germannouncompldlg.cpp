@@ -4,11 +4,10 @@
 
 #include "editing_german/germannouncompldlg.h"
 
-#include <string>
-
 #include "editing/editword.h"
 #include "editing/help.h"
 #include "editing/messagebox.h"
+#include "editing/worddialogs/languagenames.h"
 #include "editing_german/editgermannoun.h"
 #include "editing_german/germandialogs.h"
 #include "editing_german/germantext.h"
@@ -29,25 +28,12 @@ constexpr int kAppositionBox = 1385, kAppositionFiller = 1384;
 constexpr int kGenitiveBox = 1377, kGenitiveFiller = 1375;
 constexpr int kPrepositionalBox = 1378, kPrepositionList = 1379, kPrepositionalFiller = 1380;
 constexpr int kExample = 1508;
-constexpr int kSourceGroup = 1000, kSourcePhrase = 1002, kTargetPhrase = 1003,
-              kSourceHeading = 1004;
+constexpr int kTargetPhrase = 1003;
 constexpr int kFormLimit = 80;
 constexpr int kApposition = 0x4000;
 constexpr int kSelectPreposition = 424;
 constexpr int kTransferError = 436;
 constexpr int kUnassigned = 724;
-
-CString String(int id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (std::string& t : texts) pointers.push_back(t.data());
-  return pointers;
-}
 
 }  // namespace
 
@@ -91,10 +77,6 @@ void CGermanNounComplDlg::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, kPrepositionalBox, m_prepositional);
   DDX_Control(dx, kPrepositionalFiller, m_prepositionalFiller);
   DDX_Control(dx, kPrepositionList, m_prepositions);
-}
-
-int CGermanNounComplDlg::SourceLanguage() const {
-  return m_pSourceEditWord != nullptr ? m_pSourceEditWord->GetLanguage() : 0;
 }
 
 int CGermanNounComplDlg::SourceAppositionIndex() const {
@@ -143,16 +125,8 @@ void CGermanNounComplDlg::InitForms() {
 }
 
 void CGermanNounComplDlg::InitTarget() {
-  const int language = SourceLanguage();
-  const CString name = String(466 + language + m_uiOffset);
-  CString caption;
-  GetWindowText(caption);
-  SetWindowText(caption + " " + name);
-  SetDlgItemText(kSourceGroup, name);
-  SetDlgItemText(kSourceHeading, String(472 + language + m_uiOffset));
-  CString phrase;
-  SetDlgItemText(kSourcePhrase, m_pSourceEditWord->GetSyntaxText(phrase));
-  SetDlgItemText(kTargetPhrase, m_pNoun->GetSyntaxText(phrase));
+  ShowSourceLanguage(*this, m_pSourceEditWord, m_uiOffset);
+  ShowTransferUsages(*this, m_pSourceEditWord, *m_pNoun);
   m_pNoun->FillPrepositionCombo(&m_prepositions, m_uiOffset);
   m_prepositions.SetCurSel(0);
 
@@ -282,27 +256,26 @@ int CGermanNounComplDlg::ReadSource(Reading& reading) {
 }
 
 int CGermanNounComplDlg::ReadMapping(int check, CComboBox& combo, bool prepositional,
-                                     std::vector<CString>& notations, int& counted) {
+                                     CTransferAssignments& notations, int& counted) {
   if (!IsDlgButtonChecked(check)) return 0;
   const int selected = combo.GetCurSel();
   const int position = selected >= 0 ? static_cast<int>(combo.GetItemData(selected)) : -1;
-  const bool inRange = position >= 0 && position < static_cast<int>(notations.size());
-  const bool error = !inRange || (!notations[position].IsEmpty() && notations[position] != "del");
+  const bool error = position < 0 || position >= notations.Count() || notations.IsTaken(position);
   ++counted;
   if (prepositional) {
     CString preposition, caseKeyword;
     if (!germancompl::ReadPreposition(m_prepositions, preposition, caseKeyword))
       return kSelectPreposition;
     if (error) return -1;
-    notations[position].Format("pc('%s',%s)", preposition.GetString(), caseKeyword.GetString());
+    notations.At(position).Format("pc('%s',%s)", preposition.GetString(), caseKeyword.GetString());
     return 0;
   }
   if (error) return -1;
-  CaseCodeToName(103, notations[position]);
+  CaseCodeToName(103, notations.At(position));
   return 0;
 }
 
-int CGermanNounComplDlg::ReadMappings(std::vector<CString>& notations, int& counted) {
+int CGermanNounComplDlg::ReadMappings(CTransferAssignments& notations, int& counted) {
   counted = 0;
   if (const int result =
           ReadMapping(kPrepositionalBox, m_prepositionalFiller, true, notations, counted))
@@ -310,11 +283,8 @@ int CGermanNounComplDlg::ReadMappings(std::vector<CString>& notations, int& coun
   return ReadMapping(kGenitiveBox, m_genitiveFiller, false, notations, counted);
 }
 
-int CGermanNounComplDlg::ApplyFrame(const std::vector<CString>& notations) {
-  std::vector<std::string> texts;
-  for (const CString& n : notations) texts.emplace_back(n.GetString());
-  std::vector<char*> pointers = Pointers(texts);
-  return m_pNoun->m_pWord->SetComplementFrame(pointers.data(), static_cast<int>(pointers.size()));
+int CGermanNounComplDlg::ApplyFrame(CTransferAssignments& notations) {
+  return WriteFrame(*m_pNoun->m_pWord, notations, notations.Count());
 }
 
 void CGermanNounComplDlg::ShowExample() {
@@ -323,11 +293,11 @@ void CGermanNounComplDlg::ShowExample() {
   word->SaveSyntaxParts();
   CString phrase;
   if (m_isTarget) {
-    std::vector<CString> notations(m_sourceCount, "del");
+    CTransferAssignments notations(m_sourceCount, "del");
     int counted = 0;
     ReadMappings(notations, counted);
     const int apposition = SourceAppositionIndex();
-    if (apposition >= 0 && apposition < m_sourceCount) notations[apposition] = "nom";
+    if (apposition >= 0 && apposition < m_sourceCount) notations.At(apposition) = "nom";
     ApplyFrame(notations);
     SetDlgItemText(kTargetPhrase, m_pNoun->GetSyntaxText(phrase));
   } else {
@@ -423,7 +393,7 @@ void CGermanNounComplDlg::OnOK() {
   }
 
   if (m_isTarget) {
-    std::vector<CString> notations(m_sourceCount);
+    CTransferAssignments notations(m_sourceCount);
     int counted = 0;
     const int result = ReadMappings(notations, counted);
     if (result != 0) {
@@ -432,7 +402,7 @@ void CGermanNounComplDlg::OnOK() {
     }
     const int apposition = SourceAppositionIndex();
     if (apposition >= 0 && apposition < m_sourceCount) {
-      notations[apposition] = "nom";
+      notations.At(apposition) = "nom";
       ++counted;
     }
     if (counted != m_sourceCount) {

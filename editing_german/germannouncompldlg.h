@@ -8,8 +8,7 @@
 // of example text shows the phrase while the user edits; the word changes only on an OK
 // that passes every check.
 
-#include <vector>
-
+#include "editing/worddialogs/transferrows.h"
 #include "editing_german/germannounforms.h"
 #include "platform/classlib/cdialog.h"
 #include "platform/classlib/controls.h"
@@ -57,7 +56,6 @@ class CGermanNounComplDlg : public CDialog {
   void ShowExample();
   void OnGender(int gender, int buttonId);
   void UpdateCompoundForm();
-  int SourceLanguage() const;
   int SourceAppositionIndex() const;
   // 0 or the message of the first complement that fails (apposition, genitive attribute,
   // prepositional complement).
@@ -65,11 +63,11 @@ class CGermanNounComplDlg : public CDialog {
   int ReadRole(int role, int& mask, Complement& complement);
   // The mappings into notations (prepositional first, then genitive); 0, -1 for a transfer
   // error or a message number; counted: the mappings read.
-  int ReadMappings(std::vector<CString>& notations, int& counted);
-  int ReadMapping(int check, CComboBox& combo, bool prepositional, std::vector<CString>& notations,
+  int ReadMappings(CTransferAssignments& notations, int& counted);
+  int ReadMapping(int check, CComboBox& combo, bool prepositional, CTransferAssignments& notations,
                   int& counted);
   // 0 when the frame was set; -1 when the notations do not fit the word.
-  int ApplyFrame(const std::vector<CString>& notations);
+  int ApplyFrame(CTransferAssignments& notations);
   germannounforms::ComputeFormsFn Compute();
 
   UINT m_templateId;

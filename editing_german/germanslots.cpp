@@ -1,5 +1,6 @@
 #include "editing_german/germanslots.h"
 
+#include "editing/editword.h"
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/complements/partvaluelist.h"
 #include "lexicon/conditions/describer.h"
@@ -49,6 +50,41 @@ CString FirstPrepositionalNotation(CWord* word) {
   CString notation;
   notation.Format("pc('%s',%s)", preposition.GetString(), caseName.GetString());
   return notation;
+}
+
+bool ForEachShownText(CWord* word, SkipFrom from, const PieceVisitor& visit) {
+  bool used = false;
+  ForEachShownSlot(word, from, [&](CComplementSlot* slot) {
+    CString text;
+    slot->GetDisplayText(text);
+    if (text.IsEmpty()) return;
+    visit(slot->m_Code, text);
+    used = true;
+  });
+  return used;
+}
+
+bool ForEachLinkedText(CWord* target, bool describerNeedsOneFlag, const PieceVisitor& visit) {
+  bool used = false;
+  for (int i = 0; target != nullptr && i < target->GetSlotCount(); ++i) {
+    CComplementSlot* slot = target->GetSlot(i);
+    if (slot == nullptr || slot->m_pLink == nullptr) continue;
+    CString text;
+    int oneFlag = 0;
+    int literal = 0;
+    slot->GetLinkedFillerText(text, oneFlag, literal);
+    // Marked or not, a slot that does not count is not shown.
+    if (text.IsEmpty() || !LinkedSlotCounts(slot, describerNeedsOneFlag)) continue;
+    visit(slot->m_pLink->m_Code, text);
+    used = true;
+  }
+  return used;
+}
+
+CString PhraseLemma(CEditWord& editWord, int compose) {
+  CString lemma;
+  editWord.CreateLemma("", compose, 0, lemma);
+  return lemma;
 }
 
 }  // namespace germanslots

@@ -6,6 +6,7 @@
 
 #include "platform/classlib/cstring.h"
 
+class CEditWord;
 class CWord;
 class CComplementSlot;
 
@@ -24,6 +25,18 @@ void ForEachShownSlot(CWord* word, SkipFrom from,
 // condition describer refers to a slot (for adjectives: one with its '1' flag set) and has a
 // code other than 2 and 4, or its filler value is not del, x or e.
 bool LinkedSlotCounts(const CComplementSlot* slot, bool describerNeedsOneFlag);
+
+// A piece of a phrase: the code of a complement and its text.
+using PieceVisitor = std::function<void(int code, const CString& text)>;
+// The non-empty display texts of the slots ForEachShownSlot visits, with their codes;
+// whether there was one.
+bool ForEachShownText(CWord* word, SkipFrom from, const PieceVisitor& visit);
+// The non-empty filler texts of a translation's linked slots that count (LinkedSlotCounts),
+// with the codes of the slots they are linked to; whether there was one.
+bool ForEachLinkedText(CWord* target, bool describerNeedsOneFlag, const PieceVisitor& visit);
+
+// The lemma a phrase stands around: CEditWord::CreateLemma of no text with `compose`.
+CString PhraseLemma(CEditWord& editWord, int compose);
 
 // "pc('<preposition>',<case>)" from the values of the first role-16 slot of word; both texts
 // empty when it has none.

@@ -2,12 +2,11 @@
 // checks every row before it writes anything, so a refused OK leaves the verb untouched.
 #include "editing_german/germanverbcompldlg.h"
 
-#include <algorithm>
 #include <memory>
-#include <string>
 
 #include "editing/help.h"
 #include "editing/messagebox.h"
+#include "editing/worddialogs/languagenames.h"
 #include "editing/worddialogs/verbcancel.h"
 #include "editing_german/editgermanverb.h"
 #include "editing_german/germandialogs.h"
@@ -39,8 +38,7 @@ const Row* const kCheckedRows[] = {&kAccusativeRow, &kDativeRow, &kGenitiveRow, 
                                    &kSecondPrepRow};
 
 constexpr int kExample = 1508;
-constexpr int kSourceGroup = 1000, kSourceExample = 1002, kTargetExample = 1003,
-              kSourceHeading = 1004;
+constexpr int kTargetExample = 1003;
 constexpr int kReflexiveItem = 1;  // "sich" in the accusative and dative filler boxes
 
 constexpr int kSelectPreposition = 424;
@@ -48,14 +46,6 @@ constexpr int kSamePrepositions = 429;
 constexpr int kTwoReflexives = 431;
 constexpr int kTransferError = 436;
 constexpr int kUnassigned = 724;
-constexpr int kLanguageNames = 466;
-constexpr int kComplementLabels = 472;
-
-CString LoadText(int id) {
-  CString text;
-  text.LoadString(static_cast<UINT>(id));
-  return text;
-}
 
 // A copy of the verb for the example: forms, slots and syntax parts of its own, the same
 // source word behind it.
@@ -72,15 +62,6 @@ struct PreviewVerb {
                                              kStateNew);
   }
 };
-
-int SetFrame(CWord& word, const std::vector<CString>& notations, int count) {
-  std::vector<std::string> texts;
-  for (const CString& n : notations) texts.emplace_back(n.GetString());
-  std::vector<char*> pointers;
-  for (std::string& t : texts) pointers.push_back(t.data());
-  pointers.push_back(nullptr);
-  return word.SetComplementFrame(pointers.data(), count);
-}
 
 }  // namespace
 
@@ -151,17 +132,10 @@ BOOL CGermanVerbComplDlg::OnInitDialog() {
                  BST_CHECKED);
   CString text;
   if (m_isTarget) {
-    const int language = m_pSourceEditWord->GetLanguage();
     word->SaveSlots();
     word->SaveSyntaxParts();
-    const CString name = LoadText(kLanguageNames + language + m_uiOffset);
-    CString caption;
-    GetWindowText(caption);
-    SetWindowText(caption + " " + name);
-    SetDlgItemText(kSourceHeading, LoadText(kComplementLabels + language + m_uiOffset));
-    SetDlgItemText(kSourceGroup, name);
-    SetDlgItemText(kSourceExample, m_pSourceEditWord->GetSyntaxText(text));
-    SetDlgItemText(kTargetExample, m_pVerb->GetSyntaxText(text));
+    ShowSourceLanguage(*this, m_pSourceEditWord, m_uiOffset);
+    ShowTransferUsages(*this, m_pSourceEditWord, *m_pVerb);
     for (const Row* row : {&kFirstPrepRow, &kSecondPrepRow}) {
       if (CComboBox* box = Combo(row->preposition)) {
         m_pVerb->FillPrepositionCombo(box, m_uiOffset);
@@ -374,7 +348,7 @@ int CGermanVerbComplDlg::ReadSource(SourceReading& reading) {
   return 0;
 }
 
-int CGermanVerbComplDlg::ReadTransferRow(const Row& row, std::vector<CString>& notations,
+int CGermanVerbComplDlg::ReadTransferRow(const Row& row, CTransferAssignments& notations,
                                          int& count) {
   if (!IsChecked(row.check)) return 0;
   CComboBox* filler = Combo(row.filler);
@@ -385,16 +359,16 @@ int CGermanVerbComplDlg::ReadTransferRow(const Row& row, std::vector<CString>& n
   if (prepositions != nullptr &&
       !germancompl::ReadPreposition(*prepositions, preposition, caseKeyword))
     return kSelectPreposition;
-  if (index < 0 || index >= static_cast<int>(notations.size())) return -1;
-  const bool twice = !notations[index].IsEmpty() && notations[index] != "del";
+  if (index < 0 || index >= notations.Count()) return -1;
+  const bool twice = notations.IsTaken(index);
   if (prepositions != nullptr)
-    notations[index].Format("pc('%s',%s)", preposition.GetString(), caseKeyword.GetString());
+    notations.At(index).Format("pc('%s',%s)", preposition.GetString(), caseKeyword.GetString());
   else
-    CaseCodeToName(row.code, notations[index]);
+    CaseCodeToName(row.code, notations.At(index));
   return twice ? -1 : 0;
 }
 
-int CGermanVerbComplDlg::ReadTransfer(std::vector<CString>& notations, int& count) {
+int CGermanVerbComplDlg::ReadTransfer(CTransferAssignments& notations, int& count) {
   for (const Row* row : kTransferRows)
     if (const int result = ReadTransferRow(*row, notations, count)) return result;
   return 0;
@@ -430,20 +404,20 @@ void CGermanVerbComplDlg::UpdatePreview() {
   const int weak = germanverbdlg::WeakChecked(*this);
   const int sein = IsChecked(germanverbdlg::kSein) ? 1 : 0;
   if (m_isTarget) {
-    std::vector<CString> notations(static_cast<std::size_t>(std::max(m_mappedCount, 0)));
+    CTransferAssignments notations(m_mappedCount);
     int count = 0;
     ReadTransfer(notations, count);
     // The source's reflexive, wherever it stands, keeps the "e" its syntax part had.
     const int reflexiveIndex = SourceReflexiveIndex() - 1;
-    if (reflexiveIndex >= 0 && reflexiveIndex < static_cast<int>(notations.size())) {
+    if (reflexiveIndex >= 0 && reflexiveIndex < notations.Count()) {
       CWord* word = m_pVerb->m_pWord;
       const int part = word->GetLinkedSyntaxPartIndex(reflexiveIndex + 1);
       CString text;
       if (const CSyntaxPart* linked = word->GetSyntaxPart(part)) linked->GetValuesText(text);
-      if (text == "e") notations[static_cast<std::size_t>(reflexiveIndex)] = "e";
+      if (text == "e") notations.At(reflexiveIndex) = "e";
     }
     verb.ApplyVerbForms(variant, s1, s2, p, stem, sein, 0, weak, verb.GetReflexive());
-    SetFrame(*verb.m_pWord, notations, m_mappedCount);
+    WriteFrame(*verb.m_pWord, notations, m_mappedCount);
   } else {
     SourceReading reading;
     ReadSource(reading);
@@ -521,13 +495,13 @@ void CGermanVerbComplDlg::OnOK() {
   if (m_isTarget) {
     const int reflexive = m_pVerb->GetReflexive();
     // One notation per source complement after the first.
-    std::vector<CString> notations(static_cast<std::size_t>(std::max(m_mappedCount, 0)));
+    CTransferAssignments notations(m_mappedCount);
     int count = 0;
     const int reflexiveIndex = SourceReflexiveIndex() - 1;
     const bool sourceReflexive = SourceReflexiveIndex() >= 0;
     if (sourceReflexive && reflexive == 0 && reflexiveIndex >= 0 &&
-        reflexiveIndex < static_cast<int>(notations.size()))
-      notations[static_cast<std::size_t>(reflexiveIndex)] = "e";
+        reflexiveIndex < notations.Count())
+      notations.At(reflexiveIndex) = "e";
     const int result = ReadTransfer(notations, count);
     if (result != 0)
       return germandlg::Refuse(*this, result < 0 ? kTransferError : result, m_uiOffset);
@@ -538,7 +512,7 @@ void CGermanVerbComplDlg::OnOK() {
     word->DeleteSavedSlots();
     word->DeleteSavedSyntaxParts();
     m_pVerb->ApplyVerbForms(variant, s1, s2, p, stem, sein, 0, weak, reflexive);
-    SetFrame(*word, notations, m_mappedCount);
+    WriteFrame(*word, notations, m_mappedCount);
   } else {
     SourceReading reading;
     if (const int message = ReadSource(reading))

@@ -6,8 +6,7 @@
 // The live example is built on a copy of the verb, so the verb itself changes only on an
 // OK that passed every check; Cancel restores the slots saved at opening.
 
-#include <vector>
-
+#include "editing/worddialogs/transferrows.h"
 #include "platform/classlib/cdialog.h"
 #include "platform/classlib/controls.h"
 
@@ -61,8 +60,8 @@ class CGermanVerbComplDlg : public CDialog {
   int ReadSourceRow(const Row& row, int& mask, CString& preposition, CString& caseKeyword,
                     CString& filler);
   int ReadSource(SourceReading& reading);
-  int ReadTransferRow(const Row& row, std::vector<CString>& notations, int& count);
-  int ReadTransfer(std::vector<CString>& notations, int& count);
+  int ReadTransferRow(const Row& row, CTransferAssignments& notations, int& count);
+  int ReadTransfer(CTransferAssignments& notations, int& count);
   void WriteSourceComplements(CEditGermanVerb& verb, const SourceReading& reading) const;
   int SourceReflexiveIndex() const;  // index of the source's reflexive slot, -1 none
   CWord* SourceWord() const;

@@ -16,12 +16,21 @@
 // it), else 0. With a selection the notation is written, also when the result is -1: the
 // row's notation, "%s" filled with the chosen preposition, its apostrophes doubled
 // (nothing without one).
+//
+// When the dialog opens, each source complement is offered in every assignment list of the
+// dialog; when the word has a complement linked to it, the row of that complement's code
+// is checked, its list shows the new entry and its preposition list the linked
+// complement's preposition. A row checked later proposes the first entry no other checked
+// row has chosen.
 
+#include <span>
 #include <vector>
 
 #include "platform/classlib/cstring.h"
 
+class CEditWord;
 class CWnd;
+class CWord;
 
 inline constexpr int kMaxFrameNotations = 10;
 inline constexpr int kMessageSelectPreposition = 424;
@@ -32,6 +41,7 @@ struct TransferRow {
   int listId;         // assignment list
   int prepositionId;  // preposition list; 0 for none
   const char* notation;
+  int slotCode = 0;  // the code of the word's complement that the row shows when it opens
 };
 
 class CTransferAssignments {
@@ -39,6 +49,9 @@ class CTransferAssignments {
   // notationCount: the source complements the frame covers; each notation starts as
   // `initial`.
   explicit CTransferAssignments(int notationCount, const char* initial = "");
+
+  // The same entries over notations that all start as `initial`.
+  CTransferAssignments Fresh(const char* initial) const;
 
   // The next list entry stands for the notation at `index`.
   void MapNextEntry(int index) { m_entries.push_back(index); }
@@ -50,6 +63,8 @@ class CTransferAssignments {
   CString& At(int index) { return m_notations[static_cast<std::size_t>(index)]; }
   void Reset(const char* initial);  // every notation back to `initial`
   bool FitsFrame() const { return Count() <= kMaxFrameNotations; }
+  // Another row has taken the notation: it holds a text other than "del".
+  bool IsTaken(int index) const;
 
   // The notations as CWord::SetComplementFrame takes them; valid while this object lives
   // and is not changed.
@@ -62,3 +77,39 @@ class CTransferAssignments {
 
 int ReadTransferRow(CWnd& dialog, const TransferRow& row, CTransferAssignments& assignments,
                     int& count);
+// Reads the rows in their order; the first non-zero result. `readAll` false stops there.
+int ReadTransferRows(CWnd& dialog, std::span<const TransferRow> rows,
+                     CTransferAssignments& assignments, int& count, bool readAll);
+
+// The code of the row that shows the word's complement at a slot index: its slot code, with
+// the word's second complement of role 16 counted as 32 (the second prepositional row).
+int RowSlotCode(CWord& word, int slotIndex);
+
+// Offers source complement `sourceIndex` (its role label) in the lists of `rows`; the new
+// entry stands for notation `notationIndex`. When the word has a complement linked to it,
+// the row of its code shows it (see above).
+void OfferSourceComplement(CWnd& dialog, CEditWord& word, CWord& source, int sourceIndex,
+                           int notationIndex, std::span<const TransferRow> rows,
+                           CTransferAssignments& assignments, int uiOffset);
+
+// How many of the rows are checked.
+int CheckedRows(const CWnd& dialog, std::span<const TransferRow> rows);
+// The row's assignment list and preposition list follow `on`.
+void EnableTransferRow(CWnd& dialog, const TransferRow& row, bool on);
+
+// The lowest entry below `limit` and the size of `row`'s list that no other checked row of
+// `rows` has chosen; -1 when there is none.
+int FirstFreeEntry(const CWnd& dialog, std::span<const TransferRow> rows, const TransferRow& row,
+                   int limit);
+
+// A checked row's list without a selection gets its FirstFreeEntry.
+void ProposeFreeEntry(CWnd& dialog, std::span<const TransferRow> rows, const TransferRow& row,
+                      int limit);
+
+// Whether the word takes the notations as its frame; the word is left as it was.
+bool TryFrame(CWord& word, CTransferAssignments& assignments, int count);
+// Sets the notations as the word's frame; CWord::SetComplementFrame's result.
+int WriteFrame(CWord& word, CTransferAssignments& assignments, int count);
+// The usage text the word would have with the notations as its frame (its own text when
+// they do not fit a frame); the word is left as it was.
+CString TrialUsageText(CEditWord& word, CTransferAssignments& assignments, int count);

@@ -10,52 +10,41 @@
 // role-2 item beside a genitive, else the first. Nothing is written before OK has passed
 // every check; the preview tries the settings on the noun and takes them back exactly.
 
-#include <memory>
-
-#include "editing/worddialogs/transferrows.h"
-#include "editing/worddialogs/worddialog.h"
+#include "editing/worddialogs/complementdialog.h"
+#include "editing/worddialogs/complementrows.h"
 #include "platform/classlib/controls.h"
 
 class CEditEnglishNoun;
 class CDataExchange;
-struct NounComplementRow;
-struct NounRowValues;
 
-class CEnglishNounComplDlg : public CWordDialog {
+class CEnglishNounComplDlg : public CComplementDialog {
  public:
   CEnglishNounComplDlg(UINT templateId, CWnd* parent, CEditEnglishNoun* editWord, int isTarget,
                        int uiOffset);
-  ~CEnglishNounComplDlg() override;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
   BOOL OnInitDialog() override;
   void OnOK() override;
 
-  void OnComplementCheck();
-  void OnFillerChange();
-  void UpdateControls();
-  void UpdatePreview();
+  void UpdateControls() override;
+  void UpdatePreview() override;
 
   DECLARE_MESSAGE_MAP()
 
  private:
-  void InitComplementRow(const NounComplementRow& row, int codes);
+  CComplementRows Rows();
+  void InitComplementRow(int index, int codes);
   // 0, or 424 for a checked prepositional row without a preposition.
-  int ReadComplementRow(const NounComplementRow& row, int& mask, NounRowValues& values);
+  int ReadComplementRow(int index, int& mask, ComplementRowValues& values);
   // The rows in the order 0x4000, 2, 16; the first row's message, or 0.
-  int ReadRows(int& mask, NounRowValues values[]);
-  void ApplyRows(int mask, const NounRowValues values[]);
+  int ReadRows(int& mask, ComplementRowValues values[]);
   void FillTransferRow(int sourceIndex);
   // Builds the assignments as OK does; the result of the first row that failed, or 0.
   int BuildAssignments(CTransferAssignments& assignments, int& count);
-  void SelectFreeEntry(int listId, int otherCheckId, int otherListId);
   bool SourceHasApposition();
   CComboBox* Combo(int id);
 
   CEditEnglishNoun* m_pNoun;
-  CEditWord* m_pSourceEditWord;
-  int m_nSourceComplements = 0;
-  std::unique_ptr<CTransferAssignments> m_pAssignments;  // transfer variant: the list map
   CComboBox m_GenericTerm;
 };

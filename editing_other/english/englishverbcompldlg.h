@@ -12,22 +12,17 @@
 // The verb's slots (and a translation's syntax parts) are saved when the dialog opens; OK
 // drops the saved copies only once every check has passed; Cancel puts them back.
 
-#include <memory>
-
-#include "editing/worddialogs/transferrows.h"
-#include "editing/worddialogs/worddialog.h"
+#include "editing/worddialogs/complementdialog.h"
+#include "editing/worddialogs/complementrows.h"
 #include "platform/classlib/controls.h"
 
 class CEditEnglishVerb;
 class CDataExchange;
-struct VerbComplementRow;
-struct VerbRowValues;
 
-class CEnglishVerbComplDlg : public CWordDialog {
+class CEnglishVerbComplDlg : public CComplementDialog {
  public:
   CEnglishVerbComplDlg(UINT templateId, CWnd* parent, CEditEnglishVerb* editWord, int isTarget,
                        int uiOffset);
-  ~CEnglishVerbComplDlg() override;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
@@ -35,29 +30,24 @@ class CEnglishVerbComplDlg : public CWordDialog {
   void OnOK() override;
   void OnCancel() override;
 
-  void OnComplementCheck();
-  void OnFillerChange();
-  void UpdateControls();
-  void UpdatePreview();
+  void UpdateControls() override;
+  void UpdatePreview() override;
 
   DECLARE_MESSAGE_MAP()
 
  private:
-  void InitComplementRow(const VerbComplementRow& row, int codes);
-  int ReadComplementRow(const VerbComplementRow& row, int& mask, VerbRowValues& values,
-                        int& reflexiveKind);
+  CComplementRows Rows();
+  void InitComplementRow(int index, int codes);
+  int ReadComplementRow(int index, int& mask, ComplementRowValues& values, int& reflexiveKind);
   // The rows in the order 1, 2, 4, 16, 32: the first row's message, or 0.
-  int ReadRows(int& mask, VerbRowValues values[], int& reflexiveKind);
-  void ApplyRows(int mask, const VerbRowValues values[], int reflexiveKind);
+  int ReadRows(int& mask, ComplementRowValues values[], int& reflexiveKind);
+  void ApplyRows(int mask, const ComplementRowValues values[]);
   void FillTransferRow(int sourceIndex);
   int BuildAssignments(CTransferAssignments& assignments, int& count);
   bool SourceIsReflexive();
   CComboBox* Combo(int id);
 
   CEditEnglishVerb* m_pVerb;
-  CEditWord* m_pSourceEditWord;
-  int m_nSourceComplements = 0;  // the source's complements after its subject
-  std::unique_ptr<CTransferAssignments> m_pAssignments;
   CButton m_DirectObject, m_IndirectObject, m_FirstPrepositional, m_SecondPrepositional;
   CComboBox m_DirectList, m_IndirectList, m_FirstList, m_SecondList;
   CComboBox m_FirstPrepositions, m_SecondPrepositions;

@@ -8,47 +8,34 @@
 // complements to those of the source word (lists of the source complements, one row per
 // source complement at most); the preview 1003 shows the translation's usage text. OK
 // checks everything before it writes; the preview tries the settings and takes them back.
-// The templates exist only at their base numbers.
+// The templates exist only at their base numbers. Its controls are all the shared ones that
+// the base's message map handles.
 
-#include <memory>
-
-#include "editing/worddialogs/worddialog.h"
+#include "editing/worddialogs/complementdialog.h"
+#include "editing/worddialogs/complementrows.h"
 
 class CEditFrenchAdjective;
-class CTransferAssignments;
 
-class CFrenchAdjectiveComplDlg : public CWordDialog {
+class CFrenchAdjectiveComplDlg : public CComplementDialog {
  public:
   CFrenchAdjectiveComplDlg(UINT templateId, CWnd* parent, CEditFrenchAdjective* editWord,
                            int isTarget, int uiOffset);
-  ~CFrenchAdjectiveComplDlg() override;
 
  protected:
   BOOL OnInitDialog() override;
   void OnOK() override;
 
-  void OnFillerChange();
-  void OnComplementCheck();
-  void UpdatePreview();
-
-  DECLARE_MESSAGE_MAP()
+  void UpdatePreview() override;
 
  private:
-  struct RowValues {
-    CString preposition;  // apostrophes doubled
-    CString restriction;
-  };
+  CComplementRows Rows();
   void InitComplementRow(int code);
   void FillTransferRow(int sourceIndex);
-  void UpdateControls();
+  void UpdateControls() override;
   // Source variant: 0 or message 424; the row's code joins the mask when it is checked.
-  int ReadComplementRow(int code, int& mask, RowValues& values);
-  void ApplyComplements(int mask, const RowValues values[3]);
-  // Transfer variant: the first non-zero row result; count the checked rows.
-  int ReadTransferRows(CTransferAssignments& assignments, int& count);
+  // The preposition is read with its apostrophes doubled.
+  int ReadComplementRow(int code, int& mask, ComplementRowValues& values);
+  void ApplyComplements(int mask, const ComplementRowValues values[3]);
 
   CEditFrenchAdjective* m_pAdjective;
-  CEditWord* m_pSourceEditWord;
-  int m_nSourceComplements = 0;
-  std::unique_ptr<CTransferAssignments> m_pAssignments;  // list entry -> source complement
 };

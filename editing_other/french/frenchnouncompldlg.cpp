@@ -1,7 +1,9 @@
 #include "editing_other/french/frenchnouncompldlg.h"
 
-#include <vector>
+#include <iterator>
+#include <utility>
 
+#include "editing/worddialogs/complementcontrols.h"
 #include "editing/worddialogs/frametrial.h"
 #include "editing/worddialogs/languagenames.h"
 #include "editing/worddialogs/restriction.h"
@@ -22,48 +24,28 @@ constexpr int kMasculineCheck = 1515;
 constexpr int kFeminineCheck = 1516;
 constexpr int kAppositionCheck = 1385;
 constexpr int kAppositionFiller = 1384;
-constexpr int kFirstCheck = 1389;
-constexpr int kFirstPrepositions = 1386;
-constexpr int kFirstFiller = 1382;
-constexpr int kSecondCheck = 1390;
-constexpr int kSecondPrepositions = 1380;
-constexpr int kSecondFiller = 1381;
 constexpr int kGenericTerm = 1376;
 constexpr int kPreviewText = 1508;
-constexpr int kHeadingText = 1004;
-constexpr int kLanguageGroup = 1000;
-constexpr int kSourceUsageText = 1002;
 constexpr int kOwnUsageText = 1003;
 
 constexpr int kApposition = 16384;
-constexpr int kMessageTransferError = 436;
-constexpr int kMessageUnassigned = 724;
 
-struct Row {
-  int code;
-  int role;
-  int number;
-  int checkId;
-  int fillerId;
-  int prepositionId;  // 0: none
-  const char* noRestriction;
+// The source variant's rows in the order OK reads them: code, check box, filler,
+// prepositions, role, number, fixed items.
+// clang-format off
+constexpr ComplementRow kRows[] = {
+    {kApposition, kAppositionCheck, kAppositionFiller, 0, kApposition, 1, {"Zahl oder Eigenname"}},
+    {16, kFirstPrepositionalCheck, kFirstPrepositionalFiller, kFirstPrepositions, 16, 1, {"de qqn/qch"}},
+    {32, kSecondPrepositionalCheck, kSecondPrepositionalFiller, kSecondPrepositions, 16, 2, {"qch"}},
 };
-// In the order OK reads them.
-constexpr Row kRows[] = {
-    {kApposition, kApposition, 1, kAppositionCheck, kAppositionFiller, 0, "Zahl oder Eigenname"},
-    {16, 16, 1, kFirstCheck, kFirstFiller, kFirstPrepositions, "de qqn/qch"},
-    {32, 16, 2, kSecondCheck, kSecondFiller, kSecondPrepositions, "qch"},
-};
-const Row& RowOf(int code) {
-  for (const Row& row : kRows)
-    if (row.code == code) return row;
-  return kRows[0];
-}
+// clang-format on
+constexpr int kRowCount = static_cast<int>(std::size(kRows));
 
-constexpr TransferRow kFirstTransferRow = {124, kFirstCheck, kFirstFiller, kFirstPrepositions,
-                                           "pc('%s')"};
-constexpr TransferRow kSecondTransferRow = {125, kSecondCheck, kSecondFiller, kSecondPrepositions,
-                                            "pc('%s')"};
+constexpr TransferRow kTransferRows[] = {kFirstPrepositionalRow, kSecondPrepositionalRow};
+// OK reads the second row first.
+constexpr TransferRow kOkOrder[] = {kSecondPrepositionalRow, kFirstPrepositionalRow};
+// A checked row proposes one of the first two source complements.
+constexpr int kProposedEntries = 2;
 
 std::unique_ptr<CEditWord> MakeFrenchNounEditWord(CWord* noun) {
   return std::make_unique<CEditFrenchNoun>(noun, nullptr, 0);
@@ -73,27 +55,17 @@ std::unique_ptr<CEditWord> MakeFrenchNounEditWord(CWord* noun) {
 
 CFrenchNounComplDlg::CFrenchNounComplDlg(UINT templateId, CWnd* parent, CEditFrenchNoun* editWord,
                                          int isTarget, int uiOffset)
-    : CWordDialog(templateId, parent, editWord, isTarget, uiOffset, kHelpSelectorFrench),
-      m_pNoun(editWord),
-      m_pSourceEditWord(editWord != nullptr ? editWord->m_pSourceEditWord : nullptr) {}
+    : CComplementDialog(templateId, parent, editWord, isTarget, uiOffset, kHelpSelectorFrench),
+      m_pNoun(editWord) {}
 
-CFrenchNounComplDlg::~CFrenchNounComplDlg() = default;
-
+// The controls the complement templates share are mapped by the base.
 // clang-format off
-BEGIN_MESSAGE_MAP(CFrenchNounComplDlg, CWordDialog)
+BEGIN_MESSAGE_MAP(CFrenchNounComplDlg, CComplementDialog)
   ON_BN_CLICKED(kMasculineCheck, &CFrenchNounComplDlg::OnGender)
   ON_BN_CLICKED(kFeminineCheck, &CFrenchNounComplDlg::OnGender)
   ON_BN_CLICKED(kAppositionCheck, &CFrenchNounComplDlg::OnComplementCheck)
-  ON_BN_CLICKED(kFirstCheck, &CFrenchNounComplDlg::OnComplementCheck)
-  ON_BN_CLICKED(kSecondCheck, &CFrenchNounComplDlg::OnComplementCheck)
   ON_CBN_EDITCHANGE(kAppositionFiller, &CFrenchNounComplDlg::OnFillerChange)
   ON_CBN_SELCHANGE(kAppositionFiller, &CFrenchNounComplDlg::OnFillerChange)
-  ON_CBN_EDITCHANGE(kFirstFiller, &CFrenchNounComplDlg::OnFillerChange)
-  ON_CBN_SELCHANGE(kFirstFiller, &CFrenchNounComplDlg::OnFillerChange)
-  ON_CBN_EDITCHANGE(kSecondFiller, &CFrenchNounComplDlg::OnFillerChange)
-  ON_CBN_SELCHANGE(kSecondFiller, &CFrenchNounComplDlg::OnFillerChange)
-  ON_CBN_SELCHANGE(kFirstPrepositions, &CFrenchNounComplDlg::UpdatePreview)
-  ON_CBN_SELCHANGE(kSecondPrepositions, &CFrenchNounComplDlg::UpdatePreview)
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -102,15 +74,8 @@ BOOL CFrenchNounComplDlg::OnInitDialog() {
   FillFrenchNounForms(*this, *m_pNoun, m_bTarget);
   CString text;
   if (m_bTarget != 0) {
-    const int language = m_pSourceEditWord != nullptr ? m_pSourceEditWord->GetLanguage() : -1;
-    CString caption;
-    GetWindowText(caption);
-    SetWindowText(caption + " " + SourceLanguageName(language, m_nUiOffset));
-    SetDlgItemText(kHeadingText, SourceComplementHeading(language, m_nUiOffset));
-    SetDlgItemText(kLanguageGroup, SourceLanguageName(language, m_nUiOffset));
-    if (m_pSourceEditWord != nullptr)
-      SetDlgItemText(kSourceUsageText, m_pSourceEditWord->GetSyntaxText(text));
-    SetDlgItemText(kOwnUsageText, m_pNoun->GetSyntaxText(text));
+    ShowSourceLanguage(*this, m_pSourceEditWord, m_nUiOffset);
+    ShowTransferUsages(*this, m_pSourceEditWord, *m_pNoun);
     for (const int id : {kFirstPrepositions, kSecondPrepositions}) {
       auto* list = static_cast<CComboBox*>(GetDlgItem(id));
       m_pNoun->FillPrepositionCombo(list, 0);
@@ -137,34 +102,18 @@ BOOL CFrenchNounComplDlg::OnInitDialog() {
   return TRUE;
 }
 
+CComplementRows CFrenchNounComplDlg::Rows() {
+  ComplementRowStyle style;
+  style.doubleApostrophes = true;
+  style.upperFirst = true;
+  style.maker = MakeFrenchNounEditWord;
+  style.fillPrepositions = [this](CComboBox& list) { m_pNoun->FillPrepositionCombo(&list, 0); };
+  return CComplementRows(*this, *m_pNoun, kRows, std::move(style));
+}
+
 void CFrenchNounComplDlg::InitComplementRow(int code, int mask) {
-  const Row& row = RowOf(code);
-  auto* filler = static_cast<CComboBox*>(GetDlgItem(row.fillerId));
-  auto* prepositions =
-      row.prepositionId != 0 ? static_cast<CComboBox*>(GetDlgItem(row.prepositionId)) : nullptr;
-  filler->AddString(row.noRestriction);
-  m_pNoun->FillSemTypeCombo(filler, 0);
-  if (prepositions != nullptr) {
-    m_pNoun->FillPrepositionCombo(prepositions, 0);
-    prepositions->SetCurSel(0);
-  }
-  if ((mask & code) == 0) {
-    filler->SetCurSel(0);
-    filler->EnableWindow(FALSE);
-    if (prepositions != nullptr) prepositions->EnableWindow(FALSE);
-    return;
-  }
-  CString semType, typeText, preposition, caseName;
-  m_pNoun->GetComplement(row.role, row.number, semType, typeText, preposition, caseName);
-  if (prepositions != nullptr) ShowPreposition(*prepositions, *m_pNoun, preposition);
-  // A typed restriction is shown as a word starts: upper case first.
-  if (!semType.IsEmpty() && filler->FindStringExact(-1, semType) < 0) {
-    CString shown = semType;
-    shown.SetAt(0, m_pNoun->ToUpperChar(shown[0]));
-    semType = shown;
-  }
-  ShowRestriction(*filler, semType);
-  CheckDlgButton(row.checkId, 1);
+  CComplementRows rows = Rows();
+  rows.Init(rows.IndexOf(code), mask);
 }
 
 int CFrenchNounComplDlg::SourceAppositionIndex() {
@@ -175,35 +124,14 @@ int CFrenchNounComplDlg::SourceAppositionIndex() {
 void CFrenchNounComplDlg::FillTransferRow(int sourceIndex) {
   CWord* source = m_pSourceEditWord->m_pWord;
   if (source == nullptr || source->GetSlotCode(sourceIndex) == kApposition) return;
-  CString label;
-  if (CComplementSlot* slot = source->GetSlot(sourceIndex)) slot->GetRoleLabel(label, m_nUiOffset);
-  const int entry = static_cast<CComboBox*>(GetDlgItem(kFirstFiller))->AddString(label);
-  static_cast<CComboBox*>(GetDlgItem(kSecondFiller))->AddString(label);
-  m_pAssignments->MapNextEntry(sourceIndex);
-  CWord* word = m_pNoun->m_pWord;
-  const int linked = word->GetLinkedSlotIndex(sourceIndex);
-  if (linked < 0) return;
-  const int code = FrenchDialogCode(*word, linked);
-  if (code != 16 && code != 32) return;
-  const Row& row = RowOf(code);
-  CheckDlgButton(row.checkId, 1);
-  static_cast<CComboBox*>(GetDlgItem(row.fillerId))->SetCurSel(entry);
-  CComplementSlot* slot = word->GetSlot(linked);
-  CString preposition, caseName;
-  if (slot != nullptr && slot->m_pValues) slot->m_pValues->FindPreposition(preposition, caseName);
-  ShowPreposition(*static_cast<CComboBox*>(GetDlgItem(row.prepositionId)), *m_pNoun, preposition);
+  OfferSourceComplement(*this, *m_pNoun, *source, sourceIndex, sourceIndex, kTransferRows,
+                        *m_pAssignments, m_nUiOffset);
 }
 
 int CFrenchNounComplDlg::GetDefaultMapping(int comboId) {
-  const int otherCheck = comboId == kFirstFiller ? kSecondCheck : kFirstCheck;
-  const int otherCombo = comboId == kFirstFiller ? kSecondFiller : kFirstFiller;
-  const int used = IsDlgButtonChecked(otherCheck) != 0
-                       ? static_cast<CComboBox*>(GetDlgItem(otherCombo))->GetCurSel()
-                       : -1;
-  const int items = static_cast<CComboBox*>(GetDlgItem(comboId))->GetCount();
-  for (int entry = 0; entry < 2 && entry < items; ++entry)
-    if (entry != used) return entry;
-  return -1;
+  const TransferRow& row =
+      comboId == kFirstPrepositionalFiller ? kFirstPrepositionalRow : kSecondPrepositionalRow;
+  return FirstFreeEntry(*this, kTransferRows, row, kProposedEntries);
 }
 
 void CFrenchNounComplDlg::SelectDefaultMapping(int comboId) {
@@ -240,59 +168,40 @@ void CFrenchNounComplDlg::EnableRow(int checkId, bool more) {
 void CFrenchNounComplDlg::UpdateControls() {
   if (m_bTarget == 0) {
     SyncRow(kAppositionCheck, kAppositionFiller, 0, 0, 0, 0);
-    SyncRow(kFirstCheck, kFirstFiller, kFirstPrepositions, kSecondCheck, kSecondFiller,
-            kSecondPrepositions);
-    SyncRow(kSecondCheck, kSecondFiller, kSecondPrepositions, 0, 0, 0);
+    SyncRow(kFirstPrepositionalCheck, kFirstPrepositionalFiller, kFirstPrepositions,
+            kSecondPrepositionalCheck, kSecondPrepositionalFiller, kSecondPrepositions);
+    SyncRow(kSecondPrepositionalCheck, kSecondPrepositionalFiller, kSecondPrepositions, 0, 0, 0);
     return;
   }
-  SyncRow(kFirstCheck, kFirstFiller, kFirstPrepositions, kSecondCheck, kSecondFiller,
-          kSecondPrepositions);
-  SyncRow(kSecondCheck, kSecondFiller, kSecondPrepositions, 0, 0, 0);
+  SyncRow(kFirstPrepositionalCheck, kFirstPrepositionalFiller, kFirstPrepositions,
+          kSecondPrepositionalCheck, kSecondPrepositionalFiller, kSecondPrepositions);
+  SyncRow(kSecondPrepositionalCheck, kSecondPrepositionalFiller, kSecondPrepositions, 0, 0, 0);
   // The cap runs after the chain, which would enable the second row again.
   int checked = 0;
-  for (const int id : {kFirstCheck, kSecondCheck}) checked += IsDlgButtonChecked(id) != 0 ? 1 : 0;
+  for (const int id : {kFirstPrepositionalCheck, kSecondPrepositionalCheck})
+    checked += IsDlgButtonChecked(id) != 0 ? 1 : 0;
   const int assignable = m_nSourceComplements - (SourceAppositionIndex() >= 0 ? 1 : 0);
   const bool more = checked < assignable;
-  if (more) GetDlgItem(kFirstCheck)->EnableWindow(TRUE);
-  EnableRow(kFirstCheck, more);
-  EnableRow(kSecondCheck, more);
+  if (more) GetDlgItem(kFirstPrepositionalCheck)->EnableWindow(TRUE);
+  EnableRow(kFirstPrepositionalCheck, more);
+  EnableRow(kSecondPrepositionalCheck, more);
 }
 
-int CFrenchNounComplDlg::ReadComplementRow(int code, int& mask, RowValues& values) {
-  const Row& row = RowOf(code);
-  values = RowValues{};
-  if (IsDlgButtonChecked(row.checkId) == 0) return 0;
-  if (row.prepositionId != 0) {
-    auto* list = static_cast<CComboBox*>(GetDlgItem(row.prepositionId));
-    if (list->GetCurSel() < 0) return kMessageSelectPreposition;
-    m_pNoun->DoubleQuotes(SelectedText(*list), values.preposition);
-  }
-  mask |= code;
-  values.restriction = ReadRestriction(*static_cast<CComboBox*>(GetDlgItem(row.fillerId)),
-                                       m_pNoun->GetLanguage(), MakeFrenchNounEditWord);
-  return 0;
+int CFrenchNounComplDlg::ReadComplementRow(int code, int& mask, ComplementRowValues& values) {
+  CComplementRows rows = Rows();
+  return rows.Read(rows.IndexOf(code), mask, values);
 }
 
-void CFrenchNounComplDlg::ApplyComplements(int mask, const RowValues values[3]) {
+void CFrenchNounComplDlg::ApplyComplements(int mask, const ComplementRowValues values[3]) {
   m_pNoun->SetComplementMask(mask);
-  for (int i = 0; i < 3; ++i) {
-    const Row& row = kRows[i];
-    if ((mask & row.code) != 0)
-      m_pNoun->SetComplement(row.role, row.number, values[i].restriction, "", values[i].preposition,
-                             "");
-  }
+  Rows().Apply(mask, values);
 }
 
 int CFrenchNounComplDlg::ReadTransferRows(bool secondFirst, CTransferAssignments& assignments,
                                           int& count) {
-  for (int i = 0; i < m_pAssignments->EntryCount(); ++i)
-    assignments.MapNextEntry(m_pAssignments->NotationOfEntry(i));
-  const TransferRow& first = secondFirst ? kSecondTransferRow : kFirstTransferRow;
-  const TransferRow& second = secondFirst ? kFirstTransferRow : kSecondTransferRow;
-  int result = ReadTransferRow(*this, first, assignments, count);
-  if (result != 0 && secondFirst) return result;
-  const int next = ReadTransferRow(*this, second, assignments, count);
-  if (result == 0) result = next;
+  const int result = secondFirst
+                         ? ::ReadTransferRows(*this, kOkOrder, assignments, count, false)
+                         : ::ReadTransferRows(*this, kTransferRows, assignments, count, true);
   // The source's apposition is taken over at its own position.
   const int apposition = SourceAppositionIndex();
   if (apposition >= 0 && apposition < assignments.Count()) {
@@ -310,31 +219,15 @@ void CFrenchNounComplDlg::OnOK() {
     return;
   }
   if (m_bTarget != 0) {
-    CTransferAssignments assignments(m_nSourceComplements);
+    CTransferAssignments assignments = m_pAssignments->Fresh("");
     int count = 0;
-    const int result = ReadTransferRows(true, assignments, count);
-    if (result != 0) {
-      Message(static_cast<UINT>(result < 0 ? kMessageTransferError : result), MB_ICONERROR);
-      return;
-    }
-    if (count != m_nSourceComplements) {
-      Message(kMessageUnassigned, MB_ICONINFORMATION);
-      return;
-    }
     // A frame takes only so many notations; a longer source frame is refused, not cut.
-    std::vector<char*> texts = assignments.Texts();
-    bool fits = false;
-    {
-      CFrameTrial trial(*m_pNoun->m_pWord);
-      fits = m_pNoun->m_pWord->SetComplementFrame(texts.data(), m_nSourceComplements) == 0;
-    }
-    if (!fits) {
-      Message(kMessageTransferError, MB_ICONERROR);
+    if (!AcceptRows(ReadTransferRows(true, assignments, count)) ||
+        !AcceptCoverage(count == m_nSourceComplements) || !AcceptFrame(assignments))
       return;
-    }
     m_pNoun->SetNounFormsAndFrame(forms.gender, forms.masculine, forms.feminine, forms.plural, 0,
                                   "", m_bTarget);
-    m_pNoun->m_pWord->SetComplementFrame(texts.data(), m_nSourceComplements);
+    WriteFrame(*m_pNoun->m_pWord, assignments, m_nSourceComplements);
     EndDialog(IDOK);
     return;
   }
@@ -345,8 +238,8 @@ void CFrenchNounComplDlg::OnOK() {
     m_pNoun->CollapseWhiteSpace(genericTerm);
   }
   int mask = 0;
-  RowValues values[3];
-  for (int i = 0; i < 3; ++i) {
+  ComplementRowValues values[kRowCount];
+  for (int i = 0; i < kRowCount; ++i) {
     if (const int message = ReadComplementRow(kRows[i].code, mask, values[i]); message != 0) {
       Message(static_cast<UINT>(message), MB_ICONERROR);
       return;
@@ -360,15 +253,6 @@ void CFrenchNounComplDlg::OnOK() {
 
 void CFrenchNounComplDlg::OnGender() { UpdateFrenchNounGender(*this); }
 
-void CFrenchNounComplDlg::OnComplementCheck() {
-  UpdateControls();
-  UpdatePreview();
-}
-
-void CFrenchNounComplDlg::OnFillerChange() {
-  if (m_bTarget == 0) UpdatePreview();
-}
-
 void CFrenchNounComplDlg::UpdatePreview() {
   CWord* word = m_pNoun->m_pWord;
   if (word == nullptr || !m_pAssignments) return;
@@ -377,17 +261,16 @@ void CFrenchNounComplDlg::UpdatePreview() {
   CFrameTrial trial(*word);
   if (m_bTarget == 0) {
     int mask = 0;
-    RowValues values[3];
-    for (int i = 0; i < 3; ++i) ReadComplementRow(kRows[i].code, mask, values[i]);
+    ComplementRowValues values[kRowCount];
+    for (int i = 0; i < kRowCount; ++i) ReadComplementRow(kRows[i].code, mask, values[i]);
     ApplyComplements(mask, values);
     SetDlgItemText(previewId, m_pNoun->GetSyntaxText(text));
     return;
   }
   // A source complement left unassigned is dropped from the example.
-  CTransferAssignments assignments(m_nSourceComplements, "del");
+  CTransferAssignments assignments = m_pAssignments->Fresh("del");
   int count = 0;
   ReadTransferRows(false, assignments, count);
-  std::vector<char*> texts = assignments.Texts();
-  word->SetComplementFrame(texts.data(), m_nSourceComplements);
+  WriteFrame(*word, assignments, m_nSourceComplements);
   SetDlgItemText(previewId, m_pNoun->GetSyntaxText(text));
 }

@@ -10,52 +10,43 @@
 // the source has complements. OK checks everything before it writes; the example tries
 // the settings and takes them back. The templates exist only at their base numbers.
 
-#include <memory>
-
-#include "editing/worddialogs/worddialog.h"
+#include "editing/worddialogs/complementdialog.h"
+#include "editing/worddialogs/complementrows.h"
 
 class CEditFrenchNoun;
-class CTransferAssignments;
 
-class CFrenchNounComplDlg : public CWordDialog {
+class CFrenchNounComplDlg : public CComplementDialog {
  public:
   CFrenchNounComplDlg(UINT templateId, CWnd* parent, CEditFrenchNoun* editWord, int isTarget,
                       int uiOffset);
-  ~CFrenchNounComplDlg() override;
 
  protected:
   BOOL OnInitDialog() override;
   void OnOK() override;
 
   void OnGender();
-  void OnComplementCheck();
-  void OnFillerChange();
-  void UpdatePreview();
+  void UpdatePreview() override;
 
   DECLARE_MESSAGE_MAP()
 
  private:
-  struct RowValues {
-    CString preposition;  // apostrophes doubled
-    CString restriction;
-  };
+  CComplementRows Rows();
   void InitComplementRow(int code, int mask);
   void FillTransferRow(int sourceIndex);
-  void UpdateControls();
+  void UpdateControls() override;
   void EnableRow(int checkId, bool more);
   void SyncRow(int checkId, int comboId, int prepositionId, int nextCheckId, int nextComboId,
                int nextPrepositionId);
   void SelectDefaultMapping(int comboId);
   int GetDefaultMapping(int comboId);
-  int ReadComplementRow(int code, int& mask, RowValues& values);
-  void ApplyComplements(int mask, const RowValues values[3]);
-  // The rows in the given order, then "nom" for the source's apposition; the first
+  // The preposition is read with its apostrophes doubled.
+  int ReadComplementRow(int code, int& mask, ComplementRowValues& values);
+  void ApplyComplements(int mask, const ComplementRowValues values[3]);
+  // The rows in the given order into assignments made from the dialog's entry map (OK
+  // stops at the first row that fails), then "nom" for the source's apposition; the first
   // non-zero row result.
   int ReadTransferRows(bool secondFirst, CTransferAssignments& assignments, int& count);
   int SourceAppositionIndex();
 
   CEditFrenchNoun* m_pNoun;
-  CEditWord* m_pSourceEditWord;
-  int m_nSourceComplements = 0;
-  std::unique_ptr<CTransferAssignments> m_pAssignments;  // list entry -> source complement
 };

@@ -1,8 +1,9 @@
 #include "editing_other/french/frenchverbcompldlg.h"
 
 #include <iterator>
-#include <vector>
+#include <utility>
 
+#include "editing/worddialogs/complementcontrols.h"
 #include "editing/worddialogs/languagenames.h"
 #include "editing/worddialogs/restriction.h"
 #include "editing/worddialogs/transferrows.h"
@@ -21,87 +22,48 @@ namespace {
 constexpr int kAvoir = 1394;
 constexpr int kEtre = 1395;
 constexpr int kSubjectFiller = 1385;
-constexpr int kDirectCheck = 1387;
-constexpr int kDirectFiller = 1384;
-constexpr int kIndirectCheck = 1388;
-constexpr int kIndirectFiller = 1383;
-constexpr int kFirstCheck = 1389;
-constexpr int kFirstPrepositions = 1386;
-constexpr int kFirstFiller = 1382;
-constexpr int kSecondCheck = 1390;
-constexpr int kSecondPrepositions = 1380;
-constexpr int kSecondFiller = 1381;
 constexpr int kPreviewText = 1508;
-constexpr int kHeadingText = 1004;
-constexpr int kLanguageGroup = 1000;
-constexpr int kSourceUsageText = 1002;
 constexpr int kOwnUsageText = 1003;
 constexpr int kReflexive = 1024;
 constexpr int kDativeReflexive = 2048;
-constexpr int kSeItem = 1;
 constexpr int kMessageNoAuxiliary = 382;
 constexpr int kMessageSamePrepositions = 429;
-constexpr int kMessageTransferError = 436;
-constexpr int kMessageUnassigned = 724;
 
-struct Row {
-  int code;
-  int checkId;  // 0: the subject, always present
-  int fillerId;
-  int prepositionId;  // 0: none
-  int role;
-  int number;
-  const char* items[2];  // the fixed items in front of the semantic types
+constexpr const char* kQch = "qch";
+
+// The source variant's rows: code, check box, filler, prepositions, role, number, fixed
+// items, reflexive item; "se" of the direct object makes the verb reflexive.
+// clang-format off
+constexpr ComplementRow kRows[] = {
+    {1, 0, kSubjectFiller, 0, 1, 1, {"Ils"}},
+    {2, kDirectObjectCheck, kDirectObjectFiller, 0, 2, 1, {"qqn/qch", "se"}, 1},
+    {4, kIndirectObjectCheck, kIndirectObjectFiller, 0, 4, 1, {"\xE0 qqn/qch"}},
+    {16, kFirstPrepositionalCheck, kFirstPrepositionalFiller, kFirstPrepositions, 16, 1, {kQch}},
+    {32, kSecondPrepositionalCheck, kSecondPrepositionalFiller, kSecondPrepositions, 16, 2, {kQch}},
 };
-constexpr Row kRows[] = {
-    {1, 0, kSubjectFiller, 0, 1, 1, {"Ils", nullptr}},
-    {2, kDirectCheck, kDirectFiller, 0, 2, 1, {"qqn/qch", "se"}},
-    {4, kIndirectCheck, kIndirectFiller, 0, 4, 1, {"\xE0 qqn/qch", nullptr}},
-    {16, kFirstCheck, kFirstFiller, kFirstPrepositions, 16, 1, {"qch", nullptr}},
-    {32, kSecondCheck, kSecondFiller, kSecondPrepositions, 16, 2, {"qch", nullptr}},
-};
+// clang-format on
 constexpr int kRowCount = static_cast<int>(std::size(kRows));
+constexpr int kFirstRow = 3;
+constexpr int kSecondRow = 4;
 
 // The assignment rows in the order OK reads them.
-constexpr TransferRow kTransferRows[] = {
-    {125, kSecondCheck, kSecondFiller, kSecondPrepositions, "pc('%s')"},
-    {124, kFirstCheck, kFirstFiller, kFirstPrepositions, "pc('%s')"},
-    {102, kIndirectCheck, kIndirectFiller, 0, "dat"},
-    {101, kDirectCheck, kDirectFiller, 0, "acc"},
-};
-
-// The mapped rows: check box and assignment list.
-constexpr int kMappedChecks[] = {kDirectCheck, kIndirectCheck, kFirstCheck, kSecondCheck};
-constexpr int kMappedLists[] = {kDirectFiller, kIndirectFiller, kFirstFiller, kSecondFiller};
+constexpr TransferRow kTransferRows[] = {kSecondPrepositionalRow, kFirstPrepositionalRow,
+                                         kIndirectObjectRow, kDirectObjectRow};
+// A checked row proposes one of the first four source complements.
+constexpr int kProposedEntries = 4;
 
 }  // namespace
 
 CFrenchVerbComplDlg::CFrenchVerbComplDlg(UINT templateId, CWnd* parent, CEditFrenchVerb* editWord,
                                          int isTarget, int uiOffset)
-    : CWordDialog(templateId, parent, editWord, isTarget, uiOffset, kHelpSelectorFrench),
-      m_pVerb(editWord),
-      m_pSourceEditWord(editWord != nullptr ? editWord->m_pSourceEditWord : nullptr) {}
+    : CComplementDialog(templateId, parent, editWord, isTarget, uiOffset, kHelpSelectorFrench),
+      m_pVerb(editWord) {}
 
-CFrenchVerbComplDlg::~CFrenchVerbComplDlg() = default;
-
+// The controls the complement templates share are mapped by the base.
 // clang-format off
-BEGIN_MESSAGE_MAP(CFrenchVerbComplDlg, CWordDialog)
-  ON_BN_CLICKED(kDirectCheck, &CFrenchVerbComplDlg::OnComplementCheck)
-  ON_BN_CLICKED(kIndirectCheck, &CFrenchVerbComplDlg::OnComplementCheck)
-  ON_BN_CLICKED(kFirstCheck, &CFrenchVerbComplDlg::OnComplementCheck)
-  ON_BN_CLICKED(kSecondCheck, &CFrenchVerbComplDlg::OnComplementCheck)
+BEGIN_MESSAGE_MAP(CFrenchVerbComplDlg, CComplementDialog)
   ON_CBN_EDITCHANGE(kSubjectFiller, &CFrenchVerbComplDlg::OnFillerChange)
   ON_CBN_SELCHANGE(kSubjectFiller, &CFrenchVerbComplDlg::OnFillerChange)
-  ON_CBN_EDITCHANGE(kDirectFiller, &CFrenchVerbComplDlg::OnFillerChange)
-  ON_CBN_SELCHANGE(kDirectFiller, &CFrenchVerbComplDlg::OnFillerChange)
-  ON_CBN_EDITCHANGE(kIndirectFiller, &CFrenchVerbComplDlg::OnFillerChange)
-  ON_CBN_SELCHANGE(kIndirectFiller, &CFrenchVerbComplDlg::OnFillerChange)
-  ON_CBN_EDITCHANGE(kFirstFiller, &CFrenchVerbComplDlg::OnFillerChange)
-  ON_CBN_SELCHANGE(kFirstFiller, &CFrenchVerbComplDlg::OnFillerChange)
-  ON_CBN_EDITCHANGE(kSecondFiller, &CFrenchVerbComplDlg::OnFillerChange)
-  ON_CBN_SELCHANGE(kSecondFiller, &CFrenchVerbComplDlg::OnFillerChange)
-  ON_CBN_SELCHANGE(kFirstPrepositions, &CFrenchVerbComplDlg::UpdatePreview)
-  ON_CBN_SELCHANGE(kSecondPrepositions, &CFrenchVerbComplDlg::UpdatePreview)
   ON_BN_CLICKED(kAvoir, &CFrenchVerbComplDlg::UpdatePreview)
   ON_BN_CLICKED(kEtre, &CFrenchVerbComplDlg::UpdatePreview)
 END_MESSAGE_MAP()
@@ -115,15 +77,8 @@ BOOL CFrenchVerbComplDlg::OnInitDialog() {
   if (m_bTarget != 0) {
     word->SaveSlots();
     word->SaveSyntaxParts();
-    const int language = m_pSourceEditWord != nullptr ? m_pSourceEditWord->GetLanguage() : -1;
-    CString caption;
-    GetWindowText(caption);
-    SetWindowText(caption + " " + SourceLanguageName(language, m_nUiOffset));
-    SetDlgItemText(kHeadingText, SourceComplementHeading(language, m_nUiOffset));
-    SetDlgItemText(kLanguageGroup, SourceLanguageName(language, m_nUiOffset));
-    if (m_pSourceEditWord != nullptr)
-      SetDlgItemText(kSourceUsageText, m_pSourceEditWord->GetSyntaxText(text));
-    SetDlgItemText(kOwnUsageText, m_pVerb->GetSyntaxText(text));
+    ShowSourceLanguage(*this, m_pSourceEditWord, m_nUiOffset);
+    ShowTransferUsages(*this, m_pSourceEditWord, *m_pVerb);
     for (const int id : {kFirstPrepositions, kSecondPrepositions}) {
       auto* list = static_cast<CComboBox*>(GetDlgItem(id));
       m_pVerb->FillPrepositionCombo(list, 0);
@@ -147,41 +102,23 @@ BOOL CFrenchVerbComplDlg::OnInitDialog() {
   return TRUE;
 }
 
+CComplementRows CFrenchVerbComplDlg::Rows() {
+  ComplementRowStyle style;
+  style.doubleApostrophes = true;
+  style.upperFirst = true;
+  style.fillPrepositions = [this](CComboBox& list) { m_pVerb->FillPrepositionCombo(&list, 0); };
+  return CComplementRows(*this, *m_pVerb, kRows, std::move(style));
+}
+
 void CFrenchVerbComplDlg::InitComplementRow(int index, int mask, int marker) {
-  const Row& row = kRows[index];
-  auto* filler = static_cast<CComboBox*>(GetDlgItem(row.fillerId));
-  for (const char* item : row.items)
-    if (item != nullptr) filler->AddString(item);
-  m_pVerb->FillSemTypeCombo(filler, 0);
-  auto* prepositions =
-      row.prepositionId != 0 ? static_cast<CComboBox*>(GetDlgItem(row.prepositionId)) : nullptr;
-  if (prepositions != nullptr) {
-    m_pVerb->FillPrepositionCombo(prepositions, 0);
-    prepositions->SetCurSel(0);
-  }
-  const bool se = row.code == 2 && marker == kFrenchVerbReflexiveMarker;
-  const bool shown = row.code == 1 || (mask & row.code) != 0 || se;
-  if (!shown) {
-    filler->SetCurSel(0);
-    filler->EnableWindow(FALSE);
-    if (prepositions != nullptr) prepositions->EnableWindow(FALSE);
+  CComplementRows rows = Rows();
+  // A verb marked reflexive shows "se" as its direct object.
+  if (rows.Row(index).reflexiveItem == 0 || marker != kFrenchVerbReflexiveMarker) {
+    rows.Init(index, mask);
     return;
   }
-  if (se && (mask & 2) == 0) {
-    filler->SetCurSel(kSeItem);
-  } else {
-    CString semType, typeText, preposition, caseName;
-    m_pVerb->GetComplement(row.role, row.number, semType, typeText, preposition, caseName);
-    if (prepositions != nullptr) ShowPreposition(*prepositions, *m_pVerb, preposition);
-    if (se) {
-      filler->SetCurSel(kSeItem);
-    } else {
-      if (!semType.IsEmpty() && filler->FindStringExact(-1, semType) < 0)
-        semType.SetAt(0, m_pVerb->ToUpperChar(semType[0]));
-      ShowRestriction(*filler, semType);
-    }
-  }
-  if (row.checkId != 0) CheckDlgButton(row.checkId, 1);
+  rows.Fill(index);
+  rows.ShowReflexive(index);
 }
 
 int CFrenchVerbComplDlg::SourceReflexiveIndex() {
@@ -196,92 +133,32 @@ int CFrenchVerbComplDlg::SourceReflexiveIndex() {
 
 void CFrenchVerbComplDlg::FillTransferRow(int sourceIndex) {
   CWord* source = m_pSourceEditWord->m_pWord;
-  CString label;
-  if (CComplementSlot* slot = source != nullptr ? source->GetSlot(sourceIndex) : nullptr)
-    slot->GetRoleLabel(label, m_nUiOffset);
-  int entry = -1;
-  for (const int id : kMappedLists)
-    entry = static_cast<CComboBox*>(GetDlgItem(id))->AddString(label);
-  m_pAssignments->MapNextEntry(sourceIndex - 1);
-  CWord* word = m_pVerb->m_pWord;
-  const int linked = word->GetLinkedSlotIndex(sourceIndex);
-  if (linked < 0) return;
-  const int code = FrenchDialogCode(*word, linked);
-  int checkId = 0, listId = 0, prepositionId = 0;
-  switch (code) {
-    case 2:
-      checkId = kDirectCheck, listId = kDirectFiller;
-      break;
-    case 4:
-      checkId = kIndirectCheck, listId = kIndirectFiller;
-      break;
-    case 16:
-      checkId = kFirstCheck, listId = kFirstFiller, prepositionId = kFirstPrepositions;
-      break;
-    case 32:
-      checkId = kSecondCheck, listId = kSecondFiller, prepositionId = kSecondPrepositions;
-      break;
-    default:
-      return;
-  }
-  CheckDlgButton(checkId, 1);
-  static_cast<CComboBox*>(GetDlgItem(listId))->SetCurSel(entry);
-  if (prepositionId == 0) return;
-  CComplementSlot* slot = word->GetSlot(linked);
-  CString preposition, caseName;
-  if (slot != nullptr && slot->m_pValues) slot->m_pValues->FindPreposition(preposition, caseName);
-  ShowPreposition(*static_cast<CComboBox*>(GetDlgItem(prepositionId)), *m_pVerb, preposition);
+  if (source == nullptr) return;
+  // The source's subject is not offered: entry i stands for its complement i + 1.
+  OfferSourceComplement(*this, *m_pVerb, *source, sourceIndex, sourceIndex - 1, kTransferRows,
+                        *m_pAssignments, m_nUiOffset);
 }
 
-int CFrenchVerbComplDlg::ReadComplementRow(int index, int& mask, RowValues& values) {
-  const Row& row = kRows[index];
-  values = RowValues{};
-  if (row.checkId != 0 && IsDlgButtonChecked(row.checkId) == 0) return 0;
-  int result = 0;
-  if (row.prepositionId != 0) {
-    auto* list = static_cast<CComboBox*>(GetDlgItem(row.prepositionId));
-    if (list->GetCurSel() < 0)
-      result = kMessageSelectPreposition;
-    else
-      m_pVerb->DoubleQuotes(SelectedText(*list), values.preposition);
-  }
-  auto* filler = static_cast<CComboBox*>(GetDlgItem(row.fillerId));
-  if (row.code == 2 && filler->GetCurSel() == kSeItem) {
-    mask |= kReflexive;
-    return result;
-  }
-  if (result == 0) mask |= row.code;
-  values.restriction = ReadRestriction(*filler, m_pVerb->GetLanguage());
+int CFrenchVerbComplDlg::ReadComplementRow(int index, int& mask, ComplementRowValues& values) {
+  const int result = Rows().Read(index, mask, values);
+  if (values.reflexive) mask |= kReflexive;
   return result;
 }
 
-int CFrenchVerbComplDlg::ReadRows(int& mask, RowValues values[]) {
+int CFrenchVerbComplDlg::ReadRows(int& mask, ComplementRowValues values[]) {
   int first = 0;
-  for (int i = 0; i < kRowCount; ++i) {
-    const int result = ReadComplementRow(i, mask, values[i]);
-    if (first == 0) first = result;
-  }
+  for (int i = 0; i < kRowCount; ++i)
+    if (const int result = ReadComplementRow(i, mask, values[i]); first == 0) first = result;
   return first;
 }
 
-void CFrenchVerbComplDlg::ApplyRows(int auxiliary, int mask, const RowValues values[]) {
+void CFrenchVerbComplDlg::ApplyRows(int auxiliary, int mask, const ComplementRowValues values[]) {
   m_pVerb->SetVerbUsage(auxiliary, mask, 0);
-  m_pVerb->SetComplement(1, 1, values[0].restriction, "", "", "");
-  if (mask & kReflexive)
-    m_pVerb->SetComplement(kReflexive, 1, "", "", "", "");
-  else if (mask & 2)
-    m_pVerb->SetComplement(2, 1, values[1].restriction, "", "", "");
-  if (mask & 4) m_pVerb->SetComplement(4, 1, values[2].restriction, "", "", "");
-  if (mask & 16)
-    m_pVerb->SetComplement(16, 1, values[3].restriction, "", values[3].preposition, "");
-  if (mask & 32)
-    m_pVerb->SetComplement(16, 2, values[4].restriction, "", values[4].preposition, "");
+  Rows().Apply(mask, values);
 }
 
 int CFrenchVerbComplDlg::BuildAssignments(CTransferAssignments& assignments, int& count,
                                           bool readAll) {
-  for (int i = 0; i < m_pAssignments->EntryCount(); ++i)
-    assignments.MapNextEntry(m_pAssignments->NotationOfEntry(i));
   // A reflexive source verb whose translation has no "se" of its own: the French
   // reflexive partner stands at the source's reflexive complement, wherever it is.
   const int reflexive = SourceReflexiveIndex();
@@ -290,13 +167,7 @@ int CFrenchVerbComplDlg::BuildAssignments(CTransferAssignments& assignments, int
     assignments.At(reflexive - 1) = "e";
     ++count;
   }
-  int first = 0;
-  for (const TransferRow& row : kTransferRows) {
-    const int result = ReadTransferRow(*this, row, assignments, count);
-    if (first == 0) first = result;
-    if (first != 0 && !readAll) break;
-  }
-  return first;
+  return ReadTransferRows(*this, kTransferRows, assignments, count, readAll);
 }
 
 void CFrenchVerbComplDlg::OnOK() {
@@ -308,12 +179,13 @@ void CFrenchVerbComplDlg::OnOK() {
   }
   if (m_bTarget == 0) {
     int mask = 1;
-    RowValues values[kRowCount];
+    ComplementRowValues values[kRowCount];
     if (const int message = ReadRows(mask, values); message != 0) {
       Message(static_cast<UINT>(message), MB_ICONERROR);
       return;
     }
-    if (!values[3].preposition.IsEmpty() && values[3].preposition == values[4].preposition) {
+    const CString& first = values[kFirstRow].preposition;
+    if (!first.IsEmpty() && first == values[kSecondRow].preposition) {
       Message(kMessageSamePrepositions, MB_ICONERROR);
       return;
     }
@@ -323,82 +195,51 @@ void CFrenchVerbComplDlg::OnOK() {
     return;
   }
   const int marker = FrenchVerbReflexiveMarker(*word);
-  CTransferAssignments assignments(m_nSourceComplements);
+  CTransferAssignments assignments = m_pAssignments->Fresh("");
   int count = 0;
-  if (const int result = BuildAssignments(assignments, count, false); result != 0) {
-    Message(static_cast<UINT>(result < 0 ? kMessageTransferError : result), MB_ICONERROR);
+  if (!AcceptRows(BuildAssignments(assignments, count, false)) ||
+      !AcceptCoverage(count == m_nSourceComplements))
     return;
-  }
-  if (count != m_nSourceComplements) {
-    Message(kMessageUnassigned, MB_ICONINFORMATION);
-    return;
-  }
-  std::vector<char*> texts = assignments.Texts();
   bool fits = false;
   {
     CFrenchVerbTrial trial(*m_pVerb);
     m_pVerb->SetVerbUsage(auxiliary, 0, marker);
-    fits = word->SetComplementFrame(texts.data(), m_nSourceComplements) == 0;
+    fits = WriteFrame(*word, assignments, m_nSourceComplements) == 0;
   }
-  if (!fits) {
-    Message(kMessageTransferError, MB_ICONERROR);
-    return;
-  }
+  if (!AcceptFrame(fits)) return;
   word->DeleteSavedSlots();
   word->DeleteSavedSyntaxParts();
   m_pVerb->SetVerbUsage(auxiliary, 0, marker);
-  word->SetComplementFrame(texts.data(), m_nSourceComplements);
+  WriteFrame(*word, assignments, m_nSourceComplements);
   EndDialog(IDOK);
 }
 
 void CFrenchVerbComplDlg::OnCancel() { RestoreVerbAndCancel(*this, m_pVerb->m_pWord, m_bTarget); }
 
-void CFrenchVerbComplDlg::OnComplementCheck() {
-  UpdateControls();
-  UpdatePreview();
-}
-
-void CFrenchVerbComplDlg::OnFillerChange() {
-  if (m_bTarget == 0) UpdatePreview();
-}
-
-int CFrenchVerbComplDlg::GetDefaultMapping() {
-  for (int entry = 0; entry < 4; ++entry) {
-    bool used = false;
-    for (int i = 0; i < 4; ++i)
-      used = used || (IsDlgButtonChecked(kMappedChecks[i]) != 0 &&
-                      static_cast<CComboBox*>(GetDlgItem(kMappedLists[i]))->GetCurSel() == entry);
-    if (!used) return entry;
-  }
-  return -1;
+int CFrenchVerbComplDlg::GetDefaultMapping(const TransferRow& row) {
+  return FirstFreeEntry(*this, kTransferRows, row, kProposedEntries);
 }
 
 void CFrenchVerbComplDlg::UpdateControls() {
-  if (IsDlgButtonChecked(kFirstCheck) == 0) CheckDlgButton(kSecondCheck, 0);
-  const bool first = IsDlgButtonChecked(kFirstCheck) != 0;
-  int checked = 0;
-  for (const int id : kMappedChecks) checked += IsDlgButtonChecked(id) != 0 ? 1 : 0;
+  if (IsDlgButtonChecked(kFirstPrepositionalCheck) == 0)
+    CheckDlgButton(kSecondPrepositionalCheck, 0);
+  const bool first = IsDlgButtonChecked(kFirstPrepositionalCheck) != 0;
+  int checked = CheckedRows(*this, kTransferRows);
   // The "e" of a reflexive source takes one source complement by itself.
   if (m_bTarget != 0 && SourceReflexiveIndex() >= 1 &&
       FrenchVerbReflexiveMarker(*m_pVerb->m_pWord) == 0)
     ++checked;
-  for (int i = 0; i < 4; ++i) {
-    const int checkId = kMappedChecks[i];
-    const bool isChecked = IsDlgButtonChecked(checkId) != 0;
-    // A translation offers a row while source complements are left to assign.
-    bool enabled = m_bTarget == 0 || checked < m_nSourceComplements || isChecked;
-    if (checkId == kSecondCheck) enabled = enabled && first;
-    GetDlgItem(checkId)->EnableWindow(enabled ? TRUE : FALSE);
-  }
-  for (const Row& row : kRows) {
-    if (row.checkId == 0) continue;
+  for (const TransferRow& row : kTransferRows) {
     const bool on = IsDlgButtonChecked(row.checkId) != 0;
-    auto* list = static_cast<CComboBox*>(GetDlgItem(row.fillerId));
-    list->EnableWindow(on ? TRUE : FALSE);
-    if (row.prepositionId != 0) GetDlgItem(row.prepositionId)->EnableWindow(on ? TRUE : FALSE);
+    // A translation offers a row while source complements are left to assign.
+    bool enabled = m_bTarget == 0 || checked < m_nSourceComplements || on;
+    if (row.checkId == kSecondPrepositionalCheck) enabled = enabled && first;
+    GetDlgItem(row.checkId)->EnableWindow(enabled ? TRUE : FALSE);
+    EnableTransferRow(*this, row, on);
+    auto* list = static_cast<CComboBox*>(GetDlgItem(row.listId));
     if (m_bTarget == 0 || !on || list->GetCurSel() >= 0) continue;
-    const int entry = GetDefaultMapping();
-    if (entry >= 0 && entry < list->GetCount()) list->SetCurSel(entry);
+    const int entry = GetDefaultMapping(row);
+    if (entry >= 0) list->SetCurSel(entry);
   }
 }
 
@@ -410,7 +251,7 @@ void CFrenchVerbComplDlg::UpdatePreview() {
   CFrenchVerbTrial trial(*m_pVerb);
   if (m_bTarget == 0) {
     int mask = 1;
-    RowValues values[kRowCount];
+    ComplementRowValues values[kRowCount];
     ReadRows(mask, values);
     ApplyRows(auxiliary == 1 ? 1 : 0, mask, values);
     SetDlgItemText(kPreviewText, m_pVerb->GetSyntaxText(text));
@@ -418,12 +259,11 @@ void CFrenchVerbComplDlg::UpdatePreview() {
     return;
   }
   // A source complement left unassigned is dropped from the example.
-  CTransferAssignments assignments(m_nSourceComplements, "del");
+  CTransferAssignments assignments = m_pAssignments->Fresh("del");
   int count = 0;
   BuildAssignments(assignments, count, true);
   m_pVerb->SetVerbUsage(auxiliary == 1 ? 1 : 0, 0, FrenchVerbReflexiveMarker(*word));
-  std::vector<char*> texts = assignments.Texts();
-  word->SetComplementFrame(texts.data(), m_nSourceComplements);
+  WriteFrame(*word, assignments, m_nSourceComplements);
   const int previewId = GetDlgItem(kPreviewText) != nullptr ? kPreviewText : kOwnUsageText;
   SetDlgItemText(previewId, m_pVerb->GetSyntaxText(text));
   ShowFrenchVerbAuxiliaryCaptions(*this, *m_pVerb);

@@ -14,51 +14,42 @@
 // saved copies only once every check has passed; Cancel puts them back. The templates
 // exist only at their base numbers.
 
-#include <memory>
-
-#include "editing/worddialogs/worddialog.h"
+#include "editing/worddialogs/complementdialog.h"
+#include "editing/worddialogs/complementrows.h"
 
 class CEditFrenchVerb;
-class CTransferAssignments;
+struct TransferRow;
 
-class CFrenchVerbComplDlg : public CWordDialog {
+class CFrenchVerbComplDlg : public CComplementDialog {
  public:
   CFrenchVerbComplDlg(UINT templateId, CWnd* parent, CEditFrenchVerb* editWord, int isTarget,
                       int uiOffset);
-  ~CFrenchVerbComplDlg() override;
 
  protected:
   BOOL OnInitDialog() override;
   void OnOK() override;
   void OnCancel() override;
 
-  void OnComplementCheck();
-  void OnFillerChange();
-  void UpdateControls();
-  void UpdatePreview();
+  void UpdateControls() override;
+  void UpdatePreview() override;
 
   DECLARE_MESSAGE_MAP()
 
- public:
-  struct RowValues {
-    CString preposition;  // apostrophes doubled
-    CString restriction;
-  };
-
  private:
+  CComplementRows Rows();
   void InitComplementRow(int index, int mask, int marker);
   void FillTransferRow(int sourceIndex);
-  int ReadComplementRow(int index, int& mask, RowValues& values);
-  int ReadRows(int& mask, RowValues values[]);
-  void ApplyRows(int auxiliary, int mask, const RowValues values[]);
-  // The "e" of a reflexive source verb, then the rows 125, 124, 102, 101; the first
-  // non-zero row result; the example reads every row.
+  // The preposition is read with its apostrophes doubled.
+  int ReadComplementRow(int index, int& mask, ComplementRowValues& values);
+  int ReadRows(int& mask, ComplementRowValues values[]);
+  void ApplyRows(int auxiliary, int mask, const ComplementRowValues values[]);
+  // The "e" of a reflexive source verb, then the rows 125, 124, 102, 101 into assignments
+  // made from the dialog's entry map; the first non-zero row result; the example reads
+  // every row.
   int BuildAssignments(CTransferAssignments& assignments, int& count, bool readAll);
   int SourceReflexiveIndex();  // the source verb's reflexive complement; -1 for none
-  int GetDefaultMapping();
+  // The first of the source complements 0 to 3 that no checked row has chosen; -1 for none.
+  int GetDefaultMapping(const TransferRow& row);
 
   CEditFrenchVerb* m_pVerb;
-  CEditWord* m_pSourceEditWord;
-  int m_nSourceComplements = 0;  // the source's complements after its subject
-  std::unique_ptr<CTransferAssignments> m_pAssignments;
 };

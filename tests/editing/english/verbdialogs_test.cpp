@@ -227,6 +227,44 @@ TEST_F(EnglishVerbTransfer, RowsForOneAndTwoSourceComplements) {
   EXPECT_EQ(LinkedCode(*wait.m_pWord, 2), 16);
 }
 
+TEST_F(EnglishVerbTransfer, TwoPrepositionalComplementsReopenInTheirOwnRows) {
+  // After its subject the source has a direct object and two prepositional complements.
+  std::vector<Complement> complements;
+  for (const char* preposition : {"mit", "auf"})
+    complements.push_back({.role = 16, .type = "", .preposition = preposition});
+  auto entry =
+      Build(kGermanEnglish, "rechnen",
+            {{.pos = 3, .complements = complements, .translations = {{.text = "reckon"}}}});
+  CEditWord& reckon = TargetEdit(*entry);
+  const auto chosen = [](DialogPlayer& d, int list) {
+    const int index = d.Selection(list);
+    return index >= 0 ? d.Items(list)[static_cast<std::size_t>(index)] : std::string();
+  };
+  ASSERT_EQ(Open(reckon, 1, 1,
+                 [](DialogPlayer& d) {
+                   UncheckAll(d);
+                   d.Check(1387).ChooseIndex(1384, 0);
+                   d.Check(1389).ChooseIndex(1382, 1).Choose(1386, "with");
+                   d.Check(1390).ChooseIndex(1381, 2).Choose(1380, "on");
+                   d.Click(IDOK);
+                 }),
+            kEditChanged);
+  const std::string frame = FrameText(*reckon.m_pWord);
+  // Reopened, each prepositional complement is in its own row: OK needs no change.
+  EXPECT_EQ(Open(reckon, 1, 1,
+                 [&](DialogPlayer& d) {
+                   EXPECT_TRUE(d.IsChecked(1389));
+                   EXPECT_EQ(d.Selection(1382), 1);
+                   EXPECT_EQ(chosen(d, 1386), "with");
+                   EXPECT_TRUE(d.IsChecked(1390));
+                   EXPECT_EQ(d.Selection(1381), 2);
+                   EXPECT_EQ(chosen(d, 1380), "on");
+                   d.Click(IDOK);
+                 }),
+            kEditChanged);
+  EXPECT_EQ(FrameText(*reckon.m_pWord), frame);
+}
+
 TEST_F(EnglishVerbTransfer, AReflexiveSourceMayLeaveItsPronounUnassigned) {
   auto entry = Build(kGermanEnglish, "erinnern",
                      {{.pos = 3,
