@@ -1,0 +1,293 @@
+// The frames put in while the entry text is read once and written as libxml2 writes its tree.
+// The pass reads what the edit model writes: elements with at most one attribute in double
+// quotes, text with the five named entities, ASCII names. Anything else (comments,
+// character references, control characters but tab and line feed, other spellings of a
+// tag, a `termdbname` behind a sense's first `trans`, ...) ends the pass without a result
+// and libxml2 takes the text; so does every text that is not well-formed, which libxml2
+// then refuses. The bytes stay Windows-1252 throughout: the codepage's round trip through
+// UTF-8 gives every byte back.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "apps/parlora/entrywriter/entryframes.h"
+
+namespace entrywriter {
+namespace detail {
+namespace {
+
+constexpr std::size_t kMaxDepth = 64;
+constexpr std::size_t kMaxText = 1 << 20;  // far below libxml2's own limits
+
+bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
+// Control characters change on the way through libxml2 or make the text ill-formed.
+bool LeftToLibxml(char c, bool inAttribute) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 && (inAttribute || (c != '\t' && c != '\n'));
+}
+
+void AppendEscaped(std::string& out, char c, bool inAttribute) {
+  switch (c) {
+    case '&':
+      out += "&amp;";
+      break;
+    case '<':
+      out += "&lt;";
+      break;
+    case '>':
+      out += "&gt;";
+      break;
+    case '"':
+      if (inAttribute) {
+        out += "&quot;";
+      } else {
+        out += c;
+      }
+      break;
+    default:
+      out += c;
+  }
+}
+
+// The character of the named entity that `text` starts with, and the entity's length.
+std::optional<std::pair<char, std::size_t>> NamedEntity(std::string_view text) {
+  static constexpr std::pair<std::string_view, char> kNamed[] = {
+      {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
+  for (const auto& [name, character] : kNamed) {
+    if (text.starts_with(name)) return std::pair{character, name.size()};
+  }
+  return std::nullopt;
+}
+
+class OnePass {
+ public:
+  OnePass(std::string_view in, const EntryFrames& frames) : in_(in), frames_(frames) {
+    out_.reserve(in.size() + in.size() / 4);
+  }
+
+  std::optional<std::string> Run() {
+    if (in_.size() > kMaxText) return std::nullopt;
+    while (at_ < in_.size()) {
+      if (closed_) return std::nullopt;  // anything behind the root
+      const bool ok = in_[at_] != '<'                               ? Text()
+                      : at_ + 1 < in_.size() && in_[at_ + 1] == '/' ? EndTag()
+                                                                    : StartTag();
+      if (!ok) return std::nullopt;
+    }
+    if (!closed_) return std::nullopt;
+    return std::move(out_);
+  }
+
+ private:
+  // Text up to the next tag.
+  bool Text() {
+    if (stack_.empty()) return false;
+    const std::size_t end = std::min(in_.find('<', at_), in_.size());
+    const std::string_view text = in_.substr(at_, end - at_);
+    if (text.find("]]>") != std::string_view::npos) return false;
+    CloseStartTag();
+    if (!AppendValue(text, false)) return false;
+    at_ = end;
+    return true;
+  }
+
+  // `text` with its entities resolved, escaped again.
+  bool AppendValue(std::string_view text, bool inAttribute) {
+    for (std::size_t i = 0; i < text.size();) {
+      char c = text[i];
+      if (LeftToLibxml(c, inAttribute) || (inAttribute && c == '<')) return false;
+      std::size_t length = 1;
+      if (c == '&') {
+        const auto entity = NamedEntity(text.substr(i));
+        if (!entity) return false;
+        std::tie(c, length) = *entity;
+      }
+      AppendEscaped(out_, c, inAttribute);
+      i += length;
+    }
+    return true;
+  }
+
+  std::string_view Name() {
+    const std::size_t start = at_;
+    if (at_ >= in_.size() || !IsNameStart(in_[at_])) return {};
+    while (at_ < in_.size() && IsNameChar(in_[at_])) ++at_;
+    return in_.substr(start, at_ - start);
+  }
+
+  bool Expect(char c) {
+    if (at_ >= in_.size() || in_[at_] != c) return false;
+    ++at_;
+    return true;
+  }
+
+  // "<name>" or "<name attribute=\"value\">".
+  bool StartTag() {
+    ++at_;
+    const std::string_view name = Name();
+    if (name.empty() || stack_.size() >= kMaxDepth) return false;
+    if (!Opening(name)) return false;
+    CloseStartTag();
+    out_ += '<';
+    out_ += name;
+    if (at_ < in_.size() && in_[at_] == ' ') {
+      ++at_;
+      const std::string_view attribute = Name();
+      // "xmlns" declares a namespace, which libxml2 writes its own way.
+      if (attribute.empty() || attribute.starts_with("xmlns")) return false;
+      if (!Expect('=') || !Expect('"')) return false;
+      const std::size_t end = in_.find('"', at_);
+      if (end == std::string_view::npos) return false;
+      out_ += ' ';
+      out_ += attribute;
+      out_ += "=\"";
+      if (!AppendValue(in_.substr(at_, end - at_), true)) return false;
+      out_ += '"';
+      at_ = end + 1;
+    }
+    if (!Expect('>')) return false;
+    stack_.push_back(name);
+    open_ = true;
+    return true;
+  }
+
+  // "</name>", the name of the innermost open element.
+  bool EndTag() {
+    at_ += 2;
+    const std::string_view name = Name();
+    if (stack_.empty() || name != stack_.back() || !Expect('>')) return false;
+    if (!Closing(name)) return false;
+    if (open_) {
+      out_ += "/>";
+      open_ = false;
+    } else {
+      out_ += "</";
+      out_ += name;
+      out_ += '>';
+    }
+    stack_.pop_back();
+    closed_ = stack_.empty();
+    return true;
+  }
+
+  // What an element that opens inside the root's senses adds in front of it.
+  bool Opening(std::string_view name) {
+    if (stack_.size() == 1 && name == "sense") {
+      sense_ = senses_++;
+      translations_ = 0;
+      ownName_ = false;
+    } else if (stack_.size() == 2 && sense_ >= 0) {
+      if (name == "termdbname") {
+        // Seen only behind the first translation, the name would already be written.
+        if (translations_ > 0) return false;
+        ownName_ = true;
+      } else if (name == "trans") {
+        if (translations_++ == 0 && !SenseFrameAndName()) return false;
+      }
+    }
+    return true;
+  }
+
+  // What an element that closes inside the root's senses adds at its end.
+  bool Closing(std::string_view name) {
+    const SenseFrames* frames = Described();
+    if (stack_.size() == 3 && sense_ >= 0 && name == "trans") {
+      const std::size_t t = static_cast<std::size_t>(translations_ - 1);
+      if (frames != nullptr && t < frames->translations.size())
+        return AppendFrame(frames->translations[t]);
+    } else if (stack_.size() == 2 && sense_ >= 0) {
+      const bool ok = translations_ > 0 || SenseFrameAndName();
+      sense_ = -1;
+      return ok;
+    }
+    return true;
+  }
+
+  const SenseFrames* Described() const {
+    if (sense_ < 0 || static_cast<std::size_t>(sense_) >= frames_.senses.size()) return nullptr;
+    return &frames_.senses[static_cast<std::size_t>(sense_)];
+  }
+
+  bool SenseFrameAndName() {
+    const SenseFrames* frames = Described();
+    if (frames == nullptr) return true;
+    if (!AppendFrame(frames->source)) return false;
+    if (!frames_.namesDictionaries || ownName_) return true;
+    return AppendElement("termdbname", frames->dictionaryName, false);
+  }
+
+  bool AppendFrame(const Frame& frame) {
+    if (!frame) return true;
+    CloseStartTag();
+    if (frame->empty()) {
+      out_ += "<vsyntax><extended/></vsyntax>";
+      return true;
+    }
+    out_ += "<vsyntax><extended>";
+    // libxml2 gives a slot an (empty) text node even for an empty text: never "<slot/>".
+    for (const std::string& text : *frame) {
+      if (!AppendElement("slot", text, true)) return false;
+    }
+    out_ += "</extended></vsyntax>";
+    return true;
+  }
+
+  bool AppendElement(std::string_view name, std::string_view text, bool keepsEmptyText) {
+    CloseStartTag();
+    out_ += '<';
+    out_ += name;
+    if (text.empty() && !keepsEmptyText) {
+      out_ += "/>";
+      return true;
+    }
+    out_ += '>';
+    for (const char c : text) {
+      if (LeftToLibxml(c, false)) return false;
+      AppendEscaped(out_, c, false);
+    }
+    out_ += "</";
+    out_ += name;
+    out_ += '>';
+    return true;
+  }
+
+  void CloseStartTag() {
+    if (!open_) return;
+    out_ += '>';
+    open_ = false;
+  }
+
+  const std::string_view in_;
+  const EntryFrames& frames_;
+  std::size_t at_ = 0;
+  std::string out_;
+  std::vector<std::string_view> stack_;  // the names of the open elements
+  bool open_ = false;                    // the last start tag still lacks its '>'
+  bool closed_ = false;                  // the root has ended
+  int senses_ = 0;                       // `sense` children of the root so far
+  int sense_ = -1;                       // the open one's place, -1 outside
+  int translations_ = 0;                 // its `trans` children so far
+  bool ownName_ = false;                 // it has a `termdbname` of its own
+};
+
+}  // namespace
+
+std::optional<std::string> FramedEntryInOnePass(std::string_view entryXml,
+                                                const EntryFrames& frames) {
+  return OnePass(entryXml, frames).Run();
+}
+
+}  // namespace detail
+
+CString FramedEntry(std::string_view entryXml, const EntryFrames& frames) {
+  if (std::optional<std::string> out = detail::FramedEntryInOnePass(entryXml, frames))
+    return CString(std::move(*out));
+  return detail::FramedEntryByTree(entryXml, frames);
+}
+
+}  // namespace entrywriter
