@@ -4,15 +4,18 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "editing/editword.h"
-#include "editing/subjectareanames.h"
 #include "editing/filetext.h"
+#include "editing/subjectareanames.h"
 #include "editing/xmltext.h"
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/conditions/describer.h"
 #include "lexicon/records/collections.h"
 #include "lexicon/words/word.h"
+#include "platform/markup/escape.h"
 
 namespace {
 
@@ -23,12 +26,35 @@ struct RegionLabel {
 constexpr RegionLabel kRegionLabels[] = {{1, 418}, {2, 419}, {4, 420}, {8, 421}, {16, 900}};
 constexpr int kButLabel = 494;
 
+// What Char2Xml replaces, and the blanks CString::Trim takes off.
+constexpr std::string_view kMarkup = "&<>\"'";
+constexpr std::string_view kBlanks = " \t\n\v\f\r";
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
 }  // namespace
 
 CString CEditWord::XmlElement(CString name, CString value, int escape) {
-  if (escape == 1) Char2Xml(value);
-  value.Trim();
-  return "<" + name + ">" + value + "</" + name + ">";
+  // Trimmed before escaping: the same text, since no entity starts or ends with a blank.
+  const std::string_view text = Trimmed(value.view());
+  std::string out;
+  out.reserve(2 * static_cast<std::size_t>(name.GetLength()) + text.size() + 5);
+  out += '<';
+  out += name.view();
+  out += '>';
+  if (escape == 1 && text.find_first_of(kMarkup) != std::string_view::npos) {
+    out += markup::XmlEscaped(text);
+  } else {
+    out += text;
+  }
+  out += "</";
+  out += name.view();
+  out += '>';
+  return CString(std::move(out));
 }
 
 CString CEditWord::XmlTag(CString name, int closing) {
@@ -40,7 +66,8 @@ CString CEditWord::XmlLine(FILE* stream, CString text) {
     WriteFileText(stream, text);
     std::fputc('\n', stream);
   }
-  return text + "\n";
+  text += '\n';
+  return text;
 }
 
 CString& CEditWord::RegionXml(CString& out, int, int uiOffset) {

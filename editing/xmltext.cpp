@@ -22,7 +22,8 @@ constexpr Entity kEntities[] = {
 }  // namespace
 
 int Char2Xml(CString& text) {
-  text = CString(markup::XmlEscaped(text.view()));
+  if (text.view().find_first_of("&<>\"'") != std::string_view::npos)
+    text = CString(markup::XmlEscaped(text.view()));
   return 1;
 }
 

@@ -159,6 +159,10 @@ CString operator+(const CString& a, const char* b);
 CString operator+(const char* a, const CString& b);
 CString operator+(const CString& a, char b);
 CString operator+(char a, const CString& b);
+// A temporary on the left is extended in place: a chain of "+" copies its text once.
+CString operator+(CString&& a, const CString& b);
+CString operator+(CString&& a, const char* b);
+CString operator+(CString&& a, char b);
 
 bool operator==(const CString& a, const CString& b);
 bool operator==(const CString& a, const char* b);
