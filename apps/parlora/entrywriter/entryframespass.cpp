@@ -31,6 +31,13 @@ bool LeftToLibxml(char c, bool inAttribute) {
   return byte < 0x20 && (inAttribute || (c != '\t' && c != '\n'));
 }
 
+// Bytes written as they are read.
+bool IsKept(char c, bool inAttribute) {
+  return static_cast<unsigned char>(c) >= 0x20
+             ? c != '&' && c != '<' && c != '>' && (c != '"' || !inAttribute)
+             : !LeftToLibxml(c, inAttribute);
+}
+
 void AppendEscaped(std::string& out, char c, bool inAttribute) {
   switch (c) {
     case '&':
@@ -68,6 +75,7 @@ class OnePass {
  public:
   OnePass(std::string_view in, const EntryFrames& frames) : in_(in), frames_(frames) {
     out_.reserve(in.size() + in.size() / 4);
+    stack_.reserve(16);
   }
 
   std::optional<std::string> Run() {
@@ -99,6 +107,11 @@ class OnePass {
   // `text` with its entities resolved, escaped again.
   bool AppendValue(std::string_view text, bool inAttribute) {
     for (std::size_t i = 0; i < text.size();) {
+      // A run of bytes that stand as they are goes over in one piece.
+      const std::size_t run = i;
+      while (i < text.size() && IsKept(text[i], inAttribute)) ++i;
+      out_.append(text, run, i - run);
+      if (i == text.size()) break;
       char c = text[i];
       if (LeftToLibxml(c, inAttribute) || (inAttribute && c == '<')) return false;
       std::size_t length = 1;

@@ -2,8 +2,8 @@
 // to be well-formed in full and leaves everything else to libxml2. Only a "yes" is final,
 // so a text outside the common form costs time, never a wrong answer.
 
+#include <array>
 #include <string_view>
-#include <vector>
 
 #include "platform/hostlibs/memolex/entrycheck.h"
 
@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::size_t kMaxDepth = 64;
 constexpr std::size_t kMaxText = 1 << 20;  // far below libxml2's own limits
+constexpr std::size_t kMaxAttributes = 8;
 
 bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
@@ -19,6 +20,11 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Every byte of Windows-1252 is a character XML allows, but the controls below the blank.
 bool IsPlainCharacter(char c) { return static_cast<unsigned char>(c) >= 0x20 || IsBlank(c); }
+
+// Text bytes that need no second look: not markup, not a control character.
+bool IsOrdinary(char c) {
+  return static_cast<unsigned char>(c) >= 0x20 && c != '<' && c != '&' && c != '>';
+}
 
 class PlainReader {
  public:
@@ -81,15 +87,16 @@ class PlainReader {
 
   // " name=\"value\"" pieces up to the end of the tag, each name once.
   bool Attributes() {
-    std::vector<std::string_view> names;
+    std::array<std::string_view, kMaxAttributes> names;
+    std::size_t count = 0;
     while (Next(' ')) {
       const std::string_view name = Name();
       // "xmlns" declares a namespace: libxml2 judges those.
-      if (name.empty() || name.starts_with("xmlns")) return false;
-      for (const std::string_view seen : names) {
-        if (seen == name) return false;
+      if (name.empty() || name.starts_with("xmlns") || count == names.size()) return false;
+      for (std::size_t i = 0; i < count; ++i) {
+        if (names[i] == name) return false;
       }
-      names.push_back(name);
+      names[count++] = name;
       if (!Next('=') || !Next('"')) return false;
       while (at_ < text_.size() && text_[at_] != '"') {
         const char c = text_[at_];
@@ -119,6 +126,8 @@ class PlainReader {
       } else {
         if (!IsPlainCharacter(c)) return false;
         ++at_;
+        // The common run of letters at once.
+        while (at_ < text_.size() && IsOrdinary(text_[at_])) ++at_;
       }
     }
     return false;
