@@ -7,6 +7,7 @@
 // then refuses. The bytes stay Windows-1252 throughout: the codepage's round trip through
 // UTF-8 gives every byte back.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,21 +23,42 @@ namespace {
 constexpr std::size_t kMaxDepth = 64;
 constexpr std::size_t kMaxText = 1 << 20;  // far below libxml2's own limits
 
-bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+constexpr bool IsNameStart(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+// Name bytes after the first: a table, since names are most of the bytes read.
+constexpr std::array<bool, 256> kNameBytes = [] {
+  std::array<bool, 256> name{};
+  for (int byte = 0; byte < 128; ++byte) {
+    const char c = static_cast<char>(byte);
+    name[static_cast<std::size_t>(byte)] =
+        IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+  }
+  return name;
+}();
+bool IsNameChar(char c) { return kNameBytes[static_cast<unsigned char>(c)]; }
 
 // Control characters change on the way through libxml2 or make the text ill-formed.
-bool LeftToLibxml(char c, bool inAttribute) {
+constexpr bool LeftToLibxml(char c, bool inAttribute) {
   const auto byte = static_cast<unsigned char>(c);
   return byte < 0x20 && (inAttribute || (c != '\t' && c != '\n'));
 }
 
-// Bytes written as they are read.
-bool IsKept(char c, bool inAttribute) {
-  return static_cast<unsigned char>(c) >= 0x20
-             ? c != '&' && c != '<' && c != '>' && (c != '"' || !inAttribute)
-             : !LeftToLibxml(c, inAttribute);
+// Bytes written as they are read, in text and in attribute values: a table, since every
+// byte of every entry passes it.
+using ByteTable = std::array<bool, 256>;
+constexpr ByteTable KeptBytes(bool inAttribute) {
+  ByteTable kept{};
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    kept[static_cast<std::size_t>(byte)] =
+        byte >= 0x20 ? c != '&' && c != '<' && c != '>' && (c != '"' || !inAttribute)
+                     : !LeftToLibxml(c, inAttribute);
+  }
+  return kept;
 }
+constexpr ByteTable kKeptInText = KeptBytes(false);
+constexpr ByteTable kKeptInAttribute = KeptBytes(true);
 
 void AppendEscaped(std::string& out, char c, bool inAttribute) {
   switch (c) {
@@ -109,7 +131,8 @@ class OnePass {
     for (std::size_t i = 0; i < text.size();) {
       // A run of bytes that stand as they are goes over in one piece.
       const std::size_t run = i;
-      while (i < text.size() && IsKept(text[i], inAttribute)) ++i;
+      const ByteTable& kept = inAttribute ? kKeptInAttribute : kKeptInText;
+      while (i < text.size() && kept[static_cast<unsigned char>(text[i])]) ++i;
       out_.append(text, run, i - run);
       if (i == text.size()) break;
       char c = text[i];

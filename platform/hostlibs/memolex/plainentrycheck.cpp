@@ -14,17 +14,34 @@ constexpr std::size_t kMaxDepth = 64;
 constexpr std::size_t kMaxText = 1 << 20;  // far below libxml2's own limits
 constexpr std::size_t kMaxAttributes = 8;
 
-bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+constexpr bool IsNameStart(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+// Name bytes after the first: a table, since names are most of the bytes read.
+constexpr std::array<bool, 256> kNameBytes = [] {
+  std::array<bool, 256> name{};
+  for (int byte = 0; byte < 128; ++byte) {
+    const char c = static_cast<char>(byte);
+    name[static_cast<std::size_t>(byte)] =
+        IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+  }
+  return name;
+}();
+bool IsNameChar(char c) { return kNameBytes[static_cast<unsigned char>(c)]; }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Every byte of Windows-1252 is a character XML allows, but the controls below the blank.
 bool IsPlainCharacter(char c) { return static_cast<unsigned char>(c) >= 0x20 || IsBlank(c); }
 
-// Text bytes that need no second look: not markup, not a control character.
-bool IsOrdinary(char c) {
-  return static_cast<unsigned char>(c) >= 0x20 && c != '<' && c != '&' && c != '>';
-}
+// Text bytes that need no second look: not markup, not a control character. A table,
+// since every byte of every entry passes it.
+constexpr std::array<bool, 256> kOrdinary = [] {
+  std::array<bool, 256> ordinary{};
+  for (int byte = 0x20; byte < 256; ++byte) {
+    ordinary[static_cast<std::size_t>(byte)] = byte != '<' && byte != '&' && byte != '>';
+  }
+  return ordinary;
+}();
 
 class PlainReader {
  public:
@@ -127,7 +144,7 @@ class PlainReader {
         if (!IsPlainCharacter(c)) return false;
         ++at_;
         // The common run of letters at once.
-        while (at_ < text_.size() && IsOrdinary(text_[at_])) ++at_;
+        while (at_ < text_.size() && kOrdinary[static_cast<unsigned char>(text_[at_])]) ++at_;
       }
     }
     return false;
