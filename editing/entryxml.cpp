@@ -2,7 +2,13 @@
 // their source words and the translations with their target words. The words write their
 // own pieces (ToXml of the edit classes).
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string_view>
 
 #include "editing/editlemma.h"
 #include "editing/editsense.h"
@@ -23,10 +29,49 @@ constexpr int kSystemDictionary = 63;
 
 bool Counts(CEditSense* sense, int flags) { return viewstates::ShowsSense(*sense, flags); }
 
-CString Number(const char* format, int a, int b = 0) {
-  char text[48];
-  std::snprintf(text, sizeof text, format, a, b);
-  return CString(text);
+// The decimal text of a number, after a prefix ("f"), and ".b" when b is given.
+CString Number(int a, const char* prefix = "", std::optional<int> b = std::nullopt) {
+  std::array<char, 48> text{};
+  char* at = std::copy(prefix, prefix + std::strlen(prefix), text.data());
+  at = std::to_chars(at, text.data() + text.size(), a).ptr;
+  if (b) {
+    *at++ = '.';
+    at = std::to_chars(at, text.data() + text.size(), *b).ptr;
+  }
+  return CString(std::string_view(text.data(), static_cast<std::size_t>(at - text.data())));
+}
+
+// The translation's XML once its lemma is known not to be "0" (or, from a direct call,
+// whatever it is).
+CString TranslationXml(CEditTStruct& translation, const CString& lemma, int senseIndex,
+                       int translationIndex, int sensePos, int flags, int sourceMask,
+                       int targetMask, int uiOffset, int languagePair) {
+  CString id = translation.m_TidText;
+  if (id.IsEmpty()) {
+    // The engine's sequence number identifies a stored translation; a handle of 63 is
+    // compared as the code has always done, although it reads like a dictionary number.
+    const int sequence = translation.m_pTransfer->m_TransferPart.sequence;
+    if ((GetTransHandle() == 63 || sequence != 0) && languagePair != 9 && languagePair != 10) {
+      id = Number(sequence);
+    } else {
+      id = Number(translationIndex, "f");
+    }
+  }
+  Char2Xml(id);
+  CString xml = CEditWord::XmlLine(XmlCopyFile, "<trans tid=\"-" + id + "-\">");
+  if (lemma != "0") {
+    if (targetMask & kShowNumber) {
+      xml += CEditWord::XmlLine(
+          XmlCopyFile,
+          CEditWord::XmlElement("entryid", Number(senseIndex + 1, "", translationIndex + 1), 1));
+    }
+    if (translation.m_pTargetEditWord != nullptr) {
+      xml += translation.m_pTargetEditWord->ToXml(sensePos, flags | kRenderTarget, sourceMask,
+                                                  targetMask, uiOffset);
+    }
+  }
+  xml += CEditWord::XmlLine(XmlCopyFile, "</trans>");
+  return xml;
 }
 
 }  // namespace
@@ -81,7 +126,7 @@ CString CEditSense::ToXml(int senseIndex, int flags, int sourceMask, int targetM
   CString xml = CEditWord::XmlLine(XmlCopyFile, "<sense sid=\"" + reference + "\">");
   if (static_cast<unsigned>(sourceMask) > 1 && (sourceMask & kShowNumber)) {
     xml += CEditWord::XmlLine(XmlCopyFile,
-                              CEditWord::XmlElement("entryid", Number("%d", senseIndex + 1), 1));
+                              CEditWord::XmlElement("entryid", Number(senseIndex + 1), 1));
   }
   if ((m_Edition == 11 || m_Edition == 12) && (flags & kRenderNoDictLine) == 0) {
     xml += CEditWord::XmlLine(XmlCopyFile,
@@ -95,9 +140,12 @@ CString CEditSense::ToXml(int senseIndex, int flags, int sourceMask, int targetM
     // In the list's order, the order the entry was stored in, as every view shows it.
     for (int i = 0; i < m_Translations.GetSize(); ++i) {
       auto* translation = static_cast<CEditTStruct*>(m_Translations.GetAt(i));
-      if (!viewstates::WritesTranslation(*translation)) continue;
-      xml += translation->ToXml(senseIndex, written++, GetPos(), flags, sourceMask, targetMask,
-                                uiOffset, m_pSense->m_LanguagePair);
+      // The lemma decides whether the translation is written and is then written: made once.
+      if (!viewstates::ShowsTranslation(*translation)) continue;
+      CString lemma;
+      if (translation->getTranslation(lemma) == "0") continue;
+      xml += TranslationXml(*translation, lemma, senseIndex, written++, GetPos(), flags, sourceMask,
+                            targetMask, uiOffset, m_pSense->m_LanguagePair);
     }
   }
   xml += CEditWord::XmlLine(XmlCopyFile, "</sense>");
@@ -106,31 +154,8 @@ CString CEditSense::ToXml(int senseIndex, int flags, int sourceMask, int targetM
 
 CString CEditTStruct::ToXml(int senseIndex, int translationIndex, int sensePos, int flags,
                             int sourceMask, int targetMask, int uiOffset, int languagePair) {
-  CString id = m_TidText;
-  if (id.IsEmpty()) {
-    // The engine's sequence number identifies a stored translation; a handle of 63 is
-    // compared as the code has always done, although it reads like a dictionary number.
-    const int sequence = m_pTransfer->m_TransferPart.sequence;
-    if ((GetTransHandle() == 63 || sequence != 0) && languagePair != 9 && languagePair != 10) {
-      id = Number("%i", sequence);
-    } else {
-      id = Number("f%i", translationIndex);
-    }
-  }
-  Char2Xml(id);
-  CString xml = CEditWord::XmlLine(XmlCopyFile, "<trans tid=\"-" + id + "-\">");
   CString lemma;
-  if (getTranslation(lemma) != "0") {
-    if (targetMask & kShowNumber) {
-      xml += CEditWord::XmlLine(
-          XmlCopyFile, CEditWord::XmlElement(
-                           "entryid", Number("%d.%d", senseIndex + 1, translationIndex + 1), 1));
-    }
-    if (m_pTargetEditWord != nullptr) {
-      xml += m_pTargetEditWord->ToXml(sensePos, flags | kRenderTarget, sourceMask, targetMask,
-                                      uiOffset);
-    }
-  }
-  xml += CEditWord::XmlLine(XmlCopyFile, "</trans>");
-  return xml;
+  getTranslation(lemma);
+  return TranslationXml(*this, lemma, senseIndex, translationIndex, sensePos, flags, sourceMask,
+                        targetMask, uiOffset, languagePair);
 }
