@@ -42,7 +42,8 @@ CString CEditWord::XmlElement(CString name, CString value, int escape) {
   // Trimmed before escaping: the same text, since no entity starts or ends with a blank.
   const std::string_view text = Trimmed(value.view());
   std::string out;
-  out.reserve(2 * static_cast<std::size_t>(name.GetLength()) + text.size() + 5);
+  // Room for the line end too: most elements become lines (XmlLine).
+  out.reserve(2 * static_cast<std::size_t>(name.GetLength()) + text.size() + 6);
   out += '<';
   out += name.view();
   out += '>';
