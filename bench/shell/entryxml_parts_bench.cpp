@@ -59,7 +59,8 @@ MemolexEntryWriter PartWriter(bool toXml) {
     int result = -1;
     CEditLemma entry(settings.languagePair, settings.dictionarySelector, word.data(), &result);
     if (result == 0 && toXml) {
-      const int language = settings.interfaceLanguage;
+      const int language = settings.interfaceLanguage >= 10000 ? settings.interfaceLanguage / 10000
+                                                               : settings.interfaceLanguage;
       const int uiOffset = language > 0 && language < 10 ? language * 10000 : 0;
       benchmark::DoNotOptimize(entry.ToXml(0, settings.sourceMask, settings.targetMask, uiOffset));
     }

@@ -10,7 +10,8 @@
 // to whichever copy of the edit model its program has: the shared library for parlora and
 // the tests that link as the host does, the model's static libraries for the model's own
 // tests. (A compiled library would tie it to one of them, and a program with both would
-// hold two copies of the model's globals.)
+// hold two copies of the model's globals.) The frames go into the entry text through
+// entryframes.h, which needs no edit model and is a library of its own.
 //
 // Answers no entry when the word is not found (80) or the load shows no live sense; any
 // other failure of the load throws, which costs the builder that word only.
