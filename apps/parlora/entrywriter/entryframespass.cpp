@@ -93,6 +93,9 @@ std::optional<std::pair<char, std::size_t>> NamedEntity(std::string_view text) {
   return std::nullopt;
 }
 
+// The output is the input but where libxml2 writes something else: a resolved entity, a raw
+// '>' escaped, an empty element's "></name>" written "/>", and the frames put in. Runs of
+// input in between are copied as they stand, in one piece each.
 class OnePass {
  public:
   OnePass(std::string_view in, const EntryFrames& frames) : in_(in), frames_(frames) {
@@ -110,41 +113,59 @@ class OnePass {
       if (!ok) return std::nullopt;
     }
     if (!closed_) return std::nullopt;
+    CopyUpTo(in_.size());
     return std::move(out_);
   }
 
  private:
+  // The input up to `end` goes over unchanged.
+  void CopyUpTo(std::size_t end) {
+    out_.append(in_, copied_, end - copied_);
+    copied_ = end;
+  }
+
+  // The input from `from` up to `to` is written as `text`.
+  void Replace(std::size_t from, std::size_t to, std::string_view text) {
+    CopyUpTo(from);
+    out_ += text;
+    copied_ = to;
+  }
+
   // Text up to the next tag.
   bool Text() {
     if (stack_.empty()) return false;
     const std::size_t end = std::min(in_.find('<', at_), in_.size());
-    const std::string_view text = in_.substr(at_, end - at_);
-    if (text.find("]]>") != std::string_view::npos) return false;
-    CloseStartTag();
-    if (!AppendValue(text, false)) return false;
-    at_ = end;
+    if (in_.substr(at_, end - at_).find("]]>") != std::string_view::npos) return false;
+    if (!Value(end, false)) return false;
+    open_ = false;
     return true;
   }
 
-  // `text` with its entities resolved, escaped again.
-  bool AppendValue(std::string_view text, bool inAttribute) {
-    for (std::size_t i = 0; i < text.size();) {
-      // A run of bytes that stand as they are goes over in one piece.
-      const std::size_t run = i;
-      const ByteTable& kept = inAttribute ? kKeptInAttribute : kKeptInText;
-      while (i < text.size() && kept[static_cast<unsigned char>(text[i])]) ++i;
-      out_.append(text, run, i - run);
-      if (i == text.size()) break;
-      char c = text[i];
-      if (LeftToLibxml(c, inAttribute) || (inAttribute && c == '<')) return false;
-      std::size_t length = 1;
-      if (c == '&') {
-        const auto entity = NamedEntity(text.substr(i));
-        if (!entity) return false;
-        std::tie(c, length) = *entity;
+  // Text or an attribute value up to `end`: checked, and what libxml2 writes otherwise put
+  // in its place.
+  bool Value(std::size_t end, bool inAttribute) {
+    const ByteTable& kept = inAttribute ? kKeptInAttribute : kKeptInText;
+    while (at_ < end) {
+      if (kept[static_cast<unsigned char>(in_[at_])]) {
+        ++at_;
+        continue;
       }
-      AppendEscaped(out_, c, inAttribute);
-      i += length;
+      const char c = in_[at_];
+      if (c == '>') {
+        Replace(at_, at_ + 1, "&gt;");
+        ++at_;
+      } else if (c == '&') {
+        const auto entity = NamedEntity(in_.substr(at_, end - at_));
+        if (!entity) return false;
+        const auto [character, length] = *entity;
+        // Of the entities only these two come out as their characters (the quote only in
+        // text, where it needs no escape).
+        if (character == '\'' || (character == '"' && !inAttribute))
+          Replace(at_, at_ + length, std::string_view(&character, 1));
+        at_ += length;
+      } else {
+        return false;  // a control character, or '<' in an attribute
+      }
     }
     return true;
   }
@@ -164,13 +185,10 @@ class OnePass {
 
   // "<name>" or "<name attribute=\"value\">".
   bool StartTag() {
-    ++at_;
+    const std::size_t tag = at_++;
     const std::string_view name = Name();
     if (name.empty() || stack_.size() >= kMaxDepth) return false;
-    if (!Opening(name)) return false;
-    CloseStartTag();
-    out_ += '<';
-    out_ += name;
+    if (!Opening(name, tag)) return false;
     if (at_ < in_.size() && in_[at_] == ' ') {
       ++at_;
       const std::string_view attribute = Name();
@@ -178,14 +196,10 @@ class OnePass {
       if (attribute.empty() || attribute.starts_with("xmlns")) return false;
       if (!Expect('=') || !Expect('"')) return false;
       const std::size_t end = in_.find('"', at_);
-      if (end == std::string_view::npos) return false;
-      out_ += ' ';
-      out_ += attribute;
-      out_ += "=\"";
-      if (!AppendValue(in_.substr(at_, end - at_), true)) return false;
-      out_ += '"';
+      if (end == std::string_view::npos || !Value(end, true)) return false;
       at_ = end + 1;
     }
+    openEnd_ = at_;
     if (!Expect('>')) return false;
     stack_.push_back(name);
     open_ = true;
@@ -194,25 +208,21 @@ class OnePass {
 
   // "</name>", the name of the innermost open element.
   bool EndTag() {
+    const std::size_t tag = at_;
     at_ += 2;
     const std::string_view name = Name();
     if (stack_.empty() || name != stack_.back() || !Expect('>')) return false;
-    if (!Closing(name)) return false;
-    if (open_) {
-      out_ += "/>";
-      open_ = false;
-    } else {
-      out_ += "</";
-      out_ += name;
-      out_ += '>';
-    }
+    if (!Closing(name, tag)) return false;
+    if (open_) Replace(openEnd_, at_, "/>");
+    open_ = false;
     stack_.pop_back();
     closed_ = stack_.empty();
     return true;
   }
 
-  // What an element that opens inside the root's senses adds in front of it.
-  bool Opening(std::string_view name) {
+  // What an element that opens inside the root's senses adds in front of it (at `tag`).
+  bool Opening(std::string_view name, std::size_t tag) {
+    open_ = false;  // the parent has content now
     if (stack_.size() == 1 && name == "sense") {
       sense_ = senses_++;
       translations_ = 0;
@@ -223,21 +233,21 @@ class OnePass {
         if (translations_ > 0) return false;
         ownName_ = true;
       } else if (name == "trans") {
-        if (translations_++ == 0 && !SenseFrameAndName()) return false;
+        if (translations_++ == 0 && !SenseFrameAndName(tag)) return false;
       }
     }
     return true;
   }
 
-  // What an element that closes inside the root's senses adds at its end.
-  bool Closing(std::string_view name) {
+  // What an element that closes inside the root's senses adds at its end (at `tag`).
+  bool Closing(std::string_view name, std::size_t tag) {
     const SenseFrames* frames = Described();
     if (stack_.size() == 3 && sense_ >= 0 && name == "trans") {
       const std::size_t t = static_cast<std::size_t>(translations_ - 1);
       if (frames != nullptr && t < frames->translations.size())
-        return AppendFrame(frames->translations[t]);
+        return AppendFrame(frames->translations[t], tag);
     } else if (stack_.size() == 2 && sense_ >= 0) {
-      const bool ok = translations_ > 0 || SenseFrameAndName();
+      const bool ok = translations_ > 0 || SenseFrameAndName(tag);
       sense_ = -1;
       return ok;
     }
@@ -249,17 +259,19 @@ class OnePass {
     return &frames_.senses[static_cast<std::size_t>(sense_)];
   }
 
-  bool SenseFrameAndName() {
+  bool SenseFrameAndName(std::size_t at) {
     const SenseFrames* frames = Described();
     if (frames == nullptr) return true;
-    if (!AppendFrame(frames->source)) return false;
+    if (!AppendFrame(frames->source, at)) return false;
     if (!frames_.namesDictionaries || ownName_) return true;
-    return AppendElement("termdbname", frames->dictionaryName, false);
+    return AppendElement("termdbname", frames->dictionaryName, false, at);
   }
 
-  bool AppendFrame(const Frame& frame) {
+  // The frame put in at `at` of the input.
+  bool AppendFrame(const Frame& frame, std::size_t at) {
     if (!frame) return true;
-    CloseStartTag();
+    CopyUpTo(at);
+    open_ = false;
     if (frame->empty()) {
       out_ += "<vsyntax><extended/></vsyntax>";
       return true;
@@ -267,14 +279,16 @@ class OnePass {
     out_ += "<vsyntax><extended>";
     // libxml2 gives a slot an (empty) text node even for an empty text: never "<slot/>".
     for (const std::string& text : *frame) {
-      if (!AppendElement("slot", text, true)) return false;
+      if (!AppendElement("slot", text, true, at)) return false;
     }
     out_ += "</extended></vsyntax>";
     return true;
   }
 
-  bool AppendElement(std::string_view name, std::string_view text, bool keepsEmptyText) {
-    CloseStartTag();
+  bool AppendElement(std::string_view name, std::string_view text, bool keepsEmptyText,
+                     std::size_t at) {
+    CopyUpTo(at);
+    open_ = false;
     out_ += '<';
     out_ += name;
     if (text.empty() && !keepsEmptyText) {
@@ -292,18 +306,14 @@ class OnePass {
     return true;
   }
 
-  void CloseStartTag() {
-    if (!open_) return;
-    out_ += '>';
-    open_ = false;
-  }
-
   const std::string_view in_;
   const EntryFrames& frames_;
-  std::size_t at_ = 0;
+  std::size_t at_ = 0;      // the reading place
+  std::size_t copied_ = 0;  // the input before it is in the output
   std::string out_;
   std::vector<std::string_view> stack_;  // the names of the open elements
-  bool open_ = false;                    // the last start tag still lacks its '>'
+  bool open_ = false;                    // the innermost element has no content yet
+  std::size_t openEnd_ = 0;              // where its start tag's '>' stands
   bool closed_ = false;                  // the root has ended
   int senses_ = 0;                       // `sense` children of the root so far
   int sense_ = -1;                       // the open one's place, -1 outside
