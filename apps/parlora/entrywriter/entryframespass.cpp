@@ -210,8 +210,11 @@ class OnePass {
   bool EndTag() {
     const std::size_t tag = at_;
     at_ += 2;
-    const std::string_view name = Name();
-    if (stack_.empty() || name != stack_.back() || !Expect('>')) return false;
+    // The innermost name then '>': compared at once, since a name byte cannot be '>'.
+    if (stack_.empty() || in_.compare(at_, stack_.back().size(), stack_.back()) != 0) return false;
+    const std::string_view name = stack_.back();
+    at_ += name.size();
+    if (!Expect('>')) return false;
     if (!Closing(name, tag)) return false;
     if (open_) Replace(openEnd_, at_, "/>");
     open_ = false;

@@ -96,14 +96,18 @@ class PlainReader {
     ++depth_;
     if (!Content()) return false;
     // Content stops at "</": the end tag must name this element.
+    // Its name then '>': compared at once, since a name byte cannot be '>'.
     at_ += 2;
-    if (Name() != name || !Next('>')) return false;
+    if (text_.compare(at_, name.size(), name) != 0) return false;
+    at_ += name.size();
+    if (!Next('>')) return false;
     --depth_;
     return true;
   }
 
   // " name=\"value\"" pieces up to the end of the tag, each name once.
   bool Attributes() {
+    if (at_ >= text_.size() || text_[at_] != ' ') return true;  // the common tag
     std::array<std::string_view, kMaxAttributes> names;
     std::size_t count = 0;
     while (Next(' ')) {
