@@ -27,6 +27,12 @@ namespace {
 
 constexpr int kSystemDictionary = 63;
 
+// What an entry, a sense and a translation usually take, reserved at once: the pieces are
+// appended one by one.
+constexpr int kEntryRoom = 1024;
+constexpr int kSenseRoom = 512;
+constexpr int kTranslationRoom = 256;
+
 bool Counts(CEditSense* sense, int flags) { return viewstates::ShowsSense(*sense, flags); }
 
 // The decimal text of a number, after a prefix ("f"), and ".b" when b is given.
@@ -59,6 +65,7 @@ CString TranslationXml(CEditTStruct& translation, const CString& lemma, int sens
   }
   Char2Xml(id);
   CString xml = CEditWord::XmlLine(XmlCopyFile, "<trans tid=\"-" + id + "-\">");
+  xml.Preallocate(kTranslationRoom);
   if (lemma != "0") {
     if (targetMask & kShowNumber) {
       xml += CEditWord::XmlLine(
@@ -86,6 +93,7 @@ CString CEditLemma::ToXml(int flags, int sourceMask, int targetMask, int uiOffse
   // A host calls this directly (its entry writer): the texts come from the library's resources.
   AFX_MANAGE_STATE(WordforgeModuleState());
   CString xml;
+  xml.Preallocate(kEntryRoom);
   CString headword;
   GetHeadwordDisplayText(headword);
   if (!headword.IsEmpty()) {
@@ -124,6 +132,7 @@ CString CEditSense::ToXml(int senseIndex, int flags, int sourceMask, int targetM
   if (m_pSense->m_pWord != nullptr) reference = m_pSense->m_pWord->m_PartReference;
   Char2Xml(reference);
   CString xml = CEditWord::XmlLine(XmlCopyFile, "<sense sid=\"" + reference + "\">");
+  xml.Preallocate(kSenseRoom);
   if (static_cast<unsigned>(sourceMask) > 1 && (sourceMask & kShowNumber)) {
     xml += CEditWord::XmlLine(XmlCopyFile,
                               CEditWord::XmlElement("entryid", Number(senseIndex + 1), 1));

@@ -41,6 +41,8 @@ constexpr int kReflexiveLabel = 893;
 constexpr int kFrenchPhraseLabel = 302;  // a French "preposition" with a direct object
 constexpr int kFrench = 4;
 
+constexpr int kWordRoom = 256;  // what a word's XML usually takes
+
 CString Line(const char* name, const CString& value, int escape) {
   return CEditWord::XmlLine(XmlCopyFile, CEditWord::XmlElement(name, value, escape));
 }
@@ -56,6 +58,7 @@ CString PosLine(int id, int uiOffset) { return Line("pos", Label(id, uiOffset), 
 // Lemma of a target word, spelling-variant label and region: the first pieces of a word.
 CString LemmaAndLabels(CEditWord& word, const Side& side, bool ortho, int uiOffset) {
   CString xml;
+  xml.Preallocate(kWordRoom);  // the word's whole XML grows from here
   if (side.target && side.Has(kShowHeadword)) {
     CString lemma;
     xml += Line("targetlemma", word.PreferLemmaText(word.CreateLemma("", 1, 0, lemma)), 1);
@@ -136,7 +139,8 @@ CString CEditNoun::ToXml(int, int flags, int sourceMask, int targetMask, int uiO
       if (!text.IsEmpty() || !transfer.IsEmpty()) xml += TargetSyntax(transfer, text);
     }
   }
-  return xml + AttributesXml(flags | kRenderBroaderTerms, sourceMask, targetMask, uiOffset);
+  xml += AttributesXml(flags | kRenderBroaderTerms, sourceMask, targetMask, uiOffset);
+  return xml;
 }
 
 CString CEditProperNoun::ToXml(int, int flags, int sourceMask, int targetMask, int uiOffset) {
@@ -157,7 +161,8 @@ CString CEditProperNoun::ToXml(int, int flags, int sourceMask, int targetMask, i
       xml += FlexLine(p1 >= 0 ? text.Left(p1) : CString(), text.Mid(p2 + 2));
     }
   }
-  return xml + AttributesXml(flags | kRenderBroaderTerms, sourceMask, targetMask, uiOffset);
+  xml += AttributesXml(flags | kRenderBroaderTerms, sourceMask, targetMask, uiOffset);
+  return xml;
 }
 
 CString CEditVerb::ToXml(int, int flags, int sourceMask, int targetMask, int uiOffset) {
@@ -166,6 +171,7 @@ CString CEditVerb::ToXml(int, int flags, int sourceMask, int targetMask, int uiO
   m_InflectionFieldId = 0;
   m_SyntaxFieldId = 0;
   CString xml;
+  xml.Preallocate(kWordRoom);
   if (!side.target && side.Has(kShowHeadword)) {
     CString lemma;
     CreateLemma("", 0, 0, lemma);
@@ -200,7 +206,8 @@ CString CEditVerb::ToXml(int, int flags, int sourceMask, int targetMask, int uiO
       xml += Line("syntax", value, 0);
     }
   }
-  return xml + AttributesXml(flags, sourceMask, targetMask, uiOffset);
+  xml += AttributesXml(flags, sourceMask, targetMask, uiOffset);
+  return xml;
 }
 
 CString CEditAdjective::ToXml(int, int flags, int sourceMask, int targetMask, int uiOffset) {
@@ -233,7 +240,8 @@ CString CEditAdjective::ToXml(int, int flags, int sourceMask, int targetMask, in
       xml += side.target ? TargetSyntax(TransferText(*this), text) : Line("syntax", text, 1);
     }
   }
-  return xml + AttributesXml(flags, sourceMask, targetMask, uiOffset);
+  xml += AttributesXml(flags, sourceMask, targetMask, uiOffset);
+  return xml;
 }
 
 CString CEditAdverb::ToXml(int, int flags, int sourceMask, int targetMask, int uiOffset) {
@@ -245,7 +253,8 @@ CString CEditAdverb::ToXml(int, int flags, int sourceMask, int targetMask, int u
     CString text;
     if (!InflectionText(text).IsEmpty()) xml += Line("vflex", text, 1);
   }
-  return xml + AttributesXml(flags, sourceMask, targetMask, uiOffset);
+  xml += AttributesXml(flags, sourceMask, targetMask, uiOffset);
+  return xml;
 }
 
 CString CEditRest::ToXml(int, int flags, int sourceMask, int targetMask, int uiOffset) {
@@ -262,5 +271,6 @@ CString CEditRest::ToXml(int, int flags, int sourceMask, int targetMask, int uiO
     }
     if (label != 0) xml += PosLine(label, uiOffset);
   }
-  return xml + AttributesXml(flags, sourceMask, targetMask, uiOffset);
+  xml += AttributesXml(flags, sourceMask, targetMask, uiOffset);
+  return xml;
 }

@@ -39,6 +39,10 @@ class CString {
   int GetLength() const { return static_cast<int>(m_text.size()); }
   BOOL IsEmpty() const { return m_text.empty() ? TRUE : FALSE; }
   void Empty() { m_text.clear(); }
+  // Room for at least length bytes, so that appending up to there does not reallocate.
+  void Preallocate(int length) {
+    if (length > 0) m_text.reserve(static_cast<std::size_t>(length));
+  }
   char GetAt(int index) const;
   void SetAt(int index, char ch);
   char operator[](int index) const { return GetAt(index); }
