@@ -15,6 +15,7 @@
 #include "editing/edittstruct.h"
 #include "editing/editword.h"
 #include "editing/viewstates.h"
+#include "editing/xmlappend.h"
 #include "editing/xmltext.h"
 #include "lexicon/entries/lemma.h"
 #include "lexicon/entries/sense.h"
@@ -68,9 +69,7 @@ CString TranslationXml(CEditTStruct& translation, const CString& lemma, int sens
   xml.Preallocate(kTranslationRoom);
   if (lemma != "0") {
     if (targetMask & kShowNumber) {
-      xml += CEditWord::XmlLine(
-          XmlCopyFile,
-          CEditWord::XmlElement("entryid", Number(senseIndex + 1, "", translationIndex + 1), 1));
+      AppendXmlLine(xml, "entryid", Number(senseIndex + 1, "", translationIndex + 1).view(), 1);
     }
     if (translation.m_pTargetEditWord != nullptr) {
       xml += translation.m_pTargetEditWord->ToXml(sensePos, flags | kRenderTarget, sourceMask,
@@ -98,7 +97,7 @@ CString CEditLemma::ToXml(int flags, int sourceMask, int targetMask, int uiOffse
   GetHeadwordDisplayText(headword);
   if (!headword.IsEmpty()) {
     const char* element = (flags & kRenderTarget) ? "targetlemma" : "sourcelemma";
-    xml += CEditWord::XmlLine(XmlCopyFile, CEditWord::XmlElement(element, headword, 1));
+    AppendXmlLine(xml, element, headword.view(), 1);
   }
   for (int i = 0; i < m_Senses.GetSize(); ++i) {
     auto* sense = static_cast<CEditSense*>(m_Senses.GetAt(i));
@@ -134,12 +133,10 @@ CString CEditSense::ToXml(int senseIndex, int flags, int sourceMask, int targetM
   CString xml = CEditWord::XmlLine(XmlCopyFile, "<sense sid=\"" + reference + "\">");
   xml.Preallocate(kSenseRoom);
   if (static_cast<unsigned>(sourceMask) > 1 && (sourceMask & kShowNumber)) {
-    xml += CEditWord::XmlLine(XmlCopyFile,
-                              CEditWord::XmlElement("entryid", Number(senseIndex + 1), 1));
+    AppendXmlLine(xml, "entryid", Number(senseIndex + 1).view(), 1);
   }
   if ((m_Edition == 11 || m_Edition == 12) && (flags & kRenderNoDictLine) == 0) {
-    xml += CEditWord::XmlLine(XmlCopyFile,
-                              CEditWord::XmlElement("termdbname", m_pSense->m_FileName, 1));
+    AppendXmlLine(xml, "termdbname", m_pSense->m_FileName.view(), 1);
   }
   if (m_pSourceEditWord != nullptr) {
     xml += m_pSourceEditWord->ToXml(GetPos(), flags, sourceMask, targetMask, uiOffset);

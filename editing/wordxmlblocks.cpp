@@ -10,6 +10,7 @@
 #include "editing/editword.h"
 #include "editing/filetext.h"
 #include "editing/subjectareanames.h"
+#include "editing/xmlappend.h"
 #include "editing/xmltext.h"
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/conditions/describer.h"
@@ -38,24 +39,38 @@ std::string_view Trimmed(std::string_view text) {
 
 }  // namespace
 
-CString CEditWord::XmlElement(CString name, CString value, int escape) {
+void AppendXmlElement(CString& xml, std::string_view name, std::string_view value, int escape) {
   // Trimmed before escaping: the same text, since no entity starts or ends with a blank.
-  const std::string_view text = Trimmed(value.view());
-  std::string out;
-  // Room for the line end too: most elements become lines (XmlLine).
-  out.reserve(2 * static_cast<std::size_t>(name.GetLength()) + text.size() + 6);
-  out += '<';
-  out += name.view();
-  out += '>';
+  const std::string_view text = Trimmed(value);
+  xml += '<';
+  xml += name;
+  xml += '>';
   if (escape == 1 && text.find_first_of(kMarkup) != std::string_view::npos) {
-    out += markup::XmlEscaped(text);
+    xml += std::string_view(markup::XmlEscaped(text));
   } else {
-    out += text;
+    xml += text;
   }
-  out += "</";
-  out += name.view();
-  out += '>';
-  return CString(std::move(out));
+  xml += std::string_view("</");
+  xml += name;
+  xml += '>';
+}
+
+void AppendXmlLine(CString& xml, std::string_view name, std::string_view value, int escape) {
+  const std::size_t start = xml.view().size();
+  AppendXmlElement(xml, name, value, escape);
+  if (XmlCopyFile != nullptr) {
+    WriteFileText(XmlCopyFile, CString(xml.view().substr(start)));
+    std::fputc('\n', XmlCopyFile);
+  }
+  xml += '\n';
+}
+
+CString CEditWord::XmlElement(CString name, CString value, int escape) {
+  CString out;
+  // Room for the line end too: most elements become lines (XmlLine).
+  out.Preallocate(2 * name.GetLength() + value.GetLength() + 6);
+  AppendXmlElement(out, name.view(), value.view(), escape);
+  return out;
 }
 
 CString CEditWord::XmlTag(CString name, int closing) {
@@ -128,7 +143,7 @@ CString CEditWord::AttributesXml(int flags, int sourceMask, int targetMask, int 
   CString xml;
   if (showAreas) {
     const CString names = RefreshedSubjectAreaNames(*m_pWord);
-    if (!names.IsEmpty()) xml += XmlLine(XmlCopyFile, XmlElement("subjarea", names, 1));
+    if (!names.IsEmpty()) AppendXmlLine(xml, "subjarea", names.view(), 1);
   }
   if (showTerms) {
     // A separator only between terms: an empty last entry must not leave one behind.
@@ -139,7 +154,7 @@ CString CEditWord::AttributesXml(int flags, int sourceMask, int targetMask, int 
       if (!terms.IsEmpty()) terms += ", ";
       terms += *term;
     }
-    if (!terms.IsEmpty()) xml += XmlLine(XmlCopyFile, XmlElement("semtype", terms, 1));
+    if (!terms.IsEmpty()) AppendXmlLine(xml, "semtype", terms.view(), 1);
   }
   if (showConditions) xml += ConditionsXml(uiOffset);
   if (showDescription && !m_pWord->m_Description.IsEmpty()) {
