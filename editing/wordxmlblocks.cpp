@@ -27,8 +27,7 @@ struct RegionLabel {
 constexpr RegionLabel kRegionLabels[] = {{1, 418}, {2, 419}, {4, 420}, {8, 421}, {16, 900}};
 constexpr int kButLabel = 494;
 
-// What Char2Xml replaces, and the blanks CString::Trim takes off.
-constexpr std::string_view kMarkup = "&<>\"'";
+// The blanks CString::Trim takes off.
 constexpr std::string_view kBlanks = " \t\n\v\f\r";
 
 std::string_view Trimmed(std::string_view text) {
@@ -45,7 +44,7 @@ void AppendXmlElement(CString& xml, std::string_view name, std::string_view valu
   xml += '<';
   xml += name;
   xml += '>';
-  if (escape == 1 && text.find_first_of(kMarkup) != std::string_view::npos) {
+  if (escape == 1 && HasXmlMarkup(text)) {
     xml += std::string_view(markup::XmlEscaped(text));
   } else {
     xml += text;

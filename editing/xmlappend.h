@@ -11,6 +11,15 @@
 
 #include "platform/classlib/cstring.h"
 
+// True when the text holds a character Char2Xml replaces (& < > " '). A loop of plain
+// comparisons: it runs over every value of every entry.
+inline bool HasXmlMarkup(std::string_view text) {
+  for (const char c : text) {
+    if (c == '&' || c == '<' || c == '>' || c == '"' || c == '\'') return true;
+  }
+  return false;
+}
+
 // The element: the value trimmed, with escape == 1 also escaped as Char2Xml escapes.
 void AppendXmlElement(CString& xml, std::string_view name, std::string_view value, int escape);
 
