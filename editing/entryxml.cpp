@@ -2,13 +2,20 @@
 // their source words and the translations with their target words. The words write their
 // own pieces (ToXml of the edit classes).
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string_view>
 
 #include "editing/editlemma.h"
 #include "editing/editsense.h"
 #include "editing/edittstruct.h"
 #include "editing/editword.h"
 #include "editing/viewstates.h"
+#include "editing/xmlappend.h"
 #include "editing/xmltext.h"
 #include "lexicon/entries/lemma.h"
 #include "lexicon/entries/sense.h"
@@ -21,12 +28,56 @@ namespace {
 
 constexpr int kSystemDictionary = 63;
 
+// What an entry, a sense and a translation usually take, reserved at once: the pieces are
+// appended one by one.
+constexpr int kEntryRoom = 1024;
+constexpr int kSenseRoom = 512;
+constexpr int kTranslationRoom = 256;
+
 bool Counts(CEditSense* sense, int flags) { return viewstates::ShowsSense(*sense, flags); }
 
-CString Number(const char* format, int a, int b = 0) {
-  char text[48];
-  std::snprintf(text, sizeof text, format, a, b);
-  return CString(text);
+// The decimal text of a number, after a prefix ("f"), and ".b" when b is given.
+CString Number(int a, const char* prefix = "", std::optional<int> b = std::nullopt) {
+  std::array<char, 48> text{};
+  char* at = std::copy(prefix, prefix + std::strlen(prefix), text.data());
+  at = std::to_chars(at, text.data() + text.size(), a).ptr;
+  if (b) {
+    *at++ = '.';
+    at = std::to_chars(at, text.data() + text.size(), *b).ptr;
+  }
+  return CString(std::string_view(text.data(), static_cast<std::size_t>(at - text.data())));
+}
+
+// The translation's XML once its lemma is known not to be "0" (or, from a direct call,
+// whatever it is).
+CString TranslationXml(CEditTStruct& translation, const CString& lemma, int senseIndex,
+                       int translationIndex, int sensePos, int flags, int sourceMask,
+                       int targetMask, int uiOffset, int languagePair) {
+  CString id = translation.m_TidText;
+  if (id.IsEmpty()) {
+    // The engine's sequence number identifies a stored translation; a handle of 63 is
+    // compared as the code has always done, although it reads like a dictionary number.
+    const int sequence = translation.m_pTransfer->m_TransferPart.sequence;
+    if ((GetTransHandle() == 63 || sequence != 0) && languagePair != 9 && languagePair != 10) {
+      id = Number(sequence);
+    } else {
+      id = Number(translationIndex, "f");
+    }
+  }
+  Char2Xml(id);
+  CString xml = CEditWord::XmlLine(XmlCopyFile, "<trans tid=\"-" + id + "-\">");
+  xml.Preallocate(kTranslationRoom);
+  if (lemma != "0") {
+    if (targetMask & kShowNumber) {
+      AppendXmlLine(xml, "entryid", Number(senseIndex + 1, "", translationIndex + 1).view(), 1);
+    }
+    if (translation.m_pTargetEditWord != nullptr) {
+      xml += translation.m_pTargetEditWord->ToXml(sensePos, flags | kRenderTarget, sourceMask,
+                                                  targetMask, uiOffset);
+    }
+  }
+  xml += CEditWord::XmlLine(XmlCopyFile, "</trans>");
+  return xml;
 }
 
 }  // namespace
@@ -41,11 +92,12 @@ CString CEditLemma::ToXml(int flags, int sourceMask, int targetMask, int uiOffse
   // A host calls this directly (its entry writer): the texts come from the library's resources.
   AFX_MANAGE_STATE(WordforgeModuleState());
   CString xml;
+  xml.Preallocate(kEntryRoom);
   CString headword;
   GetHeadwordDisplayText(headword);
   if (!headword.IsEmpty()) {
     const char* element = (flags & kRenderTarget) ? "targetlemma" : "sourcelemma";
-    xml += CEditWord::XmlLine(XmlCopyFile, CEditWord::XmlElement(element, headword, 1));
+    AppendXmlLine(xml, element, headword.view(), 1);
   }
   for (int i = 0; i < m_Senses.GetSize(); ++i) {
     auto* sense = static_cast<CEditSense*>(m_Senses.GetAt(i));
@@ -79,13 +131,12 @@ CString CEditSense::ToXml(int senseIndex, int flags, int sourceMask, int targetM
   if (m_pSense->m_pWord != nullptr) reference = m_pSense->m_pWord->m_PartReference;
   Char2Xml(reference);
   CString xml = CEditWord::XmlLine(XmlCopyFile, "<sense sid=\"" + reference + "\">");
+  xml.Preallocate(kSenseRoom);
   if (static_cast<unsigned>(sourceMask) > 1 && (sourceMask & kShowNumber)) {
-    xml += CEditWord::XmlLine(XmlCopyFile,
-                              CEditWord::XmlElement("entryid", Number("%d", senseIndex + 1), 1));
+    AppendXmlLine(xml, "entryid", Number(senseIndex + 1).view(), 1);
   }
   if ((m_Edition == 11 || m_Edition == 12) && (flags & kRenderNoDictLine) == 0) {
-    xml += CEditWord::XmlLine(XmlCopyFile,
-                              CEditWord::XmlElement("termdbname", m_pSense->m_FileName, 1));
+    AppendXmlLine(xml, "termdbname", m_pSense->m_FileName.view(), 1);
   }
   if (m_pSourceEditWord != nullptr) {
     xml += m_pSourceEditWord->ToXml(GetPos(), flags, sourceMask, targetMask, uiOffset);
@@ -95,9 +146,12 @@ CString CEditSense::ToXml(int senseIndex, int flags, int sourceMask, int targetM
     // In the list's order, the order the entry was stored in, as every view shows it.
     for (int i = 0; i < m_Translations.GetSize(); ++i) {
       auto* translation = static_cast<CEditTStruct*>(m_Translations.GetAt(i));
-      if (!viewstates::WritesTranslation(*translation)) continue;
-      xml += translation->ToXml(senseIndex, written++, GetPos(), flags, sourceMask, targetMask,
-                                uiOffset, m_pSense->m_LanguagePair);
+      // The lemma decides whether the translation is written and is then written: made once.
+      if (!viewstates::ShowsTranslation(*translation)) continue;
+      CString lemma;
+      if (translation->getTranslation(lemma) == "0") continue;
+      xml += TranslationXml(*translation, lemma, senseIndex, written++, GetPos(), flags, sourceMask,
+                            targetMask, uiOffset, m_pSense->m_LanguagePair);
     }
   }
   xml += CEditWord::XmlLine(XmlCopyFile, "</sense>");
@@ -106,31 +160,8 @@ CString CEditSense::ToXml(int senseIndex, int flags, int sourceMask, int targetM
 
 CString CEditTStruct::ToXml(int senseIndex, int translationIndex, int sensePos, int flags,
                             int sourceMask, int targetMask, int uiOffset, int languagePair) {
-  CString id = m_TidText;
-  if (id.IsEmpty()) {
-    // The engine's sequence number identifies a stored translation; a handle of 63 is
-    // compared as the code has always done, although it reads like a dictionary number.
-    const int sequence = m_pTransfer->m_TransferPart.sequence;
-    if ((GetTransHandle() == 63 || sequence != 0) && languagePair != 9 && languagePair != 10) {
-      id = Number("%i", sequence);
-    } else {
-      id = Number("f%i", translationIndex);
-    }
-  }
-  Char2Xml(id);
-  CString xml = CEditWord::XmlLine(XmlCopyFile, "<trans tid=\"-" + id + "-\">");
   CString lemma;
-  if (getTranslation(lemma) != "0") {
-    if (targetMask & kShowNumber) {
-      xml += CEditWord::XmlLine(
-          XmlCopyFile, CEditWord::XmlElement(
-                           "entryid", Number("%d.%d", senseIndex + 1, translationIndex + 1), 1));
-    }
-    if (m_pTargetEditWord != nullptr) {
-      xml += m_pTargetEditWord->ToXml(sensePos, flags | kRenderTarget, sourceMask, targetMask,
-                                      uiOffset);
-    }
-  }
-  xml += CEditWord::XmlLine(XmlCopyFile, "</trans>");
-  return xml;
+  getTranslation(lemma);
+  return TranslationXml(*this, lemma, senseIndex, translationIndex, sensePos, flags, sourceMask,
+                        targetMask, uiOffset, languagePair);
 }

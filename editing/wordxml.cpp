@@ -7,6 +7,7 @@
 #include "editing/editnoun.h"
 #include "editing/editrest.h"
 #include "editing/editverb.h"
+#include "editing/xmlappend.h"
 #include "editing/xmltext.h"
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/words/word.h"
@@ -41,8 +42,11 @@ constexpr int kReflexiveLabel = 893;
 constexpr int kFrenchPhraseLabel = 302;  // a French "preposition" with a direct object
 constexpr int kFrench = 4;
 
-CString Line(const char* name, const CString& value, int escape) {
-  return CEditWord::XmlLine(XmlCopyFile, CEditWord::XmlElement(name, value, escape));
+constexpr int kWordRoom = 256;  // what a word's XML usually takes
+
+// The element as a line at the end of xml.
+void Line(CString& xml, const char* name, const CString& value, int escape) {
+  AppendXmlLine(xml, name, value.view(), escape);
 }
 
 CString Label(int id, int uiOffset) {
@@ -51,18 +55,19 @@ CString Label(int id, int uiOffset) {
   return label;
 }
 
-CString PosLine(int id, int uiOffset) { return Line("pos", Label(id, uiOffset), 1); }
+void PosLine(CString& xml, int id, int uiOffset) { Line(xml, "pos", Label(id, uiOffset), 1); }
 
 // Lemma of a target word, spelling-variant label and region: the first pieces of a word.
 CString LemmaAndLabels(CEditWord& word, const Side& side, bool ortho, int uiOffset) {
   CString xml;
+  xml.Preallocate(kWordRoom);  // the word's whole XML grows from here
   if (side.target && side.Has(kShowHeadword)) {
     CString lemma;
-    xml += Line("targetlemma", word.PreferLemmaText(word.CreateLemma("", 1, 0, lemma)), 1);
+    Line(xml, "targetlemma", word.PreferLemmaText(word.CreateLemma("", 1, 0, lemma)), 1);
   }
   if (ortho && side.Has(kShowVariantLabel)) {
     CString label;
-    if (!word.VariantLabelText(label, 0, uiOffset).IsEmpty()) xml += Line("ortho", label, 1);
+    if (!word.VariantLabelText(label, 0, uiOffset).IsEmpty()) Line(xml, "ortho", label, 1);
   }
   if (side.Has(kShowRegion)) {
     CString region;
@@ -81,18 +86,19 @@ CString TransferText(CEditWord& word) {
 }
 
 // Gender and plural of a noun's inflection text, or the text as it is.
-CString FlexLine(const CString& gender, const CString& plural) {
-  return CEditWord::XmlLine(XmlCopyFile,
-                            CEditWord::XmlElement("flex",
-                                                  CEditWord::XmlElement("gender", gender, 1) +
-                                                      CEditWord::XmlElement("plural", plural, 1),
-                                                  0));
+void FlexLine(CString& xml, const CString& gender, const CString& plural) {
+  CString value;
+  AppendXmlElement(value, "gender", gender.view(), 1);
+  AppendXmlElement(value, "plural", plural.view(), 1);
+  Line(xml, "flex", value, 0);
 }
 
 // A target word's syntax: the source slots it stands for and its own frame.
-CString TargetSyntax(const CString& transfer, const CString& text) {
-  return CEditWord::XmlTag("syntax", 0) + Line("slotconds", transfer, 1) +
-         Line("slottrans", text, 1) + CEditWord::XmlTag("syntax", 1);
+void TargetSyntax(CString& xml, const CString& transfer, const CString& text) {
+  xml += "<syntax>";
+  Line(xml, "slotconds", transfer, 1);
+  Line(xml, "slottrans", text, 1);
+  xml += "</syntax>";
 }
 
 void ResetFieldIds(CEditWord& word) {
@@ -114,29 +120,30 @@ CString CEditNoun::ToXml(int, int flags, int sourceMask, int targetMask, int uiO
   m_SyntaxFieldId = 0;
   CString xml = LemmaAndLabels(*this, side, true, uiOffset);
   if (side.Has(kShowPos)) {
-    xml += PosLine(m_pWord->IsProperName() ? kProperNameLabel : kNounLabel, uiOffset);
+    PosLine(xml, m_pWord->IsProperName() ? kProperNameLabel : kNounLabel, uiOffset);
   }
   if (side.Has(kShowInflection)) {
     CString text;
     InflectionText(text, side.editable, uiOffset).Trim();
     const int split = text.Find("; ");
     if (split >= 1) {
-      xml += FlexLine(text.Left(split), text.Mid(split + 2));
+      FlexLine(xml, text.Left(split), text.Mid(split + 2));
     } else if (!text.IsEmpty()) {
-      xml += Line("vflex", text, 1);
+      Line(xml, "vflex", text, 1);
     }
   }
   if (side.Has(kShowSyntax) && (m_pWord->GetSlotCount() > 0 || side.editable)) {
     CString text;
     GetSyntaxText(text);
     if (!side.target) {
-      if (!text.IsEmpty()) xml += Line("syntax", text, 1);
+      if (!text.IsEmpty()) Line(xml, "syntax", text, 1);
     } else {
       const CString transfer = TransferText(*this);
-      if (!text.IsEmpty() || !transfer.IsEmpty()) xml += TargetSyntax(transfer, text);
+      if (!text.IsEmpty() || !transfer.IsEmpty()) TargetSyntax(xml, transfer, text);
     }
   }
-  return xml + AttributesXml(flags | kRenderBroaderTerms, sourceMask, targetMask, uiOffset);
+  xml += AttributesXml(flags | kRenderBroaderTerms, sourceMask, targetMask, uiOffset);
+  return xml;
 }
 
 CString CEditProperNoun::ToXml(int, int flags, int sourceMask, int targetMask, int uiOffset) {
@@ -144,7 +151,7 @@ CString CEditProperNoun::ToXml(int, int flags, int sourceMask, int targetMask, i
   ResetFieldIds(*this);
   m_InflectionFieldId = 0;
   CString xml = LemmaAndLabels(*this, side, false, uiOffset);
-  if (side.Has(kShowPos)) xml += PosLine(kProperNameLabel, uiOffset);
+  if (side.Has(kShowPos)) PosLine(xml, kProperNameLabel, uiOffset);
   if (side.Has(kShowInflection)) {
     CString text;
     InflectionText(text, side.editable, uiOffset).Trim();
@@ -152,12 +159,13 @@ CString CEditProperNoun::ToXml(int, int flags, int sourceMask, int targetMask, i
     const int colon = text.Find(": ");
     const int p2 = colon >= 0 ? colon : p1;
     if (p1 < 1 && p2 < 1) {
-      if (!text.IsEmpty()) xml += Line("vflex", text, 1);
+      if (!text.IsEmpty()) Line(xml, "vflex", text, 1);
     } else {
-      xml += FlexLine(p1 >= 0 ? text.Left(p1) : CString(), text.Mid(p2 + 2));
+      FlexLine(xml, p1 >= 0 ? text.Left(p1) : CString(), text.Mid(p2 + 2));
     }
   }
-  return xml + AttributesXml(flags | kRenderBroaderTerms, sourceMask, targetMask, uiOffset);
+  xml += AttributesXml(flags | kRenderBroaderTerms, sourceMask, targetMask, uiOffset);
+  return xml;
 }
 
 CString CEditVerb::ToXml(int, int flags, int sourceMask, int targetMask, int uiOffset) {
@@ -166,19 +174,20 @@ CString CEditVerb::ToXml(int, int flags, int sourceMask, int targetMask, int uiO
   m_InflectionFieldId = 0;
   m_SyntaxFieldId = 0;
   CString xml;
+  xml.Preallocate(kWordRoom);
   if (!side.target && side.Has(kShowHeadword)) {
     CString lemma;
     CreateLemma("", 0, 0, lemma);
-    if (lemma != m_pWord->m_Lemma) xml += Line("sourcelemmaEx", lemma, 1);
+    if (lemma != m_pWord->m_Lemma) Line(xml, "sourcelemmaEx", lemma, 1);
   }
   xml += LemmaAndLabels(*this, side, side.target, uiOffset);
   const bool inflects = GetVerbInflectionClass() != 1;
-  if (side.Has(kShowPos) && inflects) xml += PosLine(kVerbLabel, uiOffset);
+  if (side.Has(kShowPos) && inflects) PosLine(xml, kVerbLabel, uiOffset);
   if (side.Has(kShowInflection) && inflects) {
     CString main, before, lead;
     InflectionTexts(flags, main, before, lead);
     if (!lead.IsEmpty()) main = lead.Trim(" ,") + " " + main;
-    if (!main.IsEmpty()) xml += Line("vflex", main, 1);
+    if (!main.IsEmpty()) Line(xml, "vflex", main, 1);
   }
   if (side.Has(kShowSyntax) && inflects && (m_pWord->GetSlotCount() > 0 || side.editable)) {
     const int labelId = m_pWord->FindSlot(1024, 1) != nullptr ? kReflexiveLabel
@@ -188,19 +197,20 @@ CString CEditVerb::ToXml(int, int flags, int sourceMask, int targetMask, int uiO
     CString text;
     GetSyntaxText(text);
     if (side.editable && (side.extended || !side.target)) {
-      xml += Line("syntax", label, 1);
+      Line(xml, "syntax", label, 1);
     } else if (side.target) {
-      xml += Line("syntax",
-                  XmlElement("simple", label, 1) + XmlElement("slotconds", TransferText(*this), 1) +
-                      XmlElement("slottrans", text, 1),
-                  0);
+      Line(xml, "syntax",
+           XmlElement("simple", label, 1) + XmlElement("slotconds", TransferText(*this), 1) +
+               XmlElement("slottrans", text, 1),
+           0);
     } else {
       CString value = XmlElement("simple", label, 1);
       if (!text.IsEmpty()) value += XmlElement("extended", text, 1);
-      xml += Line("syntax", value, 0);
+      Line(xml, "syntax", value, 0);
     }
   }
-  return xml + AttributesXml(flags, sourceMask, targetMask, uiOffset);
+  xml += AttributesXml(flags, sourceMask, targetMask, uiOffset);
+  return xml;
 }
 
 CString CEditAdjective::ToXml(int, int flags, int sourceMask, int targetMask, int uiOffset) {
@@ -209,10 +219,10 @@ CString CEditAdjective::ToXml(int, int flags, int sourceMask, int targetMask, in
   m_InflectionFieldId = 0;
   m_SyntaxFieldId = 0;
   CString xml = LemmaAndLabels(*this, side, side.target, uiOffset);
-  if (side.Has(kShowPos)) xml += PosLine(kAdjectiveLabel, uiOffset);
+  if (side.Has(kShowPos)) PosLine(xml, kAdjectiveLabel, uiOffset);
   if (side.Has(kShowInflection)) {
     CString text;
-    if (!InflectionText(text).IsEmpty()) xml += Line("vflex", text, 1);
+    if (!InflectionText(text).IsEmpty()) Line(xml, "vflex", text, 1);
   }
   if (side.Has(kShowSyntax)) {
     CString extra;
@@ -230,22 +240,28 @@ CString CEditAdjective::ToXml(int, int flags, int sourceMask, int targetMask, in
           text += ", " + extra;
         }
       }
-      xml += side.target ? TargetSyntax(TransferText(*this), text) : Line("syntax", text, 1);
+      if (side.target) {
+        TargetSyntax(xml, TransferText(*this), text);
+      } else {
+        Line(xml, "syntax", text, 1);
+      }
     }
   }
-  return xml + AttributesXml(flags, sourceMask, targetMask, uiOffset);
+  xml += AttributesXml(flags, sourceMask, targetMask, uiOffset);
+  return xml;
 }
 
 CString CEditAdverb::ToXml(int, int flags, int sourceMask, int targetMask, int uiOffset) {
   const Side side(flags, sourceMask, targetMask);
   ResetFieldIds(*this);
   CString xml = LemmaAndLabels(*this, side, side.target, uiOffset);
-  if (side.Has(kShowPos)) xml += PosLine(kAdverbLabel, uiOffset);
+  if (side.Has(kShowPos)) PosLine(xml, kAdverbLabel, uiOffset);
   if (side.Has(kShowInflection)) {
     CString text;
-    if (!InflectionText(text).IsEmpty()) xml += Line("vflex", text, 1);
+    if (!InflectionText(text).IsEmpty()) Line(xml, "vflex", text, 1);
   }
-  return xml + AttributesXml(flags, sourceMask, targetMask, uiOffset);
+  xml += AttributesXml(flags, sourceMask, targetMask, uiOffset);
+  return xml;
 }
 
 CString CEditRest::ToXml(int, int flags, int sourceMask, int targetMask, int uiOffset) {
@@ -260,7 +276,8 @@ CString CEditRest::ToXml(int, int flags, int sourceMask, int targetMask, int uiO
         m_pWord->GetSlot(slots - 1)->m_Code == 2) {
       label = kFrenchPhraseLabel;
     }
-    if (label != 0) xml += PosLine(label, uiOffset);
+    if (label != 0) PosLine(xml, label, uiOffset);
   }
-  return xml + AttributesXml(flags, sourceMask, targetMask, uiOffset);
+  xml += AttributesXml(flags, sourceMask, targetMask, uiOffset);
+  return xml;
 }

@@ -4,15 +4,19 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "editing/editword.h"
-#include "editing/subjectareanames.h"
 #include "editing/filetext.h"
+#include "editing/subjectareanames.h"
+#include "editing/xmlappend.h"
 #include "editing/xmltext.h"
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/conditions/describer.h"
 #include "lexicon/records/collections.h"
 #include "lexicon/words/word.h"
+#include "platform/markup/escape.h"
 
 namespace {
 
@@ -23,12 +27,49 @@ struct RegionLabel {
 constexpr RegionLabel kRegionLabels[] = {{1, 418}, {2, 419}, {4, 420}, {8, 421}, {16, 900}};
 constexpr int kButLabel = 494;
 
+// The blanks CString::Trim takes off.
+constexpr std::string_view kBlanks = " \t\n\v\f\r";
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
 }  // namespace
 
+void AppendXmlElement(CString& xml, std::string_view name, std::string_view value, int escape) {
+  // Trimmed before escaping: the same text, since no entity starts or ends with a blank.
+  const std::string_view text = Trimmed(value);
+  xml += '<';
+  xml += name;
+  xml += '>';
+  if (escape == 1 && HasXmlMarkup(text)) {
+    xml += std::string_view(markup::XmlEscaped(text));
+  } else {
+    xml += text;
+  }
+  xml += std::string_view("</");
+  xml += name;
+  xml += '>';
+}
+
+void AppendXmlLine(CString& xml, std::string_view name, std::string_view value, int escape) {
+  const std::size_t start = xml.view().size();
+  AppendXmlElement(xml, name, value, escape);
+  if (XmlCopyFile != nullptr) {
+    WriteFileText(XmlCopyFile, CString(xml.view().substr(start)));
+    std::fputc('\n', XmlCopyFile);
+  }
+  xml += '\n';
+}
+
 CString CEditWord::XmlElement(CString name, CString value, int escape) {
-  if (escape == 1) Char2Xml(value);
-  value.Trim();
-  return "<" + name + ">" + value + "</" + name + ">";
+  CString out;
+  // Room for the line end too: most elements become lines (XmlLine).
+  out.Preallocate(2 * name.GetLength() + value.GetLength() + 6);
+  AppendXmlElement(out, name.view(), value.view(), escape);
+  return out;
 }
 
 CString CEditWord::XmlTag(CString name, int closing) {
@@ -40,7 +81,8 @@ CString CEditWord::XmlLine(FILE* stream, CString text) {
     WriteFileText(stream, text);
     std::fputc('\n', stream);
   }
-  return text + "\n";
+  text += '\n';
+  return text;
 }
 
 CString& CEditWord::RegionXml(CString& out, int, int uiOffset) {
@@ -100,7 +142,7 @@ CString CEditWord::AttributesXml(int flags, int sourceMask, int targetMask, int 
   CString xml;
   if (showAreas) {
     const CString names = RefreshedSubjectAreaNames(*m_pWord);
-    if (!names.IsEmpty()) xml += XmlLine(XmlCopyFile, XmlElement("subjarea", names, 1));
+    if (!names.IsEmpty()) AppendXmlLine(xml, "subjarea", names.view(), 1);
   }
   if (showTerms) {
     // A separator only between terms: an empty last entry must not leave one behind.
@@ -111,7 +153,7 @@ CString CEditWord::AttributesXml(int flags, int sourceMask, int targetMask, int 
       if (!terms.IsEmpty()) terms += ", ";
       terms += *term;
     }
-    if (!terms.IsEmpty()) xml += XmlLine(XmlCopyFile, XmlElement("semtype", terms, 1));
+    if (!terms.IsEmpty()) AppendXmlLine(xml, "semtype", terms.view(), 1);
   }
   if (showConditions) xml += ConditionsXml(uiOffset);
   if (showDescription && !m_pWord->m_Description.IsEmpty()) {

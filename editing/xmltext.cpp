@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "editing/xmlappend.h"
 #include "platform/markup/escape.h"
 
 FILE* XmlCopyFile = nullptr;
@@ -22,7 +23,7 @@ constexpr Entity kEntities[] = {
 }  // namespace
 
 int Char2Xml(CString& text) {
-  text = CString(markup::XmlEscaped(text.view()));
+  if (HasXmlMarkup(text.view())) text = CString(markup::XmlEscaped(text.view()));
   return 1;
 }
 

@@ -2,6 +2,8 @@
 // words. Entry XML is built by the host's library Memolex in two calls: its set-up, then
 // the build of the listed headwords.
 
+#include <utility>
+
 #include "platform/hostlibs/memolex/memolex.h"
 #include "shell/commonsetup.h"
 #include "shell/entryrendering.h"
@@ -73,7 +75,7 @@ int MakeXMLDictionaryEntry(int handle, int value, CStringList* words, CString& x
     // A failed build leaves the caller's text empty rather than holding the last one.
     xml.Empty();
     XMLBuild(words, &built);
-    xml = built;
+    xml = std::move(built);
     if (missing != nullptr) XMLGetUnknownWords(missing);
     return 0;
   });

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/classlib/exceptions.h"
 #include "platform/win/charcase.h"
@@ -330,23 +331,40 @@ CString& CString::operator+=(std::string_view text) {
 
 CString operator+(const CString& a, const CString& b) {
   CString r(a);
-  return r += b;
+  r += b;
+  return r;
 }
 CString operator+(const CString& a, const char* b) {
   CString r(a);
-  return r += b;
+  r += b;
+  return r;
 }
 CString operator+(const char* a, const CString& b) {
   CString r(a);
-  return r += b;
+  r += b;
+  return r;
 }
 CString operator+(const CString& a, char b) {
   CString r(a);
-  return r += b;
+  r += b;
+  return r;
 }
 CString operator+(char a, const CString& b) {
   CString r(a);
-  return r += b;
+  r += b;
+  return r;
+}
+CString operator+(CString&& a, const CString& b) {
+  a += b;
+  return std::move(a);
+}
+CString operator+(CString&& a, const char* b) {
+  a += b;
+  return std::move(a);
+}
+CString operator+(CString&& a, char b) {
+  a += b;
+  return std::move(a);
 }
 
 namespace {

@@ -39,6 +39,10 @@ class CString {
   int GetLength() const { return static_cast<int>(m_text.size()); }
   BOOL IsEmpty() const { return m_text.empty() ? TRUE : FALSE; }
   void Empty() { m_text.clear(); }
+  // Room for at least length bytes, so that appending up to there does not reallocate.
+  void Preallocate(int length) {
+    if (length > 0) m_text.reserve(static_cast<std::size_t>(length));
+  }
   char GetAt(int index) const;
   void SetAt(int index, char ch);
   char operator[](int index) const { return GetAt(index); }
@@ -159,6 +163,10 @@ CString operator+(const CString& a, const char* b);
 CString operator+(const char* a, const CString& b);
 CString operator+(const CString& a, char b);
 CString operator+(char a, const CString& b);
+// A temporary on the left is extended in place: a chain of "+" copies its text once.
+CString operator+(CString&& a, const CString& b);
+CString operator+(CString&& a, const char* b);
+CString operator+(CString&& a, char b);
 
 bool operator==(const CString& a, const CString& b);
 bool operator==(const CString& a, const char* b);

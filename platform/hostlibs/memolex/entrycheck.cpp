@@ -77,6 +77,10 @@ struct ContextFree {
 }  // namespace
 
 bool IsOneEntryElement(std::string_view text) {
+  return detail::IsPlainlyOneEntryElement(text) || detail::IsOneEntryElementByLibxml(text);
+}
+
+bool detail::IsOneEntryElementByLibxml(std::string_view text) {
   // Parsed inside a wrapper element, as it will stand inside `dict`: a declaration or a
   // document type there is an error, and the wrapper's children show what else came along.
   xmlSAXHandler handler{};

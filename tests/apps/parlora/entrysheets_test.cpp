@@ -9,6 +9,7 @@
 #include <libxml/tree.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,33 @@ TEST_F(ParloraEntrySheetsTest, EveryTranslationOfEveryDemoEntryIsATranslationLin
     }
   }
   EXPECT_GT(translations, static_cast<int>(headwords.size()));
+}
+
+// The writer's frames go into every demo entry in one pass, with the bytes libxml2's tree
+// gives, also when the senses name their dictionaries.
+TEST_F(ParloraEntrySheetsTest, EveryDemoEntryIsFramedInOnePassAsLibxmlWritesIt) {
+  const std::vector<std::string> headwords = Headwords();
+  ASSERT_GT(headwords.size(), 50u);
+  int framed = 0;
+  for (std::string headword : headwords) {
+    int result = -1;
+    CEditLemma entry(0, LEX_SET_ALL, headword.data(), &result);
+    ASSERT_EQ(result, 0) << headword;
+    const std::vector<entrywriter::detail::SenseWords> words =
+        entrywriter::detail::WrittenWords(entry);
+    const std::string xml =
+        "<entry transdir=\"0-1\">" + entry.ToXml(0, 0xffffff, 0xffffff, 0).str() + "</entry>";
+    entrywriter::EntryFrames frames = entrywriter::detail::FramesOf(words);
+    for (const bool names : {false, true}) {
+      frames.namesDictionaries = names;
+      const std::optional<std::string> onePass =
+          entrywriter::detail::FramedEntryInOnePass(xml, frames);
+      ASSERT_TRUE(onePass.has_value()) << headword << "\n" << xml;
+      EXPECT_EQ(*onePass, entrywriter::detail::FramedEntryByTree(xml, frames).str()) << headword;
+    }
+    for (const entrywriter::SenseFrames& sense : frames.senses) framed += sense.source ? 1 : 0;
+  }
+  EXPECT_GT(framed, 0);
 }
 
 }  // namespace
