@@ -17,7 +17,7 @@ void TExecuteSlot::Start(std::vector<uint8_t> ProgramFile, std::vector<AnsiStrin
   ReleaseFinished();
   stop_->Reset();  // no thread exists now that could miss a stop
   current_ = std::make_unique<TExecuteThread>(std::move(ProgramFile), std::move(Arguments),
-                                              DontWait, *stop_, processId_);
+                                              DontWait, *stop_, record_);
   TExecuteThread* thread = current_.get();
   // The handlers run on the main thread, as Detach does, so the flag needs no lock.
   attached_ = std::make_shared<bool>(true);
@@ -27,7 +27,13 @@ void TExecuteSlot::Start(std::vector<uint8_t> ProgramFile, std::vector<AnsiStrin
   thread->OnTerminate = [attached = attached_, OnEnded = std::move(OnEnded), thread](TObject*) {
     if (*attached && OnEnded) OnEnded(*thread);
   };
-  thread->Start();
+  record_.Starting();
+  try {
+    thread->Start();
+  } catch (...) {
+    record_.Ended();  // no thread will end the start
+    throw;
+  }
 }
 
 void TExecuteSlot::RequestStop() { stop_->Set(); }

@@ -11,12 +11,12 @@
 // handler runs on the main thread while the thread is still winding up) and let go at the
 // next tick of the control's timer or the next start.
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "framework/launch/process_record.h"
 #include "platform/rtl/types.h"
 
 class TExecuteThread;
@@ -46,11 +46,12 @@ class TExecuteSlot {
   void ReleaseFinished();
 
   bool Running() const { return current_ != nullptr; }
-  int ProcessId() const { return processId_; }
+  // The started program's id, 0 when none runs; a start in progress is waited out.
+  int ProcessId() const { return record_.ProcessId(); }
 
  private:
   std::unique_ptr<win::ManualEvent> stop_;
-  std::atomic<int> processId_{0};
+  TProcessRecord record_;
   std::unique_ptr<TExecuteThread> current_;
   std::unique_ptr<TExecuteThread> finished_;
   std::shared_ptr<bool> attached_;  // the current thread's handlers still run

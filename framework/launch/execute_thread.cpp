@@ -1,5 +1,6 @@
 #include "framework/launch/execute_thread.h"
 
+#include "framework/launch/process_record.h"
 #include "framework/launch/program_file.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/win/manualevent.h"
@@ -7,13 +8,12 @@
 #include "platform/win/volumes.h"
 
 TExecuteThread::TExecuteThread(std::vector<uint8_t> ProgramFile, std::vector<AnsiString> Arguments,
-                               bool DontWait, const win::ManualEvent& Stop,
-                               std::atomic<int>& ProcessId)
+                               bool DontWait, const win::ManualEvent& Stop, TProcessRecord& Record)
     : programFile_(std::move(ProgramFile)),
       arguments_(std::move(Arguments)),
       dontWait_(DontWait),
       stop_(Stop),
-      processId_(ProcessId) {}
+      record_(Record) {}
 
 TExecuteThread::~TExecuteThread() {
   Terminate();
@@ -21,6 +21,7 @@ TExecuteThread::~TExecuteThread() {
 }
 
 void TExecuteThread::Execute() {
+  const TProcessRecord::StartScope scope(record_);
   std::vector<std::string> argv;
   for (const AnsiString& a : arguments_) argv.push_back(WideToUtf8(AnsiToWide(a)));
   // The program sees its file's native path as its name.
@@ -32,9 +33,9 @@ void TExecuteThread::Execute() {
   } catch (const std::exception& e) {
     throw Exception("CreateProcess failed (" + WideToAnsi(Utf8ToWide(e.what())) + ")!");
   }
-  processId_ = process.Pid();
+  record_.Started(process.Pid());
   if (OnStarted) Synchronize(OnStarted);
   if (!dontWait_) process.Wait(&stop_, -1);
+  record_.Ended();
   process.Close();
-  processId_ = 0;
 }

@@ -5,7 +5,6 @@
 // handler once it has ended. The thread never resets the stop event: a stop that the
 // main thread sets at any stage of the start ends the wait at once (execute_slot.h).
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -16,14 +15,16 @@
 namespace win {
 class ManualEvent;
 }
+class TProcessRecord;
 
 class TExecuteThread : public TThread {
  public:
   // ProgramFile: the checked program file's bytes; Arguments: Windows-1252, [0] the
-  // program. Stop and ProcessId belong to the owner and outlive the thread; ProcessId
-  // holds the started program's id while the thread waits for it, else 0.
+  // program. Stop and Record belong to the owner and outlive the thread; the owner marks
+  // Record as starting before the thread starts, and the thread writes the started
+  // program's id there and ends the record when it stops waiting for it.
   TExecuteThread(std::vector<uint8_t> ProgramFile, std::vector<AnsiString> Arguments, bool DontWait,
-                 const win::ManualEvent& Stop, std::atomic<int>& ProcessId);
+                 const win::ManualEvent& Stop, TProcessRecord& Record);
   ~TExecuteThread() override;
 
   std::function<void()> OnStarted;  // main thread
@@ -36,5 +37,5 @@ class TExecuteThread : public TThread {
   std::vector<AnsiString> arguments_;
   bool dontWait_;
   const win::ManualEvent& stop_;
-  std::atomic<int>& processId_;
+  TProcessRecord& record_;
 };

@@ -58,7 +58,9 @@ TEST_F(LaunchFixture, UnpacksChecksStartsTalksAndStops) {
   EXPECT_TRUE(std::filesystem::exists(TargetNative("COURSE.exe")));
 
   ASSERT_TRUE(PumpUntil([&] { return got.Has("ready"); })) << control.Log().Text();
-  EXPECT_TRUE(got.executed);
+  // The started handler and the program's own messages reach the main thread on separate
+  // paths: either may come first.
+  EXPECT_TRUE(PumpUntil([&] { return got.executed; }));
   EXPECT_NE(control.ProgramWindow(), 0u);
   const AnsiString window =
       "/Window=" + IntToStr(static_cast<int64_t>(control.MessageWindowNumber()));

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
+#include <thread>
 
 #include "course_fixture.h"
 #include "framework/interfaces/framework_globals.h"
@@ -13,6 +15,7 @@
 #include "framework/launch/launch_ini.h"
 #include "framework/launch/launch_messages.h"
 #include "framework/launch/launch_unit.h"
+#include "framework/launch/process_record.h"
 #include "framework/launch/sha256.h"
 #include "platform/classlib/winmsg.h"
 #include "platform/win/copydatalink.h"
@@ -187,6 +190,30 @@ TEST(ProcessStart, RunsAnImageAndTheStopEventEndsTheWait) {
   win::ChildProcess f = win::StartProgramImage(AsBytes(falseImage), {"false"});
   EXPECT_EQ(f.Wait(nullptr, 10000), win::ChildProcess::WaitResult::Ended);
   EXPECT_EQ(f.ExitCode(), 1);
+}
+
+// A reader during the start waits for its outcome: the id of the program that started, or
+// 0 for a start that failed (on any path out of the execute thread's work).
+TEST(ProcessRecord, AReaderDuringTheStartGetsItsOutcome) {
+  TProcessRecord record;
+  EXPECT_EQ(record.ProcessId(), 0);  // nothing started: no wait
+  record.Starting();
+  std::thread started([&] { record.Started(4242); });
+  EXPECT_EQ(record.ProcessId(), 4242);
+  started.join();
+  record.Ended();
+  EXPECT_EQ(record.ProcessId(), 0);
+
+  record.Starting();
+  std::thread failed([&] {
+    try {
+      const TProcessRecord::StartScope scope(record);
+      throw std::runtime_error("cannot start");
+    } catch (const std::runtime_error&) {
+    }
+  });
+  EXPECT_EQ(record.ProcessId(), 0);
+  failed.join();
 }
 
 TEST(LaunchUnit, MakesTheFrameworksLaunchControl) {

@@ -153,7 +153,12 @@ TEST_F(LaunchWindow, CloseProgramWindowsReachesEveryWindowOfTheProgram) {
   control.OnCopyData = [&](const AnsiString& t) { texts.push_back(t); };
   auto has = [&](const char* t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
   ASSERT_EQ(control.Perform(kLaunchMessage), 1) << control.Log().Text();
+  // Known from the moment the launch returns: the program may talk before the execute
+  // thread has written its id down, and a close request must find it then too.
+  const int pid = control.ProgramProcessId();
+  EXPECT_NE(pid, 0);
   ASSERT_TRUE(PumpUntil([&] { return has("ready"); })) << control.Log().Text();
+  EXPECT_EQ(control.ProgramProcessId(), pid);
   EXPECT_EQ(control.ProgramWindows().size(), 2u);
   control.CloseProgramWindows();
   EXPECT_TRUE(PumpUntil([&] { return has("closed:2"); })) << control.Log().Text();
