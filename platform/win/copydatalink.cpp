@@ -107,7 +107,9 @@ struct LinkState : std::enable_shared_from_this<LinkState> {
   std::condition_variable changed;
   bool open = true;
   uint32_t nextSequence = 1;
-  std::map<uint32_t, int64_t> replies;
+  // The sends waiting now, with their answer once it came. An answer that comes after its
+  // sender gave up finds no entry and is dropped, so late answers do not pile up.
+  std::map<uint32_t, std::optional<int64_t>> replies;
   std::deque<Frame> incoming;
   CarriedMessageHandler handler;
 
@@ -148,7 +150,8 @@ struct LinkState : std::enable_shared_from_this<LinkState> {
       if (!ReadAll(fd, f.data.data(), f.data.size())) break;
       std::lock_guard lock(mutex);
       if (f.header.kind == kReply) {
-        replies[f.header.sequence] = static_cast<int64_t>(f.header.dwData);
+        const auto waiting = replies.find(f.header.sequence);
+        if (waiting != replies.end()) waiting->second = static_cast<int64_t>(f.header.dwData);
       } else {
         incoming.push_back(std::move(f));
       }
@@ -193,15 +196,16 @@ struct LinkState : std::enable_shared_from_this<LinkState> {
       std::lock_guard lock(mutex);
       if (!open) return std::nullopt;
       sequence = nextSequence++;
+      replies.emplace(sequence, std::nullopt);
     }
-    if (!Write(kSend, sequence, m)) return std::nullopt;
+    const bool written = Write(kSend, sequence, m);
     std::unique_lock lock(mutex);
-    const bool answered = changed.wait_for(lock, std::chrono::milliseconds(std::max(timeoutMs, 0)),
-                                           [&] { return replies.count(sequence) != 0 || !open; });
-    const auto it = replies.find(sequence);
-    if (!answered || it == replies.end()) return std::nullopt;
-    const int64_t result = it->second;
-    replies.erase(it);
+    if (written) {
+      changed.wait_for(lock, std::chrono::milliseconds(std::max(timeoutMs, 0)),
+                       [&] { return replies.at(sequence).has_value() || !open; });
+    }
+    const std::optional<int64_t> result = replies.at(sequence);
+    replies.erase(sequence);
     return result;
   }
 };

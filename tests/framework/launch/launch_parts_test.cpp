@@ -154,18 +154,22 @@ TEST(CopyDataCarrier, SendsBothWaysAndAnswers) {
 
 TEST(CopyDataCarrier, AnUnansweredSendEndsAtItsTimeOut) {
   win::ManualEvent release;
-  win::CopyDataHost host(901, [&](const win::CarriedMessage&) -> int64_t {
+  win::CopyDataHost host(901, [&](const win::CarriedMessage& m) -> int64_t {
     release.Wait(10000);
-    return 1;
+    return static_cast<int64_t>(m.dwData);
   });
   auto link = win::CopyDataLink::Connect(host.WindowNumber(), nullptr);
   win::CarriedMessage m;
   m.target = host.WindowNumber();
   m.message = WM_COPYDATA;
+  m.dwData = 7;
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(link->Send(m, 200).has_value());
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   release.Set();
+  // The late answer to the first send is not taken for the answer to the next.
+  m.dwData = 8;
+  EXPECT_EQ(link->Send(m, 10000), std::optional<int64_t>(8));
 }
 
 TEST(CopyDataCarrier, NobodyListeningIsAnError) {
