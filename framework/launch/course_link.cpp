@@ -1,5 +1,6 @@
 #include "framework/launch/course_link.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "framework/launch/launch_messages.h"
@@ -27,7 +28,9 @@ uint64_t TCourseLink::LauncherWindowOf(const std::vector<std::string>& Arguments
 
 // What the launcher asked to close; written by the link's thread.
 struct TCourseLink::Closes {
-  win::ManualEvent requested{false};
+  win::ManualEvent settled{false};  // asked to close, or the launcher went away
+  std::atomic<bool> requested{false};
+  std::atomic<bool> gone{false};
   mutable std::mutex mutex;
   std::vector<uint64_t> windows;  // targets of WM_CLOSE
 };
@@ -37,17 +40,22 @@ TCourseLink::TCourseLink(uint64_t LauncherWindow)
       ownWindow_(win::MakeWindowNumber(win::CurrentProcessId(), 1)),
       closes_(std::make_shared<Closes>()) {
   const std::shared_ptr<Closes> closes = closes_;
-  link_ =
-      win::CopyDataLink::Connect(LauncherWindow, [closes](const win::CarriedMessage& m) -> int64_t {
-        if (m.message == WM_CLOSE) {
-          std::lock_guard lock(closes->mutex);
-          closes->windows.push_back(m.target);
-        }
-        const bool close =
-            m.message == WM_CLOSE || (m.message == WM_COPYDATA && m.dwData == kCopyDataClose);
-        if (close) closes->requested.Set();
-        return (m.dwData & kCopyDataSignatureMask) == kCopyDataSignature ? 1 : 0;
-      });
+  const auto heard = [closes](const win::CarriedMessage& m) -> int64_t {
+    if (m.message == WM_CLOSE) {
+      std::lock_guard lock(closes->mutex);
+      closes->windows.push_back(m.target);
+    }
+    if (m.message == WM_CLOSE || (m.message == WM_COPYDATA && m.dwData == kCopyDataClose)) {
+      closes->requested = true;
+      closes->settled.Set();
+    }
+    return (m.dwData & kCopyDataSignatureMask) == kCopyDataSignature ? 1 : 0;
+  };
+  const auto ended = [closes] {
+    closes->gone = true;
+    closes->settled.Set();
+  };
+  link_ = win::CopyDataLink::Connect(LauncherWindow, heard, ended);
 }
 
 TCourseLink::~TCourseLink() = default;
@@ -70,7 +78,12 @@ bool TCourseLink::AnnounceWindow(uint32_t Id) {
 bool TCourseLink::SendText(const AnsiString& Text) { return Send(kCopyDataText, ownWindow_, Text); }
 bool TCourseLink::AnnounceClosing() { return Send(kCopyDataClosing, ownWindow_, ""); }
 
-bool TCourseLink::WaitForCloseRequest(int TimeoutMs) { return closes_->requested.Wait(TimeoutMs); }
+bool TCourseLink::WaitForCloseRequest(int TimeoutMs) {
+  closes_->settled.Wait(TimeoutMs);
+  return closes_->requested;
+}
+
+bool TCourseLink::LauncherGone() const { return closes_->gone; }
 
 std::vector<uint64_t> TCourseLink::ClosedWindows() const {
   std::lock_guard lock(closes_->mutex);

@@ -2,7 +2,8 @@
 // The course program's side of the copy-data exchange: it reaches the launcher's message
 // window (the number after "/Window=" on its command line), announces its own window,
 // sends texts, hears the launcher's close request and says when it closes. Every send
-// waits at most kCopyDataTimeoutMs for the launcher's answer.
+// waits at most kCopyDataTimeoutMs for the launcher's answer; a launcher that goes away
+// ends every wait at once.
 
 #include <cstdint>
 #include <memory>
@@ -31,8 +32,11 @@ class TCourseLink {
   bool AnnounceWindow(uint32_t Id);       // a further window of this program
   bool SendText(const AnsiString& Text);  // $FEFE0005
   bool AnnounceClosing();                 // $FEFE0004
-  // True when the launcher asked this program to close within TimeoutMs.
+  // True when the launcher asked this program to close within TimeoutMs; false at once
+  // when the launcher has gone away (nobody is left to ask).
   bool WaitForCloseRequest(int TimeoutMs);
+  // Whether the launcher's end of the link has gone.
+  bool LauncherGone() const;
   // The windows the launcher has sent WM_CLOSE to, in arrival order.
   std::vector<uint64_t> ClosedWindows() const;
 

@@ -112,6 +112,7 @@ struct LinkState : std::enable_shared_from_this<LinkState> {
   std::map<uint32_t, std::optional<int64_t>> replies;
   std::deque<Frame> incoming;
   CarriedMessageHandler handler;
+  std::function<void()> ended;
 
   ~LinkState() {
     if (fd >= 0) ::close(fd);
@@ -167,7 +168,13 @@ struct LinkState : std::enable_shared_from_this<LinkState> {
       {
         std::unique_lock lock(mutex);
         changed.wait(lock, [&] { return !incoming.empty() || !open; });
-        if (incoming.empty()) return;
+        if (incoming.empty()) {
+          const std::function<void()> e = std::move(ended);
+          ended = nullptr;
+          lock.unlock();
+          if (e) e();
+          return;
+        }
         f = std::move(incoming.front());
         incoming.pop_front();
         h = handler;
@@ -216,12 +223,14 @@ CopyDataLink::~CopyDataLink() {
   {
     std::lock_guard lock(state_->mutex);
     state_->handler = nullptr;
+    state_->ended = nullptr;
   }
   state_->Close();
 }
 
 std::unique_ptr<CopyDataLink> CopyDataLink::Connect(uint64_t windowNumber,
-                                                    CarriedMessageHandler handler) {
+                                                    CarriedMessageHandler handler,
+                                                    std::function<void()> ended) {
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) ThrowLastError("Cannot create socket for window", std::to_string(windowNumber));
   auto state = std::make_shared<LinkState>();
@@ -237,6 +246,7 @@ std::unique_ptr<CopyDataLink> CopyDataLink::Connect(uint64_t windowNumber,
   }
   state->peerPid = pid;
   state->handler = std::move(handler);
+  state->ended = std::move(ended);
   state->Start();
   return std::unique_ptr<CopyDataLink>(new CopyDataLink(std::move(state)));
 }

@@ -47,10 +47,15 @@ struct LinkState;
 
 class CopyDataLink {
  public:
-  // Connects to the host of windowNumber; SystemError when nobody listens there.
-  static std::unique_ptr<CopyDataLink> Connect(uint64_t windowNumber,
-                                               CarriedMessageHandler handler);
-  ~CopyDataLink();  // ends the link; a handler running now finishes on its own thread
+  // Connects to the host of windowNumber; SystemError when nobody listens there. Ended,
+  // when given, runs once on the handler's thread when the link ends while this side still
+  // holds it (the host went away, or broke the frame rules), after every message that
+  // came before was handled.
+  static std::unique_ptr<CopyDataLink> Connect(uint64_t windowNumber, CarriedMessageHandler handler,
+                                               std::function<void()> ended = nullptr);
+  // Ends the link; a handler or Ended running now finishes on its own thread, and none
+  // starts after that.
+  ~CopyDataLink();
   CopyDataLink(const CopyDataLink&) = delete;
   CopyDataLink& operator=(const CopyDataLink&) = delete;
 

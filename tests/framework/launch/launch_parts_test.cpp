@@ -11,6 +11,7 @@
 
 #include "course_fixture.h"
 #include "framework/interfaces/framework_globals.h"
+#include "framework/launch/course_link.h"
 #include "framework/launch/launch_command.h"
 #include "framework/launch/launch_ini.h"
 #include "framework/launch/launch_messages.h"
@@ -170,6 +171,30 @@ TEST(CopyDataCarrier, AnUnansweredSendEndsAtItsTimeOut) {
   // The late answer to the first send is not taken for the answer to the next.
   m.dwData = 8;
   EXPECT_EQ(link->Send(m, 10000), std::optional<int64_t>(8));
+}
+
+// A course program hears when its launcher goes away: nobody is left to ask it to close,
+// so its wait for a close request ends then, while a request that came before still counts.
+TEST(CopyDataCarrier, TheCourseHearsWhenItsLauncherGoes) {
+  for (const bool askedFirst : {false, true}) {
+    SCOPED_TRACE(askedFirst ? "asked, then gone" : "gone");
+    auto host = std::make_unique<win::CopyDataHost>(
+        902, [](const win::CarriedMessage&) -> int64_t { return 1; });
+    TCourseLink course(host->WindowNumber());
+    ASSERT_TRUE(course.AnnounceWindow());
+    EXPECT_FALSE(course.LauncherGone());
+    if (askedFirst) {
+      win::CarriedMessage close;
+      close.target = course.OwnWindow();
+      close.message = WM_CLOSE;
+      ASSERT_TRUE(host->Post(close));
+    }
+    host.reset();
+    // Generous: the wait ends as soon as the link has.
+    EXPECT_EQ(course.WaitForCloseRequest(60000), askedFirst);
+    if (!askedFirst) EXPECT_TRUE(course.LauncherGone());
+    EXPECT_FALSE(course.AnnounceClosing());
+  }
 }
 
 TEST(CopyDataCarrier, NobodyListeningIsAnError) {

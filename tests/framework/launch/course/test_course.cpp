@@ -1,9 +1,10 @@
 // A course program for the launcher's tests: it reaches the launcher's window, announces its
 // own, sends every argument it received back as a text ("arg:<argument>"), then "ready",
-// and waits (at most 20 s) to be asked to close, which it answers by announcing that it
-// closes. "/ExitNow" makes it end right after "ready". "/SecondWindow" makes it announce a
-// second window (number 2 of its process) too; asked to close, it then waits until both
-// windows were closed and sends "closed:<n>" with the number of windows closed.
+// and waits (at most 20 s, and no longer than the launcher is there) to be asked to close,
+// which it answers by announcing that it closes. "/ExitNow" makes it end right after
+// "ready". "/SecondWindow" makes it announce a second window (number 2 of its process) too;
+// asked to close, it then waits until both windows were closed and sends "closed:<n>" with
+// the number of windows closed.
 
 #include <chrono>
 #include <exception>
@@ -31,7 +32,8 @@ int Run(const std::vector<std::string>& args) {
   if (!link.WaitForCloseRequest(20000)) return 4;
   if (secondWindow) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (link.ClosedWindows().size() < 2 && std::chrono::steady_clock::now() < end)
+    while (link.ClosedWindows().size() < 2 && !link.LauncherGone() &&
+           std::chrono::steady_clock::now() < end)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     link.SendText("closed:" + std::to_string(link.ClosedWindows().size()));
   }
