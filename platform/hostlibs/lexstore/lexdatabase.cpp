@@ -285,6 +285,7 @@ sqlite3_stmt* Database::PrepareRaw(const char* sql) {
 std::optional<Statement> Database::Prepare(const char* sql) {
   // A statement run while a walk is open shares its snapshot: only while it is current.
   if (walk_ != nullptr && !walWatch_.Unchanged(walkStamp_)) StopWalk();
+  if (readsWanted_) BeginHeldReads();
   sqlite3_stmt* stmt = PrepareRaw(sql);
   if (stmt == nullptr) return std::nullopt;
   return std::optional<Statement>(std::in_place, stmt);
@@ -308,6 +309,13 @@ void Database::ClearCursor() {
 }
 
 void Database::HoldReads() {
+  // The transaction begins with the first statement: a dictionary of the session that the
+  // caller does not read costs nothing.
+  readsWanted_ = true;
+}
+
+void Database::BeginHeldReads() {
+  readsWanted_ = false;
   if (readsHeld_ || sqlTransaction_ || walk_ != nullptr || sqlite3_get_autocommit(db_) == 0) return;
   // Deferred: the snapshot is taken by the first read and only where one comes.
   readsHeld_ = StepOnce("BEGIN DEFERRED");
@@ -323,6 +331,7 @@ bool Database::StepOnce(const char* sql) {
 }
 
 void Database::ReleaseReads() {
+  readsWanted_ = false;
   if (!readsHeld_) return;
   readsHeld_ = false;
   // Ends a transaction that only read: nothing to keep or lose. Should the commit fail

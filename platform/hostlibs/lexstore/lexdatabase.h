@@ -134,13 +134,16 @@ class Database {
   bool StepOnce(const char* sql);
   // Resets the open walk, if any, giving up its read snapshot.
   void StopWalk();
+  // Begins the read transaction HoldReads asked for, where one may begin.
+  void BeginHeldReads();
 
   sqlite3* db_ = nullptr;
   std::string path_;
   bool writable_ = false;
   bool logical_ = false;
   bool sqlTransaction_ = false;
-  bool readsHeld_ = false;  // HoldReads began the connection's read transaction
+  bool readsWanted_ = false;  // HoldReads asked for reads in one snapshot, none ran yet
+  bool readsHeld_ = false;    // the held reads began the connection's read transaction
   std::unordered_map<const char*, sqlite3_stmt*> statements_;
   EntryLocks locks_;
   std::optional<std::string> cursor_;
