@@ -61,6 +61,16 @@ Database* Session::AtSlot(int dict) const {
   return it == databases.end() ? nullptr : it->second.get();
 }
 
+const std::array<DictListEntry, LEX_DICT_COUNT>& Session::List() {
+  if (listedIds != slotId) {
+    for (int i = 0; i < LEX_DICT_COUNT; ++i)
+      list[i] = slotId[i] != 0 ? entries.at(slotId[i]) : DictListEntry{};
+    listedIds = slotId;
+    ++listStamp;
+  }
+  return list;
+}
+
 int Session::OpenDatabase(const std::string& path, int kind, int mode, int& id) {
   if (mode != LEX_OPEN_READ && mode != LEX_OPEN_WRITE) return LEX_E_ARGUMENT;
   if (path.size() >= sizeof(DictListEntry::path)) return LEX_E_TOO_LONG;
@@ -241,10 +251,16 @@ int DictGetDictList(long handle, DictListEntry* list) {
   Session* s = FindSession(handle);
   if (s == nullptr) return LEX_E_HANDLE;
   if (list == nullptr) return LEX_E_ARGUMENT;
-  for (int i = 0; i < LEX_DICT_COUNT; ++i) {
-    list[i] = DictListEntry{};
-    if (s->slotId[i] != 0) list[i] = s->entries.at(s->slotId[i]);
-  }
+  std::memcpy(list, s->List().data(), sizeof(DictListEntry) * LEX_DICT_COUNT);
+  return LEX_OK;
+}
+
+int LexGetDictListStamp(long handle, unsigned long long* stamp) {
+  Session* s = FindSession(handle);
+  if (s == nullptr) return LEX_E_HANDLE;
+  if (stamp == nullptr) return LEX_E_ARGUMENT;
+  s->List();
+  *stamp = s->listStamp;
   return LEX_OK;
 }
 

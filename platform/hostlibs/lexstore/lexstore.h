@@ -165,6 +165,9 @@ int LexIsInSets(long handle, int dict);
 
 // --- Dictionaries -------------------------------------------------------------------------
 int DictGetDictList(long handle, DictListEntry* list /* 64 entries */);
+// A number that stays the same as long as DictGetDictList would hand out the same list, so
+// that a caller asking for the list often may keep a copy until it moves.
+int LexGetDictListStamp(long handle, unsigned long long* stamp);
 // Makes the list the session's list: entries are matched to open databases by their id;
 // an entry whose database is not open is taken as empty. Databases left out of the list
 // stay open (DictCloseDB closes them).

@@ -141,6 +141,39 @@ TEST_F(Dictionaries, AnOpenedDictionaryBecomesActiveThroughTheListAndGoesBackAga
   LexCloseSession(other);
 }
 
+// A caller keeps its copy of the list while the stamp stays: every change of a slot (open
+// beside the list, set, close) moves it, and asking without a change does not.
+TEST_F(Dictionaries, TheListStampMovesWithEveryChangeOfTheList) {
+  unsigned long long stamp = 0;
+  ASSERT_EQ(LexGetDictListStamp(h_, &stamp), 0);
+  unsigned long long again = 0;
+  ASSERT_EQ(LexGetDictListStamp(h_, &again), 0);
+  EXPECT_EQ(again, stamp);
+  const auto moved = [&](const char* what) {
+    unsigned long long now = 0;
+    EXPECT_EQ(LexGetDictListStamp(h_, &now), 0);
+    EXPECT_NE(now, stamp) << what;
+    stamp = now;
+  };
+  const std::string source = Path("source.lxd");
+  ASSERT_EQ(DictCreateDB(h_, source.c_str(), GetWhichDB()), 0);
+  int number = -1;
+  ASSERT_EQ(DictOpenDBEx(h_, source.c_str(), GetWhichDB(), LEX_OPEN_READ, &number), 0);
+  moved("opened beside the list");
+  std::array<DictListEntry, LEX_DICT_COUNT> list{};
+  ASSERT_EQ(DictGetDictList(h_, list.data()), 0);
+  EXPECT_NE(list[number].present, 0);
+  list[5] = list[number];
+  ASSERT_EQ(DictSetDictList(h_, list.data()), 0);
+  moved("set");
+  ASSERT_EQ(DictCloseDBEx(h_, number), 0);
+  moved("closed");
+  ASSERT_EQ(DictGetDictList(h_, list.data()), 0);
+  EXPECT_EQ(list[number].present, 0);
+  EXPECT_EQ(list[5].present, 0);
+  EXPECT_EQ(LexGetDictListStamp(h_ + 1000, &stamp), LEX_E_HANDLE);
+}
+
 TEST_F(Dictionaries, SetDictListIgnoresEntriesOfDatabasesThatAreNotOpen) {
   std::array<DictListEntry, LEX_DICT_COUNT> list{};
   ASSERT_EQ(DictGetDictList(h_, list.data()), 0);
