@@ -5,9 +5,15 @@
 // counter "ratio" is the median over the rounds of the engine's time over the plain time
 // (1.0: as fast as plain code), and the program ends with one line per road.
 //
-// The table is read three ways: from disk read-only (a read per record, as the engine reads
-// tables it does not hold), from an archive, and writable (all records in
-// memory). Archive tables use the default stream flags.
+// The table is read three ways: from disk read-only (the engine reads the blocks of records
+// it needs and keeps them), from an archive, and writable (all records in memory). Archive
+// tables use the default stream flags.
+//
+// A scan opens the table, walks it and closes it in every round, as the plain scan reads
+// the file in every round: a table kept open would walk blocks it kept from the rounds
+// before, against a plain reader that reads the file anew. The scan "in memory" row compares
+// just the walks instead: the engine on the blocks it kept, the plain code on bytes it read
+// once.
 
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -122,6 +128,22 @@ double PlainScan() {
   return sum;
 }
 
+// The plain walk over bytes read before the rounds, beside a table kept open.
+std::string gKeptBytes;
+
+double PlainWalkKept() {
+  double sum = 0;
+  for (int r = 0; r < kRecords; ++r) {
+    const char* record = gKeptBytes.data() + gFixture->dataOffset + r * gFixture->recordSize;
+    int32_t key;
+    double value;
+    std::memcpy(&key, record, 4);
+    std::memcpy(&value, record + 4 + 21, 8);
+    sum += key + value;
+  }
+  return sum;
+}
+
 double TableScan(TATable& table) {
   TAField* key = table.FieldByName("KEY");
   TAField* value = table.FieldByName("VALUE");
@@ -185,12 +207,25 @@ void CloseTable(TATable& table, Source source) {
 
 void BM_ScanRatio(benchmark::State& state) {
   const auto source = static_cast<Source>(state.range(0));
+  const auto openScanClose = [source, &state] {
+    TATable table;
+    OpenTable(table, source);
+    if (!table.Active()) state.SkipWithError("table not opened");
+    const double sum = TableScan(table);
+    CloseTable(table, source);
+    return sum;
+  };
+  RunRounds(state, std::string("table scan, ") + kSourceNames[source], PlainScan, openScanClose);
+}
+
+void BM_ScanInMemoryRatio(benchmark::State& state) {
+  gKeptBytes = ReadWholeFile();
   TATable table;
-  OpenTable(table, source);
+  OpenTable(table, kDisk);
   if (!table.Active()) state.SkipWithError("table not opened");
-  RunRounds(state, std::string("table scan, ") + kSourceNames[source], PlainScan,
-            [&table] { return TableScan(table); });
-  CloseTable(table, source);
+  TableScan(table);  // the engine keeps the blocks it read
+  RunRounds(state, "table scan, in memory", PlainWalkKept, [&table] { return TableScan(table); });
+  CloseTable(table, kDisk);
 }
 
 void BM_SearchRatio(benchmark::State& state) {
@@ -207,6 +242,7 @@ BENCHMARK(BM_ScanRatio)
     ->ArgName("disk_archive_writable")
     ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanInMemoryRatio)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchRatio)
     ->ArgName("disk_archive_writable")
     ->DenseRange(0, 2)
