@@ -31,20 +31,21 @@ void TAField::Assign(TStream*) { throw EAbstractError("TAField.Assign"); }
 void TAField::AssignTo(TStream*) { throw EAbstractError("TAField.AssignTo"); }
 
 bool TAField::GetData(void* Buffer) {
-  if (size_ > 0) std::memcpy(Buffer, data_, size_);
+  if (size_ > 0) std::memcpy(Buffer, Data(), size_);
   return true;
 }
 
 void TAField::SetData(const void* Buffer) {
-  if (size_ > 0) std::memcpy(data_, Buffer, size_);
+  if (size_ > 0) std::memcpy(WritableData(), Buffer, size_);
 }
 
-void TAField::Bind(TATable* Table, uint8_t Type, uint16_t Size, uint8_t* Data,
-                   const AnsiString& Name) {
+void TAField::Bind(TATable* Table, uint8_t Type, uint16_t Size, TCurrentRecord* Record,
+                   uint16_t Offset, const AnsiString& Name) {
   table_ = Table;
   type_ = Type;
   size_ = Size;
-  data_ = Data;
+  record_ = Record;
+  offset_ = Offset;
   name_ = Name;
 }
 

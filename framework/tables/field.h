@@ -1,6 +1,6 @@
 #pragma once
-// TAField: one typed field of an open table. A field object points into its table's record
-// buffer at the field's offset and reads and writes the current record's value through
+// TAField: one typed field of an open table. A field object points at its table's current
+// record (current_record.h) and reads and writes the value at the field's offset through
 // typed accessors. Every accessor is virtual; the base raises EConvertError
 // "TAField: Cannot convert %s to %s!" (field name, accessor kind) and each class overrides
 // the conversions its storage supports. The table checked when it opened the file that
@@ -16,6 +16,7 @@
 #include <memory>
 #include <string_view>
 
+#include "framework/tables/current_record.h"
 #include "framework/tables/table_format.h"
 #include "framework/tables/table_text.h"
 #include "platform/rtl/component.h"
@@ -61,11 +62,15 @@ class TAField : public TComponent {
   uint8_t FieldType() const { return type_; }
   uint16_t Size() const { return size_; }
   TATable* Table() const { return table_; }
-  void Bind(TATable* Table, uint8_t Type, uint16_t Size, uint8_t* Data, const AnsiString& Name);
+  // The field's value lies at Offset of Record's bytes.
+  void Bind(TATable* Table, uint8_t Type, uint16_t Size, TCurrentRecord* Record, uint16_t Offset,
+            const AnsiString& Name);
 
  protected:
   [[noreturn]] void ConvertError(const char* Kind) const;
-  uint8_t* Data() const { return data_; }
+  // The value's bytes in the current record, to read; WritableData to change them.
+  const uint8_t* Data() const { return record_->Bytes() + offset_; }
+  uint8_t* WritableData() { return record_->Buffer() + offset_; }
 
   // Little-endian values inside the record.
   template <class T>
@@ -78,7 +83,8 @@ class TAField : public TComponent {
   AnsiString name_;
   uint8_t type_ = ftUnknown;
   uint16_t size_ = 0;
-  uint8_t* data_ = nullptr;
+  uint16_t offset_ = 0;
+  TCurrentRecord* record_ = nullptr;
 };
 
 // The record's numbers are little-endian, as is every host this builds for.
@@ -87,13 +93,13 @@ static_assert(std::endian::native == std::endian::little);
 template <class T>
 T TAField::Load() const {
   T value;
-  std::memcpy(&value, data_, sizeof value);
+  std::memcpy(&value, Data(), sizeof value);
   return value;
 }
 
 template <class T>
 void TAField::Store(T Value) {
-  std::memcpy(data_, &Value, sizeof Value);
+  std::memcpy(WritableData(), &Value, sizeof Value);
 }
 
 // The field object for a type code (type 11 shares the class of type 9).

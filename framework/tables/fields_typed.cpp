@@ -58,7 +58,7 @@ void TStringField::StoreText(const AnsiString& Value, const char* Operation) {
     throw EConvertError(std::string("TStringField.") + Operation +
                         ": string truncated for field \"" + GetFieldName() + "\"!");
   }
-  uint8_t* data = Data();
+  uint8_t* data = WritableData();
   data[0] = static_cast<uint8_t>(Value.size());
   if (!Value.empty()) std::memcpy(data + 1, Value.data(), Value.size());
 }

@@ -39,6 +39,18 @@ class TRecordBlocks {
     if (base == nullptr) base = Load(block);
     return base + static_cast<size_t>(Index & (recordsPerBlock_ - 1)) * recordSize_;
   }
+  // The same; Kept tells whether the bytes stay where they are until Clear (a kept block)
+  // or lie in the spare, which the next miss reads over.
+  const uint8_t* Record(int32_t Index, bool& Kept) {
+    const int32_t block = Index >> blockShift_;
+    const uint8_t* base = blocks_[static_cast<size_t>(block)];
+    Kept = base != nullptr;
+    if (base == nullptr) {
+      base = Load(block);
+      Kept = blocks_[static_cast<size_t>(block)] != nullptr;
+    }
+    return base + static_cast<size_t>(Index & (recordsPerBlock_ - 1)) * recordSize_;
+  }
   int32_t RecordsPerBlock() const { return recordsPerBlock_; }
   int64_t KeptBytes() const { return keptBytes_; }
 

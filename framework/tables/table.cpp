@@ -188,8 +188,7 @@ void TATable::ReadStructure() {
   recordCount_ = header.RecordCount;
   recordSize_ = header.RecordSize;
   keyFieldCount_ = header.KeyFieldCount;
-  record_.assign(recordSize_, 0);
-  recordCopy_.Plan(descriptors_, recordSize_);
+  record_.Reset(descriptors_, recordSize_);
   memoFields_.clear();
   fields_.clear();
   for (std::size_t i = 0; i < descriptors_.size(); ++i) {
@@ -197,7 +196,7 @@ void TATable::ReadStructure() {
     // Type 12 is a memo reference like 13-16, so compaction must move its values too.
     if (IsMemoType(d.FieldType)) memoFields_.push_back(static_cast<int>(i));
     std::unique_ptr<TAField> field = CreateField(d.FieldType);
-    field->Bind(this, d.FieldType, d.Size, record_.data() + d.Offset, d.Name);
+    field->Bind(this, d.FieldType, d.Size, &record_, d.Offset, d.Name);
     fields_.push_back(std::move(field));
   }
   keyLength_ = ::KeyLength(header, descriptors_);
@@ -236,7 +235,7 @@ void TATable::FreeAll() {
   table_.reset();
   memo_.reset();
   fields_.clear();
-  record_.clear();
+  record_.Free();
   descriptors_.clear();
   memoFields_.clear();
   headerBytes_.clear();
@@ -267,7 +266,7 @@ void TATable::Refresh() { MoveTo(current_, true); }
 
 void TATable::ClearRecordBuffer() {
   CheckActive();
-  std::fill(record_.begin(), record_.end(), 0);
+  record_.Clear();
   ClearMemoFields();
 }
 
@@ -286,19 +285,32 @@ void TATable::MoveTo(int32_t Index, bool Force, bool KeepState) {
   if (!onRecord) {
     if (!ClearDisabled) ClearRecordBuffer();
   } else {
-    // The record's bytes overwrite the whole buffer, so only the memo fields need clearing;
-    // a failed read still leaves the buffer cleared.
+    // The record's bytes replace the whole record, so only the memo fields need clearing;
+    // a failed read still leaves the record cleared.
     if (!ClearDisabled) ClearMemoFields();
-    const uint8_t* bytes = nullptr;
     try {
-      bytes = RecordBytes(current_);
+      ShowRecord();
     } catch (...) {
-      if (!ClearDisabled) std::fill(record_.begin(), record_.end(), 0);
+      if (!ClearDisabled) record_.Clear();
       throw;
     }
-    recordCopy_.Copy(record_.data(), bytes);
   }
   RecordChanged();
+}
+
+void TATable::ShowRecord() {
+  if (!readOnly_) {
+    // Writable records move inside data_ as records are posted and deleted: copied.
+    record_.ShowCopy(data_.data() + static_cast<std::size_t>(current_) * recordSize_);
+    return;
+  }
+  bool kept = false;
+  const uint8_t* bytes = blocks_.Record(current_, kept);
+  if (kept) {
+    record_.ShowKept(bytes);
+  } else {
+    record_.ShowCopy(bytes);  // the spare is read over by the next miss
+  }
 }
 
 void TATable::Cancel() {

@@ -113,13 +113,14 @@ void TATable::Post() {
   StoreChangedMemos();
   const size_t size = static_cast<size_t>(recordSize_);
   const size_t exclude = state_ == dsEdit ? static_cast<size_t>(current_) : SIZE_MAX;
-  size_t target = keyFieldCount_ > 0 ? KeyPosition(record_.data(), exclude)
+  const uint8_t* record = record_.Buffer();
+  size_t target = keyFieldCount_ > 0 ? KeyPosition(record, exclude)
                                      : (state_ == dsEdit ? exclude : recordCount_);
   if (state_ == dsEdit) {
     data_.erase(data_.begin() + exclude * size, data_.begin() + (exclude + 1) * size);
     --recordCount_;
   }
-  data_.insert(data_.begin() + target * size, record_.begin(), record_.end());
+  data_.insert(data_.begin() + target * size, record, record + size);
   ++recordCount_;
   modified_ = true;
   state_ = dsBrowse;

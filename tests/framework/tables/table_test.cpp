@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -279,6 +280,52 @@ TEST(ReadOnlyTable, SearchesAndWalksAcrossManyBlocks) {
   }
   archive.Close();
   Baggage().Clear();
+}
+
+// A read-only table shows its records where it keeps them: a field set there changes the
+// current record as the fields and the record buffer read it, never the record kept, so
+// searching, moving away and back, and walking read the stored values again.
+TEST_F(DiskTable, FieldsSetOnAReadOnlyTableChangeOnlyTheCurrentRecord) {
+  Open(Keyed({1, 2, 3}));
+  TAField* key = table_.FieldByName("KEY");
+  TAField* name = table_.FieldByName("NAME");
+  table_.MoveTo(1);
+  key->SetAsInteger(99);
+  name->SetAsString("changed");
+  EXPECT_EQ(key->GetAsInteger(), 99);
+  EXPECT_EQ(name->GetAsString(), "changed");
+  int32_t inBuffer = 0;
+  std::memcpy(&inBuffer, table_.RecordBuffer(), 4);
+  EXPECT_EQ(inBuffer, 99);
+  EXPECT_FALSE(table_.FindKey({TKeyValue::Integer(99)}));  // probes read the kept records
+  EXPECT_EQ(key->GetAsInteger(), 99);                      // and leave the change shown
+  EXPECT_TRUE(table_.GotoKey({TKeyValue::Integer(2)}));
+  EXPECT_EQ(table_.CurrentRecord(), 1);
+  table_.MoveTo(2);
+  table_.MoveTo(1);
+  EXPECT_EQ(key->GetAsInteger(), 2);
+  EXPECT_EQ(name->GetAsString(), "n2");
+  name->SetAsString("again");
+  table_.Refresh();
+  EXPECT_EQ(name->GetAsString(), "n2");
+  EXPECT_EQ(Keys(), (std::vector<int>{1, 2, 3}));
+}
+
+// With clearing disabled the position after the last record keeps showing the last record;
+// a change made there stays out of the records kept.
+TEST_F(DiskTable, ClearDisabledKeepsTheLastRecordShownAfterIt) {
+  table_.ClearDisabled = true;
+  Open(Keyed({1, 2}));
+  table_.MoveTo(1);
+  table_.MoveTo(2);
+  EXPECT_EQ(Key(), 2);
+  table_.FieldByName("KEY")->SetAsInteger(7);
+  EXPECT_EQ(Key(), 7);
+  table_.MoveTo(1);
+  EXPECT_EQ(Key(), 2);
+  table_.ClearDisabled = false;
+  table_.MoveTo(2);
+  EXPECT_EQ(Key(), 0);
 }
 
 TEST_F(DiskTable, GotoKeyRefusesValuesOfTheWrongKind) {

@@ -1,0 +1,45 @@
+#pragma once
+// The bytes of a table's current record, as its fields read and write them. A read-only
+// table shows a record where it lies in a block of records the table keeps until it closes,
+// so moving on copies nothing; anything else (a record read into the blocks' spare, a
+// writable table's records, an empty or cleared record) is shown from the record buffer.
+//
+// Fields read through Bytes(); a field about to write asks for Buffer(), which first copies
+// the record shown into the buffer, so that no write ever reaches a kept block and the
+// change lives until the next move, as in the buffer itself.
+
+#include <cstdint>
+#include <vector>
+
+#include "framework/tables/record_copy.h"
+#include "framework/tables/table_format.h"
+
+class TCurrentRecord {
+ public:
+  // A zeroed buffer of RecordSize bytes, shown; copies planned for the fields given.
+  void Reset(const std::vector<FieldDescriptor>& Fields, int32_t RecordSize);
+  void Free();
+
+  const uint8_t* Bytes() const { return bytes_; }
+  // The record buffer, holding the record shown.
+  uint8_t* Buffer() {
+    if (bytes_ != buffer_.data()) Detach();
+    return buffer_.data();
+  }
+  // Shows a record that stays where it is until the table closes.
+  void ShowKept(const uint8_t* Record) { bytes_ = Record; }
+  // Copies Record into the buffer and shows the buffer.
+  void ShowCopy(const uint8_t* Record) {
+    copy_.Copy(buffer_.data(), Record);
+    bytes_ = buffer_.data();
+  }
+  // Zeroes the buffer and shows it.
+  void Clear();
+
+ private:
+  void Detach();
+
+  std::vector<uint8_t> buffer_;
+  const uint8_t* bytes_ = nullptr;
+  TRecordCopy copy_;
+};
