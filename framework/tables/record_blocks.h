@@ -51,6 +51,12 @@ class TRecordBlocks {
     }
     return base + static_cast<size_t>(Index & (recordsPerBlock_ - 1)) * recordSize_;
   }
+  // Record Index (0 <= Index < RecordCount) when its block is kept, else nullptr.
+  const uint8_t* KeptRecord(int32_t Index) const {
+    const uint8_t* base = blocks_[static_cast<size_t>(Index >> blockShift_)];
+    if (base == nullptr) return nullptr;
+    return base + static_cast<size_t>(Index & (recordsPerBlock_ - 1)) * recordSize_;
+  }
   int32_t RecordsPerBlock() const { return recordsPerBlock_; }
   int64_t KeptBytes() const { return keptBytes_; }
 

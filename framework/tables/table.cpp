@@ -204,6 +204,7 @@ void TATable::ReadStructure() {
 
   active_ = true;
   current_ = -1;
+  plainMoves_ = readOnly_ && memoFields_.empty() && recordSize_ > 0;
 
   if (!readOnly_) {
     data_.assign(static_cast<std::size_t>(recordCount_) * recordSize_, 0);
@@ -251,6 +252,7 @@ void TATable::FreeAll() {
   memoGarbage_ = 0;
   modified_ = false;
   current_ = -1;
+  plainMoves_ = false;
   active_ = false;
   state_ = dsInactive;
 }

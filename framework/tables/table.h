@@ -99,7 +99,20 @@ class TATable : public TComponent {
   int32_t RecordSize() const { return recordSize_; }
   int32_t CurrentRecord() const { return current_; }
   bool Eof() const { return current_ >= recordCount_; }
-  void Next() { MoveTo(current_ + 1); }
+  void Next() {
+    // A read-only table without memo fields, moving onto a record in a kept block, has
+    // nothing to cancel, clear or read: it shows the record where it lies.
+    const int32_t next = current_ + 1;
+    if (plainMoves_ && next < recordCount_) {
+      if (const uint8_t* kept = blocks_.KeptRecord(next)) {
+        current_ = next;
+        record_.ShowKept(kept);
+        RecordChanged();
+        return;
+      }
+    }
+    MoveTo(next);
+  }
   int FieldCount() const { return static_cast<int>(fields_.size()); }
   TAField* Fields(int Index) const;
   uint16_t KeyFieldCount() const { return keyFieldCount_; }
@@ -160,6 +173,7 @@ class TATable : public TComponent {
   std::unique_ptr<TStream> memo_;
   int32_t current_ = -1;
   TCurrentRecord record_;    // the fields point at it
+  bool plainMoves_ = false;  // open, read-only, no memo fields: Next's shortcut applies
   bool readOnly_ = true;
   std::vector<uint8_t> data_;  // every record, writable tables only
   int32_t allBufMaxSize_ = 65520;
