@@ -12,8 +12,8 @@ void TAField::ConvertError(const char* Kind) const {
 
 bool TAField::GetAsBoolean() { ConvertError("Boolean"); }
 TDateTime TAField::GetAsDateTime() { ConvertError("DateTime"); }
-double TAField::GetAsFloat() { ConvertError("Float"); }
-int32_t TAField::GetAsInteger() { ConvertError("Integer"); }
+double TAField::FloatValue() { ConvertError("Float"); }
+int32_t TAField::IntegerValue() { ConvertError("Integer"); }
 AnsiString TAField::GetAsString() { ConvertError("String"); }
 TStream* TAField::GetAsBlobStream() { ConvertError("BlobStream"); }
 void TAField::SetAsBoolean(bool) { ConvertError("Boolean"); }
@@ -49,7 +49,9 @@ void TAField::Bind(TATable* Table, uint8_t Type, uint16_t Size, TCurrentRecord* 
   name_ = Name;
 }
 
-std::unique_ptr<TAField> CreateField(uint8_t Type) {
+namespace {
+
+std::unique_ptr<TAField> CreateFieldOfClass(uint8_t Type) {
   switch (Type) {
     case ftString:
       return std::make_unique<TStringField>();
@@ -85,6 +87,15 @@ std::unique_ptr<TAField> CreateField(uint8_t Type) {
     default:
       return std::make_unique<TAField>();
   }
+}
+
+}  // namespace
+
+std::unique_ptr<TAField> CreateField(uint8_t Type) {
+  std::unique_ptr<TAField> field = CreateFieldOfClass(Type);
+  if (Type == ftInteger) field->plainNumber_ = TAField::TPlainNumber::Integer;
+  if (Type == ftFloat) field->plainNumber_ = TAField::TPlainNumber::Float;
+  return field;
 }
 
 int TAField::MaxLength() const { return TextFieldCapacity(size_); }

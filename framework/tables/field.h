@@ -3,9 +3,12 @@
 // record (current_record.h) and reads and writes the value at the field's offset through
 // typed accessors. Every accessor is virtual; the base raises EConvertError
 // "TAField: Cannot convert %s to %s!" (field name, accessor kind) and each class overrides
-// the conversions its storage supports. The table checked when it opened the file that
-// the field's bytes lie inside the record and suffice for its type, so no accessor reads
-// or writes outside the record.
+// the conversions its storage supports. The two number getters are the exception in form:
+// a scan calls them for every record, so they read a 32-bit integer field (type 3) and a
+// float field (type 6) inline and leave every other field to the virtual IntegerValue and
+// FloatValue, which the classes override in their place. The table checked when it opened the file
+// that the field's bytes lie inside the record and suffice for its type, so no accessor reads or
+// writes outside the record.
 //
 // The classes per type code: fields_typed.h (texts, numbers, Booleans, dates and times,
 // raw kinds) and field_memo.h (values in the memo file). CreateField picks the class.
@@ -31,8 +34,15 @@ class TAField : public TComponent {
 
   virtual bool GetAsBoolean();
   virtual TDateTime GetAsDateTime();
-  virtual double GetAsFloat();
-  virtual int32_t GetAsInteger();
+  double GetAsFloat() {
+    if (plainNumber_ == TPlainNumber::Float) return Load<double>();
+    if (plainNumber_ == TPlainNumber::Integer) return Load<int32_t>();
+    return FloatValue();
+  }
+  int32_t GetAsInteger() {
+    if (plainNumber_ == TPlainNumber::Integer) return Load<int32_t>();
+    return IntegerValue();
+  }
   virtual AnsiString GetAsString();
   // The stream stays owned by the field and valid until the next call.
   virtual TStream* GetAsBlobStream();
@@ -67,6 +77,10 @@ class TAField : public TComponent {
             const AnsiString& Name);
 
  protected:
+  // GetAsFloat and GetAsInteger of the fields they do not read inline.
+  virtual double FloatValue();
+  virtual int32_t IntegerValue();
+
   [[noreturn]] void ConvertError(const char* Kind) const;
   // The value's bytes in the current record, to read; WritableData to change them.
   const uint8_t* Data() const { return record_->Bytes() + offset_; }
@@ -79,6 +93,12 @@ class TAField : public TComponent {
   void Store(T Value);
 
  private:
+  // The fields whose number the getters read inline, by type code; set by CreateField,
+  // which alone knows that the class it makes reads the type's plain number.
+  enum class TPlainNumber : uint8_t { None, Integer, Float };
+  friend std::unique_ptr<TAField> CreateField(uint8_t Type);
+
+  TPlainNumber plainNumber_ = TPlainNumber::None;
   TATable* table_ = nullptr;
   AnsiString name_;
   uint8_t type_ = ftUnknown;

@@ -43,8 +43,8 @@ bool TStringField::GetAsBoolean() {
 }
 
 TDateTime TStringField::GetAsDateTime() { return TextToDateTime(StoredText()); }
-double TStringField::GetAsFloat() { return TextToFloat(StoredText()); }
-int32_t TStringField::GetAsInteger() { return StrToInt(StoredText()); }
+double TStringField::FloatValue() { return TextToFloat(StoredText()); }
+int32_t TStringField::IntegerValue() { return StrToInt(StoredText()); }
 AnsiString TStringField::GetAsString() { return AnsiString(StoredText()); }
 void TStringField::SetAsBoolean(bool Value) { StoreText(Value ? "T" : "F", "SetAsString"); }
 void TStringField::SetAsDateTime(TDateTime Value) {
@@ -71,7 +71,7 @@ void TIntegerField::SetAsString(const AnsiString& Value) { SetAsInteger(StrToInt
 
 // --- TFloatField
 
-int32_t TFloatField::GetAsInteger() { return RoundToInt32(GetAsFloat()); }
+int32_t TFloatField::IntegerValue() { return RoundToInt32(GetAsFloat()); }
 
 // --- TBooleanField
 
