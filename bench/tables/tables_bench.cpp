@@ -24,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -106,19 +107,22 @@ void RunRounds(benchmark::State& state, const std::string& road, Plain plain, En
 
 const char* const kSourceNames[] = {"disk", "archive", "writable"};
 
-std::string ReadWholeFile() {
+// The file's bytes, read at once into memory that is not cleared first.
+std::unique_ptr<char[]> ReadWholeFile() {
+  const size_t size = gFixture->mainBytes.size();
+  auto bytes = std::make_unique_for_overwrite<char[]>(size);
   std::ifstream in(gFixture->folder / "BENCH.ADB", std::ios::binary);
-  std::string bytes(gFixture->mainBytes.size(), '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  in.read(bytes.get(), static_cast<std::streamsize>(size));
+  if (in.gcount() != static_cast<std::streamsize>(size)) std::abort();
   return bytes;
 }
 
 // The plain scan: the file read once, each record's integer and float taken from its bytes.
 double PlainScan() {
-  const std::string bytes = ReadWholeFile();
+  const std::unique_ptr<char[]> bytes = ReadWholeFile();
   double sum = 0;
   for (int r = 0; r < kRecords; ++r) {
-    const char* record = bytes.data() + gFixture->dataOffset + r * gFixture->recordSize;
+    const char* record = bytes.get() + gFixture->dataOffset + r * gFixture->recordSize;
     int32_t key;
     double value;
     std::memcpy(&key, record, 4);
@@ -129,12 +133,12 @@ double PlainScan() {
 }
 
 // The plain walk over bytes read before the rounds, beside a table kept open.
-std::string gKeptBytes;
+std::unique_ptr<char[]> gKeptBytes;
 
 double PlainWalkKept() {
   double sum = 0;
   for (int r = 0; r < kRecords; ++r) {
-    const char* record = gKeptBytes.data() + gFixture->dataOffset + r * gFixture->recordSize;
+    const char* record = gKeptBytes.get() + gFixture->dataOffset + r * gFixture->recordSize;
     int32_t key;
     double value;
     std::memcpy(&key, record, 4);
@@ -154,14 +158,14 @@ double TableScan(TATable& table) {
 
 // The plain search: the file read once, then a bisection over the records' keys.
 int PlainSearch() {
-  const std::string bytes = ReadWholeFile();
+  const std::unique_ptr<char[]> bytes = ReadWholeFile();
   int found = 0;
   for (int32_t probe : gFixture->probes) {
     int low = 0, high = kRecords;
     while (low < high) {
       const int mid = low + (high - low) / 2;
       int32_t key;
-      std::memcpy(&key, bytes.data() + gFixture->dataOffset + mid * gFixture->recordSize, 4);
+      std::memcpy(&key, bytes.get() + gFixture->dataOffset + mid * gFixture->recordSize, 4);
       if (key < probe) {
         low = mid + 1;
       } else {
@@ -170,7 +174,7 @@ int PlainSearch() {
     }
     if (low < kRecords) {
       int32_t key;
-      std::memcpy(&key, bytes.data() + gFixture->dataOffset + low * gFixture->recordSize, 4);
+      std::memcpy(&key, bytes.get() + gFixture->dataOffset + low * gFixture->recordSize, 4);
       found += key == probe;
     }
   }
