@@ -34,13 +34,18 @@ class TAField : public TComponent {
 
   virtual bool GetAsBoolean();
   virtual TDateTime GetAsDateTime();
+  // The inline reads are marked likely, so that a loop calling them keeps its values in
+  // registers rather than around the call behind them.
   double GetAsFloat() {
-    if (plainNumber_ == TPlainNumber::Float) return Load<double>();
-    if (plainNumber_ == TPlainNumber::Integer) return Load<int32_t>();
+    if (plainNumber_ == TPlainNumber::Float) [[likely]]
+      return Load<double>();
+    if (plainNumber_ == TPlainNumber::Integer) [[likely]]
+      return Load<int32_t>();
     return FloatValue();
   }
   int32_t GetAsInteger() {
-    if (plainNumber_ == TPlainNumber::Integer) return Load<int32_t>();
+    if (plainNumber_ == TPlainNumber::Integer) [[likely]]
+      return Load<int32_t>();
     return IntegerValue();
   }
   virtual AnsiString GetAsString();

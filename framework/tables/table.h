@@ -103,8 +103,8 @@ class TATable : public TComponent {
     // A read-only table without memo fields, moving onto a record in a kept block, has
     // nothing to cancel, clear or read: it shows the record where it lies.
     const int32_t next = current_ + 1;
-    if (plainMoves_ && next < recordCount_) {
-      if (const uint8_t* kept = blocks_.KeptRecord(next)) {
+    if (plainMoves_ && next < recordCount_) [[likely]] {
+      if (const uint8_t* kept = blocks_.KeptRecord(next)) [[likely]] {
         current_ = next;
         record_.ShowKept(kept);
         RecordChanged();
