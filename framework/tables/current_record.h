@@ -26,12 +26,26 @@ class TCurrentRecord {
     if (bytes_ != buffer_.data()) Detach();
     return buffer_.data();
   }
-  // Shows a record that stays where it is until the table closes.
-  void ShowKept(const uint8_t* Record) { bytes_ = Record; }
+  // Shows a record that stays where it is until the table closes; Following records lie
+  // right behind it in the same kept bytes, for StepKept.
+  void ShowKept(const uint8_t* Record, int32_t Following = 0) {
+    bytes_ = Record;
+    keptAfter_ = Following;
+  }
+  // Shows the record right behind the one shown when ShowKept said it is kept there.
+  bool StepKept() {
+    if (keptAfter_ <= 0) return false;
+    --keptAfter_;
+    bytes_ += size_;
+    return true;
+  }
+  // The record shown is no longer the table's current one: no steps from it.
+  void StopSteps() { keptAfter_ = 0; }
   // Copies Record into the buffer and shows the buffer.
   void ShowCopy(const uint8_t* Record) {
     copy_.Copy(buffer_.data(), Record);
     bytes_ = buffer_.data();
+    keptAfter_ = 0;
   }
   // Zeroes the buffer and shows it.
   void Clear();
@@ -41,5 +55,7 @@ class TCurrentRecord {
 
   std::vector<uint8_t> buffer_;
   const uint8_t* bytes_ = nullptr;
+  int32_t size_ = 0;
+  int32_t keptAfter_ = 0;  // records behind bytes_ in the same kept bytes
   TRecordCopy copy_;
 };

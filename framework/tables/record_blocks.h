@@ -14,6 +14,7 @@
 //   the bisection, are kept first.
 // - A failed read raises the stream's error and keeps nothing of that read.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -51,11 +52,10 @@ class TRecordBlocks {
     }
     return base + static_cast<size_t>(Index & (recordsPerBlock_ - 1)) * recordSize_;
   }
-  // Record Index (0 <= Index < RecordCount) when its block is kept, else nullptr.
-  const uint8_t* KeptRecord(int32_t Index) const {
-    const uint8_t* base = blocks_[static_cast<size_t>(Index >> blockShift_)];
-    if (base == nullptr) return nullptr;
-    return base + static_cast<size_t>(Index & (recordsPerBlock_ - 1)) * recordSize_;
+  // How many records follow record Index in its block.
+  int32_t FollowingInBlock(int32_t Index) const {
+    const int32_t inBlock = recordsPerBlock_ - 1 - (Index & (recordsPerBlock_ - 1));
+    return std::min(inBlock, recordCount_ - 1 - Index);
   }
   int32_t RecordsPerBlock() const { return recordsPerBlock_; }
   int64_t KeptBytes() const { return keptBytes_; }

@@ -204,7 +204,6 @@ void TATable::ReadStructure() {
 
   active_ = true;
   current_ = -1;
-  plainMoves_ = readOnly_ && memoFields_.empty() && recordSize_ > 0;
 
   if (!readOnly_) {
     data_.assign(static_cast<std::size_t>(recordCount_) * recordSize_, 0);
@@ -252,7 +251,6 @@ void TATable::FreeAll() {
   memoGarbage_ = 0;
   modified_ = false;
   current_ = -1;
-  plainMoves_ = false;
   active_ = false;
   state_ = dsInactive;
 }
@@ -282,6 +280,7 @@ void TATable::MoveTo(int32_t Index, bool Force, bool KeepState) {
   Index = std::clamp(Index, 0, recordCount_);
   if (Index == current_ && !Force) return;
   current_ = Index;
+  record_.StopSteps();
   if (!readOnly_ && !KeepState && state_ != dsBrowse) Cancel();
   const bool onRecord = current_ < recordCount_ && recordSize_ > 0;
   if (!onRecord) {
@@ -309,7 +308,8 @@ void TATable::ShowRecord() {
   bool kept = false;
   const uint8_t* bytes = blocks_.Record(current_, kept);
   if (kept) {
-    record_.ShowKept(bytes);
+    // Next steps through the rest of the block, unless memo fields must be cleared on a move.
+    record_.ShowKept(bytes, memoFields_.empty() ? blocks_.FollowingInBlock(current_) : 0);
   } else {
     record_.ShowCopy(bytes);  // the spare is read over by the next miss
   }

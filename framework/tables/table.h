@@ -100,18 +100,14 @@ class TATable : public TComponent {
   int32_t CurrentRecord() const { return current_; }
   bool Eof() const { return current_ >= recordCount_; }
   void Next() {
-    // A read-only table without memo fields, moving onto a record in a kept block, has
-    // nothing to cancel, clear or read: it shows the record where it lies.
-    const int32_t next = current_ + 1;
-    if (plainMoves_ && next < recordCount_) [[likely]] {
-      if (const uint8_t* kept = blocks_.KeptRecord(next)) [[likely]] {
-        current_ = next;
-        record_.ShowKept(kept);
-        RecordChanged();
-        return;
-      }
+    // Behind a record shown from a kept block there is nothing to cancel, clear or read: the
+    // next record of the block is shown where it lies.
+    if (current_ + 1 < recordCount_ && record_.StepKept()) [[likely]] {
+      ++current_;
+      RecordChanged();
+      return;
     }
-    MoveTo(next);
+    MoveTo(current_ + 1);
   }
   int FieldCount() const { return static_cast<int>(fields_.size()); }
   TAField* Fields(int Index) const;
@@ -172,8 +168,7 @@ class TATable : public TComponent {
   std::unique_ptr<TStream> table_;
   std::unique_ptr<TStream> memo_;
   int32_t current_ = -1;
-  TCurrentRecord record_;    // the fields point at it
-  bool plainMoves_ = false;  // open, read-only, no memo fields: Next's shortcut applies
+  TCurrentRecord record_;  // the fields point at it
   bool readOnly_ = true;
   std::vector<uint8_t> data_;  // every record, writable tables only
   int32_t allBufMaxSize_ = 65520;
