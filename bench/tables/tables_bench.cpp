@@ -189,11 +189,26 @@ int TableSearch(TATable& table) {
 
 enum Source { kDisk, kArchive, kWritable };
 
+// The archive set holds the bench archive while a benchmark of the archive road runs, as a
+// program opens its archives once and its tables from them many times.
+class ArchiveSetOpen {
+ public:
+  explicit ArchiveSetOpen(Source source) : open_(source == kArchive) {
+    if (open_) Baggage().Open(Utf8ToWide((gFixture->folder / "bench.bag").string()));
+  }
+  ~ArchiveSetOpen() {
+    if (open_) Baggage().Clear();
+  }
+  ArchiveSetOpen(const ArchiveSetOpen&) = delete;
+  ArchiveSetOpen& operator=(const ArchiveSetOpen&) = delete;
+
+ private:
+  bool open_;
+};
+
 void OpenTable(TATable& table, Source source) {
   table.SetTableName(u"BENCH.ADB");
-  if (source == kArchive) {
-    Baggage().Open(Utf8ToWide((gFixture->folder / "bench.bag").string()));
-  } else {
+  if (source != kArchive) {
     table.SetDatabaseName(Utf8ToWide(gFixture->folder.string() + "/"));
     if (source == kWritable) {
       table.SetReadOnly(false);
@@ -204,19 +219,15 @@ void OpenTable(TATable& table, Source source) {
   table.Open();
 }
 
-void CloseTable(TATable& table, Source source) {
-  table.Close();
-  if (source == kArchive) Baggage().Clear();
-}
-
 void BM_ScanRatio(benchmark::State& state) {
   const auto source = static_cast<Source>(state.range(0));
+  const ArchiveSetOpen archives(source);
   const auto openScanClose = [source, &state] {
     TATable table;
     OpenTable(table, source);
     if (!table.Active()) state.SkipWithError("table not opened");
     const double sum = TableScan(table);
-    CloseTable(table, source);
+    table.Close();
     return sum;
   };
   RunRounds(state, std::string("table scan, ") + kSourceNames[source], PlainScan, openScanClose);
@@ -229,17 +240,17 @@ void BM_ScanInMemoryRatio(benchmark::State& state) {
   if (!table.Active()) state.SkipWithError("table not opened");
   TableScan(table);  // the engine keeps the blocks it read
   RunRounds(state, "table scan, in memory", PlainWalkKept, [&table] { return TableScan(table); });
-  CloseTable(table, kDisk);
 }
 
 void BM_SearchRatio(benchmark::State& state) {
   const auto source = static_cast<Source>(state.range(0));
+  const ArchiveSetOpen archives(source);
   TATable table;
   OpenTable(table, source);
   if (!table.Active()) state.SkipWithError("table not opened");
   RunRounds(state, std::string("table key search, ") + kSourceNames[source], PlainSearch,
             [&table] { return TableSearch(table); });
-  CloseTable(table, source);
+  table.Close();
 }
 
 BENCHMARK(BM_ScanRatio)
