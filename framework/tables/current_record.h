@@ -1,8 +1,9 @@
 #pragma once
-// The bytes of a table's current record, as its fields read and write them. A read-only
-// table shows a record where it lies in a block of records the table keeps until it closes,
-// so moving on copies nothing; anything else (a record read into the blocks' spare, a
-// writable table's records, an empty or cleared record) is shown from the record buffer.
+// The bytes of a table's current record, as its fields read and write them. A table shows a
+// record where it holds it (a read-only table in a block of records it keeps until it
+// closes, a writable table among all its records, which it first takes into the buffer
+// whenever they change), so moving on copies nothing; anything else (a record read into the
+// blocks' spare, an empty or cleared record) is shown from the record buffer.
 //
 // Fields read through Bytes(); a field about to write asks for Buffer(), which first copies
 // the record shown into the buffer, so that no write ever reaches a kept block and the
@@ -26,8 +27,8 @@ class TCurrentRecord {
     if (bytes_ != buffer_.data()) Detach();
     return buffer_.data();
   }
-  // Shows a record that stays where it is until the table closes; Following records lie
-  // right behind it in the same kept bytes, for StepKept.
+  // Shows a record that stays where it is until the table closes or takes it into the
+  // buffer; Following records lie right behind it in the same kept bytes, for StepKept.
   void ShowKept(const uint8_t* Record, int32_t Following = 0) {
     bytes_ = Record;
     keptAfter_ = Following;

@@ -230,12 +230,13 @@ void TATable::Close() {
 }
 
 void TATable::FreeAll() {
+  // The fields and the record they show go before the bytes they may point into.
+  fields_.clear();
+  record_.Free();
   data_.clear();
   data_.shrink_to_fit();
   table_.reset();
   memo_.reset();
-  fields_.clear();
-  record_.Free();
   descriptors_.clear();
   memoFields_.clear();
   headerBytes_.clear();
@@ -300,20 +301,27 @@ void TATable::MoveTo(int32_t Index, bool Force, bool KeepState) {
 }
 
 void TATable::ShowRecord() {
+  const uint8_t* bytes = nullptr;
+  int32_t following = 0;
   if (!readOnly_) {
-    // Writable records move inside data_ as records are posted and deleted: copied.
-    record_.ShowCopy(data_.data() + static_cast<std::size_t>(current_) * recordSize_);
-    return;
-  }
-  bool kept = false;
-  const uint8_t* bytes = blocks_.Record(current_, kept);
-  if (kept) {
-    // Next steps through the rest of the block, unless memo fields must be cleared on a move.
-    record_.ShowKept(bytes, memoFields_.empty() ? blocks_.FollowingInBlock(current_) : 0);
+    // Shown where data_ holds it; whatever changes data_ first takes the record shown into
+    // the buffer (HoldShownRecord).
+    bytes = data_.data() + static_cast<std::size_t>(current_) * recordSize_;
+    following = recordCount_ - 1 - current_;
   } else {
-    record_.ShowCopy(bytes);  // the spare is read over by the next miss
+    bool kept = false;
+    bytes = blocks_.Record(current_, kept);
+    if (!kept) {
+      record_.ShowCopy(bytes);  // the spare is read over by the next miss
+      return;
+    }
+    following = blocks_.FollowingInBlock(current_);
   }
+  // Next steps on through the records behind, unless memo fields must be cleared on a move.
+  record_.ShowKept(bytes, memoFields_.empty() ? following : 0);
 }
+
+void TATable::HoldShownRecord() { record_.Buffer(); }
 
 void TATable::Cancel() {
   if (state_ == dsBrowse || state_ == dsInactive) return;

@@ -141,6 +141,9 @@ class TATable : public TComponent {
   }
   // Shows record current_ (below RecordCount) in record_.
   void ShowRecord();
+  // Copies the record shown into the record buffer and shows that: called before data_
+  // changes, so that no field reads bytes that moved.
+  void HoldShownRecord();
   int CompareRecordKey(int32_t Index, const TKeyOrderValue* Given, size_t Count);
   // Counts a search's probes; once they reach a share of the record count, a read-only table
   // copies every record's key into keyIndex_, so that later searches bisect keys packed

@@ -37,6 +37,7 @@ void TATable::Edit() {
     throw ETableError(u"TATable.Edit: no current record (" + NameForMessages() + u")!");
   }
   state_ = dsEdit;
+  record_.StopSteps();  // the next move cancels the change
 }
 
 void TATable::Append() {
@@ -113,7 +114,7 @@ void TATable::Post() {
   StoreChangedMemos();
   const size_t size = static_cast<size_t>(recordSize_);
   const size_t exclude = state_ == dsEdit ? static_cast<size_t>(current_) : SIZE_MAX;
-  const uint8_t* record = record_.Buffer();
+  const uint8_t* record = record_.Buffer();  // holds the record shown, as data_ changes
   size_t target = keyFieldCount_ > 0 ? KeyPosition(record, exclude)
                                      : (state_ == dsEdit ? exclude : recordCount_);
   if (state_ == dsEdit) {
@@ -139,6 +140,7 @@ void TATable::Delete() {
     memoGarbage_ =
         SaturatingAdd(memoGarbage_, LoadAt<uint32_t>(record + descriptors_[index].Offset + 4));
   }
+  HoldShownRecord();
   data_.erase(data_.begin() + current_ * size, data_.begin() + (current_ + 1) * size);
   --recordCount_;
   modified_ = true;
@@ -253,6 +255,7 @@ void TATable::Flush(bool WithMemo) {
   if (memoRewritten) tablefiles::RemoveIfPresent(memoBackup);
 
   if (memoCompacted) {
+    HoldShownRecord();
     data_ = std::move(data);
     memoGarbage_ = 0;
     if (!MemoOnDisk) memo_ = std::move(compacted);

@@ -481,6 +481,44 @@ TEST_F(DiskTable, CancelDropsTheChange) {
   EXPECT_FALSE(table_.Modified());
 }
 
+// A writable table shows its records where it holds them: moving on with Next cancels an
+// edit as any move does, a field set while browsing stays out of the records held, and
+// posting, deleting and writing back never leave a field reading bytes that moved.
+TEST_F(DiskTable, WritableRecordsChangeOnlyThroughPost) {
+  Open(Keyed({1, 2, 3}), true);
+  TAField* name = table_.FieldByName("NAME");
+  table_.Edit();
+  name->SetAsString("lost");
+  table_.Next();
+  EXPECT_EQ(table_.State(), dsBrowse);
+  EXPECT_EQ(name->GetAsString(), "n2");
+  table_.Edit();
+  table_.Next();  // no change made: still a cancel
+  EXPECT_EQ(table_.State(), dsBrowse);
+  name->SetAsString("browse");  // not posted
+  EXPECT_EQ(name->GetAsString(), "browse");
+  table_.First();
+  table_.Next();
+  table_.Next();
+  EXPECT_EQ(name->GetAsString(), "n3");
+  EXPECT_FALSE(table_.Modified());
+
+  table_.MoveTo(1);
+  table_.Edit();
+  name->SetAsString("kept");
+  table_.Post();
+  EXPECT_EQ(name->GetAsString(), "kept");
+  table_.MoveTo(0);
+  table_.Delete();
+  EXPECT_EQ(Key(), 2);
+  EXPECT_EQ(name->GetAsString(), "kept");
+  table_.Next();
+  EXPECT_EQ(name->GetAsString(), "n3");
+  table_.Flush(true);
+  EXPECT_EQ(name->GetAsString(), "n3");
+  EXPECT_EQ(Keys(), (std::vector<int>{2, 3}));
+}
+
 TEST_F(DiskTable, ReadOnlyTablesRefuseChanges) {
   Open(Keyed({1}));
   EXPECT_THROW(table_.Edit(), ETableError);
