@@ -206,7 +206,8 @@ void TATable::ReadStructure() {
   current_ = -1;
 
   if (!readOnly_) {
-    data_.assign(static_cast<std::size_t>(recordCount_) * recordSize_, 0);
+    data_.clear();
+    data_.resize(static_cast<std::size_t>(recordCount_) * recordSize_);  // read over at once
     stream.SetPosition(dataOffset_);
     if (!data_.empty()) stream.ReadBuffer(data_.data(), static_cast<int64_t>(data_.size()));
     if (memo_ != nullptr && !MemoOnDisk) {

@@ -38,6 +38,7 @@
 #include "framework/tables/field.h"
 #include "framework/tables/key_order.h"
 #include "framework/tables/record_blocks.h"
+#include "framework/tables/record_data.h"
 #include "framework/tables/table_format.h"
 #include "framework/tables/table_key.h"
 #include "platform/rtl/component.h"
@@ -153,8 +154,8 @@ class TATable : public TComponent {
   void StoreChangedMemos();
   size_t KeyPosition(const uint8_t* Record, size_t Exclude) const;
   // Flush's parts: the compacted memo (references updated in Data), the new main file.
-  std::unique_ptr<TStream> CompactMemo(std::vector<uint8_t>& Data, const WideString& TempMemo);
-  void WriteMainFile(const WideString& FileName, const std::vector<uint8_t>& Data) const;
+  std::unique_ptr<TStream> CompactMemo(TRecordData& Data, const WideString& TempMemo);
+  void WriteMainFile(const WideString& FileName, const TRecordData& Data) const;
 
   bool active_ = false;
   WideString databaseName_;
@@ -173,7 +174,7 @@ class TATable : public TComponent {
   int32_t current_ = -1;
   TCurrentRecord record_;  // the fields point at it
   bool readOnly_ = true;
-  std::vector<uint8_t> data_;  // every record, writable tables only
+  TRecordData data_;  // every record, writable tables only
   int32_t allBufMaxSize_ = 65520;
   bool externalTable_ = false;
   std::vector<std::unique_ptr<TAField>> fields_;

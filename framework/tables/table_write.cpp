@@ -149,8 +149,7 @@ void TATable::Delete() {
 
 // --- Writing back
 
-std::unique_ptr<TStream> TATable::CompactMemo(std::vector<uint8_t>& Data,
-                                              const WideString& TempMemo) {
+std::unique_ptr<TStream> TATable::CompactMemo(TRecordData& Data, const WideString& TempMemo) {
   std::unique_ptr<TStream> target;
   if (MemoOnDisk) {
     target = std::make_unique<TFileStream>(TempMemo, fmCreate);
@@ -185,7 +184,7 @@ std::unique_ptr<TStream> TATable::CompactMemo(std::vector<uint8_t>& Data,
   return target;
 }
 
-void TATable::WriteMainFile(const WideString& FileName, const std::vector<uint8_t>& Data) const {
+void TATable::WriteMainFile(const WideString& FileName, const TRecordData& Data) const {
   std::string header = headerBytes_;
   EncodeRecordCount(header, recordCount_);
   TFileStream file(FileName, fmCreate);
@@ -212,7 +211,7 @@ void TATable::Flush(bool WithMemo) {
   };
 
   // Everything is prepared aside; the table in memory changes only once the files did.
-  std::vector<uint8_t> data;
+  TRecordData data;
   std::unique_ptr<TStream> compacted;
   bool memoRewritten = false;
   bool memoCompacted = false;
