@@ -318,8 +318,10 @@ void TATable::ShowRecord() {
     }
     following = blocks_.FollowingInBlock(current_);
   }
-  // Next steps on through the records behind, unless memo fields must be cleared on a move.
-  record_.ShowKept(bytes, memoFields_.empty() ? following : 0);
+  // Next steps on through the records behind, unless a move must clear memo fields or cancel
+  // a change.
+  const bool steps = memoFields_.empty() && state_ == dsBrowse;
+  record_.ShowKept(bytes, steps ? following : 0);
 }
 
 void TATable::HoldShownRecord() { record_.Buffer(); }

@@ -101,8 +101,9 @@ class TATable : public TComponent {
   int32_t CurrentRecord() const { return current_; }
   bool Eof() const { return current_ >= recordCount_; }
   void Next() {
-    // Behind a record shown from a kept block there is nothing to cancel, clear or read: the
-    // next record of the block is shown where it lies.
+    // Behind a browsed record shown where the table holds it (a kept block, a writable
+    // table's records) there is nothing to cancel, clear or read: the next record is shown
+    // where it lies.
     if (current_ + 1 < recordCount_ && record_.StepKept()) [[likely]] {
       ++current_;
       RecordChanged();

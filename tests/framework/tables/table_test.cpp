@@ -495,6 +495,12 @@ TEST_F(DiskTable, WritableRecordsChangeOnlyThroughPost) {
   table_.Edit();
   table_.Next();  // no change made: still a cancel
   EXPECT_EQ(table_.State(), dsBrowse);
+  table_.Edit();
+  table_.MoveTo(0, false, true);  // the change goes along
+  EXPECT_EQ(table_.State(), dsEdit);
+  table_.Next();
+  EXPECT_EQ(table_.State(), dsBrowse);
+  EXPECT_EQ(name->GetAsString(), "n2");
   name->SetAsString("browse");  // not posted
   EXPECT_EQ(name->GetAsString(), "browse");
   table_.First();
