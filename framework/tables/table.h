@@ -103,8 +103,9 @@ class TATable : public TComponent {
   void Next() {
     // Behind a browsed record shown where the table holds it (a kept block, a writable
     // table's records) there is nothing to cancel, clear or read: the next record is shown
-    // where it lies.
-    if (current_ + 1 < recordCount_ && record_.StepKept()) [[likely]] {
+    // where it lies. The steps end before the last record: whatever changes the records
+    // takes the record shown into the buffer first, which ends them.
+    if (record_.StepKept()) [[likely]] {
       ++current_;
       RecordChanged();
       return;
