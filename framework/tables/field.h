@@ -6,9 +6,9 @@
 // the conversions its storage supports. The two number getters are the exception in form:
 // a scan calls them for every record, so they read a 32-bit integer field (type 3) and a
 // float field (type 6) inline and leave every other field to the virtual IntegerValue and
-// FloatValue, which the classes override in their place. The table checked when it opened the file
-// that the field's bytes lie inside the record and suffice for its type, so no accessor reads or
-// writes outside the record.
+// FloatValue, which the classes override in their place. The table checked when it opened
+// the file that the field's bytes lie inside the record and suffice for its type, so no
+// accessor reads or writes outside the record.
 //
 // The classes per type code: fields_typed.h (texts, numbers, Booleans, dates and times,
 // raw kinds) and field_memo.h (values in the memo file). CreateField picks the class.
