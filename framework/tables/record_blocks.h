@@ -20,6 +20,7 @@
 #include <vector>
 
 class TStream;
+class THandleStream;
 
 class TRecordBlocks {
  public:
@@ -62,9 +63,13 @@ class TRecordBlocks {
 
  private:
   const uint8_t* Load(int32_t Block);
+  // Count bytes at Position of the stream; a file is read at the position in one call,
+  // without a seek first.
+  void ReadAt(int64_t Position, uint8_t* Target, int64_t Count);
   int32_t RecordsIn(int32_t First, int32_t Blocks) const;
 
   TStream* stream_ = nullptr;
+  THandleStream* handle_ = nullptr;  // stream_ when it is a file
   int64_t dataOffset_ = 0;
   int32_t recordCount_ = 0;
   int32_t recordSize_ = 0;

@@ -15,6 +15,7 @@
 #include "framework/tables/field_memo.h"
 #include "framework/tables/table_error.h"
 #include "framework/tables/table_text.h"
+#include "platform/rtl/exceptions.h"
 #include "table_test_support.h"
 #include "tests/framework/archives/expect_error.h"
 
@@ -326,6 +327,25 @@ TEST_F(DiskTable, ClearDisabledKeepsTheLastRecordShownAfterIt) {
   table_.ClearDisabled = false;
   table_.MoveTo(2);
   EXPECT_EQ(Key(), 0);
+}
+
+// Another process cuts the file short while the table is open: moving onto a record that
+// is gone raises the stream's read error and leaves the record cleared; records read before
+// stay right.
+TEST_F(DiskTable, AFileCutShortAfterOpeningRaisesOnTheMissingRecords) {
+  std::vector<int> keys(3000);
+  for (int i = 0; i < 3000; ++i) keys[i] = i;
+  Open(Keyed(keys));
+  table_.MoveTo(10);
+  EXPECT_EQ(Key(), 10);
+  std::filesystem::resize_file(folder_.Native("T.ADB"), 19 + 46 * 2 + 2000 * 13);
+  EXPECT_THROW(table_.MoveTo(2500), EReadError);
+  EXPECT_EQ(table_.CurrentRecord(), 2500);
+  EXPECT_EQ(Key(), 0);
+  EXPECT_EQ(table_.FieldByName("NAME")->GetAsString(), "");
+  table_.MoveTo(11);
+  EXPECT_EQ(Key(), 11);
+  EXPECT_THROW(table_.MoveTo(2999), EReadError);
 }
 
 TEST_F(DiskTable, GotoKeyRefusesValuesOfTheWrongKind) {
