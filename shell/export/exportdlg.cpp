@@ -36,6 +36,7 @@ constexpr UINT kWriting = 2076;
 constexpr UINT kViewable = 2077;
 constexpr UINT kWordHint = 2078;
 constexpr UINT kCannotWrite = 2079;
+constexpr UINT kDictionaryFile = 2081;
 constexpr UINT kEntryOf = 407;
 constexpr int kOptionsTemplate = 492;
 constexpr int kShortenFrom = 50;
@@ -187,7 +188,13 @@ CString CExportDlg::ChooseFile(bool spelling) {
   dialog.m_ofn.lpstrTitle = title;
   dialog.m_ofn.nFilterIndex = spelling ? 1 : 2;
   if (dialog.DoModal() != IDOK) return CString();
-  return dialog.GetPathName();
+  // Writing over a dictionary the engine holds open would leave it unreadable.
+  const CString path = dialog.GetPathName();
+  if (LexIsDictionaryFile(m_Handle, win::Cp1252ToUtf8(path.str()).c_str()) != 0) {
+    ShowMessageArg(m_hWnd, kDictionaryFile + m_StringOffset, path, MB_ICONERROR);
+    return CString();
+  }
+  return path;
 }
 
 bool CExportDlg::RunOptions() {

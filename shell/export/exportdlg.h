@@ -15,6 +15,8 @@
 // - The help hook opens the help file in the library's folder, as ShowHelp does.
 // - View Data: ".xml" opens with the associated program, anything else with the text
 //   viewer; the path is one argument.
+// - A file of a dictionary the engine holds open is refused when chosen (message 2081):
+//   writing it would leave the dictionary unreadable.
 
 #include <memory>
 

@@ -221,6 +221,42 @@ TEST_F(ExportDialogTest, XmlExportWritesEveryHeadwordWithTheStyleSheet) {
   EXPECT_EQ(win::ShellExecuteCalls()[0].operation, "open");
 }
 
+// A file of a dictionary the engine holds open (by any spelling, or a companion of it) is
+// refused when chosen: both exports write nothing and the dictionaries still open.
+TEST_F(ExportDialogTest, AnOpenDictionarysFileIsRefusedAndLeftWhole) {
+  Store(kActive, "Haus", kNoun, {"house"});
+  Store(kSystem, "Baum", kNoun, {"tree"});
+  std::filesystem::create_directory(temp_.Native("sub"));
+  std::filesystem::create_symlink(temp_.Native("user.lxd"), temp_.Native("link.lxd"));
+  const std::string choices[] = {temp_.Native("user.lxd"), temp_.Native("sub/../user.lxd"),
+                                 temp_.Native("link.lxd"), temp_.Native("user.lxd-wal"),
+                                 temp_.Native("system.lxd")};
+  CExportDlg& dialog = Open();
+  for (const std::string& path : choices) {
+    for (const int button : {CExportDlg::kSpelling, CExportDlg::kFile}) {
+      SCOPED_TRACE(path + (button == CExportDlg::kFile ? " as XML" : " as spelling dictionary"));
+      const std::uintmax_t size = std::filesystem::file_size(path);
+      if (button == CExportDlg::kFile)
+        UiDriver::Current().ExpectDialog(CExportOptionsDlg::kTemplate,
+                                         [](DialogPlayer& p) { p.Click(IDOK); });
+      UiDriver::Current().ExpectFileDialog(path);
+      UiDriver::Current().ExpectMessageBox(
+          IDOK, Cp1252("Die Datei ") + path +
+                    Cp1252(" gehört zu einem geöffneten Wörterbuch und wird nicht überschrieben."));
+      DialogPlayer player(dialog);
+      player.Click(button);
+      player.Pump();
+      UiDriver::Current().VerifyDone();
+      EXPECT_NE(dialog.GetWrittenState(), 1);
+      EXPECT_EQ(std::filesystem::file_size(path), size);
+    }
+  }
+  int count = 0;
+  EXPECT_EQ(DictGetEntryCount(Handle(), kActive, "3", &count), 0);
+  EXPECT_EQ(count, 1);
+  EXPECT_TRUE(DoesLemmaExist(Handle(), kSystem, "Baum"));
+}
+
 TEST_F(ExportDialogTest, HelpHookOpensTheFileInTheLibrarysFolder) {
   CExportDlg& dialog = Open();
   ClearHtmlHelpCalls();
