@@ -257,6 +257,48 @@ TEST_F(ExportDialogTest, AnOpenDictionarysFileIsRefusedAndLeftWhole) {
   EXPECT_TRUE(DoesLemmaExist(Handle(), kSystem, "Baum"));
 }
 
+// An entry whose XML does not build is left out of the file; the others are written as
+// always, and the status line and GetLeftOut say which are missing.
+TEST_F(ExportDialogTest, EntriesWhoseXmlFailsAreLeftOutAndCounted) {
+  Store(kActive, "Baum", kNoun, {"tree"});
+  Store(kActive, "Haus", kNoun, {"house"});
+  Store(kActive, "Zug", kNoun, {"train"});
+  MemolexSetEntryWriter([](const CString& headword, const MemolexSettings&) {
+    if (headword == "Haus") return std::optional<CString>("<entry>\x01</entry>");
+    return std::optional<CString>(CString(("<entry>" + headword.str() + "</entry>").c_str()));
+  });
+  CExportDlg& dialog = Open();
+  const std::string path = temp_.Native("out.xml");
+  UiDriver::Current().ExpectDialog(CExportOptionsDlg::kTemplate,
+                                   [](DialogPlayer& p) { p.Click(IDOK); });
+  UiDriver::Current().ExpectFileDialog(path);
+  DialogPlayer player(dialog);
+  player.Click(CExportDlg::kFile);
+  player.Pump();
+  EXPECT_EQ(dialog.GetWrittenState(), 1);
+  const std::string text = ReadFile(path);
+  EXPECT_NE(text.find("<entry>Baum</entry>\n<entry>Zug</entry>\n</dict>"), std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("Haus"), std::string::npos);
+  ASSERT_EQ(dialog.GetLeftOut().GetCount(), 1);
+  EXPECT_EQ(dialog.GetLeftOut().GetHead().str(), "Haus");
+  EXPECT_EQ(Status(dialog), CExportDlg::ShortenedPath(CString(path.c_str())).str() +
+                                " kann mit \"Daten anzeigen\" betrachtet werden. " +
+                                Cp1252("1 Einträge wurden ausgelassen: ihr XML konnte nicht "
+                                       "erstellt werden."));
+  // The next export starts without them.
+  MemolexSetEntryWriter([](const CString& headword, const MemolexSettings&) {
+    return std::optional<CString>(CString(("<entry>" + headword.str() + "</entry>").c_str()));
+  });
+  UiDriver::Current().ExpectDialog(CExportOptionsDlg::kTemplate,
+                                   [](DialogPlayer& p) { p.Click(IDOK); });
+  UiDriver::Current().ExpectFileDialog(path);
+  player.Click(CExportDlg::kFile);
+  player.Pump();
+  EXPECT_TRUE(dialog.GetLeftOut().IsEmpty());
+  EXPECT_EQ(Status(dialog).find("ausgelassen"), std::string::npos) << Status(dialog);
+}
+
 TEST_F(ExportDialogTest, HelpHookOpensTheFileInTheLibrarysFolder) {
   CExportDlg& dialog = Open();
   ClearHtmlHelpCalls();

@@ -129,6 +129,25 @@ TEST(ParloraOutputFiles, NoCommandWritesOverAnOpenDictionary) {
   EXPECT_FALSE(std::filesystem::exists(parlora.Path("x.xml")));
 }
 
+// The XML export writes what built and names what did not: the run fails.
+TEST(ParloraOutputFiles, EntriesTheXmlExportLeftOutAreNamedAndFailTheRun) {
+  const ParloraRunner parlora;
+  // A control character in a description: its entry cannot be written as XML.
+  WriteText(parlora.Path("list.txt"), "Haus@@@house@@@n@@@@@@a\x01z\nBaum@@@tree\n");
+  ASSERT_EQ(
+      parlora.Run({"import", parlora.Path("list.txt"), "--dict", parlora.Path("mine"), "--run"})
+          .status,
+      0);
+  const RunResult run = parlora.Run(
+      {"--user-dict", parlora.Path("mine.de"), "export", "--xml", parlora.Path("out.xml")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Mentions(run.err, "  Haus: its entry XML could not be built\n")) << run.err;
+  EXPECT_TRUE(Mentions(run.out, "; 1 entries left out (listed on standard error)")) << run.out;
+  const std::string xml = ReadFile(parlora.Path("out.xml"));
+  EXPECT_TRUE(Mentions(xml, "<sourcelemma>Baum</sourcelemma>")) << xml;
+  EXPECT_FALSE(Mentions(xml, "Haus")) << xml;
+}
+
 // --- Some words found, some not: the found ones are written, the run fails.
 
 TEST(ParloraMissingWords, AnyMissingWordFailsTheRunAndIsNamed) {
