@@ -98,9 +98,11 @@ CWordListImporter::CWordListImporter(const char* wordListPath, int dictionary,
   auto list = std::make_unique<CStdioFile>();
   if (list->Open(wordListPath, CStdioFile::modeRead | CStdioFile::typeText))
     m_pWordList = std::move(list);
-  // Opening the protocol empties it: never over the list or a dictionary.
+  // Opening the protocol empties it: only for a list that opened, and never over the list
+  // or a dictionary.
   auto protocol = std::make_unique<CStdioFile>();
-  if (protocolPath != nullptr && !IsKeptFile(protocolPath, wordListPath) &&
+  if (m_pWordList != nullptr && protocolPath != nullptr &&
+      !IsKeptFile(protocolPath, wordListPath) &&
       protocol->Open(protocolPath,
                      CStdioFile::modeWrite | CStdioFile::modeCreate | CStdioFile::typeText))
     m_pProtocol = std::move(protocol);

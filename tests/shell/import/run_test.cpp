@@ -258,15 +258,17 @@ TEST_F(ImportTest, EnglishTextsWithTheEnglishOffset) {
 
 TEST_F(ImportTest, FilesThatCannotBeOpenedLeaveTheirObjectsEmpty) {
   {
+    // Without a list the protocol is not even made: nothing is left behind.
     CWordListImporter importer(temp_.Native("missing.txt").c_str(), 0, ProtocolPath().c_str(),
                                "@@@", 1, &defaults_, 0, 0, nullptr);
     EXPECT_FALSE(importer.WordListOpen());
-    EXPECT_TRUE(importer.ProtocolOpen());
+    EXPECT_FALSE(importer.ProtocolOpen());
     EXPECT_EQ(importer.GetProgressDlg(), nullptr);
     long read = -1;
     EXPECT_EQ(importer.Run(&read, nullptr, nullptr), 0);
     EXPECT_EQ(read, 0);
   }
+  EXPECT_FALSE(std::filesystem::exists(ProtocolPath()));
   WriteList("Haus@@@house\n");
   CWordListImporter importer(ListPath().c_str(), 0, temp_.Native("no/such/dir/p.prt").c_str(),
                              "@@@", 1, &defaults_, 0, 0, nullptr);
