@@ -1,11 +1,12 @@
 // export [--xml F | --dic F]: the whole active dictionary through the library's export
 // dialog (below), with a progress bar on standard error as the import's: the spelling
 // export's headwords as the library reports them, the XML export's entries as the entry
-// writer builds them. export --dialect plain|tei|tm WORD... --out FILE [--links FILE]: the entries
-// in an exchange format. As the host does: parlora opens the streams, makes one call of the edit
-// model per headword in the order given, and closes them; the link file's lines point at the output
-// file by its name. A word no dictionary holds is named on standard error and makes the exit status
-// 1; the others are still exported.
+// writer builds them; entries the XML export leaves out (their XML did not build) are named
+// on standard error and make the exit status 1. export --dialect plain|tei|tm WORD... --out FILE
+// [--links FILE]: the entries in an exchange format. As the host does: parlora opens the streams,
+// makes one call of the edit model per headword in the order given, and closes them; the link
+// file's lines point at the output file by its name. A word no dictionary holds is named on
+// standard error and makes the exit status 1; the others are still exported.
 
 #include <optional>
 #include <ostream>
@@ -93,8 +94,16 @@ int RunExportDialog(CommandContext& context, const Invocation& invocation) {
     const bool written = dialog->GetWrittenState() == 1;
     if (ui.PendingCount() != 0) ui.Reset();
     if (!written) return kExitFailure;
-    context.out << "Exported your dictionary to " << path << "\n";
-    return 0;
+    // Entries whose XML did not build are not in the file: named, and the run fails.
+    const CStringList& leftOut = dialog->GetLeftOut();
+    for (POSITION pos = leftOut.GetHeadPosition(); pos != nullptr;)
+      context.err << "  " << ForTerminal(leftOut.GetNext(pos).str())
+                  << ": its entry XML could not be built\n";
+    context.out << "Exported your dictionary to " << path;
+    if (!leftOut.IsEmpty())
+      context.out << "; " << leftOut.GetCount() << " entries left out (listed on standard error)";
+    context.out << "\n";
+    return leftOut.IsEmpty() ? 0 : kExitFailure;
   }
   UiResponder* person = ui.SetResponder(nullptr);
   ui.SetResponder(person);

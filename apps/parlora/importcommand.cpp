@@ -15,9 +15,14 @@
 // marked with the Space key, which marks that row alone, not its ancestors, and OK takes
 // the set. A name no row shows is a usage error naming it: the dialog is cancelled and
 // nothing is imported.
+//
+// A word list that cannot be read is refused before the dialog opens, so that nothing (no
+// dictionary, no log file) is made for it; with --run, an error the dialog shows makes the
+// exit status 1.
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -25,6 +30,7 @@
 #include <vector>
 
 #include "apps/parlora/commands.h"
+#include "apps/parlora/filepaths.h"
 #include "apps/parlora/hostsession.h"
 #include "apps/parlora/progressbar.h"
 #include "apps/parlora/terminaltext.h"
@@ -79,6 +85,7 @@ class ImportResponder : public UiResponder {
   }
   int AnswerMessageBox(const MessageBoxRecord& box) override {
     if (m_run) {
+      m_failed = m_failed || (box.type & 0xF0) == MB_ICONSTOP;  // an error box: the run failed
       EndCurrentProgressLine();
       m_out << ForTerminal(box.text) << "\n";
       if ((box.type & 0x0F) == MB_YESNO) return m_merge ? IDYES : IDNO;
@@ -92,12 +99,14 @@ class ImportResponder : public UiResponder {
   UINT AnswerPopupMenu(const std::vector<std::pair<UINT, std::string>>& commands) override {
     return m_terminal != nullptr ? m_terminal->AnswerPopupMenu(commands) : 0;
   }
+  bool Failed() const { return m_failed; }
 
  private:
   UiResponder* m_terminal;
   bool m_run;
   bool m_merge;
   std::ostream& m_out;
+  bool m_failed = false;
 };
 
 int PosButton(const std::string& code) {
@@ -201,6 +210,10 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
   if (areaOption && !dict) throw UsageError("--subject-areas needs --dict D");
   const std::vector<std::string> areas =
       areaOption ? AreaNames(*areaOption) : std::vector<std::string>{};
+  // Before the dialog: its Create would make the dictionary for a list that cannot be read.
+  if (const int error = CannotRead(invocation.words.at(0)); error != 0)
+    throw CommandError("cannot read the word list \"" + invocation.words.at(0) +
+                       "\": " + std::strerror(error) + "; nothing was imported");
 
   UiDriver& ui = UiDriver::Current();
   UiResponder* terminal = ui.SetResponder(nullptr);
@@ -257,7 +270,7 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
     throw UsageError("no subject area is named " + areaFailure.unknown + "; nothing was imported");
   if (!areaFailure.failure.empty())
     throw CommandError(areaFailure.failure + "; nothing was imported");
-  return 0;
+  return responder.Failed() ? kExitFailure : 0;
 }
 
 }  // namespace parlora

@@ -161,8 +161,6 @@ int RunWordListExport(CommandContext& context, const Invocation& invocation) {
     throw UsageError("export: --wordlist goes without words, --dialect, --xml and --dic");
   const std::string target = invocation.Value("--wordlist").value_or("");
   const SessionPaths& paths = context.session.Paths();
-  if (SamePath(target, paths.userDictionary) || SamePath(target, paths.systemDictionary))
-    throw UsageError("export: --wordlist names a dictionary file, which it would overwrite");
   OutputStream output(target);
   const std::string beside = IsSpecialFile(target) ? paths.userDictionary : target;
   const ScratchFile xml(beside + ".xml.part");

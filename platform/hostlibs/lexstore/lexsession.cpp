@@ -291,6 +291,31 @@ int DictDoesDictExist(const char* path, const DictListEntry* list) {
   return 0;
 }
 
+int LexIsDictionaryFile(long handle, const char* path) {
+  namespace fs = std::filesystem;
+  Session* s = FindSession(handle);
+  if (s == nullptr || path == nullptr || *path == '\0') return 0;
+  const fs::path wanted(path);
+  std::error_code ec;
+  const bool wantedExists = fs::exists(wanted, ec);
+  const std::string wantedName = CanonicalPath(path);
+  for (const auto& [id, db] : s->databases) {
+    // The companions lie beside the name the engine opened and, for a link, beside the
+    // file it points at.
+    for (const std::string& base : {db->path(), CanonicalPath(db->path())}) {
+      for (const char* suffix : {"", "-wal", "-shm", "-journal", "-locks"}) {
+        const std::string name = base + suffix;
+        if (wantedExists && fs::exists(name, ec)) {
+          if (fs::equivalent(wanted, name, ec) && !ec) return 1;
+        } else if (CanonicalPath(name) == wantedName) {
+          return 1;
+        }
+      }
+    }
+  }
+  return 0;
+}
+
 int GetWhichDB() { return 1; }
 
 int DictCreateDB(long handle, const char* path, int kind) {

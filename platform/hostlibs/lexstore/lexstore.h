@@ -174,6 +174,11 @@ int LexGetDictListStamp(long handle, unsigned long long* stamp);
 int DictSetDictList(long handle, const DictListEntry* list);
 // Non-zero when path is one of the list's present entries (same file).
 int DictDoesDictExist(const char* path, const DictListEntry* list);
+// Non-zero when writing path would write into a dictionary the session holds open, listed
+// or not: its file or a companion the engine keeps beside it ("-wal", "-shm", "-journal",
+// "-locks"), by any spelling (links, "." and ".." steps); files that exist are compared by
+// device and file number. 0 for a bad handle or a null path.
+int LexIsDictionaryFile(long handle, const char* path);
 // The only database kind of this engine.
 int GetWhichDB();
 // Creates an empty dictionary: system record int 1 = 0x30000 (format 3), int 2 and 3 =

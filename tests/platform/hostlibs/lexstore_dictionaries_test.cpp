@@ -195,6 +195,45 @@ TEST_F(Dictionaries, DoesDictExistComparesFilesNotSpellings) {
   EXPECT_FALSE(DictDoesDictExist(Path("other.lxd").c_str(), list.data()));
 }
 
+// What an export must not write into: every open dictionary's file and companions, by
+// any spelling; other files, even of the same name elsewhere, are free.
+TEST_F(Dictionaries, IsDictionaryFileKnowsEveryOpenFileByAnySpelling) {
+  namespace fs = std::filesystem;
+  ASSERT_EQ(DictCreateDB(h_, Path("side.lxd").c_str(), GetWhichDB()), 0);
+  int side = -1;  // opened, not in the sets
+  ASSERT_EQ(DictOpenDBEx(h_, Path("side.lxd").c_str(), GetWhichDB(), LEX_OPEN_READ, &side), 0);
+  fs::create_directory(folder_ / "sub");
+  fs::create_symlink(folder_ / "user.lxd", folder_ / "link.lxd");
+  fs::create_hard_link(folder_ / "user.lxd", folder_ / "hard.lxd");
+  { std::ofstream(Path("other.lxd")) << "x"; }
+  const struct {
+    std::string path;
+    bool open;
+  } cases[] = {
+      {Path("user.lxd"), true},
+      {(folder_ / "." / "user.lxd").string(), true},
+      {(folder_ / "sub" / ".." / "user.lxd").string(), true},
+      {Path("link.lxd"), true},
+      {Path("hard.lxd"), true},
+      {Path("user.lxd-wal"), true},
+      {Path("user.lxd-shm"), true},
+      {Path("user.lxd-journal"), true},
+      {Path("user.lxd-locks"), true},
+      {Path("link.lxd-wal"), false},  // a new file beside the link
+      {Path("side.lxd"), true},
+      {Path("other.lxd"), false},
+      {Path("sub/user.lxd"), false},
+      {Path("user.lxd.xml"), false},
+      {Path("missing.lxd"), false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(LexIsDictionaryFile(h_, c.path.c_str()) != 0, c.open) << c.path;
+  EXPECT_EQ(LexIsDictionaryFile(h_, nullptr), 0);
+  EXPECT_EQ(LexIsDictionaryFile(h_ + 1000, Path("user.lxd").c_str()), 0);
+  ASSERT_EQ(DictCloseDBEx(h_, side), 0);
+  EXPECT_EQ(LexIsDictionaryFile(h_, Path("side.lxd").c_str()), 0) << "closed";
+}
+
 TEST_F(Dictionaries, OpenDBExTakesAPassiveSlotLeftOutOfTheSets) {
   const std::string source = Path("source.lxd");
   ASSERT_EQ(DictCreateDB(h_, source.c_str(), GetWhichDB()), 0);
