@@ -89,8 +89,13 @@ int EntryLocks::Acquire(char kind, std::string_view key) {
 
 int EntryLocks::Probe(char kind, std::string_view key) const {
   if (fd_ < 0) return LEX_OK;  // a reader without a companion: nobody can lock
+  const off_t offset = LockOffset(kind, key);
+  // A byte this session locks for writing nobody else can lock: the answer is known
+  // without the kernel, whose every lock call walks all the locks on the companion, and
+  // an edit holds one for every entry it read.
+  if (held_.count(offset) != 0) return LEX_OK;
   // The kernel reports only other descriptions' locks: this session's own are free to it.
-  struct flock fl = ByteLock(F_WRLCK, LockOffset(kind, key), 1);
+  struct flock fl = ByteLock(F_WRLCK, offset, 1);
   if (::fcntl(fd_, F_OFD_GETLK, &fl) != 0) return LEX_E_LOCKS;
   return fl.l_type == F_UNLCK ? LEX_OK : LEX_LOCKED;
 }

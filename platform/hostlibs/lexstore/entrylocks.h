@@ -40,7 +40,7 @@ class EntryLocks {
   // no lock and answers as Probe.
   int Acquire(char kind, std::string_view key);
   // 0 when no other session holds the entry's lock, 24 when one does, LEX_E_LOCKS when
-  // the lock call failed.
+  // the lock call failed. An entry this session holds answers 0 from held_ alone.
   int Probe(char kind, std::string_view key) const;
   // Gives up every lock of this session.
   void ReleaseAll();
@@ -48,7 +48,9 @@ class EntryLocks {
  private:
   int fd_ = -1;
   bool canLock_ = false;            // fd_ is open for writing: this session may lock
-  std::unordered_set<off_t> held_;  // offsets this session locked, to skip repeats
+  // Offsets this session locked: repeats and probes of them need no kernel call (the
+  // kernel keeps a file's locks in one list and walks all of them on every call).
+  std::unordered_set<off_t> held_;
 };
 
 }  // namespace lexstore
