@@ -185,15 +185,14 @@ void BM_Plain(benchmark::State& state, bool read) {
              sqlite3_reset(select);
              if (rc != SQLITE_DONE) return false;
            }
-           sqlite3_bind_text(lemma, 1, e.headword.data(), int(e.headword.size()),
-                             SQLITE_TRANSIENT);
+           sqlite3_bind_text(lemma, 1, e.headword.data(), int(e.headword.size()), SQLITE_TRANSIENT);
            sqlite3_bind_blob(lemma, 2, e.index.data(), int(e.index.size()), SQLITE_TRANSIENT);
            const bool lemmaDone = sqlite3_step(lemma) == SQLITE_DONE;
            sqlite3_reset(lemma);
            const size_t tab = e.source.find('\t');
            sqlite3_bind_blob(source, 1, e.source.data(), int(tab), SQLITE_TRANSIENT);
-           sqlite3_bind_blob(source, 2, e.source.data() + tab + 1,
-                             int(e.source.size() - tab - 1), SQLITE_TRANSIENT);
+           sqlite3_bind_blob(source, 2, e.source.data() + tab + 1, int(e.source.size() - tab - 1),
+                             SQLITE_TRANSIENT);
            const bool sourceDone = sqlite3_step(source) == SQLITE_DONE;
            sqlite3_reset(source);
            return lemmaDone && sourceDone;
@@ -227,8 +226,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   std::printf("\n%d entries in one transaction; CPU us per entry over the first and last %d\n",
               EntryCount(), kSlice);
-  std::printf("%-20s %10s %10s %10s %14s\n", "run", "start", "end", "end/start",
-              "engine/plain");
+  std::printf("%-20s %10s %10s %10s %14s\n", "run", "start", "end", "end/start", "engine/plain");
   for (const char* what : {"Store", "ReadAndStore"}) {
     for (const char* who : {"Plain", "Engine"}) {
       const auto found = Results().find(std::string(who) + "/" + what);

@@ -12,12 +12,21 @@
 // session that only reads cannot change an entry: it takes no locks when the companion
 // cannot be opened for writing, and sees other sessions' locks whenever it can read it.
 //
+// The kernel keeps a file's locks in one list and walks all of it on every lock call, so
+// each lock costs as much as the locks already held. A session that holds kEscalateAt
+// entries of the dictionary therefore takes the lock of every entry at once (one lock
+// over the whole companion, into which the kernel merges its single ones), provided no
+// other session holds an entry; until it ends, every other session finds every entry
+// locked (24). While another session holds an entry, it goes on with single locks and
+// tries again after each further kEscalateAt.
+//
 // The locks live in the kernel only: the companion's bytes are never read, written or
 // mapped, so whoever may write it (and so shorten it) cannot make the locks lie or stop
 // a process that uses them. Opening writes nothing into it.
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -26,6 +35,8 @@ namespace lexstore {
 
 class EntryLocks {
  public:
+  static constexpr std::size_t kEscalateAt = 256;
+
   EntryLocks() = default;
   ~EntryLocks();
   EntryLocks(const EntryLocks&) = delete;
@@ -46,11 +57,17 @@ class EntryLocks {
   void ReleaseAll();
 
  private:
+  // Locks every entry at once; false when another session holds one or the call failed
+  // (the single locks stay as they were).
+  bool LockEvery();
+
   int fd_ = -1;
-  bool canLock_ = false;            // fd_ is open for writing: this session may lock
+  bool canLock_ = false;  // fd_ is open for writing: this session may lock
   // Offsets this session locked: repeats and probes of them need no kernel call (the
   // kernel keeps a file's locks in one list and walks all of them on every call).
   std::unordered_set<off_t> held_;
+  bool holdsEvery_ = false;                   // LockEvery succeeded: held_ is no longer kept
+  std::size_t nextEscalation_ = kEscalateAt;  // size of held_ that tries LockEvery next
 };
 
 }  // namespace lexstore
