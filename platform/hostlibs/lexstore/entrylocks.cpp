@@ -74,12 +74,12 @@ int EntryLocks::Open(const std::string& dictionaryPath, bool writable) {
   return LEX_OK;
 }
 
-int EntryLocks::Acquire(char kind, std::string_view key) {
+int EntryLocks::Acquire(char kind, std::string_view key, bool writing) {
   if (!canLock_) return Probe(kind, key);
   if (holdsEvery_) return LEX_OK;
   const off_t offset = LockOffset(kind, key);
   if (held_.count(offset) != 0) return LEX_OK;
-  if (held_.size() >= nextEscalation_) {
+  if (writing && held_.size() >= nextEscalation_) {
     if (LockEvery()) return LEX_OK;
     nextEscalation_ = held_.size() + kEscalateAt;
   }

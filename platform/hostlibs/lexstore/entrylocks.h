@@ -14,10 +14,11 @@
 //
 // The kernel keeps a file's locks in one list and walks all of it on every lock call, so
 // each lock costs as much as the locks already held. A session that holds kEscalateAt
-// entries of the dictionary therefore takes the lock of every entry at once (one lock
-// over the whole companion, into which the kernel merges its single ones), provided no
-// other session holds an entry; until it ends, every other session finds every entry
-// locked (24). While another session holds an entry, it goes on with single locks and
+// entries of the dictionary while it holds the dictionary's write transaction therefore
+// takes the lock of every entry at once (one lock over the whole companion, into which
+// the kernel merges its single ones), provided no other session holds an entry. Until it
+// ends every other session finds every entry locked (24); their changes had to wait for
+// its end anyway. While another session holds an entry, it goes on with single locks and
 // tries again after each further kEscalateAt.
 //
 // The locks live in the kernel only: the companion's bytes are never read, written or
@@ -48,8 +49,9 @@ class EntryLocks {
   int Open(const std::string& dictionaryPath, bool writable);
   // 0 when this session now holds the entry's lock (or held it), 24 when another does,
   // LEX_E_LOCKS when the lock call failed. A session without a writable companion takes
-  // no lock and answers as Probe.
-  int Acquire(char kind, std::string_view key);
+  // no lock and answers as Probe. writing: the session holds the write transaction, so it
+  // may lock every entry at once.
+  int Acquire(char kind, std::string_view key, bool writing);
   // 0 when no other session holds the entry's lock, 24 when one does, LEX_E_LOCKS when
   // the lock call failed. An entry this session holds answers 0 from held_ alone.
   int Probe(char kind, std::string_view key) const;

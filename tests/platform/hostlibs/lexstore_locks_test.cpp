@@ -72,24 +72,34 @@ TEST_F(Locks, OwnLocksLetOwnChangesThroughUntilTheTransactionEnds) {
   }
 }
 
-// Up to kEscalateAt entries each is locked alone; one more locks every entry of the
-// dictionary until the transaction ends, while the holder goes on as before.
+// A transaction that changed the dictionary locks up to kEscalateAt entries each alone;
+// one more locks every entry of the dictionary until it ends, while the holder goes on as
+// before. One that changed nothing keeps its locks single, so other sessions can write.
 TEST_F(Locks, OneMoreThanTheSingleLocksKeptLocksEveryEntryUntilTheEnd) {
   ASSERT_EQ(PutHeadword(0, "Hund"), 0);
   struct Case {
     int read;
+    bool changed;   // the holder changed the dictionary first
     int unrelated;  // what another session finds for an entry the holder did not read
   };
-  for (const Case c : {Case{kEscalateAt, 0}, Case{kEscalateAt + 1, 24}}) {
-    SCOPED_TRACE(c.read);
+  for (const Case c : {Case{kEscalateAt, true, 0}, Case{kEscalateAt + 1, false, 0},
+                       Case{kEscalateAt + 1, true, 24}}) {
+    SCOPED_TRACE(std::to_string(c.read) + (c.changed ? " changed" : ""));
     ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+    if (c.changed) {
+      ASSERT_EQ(Change(h_, "Anfang"), 0);
+    }
     ReadWords(h_, 0, c.read);
     EXPECT_EQ(ReadForEdit(other_, Word(0)), 24);
     EXPECT_EQ(Change(other_, Word(c.read - 1)), 24);
-    EXPECT_EQ(Change(other_, "Hund"), c.unrelated);
     ASSERT_EQ(DictBeginTransaction(other_, 0), 0);
     EXPECT_EQ(ReadForEdit(other_, "Hund"), c.unrelated);
     ASSERT_EQ(DictAbortTransaction(other_, 0), 0);
+    // The write transaction keeps the other session's changes out either way; without it
+    // an entry the holder did not read is the other's to change.
+    if (c.unrelated == 24 || !c.changed) {
+      EXPECT_EQ(Change(other_, "Hund"), c.unrelated);
+    }
 
     EXPECT_EQ(Change(h_, Word(0)), 0);
     EXPECT_EQ(ReadForEdit(h_, "Hund"), 0) << "the holder reads and changes any entry";
@@ -114,6 +124,7 @@ TEST_F(Locks, AnotherSessionsLockKeepsTheLocksSingleAndStaysReported) {
   ASSERT_EQ(ReadForEdit(other_, "Hund"), 0);
 
   ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  ASSERT_EQ(Change(h_, "Anfang"), 0);
   ReadWords(h_, 0, 2 * kEscalateAt + 1);
   EXPECT_EQ(ReadForEdit(h_, "Hund"), 24);
   EXPECT_EQ(Change(h_, "Hund"), 24);
@@ -122,7 +133,9 @@ TEST_F(Locks, AnotherSessionsLockKeepsTheLocksSingleAndStaysReported) {
   ASSERT_EQ(DictAbortTransaction(other_, 0), 0);
 
   ReadWords(h_, 2 * kEscalateAt + 1, kEscalateAt);
-  EXPECT_EQ(Change(other_, "Katze"), 24) << "every entry is locked now";
+  ASSERT_EQ(DictBeginTransaction(other_, 0), 0);
+  EXPECT_EQ(ReadForEdit(other_, "Katze"), 24) << "every entry is locked now";
+  ASSERT_EQ(DictAbortTransaction(other_, 0), 0);
   EXPECT_EQ(Change(h_, "Hund"), 0);
   ASSERT_EQ(DictAbortTransaction(h_, 0), 0);
   EXPECT_EQ(Change(other_, "Katze"), 0);
