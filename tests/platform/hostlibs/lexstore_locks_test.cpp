@@ -1,7 +1,14 @@
 // Entry locks held by one session against another: the session's own locks, and a
 // transaction that locks more entries than single locks are kept for.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "lexstore_child.h"
 #include "lexstore_fixture.h"
 #include "platform/hostlibs/lexstore/entrylocks.h"
 
@@ -139,6 +146,49 @@ TEST_F(Locks, AnotherSessionsLockKeepsTheLocksSingleAndStaysReported) {
   EXPECT_EQ(Change(h_, "Hund"), 0);
   ASSERT_EQ(DictAbortTransaction(h_, 0), 0);
   EXPECT_EQ(Change(other_, "Katze"), 0);
+}
+
+// Runs in a child process (started by the test below): changes the folder's user
+// dictionary and reads one entry more than kEscalateAt for editing in one transaction,
+// reports "ready" and waits to be killed.
+TEST(LocksChild, DISABLED_HoldEveryEntryUntilKilled) {
+  const char* folder = std::getenv("LEXSTORE_CHILD_FOLDER");
+  if (folder == nullptr) GTEST_SKIP();
+  long h = 0;
+  ASSERT_EQ(LexOpenSession(folder, &h), 0);
+  ASSERT_EQ(DictBeginTransaction(h, 0), 0);
+  ASSERT_EQ(Change(h, "child"), 0);
+  for (int i = 0; i <= kEscalateAt; ++i) ASSERT_EQ(ReadForEdit(h, Word(i)), LEX_NOT_FOUND);
+  std::ofstream(std::filesystem::path(folder) / "ready") << "ready";
+  for (;;) pause();
+}
+
+// Another process holding every entry keeps this one's reads for editing and changes out;
+// its death releases them all and leaves nothing of its transaction.
+TEST_F(Locks, AProcessHoldingEveryEntryReleasesThemAllWhenKilled) {
+  ASSERT_EQ(PutHeadword(0, "Hund"), 0);
+  const pid_t child = StartChild(folder_, "LocksChild.DISABLED_HoldEveryEntryUntilKilled");
+  ASSERT_GT(child, 0);
+  int status = 0;
+  if (!AwaitFile(folder_ / "ready", child)) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "the child did not lock every entry";
+  }
+  EXPECT_EQ(ReadForEdit(h_, "Hund"), 24);
+  EXPECT_EQ(Change(h_, "Hund"), 24);
+  ASSERT_EQ(DictBeginTransaction(other_, 0), 0);
+  EXPECT_EQ(ReadForEdit(other_, "Katze"), 24);
+  ASSERT_EQ(DictAbortTransaction(other_, 0), 0);
+
+  ASSERT_EQ(kill(child, SIGKILL), 0);
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_EQ(ReadForEdit(h_, "Hund"), 0);
+  EXPECT_EQ(Change(h_, "Hund"), 0);
+  EXPECT_FALSE(DoesLemmaExist(h_, 0, "child"));
+  ASSERT_EQ(DictBeginTransaction(other_, 0), 0);
+  EXPECT_EQ(ReadForEdit(other_, Word(3)), LEX_NOT_FOUND) << "no stale lock";
+  ASSERT_EQ(DictAbortTransaction(other_, 0), 0);
 }
 
 }  // namespace
