@@ -500,7 +500,7 @@ int Database::ChangeEnd(int scope, int rc) {
 }
 
 int Database::LockEntry(char kind, std::string_view key) {
-  return logical_ ? locks_.Acquire(kind, key) : locks_.Probe(kind, key);
+  return logical_ ? locks_.Acquire(kind, key, sqlTransaction_) : locks_.Probe(kind, key);
 }
 
 int Database::CheckEntry(char kind, std::string_view key) const { return locks_.Probe(kind, key); }
