@@ -5,6 +5,7 @@
 // of one of their senses is in.
 
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "editing/editlemma.h"
@@ -14,6 +15,7 @@
 #include "editing/editword.h"
 #include "lexicon/entries/lemma.h"
 #include "lexicon/entries/tstruct.h"
+#include "lexicon/records/partnumbers.h"
 #include "platform/classlib/modulestate.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "resources/wordforge_module.h"
@@ -55,15 +57,31 @@ int WriteSense(CEditSense* view, CString& headword, int acceptMissing) {
 
 // The part numbers of a sense read from another dictionary are that dictionary's: in the
 // target they may belong to any other sense, which the store's clean-up would delete or
-// whose hidden translations it would take over. Number 0 is never given out, so the
-// clean-up finds nothing and the store gives the sense numbers of the target.
-void ForgetPartNumbers(CSense& sense) {
-  for (int i = 0; i < sense.m_SourceParts.GetSize(); ++i)
-    if (auto* part = static_cast<sourcepart*>(sense.m_SourceParts[i])) part->number = 0;
+// whose hidden translations it would take over, and a translation's number keys its
+// description there. The sense takes fresh numbers of the target before it is stored: the
+// words that write their records take new ones again, but the closed-class words write
+// none and store the records as they stand. Its translations follow their source part.
+int RenumberParts(CSense& sense, int dictionary) {
+  std::map<int, int> renumbered;
+  int main = 0;
+  for (int i = 0; i < sense.m_SourceParts.GetSize(); ++i) {
+    auto* part = static_cast<sourcepart*>(sense.m_SourceParts[i]);
+    if (part == nullptr) continue;
+    const int number = AllocSourcePartNumbers(dictionary, 1);
+    if (number < 0) return LEX_E_IO;
+    renumbered.emplace(part->number, number);
+    if (main == 0) main = number;
+    part->number = number;
+  }
   for (int i = 0; i < sense.m_Transfers.GetSize(); ++i) {
     transpart& record = sense.Transfer(i)->m_TransferPart;
-    record.sourcePartNumber = 0;
+    const int number = AllocTransferPartNumbers(dictionary, 1);
+    if (number < 0) return LEX_E_IO;
+    record.number = number;
+    const auto to = renumbered.find(record.sourcePartNumber);
+    record.sourcePartNumber = to != renumbered.end() ? to->second : main;
   }
+  return 0;
 }
 
 }  // namespace
@@ -88,7 +106,7 @@ int CEditLemma::MoveAndSaveSenses(int from, int to) {
     if (sense->m_Dictionary != from && sense->m_Dictionary != to) continue;
     if (sense->m_Dictionary == from && from != to) {
       sense->m_Dictionary = to;
-      ForgetPartNumbers(*sense);
+      if (const int r = RenumberParts(*sense, to); r != 0) return r;
     }
     CEditSense* view = ViewOf(m_Senses, sense);
     if (view == nullptr) continue;
