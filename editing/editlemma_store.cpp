@@ -5,7 +5,6 @@
 // of one of their senses is in.
 
 #include <cstring>
-#include <map>
 #include <string>
 
 #include "editing/editlemma.h"
@@ -15,7 +14,6 @@
 #include "editing/editword.h"
 #include "lexicon/entries/lemma.h"
 #include "lexicon/entries/tstruct.h"
-#include "lexicon/records/partnumbers.h"
 #include "platform/classlib/modulestate.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "resources/wordforge_module.h"
@@ -58,30 +56,17 @@ int WriteSense(CEditSense* view, CString& headword, int acceptMissing) {
 // The part numbers of a sense read from another dictionary are that dictionary's: in the
 // target they may belong to any other sense, which the store's clean-up would delete or
 // whose hidden translations it would take over, and a translation's number keys its
-// description there. The sense takes fresh numbers of the target before it is stored: the
-// words that write their records take new ones again, but the closed-class words write
-// none and store the records as they stand. Its translations follow their source part.
-int RenumberParts(CSense& sense, int dictionary) {
-  std::map<int, int> renumbered;
-  int main = 0;
-  for (int i = 0; i < sense.m_SourceParts.GetSize(); ++i) {
-    auto* part = static_cast<sourcepart*>(sense.m_SourceParts[i]);
-    if (part == nullptr) continue;
-    const int number = AllocSourcePartNumbers(dictionary, 1);
-    if (number < 0) return LEX_E_IO;
-    renumbered.emplace(part->number, number);
-    if (main == 0) main = number;
-    part->number = number;
-  }
+// description there. The sense forgets them; the store gives records without a number
+// fresh ones of the target (the words that write their records number them anyway, the
+// closed-class words store theirs as they stand), the translations their source part's.
+void ForgetPartNumbers(CSense& sense) {
+  for (int i = 0; i < sense.m_SourceParts.GetSize(); ++i)
+    if (sourcepart* part = sense.SourcePart(i)) part->number = 0;
   for (int i = 0; i < sense.m_Transfers.GetSize(); ++i) {
     transpart& record = sense.Transfer(i)->m_TransferPart;
-    const int number = AllocTransferPartNumbers(dictionary, 1);
-    if (number < 0) return LEX_E_IO;
-    record.number = number;
-    const auto to = renumbered.find(record.sourcePartNumber);
-    record.sourcePartNumber = to != renumbered.end() ? to->second : main;
+    record.number = 0;
+    record.sourcePartNumber = 0;
   }
-  return 0;
 }
 
 }  // namespace
@@ -106,7 +91,7 @@ int CEditLemma::MoveAndSaveSenses(int from, int to) {
     if (sense->m_Dictionary != from && sense->m_Dictionary != to) continue;
     if (sense->m_Dictionary == from && from != to) {
       sense->m_Dictionary = to;
-      if (const int r = RenumberParts(*sense, to); r != 0) return r;
+      ForgetPartNumbers(*sense);
     }
     CEditSense* view = ViewOf(m_Senses, sense);
     if (view == nullptr) continue;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "lexicon/entries/sense.h"
 #include "lexicon/entries/tstruct.h"
 #include "lexicon/words/word.h"
+#include "shell/merge/mergeentrydlg.h"
 #include "shell/merge/mergeexports.h"
 #include "tests/shell/mergefixture.h"
 
@@ -72,6 +74,9 @@ class DemoMerge : public MergeTest {
  protected:
   void SetUp() override {
     MergeTest::SetUp();
+    order_.clear();
+    expected_.clear();
+    byClass_.clear();
     source_ = temp_.Native("demo-copy.lxd");
     std::filesystem::copy_file(WF_DEMO_DICTIONARY, source_);
     ASSERT_EQ(LexAttachDictionary(handle_, kScratch, source_.c_str(), LEX_OPEN_READ), 0);
@@ -80,6 +85,7 @@ class DemoMerge : public MergeTest {
     for (int r = DictGetLemmaIndexes(handle_, kScratch, "", LEX_MODE_AT_OR_AFTER, index, word);
          r == 0; r = DictGetNextLemmaIndexes(handle_, kScratch, index, word)) {
       expected_[word] = Portrait(kScratch, word);
+      order_.push_back(word);
       std::string headword = word;
       int result = 0;
       CEditLemma entry(kGermanEnglish, kScratch, headword.data(), &result);
@@ -109,6 +115,7 @@ class DemoMerge : public MergeTest {
   }
 
   std::string source_;
+  std::vector<std::string> order_;  // the source's headwords in the walk's order
   std::map<std::string, std::string> expected_;
   std::map<int, std::set<std::string>> byClass_;
 };
@@ -145,6 +152,79 @@ TEST_F(DemoMerge, ExistingOnlyCopiesEveryNewWordOfEachClass) {
   UiDriver::Current().ExpectMessageBox(IDOK, kCompleted);
   EXPECT_EQ(StartMergeDlg(Handle(), nullptr), 0);
   ExpectEveryClassKept();
+}
+
+// Answers Yes to the question the save of an entry asks about several translations
+// without subject areas, and keeps every text it was shown.
+class SaysYes : public UiResponder {
+ public:
+  void PlayDialog(UINT id, DialogPlayer&) override { ADD_FAILURE() << "dialog " << id; }
+  int AnswerMessageBox(const MessageBoxRecord& box) override {
+    texts.push_back(box.text);
+    return (box.type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
+  }
+  std::optional<std::string> AnswerFileDialog(bool, const std::string&) override { return {}; }
+  UINT AnswerPopupMenu(const std::vector<std::pair<UINT, std::string>>&) override { return 0; }
+  std::vector<std::string> texts;
+};
+
+// The entries dialog: the person takes the whole source entry of each closed-class headword
+// and saves it, and ignores the rest; the copies are stored with their own records. With
+// Replace over the entries of a first merge (mode 2 shows every headword that exists), and
+// with Add into an empty dictionary (mode 1 shows them all).
+TEST_F(DemoMerge, ClosedClassEntriesTakenInTheEntriesDialogKeepTheirTranslations) {
+  struct Run {
+    const char* name;
+    bool mergedBefore;
+    int modeButton;
+    int take;
+  };
+  const Run runs[] = {
+      {"replace", true, CMergeDlg::kExistingOnly, CMergeEntryDlg::kReplace},
+      {"add", false, CMergeDlg::kAllEntries, CMergeEntryDlg::kAdd},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.name);
+    TearDown();
+    temp_.~TempFolder();
+    new (&temp_) testsupport::TempFolder("shell_merge_demo");
+    SetUp();
+    if (run.mergedBefore) Merge(CMergeDlg::kAlwaysTakeSource);
+    std::set<std::string> closed;
+    for (const WordClass& c : kClasses)
+      if (c.code > 5) closed.insert(byClass_[c.code].begin(), byClass_[c.code].end());
+    SaysYes person;
+    UiResponder* previous = UiDriver::Current().SetResponder(&person);
+    std::size_t turn = 0;
+    ExpectMerge(source_, run.modeButton);
+    UiDriver::Current().ExpectDialog(CMergeEntryDlg::kTemplate, [&](DialogPlayer& p) {
+      for (; p.IsOpen() && turn < order_.size(); ++turn) {
+        if (closed.count(order_[turn]) != 0) {
+          ASSERT_TRUE(p.IsEnabled(run.take)) << order_[turn];
+          p.Click(run.take);
+          p.Click(IDOK);
+        } else {
+          p.Click(CMergeEntryDlg::kIgnore);
+        }
+        p.Pump();
+      }
+    });
+    EXPECT_EQ(StartMergeDlg(Handle(), nullptr), 0);
+    UiDriver::Current().SetResponder(previous);
+    EXPECT_EQ(turn, order_.size()) << (turn < order_.size() ? order_[turn] : "");
+    // Besides the end, the only boxes are questions: "ein" and "wenn" hold several
+    // translations without subject areas.
+    ASSERT_FALSE(person.texts.empty());
+    EXPECT_EQ(person.texts.back(), kCompleted);
+    EXPECT_EQ(person.texts.size(), 3u);
+    for (const std::string& w : order_) {
+      if (closed.count(w) != 0) {
+        EXPECT_EQ(Portrait(kActive, w), expected_[w]) << w;
+      } else if (!run.mergedBefore) {
+        EXPECT_EQ(Portrait(kActive, w), "") << w;
+      }
+    }
+  }
 }
 
 }  // namespace
