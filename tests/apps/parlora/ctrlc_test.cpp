@@ -240,4 +240,20 @@ TEST(ParloraCtrlC, CancelsEachExportOfYourDictionary) {
   }
 }
 
+// The import, which had the handler first: the lines before the cancel stay imported.
+TEST(ParloraCtrlC, CancelsTheImportAfterTheLinesDone) {
+  ParloraRunner parlora;
+  std::ofstream list(parlora.Path("list.txt"));
+  for (int i = 1; i <= 200; ++i) list << "Wort" << i << ";word" << i << "\n";
+  list.close();
+  GatedRun run(parlora, {"import", parlora.Path("list.txt"), "--dict", parlora.Path("new.de"),
+                         "--separator", ";", "--run"});
+  ASSERT_TRUE(run.AwaitFirstLine());
+  ASSERT_TRUE(run.Interrupt());
+  const Outcome outcome = run.Finish();
+  EXPECT_NE(outcome.out.find("Der Import der Wortliste wurde abgebrochen."), std::string::npos)
+      << outcome.out;
+  EXPECT_EQ(outcome.out.find("200 Eintr"), std::string::npos) << outcome.out;
+}
+
 }  // namespace
