@@ -18,6 +18,7 @@
 #include "lexicon/entries/sense.h"
 #include "lexicon/entries/tstruct.h"
 #include "lexicon/words/word.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
 #include "shell/merge/mergeentrydlg.h"
 #include "shell/merge/mergeexports.h"
 #include "tests/shell/mergefixture.h"
@@ -155,17 +156,21 @@ TEST_F(DemoMerge, ExistingOnlyCopiesEveryNewWordOfEachClass) {
 }
 
 // Answers Yes to the question the save of an entry asks about several translations
-// without subject areas, and keeps every text it was shown.
+// without subject areas (and Retry, unless told, to a failed store), and keeps every text
+// it was shown.
 class SaysYes : public UiResponder {
  public:
   void PlayDialog(UINT id, DialogPlayer&) override { ADD_FAILURE() << "dialog " << id; }
   int AnswerMessageBox(const MessageBoxRecord& box) override {
     texts.push_back(box.text);
-    return (box.type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
+    const UINT buttons = box.type & MB_TYPEMASK;
+    if (buttons == MB_RETRYCANCEL) return retry ? IDRETRY : IDCANCEL;
+    return buttons == MB_YESNO ? IDYES : IDOK;
   }
   std::optional<std::string> AnswerFileDialog(bool, const std::string&) override { return {}; }
   UINT AnswerPopupMenu(const std::vector<std::pair<UINT, std::string>>&) override { return 0; }
   std::vector<std::string> texts;
+  bool retry = true;
 };
 
 // The entries dialog: the person takes the whole source entry of each closed-class headword
@@ -224,6 +229,35 @@ TEST_F(DemoMerge, ClosedClassEntriesTakenInTheEntriesDialogKeepTheirTranslations
         EXPECT_EQ(Portrait(kActive, w), "") << w;
       }
     }
+  }
+}
+
+// Writes that fail from some point of the walk on (a full disk), each store given up: every
+// headword of every class is in the active dictionary whole or not at all.
+TEST_F(DemoMerge, AFailingDiskLeavesEachHeadwordWholeOrAbsent) {
+  for (const int passing : {0, 3, 40, 400, 2000}) {
+    SCOPED_TRACE("changes before the failure: " + std::to_string(passing));
+    TearDown();
+    temp_.~TempFolder();
+    new (&temp_) testsupport::TempFolder("shell_merge_demo");
+    SetUp();
+    SaysYes person;  // OK to every error box, which gives the store up (Retry/Cancel: Cancel)
+    person.retry = false;
+    UiResponder* previous = UiDriver::Current().SetResponder(&person);
+    ExpectMerge(source_, CMergeDlg::kNoEntries, CMergeDlg::kAlwaysTakeSource);
+    lexstore::FailWritesAfterForTesting(passing, 1 << 20);
+    StartMergeDlg(Handle(), nullptr);
+    lexstore::FailNextWritesForTesting(0);
+    UiDriver::Current().SetResponder(previous);
+    int whole = 0;
+    for (const std::string& w : order_) {
+      const std::string held = Portrait(kActive, w);
+      if (held.empty()) continue;
+      EXPECT_EQ(held, expected_[w]) << w;
+      ++whole;
+    }
+    if (passing >= 400) EXPECT_GT(whole, 0);  // the failure struck within the walk
+    EXPECT_LT(whole, static_cast<int>(order_.size()));
   }
 }
 
