@@ -21,7 +21,6 @@
 // exit status 1.
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <optional>
 #include <ostream>
@@ -38,7 +37,6 @@
 #include "platform/classlib/msgbox.h"
 #include "platform/classlib/uidriver.h"
 #include "platform/win/charcase.h"
-#include "platform/win/console.h"
 #include "shell/importexports.h"
 
 namespace parlora {
@@ -60,18 +58,6 @@ struct PosOption {
 };
 constexpr PosOption kPosButtons[] = {
     {"n", 1325}, {"propn", 1328}, {"v", 1326}, {"adj", 1327}, {"adv", 1331}};
-
-std::atomic<int> g_interrupts{0};
-
-int OnCtrlC(unsigned long) {
-  // The second Ctrl-C is left to the default: the program ends.
-  return g_interrupts.fetch_add(1) == 0 ? 1 : 0;
-}
-
-int ProgressHook(long read, long total) {
-  DrawCurrentProgress(read, total);
-  return g_interrupts.load() > 0 ? 1 : 0;
-}
 
 // The terminal player answers everything, except the merge question when --run gave the
 // answer already.
@@ -225,10 +211,10 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
     ~Restore() {
       ui.SetResponder(previous);
       SetImportProgressHook(nullptr);
-      win::SetConsoleCtrlHandler(&OnCtrlC, 0);
     }
   } restore{ui, terminal};
   std::optional<ScopedProgressBar> bar;
+  std::optional<CtrlCStopsRun> interrupts;
 
   AreaFailure areaFailure;
   ui.ExpectDialog(0, [&](DialogPlayer& p) {
@@ -257,9 +243,8 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
     if (posButton != 0) p.Check(posButton);
     if (run && p.IsEnabled(IDOK)) {
       bar.emplace("lines");
-      g_interrupts = 0;
-      SetImportProgressHook(&ProgressHook);
-      win::SetConsoleCtrlHandler(&OnCtrlC, 1);
+      interrupts.emplace();
+      SetImportProgressHook(&DrawProgressUntilStopped);
       p.Click(IDOK);
     }
     if (p.IsOpen()) responder.PlayDialog(0, p);

@@ -13,6 +13,7 @@
 #include "lexicon/records/globals.h"
 #include "lexicon/records/lemmaindex.h"
 #include "lexicon/records/partstext.h"
+#include "lexicon/words/rest.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/hostlibs/tonguekit/tonguekit.h"
 
@@ -104,6 +105,22 @@ int CLemma::AddSense(int dictionary, CSense* other) {
     return -1;
   }
   sense->m_pWord->CopyWord(source);
+  // A closed-class word writes no records of its own: the copy takes the other sense's
+  // along, without their numbers (the store gives them).
+  if (dynamic_cast<const CRest*>(source) != nullptr) {
+    for (int i = 0; i < other->m_SourceParts.GetSize(); ++i) {
+      const sourcepart* part = other->SourcePart(i);
+      if (part == nullptr) continue;
+      auto* copy = new (std::nothrow) sourcepart(*part);
+      if (copy == nullptr) {
+        delete sense;
+        return -1;
+      }
+      copy->number = 0;
+      copy->dictionary = dictionary;
+      sense->m_SourceParts.Add(copy);
+    }
+  }
   for (int i = 0; i < other->m_Transfers.GetSize(); ++i) sense->AddTransfer(other->Transfer(i));
   return m_Senses.SortedInsert(sense);
 }
