@@ -179,9 +179,15 @@ int CGermanGrammar::AnalyseVerbBySegments(const char* verb, char* separable, cha
   };
   Segmentations segmented[2] = {{*this, nullptr}, {*this, nullptr}};
   SegmentWord(&segmented[0].list, verb);
-  SegmentWord(&segmented[1].list, third);
+  // The third person is segmented only when the infinitive did not settle it in the first
+  // pass, as it usually does for a verb with a prefix.
+  bool thirdSegmented = false;
   for (int pass = 0; pass < 2; ++pass)
-    for (const Segmentations& candidate : segmented) {
+    for (Segmentations& candidate : segmented) {
+      if (&candidate == &segmented[1] && !thirdSegmented) {
+        SegmentWord(&candidate.list, third);
+        thirdSegmented = true;
+      }
       for (SegmentationNode* node = candidate.list; node; node = node->next) {
         const std::string sol = node->solution;
         if (sol.size() < 2 || sol[0] == '?') continue;
