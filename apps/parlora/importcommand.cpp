@@ -255,6 +255,9 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
     throw UsageError("no subject area is named " + areaFailure.unknown + "; nothing was imported");
   if (!areaFailure.failure.empty())
     throw CommandError(areaFailure.failure + "; nothing was imported");
+  // A cancelled run keeps the lines stored before it, as the summary says; like a cancelled
+  // merge or export it is not a success.
+  if (interrupts && interrupts->Stopped()) return kExitFailure;
   return responder.Failed() ? kExitFailure : 0;
 }
 

@@ -254,6 +254,7 @@ TEST(ParloraCtrlC, CancelsTheImportAfterTheLinesDone) {
   EXPECT_NE(outcome.out.find("Der Import der Wortliste wurde abgebrochen."), std::string::npos)
       << outcome.out;
   EXPECT_EQ(outcome.out.find("200 Eintr"), std::string::npos) << outcome.out;
+  EXPECT_EQ(outcome.status, 1);
 }
 
 }  // namespace
