@@ -55,13 +55,16 @@ int WriteSense(CEditSense* view, CString& headword, int acceptMissing) {
 
 // The part numbers of a sense read from another dictionary are that dictionary's: in the
 // target they may belong to any other sense, which the store's clean-up would delete or
-// whose hidden translations it would take over. Number 0 is never given out, so the
-// clean-up finds nothing and the store gives the sense numbers of the target.
+// whose hidden translations it would take over, and a translation's number keys its
+// description there. The sense forgets them; the store gives records without a number
+// fresh ones of the target (the words that write their records number them anyway, the
+// closed-class words store theirs as they stand), the translations their source part's.
 void ForgetPartNumbers(CSense& sense) {
   for (int i = 0; i < sense.m_SourceParts.GetSize(); ++i)
-    if (auto* part = static_cast<sourcepart*>(sense.m_SourceParts[i])) part->number = 0;
+    if (sourcepart* part = sense.SourcePart(i)) part->number = 0;
   for (int i = 0; i < sense.m_Transfers.GetSize(); ++i) {
     transpart& record = sense.Transfer(i)->m_TransferPart;
+    record.number = 0;
     record.sourcePartNumber = 0;
   }
 }

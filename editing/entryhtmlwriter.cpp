@@ -1,16 +1,22 @@
 #include "editing/entryhtmlwriter.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "platform/markup/escape.h"
 
 namespace {
 
+// <font color="#rrggbb"> with lower-case hex digits; written by hand, as every coloured
+// piece of an entry needs one.
 std::string FontTag(COLORREF c) {
-  char tag[32];
-  std::snprintf(tag, sizeof tag, "<font color=\"#%02x%02x%02x\">", static_cast<unsigned>(c & 0xFF),
-                static_cast<unsigned>((c >> 8) & 0xFF), static_cast<unsigned>((c >> 16) & 0xFF));
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string tag = "<font color=\"#";
+  for (const int shift : {0, 8, 16}) {
+    const unsigned byte = (c >> shift) & 0xFF;
+    tag += kDigits[byte >> 4];
+    tag += kDigits[byte & 0xF];
+  }
+  tag += "\">";
   return tag;
 }
 
@@ -63,7 +69,10 @@ void CEntryHtmlWriter::Italic(int on) { AppendRaw(on ? "<i>" : "</i>"); }
 void CEntryHtmlWriter::Bold(int on) { AppendRaw(on ? "<b>" : "</b>"); }
 
 LRESULT CEntryHtmlWriter::ColouredText(const char* text, COLORREF colour) {
-  AppendRaw((FontTag(colour) + Escape(text) + "</font>").c_str());
+  std::string piece = FontTag(colour);
+  piece += Escape(text);
+  piece += "</font>";
+  AppendRaw(piece.c_str());
   return 0;
 }
 

@@ -2,7 +2,7 @@
 // dictionary line and source word, then its translations from the last to the first, each
 // with its number and target word. The words render themselves (the edit classes).
 
-#include <cstdio>
+#include <string>
 
 #include "editing/editlemma.h"
 #include "editing/editsense.h"
@@ -105,9 +105,8 @@ void CEditSense::Render(int senseIndex, CEntryTextView* sink, int flags, int sou
   if (static_cast<unsigned>(sourceMask) > 1) sink->NewLine();
   sink->Indent(0);
   if (sourceMask & kShowNumber) {
-    char number[32];
-    std::snprintf(number, sizeof number, "%d. ", senseIndex + 1);
-    m_NumberFieldId = WriteNumber(sink, number, editable);
+    const std::string number = std::to_string(senseIndex + 1) + ". ";
+    m_NumberFieldId = WriteNumber(sink, number.c_str(), editable);
   }
 
   if ((flags & kRenderNoDictLine) == 0 && !editable) {
@@ -147,9 +146,9 @@ void CEditTStruct::Render(int senseIndex, int translationIndex, int sensePos, CE
   sink->NewLine();
   sink->Indent(1);
   if (targetMask & kShowNumber) {
-    char number[32];
-    std::snprintf(number, sizeof number, "%d.%d. ", senseIndex + 1, translationIndex + 1);
-    m_NumberFieldId = WriteNumber(sink, number, (flags & kRenderEditable) != 0);
+    const std::string number =
+        std::to_string(senseIndex + 1) + "." + std::to_string(translationIndex + 1) + ". ";
+    m_NumberFieldId = WriteNumber(sink, number.c_str(), (flags & kRenderEditable) != 0);
   }
   if (m_pTargetEditWord != nullptr) {
     m_pTargetEditWord->Render(sensePos, sink, flags | kRenderTarget, sourceMask, targetMask,

@@ -1,5 +1,7 @@
 #include "editing/renderpriority.h"
 
+#include <optional>
+
 #include "platform/win/priority.h"
 
 namespace {
@@ -19,17 +21,19 @@ RenderPriority::RenderPriority() {
   m_class = GetPriorityClass(GetCurrentProcess());
   m_level = GetThreadPriority(GetCurrentThread());
   // A refused raise is ignored: the rendering runs at the priority it has.
-  if (m_class != HIGH_PRIORITY_CLASS) {
-    m_classChanged = SetPriorityClass(GetCurrentProcess(), HIGH_PRIORITY_CLASS) != 0;
-  }
-  if (m_level != THREAD_PRIORITY_HIGHEST) {
-    m_levelChanged = SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST) != 0;
-  }
+  const win::PriorityAnswers raised = win::SetPriorityClassAndLevel(
+      m_class != HIGH_PRIORITY_CLASS ? std::optional<std::uint32_t>(HIGH_PRIORITY_CLASS)
+                                     : std::nullopt,
+      m_level != THREAD_PRIORITY_HIGHEST ? std::optional<int>(THREAD_PRIORITY_HIGHEST)
+                                         : std::nullopt);
+  m_classChanged = raised.classSet != 0;
+  m_levelChanged = raised.levelSet != 0;
 }
 
 RenderPriority::~RenderPriority() {
   --Depth();
   if (!m_outermost) return;
-  if (m_classChanged) SetPriorityClass(GetCurrentProcess(), m_class);
-  if (m_levelChanged) SetThreadPriority(GetCurrentThread(), m_level);
+  win::SetPriorityClassAndLevel(
+      m_classChanged ? std::optional<std::uint32_t>(m_class) : std::nullopt,
+      m_levelChanged ? std::optional<int>(m_level) : std::nullopt);
 }

@@ -4,23 +4,24 @@
 #include <ostream>
 
 #include "apps/parlora/messageloop.h"
+#include "apps/parlora/outputguard.h"
 #include "apps/parlora/usageerror.h"
 
 namespace parlora {
 namespace {
 
-constexpr OptionSpec kLookOptions[] = {{"--html", true}, {"--title", true}};
+constexpr OptionSpec kLookOptions[] = {{"--html", true, true}, {"--title", true}};
 constexpr OptionSpec kListOptions[] = {{"--count", true}};
-constexpr OptionSpec kXmlOptions[] = {{"--out", true}, {"--oldhtml", false}};
-constexpr OptionSpec kExportOptions[] = {
-    {"--dialect", true}, {"--out", true}, {"--links", true}, {"--xml", true}, {"--dic", true},
-    {"--wordlist", true}};
+constexpr OptionSpec kXmlOptions[] = {{"--out", true, true}, {"--oldhtml", false}};
+constexpr OptionSpec kExportOptions[] = {{"--dialect", true},     {"--out", true, true},
+                                         {"--links", true, true}, {"--xml", true, true},
+                                         {"--dic", true, true},   {"--wordlist", true, true}};
 constexpr OptionSpec kMergeOptions[] = {
     {"--start", true}, {"--compare", true}, {"--mode", true}, {"--run", false}};
 constexpr OptionSpec kWordsOptions[] = {{"--pos", true}, {"--wrap", false}, {"--count", false}};
 constexpr OptionSpec kOptionsOptions[] = {{"--ui", true}};
 constexpr OptionSpec kImportOptions[] = {
-    {"--dict", true}, {"--separator", true}, {"--pos", true},          {"--protocol", true},
+    {"--dict", true}, {"--separator", true}, {"--pos", true},          {"--protocol", true, true},
     {"--run", false}, {"--merge", false},    {"--subject-areas", true}};
 constexpr OptionSpec kEditOptions[] = {{"--extended", false}};
 constexpr OptionSpec kLookupOptions[] = {{"--modeless", false}};
@@ -156,6 +157,7 @@ int RunCommandLine(CommandContext& context, std::span<const std::string> args) {
     if (words < row->minWords || (row->maxWords >= 0 && words > row->maxWords)) {
       throw UsageError("usage: parlora " + std::string(row->name) + " " + std::string(row->usage));
     }
+    RefuseDictionaryOutputs(context.session, invocation, row->options);
     return row->handler(context, invocation);
   });
 }

@@ -1,11 +1,15 @@
 // export [--xml F | --dic F]: the whole active dictionary through the library's export
 // dialog (below), with a progress bar on standard error as the import's: the spelling
 // export's headwords as the library reports them, the XML export's entries as the entry
-// writer builds them. export --dialect plain|tei|tm WORD... --out FILE [--links FILE]: the entries
-// in an exchange format. As the host does: parlora opens the streams, makes one call of the edit
-// model per headword in the order given, and closes them; the link file's lines point at the output
-// file by its name. A word no dictionary holds is named on standard error and makes the exit status
-// 1; the others are still exported.
+// writer builds them; entries the XML export leaves out (their XML did not build) are named
+// on standard error and make the exit status 1. export --dialect plain|tei|tm WORD... --out FILE
+// [--links FILE]: the entries in an exchange format. As the host does: parlora opens the streams,
+// makes one call of the edit model per headword in the order given, and closes them; the link
+// file's lines point at the output file by its name. A word no dictionary holds is named on
+// standard error and makes the exit status 1; the others are still exported.
+//
+// The first Ctrl-C cancels an export of the whole dictionary (a second ends the program);
+// the file of a cancelled export is removed.
 
 #include <optional>
 #include <ostream>
@@ -70,16 +74,19 @@ int RunExportDialog(CommandContext& context, const Invocation& invocation) {
     if (dic) ui.ExpectMessageBox(IDOK);  // how to use it in a word processor
     const LineEndingResponder responder;
     ScopedProgressBar bar("entries");
-    // The XML export's work is the entry writer's: each entry it builds is one step.
+    const CtrlCStopsRun interrupts;
+    // The XML export's work is the entry writer's: each entry it builds is one step. After
+    // a Ctrl-C the rest are not built: the file will not be kept.
     const long total = dialog->GetEntryCount();
     long built = 0;
     const MemolexEntryWriter writer = MemolexSetEntryWriter(nullptr);
     MemolexSetEntryWriter([&](const CString& headword, const MemolexSettings& settings) {
+      if (StopRequested()) return std::optional<CString>();
       std::optional<CString> entry = writer ? writer(headword, settings) : std::nullopt;
       DrawCurrentProgress(++built, total);
       return entry;
     });
-    SetExportProgressHook(&DrawCurrentProgress);
+    SetExportProgressHook(&DrawProgressUntilStopped);
     struct Unhook {
       const MemolexEntryWriter& writer;
       ~Unhook() {
@@ -92,9 +99,23 @@ int RunExportDialog(CommandContext& context, const Invocation& invocation) {
     bar.Bar().EndLine();
     const bool written = dialog->GetWrittenState() == 1;
     if (ui.PendingCount() != 0) ui.Reset();
+    if (interrupts.Stopped()) {
+      // The dialog wrote what it had when it stopped: a part, which is not kept.
+      if (!IsSpecialFile(path)) RemoveFile(path);
+      context.err << "parlora: the export was cancelled; " << path << " was not kept\n";
+      return kExitFailure;
+    }
     if (!written) return kExitFailure;
-    context.out << "Exported your dictionary to " << path << "\n";
-    return 0;
+    // Entries whose XML did not build are not in the file: named, and the run fails.
+    const CStringList& leftOut = dialog->GetLeftOut();
+    for (POSITION pos = leftOut.GetHeadPosition(); pos != nullptr;)
+      context.err << "  " << ForTerminal(leftOut.GetNext(pos).str())
+                  << ": its entry XML could not be built\n";
+    context.out << "Exported your dictionary to " << path;
+    if (!leftOut.IsEmpty())
+      context.out << "; " << leftOut.GetCount() << " entries left out (listed on standard error)";
+    context.out << "\n";
+    return leftOut.IsEmpty() ? 0 : kExitFailure;
   }
   UiResponder* person = ui.SetResponder(nullptr);
   ui.SetResponder(person);

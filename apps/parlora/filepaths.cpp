@@ -1,5 +1,7 @@
 #include "apps/parlora/filepaths.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <vector>
 
 #include "platform/rtl/widefiles.h"
@@ -51,6 +53,16 @@ bool RenameReplacing(std::string_view from, std::string_view to) {
 }
 
 bool RemoveFile(std::string_view path) { return WideDeleteFile(Wide(path)); }
+
+int CannotRead(std::string_view path) {
+  if (path.empty()) return ENOENT;
+  if (FolderExists(path)) return EISDIR;
+  errno = 0;
+  std::FILE* file = std::fopen(std::string(path).c_str(), "rb");
+  if (file == nullptr) return errno != 0 ? errno : EIO;
+  std::fclose(file);
+  return 0;
+}
 
 std::string FullPath(std::string_view path) {
   return win::Utf16ToUtf8(WideFullNativeName(Wide(path)));

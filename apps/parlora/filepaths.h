@@ -16,6 +16,9 @@ bool MakeFolders(std::string_view folder);
 // Renames from over to in one step (an existing file is replaced).
 bool RenameReplacing(std::string_view from, std::string_view to);
 bool RemoveFile(std::string_view path);
+// 0 when the file can be opened for reading, else the system's reason (errno); a folder
+// gives EISDIR.
+int CannotRead(std::string_view path);
 // The path made full from the current folder; empty when no file operation takes it.
 std::string FullPath(std::string_view path);
 // True when both paths name the same file once made full and tidied ("." and ".." steps,

@@ -15,9 +15,13 @@
 // marked with the Space key, which marks that row alone, not its ancestors, and OK takes
 // the set. A name no row shows is a usage error naming it: the dialog is cancelled and
 // nothing is imported.
+//
+// A word list that cannot be read is refused before the dialog opens, so that nothing (no
+// dictionary, no log file) is made for it; with --run, an error the dialog shows makes the
+// exit status 1.
 
 #include <algorithm>
-#include <atomic>
+#include <cstring>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -25,6 +29,7 @@
 #include <vector>
 
 #include "apps/parlora/commands.h"
+#include "apps/parlora/filepaths.h"
 #include "apps/parlora/hostsession.h"
 #include "apps/parlora/progressbar.h"
 #include "apps/parlora/terminaltext.h"
@@ -32,7 +37,6 @@
 #include "platform/classlib/msgbox.h"
 #include "platform/classlib/uidriver.h"
 #include "platform/win/charcase.h"
-#include "platform/win/console.h"
 #include "shell/importexports.h"
 
 namespace parlora {
@@ -55,18 +59,6 @@ struct PosOption {
 constexpr PosOption kPosButtons[] = {
     {"n", 1325}, {"propn", 1328}, {"v", 1326}, {"adj", 1327}, {"adv", 1331}};
 
-std::atomic<int> g_interrupts{0};
-
-int OnCtrlC(unsigned long) {
-  // The second Ctrl-C is left to the default: the program ends.
-  return g_interrupts.fetch_add(1) == 0 ? 1 : 0;
-}
-
-int ProgressHook(long read, long total) {
-  DrawCurrentProgress(read, total);
-  return g_interrupts.load() > 0 ? 1 : 0;
-}
-
 // The terminal player answers everything, except the merge question when --run gave the
 // answer already.
 class ImportResponder : public UiResponder {
@@ -79,6 +71,7 @@ class ImportResponder : public UiResponder {
   }
   int AnswerMessageBox(const MessageBoxRecord& box) override {
     if (m_run) {
+      m_failed = m_failed || (box.type & 0xF0) == MB_ICONSTOP;  // an error box: the run failed
       EndCurrentProgressLine();
       m_out << ForTerminal(box.text) << "\n";
       if ((box.type & 0x0F) == MB_YESNO) return m_merge ? IDYES : IDNO;
@@ -92,12 +85,14 @@ class ImportResponder : public UiResponder {
   UINT AnswerPopupMenu(const std::vector<std::pair<UINT, std::string>>& commands) override {
     return m_terminal != nullptr ? m_terminal->AnswerPopupMenu(commands) : 0;
   }
+  bool Failed() const { return m_failed; }
 
  private:
   UiResponder* m_terminal;
   bool m_run;
   bool m_merge;
   std::ostream& m_out;
+  bool m_failed = false;
 };
 
 int PosButton(const std::string& code) {
@@ -201,6 +196,10 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
   if (areaOption && !dict) throw UsageError("--subject-areas needs --dict D");
   const std::vector<std::string> areas =
       areaOption ? AreaNames(*areaOption) : std::vector<std::string>{};
+  // Before the dialog: its Create would make the dictionary for a list that cannot be read.
+  if (const int error = CannotRead(invocation.words.at(0)); error != 0)
+    throw CommandError("cannot read the word list \"" + invocation.words.at(0) +
+                       "\": " + std::strerror(error) + "; nothing was imported");
 
   UiDriver& ui = UiDriver::Current();
   UiResponder* terminal = ui.SetResponder(nullptr);
@@ -212,10 +211,10 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
     ~Restore() {
       ui.SetResponder(previous);
       SetImportProgressHook(nullptr);
-      win::SetConsoleCtrlHandler(&OnCtrlC, 0);
     }
   } restore{ui, terminal};
   std::optional<ScopedProgressBar> bar;
+  std::optional<CtrlCStopsRun> interrupts;
 
   AreaFailure areaFailure;
   ui.ExpectDialog(0, [&](DialogPlayer& p) {
@@ -244,9 +243,8 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
     if (posButton != 0) p.Check(posButton);
     if (run && p.IsEnabled(IDOK)) {
       bar.emplace("lines");
-      g_interrupts = 0;
-      SetImportProgressHook(&ProgressHook);
-      win::SetConsoleCtrlHandler(&OnCtrlC, 1);
+      interrupts.emplace();
+      SetImportProgressHook(&DrawProgressUntilStopped);
       p.Click(IDOK);
     }
     if (p.IsOpen()) responder.PlayDialog(0, p);
@@ -257,7 +255,10 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
     throw UsageError("no subject area is named " + areaFailure.unknown + "; nothing was imported");
   if (!areaFailure.failure.empty())
     throw CommandError(areaFailure.failure + "; nothing was imported");
-  return 0;
+  // A cancelled run keeps the lines stored before it, as the summary says; like a cancelled
+  // merge or export it is not a success.
+  if (interrupts && interrupts->Stopped()) return kExitFailure;
+  return responder.Failed() ? kExitFailure : 0;
 }
 
 }  // namespace parlora

@@ -16,6 +16,7 @@ namespace parlora {
 struct OptionSpec {
   std::string_view name;  // with its "--"
   bool takesValue = false;
+  bool namesOutput = false;  // its value is a file the command writes
 };
 
 struct Invocation {

@@ -6,9 +6,10 @@
 // of the manual modes is always yours to answer.
 //
 // While the entries are walked a progress bar on standard error follows the dialog's
-// counter (as the import's does). Afterwards parlora names every headword the merge left as
-// it was, with the reason; those, or entries that could not be made durable, make the exit
-// status 1.
+// counter (as the import's does), and the first Ctrl-C cancels the walk as the dialog's
+// Cancel does (a second ends the program). Afterwards parlora names every headword the
+// merge left as it was, with the reason; those, entries that could not be made durable, or
+// a cancelled walk make the exit status 1.
 
 #include <ostream>
 #include <string>
@@ -67,7 +68,8 @@ int RunMerge(CommandContext& context, const Invocation& invocation) {
   std::vector<SkippedHeadword> skipped;
   bool durabilityFailed = false;
   ScopedProgressBar bar("entries");
-  SetMergeProgressHook(&DrawCurrentProgress);
+  const CtrlCStopsRun interrupts;
+  SetMergeProgressHook(&DrawProgressUntilStopped);
   struct Unhook {
     ~Unhook() { SetMergeProgressHook(nullptr); }
   } unhook;
@@ -101,10 +103,12 @@ int RunMerge(CommandContext& context, const Invocation& invocation) {
   }
   if (durabilityFailed)
     context.err << "parlora: the merged entries could not be written safely to the disk\n";
+  if (interrupts.Stopped())
+    context.err << "parlora: the merge was cancelled; the headwords before it are merged\n";
   int count = 0;
   DictGetEntryCount(context.session.Handle(), LEX_DICT_ACTIVE, "3", &count);
   context.out << "Your dictionary holds " << count << " entries\n";
-  return skipped.empty() && !durabilityFailed ? 0 : kExitFailure;
+  return skipped.empty() && !durabilityFailed && !interrupts.Stopped() ? 0 : kExitFailure;
 }
 
 }  // namespace parlora

@@ -1,5 +1,6 @@
 #include "apps/parlora/progressbar.h"
 
+#include <atomic>
 #include <cstdio>
 #include <utility>
 
@@ -9,6 +10,14 @@ namespace parlora {
 namespace {
 
 ProgressBar* g_current = nullptr;  // the innermost ScopedProgressBar's
+
+std::atomic<int> g_interrupts{0};  // Ctrl-C since the CtrlCStopsRun began
+bool g_stopSeen = false;
+
+int OnCtrlC(unsigned long) {
+  // The second Ctrl-C is left to the default: the program ends.
+  return g_interrupts.fetch_add(1) == 0 ? 1 : 0;
+}
 
 }  // namespace
 
@@ -69,6 +78,27 @@ int DrawCurrentProgress(long done, long total) {
 
 void EndCurrentProgressLine() {
   if (g_current != nullptr) g_current->EndLine();
+}
+
+CtrlCStopsRun::CtrlCStopsRun() {
+  g_interrupts = 0;
+  g_stopSeen = false;
+  win::SetConsoleCtrlHandler(&OnCtrlC, 1);
+}
+
+CtrlCStopsRun::~CtrlCStopsRun() { win::SetConsoleCtrlHandler(&OnCtrlC, 0); }
+
+bool CtrlCStopsRun::Stopped() const { return g_stopSeen; }
+
+bool StopRequested() {
+  if (g_interrupts.load() == 0) return false;
+  g_stopSeen = true;
+  return true;
+}
+
+int DrawProgressUntilStopped(long done, long total) {
+  DrawCurrentProgress(done, total);
+  return StopRequested() ? 1 : 0;
 }
 
 LineEndingResponder::LineEndingResponder() : m_wrapped(UiDriver::Current().SetResponder(nullptr)) {

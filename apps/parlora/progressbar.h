@@ -58,6 +58,25 @@ int DrawCurrentProgress(long done, long total);
 // Ends the line of the current bar (see ProgressBar::EndLine); nothing without one.
 void EndCurrentProgressLine();
 
+// Ctrl-C during a long run while one lives: the first asks the run to stop, as the Cancel
+// of the library's progress dialog would (the hooks below answer non-zero from then on); a
+// second, or one outside such a run, ends the program. The handler only sets a flag, which
+// the run reads between its steps. One at a time.
+class CtrlCStopsRun {
+ public:
+  CtrlCStopsRun();
+  ~CtrlCStopsRun();
+  CtrlCStopsRun(const CtrlCStopsRun&) = delete;
+  CtrlCStopsRun& operator=(const CtrlCStopsRun&) = delete;
+  // Whether the run was asked to stop and a step saw it (StopRequested answered true).
+  bool Stopped() const;
+};
+
+// Whether a Ctrl-C asked the current run to stop; the run that asks has seen it.
+bool StopRequested();
+// DrawCurrentProgress as a library hook that answers 1 once a Ctrl-C asked to stop.
+int DrawProgressUntilStopped(long done, long total);
+
 // Passes every question on to the responder it wraps (nobody: declines), after ending the
 // current bar's line, so that a question shown while the bar runs starts a line of its own.
 // Installs itself as the UiDriver's responder while it lives.

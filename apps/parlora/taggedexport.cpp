@@ -1,7 +1,9 @@
 // export --wordlist F: your dictionary as a word list that the import reads back into the
 // same entries. The export dialog writes the XML of every entry with every field (its
 // options dialog with all boxes checked) into a file beside F, which is read back, turned
-// into tagged lines (CTaggedListWriter) and removed; F is written whole or not at all. What
+// into tagged lines (CTaggedListWriter) and removed; F is written whole or not at all. A
+// progress bar on standard error follows the entries built; the first Ctrl-C cancels the
+// export and leaves F as it was (a second ends the program). What
 // the lines cannot carry is listed on standard error and makes the exit status 1, the rest
 // is still written. An entry the XML export left out (its XML did not build) is listed too.
 
@@ -17,6 +19,7 @@
 #include "apps/parlora/filepaths.h"
 #include "apps/parlora/hostsession.h"
 #include "apps/parlora/outputfile.h"
+#include "apps/parlora/progressbar.h"
 #include "apps/parlora/terminaltext.h"
 #include "apps/parlora/usageerror.h"
 #include "platform/classlib/messagequeue.h"
@@ -121,8 +124,24 @@ std::string XmlExport(CommandContext& context, const std::string& path) {
     options.Click(IDOK);
   });
   ui.ExpectFileDialog(ArgumentToWindows1252(path));
+  // Each entry the writer builds is a step of the bar; after a Ctrl-C the rest are left.
+  ScopedProgressBar bar("entries");
+  const long total = dialog->GetEntryCount();
+  long built = 0;
+  const MemolexEntryWriter writer = MemolexSetEntryWriter(nullptr);
+  MemolexSetEntryWriter([&](const CString& headword, const MemolexSettings& settings) {
+    if (StopRequested()) return std::optional<CString>();
+    std::optional<CString> entry = writer ? writer(headword, settings) : std::nullopt;
+    DrawCurrentProgress(++built, total);
+    return entry;
+  });
+  struct Unhook {
+    const MemolexEntryWriter& writer;
+    ~Unhook() { MemolexSetEntryWriter(writer); }
+  } unhook{writer};
   player.Click(CExportDlg::kFile);
   PumpMessages();
+  bar.Bar().EndLine();
   const bool written = dialog->GetWrittenState() == 1;
   if (ui.PendingCount() != 0) ui.Reset();
   if (!written) throw CommandError("the XML export of your dictionary was not written");
@@ -136,7 +155,7 @@ std::vector<std::string> LeftOut(long handle, const std::vector<CString>& export
   std::vector<std::string> missing;
   char next[LEX_MAX_HEADWORD] = {};
   int rc = DictGetLemmaIndexes(handle, 0, "", LEX_MODE_AT_OR_AFTER, nullptr, next);
-  while (rc == LEX_OK) {
+  while (rc == LEX_OK && !StopRequested()) {
     const std::string word = next;
     if (seen.count(word) == 0) {
       // The builder leaves out a word the entry writer has no entry for, or fails for.
@@ -161,16 +180,22 @@ int RunWordListExport(CommandContext& context, const Invocation& invocation) {
     throw UsageError("export: --wordlist goes without words, --dialect, --xml and --dic");
   const std::string target = invocation.Value("--wordlist").value_or("");
   const SessionPaths& paths = context.session.Paths();
-  if (SamePath(target, paths.userDictionary) || SamePath(target, paths.systemDictionary))
-    throw UsageError("export: --wordlist names a dictionary file, which it would overwrite");
   OutputStream output(target);
   const std::string beside = IsSpecialFile(target) ? paths.userDictionary : target;
   const ScratchFile xml(beside + ".xml.part");
 
+  const CtrlCStopsRun interrupts;
+  const auto checkCancelled = [&] {
+    if (interrupts.Stopped())
+      throw CommandError("the export was cancelled; " + target + " was not written");
+  };
   CTaggedListWriter writer(AreaNames(context.session.Handle()));
-  if (!writer.AddExport(XmlExport(context, xml.Path())))
+  const std::string exported = XmlExport(context, xml.Path());
+  checkCancelled();
+  if (!writer.AddExport(exported))
     throw CommandError("the XML export of your dictionary could not be read");
   const std::vector<std::string> missing = LeftOut(context.session.Handle(), writer.Headwords());
+  checkCancelled();
 
   std::fwrite(writer.Lines().data(), 1, writer.Lines().size(), output.Get());
   output.Commit();

@@ -6,6 +6,10 @@
 //   Library/MakeXMLDictionaryEntry: one word per call, through Memolex and parlora's writer.
 //   Plain/Html, Plain/Xml:          the baseline.
 // Before timing, every translation the baseline reads must appear in the library's texts.
+// The baseline does less than the library: it reads three rows per headword, while the
+// library also reads each sense's and each translation's description, reads in one snapshot,
+// probes the entry's lock and computes what its page shows beyond the rows (inflections,
+// syntax, labels; German verbs through the segmenter, whose files sit beside the program).
 // At the end the CPU time per 1,000 headwords of each pair and their ratio.
 #include <benchmark/benchmark.h>
 

@@ -5,9 +5,15 @@
 // counter "ratio" is the median over the rounds of the engine's time over the plain time
 // (1.0: as fast as plain code), and the program ends with one line per road.
 //
-// The table is read three ways: from disk read-only (a read per record, as the engine reads
-// tables it does not hold), from an archive, and writable (all records in
-// memory). Archive tables use the default stream flags.
+// The table is read three ways: from disk read-only (the engine reads the blocks of records
+// it needs and keeps them), from an archive, and writable (all records in memory). Archive
+// tables use the default stream flags.
+//
+// A scan opens the table, walks it and closes it in every round, as the plain scan reads
+// the file in every round: a table kept open would walk blocks it kept from the rounds
+// before, against a plain reader that reads the file anew. The scan "in memory" row compares
+// just the walks instead: the engine on the blocks it kept, the plain code on bytes it read
+// once.
 
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -18,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -100,19 +107,38 @@ void RunRounds(benchmark::State& state, const std::string& road, Plain plain, En
 
 const char* const kSourceNames[] = {"disk", "archive", "writable"};
 
-std::string ReadWholeFile() {
+// The file's bytes, read at once into memory that is not cleared first.
+std::unique_ptr<char[]> ReadWholeFile() {
+  const size_t size = gFixture->mainBytes.size();
+  auto bytes = std::make_unique_for_overwrite<char[]>(size);
   std::ifstream in(gFixture->folder / "BENCH.ADB", std::ios::binary);
-  std::string bytes(gFixture->mainBytes.size(), '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  in.read(bytes.get(), static_cast<std::streamsize>(size));
+  if (in.gcount() != static_cast<std::streamsize>(size)) std::abort();
   return bytes;
 }
 
 // The plain scan: the file read once, each record's integer and float taken from its bytes.
 double PlainScan() {
-  const std::string bytes = ReadWholeFile();
+  const std::unique_ptr<char[]> bytes = ReadWholeFile();
   double sum = 0;
   for (int r = 0; r < kRecords; ++r) {
-    const char* record = bytes.data() + gFixture->dataOffset + r * gFixture->recordSize;
+    const char* record = bytes.get() + gFixture->dataOffset + r * gFixture->recordSize;
+    int32_t key;
+    double value;
+    std::memcpy(&key, record, 4);
+    std::memcpy(&value, record + 4 + 21, 8);
+    sum += key + value;
+  }
+  return sum;
+}
+
+// The plain walk over bytes read before the rounds, beside a table kept open.
+std::unique_ptr<char[]> gKeptBytes;
+
+double PlainWalkKept() {
+  double sum = 0;
+  for (int r = 0; r < kRecords; ++r) {
+    const char* record = gKeptBytes.get() + gFixture->dataOffset + r * gFixture->recordSize;
     int32_t key;
     double value;
     std::memcpy(&key, record, 4);
@@ -132,14 +158,14 @@ double TableScan(TATable& table) {
 
 // The plain search: the file read once, then a bisection over the records' keys.
 int PlainSearch() {
-  const std::string bytes = ReadWholeFile();
+  const std::unique_ptr<char[]> bytes = ReadWholeFile();
   int found = 0;
   for (int32_t probe : gFixture->probes) {
     int low = 0, high = kRecords;
     while (low < high) {
       const int mid = low + (high - low) / 2;
       int32_t key;
-      std::memcpy(&key, bytes.data() + gFixture->dataOffset + mid * gFixture->recordSize, 4);
+      std::memcpy(&key, bytes.get() + gFixture->dataOffset + mid * gFixture->recordSize, 4);
       if (key < probe) {
         low = mid + 1;
       } else {
@@ -148,7 +174,7 @@ int PlainSearch() {
     }
     if (low < kRecords) {
       int32_t key;
-      std::memcpy(&key, bytes.data() + gFixture->dataOffset + low * gFixture->recordSize, 4);
+      std::memcpy(&key, bytes.get() + gFixture->dataOffset + low * gFixture->recordSize, 4);
       found += key == probe;
     }
   }
@@ -163,11 +189,26 @@ int TableSearch(TATable& table) {
 
 enum Source { kDisk, kArchive, kWritable };
 
+// The archive set holds the bench archive while a benchmark of the archive road runs, as a
+// program opens its archives once and its tables from them many times.
+class ArchiveSetOpen {
+ public:
+  explicit ArchiveSetOpen(Source source) : open_(source == kArchive) {
+    if (open_) Baggage().Open(Utf8ToWide((gFixture->folder / "bench.bag").string()));
+  }
+  ~ArchiveSetOpen() {
+    if (open_) Baggage().Clear();
+  }
+  ArchiveSetOpen(const ArchiveSetOpen&) = delete;
+  ArchiveSetOpen& operator=(const ArchiveSetOpen&) = delete;
+
+ private:
+  bool open_;
+};
+
 void OpenTable(TATable& table, Source source) {
   table.SetTableName(u"BENCH.ADB");
-  if (source == kArchive) {
-    Baggage().Open(Utf8ToWide((gFixture->folder / "bench.bag").string()));
-  } else {
+  if (source != kArchive) {
     table.SetDatabaseName(Utf8ToWide(gFixture->folder.string() + "/"));
     if (source == kWritable) {
       table.SetReadOnly(false);
@@ -178,35 +219,45 @@ void OpenTable(TATable& table, Source source) {
   table.Open();
 }
 
-void CloseTable(TATable& table, Source source) {
-  table.Close();
-  if (source == kArchive) Baggage().Clear();
-}
-
 void BM_ScanRatio(benchmark::State& state) {
   const auto source = static_cast<Source>(state.range(0));
+  const ArchiveSetOpen archives(source);
+  const auto openScanClose = [source, &state] {
+    TATable table;
+    OpenTable(table, source);
+    if (!table.Active()) state.SkipWithError("table not opened");
+    const double sum = TableScan(table);
+    table.Close();
+    return sum;
+  };
+  RunRounds(state, std::string("table scan, ") + kSourceNames[source], PlainScan, openScanClose);
+}
+
+void BM_ScanInMemoryRatio(benchmark::State& state) {
+  gKeptBytes = ReadWholeFile();
   TATable table;
-  OpenTable(table, source);
+  OpenTable(table, kDisk);
   if (!table.Active()) state.SkipWithError("table not opened");
-  RunRounds(state, std::string("table scan, ") + kSourceNames[source], PlainScan,
-            [&table] { return TableScan(table); });
-  CloseTable(table, source);
+  TableScan(table);  // the engine keeps the blocks it read
+  RunRounds(state, "table scan, in memory", PlainWalkKept, [&table] { return TableScan(table); });
 }
 
 void BM_SearchRatio(benchmark::State& state) {
   const auto source = static_cast<Source>(state.range(0));
+  const ArchiveSetOpen archives(source);
   TATable table;
   OpenTable(table, source);
   if (!table.Active()) state.SkipWithError("table not opened");
   RunRounds(state, std::string("table key search, ") + kSourceNames[source], PlainSearch,
             [&table] { return TableSearch(table); });
-  CloseTable(table, source);
+  table.Close();
 }
 
 BENCHMARK(BM_ScanRatio)
     ->ArgName("disk_archive_writable")
     ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanInMemoryRatio)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchRatio)
     ->ArgName("disk_archive_writable")
     ->DenseRange(0, 2)

@@ -12,8 +12,8 @@ void TAField::ConvertError(const char* Kind) const {
 
 bool TAField::GetAsBoolean() { ConvertError("Boolean"); }
 TDateTime TAField::GetAsDateTime() { ConvertError("DateTime"); }
-double TAField::GetAsFloat() { ConvertError("Float"); }
-int32_t TAField::GetAsInteger() { ConvertError("Integer"); }
+double TAField::FloatValue() { ConvertError("Float"); }
+int32_t TAField::IntegerValue() { ConvertError("Integer"); }
 AnsiString TAField::GetAsString() { ConvertError("String"); }
 TStream* TAField::GetAsBlobStream() { ConvertError("BlobStream"); }
 void TAField::SetAsBoolean(bool) { ConvertError("Boolean"); }
@@ -31,24 +31,27 @@ void TAField::Assign(TStream*) { throw EAbstractError("TAField.Assign"); }
 void TAField::AssignTo(TStream*) { throw EAbstractError("TAField.AssignTo"); }
 
 bool TAField::GetData(void* Buffer) {
-  if (size_ > 0) std::memcpy(Buffer, data_, size_);
+  if (size_ > 0) std::memcpy(Buffer, Data(), size_);
   return true;
 }
 
 void TAField::SetData(const void* Buffer) {
-  if (size_ > 0) std::memcpy(data_, Buffer, size_);
+  if (size_ > 0) std::memcpy(WritableData(), Buffer, size_);
 }
 
-void TAField::Bind(TATable* Table, uint8_t Type, uint16_t Size, uint8_t* Data,
-                   const AnsiString& Name) {
+void TAField::Bind(TATable* Table, uint8_t Type, uint16_t Size, TCurrentRecord* Record,
+                   uint16_t Offset, const AnsiString& Name) {
   table_ = Table;
   type_ = Type;
   size_ = Size;
-  data_ = Data;
+  record_ = Record;
+  offset_ = Offset;
   name_ = Name;
 }
 
-std::unique_ptr<TAField> CreateField(uint8_t Type) {
+namespace {
+
+std::unique_ptr<TAField> CreateFieldOfClass(uint8_t Type) {
   switch (Type) {
     case ftString:
       return std::make_unique<TStringField>();
@@ -84,6 +87,15 @@ std::unique_ptr<TAField> CreateField(uint8_t Type) {
     default:
       return std::make_unique<TAField>();
   }
+}
+
+}  // namespace
+
+std::unique_ptr<TAField> CreateField(uint8_t Type) {
+  std::unique_ptr<TAField> field = CreateFieldOfClass(Type);
+  if (Type == ftInteger) field->plainNumber_ = TAField::TPlainNumber::Integer;
+  if (Type == ftFloat) field->plainNumber_ = TAField::TPlainNumber::Float;
+  return field;
 }
 
 int TAField::MaxLength() const { return TextFieldCapacity(size_); }

@@ -1,11 +1,14 @@
 #pragma once
-// TAField: one typed field of an open table. A field object points into its table's record
-// buffer at the field's offset and reads and writes the current record's value through
+// TAField: one typed field of an open table. A field object points at its table's current
+// record (current_record.h) and reads and writes the value at the field's offset through
 // typed accessors. Every accessor is virtual; the base raises EConvertError
 // "TAField: Cannot convert %s to %s!" (field name, accessor kind) and each class overrides
-// the conversions its storage supports. The table checked when it opened the file that
-// the field's bytes lie inside the record and suffice for its type, so no accessor reads
-// or writes outside the record.
+// the conversions its storage supports. The two number getters are the exception in form:
+// a scan calls them for every record, so they read a 32-bit integer field (type 3) and a
+// float field (type 6) inline and leave every other field to the virtual IntegerValue and
+// FloatValue, which the classes override in their place. The table checked when it opened
+// the file that the field's bytes lie inside the record and suffice for its type, so no
+// accessor reads or writes outside the record.
 //
 // The classes per type code: fields_typed.h (texts, numbers, Booleans, dates and times,
 // raw kinds) and field_memo.h (values in the memo file). CreateField picks the class.
@@ -16,6 +19,7 @@
 #include <memory>
 #include <string_view>
 
+#include "framework/tables/current_record.h"
 #include "framework/tables/table_format.h"
 #include "framework/tables/table_text.h"
 #include "platform/rtl/component.h"
@@ -30,8 +34,20 @@ class TAField : public TComponent {
 
   virtual bool GetAsBoolean();
   virtual TDateTime GetAsDateTime();
-  virtual double GetAsFloat();
-  virtual int32_t GetAsInteger();
+  // The inline reads are marked likely, so that a loop calling them keeps its values in
+  // registers rather than around the call behind them.
+  double GetAsFloat() {
+    if (plainNumber_ == TPlainNumber::Float) [[likely]]
+      return Load<double>();
+    if (plainNumber_ == TPlainNumber::Integer) [[likely]]
+      return Load<int32_t>();
+    return FloatValue();
+  }
+  int32_t GetAsInteger() {
+    if (plainNumber_ == TPlainNumber::Integer) [[likely]]
+      return Load<int32_t>();
+    return IntegerValue();
+  }
   virtual AnsiString GetAsString();
   // The stream stays owned by the field and valid until the next call.
   virtual TStream* GetAsBlobStream();
@@ -61,11 +77,19 @@ class TAField : public TComponent {
   uint8_t FieldType() const { return type_; }
   uint16_t Size() const { return size_; }
   TATable* Table() const { return table_; }
-  void Bind(TATable* Table, uint8_t Type, uint16_t Size, uint8_t* Data, const AnsiString& Name);
+  // The field's value lies at Offset of Record's bytes.
+  void Bind(TATable* Table, uint8_t Type, uint16_t Size, TCurrentRecord* Record, uint16_t Offset,
+            const AnsiString& Name);
 
  protected:
+  // GetAsFloat and GetAsInteger of the fields they do not read inline.
+  virtual double FloatValue();
+  virtual int32_t IntegerValue();
+
   [[noreturn]] void ConvertError(const char* Kind) const;
-  uint8_t* Data() const { return data_; }
+  // The value's bytes in the current record, to read; WritableData to change them.
+  const uint8_t* Data() const { return record_->Bytes() + offset_; }
+  uint8_t* WritableData() { return record_->Buffer() + offset_; }
 
   // Little-endian values inside the record.
   template <class T>
@@ -74,11 +98,18 @@ class TAField : public TComponent {
   void Store(T Value);
 
  private:
+  // The fields whose number the getters read inline, by type code; set by CreateField,
+  // which alone knows that the class it makes reads the type's plain number.
+  enum class TPlainNumber : uint8_t { None, Integer, Float };
+  friend std::unique_ptr<TAField> CreateField(uint8_t Type);
+
+  TPlainNumber plainNumber_ = TPlainNumber::None;
   TATable* table_ = nullptr;
   AnsiString name_;
   uint8_t type_ = ftUnknown;
   uint16_t size_ = 0;
-  uint8_t* data_ = nullptr;
+  uint16_t offset_ = 0;
+  TCurrentRecord* record_ = nullptr;
 };
 
 // The record's numbers are little-endian, as is every host this builds for.
@@ -87,13 +118,13 @@ static_assert(std::endian::native == std::endian::little);
 template <class T>
 T TAField::Load() const {
   T value;
-  std::memcpy(&value, data_, sizeof value);
+  std::memcpy(&value, Data(), sizeof value);
   return value;
 }
 
 template <class T>
 void TAField::Store(T Value) {
-  std::memcpy(data_, &Value, sizeof Value);
+  std::memcpy(WritableData(), &Value, sizeof Value);
 }
 
 // The field object for a type code (type 11 shares the class of type 9).

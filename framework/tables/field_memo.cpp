@@ -15,7 +15,7 @@ uint32_t TAMBField::MemoLength() const {
 
 void TAMBField::SetMemoReference(uint32_t Offset, uint32_t Length) {
   Store<uint32_t>(Offset);
-  std::memcpy(Data() + 4, &Length, sizeof Length);
+  std::memcpy(WritableData() + 4, &Length, sizeof Length);
 }
 
 void TAMBField::LoadMemo() {

@@ -43,8 +43,8 @@ bool TStringField::GetAsBoolean() {
 }
 
 TDateTime TStringField::GetAsDateTime() { return TextToDateTime(StoredText()); }
-double TStringField::GetAsFloat() { return TextToFloat(StoredText()); }
-int32_t TStringField::GetAsInteger() { return StrToInt(StoredText()); }
+double TStringField::FloatValue() { return TextToFloat(StoredText()); }
+int32_t TStringField::IntegerValue() { return StrToInt(StoredText()); }
 AnsiString TStringField::GetAsString() { return AnsiString(StoredText()); }
 void TStringField::SetAsBoolean(bool Value) { StoreText(Value ? "T" : "F", "SetAsString"); }
 void TStringField::SetAsDateTime(TDateTime Value) {
@@ -58,7 +58,7 @@ void TStringField::StoreText(const AnsiString& Value, const char* Operation) {
     throw EConvertError(std::string("TStringField.") + Operation +
                         ": string truncated for field \"" + GetFieldName() + "\"!");
   }
-  uint8_t* data = Data();
+  uint8_t* data = WritableData();
   data[0] = static_cast<uint8_t>(Value.size());
   if (!Value.empty()) std::memcpy(data + 1, Value.data(), Value.size());
 }
@@ -71,7 +71,7 @@ void TIntegerField::SetAsString(const AnsiString& Value) { SetAsInteger(StrToInt
 
 // --- TFloatField
 
-int32_t TFloatField::GetAsInteger() { return RoundToInt32(GetAsFloat()); }
+int32_t TFloatField::IntegerValue() { return RoundToInt32(GetAsFloat()); }
 
 // --- TBooleanField
 

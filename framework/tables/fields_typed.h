@@ -20,8 +20,6 @@ class TStringField : public TAField {
  public:
   bool GetAsBoolean() override;
   TDateTime GetAsDateTime() override;
-  double GetAsFloat() override;
-  int32_t GetAsInteger() override;
   AnsiString GetAsString() override;
   void SetAsBoolean(bool Value) override;
   void SetAsDateTime(TDateTime Value) override;
@@ -31,43 +29,55 @@ class TStringField : public TAField {
   // The stored characters (at most Size - 1), without conversion.
   std::string_view StoredText() const;
 
+ protected:
+  double FloatValue() override;
+  int32_t IntegerValue() override;
+
  private:
   void StoreText(const AnsiString& Value, const char* Operation);
 };
 
 class TIntegerField : public TAField {
  public:
-  double GetAsFloat() override { return GetAsInteger(); }
-  int32_t GetAsInteger() override { return Load<int32_t>(); }
   AnsiString GetAsString() override;
   void SetAsBoolean(bool Value) override { SetAsInteger(Value ? 1 : 0); }
   void SetAsFloat(double Value) override;
   void SetAsInteger(int32_t Value) override { Store<int32_t>(Value); }
   void SetAsString(const AnsiString& Value) override;
   AnsiString GetDefaultText() override { return "0"; }
+
+ protected:
+  double FloatValue() override { return GetAsInteger(); }
+  int32_t IntegerValue() override { return Load<int32_t>(); }
 };
 
 class TSmallIntField : public TIntegerField {
  public:
-  int32_t GetAsInteger() override { return Load<int16_t>(); }
   void SetAsInteger(int32_t Value) override { Store<int16_t>(static_cast<int16_t>(Value)); }
+
+ protected:
+  int32_t IntegerValue() override { return Load<int16_t>(); }
 };
 
 class TWordField : public TIntegerField {
  public:
-  int32_t GetAsInteger() override { return Load<uint16_t>(); }
   void SetAsInteger(int32_t Value) override { Store<uint16_t>(static_cast<uint16_t>(Value)); }
+
+ protected:
+  int32_t IntegerValue() override { return Load<uint16_t>(); }
 };
 
 class TFloatField : public TAField {
  public:
-  double GetAsFloat() override { return Load<double>(); }
-  int32_t GetAsInteger() override;
   AnsiString GetAsString() override { return FloatToText(GetAsFloat()); }
   void SetAsFloat(double Value) override { Store<double>(Value); }
   void SetAsInteger(int32_t Value) override { SetAsFloat(Value); }
   void SetAsString(const AnsiString& Value) override { SetAsFloat(TextToFloat(Value)); }
   AnsiString GetDefaultText() override { return "0"; }
+
+ protected:
+  double FloatValue() override { return Load<double>(); }
+  int32_t IntegerValue() override;
 };
 
 class TCurrencyField : public TAField {};
@@ -85,12 +95,14 @@ class TBooleanField : public TAField {
 class TDateTimeField : public TAField {
  public:
   TDateTime GetAsDateTime() override;
-  double GetAsFloat() override { return GetAsDateTime(); }
   AnsiString GetAsString() override { return DateTimeToText(GetAsDateTime()); }
   void SetAsDateTime(TDateTime Value) override;
   void SetAsFloat(double Value) override { SetAsDateTime(Value); }
   void SetAsString(const AnsiString& Value) override { SetAsDateTime(TextToDateTime(Value)); }
   AnsiString GetDefaultText() override { return DateToText(CurrentDate()); }
+
+ protected:
+  double FloatValue() override { return GetAsDateTime(); }
 };
 
 class TDateField : public TDateTimeField {};

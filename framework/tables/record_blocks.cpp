@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
 
 void TRecordBlocks::Reset(TStream* Stream, int64_t DataOffset, int32_t RecordCount,
@@ -9,6 +10,7 @@ void TRecordBlocks::Reset(TStream* Stream, int64_t DataOffset, int32_t RecordCou
   Clear();
   keptLimit_ = KeptLimit;
   stream_ = Stream;
+  handle_ = dynamic_cast<THandleStream*>(Stream);
   dataOffset_ = DataOffset;
   recordCount_ = std::max(RecordCount, 0);
   recordSize_ = std::max(RecordSize, 0);
@@ -24,6 +26,7 @@ void TRecordBlocks::Reset(TStream* Stream, int64_t DataOffset, int32_t RecordCou
 
 void TRecordBlocks::Clear() {
   stream_ = nullptr;
+  handle_ = nullptr;
   blocks_.clear();
   blocks_.shrink_to_fit();
   runs_.clear();
@@ -41,6 +44,18 @@ int32_t TRecordBlocks::RecordsIn(int32_t First, int32_t Blocks) const {
   const int64_t from = int64_t{First} * recordsPerBlock_;
   return static_cast<int32_t>(
       std::min<int64_t>(int64_t{Blocks} * recordsPerBlock_, recordCount_ - from));
+}
+
+void TRecordBlocks::ReadAt(int64_t Position, uint8_t* Target, int64_t Count) {
+  if (handle_ == nullptr) {
+    stream_->SetPosition(Position);
+    stream_->ReadBuffer(Target, Count);
+    return;
+  }
+  // A run is far below 2 GB: one read at the position takes it whole or falls short.
+  if (handle_->ReadAt(Position, Target, static_cast<int32_t>(Count)) != Count) {
+    throw EReadError("Stream read error");
+  }
 }
 
 const uint8_t* TRecordBlocks::Load(int32_t Block) {
@@ -73,8 +88,7 @@ const uint8_t* TRecordBlocks::Load(int32_t Block) {
     spareCount_ = 0;
     target = spare_.get();
   }
-  stream_->SetPosition(dataOffset_ + int64_t{Block} * blockBytes);
-  stream_->ReadBuffer(target, bytes);
+  ReadAt(dataOffset_ + int64_t{Block} * blockBytes, target, bytes);
   nextBlock_ = Block + count;
 
   if (!keep) {

@@ -14,11 +14,13 @@
 //   the bisection, are kept first.
 // - A failed read raises the stream's error and keeps nothing of that read.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 class TStream;
+class THandleStream;
 
 class TRecordBlocks {
  public:
@@ -39,14 +41,35 @@ class TRecordBlocks {
     if (base == nullptr) base = Load(block);
     return base + static_cast<size_t>(Index & (recordsPerBlock_ - 1)) * recordSize_;
   }
+  // The same; Kept tells whether the bytes stay where they are until Clear (a kept block)
+  // or lie in the spare, which the next miss reads over.
+  const uint8_t* Record(int32_t Index, bool& Kept) {
+    const int32_t block = Index >> blockShift_;
+    const uint8_t* base = blocks_[static_cast<size_t>(block)];
+    Kept = base != nullptr;
+    if (base == nullptr) {
+      base = Load(block);
+      Kept = blocks_[static_cast<size_t>(block)] != nullptr;
+    }
+    return base + static_cast<size_t>(Index & (recordsPerBlock_ - 1)) * recordSize_;
+  }
+  // How many records follow record Index in its block.
+  int32_t FollowingInBlock(int32_t Index) const {
+    const int32_t inBlock = recordsPerBlock_ - 1 - (Index & (recordsPerBlock_ - 1));
+    return std::min(inBlock, recordCount_ - 1 - Index);
+  }
   int32_t RecordsPerBlock() const { return recordsPerBlock_; }
   int64_t KeptBytes() const { return keptBytes_; }
 
  private:
   const uint8_t* Load(int32_t Block);
+  // Count bytes at Position of the stream; a file is read at the position in one call,
+  // without a seek first.
+  void ReadAt(int64_t Position, uint8_t* Target, int64_t Count);
   int32_t RecordsIn(int32_t First, int32_t Blocks) const;
 
   TStream* stream_ = nullptr;
+  THandleStream* handle_ = nullptr;  // stream_ when it is a file
   int64_t dataOffset_ = 0;
   int32_t recordCount_ = 0;
   int32_t recordSize_ = 0;

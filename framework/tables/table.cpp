@@ -188,8 +188,7 @@ void TATable::ReadStructure() {
   recordCount_ = header.RecordCount;
   recordSize_ = header.RecordSize;
   keyFieldCount_ = header.KeyFieldCount;
-  record_.assign(recordSize_, 0);
-  recordCopy_.Plan(descriptors_, recordSize_);
+  record_.Reset(descriptors_, recordSize_);
   memoFields_.clear();
   fields_.clear();
   for (std::size_t i = 0; i < descriptors_.size(); ++i) {
@@ -197,7 +196,7 @@ void TATable::ReadStructure() {
     // Type 12 is a memo reference like 13-16, so compaction must move its values too.
     if (IsMemoType(d.FieldType)) memoFields_.push_back(static_cast<int>(i));
     std::unique_ptr<TAField> field = CreateField(d.FieldType);
-    field->Bind(this, d.FieldType, d.Size, record_.data() + d.Offset, d.Name);
+    field->Bind(this, d.FieldType, d.Size, &record_, d.Offset, d.Name);
     fields_.push_back(std::move(field));
   }
   keyLength_ = ::KeyLength(header, descriptors_);
@@ -207,7 +206,8 @@ void TATable::ReadStructure() {
   current_ = -1;
 
   if (!readOnly_) {
-    data_.assign(static_cast<std::size_t>(recordCount_) * recordSize_, 0);
+    data_.clear();
+    data_.resize(static_cast<std::size_t>(recordCount_) * recordSize_);  // read over at once
     stream.SetPosition(dataOffset_);
     if (!data_.empty()) stream.ReadBuffer(data_.data(), static_cast<int64_t>(data_.size()));
     if (memo_ != nullptr && !MemoOnDisk) {
@@ -231,12 +231,13 @@ void TATable::Close() {
 }
 
 void TATable::FreeAll() {
+  // The fields and the record they show go before the bytes they may point into.
+  fields_.clear();
+  record_.Free();
   data_.clear();
   data_.shrink_to_fit();
   table_.reset();
   memo_.reset();
-  fields_.clear();
-  record_.clear();
   descriptors_.clear();
   memoFields_.clear();
   headerBytes_.clear();
@@ -267,7 +268,7 @@ void TATable::Refresh() { MoveTo(current_, true); }
 
 void TATable::ClearRecordBuffer() {
   CheckActive();
-  std::fill(record_.begin(), record_.end(), 0);
+  record_.Clear();
   ClearMemoFields();
 }
 
@@ -281,25 +282,49 @@ void TATable::MoveTo(int32_t Index, bool Force, bool KeepState) {
   Index = std::clamp(Index, 0, recordCount_);
   if (Index == current_ && !Force) return;
   current_ = Index;
+  record_.StopSteps();
   if (!readOnly_ && !KeepState && state_ != dsBrowse) Cancel();
   const bool onRecord = current_ < recordCount_ && recordSize_ > 0;
   if (!onRecord) {
     if (!ClearDisabled) ClearRecordBuffer();
   } else {
-    // The record's bytes overwrite the whole buffer, so only the memo fields need clearing;
-    // a failed read still leaves the buffer cleared.
+    // The record's bytes replace the whole record, so only the memo fields need clearing;
+    // a failed read still leaves the record cleared.
     if (!ClearDisabled) ClearMemoFields();
-    const uint8_t* bytes = nullptr;
     try {
-      bytes = RecordBytes(current_);
+      ShowRecord();
     } catch (...) {
-      if (!ClearDisabled) std::fill(record_.begin(), record_.end(), 0);
+      if (!ClearDisabled) record_.Clear();
       throw;
     }
-    recordCopy_.Copy(record_.data(), bytes);
   }
   RecordChanged();
 }
+
+void TATable::ShowRecord() {
+  const uint8_t* bytes = nullptr;
+  int32_t following = 0;
+  if (!readOnly_) {
+    // Shown where data_ holds it; whatever changes data_ first takes the record shown into
+    // the buffer (HoldShownRecord).
+    bytes = data_.data() + static_cast<std::size_t>(current_) * recordSize_;
+    following = recordCount_ - 1 - current_;
+  } else {
+    bool kept = false;
+    bytes = blocks_.Record(current_, kept);
+    if (!kept) {
+      record_.ShowCopy(bytes);  // the spare is read over by the next miss
+      return;
+    }
+    following = blocks_.FollowingInBlock(current_);
+  }
+  // Next steps on through the records behind, unless a move must clear memo fields or cancel
+  // a change.
+  const bool steps = memoFields_.empty() && state_ == dsBrowse;
+  record_.ShowKept(bytes, steps ? following : 0);
+}
+
+void TATable::HoldShownRecord() { record_.Buffer(); }
 
 void TATable::Cancel() {
   if (state_ == dsBrowse || state_ == dsInactive) return;

@@ -34,10 +34,11 @@
 #include <vector>
 
 #include "framework/archives/stream_flags.h"
+#include "framework/tables/current_record.h"
 #include "framework/tables/field.h"
 #include "framework/tables/key_order.h"
 #include "framework/tables/record_blocks.h"
-#include "framework/tables/record_copy.h"
+#include "framework/tables/record_data.h"
 #include "framework/tables/table_format.h"
 #include "framework/tables/table_key.h"
 #include "platform/rtl/component.h"
@@ -99,7 +100,18 @@ class TATable : public TComponent {
   int32_t RecordSize() const { return recordSize_; }
   int32_t CurrentRecord() const { return current_; }
   bool Eof() const { return current_ >= recordCount_; }
-  void Next() { MoveTo(current_ + 1); }
+  void Next() {
+    // Behind a browsed record shown where the table holds it (a kept block, a writable
+    // table's records) there is nothing to cancel, clear or read: the next record is shown
+    // where it lies. The steps end before the last record: whatever changes the records
+    // takes the record shown into the buffer first, which ends them.
+    if (record_.StepKept()) [[likely]] {
+      ++current_;
+      RecordChanged();
+      return;
+    }
+    MoveTo(current_ + 1);
+  }
   int FieldCount() const { return static_cast<int>(fields_.size()); }
   TAField* Fields(int Index) const;
   uint16_t KeyFieldCount() const { return keyFieldCount_; }
@@ -108,7 +120,8 @@ class TATable : public TComponent {
   TTableState State() const { return state_; }
   int32_t MemoGarbage() const { return memoGarbage_; }
   const WideString& FullPath() const { return fullPath_; }
-  const uint8_t* RecordBuffer() const { return record_.data(); }
+  // The current record's bytes (the record buffer, or the record in a block kept).
+  const uint8_t* RecordBuffer() const { return record_.Bytes(); }
   // The memo file (or its copy in memory); nullptr when the table has none.
   TStream* MemoStream() const { return memo_.get(); }
 
@@ -129,6 +142,11 @@ class TATable : public TComponent {
     if (!readOnly_) return data_.data() + static_cast<std::size_t>(Index) * recordSize_;
     return blocks_.Record(Index);
   }
+  // Shows record current_ (below RecordCount) in record_.
+  void ShowRecord();
+  // Copies the record shown into the record buffer and shows that: called before data_
+  // changes, so that no field reads bytes that moved.
+  void HoldShownRecord();
   int CompareRecordKey(int32_t Index, const TKeyOrderValue* Given, size_t Count);
   // Counts a search's probes; once they reach a share of the record count, a read-only table
   // copies every record's key into keyIndex_, so that later searches bisect keys packed
@@ -138,8 +156,8 @@ class TATable : public TComponent {
   void StoreChangedMemos();
   size_t KeyPosition(const uint8_t* Record, size_t Exclude) const;
   // Flush's parts: the compacted memo (references updated in Data), the new main file.
-  std::unique_ptr<TStream> CompactMemo(std::vector<uint8_t>& Data, const WideString& TempMemo);
-  void WriteMainFile(const WideString& FileName, const std::vector<uint8_t>& Data) const;
+  std::unique_ptr<TStream> CompactMemo(TRecordData& Data, const WideString& TempMemo);
+  void WriteMainFile(const WideString& FileName, const TRecordData& Data) const;
 
   bool active_ = false;
   WideString databaseName_;
@@ -156,9 +174,9 @@ class TATable : public TComponent {
   std::unique_ptr<TStream> table_;
   std::unique_ptr<TStream> memo_;
   int32_t current_ = -1;
-  std::vector<uint8_t> record_;
+  TCurrentRecord record_;  // the fields point at it
   bool readOnly_ = true;
-  std::vector<uint8_t> data_;  // every record, writable tables only
+  TRecordData data_;  // every record, writable tables only
   int32_t allBufMaxSize_ = 65520;
   bool externalTable_ = false;
   std::vector<std::unique_ptr<TAField>> fields_;
@@ -169,7 +187,6 @@ class TATable : public TComponent {
   std::vector<int> memoFields_;
   std::vector<FieldDescriptor> descriptors_;
   TRecordBlocks blocks_;           // the records read so far (read-only tables)
-  TRecordCopy recordCopy_;         // how MoveTo copies a record into record_
   std::vector<uint8_t> keyIndex_;  // every record's key, KeyLength bytes each; or empty
   int64_t keyProbes_ = 0;          // probes until keyIndex_ is built; -1: it will not be
   std::string headerBytes_;        // the 19 header bytes as read

@@ -37,6 +37,7 @@ void TATable::Edit() {
     throw ETableError(u"TATable.Edit: no current record (" + NameForMessages() + u")!");
   }
   state_ = dsEdit;
+  record_.StopSteps();  // the next move cancels the change
 }
 
 void TATable::Append() {
@@ -113,13 +114,14 @@ void TATable::Post() {
   StoreChangedMemos();
   const size_t size = static_cast<size_t>(recordSize_);
   const size_t exclude = state_ == dsEdit ? static_cast<size_t>(current_) : SIZE_MAX;
-  size_t target = keyFieldCount_ > 0 ? KeyPosition(record_.data(), exclude)
+  const uint8_t* record = record_.Buffer();  // holds the record shown, as data_ changes
+  size_t target = keyFieldCount_ > 0 ? KeyPosition(record, exclude)
                                      : (state_ == dsEdit ? exclude : recordCount_);
   if (state_ == dsEdit) {
     data_.erase(data_.begin() + exclude * size, data_.begin() + (exclude + 1) * size);
     --recordCount_;
   }
-  data_.insert(data_.begin() + target * size, record_.begin(), record_.end());
+  data_.insert(data_.begin() + target * size, record, record + size);
   ++recordCount_;
   modified_ = true;
   state_ = dsBrowse;
@@ -138,6 +140,7 @@ void TATable::Delete() {
     memoGarbage_ =
         SaturatingAdd(memoGarbage_, LoadAt<uint32_t>(record + descriptors_[index].Offset + 4));
   }
+  HoldShownRecord();
   data_.erase(data_.begin() + current_ * size, data_.begin() + (current_ + 1) * size);
   --recordCount_;
   modified_ = true;
@@ -146,8 +149,7 @@ void TATable::Delete() {
 
 // --- Writing back
 
-std::unique_ptr<TStream> TATable::CompactMemo(std::vector<uint8_t>& Data,
-                                              const WideString& TempMemo) {
+std::unique_ptr<TStream> TATable::CompactMemo(TRecordData& Data, const WideString& TempMemo) {
   std::unique_ptr<TStream> target;
   if (MemoOnDisk) {
     target = std::make_unique<TFileStream>(TempMemo, fmCreate);
@@ -182,7 +184,7 @@ std::unique_ptr<TStream> TATable::CompactMemo(std::vector<uint8_t>& Data,
   return target;
 }
 
-void TATable::WriteMainFile(const WideString& FileName, const std::vector<uint8_t>& Data) const {
+void TATable::WriteMainFile(const WideString& FileName, const TRecordData& Data) const {
   std::string header = headerBytes_;
   EncodeRecordCount(header, recordCount_);
   TFileStream file(FileName, fmCreate);
@@ -209,7 +211,7 @@ void TATable::Flush(bool WithMemo) {
   };
 
   // Everything is prepared aside; the table in memory changes only once the files did.
-  std::vector<uint8_t> data;
+  TRecordData data;
   std::unique_ptr<TStream> compacted;
   bool memoRewritten = false;
   bool memoCompacted = false;
@@ -252,6 +254,7 @@ void TATable::Flush(bool WithMemo) {
   if (memoRewritten) tablefiles::RemoveIfPresent(memoBackup);
 
   if (memoCompacted) {
+    HoldShownRecord();
     data_ = std::move(data);
     memoGarbage_ = 0;
     if (!MemoOnDisk) memo_ = std::move(compacted);

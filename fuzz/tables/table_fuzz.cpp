@@ -62,6 +62,7 @@ void ReadEveryField(TATable& table) {
     Try([&] { field->GetDefaultText(); });
     uint8_t raw[65536];
     field->GetData(raw);
+    field->SetData(raw);  // a read-only table copies the record it shows before the write
   }
 }
 

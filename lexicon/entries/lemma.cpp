@@ -13,6 +13,7 @@
 #include "lexicon/records/globals.h"
 #include "lexicon/records/lemmaindex.h"
 #include "lexicon/records/partstext.h"
+#include "lexicon/words/rest.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/hostlibs/tonguekit/tonguekit.h"
 
@@ -104,6 +105,22 @@ int CLemma::AddSense(int dictionary, CSense* other) {
     return -1;
   }
   sense->m_pWord->CopyWord(source);
+  // A closed-class word writes no records of its own: the copy takes the other sense's
+  // along, without their numbers (the store gives them).
+  if (dynamic_cast<const CRest*>(source) != nullptr) {
+    for (int i = 0; i < other->m_SourceParts.GetSize(); ++i) {
+      const sourcepart* part = other->SourcePart(i);
+      if (part == nullptr) continue;
+      auto* copy = new (std::nothrow) sourcepart(*part);
+      if (copy == nullptr) {
+        delete sense;
+        return -1;
+      }
+      copy->number = 0;
+      copy->dictionary = dictionary;
+      sense->m_SourceParts.Add(copy);
+    }
+  }
   for (int i = 0; i < other->m_Transfers.GetSize(); ++i) sense->AddTransfer(other->Transfer(i));
   return m_Senses.SortedInsert(sense);
 }
@@ -131,26 +148,29 @@ class ReadsOfOneEntry {
 int CLemma::Load(int selector) {
   const long handle = GetTransHandle();
   const ReadsOfOneEntry reads(handle);
-  // One copy of the list serves both the set and the file names (the engine fills it
-  // whole, so it needs no clearing).
-  DictListEntry list[LEX_DICT_COUNT];
-  const bool haveList = DictGetDictList(handle, list) == 0;
+  // One list serves both the set and the file names; it is kept while the engine's list
+  // stays the same.
+  const DictListEntry* const list = CurrentDictList(handle);
   const int before = m_Senses.GetSize();
   bool locked = false;
   int last = LEX_NOT_FOUND;  // also when no dictionary of the set is present
   // Without the list no dictionary is present.
   const std::vector<int> present =
-      haveList ? PresentDictionaries(handle, list, selector) : std::vector<int>{};
-  for (const int d : present) {
+      list != nullptr ? PresentDictionaries(handle, list, selector) : std::vector<int>{};
+  // The file names are taken before any dictionary loads: a load may ask for the list anew.
+  std::vector<CString> fileNames;
+  fileNames.reserve(present.size());
+  for (const int d : present) fileNames.push_back(FileName(list[d].path));
+  for (std::size_t p = 0; p < present.size(); ++p) {
+    const int d = present[p];
     char index[kIndexTextSize];
     index[0] = '\0';
     last = DictGetLemmaIndexes(handle, d, m_Headword, LEX_MODE_EXACT, index, nullptr);
     if (last == LEX_LOCKED) locked = true;
     if (last != 0) continue;
-    const char* path = list[d].path;
     const int from = m_Senses.GetSize();
     LoadDictionary(d, index);
-    for (int i = from; i < m_Senses.GetSize(); ++i) m_Senses.Sense(i)->m_FileName = FileName(path);
+    for (int i = from; i < m_Senses.GetSize(); ++i) m_Senses.Sense(i)->m_FileName = fileNames[p];
   }
   if (locked) return LEX_LOCKED;
   // Senses found answer 0 even when a later dictionary of the set lacked the headword.

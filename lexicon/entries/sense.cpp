@@ -179,6 +179,13 @@ CTStruct* CSense::AddTransfer(CTStruct* other) {
     delete t;
     return nullptr;
   }
+  // A closed-class word writes no record of its own: its copy takes the record along,
+  // without the numbers of the other entry, which the store gives anew.
+  if (dynamic_cast<const CRest*>(source) != nullptr) {
+    t->m_TransferPart = other->m_TransferPart;
+    t->m_TransferPart.number = 0;
+    t->m_TransferPart.sourcePartNumber = 0;
+  }
   t->m_pWord->CopyWord(source);
   t->m_pWord->m_pOwner = m_pWord;
   t->m_pWord->m_Conditions = source->m_Conditions;

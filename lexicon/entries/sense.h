@@ -28,7 +28,9 @@ class WF_EXPORT CSense : public CObject {
   static CWord* CreateWord(int code, int language, CWord* copyFrom);
 
   CTStruct* AddTransfer(int language, int code, CString text);
-  CTStruct* AddTransfer(CTStruct* other);  // the record is not copied
+  // The record is not copied, but for a closed-class word, which writes none of its own:
+  // its record comes along without numbers (the store gives them).
+  CTStruct* AddTransfer(CTStruct* other);
 
   int FillSourceParts();  // the word writes its records; 0, or -1 when it could not
   void FillSource(CString headword);

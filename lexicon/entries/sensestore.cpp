@@ -11,6 +11,7 @@
 #include "lexicon/entries/sense.h"
 #include "lexicon/records/globals.h"
 #include "lexicon/records/lemmaindex.h"
+#include "lexicon/records/partnumbers.h"
 #include "lexicon/records/partstext.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 
@@ -25,6 +26,32 @@ void Keep(int& first, int r) {
   if (first == 0 && r != 0) first = r;
 }
 
+// Records without a number (a closed-class word's, copied from another entry: the words
+// that write their records number them themselves) take fresh numbers of the dictionary,
+// the translations their source part's. Number 0 is never stored: every record filed under
+// it would be taken for every other's. False when the dictionary gave no number.
+bool NumberSourceParts(CSense& sense) {
+  for (int i = 0; i < sense.m_SourceParts.GetSize(); ++i) {
+    sourcepart* part = sense.SourcePart(i);
+    if (part == nullptr || part->number > 0) continue;
+    part->number = AllocSourcePartNumbers(sense.m_Dictionary, 1);
+    if (part->number < 0) return false;
+  }
+  return true;
+}
+
+bool NumberTransferParts(CSense& sense) {
+  const sourcepart* main = sense.SourcePart(0);
+  for (int i = 0; i < sense.m_Transfers.GetSize(); ++i) {
+    transpart& record = sense.Transfer(i)->m_TransferPart;
+    if (record.sourcePartNumber <= 0 && main != nullptr) record.sourcePartNumber = main->number;
+    if (record.number > 0) continue;
+    record.number = AllocTransferPartNumbers(sense.m_Dictionary, 1);
+    if (record.number < 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int CSense::Store(const char* headword) {
@@ -35,12 +62,17 @@ int CSense::Store(const char* headword) {
   // Checked before anything is deleted: the engine's transfer text holds no more.
   if (m_Transfers.GetSize() > kMaxTransferParts) return kPartsTooManyRecords;
 
+  // Numbered before the deletion: a part without a number was never stored, and the
+  // deletion must not take another part for it.
+  if (!NumberSourceParts(*this)) return LEX_E_IO;
+
   std::string name = headword != nullptr ? headword : "";
   r = Delete(name.data());
   if (!Fine(r)) return r;
 
   if (FillSourceParts() != 0) return kPartsTextFull;
   if (FillTransferParts() != 0) return kPartsTextFull;
+  if (!NumberTransferParts(*this)) return LEX_E_IO;
 
   r = StoreNewSPs(headword);
   if (r != 0) return r;

@@ -46,3 +46,21 @@ std::vector<int> PresentDictionaries(long handle, const DictListEntry* list, int
     if (list[d].present != 0 && (!isSet || LexIsInSets(handle, d) != 0)) result.push_back(d);
   return result;
 }
+
+const DictListEntry* CurrentDictList(long handle) {
+  struct Kept {
+    long handle = 0;
+    unsigned long long stamp = 0;
+    std::array<DictListEntry, LEX_DICT_COUNT> list;
+  };
+  thread_local Kept kept;
+  unsigned long long stamp = 0;
+  if (LexGetDictListStamp(handle, &stamp) != 0) return nullptr;
+  if (kept.stamp != stamp || kept.handle != handle) {
+    kept.stamp = 0;  // not current until the list below is in
+    if (DictGetDictList(handle, kept.list.data()) != 0) return nullptr;
+    kept.handle = handle;
+    kept.stamp = stamp;
+  }
+  return kept.list.data();
+}

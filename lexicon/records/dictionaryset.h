@@ -13,3 +13,8 @@ std::vector<int> PresentDictionaries(long handle, int selector);
 
 // The same from a dictionary list the caller already holds (LEX_DICT_COUNT entries).
 std::vector<int> PresentDictionaries(long handle, const DictListEntry* list, int selector);
+
+// The dictionary list of the engine session behind handle (LEX_DICT_COUNT entries), or
+// null when the engine refuses it. The list is kept per thread and asked for again only
+// when the engine's stamp says it changed; it stays valid until this thread's next call.
+const DictListEntry* CurrentDictList(long handle);

@@ -30,6 +30,17 @@ bool GetFileStamp(std::u16string_view path, FileStamp& stamp) {
   return true;
 }
 
+bool IsSameFile(std::u16string_view a, std::u16string_view b) {
+  const std::string nativeA = NativeFileName(a);
+  const std::string nativeB = NativeFileName(b);
+  struct stat stA {};
+  struct stat stB {};
+  if (nativeA.empty() || nativeB.empty() || ::stat(nativeA.c_str(), &stA) != 0 ||
+      ::stat(nativeB.c_str(), &stB) != 0)
+    return false;
+  return stA.st_dev == stB.st_dev && stA.st_ino == stB.st_ino;
+}
+
 bool SetFileModifiedTime(std::u16string_view path, int64_t seconds) {
   const std::string native = NativeFileName(path);
   if (native.empty()) {

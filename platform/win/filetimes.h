@@ -22,6 +22,9 @@ struct FileStamp {
 };
 // False when the file cannot be read.
 bool GetFileStamp(std::u16string_view path, FileStamp& stamp);
+// True when both paths exist and name one file (the same device and file number), however
+// they are spelled: links, "." and ".." steps, a second name of the file.
+bool IsSameFile(std::u16string_view a, std::u16string_view b);
 // Sets the modification (and access) time; false with errno kept when that fails.
 bool SetFileModifiedTime(std::u16string_view path, int64_t seconds);
 

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,16 @@ std::uint32_t GetPriorityClass(PRIORITY_HANDLE process);
 int GetThreadPriority(PRIORITY_HANDLE thread);
 
 namespace win {
+
+// SetPriorityClass(GetCurrentProcess(), class) and then SetThreadPriority(GetCurrentThread(),
+// level), each only when given, with the same answers and records as those calls; when both
+// are given and the system allows the end result it takes one system call instead of two.
+struct PriorityAnswers {
+  int classSet = 0;
+  int levelSet = 0;
+};
+PriorityAnswers SetPriorityClassAndLevel(std::optional<std::uint32_t> priorityClass,
+                                         std::optional<int> level);
 
 // One call of the setters above: "class" or "thread", the value asked for, the answer.
 struct PriorityCall {

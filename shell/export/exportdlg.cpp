@@ -36,6 +36,8 @@ constexpr UINT kWriting = 2076;
 constexpr UINT kViewable = 2077;
 constexpr UINT kWordHint = 2078;
 constexpr UINT kCannotWrite = 2079;
+constexpr UINT kLeftOut = 2080;
+constexpr UINT kDictionaryFile = 2081;
 constexpr UINT kEntryOf = 407;
 constexpr int kOptionsTemplate = 492;
 constexpr int kShortenFrom = 50;
@@ -138,6 +140,7 @@ void CExportDlg::Reset() {
   m_Headword.Empty();
   m_Position = 0;
   m_Headwords.RemoveAll();
+  m_LeftOut.RemoveAll();
   SetDlgItemText(kStatus, "");
   DictGetEntryCount(m_Handle, m_Dictionary, "3", &m_EntryCount);
 }
@@ -155,7 +158,15 @@ void CExportDlg::SetStatus(int n) {
   if (n > 0) return;
   CString pattern;
   pattern.LoadString(kViewable + m_StringOffset);
-  SetDlgItemText(kStatus, FormatMessageInsert(pattern, ShortenedPath(m_OutputPath)));
+  CString status = FormatMessageInsert(pattern, ShortenedPath(m_OutputPath));
+  if (!m_LeftOut.IsEmpty()) {
+    CString leftOut;
+    leftOut.LoadString(kLeftOut + m_StringOffset);
+    CString count;
+    count.Format("%d", m_LeftOut.GetCount());
+    status += " " + FormatMessageInsert(leftOut, count);
+  }
+  SetDlgItemText(kStatus, status);
   Enable(kViewData, true);
   Enable(IDOK, true);
   Enable(IDCANCEL, false);
@@ -187,7 +198,13 @@ CString CExportDlg::ChooseFile(bool spelling) {
   dialog.m_ofn.lpstrTitle = title;
   dialog.m_ofn.nFilterIndex = spelling ? 1 : 2;
   if (dialog.DoModal() != IDOK) return CString();
-  return dialog.GetPathName();
+  // Writing over a dictionary the engine holds open would leave it unreadable.
+  const CString path = dialog.GetPathName();
+  if (LexIsDictionaryFile(m_Handle, win::Cp1252ToUtf8(path.str()).c_str()) != 0) {
+    ShowMessageArg(m_hWnd, kDictionaryFile + m_StringOffset, path, MB_ICONERROR);
+    return CString();
+  }
+  return path;
 }
 
 bool CExportDlg::RunOptions() {
@@ -275,7 +292,13 @@ void CExportDlg::WriteXml() {
   XMLSetUp(m_StringOffset, m_LanguagePair, m_SourceMask, m_TargetMask, static_cast<int>(m_Handle),
            0, 1, 73);
   CString xml;
-  XMLBuild(&m_Headwords, &xml);
+  m_LeftOut.RemoveAll();
+  if (XMLBuild(&m_Headwords, &xml) > 0) {
+    CStringList* failed = nullptr;
+    XMLGetFailedWords(&failed);
+    for (POSITION pos = failed != nullptr ? failed->GetHeadPosition() : nullptr; pos != nullptr;)
+      m_LeftOut.AddTail(failed->GetNext(pos));
+  }
   std::string program = win::Utf16ToCp1252(win::ProgramFileName());
   const size_t slash = program.rfind('\\');
   program = slash == std::string::npos ? std::string() : program.substr(0, slash + 1);

@@ -15,6 +15,10 @@
 // - The help hook opens the help file in the library's folder, as ShowHelp does.
 // - View Data: ".xml" opens with the associated program, anything else with the text
 //   viewer; the path is one argument.
+// - A file of a dictionary the engine holds open is refused when chosen (message 2081):
+//   writing it would leave the dictionary unreadable.
+// - Entries whose XML could not be built are left out of the file, and the status line
+//   says how many (string 2080 after the completion text); GetLeftOut names them.
 
 #include <memory>
 
@@ -48,6 +52,8 @@ class WF_EXPORT CExportDlg : public CDialog {
   int GetWrittenState() const { return m_Written; }
   int GetEntryCount() const { return m_EntryCount; }
   const CString& GetOutputPath() const { return m_OutputPath; }
+  // The headwords the last XML export left out (their XML did not build), in order.
+  const CStringList& GetLeftOut() const { return m_LeftOut; }
   int GetSourceMask() const { return m_SourceMask; }
   int GetTargetMask() const { return m_TargetMask; }
 
@@ -98,6 +104,7 @@ class WF_EXPORT CExportDlg : public CDialog {
   int m_Position = 0;
   CString m_Headword;
   CStringList m_Headwords;  // in the order the walk found them
+  CStringList m_LeftOut;
   CString m_OutputPath;
   std::unique_ptr<CEditLemma> m_pEntry;
   int m_Abort = 0;

@@ -26,6 +26,9 @@
 #include "platform/classlib/windowpos.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/hostlibs/tonguekit/tonguekit.h"
+#include "platform/win/codepage.h"
+#include "platform/win/filetimes.h"
+#include "platform/win/volumes.h"
 #include "shell/import/progressdlg.h"
 #include "shell/import/wordlistlayout.h"
 
@@ -62,6 +65,17 @@ struct SGListFree {
   void operator()(SGList* list) const { FreeSGList(list); }
 };
 
+// True when writing path would overwrite the word list or a dictionary the engine holds
+// open (paths of the system, Windows-1252 in Windows form).
+bool IsKeptFile(const char* path, const char* wordListPath) {
+  const std::u16string wide = win::Cp1252ToUtf16(path);
+  if (wordListPath != nullptr && win::IsSameFile(wide, win::Cp1252ToUtf16(wordListPath)))
+    return true;
+  const std::string native = win::NativeFileName(wide);
+  return !native.empty() &&
+         LexIsDictionaryFile(static_cast<long>(GetTransHandle()), native.c_str()) != 0;
+}
+
 // A shortened field loses the white space its cut left at the end.
 void CutTo(CString& text, int length) {
   text = text.Left(length);
@@ -84,8 +98,12 @@ CWordListImporter::CWordListImporter(const char* wordListPath, int dictionary,
   auto list = std::make_unique<CStdioFile>();
   if (list->Open(wordListPath, CStdioFile::modeRead | CStdioFile::typeText))
     m_pWordList = std::move(list);
+  // Opening the protocol empties it: only for a list that opened, and never over the list
+  // or a dictionary.
   auto protocol = std::make_unique<CStdioFile>();
-  if (protocol->Open(protocolPath,
+  if (m_pWordList != nullptr && protocolPath != nullptr &&
+      !IsKeptFile(protocolPath, wordListPath) &&
+      protocol->Open(protocolPath,
                      CStdioFile::modeWrite | CStdioFile::modeCreate | CStdioFile::typeText))
     m_pProtocol = std::move(protocol);
   GetLanguageCodes(languagePair, &m_SourceLanguage, &m_TargetLanguage);

@@ -35,6 +35,9 @@
 //   so (StorageFailed) and the caller offers no merge.
 // - A protocol that cannot be written (disk full) stops the run after the line whose
 //   commit it follows; ProtocolFailed says so.
+// - The protocol is opened (and so emptied or made) only once the word list has opened,
+//   and never over the word list itself or a file of a dictionary the engine holds open:
+//   such a protocol stays closed (ProtocolOpen is false) and nothing is written.
 
 #include <functional>
 #include <memory>

@@ -221,6 +221,84 @@ TEST_F(ExportDialogTest, XmlExportWritesEveryHeadwordWithTheStyleSheet) {
   EXPECT_EQ(win::ShellExecuteCalls()[0].operation, "open");
 }
 
+// A file of a dictionary the engine holds open (by any spelling, or a companion of it) is
+// refused when chosen: both exports write nothing and the dictionaries still open.
+TEST_F(ExportDialogTest, AnOpenDictionarysFileIsRefusedAndLeftWhole) {
+  Store(kActive, "Haus", kNoun, {"house"});
+  Store(kSystem, "Baum", kNoun, {"tree"});
+  std::filesystem::create_directory(temp_.Native("sub"));
+  std::filesystem::create_symlink(temp_.Native("user.lxd"), temp_.Native("link.lxd"));
+  const std::string choices[] = {temp_.Native("user.lxd"), temp_.Native("sub/../user.lxd"),
+                                 temp_.Native("link.lxd"), temp_.Native("user.lxd-wal"),
+                                 temp_.Native("system.lxd")};
+  CExportDlg& dialog = Open();
+  for (const std::string& path : choices) {
+    for (const int button : {CExportDlg::kSpelling, CExportDlg::kFile}) {
+      SCOPED_TRACE(path + (button == CExportDlg::kFile ? " as XML" : " as spelling dictionary"));
+      const std::uintmax_t size = std::filesystem::file_size(path);
+      if (button == CExportDlg::kFile)
+        UiDriver::Current().ExpectDialog(CExportOptionsDlg::kTemplate,
+                                         [](DialogPlayer& p) { p.Click(IDOK); });
+      UiDriver::Current().ExpectFileDialog(path);
+      UiDriver::Current().ExpectMessageBox(
+          IDOK, Cp1252("Die Datei ") + path +
+                    Cp1252(" gehört zu einem geöffneten Wörterbuch und wird nicht überschrieben."));
+      DialogPlayer player(dialog);
+      player.Click(button);
+      player.Pump();
+      UiDriver::Current().VerifyDone();
+      EXPECT_NE(dialog.GetWrittenState(), 1);
+      EXPECT_EQ(std::filesystem::file_size(path), size);
+    }
+  }
+  int count = 0;
+  EXPECT_EQ(DictGetEntryCount(Handle(), kActive, "3", &count), 0);
+  EXPECT_EQ(count, 1);
+  EXPECT_TRUE(DoesLemmaExist(Handle(), kSystem, "Baum"));
+}
+
+// An entry whose XML does not build is left out of the file; the others are written as
+// always, and the status line and GetLeftOut say which are missing.
+TEST_F(ExportDialogTest, EntriesWhoseXmlFailsAreLeftOutAndCounted) {
+  Store(kActive, "Baum", kNoun, {"tree"});
+  Store(kActive, "Haus", kNoun, {"house"});
+  Store(kActive, "Zug", kNoun, {"train"});
+  MemolexSetEntryWriter([](const CString& headword, const MemolexSettings&) {
+    if (headword == "Haus") return std::optional<CString>("<entry>\x01</entry>");
+    return std::optional<CString>(CString(("<entry>" + headword.str() + "</entry>").c_str()));
+  });
+  CExportDlg& dialog = Open();
+  const std::string path = temp_.Native("out.xml");
+  UiDriver::Current().ExpectDialog(CExportOptionsDlg::kTemplate,
+                                   [](DialogPlayer& p) { p.Click(IDOK); });
+  UiDriver::Current().ExpectFileDialog(path);
+  DialogPlayer player(dialog);
+  player.Click(CExportDlg::kFile);
+  player.Pump();
+  EXPECT_EQ(dialog.GetWrittenState(), 1);
+  const std::string text = ReadFile(path);
+  EXPECT_NE(text.find("<entry>Baum</entry>\n<entry>Zug</entry>\n</dict>"), std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("Haus"), std::string::npos);
+  ASSERT_EQ(dialog.GetLeftOut().GetCount(), 1);
+  EXPECT_EQ(dialog.GetLeftOut().GetHead().str(), "Haus");
+  EXPECT_EQ(Status(dialog), CExportDlg::ShortenedPath(CString(path.c_str())).str() +
+                                " kann mit \"Daten anzeigen\" betrachtet werden. " +
+                                Cp1252("1 Einträge wurden ausgelassen: ihr XML konnte nicht "
+                                       "erstellt werden."));
+  // The next export starts without them.
+  MemolexSetEntryWriter([](const CString& headword, const MemolexSettings&) {
+    return std::optional<CString>(CString(("<entry>" + headword.str() + "</entry>").c_str()));
+  });
+  UiDriver::Current().ExpectDialog(CExportOptionsDlg::kTemplate,
+                                   [](DialogPlayer& p) { p.Click(IDOK); });
+  UiDriver::Current().ExpectFileDialog(path);
+  player.Click(CExportDlg::kFile);
+  player.Pump();
+  EXPECT_TRUE(dialog.GetLeftOut().IsEmpty());
+  EXPECT_EQ(Status(dialog).find("ausgelassen"), std::string::npos) << Status(dialog);
+}
+
 TEST_F(ExportDialogTest, HelpHookOpensTheFileInTheLibrarysFolder) {
   CExportDlg& dialog = Open();
   ClearHtmlHelpCalls();

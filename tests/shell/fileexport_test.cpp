@@ -71,7 +71,7 @@ class FileExportTest : public ExportTest {
   MemolexEntryWriter previous_;
 };
 
-enum class PathKind { Null, Empty, File, Folder, NoDrive };
+enum class PathKind { Null, Empty, File, Folder, NoDrive, Dictionary };
 
 struct FileCase {
   const char* name;
@@ -93,6 +93,13 @@ TEST_F(FileExportTest, MakeHTMLDictionaryEntryFileCases) {
       {"html empty path", "Haus", PathKind::Empty, "OldHTML", 510, std::nullopt, {}},
       {"html folder", "Haus", PathKind::Folder, "OldHTML", 510, std::nullopt, {}},
       {"html unknown drive", "Haus", PathKind::NoDrive, "OldHTML", 510, std::nullopt, {}},
+      {"html into the active dictionary",
+       "Haus",
+       PathKind::Dictionary,
+       "OldHTML",
+       510,
+       std::nullopt,
+       {}},
       {"no words", nullptr, PathKind::File, "OldHTML", 530, std::nullopt, {}},
       {"empty words", "", PathKind::File, "XML", 530, std::nullopt, {}},
       {"xml in order",
@@ -113,7 +120,16 @@ TEST_F(FileExportTest, MakeHTMLDictionaryEntryFileCases) {
       {"xml null path", "Haus", PathKind::Null, "", 0, std::nullopt, {"Haus"}},
       {"xml empty path", "Haus", PathKind::Empty, "", 510, std::nullopt, {"Haus"}},
       {"xml folder", "Haus", PathKind::Folder, "", 510, std::nullopt, {"Haus"}},
+      {"xml into the active dictionary",
+       "Haus",
+       PathKind::Dictionary,
+       "",
+       510,
+       std::nullopt,
+       {"Haus"}},
   };
+  const std::string dictionary = temp_.Native("user.lxd");
+  const std::string dictionaryBytes = ReadFile(dictionary);
   int n = 0;
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -130,6 +146,9 @@ TEST_F(FileExportTest, MakeHTMLDictionaryEntryFileCases) {
       case PathKind::NoDrive:
         path = "Q:\\nowhere\\out.txt";
         break;
+      case PathKind::Dictionary:
+        path = dictionary;
+        break;
       default:
         break;
     }
@@ -143,6 +162,7 @@ TEST_F(FileExportTest, MakeHTMLDictionaryEntryFileCases) {
       EXPECT_FALSE(std::ifstream(file).good());
     }
     EXPECT_EQ(recorder_.asked, c.asked);
+    EXPECT_EQ(ReadFile(dictionary), dictionaryBytes);
   }
 }
 

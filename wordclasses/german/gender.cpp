@@ -21,6 +21,7 @@ using germantext::StartsPart;
 
 GermanEntryLookup* g_lookup = nullptr;
 bool g_segmenterReady = false;  // set after the first successful initialisation
+bool g_segmenterTried = false;  // an initialisation ran: its files are not searched again
 std::string g_dataFolder;       // empty: the program's own folder
 
 std::string WithoutMarks(const std::string& s) {
@@ -41,7 +42,10 @@ std::string ProgramFolder() {
 }
 
 bool InitSegmenter() {
-  if (g_segmenterReady) return true;
+  // Without its files the segmenter stays off until its folder is set again: looking for
+  // them on every word would cost more than the word's whole analysis.
+  if (g_segmenterReady || g_segmenterTried) return g_segmenterReady;
+  g_segmenterTried = true;
   std::string folder = g_dataFolder.empty() ? ProgramFolder() : g_dataFolder;
   if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
   std::string paths[6];
@@ -78,6 +82,7 @@ GermanEntryLookup* SetGermanEntryLookup(GermanEntryLookup* lookup) {
 void SetSegmenterDataFolder(const char* folder) {
   g_dataFolder = folder ? folder : "";
   g_segmenterReady = false;
+  g_segmenterTried = false;
 }
 
 int CGermanGrammar::LookupNounInDictionaries(const char* word, int kind, int* gender,

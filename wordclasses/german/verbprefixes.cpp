@@ -171,12 +171,24 @@ int CGermanGrammar::AnalyseVerbBySegments(const char* verb, char* separable, cha
   separable[0] = secondSeparable[0] = inseparable[0] = baseStem[0] = '\0';
   char third[kBuffer];
   ThirdPersonFromInfinitive(verb, third);
-  const char* candidates[2] = {verb, third};
+  // Each candidate is segmented once for both passes: the analysis of a word does not change.
+  struct Segmentations {
+    CGermanGrammar& grammar;
+    SegmentationNode* list;
+    ~Segmentations() { grammar.FreeSegmentations(list); }
+  };
+  Segmentations segmented[2] = {{*this, nullptr}, {*this, nullptr}};
+  SegmentWord(&segmented[0].list, verb);
+  // The third person is segmented only when the infinitive did not settle it in the first
+  // pass, as it usually does for a verb with a prefix.
+  bool thirdSegmented = false;
   for (int pass = 0; pass < 2; ++pass)
-    for (const char* candidate : candidates) {
-      SegmentationNode* list = nullptr;
-      SegmentWord(&list, candidate);
-      for (SegmentationNode* node = list; node; node = node->next) {
+    for (Segmentations& candidate : segmented) {
+      if (&candidate == &segmented[1] && !thirdSegmented) {
+        SegmentWord(&candidate.list, third);
+        thirdSegmented = true;
+      }
+      for (SegmentationNode* node = candidate.list; node; node = node->next) {
         const std::string sol = node->solution;
         if (sol.size() < 2 || sol[0] == '?') continue;
         if (!lextext::EndsWith(sol, "%t") && !lextext::EndsWith(sol, "%et") &&
@@ -229,10 +241,8 @@ int CGermanGrammar::AnalyseVerbBySegments(const char* verb, char* separable, cha
         } else {
           Put(separable, sep);
         }
-        FreeSegmentations(list);
         return 1;
       }
-      FreeSegmentations(list);
     }
   return 0;
 }

@@ -15,28 +15,17 @@
 #include <vector>
 
 #include "apps/parlora/entrywriter/entryframes.h"
+#include "platform/markup/xmlnames.h"
 
 namespace entrywriter {
 namespace detail {
 namespace {
 
 constexpr std::size_t kMaxDepth = 64;
-constexpr std::size_t kMaxText = 1 << 20;  // far below libxml2's own limits
+constexpr std::size_t kMaxText = markup::kMaxPlainText;
 
-constexpr bool IsNameStart(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
-// Name bytes after the first: a table, since names are most of the bytes read.
-constexpr std::array<bool, 256> kNameBytes = [] {
-  std::array<bool, 256> name{};
-  for (int byte = 0; byte < 128; ++byte) {
-    const char c = static_cast<char>(byte);
-    name[static_cast<std::size_t>(byte)] =
-        IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-  }
-  return name;
-}();
-bool IsNameChar(char c) { return kNameBytes[static_cast<unsigned char>(c)]; }
+using markup::IsNameChar;
+using markup::IsNameStart;
 
 // Control characters change on the way through libxml2 or make the text ill-formed.
 constexpr bool LeftToLibxml(char c, bool inAttribute) {
@@ -83,15 +72,7 @@ void AppendEscaped(std::string& out, char c, bool inAttribute) {
   }
 }
 
-// The character of the named entity that `text` starts with, and the entity's length.
-std::optional<std::pair<char, std::size_t>> NamedEntity(std::string_view text) {
-  static constexpr std::pair<std::string_view, char> kNamed[] = {
-      {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
-  for (const auto& [name, character] : kNamed) {
-    if (text.starts_with(name)) return std::pair{character, name.size()};
-  }
-  return std::nullopt;
-}
+using markup::NamedEntity;
 
 // The output is the input but where libxml2 writes something else: a resolved entity, a raw
 // '>' escaped, an empty element's "></name>" written "/>", and the frames put in. Runs of

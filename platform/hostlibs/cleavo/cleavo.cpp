@@ -49,14 +49,49 @@ class LetterTree {
     if (!slot) slot = mark;  // the first line that names an entry gives its mark
   }
 
+  // Lays the complete tree out for look-ups (no Add after it): the children of a node
+  // become one run of neighbouring nodes in letter order, so that a walk reads a few cache
+  // lines instead of chasing sibling links through the whole tree.
+  void Freeze() {
+    std::vector<LaidNode> laid;
+    laid.reserve(nodes_.size());
+    laid.emplace_back();
+    laid[0].marks = nodes_[0].marks;
+    std::vector<std::uint32_t> order;  // old index of each laid node
+    order.reserve(nodes_.size());
+    order.push_back(0);
+    std::vector<std::uint32_t> children;
+    for (std::size_t q = 0; q < order.size(); ++q) {
+      children.clear();
+      for (std::uint32_t c = nodes_[order[q]].child; c; c = nodes_[c].sibling)
+        children.push_back(c);
+      std::sort(children.begin(), children.end(), [this](std::uint32_t a, std::uint32_t b) {
+        return nodes_[a].letter < nodes_[b].letter;
+      });
+      laid[q].first = static_cast<std::uint32_t>(laid.size());
+      laid[q].count = static_cast<std::uint16_t>(children.size());
+      for (const std::uint32_t c : children) {
+        LaidNode node;
+        node.letter = nodes_[c].letter;
+        node.marks = nodes_[c].marks;
+        laid.push_back(node);
+        order.push_back(c);
+      }
+    }
+    laid_ = std::move(laid);
+    nodes_ = std::vector<Node>(1);  // gives the building tree's memory back
+  }
+
   // Calls f(length, marks) for every entry that starts at text[pos], shortest first.
   template <typename F>
   void EachAt(const std::string& text, std::size_t pos, F&& f) const {
     std::uint32_t at = 0;
     for (std::size_t i = pos; i < text.size(); ++i) {
-      at = Find(at, static_cast<unsigned char>(text[i]));
+      at = laid_.empty() ? Find(at, static_cast<unsigned char>(text[i]))
+                         : FindLaid(at, static_cast<unsigned char>(text[i]));
       if (!at) return;
-      if (nodes_[at].marks >= 0) f(i + 1 - pos, marks_[nodes_[at].marks]);
+      const std::int32_t marks = laid_.empty() ? nodes_[at].marks : laid_[at].marks;
+      if (marks >= 0) f(i + 1 - pos, marks_[marks]);
     }
   }
 
@@ -83,7 +118,24 @@ class LetterTree {
     return 0;
   }
 
+  // A node of the frozen tree: its children are laid[first, first + count), by letter.
+  struct LaidNode {
+    std::uint32_t first = 0;
+    std::uint16_t count = 0;  // at most one child per letter
+    unsigned char letter = 0;
+    std::int32_t marks = -1;
+  };
+  std::uint32_t FindLaid(std::uint32_t at, unsigned char letter) const {
+    const LaidNode& node = laid_[at];
+    for (std::uint32_t c = node.first, end = node.first + node.count; c < end; ++c) {
+      if (laid_[c].letter == letter) return c;
+      if (laid_[c].letter > letter) return 0;
+    }
+    return 0;
+  }
+
   std::vector<Node> nodes_;
+  std::vector<LaidNode> laid_;  // the tree after Freeze; empty before
   std::vector<Marks> marks_;
 };
 
@@ -312,6 +364,7 @@ int MorphInit(const char* mai, const char* mbi, const char* mdi, const char* mgi
   LetterTree dict;
   for (const char* path : {mai, mbi, mdi, mgi, mni, mii})
     if (const int error = LoadFile(path, dict)) return error;
+  dict.Freeze();
   g_dictionary = std::move(dict);
   g_solutions.clear();
   g_next = 0;

@@ -74,10 +74,15 @@ int EntryLocks::Open(const std::string& dictionaryPath, bool writable) {
   return LEX_OK;
 }
 
-int EntryLocks::Acquire(char kind, std::string_view key) {
+int EntryLocks::Acquire(char kind, std::string_view key, bool writing) {
   if (!canLock_) return Probe(kind, key);
+  if (holdsEvery_) return LEX_OK;
   const off_t offset = LockOffset(kind, key);
   if (held_.count(offset) != 0) return LEX_OK;
+  if (writing && held_.size() >= nextEscalation_) {
+    if (LockEvery()) return LEX_OK;
+    nextEscalation_ = held_.size() + kEscalateAt;
+  }
   struct flock fl = ByteLock(F_WRLCK, offset, 1);
   if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) {
     held_.insert(offset);
@@ -89,15 +94,31 @@ int EntryLocks::Acquire(char kind, std::string_view key) {
 
 int EntryLocks::Probe(char kind, std::string_view key) const {
   if (fd_ < 0) return LEX_OK;  // a reader without a companion: nobody can lock
+  if (holdsEvery_) return LEX_OK;
+  const off_t offset = LockOffset(kind, key);
+  // A byte this session locks for writing nobody else can lock: the answer is known
+  // without the kernel, whose every lock call walks all the locks on the companion, and
+  // an edit holds one for every entry it read.
+  if (held_.count(offset) != 0) return LEX_OK;
   // The kernel reports only other descriptions' locks: this session's own are free to it.
-  struct flock fl = ByteLock(F_WRLCK, LockOffset(kind, key), 1);
+  struct flock fl = ByteLock(F_WRLCK, offset, 1);
   if (::fcntl(fd_, F_OFD_GETLK, &fl) != 0) return LEX_E_LOCKS;
   return fl.l_type == F_UNLCK ? LEX_OK : LEX_LOCKED;
 }
 
-void EntryLocks::ReleaseAll() {
-  if (held_.empty()) return;
+bool EntryLocks::LockEvery() {
+  struct flock fl = ByteLock(F_WRLCK, 0, 0);  // length 0: every byte from 0 on
+  if (::fcntl(fd_, F_OFD_SETLK, &fl) != 0) return false;
+  holdsEvery_ = true;
   held_.clear();
+  return true;
+}
+
+void EntryLocks::ReleaseAll() {
+  nextEscalation_ = kEscalateAt;
+  if (held_.empty() && !holdsEvery_) return;
+  held_.clear();
+  holdsEvery_ = false;
   struct flock fl = ByteLock(F_UNLCK, 0, 0);  // length 0: every byte from 0 on
   ::fcntl(fd_, F_OFD_SETLK, &fl);
 }

@@ -12,12 +12,22 @@
 // session that only reads cannot change an entry: it takes no locks when the companion
 // cannot be opened for writing, and sees other sessions' locks whenever it can read it.
 //
+// The kernel keeps a file's locks in one list and walks all of it on every lock call, so
+// each lock costs as much as the locks already held. A session that holds kEscalateAt
+// entries of the dictionary while it holds the dictionary's write transaction therefore
+// takes the lock of every entry at once (one lock over the whole companion, into which
+// the kernel merges its single ones), provided no other session holds an entry. Until it
+// ends every other session finds every entry locked (24); their changes had to wait for
+// its end anyway. While another session holds an entry, it goes on with single locks and
+// tries again after each further kEscalateAt.
+//
 // The locks live in the kernel only: the companion's bytes are never read, written or
 // mapped, so whoever may write it (and so shorten it) cannot make the locks lie or stop
 // a process that uses them. Opening writes nothing into it.
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -26,6 +36,8 @@ namespace lexstore {
 
 class EntryLocks {
  public:
+  static constexpr std::size_t kEscalateAt = 256;
+
   EntryLocks() = default;
   ~EntryLocks();
   EntryLocks(const EntryLocks&) = delete;
@@ -37,18 +49,27 @@ class EntryLocks {
   int Open(const std::string& dictionaryPath, bool writable);
   // 0 when this session now holds the entry's lock (or held it), 24 when another does,
   // LEX_E_LOCKS when the lock call failed. A session without a writable companion takes
-  // no lock and answers as Probe.
-  int Acquire(char kind, std::string_view key);
+  // no lock and answers as Probe. writing: the session holds the write transaction, so it
+  // may lock every entry at once.
+  int Acquire(char kind, std::string_view key, bool writing);
   // 0 when no other session holds the entry's lock, 24 when one does, LEX_E_LOCKS when
-  // the lock call failed.
+  // the lock call failed. An entry this session holds answers 0 from held_ alone.
   int Probe(char kind, std::string_view key) const;
   // Gives up every lock of this session.
   void ReleaseAll();
 
  private:
+  // Locks every entry at once; false when another session holds one or the call failed
+  // (the single locks stay as they were).
+  bool LockEvery();
+
   int fd_ = -1;
-  bool canLock_ = false;            // fd_ is open for writing: this session may lock
-  std::unordered_set<off_t> held_;  // offsets this session locked, to skip repeats
+  bool canLock_ = false;  // fd_ is open for writing: this session may lock
+  // Offsets this session locked: repeats and probes of them need no kernel call (the
+  // kernel keeps a file's locks in one list and walks all of them on every call).
+  std::unordered_set<off_t> held_;
+  bool holdsEvery_ = false;                   // LockEvery succeeded: held_ is no longer kept
+  std::size_t nextEscalation_ = kEscalateAt;  // size of held_ that tries LockEvery next
 };
 
 }  // namespace lexstore

@@ -11,11 +11,15 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "platform/hostlibs/lexstore/lexdatabase.h"
@@ -37,15 +41,34 @@ void RemoveWithCompanions(const std::string& path) {
 }
 
 // The process id in "<name>.creating.<pid>.<random>" (with or without a companion suffix),
-// or 0 when name is not such a file of target.
+// or 0 when name is not exactly such a file of target: a file of the user's that merely
+// starts alike is never taken for a leftover.
 long BuilderOf(const std::string& name, const std::string& target) {
   const std::string prefix = target + kBuildingMark + ".";
   if (name.compare(0, prefix.size(), prefix) != 0) return 0;
+  const std::string_view rest = std::string_view(name).substr(prefix.size());
+  std::size_t at = 0;
   long pid = 0;
-  int digits = 0;
-  if (std::sscanf(name.c_str() + prefix.size(), "%ld.%*x%n", &pid, &digits) != 1 || digits == 0)
+  while (at < rest.size() && rest[at] >= '0' && rest[at] <= '9' && at < 10)
+    pid = pid * 10 + (rest[at++] - '0');
+  if (at == 0 || at >= rest.size() || rest[at] != '.') return 0;
+  const std::size_t hex = ++at;
+  while (at < rest.size() && std::isxdigit(static_cast<unsigned char>(rest[at]))) ++at;
+  if (at == hex) return 0;
+  const std::string_view suffix = rest.substr(at);
+  if (!suffix.empty() && suffix != "-wal" && suffix != "-shm" && suffix != "-journal" &&
+      suffix != "-locks")
     return 0;
-  return pid > 0 ? pid : 0;
+  return pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? pid : 0;
+}
+
+// Whether a leftover was changed so lately that its builder may still be at work where this
+// process cannot see it (another host sharing the folder, another pid namespace). Building
+// an empty dictionary takes far less than this.
+bool RecentlyChanged(const fs::path& path) {
+  std::error_code ec;
+  const auto changed = fs::last_write_time(path, ec);
+  return !ec && changed > fs::file_time_type::clock::now() - std::chrono::minutes(10);
 }
 
 // Removes what creations of target killed before they finished left beside it: the files of
@@ -61,6 +84,7 @@ void RemoveLeftovers(const std::string& target) {
     const long pid = BuilderOf(it->path().filename().string(), name);
     if (pid == 0 || pid == ::getpid()) continue;
     if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    if (RecentlyChanged(it->path())) continue;
     std::error_code ignored;
     fs::remove(it->path(), ignored);
   }

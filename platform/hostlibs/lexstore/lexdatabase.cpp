@@ -109,6 +109,16 @@ void Statement::BindBlob(int index, const void* data, int length) {
   else
     sqlite3_bind_blob(stmt_, index, data, length, SQLITE_TRANSIENT);
 }
+void Statement::BindTextInPlace(int index, std::string_view text) {
+  // The destructor resets the statement, so SQLite lets go of the text before it goes.
+  sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+void Statement::BindBlobInPlace(int index, const void* data, int length) {
+  if (length == 0)
+    sqlite3_bind_zeroblob(stmt_, index, 0);
+  else
+    sqlite3_bind_blob(stmt_, index, data, length, SQLITE_STATIC);
+}
 int Statement::Step() { return sqlite3_step(stmt_); }
 std::string_view Statement::ColumnText(int column) const {
   const auto* p = sqlite3_column_blob(stmt_, column);
@@ -274,11 +284,13 @@ sqlite3_stmt* Database::PrepareRaw(const char* sql) {
   return it->second;
 }
 
-std::unique_ptr<Statement> Database::Prepare(const char* sql) {
+std::optional<Statement> Database::Prepare(const char* sql) {
   // A statement run while a walk is open shares its snapshot: only while it is current.
   if (walk_ != nullptr && !walWatch_.Unchanged(walkStamp_)) StopWalk();
+  if (readsWanted_) BeginHeldReads();
   sqlite3_stmt* stmt = PrepareRaw(sql);
-  return stmt == nullptr ? nullptr : std::make_unique<Statement>(stmt);
+  if (stmt == nullptr) return std::nullopt;
+  return std::optional<Statement>(std::in_place, stmt);
 }
 
 void Database::StopWalk() {
@@ -299,6 +311,13 @@ void Database::ClearCursor() {
 }
 
 void Database::HoldReads() {
+  // The transaction begins with the first statement: a dictionary of the session that the
+  // caller does not read costs nothing.
+  readsWanted_ = true;
+}
+
+void Database::BeginHeldReads() {
+  readsWanted_ = false;
   if (readsHeld_ || sqlTransaction_ || walk_ != nullptr || sqlite3_get_autocommit(db_) == 0) return;
   // Deferred: the snapshot is taken by the first read and only where one comes.
   readsHeld_ = StepOnce("BEGIN DEFERRED");
@@ -314,6 +333,7 @@ bool Database::StepOnce(const char* sql) {
 }
 
 void Database::ReleaseReads() {
+  readsWanted_ = false;
   if (!readsHeld_) return;
   readsHeld_ = false;
   // Ends a transaction that only read: nothing to keep or lose. Should the commit fail
@@ -480,7 +500,7 @@ int Database::ChangeEnd(int scope, int rc) {
 }
 
 int Database::LockEntry(char kind, std::string_view key) {
-  return logical_ ? locks_.Acquire(kind, key) : locks_.Probe(kind, key);
+  return logical_ ? locks_.Acquire(kind, key, sqlTransaction_) : locks_.Probe(kind, key);
 }
 
 int Database::CheckEntry(char kind, std::string_view key) const { return locks_.Probe(kind, key); }

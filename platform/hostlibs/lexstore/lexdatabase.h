@@ -38,6 +38,9 @@ class Statement {
   void BindText(int index, std::string_view text);
   void BindInt(int index, long long value);
   void BindBlob(int index, const void* data, int length);
+  // The same without a copy, for data that stays as it is until this object is gone.
+  void BindTextInPlace(int index, std::string_view text);
+  void BindBlobInPlace(int index, const void* data, int length);
   // SQLite's step result (SQLITE_ROW, SQLITE_DONE or an error).
   int Step();
   std::string_view ColumnText(int column) const;
@@ -65,9 +68,9 @@ class Database {
   const std::string& path() const { return path_; }
   bool writable() const { return writable_; }
 
-  // A cached prepared statement of this SQL text (a string literal); null on failure,
-  // with the reason in LastError().
-  std::unique_ptr<Statement> Prepare(const char* sql);
+  // A cached prepared statement of this SQL text (a string literal); empty on failure,
+  // with the reason in LastError(). Held in place: no allocation per statement run.
+  std::optional<Statement> Prepare(const char* sql);
   // The engine code for the connection's last SQLite error.
   int LastError() const;
   // Maps a SQLite result code to an engine code.
@@ -134,13 +137,16 @@ class Database {
   bool StepOnce(const char* sql);
   // Resets the open walk, if any, giving up its read snapshot.
   void StopWalk();
+  // Begins the read transaction HoldReads asked for, where one may begin.
+  void BeginHeldReads();
 
   sqlite3* db_ = nullptr;
   std::string path_;
   bool writable_ = false;
   bool logical_ = false;
   bool sqlTransaction_ = false;
-  bool readsHeld_ = false;  // HoldReads began the connection's read transaction
+  bool readsWanted_ = false;  // HoldReads asked for reads in one snapshot, none ran yet
+  bool readsHeld_ = false;    // the held reads began the connection's read transaction
   std::unordered_map<const char*, sqlite3_stmt*> statements_;
   EntryLocks locks_;
   std::optional<std::string> cursor_;

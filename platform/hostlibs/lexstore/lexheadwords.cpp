@@ -58,7 +58,7 @@ int DictGetLemmaIndexes(long handle, int dict, const char* text, int mode, char*
   }
   auto st = db->Prepare(sql);
   if (!st) return db->LastError();
-  st->BindText(1, word);
+  st->BindTextInPlace(1, word);  // word outlives st
   return TakeRow(db, *st, indexText, headword);
 }
 

@@ -159,7 +159,7 @@ int DictGetSourcePartsChar(long handle, int dict, int mode, const char* key, cha
     return LEX_E_ARGUMENT;
   auto st = db->Prepare("SELECT parts FROM source WHERE key = ?");
   if (!st) return db->LastError();
-  st->BindBlob(1, key, static_cast<int>(std::strlen(key)));
+  st->BindBlobInPlace(1, key, static_cast<int>(std::strlen(key)));
   return ReadText(db, *st, text, LEX_MAX_SOURCE_PARTS);
 }
 
@@ -252,7 +252,7 @@ int DictGetSourceDescription(long handle, int dict, const char* key, int part, c
   if (key == nullptr || text == nullptr) return LEX_E_ARGUMENT;
   auto st = db->Prepare("SELECT text FROM sdesc WHERE key = ? AND num = ?");
   if (!st) return db->LastError();
-  st->BindBlob(1, key, static_cast<int>(std::strlen(key)));
+  st->BindBlobInPlace(1, key, static_cast<int>(std::strlen(key)));
   st->BindInt(2, part);
   return ReadText(db, *st, text, LEX_MAX_DESCRIPTION);
 }

@@ -61,6 +61,16 @@ Database* Session::AtSlot(int dict) const {
   return it == databases.end() ? nullptr : it->second.get();
 }
 
+const std::array<DictListEntry, LEX_DICT_COUNT>& Session::List() {
+  if (listedIds != slotId) {
+    for (int i = 0; i < LEX_DICT_COUNT; ++i)
+      list[i] = slotId[i] != 0 ? entries.at(slotId[i]) : DictListEntry{};
+    listedIds = slotId;
+    ++listStamp;
+  }
+  return list;
+}
+
 int Session::OpenDatabase(const std::string& path, int kind, int mode, int& id) {
   if (mode != LEX_OPEN_READ && mode != LEX_OPEN_WRITE) return LEX_E_ARGUMENT;
   if (path.size() >= sizeof(DictListEntry::path)) return LEX_E_TOO_LONG;
@@ -241,10 +251,16 @@ int DictGetDictList(long handle, DictListEntry* list) {
   Session* s = FindSession(handle);
   if (s == nullptr) return LEX_E_HANDLE;
   if (list == nullptr) return LEX_E_ARGUMENT;
-  for (int i = 0; i < LEX_DICT_COUNT; ++i) {
-    list[i] = DictListEntry{};
-    if (s->slotId[i] != 0) list[i] = s->entries.at(s->slotId[i]);
-  }
+  std::memcpy(list, s->List().data(), sizeof(DictListEntry) * LEX_DICT_COUNT);
+  return LEX_OK;
+}
+
+int LexGetDictListStamp(long handle, unsigned long long* stamp) {
+  Session* s = FindSession(handle);
+  if (s == nullptr) return LEX_E_HANDLE;
+  if (stamp == nullptr) return LEX_E_ARGUMENT;
+  s->List();
+  *stamp = s->listStamp;
   return LEX_OK;
 }
 
@@ -271,6 +287,31 @@ int DictDoesDictExist(const char* path, const DictListEntry* list) {
     if (list[i].present == 0) continue;
     const std::string listed(list[i].path, strnlen(list[i].path, sizeof(list[i].path)));
     if (CanonicalPath(listed) == wanted) return 1;
+  }
+  return 0;
+}
+
+int LexIsDictionaryFile(long handle, const char* path) {
+  namespace fs = std::filesystem;
+  Session* s = FindSession(handle);
+  if (s == nullptr || path == nullptr || *path == '\0') return 0;
+  const fs::path wanted(path);
+  std::error_code ec;
+  const bool wantedExists = fs::exists(wanted, ec);
+  const std::string wantedName = CanonicalPath(path);
+  for (const auto& [id, db] : s->databases) {
+    // The companions lie beside the name the engine opened and, for a link, beside the
+    // file it points at.
+    for (const std::string& base : {db->path(), CanonicalPath(db->path())}) {
+      for (const char* suffix : {"", "-wal", "-shm", "-journal", "-locks"}) {
+        const std::string name = base + suffix;
+        if (wantedExists && fs::exists(name, ec)) {
+          if (fs::equivalent(wanted, name, ec) && !ec) return 1;
+        } else if (CanonicalPath(name) == wantedName) {
+          return 1;
+        }
+      }
+    }
   }
   return 0;
 }

@@ -27,6 +27,12 @@ struct Session {
   std::set<int> sideIds;                 // opened by DictOpenDBEx
   int nextId = 1;
   int readDepth = 0;  // open LexBeginReads pairs
+  // The dictionary list as DictGetDictList hands it out, made for the slots in listedIds;
+  // an entry of an open database never changes, so the list is current while the slots are.
+  // listStamp moves whenever the list is made anew.
+  std::array<DictListEntry, LEX_DICT_COUNT> list{};
+  std::array<int, LEX_DICT_COUNT> listedIds{};
+  unsigned long long listStamp = 1;
   // The global subject-area list handed out by GetGlobalSGList. Changes only mark it
   // stale: callers may still hold it, so it is replaced only by GetGlobalSGList and
   // ReloadGlobalSGList.
@@ -34,6 +40,8 @@ struct Session {
   bool globalStale = false;
 
   Database* AtSlot(int dict) const;
+  // The current dictionary list (made anew when a slot changed since).
+  const std::array<DictListEntry, LEX_DICT_COUNT>& List();
   // Opens path and gives it an id; engine code.
   int OpenDatabase(const std::string& path, int kind, int mode, int& id);
   void CloseDatabase(int id);

@@ -29,7 +29,12 @@
 // opens for writing only with working locks (else LEX_E_LOCKS); one open for reading
 // takes no locks when it cannot write the companion, as it cannot change an entry. The
 // companion's contents are never used: the locks are the kernel's alone, so a companion
-// that someone shortened or filled changes nothing.
+// that someone shortened or filled changes nothing. The kernel walks every lock of the
+// companion on each lock call, so a transaction does not pile up single locks: one that
+// has changed a dictionary (and so keeps every other writer out until it ends) and locked
+// 256 of its entries locks all of them at once when no other session holds one (else it
+// tries again after each further 256); until it ends other sessions get LEX_LOCKED for
+// every entry of that dictionary.
 //
 // Opening checks the format over a read-only connection first, so a refused file (a
 // foreign database, with its pending write-ahead log or hot rollback journal) is never
@@ -165,12 +170,20 @@ int LexIsInSets(long handle, int dict);
 
 // --- Dictionaries -------------------------------------------------------------------------
 int DictGetDictList(long handle, DictListEntry* list /* 64 entries */);
+// A number that stays the same as long as DictGetDictList would hand out the same list, so
+// that a caller asking for the list often may keep a copy until it moves.
+int LexGetDictListStamp(long handle, unsigned long long* stamp);
 // Makes the list the session's list: entries are matched to open databases by their id;
 // an entry whose database is not open is taken as empty. Databases left out of the list
 // stay open (DictCloseDB closes them).
 int DictSetDictList(long handle, const DictListEntry* list);
 // Non-zero when path is one of the list's present entries (same file).
 int DictDoesDictExist(const char* path, const DictListEntry* list);
+// Non-zero when writing path would write into a dictionary the session holds open, listed
+// or not: its file or a companion the engine keeps beside it ("-wal", "-shm", "-journal",
+// "-locks"), by any spelling (links, "." and ".." steps); files that exist are compared by
+// device and file number. 0 for a bad handle or a null path.
+int LexIsDictionaryFile(long handle, const char* path);
 // The only database kind of this engine.
 int GetWhichDB();
 // Creates an empty dictionary: system record int 1 = 0x30000 (format 3), int 2 and 3 =

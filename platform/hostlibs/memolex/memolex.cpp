@@ -19,6 +19,7 @@ struct State {
   MemolexSettings settings;
   MemolexEntryWriter writer;
   CStringList unknown;  // of the last build; its address is handed out
+  CStringList failed;   // the same for the words the writer failed for
 };
 
 State& TheState() {
@@ -79,7 +80,7 @@ int XMLBuild(const CStringList* headwords, CString* result) {
 
   CString body;
   std::vector<CString> unknown;
-  int failed = 0;
+  std::vector<CString> failed;
   if (headwords != nullptr) {
     POSITION pos = headwords->GetHeadPosition();
     while (pos != nullptr) {
@@ -94,7 +95,7 @@ int XMLBuild(const CStringList* headwords, CString* result) {
           unknown.push_back(headword);
           break;
         case Outcome::kFailed:
-          ++failed;
+          failed.push_back(headword);
           break;
       }
     }
@@ -113,7 +114,9 @@ int XMLBuild(const CStringList* headwords, CString* result) {
   *result = std::move(document);
   state.unknown.RemoveAll();
   for (const CString& word : unknown) state.unknown.AddTail(word);
-  return failed;
+  state.failed.RemoveAll();
+  for (const CString& word : failed) state.failed.AddTail(word);
+  return static_cast<int>(failed.size());
 }
 
 int XMLGetUnknownWords(CStringList** list) {
@@ -121,6 +124,13 @@ int XMLGetUnknownWords(CStringList** list) {
   const std::lock_guard guard(state.lock);
   if (list != nullptr) *list = &state.unknown;
   return state.unknown.GetCount();
+}
+
+int XMLGetFailedWords(CStringList** list) {
+  State& state = TheState();
+  const std::lock_guard guard(state.lock);
+  if (list != nullptr) *list = &state.failed;
+  return state.failed.GetCount();
 }
 
 MemolexEntryWriter MemolexSetEntryWriter(MemolexEntryWriter writer) {

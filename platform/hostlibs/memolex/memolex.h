@@ -69,6 +69,9 @@ int XMLBuild(const CStringList* headwords, CString* result);
 // belongs to the library and stays valid; its content is that of the last build until the
 // next one. Answers the number of unknown words; a null list only gets the number.
 int XMLGetUnknownWords(CStringList** list);
+// The same for the words the writer failed for in the last build (left out of its document
+// and of its unknown list), in list order; the number XMLBuild answered.
+int XMLGetFailedWords(CStringList** list);
 
 // Installs the entry writer (an empty one removes it); answers the one it replaces.
 MemolexEntryWriter MemolexSetEntryWriter(MemolexEntryWriter writer);

@@ -6,28 +6,17 @@
 #include <string_view>
 
 #include "platform/hostlibs/memolex/entrycheck.h"
+#include "platform/markup/xmlnames.h"
 
 namespace memolex::detail {
 namespace {
 
 constexpr std::size_t kMaxDepth = 64;
-constexpr std::size_t kMaxText = 1 << 20;  // far below libxml2's own limits
+constexpr std::size_t kMaxText = markup::kMaxPlainText;
 constexpr std::size_t kMaxAttributes = 8;
 
-constexpr bool IsNameStart(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
-// Name bytes after the first: a table, since names are most of the bytes read.
-constexpr std::array<bool, 256> kNameBytes = [] {
-  std::array<bool, 256> name{};
-  for (int byte = 0; byte < 128; ++byte) {
-    const char c = static_cast<char>(byte);
-    name[static_cast<std::size_t>(byte)] =
-        IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-  }
-  return name;
-}();
-bool IsNameChar(char c) { return kNameBytes[static_cast<unsigned char>(c)]; }
+using markup::IsNameChar;
+using markup::IsNameStart;
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Every byte of Windows-1252 is a character XML allows, but the controls below the blank.
@@ -75,14 +64,10 @@ class PlainReader {
 
   // One of the five named entities, its '&' at the reading place.
   bool Entity() {
-    static constexpr std::string_view kNamed[] = {"&lt;", "&gt;", "&amp;", "&quot;", "&apos;"};
-    for (const std::string_view name : kNamed) {
-      if (text_.substr(at_).starts_with(name)) {
-        at_ += name.size();
-        return true;
-      }
-    }
-    return false;
+    const auto entity = markup::NamedEntity(text_.substr(at_));
+    if (!entity) return false;
+    at_ += entity->second;
+    return true;
   }
 
   // An element and its content; the root must be named "entry".

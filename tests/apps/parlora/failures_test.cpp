@@ -87,6 +87,67 @@ TEST(ParloraOutputFiles, TheSameFileForTheExportAndItsLinksIsRefusedBeforeWritin
   }
 }
 
+// Every option that names a file a command writes refuses a file of an open dictionary, by
+// any spelling of its path, before anything is written: the dictionary still opens and
+// holds what it held.
+TEST(ParloraOutputFiles, NoCommandWritesOverAnOpenDictionary) {
+  const ParloraRunner parlora;
+  WriteText(parlora.Path("list.txt"), "Haus@@@house\nBaum@@@tree\n");
+  ASSERT_EQ(
+      parlora.Run({"import", parlora.Path("list.txt"), "--dict", parlora.Path("mine"), "--run"})
+          .status,
+      0);
+  const std::string dictionary = parlora.Path("mine.de");
+  std::filesystem::create_directory(parlora.Path("sub"));
+  std::filesystem::create_symlink(dictionary, parlora.Path("link.de"));
+  const std::string bytes = ReadFile(dictionary);
+  ASSERT_FALSE(bytes.empty());
+  const std::vector<std::vector<std::string>> runs = {
+      {"export", "--xml", dictionary},
+      {"export", "--dic", parlora.Path("link.de")},
+      {"export", "--wordlist", parlora.Path("sub/../mine.de")},
+      {"export", "--dialect", "plain", "Haus", "--out", dictionary + "-wal"},
+      {"export", "--dialect", "tei", "Haus", "--out", parlora.Path("x.xml"), "--links",
+       parlora.Path("./mine.de")},
+      {"look", "Haus", "--html", dictionary},
+      {"xml", "Haus", "--out", dictionary},
+      {"import", parlora.Path("list.txt"), "--protocol", dictionary},
+  };
+  for (const std::vector<std::string>& args : runs) {
+    std::vector<std::string> own = {"--user-dict", dictionary};
+    own.insert(own.end(), args.begin(), args.end());
+    const RunResult run = parlora.Run(own);
+    const std::string line = args[0] + " " + args[1] + " " + args[2];
+    EXPECT_EQ(run.status, 2) << line;
+    EXPECT_TRUE(Mentions(run.err, "names a file of an open dictionary, which it would overwrite"))
+        << line << ": " << run.err;
+    EXPECT_EQ(ReadFile(dictionary), bytes) << line;
+  }
+  const RunResult look = parlora.Run({"--user-dict", dictionary, "look", "Baum"});
+  EXPECT_EQ(look.status, 0) << look.err;
+  EXPECT_TRUE(Mentions(look.out, "tree")) << look.out;
+  EXPECT_FALSE(std::filesystem::exists(parlora.Path("x.xml")));
+}
+
+// The XML export writes what built and names what did not: the run fails.
+TEST(ParloraOutputFiles, EntriesTheXmlExportLeftOutAreNamedAndFailTheRun) {
+  const ParloraRunner parlora;
+  // A control character in a description: its entry cannot be written as XML.
+  WriteText(parlora.Path("list.txt"), "Haus@@@house@@@n@@@@@@a\x01z\nBaum@@@tree\n");
+  ASSERT_EQ(
+      parlora.Run({"import", parlora.Path("list.txt"), "--dict", parlora.Path("mine"), "--run"})
+          .status,
+      0);
+  const RunResult run = parlora.Run(
+      {"--user-dict", parlora.Path("mine.de"), "export", "--xml", parlora.Path("out.xml")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Mentions(run.err, "  Haus: its entry XML could not be built\n")) << run.err;
+  EXPECT_TRUE(Mentions(run.out, "; 1 entries left out (listed on standard error)")) << run.out;
+  const std::string xml = ReadFile(parlora.Path("out.xml"));
+  EXPECT_TRUE(Mentions(xml, "<sourcelemma>Baum</sourcelemma>")) << xml;
+  EXPECT_FALSE(Mentions(xml, "Haus")) << xml;
+}
+
 // --- Some words found, some not: the found ones are written, the run fails.
 
 TEST(ParloraMissingWords, AnyMissingWordFailsTheRunAndIsNamed) {

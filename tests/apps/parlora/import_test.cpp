@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -98,6 +99,32 @@ TEST(ParloraImportCommand, AnUnknownSubjectAreaImportsNothing) {
   EXPECT_EQ(ReadFile(parlora.Path("neu.prt")), "");
   const RunResult look = parlora.Run({"--user-dict", parlora.Path("neu.de"), "look", "Haus"});
   EXPECT_EQ(look.out.find("neu.de"), std::string::npos) << look.out;
+}
+
+// A word list that cannot be read fails before the dialog: no dictionary, no protocol.
+TEST(ParloraImportCommand, AListThatCannotBeReadImportsNothingAndLeavesNothing) {
+  const ParloraRunner parlora;
+  std::filesystem::create_directory(parlora.Path("folder.txt"));
+  for (const char* list : {"missing.txt", "folder.txt"}) {
+    const RunResult run =
+        parlora.Run({"import", parlora.Path(list), "--dict", parlora.Path("neu"), "--run"});
+    EXPECT_EQ(run.status, 1) << list;
+    EXPECT_NE(run.err.find("cannot read the word list"), std::string::npos) << run.err;
+    for (const char* left : {"neu.de", "neu.prt", "missing.prt", "folder.prt"})
+      EXPECT_FALSE(std::filesystem::exists(parlora.Path(left))) << list << ": " << left;
+  }
+}
+
+// A list whose protocol would be the list itself: the library refuses the protocol, the list
+// stays whole and the run fails.
+TEST(ParloraImportCommand, AProtocolOverTheListIsRefusedAndFailsTheRun) {
+  const ParloraRunner parlora;
+  Write(parlora.Path("words.prt"), "Haus@@@house\n");
+  const RunResult run = parlora.Run({"--ui", "en", "import", parlora.Path("words.prt"), "--dict",
+                                     parlora.Path("words"), "--run"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("Error while opening log file."), std::string::npos) << run.out;
+  EXPECT_EQ(ReadFile(parlora.Path("words.prt")), "Haus@@@house\n");
 }
 
 TEST(ParloraImportCommand, RefusesWhatItCannotDo) {

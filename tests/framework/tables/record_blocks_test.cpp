@@ -102,6 +102,33 @@ TEST(RecordBlocks, PastTheLimitBlocksAreReadAgainButStayRight) {
   EXPECT_LT(stream.reads - before, count / perBlock);
 }
 
+// A record in a kept block stays where it is, right, however many misses go through the
+// spare after it; a record in the spare is told apart, as the next miss reads over it.
+TEST(RecordBlocks, KeptRecordsStayInPlace) {
+  const int count = 3000;
+  const int size = 40;
+  CountingStream stream(Records(count, size));
+  TRecordBlocks blocks;
+  blocks.Reset(&stream, kHeader, count, size);
+  const int64_t twoBlocks = int64_t{2} * blocks.RecordsPerBlock() * size;
+  blocks.Reset(&stream, kHeader, count, size, twoBlocks);
+  bool kept = false;
+  const uint8_t* first = blocks.Record(1500, kept);
+  EXPECT_TRUE(kept);
+  const uint8_t* second = blocks.Record(10, kept);
+  EXPECT_TRUE(kept);
+  const uint8_t* spare = blocks.Record(2900, kept);
+  EXPECT_FALSE(kept);
+  EXPECT_TRUE(RecordIsRight(spare, 2900, size));
+  for (int i = 0; i < count; i += 3) blocks.Record(i);
+  EXPECT_TRUE(RecordIsRight(first, 1500, size));
+  EXPECT_TRUE(RecordIsRight(second, 10, size));
+  EXPECT_EQ(blocks.Record(1500, kept), first);
+  EXPECT_TRUE(kept);
+  blocks.Record(2900, kept);
+  EXPECT_FALSE(kept);
+}
+
 TEST(RecordBlocks, AFailedReadKeepsNothing) {
   const int count = 1000;
   const int size = 16;

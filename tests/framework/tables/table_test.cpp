@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "framework/tables/field_memo.h"
 #include "framework/tables/table_error.h"
 #include "framework/tables/table_text.h"
+#include "platform/rtl/exceptions.h"
 #include "table_test_support.h"
 #include "tests/framework/archives/expect_error.h"
 
@@ -281,6 +283,71 @@ TEST(ReadOnlyTable, SearchesAndWalksAcrossManyBlocks) {
   Baggage().Clear();
 }
 
+// A read-only table shows its records where it keeps them: a field set there changes the
+// current record as the fields and the record buffer read it, never the record kept, so
+// searching, moving away and back, and walking read the stored values again.
+TEST_F(DiskTable, FieldsSetOnAReadOnlyTableChangeOnlyTheCurrentRecord) {
+  Open(Keyed({1, 2, 3}));
+  TAField* key = table_.FieldByName("KEY");
+  TAField* name = table_.FieldByName("NAME");
+  table_.MoveTo(1);
+  key->SetAsInteger(99);
+  name->SetAsString("changed");
+  EXPECT_EQ(key->GetAsInteger(), 99);
+  EXPECT_EQ(name->GetAsString(), "changed");
+  int32_t inBuffer = 0;
+  std::memcpy(&inBuffer, table_.RecordBuffer(), 4);
+  EXPECT_EQ(inBuffer, 99);
+  EXPECT_FALSE(table_.FindKey({TKeyValue::Integer(99)}));  // probes read the kept records
+  EXPECT_EQ(key->GetAsInteger(), 99);                      // and leave the change shown
+  EXPECT_TRUE(table_.GotoKey({TKeyValue::Integer(2)}));
+  EXPECT_EQ(table_.CurrentRecord(), 1);
+  table_.MoveTo(2);
+  table_.MoveTo(1);
+  EXPECT_EQ(key->GetAsInteger(), 2);
+  EXPECT_EQ(name->GetAsString(), "n2");
+  name->SetAsString("again");
+  table_.Refresh();
+  EXPECT_EQ(name->GetAsString(), "n2");
+  EXPECT_EQ(Keys(), (std::vector<int>{1, 2, 3}));
+}
+
+// With clearing disabled the position after the last record keeps showing the last record;
+// a change made there stays out of the records kept.
+TEST_F(DiskTable, ClearDisabledKeepsTheLastRecordShownAfterIt) {
+  table_.ClearDisabled = true;
+  Open(Keyed({1, 2}));
+  table_.MoveTo(1);
+  table_.MoveTo(2);
+  EXPECT_EQ(Key(), 2);
+  table_.FieldByName("KEY")->SetAsInteger(7);
+  EXPECT_EQ(Key(), 7);
+  table_.MoveTo(1);
+  EXPECT_EQ(Key(), 2);
+  table_.ClearDisabled = false;
+  table_.MoveTo(2);
+  EXPECT_EQ(Key(), 0);
+}
+
+// Another process cuts the file short while the table is open: moving onto a record that
+// is gone raises the stream's read error and leaves the record cleared; records read before
+// stay right.
+TEST_F(DiskTable, AFileCutShortAfterOpeningRaisesOnTheMissingRecords) {
+  std::vector<int> keys(3000);
+  for (int i = 0; i < 3000; ++i) keys[i] = i;
+  Open(Keyed(keys));
+  table_.MoveTo(10);
+  EXPECT_EQ(Key(), 10);
+  std::filesystem::resize_file(folder_.Native("T.ADB"), 19 + 46 * 2 + 2000 * 13);
+  EXPECT_THROW(table_.MoveTo(2500), EReadError);
+  EXPECT_EQ(table_.CurrentRecord(), 2500);
+  EXPECT_EQ(Key(), 0);
+  EXPECT_EQ(table_.FieldByName("NAME")->GetAsString(), "");
+  table_.MoveTo(11);
+  EXPECT_EQ(Key(), 11);
+  EXPECT_THROW(table_.MoveTo(2999), EReadError);
+}
+
 TEST_F(DiskTable, GotoKeyRefusesValuesOfTheWrongKind) {
   Open(Keyed({1, 2}));
   EXPECT_EQ(ErrorOf<ETableError>([&] { table_.GotoKey({TKeyValue::DateTime(1.0)}); }),
@@ -432,6 +499,50 @@ TEST_F(DiskTable, CancelDropsTheChange) {
   table_.MoveTo(0);
   EXPECT_EQ(table_.FieldByName("NAME")->GetAsString(), "n1");
   EXPECT_FALSE(table_.Modified());
+}
+
+// A writable table shows its records where it holds them: moving on with Next cancels an
+// edit as any move does, a field set while browsing stays out of the records held, and
+// posting, deleting and writing back never leave a field reading bytes that moved.
+TEST_F(DiskTable, WritableRecordsChangeOnlyThroughPost) {
+  Open(Keyed({1, 2, 3}), true);
+  TAField* name = table_.FieldByName("NAME");
+  table_.Edit();
+  name->SetAsString("lost");
+  table_.Next();
+  EXPECT_EQ(table_.State(), dsBrowse);
+  EXPECT_EQ(name->GetAsString(), "n2");
+  table_.Edit();
+  table_.Next();  // no change made: still a cancel
+  EXPECT_EQ(table_.State(), dsBrowse);
+  table_.Edit();
+  table_.MoveTo(0, false, true);  // the change goes along
+  EXPECT_EQ(table_.State(), dsEdit);
+  table_.Next();
+  EXPECT_EQ(table_.State(), dsBrowse);
+  EXPECT_EQ(name->GetAsString(), "n2");
+  name->SetAsString("browse");  // not posted
+  EXPECT_EQ(name->GetAsString(), "browse");
+  table_.First();
+  table_.Next();
+  table_.Next();
+  EXPECT_EQ(name->GetAsString(), "n3");
+  EXPECT_FALSE(table_.Modified());
+
+  table_.MoveTo(1);
+  table_.Edit();
+  name->SetAsString("kept");
+  table_.Post();
+  EXPECT_EQ(name->GetAsString(), "kept");
+  table_.MoveTo(0);
+  table_.Delete();
+  EXPECT_EQ(Key(), 2);
+  EXPECT_EQ(name->GetAsString(), "kept");
+  table_.Next();
+  EXPECT_EQ(name->GetAsString(), "n3");
+  table_.Flush(true);
+  EXPECT_EQ(name->GetAsString(), "n3");
+  EXPECT_EQ(Keys(), (std::vector<int>{2, 3}));
 }
 
 TEST_F(DiskTable, ReadOnlyTablesRefuseChanges) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -66,13 +67,23 @@ TEST_F(Bulk, CreationWritesThePairAndNeverReplacesAFile) {
   ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
   const std::string dead = path + ".creating." + std::to_string(gone) + ".9f3a";
   const std::string running = path + ".creating.1.77";
-  for (const std::string& leftover : {path + ".creating", dead, dead + "-wal", running})
+  // Kept: a file of the user's that only starts like a leftover, and a dead builder's file
+  // changed a moment ago (its builder may work on another host sharing the folder).
+  const std::string alike = path + ".creating." + std::to_string(gone) + ".a.df";
+  const std::string fresh = path + ".creating." + std::to_string(gone) + ".77aa";
+  const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const std::string& leftover :
+       {path + ".creating", dead, dead + "-wal", running, alike, fresh}) {
     std::ofstream(leftover) << "half made";
+    if (leftover != fresh) std::filesystem::last_write_time(leftover, anHourAgo);
+  }
   ASSERT_EQ(LexCreateDictionary(h_, path.c_str(), GetWhichDB(), 5), 0);
   for (const std::string& leftover : {path + ".creating", dead, dead + "-wal"})
     EXPECT_FALSE(std::filesystem::exists(leftover)) << leftover;
-  EXPECT_TRUE(std::filesystem::exists(running));
-  std::filesystem::remove(running);
+  for (const std::string& kept : {running, alike, fresh}) {
+    EXPECT_TRUE(std::filesystem::exists(kept)) << kept;
+    std::filesystem::remove(kept);
+  }
   int number = 0;
   ASSERT_EQ(DictOpenDBEx(h_, path.c_str(), GetWhichDB(), LEX_OPEN_READ, &number), 0);
   std::array<int, LEX_SYSTEM_INTS> record{};

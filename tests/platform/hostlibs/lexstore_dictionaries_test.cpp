@@ -141,6 +141,39 @@ TEST_F(Dictionaries, AnOpenedDictionaryBecomesActiveThroughTheListAndGoesBackAga
   LexCloseSession(other);
 }
 
+// A caller keeps its copy of the list while the stamp stays: every change of a slot (open
+// beside the list, set, close) moves it, and asking without a change does not.
+TEST_F(Dictionaries, TheListStampMovesWithEveryChangeOfTheList) {
+  unsigned long long stamp = 0;
+  ASSERT_EQ(LexGetDictListStamp(h_, &stamp), 0);
+  unsigned long long again = 0;
+  ASSERT_EQ(LexGetDictListStamp(h_, &again), 0);
+  EXPECT_EQ(again, stamp);
+  const auto moved = [&](const char* what) {
+    unsigned long long now = 0;
+    EXPECT_EQ(LexGetDictListStamp(h_, &now), 0);
+    EXPECT_NE(now, stamp) << what;
+    stamp = now;
+  };
+  const std::string source = Path("source.lxd");
+  ASSERT_EQ(DictCreateDB(h_, source.c_str(), GetWhichDB()), 0);
+  int number = -1;
+  ASSERT_EQ(DictOpenDBEx(h_, source.c_str(), GetWhichDB(), LEX_OPEN_READ, &number), 0);
+  moved("opened beside the list");
+  std::array<DictListEntry, LEX_DICT_COUNT> list{};
+  ASSERT_EQ(DictGetDictList(h_, list.data()), 0);
+  EXPECT_NE(list[number].present, 0);
+  list[5] = list[number];
+  ASSERT_EQ(DictSetDictList(h_, list.data()), 0);
+  moved("set");
+  ASSERT_EQ(DictCloseDBEx(h_, number), 0);
+  moved("closed");
+  ASSERT_EQ(DictGetDictList(h_, list.data()), 0);
+  EXPECT_EQ(list[number].present, 0);
+  EXPECT_EQ(list[5].present, 0);
+  EXPECT_EQ(LexGetDictListStamp(h_ + 1000, &stamp), LEX_E_HANDLE);
+}
+
 TEST_F(Dictionaries, SetDictListIgnoresEntriesOfDatabasesThatAreNotOpen) {
   std::array<DictListEntry, LEX_DICT_COUNT> list{};
   ASSERT_EQ(DictGetDictList(h_, list.data()), 0);
@@ -160,6 +193,45 @@ TEST_F(Dictionaries, DoesDictExistComparesFilesNotSpellings) {
   EXPECT_TRUE(DictDoesDictExist(Path("user.lxd").c_str(), list.data()));
   EXPECT_TRUE(DictDoesDictExist((folder_ / "." / "user.lxd").string().c_str(), list.data()));
   EXPECT_FALSE(DictDoesDictExist(Path("other.lxd").c_str(), list.data()));
+}
+
+// What an export must not write into: every open dictionary's file and companions, by
+// any spelling; other files, even of the same name elsewhere, are free.
+TEST_F(Dictionaries, IsDictionaryFileKnowsEveryOpenFileByAnySpelling) {
+  namespace fs = std::filesystem;
+  ASSERT_EQ(DictCreateDB(h_, Path("side.lxd").c_str(), GetWhichDB()), 0);
+  int side = -1;  // opened, not in the sets
+  ASSERT_EQ(DictOpenDBEx(h_, Path("side.lxd").c_str(), GetWhichDB(), LEX_OPEN_READ, &side), 0);
+  fs::create_directory(folder_ / "sub");
+  fs::create_symlink(folder_ / "user.lxd", folder_ / "link.lxd");
+  fs::create_hard_link(folder_ / "user.lxd", folder_ / "hard.lxd");
+  { std::ofstream(Path("other.lxd")) << "x"; }
+  const struct {
+    std::string path;
+    bool open;
+  } cases[] = {
+      {Path("user.lxd"), true},
+      {(folder_ / "." / "user.lxd").string(), true},
+      {(folder_ / "sub" / ".." / "user.lxd").string(), true},
+      {Path("link.lxd"), true},
+      {Path("hard.lxd"), true},
+      {Path("user.lxd-wal"), true},
+      {Path("user.lxd-shm"), true},
+      {Path("user.lxd-journal"), true},
+      {Path("user.lxd-locks"), true},
+      {Path("link.lxd-wal"), false},  // a new file beside the link
+      {Path("side.lxd"), true},
+      {Path("other.lxd"), false},
+      {Path("sub/user.lxd"), false},
+      {Path("user.lxd.xml"), false},
+      {Path("missing.lxd"), false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(LexIsDictionaryFile(h_, c.path.c_str()) != 0, c.open) << c.path;
+  EXPECT_EQ(LexIsDictionaryFile(h_, nullptr), 0);
+  EXPECT_EQ(LexIsDictionaryFile(h_ + 1000, Path("user.lxd").c_str()), 0);
+  ASSERT_EQ(DictCloseDBEx(h_, side), 0);
+  EXPECT_EQ(LexIsDictionaryFile(h_, Path("side.lxd").c_str()), 0) << "closed";
 }
 
 TEST_F(Dictionaries, OpenDBExTakesAPassiveSlotLeftOutOfTheSets) {

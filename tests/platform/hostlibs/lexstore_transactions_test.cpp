@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "lexstore_child.h"
 #include "lexstore_fixture.h"
 
 namespace lexstore_test {
@@ -353,33 +354,6 @@ TEST_F(Transactions, AKilledHolderLeavesTheLastCommittedStateAndNoLocks) {
   EXPECT_EQ(IndexOf(h_, 0, "Haus"),
             "Haus\x01"
             "101");
-}
-
-// Starts this test program in a child process running one disabled test with the
-// folder in its environment; -1 when it could not be started.
-pid_t StartChild(const std::filesystem::path& folder, const char* test) {
-  const pid_t child = fork();
-  if (child == 0) {
-    setenv("LEXSTORE_CHILD_FOLDER", folder.string().c_str(), 1);
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string filter = std::string("--gtest_filter=") + test;
-    execl(self.c_str(), self.c_str(), "--gtest_also_run_disabled_tests", filter.c_str(),
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  return child;
-}
-
-// Waits until the file exists or the child ends (false then, or after a minute).
-bool AwaitFile(const std::filesystem::path& file, pid_t child) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  int status = 0;
-  while (!std::filesystem::exists(file)) {
-    if (std::chrono::steady_clock::now() > deadline || waitpid(child, &status, WNOHANG) != 0)
-      return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
 }
 
 // Runs in a child process (started by the test below): holds the entry "Haus" of the

@@ -9,6 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
 namespace {
 
 int ThreadNice() { return getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid))); }
@@ -77,6 +82,70 @@ TEST_F(Priority, ARaiseWithoutTheRightFailsAndChangesNothing) {
     const auto calls = win::PriorityCalls();
     const bool recorded = calls.size() == 1 && calls[0].result == 0;
     _exit(raised == 0 && unchanged && recorded ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(Priority, ANiceValueBelongsToTheThreadThatSetsIt) {
+  if (geteuid() != 0) GTEST_SKIP() << "raising a priority needs the right to it";
+  const int mine = ThreadNice();
+  int other = 0;
+  std::thread raiser([&] {
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
+    other = ThreadNice();
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
+  });
+  raiser.join();
+  EXPECT_EQ(other, -2);
+  EXPECT_EQ(ThreadNice(), mine);
+  EXPECT_EQ(GetThreadPriority(GetCurrentThread()), THREAD_PRIORITY_NORMAL);
+}
+
+// Class and level together answer and record as the two calls one after the other would.
+TEST_F(Priority, ClassAndLevelTogetherActAsTheTwoCalls) {
+  if (geteuid() != 0) GTEST_SKIP() << "raising a priority needs the right to it";
+  struct Case {
+    std::optional<std::uint32_t> priorityClass;
+    std::optional<int> level;
+    int nice;
+    std::vector<std::string> recorded;
+  };
+  const Case cases[] = {
+      {HIGH_PRIORITY_CLASS, THREAD_PRIORITY_HIGHEST, -7, {"class", "thread"}},
+      {NORMAL_PRIORITY_CLASS, std::nullopt, -2, {"class"}},
+      {std::nullopt, THREAD_PRIORITY_NORMAL, 0, {"thread"}},
+      {std::nullopt, std::nullopt, 0, {}},
+      {HIGH_PRIORITY_CLASS, 15, -5, {"class", "thread"}},  // an unknown level: the class alone
+  };
+  for (const Case& c : cases) {
+    win::ClearPriorityCalls();
+    const win::PriorityAnswers answers = win::SetPriorityClassAndLevel(c.priorityClass, c.level);
+    EXPECT_EQ(ThreadNice(), c.nice);
+    EXPECT_EQ(answers.classSet, c.priorityClass ? 1 : 0);
+    EXPECT_EQ(answers.levelSet, c.level == THREAD_PRIORITY_HIGHEST || c.level == 0 ? 1 : 0);
+    const auto calls = win::PriorityCalls();
+    ASSERT_EQ(calls.size(), c.recorded.size());
+    for (std::size_t i = 0; i < calls.size(); ++i) EXPECT_EQ(calls[i].what, c.recorded[i]);
+  }
+}
+
+TEST_F(Priority, ClassAndLevelTogetherWithoutTheRightChangeNothing) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && setuid(65534) != 0) _exit(2);
+    const int before = ThreadNice();
+    const win::PriorityAnswers answers =
+        win::SetPriorityClassAndLevel(HIGH_PRIORITY_CLASS, THREAD_PRIORITY_HIGHEST);
+    const bool unchanged = ThreadNice() == before &&
+                           GetPriorityClass(GetCurrentProcess()) == NORMAL_PRIORITY_CLASS &&
+                           GetThreadPriority(GetCurrentThread()) == THREAD_PRIORITY_NORMAL;
+    const auto calls = win::PriorityCalls();
+    const bool recorded = calls.size() == 2 && calls[0].result == 0 && calls[1].result == 0;
+    _exit(answers.classSet == 0 && answers.levelSet == 0 && unchanged && recorded ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);

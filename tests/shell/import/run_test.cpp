@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -255,20 +258,45 @@ TEST_F(ImportTest, EnglishTextsWithTheEnglishOffset) {
 
 TEST_F(ImportTest, FilesThatCannotBeOpenedLeaveTheirObjectsEmpty) {
   {
+    // Without a list the protocol is not even made: nothing is left behind.
     CWordListImporter importer(temp_.Native("missing.txt").c_str(), 0, ProtocolPath().c_str(),
                                "@@@", 1, &defaults_, 0, 0, nullptr);
     EXPECT_FALSE(importer.WordListOpen());
-    EXPECT_TRUE(importer.ProtocolOpen());
+    EXPECT_FALSE(importer.ProtocolOpen());
     EXPECT_EQ(importer.GetProgressDlg(), nullptr);
     long read = -1;
     EXPECT_EQ(importer.Run(&read, nullptr, nullptr), 0);
     EXPECT_EQ(read, 0);
   }
+  EXPECT_FALSE(std::filesystem::exists(ProtocolPath()));
   WriteList("Haus@@@house\n");
   CWordListImporter importer(ListPath().c_str(), 0, temp_.Native("no/such/dir/p.prt").c_str(),
                              "@@@", 1, &defaults_, 0, 0, nullptr);
   EXPECT_TRUE(importer.WordListOpen());
   EXPECT_FALSE(importer.ProtocolOpen());
+}
+
+// A protocol would be emptied when opened: never over the word list or an open dictionary.
+TEST_F(ImportTest, AProtocolOverTheListOrADictionaryIsNotOpened) {
+  const std::string list = "Haus@@@house\n";
+  WriteList(list);
+  std::filesystem::create_directory(temp_.Native("sub"));
+  const std::string protocols[] = {ListPath(), temp_.Native("sub/../list.txt"),
+                                   temp_.Native("user.lxd"), temp_.Native("./user.lxd-wal")};
+  for (const std::string& protocol : protocols) {
+    SCOPED_TRACE(protocol);
+    const auto size = std::filesystem::file_size(temp_.Native("user.lxd"));
+    CWordListImporter importer(ListPath().c_str(), 0, protocol.c_str(), "@@@", 1, &defaults_, 0, 0,
+                               nullptr);
+    EXPECT_TRUE(importer.WordListOpen());
+    EXPECT_FALSE(importer.ProtocolOpen());
+    EXPECT_EQ(std::filesystem::file_size(temp_.Native("user.lxd")), size);
+  }
+  std::ifstream in(ListPath(), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), list);
+  int count = -1;
+  EXPECT_EQ(DictGetEntryCount(handle_, 0, "3", &count), 0);
+  EXPECT_EQ(count, 0);
 }
 
 TEST_F(ImportTest, ProtocolThatCannotBeWrittenStopsTheRun) {

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 
 #include "lexicon/records/globals.h"
 #include "support.h"
+#include "tests/support/temp_folder.h"
 #include "wordclasses/german/germangrammar.h"
 
 namespace {
@@ -93,6 +95,25 @@ TEST_F(GenderOnWordListData, DictionaryCompoundHeadAndSuffixSteps) {
     EXPECT_EQ(gender, c.gender) << c.word;
     EXPECT_STREQ(code, c.classCode) << c.word;
   }
+}
+
+// The segmenter's files are looked for once: a folder without them leaves the segmenter off
+// for every later word, until the folder is set again.
+TEST(SegmenterFiles, AreLookedForAgainOnlyWhenTheFolderIsSetAgain) {
+  testsupport::TempFolder folder("segdata");
+  SetSegmenterDataFolder(folder.Native().c_str());
+  CGermanGrammar g;
+  SegmentationNode* list = nullptr;
+  EXPECT_EQ(g.SegmentWord(&list, "Bahnhof"), 0);
+  for (const char* ext : {"mai", "mbi", "mdi", "mgi", "mni", "mii"}) {
+    const std::string name = std::string("Segdata.") + ext;
+    std::filesystem::copy_file(std::string(WF_SEGDATA_DIR) + name, folder.Native(name));
+  }
+  EXPECT_EQ(g.SegmentWord(&list, "Bahnhof"), 0);
+  SetSegmenterDataFolder(folder.Native().c_str());
+  EXPECT_EQ(g.SegmentWord(&list, "Bahnhof"), 1);
+  g.FreeSegmentations(list);
+  SetSegmenterDataFolder(WF_SEGDATA_DIR);
 }
 
 }  // namespace

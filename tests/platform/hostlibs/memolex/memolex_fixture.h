@@ -42,6 +42,15 @@ inline std::vector<std::string> UnknownWords() {
   return Words(*list);
 }
 
+inline std::vector<std::string> FailedWords() {
+  CStringList* list = nullptr;
+  const int count = XMLGetFailedWords(&list);
+  EXPECT_NE(list, nullptr);
+  if (list == nullptr) return {};
+  EXPECT_EQ(count, list->GetCount());
+  return Words(*list);
+}
+
 // A parsed document and XPath questions about it.
 class Parsed {
  public:

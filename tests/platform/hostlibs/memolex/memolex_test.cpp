@@ -14,6 +14,7 @@
 
 namespace {
 
+using memolextest::FailedWords;
 using memolextest::ListOf;
 using memolextest::MemolexTest;
 using memolextest::Parsed;
@@ -227,7 +228,11 @@ TEST_F(MemolexTest, AWriterThatFailsCostsOnlyThatWord) {
     EXPECT_EQ(doc.Text("/dict/entry[1]/sourcelemma"), "Bank");
     EXPECT_EQ(doc.Text("/dict/entry[2]/sourcelemma"), "Tisch");
     EXPECT_EQ(UnknownWords(), std::vector<std::string>{"fehlt"});
+    EXPECT_EQ(FailedWords(), std::vector<std::string>{"kaputt"});
   }
+  // The next build has its own list.
+  Build({"Bank"}, 0);
+  EXPECT_EQ(FailedWords(), std::vector<std::string>{});
 }
 
 TEST_F(MemolexTest, AnEntryMayCarryCommentsBlanksAndCharacterReferences) {

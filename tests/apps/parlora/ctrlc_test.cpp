@@ -1,0 +1,260 @@
+// Ctrl-C in parlora's long runs, sent to the process as a person's terminal sends it: the
+// first cancels the merge or the export at its next step, which says so and ends with a
+// failure status, leaving no part of an export behind; a second ends the program at once.
+// Either way the dictionary opens afterwards.
+//
+// The run must be under way, and stay so, when the signal comes: its standard error is a
+// pipe with little room, in which the first progress line fits but the next one waits
+// until the test reads. The signal is sent once the first line is in.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/apps/parlora/parlorarun.h"
+
+namespace {
+
+using parloratest::ParloraRunner;
+using parloratest::ReadFile;
+
+constexpr int kRoom = 80;  // room left in the pipe: one progress line, not two
+
+struct Outcome {
+  int status = -1;  // exit status, -1 when the process did not exit by itself
+  std::string out;
+  std::string err;  // standard error after the test's filling
+};
+
+class GatedRun {
+ public:
+  GatedRun(const ParloraRunner& runner, const std::vector<std::string>& args) {
+    int fds[2] = {-1, -1};
+    if (::pipe(fds) != 0) return;
+    read_ = fds[0];
+    const int capacity = ::fcntl(fds[1], F_SETPIPE_SZ, 4096);
+    if (capacity <= kRoom) return;
+    filling_ = capacity - kRoom;
+    const std::string fill(static_cast<std::size_t>(filling_), '.');
+    if (::write(fds[1], fill.data(), fill.size()) != filling_) return;
+
+    std::vector<std::string> all = {PARLORA_PROGRAM, "--user-dict", runner.Path("user.lxd")};
+    all.insert(all.end(), args.begin(), args.end());
+    const std::string folder = runner.Path();
+    const std::string config = runner.Path("config");
+    outPath_ = runner.Path("stdout.txt");
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const int in = ::open("/dev/null", O_RDONLY);
+      const int out = ::open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (in < 0 || out < 0 || ::chdir(folder.c_str()) != 0) ::_exit(126);
+      ::dup2(in, 0);
+      ::dup2(out, 1);
+      ::dup2(fds[1], 2);
+      ::close(fds[0]);
+      ::close(fds[1]);
+      ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+      std::vector<char*> argv;
+      for (std::string& a : all) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+  }
+  ~GatedRun() {
+    if (pid_ > 0 && !reaped_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (read_ >= 0) ::close(read_);
+  }
+  GatedRun(const GatedRun&) = delete;
+  GatedRun& operator=(const GatedRun&) = delete;
+
+  // Waits until the first progress line is in the pipe: the run is walking, and waits at
+  // its next line. False when it did not come within a minute.
+  bool AwaitFirstLine() {
+    if (pid_ <= 0) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < deadline) {
+      int queued = 0;
+      if (::ioctl(read_, FIONREAD, &queued) != 0) return false;
+      if (queued > filling_) return true;
+      if (::waitpid(pid_, nullptr, WNOHANG) != 0) return false;  // ended before its bar
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
+
+  // Sends Ctrl-C and waits until the process has taken it (it is pending no longer), so
+  // that a second is not merged into the first.
+  bool Interrupt() {
+    if (::kill(pid_, SIGINT) != 0) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (!Pending()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
+
+  // Reads standard error to its end and waits for the process.
+  Outcome Finish() {
+    std::string err;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(read_, buffer, sizeof buffer)) > 0;)
+      err.append(buffer, static_cast<std::size_t>(n));
+    int status = 0;
+    Outcome outcome;
+    if (::waitpid(pid_, &status, 0) == pid_) {
+      reaped_ = true;
+      if (WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
+    }
+    outcome.err = err.substr(std::min(err.size(), static_cast<std::size_t>(filling_)));
+    outcome.out = ReadFile(outPath_);
+    return outcome;
+  }
+
+ private:
+  // Whether a SIGINT waits for the process (the pending sets of /proc/PID/status); an
+  // ended process takes none.
+  bool Pending() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("State:", 0) == 0 && line.find('Z') != std::string::npos) return false;
+      if (line.rfind("ShdPnd:", 0) != 0 && line.rfind("SigPnd:", 0) != 0) continue;
+      const unsigned long long mask = std::strtoull(line.c_str() + 7, nullptr, 16);
+      if (mask & (1ULL << (SIGINT - 1))) return true;
+    }
+    return false;
+  }
+
+  pid_t pid_ = -1;
+  int read_ = -1;
+  int filling_ = 0;
+  bool reaped_ = false;
+  std::string outPath_;
+};
+
+std::string DemoCopy(const ParloraRunner& parlora) {
+  const std::string path = parlora.Path("source.lxd");
+  std::filesystem::copy_file(PARLORA_DEMO_DICTIONARY, path);
+  return path;
+}
+
+// Whether your dictionary holds the word, as `parlora look` shows it: the dictionary opens.
+bool InYourDictionary(const ParloraRunner& parlora, const char* word) {
+  const auto look = parlora.Run({"look", word});
+  EXPECT_EQ(look.status, 0) << look.err;
+  return look.out.find("user.lxd") != std::string::npos;
+}
+
+// The count in "Your dictionary holds N entries"; -1 without one.
+int HeldEntries(const std::string& out) {
+  const std::string lead = "Your dictionary holds ";
+  const std::size_t at = out.find(lead);
+  return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + lead.size());
+}
+
+TEST(ParloraCtrlC, CancelsTheMergeAtItsNextHeadword) {
+  ParloraRunner parlora;
+  const std::string source = DemoCopy(parlora);
+  GatedRun run(parlora, {"merge", source, "--mode", "take-source", "--run"});
+  ASSERT_TRUE(run.AwaitFirstLine());
+  ASSERT_TRUE(run.Interrupt());
+  const Outcome outcome = run.Finish();
+  EXPECT_EQ(outcome.status, 1) << outcome.err;
+  EXPECT_NE(outcome.err.find("the merge was cancelled"), std::string::npos) << outcome.err;
+  EXPECT_EQ(outcome.out.find("Das Zusammenführen ist beendet."), std::string::npos) << outcome.out;
+  // The headwords before the cancel are in your dictionary; the rest are not.
+  const int held = HeldEntries(outcome.out);
+  EXPECT_GT(held, 0) << outcome.out;
+  EXPECT_LT(held, 343) << outcome.out;
+  EXPECT_TRUE(InYourDictionary(parlora, "Abend"));
+  EXPECT_FALSE(InYourDictionary(parlora, "zwei"));
+}
+
+TEST(ParloraCtrlC, ASecondEndsTheMergeAndTheDictionaryStillOpens) {
+  ParloraRunner parlora;
+  const std::string source = DemoCopy(parlora);
+  GatedRun run(parlora, {"merge", source, "--mode", "take-source", "--run"});
+  ASSERT_TRUE(run.AwaitFirstLine());
+  ASSERT_TRUE(run.Interrupt());
+  ASSERT_TRUE(run.Interrupt());
+  const Outcome outcome = run.Finish();
+  EXPECT_EQ(outcome.status, 128 + SIGINT);
+  // The headword being merged went back to how it was; your dictionary opens.
+  InYourDictionary(parlora, "Abend");
+  // And the merge runs to its end when asked again.
+  const auto again = parlora.Run({"merge", source, "--mode", "take-source", "--run"});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_NE(again.out.find("Your dictionary holds 343 entries"), std::string::npos) << again.out;
+}
+
+// The exports of the whole dictionary: the dialog's XML and spelling files, which it writes
+// itself, are removed; the word list, written beside and renamed at the end, leaves the
+// old file as it was.
+TEST(ParloraCtrlC, CancelsEachExportOfYourDictionary) {
+  struct Case {
+    const char* option;
+    const char* file;
+    bool oldFileStays;
+  };
+  const Case cases[] = {
+      {"--xml", "all.xml", false},
+      {"--dic", "all.dic", false},
+      {"--wordlist", "words.txt", true},
+  };
+  ParloraRunner parlora;
+  const auto merged = parlora.Run({"merge", DemoCopy(parlora), "--mode", "take-source", "--run"});
+  ASSERT_EQ(merged.status, 0) << merged.err;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    const std::string path = parlora.Path(c.file);
+    std::ofstream(path) << "old\n";
+    GatedRun run(parlora, {"export", c.option, path});
+    ASSERT_TRUE(run.AwaitFirstLine());
+    ASSERT_TRUE(run.Interrupt());
+    const Outcome outcome = run.Finish();
+    EXPECT_EQ(outcome.status, 1) << outcome.err;
+    EXPECT_NE(outcome.err.find("the export was cancelled"), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.out.find("Exported"), std::string::npos) << outcome.out;
+    if (c.oldFileStays) {
+      EXPECT_EQ(ReadFile(path), "old\n");
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    EXPECT_TRUE(InYourDictionary(parlora, "zwei"));
+  }
+}
+
+// The import, which had the handler first: the lines before the cancel stay imported.
+TEST(ParloraCtrlC, CancelsTheImportAfterTheLinesDone) {
+  ParloraRunner parlora;
+  std::ofstream list(parlora.Path("list.txt"));
+  for (int i = 1; i <= 200; ++i) list << "Wort" << i << ";word" << i << "\n";
+  list.close();
+  GatedRun run(parlora, {"import", parlora.Path("list.txt"), "--dict", parlora.Path("new.de"),
+                         "--separator", ";", "--run"});
+  ASSERT_TRUE(run.AwaitFirstLine());
+  ASSERT_TRUE(run.Interrupt());
+  const Outcome outcome = run.Finish();
+  EXPECT_NE(outcome.out.find("Der Import der Wortliste wurde abgebrochen."), std::string::npos)
+      << outcome.out;
+  EXPECT_EQ(outcome.out.find("200 Eintr"), std::string::npos) << outcome.out;
+  EXPECT_EQ(outcome.status, 1);
+}
+
+}  // namespace
