@@ -3,7 +3,9 @@
 // program file (header, native program, appended archive, checksum), the ZIP archive that
 // holds it as "COURSE.exe", and the baggage archive that holds that as "COURSE.ZIP". A
 // fixture maps drive C: into a fresh folder, so the learning-platform folder
-// ("C:\wytlms\") and the default target lie there too.
+// ("C:\wytlms\") and the default target lie there too. The temporary folder, where the
+// launch log goes, is the fixture's own as well: tests running side by side in other
+// processes must not write, read or delete each other's log.
 
 #include <gtest/gtest.h>
 
@@ -18,8 +20,10 @@
 #include "framework/archives/baggage.h"
 #include "framework/launch/course_pack.h"
 #include "framework/launch/launch_control.h"
+#include "framework/launch/launch_log.h"
 #include "framework/launch/program_file.h"
 #include "platform/rtl/threads.h"
+#include "platform/win/shellfolders.h"
 #include "platform/win/volumes.h"
 #include "tests/framework/archives/bag_writer.h"
 #include "tests/support/temp_folder.h"
@@ -59,9 +63,13 @@ class LaunchFixture : public ::testing::Test {
     win::SetVolumes({{u'C', tmp.Native("c"), win::DriveType::Fixed, u"System"},
                      {u'Z', "/", win::DriveType::Fixed, u""}});
     Baggage().Clear();
+    std::filesystem::create_directories(tmp.path() / "temp");
+    win::SetTempFolder(tmp.Windows("temp"));
   }
   void TearDown() override {
     Baggage().Clear();
+    SetLaunchFileLogging(false);
+    win::SetTempFolder(std::nullopt);
     win::ResetVolumes();
   }
 

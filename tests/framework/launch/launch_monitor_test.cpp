@@ -19,6 +19,7 @@
 #include "framework/launch/launch_log.h"
 #include "framework/launch/launch_messages.h"
 #include "platform/classlib/uidriver.h"
+#include "platform/win/shellfolders.h"
 #include "platform/win/volumes.h"
 #include "platform/wininet/urlcache.h"
 #include "test_folder.h"
@@ -61,6 +62,9 @@ bool Contains(const std::string& text, const std::string& part) {
 class LaunchMonitor : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The log file is this test's own: others running at the same time have theirs.
+    std::filesystem::create_directories(folder_.Native("temp"));
+    win::SetTempFolder(folder_.Windows("temp"));
     wininet::SetUrlCacheFolder(folder_.Native("urlcache"));
     server_.Put("/product.bag",
                 bagtest::BuildArchive({{"_EX.ADB", std::string(150000, 'x'), false}},
@@ -73,7 +77,7 @@ class LaunchMonitor : public ::testing::Test {
   }
   void TearDown() override {
     SetLaunchFileLogging(false);
-    std::filesystem::remove(win::NativeFileName(LaunchLogFileName()));
+    win::SetTempFolder(std::nullopt);
     wininet::SetUrlCacheFolder(std::nullopt);
   }
   std::string Memo() { return DialogPlayer(control_.Monitor().GetSafeHwnd()).Text(kDebugMemo); }
