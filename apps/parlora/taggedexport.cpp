@@ -35,6 +35,8 @@ const char* ReasonText(Refusal reason) {
   switch (reason) {
     case Refusal::kLineBreak:
       return "a line break in a field";
+    case Refusal::kControl:
+      return "a control character in a field";
     case Refusal::kStar:
       return "a '*' in a description";
     case Refusal::kCommaInArea:

@@ -109,6 +109,32 @@ const WriterCase kWriterCases[] = {
      Head("Haus") + Sense("Substantiv", Descr("a") + Descr("b") + Trans("house")),
      "",
      {{Refusal::kLineBreak, "house"}}},
+    // XML has no place for them: the export writes them as they are, and only the
+    // translation holding one is refused. A tab is no control character to either.
+    {"ControlCharactersInFields",
+     Head("Haus") +
+         Sense("Substantiv",
+               Trans("house", Descr("a\x08z")) +
+                   Trans("ho\x1A"
+                         "me") +
+                   Trans("flat", "<subjarea>Bau\x0B</subjarea>\n") + Trans("hut", Descr("a\tb")) +
+                   Trans("shed", Descr(std::string("a\0z", 3))) + Trans("barn", Descr("\x1F"))) +
+         Sense("Substantiv", Descr("Geb\x0C") + Trans("building")) +
+         Sense("Substantiv", Descr("Heim") + Trans("home")),
+     "<SourceTerm>Haus<TargetTerm>hut<PartOfSpeech>n<SubjectAreas>,<TargetDescr>a\tb\n"
+     "<SourceTerm>Haus<TargetTerm>home<PartOfSpeech>n<SubjectAreas>,<SourceDescr>Heim\n",
+     {{Refusal::kControl, "house"},
+      {Refusal::kControl,
+       "ho\x1A"
+       "me"},
+      {Refusal::kControl, "flat"},
+      {Refusal::kControl, "shed"},
+      {Refusal::kControl, "barn"},
+      {Refusal::kControl, "building"}}},
+    {"AControlCharacterInTheHeadword",
+     Head("Ha\x01us") + Sense("Substantiv", Trans("house") + Trans("home")),
+     "",
+     {{Refusal::kControl, "house"}, {Refusal::kControl, "home"}}},
     {"StarInADescription",
      Head("Haus") +
          Sense("Substantiv",
