@@ -166,6 +166,29 @@ CString StoredHeadword(CString shown, bool french) {
   return shown;
 }
 
+// True when the prolog (the part before the root element: blanks, the declaration,
+// processing instructions and comments) holds a document type.
+bool HasDocumentType(std::string_view text) {
+  std::size_t at = 0;
+  for (;;) {
+    at = text.find_first_not_of(" \t\r\n", at);
+    if (at == std::string_view::npos) return false;
+    const std::string_view rest = text.substr(at);
+    std::string_view start = "<?";
+    std::string_view end = "?>";
+    if (rest.starts_with("<!--")) {
+      start = "<!--";
+      end = "-->";
+    } else if (!rest.starts_with(start)) {
+      return rest.starts_with("<!DOCTYPE");
+    }
+    const std::size_t close = text.find(end, at + start.size());
+    // Unclosed: no document, which the parse finds out.
+    if (close == std::string_view::npos) return false;
+    at = close + end.size();
+  }
+}
+
 bool Unchanged(CLexTools& tools, const CString& text) {
   CString collapsed = text;
   tools.CollapseWhiteSpace(collapsed);
@@ -350,12 +373,16 @@ CTaggedListWriter::CTaggedListWriter(const std::vector<CString>& areaNames)
 }
 
 bool CTaggedListWriter::AddExport(std::string_view xml) {
+  // An export has no document type; entities declared in one could grow without bound as
+  // the parser expands them (in attribute values) or as a field's text is read. So a
+  // document type is refused before the parse, and once more after it should the look at
+  // the prolog have missed one. libxml2's own limits stay on: no text of an export comes
+  // near them.
+  if (HasDocumentType(xml)) return false;
   const std::string utf8 = ReadableUtf8(xml);
   const std::unique_ptr<xmlDoc, DocFree> doc(
       xmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8",
-                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE));
-  // An export has no document type; entities declared in one could make a field's text
-  // grow without bound when it is read.
+                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
   if (doc == nullptr || doc->intSubset != nullptr || doc->extSubset != nullptr) return false;
   const xmlNode* root = xmlDocGetRootElement(doc.get());
   if (root == nullptr || !Named(root, "dict")) return false;
