@@ -9,11 +9,9 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "apps/parlora/commands.h"
-#include "apps/parlora/entrywriter/editmodelwriter.h"
 #include "apps/parlora/filepaths.h"
 #include "apps/parlora/hostsession.h"
 #include "apps/parlora/outputfile.h"
@@ -22,7 +20,6 @@
 #include "platform/classlib/messagequeue.h"
 #include "platform/classlib/uidriver.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
-#include "platform/hostlibs/memolex/memolex.h"
 #include "shell/export/exportexports.h"
 #include "shell/import/taggedlistwriter.h"
 
@@ -105,8 +102,14 @@ std::vector<CString> AreaNames(long handle) {
   return names;
 }
 
-// The XML of your dictionary as the export dialog writes it, every field shown.
-std::string XmlExport(CommandContext& context, const std::string& path) {
+// The XML of your dictionary as the export dialog writes it, every field shown, and the
+// headwords it left out because their XML did not build.
+struct XmlExportResult {
+  std::string xml;
+  std::vector<std::string> leftOut;
+};
+
+XmlExportResult XmlExport(CommandContext& context, const std::string& path) {
   UiDriver& ui = UiDriver::Current();
   StartExportDlg(context.session.Handle(), nullptr, nullptr, nullptr);
   CExportDlg* dialog = GetExportDlg();
@@ -128,31 +131,13 @@ std::string XmlExport(CommandContext& context, const std::string& path) {
   const bool written = dialog->GetWrittenState() == 1;
   if (ui.PendingCount() != 0) ui.Reset();
   if (!written) throw CommandError("the XML export of your dictionary was not written");
-  return ReadWhole(path);
-}
-
-// The headwords of your dictionary that have an entry but are missing from the export.
-std::vector<std::string> LeftOut(long handle, const std::vector<CString>& exported) {
-  std::unordered_set<std::string> seen;
-  for (const CString& word : exported) seen.insert(word.str());
-  std::vector<std::string> missing;
-  char next[LEX_MAX_HEADWORD] = {};
-  int rc = DictGetLemmaIndexes(handle, 0, "", LEX_MODE_AT_OR_AFTER, nullptr, next);
-  while (rc == LEX_OK) {
-    const std::string word = next;
-    if (seen.count(word) == 0) {
-      // The builder leaves out a word the entry writer has no entry for, or fails for.
-      bool entry = true;
-      try {
-        entry = entrywriter::EditModelEntry(CString(word), MemolexGetSettings()).has_value();
-      } catch (const std::exception&) {
-      }
-      if (entry) missing.push_back(word);
-    }
-    rc = DictGetLemmaIndexes(handle, 0, word.c_str(), LEX_MODE_EXACT, nullptr, next);
-    if (rc == LEX_OK) rc = DictGetNextLemmaIndexes(handle, 0, nullptr, next);
-  }
-  return missing;
+  // The list goes with the dialog when it is stopped.
+  XmlExportResult result;
+  const CStringList& leftOut = dialog->GetLeftOut();
+  for (POSITION pos = leftOut.GetHeadPosition(); pos != nullptr;)
+    result.leftOut.push_back(leftOut.GetNext(pos).str());
+  result.xml = ReadWhole(path);
+  return result;
 }
 
 }  // namespace
@@ -168,9 +153,10 @@ int RunWordListExport(CommandContext& context, const Invocation& invocation) {
   const ScratchFile xml(beside + ".xml.part");
 
   CTaggedListWriter writer(AreaNames(context.session.Handle()));
-  if (!writer.AddExport(XmlExport(context, xml.Path())))
+  const XmlExportResult exported = XmlExport(context, xml.Path());
+  if (!writer.AddExport(exported.xml))
     throw CommandError("the XML export of your dictionary could not be read");
-  const std::vector<std::string> missing = LeftOut(context.session.Handle(), writer.Headwords());
+  const std::vector<std::string>& missing = exported.leftOut;
 
   std::fwrite(writer.Lines().data(), 1, writer.Lines().size(), output.Get());
   output.Commit();

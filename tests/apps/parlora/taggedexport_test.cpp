@@ -134,6 +134,20 @@ TEST(ParloraWordListExport, WhatTheLinesCannotCarryIsListedAndTheRestWritten) {
             "Geldinstitut\n");
 }
 
+// What the XML export left out is what its dialog names, not a guess from the headwords
+// the lines were made of: a headword written as "Haus <num1>" shows as the one stored as
+// "Haus num1", and its entry is in the export all the same.
+TEST(ParloraWordListExport, AnEntryTheXmlExportWroteIsNotNamedAsLeftOut) {
+  const ParloraRunner parlora;
+  ASSERT_EQ(parlora.Run({"--ui", "de", "edit", "Haus"}, "yes\nclick 1\n").status, 0);
+  const RunResult renamed = parlora.Run(
+      {"--ui", "de", "edit", "Haus"}, "edit 433 1\ntype 1415 Haus <num1>\nclick 1\nclick 1\nyes\n");
+  ASSERT_NE(renamed.out.find("Saved."), std::string::npos) << renamed.out;
+  const RunResult run = parlora.Run({"export", "--wordlist", parlora.Path("w.txt")});
+  EXPECT_EQ(run.err.find("could not be built"), std::string::npos) << run.err;
+  EXPECT_NE(ReadFile(parlora.Path("w.txt")).find("<TargetTerm>household"), std::string::npos);
+}
+
 TEST(ParloraWordListExport, RefusesWhatItCannotDoAndLeavesNoFile) {
   const ParloraRunner parlora;
   EXPECT_EQ(parlora.Run({"export", "--wordlist", parlora.Path("w.txt"), "Haus"}).status, 2);
