@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/streams.h"
 #include "platform/rtl/widefiles.h"
 #include "platform/win/codepage.h"
 
@@ -53,6 +55,15 @@ bool RenameReplacing(std::string_view from, std::string_view to) {
 }
 
 bool RemoveFile(std::string_view path) { return WideDeleteFile(Wide(path)); }
+
+bool CreateNewFile(std::string_view path) {
+  try {
+    const TFileStream file(Wide(path), fmCreateNew);
+    return true;
+  } catch (const EFCreateError&) {
+    return false;
+  }
+}
 
 int CannotRead(std::string_view path) {
   if (path.empty()) return ENOENT;

@@ -1,14 +1,17 @@
 // export --wordlist F: your dictionary as a word list that the import reads back into the
 // same entries. The export dialog writes the XML of every entry with every field (its
-// options dialog with all boxes checked) into a file beside F, which is read back, turned
-// into tagged lines (CTaggedListWriter) and removed; F is written whole or not at all. What
+// options dialog with all boxes checked) into a scratch file of this run beside F (beside
+// your dictionary when F is no plain file), which is read back, turned into tagged lines
+// (CTaggedListWriter) and removed; F is written whole or not at all. What
 // the lines cannot carry is listed on standard error and makes the exit status 1, the rest
 // is still written. An entry the XML export left out (its XML did not build) is listed too.
 
 #include <cstdio>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/parlora/commands.h"
@@ -20,6 +23,7 @@
 #include "platform/classlib/messagequeue.h"
 #include "platform/classlib/uidriver.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/win/process.h"
 #include "shell/export/exportexports.h"
 #include "shell/import/taggedlistwriter.h"
 
@@ -60,10 +64,25 @@ const char* ReasonText(Refusal reason) {
   return "";
 }
 
-// Removes a file when it goes out of scope.
+// A scratch file of this run beside a path: a name of its own (the process and a random
+// part), created new so that no other run's file is taken over or removed, and removed
+// when it goes out of scope.
 class ScratchFile {
  public:
-  explicit ScratchFile(std::string path) : m_path(std::move(path)) { RemoveFile(m_path); }
+  explicit ScratchFile(const std::string& beside) {
+    std::random_device random;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+      char tail[64];
+      std::snprintf(tail, sizeof tail, ".%d-%08x.xml.part", win::CurrentProcessId(),
+                    static_cast<unsigned>(random()));
+      std::string path = beside + tail;
+      if (CreateNewFile(path)) {
+        m_path = std::move(path);
+        return;
+      }
+    }
+    throw CommandError("cannot make a scratch file beside \"" + beside + "\"");
+  }
   ~ScratchFile() { RemoveFile(m_path); }
   ScratchFile(const ScratchFile&) = delete;
   ScratchFile& operator=(const ScratchFile&) = delete;
@@ -150,7 +169,7 @@ int RunWordListExport(CommandContext& context, const Invocation& invocation) {
   const SessionPaths& paths = context.session.Paths();
   OutputStream output(target);
   const std::string beside = IsSpecialFile(target) ? paths.userDictionary : target;
-  const ScratchFile xml(beside + ".xml.part");
+  const ScratchFile xml(beside);
 
   CTaggedListWriter writer(AreaNames(context.session.Handle()));
   const XmlExportResult exported = XmlExport(context, xml.Path());

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -38,6 +39,16 @@ RunResult ExportDictionary(const ParloraRunner& parlora, const std::string& dict
   std::vector<std::string> args = {"--user-dict", parlora.Path(dictionary), "export"};
   args.insert(args.end(), how.begin(), how.end());
   return parlora.Run(args);
+}
+
+// The files of the test's folder with ".part" in their names: scratch and half-written ones.
+std::set<std::string> PartFiles(const ParloraRunner& parlora) {
+  std::set<std::string> names;
+  for (const auto& file : std::filesystem::directory_iterator(parlora.Path())) {
+    const std::string name = file.path().filename().string();
+    if (name.find(".part") != std::string::npos) names.insert(name);
+  }
+  return names;
 }
 
 using Blocks = std::vector<std::pair<std::string, std::set<std::string>>>;
@@ -98,8 +109,7 @@ TEST(ParloraWordListExport, ImportedBackItGivesTheSameListAndSpellingDictionary)
             std::string::npos)
       << lines;
   // Only the word list is left beside it.
-  EXPECT_FALSE(std::filesystem::exists(parlora.Path("w1.txt.xml.part")));
-  EXPECT_FALSE(std::filesystem::exists(parlora.Path("w1.txt.part")));
+  EXPECT_EQ(PartFiles(parlora), std::set<std::string>{});
 
   ImportList(parlora, parlora.Path("w1.txt"), "d2.lxd");
   const RunResult second =
@@ -161,8 +171,45 @@ TEST(ParloraWordListExport, RefusesWhatItCannotDoAndLeavesNoFile) {
   // A folder that does not exist.
   const RunResult nowhere = parlora.Run({"export", "--wordlist", parlora.Path("no/w.txt")});
   EXPECT_EQ(nowhere.status, 1);
-  for (const char* name : {"w.txt", "w.txt.part", "w.txt.xml.part"})
-    EXPECT_FALSE(std::filesystem::exists(parlora.Path(name))) << name;
+  EXPECT_FALSE(std::filesystem::exists(parlora.Path("w.txt")));
+  EXPECT_EQ(PartFiles(parlora), std::set<std::string>{});
+}
+
+// Each run has a scratch file of its own: files of other runs under the names a scratch
+// file might have had (beside the target, beside your dictionary for a device) are neither
+// written nor removed, and the run's own is gone when it ends.
+TEST(ParloraWordListExport, ScratchFilesOfOtherRunsAreLeftAlone) {
+  const ParloraRunner parlora;
+  WriteList(parlora.Path("list.txt"), "Haus@@@house@@@n\n");
+  ImportList(parlora, parlora.Path("list.txt"), "d1.lxd");
+  const std::set<std::string> others = {"w.txt.xml.part", "d1.lxd.xml.part"};
+  for (const std::string& name : others) WriteList(parlora.Path(name), "another run's\n");
+  for (const std::string& target : {parlora.Path("w.txt"), std::string("/dev/null")}) {
+    const RunResult run = ExportDictionary(parlora, "d1.lxd", {"--wordlist", target});
+    EXPECT_EQ(run.status, 0) << target << ": " << run.err;
+    EXPECT_EQ(PartFiles(parlora), others) << target;
+    for (const std::string& name : others)
+      EXPECT_EQ(ReadFile(parlora.Path(name)), "another run's\n") << target << ": " << name;
+  }
+  EXPECT_EQ(ReadFile(parlora.Path("w.txt")),
+            "<SourceTerm>Haus<TargetTerm>house<PartOfSpeech>n<SubjectAreas>,\n");
+}
+
+// Runs at once on one dictionary, each writing to a pipe: every one writes the whole list.
+TEST(ParloraWordListExport, RunsAtOnceEachWriteTheWholeList) {
+  const ParloraRunner parlora;
+  WriteList(parlora.Path("list.txt"), win::Utf8ToCp1252(kList));
+  ImportList(parlora, parlora.Path("list.txt"), "d1.lxd");
+  std::string command = "cd '" + parlora.Path() + "' && export XDG_CONFIG_HOME='" +
+                        parlora.Path("config") + "' && for i in 1 2 3; do ('" + PARLORA_PROGRAM +
+                        "' --user-dict d1.lxd export --wordlist /dev/stdout 2>err$i.txt | cat "
+                        ">out$i.txt) & done; wait";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string first = ReadFile(parlora.Path("out1.txt"));
+  EXPECT_NE(first.find("Exported 8 translations"), std::string::npos) << first;
+  for (const char* other : {"out2.txt", "out3.txt"})
+    EXPECT_EQ(ReadFile(parlora.Path(other)), first) << other;
+  EXPECT_EQ(PartFiles(parlora), std::set<std::string>{});
 }
 
 }  // namespace
