@@ -2,10 +2,14 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <random>
 #include <vector>
 
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/streams.h"
 #include "platform/rtl/widefiles.h"
 #include "platform/win/codepage.h"
+#include "platform/win/process.h"
 
 namespace parlora {
 namespace {
@@ -53,6 +57,27 @@ bool RenameReplacing(std::string_view from, std::string_view to) {
 }
 
 bool RemoveFile(std::string_view path) { return WideDeleteFile(Wide(path)); }
+
+bool CreateNewFile(std::string_view path) {
+  try {
+    const TFileStream file(Wide(path), fmCreateNew);
+    return true;
+  } catch (const EFCreateError&) {
+    return false;
+  }
+}
+
+std::string CreateScratchFile(std::string_view beside, std::string_view suffix) {
+  std::random_device random;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    char tail[32];
+    std::snprintf(tail, sizeof tail, ".%d-%08x", win::CurrentProcessId(),
+                  static_cast<unsigned>(random()));
+    std::string path = std::string(beside) + tail + std::string(suffix);
+    if (CreateNewFile(path)) return path;
+  }
+  return {};
+}
 
 int CannotRead(std::string_view path) {
   if (path.empty()) return ENOENT;

@@ -20,10 +20,19 @@ OutputStream::OutputStream(std::string target) : m_target(std::move(target)) {
   if (m_target.empty() || NameOf(m_target).empty())
     throw CommandError("no file name given for the output");
   const bool direct = IsSpecialFile(m_target);
-  if (!direct) m_temporary = m_target + ".part";
   errno = 0;
+  // Its own scratch name: two runs writing one target must not write into each other's.
+  if (!direct) {
+    m_temporary = CreateScratchFile(m_target, ".part");
+    if (m_temporary.empty())
+      throw CommandError("cannot write \"" + m_target + "\"" + Reason(errno));
+  }
   m_file = std::fopen(direct ? m_target.c_str() : m_temporary.c_str(), "wb");
-  if (m_file == nullptr) throw CommandError("cannot write \"" + m_target + "\"" + Reason(errno));
+  if (m_file == nullptr) {
+    const int error = errno;
+    if (!m_temporary.empty()) RemoveFile(m_temporary);
+    throw CommandError("cannot write \"" + m_target + "\"" + Reason(error));
+  }
 }
 
 OutputStream::~OutputStream() {

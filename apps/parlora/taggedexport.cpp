@@ -1,9 +1,10 @@
 // export --wordlist F: your dictionary as a word list that the import reads back into the
 // same entries. The export dialog writes the XML of every entry with every field (its
-// options dialog with all boxes checked) into a file beside F, which is read back, turned
-// into tagged lines (CTaggedListWriter) and removed; F is written whole or not at all. A
-// progress bar on standard error follows the entries built; the first Ctrl-C cancels the
-// export and leaves F as it was (a second ends the program). What
+// options dialog with all boxes checked) into a scratch file of this run beside F (beside
+// your dictionary when F is no plain file), which is read back, turned into tagged lines
+// (CTaggedListWriter) and removed; F is written whole or not at all. A progress bar on
+// standard error follows the entries built; the first Ctrl-C cancels the export and leaves
+// F as it was (a second ends the program). What
 // the lines cannot carry is listed on standard error and makes the exit status 1, the rest
 // is still written. An entry the XML export left out (its XML did not build) is listed too.
 
@@ -11,11 +12,10 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "apps/parlora/commands.h"
-#include "apps/parlora/entrywriter/editmodelwriter.h"
 #include "apps/parlora/filepaths.h"
 #include "apps/parlora/hostsession.h"
 #include "apps/parlora/outputfile.h"
@@ -25,7 +25,7 @@
 #include "platform/classlib/messagequeue.h"
 #include "platform/classlib/uidriver.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
-#include "platform/hostlibs/memolex/memolex.h"
+#include "platform/win/process.h"
 #include "shell/export/exportexports.h"
 #include "shell/import/taggedlistwriter.h"
 
@@ -38,6 +38,8 @@ const char* ReasonText(Refusal reason) {
   switch (reason) {
     case Refusal::kLineBreak:
       return "a line break in a field";
+    case Refusal::kControl:
+      return "a control character in a field";
     case Refusal::kStar:
       return "a '*' in a description";
     case Refusal::kCommaInArea:
@@ -64,10 +66,14 @@ const char* ReasonText(Refusal reason) {
   return "";
 }
 
-// Removes a file when it goes out of scope.
+// A scratch file of this run beside a path: a name of its own (the process and a random
+// part), created new so that no other run's file is taken over or removed, and removed
+// when it goes out of scope.
 class ScratchFile {
  public:
-  explicit ScratchFile(std::string path) : m_path(std::move(path)) { RemoveFile(m_path); }
+  explicit ScratchFile(const std::string& beside) : m_path(CreateScratchFile(beside, ".xml.part")) {
+    if (m_path.empty()) throw CommandError("cannot make a scratch file beside \"" + beside + "\"");
+  }
   ~ScratchFile() { RemoveFile(m_path); }
   ScratchFile(const ScratchFile&) = delete;
   ScratchFile& operator=(const ScratchFile&) = delete;
@@ -106,8 +112,14 @@ std::vector<CString> AreaNames(long handle) {
   return names;
 }
 
-// The XML of your dictionary as the export dialog writes it, every field shown.
-std::string XmlExport(CommandContext& context, const std::string& path) {
+// The XML of your dictionary as the export dialog writes it, every field shown, and the
+// headwords it left out because their XML did not build.
+struct XmlExportResult {
+  std::string xml;
+  std::vector<std::string> leftOut;
+};
+
+XmlExportResult XmlExport(CommandContext& context, const std::string& path) {
   UiDriver& ui = UiDriver::Current();
   StartExportDlg(context.session.Handle(), nullptr, nullptr, nullptr);
   CExportDlg* dialog = GetExportDlg();
@@ -145,31 +157,13 @@ std::string XmlExport(CommandContext& context, const std::string& path) {
   const bool written = dialog->GetWrittenState() == 1;
   if (ui.PendingCount() != 0) ui.Reset();
   if (!written) throw CommandError("the XML export of your dictionary was not written");
-  return ReadWhole(path);
-}
-
-// The headwords of your dictionary that have an entry but are missing from the export.
-std::vector<std::string> LeftOut(long handle, const std::vector<CString>& exported) {
-  std::unordered_set<std::string> seen;
-  for (const CString& word : exported) seen.insert(word.str());
-  std::vector<std::string> missing;
-  char next[LEX_MAX_HEADWORD] = {};
-  int rc = DictGetLemmaIndexes(handle, 0, "", LEX_MODE_AT_OR_AFTER, nullptr, next);
-  while (rc == LEX_OK && !StopRequested()) {
-    const std::string word = next;
-    if (seen.count(word) == 0) {
-      // The builder leaves out a word the entry writer has no entry for, or fails for.
-      bool entry = true;
-      try {
-        entry = entrywriter::EditModelEntry(CString(word), MemolexGetSettings()).has_value();
-      } catch (const std::exception&) {
-      }
-      if (entry) missing.push_back(word);
-    }
-    rc = DictGetLemmaIndexes(handle, 0, word.c_str(), LEX_MODE_EXACT, nullptr, next);
-    if (rc == LEX_OK) rc = DictGetNextLemmaIndexes(handle, 0, nullptr, next);
-  }
-  return missing;
+  // The list goes with the dialog when it is stopped.
+  XmlExportResult result;
+  const CStringList& leftOut = dialog->GetLeftOut();
+  for (POSITION pos = leftOut.GetHeadPosition(); pos != nullptr;)
+    result.leftOut.push_back(leftOut.GetNext(pos).str());
+  result.xml = ReadWhole(path);
+  return result;
 }
 
 }  // namespace
@@ -182,7 +176,7 @@ int RunWordListExport(CommandContext& context, const Invocation& invocation) {
   const SessionPaths& paths = context.session.Paths();
   OutputStream output(target);
   const std::string beside = IsSpecialFile(target) ? paths.userDictionary : target;
-  const ScratchFile xml(beside + ".xml.part");
+  const ScratchFile xml(beside);
 
   const CtrlCStopsRun interrupts;
   const auto checkCancelled = [&] {
@@ -190,12 +184,11 @@ int RunWordListExport(CommandContext& context, const Invocation& invocation) {
       throw CommandError("the export was cancelled; " + target + " was not written");
   };
   CTaggedListWriter writer(AreaNames(context.session.Handle()));
-  const std::string exported = XmlExport(context, xml.Path());
+  const XmlExportResult exported = XmlExport(context, xml.Path());
   checkCancelled();
-  if (!writer.AddExport(exported))
+  if (!writer.AddExport(exported.xml))
     throw CommandError("the XML export of your dictionary could not be read");
-  const std::vector<std::string> missing = LeftOut(context.session.Handle(), writer.Headwords());
-  checkCancelled();
+  const std::vector<std::string>& missing = exported.leftOut;
 
   std::fwrite(writer.Lines().data(), 1, writer.Lines().size(), output.Get());
   output.Commit();

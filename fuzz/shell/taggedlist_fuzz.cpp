@@ -1,6 +1,6 @@
 // CTaggedListWriter over fuzzed export texts. Whatever the bytes, each line it writes is one
 // the import reads back field by field:
-//  - at most 1999 bytes, no carriage return;
+//  - at most 1999 bytes, no carriage return, no control character but tab;
 //  - it opens with "<SourceTerm>" and holds the source, target, part-of-speech and
 //    subject-area tags once each and either description tag at most once, in that order, so
 //    no field holds a tag;
@@ -29,6 +29,8 @@ std::size_t Count(std::string_view line, std::string_view tag) {
 
 void CheckLine(std::string_view line) {
   if (line.size() > 1999 || line.find('\r') != std::string_view::npos) std::abort();
+  for (const char c : line)
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\t') std::abort();
   if (line.rfind(kTags[0], 0) != 0) std::abort();
   std::size_t last = 0;
   for (std::size_t i = 0; i < std::size(kTags); ++i) {

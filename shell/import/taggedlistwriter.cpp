@@ -58,11 +58,63 @@ const xmlNode* FirstChild(const xmlNode* parent, const char* name) {
   return nullptr;
 }
 
+// A stored text may hold control bytes that XML does not allow in a document, so one such
+// byte would make the whole export unreadable. They are read as the private-use characters
+// U+E000 + byte, which Windows-1252 has no form for, and become their bytes again in TextOf,
+// so that only the field holding one is refused.
+constexpr char32_t kControlStandIn = 0xE000;
+
+bool IsControl(unsigned char byte) {
+  return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r';
+}
+
+std::string ReadableUtf8(std::string_view cp1252) {
+  const std::string utf8 = win::Cp1252ToUtf8(cp1252);
+  std::string out;
+  out.reserve(utf8.size());
+  for (const char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (!IsControl(byte)) {
+      out += c;
+      continue;
+    }
+    const char32_t cp = kControlStandIn + byte;  // three bytes in UTF-8
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return out;
+}
+
+// The stand-ins of ReadableUtf8 as their bytes again.
+std::string WithControlBytes(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    if (i + 2 < utf8.size() && static_cast<unsigned char>(utf8[i]) == 0xEE &&
+        static_cast<unsigned char>(utf8[i + 1]) == 0x80) {
+      const auto last = static_cast<unsigned char>(utf8[i + 2]);
+      if (last >= 0x80 && last < 0xA0) {
+        out += static_cast<char>(last - 0x80);
+        i += 2;
+        continue;
+      }
+    }
+    out += utf8[i];
+  }
+  return out;
+}
+
 CString TextOf(const xmlNode* node) {
   xmlChar* content = xmlNodeGetContent(node);
   const std::string utf8 = content != nullptr ? reinterpret_cast<const char*>(content) : "";
   xmlFree(content);
-  return CString(win::Utf8ToCp1252(utf8));
+  return CString(win::Utf8ToCp1252(WithControlBytes(utf8)));
+}
+
+bool HasControl(const CString& text) {
+  return std::any_of(text.str().begin(), text.str().end(),
+                     [](char c) { return IsControl(static_cast<unsigned char>(c)); });
 }
 
 // The part-of-speech labels of every interface language with their codes.
@@ -114,6 +166,29 @@ CString StoredHeadword(CString shown, bool french) {
   return shown;
 }
 
+// True when the prolog (the part before the root element: blanks, the declaration,
+// processing instructions and comments) holds a document type.
+bool HasDocumentType(std::string_view text) {
+  std::size_t at = 0;
+  for (;;) {
+    at = text.find_first_not_of(" \t\r\n", at);
+    if (at == std::string_view::npos) return false;
+    const std::string_view rest = text.substr(at);
+    std::string_view start = "<?";
+    std::string_view end = "?>";
+    if (rest.starts_with("<!--")) {
+      start = "<!--";
+      end = "-->";
+    } else if (!rest.starts_with(start)) {
+      return rest.starts_with("<!DOCTYPE");
+    }
+    const std::size_t close = text.find(end, at + start.size());
+    // Unclosed: no document, which the parse finds out.
+    if (close == std::string_view::npos) return false;
+    at = close + end.size();
+  }
+}
+
 bool Unchanged(CLexTools& tools, const CString& text) {
   CString collapsed = text;
   tools.CollapseWhiteSpace(collapsed);
@@ -123,6 +198,7 @@ bool Unchanged(CLexTools& tools, const CString& text) {
 // A field as the import reads it back: one line, no tag, white space as it stays.
 std::optional<Refusal> CheckField(CLexTools& tools, const CString& text) {
   if (text.Find('\n') >= 0 || text.Find('\r') >= 0) return Refusal::kLineBreak;
+  if (HasControl(text)) return Refusal::kControl;
   if (layout::NextTag(text.view(), 0) != std::string_view::npos) return Refusal::kTag;
   if (!Unchanged(tools, text)) return Refusal::kWhiteSpace;
   return std::nullopt;
@@ -297,12 +373,16 @@ CTaggedListWriter::CTaggedListWriter(const std::vector<CString>& areaNames)
 }
 
 bool CTaggedListWriter::AddExport(std::string_view xml) {
-  const std::string utf8 = win::Cp1252ToUtf8(xml);
+  // An export has no document type; entities declared in one could grow without bound as
+  // the parser expands them (in attribute values) or as a field's text is read. So a
+  // document type is refused before the parse, and once more after it should the look at
+  // the prolog have missed one. libxml2's own limits stay on: no text of an export comes
+  // near them.
+  if (HasDocumentType(xml)) return false;
+  const std::string utf8 = ReadableUtf8(xml);
   const std::unique_ptr<xmlDoc, DocFree> doc(
       xmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8",
-                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE));
-  // An export has no document type; entities declared in one could make a field's text
-  // grow without bound when it is read.
+                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
   if (doc == nullptr || doc->intSubset != nullptr || doc->extSubset != nullptr) return false;
   const xmlNode* root = xmlDocGetRootElement(doc.get());
   if (root == nullptr || !Named(root, "dict")) return false;

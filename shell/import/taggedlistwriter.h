@@ -16,6 +16,7 @@
 // description, each with its translations, their descriptions and area names. What the
 // layout or the export cannot carry is refused, counted and listed, never written in part:
 //   - a line break in a field (the export splits a description at its line breaks),
+//   - a control character other than tab in a field (XML has no place for it),
 //   - a '*' in a description (the export turns it into a label),
 //   - a subject-area name holding a comma (the names are joined by ", "),
 //   - a tag of the layout inside a field,
@@ -50,6 +51,7 @@ class WF_EXPORT CTaggedListWriter {
  public:
   enum class Refusal {
     kLineBreak,
+    kControl,
     kStar,
     kCommaInArea,
     kTag,

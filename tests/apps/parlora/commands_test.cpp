@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -97,7 +98,7 @@ TEST(ParloraLookCommand, WritesTheLibrarysPageWithTheTitleGiven) {
   const std::string page = ReadFile(parlora.Path("plain.html"));
   EXPECT_NE(page.find("Haus"), std::string::npos);
   EXPECT_NE(page.find("household"), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(parlora.Path("plain.html.part")));
+  EXPECT_EQ(parloratest::PartFiles(parlora.Path()), std::set<std::string>{});
 
   const RunResult titled =
       parlora.Run({"look", "Haus", "--html", "titled.html", "--title", "Mein <Haus>"});
@@ -265,7 +266,7 @@ TEST(ParloraExportCommand, NothingExportedLeavesNoFile) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "Exported 0 of 1 entries\n");
   EXPECT_FALSE(std::filesystem::exists(parlora.Path("none.xml")));
-  EXPECT_FALSE(std::filesystem::exists(parlora.Path("none.xml.part")));
+  EXPECT_EQ(parloratest::PartFiles(parlora.Path()), std::set<std::string>{});
 }
 
 // --- words: the translation list.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,22 +49,30 @@ TEST(ParloraOutputFiles, AFullDeviceFailsTheRunAndStaysADevice) {
 
 TEST(ParloraOutputFiles, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
   const ParloraRunner parlora;
-  WriteText(parlora.Path("out.xml"), "old");
-  // The temporary's name is taken by a folder: the file cannot even be opened.
-  std::filesystem::create_directory(parlora.Path("out.xml.part"));
-  const RunResult blocked =
-      parlora.Run({"export", "--dialect", "plain", "Haus", "--out", "out.xml"});
-  EXPECT_EQ(blocked.status, 1);
-  EXPECT_TRUE(Mentions(blocked.err, "cannot write \"out.xml\": Is a directory")) << blocked.err;
-  EXPECT_EQ(ReadFile(parlora.Path("out.xml")), "old");
+  // The folder does not exist: not even the temporary can be made.
+  const RunResult missing =
+      parlora.Run({"export", "--dialect", "plain", "Haus", "--out", "none/out.xml"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_TRUE(Mentions(missing.err, "cannot write \"none/out.xml\"")) << missing.err;
+  EXPECT_FALSE(std::filesystem::exists(parlora.Path("none")));
 
   // The target is a folder: the rename fails and the temporary goes.
-  std::filesystem::remove(parlora.Path("out.xml.part"));
   std::filesystem::create_directory(parlora.Path("page.html"));
   const RunResult renamed = parlora.Run({"look", "Haus", "--html", "page.html"});
   EXPECT_EQ(renamed.status, 1);
   EXPECT_TRUE(Mentions(renamed.err, "cannot write \"page.html\": Is a directory")) << renamed.err;
-  EXPECT_FALSE(std::filesystem::exists(parlora.Path("page.html.part")));
+  EXPECT_EQ(parloratest::PartFiles(parlora.Path()), std::set<std::string>{});
+
+  // Runs writing one target at once each write through a temporary of their own: another
+  // run's temporary (here a stale one, the name earlier versions used) is left alone.
+  WriteText(parlora.Path("out.xml"), "old");
+  WriteText(parlora.Path("out.xml.part"), "another run's");
+  const RunResult written =
+      parlora.Run({"export", "--dialect", "plain", "Haus", "--out", "out.xml"});
+  EXPECT_EQ(written.status, 0) << written.err;
+  EXPECT_NE(ReadFile(parlora.Path("out.xml")), "old");
+  EXPECT_EQ(ReadFile(parlora.Path("out.xml.part")), "another run's");
+  EXPECT_EQ(parloratest::PartFiles(parlora.Path()), std::set<std::string>{"out.xml.part"});
 }
 
 TEST(ParloraOutputFiles, TheDemoReportsAFileItCannotWrite) {
@@ -72,7 +81,7 @@ TEST(ParloraOutputFiles, TheDemoReportsAFileItCannotWrite) {
   const RunResult run = parlora.RunDefault({});
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(Mentions(run.err, "Haus.html\": Is a directory")) << run.err;
-  EXPECT_FALSE(std::filesystem::exists(parlora.Path("config/Parlora/demo/Haus.html.part")));
+  EXPECT_EQ(parloratest::PartFiles(parlora.Path("config/Parlora/demo")), std::set<std::string>{});
 }
 
 TEST(ParloraOutputFiles, TheSameFileForTheExportAndItsLinksIsRefusedBeforeWriting) {

@@ -1,6 +1,7 @@
 #include "parlorarun.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -65,6 +66,15 @@ RunResult ParloraRunner::Start(const std::vector<std::string>& args,
   result.out = ReadFile(Path("stdout.txt"));
   result.err = ReadFile(Path("stderr.txt"));
   return result;
+}
+
+std::set<std::string> PartFiles(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& file : std::filesystem::directory_iterator(folder)) {
+    const std::string name = file.path().filename().string();
+    if (name.find(".part") != std::string::npos) names.insert(name);
+  }
+  return names;
 }
 
 }  // namespace parloratest

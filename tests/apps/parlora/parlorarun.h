@@ -3,6 +3,7 @@
 // input from a file, its user dictionary and options in that folder, and the application-
 // data folder pointed there too, so no test reads or writes the real one.
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,5 +37,7 @@ class ParloraRunner {
 std::string ReadFile(const std::string& path);
 // The expected file of the test tree.
 std::string Expected(const std::string& name);
+// The files of a folder with ".part" in their names: scratch and half-written ones.
+std::set<std::string> PartFiles(const std::string& folder);
 
 }  // namespace parloratest

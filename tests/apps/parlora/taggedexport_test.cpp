@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -38,6 +39,10 @@ RunResult ExportDictionary(const ParloraRunner& parlora, const std::string& dict
   std::vector<std::string> args = {"--user-dict", parlora.Path(dictionary), "export"};
   args.insert(args.end(), how.begin(), how.end());
   return parlora.Run(args);
+}
+
+std::set<std::string> PartFiles(const ParloraRunner& parlora) {
+  return parloratest::PartFiles(parlora.Path());
 }
 
 using Blocks = std::vector<std::pair<std::string, std::set<std::string>>>;
@@ -98,8 +103,7 @@ TEST(ParloraWordListExport, ImportedBackItGivesTheSameListAndSpellingDictionary)
             std::string::npos)
       << lines;
   // Only the word list is left beside it.
-  EXPECT_FALSE(std::filesystem::exists(parlora.Path("w1.txt.xml.part")));
-  EXPECT_FALSE(std::filesystem::exists(parlora.Path("w1.txt.part")));
+  EXPECT_EQ(PartFiles(parlora), std::set<std::string>{});
 
   ImportList(parlora, parlora.Path("w1.txt"), "d2.lxd");
   const RunResult second =
@@ -134,6 +138,20 @@ TEST(ParloraWordListExport, WhatTheLinesCannotCarryIsListedAndTheRestWritten) {
             "Geldinstitut\n");
 }
 
+// What the XML export left out is what its dialog names, not a guess from the headwords
+// the lines were made of: a headword written as "Haus <num1>" shows as the one stored as
+// "Haus num1", and its entry is in the export all the same.
+TEST(ParloraWordListExport, AnEntryTheXmlExportWroteIsNotNamedAsLeftOut) {
+  const ParloraRunner parlora;
+  ASSERT_EQ(parlora.Run({"--ui", "de", "edit", "Haus"}, "yes\nclick 1\n").status, 0);
+  const RunResult renamed = parlora.Run(
+      {"--ui", "de", "edit", "Haus"}, "edit 433 1\ntype 1415 Haus <num1>\nclick 1\nclick 1\nyes\n");
+  ASSERT_NE(renamed.out.find("Saved."), std::string::npos) << renamed.out;
+  const RunResult run = parlora.Run({"export", "--wordlist", parlora.Path("w.txt")});
+  EXPECT_EQ(run.err.find("could not be built"), std::string::npos) << run.err;
+  EXPECT_NE(ReadFile(parlora.Path("w.txt")).find("<TargetTerm>household"), std::string::npos);
+}
+
 TEST(ParloraWordListExport, RefusesWhatItCannotDoAndLeavesNoFile) {
   const ParloraRunner parlora;
   EXPECT_EQ(parlora.Run({"export", "--wordlist", parlora.Path("w.txt"), "Haus"}).status, 2);
@@ -147,8 +165,45 @@ TEST(ParloraWordListExport, RefusesWhatItCannotDoAndLeavesNoFile) {
   // A folder that does not exist.
   const RunResult nowhere = parlora.Run({"export", "--wordlist", parlora.Path("no/w.txt")});
   EXPECT_EQ(nowhere.status, 1);
-  for (const char* name : {"w.txt", "w.txt.part", "w.txt.xml.part"})
-    EXPECT_FALSE(std::filesystem::exists(parlora.Path(name))) << name;
+  EXPECT_FALSE(std::filesystem::exists(parlora.Path("w.txt")));
+  EXPECT_EQ(PartFiles(parlora), std::set<std::string>{});
+}
+
+// Each run has a scratch file of its own: files of other runs under the names a scratch
+// file might have had (beside the target, beside your dictionary for a device) are neither
+// written nor removed, and the run's own is gone when it ends.
+TEST(ParloraWordListExport, ScratchFilesOfOtherRunsAreLeftAlone) {
+  const ParloraRunner parlora;
+  WriteList(parlora.Path("list.txt"), "Haus@@@house@@@n\n");
+  ImportList(parlora, parlora.Path("list.txt"), "d1.lxd");
+  const std::set<std::string> others = {"w.txt.xml.part", "d1.lxd.xml.part"};
+  for (const std::string& name : others) WriteList(parlora.Path(name), "another run's\n");
+  for (const std::string& target : {parlora.Path("w.txt"), std::string("/dev/null")}) {
+    const RunResult run = ExportDictionary(parlora, "d1.lxd", {"--wordlist", target});
+    EXPECT_EQ(run.status, 0) << target << ": " << run.err;
+    EXPECT_EQ(PartFiles(parlora), others) << target;
+    for (const std::string& name : others)
+      EXPECT_EQ(ReadFile(parlora.Path(name)), "another run's\n") << target << ": " << name;
+  }
+  EXPECT_EQ(ReadFile(parlora.Path("w.txt")),
+            "<SourceTerm>Haus<TargetTerm>house<PartOfSpeech>n<SubjectAreas>,\n");
+}
+
+// Runs at once on one dictionary, each writing to a pipe: every one writes the whole list.
+TEST(ParloraWordListExport, RunsAtOnceEachWriteTheWholeList) {
+  const ParloraRunner parlora;
+  WriteList(parlora.Path("list.txt"), win::Utf8ToCp1252(kList));
+  ImportList(parlora, parlora.Path("list.txt"), "d1.lxd");
+  std::string command = "cd '" + parlora.Path() + "' && export XDG_CONFIG_HOME='" +
+                        parlora.Path("config") + "' && for i in 1 2 3; do ('" + PARLORA_PROGRAM +
+                        "' --user-dict d1.lxd export --wordlist /dev/stdout 2>err$i.txt | cat "
+                        ">out$i.txt) & done; wait";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string first = ReadFile(parlora.Path("out1.txt"));
+  EXPECT_NE(first.find("Exported 8 translations"), std::string::npos) << first;
+  for (const char* other : {"out2.txt", "out3.txt"})
+    EXPECT_EQ(ReadFile(parlora.Path(other)), first) << other;
+  EXPECT_EQ(PartFiles(parlora), std::set<std::string>{});
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 // and the lines and refusals it must give.
 
 #include <gtest/gtest.h>
+#include <libxml/xmlmemory.h>
+#include <malloc.h>
 
 #include <algorithm>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -109,6 +112,32 @@ const WriterCase kWriterCases[] = {
      Head("Haus") + Sense("Substantiv", Descr("a") + Descr("b") + Trans("house")),
      "",
      {{Refusal::kLineBreak, "house"}}},
+    // XML has no place for them: the export writes them as they are, and only the
+    // translation holding one is refused. A tab is no control character to either.
+    {"ControlCharactersInFields",
+     Head("Haus") +
+         Sense("Substantiv",
+               Trans("house", Descr("a\x08z")) +
+                   Trans("ho\x1A"
+                         "me") +
+                   Trans("flat", "<subjarea>Bau\x0B</subjarea>\n") + Trans("hut", Descr("a\tb")) +
+                   Trans("shed", Descr(std::string("a\0z", 3))) + Trans("barn", Descr("\x1F"))) +
+         Sense("Substantiv", Descr("Geb\x0C") + Trans("building")) +
+         Sense("Substantiv", Descr("Heim") + Trans("home")),
+     "<SourceTerm>Haus<TargetTerm>hut<PartOfSpeech>n<SubjectAreas>,<TargetDescr>a\tb\n"
+     "<SourceTerm>Haus<TargetTerm>home<PartOfSpeech>n<SubjectAreas>,<SourceDescr>Heim\n",
+     {{Refusal::kControl, "house"},
+      {Refusal::kControl,
+       "ho\x1A"
+       "me"},
+      {Refusal::kControl, "flat"},
+      {Refusal::kControl, "shed"},
+      {Refusal::kControl, "barn"},
+      {Refusal::kControl, "building"}}},
+    {"AControlCharacterInTheHeadword",
+     Head("Ha\x01us") + Sense("Substantiv", Trans("house") + Trans("home")),
+     "",
+     {{Refusal::kControl, "house"}, {Refusal::kControl, "home"}}},
     {"StarInADescription",
      Head("Haus") +
          Sense("Substantiv",
@@ -184,6 +213,115 @@ TEST_P(TaggedListWriterTest, WritesTheLinesAndRefusesWhatTheImportCannotCarry) {
 
 INSTANTIATE_TEST_SUITE_P(Entries, TaggedListWriterTest, ::testing::ValuesIn(kWriterCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What libxml2 holds at most while one of these lives: its allocator counted.
+class XmlMemoryPeak {
+ public:
+  XmlMemoryPeak() {
+    xmlMemGet(&free_, &malloc_, &realloc_, &strdup_);
+    held_ = peak_ = 0;
+    xmlMemSetup(Free, Malloc, Realloc, Strdup);
+  }
+  ~XmlMemoryPeak() { xmlMemSetup(free_, malloc_, realloc_, strdup_); }
+  XmlMemoryPeak(const XmlMemoryPeak&) = delete;
+  XmlMemoryPeak& operator=(const XmlMemoryPeak&) = delete;
+  long long Peak() const { return peak_; }
+
+ private:
+  // Blocks from before may be freed or grown meanwhile: only the growth counts.
+  static void Count(void* block, long long sign) {
+    if (block == nullptr) return;
+    held_ += sign * static_cast<long long>(malloc_usable_size(block));
+    peak_ = std::max(peak_, held_);
+  }
+  static void Free(void* block) {
+    Count(block, -1);
+    free_(block);
+  }
+  static void* Malloc(size_t size) {
+    void* block = malloc_(size);
+    Count(block, 1);
+    return block;
+  }
+  static void* Realloc(void* block, size_t size) {
+    Count(block, -1);
+    void* grown = realloc_(block, size);
+    Count(grown != nullptr ? grown : block, 1);
+    return grown;
+  }
+  static char* Strdup(const char* text) {
+    const size_t size = std::strlen(text) + 1;
+    auto* copy = static_cast<char*>(Malloc(size));
+    if (copy != nullptr) std::memcpy(copy, text, size);
+    return copy;
+  }
+
+  static inline xmlFreeFunc free_ = nullptr;
+  static inline xmlMallocFunc malloc_ = nullptr;
+  static inline xmlReallocFunc realloc_ = nullptr;
+  static inline xmlStrdupFunc strdup_ = nullptr;
+  static inline long long held_ = 0;
+  static inline long long peak_ = 0;
+};
+
+// Entities of a document type nested ten by ten: the last one stands for 10^(depth+1) bytes.
+std::string NestedEntities(int depth) {
+  std::string text = "<!ENTITY e0 \"aaaaaaaaaa\">";
+  for (int i = 1; i <= depth; ++i) {
+    text += "<!ENTITY e" + std::to_string(i) + " \"";
+    for (int k = 0; k < 10; ++k) text += "&e" + std::to_string(i - 1) + ";";
+    text += "\">";
+  }
+  return text;
+}
+
+// An attribute value's entities are expanded as the document is read: a document type is
+// refused before libxml2 reads a byte of it (here 100 MB of expansion).
+TEST_F(ImportTest, ADocumentTypeIsRefusedBeforeItsEntitiesAreExpanded) {
+  const std::string bomb =
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE dict [" + NestedEntities(7) +
+      "]>\n<dict a=\"&e7;\"><entry><sourcelemma>Haus</sourcelemma></entry></dict>";
+  const XmlMemoryPeak memory;
+  CTaggedListWriter writer;
+  EXPECT_FALSE(writer.AddExport(bomb));
+  EXPECT_LT(memory.Peak(), 1 << 20);
+  EXPECT_TRUE(writer.Headwords().empty());
+}
+
+// Where in the prolog a document type stands, and texts that only look like one.
+TEST_F(ImportTest, ADocumentTypeAnywhereInTheProlog) {
+  const std::string body =
+      "<dict><entry "
+      "transdir=\"0\"><sourcelemma>Haus</sourcelemma>\n<sense>\n<pos>Substantiv</pos>\n"
+      "<trans>\n<targetlemma>house</targetlemma>\n</trans>\n</sense>\n</entry></dict>\n";
+  const struct {
+    std::string prolog;
+    bool refused;
+  } cases[] = {
+      {"", false},
+      {"<!DOCTYPE dict>", true},
+      {"<?xml version=\"1.0\"?>\n<!DOCTYPE dict SYSTEM \"dict.dtd\">\n", true},
+      {"<?xml version=\"1.0\"?>\r\n\t<!-- a note -->\n<?style x?>\n<!DOCTYPE dict [<!ENTITY a "
+       "\"b\">]>\n",
+       true},
+      {"<!-- <!DOCTYPE dict> -->\n", false},
+      {"<?note <!DOCTYPE dict> ?>\n", false},
+      // A comment that begins with "->".
+      {"<!-->\n<!DOCTYPE dict>-->\n", false},
+  };
+  for (const auto& c : cases) {
+    CTaggedListWriter writer;
+    EXPECT_EQ(writer.AddExport(c.prolog + body), !c.refused) << c.prolog;
+    EXPECT_EQ(writer.LineCount(), c.refused ? 0 : 1) << c.prolog;
+  }
+  // In the root element it is no document type, but text the writer reads.
+  CTaggedListWriter writer;
+  ASSERT_TRUE(writer.AddExport(
+      "<dict><entry transdir=\"0\"><sourcelemma><![CDATA[<!DOCTYPE]]></sourcelemma></entry>"
+      "</dict>"));
+  ASSERT_EQ(writer.Headwords().size(), 1u);
+  EXPECT_EQ(writer.Headwords().front().str(), "<!DOCTYPE");
+}
 
 TEST_F(ImportTest, TextsThatAreNoExportAreRefusedWhole) {
   const char* const laughs =
