@@ -9,7 +9,7 @@
 // standard error and makes the exit status 1; the others are still exported.
 //
 // The first Ctrl-C cancels an export of the whole dictionary (a second ends the program);
-// the file of a cancelled export is removed.
+// the target of a cancelled or failed export is left as it was.
 
 #include <optional>
 #include <ostream>
@@ -69,8 +69,23 @@ int RunExportDialog(CommandContext& context, const Invocation& invocation) {
   }
   if (xml || dic) {
     const std::string path = xml ? *xml : *dic;
+    // The dialog writes into a file of this run beside the target, which replaces the
+    // target only when the export is whole: a cancelled or failed export keeps the old file.
+    const bool direct = IsSpecialFile(path);
+    const std::string scratch = direct ? path : CreateScratchFile(path, ".part");
+    if (scratch.empty()) {
+      context.err << "parlora: cannot write \"" << path << "\"\n";
+      return kExitFailure;
+    }
+    struct RemoveScratch {
+      const std::string& scratch;
+      bool keep;
+      ~RemoveScratch() {
+        if (!keep) RemoveFile(scratch);
+      }
+    } removeScratch{scratch, direct};
     if (xml) ui.ExpectDialog(0, [](DialogPlayer& options) { options.Click(IDOK); });
-    ui.ExpectFileDialog(ArgumentToWindows1252(path));
+    ui.ExpectFileDialog(ArgumentToWindows1252(scratch));
     if (dic) ui.ExpectMessageBox(IDOK);  // how to use it in a word processor
     const LineEndingResponder responder;
     ScopedProgressBar bar("entries");
@@ -100,12 +115,14 @@ int RunExportDialog(CommandContext& context, const Invocation& invocation) {
     const bool written = dialog->GetWrittenState() == 1;
     if (ui.PendingCount() != 0) ui.Reset();
     if (interrupts.Stopped()) {
-      // The dialog wrote what it had when it stopped: a part, which is not kept.
-      if (!IsSpecialFile(path)) RemoveFile(path);
-      context.err << "parlora: the export was cancelled; " << path << " was not kept\n";
+      context.err << "parlora: the export was cancelled; " << path << " was left as it was\n";
       return kExitFailure;
     }
     if (!written) return kExitFailure;
+    if (!direct && !RenameReplacing(scratch, path)) {
+      context.err << "parlora: cannot write \"" << path << "\"\n";
+      return kExitFailure;
+    }
     // Entries whose XML did not build are not in the file: named, and the run fails.
     const CStringList& leftOut = dialog->GetLeftOut();
     for (POSITION pos = leftOut.GetHeadPosition(); pos != nullptr;)

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -203,39 +204,27 @@ TEST(ParloraCtrlC, ASecondEndsTheMergeAndTheDictionaryStillOpens) {
   EXPECT_NE(again.out.find("Your dictionary holds 343 entries"), std::string::npos) << again.out;
 }
 
-// The exports of the whole dictionary: the dialog's XML and spelling files, which it writes
-// itself, are removed; the word list, written beside and renamed at the end, leaves the
-// old file as it was.
+// The exports of the whole dictionary write beside the target and replace it only when
+// whole: a cancelled one leaves the old file as it was and no scratch file behind.
 TEST(ParloraCtrlC, CancelsEachExportOfYourDictionary) {
-  struct Case {
-    const char* option;
-    const char* file;
-    bool oldFileStays;
-  };
-  const Case cases[] = {
-      {"--xml", "all.xml", false},
-      {"--dic", "all.dic", false},
-      {"--wordlist", "words.txt", true},
-  };
+  const char* const cases[][2] = {
+      {"--xml", "all.xml"}, {"--dic", "all.dic"}, {"--wordlist", "words.txt"}};
   ParloraRunner parlora;
   const auto merged = parlora.Run({"merge", DemoCopy(parlora), "--mode", "take-source", "--run"});
   ASSERT_EQ(merged.status, 0) << merged.err;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.option);
-    const std::string path = parlora.Path(c.file);
+  for (const auto& [option, file] : cases) {
+    SCOPED_TRACE(option);
+    const std::string path = parlora.Path(file);
     std::ofstream(path) << "old\n";
-    GatedRun run(parlora, {"export", c.option, path});
+    GatedRun run(parlora, {"export", option, path});
     ASSERT_TRUE(run.AwaitFirstLine());
     ASSERT_TRUE(run.Interrupt());
     const Outcome outcome = run.Finish();
     EXPECT_EQ(outcome.status, 1) << outcome.err;
     EXPECT_NE(outcome.err.find("the export was cancelled"), std::string::npos) << outcome.err;
     EXPECT_EQ(outcome.out.find("Exported"), std::string::npos) << outcome.out;
-    if (c.oldFileStays) {
-      EXPECT_EQ(ReadFile(path), "old\n");
-    } else {
-      EXPECT_FALSE(std::filesystem::exists(path));
-    }
+    EXPECT_EQ(ReadFile(path), "old\n");
+    EXPECT_EQ(parloratest::PartFiles(parlora.Path()), std::set<std::string>{});
     EXPECT_TRUE(InYourDictionary(parlora, "zwei"));
   }
 }
