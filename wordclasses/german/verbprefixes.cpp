@@ -38,6 +38,14 @@ const DoublePrefix* FindDouble(const std::string& prefix) {
   return nullptr;
 }
 
+// The first row of the separable prefixes that begin with the letter (index in kLetters),
+// or the end row. The table is ordered by letter, so the scan stops past it.
+const SeparablePrefix* FirstOfLetter(int letter) {
+  const SeparablePrefix* p = SeparablePrefixTable;
+  while (p->letter >= 0 && p->letter < letter) ++p;
+  return p;
+}
+
 bool IsIerenException(const std::string& s) {
   for (const char* const* e = IerenExceptionList; **e; ++e)
     if (s == *e) return true;
@@ -66,9 +74,8 @@ int CGermanGrammar::LetterIndex(int ch) {
 int CGermanGrammar::FindSeparablePrefix(CString text, int exact) {
   const int letter = text.IsEmpty() ? -1 : LetterIndex(text[0]);
   if (letter < 0) return 0;
-  for (const SeparablePrefix* p = SeparablePrefixTable; p->letter >= 0; ++p)
-    if (p->letter == letter && (exact ? text == p->prefix : StartsWith(text.str(), p->prefix)))
-      return 1;
+  for (const SeparablePrefix* p = FirstOfLetter(letter); p->letter == letter; ++p)
+    if (exact ? text == p->prefix : StartsWith(text.str(), p->prefix)) return 1;
   return 0;
 }
 
@@ -90,9 +97,8 @@ int CGermanGrammar::AnalyseVerbByTables(const char* verb, char* separable, char*
   int found = 0;
   const int letter = text.empty() ? -1 : LetterIndex(text[0]);
   if (letter >= 0)
-    for (const SeparablePrefix* p = SeparablePrefixTable; p->letter >= 0; ++p)
-      if (p->letter == letter && StartsWith(text, p->prefix) &&
-          text.size() >= std::strlen(p->prefix) + 3) {
+    for (const SeparablePrefix* p = FirstOfLetter(letter); p->letter == letter; ++p)
+      if (StartsWith(text, p->prefix) && text.size() >= std::strlen(p->prefix) + 3) {
         if (const DoublePrefix* d = FindDouble(p->prefix)) {
           Put(separable, d->first);
           Put(secondSeparable, d->second);
