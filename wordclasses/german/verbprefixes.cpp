@@ -38,12 +38,24 @@ const DoublePrefix* FindDouble(const std::string& prefix) {
   return nullptr;
 }
 
+constexpr int kLetterCount = sizeof kLetters - 1;
+
 // The first row of the separable prefixes that begin with the letter (index in kLetters),
-// or the end row. The table is ordered by letter, so the scan stops past it.
+// or a row of another letter when none does. The table is ordered by letter: where each
+// letter's rows begin is found once.
 const SeparablePrefix* FirstOfLetter(int letter) {
-  const SeparablePrefix* p = SeparablePrefixTable;
-  while (p->letter >= 0 && p->letter < letter) ++p;
-  return p;
+  struct Starts {
+    const SeparablePrefix* at[kLetterCount + 1];
+    Starts() {
+      const SeparablePrefix* p = SeparablePrefixTable;
+      for (int l = 0; l <= kLetterCount; ++l) {
+        while (p->letter >= 0 && p->letter < l) ++p;
+        at[l] = p;
+      }
+    }
+  };
+  static const Starts starts;
+  return starts.at[letter >= 0 && letter < kLetterCount ? letter : kLetterCount];
 }
 
 bool IsIerenException(const std::string& s) {
