@@ -60,6 +60,20 @@ TEST(SeparablePrefixTable, GroupedByLetterInOrderLongerFirst) {
   EXPECT_GT(rows, 300);
 }
 
+// "ge" follows exactly the prefixes of kind 4; text outside the table, a prefix's
+// beginning or a longer text never.
+TEST(VerbPrefixKinds, GeAfterExactlyTheKindFourPrefixes) {
+  CGermanGrammar g;
+  for (const VerbPrefixKind& k : VerbPrefixKindTable) {
+    EXPECT_EQ(g.IsGeAfterPrefix(k.prefix), k.kind == 4 ? 1 : 0) << k.prefix;
+    const std::string longer = std::string(k.prefix) + "x";
+    if (k.kind == 4) EXPECT_EQ(g.IsGeAfterPrefix(longer.c_str()), 0) << longer;
+  }
+  EXPECT_EQ(g.IsGeAfterPrefix(""), 0);
+  EXPECT_EQ(g.IsGeAfterPrefix(nullptr), 0);
+  EXPECT_EQ(g.IsGeAfterPrefix("\xFF"), 0);
+}
+
 TEST(Participles, StrongWeakSeparableInseparableAndIeren) {
   const struct {
     const char* sep;
