@@ -214,8 +214,11 @@ bool InList(const char* const* list, std::size_t count, const CString& verb) {
 
 // The first prefix of the list that text begins with; null when none.
 const char* FindPrefix(const CString& text) {
+  // The first letters are compared before the whole prefix: most prefixes differ in it.
+  const char* const start = text.GetString();
   for (const char* prefix : kVerbPrefixes)
-    if (std::strncmp(text.GetString(), prefix, std::strlen(prefix)) == 0) return prefix;
+    if (start[0] == prefix[0] && std::strncmp(start, prefix, std::strlen(prefix)) == 0)
+      return prefix;
   return nullptr;
 }
 

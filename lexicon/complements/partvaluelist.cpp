@@ -133,6 +133,17 @@ int CPartTypeValueList::AddParsed(int code, const char* notation) {
   return AppendOwned(*this, NewParsedValue(code, notation));
 }
 
+namespace {
+
+// Whether the list shows the value: 123 and 118 are the English particle kinds "p" and
+// "pt", never shown when merged.
+bool FillerTakesPart(const CFillerValue* v, int all) {
+  if (v == nullptr) return false;
+  return (all == 0 && v->m_Added == 0) || (v->m_Marked && v->m_Code != 123 && v->m_Code != 118);
+}
+
+}  // namespace
+
 CFillerValue* CFillerValueList::GetFiller(int index) const {
   return dynamic_cast<CFillerValue*>(GetValue(index));
 }
@@ -169,10 +180,7 @@ int CFillerValueList::GetFirstPreposition(const CString& gate, CString& preposit
 }
 
 bool CFillerValueList::TakesPart(int index, int all) const {
-  const CFillerValue* v = GetFiller(index);
-  if (v == nullptr) return false;
-  // 123 and 118 are the English particle kinds "p" and "pt", never shown when merged.
-  return (all == 0 && v->m_Added == 0) || (v->m_Marked && v->m_Code != 123 && v->m_Code != 118);
+  return FillerTakesPart(GetFiller(index), all);
 }
 
 bool CFillerValueList::HasEqualLater(int index) const {
@@ -186,10 +194,12 @@ CString& CFillerValueList::GetUserText(int role, int caseCode, const CString& re
   out.Empty();
   outInt = 0;
   const int last = GetSize() - 1;
+  // Each value is looked up once: an item's check and the look-ahead before it share it.
+  CFillerValue* next = last >= 0 ? GetFiller(0) : nullptr;
   for (int i = 0; i <= last; ++i) {
-    if (!TakesPart(i, all) || HasEqualLater(i)) continue;
-    CFillerValue* v = GetFiller(i);
-    CFillerValue* next = i < last ? GetFiller(i + 1) : nullptr;
+    CFillerValue* const v = next;
+    next = i < last ? GetFiller(i + 1) : nullptr;
+    if (!FillerTakesPart(v, all) || HasEqualLater(i)) continue;
     const int final = i == last || next == nullptr || v->SameCase(next) == 0 ? 1 : 0;
     CString text;
     v->GetUserText(role, caseCode, restriction, text, final);

@@ -126,18 +126,26 @@ short CGermanGrammar::InflectNoun(char* nomSg, char* genSg, char* nomPl, char* d
   if (!lemma || !classCode || std::strlen(lemma) > kMaxLemma) return 0;
   const int effective = genderClass != 0 && StartsWith(classCode, "nurpl") ? 0 : genderClass;
   const GermanNounClass* table = GermanNounClassTable();
+  // The gender is compared before the code: most rows differ in it, and the scan runs for
+  // every noun shown.
+  const auto isEnd = [](const GermanNounClass& r) {
+    return r.classCode[0] == '-' && r.classCode[1] == '\0';
+  };
+  const auto matches = [&](const GermanNounClass& r) {
+    return r.genderClass == effective && Equal(r.classCode, classCode);
+  };
   int row = 0;
-  for (; !Equal(table[row].classCode, "-"); ++row)
-    if (Equal(table[row].classCode, classCode) && table[row].genderClass == effective) break;
-  if (Equal(table[row].classCode, "-")) return 0;
+  for (; !isEnd(table[row]); ++row)
+    if (matches(table[row])) break;
+  if (isEnd(table[row])) return 0;
   short status = 3;
   if (table[row].rules[0].present) {
     for (;; ++row) {
-      if (Equal(table[row].classCode, "-")) {
+      if (isEnd(table[row])) {
         for (char* b : {nomSg, genSg, nomPl, datPl}) b[0] = '\0';
         return 1;
       }
-      if (Equal(table[row].classCode, classCode) && table[row].genderClass == effective &&
+      if (matches(table[row]) &&
           ApplyFormRule(classCode, nomSg, lemma, table[row].rules[0], table[row].rules[0]))
         break;
     }

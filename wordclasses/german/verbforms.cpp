@@ -1,6 +1,7 @@
 // Forms and participles of German verbs: the strong table first, the weak rules otherwise.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "wordclasses/german/germangrammar.h"
@@ -71,9 +72,12 @@ int CGermanGrammar::IsNoGeVerb(const char* baseVerb) {
 
 int CGermanGrammar::IsGeAfterPrefix(const char* prefix) {
   if (!prefix) return 0;
-  for (const VerbPrefixKind& r : VerbPrefixKindTable)
-    if (r.kind == 4 && Equal(r.prefix, prefix)) return 1;
-  return 0;
+  // The table is in byte order of the prefix, each prefix once: bisected.
+  const VerbPrefixKind* const end = std::end(VerbPrefixKindTable);
+  const VerbPrefixKind* const row = std::lower_bound(
+      std::begin(VerbPrefixKindTable), end, prefix,
+      [](const VerbPrefixKind& r, const char* p) { return std::strcmp(r.prefix, p) < 0; });
+  return row != end && row->kind == 4 && Equal(row->prefix, prefix) ? 1 : 0;
 }
 
 int CGermanGrammar::LookupStrongVerb(const char* separable, const char* inseparable,

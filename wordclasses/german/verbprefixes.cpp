@@ -38,6 +38,26 @@ const DoublePrefix* FindDouble(const std::string& prefix) {
   return nullptr;
 }
 
+constexpr int kLetterCount = sizeof kLetters - 1;
+
+// The first row of the separable prefixes that begin with the letter (index in kLetters),
+// or a row of another letter when none does. The table is ordered by letter: where each
+// letter's rows begin is found once.
+const SeparablePrefix* FirstOfLetter(int letter) {
+  struct Starts {
+    const SeparablePrefix* at[kLetterCount + 1];
+    Starts() {
+      const SeparablePrefix* p = SeparablePrefixTable;
+      for (int l = 0; l <= kLetterCount; ++l) {
+        while (p->letter >= 0 && p->letter < l) ++p;
+        at[l] = p;
+      }
+    }
+  };
+  static const Starts starts;
+  return starts.at[letter >= 0 && letter < kLetterCount ? letter : kLetterCount];
+}
+
 bool IsIerenException(const std::string& s) {
   for (const char* const* e = IerenExceptionList; **e; ++e)
     if (s == *e) return true;
@@ -66,9 +86,8 @@ int CGermanGrammar::LetterIndex(int ch) {
 int CGermanGrammar::FindSeparablePrefix(CString text, int exact) {
   const int letter = text.IsEmpty() ? -1 : LetterIndex(text[0]);
   if (letter < 0) return 0;
-  for (const SeparablePrefix* p = SeparablePrefixTable; p->letter >= 0; ++p)
-    if (p->letter == letter && (exact ? text == p->prefix : StartsWith(text.str(), p->prefix)))
-      return 1;
+  for (const SeparablePrefix* p = FirstOfLetter(letter); p->letter == letter; ++p)
+    if (exact ? text == p->prefix : StartsWith(text.str(), p->prefix)) return 1;
   return 0;
 }
 
@@ -90,9 +109,8 @@ int CGermanGrammar::AnalyseVerbByTables(const char* verb, char* separable, char*
   int found = 0;
   const int letter = text.empty() ? -1 : LetterIndex(text[0]);
   if (letter >= 0)
-    for (const SeparablePrefix* p = SeparablePrefixTable; p->letter >= 0; ++p)
-      if (p->letter == letter && StartsWith(text, p->prefix) &&
-          text.size() >= std::strlen(p->prefix) + 3) {
+    for (const SeparablePrefix* p = FirstOfLetter(letter); p->letter == letter; ++p)
+      if (StartsWith(text, p->prefix) && text.size() >= std::strlen(p->prefix) + 3) {
         if (const DoublePrefix* d = FindDouble(p->prefix)) {
           Put(separable, d->first);
           Put(secondSeparable, d->second);

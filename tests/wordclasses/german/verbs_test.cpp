@@ -39,6 +39,41 @@ TEST(StrongVerbTable, SortedWithEndRowAndNoGeParticiples) {
   EXPECT_EQ(kinds, 13);
 }
 
+// The prefix look-ups scan only the rows of the word's first letter: each letter's rows
+// stand together, in the order of the letters, and a prefix's beginning never comes
+// before the prefix (the first match is the longest).
+TEST(SeparablePrefixTable, GroupedByLetterInOrderLongerFirst) {
+  CGermanGrammar g;
+  int rows = 0;
+  for (; SeparablePrefixTable[rows].letter >= 0; ++rows) {
+    const SeparablePrefix& row = SeparablePrefixTable[rows];
+    EXPECT_EQ(g.LetterIndex(static_cast<unsigned char>(row.prefix[0])), row.letter) << row.prefix;
+    if (rows > 0) EXPECT_LE(SeparablePrefixTable[rows - 1].letter, row.letter) << row.prefix;
+    for (int earlier = 0; earlier < rows; ++earlier) {
+      const char* const before = SeparablePrefixTable[earlier].prefix;
+      // (the table holds one prefix twice; a repeated row finds nothing new)
+      EXPECT_FALSE(std::strcmp(row.prefix, before) != 0 &&
+                   std::strncmp(row.prefix, before, std::strlen(before)) == 0)
+          << before << " stands before " << row.prefix;
+    }
+  }
+  EXPECT_GT(rows, 300);
+}
+
+// "ge" follows exactly the prefixes of kind 4; text outside the table, a prefix's
+// beginning or a longer text never.
+TEST(VerbPrefixKinds, GeAfterExactlyTheKindFourPrefixes) {
+  CGermanGrammar g;
+  for (const VerbPrefixKind& k : VerbPrefixKindTable) {
+    EXPECT_EQ(g.IsGeAfterPrefix(k.prefix), k.kind == 4 ? 1 : 0) << k.prefix;
+    const std::string longer = std::string(k.prefix) + "x";
+    if (k.kind == 4) EXPECT_EQ(g.IsGeAfterPrefix(longer.c_str()), 0) << longer;
+  }
+  EXPECT_EQ(g.IsGeAfterPrefix(""), 0);
+  EXPECT_EQ(g.IsGeAfterPrefix(nullptr), 0);
+  EXPECT_EQ(g.IsGeAfterPrefix("\xFF"), 0);
+}
+
 TEST(Participles, StrongWeakSeparableInseparableAndIeren) {
   const struct {
     const char* sep;
