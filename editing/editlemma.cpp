@@ -7,6 +7,7 @@
 #include "editing/editsense.h"
 #include "editing/edittstruct.h"
 #include "editing/editword.h"
+#include "editing/headworddisplay.h"
 #include "lexicon/entries/lemma.h"
 #include "platform/classlib/modulestate.h"
 #include "platform/classlib/winmsg.h"
@@ -38,21 +39,6 @@ constexpr PosFrame kPosFrames[] = {
     // users of this frame have always seen it.
     {2, {"el/la ", "se llama  ", "se puede ", "alguna cosa es ", "alguna cosa se hace"}},
 };
-
-// Index of " num" that ends the text or stands before a blank; -1 when none.
-int FindNumberMark(const CString& text) {
-  for (int at = text.Find(" num"); at >= 0; at = text.Find(" num", at + 1)) {
-    const int behind = at + 4;
-    if (behind == text.GetLength() || text[behind] == ' ') return at;
-  }
-  return -1;
-}
-
-// Inserts angle brackets around the word at at + 1 of the given length.
-void BracketAt(CString& text, int at, int length) {
-  text.Insert(at + 1 + length, '>');
-  text.Insert(at + 1, '<');
-}
 
 }  // namespace
 
@@ -118,13 +104,7 @@ int CEditLemma::FindField(int fieldId, CEditSense*& sense, CEditTStruct*& transl
 }
 
 CString& CEditLemma::GetHeadwordDisplayText(CString& out) {
-  out = m_pLemma->m_Headword;
-  if (const int at = out.Find(" num1"); at >= 0) {
-    BracketAt(out, at, 4);
-    if (const int second = out.Find(" num2"); second >= 0) BracketAt(out, second, 4);
-  } else if (const int mark = FindNumberMark(out); mark >= 0) {
-    BracketAt(out, mark, 3);
-  }
+  out = HeadwordWithNumberMarks(m_pLemma->m_Headword);
   if (m_pCurrentSense != nullptr && m_pCurrentSense->m_pSourceEditWord != nullptr)
     out = m_pCurrentSense->m_pSourceEditWord->MarkAspiratedH(out);
   return out;

@@ -7,6 +7,8 @@
 // F as it was (a second ends the program). What
 // the lines cannot carry is listed on standard error and makes the exit status 1, the rest
 // is still written. An entry the XML export left out (its XML did not build) is listed too.
+// The lines carry the headwords as stored (the dialog's walk), each paired with its entry
+// of the XML; should the pairing fail, nothing is written.
 
 #include <cstdio>
 #include <optional>
@@ -25,6 +27,7 @@
 #include "platform/classlib/messagequeue.h"
 #include "platform/classlib/uidriver.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/hostlibs/memolex/memolex.h"
 #include "platform/win/process.h"
 #include "shell/export/exportexports.h"
 #include "shell/import/taggedlistwriter.h"
@@ -112,12 +115,37 @@ std::vector<CString> AreaNames(long handle) {
   return names;
 }
 
-// The XML of your dictionary as the export dialog writes it, every field shown, and the
-// headwords it left out because their XML did not build.
+// The XML of your dictionary as the export dialog writes it, every field shown; the
+// headwords it left out because their XML did not build; and the stored headwords of the
+// entries it holds, in its order.
 struct XmlExportResult {
   std::string xml;
   std::vector<std::string> leftOut;
+  std::vector<CString> headwords;
 };
+
+// The headwords walked, in order, without those the build left out: the ones it failed
+// for and the ones with no entry to write. The build went through the walk in order, so
+// each of those lists is a part of it in the same order.
+std::vector<CString> WrittenHeadwords(const CStringList& walked, const CStringList& failed,
+                                      const CStringList& unknown) {
+  std::vector<CString> out;
+  POSITION nextFailed = failed.GetHeadPosition();
+  POSITION nextUnknown = unknown.GetHeadPosition();
+  for (POSITION pos = walked.GetHeadPosition(); pos != nullptr;) {
+    const CString& word = walked.GetNext(pos);
+    if (nextFailed != nullptr && failed.GetAt(nextFailed) == word) {
+      failed.GetNext(nextFailed);
+    } else if (nextUnknown != nullptr && unknown.GetAt(nextUnknown) == word) {
+      unknown.GetNext(nextUnknown);
+    } else {
+      out.push_back(word);
+    }
+  }
+  if (nextFailed != nullptr || nextUnknown != nullptr)
+    throw CommandError("the XML export left out a headword it did not walk; nothing was written");
+  return out;
+}
 
 XmlExportResult XmlExport(CommandContext& context, const std::string& path) {
   UiDriver& ui = UiDriver::Current();
@@ -162,6 +190,12 @@ XmlExportResult XmlExport(CommandContext& context, const std::string& path) {
   const CStringList& leftOut = dialog->GetLeftOut();
   for (POSITION pos = leftOut.GetHeadPosition(); pos != nullptr;)
     result.leftOut.push_back(leftOut.GetNext(pos).str());
+  // The unknown words are those of the last build, which is the dialog's.
+  CStringList* unknown = nullptr;
+  XMLGetUnknownWords(&unknown);
+  const CStringList none;
+  result.headwords =
+      WrittenHeadwords(dialog->GetHeadwords(), leftOut, unknown != nullptr ? *unknown : none);
   result.xml = ReadWhole(path);
   return result;
 }
@@ -186,8 +220,16 @@ int RunWordListExport(CommandContext& context, const Invocation& invocation) {
   CTaggedListWriter writer(AreaNames(context.session.Handle()));
   const XmlExportResult exported = XmlExport(context, xml.Path());
   checkCancelled();
-  if (!writer.AddExport(exported.xml))
-    throw CommandError("the XML export of your dictionary could not be read");
+  switch (writer.AddExport(exported.xml, exported.headwords)) {
+    case CTaggedListWriter::Outcome::kAdded:
+      break;
+    case CTaggedListWriter::Outcome::kNoExport:
+      throw CommandError("the XML export of your dictionary could not be read");
+    case CTaggedListWriter::Outcome::kHeadwordsDiffer:
+      throw CommandError("the XML export does not match your dictionary's headwords (" +
+                         ForTerminal(writer.Mismatch().str()) + "); " + target +
+                         " was not written");
+  }
   const std::vector<std::string>& missing = exported.leftOut;
 
   std::fwrite(writer.Lines().data(), 1, writer.Lines().size(), output.Get());

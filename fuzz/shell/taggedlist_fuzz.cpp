@@ -5,13 +5,15 @@
 //    subject-area tags once each and either description tag at most once, in that order, so
 //    no field holds a tag;
 //  - its part of speech is one of the import's codes;
-// and a text it refuses adds no line.
+// and a text it refuses adds no line. The input is the stored headwords, one a line, a
+// zero byte, and the export; without a zero byte, all of it is the export of no headwords.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/import/taggedlistwriter.h"
 
@@ -49,12 +51,25 @@ void CheckLine(std::string_view line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  std::vector<CString> stored;
+  if (const std::size_t zero = text.find('\0'); zero != std::string_view::npos) {
+    const std::string_view words = text.substr(0, zero);
+    text.remove_prefix(zero + 1);
+    for (std::size_t from = 0; from <= words.size();) {
+      std::size_t end = words.find('\n', from);
+      if (end == std::string_view::npos) end = words.size();
+      stored.emplace_back(std::string(words.substr(from, end - from)));
+      from = end + 1;
+    }
+  }
   CTaggedListWriter writer;
-  if (!writer.AddExport(text)) {
-    if (!writer.Lines().empty() || writer.LineCount() != 0) std::abort();
+  if (writer.AddExport(text, stored) != CTaggedListWriter::Outcome::kAdded) {
+    if (!writer.Lines().empty() || writer.LineCount() != 0 || !writer.Headwords().empty())
+      std::abort();
     return 0;
   }
+  if (writer.Headwords() != stored) std::abort();
   const std::string& lines = writer.Lines();
   long count = 0;
   std::size_t start = 0;

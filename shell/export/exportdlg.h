@@ -19,6 +19,8 @@
 //   writing it would leave the dictionary unreadable.
 // - Entries whose XML could not be built are left out of the file, and the status line
 //   says how many (string 2080 after the completion text); GetLeftOut names them.
+// - GetHeadwords gives the stored headwords the export walked, which its file shows only
+//   in their display form.
 
 #include <memory>
 
@@ -54,6 +56,9 @@ class WF_EXPORT CExportDlg : public CDialog {
   const CString& GetOutputPath() const { return m_OutputPath; }
   // The headwords the last XML export left out (their XML did not build), in order.
   const CStringList& GetLeftOut() const { return m_LeftOut; }
+  // The headwords, as stored, that the last XML export walked, in order: the entries of
+  // its file are these without those left out.
+  const CStringList& GetHeadwords() const { return m_Headwords; }
   int GetSourceMask() const { return m_SourceMask; }
   int GetTargetMask() const { return m_TargetMask; }
 

@@ -16,6 +16,7 @@
 #include <tuple>
 #include <utility>
 
+#include "editing/headworddisplay.h"
 #include "lexicon/words/lextools.h"
 #include "platform/classlib/modulestate.h"
 #include "platform/win/codepage.h"
@@ -148,22 +149,14 @@ Description ReadDescription(const xmlNode* parent) {
   return {TextOf(text), std::nullopt};
 }
 
-// The headword as stored, from the export's display form.
-CString StoredHeadword(CString shown, bool french) {
-  for (const char* mark : {" <num1>", " <num2>"}) {
-    const int at = shown.Find(mark);
-    if (at >= 0) shown = shown.Left(at) + " " + shown.Mid(at + 2, 4) + shown.Mid(at + 7);
-  }
-  for (int at = shown.Find(" <num>"); at >= 0; at = shown.Find(" <num>", at + 1)) {
-    const int behind = at + 6;
-    if (behind == shown.GetLength() || shown[behind] == ' ') {
-      shown = shown.Left(at) + " num" + shown.Mid(behind);
-      break;
-    }
-  }
-  if (french && shown.GetLength() > 1 && shown[0] == '\'' && (shown[1] == 'h' || shown[1] == 'H'))
-    shown = shown.Mid(1);
-  return shown;
+// Whether an entry's display form is the one its stored headword shows: number
+// placeholders in brackets and, in French, perhaps the mark of an aspirated h (whether a
+// word has one is the word's, not the headword's).
+bool ShowsAs(const CString& stored, const CString& shown, bool french) {
+  const CString display = HeadwordWithNumberMarks(stored);
+  if (shown == display) return true;
+  return french && !display.IsEmpty() && (display[0] == 'h' || display[0] == 'H') &&
+         shown == "'" + display;
 }
 
 // True when the prolog (the part before the root element: blanks, the declaration,
@@ -372,34 +365,50 @@ CTaggedListWriter::CTaggedListWriter(const std::vector<CString>& areaNames)
     if (name.Find(',') >= 0) m_CommaNames.push_back(name);
 }
 
-bool CTaggedListWriter::AddExport(std::string_view xml) {
+CTaggedListWriter::Outcome CTaggedListWriter::AddExport(std::string_view xml,
+                                                        const std::vector<CString>& stored) {
   // An export has no document type; entities declared in one could grow without bound as
   // the parser expands them (in attribute values) or as a field's text is read. So a
   // document type is refused before the parse, and once more after it should the look at
   // the prolog have missed one. libxml2's own limits stay on: no text of an export comes
   // near them.
-  if (HasDocumentType(xml)) return false;
+  if (HasDocumentType(xml)) return Outcome::kNoExport;
   const std::string utf8 = ReadableUtf8(xml);
   const std::unique_ptr<xmlDoc, DocFree> doc(
       xmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8",
                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-  if (doc == nullptr || doc->intSubset != nullptr || doc->extSubset != nullptr) return false;
+  if (doc == nullptr || doc->intSubset != nullptr || doc->extSubset != nullptr)
+    return Outcome::kNoExport;
   const xmlNode* root = xmlDocGetRootElement(doc.get());
-  if (root == nullptr || !Named(root, "dict")) return false;
+  if (root == nullptr || !Named(root, "dict")) return Outcome::kNoExport;
 
-  CLexTools tools;
-  for (const xmlNode* entry : Children(root, "entry")) {
-    const xmlNode* lemma = FirstChild(entry, "sourcelemma");
-    if (lemma == nullptr) continue;
-    xmlChar* direction = xmlGetProp(entry, BAD_CAST "transdir");
+  // Every entry is paired with its stored headword before a line is written.
+  const std::vector<const xmlNode*> entries = Children(root, "entry");
+  if (entries.size() != stored.size()) {
+    m_Mismatch.Format("the export holds %d entries for %d headwords",
+                      static_cast<int>(entries.size()), static_cast<int>(stored.size()));
+    return Outcome::kHeadwordsDiffer;
+  }
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    xmlChar* direction = xmlGetProp(entries[i], BAD_CAST "transdir");
     const bool french =
         direction != nullptr && std::atoi(reinterpret_cast<const char*>(direction)) == kFrench;
     xmlFree(direction);
-    const CString headword = StoredHeadword(TextOf(lemma), french);
-    m_Headwords.push_back(headword);
-    EntryLines lines(tools, m_CommaNames, m_PosLabels, headword);
-    for (const xmlNode* sense : Children(entry, "sense")) lines.AddSense(sense);
+    const xmlNode* lemma = FirstChild(entries[i], "sourcelemma");
+    const CString shown = lemma != nullptr ? TextOf(lemma) : CString();
+    if (!ShowsAs(stored[i], shown, french)) {
+      m_Mismatch.Format("entry %d shows \"%s\", not the headword \"%s\"", static_cast<int>(i + 1),
+                        shown.GetString(), stored[i].GetString());
+      return Outcome::kHeadwordsDiffer;
+    }
+  }
+
+  CLexTools tools;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    m_Headwords.push_back(stored[i]);
+    EntryLines lines(tools, m_CommaNames, m_PosLabels, stored[i]);
+    for (const xmlNode* sense : Children(entries[i], "sense")) lines.AddSense(sense);
     lines.AppendTo(m_Lines, m_LineCount, m_Refused);
   }
-  return true;
+  return Outcome::kAdded;
 }

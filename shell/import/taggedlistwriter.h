@@ -35,8 +35,13 @@
 // a described sense. Within that limit senses of one part of speech without a description
 // (or with the same one) become one sense.
 //
-// The headword is taken back from the export's display form: " <num1>", " <num2>" and
-// " <num>" lose their brackets, and a French headword its mark of an aspirated h.
+// The source term is the headword as stored, which the caller hands in with the export
+// (one per entry, in the export's order): the export shows a headword in a display form
+// (" num1" as " <num1>", a French aspirated h with a mark before it) that several stored
+// headwords may share, so it is no way back to the stored one. The display form only
+// checks the pairing: an entry that does not show its stored headword, or a count that
+// differs, refuses the whole export. A stored headword the import would not read back as
+// it is (one with "<" and a blank, say) is refused like any other text.
 
 #include <cstddef>
 #include <string>
@@ -74,15 +79,24 @@ class WF_EXPORT CTaggedListWriter {
   // a comma cannot be told apart from two names in the export.
   explicit CTaggedListWriter(const std::vector<CString>& areaNames = {});
 
-  // Adds the lines of one XML export (Windows-1252 text). False, adding nothing, when the
-  // text is no well-formed document with a `dict` root, or has a document type.
-  bool AddExport(std::string_view xml);
+  enum class Outcome {
+    kAdded,
+    kNoExport,        // no well-formed document with a `dict` root, or one with a document type
+    kHeadwordsDiffer  // the entries do not pair up with the stored headwords
+  };
+
+  // Adds the lines of one XML export (Windows-1252 text) whose entries are those of
+  // `stored`, the headwords as stored, in the export's order. Adds nothing unless kAdded;
+  // on kHeadwordsDiffer, Mismatch says where the pairing failed.
+  Outcome AddExport(std::string_view xml, const std::vector<CString>& stored);
 
   const std::string& Lines() const { return m_Lines; }
   long LineCount() const { return m_LineCount; }
   const std::vector<Refused>& Refusals() const { return m_Refused; }
-  // The headwords of the entries read, in the export's order.
+  // The stored headwords of the entries read, in the export's order.
   const std::vector<CString>& Headwords() const { return m_Headwords; }
+  // The first pair that did not match (Windows-1252), after kHeadwordsDiffer.
+  const CString& Mismatch() const { return m_Mismatch; }
 
  private:
   std::vector<CString> m_CommaNames;
@@ -91,4 +105,5 @@ class WF_EXPORT CTaggedListWriter {
   long m_LineCount = 0;
   std::vector<Refused> m_Refused;
   std::vector<CString> m_Headwords;
+  CString m_Mismatch;
 };

@@ -140,7 +140,9 @@ TEST(ParloraWordListExport, WhatTheLinesCannotCarryIsListedAndTheRestWritten) {
 
 // What the XML export left out is what its dialog names, not a guess from the headwords
 // the lines were made of: a headword written as "Haus <num1>" shows as the one stored as
-// "Haus num1", and its entry is in the export all the same.
+// "Haus num1", and its entry is in the export all the same. Its line would carry the
+// headword as stored, which the import rejects (a blank with "<"): it is listed as such,
+// not written as "Haus num1", which is another headword.
 TEST(ParloraWordListExport, AnEntryTheXmlExportWroteIsNotNamedAsLeftOut) {
   const ParloraRunner parlora;
   ASSERT_EQ(parlora.Run({"--ui", "de", "edit", "Haus"}, "yes\nclick 1\n").status, 0);
@@ -148,8 +150,11 @@ TEST(ParloraWordListExport, AnEntryTheXmlExportWroteIsNotNamedAsLeftOut) {
       {"--ui", "de", "edit", "Haus"}, "edit 433 1\ntype 1415 Haus <num1>\nclick 1\nclick 1\nyes\n");
   ASSERT_NE(renamed.out.find("Saved."), std::string::npos) << renamed.out;
   const RunResult run = parlora.Run({"export", "--wordlist", parlora.Path("w.txt")});
+  EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err.find("could not be built"), std::string::npos) << run.err;
-  EXPECT_NE(ReadFile(parlora.Path("w.txt")).find("<TargetTerm>household"), std::string::npos);
+  EXPECT_NE(run.err.find("Haus <num1> / household: a text the import rejects"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(ReadFile(parlora.Path("w.txt")).find("household"), std::string::npos);
 }
 
 TEST(ParloraWordListExport, RefusesWhatItCannotDoAndLeavesNoFile) {

@@ -65,8 +65,11 @@ class RoundTripTest : public importtest::ImportTest {
 
   // The lines of dictionary 0; no refusal expected.
   std::string WordList() {
+    std::vector<CString> stored;
+    for (const std::string& word : Headwords()) stored.emplace_back(word);
     CTaggedListWriter writer;
-    EXPECT_TRUE(writer.AddExport(XmlExport()));
+    EXPECT_EQ(writer.AddExport(XmlExport(), stored), CTaggedListWriter::Outcome::kAdded)
+        << writer.Mismatch().str();
     for (const auto& r : writer.Refusals())
       ADD_FAILURE() << "refused " << r.headword.str() << " / " << r.translation.str() << " "
                     << static_cast<int>(r.reason);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct WriterCase {
   std::string lines;  // UTF-8
   std::vector<std::pair<Refusal, std::string>> refused;
   const char* direction = "0-1";
+  const char* stored = nullptr;  // UTF-8; the shown headword without markup when null
 };
 
 void PrintTo(const WriterCase& c, std::ostream* out) { *out << c.name; }
@@ -91,13 +93,34 @@ const WriterCase kWriterCases[] = {
      "<SourceTerm>Bank<TargetTerm>bank<PartOfSpeech>n<SubjectAreas>,\n"
      "<SourceTerm>Bank<TargetTerm>bench<PartOfSpeech>n<SubjectAreas>,<SourceDescr>Sitz\n",
      {}},
-    {"HeadwordNumberMarksLoseTheirBrackets",
+    // The source term is the stored headword, not its display form.
+    {"StoredNumberPlaceholdersShowInBrackets",
+     Head("Bank &lt;num1&gt; &lt;num2&gt;") + Sense("Substantiv", Trans("bench")),
+     "<SourceTerm>Bank num1 num2<TargetTerm>bench<PartOfSpeech>n<SubjectAreas>,\n",
+     {},
+     "0-1",
+     "Bank num1 num2"},
+    {"AStoredHeadwordWithBracketsIsRefused",
      Head("Bank &lt;num1&gt;") + Sense("Substantiv", Trans("bench")),
-     "<SourceTerm>Bank num1<TargetTerm>bench<PartOfSpeech>n<SubjectAreas>,\n",
-     {}},
-    {"FrenchAspiratedHLosesItsMark",
+     "",
+     {{Refusal::kImportRejects, "bench"}},
+     "0-1",
+     "Bank <num1>"},
+    {"FrenchAspiratedHMarkIsOnlyShown",
      Head("&apos;haricot") + Sense("nom", Trans("Bohne", "", "nom")),
      "<SourceTerm>haricot<TargetTerm>Bohne<PartOfSpeech>n<SubjectAreas>,\n",
+     {},
+     "4-0",
+     "haricot"},
+    {"AStoredApostropheBeforeHStays",
+     Head("&apos;hache") + Sense("nom", Trans("Axt", "", "nom")),
+     "<SourceTerm>'hache<TargetTerm>Axt<PartOfSpeech>n<SubjectAreas>,\n",
+     {},
+     "4-0",
+     "'hache"},
+    {"FrenchHWithoutMark",
+     Head("Hache") + Sense("nom", Trans("Axt", "", "nom")),
+     "<SourceTerm>Hache<TargetTerm>Axt<PartOfSpeech>n<SubjectAreas>,\n",
      {},
      "4-0"},
     {"LineOfExactly1999Bytes",
@@ -190,6 +213,19 @@ const WriterCase kWriterCases[] = {
      {{Refusal::kDuplicate, "house"}}},
 };
 
+// The text of the case's `sourcelemma`, its markup read.
+std::string ShownHeadword(const std::string& entry) {
+  const std::size_t start = entry.find("<sourcelemma>") + 13;
+  std::string text = entry.substr(start, entry.find("</sourcelemma>") - start);
+  const std::pair<std::string_view, std::string_view> entities[] = {
+      {"&apos;", "'"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}};
+  for (const auto& [escaped, plain] : entities)
+    for (std::size_t at = text.find(escaped); at != std::string::npos;
+         at = text.find(escaped, at + 1))
+      text.replace(at, escaped.size(), plain);
+  return text;
+}
+
 class TaggedListWriterTest : public ImportTest, public ::testing::WithParamInterface<WriterCase> {};
 
 TEST_P(TaggedListWriterTest, WritesTheLinesAndRefusesWhatTheImportCannotCarry) {
@@ -198,8 +234,11 @@ TEST_P(TaggedListWriterTest, WritesTheLinesAndRefusesWhatTheImportCannotCarry) {
       "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<dict xml:lang=\"DE\">\n"
       "<entry transdir=\"" +
       std::string(c.direction) + "\">" + c.entry + "</entry>\n</dict>\n";
+  const std::string stored = c.stored != nullptr ? c.stored : ShownHeadword(c.entry);
   CTaggedListWriter writer({CString("Bau, Recht")});
-  ASSERT_TRUE(writer.AddExport(win::Utf8ToCp1252(xml)));
+  ASSERT_EQ(writer.AddExport(win::Utf8ToCp1252(xml), {CString(win::Utf8ToCp1252(stored))}),
+            CTaggedListWriter::Outcome::kAdded)
+      << writer.Mismatch().str();
   EXPECT_EQ(win::Cp1252ToUtf8(writer.Lines()), c.lines);
   std::vector<std::pair<Refusal, std::string>> refused;
   for (const auto& r : writer.Refusals()) {
@@ -283,7 +322,7 @@ TEST_F(ImportTest, ADocumentTypeIsRefusedBeforeItsEntitiesAreExpanded) {
       "]>\n<dict a=\"&e7;\"><entry><sourcelemma>Haus</sourcelemma></entry></dict>";
   const XmlMemoryPeak memory;
   CTaggedListWriter writer;
-  EXPECT_FALSE(writer.AddExport(bomb));
+  EXPECT_EQ(writer.AddExport(bomb, {}), CTaggedListWriter::Outcome::kNoExport);
   EXPECT_LT(memory.Peak(), 1 << 20);
   EXPECT_TRUE(writer.Headwords().empty());
 }
@@ -311,14 +350,19 @@ TEST_F(ImportTest, ADocumentTypeAnywhereInTheProlog) {
   };
   for (const auto& c : cases) {
     CTaggedListWriter writer;
-    EXPECT_EQ(writer.AddExport(c.prolog + body), !c.refused) << c.prolog;
+    EXPECT_EQ(
+        writer.AddExport(c.prolog + body, {CString("Haus")}),
+        c.refused ? CTaggedListWriter::Outcome::kNoExport : CTaggedListWriter::Outcome::kAdded)
+        << c.prolog;
     EXPECT_EQ(writer.LineCount(), c.refused ? 0 : 1) << c.prolog;
   }
   // In the root element it is no document type, but text the writer reads.
   CTaggedListWriter writer;
-  ASSERT_TRUE(writer.AddExport(
-      "<dict><entry transdir=\"0\"><sourcelemma><![CDATA[<!DOCTYPE]]></sourcelemma></entry>"
-      "</dict>"));
+  ASSERT_EQ(writer.AddExport(
+                "<dict><entry transdir=\"0\"><sourcelemma><![CDATA[<!DOCTYPE]]></sourcelemma>"
+                "</entry></dict>",
+                {CString("<!DOCTYPE")}),
+            CTaggedListWriter::Outcome::kAdded);
   ASSERT_EQ(writer.Headwords().size(), 1u);
   EXPECT_EQ(writer.Headwords().front().str(), "<!DOCTYPE");
 }
@@ -329,9 +373,135 @@ TEST_F(ImportTest, TextsThatAreNoExportAreRefusedWhole) {
       "<dict><entry><sourcelemma>&b;</sourcelemma></entry></dict>";
   for (const char* text : {"", "<dict><entry>", "<other/>", "plain text", laughs}) {
     CTaggedListWriter writer;
-    EXPECT_FALSE(writer.AddExport(text)) << text;
+    EXPECT_EQ(writer.AddExport(text, {}), CTaggedListWriter::Outcome::kNoExport) << text;
     EXPECT_TRUE(writer.Lines().empty());
   }
+}
+
+// Exports of several entries and the stored headwords handed in with them: each entry
+// takes its own stored headword, and a pairing the display forms do not bear out refuses
+// the whole export.
+using Outcome = CTaggedListWriter::Outcome;
+
+std::string EntryOf(const char* shown, const char* target, const char* direction = "0-1") {
+  return std::string("<entry transdir=\"") + direction + "\">" + Head(shown) +
+         Sense("Substantiv", Trans(target)) + "</entry>\n";
+}
+
+std::string Line(const std::string& source, const std::string& target) {
+  return "<SourceTerm>" + source + "<TargetTerm>" + target + "<PartOfSpeech>n<SubjectAreas>,\n";
+}
+
+struct PairingCase {
+  const char* name;
+  std::string entries;
+  std::vector<std::string> stored;
+  Outcome outcome;
+  std::string lines;
+  std::vector<std::string> refused;  // the translations
+};
+
+void PrintTo(const PairingCase& c, std::ostream* out) { *out << c.name; }
+
+const PairingCase kPairingCases[] = {
+    {"EntriesThatShowAlikeKeepTheirOwnHeadwords",
+     EntryOf("Haus &lt;num1&gt;", "house") + EntryOf("Haus &lt;num1&gt;", "home") +
+         EntryOf("Haus", "building"),
+     {"Haus num1", "Haus <num1>", "Haus"},
+     Outcome::kAdded,
+     Line("Haus num1", "house") + Line("Haus", "building"),
+     {"home"}},
+    {"NoEntriesAndNoHeadwords", "", {}, Outcome::kAdded, "", {}},
+    {"MoreEntriesThanHeadwords",
+     EntryOf("Haus", "house") + EntryOf("Maus", "mouse"),
+     {"Haus"},
+     Outcome::kHeadwordsDiffer,
+     "",
+     {}},
+    {"MoreHeadwordsThanEntries",
+     EntryOf("Haus", "house"),
+     {"Haus", "Maus"},
+     Outcome::kHeadwordsDiffer,
+     "",
+     {}},
+    {"AHeadwordOutOfStep",
+     EntryOf("Haus", "house") + EntryOf("Maus", "mouse"),
+     {"Maus", "Haus"},
+     Outcome::kHeadwordsDiffer,
+     "",
+     {}},
+    {"BracketsTheStoredHeadwordDoesNotShow",
+     EntryOf("Haus &lt;num2&gt;", "house"),
+     {"Haus num2"},
+     Outcome::kHeadwordsDiffer,
+     "",
+     {}},
+    {"APlaceholderShownWithoutBrackets",
+     EntryOf("Haus num1", "house"),
+     {"Haus num1"},
+     Outcome::kHeadwordsDiffer,
+     "",
+     {}},
+    {"AnAspiratedHMarkOutsideFrench",
+     EntryOf("&apos;hache", "Axt"),
+     {"hache"},
+     Outcome::kHeadwordsDiffer,
+     "",
+     {}},
+    {"AMarkBeforeNoH",
+     EntryOf("&apos;arbre", "Baum", "4-0"),
+     {"arbre"},
+     Outcome::kHeadwordsDiffer,
+     "",
+     {}},
+    {"AnEntryWithoutHeadword",
+     "<entry transdir=\"0-1\">" + Sense("Substantiv", Trans("house")) + "</entry>\n",
+     {"Haus"},
+     Outcome::kHeadwordsDiffer,
+     "",
+     {}},
+};
+
+class PairingTest : public ImportTest, public ::testing::WithParamInterface<PairingCase> {};
+
+TEST_P(PairingTest, EachEntryTakesItsStoredHeadwordOrNothingIsAdded) {
+  const PairingCase& c = GetParam();
+  const std::string xml = "<?xml version=\"1.0\"?>\n<dict>\n" + c.entries + "</dict>\n";
+  std::vector<CString> stored;
+  for (const std::string& word : c.stored) stored.emplace_back(word);
+  CTaggedListWriter writer;
+  ASSERT_EQ(writer.AddExport(xml, stored), c.outcome) << writer.Mismatch().str();
+  EXPECT_EQ(writer.Lines(), c.lines);
+  std::vector<std::string> refused;
+  for (const auto& r : writer.Refusals()) refused.push_back(r.translation.str());
+  EXPECT_EQ(refused, c.refused);
+  if (c.outcome == Outcome::kAdded) {
+    EXPECT_EQ(writer.Headwords(), stored);
+    return;
+  }
+  EXPECT_TRUE(writer.Headwords().empty());
+  EXPECT_EQ(writer.LineCount(), 0);
+  EXPECT_FALSE(writer.Mismatch().IsEmpty());
+  // The same writer takes the export with the headwords it shows.
+  const std::vector<CString> shown = {CString("Haus")};
+  ASSERT_EQ(writer.AddExport("<dict>" + EntryOf("Haus", "house") + "</dict>", shown),
+            Outcome::kAdded);
+  EXPECT_EQ(writer.Lines(), Line("Haus", "house"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, PairingTest, ::testing::ValuesIn(kPairingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ImportTest, AFailedPairingSaysWhichEntry) {
+  CTaggedListWriter writer;
+  const std::string xml =
+      "<dict>" + EntryOf("Haus", "house") + EntryOf("Haus &lt;num1&gt;", "home") + "</dict>";
+  ASSERT_EQ(writer.AddExport(xml, {CString("Haus"), CString("Haus num2")}),
+            Outcome::kHeadwordsDiffer);
+  EXPECT_EQ(writer.Mismatch().str(),
+            "entry 2 shows \"Haus <num1>\", not the headword \"Haus num2\"");
+  ASSERT_EQ(writer.AddExport(xml, {CString("Haus")}), Outcome::kHeadwordsDiffer);
+  EXPECT_EQ(writer.Mismatch().str(), "the export holds 2 entries for 1 headwords");
 }
 
 }  // namespace

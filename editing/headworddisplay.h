@@ -1,0 +1,9 @@
+#pragma once
+// How a stored headword shows in an entry: its number placeholders in angle brackets.
+// The entry view and everything that reads an entry's display form back share this rule.
+
+#include "platform/classlib/cstring.h"
+
+// " num1" (and then " num2") in brackets; without " num1", the first " num" that ends the
+// headword or stands before a blank. "Haus num1" shows as "Haus <num1>".
+CString HeadwordWithNumberMarks(CString headword);
