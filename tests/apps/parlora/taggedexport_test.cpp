@@ -157,6 +157,50 @@ TEST(ParloraWordListExport, AnEntryTheXmlExportWroteIsNotNamedAsLeftOut) {
   EXPECT_EQ(ReadFile(parlora.Path("w.txt")).find("household"), std::string::npos);
 }
 
+// Headwords that show alike: "Haus num1" as stored by the import and "Haus <num1>" as
+// typed in the entry dialog both show as "Haus <num1>". Each line carries its entry's
+// stored headword, so the list imported into an empty dictionary gives the same entries
+// (and the same list again); "Haus <num1>", which the import rejects, is listed instead of
+// being written as the other one.
+TEST(ParloraWordListExport, HeadwordsThatShowAlikeComeBackAsTheyWereStored) {
+  const ParloraRunner parlora;
+  WriteList(parlora.Path("list.txt"),
+            "Haus num1@@@house@@@n\nHaus num1 num2@@@houses@@@n\nTor num@@@gate@@@n\n"
+            "Bank@@@bench@@@n\n");
+  ImportList(parlora, parlora.Path("list.txt"), "d1.lxd");
+  const std::string d1 = parlora.Path("d1.lxd");
+  ASSERT_EQ(parlora.Run({"--user-dict", d1, "--ui", "de", "edit", "Haus"}, "yes\nclick 1\n").status,
+            0);
+  const RunResult renamed =
+      parlora.Run({"--user-dict", d1, "--ui", "de", "edit", "Haus"},
+                  "edit 433 1\ntype 1415 Haus <num1>\nclick 1\nclick 1\nyes\n");
+  ASSERT_NE(renamed.out.find("Saved."), std::string::npos) << renamed.out;
+
+  const RunResult first =
+      ExportDictionary(parlora, "d1.lxd", {"--wordlist", parlora.Path("w1.txt")});
+  EXPECT_EQ(first.status, 1);
+  EXPECT_NE(first.err.find("Haus <num1> / household: a text the import rejects"), std::string::npos)
+      << first.err;
+  const std::string lines = ReadFile(parlora.Path("w1.txt"));
+  EXPECT_EQ(lines,
+            "<SourceTerm>Bank<TargetTerm>bench<PartOfSpeech>n<SubjectAreas>,\n"
+            "<SourceTerm>Haus num1<TargetTerm>house<PartOfSpeech>n<SubjectAreas>,\n"
+            "<SourceTerm>Haus num1 num2<TargetTerm>houses<PartOfSpeech>n<SubjectAreas>,\n"
+            "<SourceTerm>Tor num<TargetTerm>gate<PartOfSpeech>n<SubjectAreas>,\n");
+
+  ImportList(parlora, parlora.Path("w1.txt"), "d2.lxd");
+  const RunResult second =
+      ExportDictionary(parlora, "d2.lxd", {"--wordlist", parlora.Path("w2.txt")});
+  EXPECT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(ReadFile(parlora.Path("w2.txt")), lines);
+  for (const char* headword : {"Haus num1", "Haus num1 num2", "Tor num", "Bank"}) {
+    const RunResult own = parlora.Run({"--user-dict", d1, "words", headword});
+    const RunResult back = parlora.Run({"--user-dict", parlora.Path("d2.lxd"), "words", headword});
+    EXPECT_EQ(own.status, 0) << headword << ": " << own.err;
+    EXPECT_EQ(back.out, own.out) << headword;
+  }
+}
+
 TEST(ParloraWordListExport, RefusesWhatItCannotDoAndLeavesNoFile) {
   const ParloraRunner parlora;
   EXPECT_EQ(parlora.Run({"export", "--wordlist", parlora.Path("w.txt"), "Haus"}).status, 2);
