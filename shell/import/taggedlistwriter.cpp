@@ -149,14 +149,23 @@ Description ReadDescription(const xmlNode* parent) {
   return {TextOf(text), std::nullopt};
 }
 
+// A display form as the export's reader sees it: trimmed as the export writes an element,
+// line ends as XML reads them.
+CString AsRead(CString display) {
+  display.Trim();
+  display.Replace("\r\n", "\n");
+  display.Replace('\r', '\n');
+  return display;
+}
+
 // Whether an entry's display form is the one its stored headword shows: number
 // placeholders in brackets and, in French, perhaps the mark of an aspirated h (whether a
 // word has one is the word's, not the headword's).
 bool ShowsAs(const CString& stored, const CString& shown, bool french) {
   const CString display = HeadwordWithNumberMarks(stored);
-  if (shown == display) return true;
+  if (shown == AsRead(display)) return true;
   return french && !display.IsEmpty() && (display[0] == 'h' || display[0] == 'H') &&
-         shown == "'" + display;
+         shown == AsRead("'" + display);
 }
 
 // True when the prolog (the part before the root element: blanks, the declaration,

@@ -411,6 +411,15 @@ const PairingCase kPairingCases[] = {
      Outcome::kAdded,
      Line("Haus num1", "house") + Line("Haus", "building"),
      {"home"}},
+    // The export trims what it writes and XML reads line ends as "\n": such headwords pair
+    // up, and their lines are refused as any text the import would change.
+    {"BlanksAndLineEndsAsTheExportShowsThem",
+     EntryOf("Haus", "house") + EntryOf("Ma\r\nus", "mouse") + EntryOf("Ma\rus", "mice") +
+         EntryOf("Bank", "bench"),
+     {" Haus ", "Ma\r\nus", "Ma\rus", "Bank"},
+     Outcome::kAdded,
+     Line("Bank", "bench"),
+     {"house", "mouse", "mice"}},
     {"NoEntriesAndNoHeadwords", "", {}, Outcome::kAdded, "", {}},
     {"MoreEntriesThanHeadwords",
      EntryOf("Haus", "house") + EntryOf("Maus", "mouse"),
