@@ -246,6 +246,33 @@ TEST_F(Conversions, TransferRoundTrips) {
   }
 }
 
+// A segmented adverb and a segmented noun write their words as the target texts quote them:
+// apostrophes doubled, a word ending in one glued to the next, a head's trailing words after
+// " ::: ".
+TEST_F(Conversions, SegmentedTargetTextsJoinTheirWords) {
+  {
+    CAdverb w;
+    w.m_BaseForm = "d'abord";
+    w.m_Segments.Add(new CMultiwordPart("tout", 0));
+    w.m_Segments.Add(new CMultiwordPart("d'", 0));
+    w.m_Segments.Add(new CMultiwordPart("abord", 1));
+    transpart t = Transfer("");
+    ASSERT_EQ(w.FillTransferPart(&t, 1, "", 0, 0), 0);
+    EXPECT_STREQ(t.targetText, "'tout d''abord'");
+  }
+  {
+    CNoun w;
+    w.m_Segments.Add(new CMultiwordPart("l'", 0));
+    w.m_Segments.Add(new CMultiwordPart("eau", 1));
+    w.m_Segments.Add(new CMultiwordPart("de", 0));
+    w.m_Segments.Add(new CMultiwordPart("l'", 0));
+    w.m_Segments.Add(new CMultiwordPart("\xeele", 0));
+    transpart t = Transfer("");
+    ASSERT_EQ(w.FillTransferPart(&t, 1, "", 0, 0), 0);
+    EXPECT_STREQ(t.targetText, "'l''eau' ::: 'de l''\xeele'");
+  }
+}
+
 // Nouns and proper nouns of a language without word classes of its own (Spanish, Italian,
 // Dutch) keep their target text through a store and a load, and a second store writes the
 // same text again.
