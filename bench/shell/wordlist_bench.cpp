@@ -7,12 +7,7 @@
 // max), entries per second and the ratio of the medians. Each export must give back as many
 // lines as the import stored.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,7 +18,9 @@
 #include <system_error>
 #include <vector>
 
-extern char** environ;
+#include "bench/support/childruns.h"
+#include "bench/support/spread.h"
+#include "bench/support/syllablewords.h"
 
 namespace {
 
@@ -35,16 +32,6 @@ int Entries() {
   return n > 0 ? n : 80000;
 }
 
-std::string Word(std::mt19937& rng, int syllables, bool capital) {
-  static const char* const kSyllables[] = {"ba",  "ker", "lin",  "mo",  "sta", "ren", "hau",
-                                           "fe",  "dor", "wi",   "gel", "un",  "tra", "zo",
-                                           "pil", "ma",  "schu", "ne",  "ro",  "te"};
-  std::string word;
-  for (int i = 0; i < syllables; ++i) word += kSyllables[rng() % 20];
-  if (capital) word[0] = static_cast<char>(word[0] - 'a' + 'A');
-  return word;
-}
-
 // Distinct lines, so that every one is stored.
 std::vector<std::string> Lines(int n) {
   static const char* const kPos[] = {"n", "propn", "v", "adj", "adv"};
@@ -54,16 +41,18 @@ std::vector<std::string> Lines(int n) {
   std::vector<std::string> lines;
   while (static_cast<int>(lines.size()) < n) {
     const int pos = static_cast<int>(rng() % 5);
-    const std::string source = Word(rng, 3 + static_cast<int>(rng() % 3), pos < 2);
+    const std::string source =
+        benchsupport::SyllableWord(rng, 3 + static_cast<int>(rng() % 3), pos < 2);
     if (!sources.insert(source).second) continue;
     const int translations = 1 + static_cast<int>(rng() % 4);
     for (int t = 0; t < translations && static_cast<int>(lines.size()) < n; ++t) {
-      std::string line = source + "@@@" + Word(rng, 1 + static_cast<int>(rng() % 3), false) +
+      std::string line = source + "@@@" +
+                         benchsupport::SyllableWord(rng, 1 + static_cast<int>(rng() % 3), false) +
                          std::to_string(t) + "@@@" + kPos[pos];
       const unsigned extras = rng() % 20;
       if (extras == 0) line += std::string("@@@") + kAreas[rng() % 5];
-      if (extras == 1) line += "@@@@@@" + Word(rng, 3, false);
-      if (extras == 2) line += "@@@@@@@@@" + Word(rng, 3, false);
+      if (extras == 1) line += "@@@@@@" + benchsupport::SyllableWord(rng, 3, false);
+      if (extras == 2) line += "@@@@@@@@@" + benchsupport::SyllableWord(rng, 3, false);
       lines.push_back(line);
     }
   }
@@ -72,22 +61,8 @@ std::vector<std::string> Lines(int n) {
 
 // Wall seconds of one run of args; negative when it failed.
 double Run(const std::vector<std::string>& args, char** env) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const benchsupport::ChildTimes times = benchsupport::RunChild(args, env);
+  return times.ok ? times.wallSeconds : -1;
 }
 
 long CountLines(const std::filesystem::path& path) {
@@ -96,10 +71,10 @@ long CountLines(const std::filesystem::path& path) {
       std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
 }
 
-void Print(const char* name, std::vector<double> times, int n) {
-  std::sort(times.begin(), times.end());
-  std::printf("%-22s %8.2f %8.2f %8.2f s   %10.0f entries/s\n", name, times.front(),
-              times[times.size() / 2], times.back(), n / times[times.size() / 2]);
+void Print(const char* name, const std::vector<double>& times, int n) {
+  const double median = benchsupport::Median(times);
+  std::printf("%-22s %8.2f %8.2f %8.2f s   %10.0f entries/s\n", name, benchsupport::Min(times),
+              median, benchsupport::Max(times), n / median);
 }
 
 }  // namespace
@@ -110,15 +85,7 @@ int main() {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("wordlist-bench-" + std::to_string(random()));
   std::filesystem::create_directories(folder);
-  std::vector<std::string> variables;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string v = *e;
-    if (v.rfind("XDG_CONFIG_HOME=", 0) != 0) variables.push_back(v);
-  }
-  variables.push_back("XDG_CONFIG_HOME=" + (folder / "config").string());
-  std::vector<char*> env;
-  for (std::string& v : variables) env.push_back(v.data());
-  env.push_back(nullptr);
+  benchsupport::PrivateConfigEnvironment env(folder / "config");
 
   const std::filesystem::path list = folder / "list.txt";
   {
@@ -134,10 +101,10 @@ int main() {
     const std::filesystem::path words = folder / ("w" + std::to_string(run) + ".txt");
     const double imported = Run({PARLORA_PROGRAM, "--user-dict", user, "import", list.string(),
                                  "--dict", dictionary, "--run"},
-                                env.data());
+                                env.get());
     const double exported =
         Run({PARLORA_PROGRAM, "--user-dict", dictionary, "export", "--wordlist", words.string()},
-            env.data());
+            env.get());
     failed = imported < 0 || exported < 0 || CountLines(words) != n;
     imports.push_back(imported);
     exports.push_back(exported);
@@ -151,8 +118,7 @@ int main() {
   std::printf("%d entries, %d runs: min, median, max\n", n, kRuns);
   Print("import (baseline)", imports, n);
   Print("export --wordlist", exports, n);
-  std::sort(imports.begin(), imports.end());
-  std::sort(exports.begin(), exports.end());
-  std::printf("ratio export / import (medians): %.2f\n", exports[kRuns / 2] / imports[kRuns / 2]);
+  std::printf("ratio export / import (medians): %.2f\n",
+              benchsupport::Median(exports) / benchsupport::Median(imports));
   return 0;
 }

@@ -36,6 +36,10 @@ std::vector<std::string> SplitAll(std::string_view text, std::string_view separa
 // Copies text into out[size], cut to size - 1 bytes and always terminated; false when it was
 // cut. A null out or a zero size writes nothing.
 bool CopyCut(char* out, std::size_t size, std::string_view text);
+// CopyCut into a fixed-width record field: the field's whole width, less the terminator. The
+// record formats are fixed-width, so a long text ends at the field's end.
+template <std::size_t N>
+bool PutCut(char (&field)[N], std::string_view text);
 
 // --- Definitions.
 
@@ -95,6 +99,11 @@ inline bool CopyCut(char* out, std::size_t size, std::string_view text) {
   std::memcpy(out, text.data(), n);
   out[n] = '\0';
   return n == text.size();
+}
+
+template <std::size_t N>
+bool PutCut(char (&field)[N], std::string_view text) {
+  return CopyCut(field, N, text);
 }
 
 }  // namespace lextext

@@ -176,15 +176,9 @@ int CAdverb::FillTransferPart(transpart* record, long sourcePartNumber, const ch
                               int) {
   transpart t = *record;
   if (!NewTransferNumber(t, dictionary)) return -1;
-  std::string text;
-  if (m_Segments.GetSize() == 0) {
-    text = notation::Quoted(m_BaseForm.view());
-  } else {
-    std::string inner;
-    for (int i = 0; i < m_Segments.GetSize(); ++i)
-      AppendWord(inner, notation::Doubled(SegmentText(m_Segments, i).view()), true);
-    text = "'" + inner + "'";
-  }
+  const std::string text = m_Segments.GetSize() == 0
+                               ? notation::Quoted(m_BaseForm.view())
+                               : "'" + TrailingWords(m_Segments, 0, true) + "'";
   if (!Put(t.targetText, text) || !WriteTransferHead(*this, t)) return -1;
   t.syntaxParts[0] = '\0';
   CopyField(t.features, m_Postposed ? "xf(postpose)" : "");

@@ -33,28 +33,27 @@ void AppendWord(std::string& out, const std::string& text, bool apostropheGlues)
   out += text;
 }
 
+std::string SegmentWords(const CCollection& segments, int from, int end, bool apostropheGlues) {
+  std::string words;
+  for (int i = from; i < end; ++i)
+    AppendWord(words, notation::Doubled(SegmentText(segments, i).view()), apostropheGlues);
+  return words;
+}
+
 std::string TrailingWords(const CCollection& segments, int from, bool apostropheGlues) {
-  std::string after;
-  for (int i = from; i < segments.GetSize(); ++i)
-    AppendWord(after, notation::Doubled(SegmentText(segments, i).view()), apostropheGlues);
-  return after;
+  return SegmentWords(segments, from, segments.GetSize(), apostropheGlues);
 }
 
 std::string TrailingSegmentsText(const CCollection& segments, int head, bool apostropheGlues) {
   if (head < 0 || head + 1 >= segments.GetSize()) return "";
-  std::string after;
-  for (int i = head + 1; i < segments.GetSize(); ++i)
-    AppendWord(after, notation::Doubled(SegmentText(segments, i).view()), apostropheGlues);
-  return " ::: '" + after + "'";
+  return " ::: '" + TrailingWords(segments, head + 1, apostropheGlues) + "'";
 }
 
 std::string SegmentedTargetText(const CCollection& segments, const CString& baseForm) {
   if (segments.GetSize() == 0) return notation::Quoted(baseForm.view());
   const int head = HeadOrLast(segments);
-  std::string inner;
-  for (int i = 0; i <= head; ++i)
-    AppendWord(inner, notation::Doubled(SegmentText(segments, i).view()), true);
-  return "'" + inner + "'" + TrailingSegmentsText(segments, head, true);
+  return "'" + SegmentWords(segments, 0, head + 1, true) + "'" +
+         TrailingSegmentsText(segments, head, true);
 }
 
 bool Unwrap(std::string& text, const char* opening, const char* closing) {

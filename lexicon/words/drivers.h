@@ -37,10 +37,12 @@ const CString& SegmentText(const CCollection& segments, int i);
 
 // "a b" with no blank after a text ending in an apostrophe.
 void AppendWord(std::string& out, const std::string& text, bool apostropheGlues);
-// The segments from index from on, as the words of one trailing element: each with its
-// apostrophes doubled, joined by blanks; with apostropheGlues none after a word ending in an
-// apostrophe (French "l'" before its word), which in English or German ends a possessive
-// ("taxpayers' money") and keeps its blank.
+// The segments from index from up to (not including) end, as the words of one quoted
+// element: each with its apostrophes doubled, joined by blanks; with apostropheGlues none
+// after a word ending in an apostrophe (French "l'" before its word), which in English or
+// German ends a possessive ("taxpayers' money") and keeps its blank.
+std::string SegmentWords(const CCollection& segments, int from, int end, bool apostropheGlues);
+// The segments from index from on, as SegmentWords joins them.
 std::string TrailingWords(const CCollection& segments, int from, bool apostropheGlues);
 // The segments after Head as " ::: '...'" with their quotes doubled; empty when none follow.
 std::string TrailingSegmentsText(const CCollection& segments, int head, bool apostropheGlues);

@@ -6,13 +6,21 @@
 #include "platform/classlib/loadimage.h"
 #include "platform/classlib/resmodule.h"
 
-BOOL CBitmap::LoadBitmap(UINT id) {
-  if (m_image) return FALSE;
+namespace wndlayer {
+std::shared_ptr<BmpImage> ReadBitmapResource(UINT id) {
   const BitmapResource* resource = FindBitmapResource(id);
-  if (resource == nullptr) return FALSE;
+  if (resource == nullptr) return nullptr;
   auto image = std::make_shared<BmpImage>();
   std::string error;
-  if (!ReadBmp(resource->data, resource->size, *image, error)) return FALSE;
+  if (!ReadBmp(resource->data, resource->size, *image, error)) return nullptr;
+  return image;
+}
+}  // namespace wndlayer
+
+BOOL CBitmap::LoadBitmap(UINT id) {
+  if (m_image) return FALSE;
+  std::shared_ptr<BmpImage> image = wndlayer::ReadBitmapResource(id);
+  if (!image) return FALSE;
   m_image = std::move(image);
   m_id = id;
   return TRUE;

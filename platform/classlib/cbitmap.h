@@ -25,6 +25,12 @@ inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 struct HBITMAP__;
 using HBITMAP = HBITMAP__*;
 
+namespace wndlayer {
+// The bitmap resource id of the current module, read with the checked reader; nullptr when
+// there is no such bitmap or its bytes are refused.
+std::shared_ptr<BmpImage> ReadBitmapResource(UINT id);
+}  // namespace wndlayer
+
 class CBitmap : public CObject {
  public:
   CBitmap() = default;

@@ -38,11 +38,8 @@ HBITMAP LoadImage(HINSTANCE module, LPCTSTR name, UINT type, int cx, int cy, UIN
   if (type != IMAGE_BITMAP || cx != 0 || cy != 0 || id == 0 || id > 0xFFFF) return nullptr;
   const HINSTANCE resources = module ? module : AfxGetResourceHandle();
   ResourceScope scope(resources);
-  const BitmapResource* resource = FindBitmapResource(static_cast<UINT>(id));
-  if (resource == nullptr) return nullptr;
-  auto image = std::make_shared<BmpImage>();
-  std::string error;
-  if (!ReadBmp(resource->data, resource->size, *image, error)) return nullptr;
+  std::shared_ptr<BmpImage> image = wndlayer::ReadBitmapResource(static_cast<UINT>(id));
+  if (!image) return nullptr;
   if (flags & LR_LOADMAP3DCOLORS)
     for (COLORREF& pixel : image->pixels) pixel = Map3DColor(pixel);
   BitmapTable& table = Table();

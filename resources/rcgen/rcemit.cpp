@@ -25,6 +25,25 @@ std::string Literal(const std::string& bytes) {
   return out + "\"";
 }
 
+// A table of resources that are files as they are (bitmaps, icons): each file's bytes as an
+// array named prefix + number, then the table of numbers and arrays.
+template <class File>
+void FileTable(std::ostringstream& out, const std::vector<File>& files, const char* prefix,
+               const char* type, const char* table) {
+  for (const File& f : files) {
+    out << "const unsigned char " << prefix << f.id << "[] = {";
+    for (std::size_t i = 0; i < f.bytes.size(); ++i)
+      out << (i % 16 == 0 ? "\n  " : " ")
+          << static_cast<unsigned>(static_cast<unsigned char>(f.bytes[i])) << ",";
+    out << "\n};\n";
+  }
+  if (files.empty()) return;
+  out << "const " << type << " " << table << "[] = {\n";
+  for (const File& f : files)
+    out << "  {" << f.id << "u, " << prefix << f.id << ", " << f.bytes.size() << "},\n";
+  out << "};\n";
+}
+
 class Emitter {
  public:
   explicit Emitter(std::ostringstream& out) : out_(out) {}
@@ -100,33 +119,8 @@ std::string EmitModule(const Script& script, const std::string& moduleName,
     out << "};\n";
   }
 
-  for (const Bitmap& b : script.bitmaps) {
-    out << "const unsigned char bitmapBytes" << b.id << "[] = {";
-    for (std::size_t i = 0; i < b.bytes.size(); ++i)
-      out << (i % 16 == 0 ? "\n  " : " ")
-          << static_cast<unsigned>(static_cast<unsigned char>(b.bytes[i])) << ",";
-    out << "\n};\n";
-  }
-  if (!script.bitmaps.empty()) {
-    out << "const BitmapResource bitmaps[] = {\n";
-    for (const Bitmap& b : script.bitmaps)
-      out << "  {" << b.id << "u, bitmapBytes" << b.id << ", " << b.bytes.size() << "},\n";
-    out << "};\n";
-  }
-
-  for (const Icon& icon : script.icons) {
-    out << "const unsigned char iconBytes" << icon.id << "[] = {";
-    for (std::size_t i = 0; i < icon.bytes.size(); ++i)
-      out << (i % 16 == 0 ? "\n  " : " ")
-          << static_cast<unsigned>(static_cast<unsigned char>(icon.bytes[i])) << ",";
-    out << "\n};\n";
-  }
-  if (!script.icons.empty()) {
-    out << "const IconResource icons[] = {\n";
-    for (const Icon& icon : script.icons)
-      out << "  {" << icon.id << "u, iconBytes" << icon.id << ", " << icon.bytes.size() << "},\n";
-    out << "};\n";
-  }
+  FileTable(out, script.bitmaps, "bitmapBytes", "BitmapResource", "bitmaps");
+  FileTable(out, script.icons, "iconBytes", "IconResource", "icons");
   // The string fallback stands before the icons, so it is written whenever icons follow.
   std::string tail;
   if (!stringFallback.empty() || !script.icons.empty())

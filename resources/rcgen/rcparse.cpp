@@ -492,57 +492,38 @@ class Parser {
     }
   }
 
-  // The file is read whole and checked with the reader the window layer uses, so a bitmap
-  // that would not load stops the build instead.
   void BitmapStatement(unsigned id, const std::string& where) {
-    SkipLoadOptions();
-    const int line = tok_.line;
-    const std::string name = ExpectText();
-    if (name.empty()) Fail("BITMAP needs a file name", line);
-    const std::size_t slash = file_.find_last_of('/');
-    const std::string path =
-        name[0] == '/' || slash == std::string::npos ? name : file_.substr(0, slash + 1) + name;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) Fail("bitmap " + path + " cannot be read", line);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    Bitmap b;
-    b.id = id;
-    b.where = where;
-    b.bytes = bytes.str();
-    BmpImage image;
-    std::string error;
-    if (!ReadBmp(reinterpret_cast<const unsigned char*>(b.bytes.data()), b.bytes.size(), image,
-                 error))
-      Fail("bitmap " + path + ": " + error, line);
-    out_.filesRead.push_back(path);
-    out_.bitmaps.push_back(std::move(b));
+    out_.bitmaps.push_back(Bitmap{id, ImageFile("BITMAP", "bitmap", ReadBmp), where});
   }
 
-  // As a bitmap: read whole and checked with the window layer's reader.
   void IconStatement(unsigned id, const std::string& where) {
+    out_.icons.push_back(Icon{id, ImageFile("ICON", "icon", ReadIco), where});
+  }
+
+  // The file a BITMAP or ICON statement names (relative to the script's folder), read whole
+  // and checked with the reader the window layer uses, so an image that would not load stops
+  // the build instead.
+  template <class Image>
+  std::string ImageFile(const char* statement, const char* kind,
+                        bool (*read)(const unsigned char*, std::size_t, Image&, std::string&)) {
     SkipLoadOptions();
     const int line = tok_.line;
     const std::string name = ExpectText();
-    if (name.empty()) Fail("ICON needs a file name", line);
+    if (name.empty()) Fail(std::string(statement) + " needs a file name", line);
     const std::size_t slash = file_.find_last_of('/');
     const std::string path =
         name[0] == '/' || slash == std::string::npos ? name : file_.substr(0, slash + 1) + name;
     std::ifstream in(path, std::ios::binary);
-    if (!in) Fail("icon " + path + " cannot be read", line);
+    if (!in) Fail(std::string(kind) + " " + path + " cannot be read", line);
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    Icon icon;
-    icon.id = id;
-    icon.where = where;
-    icon.bytes = bytes.str();
-    IcoImage image;
+    std::string file = bytes.str();
+    Image image;
     std::string error;
-    if (!ReadIco(reinterpret_cast<const unsigned char*>(icon.bytes.data()), icon.bytes.size(),
-                 image, error))
-      Fail("icon " + path + ": " + error, line);
+    if (!read(reinterpret_cast<const unsigned char*>(file.data()), file.size(), image, error))
+      Fail(std::string(kind) + " " + path + ": " + error, line);
     out_.filesRead.push_back(path);
-    out_.icons.push_back(std::move(icon));
+    return file;
   }
 
   void StringTable() {

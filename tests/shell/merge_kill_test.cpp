@@ -8,12 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -26,8 +20,7 @@
 #include "shell/merge/mergedlg.h"
 #include "shell/merge/mergeexports.h"
 #include "tests/shell/exportfixture.h"
-
-extern char** environ;
+#include "tests/support/child_test_run.h"
 
 namespace merge_kill_test {
 
@@ -83,27 +76,6 @@ TEST_F(MergeKillChild, DISABLED_MergesTheSource) {
 
 class MergeKillTest : public ExportTest {
  protected:
-  pid_t StartChild(const std::string& folder) {
-    const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::vector<std::string> args = {program, "--gtest_also_run_disabled_tests",
-                                     "--gtest_filter=MergeKillChild.DISABLED_MergesTheSource"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env = {std::string(kChildFolder) + "=" + folder};
-    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
-  }
-
   // Makes a dictionary file of entries first, first + step, ... with the translation prefix.
   void MakeDictionary(const std::string& path, int first, int step, const std::string& prefix) {
     ASSERT_EQ(DictCreateDB(handle_, path.c_str(), GetWhichDB()), 0);
@@ -168,22 +140,14 @@ TEST_F(MergeKillTest, KilledAnywhereEachHeadwordIsMergedWholeOrNotAtAll) {
     MakeDictionary(folder + "/source.lxd", 0, 1, "word");
     MakeDictionary(folder + "/active.lxd", 0, 2, "old");
     const std::string progress = folder + "/progress";
-    const pid_t child = StartChild(folder);
-    ASSERT_GT(child, 0);
-    int status = 0;
-    bool ended = false;  // reaped already: its number may be another's now
-    if (point.afterHeadwords == 0) {
+    testsupport::ChildTestRun child("MergeKillChild.DISABLED_MergesTheSource",
+                                    {std::string(kChildFolder) + "=" + folder});
+    ASSERT_TRUE(child.Started());
+    if (point.afterHeadwords == 0)
       std::this_thread::sleep_for(std::chrono::milliseconds(point.delayMs));
-    } else {
-      while (!ended && ProgressBytes(progress) < point.afterHeadwords) {
-        ended = waitpid(child, &status, WNOHANG) == child;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      }
-    }
-    if (!ended) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-    }
+    else
+      child.WaitUntil([&] { return ProgressBytes(progress) >= point.afterHeadwords; });
+    child.Kill();
     Verify(folder, ProgressBytes(progress));
   }
 }

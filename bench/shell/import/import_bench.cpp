@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "bench/support/cputimes.h"
+#include "bench/support/spread.h"
+#include "bench/support/syllablewords.h"
 #include "editing/editlemma.h"
 #include "editing_german/germaneditwords.h"
 #include "editing_other/english/englisheditwords.h"
@@ -37,16 +39,6 @@ namespace {
 constexpr int kGeneratedLines = 80000;
 const std::filesystem::path kFolder = std::filesystem::temp_directory_path() / "wf_import_bench";
 
-std::string Word(std::mt19937& rng, int syllables, bool capital) {
-  static const char* const kSyllables[] = {"ba",  "ker", "lin",  "mo",  "sta", "ren", "hau",
-                                           "fe",  "dor", "wi",   "gel", "un",  "tra", "zo",
-                                           "pil", "ma",  "schu", "ne",  "ro",  "te"};
-  std::string word;
-  for (int i = 0; i < syllables; ++i) word += kSyllables[rng() % 20];
-  if (capital) word[0] = static_cast<char>(word[0] - 'a' + 'A');
-  return word;
-}
-
 std::vector<std::string> GeneratedLines() {
   static const char* const kPos[] = {"n", "propn", "v", "adj", "adv"};
   static const char* const kAreas[] = {"Recht", "Medizin", "Technik", "Biologie", "Chemie"};
@@ -54,15 +46,17 @@ std::vector<std::string> GeneratedLines() {
   std::vector<std::string> lines;
   while (static_cast<int>(lines.size()) < kGeneratedLines) {
     const int pos = static_cast<int>(rng() % 5);
-    const std::string source = Word(rng, 2 + static_cast<int>(rng() % 3), pos < 2);
+    const std::string source =
+        benchsupport::SyllableWord(rng, 2 + static_cast<int>(rng() % 3), pos < 2);
     const int translations = 1 + static_cast<int>(rng() % 4);
     for (int t = 0; t < translations; ++t) {
-      std::string line =
-          source + "@@@" + Word(rng, 1 + static_cast<int>(rng() % 3), false) + "@@@" + kPos[pos];
+      std::string line = source + "@@@" +
+                         benchsupport::SyllableWord(rng, 1 + static_cast<int>(rng() % 3), false) +
+                         "@@@" + kPos[pos];
       const unsigned extras = rng() % 20;
       if (extras == 0) line += std::string("@@@") + kAreas[rng() % 5];
-      if (extras == 1) line += "@@@@@@" + Word(rng, 3, false);
-      if (extras == 2) line += "@@@@@@@@@" + Word(rng, 3, false);
+      if (extras == 1) line += "@@@@@@" + benchsupport::SyllableWord(rng, 3, false);
+      if (extras == 2) line += "@@@@@@@@@" + benchsupport::SyllableWord(rng, 3, false);
       lines.push_back(line);
       if (rng() % 50 == 0) lines.push_back(lines[rng() % lines.size()]);  // 2 % duplicates
     }
@@ -184,17 +178,14 @@ void BM_Plain_BulkLoad(benchmark::State& state, const std::vector<std::string>& 
                                                  benchmark::Counter::kIsIterationInvariantRate);
 }
 
-double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-double Max(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
-
 void Register(const char* name, std::function<void(benchmark::State&)> body) {
   benchmark::RegisterBenchmark(name, std::move(body))
       ->Iterations(1)
       ->Repetitions(3)
       ->UseRealTime()
       ->Unit(benchmark::kSecond)
-      ->ComputeStatistics("min", Min)
-      ->ComputeStatistics("max", Max);
+      ->ComputeStatistics("min", benchsupport::Min)
+      ->ComputeStatistics("max", benchsupport::Max);
 }
 
 }  // namespace

@@ -81,4 +81,16 @@ TEST(TextParts, CopyCutKeepsTheBufferTerminated) {
   EXPECT_EQ(buffer[0], 'q');
 }
 
+TEST(TextParts, PutCutFillsTheWholeFieldLessItsTerminator) {
+  struct Field {
+    char text[4];
+    char after = 'z';  // a neighbour that must stay untouched
+  } record;
+  EXPECT_TRUE(lextext::PutCut(record.text, "abc"));
+  EXPECT_STREQ(record.text, "abc");
+  EXPECT_FALSE(lextext::PutCut(record.text, "abcd"));
+  EXPECT_STREQ(record.text, "abc");
+  EXPECT_EQ(record.after, 'z');
+}
+
 }  // namespace

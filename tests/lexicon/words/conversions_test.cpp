@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "lexicon/records/partrecords.h"
 #include "lexicon/words/adjective.h"
@@ -243,6 +245,33 @@ TEST_F(Conversions, TransferRoundTrips) {
     back.FillTransfer(&t, 0);
     EXPECT_EQ(back.m_BaseForm, "rouge");
     EXPECT_EQ(back.m_Postposed, 1);
+  }
+}
+
+// A segmented adverb and a segmented noun write their words as the target texts quote them:
+// apostrophes doubled, a word ending in one glued to the next, a head's trailing words after
+// " ::: ".
+TEST_F(Conversions, SegmentedTargetTextsJoinTheirWords) {
+  struct Case {
+    const char* name;
+    Factory make;
+    std::vector<std::pair<const char*, int>> segments;  // text, flags (1: the head)
+    const char* text;
+  };
+  const Case cases[] = {
+      {"adverb", Make<CAdverb>(), {{"tout", 0}, {"d'", 0}, {"abord", 1}}, "'tout d''abord'"},
+      {"noun",
+       Make<CNoun>(),
+       {{"l'", 0}, {"eau", 1}, {"de", 0}, {"l'", 0}, {"\xeele", 0}},
+       "'l''eau' ::: 'de l''\xeele'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<CWord> w = c.make();
+    for (const auto& [text, flags] : c.segments) w->m_Segments.Add(new CMultiwordPart(text, flags));
+    transpart t = Transfer("");
+    ASSERT_EQ(w->FillTransferPart(&t, 1, "", 0, 0), 0);
+    EXPECT_STREQ(t.targetText, c.text);
   }
 }
 

@@ -9,10 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -24,8 +20,7 @@
 #include <vector>
 
 #include "tests/shell/import/importfixture.h"
-
-extern char** environ;
+#include "tests/support/child_test_run.h"
 
 namespace {
 
@@ -88,28 +83,6 @@ TEST(ImportKillChild, DISABLED_CreatesAndImports) {
 
 class ImportKillTest : public importtest::ImportTest {
  protected:
-  pid_t StartChild(const std::string& folder, bool stopInCreate) {
-    const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::vector<std::string> args = {program, "--gtest_also_run_disabled_tests",
-                                     "--gtest_filter=ImportKillChild.DISABLED_CreatesAndImports"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env = {std::string(kChildFolder) + "=" + folder};
-    if (stopInCreate) env.push_back(std::string(kChildStopsInCreate) + "=1");
-    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
-  }
-
   // Checks the folder after the child died: the dictionary opens (or was never made) and
   // holds the first K lines whole.
   void Verify(const std::string& folder) {
@@ -143,11 +116,12 @@ class ImportKillTest : public importtest::ImportTest {
       std::swap(list[0], list[1]);
       DictSetDictList(handle_, list);
     }
-    if (count < kLines)
+    if (count < kLines) {
       EXPECT_NE(DictGetLemmaIndexes(handle_, 1, Headword(count).c_str(), LEX_MODE_EXACT,
                                     index.data(), nullptr),
                 0)
           << "nothing after the first " << count << " lines";
+    }
     DictListEntry list[LEX_DICT_COUNT];
     DictGetDictList(handle_, list);
     DictCloseDB(handle_, list[1]);
@@ -173,26 +147,21 @@ TEST_F(ImportKillTest, KilledAnywhereTheDictionaryHoldsTheFirstLinesWhole) {
     const std::string folder = temp_.Native("kill" + std::to_string(index++));
     std::filesystem::create_directories(folder);
     std::ofstream(folder + "/list.txt", std::ios::binary) << list;
-    const pid_t child = StartChild(folder, point.inCreate);
-    ASSERT_GT(child, 0);
+    std::vector<std::string> environment = {std::string(kChildFolder) + "=" + folder};
+    if (point.inCreate) environment.push_back(std::string(kChildStopsInCreate) + "=1");
+    testsupport::ChildTestRun child("ImportKillChild.DISABLED_CreatesAndImports", environment);
+    ASSERT_TRUE(child.Started());
     if (point.inCreate) {
-      int status = 0;
-      while (!std::filesystem::exists(folder + "/" + kInCreateMarker) &&
-             waitpid(child, &status, WNOHANG) == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      EXPECT_TRUE(std::filesystem::exists(folder + "/" + kInCreateMarker))
-          << "the child stops inside the creation";
+      EXPECT_TRUE(child.WaitUntil([&] {
+        return std::filesystem::exists(folder + "/" + kInCreateMarker);
+      })) << "the child stops inside the creation";
     } else if (point.afterProtocolLines == 0) {
       std::this_thread::sleep_for(std::chrono::milliseconds(point.delayMs));
     } else {
-      int status = 0;
-      while (ProtocolLines(folder + "/list.prt") < point.afterProtocolLines &&
-             waitpid(child, &status, WNOHANG) == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      child.WaitUntil(
+          [&] { return ProtocolLines(folder + "/list.prt") >= point.afterProtocolLines; });
     }
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
+    child.Kill();
     Verify(folder);
     if (point.inCreate) {
       // The file built whole never took its name, and what it left behind does not stand

@@ -135,8 +135,7 @@ std::string BuildTargetText(CEnglishNoun& noun) {
   } else {
     text += Doubled(headText.view()) + "'";
   }
-  if (head + 1 < SegmentCount(noun))
-    text += " ::: '" + worddrivers::TrailingWords(noun.m_Segments, head + 1, false) + "'";
+  text += worddrivers::TrailingSegmentsText(noun.m_Segments, head, false);
   return text;
 }
 

@@ -135,8 +135,7 @@ int CGermanNoun::FillTargetText(transpart* record) {
   if (head >= 0) {
     if (!text.empty()) text += " :: ";
     text += BuildTargetTerm(Segment(*this, head)->m_Text).str();
-    if (head + 1 < SegmentCount(*this))
-      text += " ::: '" + worddrivers::TrailingWords(m_Segments, head + 1, false) + "'";
+    text += worddrivers::TrailingSegmentsText(m_Segments, head, false);
   }
   return worddrivers::Put(record->targetText, text) ? 0 : -1;
 }

@@ -135,8 +135,7 @@ int CGermanProperNoun::FillTargetText(transpart* record) {
   if (head >= 0) {
     if (!text.empty()) text += " :: ";
     text += BuildTargetTerm(m_BaseForm).str();
-    if (head + 1 < SegmentCount(*this))
-      text += " ::: '" + worddrivers::TrailingWords(m_Segments, head + 1, false) + "'";
+    text += worddrivers::TrailingSegmentsText(m_Segments, head, false);
   }
   return worddrivers::Put(record->targetText, text) ? 0 : -1;
 }

@@ -6,6 +6,7 @@
 #include "lexicon/entries/lemma.h"
 #include "lexicon/entries/sense.h"
 #include "lexicon/records/globals.h"
+#include "lexicon/text/textparts.h"
 #include "platform/hostlibs/flexa/flexa.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/hostlibs/prefdeck/prefdeck.h"
@@ -24,11 +25,8 @@ bool EqualIgnoringCase(const char* a, const char* b) {
   return *a == *b;
 }
 
-void CopyCut(char* buffer, const std::string& text) {
-  const std::size_t n = text.size() < kFormBufferSize ? text.size() : kFormBufferSize - 1;
-  std::memcpy(buffer, text.data(), n);
-  buffer[n] = '\0';
-}
+// form is a buffer of kFormBufferSize bytes (baseformsearch.h).
+void CopyCut(char* form, const std::string& text) { lextext::CopyCut(form, kFormBufferSize, text); }
 
 // Loads headword and hands its adjective sense, when it has one, to check.
 bool CheckHeadword(const char* headword, int dictionary, int pair, const SenseCheck& check) {

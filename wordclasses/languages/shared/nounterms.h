@@ -2,8 +2,6 @@
 // Text steps the noun and proper-noun classes of the four languages share when they write
 // and read the term notation of target texts and the inflection brackets.
 
-#include <cstddef>
-#include <cstring>
 #include <string>
 
 #include "lexicon/records/partrecords.h"
@@ -12,15 +10,8 @@
 
 namespace nounterms {
 
-// Stores text into a record field, cut to the field's width minus one byte.
-template <std::size_t N>
-void PutCut(char (&field)[N], const std::string& text) {
-  const std::size_t n = text.size() < N - 1 ? text.size() : N - 1;
-  std::memcpy(field, text.data(), n);
-  field[n] = '\0';
-}
-
 using lextext::EndsWith;
+using lextext::PutCut;
 using lextext::StartsWith;
 // Removes one enclosing pair open ... close; false (text unchanged) when there is none.
 bool StripPair(std::string& text, char open, char close);

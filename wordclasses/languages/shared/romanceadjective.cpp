@@ -7,6 +7,7 @@
 #include "lexicon/records/partnumbers.h"
 #include "lexicon/records/partrecords.h"
 #include "lexicon/text/notationelements.h"
+#include "lexicon/text/textparts.h"
 #include "lexicon/words/adjective.h"
 #include "wordclasses/languages/shared/targetnotation.h"
 
@@ -16,16 +17,11 @@ namespace romanceadjective {
 
 namespace {
 
+using lextext::PutCut;
+
 template <std::size_t N>
 std::string FieldText(const char (&field)[N]) {
   return std::string(field, strnlen(field, N));
-}
-
-template <std::size_t N>
-void PutCut(char (&field)[N], const std::string& text) {
-  const std::size_t n = text.size() < N ? text.size() : N - 1;
-  std::memcpy(field, text.data(), n);
-  field[n] = '\0';
 }
 
 // The first component of a " :: " multiword: the text inside its wrapper or quotes.

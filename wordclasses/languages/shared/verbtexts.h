@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "lexicon/text/textparts.h"
 #include "platform/classlib/cstring.h"
 
 class CCollection;
@@ -14,14 +15,7 @@ class CWord;
 
 namespace verbtexts {
 
-// Stores text into a record field, cut to the field's width less one byte: the record
-// formats are fixed-width and a long prefix or segment list ends at the field's end.
-template <std::size_t N>
-void PutCut(char (&field)[N], const std::string& text) {
-  const std::size_t n = text.size() < N - 1 ? text.size() : N - 1;
-  std::memcpy(field, text.data(), n);
-  field[n] = '\0';
-}
+using lextext::PutCut;
 
 // Appends token to a "&"-joined feature field when the whole token fits; a token cut in two
 // would read back as a different feature.
