@@ -2,7 +2,8 @@
 # Checks the layering (scripts/check_layers.sh), builds everything and runs every test
 # through ctest; then builds the fuzz targets with clang and gives each a short run.
 # Non-zero exit on any failure.
-# Arguments go to the main ctest run (e.g. -R Codepage); WF_SKIP_FUZZ=1 skips the fuzz stage.
+# Arguments go to the main ctest run (e.g. -R Codepage, or -j4 on a shared machine, with
+# CMAKE_BUILD_PARALLEL_LEVEL=4 for the build); WF_SKIP_FUZZ=1 skips the fuzz stage.
 # --sanitize (first argument) builds and runs every test under AddressSanitizer and
 # UndefinedBehaviorSanitizer instead, in build/sanitize (BUILD_DIR chooses another), and
 # skips the fuzz stage, whose targets run under the sanitizers anyway.
@@ -15,8 +16,10 @@ if [[ "${1:-}" == --sanitize ]]; then
 fi
 if [[ -n $sanitize ]]; then
   build=${BUILD_DIR:-$root/build/sanitize}
-  export WF_CMAKE_ARGS="-DWF_SANITIZE=ON ${WF_CMAKE_ARGS:-}"
-  if [[ -f "$build/CMakeCache.txt" ]] && ! grep -q '^WF_SANITIZE:BOOL=ON$' "$build/CMakeCache.txt"; then
+  # The benchmarks are not run here: building them under the sanitizers would only cost time.
+  export WF_CMAKE_ARGS="-DWF_SANITIZE=ON -DWF_BENCH=OFF ${WF_CMAKE_ARGS:-}"
+  if [[ -f "$build/CMakeCache.txt" ]] &&
+    ! grep -qiE '^WF_SANITIZE:BOOL=(ON|1|TRUE|YES|Y)$' "$build/CMakeCache.txt"; then
     echo "test.sh: $build is not a sanitizer build; choose another BUILD_DIR" >&2
     exit 2
   fi
