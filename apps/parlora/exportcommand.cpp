@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "apps/parlora/commands.h"
+#include "apps/parlora/countingwriter.h"
 #include "apps/parlora/engineresult.h"
 #include "apps/parlora/filepaths.h"
 #include "apps/parlora/hostsession.h"
@@ -90,25 +91,12 @@ int RunExportDialog(CommandContext& context, const Invocation& invocation) {
     const LineEndingResponder responder;
     ScopedProgressBar bar("entries");
     const CtrlCStopsRun interrupts;
-    // The XML export's work is the entry writer's: each entry it builds is one step. After
-    // a Ctrl-C the rest are not built: the file will not be kept.
-    const long total = dialog->GetEntryCount();
-    long built = 0;
-    const MemolexEntryWriter writer = MemolexSetEntryWriter(nullptr);
-    MemolexSetEntryWriter([&](const CString& headword, const MemolexSettings& settings) {
-      if (StopRequested()) return std::optional<CString>();
-      std::optional<CString> entry = writer ? writer(headword, settings) : std::nullopt;
-      DrawCurrentProgress(++built, total);
-      return entry;
-    });
+    // The XML export's work is the entry writer's: each entry it builds is one step.
+    const CountingEntryWriter counting(dialog->GetEntryCount());
     SetExportProgressHook(&DrawProgressUntilStopped);
     struct Unhook {
-      const MemolexEntryWriter& writer;
-      ~Unhook() {
-        SetExportProgressHook(nullptr);
-        MemolexSetEntryWriter(writer);
-      }
-    } unhook{writer};
+      ~Unhook() { SetExportProgressHook(nullptr); }
+    } unhook;
     player.Click(xml ? CExportDlg::kFile : CExportDlg::kSpelling);
     PumpMessages();
     bar.Bar().EndLine();

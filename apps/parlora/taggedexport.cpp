@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "apps/parlora/commands.h"
+#include "apps/parlora/countingwriter.h"
 #include "apps/parlora/filepaths.h"
 #include "apps/parlora/hostsession.h"
 #include "apps/parlora/outputfile.h"
@@ -166,19 +167,7 @@ XmlExportResult XmlExport(CommandContext& context, const std::string& path) {
   ui.ExpectFileDialog(ArgumentToWindows1252(path));
   // Each entry the writer builds is a step of the bar; after a Ctrl-C the rest are left.
   ScopedProgressBar bar("entries");
-  const long total = dialog->GetEntryCount();
-  long built = 0;
-  const MemolexEntryWriter writer = MemolexSetEntryWriter(nullptr);
-  MemolexSetEntryWriter([&](const CString& headword, const MemolexSettings& settings) {
-    if (StopRequested()) return std::optional<CString>();
-    std::optional<CString> entry = writer ? writer(headword, settings) : std::nullopt;
-    DrawCurrentProgress(++built, total);
-    return entry;
-  });
-  struct Unhook {
-    const MemolexEntryWriter& writer;
-    ~Unhook() { MemolexSetEntryWriter(writer); }
-  } unhook{writer};
+  const CountingEntryWriter counting(dialog->GetEntryCount());
   player.Click(CExportDlg::kFile);
   PumpMessages();
   bar.Bar().EndLine();
