@@ -4,8 +4,9 @@
 #include "lexicon/records/partrecords.h"
 #include "lexicon/words/word.h"
 #include "platform/classlib/cobject.h"
+#include "platform/export.h"
 
-class CTStruct : public CObject {
+class WF_EXPORT CTStruct : public CObject {
  public:
   // No word yet; the record starts initialised (number 1, source-part number 0), so a
   // translation that was never stored never names another entry's source part.
