@@ -40,12 +40,14 @@ bool NumberSourceParts(CSense& sense) {
   return true;
 }
 
+// A new record starts at 1, which the reader takes for "no number" (it numbers such
+// records from 10 on, numbers other records hold): a record keeps only a number above 1.
 bool NumberTransferParts(CSense& sense) {
   const sourcepart* main = sense.SourcePart(0);
   for (int i = 0; i < sense.m_Transfers.GetSize(); ++i) {
     transpart& record = sense.Transfer(i)->m_TransferPart;
     if (record.sourcePartNumber <= 0 && main != nullptr) record.sourcePartNumber = main->number;
-    if (record.number > 0) continue;
+    if (record.number > 1) continue;
     record.number = AllocTransferPartNumbers(sense.m_Dictionary, 1);
     if (record.number < 0) return false;
   }
