@@ -40,13 +40,29 @@ bool NumberSourceParts(CSense& sense) {
   return true;
 }
 
-// A new record starts at 1, which the reader takes for "no number" (it numbers such
-// records from 10 on, numbers other records hold): a record keeps only a number above 1.
+bool OwnsSourcePart(const CSense& sense, int number) {
+  for (int i = 0; i < sense.m_SourceParts.GetSize(); ++i) {
+    const sourcepart* part = sense.SourcePart(i);
+    if (part != nullptr && part->number == number) return true;
+  }
+  return false;
+}
+
+// Runs after the words filled their records. A record naming no part of this sense (a
+// closed-class word writes none, so it still names the part the sense was loaded with,
+// which the store renumbered, or another sense's part it was shown from) is this sense's
+// new copy: it goes under the main part with a fresh number, and the other part's record
+// stays untouched. A new record starts at 1, which the reader takes for "no number" (it
+// numbers such records from 10 on, numbers other records hold): a record keeps only a
+// number above 1.
 bool NumberTransferParts(CSense& sense) {
   const sourcepart* main = sense.SourcePart(0);
   for (int i = 0; i < sense.m_Transfers.GetSize(); ++i) {
     transpart& record = sense.Transfer(i)->m_TransferPart;
-    if (record.sourcePartNumber <= 0 && main != nullptr) record.sourcePartNumber = main->number;
+    if (main != nullptr && !OwnsSourcePart(sense, record.sourcePartNumber)) {
+      record.sourcePartNumber = main->number;
+      record.number = 0;
+    }
     if (record.number > 1) continue;
     record.number = AllocTransferPartNumbers(sense.m_Dictionary, 1);
     if (record.number < 0) return false;

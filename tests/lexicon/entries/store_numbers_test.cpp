@@ -69,5 +69,65 @@ TEST_F(StoreNumbersTest, NewClosedClassTranslationsKeepTheirOwnDescriptions) {
   }
 }
 
+// Translations that load as closed-class words (a preposition's frame, target "0") write
+// no record of their own, so they keep the source-part number the sense had when it was
+// loaded; the noun's store gives its part a new one.
+TEST_F(StoreNumbersTest, ClosedClassTranslationsOfAnOpenClassSenseFollowItsNewPart) {
+  MakerScope maker;
+  PutParts(0, "Bank", {Part(100, "Bank", 3, "", "2|f|0")});
+  PutTransfers(
+      0, 100, {Transfer(500, "sur", "xf(prep(auf))"), Transfer(501, "0"), Transfer(502, "banque")});
+  ASSERT_EQ(DictUpdateTransferDescription(handle_, 0, 500, "Ort"), 0);
+  const std::map<std::string, std::string> expected = {{"sur", "Ort"}, {"0", ""}, {"banque", ""}};
+  for (int store = 0; store < 2; ++store) {
+    SCOPED_TRACE(store);
+    const auto lemma = Reloaded("Bank");
+    ASSERT_EQ(lemma->m_Senses.GetSize(), 1);
+    CSense& sense = *lemma->GetSense(0);
+    ASSERT_EQ(Descriptions(sense), expected);
+    const int before = sense.SourcePart(0)->number;
+    ASSERT_EQ(sense.Store("Bank"), 0);
+    const int now = sense.SourcePart(0)->number;
+    ASSERT_NE(now, before);
+    EXPECT_EQ(TransferText(0, before), "");
+    for (int i = 0; i < sense.m_Transfers.GetSize(); ++i)
+      EXPECT_EQ(sense.Transfer(i)->m_TransferPart.sourcePartNumber, now);
+    const auto again = Reloaded("Bank");
+    ASSERT_EQ(again->m_Senses.GetSize(), 1);
+    EXPECT_EQ(Descriptions(*again->GetSense(0)), expected);
+  }
+}
+
+// A closed-class sense without translations of its own shows the first part's: an edit
+// made there is stored as the sense's own copy, the other sense's records stay as they are.
+TEST_F(StoreNumbersTest, ClosedClassSenseShowingAnotherPartsTranslationsStoresItsOwnCopy) {
+  MakerScope maker;
+  PutParts(0, "an", {Part(100, "an", 8), Part(101, "an", 8)});
+  PutTransfers(0, 100, {Transfer(500, "à")});
+  ASSERT_EQ(DictUpdateTransferDescription(handle_, 0, 500, "Ort"), 0);
+  const std::string stored = TransferText(0, 100);
+  {
+    const auto lemma = Reloaded("an");
+    ASSERT_EQ(lemma->m_Senses.GetSize(), 2);
+    CSense& second = *lemma->GetSense(1);
+    ASSERT_EQ(second.SourcePart(0)->number, 101);
+    ASSERT_EQ(second.m_Transfers.GetSize(), 1);
+    second.Transfer(0)->m_pWord->m_Description = "Zeit";
+    ASSERT_EQ(second.Store("an"), 0);
+  }
+  EXPECT_EQ(TransferText(0, 100), stored);
+  std::string description(LEX_MAX_DESCRIPTION, '\0');
+  ASSERT_EQ(DictGetTransferDescription(handle_, 0, 500, description.data()), 0);
+  EXPECT_STREQ(description.c_str(), "Ort");
+
+  const auto again = Reloaded("an");
+  ASSERT_EQ(again->m_Senses.GetSize(), 2);
+  const std::map<std::string, std::string> first = {{"à", "Ort"}};
+  const std::map<std::string, std::string> second = {{"à", "Zeit"}};
+  EXPECT_EQ(Descriptions(*again->GetSense(0)), first);
+  EXPECT_EQ(Descriptions(*again->GetSense(1)), second);
+  EXPECT_NE(TransferText(0, again->GetSense(1)->SourcePart(0)->number), "");
+}
+
 }  // namespace
 }  // namespace entrytest
