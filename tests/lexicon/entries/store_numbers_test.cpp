@@ -3,9 +3,11 @@
 // translations) is found again after a reload.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "lexicon/entries/lemma.h"
 #include "tests/lexicon/entries/entrytestsupport.h"
@@ -127,6 +129,66 @@ TEST_F(StoreNumbersTest, ClosedClassSenseShowingAnotherPartsTranslationsStoresIt
   EXPECT_EQ(Descriptions(*again->GetSense(0)), first);
   EXPECT_EQ(Descriptions(*again->GetSense(1)), second);
   EXPECT_NE(TransferText(0, again->GetSense(1)->SourcePart(0)->number), "");
+}
+
+// Every number of one kind the loaded entry shows (source parts, or translations): each
+// is its own, so a number given twice shows here.
+std::vector<int> NumbersShown(const CLemma& lemma, bool translations) {
+  std::vector<int> numbers;
+  for (int i = 0; i < lemma.m_Senses.GetSize(); ++i) {
+    const CSense& sense = *lemma.GetSense(i);
+    if (!translations) {
+      for (int p = 0; p < sense.m_SourceParts.GetSize(); ++p)
+        numbers.push_back(sense.SourcePart(p)->number);
+    } else {
+      for (int t = 0; t < sense.m_Transfers.GetSize(); ++t)
+        numbers.push_back(sense.Transfer(t)->m_TransferPart.number);
+    }
+  }
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
+
+// The editor, the importer and the merge try a failed store again inside the same
+// transaction with the same model: wherever the write failed, the second store leaves the
+// entry whole.
+TEST_F(StoreNumbersTest, AStoreTriedAgainAfterAFailedWriteLeavesTheEntryWhole) {
+  MakerScope maker;
+  PutParts(0, "Bank", {Part(100, "Bank", 3, "", "2|f|0"), Part(101, "Bank", 3, "", "2|f|0")});
+  PutTransfers(0, 100, {Transfer(500, "sur", "xf(prep(auf))"), Transfer(502, "banque")});
+  PutTransfers(0, 101, {Transfer(510, "banc")});
+  ASSERT_EQ(DictUpdateTransferDescription(handle_, 0, 500, "Ort"), 0);
+  const std::map<std::string, std::string> first = {{"sur", "Ort"}, {"banque", ""}, {"à", "neu"}};
+  const std::map<std::string, std::string> second = {{"banc", ""}};
+
+  bool failed = true;
+  for (int passing = 0; failed; ++passing) {
+    SCOPED_TRACE(passing);
+    ASSERT_LT(passing, 200);
+    ASSERT_EQ(DictBeginTransaction(handle_, 0), 0);
+    {
+      const auto lemma = Reloaded("Bank");
+      ASSERT_EQ(lemma->m_Senses.GetSize(), 2);
+      CSense& sense = *lemma->GetSense(0);
+      AddClosedTranslation(sense, "à", "neu");
+      lexstore::FailWritesAfterForTesting(passing, 1);
+      failed = sense.Store("Bank") != 0;
+      lexstore::FailNextWritesForTesting(0);
+      if (failed) EXPECT_EQ(sense.Store("Bank"), 0);
+    }
+    const auto again = Reloaded("Bank");
+    ASSERT_EQ(again->m_Senses.GetSize(), 2);
+    // The senses come in the order of their part numbers, which the store renews.
+    const bool renewedLast = Descriptions(*again->GetSense(1)) == first;
+    EXPECT_EQ(Descriptions(*again->GetSense(renewedLast ? 1 : 0)), first);
+    EXPECT_EQ(Descriptions(*again->GetSense(renewedLast ? 0 : 1)), second);
+    for (const bool translations : {false, true}) {
+      const std::vector<int> numbers = NumbersShown(*again, translations);
+      EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end())
+          << testing::PrintToString(numbers);
+    }
+    ASSERT_EQ(DictAbortTransaction(handle_, 0), 0);
+  }
 }
 
 }  // namespace
