@@ -80,15 +80,15 @@ int CSense::Store(const char* headword) {
   // Checked before anything is deleted: the engine's transfer text holds no more.
   if (m_Transfers.GetSize() > kMaxTransferParts) return kPartsTooManyRecords;
 
-  // Numbered before the deletion: a part without a number was never stored, and the
-  // deletion must not take another part for it.
-  if (!NumberSourceParts(*this)) return LEX_E_IO;
-
+  // A part without a number was never stored: the deletion passes it by. The words that
+  // write their parts number them as they fill them; the parts still without a number
+  // after that take theirs here, once.
   std::string name = headword != nullptr ? headword : "";
   r = Delete(name.data());
   if (!Fine(r)) return r;
 
   if (FillSourceParts() != 0) return kPartsTextFull;
+  if (!NumberSourceParts(*this)) return LEX_E_IO;
   if (FillTransferParts() != 0) return kPartsTextFull;
   if (!NumberTransferParts(*this)) return LEX_E_IO;
 
@@ -110,8 +110,10 @@ int CSense::Delete(char* headword) {
   int r = DeleteSPs();
   if (r != 0) return r;
   const sourcepart* first = SourcePart(0);
-  r = DictUpdateSourceDescription(handle, m_Dictionary, first->key, first->number, nullptr);
-  if (!Fine(r)) return r;
+  if (first != nullptr && first->number > 0) {
+    r = DictUpdateSourceDescription(handle, m_Dictionary, first->key, first->number, nullptr);
+    if (!Fine(r)) return r;
+  }
   r = DeleteTPs();
   if (!Fine(r)) return r;
 
@@ -128,7 +130,7 @@ int CSense::DeleteSPs() {
   bool removed = false;
   for (int i = 0; i < m_SourceParts.GetSize(); ++i) {
     const sourcepart* p = SourcePart(i);
-    if (p == nullptr) continue;
+    if (p == nullptr || p->number <= 0) continue;  // never stored
     engineparts::KeyParts stored;
     int r = engineparts::ReadKeyParts(handle, m_Dictionary, p->key, stored);
     if (r == 0) {

@@ -191,5 +191,49 @@ TEST_F(StoreNumbersTest, AStoreTriedAgainAfterAFailedWriteLeavesTheEntryWhole) {
   }
 }
 
+// A sense moved from another dictionary forgets its numbers: the store gives each of its
+// parts one number, whether the word writes its parts (a noun) or stores them as read
+// (a preposition), and the sense is found again with its translations.
+TEST_F(StoreNumbersTest, ASenseThatForgotItsNumbersTakesOneNumberPerPart) {
+  MakerScope maker;
+  struct Case {
+    const char* headword;
+    int type;
+    const char* target;
+  };
+  for (const Case& c : {Case{"Bank", 3, "banque"}, Case{"nach", 8, "vers"}}) {
+    SCOPED_TRACE(c.headword);
+    ASSERT_EQ(DictBeginTransaction(handle_, 0), 0);
+    PutParts(0, c.headword, {Part(100, c.headword, c.type, "", "2|f|0")});
+    PutTransfers(0, 100, {Transfer(500, c.target)});
+    const auto lemma = Reloaded(c.headword);
+    ASSERT_EQ(lemma->m_Senses.GetSize(), 1);
+    CSense& sense = *lemma->GetSense(0);
+    // As the move does: the parts stay in this dictionary under their old numbers.
+    for (int i = 0; i < sense.m_SourceParts.GetSize(); ++i) sense.SourcePart(i)->number = 0;
+    for (int i = 0; i < sense.m_Transfers.GetSize(); ++i) {
+      sense.Transfer(i)->m_TransferPart.number = 0;
+      sense.Transfer(i)->m_TransferPart.sourcePartNumber = 0;
+    }
+    SystemStruct before;
+    ASSERT_EQ(DictGetSystemStructEx(handle_, 0, before.ints), 0);
+    ASSERT_EQ(sense.Store(c.headword), 0);
+    SystemStruct after;
+    ASSERT_EQ(DictGetSystemStructEx(handle_, 0, after.ints), 0);
+    EXPECT_EQ(after.ints[kSystemNextSourcePart] - before.ints[kSystemNextSourcePart],
+              sense.m_SourceParts.GetSize());
+
+    const auto again = Reloaded(c.headword);
+    ASSERT_EQ(again->m_Senses.GetSize(), 2);
+    for (int i = 0; i < 2; ++i) {
+      const std::map<std::string, std::string> expected = {{c.target, ""}};
+      EXPECT_EQ(Descriptions(*again->GetSense(i)), expected);
+    }
+    const std::vector<int> numbers = NumbersShown(*again, false);
+    EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end());
+    ASSERT_EQ(DictAbortTransaction(handle_, 0), 0);
+  }
+}
+
 }  // namespace
 }  // namespace entrytest
