@@ -40,12 +40,30 @@ bool NumberSourceParts(CSense& sense) {
   return true;
 }
 
+bool OwnsSourcePart(const CSense& sense, int number) {
+  for (int i = 0; i < sense.m_SourceParts.GetSize(); ++i) {
+    const sourcepart* part = sense.SourcePart(i);
+    if (part != nullptr && part->number == number) return true;
+  }
+  return false;
+}
+
+// Runs after the words filled their records. A record naming no part of this sense (a
+// closed-class word writes none, so it still names the part the sense was loaded with,
+// which the store renumbered, or another sense's part it was shown from) is this sense's
+// new copy: it goes under the main part with a fresh number, and the other part's record
+// stays untouched. A new record starts at 1, which the reader takes for "no number" (it
+// numbers such records from 10 on, numbers other records hold): a record keeps only a
+// number above 1.
 bool NumberTransferParts(CSense& sense) {
   const sourcepart* main = sense.SourcePart(0);
   for (int i = 0; i < sense.m_Transfers.GetSize(); ++i) {
     transpart& record = sense.Transfer(i)->m_TransferPart;
-    if (record.sourcePartNumber <= 0 && main != nullptr) record.sourcePartNumber = main->number;
-    if (record.number > 0) continue;
+    if (main != nullptr && !OwnsSourcePart(sense, record.sourcePartNumber)) {
+      record.sourcePartNumber = main->number;
+      record.number = 0;
+    }
+    if (record.number > 1) continue;
     record.number = AllocTransferPartNumbers(sense.m_Dictionary, 1);
     if (record.number < 0) return false;
   }
@@ -62,15 +80,15 @@ int CSense::Store(const char* headword) {
   // Checked before anything is deleted: the engine's transfer text holds no more.
   if (m_Transfers.GetSize() > kMaxTransferParts) return kPartsTooManyRecords;
 
-  // Numbered before the deletion: a part without a number was never stored, and the
-  // deletion must not take another part for it.
-  if (!NumberSourceParts(*this)) return LEX_E_IO;
-
+  // A part without a number was never stored: the deletion passes it by. The words that
+  // write their parts number them as they fill them; the parts still without a number
+  // after that take theirs here, once.
   std::string name = headword != nullptr ? headword : "";
   r = Delete(name.data());
   if (!Fine(r)) return r;
 
   if (FillSourceParts() != 0) return kPartsTextFull;
+  if (!NumberSourceParts(*this)) return LEX_E_IO;
   if (FillTransferParts() != 0) return kPartsTextFull;
   if (!NumberTransferParts(*this)) return LEX_E_IO;
 
@@ -92,8 +110,10 @@ int CSense::Delete(char* headword) {
   int r = DeleteSPs();
   if (r != 0) return r;
   const sourcepart* first = SourcePart(0);
-  r = DictUpdateSourceDescription(handle, m_Dictionary, first->key, first->number, nullptr);
-  if (!Fine(r)) return r;
+  if (first != nullptr && first->number > 0) {
+    r = DictUpdateSourceDescription(handle, m_Dictionary, first->key, first->number, nullptr);
+    if (!Fine(r)) return r;
+  }
   r = DeleteTPs();
   if (!Fine(r)) return r;
 
@@ -110,7 +130,7 @@ int CSense::DeleteSPs() {
   bool removed = false;
   for (int i = 0; i < m_SourceParts.GetSize(); ++i) {
     const sourcepart* p = SourcePart(i);
-    if (p == nullptr) continue;
+    if (p == nullptr || p->number <= 0) continue;  // never stored
     engineparts::KeyParts stored;
     int r = engineparts::ReadKeyParts(handle, m_Dictionary, p->key, stored);
     if (r == 0) {
