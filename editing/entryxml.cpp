@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "editing/editlemma.h"
 #include "editing/editsense.h"
@@ -38,14 +40,14 @@ bool Counts(CEditSense* sense, int flags) { return viewstates::ShowsSense(*sense
 
 // The decimal text of a number, after a prefix ("f"), and ".b" when b is given.
 CString Number(int a, const char* prefix = "", std::optional<int> b = std::nullopt) {
-  std::array<char, 48> text{};
-  char* at = std::copy(prefix, prefix + std::strlen(prefix), text.data());
-  at = std::to_chars(at, text.data() + text.size(), a).ptr;
+  std::string text = prefix;
+  std::array<char, 12> digits{};  // an int's sign and ten digits
+  text.append(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), a).ptr);
   if (b) {
-    *at++ = '.';
-    at = std::to_chars(at, text.data() + text.size(), *b).ptr;
+    text += '.';
+    text.append(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), *b).ptr);
   }
-  return CString(std::string_view(text.data(), static_cast<std::size_t>(at - text.data())));
+  return CString(std::move(text));
 }
 
 // The translation's XML once its lemma is known not to be "0" (or, from a direct call,
