@@ -119,7 +119,8 @@ extern "C" int LexCreateDictionary(long handle, const char* path, int, int langu
   if (path == nullptr || *path == '\0') return LEX_E_ARGUMENT;
   const std::string target = path;
   std::error_code ec;
-  if (fs::exists(target, ec)) return LEX_E_EXISTS;
+  // Any name counts, a link that points nowhere included: it is not ours to replace.
+  if (fs::exists(fs::symlink_status(target, ec))) return LEX_E_EXISTS;
   RemoveLeftovers(target);
   const std::string building = ReserveBuildingName(target);
   if (building.empty()) return LEX_E_IO;
@@ -127,7 +128,8 @@ extern "C" int LexCreateDictionary(long handle, const char* path, int, int langu
   if (rc == LEX_OK) {
     if (const auto hook = g_createHook.load()) hook(building.c_str());
     fs::create_hard_link(building, target, ec);
-    if (ec && !fs::exists(target)) {
+    std::error_code probe;
+    if (ec && ec != std::errc::file_exists && !fs::exists(fs::symlink_status(target, probe))) {
       // A file system without links: a rename is the next best (it would replace a file
       // made in the instant since the check above).
       ec.clear();

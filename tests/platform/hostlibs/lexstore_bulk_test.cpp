@@ -98,6 +98,13 @@ TEST_F(Bulk, CreationWritesThePairAndNeverReplacesAFile) {
   EXPECT_EQ(LexCreateDictionary(h_, Path("no/such/folder/x.de").c_str(), GetWhichDB(), 0) == 0,
             false);
   EXPECT_EQ(LexCreateDictionary(h_ + 1000, path.c_str(), GetWhichDB(), 0), LEX_E_HANDLE);
+
+  // A link that points nowhere is a name taken too: it stays as it was.
+  const std::string dangling = Path("dangling.df");
+  std::filesystem::create_symlink(Path("nowhere.df"), dangling);
+  EXPECT_EQ(LexCreateDictionary(h_, dangling.c_str(), GetWhichDB(), 0), LEX_E_EXISTS);
+  EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+  EXPECT_FALSE(std::filesystem::exists(Path("nowhere.df")));
 }
 
 // Processes creating the same dictionary at once: one of them makes it, whole and with its
