@@ -1,5 +1,6 @@
 #include "lexicon/entries/sense.h"
 
+#include <array>
 #include <cstring>
 #include <new>
 #include <string>
@@ -242,7 +243,8 @@ int CSense::LoadTP(int sourcePartNumber) {
   scratch.text.back() = '\0';
   const std::string text(scratch.text.data());
   int count = 0;
-  ReadTransferParts(scratch.records.data(), count, text.c_str(), 0);
+  std::array<bool, kMaxTransferParts> standIns{};
+  ReadTransferParts(scratch.records.data(), count, text.c_str(), 0, standIns.data());
   std::vector<transpart> records(scratch.records.begin(), scratch.records.begin() + count);
 
   int source = 0;
@@ -264,6 +266,7 @@ int CSense::LoadTP(int sourcePartNumber) {
     auto* t = new (std::nothrow) CTStruct();
     if (t == nullptr) continue;
     t->m_TransferPart = record;
+    t->m_StandInNumber = standIns[static_cast<std::size_t>(i)];
     t->m_pWord = CreateWord(code, target, nullptr);
     if (t->m_pWord == nullptr) {
       delete t;
@@ -272,8 +275,10 @@ int CSense::LoadTP(int sourcePartNumber) {
     t->m_pWord->m_pOwner = m_pWord;
     char* description = scratch.description.data();
     description[0] = '\0';
+    // Under a stand-in number stands another record's description, if any.
     const int d =
-        m_Dictionary == LEX_DICT_SYSTEM
+        t->m_StandInNumber ? -1
+        : m_Dictionary == LEX_DICT_SYSTEM
             ? SystemDictGetTransferDescription(handle, m_Dictionary, sourcePartNumber,
                                                record.number, record.sequence, description)
             : DictGetTransferDescription(handle, m_Dictionary, record.number, description);

@@ -54,7 +54,7 @@ bool OwnsSourcePart(const CSense& sense, int number) {
 // new copy: it goes under the main part with a fresh number, and the other part's record
 // stays untouched. A new record starts at 1, which the reader takes for "no number" (it
 // numbers such records from 10 on, numbers other records hold): a record keeps only a
-// number above 1.
+// number above 1 that it was not given as such a stand-in.
 bool NumberTransferParts(CSense& sense) {
   const sourcepart* main = sense.SourcePart(0);
   for (int i = 0; i < sense.m_Transfers.GetSize(); ++i) {
@@ -63,9 +63,10 @@ bool NumberTransferParts(CSense& sense) {
       record.sourcePartNumber = main->number;
       record.number = 0;
     }
-    if (record.number > 1) continue;
+    if (record.number > 1 && !sense.Transfer(i)->m_StandInNumber) continue;
     record.number = AllocTransferPartNumbers(sense.m_Dictionary, 1);
     if (record.number < 0) return false;
+    sense.Transfer(i)->m_StandInNumber = false;
   }
   return true;
 }
@@ -199,8 +200,10 @@ int CSense::DeleteTPs() {
     CTStruct* t = Transfer(i);
     const int n = t->m_TransferPart.sourcePartNumber;
     if (n <= 0 || !own(n)) continue;
-    const int d =
-        DictUpdateTransferDescription(handle, m_Dictionary, t->m_TransferPart.number, nullptr);
+    // A stand-in number may be another record's: its description is not this one's.
+    const int d = t->m_StandInNumber ? 0
+                                     : DictUpdateTransferDescription(
+                                           handle, m_Dictionary, t->m_TransferPart.number, nullptr);
     if (!Fine(d)) return d;
     if (t->m_pWord != nullptr && !t->m_pWord->m_StoredLemma.IsEmpty()) {
       std::string lemma = t->m_pWord->m_StoredLemma.str();

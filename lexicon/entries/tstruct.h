@@ -23,4 +23,8 @@ class WF_EXPORT CTStruct : public CObject {
 
   CWord* m_pWord = nullptr;  // owned
   transpart m_TransferPart;
+  // The record was stored without a number and read with a stand-in one, which another
+  // record may hold: the store gives it a number of its own, and nothing is read or
+  // cleared under the stand-in.
+  bool m_StandInNumber = false;
 };

@@ -286,7 +286,8 @@ int WriteSourceParts(const sourcepart* records, int n, char* out, int& length, i
                     });
 }
 
-int ReadTransferParts(transpart* records, int& count, const char* text, int convert) {
+int ReadTransferParts(transpart* records, int& count, const char* text, int convert,
+                      bool* standIns) {
   count = 0;
   if (records == nullptr) return 0;
   int result = 0;
@@ -308,7 +309,9 @@ int ReadTransferParts(transpart* records, int& count, const char* text, int conv
           }
         });
     if (scan.extraField) result = kPartsTooManyFields;
-    if (part.number <= 1) part.number = nextNumber++;
+    const bool standIn = part.number <= 1;
+    if (standIn) part.number = nextNumber++;
+    if (standIns != nullptr) standIns[count] = standIn;
     if (std::strstr(part.features, "mt") == nullptr) ++count;
     if (count == kMaxTransferParts) return kPartsTooManyRecords;
     if (scan.textEnded || scan.extraField) break;

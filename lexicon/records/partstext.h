@@ -52,7 +52,10 @@ int WriteSourceParts(const sourcepart* records, int n, char* out, int& length, i
 // Parses at most 256 transfer parts into records. Unnumbered records (1 or less) get 10,
 // 11, ...; records whose features contain "mt" are dropped. 0; 19 when a record has more
 // than 11 fields (reading stops after it); 21 when 256 records have been taken.
-int ReadTransferParts(transpart* records, int& count, const char* text, int convert);
+// standIns, when given, is set per record taken to whether its number is such a stand-in:
+// the numbers from 10 on may be held by other records of the dictionary.
+int ReadTransferParts(transpart* records, int& count, const char* text, int convert,
+                      bool* standIns = nullptr);
 
 // Writes n records keyed by the source-part number of the first; 0 or 25 as above. out
 // holds kTransferPartsTextSize bytes.

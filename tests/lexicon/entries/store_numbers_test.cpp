@@ -71,6 +71,33 @@ TEST_F(StoreNumbersTest, NewClosedClassTranslationsKeepTheirOwnDescriptions) {
   }
 }
 
+// A record stored without a number (0 or 1) is read with a stand-in from 10 on, which a
+// record of another entry may hold: the stand-in neither shows that record's description
+// nor is stored again, so the other entry keeps its number and description.
+TEST_F(StoreNumbersTest, ARecordReadWithAStandInNumberTakesANumberOfItsOwn) {
+  MakerScope maker;
+  PutParts(0, "zu", {Part(101, "zu", 8)});
+  PutTransfers(0, 101, {Transfer(10, "chez")});
+  ASSERT_EQ(DictUpdateTransferDescription(handle_, 0, 10, "Ort"), 0);
+  PutParts(0, "nach", {Part(100, "nach", 8)});
+  PutTransfers(0, 100, {Transfer(1, "vers")});
+
+  const auto lemma = Reloaded("nach");
+  ASSERT_EQ(lemma->m_Senses.GetSize(), 1);
+  CSense& sense = *lemma->GetSense(0);
+  EXPECT_EQ(Descriptions(sense), (std::map<std::string, std::string>{{"vers", ""}}));
+  ASSERT_EQ(sense.Store("nach"), 0);
+  ASSERT_EQ(sense.m_Transfers.GetSize(), 1);
+  EXPECT_GT(sense.Transfer(0)->m_TransferPart.number, 1);
+  EXPECT_NE(sense.Transfer(0)->m_TransferPart.number, 10);
+
+  const auto other = Reloaded("zu");
+  ASSERT_EQ(other->m_Senses.GetSize(), 1);
+  EXPECT_EQ(Descriptions(*other->GetSense(0)),
+            (std::map<std::string, std::string>{{"chez", "Ort"}}));
+  EXPECT_EQ(other->GetSense(0)->Transfer(0)->m_TransferPart.number, 10);
+}
+
 // Translations that load as closed-class words (a preposition's frame, target "0") write
 // no record of their own, so they keep the source-part number the sense had when it was
 // loaded; the noun's store gives its part a new one.
