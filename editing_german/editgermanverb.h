@@ -80,5 +80,8 @@ class CEditGermanVerb : public CEditVerb, public virtual CGermanGrammar {
  private:
   void Normalise();
   CString Infinitive(const CString& stem);
+  // The verb as the complement examples end: " " + the segment text the flags ask for,
+  // the prefixes and the infinitive, and " lassen" where the verb takes it.
+  CString ExampleVerbText(int segmentFlags);
   int NoAccusative();
 };

@@ -65,6 +65,19 @@ CString PrepositionalNotation(CWord* word, int n) {
 
 }  // namespace
 
+CString CEditGermanVerb::ExampleVerbText(int segmentFlags) {
+  const CVerb* verb = Verb();
+  CString verbText = " ";
+  if (verb != nullptr)
+    verbText += germanverb::Joined(verb->m_SepPrefixes, "") +
+                germanverb::Joined(verb->m_Prefixes, "") + Infinitive(verb->m_BaseForm);
+  CString segments;
+  GetSegmentText(segmentFlags, segments);
+  if (!segments.IsEmpty()) verbText = " " + segments + verbText;
+  if (HasLassen()) verbText += " lassen";
+  return verbText;
+}
+
 CString& CEditGermanVerb::GetSyntaxText(CString& out) {
   out = "";
   VerbExample example;
@@ -79,16 +92,7 @@ CString& CEditGermanVerb::GetSyntaxText(CString& out) {
         example.used = true;
       });
   if (!example.used) return out;
-  const CVerb* verb = Verb();
-  CString verbText = " ";
-  if (verb != nullptr)
-    verbText += germanverb::Joined(verb->m_SepPrefixes, "") +
-                germanverb::Joined(verb->m_Prefixes, "") + Infinitive(verb->m_BaseForm);
-  CString segments;
-  GetSegmentText(0x4006, segments);
-  if (!segments.IsEmpty()) verbText = " " + segments + verbText;
-  if (HasLassen()) verbText += " lassen";
-  return out = example.Joined(verbText);
+  return out = example.Joined(ExampleVerbText(0x4006));
 }
 
 CString& CEditGermanVerb::GetTransferSyntaxText(CWord* target, CString& out) {
@@ -111,16 +115,7 @@ CString& CEditGermanVerb::GetTransferSyntaxText(CWord* target, CString& out) {
     if (counts) example.used = true;
   }
   if (!example.used) return out;
-  const CVerb* verb = Verb();
-  CString verbText = " ";
-  if (verb != nullptr)
-    verbText += germanverb::Joined(verb->m_SepPrefixes, "") +
-                germanverb::Joined(verb->m_Prefixes, "") + Infinitive(verb->m_BaseForm);
-  CString segments;
-  GetSegmentText(6, segments);
-  if (!segments.IsEmpty()) verbText = " " + segments + verbText;
-  if (HasLassen()) verbText += " lassen";
-  return out = example.Joined(verbText);
+  return out = example.Joined(ExampleVerbText(6));
 }
 
 int CEditGermanVerb::DefaultTargetComplement(int sourceCode, int rolesUsed, CString& notation) {
