@@ -17,6 +17,7 @@
 
 #include "apps/parlora/commands.h"
 #include "apps/parlora/engineresult.h"
+#include "apps/parlora/entryview.h"
 #include "apps/parlora/hostsession.h"
 #include "apps/parlora/terminaltext.h"
 #include "apps/parlora/transaction.h"
@@ -179,7 +180,7 @@ int EntryEditor::Run(const std::string& typed) {
       inDemoOnly = result == 0;
     }
     if (result == LEX_LOCKED) {
-      m_context.err << "parlora: \"" << typed << "\" is being edited by another user (locked)\n";
+      m_context.err << "parlora: " << BeingEditedText(m_headword) << "\n";
       return kExitFailure;
     }
     if (result == LEX_NOT_FOUND) {

@@ -1,6 +1,7 @@
 #include "apps/parlora/entryview.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "apps/parlora/hostsession.h"
@@ -9,6 +10,7 @@
 #include "apps/parlora/usageerror.h"
 #include "display/xmlhelpers.h"
 #include "platform/classlib/clist.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/hostlibs/memolex/memolex.h"
 #include "platform/richtext/document.h"
 
@@ -56,13 +58,36 @@ std::string TidyLines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-std::optional<CString> BuildEntryXml(const HostSession& session, const CString& headword) {
+bool IsBeingEdited(const HostSession& session, const std::string& headword) {
+  if (headword.empty() || headword.size() >= LEX_MAX_HEADWORD) return false;
+  std::array<DictListEntry, LEX_DICT_COUNT> list{};
+  if (DictGetDictList(session.Handle(), list.data()) != 0) return false;
+  for (int dict = 0; dict < LEX_DICT_COUNT; ++dict) {
+    if (list[static_cast<std::size_t>(dict)].present == 0) continue;
+    // Outside a transaction the read only asks for the entry's lock; it takes none.
+    char index[LEX_MAX_INDEX] = {};
+    char found[LEX_MAX_HEADWORD] = {};
+    if (DictGetLemmaIndexes(session.Handle(), dict, headword.c_str(), LEX_MODE_EXACT, index,
+                            found) == LEX_LOCKED)
+      return true;
+  }
+  return false;
+}
+
+std::string BeingEditedText(const std::string& headword) {
+  return ForTerminal(headword) + " is being edited by another user; try again when it is saved";
+}
+
+std::optional<CString> BuildEntryXml(const HostSession& session, const CString& headword,
+                                     int selector) {
+  if (selector < 0) selector = session.Value();
   XMLSetUp(session.InterfaceLanguage(), session.LanguagePair(), kAllFields, kAllFields,
-           session.Handle(), session.Value(), 1, session.Value());
+           session.Handle(), selector, 1, session.Value());
   CStringList words;
   words.AddTail(headword);
   CString xml;
   if (XMLBuild(&words, &xml) != 0) {
+    if (IsBeingEdited(session, headword.str())) throw CommandError(BeingEditedText(headword.str()));
     throw CommandError("the entry of \"" + ForTerminal(headword.view()) +
                        "\" could not be written as XML");
   }

@@ -25,6 +25,12 @@ void FillDown(CLemmaList& list, const std::string& start, std::size_t count) {
   }
 }
 
+// Where a walk starts that meets every spelling of start (see LexCollationFloor).
+std::string Floor(const std::string& start) {
+  char floor[LEX_MAX_HEADWORD] = {};
+  return LexCollationFloor(start.c_str(), floor) == 0 ? std::string(floor) : start;
+}
+
 std::size_t CommonStart(const std::string& a, const std::string& b) {
   const auto [at, unused] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
   return static_cast<std::size_t>(at - a.begin());
@@ -46,12 +52,64 @@ std::string LowerCase1252(std::string text) {
   return text;
 }
 
+namespace {
+
+// Up to count headwords from the first at or after seek in the engine's order. The list
+// finds a headword it already holds by walking its entries, so one list grown to count
+// costs count squared: the headwords are read a page at a time instead, each page from
+// the last headword of the one before.
+std::vector<std::string> HeadwordsAt(const std::string& seek, std::size_t count) {
+  constexpr std::size_t kPage = 256;
+  std::vector<std::string> out;
+  std::string from = seek;
+  while (out.size() < count) {
+    // One more than wanted after the first page: the page starts with the headword the
+    // previous one ended with.
+    const std::size_t wanted = std::min(kPage, count - out.size() + (out.empty() ? 0 : 1));
+    CLemmaList list;
+    FillDown(list, from, wanted);
+    const std::vector<std::string> page = Headwords(list);
+    std::size_t i = !out.empty() && !page.empty() && page.front() == out.back() ? 1 : 0;
+    if (i >= page.size()) break;
+    for (; i < page.size() && out.size() < count; ++i) out.push_back(page[i]);
+    if (page.size() < wanted) break;  // the dictionaries ran out
+    from = out.back();
+  }
+  return out;
+}
+
+}  // namespace
+
 std::vector<std::string> HeadwordsFrom(const std::string& start, std::size_t count) {
-  if (count == 0) return {};
-  CLemmaList list;
-  FillDown(list, start, count);
-  std::vector<std::string> out = Headwords(list);
-  if (out.size() > count) out.resize(count);
+  return HeadwordsAt(Floor(start), count);
+}
+
+std::vector<std::string> CaseVariants(const std::string& word) {
+  // The spellings of a word stand together in the engine's order, from its floor on; the
+  // walk ends at the first headword with other letters.
+  constexpr std::size_t kPage = 16;
+  const std::string floor = Floor(word);
+  const std::string lower = LowerCase1252(word);
+  std::vector<std::string> out;
+  bool exact = false;
+  std::string from = floor;
+  for (bool more = true; more;) {
+    const std::vector<std::string> page = HeadwordsAt(from, kPage);
+    more = page.size() == kPage;
+    for (const std::string& headword : page) {
+      if (Floor(headword) != floor) {
+        more = false;
+        break;
+      }
+      if (headword == from && from != floor) continue;  // the last of the previous page
+      if (headword == word)
+        exact = true;
+      else if (LowerCase1252(headword) == lower)
+        out.push_back(headword);
+    }
+    if (more) from = page.back();
+  }
+  if (exact) out.insert(out.begin(), word);
   return out;
 }
 

@@ -9,8 +9,13 @@
 
 namespace parlora {
 
-// Up to count headwords from the first at or after start ("" for the beginning).
+// Up to count headwords from the first that is not before start without regard to case
+// ("" for the beginning): "haus" starts at "Haus".
 std::vector<std::string> HeadwordsFrom(const std::string& start, std::size_t count);
+
+// The headwords that differ from word only in case ("haus": "Haus", "HAUS"), word itself
+// first when a dictionary holds it, the others in the engine's order. Empty when none.
+std::vector<std::string> CaseVariants(const std::string& word);
 
 // Up to count headwords around word that share its start, compared case-insensitively (at
 // least the first letter); in the engine's order. Empty when none does.

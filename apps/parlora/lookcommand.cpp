@@ -1,16 +1,19 @@
 // look WORD... [--html FILE [--title T]]: the entries as the host shows them, at the
 // terminal, one after another; a word no dictionary holds is named on standard error and
-// makes the exit status 1, the others are still shown.
+// makes the exit status 1, the others are still shown. A word finds every headword that
+// differs from it only in case ("haus": "Haus"), its own spelling first.
 
 #include <ostream>
 
 #include "apps/parlora/commands.h"
 #include "apps/parlora/entryview.h"
+#include "apps/parlora/headwordlist.h"
 #include "apps/parlora/htmlpage.h"
 #include "apps/parlora/outputfile.h"
 #include "apps/parlora/terminaltext.h"
 #include "apps/parlora/usageerror.h"
 #include "apps/parlora/wordarguments.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
 
 namespace parlora {
 
@@ -24,19 +27,36 @@ int RunLook(CommandContext& context, const Invocation& invocation) {
 
   int status = 0;
   bool shown = false;
+  std::string first;  // the headword of the first entry shown
   for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::optional<CString> xml = BuildEntryXml(context.session, CString(words[i]));
-    if (!xml) {
+    const std::vector<std::string> found = CaseVariants(words[i]);
+    if (found.empty()) {
       context.err << NotFoundLine(invocation.words[i], words[i]);
       status = kExitFailure;
       continue;
     }
-    if (shown) context.out << "\n";
-    context.out << ControlText(EntryHtml(*xml));
-    shown = true;
+    for (const std::string& headword : found) {
+      std::optional<CString> xml;
+      if (IsBeingEdited(context.session, headword)) {
+        // Your dictionary's entry is locked; the other dictionaries still answer.
+        context.err << "parlora: " << BeingEditedText(headword) << "\n";
+        status = kExitFailure;
+        xml = BuildEntryXml(context.session, CString(headword), LEX_SET_63_TO_32);
+        if (xml)
+          context.out << "(" << BeingEditedText(headword) << "; the other dictionaries' "
+                      << "senses:)\n";
+      } else {
+        xml = BuildEntryXml(context.session, CString(headword));
+      }
+      if (!xml) continue;  // gone since the list was read
+      if (shown) context.out << "\n";
+      context.out << ControlText(EntryHtml(*xml));
+      if (!shown) first = headword;
+      shown = true;
+    }
   }
-  if (html && status == 0) {
-    WriteWholeFile(*html, LibraryHtmlPage(context.session, words.front(), title));
+  if (html && status == 0 && shown) {
+    WriteWholeFile(*html, LibraryHtmlPage(context.session, first, title));
     context.out << "\nThe library's HTML page: " << *html << "\n";
   }
   return status;

@@ -1,8 +1,12 @@
 #include "apps/parlora/wordarguments.h"
 
+#include <algorithm>
+
 #include "apps/parlora/headwordlist.h"
+#include "apps/parlora/similarwords.h"
 #include "apps/parlora/terminaltext.h"
 #include "apps/parlora/usageerror.h"
+#include "lexicon/records/globals.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 
 namespace parlora {
@@ -35,7 +39,13 @@ std::vector<std::string> HeadwordArguments(const std::vector<std::string>& typed
 
 std::string NotFoundLine(std::string_view typed, const std::string& word) {
   std::string line = "parlora: no dictionary holds \"" + std::string(typed) + "\"";
-  const std::vector<std::string> near = NearestHeadwords(word, kSuggestions);
+  // The spellings within two edits first, nearest first; then the neighbours in the
+  // engine's order that share the word's start.
+  std::vector<std::string> near = SimilarHeadwords(GetTransHandle(), word, kSuggestions);
+  for (const std::string& neighbour : NearestHeadwords(word, kSuggestions)) {
+    if (near.size() == kSuggestions) break;
+    if (std::find(near.begin(), near.end(), neighbour) == near.end()) near.push_back(neighbour);
+  }
   for (std::size_t i = 0; i < near.size(); ++i)
     line += (i == 0 ? "; did you mean: " : ", ") + ForTerminal(near[i]);
   return line + "\n";

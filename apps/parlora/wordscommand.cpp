@@ -8,6 +8,8 @@
 
 #include "apps/parlora/commands.h"
 #include "apps/parlora/engineresult.h"
+#include "apps/parlora/entryview.h"
+#include "apps/parlora/headwordlist.h"
 #include "apps/parlora/hostsession.h"
 #include "apps/parlora/terminaltext.h"
 #include "apps/parlora/usageerror.h"
@@ -29,17 +31,12 @@ int ParsePos(const std::optional<std::string>& text) {
 
 constexpr int kListSize = 64 * 1024;
 
-}  // namespace
-
-int RunWords(CommandContext& context, const Invocation& invocation) {
-  const std::string& typed = invocation.words.front();
-  const std::string word = HeadwordArgument(typed);
-  const int pos = ParsePos(invocation.Value("--pos"));
-  if (invocation.Has("--count") && invocation.Has("--wrap"))
-    throw UsageError("words: --count and --wrap exclude each other");
+// Writes the translations of one headword (or adds their number to count with --count);
+// false when no dictionary holds it.
+bool ListTranslations(CommandContext& context, const Invocation& invocation,
+                      const std::string& typed, const std::string& word, int pos, int& count) {
   std::vector<char> headword(word.begin(), word.end());
   headword.push_back('\0');
-
   // The list tells a word no dictionary holds from one without translations; the count
   // cannot.
   CString list;
@@ -47,17 +44,17 @@ int RunWords(CommandContext& context, const Invocation& invocation) {
                                      headword.data(), pos, list);
   if (result == LEX_NOT_FOUND) {
     context.err << NotFoundLine(typed, word);
-    return kExitFailure;
+    return false;
   }
+  if (result == LEX_LOCKED) throw CommandError(BeingEditedText(word));
   if (result != 0)
     throw CommandError("the translations of \"" + typed +
                        "\" could not be listed: " + EngineResultText(result));
   if (invocation.Has("--count")) {
     std::vector<char> buffer(kListSize, '\0');
-    const int count = GetTranslationsFromLemma(context.session.Value(), headword.data(), pos,
-                                               buffer.data(), static_cast<int>(buffer.size()));
-    context.out << count << "\n";
-    return 0;
+    count += GetTranslationsFromLemma(context.session.Value(), headword.data(), pos, buffer.data(),
+                                      static_cast<int>(buffer.size()));
+    return true;
   }
   std::string text;
   if (invocation.Has("--wrap")) {
@@ -68,6 +65,27 @@ int RunWords(CommandContext& context, const Invocation& invocation) {
   }
   if (!text.empty() && text.back() != '\n') text += "\n";
   context.out << text;
+  return true;
+}
+
+}  // namespace
+
+int RunWords(CommandContext& context, const Invocation& invocation) {
+  const std::string& typed = invocation.words.front();
+  const std::string word = HeadwordArgument(typed);
+  const int pos = ParsePos(invocation.Value("--pos"));
+  if (invocation.Has("--count") && invocation.Has("--wrap"))
+    throw UsageError("words: --count and --wrap exclude each other");
+  // Every headword that differs from the word only in case, its own spelling first.
+  const std::vector<std::string> found = CaseVariants(word);
+  if (found.empty()) {
+    context.err << NotFoundLine(typed, word);
+    return kExitFailure;
+  }
+  int count = 0;
+  for (const std::string& headword : found)
+    if (!ListTranslations(context, invocation, typed, headword, pos, count)) return kExitFailure;
+  if (invocation.Has("--count")) context.out << count << "\n";
   return 0;
 }
 

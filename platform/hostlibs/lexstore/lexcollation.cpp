@@ -81,4 +81,14 @@ int CollateHeadwords(const unsigned char* a, int lengthA, const unsigned char* b
   return lengthA == lengthB ? 0 : (lengthA < lengthB ? -1 : 1);
 }
 
+std::string CollationFloor(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  PrimaryReader reader(reinterpret_cast<const unsigned char*>(text.data()),
+                       static_cast<int>(text.size()));
+  for (int c = reader.Next(); c >= 0; c = reader.Next())
+    out += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  return out;
+}
+
 }  // namespace lexstore

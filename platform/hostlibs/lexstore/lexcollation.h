@@ -3,8 +3,16 @@
 // texts first ("Äpfel" beside "apfel", "Straße" as "strasse"), bytes second, so that the
 // order is total and two texts compare equal only when they are the same bytes.
 
+#include <string>
+#include <string_view>
+
 namespace lexstore {
 
 int CollateHeadwords(const unsigned char* a, int lengthA, const unsigned char* b, int lengthB);
+
+// The first text of the order among those that compare equal to text without regard to case
+// and accents: its letters folded and written as capitals ("Straße" gives "STRASSE"), which
+// sort before every other spelling of the same letters.
+std::string CollationFloor(std::string_view text);
 
 }  // namespace lexstore

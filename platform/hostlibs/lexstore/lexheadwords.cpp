@@ -232,6 +232,30 @@ int DictStrCmp(long, int, const char* a, int lengthA, const char* b, int lengthB
                           reinterpret_cast<const unsigned char*>(b), lengthB);
 }
 
+int LexVisitHeadwords(long handle, int dict, LexHeadwordVisitor visit, void* context) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  if (db == nullptr) return rc;
+  if (visit == nullptr) return LEX_E_ARGUMENT;
+  auto st = db->Prepare("SELECT headword FROM lemma ORDER BY headword");
+  if (!st) return db->LastError();
+  for (;;) {
+    const int step = st->Step();
+    if (step == SQLITE_DONE) return LEX_OK;
+    if (step != SQLITE_ROW) return db->LastError();
+    const std::string_view headword = st->ColumnText(0);
+    if (visit(context, headword.data(), static_cast<int>(headword.size())) != 0) return LEX_OK;
+  }
+}
+
+int LexCollationFloor(const char* text, char* floor) {
+  if (text == nullptr || floor == nullptr) return LEX_E_ARGUMENT;
+  const std::string out = CollationFloor(text);
+  if (out.size() >= LEX_MAX_HEADWORD) return LEX_E_TOO_LONG;
+  CopyOut(floor, out);
+  return LEX_OK;
+}
+
 int DictGetEntryCount(long handle, int dict, const char* kind, int* count) {
   int rc = LEX_OK;
   Database* db = SlotDatabase(handle, dict, rc);

@@ -259,8 +259,19 @@ int DoesLemmaExist(long handle, int dict, const char* headword);
 // 0 when a base form of text is known (written to baseForm, at most 199 characters):
 // the dictionaries' form tables (LexAddWordForm) are searched, system dictionary first.
 int GetLemma(long handle, const char* text, char* baseForm, int flags);
+// Hands every headword of dict to visit, in the collation's order, in one read (a look over
+// all headwords, such as a search for similar spellings, needs no cursor steps); visit
+// answers non-zero to stop early. The text passed lives until visit returns. Leaves the
+// session's cursor as it was.
+typedef int (*LexHeadwordVisitor)(void* context, const char* headword, int length);
+int LexVisitHeadwords(long handle, int dict, LexHeadwordVisitor visit, void* context);
 // Order of a and b (lengths in bytes) in the collation of dict: <0, 0, >0.
 int DictStrCmp(long handle, int dict, const char* a, int lengthA, const char* b, int lengthB);
+// The first text of the collation among those equal to text without regard to case and
+// accents ("haus" gives "HAUS", before "Haus" and "haus"), written to floor (LEX_MAX_HEADWORD
+// bytes): a walk from it (mode 4) meets every spelling of text. LEX_E_TOO_LONG when the
+// floor (ß becomes two letters) would not fit.
+int LexCollationFloor(const char* text, char* floor);
 
 // --- Source and transfer parts ---------------------------------------------------------
 // The parts of key as text without key (mode 3 is the only mode).

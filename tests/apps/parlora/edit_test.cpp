@@ -118,7 +118,7 @@ TEST(ParloraEditCommand, AnEntryAnotherSessionEditsIsReportedAsLocked) {
 
   const RunResult run = parlora.Run(Edit("Haus"), "click 1\n");
   EXPECT_EQ(run.status, 1) << run.out;
-  EXPECT_EQ(run.err, "parlora: \"Haus\" is being edited by another user (locked)\n");
+  EXPECT_EQ(run.err, "parlora: Haus is being edited by another user; try again when it is saved\n");
 
   DictAbortTransaction(other, LEX_DICT_ACTIVE);
   LexCloseSession(other);
