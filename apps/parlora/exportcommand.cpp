@@ -11,14 +11,19 @@
 // The first Ctrl-C cancels an export of the whole dictionary (a second ends the program);
 // the target of a cancelled or failed export is left as it was.
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "apps/parlora/commands.h"
 #include "apps/parlora/countingwriter.h"
 #include "apps/parlora/engineresult.h"
+#include "apps/parlora/entryview.h"
 #include "apps/parlora/filepaths.h"
 #include "apps/parlora/hostsession.h"
 #include "apps/parlora/outputfile.h"
@@ -48,6 +53,20 @@ Dialect ParseDialect(const std::optional<std::string>& name) {
 
 constexpr unsigned kAllFields = 0xffff;
 
+// The bytes of a file this run wrote; throws CommandError when it cannot be read.
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (!in) throw CommandError("cannot read \"" + path + "\"");
+  return bytes.str();
+}
+
+// ": " and the system's words for error, or nothing when there is none.
+std::string SystemReason(int error) {
+  return error != 0 ? std::string(": ") + std::strerror(error) : std::string();
+}
+
 }  // namespace
 
 // Without words: the export dialog over the whole active dictionary. --xml and --dic choose
@@ -72,19 +91,26 @@ int RunExportDialog(CommandContext& context, const Invocation& invocation) {
     const std::string path = xml ? *xml : *dic;
     // The dialog writes into a file of this run beside the target, which replaces the
     // target only when the export is whole: a cancelled or failed export keeps the old file.
+    // A target that is no plain file (a device, a pipe) cannot take the scratch's name and
+    // would get the dialog's ".xml" or ".dic" added to its own: the export goes to a
+    // scratch file beside your dictionary, whose bytes are then written to the target.
     const bool direct = IsSpecialFile(path);
-    const std::string scratch = direct ? path : CreateScratchFile(path, ".part");
+    if (!direct && FolderExists(path)) {
+      context.err << "parlora: cannot write \"" << path << "\": " << std::strerror(EISDIR) << "\n";
+      return kExitFailure;
+    }
+    errno = 0;
+    const std::string scratch = CreateScratchFile(
+        direct ? context.session.Paths().userDictionary + ".export" : path, ".part");
     if (scratch.empty()) {
-      context.err << "parlora: cannot write \"" << path << "\"\n";
+      const int error = FolderExists(FolderOf(FullPath(path))) ? errno : ENOENT;
+      context.err << "parlora: cannot write \"" << path << "\"" << SystemReason(error) << "\n";
       return kExitFailure;
     }
     struct RemoveScratch {
       const std::string& scratch;
-      bool keep;
-      ~RemoveScratch() {
-        if (!keep) RemoveFile(scratch);
-      }
-    } removeScratch{scratch, direct};
+      ~RemoveScratch() { RemoveFile(scratch); }
+    } removeScratch{scratch};
     if (xml) ui.ExpectDialog(0, [](DialogPlayer& options) { options.Click(IDOK); });
     ui.ExpectFileDialog(ArgumentToWindows1252(scratch));
     if (dic) ui.ExpectMessageBox(IDOK);  // how to use it in a word processor
@@ -107,15 +133,22 @@ int RunExportDialog(CommandContext& context, const Invocation& invocation) {
       return kExitFailure;
     }
     if (!written) return kExitFailure;
-    if (!direct && !RenameReplacing(scratch, path)) {
-      context.err << "parlora: cannot write \"" << path << "\"\n";
+    errno = 0;
+    if (direct) {
+      WriteWholeFile(path, ReadWholeFile(scratch));  // throws naming the file and the reason
+    } else if (!RenameReplacing(scratch, path)) {
+      context.err << "parlora: cannot write \"" << path << "\"" << SystemReason(errno) << "\n";
       return kExitFailure;
     }
     // Entries whose XML did not build are not in the file: named, and the run fails.
     const CStringList& leftOut = dialog->GetLeftOut();
-    for (POSITION pos = leftOut.GetHeadPosition(); pos != nullptr;)
-      context.err << "  " << ForTerminal(leftOut.GetNext(pos).str())
-                  << ": its entry XML could not be built\n";
+    for (POSITION pos = leftOut.GetHeadPosition(); pos != nullptr;) {
+      const std::string headword = leftOut.GetNext(pos).str();
+      if (IsBeingEdited(context.session, headword))
+        context.err << "  " << BeingEditedText(headword) << "\n";
+      else
+        context.err << "  " << ForTerminal(headword) << ": its entry XML could not be built\n";
+    }
     context.out << "Exported your dictionary to " << path;
     if (!leftOut.IsEmpty())
       context.out << "; " << leftOut.GetCount() << " entries left out (listed on standard error)";

@@ -12,6 +12,7 @@
 #include "apps/parlora/commands.h"
 #include "apps/parlora/hostsession.h"
 #include "apps/parlora/player/terminalplayer.h"
+#include "apps/parlora/standardoutput.h"
 #include "apps/parlora/uilanguage.h"
 #include "apps/parlora/usageerror.h"
 #include "platform/classlib/uidriver.h"
@@ -110,9 +111,7 @@ class ResponderScope {
   UiResponder* m_previous;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   Startup startup;
   try {
     startup = ParseStartup(argc, argv);
@@ -134,4 +133,17 @@ int main(int argc, char** argv) {
     std::cerr << "parlora: " << error.what() << "\n";
     return parlora::kExitFailure;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  parlora::StandardOutput output(std::cout);
+  const int status = Run(argc, argv);
+  // Output that did not arrive means the job did not happen for whoever reads it.
+  if (const std::optional<std::string> failure = output.Finish()) {
+    std::cerr << "parlora: cannot write to standard output: " << *failure << "\n";
+    return status == 0 ? parlora::kExitFailure : status;
+  }
+  return status;
 }

@@ -11,11 +11,15 @@
 // merge left as it was, with the reason; those, entries that could not be made durable, or
 // a cancelled walk make the exit status 1.
 
+#include <cstring>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "apps/parlora/commands.h"
+#include "apps/parlora/engineresult.h"
+#include "apps/parlora/filepaths.h"
 #include "apps/parlora/hostsession.h"
 #include "apps/parlora/progressbar.h"
 #include "apps/parlora/terminaltext.h"
@@ -51,6 +55,30 @@ ModeButtons ModeOf(const std::optional<std::string>& name) {
                    "\" (all, existing, take-source, keep-target)");
 }
 
+// Why the dialog cannot merge the file at path (UTF-8), in parlora's words; nullopt when it
+// is a dictionary of the session's language pair that holds entries. The dialog shows its
+// own box for each of these; the person at a prompt or a script also needs the file and the
+// reason.
+std::optional<std::string> SourceProblem(const HostSession& session, const std::string& path) {
+  if (const int error = CannotRead(path); error != 0) return std::string(std::strerror(error));
+  long handle = 0;
+  if (LexCreateSession(&handle) != 0) return std::nullopt;  // the dialog will say
+  struct Close {
+    long handle;
+    ~Close() { LexCloseSession(handle); }
+  } close{handle};
+  constexpr int kSlot = 1;
+  const int opened = LexAttachDictionary(handle, kSlot, path.c_str(), LEX_OPEN_READ);
+  if (opened != 0) return EngineResultWords(opened);
+  int record[LEX_SYSTEM_INTS] = {};
+  if (DictGetSystemStructEx(handle, kSlot, record) == 0 && record[5] != session.LanguagePair())
+    return std::string("it holds another language pair");
+  int count = 0;
+  if (DictGetEntryCount(handle, kSlot, "3", &count) == 0 && count <= 0)
+    return std::string("it holds no entries");
+  return std::nullopt;
+}
+
 }  // namespace
 
 int RunMerge(CommandContext& context, const Invocation& invocation) {
@@ -61,6 +89,9 @@ int RunMerge(CommandContext& context, const Invocation& invocation) {
       invocation.words.empty() ? std::string() : ArgumentToWindows1252(invocation.words[0]);
   const std::optional<std::string> start = invocation.Value("--start");
   const std::string startWord = start ? ArgumentToWindows1252(*start) : std::string();
+  // Checked before the dialog opens the file; the dialog still shows its own box.
+  const std::optional<std::string> problem =
+      file.empty() ? std::nullopt : SourceProblem(context.session, invocation.words[0]);
   UiDriver& ui = UiDriver::Current();
   const LineEndingResponder responder;
   UiResponder* person = responder.Wrapped();
@@ -108,6 +139,10 @@ int RunMerge(CommandContext& context, const Invocation& invocation) {
   int count = 0;
   DictGetEntryCount(context.session.Handle(), LEX_DICT_ACTIVE, "3", &count);
   context.out << "Your dictionary holds " << count << " entries\n";
+  if (problem) {
+    context.err << "parlora: cannot merge \"" << invocation.words[0] << "\": " << *problem << "\n";
+    return kExitFailure;
+  }
   return skipped.empty() && !durabilityFailed && !interrupts.Stopped() ? 0 : kExitFailure;
 }
 

@@ -51,19 +51,27 @@ RunResult ParloraRunner::RunDefault(const std::vector<std::string>& args,
   return Start(args, input);
 }
 
-RunResult ParloraRunner::Start(const std::vector<std::string>& args,
-                               const std::string& input) const {
+RunResult ParloraRunner::RunWithOutput(const std::vector<std::string>& args,
+                                       const std::string& output, const std::string& input) const {
+  std::vector<std::string> all = {"--user-dict", Path("user.lxd")};
+  all.insert(all.end(), args.begin(), args.end());
+  return Start(all, input, output);
+}
+
+RunResult ParloraRunner::Start(const std::vector<std::string>& args, const std::string& input,
+                               const std::string& output) const {
   WriteFile(Path("stdin.txt"), input);
   // The exit status goes through a file: the shell reports it the same way everywhere.
   std::string command = "cd " + ShellQuoted(Path()) +
                         " && XDG_CONFIG_HOME=" + ShellQuoted(Path("config")) + " " +
                         ShellQuoted(PARLORA_PROGRAM);
   for (const std::string& arg : args) command += " " + ShellQuoted(arg);
-  command += " <stdin.txt >stdout.txt 2>stderr.txt; echo $? >status.txt";
+  command += " <stdin.txt >" + (output.empty() ? std::string("stdout.txt") : ShellQuoted(output)) +
+             " 2>stderr.txt; echo $? >status.txt";
   RunResult result;
   if (std::system(command.c_str()) != 0) return result;
   result.status = std::atoi(ReadFile(Path("status.txt")).c_str());
-  result.out = ReadFile(Path("stdout.txt"));
+  if (output.empty()) result.out = ReadFile(Path("stdout.txt"));
   result.err = ReadFile(Path("stderr.txt"));
   return result;
 }

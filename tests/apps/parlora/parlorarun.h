@@ -26,10 +26,16 @@ class ParloraRunner {
   // The same without --user-dict: the user folder comes from the application-data folder.
   RunResult RunDefault(const std::vector<std::string>& args, const std::string& input = "") const;
 
+  // Run with standard output sent to output (a file or a device such as /dev/full); the
+  // result's out stays empty.
+  RunResult RunWithOutput(const std::vector<std::string>& args, const std::string& output,
+                          const std::string& input = "") const;
+
   std::string Path(const std::string& name = "") const { return folder_.Native(name); }
 
  private:
-  RunResult Start(const std::vector<std::string>& args, const std::string& input) const;
+  RunResult Start(const std::vector<std::string>& args, const std::string& input,
+                  const std::string& output = "") const;
   testsupport::TempFolder folder_{"parlora"};
 };
 

@@ -1,0 +1,179 @@
+// parlora as a dictionary user meets it, run as a process: words typed in any case, exit
+// statuses a script can trust (every write to standard output and to files checked), and a
+// merge of a file that is no dictionary named with its reason.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "parlorarun.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
+
+namespace {
+
+using parloratest::Expected;
+using parloratest::ParloraRunner;
+using parloratest::RunResult;
+
+bool Holds(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST(ParloraCase, AWordInOtherCaseFindsTheHeadword) {
+  const ParloraRunner parlora;
+  for (const char* typed : {"haus", "HAUS", "hAuS"}) {
+    SCOPED_TRACE(typed);
+    const RunResult look = parlora.Run({"look", typed});
+    EXPECT_EQ(look.status, 0) << look.err;
+    EXPECT_EQ(look.out, Expected("look_Haus.txt"));
+    const RunResult words = parlora.Run({"words", typed});
+    EXPECT_EQ(words.status, 0) << words.err;
+    EXPECT_TRUE(Holds(words.out, "house")) << words.out;
+  }
+  // Umlauts fold too; a word with other letters still finds nothing.
+  EXPECT_EQ(parlora.Run({"look", "\xC3\x84RGERN"}).status, 0);
+  EXPECT_EQ(parlora.Run({"look", "hausx"}).status, 1);
+}
+
+TEST(ParloraCase, ListStartsAtTheFirstHeadwordNotBeforeThePrefixInAnyCase) {
+  const ParloraRunner parlora;
+  const struct {
+    const char* prefix;
+    const char* first;
+  } cases[] = {{"haus", "Haus\nheiraten\n"},
+               {"HAUS", "Haus\nheiraten\n"},
+               {"herbst", "Herbst\nHerd\n"},
+               {"\xC3\xA4rgern", "\xC3\xA4rgern\narm\n"},
+               {"\xC3\x84RGERN", "\xC3\xA4rgern\narm\n"}};
+  for (const auto& c : cases) {
+    const RunResult run = parlora.Run({"list", c.prefix, "--count", "2"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.first) << c.prefix;
+  }
+}
+
+// A dictionary of your own that holds "haus" beside the demo's "Haus": each spelling finds
+// both entries, its own first.
+TEST(ParloraCase, EveryHeadwordThatDiffersOnlyInCaseIsShownOwnSpellingFirst) {
+  const ParloraRunner parlora;
+  std::ofstream(parlora.Path("list.txt")) << "haus@@@hut@@@n\n";
+  const std::string mine = parlora.Path("mine.de");
+  const RunResult import =
+      parlora.Run({"import", parlora.Path("list.txt"), "--dict", mine, "--run"});
+  ASSERT_EQ(import.status, 0) << import.err << import.out;
+  const auto look = [&](const char* word) {
+    return parlora.RunDefault({"--user-dict", mine, "look", word});
+  };
+  const RunResult lower = look("haus");
+  EXPECT_EQ(lower.status, 0) << lower.err;
+  ASSERT_TRUE(Holds(lower.out, "hut")) << lower.out;
+  ASSERT_TRUE(Holds(lower.out, "house")) << lower.out;
+  EXPECT_LT(lower.out.find("hut"), lower.out.find("house")) << lower.out;
+  const RunResult upper = look("Haus");
+  EXPECT_LT(upper.out.find("house"), upper.out.find("hut")) << upper.out;
+  const RunResult other = look("HAUS");
+  EXPECT_TRUE(Holds(other.out, "house") && Holds(other.out, "hut")) << other.out;
+}
+
+TEST(ParloraExitStatus, AFullStandardOutputFailsTheRunWithTheReason) {
+  const ParloraRunner parlora;
+  const std::vector<std::vector<std::string>> commands = {
+      {"look", "Haus"}, {"list", "--count", "5000"}, {"words", "Haus"}, {"xml", "Haus"}, {"help"},
+      {"list"}};
+  for (const auto& command : commands) {
+    SCOPED_TRACE(command.front());
+    const RunResult run = parlora.RunWithOutput(command, "/dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(Holds(run.err, "parlora: cannot write to standard output: No space left on device"))
+        << run.err;
+  }
+  // The same commands into a file succeed.
+  EXPECT_EQ(parlora.RunWithOutput({"look", "Haus"}, parlora.Path("out.txt")).status, 0);
+  EXPECT_EQ(parloratest::ReadFile(parlora.Path("out.txt")), Expected("look_Haus.txt"));
+}
+
+TEST(ParloraExitStatus, AnExportThatCannotBeWrittenFailsWithTheSystemsReason) {
+  const ParloraRunner parlora;
+  ASSERT_EQ(parlora.Run({"edit", "Haus"}, "yes\nclick 1\n").status, 0);
+  std::filesystem::create_directory(parlora.Path("folder"));
+  const struct {
+    std::string option;
+    std::string target;
+    std::string reason;
+  } cases[] = {{"--xml", "/dev/full", "No space left on device"},
+               {"--dic", "/dev/full", "No space left on device"},
+               {"--xml", parlora.Path("folder"), "Is a directory"},
+               {"--dic", parlora.Path("folder"), "Is a directory"},
+               {"--xml", parlora.Path("missing/out.xml"), "No such file or directory"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option + " " + c.target);
+    const RunResult run = parlora.Run({"export", c.option, c.target});
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_FALSE(Holds(run.out, "Exported your dictionary")) << run.out;
+    EXPECT_TRUE(Holds(run.err, c.reason)) << run.err;
+  }
+}
+
+TEST(ParloraExitStatus, AMergeOfAFileThatIsNoDictionaryNamesTheFileAndTheReason) {
+  const ParloraRunner parlora;
+  std::ofstream(parlora.Path("words.lxd")) << "Haus@@@house\n";
+  std::filesystem::create_directory(parlora.Path("folder.lxd"));
+  const struct {
+    std::string file;
+    std::string reason;
+  } cases[] = {{parlora.Path("missing.lxd"), "No such file or directory"},
+               {parlora.Path("folder.lxd"), "Is a directory"},
+               {parlora.Path("words.lxd"), "the dictionary file is not a dictionary"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const RunResult run = parlora.Run({"merge", c.file, "--run"});
+    EXPECT_EQ(run.status, 1);
+    // The library's box as it is, and parlora's own line with the file and the reason.
+    EXPECT_TRUE(Holds(run.out, "message box")) << run.out;
+    EXPECT_TRUE(Holds(run.err, "parlora: cannot merge \"" + c.file + "\": " + c.reason)) << run.err;
+  }
+}
+
+// Another session (here the test's, a process apart from parlora) edits Haus in your
+// dictionary: a reader is told so, and still sees the demo dictionary's senses.
+TEST(ParloraBeingEdited, AReaderIsToldAndSeesTheOtherDictionariesSenses) {
+  const ParloraRunner parlora;
+  ASSERT_EQ(parlora.Run({"edit", "Haus"}, "yes\nclick 1\n").status, 0);
+  long other = 0;
+  ASSERT_EQ(LexCreateSession(&other), 0);
+  const std::string user = parlora.Path("user.lxd");
+  ASSERT_EQ(LexAttachDictionary(other, LEX_DICT_ACTIVE, user.c_str(), LEX_OPEN_WRITE), 0);
+  ASSERT_EQ(DictBeginTransaction(other, LEX_DICT_ACTIVE), 0);
+  char index[LEX_MAX_INDEX] = {};
+  char headword[LEX_MAX_HEADWORD] = {};
+  ASSERT_EQ(DictGetLemmaIndexes(other, LEX_DICT_ACTIVE, "Haus", LEX_MODE_EXACT, index, headword),
+            0);
+  const std::string note = "Haus is being edited by another user; try again when it is saved";
+
+  const RunResult look = parlora.Run({"look", "Haus"});
+  EXPECT_EQ(look.status, 1);
+  EXPECT_EQ(look.err, "parlora: " + note + "\n");
+  EXPECT_TRUE(Holds(look.out, note)) << look.out;
+  EXPECT_TRUE(Holds(look.out, "house")) << look.out;  // the demo dictionary's sense
+  EXPECT_FALSE(Holds(look.out, "user.lxd")) << look.out;
+  // Another word is not held up.
+  const RunResult baum = parlora.Run({"look", "Wohnung"});
+  EXPECT_EQ(baum.status, 0) << baum.err;
+
+  const RunResult words = parlora.Run({"words", "Haus"});
+  EXPECT_EQ(words.status, 1);
+  EXPECT_TRUE(Holds(words.err, note)) << words.err;
+
+  const RunResult exported = parlora.Run({"export", "--xml", parlora.Path("all.xml")});
+  EXPECT_EQ(exported.status, 1);
+  EXPECT_TRUE(Holds(exported.err, "  " + note + "\n")) << exported.err;
+
+  DictAbortTransaction(other, LEX_DICT_ACTIVE);
+  LexCloseSession(other);
+  EXPECT_EQ(parlora.Run({"look", "Haus"}).status, 0);
+}
+
+}  // namespace
