@@ -3,6 +3,7 @@
 #include <istream>
 #include <ostream>
 
+#include "apps/parlora/player/changedlines.h"
 #include "apps/parlora/player/dialogaction.h"
 #include "apps/parlora/player/entryfields.h"
 #include "apps/parlora/player/terminaltext.h"
@@ -97,19 +98,40 @@ std::optional<std::string> TerminalPlayer::Ask(std::string_view prompt, std::str
 
 void TerminalPlayer::Refuse(std::string_view why) { m_out << "! " << why << "\n"; }
 
-void TerminalPlayer::ShowDialog(UINT templateId, const DialogPlayer& player) {
+std::string TerminalPlayer::DialogView(UINT templateId, const DialogPlayer& player) const {
   // The snapshot's first line names the dialog by its caption; the template's number is what
   // the prompt shows.
   std::string snapshot = player.Snapshot();
   const std::string_view head = "dialog ";
   if (snapshot.compare(0, head.size(), head) == 0)
     snapshot.insert(head.size(), std::to_string(templateId) + " ");
-  m_out << snapshot << win::Cp1252ToUtf8(parlora::EntryTextOf(player.Hwnd()));
+  return snapshot + win::Cp1252ToUtf8(parlora::EntryTextOf(player.Hwnd()));
+}
+
+void TerminalPlayer::ShowDialog(UINT templateId, const DialogPlayer& player) {
+  m_out << DialogView(templateId, player);
+}
+
+void TerminalPlayer::Settle(DialogPlayer& player) {
+  // What a person sees a moment after acting: the windows' short timers (an entry shown
+  // after a choice) have run.
+  if (player.IsOpen()) player.Wait(kSettleMs);
+}
+
+void TerminalPlayer::ShowChanges(const std::string& before, const std::string& after) {
+  const std::vector<std::string_view> changed = parlora::ChangedLines(before, after);
+  if (changed.empty()) {
+    m_out << "(nothing changed)\n";
+    return;
+  }
+  m_out << "changed:\n";
+  for (const std::string_view line : changed) m_out << line << "\n";
 }
 
 void TerminalPlayer::PlayDialog(UINT templateId, DialogPlayer& player) {
   ++m_questions;
   const std::string prompt = "dialog " + std::to_string(templateId) + "> ";
+  Settle(player);
   ShowDialog(templateId, player);
   if (!m_hinted) {
     m_out << "(\"help\" lists the actions)\n";
@@ -138,16 +160,23 @@ void TerminalPlayer::PlayDialog(UINT templateId, DialogPlayer& player) {
       continue;
     }
     const std::size_t before = m_questions;
+    const std::string shown = DialogView(templateId, player);
     try {
       parlora::PerformDialogAction(*action, player);
+      Settle(player);
     } catch (const UiScriptError& e) {
       // The player's way of saying the control cannot do that: the person hears why.
       Refuse(e.what());
+      continue;
     }
-    // Back from another dialog or box: show where the person is again.
-    if (m_questions != before && player.IsOpen()) {
+    if (!player.IsOpen()) continue;
+    // Back from another dialog or box: show where the person is again; otherwise what the
+    // action changed.
+    if (m_questions != before) {
       m_out << "back in ";
       ShowDialog(templateId, player);
+    } else {
+      ShowChanges(shown, DialogView(templateId, player));
     }
   }
 }

@@ -6,7 +6,11 @@
 // refused and asked for again.
 //
 // A dialog prints its snapshot, headed "dialog ID "Caption"" (one line per control: id, kind,
-// text, state, items), then asks "dialog ID> " for actions, one a line, until it closes:
+// text, state, items), then asks "dialog ID> " for actions, one a line, until it closes.
+// Before the snapshot and after each action the player lets 100 ms pass, as a person does
+// before reading (the windows' short timers run: a chosen entry is shown); after an action
+// it prints "changed:" and the lines of the snapshot and of the entry text that the action
+// changed, or "(nothing changed)":
 //   type ID TEXT     replace the text of an edit (or an editable combo box)
 //   click ID         click a button
 //   check ID on|off  set a check box (a radio button: on only)
@@ -66,7 +70,15 @@ class TerminalPlayer : public UiResponder {
   // which is then noted on the prompt's line as "(end of input: `atEnd`)".
   std::optional<std::string> Ask(std::string_view prompt, std::string_view atEnd);
   void Refuse(std::string_view why);
+  // The snapshot and the entry texts of a dialog, as ShowDialog prints them.
+  std::string DialogView(UINT templateId, const DialogPlayer& player) const;
   void ShowDialog(UINT templateId, const DialogPlayer& player);
+  // Prints the lines of after that before did not have, or "(nothing changed)".
+  void ShowChanges(const std::string& before, const std::string& after);
+  // Lets the time pass that a person waits before reading the dialog.
+  void Settle(DialogPlayer& player);
+
+  static constexpr DWORD kSettleMs = 100;
 
   std::istream& m_in;
   std::ostream& m_out;

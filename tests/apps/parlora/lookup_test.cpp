@@ -20,6 +20,21 @@ TEST(ParloraLookupCommand, AnActionFileSearchesPagesOpensEditAndCancels) {
   EXPECT_EQ(run.out, Expected("lookup_Haus.txt"));
 }
 
+// The window shows the entry of an exact match a moment after it opens; the player lets that
+// moment pass before it prints, and after each action prints what changed.
+TEST(ParloraLookupCommand, TheEntryShowsWithoutWaitingAndEachActionPrintsItsChanges) {
+  const ParloraRunner parlora;
+  const RunResult run = parlora.Run({"lookup", "Haus"}, "type 1322 Herbst\nclose\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::size_t prompt = run.out.find("dialog 430> ");
+  ASSERT_NE(prompt, std::string::npos) << run.out;
+  EXPECT_NE(run.out.substr(0, prompt).find("[10|house|T1-2-]"), std::string::npos) << run.out;
+  const std::size_t changed = run.out.find("changed:\n", prompt);
+  ASSERT_NE(changed, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("1322 edit \"Herbst\"", changed), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("autumn", changed), std::string::npos) << run.out;
+}
+
 TEST(ParloraLookupCommand, ModelessRunsInTheHostsLoopUntilClosed) {
   const ParloraRunner parlora;
   const RunResult run = parlora.Run({"lookup", "Haus", "--modeless"},

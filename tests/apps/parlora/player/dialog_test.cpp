@@ -307,10 +307,13 @@ TEST_F(TerminalDialogTest, EndOfInputInsideADialogCancelsTheBoxAndThenTheDialog)
 
 TEST_F(TerminalDialogTest, EchoShowsEachLineAfterItsPrompt) {
   WordDlg dlg;
-  PlayerSession session("# a comment\ntype 100 Baum\nenter\n", /*echo=*/true);
+  PlayerSession session("# a comment\ntype 100 Baum\ncheck 105 off\nenter\n", /*echo=*/true);
   EXPECT_EQ(dlg.DoModal(), IDOK);
   const std::string out = session.Output();
-  EXPECT_NE(out.find("dialog 400> # a comment\ndialog 400> type 100 Baum\ndialog 400> enter\n"),
+  // After each action the lines it changed, or that nothing did.
+  EXPECT_NE(out.find("dialog 400> # a comment\ndialog 400> type 100 Baum\nchanged:\n"
+                     "  100 edit \"Baum\" focus\ndialog 400> check 105 off\n(nothing changed)\n"
+                     "dialog 400> enter\n"),
             std::string::npos)
       << out;
 }
