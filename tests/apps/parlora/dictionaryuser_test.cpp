@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,49 @@ TEST(ParloraCase, EveryHeadwordThatDiffersOnlyInCaseIsShownOwnSpellingFirst) {
   EXPECT_LT(upper.out.find("house"), upper.out.find("hut")) << upper.out;
   const RunResult other = look("HAUS");
   EXPECT_TRUE(Holds(other.out, "house") && Holds(other.out, "hut")) << other.out;
+}
+
+TEST(ParloraSuggestions, AWordNoDictionaryHoldsGetsTheSpellingsWithinTwoEditsNearestFirst) {
+  const ParloraRunner parlora;
+  const struct {
+    const char* typed;
+    const char* suggested;                              // the start of the list
+  } cases[] = {{"Hsus", "did you mean: Haus, Maus, "},  // one edit each, then in order
+               {"Strasse",
+                "did you mean: Stra\xC3\x9F"
+                "e, "},  // ß as ss: no edit at all
+               {"FUSSBAL",
+                "did you mean: Fu\xC3\x9F"
+                "ball"},
+               {"Fahrn", "did you mean: fahren, "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const RunResult run = parlora.Run({"look", c.typed});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(Holds(run.err, c.suggested)) << run.err;
+  }
+}
+
+// The list reads its headwords a page at a time: across the pages each stands once, in
+// order, also one that both dictionaries hold.
+TEST(ParloraListCommand, ALongListHoldsEveryHeadwordOnceInOrder) {
+  const ParloraRunner parlora;
+  ASSERT_EQ(parlora.Run({"edit", "Herbst"}, "yes\nclick 1\n").status, 0);
+  const RunResult all = parlora.Run({"list", "--count", "100000"});
+  ASSERT_EQ(all.status, 0) << all.err;
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < all.out.size();) {
+    const std::size_t end = all.out.find('\n', at);
+    lines.push_back(all.out.substr(at, end - at));
+    at = end + 1;
+  }
+  EXPECT_EQ(lines.size(), 343u);
+  EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()).size(), lines.size());
+  // The tail from the 300th on is what list gives from that headword.
+  const RunResult tail = parlora.Run({"list", lines[299], "--count", "100000"});
+  std::string expected;
+  for (std::size_t i = 299; i < lines.size(); ++i) expected += lines[i] + "\n";
+  EXPECT_EQ(tail.out, expected);
 }
 
 TEST(ParloraExitStatus, AFullStandardOutputFailsTheRunWithTheReason) {
