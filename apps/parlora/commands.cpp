@@ -63,11 +63,19 @@ constexpr CommandRow kCommands[] = {
    "--pos N keeps the translations of part of speech N (1 verb, 2 noun, 3 adjective, ...).\n",
    kWordsOptions, 1, 1, &RunWords},
   {"edit", "WORD [--extended]",
-   "edits the entry in your dictionary: pick a field, answer the library's dialogs, save",
-   "The entry's fields are listed by number: type a number to edit that field, save to\n"
-   "store the entry, quit to leave it unchanged. An entry only the demo dictionary holds\n"
-   "is copied into yours first, when you agree. --extended opens it in extended coding,\n"
-   "where the word dialogs edit complements too.\n",
+   "edits the entry in your dictionary in the library's Edit Dictionary Entry dialog",
+   "The dialog (433; 10433 with --ui en) shows the entry text with its fields as [N|text]\n"
+   "and takes actions, one a line (in the dialog, \"help\" lists them all):\n"
+   "  field 433 N      select field N         edit 433 N   edit field N in its dialog\n"
+   "  key 433 right    the next field (left, up, down: others; delete: delete it)\n"
+   "  click 304 / 306  add / delete a definition (sense)\n"
+   "  click 305 / 307  add / delete a translation of the selected sense\n"
+   "  click 303        edit the selected field (as edit 433 N)\n"
+   "  click 1          Save: store the entry      click 2 or escape: Cancel\n"
+   "The dialogs a field opens take type ID TEXT, check ID on|off, choose ID TEXT, click ID;\n"
+   "a message box takes yes, no, ok or cancel. An entry only the demo dictionary holds is\n"
+   "copied into yours first, when you agree (yes). --extended opens it in extended coding,\n"
+   "where the word dialogs edit complements too. The README shows three edits worked through.\n",
    kEditOptions, 1, 1, &RunEdit},
   {"lookup", "[WORD] [--modeless]",
    "the library's look-up window for WORD: search, page, read entries, New and Edit",

@@ -26,7 +26,11 @@
 #include "editing/dialogs/editentrydlg.h"
 #include "editing/editenums.h"
 #include "editing/editlemma.h"
+#include "editing/editsense.h"
+#include "editing/edittstruct.h"
+#include "editing/editword.h"
 #include "editing/entrytextview.h"
+#include "lexicon/words/word.h"
 #include "platform/classlib/cwnd.h"
 #include "platform/classlib/msgbox.h"
 #include "platform/classlib/winstyles.h"
@@ -42,7 +46,9 @@ constexpr int kAllFields = 0xffff;
 constexpr int kEntryViewId = 100;
 constexpr int kFieldTextSize = 2048;
 
-const char* KindName(int kind) {
+// A field's name in the list after Save: a translation's word is its translation, not a
+// headword.
+const char* KindName(int kind, bool ofTranslation) {
   switch (kind) {
     case kFieldSenseNumber:
       return "sense number";
@@ -53,7 +59,7 @@ const char* KindName(int kind) {
     case kFieldSyntax:
       return "complements";
     case kFieldHeadword:
-      return "headword";
+      return ofTranslation ? "translation" : "headword";
     case kFieldSubjectAreas:
       return "subject areas";
     case kFieldDescription:
@@ -63,6 +69,18 @@ const char* KindName(int kind) {
     default:
       return "field";
   }
+}
+
+// True when the field shows its label in place of a value ("Sachgebiet(e)", "Beschreibung"):
+// the word has no subject areas or no description.
+bool IsEmptyField(int kind, CEditSense* sense, CEditTStruct* translation) {
+  if (kind != kFieldSubjectAreas && kind != kFieldDescription) return false;
+  CEditWord* word = translation != nullptr ? translation->m_pTargetEditWord
+                    : sense != nullptr     ? sense->m_pSourceEditWord
+                                           : nullptr;
+  if (word == nullptr || word->m_pWord == nullptr) return false;
+  return kind == kFieldSubjectAreas ? word->m_pWord->m_SubjectAreas.GetSize() == 0
+                                    : word->m_pWord->m_Description.IsEmpty();
 }
 
 // The host's window: the parent of the entry view and of the library's dialogs.
@@ -137,7 +155,9 @@ void EntryEditor::Show() {
     CEditTStruct* translation = nullptr;
     const int kind = id == m_entry->m_HeadwordFieldId ? kFieldHeadword
                                                       : m_entry->FindField(id, sense, translation);
-    m_context.out << "  " << id << "  " << KindName(kind) << ": " << ForTerminal(text) << "\n";
+    m_context.out << "  " << id << "  " << KindName(kind, translation != nullptr) << ": "
+                  << (IsEmptyField(kind, sense, translation) ? "(empty)" : ForTerminal(text))
+                  << "\n";
   }
 }
 

@@ -221,3 +221,52 @@ TEST(ParloraBeingEdited, AReaderIsToldAndSeesTheOtherDictionariesSenses) {
 }
 
 }  // namespace
+
+namespace {
+
+using parloratest::ParloraRunner;
+using parloratest::RunResult;
+
+// The help of edit names the actions the dialog takes, and a session typed from it works:
+// the three edits of the README, and the fields after Save called by their names.
+TEST(ParloraEditHelp, TheHelpsActionsEditATranslationANounAndAVerb) {
+  const ParloraRunner parlora;
+  const RunResult help = parlora.Run({"edit", "--help"});
+  ASSERT_EQ(help.status, 0);
+  for (const char* action : {"field 433 N", "edit 433 N", "click 1 ", "click 2 or escape",
+                             "click 305 / 307", "key 433 right"})
+    EXPECT_NE(help.out.find(action), std::string::npos) << action << "\n" << help.out;
+
+  const RunResult translation =
+      parlora.Run({"edit", "Haus"}, "yes\nedit 433 6\ntype 1449 edifice\nclick 1\nclick 1\n");
+  EXPECT_EQ(translation.status, 0) << translation.err;
+  EXPECT_EQ(translation.out.find("! "), std::string::npos) << translation.out;
+  const std::size_t saved = translation.out.find("Saved. Your dictionary now holds:");
+  ASSERT_NE(saved, std::string::npos) << translation.out;
+  const std::string fields = translation.out.substr(translation.out.find("Fields:", saved));
+  EXPECT_NE(fields.find("  translation: edifice\n"), std::string::npos) << fields;
+  EXPECT_NE(fields.find("  headword: Haus\n"), std::string::npos) << fields;
+  EXPECT_NE(fields.find("  description: (empty)\n"), std::string::npos) << fields;
+  EXPECT_NE(fields.find("  subject areas: (empty)\n"), std::string::npos) << fields;
+  EXPECT_EQ(fields.find("Sachgebiet(e)"), std::string::npos) << fields;
+  EXPECT_EQ(fields.find("headword: edifice"), std::string::npos) << fields;
+
+  // Each edit from the demo's entry, as the README shows them.
+  const ParloraRunner fresh;
+  const RunResult noun = fresh.Run({"edit", "Haus"},
+                                   "yes\nedit 433 3\ncheck 1306 on\ntype 1404 Hause\n"
+                                   "type 1406 Hausen\nclick 1\nclick 1\n");
+  EXPECT_EQ(noun.status, 0) << noun.err;
+  EXPECT_NE(noun.out.find("inflection: der; Pl.: Hause"), std::string::npos) << noun.out;
+
+  const RunResult verb =
+      parlora.Run({"edit", "fahren"}, "yes\nedit 433 3\ncheck 1394 on\nclick 1\nclick 1\nyes\n");
+  EXPECT_EQ(verb.status, 0) << verb.err;
+  const RunResult look = parlora.Run({"look", "fahren"});
+  EXPECT_NE(look.out.find("(fuhr, hat gefahren)  intransitiv  sie Beschreibung: sich "
+                          "fortbewegen W\xC3\xB6rterbuch: user.lxd"),
+            std::string::npos)
+      << look.out;
+}
+
+}  // namespace

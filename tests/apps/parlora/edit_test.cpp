@@ -48,7 +48,7 @@ TEST(ParloraEditCommand, CopiesTheEntryAddsATranslationSavesItAndTheNextRunEdits
       << run.out;
   const std::size_t saved = run.out.find("Saved. Your dictionary now holds:");
   ASSERT_NE(saved, std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("headword: Heim", saved), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("translation: Heim", saved), std::string::npos) << run.out;
 
   // The copy is in the user dictionary now: no question, and leaving saves nothing.
   const RunResult again = parlora.Run(Edit("Haus"), "escape\n");
