@@ -1,5 +1,6 @@
 #include "shell/export/exportdlg.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -22,6 +23,7 @@
 #include "platform/win/codepage.h"
 #include "platform/win/modules.h"
 #include "platform/win/shellexecute.h"
+#include "platform/win/volumes.h"
 #include "resources/wordforge_module.h"
 #include "shell/export/exporthook.h"
 
@@ -57,6 +59,33 @@ std::string TranslationList(CEditLemma& entry) {
     const size_t length = std::strlen(buffer.data());
     if (length + kListSlack < static_cast<size_t>(size) || size >= (1 << 26)) return buffer.data();
   }
+}
+
+// The folder of the host program as the style-sheet address takes it after
+// "file://localhost/": the folder this system names it by (the Windows form's drive names
+// nothing to a browser here), without its leading '/', and with every byte but letters,
+// digits, "-._~/" written as %XX, so that blanks or quotes in a folder name keep the
+// address whole.
+std::string HostFolderForAddress() {
+  const std::string program = win::NativeFileName(win::ProgramFileName());
+  const size_t slash = program.rfind('/');
+  const std::string folder =
+      slash == std::string::npos ? std::string() : program.substr(0, slash + 1);
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (size_t i = folder.rfind('/', 0) == 0 ? 1 : 0; i < folder.size(); ++i) {
+    const auto c = static_cast<unsigned char>(folder[i]);
+    if (std::isalnum(c) != 0 && c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (std::strchr("-._~/", c) != nullptr && c != 0) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -299,10 +328,7 @@ void CExportDlg::WriteXml() {
     for (POSITION pos = failed != nullptr ? failed->GetHeadPosition() : nullptr; pos != nullptr;)
       m_LeftOut.AddTail(failed->GetNext(pos));
   }
-  std::string program = win::Utf16ToCp1252(win::ProgramFileName());
-  const size_t slash = program.rfind('\\');
-  program = slash == std::string::npos ? std::string() : program.substr(0, slash + 1);
-  const CString text = WithStyleSheet(xml, CString(program.c_str()));
+  const CString text = WithStyleSheet(xml, CString(HostFolderForAddress().c_str()));
   std::FILE* file = OpenForWriting(m_OutputPath);
   if (file == nullptr) {
     ShowMessageArg(m_hWnd, kCannotWrite + m_StringOffset, m_OutputPath, MB_ICONERROR);

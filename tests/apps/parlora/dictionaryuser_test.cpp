@@ -270,3 +270,37 @@ TEST(ParloraEditHelp, TheHelpsActionsEditATranslationANounAndAVerb) {
 }
 
 }  // namespace
+
+namespace {
+
+// The XML export links its style sheet by an address that names a real file: the sheet
+// shipped beside parlora.
+TEST(ParloraExportSheet, TheStyleSheetAddressNamesTheSheetBesideParlora) {
+  const parloratest::ParloraRunner parlora;
+  ASSERT_EQ(parlora.Run({"edit", "Haus"}, "yes\nclick 1\n").status, 0);
+  const parloratest::RunResult run = parlora.Run({"export", "--xml", parlora.Path("all.xml")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string text = parloratest::ReadFile(parlora.Path("all.xml"));
+  const std::string head = "<?xml-stylesheet type=\"text/css\" href=\"file://localhost/";
+  const std::size_t at = text.find(head);
+  ASSERT_NE(at, std::string::npos) << text.substr(0, 300);
+  const std::size_t from = at + head.size() - 1;  // the path's leading '/'
+  const std::string address = text.substr(from, text.find('"', from) - from);
+  // Decoded, the address is the sheet in parlora's folder.
+  std::string path;
+  for (std::size_t i = 0; i < address.size(); ++i) {
+    if (address[i] == '%' && i + 2 < address.size()) {
+      path += static_cast<char>(std::stoi(address.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      path += address[i];
+    }
+  }
+  const std::filesystem::path sheet =
+      std::filesystem::path(PARLORA_PROGRAM).parent_path() / "qExport.css";
+  EXPECT_TRUE(std::filesystem::exists(path)) << path;
+  EXPECT_TRUE(std::filesystem::equivalent(path, sheet)) << path;
+  EXPECT_NE(parloratest::ReadFile(path).find("sourcelemma"), std::string::npos);
+}
+
+}  // namespace
