@@ -40,6 +40,22 @@ constexpr PosFrame kPosFrames[] = {
     {2, {"el/la ", "se llama  ", "se puede ", "alguna cosa es ", "alguna cosa se hace"}},
 };
 
+// After an edit the sense keeps its place unless the order no longer allows it there (its
+// part of speech or its frame changed): then it takes its sorted place. Re-inserting it
+// always would put it after the senses equal to it, so an edited sense moved to the end.
+// The views keep their order.
+void KeepSortedPlace(CSenseCol& senses, CSense* sense) {
+  const int at = senses.GetItemIndex(sense);
+  if (at < 0) return;
+  senses.RemoveAt(at);
+  const bool afterPrevious = at == 0 || senses.Compare(senses.GetAt(at - 1), sense) <= 0;
+  const bool beforeNext = at == senses.GetSize() || senses.Compare(sense, senses.GetAt(at)) <= 0;
+  if (afterPrevious && beforeNext)
+    senses.InsertAt(at, sense);
+  else
+    senses.SortedInsert(sense);
+}
+
 }  // namespace
 
 CEditLemma::CEditLemma(int languagePair, int loadMode, char* headword, int* result) {
@@ -71,16 +87,8 @@ int CEditLemma::EditField(CWnd* parent, int ignored, int fieldId, int uiOffset, 
     const int answer = view->EditField(parent, ignored, fieldId, uiOffset, extended);
     if (answer == kEditNotMine) continue;
     if (answer == kEditNumber) m_pCurrentSense = view;
-    if (answer == kEditChanged && m_pLemma->m_Senses.GetSize() > 1) {
-      // Its part of speech may have changed: the sense takes its sorted place again in the
-      // entry; the views keep their order.
-      CSenseCol& senses = m_pLemma->m_Senses;
-      const int at = senses.GetItemIndex(view->m_pSense);
-      if (at >= 0) {
-        senses.RemoveAt(at);
-        senses.SortedInsert(view->m_pSense);
-      }
-    }
+    if (answer == kEditChanged && m_pLemma->m_Senses.GetSize() > 1)
+      KeepSortedPlace(m_pLemma->m_Senses, view->m_pSense);
     return answer;
   }
   return kEditNotMine;

@@ -104,4 +104,8 @@ class WF_EXPORT CEditLemma : public CObject {
   CCollection m_Senses;        // CEditSense*, owned
   CEditSense* m_pCurrentSense = nullptr;
   int m_HeadwordFieldId = 0;
+  // The headword of another entry of the active dictionary that the user agreed, in the
+  // headword dialog, to overwrite with this one (empty when none): the entry dialog's save
+  // deletes that entry's senses there while it is still this entry's headword.
+  CString m_OverwrittenHeadword;
 };

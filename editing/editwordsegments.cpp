@@ -196,6 +196,13 @@ void CEditWord::ReselectHead(CString text, int isTarget) {
     CString candidate = segment->m_Text;
     if ((segment->m_Flags & kSegEnding) != 0) candidate += segment->m_Text3;
     if (MakeLower(candidate) == wanted) {
+      // A translation's lemma text need not hold every word (a loaded one may hold its
+      // head only): the segments are rebuilt from the words they hold now.
+      if (isTarget != 0) {
+        CString composed;
+        CreateLemma("", 1, 0, composed);
+        if (!composed.IsEmpty()) m_pWord->m_Lemma = composed;
+      }
       BuildSegments(isTarget);
       SetHeadSegment(i, isTarget);
       return;

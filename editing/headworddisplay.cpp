@@ -17,7 +17,26 @@ void BracketAt(CString& text, int at, int length) {
   text.Insert(at + 1, '<');
 }
 
+// Removes the brackets of one placeholder name (without brackets) wherever it stands as a
+// word of its own after a blank.
+void UnbracketAll(CString& text, const char* name) {
+  const CString bracketed = CString(" <") + name + ">";
+  for (int at = text.Find(bracketed); at >= 0; at = text.Find(bracketed, at + 1)) {
+    const int behind = at + bracketed.GetLength();
+    if (behind != text.GetLength() && text[behind] != ' ') continue;
+    text.Delete(behind - 1);
+    text.Delete(at + 1);
+  }
+}
+
 }  // namespace
+
+CString HeadwordFromDisplay(CString text, bool french) {
+  for (const char* name : {"num1", "num2", "num"}) UnbracketAll(text, name);
+  if (french && text.GetLength() > 1 && text[0] == '\'' && (text[1] == 'h' || text[1] == 'H'))
+    text.Delete(0);
+  return text;
+}
 
 CString HeadwordWithNumberMarks(CString headword) {
   if (const int at = headword.Find(" num1"); at >= 0) {

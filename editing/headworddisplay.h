@@ -7,3 +7,9 @@
 // " num1" (and then " num2") in brackets; without " num1", the first " num" that ends the
 // headword or stands before a blank. "Haus num1" shows as "Haus <num1>".
 CString HeadwordWithNumberMarks(CString headword);
+
+// The stored form of a headword typed as it shows: the brackets around a number placeholder
+// (" <num>", " <num1>", " <num2>" ending the text or before a blank) go, and in French
+// (`french`) the mark of an aspirated h before the first letter. "Haus <num1>" is
+// "Haus num1", "'hache" in French "hache".
+CString HeadwordFromDisplay(CString text, bool french);

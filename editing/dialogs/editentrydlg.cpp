@@ -95,6 +95,7 @@ CEditEntryDlg::CEditEntryDlg(UINT templateNumber, CWnd* parent, int languagePair
   if (entry != nullptr && entry->m_pLemma != nullptr) {
     m_HeadwordAtOpening = entry->m_pLemma->m_Headword;
     m_Headword = m_HeadwordAtOpening;
+    m_LoadedHeadword = m_HeadwordAtOpening;
   }
 }
 
@@ -207,6 +208,7 @@ void CEditEntryDlg::LoadEntry() {
     return;
   }
   m_pEntry = m_OwnedEntry.get();
+  m_LoadedHeadword = m_pEntry->m_pLemma->m_Headword;
 }
 
 void CEditEntryDlg::Render(int extraFlags) {

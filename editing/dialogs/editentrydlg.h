@@ -11,8 +11,10 @@
 // with an entry model the caller built and keeps (the merge entries dialog).
 //
 // Save stores the entry with CEditLemma::SaveInDB; when the headword changed since the
-// dialog opened, the entry stored under the old headword is deleted first. The dialog opens
-// no transaction. The caller wraps the modal run in one transaction of the active
+// dialog opened, the entry stored under the old headword is deleted first. After a rename
+// onto a headword the active dictionary holds, confirmed in the headword dialog (question
+// 440: the existing entry is overwritten), that entry's senses there are deleted as well. The
+// dialog opens no transaction. The caller wraps the modal run in one transaction of the active
 // dictionary and must end it only on IDOK: any other end (Cancel, a locked entry, a save
 // that failed or whose retry was cancelled) may leave part of the save written - the old
 // headword's entry deleted, for one - so the caller aborts its transaction.
@@ -96,6 +98,9 @@ class WF_EXPORT CEditEntryDlg : public CDialog {
   void UpdateAddDefinition();
   void FocusView();
   bool Save();  // steps 3 to 5 of saving; true when stored
+  // The entry stored under `headword` with its senses of the active dictionary marked
+  // deleted; none (after message 309) when another user holds it.
+  std::unique_ptr<CEditLemma> LoadForDeletion(const CString& headword);
   void Release();
 
   HWND m_hControl = nullptr;                 // the rich-text control; none when refused
@@ -103,6 +108,7 @@ class WF_EXPORT CEditEntryDlg : public CDialog {
   CEditLemma* m_pEntry = nullptr;            // the model in use: m_OwnedEntry or the caller's
   std::unique_ptr<CEditLemma> m_OwnedEntry;  // the model the dialog loaded itself
   CString m_HeadwordAtOpening;
+  CString m_LoadedHeadword;  // the headword the model held when the dialog got it
   CString m_Headword;
   CString m_NewSenseText;
   int m_LanguagePair;

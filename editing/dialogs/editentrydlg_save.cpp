@@ -1,7 +1,9 @@
 // Saving the entry dialog: the questions first (an answer other than Yes keeps the dialog
 // open), then the store with retries, then the dialog ends. A renamed entry deletes the
-// entry stored under the headword it was opened with before the entry itself is stored;
-// both go into the caller's transaction, which the caller ends only on IDOK.
+// entry stored under the headword it was opened with before the entry itself is stored, and
+// a rename onto an existing headword that the user confirmed deletes that entry's senses of
+// the active dictionary too; all goes into the caller's transaction, which the caller ends
+// only on IDOK.
 
 #include <memory>
 #include <string>
@@ -47,26 +49,47 @@ void CEditEntryDlg::OnOK() {
 
 bool CEditEntryDlg::Save() {
   std::unique_ptr<CEditLemma> previous;  // the entry under the headword at opening
-  if (m_HeadwordAtOpening != m_pEntry->m_pLemma->m_Headword) {
-    std::string headword = m_HeadwordAtOpening.str();
-    int result = 0;
-    previous = std::make_unique<CEditLemma>(m_LanguagePair, 0, headword.data(), &result);
-    if (result == LEX_LOCKED) {
-      ShowMessageEx(m_hWnd, kSaveError + m_UiOffset, MB_ICONERROR);
-      return false;
-    }
-    previous->DeleteEntry(0);
+  std::unique_ptr<CEditLemma> replaced;  // the entry the user agreed to overwrite
+  const CString& headword = m_pEntry->m_pLemma->m_Headword;
+  if (m_HeadwordAtOpening != headword) {
+    previous = LoadForDeletion(m_HeadwordAtOpening);
+    if (previous == nullptr) return false;
+  }
+  // Question 440 promised that the entry stored under the new headword is overwritten: its
+  // senses of the active dictionary go, or the renamed entry would join them.
+  if (!m_pEntry->m_OverwrittenHeadword.IsEmpty() && m_pEntry->m_OverwrittenHeadword == headword &&
+      headword != m_LoadedHeadword) {
+    replaced = LoadForDeletion(headword);
+    if (replaced == nullptr) return false;
   }
   bool previousStored = previous == nullptr;
+  bool replacedStored = replaced == nullptr;
+  const int acceptMissing = previous != nullptr || replaced != nullptr ? 1 : 0;
   for (;;) {
     int result = 0;
     if (!previousStored) {
       result = previous->SaveInDB(0);
       previousStored = result == 0;
     }
-    if (result == 0) result = m_pEntry->SaveInDB(previous != nullptr ? 1 : 0);
+    if (result == 0 && !replacedStored) {
+      result = replaced->SaveInDB(0);
+      replacedStored = result == 0;
+    }
+    if (result == 0) result = m_pEntry->SaveInDB(acceptMissing);
     if (result == 0) return true;
     if (ShowMessageEx(m_hWnd, kSaveError + m_UiOffset, MB_ICONERROR | MB_RETRYCANCEL) != IDRETRY)
       return false;
   }
+}
+
+std::unique_ptr<CEditLemma> CEditEntryDlg::LoadForDeletion(const CString& headword) {
+  std::string text = headword.str();
+  int result = 0;
+  auto entry = std::make_unique<CEditLemma>(m_LanguagePair, 0, text.data(), &result);
+  if (result == LEX_LOCKED) {
+    ShowMessageEx(m_hWnd, kSaveError + m_UiOffset, MB_ICONERROR);
+    return nullptr;
+  }
+  entry->DeleteEntry(0);
+  return entry;
 }

@@ -1,6 +1,7 @@
 #include "editing/dialogs/headworddlg.h"
 
 #include "editing/editlemma.h"
+#include "editing/headworddisplay.h"
 #include "editing/help.h"
 #include "editing/messagebox.h"
 #include "lexicon/entries/lemma.h"
@@ -13,6 +14,7 @@ namespace {
 
 constexpr UINT kEnterHeadword = 438;
 constexpr UINT kHeadwordExists = 440;
+constexpr int kFrench = 4;
 
 }  // namespace
 
@@ -30,6 +32,7 @@ BOOL CHeadwordDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   CString text;
   if (m_pEntry != nullptr) m_pEntry->GetHeadwordDisplayText(text);
+  m_ShownAtOpening = text;
   SetDlgItemText(kHeadwordEdit, text);
   return TRUE;
 }
@@ -41,25 +44,44 @@ void CHeadwordDlg::OnOK() {
   }
   CString text;
   GetDlgItemText(kHeadwordEdit, text);
-  if (text.GetLength() > kMaxHeadword) text = text.Left(kMaxHeadword);
-  CollapseWhiteSpace(text);
+  text = AsTaken(text);
   const CString current = m_pEntry->m_pLemma->m_Headword;
   if (text.IsEmpty()) {
     ShowMessageEx(m_hWnd, kEnterHeadword + m_UiOffset, MB_ICONERROR);
     SetDlgItemText(kHeadwordEdit, current);
     return;
   }
+  // The edit shows the display form (number placeholders in brackets, a French aspirated h
+  // marked): the text shown at opening is the current headword, and a display form typed
+  // anew stands for its stored form. Neither is ever stored as shown.
+  if (text == AsTaken(m_ShownAtOpening)) {
+    EndDialog(IDOK);
+    return;
+  }
+  int source = 0;
+  int target = 0;
+  m_pEntry->m_pLemma->GetLanguages(source, target);
+  text = HeadwordFromDisplay(text, source == kFrench);
   if (text == current) {
     EndDialog(IDOK);
     return;
   }
-  if (ExistsInActiveDictionary(text) &&
+  const bool exists = ExistsInActiveDictionary(text);
+  if (exists &&
       ShowMessageEx(m_hWnd, kHeadwordExists + m_UiOffset, MB_ICONERROR | MB_YESNO) != IDYES) {
     EndDialog(IDOK);
     return;
   }
   m_pEntry->SetHeadword(text);
+  // Question 440 said the existing entry goes when this one is saved.
+  m_pEntry->m_OverwrittenHeadword = exists ? m_pEntry->m_pLemma->m_Headword : CString();
   EndDialog(IDOK);
+}
+
+CString CHeadwordDlg::AsTaken(CString text) {
+  if (text.GetLength() > kMaxHeadword) text = text.Left(kMaxHeadword);
+  CollapseWhiteSpace(text);
+  return text;
 }
 
 bool CHeadwordDlg::ExistsInActiveDictionary(const CString& headword) const {

@@ -1,5 +1,8 @@
 #include "editing/dialogs/transsubjectareadlg.h"
 
+#include <string>
+#include <vector>
+
 #include "editing/dialogs/translationtext.h"
 #include "editing/editsense.h"
 #include "editing/edittstruct.h"
@@ -8,7 +11,9 @@
 #include "editing/subjectareas/sanames.h"
 #include "lexicon/entries/sense.h"
 #include "lexicon/entries/tstruct.h"
+#include "lexicon/records/partrecords.h"
 #include "lexicon/words/lextools.h"
+#include "lexicon/words/noun.h"
 #include "lexicon/words/word.h"
 #include "platform/classlib/controls.h"
 
@@ -59,6 +64,17 @@ UINT MoveMessage(int result) {
     default:
       return 0;
   }
+}
+
+// Whether the translation's subject-area field holds the region and every one of the keys;
+// the store leaves out what does not fit, so a set that does not is refused here.
+bool AreasFit(int region, const std::vector<std::string>& keys) {
+  CNoun scratch;
+  scratch.m_Region = region;
+  for (const std::string& key : keys)
+    scratch.m_SubjectAreas.Add(new CWordSubjectArea("", key.c_str()));
+  transpart record{};
+  return scratch.WriteTransferSubjectAreas(record.subjectAreas, sizeof record.subjectAreas) == 0;
 }
 
 CWord* TargetWord(CEditTStruct* translation) {
@@ -130,6 +146,7 @@ void CTransSubjectAreaDlg::OnOK() {
   const int at = combo->GetCurSel();
   if (at < 0) return Report(kChooseRegion);
   const int region = static_cast<int>(combo->GetItemData(at));
+  if (!AreasFit(region, m_TreeList.CheckedKeys())) return Report(kTooManyAreas);
 
   CCollection areas;
   if (!SaveCheckedAreas(areas)) return;

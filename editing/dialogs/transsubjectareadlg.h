@@ -2,7 +2,9 @@
 // CTransSubjectAreaDlg: edits one translation of a sense, or adds one (templates 432 /
 // 10432): its text (edit 1449, at most 80 characters), its region (combo 1399, British or
 // American English when either side of the pair is English) and its subject areas, checked
-// in the subject-area tree (list box 1325, at most 13). The sense's current translation is
+// in the subject-area tree (list box 1325, at most 13, and no more than the translation's
+// field of 100 characters holds with the region: a set that would be stored cut is refused
+// with message 433 like too many). The sense's current translation is
 // edited; without one a translation is added. Add (1327), Move (1506) and Remove (1328)
 // change the active dictionary's subject-area list at once, inside the caller's
 // transaction.

@@ -112,6 +112,15 @@ int CSubjectAreaListBox::CheckLimitOk() const {
   return marked <= kCheckLimit ? 1 : 0;
 }
 
+std::vector<std::string> CSubjectAreaListBox::CheckedKeys() const {
+  std::vector<std::string> keys;
+  for (int i = 0; i < Count(); ++i) {
+    const SGRecord& record = m_pWorkingCopy->records[i];
+    if (record.mark) keys.emplace_back(Field(record.key).substr(0, 63));
+  }
+  return keys;
+}
+
 int CSubjectAreaListBox::HasCheckedDescendant(const char* key) const {
   // Depth-first over the working copy, bounded so that a parent cycle ends.
   struct Walk {

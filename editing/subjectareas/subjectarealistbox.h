@@ -62,6 +62,8 @@ class CSubjectAreaListBox : public CListBox {
   void LoadSubjectAreas(int reload);
   void CheckSubjectAreas(const CObArray& areas);
   int CheckLimitOk() const;
+  // The keys of the checked subject areas, in the order SaveSubjectAreas stores them.
+  std::vector<std::string> CheckedKeys() const;
   int InsertChildren(const char* parentKey, int level, int force, int* start);
   int HasCheckedDescendant(const char* key) const;
   int SaveSubjectAreas(CObArray& areas);

@@ -62,8 +62,14 @@ int IsTablePreposition(CEditWord& word, const CString& preposition) {
 }
 
 void ShowPreposition(CComboBox& list, CEditWord& word, const CString& preposition) {
-  const int found =
-      IsTablePreposition(word, preposition) ? list.FindStringExact(-1, preposition) : -1;
+  // The lists show a preposition as written ("d'après"); the stored notation and some table
+  // keys hold its apostrophes doubled ("d''après"), others not ("jusqu'à").
+  CString written;
+  word.UndoubleQuotes(preposition, written);
+  CString doubled;
+  word.DoubleQuotes(written, doubled);
+  const bool known = IsTablePreposition(word, written) || IsTablePreposition(word, doubled);
+  const int found = known ? list.FindStringExact(-1, written) : -1;
   list.SetCurSel(found >= 0 ? found : 0);
 }
 

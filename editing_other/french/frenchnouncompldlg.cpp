@@ -225,6 +225,7 @@ void CFrenchNounComplDlg::OnOK() {
     if (!AcceptRows(ReadTransferRows(true, assignments, count)) ||
         !AcceptCoverage(count == m_nSourceComplements) || !AcceptFrame(assignments))
       return;
+    ApplyFrenchNounSegments(*m_pNoun, forms, m_bTarget);
     m_pNoun->SetNounFormsAndFrame(forms.gender, forms.masculine, forms.feminine, forms.plural, 0,
                                   "", m_bTarget);
     WriteFrame(*m_pNoun->m_pWord, assignments, m_nSourceComplements);
@@ -245,6 +246,7 @@ void CFrenchNounComplDlg::OnOK() {
       return;
     }
   }
+  ApplyFrenchNounSegments(*m_pNoun, forms, m_bTarget);
   m_pNoun->SetNounFormsAndFrame(forms.gender, forms.masculine, forms.feminine, forms.plural, mask,
                                 genericTerm, m_bTarget);
   ApplyComplements(mask, values);

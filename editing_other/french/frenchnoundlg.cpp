@@ -61,6 +61,7 @@ void CFrenchNounDlg::OnOK() {
     terms->GetLBText(terms->GetCurSel(), genericTerm);
     m_pEditWord->CollapseWhiteSpace(genericTerm);
   }
+  ApplyFrenchNounSegments(*m_pEditWord, forms, m_bTarget);
   if (m_nMode == 1) {
     auto* noun = dynamic_cast<CEditFrenchNoun*>(m_pEditWord);
     if (noun == nullptr) return;

@@ -116,6 +116,9 @@ int ReadFrenchNounForms(CWnd& dialog, CEditWord& word, int isTarget, bool checkT
     if (singular.GetLength() + forms.plural.GetLength() > kLongestTranslation)
       return kMessageTooLong;
   }
-  if (word.IsMultiPart() != 0) word.CheckSegments(forms.masculine, forms.plural, isTarget);
   return 0;
+}
+
+void ApplyFrenchNounSegments(CEditWord& word, const FrenchNounTypedForms& forms, int isTarget) {
+  if (word.IsMultiPart() != 0) word.CheckSegments(forms.masculine, forms.plural, isTarget);
 }

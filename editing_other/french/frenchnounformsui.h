@@ -30,5 +30,11 @@ void FillFrenchNounForms(CWnd& dialog, CEditWord& word, int isTarget);
 void UpdateFrenchNounGender(CWnd& dialog);
 
 // 0 when the forms may be stored, else the message number; refills after 329 of all-empty.
+// Changes nothing of the word.
 int ReadFrenchNounForms(CWnd& dialog, CEditWord& word, int isTarget, bool checkTranslationLength,
                         FrenchNounTypedForms& forms);
+
+// Re-splits a multi-word noun by its typed forms (CheckSegments may choose another head).
+// Runs only once every check of OK has passed, so that a refused OK and Cancel leave the
+// word as it was.
+void ApplyFrenchNounSegments(CEditWord& word, const FrenchNounTypedForms& forms, int isTarget);

@@ -208,3 +208,70 @@ TEST(ParloraEditCommand, ExtendedCodingReachesTheComplementDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+using parloratest::ParloraRunner;
+using parloratest::RunResult;
+
+// What the dialog showed after "Saved.": the stored entry read back.
+std::string AfterSave(const RunResult& run) {
+  const std::size_t saved = run.out.find("Saved. Your dictionary now holds:");
+  return saved == std::string::npos ? "" : run.out.substr(saved);
+}
+
+// A numbered headword shows as "Haus <num1>" and is stored as "Haus num1": OK on the
+// headword dialog as it opened changes nothing, and the next run finds the entry again.
+TEST(ParloraEditDialogs, ANumberedHeadwordSurvivesAnUntouchedHeadwordDialog) {
+  const ParloraRunner parlora;
+  ASSERT_EQ(
+      parlora.Run(Edit("Haus"), "yes\nedit 433 1\ntype 1415 Haus num1\nclick 1\nclick 1\nyes\n")
+          .status,
+      0);
+  const RunResult run = parlora.Run(Edit("Haus num1"), "edit 433 1\nclick 1\nclick 1\nyes\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("1415 edit \"Haus <num1>\""), std::string::npos) << run.out;
+  EXPECT_NE(AfterSave(run).find("headword: Haus <num1>"), std::string::npos) << run.out;
+
+  const RunResult list = parlora.Run({"list", "Haus", "--count", "2"});
+  EXPECT_EQ(list.out, "Haus\nHaus num1\n") << list.err;
+  const RunResult shown = parlora.Run({"look", "Haus <num1>"});
+  EXPECT_EQ(shown.status, 1) << shown.out;
+}
+
+// Renamed onto a headword of your dictionary, after Yes to "the existing entry is
+// overwritten", the entry holds the renamed senses only.
+TEST(ParloraEditDialogs, RenamingOntoAnExistingHeadwordOverwritesIt) {
+  const ParloraRunner parlora;
+  ASSERT_EQ(parlora.Run(Edit("Garten"), "yes\nclick 1\n").status, 0);
+  const RunResult run =
+      parlora.Run(Edit("Haus"), "yes\nedit 433 1\ntype 1415 Garten\nclick 1\nyes\nclick 1\nyes\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("wird der existierende Eintrag \xC3\xBC"
+                         "berschrieben"),
+            std::string::npos)
+      << run.out;
+  const std::string saved = AfterSave(run);
+  EXPECT_NE(saved.find("headword: Garten"), std::string::npos) << run.out;
+  EXPECT_NE(saved.find("headword: house"), std::string::npos) << run.out;
+  EXPECT_EQ(saved.find("garden"), std::string::npos) << run.out;
+  EXPECT_EQ(saved.find("yard"), std::string::npos) << run.out;
+}
+
+// A translation edited in the first sense leaves that sense first.
+TEST(ParloraEditDialogs, AnEditedSenseStaysWhereItWas) {
+  const ParloraRunner parlora;
+  // Field 11 is the translation "house" of sense 1 (Gebäude).
+  const RunResult run =
+      parlora.Run(Edit("Haus"), "yes\nedit 433 11\ntype 1449 home\nclick 1\nclick 1\nyes\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string saved = AfterSave(run);
+  const std::size_t building = saved.find("description: Geb\xC3\xA4ude");
+  const std::size_t family = saved.find("description: Familie");
+  ASSERT_NE(building, std::string::npos) << run.out;
+  ASSERT_NE(family, std::string::npos) << run.out;
+  EXPECT_LT(building, family) << saved;
+  EXPECT_LT(saved.find("headword: home"), family) << saved;
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "parlorarun.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/win/codepage.h"
 
 namespace {
@@ -27,6 +28,22 @@ void WriteList(const std::string& path, const std::string& bytes) {
 }
 
 // Imports the list (Windows-1252) into a new dictionary.
+// Files the entry stored under `from` under the headword `to`, as an older editor left a
+// display form typed into the headword dialog ("Haus <num1>"); the entry dialog now stores
+// such a text as the headword it stands for.
+void RefileHeadword(const std::string& dictionary, const char* from, const char* to) {
+  long handle = 0;
+  ASSERT_EQ(LexCreateSession(&handle), 0);
+  ASSERT_EQ(LexAttachDictionary(handle, LEX_DICT_ACTIVE, dictionary.c_str(), LEX_OPEN_WRITE), 0);
+  ASSERT_EQ(DictBeginTransaction(handle, LEX_DICT_ACTIVE), 0);
+  char index[LEX_MAX_INDEX] = {};
+  ASSERT_EQ(DictGetLemmaIndexes(handle, LEX_DICT_ACTIVE, from, LEX_MODE_EXACT, index, nullptr), 0);
+  ASSERT_EQ(DictUpdateLemmaIndexes(handle, LEX_DICT_ACTIVE, to, index), 0);
+  ASSERT_EQ(DictDeleteLemmaIndexes(handle, LEX_DICT_ACTIVE, from), 0);
+  ASSERT_EQ(DictEndTransaction(handle, LEX_DICT_ACTIVE), 0);
+  LexCloseSession(handle);
+}
+
 void ImportList(const ParloraRunner& parlora, const std::string& list,
                 const std::string& dictionary) {
   const RunResult run =
@@ -146,9 +163,7 @@ TEST(ParloraWordListExport, WhatTheLinesCannotCarryIsListedAndTheRestWritten) {
 TEST(ParloraWordListExport, AnEntryTheXmlExportWroteIsNotNamedAsLeftOut) {
   const ParloraRunner parlora;
   ASSERT_EQ(parlora.Run({"--ui", "de", "edit", "Haus"}, "yes\nclick 1\n").status, 0);
-  const RunResult renamed = parlora.Run(
-      {"--ui", "de", "edit", "Haus"}, "edit 433 1\ntype 1415 Haus <num1>\nclick 1\nclick 1\nyes\n");
-  ASSERT_NE(renamed.out.find("Saved."), std::string::npos) << renamed.out;
+  RefileHeadword(parlora.Path("user.lxd"), "Haus", "Haus <num1>");
   const RunResult run = parlora.Run({"export", "--wordlist", parlora.Path("w.txt")});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err.find("could not be built"), std::string::npos) << run.err;
@@ -157,8 +172,8 @@ TEST(ParloraWordListExport, AnEntryTheXmlExportWroteIsNotNamedAsLeftOut) {
   EXPECT_EQ(ReadFile(parlora.Path("w.txt")).find("household"), std::string::npos);
 }
 
-// Headwords that show alike: "Haus num1" as stored by the import and "Haus <num1>" as
-// typed in the entry dialog both show as "Haus <num1>". Each line carries its entry's
+// Headwords that show alike: "Haus num1" as stored by the import and "Haus <num1>" as an
+// older editor stored it both show as "Haus <num1>". Each line carries its entry's
 // stored headword, so the list imported into an empty dictionary gives the same entries
 // (and the same list again); "Haus <num1>", which the import rejects, is listed instead of
 // being written as the other one.
@@ -171,10 +186,7 @@ TEST(ParloraWordListExport, HeadwordsThatShowAlikeComeBackAsTheyWereStored) {
   const std::string d1 = parlora.Path("d1.lxd");
   ASSERT_EQ(parlora.Run({"--user-dict", d1, "--ui", "de", "edit", "Haus"}, "yes\nclick 1\n").status,
             0);
-  const RunResult renamed =
-      parlora.Run({"--user-dict", d1, "--ui", "de", "edit", "Haus"},
-                  "edit 433 1\ntype 1415 Haus <num1>\nclick 1\nclick 1\nyes\n");
-  ASSERT_NE(renamed.out.find("Saved."), std::string::npos) << renamed.out;
+  RefileHeadword(d1, "Haus", "Haus <num1>");
 
   const RunResult first =
       ExportDictionary(parlora, "d1.lxd", {"--wordlist", parlora.Path("w1.txt")});

@@ -423,6 +423,115 @@ TEST_P(EntryDialog, DoubleClickOnTheHeadwordRenamesTheEntry) {
   EXPECT_EQ(SensesOf("Heim"), 2);
 }
 
+// The headword field shows a numbered headword as "Haus <num1>": an untouched OK in the
+// headword dialog keeps the stored form, and a display form typed anew is stored as the
+// headword it stands for.
+TEST_P(EntryDialog, ANumberedHeadwordKeepsItsStoredFormThroughTheHeadwordDialog) {
+  Store(kGermanEnglish, "Haus num1", {{.pos = 1, .translations = {{.text = "house"}}}});
+  struct Case {
+    const char* typed;  // nullptr: OK on the text shown
+    const char* stored;
+  };
+  for (const Case& c : {Case{nullptr, "Haus num1"}, Case{"Hof <num1>", "Hof num1"}}) {
+    auto dlg = Dialog("Haus num1");
+    ui.ExpectDialog(Template(), [&](DialogPlayer& p) {
+      const HWND control = EntryControl(p, Offset());
+      EXPECT_EQ(FieldText(control, 1), "Haus <num1>");
+      Notify(p, control, 1, richtext::TXN_FIELDCHOSEN);
+      p.Click(IDOK);
+    });
+    ui.ExpectDialog(static_cast<UINT>(489 + Offset()), [&](DialogPlayer& p) {
+      EXPECT_EQ(p.Text(1415), "Haus <num1>");
+      if (c.typed != nullptr) p.Type(1415, c.typed);
+      p.Click(IDOK);
+    });
+    EXPECT_EQ(dlg->DoModal(), IDOK);
+    EXPECT_EQ(dlg->GetHeadword(), c.stored);
+    EXPECT_EQ(SensesOf(c.stored), 1) << c.stored;
+    EXPECT_EQ(IndexOf("Haus <num1>"), "");
+    EXPECT_EQ(IndexOf("Hof <num1>"), "");
+  }
+  EXPECT_EQ(IndexOf("Haus num1"), "");  // renamed by the second case
+}
+
+// Question 440 says the existing entry is overwritten: after Yes, the save leaves the new
+// headword with the renamed entry's senses only. Renamed back onto its own headword, the
+// entry deletes nothing of another.
+TEST_P(EntryDialog, RenamingOntoAnExistingHeadwordReplacesThatEntry) {
+  StoreHaus();
+  Store(kGermanEnglish, "Garten", {{.pos = 1, .translations = {{.text = "garden"}}}});
+  auto dlg = Dialog("Haus");
+  ui.ExpectDialog(Template(), [&](DialogPlayer& p) {
+    Notify(p, EntryControl(p, Offset()), 1, richtext::TXN_FIELDCHOSEN);
+    p.ThenMessageBox(IDYES, Message(318)).Click(IDOK);
+  });
+  ui.ExpectDialog(static_cast<UINT>(489 + Offset()), [&](DialogPlayer& p) {
+    p.ThenMessageBox(IDYES, Message(440)).Type(1415, "Garten").Click(IDOK);
+  });
+  EXPECT_EQ(dlg->DoModal(), IDOK);
+  EXPECT_EQ(IndexOf("Haus"), "");
+  int result = 0;
+  CEditLemma garten(kGermanEnglish, 0, const_cast<char*>("Garten"), &result);
+  ASSERT_EQ(garten.GetSenseCount(), 2);
+  std::string translations;
+  for (int s = 0; s < 2; ++s) {
+    CEditSense* sense = entrybuilder::SenseAt(garten, s);
+    for (int t = 0; t < sense->GetTransferCount(); ++t) {
+      CString text;
+      sense->GetTransfer(t)->getTranslation(text);
+      translations += text.str() + ";";
+    }
+  }
+  EXPECT_EQ(translations.find("garden"), std::string::npos) << translations;
+  EXPECT_NE(translations.find("house"), std::string::npos) << translations;
+
+  // Away and back: "Garten" asks 440 again, and so does its own old headword.
+  auto back = Dialog("Garten");
+  Store(kGermanEnglish, "Haus", {{.pos = 1, .translations = {{.text = "building"}}}});
+  ui.ExpectDialog(Template(), [&](DialogPlayer& p) {
+    const HWND control = EntryControl(p, Offset());
+    Notify(p, control, 1, richtext::TXN_FIELDCHOSEN);
+    Notify(p, control, 1, richtext::TXN_FIELDCHOSEN);
+    p.ThenMessageBox(IDYES, Message(318)).Click(IDOK);
+  });
+  ui.ExpectDialog(static_cast<UINT>(489 + Offset()), [&](DialogPlayer& p) {
+    p.ThenMessageBox(IDYES, Message(440)).Type(1415, "Haus").Click(IDOK);
+  });
+  ui.ExpectDialog(static_cast<UINT>(489 + Offset()), [&](DialogPlayer& p) {
+    p.ThenMessageBox(IDYES, Message(440)).Type(1415, "Garten").Click(IDOK);
+  });
+  EXPECT_EQ(back->DoModal(), IDOK);
+  EXPECT_EQ(SensesOf("Garten"), 2);
+  EXPECT_EQ(SensesOf("Haus"), 1);  // not overwritten: the headword changed again
+}
+
+// Editing a translation of the first of two senses of one part of speech keeps that sense
+// first once stored.
+TEST_P(EntryDialog, AnEditedSenseKeepsItsPlace) {
+  Store(kGermanEnglish, "Haus",
+        {{.pos = 1, .description = "Geb\xE4ude", .translations = {{.text = "house"}}},
+         {.pos = 1, .description = "Familie", .translations = {{.text = "household"}}}});
+  auto dlg = Dialog("Haus");
+  ui.ExpectDialog(Template(), [&](DialogPlayer& p) {
+    const HWND control = EntryControl(p, Offset());
+    const int house = FieldId(control, "house");
+    ASSERT_GT(house, 0);
+    Notify(p, control, house, richtext::TXN_FIELDCHOSEN);
+    EXPECT_GT(FieldId(control, "home"), 0);
+    p.Click(IDOK);
+  });
+  ui.ExpectDialog(static_cast<UINT>(432 + Offset()),
+                  [](DialogPlayer& p) { p.Type(1449, "home").Click(IDOK); });
+  EXPECT_EQ(dlg->DoModal(), IDOK);
+  int result = 0;
+  CEditLemma stored(kGermanEnglish, 0, const_cast<char*>("Haus"), &result);
+  ASSERT_EQ(stored.GetSenseCount(), 2);
+  EXPECT_EQ(entrybuilder::SourceWord(stored, 0).m_Description, "Geb\xE4ude");
+  CString first;
+  entrybuilder::TranslationAt(stored, 0, 0)->getTranslation(first);
+  EXPECT_EQ(first, "home");
+}
+
 INSTANTIATE_TEST_SUITE_P(Interfaces, EntryDialog, ::testing::Values(kGerman, kEnglish));
 
 }  // namespace

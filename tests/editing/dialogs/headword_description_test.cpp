@@ -86,6 +86,24 @@ TEST_P(HeadwordDialog, TheSameHeadwordOrANewOneEndsWithoutAQuestion) {
   EXPECT_EQ(entry->m_pLemma->m_Headword, "H\xFCtte");
 }
 
+// A French headword with an aspirated h shows with its mark ("'hache"): OK on it keeps the
+// headword, and the mark typed before another h-word is not stored either.
+TEST_P(HeadwordDialog, TheMarkOfAFrenchAspiratedHIsNeverStored) {
+  constexpr int kFrenchEnglish = 8;
+  Store(kFrenchEnglish, "hache", {{.pos = 1, .translations = {{.text = "axe"}}}});
+  int result = 0;
+  CEditLemma entry(kFrenchEnglish, 0, const_cast<char*>("hache"), &result);
+  ui.ExpectDialog(Template(), [](DialogPlayer& p) {
+    EXPECT_EQ(p.Text(kEdit), "'hache");
+    p.Click(IDOK);
+  });
+  EXPECT_EQ(RunHeadwordDialog(nullptr, &entry, Template()), IDOK);
+  EXPECT_EQ(entry.m_pLemma->m_Headword, "hache");
+  ui.ExpectDialog(Template(), [](DialogPlayer& p) { p.Type(kEdit, "'harpe").Click(IDOK); });
+  EXPECT_EQ(RunHeadwordDialog(nullptr, &entry, Template()), IDOK);
+  EXPECT_EQ(entry.m_pLemma->m_Headword, "harpe");
+}
+
 TEST_P(HeadwordDialog, HelpOpensTheDialogsTopic) {
   auto entry = Entry("Haus");
   ui.ExpectDialog(Template(), [](DialogPlayer& p) {

@@ -214,6 +214,39 @@ TEST_P(TransSubjectAreaDialog, AListThatCannotBeWrittenKeepsTheTranslationAndThe
   EXPECT_EQ(Keys(translation), std::vector<std::string>{"Medizin"});
 }
 
+// The translation's field holds 100 characters of subject areas and region: a set that
+// would be stored cut is refused with 433 like too many, up to the exact limit; what is
+// taken is stored whole and read back so.
+TEST_P(TransSubjectAreaDialog, AreasThatTheFieldCannotHoldAreRefused) {
+  // Thirteen keys of 12 characters; six take 6 * 12 + 5 * 5 = 97 characters, with the
+  // British region 2 + 2 + 97 + 1 = 102.
+  std::vector<Area> areas;
+  std::vector<std::string> keys;
+  for (int i = 1; i <= 13; ++i)
+    keys.push_back("Sachgebiet" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+  for (const std::string& key : keys) areas.push_back({key.c_str(), "1root"});
+  PutAreas(0, areas);
+  Store(kGermanEnglish, "Haus", {{.pos = 1, .translations = {{.text = "house"}}}});
+  auto entry = Entry(kGermanEnglish, "Haus");
+  CEditSense* sense = entrybuilder::SenseAt(*entry, 0);
+  sense->SetCurrentTransfer(sense->GetTransfer(0));
+  ui.ExpectDialog(Template(), [&](DialogPlayer& p) {
+    for (const std::string& key : keys) CheckArea(p, key);
+    p.ThenMessageBox(IDOK, Message(433)).Click(IDOK);
+    EXPECT_TRUE(p.IsOpen());
+    for (std::size_t i = 6; i < keys.size(); ++i) CheckArea(p, keys[i]);
+    p.ChooseIndex(S::kRegionCombo, 1).ThenMessageBox(IDOK, Message(433)).Click(IDOK);
+    EXPECT_TRUE(p.IsOpen());
+    p.ChooseIndex(S::kRegionCombo, 0).Click(IDOK);
+  });
+  EXPECT_EQ(RunTranslationDialog(nullptr, sense, Template(), Offset()), IDOK);
+  ASSERT_EQ(entry->SaveInDB(0), 0);
+
+  const std::vector<std::string> six(keys.begin(), keys.begin() + 6);
+  auto stored = Entry(kGermanEnglish, "Haus");
+  EXPECT_EQ(Keys(entrybuilder::TranslationAt(*stored, 0, 0)), six);
+}
+
 INSTANTIATE_TEST_SUITE_P(Interfaces, TransSubjectAreaDialog, ::testing::Values(kGerman, kEnglish));
 
 }  // namespace

@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "dialogtestsupport.h"
 #include "editing_other/english/editenglishnoun.h"
 #include "lexicon/words/noun.h"
 #include "platform/classlib/cwnd.h"
 #include "platform/classlib/msgbox.h"
+#include "platform/classlib/restemplate.h"
+#include "resources/wordforge_resources.h"
 
 namespace {
 
@@ -342,6 +347,78 @@ TEST_F(EnglishNounTransfer, AnAppositionBeforeOtherComplementsKeepsTheRightFrame
   noun.m_pWord->GetSyntaxPartsText(parts);
   EXPECT_EQ(LinkedCode(*noun.m_pWord, 1), 2) << parts.str();
   EXPECT_EQ(parts.str().find("nom"), parts.str().find_first_not_of("[("));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace englishdialogs;
+
+// Singular and plural alike (number kind 3) survive a store and a reload, for words with an
+// apostrophe too, as a headword and as a translation; the dialog then shows them so.
+TEST_F(EnglishNounForms, SingularAndPluralAlikeAreReadBackSo) {
+  struct Case {
+    int pair;
+    const char* headword;
+    const char* translation;
+    const char* english;  // the noun the dialog edits
+  };
+  const Case cases[] = {
+      {kEnglishGerman, "o'clock", "Uhr", "o'clock"},
+      {kEnglishGerman, "rock'n'roll", "Rock'n'Roll", "rock'n'roll"},
+      {kEnglishGerman, "fish and chips", "Fisch", "fish and chips"},
+      {kEnglishGerman, "sheep", "Schaf", "sheep"},
+      {kGermanEnglish, "Uhr", "o'clock", "o'clock"},
+      {kGermanEnglish, "Rock'n'Roll", "rock'n'roll", "rock'n'roll"},
+      {kGermanEnglish, "Schaf", "sheep", "sheep"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.headword) + " / " + c.translation);
+    const int isTarget = c.pair == kGermanEnglish ? 1 : 0;
+    auto entry = Build(c.pair, c.headword, {{.pos = 1, .translations = {{.text = c.translation}}}});
+    CEditWord& edited = isTarget != 0 ? TargetEdit(*entry) : SourceEdit(*entry);
+    EXPECT_EQ(OpenForms(edited, isTarget, 0, 447,
+                        [&](DialogPlayer& d) {
+                          d.Type(1400, c.english).Type(1399, c.english).Click(IDOK);
+                        }),
+              kEditChanged);
+    ASSERT_EQ(static_cast<CNoun&>(*edited.m_pWord).m_Number, 3);
+    ASSERT_EQ(entry->SaveInDB(0), 0);
+
+    int result = 0;
+    auto stored = std::make_unique<CEditLemma>(c.pair, 0, const_cast<char*>(c.headword), &result);
+    ASSERT_EQ(result, 0);
+    CEditWord& read = isTarget != 0 ? TargetEdit(*stored) : SourceEdit(*stored);
+    EXPECT_EQ(static_cast<CNoun&>(*read.m_pWord).m_Number, 3);
+    EXPECT_EQ(OpenForms(read, isTarget, 0, 447,
+                        [&](DialogPlayer& d) {
+                          EXPECT_EQ(d.Text(1400), c.english);
+                          EXPECT_EQ(d.Text(1399), c.english);
+                          d.Click(IDCANCEL);
+                        }),
+              kEditUnchanged);
+    entrybuilder::SenseAt(*stored, 0)->m_EditState = kStateDeleted;
+    ASSERT_EQ(stored->SaveInDB(0), 0);
+  }
+}
+
+// The labels of the two form edits in every template of the noun dialogs, both interfaces.
+TEST(EnglishNounTemplates, TheFormEditsAreLabelledOneAndSeveral) {
+  for (const unsigned base : {447u, 461u, 474u}) {
+    for (const unsigned offset : {0u, 10000u}) {
+      SCOPED_TRACE(base + offset);
+      const DlgTemplate* d = FindDialogTemplate(WordforgeResources(), base + offset);
+      ASSERT_NE(d, nullptr);
+      std::string before1400, before1399;
+      for (std::size_t i = 1; i < d->itemCount; ++i) {
+        if (d->items[i].id == 1400) before1400 = d->items[i - 1].text;
+        if (d->items[i].id == 1399) before1399 = d->items[i - 1].text;
+      }
+      EXPECT_EQ(before1400, "On&e");
+      EXPECT_EQ(before1399, "Se&veral");
+    }
+  }
 }
 
 }  // namespace

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "editing_other/french/editfrenchnoun.h"
 #include "frenchdialogtestsupport.h"
 #include "lexicon/words/noun.h"
+#include "platform/classlib/cwnd.h"
 #include "platform/classlib/msgbox.h"
+#include "platform/classlib/winmsg.h"
 
 namespace {
 
@@ -34,6 +37,29 @@ class FrenchNounDialog : public FrenchDialogTest {
     const CNoun& noun = Noun(word);
     return std::to_string(noun.m_Gender) + "/" + std::to_string(noun.m_Number) + "/" +
            noun.m_InflectionClass.str() + "/" + noun.m_PluralForm.str();
+  }
+  // The entry as the dictionary holds it after the model was stored.
+  static std::unique_ptr<CEditLemma> StoreAndReload(CEditLemma& entry, int pair) {
+    EXPECT_EQ(entry.SaveInDB(0), 0);
+    int result = 0;
+    std::string headword = entry.m_pLemma->m_Headword.str();
+    auto reloaded = std::make_unique<CEditLemma>(pair, 0, headword.data(), &result);
+    EXPECT_EQ(result, 0) << headword;
+    return reloaded;
+  }
+  // What a dialog may change of a noun: base form, number, plural, and each segment with
+  // its flags (the head among them).
+  static std::string WordState(CEditWord& word) {
+    std::string state = Stored(word) + "/" + word.m_pWord->m_BaseForm.str();
+    for (int i = 0; i < word.m_pWord->m_Segments.GetSize(); ++i) {
+      const auto* segment = static_cast<const CMultiwordPart*>(word.m_pWord->m_Segments.GetAt(i));
+      state += "|" + segment->m_Text.str() + ":" + std::to_string(segment->m_Flags);
+    }
+    return state;
+  }
+  static std::string Translation(const CEditLemma& entry) {
+    CString text;
+    return entrybuilder::TranslationAt(entry, 0, 0)->getTranslation(text).str();
   }
   std::unique_ptr<CEditLemma> BuildSource(const char* headword,
                                           std::vector<Complement> complements = {}) {
@@ -256,6 +282,165 @@ TEST_F(FrenchNounTransfer, TheSourceAppositionKeepsItsOwnPosition) {
   ASSERT_EQ(word.GetSlotCount(), 2) << FrameText(word);
   EXPECT_EQ(word.GetLinkedSlotIndex(1), word.FindSlotIndex(16, 1)) << FrameText(word);
   EXPECT_NE(FrameText(word).find("vers"), std::string::npos) << FrameText(word);
+}
+
+// A French noun of several words keeps every word through the forms dialog (550) and the
+// complement dialogs (552, 553): an accepted OK with a typed plural, an OK refused by a
+// check of the complements, then Cancel. Stored and read back, it is what was confirmed.
+struct MultiWordCase {
+  const char* words;
+  const char* plural;  // typed into the plural edit
+};
+const MultiWordCase kMultiWord[] = {
+    {"vin rouge", "vin rouges"},
+    {"vin rouge", "vins rouges"},
+    {"chemin de fer", "chemins de fer"},
+};
+
+TEST_F(FrenchNounTransfer, AMultiWordTranslationKeepsEveryWordThroughTheFormsDialog) {
+  for (const MultiWordCase& c : kMultiWord) {
+    SCOPED_TRACE(std::string(c.words) + " / " + c.plural);
+    auto entry = Build(kGermanFrench, "Wort", {{.pos = 1, .translations = {{.text = c.words}}}});
+    EXPECT_EQ(Open(TargetEdit(*entry), 1, 0, 550,
+                   [&](DialogPlayer& d) {
+                     EXPECT_EQ(d.Text(1400), c.words);
+                     d.Type(1399, c.plural).Click(IDOK);
+                   }),
+              kEditChanged);
+    EXPECT_EQ(Translation(*entry), c.words);
+    auto stored = StoreAndReload(*entry, kGermanFrench);
+    EXPECT_EQ(Translation(*stored), c.words);
+    // Opened again, the forms are the confirmed ones.
+    Open(TargetEdit(*stored), 1, 0, 550, [&](DialogPlayer& d) {
+      EXPECT_EQ(d.Text(1400), c.words);
+      d.Click(IDCANCEL);
+    });
+    entrybuilder::SenseAt(*stored, 0)->m_EditState = kStateDeleted;
+    ASSERT_EQ(stored->SaveInDB(0), 0);
+  }
+}
+
+TEST_F(FrenchNounTransfer, AMultiWordTranslationKeepsEveryWordThroughTheTransferDialog) {
+  for (const MultiWordCase& c : kMultiWord) {
+    SCOPED_TRACE(std::string(c.words) + " / " + c.plural);
+    auto entry = Build(kGermanFrench, "Wort",
+                       {{.pos = 1,
+                         .complements = {{.role = 16, .type = "", .preposition = "nach"}},
+                         .translations = {{.text = c.words}}}});
+    CEditWord& noun = TargetEdit(*entry);
+    const std::string before = WordState(noun);
+    // Refused (724: the source complement is not assigned), then cancelled.
+    EXPECT_EQ(Open(noun, 1, 1, 552,
+                   [&](DialogPlayer& d) {
+                     UncheckRows(d);
+                     d.Type(1399, c.plural).ThenMessageBox(IDOK, kUnassigned).Click(IDOK);
+                     d.Click(IDCANCEL);
+                   }),
+              kEditUnchanged);
+    EXPECT_EQ(WordState(noun), before);
+    EXPECT_EQ(Translation(*entry), c.words);
+    // Accepted.
+    EXPECT_EQ(Open(noun, 1, 1, 552,
+                   [&](DialogPlayer& d) {
+                     UncheckRows(d);
+                     d.Check(1389).Choose(1386, "vers").Type(1399, c.plural).Click(IDOK);
+                   }),
+              kEditChanged);
+    auto stored = StoreAndReload(*entry, kGermanFrench);
+    EXPECT_EQ(Translation(*stored), c.words);
+    entrybuilder::SenseAt(*stored, 0)->m_EditState = kStateDeleted;
+    ASSERT_EQ(stored->SaveInDB(0), 0);
+  }
+}
+
+TEST_F(FrenchNounDialog, AMultiWordHeadwordKeepsEveryWordThroughTheComplementDialog) {
+  const std::string kSelectPrepositionText = kSelectPreposition;
+  for (const MultiWordCase& c : kMultiWord) {
+    SCOPED_TRACE(std::string(c.words) + " / " + c.plural);
+    auto entry = BuildSource(c.words);
+    CEditWord& noun = SourceEdit(*entry);
+    const std::string before = WordState(noun);
+    // Refused (424: a prepositional complement without a preposition chosen), then
+    // cancelled.
+    EXPECT_EQ(Open(noun, 0, 1, 553,
+                   [&](DialogPlayer& d) {
+                     d.Check(1515).Check(1516, false);
+                     d.Type(1399, c.plural).Check(1389);
+                     SendMessage(GetDlgItem(d.Hwnd(), 1386), CB_SETCURSEL, static_cast<WPARAM>(-1),
+                                 0);
+                     d.ThenMessageBox(IDOK, kSelectPrepositionText).Click(IDOK);
+                     d.Click(IDCANCEL);
+                   }),
+              kEditUnchanged);
+    EXPECT_EQ(WordState(noun), before);
+    EXPECT_EQ(entry->m_pLemma->m_Headword.str(), c.words);
+    EXPECT_EQ(Open(noun, 0, 1, 553,
+                   [&](DialogPlayer& d) {
+                     d.Check(1515).Check(1516, false);
+                     d.Type(1399, c.plural).Click(IDOK);
+                   }),
+              kEditChanged);
+    auto stored = StoreAndReload(*entry, kFrenchEnglish);
+    EXPECT_EQ(stored->m_pLemma->m_Headword.str(), c.words);
+    CString lemma;
+    EXPECT_EQ(SourceEdit(*stored).CreateLemma("", 0, 0, lemma).str(), c.words);
+    entrybuilder::SenseAt(*stored, 0)->m_EditState = kStateDeleted;
+    ASSERT_EQ(stored->SaveInDB(0), 0);
+  }
+}
+
+// A preposition with an apostrophe, chosen in a complement dialog, is shown again when the
+// stored entry is opened, and an untouched OK stores it unchanged.
+const char* const kApostrophePrepositions[] = {"d'après", "d'avec", "d'environ", "à l'égard de",
+                                               "jusqu'à"};
+
+TEST_F(FrenchNounDialog, APrepositionWithAnApostropheComesBackInTheComplementDialog) {
+  for (const char* utf8 : kApostrophePrepositions) {
+    const std::string preposition = W(utf8);
+    SCOPED_TRACE(utf8);
+    auto entry = BuildSource("chemin");
+    EXPECT_EQ(Open(SourceEdit(*entry), 0, 1, 553,
+                   [&](DialogPlayer& d) { d.Check(1389).Choose(1386, preposition).Click(IDOK); }),
+              kEditChanged);
+    const std::string frame = FrameText(*SourceEdit(*entry).m_pWord);
+    auto stored = StoreAndReload(*entry, kFrenchEnglish);
+    EXPECT_EQ(FrameText(*SourceEdit(*stored).m_pWord), frame);
+    EXPECT_EQ(Open(SourceEdit(*stored), 0, 1, 553,
+                   [&](DialogPlayer& d) {
+                     EXPECT_EQ(d.Text(1386), preposition);
+                     d.Click(IDOK);
+                   }),
+              kEditChanged);
+    EXPECT_EQ(FrameText(*SourceEdit(*StoreAndReload(*stored, kFrenchEnglish)).m_pWord), frame);
+    entrybuilder::SenseAt(*stored, 0)->m_EditState = kStateDeleted;
+    ASSERT_EQ(stored->SaveInDB(0), 0);
+  }
+}
+
+TEST_F(FrenchNounTransfer, APrepositionWithAnApostropheComesBackInTheTransferDialog) {
+  for (const char* utf8 : kApostrophePrepositions) {
+    const std::string preposition = W(utf8);
+    SCOPED_TRACE(utf8);
+    auto entry = BuildGerman({{.role = 16, .type = "", .preposition = "nach"}});
+    EXPECT_EQ(Open(TargetEdit(*entry), 1, 1, 552,
+                   [&](DialogPlayer& d) {
+                     UncheckRows(d);
+                     d.Check(1389).Choose(1386, preposition).Click(IDOK);
+                   }),
+              kEditChanged);
+    const std::string frame = FrameText(*TargetEdit(*entry).m_pWord);
+    auto stored = StoreAndReload(*entry, kGermanFrench);
+    EXPECT_EQ(FrameText(*TargetEdit(*stored).m_pWord), frame);
+    EXPECT_EQ(Open(TargetEdit(*stored), 1, 1, 552,
+                   [&](DialogPlayer& d) {
+                     EXPECT_EQ(d.Text(1386), preposition);
+                     d.Click(IDOK);
+                   }),
+              kEditChanged);
+    EXPECT_EQ(FrameText(*TargetEdit(*StoreAndReload(*stored, kGermanFrench)).m_pWord), frame);
+    entrybuilder::SenseAt(*stored, 0)->m_EditState = kStateDeleted;
+    ASSERT_EQ(stored->SaveInDB(0), 0);
+  }
 }
 
 }  // namespace

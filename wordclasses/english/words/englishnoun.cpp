@@ -59,6 +59,14 @@ char LetterAt(const std::string& w, std::ptrdiff_t i) {
   return i >= 0 && i < static_cast<std::ptrdiff_t>(w.size()) ? w[i] : '\0';
 }
 
+// Number kind 3 holds a plural that is the singular: the head alone when the forms dialog
+// cut it to its head (a plural with a blank, "fish and chips"), else the whole word
+// ("o'clock", "rock'n'roll": segments joined without a blank).
+bool SingularIsPlural(CEnglishNoun& noun) {
+  const CString plural = noun.MakeLower(noun.m_PluralForm);
+  return plural == noun.MakeLower(noun.m_BaseForm) || plural == noun.MakeLower(noun.m_Lemma);
+}
+
 }  // namespace
 
 void CEnglishNoun::FillNumber(sourcepart* record) {
@@ -67,7 +75,7 @@ void CEnglishNoun::FillNumber(sourcepart* record) {
     number = "sg";
   else if (m_Number == 2)
     number = "pl";
-  else if (m_Number == 3 && MakeLower(m_BaseForm) == MakeLower(m_PluralForm))
+  else if (m_Number == 3 && SingularIsPlural(*this))
     number = "sgpl";
   PutCut(record->kind, number);
 }
