@@ -67,7 +67,13 @@ constexpr CommandRow kCommands[] = {
    "The entry's fields are listed by number: type a number to edit that field, save to\n"
    "store the entry, quit to leave it unchanged. An entry only the demo dictionary holds\n"
    "is copied into yours first, when you agree. --extended opens it in extended coding,\n"
-   "where the word dialogs edit complements too.\n",
+   "where the word dialogs edit complements too.\n"
+   "At a terminal the dialog is shown on the screen: Tab and Shift-Tab move between the\n"
+   "buttons and the entry text, the arrow keys from field to field in the entry text,\n"
+   "Enter edits the chosen field (its dialog opens: type, Enter for OK), Alt+S (or Escape\n"
+   "and S) saves, Escape cancels; the underlined letter with Alt presses a button, and a\n"
+   "mouse click works where the terminal reports it. With standard input or output not a\n"
+   "terminal (or --player) the dialogs are answered in lines, as \"help\" in a dialog lists.\n",
    kEditOptions, 1, 1, &RunEdit},
   {"lookup", "[WORD] [--modeless]",
    "the library's look-up window for WORD: search, page, read entries, New and Edit",

@@ -1,0 +1,134 @@
+// parlora at a real terminal (tmux): the display draws the library's dialogs and a person
+// works them with keys alone, knowing no control id. Each test has its own user folder
+// and options (XDG_CONFIG_HOME), and reads the result back with `parlora look`.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "parlorarun.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/tmux_session.h"
+
+namespace {
+
+using testsupport::TmuxSession;
+
+class ParloraDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testsupport::HaveTmux()) GTEST_SKIP() << "no tmux";
+  }
+
+  // parlora with these arguments (after the user dictionary and the English interface)
+  // in a terminal of 120 x 45 cells.
+  std::unique_ptr<TmuxSession> Start(const std::string& args) const {
+    const std::string command =
+        "cd " + folder_.Native() + " && XDG_CONFIG_HOME=" + folder_.Native("config") + " " +
+        PARLORA_PROGRAM + " --user-dict " + folder_.Native("user.lxd") + " --ui en " + args;
+    return std::make_unique<TmuxSession>(command, 120, 45);
+  }
+
+  // `parlora look WORD` on the same dictionary, through a pipe.
+  std::string Look(const std::string& word) const {
+    const std::string out = folder_.Native("look.txt");
+    const std::string command = "cd " + folder_.Native() +
+                                " && XDG_CONFIG_HOME=" + folder_.Native("config") + " " +
+                                PARLORA_PROGRAM + " --user-dict " + folder_.Native("user.lxd") +
+                                " look " + word + " </dev/null >" + out + " 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    return parloratest::ReadFile(out);
+  }
+
+  testsupport::TempFolder folder_{"parlora-display"};
+};
+
+// The texts the reversed cells show (the focus, a chosen field), each ended by '|', from a
+// screen with its attributes as escape sequences.
+std::string Reversed(const std::string& screen) {
+  std::string out;
+  bool reversed = false;
+  for (std::size_t i = 0; i < screen.size(); ++i) {
+    if (screen[i] == '\x1b' && i + 1 < screen.size() && screen[i + 1] == '[') {
+      const std::size_t m = screen.find_first_of("mABCDHJK", i + 2);
+      if (m == std::string::npos) break;
+      if (screen[m] == 'm') {
+        const bool was = reversed;
+        std::string codes = screen.substr(i + 2, m - i - 2);
+        std::size_t from = 0;
+        if (codes.empty()) reversed = false;
+        while (from <= codes.size()) {
+          const std::size_t semi = codes.find(';', from);
+          const std::string code =
+              codes.substr(from, semi == std::string::npos ? semi : semi - from);
+          if (code == "0" || code == "27") reversed = false;
+          if (code == "7") reversed = true;
+          if (semi == std::string::npos) break;
+          from = semi + 1;
+        }
+        if (was && !reversed) out += '|';
+      }
+      i = m;
+      continue;
+    }
+    if (screen[i] == '\n' && reversed) out += '|';
+    if (reversed && screen[i] != '\n') out += screen[i];
+  }
+  return out;
+}
+
+TEST_F(ParloraDisplay, EditHausChangesATranslationWithKeysAlone) {
+  const auto tmux = Start("edit Haus");
+  std::string screen;
+  // The demo's entry is copied into the user dictionary first: Enter answers Yes.
+  ASSERT_TRUE(tmux->WaitFor("Copy the entry into your dictionary", &screen)) << screen;
+  EXPECT_NE(screen.find("[ Yes ] [ No ]"), std::string::npos) << screen;
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitFor("Edit Dictionary Entry", &screen)) << screen;
+  // The caption, the entry text and the buttons where the template puts them.
+  EXPECT_NE(screen.find("1.1. building, pl.: buildings,"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("[ Add Definition...  ]"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("[        Save        ]"), std::string::npos) << screen;
+  // Tab goes round the buttons and back into the entry text, whose headword is chosen;
+  // the arrows go from field to field, to the translation.
+  // The chosen field shows reversed, and so does a focused button.
+  EXPECT_EQ(Reversed(tmux->Screen(true)), "Haus|");
+  tmux->SendKeys({"Tab"});
+  EXPECT_EQ(Reversed(tmux->Screen(true)), "Haus|[ Add Definition...  ]|");
+  int tabs = 1;
+  while (Reversed(tmux->Screen(true)) != "Haus|" && tabs < 15) {
+    tmux->SendKeys({"Tab"});
+    ++tabs;
+  }
+  EXPECT_LT(tabs, 15);
+  for (int i = 0; i < 5; ++i) tmux->SendKeys({"Right"});
+  ASSERT_TRUE(tmux->WaitFor("building", &screen));
+  EXPECT_EQ(Reversed(tmux->Screen(true)), "building|");
+  // Enter edits it: its dialog opens with the translation chosen, typing replaces it.
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitFor("Translation And Subject Areas", &screen)) << screen;
+  tmux->SendText("home");
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitFor("1.1. home, pl.: homes,", &screen)) << screen;
+  // Alt+S: Save.
+  tmux->SendKeys({"M-s"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+
+  const std::string look = Look("Haus");
+  EXPECT_NE(look.find("\xC2\xABhome\xC2\xBB"), std::string::npos) << look;
+  EXPECT_NE(look.find("user.lxd"), std::string::npos) << look;
+}
+
+TEST_F(ParloraDisplay, EscapeLeavesTheEntryUnchanged) {
+  const auto tmux = Start("edit Haus");
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("Copy the entry into your dictionary", &screen)) << screen;
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitFor("Edit Dictionary Entry", &screen)) << screen;
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+  EXPECT_NE(screen.find("Nothing saved."), std::string::npos) << screen;
+}
+
+}  // namespace
