@@ -127,6 +127,13 @@ void PaintButton(const PaintContext& pc, const WindowState& s, const CellRect& a
     PutLabel(pc, col, row, label, base | focus, area.Right() - col);
     return;
   }
+  // An owner-drawn button too narrow for brackets shows as much of its caption as fits.
+  if (kind == BS_OWNERDRAW && area.cols < static_cast<int>(label.text.size()) + 2) {
+    const unsigned attr = base | (pc.focused ? kReverse : kBold);
+    pc.canvas.Fill(CellRect{area.col, row, area.cols, 1}, U' ', attr);
+    PutLabel(pc, area.col, row, label, attr, area.cols);
+    return;
+  }
   // Push buttons, the default one in angle brackets; owner-drawn ones show their caption.
   const bool isDefault = kind == BS_DEFPUSHBUTTON;
   const std::u32string open = isDefault ? U"<" : U"[";

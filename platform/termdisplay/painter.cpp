@@ -39,6 +39,11 @@ CellRect ControlCells(const WindowState& c) {
   }
   CellRect area = CellsOf(c.rect);
   const bool boxed = c.kind == Kind::Button && (c.style & BS_TYPEMASK) == BS_GROUPBOX;
+  // A group box's lower edge goes below the last row it holds, never onto it.
+  if (boxed)
+    area.rows =
+        std::max(area.rows,
+                 (static_cast<int>(c.rect.bottom) + kCellHeightPx - 1) / kCellHeightPx - area.row);
   if (!boxed && c.kind != Kind::Generic && c.kind != Kind::ListBox && IsOneRow(c.rect)) {
     area.row = MiddleRow(c.rect);
     area.rows = 1;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -129,6 +132,97 @@ TEST_F(ParloraDisplay, EscapeLeavesTheEntryUnchanged) {
   tmux->SendKeys({"Escape"});
   ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
   EXPECT_NE(screen.find("Nothing saved."), std::string::npos) << screen;
+}
+
+// Opens `word` in the entry dialog, copying the demo's entry first, and chooses the field
+// `rights` arrow presses after the headword.
+void OpenField(const TmuxSession& tmux, int rights) {
+  std::string screen;
+  ASSERT_TRUE(tmux.WaitFor("Copy the entry into your dictionary", &screen)) << screen;
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitFor("Edit Dictionary Entry", &screen)) << screen;
+  for (int i = 0; i < rights; ++i) tmux.SendKeys({"Right"});
+  tmux.SendKeys({"Enter"});
+}
+
+TEST_F(ParloraDisplay, AGermanNounsPluralChangedAndSaved) {
+  const auto tmux = Start("edit Haus");
+  OpenField(*tmux, 2);  // "das; pl.: Häuser": the noun dialog
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("German Nouns", &screen)) << screen;
+  EXPECT_NE(screen.find("(*) Neuter (das)"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("mehrere    H\xC3\xA4user"), std::string::npos) << screen;
+  // Alt and a label's letter go to the field after the label; typing replaces its text.
+  tmux->SendKeys({"M-m"});
+  tmux->SendText("Hauser");
+  tmux->SendKeys({"M-r"});
+  tmux->SendText("Hausern");
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitFor("1. noun, das; pl.: Hauser,", &screen)) << screen;
+  tmux->SendKeys({"M-s"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+  const std::string look = Look("Haus");
+  EXPECT_NE(look.find("das; Pl.: Hauser Beschreibung: Geb\xC3\xA4ude W\xC3\xB6rterbuch: user.lxd"),
+            std::string::npos)
+      << look;
+}
+
+TEST_F(ParloraDisplay, AVerbsAuxiliaryChangedAndSaved) {
+  const auto tmux = Start("edit anrufen");
+  OpenField(*tmux, 2);  // the verb's forms: the verb dialog
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("Auxiliary Verb", &screen)) << screen;
+  EXPECT_NE(screen.find("(*) Sie haben angerufen"), std::string::npos) << screen;
+  // Alt+X goes into the group, to its checked button; Down checks the next one.
+  tmux->SendKeys({"M-x", "Down"});
+  ASSERT_TRUE(tmux->WaitFor("(*) Sie sind angerufen", &screen)) << screen;
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitFor("1. verb, irr (rief an, ist angerufen),", &screen)) << screen;
+  tmux->SendKeys({"M-s"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+  const std::string look = Look("anrufen");
+  EXPECT_NE(look.find("anrufen Verb irr (rief an, ist angerufen)"), std::string::npos) << look;
+}
+
+TEST_F(ParloraDisplay, LookupOpensTheEntryInTheEntryDialog) {
+  // The entry is in the user dictionary first (the scripted player, through a pipe).
+  const std::string copy =
+      "cd " + folder_.Native() +
+      " && printf 'yes\\nclick 1\\n' | XDG_CONFIG_HOME=" + folder_.Native("config") + " " +
+      PARLORA_PROGRAM + " --user-dict " + folder_.Native("user.lxd") +
+      " --ui en edit Haus >/dev/null 2>&1";
+  ASSERT_EQ(std::system(copy.c_str()), 0);
+  const auto tmux = Start("lookup Haus");
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("Dictionary", &screen)) << screen;
+  ASSERT_TRUE(tmux->WaitFor("building noun", &screen)) << screen;
+  // The look-up window's owner-drawn Edit button by its letter.
+  tmux->SendKeys({"M-b"});
+  ASSERT_TRUE(tmux->WaitFor("Edit Dictionary Entry", &screen)) << screen;
+  EXPECT_NE(screen.find("1.1. building, pl.: buildings,"), std::string::npos) << screen;
+  // Cancel, then the look-up window closes with Escape.
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitForGone("Edit Dictionary Entry", &screen)) << screen;
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+  EXPECT_NE(screen.find("Closed."), std::string::npos) << screen;
+}
+
+TEST_F(ParloraDisplay, ImportRunsFromItsDialog) {
+  {
+    std::ofstream words(folder_.Native("words.txt"));
+    words << "Tisch@@@table@@@n\nStuhl@@@chair@@@n\n";
+  }
+  const auto tmux = Start("import words.txt --dict d.lxd");
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("Import Word List", &screen)) << screen;
+  EXPECT_NE(screen.find("Word list:      words.txt"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("(*) Nouns"), std::string::npos) << screen;
+  tmux->SendKeys({"M-i"});
+  ASSERT_TRUE(tmux->WaitFor("2 entries imported,", &screen)) << screen;
+  EXPECT_NE(screen.find("[ Yes ] [ No ]"), std::string::npos) << screen;
+  tmux->SendKeys({"n"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
 }
 
 }  // namespace
