@@ -36,6 +36,45 @@ std::string Run(const std::string& command) {
 
 }  // namespace
 
+namespace {
+// The runs of a screen with attributes that show with the SGR attribute `on` (off again
+// with `off` or a reset), each ended by '|'.
+std::string TextsWith(const std::string& screen, const std::string& on, const std::string& off) {
+  std::string out;
+  bool set = false;
+  for (std::size_t i = 0; i < screen.size(); ++i) {
+    if (screen[i] == '\x1b' && i + 1 < screen.size() && screen[i + 1] == '[') {
+      const std::size_t m = screen.find_first_of("mABCDHJK", i + 2);
+      if (m == std::string::npos) break;
+      if (screen[m] == 'm') {
+        const bool was = set;
+        const std::string codes = screen.substr(i + 2, m - i - 2);
+        if (codes.empty()) set = false;
+        std::size_t from = 0;
+        while (from <= codes.size()) {
+          const std::size_t semi = codes.find(';', from);
+          const std::string code =
+              codes.substr(from, semi == std::string::npos ? semi : semi - from);
+          if (code == "0" || code == off) set = false;
+          if (code == on) set = true;
+          if (semi == std::string::npos) break;
+          from = semi + 1;
+        }
+        if (was && !set) out += '|';
+      }
+      i = m;
+      continue;
+    }
+    if (screen[i] == '\n' && set) out += '|';
+    if (set && screen[i] != '\n') out += screen[i];
+  }
+  return out;
+}
+}  // namespace
+
+std::string ReversedTexts(const std::string& screen) { return TextsWith(screen, "7", "27"); }
+std::string UnderlinedTexts(const std::string& screen) { return TextsWith(screen, "4", "24"); }
+
 bool HaveTmux() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
 
 TmuxSession::TmuxSession(const std::string& command, int cols, int rows) {
@@ -69,6 +108,11 @@ void TmuxSession::SendKeys(const std::vector<std::string>& keys) const {
 void TmuxSession::SendText(const std::string& text) const {
   Tmux("send-keys -t t -l " + Quoted(text));
   std::this_thread::sleep_for(std::chrono::milliseconds(80));
+}
+
+void TmuxSession::Resize(int cols, int rows) const {
+  Tmux("resize-window -t t -x " + std::to_string(cols) + " -y " + std::to_string(rows));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
 }
 
 void TmuxSession::Click(int col, int row, bool twice) const {

@@ -23,6 +23,8 @@ class TmuxSession {
   // literal text with SendText.
   void SendKeys(const std::vector<std::string>& keys) const;
   void SendText(const std::string& text) const;
+  // The terminal changes its size, as a person's window does.
+  void Resize(int cols, int rows) const;
   // A click of the left button (twice: a double click) at a cell, as an xterm reports it.
   void Click(int col, int row, bool twice = false) const;
 
@@ -40,6 +42,12 @@ class TmuxSession {
   std::string Tmux(const std::string& arguments) const;
   std::string m_socket;
 };
+
+// The texts of a screen with attributes (Screen(true)) that show reversed (the focus, a
+// chosen field), each ended by '|'.
+std::string ReversedTexts(const std::string& screen);
+// The texts that show underlined, each ended by '|'.
+std::string UnderlinedTexts(const std::string& screen);
 
 // True when tmux can be run here.
 bool HaveTmux();

@@ -47,40 +47,6 @@ class ParloraDisplay : public ::testing::Test {
   testsupport::TempFolder folder_{"parlora-display"};
 };
 
-// The texts the reversed cells show (the focus, a chosen field), each ended by '|', from a
-// screen with its attributes as escape sequences.
-std::string Reversed(const std::string& screen) {
-  std::string out;
-  bool reversed = false;
-  for (std::size_t i = 0; i < screen.size(); ++i) {
-    if (screen[i] == '\x1b' && i + 1 < screen.size() && screen[i + 1] == '[') {
-      const std::size_t m = screen.find_first_of("mABCDHJK", i + 2);
-      if (m == std::string::npos) break;
-      if (screen[m] == 'm') {
-        const bool was = reversed;
-        std::string codes = screen.substr(i + 2, m - i - 2);
-        std::size_t from = 0;
-        if (codes.empty()) reversed = false;
-        while (from <= codes.size()) {
-          const std::size_t semi = codes.find(';', from);
-          const std::string code =
-              codes.substr(from, semi == std::string::npos ? semi : semi - from);
-          if (code == "0" || code == "27") reversed = false;
-          if (code == "7") reversed = true;
-          if (semi == std::string::npos) break;
-          from = semi + 1;
-        }
-        if (was && !reversed) out += '|';
-      }
-      i = m;
-      continue;
-    }
-    if (screen[i] == '\n' && reversed) out += '|';
-    if (reversed && screen[i] != '\n') out += screen[i];
-  }
-  return out;
-}
-
 TEST_F(ParloraDisplay, EditHausChangesATranslationWithKeysAlone) {
   const auto tmux = Start("edit Haus");
   std::string screen;
@@ -96,18 +62,18 @@ TEST_F(ParloraDisplay, EditHausChangesATranslationWithKeysAlone) {
   // Tab goes round the buttons and back into the entry text, whose headword is chosen;
   // the arrows go from field to field, to the translation.
   // The chosen field shows reversed, and so does a focused button.
-  EXPECT_EQ(Reversed(tmux->Screen(true)), "Haus|");
+  EXPECT_EQ(testsupport::ReversedTexts(tmux->Screen(true)), "Haus|");
   tmux->SendKeys({"Tab"});
-  EXPECT_EQ(Reversed(tmux->Screen(true)), "Haus|[ Add Definition...  ]|");
+  EXPECT_EQ(testsupport::ReversedTexts(tmux->Screen(true)), "Haus|[ Add Definition...  ]|");
   int tabs = 1;
-  while (Reversed(tmux->Screen(true)) != "Haus|" && tabs < 15) {
+  while (testsupport::ReversedTexts(tmux->Screen(true)) != "Haus|" && tabs < 15) {
     tmux->SendKeys({"Tab"});
     ++tabs;
   }
   EXPECT_LT(tabs, 15);
   for (int i = 0; i < 5; ++i) tmux->SendKeys({"Right"});
   ASSERT_TRUE(tmux->WaitFor("building", &screen));
-  EXPECT_EQ(Reversed(tmux->Screen(true)), "building|");
+  EXPECT_EQ(testsupport::ReversedTexts(tmux->Screen(true)), "building|");
   // Enter edits it: its dialog opens with the translation chosen, typing replaces it.
   tmux->SendKeys({"Enter"});
   ASSERT_TRUE(tmux->WaitFor("Translation And Subject Areas", &screen)) << screen;
