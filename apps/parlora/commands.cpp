@@ -68,12 +68,13 @@ constexpr CommandRow kCommands[] = {
    "store the entry, quit to leave it unchanged. An entry only the demo dictionary holds\n"
    "is copied into yours first, when you agree. --extended opens it in extended coding,\n"
    "where the word dialogs edit complements too.\n"
-   "At a terminal the dialog is shown on the screen: Tab and Shift-Tab move between the\n"
-   "buttons and the entry text, the arrow keys from field to field in the entry text,\n"
-   "Enter edits the chosen field (its dialog opens: type, Enter for OK), Alt+S (or Escape\n"
-   "and S) saves, Escape cancels; the underlined letter with Alt presses a button, and a\n"
-   "mouse click works where the terminal reports it. With standard input or output not a\n"
-   "terminal (or --player) the dialogs are answered in lines, as \"help\" in a dialog lists.\n",
+   "At a terminal the dialog is shown on the screen, the entry text chosen at its\n"
+   "headword: the arrow keys go from field to field, Enter edits the chosen field (its\n"
+   "dialog opens: type, Enter for OK), Alt+S saves, Escape cancels. Tab and Shift-Tab go\n"
+   "round the buttons and back to the entry text; Alt and an underlined letter presses a\n"
+   "button or goes to a field; a mouse click works where the terminal reports it. With\n"
+   "standard input or output not a terminal (or --player) the dialogs take lines of\n"
+   "answers instead, as \"help\" in a dialog lists.\n",
    kEditOptions, 1, 1, &RunEdit},
   {"lookup", "[WORD] [--modeless]",
    "the library's look-up window for WORD: search, page, read entries, New and Edit",

@@ -127,11 +127,13 @@ void PaintButton(const PaintContext& pc, const WindowState& s, const CellRect& a
     PutLabel(pc, col, row, label, base | focus, area.Right() - col);
     return;
   }
-  // An owner-drawn button too narrow for brackets shows as much of its caption as fits.
+  // An owner-drawn button too narrow for brackets shows as much of its caption as fits,
+  // a blank after it to keep it apart from the next one.
   if (kind == BS_OWNERDRAW && area.cols < static_cast<int>(label.text.size()) + 2) {
     const unsigned attr = base | (pc.focused ? kReverse : kBold);
-    pc.canvas.Fill(CellRect{area.col, row, area.cols, 1}, U' ', attr);
-    PutLabel(pc, area.col, row, label, attr, area.cols);
+    const int width = std::max(1, area.cols - 1);
+    pc.canvas.Fill(CellRect{area.col, row, width, 1}, U' ', attr);
+    PutLabel(pc, area.col, row, label, attr, width);
     return;
   }
   // Push buttons, the default one in angle brackets; owner-drawn ones show their caption.

@@ -191,4 +191,63 @@ TEST_F(ParloraDisplay, ImportRunsFromItsDialog) {
   ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
 }
 
+TEST_F(ParloraDisplay, PlayerForcesTheScriptedPlayerAtATerminalAndHelpTellsHowAPersonEdits) {
+  const auto tmux = Start("--player edit Haus");
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("answer>", &screen)) << screen;
+  EXPECT_NE(screen.find("buttons: 1 yes, 2 no"), std::string::npos) << screen;
+  tmux->SendText("no");
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+
+  const auto help = Start("edit --help");
+  ASSERT_TRUE(help->WaitFor("[exit 0]", &screen)) << screen;
+  EXPECT_NE(screen.find("At a terminal the dialog is shown on the screen"), std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find("Alt+S saves"), std::string::npos) << screen;
+}
+
+TEST_F(ParloraDisplay, TheLookupWindowsTimerShowsTheEntryOfAWordTyped) {
+  const auto tmux = Start("lookup Haus");
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("building noun", &screen)) << screen;
+  // The search field starts chosen: typing replaces it, the headword list follows, and the
+  // window's timer shows the entry while the display waits for the next key.
+  tmux->SendText("Hund");
+  ASSERT_TRUE(tmux->WaitFor("dog noun", &screen)) << screen;
+  EXPECT_NE(screen.find("Hund noun der; pl.: Hunde"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("building noun"), std::string::npos) << screen;
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+}
+
+// The cell (column, row) where `text` first shows on a screen of UTF-8 lines.
+std::pair<int, int> CellOf(const std::string& screen, const std::string& text) {
+  const std::size_t at = screen.find(text);
+  if (at == std::string::npos) return {-1, -1};
+  const std::size_t lineStart =
+      screen.rfind('\n', at) == std::string::npos ? 0 : screen.rfind('\n', at) + 1;
+  int row = 0;
+  for (std::size_t i = 0; i < lineStart; ++i) row += screen[i] == '\n';
+  int col = 0;
+  for (std::size_t i = lineStart; i < at; ++i)
+    col += (static_cast<unsigned char>(screen[i]) & 0xC0) != 0x80;  // one a character
+  return {col, row};
+}
+
+TEST_F(ParloraDisplay, ADoubleClickOnAFieldEditsIt) {
+  const auto tmux = Start("edit Haus");
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("Copy the entry into your dictionary", &screen)) << screen;
+  tmux->Click(CellOf(screen, "[ Yes ]").first + 2, CellOf(screen, "[ Yes ]").second);
+  ASSERT_TRUE(tmux->WaitFor("Edit Dictionary Entry", &screen)) << screen;
+  const auto [col, row] = CellOf(screen, "house, pl.: houses");
+  ASSERT_GE(col, 0) << screen;
+  tmux->Click(col + 1, row, true);
+  ASSERT_TRUE(tmux->WaitFor("Translation And Subject Areas", &screen)) << screen;
+  EXPECT_NE(screen.find("Translation   house"), std::string::npos) << screen;
+  tmux->SendKeys({"Escape", "Escape"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+}
+
 }  // namespace
