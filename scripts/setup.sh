@@ -11,6 +11,8 @@ packages=(
   zlib1g-dev libsqlite3-dev libxml2-dev libxslt1-dev libcurl4-openssl-dev libjpeg-dev
   libcpp-httplib-dev nginx-light xsltproc libpam0g-dev libzip-dev
   hunspell-de-de libespeak-ng-dev
+  # The terminal display (wide-character ncurses) and the real terminal of its tests.
+  libncurses-dev tmux
   # An outside German-English dictionary: input of the import's real-data test and
   # benchmark only, never part of the project.
   dict-freedict-deu-eng

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "apps/parlora/uilanguage.h"
 #include "apps/parlora/usageerror.h"
 #include "platform/classlib/uidriver.h"
+#include "platform/termdisplay/terminal.h"
+#include "platform/termdisplay/terminaldisplay.h"
 
 #ifndef PARLORA_DEMO_DICTIONARY
 #error "the build names the demo dictionary's file"
@@ -30,6 +33,10 @@ struct Startup {
   std::string userDictionary;
   bool help = false;
   bool version = false;
+  // Who answers the library's windows: the display at a terminal, the scripted player
+  // otherwise; --display and --player choose.
+  bool display = false;
+  bool player = false;
   std::vector<std::string> command;
 };
 
@@ -55,6 +62,9 @@ Startup ParseStartup(int argc, char** argv) {
       } else {
         out.userDictionary = value;
       }
+    } else if (arg == "--display" || arg == "--player") {
+      (arg == "--display" ? out.display : out.player) = true;
+      if (out.display && out.player) throw UsageError("--display and --player exclude each other");
     } else if ((arg == "--help" || arg == "-h") && out.command.empty()) {
       out.help = true;
     } else if (arg == "--version" && out.command.empty()) {
@@ -124,8 +134,14 @@ int Run(int argc, char** argv) {
     parlora::HostSession session(
         parlora::MakeSessionPaths(PARLORA_DEMO_DICTIONARY, startup.userDictionary),
         startup.interfaceLanguage);
-    TerminalPlayer player(std::cin, std::cout);
-    const ResponderScope responder(&player);
+    const bool display =
+        startup.display || (!startup.player && termdisplay::Terminal::StdioIsTerminal());
+    std::unique_ptr<UiResponder> person;
+    if (display)
+      person = std::make_unique<termdisplay::TerminalDisplay>();
+    else
+      person = std::make_unique<TerminalPlayer>(std::cin, std::cout);
+    const ResponderScope responder(person.get());
     parlora::CommandContext context{session, std::cin, std::cout, std::cerr};
     if (startup.command.empty()) return parlora::RunDemoCommand(context);
     return parlora::RunCommandLine(context, startup.command);

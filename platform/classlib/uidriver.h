@@ -123,6 +123,16 @@ class UiResponder {
   virtual std::optional<std::string> AnswerFileDialog(bool open, const std::string& suggested) = 0;
   virtual UINT AnswerPopupMenu(
       const std::vector<std::pair<UINT, std::string>>& enabledCommands) = 0;
+  // A key (WM_KEYDOWN or WM_CHAR) that reached a standard control and that neither its
+  // object nor its class handled: a responder with a keyboard gives it the control's own
+  // keyboard (caret, list selection, Space on a button); true when it did. The others
+  // leave the key unhandled, as the headless layer always has.
+  virtual bool DefaultKey(HWND control, UINT message, WPARAM key) {
+    (void)control;
+    (void)message;
+    (void)key;
+    return false;
+  }
 };
 
 // The responder of a program that runs with nobody in front of it: it writes each message
@@ -161,6 +171,7 @@ class UiDriver {
   // Installs the responder for unscripted requests (nullptr: none); answers the one before.
   // Scripted expectations still come first.
   UiResponder* SetResponder(UiResponder* responder);
+  UiResponder* Responder() const { return m_responder; }
 
   // Fails when expectations are left over; forgets them.
   void VerifyDone();

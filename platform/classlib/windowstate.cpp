@@ -9,6 +9,7 @@
 #include "platform/classlib/internal/winfocus.h"
 #include "platform/classlib/messagequeue.h"
 #include "platform/classlib/mousetrack.h"
+#include "platform/classlib/windowinspect.h"
 
 namespace wndlayer {
 namespace {
@@ -89,5 +90,8 @@ std::vector<HWND> TopLevelWindows() {
     if (state && !state->destroying && !(state->style & WS_CHILD)) windows.push_back(h);
   return windows;
 }
+
+const WindowState* InspectWindow(HWND hwnd) { return Find(hwnd); }
+std::vector<HWND> InspectTopLevelWindows() { return TopLevelWindows(); }
 
 }  // namespace wndlayer

@@ -1,0 +1,35 @@
+#pragma once
+// How each kind of control looks on the terminal (painter.h places them). Each draws into
+// `area`, the control's cells on the screen.
+
+#include "platform/classlib/internal/windowstate.h"
+#include "platform/termdisplay/canvas.h"
+
+namespace termdisplay {
+
+struct PaintContext {
+  Canvas& canvas;
+  const BoxChars& box;
+  bool focused = false;
+  bool enabled = true;
+};
+
+void PaintStatic(const PaintContext& pc, const wndlayer::WindowState& s, const CellRect& area);
+void PaintGroupBox(const PaintContext& pc, const wndlayer::WindowState& s, const CellRect& area);
+void PaintButton(const PaintContext& pc, const wndlayer::WindowState& s, const CellRect& area);
+void PaintEdit(const PaintContext& pc, const wndlayer::WindowState& s, const CellRect& area);
+// The closed combo box: its text and the mark of its list.
+void PaintCombo(const PaintContext& pc, const wndlayer::WindowState& s, const CellRect& area);
+// Rows of a list (a list box, or a combo box's open list) from item `top`; a scroll mark
+// in the last column when not all rows fit.
+void PaintListRows(const PaintContext& pc, const wndlayer::WindowState& s, const CellRect& area,
+                   int top);
+void PaintProgress(const PaintContext& pc, HWND hwnd, const CellRect& area);
+// The rich-text control's document: one paragraph a row, indented, fields underlined and
+// the selection reversed. Answers the paragraph on the first row.
+int PaintRichText(const PaintContext& pc, HWND hwnd, const CellRect& area);
+
+// The first item a combo box's open list shows so that its selection is in view.
+int DropListTop(const wndlayer::WindowState& s, int rows);
+
+}  // namespace termdisplay

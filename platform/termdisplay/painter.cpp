@@ -1,0 +1,179 @@
+#include "platform/termdisplay/painter.h"
+
+#include <algorithm>
+
+#include "platform/classlib/cwnd.h"
+#include "platform/classlib/progressbar.h"
+#include "platform/classlib/windowinspect.h"
+#include "platform/classlib/winstyles.h"
+#include "platform/richtext/control.h"
+#include "platform/termdisplay/controlpaint.h"
+#include "platform/termdisplay/labels.h"
+
+using wndlayer::InspectWindow;
+using wndlayer::Kind;
+using wndlayer::WindowState;
+
+namespace termdisplay {
+namespace {
+
+// A closed combo box is one row high whatever height its template gives its open list.
+constexpr int kClosedComboPx = 20;
+
+CellRect Intersect(const CellRect& a, const CellRect& b) {
+  const int col = std::max(a.col, b.col);
+  const int row = std::max(a.row, b.row);
+  const int right = std::min(a.Right(), b.Right());
+  const int bottom = std::min(a.Bottom(), b.Bottom());
+  return CellRect{col, row, std::max(0, right - col), std::max(0, bottom - row)};
+}
+
+// The cells of a control in its parent's client area.
+CellRect ControlCells(const WindowState& c) {
+  if (c.kind == Kind::ComboBox && (c.style & 0x3) != CBS_SIMPLE) {
+    const RECT closed{c.rect.left, c.rect.top, c.rect.right, c.rect.top + kClosedComboPx};
+    CellRect area = CellsOf(closed);
+    area.row = MiddleRow(closed);
+    area.rows = 1;
+    return area;
+  }
+  CellRect area = CellsOf(c.rect);
+  const bool boxed = c.kind == Kind::Button && (c.style & BS_TYPEMASK) == BS_GROUPBOX;
+  // A group box's lower edge goes below the last row it holds, never onto it.
+  if (boxed)
+    area.rows =
+        std::max(area.rows,
+                 (static_cast<int>(c.rect.bottom) + kCellHeightPx - 1) / kCellHeightPx - area.row);
+  if (!boxed && c.kind != Kind::Generic && c.kind != Kind::ListBox && IsOneRow(c.rect)) {
+    area.row = MiddleRow(c.rect);
+    area.rows = 1;
+  }
+  return area;
+}
+
+}  // namespace
+
+int Painter::FrameCols(HWND window) {
+  const WindowState* s = InspectWindow(window);
+  return s ? ColsOf(s->rect.right - s->rect.left) + 2 : 2;
+}
+
+int Painter::FrameRows(HWND window) {
+  const WindowState* s = InspectWindow(window);
+  return s ? RowsOf(s->rect.bottom - s->rect.top) + 2 : 2;
+}
+
+PlacedWindow Painter::PaintWindow(HWND window, int col, int row) {
+  PlacedWindow placed;
+  placed.hwnd = window;
+  const WindowState* s = InspectWindow(window);
+  if (!s) return placed;
+  m_focus = ::GetFocus();
+  placed.frame = CellRect{col, row, FrameCols(window), FrameRows(window)};
+  placed.clientCol = col + 1;
+  placed.clientRow = row + 1;
+  m_canvas.SetClip(placed.frame);
+  m_canvas.Fill(placed.frame);
+  const bool active = ::GetActiveWindow() == window;
+  m_canvas.Box(placed.frame, m_box, FromCp1252(s->text), active ? kBold : kDim);
+  const CellRect client{col + 1, row + 1, placed.frame.cols - 2, placed.frame.rows - 2};
+  PaintChildren(window, placed.clientCol, placed.clientRow, Intersect(client, m_canvas.Clip()),
+                placed);
+  // Open lists of combo boxes lie over everything else, as far as the screen goes.
+  const std::vector<PlacedControl> drawn = placed.controls;
+  for (const PlacedControl& p : drawn) {
+    const WindowState* c = InspectWindow(p.hwnd);
+    if (c && c->kind == Kind::ComboBox && c->modified) PaintDropList(p.hwnd, p.cells, placed);
+  }
+  m_canvas.ClearClip();
+  return placed;
+}
+
+void Painter::PaintChildren(HWND parent, int originCol, int originRow, const CellRect& clip,
+                            PlacedWindow& placed) {
+  const WindowState* p = InspectWindow(parent);
+  if (!p) return;
+  const std::vector<HWND> children = p->children;
+  for (const HWND h : children) {
+    const WindowState* c = InspectWindow(h);
+    if (!c || !(c->style & WS_VISIBLE)) continue;
+    const CellRect area = ControlCells(*c).Moved(originCol, originRow);
+    const CellRect visible = Intersect(area, clip);
+    if (visible.cols == 0 || visible.rows == 0) continue;
+    m_canvas.SetClip(visible);
+    const bool isPlainParent =
+        c->kind == Kind::Generic && !richtext::DocumentOf(h) && c->className != kProgressBarClass;
+    if (isPlainParent) {
+      placed.controls.push_back(PlacedControl{h, area});
+      PaintChildren(h, area.col, area.row, visible, placed);
+      continue;
+    }
+    PaintControl(h, area, placed);
+  }
+}
+
+void Painter::PaintControl(HWND hwnd, const CellRect& area, PlacedWindow& placed) {
+  const WindowState* c = InspectWindow(hwnd);
+  PlacedControl record{hwnd, area};
+  PaintContext pc{m_canvas, m_box, hwnd == m_focus, ::IsWindowEnabled(hwnd) != FALSE};
+  switch (c->kind) {
+    case Kind::Static:
+      PaintStatic(pc, *c, area);
+      break;
+    case Kind::Button:
+      if ((c->style & BS_TYPEMASK) == BS_GROUPBOX)
+        PaintGroupBox(pc, *c, area);
+      else
+        PaintButton(pc, *c, area);
+      break;
+    case Kind::Edit:
+      PaintEdit(pc, *c, area);
+      break;
+    case Kind::ComboBox:
+      PaintCombo(pc, *c, area);
+      break;
+    case Kind::ListBox:
+      record.firstRow = c->topIndex;
+      PaintListRows(pc, *c, area, c->topIndex);
+      break;
+    case Kind::Generic:
+      if (c->className == kProgressBarClass)
+        PaintProgress(pc, hwnd, area);
+      else
+        record.firstRow = PaintRichText(pc, hwnd, area);
+      break;
+    case Kind::Dialog:
+      break;
+  }
+  placed.controls.push_back(record);
+}
+
+void Painter::PaintDropList(HWND hwnd, const CellRect& closed, PlacedWindow& placed) {
+  const WindowState* c = InspectWindow(hwnd);
+  const int listRows = std::max(1, RowsOf(c->rect.bottom - c->rect.top) - 1);
+  const int n = static_cast<int>(c->items.size());
+  const int rows = std::clamp(n, 1, listRows);
+  CellRect box{closed.col, closed.row + 1, closed.cols, rows + 2};
+  if (box.Bottom() > m_canvas.Rows() && closed.row - rows - 2 >= 0)
+    box.row = closed.row - rows - 2;  // no room below: the list opens upwards
+  m_canvas.ClearClip();
+  m_canvas.Fill(box);
+  m_canvas.Box(box, m_box);
+  const CellRect inner{box.col + 1, box.row + 1, box.cols - 2, rows};
+  const int top = DropListTop(*c, rows);
+  PaintContext pc{m_canvas, m_box, true, true};
+  PaintListRows(pc, *c, inner, top);
+  placed.controls.push_back(PlacedControl{hwnd, inner, true, top});
+}
+
+CellRect Painter::PaintBox(int cols, int rows, std::u32string_view title) {
+  cols = std::min(cols, m_canvas.Cols());
+  rows = std::min(rows, m_canvas.Rows());
+  const CellRect box{(m_canvas.Cols() - cols) / 2, (m_canvas.Rows() - rows) / 2, cols, rows};
+  m_canvas.ClearClip();
+  m_canvas.Fill(box);
+  m_canvas.Box(box, m_box, title, kBold);
+  return CellRect{box.col + 1, box.row + 1, std::max(0, cols - 2), std::max(0, rows - 2)};
+}
+
+}  // namespace termdisplay

@@ -1,0 +1,227 @@
+#include "platform/termdisplay/terminal.h"
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <curses.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/classlib/winmsg.h"
+#include "platform/termdisplay/keynames.h"
+
+namespace termdisplay {
+
+namespace {
+// A key after Escape within this time is Alt and the key (terminals send Alt+x so).
+constexpr int kAltDelayMs = 30;
+
+attr_t CursesAttr(unsigned attr) {
+  attr_t a = A_NORMAL;
+  if (attr & kBold) a |= A_BOLD;
+  if (attr & kUnderline) a |= A_UNDERLINE;
+  if (attr & kReverse) a |= A_REVERSE;
+  if (attr & kDim) a |= A_DIM;
+  return a;
+}
+
+InputEvent Key(UINT vk, bool shift = false) {
+  InputEvent e;
+  e.type = InputEvent::Type::Key;
+  e.vk = vk;
+  e.shift = shift;
+  return e;
+}
+}  // namespace
+
+struct Terminal::Screen {
+  SCREEN* screen = nullptr;
+};
+
+bool Terminal::StdioIsTerminal() {
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) return false;
+  const char* term = std::getenv("TERM");
+  return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
+}
+
+Terminal::Terminal() : m_screen(std::make_unique<Screen>()) {
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  m_unicode = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  std::fflush(stdout);
+  set_escdelay(25);
+  m_screen->screen = newterm(nullptr, stdout, stdin);
+  if (m_screen->screen == nullptr) throw std::runtime_error("the terminal cannot be used");
+  set_term(m_screen->screen);
+  cbreak();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  mousemask(BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON3_CLICKED, nullptr);
+  mouseinterval(200);
+  curs_set(0);
+}
+
+Terminal::~Terminal() {
+  endwin();
+  delscreen(m_screen->screen);
+  std::fflush(stdout);
+}
+
+int Terminal::Cols() const { return COLS; }
+int Terminal::Rows() const { return LINES; }
+
+void Terminal::Invalidate() { m_shown.clear(); }
+
+void Terminal::Show(const Canvas& canvas) {
+  const int cols = std::min(canvas.Cols(), COLS);
+  const int rows = std::min(canvas.Rows(), LINES);
+  if (m_shownCols != cols || m_shownRows != rows ||
+      m_shown.size() != static_cast<std::size_t>(cols * rows)) {
+    m_shown.assign(static_cast<std::size_t>(cols * rows), Cell{U'\0', 0});
+    m_shownCols = cols;
+    m_shownRows = rows;
+    clearok(stdscr, TRUE);
+  }
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
+      const Cell& cell = canvas.At(c, r);
+      Cell& shown = m_shown[static_cast<std::size_t>(r * cols + c)];
+      if (cell == shown) continue;
+      shown = cell;
+      char32_t ch = cell.ch;
+      if (!m_unicode && ch > 0x7E) ch = U'?';
+      const wchar_t text[2] = {static_cast<wchar_t>(ch), L'\0'};
+      cchar_t cc;
+      setcchar(&cc, text, CursesAttr(cell.attr), 0, nullptr);
+      mvadd_wch(r, c, &cc);  // the last cell of the screen may refuse: nothing to do
+    }
+  }
+  if (canvas.CursorCol() >= 0 && canvas.CursorCol() < cols && canvas.CursorRow() < rows) {
+    move(canvas.CursorRow(), canvas.CursorCol());
+    curs_set(1);
+  } else {
+    curs_set(0);
+  }
+  refresh();
+}
+
+void Terminal::Beep() { beep(); }
+
+InputEvent Terminal::Read(int timeoutMs) {
+  timeout(timeoutMs);
+  wint_t ch = 0;
+  const int got = get_wch(&ch);
+  if (got == ERR) return {};
+  if (got == KEY_CODE_YES) {
+    switch (ch) {
+      case KEY_UP:
+        return Key(VK_UP);
+      case KEY_DOWN:
+        return Key(VK_DOWN);
+      case KEY_LEFT:
+        return Key(VK_LEFT);
+      case KEY_RIGHT:
+        return Key(VK_RIGHT);
+      case KEY_SLEFT:
+        return Key(VK_LEFT, true);
+      case KEY_SRIGHT:
+        return Key(VK_RIGHT, true);
+      case KEY_HOME:
+        return Key(kVkHome);
+      case KEY_END:
+        return Key(kVkEnd);
+      case KEY_SHOME:
+        return Key(kVkHome, true);
+      case KEY_SEND:
+        return Key(kVkEnd, true);
+      case KEY_PPAGE:
+        return Key(kVkPrior);
+      case KEY_NPAGE:
+        return Key(kVkNext);
+      case KEY_DC:
+        return Key(VK_DELETE);
+      case KEY_IC:
+        return Key(kVkInsert);
+      case KEY_BTAB:
+        return Key(VK_TAB, true);
+      case KEY_ENTER:
+        return Key(VK_RETURN);
+      case KEY_BACKSPACE: {
+        InputEvent e;
+        e.type = InputEvent::Type::Char;
+        e.ch = U'\b';
+        return e;
+      }
+      case KEY_RESIZE: {
+        InputEvent e;
+        e.type = InputEvent::Type::Resize;
+        return e;
+      }
+      case KEY_MOUSE: {
+        MEVENT m;
+        if (getmouse(&m) != OK) return {};
+        InputEvent e;
+        e.type = InputEvent::Type::Mouse;
+        e.col = m.x;
+        e.row = m.y;
+        if (m.bstate & BUTTON1_DOUBLE_CLICKED)
+          e.button = InputEvent::Button::LeftDouble;
+        else if (m.bstate & BUTTON3_CLICKED)
+          e.button = InputEvent::Button::Right;
+        else if (m.bstate & BUTTON1_CLICKED)
+          e.button = InputEvent::Button::Left;
+        else
+          return {};
+        return e;
+      }
+      default:
+        if (ch >= static_cast<wint_t>(KEY_F(1)) && ch <= static_cast<wint_t>(KEY_F(12)))
+          return Key(VK_F1 + static_cast<UINT>(ch - KEY_F(1)));
+        return {};
+    }
+  }
+  switch (ch) {
+    case 0x1B: {
+      timeout(kAltDelayMs);
+      wint_t next = 0;
+      const int more = get_wch(&next);
+      if (more == OK && next != 0x1B && next >= 0x20) {
+        InputEvent e;
+        e.type = InputEvent::Type::Alt;
+        e.ch = static_cast<char32_t>(next);
+        return e;
+      }
+      return Key(VK_ESCAPE);
+    }
+    case L'\t':
+      return Key(VK_TAB);
+    case L'\r':
+    case L'\n':
+      return Key(VK_RETURN);
+    case 0x7F:
+    case 0x08: {
+      InputEvent e;
+      e.type = InputEvent::Type::Char;
+      e.ch = U'\b';
+      return e;
+    }
+    default:
+      break;
+  }
+  if (ch < 0x20) return {};
+  if (ch == L' ') return Key(kVkSpace);
+  InputEvent e;
+  e.type = InputEvent::Type::Char;
+  e.ch = static_cast<char32_t>(ch);
+  return e;
+}
+
+}  // namespace termdisplay

@@ -1,0 +1,468 @@
+#include "platform/termdisplay/terminaldisplay.h"
+
+#include <algorithm>
+
+#include "platform/classlib/cdialog.h"
+#include "platform/classlib/cwnd.h"
+#include "platform/classlib/exceptions.h"
+#include "platform/classlib/messagequeue.h"
+#include "platform/classlib/windowinspect.h"
+#include "platform/classlib/winmsg.h"
+#include "platform/classlib/winstyles.h"
+#include "platform/richtext/control.h"
+#include "platform/richtext/document.h"
+#include "platform/termdisplay/keynames.h"
+#include "platform/termdisplay/labels.h"
+#include "platform/win/codepage.h"
+
+using wndlayer::InspectWindow;
+using wndlayer::Kind;
+using wndlayer::WindowState;
+
+namespace termdisplay {
+namespace {
+
+HWND TopLevelOf(HWND h) {
+  for (const WindowState* s = InspectWindow(h); s; s = InspectWindow(s->parent))
+    if (!(s->style & WS_CHILD)) return s->hwnd;
+  return nullptr;
+}
+
+// A stop of Tab: a control marked so, or a rich-text control, which takes the keyboard
+// whether or not its maker marked it (else a person who tabbed away could never return to
+// an entry text without the mouse).
+bool IsTabStop(const WindowState* c) {
+  return c && ((c->style & WS_TABSTOP) || richtext::DocumentOf(c->hwnd) != nullptr) &&
+         (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED);
+}
+
+bool IsRadio(const WindowState* c) {
+  const UINT kind = c ? (c->style & BS_TYPEMASK) : 0;
+  return c && c->kind == Kind::Button && (kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON);
+}
+
+LPARAM Point(POINT p) {
+  return MAKELPARAM(static_cast<WORD>(static_cast<short>(p.x)),
+                    static_cast<WORD>(static_cast<short>(p.y)));
+}
+
+// The direct child of `top` that holds `h` (h itself for a control of the dialog).
+HWND ChildOf(HWND top, HWND h) {
+  for (const WindowState* s = InspectWindow(h); s; s = InspectWindow(s->parent))
+    if (s->parent == top) return s->hwnd;
+  return nullptr;
+}
+
+}  // namespace
+
+TerminalDisplay::Showing::Showing(TerminalDisplay& d) : m_d(d) {
+  if (m_d.m_depth == 0) {
+    m_d.m_terminal = std::make_unique<Terminal>();
+    m_d.m_lastTick = std::chrono::steady_clock::now();
+  }
+  ++m_d.m_depth;
+}
+
+TerminalDisplay::Showing::~Showing() {
+  if (--m_d.m_depth == 0) m_d.m_terminal.reset();
+}
+
+TerminalDisplay::TerminalDisplay() = default;
+TerminalDisplay::~TerminalDisplay() = default;
+
+bool TerminalDisplay::DefaultKey(HWND control, UINT message, WPARAM key) {
+  return m_keys.Handle(control, message, key, m_shift);
+}
+
+void TerminalDisplay::Paint(Canvas& canvas) {
+  canvas.Clear();
+  Painter painter(canvas, m_terminal && !m_terminal->Unicode() ? kAsciiBox : kUnicodeBox);
+  // Oldest first, the active window last: it lies on top.
+  std::vector<HWND> windows;
+  const HWND active = ::GetActiveWindow();
+  for (const HWND h : wndlayer::InspectTopLevelWindows()) {
+    const WindowState* s = InspectWindow(h);
+    if (!s || !(s->style & WS_VISIBLE) || s->rect.right <= s->rect.left ||
+        s->rect.bottom <= s->rect.top)
+      continue;
+    if (h != active) windows.push_back(h);
+  }
+  if (const WindowState* a = InspectWindow(active); a && (a->style & WS_VISIBLE))
+    windows.push_back(active);
+  m_placed.clear();
+  const HWND focus = ::GetFocus();
+  for (const HWND h : windows) {
+    const int cols = Painter::FrameCols(h);
+    const int rows = Painter::FrameRows(h);
+    // A window that fits stands in the middle; a larger one starts at the corner and
+    // scrolls so that the focus stays in view.
+    auto& [dc, dr] = m_scroll[h];
+    int col = cols <= canvas.Cols() ? (canvas.Cols() - cols) / 2 : dc;
+    int row = rows <= canvas.Rows() ? (canvas.Rows() - rows) / 2 : dr;
+    if (cols > canvas.Cols() || rows > canvas.Rows()) {
+      if (const HWND child = ChildOf(h, focus)) {
+        const WindowState* c = InspectWindow(child);
+        const CellRect area = CellsOf(c->rect).Moved(col + 1, row + 1);
+        if (cols > canvas.Cols()) {
+          if (area.Right() > canvas.Cols()) col -= area.Right() - canvas.Cols();
+          if (area.col < 0) col -= area.col;
+          col = std::clamp(col, canvas.Cols() - cols, 0);
+        }
+        if (rows > canvas.Rows()) {
+          const int bottom = area.row + std::min(area.rows, canvas.Rows());
+          if (bottom > canvas.Rows()) row -= bottom - canvas.Rows();
+          if (area.row < 0) row -= area.row;
+          row = std::clamp(row, canvas.Rows() - rows, 0);
+        }
+      }
+      dc = col;
+      dr = row;
+    }
+    m_placed.push_back(painter.PaintWindow(h, col, row));
+  }
+  for (const Overlay& overlay : m_overlays) overlay(painter);
+}
+
+void TerminalDisplay::Render() {
+  if (!m_terminal) return;
+  if (m_canvas.Cols() != m_terminal->Cols() || m_canvas.Rows() != m_terminal->Rows())
+    m_canvas.Resize(m_terminal->Cols(), m_terminal->Rows());
+  Paint(m_canvas);
+  m_terminal->Show(m_canvas);
+}
+
+void TerminalDisplay::Tick() {
+  const auto now = std::chrono::steady_clock::now();
+  const auto elapsed =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now - m_lastTick).count();
+  if (elapsed <= 0) return;
+  m_lastTick = now;
+  AdvanceUiClock(static_cast<DWORD>(elapsed));
+}
+
+InputEvent TerminalDisplay::Wait(int timeoutMs) {
+  Render();
+  const InputEvent event = m_terminal->Read(timeoutMs);
+  if (event.type == InputEvent::Type::Resize) m_terminal->Invalidate();
+  Tick();
+  return event;
+}
+
+void TerminalDisplay::PlayDialog(UINT, DialogPlayer& player) {
+  const Showing showing(*this);
+  const HWND dialog = player.Hwnd();
+  const auto* object = dynamic_cast<const CDialog*>(CWnd::FromHandlePermanent(dialog));
+  const bool modal = object && object->IsModalRunning();
+  // The focus a dialog starts with selects an edit's whole text, as the dialog manager does.
+  if (const WindowState* f = InspectWindow(::GetFocus());
+      f && f->kind == Kind::Edit && f->parent == dialog && f->selStart == f->selEnd)
+    ::SendMessage(f->hwnd, EM_SETSEL, 0, -1);
+  while (player.IsOpen() && (modal || ::IsWindowVisible(dialog))) {
+    const InputEvent event = Wait(kPollMs);
+    if (event.type == InputEvent::Type::None || event.type == InputEvent::Type::Resize) continue;
+    // Keys go to the window that holds the focus; the dialog's when the focus is elsewhere.
+    HWND target = TopLevelOf(::GetFocus());
+    if (!target || !::IsWindowVisible(target) || !::IsWindowEnabled(target)) target = dialog;
+    try {
+      Handle(event, target);
+    } catch (const UiScriptError&) {
+      if (m_terminal) m_terminal->Beep();
+    }
+  }
+}
+
+void TerminalDisplay::FocusControl(HWND control) {
+  ::SetFocus(control);
+  if (const WindowState* c = InspectWindow(control)) {
+    if (c->kind == Kind::Edit) ::SendMessage(control, EM_SETSEL, 0, -1);
+    if (c->kind == Kind::ComboBox && (c->style & 0x3) != CBS_DROPDOWNLIST)
+      ::SendMessage(control, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+  }
+  PumpMessages();
+}
+
+void TerminalDisplay::Tab(HWND dialog, bool back) {
+  const WindowState* d = InspectWindow(dialog);
+  if (!d || d->children.empty()) return;
+  const std::vector<HWND> children = d->children;
+  const std::size_t n = children.size();
+  // The group a control belongs to: the index of the last control with WS_GROUP at or
+  // before it.
+  const auto groupOf = [&](std::size_t i) {
+    while (i > 0) {
+      const WindowState* c = InspectWindow(children[i]);
+      if (c && (c->style & WS_GROUP)) break;
+      --i;
+    }
+    return i;
+  };
+  const HWND from = ChildOf(dialog, ::GetFocus());
+  const auto at = std::find(children.begin(), children.end(), from);
+  const bool fromRadio = at != children.end() && IsRadio(InspectWindow(from));
+  const std::size_t fromIndex = static_cast<std::size_t>(at - children.begin());
+  for (std::size_t k = 1; k <= n; ++k) {
+    const std::size_t i =
+        at == children.end() ? (back ? n - k : k - 1) : (fromIndex + (back ? n - k : k)) % n;
+    const WindowState* c = InspectWindow(children[i]);
+    if (!IsTabStop(c)) continue;
+    if (IsRadio(c)) {
+      // A group of radio buttons is one stop: its checked button.
+      const std::size_t group = groupOf(i);
+      if (fromRadio && groupOf(fromIndex) == group) continue;
+      HWND target = c->hwnd;
+      for (std::size_t j = group; j < n; ++j) {
+        const WindowState* r = InspectWindow(children[j]);
+        if (j != group && (!r || (r->style & WS_GROUP))) break;
+        if (IsRadio(r) && r->check == BST_CHECKED && (r->style & WS_VISIBLE) &&
+            !(r->style & WS_DISABLED))
+          target = r->hwnd;
+      }
+      FocusControl(target);
+      return;
+    }
+    if (children[i] == from) return;
+    FocusControl(children[i]);
+    return;
+  }
+}
+
+bool TerminalDisplay::Mnemonic(HWND dialog, char32_t typed) {
+  if (typed > 0xFF && win::UnicodeToCp1252(typed) < 0) return false;
+  const int byte = typed <= 0x7F ? static_cast<int>(typed) : win::UnicodeToCp1252(typed);
+  if (byte <= 0) return false;
+  const unsigned char key = LowerKey(static_cast<unsigned char>(byte));
+  const WindowState* d = InspectWindow(dialog);
+  if (!d) return false;
+  const std::vector<HWND> children = d->children;
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const WindowState* c = InspectWindow(children[i]);
+    if (!c || !(c->style & WS_VISIBLE) || c->kind == Kind::Edit) continue;
+    if (c->kind != Kind::Static && c->kind != Kind::Button) continue;
+    if (c->kind == Kind::Static && (c->style & SS_NOPREFIX)) continue;
+    if (MnemonicOf(c->text) != key) continue;
+    const bool label = c->kind == Kind::Static ||
+                       (c->kind == Kind::Button && (c->style & BS_TYPEMASK) == BS_GROUPBOX);
+    if (label) {
+      // A label's key goes to the control after it.
+      for (std::size_t j = i + 1; j < children.size(); ++j) {
+        const WindowState* next = InspectWindow(children[j]);
+        if (!next || !(next->style & WS_VISIBLE) || (next->style & WS_DISABLED)) continue;
+        if (next->kind == Kind::Static) continue;
+        if (next->kind == Kind::Button && (next->style & BS_TYPEMASK) == BS_GROUPBOX) continue;
+        if (IsRadio(next)) {
+          // Into a group of radio buttons: its checked one.
+          for (std::size_t k = j; k < children.size(); ++k) {
+            const WindowState* r = InspectWindow(children[k]);
+            if (k != j && (!r || (r->style & WS_GROUP))) break;
+            if (IsRadio(r) && r->check == BST_CHECKED) {
+              FocusControl(r->hwnd);
+              return true;
+            }
+          }
+        }
+        FocusControl(next->hwnd);
+        return true;
+      }
+      return true;
+    }
+    if (c->style & WS_DISABLED) return true;
+    const UINT kind = c->style & BS_TYPEMASK;
+    ::SetFocus(c->hwnd);
+    if (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON || kind == BS_OWNERDRAW ||
+        kind == BS_AUTOCHECKBOX || kind == BS_CHECKBOX || kind == BS_3STATE ||
+        kind == BS_AUTO3STATE || IsRadio(c))
+      ::SendMessage(c->hwnd, BM_CLICK, 0, 0);
+    PumpMessages();
+    return true;
+  }
+  return false;
+}
+
+void TerminalDisplay::ToggleDrop(HWND combo, bool ok) {
+  const WindowState* c = InspectWindow(combo);
+  if (!c) return;
+  const bool open = c->modified;
+  if (!open) {
+    const WindowState* p = InspectWindow(c->parent);
+    if (p)
+      ::SendMessage(c->parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(c->id), CBN_DROPDOWN),
+                    reinterpret_cast<LPARAM>(combo));
+    ::SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+  } else {
+    ::SendMessage(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    const WORD code = ok ? CBN_SELENDOK : CBN_SELENDCANCEL;
+    if (InspectWindow(c->parent)) {
+      ::SendMessage(c->parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(c->id), code),
+                    reinterpret_cast<LPARAM>(combo));
+      if (const WindowState* again = InspectWindow(combo))
+        ::SendMessage(again->parent, WM_COMMAND,
+                      MAKEWPARAM(static_cast<WORD>(again->id), CBN_CLOSEUP),
+                      reinterpret_cast<LPARAM>(combo));
+    }
+  }
+  PumpMessages();
+}
+
+void TerminalDisplay::Handle(const InputEvent& event, HWND dialog) {
+  DialogPlayer player(dialog);
+  const HWND focus = ::GetFocus();
+  const WindowState* f = InspectWindow(focus);
+  const bool droppedCombo = f && f->kind == Kind::ComboBox && f->modified;
+  switch (event.type) {
+    case InputEvent::Type::Mouse:
+      Click(event);
+      return;
+    case InputEvent::Type::Alt:
+      if (event.ch == U'\b') return;
+      if (!Mnemonic(dialog, event.ch) && m_terminal) m_terminal->Beep();
+      return;
+    case InputEvent::Type::Key:
+      break;
+    case InputEvent::Type::Char: {
+      const char32_t ch = event.ch;
+      const int byte = ch == U'\b'  ? 8
+                       : ch <= 0x7F ? static_cast<int>(ch)
+                                    : win::UnicodeToCp1252(ch);
+      if (byte <= 0) {
+        if (m_terminal) m_terminal->Beep();  // no Windows-1252 form: the library cannot take it
+        return;
+      }
+      const HWND target = focus && TopLevelOf(focus) == dialog ? focus : dialog;
+      // Letters and digits come with their key, as the keyboard sends them.
+      UINT vk = 0;
+      if (ch >= U'a' && ch <= U'z') vk = static_cast<UINT>(ch - U'a' + 'A');
+      if ((ch >= U'A' && ch <= U'Z') || (ch >= U'0' && ch <= U'9')) vk = static_cast<UINT>(ch);
+      if (byte == 8) vk = kVkBack;
+      if (vk) ::PostMessage(target, WM_KEYDOWN, vk, 1);
+      ::PostMessage(target, WM_CHAR, static_cast<WPARAM>(byte), 1);
+      if (vk) ::PostMessage(target, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
+      PumpMessages();
+      return;
+    }
+    default:
+      return;
+  }
+  const UINT vk = event.vk;
+  if (droppedCombo && (vk == VK_RETURN || vk == VK_ESCAPE || vk == kVkF4 || vk == VK_TAB)) {
+    ToggleDrop(focus, vk != VK_ESCAPE);
+    if (vk != VK_TAB) return;
+  }
+  if (f && f->kind == Kind::ComboBox && vk == kVkF4) {
+    ToggleDrop(focus, true);
+    return;
+  }
+  switch (vk) {
+    case VK_RETURN:
+      player.PressEnter();
+      return;
+    case VK_ESCAPE:
+      player.PressEscape();
+      return;
+    case VK_F1:
+      player.PressF1();
+      return;
+    case VK_TAB: {
+      // The message filters of the focus and its parents see the key first.
+      MSG msg{focus && TopLevelOf(focus) == dialog ? focus : dialog, WM_KEYDOWN, VK_TAB, 1,
+              GetUiClock()};
+      if (CWnd::WalkPreTranslateTree(nullptr, &msg)) {
+        PumpMessages();
+        return;
+      }
+      Tab(dialog, event.shift);
+      return;
+    }
+    default:
+      break;
+  }
+  const HWND target = focus && TopLevelOf(focus) == dialog ? focus : dialog;
+  m_shift = event.shift;
+  ::PostMessage(target, WM_KEYDOWN, vk, 1);
+  if (vk == kVkSpace) ::PostMessage(target, WM_CHAR, ' ', 1);
+  ::PostMessage(target, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
+  PumpMessages();
+  m_shift = false;
+}
+
+void TerminalDisplay::Click(const InputEvent& event) {
+  // The topmost window and control under the pointer.
+  for (auto w = m_placed.rbegin(); w != m_placed.rend(); ++w) {
+    if (!w->frame.Contains(event.col, event.row)) continue;
+    if (!::IsWindowEnabled(w->hwnd)) {
+      if (m_terminal) m_terminal->Beep();  // a window under a modal dialog
+      return;
+    }
+    if (::GetActiveWindow() != w->hwnd) ::SetActiveWindow(w->hwnd);
+    for (auto p = w->controls.rbegin(); p != w->controls.rend(); ++p) {
+      if (!p->cells.Contains(event.col, event.row)) continue;
+      const HWND h = p->hwnd;
+      const WindowState* c = InspectWindow(h);
+      if (!c || !::IsWindowVisible(h) || !::IsWindowEnabled(h)) return;
+      const int dc = event.col - p->cells.col;
+      const int dr = event.row - p->cells.row;
+      if (p->dropList) {
+        const int index = p->firstRow + dr;
+        if (index >= 0 && index < static_cast<int>(c->items.size())) {
+          ::SendMessage(h, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+          ::SendMessage(c->parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(c->id), CBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(h));
+        }
+        ToggleDrop(h, true);
+        return;
+      }
+      if (c->kind == Kind::Static ||
+          (c->kind == Kind::Button && (c->style & BS_TYPEMASK) == BS_GROUPBOX))
+        continue;
+      if (c->kind == Kind::ComboBox) {
+        ::SetFocus(h);
+        ToggleDrop(h, true);
+        return;
+      }
+      POINT pt = PixelOfCell(dc, dr);
+      if (c->kind == Kind::ListBox) {
+        const int index = p->firstRow + dr;
+        pt.y = 0;
+        for (int i = c->topIndex; i < index && i < static_cast<int>(c->items.size()); ++i)
+          pt.y += static_cast<LONG>((c->style & LBS_OWNERDRAWVARIABLE)
+                                        ? c->items[static_cast<std::size_t>(i)].height
+                                        : c->itemHeight);
+        pt.y += static_cast<LONG>(c->itemHeight / 2);
+      } else if (const richtext::Document* doc = richtext::DocumentOf(h)) {
+        const richtext::ViewSettings* view = richtext::SettingsOf(h);
+        const int para = std::clamp(p->firstRow + dr, 0, doc->ParagraphCount() - 1);
+        const int indent = doc->Paragraph(para).values[0];
+        const int column = dc - std::max(0, indent / richtext::kCharWidthTwips);
+        const int scroll = view ? view->verticalScroll : 0;
+        pt.y = (para * richtext::kLineHeightTwips + richtext::kLineHeightTwips / 2 - scroll) /
+               richtext::kTwipsPerPixel;
+        pt.x = (indent + std::max(0, column) * richtext::kCharWidthTwips +
+                richtext::kCharWidthTwips / 2) /
+               richtext::kTwipsPerPixel;
+      }
+      switch (event.button) {
+        case InputEvent::Button::Left:
+        case InputEvent::Button::LeftDouble:
+          if (c->kind == Kind::Edit) {
+            FocusControl(h);
+            return;
+          }
+          ::SendMessage(h, WM_LBUTTONDOWN, MK_LBUTTON, Point(pt));
+          ::SendMessage(h, WM_LBUTTONUP, 0, Point(pt));
+          if (event.button == InputEvent::Button::LeftDouble && InspectWindow(h)) {
+            ::SendMessage(h, WM_LBUTTONDBLCLK, MK_LBUTTON, Point(pt));
+            ::SendMessage(h, WM_LBUTTONUP, 0, Point(pt));
+          }
+          break;
+        case InputEvent::Button::Right:
+          ::SendMessage(h, WM_RBUTTONDOWN, MK_RBUTTON, Point(pt));
+          ::SendMessage(h, WM_RBUTTONUP, 0, Point(pt));
+          break;
+      }
+      PumpMessages();
+      return;
+    }
+    return;
+  }
+}
+
+}  // namespace termdisplay

@@ -1,0 +1,93 @@
+#pragma once
+// TerminalDisplay: the person at a terminal who sees the library's windows and works them
+// with the keyboard and the mouse. Installed as the UiDriver's responder (uidriver.h), it
+// draws every visible top-level window (painter.h) and, while a dialog runs, turns keys and
+// clicks into the window messages the platform sends:
+//   - keys go to the focused control as WM_KEYDOWN, WM_CHAR and WM_KEYUP through the queue,
+//     so the message filters see them first; what nobody takes gets the standard
+//     control's own keyboard (controlkeys.h);
+//   - Tab and Shift-Tab move the focus in tab order, Enter presses the default button,
+//     Escape cancels, Alt+letter (or Escape and the letter at once) uses an access key,
+//     F4 opens a combo box's list, F1 asks for help;
+//   - a click or double click of the mouse goes to the control under it.
+// Timers keep running on the real clock while it waits, and so do modeless windows.
+// Message boxes, file dialogs and popup menus are boxes over the windows.
+//
+// The terminal is in full-screen mode only while something is shown: between two dialogs
+// the program writes to it as usual.
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/classlib/uidriver.h"
+#include "platform/termdisplay/canvas.h"
+#include "platform/termdisplay/controlkeys.h"
+#include "platform/termdisplay/painter.h"
+#include "platform/termdisplay/terminal.h"
+
+namespace termdisplay {
+
+class TerminalDisplay : public UiResponder {
+ public:
+  TerminalDisplay();
+  ~TerminalDisplay() override;
+  TerminalDisplay(const TerminalDisplay&) = delete;
+  TerminalDisplay& operator=(const TerminalDisplay&) = delete;
+
+  void PlayDialog(UINT templateId, DialogPlayer& player) override;
+  int AnswerMessageBox(const MessageBoxRecord& box) override;
+  std::optional<std::string> AnswerFileDialog(bool open, const std::string& suggested) override;
+  UINT AnswerPopupMenu(const std::vector<std::pair<UINT, std::string>>& enabledCommands) override;
+  bool DefaultKey(HWND control, UINT message, WPARAM key) override;
+
+  // --- for the benchmark: the work of one key press without a terminal ---
+  // Draws the windows into `canvas` as Show would.
+  void Paint(Canvas& canvas);
+  // Handles one input event in the dialog as PlayDialog does.
+  void Handle(const InputEvent& event, HWND dialog);
+
+ private:
+  // The terminal is in full-screen mode while at least one of these lives.
+  class Showing {
+   public:
+    explicit Showing(TerminalDisplay& display);
+    ~Showing();
+    Showing(const Showing&) = delete;
+    Showing& operator=(const Showing&) = delete;
+
+   private:
+    TerminalDisplay& m_d;
+  };
+  // How long a wait for a key lasts before the timers get their turn.
+  static constexpr int kPollMs = 25;
+  using Overlay = std::function<void(Painter&)>;
+
+  void Render();
+  // Waits for the next input while timers run; None when nothing came in time.
+  InputEvent Wait(int timeoutMs);
+  void Tick();
+
+  void Tab(HWND dialog, bool back);
+  bool Mnemonic(HWND dialog, char32_t ch);
+  void Click(const InputEvent& event);
+  void ToggleDrop(HWND combo, bool ok);
+  void FocusControl(HWND control);
+
+  std::unique_ptr<Terminal> m_terminal;
+  int m_depth = 0;
+  Canvas m_canvas{80, 24};
+  std::vector<PlacedWindow> m_placed;
+  std::vector<Overlay> m_overlays;
+  std::map<HWND, std::pair<int, int>> m_scroll;  // windows larger than the screen
+  ControlKeys m_keys;
+  bool m_shift = false;
+  std::chrono::steady_clock::time_point m_lastTick;
+};
+
+}  // namespace termdisplay

@@ -1,0 +1,253 @@
+// parlora at a real terminal (tmux): the display draws the library's dialogs and a person
+// works them with keys alone, knowing no control id. Each test has its own user folder
+// and options (XDG_CONFIG_HOME), and reads the result back with `parlora look`.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "parlorarun.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/tmux_session.h"
+
+namespace {
+
+using testsupport::TmuxSession;
+
+class ParloraDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testsupport::HaveTmux()) GTEST_SKIP() << "no tmux";
+  }
+
+  // parlora with these arguments (after the user dictionary and the English interface)
+  // in a terminal of 120 x 45 cells.
+  std::unique_ptr<TmuxSession> Start(const std::string& args) const {
+    const std::string command =
+        "cd " + folder_.Native() + " && XDG_CONFIG_HOME=" + folder_.Native("config") + " " +
+        PARLORA_PROGRAM + " --user-dict " + folder_.Native("user.lxd") + " --ui en " + args;
+    return std::make_unique<TmuxSession>(command, 120, 45);
+  }
+
+  // `parlora look WORD` on the same dictionary, through a pipe.
+  std::string Look(const std::string& word) const {
+    const std::string out = folder_.Native("look.txt");
+    const std::string command = "cd " + folder_.Native() +
+                                " && XDG_CONFIG_HOME=" + folder_.Native("config") + " " +
+                                PARLORA_PROGRAM + " --user-dict " + folder_.Native("user.lxd") +
+                                " look " + word + " </dev/null >" + out + " 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    return parloratest::ReadFile(out);
+  }
+
+  testsupport::TempFolder folder_{"parlora-display"};
+};
+
+TEST_F(ParloraDisplay, EditHausChangesATranslationWithKeysAlone) {
+  const auto tmux = Start("edit Haus");
+  std::string screen;
+  // The demo's entry is copied into the user dictionary first: Enter answers Yes.
+  ASSERT_TRUE(tmux->WaitFor("Copy the entry into your dictionary", &screen)) << screen;
+  EXPECT_NE(screen.find("[ Yes ] [ No ]"), std::string::npos) << screen;
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitFor("Edit Dictionary Entry", &screen)) << screen;
+  // The caption, the entry text and the buttons where the template puts them.
+  EXPECT_NE(screen.find("1.1. building, pl.: buildings,"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("[ Add Definition...  ]"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("[        Save        ]"), std::string::npos) << screen;
+  // Tab goes round the buttons and back into the entry text, whose headword is chosen;
+  // the arrows go from field to field, to the translation.
+  // The chosen field shows reversed, and so does a focused button.
+  EXPECT_EQ(testsupport::ReversedTexts(tmux->Screen(true)), "Haus|");
+  tmux->SendKeys({"Tab"});
+  EXPECT_EQ(testsupport::ReversedTexts(tmux->Screen(true)), "Haus|[ Add Definition...  ]|");
+  int tabs = 1;
+  while (testsupport::ReversedTexts(tmux->Screen(true)) != "Haus|" && tabs < 15) {
+    tmux->SendKeys({"Tab"});
+    ++tabs;
+  }
+  EXPECT_LT(tabs, 15);
+  for (int i = 0; i < 5; ++i) tmux->SendKeys({"Right"});
+  ASSERT_TRUE(tmux->WaitFor("building", &screen));
+  EXPECT_EQ(testsupport::ReversedTexts(tmux->Screen(true)), "building|");
+  // Enter edits it: its dialog opens with the translation chosen, typing replaces it.
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitFor("Translation And Subject Areas", &screen)) << screen;
+  tmux->SendText("home");
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitFor("1.1. home, pl.: homes,", &screen)) << screen;
+  // Alt+S: Save.
+  tmux->SendKeys({"M-s"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+
+  const std::string look = Look("Haus");
+  EXPECT_NE(look.find("\xC2\xABhome\xC2\xBB"), std::string::npos) << look;
+  EXPECT_NE(look.find("user.lxd"), std::string::npos) << look;
+}
+
+TEST_F(ParloraDisplay, EscapeLeavesTheEntryUnchanged) {
+  const auto tmux = Start("edit Haus");
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("Copy the entry into your dictionary", &screen)) << screen;
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitFor("Edit Dictionary Entry", &screen)) << screen;
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+  EXPECT_NE(screen.find("Nothing saved."), std::string::npos) << screen;
+}
+
+// Opens `word` in the entry dialog, copying the demo's entry first, and chooses the field
+// `rights` arrow presses after the headword.
+void OpenField(const TmuxSession& tmux, int rights) {
+  std::string screen;
+  ASSERT_TRUE(tmux.WaitFor("Copy the entry into your dictionary", &screen)) << screen;
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitFor("Edit Dictionary Entry", &screen)) << screen;
+  for (int i = 0; i < rights; ++i) tmux.SendKeys({"Right"});
+  tmux.SendKeys({"Enter"});
+}
+
+TEST_F(ParloraDisplay, AGermanNounsPluralChangedAndSaved) {
+  const auto tmux = Start("edit Haus");
+  OpenField(*tmux, 2);  // "das; pl.: Häuser": the noun dialog
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("German Nouns", &screen)) << screen;
+  EXPECT_NE(screen.find("(*) Neuter (das)"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("mehrere    H\xC3\xA4user"), std::string::npos) << screen;
+  // Alt and a label's letter go to the field after the label; typing replaces its text.
+  tmux->SendKeys({"M-m"});
+  tmux->SendText("Hauser");
+  tmux->SendKeys({"M-r"});
+  tmux->SendText("Hausern");
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitFor("1. noun, das; pl.: Hauser,", &screen)) << screen;
+  tmux->SendKeys({"M-s"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+  const std::string look = Look("Haus");
+  EXPECT_NE(look.find("das; Pl.: Hauser Beschreibung: Geb\xC3\xA4ude W\xC3\xB6rterbuch: user.lxd"),
+            std::string::npos)
+      << look;
+}
+
+TEST_F(ParloraDisplay, AVerbsAuxiliaryChangedAndSaved) {
+  const auto tmux = Start("edit anrufen");
+  OpenField(*tmux, 2);  // the verb's forms: the verb dialog
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("Auxiliary Verb", &screen)) << screen;
+  EXPECT_NE(screen.find("(*) Sie haben angerufen"), std::string::npos) << screen;
+  // Alt+X goes into the group, to its checked button; Down checks the next one.
+  tmux->SendKeys({"M-x", "Down"});
+  ASSERT_TRUE(tmux->WaitFor("(*) Sie sind angerufen", &screen)) << screen;
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitFor("1. verb, irr (rief an, ist angerufen),", &screen)) << screen;
+  tmux->SendKeys({"M-s"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+  const std::string look = Look("anrufen");
+  EXPECT_NE(look.find("anrufen Verb irr (rief an, ist angerufen)"), std::string::npos) << look;
+}
+
+TEST_F(ParloraDisplay, LookupOpensTheEntryInTheEntryDialog) {
+  // The entry is in the user dictionary first (the scripted player, through a pipe).
+  const std::string copy =
+      "cd " + folder_.Native() +
+      " && printf 'yes\\nclick 1\\n' | XDG_CONFIG_HOME=" + folder_.Native("config") + " " +
+      PARLORA_PROGRAM + " --user-dict " + folder_.Native("user.lxd") +
+      " --ui en edit Haus >/dev/null 2>&1";
+  ASSERT_EQ(std::system(copy.c_str()), 0);
+  const auto tmux = Start("lookup Haus");
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("Dictionary", &screen)) << screen;
+  ASSERT_TRUE(tmux->WaitFor("building noun", &screen)) << screen;
+  // The look-up window's owner-drawn Edit button by its letter.
+  tmux->SendKeys({"M-b"});
+  ASSERT_TRUE(tmux->WaitFor("Edit Dictionary Entry", &screen)) << screen;
+  EXPECT_NE(screen.find("1.1. building, pl.: buildings,"), std::string::npos) << screen;
+  // Cancel, then the look-up window closes with Escape.
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitForGone("Edit Dictionary Entry", &screen)) << screen;
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+  EXPECT_NE(screen.find("Closed."), std::string::npos) << screen;
+}
+
+TEST_F(ParloraDisplay, ImportRunsFromItsDialog) {
+  {
+    std::ofstream words(folder_.Native("words.txt"));
+    words << "Tisch@@@table@@@n\nStuhl@@@chair@@@n\n";
+  }
+  const auto tmux = Start("import words.txt --dict d.lxd");
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("Import Word List", &screen)) << screen;
+  EXPECT_NE(screen.find("Word list:      words.txt"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("(*) Nouns"), std::string::npos) << screen;
+  tmux->SendKeys({"M-i"});
+  ASSERT_TRUE(tmux->WaitFor("2 entries imported,", &screen)) << screen;
+  EXPECT_NE(screen.find("[ Yes ] [ No ]"), std::string::npos) << screen;
+  tmux->SendKeys({"n"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+}
+
+TEST_F(ParloraDisplay, PlayerForcesTheScriptedPlayerAtATerminalAndHelpTellsHowAPersonEdits) {
+  const auto tmux = Start("--player edit Haus");
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("answer>", &screen)) << screen;
+  EXPECT_NE(screen.find("buttons: 1 yes, 2 no"), std::string::npos) << screen;
+  tmux->SendText("no");
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+
+  const auto help = Start("edit --help");
+  ASSERT_TRUE(help->WaitFor("[exit 0]", &screen)) << screen;
+  EXPECT_NE(screen.find("At a terminal the dialog is shown on the screen"), std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find("Alt+S saves"), std::string::npos) << screen;
+}
+
+TEST_F(ParloraDisplay, TheLookupWindowsTimerShowsTheEntryOfAWordTyped) {
+  const auto tmux = Start("lookup Haus");
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("building noun", &screen)) << screen;
+  // The search field starts chosen: typing replaces it, the headword list follows, and the
+  // window's timer shows the entry while the display waits for the next key.
+  tmux->SendText("Hund");
+  ASSERT_TRUE(tmux->WaitFor("dog noun", &screen)) << screen;
+  EXPECT_NE(screen.find("Hund noun der; pl.: Hunde"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("building noun"), std::string::npos) << screen;
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+}
+
+// The cell (column, row) where `text` first shows on a screen of UTF-8 lines.
+std::pair<int, int> CellOf(const std::string& screen, const std::string& text) {
+  const std::size_t at = screen.find(text);
+  if (at == std::string::npos) return {-1, -1};
+  const std::size_t lineStart =
+      screen.rfind('\n', at) == std::string::npos ? 0 : screen.rfind('\n', at) + 1;
+  int row = 0;
+  for (std::size_t i = 0; i < lineStart; ++i) row += screen[i] == '\n';
+  int col = 0;
+  for (std::size_t i = lineStart; i < at; ++i)
+    col += (static_cast<unsigned char>(screen[i]) & 0xC0) != 0x80;  // one a character
+  return {col, row};
+}
+
+TEST_F(ParloraDisplay, ADoubleClickOnAFieldEditsIt) {
+  const auto tmux = Start("edit Haus");
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("Copy the entry into your dictionary", &screen)) << screen;
+  tmux->Click(CellOf(screen, "[ Yes ]").first + 2, CellOf(screen, "[ Yes ]").second);
+  ASSERT_TRUE(tmux->WaitFor("Edit Dictionary Entry", &screen)) << screen;
+  const auto [col, row] = CellOf(screen, "house, pl.: houses");
+  ASSERT_GE(col, 0) << screen;
+  tmux->Click(col + 1, row, true);
+  ASSERT_TRUE(tmux->WaitFor("Translation And Subject Areas", &screen)) << screen;
+  EXPECT_NE(screen.find("Translation   house"), std::string::npos) << screen;
+  tmux->SendKeys({"Escape", "Escape"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+}
+
+}  // namespace

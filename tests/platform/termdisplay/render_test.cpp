@@ -1,0 +1,263 @@
+// The terminal display in a real terminal (tmux): each control kind drawn by the showcase
+// program and compared with the picture a person should see, then worked with keys and
+// the mouse. The terminal is the size of the showcase's window, so the window fills it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/tmux_session.h"
+
+namespace {
+
+using testsupport::ReversedTexts;
+using testsupport::TmuxSession;
+using testsupport::UnderlinedTexts;
+
+class TerminalDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testsupport::HaveTmux()) GTEST_SKIP() << "no tmux";
+  }
+  // The showcase of `kind` in a terminal of cols x rows cells, once it is drawn.
+  std::unique_ptr<TmuxSession> Show(const std::string& kind, int cols = 32, int rows = 8,
+                                    const std::string& size = "") const {
+    auto tmux = std::make_unique<TmuxSession>(
+        std::string(SHOWCASE_PROGRAM) + " " + kind + (size.empty() ? "" : " " + size), cols, rows);
+    std::string screen;
+    EXPECT_TRUE(tmux->WaitFor("Controls", &screen)) << screen;
+    return tmux;
+  }
+};
+
+struct Picture {
+  const char* kind;
+  const char* screen;
+};
+
+// One picture per kind of control: frame and caption, each control at its place.
+const Picture kPictures[] = {
+    {"static",
+     "┌ Controls ────────────────────┐\n"
+     "│Left text                     │\n"
+     "│           Centred            │\n"
+     "│                         Right│\n"
+     "│A longer text broken          │\n"
+     "│onto two rows                 │\n"
+     "│                              │\n"
+     "└──────────────────────────────┘\n"},
+    {"group",
+     "┌ Controls ────────────────────┐\n"
+     "│┌ Group ─────────────────────┐│\n"
+     "││                            ││\n"
+     "││ inside                     ││\n"
+     "││                            ││\n"
+     "│└────────────────────────────┘│\n"
+     "│                              │\n"
+     "└──────────────────────────────┘\n"},
+    {"edit",
+     "┌ Controls ────────────────────┐\n"
+     "│Haus und Hof                  │\n"
+     "│                              │\n"
+     "│line one                      │\n"
+     "│line two                      │\n"
+     "│line three                    │\n"
+     "│                              │\n"
+     "└──────────────────────────────┘\n"},
+    {"buttons",
+     "┌ Controls ────────────────────┐\n"
+     "│<   OK   >  [ Cancel ]        │\n"
+     "│                              │\n"
+     "│[x] Check      [ ] Off        │\n"
+     "│(*) One        ( ) Two        │\n"
+     "│                              │\n"
+     "│[ Owner  ]                    │\n"
+     "└──────────────────────────────┘\n"},
+    {"combo",
+     "┌ Controls ────────────────────┐\n"
+     "│Birne        [v]              │\n"
+     "│Grün         [v]              │\n"
+     "│                              │\n"
+     "│                              │\n"
+     "│                              │\n"
+     "│                              │\n"
+     "└──────────────────────────────┘\n"},
+    {"list",
+     "┌ Controls ────────────────────┐\n"
+     "│eins             + Recht      │\n"
+     "│zwei               - Handel   │\n"
+     "│drei                          │\n"
+     "│vier           v              │\n"
+     "│                              │\n"
+     "│                              │\n"
+     "└──────────────────────────────┘\n"},
+    {"progress",
+     "┌ Controls ────────────────────┐\n"
+     "│[######..................] 25%│\n"
+     "│                              │\n"
+     "│                              │\n"
+     "│                              │\n"
+     "│                              │\n"
+     "│                              │\n"
+     "└──────────────────────────────┘\n"},
+    {"richtext",
+     "┌ Controls ────────────────────┐\n"
+     "│Haus house                    │\n"
+     "│  das Heim                    │\n"
+     "│                              │\n"
+     "│                              │\n"
+     "│                              │\n"
+     "│                              │\n"
+     "└──────────────────────────────┘\n"},
+    {"states",  // hidden: not drawn; disabled: dim; Windows-1252 shown as UTF-8
+     "┌ Controls ────────────────────┐\n"
+     "│                              │\n"
+     "│[  Disabled  ]                │\n"
+     "│€ 5, äöü ß                    │\n"
+     "│                              │\n"
+     "│                              │\n"
+     "│                              │\n"
+     "└──────────────────────────────┘\n"},
+};
+
+TEST_F(TerminalDisplay, EachKindOfControlAtItsPlace) {
+  for (const Picture& picture : kPictures) {
+    const auto tmux = Show(picture.kind);
+    std::string screen;
+    tmux->WaitFor(picture.screen, &screen, std::chrono::milliseconds(3000));
+    EXPECT_EQ(screen, picture.screen) << picture.kind;
+  }
+}
+
+TEST_F(TerminalDisplay, AttributesShowSelectionFocusFieldsAndAccessKeys) {
+  {
+    // The selection of the focused edit; the edits' cells underlined as fields.
+    const auto tmux = Show("edit");
+    EXPECT_EQ(ReversedTexts(tmux->Screen(true)), "und|");
+  }
+  {
+    // The fields of an entry text are underlined.
+    const auto tmux = Show("richtext");
+    EXPECT_EQ(UnderlinedTexts(tmux->Screen(true)), "house|Heim|");
+  }
+  {
+    // Access keys underlined, in captions and in a disabled button alike.
+    const auto tmux = Show("states");
+    EXPECT_EQ(UnderlinedTexts(tmux->Screen(true)), "D|");
+    const auto buttons = Show("buttons");
+    EXPECT_EQ(UnderlinedTexts(buttons->Screen(true)), "O|C|h|O|T|");
+  }
+}
+
+// The window's controls as the showcase printed them after Escape closed it.
+std::string ClosedWith(const TmuxSession& tmux) {
+  tmux.SendKeys({"Escape"});
+  std::string screen;
+  EXPECT_TRUE(tmux.WaitFor("[exit 0]", &screen)) << screen;
+  return screen;
+}
+
+TEST_F(TerminalDisplay, TabSpaceArrowsAndAccessKeysWorkTheButtons) {
+  const auto tmux = Show("buttons");
+  // The focus starts nowhere: Tab goes to OK, then Cancel, then the check box.
+  tmux->SendKeys({"Tab"});
+  EXPECT_EQ(ReversedTexts(tmux->Screen(true)), "<   OK   >|");
+  tmux->SendKeys({"Tab", "Tab", "Space"});
+  EXPECT_NE(tmux->Screen().find("[ ] Check"), std::string::npos) << tmux->Screen();
+  // Shift-Tab comes back; Alt+T checks the radio button Two; Down in the group goes round.
+  tmux->SendKeys({"BTab", "M-t"});
+  EXPECT_NE(tmux->Screen().find("( ) One        (*) Two"), std::string::npos) << tmux->Screen();
+  tmux->SendKeys({"Down"});
+  EXPECT_NE(tmux->Screen().find("(*) One        ( ) Two"), std::string::npos) << tmux->Screen();
+  const std::string closed = ClosedWith(*tmux);
+  EXPECT_NE(closed.find("12 check \"C&heck\"\n"), std::string::npos) << closed;
+  EXPECT_NE(closed.find("14 radio \"&One\" checked"), std::string::npos) << closed;
+}
+
+TEST_F(TerminalDisplay, TypingEditsTheFocusedEdit) {
+  const auto tmux = Show("edit");
+  // Typing replaces the selection; the arrows, Home, End and Delete move and delete.
+  tmux->SendText("&");
+  tmux->SendKeys({"Home", "Delete", "End", "Left", "BSpace"});
+  tmux->SendText("f!");
+  ASSERT_TRUE(tmux->WaitFor("aus & Hf!f", nullptr, std::chrono::milliseconds(3000)))
+      << tmux->Screen();
+  // Tab selects the next edit's whole text, the caret at its end; Home goes to the start of
+  // that line, Up a line up, End to that line's end.
+  tmux->SendKeys({"Tab", "Home", "Up", "End"});
+  tmux->SendText(" 2");
+  EXPECT_TRUE(tmux->WaitFor("line three 2", nullptr, std::chrono::milliseconds(3000)))
+      << tmux->Screen();
+  const std::string closed = ClosedWith(*tmux);
+  EXPECT_NE(closed.find("10 edit \"aus & Hf!f\""), std::string::npos) << closed;
+}
+
+TEST_F(TerminalDisplay, ComboBoxesOpenChooseAndTakeTyping) {
+  const auto tmux = Show("combo");
+  // F4 opens the list below the box; Down and Enter choose.
+  tmux->SendKeys({"F4"});
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("│Apfel", &screen, std::chrono::milliseconds(3000))) << screen;
+  EXPECT_NE(screen.find("│Birne        [^]"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("│Kirsche"), std::string::npos) << screen;
+  tmux->SendKeys({"Down", "Enter"});
+  ASSERT_TRUE(tmux->WaitFor("│Kirsche      [v]", &screen, std::chrono::milliseconds(3000)))
+      << screen;
+  // Up chooses in a closed list; the editable box takes typing.
+  tmux->SendKeys({"Up", "Tab", "End"});
+  tmux->SendText("e");
+  const std::string closed = ClosedWith(*tmux);
+  EXPECT_NE(closed.find("10 combo \"Birne\""), std::string::npos) << closed;
+  EXPECT_NE(closed.find("11 combo \"Gr\xC3\xBCne\""), std::string::npos) << closed;
+}
+
+TEST_F(TerminalDisplay, ListBoxesMoveTheSelectionAndScroll) {
+  const auto tmux = Show("list");
+  tmux->SendKeys({"Down", "Down", "Down"});
+  std::string screen;
+  // "fünf" is chosen: the list scrolled one row, with marks above and below.
+  ASSERT_TRUE(tmux->WaitFor("│zwei           ^", &screen, std::chrono::milliseconds(3000)))
+      << screen;
+  EXPECT_NE(screen.find("│f\xC3\xBCnf           v"), std::string::npos) << screen;
+  EXPECT_EQ(ReversedTexts(tmux->Screen(true)), "f\xC3\xBCnf           |");
+  tmux->SendText("z");  // the first letter chooses
+  const std::string closed = ClosedWith(*tmux);
+  EXPECT_NE(closed.find("sel=1"), std::string::npos) << closed;
+}
+
+TEST_F(TerminalDisplay, TheMouseClicksControls) {
+  const auto tmux = Show("buttons");
+  tmux->Click(17, 3);  // "[ ] Off"
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("[x] Off", &screen, std::chrono::milliseconds(3000))) << screen;
+  tmux->Click(14, 1);  // Cancel closes the window
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+  EXPECT_NE(screen.find("13 check \"Off\" checked"), std::string::npos) << screen;
+}
+
+TEST_F(TerminalDisplay, MessageBoxesShowTheirIconTextAndButtons) {
+  const auto tmux = Show("messagebox", 40, 10);
+  tmux->SendKeys({"M-a"});
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("Save the changes?", &screen)) << screen;
+  EXPECT_NE(screen.find("┌ Showcase"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("(?) Save the changes?"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("[ Yes ] [ No ] [ Cancel ]"), std::string::npos) << screen;
+  tmux->SendKeys({"n"});  // No, by its letter
+  ASSERT_TRUE(tmux->WaitFor("answer 7", &screen)) << screen;
+}
+
+TEST_F(TerminalDisplay, AWindowLargerThanTheTerminalScrollsAndAResizeRedraws) {
+  // 60 x 30 cells in a terminal of 32 x 8: the window starts at the corner, clipped.
+  const auto tmux = Show("buttons", 32, 8, "60 30");
+  std::string screen = tmux->Screen();
+  EXPECT_EQ(screen.rfind("┌ Controls", 0), 0u) << screen;
+  EXPECT_NE(screen.find("│<   OK   >  [ Cancel ]"), std::string::npos) << screen;
+  // The terminal grows: the window is drawn again, in the middle.
+  tmux->Resize(70, 34);
+  ASSERT_TRUE(tmux->WaitFor("    ┌ Controls", &screen, std::chrono::milliseconds(3000))) << screen;
+  EXPECT_NE(screen.find("    └─────"), std::string::npos) << screen;
+}
+
+}  // namespace

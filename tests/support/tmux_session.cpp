@@ -1,0 +1,155 @@
+#include "tests/support/tmux_session.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+namespace testsupport {
+namespace {
+
+std::string Quoted(const std::string& text) {
+  std::string out = "'";
+  for (const char c : text) {
+    if (c == '\'')
+      out += "'\\''";
+    else
+      out += c;
+  }
+  return out + "'";
+}
+
+std::string Run(const std::string& command) {
+  std::string out;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  std::array<char, 4096> buffer{};
+  std::size_t n = 0;
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+  ::pclose(pipe);
+  return out;
+}
+
+}  // namespace
+
+namespace {
+// The runs of a screen with attributes that show with the SGR attribute `on` (off again
+// with `off` or a reset), each ended by '|'.
+std::string TextsWith(const std::string& screen, const std::string& on, const std::string& off) {
+  std::string out;
+  bool set = false;
+  for (std::size_t i = 0; i < screen.size(); ++i) {
+    if (screen[i] == '\x1b' && i + 1 < screen.size() && screen[i + 1] == '[') {
+      const std::size_t m = screen.find_first_of("mABCDHJK", i + 2);
+      if (m == std::string::npos) break;
+      if (screen[m] == 'm') {
+        const bool was = set;
+        const std::string codes = screen.substr(i + 2, m - i - 2);
+        if (codes.empty()) set = false;
+        std::size_t from = 0;
+        while (from <= codes.size()) {
+          const std::size_t semi = codes.find(';', from);
+          const std::string code =
+              codes.substr(from, semi == std::string::npos ? semi : semi - from);
+          if (code == "0" || code == off) set = false;
+          if (code == on) set = true;
+          if (semi == std::string::npos) break;
+          from = semi + 1;
+        }
+        if (was && !set) out += '|';
+      }
+      i = m;
+      continue;
+    }
+    if (screen[i] == '\n' && set) out += '|';
+    if (set && screen[i] != '\n') out += screen[i];
+  }
+  return out;
+}
+}  // namespace
+
+std::string ReversedTexts(const std::string& screen) { return TextsWith(screen, "7", "27"); }
+std::string UnderlinedTexts(const std::string& screen) { return TextsWith(screen, "4", "24"); }
+
+bool HaveTmux() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
+
+TmuxSession::TmuxSession(const std::string& command, int cols, int rows) {
+  static std::atomic<int> counter{0};
+  m_socket = "wftest-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  const std::string shell = "LANG=C.UTF-8 LC_ALL=C.UTF-8; export LANG LC_ALL; " + command +
+                            "; echo \"[exit $?]\"; sleep 600";
+  // No user configuration: the same terminal everywhere.
+  const std::string start = "tmux -u -L " + m_socket + " -f /dev/null new-session -d -x " +
+                            std::to_string(cols) + " -y " + std::to_string(rows) + " -s t " +
+                            Quoted("sh -c " + Quoted(shell));
+  if (std::system(start.c_str()) != 0) throw std::runtime_error("tmux did not start");
+  Tmux("set-option -g status off");
+  Tmux("set-option -g escape-time 0");
+}
+
+TmuxSession::~TmuxSession() { Tmux("kill-server"); }
+
+std::string TmuxSession::Tmux(const std::string& arguments) const {
+  return Run("tmux -u -L " + m_socket + " " + arguments + " 2>/dev/null");
+}
+
+void TmuxSession::SendKeys(const std::vector<std::string>& keys) const {
+  for (const std::string& key : keys) {
+    Tmux("send-keys -t t " + Quoted(key));
+    // A moment between keys, so that Escape and a letter stay two keys.
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+  }
+}
+
+void TmuxSession::SendText(const std::string& text) const {
+  Tmux("send-keys -t t -l " + Quoted(text));
+  std::this_thread::sleep_for(std::chrono::milliseconds(80));
+}
+
+void TmuxSession::Resize(int cols, int rows) const {
+  Tmux("resize-window -t t -x " + std::to_string(cols) + " -y " + std::to_string(rows));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+
+void TmuxSession::Click(int col, int row, bool twice) const {
+  // The terminal's mouse reports (the X10 form the terminal description names): a press of
+  // the left button and its release.
+  const std::string at{static_cast<char>(32 + col + 1), static_cast<char>(32 + row + 1)};
+  const std::string once = "\x1b[M " + at + "\x1b[M#" + at;
+  Tmux("send-keys -t t -l " + Quoted(twice ? once + once : once));
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+}
+
+std::string TmuxSession::Screen(bool attributes) const {
+  return Tmux(std::string("capture-pane -p -t t") + (attributes ? " -e" : ""));
+}
+
+bool TmuxSession::WaitFor(const std::string& text, std::string* last,
+                          std::chrono::milliseconds timeout) const {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    const std::string screen = Screen();
+    if (last != nullptr) *last = screen;
+    if (screen.find(text) != std::string::npos) return true;
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+bool TmuxSession::WaitForGone(const std::string& text, std::string* last,
+                              std::chrono::milliseconds timeout) const {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    const std::string screen = Screen();
+    if (last != nullptr) *last = screen;
+    if (screen.find(text) == std::string::npos) return true;
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+}  // namespace testsupport

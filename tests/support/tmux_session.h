@@ -1,0 +1,55 @@
+#pragma once
+// A real terminal for a test: a tmux server of its own (a private socket) with one window
+// of a fixed size running a command. The test types with SendKeys and reads the screen
+// with Screen; WaitFor polls the screen until a text shows. The server ends with the
+// object.
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+class TmuxSession {
+ public:
+  // Runs `command` (a shell command line) in a cols x rows window, in the UTF-8 locale.
+  // After the command ends the window stays, showing "[exit N]".
+  TmuxSession(const std::string& command, int cols, int rows);
+  ~TmuxSession();
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  // Keys as tmux names them ("Tab", "Enter", "Escape", "BTab", "M-s", "Down" ...); a
+  // literal text with SendText.
+  void SendKeys(const std::vector<std::string>& keys) const;
+  void SendText(const std::string& text) const;
+  // The terminal changes its size, as a person's window does.
+  void Resize(int cols, int rows) const;
+  // A click of the left button (twice: a double click) at a cell, as an xterm reports it.
+  void Click(int col, int row, bool twice = false) const;
+
+  // The screen as text, one line a row (UTF-8), without attributes; with them, as escape
+  // sequences, when `attributes` is set.
+  std::string Screen(bool attributes = false) const;
+  // Waits until the screen holds `text`; false (the screen is in `last`) after `timeout`.
+  bool WaitFor(const std::string& text, std::string* last = nullptr,
+               std::chrono::milliseconds timeout = std::chrono::milliseconds(15000)) const;
+  // Waits until the screen no longer holds `text`.
+  bool WaitForGone(const std::string& text, std::string* last = nullptr,
+                   std::chrono::milliseconds timeout = std::chrono::milliseconds(15000)) const;
+
+ private:
+  std::string Tmux(const std::string& arguments) const;
+  std::string m_socket;
+};
+
+// The texts of a screen with attributes (Screen(true)) that show reversed (the focus, a
+// chosen field), each ended by '|'.
+std::string ReversedTexts(const std::string& screen);
+// The texts that show underlined, each ended by '|'.
+std::string UnderlinedTexts(const std::string& screen);
+
+// True when tmux can be run here.
+bool HaveTmux();
+
+}  // namespace testsupport
