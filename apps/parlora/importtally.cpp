@@ -36,6 +36,8 @@ const char* ImportTally::ReasonText(std::size_t reason) {
       return "entry locked by another user";
     case kStoreFailed:
       return "storing failed";
+    case kKeyFull:
+      return "the dictionary holds no more under the entry's key";
     default:
       return "";
   }
@@ -82,6 +84,9 @@ void ImportTally::Add(const ImportLineReport& report) {
       break;
     case ImportRefusal::StoreFailed:
       reason = kStoreFailed;
+      break;
+    case ImportRefusal::KeyFull:
+      reason = kKeyFull;
       break;
   }
   if (reason < kReasons) Note(report.line, m_counts[reason].lines, m_counts[reason].first);

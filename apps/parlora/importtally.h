@@ -47,6 +47,7 @@ class ImportTally {
     kDuplicate,
     kLocked,
     kStoreFailed,
+    kKeyFull,
     kReasons
   };
   static const char* ReasonText(std::size_t reason);

@@ -27,6 +27,7 @@ enum class ImportRefusal : int {
   Duplicate,       // 393
   Locked,          // 456
   StoreFailed,     // 386
+  KeyFull,         // the dictionary holds no more under the entry's key (386)
 };
 
 struct ImportLineReport {

@@ -18,6 +18,7 @@
 #include "lexicon/entries/sense.h"
 #include "lexicon/entries/tstruct.h"
 #include "lexicon/records/globals.h"
+#include "lexicon/records/partstext.h"
 #include "lexicon/words/notationtables.h"
 #include "lexicon/words/word.h"
 #include "platform/classlib/cstdiofile.h"
@@ -31,6 +32,7 @@
 #include "platform/win/filetimes.h"
 #include "platform/win/volumes.h"
 #include "shell/import/progressdlg.h"
+#include "shell/import/wordlistfit.h"
 #include "shell/import/wordlistlayout.h"
 #include "shell/import/wordlistreader.h"
 
@@ -86,6 +88,14 @@ bool HoldsControlByte(const CString& text) {
 // Only a plain file is read: a device or a pipe may never end, or block the open.
 bool IsPlainFile(const char* path) {
   return path != nullptr && WideFileSize(win::Cp1252ToUtf16(path)) >= 0;
+}
+
+// The store's answers when the records under an entry's key (or its index text) hold no
+// more: too many parts under the key, too many translations, a full parts or index text.
+constexpr int kKeyPartsFull = 20;  // the store files at most 1024 parts under one key
+bool IsDictionaryFull(int result) {
+  return result == kKeyPartsFull || result == kPartsTooManyRecords || result == kPartsTextFull ||
+         result == LEX_E_TOO_LONG;
 }
 
 // A shortened field loses the white space its cut left at the end.
@@ -386,15 +396,14 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
   }
   if (translation != nullptr) ApplyTarget(translation, areas);
   lineAreas.FreeAll();
-  const Outcome outcome = StoreEntry(entry, loadResult);
-  switch (outcome) {
-    case Outcome::Locked:
-      return {outcome, ImportRefusal::Locked};
-    case Outcome::SaveFailed:
-      return {outcome, ImportRefusal::StoreFailed};
-    default:
-      return {outcome, ImportRefusal::None};
+  // A translation whose records the word classes cannot write would fail every store.
+  if (loadResult != LEX_LOCKED && translation != nullptr && translation->m_pTransfer != nullptr &&
+      entry.m_pLemma != nullptr &&
+      !wordlistfit::RecordsFit(*entry.m_pLemma, *translation->m_pTransfer, m_Dictionary)) {
+    DictAbortTransaction(handle, m_Dictionary);
+    return {Outcome::Rejected, ImportRefusal::TooLongToStore};
   }
+  return StoreEntry(entry, loadResult);
 }
 
 void CWordListImporter::Report(const Result& result) {
@@ -409,29 +418,34 @@ void CWordListImporter::Report(const Result& result) {
   hook(context, report);
 }
 
-CWordListImporter::Outcome CWordListImporter::StoreEntry(CEditLemma& entry, int loadResult) {
+CWordListImporter::Result CWordListImporter::StoreEntry(CEditLemma& entry, int loadResult) {
   const long handle = GetTransHandle();
   if (loadResult == LEX_LOCKED) {
     DictAbortTransaction(handle, m_Dictionary);
-    return Outcome::Locked;
+    return {Outcome::Locked, ImportRefusal::Locked};
   }
   // Only the save is tried again: a commit that fails has already rolled the line back and
   // ended its transaction, so saving again would write outside any transaction.
-  while (entry.SaveInDB(0) != LEX_OK) {
+  for (int saved = entry.SaveInDB(0); saved != LEX_OK; saved = entry.SaveInDB(0)) {
+    // The records under the entry's key are full: asking to retry cannot help.
+    if (IsDictionaryFull(saved)) {
+      DictAbortTransaction(handle, m_Dictionary);
+      return {Outcome::SaveFailed, ImportRefusal::KeyFull};
+    }
     const HWND owner = m_pOwner != nullptr ? m_pOwner->m_hWnd : nullptr;
     const int answer = ShowMessageEx(owner, static_cast<UINT>(kSaveError + m_StringOffset),
                                      MB_RETRYCANCEL | MB_ICONSTOP);
     if (answer != IDRETRY) {
       DictAbortTransaction(handle, m_Dictionary);
-      return Outcome::SaveFailed;
+      return {Outcome::SaveFailed, ImportRefusal::StoreFailed};
     }
   }
   if (DictEndTransaction(handle, m_Dictionary) != LEX_OK) {
     DictAbortTransaction(handle, m_Dictionary);
-    return Outcome::SaveFailed;
+    return {Outcome::SaveFailed, ImportRefusal::StoreFailed};
   }
   ++m_Imported;
-  return Outcome::Stored;
+  return {Outcome::Stored, ImportRefusal::None};
 }
 
 bool CWordListImporter::ResolveLineAreas(CCollection& areas) {

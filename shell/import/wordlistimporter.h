@@ -26,6 +26,12 @@
 //   tab, is rejected (387): such bytes divide the engine's index texts. The protocol
 //   shows the line's bytes as read.
 // - SplitLine reads a line without its line end.
+// - Before the store, the word classes fill the new translation's records into scratch
+//   records (wordlistfit.h): a line whose records they cannot write is rejected (387)
+//   without a store that could only fail.
+// - A store that fails because the records under the entry's key are full (too many parts
+//   or translations, a full parts or index text) is not asked about again: it gets 386 at
+//   once, since Retry could never succeed. Other failures ask Retry or Cancel.
 // - After each line the line hook (importhook.h) learns its status, the reason of a
 //   refusal and whether an unknown part of speech was taken as the default.
 // - Subject areas named in a line are looked up by any display name, case ignored, in
@@ -124,7 +130,7 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   Result ImportLine(const WordListLine& line, CString& note);
   // The checks before the store: a refusal, or None when the line goes on.
   ImportRefusal CheckFields(CString& note);
-  Outcome StoreEntry(CEditLemma& entry, int loadResult);
+  Result StoreEntry(CEditLemma& entry, int loadResult);
   void Report(const Result& result);
   static UINT StatusOf(Outcome outcome);
   bool ResolveLineAreas(CCollection& areas);
