@@ -1,8 +1,8 @@
 // export [--xml F | --dic F]: the whole active dictionary through the library's export
 // dialog (below), with a progress bar on standard error as the import's: the spelling
 // export's headwords as the library reports them, the XML export's entries as the entry
-// writer builds them; entries the XML export leaves out (their XML did not build) are named
-// on standard error and make the exit status 1. export --dialect plain|tei|tm WORD... --out FILE
+// writer builds them; entries either export leaves out (they did not load, or their XML did
+// not build) are named on standard error and make the exit status 1. export --dialect plain|tei|tm WORD... --out FILE
 // [--links FILE]: the entries in an exchange format. As the host does: parlora opens the streams,
 // makes one call of the edit model per headword in the order given, and closes them; the link
 // file's lines point at the output file by its name. A word no dictionary holds is named on
@@ -111,11 +111,16 @@ int RunExportDialog(CommandContext& context, const Invocation& invocation) {
       context.err << "parlora: cannot write \"" << path << "\"\n";
       return kExitFailure;
     }
-    // Entries whose XML did not build are not in the file: named, and the run fails.
+    // Entries that did not load or whose XML did not build are not in the file: named, and
+    // the run fails.
     const CStringList& leftOut = dialog->GetLeftOut();
-    for (POSITION pos = leftOut.GetHeadPosition(); pos != nullptr;)
-      context.err << "  " << ForTerminal(leftOut.GetNext(pos).str())
-                  << ": its entry XML could not be built\n";
+    const CStringList& notLoaded = dialog->GetNotLoaded();
+    for (POSITION pos = leftOut.GetHeadPosition(); pos != nullptr;) {
+      const CString& word = leftOut.GetNext(pos);
+      context.err << "  " << ForTerminal(word.str())
+                  << (notLoaded.Find(word) != nullptr ? ": its entry did not load\n"
+                                                      : ": its entry XML could not be built\n");
+    }
     context.out << "Exported your dictionary to " << path;
     if (!leftOut.IsEmpty())
       context.out << "; " << leftOut.GetCount() << " entries left out (listed on standard error)";

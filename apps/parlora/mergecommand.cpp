@@ -9,7 +9,7 @@
 // counter (as the import's does), and the first Ctrl-C cancels the walk as the dialog's
 // Cancel does (a second ends the program). Afterwards parlora names every headword the
 // merge left as it was, with the reason; those, entries that could not be made durable, or
-// a cancelled walk make the exit status 1.
+// a cancelled walk make the exit status 1, as does a --run whose dialog refused to start.
 
 #include <ostream>
 #include <string>
@@ -67,6 +67,7 @@ int RunMerge(CommandContext& context, const Invocation& invocation) {
   // What the dialog reports after its walk, read while it still exists.
   std::vector<SkippedHeadword> skipped;
   bool durabilityFailed = false;
+  bool notStarted = false;
   ScopedProgressBar bar("entries");
   const CtrlCStopsRun interrupts;
   SetMergeProgressHook(&DrawProgressUntilStopped);
@@ -83,6 +84,12 @@ int RunMerge(CommandContext& context, const Invocation& invocation) {
     if (mode.second != 0) dialog.Check(mode.second);
     if (run) {
       dialog.Click(IDOK);
+      // Still open: the dialog refused to start (its message said why, e.g. the source is
+      // the active dictionary under another name).
+      if (dialog.IsOpen()) {
+        notStarted = true;
+        dialog.Click(IDCANCEL);
+      }
     } else if (person != nullptr) {
       person->PlayDialog(static_cast<UINT>(CMergeDlg::kTemplate), dialog);
     }
@@ -108,7 +115,10 @@ int RunMerge(CommandContext& context, const Invocation& invocation) {
   int count = 0;
   DictGetEntryCount(context.session.Handle(), LEX_DICT_ACTIVE, "3", &count);
   context.out << "Your dictionary holds " << count << " entries\n";
-  return skipped.empty() && !durabilityFailed && !interrupts.Stopped() ? 0 : kExitFailure;
+  if (notStarted) context.err << "parlora: the merge did not start; nothing was merged\n";
+  return skipped.empty() && !durabilityFailed && !interrupts.Stopped() && !notStarted
+             ? 0
+             : kExitFailure;
 }
 
 }  // namespace parlora

@@ -141,6 +141,7 @@ void CExportDlg::Reset() {
   m_Position = 0;
   m_Headwords.RemoveAll();
   m_LeftOut.RemoveAll();
+  m_NotLoaded.RemoveAll();
   SetDlgItemText(kStatus, "");
   DictGetEntryCount(m_Handle, m_Dictionary, "3", &m_EntryCount);
 }
@@ -293,11 +294,20 @@ void CExportDlg::WriteXml() {
            0, 1, 73);
   CString xml;
   m_LeftOut.RemoveAll();
-  if (XMLBuild(&m_Headwords, &xml) > 0) {
-    CStringList* failed = nullptr;
-    XMLGetFailedWords(&failed);
-    for (POSITION pos = failed != nullptr ? failed->GetHeadPosition() : nullptr; pos != nullptr;)
-      m_LeftOut.AddTail(failed->GetNext(pos));
+  m_NotLoaded.RemoveAll();
+  XMLBuild(&m_Headwords, &xml);
+  // Left out: entries whose XML did not build, and walked headwords whose entry did not
+  // load (the writer found none).
+  CStringList* failed = nullptr;
+  CStringList* unknown = nullptr;
+  XMLGetFailedWords(&failed);
+  XMLGetUnknownWords(&unknown);
+  for (POSITION pos = failed != nullptr ? failed->GetHeadPosition() : nullptr; pos != nullptr;)
+    m_LeftOut.AddTail(failed->GetNext(pos));
+  for (POSITION pos = unknown != nullptr ? unknown->GetHeadPosition() : nullptr; pos != nullptr;) {
+    const CString& word = unknown->GetNext(pos);
+    m_LeftOut.AddTail(word);
+    m_NotLoaded.AddTail(word);
   }
   std::string program = win::Utf16ToCp1252(win::ProgramFileName());
   const size_t slash = program.rfind('\\');
@@ -346,7 +356,8 @@ void CExportDlg::OnSpelling() {
       std::string word = m_Headword.str();
       int loaded = 0;
       m_pEntry = std::make_unique<CEditLemma>(m_LanguagePair, m_Dictionary, word.data(), &loaded);
-      if (loaded == LEX_OK) {
+      // A headword of the index whose entry shows no sense did not load either.
+      if (loaded == LEX_OK && m_pEntry->GetSenseCount() > 0) {
         SetStatus(m_Position);
         ++m_Position;
         if (ExportProgressHook hook = GetExportProgressHookState())
@@ -361,6 +372,10 @@ void CExportDlg::OnSpelling() {
           if (end == std::string::npos) break;
           at = end + 1;
         }
+      } else {
+        // Its entry did not load: named, not passed over.
+        m_LeftOut.AddTail(m_Headword);
+        m_NotLoaded.AddTail(m_Headword);
       }
       const int next = NextHeadword(m_Headword);
       m_pEntry.reset();
