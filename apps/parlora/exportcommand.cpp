@@ -2,7 +2,8 @@
 // dialog (below), with a progress bar on standard error as the import's: the spelling
 // export's headwords as the library reports them, the XML export's entries as the entry
 // writer builds them; entries either export leaves out (they did not load, or their XML did
-// not build) are named on standard error and make the exit status 1. export --dialect plain|tei|tm WORD... --out FILE
+// not build) are named on standard error and make the exit status 1. export --dialect plain|tei|tm
+// WORD... --out FILE
 // [--links FILE]: the entries in an exchange format. As the host does: parlora opens the streams,
 // makes one call of the edit model per headword in the order given, and closes them; the link
 // file's lines point at the output file by its name. A word no dictionary holds is named on

@@ -34,15 +34,16 @@ TEST(ParloraImportFiles, AUtf8ListIsImportedInWindows1252) {
   const ParloraRunner parlora;
   // UTF-8 without a mark, a character Windows-1252 lacks on line 2, a mark-less euro sign.
   WriteBytes(parlora.Path("list.txt"),
-        "K\xC3\xA4sekuchen@@@cheesecake\n\xC5\x81\xC3\xB3"
-        "d\xC5\xBA@@@Lodz\nEuro@@@\xE2\x82\xAC\n");
+             "K\xC3\xA4sekuchen@@@cheesecake\n\xC5\x81\xC3\xB3"
+             "d\xC5\xBA@@@Lodz\nEuro@@@\xE2\x82\xAC\n");
   const RunResult run = parlora.Run(
       {"--ui", "en", "import", parlora.Path("list.txt"), "--dict", parlora.Path("neu"), "--run"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(HoldsText(run.out, "read as UTF-8")) << run.out;
   EXPECT_TRUE(HoldsText(run.out, "   3 rows read,\n   2 entries imported")) << run.out;
   EXPECT_TRUE(HoldsText(run.out, "1  a character outside Windows-1252")) << run.out;
-  EXPECT_TRUE(HoldsText(run.out, "line 2 holds \xC5\x81, which Windows-1252 cannot hold")) << run.out;
+  EXPECT_TRUE(HoldsText(run.out, "line 2 holds \xC5\x81, which Windows-1252 cannot hold"))
+      << run.out;
   EXPECT_TRUE(HoldsText(LookIn(parlora, "K\xC3\xA4sekuchen"), "cheesecake"));
   EXPECT_TRUE(HoldsText(LookIn(parlora, "Euro"), "\xE2\x82\xAC"));
   // The copy the library read is gone; the log is the dictionary's.
@@ -95,7 +96,8 @@ TEST(ParloraImportFiles, RefusedLinesAreCountedByReason) {
   EXPECT_TRUE(HoldsText(run.out, "  1  empty source\n")) << run.out;
   EXPECT_TRUE(HoldsText(run.out, "  1  a control byte")) << run.out;
   EXPECT_TRUE(HoldsText(run.out, "  1  duplicate\n")) << run.out;
-  EXPECT_TRUE(HoldsText(run.out, "1 lines named a part of speech the import does not know: taken as v"))
+  EXPECT_TRUE(
+      HoldsText(run.out, "1 lines named a part of speech the import does not know: taken as v"))
       << run.out;
   EXPECT_FALSE(HoldsText(run.out, "line 2\n")) << run.out;
 
@@ -112,7 +114,7 @@ TEST(ParloraImportFiles, RefusedLinesAreCountedByReason) {
 TEST(ParloraImportFiles, NoLineStoredWhileLinesFailedExitsOne) {
   const ParloraRunner parlora;
   WriteBytes(parlora.Path("list.gz"),
-        std::string("\x1f\x8b\x08\x00\x00\x00", 6) + "\x03\xff\n\x01\x02z");
+             std::string("\x1f\x8b\x08\x00\x00\x00", 6) + "\x03\xff\n\x01\x02z");
   const RunResult run =
       parlora.Run({"import", parlora.Path("list.gz"), "--dict", parlora.Path("neu"), "--run"});
   EXPECT_EQ(run.status, 1) << run.out;
@@ -127,6 +129,16 @@ TEST(ParloraImportFiles, NoLineStoredWhileLinesFailedExitsOne) {
       parlora.Run({"import", parlora.Path("twice.txt"), "--dict", parlora.Path("d2"), "--run"})
           .status,
       0);
+}
+
+TEST(ParloraImportFiles, ALogThatCouldNotBeWrittenFailsTheRun) {
+  const ParloraRunner parlora;
+  WriteBytes(parlora.Path("list.txt"), "Haus@@@house\n");
+  const RunResult run = parlora.Run({"--ui", "en", "import", parlora.Path("list.txt"), "--dict",
+                                     parlora.Path("neu"), "--protocol", "/dev/full", "--run"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(HoldsText(run.out, "the log file could not be written: it is incomplete")) << run.out;
+  EXPECT_FALSE(HoldsText(run.out, "is complete")) << run.out;
 }
 
 TEST(ParloraImportFiles, AListNamedWithoutExtensionIsThatFile) {
