@@ -116,17 +116,18 @@ int RunExportDialog(CommandContext& context, const Invocation& invocation) {
     // the run fails.
     const CStringList& leftOut = dialog->GetLeftOut();
     const CStringList& notLoaded = dialog->GetNotLoaded();
-    for (POSITION pos = leftOut.GetHeadPosition(); pos != nullptr;) {
-      const CString& word = leftOut.GetNext(pos);
-      context.err << "  " << ForTerminal(word.str())
-                  << (notLoaded.Find(word) != nullptr ? ": its entry did not load\n"
-                                                      : ": its entry XML could not be built\n");
-    }
+    for (POSITION pos = leftOut.GetHeadPosition(); pos != nullptr;)
+      context.err << "  " << ForTerminal(leftOut.GetNext(pos).str())
+                  << ": its entry XML could not be built\n";
+    for (POSITION pos = notLoaded.GetHeadPosition(); pos != nullptr;)
+      context.err << "  " << ForTerminal(notLoaded.GetNext(pos).str())
+                  << ": its entry did not load\n";
+    const int missing = leftOut.GetCount() + notLoaded.GetCount();
     context.out << "Exported your dictionary to " << path;
-    if (!leftOut.IsEmpty())
-      context.out << "; " << leftOut.GetCount() << " entries left out (listed on standard error)";
+    if (missing > 0)
+      context.out << "; " << missing << " entries left out (listed on standard error)";
     context.out << "\n";
-    return leftOut.IsEmpty() ? 0 : kExitFailure;
+    return missing == 0 ? 0 : kExitFailure;
   }
   UiResponder* person = ui.SetResponder(nullptr);
   ui.SetResponder(person);

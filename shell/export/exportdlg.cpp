@@ -160,11 +160,11 @@ void CExportDlg::SetStatus(int n) {
   CString pattern;
   pattern.LoadString(kViewable + m_StringOffset);
   CString status = FormatMessageInsert(pattern, ShortenedPath(m_OutputPath));
-  if (!m_LeftOut.IsEmpty()) {
+  if (!m_LeftOut.IsEmpty() || !m_NotLoaded.IsEmpty()) {
     CString leftOut;
     leftOut.LoadString(kLeftOut + m_StringOffset);
     CString count;
-    count.Format("%d", m_LeftOut.GetCount());
+    count.Format("%d", m_LeftOut.GetCount() + m_NotLoaded.GetCount());
     status += " " + FormatMessageInsert(leftOut, count);
   }
   SetDlgItemText(kStatus, status);
@@ -304,11 +304,8 @@ void CExportDlg::WriteXml() {
   XMLGetUnknownWords(&unknown);
   for (POSITION pos = failed != nullptr ? failed->GetHeadPosition() : nullptr; pos != nullptr;)
     m_LeftOut.AddTail(failed->GetNext(pos));
-  for (POSITION pos = unknown != nullptr ? unknown->GetHeadPosition() : nullptr; pos != nullptr;) {
-    const CString& word = unknown->GetNext(pos);
-    m_LeftOut.AddTail(word);
-    m_NotLoaded.AddTail(word);
-  }
+  for (POSITION pos = unknown != nullptr ? unknown->GetHeadPosition() : nullptr; pos != nullptr;)
+    m_NotLoaded.AddTail(unknown->GetNext(pos));
   std::string program = win::Utf16ToCp1252(win::ProgramFileName());
   const size_t slash = program.rfind('\\');
   program = slash == std::string::npos ? std::string() : program.substr(0, slash + 1);
@@ -373,9 +370,7 @@ void CExportDlg::OnSpelling() {
           at = end + 1;
         }
       } else {
-        // Its entry did not load: named, not passed over.
-        m_LeftOut.AddTail(m_Headword);
-        m_NotLoaded.AddTail(m_Headword);
+        m_NotLoaded.AddTail(m_Headword);  // named, not passed over
       }
       const int next = NextHeadword(m_Headword);
       m_pEntry.reset();

@@ -19,8 +19,8 @@
 //   writing it would leave the dictionary unreadable.
 // - Entries whose XML could not be built, and walked headwords whose entry did not load,
 //   are left out of the file, and the status line says how many (string 2080 after the
-//   completion text); GetLeftOut names them. The spelling export names the headwords whose
-//   entry did not load the same way.
+//   completion text); GetLeftOut names the first, GetNotLoaded the second. The spelling
+//   export names the headwords whose entry did not load (or shows no sense) the same way.
 // - GetHeadwords gives the stored headwords the export walked, which its file shows only
 //   in their display form.
 
@@ -56,10 +56,9 @@ class WF_EXPORT CExportDlg : public CDialog {
   int GetWrittenState() const { return m_Written; }
   int GetEntryCount() const { return m_EntryCount; }
   const CString& GetOutputPath() const { return m_OutputPath; }
-  // The headwords the last export left out (their entry did not load, or its XML did not
-  // build), in order.
+  // The headwords the last XML export left out (their XML did not build), in order.
   const CStringList& GetLeftOut() const { return m_LeftOut; }
-  // Those of them whose entry did not load (the others' XML did not build).
+  // The headwords the last export walked whose entry did not load, in order.
   const CStringList& GetNotLoaded() const { return m_NotLoaded; }
   // The headwords, as stored, that the last XML export walked, in order: the entries of
   // its file are these without those left out.
