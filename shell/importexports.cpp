@@ -47,3 +47,7 @@ int StartImportDlg(int handle, int value, HWND owner, int hostHelp, const char* 
 }
 
 void SetImportProgressHook(ImportProgressHook hook) { SetImportProgressHookState(hook); }
+
+void SetImportLineHook(ImportLineHook hook, void* context) {
+  SetImportLineHookState(hook, context);
+}

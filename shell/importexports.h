@@ -16,3 +16,6 @@ WORDFORGE_API int StartImportDlg(int handle, int value, HWND owner, int hostHelp
 // Sets (nullptr: removes) the hook the import calls before each line with the lines read and
 // the line total; a non-zero answer cancels the run as the progress dialog's Cancel does.
 WORDFORGE_API void SetImportProgressHook(ImportProgressHook hook);
+// Sets (nullptr: removes) the hook the import calls after each line with how it ended and
+// why (ImportLineReport), passing context back as it was given.
+WORDFORGE_API void SetImportLineHook(ImportLineHook hook, void* context);

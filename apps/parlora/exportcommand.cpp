@@ -1,8 +1,9 @@
 // export [--xml F | --dic F]: the whole active dictionary through the library's export
 // dialog (below), with a progress bar on standard error as the import's: the spelling
 // export's headwords as the library reports them, the XML export's entries as the entry
-// writer builds them; entries the XML export leaves out (their XML did not build) are named
-// on standard error and make the exit status 1. export --dialect plain|tei|tm WORD... --out FILE
+// writer builds them; entries either export leaves out (they did not load, or their XML did
+// not build) are named on standard error and make the exit status 1. export --dialect plain|tei|tm
+// WORD... --out FILE
 // [--links FILE]: the entries in an exchange format. As the host does: parlora opens the streams,
 // makes one call of the edit model per headword in the order given, and closes them; the link
 // file's lines point at the output file by its name. A word no dictionary holds is named on
@@ -140,20 +141,34 @@ int RunExportDialog(CommandContext& context, const Invocation& invocation) {
       context.err << "parlora: cannot write \"" << path << "\"" << SystemReason(errno) << "\n";
       return kExitFailure;
     }
-    // Entries whose XML did not build are not in the file: named, and the run fails.
+    // Entries that did not load or whose XML did not build are not in the file: named, and
+    // the run fails.
     const CStringList& leftOut = dialog->GetLeftOut();
+    const CStringList& notLoaded = dialog->GetNotLoaded();
     for (POSITION pos = leftOut.GetHeadPosition(); pos != nullptr;) {
       const std::string headword = leftOut.GetNext(pos).str();
       if (IsBeingEdited(context.session, headword))
-        context.err << "  " << BeingEditedText(headword) << "\n";
+        context.err << "  " << BeingEditedText(headword) << "
+";
       else
-        context.err << "  " << ForTerminal(headword) << ": its entry XML could not be built\n";
+        context.err << "  " << ForTerminal(headword) << ": its entry XML could not be built
+";
     }
+    for (POSITION pos = notLoaded.GetHeadPosition(); pos != nullptr;) {
+      const std::string headword = notLoaded.GetNext(pos).str();
+      if (IsBeingEdited(context.session, headword))
+        context.err << "  " << BeingEditedText(headword) << "
+";
+      else
+        context.err << "  " << ForTerminal(headword) << ": its entry did not load
+";
+    }
+    const int missing = leftOut.GetCount() + notLoaded.GetCount();
     context.out << "Exported your dictionary to " << path;
-    if (!leftOut.IsEmpty())
-      context.out << "; " << leftOut.GetCount() << " entries left out (listed on standard error)";
+    if (missing > 0)
+      context.out << "; " << missing << " entries left out (listed on standard error)";
     context.out << "\n";
-    return leftOut.IsEmpty() ? 0 : kExitFailure;
+    return missing == 0 ? 0 : kExitFailure;
   }
   UiResponder* person = ui.SetResponder(nullptr);
   ui.SetResponder(person);

@@ -82,6 +82,8 @@ std::string CreateScratchFile(std::string_view beside, std::string_view suffix) 
 int CannotRead(std::string_view path) {
   if (path.empty()) return ENOENT;
   if (FolderExists(path)) return EISDIR;
+  // Opening a pipe waits for a writer, and a device may never end: neither is opened.
+  if (IsSpecialFile(path)) return EINVAL;
   errno = 0;
   std::FILE* file = std::fopen(std::string(path).c_str(), "rb");
   if (file == nullptr) return errno != 0 ? errno : EIO;

@@ -24,7 +24,7 @@ bool CreateNewFile(std::string_view path);
 // target each get their own.
 std::string CreateScratchFile(std::string_view beside, std::string_view suffix);
 // 0 when the file can be opened for reading, else the system's reason (errno); a folder
-// gives EISDIR.
+// gives EISDIR, a device or a pipe EINVAL (without opening it).
 int CannotRead(std::string_view path);
 // The path made full from the current folder; empty when no file operation takes it.
 std::string FullPath(std::string_view path);

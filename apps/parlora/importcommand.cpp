@@ -16,12 +16,25 @@
 // the set. A name no row shows is a usage error naming it: the dialog is cancelled and
 // nothing is imported.
 //
-// A word list that cannot be read is refused before the dialog opens, so that nothing (no
-// dictionary, no log file) is made for it; with --run, an error the dialog shows makes the
-// exit status 1.
+// A word list that cannot be read (missing, a folder, a device or a pipe, or empty under
+// --run) is refused before the dialog opens, so that nothing (no dictionary, no log file)
+// is made for it. A UTF-8 list (a byte-order mark, or valid UTF-8 holding non-ASCII bytes;
+// --encoding decides otherwise) is turned into Windows-1252 in a scratch file beside the
+// dictionary, which the dialog reads in its place; a line holding a character the code page
+// lacks is refused and named.
+//
+// With --run nothing waits for a person: a store that fails is retried once (Retry in the
+// library's question), then given up (Cancel: the line is protocolled as not stored) and
+// the run goes on; a dialog left open is cancelled. At the end the refused lines are
+// counted by reason (--verbose: the first line numbers of each). The exit status is 1 when
+// an error box showed, when the run was cancelled, or when lines failed and none was
+// stored.
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -31,9 +44,11 @@
 #include "apps/parlora/commands.h"
 #include "apps/parlora/filepaths.h"
 #include "apps/parlora/hostsession.h"
+#include "apps/parlora/importtally.h"
 #include "apps/parlora/progressbar.h"
 #include "apps/parlora/terminaltext.h"
 #include "apps/parlora/usageerror.h"
+#include "apps/parlora/wordlistencoding.h"
 #include "platform/classlib/msgbox.h"
 #include "platform/classlib/uidriver.h"
 #include "platform/win/charcase.h"
@@ -70,6 +85,12 @@ class ImportResponder : public UiResponder {
     m_terminal->PlayDialog(templateId, player);
   }
   int AnswerMessageBox(const MessageBoxRecord& box) override {
+    if (m_run && IsSaveError(box)) {
+      // Retry once; a store that fails twice will not succeed by asking again.
+      const bool retry = !m_retried;
+      m_retried = true;
+      return retry ? IDRETRY : IDCANCEL;
+    }
     if (m_run) {
       m_failed = m_failed || (box.type & 0xF0) == MB_ICONSTOP;  // an error box: the run failed
       EndCurrentProgressLine();
@@ -89,14 +110,47 @@ class ImportResponder : public UiResponder {
     return m_terminal != nullptr && m_terminal->DefaultKey(control, message, key);
   }
   bool Failed() const { return m_failed; }
+  ImportTally& Tally() { return m_tally; }
+
+  // The library's line hook: each line starts with a fresh retry.
+  static void OnLine(void* context, const ImportLineReport& report) {
+    auto* self = static_cast<ImportResponder*>(context);
+    self->m_retried = false;
+    self->m_tally.Add(report);
+  }
 
  private:
+  // The import asks Retry or Cancel only when a store failed (message 309).
+  static bool IsSaveError(const MessageBoxRecord& box) {
+    return (box.type & 0x0F) == MB_RETRYCANCEL;
+  }
+
   UiResponder* m_terminal;
   bool m_run;
   bool m_merge;
   std::ostream& m_out;
   bool m_failed = false;
+  bool m_retried = false;
+  ImportTally m_tally;
 };
+
+// The bytes of the list; throws when it cannot be read.
+std::string ReadList(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad())
+    throw CommandError("cannot read the word list \"" + path + "\"; nothing was imported");
+  return bytes;
+}
+
+// The protocol the dialog would name after the list: the path up to its last '.' of the
+// file name, then ".prt".
+std::string ProtocolBeside(const std::string& list) {
+  const std::size_t slash = list.find_last_of('/');
+  const std::size_t dot = list.find_last_of('.');
+  const bool hasDot = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return (hasDot ? list.substr(0, dot) : list) + ".prt";
+}
 
 int PosButton(const std::string& code) {
   for (const PosOption& option : kPosButtons)
@@ -182,7 +236,7 @@ AreaFailure MarkAreas(DialogPlayer& p, const std::vector<std::string>& names) {
 }  // namespace
 
 int RunImport(CommandContext& context, const Invocation& invocation) {
-  const std::string list = ArgumentToWindows1252(invocation.words.at(0));
+  const std::string& listPath = invocation.words.at(0);
   const std::optional<std::string> dict = invocation.Value("--dict");
   const std::optional<std::string> separator = invocation.Value("--separator");
   const std::optional<std::string> protocol = invocation.Value("--protocol");
@@ -190,6 +244,13 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
   const bool run = invocation.Has("--run");
   const bool merge = invocation.Has("--merge");
   const std::optional<std::string> areaOption = invocation.Value("--subject-areas");
+  const std::optional<std::string> encodingOption = invocation.Value("--encoding");
+  const bool verbose = invocation.Has("--verbose");
+  std::optional<WordListEncoding> encoding;
+  if (encodingOption) {
+    encoding = EncodingNamed(*encodingOption);
+    if (!encoding) throw UsageError("--encoding takes utf-8 or windows-1252");
+  }
   if (run && !dict) throw UsageError("--run needs --dict D: the dictionary to import into");
   if (merge && !run) throw UsageError("--merge answers the question after --run");
   const int posButton = pos ? PosButton(*pos) : 0;
@@ -199,27 +260,82 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
   if (areaOption && !dict) throw UsageError("--subject-areas needs --dict D");
   const std::vector<std::string> areas =
       areaOption ? AreaNames(*areaOption) : std::vector<std::string>{};
+  // A folder is no dictionary file: Create would make "D.de" beside it.
+  if (dict && !dict->empty() && FolderExists(*dict))
+    throw CommandError("--dict \"" + *dict +
+                       "\" is a folder; name the dictionary file; nothing was imported");
   // Before the dialog: its Create would make the dictionary for a list that cannot be read.
-  if (const int error = CannotRead(invocation.words.at(0)); error != 0)
-    throw CommandError("cannot read the word list \"" + invocation.words.at(0) +
-                       "\": " + std::strerror(error) + "; nothing was imported");
+  if (IsSpecialFile(listPath))
+    throw CommandError("the word list \"" + listPath +
+                       "\" is not a regular file (a device or a pipe); nothing was imported");
+  if (const int error = CannotRead(listPath); error != 0)
+    throw CommandError("cannot read the word list \"" + listPath + "\": " + std::strerror(error) +
+                       "; nothing was imported");
+  const std::string bytes = ReadList(listPath);
+  if (run && bytes.empty())
+    throw CommandError("the word list \"" + listPath +
+                       "\" is empty: no line was read; nothing was imported");
+
+  // A list in another code page is read from a Windows-1252 copy beside the dictionary (or
+  // the list), removed at the end.
+  const WordListEncoding listEncoding = encoding ? *encoding : DetectEncoding(bytes);
+  std::string readPath = listPath;
+  ConvertedList converted;
+  const bool convert =
+      listEncoding != WordListEncoding::Windows1252 || bytes.rfind("\xEF\xBB\xBF", 0) == 0;
+  struct RemoveCopy {
+    std::string path;
+    ~RemoveCopy() {
+      if (!path.empty()) RemoveFile(path);
+    }
+  } copy;
+  if (convert) {
+    converted = ToWindows1252(bytes, listEncoding);
+    copy.path = CreateScratchFile(dict ? *dict : listPath, ".txt");
+    if (copy.path.empty())
+      throw CommandError("cannot write the Windows-1252 copy of the word list beside \"" +
+                         (dict ? *dict : listPath) + "\"; nothing was imported");
+    std::ofstream out(copy.path, std::ios::binary | std::ios::trunc);
+    out.write(converted.bytes.data(), static_cast<std::streamsize>(converted.bytes.size()));
+    out.close();
+    if (!out)
+      throw CommandError("cannot write the Windows-1252 copy of the word list \"" + copy.path +
+                         "\"; nothing was imported");
+    readPath = copy.path;
+    if (listEncoding != WordListEncoding::Windows1252)
+      context.out << "The word list is read as "
+                  << (listEncoding == WordListEncoding::Utf8 ? "UTF-8" : "UTF-16")
+                  << " and imported in Windows-1252.\n";
+  }
+  const std::string list = ArgumentToWindows1252(readPath);
+  // The log is named after the list the person gave, not after the copy.
+  const std::optional<std::string> protocolName =
+      protocol ? protocol
+               : (convert && !dict ? std::optional<std::string>(ProtocolBeside(listPath))
+                                   : std::nullopt);
 
   UiDriver& ui = UiDriver::Current();
   UiResponder* terminal = ui.SetResponder(nullptr);
   ImportResponder responder(terminal, run, merge, context.out);
   ui.SetResponder(&responder);
+  std::map<long, std::string> unmapped;
+  for (const UnmappedCharacter& c : converted.unmapped) unmapped.emplace(c.line, c.character);
+  responder.Tally().SetUnmapped(std::move(unmapped));
+  SetImportLineHook(&ImportResponder::OnLine, &responder);
   struct Restore {
     UiDriver& ui;
     UiResponder* previous;
     ~Restore() {
       ui.SetResponder(previous);
       SetImportProgressHook(nullptr);
+      SetImportLineHook(nullptr, nullptr);
     }
   } restore{ui, terminal};
   std::optional<ScopedProgressBar> bar;
   std::optional<CtrlCStopsRun> interrupts;
 
   AreaFailure areaFailure;
+  bool notRun = false;
   ui.ExpectDialog(0, [&](DialogPlayer& p) {
     ui.ExpectFileDialog(list);
     p.Click(kSelectButton);
@@ -238,7 +354,7 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
       }
       if (areaFailure.Any()) return void(p.Click(IDCANCEL));
     }
-    if (protocol) p.Type(kProtocolEdit, ArgumentToWindows1252(*protocol));
+    if (protocolName) p.Type(kProtocolEdit, ArgumentToWindows1252(*protocolName));
     if (separator && *separator == "tab")
       p.ChooseIndex(kSeparatorCombo, 0);
     else if (separator)
@@ -250,7 +366,11 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
       SetImportProgressHook(&DrawProgressUntilStopped);
       p.Click(IDOK);
     }
-    if (p.IsOpen()) responder.PlayDialog(0, p);
+    if (!p.IsOpen()) return;
+    if (!run) return responder.PlayDialog(0, p);
+    // Nothing was read (or Import never became possible): nobody is there to go on.
+    notRun = true;
+    p.Click(IDCANCEL);
   });
   StartImportDlg(context.session.Handle(), context.session.Value(), nullptr, 0, "", 0);
   ui.VerifyDone();
@@ -258,9 +378,21 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
     throw UsageError("no subject area is named " + areaFailure.unknown + "; nothing was imported");
   if (!areaFailure.failure.empty())
     throw CommandError(areaFailure.failure + "; nothing was imported");
+  const ImportTally& tally = responder.Tally();
+  tally.Print(context.out, verbose, pos ? *pos : "n");
+  // Lines of a list the code page could not hold are named, whether or not --verbose.
+  for (std::size_t i = 0; i < converted.unmapped.size() && i < ImportTally::kListed && !verbose;
+       ++i)
+    context.out << "  line " << converted.unmapped[i].line << " holds "
+                << converted.unmapped[i].character << ", which Windows-1252 cannot hold\n";
+  if (notRun) throw CommandError("no line was read; nothing was imported");
   // A cancelled run keeps the lines stored before it, as the summary says; like a cancelled
   // merge or export it is not a success.
   if (interrupts && interrupts->Stopped()) return kExitFailure;
+  if (tally.Stored() == 0 && tally.Failed() > 0) {
+    context.err << "parlora: no line of the word list was stored\n";
+    return kExitFailure;
+  }
   return responder.Failed() ? kExitFailure : 0;
 }
 

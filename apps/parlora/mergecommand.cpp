@@ -9,7 +9,7 @@
 // counter (as the import's does), and the first Ctrl-C cancels the walk as the dialog's
 // Cancel does (a second ends the program). Afterwards parlora names every headword the
 // merge left as it was, with the reason; those, entries that could not be made durable, or
-// a cancelled walk make the exit status 1.
+// a cancelled walk make the exit status 1, as does a --run whose dialog refused to start.
 
 #include <cstring>
 #include <optional>
@@ -98,6 +98,7 @@ int RunMerge(CommandContext& context, const Invocation& invocation) {
   // What the dialog reports after its walk, read while it still exists.
   std::vector<SkippedHeadword> skipped;
   bool durabilityFailed = false;
+  bool notStarted = false;
   ScopedProgressBar bar("entries");
   const CtrlCStopsRun interrupts;
   SetMergeProgressHook(&DrawProgressUntilStopped);
@@ -114,6 +115,12 @@ int RunMerge(CommandContext& context, const Invocation& invocation) {
     if (mode.second != 0) dialog.Check(mode.second);
     if (run) {
       dialog.Click(IDOK);
+      // Still open: the dialog refused to start (its message said why, e.g. the source is
+      // the active dictionary under another name).
+      if (dialog.IsOpen()) {
+        notStarted = true;
+        dialog.Click(IDCANCEL);
+      }
     } else if (person != nullptr) {
       person->PlayDialog(static_cast<UINT>(CMergeDlg::kTemplate), dialog);
     }
@@ -140,10 +147,15 @@ int RunMerge(CommandContext& context, const Invocation& invocation) {
   DictGetEntryCount(context.session.Handle(), LEX_DICT_ACTIVE, "3", &count);
   context.out << "Your dictionary holds " << count << " entries\n";
   if (problem) {
-    context.err << "parlora: cannot merge \"" << invocation.words[0] << "\": " << *problem << "\n";
+    context.err << "parlora: cannot merge \"" << invocation.words[0] << "\": " << *problem << "
+";
     return kExitFailure;
   }
-  return skipped.empty() && !durabilityFailed && !interrupts.Stopped() ? 0 : kExitFailure;
+  if (notStarted) context.err << "parlora: the merge did not start; nothing was merged
+";
+  return skipped.empty() && !durabilityFailed && !interrupts.Stopped() && !notStarted
+             ? 0
+             : kExitFailure;
 }
 
 }  // namespace parlora

@@ -222,6 +222,12 @@ int CSense::StoreNewSPs(const char* headword) {
   if (r != 0 && r != LEX_NOT_FOUND) return r;  // no stored index to extend
   std::string index = r == 0 ? std::string(buffer.c_str()) : std::string();
   if (m_SourceParts.GetSize() == 0) return 20;
+  // A separator of the index text inside a key would make the index unreadable: such a
+  // headword or key is refused before anything is written.
+  if (!IsIndexKey(headword)) return LEX_E_ARGUMENT;
+  for (int i = 0; i < m_SourceParts.GetSize(); ++i)
+    if (const sourcepart* p = SourcePart(i); p != nullptr && !IsIndexKey(p->key))
+      return LEX_E_ARGUMENT;
 
   int first = 0;
   for (int i = 0; i < m_SourceParts.GetSize(); ++i) {

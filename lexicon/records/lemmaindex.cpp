@@ -69,6 +69,10 @@ std::unique_ptr<CLemmaIndexList> ParseLemmaIndex(const char* text) {
   return list;
 }
 
+bool IsIndexKey(std::string_view key) {
+  return key.find_first_of(std::string_view("\x01\x02\n", 3)) == std::string_view::npos;
+}
+
 std::string LemmaIndexEntry(std::string_view key, int number) {
   std::string entry(key);
   entry += kFieldSep;

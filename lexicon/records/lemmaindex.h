@@ -30,6 +30,9 @@ class CLemmaIndexList : public CCollection {
 // first appearance and without repeats (at most 256; further numbers are left out).
 std::unique_ptr<CLemmaIndexList> ParseLemmaIndex(const char* text);
 
+// Whether a key (or headword) can stand in an index text: it holds none of the text's
+// separators (0x01, 0x02, a line feed), which would cut it or join it to its neighbours.
+bool IsIndexKey(std::string_view key);
 // "key 0x01 number" of one source part.
 std::string LemmaIndexEntry(std::string_view key, int number);
 // The decimal entry of a target-lemma index.

@@ -1,7 +1,8 @@
 #pragma once
 // CFileDialog: the open and save dialogs. Headless, the UiDriver answers with the path the
 // person picks (or cancels). A picked name without an extension gets the default one, as
-// the platform's dialog adds it.
+// the platform's dialog adds it, except in an open dialog when a file of that name exists
+// as typed. The name is what follows the last "\\" or "/".
 
 #include "platform/classlib/cstring.h"
 #include "platform/classlib/cwnd.h"
@@ -33,7 +34,7 @@ class CFileDialog : public CWnd {
   virtual INT_PTR DoModal();  // IDOK or IDCANCEL
 
   CString GetPathName() const { return m_path; }
-  CString GetFileName() const;   // after the last backslash
+  CString GetFileName() const;   // after the last backslash or slash
   CString GetFileExt() const;    // after the name's last dot, without it
   CString GetFileTitle() const;  // the file name without its extension
 

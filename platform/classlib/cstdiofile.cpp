@@ -1,5 +1,6 @@
 #include "platform/classlib/cstdiofile.h"
 
+#include <cstring>
 #include <string>
 
 #include "platform/win/codepage.h"
@@ -75,10 +76,25 @@ BOOL CStdioFile::ReadString(CString& line) {
   return any ? TRUE : FALSE;
 }
 
+UINT CStdioFile::Read(void* buffer, UINT count) {
+  if (m_stream == nullptr || buffer == nullptr || count == 0) return 0;
+  const std::size_t read = std::fread(buffer, 1, count, m_stream.get());
+  if (read < count && std::ferror(m_stream.get()))
+    throw CFileException(Describe("cannot read", m_name));
+  return static_cast<UINT>(read);
+}
+
 void CStdioFile::WriteString(const char* text) {
+  if (text == nullptr) {
+    if (m_stream == nullptr) throw CFileException(Describe("not open", m_name));
+    return;
+  }
+  Write(text, static_cast<UINT>(std::strlen(text)));
+}
+
+void CStdioFile::Write(const char* text, UINT count) {
   if (m_stream == nullptr) throw CFileException(Describe("not open", m_name));
-  if (text == nullptr) return;
-  for (const char* p = text; *p != '\0'; ++p) {
+  for (const char* p = text; p != text + count; ++p) {
     if (*p == '\n' && m_text && std::fputc('\r', m_stream.get()) == EOF)
       throw CFileException(Describe("cannot write", m_name));
     if (std::fputc(*p, m_stream.get()) == EOF)

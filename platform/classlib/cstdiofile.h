@@ -48,7 +48,11 @@ class CStdioFile : public CObject {
   char* ReadString(char* buffer, UINT maxCount);
   // A whole line without its line feed; FALSE at the end of the file.
   BOOL ReadString(CString& line);
+  // Up to count bytes as they are in the file (no line-end change); 0 at the end.
+  UINT Read(void* buffer, UINT count);
   void WriteString(const char* text);
+  // The same for count bytes, NUL bytes included.
+  void Write(const char* text, UINT count);
   void SeekToBegin();
   // Flushes and closes; throws CFileException when the data did not reach the file.
   void Close();

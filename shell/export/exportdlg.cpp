@@ -170,6 +170,7 @@ void CExportDlg::Reset() {
   m_Position = 0;
   m_Headwords.RemoveAll();
   m_LeftOut.RemoveAll();
+  m_NotLoaded.RemoveAll();
   SetDlgItemText(kStatus, "");
   DictGetEntryCount(m_Handle, m_Dictionary, "3", &m_EntryCount);
 }
@@ -188,11 +189,11 @@ void CExportDlg::SetStatus(int n) {
   CString pattern;
   pattern.LoadString(kViewable + m_StringOffset);
   CString status = FormatMessageInsert(pattern, ShortenedPath(m_OutputPath));
-  if (!m_LeftOut.IsEmpty()) {
+  if (!m_LeftOut.IsEmpty() || !m_NotLoaded.IsEmpty()) {
     CString leftOut;
     leftOut.LoadString(kLeftOut + m_StringOffset);
     CString count;
-    count.Format("%d", m_LeftOut.GetCount());
+    count.Format("%d", m_LeftOut.GetCount() + m_NotLoaded.GetCount());
     status += " " + FormatMessageInsert(leftOut, count);
   }
   SetDlgItemText(kStatus, status);
@@ -322,12 +323,18 @@ void CExportDlg::WriteXml() {
            0, 1, 73);
   CString xml;
   m_LeftOut.RemoveAll();
-  if (XMLBuild(&m_Headwords, &xml) > 0) {
-    CStringList* failed = nullptr;
-    XMLGetFailedWords(&failed);
-    for (POSITION pos = failed != nullptr ? failed->GetHeadPosition() : nullptr; pos != nullptr;)
-      m_LeftOut.AddTail(failed->GetNext(pos));
-  }
+  m_NotLoaded.RemoveAll();
+  XMLBuild(&m_Headwords, &xml);
+  // Left out: entries whose XML did not build, and walked headwords whose entry did not
+  // load (the writer found none).
+  CStringList* failed = nullptr;
+  CStringList* unknown = nullptr;
+  XMLGetFailedWords(&failed);
+  XMLGetUnknownWords(&unknown);
+  for (POSITION pos = failed != nullptr ? failed->GetHeadPosition() : nullptr; pos != nullptr;)
+    m_LeftOut.AddTail(failed->GetNext(pos));
+  for (POSITION pos = unknown != nullptr ? unknown->GetHeadPosition() : nullptr; pos != nullptr;)
+    m_NotLoaded.AddTail(unknown->GetNext(pos));
   const CString text = WithStyleSheet(xml, CString(HostFolderForAddress().c_str()));
   std::FILE* file = OpenForWriting(m_OutputPath);
   if (file == nullptr) {
@@ -372,7 +379,8 @@ void CExportDlg::OnSpelling() {
       std::string word = m_Headword.str();
       int loaded = 0;
       m_pEntry = std::make_unique<CEditLemma>(m_LanguagePair, m_Dictionary, word.data(), &loaded);
-      if (loaded == LEX_OK) {
+      // A headword of the index whose entry shows no sense did not load either.
+      if (loaded == LEX_OK && m_pEntry->GetSenseCount() > 0) {
         SetStatus(m_Position);
         ++m_Position;
         if (ExportProgressHook hook = GetExportProgressHookState())
@@ -387,6 +395,8 @@ void CExportDlg::OnSpelling() {
           if (end == std::string::npos) break;
           at = end + 1;
         }
+      } else {
+        m_NotLoaded.AddTail(m_Headword);  // named, not passed over
       }
       const int next = NextHeadword(m_Headword);
       m_pEntry.reset();

@@ -17,8 +17,10 @@
 //   viewer; the path is one argument.
 // - A file of a dictionary the engine holds open is refused when chosen (message 2081):
 //   writing it would leave the dictionary unreadable.
-// - Entries whose XML could not be built are left out of the file, and the status line
-//   says how many (string 2080 after the completion text); GetLeftOut names them.
+// - Entries whose XML could not be built, and walked headwords whose entry did not load,
+//   are left out of the file, and the status line says how many (string 2080 after the
+//   completion text); GetLeftOut names the first, GetNotLoaded the second. The spelling
+//   export names the headwords whose entry did not load (or shows no sense) the same way.
 // - GetHeadwords gives the stored headwords the export walked, which its file shows only
 //   in their display form.
 
@@ -56,6 +58,8 @@ class WF_EXPORT CExportDlg : public CDialog {
   const CString& GetOutputPath() const { return m_OutputPath; }
   // The headwords the last XML export left out (their XML did not build), in order.
   const CStringList& GetLeftOut() const { return m_LeftOut; }
+  // The headwords the last export walked whose entry did not load, in order.
+  const CStringList& GetNotLoaded() const { return m_NotLoaded; }
   // The headwords, as stored, that the last XML export walked, in order: the entries of
   // its file are these without those left out.
   const CStringList& GetHeadwords() const { return m_Headwords; }
@@ -110,6 +114,7 @@ class WF_EXPORT CExportDlg : public CDialog {
   CString m_Headword;
   CStringList m_Headwords;  // in the order the walk found them
   CStringList m_LeftOut;
+  CStringList m_NotLoaded;
   CString m_OutputPath;
   std::unique_ptr<CEditLemma> m_pEntry;
   int m_Abort = 0;

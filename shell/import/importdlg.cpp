@@ -43,6 +43,8 @@ struct PosButton {
 constexpr std::array<PosButton, 5> kPosButtons = {
     {{1325, 1}, {1328, 2}, {1326, 3}, {1327, 4}, {1331, 5}}};
 
+constexpr UINT kProtocolIncomplete = 409;
+
 constexpr int kWordListChosen = 1;
 constexpr int kTargetSetUp = 2;
 
@@ -299,7 +301,8 @@ void CImportDlg::OnOK() {
   long imported = 0;
   long duplicates = 0;
   const int cancelled = importer->Run(&read, &imported, &duplicates);
-  const bool stored = !importer->StorageFailed() && !importer->ProtocolFailed();
+  const bool protocolFailed = importer->ProtocolFailed();
+  const bool stored = !importer->StorageFailed() && !protocolFailed && !importer->ReadFailed();
   importer.reset();
   if (m_TargetOpened) RestoreActive();
 
@@ -307,6 +310,10 @@ void CImportDlg::OnOK() {
   const CString counts = Summary(read, imported, duplicates);
   if (read == 0) {
     // Nothing read: the dialog stays open and says nothing.
+  } else if (protocolFailed) {
+    // The protocol stopped short: the summary must not call the import complete.
+    ShowMessageText(m_hWnd, Text(kProtocolIncomplete) + counts, MB_OK | MB_ICONSTOP);
+    m_TargetPath.Empty();
   } else if (!stored) {
     ShowMessageText(m_hWnd, Text(389) + counts + Text(388), MB_OK | MB_ICONSTOP);
     m_TargetPath.Empty();

@@ -20,6 +20,8 @@
 //   (appending it when the name has none).
 // - After the run the dictionary's durability is restored with a synced checkpoint; when
 //   that fails the summary is an error and no merge is offered.
+// - A protocol that could not be written is said in the summary (string 409: the import
+//   ended, the protocol is incomplete) in place of the "complete" of string 389.
 
 #include "lexicon/records/collections.h"
 #include "platform/classlib/cdialog.h"

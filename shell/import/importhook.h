@@ -3,8 +3,41 @@
 // (when one is set) with the lines read so far and the line total; a non-zero answer
 // presses the progress dialog's Cancel. A terminal host draws its progress bar here and
 // turns Ctrl-C into Cancel. One hook per process, set by the host between runs.
+//
+// After each line the importer tells the line hook (when one is set) how the line ended and
+// why, so that a host can count the refused lines by reason; the context is the host's own.
 
 using ImportProgressHook = int (*)(long read, long total);
 
 void SetImportProgressHookState(ImportProgressHook hook);
 ImportProgressHook GetImportProgressHookState();
+
+// Why a line was not stored. The protocol keeps its five status texts; this tells the
+// reasons behind them apart.
+enum class ImportRefusal : int {
+  None = 0,
+  NoSeparator,  // neither the separator nor a tag: no fields (387)
+  EmptySource,  // 387
+  EmptyTarget,  // 387
+  LineTooLong,  // over 1999 bytes (387)
+  ControlByte,  // a NUL in the line, or a byte below 0x20 other than tab in source or target (387)
+  Phrase,       // source or target a phrase (387)
+  TooLongToStore,  // a field the records cannot hold even after the cuts allowed (387)
+  SubjectArea,     // a subject area named in the line was refused (387)
+  Duplicate,       // 393
+  Locked,          // 456
+  StoreFailed,     // 386
+  KeyFull,         // the dictionary holds no more under the entry's key (386)
+};
+
+struct ImportLineReport {
+  long line = 0;   // counted from 1
+  int status = 0;  // the protocol's status number: 385, 386, 387, 393 or 456
+  ImportRefusal refusal = ImportRefusal::None;
+  bool posTakenAsDefault = false;  // the line named a part of speech the import does not know
+};
+
+using ImportLineHook = void (*)(void* context, const ImportLineReport& report);
+
+void SetImportLineHookState(ImportLineHook hook, void* context);
+ImportLineHook GetImportLineHookState(void** context);

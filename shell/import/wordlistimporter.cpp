@@ -18,6 +18,7 @@
 #include "lexicon/entries/sense.h"
 #include "lexicon/entries/tstruct.h"
 #include "lexicon/records/globals.h"
+#include "lexicon/records/partstext.h"
 #include "lexicon/words/notationtables.h"
 #include "lexicon/words/word.h"
 #include "platform/classlib/cstdiofile.h"
@@ -26,16 +27,17 @@
 #include "platform/classlib/windowpos.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/hostlibs/tonguekit/tonguekit.h"
+#include "platform/rtl/widefiles.h"
 #include "platform/win/codepage.h"
 #include "platform/win/filetimes.h"
 #include "platform/win/volumes.h"
 #include "shell/import/progressdlg.h"
+#include "shell/import/wordlistfit.h"
 #include "shell/import/wordlistlayout.h"
+#include "shell/import/wordlistreader.h"
 
 namespace {
 
-// The longest line the import takes.
-constexpr std::size_t kLinePiece = wordlistlayout::kLongestLine;
 constexpr int kProgressEvery = 10;
 
 constexpr UINT kSaveError = 309;
@@ -76,6 +78,26 @@ bool IsKeptFile(const char* path, const char* wordListPath) {
          LexIsDictionaryFile(static_cast<long>(GetTransHandle()), native.c_str()) != 0;
 }
 
+// A byte below 0x20 other than tab: the engine's index texts are divided by such bytes.
+bool HoldsControlByte(const CString& text) {
+  for (const char c : text.view())
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return true;
+  return false;
+}
+
+// Only a plain file is read: a device or a pipe may never end, or block the open.
+bool IsPlainFile(const char* path) {
+  return path != nullptr && WideFileSize(win::Cp1252ToUtf16(path)) >= 0;
+}
+
+// The store's answers when the records under an entry's key (or its index text) hold no
+// more: too many parts under the key, too many translations, a full parts or index text.
+constexpr int kKeyPartsFull = 20;  // the store files at most 1024 parts under one key
+bool IsDictionaryFull(int result) {
+  return result == kKeyPartsFull || result == kPartsTooManyRecords || result == kPartsTextFull ||
+         result == LEX_E_TOO_LONG;
+}
+
 // A shortened field loses the white space its cut left at the end.
 void CutTo(CString& text, int length) {
   text = text.Left(length);
@@ -96,7 +118,8 @@ CWordListImporter::CWordListImporter(const char* wordListPath, int dictionary,
       m_pDefaultAreas(defaultSubjectAreas),
       m_Dictionary(dictionary) {
   auto list = std::make_unique<CStdioFile>();
-  if (list->Open(wordListPath, CStdioFile::modeRead | CStdioFile::typeText))
+  if (IsPlainFile(wordListPath) &&
+      list->Open(wordListPath, CStdioFile::modeRead | CStdioFile::typeBinary))
     m_pWordList = std::move(list);
   // Opening the protocol empties it: only for a list that opened, and never over the list
   // or a dictionary.
@@ -109,10 +132,19 @@ CWordListImporter::CWordListImporter(const char* wordListPath, int dictionary,
   GetLanguageCodes(languagePair, &m_SourceLanguage, &m_TargetLanguage);
   if (m_pWordList == nullptr || m_pProtocol == nullptr) return;
 
-  std::string line;
-  bool tooLong = false;
-  while (ReadLine(line, tooLong)) ++m_LineTotal;
+  const auto source = [this](char* buffer, std::size_t size) {
+    return static_cast<std::size_t>(m_pWordList->Read(buffer, static_cast<UINT>(size)));
+  };
+  try {
+    CWordListReader counter(source);
+    WordListLine line;
+    while (counter.ReadLine(line)) ++m_LineTotal;
+  } catch (const CFileException&) {
+    m_pWordList.reset();  // a list that cannot be read is a list that did not open
+    return;
+  }
   m_pWordList->SeekToBegin();
+  m_pReader = std::make_unique<CWordListReader>(source);
 
   m_pProgress = CreateProgressDlg(stringOffset == 10000 ? 1 : 0, Text(kProgressCaption), "", owner,
                                   static_cast<int>(GetTransHandle()));
@@ -140,18 +172,6 @@ CString CWordListImporter::Text(int number) const {
   return text;
 }
 
-bool CWordListImporter::ReadLine(std::string& line, bool& tooLong) {
-  line.clear();
-  char piece[kLinePiece + 1];
-  while (m_pWordList->ReadString(piece, sizeof piece) != nullptr) {
-    line += piece;
-    if (!line.empty() && line.back() == '\n') break;
-  }
-  const std::size_t content = line.size() - (!line.empty() && line.back() == '\n' ? 1 : 0);
-  tooLong = content > kLinePiece;
-  return !line.empty();
-}
-
 void CWordListImporter::PumpMessages() {
   MSG msg;
   while (PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
@@ -166,30 +186,36 @@ void CWordListImporter::PumpMessages() {
 int CWordListImporter::Run(long* linesRead, long* imported, long* duplicates) {
   m_LinesRead = m_Imported = m_Duplicates = 0;
   const long handle = GetTransHandle();
-  if (m_pWordList != nullptr && m_pProtocol != nullptr) {
+  if (m_pReader != nullptr && m_pProtocol != nullptr) {
     LexSetBulkDurability(handle, m_Dictionary, 1);
-    std::string line;
-    bool tooLong = false;
+    WordListLine line;
     while (true) {
       if (m_Observer) m_Observer(m_LinesRead, m_LineTotal);
       if (m_pProgress != nullptr && m_pProgress->m_Cancelled) break;
       PumpMessages();
       if (m_pProgress != nullptr && m_pProgress->m_Cancelled) break;
-      if (!ReadLine(line, tooLong)) break;
+      try {
+        if (!m_pReader->ReadLine(line)) break;
+      } catch (const CFileException&) {
+        m_ReadFailed = true;
+        break;
+      }
       ++m_LinesRead;
       if (m_LinesRead % kProgressEvery == 0) {
         CString text;
-        text.Format(Text(kProgressText).GetString(), m_LinesRead, m_LineTotal, line.c_str());
+        text.Format(Text(kProgressText).GetString(), m_LinesRead, m_LineTotal, line.text.c_str());
         SetProgressText(m_pProgress, text);
       }
       CString note;
-      const Outcome outcome = tooLong ? Outcome::Rejected : ImportLine(line, note);
+      m_PosUnknown = false;
+      const Result result = ImportLine(line, note);
       try {
-        WriteProtocol(outcome, note, line);
+        WriteProtocol(result.outcome, note, line.text);
       } catch (const CFileException&) {
         m_ProtocolFailed = true;
         break;
       }
+      Report(result);
     }
     if (LexSetBulkDurability(handle, m_Dictionary, 0) != LEX_OK) m_StorageFailed = true;
     // The protocol is written through a buffer: a full disk often shows only when it is
@@ -214,6 +240,8 @@ void CWordListImporter::SplitLine(char* line) {
   m_SourceDescription.Empty();
   m_TargetDescription.Empty();
   m_Pos = m_DefaultPos;
+  m_FieldsFound = false;
+  m_PosUnknown = false;
   m_LineAreas.clear();
   m_UseLineAreas = false;
   const std::string_view text = line != nullptr ? line : "";
@@ -229,6 +257,7 @@ void CWordListImporter::SplitLine(char* line) {
       for (const wordlistlayout::Tag& t : wordlistlayout::kTags)
         if (StartsWithNoCase(text.substr(at), t.text)) tag = &t;
       if (tag == nullptr) break;
+      m_FieldsFound = true;
       const std::size_t start = at + tag->text.size();
       const std::size_t end = wordlistlayout::NextTag(text, start);
       *fields[tag->field] = std::string(text.substr(start, end - start)).c_str();
@@ -239,6 +268,7 @@ void CWordListImporter::SplitLine(char* line) {
                                      static_cast<std::size_t>(m_Separator.GetLength()));
     std::size_t at = separator.empty() ? std::string_view::npos : text.find(separator);
     if (at != std::string_view::npos) {
+      m_FieldsFound = true;
       *fields[0] = std::string(text.substr(0, at)).c_str();
       std::size_t from = at + separator.size();
       for (int field = 1; field < 6; ++field) {
@@ -257,8 +287,12 @@ void CWordListImporter::SplitLine(char* line) {
   CollapseWhiteSpace(m_TargetDescription);
   if (!m_PosText.IsEmpty()) {
     CollapseWhiteSpace(m_PosText);
+    m_PosUnknown = !m_PosText.IsEmpty();
     for (const wordlistlayout::PosName& name : wordlistlayout::kPosNames)
-      if (m_PosText.CompareNoCase(name.text) == 0) m_Pos = name.code;
+      if (m_PosText.CompareNoCase(name.text) == 0) {
+        m_Pos = name.code;
+        m_PosUnknown = false;
+      }
   }
   CollapseWhiteSpace(m_SubjectAreasText);
   if (m_SubjectAreasText.IsEmpty()) return;
@@ -274,36 +308,48 @@ void CWordListImporter::SplitLine(char* line) {
   }
 }
 
-CWordListImporter::Outcome CWordListImporter::ImportLine(const std::string& line, CString& note) {
-  std::string buffer = line;
-  SplitLine(buffer.data());
+ImportRefusal CWordListImporter::CheckFields(CString& note) {
+  if (!m_FieldsFound) return ImportRefusal::NoSeparator;
+  // Before the white space is collapsed, which would hide a line feed or a tab turned blank.
+  if (HoldsControlByte(m_Source) || HoldsControlByte(m_Target)) return ImportRefusal::ControlByte;
   CollapseWhiteSpace(m_Source);
   CollapseWhiteSpace(m_Target);
-  const bool phrase = IsPhraseText(m_Source) || IsPhraseText(m_Target);
-  if (!phrase) {
-    if (GetLongestWordLength(m_Source) > wordlistlayout::kLongestWord) {
-      CutTo(m_Source, wordlistlayout::kLongestWord);
-      note = Text(kTooLong);
-    } else if (GetNotationLength(m_Source) > wordlistlayout::kLongestNotation) {
-      CutTo(m_Source, wordlistlayout::kNotationCut);
-      note = Text(kTooLong);
-    }
-    if (m_Target.GetLength() > wordlistlayout::kLongestTarget) {
-      CutTo(m_Target, wordlistlayout::kLongestTarget);
-      note = Text(kTooLong);
-    }
-    // The limits above still let through fields that the records cannot hold, which would
-    // fail every store; such a field is cut until it fits.
-    while (wordlistlayout::StoredSourceLength(m_Source) > wordlistlayout::kStoredSource) {
-      CutTo(m_Source, m_Source.GetLength() - 1);
-      note = Text(kTooLong);
-    }
-    while (wordlistlayout::QuotedLength(m_Target) > wordlistlayout::kStoredTarget) {
-      CutTo(m_Target, m_Target.GetLength() - 1);
-      note = Text(kTooLong);
-    }
+  if (m_Source.IsEmpty()) return ImportRefusal::EmptySource;
+  if (m_Target.IsEmpty()) return ImportRefusal::EmptyTarget;
+  if (IsPhraseText(m_Source) || IsPhraseText(m_Target)) return ImportRefusal::Phrase;
+  if (GetLongestWordLength(m_Source) > wordlistlayout::kLongestWord) {
+    CutTo(m_Source, wordlistlayout::kLongestWord);
+    note = Text(kTooLong);
+  } else if (GetNotationLength(m_Source) > wordlistlayout::kLongestNotation) {
+    CutTo(m_Source, wordlistlayout::kNotationCut);
+    note = Text(kTooLong);
   }
-  if (m_Source.IsEmpty() || m_Target.IsEmpty() || phrase) return Outcome::Rejected;
+  if (m_Target.GetLength() > wordlistlayout::kLongestTarget) {
+    CutTo(m_Target, wordlistlayout::kLongestTarget);
+    note = Text(kTooLong);
+  }
+  // The limits above still let through fields that the records cannot hold, which would
+  // fail every store; such a field is cut until it fits.
+  while (wordlistlayout::StoredSourceLength(m_Source) > wordlistlayout::kStoredSource) {
+    CutTo(m_Source, m_Source.GetLength() - 1);
+    note = Text(kTooLong);
+  }
+  while (wordlistlayout::QuotedLength(m_Target) > wordlistlayout::kStoredTarget) {
+    CutTo(m_Target, m_Target.GetLength() - 1);
+    note = Text(kTooLong);
+  }
+  if (m_Source.IsEmpty() || m_Target.IsEmpty()) return ImportRefusal::TooLongToStore;
+  return ImportRefusal::None;
+}
+
+CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line, CString& note) {
+  if (line.length > wordlistlayout::kLongestLine)
+    return {Outcome::Rejected, ImportRefusal::LineTooLong};
+  if (line.holdsNul) return {Outcome::Rejected, ImportRefusal::ControlByte};
+  std::string buffer(line.Content());
+  SplitLine(buffer.data());
+  if (const ImportRefusal refusal = CheckFields(note); refusal != ImportRefusal::None)
+    return {Outcome::Rejected, refusal};
 
   const long handle = GetTransHandle();
   DictBeginTransaction(handle, m_Dictionary);
@@ -311,7 +357,7 @@ CWordListImporter::Outcome CWordListImporter::ImportLine(const std::string& line
   if (m_UseLineAreas && !ResolveLineAreas(lineAreas)) {
     lineAreas.FreeAll();
     DictAbortTransaction(handle, m_Dictionary);
-    return Outcome::Rejected;
+    return {Outcome::Rejected, ImportRefusal::SubjectArea};
   }
   CCollection* areas = m_UseLineAreas ? &lineAreas : m_pDefaultAreas;
 
@@ -346,36 +392,60 @@ CWordListImporter::Outcome CWordListImporter::ImportLine(const std::string& line
     lineAreas.FreeAll();
     ++m_Duplicates;
     DictAbortTransaction(handle, m_Dictionary);
-    return Outcome::Duplicate;
+    return {Outcome::Duplicate, ImportRefusal::Duplicate};
   }
   if (translation != nullptr) ApplyTarget(translation, areas);
   lineAreas.FreeAll();
+  // A translation whose records the word classes cannot write would fail every store.
+  if (loadResult != LEX_LOCKED && translation != nullptr && translation->m_pTransfer != nullptr &&
+      entry.m_pLemma != nullptr &&
+      !wordlistfit::RecordsFit(*entry.m_pLemma, *translation->m_pTransfer, m_Dictionary)) {
+    DictAbortTransaction(handle, m_Dictionary);
+    return {Outcome::Rejected, ImportRefusal::TooLongToStore};
+  }
   return StoreEntry(entry, loadResult);
 }
 
-CWordListImporter::Outcome CWordListImporter::StoreEntry(CEditLemma& entry, int loadResult) {
+void CWordListImporter::Report(const Result& result) {
+  void* context = nullptr;
+  const ImportLineHook hook = GetImportLineHookState(&context);
+  if (hook == nullptr) return;
+  ImportLineReport report;
+  report.line = m_LinesRead;
+  report.status = static_cast<int>(StatusOf(result.outcome));
+  report.refusal = result.refusal;
+  report.posTakenAsDefault = m_PosUnknown;
+  hook(context, report);
+}
+
+CWordListImporter::Result CWordListImporter::StoreEntry(CEditLemma& entry, int loadResult) {
   const long handle = GetTransHandle();
   if (loadResult == LEX_LOCKED) {
     DictAbortTransaction(handle, m_Dictionary);
-    return Outcome::Locked;
+    return {Outcome::Locked, ImportRefusal::Locked};
   }
   // Only the save is tried again: a commit that fails has already rolled the line back and
   // ended its transaction, so saving again would write outside any transaction.
-  while (entry.SaveInDB(0) != LEX_OK) {
+  for (int saved = entry.SaveInDB(0); saved != LEX_OK; saved = entry.SaveInDB(0)) {
+    // The records under the entry's key are full: asking to retry cannot help.
+    if (IsDictionaryFull(saved)) {
+      DictAbortTransaction(handle, m_Dictionary);
+      return {Outcome::SaveFailed, ImportRefusal::KeyFull};
+    }
     const HWND owner = m_pOwner != nullptr ? m_pOwner->m_hWnd : nullptr;
     const int answer = ShowMessageEx(owner, static_cast<UINT>(kSaveError + m_StringOffset),
                                      MB_RETRYCANCEL | MB_ICONSTOP);
     if (answer != IDRETRY) {
       DictAbortTransaction(handle, m_Dictionary);
-      return Outcome::SaveFailed;
+      return {Outcome::SaveFailed, ImportRefusal::StoreFailed};
     }
   }
   if (DictEndTransaction(handle, m_Dictionary) != LEX_OK) {
     DictAbortTransaction(handle, m_Dictionary);
-    return Outcome::SaveFailed;
+    return {Outcome::SaveFailed, ImportRefusal::StoreFailed};
   }
   ++m_Imported;
-  return Outcome::Stored;
+  return {Outcome::Stored, ImportRefusal::None};
 }
 
 bool CWordListImporter::ResolveLineAreas(CCollection& areas) {
@@ -418,31 +488,29 @@ void CWordListImporter::ApplyTarget(CEditTStruct* translation, CCollection* area
     translation->m_pTransfer->m_pWord->m_Description = m_TargetDescription;
 }
 
-void CWordListImporter::WriteProtocol(Outcome outcome, const CString& note,
-                                      const std::string& line) {
-  UINT status = kStored;
+UINT CWordListImporter::StatusOf(Outcome outcome) {
   switch (outcome) {
     case Outcome::Stored:
-      status = kStored;
-      break;
+      return kStored;
     case Outcome::SaveFailed:
-      status = kSaveFailed;
-      break;
+      return kSaveFailed;
     case Outcome::Rejected:
-      status = kRejected;
-      break;
+      return kRejected;
     case Outcome::Duplicate:
-      status = kDuplicate;
-      break;
+      return kDuplicate;
     case Outcome::Locked:
-      status = kLocked;
-      break;
+      return kLocked;
   }
-  CString text = Text(static_cast<int>(status));
+  return kRejected;
+}
+
+void CWordListImporter::WriteProtocol(Outcome outcome, const CString& note,
+                                      const std::string& line) {
+  CString text = Text(static_cast<int>(StatusOf(outcome)));
   text += "-";
   text += note;
   text += ": ";
   text += std::string_view(line);
   if (line.empty() || line.back() != '\n') text += "\n";
-  m_pProtocol->WriteString(text);
+  m_pProtocol->Write(text.GetString(), static_cast<UINT>(text.GetLength()));
 }

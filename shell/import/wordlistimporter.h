@@ -3,7 +3,8 @@
 // entries, each line stored in its own transaction of dictionary 0, and writes one protocol
 // line per line read.
 //
-// Word list: Windows-1252 text, read in text mode. A line holds six fields, either divided
+// Word list: Windows-1252 text, read as bytes (see CWordListReader: a line ends at LF, CR LF
+// or a lone CR, and a NUL byte is a byte of its line). A line holds six fields, either divided
 // by the separator (source, target, part of speech, subject areas, source description,
 // target description; missing trailing fields are empty, the last present one takes the
 // rest of the line) or opened by tags in any order ("<SourceTerm>", "<TargetTerm>",
@@ -18,7 +19,21 @@
 //
 // Choices where the description leaves room:
 // - A line longer than 1999 bytes is one line: counted once, rejected (387) and written to
-//   the protocol whole (the platform's reader would have split it into several lines).
+//   the protocol whole (its first 65,536 bytes for a longer one).
+// - Only a plain file is a word list: a device or a pipe (which may never end, or block
+//   the open) leaves the word list closed.
+// - A line holding a NUL byte, or a source or target holding a byte below 0x20 other than
+//   tab, is rejected (387): such bytes divide the engine's index texts. The protocol
+//   shows the line's bytes as read.
+// - SplitLine reads a line without its line end.
+// - Before the store, the word classes fill the new translation's records into scratch
+//   records (wordlistfit.h): a line whose records they cannot write is rejected (387)
+//   without a store that could only fail.
+// - A store that fails because the records under the entry's key are full (too many parts
+//   or translations, a full parts or index text) is not asked about again: it gets 386 at
+//   once, since Retry could never succeed. Other failures ask Retry or Cancel.
+// - After each line the line hook (importhook.h) learns its status, the reason of a
+//   refusal and whether an unknown part of speech was taken as the default.
 // - Subject areas named in a line are looked up by any display name, case ignored, in
 //   dictionary 0's list and then in the engine's global list; a name found nowhere is
 //   created below the root ("1root") inside the line's transaction. A name the engine
@@ -48,9 +63,12 @@
 #include "lexicon/words/lextools.h"
 #include "platform/classlib/cobject.h"
 #include "platform/classlib/cstring.h"
+#include "shell/import/importhook.h"
 
 class CStdioFile;
 class CProgressDlg;
+class CWordListReader;
+struct WordListLine;
 class CWnd;
 class CEditLemma;
 class CEditTStruct;
@@ -80,6 +98,8 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   bool ProtocolOpen() const { return m_pProtocol != nullptr; }
   bool ProtocolFailed() const { return m_ProtocolFailed; }
   bool StorageFailed() const { return m_StorageFailed; }
+  // Reading the word list failed during the run (it stopped there).
+  bool ReadFailed() const { return m_ReadFailed; }
   CProgressDlg* GetProgressDlg() const { return m_pProgress; }
   long GetLineTotal() const { return m_LineTotal; }
 
@@ -91,6 +111,10 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   CString m_SourceDescription;
   CString m_TargetDescription;
   int m_Pos = 1;
+  // Whether the line gave fields (held the separator, or opened with a tag), and whether
+  // it named a part of speech the import does not know (m_Pos is then the default).
+  bool m_FieldsFound = false;
+  bool m_PosUnknown = false;
   // The line's own subject-area names; used only when m_UseLineAreas.
   std::vector<CString> m_LineAreas;
   bool m_UseLineAreas = false;
@@ -98,17 +122,24 @@ class CWordListImporter : public CObject, public virtual CLexTools {
 
  private:
   enum class Outcome { Stored, SaveFailed, Rejected, Duplicate, Locked };
-  // Reads one whole line (its line feed kept); false at the end of the file.
-  bool ReadLine(std::string& line, bool& tooLong);
+  struct Result {
+    Outcome outcome = Outcome::Rejected;
+    ImportRefusal refusal = ImportRefusal::None;
+  };
   void PumpMessages();
-  Outcome ImportLine(const std::string& line, CString& note);
-  Outcome StoreEntry(CEditLemma& entry, int loadResult);
+  Result ImportLine(const WordListLine& line, CString& note);
+  // The checks before the store: a refusal, or None when the line goes on.
+  ImportRefusal CheckFields(CString& note);
+  Result StoreEntry(CEditLemma& entry, int loadResult);
+  void Report(const Result& result);
+  static UINT StatusOf(Outcome outcome);
   bool ResolveLineAreas(CCollection& areas);
   void ApplyTarget(CEditTStruct* translation, CCollection* areas);
   void WriteProtocol(Outcome outcome, const CString& note, const std::string& line);
   CString Text(int number) const;
 
   std::unique_ptr<CStdioFile> m_pWordList;
+  std::unique_ptr<CWordListReader> m_pReader;
   std::unique_ptr<CStdioFile> m_pProtocol;
   CString m_Separator;
   long m_LineTotal = 0;
@@ -127,4 +158,5 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   Observer m_Observer;
   bool m_ProtocolFailed = false;
   bool m_StorageFailed = false;
+  bool m_ReadFailed = false;
 };

@@ -104,6 +104,9 @@ int DictUpdateLemmaIndexes(long handle, int dict, const char* headword, const ch
   Database* db = SlotDatabase(handle, dict, rc);
   if (db == nullptr) return rc;
   if (!ValidHeadword(headword) || text == nullptr) return LEX_E_ARGUMENT;
+  // The index texts divide their entries with these bytes: a headword holding one could
+  // never be found again.
+  if (std::strpbrk(headword, "\x01\x02\n") != nullptr) return LEX_E_ARGUMENT;
   if (std::strlen(text) >= LEX_MAX_INDEX) return LEX_E_TOO_LONG;
   if ((rc = db->CheckEntry('L', headword)) != LEX_OK) return rc;
   if ((rc = db->PrepareWrite()) != LEX_OK) return rc;

@@ -287,6 +287,10 @@ int DictDoesDictExist(const char* path, const DictListEntry* list) {
     if (list[i].present == 0) continue;
     const std::string listed(list[i].path, strnlen(list[i].path, sizeof(list[i].path)));
     if (CanonicalPath(listed) == wanted) return 1;
+    // A second name of the file (a hard link) is the same dictionary: device and file
+    // number tell.
+    std::error_code error;
+    if (std::filesystem::equivalent(path, listed, error) && !error) return 1;
   }
   return 0;
 }

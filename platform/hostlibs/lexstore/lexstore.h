@@ -177,7 +177,8 @@ int LexGetDictListStamp(long handle, unsigned long long* stamp);
 // an entry whose database is not open is taken as empty. Databases left out of the list
 // stay open (DictCloseDB closes them).
 int DictSetDictList(long handle, const DictListEntry* list);
-// Non-zero when path is one of the list's present entries (same file).
+// Non-zero when path is one of the list's present entries: the same name once made full, or
+// the same file (device and file number) under another name.
 int DictDoesDictExist(const char* path, const DictListEntry* list);
 // Non-zero when writing path would write into a dictionary the session holds open, listed
 // or not: its file or a companion the engine keeps beside it ("-wal", "-shm", "-journal",
@@ -244,6 +245,7 @@ int DictGetLemmaIndexes(long handle, int dict, const char* text, int mode, char*
 // or on a step after another connection committed.
 int DictGetNextLemmaIndexes(long handle, int dict, char* indexText, char* headword);
 int DictGetPrevLemmaIndexes(long handle, int dict, char* indexText, char* headword);
+// LEX_E_ARGUMENT for a headword holding 0x01, 0x02 or a line feed (the index's separators).
 int DictUpdateLemmaIndexes(long handle, int dict, const char* headword, const char* text);
 // LEX_NOT_FOUND when there was nothing to delete.
 int DictDeleteLemmaIndexes(long handle, int dict, const char* headword);

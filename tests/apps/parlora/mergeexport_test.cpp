@@ -102,6 +102,7 @@ TEST(ParloraMerge, SkippedHeadwordsAreNamedWithTheirReason) {
 TEST(ParloraMerge, RefusalsAreShownAndChangeNothing) {
   ParloraRunner parlora;
   const auto run = parlora.Run({"merge", parlora.Path("missing.lxd"), "--run"});
+  // The merge did not start: no success.
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find("Fehler beim Öffnen des Wörterbuchs."), std::string::npos) << run.out;
   const auto usage = parlora.Run({"merge", "--mode", "sometimes"});

@@ -203,6 +203,27 @@ TEST_F(ImportDlgTest, SummaryWithErrorsOffersNoMerge) {
   EXPECT_TRUE(box.buttonTexts.empty());
 }
 
+// A protocol that stopped short: the summary does not call the import complete.
+TEST_F(ImportDlgTest, AProtocolThatCouldNotBeWrittenIsSaidInTheSummary) {
+  WriteList("Haus@@@house\nBaum@@@tree\n");
+  CImportDlg dialog(10452, nullptr, 0, 10000, 0, 0, "", 0);
+  UiDriver::Current().ExpectDialog(10452, [&](DialogPlayer& p) {
+    Prepare(p, DictPath());
+    p.Type(kProtocol, "/dev/full");
+    p.ThenMessageBox(IDOK).Click(IDOK);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_TRUE(dialog.m_TargetPath.IsEmpty());
+  const MessageBoxRecord& box = UiDriver::Current().MessageBoxes().back();
+  EXPECT_EQ(box.text.rfind("The import of the word list has ended, but the log file could not "
+                           "be written: it is incomplete.\n\n",
+                           0),
+            0u)
+      << box.text;
+  EXPECT_EQ(box.text.find("is complete"), std::string::npos) << box.text;
+  EXPECT_EQ(box.type & MB_ICONSTOP, MB_ICONSTOP);
+}
+
 TEST_F(ImportDlgTest, HostHelpModeHidesSubjectAreasAndOffersNoMerge) {
   WriteList("Haus@@@house\n");
   ClearHtmlHelpCalls();

@@ -1,0 +1,131 @@
+#include "apps/parlora/importtally.h"
+
+namespace parlora {
+namespace {
+
+void Note(long line, long& lines, std::vector<long>& first) {
+  ++lines;
+  if (first.size() < ImportTally::kListed) first.push_back(line);
+}
+
+}  // namespace
+
+const char* ImportTally::ReasonText(std::size_t reason) {
+  switch (reason) {
+    case kNoSeparator:
+      return "no separator (or no tag at its start)";
+    case kEmptySource:
+      return "empty source";
+    case kEmptyTarget:
+      return "empty target";
+    case kLineTooLong:
+      return "over 1,999 bytes";
+    case kControlByte:
+      return "a control byte (NUL, or below 0x20 other than tab, in source or target)";
+    case kNotWindows1252:
+      return "a character outside Windows-1252";
+    case kPhrase:
+      return "a phrase (a blank and one of ( [ < ; , : ! ?)";
+    case kTooLongToStore:
+      return "too long to store";
+    case kSubjectArea:
+      return "a subject area that cannot be made";
+    case kDuplicate:
+      return "duplicate";
+    case kLocked:
+      return "entry locked by another user";
+    case kStoreFailed:
+      return "storing failed";
+    case kKeyFull:
+      return "the dictionary holds no more under the entry's key";
+    default:
+      return "";
+  }
+}
+
+void ImportTally::Add(const ImportLineReport& report) {
+  if (report.posTakenAsDefault)
+    Note(report.line, m_posTakenAsDefault.lines, m_posTakenAsDefault.first);
+  std::size_t reason = kReasons;
+  switch (report.refusal) {
+    case ImportRefusal::None:
+      if (report.status == 385) ++m_stored;
+      return;
+    case ImportRefusal::NoSeparator:
+      reason = kNoSeparator;
+      break;
+    case ImportRefusal::EmptySource:
+      reason = kEmptySource;
+      break;
+    case ImportRefusal::EmptyTarget:
+      reason = kEmptyTarget;
+      break;
+    case ImportRefusal::LineTooLong:
+      reason = kLineTooLong;
+      break;
+    case ImportRefusal::ControlByte:
+      // The conversion put a control byte where the character was.
+      reason = m_unmapped.count(report.line) != 0 ? kNotWindows1252 : kControlByte;
+      break;
+    case ImportRefusal::Phrase:
+      reason = kPhrase;
+      break;
+    case ImportRefusal::TooLongToStore:
+      reason = kTooLongToStore;
+      break;
+    case ImportRefusal::SubjectArea:
+      reason = kSubjectArea;
+      break;
+    case ImportRefusal::Duplicate:
+      reason = kDuplicate;
+      break;
+    case ImportRefusal::Locked:
+      reason = kLocked;
+      break;
+    case ImportRefusal::StoreFailed:
+      reason = kStoreFailed;
+      break;
+    case ImportRefusal::KeyFull:
+      reason = kKeyFull;
+      break;
+  }
+  if (reason < kReasons) Note(report.line, m_counts[reason].lines, m_counts[reason].first);
+}
+
+long ImportTally::Refused() const {
+  long refused = 0;
+  for (const Count& count : m_counts) refused += count.lines;
+  return refused;
+}
+
+long ImportTally::Failed() const { return Refused() - m_counts[kDuplicate].lines; }
+
+void ImportTally::Print(std::ostream& out, bool verbose, const std::string& defaultPos) const {
+  if (Refused() > 0) {
+    out << "Lines not stored, by reason:\n";
+    for (std::size_t reason = 0; reason < kReasons; ++reason) {
+      const Count& count = m_counts[reason];
+      if (count.lines == 0) continue;
+      out << "  " << count.lines << "  " << ReasonText(reason) << "\n";
+      if (!verbose) continue;
+      for (const long line : count.first) {
+        out << "      line " << line;
+        if (reason == kNotWindows1252)
+          if (const auto found = m_unmapped.find(line); found != m_unmapped.end())
+            out << ": " << found->second;
+        out << "\n";
+      }
+      if (count.lines > static_cast<long>(count.first.size()))
+        out << "      ... and " << count.lines - static_cast<long>(count.first.size()) << " more\n";
+    }
+  }
+  if (m_posTakenAsDefault.lines > 0) {
+    out << m_posTakenAsDefault.lines
+        << " lines named a part of speech the import does not know: taken as " << defaultPos
+        << "\n";
+    if (verbose)
+      for (const long line : m_posTakenAsDefault.first) out << "      line " << line << "\n";
+  }
+}
+
+}  // namespace parlora

@@ -1,0 +1,64 @@
+#pragma once
+// The lines of one import by how they ended, from the library's line hook: the refused
+// lines counted by reason (the protocol's status texts do not tell them apart), with the
+// first line numbers of each for --verbose, and the lines whose unknown part of speech was
+// taken as the default.
+
+#include <array>
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "shell/import/importhook.h"
+
+namespace parlora {
+
+class ImportTally {
+ public:
+  // How many line numbers of each reason --verbose lists.
+  static constexpr std::size_t kListed = 20;
+
+  // Lines the conversion to Windows-1252 marked (they come back as control-byte refusals)
+  // with the character named for each.
+  void SetUnmapped(std::map<long, std::string> lines) { m_unmapped = std::move(lines); }
+  void Add(const ImportLineReport& report);
+
+  long Stored() const { return m_stored; }
+  long Refused() const;  // every line not stored, duplicates included
+  long Failed() const;   // refused for a reason other than a duplicate
+  // The refused lines by reason; with verbose, the first kListed line numbers of each. Then
+  // the lines whose part of speech was taken as defaultPos.
+  void Print(std::ostream& out, bool verbose, const std::string& defaultPos) const;
+
+ private:
+  // The reasons of the library and one of ours: a character Windows-1252 cannot hold.
+  enum Reason : std::size_t {
+    kNoSeparator,
+    kEmptySource,
+    kEmptyTarget,
+    kLineTooLong,
+    kControlByte,
+    kNotWindows1252,
+    kPhrase,
+    kTooLongToStore,
+    kSubjectArea,
+    kDuplicate,
+    kLocked,
+    kStoreFailed,
+    kKeyFull,
+    kReasons
+  };
+  static const char* ReasonText(std::size_t reason);
+  struct Count {
+    long lines = 0;
+    std::vector<long> first;
+  };
+  std::array<Count, kReasons> m_counts{};
+  Count m_posTakenAsDefault;
+  long m_stored = 0;
+  std::map<long, std::string> m_unmapped;
+};
+
+}  // namespace parlora

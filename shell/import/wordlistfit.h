@@ -1,0 +1,19 @@
+#pragma once
+// Whether a new translation's records can be written, measured as the store measures them:
+// the word classes fill the source parts of the translation's sense and the translation's
+// transfer part exactly as a store would, into scratch records. The length limits of a
+// word list's fields only estimate this (a multi-word target is stored as segments, a
+// sentence as a segment list and a key); a line whose records do not fit is refused
+// before its store, which would fail however often it were tried.
+
+class CLemma;
+class CTStruct;
+
+namespace wordlistfit {
+
+// Runs inside the line's transaction of the dictionary: the part numbers the word classes
+// draw while filling are given back (the system record is written back as it was). True
+// when the translation is not found in the entry: the store then decides.
+bool RecordsFit(const CLemma& entry, const CTStruct& translation, int dictionary);
+
+}  // namespace wordlistfit

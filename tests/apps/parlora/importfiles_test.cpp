@@ -1,0 +1,180 @@
+// parlora import with the files people really have: UTF-8 lists, lists without an
+// extension, pipes, folders, empty lists, lists nothing of which stores; and the refused
+// lines counted by reason at the end.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "parlorarun.h"
+
+namespace {
+
+using parloratest::ParloraRunner;
+using parloratest::ReadFile;
+using parloratest::RunResult;
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+bool HoldsText(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// What `look` shows of a word in the new dictionary.
+std::string LookIn(const ParloraRunner& parlora, const std::string& word) {
+  return parlora.Run({"--user-dict", parlora.Path("neu.de"), "look", word}).out;
+}
+
+TEST(ParloraImportFiles, AUtf8ListIsImportedInWindows1252) {
+  const ParloraRunner parlora;
+  // UTF-8 without a mark, a character Windows-1252 lacks on line 2, a mark-less euro sign.
+  WriteBytes(parlora.Path("list.txt"),
+             "K\xC3\xA4sekuchen@@@cheesecake\n\xC5\x81\xC3\xB3"
+             "d\xC5\xBA@@@Lodz\nEuro@@@\xE2\x82\xAC\n");
+  const RunResult run = parlora.Run(
+      {"--ui", "en", "import", parlora.Path("list.txt"), "--dict", parlora.Path("neu"), "--run"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(HoldsText(run.out, "read as UTF-8")) << run.out;
+  EXPECT_TRUE(HoldsText(run.out, "   3 rows read,\n   2 entries imported")) << run.out;
+  EXPECT_TRUE(HoldsText(run.out, "1  a character outside Windows-1252")) << run.out;
+  EXPECT_TRUE(HoldsText(run.out, "line 2 holds \xC5\x81, which Windows-1252 cannot hold"))
+      << run.out;
+  EXPECT_TRUE(HoldsText(LookIn(parlora, "K\xC3\xA4sekuchen"), "cheesecake"));
+  EXPECT_TRUE(HoldsText(LookIn(parlora, "Euro"), "\xE2\x82\xAC"));
+  // The copy the library read is gone; the log is the dictionary's.
+  for (const auto& entry : std::filesystem::directory_iterator(parlora.Path()))
+    EXPECT_FALSE(HoldsText(entry.path().filename().string(), ".txt.")) << entry.path();
+  EXPECT_TRUE(HoldsText(ReadFile(parlora.Path("neu.prt")), "Stored in dictionary-: K\xE4sekuchen"));
+}
+
+TEST(ParloraImportFiles, AByteOrderMarkIsNeverStored) {
+  const ParloraRunner parlora;
+  WriteBytes(parlora.Path("list.txt"), "\xEF\xBB\xBFHaus@@@house\n");
+  const RunResult run =
+      parlora.Run({"import", parlora.Path("list.txt"), "--dict", parlora.Path("neu"), "--run"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(HoldsText(LookIn(parlora, "Haus"), "house"));
+  EXPECT_TRUE(HoldsText(ReadFile(parlora.Path("neu.prt")), "gespeichert-: Haus@@@house"));
+}
+
+TEST(ParloraImportFiles, EncodingOptionDecides) {
+  const ParloraRunner parlora;
+  // Windows-1252 bytes read as UTF-8: the line with a byte UTF-8 has no place for is refused.
+  WriteBytes(parlora.Path("list.txt"), "K\xE4se@@@cheese\nHaus@@@house\n");
+  const RunResult run = parlora.Run({"import", parlora.Path("list.txt"), "--dict",
+                                     parlora.Path("neu"), "--encoding", "utf-8", "--run"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(HoldsText(run.out, "line 1 holds byte 0xE4")) << run.out;
+  EXPECT_TRUE(HoldsText(LookIn(parlora, "Haus"), "house"));
+  // UTF-8 read as Windows-1252 as asked: two characters each.
+  const ParloraRunner second;
+  WriteBytes(second.Path("list.txt"), "K\xC3\xA4se@@@cheese\n");
+  ASSERT_EQ(second
+                .Run({"import", second.Path("list.txt"), "--dict", second.Path("neu"), "--encoding",
+                      "windows-1252", "--run"})
+                .status,
+            0);
+  EXPECT_TRUE(HoldsText(ReadFile(second.Path("neu.prt")), "K\xC3\xA4se@@@cheese"));
+  EXPECT_EQ(parlora.Run({"import", "x.txt", "--dict", "d", "--encoding", "latin-9"}).status, 2);
+}
+
+TEST(ParloraImportFiles, RefusedLinesAreCountedByReason) {
+  const ParloraRunner parlora;
+  std::string list = "Haus@@@house\nHaus house\n@@@leer\nHaus@@@house\nBar@@@bar@@@xyz\n";
+  list += "Ha\x01us@@@house\n";
+  for (int i = 0; i < 22; ++i) list += "ohne Trenner " + std::to_string(i) + "\n";
+  WriteBytes(parlora.Path("list.txt"), list);
+  const RunResult run = parlora.Run({"--ui", "en", "import", parlora.Path("list.txt"), "--dict",
+                                     parlora.Path("neu"), "--pos", "v", "--run"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(HoldsText(run.out, "Lines not stored, by reason:\n  23  no separator")) << run.out;
+  EXPECT_TRUE(HoldsText(run.out, "  1  empty source\n")) << run.out;
+  EXPECT_TRUE(HoldsText(run.out, "  1  a control byte")) << run.out;
+  EXPECT_TRUE(HoldsText(run.out, "  1  duplicate\n")) << run.out;
+  EXPECT_TRUE(
+      HoldsText(run.out, "1 lines named a part of speech the import does not know: taken as v"))
+      << run.out;
+  EXPECT_FALSE(HoldsText(run.out, "line 2\n")) << run.out;
+
+  const RunResult verbose = parlora.Run({"--ui", "en", "import", parlora.Path("list.txt"), "--dict",
+                                         parlora.Path("neu2"), "--verbose", "--run"});
+  EXPECT_EQ(verbose.status, 0) << verbose.err;
+  // The first 20 of each reason by line number, then how many more.
+  EXPECT_TRUE(HoldsText(verbose.out, "      line 2\n      line 7\n")) << verbose.out;
+  EXPECT_TRUE(HoldsText(verbose.out, "      line 25\n      ... and 3 more\n")) << verbose.out;
+  EXPECT_TRUE(HoldsText(verbose.out, "taken as n\n      line 5\n")) << verbose.out;
+}
+
+// A list nothing of which stores is no success: a compressed file "imports" no line.
+TEST(ParloraImportFiles, NoLineStoredWhileLinesFailedExitsOne) {
+  const ParloraRunner parlora;
+  WriteBytes(parlora.Path("list.gz"),
+             std::string("\x1f\x8b\x08\x00\x00\x00", 6) + "\x03\xff\n\x01\x02z");
+  const RunResult run =
+      parlora.Run({"import", parlora.Path("list.gz"), "--dict", parlora.Path("neu"), "--run"});
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_TRUE(HoldsText(run.err, "no line of the word list was stored")) << run.err;
+  // Duplicates alone are no failure.
+  WriteBytes(parlora.Path("twice.txt"), "Haus@@@house\n");
+  ASSERT_EQ(
+      parlora.Run({"import", parlora.Path("twice.txt"), "--dict", parlora.Path("d2"), "--run"})
+          .status,
+      0);
+  EXPECT_EQ(
+      parlora.Run({"import", parlora.Path("twice.txt"), "--dict", parlora.Path("d2"), "--run"})
+          .status,
+      0);
+}
+
+TEST(ParloraImportFiles, ALogThatCouldNotBeWrittenFailsTheRun) {
+  const ParloraRunner parlora;
+  WriteBytes(parlora.Path("list.txt"), "Haus@@@house\n");
+  const RunResult run = parlora.Run({"--ui", "en", "import", parlora.Path("list.txt"), "--dict",
+                                     parlora.Path("neu"), "--protocol", "/dev/full", "--run"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(HoldsText(run.out, "the log file could not be written: it is incomplete")) << run.out;
+  EXPECT_FALSE(HoldsText(run.out, "is complete")) << run.out;
+}
+
+TEST(ParloraImportFiles, AListNamedWithoutExtensionIsThatFile) {
+  const ParloraRunner parlora;
+  std::filesystem::create_directory(parlora.Path("lists"));
+  WriteBytes(parlora.Path("lists/words"), "Haus@@@house\n");
+  WriteBytes(parlora.Path("lists/words.txt"), "Baum@@@tree\n");
+  const RunResult run =
+      parlora.Run({"import", parlora.Path("lists/words"), "--dict", parlora.Path("neu"), "--run"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(HoldsText(LookIn(parlora, "Haus"), "house"));
+  EXPECT_FALSE(HoldsText(LookIn(parlora, "Baum"), "tree"));
+}
+
+TEST(ParloraImportFiles, WhatIsNoListOrNoDictionaryMakesNothing) {
+  const ParloraRunner parlora;
+  ASSERT_EQ(mkfifo(parlora.Path("pipe.txt").c_str(), 0600), 0);
+  const RunResult pipe =
+      parlora.Run({"import", parlora.Path("pipe.txt"), "--dict", parlora.Path("neu"), "--run"});
+  EXPECT_EQ(pipe.status, 1);
+  EXPECT_TRUE(HoldsText(pipe.err, "not a regular file")) << pipe.err;
+
+  WriteBytes(parlora.Path("empty.txt"), "");
+  const RunResult empty =
+      parlora.Run({"import", parlora.Path("empty.txt"), "--dict", parlora.Path("neu"), "--run"});
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_TRUE(HoldsText(empty.err, "no line was read; nothing was imported")) << empty.err;
+
+  WriteBytes(parlora.Path("list.txt"), "Haus@@@house\n");
+  std::filesystem::create_directory(parlora.Path("adir"));
+  const RunResult folder =
+      parlora.Run({"import", parlora.Path("list.txt"), "--dict", parlora.Path("adir"), "--run"});
+  EXPECT_EQ(folder.status, 1);
+  EXPECT_TRUE(HoldsText(folder.err, "is a folder")) << folder.err;
+  for (const char* left : {"neu.de", "neu.prt", "adir.de", "adir.prt"})
+    EXPECT_FALSE(std::filesystem::exists(parlora.Path(left))) << left;
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// Entries an export of the whole dictionary cannot write are named and fail the run: an
+// entry that does not load, in the spelling export and in the XML export; and the active
+// dictionary reached through a second name is refused as merge source.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <sqlite3.h>
+#include "parlorarun.h"
+
+namespace {
+
+using parloratest::ParloraRunner;
+using parloratest::ReadFile;
+using parloratest::RunResult;
+
+bool Says(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// A dictionary of Baum and Haus and a row an older import could write: a headword holding
+// the index's own separator, whose entry does not load. Written with SQLite itself, since
+// the engine no longer takes such a headword.
+std::string DictionaryWithABrokenEntry(const ParloraRunner& parlora) {
+  std::ofstream(parlora.Path("list.txt"), std::ios::binary) << "Baum@@@tree\nHaus@@@house\n";
+  EXPECT_EQ(
+      parlora.Run({"import", parlora.Path("list.txt"), "--dict", parlora.Path("mine"), "--run"})
+          .status,
+      0);
+  const std::string path = parlora.Path("mine.de");
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  // The engine's collation orders by bytes for these plain words.
+  sqlite3_create_collation(
+      db, "LEXCOLL", SQLITE_UTF8, nullptr, [](void*, int n1, const void* a, int n2, const void* b) {
+        const int c = std::memcmp(a, b, static_cast<std::size_t>(std::min(n1, n2)));
+        return c != 0 ? c : n1 - n2;
+      });
+  const char* insert =
+      "INSERT INTO lemma(headword, idx) VALUES('Ha' || char(1) || 'us', "
+      "CAST('Ha' || char(1) || 'us' || char(1) || '5' AS BLOB))";
+  EXPECT_EQ(sqlite3_exec(db, insert, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+  return path;
+}
+
+TEST(ParloraExportLeftOut, AnEntryThatDoesNotLoadIsNamedAndFailsEitherExport) {
+  const ParloraRunner parlora;
+  const std::string dictionary = DictionaryWithABrokenEntry(parlora);
+  const RunResult dic =
+      parlora.Run({"--user-dict", dictionary, "export", "--dic", parlora.Path("out.dic")});
+  EXPECT_EQ(dic.status, 1) << dic.out;
+  EXPECT_TRUE(Says(dic.err, "  Ha\x01us: its entry did not load\n")) << dic.err;
+  EXPECT_EQ(ReadFile(parlora.Path("out.dic")), "tree\nhouse\n");
+
+  const RunResult xml =
+      parlora.Run({"--user-dict", dictionary, "export", "--xml", parlora.Path("out.xml")});
+  EXPECT_EQ(xml.status, 1) << xml.out;
+  EXPECT_TRUE(Says(xml.err, "  Ha\x01us: its entry did not load\n")) << xml.err;
+  EXPECT_TRUE(Says(ReadFile(parlora.Path("out.xml")), "<sourcelemma>Haus</sourcelemma>"));
+}
+
+TEST(ParloraExportLeftOut, TheActiveDictionaryThroughAHardLinkIsNoMergeSource) {
+  const ParloraRunner parlora;
+  std::ofstream(parlora.Path("list.txt"), std::ios::binary) << "Baum@@@tree\n";
+  ASSERT_EQ(
+      parlora.Run({"import", parlora.Path("list.txt"), "--dict", parlora.Path("mine"), "--run"})
+          .status,
+      0);
+  std::filesystem::create_hard_link(parlora.Path("mine.de"), parlora.Path("alias.de"));
+  const RunResult run = parlora.Run({"--ui", "en", "--user-dict", parlora.Path("mine.de"), "merge",
+                                     parlora.Path("alias.de"), "--run"});
+  EXPECT_NE(run.status, 0);
+  EXPECT_TRUE(Says(run.out + run.err, "This dictionary has already been opened!"))
+      << run.out << run.err;
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// Bytes people's word lists really hold: NUL bytes, lone carriage returns, control bytes,
+// UTF-16, devices; and the reasons the importer gives its host for each line it refuses.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/hostlibs/tonguekit/tonguekit.h"
+#include "shell/import/importhook.h"
+#include "tests/shell/import/importfixture.h"
+
+namespace {
+
+using importtest::Counts;
+using importtest::ImportTest;
+using importtest::Stored;
+
+const std::string kStoredText = "Im W\xf6rterbuch gespeichert-: ";
+const std::string kRejectedText = "***Fehler im Wortlisteneintrag-: ";
+
+// The line hook's reports of one run.
+class ReportedTest : public ImportTest {
+ protected:
+  void SetUp() override {
+    ImportTest::SetUp();
+    SetImportLineHookState(&Collect, &reports_);
+  }
+  void TearDown() override {
+    SetImportLineHookState(nullptr, nullptr);
+    ImportTest::TearDown();
+  }
+  static void Collect(void* context, const ImportLineReport& report) {
+    static_cast<std::vector<ImportLineReport>*>(context)->push_back(report);
+  }
+  std::vector<ImportRefusal> Refusals() const {
+    std::vector<ImportRefusal> out;
+    for (const ImportLineReport& r : reports_) out.push_back(r.refusal);
+    return out;
+  }
+  std::vector<ImportLineReport> reports_;
+};
+
+TEST_F(ReportedTest, ANulByteIsOneRefusedLineAndNeverGluesLines) {
+  const std::string nul(1, '\0');
+  const Counts c =
+      Import("Foo" + nul + "bar@@@x\nHaus@@@house\n" + nul + "Baum@@@tree\r\nTisch@@@table");
+  EXPECT_EQ(c.read, 4);
+  EXPECT_EQ(c.imported, 2);
+  EXPECT_EQ(Entry("Haus"), (std::vector<Stored>{{1, "", "house", "", {}}}));
+  EXPECT_EQ(Entry("Tisch").size(), 1u);
+  EXPECT_TRUE(Entry("FooHaus").empty());
+  EXPECT_TRUE(Entry("Foo").empty());
+  // The protocol shows each line's bytes as read, the NUL included.
+  EXPECT_EQ(Protocol(), kRejectedText + "Foo" + nul + "bar@@@x\r\n" + kStoredText +
+                            "Haus@@@house\r\n" + kRejectedText + nul + "Baum@@@tree\r\n" +
+                            kStoredText + "Tisch@@@table\r\n");
+  EXPECT_EQ(Refusals(),
+            (std::vector<ImportRefusal>{ImportRefusal::ControlByte, ImportRefusal::None,
+                                        ImportRefusal::ControlByte, ImportRefusal::None}));
+  EXPECT_EQ(reports_[2].line, 3);
+  EXPECT_EQ(reports_[2].status, 387);
+}
+
+TEST_F(ReportedTest, ALoneCarriageReturnEndsALine) {
+  const Counts c = Import("Haus@@@house@@@n\rAuto@@@car\r\rBaum@@@tree\r");
+  EXPECT_EQ(c.read, 4);
+  EXPECT_EQ(c.imported, 3);
+  // No field runs on into the next line.
+  EXPECT_EQ(Entry("Haus"), (std::vector<Stored>{{1, "", "house", "", {}}}));
+  EXPECT_EQ(Entry("Auto"), (std::vector<Stored>{{1, "", "car", "", {}}}));
+  EXPECT_EQ(Protocol(), kStoredText + "Haus@@@house@@@n\r\n" + kStoredText + "Auto@@@car\r\n" +
+                            kRejectedText + "\r\n" + kStoredText + "Baum@@@tree\r\n");
+}
+
+TEST_F(ReportedTest, ControlBytesInSourceOrTargetAreRefused) {
+  const Counts c = Import(
+      "Ha\x01us@@@house\nHaus@@@ho\x02use\nBaum@@@tr\x1b"
+      "ee\nTisch@@@table@@@n@@@@@@@@@\x7f"
+      "desc\nStuhl@@@chair\n");
+  EXPECT_EQ(c.read, 5);
+  EXPECT_EQ(c.imported, 2);
+  EXPECT_EQ(Refusals(), (std::vector<ImportRefusal>{
+                            ImportRefusal::ControlByte, ImportRefusal::ControlByte,
+                            ImportRefusal::ControlByte, ImportRefusal::None, ImportRefusal::None}));
+  EXPECT_TRUE(Entry("Haus").empty());
+  EXPECT_TRUE(Entry("Ha\x01us").empty());
+  EXPECT_EQ(Entry("Stuhl").size(), 1u);
+}
+
+TEST_F(ReportedTest, AUtf16ListIsReadLineByLineAndRefused) {
+  std::string list = "\xff\xfe";
+  for (const char c : std::string("Haus@@@house\r\nBaum@@@tree\r\nTisch@@@table\r\n")) {
+    list += c;
+    list += '\0';
+  }
+  const Counts c = Import(list);
+  // CR and LF each end a line in UTF-16: the NUL of each code unit stands on its own line.
+  EXPECT_EQ(c.read, 7);
+  EXPECT_EQ(c.imported, 0);
+  for (const ImportLineReport& r : reports_) EXPECT_EQ(r.refusal, ImportRefusal::ControlByte);
+}
+
+TEST_F(ImportTest, ADeviceOrAPipeIsNoWordList) {
+  const std::string fifo = temp_.Native("pipe.txt");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {std::string("/dev/zero"), fifo}) {
+    SCOPED_TRACE(path);
+    CWordListImporter importer(path.c_str(), 0, ProtocolPath().c_str(), "@@@", 1, &defaults_, 0, 0,
+                               nullptr);
+    EXPECT_FALSE(importer.WordListOpen());
+    long read = -1;
+    importer.Run(&read, nullptr, nullptr);
+    EXPECT_EQ(read, 0);
+  }
+}
+
+struct ReasonCase {
+  std::string line;
+  ImportRefusal refusal;
+  int status;
+};
+
+TEST_F(ReportedTest, EveryRefusedLineHasItsReason) {
+  const ReasonCase cases[] = {
+      {"Haus house", ImportRefusal::NoSeparator, 387},
+      {"", ImportRefusal::NoSeparator, 387},
+      {"@@@house", ImportRefusal::EmptySource, 387},
+      {"  @@@house", ImportRefusal::EmptySource, 387},
+      {"Haus@@@", ImportRefusal::EmptyTarget, 387},
+      {"Haus@@@" + std::string(2000, 'h'), ImportRefusal::LineTooLong, 387},
+      {"to go (away)@@@gehen", ImportRefusal::Phrase, 387},
+      {"Haus@@@house", ImportRefusal::None, 385},
+      {"Haus@@@house", ImportRefusal::Duplicate, 393},
+      {"Bar@@@bar@@@xyz", ImportRefusal::None, 385},
+  };
+  std::string list;
+  for (const ReasonCase& c : cases) list += c.line + "\n";
+  Import(list, "@@@", 3);
+  ASSERT_EQ(reports_.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].line.substr(0, 40));
+    EXPECT_EQ(reports_[i].line, static_cast<long>(i + 1));
+    EXPECT_EQ(reports_[i].refusal, cases[i].refusal);
+    EXPECT_EQ(reports_[i].status, cases[i].status);
+    EXPECT_EQ(reports_[i].posTakenAsDefault, i + 1 == std::size(cases));
+  }
+  // The unknown part of speech took the run's default, verbs.
+  EXPECT_EQ(Entry("Bar"), (std::vector<Stored>{{3, "", "bar", "", {}}}));
+}
+
+// The index texts divide their entries with 0x01, 0x02 and line feeds: the engine takes no
+// headword holding one, whoever tries to store it.
+TEST_F(ImportTest, TheIndexRefusesHeadwordsHoldingItsSeparators) {
+  for (const char* headword : {"Ha\x01us", "Ha\x02us", "Ha\nus"}) {
+    SCOPED_TRACE(headword);
+    EXPECT_EQ(DictUpdateLemmaIndexes(handle_, 0, headword,
+                                     "x\x01"
+                                     "1"),
+              LEX_E_ARGUMENT);
+    ASSERT_EQ(DictBeginTransaction(handle_, 0), 0);
+    int result = 0;
+    std::string word(headword);
+    CEditLemma entry(modeltest::kGermanEnglish, 0, word.data(), &result);
+    int source = 0;
+    int target = 0;
+    GetLanguageCodes(modeltest::kGermanEnglish, &source, &target);
+    entry.AddSense(0, source, target, 1, "house", "", "", 0, "", "");
+    EXPECT_NE(entry.SaveInDB(0), 0);
+    DictAbortTransaction(handle_, 0);
+  }
+  int count = -1;
+  EXPECT_EQ(DictGetEntryCount(handle_, 0, "3", &count), 0);
+  EXPECT_EQ(count, 0);
+}
+
+}  // namespace
