@@ -58,7 +58,11 @@ void CEditGermanVerb::Normalise() {
   CVerb* verb = Verb();
   if (verb == nullptr) return;
 
-  if (verb->m_Prefixes.GetSize() == 0 && !verb->m_BaseForm.IsEmpty()) {
+  // A weak verb's record was written with its bracket ("um+wk", or "wk" alone), which names
+  // every prefix that stays attached: a base form that still begins with one took "ge" in
+  // front of the whole verb and is not split again.
+  const bool attachmentStored = verb->m_InflectionClass == 3;
+  if (verb->m_Prefixes.GetSize() == 0 && !verb->m_BaseForm.IsEmpty() && !attachmentStored) {
     const CString infinitive = Infinitive(verb->m_BaseForm);
     char parts[4][germanverb::kTextBuffer] = {};
     SplitVerbPrefix(infinitive, parts[0], parts[1], parts[2], parts[3]);
@@ -75,6 +79,13 @@ void CEditGermanVerb::Normalise() {
     }
     if (verb->m_InflectionClass == 0)
       verb->m_InflectionClass = IsStrongVerb(infinitive, parts[0], parts[1], parts[2], 0) ? 2 : 3;
+  }
+  // The record of a strong verb says nothing of its class: a verb whose attached prefix came
+  // with it ("ver+" of verstehen) is decided here as well.
+  if (verb->m_InflectionClass == 0 && !verb->m_BaseForm.IsEmpty()) {
+    const CString prefixes = Joined(verb->m_Prefixes, "");
+    verb->m_InflectionClass =
+        IsStrongVerb(prefixes + Infinitive(verb->m_BaseForm), "", "", prefixes, 0) ? 2 : 3;
   }
 
   CCollection& separable = verb->m_SepPrefixes;
@@ -139,14 +150,30 @@ CString SeparableText(CGermanGrammar& grammar, const CVerb& verb) {
 
 }  // namespace
 
+int CEditGermanVerb::Participle(CString& out, const CString& stem, const CString& separable,
+                                const CString& prefix, int noAccusative, int weak) {
+  if (weak == 0) return ParticipleFromStem(out, stem, separable, prefix, noAccusative, 0);
+  // The grammar's routine takes a strong participle from its table whatever the flag says
+  // (the flag only picks the second participle of a few verbs): a weak verb's participle is
+  // made by the weak rules, as its preterite is.
+  out.Empty();
+  CString infinitive;
+  if (!InfinitiveFromStem(infinitive, stem) || infinitive.GetLength() >= 180) return 0;
+  char forms[5][germanverb::kTextBuffer] = {};
+  GetWeakParticiple(separable, prefix.IsEmpty() ? nullptr : prefix.GetString(), infinitive,
+                    forms[0], forms[1], forms[2], forms[3], forms[4]);
+  out = forms[4];
+  return out.IsEmpty() ? 0 : 1;
+}
+
 CString& CEditGermanVerb::GetParticipleText(CString& out) {
   const CVerb* verb = Verb();
   if (verb == nullptr) return out;
   const CString separable = SeparableText(*this, *verb);
   const int weak = verb->m_InflectionClass == 3 ? 1 : 0;
   CString form;
-  if (ParticipleFromStem(form, verb->m_BaseForm, separable, Joined(verb->m_Prefixes, " "),
-                         NoAccusative(), weak))
+  if (Participle(form, verb->m_BaseForm, separable, Joined(verb->m_Prefixes, " "), NoAccusative(),
+                 weak))
     out = form;
   return out;
 }
@@ -160,7 +187,7 @@ CString& CEditGermanVerb::GetPreteriteText(CString& out) {
   CString form;
   if (PastTenseFromStem(form, verb->m_BaseForm, separable, Joined(verb->m_Prefixes, " "),
                         NoAccusative(), weak))
-    out = form;
+    out = form.TrimRight(' ');  // "sich " or a part written apart ends the separable text
   return out;
 }
 

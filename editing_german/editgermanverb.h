@@ -60,6 +60,10 @@ class CEditGermanVerb : public CEditVerb, public virtual CGermanGrammar {
 
   // --- Internal operations, public for the dialogs' tests.
   CString& GetParticipleText(CString& out);
+  // The past participle of the verb with this stem: by the weak rules when weak is set, else
+  // from the strong table first; 1 when out is not empty.
+  int Participle(CString& out, const CString& stem, const CString& separable, const CString& prefix,
+                 int noAccusative, int weak);
   CString& GetPreteriteText(CString& out);
   CString& BuildAuxiliaryCaption(int sein, CString& out);
   CString& BuildUsageText(int pattern, CString& out);

@@ -169,6 +169,7 @@ BOOL CGermanVerbComplDlg::OnInitDialog() {
     InitSourceRow(kSecondPrepRow, codes, 0);
   }
   UpdateRowStates();
+  if (!m_isTarget) m_openingReadable = ReadSource(m_openingReading) == 0;
   UpdatePreview();
   return TRUE;
 }
@@ -427,7 +428,8 @@ void CGermanVerbComplDlg::UpdatePreview() {
   CString text;
   SetDlgItemText(m_isTarget ? kTargetExample : kExample, verb.GetSyntaxText(text));
   const int noAccusative = (verb.GetComplementCodes() & 2) == 0 ? 1 : 0;
-  germanverbdlg::RefreshFormCaptions(*this, *m_pVerb, noAccusative);
+  // The captions show the verb as chosen, "sich" included.
+  germanverbdlg::RefreshFormCaptions(*this, verb, noAccusative);
   SetDlgItemText(germanverbdlg::kHaben, verb.GetAuxiliaryCaption(0, text));
   SetDlgItemText(germanverbdlg::kSein, verb.GetAuxiliaryCaption(1, text));
 }
@@ -518,8 +520,14 @@ void CGermanVerbComplDlg::OnOK() {
     if (const int message = ReadSource(reading))
       return germandlg::Refuse(*this, message, m_uiOffset);
     word->DeleteSavedSlots();
-    m_pVerb->ApplyVerbForms(variant, s1, s2, p, stem, sein, reading.mask, weak, 0);
-    WriteSourceComplements(*m_pVerb, reading);
+    if (m_openingReadable && reading == m_openingReading) {
+      // Rebuilding the slots from the rows would reorder them and drop what the rows do not
+      // show (a condition, a type text); the translations' links go with them.
+      germanverbdlg::ApplyForms(*m_pVerb, variant, s1, s2, p, stem, sein, weak);
+    } else {
+      m_pVerb->ApplyVerbForms(variant, s1, s2, p, stem, sein, reading.mask, weak, 0);
+      WriteSourceComplements(*m_pVerb, reading);
+    }
   }
   EndDialog(IDOK);
 }

@@ -4,7 +4,8 @@
 // prepositional complements) with their fillers. Template 478 (German translation): word
 // forms, auxiliary and the assignment of the source verb's complements to German rows.
 // The live example is built on a copy of the verb, so the verb itself changes only on an
-// OK that passed every check; Cancel restores the slots saved at opening.
+// OK that passed every check, and its complements only when the rows were changed; Cancel
+// restores the slots saved at opening.
 
 #include "editing/worddialogs/transferrows.h"
 #include "platform/classlib/cdialog.h"
@@ -49,6 +50,7 @@ class CGermanVerbComplDlg : public CDialog {
     int mask = 1;
     CString fillers[6];
     CString prepositions[2], cases[2];
+    bool operator==(const SourceReading&) const = default;
   };
 
   void InitSourceRow(const Row& row, int codes, int reflexive);
@@ -75,4 +77,8 @@ class CGermanVerbComplDlg : public CDialog {
   int m_isTarget;
   int m_uiOffset;
   int m_mappedCount = 0;
+  // The source rows as they read at opening; an OK that reads the same keeps the complement
+  // slots as they are.
+  SourceReading m_openingReading;
+  bool m_openingReadable = false;
 };

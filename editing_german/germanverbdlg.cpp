@@ -109,6 +109,7 @@ BOOL CGermanVerbDlg::OnInitDialog() {
     else if (codes & 1)
       pattern = kSubjectOnly;
     CheckDlgButton(pattern, BST_CHECKED);
+    m_openingPattern = pattern;
   }
   RefreshCaptions();
   return TRUE;
@@ -190,10 +191,17 @@ void CGermanVerbDlg::OnOK() {
       return germandlg::Refuse(*this, kSelectPattern, m_uiOffset);
     if (reflexive != 0) {
       if (mask == 7) return germandlg::Refuse(*this, kUsageError, m_uiOffset);
-      mask |= 0x400;
+      // The "sich" keeps its case: "sich etwas leisten" stays dative.
+      mask |= reflexive == 2 ? 0x800 : 0x400;
     }
     word->DeleteSavedSlots();
-    m_pVerb->ApplyVerbForms(variant, s1, s2, p, stem, sein, mask, weak, reflexive);
+    // The pattern the verb opened on stands for the complements it has: rebuilding them from
+    // the mask would drop what the pattern does not show (a preposition, a filler, a
+    // genitive) and the translations' links to them.
+    if (IsChecked(m_openingPattern))
+      ApplyForms(*m_pVerb, variant, s1, s2, p, stem, sein, weak);
+    else
+      m_pVerb->ApplyVerbForms(variant, s1, s2, p, stem, sein, mask, weak, reflexive);
   } else {
     word->DeleteSavedSlots();
     word->DeleteSavedSyntaxParts();

@@ -3,7 +3,8 @@
 // pattern of a German verb; template 485 serves a German translation and has no pattern.
 // The radio captions show the user's own verb in each form: a refresh applies the current
 // choices to the verb's forms, reads the captions and gives the verb back its state. OK
-// checks first and writes after; Cancel restores the complement slots saved at opening.
+// checks first and writes after; the complements are rebuilt only when the user chose
+// another sentence pattern. Cancel restores the complement slots saved at opening.
 
 #include "platform/classlib/cdialog.h"
 #include "platform/classlib/controls.h"
@@ -44,6 +45,7 @@ class CGermanVerbDlg : public CDialog {
   CEditWord* m_pSourceEditWord;  // a translation's source word; not owned
   int m_isTarget;
   int m_uiOffset;
+  int m_openingPattern = 0;  // the sentence-pattern button checked at opening (451)
   CButton m_variant3, m_variant2, m_variant2Weak, m_variant1, m_variant1Weak;
   CButton m_haben, m_sein;
 };

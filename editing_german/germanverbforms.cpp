@@ -74,8 +74,9 @@ void CEditGermanVerb::ApplyVerbForms(int variant, CString sep1, CString sep2, CS
   if (verb == nullptr || !WriteWordForms(variant, sep1, sep2, prefix, stem)) return;
   verb->m_BeAuxiliary = sein;
   SetComplementRoles(roleMask);
+  // A reflexive verb stays one, of the kind it was.
   if (reflexive != 0 && GetReflexive() == 0)
-    m_pWord->AddSlot(germanverb::kReflexiveRole, 1, "", "a", "", "", -1);
+    m_pWord->AddSlot(germanverb::kReflexiveRole, 1, "", reflexive == 2 ? "d" : "a", "", "", -1);
   DecideInflectionClass(sep1, prefix, weak);
 }
 
@@ -138,8 +139,8 @@ CString& CEditGermanVerb::BuildAuxiliaryCaption(int sein, CString& out) {
   const int noAccusative = sein ? 1 : NoAccusative();
   const int weak = verb->m_InflectionClass == 3 ? 1 : 0;
   CString participle;
-  if (!ParticipleFromStem(participle, verb->m_BaseForm, Joined(verb->m_SepPrefixes, ""),
-                          Joined(verb->m_Prefixes, ""), noAccusative, weak))
+  if (!Participle(participle, verb->m_BaseForm, Joined(verb->m_SepPrefixes, ""),
+                  Joined(verb->m_Prefixes, ""), noAccusative, weak))
     return out;
   out = sein ? "Sie s&ind " : "Sie ha&ben ";
   if (GetReflexive() != 0) out += "sich ";
@@ -226,7 +227,7 @@ CString& CEditGermanVerb::GetFormCaption(int variant, CString s1, CString s2, CS
   out = "Sie " + m + CaptionInfinitive(*this, l) + " ";
   if (GetReflexive() != 0) out += "sich ";
   CString participle;
-  ParticipleFromStem(participle, l, h, m, noAccusative, weak);
+  Participle(participle, l, h, m, noAccusative, weak);
   out += s1;
   if (!s2.IsEmpty()) out += " " + s2;
   return out += " (" + participle + ")";

@@ -26,13 +26,18 @@ const VerbCase kVerbs[] = {
     {"gehen", "gehen Verb irr (ging, ist gegangen)", "<vflex>irr (ging, ist gegangen)</vflex>"},
     // Weak, with "haben".
     {"kaufen", "kaufen Verb (kaufte, hat gekauft)", "<vflex>(kaufte, hat gekauft)</vflex>"},
+    // Strong with an inseparable prefix, which the record keeps apart ("ver+").
+    {"verstehen", "verstehen Verb irr (verstand, hat verstanden)",
+     "<vflex>irr (verstand, hat verstanden)</vflex>"},
+    {"bestehen", "bestehen Verb irr (bestand, hat bestanden)",
+     "<vflex>irr (bestand, hat bestanden)</vflex>"},
     // Separable: the particle follows the preterite and joins the participle.
     {"anrufen", "anrufen Verb irr (rief an, hat angerufen)",
      "<vflex>irr (rief an, hat angerufen)</vflex>"},
-    // Reflexive: filed without "sich", shown with it.
-    {"waschen", "sich waschen Verb irr (wusch sich , hat sich gewaschen)",
+    // Reflexive: filed without "sich", shown with it; no blank before the comma.
+    {"waschen", "sich waschen Verb irr (wusch sich, hat sich gewaschen)",
      "<extended>sich waschen</extended>"},
-    {"freuen", "sich freuen Verb (freute sich , hat sich gefreut)",
+    {"freuen", "sich freuen Verb (freute sich, hat sich gefreut)",
      "<extended>sich (auf jdn./etw.) freuen</extended>"},
 };
 

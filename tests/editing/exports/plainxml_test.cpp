@@ -54,7 +54,8 @@ const std::string kHausXml =
     "<sense sid=\"20000\">\n"
     "<entryid>2</entryid>\n"
     "<pos>Verb</pos>\n"
-    "<vflex>(haute, hat gehauen)</vflex>\n"
+    // Weak: both forms by the weak rules.
+    "<vflex>(haute, hat gehaut)</vflex>\n"
     "<syntax><simple>transitiv</simple><extended>(jdn./etw.) jdn./etw. hauen</extended></syntax>\n"
     "<trans tid=\"-1-\">\n"
     "<entryid>2.1</entryid>\n"

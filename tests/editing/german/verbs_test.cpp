@@ -179,14 +179,16 @@ TEST_F(GermanVerbs, WordFormChoicesAreWrittenIntoTheVerb) {
   EXPECT_EQ(verb->GetSlotCount(), 1);
 }
 
-TEST_F(GermanVerbs, AReflexiveKindAddsTheAccusativeReflexiveItem) {
-  const auto verb = Verb("wasch");
-  CEditGermanVerb edit(verb.get(), nullptr, 1, kStateLoaded);
-  edit.ApplyVerbForms(3, "", "", "", "wasch", 0, 1, 0, 2);
-  const CComplementSlot* reflexive = verb->FindSlot(1024, 1);
-  ASSERT_NE(reflexive, nullptr);
-  EXPECT_EQ(reflexive->m_OneFlag, 1);
-  EXPECT_EQ(edit.GetReflexive(), 1);
+TEST_F(GermanVerbs, AReflexiveKindAddsAReflexiveItemOfThatKind) {
+  for (const int kind : {1, 2}) {
+    const auto verb = Verb("wasch");
+    CEditGermanVerb edit(verb.get(), nullptr, 1, kStateLoaded);
+    edit.ApplyVerbForms(3, "", "", "", "wasch", 0, 1, 0, kind);
+    const CComplementSlot* reflexive = verb->FindSlot(1024, 1);
+    ASSERT_NE(reflexive, nullptr);
+    EXPECT_EQ(reflexive->m_OneFlag, 1);
+    EXPECT_EQ(edit.GetReflexive(), kind);
+  }
 }
 
 TEST_F(GermanVerbs, ConjugationTexts) {

@@ -82,7 +82,7 @@ TEST_F(RepeatedStore, StoringAnUnchangedEntryAgainWritesTheSameRecords) {
       {"German verb, English prefixed verb", modeltest::kGermanEnglish, "überwinden", 3,
        "overcome"},
       {"German verb with prefix", modeltest::kGermanEnglish, "bekommen", 3, "get",
-       [](CEditSense& view) { SetPrefixes(view.m_pSense->m_pWord, {"be"}, "kommen"); }},
+       [](CEditSense& view) { SetPrefixes(view.m_pSense->m_pWord, {"be"}, "komm"); }},
       {"German verb, French verb", modeltest::kGermanFrench, "schenken", 3, "donner"},
       {"English noun", kEnglishGerman, "home", 1, "Heim"},
       {"English proper noun", kEnglishGerman, "London", 2, "London"},
