@@ -37,6 +37,7 @@ NamedFileMapping::NamedFileMapping(const std::string& name, std::size_t size, Us
     void* base = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (base == MAP_FAILED) ThrowLastError("Cannot map view of file", posixName_);
     base_ = static_cast<std::byte*>(base);
+    guard_ = std::make_unique<SharedMemoryGuard>(base_, size_);
   } catch (...) {
     close(fd_);
     if (created_) shm_unlink(posixName_.c_str());
@@ -45,6 +46,7 @@ NamedFileMapping::NamedFileMapping(const std::string& name, std::size_t size, Us
 }
 
 NamedFileMapping::~NamedFileMapping() {
+  guard_.reset();
   if (base_ != nullptr) munmap(base_, size_);
   if (fd_ >= 0) close(fd_);
   if (created_) shm_unlink(posixName_.c_str());

@@ -151,7 +151,8 @@ TEST_F(RootHelper, CreatingAFileReplacesWhatIsAtTheNameNeverWritesThroughIt) {
     fs::remove(log, ignored);
     c.place();
     ComPtr<ISetStream> stream;
-    ASSERT_EQ(server_->CreateFileStream(W(log), 0xFFFF, 0, stream), S_OK) << WideToUtf8(LastErrorText());
+    ASSERT_EQ(server_->CreateFileStream(W(log), 0xFFFF, 0, stream), S_OK)
+        << WideToUtf8(LastErrorText());
     int32_t written = 0;
     ASSERT_EQ(stream->Write(Bytes("log"), written), S_OK);
     EXPECT_EQ(written, 3);
@@ -224,6 +225,51 @@ TEST_F(RootHelper, AClientThatCutsTheSharedMemoryShortGetsAnErrorReply) {
   // The server has gone: its proxy is let go without a free request.
   client_.Disconnect();
   server_.Reset();
+}
+
+// The other objects of the channel live in the client user's memory too. Cut short, each
+// leaves a server that ends with an error line or serves on, never one killed by the fault.
+TEST(RootHelperChannel, EveryChannelObjectCutShortLeavesTheServerStanding) {
+  for (const std::string object :
+       {"hvSetServerPresence", "hvSetMutex", "hvSetRequestEvent", "hvSetResponseEvent"}) {
+    SCOPED_TRACE(object);
+    GantryProcess gantry;
+    TSharedMemoryConnection client;
+    gantry.Configure(client);
+    ComPtr<ISetServer> server = GetSetServer(client);
+    ASSERT_TRUE(server);
+    WideString name;
+    ASSERT_EQ(server->GetUserName(name), S_OK);
+    const std::string posix = win::PosixObjectName(object + gantry.Suffix(), win::ChannelUserId());
+    const std::string path =
+        object == "hvSetServerPresence" ? "/dev/shm" + posix : "/dev/shm/sem." + posix.substr(1);
+    ASSERT_EQ(truncate(path.c_str(), 0), 0);
+    // The client goes on as far as the damage lets it (it is guarded the same way) ...
+    bool failed = true;
+    try {
+      failed = server->GetUserName(name) != S_OK;
+      if (!failed) {
+        server.Reset();  // the last object: a server that can still answer ends with code 0
+        client.Disconnect();
+      }
+    } catch (const std::exception&) {
+    }
+    // ... and when it could not, another process sets the request event (while the names
+    // still stand), which wakes a server still waiting for a request.
+    if (failed) {
+      try {
+        win::NamedEvent poke("hvSetRequestEvent" + gantry.Suffix(), win::ChannelUserId());
+        poke.Set();
+      } catch (const std::exception&) {
+      }
+    }
+    const int code = gantry.WaitExit();
+    client.Disconnect();  // its proxies then send nothing more
+    server.Reset();
+    EXPECT_TRUE(code == 0 || code == 1) << code;
+    if (code == 1)
+      EXPECT_NE(gantry.Output().find("cut short"), std::string::npos) << gantry.Output();
+  }
 }
 
 }  // namespace
