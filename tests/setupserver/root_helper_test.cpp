@@ -19,6 +19,8 @@
 #include "platform/automation/safearray.h"
 #include "platform/win/kernelobject.h"
 #include "platform/win/namedevent.h"
+#include "platform/win/registry.h"
+#include "setupserver/wideregistry.h"
 
 namespace gantrytest {
 namespace {
@@ -267,8 +269,41 @@ TEST(RootHelperChannel, EveryChannelObjectCutShortLeavesTheServerStanding) {
     client.Disconnect();  // its proxies then send nothing more
     server.Reset();
     EXPECT_TRUE(code == 0 || code == 1) << code;
-    if (code == 1)
+    if (code == 1) {
       EXPECT_NE(gantry.Output().find("cut short"), std::string::npos) << gantry.Output();
+    }
+  }
+}
+
+// A user who elevates the server and keeps their environment (sudo -E) must not point it at
+// a hive of theirs: the server started so reads the administrator's own machine hive. The
+// test server, which takes its hives from the environment, shows that the planted key is
+// there to be found.
+TEST(RootHelperElevation, AKeptEnvironmentDoesNotPlaceTheHives) {
+  if (geteuid() != 0) GTEST_SKIP() << "the shipped server serves only the administrator";
+  for (const bool bySudo : {false, true}) {
+    SCOPED_TRACE(bySudo ? "the shipped server through sudo" : "the test server");
+    GantryProcess gantry(Started{.noAdminCheck = !bySudo, .bySudo = bySudo});
+    win::SetRegistryRoot(gantry.RegistryRoot().string());
+    {
+      TWideRegistry planter;
+      planter.SetRootKey(win::HKEY_LOCAL_MACHINE);
+      planter.CreateKey(u"PlantedByTheUser\\Software");
+    }
+    win::SetRegistryRoot(std::nullopt);
+    TSharedMemoryConnection client;
+    gantry.Configure(client);
+    ComPtr<ISetServer> server = GetSetServer(client);
+    ASSERT_TRUE(server);
+    ComPtr<ISetRegistry> registry;
+    ASSERT_EQ(server->CreateRegistry(win::HKEY_LOCAL_MACHINE, win::KEY_READ, registry), S_OK);
+    VARIANT_BOOL exists = VARIANT_FALSE;
+    ASSERT_EQ(registry->KeyExists(u"PlantedByTheUser\\Software", exists), S_OK);
+    EXPECT_EQ(exists != VARIANT_FALSE, !bySudo);
+    registry.Reset();
+    server.Reset();
+    client.Disconnect();
+    EXPECT_EQ(gantry.WaitExit(), 0) << gantry.Output();
   }
 }
 

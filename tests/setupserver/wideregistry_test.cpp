@@ -142,7 +142,9 @@ TEST_F(WideRegistryTest, MoveKeyIntoItselfIsRefusedWhateverTheSpelling) {
        }) {
     SCOPED_TRACE(WideToUtf8(c.from) + " -> " + WideToUtf8(c.to));
     TWideRegistry registry;
-    if (c.open != nullptr) ASSERT_TRUE(registry.OpenKey(c.open, false));
+    if (c.open != nullptr) {
+      ASSERT_TRUE(registry.OpenKey(c.open, false));
+    }
     registry.MoveKey(c.from, c.to, false);
     TWideRegistry reader;
     EXPECT_FALSE(reader.KeyExists(u"Software\\App\\Copy"));
