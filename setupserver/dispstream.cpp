@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/automation/safearray.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/widefiles.h"
 #include "setupserver/fileops.h"
@@ -12,11 +13,30 @@
 
 namespace {
 
+// "Replace an existing file" replaces the entry at the name: whatever is there (a link,
+// a second name of another file) is removed, never written through, and the new file is
+// created where nothing is. A name that reappears at once is tried once more; the second
+// failure is the caller's error.
+std::unique_ptr<TFileStream> CreateReplacing(const WideString& FileName) {
+  for (int attempt = 0;; ++attempt) {
+    WideDeleteFile(FileName);  // a link goes itself; a folder stays and fails below
+    try {
+      return std::make_unique<TFileStream>(FileName, fmCreateNew);
+    } catch (const EFCreateError&) {
+      if (attempt == 1) throw;
+    }
+  }
+}
+
 class TDispStream final : public TDispObject<ISetStream> {
  public:
   TDispStream(const WideString& FileName, uint16_t Mode) : DispatchObject(ISetStreamDisp()) {
-    if (Mode == fmCreate) ForceDirectoriesW(WideExtractFilePath(FileName));
-    file_ = std::make_unique<TFileStream>(FileName, Mode);
+    if (Mode == fmCreate) {
+      ForceDirectoriesW(WideExtractFilePath(FileName));
+      file_ = CreateReplacing(FileName);
+    } else {
+      file_ = std::make_unique<TFileStream>(FileName, Mode);
+    }
   }
 
   HRESULT Read(int32_t Count, OleVariant& Result) override {

@@ -21,7 +21,27 @@ WideString ParentOf(const WideString& path) {
   return cut == WideString::npos ? WideString() : path.substr(0, cut);
 }
 
+// The folders directly in the native file system's root ("Z:\srv" where the drive is "/"),
+// or the root itself: they are the system's own layout, never removed, not even empty ones.
+bool IsNativeTopLevel(const WideString& path) {
+  const WideString native = WideFullNativeName(path);
+  int depth = 0;
+  size_t start = 0;
+  while (start <= native.size()) {
+    size_t end = native.find(u'/', start);
+    if (end == WideString::npos) end = native.size();
+    const std::u16string_view part(native.data() + start, end - start);
+    if (part == u"..")
+      depth = depth > 0 ? depth - 1 : 0;
+    else if (!part.empty() && part != u".")
+      ++depth;
+    start = end + 1;
+  }
+  return depth <= 1;
+}
+
 bool IsProtected(const WideString& path, const std::vector<WideString>& protectedFolders) {
+  if (IsNativeTopLevel(path)) return true;
   for (const auto& folder : protectedFolders)
     if (!folder.empty() && WideSameText(path, folder)) return true;
   return false;
@@ -31,13 +51,25 @@ bool IsProtected(const WideString& path, const std::vector<WideString>& protecte
 
 bool ForceDirectoriesW(const WideString& Name) {
   if (Name.empty()) throw EInOutError("Unable to create directory");
+  // A name no file operation takes is refused before any work: walking its folders would
+  // cost time and memory for every separator.
+  if (WidePathTooLong(Name)) return false;
   const WideString dir = WideExcludeTrailingBackslash(Name);
-  if (dir.size() < 3 || WideDirectoryExists(dir)) return true;
-  const WideString parent = ParentOf(dir);
-  if (parent == dir) return true;
-  if (parent.empty()) return WideCreateDir(dir);
+  // The lengths of the missing folders, deepest first; walked in a loop, each folder's
+  // name is the prefix of `dir` of that length.
+  std::vector<size_t> missing;
+  WideString current = dir;
   // A drive root's parent is the bare drive ("C:"), which the short-name rule accepts.
-  return ForceDirectoriesW(parent) && WideCreateDir(dir);
+  while (current.size() >= 3 && !WideDirectoryExists(current)) {
+    const WideString parent = ParentOf(current);
+    if (parent == current) break;
+    missing.push_back(current.size());
+    if (parent.empty()) break;
+    current = WideExcludeTrailingBackslash(parent);
+  }
+  for (auto length = missing.rbegin(); length != missing.rend(); ++length)
+    if (!WideCreateDir(std::u16string_view(dir).substr(0, *length))) return false;
+  return true;
 }
 
 // The same walk as RemoveEmptyDirTree; the served name keeps its own entry point.

@@ -8,7 +8,8 @@
 #include "platform/rtl/types.h"
 
 // Creates Name and every missing parent. Raises "Unable to create directory" for an empty
-// name; a name of fewer than 3 characters, an existing folder or a drive root answers true.
+// name; a name of fewer than 3 characters, an existing folder or a drive root answers true;
+// a name longer than the system's path limit answers false at once.
 bool ForceDirectoriesW(const WideString& Name);
 
 // Removes Dir with all its sub-folders when the tree holds no file; false at the first
@@ -17,7 +18,8 @@ bool ForceDirectoriesW(const WideString& Name);
 bool RemoveDirTreeW(const WideString& Dir);
 
 // Removes Dir, then its parents while they hold no files, never touching a protected
-// folder or anything at or above a drive (3 characters or fewer).
+// folder, anything at or above a drive (3 characters or fewer), or a folder directly in the
+// native file system's root (the system's own layout, "/srv" even when empty).
 void CleanupDirTreeW(const WideString& Dir);
 // The folders CleanupDirTree never removes, computed at each call (empty ones protect
 // nothing).

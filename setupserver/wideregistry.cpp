@@ -1,6 +1,7 @@
 #include "setupserver/wideregistry.h"
 #include "platform/rtl/textcase.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace win;
@@ -65,11 +66,20 @@ void TWideRegistry::ChangeKey(HKEY key, const WideString& path) {
   currentPath_ = path;
 }
 
-WideString TWideRegistry::ResolvedPath(const WideString& Key) const {
-  const bool relative = IsRelative(Key);
-  const WideString name = Strip(Key);
-  if (relative && currentKey_ != 0 && !currentPath_.empty()) return currentPath_ + u'\\' + name;
-  return name;
+std::vector<WideString> TWideRegistry::ResolvedParts(const WideString& Key) const {
+  std::vector<WideString> parts;
+  const auto split = [&parts](const WideString& path) {
+    size_t start = 0;
+    while (start <= path.size()) {
+      size_t end = path.find(u'\\', start);
+      if (end == WideString::npos) end = path.size();
+      if (end > start) parts.push_back(path.substr(start, end - start));
+      start = end + 1;
+    }
+  };
+  if (IsRelative(Key) && currentKey_ != 0) split(currentPath_);
+  split(Strip(Key));
+  return parts;
 }
 
 bool TWideRegistry::OpenKey(const WideString& Key, bool CanCreate) {
@@ -112,9 +122,11 @@ bool TWideRegistry::DeleteKey(const WideString& Key) {
   const bool relative = IsRelative(Key);
   const WideString name = Strip(Key);
   const HKEY base = BaseKey(relative);
-  // A name without a key part names the base itself: at the root that would empty the whole
-  // hive (every key of the user or of the machine), so it is refused.
-  if (base == rootKey_ && NamesNoKey(name)) return false;
+  // A name without a key part names the key it is resolved against, whatever handle that
+  // came through: the root (deleting it would empty the whole hive of the user or of the
+  // machine) or the open key, which the registry does not let delete itself. Both are
+  // refused before anything below them is touched.
+  if (NamesNoKey(name)) return false;
   HKEY key = 0;
   if (RegOpenKeyExW(base, name, access_, &key) == ERROR_SUCCESS) {
     const HKEY previous = currentKey_;
@@ -216,11 +228,14 @@ void TWideRegistry::CopyKeys(HKEY from, HKEY to) {
 
 void TWideRegistry::MoveKey(const WideString& OldName, const WideString& NewName, bool Delete) {
   if (!KeyExists(OldName) || KeyExists(NewName)) return;
-  // A key copied into itself would be copied again and again.
-  const WideString oldPath = ResolvedPath(OldName);
-  const WideString newPath = ResolvedPath(NewName);
-  if (newPath.size() > oldPath.size() && newPath[oldPath.size()] == u'\\' &&
-      WideSameText(newPath.substr(0, oldPath.size()), oldPath))
+  // A key copied into itself would be copied again and again. The paths are compared part
+  // by part, as the registry reads them (empty parts skipped, case ignored); the root is
+  // the parent of every key.
+  const std::vector<WideString> oldParts = ResolvedParts(OldName);
+  const std::vector<WideString> newParts = ResolvedParts(NewName);
+  if (newParts.size() >= oldParts.size() &&
+      std::equal(oldParts.begin(), oldParts.end(), newParts.begin(),
+                 [](const WideString& a, const WideString& b) { return WideSameText(a, b); }))
     return;
   HKEY source = 0;
   if (RegOpenKeyExW(BaseKey(IsRelative(OldName)), Strip(OldName), access_, &source) !=

@@ -44,14 +44,16 @@ class TWideRegistry {
   bool OpenKey(const WideString& Key, bool CanCreate);
   bool OpenKeyReadOnly(const WideString& Key);
   bool CreateKey(const WideString& Key);
-  bool DeleteKey(const WideString& Key);  // with every sub-key
+  // With every sub-key. A name without a key part ("", "\\") is refused with false and
+  // touches nothing: it would name the root or the open key itself.
+  bool DeleteKey(const WideString& Key);
   bool KeyExists(const WideString& Key);
   bool HasSubKeys();
   std::vector<WideString> GetKeyNames();
   std::vector<WideString> GetValueNames();
   // Copies OldName's values and sub-keys to a new key NewName (then deletes OldName when
   // Delete); nothing happens unless OldName exists, NewName does not, and NewName is not
-  // OldName or inside it.
+  // OldName or inside it (however either is spelled; the root holds every key).
   void MoveKey(const WideString& OldName, const WideString& NewName, bool Delete);
 
   bool DeleteValue(const WideString& Name);
@@ -96,8 +98,8 @@ class TWideRegistry {
   void ReadFixed(const WideString& Name, void* Buffer, int32_t Size, RegDataType Type);
   win::HKEY BaseKey(bool relative) const;
   void ChangeKey(win::HKEY key, const WideString& path);
-  // The full path below the root that a key name stands for.
-  WideString ResolvedPath(const WideString& Key) const;
+  // The keys from the root down to the one a key name stands for (empty for the root).
+  std::vector<WideString> ResolvedParts(const WideString& Key) const;
   void CopyValues(win::HKEY from, win::HKEY to);
   void CopyKeys(win::HKEY from, win::HKEY to);
 

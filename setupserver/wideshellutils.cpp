@@ -3,8 +3,7 @@
 #include <vector>
 
 #include "platform/rtl/widefiles.h"
-#include "platform/win/filelinks.h"
-#include "platform/win/findfile.h"
+#include "platform/win/foldertree.h"
 #include "setupserver/wideregistry.h"
 
 namespace {
@@ -58,14 +57,5 @@ WideString GetSystemFolder() {
 win::LPITEMIDLIST PathToItemList(const WideString& Path) { return win::ILCreateFromPathW(Path); }
 
 bool RemoveEmptyDirTree(const WideString& Dir) {
-  if (Dir.empty()) return false;
-  const WideString folder = WideIncludeTrailingBackslash(Dir);
-  for (const auto& entry : win::FindFiles(folder + u"*.*")) {
-    if (entry.name == u"." || entry.name == u"..") continue;
-    const WideString path = folder + entry.name;
-    if ((entry.attributes & win::FILE_ATTRIBUTE_DIRECTORY) == 0 || win::IsSymbolicLink(path))
-      return false;
-    if (!RemoveEmptyDirTree(path)) return false;
-  }
-  return WideRemoveDir(Dir);
+  return !Dir.empty() && win::RemoveEmptyFolderTree(Dir);
 }

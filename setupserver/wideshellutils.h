@@ -34,7 +34,7 @@ WideString GetSystemFolder();
 win::LPITEMIDLIST PathToItemList(const WideString& Path);
 
 // Removes Dir and every folder below it when none of them holds anything but folders.
-// The first entry that is not a folder, a symbolic link included (the walk never leaves
-// the tree through one), ends the walk with false; folders removed before it stay
-// removed. True when Dir itself was removed.
+// Dir itself a symbolic link, or the first entry that is not a folder (a link included),
+// ends the walk with false: it never leaves the tree through a link, not even one swapped
+// in while it runs. Folders removed before it stay removed. True when Dir was removed.
 bool RemoveEmptyDirTree(const WideString& Dir);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "apps/gantry/demo.h"
+#include "platform/win/ownlocations.h"
 #include "setupserver/serverprogram.h"
 
 namespace {
@@ -35,14 +36,19 @@ constexpr const char* kHelp =
     "                     scratch registry and folder (needs no rights)\n"
     "  gantry --help      this text\n"
     "\n"
-    "Environment: WF_REGISTRY_ROOT the folder of the registry hives; for tests only,\n"
-    "GANTRY_TEST_CHANNEL_SUFFIX (a suffix for the channel's object names).\n";
+    "Environment: WF_REGISTRY_ROOT the folder of the registry hives (not taken when\n"
+    "started through pkexec or sudo: the hives, drives and folders are then those of the\n"
+    "administrator's own account); for tests only, GANTRY_TEST_CHANNEL_SUFFIX (a suffix\n"
+    "for the channel's object names).\n";
 
 bool StartedByElevationTool() {
   return std::getenv("PKEXEC_UID") != nullptr || std::getenv("SUDO_UID") != nullptr;
 }
 
 int Serve() {
+  // Whoever elevated us may have kept their own environment: the hives and folders are the
+  // administrator's own, never ones that environment points at.
+  if (StartedByElevationTool()) win::UseOwnAccountLocations();
   GantryOptions options;
   if (const char* suffix = std::getenv("GANTRY_TEST_CHANNEL_SUFFIX"))
     options.channelSuffix = suffix;

@@ -4,12 +4,15 @@
 #include <ostream>
 
 #include "framework/archives/baggage.h"
+#include "framework/base/paths.h"
 #include "framework/launch/bandwidth/debug_window.h"
 #include "framework/launch/launch_control.h"
 #include "framework/launch/launch_log.h"
 #include "framework/launch/launch_messages.h"
 #include "platform/rtl/threads.h"
 #include "platform/rtl/widefiles.h"
+#include "platform/win/filetimes.h"
+#include "platform/win/sysinfo.h"
 #include "platform/win/volumes.h"
 
 namespace {
@@ -21,6 +24,29 @@ AnsiString FromTerminal(const std::string& Text) { return WideToAnsi(Utf8ToWide(
 WideString LocationArgument(const std::string& Text) {
   if (!Text.empty() && Text[0] == '/') return win::WindowsFileName(Text);
   return Utf8ToWide(Text);
+}
+
+// The demo's folder under the temporary folder, the user's own: where others may write
+// to the temporary folder, a fixed name could have been made first by one of them, so
+// the name carries the user's and the folder must be theirs alone (as the launch log's).
+// Empty after saying why when it is not.
+WideString DemoFolder(std::ostream& Out) {
+  const WideString temp = WideIncludeTrailingBackslash(GetTempFolder());
+  std::string why;
+  WideString folder = temp + u"lodestar-demo";
+  if (!win::IsPrivateFolder(WideExcludeTrailingBackslash(temp), why)) {
+    char16_t name[256];
+    uint32_t size = 256;
+    folder += u"-" + (win::GetUserNameW(name, &size) && size > 1 ? WideString(name, size - 1)
+                                                                 : WideString(u"user"));
+  }
+  if (!WideDirectoryExists(folder)) WideCreatePrivateDir(folder);
+  if (!win::IsPrivateFolder(folder, why)) {
+    Out << "lodestar: the demo folder " << WideToUtf8(folder) << " is not yours alone (" << why
+        << ")\n";
+    return {};
+  }
+  return folder;
 }
 
 }  // namespace
@@ -62,7 +88,8 @@ int RunLaunchSession(TLaunchControl& Control, std::ostream& Out, bool StopWhenRe
   bool stopSent = false;
   const auto ask = [&](const char* why) {
     Out << "> " << why << ": asking the course program to close\n";
-    Control.StopLaunch();
+    // One that does not close (it may not even have told its window) is ended.
+    Control.EndLaunch();
     stopSent = true;
   };
   while (!terminated) {
@@ -72,6 +99,12 @@ int RunLaunchSession(TLaunchControl& Control, std::ostream& Out, bool StopWhenRe
     if (!stopSent && TimeoutSeconds > 0 && elapsed > std::chrono::seconds(TimeoutSeconds)) {
       ask("time is up");
     }
+  }
+  if (Control.ProgramWasEnded()) {
+    printLog();
+    Control.Log().OnChange = nullptr;
+    Out << "> the course program did not close when asked: lodestar ended it\n";
+    return 1;
   }
   // The program's own word that it closes comes after the launcher stopped waiting.
   const auto end = Clock::now() + std::chrono::seconds(5);
@@ -90,10 +123,12 @@ int RunDemo(std::ostream& Out) {
   }
   Out << "lodestar demo: launching the demo course from the ZIP archive COURSE.ZIP inside\n"
       << "the baggage archive " << bag << "\n\n";
+  const WideString folder = DemoFolder(Out);
+  if (folder.empty()) return 1;
   Baggage().Open(location);
   TLaunchControl control;
   control.SetExecutable("COURSE.ZIP");
-  control.TargetDir = "<TempDir>\\lodestar-demo";
+  control.TargetDir = WideToAnsi(folder);
   control.Params[0] = "/Demo";
   control.LmsUserName = "Demo Learner";
   control.LmsCourseID = "DEMO-1";

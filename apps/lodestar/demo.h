@@ -10,7 +10,8 @@ class TLaunchControl;
 
 // Launches with the control's settings and reports to Out until the launch thread has
 // ended. StopWhenReady asks the program to close once it has sent "ready"; TimeoutSeconds
-// (> 0) asks it to close after that time. Exit code: 0 started, 1 failed.
+// (> 0) asks it to close after that time; a program that then does not close is ended
+// (SIGTERM, then SIGKILL) and that is reported. Exit code: 0 started, 1 failed or ended.
 int RunLaunchSession(TLaunchControl& Control, std::ostream& Out, bool StopWhenReady,
                      int TimeoutSeconds);
 

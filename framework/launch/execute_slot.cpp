@@ -36,7 +36,10 @@ void TExecuteSlot::Start(std::vector<uint8_t> ProgramFile, std::vector<AnsiStrin
   }
 }
 
-void TExecuteSlot::RequestStop() { stop_->Set(); }
+void TExecuteSlot::RequestStop(bool EndProgram) {
+  if (EndProgram && current_) current_->EndProgramOnStop();
+  stop_->Set();
+}
 
 void TExecuteSlot::Stop(bool Detach) {
   RequestStop();

@@ -37,7 +37,8 @@ class TExecuteSlot {
   void Start(std::vector<uint8_t> ProgramFile, std::vector<AnsiString> Arguments, bool DontWait,
              std::function<void()> OnStarted, std::function<void(TExecuteThread&)> OnEnded);
   // Sets the stop event: the thread's wait ends at once; the thread stays until it ends.
-  void RequestStop();
+  // With EndProgram the thread then ends a program that does not close (execute_thread.h).
+  void RequestStop(bool EndProgram = false);
   // RequestStop, then lets go of the thread (serving its synchronised calls until it has
   // ended). Its handlers are detached first when Detach is set.
   void Stop(bool Detach = false);

@@ -7,6 +7,12 @@
 #include "platform/win/process.h"
 #include "platform/win/volumes.h"
 
+namespace {
+
+constexpr int kProgramGraceMs = 2000;
+
+}  // namespace
+
 TExecuteThread::TExecuteThread(std::vector<uint8_t> ProgramFile, std::vector<AnsiString> Arguments,
                                bool DontWait, const win::ManualEvent& Stop, TProcessRecord& Record)
     : programFile_(std::move(ProgramFile)),
@@ -35,7 +41,12 @@ void TExecuteThread::Execute() {
   }
   record_.Started(process.Pid());
   if (OnStarted) Synchronize(OnStarted);
-  if (!dontWait_) process.Wait(&stop_, -1);
+  if (!dontWait_ && process.Wait(&stop_, -1) == win::ChildProcess::WaitResult::Stopped &&
+      endOnStop_) {
+    // It may be closing on the request it was sent: it gets the time for that first.
+    if (process.Wait(nullptr, kProgramGraceMs) != win::ChildProcess::WaitResult::Ended)
+      programEnd_ = process.End(kProgramGraceMs);
+  }
   record_.Ended();
   process.Close();
 }

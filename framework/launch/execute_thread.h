@@ -5,12 +5,14 @@
 // handler once it has ended. The thread never resets the stop event: a stop that the
 // main thread sets at any stage of the start ends the wait at once (execute_slot.h).
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "platform/rtl/threads.h"
 #include "platform/rtl/types.h"
+#include "platform/win/process.h"
 
 namespace win {
 class ManualEvent;
@@ -29,6 +31,12 @@ class TExecuteThread : public TThread {
 
   std::function<void()> OnStarted;  // main thread
 
+  // Set before the stop event: a program still running when the wait is stopped is given
+  // a moment to close on its own, then ended (SIGTERM, then SIGKILL).
+  void EndProgramOnStop() { endOnStop_ = true; }
+  // Once the thread has ended: how the program was ended, NotRunning when it was not.
+  win::ChildProcess::EndResult ProgramEnd() const { return programEnd_; }
+
  protected:
   void Execute() override;
 
@@ -38,4 +46,6 @@ class TExecuteThread : public TThread {
   bool dontWait_;
   const win::ManualEvent& stop_;
   TProcessRecord& record_;
+  std::atomic<bool> endOnStop_{false};
+  win::ChildProcess::EndResult programEnd_ = win::ChildProcess::EndResult::NotRunning;
 };

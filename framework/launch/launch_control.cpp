@@ -230,6 +230,7 @@ int TLaunchControl::Launch() {
     log_.Add("Executing...");
     SetStatus("Executing...");
     programWindows_.clear();
+    programEnded_ = false;
     execute_->Start(
         file->Bytes(), command.Arguments, DontWait,
         [this] {
@@ -291,6 +292,18 @@ void TLaunchControl::ExecuteThreadTerminated(TExecuteThread& Thread) {
       log_.Add(WideToAnsi(Utf8ToWide(e.what())));
     }
   } else {
+    switch (Thread.ProgramEnd()) {
+      case win::ChildProcess::EndResult::Terminated:
+        log_.Add("Ended the course program (SIGTERM).");
+        programEnded_ = true;
+        break;
+      case win::ChildProcess::EndResult::Killed:
+        log_.Add("Ended the course program (SIGKILL).");
+        programEnded_ = true;
+        break;
+      case win::ChildProcess::EndResult::NotRunning:
+        break;
+    }
     log_.Add("Terminated.");
     SetStatus("Terminated.");
   }

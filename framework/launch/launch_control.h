@@ -93,6 +93,12 @@ class TLaunchControl : public TComponent {
   // --- operations ---
   int Launch();
   void StopLaunch();
+  // StopLaunch, and a program still running a moment later is ended (SIGTERM, then
+  // SIGKILL): the log says "Ended the course program (SIGTERM)." or "(SIGKILL)." when the
+  // thread has ended.
+  void EndLaunch();
+  // The program of the last launch had to be ended by EndLaunch.
+  bool ProgramWasEnded() const { return programEnded_; }
   void CloseProgramWindows();
   void UpdateFromBaggage(const AnsiString& Location);
   // The program-file check (program_file.h, CheckProgramFile) with the control's settings.
@@ -185,4 +191,5 @@ class TLaunchControl : public TComponent {
   std::atomic<uint64_t> programWindow_{0};
   std::vector<uint64_t> programWindows_;  // main thread
   bool destroying_ = false;
+  bool programEnded_ = false;
 };

@@ -50,6 +50,13 @@ void TLaunchControl::StopLaunch() {
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
+void TLaunchControl::EndLaunch() {
+  if (programWindow_ != 0) SendCloseRequest();
+  programWindow_ = 0;
+  execute_->RequestStop(true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
 // Every top-level window of the started process that the control knows of gets WM_CLOSE;
 // without any, the process's link as a whole does (window 0 of that process).
 void TLaunchControl::CloseProgramWindows() {

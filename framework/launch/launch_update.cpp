@@ -54,6 +54,7 @@ void TLaunchControl::UpdateFromBaggage(const AnsiString& Location) {
   log_.Add("Archive loaded.");
   // Nothing is written while any item would land outside the target folder.
   for (const TZipItem& item : archive.Items()) {
+    if (item.Name.empty()) continue;  // skipped below as well: nothing is written for it
     AnsiString why;
     if (!SafeItemName(item, why)) {
       log_.Add("Refused archive item " + WideToAnsi(item.Name) + " (" + why + ")");

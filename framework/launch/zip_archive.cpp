@@ -129,6 +129,12 @@ void TZipArchive::Extract(const TZipItem& Item, TStream& Target, const TZipProgr
     zip_file_t* f;
     ~Closer() { zip_fclose(f); }
   } closer{file};
+  // The stated size is all an item may hold: more (or less) is a damaged item, stopped
+  // before anything beyond that size is written.
+  const auto damaged = [&Item] {
+    return EZipError(Utf8ToWide("Cannot read " + WideToUtf8(Item.Name) +
+                                " (damaged: not the size the archive states)!"));
+  };
   std::vector<char> buffer(64 * 1024);
   int64_t done = 0;
   for (;;) {
@@ -138,6 +144,7 @@ void TZipArchive::Extract(const TZipItem& Item, TStream& Target, const TZipProgr
                                  zip_file_strerror(file) + ")!"));
     }
     if (n == 0) break;
+    if (n > Item.Size - done) throw damaged();
     Target.WriteBuffer(buffer.data(), n);
     done += n;
     if (Progress) {
@@ -148,6 +155,7 @@ void TZipArchive::Extract(const TZipItem& Item, TStream& Target, const TZipProgr
       if (abort) Abort();
     }
   }
+  if (done != Item.Size) throw damaged();
 }
 
 bool SafeItemName(const TZipItem& Item, AnsiString& Why) {

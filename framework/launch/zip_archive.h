@@ -44,7 +44,8 @@ class TZipArchive {
   TZipArchive& operator=(const TZipArchive&) = delete;
 
   const std::vector<TZipItem>& Items() const { return items_; }
-  // Decompresses the item into Target; EZipError on a damaged item, EAbort on abort.
+  // Decompresses the item into Target; EZipError on a damaged item (one whose bytes are
+  // not its stated size included: no more than that size is written), EAbort on abort.
   void Extract(const TZipItem& Item, TStream& Target, const TZipProgress& Progress);
 
  private:

@@ -37,6 +37,36 @@ WideString TemporaryName(const WideString& File) {
   return File + u".~" + Utf8ToWide(std::to_string(win::CurrentProcessId())) + u".tmp";
 }
 
+// The process id in a temporary name of File's ("<name>.~<pid>.tmp"), 0 when Name is not one.
+int TemporaryOwner(const WideString& FileName, const WideString& Name) {
+  const WideString start = FileName + u".~";
+  const std::u16string_view end = u".tmp";
+  if (Name.size() <= start.size() + end.size() || Name.compare(0, start.size(), start) != 0 ||
+      Name.compare(Name.size() - end.size(), end.size(), end) != 0)
+    return 0;
+  const WideString digits = Name.substr(start.size(), Name.size() - start.size() - end.size());
+  if (digits.size() > 9) return 0;
+  int pid = 0;
+  for (const char16_t c : digits) {
+    if (c < u'0' || c > u'9') return 0;
+    pid = pid * 10 + (c - u'0');
+  }
+  return pid;
+}
+
+// Removes what an extraction of File that died left: its temporary files, plain files of
+// our naming whose process is gone (one still running may be writing its own).
+void RemoveLeftTemporaries(const WideString& File) {
+  const WideString folder = WideExtractFilePath(File);
+  const WideString fileName = WideExtractFileName(File);
+  for (const WideString& name : WideFileNamesIn(folder)) {
+    const int owner = TemporaryOwner(fileName, name);
+    if (owner == 0 || win::ProcessExists(owner)) continue;
+    const WideString path = folder + name;
+    if (!win::IsSymbolicLink(path)) WideDeleteFile(path);
+  }
+}
+
 // Deletes the temporary file unless it was renamed into place.
 class TemporaryFile {
  public:
@@ -86,6 +116,7 @@ void ExtractItem(TZipArchive& Archive, const TZipItem& Item, const WideString& B
   WideForceDirectories(WideExtractFilePath(file));
   RefuseLinks(BaseDirectory, file, Host);  // nothing slipped in while they were made
 
+  RemoveLeftTemporaries(file);
   TemporaryFile temporary(TemporaryName(file));
   WideDeleteFile(temporary.Name());  // left by a run that died; a link is removed, not followed
   std::unique_ptr<TFileStream> out;

@@ -133,25 +133,46 @@ void TSharedMemoryConnection::UnlockMapping() {
 void TSharedMemoryConnection::WriteDataBlock(IDataBlock* block) {
   if (!Connected()) throw EChannelError("Setup channel not connected");
   const int64_t size = int64_t{block->PayloadSize()} + block->HeaderSize();
-  if (size > static_cast<int64_t>(mapping_->View().size()))
+  if (size > static_cast<int64_t>(mapping_->Size()))
     throw EInterpreterError("Data block too large for the channel: " + std::to_string(size) +
                             " bytes");
   const void* bytes = block->Buffer();
   LockMapping();
-  std::memcpy(mapping_->View().data(), bytes, static_cast<size_t>(size));
+  try {
+    AsSystemError([&] { mapping_->WriteAt(0, bytes, static_cast<size_t>(size)); });
+  } catch (...) {
+    UnlockMapping();
+    throw;
+  }
   UnlockMapping();
 }
 
+// The shared memory belongs to the client's user, who can cut it short at any moment:
+// every copy goes through the object's descriptor, which reports that instead of faulting.
 ComPtr<IDataBlock> TSharedMemoryConnection::ReadDataBlock() {
   if (!Connected()) throw EChannelError("Setup channel not connected");
   ComPtr<IDataBlock> block = TDataBlock::Reuse(received_);
   LockMapping();
   try {
-    const std::byte* view = mapping_->View().data();
-    int32_t size = 0;
-    std::memcpy(&size, view + 4, 4);
-    if (size < 0 || size > kMaxPayloadSize) throw Exception("Invalid data packet (size)");
-    block->LoadFrom(view, size + kDataBlockHeaderSize, true);
+    std::byte header[kDataBlockHeaderSize];
+    bool whole = false;
+    AsSystemError([&] { whole = mapping_->ReadAt(0, header, sizeof header); });
+    if (whole) {
+      int32_t size = 0;
+      std::memcpy(&size, header + 4, 4);
+      if (size < 0 || size > kMaxPayloadSize) throw Exception("Invalid data packet (size)");
+      block->LoadFrom(header, kDataBlockHeaderSize, false);  // checks the signature
+      block->SetPayloadSize(size);
+      // Straight into the block: the size field is taken from the first read alone.
+      auto* payload = static_cast<std::byte*>(block->Buffer()) + kDataBlockHeaderSize;
+      AsSystemError([&] {
+        whole = mapping_->ReadAt(kDataBlockHeaderSize, payload, static_cast<size_t>(size));
+      });
+    }
+    if (!whole) {
+      cutShort_ = true;
+      throw EChannelError("The setup channel's shared memory was cut short");
+    }
   } catch (...) {
     UnlockMapping();
     throw;
@@ -201,7 +222,14 @@ void TSharedMemoryConnection::ServeOne() {
     if (answerEveryRequest_ && (block->ReadSignature() & kActionMask) == kActionError)
       throw EInterpreterError("Invalid action received: 1");
     interpreter_->InterpretData(block.Get());
-  } catch (const EChannelError&) {
+  } catch (const EChannelError& error) {
+    // A client that cut the shared memory short gets one answer, then the connection ends.
+    if (answerEveryRequest_ && cutShort_) {
+      try {
+        ReplyError(error);
+      } catch (...) {
+      }
+    }
     throw;
   } catch (const win::SystemError&) {
     throw;

@@ -106,6 +106,8 @@ class TSharedMemoryConnection : public TComponent, public OwnedComObject<ISendDa
   // A server is known to have served this connection: it was present, or the presence
   // mark was taken since Connect. Once known, its absence means it has gone.
   bool serverSeen_ = false;
+  // The peer cut the shared memory short under a copy.
+  bool cutShort_ = false;
   std::uint32_t presenceHolds_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -123,7 +124,15 @@ bool WideCreatePrivateDir(std::u16string_view Directory) {
          ::chmod(native.c_str(), 0700) == 0;
 }
 
+bool WidePathTooLong(std::u16string_view Name) {
+  // Every UTF-16 unit but a drive's "X:" becomes at least one native byte: a name this
+  // long need not be converted to be judged.
+  if (Name.size() >= PATH_MAX + 2) return true;
+  return win::NativeFileName(Name).size() >= PATH_MAX;
+}
+
 bool WideForceDirectories(std::u16string_view Directory) {
+  if (WidePathTooLong(Directory)) return false;
   const WideString dir = WideExcludeTrailingBackslash(Directory);
   if (dir.empty()) return false;
   if (WideDirectoryExists(dir) || IsDriveRoot(dir)) return WideDirectoryExists(dir + u"\\");

@@ -10,24 +10,6 @@
 #include "platform/win/kernelobject.h"
 
 namespace win {
-namespace {
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-}  // namespace
-
 NamedFileMapping::NamedFileMapping(const std::string& name, std::size_t size, UserId user)
     : posixName_(PosixObjectName(name, user)), size_(size) {
   int fd = -1;
@@ -43,7 +25,7 @@ NamedFileMapping::NamedFileMapping(const std::string& name, std::size_t size, Us
   } else {
     ThrowLastError("Cannot create file mapping", posixName_);
   }
-  Fd guard(fd);
+  fd_ = fd;
   try {
     struct stat st {};
     if (fstat(fd, &st) != 0) ThrowLastError("Cannot inspect file mapping", posixName_);
@@ -55,15 +37,46 @@ NamedFileMapping::NamedFileMapping(const std::string& name, std::size_t size, Us
     void* base = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (base == MAP_FAILED) ThrowLastError("Cannot map view of file", posixName_);
     base_ = static_cast<std::byte*>(base);
+    guard_ = std::make_unique<SharedMemoryGuard>(base_, size_);
   } catch (...) {
+    close(fd_);
     if (created_) shm_unlink(posixName_.c_str());
     throw;
   }
 }
 
 NamedFileMapping::~NamedFileMapping() {
+  guard_.reset();
   if (base_ != nullptr) munmap(base_, size_);
+  if (fd_ >= 0) close(fd_);
   if (created_) shm_unlink(posixName_.c_str());
+}
+
+bool NamedFileMapping::ReadAt(std::size_t offset, void* out, std::size_t count) const {
+  if (offset > size_ || count > size_ - offset) return false;
+  auto* bytes = static_cast<char*>(out);
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t got = pread(fd_, bytes + done, count - done, static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) ThrowLastError("Cannot read file mapping", posixName_);
+    if (got == 0) return false;  // cut short
+    done += static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+bool NamedFileMapping::WriteAt(std::size_t offset, const void* data, std::size_t count) const {
+  if (offset > size_ || count > size_ - offset) return false;
+  const auto* bytes = static_cast<const char*>(data);
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t put = pwrite(fd_, bytes + done, count - done, static_cast<off_t>(offset + done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) ThrowLastError("Cannot write file mapping", posixName_);
+    done += static_cast<std::size_t>(put);
+  }
+  return true;
 }
 
 }  // namespace win

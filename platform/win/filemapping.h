@@ -3,10 +3,12 @@
 // on POSIX shared memory; the whole object stays mapped read/write while it is open.
 
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 
 #include "platform/win/kernelobject.h"
+#include "platform/win/sharedguard.h"
 
 namespace win {
 
@@ -22,14 +24,28 @@ class NamedFileMapping {
 
   // True when this process created the object; the creator removes the name when it closes.
   bool Created() const { return created_; }
+  // The mapped view. Memory another process owns can be cut short under it: an access
+  // past the new end then reads zeros (sharedguard.h) and Damaged() holds from then on.
+  // Data from a peer goes through ReadAt and WriteAt, which see the object as it is.
   std::span<std::byte> View() const { return {base_, size_}; }
+  bool Damaged() const { return guard_ && guard_->Damaged(); }
+  std::size_t Size() const { return size_; }
+
+  // Copies through the object's descriptor, never through the view, so an object cut
+  // short meanwhile makes ReadAt answer false instead of faulting. A range outside the
+  // mapping's size answers false; a failure of the system raises SystemError.
+  bool ReadAt(std::size_t offset, void* out, std::size_t count) const;
+  // Writing into an object cut short grows it again.
+  bool WriteAt(std::size_t offset, const void* data, std::size_t count) const;
   const std::string& PosixName() const { return posixName_; }
 
  private:
   std::string posixName_;
   std::size_t size_ = 0;
   std::byte* base_ = nullptr;
+  int fd_ = -1;
   bool created_ = false;
+  std::unique_ptr<SharedMemoryGuard> guard_;
 };
 
 }  // namespace win

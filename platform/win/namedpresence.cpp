@@ -30,6 +30,14 @@ void Check(int rc, const char* what) {
   if (rc != 0) ThrowSystemError(rc, what);
 }
 
+// The object belongs to the channel's user, who can cut it short: the mark read from the
+// zeros that then stand in for it means nothing.
+void CheckWhole(const NamedFileMapping& mapping) {
+  if (mapping.Damaged())
+    throw SystemError(
+        EIO, "Presence object " + mapping.PosixName() + " was cut short by another process");
+}
+
 }  // namespace
 
 NamedPresence::NamedPresence(const std::string& name, UserId user)
@@ -79,6 +87,7 @@ void NamedPresence::Hold() {
   s->holding.store(1, std::memory_order_release);
   s->holds.fetch_add(1, std::memory_order_acq_rel);
   held_ = true;
+  CheckWhole(*mapping_);
 }
 
 void NamedPresence::Release() {
@@ -94,6 +103,7 @@ std::uint32_t NamedPresence::HoldCount() const {
 
 PresenceState NamedPresence::Query() {
   if (held_) return PresenceState::Present;
+  CheckWhole(*mapping_);
   Shared* s = shared();
   const int rc = pthread_mutex_trylock(&s->mutex);
   switch (rc) {

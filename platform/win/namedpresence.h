@@ -29,6 +29,7 @@ class NamedPresence {
   void Release();
   bool Held() const { return held_; }
 
+  // An object cut short by its owner raises SystemError EIO (Hold and Query).
   PresenceState Query();
   // How often the mark has been taken since the object was created: a watcher that saw
   // Absent twice can tell whether a holder came and went in between.

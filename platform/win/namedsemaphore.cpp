@@ -5,6 +5,9 @@
 #include <time.h>
 
 #include <cerrno>
+#include <chrono>
+
+#include "platform/win/error.h"
 
 namespace win {
 namespace {
@@ -24,6 +27,7 @@ NamedSemaphore::NamedSemaphore(const std::string& name, unsigned initialValue, U
   }
   if (sem_ != SEM_FAILED) {
     created_ = true;
+    Guard();
     return;
   }
   if (errno != EEXIST) ThrowLastError("Cannot create semaphore", posixName_);
@@ -37,17 +41,28 @@ NamedSemaphore::NamedSemaphore(const std::string& name, unsigned initialValue, U
   detail::CheckObjectAccess(posixName_, st.st_uid, st.st_mode, user);
   sem_ = sem_open(posixName_.c_str(), 0);
   if (sem_ == SEM_FAILED) ThrowLastError("Cannot open semaphore", posixName_);
+  Guard();
 }
 
 NamedSemaphore::~NamedSemaphore() {
+  guard_.reset();
   if (sem_ != SEM_FAILED) sem_close(sem_);
   if (created_) sem_unlink(posixName_.c_str());
 }
 
+void NamedSemaphore::Guard() { guard_ = std::make_unique<SharedMemoryGuard>(sem_, sizeof(sem_t)); }
+
+void NamedSemaphore::CheckWhole() const {
+  if (guard_->Damaged())
+    throw SystemError(EIO, "Semaphore " + posixName_ + " was cut short by another process");
+}
+
 WaitResult NamedSemaphore::Wait(WaitTimeout timeout) {
+  CheckWhole();
   if (!timeout) {
-    while (sem_wait(sem_) != 0) {
-      if (errno != EINTR) ThrowLastError("Wait failed on", posixName_);
+    // In slices: a semaphore cut short while we wait would otherwise never be posted.
+    constexpr std::chrono::milliseconds kSlice{500};
+    while (Wait(kSlice) == WaitResult::Timeout) {
     }
     return WaitResult::Signaled;
   }
@@ -61,22 +76,31 @@ WaitResult NamedSemaphore::Wait(WaitTimeout timeout) {
     deadline.tv_nsec -= 1000000000L;
   }
   while (sem_clockwait(sem_, CLOCK_MONOTONIC, &deadline) != 0) {
-    if (errno == ETIMEDOUT) return WaitResult::Timeout;
+    if (errno == ETIMEDOUT) {
+      CheckWhole();
+      return WaitResult::Timeout;
+    }
     if (errno != EINTR) ThrowLastError("Wait failed on", posixName_);
   }
+  CheckWhole();
   return WaitResult::Signaled;
 }
 
 bool NamedSemaphore::TryWait() {
   while (sem_trywait(sem_) != 0) {
-    if (errno == EAGAIN) return false;
+    if (errno == EAGAIN) {
+      CheckWhole();
+      return false;
+    }
     if (errno != EINTR) ThrowLastError("Wait failed on", posixName_);
   }
+  CheckWhole();
   return true;
 }
 
 void NamedSemaphore::Post() {
   if (sem_post(sem_) != 0) ThrowLastError("Cannot signal", posixName_);
+  CheckWhole();
 }
 
 }  // namespace win

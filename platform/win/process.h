@@ -36,6 +36,10 @@ class ChildProcess {
   int ExitCode() const { return exitCode_; }
   // Asks the program to end (SIGTERM); false when it has ended already.
   bool Terminate();
+  enum class EndResult { NotRunning, Terminated, Killed };
+  // Ends the program and waits until it has ended: SIGTERM, then SIGKILL when it is still
+  // there after graceMs. Says which signal ended it (NotRunning: it had ended already).
+  EndResult End(int graceMs);
   // Forgets the program without waiting (it is reaped in the background when it ends).
   void Close();
 
@@ -52,7 +56,8 @@ class ChildProcess {
 };
 
 // Runs the native program held in image with argv (argv[0] is what the program sees as its
-// name). SystemError when the program cannot be started.
+// name). Its standard output goes nowhere: a program that outlives its starter must not
+// hold the starter's output open. SystemError when the program cannot be started.
 ChildProcess StartProgramImage(std::span<const uint8_t> image,
                                const std::vector<std::string>& argv);
 // Runs the native program file path (no search of PATH).
@@ -60,5 +65,7 @@ ChildProcess StartProgram(const std::string& path, const std::vector<std::string
 
 // The process id of the running program.
 int CurrentProcessId();
+// Whether a process with this id exists now (any user's).
+bool ProcessExists(int pid);
 
 }  // namespace win

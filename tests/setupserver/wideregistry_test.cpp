@@ -10,6 +10,7 @@
 
 #include "platform/win/shellfolders.h"
 #include "platform/win/volumes.h"
+#include "setupserver/fileops.h"
 #include "setupserver/wideshellutils.h"
 #include "tests/support/temp_folder.h"
 
@@ -77,6 +78,88 @@ TEST_F(WideRegistryTest, DeleteKeyRefusesANameWithoutKeyAtTheRoot) {
   EXPECT_TRUE(registry.KeyExists(u"\\Other"));
 }
 
+// The root opened as a key under a handle of its own is still the root: a name without a
+// key part resolved against it is refused, for the user's hive and the machine's alike, and
+// so is one resolved against any open key (the key itself).
+TEST_F(WideRegistryTest, DeleteKeyRefusesTheRootReachedThroughAnOpenKey) {
+  std::vector<HKEY> roots = {HKEY_CURRENT_USER};
+  if (geteuid() == 0) roots.push_back(HKEY_LOCAL_MACHINE);  // only the administrator writes it
+  for (const HKEY root : roots) {
+    {
+      TWideRegistry writer;
+      writer.SetRootKey(root);
+      ASSERT_TRUE(writer.CreateKey(u"Software\\Keep\\Deep"));
+      ASSERT_TRUE(writer.CreateKey(u"Other"));
+    }
+    struct Case {
+      const char16_t* open;
+      const char16_t* name;
+    };
+    for (const Case& c : {Case{u"\\", u""}, Case{u"\\", u"\\"}, Case{u"\\\\", u""}, Case{u"", u""},
+                          Case{u"Software", u""}, Case{u"Software\\", u"\\"}}) {
+      SCOPED_TRACE(testing::PrintToString(WideToUtf8(c.open)) + " " +
+                   testing::PrintToString(WideToUtf8(c.name)));
+      TWideRegistry registry;
+      registry.SetRootKey(root);
+      ASSERT_TRUE(registry.OpenKey(c.open, false));
+      EXPECT_FALSE(registry.DeleteKey(c.name));
+      EXPECT_TRUE(registry.KeyExists(u"\\Software\\Keep\\Deep"));
+      EXPECT_TRUE(registry.KeyExists(u"\\Other"));
+    }
+    TWideRegistry registry;
+    registry.SetRootKey(root);
+    ASSERT_TRUE(registry.OpenKey(u"\\", false));
+    EXPECT_TRUE(registry.DeleteKey(u"Other"));  // a named key below it still goes
+    EXPECT_FALSE(registry.KeyExists(u"\\Other"));
+    EXPECT_TRUE(registry.KeyExists(u"\\Software\\Keep\\Deep"));
+  }
+}
+
+// A key moved into itself, however the two names are spelled, is refused before anything is
+// copied (it would copy for ever); the hive keeps its keys.
+TEST_F(WideRegistryTest, MoveKeyIntoItselfIsRefusedWhateverTheSpelling) {
+  {
+    TWideRegistry writer;
+    ASSERT_TRUE(writer.OpenKey(u"Software\\App", true));
+    writer.WriteString(u"Name", u"value");
+    ASSERT_TRUE(writer.CreateKey(u"Sub"));
+  }
+  struct Case {
+    const char16_t* open;  // the key open before the move, or none
+    const char16_t* from;
+    const char16_t* to;
+  };
+  for (const Case& c : {
+           Case{nullptr, u"Software\\App\\", u"Software\\App\\Sub\\Copy"},
+           Case{nullptr, u"\\Software\\App", u"Software\\App\\Copy"},
+           Case{nullptr, u"Software\\App", u"Software\\\\App\\Copy"},
+           Case{nullptr, u"software\\APP", u"SOFTWARE\\app\\Copy"},
+           Case{nullptr, u"", u"Software\\App\\Copy"},
+           Case{nullptr, u"\\", u"Copy"},
+           Case{u"Software", u"App", u"\\Software\\App\\Copy"},
+           Case{u"Software", u"", u"App\\Copy"},
+           Case{u"\\", u"", u"Copy"},
+       }) {
+    SCOPED_TRACE(WideToUtf8(c.from) + " -> " + WideToUtf8(c.to));
+    TWideRegistry registry;
+    if (c.open != nullptr) {
+      ASSERT_TRUE(registry.OpenKey(c.open, false));
+    }
+    registry.MoveKey(c.from, c.to, false);
+    TWideRegistry reader;
+    EXPECT_FALSE(reader.KeyExists(u"Software\\App\\Copy"));
+    EXPECT_FALSE(reader.KeyExists(u"Software\\App\\Sub\\Copy"));
+    EXPECT_FALSE(reader.KeyExists(u"Copy"));
+    EXPECT_TRUE(reader.KeyExists(u"Software\\App\\Sub"));
+  }
+  // A move beside itself still copies.
+  TWideRegistry registry;
+  registry.MoveKey(u"Software\\App\\", u"Software\\AppCopy", false);
+  ASSERT_TRUE(registry.OpenKey(u"Software\\AppCopy", false));
+  EXPECT_EQ(registry.ReadString(u"Name"), u"value");
+  EXPECT_TRUE(registry.KeyExists(u"Sub"));
+}
+
 TEST_F(WideRegistryTest, AccessMaskAfterKeyExistsAndOpenKeyReadOnly) {
   {
     TWideRegistry writer;
@@ -141,6 +224,23 @@ TEST_F(WideRegistryTest, RemoveEmptyDirTree) {
   EXPECT_TRUE(fs::exists(tree / "a" / ".hidden"));
   EXPECT_FALSE(RemoveEmptyDirTree(W(root_ / "missing")));
   EXPECT_FALSE(RemoveEmptyDirTree(u""));
+}
+
+// The clean-up walk goes up while folders hold no files, but never takes a folder of the
+// native file system's root with it, not even an empty one ("/srv"). Needs the right to
+// make such a folder.
+TEST_F(WideRegistryTest, CleanupNeverRemovesATopLevelFolderOfTheNativeRoot) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs the administrator to make a folder in /";
+  const fs::path top = fs::path("/") / ("wf-cleanup-" + std::to_string(getpid()));
+  fs::create_directories(top / "inner" / "deeper");
+  CleanupDirTreeW(W(top / "inner" / "deeper" / "missing"));
+  const bool kept = fs::is_directory(top);
+  EXPECT_FALSE(fs::exists(top / "inner"));
+  CleanupDirTreeW(W(top));
+  EXPECT_TRUE(fs::is_directory(top));
+  std::error_code ignored;
+  fs::remove_all(top, ignored);
+  EXPECT_TRUE(kept);
 }
 
 TEST_F(WideRegistryTest, ProgramFilesFallsBackToTheRegistry) {

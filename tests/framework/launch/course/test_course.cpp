@@ -4,9 +4,14 @@
 // which it answers by announcing that it closes. "/ExitNow" makes it end right after
 // "ready". "/SecondWindow" makes it announce a second window (number 2 of its process) too;
 // asked to close, it then waits until both windows were closed and sends "closed:<n>" with
-// the number of windows closed.
+// the number of windows closed. "/Silent" makes it say nothing at all and never end on its
+// own within 60 s (it writes a line to its standard output instead); "/IgnoreTerm" added
+// makes it ignore SIGTERM as well.
+
+#include <signal.h>
 
 #include <chrono>
+#include <cstdio>
 #include <exception>
 #include <string>
 #include <thread>
@@ -14,7 +19,22 @@
 
 #include "framework/launch/course_link.h"
 
+// A program that never tells the launcher anything and does not end.
+int Silent(bool ignoreTerm) {
+  if (ignoreTerm) signal(SIGTERM, SIG_IGN);
+  std::puts("a silent course writes here");
+  std::fflush(stdout);
+  std::this_thread::sleep_for(std::chrono::seconds(60));
+  return 6;
+}
+
 int Run(const std::vector<std::string>& args) {
+  for (const std::string& arg : args)
+    if (arg == "/Silent") {
+      bool ignoreTerm = false;
+      for (const std::string& other : args) ignoreTerm = ignoreTerm || other == "/IgnoreTerm";
+      return Silent(ignoreTerm);
+    }
   const uint64_t launcher = TCourseLink::LauncherWindowOf(args);
   if (launcher == 0) return 2;
   TCourseLink link(launcher);

@@ -1,0 +1,31 @@
+#pragma once
+// Shared memory that a process of another user can cut short under our mapping (the object
+// belongs to that user, who may truncate it at any time): an access past the object's new
+// end would end this process with SIGBUS. Inside a guarded range it does not. The page
+// that faulted is replaced by a private page of zeros, the access goes on there, and the
+// range counts as damaged from then on; the owner of the range asks Damaged() after each
+// use and gives the object up. An access outside every guarded range faults as before.
+//
+// The fault handler is one per process and finds the ranges without any lock, so they are
+// kept in a small fixed table: a guard that finds no free place guards nothing.
+
+#include <cstddef>
+
+namespace win {
+
+class SharedMemoryGuard {
+ public:
+  // Guards the pages that hold [base, base + size).
+  SharedMemoryGuard(const void* base, std::size_t size);
+  ~SharedMemoryGuard();
+  SharedMemoryGuard(const SharedMemoryGuard&) = delete;
+  SharedMemoryGuard& operator=(const SharedMemoryGuard&) = delete;
+
+  // An access found the object cut short.
+  bool Damaged() const;
+
+ private:
+  int slot_ = -1;
+};
+
+}  // namespace win

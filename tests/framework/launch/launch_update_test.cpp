@@ -1,0 +1,237 @@
+// The update path against archives that lie about their items and extractions that die
+// half-way, and the end of a started program that never closes when asked.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "course_fixture.h"
+#include "framework/launch/launch_messages.h"
+#include "framework/launch/zip_archive.h"
+#include "framework/launch/zip_extract.h"
+#include "platform/rtl/streams.h"
+
+using launchtest::LaunchFixture;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void PutDword(std::string& bytes, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+uint16_t Word(const std::string& bytes, size_t at) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) |
+                               (static_cast<uint8_t>(bytes[at + 1]) << 8));
+}
+
+// Sets the uncompressed size the archive states for the item Name, in its local header and
+// in the central directory, leaving its bytes as they are.
+void StateSize(std::string& zip, const std::string& name, uint32_t size) {
+  int patched = 0;
+  for (size_t at = zip.find("PK"); at != std::string::npos; at = zip.find("PK", at + 1)) {
+    if (zip.compare(at, 4, "PK\x03\x04") == 0 && Word(zip, at + 26) == name.size() &&
+        zip.compare(at + 30, name.size(), name) == 0) {
+      PutDword(zip, at + 22, size);
+      ++patched;
+    } else if (zip.compare(at, 4, "PK\x01\x02") == 0 && Word(zip, at + 28) == name.size() &&
+               zip.compare(at + 46, name.size(), name) == 0) {
+      PutDword(zip, at + 24, size);
+      ++patched;
+    }
+  }
+  ASSERT_EQ(patched, 2);
+}
+
+std::string Incompressible(size_t size) {
+  std::string bytes(size, '\0');
+  uint32_t x = 2463534242u;
+  for (char& c : bytes) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    c = static_cast<char>(x);
+  }
+  return bytes;
+}
+
+class QuietHost : public TExtractHost {
+ public:
+  void Log(const AnsiString& Line) override { lines.push_back(Line); }
+  void ItemProgress(int) override {}
+  bool AbortRequested() override { return false; }
+  std::vector<AnsiString> lines;
+};
+
+class LaunchUpdate : public LaunchFixture {
+ protected:
+  // Launches a course that ends at once, so that only the update is looked at.
+  void LaunchOnce(TLaunchControl& control) {
+    Prepare(control);
+    control.Params[0] = "/ExitNow";
+    control.DontWait = true;
+    control.Perform(kLaunchMessage);
+    EXPECT_TRUE(PumpUntil([&] { return !control.Running(); }));
+  }
+  std::vector<std::string> TargetFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(TargetNative()))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+// An item whose bytes run past (or stop short of) the size the archive states is damaged:
+// nothing beyond the stated size is written, and nothing of it stays.
+TEST_F(LaunchUpdate, AnItemOfAnotherSizeThanStatedIsDamaged) {
+  const std::string program = launchtest::CourseProgramFile();
+  // Every launch tries again (the size never matches) and stops at the stated size again.
+  struct Case {
+    uint32_t stated;
+    int launches;
+  };
+  for (const Case& c : {Case{10, 2}, Case{49999, 1}, Case{60000, 1}}) {
+    SCOPED_TRACE(c.stated);
+    fs::remove_all(TargetNative());
+    Baggage().Clear();
+    std::string zip = launchtest::CourseZip(
+        program, {{"big.bin", std::string(50000, 'x'), launchtest::kItemTime}});
+    StateSize(zip, "big.bin", c.stated);
+    OpenCourseBag(zip);
+    for (int launch = 0; launch < c.launches; ++launch) {
+      TLaunchControl control;
+      LaunchOnce(control);
+      EXPECT_TRUE(Logged(control, "Error extracting big.bin")) << control.Log().Text();
+      EXPECT_EQ(TargetFiles(), std::vector<std::string>{"COURSE.exe"});
+    }
+  }
+  // The true size still unpacks.
+  fs::remove_all(TargetNative());
+  Baggage().Clear();
+  std::string zip =
+      launchtest::CourseZip(program, {{"big.bin", std::string(50000, 'x'), launchtest::kItemTime}});
+  StateSize(zip, "big.bin", 50000);
+  OpenCourseBag(zip);
+  TLaunchControl control;
+  LaunchOnce(control);
+  EXPECT_EQ(fs::file_size(TargetNative("big.bin")), 50000u);
+}
+
+// An extraction killed half-way leaves its temporary file; the next extraction of that item
+// removes it, and only what is such a leftover: not another item's, not a live process's,
+// not a link.
+TEST_F(LaunchUpdate, AKilledExtractionsTemporaryGoesAtTheNextOne) {
+  const std::string data = Incompressible(4 << 20);
+  bagtest::WriteBytes(tmp.Native("update.zip"),
+                      BuildZipArchive({{"f12.bin", data, launchtest::kItemTime}}));
+  fs::create_directories(TargetNative());
+  const WideString base = tmp.Windows("target") + u"\\";
+
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t extractor = fork();
+  ASSERT_GE(extractor, 0);
+  if (extractor == 0) {
+    // Stops for good once the first bytes are written, to be killed there.
+    class StallingHost : public QuietHost {
+     public:
+      explicit StallingHost(int fd) : fd_(fd) {}
+      void ItemProgress(int) override {
+        (void)!write(fd_, "x", 1);
+        for (;;) pause();
+      }
+      int fd_;
+    } host(ready[1]);
+    TFileStream stream(tmp.Windows("update.zip"), fmOpenRead);
+    TZipArchive archive(stream, u"update.zip");
+    ExtractItem(archive, archive.Items().at(0), base, host);
+    _exit(0);
+  }
+  close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  close(ready[0]);
+  kill(extractor, SIGKILL);
+  waitpid(extractor, nullptr, 0);
+  const std::string left = "f12.bin.~" + std::to_string(extractor) + ".tmp";
+  ASSERT_TRUE(fs::exists(TargetNative(left)));
+
+  // What must stay: a live process's temporary, another item's, and a link of the name.
+  const std::string live = "f12.bin.~" + std::to_string(getpid() == 1 ? 2 : 1) + ".tmp";
+  bagtest::WriteBytes(TargetNative(live), "live");
+  bagtest::WriteBytes(TargetNative("other.bin.~99999999.tmp"), "other");
+  bagtest::WriteBytes(tmp.Native("victim"), "victim");
+  fs::create_symlink(tmp.Native("victim"), TargetNative("f12.bin.~99999998.tmp"));
+
+  TFileStream stream(tmp.Windows("update.zip"), fmOpenRead);
+  TZipArchive archive(stream, u"update.zip");
+  QuietHost host;
+  ExtractItem(archive, archive.Items().at(0), base, host);
+  EXPECT_FALSE(fs::exists(TargetNative(left)));
+  EXPECT_TRUE(launchtest::ReadBytes(TargetNative("f12.bin")) == data);
+  EXPECT_TRUE(fs::exists(TargetNative(live)));
+  EXPECT_TRUE(fs::exists(TargetNative("other.bin.~99999999.tmp")));
+  EXPECT_TRUE(fs::is_symlink(TargetNative("f12.bin.~99999998.tmp")));
+  EXPECT_EQ(launchtest::ReadBytes(tmp.Native("victim")), "victim");
+}
+
+// An item without a name is skipped, as folders are; the rest of the archive unpacks.
+TEST_F(LaunchUpdate, AnItemWithoutANameIsSkipped) {
+  const std::string program = launchtest::CourseProgramFile();
+  OpenCourseBag(
+      launchtest::CourseZip(program, {{"", "nameless", launchtest::kItemTime},
+                                      {"data/notes.txt", "notes", launchtest::kItemTime}}));
+  TLaunchControl control;
+  LaunchOnce(control);
+  EXPECT_FALSE(LoggedStart(control, "Refused")) << control.Log().Text();
+  EXPECT_TRUE(launchtest::ReadBytes(TargetNative("COURSE.exe")) == program);
+  EXPECT_EQ(launchtest::ReadBytes(TargetNative("data/notes.txt")), "notes");
+}
+
+// A program that never announces a window and never ends: ending the launch ends it, with
+// SIGTERM, or SIGKILL when it ignores that, and says so. It never held our output.
+TEST_F(LaunchUpdate, EndingTheLaunchEndsAProgramThatDoesNotClose) {
+  OpenCourseBag(launchtest::CourseZip(launchtest::CourseProgramFile()));
+  struct Case {
+    const char* second;
+    const char* logged;
+  };
+  for (const Case& c : {Case{"", "Ended the course program (SIGTERM)."},
+                        Case{"/IgnoreTerm", "Ended the course program (SIGKILL)."}}) {
+    SCOPED_TRACE(c.logged);
+    TLaunchControl control;
+    Prepare(control);
+    control.Params[0] = "/Silent";
+    control.Params[1] = c.second;
+    bool executed = false;
+    control.OnExecuted = [&](TObject*) { executed = true; };
+    ASSERT_EQ(control.Perform(kLaunchMessage), 1) << control.Log().Text();
+    ASSERT_TRUE(PumpUntil([&] { return executed; }));
+    const int pid = control.ProgramProcessId();
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // its signal handling set
+    std::error_code error;
+    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/1", error), "/dev/null");
+    control.EndLaunch();
+    ASSERT_TRUE(PumpUntil([&] { return Logged(control, "Terminated."); }));
+    EXPECT_TRUE(Logged(control, c.logged)) << control.Log().Text();
+    EXPECT_TRUE(control.ProgramWasEnded());
+    EXPECT_NE(kill(pid, 0), 0);  // gone, and reaped
+  }
+  // A program that closes when asked is not ended.
+  TLaunchControl control;
+  Prepare(control);
+  ASSERT_EQ(control.Perform(kLaunchMessage), 1) << control.Log().Text();
+  ASSERT_TRUE(PumpUntil([&] { return control.ProgramWindow() != 0; }));
+  control.EndLaunch();
+  ASSERT_TRUE(PumpUntil([&] { return Logged(control, "Terminated."); }));
+  EXPECT_FALSE(control.ProgramWasEnded()) << control.Log().Text();
+}
+
+}  // namespace

@@ -1,0 +1,311 @@
+// The server does only what a request names, whatever another local user placed under the
+// names it is given, and a client that damages the channel or sends names that would
+// exhaust it gets an error, never a server that dies. Run as the administrator, the files
+// of "the other user" are made by a process running as nobody.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "framework/setupchannel/datablock.h"
+#include "gantry_process.h"
+#include "platform/automation/safearray.h"
+#include "platform/win/kernelobject.h"
+#include "platform/win/namedevent.h"
+#include "platform/win/registry.h"
+#include "setupserver/wideregistry.h"
+
+namespace gantrytest {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t kOtherUser = 65534;
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs what in a process of its own, as the other user when this test runs as the
+// administrator; true when it succeeded.
+bool AsOtherUser(const std::function<bool()>& what) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0)) _exit(2);
+    _exit(what() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A folder the other user owns.
+void OtherUsersFolder(const fs::path& folder) {
+  fs::create_directories(folder);
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(folder.c_str(), kOtherUser, kOtherUser), 0);
+  }
+}
+
+OleVariant Bytes(const std::string& text) {
+  SAFEARRAYBOUND bound{static_cast<uint32_t>(text.size()), 0};
+  SAFEARRAY* array = SafeArrayCreate(VT_UI1, 1, &bound);
+  std::memcpy(array->pvData, text.data(), text.size());
+  return OleVariant::Array(array);
+}
+
+class RootHelper : public testing::Test {
+ protected:
+  void SetUp() override {
+    gantry_ = std::make_unique<GantryProcess>();
+    gantry_->Configure(client_);
+    server_ = GetSetServer(client_);
+    ASSERT_TRUE(server_);
+    files_ = gantry_->Scratch() / "files";
+    // What only the administrator may read or change.
+    decoy_ = gantry_->Scratch() / "decoy";
+    std::ofstream(decoy_) << "secret";
+    fs::permissions(decoy_, fs::perms::owner_read | fs::perms::owner_write);
+  }
+  void TearDown() override {
+    if (!server_) return;
+    server_.Reset();
+    client_.Disconnect();
+    EXPECT_EQ(gantry_->WaitExit(), 0);
+  }
+  std::u16string W(const fs::path& path) const { return gantry_->Wide(path); }
+  void ExpectServing() {
+    WideString name;
+    EXPECT_EQ(server_->GetUserName(name), S_OK);
+  }
+
+  std::unique_ptr<GantryProcess> gantry_;
+  TSharedMemoryConnection client_;
+  ComPtr<ISetServer> server_;
+  fs::path files_;
+  fs::path decoy_;
+};
+
+// app/data is the other user's link to a folder of empty folders: removing the tree
+// "app/data" removes nothing of the link's target, and neither does the clean-up walk.
+TEST_F(RootHelper, RemoveDirTreeNeverFollowsTheFolderItselfALink) {
+  const fs::path target = gantry_->Scratch() / "target";
+  fs::create_directories(target / "empty" / "deeper");
+  fs::create_directories(target / "another");
+  OtherUsersFolder(files_ / "app");
+  ASSERT_TRUE(AsOtherUser([&] {
+    std::error_code error;
+    fs::create_directory_symlink(target, files_ / "app" / "data", error);
+    return !error;
+  }));
+  VARIANT_BOOL result = VARIANT_TRUE;
+  ASSERT_EQ(server_->RemoveDirTree(W(files_ / "app" / "data"), result), S_OK);
+  EXPECT_EQ(result, VARIANT_FALSE);
+  ASSERT_EQ(server_->RemoveDirTree(W(files_ / "app" / "data") + u"\\", result), S_OK);
+  EXPECT_EQ(result, VARIANT_FALSE);
+  ASSERT_EQ(server_->CleanupDirTree(W(files_ / "app" / "data")), S_OK);
+  EXPECT_TRUE(fs::is_directory(target / "empty" / "deeper"));
+  EXPECT_TRUE(fs::is_directory(target / "another"));
+  EXPECT_TRUE(fs::is_symlink(files_ / "app" / "data"));
+}
+
+// shared/ belongs to the other user, who puts a link or a second name of the administrator's
+// file under the name the client creates: the new file replaces the entry at the name, and
+// the administrator's file keeps its bytes.
+TEST_F(RootHelper, CreatingAFileReplacesWhatIsAtTheNameNeverWritesThroughIt) {
+  OtherUsersFolder(files_ / "shared");
+  const fs::path log = files_ / "shared" / "setup.log";
+  struct Case {
+    const char* what;
+    std::function<void()> place;
+  };
+  const std::vector<Case> cases = {
+      {"a link to the administrator's file",
+       [&] {
+         ASSERT_TRUE(AsOtherUser([&] {
+           std::error_code error;
+           fs::create_symlink(decoy_, log, error);
+           return !error;
+         }));
+       }},
+      {"a second name of the administrator's file", [&] { fs::create_hard_link(decoy_, log); }},
+      {"a link to a name that is not there yet",
+       [&] {
+         ASSERT_TRUE(AsOtherUser([&] {
+           std::error_code error;
+           fs::create_symlink(gantry_->Scratch() / "planted", log, error);
+           return !error;
+         }));
+       }},
+      {"an older file of the name", [&] { std::ofstream(log) << "older and longer"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code ignored;
+    fs::remove(log, ignored);
+    c.place();
+    ComPtr<ISetStream> stream;
+    ASSERT_EQ(server_->CreateFileStream(W(log), 0xFFFF, 0, stream), S_OK)
+        << WideToUtf8(LastErrorText());
+    int32_t written = 0;
+    ASSERT_EQ(stream->Write(Bytes("log"), written), S_OK);
+    EXPECT_EQ(written, 3);
+    stream.Reset();
+    EXPECT_EQ(ReadAll(decoy_), "secret");
+    EXPECT_FALSE(fs::exists(gantry_->Scratch() / "planted"));
+    EXPECT_FALSE(fs::is_symlink(log));
+    EXPECT_EQ(ReadAll(log), "log");
+    EXPECT_EQ(fs::hard_link_count(decoy_), 1u);
+  }
+  // A folder under the name stays a folder: the create fails with its message.
+  fs::remove(log);
+  fs::create_directories(log / "inside");
+  ComPtr<ISetStream> stream;
+  EXPECT_EQ(server_->CreateFileStream(W(log), 0xFFFF, 0, stream), E_UNEXPECTED);
+  EXPECT_EQ(LastErrorText().rfind(u"Cannot create file \"" + W(log) + u"\". ", 0), 0u);
+  EXPECT_TRUE(fs::is_directory(log / "inside"));
+}
+
+// Names longer than the system takes are refused before any folder is made, however many
+// separators they hold; the server goes on serving.
+TEST_F(RootHelper, NamesLongerThanThePathLimitAreRefusedBeforeAnyWork) {
+  std::u16string nested = W(files_);
+  while (nested.size() < 9000) nested += u"\\a";
+  const std::vector<std::u16string> names = {
+      nested,
+      W(files_) + std::u16string(20000, u'\\') + u"x",
+      u"C:" + std::u16string(20000, u'\\'),
+  };
+  for (const std::u16string& name : names) {
+    SCOPED_TRACE(name.size());
+    VARIANT_BOOL result = VARIANT_TRUE;
+    ASSERT_EQ(server_->ForceDirectories(name, result), S_OK);
+    EXPECT_EQ(result, VARIANT_FALSE);
+    ComPtr<ISetStream> stream;
+    EXPECT_EQ(server_->CreateFileStream(name + u"\\file", 0xFFFF, 0, stream), E_UNEXPECTED);
+    ExpectServing();
+  }
+  EXPECT_FALSE(fs::exists(files_ / "a"));
+  // A name within the limit still gets every folder.
+  VARIANT_BOOL result = VARIANT_FALSE;
+  ASSERT_EQ(server_->ForceDirectories(W(files_ / "a" / "b" / "c"), result), S_OK);
+  EXPECT_EQ(result, VARIANT_TRUE);
+  EXPECT_TRUE(fs::is_directory(files_ / "a" / "b" / "c"));
+}
+
+// The client's user owns the channel's memory and cuts it short while a request waits: the
+// server answers with an error and ends the connection instead of dying on the copy.
+TEST_F(RootHelper, AClientThatCutsTheSharedMemoryShortGetsAnErrorReply) {
+  const std::string name =
+      win::PosixObjectName("hvSetMemory" + gantry_->Suffix(), win::ChannelUserId());
+  // A request that claims more than what will be left of the memory.
+  ComPtr<IDataBlock> request = TDataBlock::Create();
+  request->WriteSignature(kSignatureCall | 2);
+  const std::vector<uint8_t> payload(4096, 0);
+  request->Write(payload.data(), static_cast<int32_t>(payload.size()));
+  client_.WriteDataBlock(request.Get());
+  const int fd = shm_open(name.c_str(), O_RDWR, 0);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, 64), 0);
+  close(fd);
+  win::NamedEvent requestEvent("hvSetRequestEvent" + gantry_->Suffix(), win::ChannelUserId());
+  win::NamedEvent responseEvent("hvSetResponseEvent" + gantry_->Suffix(), win::ChannelUserId());
+  requestEvent.Set();
+  EXPECT_EQ(responseEvent.Wait(std::chrono::milliseconds(10000)), win::WaitResult::Signaled);
+  ComPtr<IDataBlock> reply = client_.ReadDataBlock();
+  EXPECT_EQ(reply->ReadSignature(), kSignatureResult | 1);
+  EXPECT_EQ(gantry_->WaitExit(), 1);
+  EXPECT_EQ(gantry_->Output(), "[EChannelError] The setup channel's shared memory was cut short\n");
+  // The server has gone: its proxy is let go without a free request.
+  client_.Disconnect();
+  server_.Reset();
+}
+
+// The other objects of the channel live in the client user's memory too. Cut short, each
+// leaves a server that ends with an error line or serves on, never one killed by the fault.
+TEST(RootHelperChannel, EveryChannelObjectCutShortLeavesTheServerStanding) {
+  for (const std::string object :
+       {"hvSetServerPresence", "hvSetMutex", "hvSetRequestEvent", "hvSetResponseEvent"}) {
+    SCOPED_TRACE(object);
+    GantryProcess gantry;
+    TSharedMemoryConnection client;
+    gantry.Configure(client);
+    ComPtr<ISetServer> server = GetSetServer(client);
+    ASSERT_TRUE(server);
+    WideString name;
+    ASSERT_EQ(server->GetUserName(name), S_OK);
+    const std::string posix = win::PosixObjectName(object + gantry.Suffix(), win::ChannelUserId());
+    const std::string path =
+        object == "hvSetServerPresence" ? "/dev/shm" + posix : "/dev/shm/sem." + posix.substr(1);
+    ASSERT_EQ(truncate(path.c_str(), 0), 0);
+    // The client goes on as far as the damage lets it (it is guarded the same way) ...
+    bool failed = true;
+    try {
+      failed = server->GetUserName(name) != S_OK;
+      if (!failed) {
+        server.Reset();  // the last object: a server that can still answer ends with code 0
+        client.Disconnect();
+      }
+    } catch (const std::exception&) {
+    }
+    // ... and when it could not, another process sets the request event (while the names
+    // still stand), which wakes a server still waiting for a request.
+    if (failed) {
+      try {
+        win::NamedEvent poke("hvSetRequestEvent" + gantry.Suffix(), win::ChannelUserId());
+        poke.Set();
+      } catch (const std::exception&) {
+      }
+    }
+    const int code = gantry.WaitExit();
+    client.Disconnect();  // its proxies then send nothing more
+    server.Reset();
+    EXPECT_TRUE(code == 0 || code == 1) << code;
+    if (code == 1) {
+      EXPECT_NE(gantry.Output().find("cut short"), std::string::npos) << gantry.Output();
+    }
+  }
+}
+
+// A user who elevates the server and keeps their environment (sudo -E) must not point it at
+// a hive of theirs: the server started so reads the administrator's own machine hive. The
+// test server, which takes its hives from the environment, shows that the planted key is
+// there to be found.
+TEST(RootHelperElevation, AKeptEnvironmentDoesNotPlaceTheHives) {
+  if (geteuid() != 0) GTEST_SKIP() << "the shipped server serves only the administrator";
+  for (const bool bySudo : {false, true}) {
+    SCOPED_TRACE(bySudo ? "the shipped server through sudo" : "the test server");
+    GantryProcess gantry(Started{.noAdminCheck = !bySudo, .bySudo = bySudo});
+    win::SetRegistryRoot(gantry.RegistryRoot().string());
+    {
+      TWideRegistry planter;
+      planter.SetRootKey(win::HKEY_LOCAL_MACHINE);
+      planter.CreateKey(u"PlantedByTheUser\\Software");
+    }
+    win::SetRegistryRoot(std::nullopt);
+    TSharedMemoryConnection client;
+    gantry.Configure(client);
+    ComPtr<ISetServer> server = GetSetServer(client);
+    ASSERT_TRUE(server);
+    ComPtr<ISetRegistry> registry;
+    ASSERT_EQ(server->CreateRegistry(win::HKEY_LOCAL_MACHINE, win::KEY_READ, registry), S_OK);
+    VARIANT_BOOL exists = VARIANT_FALSE;
+    ASSERT_EQ(registry->KeyExists(u"PlantedByTheUser\\Software", exists), S_OK);
+    EXPECT_EQ(exists != VARIANT_FALSE, !bySudo);
+    registry.Reset();
+    server.Reset();
+    client.Disconnect();
+    EXPECT_EQ(gantry.WaitExit(), 0) << gantry.Output();
+  }
+}
+
+}  // namespace
+}  // namespace gantrytest
