@@ -47,7 +47,8 @@ class PrivateConfigEnvironment {
 struct ChildTimes {
   bool ok = false;  // started and ended with exit code 0
   double wallSeconds = 0;
-  double cpuSeconds = 0;  // user and system time of the child
+  double cpuSeconds = 0;    // user and system time of the child
+  long peakResidentKb = 0;  // the child's peak resident memory (its high-water mark)
 };
 
 // Runs args (args[0] a path to the program) with env and waits for its end.
@@ -73,6 +74,7 @@ inline ChildTimes RunChild(const std::vector<std::string>& args, char** env) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
   times.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  times.peakResidentKb = usage.ru_maxrss;
   times.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return times;
 }

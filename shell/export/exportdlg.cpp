@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editing/editlemma.h"
@@ -24,6 +25,7 @@
 #include "platform/win/shellexecute.h"
 #include "resources/wordforge_module.h"
 #include "shell/export/exporthook.h"
+#include "shell/export/wholefile.h"
 
 namespace {
 
@@ -269,50 +271,55 @@ void CExportDlg::OnStep() {
   SetStatus(m_Abort != 0 ? -1 : 0);
 }
 
-CString CExportDlg::WithStyleSheet(const CString& xml, const CString& hostFolder) {
+std::string CExportDlg::WithStyleSheet(std::string_view text, const CString& hostFolder) {
   std::string address = "file://localhost/" + hostFolder.str() + "qExport.css";
   for (char& c : address)
     if (c == '\\') c = '/';
   const std::string line = "\n<?xml-stylesheet type=\"text/css\" href=\"" + address + "\"?>";
-  const std::string& text = xml.str();
   std::string out;
   out.reserve(text.size() + line.size());
   size_t from = 0;
-  for (size_t at = text.find("<dict "); at != std::string::npos; at = text.find("<dict ", at + 1)) {
+  for (size_t at = text.find("<dict "); at != std::string_view::npos;
+       at = text.find("<dict ", at + 1)) {
     out.append(text, from, at - from);
     out += line;
     from = at;
   }
-  out.append(text, from, std::string::npos);
-  return CString(out.c_str());
+  out.append(text, from, std::string_view::npos);
+  return out;
+}
+
+CString CExportDlg::WithStyleSheet(const CString& xml, const CString& hostFolder) {
+  return CString(WithStyleSheet(xml.view(), hostFolder));
 }
 
 void CExportDlg::WriteXml() {
   if (m_Headwords.IsEmpty() || m_OutputPath.IsEmpty()) return;
   XMLSetUp(m_StringOffset, m_LanguagePair, m_SourceMask, m_TargetMask, static_cast<int>(m_Handle),
            0, 1, 73);
-  CString xml;
   m_LeftOut.RemoveAll();
-  if (XMLBuild(&m_Headwords, &xml) > 0) {
-    CStringList* failed = nullptr;
-    XMLGetFailedWords(&failed);
-    for (POSITION pos = failed != nullptr ? failed->GetHeadPosition() : nullptr; pos != nullptr;)
-      m_LeftOut.AddTail(failed->GetNext(pos));
-  }
   std::string program = win::Utf16ToCp1252(win::ProgramFileName());
   const size_t slash = program.rfind('\\');
-  program = slash == std::string::npos ? std::string() : program.substr(0, slash + 1);
-  const CString text = WithStyleSheet(xml, CString(program.c_str()));
-  std::FILE* file = OpenForWriting(m_OutputPath);
-  if (file == nullptr) {
+  const CString hostFolder(slash == std::string::npos ? std::string()
+                                                      : program.substr(0, slash + 1));
+  // The document goes to the file an entry at a time, never whole into memory; the file
+  // takes the output's place only once it is complete.
+  WholeFile file(m_OutputPath);
+  const int failed = file.IsOpen()
+                         ? XMLBuildInto(&m_Headwords,
+                                        [&](std::string_view piece) {
+                                          return file.Write(WithStyleSheet(piece, hostFolder));
+                                        })
+                         : -1;
+  if (failed < 0 || !file.Commit()) {
     ShowMessageArg(m_hWnd, kCannotWrite + m_StringOffset, m_OutputPath, MB_ICONERROR);
     return;
   }
-  const bool written = std::fwrite(text.GetString(), 1, static_cast<size_t>(text.GetLength()),
-                                   file) == static_cast<size_t>(text.GetLength());
-  if (std::fclose(file) != 0 || !written) {
-    ShowMessageArg(m_hWnd, kCannotWrite + m_StringOffset, m_OutputPath, MB_ICONERROR);
-    return;
+  if (failed > 0) {
+    CStringList* words = nullptr;
+    XMLGetFailedWords(&words);
+    for (POSITION pos = words != nullptr ? words->GetHeadPosition() : nullptr; pos != nullptr;)
+      m_LeftOut.AddTail(words->GetNext(pos));
   }
   m_Written = 1;
 }
