@@ -238,9 +238,10 @@ void CMergeEntryDlg::OnHandleHeadword() {
     int sourceResult = 0;
     m_pSource =
         std::make_unique<CEditLemma>(m_LanguagePair, m_SourceDict, word.data(), &sourceResult);
-    // A source entry that did not load has nothing to give: taking it would only delete
-    // the target's senses. It is left as it is, and so is the target.
-    if (sourceResult != LEX_OK) {
+    // A source entry that did not load (or loaded without a sense: a damaged record) has
+    // nothing to give: taking it would only delete the target's senses. Both are left as
+    // they are.
+    if (sourceResult != LEX_OK || m_pSource->GetSenseCount() == 0) {
       DropModels();
       Skip(sourceResult == kLockedResult ? SkippedHeadword::Reason::SourceLocked
                                          : SkippedHeadword::Reason::SourceNotLoaded);
