@@ -524,16 +524,13 @@ void CTaggedListWriter::JoinLines() {
 
 std::string CTaggedListWriter::LinesToCheck(std::vector<CString>& headwords) const {
   headwords.clear();
-  std::string lines;
+  if (m_Settled) return {};
   std::size_t last = static_cast<std::size_t>(-1);
   for (const Line& line : m_Written) {
-    if (line.checked) continue;
-    lines += line.text;
-    lines += '\n';
     if (line.entry != last) headwords.push_back(m_Headwords[line.entry]);
     last = line.entry;
   }
-  return lines;
+  return m_Lines;
 }
 
 long CTaggedListWriter::KeepWhatComesBack(std::string_view back) {
@@ -559,15 +556,12 @@ long CTaggedListWriter::KeepWhatComesBack(std::string_view back) {
       }
     }
   }
-  // An entry with a line that did not come back is checked again without it.
-  std::set<std::size_t> again;
+  // What one entry derives may depend on others (a compound takes the gender of its last
+  // part when the dictionary holds it), so after any change the whole list is checked again.
+  bool changed = false;
   std::vector<Line> kept;
   long refused = 0;
   for (Line& line : m_Written) {
-    if (line.checked) {
-      kept.push_back(std::move(line));
-      continue;
-    }
     std::multiset<std::string>& keys = cameBack[m_Shown[line.entry].str()];
     const auto found = keys.find(line.key);
     if (found != keys.end()) {
@@ -576,10 +570,10 @@ long CTaggedListWriter::KeepWhatComesBack(std::string_view back) {
       continue;
     }
     // Written with its frames, it may come back the same: checked again so.
+    changed = true;
     if (!line.framed.empty()) {
       line.text = std::move(line.framed);
       line.framed.clear();
-      again.insert(line.entry);
       kept.push_back(std::move(line));
       continue;
     }
@@ -591,11 +585,9 @@ long CTaggedListWriter::KeepWhatComesBack(std::string_view back) {
                                      ? std::string()
                                      : line.text.substr(from, end - from)),
                          Refusal::kNotRoundTrippable});
-    again.insert(line.entry);
     ++refused;
   }
-  for (Line& line : kept)
-    if (!line.checked && again.count(line.entry) == 0) line.checked = true;
+  m_Settled = !changed;
   m_Written = std::move(kept);
   JoinLines();
   return refused;

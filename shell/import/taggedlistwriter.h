@@ -96,17 +96,16 @@ class WF_EXPORT CTaggedListWriter {
 
   const std::string& Lines() const { return m_Lines; }
 
-  // The check that the lines give back the same entries. LinesToCheck: the lines of every
-  // entry not checked yet (at first all), with their stored headwords; the caller imports
-  // them into an empty dictionary and builds that dictionary's XML export of those
+  // The check that the lines give back the same entries. LinesToCheck: all lines with their
+  // stored headwords, until a check found them all coming back (then nothing); the caller
+  // imports them into an empty dictionary and builds that dictionary's XML export of those
   // headwords (ImportedBackXml), which KeepWhatComesBack compares translation by
-  // translation, each with its sense, ids and numbers aside. A line whose translation did
-  // not come back the same is refused (kNotRoundTrippable) and leaves Lines(); the other
-  // lines of its entry are to be checked again without it, the rest are checked. Answers
-  // the number of lines refused. A line that came back otherwise and has a form with its
-  // frames (the source and target with their complements written out, "sich anziehen",
-  // "auf jdn./etw. warten") is tried once more in that form before it is refused. Check
-  // until LinesToCheck gives no line (a line is checked at most twice).
+  // translation, each with its sense, ids and numbers aside. A line whose translation came
+  // back otherwise is tried once more with its frames written out (the source and target
+  // with their complements, "sich anziehen", "auf jdn./etw. warten") where it has them, and
+  // else refused (kNotRoundTrippable) and left out of Lines(). As one entry's derivation can
+  // depend on others, any change makes the whole list be checked again. Answers the number
+  // of lines refused.
   std::string LinesToCheck(std::vector<CString>& headwords) const;
   long KeepWhatComesBack(std::string_view back);
   long LineCount() const { return m_LineCount; }
@@ -126,8 +125,8 @@ class WF_EXPORT CTaggedListWriter {
     std::string text;
     std::string key;
     std::string framed;  // the line with the frames, tried when `text` does not come back
-    bool checked = false;
   };
+  bool m_Settled = false;  // the lines as they stand came back the same
   std::vector<Line> m_Written;
   std::vector<CString> m_Shown;  // per entry, its headword as the export shows it
   void JoinLines();
