@@ -7,6 +7,9 @@
 // F as it was (a second ends the program). What
 // the lines cannot carry is listed on standard error and makes the exit status 1, the rest
 // is still written. An entry the XML export left out (its XML did not build) is listed too.
+// Before F is written the lines are imported into a scratch dictionary beside it and that
+// dictionary's XML compared with the export: a translation that comes back otherwise (a
+// phrasal verb without its particle, say) is listed as not round-trippable, not written.
 // The lines carry the headwords as stored (the dialog's walk), each paired with its entry
 // of the XML; should the pairing fail, nothing is written.
 
@@ -31,6 +34,7 @@
 #include "platform/hostlibs/memolex/memolex.h"
 #include "platform/win/process.h"
 #include "shell/export/exportexports.h"
+#include "shell/import/roundtrip.h"
 #include "shell/import/taggedlistwriter.h"
 
 namespace parlora {
@@ -66,6 +70,8 @@ const char* ReasonText(Refusal reason) {
       return "a sense without translations";
     case Refusal::kDuplicate:
       return "the import would take it for a duplicate";
+    case Refusal::kNotRoundTrippable:
+      return "not round-trippable: imported back it comes out otherwise";
   }
   return "";
 }
@@ -121,6 +127,7 @@ std::vector<CString> AreaNames(long handle) {
 // entries it holds, in its order.
 struct XmlExportResult {
   std::string xml;
+  MemolexSettings settings;  // those the export was built with
   std::vector<std::string> leftOut;
   std::vector<CString> headwords;
 };
@@ -185,6 +192,7 @@ XmlExportResult XmlExport(CommandContext& context, const std::string& path) {
   const CStringList none;
   result.headwords =
       WrittenHeadwords(dialog->GetHeadwords(), leftOut, unknown != nullptr ? *unknown : none);
+  result.settings = MemolexGetSettings();
   result.xml = ReadWhole(path);
   return result;
 }
@@ -220,6 +228,22 @@ int RunWordListExport(CommandContext& context, const Invocation& invocation) {
                          " was not written");
   }
   const std::vector<std::string>& missing = exported.leftOut;
+
+  // The lines are imported back into a scratch dictionary and built into XML as the export
+  // was: a translation that comes back otherwise is refused rather than written.
+  const ImportedBackSettings settings{exported.settings.languagePair,
+                                      exported.settings.interfaceLanguage,
+                                      exported.settings.sourceMask, exported.settings.targetMask};
+  std::vector<CString> headwords;
+  for (std::string lines = writer.LinesToCheck(headwords); !lines.empty();
+       lines = writer.LinesToCheck(headwords)) {
+    std::string back;
+    if (!ImportedBackXml(lines, headwords, settings, beside, back))
+      throw CommandError("the word list could not be imported back to check it; " + target +
+                         " was not written");
+    checkCancelled();
+    writer.KeepWhatComesBack(back);
+  }
 
   std::fwrite(writer.Lines().data(), 1, writer.Lines().size(), output.Get());
   output.Commit();

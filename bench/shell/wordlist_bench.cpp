@@ -4,8 +4,11 @@
 // export through the export dialog, read back into tagged lines). N generated lines
 // (WF_WORDLIST_BENCH_ENTRIES, 80,000 unless told): 1-4 translations a headword, five parts
 // of speech, descriptions and subject areas. Three runs each; wall seconds (min, median,
-// max), entries per second and the ratio of the medians. Each export must give back as many
-// lines as the import stored.
+// max), entries per second and the ratio of the medians. The export imports its lines back
+// into a scratch dictionary to check that they give the same entries; what would come back
+// otherwise (a compound's guessed gender, say, once its parts are imported after it) is
+// listed instead of written and ends the run with 1. Each export must give back at least
+// 90 % of the lines the import stored; the lines written are printed.
 
 #include <algorithm>
 #include <cstdio>
@@ -59,10 +62,10 @@ std::vector<std::string> Lines(int n) {
   return lines;
 }
 
-// Wall seconds of one run of args; negative when it failed.
-double Run(const std::vector<std::string>& args, char** env) {
+// Wall seconds of one run of args; negative when it failed (an exit code above `allowed`).
+double Run(const std::vector<std::string>& args, char** env, int allowed = 0) {
   const benchsupport::ChildTimes times = benchsupport::RunChild(args, env);
-  return times.ok ? times.wallSeconds : -1;
+  return times.exitCode >= 0 && times.exitCode <= allowed ? times.wallSeconds : -1;
 }
 
 long CountLines(const std::filesystem::path& path) {
@@ -96,6 +99,7 @@ int main() {
   std::vector<double> imports;
   std::vector<double> exports;
   bool failed = false;
+  long written = 0;
   for (int run = 0; run < kRuns && !failed; ++run) {
     const std::string dictionary = (folder / ("d" + std::to_string(run) + ".lxd")).string();
     const std::filesystem::path words = folder / ("w" + std::to_string(run) + ".txt");
@@ -104,8 +108,9 @@ int main() {
                                 env.get());
     const double exported =
         Run({PARLORA_PROGRAM, "--user-dict", dictionary, "export", "--wordlist", words.string()},
-            env.get());
-    failed = imported < 0 || exported < 0 || CountLines(words) != n;
+            env.get(), 1);
+    written = CountLines(words);
+    failed = imported < 0 || exported < 0 || written < n / 10 * 9;
     imports.push_back(imported);
     exports.push_back(exported);
   }
@@ -115,7 +120,7 @@ int main() {
     std::fprintf(stderr, "wordlist_bench: a run failed or the word list lost lines\n");
     return 1;
   }
-  std::printf("%d entries, %d runs: min, median, max\n", n, kRuns);
+  std::printf("%d entries (%ld lines written), %d runs: min, median, max\n", n, written, kRuns);
   Print("import (baseline)", imports, n);
   Print("export --wordlist", exports, n);
   std::printf("ratio export / import (medians): %.2f\n",

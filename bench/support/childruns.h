@@ -45,9 +45,11 @@ class PrivateConfigEnvironment {
 };
 
 struct ChildTimes {
-  bool ok = false;  // started and ended with exit code 0
+  bool ok = false;    // started and ended with exit code 0
+  int exitCode = -1;  // when it ended by itself
   double wallSeconds = 0;
-  double cpuSeconds = 0;  // user and system time of the child
+  double cpuSeconds = 0;    // user and system time of the child
+  long peakResidentKb = 0;  // the child's peak resident memory (its high-water mark)
 };
 
 // Runs args (args[0] a path to the program) with env and waits for its end.
@@ -73,7 +75,9 @@ inline ChildTimes RunChild(const std::vector<std::string>& args, char** env) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
   times.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-  times.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  times.peakResidentKb = usage.ru_maxrss;
+  if (WIFEXITED(status)) times.exitCode = WEXITSTATUS(status);
+  times.ok = times.exitCode == 0;
   return times;
 }
 

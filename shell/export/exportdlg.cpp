@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editing/editlemma.h"
@@ -26,6 +27,7 @@
 #include "platform/win/volumes.h"
 #include "resources/wordforge_module.h"
 #include "shell/export/exporthook.h"
+#include "shell/export/wholefile.h"
 
 namespace {
 
@@ -299,54 +301,59 @@ void CExportDlg::OnStep() {
   SetStatus(m_Abort != 0 ? -1 : 0);
 }
 
-CString CExportDlg::WithStyleSheet(const CString& xml, const CString& hostFolder) {
+std::string CExportDlg::WithStyleSheet(std::string_view text, const CString& hostFolder) {
   std::string address = "file://localhost/" + hostFolder.str() + "qExport.css";
   for (char& c : address)
     if (c == '\\') c = '/';
   const std::string line = "\n<?xml-stylesheet type=\"text/css\" href=\"" + address + "\"?>";
-  const std::string& text = xml.str();
   std::string out;
   out.reserve(text.size() + line.size());
   size_t from = 0;
-  for (size_t at = text.find("<dict "); at != std::string::npos; at = text.find("<dict ", at + 1)) {
+  for (size_t at = text.find("<dict "); at != std::string_view::npos;
+       at = text.find("<dict ", at + 1)) {
     out.append(text, from, at - from);
     out += line;
     from = at;
   }
-  out.append(text, from, std::string::npos);
-  return CString(out.c_str());
+  out.append(text, from, std::string_view::npos);
+  return out;
+}
+
+CString CExportDlg::WithStyleSheet(const CString& xml, const CString& hostFolder) {
+  return CString(WithStyleSheet(xml.view(), hostFolder));
 }
 
 void CExportDlg::WriteXml() {
   if (m_Headwords.IsEmpty() || m_OutputPath.IsEmpty()) return;
   XMLSetUp(m_StringOffset, m_LanguagePair, m_SourceMask, m_TargetMask, static_cast<int>(m_Handle),
            0, 1, 73);
-  CString xml;
   m_LeftOut.RemoveAll();
   m_NotLoaded.RemoveAll();
-  XMLBuild(&m_Headwords, &xml);
+  const CString hostFolder(HostFolderForAddress().c_str());
+  // The document goes to the file an entry at a time, never whole into memory; the file
+  // takes the output's place only once it is complete.
+  WholeFile file(m_OutputPath);
+  const int failed = file.IsOpen()
+                         ? XMLBuildInto(&m_Headwords,
+                                        [&](std::string_view piece) {
+                                          return file.Write(WithStyleSheet(piece, hostFolder));
+                                        })
+                         : -1;
+  if (failed < 0 || !file.Commit()) {
+    ShowMessageArg(m_hWnd, kCannotWrite + m_StringOffset, m_OutputPath, MB_ICONERROR);
+    return;
+  }
   // Left out: entries whose XML did not build, and walked headwords whose entry did not
   // load (the writer found none).
-  CStringList* failed = nullptr;
+  CStringList* failedWords = nullptr;
   CStringList* unknown = nullptr;
-  XMLGetFailedWords(&failed);
+  XMLGetFailedWords(&failedWords);
   XMLGetUnknownWords(&unknown);
-  for (POSITION pos = failed != nullptr ? failed->GetHeadPosition() : nullptr; pos != nullptr;)
-    m_LeftOut.AddTail(failed->GetNext(pos));
+  for (POSITION pos = failedWords != nullptr ? failedWords->GetHeadPosition() : nullptr;
+       pos != nullptr;)
+    m_LeftOut.AddTail(failedWords->GetNext(pos));
   for (POSITION pos = unknown != nullptr ? unknown->GetHeadPosition() : nullptr; pos != nullptr;)
     m_NotLoaded.AddTail(unknown->GetNext(pos));
-  const CString text = WithStyleSheet(xml, CString(HostFolderForAddress().c_str()));
-  std::FILE* file = OpenForWriting(m_OutputPath);
-  if (file == nullptr) {
-    ShowMessageArg(m_hWnd, kCannotWrite + m_StringOffset, m_OutputPath, MB_ICONERROR);
-    return;
-  }
-  const bool written = std::fwrite(text.GetString(), 1, static_cast<size_t>(text.GetLength()),
-                                   file) == static_cast<size_t>(text.GetLength());
-  if (std::fclose(file) != 0 || !written) {
-    ShowMessageArg(m_hWnd, kCannotWrite + m_StringOffset, m_OutputPath, MB_ICONERROR);
-    return;
-  }
   m_Written = 1;
 }
 

@@ -23,8 +23,14 @@
 //   export names the headwords whose entry did not load (or shows no sense) the same way.
 // - GetHeadwords gives the stored headwords the export walked, which its file shows only
 //   in their display form.
+// - The XML document is never held whole: Memolex hands it out an entry at a time
+//   (XMLBuildInto) into a scratch file beside the output, which replaces the output only
+//   when complete (WholeFile). A large dictionary costs the memory of its headword list
+//   and one entry; a failed write leaves the output as it was (message 2079).
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "platform/classlib/cdialog.h"
 #include "platform/classlib/clist.h"
@@ -71,6 +77,7 @@ class WF_EXPORT CExportDlg : public CDialog {
   static CString ShortenedPath(const CString& path);
   // The style-sheet line before every "<dict " of the text.
   static CString WithStyleSheet(const CString& xml, const CString& hostFolder);
+  static std::string WithStyleSheet(std::string_view text, const CString& hostFolder);
 
   void WinHelp(DWORD_PTR data, UINT command) override;
   // Every message runs with the library's resources current: the dialog is modeless and

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -206,6 +208,32 @@ std::optional<Refusal> CheckField(CLexTools& tools, const CString& text) {
   return std::nullopt;
 }
 
+// An element as the export wrote it, without what numbers it (the ids of senses and
+// translations, the entry numbers) and, for a sense, without its translations: what two
+// exports of the same entry show alike whatever numbers their dictionaries gave.
+std::string Canonical(const xmlNode* node) {
+  xmlNode* copy = xmlCopyNode(const_cast<xmlNode*>(node), 1);
+  if (copy == nullptr) return {};
+  xmlUnsetProp(copy, BAD_CAST "sid");
+  xmlUnsetProp(copy, BAD_CAST "tid");
+  for (xmlNode* child = copy->children; child != nullptr;) {
+    xmlNode* next = child->next;
+    if (Named(child, "entryid") || Named(child, "trans")) {
+      xmlUnlinkNode(child);
+      xmlFreeNode(child);
+    }
+    child = next;
+  }
+  xmlBuffer* buffer = xmlBufferCreate();
+  std::string out;
+  if (buffer != nullptr && xmlNodeDump(buffer, node->doc, copy, 0, 0) >= 0)
+    out.assign(reinterpret_cast<const char*>(xmlBufferContent(buffer)),
+               static_cast<std::size_t>(xmlBufferLength(buffer)));
+  xmlBufferFree(buffer);
+  xmlFreeNode(copy);
+  return out;
+}
+
 // One translation's fields.
 struct Fields {
   CString source;
@@ -214,7 +242,41 @@ struct Fields {
   CString areas;
   CString sourceDescription;
   CString targetDescription;
+  std::string key;  // the sense and the translation as the export showed them
+  // The source and target with their complements ("sich anziehen", "auf jdn./etw.
+  // warten"; "wait for s.o./s.th."), which the import may need to build the same frame;
+  // empty where the export shows none.
+  CString framedSource;
+  CString framedTarget;
 };
+
+// A frame as the export shows it ("(auf jdn./etw.) warten", "wait (for s.o./s.th.)") as a
+// word list writes it: without the brackets around the complements.
+CString Unbracketed(CLexTools& tools, CString text) {
+  text.Remove('(');
+  text.Remove(')');
+  tools.CollapseWhiteSpace(text);
+  return text;
+}
+
+// The sense's frame: its syntax's extended form, or the syntax text of a noun ("Angst (vor
+// jdn./etw.)").
+CString SenseFrame(CLexTools& tools, const xmlNode* sense) {
+  const xmlNode* syntax = FirstChild(sense, "syntax");
+  if (syntax == nullptr) return {};
+  if (const xmlNode* extended = FirstChild(syntax, "extended"))
+    return Unbracketed(tools, TextOf(extended));
+  for (const xmlNode* child = syntax->children; child != nullptr; child = child->next)
+    if (child->type == XML_ELEMENT_NODE) return {};
+  return Unbracketed(tools, TextOf(syntax));
+}
+
+// The translation's frame: its syntax's translated slots ("wait (for s.o./s.th.)").
+CString TranslationFrame(CLexTools& tools, const xmlNode* trans) {
+  const xmlNode* syntax = FirstChild(trans, "syntax");
+  const xmlNode* slots = syntax != nullptr ? FirstChild(syntax, "slottrans") : nullptr;
+  return slots != nullptr ? Unbracketed(tools, TextOf(slots)) : CString();
+}
 
 class EntryLines {
  public:
@@ -226,7 +288,11 @@ class EntryLines {
         m_Headword(std::move(headword)) {}
 
   void AddSense(const xmlNode* sense);
-  void AppendTo(std::string& lines, long& count, std::vector<CTaggedListWriter::Refused>& refused);
+  // Hands out each line with its key and the line with the frames (empty when there is
+  // none or the import could not read it), then adds the refusals.
+  void AppendTo(
+      const std::function<void(std::string line, std::string key, std::string framed)>& add,
+      std::vector<CTaggedListWriter::Refused>& refused);
 
  private:
   // The code of a part-of-speech label in any interface language; 0 when none.
@@ -292,12 +358,20 @@ void EntryLines::AddSense(const xmlNode* sense) {
     senseRefusal = Refusal::kHeadwordAreas;
   if (!senseRefusal && pos == 0) senseRefusal = Refusal::kPartOfSpeech;
 
+  const std::string senseKey = Canonical(sense);
+  const CString senseFrame = SenseFrame(m_Tools, sense);
   int translations = 0;
   for (const xmlNode* trans : Children(sense, "trans")) {
     const xmlNode* lemma = FirstChild(trans, "targetlemma");
     if (lemma == nullptr) continue;  // a placeholder, no translation
     ++translations;
-    Fields fields{m_Headword, TextOf(lemma), pos, CString(), source.text, CString()};
+    Fields fields{m_Headword,
+                  TextOf(lemma),
+                  pos,
+                  CString(),
+                  source.text,
+                  CString(),
+                  senseKey + '\x01' + Canonical(trans)};
     if (senseRefusal) {
       Refuse(fields.target, *senseRefusal);
       continue;
@@ -318,6 +392,8 @@ void EntryLines::AddSense(const xmlNode* sense) {
       Refuse(fields.target, *refusal);
       continue;
     }
+    fields.framedSource = senseFrame;
+    fields.framedTarget = TranslationFrame(m_Tools, trans);
     m_Fields.push_back(fields);
   }
   if (translations == 0) Refuse(CString(), Refusal::kNoTranslation);
@@ -338,8 +414,9 @@ std::string LineOf(const Fields& fields) {
   return line;
 }
 
-void EntryLines::AppendTo(std::string& lines, long& count,
-                          std::vector<CTaggedListWriter::Refused>& refused) {
+void EntryLines::AppendTo(
+    const std::function<void(std::string line, std::string key, std::string framed)>& add,
+    std::vector<CTaggedListWriter::Refused>& refused) {
   // By part of speech and source description, so that the lines of an entry do not depend
   // on the order its senses were stored in, and a sense without description comes before
   // the described ones of its part of speech.
@@ -359,9 +436,14 @@ void EntryLines::AppendTo(std::string& lines, long& count,
       Refuse(fields.target, Refusal::kLineTooLong);
       continue;
     }
-    lines += line;
-    lines += '\n';
-    ++count;
+    // The same with the frames, when they differ and the import reads them as they are.
+    Fields framed = fields;
+    if (!fields.framedSource.IsEmpty()) framed.source = fields.framedSource;
+    if (!fields.framedTarget.IsEmpty()) framed.target = fields.framedTarget;
+    std::string framedLine = LineOf(framed);
+    if (framedLine == line || Check(framed) || framedLine.size() > layout::kLongestLine)
+      framedLine.clear();
+    add(line, fields.key, framedLine);
   }
   refused.insert(refused.end(), m_Refused.begin(), m_Refused.end());
 }
@@ -414,10 +496,99 @@ CTaggedListWriter::Outcome CTaggedListWriter::AddExport(std::string_view xml,
 
   CLexTools tools;
   for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::size_t entry = m_Headwords.size();
     m_Headwords.push_back(stored[i]);
+    const xmlNode* lemma = FirstChild(entries[i], "sourcelemma");
+    m_Shown.push_back(lemma != nullptr ? TextOf(lemma) : CString());
     EntryLines lines(tools, m_CommaNames, m_PosLabels, stored[i]);
     for (const xmlNode* sense : Children(entries[i], "sense")) lines.AddSense(sense);
-    lines.AppendTo(m_Lines, m_LineCount, m_Refused);
+    lines.AppendTo(
+        [this, entry](std::string line, std::string key, std::string framed) {
+          m_Written.push_back({entry, std::move(line), std::move(key), std::move(framed)});
+        },
+        m_Refused);
   }
+  JoinLines();
   return Outcome::kAdded;
+}
+
+void CTaggedListWriter::JoinLines() {
+  m_Lines.clear();
+  m_LineCount = 0;
+  for (const Line& line : m_Written) {
+    m_Lines += line.text;
+    m_Lines += '\n';
+    ++m_LineCount;
+  }
+}
+
+std::string CTaggedListWriter::LinesToCheck(std::vector<CString>& headwords) const {
+  headwords.clear();
+  if (m_Settled) return {};
+  std::size_t last = static_cast<std::size_t>(-1);
+  for (const Line& line : m_Written) {
+    if (line.entry != last) headwords.push_back(m_Headwords[line.entry]);
+    last = line.entry;
+  }
+  return m_Lines;
+}
+
+long CTaggedListWriter::KeepWhatComesBack(std::string_view back) {
+  // What came back: per headword as shown, the keys of its translations (as many as came).
+  std::map<std::string, std::multiset<std::string>> cameBack;
+  if (!back.empty() && !HasDocumentType(back)) {
+    const std::string utf8 = ReadableUtf8(back);
+    const std::unique_ptr<xmlDoc, DocFree> doc(
+        xmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8",
+                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    const xmlNode* root = doc != nullptr ? xmlDocGetRootElement(doc.get()) : nullptr;
+    if (root != nullptr && Named(root, "dict") && doc->intSubset == nullptr) {
+      for (const xmlNode* entry : Children(root, "entry")) {
+        const xmlNode* lemma = FirstChild(entry, "sourcelemma");
+        std::multiset<std::string>& keys =
+            cameBack[lemma != nullptr ? TextOf(lemma).str() : std::string()];
+        for (const xmlNode* sense : Children(entry, "sense")) {
+          const std::string senseKey = Canonical(sense);
+          for (const xmlNode* trans : Children(sense, "trans"))
+            if (FirstChild(trans, "targetlemma") != nullptr)
+              keys.insert(senseKey + '\x01' + Canonical(trans));
+        }
+      }
+    }
+  }
+  // What one entry derives may depend on others (a compound takes the gender of its last
+  // part when the dictionary holds it), so after any change the whole list is checked again.
+  bool changed = false;
+  std::vector<Line> kept;
+  long refused = 0;
+  for (Line& line : m_Written) {
+    std::multiset<std::string>& keys = cameBack[m_Shown[line.entry].str()];
+    const auto found = keys.find(line.key);
+    if (found != keys.end()) {
+      keys.erase(found);
+      kept.push_back(std::move(line));
+      continue;
+    }
+    // Written with its frames, it may come back the same: checked again so.
+    changed = true;
+    if (!line.framed.empty()) {
+      line.text = std::move(line.framed);
+      line.framed.clear();
+      kept.push_back(std::move(line));
+      continue;
+    }
+    const std::size_t target = line.text.find(layout::TagOf(layout::kTargetField));
+    const std::size_t end = line.text.find(layout::TagOf(layout::kPosField));
+    const std::size_t from = target + layout::TagOf(layout::kTargetField).size();
+    m_Refused.push_back({m_Headwords[line.entry],
+                         CString(target == std::string::npos || end == std::string::npos
+                                     ? std::string()
+                                     : line.text.substr(from, end - from)),
+                         Refusal::kNotRoundTrippable});
+    ++refused;
+  }
+  m_Settled = !changed;
+  m_Written = std::move(kept);
+  JoinLines();
+  return refused;
 }

@@ -25,8 +25,11 @@
 //     with one of ([<;,:!?) or would cut (its length limits),
 //   - a part of speech without a code of the layout, or a translation's differing from its
 //     sense's; subject areas on the headword's side; a sense without translations;
-//   - a translation that the import would take for a duplicate of an earlier line.
-// Everything else of an entry (inflection, syntax, regions, ...) the import derives anew.
+//   - a translation that the import would take for a duplicate of an earlier line,
+//   - a translation the import gives back otherwise (LinesToCheck, KeepWhatComesBack): the
+//     import derives everything else of an entry (inflection, syntax, complements, ...)
+//     anew from the fields, so a phrasal verb's particle, a reflexive verb's frame, a
+//     noun's complement or a region comes back only where the derivation gives it again.
 //
 // Lines of an entry: by part of speech, then by source description (a sense without one
 // first), each sense's translations in the export's order. So the lines do not depend on
@@ -68,6 +71,7 @@ class WF_EXPORT CTaggedListWriter {
     kHeadwordAreas,
     kNoTranslation,
     kDuplicate,
+    kNotRoundTrippable,  // imported back, the translation or its sense came out otherwise
   };
   struct Refused {
     CString headword;
@@ -91,6 +95,19 @@ class WF_EXPORT CTaggedListWriter {
   Outcome AddExport(std::string_view xml, const std::vector<CString>& stored);
 
   const std::string& Lines() const { return m_Lines; }
+
+  // The check that the lines give back the same entries. LinesToCheck: all lines with their
+  // stored headwords, until a check found them all coming back (then nothing); the caller
+  // imports them into an empty dictionary and builds that dictionary's XML export of those
+  // headwords (ImportedBackXml), which KeepWhatComesBack compares translation by
+  // translation, each with its sense, ids and numbers aside. A line whose translation came
+  // back otherwise is tried once more with its frames written out (the source and target
+  // with their complements, "sich anziehen", "auf jdn./etw. warten") where it has them, and
+  // else refused (kNotRoundTrippable) and left out of Lines(). As one entry's derivation can
+  // depend on others, any change makes the whole list be checked again. Answers the number
+  // of lines refused.
+  std::string LinesToCheck(std::vector<CString>& headwords) const;
+  long KeepWhatComesBack(std::string_view back);
   long LineCount() const { return m_LineCount; }
   const std::vector<Refused>& Refusals() const { return m_Refused; }
   // The stored headwords of the entries read, in the export's order.
@@ -101,6 +118,18 @@ class WF_EXPORT CTaggedListWriter {
  private:
   std::vector<CString> m_CommaNames;
   std::vector<std::pair<CString, int>> m_PosLabels;  // in every interface language
+  // A line written, with what it must give back: its sense and translation as the export
+  // showed them (ids and numbers aside), and the entry's headword as shown.
+  struct Line {
+    std::size_t entry;  // index into m_Headwords
+    std::string text;
+    std::string key;
+    std::string framed;  // the line with the frames, tried when `text` does not come back
+  };
+  bool m_Settled = false;  // the lines as they stand came back the same
+  std::vector<Line> m_Written;
+  std::vector<CString> m_Shown;  // per entry, its headword as the export shows it
+  void JoinLines();
   std::string m_Lines;
   long m_LineCount = 0;
   std::vector<Refused> m_Refused;

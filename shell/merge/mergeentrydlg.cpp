@@ -199,6 +199,10 @@ const char* SkipReasonText(SkippedHeadword::Reason reason) {
       return "the change could not be committed";
     case SkippedHeadword::Reason::NoModel:
       return "the entry could not be loaded";
+    case SkippedHeadword::Reason::SourceLocked:
+      return "locked by another user in the source dictionary";
+    case SkippedHeadword::Reason::SourceNotLoaded:
+      return "its entry in the source dictionary could not be loaded";
   }
   return "skipped";
 }
@@ -234,6 +238,16 @@ void CMergeEntryDlg::OnHandleHeadword() {
     int sourceResult = 0;
     m_pSource =
         std::make_unique<CEditLemma>(m_LanguagePair, m_SourceDict, word.data(), &sourceResult);
+    // A source entry that did not load (or loaded without a sense: a damaged record) has
+    // nothing to give: taking it would only delete the target's senses. Both are left as
+    // they are.
+    if (sourceResult != LEX_OK || m_pSource->GetSenseCount() == 0) {
+      DropModels();
+      Skip(sourceResult == kLockedResult ? SkippedHeadword::Reason::SourceLocked
+                                         : SkippedHeadword::Reason::SourceNotLoaded);
+      NextHeadword(WalkEnd::kCancel);
+      return;
+    }
     if (m_pRenameMap != nullptr && !m_pRenameMap->IsEmpty())
       m_pSource->RenameSubjectAreas(m_pRenameMap);
     DictBeginTransaction(m_Handle, m_TargetDict);
@@ -244,7 +258,7 @@ void CMergeEntryDlg::OnHandleHeadword() {
     DictAbortTransaction(m_Handle, m_TargetDict);
     DropModels();
     Skip(SkippedHeadword::Reason::NoModel);
-    NextHeadword();
+    NextHeadword(WalkEnd::kCancel);
     return;
   }
   if (result == kLockedResult) {
@@ -252,7 +266,7 @@ void CMergeEntryDlg::OnHandleHeadword() {
     ShowMessageEx(m_hWnd, kLocked + m_StringOffset, MB_ICONINFORMATION);
     DropModels();
     Skip(SkippedHeadword::Reason::Locked);
-    NextHeadword();
+    NextHeadword(WalkEnd::kCancel);
     return;
   }
   if (manual) {
@@ -262,7 +276,7 @@ void CMergeEntryDlg::OnHandleHeadword() {
   if (exists && (m_Mode & 16) != 0) {
     DictAbortTransaction(m_Handle, m_TargetDict);
     DropModels();
-    NextHeadword();
+    NextHeadword(WalkEnd::kCancel);
     return;
   }
   HandleAutomatically(exists);
@@ -297,7 +311,7 @@ void CMergeEntryDlg::HandleAutomatically(bool exists) {
     if ((m_Mode & 8) == 0) {
       DictEndTransaction(m_Handle, m_TargetDict);
       DropModels();
-      NextHeadword();
+      NextHeadword(WalkEnd::kCancel);
       return;
     }
     rc = StoreWithRetry(&DeleteAndSave, 0, 0);
@@ -312,7 +326,7 @@ void CMergeEntryDlg::HandleAutomatically(bool exists) {
     Skip(FailedStore(rc));
   }
   DropModels();
-  NextHeadword();
+  NextHeadword(WalkEnd::kCancel);
 }
 
 void CMergeEntryDlg::ShowForManual() {
@@ -335,36 +349,26 @@ void CMergeEntryDlg::RenderTarget() {
                     m_StringOffset);
 }
 
-void CMergeEntryDlg::NextHeadword() {
+void CMergeEntryDlg::NextHeadword(WalkEnd end) {
   ++m_Position;
-  char index[LEX_MAX_INDEX] = {};
+  // Stepping reads no lemma index, so it takes no lock: an entry another user holds is
+  // stepped over like any other.
   char word[LEX_MAX_HEADWORD] = {};
-  if (DictGetLemmaIndexes(m_Handle, m_SourceDict, m_Headword, LEX_MODE_EXACT, index, word) ==
+  if (DictGetLemmaIndexes(m_Handle, m_SourceDict, m_Headword, LEX_MODE_EXACT, nullptr, word) ==
           LEX_OK &&
-      DictGetNextLemmaIndexes(m_Handle, m_SourceDict, index, word) == LEX_OK) {
+      DictGetNextLemmaIndexes(m_Handle, m_SourceDict, nullptr, word) == LEX_OK) {
     m_Headword = word;
     PumpMessages();
     if (!HasEnded() && m_hWnd != nullptr) PostMessage(WM_COMMAND, kNextHeadword, 0);
     return;
   }
   if (MergeProgressHook hook = GetMergeProgressHookState()) hook(m_Position, m_EntryCount);
-  if (!HasEnded() && m_hWnd != nullptr) PostMessage(WM_COMMAND, IDCANCEL, 0);
-}
-
-void CMergeEntryDlg::FinishOrNext() {
-  // After a person's decision: the next headword, or the end of the walk.
-  ++m_Position;
-  char index[LEX_MAX_INDEX] = {};
-  char word[LEX_MAX_HEADWORD] = {};
-  if (DictGetLemmaIndexes(m_Handle, m_SourceDict, m_Headword, LEX_MODE_EXACT, index, word) ==
-          LEX_OK &&
-      DictGetNextLemmaIndexes(m_Handle, m_SourceDict, index, word) == LEX_OK) {
-    m_Headword = word;
-    PostMessage(WM_COMMAND, kNextHeadword, 0);
+  if (HasEnded() || m_hWnd == nullptr) return;
+  if (end == WalkEnd::kCancel) {
+    PostMessage(WM_COMMAND, IDCANCEL, 0);
     return;
   }
   EndBulk();
-  if (MergeProgressHook hook = GetMergeProgressHookState()) hook(m_Position, m_EntryCount);
   ShowMessageEx(m_hWnd, kCompleted + m_StringOffset, MB_ICONINFORMATION);
   EndDialog(IDOK);
 }
@@ -385,7 +389,7 @@ void CMergeEntryDlg::OnOK() {
   }
   DropModels();
   ClearViews();
-  FinishOrNext();
+  NextHeadword(WalkEnd::kCompleted);
 }
 
 void CMergeEntryDlg::OnEdit() {
@@ -401,7 +405,7 @@ void CMergeEntryDlg::OnEdit() {
     Skip(SkippedHeadword::Reason::NotCommitted);
   DropModels();
   ClearViews();
-  FinishOrNext();
+  NextHeadword(WalkEnd::kCompleted);
 }
 
 void CMergeEntryDlg::OnIgnore() {
@@ -410,7 +414,7 @@ void CMergeEntryDlg::OnIgnore() {
   DictAbortTransaction(m_Handle, m_TargetDict);
   DropModels();
   ClearViews();
-  FinishOrNext();
+  NextHeadword(WalkEnd::kCompleted);
 }
 
 void CMergeEntryDlg::OnCancel() {

@@ -15,7 +15,9 @@
 // - Edit ending with anything but OK keeps the transaction open for Save, Ignore or
 //   Cancel; the entry dialog works on the target model, which keeps its headword.
 // - Headwords left as they were (locked, too many heads, store given up, no model) are
-//   listed for the caller (SkippedHeadwords).
+//   listed for the caller (SkippedHeadwords). A source entry that does not load (another
+//   user holds it, say) is one of them: the target keeps its senses rather than taking
+//   nothing in their place. The walk steps on without locking the headword it leaves.
 // - Headwords handled automatically commit without syncing the dictionary's log (bulk
 //   durability), still one transaction each: a killed process loses nothing committed, a
 //   power cut at most the last headwords. Before a person decides a headword and when the
@@ -36,11 +38,13 @@ class CEntryTextView;
 // A headword the walk left as it was, and why.
 struct SkippedHeadword {
   enum class Reason {
-    Locked,        // another user holds the entry (result 24)
-    TooManyHeads,  // result 20: too many entries with the same head
-    StoreGivenUp,  // a store failed and the person gave up (Cancel on Retry)
-    NotCommitted,  // the headword's transaction did not commit
-    NoModel,       // an entry model could not be made
+    Locked,           // another user holds the entry (result 24)
+    TooManyHeads,     // result 20: too many entries with the same head
+    StoreGivenUp,     // a store failed and the person gave up (Cancel on Retry)
+    NotCommitted,     // the headword's transaction did not commit
+    NoModel,          // an entry model could not be made
+    SourceLocked,     // another user holds the source's entry (result 24)
+    SourceNotLoaded,  // the source's entry did not load for another reason
   };
   CString headword;
   Reason reason;
@@ -136,8 +140,11 @@ class WF_EXPORT CMergeEntryDlg : public CDialog {
   int StoreWithRetry(int (*store)(CEditLemma&, int, int), int from, int to);
   // The skip reason of a store's result that was not 0.
   static SkippedHeadword::Reason FailedStore(int rc);
-  void NextHeadword();
-  void FinishOrNext();
+  // How a walk that has no further headword ends: posting Cancel (the automatic path and
+  // the skips), or with message 405 and OK (after a person's decision).
+  enum class WalkEnd { kCancel, kCompleted };
+  // The next headword's handling is posted, or the walk ends as `end` says.
+  void NextHeadword(WalkEnd end);
   // Bulk durability of the target on or off; off syncs what the bulk commits wrote.
   void SetBulk(bool on);
   void EndBulk();

@@ -3,6 +3,11 @@
 // it writes are read back byte for byte.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <fstream>
+#include <set>
 
 #include <filesystem>
 #include <string>
@@ -219,6 +224,54 @@ TEST_F(ExportDialogTest, XmlExportWritesEveryHeadwordWithTheStyleSheet) {
   ASSERT_EQ(win::ShellExecuteCalls().size(), 1u);
   EXPECT_EQ(win::ShellExecuteCalls()[0].file, path);
   EXPECT_EQ(win::ShellExecuteCalls()[0].operation, "open");
+}
+
+// The XML goes to a scratch file beside the output, which replaces it only when whole: a
+// write that fails (here the process may write no file beyond 64 KB) leaves the old file
+// as it was and no scratch behind, and is reported.
+TEST_F(ExportDialogTest, AWriteThatFailsLeavesTheOldFileAndNoScratch) {
+  for (const char* word : {"Baum", "Haus", "Zug"}) Store(kActive, word, kNoun, {"x"});
+  MemolexSetEntryWriter([](const CString& headword, const MemolexSettings&) {
+    return std::optional<CString>(
+        CString("<entry>" + headword.str() + std::string(40000, 'x') + "</entry>"));
+  });
+  const std::string path = temp_.Native("out.xml");
+  { std::ofstream(path) << "old"; }
+  const auto files = [&] {
+    std::set<std::string> names;
+    for (const auto& item : std::filesystem::directory_iterator(temp_.Native("")))
+      names.insert(item.path().filename().string());
+    return names;
+  };
+  const std::set<std::string> before = files();
+  CExportDlg& dialog = Open();
+  UiDriver::Current().ExpectDialog(CExportOptionsDlg::kTemplate,
+                                   [](DialogPlayer& p) { p.Click(IDOK); });
+  UiDriver::Current().ExpectFileDialog(path);
+  UiDriver::Current().ExpectMessageBox(IDOK);
+  rlimit previous{};
+  getrlimit(RLIMIT_FSIZE, &previous);
+  rlimit small = previous;
+  small.rlim_cur = 64 * 1024;
+  const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  DialogPlayer player(dialog);
+  player.Click(CExportDlg::kFile);
+  player.Pump();
+  setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, handler);
+  EXPECT_NE(dialog.GetWrittenState(), 1);
+  EXPECT_TRUE(ReadFile(path) == "old");  // not the start of the new text
+  EXPECT_EQ(files(), before);
+  // Written whole, it takes the old file's place.
+  UiDriver::Current().ExpectDialog(CExportOptionsDlg::kTemplate,
+                                   [](DialogPlayer& p) { p.Click(IDOK); });
+  UiDriver::Current().ExpectFileDialog(path);
+  player.Click(CExportDlg::kFile);
+  player.Pump();
+  EXPECT_EQ(dialog.GetWrittenState(), 1);
+  EXPECT_NE(ReadFile(path).find("<entry>Zug"), std::string::npos);
+  EXPECT_EQ(files(), before);
 }
 
 // A file of a dictionary the engine holds open (by any spelling, or a companion of it) is

@@ -52,6 +52,37 @@ TEST_F(MergeTest, ModeTwelveReplacesExistingAndCopiesNewEntries) {
   EXPECT_EQ(Snapshot(kSystem, {"Haus"}), systemBefore);
 }
 
+// A source headword whose record names a part that is not there loads without a sense:
+// taking it would leave your entry empty. It is skipped and named; the walk goes on.
+TEST_F(MergeTest, ASourceEntryThatDoesNotLoadLeavesYoursAsItWas) {
+  Store(kActive, "Haus", kNoun, {"house"});
+  const std::string source = MakeSource(
+      "source.lxd",
+      {{"Abend", kNoun, {"evening"}}, {"Haus", kNoun, {"home"}}, {"Katze", kNoun, {"cat"}}});
+  ASSERT_EQ(LexAttachDictionary(handle_, kScratch, source.c_str(), LEX_OPEN_WRITE), 0);
+  ASSERT_EQ(DictUpdateLemmaIndexes(handle_, kScratch, "Haus",
+                                   "nirgends\x01"
+                                   "1"),
+            0);
+  ASSERT_EQ(DictCloseDBEx(handle_, kScratch), 0);
+  std::vector<SkippedHeadword> skipped;
+  UiDriver::Current().ExpectDialog(CMergeDlg::kTemplate, [&](DialogPlayer& p) {
+    auto* merge = dynamic_cast<CMergeDlg*>(CWnd::FromHandlePermanent(p.Hwnd()));
+    p.Type(CMergeDlg::kSourceEdit, source);
+    p.Check(CMergeDlg::kNoEntries);
+    p.Check(CMergeDlg::kAlwaysTakeSource);
+    p.Click(IDOK);
+    if (merge != nullptr) skipped = merge->SkippedHeadwords();
+  });
+  UiDriver::Current().ExpectMessageBox(IDOK, kCompleted);
+  EXPECT_EQ(StartMergeDlg(Handle(), nullptr), 0);
+  EXPECT_EQ(Fingerprint(kActive, "Haus"), "1:house; ");
+  EXPECT_EQ(Fingerprint(kActive, "Katze"), "1:cat; ");
+  EXPECT_EQ(
+      skipped,
+      (std::vector<SkippedHeadword>{{CString("Haus"), SkippedHeadword::Reason::SourceNotLoaded}}));
+}
+
 // Answers every box as a person who gives up stores: Cancel on Retry/Cancel, No on
 // questions, OK otherwise; counts them by text.
 class GivingUp : public UiResponder {

@@ -1,6 +1,7 @@
 #include "platform/hostlibs/memolex/memolex.h"
 
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -70,17 +71,16 @@ void XMLSetUp(int interfaceLanguage, int languagePair, int sourceMask, int targe
                                    dictionaryHandle,  dictionarySelector, option,     value};
 }
 
-int XMLBuild(const CStringList* headwords, CString* result) {
-  if (result == nullptr) return -1;
+int XMLBuildInto(const CStringList* headwords, const MemolexSink& sink) {
   State& state = TheState();
   const std::lock_guard guard(state.lock);
   // Copies: a writer that calls back in may change the state under this build.
   const MemolexSettings settings = state.settings;
   const MemolexEntryWriter writer = state.writer;
 
-  CString body;
   std::vector<CString> unknown;
   std::vector<CString> failed;
+  bool started = false;
   if (headwords != nullptr) {
     POSITION pos = headwords->GetHeadPosition();
     while (pos != nullptr) {
@@ -88,8 +88,16 @@ int XMLBuild(const CStringList* headwords, CString* result) {
       CString entry;
       switch (WriteEntry(writer, headword, settings, entry)) {
         case Outcome::kWritten:
-          body += entry;
-          if (entry.IsEmpty() || entry[entry.GetLength() - 1] != '\n') body += '\n';
+          if (!started) {
+            std::string head =
+                "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<dict xml:lang=\"";
+            head += LanguageCode(settings.interfaceLanguage);
+            head += "\">\n";
+            if (!sink(head)) return -1;
+            started = true;
+          }
+          if (entry.IsEmpty() || entry[entry.GetLength() - 1] != '\n') entry += '\n';
+          if (!sink(entry.view())) return -1;
           break;
         case Outcome::kUnknown:
           unknown.push_back(headword);
@@ -100,23 +108,24 @@ int XMLBuild(const CStringList* headwords, CString* result) {
       }
     }
   }
-
-  CString document;
-  if (!body.IsEmpty()) {
-    document = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<dict xml:lang=\"";
-    document += LanguageCode(settings.interfaceLanguage);
-    document += "\">\n";
-    document += body;
-    document += "</dict>\n";
-  }
-  // Everything is built before the state changes, so a failure above leaves the last
-  // build's unknown list as it was.
-  *result = std::move(document);
+  if (started && !sink("</dict>\n")) return -1;
+  // The lists change only once the whole document was handed out.
   state.unknown.RemoveAll();
   for (const CString& word : unknown) state.unknown.AddTail(word);
   state.failed.RemoveAll();
   for (const CString& word : failed) state.failed.AddTail(word);
   return static_cast<int>(failed.size());
+}
+
+int XMLBuild(const CStringList* headwords, CString* result) {
+  if (result == nullptr) return -1;
+  std::string document;
+  const int failed = XMLBuildInto(headwords, [&document](std::string_view piece) {
+    document += piece;
+    return true;
+  });
+  *result = CString(std::move(document));
+  return failed;
 }
 
 int XMLGetUnknownWords(CStringList** list) {

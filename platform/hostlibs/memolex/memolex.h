@@ -35,6 +35,7 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "platform/classlib/clist.h"
 #include "platform/classlib/cstring.h"
@@ -64,6 +65,15 @@ void XMLSetUp(int interfaceLanguage, int languagePair, int sourceMask, int targe
 // writer failed for (0 when every word was written or found unknown); a null result
 // answers -1 and builds nothing (the unknown list of the last build stays).
 int XMLBuild(const CStringList* headwords, CString* result);
+
+// The same build handed to a sink piece by piece instead of built in memory: the
+// declaration with the root's start tag (only once an entry is written), each entry with
+// its line end, the root's end tag. Joined, the pieces are the text XMLBuild gives, and no
+// piece holds more than one entry, so a document of any size costs the memory of one entry.
+// A sink answers false to stop the build: it then answers -1, hands out no further piece,
+// and the lists of the last build stay. Otherwise as XMLBuild.
+using MemolexSink = std::function<bool(std::string_view piece)>;
+int XMLBuildInto(const CStringList* headwords, const MemolexSink& sink);
 
 // Points *list at the unknown list of the last build (empty before the first). The list
 // belongs to the library and stays valid; its content is that of the last build until the

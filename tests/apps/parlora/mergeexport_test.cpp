@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/hostlibs/lexstore/lexstore.h"
@@ -97,6 +98,48 @@ TEST(ParloraMerge, SkippedHeadwordsAreNamedWithTheirReason) {
       std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("Your dictionary holds 343 entries"), std::string::npos) << run.out;
+}
+
+// A source entry another process holds does not load: it is skipped and named, your entry
+// keeps its senses (taking "nothing" would delete them), and the walk steps over it without
+// a lock of its own, so the headwords after it are merged.
+TEST(ParloraMerge, ASourceEntryHeldByAnotherProcessIsSkippedAndYoursKept) {
+  ParloraRunner parlora;
+  std::ofstream(parlora.Path("source.txt"))
+      << "Abendrot@@@sunset\nGartenhaus@@@summerhouse\nZebra@@@zebra\n";
+  std::ofstream(parlora.Path("mine.txt"))
+      << "Gartenhaus@@@shed@@@n@@@@@@Schuppen\nGartenhaus@@@gazebo@@@n@@@@@@Pavillon\n";
+  for (const char* name : {"source", "mine"}) {
+    const auto made = parlora.Run({"import", parlora.Path(std::string(name) + ".txt"), "--dict",
+                                   parlora.Path(std::string(name) + ".de"), "--run"},
+                                  "no\n");
+    ASSERT_EQ(made.status, 0) << made.err;
+  }
+  const std::string source = parlora.Path("source.de");
+  const std::string mine = parlora.Path("mine.de");
+  long other = 0;
+  ASSERT_EQ(LexCreateSession(&other), 0);
+  ASSERT_EQ(LexAttachDictionary(other, LEX_DICT_ACTIVE, source.c_str(), LEX_OPEN_WRITE), 0);
+  ASSERT_EQ(DictBeginTransaction(other, LEX_DICT_ACTIVE), 0);
+  char index[LEX_MAX_INDEX] = {};
+  ASSERT_EQ(
+      DictGetLemmaIndexes(other, LEX_DICT_ACTIVE, "Gartenhaus", LEX_MODE_EXACT, index, nullptr), 0);
+  const auto run =
+      parlora.Run({"--user-dict", mine, "merge", source, "--mode", "take-source", "--run"});
+  DictAbortTransaction(other, LEX_DICT_ACTIVE);
+  LexCloseSession(other);
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(
+      run.out.find("Skipped 1 headword, left as they were:\n  Gartenhaus: locked by another user"),
+      std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("Your dictionary holds 3 entries"), std::string::npos) << run.out;
+  const auto kept = parlora.Run({"--user-dict", mine, "look", "Gartenhaus"});
+  EXPECT_NE(kept.out.find("shed"), std::string::npos) << kept.out;
+  EXPECT_NE(kept.out.find("gazebo"), std::string::npos) << kept.out;
+  EXPECT_EQ(kept.out.find("summerhouse"), std::string::npos) << kept.out;
+  const auto zebra = parlora.Run({"--user-dict", mine, "look", "Zebra"});
+  EXPECT_NE(zebra.out.find("zebra"), std::string::npos) << zebra.out;
 }
 
 TEST(ParloraMerge, RefusalsAreShownAndChangeNothing) {

@@ -3,6 +3,10 @@
 // carry listed on standard error; and the spelling dictionaries of both.
 
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <filesystem>
@@ -210,6 +214,99 @@ TEST(ParloraWordListExport, HeadwordsThatShowAlikeComeBackAsTheyWereStored) {
     const RunResult back = parlora.Run({"--user-dict", parlora.Path("d2.lxd"), "words", headword});
     EXPECT_EQ(own.status, 0) << headword << ": " << own.err;
     EXPECT_EQ(back.out, own.out) << headword;
+  }
+}
+
+// Every translation of an entry as the XML export shows it, ids and numbers aside, with
+// its sense (the sense's own fields without its translations): "headword|sense|translation".
+std::multiset<std::string> Translations(const std::string& path) {
+  std::multiset<std::string> out;
+  const std::string text = ReadFile(path);
+  xmlDoc* doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+                              XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  if (doc == nullptr) return out;
+  const auto named = [](const xmlNode* node, const char* name) {
+    return node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, BAD_CAST name) == 0;
+  };
+  const auto dump = [&](const xmlNode* node) {
+    xmlNode* copy = xmlCopyNode(const_cast<xmlNode*>(node), 1);
+    xmlUnsetProp(copy, BAD_CAST "sid");
+    xmlUnsetProp(copy, BAD_CAST "tid");
+    for (xmlNode* child = copy->children; child != nullptr;) {
+      xmlNode* next = child->next;
+      if (named(child, "entryid") || named(child, "trans")) {
+        xmlUnlinkNode(child);
+        xmlFreeNode(child);
+      }
+      child = next;
+    }
+    xmlBuffer* buffer = xmlBufferCreate();
+    xmlNodeDump(buffer, doc, copy, 0, 0);
+    std::string result(reinterpret_cast<const char*>(xmlBufferContent(buffer)));
+    xmlBufferFree(buffer);
+    xmlFreeNode(copy);
+    return result;
+  };
+  for (const xmlNode* entry = xmlDocGetRootElement(doc)->children; entry != nullptr;
+       entry = entry->next) {
+    if (!named(entry, "entry")) continue;
+    std::string headword;
+    for (const xmlNode* sense = entry->children; sense != nullptr; sense = sense->next) {
+      if (named(sense, "sourcelemma")) headword = dump(sense);
+      if (!named(sense, "sense")) continue;
+      const std::string own = dump(sense);
+      for (const xmlNode* trans = sense->children; trans != nullptr; trans = trans->next)
+        if (named(trans, "trans")) out.insert(headword + "|" + own + "|" + dump(trans));
+    }
+  }
+  xmlFreeDoc(doc);
+  return out;
+}
+
+// The round trip changes nothing silently: a dictionary with particle verbs, reflexive
+// verbs, verbs with prepositional objects, regions and nouns with complements (the demo
+// dictionary and two nouns merged into it), written as a word list and imported into an
+// empty dictionary, gives back every translation the list holds exactly as the XML export
+// showed it; what would come back otherwise is named as not round-trippable instead.
+TEST(ParloraWordListExport, EveryTranslationWrittenComesBackTheSame) {
+  const ParloraRunner parlora;
+  std::filesystem::copy_file(PARLORA_DEMO_DICTIONARY, parlora.Path("d1.lxd"));
+  WriteList(parlora.Path("nouns.txt"),
+            "Angst vor etw.@@@fear of sth.@@@n\nInteresse an etw.@@@interest in sth.@@@n\n");
+  ImportList(parlora, parlora.Path("nouns.txt"), "nouns.lxd");
+  const RunResult merged =
+      parlora.Run({"--user-dict", parlora.Path("d1.lxd"), "merge", parlora.Path("nouns.lxd"),
+                   "--mode", "take-source", "--run"});
+  ASSERT_EQ(merged.status, 0) << merged.err;
+
+  const RunResult first =
+      ExportDictionary(parlora, "d1.lxd", {"--wordlist", parlora.Path("w1.txt")});
+  EXPECT_EQ(first.status, 1);
+  // A particle verb whose frame the import derives otherwise, and a region, are named.
+  for (const char* named :
+       {"aufstehen / get up: not round-trippable", "Aufzug / elevator: not round-trippable"})
+    EXPECT_NE(first.err.find(named), std::string::npos) << named << "\n" << first.err;
+  const std::string lines = ReadFile(parlora.Path("w1.txt"));
+  // A reflexive verb is written with its frame, which the import reads back into the same.
+  EXPECT_NE(lines.find("<SourceTerm>sich anziehen<TargetTerm>get dressed"), std::string::npos);
+  EXPECT_EQ(PartFiles(parlora), std::set<std::string>{});
+
+  ImportList(parlora, parlora.Path("w1.txt"), "d2.lxd");
+  for (const char* name : {"d1", "d2"})
+    ASSERT_EQ(ExportDictionary(parlora, std::string(name) + ".lxd",
+                               {"--xml", parlora.Path(std::string(name) + ".xml")})
+                  .status,
+              0);
+  const std::multiset<std::string> own = Translations(parlora.Path("d1.xml"));
+  const std::multiset<std::string> back = Translations(parlora.Path("d2.xml"));
+  EXPECT_EQ(back.size(), static_cast<std::size_t>(std::count(lines.begin(), lines.end(), '\n')));
+  for (const std::string& translation : back)
+    EXPECT_TRUE(own.count(translation) > 0) << "changed on the way: " << translation;
+  for (const char* kept :
+       {"<sourcelemma>anziehen</sourcelemma>|", "<sourcelemma>Angst</sourcelemma>|"}) {
+    const bool found = std::any_of(back.begin(), back.end(),
+                                   [&](const std::string& t) { return t.rfind(kept, 0) == 0; });
+    EXPECT_TRUE(found) << kept;
   }
 }
 

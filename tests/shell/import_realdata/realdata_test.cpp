@@ -69,8 +69,34 @@ class RealDataTest : public importtest::ImportTest {
     long read = 0;
     long imported = 0;
     long duplicates = 0;
+    long errors = 0;
     std::vector<std::string> headwords;
+    std::vector<bool> kept;  // per line: stored, or a duplicate of a stored one
   };
+
+  // Whether the dictionary holds the line's translation: under the source, or under what
+  // the edit model filed the source as. The word classes keep articles, particles and
+  // complements ("the", "on", "sth.") in fields of their own, so the stored lemma is the
+  // target without them: its last word is one of the target's.
+  bool Holds(const Triple& line, const std::vector<std::string>& headwords, std::string& have) {
+    const auto& [source, pos, target] = line;
+    bool found = false;
+    const auto search = [&](const std::string& headword) {
+      for (const importtest::Stored& s : Entry(headword.c_str())) {
+        const std::string last = s.translation.substr(s.translation.rfind(' ') + 1);
+        found = found ||
+                (s.pos == pos && (" " + target + " ").find(" " + last + " ") != std::string::npos);
+        have += std::to_string(s.pos) + ":" + s.translation + "; ";
+      }
+    };
+    search(source);
+    // A German verb's or adjective's complements ("zu etw. hinstreben") become items of its
+    // frame, and the entry is filed under what is left of the source.
+    for (std::size_t h = 0; !found && h < headwords.size(); ++h) {
+      if (headwords[h] != source && IsFiledFormOf(headwords[h], source)) search(headwords[h]);
+    }
+    return found;
+  }
 
   Run ImportLayout(const std::vector<freedict::Translation>& all, freedict::Layout layout,
                    const std::string& name) {
@@ -110,34 +136,17 @@ class RealDataTest : public importtest::ImportTest {
     long duplicates = 0;
     long errors = 0;
     std::set<Triple> seen;
+    run.kept.assign(triples.size(), false);
     for (std::size_t i = 0; i < protocol.size() && i < triples.size(); ++i) {
       const ProtocolLine& p = protocol[i];
+      run.kept[i] = p.status == "Im W\xf6rterbuch gespeichert" ||
+                    (p.status == "***Duplikat gefunden" && p.note.empty());
       if (p.status == "Im W\xf6rterbuch gespeichert") {
         ++stored;
         // Every 7th stored line (of those not shortened) is looked up in the dictionary.
         if (p.note.empty() && stored % 7 == 0) {
-          const auto& [source, pos, target] = triples[i];
-          // The word classes keep articles, particles and complements ("the", "on",
-          // "sth.") in fields of their own, so the stored lemma is the target without
-          // them: its last word is one of the target's.
-          bool found = false;
           std::string have;
-          const auto search = [&](const std::string& headword) {
-            for (const importtest::Stored& s : Entry(headword.c_str())) {
-              const std::string last = s.translation.substr(s.translation.rfind(' ') + 1);
-              found = found || (s.pos == pos &&
-                                (" " + target + " ").find(" " + last + " ") != std::string::npos);
-              have += std::to_string(s.pos) + ":" + s.translation + "; ";
-            }
-          };
-          search(source);
-          // A German verb's or adjective's complements ("zu etw. hinstreben") become items of
-          // its frame, and the entry is filed under what is left of the source.
-          for (std::size_t h = 0; !found && h < run.headwords.size(); ++h) {
-            if (run.headwords[h] != source && IsFiledFormOf(run.headwords[h], source))
-              search(run.headwords[h]);
-          }
-          EXPECT_TRUE(found) << p.line << " has " << have;
+          EXPECT_TRUE(Holds(triples[i], run.headwords, have)) << p.line << " has " << have;
         }
       } else if (p.status == "***Duplikat gefunden") {
         ++duplicates;
@@ -151,6 +160,7 @@ class RealDataTest : public importtest::ImportTest {
     EXPECT_EQ(stored, run.imported);
     EXPECT_EQ(duplicates, run.duplicates);
     EXPECT_EQ(run.read, run.imported + run.duplicates + errors);
+    run.errors = errors;
     return run;
   }
 };
@@ -165,6 +175,28 @@ TEST_F(RealDataTest, EveryTwentiethEntryInBothLayouts) {
   const Run separated = ImportLayout(all, freedict::Layout::Separated, "separated.de");
   const Run tagged = ImportLayout(all, freedict::Layout::Tagged, "tagged.de");
   EXPECT_GT(separated.imported, static_cast<long>(all.size()) / 2);
+  // At most 2 % of the lines are refused.
+  EXPECT_LE(separated.errors * 50, separated.read) << separated.errors << " of " << separated.read;
+  // 50 headwords spread over the list look up with every translation the source gives them
+  // (the lines refused aside, which the 2 % count).
+  std::vector<std::string> sources;
+  for (const auto& t : all)
+    if (sources.empty() || sources.back() != t.source) sources.push_back(t.source);
+  long missing = 0;
+  for (std::size_t k = 0; k < 50; ++k) {
+    const std::string& word = sources[k * sources.size() / 50];
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      if (all[i].source != word) continue;
+      if (!tagged.kept[i]) {
+        ++missing;
+        continue;
+      }
+      std::string have;
+      EXPECT_TRUE(Holds({all[i].source, all[i].pos, all[i].target}, tagged.headwords, have))
+          << word << " / " << all[i].target << " has " << have;
+    }
+  }
+  EXPECT_LE(missing, 2) << "translations of the sample refused";
   EXPECT_EQ(separated.imported, tagged.imported);
   EXPECT_EQ(separated.duplicates, tagged.duplicates);
   EXPECT_EQ(separated.headwords, tagged.headwords);

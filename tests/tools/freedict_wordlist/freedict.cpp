@@ -59,7 +59,7 @@ bool IsTranslationLine(std::string_view line) {
   return !(colon != std::string_view::npos && (blank == std::string_view::npos || colon < blank));
 }
 
-// The line without its number ("2. "), domains ("[soc.] ") and grammar tags ("<n>").
+// The line without its number ("2. ") and leading domains ("[soc.] ").
 std::string CleanLine(std::string_view line) {
   std::size_t digits = 0;
   while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
@@ -70,26 +70,19 @@ std::string CleanLine(std::string_view line) {
     if (close == std::string_view::npos) break;
     line = Trim(line.substr(close + 1));
   }
-  std::string out;
-  int angle = 0;
-  for (char c : line) {
-    if (c == '<') ++angle;
-    if (angle == 0) out += c;
-    if (c == '>' && angle > 0) --angle;
-  }
-  return std::string(Trim(out));
+  return std::string(line);
 }
 
-// Pieces divided by a comma and a blank outside parentheses (a comma without the blank
-// belongs to the text, as in "1,4-dichlorobenzene").
+// Pieces divided by a comma and a blank outside parentheses, labels and grammar tags (a
+// comma without the blank belongs to the text, as in "1,4-dichlorobenzene").
 std::vector<std::string> SplitTranslations(const std::string& line) {
   std::vector<std::string> pieces;
   std::string piece;
   int depth = 0;
   for (std::size_t i = 0; i < line.size(); ++i) {
     const char c = line[i];
-    if (c == '(') ++depth;
-    if (c == ')' && depth > 0) --depth;
+    if (c == '(' || c == '[' || c == '<') ++depth;
+    if ((c == ')' || c == ']' || c == '>') && depth > 0) --depth;
     if (c == ',' && depth == 0 && i + 1 < line.size() && line[i + 1] == ' ') {
       pieces.emplace_back(Trim(piece));
       piece.clear();
@@ -101,7 +94,66 @@ std::vector<std::string> SplitTranslations(const std::string& line) {
   return pieces;
 }
 
+std::string Joined(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    if (!out.empty()) out += ' ';
+    out += part;
+  }
+  return out;
+}
+
 }  // namespace
+
+Piece SplitPiece(std::string_view piece) {
+  // The text outside grammar tags and labels; the labels as written; an abbreviation glued
+  // to a grammar tag ("street <n>St": St) up to the piece's end.
+  std::string text;
+  std::vector<std::string> labels;
+  std::string abbreviation;
+  for (std::size_t i = 0; i < piece.size();) {
+    const char c = piece[i];
+    if (c == '<' || c == '[') {
+      const std::size_t close = piece.find(c == '<' ? '>' : ']', i);
+      if (close == std::string_view::npos) {
+        text.append(piece.substr(i));
+        break;
+      }
+      if (c == '[') labels.emplace_back(piece.substr(i, close - i + 1));
+      i = close + 1;
+      if (c == '<' && i < piece.size() && piece[i] != ' ' && piece[i] != '<' && piece[i] != '[') {
+        const std::size_t end = piece.find_first_of(" <[", i);
+        abbreviation = std::string(piece.substr(i, end - i));
+        i = end == std::string_view::npos ? piece.size() : end;
+      }
+      continue;
+    }
+    text += c;
+    ++i;
+  }
+  // Blanks that stood around a tag or label become one.
+  std::string target;
+  for (const char c : Trim(text)) {
+    if (c == ' ' && !target.empty() && target.back() == ' ') continue;
+    target += c;
+  }
+  // A closing parenthesised gloss of the text ("house (building)") is a description too.
+  std::string gloss;
+  if (!target.empty() && target.back() == ')') {
+    const std::size_t open = target.rfind('(');
+    if (open != std::string::npos && open > 0) {
+      gloss =
+          std::string(Trim(std::string_view(target).substr(open + 1, target.size() - open - 2)));
+      target = std::string(Trim(std::string_view(target).substr(0, open)));
+    }
+  }
+  // A piece that is only a pronunciation ("/ˌɛstˈeː/", after a glued abbreviation) is none.
+  if (target.size() >= 2 && target.front() == '/' && target.back() == '/') target.clear();
+  std::vector<std::string> description = {gloss, abbreviation};
+  description.insert(description.end(), labels.begin(), labels.end());
+  return {target, Joined(description)};
+}
 
 long DecodeNumber(const std::string& digits) {
   long value = 0;
@@ -182,16 +234,8 @@ std::vector<Translation> ParseEntry(const std::string& text, Counts& counts) {
     const std::string_view trimmed = Trim(line);
     if (trimmed.empty()) break;  // the translations end at the first blank line
     if (!IsTranslationLine(trimmed)) continue;
-    for (std::string piece : SplitTranslations(CleanLine(trimmed))) {
-      std::string description;
-      if (!piece.empty() && piece.back() == ')') {
-        const std::size_t gloss = piece.rfind('(');
-        if (gloss != std::string::npos && gloss > 0) {
-          description = std::string(
-              Trim(std::string_view(piece).substr(gloss + 1, piece.size() - gloss - 2)));
-          piece = std::string(Trim(std::string_view(piece).substr(0, gloss)));
-        }
-      }
+    for (const std::string& text : SplitTranslations(CleanLine(trimmed))) {
+      const auto [piece, description] = SplitPiece(text);
       if (piece.empty()) continue;
       const std::optional<std::string> target = ToCp1252(piece);
       const std::optional<std::string> gloss = ToCp1252(description);

@@ -16,11 +16,16 @@
 // outside parentheses; lines such as "Synonym:", "Note:" or "see:" are not translations.
 // Headwords "00-database-..." describe the file and are skipped.
 //
-// A translation's closing parenthesised gloss becomes the target description
-// ("house (building)" gives house and building). Entries of other parts of speech, and
+// What a translation carries beside its words goes into the target description, where the
+// import keeps it, never into the target (which the import would refuse or store wrongly):
+// its closing parenthesised gloss ("house (building)" gives house and building), labels in
+// square brackets anywhere in it ("fibre <n> [Br.]" gives fibre and [Br.]), and an
+// abbreviation glued to its grammar tag ("street <n>St,  /ˌɛstˈeː/" gives street and St;
+// the pronunciation after it is no translation). Entries of other parts of speech, and
 // headwords or translations that Windows-1252 cannot write, are skipped and counted.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace freedict {
@@ -55,6 +60,13 @@ struct Counts {
 // The headword of an entry's first line: the text before its pronunciation ("/.../") or
 // grammar ("<...>"). The index's own keys are folded (lower case, punctuation dropped).
 std::string HeadwordOf(const std::string& firstLine);
+// One comma-separated piece of a translation line as target and description (UTF-8); an
+// empty target when the piece holds no translation.
+struct Piece {
+  std::string target;
+  std::string description;
+};
+Piece SplitPiece(std::string_view piece);
 // The translations of one entry's text (the part of speech from its grammar).
 std::vector<Translation> ParseEntry(const std::string& text, Counts& counts);
 

@@ -90,6 +90,45 @@ TEST(FreedictTest, ConvertsEntriesOfTheKnownPartsOfSpeech) {
                 "<TargetTerm>house<SourceTerm>Haus<PartOfSpeech>n<TargetDescr>building"}));
 }
 
+// Labels, glued abbreviations and glosses go into the description, never into the target.
+TEST(FreedictTest, LabelsAndAbbreviationsBecomeTheDescription) {
+  struct Case {
+    const char* piece;
+    const char* target;
+    const char* description;
+  };
+  const Case cases[] = {
+      {"colour fastness <n> [Br.]", "colour fastness", "[Br.]"},
+      {"the nuts and bolts [coll.]", "the nuts and bolts", "[coll.]"},
+      {"street <n>St", "street", "St"},
+      {"avenue <n>Ave", "avenue", "Ave"},
+      {"house (building) <n>", "house", "building"},
+      {"demo <n> [coll.] [Am.]", "demo", "[coll.] [Am.]"},
+      {"wing (of a building) <n> [arch.]", "wing", "of a building [arch.]"},
+      {"/\xcb\x8c\xc9\x9bst\xcb\x88\x65\xcb\x90/", "", ""},
+      {"1,4-dichlorobenzene", "1,4-dichlorobenzene", ""},
+      {"open [label", "open [label", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.piece);
+    const freedict::Piece piece = freedict::SplitPiece(c.piece);
+    EXPECT_EQ(piece.target, c.target);
+    EXPECT_EQ(piece.description, c.description);
+  }
+  // In a whole entry: the pronunciation after a glued abbreviation is no line of its own.
+  testsupport::TempFolder temp("freedict");
+  WriteDictd(temp, {"Stra\xc3\x9f\x65 <fem, n, sg>\nstreet <n>St,  /\xcb\x8c\xc9\x9bst/ , "
+                    "road <n> [Br.] , highway <n> [Am.]\n\n"});
+  Counts counts;
+  const auto all = freedict::Convert(freedict::ReadIndex(temp.Native("d.index")),
+                                     freedict::ReadDict(temp.Native("d.dict.dz")), 1, counts);
+  EXPECT_EQ(Lines(all, Layout::Separated),
+            (std::vector<std::string>{"Stra\xdf\x65@@@street@@@n@@@@@@@@@St",
+                                      "Stra\xdf\x65@@@road@@@n@@@@@@@@@[Br.]",
+                                      "Stra\xdf\x65@@@highway@@@n@@@@@@@@@[Am.]"}));
+  EXPECT_EQ(counts.unmappable, 0);
+}
+
 TEST(FreedictTest, EveryNthEntryAndDamagedFiles) {
   testsupport::TempFolder temp("freedict");
   WriteDictd(temp, {"eins <n>\none\n\n", "zwei <n>\ntwo\n\n", "drei <n>\nthree\n\n"});

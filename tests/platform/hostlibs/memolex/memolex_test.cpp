@@ -63,6 +63,36 @@ TEST_F(MemolexTest, OneEntryPerHeldWordInListOrder) {
   EXPECT_EQ(UnknownWords(), std::vector<std::string>{"gibtsnicht"});
 }
 
+// The build into a sink: pieces of one entry at most, joined the text of XMLBuild; a sink
+// that stops the build gets no further piece, and the last build's lists stay.
+TEST_F(MemolexTest, ABuildIntoASinkGivesTheSameTextAnEntryAtATime) {
+  entries_ = {{"Bank", SimpleEntry("Bank", "bench")}, {"Tisch", SimpleEntry("Tisch", "table")}};
+  InstallStub();
+  const CString whole = Build({"Tisch", "gibtsnicht", "Bank"});
+  CStringList list;
+  ListOf(list, {"Tisch", "gibtsnicht", "Bank"});
+  std::vector<std::string> pieces;
+  EXPECT_EQ(XMLBuildInto(&list,
+                         [&](std::string_view piece) {
+                           pieces.emplace_back(piece);
+                           return true;
+                         }),
+            0);
+  ASSERT_EQ(pieces.size(), 4u);
+  EXPECT_EQ(pieces[1], SimpleEntry("Tisch", "table") + "\n");
+  std::string joined;
+  for (const std::string& piece : pieces) joined += piece;
+  EXPECT_EQ(joined, whole.str());
+
+  Build({"gibtsnicht"});
+  CStringList next;
+  ListOf(next, {"Bank", "nochmal", "Tisch"});
+  int calls = 0;
+  EXPECT_EQ(XMLBuildInto(&next, [&](std::string_view) { return ++calls < 2; }), -1);
+  EXPECT_EQ(calls, 2);  // the declaration, then the first entry refused
+  EXPECT_EQ(UnknownWords(), std::vector<std::string>{"gibtsnicht"});
+}
+
 TEST_F(MemolexTest, UnknownWordsAreThoseOfTheLastBuildOnly) {
   entries_ = {{"Bank", SimpleEntry("Bank", "bench")}};
   InstallStub();

@@ -1,0 +1,137 @@
+// The scratch dictionary is made and opened as the import dialog's Create does, the lines
+// imported by CWordListImporter as its Import does, the XML built as the export dialog
+// builds it. Every scratch file has a name with this process and a random part.
+
+#include "shell/import/roundtrip.h"
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <random>
+
+#include "lexicon/records/collections.h"
+#include "lexicon/records/globals.h"
+#include "platform/classlib/clist.h"
+#include "platform/classlib/uidriver.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/hostlibs/memolex/memolex.h"
+#include "platform/win/process.h"
+#include "shell/import/wordlistimporter.h"
+
+namespace {
+
+// The scratch files of one check, removed when it ends.
+class ScratchFiles {
+ public:
+  explicit ScratchFiles(const std::string& base) {
+    std::random_device random;
+    char tail[40];
+    std::snprintf(tail, sizeof tail, ".%d-%08x.roundtrip.part", win::CurrentProcessId(),
+                  static_cast<unsigned>(random()));
+    m_stem = base + tail;
+  }
+  ~ScratchFiles() {
+    for (const char* suffix :
+         {".txt", ".prt", ".lxd", ".lxd-wal", ".lxd-shm", ".lxd-journal", ".lxd-locks"})
+      std::remove((m_stem + suffix).c_str());
+  }
+  ScratchFiles(const ScratchFiles&) = delete;
+  ScratchFiles& operator=(const ScratchFiles&) = delete;
+  std::string List() const { return m_stem + ".txt"; }
+  std::string Protocol() const { return m_stem + ".prt"; }
+  std::string Dictionary() const { return m_stem + ".lxd"; }
+
+ private:
+  std::string m_stem;
+};
+
+bool WriteWhole(const std::string& path, const std::string& text) {
+  std::FILE* file = std::fopen(path.c_str(), "wbx");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  return std::fclose(file) == 0 && written;
+}
+
+// The scratch dictionary as dictionary 0 while it lives; the active one back afterwards.
+class ScratchActive {
+ public:
+  ScratchActive(long handle, const std::string& path, int languagePair) : m_handle(handle) {
+    if (LexCreateDictionary(handle, path.c_str(), GetWhichDB(), languagePair) != LEX_OK) return;
+    if (DictOpenDB(handle, path.c_str(), GetWhichDB(), LEX_OPEN_WRITE, &m_scratch) != LEX_OK)
+      return;
+    std::array<DictListEntry, LEX_DICT_COUNT> list{};
+    DictGetDictList(handle, list.data());
+    m_saved = list[0];
+    list[0] = m_scratch;
+    m_open = DictSetDictList(handle, list.data()) == LEX_OK;
+    if (!m_open) DictCloseDB(handle, m_scratch);
+    ReloadGlobalSGList(handle);
+  }
+  ~ScratchActive() {
+    if (!m_open) return;
+    std::array<DictListEntry, LEX_DICT_COUNT> list{};
+    DictGetDictList(m_handle, list.data());
+    list[0] = m_saved;
+    DictSetDictList(m_handle, list.data());
+    DictCloseDB(m_handle, m_scratch);
+    ReloadGlobalSGList(m_handle);
+  }
+  ScratchActive(const ScratchActive&) = delete;
+  ScratchActive& operator=(const ScratchActive&) = delete;
+  bool IsOpen() const { return m_open; }
+
+ private:
+  long m_handle;
+  DictListEntry m_scratch{};
+  DictListEntry m_saved{};
+  bool m_open = false;
+};
+
+// Declines every message box while it lives, so a failing store asks nobody.
+class Unattended {
+ public:
+  Unattended() : m_previous(UiDriver::Current().SetResponder(&m_nobody)) {}
+  ~Unattended() { UiDriver::Current().SetResponder(m_previous); }
+  Unattended(const Unattended&) = delete;
+  Unattended& operator=(const Unattended&) = delete;
+
+ private:
+  UnattendedResponder m_nobody;
+  UiResponder* m_previous;
+};
+
+}  // namespace
+
+bool ImportedBackXml(const std::string& lines, const std::vector<CString>& headwords,
+                     const ImportedBackSettings& settings, const std::string& scratchBase,
+                     std::string& xml) {
+  xml.clear();
+  const ScratchFiles files(scratchBase);
+  if (!WriteWhole(files.List(), lines)) return false;
+  const long handle = GetTransHandle();
+  {
+    const ScratchActive scratch(handle, files.Dictionary(), settings.languagePair);
+    if (!scratch.IsOpen()) return false;
+    {
+      const Unattended nobody;
+      CCollection noAreas;  // each line names its areas (an empty list: none)
+      CWordListImporter importer(files.List().c_str(), 0, files.Protocol().c_str(), "@@@", 1,
+                                 &noAreas, settings.languagePair, settings.stringOffset, nullptr);
+      if (!importer.WordListOpen() || !importer.ProtocolOpen()) return false;
+      long read = 0;
+      long imported = 0;
+      long duplicates = 0;
+      importer.Run(&read, &imported, &duplicates);
+    }
+    XMLSetUp(settings.stringOffset, settings.languagePair, settings.sourceMask, settings.targetMask,
+             static_cast<int>(handle), 0, 1, 73);
+    CStringList list;
+    for (const CString& headword : headwords) list.AddTail(headword);
+    if (XMLBuildInto(&list, [&xml](std::string_view piece) {
+          xml += piece;
+          return true;
+        }) < 0)
+      return false;
+  }
+  return true;
+}
