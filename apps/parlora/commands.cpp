@@ -65,42 +65,24 @@ constexpr CommandRow kCommands[] = {
    kWordsOptions, 1, 1, &RunWords},
   {"edit", "WORD [--extended]",
    "edits the entry in your dictionary in the library's Edit Dictionary Entry dialog",
-   "At a terminal the dialog is shown on the screen, the entry text chosen at its
-"
-   "headword: the arrow keys go from field to field, Enter edits the chosen field (its
-"
-   "dialog opens: type, Enter for OK), Alt+S saves, Escape cancels. Tab and Shift-Tab go
-"
-   "round the buttons and back to the entry text; Alt and an underlined letter presses a
-"
-   "button or goes to a field; a mouse click works where the terminal reports it.
-"
-   "With standard input or output not a terminal (or --player) the dialog (433; 10433
-"
-   "with --ui en) prints the entry text with its fields as [N|text] and takes actions,
-"
-   "one a line (in the dialog, \"help\" lists them all):
-"
-   "  field 433 N      select field N         edit 433 N   edit field N in its dialog
-"
-   "  key 433 right    the next field (left, up, down: others; delete: delete it)
-"
-   "  click 304 / 306  add / delete a definition (sense)
-"
-   "  click 305 / 307  add / delete a translation of the selected sense
-"
-   "  click 303        edit the selected field (as edit 433 N)
-"
-   "  click 1          Save: store the entry      click 2 or escape: Cancel
-"
-   "The dialogs a field opens take type ID TEXT, check ID on|off, choose ID TEXT, click ID;
-"
-   "a message box takes yes, no, ok or cancel. An entry only the demo dictionary holds is
-"
-   "copied into yours first, when you agree (yes). --extended opens it in extended coding,
-"
-   "where the word dialogs edit complements too. The README shows three edits worked through.
-",
+   "At a terminal the dialog is shown on the screen, the entry text chosen at its\n"
+   "headword: the arrow keys go from field to field, Enter edits the chosen field (its\n"
+   "dialog opens: type, Enter for OK), Alt+S saves, Escape cancels. Tab and Shift-Tab go\n"
+   "round the buttons and back to the entry text; Alt and an underlined letter presses a\n"
+   "button or goes to a field; a mouse click works where the terminal reports it.\n"
+   "With standard input or output not a terminal (or --player) the dialog (433; 10433\n"
+   "with --ui en) prints the entry text with its fields as [N|text] and takes actions,\n"
+   "one a line (in the dialog, \"help\" lists them all):\n"
+   "  field 433 N      select field N         edit 433 N   edit field N in its dialog\n"
+   "  key 433 right    the next field (left, up, down: others; delete: delete it)\n"
+   "  click 304 / 306  add / delete a definition (sense)\n"
+   "  click 305 / 307  add / delete a translation of the selected sense\n"
+   "  click 303        edit the selected field (as edit 433 N)\n"
+   "  click 1          Save: store the entry      click 2 or escape: Cancel\n"
+   "The dialogs a field opens take type ID TEXT, check ID on|off, choose ID TEXT, click ID;\n"
+   "a message box takes yes, no, ok or cancel. An entry only the demo dictionary holds is\n"
+   "copied into yours first, when you agree (yes). --extended opens it in extended coding,\n"
+   "where the word dialogs edit complements too. The README shows three edits worked through.\n",
    kEditOptions, 1, 1, &RunEdit},
   {"lookup", "[WORD] [--modeless]",
    "the library's look-up window for WORD: search, page, read entries, New and Edit",

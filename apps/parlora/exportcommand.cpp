@@ -148,20 +148,16 @@ int RunExportDialog(CommandContext& context, const Invocation& invocation) {
     for (POSITION pos = leftOut.GetHeadPosition(); pos != nullptr;) {
       const std::string headword = leftOut.GetNext(pos).str();
       if (IsBeingEdited(context.session, headword))
-        context.err << "  " << BeingEditedText(headword) << "
-";
+        context.err << "  " << BeingEditedText(headword) << "\n";
       else
-        context.err << "  " << ForTerminal(headword) << ": its entry XML could not be built
-";
+        context.err << "  " << ForTerminal(headword) << ": its entry XML could not be built\n";
     }
     for (POSITION pos = notLoaded.GetHeadPosition(); pos != nullptr;) {
       const std::string headword = notLoaded.GetNext(pos).str();
       if (IsBeingEdited(context.session, headword))
-        context.err << "  " << BeingEditedText(headword) << "
-";
+        context.err << "  " << BeingEditedText(headword) << "\n";
       else
-        context.err << "  " << ForTerminal(headword) << ": its entry did not load
-";
+        context.err << "  " << ForTerminal(headword) << ": its entry did not load\n";
     }
     const int missing = leftOut.GetCount() + notLoaded.GetCount();
     context.out << "Exported your dictionary to " << path;

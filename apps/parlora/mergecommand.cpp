@@ -147,12 +147,10 @@ int RunMerge(CommandContext& context, const Invocation& invocation) {
   DictGetEntryCount(context.session.Handle(), LEX_DICT_ACTIVE, "3", &count);
   context.out << "Your dictionary holds " << count << " entries\n";
   if (problem) {
-    context.err << "parlora: cannot merge \"" << invocation.words[0] << "\": " << *problem << "
-";
+    context.err << "parlora: cannot merge \"" << invocation.words[0] << "\": " << *problem << "\n";
     return kExitFailure;
   }
-  if (notStarted) context.err << "parlora: the merge did not start; nothing was merged
-";
+  if (notStarted) context.err << "parlora: the merge did not start; nothing was merged\n";
   return skipped.empty() && !durabilityFailed && !interrupts.Stopped() && !notStarted
              ? 0
              : kExitFailure;
