@@ -253,7 +253,7 @@ TEST(ParloraEditDialogs, RenamingOntoAnExistingHeadwordOverwritesIt) {
       << run.out;
   const std::string saved = AfterSave(run);
   EXPECT_NE(saved.find("headword: Garten"), std::string::npos) << run.out;
-  EXPECT_NE(saved.find("headword: house"), std::string::npos) << run.out;
+  EXPECT_NE(saved.find("translation: house"), std::string::npos) << run.out;
   EXPECT_EQ(saved.find("garden"), std::string::npos) << run.out;
   EXPECT_EQ(saved.find("yard"), std::string::npos) << run.out;
 }
@@ -271,7 +271,7 @@ TEST(ParloraEditDialogs, AnEditedSenseStaysWhereItWas) {
   ASSERT_NE(building, std::string::npos) << run.out;
   ASSERT_NE(family, std::string::npos) << run.out;
   EXPECT_LT(building, family) << saved;
-  EXPECT_LT(saved.find("headword: home"), family) << saved;
+  EXPECT_LT(saved.find("translation: home"), family) << saved;
 }
 
 }  // namespace
