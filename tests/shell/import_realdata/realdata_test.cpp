@@ -116,7 +116,10 @@ class RealDataTest : public importtest::ImportTest {
         ++stored;
         // Every 7th stored line (of those not shortened) is looked up in the dictionary.
         if (p.note.empty() && stored % 7 == 0) {
-          const auto& [source, pos, target] = triples[i];
+          // Plain names, not structured bindings: the lambda below captures them.
+          const std::string& source = std::get<0>(triples[i]);
+          const int pos = std::get<1>(triples[i]);
+          const std::string& target = std::get<2>(triples[i]);
           // The word classes keep articles, particles and complements ("the", "on",
           // "sth.") in fields of their own, so the stored lemma is the target without
           // them: its last word is one of the target's.
