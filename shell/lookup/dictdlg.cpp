@@ -220,6 +220,8 @@ BOOL CDictDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CDictDlg::PreTranslateMessage(MSG* msg) {
+  // The filter hands keys on to the window's handlers (Enter presses Edit): one of them.
+  const HandlerDepth::Scope handler(m_Handlers);
   m_ToolTip.RelayEvent(msg);
   if (msg->message == WM_NCLBUTTONDOWN) return FALSE;
   if (msg->message == WM_SYSCOLORCHANGE) Recolour();

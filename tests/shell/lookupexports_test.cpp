@@ -86,11 +86,13 @@ TEST_F(LookupExportsTest, StopDuringACommandsDialogHidesTheWindowAndFreesItAfter
     const char* word;
     UINT stopIn;  // the dialog during which the host stops the window
     int editorAnswer;
+    bool enter;  // Enter presses the default button, through the window's message filter
   };
   // New opens Add Definition (431) over the editor for a headword without senses.
-  for (const Case& c : {Case{303, "Haus", 433, IDCANCEL}, Case{303, "Haus", 433, IDOK},
-                        Case{304, "Garten", 431, IDCANCEL}}) {
-    SCOPED_TRACE(std::to_string(c.button) + " " + c.word);
+  for (const Case& c :
+       {Case{303, "Haus", 433, IDCANCEL, false}, Case{303, "Haus", 433, IDOK, false},
+        Case{303, "Haus", 433, IDCANCEL, true}, Case{304, "Garten", 431, IDCANCEL, false}}) {
+    SCOPED_TRACE(std::to_string(c.button) + " " + c.word + (c.enter ? " by Enter" : ""));
     const HWND window = StartModeless(c.word);
     DialogPlayer p(window);
     p.Wait(100);
@@ -112,7 +114,10 @@ TEST_F(LookupExportsTest, StopDuringACommandsDialogHidesTheWindowAndFreesItAfter
       if (c.stopIn == 433) stop();
       editor.Click(c.editorAnswer);
     });
-    p.Click(c.button);
+    if (c.enter)
+      p.PressEnter();
+    else
+      p.Click(c.button);
     EXPECT_EQ(stopped, 1);
     EXPECT_FALSE(IsWindow(window));
     const HWND next = StartModeless("Haus");
