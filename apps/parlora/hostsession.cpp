@@ -61,7 +61,7 @@ HostSession::HostSession(const SessionPaths& paths, int interfaceLanguage) : m_p
     throw CommandError("cannot write the options file " + Quoted(paths.optionsFile));
   }
   // The language of one run lives in memory only; SaveInterfaceLanguage keeps one.
-  if (interfaceLanguage >= 0) options->SetGuiLang(interfaceLanguage);
+  if (interfaceLanguage >= 0) options->SetGuiLangForRun(interfaceLanguage);
   m_interfaceLanguage = options->GetGuiLang();
 
   try {
@@ -96,10 +96,10 @@ int HostSession::Value() const { return LEX_SET_ALL; }
 
 void HostSession::SaveInterfaceLanguage(int language) {
   COptionen* options = GetPOptionen();
-  const int previous = options->GetGuiLang();
+  const COptionen previous = *options;  // the stored language and this run's, if any
   options->SetGuiLang(language);
   if (options->WriteReg() != 0) {
-    options->SetGuiLang(previous);
+    *options = previous;
     throw CommandError("cannot write the options file " + Quoted(m_paths.optionsFile));
   }
   m_interfaceLanguage = language;

@@ -17,6 +17,13 @@ HeadwordMerge::HeadwordMerge(long handle, const std::vector<int>& dictionaries,
   for (const int d : dictionaries) cursors_.push_back(Cursor{d, false, {}});
 }
 
+HeadwordMerge::~HeadwordMerge() {
+  std::array<char, LEX_MAX_HEADWORD> cursor{};
+  for (const Cursor& c : cursors_)
+    if (LexGetCursor(handle_, c.dictionary, cursor.data()) == LEX_OK)
+      LexSetCursor(handle_, c.dictionary, cursor.data());
+}
+
 void HeadwordMerge::Take(Cursor& cursor, int result, const char* buffer) {
   cursor.active = result == LEX_OK;
   if (cursor.active)

@@ -9,6 +9,10 @@
 // Headwords are compared with the engine's DictStrCmp in the collation of the dictionary
 // being weighed. A dictionary whose positioning fails takes no part; one that runs out of
 // headwords drops out.
+//
+// A page of the list is one merge: when it is done, the engine's walks end where they are
+// (an open walk holds a read snapshot, and a list waiting for its user would keep every
+// other process's checkpoint from writing the log back for as long as it waits).
 
 #include <string>
 #include <vector>
@@ -18,6 +22,10 @@ enum class WalkDirection { Down, Up };
 class HeadwordMerge {
  public:
   HeadwordMerge(long handle, const std::vector<int>& dictionaries, WalkDirection direction);
+  // Ends the walks, each cursor kept in its place.
+  ~HeadwordMerge();
+  HeadwordMerge(const HeadwordMerge&) = delete;
+  HeadwordMerge& operator=(const HeadwordMerge&) = delete;
 
   // Every dictionary on its first headword at or after text.
   void StartAt(const char* text);

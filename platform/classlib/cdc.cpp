@@ -297,11 +297,26 @@ HDC ScreenDevice() {
   static const char screen = 0;
   return reinterpret_cast<HDC>(const_cast<char*>(&screen));
 }
+
+// The platform's devices are few and shared: each one taken must go back.
+int& ScreenDevicesTaken() {
+  static int taken = 0;
+  return taken;
+}
 }  // namespace
 
-HDC GetDC(HWND) { return ScreenDevice(); }
+HDC GetDC(HWND) {
+  ++ScreenDevicesTaken();
+  return ScreenDevice();
+}
 
-int ReleaseDC(HWND, HDC hdc) { return hdc == ScreenDevice() ? 1 : 0; }
+int ReleaseDC(HWND, HDC hdc) {
+  if (hdc != ScreenDevice() || ScreenDevicesTaken() == 0) return 0;
+  --ScreenDevicesTaken();
+  return 1;
+}
+
+int ScreenDevicesInUse() { return ScreenDevicesTaken(); }
 
 int GetDeviceCaps(HDC hdc, int index) {
   if (!hdc) return 0;

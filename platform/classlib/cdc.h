@@ -104,7 +104,9 @@ class CDC : public CObject {
 inline constexpr int LOGPIXELSX = 88;
 inline constexpr int LOGPIXELSY = 90;
 HDC GetDC(HWND hwnd);
-int ReleaseDC(HWND hwnd, HDC hdc);      // 1 for the screen's device, else 0
+int ReleaseDC(HWND hwnd, HDC hdc);  // 1 for the screen's device, else 0
+// The devices GetDC gave out and ReleaseDC has not taken back: tests see a leak with it.
+int ScreenDevicesInUse();
 int GetDeviceCaps(HDC hdc, int index);  // 0 for another index or a null device
 
 inline constexpr UINT DFC_SCROLL = 3;

@@ -112,6 +112,7 @@ CExportDlg::~CExportDlg() {
 
 LRESULT CExportDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   AFX_MANAGE_STATE(WordforgeModuleState());
+  const HandlerDepth::Scope handler(m_Handlers);
   return CDialog::WindowProc(message, wParam, lParam);
 }
 
@@ -277,18 +278,21 @@ void CExportDlg::OnStep() {
     ++m_Position;
     m_Headwords.AddTail(m_Headword);
   }
-  bool more = false;
+  if (m_Abort == 0 && m_Position < m_EntryCount && NextHeadword(m_Headword) == LEX_OK) {
+    PumpMessages();
+    // The host may have stopped the dialog meanwhile: then the chain ends here.
+    if (m_Abort == 0) {
+      PostMessage(WM_COMMAND, kStep, 0);
+      return;
+    }
+  }
   if (m_Abort != 0) {
-    ShowMessageEx(m_hWnd, kCancelled + m_StringOffset, MB_ICONINFORMATION);
+    if (!m_Handlers.Ending())
+      ShowMessageEx(m_hWnd, kCancelled + m_StringOffset, MB_ICONINFORMATION);
     Enable(kViewData, true);
     Enable(IDOK, true);
     Enable(IDCANCEL, false);
-  } else if (m_Position < m_EntryCount && NextHeadword(m_Headword) == LEX_OK) {
-    more = true;
-    PumpMessages();
-    if (m_hWnd != nullptr) PostMessage(WM_COMMAND, kStep, 0);
   }
-  if (more) return;
   Enable(IDCANCEL, true);
   CString writing;
   writing.LoadString(kWriting + m_StringOffset);
@@ -411,16 +415,18 @@ void CExportDlg::OnSpelling() {
     }
   }
   if (std::fclose(file) != 0) failed = true;
+  // Stopped by the host: the file keeps what was written, and nobody is asked anything.
+  const bool quiet = m_Handlers.Ending();
   if (failed) {
     m_Written = 0;
-    ShowMessageArg(m_hWnd, kCannotWrite + m_StringOffset, m_OutputPath, MB_ICONERROR);
+    if (!quiet) ShowMessageArg(m_hWnd, kCannotWrite + m_StringOffset, m_OutputPath, MB_ICONERROR);
   } else {
     Enable(kViewData, true);
     m_Written = 1;
     SetStatus(0);
     CString pattern;
     pattern.LoadString(kWordHint + m_StringOffset);
-    AfxMessageBox(FormatMessageInsert(pattern, m_OutputPath), MB_ICONINFORMATION);
+    if (!quiet) AfxMessageBox(FormatMessageInsert(pattern, m_OutputPath), MB_ICONINFORMATION);
   }
   Enable(kViewData, !failed);
   Enable(IDOK, true);

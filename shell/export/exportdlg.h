@@ -36,6 +36,7 @@
 #include "platform/classlib/clist.h"
 #include "platform/classlib/cstring.h"
 #include "platform/export.h"
+#include "shell/windowlife.h"
 
 class CEditLemma;
 
@@ -58,6 +59,11 @@ class WF_EXPORT CExportDlg : public CDialog {
   void Reset();
   void SetStatus(int n);
   int IsAborted() const { return m_Abort; }
+  // The host stops the dialog (StopExportDlg): a running export ends as Cancel Export ends
+  // it, but without a message box.
+  void Abort() { m_Abort = 1; }
+  // Its handlers on the stack: the exports pump messages while they run.
+  HandlerDepth& Handlers() { return m_Handlers; }
   void SetLanguagePair(int pair) { m_LanguagePair = pair; }
   int GetWrittenState() const { return m_Written; }
   int GetEntryCount() const { return m_EntryCount; }
@@ -128,6 +134,7 @@ class WF_EXPORT CExportDlg : public CDialog {
   int m_SourceMask = 0xffff;
   int m_TargetMask = 0xffff;
   int m_Written = -1;
+  HandlerDepth m_Handlers;
 };
 
 // The options of the XML export (templates 492 / 10492): one check box per field bit.

@@ -9,6 +9,7 @@
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "shell/commonsetup.h"
 #include "shell/exportboundary.h"
+#include "shell/windowlife.h"
 
 namespace {
 
@@ -16,15 +17,15 @@ constexpr UINT kNoActiveDictionary = 399;
 
 // The library's one export dialog, deleted by StopExportDlg only: a host that never stops
 // it leaves it to the process's end, after the window layer it lives in is gone, so the
-// holder itself is never destroyed.
-std::unique_ptr<CExportDlg>& ExportDialog() {
-  static auto* dialog = new std::unique_ptr<CExportDlg>();
-  return *dialog;
+// record itself is never destroyed.
+WindowRecord<CExportDlg>& ExportDialog() {
+  static auto& dialog = *new WindowRecord<CExportDlg>();
+  return dialog;
 }
 
-bool Visible() {
-  const auto& dialog = ExportDialog();
-  return dialog && dialog->m_hWnd != nullptr && dialog->IsWindowVisible();
+CExportDlg* VisibleDialog() {
+  CExportDlg* dialog = ExportDialog().Get();
+  return dialog && dialog->IsWindowVisible() ? dialog : nullptr;
 }
 
 }  // namespace
@@ -39,17 +40,18 @@ int StartExportDlg(int handle, ExportCallback callback, HWND owner, HINSTANCE in
       ShowMessageEx(owner, kNoActiveDictionary + offset, MB_ICONERROR);
       return 0;
     }
-    auto& dialog = ExportDialog();
-    if (dialog && dialog->m_hWnd != nullptr) {
+    WindowRecord<CExportDlg>& record = ExportDialog();
+    // A dialog destroyed with its owner is dropped here and made again.
+    CExportDlg* dialog = record.Get();
+    if (dialog) {
       dialog->Reset();
       dialog->SetLanguagePair(options.languagePair);
     } else {
-      dialog = std::make_unique<CExportDlg>(CExportDlg::kTemplate + offset, CWnd::FromHandle(owner),
-                                            callback, 0, instance, options.languagePair, offset);
-      if (!dialog->Create(CExportDlg::kTemplate + offset, CWnd::FromHandle(owner))) {
-        dialog.reset();
-        return 0;
-      }
+      auto made =
+          std::make_unique<CExportDlg>(CExportDlg::kTemplate + offset, CWnd::FromHandle(owner),
+                                       callback, 0, instance, options.languagePair, offset);
+      if (!made->Create(CExportDlg::kTemplate + offset, CWnd::FromHandle(owner))) return 0;
+      dialog = record.Hold(std::move(made));
     }
     dialog->ShowWindow(SW_SHOW);
     dialog->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);  // to the top
@@ -59,24 +61,32 @@ int StartExportDlg(int handle, ExportCallback callback, HWND owner, HINSTANCE in
 
 int StopExportDlg(int) {
   return UnderLibraryState(0, [] {
-    auto& dialog = ExportDialog();
+    WindowRecord<CExportDlg>& record = ExportDialog();
+    CExportDlg* dialog = record.Held();
     if (!dialog) return 0;
-    dialog.reset();
+    // Stopped from inside a running export (the host's handler reached through the export's
+    // own message pumping): the export ends without asking anything, the dialog goes when
+    // its loop has returned.
+    dialog->Abort();
+    record.End();
     return 1;
   });
 }
 
-int IsExportDlg() { return Visible() ? 1 : 0; }
+int IsExportDlg() { return VisibleDialog() ? 1 : 0; }
 
-int ExportIsAborted() { return Visible() ? ExportDialog()->IsAborted() : 0; }
+int ExportIsAborted() {
+  const CExportDlg* dialog = VisibleDialog();
+  return dialog ? dialog->IsAborted() : 0;
+}
 
 void ExportSetStatus(int entry, int) {
   UnderLibraryState(0, [&] {
-    if (Visible()) ExportDialog()->SetStatus(entry);
+    if (CExportDlg* dialog = VisibleDialog()) dialog->SetStatus(entry);
     return 0;
   });
 }
 
-CExportDlg* GetExportDlg() { return ExportDialog().get(); }
+CExportDlg* GetExportDlg() { return ExportDialog().Get(); }
 
 void SetExportProgressHook(ExportProgressHook hook) { SetExportProgressHookState(hook); }

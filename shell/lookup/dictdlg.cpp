@@ -73,12 +73,12 @@ BEGIN_MESSAGE_MAP(CDictDlg, CResizableDlg)
 END_MESSAGE_MAP()
 // clang-format on
 
-CDictDlg::CDictDlg(UINT templateId, CWnd* owner, int interfaceOffset, CString word, int modeless)
-    : CResizableDlg(templateId, owner),
+CDictDlg::CDictDlg(UINT templateId, HWND owner, int interfaceOffset, CString word, int modeless)
+    : CResizableDlg(templateId, CWnd::FromHandle(owner)),
       m_InterfaceOffset(interfaceOffset),
       m_Modeless(modeless),
       m_TemplateId(templateId),
-      m_pOwner(owner) {
+      m_hOwner(owner) {
   m_pFieldBrush = std::make_unique<CBrush>(GetSysColor(COLOR_BTNFACE));
   m_pListBrush = std::make_unique<CBrush>(GetSysColor(COLOR_3DLIGHT));
   const COptionen* options = GetPOptionen();
@@ -89,7 +89,7 @@ CDictDlg::CDictDlg(UINT templateId, CWnd* owner, int interfaceOffset, CString wo
   if (!word.IsEmpty()) m_CurrentWord = CleanWord(word);
   // Host flags: the owner's caption names the host; some hosts by their component name.
   CString caption;
-  if (owner && owner->GetSafeHwnd()) owner->GetWindowText(caption);
+  if (::IsWindow(owner)) CWnd::FromHandle(owner)->GetWindowText(caption);
   if (CaptionHolds(caption, "irect") || CaptionHolds(caption, "irekt") ||
       CaptionHolds(caption, "lick"))
     m_HostFlagA = 1;
@@ -119,6 +119,7 @@ CDictDlg::~CDictDlg() {
 
 LRESULT CDictDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  const HandlerDepth::Scope handler(m_Handlers);
   return CResizableDlg::WindowProc(message, wParam, lParam);
 }
 
@@ -168,6 +169,9 @@ BOOL CDictDlg::OnInitDialog() {
     GetDlgItem(305)->ShowWindow(SW_SHOW);
   }
 
+  if (!HasWordListButtons()) {
+    for (const int id : {1006, 1007}) GetDlgItem(id)->EnableWindow(FALSE);  // out of Tab's way
+  }
   m_ListBox.SubclassDlgItem(1307, this);
   const auto& items = m_InterfaceOffset ? kSelectorItemsEn : kSelectorItemsDe;
   for (const char* item : items) m_Selector.AddString(item);
@@ -216,6 +220,8 @@ BOOL CDictDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CDictDlg::PreTranslateMessage(MSG* msg) {
+  // The filter hands keys on to the window's handlers (Enter presses Edit): one of them.
+  const HandlerDepth::Scope handler(m_Handlers);
   m_ToolTip.RelayEvent(msg);
   if (msg->message == WM_NCLBUTTONDOWN) return FALSE;
   if (msg->message == WM_SYSCOLORCHANGE) Recolour();
@@ -240,8 +246,7 @@ void CDictDlg::OnCancel() {
     return;
   }
   m_LemmaList.DeleteAll();
-  if (m_pOwner && m_pOwner->GetSafeHwnd())
-    ::PostMessage(m_pOwner->GetSafeHwnd(), DictDlgClosed, 0, 0);
+  if (::IsWindow(m_hOwner)) ::PostMessage(m_hOwner, DictDlgClosed, 0, 0);
   CResizableDlg::OnCancel();
 }
 

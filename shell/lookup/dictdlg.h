@@ -28,12 +28,13 @@
 #include "shell/lookup/hoverbutton.h"
 #include "shell/lookup/lemmalistbox.h"
 #include "shell/lookup/resizabledlg.h"
+#include "shell/windowlife.h"
 
 inline constexpr UINT_PTR kDisplayTimer = 123;
 
 class CDictDlg : public CResizableDlg, public virtual CLexTools {
  public:
-  CDictDlg(UINT templateId, CWnd* owner, int interfaceOffset, CString word, int modeless);
+  CDictDlg(UINT templateId, HWND owner, int interfaceOffset, CString word, int modeless);
   ~CDictDlg() override;
 
   // Cleans the word, puts it into the search field (which searches it) and focuses it.
@@ -47,6 +48,8 @@ class CDictDlg : public CResizableDlg, public virtual CLexTools {
   void SetColors(COLORREF list, COLORREF field);
   // The window's cancel, as Escape and the exports use it.
   void Cancel() { OnCancel(); }
+  // Its handlers on the stack (windowlife.h).
+  HandlerDepth& Handlers() { return m_Handlers; }
 
   // Cleans a search text: white space collapsed, more than 80 characters cut to 80, else a
   // blank-separated word longer than 60 cuts the text to 60.
@@ -78,6 +81,8 @@ class CDictDlg : public CResizableDlg, public virtual CLexTools {
   bool ActiveDictionaryWritable() const;
   CString StripReflexive(const CString& text) const;
   void ToggleWordList();
+  // The template shows buttons 1006 and 1007 (all but the edition-4 layout).
+  bool HasWordListButtons() const { return m_TemplateId % 10000 != 103; }
   void SetDefaultButton();
   void RefreshButtons();
   int ExpandUp(int selector);
@@ -127,7 +132,7 @@ class CDictDlg : public CResizableDlg, public virtual CLexTools {
   int m_ExtendedCoding = 0;
   CLemmaListBox m_ListBox;
   UINT m_TemplateId = 0;
-  CWnd* m_pOwner = nullptr;
+  HWND m_hOwner = nullptr;  // the host's window: a handle, it may go first
   int m_Edition = 0;
   CHoverButton m_HoverButtons[8];
   CComboBox m_Selector;
@@ -147,6 +152,7 @@ class CDictDlg : public CResizableDlg, public virtual CLexTools {
   int m_DictHandle = 0;
   int m_Value = 0;
   CToolTipCtrl m_ToolTip;
+  HandlerDepth m_Handlers;
 
   DECLARE_MESSAGE_MAP()
 };

@@ -54,7 +54,9 @@ void CDictDlg::DisplaySelectedEntry() {
     m_EntryWindow.SetPreferredDisplay(63);
     CString html = m_pXMLConverter->m_html;
     const bool allowed = ActiveDictionaryWritable() && (selector == 0 || selector == 66);
-    if (!html.IsEmpty()) {
+    // Nothing found for the headword gives no entry XML; the page made of no entry is not
+    // empty (the style sheet still runs), so both say that the entry has gone.
+    if (!xml.IsEmpty() && !html.IsEmpty()) {
       m_EntryWindow.ShowHTML(html, 0, 0, 4);
     } else {
       // The headword no longer has an entry: it leaves the list.
@@ -73,7 +75,7 @@ void CDictDlg::DisplaySelectedEntry() {
   }
   if (item >= 0) m_ListBox.SetCurSel(item);
   SetDefaultButton();
-  if (m_pOwner && m_pOwner->GetSafeHwnd()) m_pOwner->SendMessage(WM_PAINT);
+  if (::IsWindow(m_hOwner)) ::SendMessage(m_hOwner, WM_PAINT, 0, 0);
   FitEntryDisplay();
   Invalidate();  // the paint refreshes which buttons show
   if (focus && ::IsWindow(focus)) ::SetFocus(focus);
@@ -86,7 +88,9 @@ void CDictDlg::FitEntryDisplay() {
   ScreenToClient(&place);
   CWnd::FromHandle(m_hTXControl)->MoveWindow(place);
   const LRESULT twips = ::SendMessage(m_hTXControl, kContentHeight, 0, 0);
-  const long pixels = static_cast<long>(twips) * GetDeviceCaps(GetDC(nullptr), LOGPIXELSY) / 1440;
+  const HDC screen = GetDC(nullptr);
+  const long pixels = static_cast<long>(twips) * GetDeviceCaps(screen, LOGPIXELSY) / 1440;
+  ReleaseDC(nullptr, screen);
   const LPARAM all = static_cast<LPARAM>(0xFFFF0000u);
   ::SendMessage(m_hTXControl, kScrollBarMode, pixels > place.bottom - place.top ? 0x8006 : 0xC004,
                 all);

@@ -186,9 +186,12 @@ void CDictDlg::ToggleWordList() {
   ScreenToClient(&placeRect);
   const int listWidth = listRect.right - listRect.left;
   const int border = GetSystemMetrics(SM_CXBORDER);
+  // The edition-4 layout has no word-list buttons: its 1006 and 1007 are stand-ins that
+  // stay hidden.
+  const bool toggles = HasWordListButtons();
   if (m_Compact) {
     GetDlgItem(1006)->ShowWindow(SW_HIDE);
-    GetDlgItem(1007)->ShowWindow(SW_SHOW);
+    GetDlgItem(1007)->ShowWindow(toggles ? SW_SHOW : SW_HIDE);
     list->ShowWindow(SW_SHOW);
     MoveWindow(window.left, window.top, window.right - window.left + listWidth,
                window.bottom - window.top);
@@ -198,7 +201,7 @@ void CDictDlg::ToggleWordList() {
     placeholder->MoveWindow(placeRect);
     ReplaceAnchor(1310, 0, 0, 75, 100);
   } else {
-    GetDlgItem(1006)->ShowWindow(SW_SHOW);
+    GetDlgItem(1006)->ShowWindow(toggles ? SW_SHOW : SW_HIDE);
     GetDlgItem(1007)->ShowWindow(SW_HIDE);
     list->ShowWindow(SW_HIDE);
     MoveWindow(window.left, window.top, window.right - window.left - (listWidth - listWidth / 5),

@@ -10,11 +10,12 @@
 #include "shell/commonsetup.h"
 #include "shell/exportboundary.h"
 #include "shell/lookup/dictdlg.h"
+#include "shell/windowlife.h"
 
 namespace {
 
 struct LookupWindows {
-  std::unique_ptr<CDictDlg> modeless;
+  WindowRecord<CDictDlg> modeless;
   // The windows running modally, innermost last: a look-up opened from inside another's
   // modal loop (the popup's "Dictionary entry") must not lose the outer one's record.
   std::vector<CDictDlg*> modal;
@@ -32,11 +33,11 @@ int OpenLookup(int handle, int value, int modeless, HWND owner, char* word) {
       CommonSetUp(setup_rows::kStartDictDlgExt, static_cast<TransHandleType>(handle), value);
   const int offset = options.InterfaceOffset();
   const UINT templateId = static_cast<UINT>((options.edition == 4 ? 103 : 430) + offset);
-  CWnd* ownerWnd = CWnd::FromHandle(owner);
+  CWnd* ownerWnd = CWnd::FromHandle(owner);  // only for the window's creation
   const CString text = word ? word : "";
   LookupWindows& windows = Windows();
   if (!modeless) {
-    auto dialog = std::make_unique<CDictDlg>(templateId, ownerWnd, offset, text, 0);
+    auto dialog = std::make_unique<CDictDlg>(templateId, owner, offset, text, 0);
     dialog->SetDictionaryHandle(handle, value);
     windows.modal.push_back(dialog.get());
     struct Unrecord {
@@ -46,14 +47,14 @@ int OpenLookup(int handle, int value, int modeless, HWND owner, char* word) {
     dialog->DoModal();
     return 0;
   }
-  CDictDlg* dialog = windows.modeless.get();
+  // A window destroyed with its owner (a host's document) is dropped here.
+  CDictDlg* dialog = windows.modeless.Get();
   if (!dialog) {
-    auto made = std::make_unique<CDictDlg>(templateId, ownerWnd, offset, text, 1);
+    auto made = std::make_unique<CDictDlg>(templateId, owner, offset, text, 1);
     if (!made->Create(templateId, ownerWnd)) return 0;
     // Without an entry display the window is of no use: it goes whole.
     if (!made->HasEntryDisplay()) return 0;
-    windows.modeless = std::move(made);
-    dialog = windows.modeless.get();
+    dialog = windows.modeless.Hold(std::move(made));
   } else {
     if (!text.IsEmpty()) dialog->SearchAgain(text);
     dialog->GetDlgItem(305)->EnableWindow(PHBKIsInUse() != 0);
@@ -80,9 +81,13 @@ int StartDictDlgExt(int dictionaryHandle, int value, int modeless, HWND owner, c
 
 int StopDictDlg(int) {
   return UnderLibraryState(0, [] {
-    std::unique_ptr<CDictDlg> dialog = std::move(Windows().modeless);
+    WindowRecord<CDictDlg>& modeless = Windows().modeless;
+    CDictDlg* dialog = modeless.Held();
     if (!dialog) return 0;
-    if (dialog->GetSafeHwnd()) dialog->SavePlacement();
+    if (::IsWindow(dialog->GetSafeHwnd())) dialog->SavePlacement();
+    // Stopped from inside its own command (a host answering while Edit runs its dialog):
+    // hidden now, freed when the command returns.
+    modeless.End();
     return 1;
   });
 }
@@ -100,8 +105,8 @@ int StopModelessDictDlg(int) {
 
 void SetUserColors(unsigned long listColor, unsigned long fieldColor) {
   UnderLibraryState(0, [&] {
-    CDictDlg* dialog = Windows().modeless.get();
-    if (!dialog || !dialog->GetSafeHwnd()) return 0;
+    CDictDlg* dialog = Windows().modeless.Get();
+    if (!dialog) return 0;
     dialog->SetColors(static_cast<COLORREF>(listColor), static_cast<COLORREF>(fieldColor));
     dialog->SendMessage(WM_SYSCOLORCHANGE);
     return 0;
@@ -110,8 +115,8 @@ void SetUserColors(unsigned long listColor, unsigned long fieldColor) {
 
 void SetVisibleState(int visible) {
   UnderLibraryState(0, [&] {
-    CDictDlg* dialog = Windows().modeless.get();
-    if (!dialog || !dialog->GetSafeHwnd()) return 0;
+    CDictDlg* dialog = Windows().modeless.Get();
+    if (!dialog) return 0;
     if (!visible) {
       if (dialog->IsWindowVisible()) {
         dialog->ShowWindow(SW_HIDE);

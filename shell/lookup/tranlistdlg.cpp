@@ -58,15 +58,14 @@ BEGIN_MESSAGE_MAP(CTranListDlg, CDialog)
 END_MESSAGE_MAP()
 // clang-format on
 
-CTranListDlg::CTranListDlg(CWnd* parent, int dictionaryHandle, int languagePair, CString word,
-                           POINT* position, CWnd* notify, int interfaceLanguage, UINT iconId)
-    : CDialog(kTemplate, parent),
-      m_pParent(parent),
+CTranListDlg::CTranListDlg(HWND parent, int dictionaryHandle, int languagePair, CString word,
+                           POINT* position, HWND notify, int interfaceLanguage, UINT iconId)
+    : CDialog(kTemplate, CWnd::FromHandle(parent)),
       m_DictHandle(dictionaryHandle),
       m_LanguagePair(languagePair),
       m_Word(std::move(word)),
       m_pPosition(position),
-      m_pNotify(notify),
+      m_hNotify(notify),
       m_InterfaceLanguage(interfaceLanguage),
       m_hIcon(LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(iconId))) {}
 
@@ -76,6 +75,7 @@ CTranListDlg::~CTranListDlg() {
 
 LRESULT CTranListDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  const HandlerDepth::Scope handler(m_Handlers);
   return CDialog::WindowProc(message, wParam, lParam);
 }
 
@@ -164,10 +164,8 @@ void CTranListDlg::OnCopyItem() {
 
 void CTranListDlg::OnDictionaryEntry() {
   m_EntryOpened = 1;
-  m_InCall = true;
   std::string word = m_Word.str();
-  StartDictDlg(m_DictHandle, 0, 0, m_pNotify ? m_pNotify->GetSafeHwnd() : nullptr, word.data());
-  m_InCall = false;
+  StartDictDlg(m_DictHandle, 0, 0, ::IsWindow(m_hNotify) ? m_hNotify : nullptr, word.data());
 }
 
 void CTranListDlg::OnHelp() { ShowHelp(m_hWnd, static_cast<int>(kTemplate)); }
@@ -189,8 +187,7 @@ void CTranListDlg::OnActivate(UINT state, CWnd* other, BOOL minimized) {
 
 void CTranListDlg::OnClose() {
   if (!IsWindowVisible()) return;  // closed already (a close posted twice)
-  if (m_pNotify && m_pNotify->GetSafeHwnd())
-    ::PostMessage(m_pNotify->GetSafeHwnd(), TranListClosed, m_EntryOpened ? 0 : 1, 0);
+  if (::IsWindow(m_hNotify)) ::PostMessage(m_hNotify, TranListClosed, m_EntryOpened ? 0 : 1, 0);
   OnCancel();
 }
 
@@ -205,8 +202,10 @@ void CTranListDlg::OnRButtonUp(UINT flags, POINT point) {
   CMenu* popup = menu.GetSubMenu(0);
   ClientToScreen(&point);
   SetCursor(LoadCursor(nullptr, IDC_ARROW));
-  if (m_List.GetCurSel() < 0) popup->EnableMenuItem(32784, MF_BYCOMMAND | MF_GRAYED);
-  if (popup) popup->TrackPopupMenu(TPM_RIGHTBUTTON, point.x + 1, point.y + 1, this);
+  if (popup) {
+    if (m_List.GetCurSel() < 0) popup->EnableMenuItem(32784, MF_BYCOMMAND | MF_GRAYED);
+    popup->TrackPopupMenu(TPM_RIGHTBUTTON, point.x + 1, point.y + 1, this);
+  }
   CDialog::OnRButtonUp(flags, point);
   menu.DestroyMenu();
 }

@@ -5,23 +5,25 @@
 // closes the popup; a right click offers Copy, "Dictionary entry" (the modal look-up window
 // for the word) and Help; turning to another window closes it. Closing tells the host's
 // notify window (TranListClosed: wParam 1, or 0 after "Dictionary entry"). The window only
-// ends; the object stays until the next StartTranListDlg replaces it.
+// ends; the object stays until the next StartTranListDlg replaces it (windowlife.h).
 
 #include "platform/classlib/cdialog.h"
 #include "platform/classlib/controls.h"
 #include "platform/classlib/loadicon.h"
+#include "shell/windowlife.h"
 
 // The user message base plus 127.
 inline constexpr UINT TranListClosed = WM_USER + 127;
 
 class CTranListDlg : public CDialog {
  public:
-  CTranListDlg(CWnd* parent, int dictionaryHandle, int languagePair, CString word, POINT* position,
-               CWnd* notify, int interfaceLanguage, UINT iconId);
+  // The host's windows are kept as handles: either may go while the popup shows.
+  CTranListDlg(HWND parent, int dictionaryHandle, int languagePair, CString word, POINT* position,
+               HWND notify, int interfaceLanguage, UINT iconId);
   ~CTranListDlg() override;
 
-  // Its "Dictionary entry" runs the look-up window right now (the popup must not go).
-  bool InCall() const { return m_InCall; }
+  // Its handlers on the stack ("Dictionary entry" runs the look-up window in one).
+  HandlerDepth& Handlers() { return m_Handlers; }
 
  protected:
   // The window's messages run under the library's module state (its resources), also when
@@ -39,12 +41,11 @@ class CTranListDlg : public CDialog {
   LRESULT OnParentNotify(WPARAM wParam, LPARAM lParam);
   void OnRButtonUp(UINT flags, POINT point) override;
 
-  CWnd* m_pParent = nullptr;
   int m_DictHandle = 0;
   int m_LanguagePair = 0;
   CString m_Word;
   POINT* m_pPosition = nullptr;
-  CWnd* m_pNotify = nullptr;
+  HWND m_hNotify = nullptr;
   int m_InterfaceLanguage = 0;
   HICON m_hIcon = nullptr;
   int m_Shown = 0;
@@ -55,5 +56,5 @@ class CTranListDlg : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  bool m_InCall = false;
+  HandlerDepth m_Handlers;
 };

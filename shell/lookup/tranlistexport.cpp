@@ -1,39 +1,28 @@
 #include "shell/lookup/tranlistexport.h"
 
 #include <memory>
-#include <vector>
 
 #include "platform/classlib/sizing.h"
 #include "shell/commonsetup.h"
 #include "shell/exportboundary.h"
 #include "shell/lookup/tranlistdlg.h"
+#include "shell/windowlife.h"
 
 namespace {
 
-struct Popups {
-  std::unique_ptr<CTranListDlg> current;
-  // Replaced while their own call ran: their windows are gone, the objects wait for the
-  // call to return.
-  std::vector<std::unique_ptr<CTranListDlg>> retired;
-};
-
 // Lives as long as the process and is never destroyed: at exit the window layer (per
 // thread) is gone before statics would be, and a popup's destructor would reach into it.
-Popups& ThePopups() {
-  static Popups& popups = *new Popups;
-  return popups;
+WindowRecord<CTranListDlg>& ThePopup() {
+  static WindowRecord<CTranListDlg>& popup = *new WindowRecord<CTranListDlg>;
+  return popup;
 }
 
-void Retire(Popups& popups) {
-  std::erase_if(popups.retired, [](const auto& popup) { return !popup->InCall(); });
-  if (!popups.current) return;
-  if (!popups.current->InCall()) {
-    popups.current.reset();
-    return;
-  }
-  popups.current->SendMessage(WM_CLOSE);
-  popups.current->DestroyWindow();
-  popups.retired.push_back(std::move(popups.current));
+// A popup replaced while its "Dictionary entry" runs closes as the user's close would (the
+// host hears of it); its object waits for that call to return.
+void Replace(WindowRecord<CTranListDlg>& record) {
+  CTranListDlg* popup = record.Get();
+  if (popup && popup->Handlers().InHandler()) popup->SendMessage(WM_CLOSE);
+  record.End();
 }
 
 }  // namespace
@@ -43,16 +32,15 @@ extern "C" int StartTranListDlg(int dictionaryHandle, HWND parent, HWND notify, 
   return UnderLibraryState(-1, [&] {
     const SetUpOptions options = CommonSetUp(setup_rows::kStartTranListDlg,
                                              static_cast<TransHandleType>(dictionaryHandle), 0);
-    Popups& popups = ThePopups();
-    Retire(popups);
-    CWnd* parentWnd = CWnd::FromHandle(parent);
-    auto popup = std::make_unique<CTranListDlg>(
-        parentWnd, dictionaryHandle, options.languagePair, CString(word ? word : ""), position,
-        CWnd::FromHandle(notify), options.interfaceLanguage, iconId);
-    if (!popup->Create(137, parentWnd)) return -1;
-    popups.current = std::move(popup);
-    popups.current->ShowWindow(SW_SHOWNORMAL);
-    BringWindowToTop(popups.current->GetSafeHwnd());
+    WindowRecord<CTranListDlg>& record = ThePopup();
+    Replace(record);
+    auto popup = std::make_unique<CTranListDlg>(parent, dictionaryHandle, options.languagePair,
+                                                CString(word ? word : ""), position, notify,
+                                                options.interfaceLanguage, iconId);
+    if (!popup->Create(137, CWnd::FromHandle(parent))) return -1;
+    CTranListDlg* shown = record.Hold(std::move(popup));
+    shown->ShowWindow(SW_SHOWNORMAL);
+    BringWindowToTop(shown->GetSafeHwnd());
     return 0;
   });
 }

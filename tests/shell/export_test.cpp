@@ -352,6 +352,114 @@ TEST_F(ExportDialogTest, EntriesWhoseXmlFailsAreLeftOutAndCounted) {
   EXPECT_EQ(Status(dialog).find("ausgelassen"), std::string::npos) << Status(dialog);
 }
 
+// The person who clicks Cancel Export as soon as the export has started: the click comes
+// while the export walks its headwords.
+class CancelOnceStarted : public UiResponder {
+ public:
+  CancelOnceStarted(HWND dialog, std::string path) : dialog_(dialog), path_(std::move(path)) {}
+  void PlayDialog(UINT, DialogPlayer& p) override { p.Click(IDOK); }  // the options
+  std::optional<std::string> AnswerFileDialog(bool, const std::string&) override {
+    ::PostMessage(dialog_, WM_COMMAND, IDCANCEL, 0);
+    return path_;
+  }
+  int AnswerMessageBox(const MessageBoxRecord& box) override {
+    boxes.push_back(box.text);
+    return IDOK;
+  }
+  UINT AnswerPopupMenu(const std::vector<std::pair<UINT, std::string>>&) override { return 0; }
+  std::vector<std::string> boxes;
+
+ private:
+  HWND dialog_;
+  std::string path_;
+};
+
+TEST_F(ExportDialogTest, CancelDuringTheXmlExportReports310AndWritesNoFile) {
+  Store(kActive, "Haus", kNoun, {"house"});
+  Store(kActive, "Baum", kNoun, {"tree"});
+  Store(kActive, "Zug", kNoun, {"train"});
+  CExportDlg& dialog = Open();
+  const std::string path = temp_.Native("cancelled.xml");
+  CancelOnceStarted person(dialog.m_hWnd, path);
+  UiResponder* const previous = UiDriver::Current().SetResponder(&person);
+  DialogPlayer player(dialog);
+  player.Click(CExportDlg::kFile);
+  player.Pump();
+  UiDriver::Current().SetResponder(previous);
+  EXPECT_EQ(person.boxes, (std::vector<std::string>{"Der Export wurde abgebrochen."}));
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(dialog.GetWrittenState(), 0);
+  EXPECT_EQ(dialog.IsAborted(), 1);
+  EXPECT_TRUE(player.IsEnabled(CExportDlg::kViewData));
+  EXPECT_FALSE(player.IsEnabled(IDCANCEL));
+}
+
+// A host window whose own handler stops the export dialog; the export reaches it by pumping
+// messages while it runs.
+class StoppingHost : public CWnd {
+ public:
+  static constexpr UINT kStop = WM_USER + 40;
+  int answered = -1;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kStop) answered = StopExportDlg(0);
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+// Stopped during either export: the export ends without a message box, writes no XML file,
+// and the dialog goes once its loop has returned.
+TEST_F(ExportDialogTest, StopDuringARunningExportEndsItQuietlyAndFreesTheDialogAfterwards) {
+  Store(kActive, "Haus", kNoun, {"house"});
+  Store(kActive, "Baum", kNoun, {"tree"});
+  Store(kActive, "Zug", kNoun, {"train"});
+  StoppingHost host;
+  ASSERT_TRUE(
+      host.Create("StoppingHost", "Host", WS_OVERLAPPEDWINDOW, RECT{0, 0, 300, 200}, nullptr, 0));
+  for (const int button : {CExportDlg::kSpelling, CExportDlg::kFile}) {
+    SCOPED_TRACE(button == CExportDlg::kFile ? "XML" : "spelling dictionary");
+    const std::string path =
+        temp_.Native(button == CExportDlg::kFile ? "stopped.xml" : "stopped.dic");
+    const HWND window = Open().m_hWnd;
+    if (button == CExportDlg::kFile)
+      UiDriver::Current().ExpectDialog(CExportOptionsDlg::kTemplate,
+                                       [](DialogPlayer& p) { p.Click(IDOK); });
+    UiDriver::Current().ExpectFileDialog(path);
+    host.answered = -1;
+    ::PostMessage(host.m_hWnd, StoppingHost::kStop, 0, 0);
+    const std::size_t boxes = UiDriver::Current().MessageBoxes().size();
+    DialogPlayer player(window);
+    player.Click(button);
+    player.Pump();
+    EXPECT_EQ(host.answered, 1);
+    EXPECT_EQ(UiDriver::Current().MessageBoxes().size(), boxes) << "nobody is asked";
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(GetExportDlg(), nullptr);
+    EXPECT_EQ(StopExportDlg(0), 0);
+    if (button == CExportDlg::kFile)
+      EXPECT_FALSE(std::filesystem::exists(path));
+    else
+      EXPECT_EQ(ReadFile(path), "") << "stopped before its first headword";
+  }
+  host.DestroyWindow();
+}
+
+// A dialog destroyed with its owner is made again by the next start.
+TEST_F(ExportDialogTest, ADialogDestroyedWithItsOwnerIsMadeAgain) {
+  Store(kActive, "Haus", kNoun, {"house"});
+  CWnd owner;
+  ASSERT_TRUE(owner.Create("HostDocument", "Dokument", WS_OVERLAPPEDWINDOW, RECT{0, 0, 300, 200},
+                           nullptr, 0));
+  ASSERT_EQ(StartExportDlg(Handle(), nullptr, owner.m_hWnd, nullptr), 0);
+  const HWND first = GetExportDlg()->m_hWnd;
+  owner.DestroyWindow();
+  EXPECT_FALSE(IsWindow(first));
+  CExportDlg& again = Open();
+  EXPECT_TRUE(IsWindow(again.m_hWnd));
+  EXPECT_EQ(IsExportDlg(), 1);
+}
+
 TEST_F(ExportDialogTest, HelpHookOpensTheFileInTheLibrarysFolder) {
   CExportDlg& dialog = Open();
   ClearHtmlHelpCalls();

@@ -55,6 +55,104 @@ TEST_F(LookupExportsTest, TwoModelessStartsMakeOneWindowThatSearchesTheNewWord) 
   EXPECT_TRUE(IsWindow(second));
 }
 
+// A host passing one of its documents as owner meets the window gone with the document.
+TEST_F(LookupExportsTest, AWindowDestroyedWithItsOwnerIsDroppedAndMadeAgain) {
+  CWnd document;
+  ASSERT_TRUE(document.Create("HostDocument", "Dokument", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                              RECT{0, 0, 400, 300}, nullptr, 0));
+  std::string word = "Haus";
+  StartDictDlg(Handle(), 0, 1, document.m_hWnd, word.data());
+  PumpMessages();
+  const HWND first = GetActiveWindow();
+  ASSERT_NE(first, document.m_hWnd);
+  document.DestroyWindow();
+  EXPECT_FALSE(IsWindow(first));
+  SetUserColors(RGB(1, 2, 3), RGB(4, 5, 6));  // nothing to colour: no window
+  SetVisibleState(1);
+  const HWND second = StartModeless("Baum");
+  ASSERT_TRUE(IsWindow(second));
+  EXPECT_TRUE(IsWindowVisible(second));
+  EXPECT_EQ(DialogPlayer(second).Text(1322), "Baum");
+  EXPECT_EQ(StopDictDlg(0), 1);
+  EXPECT_FALSE(IsWindow(second));
+}
+
+// The host stops the window from a handler of its own that runs inside the window's command
+// (Edit and New run the entry editor modally): the window hides at once and goes, object
+// and all, when the command has returned.
+TEST_F(LookupExportsTest, StopDuringACommandsDialogHidesTheWindowAndFreesItAfterTheCommand) {
+  struct Case {
+    int button;
+    const char* word;
+    UINT stopIn;  // the dialog during which the host stops the window
+    int editorAnswer;
+    bool enter;  // Enter presses the default button, through the window's message filter
+  };
+  // New opens Add Definition (431) over the editor for a headword without senses.
+  for (const Case& c :
+       {Case{303, "Haus", 433, IDCANCEL, false}, Case{303, "Haus", 433, IDOK, false},
+        Case{303, "Haus", 433, IDCANCEL, true}, Case{304, "Garten", 431, IDCANCEL, false}}) {
+    SCOPED_TRACE(std::to_string(c.button) + " " + c.word + (c.enter ? " by Enter" : ""));
+    const HWND window = StartModeless(c.word);
+    DialogPlayer p(window);
+    p.Wait(100);
+    ASSERT_TRUE(p.IsEnabled(c.button));
+    int stopped = -1;
+    const auto stop = [&] {
+      stopped = StopDictDlg(0);
+      EXPECT_TRUE(IsWindow(window));
+      EXPECT_FALSE(IsWindowVisible(window));
+      EXPECT_EQ(StopDictDlg(0), 0);  // stopped already
+    };
+    if (c.stopIn == 431) {
+      UiDriver::Current().ExpectDialog(431, [&](DialogPlayer& add) {
+        stop();
+        add.Click(IDCANCEL);
+      });
+    }
+    UiDriver::Current().ExpectDialog(433, [&](DialogPlayer& editor) {
+      if (c.stopIn == 433) stop();
+      editor.Click(c.editorAnswer);
+    });
+    if (c.enter)
+      p.PressEnter();
+    else
+      p.Click(c.button);
+    EXPECT_EQ(stopped, 1);
+    EXPECT_FALSE(IsWindow(window));
+    const HWND next = StartModeless("Haus");
+    EXPECT_TRUE(IsWindow(next));
+    EXPECT_NE(next, window);
+    EXPECT_EQ(StopDictDlg(0), 1);
+  }
+  // The entry the edit held is free again.
+  EXPECT_EQ(DictBeginTransaction(Handle(), kActive), 0);
+  std::string index(LEX_MAX_INDEX, '\0');
+  EXPECT_EQ(DictGetLemmaIndexes(Handle(), kActive, "Haus", LEX_MODE_EXACT, index.data(), nullptr),
+            0);
+  DictAbortTransaction(Handle(), kActive);
+}
+
+// New for a headword without an entry: Add Definition, then the editor's OK stores it, and
+// the window searches the new entry.
+TEST_F(LookupExportsTest, NewFollowedByOkStoresTheEntryAndShowsIt) {
+  const HWND window = StartModeless("Garten");
+  DialogPlayer p(window);
+  ASSERT_TRUE(p.IsEnabled(304));
+  UiDriver::Current().ExpectDialog(
+      431, [](DialogPlayer& add) { add.Check(1325).Type(1449, "garden").Click(IDOK); });
+  UiDriver::Current().ExpectDialog(433, [](DialogPlayer& editor) { editor.Click(IDOK); });
+  built.clear();
+  p.Click(304).Wait(100);
+  EXPECT_TRUE(DoesLemmaExist(Handle(), kActive, "Garten"));
+  EXPECT_EQ(p.Text(1322), "Garten");
+  ASSERT_GE(p.Selection(1307), 0);  // an exact match now
+  EXPECT_EQ(p.Items(1307)[static_cast<std::size_t>(p.Selection(1307))], "Garten");
+  EXPECT_TRUE(p.IsEnabled(303));
+  EXPECT_FALSE(p.IsEnabled(304));
+  EXPECT_EQ(built, (std::vector<std::string>{"Garten"}));
+}
+
 TEST_F(LookupExportsTest, ClosingOnlyHidesCompactAndTheHostCannotBringAClosedWindowBack) {
   const HWND window = StartModeless("Hau");
   DialogPlayer p(window);
@@ -158,6 +256,35 @@ TEST_F(LookupExportsTest, TheTemplateFollowsEditionAndInterface) {
         },
         c.templateId);
   }
+}
+
+// The edition-4 layout's 1006 and 1007 are 1x1 stand-ins: the word-list toggle must not
+// show them (one would sit over the search field, reachable by Tab).
+TEST_F(LookupExportsTest, TheEdition4LayoutKeepsItsStandInWordListButtonsHidden) {
+  for (const int edition : {0, 4}) {
+    SCOPED_TRACE(edition);
+    LoadOptions(kGermanEnglish, 0, edition);
+    RunModal(
+        "Hau",
+        [&](DialogPlayer& p) {
+          ASSERT_TRUE(p.IsVisible(1307));  // no exact match: the list opened
+          EXPECT_FALSE(p.IsVisible(1006));
+          EXPECT_EQ(p.IsVisible(1007), edition == 0);
+          EXPECT_EQ(p.IsEnabled(1007), edition == 0);
+          p.Close();
+        },
+        edition == 4 ? 103 : 430);
+  }
+}
+
+TEST_F(LookupExportsTest, ShowingAndPaintingGiveTheScreenDeviceBack) {
+  const int before = ScreenDevicesInUse();
+  const HWND window = StartModeless("Haus");
+  DialogPlayer p(window);
+  p.Wait(100);  // the entry is shown and the display fitted to it
+  for (int i = 0; i < 3; ++i) CWnd::FromHandle(window)->RedrawWindow();
+  p.Type(1322, "Baum").Wait(100);
+  EXPECT_EQ(ScreenDevicesInUse(), before);
 }
 
 }  // namespace

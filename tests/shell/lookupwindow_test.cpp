@@ -339,4 +339,41 @@ TEST_F(LookupWindowTest, NewOpensTheEditorForTheCleanedSearchText) {
   });
 }
 
+TEST_F(LookupWindowTest, ADoubleClickedHeadwordIsSearchedAndShown) {
+  RunModal("Hau", [&](DialogPlayer& p) {
+    ASSERT_EQ(p.Items(1307)[1], "Hausarbeit");
+    p.Wait(200);
+    built.clear();
+    p.DoubleClick(1307, 1).Wait(100);
+    EXPECT_EQ(p.Text(1322), "Hausarbeit");
+    ASSERT_GE(p.Selection(1307), 0);  // an exact match, with the page above it read
+    EXPECT_EQ(p.Items(1307)[static_cast<std::size_t>(p.Selection(1307))], "Hausarbeit");
+    EXPECT_EQ(built, (std::vector<std::string>{"Hausarbeit"}));
+    EXPECT_EQ(p.FocusId(), 1322);
+    p.Close();
+  });
+}
+
+// A headword deleted after the list was read has no entry any more: selected, it leaves the
+// list and the display is cleared.
+TEST_F(LookupWindowTest, AHeadwordWithoutAnEntryLeavesTheList) {
+  RunModal("Hau", [&](DialogPlayer& p) {
+    ASSERT_EQ(p.Items(1307)[1], "Hausarbeit");
+    // Another user deletes it meanwhile.
+    long other = 0;
+    ASSERT_EQ(LexCreateSession(&other), 0);
+    ASSERT_EQ(
+        LexAttachDictionary(other, kSystem, temp_.Native("system.lxd").c_str(), LEX_OPEN_WRITE), 0);
+    ASSERT_EQ(DictDeleteLemmaIndexes(other, kSystem, "Hausarbeit"), 0);
+    LexCloseSession(other);
+    built.clear();
+    p.ChooseIndex(1307, 1).Wait(100);
+    EXPECT_EQ(built, (std::vector<std::string>{"Hausarbeit"}));
+    EXPECT_EQ(p.Items(1307), (std::vector<std::string>{"Haus", "waschen"}));
+    EXPECT_EQ(p.Selection(1307), -1);
+    EXPECT_TRUE(p.IsEnabled(304));  // New is offered for it
+    p.Close();
+  });
+}
+
 }  // namespace

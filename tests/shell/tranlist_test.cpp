@@ -117,16 +117,45 @@ TEST_F(TranListTest, ASecondPopupWhileTheFirstRunsTheLookUpReplacesItSafely) {
   HWND second = nullptr;
   UiDriver::Current().ExpectPopupMenu(32785);
   UiDriver::Current().ExpectDialog(430, [&](DialogPlayer& lookup) {
-    second = Open("Bus", POINT{50, 50});  // the host opens another popup meanwhile
-    EXPECT_FALSE(IsWindow(first));
+    second = Open("Bus", POINT{50, 50});   // the host opens another popup meanwhile
+    EXPECT_FALSE(IsWindowVisible(first));  // closed, and hidden until its command returns
     lookup.Close();
   });
   DialogPlayer(first).RightClickAt(1011, 5, 5);
+  EXPECT_FALSE(IsWindow(first));
   EXPECT_TRUE(IsWindow(second));
   EXPECT_NE(second, first);
   const HWND third = Open("Bus", POINT{60, 60});  // the retired one goes now
   EXPECT_FALSE(IsWindow(second));
   EXPECT_TRUE(IsWindow(third));
+}
+
+// The host's notify window is foreign to the library: the popup keeps its handle, so a
+// notify window destroyed while the popup shows is neither read nor posted to.
+TEST_F(TranListTest, ANotifyWindowDestroyedWhileThePopupShowsIsLeftAlone) {
+  for (const bool viaEntry : {false, true}) {
+    SCOPED_TRACE(viaEntry ? "Dictionary entry, then close" : "close");
+    CWnd made;
+    ASSERT_TRUE(made.Create("HostNotify", "", WS_OVERLAPPEDWINDOW, RECT{0, 0, 10, 10}, nullptr, 0));
+    const HWND notify = made.Detach();  // a window without an object of the library's
+    std::string word = "Bus";
+    position = POINT{10, 10};
+    ASSERT_EQ(StartTranListDlg(Handle(), host.m_hWnd, notify, word.data(), &position, 125), 0);
+    PumpMessages();
+    DialogPlayer p(GetActiveWindow());
+    ASSERT_EQ(p.Text(0), "Bus");
+    CWnd::FromHandle(notify)->GetSafeHwnd();  // the layer's stand-in object now exists
+    ::DestroyWindow(notify);
+    if (viaEntry) {
+      UiDriver::Current().ExpectPopupMenu(32785);
+      UiDriver::Current().ExpectDialog(430, [](DialogPlayer& lookup) { lookup.Close(); });
+      p.RightClickAt(1011, 5, 5);
+    }
+    p.Close();
+    PumpMessages();
+    EXPECT_FALSE(IsWindowVisible(p.Hwnd()));
+    EXPECT_TRUE(Notices().empty());
+  }
 }
 
 }  // namespace

@@ -92,7 +92,11 @@ int EntryLocks::Acquire(char kind, std::string_view key, bool writing) {
   return (error == EAGAIN || error == EACCES) ? LEX_LOCKED : LEX_E_LOCKS;
 }
 
-int EntryLocks::Probe(char kind, std::string_view key) const {
+int EntryLocks::Probe(char kind, std::string_view key) const { return Test(kind, key, false); }
+
+int EntryLocks::ProbeRead(char kind, std::string_view key) const { return Test(kind, key, true); }
+
+int EntryLocks::Test(char kind, std::string_view key, bool passEvery) const {
   if (fd_ < 0) return LEX_OK;  // a reader without a companion: nobody can lock
   if (holdsEvery_) return LEX_OK;
   const off_t offset = LockOffset(kind, key);
@@ -103,7 +107,11 @@ int EntryLocks::Probe(char kind, std::string_view key) const {
   // The kernel reports only other descriptions' locks: this session's own are free to it.
   struct flock fl = ByteLock(F_WRLCK, offset, 1);
   if (::fcntl(fd_, F_OFD_GETLK, &fl) != 0) return LEX_E_LOCKS;
-  return fl.l_type == F_UNLCK ? LEX_OK : LEX_LOCKED;
+  if (fl.l_type == F_UNLCK) return LEX_OK;
+  // A session holding the lock over every entry holds no single one besides (LockEvery
+  // needs all bytes free), so the lock reported is the only one on this entry.
+  const bool every = fl.l_start == 0 && fl.l_len == 0;
+  return passEvery && every ? LEX_OK : LEX_LOCKED;
 }
 
 bool EntryLocks::LockEvery() {

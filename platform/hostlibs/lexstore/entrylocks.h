@@ -55,6 +55,10 @@ class EntryLocks {
   // 0 when no other session holds the entry's lock, 24 when one does, LEX_E_LOCKS when
   // the lock call failed. An entry this session holds answers 0 from held_ alone.
   int Probe(char kind, std::string_view key) const;
+  // As Probe, for a plain read outside a transaction: the lock over every entry that a
+  // session with many locks takes (the only lock that covers the whole companion) is no
+  // sign that this entry is being changed, so it does not count here.
+  int ProbeRead(char kind, std::string_view key) const;
   // Gives up every lock of this session.
   void ReleaseAll();
 
@@ -62,6 +66,8 @@ class EntryLocks {
   // Locks every entry at once; false when another session holds one or the call failed
   // (the single locks stay as they were).
   bool LockEvery();
+  // Probe; passEvery: the lock over every entry does not count.
+  int Test(char kind, std::string_view key, bool passEvery) const;
 
   int fd_ = -1;
   bool canLock_ = false;  // fd_ is open for writing: this session may lock

@@ -500,7 +500,8 @@ int Database::ChangeEnd(int scope, int rc) {
 }
 
 int Database::LockEntry(char kind, std::string_view key) {
-  return logical_ ? locks_.Acquire(kind, key, sqlTransaction_) : locks_.Probe(kind, key);
+  // Outside a transaction this is a plain read: only a session changing the entry stops it.
+  return logical_ ? locks_.Acquire(kind, key, sqlTransaction_) : locks_.ProbeRead(kind, key);
 }
 
 int Database::CheckEntry(char kind, std::string_view key) const { return locks_.Probe(kind, key); }
@@ -511,9 +512,14 @@ int Database::Checkpoint() {
   if (sqlTransaction_ || !writable_) return LEX_OK;
   ReleaseReads();
   StopWalk();
+  int logFrames = 0;
+  int written = 0;
   const int rc =
-      sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-  return rc == SQLITE_OK || rc == SQLITE_BUSY ? LEX_OK : MapError(rc);
+      sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &written);
+  if (rc != SQLITE_OK && rc != SQLITE_BUSY) return MapError(rc);
+  // Part of the log left behind (another connection still reads an older state) is kept
+  // safe in the log, but the caller is told: the file is not up to date.
+  return rc == SQLITE_BUSY || written < logFrames ? LEX_LOCKED : LEX_OK;
 }
 
 }  // namespace lexstore

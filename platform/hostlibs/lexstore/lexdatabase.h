@@ -85,7 +85,8 @@ class Database {
   // inside a logical one.
   int PrepareWrite();
   // Reading an entry to edit it: locks the entry inside a transaction, or tests that
-  // nobody else holds it outside one. 0 or 24.
+  // nobody else holds it outside one (where another session's lock over every entry does
+  // not count: EntryLocks::ProbeRead). 0 or 24.
   int LockEntry(char kind, std::string_view key);
   // Changing an entry: 24 when another session holds its lock. Changes take no lock of
   // their own: the write transaction already keeps every other writer out until it ends,

@@ -206,7 +206,9 @@ int DictOpenDBEx(long handle, const char* path, int kind, int mode, int* dictNum
 // Closes the database the entry describes and empties its slot if it is listed.
 int DictCloseDB(long handle, DictListEntry entry);
 int DictCloseDBEx(long handle, int dict);
-// Writes the active dictionary's journal back into its file (after a save).
+// Writes the active dictionary's journal back into its file (after a save). LEX_LOCKED
+// (busy) when some of it could not be written back because another connection still
+// reads an older state: it stays in the journal, nothing is lost; a later call goes on.
 int DictCloseOpenUserDict(long handle);
 // 1 when the file's system record held format 1 or 2 (the high 16 bits of int 1): the record
 // is rewritten as format 3 and the caller reconciles the subject-area keys. 0 for a file

@@ -18,6 +18,10 @@ struct PrefdeckStore {
 
   int Read();
   int Write() const;
+  // What belongs to this run, not to the file, taken over from the store it replaces.
+  void KeepRunSettings(const PrefdeckStore& old) {
+    options.m_RunGuiLang = old.options.m_RunGuiLang;
+  }
 };
 
 namespace {
@@ -135,7 +139,7 @@ int PrefdeckStore::Write() const {
   std::ostringstream out;
   out << "[Optionen]\n"
       << "Sprachpaar=" << options.m_Sprachpaar << "\n"
-      << "GuiLang=" << options.GetGuiLang() << "\n"
+      << "GuiLang=" << options.m_GuiLang << "\n"
       << "Version=" << options.Version() << "\n"
       << "Sprache=" << runTime.m_Sprache << "\n"
       << "Komponente=" << Escape(runTime.m_Komponente.GetString()) << "\n"
@@ -193,7 +197,9 @@ int PrefdeckLoad(const char* pathUtf8) {
   store->options.m_pRunTime = &store->runTime;
   if (store->Read() != 0) return 1;
   if (Store()) {
-    // Callers may hold the objects handed out before: keep them, with the new values.
+    // Callers may hold the objects handed out before: keep them, with the new values; the
+    // language of this run is no value of the file and stays.
+    store->KeepRunSettings(*Store());
     *Store() = std::move(*store);
     Store()->options.m_pRunTime = &Store()->runTime;
   } else {

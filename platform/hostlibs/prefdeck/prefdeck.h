@@ -30,16 +30,26 @@ class COptionen {
   // After the reserved block (byte 68 on the 32-bit platform, 72 here).
   CRunTime* m_pRunTime = nullptr;
 
-  int GetGuiLang() const { return m_GuiLang; }
+  // The interface language: this run's own when one is set, else the stored one.
+  int GetGuiLang() const { return m_RunGuiLang >= 0 ? m_RunGuiLang : m_GuiLang; }
   int Version() const { return m_Version; }
-  void SetGuiLang(int language) { m_GuiLang = language; }
+  // The stored language (written by the next WriteReg); it ends a language of this run.
+  void SetGuiLang(int language) {
+    m_GuiLang = language;
+    m_RunGuiLang = -1;
+  }
+  // A language for this run only: GetGuiLang answers it, but every write of the file
+  // (the options, the window placement, the merge's settings) keeps the stored one.
+  void SetGuiLangForRun(int language) { m_RunGuiLang = language; }
   void SetVersion(int edition) { m_Version = edition; }
   // Writes every setting to the file; 0 on success.
   int WriteReg();
 
  private:
+  friend struct PrefdeckStore;
   int m_GuiLang = 0;
   int m_Version = 0;
+  int m_RunGuiLang = -1;
 };
 
 // A window's placement, the fields of the platform's placement record.

@@ -45,6 +45,19 @@ TEST(ParloraMerge, TakesTheSourceIntoYourDictionaryAndExportsIt) {
   EXPECT_NE(again.out.find("Your dictionary holds 343 entries"), std::string::npos);
 }
 
+// The merge writes its settings into the options file: a --ui of one run stays out of it.
+TEST(ParloraMerge, AOneRunInterfaceLanguageIsNotSavedWithTheMergeSettings) {
+  ParloraRunner parlora;
+  const std::string source = DemoCopy(parlora);
+  const auto merged =
+      parlora.Run({"--ui", "fr", "merge", source, "--mode", "take-source", "--run"});
+  ASSERT_EQ(merged.status, 0) << merged.err;
+  const std::string options = ReadFile(parlora.Path("parlora.ini"));
+  EXPECT_NE(options.find("MergeFileName="), std::string::npos) << options;
+  EXPECT_NE(options.find("GuiLang=0"), std::string::npos) << options;
+  EXPECT_NE(parlora.Run({"options"}).out.find("interface language: German"), std::string::npos);
+}
+
 TEST(ParloraMerge, TheEntriesDialogIsAnsweredAtTheTerminal) {
   ParloraRunner parlora;
   const std::string source = DemoCopy(parlora);

@@ -216,7 +216,7 @@ TEST(FrameworkGlobals, ListsOfTheGlobals) {
   cache.Add(new TPlainTextCacheEntry{1, 5, u"y"});
   cache.Add(new TPlainTextCacheEntry{1, 2, u"z"});
   // A refused entry stays the caller's.
-  auto duplicate = std::make_unique<TPlainTextCacheEntry>(1, 2, u"dup");
+  auto duplicate = std::make_unique<TPlainTextCacheEntry>(TPlainTextCacheEntry{1, 2, u"dup"});
   EXPECT_THROW(cache.Add(duplicate.get()), EListError);
   if (cache.Count() > 3) static_cast<void>(duplicate.release());  // taken after all: the list's
   ASSERT_EQ(cache.Count(), 3);

@@ -61,6 +61,39 @@ TEST_F(Prefdeck, WithoutASettingsFileThereIsNoOptionsObject) {
   EXPECT_EQ(GetPWoerterbuecher(), nullptr);
 }
 
+// A language of one run is answered, but whichever writer writes the file (the options, the
+// window placement, the merge's settings) keeps the stored one; storing one ends it.
+TEST_F(Prefdeck, ALanguageOfOneRunIsAnsweredButNeverWritten) {
+  ASSERT_EQ(PrefdeckLoad(Settings().c_str()), 0);
+  COptionen* options = GetPOptionen();
+  CWoerterbuecher* dicts = GetPWoerterbuecher();
+  options->SetGuiLang(4);
+  ASSERT_EQ(options->WriteReg(), 0);
+  options->SetGuiLangForRun(1);
+  EXPECT_EQ(options->GetGuiLang(), 1);
+  dicts->SetWindowPlacement(PrefPlacement{0, 1, -1, -1, -1, -1, 10, 20, 300, 200});
+  ASSERT_EQ(dicts->WriteReg(), 0);
+  dicts->MergeFileName("quelle.de");
+  ASSERT_EQ(static_cast<CWBMergeOptionen*>(dicts)->WriteReg(), 0);
+  ASSERT_EQ(options->WriteReg(), 0);
+  EXPECT_EQ(options->GetGuiLang(), 1);
+  ASSERT_EQ(PrefdeckLoad(Settings().c_str()), 0);  // a reload keeps the run's language
+  EXPECT_EQ(options->GetGuiLang(), 1);
+  PrefdeckUnload();
+  ASSERT_EQ(PrefdeckLoad(Settings().c_str()), 0);
+  options = GetPOptionen();
+  EXPECT_EQ(options->GetGuiLang(), 4);
+  EXPECT_STREQ(GetPWoerterbuecher()->MergeFileName().GetString(), "quelle.de");
+
+  options->SetGuiLangForRun(1);
+  options->SetGuiLang(0);  // saving a language: the run takes it too
+  EXPECT_EQ(options->GetGuiLang(), 0);
+  ASSERT_EQ(options->WriteReg(), 0);
+  PrefdeckUnload();
+  ASSERT_EQ(PrefdeckLoad(Settings().c_str()), 0);
+  EXPECT_EQ(GetPOptionen()->GetGuiLang(), 0);
+}
+
 TEST_F(Prefdeck, SettingsSurviveWriteAndReload) {
   ASSERT_EQ(PrefdeckLoad(Settings().c_str()), 0);
   COptionen* options = GetPOptionen();

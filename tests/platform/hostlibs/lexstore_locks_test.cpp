@@ -97,7 +97,9 @@ TEST_F(Locks, OneMoreThanTheSingleLocksKeptLocksEveryEntryUntilTheEnd) {
       ASSERT_EQ(Change(h_, "Anfang"), 0);
     }
     ReadWords(h_, 0, c.read);
-    EXPECT_EQ(ReadForEdit(other_, Word(0)), 24);
+    // A plain read (outside a transaction) is stopped by the holder's single lock, but not by
+    // its lock over every entry, which says nothing of this one.
+    EXPECT_EQ(ReadForEdit(other_, Word(0)), c.unrelated == 24 ? 0 : 24);
     EXPECT_EQ(Change(other_, Word(c.read - 1)), 24);
     ASSERT_EQ(DictBeginTransaction(other_, 0), 0);
     EXPECT_EQ(ReadForEdit(other_, "Hund"), c.unrelated);
@@ -175,8 +177,9 @@ TEST_F(Locks, AProcessHoldingEveryEntryReleasesThemAllWhenKilled) {
     waitpid(child, &status, 0);
     FAIL() << "the child did not lock every entry";
   }
-  EXPECT_EQ(ReadForEdit(h_, "Hund"), 24);
+  EXPECT_EQ(ReadForEdit(h_, "Hund"), 0) << "a plain read is no edit";
   EXPECT_EQ(Change(h_, "Hund"), 24);
+  EXPECT_EQ(DictDeleteSourceParts(h_, 0, "Hund"), 24);
   ASSERT_EQ(DictBeginTransaction(other_, 0), 0);
   EXPECT_EQ(ReadForEdit(other_, "Katze"), 24);
   ASSERT_EQ(DictAbortTransaction(other_, 0), 0);

@@ -403,10 +403,11 @@ TEST_F(Transactions, ACompanionShortenedWhileTwoProcessesHoldLocksStopsNeither) 
             "100");
   EXPECT_EQ(IndexOf(h_, 0, "Haus"), "rc=24");
 
-  // Whoever may write the companion may shorten it: the locks live on.
+  // Whoever may write the companion may shorten it: the locks live on. Checked before
+  // "go": after it the child releases its lock.
   std::filesystem::resize_file(Path("user.lxd-locks"), 0);
-  std::ofstream(folder_ / "go") << "go";
   EXPECT_EQ(IndexOf(h_, 0, "Haus"), "rc=24") << "still the child's";
+  std::ofstream(folder_ / "go") << "go";
   const bool done = AwaitFile(folder_ / "done", child);
   if (!done) kill(child, SIGKILL);
   ASSERT_EQ(waitpid(child, &status, 0), child);
