@@ -79,7 +79,10 @@ class RealDataTest : public importtest::ImportTest {
   // complements ("the", "on", "sth.") in fields of their own, so the stored lemma is the
   // target without them: its last word is one of the target's.
   bool Holds(const Triple& line, const std::vector<std::string>& headwords, std::string& have) {
-    const auto& [source, pos, target] = line;
+    // Plain names, not structured bindings: the lambda below captures them.
+    const std::string& source = std::get<0>(line);
+    const int pos = std::get<1>(line);
+    const std::string& target = std::get<2>(line);
     bool found = false;
     const auto search = [&](const std::string& headword) {
       for (const importtest::Stored& s : Entry(headword.c_str())) {
