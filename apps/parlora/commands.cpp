@@ -21,8 +21,8 @@ constexpr OptionSpec kMergeOptions[] = {
 constexpr OptionSpec kWordsOptions[] = {{"--pos", true}, {"--wrap", false}, {"--count", false}};
 constexpr OptionSpec kOptionsOptions[] = {{"--ui", true}};
 constexpr OptionSpec kImportOptions[] = {
-    {"--dict", true}, {"--separator", true}, {"--pos", true},          {"--protocol", true, true},
-    {"--run", false}, {"--merge", false},    {"--subject-areas", true}};
+    {"--dict", true}, {"--separator", true}, {"--pos", true},           {"--protocol", true, true},
+    {"--run", false}, {"--merge", false},    {"--subject-areas", true}, {"--pair", true}};
 constexpr OptionSpec kEditOptions[] = {{"--extended", false}};
 constexpr OptionSpec kLookupOptions[] = {{"--modeless", false}};
 
@@ -85,7 +85,7 @@ constexpr CommandRow kCommands[] = {
    "maximize, restore, hover ID. New (304) and Edit (303) open the entry dialog; its Save\n"
    "stores into your dictionary. --modeless runs the window in the host's message loop.\n",
    kLookupOptions, 0, 1, &RunLookup},
-  {"import", "FILE [--dict D] [--separator S|tab] [--pos n|propn|v|adj|adv] [--protocol P] [--subject-areas A,B] [--run [--merge]]",
+  {"import", "FILE [--dict D] [--pair PAIR] [--separator S|tab] [--pos n|propn|v|adj|adv] [--protocol P] [--subject-areas A,B] [--run [--merge]]",
    "imports a word list (one entry a line) into the dictionary D through the library's dialog",
    "The import dialog opens filled in: FILE chosen with Select, D with Create (made when\n"
    "it does not exist), the separator (\"@@@\" unless told), the part of speech and the log\n"
@@ -93,7 +93,10 @@ constexpr CommandRow kCommands[] = {
    "standard error, Ctrl-C cancels (the lines done stay stored), a second Ctrl-C ends the\n"
    "program; --merge answers Yes when the library offers to merge D into your dictionary.\n"
    "--subject-areas A,B (at most 13, names as the subject-area tree shows them, case\n"
-   "ignored) checks those areas in the Subject Areas dialog: every imported line gets them.\n",
+   "ignored) checks those areas in the Subject Areas dialog: every imported line gets them.\n"
+   "The list's words are of your dictionary's language pair, and so is a new D; --pair\n"
+   "PAIR (parlora --help lists them) asks for that pair: your dictionary, and D when it\n"
+   "exists, must keep it (with --user-dict, a missing dictionary is made for it).\n",
    kImportOptions, 1, 1, &RunImport},
   {"options", "[--ui de|en|fr]",
    "shows the options; --ui saves the interface language for every later run",

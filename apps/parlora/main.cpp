@@ -11,6 +11,7 @@
 
 #include "apps/parlora/commands.h"
 #include "apps/parlora/hostsession.h"
+#include "apps/parlora/languagepairs.h"
 #include "apps/parlora/player/terminalplayer.h"
 #include "apps/parlora/standardoutput.h"
 #include "apps/parlora/uilanguage.h"
@@ -28,6 +29,7 @@ using parlora::UsageError;
 struct Startup {
   int interfaceLanguage = -1;  // -1: as the options file has it
   std::string userDictionary;
+  std::optional<int> languagePair;  // --pair: of a new user dictionary, checked on an old one
   bool help = false;
   bool version = false;
   std::vector<std::string> command;
@@ -47,11 +49,13 @@ Startup ParseStartup(int argc, char** argv) {
     } else if (arg == "--") {
       wordsOnly = true;
       out.command.push_back(arg);
-    } else if ((arg == "--ui" && !ownUi) || arg == "--user-dict") {
+    } else if ((arg == "--ui" && !ownUi) || arg == "--user-dict" || arg == "--pair") {
       if (i + 1 >= argc) throw UsageError(arg + " needs a value");
       const std::string value = argv[++i];
       if (arg == "--ui") {
         out.interfaceLanguage = parlora::InterfaceLanguageCode(value);
+      } else if (arg == "--pair") {
+        out.languagePair = parlora::ParseLanguagePair(value);
       } else {
         out.userDictionary = value;
       }
@@ -123,7 +127,7 @@ int Run(int argc, char** argv) {
   try {
     parlora::HostSession session(
         parlora::MakeSessionPaths(PARLORA_DEMO_DICTIONARY, startup.userDictionary),
-        startup.interfaceLanguage);
+        startup.interfaceLanguage, startup.languagePair);
     TerminalPlayer player(std::cin, std::cout);
     const ResponderScope responder(&player);
     parlora::CommandContext context{session, std::cin, std::cout, std::cerr};
