@@ -20,10 +20,11 @@ constexpr OptionSpec kMergeOptions[] = {
     {"--start", true}, {"--compare", true}, {"--mode", true}, {"--run", false}};
 constexpr OptionSpec kWordsOptions[] = {{"--pos", true}, {"--wrap", false}, {"--count", false}};
 constexpr OptionSpec kOptionsOptions[] = {{"--ui", true}};
-constexpr OptionSpec kImportOptions[] = {
-    {"--dict", true},           {"--separator", true}, {"--pos", true},
-    {"--protocol", true, true}, {"--run", false},      {"--merge", false},
-    {"--subject-areas", true},  {"--encoding", true},  {"--verbose", false}};
+constexpr OptionSpec kImportOptions[] = {{"--dict", true},          {"--separator", true},
+                                         {"--pos", true},           {"--protocol", true, true},
+                                         {"--run", false},          {"--merge", false},
+                                         {"--subject-areas", true}, {"--encoding", true},
+                                         {"--verbose", false},      {"--pair", true}};
 constexpr OptionSpec kEditOptions[] = {{"--extended", false}};
 constexpr OptionSpec kLookupOptions[] = {{"--modeless", false}};
 
@@ -92,7 +93,7 @@ constexpr CommandRow kCommands[] = {
    "maximize, restore, hover ID. New (304) and Edit (303) open the entry dialog; its Save\n"
    "stores into your dictionary. --modeless runs the window in the host's message loop.\n",
    kLookupOptions, 0, 1, &RunLookup},
-  {"import", "FILE [--dict D] [--separator S|tab] [--pos n|propn|v|adj|adv] [--protocol P] [--subject-areas A,B] [--encoding utf-8|windows-1252] [--verbose] [--run [--merge]]",
+  {"import", "FILE [--dict D] [--pair PAIR] [--separator S|tab] [--pos n|propn|v|adj|adv] [--protocol P] [--subject-areas A,B] [--encoding utf-8|windows-1252] [--verbose] [--run [--merge]]",
    "imports a word list (one entry a line) into the dictionary D through the library's dialog",
    "The import dialog opens filled in: FILE chosen with Select, D with Create (made when\n"
    "it does not exist), the separator (\"@@@\" unless told), the part of speech and the log\n"
@@ -104,6 +105,9 @@ constexpr CommandRow kCommands[] = {
    "A UTF-8 list is recognised and imported in Windows-1252 (--encoding decides); a line\n"
    "with a character Windows-1252 lacks is refused. The refused lines are counted by\n"
    "reason at the end; --verbose lists the first 20 line numbers of each.\n",
+   "The list's words are of your dictionary's language pair, and so is a new D; --pair\n"
+   "PAIR (parlora --help lists them) asks for that pair: your dictionary, and D when it\n"
+   "exists, must keep it (with --user-dict, a missing dictionary is made for it).\n",
    kImportOptions, 1, 1, &RunImport},
   {"options", "[--ui de|en|fr]",
    "shows the options; --ui saves the interface language for every later run",

@@ -11,6 +11,7 @@
 #include "apps/parlora/filepaths.h"
 #include "apps/parlora/hostsession.h"
 #include "apps/parlora/htmlpage.h"
+#include "apps/parlora/languagepairs.h"
 #include "apps/parlora/outputfile.h"
 #include "apps/parlora/terminaltext.h"
 #include "apps/parlora/usageerror.h"
@@ -41,6 +42,11 @@ std::vector<std::string> FirstHeadwords(int handle, std::size_t count) {
 
 int RunDemo(CommandContext& context, const Invocation&) {
   const HostSession& session = context.session;
+  if (!session.HasDemo()) {
+    throw CommandError("the demo is German-English and your dictionary is of the language pair " +
+                       DescribeLanguagePair(session.LanguagePair()) +
+                       ": run it with a German-English --user-dict");
+  }
   const std::string folder = JoinPath(FolderOf(session.Paths().userDictionary), "demo");
   if (!MakeFolders(folder)) throw CommandError("cannot make the folder \"" + folder + "\"");
 

@@ -195,7 +195,7 @@ int EntryEditor::Run(const std::string& typed) {
     DictionaryTransaction transaction(handle, LEX_DICT_ACTIVE);
     int result = Load(LEX_DICT_ACTIVE);
     bool inDemoOnly = false;
-    if (result == LEX_NOT_FOUND) {
+    if (result == LEX_NOT_FOUND && m_context.session.HasDemo()) {
       result = Load(LEX_DICT_SYSTEM);
       inDemoOnly = result == 0;
     }

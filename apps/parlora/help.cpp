@@ -1,9 +1,11 @@
 // The help texts, made from the command table so that the two cannot differ.
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
 #include "apps/parlora/commands.h"
+#include "apps/parlora/languagepairs.h"
 #include "apps/parlora/usageerror.h"
 
 #ifndef PARLORA_VERSION
@@ -17,7 +19,7 @@ std::string HelpText() {
       "parlora: the host program of the Wordforge library, on the German-English demo\n"
       "dictionary and a dictionary of your own.\n"
       "\n"
-      "usage: parlora [--ui de|en|fr] [--user-dict PATH] [COMMAND ...]\n"
+      "usage: parlora [--ui de|en|fr] [--user-dict PATH] [--pair PAIR] [COMMAND ...]\n"
       "       parlora help [COMMAND] | COMMAND --help | --version\n"
       "\n"
       "Without a command parlora runs a short demo. Commands:\n";
@@ -35,6 +37,18 @@ std::string HelpText() {
       "                     exist); by default user.lxd in the folder Parlora of your\n"
       "                     application-data folder, with the options file parlora.ini\n"
       "                     beside it\n"
+      "  --pair PAIR        the language pair of a new user dictionary (German-English\n"
+      "                     unless told); every command works in the pair your dictionary\n"
+      "                     keeps, and --pair on a dictionary of another pair is an error.\n"
+      "                     The German-English demo dictionary is read only with a\n"
+      "                     German-English dictionary. PAIR is a number or its languages:\n";
+  for (const int pair : KnownLanguagePairs()) {
+    const std::string number = std::to_string(pair);
+    text += "                       " +
+            std::string(3 - std::min<std::size_t>(3, number.size()), ' ') + number + "  " +
+            LanguagePairCode(pair) + "  " + LanguagePairLanguages(pair) + "\n";
+  }
+  text +=
       "  --version          the version of parlora\n"
       "\n"
       "Exit status: 0 done; 1 failed (a word no dictionary holds, a file that cannot be\n"

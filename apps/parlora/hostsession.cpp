@@ -1,10 +1,12 @@
 #include "apps/parlora/hostsession.h"
 
+#include <optional>
 #include <string>
 
 #include "apps/parlora/engineresult.h"
 #include "apps/parlora/entrywriter/editmodelwriter.h"
 #include "apps/parlora/filepaths.h"
+#include "apps/parlora/languagepairs.h"
 #include "apps/parlora/usageerror.h"
 #include "apps/parlora/userfolder.h"
 #include "lexicon/records/globals.h"
@@ -18,6 +20,29 @@ std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
 void Check(int result, const std::string& what) {
   if (result != 0) throw CommandError(what + ": " + EngineResultText(result));
+}
+
+// The demo dictionary's pair: German-English.
+constexpr int kDemoPair = 0;
+
+// The pair the open user dictionary keeps; one the library does not know, or another than
+// --pair asked for, is refused before anything is read or written in it.
+int UserDictionaryPair(long handle, const std::string& path, std::optional<int> asked) {
+  const std::optional<int> kept = OpenDictionaryPair(handle, LEX_DICT_ACTIVE);
+  if (!kept)
+    throw CommandError("cannot read the language pair of the user dictionary " + Quoted(path));
+  const int pair = *kept;
+  if (LanguagePairCode(pair).empty()) {
+    throw CommandError("the user dictionary " + Quoted(path) + " keeps the language pair " +
+                       DescribeLanguagePair(pair) + ", which this library does not know");
+  }
+  if (asked && *asked != pair) {
+    throw CommandError("the user dictionary " + Quoted(path) + " is of the language pair " +
+                       DescribeLanguagePair(pair) + ", not " + DescribeLanguagePair(*asked) +
+                       " as --pair asks; give --user-dict a dictionary of that pair (a missing "
+                       "one is made)");
+  }
+  return pair;
 }
 
 }  // namespace
@@ -35,11 +60,9 @@ SessionPaths MakeSessionPaths(const std::string& systemDictionary,
   return paths;
 }
 
-HostSession::HostSession(const SessionPaths& paths, int interfaceLanguage) : m_paths(paths) {
-  if (!FileExists(paths.systemDictionary)) {
-    throw CommandError("the demo dictionary " + Quoted(paths.systemDictionary) +
-                       " is missing: build it with scripts/build.sh");
-  }
+HostSession::HostSession(const SessionPaths& paths, int interfaceLanguage,
+                         std::optional<int> languagePair)
+    : m_paths(paths) {
   // Only the default folder is made: a folder that --user-dict names and that is missing is
   // more likely a typing error than a wish.
   const std::string folder = FolderOf(paths.userDictionary);
@@ -51,31 +74,39 @@ HostSession::HostSession(const SessionPaths& paths, int interfaceLanguage) : m_p
   const bool optionsExist = FileExists(paths.optionsFile);
   if (PrefdeckLoad(paths.optionsFile.c_str()) != 0)
     throw CommandError("cannot read the options file " + Quoted(paths.optionsFile));
-  COptionen* options = GetPOptionen();
-  // Written on the first run and when the pair changes, not on every start: a look-up
-  // changes nothing, and rewriting the file each time only costs and risks it.
-  const bool changed = !optionsExist || options->m_Sprachpaar != LanguagePair();
-  options->m_Sprachpaar = LanguagePair();
-  if (changed && options->WriteReg() != 0) {
-    PrefdeckUnload();
-    throw CommandError("cannot write the options file " + Quoted(paths.optionsFile));
-  }
-  // The language of one run lives in memory only; SaveInterfaceLanguage keeps one.
-  if (interfaceLanguage >= 0) options->SetGuiLangForRun(interfaceLanguage);
-  m_interfaceLanguage = options->GetGuiLang();
-
   try {
-    Check(LexCreateSession(&m_handle), "cannot start the dictionary engine");
     const std::string& user = paths.userDictionary;
+    Check(LexCreateSession(&m_handle), "cannot start the dictionary engine");
     if (!FileExists(user)) {
-      Check(DictCreateDB(m_handle, user.c_str(), GetWhichDB()),
-            "cannot make the user dictionary " + Quoted(paths.userDictionary));
+      const int created =
+          LexCreateDictionary(m_handle, user.c_str(), GetWhichDB(), languagePair.value_or(0));
+      // Another process may have made it meanwhile: its pair is checked below.
+      if (created != LEX_E_EXISTS)
+        Check(created, "cannot make the user dictionary " + Quoted(user));
     }
     Check(LexAttachDictionary(m_handle, LEX_DICT_ACTIVE, user.c_str(), LEX_OPEN_WRITE),
-          "cannot open the user dictionary " + Quoted(paths.userDictionary));
-    Check(LexAttachDictionary(m_handle, LEX_DICT_SYSTEM, paths.systemDictionary.c_str(),
-                              LEX_OPEN_READ),
-          "cannot open the demo dictionary " + Quoted(paths.systemDictionary));
+          "cannot open the user dictionary " + Quoted(user));
+    m_languagePair = UserDictionaryPair(m_handle, user, languagePair);
+    m_hasDemo = m_languagePair == kDemoPair;
+    if (m_hasDemo) {
+      if (!FileExists(paths.systemDictionary)) {
+        throw CommandError("the demo dictionary " + Quoted(paths.systemDictionary) +
+                           " is missing: build it with scripts/build.sh");
+      }
+      Check(LexAttachDictionary(m_handle, LEX_DICT_SYSTEM, paths.systemDictionary.c_str(),
+                                LEX_OPEN_READ),
+            "cannot open the demo dictionary " + Quoted(paths.systemDictionary));
+    }
+    COptionen* options = GetPOptionen();
+    // Written on the first run and when the pair changes, not on every start: a look-up
+    // changes nothing, and rewriting the file each time only costs and risks it.
+    const bool changed = !optionsExist || options->m_Sprachpaar != m_languagePair;
+    options->m_Sprachpaar = m_languagePair;
+    if (changed && options->WriteReg() != 0)
+      throw CommandError("cannot write the options file " + Quoted(paths.optionsFile));
+    // The language of one run lives in memory only; SaveInterfaceLanguage keeps one.
+    if (interfaceLanguage >= 0) options->SetGuiLangForRun(interfaceLanguage);
+    m_interfaceLanguage = options->GetGuiLang();
   } catch (...) {
     if (m_handle != 0) LexCloseSession(m_handle);
     PrefdeckUnload();

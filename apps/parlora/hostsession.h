@@ -1,15 +1,18 @@
 #pragma once
 // What parlora sets up before any command, as the host program does when it starts, and
 // takes down again at the end (in the reverse order):
-//   - the options (Prefdeck) from the options file beside the user dictionary: language
-//     pair 0, written back; the interface language of --ui for this run only (else the
-//     file's);
-//   - an engine session with the demo dictionary as the system dictionary (63, read only)
-//     and the user dictionary as the active dictionary (0), made empty when it is missing;
+//   - the options (Prefdeck) from the options file beside the user dictionary: the language
+//     pair of the user dictionary, written back; the interface language of --ui for this
+//     run only (else the file's);
+//   - an engine session with the user dictionary as the active dictionary (0), made empty
+//     for --pair (else German-English) when it is missing, and, for a German-English user
+//     dictionary, the demo dictionary as the system dictionary (63, read only): the demo is
+//     German-English, and its entries would be read as words of another pair's languages;
 //   - the library's globals for that session (SetGlobalVars) and the Memolex entry writer
 //     made of the library's edit model.
 // Failures throw CommandError with what went wrong and the file concerned.
 
+#include <optional>
 #include <string>
 
 #include "platform/hostlibs/memolex/memolex.h"
@@ -30,13 +33,19 @@ SessionPaths MakeSessionPaths(const std::string& systemDictionary,
 class HostSession {
  public:
   // interfaceLanguage: 0 German, 1 English, 4 French; -1 keeps the options file's.
-  HostSession(const SessionPaths& paths, int interfaceLanguage);
+  // languagePair: the pair a missing user dictionary is made for; an existing one must
+  // keep it (CommandError otherwise). nullopt: any pair, German-English for a new one.
+  HostSession(const SessionPaths& paths, int interfaceLanguage,
+              std::optional<int> languagePair = std::nullopt);
   ~HostSession();
   HostSession(const HostSession&) = delete;
   HostSession& operator=(const HostSession&) = delete;
 
   int Handle() const { return static_cast<int>(m_handle); }
-  int LanguagePair() const { return 0; }
+  // The pair of the user dictionary, which every command works in.
+  int LanguagePair() const { return m_languagePair; }
+  // The demo dictionary is open (the user dictionary is German-English).
+  bool HasDemo() const { return m_hasDemo; }
   // The value every export gets: the dictionaries a reverse look-up reads (all of them).
   int Value() const;
   int InterfaceLanguage() const { return m_interfaceLanguage; }
@@ -50,6 +59,8 @@ class HostSession {
  private:
   SessionPaths m_paths;
   int m_interfaceLanguage = 0;
+  int m_languagePair = 0;
+  bool m_hasDemo = false;
   long m_handle = 0;
   MemolexEntryWriter m_previousWriter;
 };

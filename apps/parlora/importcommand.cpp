@@ -45,12 +45,14 @@
 #include "apps/parlora/filepaths.h"
 #include "apps/parlora/hostsession.h"
 #include "apps/parlora/importtally.h"
+#include "apps/parlora/languagepairs.h"
 #include "apps/parlora/progressbar.h"
 #include "apps/parlora/terminaltext.h"
 #include "apps/parlora/usageerror.h"
 #include "apps/parlora/wordlistencoding.h"
 #include "platform/classlib/msgbox.h"
 #include "platform/classlib/uidriver.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/win/charcase.h"
 #include "shell/importexports.h"
 
@@ -251,6 +253,15 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
     encoding = EncodingNamed(*encodingOption);
     if (!encoding) throw UsageError("--encoding takes utf-8 or windows-1252");
   }
+  const int pair = context.session.LanguagePair();
+  // On the command line parlora takes --pair for the session before the command runs; at
+  // the shell's prompt the session is open already.
+  if (const std::optional<std::string> asked = invocation.Value("--pair");
+      asked && ParseLanguagePair(*asked) != pair) {
+    throw CommandError("your dictionary is of the language pair " + DescribeLanguagePair(pair) +
+                       ", not " + DescribeLanguagePair(ParseLanguagePair(*asked)) +
+                       "; start parlora with --pair and a --user-dict of that pair");
+  }
   if (run && !dict) throw UsageError("--run needs --dict D: the dictionary to import into");
   if (merge && !run) throw UsageError("--merge answers the question after --run");
   const int posButton = pos ? PosButton(*pos) : 0;
@@ -336,12 +347,24 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
 
   AreaFailure areaFailure;
   bool notRun = false;
+  std::optional<int> otherPair;  // of a dictionary D that exists
+  std::string otherPath;         // D as the dialog named it (UTF-8)
   ui.ExpectDialog(0, [&](DialogPlayer& p) {
     ui.ExpectFileDialog(list);
     p.Click(kSelectButton);
     if (dict) {
       ui.ExpectFileDialog(ArgumentToWindows1252(*dict));
       p.Click(kCreateButton);
+      // Create opens an existing D as it is, as the active dictionary: words of this pair
+      // stored in a dictionary of another would be read in the wrong languages.
+      const std::optional<int> target =
+          OpenDictionaryPair(context.session.Handle(), LEX_DICT_ACTIVE);
+      if (target && *target != pair) {
+        otherPair = target;
+        DictListEntry open[LEX_DICT_COUNT] = {};
+        if (DictGetDictList(context.session.Handle(), open) == 0) otherPath = open[0].path;
+        return void(p.Click(IDCANCEL));
+      }
     }
     if (!areas.empty()) {
       // Import is enabled once the list is chosen and the target is set up: only then the
@@ -374,6 +397,11 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
   });
   StartImportDlg(context.session.Handle(), context.session.Value(), nullptr, 0, "", 0);
   ui.VerifyDone();
+  if (otherPair) {
+    throw CommandError("the dictionary \"" + (otherPath.empty() ? *dict : otherPath) +
+                       "\" is of the language pair " + DescribeLanguagePair(*otherPair) + ", not " +
+                       DescribeLanguagePair(pair) + " as your dictionary; nothing was imported");
+  }
   if (!areaFailure.unknown.empty())
     throw UsageError("no subject area is named " + areaFailure.unknown + "; nothing was imported");
   if (!areaFailure.failure.empty())

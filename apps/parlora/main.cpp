@@ -12,6 +12,7 @@
 
 #include "apps/parlora/commands.h"
 #include "apps/parlora/hostsession.h"
+#include "apps/parlora/languagepairs.h"
 #include "apps/parlora/player/terminalplayer.h"
 #include "apps/parlora/standardoutput.h"
 #include "apps/parlora/uilanguage.h"
@@ -31,6 +32,7 @@ using parlora::UsageError;
 struct Startup {
   int interfaceLanguage = -1;  // -1: as the options file has it
   std::string userDictionary;
+  std::optional<int> languagePair;  // --pair: of a new user dictionary, checked on an old one
   bool help = false;
   bool version = false;
   // Who answers the library's windows: the display at a terminal, the scripted player
@@ -54,11 +56,13 @@ Startup ParseStartup(int argc, char** argv) {
     } else if (arg == "--") {
       wordsOnly = true;
       out.command.push_back(arg);
-    } else if ((arg == "--ui" && !ownUi) || arg == "--user-dict") {
+    } else if ((arg == "--ui" && !ownUi) || arg == "--user-dict" || arg == "--pair") {
       if (i + 1 >= argc) throw UsageError(arg + " needs a value");
       const std::string value = argv[++i];
       if (arg == "--ui") {
         out.interfaceLanguage = parlora::InterfaceLanguageCode(value);
+      } else if (arg == "--pair") {
+        out.languagePair = parlora::ParseLanguagePair(value);
       } else {
         out.userDictionary = value;
       }
@@ -133,7 +137,7 @@ int Run(int argc, char** argv) {
   try {
     parlora::HostSession session(
         parlora::MakeSessionPaths(PARLORA_DEMO_DICTIONARY, startup.userDictionary),
-        startup.interfaceLanguage);
+        startup.interfaceLanguage, startup.languagePair);
     const bool display =
         startup.display || (!startup.player && termdisplay::Terminal::StdioIsTerminal());
     std::unique_ptr<UiResponder> person;
