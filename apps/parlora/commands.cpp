@@ -104,7 +104,7 @@ constexpr CommandRow kCommands[] = {
    "ignored) checks those areas in the Subject Areas dialog: every imported line gets them.\n"
    "A UTF-8 list is recognised and imported in Windows-1252 (--encoding decides); a line\n"
    "with a character Windows-1252 lacks is refused. The refused lines are counted by\n"
-   "reason at the end; --verbose lists the first 20 line numbers of each.\n",
+   "reason at the end; --verbose lists the first 20 line numbers of each.\n"
    "The list's words are of your dictionary's language pair, and so is a new D; --pair\n"
    "PAIR (parlora --help lists them) asks for that pair: your dictionary, and D when it\n"
    "exists, must keep it (with --user-dict, a missing dictionary is made for it).\n",
