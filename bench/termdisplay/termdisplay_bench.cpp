@@ -13,7 +13,7 @@
 #include "platform/classlib/cdialog.h"
 #include "platform/classlib/cwnd.h"
 #include "platform/classlib/modulestate.h"
-#include "platform/classlib/windowinspect.h"
+#include "platform/classlib/windowview.h"
 #include "platform/classlib/winmsg.h"
 #include "platform/classlib/winstyles.h"
 #include "platform/termdisplay/canvas.h"

@@ -9,7 +9,7 @@
 #include "platform/classlib/internal/winfocus.h"
 #include "platform/classlib/messagequeue.h"
 #include "platform/classlib/mousetrack.h"
-#include "platform/classlib/windowinspect.h"
+#include "platform/classlib/windowview.h"
 
 namespace wndlayer {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/classlib/cwnd.h"
-#include "platform/classlib/windowinspect.h"
+#include "platform/classlib/windowview.h"
 #include "platform/classlib/winmsg.h"
 #include "platform/classlib/winstyles.h"
 #include "platform/termdisplay/keynames.h"

@@ -4,7 +4,7 @@
 
 #include "platform/classlib/cwnd.h"
 #include "platform/classlib/progressbar.h"
-#include "platform/classlib/windowinspect.h"
+#include "platform/classlib/windowview.h"
 #include "platform/classlib/winstyles.h"
 #include "platform/richtext/control.h"
 #include "platform/termdisplay/controlpaint.h"

@@ -6,7 +6,7 @@
 #include "platform/classlib/cwnd.h"
 #include "platform/classlib/exceptions.h"
 #include "platform/classlib/messagequeue.h"
-#include "platform/classlib/windowinspect.h"
+#include "platform/classlib/windowview.h"
 #include "platform/classlib/winmsg.h"
 #include "platform/classlib/winstyles.h"
 #include "platform/richtext/control.h"
