@@ -145,20 +145,17 @@ int RunExportDialog(CommandContext& context, const Invocation& invocation) {
     // the run fails.
     const CStringList& leftOut = dialog->GetLeftOut();
     const CStringList& notLoaded = dialog->GetNotLoaded();
-    for (POSITION pos = leftOut.GetHeadPosition(); pos != nullptr;) {
-      const std::string headword = leftOut.GetNext(pos).str();
-      if (IsBeingEdited(context.session, headword))
-        context.err << "  " << BeingEditedText(headword) << "\n";
-      else
-        context.err << "  " << ForTerminal(headword) << ": its entry XML could not be built\n";
-    }
-    for (POSITION pos = notLoaded.GetHeadPosition(); pos != nullptr;) {
-      const std::string headword = notLoaded.GetNext(pos).str();
-      if (IsBeingEdited(context.session, headword))
-        context.err << "  " << BeingEditedText(headword) << "\n";
-      else
-        context.err << "  " << ForTerminal(headword) << ": its entry did not load\n";
-    }
+    const auto name = [&](const CStringList& words, const char* reason) {
+      for (POSITION pos = words.GetHeadPosition(); pos != nullptr;) {
+        const std::string headword = words.GetNext(pos).str();
+        if (IsBeingEdited(context.session, headword))
+          context.err << "  " << BeingEditedText(headword) << "\n";
+        else
+          context.err << "  " << ForTerminal(headword) << ": " << reason << "\n";
+      }
+    };
+    name(leftOut, "its entry XML could not be built");
+    name(notLoaded, "its entry did not load");
     const int missing = leftOut.GetCount() + notLoaded.GetCount();
     context.out << "Exported your dictionary to " << path;
     if (missing > 0)
