@@ -10,7 +10,10 @@
 //   IsWindow answers TRUE, never as an object: its stand-in object dies with it.
 //
 // The window class holds a HandlerDepth and opens a HandlerDepth::Scope in its WindowProc;
-// the exports hold the window in a WindowRecord.
+// the exports hold the window in a WindowRecord. A handler also runs while the procedure
+// of one of the window's controls is on the stack (a button's click reaches the dialog
+// from inside the button's own procedure): the window layer's dispatch frames count those,
+// and the object goes only after the last of them returned.
 
 #include <algorithm>
 #include <functional>
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "platform/classlib/cwnd.h"
+#include "platform/classlib/dispatchframes.h"
 #include "platform/classlib/winmsg.h"
 
 class HandlerDepth {
@@ -35,7 +39,7 @@ class HandlerDepth {
     ~Scope() {
       if (--m_Depth.m_Depth > 0 || !m_Depth.m_Free) return;
       const std::function<void()> free = std::exchange(m_Depth.m_Free, nullptr);
-      free();  // the object, and this depth with it, are gone
+      free();  // the object may be gone now, and this depth with it
     }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
@@ -77,23 +81,33 @@ class WindowRecord {
     if (!m_Current) return false;
     std::unique_ptr<Window> window = std::move(m_Current);
     HandlerDepth& handlers = window->Handlers();
-    if (!handlers.InHandler()) return true;  // `window` takes the window with it
+    const HWND hwnd = ::IsWindow(window->GetSafeHwnd()) ? window->GetSafeHwnd() : nullptr;
+    const bool dispatching = wndlayer::InDispatch(hwnd);
+    if (!handlers.InHandler() && !dispatching) return true;  // `window` takes the window
     handlers.m_Ending = true;
-    if (::IsWindow(window->GetSafeHwnd())) window->ShowWindow(SW_HIDE);
+    if (hwnd) window->ShowWindow(SW_HIDE);
     const Window* ended = window.get();
     m_Ended.push_back(std::move(window));
-    handlers.m_Free = [this, ended] {
-      const auto it = std::find_if(m_Ended.begin(), m_Ended.end(),
-                                   [ended](const auto& held) { return held.get() == ended; });
-      if (it == m_Ended.end()) return;
-      // Out of the list first: its destructor's messages may reach this record again.
-      const std::unique_ptr<Window> last = std::move(*it);
-      m_Ended.erase(it);
+    std::function<void()> free = [this, hwnd, ended] {
+      wndlayer::AfterDispatch(hwnd, [this, ended] { Free(ended); });
     };
+    if (handlers.InHandler())
+      handlers.m_Free = std::move(free);
+    else
+      free();
     return true;
   }
 
  private:
+  void Free(const Window* ended) {
+    const auto it = std::find_if(m_Ended.begin(), m_Ended.end(),
+                                 [ended](const auto& held) { return held.get() == ended; });
+    if (it == m_Ended.end()) return;
+    // Out of the list first: its destructor's messages may reach this record again.
+    const std::unique_ptr<Window> last = std::move(*it);
+    m_Ended.erase(it);
+  }
+
   std::unique_ptr<Window> m_Current;
   std::vector<std::unique_ptr<Window>> m_Ended;  // hidden, waiting for their handlers
 };

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/classlib/cmenu.h"
+#include "platform/classlib/dispatchframes.h"
 #include "platform/classlib/internal/classproc.h"
 #include "platform/classlib/internal/windowstate.h"
 #include "platform/classlib/internal/winfocus.h"
@@ -55,6 +56,7 @@ BOOL IsWindow(HWND hwnd) { return Find(hwnd) ? TRUE : FALSE; }
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   WindowState* s = Find(hwnd);
   if (!s) return 0;  // a dead handle: nothing happens
+  const wndlayer::DispatchFrame frame(hwnd);
   if (CWnd* object = s->object) return object->WindowProc(message, wParam, lParam);
   return wndlayer::ClassProc(*s, message, wParam, lParam);
 }

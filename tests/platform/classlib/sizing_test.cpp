@@ -44,7 +44,7 @@ const DlgTemplate kDialogs[] = {
     {900, "Sizing", WS_POPUP | WS_CAPTION | WS_THICKFRAME, 10, 20, 200, 100, kItems, 2},
 };
 
-const ResourceModule& Module() {
+const ResourceModule& SizingModule() {
   static const std::vector<BitmapResource> bitmaps = {
       {7, reinterpret_cast<const unsigned char*>(Greys().data()), Greys().size()},
       {8, reinterpret_cast<const unsigned char*>(Pressed().data()), Pressed().size()}};
@@ -114,7 +114,7 @@ END_MESSAGE_MAP()
 
 struct SizingTest : ::testing::Test {
   void SetUp() override {
-    AfxSetResourceHandle(RegisterResourceModule(Module()));
+    AfxSetResourceHandle(RegisterResourceModule(SizingModule()));
     ASSERT_TRUE(dialog.Create(900));
     dialog.ShowWindow(SW_SHOW);
   }
@@ -231,10 +231,10 @@ TEST_F(SizingTest, EditsAndListsAskTheirParentForColoursAsTheyPaint) {
 }
 
 TEST(LoadImage, MapsTheThreeGreysToThe3DColoursAndKeepsTheRest) {
-  ResourceScope scope(RegisterResourceModule(Module()));
+  ResourceScope scope(RegisterResourceModule(SizingModule()));
   CBitmap plain, mapped;
   ASSERT_TRUE(plain.Attach(LoadImage(nullptr, MAKEINTRESOURCE(7), IMAGE_BITMAP, 0, 0, 0)));
-  const HINSTANCE module = RegisterResourceModule(Module());
+  const HINSTANCE module = RegisterResourceModule(SizingModule());
   ASSERT_TRUE(
       mapped.Attach(LoadImage(module, MAKEINTRESOURCE(7), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS)));
   EXPECT_EQ(plain.GetPixel(0, 0), RGB(128, 128, 128));
@@ -253,7 +253,7 @@ TEST(LoadImage, MapsTheThreeGreysToThe3DColoursAndKeepsTheRest) {
 }
 
 TEST(BitmapPixels, BitsAreTopRowFirstBlueFirstAndWritesCopyASharedImage) {
-  ResourceScope scope(RegisterResourceModule(Module()));
+  ResourceScope scope(RegisterResourceModule(SizingModule()));
   CBitmap bitmap;
   ASSERT_TRUE(bitmap.LoadBitmap(7));
   unsigned char bits[64] = {};

@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/classlib/cdialog.h"
 #include "platform/classlib/controls.h"
@@ -33,7 +35,8 @@ RECT At(int col, int row, int cols, int rows) {
 class ShowcaseWindow : public CWnd {
  public:
   bool closed = false;
-  std::string snapshot;  // the controls as the window closed
+  std::string snapshot;                         // the controls as the window closed
+  std::vector<std::unique_ptr<CWnd>> controls;  // freed with the window
 
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
@@ -53,7 +56,7 @@ constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 
 void Build(const std::string& kind, ShowcaseWindow& w) {
   const auto make = [&](const char* cls, const char* text, DWORD style, RECT r, int id) {
-    CWnd* c = new CWnd;  // owned by the window: freed with the process
+    CWnd* c = w.controls.emplace_back(std::make_unique<CWnd>()).get();
     c->Create(cls, text, kChild | style, r, &w, static_cast<UINT>(id));
     return c->GetSafeHwnd();
   };
@@ -99,12 +102,13 @@ void Build(const std::string& kind, ShowcaseWindow& w) {
       ::SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
     ::SendMessage(list, LB_SETCURSEL, 1, 0);
     // Owner-drawn rows without strings: the owner's labels.
-    CListBox* owned = new CListBox;
+    auto owned = std::make_unique<CListBox>();
     owned->Create(kChild | LBS_OWNERDRAWFIXED | WS_TABSTOP, At(17, 0, 12, 4), &w, 11);
     owned->AddString(reinterpret_cast<LPCTSTR>(static_cast<std::uintptr_t>(1)));
     owned->AddString(reinterpret_cast<LPCTSTR>(static_cast<std::uintptr_t>(2)));
     owned->SetItemLabel(0, "+ Recht");
     owned->SetItemLabel(1, "  - Handel");
+    w.controls.push_back(std::move(owned));
     ::SetFocus(list);
   } else if (kind == "progress") {
     RegisterProgressBarClass();
