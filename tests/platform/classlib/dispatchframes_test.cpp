@@ -42,8 +42,8 @@ class Holder : public CWnd {
 struct DispatchFramesTest : ::testing::Test {
   void SetUp() override {
     holder = std::make_unique<Holder>();
-    ASSERT_TRUE(holder->Create("Frame", "holder", WS_OVERLAPPED | WS_VISIBLE,
-                               RECT{0, 0, 200, 200}, nullptr, 0));
+    ASSERT_TRUE(holder->Create("Frame", "holder", WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 200, 200},
+                               nullptr, 0));
     ASSERT_TRUE(holder->button.Create("b", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
                                       RECT{0, 0, 20, 20}, holder.get(), 7));
     ASSERT_TRUE(other.Create("Frame", "other", WS_OVERLAPPED, RECT{}, nullptr, 0));
