@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <exception>
 
 #include "framework/base/paths.h"
 #include "framework/launch/bandwidth/debug_window.h"
@@ -283,6 +284,21 @@ void TLaunchControl::ProgramStarted() {
 }
 
 void TLaunchControl::ExecuteThreadTerminated(TExecuteThread& Thread) {
+  // A log line that cannot be written (a full disk) is raised, but only once the end has
+  // been told and the thread let go: an owner waiting for OnTerminated must not wait on.
+  std::exception_ptr logFailure;
+  try {
+    LogThreadEnd(Thread);
+  } catch (...) {
+    logFailure = std::current_exception();
+  }
+  if (OnTerminated) OnTerminated(this);
+  // The thread object is still running its end; it is let go at the next tick or launch.
+  execute_->Ended(Thread);
+  if (logFailure) std::rethrow_exception(logFailure);
+}
+
+void TLaunchControl::LogThreadEnd(TExecuteThread& Thread) {
   if (const std::exception_ptr fatal = Thread.FatalException()) {
     try {
       std::rethrow_exception(fatal);
@@ -291,23 +307,20 @@ void TLaunchControl::ExecuteThreadTerminated(TExecuteThread& Thread) {
     } catch (const std::exception& e) {
       log_.Add(WideToAnsi(Utf8ToWide(e.what())));
     }
-  } else {
-    switch (Thread.ProgramEnd()) {
-      case win::ChildProcess::EndResult::Terminated:
-        log_.Add("Ended the course program (SIGTERM).");
-        programEnded_ = true;
-        break;
-      case win::ChildProcess::EndResult::Killed:
-        log_.Add("Ended the course program (SIGKILL).");
-        programEnded_ = true;
-        break;
-      case win::ChildProcess::EndResult::NotRunning:
-        break;
-    }
-    log_.Add("Terminated.");
-    SetStatus("Terminated.");
+    return;
   }
-  if (OnTerminated) OnTerminated(this);
-  // The thread object is still running its end; it is let go at the next tick or launch.
-  execute_->Ended(Thread);
+  SetStatus("Terminated.");
+  switch (Thread.ProgramEnd()) {
+    case win::ChildProcess::EndResult::Terminated:
+      programEnded_ = true;
+      log_.Add("Ended the course program (SIGTERM).");
+      break;
+    case win::ChildProcess::EndResult::Killed:
+      programEnded_ = true;
+      log_.Add("Ended the course program (SIGKILL).");
+      break;
+    case win::ChildProcess::EndResult::NotRunning:
+      break;
+  }
+  log_.Add("Terminated.");
 }

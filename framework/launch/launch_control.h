@@ -167,6 +167,7 @@ class TLaunchControl : public TComponent {
   bool CheckProgram(const TProgramFile& File);
   void ProgramStarted();
   void ExecuteThreadTerminated(TExecuteThread& Thread);
+  void LogThreadEnd(TExecuteThread& Thread);  // what ended it, and the status
   bool AskAbort();
 
   AnsiString executable_;

@@ -3,6 +3,7 @@
 // control sends it.
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <thread>
 
 #include "framework/launch/execute_slot.h"
@@ -24,10 +25,19 @@ int64_t TLaunchControl::CopyDataWndProc(uint64_t WParam, uint32_t DataCode,
     case kCopyDataClosing:
       if (OnClosing) OnClosing(nullptr);
       break;
-    case kCopyDataText:
-      log_.Add("Received: " + Payload);
+    case kCopyDataText: {
+      // The text reaches the owner even when its log line cannot be written (a full
+      // disk); that failure is raised afterwards.
+      std::exception_ptr logFailure;
+      try {
+        log_.Add("Received: " + Payload);
+      } catch (...) {
+        logFailure = std::current_exception();
+      }
       if (OnCopyData) OnCopyData(Payload);
+      if (logFailure) std::rethrow_exception(logFailure);
       break;
+    }
     default:
       break;  // acknowledged and ignored
   }
