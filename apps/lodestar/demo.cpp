@@ -60,9 +60,10 @@ int RunLaunchSession(TLaunchControl& Control, std::ostream& Out, bool StopWhenRe
     }
     Out.flush();
   };
-  bool ready = false, closing = false, terminated = false;
+  bool ready = false, closing = false, terminated = false, started = false;
   Control.Log().OnChange = [&](TObject*) { printLog(); };
   Control.OnExecuted = [&](TObject*) {
+    started = true;
     printLog();
     Out << "> started the course program (process " << Control.ProgramProcessId() << ")\n";
   };
@@ -99,6 +100,14 @@ int RunLaunchSession(TLaunchControl& Control, std::ostream& Out, bool StopWhenRe
     if (!stopSent && TimeoutSeconds > 0 && elapsed > std::chrono::seconds(TimeoutSeconds)) {
       ask("time is up");
     }
+  }
+  // The launch thread can end without having started anything (the program file would
+  // not run): that launch failed.
+  if (!started) {
+    printLog();
+    Control.Log().OnChange = nullptr;
+    Out << "> the course program could not be started\n";
+    return 1;
   }
   if (Control.ProgramWasEnded()) {
     printLog();

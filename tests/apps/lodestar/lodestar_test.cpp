@@ -1,0 +1,87 @@
+// lodestar started as a process: the demo the build packs, and a course whose program file
+// passes its checks but will not run.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "framework/launch/course_pack.h"
+#include "framework/launch/program_file.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+struct RunResult {
+  int status = -1;
+  std::string out;  // standard output and error
+};
+
+class Lodestar : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(tmp_.Native("temp"));
+    std::filesystem::permissions(tmp_.Native("temp"), std::filesystem::perms::owner_all);
+  }
+
+  // Runs lodestar with the test's temporary folder; arguments must not hold quotes.
+  RunResult Start(const std::vector<std::string>& args) const {
+    std::string command = "TMPDIR='" + tmp_.Native("temp") + "' '" LODESTAR_PROGRAM "'";
+    for (const std::string& arg : args) command += " '" + arg + "'";
+    command += " 2>&1";
+    RunResult run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    std::array<char, 4096> buffer;
+    for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+      run.out.append(buffer.data(), n);
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+  }
+
+  std::string Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(tmp_.Native(name), std::ios::binary) << bytes;
+    return tmp_.Native(name);
+  }
+
+  testsupport::TempFolder tmp_{"lodestar"};
+};
+
+bool Mentions(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST_F(Lodestar, TheDemoIsLaunchedTalkedToAndClosed) {
+  const RunResult run = Start({});
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_TRUE(Mentions(run.out, "> started the course program")) << run.out;
+  EXPECT_TRUE(Mentions(run.out, "The demo course was unpacked, checked, started, talked to"))
+      << run.out;
+}
+
+// The file carries its checksum and archive, so it passes the checks; its program part is
+// no program the system can run. Nothing was started: the launch failed.
+TEST_F(Lodestar, AProgramThatCannotBeStartedIsAFailedLaunch) {
+  const std::string native =
+      "\x7f"
+      "not a program of any kind";
+  const std::string archive = "HVBL";  // a location word of 0 past the program part
+  const std::vector<uint8_t> program =
+      BuildProgramFile({reinterpret_cast<const uint8_t*>(native.data()), native.size()},
+                       {reinterpret_cast<const uint8_t*>(archive.data()), archive.size()});
+  const std::string zip = Write(
+      "COURSE.ZIP",
+      BuildZipArchive({{"COURSE.exe", std::string(program.begin(), program.end()), 1700000000}}));
+  const RunResult run = Start({"--exe=" + zip, "--target=" + tmp_.Native("target")});
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_TRUE(Mentions(run.out, "CreateProcess failed")) << run.out;
+  EXPECT_FALSE(Mentions(run.out, "> started the course program")) << run.out;
+}
+
+}  // namespace
