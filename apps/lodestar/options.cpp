@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/rtl/types.h"
+
 const char* const kLodestarHelp =
     "lodestar - the course launcher\n"
     "\n"
@@ -54,8 +56,9 @@ const char* const kLodestarHelp =
     "                                fails and only its outcome is printed)\n"
     "\n"
     "Paths are Windows-form names of the stand-in drives (Z:\\ is the root /) or native\n"
-    "paths. Exit code: 0 when the program was started, 1 when the launch failed, 2 for a\n"
-    "wrong option.\n";
+    "paths. Every value but an archive's name must be written in Windows-1252 characters\n"
+    "(the launcher keeps its texts in that code page). Exit code: 0 when the program was\n"
+    "started, 1 when the launch failed, 2 for a wrong option.\n";
 
 namespace {
 
@@ -79,12 +82,23 @@ uint32_t ParseHex32(const std::string& text) {
   return static_cast<uint32_t>(value);
 }
 
+// The launch control keeps Windows-1252 texts: a value with a character that code page
+// lacks, or bytes that are no UTF-8, would reach the course changed (as '?'), so it is
+// refused. Archives (--bag) are opened by their wide names and need no such form.
+void RequireWindows1252(const std::string& arg) {
+  const WideString wide = Utf8ToWide(arg);
+  if (AnsiToWide(WideToAnsi(wide)) != wide) {
+    throw std::invalid_argument("a character without a Windows-1252 form (or no UTF-8) in " + arg);
+  }
+}
+
 }  // namespace
 
 TLodestarOptions ParseLodestarOptions(const std::vector<std::string>& args) {
   TLodestarOptions o;
   for (const std::string& arg : args) {
     std::string v;
+    if (arg.rfind("--bag=", 0) != 0) RequireWindows1252(arg);
     if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--dont-wait") {

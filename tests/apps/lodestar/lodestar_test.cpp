@@ -84,4 +84,15 @@ TEST_F(Lodestar, AProgramThatCannotBeStartedIsAFailedLaunch) {
   EXPECT_FALSE(Mentions(run.out, "> started the course program")) << run.out;
 }
 
+// The course would receive '?' in place of what was given: such a value is a wrong option.
+TEST_F(Lodestar, ValuesWithoutAWindows1252FormAreRefused) {
+  for (const std::string arg :
+       {"--lms-user=\xe5\xbc\xa0\xe4\xbc\x9f", "--param1=a\xff", "--target=/tmp/\xe4\xb8\xad"}) {
+    const RunResult run = Start({"--exe=COURSE.ZIP", arg});
+    EXPECT_EQ(run.status, 2) << arg << "\n" << run.out;
+    EXPECT_TRUE(Mentions(run.out, "Windows-1252")) << run.out;
+    EXPECT_FALSE(Mentions(run.out, "Loading...")) << run.out;
+  }
+}
+
 }  // namespace
