@@ -1,6 +1,7 @@
 // Bringing the target folder up to date from a ZIP archive (a local file, an item of the
 // open archive set, or a remote file): open it through the baggage streams, stop when the
 // folder's copy is current, else load a remote file whole and extract every item.
+#include "framework/archives/bag_object.h"
 #include "framework/archives/bag_paths.h"
 #include "framework/archives/baggage.h"
 #include "framework/archives/baggage_stream.h"
@@ -44,7 +45,15 @@ void TLaunchControl::UpdateFromBaggage(const AnsiString& Location) {
   if (!remote && !WideFileExists(location)) {
     // Not a file: an item of the open archive set (a course shipped inside an archive).
     int index = -1;
-    if (Baggage().FindItem(WideExtractFileName(location), index) != nullptr) flags = 0;
+    const TBagObject* holder = Baggage().FindItem(WideExtractFileName(location), index);
+    if (holder != nullptr) {
+      flags = 0;
+      // An item of a remote archive comes over the network just the same.
+      if ((holder->Kinds & TBagObject::kRemote) != 0 && Location == programLocation_ &&
+          !StartsWithHttps(WideToAnsi(holder->Path))) {
+        throw Exception("Course programs are only taken from https:// locations or local files!");
+      }
+    }
   }
   std::unique_ptr<TBaggageStream> stream = Baggage().CreateStream(location, flags);
   log_.Add("Stream size: " + IntToStr(stream->Size()) + " bytes");

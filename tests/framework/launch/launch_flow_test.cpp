@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "archive_server.h"
 #include "course_fixture.h"
 #include "framework/base/paths.h"
 #include "framework/launch/launch_log.h"
@@ -16,6 +17,7 @@
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/win/shellfolders.h"
+#include "platform/wininet/urlcache.h"
 
 using launchtest::LaunchFixture;
 
@@ -199,6 +201,28 @@ TEST_F(LaunchFixture, PlainHttpCourseIsRefused) {
                      "Cannot update exectuable (Course programs are only taken from https:// "
                      "locations or local files!)!"))
       << control.Log().Text();
+}
+
+// A course program inside an archive read over plain HTTP came over the network just as
+// well: refused the same way, and nothing is unpacked.
+TEST_F(LaunchFixture, CourseInAPlainHttpArchiveIsRefused) {
+  wininet::SetUrlCacheFolder(tmp.Native("urlcache"));
+  ArchiveServer server;
+  server.Put("/course.bag",
+             bagtest::BuildArchive(
+                 {{"COURSE.ZIP", launchtest::CourseZip(launchtest::CourseProgramFile())}}, {}));
+  Baggage().Open(Utf8ToWide(server.Url("/course.bag")));
+  TLaunchControl control;
+  Prepare(control);
+  control.Params[0] = "/ExitNow";
+  EXPECT_EQ(control.Perform(kLaunchMessage), 0);
+  EXPECT_TRUE(Logged(control,
+                     "Cannot update exectuable (Course programs are only taken from https:// "
+                     "locations or local files!)!"))
+      << control.Log().Text();
+  EXPECT_FALSE(std::filesystem::exists(TargetNative("COURSE.exe")));
+  Baggage().Clear();
+  wininet::SetUrlCacheFolder(std::nullopt);
 }
 
 TEST_F(LaunchFixture, DefaultTargetIsTheCompanyDataFolder) {
