@@ -35,7 +35,10 @@ int Run(const std::vector<std::string>& args) {
   if (!link.AnnounceWindow()) return 3;
   link.SendText(Greeting(args[0]));
   AnsiString received = "My arguments:";
-  for (size_t i = 1; i < args.size(); ++i) received += " [" + args[i] + "]";
+  // Arguments come as UTF-8; texts to the launcher are Windows-1252.
+  for (size_t i = 1; i < args.size(); ++i) {
+    received += " [" + WideToAnsi(Utf8ToWide(args[i])) + "]";
+  }
   link.SendText(received);
   link.SendText("ready");
   link.WaitForCloseRequest(15000);

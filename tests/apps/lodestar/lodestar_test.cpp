@@ -65,6 +65,16 @@ TEST_F(Lodestar, TheDemoIsLaunchedTalkedToAndClosed) {
       << run.out;
 }
 
+// The course program shows the arguments it received: "é" and "€" come back as they were
+// given (its arguments are UTF-8, its texts to the launcher Windows-1252).
+TEST_F(Lodestar, TheDemoCourseShowsItsArgumentsAsGiven) {
+  const RunResult run =
+      Start({"--bag=" LODESTAR_DEMO, "--exe=COURSE.ZIP", "--target=" + tmp_.Native("target"),
+             "--param1=caf\xc3\xa9", "--lms-user=\xe2\x82\xac uro", "--timeout=1"});
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_TRUE(Mentions(run.out, "[caf\xc3\xa9] [/LmsUserName=\xe2\x82\xac uro]")) << run.out;
+}
+
 // The file carries its checksum and archive, so it passes the checks; its program part is
 // no program the system can run. Nothing was started: the launch failed.
 TEST_F(Lodestar, AProgramThatCannotBeStartedIsAFailedLaunch) {
