@@ -144,12 +144,16 @@ TLodestarOptions ParseLodestarOptions(const std::vector<std::string>& args) {
     } else if (TakeValue(arg, "--accept-crc", v)) {
       o.acceptedChecksums.push_back(ParseHex32(v));
     } else if (TakeValue(arg, "--timeout", v)) {
+      // The whole value is the number: "1h" is no number of seconds, not 1.
+      size_t used = 0;
       try {
-        o.timeoutSeconds = std::stoi(v);
+        o.timeoutSeconds = std::stoi(v, &used);
       } catch (const std::exception&) {
         o.timeoutSeconds = -1;
       }
-      if (o.timeoutSeconds < 0) throw std::invalid_argument("--timeout needs a number of seconds");
+      if (o.timeoutSeconds < 0 || used != v.size() || v.find_first_not_of("0123456789") == 0) {
+        throw std::invalid_argument("--timeout needs a number of seconds");
+      }
     } else {
       bool param = false;
       for (int i = 0; i < 6 && !param; ++i) {

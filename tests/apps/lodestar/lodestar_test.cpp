@@ -94,6 +94,14 @@ TEST_F(Lodestar, AProgramThatCannotBeStartedIsAFailedLaunch) {
   EXPECT_FALSE(Mentions(run.out, "> started the course program")) << run.out;
 }
 
+TEST_F(Lodestar, ATimeoutIsAWholeNumberOfSeconds) {
+  for (const std::string value : {"1h", "2.5", " 3", "+4", ""}) {
+    const RunResult run = Start({"--exe=" + tmp_.Native("MISSING.ZIP"), "--timeout=" + value});
+    EXPECT_EQ(run.status, 2) << value << "\n" << run.out;
+    EXPECT_TRUE(Mentions(run.out, "--timeout needs a number of seconds")) << run.out;
+  }
+}
+
 // The course would receive '?' in place of what was given: such a value is a wrong option.
 TEST_F(Lodestar, ValuesWithoutAWindows1252FormAreRefused) {
   for (const std::string arg :
