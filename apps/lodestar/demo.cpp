@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ostream>
 
+#include "apps/lodestar/terminal_text.h"
 #include "framework/archives/baggage.h"
 #include "framework/base/paths.h"
 #include "framework/launch/bandwidth/debug_window.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-std::string Terminal(const AnsiString& Text) { return WideToUtf8(AnsiToWide(Text)); }
+std::string Terminal(const AnsiString& Text) { return TerminalSafe(WideToUtf8(AnsiToWide(Text))); }
 AnsiString FromTerminal(const std::string& Text) { return WideToAnsi(Utf8ToWide(Text)); }
 
 // A path given on the command line: Windows form as it is, a native path mapped.

@@ -10,6 +10,7 @@
 
 #include "apps/lodestar/demo.h"
 #include "apps/lodestar/options.h"
+#include "apps/lodestar/terminal_text.h"
 
 int main(int argc, char** argv) {
   TLodestarOptions options;
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
     if (!options.bandwidth.empty()) return RunBandwidth(options, std::cout);
     return options.demo ? RunDemo(std::cout) : RunCourse(options, std::cout);
   } catch (const std::exception& e) {
-    std::cerr << "lodestar: " << e.what() << "\n";
+    std::cerr << "lodestar: " << TerminalSafe(e.what()) << "\n";
     return 1;
   }
 }

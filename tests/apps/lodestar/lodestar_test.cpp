@@ -13,6 +13,7 @@
 
 #include "framework/launch/course_pack.h"
 #include "framework/launch/program_file.h"
+#include "tests/platform/wininet/local_server.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -31,7 +32,8 @@ class Lodestar : public ::testing::Test {
 
   // Runs lodestar with the test's temporary folder; arguments must not hold quotes.
   RunResult Start(const std::vector<std::string>& args) const {
-    std::string command = "TMPDIR='" + tmp_.Native("temp") + "' '" LODESTAR_PROGRAM "'";
+    std::string command = "TMPDIR='" + tmp_.Native("temp") + "' XDG_CACHE_HOME='" +
+                          tmp_.Native("cache") + "' '" LODESTAR_PROGRAM "'";
     for (const std::string& arg : args) command += " '" + arg + "'";
     command += " 2>&1";
     RunResult run;
@@ -100,6 +102,24 @@ TEST_F(Lodestar, ATimeoutIsAWholeNumberOfSeconds) {
     EXPECT_EQ(run.status, 2) << value << "\n" << run.out;
     EXPECT_TRUE(Mentions(run.out, "--timeout needs a number of seconds")) << run.out;
   }
+}
+
+// A web server's error page is shown, but the escape sequences in it (a new window title,
+// a cleared screen) and a carriage return that would overwrite the line are not obeyed.
+TEST_F(Lodestar, AServersPageCannotSteerTheTerminal) {
+  LocalServer web;
+  web.server().Get("/x.bag", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 404;
+    res.set_content(
+        "<p>gone \x1b]0;OWNED\x07\x1b[2J\rall \x9d"
+        "fine</p>",
+        "text/html");
+  });
+  ASSERT_TRUE(web.Start());
+  const RunResult run = Start({"--bag=" + web.Url("/x.bag"), "--exe=COURSE.ZIP"});
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_TRUE(Mentions(run.out, "gone ?]0;OWNED??[2J?all ?fine")) << run.out;
+  EXPECT_EQ(run.out.find_first_of("\x1b\x07"), std::string::npos) << run.out;
 }
 
 // The course would receive '?' in place of what was given: such a value is a wrong option.
