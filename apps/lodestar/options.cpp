@@ -117,6 +117,7 @@ TLodestarOptions ParseLodestarOptions(const std::vector<std::string>& args) {
     } else if (TakeValue(arg, "--post", v)) {
       o.postUrl = v;
     } else if (TakeValue(arg, "--exe", v)) {
+      if (v.empty()) throw std::invalid_argument("--exe needs the location of a course archive");
       o.executable = v;
     } else if (TakeValue(arg, "--bag", v)) {
       o.bags.push_back(v);
@@ -172,7 +173,15 @@ TLodestarOptions ParseLodestarOptions(const std::vector<std::string>& args) {
     throw std::invalid_argument("--bandwidth=URL is missing");
   }
   o.demo = o.executable.empty() && o.bandwidth.empty();
-  if (o.demo && (!o.bags.empty() || !o.target.empty())) {
+  // The demo takes none of a course's settings: given without --exe they would be ignored.
+  bool params = false;
+  for (const std::string& param : o.params) params = params || !param.empty();
+  const bool courseOptions =
+      !o.bags.empty() || !o.target.empty() || !o.local.empty() || params || !o.lmsUrl.empty() ||
+      !o.lmsUserName.empty() || !o.lmsFirstName.empty() || !o.lmsLastName.empty() ||
+      !o.lmsCourseId.empty() || !o.lmsGroupId.empty() || !o.sha256.empty() ||
+      !o.acceptedChecksums.empty() || o.dontWait || o.logFile || o.timeoutSeconds > 0;
+  if (o.demo && courseOptions) {
     throw std::invalid_argument("--exe=LOCATION is missing");
   }
   return o;

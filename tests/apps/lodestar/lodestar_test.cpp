@@ -96,6 +96,17 @@ TEST_F(Lodestar, AProgramThatCannotBeStartedIsAFailedLaunch) {
   EXPECT_FALSE(Mentions(run.out, "> started the course program")) << run.out;
 }
 
+// Without a course, settings of a course would be ignored by the demo: they are refused.
+TEST_F(Lodestar, CourseSettingsWithoutACourseAreRefused) {
+  for (const std::string arg : {"--exe=", "--param1=x", "--lms-user=Anna", "--log", "--timeout=5",
+                                "--dont-wait", "--local=DATA.ZIP"}) {
+    const RunResult run = Start({arg});
+    EXPECT_EQ(run.status, 2) << arg << "\n" << run.out;
+    EXPECT_TRUE(Mentions(run.out, "--exe")) << run.out;
+    EXPECT_FALSE(Mentions(run.out, "lodestar demo")) << run.out;
+  }
+}
+
 TEST_F(Lodestar, ATimeoutIsAWholeNumberOfSeconds) {
   for (const std::string value : {"1h", "2.5", " 3", "+4", ""}) {
     const RunResult run = Start({"--exe=" + tmp_.Native("MISSING.ZIP"), "--timeout=" + value});
