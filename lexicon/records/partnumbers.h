@@ -4,6 +4,7 @@
 // reading the record, advancing the counter and writing the record back.
 
 // The first number of a block of n source-part (transfer-part) numbers of dictionary; -1
-// when the engine refuses to read or write the system record.
+// when the engine refuses to read or write the system record, and for source parts when a
+// number of the block already files transfer parts (a damaged record's counter went back).
 int AllocSourcePartNumbers(int dictionary, int n);
 int AllocTransferPartNumbers(int dictionary, int n);
