@@ -9,15 +9,18 @@
 
 namespace {
 
-// Whether a source-part number of the block already files transfer parts: a damaged
-// system record whose counter went back would hand it out again, and the new parts would
-// overwrite another entry's translations.
-bool HoldsTransfers(int dictionary, int first, int n) {
+// Whether a number of the block is in use already: a source-part number that files
+// transfer parts, a transfer number that files a description. A damaged system record whose
+// counter went back would hand it out again, and the new parts would overwrite another
+// entry's translations or take over their descriptions.
+bool InUse(int dictionary, int first, int n, int counter) {
   std::vector<char> text(LEX_MAX_TRANSFER_PARTS);
   for (int number = first; number < first + n; ++number) {
-    if (DictGetTransferPartsChar(GetTransHandle(), dictionary, number, text.data()) !=
-        LEX_NOT_FOUND)
-      return true;
+    const int found =
+        counter == kSystemNextSourcePart
+            ? DictGetTransferPartsChar(GetTransHandle(), dictionary, number, text.data())
+            : DictGetTransferDescription(GetTransHandle(), dictionary, number, text.data());
+    if (found != LEX_NOT_FOUND) return true;
   }
   return false;
 }
@@ -28,7 +31,7 @@ int AllocNumbers(int dictionary, int n, int counter) {
   const int first = record.ints[counter];
   const long long next = static_cast<long long>(first) + n;
   if (next > INT32_MAX || next < INT32_MIN) return -1;  // the counter would wrap
-  if (counter == kSystemNextSourcePart && HoldsTransfers(dictionary, first, n)) return -1;
+  if (InUse(dictionary, first, n, counter)) return -1;
   record.ints[counter] = static_cast<int>(next);
   if (DictUpdateSystemStructEx(GetTransHandle(), dictionary, record.ints) != 0) return -1;
   return first;

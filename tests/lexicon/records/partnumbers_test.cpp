@@ -55,8 +55,9 @@ TEST_F(PartNumbers, RefusesABlockThatWouldWrapTheCounter) {
 }
 
 // A counter that went back below numbers in use (a damaged system record) must not hand
-// them out again: the new parts would overwrite another entry's translations.
-TEST_F(PartNumbers, RefusesSourcePartNumbersThatAlreadyFileTransfers) {
+// them out again: the new parts would overwrite another entry's translations or take over
+// their descriptions.
+TEST_F(PartNumbers, RefusesNumbersThatAreInUseAlready) {
   SystemStruct record = Record();
   const int first = record.ints[kSystemNextSourcePart];
   ASSERT_EQ(DictUpdateTransferPartsChar(handle_, 0, (std::to_string(first + 2) + "\t'x'").c_str()),
@@ -64,6 +65,12 @@ TEST_F(PartNumbers, RefusesSourcePartNumbersThatAlreadyFileTransfers) {
   EXPECT_EQ(AllocSourcePartNumbers(0, 3), -1);
   EXPECT_EQ(Record().ints[kSystemNextSourcePart], first) << "the counter stays";
   EXPECT_EQ(AllocSourcePartNumbers(0, 2), first);
+
+  const int firstTransfer = record.ints[kSystemNextTransferPart];
+  ASSERT_EQ(DictUpdateTransferDescription(handle_, 0, firstTransfer + 1, "colloquial"), 0);
+  EXPECT_EQ(AllocTransferPartNumbers(0, 2), -1);
+  EXPECT_EQ(Record().ints[kSystemNextTransferPart], firstTransfer);
+  EXPECT_EQ(AllocTransferPartNumbers(0, 1), firstTransfer);
 }
 
 }  // namespace
