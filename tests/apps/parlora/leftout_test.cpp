@@ -65,6 +65,43 @@ TEST(ParloraExportLeftOut, AnEntryThatDoesNotLoadIsNamedAndFailsEitherExport) {
   EXPECT_TRUE(Says(ReadFile(parlora.Path("out.xml")), "<sourcelemma>Haus</sourcelemma>"));
 }
 
+// A damaged row stops the engine's walk of the headwords: neither export may pass the
+// entries after it over in silence.
+TEST(ParloraExportLeftOut, AHeadwordTheWalkCannotReadFailsEitherExportAndIsNamed) {
+  const ParloraRunner parlora;
+  std::ofstream(parlora.Path("list.txt"), std::ios::binary) << "Baum@@@tree\nHaus@@@house\n";
+  ASSERT_EQ(
+      parlora.Run({"import", parlora.Path("list.txt"), "--dict", parlora.Path("mine"), "--run"})
+          .status,
+      0);
+  const std::string dictionary = parlora.Path("mine.de");
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dictionary.c_str(), &db), SQLITE_OK);
+    sqlite3_create_collation(db, "LEXCOLL", SQLITE_UTF8, nullptr,
+                             [](void*, int n1, const void* a, int n2, const void* b) {
+                               const int c =
+                                   std::memcmp(a, b, static_cast<std::size_t>(std::min(n1, n2)));
+                               return c != 0 ? c : n1 - n2;
+                             });
+    // An index longer than any reader's buffer, between Baum and Haus.
+    const char* insert =
+        "INSERT INTO lemma(headword, idx) VALUES('Birne', "
+        "CAST('birne' || char(1) || printf('%.3000c', '1') AS BLOB))";
+    ASSERT_EQ(sqlite3_exec(db, insert, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+  for (const char* option : {"--xml", "--dic"}) {
+    const RunResult run =
+        parlora.Run({"--user-dict", dictionary, "export", option, parlora.Path("out")});
+    EXPECT_EQ(run.status, 1) << option << run.out;
+    EXPECT_TRUE(Says(run.err, "  the entries after Baum: the next headword could not be read"))
+        << option << run.err;
+    EXPECT_TRUE(Says(run.out, "the entries after a damaged headword are not in it")) << run.out;
+    EXPECT_TRUE(Says(ReadFile(parlora.Path("out")), "tree")) << option;
+  }
+}
+
 TEST(ParloraExportLeftOut, TheActiveDictionaryThroughAHardLinkIsNoMergeSource) {
   const ParloraRunner parlora;
   std::ofstream(parlora.Path("list.txt"), std::ios::binary) << "Baum@@@tree\n";
