@@ -65,9 +65,9 @@ TEST(ParloraExportLeftOut, AnEntryThatDoesNotLoadIsNamedAndFailsEitherExport) {
   EXPECT_TRUE(Says(ReadFile(parlora.Path("out.xml")), "<sourcelemma>Haus</sourcelemma>"));
 }
 
-// A damaged row stops the engine's walk of the headwords: neither export may pass the
-// entries after it over in silence.
-TEST(ParloraExportLeftOut, AHeadwordTheWalkCannotReadFailsEitherExportAndIsNamed) {
+// A damaged row stops the engine's walk of the headwords: no export of the whole dictionary
+// may pass the entries after it over in silence.
+TEST(ParloraExportLeftOut, AHeadwordTheWalkCannotReadFailsEveryExportAndIsNamed) {
   const ParloraRunner parlora;
   std::ofstream(parlora.Path("list.txt"), std::ios::binary) << "Baum@@@tree\nHaus@@@house\n";
   ASSERT_EQ(
@@ -100,6 +100,12 @@ TEST(ParloraExportLeftOut, AHeadwordTheWalkCannotReadFailsEitherExportAndIsNamed
     EXPECT_TRUE(Says(run.out, "the entries after a damaged headword are not in it")) << run.out;
     EXPECT_TRUE(Says(ReadFile(parlora.Path("out")), "tree")) << option;
   }
+  const RunResult list =
+      parlora.Run({"--user-dict", dictionary, "export", "--wordlist", parlora.Path("out.txt")});
+  EXPECT_EQ(list.status, 1) << list.out;
+  EXPECT_TRUE(Says(list.err, "  the entries after Baum: the next headword could not be read"))
+      << list.err;
+  EXPECT_TRUE(Says(ReadFile(parlora.Path("out.txt")), "tree"));
 }
 
 TEST(ParloraExportLeftOut, TheActiveDictionaryThroughAHardLinkIsNoMergeSource) {
