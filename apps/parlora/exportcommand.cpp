@@ -157,11 +157,19 @@ int RunExportDialog(CommandContext& context, const Invocation& invocation) {
     name(leftOut, "its entry XML could not be built");
     name(notLoaded, "its entry did not load");
     const int missing = leftOut.GetCount() + notLoaded.GetCount();
+    // A walk that could not read on (a damaged index) leaves out every entry after it.
+    const int walkError = dialog->GetWalkError();
+    if (walkError != 0) {
+      context.err << "  the entries after " << ForTerminal(dialog->GetLastHeadword().str())
+                  << ": the next headword could not be read (a damaged index, engine result "
+                  << walkError << ")\n";
+    }
     context.out << "Exported your dictionary to " << path;
     if (missing > 0)
       context.out << "; " << missing << " entries left out (listed on standard error)";
+    if (walkError != 0) context.out << "; the entries after a damaged headword are not in it";
     context.out << "\n";
-    return missing == 0 ? 0 : kExitFailure;
+    return missing == 0 && walkError == 0 ? 0 : kExitFailure;
   }
   UiResponder* person = ui.SetResponder(nullptr);
   ui.SetResponder(person);

@@ -99,6 +99,8 @@ int RunMerge(CommandContext& context, const Invocation& invocation) {
   std::vector<SkippedHeadword> skipped;
   bool durabilityFailed = false;
   bool notStarted = false;
+  int walkError = 0;
+  std::string stoppedAfter;
   ScopedProgressBar bar("entries");
   const CtrlCStopsRun interrupts;
   SetMergeProgressHook(&DrawProgressUntilStopped);
@@ -127,6 +129,8 @@ int RunMerge(CommandContext& context, const Invocation& invocation) {
     if (merge != nullptr) {
       skipped = merge->SkippedHeadwords();
       durabilityFailed = merge->DurabilityFailed();
+      walkError = merge->WalkError();
+      stoppedAfter = merge->StoppedAfter().str();
     }
   });
   StartMergeDlg(context.session.Handle(), nullptr);
@@ -138,6 +142,11 @@ int RunMerge(CommandContext& context, const Invocation& invocation) {
     for (const SkippedHeadword& s : skipped)
       context.out << "  " << ForTerminal(s.headword.view()) << ": " << SkipReasonText(s.reason)
                   << "\n";
+  }
+  if (walkError != 0) {
+    context.err << "parlora: the headwords after " << ForTerminal(stoppedAfter)
+                << " could not be read (a damaged index, engine result " << walkError
+                << "); they were not merged\n";
   }
   if (durabilityFailed)
     context.err << "parlora: the merged entries could not be written safely to the disk\n";
@@ -151,7 +160,8 @@ int RunMerge(CommandContext& context, const Invocation& invocation) {
     return kExitFailure;
   }
   if (notStarted) context.err << "parlora: the merge did not start; nothing was merged\n";
-  return skipped.empty() && !durabilityFailed && !interrupts.Stopped() && !notStarted
+  return skipped.empty() && !durabilityFailed && !interrupts.Stopped() && !notStarted &&
+                 walkError == 0
              ? 0
              : kExitFailure;
 }

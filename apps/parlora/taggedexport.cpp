@@ -130,6 +130,10 @@ struct XmlExportResult {
   MemolexSettings settings;  // those the export was built with
   std::vector<std::string> leftOut;
   std::vector<CString> headwords;
+  // The last headword read when the walk could not read the next one (a damaged index):
+  // the entries after it are not in the export.
+  std::optional<std::string> stoppedAfter;
+  int walkError = 0;
 };
 
 // The headwords walked, in order, without those the build left out: the ones it failed
@@ -192,6 +196,8 @@ XmlExportResult XmlExport(CommandContext& context, const std::string& path) {
   const CStringList none;
   result.headwords =
       WrittenHeadwords(dialog->GetHeadwords(), leftOut, unknown != nullptr ? *unknown : none);
+  if ((result.walkError = dialog->GetWalkError()) != 0)
+    result.stoppedAfter = dialog->GetLastHeadword().str();
   result.settings = MemolexGetSettings();
   result.xml = ReadWhole(path);
   return result;
@@ -247,7 +253,8 @@ int RunWordListExport(CommandContext& context, const Invocation& invocation) {
 
   std::fwrite(writer.Lines().data(), 1, writer.Lines().size(), output.Get());
   output.Commit();
-  const std::size_t refused = writer.Refusals().size() + missing.size();
+  const std::size_t refused =
+      writer.Refusals().size() + missing.size() + (exported.stoppedAfter ? 1 : 0);
   if (refused != 0)
     context.err << "parlora: not in the word list (the import could not read them back):\n";
   for (const CTaggedListWriter::Refused& r : writer.Refusals()) {
@@ -257,6 +264,11 @@ int RunWordListExport(CommandContext& context, const Invocation& invocation) {
   }
   for (const std::string& word : missing)
     context.err << "  " << ForTerminal(word) << ": its entry XML could not be built\n";
+  if (exported.stoppedAfter) {
+    context.err << "  the entries after " << ForTerminal(*exported.stoppedAfter)
+                << ": the next headword could not be read (a damaged index, engine result "
+                << exported.walkError << ")\n";
+  }
   context.out << "Exported " << writer.LineCount() << " translations of your dictionary to "
               << target << " as a word list";
   if (refused != 0) context.out << "; " << refused << " not (listed on standard error)";

@@ -1,6 +1,7 @@
 // xml WORD... [--out FILE [--oldhtml]]: the entry XML the library makes of the words. A
-// word no dictionary holds is named on standard error and makes the exit status 1; the
-// entries of the others are still written.
+// word no dictionary holds, or whose entry cannot be written as XML (a damaged record, a
+// control byte), is named on standard error and makes the exit status 1; the entries of
+// the others are still written.
 
 #include <ostream>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "apps/parlora/commands.h"
 #include "apps/parlora/engineresult.h"
+#include "apps/parlora/entryview.h"
 #include "apps/parlora/hostsession.h"
 #include "apps/parlora/terminaltext.h"
 #include "apps/parlora/usageerror.h"
@@ -31,6 +33,24 @@ int ReportUnknown(std::ostream& err, CStringList* unknown) {
     err << NotFoundLine(ForTerminal(word), word);
   }
   return unknown->GetCount();
+}
+
+// The words whose entry the last build left out (it could not be written as XML), one a
+// line; answers how many.
+int ReportFailed(CommandContext& context) {
+  CStringList* failed = nullptr;
+  const int count = XMLGetFailedWords(&failed);
+  if (failed == nullptr) return count;
+  POSITION pos = failed->GetHeadPosition();
+  while (pos != nullptr) {
+    const std::string word = failed->GetNext(pos).str();
+    context.err << "parlora: "
+                << (IsBeingEdited(context.session, word)
+                        ? BeingEditedText(word)
+                        : "the entry of \"" + ForTerminal(word) + "\" could not be written as XML")
+                << "\n";
+  }
+  return count;
 }
 
 std::vector<char> Writable(const std::string& text) {
@@ -90,7 +110,7 @@ int ToFileAsXml(CommandContext& context, const std::vector<std::string>& words,
     throw CommandError("the library made no entry XML (result " + std::to_string(result) + ")");
   CStringList* unknown = nullptr;
   XMLGetUnknownWords(&unknown);
-  const int missing = ReportUnknown(context.err, unknown);
+  const int missing = ReportUnknown(context.err, unknown) + ReportFailed(context);
   if (missing < static_cast<int>(words.size()))
     context.out << "Appended the entry XML to " << path << "\n";
   return missing == 0 ? 0 : kExitFailure;
@@ -115,7 +135,7 @@ int RunXml(CommandContext& context, const Invocation& invocation) {
                              &unknown) != 0) {
     throw CommandError("the library made no entry XML");
   }
-  const int missing = ReportUnknown(context.err, unknown);
+  const int missing = ReportUnknown(context.err, unknown) + ReportFailed(context);
   if (!xml.IsEmpty())
     context.out << XmlForTerminal(xml.view()) << (xml.str().back() == '\n' ? "" : "\n");
   return missing == 0 ? 0 : kExitFailure;

@@ -174,6 +174,7 @@ void CExportDlg::Reset() {
   m_Headwords.RemoveAll();
   m_LeftOut.RemoveAll();
   m_NotLoaded.RemoveAll();
+  m_WalkError = 0;
   SetDlgItemText(kStatus, "");
   DictGetEntryCount(m_Handle, m_Dictionary, "3", &m_EntryCount);
 }
@@ -278,7 +279,10 @@ void CExportDlg::OnStep() {
     ++m_Position;
     m_Headwords.AddTail(m_Headword);
   }
-  if (m_Abort == 0 && m_Position < m_EntryCount && NextHeadword(m_Headword) == LEX_OK) {
+  const int next =
+      m_Abort == 0 && m_Position < m_EntryCount ? NextHeadword(m_Headword) : LEX_NOT_FOUND;
+  if (next != LEX_OK && next != LEX_NOT_FOUND) m_WalkError = next;
+  if (next == LEX_OK) {
     PumpMessages();
     // The host may have stopped the dialog meanwhile: then the chain ends here.
     if (m_Abort == 0) {
@@ -411,6 +415,7 @@ void CExportDlg::OnSpelling() {
       }
       const int next = NextHeadword(m_Headword);
       m_pEntry.reset();
+      if (next != LEX_OK && next != LEX_NOT_FOUND) m_WalkError = next;
       if (next != LEX_OK) break;
     }
   }

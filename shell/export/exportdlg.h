@@ -72,6 +72,10 @@ class WF_EXPORT CExportDlg : public CDialog {
   const CStringList& GetLeftOut() const { return m_LeftOut; }
   // The headwords the last export walked whose entry did not load, in order.
   const CStringList& GetNotLoaded() const { return m_NotLoaded; }
+  // 0, or the engine's result when the last export's walk could not read the headword after
+  // GetLastHeadword (a damaged index): the headwords from there on are not in its file.
+  int GetWalkError() const { return m_WalkError; }
+  const CString& GetLastHeadword() const { return m_Headword; }
   // The headwords, as stored, that the last XML export walked, in order: the entries of
   // its file are these without those left out.
   const CStringList& GetHeadwords() const { return m_Headwords; }
@@ -134,6 +138,7 @@ class WF_EXPORT CExportDlg : public CDialog {
   int m_SourceMask = 0xffff;
   int m_TargetMask = 0xffff;
   int m_Written = -1;
+  int m_WalkError = 0;
   HandlerDepth m_Handlers;
 };
 

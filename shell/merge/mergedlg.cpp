@@ -340,6 +340,8 @@ void CMergeDlg::RunEntries() {
   const INT_PTR result = entries.DoModal();
   m_Skipped = entries.SkippedHeadwords();
   m_DurabilityFailed = entries.DurabilityFailed();
+  m_WalkError = entries.WalkError();
+  m_StoppedAfter = entries.StoppedAfter();
   if (options == nullptr) return;
   if (result == IDCANCEL && entries.GetContinueLater() != 0) {
     options->MergeFileName(QORstring(m_SourcePath.GetString()));

@@ -51,6 +51,10 @@ class WF_EXPORT CMergeDlg : public CDialog {
   const std::vector<SkippedHeadword>& SkippedHeadwords() const { return m_Skipped; }
   // True when the merged entries could not be made durable at the end of the walk.
   bool DurabilityFailed() const { return m_DurabilityFailed; }
+  // 0, or the engine's result when the walk could not read the headword after
+  // StoppedAfter (a damaged index): the headwords from there on were not merged.
+  int WalkError() const { return m_WalkError; }
+  const CString& StoppedAfter() const { return m_StoppedAfter; }
   int SourceNumber() const { return m_SourceDict; }
 
  protected:
@@ -85,4 +89,6 @@ class WF_EXPORT CMergeDlg : public CDialog {
   CMapStringToString m_RenameMap;
   std::vector<SkippedHeadword> m_Skipped;
   bool m_DurabilityFailed = false;
+  int m_WalkError = 0;
+  CString m_StoppedAfter;
 };

@@ -354,9 +354,14 @@ void CMergeEntryDlg::NextHeadword(WalkEnd end) {
   // Stepping reads no lemma index, so it takes no lock: an entry another user holds is
   // stepped over like any other.
   char word[LEX_MAX_HEADWORD] = {};
-  if (DictGetLemmaIndexes(m_Handle, m_SourceDict, m_Headword, LEX_MODE_EXACT, nullptr, word) ==
-          LEX_OK &&
-      DictGetNextLemmaIndexes(m_Handle, m_SourceDict, nullptr, word) == LEX_OK) {
+  int rc = DictGetLemmaIndexes(m_Handle, m_SourceDict, m_Headword, LEX_MODE_EXACT, nullptr, word);
+  if (rc == LEX_OK) rc = DictGetNextLemmaIndexes(m_Handle, m_SourceDict, nullptr, word);
+  // A headword that cannot be read (a damaged index) ends the walk: the caller is told.
+  if (rc != LEX_OK && rc != LEX_NOT_FOUND) {
+    m_WalkError = rc;
+    m_StoppedAfter = m_Headword;
+  }
+  if (rc == LEX_OK) {
     m_Headword = word;
     PumpMessages();
     if (!HasEnded() && m_hWnd != nullptr) PostMessage(WM_COMMAND, kNextHeadword, 0);

@@ -87,6 +87,10 @@ class WF_EXPORT CMergeEntryDlg : public CDialog {
   int GetEntryCount() const { return m_EntryCount; }
   const std::vector<SkippedHeadword>& SkippedHeadwords() const { return m_Skipped; }
   bool DurabilityFailed() const { return m_DurabilityFailed; }
+  // 0, or the engine's result when the walk could not read the headword after
+  // StoppedAfter (a damaged index): the headwords from there on were not merged.
+  int WalkError() const { return m_WalkError; }
+  const CString& StoppedAfter() const { return m_StoppedAfter; }
 
   // The button-update rule on its own: the two sides' field kinds (Part of FindField:
   // 1 sense number, 2 translation number, 3-8 word fields, 0 none), whether the source
@@ -182,4 +186,6 @@ class WF_EXPORT CMergeEntryDlg : public CDialog {
   bool m_DurabilityFailed = false;
   int m_ContinueLater = 0;
   std::vector<SkippedHeadword> m_Skipped;
+  int m_WalkError = 0;
+  CString m_StoppedAfter;
 };

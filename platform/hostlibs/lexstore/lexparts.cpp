@@ -127,6 +127,27 @@ int ReadText(Database* db, Statement& st, char* out, size_t limit) {
   return LEX_OK;
 }
 
+// Whether a parts text holds records that its readers never reach: they end a text at its
+// NUL or at a line feed, so a NUL (no caller can store one) or a line feed with more after
+// it hides what follows, and writing back what was read would delete it.
+bool HidesRecords(std::string_view text) {
+  if (text.find('\0') != std::string_view::npos) return true;
+  const size_t lineFeed = text.find('\n');
+  return lineFeed != std::string_view::npos && lineFeed + 1 < text.size();
+}
+
+// A stored parts text that hides records is damaged: refused whole (LEX_E_FORMAT), as one
+// too long for the caller's buffer.
+int ReadParts(Database* db, Statement& st, char* out, size_t limit) {
+  const int rc = st.Step();
+  if (rc == SQLITE_DONE) return LEX_NOT_FOUND;
+  if (rc != SQLITE_ROW) return db->LastError();
+  const std::string_view text = st.ColumnText(0);
+  if (text.size() >= limit || HidesRecords(text)) return LEX_E_FORMAT;
+  CopyOut(out, text);
+  return LEX_OK;
+}
+
 int Done(Database* db, Statement& st) {
   return st.Step() == SQLITE_DONE ? LEX_OK : db->LastError();
 }
@@ -160,7 +181,7 @@ int DictGetSourcePartsChar(long handle, int dict, int mode, const char* key, cha
   auto st = db->Prepare("SELECT parts FROM source WHERE key = ?");
   if (!st) return db->LastError();
   st->BindBlobInPlace(1, key, static_cast<int>(std::strlen(key)));
-  return ReadText(db, *st, text, LEX_MAX_SOURCE_PARTS);
+  return ReadParts(db, *st, text, LEX_MAX_SOURCE_PARTS);
 }
 
 int DictUpdateSourcePartsChar(long handle, int dict, const char* text) {
@@ -174,7 +195,7 @@ int DictUpdateSourcePartsChar(long handle, int dict, const char* text) {
   if (tab == std::string_view::npos || tab == 0) return LEX_E_ARGUMENT;
   const std::string key(all.substr(0, tab));
   const std::string_view parts = all.substr(tab + 1);
-  if (key.size() >= LEX_MAX_HEADWORD) return LEX_E_ARGUMENT;
+  if (key.size() >= LEX_MAX_HEADWORD || HidesRecords(parts)) return LEX_E_ARGUMENT;
   if (parts.size() >= LEX_MAX_SOURCE_PARTS) return LEX_E_TOO_LONG;
   if ((rc = db->CheckEntry('L', key)) != LEX_OK) return rc;
   if ((rc = db->PrepareWrite()) != LEX_OK) return rc;
@@ -207,7 +228,7 @@ int DictGetTransferPartsChar(long handle, int dict, int sourcePart, char* text) 
   auto st = db->Prepare("SELECT parts FROM transfer WHERE num = ?");
   if (!st) return db->LastError();
   st->BindInt(1, sourcePart);
-  return ReadText(db, *st, text, LEX_MAX_TRANSFER_PARTS);
+  return ReadParts(db, *st, text, LEX_MAX_TRANSFER_PARTS);
 }
 
 int DictUpdateTransferPartsChar(long handle, int dict, const char* text) {
@@ -221,6 +242,7 @@ int DictUpdateTransferPartsChar(long handle, int dict, const char* text) {
   int number = 0;
   if (tab == std::string_view::npos || !ParseInt(all.substr(0, tab), number)) return LEX_E_ARGUMENT;
   const std::string_view records = all.substr(tab + 1);
+  if (HidesRecords(records)) return LEX_E_ARGUMENT;
   if (records.size() >= LEX_MAX_TRANSFER_PARTS) return LEX_E_TOO_LONG;
   std::string stored;
   if (!RenderTransfers(records, stored)) return LEX_E_ARGUMENT;

@@ -278,6 +278,9 @@ int DictStrCmp(long handle, int dict, const char* a, int lengthA, const char* b,
 int LexCollationFloor(const char* text, char* floor);
 
 // --- Source and transfer parts ---------------------------------------------------------
+// Their readers end a text at a line feed: a text with a line feed before its end is refused
+// on writing (LEX_E_ARGUMENT) and, found so (or with a NUL) in a damaged file, on reading
+// (LEX_E_FORMAT), as the records behind it would be lost unseen.
 // The parts of key as text without key (mode 3 is the only mode).
 int DictGetSourcePartsChar(long handle, int dict, int mode, const char* key, char* text, int flags);
 // text = key, TAB, records; replaces all parts of the key.

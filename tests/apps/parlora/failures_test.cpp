@@ -157,6 +157,33 @@ TEST(ParloraOutputFiles, EntriesTheXmlExportLeftOutAreNamedAndFailTheRun) {
   EXPECT_FALSE(Mentions(xml, "Haus")) << xml;
 }
 
+// The xml command names an entry it could not write as XML and fails, on the terminal and
+// into a file alike; the other words are still written.
+TEST(ParloraOutputFiles, EntriesTheXmlCommandLeftOutAreNamedAndFailTheRun) {
+  const ParloraRunner parlora;
+  WriteText(parlora.Path("list.txt"), "Haus@@@house@@@n@@@@@@a\x01z\nBaum@@@tree\n");
+  ASSERT_EQ(
+      parlora.Run({"import", parlora.Path("list.txt"), "--dict", parlora.Path("mine"), "--run"})
+          .status,
+      0);
+  const std::string user = parlora.Path("mine.de");
+  const RunResult alone = parlora.Run({"--user-dict", user, "xml", "Haus"});
+  EXPECT_EQ(alone.status, 1);
+  EXPECT_TRUE(Mentions(alone.err, "the entry of \"Haus\" could not be written as XML"))
+      << alone.err;
+
+  const RunResult both = parlora.Run({"--user-dict", user, "xml", "Haus", "Baum"});
+  EXPECT_EQ(both.status, 1);
+  EXPECT_TRUE(Mentions(both.out, "<sourcelemma>Baum</sourcelemma>")) << both.out;
+  EXPECT_TRUE(Mentions(both.err, "\"Haus\" could not be written as XML")) << both.err;
+
+  const RunResult toFile =
+      parlora.Run({"--user-dict", user, "xml", "Haus", "--out", parlora.Path("out.xml")});
+  EXPECT_EQ(toFile.status, 1);
+  EXPECT_TRUE(Mentions(toFile.err, "\"Haus\" could not be written as XML")) << toFile.err;
+  EXPECT_FALSE(Mentions(toFile.out, "Appended")) << toFile.out;
+}
+
 // --- Some words found, some not: the found ones are written, the run fails.
 
 TEST(ParloraMissingWords, AnyMissingWordFailsTheRunAndIsNamed) {

@@ -1,5 +1,6 @@
 // Entries an export of the whole dictionary cannot write are named and fail the run: an
-// entry that does not load, in the spelling export and in the XML export; and the active
+// entry that does not load, in the spelling export and in the XML export, and the entries
+// after a headword the walk cannot read, in every export and in a merge; and the active
 // dictionary reached through a second name is refused as merge source.
 
 #include <gtest/gtest.h>
@@ -63,6 +64,64 @@ TEST(ParloraExportLeftOut, AnEntryThatDoesNotLoadIsNamedAndFailsEitherExport) {
   EXPECT_EQ(xml.status, 1) << xml.out;
   EXPECT_TRUE(Says(xml.err, "  Ha\x01us: its entry did not load\n")) << xml.err;
   EXPECT_TRUE(Says(ReadFile(parlora.Path("out.xml")), "<sourcelemma>Haus</sourcelemma>"));
+}
+
+// A dictionary of Baum and Haus with a row between them that the engine's walk cannot read:
+// an index longer than any reader's buffer. Written with SQLite itself.
+std::string DictionaryWithAnUnreadableHeadword(const ParloraRunner& parlora) {
+  std::ofstream(parlora.Path("list.txt"), std::ios::binary) << "Baum@@@tree\nHaus@@@house\n";
+  EXPECT_EQ(
+      parlora.Run({"import", parlora.Path("list.txt"), "--dict", parlora.Path("mine"), "--run"})
+          .status,
+      0);
+  const std::string dictionary = parlora.Path("mine.de");
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open(dictionary.c_str(), &db), SQLITE_OK);
+  sqlite3_create_collation(
+      db, "LEXCOLL", SQLITE_UTF8, nullptr, [](void*, int n1, const void* a, int n2, const void* b) {
+        const int c = std::memcmp(a, b, static_cast<std::size_t>(std::min(n1, n2)));
+        return c != 0 ? c : n1 - n2;
+      });
+  const char* insert =
+      "INSERT INTO lemma(headword, idx) VALUES('Birne', "
+      "CAST('birne' || char(1) || printf('%.3000c', '1') AS BLOB))";
+  EXPECT_EQ(sqlite3_exec(db, insert, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+  return dictionary;
+}
+
+// A damaged row stops the engine's walk of the headwords: no export of the whole dictionary
+// may pass the entries after it over in silence.
+TEST(ParloraExportLeftOut, AHeadwordTheWalkCannotReadFailsEveryExportAndIsNamed) {
+  const ParloraRunner parlora;
+  const std::string dictionary = DictionaryWithAnUnreadableHeadword(parlora);
+  for (const char* option : {"--xml", "--dic"}) {
+    const RunResult run =
+        parlora.Run({"--user-dict", dictionary, "export", option, parlora.Path("out")});
+    EXPECT_EQ(run.status, 1) << option << run.out;
+    EXPECT_TRUE(Says(run.err, "  the entries after Baum: the next headword could not be read"))
+        << option << run.err;
+    EXPECT_TRUE(Says(run.out, "the entries after a damaged headword are not in it")) << run.out;
+    EXPECT_TRUE(Says(ReadFile(parlora.Path("out")), "tree")) << option;
+  }
+  const RunResult list =
+      parlora.Run({"--user-dict", dictionary, "export", "--wordlist", parlora.Path("out.txt")});
+  EXPECT_EQ(list.status, 1) << list.out;
+  EXPECT_TRUE(Says(list.err, "  the entries after Baum: the next headword could not be read"))
+      << list.err;
+  EXPECT_TRUE(Says(ReadFile(parlora.Path("out.txt")), "tree"));
+}
+
+// Nor may a merge from such a dictionary: the headwords before the damaged one are merged,
+// the rest named as not merged, and the run fails.
+TEST(ParloraExportLeftOut, AMergeWhoseWalkCannotReadAHeadwordSaysSoAndFails) {
+  const ParloraRunner parlora;
+  const std::string source = DictionaryWithAnUnreadableHeadword(parlora);
+  const RunResult run = parlora.Run({"--user-dict", parlora.Path("fresh.lxd"), "merge", source,
+                                     "--mode", "take-source", "--run"});
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_TRUE(Says(run.err, "the headwords after Baum could not be read")) << run.err;
+  EXPECT_TRUE(Says(run.out, "Your dictionary holds 1 entries")) << run.out;
 }
 
 TEST(ParloraExportLeftOut, TheActiveDictionaryThroughAHardLinkIsNoMergeSource) {

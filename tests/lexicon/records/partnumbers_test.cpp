@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "engine_fixture.h"
 #include "lexicon/records/partrecords.h"
@@ -51,6 +52,25 @@ TEST_F(PartNumbers, RefusesABlockThatWouldWrapTheCounter) {
   EXPECT_EQ(AllocSourcePartNumbers(0, 5), -1);
   EXPECT_EQ(Record().ints[kSystemNextSourcePart], INT32_MAX - 1);
   EXPECT_EQ(AllocSourcePartNumbers(0, 1), INT32_MAX - 1);
+}
+
+// A counter that went back below numbers in use (a damaged system record) must not hand
+// them out again: the new parts would overwrite another entry's translations or take over
+// their descriptions.
+TEST_F(PartNumbers, RefusesNumbersThatAreInUseAlready) {
+  SystemStruct record = Record();
+  const int first = record.ints[kSystemNextSourcePart];
+  ASSERT_EQ(DictUpdateTransferPartsChar(handle_, 0, (std::to_string(first + 2) + "\t'x'").c_str()),
+            0);
+  EXPECT_EQ(AllocSourcePartNumbers(0, 3), -1);
+  EXPECT_EQ(Record().ints[kSystemNextSourcePart], first) << "the counter stays";
+  EXPECT_EQ(AllocSourcePartNumbers(0, 2), first);
+
+  const int firstTransfer = record.ints[kSystemNextTransferPart];
+  ASSERT_EQ(DictUpdateTransferDescription(handle_, 0, firstTransfer + 1, "colloquial"), 0);
+  EXPECT_EQ(AllocTransferPartNumbers(0, 2), -1);
+  EXPECT_EQ(Record().ints[kSystemNextTransferPart], firstTransfer);
+  EXPECT_EQ(AllocTransferPartNumbers(0, 1), firstTransfer);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "lexstore_fixture.h"
 
 namespace lexstore_test {
@@ -55,9 +57,9 @@ TEST_F(Parts, MalformedPartsTextsAreRefused) {
 
 TEST_F(Parts, TransferRecordsComeBackWithNumberLemmaAndSequence) {
   const std::string text =
-      "12\t" + Records({Transfer("['house',n|sg]", "20"),
-                        Transfer("['pomme','de','terre'|f]", "21"), Transfer("plain", "0"),
-                        Transfer("'rock''n''roll'", "22")});
+      "12\t" +
+      Records({Transfer("['house',n|sg]", "20"), Transfer("['pomme','de','terre'|f]", "21"),
+               Transfer("plain", "0"), Transfer("'rock''n''roll'", "22")});
   ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, text.c_str()), 0);
   std::vector<char> out(LEX_MAX_TRANSFER_PARTS);
   ASSERT_EQ(DictGetTransferPartsChar(h_, 0, 12, out.data()), 0);
@@ -139,6 +141,46 @@ TEST_F(Parts, PartsTextsThatWouldOverflowTheReadersBuffersAreRefusedWhole) {
   std::vector<char> out(LEX_MAX_TRANSFER_PARTS);
   ASSERT_EQ(DictGetTransferPartsChar(h_, 0, 7, out.data()), 0);
   EXPECT_EQ(std::string(out.data()).substr(0, 4), "old\x01");
+}
+
+// A reader ends a parts text at a line feed or NUL: a text that holds one before its end is
+// refused, on writing and when a damaged file holds it, so that no record behind it is
+// lost unseen (and deleted by writing back what was read).
+TEST_F(Parts, PartsTextsWithRecordsBehindALineFeedOrNulAreRefused) {
+  const std::string two = Records({Transfer("'a'", "1"), Transfer("'b'", "2")});
+  EXPECT_EQ(DictUpdateTransferPartsChar(h_, 0, ("7\t'x\ny'" + two.substr(3)).c_str()),
+            LEX_E_ARGUMENT);
+  EXPECT_EQ(DictUpdateSourcePartsChar(h_, 0,
+                                      "Haus\t12\x01a\nb\x02"
+                                      "13"),
+            LEX_E_ARGUMENT);
+  ASSERT_EQ(DictUpdateSourcePartsChar(h_, 0, "Ende\t12\x01a\n"), 0) << "nothing behind it";
+  ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, ("7\t" + two).c_str()), 0);
+  ASSERT_EQ(DictUpdateSourcePartsChar(h_, 0,
+                                      "Haus\t12\x01a\x02"
+                                      "13\x01b"),
+            0);
+  LexCloseSession(h_);
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Path("user.lxd").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "UPDATE transfer SET parts=CAST(replace(CAST(parts AS TEXT),'''a''',"
+                           "'''a'||char(10)||'''') AS BLOB) WHERE num=7;"
+                           "UPDATE source SET parts=CAST('12'||char(1)||'a' AS BLOB)||x'00'||"
+                           "CAST(char(2)||'13' AS BLOB) WHERE key=CAST('Haus' AS BLOB);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  ASSERT_EQ(LexCreateSession(&h_), 0);
+  ASSERT_EQ(LexAttachDictionary(h_, 0, Path("user.lxd").c_str(), LEX_OPEN_WRITE), 0);
+  std::vector<char> text(LEX_MAX_SOURCE_PARTS, '\x7f');
+  EXPECT_EQ(DictGetTransferPartsChar(h_, 0, 7, text.data()), LEX_E_FORMAT);
+  EXPECT_EQ(DictGetSourcePartsChar(h_, 0, 3, "Haus", text.data(), 0), LEX_E_FORMAT);
+  EXPECT_EQ(text[0], '\x7f');
+  ASSERT_EQ(DictGetSourcePartsChar(h_, 0, 3, "Ende", text.data(), 0), 0);
+  EXPECT_EQ(std::string(text.data()), "12\x01a\n");
 }
 
 TEST_F(Parts, DescriptionsAreStoredReadAndClearedByANullText) {
