@@ -116,6 +116,9 @@ void PumpMessages(int32_t Milliseconds) {
 
 bool DelayDeleteFileW(const WideString& FileName) {
   using namespace win;
+  // The list is NUL-separated pairs: a NUL inside the name would record a rename of the
+  // name's first part to its second, and an empty name a request for no file at all.
+  if (FileName.empty() || FileName.find(u'\0') != WideString::npos) return false;
   HKEY key = 0;
   if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SYSTEM\\CurrentControlSet\\Control\\Session Manager",
                       KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)

@@ -36,7 +36,8 @@ void PumpMessages(int32_t Milliseconds);
 // Records FileName for deletion at the next start of the system, as the system keeps such
 // requests: "\??\" and the path, then an empty destination, appended to the machine value
 // "PendingFileRenameOperations" (REG_MULTI_SZ) of
-// "SYSTEM\CurrentControlSet\Control\Session Manager". False when it cannot be recorded.
+// "SYSTEM\CurrentControlSet\Control\Session Manager". False when it cannot be recorded,
+// and for an empty name or one holding a NUL, which records nothing.
 bool DelayDeleteFileW(const WideString& FileName);
 
 // The name of the account the process runs under; empty when the system cannot tell.

@@ -1,11 +1,14 @@
 // The served file stream and the file and folder operations through the channel proxies.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
 
 #include "gantry_process.h"
 #include "platform/automation/safearray.h"
+#include "platform/win/registry.h"
+#include "setupserver/wideregistry.h"
 
 namespace gantrytest {
 namespace {
@@ -149,6 +152,36 @@ TEST_F(ServedFiles, ForceDirectoriesCreatesEveryParent) {
   EXPECT_EQ(LastErrorText(), u"Unable to create directory");
   Touch(files_ / "plain");
   EXPECT_FALSE(Call(server_->ForceDirectories(W(files_ / "plain" / "under"), result), result));
+}
+
+// The machine's list of delayed deletes and renames, each NUL shown as "|".
+std::u16string PendingRenames(const fs::path& registryRoot) {
+  win::SetRegistryRoot(registryRoot.string());
+  TWideRegistry registry(win::KEY_READ);
+  registry.SetRootKey(win::HKEY_LOCAL_MACHINE);
+  std::u16string list;
+  if (registry.OpenKey(u"SYSTEM\\CurrentControlSet\\Control\\Session Manager", false)) {
+    const int32_t size = registry.GetDataSize(u"PendingFileRenameOperations");
+    std::vector<char16_t> units(size > 0 ? (static_cast<size_t>(size) + 1) / 2 : 0);
+    if (size > 0) registry.ReadBinaryData(u"PendingFileRenameOperations", units.data(), size);
+    for (const char16_t c : units) list += c == 0 ? u'|' : c;
+  }
+  win::SetRegistryRoot(std::nullopt);
+  return list;
+}
+
+TEST_F(ServedFiles, DelayDeleteRecordsOnlyWholeNames) {
+  if (geteuid() != 0) GTEST_SKIP() << "the machine hive is written only by the administrator";
+  std::u16string split = W(files_ / "a");
+  split += u'\0';
+  split += u"\\??\\" + W(files_ / "target");  // would read as the destination of "a"
+  EXPECT_EQ(server_->DelayDeleteFile(split), S_OK);
+  EXPECT_EQ(server_->DelayDeleteFile(u""), S_OK);
+  EXPECT_EQ(PendingRenames(gantry_->RegistryRoot()), u"");
+  EXPECT_EQ(server_->DelayDeleteFile(W(files_ / "old")), S_OK);
+  EXPECT_EQ(server_->DelayDeleteFile(W(files_ / "older")), S_OK);
+  EXPECT_EQ(PendingRenames(gantry_->RegistryRoot()),
+            u"\\??\\" + W(files_ / "old") + u"||\\??\\" + W(files_ / "older") + u"|||");
 }
 
 }  // namespace
