@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr uint16_t kOpenModeBits = 0x00F3;  // bits 0-1 access, bits 4-7 sharing
+
 // "Replace an existing file" replaces the entry at the name: whatever is there (a link,
 // a second name of another file) is removed, never written through, and the new file is
 // created where nothing is. A name that reappears at once is tried once more; the second
@@ -35,7 +37,9 @@ class TDispStream final : public TDispObject<ISetStream> {
       ForceDirectoriesW(WideExtractFilePath(FileName));
       file_ = CreateReplacing(FileName);
     } else {
-      file_ = std::make_unique<TFileStream>(FileName, Mode);
+      // Every other mode opens an existing file: only its access and sharing bits count,
+      // whatever else the client set (the run time's own create modes among them).
+      file_ = std::make_unique<TFileStream>(FileName, Mode & kOpenModeBits);
     }
   }
 

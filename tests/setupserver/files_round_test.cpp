@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 #include "gantry_process.h"
 #include "platform/automation/safearray.h"
@@ -95,6 +96,33 @@ TEST_F(ServedFiles, StreamInAndOut) {
   EXPECT_EQ(message.rfind(u"Cannot open file \"" + W(files_ / "missing") + u"\". ", 0), 0u);
   EXPECT_EQ(server_->CreateFileStream(u"plain-name", 0xFFFF, 0, stream), E_UNEXPECTED);
   EXPECT_EQ(LastErrorText(), u"Unable to create directory");
+}
+
+// Any mode but $FFFF opens an existing file with the access its bits 0-1 name, whatever
+// the other bits hold: the file keeps its bytes, and a missing one is not created.
+TEST_F(ServedFiles, EveryModeButCreateOpensTheExistingFile) {
+  const fs::path file = files_ / "kept";
+  struct Case {
+    uint16_t mode;
+    bool writes;
+  };
+  for (const Case c :
+       {Case{0x0000, false}, Case{0x0002, true}, Case{0x0041, true}, Case{0xFFFE, true},
+        Case{0xFFFD, true}, Case{0xFFFC, false}, Case{0x0102, true}}) {
+    SCOPED_TRACE(c.mode);
+    std::ofstream(file) << "precious";
+    ComPtr<ISetStream> stream;
+    ASSERT_EQ(server_->CreateFileStream(W(file), c.mode, 0, stream), S_OK)
+        << WideToUtf8(LastErrorText());
+    int32_t written = 0;
+    EXPECT_EQ(stream->Write(ByteArray("P", 0), written), c.writes ? S_OK : E_UNEXPECTED);
+    stream.Reset();
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+              c.writes ? "Precious" : "precious");
+    ASSERT_EQ(server_->CreateFileStream(W(files_ / "missing"), c.mode, 0, stream), E_UNEXPECTED);
+    EXPECT_FALSE(fs::exists(files_ / "missing"));
+  }
 }
 
 TEST_F(ServedFiles, DeleteFilesAndTrees) {
