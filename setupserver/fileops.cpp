@@ -8,6 +8,7 @@
 #include "platform/rtl/textcase.h"
 #include "platform/rtl/widefiles.h"
 #include "platform/win/filelinks.h"
+#include "platform/win/filetimes.h"
 #include "platform/win/findfile.h"
 #include "platform/win/registry.h"
 #include "platform/win/sysinfo.h"
@@ -40,10 +41,13 @@ bool IsNativeTopLevel(const WideString& path) {
   return depth <= 1;
 }
 
+// A protected folder is recognised by its name or as the folder the path reaches, however
+// it is spelled: doubled separators, "." and ".." steps, "/" for "\".
 bool IsProtected(const WideString& path, const std::vector<WideString>& protectedFolders) {
   if (IsNativeTopLevel(path)) return true;
   for (const auto& folder : protectedFolders)
-    if (!folder.empty() && WideSameText(path, folder)) return true;
+    if (!folder.empty() && (WideSameText(path, folder) || win::IsSameFile(path, folder)))
+      return true;
   return false;
 }
 
