@@ -1,5 +1,7 @@
 // The served file stream and the file and folder operations through the channel proxies.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -122,6 +124,24 @@ TEST_F(ServedFiles, EveryModeButCreateOpensTheExistingFile) {
               c.writes ? "Precious" : "precious");
     ASSERT_EQ(server_->CreateFileStream(W(files_ / "missing"), c.mode, 0, stream), E_UNEXPECTED);
     EXPECT_FALSE(fs::exists(files_ / "missing"));
+  }
+}
+
+// A create replaces a file, never a device or a pipe under the name: it fails, and they stay.
+TEST_F(ServedFiles, CreateLeavesADeviceOrAPipeAtTheName) {
+  std::vector<fs::path> entries = {files_ / "pipe"};
+  ASSERT_EQ(mkfifo(entries[0].c_str(), 0600), 0);
+  if (geteuid() == 0) {
+    entries.push_back(files_ / "null");
+    ASSERT_EQ(mknod(entries[1].c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+  }
+  for (const fs::path& entry : entries) {
+    SCOPED_TRACE(entry.filename());
+    const fs::file_type type = fs::symlink_status(entry).type();
+    ComPtr<ISetStream> stream;
+    EXPECT_EQ(server_->CreateFileStream(W(entry), 0xFFFF, 0, stream), E_UNEXPECTED);
+    EXPECT_EQ(LastErrorText().rfind(u"Cannot create file \"" + W(entry) + u"\". ", 0), 0u);
+    EXPECT_EQ(fs::symlink_status(entry).type(), type);
   }
 }
 
