@@ -145,6 +145,20 @@ TEST_F(ServedFiles, CreateLeavesADeviceOrAPipeAtTheName) {
   }
 }
 
+// Half of a surrogate pair names no file: it would reach the file named with U+FFFD.
+TEST_F(ServedFiles, ANameWithHalfASurrogatePairNamesNoFile) {
+  const fs::path replaced = files_ / "a\xEF\xBF\xBD";  // "a" and U+FFFD
+  std::ofstream(replaced) << "kept";
+  const std::u16string half = W(files_) + u"\\a\xD800";
+  VARIANT_BOOL result = VARIANT_TRUE;
+  ASSERT_EQ(server_->DeleteFile(half, result), S_OK);
+  EXPECT_EQ(result, VARIANT_FALSE);
+  ComPtr<ISetStream> stream;
+  EXPECT_EQ(server_->CreateFileStream(half, 0xFFFF, 0, stream), E_UNEXPECTED);
+  std::ifstream in(replaced);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+}
+
 TEST_F(ServedFiles, DeleteFilesAndTrees) {
   Touch(files_ / "doomed");
   VARIANT_BOOL result = VARIANT_FALSE;
