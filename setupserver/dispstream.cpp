@@ -8,18 +8,28 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/widefiles.h"
+#include "platform/win/filelinks.h"
 #include "setupserver/fileops.h"
 #include "setupserver/serverobjects.h"
 
 namespace {
 
-// "Replace an existing file" replaces the entry at the name: whatever is there (a link,
-// a second name of another file) is removed, never written through, and the new file is
-// created where nothing is. A name that reappears at once is tried once more; the second
-// failure is the caller's error.
+constexpr uint16_t kOpenModeBits = 0x00F3;  // bits 0-1 access, bits 4-7 sharing
+
+// Only a file or a link is replaced: a device, a pipe or a socket under the name stays (a
+// create of "/dev/null" must not take the null device from everyone) and the create fails.
+bool Replaceable(const WideString& FileName) {
+  return win::IsSymbolicLink(FileName) || WideFileSize(FileName) >= 0;
+}
+
+// "Replace an existing file" replaces the entry at the name: whatever file is there (a
+// link, a second name of another file) is removed, never written through, and the new file
+// is created where nothing is. A name that reappears at once is tried once more; the
+// second failure is the caller's error.
 std::unique_ptr<TFileStream> CreateReplacing(const WideString& FileName) {
   for (int attempt = 0;; ++attempt) {
-    WideDeleteFile(FileName);  // a link goes itself; a folder stays and fails below
+    // A link goes itself; a folder or a device stays and fails below.
+    if (Replaceable(FileName)) WideDeleteFile(FileName);
     try {
       return std::make_unique<TFileStream>(FileName, fmCreateNew);
     } catch (const EFCreateError&) {
@@ -35,7 +45,9 @@ class TDispStream final : public TDispObject<ISetStream> {
       ForceDirectoriesW(WideExtractFilePath(FileName));
       file_ = CreateReplacing(FileName);
     } else {
-      file_ = std::make_unique<TFileStream>(FileName, Mode);
+      // Every other mode opens an existing file: only its access and sharing bits count,
+      // whatever else the client set (the run time's own create modes among them).
+      file_ = std::make_unique<TFileStream>(FileName, Mode & kOpenModeBits);
     }
   }
 

@@ -8,6 +8,7 @@
 #include "platform/rtl/textcase.h"
 #include "platform/rtl/widefiles.h"
 #include "platform/win/filelinks.h"
+#include "platform/win/filetimes.h"
 #include "platform/win/findfile.h"
 #include "platform/win/registry.h"
 #include "platform/win/sysinfo.h"
@@ -40,10 +41,13 @@ bool IsNativeTopLevel(const WideString& path) {
   return depth <= 1;
 }
 
+// A protected folder is recognised by its name or as the folder the path reaches, however
+// it is spelled: doubled separators, "." and ".." steps, "/" for "\".
 bool IsProtected(const WideString& path, const std::vector<WideString>& protectedFolders) {
   if (IsNativeTopLevel(path)) return true;
   for (const auto& folder : protectedFolders)
-    if (!folder.empty() && WideSameText(path, folder)) return true;
+    if (!folder.empty() && (WideSameText(path, folder) || win::IsSameFile(path, folder)))
+      return true;
   return false;
 }
 
@@ -116,6 +120,9 @@ void PumpMessages(int32_t Milliseconds) {
 
 bool DelayDeleteFileW(const WideString& FileName) {
   using namespace win;
+  // The list is NUL-separated pairs: a NUL inside the name would record a rename of the
+  // name's first part to its second, and an empty name a request for no file at all.
+  if (FileName.empty() || FileName.find(u'\0') != WideString::npos) return false;
   HKEY key = 0;
   if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SYSTEM\\CurrentControlSet\\Control\\Session Manager",
                       KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)

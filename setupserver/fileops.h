@@ -18,8 +18,9 @@ bool ForceDirectoriesW(const WideString& Name);
 bool RemoveDirTreeW(const WideString& Dir);
 
 // Removes Dir, then its parents while they hold no files, never touching a protected
-// folder, anything at or above a drive (3 characters or fewer), or a folder directly in the
-// native file system's root (the system's own layout, "/srv" even when empty).
+// folder (by its name or by any path that reaches it), anything at or above a drive (3 characters
+// or fewer), or a folder directly in the native file system's root (the system's own layout, "/srv"
+// even when empty).
 void CleanupDirTreeW(const WideString& Dir);
 // The folders CleanupDirTree never removes, computed at each call (empty ones protect
 // nothing).
@@ -36,7 +37,8 @@ void PumpMessages(int32_t Milliseconds);
 // Records FileName for deletion at the next start of the system, as the system keeps such
 // requests: "\??\" and the path, then an empty destination, appended to the machine value
 // "PendingFileRenameOperations" (REG_MULTI_SZ) of
-// "SYSTEM\CurrentControlSet\Control\Session Manager". False when it cannot be recorded.
+// "SYSTEM\CurrentControlSet\Control\Session Manager". False when it cannot be recorded,
+// and for an empty name or one holding a NUL, which records nothing.
 bool DelayDeleteFileW(const WideString& FileName);
 
 // The name of the account the process runs under; empty when the system cannot tell.

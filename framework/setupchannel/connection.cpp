@@ -187,6 +187,9 @@ ComPtr<IDataBlock> TSharedMemoryConnection::Send(IDataBlock* block, bool waitFor
     return {};
   }
   const bool server = running_;
+  // A reply nobody read (its client died waiting for it) must not pass for the answer to
+  // this request: every request of this client has had its reply taken.
+  if (!server) AsSystemError([&] { responseEvent_->TryWait(); });
   WriteDataBlock(block);
   AsSystemError([&] { (server ? responseEvent_ : requestEvent_)->Set(); });
   if (server) return {};

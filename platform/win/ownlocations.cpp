@@ -8,9 +8,9 @@
 namespace win {
 
 void UseOwnAccountLocations() {
-  for (const char* name :
-       {"WF_REGISTRY_ROOT", "WF_WIN_ROOT", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
-        "XDG_STATE_HOME", "XDG_RUNTIME_DIR", "TMPDIR", "TMP", "TEMP"})
+  for (const char* name : {"WF_REGISTRY_ROOT", "WF_WIN_ROOT", "XDG_DATA_HOME", "XDG_CONFIG_HOME",
+                           "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR", "XDG_DESKTOP_DIR",
+                           "XDG_DOCUMENTS_DIR", "TMPDIR", "TMP", "TEMP"})
     ::unsetenv(name);
   const passwd* account = ::getpwuid(::geteuid());
   if (account != nullptr && account->pw_dir != nullptr && account->pw_dir[0] == '/')

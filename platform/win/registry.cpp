@@ -43,6 +43,9 @@ struct Handle {
 constexpr REGSAM kWriteRights =
     KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | DELETE_ACCESS | WRITE_DAC | WRITE_OWNER;
 constexpr std::size_t kMaxKeyName = 255;
+// Every key line of a hive holds its whole path, so a hive grows with the square of the
+// depth: one name of a megabyte's worth of levels would make gigabytes.
+constexpr std::size_t kMaxKeyDepth = 512;
 
 std::mutex gMutex;  // guards the handle table and the root setting
 std::map<HKEY, Handle> gHandles;
@@ -412,7 +415,8 @@ LSTATUS RegCreateKeyExW(HKEY key, std::u16string_view subKey, REGSAM access, HKE
   Handle base;
   if (!Resolve(key, base)) return ERROR_INVALID_HANDLE;
   Path parts;
-  if (!SplitKeyName(subKey, parts)) return ERROR_INVALID_PARAMETER;
+  if (!SplitKeyName(subKey, parts) || base.path.size() + parts.size() > kMaxKeyDepth)
+    return ERROR_INVALID_PARAMETER;
   if (!MayWriteHive(base)) return ERROR_ACCESS_DENIED;
   Hive hive(base, true);
   if (hive.Status() != ERROR_SUCCESS) return hive.Status();

@@ -7,7 +7,8 @@
 // administrator's own hive, as an elevated program does). HKEY_CLASSES_ROOT and HKEY_USERS
 // are not kept: calls on them answer ERROR_INVALID_HANDLE. Key names are wide, compared without
 // regard to case (as on Windows) and kept with the case they were created with; a key
-// name holds no backslash and is at most 255 characters. Values keep their registry type
+// name holds no backslash and is at most 255 characters, and a key lies at most 512 levels
+// deep (a deeper one is refused with ERROR_INVALID_PARAMETER). Values keep their registry type
 // and their bytes exactly (REG_NONE, REG_SZ, REG_EXPAND_SZ, REG_DWORD, REG_BINARY,
 // REG_MULTI_SZ, REG_QWORD and any other type number).
 //

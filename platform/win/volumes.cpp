@@ -14,6 +14,20 @@ std::string EnvOr(const char* name, const std::string& fallback) {
   return value != nullptr && *value != '\0' ? std::string(value) : fallback;
 }
 
+// A NUL ends a native name early, and half of a surrogate pair would become U+FFFD and
+// so name another file: no native name stands for such a name.
+bool HasNativeForm(std::u16string_view path) {
+  for (size_t i = 0; i < path.size(); ++i) {
+    const char16_t unit = path[i];
+    if (unit == u'\0' || (unit >= 0xDC00 && unit <= 0xDFFF)) return false;
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+      if (i + 1 == path.size() || path[i + 1] < 0xDC00 || path[i + 1] > 0xDFFF) return false;
+      ++i;
+    }
+  }
+  return true;
+}
+
 std::string DefaultSystemRoot() {
   const char* root = std::getenv("WF_WIN_ROOT");
   if (root != nullptr && *root != '\0') return root;
@@ -72,7 +86,7 @@ std::string SystemRootFolder() {
 }
 
 std::string NativeFileName(std::u16string_view path) {
-  if (path.find(u'\0') != std::u16string_view::npos) return {};
+  if (!HasNativeForm(path)) return {};
   if (path.substr(0, 4) == u"\\\\?\\") path.remove_prefix(4);
   if (path.size() >= 2 && path[0] == u'\\' && path[1] == u'\\') return {};  // UNC
   std::string prefix;

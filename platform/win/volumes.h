@@ -34,7 +34,7 @@ std::string SystemRootFolder();
 // A wide Windows path as a native UTF-8 path: "X:" is replaced by the drive's folder and
 // backslashes become slashes. Paths without a drive (relative, or native ones such as
 // "/tmp/x") keep their form. A drive that is not in the table, a UNC path or a name with
-// a NUL gives an empty string, which no file operation accepts.
+// a NUL or half of a surrogate pair gives an empty string, which no file operation accepts.
 std::string NativeFileName(std::u16string_view path);
 // A native path in Windows form, on the drive whose folder is the longest prefix of it;
 // the native form itself (slashes turned to backslashes) when no drive holds it.

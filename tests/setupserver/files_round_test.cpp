@@ -1,11 +1,17 @@
 // The served file stream and the file and folder operations through the channel proxies.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 #include "gantry_process.h"
 #include "platform/automation/safearray.h"
+#include "platform/win/registry.h"
+#include "setupserver/wideregistry.h"
 
 namespace gantrytest {
 namespace {
@@ -94,6 +100,65 @@ TEST_F(ServedFiles, StreamInAndOut) {
   EXPECT_EQ(LastErrorText(), u"Unable to create directory");
 }
 
+// Any mode but $FFFF opens an existing file with the access its bits 0-1 name, whatever
+// the other bits hold: the file keeps its bytes, and a missing one is not created.
+TEST_F(ServedFiles, EveryModeButCreateOpensTheExistingFile) {
+  const fs::path file = files_ / "kept";
+  struct Case {
+    uint16_t mode;
+    bool writes;
+  };
+  for (const Case c :
+       {Case{0x0000, false}, Case{0x0002, true}, Case{0x0041, true}, Case{0xFFFE, true},
+        Case{0xFFFD, true}, Case{0xFFFC, false}, Case{0x0102, true}}) {
+    SCOPED_TRACE(c.mode);
+    std::ofstream(file) << "precious";
+    ComPtr<ISetStream> stream;
+    ASSERT_EQ(server_->CreateFileStream(W(file), c.mode, 0, stream), S_OK)
+        << WideToUtf8(LastErrorText());
+    int32_t written = 0;
+    EXPECT_EQ(stream->Write(ByteArray("P", 0), written), c.writes ? S_OK : E_UNEXPECTED);
+    stream.Reset();
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+              c.writes ? "Precious" : "precious");
+    ASSERT_EQ(server_->CreateFileStream(W(files_ / "missing"), c.mode, 0, stream), E_UNEXPECTED);
+    EXPECT_FALSE(fs::exists(files_ / "missing"));
+  }
+}
+
+// A create replaces a file, never a device or a pipe under the name: it fails, and they stay.
+TEST_F(ServedFiles, CreateLeavesADeviceOrAPipeAtTheName) {
+  std::vector<fs::path> entries = {files_ / "pipe"};
+  ASSERT_EQ(mkfifo(entries[0].c_str(), 0600), 0);
+  if (geteuid() == 0) {
+    entries.push_back(files_ / "null");
+    ASSERT_EQ(mknod(entries[1].c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+  }
+  for (const fs::path& entry : entries) {
+    SCOPED_TRACE(entry.filename());
+    const fs::file_type type = fs::symlink_status(entry).type();
+    ComPtr<ISetStream> stream;
+    EXPECT_EQ(server_->CreateFileStream(W(entry), 0xFFFF, 0, stream), E_UNEXPECTED);
+    EXPECT_EQ(LastErrorText().rfind(u"Cannot create file \"" + W(entry) + u"\". ", 0), 0u);
+    EXPECT_EQ(fs::symlink_status(entry).type(), type);
+  }
+}
+
+// Half of a surrogate pair names no file: it would reach the file named with U+FFFD.
+TEST_F(ServedFiles, ANameWithHalfASurrogatePairNamesNoFile) {
+  const fs::path replaced = files_ / "a\xEF\xBF\xBD";  // "a" and U+FFFD
+  std::ofstream(replaced) << "kept";
+  const std::u16string half = W(files_) + u"\\a\xD800";
+  VARIANT_BOOL result = VARIANT_TRUE;
+  ASSERT_EQ(server_->DeleteFile(half, result), S_OK);
+  EXPECT_EQ(result, VARIANT_FALSE);
+  ComPtr<ISetStream> stream;
+  EXPECT_EQ(server_->CreateFileStream(half, 0xFFFF, 0, stream), E_UNEXPECTED);
+  std::ifstream in(replaced);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+}
+
 TEST_F(ServedFiles, DeleteFilesAndTrees) {
   Touch(files_ / "doomed");
   VARIANT_BOOL result = VARIANT_FALSE;
@@ -149,6 +214,36 @@ TEST_F(ServedFiles, ForceDirectoriesCreatesEveryParent) {
   EXPECT_EQ(LastErrorText(), u"Unable to create directory");
   Touch(files_ / "plain");
   EXPECT_FALSE(Call(server_->ForceDirectories(W(files_ / "plain" / "under"), result), result));
+}
+
+// The machine's list of delayed deletes and renames, each NUL shown as "|".
+std::u16string PendingRenames(const fs::path& registryRoot) {
+  win::SetRegistryRoot(registryRoot.string());
+  TWideRegistry registry(win::KEY_READ);
+  registry.SetRootKey(win::HKEY_LOCAL_MACHINE);
+  std::u16string list;
+  if (registry.OpenKey(u"SYSTEM\\CurrentControlSet\\Control\\Session Manager", false)) {
+    const int32_t size = registry.GetDataSize(u"PendingFileRenameOperations");
+    std::vector<char16_t> units(size > 0 ? (static_cast<size_t>(size) + 1) / 2 : 0);
+    if (size > 0) registry.ReadBinaryData(u"PendingFileRenameOperations", units.data(), size);
+    for (const char16_t c : units) list += c == 0 ? u'|' : c;
+  }
+  win::SetRegistryRoot(std::nullopt);
+  return list;
+}
+
+TEST_F(ServedFiles, DelayDeleteRecordsOnlyWholeNames) {
+  if (geteuid() != 0) GTEST_SKIP() << "the machine hive is written only by the administrator";
+  std::u16string split = W(files_ / "a");
+  split += u'\0';
+  split += u"\\??\\" + W(files_ / "target");  // would read as the destination of "a"
+  EXPECT_EQ(server_->DelayDeleteFile(split), S_OK);
+  EXPECT_EQ(server_->DelayDeleteFile(u""), S_OK);
+  EXPECT_EQ(PendingRenames(gantry_->RegistryRoot()), u"");
+  EXPECT_EQ(server_->DelayDeleteFile(W(files_ / "old")), S_OK);
+  EXPECT_EQ(server_->DelayDeleteFile(W(files_ / "older")), S_OK);
+  EXPECT_EQ(PendingRenames(gantry_->RegistryRoot()),
+            u"\\??\\" + W(files_ / "old") + u"||\\??\\" + W(files_ / "older") + u"|||");
 }
 
 }  // namespace

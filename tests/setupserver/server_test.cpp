@@ -16,6 +16,8 @@
 #include "gantry_process.h"
 #include "platform/automation/errorinfo.h"
 #include "platform/win/kernelobject.h"
+#include "platform/win/namedevent.h"
+#include "platform/win/registry.h"
 
 namespace gantrytest {
 namespace {
@@ -77,6 +79,45 @@ TEST(GantryProgram, ChannelObjectOpenToOthersIsRefused) {
   EXPECT_EQ(gantry.WaitExit(), 1);
   EXPECT_EQ(gantry.Output().rfind("[EOSError] ", 0), 0u) << gantry.Output();
   EXPECT_NE(gantry.Output().find("hvSetMemory"), std::string::npos) << gantry.Output();
+}
+
+// A client that dies between its request and the reply leaves that reply unread: a client
+// that comes after it still gets the answer to each of its own requests.
+TEST(GantryProgram, AReplyLeftByAClientThatDiedIsNotTakenByTheNext) {
+  GantryProcess gantry;
+  TSharedMemoryConnection client;
+  gantry.Configure(client);
+  ComPtr<ISetServer> server = GetSetServer(client);
+  ASSERT_TRUE(server);
+  WideString name;
+  ASSERT_EQ(server->GetUserName(name), S_OK);
+
+  // The dead client's request: written and signalled, its reply never taken.
+  ComPtr<IDataBlock> request = TDataBlock::Create();
+  request->WriteSignature(kSignatureCall | kActionAppServerList);
+  client.WriteDataBlock(request.Get());
+  win::NamedEvent("hvSetRequestEvent" + gantry.Suffix(), win::ChannelUserId()).Set();
+  bool answered = false;
+  for (int i = 0; i < 1000 && !answered; ++i) {
+    answered = (client.ReadDataBlock()->ReadSignature() & kSignatureKindMask) == kSignatureResult;
+    if (!answered) std::this_thread::sleep_for(10ms);
+  }
+  ASSERT_TRUE(answered);
+
+  for (int call = 0; call < 3; ++call) {
+    SCOPED_TRACE(call);
+    WideString again;
+    EXPECT_EQ(server->GetUserName(again), S_OK) << WideToUtf8(LastErrorText());
+    EXPECT_EQ(again, name);
+    ComPtr<ISetRegistry> registry;
+    EXPECT_EQ(server->CreateRegistry(win::HKEY_CURRENT_USER, win::KEY_READ, registry), S_OK);
+    uint32_t access = 0;
+    if (registry) EXPECT_EQ(registry->Get_Access(access), S_OK);
+    EXPECT_EQ(access, win::KEY_READ);
+  }
+  server.Reset();
+  client.Disconnect();
+  EXPECT_EQ(gantry.WaitExit(), 0);
 }
 
 // Requests a hostile or broken client may send: each gets an error reply, and the server

@@ -243,6 +243,21 @@ TEST_F(WideRegistryTest, CleanupNeverRemovesATopLevelFolderOfTheNativeRoot) {
   EXPECT_TRUE(kept);
 }
 
+// A protected folder stays whatever spelling of it the walk is given.
+TEST_F(WideRegistryTest, CleanupKnowsAProtectedFolderByAnySpelling) {
+  const fs::path programs = root_ / "Programs";
+  fs::create_directories(root_ / "sibling");
+  SetShellFolder(CSIDL_PROGRAM_FILES, W(programs));
+  for (const std::u16string& spelling :
+       {W(programs) + u"\\\\", W(root_) + u"\\\\Programs", W(root_) + u"/Programs",
+        W(root_ / "sibling") + u"\\..\\Programs", W(programs) + u"\\inner\\..\\."}) {
+    SCOPED_TRACE(WideToUtf8(spelling));
+    fs::create_directories(programs / "inner");
+    CleanupDirTreeW(spelling);
+    EXPECT_TRUE(fs::is_directory(programs / "inner"));
+  }
+}
+
 TEST_F(WideRegistryTest, ProgramFilesFallsBackToTheRegistry) {
   if (geteuid() != 0) GTEST_SKIP() << "writing the machine hive needs the administrator";
   SetShellFolder(CSIDL_PROGRAM_FILES, std::nullopt);

@@ -158,6 +158,28 @@ TEST_F(Registry, KeysCreateEnumerateAndDeleteLeafFirst) {
             ERROR_INVALID_PARAMETER);
 }
 
+// A key lies at most 512 levels deep, counted from the hive's root whatever handle the
+// name starts from; a deeper one is refused before anything is made.
+TEST_F(Registry, KeysLieAtMost512LevelsDeep) {
+  const auto levels = [](int n) {
+    std::u16string name;
+    for (int i = 0; i < n; ++i) name += u"k\\";
+    return name;
+  };
+  HKEY key = 0;
+  EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, levels(513), KEY_ALL_ACCESS, &key),
+            ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"k", KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, levels(250000), KEY_ALL_ACCESS, &key),
+            ERROR_INVALID_PARAMETER);
+  const HKEY half = Create(HKEY_CURRENT_USER, levels(256));
+  EXPECT_EQ(RegCreateKeyExW(half, levels(257), KEY_ALL_ACCESS, &key), ERROR_INVALID_PARAMETER);
+  const HKEY deepest = Create(half, levels(256));
+  EXPECT_EQ(RegCreateKeyExW(deepest, u"one more", KEY_ALL_ACCESS, &key), ERROR_INVALID_PARAMETER);
+  RegCloseKey(deepest);
+  RegCloseKey(half);
+}
+
 TEST_F(Registry, AccessMaskLimitsWhatAHandleDoes) {
   RegCloseKey(Create(HKEY_CURRENT_USER, u"K"));
   HKEY query = 0;

@@ -6,6 +6,7 @@
 #include "platform/win/findfile.h"
 #include "platform/win/gdi.h"
 #include "platform/win/modules.h"
+#include "platform/win/ownlocations.h"
 #include "platform/win/shellexecute.h"
 #include "platform/win/shellfolders.h"
 #include "platform/win/volumes.h"
@@ -90,6 +91,30 @@ TEST(ShellFolders, DefaultsLieOnADrive) {
     EXPECT_EQ((*path)[1], u':') << csidl;
     EXPECT_FALSE(win::NativeFileName(*path).empty()) << csidl;
   }
+}
+
+// A process elevated with another user's environment finds its folders from its own
+// account: no variable of that environment places one of them.
+TEST(ShellFolders, OwnAccountLocationsTakeNoFolderFromTheEnvironment) {
+  EXPECT_EXIT(
+      {
+        for (const char* name : {"WF_WIN_ROOT", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+                                 "XDG_DESKTOP_DIR", "XDG_DOCUMENTS_DIR", "TMPDIR"})
+          setenv(name, "/planted", 1);
+        win::UseOwnAccountLocations();
+        int planted = 0;
+        for (const int csidl :
+             {win::CSIDL_DESKTOP, win::CSIDL_DESKTOPDIRECTORY, win::CSIDL_PERSONAL,
+              win::CSIDL_APPDATA, win::CSIDL_LOCAL_APPDATA}) {
+          const auto path = win::ShellFolderPath(csidl);
+          if (path && path->find(u"planted") != std::u16string::npos) planted |= 1 << csidl;
+        }
+        char16_t temp[win::MAX_PATH + 1] = {};
+        win::GetTempPathW(win::MAX_PATH, temp);
+        if (std::u16string(temp).find(u"planted") != std::u16string::npos) planted |= 1;
+        std::exit(planted == 0 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST(Modules, FileNameIsCutToTheBuffer) {

@@ -32,6 +32,12 @@ TEST_F(VolumesTest, WindowsPathsMapToNativeFolders) {
       {u"Q:\\not\\there", ""},        // drive not in the table
       {u"\\\\server\\share\\f", ""},  // UNC paths have no native form
       {std::u16string(u"C:\\a\0b", 6), ""},
+      {u"Z:\\tmp\\\xD83D\xDE00", "/tmp/\xF0\x9F\x98\x80"},  // a pair: one character
+      {u"Z:\\tmp\\a\xD83D", ""},                            // half of a pair
+      {u"Z:\\tmp\\a\xDE00"
+       u"b",
+       ""},
+      {u"Z:\\tmp\\\xDE00\xD83D", ""},  // the halves in the wrong order
   };
   for (const Case& c : cases) {
     EXPECT_EQ(win::NativeFileName(c.wide), c.native);
