@@ -68,6 +68,13 @@ int TXWindow::InitTX(CWnd* parent, UINT id, CRect rect) {
   FillLoadFont(m_LoadDesc);
   if (version < kMinVersion) return -1;
 
+  // A control of an earlier call is replaced: the object this window owns goes, with its
+  // window; a plain control window stays with its parent.
+  if (m_bTXObject) delete m_pTX;
+  m_pTX = nullptr;
+  m_hTX = nullptr;
+  m_bTXObject = false;
+
   int result = 0;
   if (id == kClassControlId) {
     auto* control = new CTXTextControl;

@@ -145,6 +145,27 @@ TEST_F(EntryWindowTest, AttachedToAPlainControlTheControlStillAnswers) {
   window.UnsubclassWindow();
 }
 
+// A second InitTX replaces the control: the class control object of the first call goes
+// with its window, and a plain control made next is not taken for one.
+TEST_F(EntryWindowTest, InitTwiceReplacesTheControl) {
+  Init(1000);
+  const HWND first = window.GetTXHwnd();
+  ASSERT_EQ(window.InitTX(&parent, 1000, kControlRect), 1);
+  EXPECT_NE(window.GetTXHwnd(), first);
+  EXPECT_FALSE(::IsWindow(first));
+  EXPECT_EQ(window.m_pTX->m_hWnd, window.GetTXHwnd());
+
+  const HWND second = window.GetTXHwnd();
+  ASSERT_EQ(window.InitTX(&parent, 1010, kControlRect), 1);
+  EXPECT_FALSE(::IsWindow(second));
+  EXPECT_FALSE(window.m_bTXObject);
+  EXPECT_EQ(window.GetTXCtrl(), nullptr);
+  ASSERT_EQ(Show(kBank), 0);
+  window.SetPreferredDisplay(0);
+  ASSERT_EQ(Show(kBank), 0);
+  EXPECT_EQ(LinkOf(FieldByLink("//descr")), "collapsed//descr");
+}
+
 TEST_F(EntryWindowTest, PlainControlIsTriedTwice) {
   richtext::FailNextCreationsForTesting(1);
   EXPECT_EQ(window.InitTX(&parent, 1010, kControlRect), 1);
