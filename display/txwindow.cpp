@@ -147,7 +147,8 @@ int TXWindow::ShowHTML(CString& html, int listArg, UINT increment, int iconSize)
 }
 
 int TXWindow::ShowHTMLEntry(int listArg) {
-  if (m_HTMLToShow.IsEmpty() || !m_pTX) return -1;
+  CWnd* const control = LiveControl();
+  if (m_HTMLToShow.IsEmpty() || !control) return -1;
   if (m_bTXObject) Tx(richtext::TX_SETVIEWMODE, 128);
   SetIconPath(0);
   m_LoadDesc.html = m_HTMLToShow.GetString();
@@ -159,8 +160,8 @@ int TXWindow::ShowHTMLEntry(int listArg) {
   } else {
     Tx(richtext::TX_CLEAR);
   }
-  m_pTX->Invalidate(TRUE);
-  m_pTX->UpdateWindow();
+  control->Invalidate(TRUE);
+  control->UpdateWindow();
   Tx(richtext::TX_SETVIEWMODE, m_bTXObject ? kClassControlMode : kPlainControlMode);
   Tx(richtext::TX_SETSETTINGS, 10);
   ClearSelection();
@@ -201,6 +202,11 @@ int TXWindow::adjustTX(RECT* rect) {
 }
 
 // --- helpers ---
+
+CWnd* TXWindow::LiveControl() const {
+  if (m_bTXObject) return m_pTX && m_pTX->m_hWnd ? m_pTX : nullptr;
+  return m_hTX ? CWnd::FromHandle(m_hTX) : nullptr;
+}
 
 LRESULT TXWindow::Tx(UINT message, WPARAM wParam, LPARAM lParam) const {
   return m_hTX ? ::SendMessage(m_hTX, message, wParam, lParam) : 0;
