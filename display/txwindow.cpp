@@ -68,6 +68,13 @@ int TXWindow::InitTX(CWnd* parent, UINT id, CRect rect) {
   FillLoadFont(m_LoadDesc);
   if (version < kMinVersion) return -1;
 
+  // A control of an earlier call is replaced: the object this window owns goes, with its
+  // window; a plain control window stays with its parent.
+  if (m_bTXObject) delete m_pTX;
+  m_pTX = nullptr;
+  m_hTX = nullptr;
+  m_bTXObject = false;
+
   int result = 0;
   if (id == kClassControlId) {
     auto* control = new CTXTextControl;
@@ -140,7 +147,8 @@ int TXWindow::ShowHTML(CString& html, int listArg, UINT increment, int iconSize)
 }
 
 int TXWindow::ShowHTMLEntry(int listArg) {
-  if (m_HTMLToShow.IsEmpty() || !m_pTX) return -1;
+  CWnd* const control = LiveControl();
+  if (m_HTMLToShow.IsEmpty() || !control) return -1;
   if (m_bTXObject) Tx(richtext::TX_SETVIEWMODE, 128);
   SetIconPath(0);
   m_LoadDesc.html = m_HTMLToShow.GetString();
@@ -152,8 +160,8 @@ int TXWindow::ShowHTMLEntry(int listArg) {
   } else {
     Tx(richtext::TX_CLEAR);
   }
-  m_pTX->Invalidate(TRUE);
-  m_pTX->UpdateWindow();
+  control->Invalidate(TRUE);
+  control->UpdateWindow();
   Tx(richtext::TX_SETVIEWMODE, m_bTXObject ? kClassControlMode : kPlainControlMode);
   Tx(richtext::TX_SETSETTINGS, 10);
   ClearSelection();
@@ -194,6 +202,11 @@ int TXWindow::adjustTX(RECT* rect) {
 }
 
 // --- helpers ---
+
+CWnd* TXWindow::LiveControl() const {
+  if (m_bTXObject) return m_pTX && m_pTX->m_hWnd ? m_pTX : nullptr;
+  return m_hTX ? CWnd::FromHandle(m_hTX) : nullptr;
+}
 
 LRESULT TXWindow::Tx(UINT message, WPARAM wParam, LPARAM lParam) const {
   return m_hTX ? ::SendMessage(m_hTX, message, wParam, lParam) : 0;

@@ -135,6 +135,10 @@ class WF_EXPORT TXWindow : public CWnd {
  private:
   // Inner helpers, not handed out.
   WF_HIDDEN LRESULT Tx(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+  // The control's window object while there is one: the owned class control, or the object
+  // of the plain control window, which goes with that window (its parent dialog may have
+  // destroyed it); nullptr without a control.
+  WF_HIDDEN CWnd* LiveControl() const;
   WF_HIDDEN void ClearSelection(WPARAM wParam = 1);
   WF_HIDDEN BOOL TxChangeLink(int field, const char* link);
   WF_HIDDEN BOOL TxInsertPicture(const char* path, long position);

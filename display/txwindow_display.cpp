@@ -209,8 +209,9 @@ void TXWindow::ShowPreferred() {
   if (m_PreferredField) {
     Tx(richtext::TX_FIELDSCROLLTO, 0, static_cast<LPARAM>(m_PreferredField));
     RECT client;
-    if (m_pTX) m_pTX->GetClientRect(&client);
-    if (m_pTX && TextTallerThan(client)) {
+    CWnd* const control = LiveControl();
+    if (control) control->GetClientRect(&client);
+    if (control && TextTallerThan(client)) {
       const float twips = (client.bottom - client.top) * CalcTWpPX();
       const LRESULT position = Tx(richtext::TX_GETPROPERTY, richtext::kPropVertScroll);
       const LRESULT lowered = position - static_cast<LRESULT>(twips / 3);

@@ -45,18 +45,19 @@ CPoint TXWindow::TTGetClickPoint() { return m_TTClickPoint; }
 // --- mouse and keys ---
 
 BOOL TXWindow::PreTranslateMessage(MSG* msg) {
-  if (!m_pTX || !msg) return 0;
+  CWnd* const control = LiveControl();
+  if (!control || !msg) return 0;
   const DWORD position = GetMessagePos();
   const POINT cursor{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
   RECT window;
-  m_pTX->GetWindowRect(&window);
+  control->GetWindowRect(&window);
   if (!CRect(window).PtInRect(cursor)) return 0;
 
   switch (msg->message) {
     case WM_PAINT:
       if (!m_bTXObject) {
-        m_pTX->Invalidate(TRUE);
-        m_pTX->UpdateWindow();
+        control->Invalidate(TRUE);
+        control->UpdateWindow();
       }
       return 0;
     case WM_NCLBUTTONDOWN:

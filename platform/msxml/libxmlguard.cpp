@@ -6,7 +6,9 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <string_view>
 
+#include <libxml/uri.h>
 #include <libxml/xmlIO.h>
 #include <libxml/xmlerror.h>
 #include <libxslt/documents.h>
@@ -60,9 +62,8 @@ xmlDocPtr FolderDocLoader(const xmlChar* uri, xmlDictPtr dict, int options, void
                                         : nullptr;
   }
   if (uri == nullptr) return nullptr;
-  std::string path(reinterpret_cast<const char*>(uri));
-  if (path.rfind("file://", 0) == 0) path.erase(0, 7);
-  if (path.find("://") != std::string::npos || !MayRead(path)) {
+  const std::string path = PathOfUri(reinterpret_cast<const char*>(uri));
+  if (!MayRead(path)) {
     CollectMessage(nullptr, "refused to read %s\n", reinterpret_cast<const char*>(uri));
     return nullptr;
   }
@@ -114,6 +115,28 @@ bool MayRead(const std::string& path) {
   return resolved.string().rfind(inside, 0) == 0;
 }
 
+std::string UriOfPath(const std::string& path) {
+  if (path.empty()) return path;
+  xmlChar* escaped = xmlURIEscapeStr(reinterpret_cast<const xmlChar*>(path.c_str()),
+                                     reinterpret_cast<const xmlChar*>("/"));
+  if (escaped == nullptr) return {};
+  std::string uri(reinterpret_cast<const char*>(escaped));
+  xmlFree(escaped);
+  return uri;
+}
+
+std::string PathOfUri(const std::string& uri) {
+  std::string_view rest(uri);
+  if (rest.rfind("file://", 0) == 0) rest.remove_prefix(7);
+  if (rest.find("://") != std::string_view::npos) return {};
+  const std::string escaped(rest);
+  char* path = xmlURIUnescapeString(escaped.c_str(), 0, nullptr);
+  if (path == nullptr) return {};
+  std::string out(path);
+  xmlFree(path);
+  return out;
+}
+
 std::string FolderOf(const std::string& path) {
   const auto slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -145,8 +168,9 @@ xmlDocPtr ParseBytes(const std::string& bytes, const std::string& url, bool forc
     xmlFreeParserCtxt(ctxt);
     return nullptr;
   }
+  const std::string uri = UriOfPath(url);
   xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()),
-                                    url.empty() ? nullptr : url.c_str(),
+                                    uri.empty() ? nullptr : uri.c_str(),
                                     forceUtf8 ? "UTF-8" : nullptr, kParseOptions);
   if (error != nullptr) {
     *error = DOMParseError{};

@@ -39,6 +39,13 @@ bool MayRead(const std::string& path);
 // The folder of a file path, with a trailing '/'; empty for a path without one.
 std::string FolderOf(const std::string& path);
 
+// libxml2 and libxslt resolve relative references against a document's URL as a URI, so a
+// file's path goes in escaped (a blank, '%', '#' or a letter outside ASCII would otherwise
+// be read as URI syntax), and a URI they ask to read comes back out unescaped. PathOfUri
+// gives "" for a URI that names no local file (another scheme than "file").
+std::string UriOfPath(const std::string& path);
+std::string PathOfUri(const std::string& uri);
+
 // Reads a whole file; false when it cannot be opened.
 bool ReadWholeFile(const std::string& path, std::string& bytes);
 

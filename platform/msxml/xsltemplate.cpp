@@ -38,6 +38,7 @@ struct CompiledSheet {
 
 namespace {
 
+// libxslt hands over the path of the URI it checks, already unescaped.
 int CheckRead(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char* value) {
   if (value == nullptr) return 0;
   std::string path(value);

@@ -145,6 +145,57 @@ TEST_F(EntryWindowTest, AttachedToAPlainControlTheControlStillAnswers) {
   window.UnsubclassWindow();
 }
 
+// A second InitTX replaces the control: the class control object of the first call goes
+// with its window, and a plain control made next is not taken for one.
+TEST_F(EntryWindowTest, InitTwiceReplacesTheControl) {
+  Init(1000);
+  const HWND first = window.GetTXHwnd();
+  ASSERT_EQ(window.InitTX(&parent, 1000, kControlRect), 1);
+  EXPECT_NE(window.GetTXHwnd(), first);
+  EXPECT_FALSE(::IsWindow(first));
+  EXPECT_EQ(window.m_pTX->m_hWnd, window.GetTXHwnd());
+
+  const HWND second = window.GetTXHwnd();
+  ASSERT_EQ(window.InitTX(&parent, 1010, kControlRect), 1);
+  EXPECT_FALSE(::IsWindow(second));
+  EXPECT_FALSE(window.m_bTXObject);
+  EXPECT_EQ(window.GetTXCtrl(), nullptr);
+  ASSERT_EQ(Show(kBank), 0);
+  window.SetPreferredDisplay(0);
+  ASSERT_EQ(Show(kBank), 0);
+  EXPECT_EQ(LinkOf(FieldByLink("//descr")), "collapsed//descr");
+}
+
+// The parent dialog destroys the control with itself; the window object that outlives it
+// then has no control to show on or to hand messages to.
+TEST_F(EntryWindowTest, AControlDestroyedWithItsParentIsNotUsed) {
+  for (const UINT id : {1000u, 1010u}) {
+    SCOPED_TRACE(id);
+    RecordingParent dialog;
+    dialog.Create("EntryParent", "", 0, RECT{0, 0, 800, 600}, nullptr, 0);
+    OpenWindow entry;
+    ASSERT_EQ(entry.InitTX(&dialog, id, kControlRect), 1);
+    OpenHelpers source;
+    entry.setXMLSource(&source);
+    source.XMLEntry(Ansi(kBank));
+    CString unused;
+    source.XML2HTML(CString(), unused);
+    CString html = source.m_html;
+    ASSERT_EQ(entry.ShowHTML(html, 0, 0, 4), 0);
+    ASSERT_EQ(entry.HighLightPreferred(CString("S117/1"), nullptr, 0), 0);
+    dialog.DestroyWindow();
+
+    EXPECT_EQ(entry.ShowHTML(html, 0, 0, 4), -1);
+    MSG msg{};
+    msg.hwnd = entry.GetTXHwnd();
+    msg.message = WM_PAINT;
+    EXPECT_EQ(entry.PreTranslateMessage(&msg), 0);
+    entry.ShowPreferred();
+    RECT rect{0, 0, 100, 100};
+    EXPECT_EQ(entry.adjustTX(&rect), 0);
+  }
+}
+
 TEST_F(EntryWindowTest, PlainControlIsTriedTwice) {
   richtext::FailNextCreationsForTesting(1);
   EXPECT_EQ(window.InitTX(&parent, 1010, kControlRect), 1);

@@ -212,6 +212,32 @@ TEST_F(FolderRules, ASheetFromTextReadsNoFileAtAll) {
   EXPECT_EQ(run.output.find("BESIDE"), std::string::npos);
 }
 
+// The sheet's folder is a path, not a URI: a blank, a '%', a '#' or a letter outside ASCII
+// in its name does not keep the sheet from its imports, includes and documents.
+TEST(FolderNames, SheetsReadTheirFolderWhateverItsName) {
+  const testsupport::TempFolder folder("msxml");
+  for (const char* name : {"with blank", "caf\xC3\xA9", "a%41b", "x#y;z", "100%"}) {
+    SCOPED_TRACE(name);
+    const std::string host = folder.Native(name);
+    std::filesystem::create_directories(host);
+    WriteFile(host + "/beside.xml", "<s>BESIDE</s>");
+    WriteFile(host + "/base.xsl",
+              Sheet("<xsl:template match=\"/\">[<xsl:call-template name=\"i\"/>"
+                    "<xsl:value-of select=\"document('beside.xml')/s\"/>]</xsl:template>",
+                    "text"));
+    WriteFile(host + "/part.xsl", Sheet("<xsl:template name=\"i\">IN </xsl:template>", "text"));
+    WriteFile(host + "/sheet.xsl",
+              "<xsl:stylesheet version=\"1.0\" "
+              "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"><xsl:import href=\"base.xsl\"/>"
+              "<xsl:include href=\"part.xsl\"/></xsl:stylesheet>");
+    DOMDocument sheet;
+    ASSERT_TRUE(sheet.load(host + "/sheet.xsl"));
+    const Outcome run = Transform(sheet, "<r/>");
+    ASSERT_TRUE(run.transformed) << run.error;
+    EXPECT_EQ(run.output, "[IN BESIDE]");
+  }
+}
+
 TEST_F(FolderRules, TheSheetCannotWriteFiles) {
   const Outcome run = RunFromFolder(
       "<xsl:template match=\"/\"><xsl:document href=\"written.txt\" "
