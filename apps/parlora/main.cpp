@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "apps/parlora/commands.h"
+#include "apps/parlora/controlfilter.h"
 #include "apps/parlora/hostsession.h"
 #include "apps/parlora/languagepairs.h"
 #include "apps/parlora/player/terminalplayer.h"
+#include "apps/parlora/progressbar.h"
 #include "apps/parlora/standardoutput.h"
 #include "apps/parlora/uilanguage.h"
 #include "apps/parlora/usageerror.h"
@@ -159,7 +161,14 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   parlora::StandardOutput output(std::cout);
-  const int status = Run(argc, argv);
+  int status = 0;
+  {
+    std::optional<parlora::ControlFilter> shownOut;
+    std::optional<parlora::ControlFilter> shownErr;
+    if (parlora::StandardOutputIsTerminal()) shownOut.emplace(std::cout);
+    if (parlora::StandardErrorIsTerminal()) shownErr.emplace(std::cerr);
+    status = Run(argc, argv);
+  }
   // Output that did not arrive means the job did not happen for whoever reads it.
   if (const std::optional<std::string> failure = output.Finish()) {
     std::cerr << "parlora: cannot write to standard output: " << *failure << "\n";

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -248,6 +252,39 @@ TEST_F(ParloraDisplay, ADoubleClickOnAFieldEditsIt) {
   EXPECT_NE(screen.find("Translation   house"), std::string::npos) << screen;
   tmux->SendKeys({"Escape", "Escape"});
   ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+}
+
+// A headword holding terminal controls (a damaged or crafted dictionary: a title change,
+// a bell, a carriage return) is shown with '?' in their place at a terminal instead of
+// being obeyed; written into a pipe it keeps its bytes.
+TEST_F(ParloraDisplay, ControlCharactersOfADictionaryShowAsQuestionMarks) {
+  std::ofstream(folder_.Native("list.txt"), std::ios::binary) << "Mmm@@@hum\n";
+  const std::string parlora = "cd " + folder_.Native() +
+                              " && XDG_CONFIG_HOME=" + folder_.Native("config") + " " +
+                              PARLORA_PROGRAM + " --ui en ";
+  ASSERT_EQ(std::system((parlora + "import list.txt --dict mine --run >/dev/null 2>&1").c_str()),
+            0);
+  // Written with SQLite itself: the engine takes no such headword.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(folder_.Native("mine.de").c_str(), &db), SQLITE_OK);
+  sqlite3_create_collation(
+      db, "LEXCOLL", SQLITE_UTF8, nullptr, [](void*, int n1, const void* a, int n2, const void* b) {
+        const int c = std::memcmp(a, b, static_cast<std::size_t>(std::min(n1, n2)));
+        return c != 0 ? c : n1 - n2;
+      });
+  const char* insert =
+      "INSERT INTO lemma(headword, idx) VALUES('Mm' || char(27) || ']2;pwned' || char(7) || "
+      "char(13) || 'X', CAST('Mm' || char(1) || '5' AS BLOB))";
+  EXPECT_EQ(sqlite3_exec(db, insert, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+
+  const TmuxSession tmux(parlora + "--user-dict mine.de list Mm --count 3", 60, 8);
+  std::string screen;
+  ASSERT_TRUE(tmux.WaitFor("[exit 0]", &screen)) << screen;
+  EXPECT_NE(screen.find("Mm?]2;pwned??X\n"), std::string::npos) << screen;
+
+  ASSERT_EQ(std::system((parlora + "--user-dict mine.de list Mm --count 3 >out.txt").c_str()), 0);
+  EXPECT_EQ(parloratest::ReadFile(folder_.Native("out.txt")).rfind("Mm\x1b]2;pwned\a\rX\n", 0), 0u);
 }
 
 }  // namespace
