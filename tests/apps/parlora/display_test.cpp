@@ -4,11 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
-#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -265,18 +261,11 @@ TEST_F(ParloraDisplay, ControlCharactersOfADictionaryShowAsQuestionMarks) {
   ASSERT_EQ(std::system((parlora + "import list.txt --dict mine --run >/dev/null 2>&1").c_str()),
             0);
   // Written with SQLite itself: the engine takes no such headword.
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(folder_.Native("mine.de").c_str(), &db), SQLITE_OK);
-  sqlite3_create_collation(
-      db, "LEXCOLL", SQLITE_UTF8, nullptr, [](void*, int n1, const void* a, int n2, const void* b) {
-        const int c = std::memcmp(a, b, static_cast<std::size_t>(std::min(n1, n2)));
-        return c != 0 ? c : n1 - n2;
-      });
-  const char* insert =
-      "INSERT INTO lemma(headword, idx) VALUES('Mm' || char(27) || ']2;pwned' || char(7) || "
-      "char(13) || 'X', CAST('Mm' || char(1) || '5' AS BLOB))";
-  EXPECT_EQ(sqlite3_exec(db, insert, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-  sqlite3_close(db);
+  EXPECT_EQ(parloratest::ExecOnDictionaryFile(
+                folder_.Native("mine.de"),
+                "INSERT INTO lemma(headword, idx) VALUES('Mm' || char(27) || ']2;pwned' || "
+                "char(7) || char(13) || 'X', CAST('Mm' || char(1) || '5' AS BLOB))"),
+            "");
 
   const TmuxSession tmux(parlora + "--user-dict mine.de list Mm --count 3", 60, 8);
   std::string screen;

@@ -5,13 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include <sqlite3.h>
 #include "parlorarun.h"
 
 namespace {
@@ -34,19 +31,12 @@ std::string DictionaryWithABrokenEntry(const ParloraRunner& parlora) {
           .status,
       0);
   const std::string path = parlora.Path("mine.de");
-  sqlite3* db = nullptr;
-  EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
   // The engine's collation orders by bytes for these plain words.
-  sqlite3_create_collation(
-      db, "LEXCOLL", SQLITE_UTF8, nullptr, [](void*, int n1, const void* a, int n2, const void* b) {
-        const int c = std::memcmp(a, b, static_cast<std::size_t>(std::min(n1, n2)));
-        return c != 0 ? c : n1 - n2;
-      });
-  const char* insert =
-      "INSERT INTO lemma(headword, idx) VALUES('Ha' || char(1) || 'us', "
-      "CAST('Ha' || char(1) || 'us' || char(1) || '5' AS BLOB))";
-  EXPECT_EQ(sqlite3_exec(db, insert, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-  sqlite3_close(db);
+  EXPECT_EQ(parloratest::ExecOnDictionaryFile(
+                path,
+                "INSERT INTO lemma(headword, idx) VALUES('Ha' || char(1) || 'us', "
+                "CAST('Ha' || char(1) || 'us' || char(1) || '5' AS BLOB))"),
+            "");
   return path;
 }
 
@@ -75,18 +65,11 @@ std::string DictionaryWithAnUnreadableHeadword(const ParloraRunner& parlora) {
           .status,
       0);
   const std::string dictionary = parlora.Path("mine.de");
-  sqlite3* db = nullptr;
-  EXPECT_EQ(sqlite3_open(dictionary.c_str(), &db), SQLITE_OK);
-  sqlite3_create_collation(
-      db, "LEXCOLL", SQLITE_UTF8, nullptr, [](void*, int n1, const void* a, int n2, const void* b) {
-        const int c = std::memcmp(a, b, static_cast<std::size_t>(std::min(n1, n2)));
-        return c != 0 ? c : n1 - n2;
-      });
-  const char* insert =
-      "INSERT INTO lemma(headword, idx) VALUES('Birne', "
-      "CAST('birne' || char(1) || printf('%.3000c', '1') AS BLOB))";
-  EXPECT_EQ(sqlite3_exec(db, insert, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-  sqlite3_close(db);
+  EXPECT_EQ(parloratest::ExecOnDictionaryFile(
+                dictionary,
+                "INSERT INTO lemma(headword, idx) VALUES('Birne', "
+                "CAST('birne' || char(1) || printf('%.3000c', '1') AS BLOB))"),
+            "");
   return dictionary;
 }
 

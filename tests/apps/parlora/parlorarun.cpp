@@ -1,6 +1,10 @@
 #include "parlorarun.h"
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -83,6 +87,25 @@ std::set<std::string> PartFiles(const std::string& folder) {
     if (name.find(".part") != std::string::npos) names.insert(name);
   }
   return names;
+}
+
+std::string ExecOnDictionaryFile(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
+    const std::string error = db != nullptr ? sqlite3_errmsg(db) : "cannot open";
+    sqlite3_close(db);
+    return error;
+  }
+  sqlite3_create_collation(
+      db, "LEXCOLL", SQLITE_UTF8, nullptr, [](void*, int n1, const void* a, int n2, const void* b) {
+        const int c = std::memcmp(a, b, static_cast<std::size_t>(std::min(n1, n2)));
+        return c != 0 ? c : n1 - n2;
+      });
+  const std::string error = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK
+                                ? ""
+                                : sqlite3_errmsg(db);
+  sqlite3_close(db);
+  return error;
 }
 
 }  // namespace parloratest

@@ -39,6 +39,11 @@ class ParloraRunner {
   testsupport::TempFolder folder_{"parlora"};
 };
 
+// Runs sql on a dictionary file with SQLite itself (the engine's collation taken as byte
+// order, right for plain words), to write rows the engine would refuse; answers SQLite's
+// message, "" when it ran.
+std::string ExecOnDictionaryFile(const std::string& path, const std::string& sql);
+
 // The text of a file; "" when it cannot be read.
 std::string ReadFile(const std::string& path);
 // The expected file of the test tree.
