@@ -16,95 +16,100 @@
 # Test, benchmark and fuzz programs are harnesses, not system code: they fork servers, kill
 # children and build private kernel objects to check the platform, so they may include
 # operating-system headers. Everything else may not.
+# One grep reads every include line of the tree and one awk program judges them all, so the
+# check takes about a second however many files there are.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-
-# Headers of the operating system (outside the C and C++ standard libraries).
-os_headers='unistd\.h|fcntl\.h|sys/[^>]*|dlfcn\.h|pthread\.h|semaphore\.h|pwd\.h|grp\.h|dirent\.h|signal\.h|spawn\.h|poll\.h|termios\.h|netdb\.h|netinet/[^>]*|arpa/[^>]*|net/[^>]*|linux/[^>]*|mqueue\.h|sched\.h|syslog\.h|utime\.h|aio\.h|glob\.h|fnmatch\.h|wordexp\.h|libgen\.h|mntent\.h|ifaddrs\.h|link\.h|elf\.h|filesystem'
-harness='^(tests|bench|fuzz)/'
-harness_folders='^(tests|bench|fuzz|cmake)$'
 
 # Tracked and new files (build folders are ignored); outside a git checkout, every file
 # but those under build/ and hidden folders.
 sources() {
   if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    git ls-files --cached --others --exclude-standard -- "$@"
+    git ls-files -z --cached --others --exclude-standard
   else
-    find "$@" -type f -not -path '*/build/*' -not -path '*/.*' | sed 's|^\./||'
-  fi | grep -E '\.(h|hh|hpp|c|cc|cpp|cxx|inc|def)$' || true
+    find . -type f -not -path '*/build/*' -not -path '*/.*' -print0 | sed -z 's|^\./||'
+  fi | grep -zE '\.(h|hh|hpp|c|cc|cpp|cxx|inc|def)$' || true
 }
 
-failures=0
-report() {
-  echo "layering: $1" >&2
-  failures=$((failures + 1))
+# Every include line as "file:line:text"; a file deleted but still listed is skipped.
+# The file list goes through a NUL-separated pipe, so no name is split or globbed.
+{ sources | xargs -0 -r grep -sHnE '^[[:space:]]*#[[:space:]]*include' -- 2>/dev/null || true; } |
+  awk '
+BEGIN {
+  # Headers of the operating system (outside the C and C++ standard libraries).
+  os = "^(unistd\\.h|fcntl\\.h|sys/[^>]*|dlfcn\\.h|pthread\\.h|semaphore\\.h|pwd\\.h|grp\\.h|dirent\\.h|signal\\.h|spawn\\.h|poll\\.h|termios\\.h|netdb\\.h|netinet/[^>]*|arpa/[^>]*|net/[^>]*|linux/[^>]*|mqueue\\.h|sched\\.h|syslog\\.h|utime\\.h|aio\\.h|glob\\.h|fnmatch\\.h|wordexp\\.h|libgen\\.h|mntent\\.h|ifaddrs\\.h|link\\.h|elf\\.h|filesystem)>"
+  # The folders each layer may include (besides the header libraries outside the project).
+  allow["platform"] = "platform"
+  allow["resources"] = "resources platform"
+  allow["lexicon"] = "lexicon resources platform"
+  allow["framework"] = "framework resources platform"
+  allow["wordclasses"] = "wordclasses lexicon framework resources platform"
+  allow["editing"] = "editing wordclasses lexicon framework resources platform"
+  allow["editing_other"] = "editing_other editing_german editing wordclasses lexicon framework resources platform"
+  allow["editing_german"] = "editing_german editing_other editing wordclasses lexicon framework resources platform"
+  allow["shell"] = "shell editing_other editing_german editing wordclasses lexicon framework display resources platform"
+  allow["display"] = "display platform"
+  allow["setupserver"] = "setupserver framework platform"
+  allow["apps"] = "apps shell editing_other editing_german editing wordclasses lexicon framework display setupserver resources platform"
+  project = "platform|resources|lexicon|framework|wordclasses|editing|editing_other|editing_german|shell|display|setupserver|apps|tests|bench|fuzz"
+  failures = 0
 }
+function report(msg) {
+  print "layering: " msg > "/dev/stderr"
+  failures++
+}
+{
+  # file:line:text; the text itself may hold colons.
+  first = index($0, ":")
+  file = substr($0, 1, first - 1)
+  rest = substr($0, first + 1)
+  second = index(rest, ":")
+  line = substr(rest, 1, second - 1)
+  text = substr(rest, second + 1)
+  hit = line ":" text
+  layer = file
+  sub(/\/.*/, "", layer)
+  harness = (layer == "tests" || layer == "bench" || layer == "fuzz")
 
-# platform/ includes nothing of the code above it, not even by a relative name.
-while IFS= read -r file; do
-  [[ -f "$file" ]] || continue
-  while IFS= read -r hit; do
-    report "$file:$hit: platform/ includes system code"
-  done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |
-             grep -vE '"platform/' || true)
-done < <(sources platform)
+  include = text
+  sub(/^[[:space:]]*#[[:space:]]*include[[:space:]]*/, "", include)
+  quoted = (substr(include, 1, 1) == "\"")
+  name = substr(include, 2)
 
-# The folders each layer may include (besides the header libraries outside the project).
-declare -A may_include=(
-  [platform]="platform"
-  [resources]="resources platform"
-  [lexicon]="lexicon resources platform"
-  [framework]="framework resources platform"
-  [wordclasses]="wordclasses lexicon framework resources platform"
-  [editing]="editing wordclasses lexicon framework resources platform"
-  [editing_other]="editing_other editing_german editing wordclasses lexicon framework resources platform"
-  [editing_german]="editing_german editing_other editing wordclasses lexicon framework resources platform"
-  [shell]="shell editing_other editing_german editing wordclasses lexicon framework display resources platform"
-  [display]="display platform"
-  [setupserver]="setupserver framework platform"
-  [apps]="apps shell editing_other editing_german editing wordclasses lexicon framework display setupserver resources platform"
-)
-project_folders="${!may_include[*]} tests bench fuzz"
-project_pattern=${project_folders// /|}
+  # platform/ includes nothing of the code above it, not even by a relative name.
+  if (layer == "platform" && quoted && name !~ /^platform\//)
+    report(file ":" hit ": platform/ includes system code")
 
-while IFS= read -r file; do
-  [[ -f "$file" ]] || continue
-  layer=${file%%/*}
-  [[ "$layer" =~ $harness_folders ]] && continue
-  allowed=${may_include[$layer]:-}
-  while IFS= read -r hit; do
-    [[ -n "$hit" ]] || continue
-    target=$(sed -E "s/^[0-9]+:[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]([a-z_]+)\/.*/\1/" <<<"$hit")
-    [[ " $allowed " == *" $target "* ]] && continue
-    if [[ "$target" == tests ]]; then
-      report "$file:$hit: only tests/ (and its harnesses) include tests/"
-    elif [[ -z "$allowed" ]]; then
-      report "$file:$hit: $layer/ has no place in the layer order"
-    else
-      report "$file:$hit: $layer/ includes $target/, which is not below it"
-    fi
-  done < <(grep -nE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]($project_pattern)/" "$file" || true)
-done < <(sources .)
+  # The layer order, for includes that name a folder of the project.
+  if (layer != "tests" && layer != "bench" && layer != "fuzz" && layer != "cmake" &&
+      include ~ "^[\"<](" project ")/") {
+    target = name
+    sub(/\/.*/, "", target)
+    allowed = (layer in allow) ? allow[layer] : ""
+    if (index(" " allowed " ", " " target " ") == 0) {
+      if (target == "tests")
+        report(file ":" hit ": only tests/ (and its harnesses) include tests/")
+      else if (allowed == "")
+        report(file ":" hit ": " layer "/ has no place in the layer order")
+      else
+        report(file ":" hit ": " layer "/ includes " target "/, which is not below it")
+    }
+  }
 
-while IFS= read -r file; do
-  [[ -f "$file" && ! "$file" =~ ^platform/ && ! "$file" =~ $harness ]] || continue
-  while IFS= read -r hit; do
-    report "$file:$hit: operating-system header outside platform/"
-  done < <(grep -nE "^[[:space:]]*#[[:space:]]*include[[:space:]]*<($os_headers)>" "$file" || true)
-done < <(sources .)
+  # Headers of the operating system only in platform/ and the harnesses.
+  if (layer != "platform" && !harness && substr(include, 1, 1) == "<" && name ~ os)
+    report(file ":" hit ": operating-system header outside platform/")
 
-# --- framework side: the setup server and the test tree ---
-# setupserver/ builds on framework/ and platform/ only (and on itself).
-while IFS= read -r file; do
-  [[ -f "$file" ]] || continue
-  while IFS= read -r hit; do
-    report "$file:$hit: setupserver/ includes above framework/ and platform/"
-  done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |
-             grep -vE '"(framework|platform|setupserver)/' || true)
-done < <(sources setupserver)
-if ((failures > 0)); then
-  echo "layering: $failures violation(s)" >&2
-  exit 1
-fi
-echo "layering: ok"
+  # setupserver/ builds on framework/ and platform/ only (and on itself).
+  if (layer == "setupserver" && quoted && name !~ /^(framework|platform|setupserver)\//)
+    report(file ":" hit ": setupserver/ includes above framework/ and platform/")
+}
+END {
+  if (failures > 0) {
+    print "layering: " failures " violation(s)" > "/dev/stderr"
+    exit 1
+  }
+  print "layering: ok"
+}
+'

@@ -1,5 +1,7 @@
 #include "tests/support/tmux_session.h"
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <array>
@@ -89,6 +91,8 @@ TmuxSession::TmuxSession(const std::string& command, int cols, int rows) {
   if (std::system(start.c_str()) != 0) throw std::runtime_error("tmux did not start");
   Tmux("set-option -g status off");
   Tmux("set-option -g escape-time 0");
+  m_tty = Tmux("display-message -p -t t '#{pane_tty}'");
+  while (!m_tty.empty() && (m_tty.back() == '\n' || m_tty.back() == '\r')) m_tty.pop_back();
 }
 
 TmuxSession::~TmuxSession() { Tmux("kill-server"); }
@@ -97,22 +101,47 @@ std::string TmuxSession::Tmux(const std::string& arguments) const {
   return Run("tmux -u -L " + m_socket + " " + arguments + " 2>/dev/null");
 }
 
+void TmuxSession::WaitUntilRead() const {
+  // tmux hands typed bytes to the terminal from its own loop: a round trip to the server
+  // lets it write them; then the terminal's input queue tells whether the program has read
+  // them. Without the terminal's name (tmux too old to tell it) there is nothing to wait on.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  for (;;) {
+    Tmux("display-message -p -t t ''");
+    if (m_tty.empty()) return;
+    const int fd = ::open(m_tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return;
+    int pending = 0;
+    const bool known = ::ioctl(fd, FIONREAD, &pending) == 0;
+    ::close(fd);
+    if (!known || pending == 0 || std::chrono::steady_clock::now() > end) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
 void TmuxSession::SendKeys(const std::vector<std::string>& keys) const {
   for (const std::string& key : keys) {
     Tmux("send-keys -t t " + Quoted(key));
-    // A moment between keys, so that Escape and a letter stay two keys.
-    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    WaitUntilRead();
+    // A terminal program takes Escape followed at once by another key for Alt plus that
+    // key, as every terminal does: a lone Escape is one only when nothing follows within
+    // the program's Alt window (30 ms), so the next key must come after that window.
+    if (key == "Escape") std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
 }
 
 void TmuxSession::SendText(const std::string& text) const {
   Tmux("send-keys -t t -l " + Quoted(text));
-  std::this_thread::sleep_for(std::chrono::milliseconds(80));
+  WaitUntilRead();
 }
 
 void TmuxSession::Resize(int cols, int rows) const {
   Tmux("resize-window -t t -x " + std::to_string(cols) + " -y " + std::to_string(rows));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const std::string wanted = std::to_string(cols) + "x" + std::to_string(rows) + "\n";
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (Tmux("display-message -p -t t '#{pane_width}x#{pane_height}'") != wanted &&
+         std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 void TmuxSession::Click(int col, int row, bool twice) const {
@@ -121,7 +150,10 @@ void TmuxSession::Click(int col, int row, bool twice) const {
   const std::string at{static_cast<char>(32 + col + 1), static_cast<char>(32 + row + 1)};
   const std::string once = "\x1b[M " + at + "\x1b[M#" + at;
   Tmux("send-keys -t t -l " + Quoted(twice ? once + once : once));
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  WaitUntilRead();
+  // Two clicks within the program's double-click time (200 ms) are one double click, on
+  // every terminal: a next click comes after that time.
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
 }
 
 std::string TmuxSession::Screen(bool attributes) const {
@@ -135,6 +167,19 @@ bool TmuxSession::WaitFor(const std::string& text, std::string* last,
     const std::string screen = Screen();
     if (last != nullptr) *last = screen;
     if (screen.find(text) != std::string::npos) return true;
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+bool TmuxSession::WaitUntil(const std::function<bool(const std::string& screen)>& ready,
+                            std::string* last, bool attributes,
+                            std::chrono::milliseconds timeout) const {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    const std::string screen = Screen(attributes);
+    if (last != nullptr) *last = screen;
+    if (ready(screen)) return true;
     if (std::chrono::steady_clock::now() > end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }

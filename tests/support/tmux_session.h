@@ -1,10 +1,13 @@
 #pragma once
 // A real terminal for a test: a tmux server of its own (a private socket) with one window
 // of a fixed size running a command. The test types with SendKeys and reads the screen
-// with Screen; WaitFor polls the screen until a text shows. The server ends with the
-// object.
+// with Screen; WaitFor polls the screen until a text shows, WaitUntil until the screen is
+// as the test needs it. A key is only typed, not yet answered, when SendKeys returns: a
+// test that reads the screen after a key waits for what the key changes. The server ends
+// with the object.
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,10 +23,11 @@ class TmuxSession {
   TmuxSession& operator=(const TmuxSession&) = delete;
 
   // Keys as tmux names them ("Tab", "Enter", "Escape", "BTab", "M-s", "Down" ...); a
-  // literal text with SendText.
+  // literal text with SendText. Each returns when the program has read what was typed.
   void SendKeys(const std::vector<std::string>& keys) const;
   void SendText(const std::string& text) const;
-  // The terminal changes its size, as a person's window does.
+  // The terminal changes its size, as a person's window does; returns when the terminal
+  // has the new size (the program's redraw is for the test to wait for).
   void Resize(int cols, int rows) const;
   // A click of the left button (twice: a double click) at a cell, as an xterm reports it.
   void Click(int col, int row, bool twice = false) const;
@@ -37,10 +41,17 @@ class TmuxSession {
   // Waits until the screen no longer holds `text`.
   bool WaitForGone(const std::string& text, std::string* last = nullptr,
                    std::chrono::milliseconds timeout = std::chrono::milliseconds(15000)) const;
+  // Waits until `ready` holds for the screen (with attributes when `attributes` is set).
+  bool WaitUntil(const std::function<bool(const std::string& screen)>& ready,
+                 std::string* last = nullptr, bool attributes = false,
+                 std::chrono::milliseconds timeout = std::chrono::milliseconds(15000)) const;
 
  private:
   std::string Tmux(const std::string& arguments) const;
+  // Returns when the program in the window has read everything typed so far.
+  void WaitUntilRead() const;
   std::string m_socket;
+  std::string m_tty;  // the window's terminal, as the program sees it
 };
 
 // The texts of a screen with attributes (Screen(true)) that show reversed (the focus, a

@@ -68,11 +68,12 @@ TEST_F(Lodestar, TheDemoIsLaunchedTalkedToAndClosed) {
 }
 
 // The course program shows the arguments it received: "é" and "€" come back as they were
-// given (its arguments are UTF-8, its texts to the launcher Windows-1252).
+// given (its arguments are UTF-8, its texts to the launcher Windows-1252). Nobody asks it to
+// close: it ends on its own when no request comes, however busy the machine.
 TEST_F(Lodestar, TheDemoCourseShowsItsArgumentsAsGiven) {
   const RunResult run =
       Start({"--bag=" LODESTAR_DEMO, "--exe=COURSE.ZIP", "--target=" + tmp_.Native("target"),
-             "--param1=caf\xc3\xa9", "--lms-user=\xe2\x82\xac uro", "--timeout=1"});
+             "--param1=caf\xc3\xa9", "--lms-user=\xe2\x82\xac uro"});
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_TRUE(Mentions(run.out, "[caf\xc3\xa9] [/LmsUserName=\xe2\x82\xac uro]")) << run.out;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,18 +63,30 @@ TEST_F(ParloraDisplay, EditHausChangesATranslationWithKeysAlone) {
   // Tab goes round the buttons and back into the entry text, whose headword is chosen;
   // the arrows go from field to field, to the translation.
   // The chosen field shows reversed, and so does a focused button.
-  EXPECT_EQ(testsupport::ReversedTexts(tmux->Screen(true)), "Haus|");
+  std::string shown;
+  const auto reversed = [&](const std::function<bool(const std::string&)>& ready) {
+    const bool met = tmux->WaitUntil(
+        [&](const std::string& s) { return ready(testsupport::ReversedTexts(s)); }, &shown, true);
+    shown = testsupport::ReversedTexts(shown);
+    return met;
+  };
+  const auto is = [](const std::string& want) {
+    return [want](const std::string& texts) { return texts == want; };
+  };
+  EXPECT_TRUE(reversed(is("Haus|"))) << shown;
   tmux->SendKeys({"Tab"});
-  EXPECT_EQ(testsupport::ReversedTexts(tmux->Screen(true)), "Haus|[ Add Definition...  ]|");
+  EXPECT_TRUE(reversed(is("Haus|[ Add Definition...  ]|"))) << shown;
+  // Each Tab moves the focus on: the next screen shows another button reversed.
   int tabs = 1;
-  while (testsupport::ReversedTexts(tmux->Screen(true)) != "Haus|" && tabs < 15) {
+  while (shown != "Haus|" && tabs < 15) {
+    const std::string before = shown;
     tmux->SendKeys({"Tab"});
     ++tabs;
+    ASSERT_TRUE(reversed([&](const std::string& texts) { return texts != before; })) << shown;
   }
   EXPECT_LT(tabs, 15);
   for (int i = 0; i < 5; ++i) tmux->SendKeys({"Right"});
-  ASSERT_TRUE(tmux->WaitFor("building", &screen));
-  EXPECT_EQ(testsupport::ReversedTexts(tmux->Screen(true)), "building|");
+  EXPECT_TRUE(reversed(is("building|"))) << shown;
   // Enter edits it: its dialog opens with the translation chosen, typing replaces it.
   tmux->SendKeys({"Enter"});
   ASSERT_TRUE(tmux->WaitFor("Translation And Subject Areas", &screen)) << screen;

@@ -7,7 +7,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "course_fixture.h"
@@ -21,6 +23,17 @@ using launchtest::LaunchFixture;
 namespace {
 
 namespace fs = std::filesystem;
+
+// True when the process ignores SIGTERM (the ignored signals' mask in its status).
+bool IgnoresTerm(int pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("SigIgn:", 0) != 0) continue;
+    const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+    return (mask >> (SIGTERM - 1)) & 1u;
+  }
+  return false;
+}
 
 void PutDword(std::string& bytes, size_t at, uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
@@ -215,7 +228,9 @@ TEST_F(LaunchUpdate, EndingTheLaunchEndsAProgramThatDoesNotClose) {
     ASSERT_TRUE(PumpUntil([&] { return executed; }));
     const int pid = control.ProgramProcessId();
     ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // its signal handling set
+    // The program ended with SIGKILL must first have set SIGTERM aside; wait until it has.
+    if (std::strcmp(c.second, "/IgnoreTerm") == 0)
+      ASSERT_TRUE(PumpUntil([&] { return IgnoresTerm(pid); }));
     std::error_code error;
     EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/1", error), "/dev/null");
     control.EndLaunch();

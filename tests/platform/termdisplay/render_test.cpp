@@ -31,6 +31,22 @@ class TerminalDisplay : public ::testing::Test {
   }
 };
 
+// Waits until the texts shown reversed (underlined) are `want`; says what they were if not.
+::testing::AssertionResult ShowsReversed(const TmuxSession& tmux, const std::string& want) {
+  std::string screen;
+  if (tmux.WaitUntil([&](const std::string& s) { return ReversedTexts(s) == want; }, &screen, true))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "reversed: \"" << ReversedTexts(screen) << "\"";
+}
+
+::testing::AssertionResult ShowsUnderlined(const TmuxSession& tmux, const std::string& want) {
+  std::string screen;
+  if (tmux.WaitUntil([&](const std::string& s) { return UnderlinedTexts(s) == want; }, &screen,
+                     true))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "underlined: \"" << UnderlinedTexts(screen) << "\"";
+}
+
 struct Picture {
   const char* kind;
   const char* screen;
@@ -134,19 +150,19 @@ TEST_F(TerminalDisplay, AttributesShowSelectionFocusFieldsAndAccessKeys) {
   {
     // The selection of the focused edit; the edits' cells underlined as fields.
     const auto tmux = Show("edit");
-    EXPECT_EQ(ReversedTexts(tmux->Screen(true)), "und|");
+    EXPECT_TRUE(ShowsReversed(*tmux, "und|"));
   }
   {
     // The fields of an entry text are underlined.
     const auto tmux = Show("richtext");
-    EXPECT_EQ(UnderlinedTexts(tmux->Screen(true)), "house|Heim|");
+    EXPECT_TRUE(ShowsUnderlined(*tmux, "house|Heim|"));
   }
   {
     // Access keys underlined, in captions and in a disabled button alike.
     const auto tmux = Show("states");
-    EXPECT_EQ(UnderlinedTexts(tmux->Screen(true)), "D|");
+    EXPECT_TRUE(ShowsUnderlined(*tmux, "D|"));
     const auto buttons = Show("buttons");
-    EXPECT_EQ(UnderlinedTexts(buttons->Screen(true)), "O|C|h|O|T|");
+    EXPECT_TRUE(ShowsUnderlined(*buttons, "O|C|h|O|T|"));
   }
 }
 
@@ -162,14 +178,15 @@ TEST_F(TerminalDisplay, TabSpaceArrowsAndAccessKeysWorkTheButtons) {
   const auto tmux = Show("buttons");
   // The focus starts nowhere: Tab goes to OK, then Cancel, then the check box.
   tmux->SendKeys({"Tab"});
-  EXPECT_EQ(ReversedTexts(tmux->Screen(true)), "<   OK   >|");
+  EXPECT_TRUE(ShowsReversed(*tmux, "<   OK   >|"));
   tmux->SendKeys({"Tab", "Tab", "Space"});
-  EXPECT_NE(tmux->Screen().find("[ ] Check"), std::string::npos) << tmux->Screen();
+  std::string screen;
+  EXPECT_TRUE(tmux->WaitFor("[ ] Check", &screen)) << screen;
   // Shift-Tab comes back; Alt+T checks the radio button Two; Down in the group goes round.
   tmux->SendKeys({"BTab", "M-t"});
-  EXPECT_NE(tmux->Screen().find("( ) One        (*) Two"), std::string::npos) << tmux->Screen();
+  EXPECT_TRUE(tmux->WaitFor("( ) One        (*) Two", &screen)) << screen;
   tmux->SendKeys({"Down"});
-  EXPECT_NE(tmux->Screen().find("(*) One        ( ) Two"), std::string::npos) << tmux->Screen();
+  EXPECT_TRUE(tmux->WaitFor("(*) One        ( ) Two", &screen)) << screen;
   const std::string closed = ClosedWith(*tmux);
   EXPECT_NE(closed.find("12 check \"C&heck\"\n"), std::string::npos) << closed;
   EXPECT_NE(closed.find("14 radio \"&One\" checked"), std::string::npos) << closed;
@@ -220,7 +237,7 @@ TEST_F(TerminalDisplay, ListBoxesMoveTheSelectionAndScroll) {
   ASSERT_TRUE(tmux->WaitFor("│zwei           ^", &screen, std::chrono::milliseconds(3000)))
       << screen;
   EXPECT_NE(screen.find("│f\xC3\xBCnf           v"), std::string::npos) << screen;
-  EXPECT_EQ(ReversedTexts(tmux->Screen(true)), "f\xC3\xBCnf           |");
+  EXPECT_TRUE(ShowsReversed(*tmux, "f\xC3\xBCnf           |"));
   tmux->SendText("z");  // the first letter chooses
   const std::string closed = ClosedWith(*tmux);
   EXPECT_NE(closed.find("sel=1"), std::string::npos) << closed;
@@ -251,9 +268,9 @@ TEST_F(TerminalDisplay, MessageBoxesShowTheirIconTextAndButtons) {
 TEST_F(TerminalDisplay, AWindowLargerThanTheTerminalScrollsAndAResizeRedraws) {
   // 60 x 30 cells in a terminal of 32 x 8: the window starts at the corner, clipped.
   const auto tmux = Show("buttons", 32, 8, "60 30");
-  std::string screen = tmux->Screen();
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("│<   OK   >  [ Cancel ]", &screen)) << screen;
   EXPECT_EQ(screen.rfind("┌ Controls", 0), 0u) << screen;
-  EXPECT_NE(screen.find("│<   OK   >  [ Cancel ]"), std::string::npos) << screen;
   // The terminal grows: the window is drawn again, in the middle.
   tmux->Resize(70, 34);
   ASSERT_TRUE(tmux->WaitFor("    ┌ Controls", &screen, std::chrono::milliseconds(3000))) << screen;
