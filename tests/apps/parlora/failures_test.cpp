@@ -138,15 +138,27 @@ TEST(ParloraOutputFiles, NoCommandWritesOverAnOpenDictionary) {
   EXPECT_FALSE(std::filesystem::exists(parlora.Path("x.xml")));
 }
 
-// The XML export writes what built and names what did not: the run fails.
-TEST(ParloraOutputFiles, EntriesTheXmlExportLeftOutAreNamedAndFailTheRun) {
-  const ParloraRunner parlora;
-  // A control character in a description: its entry cannot be written as XML.
-  WriteText(parlora.Path("list.txt"), "Haus@@@house@@@n@@@@@@a\x01z\nBaum@@@tree\n");
+// mine.de with Haus and Baum, where Haus's description holds a control character: no road
+// into the dictionary lets one in, so the test writes it into the stored record itself.
+void DictionaryWithAControlByteInADescription(const ParloraRunner& parlora) {
+  WriteText(parlora.Path("list.txt"), "Haus@@@house@@@n@@@@@@azz\nBaum@@@tree\n");
   ASSERT_EQ(
       parlora.Run({"import", parlora.Path("list.txt"), "--dict", parlora.Path("mine"), "--run"})
           .status,
       0);
+  const std::string damage =
+      "UPDATE sdesc SET text = CAST(replace(CAST(text AS TEXT), 'azz', 'a' || char(1) || 'z') "
+      "AS BLOB) WHERE instr(CAST(text AS TEXT), 'azz') > 0;"
+      "UPDATE tdesc SET text = CAST(replace(CAST(text AS TEXT), 'azz', 'a' || char(1) || 'z') "
+      "AS BLOB) WHERE instr(CAST(text AS TEXT), 'azz') > 0;";
+  ASSERT_EQ(parloratest::ExecOnDictionaryFile(parlora.Path("mine.de"), damage), "");
+}
+
+// The XML export writes what built and names what did not: the run fails.
+TEST(ParloraOutputFiles, EntriesTheXmlExportLeftOutAreNamedAndFailTheRun) {
+  const ParloraRunner parlora;
+  // A control character in a description: its entry cannot be written as XML.
+  DictionaryWithAControlByteInADescription(parlora);
   const RunResult run = parlora.Run(
       {"--user-dict", parlora.Path("mine.de"), "export", "--xml", parlora.Path("out.xml")});
   EXPECT_EQ(run.status, 1);
@@ -161,11 +173,7 @@ TEST(ParloraOutputFiles, EntriesTheXmlExportLeftOutAreNamedAndFailTheRun) {
 // into a file alike; the other words are still written.
 TEST(ParloraOutputFiles, EntriesTheXmlCommandLeftOutAreNamedAndFailTheRun) {
   const ParloraRunner parlora;
-  WriteText(parlora.Path("list.txt"), "Haus@@@house@@@n@@@@@@a\x01z\nBaum@@@tree\n");
-  ASSERT_EQ(
-      parlora.Run({"import", parlora.Path("list.txt"), "--dict", parlora.Path("mine"), "--run"})
-          .status,
-      0);
+  DictionaryWithAControlByteInADescription(parlora);
   const std::string user = parlora.Path("mine.de");
   const RunResult alone = parlora.Run({"--user-dict", user, "xml", "Haus"});
   EXPECT_EQ(alone.status, 1);
