@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Lists the defined dynamic symbols of a shared library and fails on each one that the
 # allow-list does not name: usage exported_symbols.sh LIBRARY ALLOW_LIST
+# The check holds for GCC's and clang's builds alike: what belongs to the C++ runtime is
+# told by the linker name (the namespaces std and __gnu_cxx), which both compilers spell the
+# same, and not by the demangled text, whose spelling of a template's return type differs.
 set -euo pipefail
 library=$1
 allow=$2
 
-# One awk pass: each symbol to the name it belongs to, checked against the list; the
-# functions listed but not seen are reported too.
 # AddressSanitizer adds an "__odr_asan." twin for each exported global it instruments: it
 # belongs to the global it names.
-nm -D --defined-only "$library" | awk '{ print $3 }' | sed 's/^__odr_asan\.//' | c++filt |
-  awk -v allow="$allow" '
+mangled=$(nm -D --defined-only "$library" | awk '{ print $3 }' | sed 's/^__odr_asan\.//')
+# One awk pass over "linker name<TAB>demangled name": each symbol to the name it belongs to,
+# checked against the list; the functions listed but not seen are reported too.
+paste <(printf '%s\n' "$mangled") <(printf '%s\n' "$mangled" | c++filt) |
+  awk -F '\t' -v allow="$allow" '
   BEGIN {
     while ((getline line < allow) > 0) {
       if (line ~ /^#/ || line ~ /^[[:space:]]*$/) continue
@@ -19,11 +23,28 @@ nm -D --defined-only "$library" | awk '{ print $3 }' | sed 's/^__odr_asan\.//' |
       else if (n == 1) { functions[f[1]] = 1 }
     }
   }
+  $1 == "" { next }
   {
-    symbol = $0
+    count++
+    linker = $1
+    symbol = $2
+    # The C++ runtime: an entity of std or __gnu_cxx (a function, a member, a local static,
+    # its guard), or the vtable, VTT or type information of one of their classes.
+    if (linker ~ /^_Z(T[VTIS]|G[VR]|Z)?(N[rVKRO]*)?(St|9__gnu_cxx)/) next
     name = symbol
-    sub(/^(vtable for |VTT for |typeinfo name for |typeinfo for |construction vtable for )/, "", name)
-    sub(/-in-.*/, "", name)         # construction vtable for A-in-B
+    kind = ""
+    if (match(name, /^(vtable for |VTT for |typeinfo name for |typeinfo for |construction vtable for )/)) {
+      kind = substr(name, 1, RLENGTH)
+      name = substr(name, RLENGTH + 1)
+    }
+    if (kind == "construction vtable for ") {
+      sub(/^.*-in-/, "", name)      # A-in-B: a table of B, for its base A
+    } else if (kind != "") {
+      # Type information of a type that is no class (a function or pointer type, which the
+      # undefined-behaviour checks of clang ask for) is the compiler own.
+      if (name ~ /[(*&\[]/ || name ~ /^(bool|char|signed|unsigned|short|int|long|float|double|void|wchar_t|char8_t|char16_t|char32_t|decltype)( |$)/) next
+    }
+    if (name ~ /^(std|__gnu_cxx)::/) next
     sub(/\(.*/, "", name)           # the parameters
     head = name
     sub(/<.*/, "", head)            # template arguments may hold spaces
@@ -31,10 +52,9 @@ nm -D --defined-only "$library" | awk '{ print $3 }' | sed 's/^__odr_asan\.//' |
       sub(/^.* /, "", head)
       name = head substr(name, index(name, "<") > 0 ? index(name, "<") : length(name) + 1)
     }
-    count++
-    if (name ~ /^(std|__gnu_cxx)::/) next  # the C++ runtime: not the system
     owner = name
     sub(/::.*/, "", owner)
+    sub(/<.*/, "", owner)
     if (owner in classes) next
     if (name in functions) { seen[name] = 1; next }
     print "not on the list: " symbol
