@@ -2,10 +2,12 @@
 
 namespace {
 
-// Index of " num" that ends the text or stands before a blank; -1 when none.
-int FindNumberMark(const CString& text) {
-  for (int at = text.Find(" num"); at >= 0; at = text.Find(" num", at + 1)) {
-    const int behind = at + 4;
+// Index of `mark` (" num", " num1" ...) where it is a word of its own: it ends the text or
+// stands before a blank ("Foo num10" holds none); -1 when none.
+int FindNumberMark(const CString& text, const char* mark, int from = 0) {
+  const int length = CString(mark).GetLength();
+  for (int at = text.Find(mark, from); at >= 0; at = text.Find(mark, at + 1)) {
+    const int behind = at + length;
     if (behind == text.GetLength() || text[behind] == ' ') return at;
   }
   return -1;
@@ -39,10 +41,11 @@ CString HeadwordFromDisplay(CString text, bool french) {
 }
 
 CString HeadwordWithNumberMarks(CString headword) {
-  if (const int at = headword.Find(" num1"); at >= 0) {
+  if (const int at = FindNumberMark(headword, " num1"); at >= 0) {
     BracketAt(headword, at, 4);
-    if (const int second = headword.Find(" num2"); second >= 0) BracketAt(headword, second, 4);
-  } else if (const int mark = FindNumberMark(headword); mark >= 0) {
+    if (const int second = FindNumberMark(headword, " num2"); second >= 0)
+      BracketAt(headword, second, 4);
+  } else if (const int mark = FindNumberMark(headword, " num"); mark >= 0) {
     BracketAt(headword, mark, 3);
   }
   return headword;

@@ -4,8 +4,9 @@
 
 #include "platform/classlib/cstring.h"
 
-// " num1" (and then " num2") in brackets; without " num1", the first " num" that ends the
-// headword or stands before a blank. "Haus num1" shows as "Haus <num1>".
+// " num1" (and then " num2") in brackets; without " num1", the first " num". Each only as
+// a word of its own, ending the headword or standing before a blank. "Haus num1" shows as
+// "Haus <num1>", "Foo num10" as it is.
 CString HeadwordWithNumberMarks(CString headword);
 
 // The stored form of a headword typed as it shows: the brackets around a number placeholder
