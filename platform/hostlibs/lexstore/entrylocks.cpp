@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/hostlibs/lexstore/lexstore.h"
 
@@ -37,6 +40,7 @@ struct flock ByteLock(short type, off_t offset, off_t length) {
 }  // namespace
 
 EntryLocks::~EntryLocks() {
+  if (everyFd_ >= 0) ::close(everyFd_);
   if (fd_ >= 0) ::close(fd_);
 }
 
@@ -79,17 +83,17 @@ int EntryLocks::Acquire(char kind, std::string_view key, bool writing) {
   if (holdsEvery_) return LEX_OK;
   const off_t offset = LockOffset(kind, key);
   if (held_.count(offset) != 0) return LEX_OK;
-  if (writing && held_.size() >= nextEscalation_) {
-    if (LockEvery()) return LEX_OK;
-    nextEscalation_ = held_.size() + kEscalateAt;
-  }
   struct flock fl = ByteLock(F_WRLCK, offset, 1);
-  if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) {
-    held_.insert(offset);
-    return LEX_OK;
+  if (::fcntl(fd_, F_OFD_SETLK, &fl) != 0) {
+    const int error = errno;
+    return (error == EAGAIN || error == EACCES) ? LEX_LOCKED : LEX_E_LOCKS;
   }
-  const int error = errno;
-  return (error == EAGAIN || error == EACCES) ? LEX_LOCKED : LEX_E_LOCKS;
+  held_.insert(offset);
+  // The entry that passes the single locks kept is still locked alone, so that readers
+  // name it as being edited; every entry after it is covered by the lock over the rest.
+  if (writing && held_.size() > nextEscalation_ && !LockEvery())
+    nextEscalation_ = held_.size() + kEscalateAt;
+  return LEX_OK;
 }
 
 int EntryLocks::Probe(char kind, std::string_view key) const { return Test(kind, key, false); }
@@ -108,22 +112,48 @@ int EntryLocks::Test(char kind, std::string_view key, bool passEvery) const {
   struct flock fl = ByteLock(F_WRLCK, offset, 1);
   if (::fcntl(fd_, F_OFD_GETLK, &fl) != 0) return LEX_E_LOCKS;
   if (fl.l_type == F_UNLCK) return LEX_OK;
-  // A session holding the lock over every entry holds no single one besides (LockEvery
-  // needs all bytes free), so the lock reported is the only one on this entry.
-  const bool every = fl.l_start == 0 && fl.l_len == 0;
+  // An entry is locked alone, one byte; the locks a session holding every entry takes
+  // around its single ones are longer. (Two single locks two bytes apart leave a gap of one
+  // byte between them: an entry whose offset falls there reads as being edited, the safe
+  // side, one chance in 2^61.)
+  const bool every = fl.l_len != 1;
   return passEvery && every ? LEX_OK : LEX_LOCKED;
 }
 
 bool EntryLocks::LockEvery() {
-  struct flock fl = ByteLock(F_WRLCK, 0, 0);  // length 0: every byte from 0 on
-  if (::fcntl(fd_, F_OFD_SETLK, &fl) != 0) return false;
+  // A description of its own: the kernel would merge locks of fd_ around its single ones
+  // into one, and readers could no longer tell which entries are being edited.
+  const int every = ::open(("/proc/self/fd/" + std::to_string(fd_)).c_str(), O_RDWR | O_CLOEXEC);
+  if (every < 0) return false;
+  std::vector<off_t> single(held_.begin(), held_.end());
+  std::sort(single.begin(), single.end());
+  const auto lockFrom = [every](off_t start, off_t length) {
+    struct flock fl = ByteLock(F_WRLCK, start, length);  // length 0: every byte from start on
+    return ::fcntl(every, F_OFD_SETLK, &fl) == 0;
+  };
+  off_t from = 0;
+  for (const off_t offset : single) {
+    if (offset > from && !lockFrom(from, offset - from)) {
+      ::close(every);  // its locks go with it
+      return false;
+    }
+    from = offset + 1;
+  }
+  if (!lockFrom(from, 0)) {
+    ::close(every);
+    return false;
+  }
+  everyFd_ = every;
   holdsEvery_ = true;
-  held_.clear();
   return true;
 }
 
 void EntryLocks::ReleaseAll() {
   nextEscalation_ = kEscalateAt;
+  if (everyFd_ >= 0) {
+    ::close(everyFd_);  // drops the locks around the single ones
+    everyFd_ = -1;
+  }
   if (held_.empty() && !holdsEvery_) return;
   held_.clear();
   holdsEvery_ = false;

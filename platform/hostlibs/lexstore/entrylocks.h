@@ -15,11 +15,14 @@
 // The kernel keeps a file's locks in one list and walks all of it on every lock call, so
 // each lock costs as much as the locks already held. A session that holds kEscalateAt
 // entries of the dictionary while it holds the dictionary's write transaction therefore
-// takes the lock of every entry at once (one lock over the whole companion, into which
-// the kernel merges its single ones), provided no other session holds an entry. Until it
-// ends every other session finds every entry locked (24); their changes had to wait for
-// its end anyway. While another session holds an entry, it goes on with single locks and
-// tries again after each further kEscalateAt.
+// takes the lock of every entry at once, provided no other session holds an entry: a
+// second description of the companion locks every byte around its single locks, which
+// stay as they were. Until it ends every other session finds every entry locked (24);
+// their changes had to wait for its end anyway. A reader still tells the entries taken one
+// by one (being edited) from the rest (locks of more than one byte, which say nothing of
+// one entry); the entries the session reads after that are covered by the rest. While
+// another session holds an entry, it goes on with single locks and tries again after each
+// further kEscalateAt.
 //
 // The locks live in the kernel only: the companion's bytes are never read, written or
 // mapped, so whoever may write it (and so shorten it) cannot make the locks lie or stop
@@ -63,8 +66,8 @@ class EntryLocks {
   void ReleaseAll();
 
  private:
-  // Locks every entry at once; false when another session holds one or the call failed
-  // (the single locks stay as they were).
+  // Locks every entry at once: the bytes around the single locks, on a description of its
+  // own; false when another session holds an entry or a call failed (nothing changed).
   bool LockEvery();
   // Probe; passEvery: the lock over every entry does not count.
   int Test(char kind, std::string_view key, bool passEvery) const;
@@ -74,7 +77,8 @@ class EntryLocks {
   // Offsets this session locked: repeats and probes of them need no kernel call (the
   // kernel keeps a file's locks in one list and walks all of them on every call).
   std::unordered_set<off_t> held_;
-  bool holdsEvery_ = false;                   // LockEvery succeeded: held_ is no longer kept
+  bool holdsEvery_ = false;  // LockEvery succeeded: new entries are covered by everyFd_
+  int everyFd_ = -1;         // the description holding every byte around held_
   std::size_t nextEscalation_ = kEscalateAt;  // size of held_ that tries LockEvery next
 };
 

@@ -97,9 +97,11 @@ TEST_F(Locks, OneMoreThanTheSingleLocksKeptLocksEveryEntryUntilTheEnd) {
       ASSERT_EQ(Change(h_, "Anfang"), 0);
     }
     ReadWords(h_, 0, c.read);
-    // A plain read (outside a transaction) is stopped by the holder's single lock, but not by
-    // its lock over every entry, which says nothing of this one.
-    EXPECT_EQ(ReadForEdit(other_, Word(0)), c.unrelated == 24 ? 0 : 24);
+    // A plain read (outside a transaction) is stopped by the holder's single lock, however
+    // many it holds, but not by its lock over every other entry, which says nothing of one.
+    EXPECT_EQ(ReadForEdit(other_, Word(0)), 24);
+    EXPECT_EQ(ReadForEdit(other_, Word(c.read - 1)), 24);
+    EXPECT_EQ(ReadForEdit(other_, "Hund"), 0);
     EXPECT_EQ(Change(other_, Word(c.read - 1)), 24);
     ASSERT_EQ(DictBeginTransaction(other_, 0), 0);
     EXPECT_EQ(ReadForEdit(other_, "Hund"), c.unrelated);
