@@ -264,7 +264,12 @@ BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 
 BOOL CWnd::WalkPreTranslateTree(HWND stop, MSG* msg) {
   for (HWND h = msg ? msg->hwnd : nullptr; h;) {
-    if (CWnd* wnd = FromHandlePermanent(h); wnd && wnd->PreTranslateMessage(msg)) return TRUE;
+    if (CWnd* wnd = FromHandlePermanent(h)) {
+      // A filter is the window's code running like a handler: a window ended from inside
+      // it (Enter pressing a button whose command ends the window) waits for it to return.
+      const wndlayer::DispatchFrame frame(h);
+      if (wnd->PreTranslateMessage(msg)) return TRUE;
+    }
     const WindowState* s = Find(h);  // a filter may have destroyed it
     if (h == stop || !s || !(s->style & WS_CHILD)) break;
     h = s->parent;

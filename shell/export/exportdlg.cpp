@@ -112,7 +112,6 @@ CExportDlg::~CExportDlg() {
 
 LRESULT CExportDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   AFX_MANAGE_STATE(WordforgeModuleState());
-  const HandlerDepth::Scope handler(m_Handlers);
   return CDialog::WindowProc(message, wParam, lParam);
 }
 
@@ -291,8 +290,7 @@ void CExportDlg::OnStep() {
     }
   }
   if (m_Abort != 0) {
-    if (!m_Handlers.Ending())
-      ShowMessageEx(m_hWnd, kCancelled + m_StringOffset, MB_ICONINFORMATION);
+    if (!m_Ending.Ended()) ShowMessageEx(m_hWnd, kCancelled + m_StringOffset, MB_ICONINFORMATION);
     Enable(kViewData, true);
     Enable(IDOK, true);
     Enable(IDCANCEL, false);
@@ -421,7 +419,7 @@ void CExportDlg::OnSpelling() {
   }
   if (std::fclose(file) != 0) failed = true;
   // Stopped by the host: the file keeps what was written, and nobody is asked anything.
-  const bool quiet = m_Handlers.Ending();
+  const bool quiet = m_Ending.Ended();
   if (failed) {
     m_Written = 0;
     if (!quiet) ShowMessageArg(m_hWnd, kCannotWrite + m_StringOffset, m_OutputPath, MB_ICONERROR);

@@ -63,7 +63,7 @@ class WF_EXPORT CExportDlg : public CDialog {
   // it, but without a message box.
   void Abort() { m_Abort = 1; }
   // Its handlers on the stack: the exports pump messages while they run.
-  HandlerDepth& Handlers() { return m_Handlers; }
+  EndMark& Ending() { return m_Ending; }
   void SetLanguagePair(int pair) { m_LanguagePair = pair; }
   int GetWrittenState() const { return m_Written; }
   int GetEntryCount() const { return m_EntryCount; }
@@ -139,7 +139,7 @@ class WF_EXPORT CExportDlg : public CDialog {
   int m_TargetMask = 0xffff;
   int m_Written = -1;
   int m_WalkError = 0;
-  HandlerDepth m_Handlers;
+  EndMark m_Ending;
 };
 
 // The options of the XML export (templates 492 / 10492): one check box per field bit.

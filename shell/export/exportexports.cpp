@@ -16,12 +16,8 @@ namespace {
 constexpr UINT kNoActiveDictionary = 399;
 
 // The library's one export dialog, deleted by StopExportDlg only: a host that never stops
-// it leaves it to the process's end, after the window layer it lives in is gone, so the
-// record itself is never destroyed.
-WindowRecord<CExportDlg>& ExportDialog() {
-  static auto& dialog = *new WindowRecord<CExportDlg>();
-  return dialog;
-}
+// it leaves it to the process's end.
+WindowRecord<CExportDlg>& ExportDialog() { return ProcessLifetime<WindowRecord<CExportDlg>>(); }
 
 CExportDlg* VisibleDialog() {
   CExportDlg* dialog = ExportDialog().Get();

@@ -119,7 +119,6 @@ CDictDlg::~CDictDlg() {
 
 LRESULT CDictDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  const HandlerDepth::Scope handler(m_Handlers);
   return CResizableDlg::WindowProc(message, wParam, lParam);
 }
 
@@ -220,8 +219,6 @@ BOOL CDictDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CDictDlg::PreTranslateMessage(MSG* msg) {
-  // The filter hands keys on to the window's handlers (Enter presses Edit): one of them.
-  const HandlerDepth::Scope handler(m_Handlers);
   m_ToolTip.RelayEvent(msg);
   if (msg->message == WM_NCLBUTTONDOWN) return FALSE;
   if (msg->message == WM_SYSCOLORCHANGE) Recolour();

@@ -49,7 +49,7 @@ class CDictDlg : public CResizableDlg, public virtual CLexTools {
   // The window's cancel, as Escape and the exports use it.
   void Cancel() { OnCancel(); }
   // Its handlers on the stack (windowlife.h).
-  HandlerDepth& Handlers() { return m_Handlers; }
+  EndMark& Ending() { return m_Ending; }
 
   // Cleans a search text: white space collapsed, more than 80 characters cut to 80, else a
   // blank-separated word longer than 60 cuts the text to 60.
@@ -152,7 +152,7 @@ class CDictDlg : public CResizableDlg, public virtual CLexTools {
   int m_DictHandle = 0;
   int m_Value = 0;
   CToolTipCtrl m_ToolTip;
-  HandlerDepth m_Handlers;
+  EndMark m_Ending;
 
   DECLARE_MESSAGE_MAP()
 };

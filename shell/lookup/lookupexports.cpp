@@ -21,12 +21,7 @@ struct LookupWindows {
   std::vector<CDictDlg*> modal;
 };
 
-// Lives as long as the process and is never destroyed: at exit the window layer (per
-// thread) is gone before statics would be, and a window's destructor would reach into it.
-LookupWindows& Windows() {
-  static LookupWindows& windows = *new LookupWindows;
-  return windows;
-}
+LookupWindows& Windows() { return ProcessLifetime<LookupWindows>(); }
 
 int OpenLookup(int handle, int value, int modeless, HWND owner, char* word) {
   const SetUpOptions options =

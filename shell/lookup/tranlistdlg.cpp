@@ -75,7 +75,6 @@ CTranListDlg::~CTranListDlg() {
 
 LRESULT CTranListDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  const HandlerDepth::Scope handler(m_Handlers);
   return CDialog::WindowProc(message, wParam, lParam);
 }
 

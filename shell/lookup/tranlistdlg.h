@@ -23,7 +23,7 @@ class CTranListDlg : public CDialog {
   ~CTranListDlg() override;
 
   // Its handlers on the stack ("Dictionary entry" runs the look-up window in one).
-  HandlerDepth& Handlers() { return m_Handlers; }
+  EndMark& Ending() { return m_Ending; }
 
  protected:
   // The window's messages run under the library's module state (its resources), also when
@@ -56,5 +56,5 @@ class CTranListDlg : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  HandlerDepth m_Handlers;
+  EndMark m_Ending;
 };

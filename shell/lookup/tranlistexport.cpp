@@ -10,18 +10,13 @@
 
 namespace {
 
-// Lives as long as the process and is never destroyed: at exit the window layer (per
-// thread) is gone before statics would be, and a popup's destructor would reach into it.
-WindowRecord<CTranListDlg>& ThePopup() {
-  static WindowRecord<CTranListDlg>& popup = *new WindowRecord<CTranListDlg>;
-  return popup;
-}
+WindowRecord<CTranListDlg>& ThePopup() { return ProcessLifetime<WindowRecord<CTranListDlg>>(); }
 
 // A popup replaced while its "Dictionary entry" runs closes as the user's close would (the
 // host hears of it); its object waits for that call to return.
 void Replace(WindowRecord<CTranListDlg>& record) {
   CTranListDlg* popup = record.Get();
-  if (popup && popup->Handlers().InHandler()) popup->SendMessage(WM_CLOSE);
+  if (popup && wndlayer::InDispatch(popup->GetSafeHwnd())) popup->SendMessage(WM_CLOSE);
   record.End();
 }
 

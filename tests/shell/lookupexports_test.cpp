@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/classlib/cdc.h"
+#include "platform/classlib/dispatchframes.h"
 #include "platform/classlib/sizing.h"
 #include "tests/shell/lookupfixture.h"
 
@@ -131,6 +134,60 @@ TEST_F(LookupExportsTest, StopDuringACommandsDialogHidesTheWindowAndFreesItAfter
   EXPECT_EQ(DictGetLemmaIndexes(Handle(), kActive, "Haus", LEX_MODE_EXACT, index.data(), nullptr),
             0);
   DictAbortTransaction(Handle(), kActive);
+}
+
+// The host destroys the window's owner (a document) while Edit's editor runs, then reaches
+// the window again before Edit returns: the window has gone with its owner, but its object
+// stays until Edit's button has returned, whatever the host calls.
+TEST_F(LookupExportsTest, AnOwnerDestroyedDuringEditLeavesTheObjectUntilEditReturns) {
+  struct Case {
+    const char* call;
+    std::function<void()> reach;
+  };
+  const std::vector<Case> cases = {
+      {"StopDictDlg", [] { StopDictDlg(0); }},
+      {"SetVisibleState", [] { SetVisibleState(1); }},
+      {"StartDictDlg",
+       [this] {
+         std::string word = "Baum";
+         StartDictDlg(Handle(), 0, 1, host.m_hWnd, word.data());
+       }},
+      {"SetUserColors", [] { SetUserColors(RGB(1, 2, 3), RGB(4, 5, 6)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    CWnd document;
+    ASSERT_TRUE(document.Create("HostDocument", "Dokument", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                RECT{0, 0, 400, 300}, nullptr, 0));
+    std::string word = "Haus";
+    StartDictDlg(Handle(), 0, 1, document.m_hWnd, word.data());
+    PumpMessages();
+    const HWND window = GetActiveWindow();
+    ASSERT_NE(window, document.m_hWnd);
+    DialogPlayer p(window);
+    p.Wait(100);
+    ASSERT_TRUE(p.IsEnabled(303));
+    bool reached = false;
+    UiDriver::Current().ExpectDialog(433, [&](DialogPlayer& editor) {
+      document.DestroyWindow();
+      EXPECT_FALSE(IsWindow(window));
+      c.reach();
+      // The window's procedures still run: its record must not have freed it.
+      EXPECT_TRUE(wndlayer::InDispatch(window));
+      reached = true;
+      // The editor, owned by the window, went with it: its modal run ends by itself.
+      if (IsWindow(editor.Hwnd())) editor.Click(IDCANCEL);
+    });
+    p.Click(303);
+    EXPECT_TRUE(reached);
+    EXPECT_FALSE(wndlayer::InDispatch(window));
+    StopDictDlg(0);
+    PumpMessages();
+  }
+  // A window made afterwards works as any other.
+  const HWND next = StartModeless("Haus");
+  EXPECT_TRUE(IsWindowVisible(next));
+  EXPECT_EQ(StopDictDlg(0), 1);
 }
 
 // New for a headword without an entry: Add Definition, then the editor's OK stores it, and
