@@ -9,6 +9,7 @@
 
 #include "lexicon/entries/engineparts.h"
 #include "lexicon/entries/sense.h"
+#include "lexicon/records/decimal.h"
 #include "lexicon/records/globals.h"
 #include "lexicon/records/lemmaindex.h"
 #include "lexicon/records/partnumbers.h"
@@ -69,6 +70,34 @@ bool NumberTransferParts(CSense& sense) {
     sense.Transfer(i)->m_StandInNumber = false;
   }
   return true;
+}
+
+// Whether number names a part stored under the key, one the reader shows or one it drops.
+bool StoresNumber(const engineparts::KeyParts& stored, int number) {
+  for (const sourcepart& part : stored.parts)
+    if (part.number == number) return true;
+  for (const std::string& record : stored.unseen)
+    if (ReadDecimal(std::string_view(record).substr(0, record.find('\x01'))) == number) return true;
+  return false;
+}
+
+// Drops the entries of a headword's index that name a part no longer stored (an older
+// deletion left them behind): such a headword is listed but shows nothing and stops an
+// export. A key that cannot be read keeps its entries.
+void DropDanglingEntries(long handle, int dictionary, std::string& index) {
+  const auto records = ParseLemmaIndex(index.c_str());
+  for (int i = 0; i < records->GetSize(); ++i) {
+    const CLemmaIndex* record = records->Record(i);
+    engineparts::KeyParts stored;
+    const int r = engineparts::ReadKeyParts(handle, dictionary, record->key, stored);
+    if (r != 0 && r != LEX_NOT_FOUND) continue;
+    for (int n = 0; n < record->count; ++n) {
+      if (StoresNumber(stored, record->numbers[n])) continue;
+      const std::string entry = LemmaIndexEntry(record->key, record->numbers[n]);
+      while (RemoveIndexEntry(index, entry)) {
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -222,6 +251,7 @@ int CSense::StoreNewSPs(const char* headword) {
   if (r != 0 && r != LEX_NOT_FOUND) return r;  // no stored index to extend
   std::string index = r == 0 ? std::string(buffer.c_str()) : std::string();
   if (m_SourceParts.GetSize() == 0) return 20;
+  DropDanglingEntries(handle, m_Dictionary, index);
   // A separator of the index text inside a key would make the index unreadable: such a
   // headword or key is refused before anything is written.
   if (!IsIndexKey(headword)) return LEX_E_ARGUMENT;
@@ -331,10 +361,16 @@ int CSense::DeleteLemmaIndex(char* headword) {
   const int r =
       DictGetLemmaIndexes(handle, m_Dictionary, headword, LEX_MODE_EXACT, buffer.data(), nullptr);
   if (r != 0) return r;
-  const sourcepart* first = SourcePart(0);
-  if (first == nullptr) return 0;
+  // Every part the sense stored has its entry (an attached plural under its own key too):
+  // an entry left behind would name a part that is gone.
   std::string index = buffer.c_str();
-  if (!RemoveIndexEntry(index, LemmaIndexEntry(first->key, first->number))) return 0;
+  bool removed = false;
+  for (int i = 0; i < m_SourceParts.GetSize(); ++i) {
+    const sourcepart* part = SourcePart(i);
+    if (part != nullptr && part->number > 0)
+      removed = RemoveIndexEntry(index, LemmaIndexEntry(part->key, part->number)) || removed;
+  }
+  if (!removed) return 0;
   if (index.empty()) return DictDeleteLemmaIndexes(handle, m_Dictionary, headword);
   return DictUpdateLemmaIndexes(handle, m_Dictionary, headword, index.c_str());
 }
