@@ -78,6 +78,9 @@ TEST(FrenchAdjectiveForms, FollowTheInflectionClass) {
       {"heureux", "", "heureuse", 4, "heureux", "heureuse", "heureux"},
       {"beau", "", "belle", 4, "beau", "belle", "beaux"},
       {"doux", "", "douce", 3, "doux", "douce", "doux"},
+      // A translation's plain "beau" (its text holds no type): the regular plural of -eau.
+      {"beau", "", "belle", 3, "beau", "belle", "beaux"},
+      {"nouveau", "", "nouvelle", 0, "nouveau", "nouvelle", "nouveaux"},
       // The plural is made from the base form, from which the edit word derived the type.
       {"beau", "bel", "belle", 4, "bel", "belle", "beaux"},
       {"beau", "bel", "belle", 1, "bel", "belle", "beaus"},

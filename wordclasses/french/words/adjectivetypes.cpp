@@ -15,6 +15,8 @@ bool EndsWith(const CString& text, const char* tail) {
 
 CString RegularPlural(const CString& m) {
   if (EndsWith(m, "x")) return m;
+  // beau, nouveau: a translation's text has no room for the type, so the rule gives it.
+  if (EndsWith(m, "eau")) return m + "x";
   if (EndsWith(m, "al")) return m.Left(m.GetLength() - 1) + "ux";
   return m + "s";
 }
