@@ -256,11 +256,12 @@ TEST_F(StoredGermanVerbs, AStoredTranslationReadsBackWithTheIrrItWasStoredWith) 
   }
 }
 
-TEST_F(StoredGermanVerbs, AStoredReflexiveTranslationShowsItsWordsNotItsNotation) {
-  // The record keeps the compiled target ("refl(A3:A2:A6) :: 'be'+wk('eil')"); what the
-  // translation shows and exports is the verb as the user confirmed it.
+TEST_F(StoredGermanVerbs, AStoredTranslationVerbShowsItsWordsNotItsNotation) {
+  // The record keeps the compiled target ("refl(A3:A2:A6) :: 'be'+wk('eil')", a weak verb's
+  // "wk('mach')"); what the translation shows and exports is the verb as the user typed it.
   for (const auto& [source, translation] :
-       {std::pair{"hurry", "sich beeilen"}, std::pair{"wash", "sich waschen"}}) {
+       {std::pair{"hurry", "sich beeilen"}, std::pair{"wash", "sich waschen"},
+        std::pair{"make", "machen"}}) {
     SCOPED_TRACE(translation);
     int result = -1;
     // The text the entry's XML gives the translation (its "targetlemma").
