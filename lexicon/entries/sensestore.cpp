@@ -100,6 +100,32 @@ void DropDanglingEntries(long handle, int dictionary, std::string& index) {
   }
 }
 
+// The number of a sense's main part, given back when the sense writes its main part again
+// under the same key and type: an export names the sense by it, and an unchanged sense
+// stays the same sense. It was this dictionary's and the deletion freed it; a sense whose
+// deletion removed nothing takes a new one.
+class KeptNumber {
+ public:
+  explicit KeptNumber(const CSense& sense) {
+    const sourcepart* main = sense.SourcePart(0);
+    if (main == nullptr || main->number <= 0 || main->dictionary != sense.m_Dictionary) return;
+    m_number = main->number;
+    m_type = main->type;
+    std::memcpy(m_key, main->key, sizeof m_key);
+  }
+  void GiveBack(CSense& sense) const {
+    sourcepart* main = sense.SourcePart(0);
+    if (m_number > 0 && main != nullptr && main->type == m_type &&
+        std::strncmp(main->key, m_key, sizeof m_key) == 0)
+      main->number = m_number;
+  }
+
+ private:
+  int m_number = 0;
+  int m_type = 0;
+  char m_key[sizeof(sourcepart::key)] = {};
+};
+
 }  // namespace
 
 int CSense::Store(const char* headword) {
@@ -114,10 +140,12 @@ int CSense::Store(const char* headword) {
   // write their parts number them as they fill them; the parts still without a number
   // after that take theirs here, once.
   std::string name = headword != nullptr ? headword : "";
+  const KeptNumber kept(*this);
   r = Delete(name.data());
   if (!Fine(r)) return r;
 
   if (FillSourceParts() != 0) return kPartsTextFull;
+  if (r == 0) kept.GiveBack(*this);
   if (!NumberSourceParts(*this)) return LEX_E_IO;
   if (FillTransferParts() != 0) return kPartsTextFull;
   if (!NumberTransferParts(*this)) return LEX_E_IO;

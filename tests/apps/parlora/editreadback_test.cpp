@@ -7,6 +7,7 @@
 
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "parlorarun.h"
@@ -163,6 +164,19 @@ TEST_F(ParloraEditReadBack, AFrenchAdjectivesPluralInXReadsBackAsTyped) {
   }
 }
 
+TEST_F(ParloraEditReadBack, AFrenchTranslationAdjectivesPluralInXReadsBackAsTyped) {
+  Use("de-fr", "");
+  New("sch\xC3\xB6n", kAdjective, "beau");
+  const char forms[] = R"(\[(\d+)\|steht hinter)";
+  ASSERT_EQ(EditField("sch\xC3\xB6n", forms, "type 1399 beaux\nclick 1\n").status, 0);
+  for (int save = 0; save < 2; ++save) {
+    SCOPED_TRACE("untouched OK and save: " + std::to_string(save));
+    const std::string dialog = Reopened("sch\xC3\xB6n", forms, "890");
+    EXPECT_TRUE(Has(dialog, "1399 edit \"beaux\"")) << dialog;
+    ASSERT_EQ(EditField("sch\xC3\xB6n", forms, "click 1\n").status, 0);
+  }
+}
+
 TEST_F(ParloraEditReadBack, AGermanTranslationVerbKeepsItsIrr) {
   Use("en-de", "en");
   New("run", kVerb, "rennen");
@@ -176,18 +190,40 @@ TEST_F(ParloraEditReadBack, AGermanTranslationVerbKeepsItsIrr) {
   }
 }
 
-TEST_F(ParloraEditReadBack, AReflexiveTranslationVerbShowsItsWordsNotItsNotation) {
+TEST_F(ParloraEditReadBack, ATranslationVerbShowsItsWordsNotItsNotation) {
   Use("en-de", "en");
-  New("hurry", kVerb, "sich beeilen");
-  for (int save = 0; save < 2; ++save) {
-    SCOPED_TRACE("untouched saves: " + std::to_string(save));
-    const RunResult look = Parlora({"look", "hurry"});
-    EXPECT_TRUE(Has(look.out, "\xC2\xABsich beeilen\xC2\xBB")) << look.out;
-    const RunResult xml = Parlora({"xml", "hurry"});
-    EXPECT_TRUE(Has(xml.out, "<targetlemma>sich beeilen</targetlemma>")) << xml.out;
-    EXPECT_FALSE(Has(look.out + xml.out, "refl(")) << look.out << xml.out;
-    SaveUntouched("hurry");
+  // A reflexive verb is stored as "refl(A3:A2:A6) :: 'be'+wk('eil')", a weak one as
+  // "wk('mach')".
+  for (const auto& [word, translation] :
+       {std::pair{"hurry", "sich beeilen"}, std::pair{"make", "machen"}}) {
+    New(word, kVerb, translation);
+    for (int save = 0; save < 2; ++save) {
+      SCOPED_TRACE(std::string(word) + ", untouched saves: " + std::to_string(save));
+      const RunResult look = Parlora({"look", word});
+      EXPECT_TRUE(Has(look.out, std::string("\xC2\xAB") + translation + "\xC2\xBB")) << look.out;
+      const RunResult xml = Parlora({"xml", word});
+      EXPECT_TRUE(Has(xml.out, std::string("<targetlemma>") + translation + "</targetlemma>"))
+          << xml.out;
+      EXPECT_FALSE(Has(look.out + xml.out, "refl(") || Has(look.out + xml.out, "wk("))
+          << look.out << xml.out;
+      SaveUntouched(word);
+    }
   }
+}
+
+// An untouched save writes the entry as it was, under the same numbers: two exports of the
+// whole dictionary around it are the same bytes.
+TEST_F(ParloraEditReadBack, AnUntouchedSaveLeavesTheExportAsItWas) {
+  Use("en-de", "en");
+  New("mouse", kNoun, "Maus");
+  New("house", kNoun, "Haus");
+  ASSERT_EQ(Parlora({"export", "--xml", parlora.Path("before.xml")}).status, 0);
+  SaveUntouched("mouse");
+  SaveUntouched("house");
+  ASSERT_EQ(Parlora({"export", "--xml", parlora.Path("after.xml")}).status, 0);
+  const std::string before = ReadFile(parlora.Path("before.xml"));
+  EXPECT_TRUE(Has(before, "<sense sid=\"")) << before;
+  EXPECT_EQ(ReadFile(parlora.Path("after.xml")), before);
 }
 
 }  // namespace
