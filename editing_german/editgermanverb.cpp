@@ -35,6 +35,19 @@ CEditGermanVerb::CEditGermanVerb(CWord* word, CEditWord* sourceEditWord, int isT
                                  int editState)
     : CEditVerb(word, sourceEditWord, isTarget, editState) {
   if (isTarget == 0 && editState != kNewState) Normalise();
+  if (isTarget != 0 && editState != kNewState) DecideStoredTargetClass();
+}
+
+// A translation's text marks a weak verb ("wk(") but not a strong one, so a stored strong
+// verb comes back undecided: decided here as a source verb's is, it keeps its "irr". An
+// undecided verb the table does not know stays so, and is written back as it was read.
+void CEditGermanVerb::DecideStoredTargetClass() {
+  CVerb* verb = Verb();
+  if (verb == nullptr || verb->m_InflectionClass != 0 || verb->m_BaseForm.IsEmpty()) return;
+  const CString separable = Joined(verb->m_SepPrefixes, "");
+  const CString prefixes = Joined(verb->m_Prefixes, "");
+  if (IsStrongVerb(separable + prefixes + Infinitive(verb->m_BaseForm), separable, "", prefixes, 0))
+    verb->m_InflectionClass = 2;
 }
 
 CVerb* CEditGermanVerb::Verb() const { return dynamic_cast<CVerb*>(m_pWord); }

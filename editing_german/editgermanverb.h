@@ -83,6 +83,7 @@ class CEditGermanVerb : public CEditVerb, public virtual CGermanGrammar {
 
  private:
   void Normalise();
+  void DecideStoredTargetClass();
   CString Infinitive(const CString& stem);
   // The verb as the complement examples end: " " + the segment text the flags ask for,
   // the prefixes and the infinitive, and " lassen" where the verb takes it.

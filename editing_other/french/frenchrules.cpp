@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "wordclasses/french/words/adjectivetypes.h"
+
 namespace frenchrules {
 
 bool EndsWithNoCase(const CString& text, const char* tail) {
@@ -67,14 +69,7 @@ CString PluralShapeClass(const CString& hm, const CString& hp) {
 }
 
 int AdjectiveInflectionType(const CString& m, const CString& f, const CString& p) {
-  const auto same = [](const CString& a, const CString& b) { return a.CompareNoCase(b) == 0; };
-  if (same(f, m) && same(p, m + "s")) return 5;
-  if (EndsWithNoCase(p, "x") && same(CutRight(p, 1), m)) return 4;
-  if (same(p, m) && !same(f, m)) return 2;
-  if (same(p, m + "s") && !same(f, m + "e")) return 1;
-  if (same(f, m) && same(p, f)) return 6;
-  if (EndsWithNoCase(m, "al") && EndsWithNoCase(p, "als")) return 7;
-  return 0;
+  return frenchadjectivetypes::TypeOfForms(m, f, p);
 }
 
 CString ReflexivePronounFor(const CString& lemma) {

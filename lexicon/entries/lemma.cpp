@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lexicon/records/dictionaryset.h"
@@ -67,6 +68,22 @@ CString FileName(const char* path) {
   const char* other = std::strrchr(path, '/');
   if (other != nullptr && (slash == nullptr || other > slash)) slash = other;
   return CString(slash != nullptr ? slash + 1 : path);
+}
+
+// Puts the parts of each key where the key's first live index entry stands, keeping the
+// order inside a key; parts whose key was found nowhere in the text leave the order alone.
+void OrderByKeyPlace(std::vector<sourcepart>& parts, const std::vector<std::size_t>& places) {
+  if (std::is_sorted(places.begin(), places.end()) ||
+      std::find(places.begin(), places.end(), std::string_view::npos) != places.end())
+    return;
+  std::vector<std::size_t> order(parts.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return places[a] < places[b]; });
+  std::vector<sourcepart> sorted;
+  sorted.reserve(parts.size());
+  for (const std::size_t k : order) sorted.push_back(parts[k]);
+  parts.swap(sorted);
 }
 
 }  // namespace
@@ -152,6 +169,7 @@ int CLemma::Load(int selector) {
   // stays the same.
   const DictListEntry* const list = CurrentDictList(handle);
   const int before = m_Senses.GetSize();
+  m_DanglingEntries = 0;
   bool locked = false;
   int last = LEX_NOT_FOUND;  // also when no dictionary of the set is present
   // Without the list no dictionary is present.
@@ -184,15 +202,21 @@ void CLemma::LoadDictionary(int d, const char* indexText) {
   int targetLanguage = 0;
   GetLanguages(sourceLanguage, targetLanguage);
 
-  // The parts the index names, in the text order of their keys.
+  // The parts the index names, in the text order of their keys. An entry naming a part
+  // that is not stored (an older deletion left it) is skipped and counted; it does not
+  // decide where its key stands, or a plural part would come before its noun.
   std::vector<sourcepart> parts;
+  std::vector<std::size_t> keyPlaces;  // per part: where its key's first live entry stands
   const auto records = ParseLemmaIndex(indexText);
+  const std::string_view index(indexText != nullptr ? indexText : "");
   PartsScratch& scratch = ThePartsScratch();
   for (int i = 0; i < records->GetSize(); ++i) {
     const CLemmaIndex* record = records->Record(i);
     scratch.text[0] = '\0';
-    if (DictGetSourcePartsChar(handle, d, LEX_MODE_EXACT, record->key, scratch.text.data(), 0) != 0)
-      continue;
+    const int got =
+        DictGetSourcePartsChar(handle, d, LEX_MODE_EXACT, record->key, scratch.text.data(), 0);
+    if (got == LEX_NOT_FOUND) m_DanglingEntries += record->count;
+    if (got != 0) continue;
     scratch.text.back() = '\0';
     int count = 0;
     // The reader reuses the array it is given (growing it when needed) and frees it only
@@ -205,6 +229,17 @@ void CLemma::LoadDictionary(int d, const char* indexText) {
       continue;
     }
     SetWordAndLex(read, record->key, d, count);
+    std::size_t keyPlace = std::string_view::npos;
+    for (int n = 0; n < record->count; ++n) {
+      const int number = record->numbers[n];
+      if (std::none_of(read, read + count,
+                       [&](const sourcepart& s) { return s.number == number; })) {
+        ++m_DanglingEntries;
+        continue;
+      }
+      keyPlace =
+          std::min(keyPlace, IndexEntryPosition(index, LemmaIndexEntry(record->key, number)));
+    }
     for (int k = 0; k < count; ++k) {
       sourcepart& p = read[k];
       const bool listed = std::find(record->numbers, record->numbers + record->count, p.number) !=
@@ -216,7 +251,9 @@ void CLemma::LoadDictionary(int d, const char* indexText) {
       }
       parts.push_back(p);
     }
+    keyPlaces.resize(parts.size(), keyPlace);
   }
+  OrderByKeyPlace(parts, keyPlaces);
   for (std::size_t i = parts.size(); i-- > 0 && parts.size() > 1;) {
     if (parts[i].type == 23) parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(i));
   }

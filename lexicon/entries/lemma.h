@@ -35,6 +35,8 @@ class CLemma : public CObject {
   CString m_Headword;
   CSenseCol m_Senses;  // CSense*, owned
   int m_LanguagePair = 0;
+  // Index entries the last Load skipped because they name a part that is not stored.
+  int m_DanglingEntries = 0;
 
  private:
   void LoadDictionary(int dictionary, const char* indexText);

@@ -9,6 +9,7 @@
 
 #include "lexicon/entries/engineparts.h"
 #include "lexicon/entries/sense.h"
+#include "lexicon/records/decimal.h"
 #include "lexicon/records/globals.h"
 #include "lexicon/records/lemmaindex.h"
 #include "lexicon/records/partnumbers.h"
@@ -71,6 +72,60 @@ bool NumberTransferParts(CSense& sense) {
   return true;
 }
 
+// Whether number names a part stored under the key, one the reader shows or one it drops.
+bool StoresNumber(const engineparts::KeyParts& stored, int number) {
+  for (const sourcepart& part : stored.parts)
+    if (part.number == number) return true;
+  for (const std::string& record : stored.unseen)
+    if (ReadDecimal(std::string_view(record).substr(0, record.find('\x01'))) == number) return true;
+  return false;
+}
+
+// Drops the entries of a headword's index that name a part no longer stored (an older
+// deletion left them behind): such a headword is listed but shows nothing and stops an
+// export. A key that cannot be read keeps its entries.
+void DropDanglingEntries(long handle, int dictionary, std::string& index) {
+  const auto records = ParseLemmaIndex(index.c_str());
+  for (int i = 0; i < records->GetSize(); ++i) {
+    const CLemmaIndex* record = records->Record(i);
+    engineparts::KeyParts stored;
+    const int r = engineparts::ReadKeyParts(handle, dictionary, record->key, stored);
+    if (r != 0 && r != LEX_NOT_FOUND) continue;
+    for (int n = 0; n < record->count; ++n) {
+      if (StoresNumber(stored, record->numbers[n])) continue;
+      const std::string entry = LemmaIndexEntry(record->key, record->numbers[n]);
+      while (RemoveIndexEntry(index, entry)) {
+      }
+    }
+  }
+}
+
+// The number of a sense's main part, given back when the sense writes its main part again
+// under the same key and type: an export names the sense by it, and an unchanged sense
+// stays the same sense. It was this dictionary's and the deletion freed it; a sense whose
+// deletion removed nothing takes a new one.
+class KeptNumber {
+ public:
+  explicit KeptNumber(const CSense& sense) {
+    const sourcepart* main = sense.SourcePart(0);
+    if (main == nullptr || main->number <= 0 || main->dictionary != sense.m_Dictionary) return;
+    m_number = main->number;
+    m_type = main->type;
+    std::memcpy(m_key, main->key, sizeof m_key);
+  }
+  void GiveBack(CSense& sense) const {
+    sourcepart* main = sense.SourcePart(0);
+    if (m_number > 0 && main != nullptr && main->type == m_type &&
+        std::strncmp(main->key, m_key, sizeof m_key) == 0)
+      main->number = m_number;
+  }
+
+ private:
+  int m_number = 0;
+  int m_type = 0;
+  char m_key[sizeof(sourcepart::key)] = {};
+};
+
 }  // namespace
 
 int CSense::Store(const char* headword) {
@@ -85,10 +140,12 @@ int CSense::Store(const char* headword) {
   // write their parts number them as they fill them; the parts still without a number
   // after that take theirs here, once.
   std::string name = headword != nullptr ? headword : "";
+  const KeptNumber kept(*this);
   r = Delete(name.data());
   if (!Fine(r)) return r;
 
   if (FillSourceParts() != 0) return kPartsTextFull;
+  if (r == 0) kept.GiveBack(*this);
   if (!NumberSourceParts(*this)) return LEX_E_IO;
   if (FillTransferParts() != 0) return kPartsTextFull;
   if (!NumberTransferParts(*this)) return LEX_E_IO;
@@ -222,6 +279,7 @@ int CSense::StoreNewSPs(const char* headword) {
   if (r != 0 && r != LEX_NOT_FOUND) return r;  // no stored index to extend
   std::string index = r == 0 ? std::string(buffer.c_str()) : std::string();
   if (m_SourceParts.GetSize() == 0) return 20;
+  DropDanglingEntries(handle, m_Dictionary, index);
   // A separator of the index text inside a key would make the index unreadable: such a
   // headword or key is refused before anything is written.
   if (!IsIndexKey(headword)) return LEX_E_ARGUMENT;
@@ -331,10 +389,16 @@ int CSense::DeleteLemmaIndex(char* headword) {
   const int r =
       DictGetLemmaIndexes(handle, m_Dictionary, headword, LEX_MODE_EXACT, buffer.data(), nullptr);
   if (r != 0) return r;
-  const sourcepart* first = SourcePart(0);
-  if (first == nullptr) return 0;
+  // Every part the sense stored has its entry (an attached plural under its own key too):
+  // an entry left behind would name a part that is gone.
   std::string index = buffer.c_str();
-  if (!RemoveIndexEntry(index, LemmaIndexEntry(first->key, first->number))) return 0;
+  bool removed = false;
+  for (int i = 0; i < m_SourceParts.GetSize(); ++i) {
+    const sourcepart* part = SourcePart(i);
+    if (part != nullptr && part->number > 0)
+      removed = RemoveIndexEntry(index, LemmaIndexEntry(part->key, part->number)) || removed;
+  }
+  if (!removed) return 0;
   if (index.empty()) return DictDeleteLemmaIndexes(handle, m_Dictionary, headword);
   return DictUpdateLemmaIndexes(handle, m_Dictionary, headword, index.c_str());
 }

@@ -86,6 +86,10 @@ bool HasIndexEntry(std::string_view text, std::string_view entry) {
   return FindWholeEntry(text, entry) != std::string_view::npos;
 }
 
+std::size_t IndexEntryPosition(std::string_view text, std::string_view entry) {
+  return FindWholeEntry(text, entry);
+}
+
 void AppendIndexEntry(std::string& text, std::string_view entry) {
   if (!text.empty()) text += kEntrySep;
   text += entry;

@@ -40,6 +40,8 @@ std::string TargetLemmaIndexEntry(unsigned number);
 
 // Whether entry stands whole in an index text (between 0x02 separators or the ends).
 bool HasIndexEntry(std::string_view text, std::string_view entry);
+// Where it stands, as a byte offset; npos when it does not.
+std::size_t IndexEntryPosition(std::string_view text, std::string_view entry);
 // Appends entry, after 0x02 when text is not empty.
 void AppendIndexEntry(std::string& text, std::string_view entry);
 // Removes the first whole entry with the 0x02 before it (after it when it is first);

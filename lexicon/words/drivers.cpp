@@ -111,7 +111,13 @@ void ReadTransferStructure(CWord& word, const transpart& t) {
 }
 
 void ReadTransferLemma(CWord& word, const transpart& t) {
-  word.m_Lemma = Field(t.targetLemma).c_str();
+  // The engine hands out the target text itself when it is neither a list nor a quoted
+  // word; in notation (a reflexive verb's "refl(A3:A2:A6) :: 'be'+wk('eil')") it names no
+  // headword, and the word's own text stands for the lemma.
+  const std::string lemma = Field(t.targetLemma);
+  const bool notation =
+      lemma == Field(t.targetText) && lemma.find_first_of("'()[]|+:") != std::string::npos;
+  word.m_Lemma = notation ? "" : lemma.c_str();
 }
 
 }  // namespace worddrivers

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "editing_other/french/editfrenchadjective.h"
 #include "frenchtestsupport.h"
@@ -68,6 +69,36 @@ TEST_F(FrenchAdjectiveTest, FormsAreStoredCompactly) {
     EXPECT_EQ(adjective_->m_MasculineForm, c.alternative) << c.m;
     EXPECT_EQ(adjective_->m_FeminineForm, c.feminine) << c.m;
     EXPECT_EQ(edit_->GetPosition(), 1);
+  }
+}
+
+TEST_F(FrenchAdjectiveTest, TypedFormsReadBackAsTyped) {
+  const struct {
+    const char* base;
+    const char* m;
+    const char* f;
+    const char* p;
+  } cases[] = {
+      {"beau", "beau", "belle", "beaux"},
+      {"beau", "bel", "belle", "beaux"},
+      {"heureux", "heureux", "heureuse", "heureux"},
+      {"grand", "grand", "grande", "grands"},
+      {"rapide", "rapide", "rapide", "rapides"},
+      {"gris", "gris", "grise", "gris"},
+      {"marron", "marron", "marron", "marron"},
+      {"final", "final", "finale", "finals"},
+      {"national", "national", "nationale", "nationaux"},
+      {"bon", "bon", "bonne", "bons"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.m) + " " + c.p);
+    Set(c.base);
+    edit_->SetForms(c.m, c.f, c.p, 0);
+    CString m, f, p;
+    edit_->GetForms(m, f, p);
+    EXPECT_EQ(m, c.m);
+    EXPECT_EQ(f, c.f);
+    EXPECT_EQ(p, c.p);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editing/editenums.h"
@@ -206,22 +207,81 @@ TEST_F(StoredGermanVerbs, TheTransferDialogsOkKeepsAStoredTranslation) {
   const VerbState before = StoredStateOf(verb);
   EXPECT_EQ(verb->GetReflexive(), 1);
 
+  // The loaded translation is strong already ("irr"), and an untouched OK keeps everything.
+  EXPECT_EQ(before.inflectionClass, 2);
+  EXPECT_EQ(before.conjugation.rfind(", irr", 0), 0u) << before.conjugation;
   ui.ExpectDialog(485, [](DialogPlayer& d) { d.Click(IDOK); });
   EXPECT_EQ(verb->OpenDialog(nullptr, 1, 0, 0), kEditChanged);
-  // The OK decides the class a loaded translation leaves open (strong: "irr"); everything
-  // else stays as it was.
-  VerbState after = StoredStateOf(verb);
-  EXPECT_EQ(after.inflectionClass, 2);
-  EXPECT_EQ(after.conjugation, ", irr" + before.conjugation);
-  after.inflectionClass = before.inflectionClass;
-  after.conjugation = before.conjugation;
-  EXPECT_EQ(after, before);
+  EXPECT_EQ(StoredStateOf(verb), before);
   ASSERT_EQ(entry->SaveInDB(0), 0);
 
   auto reloaded = Open(kEnglishGerman, 0, "wash", &result);
   ASSERT_EQ(result, 0);
   EXPECT_EQ(StoredStateOf(translationOf(*reloaded)), before);
   EXPECT_EQ(translationOf(*reloaded)->GetReflexive(), 1);
+}
+
+TEST_F(StoredGermanVerbs, AStoredTranslationReadsBackWithTheIrrItWasStoredWith) {
+  struct Case {
+    const char* source;
+    const char* translation;
+    int inflectionClass;
+    const char* lead;
+  };
+  // A strong or mixed verb comes back strong; a weak one as it was stored.
+  for (const Case& c : {Case{"run", "rennen", 2, ", irr"}, Case{"walk", "laufen", 2, ", irr"},
+                        Case{"make", "machen", 3, ""}}) {
+    SCOPED_TRACE(c.translation);
+    int result = -1;
+    VerbState confirmed;
+    {
+      CEditLemma draft(kEnglishGerman, 0, const_cast<char*>(c.source), &result);
+      CEditSense* view = draft.AddSense(0, 1, 0, 3, c.translation, "", "", 0, "", "");
+      ASSERT_NE(view, nullptr);
+      confirmed = StoredStateOf(view->GetTransfer(0)->m_pTargetEditWord);
+      ASSERT_EQ(draft.SaveInDB(0), 0);
+    }
+    EXPECT_EQ(confirmed.inflectionClass, c.inflectionClass);
+    EXPECT_EQ(confirmed.conjugation.rfind(c.lead, 0), 0u) << confirmed.conjugation;
+    // Read back, and read back again after an untouched store.
+    for (int round = 0; round < 2; ++round) {
+      auto entry = Open(kEnglishGerman, 0, c.source, &result);
+      ASSERT_EQ(result, 0);
+      CEditWord* target = ViewAt(*entry, 0)->GetTransfer(0)->m_pTargetEditWord;
+      VerbState loaded = StoredStateOf(target);
+      EXPECT_EQ(loaded.conjugation, confirmed.conjugation) << "round " << round;
+      if (c.inflectionClass == 2) EXPECT_EQ(loaded.inflectionClass, 2) << "round " << round;
+      ASSERT_EQ(entry->SaveInDB(0), 0);
+    }
+  }
+}
+
+TEST_F(StoredGermanVerbs, AStoredTranslationVerbShowsItsWordsNotItsNotation) {
+  // The record keeps the compiled target ("refl(A3:A2:A6) :: 'be'+wk('eil')", a weak verb's
+  // "wk('mach')"); what the translation shows and exports is the verb as the user typed it.
+  for (const auto& [source, translation] :
+       {std::pair{"hurry", "sich beeilen"}, std::pair{"wash", "sich waschen"},
+        std::pair{"make", "machen"}}) {
+    SCOPED_TRACE(translation);
+    int result = -1;
+    // The text the entry's XML gives the translation (its "targetlemma").
+    const auto shownText = [](CEditWord* word) {
+      CString lemma;
+      return word->PreferLemmaText(word->CreateLemma("", 1, 0, lemma));
+    };
+    {
+      CEditLemma draft(kEnglishGerman, 0, const_cast<char*>(source), &result);
+      ASSERT_NE(draft.AddSense(0, 1, 0, 3, translation, "", "", 0, "", ""), nullptr);
+      ASSERT_EQ(draft.SaveInDB(0), 0);
+    }
+    for (int round = 0; round < 2; ++round) {
+      auto entry = Open(kEnglishGerman, 0, source, &result);
+      ASSERT_EQ(result, 0);
+      const CString shown = shownText(ViewAt(*entry, 0)->GetTransfer(0)->m_pTargetEditWord);
+      EXPECT_EQ(shown, translation) << "round " << round;
+      ASSERT_EQ(entry->SaveInDB(0), 0);
+    }
+  }
 }
 
 }  // namespace

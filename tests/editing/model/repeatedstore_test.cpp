@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,8 @@ void SetPrefixes(CWord* word, std::initializer_list<const char*> prefixes, const
 class RepeatedStore : public modeltest::ModelTest {
  protected:
   // Every record of the headword in the active dictionary: its index, the source parts of
-  // each key and the transfer parts of each part. A store writes its parts under new
-  // numbers (delete, then write), so the numbers read as their order in the index.
+  // each key and the transfer parts of each part. The part numbers read as their order in
+  // the index; a translation's own number, which every store gives anew, as "<number>".
   std::string Records(const char* headword) {
     std::string out = "index: " + Index(0, headword) + "\n";
     std::vector<std::string> numbers;
@@ -61,6 +62,7 @@ class RepeatedStore : public modeltest::ModelTest {
         out += "transfers " + numbers.back() + ": " + TransferText(0, record->numbers[n]) + "\n";
       }
     }
+    out = std::regex_replace(out, std::regex("\x01[0-9]+#"), "\x01<number>#");
     for (std::size_t k = 0; k < numbers.size(); ++k) {
       const std::string ordinal = "<part " + std::to_string(k) + ">";
       for (std::size_t at = out.find(numbers[k]); at != std::string::npos;

@@ -100,7 +100,7 @@ TEST_F(StoreNumbersTest, ARecordReadWithAStandInNumberTakesANumberOfItsOwn) {
 
 // Translations that load as closed-class words (a preposition's frame, target "0") write
 // no record of their own, so they keep the source-part number the sense had when it was
-// loaded; the noun's store gives its part a new one.
+// loaded; the noun's store writes its part again under that number.
 TEST_F(StoreNumbersTest, ClosedClassTranslationsOfAnOpenClassSenseFollowItsNewPart) {
   MakerScope maker;
   PutParts(0, "Bank", {Part(100, "Bank", 3, "", "2|f|0")});
@@ -117,8 +117,7 @@ TEST_F(StoreNumbersTest, ClosedClassTranslationsOfAnOpenClassSenseFollowItsNewPa
     const int before = sense.SourcePart(0)->number;
     ASSERT_EQ(sense.Store("Bank"), 0);
     const int now = sense.SourcePart(0)->number;
-    ASSERT_NE(now, before);
-    EXPECT_EQ(TransferText(0, before), "");
+    ASSERT_EQ(now, before);
     for (int i = 0; i < sense.m_Transfers.GetSize(); ++i)
       EXPECT_EQ(sense.Transfer(i)->m_TransferPart.sourcePartNumber, now);
     const auto again = Reloaded("Bank");

@@ -56,17 +56,48 @@ TEST_F(StoreTest, StoreAndReload) {
   EXPECT_EQ(sense->m_pWord->m_Description, CString("ein Gebäude"));
   EXPECT_EQ(Targets(*sense), (std::vector<std::string>{"maison", "logis"}));
 
-  // Change and store again: one index entry, the old part and translations gone.
+  // Change and store again: the sense keeps its number, one index entry, the translations
+  // written anew under it.
   const int oldNumber = sense->SourcePart(0)->number;
   sense->AddTransfer(4, 1, "foyer");
   ASSERT_EQ(sense->Store("Haus"), 0);
-  EXPECT_EQ(TransferText(0, oldNumber), "");
+  EXPECT_EQ(sense->SourcePart(0)->number, oldNumber);
   const std::string index = Index(0, "Haus");
-  EXPECT_EQ(index, LemmaIndexEntry("Haus", sense->SourcePart(0)->number));
+  EXPECT_EQ(index, LemmaIndexEntry("Haus", oldNumber));
   const auto againOwner = Loaded("Haus");
   CLemma& again = *againOwner;
   ASSERT_EQ(again.m_Senses.GetSize(), 1);
   EXPECT_EQ(Targets(*again.GetSense(0)), (std::vector<std::string>{"maison", "logis", "foyer"}));
+}
+
+// An export names a sense by its main part's number: a sense written again under the same
+// key keeps it, through any number of stores; one written under another key is another
+// part and takes a new number.
+TEST_F(StoreTest, ASenseKeepsItsNumberUnlessItsKeyChanges) {
+  MakerScope maker;
+  PutParts(0, "Bank", {Part(100, "Bank", 3, "", "2|f|0"), Part(101, "Bank", 3, "", "2|f|0")});
+  PutTransfers(0, 101, {Transfer(510, "banc")});
+  for (int store = 0; store < 2; ++store) {
+    SCOPED_TRACE(store);
+    const auto lemma = Loaded("Bank");
+    ASSERT_EQ(lemma->m_Senses.GetSize(), 2);
+    ASSERT_EQ(lemma->GetSense(1)->Store("Bank"), 0);
+    const auto again = Loaded("Bank");
+    ASSERT_EQ(again->m_Senses.GetSize(), 2);
+    EXPECT_EQ(again->GetSense(0)->SourcePart(0)->number, 100);
+    EXPECT_EQ(again->GetSense(1)->SourcePart(0)->number, 101);
+    EXPECT_EQ(Targets(*again->GetSense(1)), (std::vector<std::string>{"banc"}));
+  }
+  EXPECT_EQ(Index(0, "Bank"), LemmaIndexEntry("Bank", 100) + R + LemmaIndexEntry("Bank", 101));
+
+  const auto lemma = Loaded("Bank");
+  CSense* sense = lemma->GetSense(1);
+  sense->m_pWord->m_BaseForm = "Sitzbank";
+  ASSERT_EQ(sense->Store("Bank"), 0);
+  EXPECT_NE(sense->SourcePart(0)->number, 101);
+  const auto renamed = Loaded("Bank");
+  ASSERT_EQ(renamed->m_Senses.GetSize(), 2);
+  for (int i = 0; i < 2; ++i) EXPECT_NE(renamed->GetSense(i)->SourcePart(0)->number, 101);
 }
 
 TEST_F(StoreTest, RecordsTheUserNeverSawSurviveStoring) {
@@ -86,15 +117,21 @@ TEST_F(StoreTest, RecordsTheUserNeverSawSurviveStoring) {
 
   const std::string parts = SourceText(0, "Bank");
   EXPECT_NE(parts.find("avoid"), std::string::npos);
-  EXPECT_EQ(parts.find(F + "100" + F), std::string::npos);
-  EXPECT_EQ(parts.rfind("100", 0), std::string::npos);
   EXPECT_NE(parts.find("102"), std::string::npos);
+  // The sense is written again under its own number, once.
   const int now = sense->SourcePart(0)->number;
+  EXPECT_EQ(now, 100);
+  {
+    const auto stored = Loaded("Bank");
+    ASSERT_EQ(stored->m_Senses.GetSize(), 2);
+    // The stored sense's index entry comes last now.
+    EXPECT_EQ(stored->GetSense(0)->SourcePart(0)->number, 102);
+    EXPECT_EQ(stored->GetSense(1)->SourcePart(0)->number, 100);
+  }
   const std::string transfers = TransferText(0, now);
   EXPECT_NE(transfers.find("banque"), std::string::npos);
   EXPECT_NE(transfers.find("machine"), std::string::npos);
   EXPECT_NE(transfers.find("'do1'"), std::string::npos);
-  EXPECT_EQ(TransferText(0, 100), "");
 
   // Deleting the sense takes its own records, never the "avoid" part or the other sense.
   std::string headword = "Bank";

@@ -73,9 +73,17 @@ TEST(FrenchAdjectiveForms, FollowTheInflectionClass) {
       {"national", "", "nationale", 0, "national", "nationale", "nationaux"},
       {"grand", "", "grande", 0, "grand", "grande", "grands"},
       {"final", "", "finale", 7, "final", "finale", "finals"},
+      // Type 4 adds "x", as the edit word derives it; a form already ending in "x" (a
+      // translation's plain form) stays as it is.
       {"heureux", "", "heureuse", 4, "heureux", "heureuse", "heureux"},
+      {"beau", "", "belle", 4, "beau", "belle", "beaux"},
       {"doux", "", "douce", 3, "doux", "douce", "doux"},
-      {"beau", "bel", "belle", 1, "bel", "belle", "bels"},
+      // A translation's plain "beau" (its text holds no type): the regular plural of -eau.
+      {"beau", "", "belle", 3, "beau", "belle", "beaux"},
+      {"nouveau", "", "nouvelle", 0, "nouveau", "nouvelle", "nouveaux"},
+      // The plural is made from the base form, from which the edit word derived the type.
+      {"beau", "bel", "belle", 4, "bel", "belle", "beaux"},
+      {"beau", "bel", "belle", 1, "bel", "belle", "beaus"},
       {"NATIONAL", "", "NATIONALE", 3, "NATIONAL", "NATIONALE", "NATIONAux"},
   };
   for (const auto& c : cases) {

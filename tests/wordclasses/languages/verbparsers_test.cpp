@@ -9,7 +9,9 @@
 
 #include "familywords.h"
 #include "lexicon/complements/complementslot.h"
+#include "lexicon/records/partrecords.h"
 #include "platform/hostlibs/flexa/flexa.h"
+#include "wordclasses/languages/shared/familyslots.h"
 
 namespace {
 
@@ -191,6 +193,10 @@ const RomanceCase kRomanceCases[] = {
     {"'laver'", "", "laver", {}, 0},
     {"[aller|e]", "", "aller", {}, 1},
     {"aller|e]", "", "aller|e]", {}, 0},
+    // "être" as the writer keeps it: a feature of its own, alone or beside the structure.
+    {"'venir'", "xf(etre_verb)", "venir", {}, 1},
+    {"'venir'", "xf(ts([]) & etre_verb)", "venir", {}, 1},
+    {"'venir'", "xf(etre_verbe)", "venir", {}, 0},
     {"rendre :: aj('heureux')", "", "rendre", {{"rendre", 1}, {"heureux", 2}}, 0},
     {"faire :: venir", "", "venir", {{"venir", 1}, {"", 2}}, 0},
     {"'laver' ::: 'les mains'", "", "laver", {{"laver", 1}, {"les mains", 2}}, 0},
@@ -243,6 +249,20 @@ TEST(FrenchVerbParser, ReadsTargetTexts) {
   pc.ParseTargetText("'rentrer'", "xf(addpc('\xE0','maison',nildet))", "");
   EXPECT_EQ(pc.m_PcPreposition.str(), "'\xE0'");
   EXPECT_EQ(pc.m_TargetFlags & 0x10, 0x10);
+}
+
+TEST(FrenchVerbParser, ReadsEtreBackAsTheFeaturesWriterWroteIt) {
+  for (const char* structure : {"", "acc"}) {
+    for (const int etre : {0, 1}) {
+      SCOPED_TRACE(std::string(structure) + (etre ? " etre" : ""));
+      transpart record{};
+      ASSERT_EQ(familyslots::PutRomanceVerbFeatures(&record, structure, etre), 0);
+      CFrenchVerb verb;
+      verb.m_BeAuxiliary = 1 - etre;  // read afresh, whatever the word held
+      verb.ParseTargetText("'venir'", record.features, "");
+      EXPECT_EQ(verb.m_BeAuxiliary, etre) << record.features;
+    }
+  }
 }
 
 TEST(SpanishVerbParser, ReadsTargetTextsAsFrench) {

@@ -10,6 +10,7 @@
 #include "platform/classlib/modulestate.h"
 #include "resources/wordforge_module.h"
 #include "wordclasses/family/closedclass_french.h"
+#include "wordclasses/french/words/adjectivetypes.h"
 #include "wordclasses/languages/shared/baseformsearch.h"
 #include "wordclasses/languages/shared/familyslots.h"
 #include "wordclasses/languages/shared/romanceadjective.h"
@@ -144,32 +145,7 @@ void CFrenchAdjective::GetForms(CString& masculine, CString& feminine, CString& 
     feminine = m_FeminineForm;
   else
     feminine = baseformsearch::DefaultFeminine(m_BaseForm);
-  const std::string m = masculine.str();
-  const auto endsWithAl = [&m] {
-    return m.size() >= 2 && (m[m.size() - 2] == 'a' || m[m.size() - 2] == 'A') &&
-           (m.back() == 'l' || m.back() == 'L');
-  };
-  switch (m_FormClass) {
-    case 1:
-    case 5:
-      plural = (m + "s").c_str();
-      return;
-    case 2:
-    case 4:
-      plural = masculine;
-      return;
-    default:
-      break;
-  }
-  if (!m.empty() && m.back() == 'x') {
-    plural = masculine;
-  } else if (m_FormClass == 6) {
-    plural = masculine;
-  } else if (m_FormClass == 7) {
-    plural = (m + "s").c_str();
-  } else if (endsWithAl()) {
-    plural = (m.substr(0, m.size() - 1) + "ux").c_str();
-  } else {
-    plural = (m + "s").c_str();
-  }
+  // The edit word derives the type from the base form (an alternative masculine such as
+  // "bel" stands beside "beau"), so the plural is made from the base form as well.
+  plural = frenchadjectivetypes::MasculinePlural(m_FormClass, m_BaseForm);
 }

@@ -26,6 +26,19 @@ int HeadIndex(const CVerb& verb) {
   return -1;
 }
 
+// Whether the features hold word as a feature of their own: between "(", "&" or blanks
+// and ")", "&", blanks or the ends, so "xf(etre_verb)" and "xf(ts(x) & etre_verb)" do.
+bool HasFeature(const std::string& features, const std::string& word) {
+  const auto opens = [](char c) { return c == '(' || c == '&' || c == ' '; };
+  const auto closes = [](char c) { return c == ')' || c == '&' || c == ' '; };
+  for (size_t at = features.find(word); at != std::string::npos; at = features.find(word, at + 1)) {
+    const size_t end = at + word.size();
+    if ((at == 0 || opens(features[at - 1])) && (end == features.size() || closes(features[end])))
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string DeterminerWord(const std::string& keyword, const char* extraPossessive) {
@@ -122,6 +135,7 @@ void ParseRomance(CVerb& verb, int& targetSide, const char* text, const char* fe
                   const std::function<void(CString&)>& contract) {
   targetSide = 1;
   verb.m_InflectionClass = 0;
+  verb.m_BeAuxiliary = 0;  // read afresh: "[...|e]" or the "etre_verb" feature set it
   const std::string f = features != nullptr ? features : "";
   std::string w = text != nullptr ? text : "";
 
@@ -161,6 +175,8 @@ void ParseRomance(CVerb& verb, int& targetSide, const char* text, const char* fe
       verb.m_BeAuxiliary = 1;
     }
   }
+  // The writer of the translation keeps "être" among the transfer features.
+  if (HasFeature(f, "etre_verb")) verb.m_BeAuxiliary = 1;
 
   // Inflection mark and the verb itself.
   if (notation::StripWrapper(w)) verb.m_InflectionClass = 1;
