@@ -230,10 +230,14 @@ TEST_F(GermanVerbs, CaptionsPerVariant) {
   CEditGermanVerb edit(verb.get(), nullptr, 1, kStateLoaded);
   CString out;
   EXPECT_EQ(AsStd(edit.GetFormCaption(1, "an", "", "", 0, 0, out)), "Sie rufen an (angerufen)");
-  EXPECT_EQ(AsStd(edit.GetFormCaption(2, "an", "", "", 0, 0, out)), "Sie anrufen  (anrufen)");
-  EXPECT_EQ(AsStd(edit.GetFormCaption(3, "an", "", "", 0, 0, out)), "Sie anrufen  (geanruft)");
+  EXPECT_EQ(AsStd(edit.GetFormCaption(2, "an", "", "", 0, 0, out)), "Sie anrufen (anrufen)");
+  EXPECT_EQ(AsStd(edit.GetFormCaption(3, "an", "", "", 0, 0, out)), "Sie anrufen (geanruft)");
   EXPECT_EQ(AsStd(edit.GetAuxiliaryCaption(0, out)), "Sie ha&ben angerufen");
   EXPECT_EQ(AsStd(edit.GetAuxiliaryCaption(1, out)), "Sie s&ind angerufen");
+  // A reflexive verb without separable part has one blank before its participle too.
+  verb->AddSlot(1024, 1, "", "a", "", "", -1);
+  EXPECT_EQ(AsStd(edit.GetFormCaption(3, "an", "", "", 0, 0, out)), "Sie anrufen sich (geanruft)");
+  verb->DeleteAllSlots();
   EXPECT_EQ(AsStd(edit.GetUsageText(3, out)), "Sie rufen jdn./etw. an");
   EXPECT_EQ(AsStd(edit.GetUsageText(7, out)), "Sie rufen jdm./etw. jdn./etw. an");
   EXPECT_EQ(AsStd(edit.GetUsageText(0, out)), "rufen an");
