@@ -36,10 +36,14 @@ TEST(ParloraConfirmedEdits, AnAddedComplementShowsItsTranslationsPrepositionBefo
   EXPECT_NE(look.find("\xC2\xABhelp\xC2\xBB Verb  transitiv  They(s.o./s.th.)(at s.o./s.th.)"),
             std::string::npos)
       << look;
-  // Reloaded, the entry dialog shows what was confirmed.
-  const RunResult again = parlora.Run({"edit", "helfen", "--extended"}, "escape\n");
+  // Reloaded, the entry dialog shows what was confirmed, and an untouched OK of the
+  // complement dialog keeps it.
+  const RunResult again =
+      parlora.Run({"edit", "helfen", "--extended"}, "edit 433 4\nclick 1\nclick 1\nyes\n");
   EXPECT_NE(again.out.find("[8|tr help (s.o./s.th.) (at s.o./s.th.)]"), std::string::npos)
       << again.out;
+  EXPECT_NE(again.out.find("Saved."), std::string::npos) << again.out;
+  EXPECT_EQ(parlora.Run({"look", "helfen"}).out, look);
 }
 
 TEST(ParloraConfirmedEdits, AFrenchPluralEqualToItsSingularStaysThroughAnUntouchedOk) {
