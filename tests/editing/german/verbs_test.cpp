@@ -348,7 +348,8 @@ TEST_F(GermanVerbs, ExampleTextsOfTheFrame) {
   CString out;
   CString accusative;
   verb->FindSlot(2, 1)->GetDisplayText(accusative);
-  EXPECT_EQ(AsStd(edit.GetSyntaxText(out)), " " + AsStd(accusative) + " kaufen");
+  // The text starts with its first word: a label before it takes one blank.
+  EXPECT_EQ(AsStd(edit.GetSyntaxText(out)), AsStd(accusative) + " kaufen");
 
   // A reflexive with a preposition goes last, before the verb.
   const auto freuen = Verb("freu");
@@ -358,8 +359,7 @@ TEST_F(GermanVerbs, ExampleTextsOfTheFrame) {
   CString dative, item;
   freuen->FindSlot(4, 1)->GetDisplayText(dative);
   freuen->FindSlot(1024, 1)->GetDisplayText(item);
-  EXPECT_EQ(AsStd(reflexive.GetSyntaxText(out)),
-            " " + AsStd(dative) + " " + AsStd(item) + " freuen");
+  EXPECT_EQ(AsStd(reflexive.GetSyntaxText(out)), AsStd(dative) + " " + AsStd(item) + " freuen");
 
   // A subject alone shows nothing.
   const auto alone = Verb("geh");
@@ -400,7 +400,7 @@ TEST_F(GermanVerbs, TransferExampleWithAPrepositionalReflexive) {
   CString out;
   edit.GetTransferSyntaxText(&target, out);
   // Dative first; the reflexive with its preposition after it, right before the verb.
-  EXPECT_EQ(AsStd(out), " jdm./etw. auf sich freuen");
+  EXPECT_EQ(AsStd(out), "jdm./etw. auf sich freuen");
 }
 
 }  // namespace
