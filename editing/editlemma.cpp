@@ -64,6 +64,7 @@ CEditLemma::CEditLemma(int languagePair, int loadMode, char* headword, int* resu
   m_pLemma->SetLemma(headword);
   const int loaded = m_pLemma->Load(loadMode);
   if (result != nullptr) *result = loaded;
+  if (loaded == 0) m_LoadedHeadword = m_pLemma->m_Headword;
   // The views follow the senses in the order the load left them.
   for (int i = 0; i < m_pLemma->m_Senses.GetSize(); ++i)
     m_Senses.Add(new CEditSense(m_pLemma->GetSense(i), m_pLemma->m_Headword, kStateLoaded));

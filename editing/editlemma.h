@@ -108,4 +108,7 @@ class WF_EXPORT CEditLemma : public CObject {
   // headword dialog, to overwrite with this one (empty when none): the entry dialog's save
   // deletes that entry's senses there while it is still this entry's headword.
   CString m_OverwrittenHeadword;
+  // The headword the entry was found under when loaded (empty when none was found): a rename
+  // back to it overwrites nothing.
+  CString m_LoadedHeadword;
 };

@@ -29,8 +29,16 @@ bool BracketClosesAtEnd(CWord* word, int bracketIndex) {
   return false;
 }
 
+// "num", "num1" or "num2": a number mark standing for a number, never the noun's head.
+bool IsNumberMark(const CString& text) {
+  return text.CompareNoCase("num") == 0 || text.CompareNoCase("num1") == 0 ||
+         text.CompareNoCase("num2") == 0;
+}
+
 bool EndsTheHeadRun(CWord* word, int index, const CMultiwordPart* next) {
   if (next == nullptr) return true;
+  // "Haus num1" is a Haus: its forms are those of the word before the mark.
+  if (IsNumberMark(next->m_Text)) return true;
   if (next->m_Flags & (kSegPreposition | kSegArticle | kSegEnding | kSegNumber)) return true;
   if (CLexTools::IsNumber(next->m_Text)) return true;
   return (next->m_Flags & kSegOpening) && BracketClosesAtEnd(word, index + 1);
@@ -43,7 +51,8 @@ int LastWordSegment(CWord* word) {
   for (int i = word->m_Segments.GetSize() - 1; i >= 0; --i) {
     const CMultiwordPart* segment = SegmentAt(word, i);
     if (segment == nullptr || (segment->m_Flags & excluded)) continue;
-    if (segment->m_Text == "'s" || segment->m_Text == "'") continue;
+    if (segment->m_Text == "'s" || segment->m_Text == "'" || IsNumberMark(segment->m_Text))
+      continue;
     return i;
   }
   return -1;
@@ -82,7 +91,8 @@ int ChooseHead(CEditWord& editWord, int headIndex, int headGiven, const HeadRule
     CString ending;
     int code = 0;
     if (next != nullptr && !(next->m_Flags & rules.nextExcludedBits) &&
-        !StartsWithSeparatorSign(next->m_Text) && !CLexTools::IsNumber(next->m_Text) && adjective &&
+        !StartsWithSeparatorSign(next->m_Text) && !CLexTools::IsNumber(next->m_Text) &&
+        !IsNumberMark(next->m_Text) && adjective &&
         adjective->RecognizeInflectedForm(segment->m_Text, ending, code)) {
       // An inflected adjective before its noun ("schwarzes Brett") keeps its ending apart,
       // so that the language class can inflect it with the noun.

@@ -3,6 +3,7 @@
 #include "editing/editword.h"
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/complements/partvaluelist.h"
+#include "lexicon/complements/syntaxpart.h"
 #include "lexicon/records/collections.h"
 #include "lexicon/words/verb.h"
 #include "lexicon/words/word.h"
@@ -13,6 +14,7 @@ constexpr int kCodeCount = 10;
 constexpr int kReflexiveRole = 1024;
 constexpr int kAccusativeReflexive = 104;
 constexpr int kDativeReflexive = 115;
+constexpr int kSameAsSource = 105;  // the syntax part "x"
 
 CVerb* AsVerb(CWord* word) { return dynamic_cast<CVerb*>(word); }
 
@@ -117,6 +119,24 @@ void CEditWord::SyncComplements(int oldCodes[10]) {
   char* texts[kCodeCount];
   for (int k = 0; k < count; ++k) texts[k] = notations[k].data();
   m_pWord->SetComplementFrame(texts, count);
+
+  // 5. A proposed "as in the source" takes the source's complement over, a preposition
+  // translated ("bei" becomes "at"): the store writes that translation, so the frame holds
+  // it now and the entry shows it before it is saved.
+  bool spelledOut = false;
+  const int parts = m_pWord->GetSyntaxPartCount();
+  for (int k = 0; k < count; ++k) {
+    if (partnered[k] || notations[k] != "x") continue;
+    const CSyntaxPart* part = m_pWord->GetSyntaxPart(k + parts - count);
+    if (part == nullptr || part->m_Code != kSameAsSource) continue;
+    CString text;
+    part->GetValuesText(text);
+    if (text.IsEmpty() || text == "x") continue;
+    notations[k] = text.GetString();
+    texts[k] = notations[k].data();
+    spelledOut = true;
+  }
+  if (spelledOut) m_pWord->SetComplementFrame(texts, count);
 }
 
 void CEditWord::SetComplementMask(int mask) { SetComplementRoles(mask); }

@@ -40,9 +40,12 @@ struct VerbExample {
     }
   }
 
+  // Each piece comes with the blank before it; the text itself starts with its first word,
+  // so that a label before it ("itr ") is followed by one blank only.
   CString Joined(const CString& verbText) const {
-    if (reflexiveLast) return dative + accusative + genitive + other + reflexive + verbText;
-    return reflexive + dative + accusative + genitive + other + verbText;
+    CString text = reflexiveLast ? dative + accusative + genitive + other + reflexive + verbText
+                                 : reflexive + dative + accusative + genitive + other + verbText;
+    return text.TrimLeft();
   }
 };
 

@@ -88,6 +88,17 @@ void InitFormButtons(CWnd& dialog, CEditGermanVerb& verb) {
     checked = kVariant1;
   else if (verb.GetPrefixCount() > 0)
     checked = kVariant2;
+  // A verb stored weak whose strong forms differ opens on its weak button: OK on the strong
+  // one would turn "bewegte, bewegt" back into "bewog, bewogen".
+  if (checked != kVariant3 && verb.GetVerbInflectionClass() == 3) {
+    const int variant = checked == kVariant1 ? 1 : 2;
+    const int noAccusative = (verb.GetComplementCodes() & 2) == 0 ? 1 : 0;
+    CString strong, weak;
+    verb.GetFormCaption(variant, s1, s2, p, noAccusative, 0, strong);
+    verb.GetFormCaption(variant, s1, s2, p, noAccusative, 1, weak);
+    if (!weak.IsEmpty() && weak != strong)
+      checked = checked == kVariant1 ? kVariant1Weak : kVariant2Weak;
+  }
   dialog.CheckDlgButton(checked, BST_CHECKED);
 }
 

@@ -4,6 +4,7 @@
 #include "editing_german/germanverbdlg.h"
 
 #include "editing/help.h"
+#include "editing/messagebox.h"
 #include "editing/worddialogs/verbcancel.h"
 #include "editing_german/editgermanverb.h"
 #include "editing_german/germandialogs.h"
@@ -22,6 +23,9 @@ constexpr int kSelectPattern = 381;
 constexpr int kSelectAuxiliary = 382;
 constexpr int kSelectForm = 383;
 constexpr int kUsageError = 430;
+constexpr int kDropsComplements = 435;
+// The roles the sentence patterns show: subject, objects, the "sich" of either case.
+constexpr int kPatternRoles = 1 | 2 | 4 | 0x40 | 0x80 | 0x400 | 0x800;
 constexpr int kLanguageNames = 466;
 
 }  // namespace
@@ -194,6 +198,12 @@ void CGermanVerbDlg::OnOK() {
       // The "sich" keeps its case: "sich etwas leisten" stays dative.
       mask |= reflexive == 2 ? 0x800 : 0x400;
     }
+    // Another pattern is built from its roles alone: a preposition, a genitive or another
+    // complement the patterns do not show goes, and with it the translations' links to it.
+    if (!IsChecked(m_openingPattern) && (m_pVerb->GetComplementCodes() & ~kPatternRoles) != 0 &&
+        ShowMessageEx(GetSafeHwnd(), static_cast<UINT>(kDropsComplements + m_uiOffset),
+                      MB_ICONQUESTION | MB_YESNO) != IDYES)
+      return;
     word->DeleteSavedSlots();
     // The pattern the verb opened on stands for the complements it has: rebuilding them from
     // the mask would drop what the pattern does not show (a preposition, a filler, a

@@ -224,11 +224,12 @@ CString& CEditGermanVerb::GetFormCaption(int variant, CString s1, CString s2, CS
   } else {
     m = p;
   }
-  out = "Sie " + m + CaptionInfinitive(*this, l) + " ";
-  if (GetReflexive() != 0) out += "sich ";
+  // One blank between the words, whichever of them are there.
+  out = "Sie " + m + CaptionInfinitive(*this, l);
+  if (GetReflexive() != 0) out += " sich";
   CString participle;
   Participle(participle, l, h, m, noAccusative, weak);
-  out += s1;
-  if (!s2.IsEmpty()) out += " " + s2;
+  for (CString part : {s1, s2})
+    if (!part.TrimRight().IsEmpty()) out += " " + part;
   return out += " (" + participle + ")";
 }

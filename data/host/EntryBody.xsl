@@ -114,7 +114,8 @@
   <xsl:template match="syntax">
     <xsl:variable name="simple" select="normalize-space(simple)"/>
     <xsl:variable name="full" select="normalize-space(slottrans | extended)"/>
-    <xsl:variable name="plain" select="normalize-space(text())"/>
+    <!-- A plain text is the whole frame, which the word's own frame shows already. -->
+    <xsl:variable name="plain" select="normalize-space(text()[not(../../vsyntax/extended)])"/>
     <xsl:if test="$simple != '' or $plain != ''">
       <xsl:text> </xsl:text>
       <a href="collapsed//GsyntaxSimple">&#160;</a>

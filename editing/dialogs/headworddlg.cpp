@@ -66,7 +66,8 @@ void CHeadwordDlg::OnOK() {
     EndDialog(IDOK);
     return;
   }
-  const bool exists = ExistsInActiveDictionary(text);
+  // The entry's own stored headword is no other entry to overwrite.
+  const bool exists = text != m_pEntry->m_LoadedHeadword && ExistsInActiveDictionary(text);
   if (exists &&
       ShowMessageEx(m_hWnd, kHeadwordExists + m_UiOffset, MB_ICONERROR | MB_YESNO) != IDYES) {
     EndDialog(IDOK);

@@ -1,5 +1,6 @@
 #include "editing/dialogs/transsubjectareadlg.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,10 +10,12 @@
 #include "editing/help.h"
 #include "editing/messagebox.h"
 #include "editing/subjectareas/sanames.h"
+#include "editing/viewstates.h"
 #include "lexicon/entries/sense.h"
 #include "lexicon/entries/tstruct.h"
 #include "lexicon/records/partrecords.h"
 #include "lexicon/words/lextools.h"
+#include "lexicon/words/notationtables.h"
 #include "lexicon/words/noun.h"
 #include "lexicon/words/word.h"
 #include "platform/classlib/controls.h"
@@ -75,6 +78,45 @@ bool AreasFit(int region, const std::vector<std::string>& keys) {
     scratch.m_SubjectAreas.Add(new CWordSubjectArea("", key.c_str()));
   transpart record{};
   return scratch.WriteTransferSubjectAreas(record.subjectAreas, sizeof record.subjectAreas) == 0;
+}
+
+// Whether the sense's line, the union of its translations' areas and regions with this
+// translation's new ones, is stored whole. The source's feature field holds the line after
+// the word's own markers and before its semantic types; those keep the room left here.
+constexpr int kRoomForOtherFeatures = 55;
+
+bool UnionFits(CEditSense& sense, const CEditTStruct* edited, int region,
+               const std::vector<std::string>& keys) {
+  CNoun scratch;
+  scratch.m_Region = region;
+  std::vector<std::string> all;
+  const auto add = [&](const std::string& key) {
+    if (std::find(all.begin(), all.end(), key) == all.end()) all.push_back(key);
+  };
+  for (const std::string& key : keys) add(key);
+  bool everyOneMarked = !keys.empty() || region != 0;
+  for (int i = 0; i < sense.m_Translations.GetSize(); ++i) {
+    auto* view = static_cast<CEditTStruct*>(sense.m_Translations.GetAt(i));
+    if (view == edited || viewstates::IsDeleted(view->m_EditState)) continue;
+    if (view->GetSubjectAreaCount() == 0 && view->GetRegion() == 0) everyOneMarked = false;
+    scratch.m_Region |= view->GetRegion();
+    CString key;
+    for (int k = 0; k < view->GetSubjectAreaCount(); ++k) {
+      view->GetSubjectArea(key, k);
+      add(key.str());
+    }
+  }
+  // Without an area or region on every translation the sense keeps no line at all.
+  if (!everyOneMarked || all.empty()) return true;
+  for (const std::string& key : all)
+    scratch.m_SubjectAreas.Add(new CWordSubjectArea("", key.c_str()));
+  sourcepart record{};
+  const int width = static_cast<int>(sizeof record.features) - kRoomForOtherFeatures;
+  if (scratch.WriteSubjectAreas(record.features, width) != 0) return false;
+  // Every key made it when the group holds as many as were given (the region adds one).
+  const std::string written = record.features;
+  const std::size_t given = all.size() + (RegionKeyword(scratch.m_Region) != nullptr ? 1 : 0);
+  return static_cast<std::size_t>(std::count(written.begin(), written.end(), '&')) + 1 == given;
 }
 
 CWord* TargetWord(CEditTStruct* translation) {
@@ -147,6 +189,8 @@ void CTransSubjectAreaDlg::OnOK() {
   if (at < 0) return Report(kChooseRegion);
   const int region = static_cast<int>(combo->GetItemData(at));
   if (!AreasFit(region, m_TreeList.CheckedKeys())) return Report(kTooManyAreas);
+  if (!UnionFits(*m_pSense, m_pSense->GetCurrentTransfer(), region, m_TreeList.CheckedKeys()))
+    return Report(kTooManyAreas);
 
   CCollection areas;
   if (!SaveCheckedAreas(areas)) return;

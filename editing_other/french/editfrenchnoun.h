@@ -53,6 +53,9 @@ class CEditFrenchNoun : public CEditNoun, public virtual CFrenchGrammar {
   CNoun* Noun() const;
   void MarkAgreeingParts(int gender, const CString& masculine, const CString& feminine,
                          const CString& plural, int translationFlag, CString& hp);
+  // Whether the typed forms are those the noun with a plural of its own already has.
+  bool KeepsStoredPlural(const CString& masculine, const CString& feminine, const CString& plural,
+                         int translationFlag);
 };
 
 class CEditFrenchProperNoun : public CEditProperNoun, public virtual CFrenchGrammar {

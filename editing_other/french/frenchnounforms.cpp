@@ -47,6 +47,10 @@ void CEditFrenchNoun::SetNounForms(int gender, CString masculine, CString femini
   GetHeadPartOf(masculine, translationFlag, hm);
   GetHeadPartOf(feminine, translationFlag, hf);
   GetHeadPartOf(plural, translationFlag, hp);
+  if (KeepsStoredPlural(masculine, feminine, plural, translationFlag)) {
+    noun->m_Gender = gender;
+    return;
+  }
   if (frenchnoun::StoreNumberKind(gender, hm, hp, masculine, feminine, plural, noun->m_Gender,
                                   noun->m_Number, noun->m_InflectionClass, noun->m_PluralForm))
     return;
@@ -56,6 +60,21 @@ void CEditFrenchNoun::SetNounForms(int gender, CString masculine, CString femini
   if (noun->m_Segments.GetSize() > 0 && !dropsComplement)
     MarkAgreeingParts(gender, masculine, feminine, plural, translationFlag, hp);
   DeriveInflectionClass(hm, hf, hp, plural);
+}
+
+bool CEditFrenchNoun::KeepsStoredPlural(const CString& masculine, const CString& feminine,
+                                        const CString& plural, int translationFlag) {
+  // A noun with a plural of its own whose plural equals its singular ("héros") would be
+  // read as one form for both numbers: the forms it already has keep the record it has.
+  const CNoun* noun = Noun();
+  if (noun->m_Number != 4 && noun->m_Number != 5) return false;
+  CString storedMasculine, storedFeminine, storedPlural;
+  CreateLemma("", translationFlag, 0, storedMasculine);
+  CreateLemma("", translationFlag, 16, storedFeminine);
+  GetPluralForm(storedPlural);
+  const bool masculineKept = masculine.IsEmpty() || masculine == storedMasculine;
+  const bool feminineKept = feminine.IsEmpty() || feminine == storedFeminine;
+  return masculineKept && feminineKept && plural == storedPlural;
 }
 
 void CEditFrenchNoun::MarkAgreeingParts(int gender, const CString& masculine,

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kKeyLimit = 100;  // subject-area notation is kept within 100 characters
+constexpr int kKeyLimit = 100;  // a translation's subject-area list is kept within 100 characters
 constexpr int kTokenLimit = 100;
 
 // Stores text into a field of width bytes; -1 (field unchanged) when it does not fit.
@@ -24,6 +24,19 @@ int Store(char* dst, int width, const std::string& text) {
   if (static_cast<int>(text.size()) >= width) return -1;
   std::memcpy(dst, text.c_str(), text.size() + 1);
   return 0;
+}
+
+// The semantic types as WriteSemTypes appends them.
+std::string SemTypesText(CWord& word) {
+  std::string text;
+  const int kind = word.GetSemTypeKind();
+  for (int i = 0; i < word.m_SemTypes.GetSize(); ++i) {
+    if (i > 0) text += '&';
+    const char* code = SemTypeCodeFromLabel(*static_cast<CStringElement*>(word.m_SemTypes[i]),
+                                            word.m_Language, kind, 0);
+    if (code != nullptr) text += code;
+  }
+  return text;
 }
 
 }  // namespace
@@ -35,11 +48,17 @@ int CWord::WriteSubjectAreas(char* dst, int width) {
     if (!text.empty()) text += '&';
     text += "sa(";
     if (region != nullptr) text += std::string(region) + "&";
+    // Every key the field holds is kept, room left for the closing bracket and for the
+    // semantic types that follow: a sense's areas are the union of its translations' lists,
+    // which together may well pass the 100 characters of one translation's list.
+    const std::string semTypes = SemTypesText(*this);
+    const std::size_t after = 1 + (semTypes.empty() ? 0 : 1 + semTypes.size());
+    const std::size_t room = width > 0 ? static_cast<std::size_t>(width) - 1 : 0;
     for (int i = 0; i < m_SubjectAreas.GetSize(); ++i) {
       const char* key = static_cast<CWordSubjectArea*>(m_SubjectAreas[i])->m_Key;
       if (i == 0) {
         text += key;
-      } else if (text.size() + 1 + std::strlen(key) <= kKeyLimit) {
+      } else if (text.size() + 1 + std::strlen(key) + after <= room) {
         text += std::string("&") + key;
       }
     }
@@ -60,11 +79,7 @@ int CWord::WriteSemTypes(char* dst, int width) {
   if (m_SemTypes.GetSize() == 0) return 0;
   std::string text = dst;
   if (!text.empty()) text += '&';
-  const int kind = GetSemTypeKind();
-  for (int i = 0; i < m_SemTypes.GetSize(); ++i) {
-    if (i > 0) text += '&';
-    text += SemTypeCodeFromLabel(*static_cast<CStringElement*>(m_SemTypes[i]), m_Language, kind, 0);
-  }
+  text += SemTypesText(*this);
   return Store(dst, width, text);
 }
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/classlib/modulestate.h"
 #include "platform/classlib/resmodule.h"
@@ -116,6 +118,32 @@ TEST(GeneratedResources, AMissingStringComesFromAnotherLanguage) {
   EXPECT_EQ(WordforgeString(49999), "(none)");
   // The sample module names no fallback: its missing strings stay missing.
   EXPECT_EQ(FindStringResource(SampleResources(), 20455), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The captions of a template's group boxes, in order.
+std::vector<std::string> GroupCaptions(unsigned templateId) {
+  std::vector<std::string> out;
+  const DlgTemplate* d = FindDialogTemplate(WordforgeResources(), templateId);
+  if (d == nullptr) return out;
+  for (std::size_t i = 0; i < d->itemCount; ++i)
+    if ((d->items[i].style & 0xFu) == BS_GROUPBOX &&
+        std::strcmp(d->items[i].className, "Button") == 0)
+      out.push_back(d->items[i].text);
+  return out;
+}
+
+// The English German-noun templates name the forms group as the other English noun
+// templates do.
+TEST(GeneratedResources, EnglishGermanNounTemplatesCaptionTheFormsGroupAlike) {
+  for (const unsigned id : {10460u, 10482u}) {
+    const std::vector<std::string> groups = GroupCaptions(id);
+    EXPECT_NE(std::find(groups.begin(), groups.end(), "&Word Forms"), groups.end()) << id;
+    EXPECT_EQ(std::find(groups.begin(), groups.end(), "&Word forms"), groups.end()) << id;
+  }
 }
 
 }  // namespace

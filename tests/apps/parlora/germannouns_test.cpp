@@ -84,4 +84,32 @@ TEST(ParloraGermanNouns, CancelledDialogLeavesTheNoun) {
   EXPECT_EQ(look.out.find("der; Pl.:"), std::string::npos) << look.out;
 }
 
+// A rename that only adds a number mark keeps the noun's forms: "Haus num1" is a Haus, in
+// the entry dialog, after the store, in the noun dialog, and after an untouched OK there.
+TEST(ParloraGermanNouns, ANumberMarkAddedByARenameKeepsTheForms) {
+  const ParloraRunner parlora;
+  const RunResult rename = parlora.Run(
+      {"edit", "Haus"}, "yes\nedit 433 1\ntype 1415 Haus num1\nclick 1\nclick 1\nyes\n");
+  ASSERT_EQ(rename.status, 0) << rename.err;
+  const std::size_t back = rename.out.find("back in dialog 433");
+  ASSERT_NE(back, std::string::npos) << rename.out;
+  const char* forms = "[3|das; Pl.: H\xC3\xA4user <num1>]";
+  EXPECT_NE(rename.out.find(forms, back), std::string::npos) << rename.out.substr(back);
+  const char* line = "Haus <num1> Substantiv das; Pl.: H\xC3\xA4user <num1>";
+  EXPECT_NE(parlora.Run({"look", "Haus num1"}).out.find(line), std::string::npos)
+      << parlora.Run({"look", "Haus num1"}).out;
+
+  const RunResult untouched =
+      parlora.Run({"edit", "Haus num1"}, "edit 433 3\nclick 1\nclick 1\nyes\n");
+  ASSERT_EQ(untouched.status, 0) << untouched.err;
+  const std::size_t dialog = untouched.out.find("dialog 450");
+  ASSERT_NE(dialog, std::string::npos) << untouched.out;
+  for (const char* field : {"1400 edit \"Haus\"", "1402 edit \"Hauses\"",
+                            "1404 edit \"H\xC3\xA4user\"", "1406 edit \"H\xC3\xA4usern\""})
+    EXPECT_NE(untouched.out.find(field, dialog), std::string::npos) << field << untouched.out;
+  const std::string look = parlora.Run({"look", "Haus num1"}).out;
+  EXPECT_NE(look.find(line), std::string::npos) << look;
+  EXPECT_EQ(look.find("die;"), std::string::npos) << look;
+}
+
 }  // namespace

@@ -142,18 +142,34 @@ TEST_F(ParloraGermanVerbEdit, ANewVerbKeepsItsFormsThroughSaveAndReload) {
   const RunResult third =
       EditField("umfahren", kConjugationField, "check 1371 on\nclick 1\n", false, false);
   ASSERT_EQ(third.status, 0) << third.err;
-  EXPECT_NE(third.out.find("1371 radio \"Sie umfahren  (geumfahrt)\""), std::string::npos)
+  EXPECT_NE(third.out.find("1371 radio \"Sie umfahren (geumfahrt)\""), std::string::npos)
       << third.out;
   EXPECT_NE(Look("umfahren").find("umfahren Verb (umfahrte, hat geumfahrt)"), std::string::npos)
       << Look("umfahren");
   const RunResult reopened = parlora->Run({"edit", "umfahren"}, "edit 433 3\nclick 2\nescape\n");
   const std::size_t dialog = reopened.out.find("dialog 451");
   ASSERT_NE(dialog, std::string::npos) << reopened.out;
-  EXPECT_NE(reopened.out.find("1371 radio \"Sie umfahren  (geumfahrt)\" checked", dialog),
+  EXPECT_NE(reopened.out.find("1371 radio \"Sie umfahren (geumfahrt)\" checked", dialog),
             std::string::npos)
       << reopened.out;
   EXPECT_NE(reopened.out.find("1394 radio \"Sie ha&ben geumfahrt\"", dialog), std::string::npos)
       << reopened.out;
+}
+
+TEST_F(ParloraGermanVerbEdit, AWeakFormChosenStaysWeakThroughUntouchedOksInBothDialogs) {
+  NewVerb("bewegen", "move");
+  ASSERT_EQ(
+      EditField("bewegen", kConjugationField, "check 1373 on\nclick 1\n", false, false).status, 0);
+  const char* weak = "bewegen Verb (bewegte, hat bewegt)";
+  ASSERT_NE(Look("bewegen").find(weak), std::string::npos) << Look("bewegen");
+  for (const bool extended : {false, true}) {
+    const RunResult run = EditField("bewegen", extended ? kComplementsField : kConjugationField,
+                                    "click 1\n", extended, false);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("1373 radio \"Sie bewegen (bewegt)\" checked"), std::string::npos)
+        << run.out;
+    EXPECT_NE(Look("bewegen").find(weak), std::string::npos) << extended << Look("bewegen");
+  }
 }
 
 TEST_F(ParloraGermanVerbEdit, NewStrongVerbsWithAPrefixStayIrregular) {

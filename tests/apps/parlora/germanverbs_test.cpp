@@ -92,9 +92,9 @@ TEST(ParloraGermanVerbs, ExtendedCodingOpensTheComplementDialog) {
   ASSERT_EQ(run.status, 0) << run.err;
   const std::size_t dialog = run.out.find("dialog 458 \"Deutsche Verben\"");
   ASSERT_NE(dialog, std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("1508 static \" (auf jdn./etw.) warten\"", dialog), std::string::npos)
+  EXPECT_NE(run.out.find("1508 static \"(auf jdn./etw.) warten\"", dialog), std::string::npos)
       << run.out;
-  EXPECT_NE(run.out.find("[4|itr  (jdm./etw.) (auf jdn./etw.) warten]", dialog), std::string::npos)
+  EXPECT_NE(run.out.find("[4|itr (jdm./etw.) (auf jdn./etw.) warten]", dialog), std::string::npos)
       << run.out;
 
   const RunResult look = parlora.Run({"look", "warten"});

@@ -485,7 +485,7 @@ TEST_P(EntryDialog, RenamingOntoAnExistingHeadwordReplacesThatEntry) {
   EXPECT_EQ(translations.find("garden"), std::string::npos) << translations;
   EXPECT_NE(translations.find("house"), std::string::npos) << translations;
 
-  // Away and back: "Garten" asks 440 again, and so does its own old headword.
+  // Away and back: "Haus" asks 440 again; the entry's own stored headword asks nothing.
   auto back = Dialog("Garten");
   Store(kGermanEnglish, "Haus", {{.pos = 1, .translations = {{.text = "building"}}}});
   ui.ExpectDialog(Template(), [&](DialogPlayer& p) {
@@ -497,10 +497,10 @@ TEST_P(EntryDialog, RenamingOntoAnExistingHeadwordReplacesThatEntry) {
   ui.ExpectDialog(static_cast<UINT>(489 + Offset()), [&](DialogPlayer& p) {
     p.ThenMessageBox(IDYES, Message(440)).Type(1415, "Haus").Click(IDOK);
   });
-  ui.ExpectDialog(static_cast<UINT>(489 + Offset()), [&](DialogPlayer& p) {
-    p.ThenMessageBox(IDYES, Message(440)).Type(1415, "Garten").Click(IDOK);
-  });
+  ui.ExpectDialog(static_cast<UINT>(489 + Offset()),
+                  [&](DialogPlayer& p) { p.Type(1415, "Garten").Click(IDOK); });
   EXPECT_EQ(back->DoModal(), IDOK);
+  EXPECT_EQ(ui.MessageBoxes().size(), 4u);  // 318, 318 and 440 twice: none for "Garten"
   EXPECT_EQ(SensesOf("Garten"), 2);
   EXPECT_EQ(SensesOf("Haus"), 1);  // not overwritten: the headword changed again
 }

@@ -86,6 +86,18 @@ TEST_P(HeadwordDialog, TheSameHeadwordOrANewOneEndsWithoutAQuestion) {
   EXPECT_EQ(entry->m_pLemma->m_Headword, "H\xFCtte");
 }
 
+TEST_P(HeadwordDialog, ARenameBackToTheEntrysOwnHeadwordAsksNothing) {
+  Store(kGermanEnglish, "Haus", {{.pos = 1, .translations = {{.text = "house"}}}});
+  auto entry = Entry("Haus");
+  ui.ExpectDialog(Template(), [](DialogPlayer& p) { p.Type(kEdit, "Heim").Click(IDOK); });
+  EXPECT_EQ(RunHeadwordDialog(nullptr, entry.get(), Template()), IDOK);
+  ui.ExpectDialog(Template(), [](DialogPlayer& p) { p.Type(kEdit, "Haus").Click(IDOK); });
+  EXPECT_EQ(RunHeadwordDialog(nullptr, entry.get(), Template()), IDOK);
+  EXPECT_TRUE(ui.MessageBoxes().empty());
+  EXPECT_EQ(entry->m_pLemma->m_Headword, "Haus");
+  EXPECT_TRUE(entry->m_OverwrittenHeadword.IsEmpty());
+}
+
 // A French headword with an aspirated h shows with its mark ("'hache"): OK on it keeps the
 // headword, and the mark typed before another h-word is not stored either.
 TEST_P(HeadwordDialog, TheMarkOfAFrenchAspiratedHIsNeverStored) {

@@ -2,6 +2,7 @@
 // the system and the active dictionary, Formwell32 loaded for the name dialog of Move; run
 // as the sense view runs it for Add Translation and for a translation's fields.
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "editing/editlemma.h"
 #include "editing/editsense.h"
 #include "editing/edittstruct.h"
+#include "lexicon/entries/sense.h"
 #include "lexicon/entries/tstruct.h"
 #include "lexicon/words/word.h"
 #include "platform/hostlibs/formwell/formwell.h"
@@ -245,6 +247,50 @@ TEST_P(TransSubjectAreaDialog, AreasThatTheFieldCannotHoldAreRefused) {
   const std::vector<std::string> six(keys.begin(), keys.begin() + 6);
   auto stored = Entry(kGermanEnglish, "Haus");
   EXPECT_EQ(Keys(entrybuilder::TranslationAt(*stored, 0, 0)), six);
+}
+
+// The sense's line is the union of its translations' lists: it keeps every area, well past
+// the 100 characters of one list, and a union the source's field cannot hold is refused
+// with 433 as one list is.
+TEST_P(TransSubjectAreaDialog, TheSensesLineKeepsTheUnionOfItsTranslationsAreas) {
+  std::vector<Area> areas;
+  std::vector<std::string> keys;
+  for (int i = 1; i <= 18; ++i)
+    keys.push_back("Sachgebiet" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+  for (const std::string& key : keys) areas.push_back({key.c_str(), "1root"});
+  PutAreas(0, areas);
+  Store(kGermanEnglish, "Haus",
+        {{.pos = 1, .translations = {{.text = "house"}, {.text = "building"}, {.text = "home"}}}});
+  auto entry = Entry(kGermanEnglish, "Haus");
+  CEditSense* sense = entrybuilder::SenseAt(*entry, 0);
+  // Six keys each: 97 characters, within one translation's list.
+  const auto choose = [&](int translation, int from, int to, bool refusedFirst, int keep) {
+    sense->SetCurrentTransfer(sense->GetTransfer(translation));
+    ui.ExpectDialog(Template(), [&](DialogPlayer& p) {
+      for (int i = from; i < to; ++i) CheckArea(p, keys[i]);
+      if (refusedFirst) {
+        p.ThenMessageBox(IDOK, Message(433)).Click(IDOK);
+        EXPECT_TRUE(p.IsOpen());
+        for (int i = from + keep; i < to; ++i) CheckArea(p, keys[i]);
+      }
+      p.Click(IDOK);
+    });
+    EXPECT_EQ(RunTranslationDialog(nullptr, sense, Template(), Offset()), IDOK);
+  };
+  choose(0, 0, 6, false, 6);
+  choose(1, 6, 12, false, 6);
+  // Eighteen keys would take 3 + 18 * 12 + 17 + 1 = 237 characters of the source's field;
+  // fifteen take 198.
+  choose(2, 12, 18, true, 3);
+  ASSERT_EQ(entry->SaveInDB(0), 0);
+
+  auto stored = Entry(kGermanEnglish, "Haus");
+  const CWord* word = entrybuilder::SenseAt(*stored, 0)->m_pSense->m_pWord;
+  std::vector<std::string> line;
+  for (int i = 0; i < word->m_SubjectAreas.GetSize(); ++i)
+    line.emplace_back(static_cast<const CWordSubjectArea*>(word->m_SubjectAreas[i])->m_Key);
+  std::sort(line.begin(), line.end());
+  EXPECT_EQ(line, std::vector<std::string>(keys.begin(), keys.begin() + 15));
 }
 
 INSTANTIATE_TEST_SUITE_P(Interfaces, TransSubjectAreaDialog, ::testing::Values(kGerman, kEnglish));

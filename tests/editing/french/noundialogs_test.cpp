@@ -98,6 +98,31 @@ TEST_F(FrenchNounDialog, TypedPluralsComeBackAsTheWordsPlural) {
   }
 }
 
+// A noun whose plural of its own equals its singular ("héros", "Pl.: héros") keeps its
+// record on an untouched OK: the same forms are not read as one form for both numbers.
+TEST_F(FrenchNounDialog, AnUntouchedOkKeepsAPluralEqualToTheSingular) {
+  struct Case {
+    const char* word;
+    int number;
+  };
+  for (const Case& c : {Case{"h\xE9ros", 4}, Case{"bras", 5}}) {
+    const char* word = c.word;
+    const int number = c.number;
+    auto entry = BuildSource(word);
+    CEditWord& noun = SourceEdit(*entry);
+    Noun(noun).m_Gender = 1;
+    Noun(noun).m_Number = number;
+    Noun(noun).m_InflectionClass = number == 5 ? "irreg" : "";
+    Noun(noun).m_PluralForm = number == 5 ? word : "";
+    const std::string before = WordState(noun);
+    Open(noun, 0, 0, 550, [&](DialogPlayer& d) {
+      EXPECT_EQ(d.Text(1399), word);
+      d.Click(IDOK);
+    });
+    EXPECT_EQ(WordState(noun), before);
+  }
+}
+
 TEST_F(FrenchNounDialog, GenderBoxesDriveTheSingularFields) {
   auto entry = BuildSource("chat");
   CEditWord& noun = SourceEdit(*entry);

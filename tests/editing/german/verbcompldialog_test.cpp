@@ -100,6 +100,17 @@ TEST_F(GermanVerbComplDialog, RowsShowTheVerbsComplements) {
   });
 }
 
+TEST_F(GermanVerbComplDialog, AVerbStoredWeakStaysWeakOnAnUntouchedOk) {
+  CGermanVerb& verb = Verb("weg", {1, 2});
+  verb.m_Prefixes.Add(new CStringElement("be"));
+  const ComplState before = ComplStateOf(verb);
+  OpenSource(verb, [](DialogPlayer& d) {
+    EXPECT_TRUE(d.IsChecked(1373));
+    d.Click(IDOK);
+  });
+  EXPECT_EQ(ComplStateOf(verb), before);
+}
+
 TEST_F(GermanVerbComplDialog, TwoReflexivePronounsAreRefused) {
   CGermanVerb& verb = Verb("wasch", {1, 1024});
   OpenSource(verb, [](DialogPlayer& d) {

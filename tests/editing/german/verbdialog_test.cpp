@@ -126,6 +126,33 @@ TEST_F(GermanVerbDialog, AWeakCaptionThatAddsNothingIsDisabled) {
   });
 }
 
+TEST_F(GermanVerbDialog, AVerbStoredWeakOpensOnItsWeakButtonAndStaysWeak) {
+  struct Case {
+    const char* base;
+    std::initializer_list<const char*> separable, prefixes;
+    int weakButton;
+  };
+  // "bewegen" weak ("move": bewegte), "umfahren" attached and weak.
+  for (const Case& c : {Case{"weg", {}, {"be"}, kForm2Weak}, Case{"fahr", {}, {"um"}, kForm2Weak},
+                        Case{"fahr", {"um"}, {}, kForm1Weak}}) {
+    SCOPED_TRACE(c.base);
+    CGermanVerb& verb = Verb(c.base, c.separable, c.prefixes, {1, 2}, 0, 3);
+    const VerbDialogState before = DialogStateOf(verb);
+    Open(verb, [&](DialogPlayer& d) {
+      EXPECT_TRUE(d.IsChecked(c.weakButton));
+      d.Click(IDOK);
+    });
+    EXPECT_EQ(DialogStateOf(verb), before);
+  }
+  // Stored strong, it opens and stays strong.
+  CGermanVerb& strong = Verb("weg", {}, {"be"}, {1, 2}, 0, 2);
+  Open(strong, [](DialogPlayer& d) {
+    EXPECT_TRUE(d.IsChecked(kForm2));
+    d.Click(IDOK);
+  });
+  EXPECT_EQ(strong.m_InflectionClass, 2);
+}
+
 TEST_F(GermanVerbDialog, InitialSentencePattern) {
   struct Case {
     std::vector<int> roles;
@@ -162,6 +189,31 @@ TEST_F(GermanVerbDialog, AReflexiveVerbKeepsItsReflexiveOnEveryPattern) {
   CGermanVerb& again = Verb("wasch", {}, {}, {1}, 1);
   Open(again, [](DialogPlayer& d) { d.Click(IDOK); });
   EXPECT_EQ(again.GetSlotMask(), 0x401);
+}
+
+// Another pattern is built from its roles: a complement the patterns do not show ("glauben
+// an") goes only after a warning that the user answered Yes.
+TEST_F(GermanVerbDialog, AnotherPatternWarnsBeforeDroppingHiddenComplements) {
+  CGermanVerb& verb = Verb("glaub", {}, {}, {1});
+  verb.AddSlot(16, 0, "", "", "an", "acc", -1);
+  const VerbDialogState before = DialogStateOf(verb);
+  CString warning;
+  warning.LoadString(435);
+  Open(verb, [&](DialogPlayer& d) {
+    EXPECT_TRUE(d.IsChecked(kSubjectPattern));
+    d.Check(kDativePattern).ThenMessageBox(IDNO, warning.str()).Click(IDOK);
+    EXPECT_TRUE(d.IsOpen());
+    d.ThenMessageBox(IDYES, warning.str()).Click(IDOK);
+  });
+  EXPECT_NE(DialogStateOf(verb), before);
+  EXPECT_EQ(verb.GetSlotMask(), 5);
+  ASSERT_EQ(ui.MessageBoxes().size(), 2u);
+  // The pattern it opened on keeps the preposition without a question.
+  CGermanVerb& kept = Verb("glaub", {}, {}, {1});
+  kept.AddSlot(16, 0, "", "", "an", "acc", -1);
+  Open(kept, [](DialogPlayer& d) { d.Click(IDOK); });
+  EXPECT_EQ(kept.GetSlotMask(), 0x11);
+  EXPECT_EQ(ui.MessageBoxes().size(), 2u);
 }
 
 TEST_F(GermanVerbDialog, RefusedOkThenCancelLeavesTheVerb) {

@@ -230,10 +230,14 @@ TEST_F(GermanVerbs, CaptionsPerVariant) {
   CEditGermanVerb edit(verb.get(), nullptr, 1, kStateLoaded);
   CString out;
   EXPECT_EQ(AsStd(edit.GetFormCaption(1, "an", "", "", 0, 0, out)), "Sie rufen an (angerufen)");
-  EXPECT_EQ(AsStd(edit.GetFormCaption(2, "an", "", "", 0, 0, out)), "Sie anrufen  (anrufen)");
-  EXPECT_EQ(AsStd(edit.GetFormCaption(3, "an", "", "", 0, 0, out)), "Sie anrufen  (geanruft)");
+  EXPECT_EQ(AsStd(edit.GetFormCaption(2, "an", "", "", 0, 0, out)), "Sie anrufen (anrufen)");
+  EXPECT_EQ(AsStd(edit.GetFormCaption(3, "an", "", "", 0, 0, out)), "Sie anrufen (geanruft)");
   EXPECT_EQ(AsStd(edit.GetAuxiliaryCaption(0, out)), "Sie ha&ben angerufen");
   EXPECT_EQ(AsStd(edit.GetAuxiliaryCaption(1, out)), "Sie s&ind angerufen");
+  // A reflexive verb without separable part has one blank before its participle too.
+  verb->AddSlot(1024, 1, "", "a", "", "", -1);
+  EXPECT_EQ(AsStd(edit.GetFormCaption(3, "an", "", "", 0, 0, out)), "Sie anrufen sich (geanruft)");
+  verb->DeleteAllSlots();
   EXPECT_EQ(AsStd(edit.GetUsageText(3, out)), "Sie rufen jdn./etw. an");
   EXPECT_EQ(AsStd(edit.GetUsageText(7, out)), "Sie rufen jdm./etw. jdn./etw. an");
   EXPECT_EQ(AsStd(edit.GetUsageText(0, out)), "rufen an");
@@ -344,7 +348,8 @@ TEST_F(GermanVerbs, ExampleTextsOfTheFrame) {
   CString out;
   CString accusative;
   verb->FindSlot(2, 1)->GetDisplayText(accusative);
-  EXPECT_EQ(AsStd(edit.GetSyntaxText(out)), " " + AsStd(accusative) + " kaufen");
+  // The text starts with its first word: a label before it takes one blank.
+  EXPECT_EQ(AsStd(edit.GetSyntaxText(out)), AsStd(accusative) + " kaufen");
 
   // A reflexive with a preposition goes last, before the verb.
   const auto freuen = Verb("freu");
@@ -354,8 +359,7 @@ TEST_F(GermanVerbs, ExampleTextsOfTheFrame) {
   CString dative, item;
   freuen->FindSlot(4, 1)->GetDisplayText(dative);
   freuen->FindSlot(1024, 1)->GetDisplayText(item);
-  EXPECT_EQ(AsStd(reflexive.GetSyntaxText(out)),
-            " " + AsStd(dative) + " " + AsStd(item) + " freuen");
+  EXPECT_EQ(AsStd(reflexive.GetSyntaxText(out)), AsStd(dative) + " " + AsStd(item) + " freuen");
 
   // A subject alone shows nothing.
   const auto alone = Verb("geh");
@@ -396,7 +400,7 @@ TEST_F(GermanVerbs, TransferExampleWithAPrepositionalReflexive) {
   CString out;
   edit.GetTransferSyntaxText(&target, out);
   // Dative first; the reflexive with its preposition after it, right before the verb.
-  EXPECT_EQ(AsStd(out), " jdm./etw. auf sich freuen");
+  EXPECT_EQ(AsStd(out), "jdm./etw. auf sich freuen");
 }
 
 }  // namespace

@@ -252,12 +252,22 @@ TEST(Notation, FramesAndSyntaxPartLists) {
 
 namespace {
 
-TEST(Notation, SourceSubjectAreasLeaveOutKeysBeyondOneHundredCharacters) {
+// A sense's areas are the union of its translations' lists: the field holds more than the
+// 100 characters of one list, and only a key the field cannot hold is left out.
+TEST(Notation, SourceSubjectAreasKeepEveryKeyTheFieldHolds) {
   CNoun w;
   AddKeys(w, {std::string(60, 'a').c_str(), std::string(50, 'b').c_str(), "c"});
   char field[256] = "";
   ASSERT_EQ(w.WriteSubjectAreas(field, sizeof field), 0);
-  EXPECT_EQ(std::string(field), "sa(" + std::string(60, 'a') + "&c)");
+  EXPECT_EQ(std::string(field), "sa(" + std::string(60, 'a') + "&" + std::string(50, 'b') + "&c)");
+
+  // Keys of 63 characters, the longest a key has: the fourth no longer fits.
+  const std::string a(63, 'a'), b(63, 'b'), c(63, 'c'), d(63, 'd');
+  CNoun full;
+  AddKeys(full, {a.c_str(), b.c_str(), c.c_str(), d.c_str(), "e"});
+  char prefixed[256] = "post";
+  ASSERT_EQ(full.WriteSubjectAreas(prefixed, sizeof prefixed), 0);
+  EXPECT_EQ(std::string(prefixed), "post&sa(" + a + "&" + b + "&" + c + "&e)");
 }
 
 TEST(Notation, SubjectAreasThatOverflowTheFieldAreAnErrorAndLeaveItAlone) {

@@ -1,0 +1,110 @@
+// Edits read back exactly as the entry dialog showed them when they were confirmed: after the
+// store, after the next run's reload, and after an untouched OK of the same dialog.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "parlorarun.h"
+
+namespace confirmededits {
+
+using parloratest::ParloraRunner;
+using parloratest::RunResult;
+
+// The entry text of the dialog after its last change: from the last "entry text of 433" on.
+std::string LastEntryText(const std::string& out) {
+  const std::size_t at = out.rfind("entry text of 433");
+  return at == std::string::npos ? "" : out.substr(at, out.find("dialog 433>", at) - at);
+}
+
+TEST(ParloraConfirmedEdits, AnAddedComplementShowsItsTranslationsPrepositionBeforeTheSave) {
+  const ParloraRunner parlora;
+  // "helfen" + "bei (Dativ)" in the complement dialog (458), then saved.
+  const RunResult run = parlora.Run({"edit", "helfen", "--extended"},
+                                    "yes\nedit 433 4\ncheck 1389 on\nselect 1386 10\nclick 1\n"
+                                    "show\nclick 1\nyes\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::size_t shown = run.out.find("dialog 458> back in dialog 433");
+  ASSERT_NE(shown, std::string::npos) << run.out;
+  const std::size_t saved = run.out.find("Saved.", shown);
+  const std::string confirmed = run.out.substr(shown, saved - shown);
+  EXPECT_NE(confirmed.find("[8|tr help (s.o./s.th.) (at s.o./s.th.)]"), std::string::npos)
+      << confirmed;
+  const std::string look = parlora.Run({"look", "helfen"}).out;
+  EXPECT_NE(look.find("\xC2\xABhelp\xC2\xBB Verb  transitiv  They(s.o./s.th.)(at s.o./s.th.)"),
+            std::string::npos)
+      << look;
+  // Reloaded, the entry dialog shows what was confirmed, and an untouched OK of the
+  // complement dialog keeps it.
+  const RunResult again =
+      parlora.Run({"edit", "helfen", "--extended"}, "edit 433 4\nclick 1\nclick 1\nyes\n");
+  EXPECT_NE(again.out.find("[8|tr help (s.o./s.th.) (at s.o./s.th.)]"), std::string::npos)
+      << again.out;
+  EXPECT_NE(again.out.find("Saved."), std::string::npos) << again.out;
+  EXPECT_EQ(parlora.Run({"look", "helfen"}).out, look);
+}
+
+TEST(ParloraConfirmedEdits, AFrenchPluralEqualToItsSingularStaysThroughAnUntouchedOk) {
+  const ParloraRunner parlora;
+  const std::string dictionary = parlora.Path("defr.lxd");
+  const auto run = [&](std::vector<std::string> args, const std::string& input) {
+    args.insert(args.begin(), {"--user-dict", dictionary, "--pair", "de-fr"});
+    return parlora.Run(args, input);
+  };
+  ASSERT_EQ(run({"lookup"},
+                "type 1322 Held\nwait 100\nclick 304\ncheck 1325 on\ntype 1449 h\xC3\xA9ros\n"
+                "click 1\nclick 1\nclose\n")
+                .status,
+            0);
+  const char* line = "\xC2\xABh\xC3\xA9ros\xC2\xBB Substantiv le; Pl.: h\xC3\xA9ros";
+  ASSERT_NE(run({"look", "Held"}, "").out.find(line), std::string::npos)
+      << run({"look", "Held"}, "").out;
+  // The translation's forms (field 7) in 550, OK untouched, saved.
+  const RunResult edit = run({"edit", "Held"}, "edit 433 7\nclick 1\nclick 1\nyes\n");
+  ASSERT_EQ(edit.status, 0) << edit.err;
+  ASSERT_NE(edit.out.find("dialog 550"), std::string::npos) << edit.out;
+  EXPECT_NE(edit.out.find("Saved."), std::string::npos) << edit.out;
+  const std::string look = run({"look", "Held"}, "").out;
+  EXPECT_NE(look.find(line), std::string::npos) << look;
+  EXPECT_EQ(look.find("Sg. u. Pl."), std::string::npos) << look;
+}
+
+TEST(ParloraConfirmedEdits, ARenameBackToTheOwnHeadwordAsksNothing) {
+  const ParloraRunner parlora;
+  ASSERT_EQ(parlora.Run({"edit", "Haus"}, "yes\nclick 1\nyes\n").status, 0);
+  const RunResult run = parlora.Run({"edit", "Haus"},
+                                    "edit 433 1\ntype 1415 Hausboot\nclick 1\nedit 433 1\ntype "
+                                    "1415 Haus\nclick 1\nclick 1\nyes\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.find("existiert bereits"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Saved."), std::string::npos) << run.out;
+  EXPECT_NE(parlora.Run({"look", "Haus"}).out.find("Haus Substantiv das"), std::string::npos);
+}
+
+TEST(ParloraConfirmedEdits, AnotherSentencePatternWarnsBeforeDroppingAPreposition) {
+  const ParloraRunner parlora;
+  // "glauben an": the dative pattern (1363) asks first; No keeps the dialog and the verb.
+  const RunResult run = parlora.Run(
+      {"edit", "glauben"}, "yes\nedit 433 3\ncheck 1363 on\nclick 1\nno\nclick 2\nescape\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("nicht alle Erg\xC3\xA4nzungen des Verbs"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("Saved."), std::string::npos) << run.out;
+}
+
+TEST(ParloraConfirmedEdits, ANounsFrameIsShownOnce) {
+  const ParloraRunner parlora;
+  // "Haus" + "vor (Dativ)" in the noun dialog (460), then saved.
+  const RunResult run = parlora.Run({"edit", "Haus", "--extended"},
+                                    "yes\nedit 433 4\ncheck 1378 on\nselect 1379 37\nclick 1\n"
+                                    "click 1\nyes\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_NE(run.out.find("[4|Haus (vor jdm./etw.)]"), std::string::npos) << run.out;
+  const std::string look = parlora.Run({"look", "Haus"}).out;
+  const std::size_t frame = look.find("(vor jdm./etw.)");
+  ASSERT_NE(frame, std::string::npos) << look;
+  EXPECT_EQ(look.find("(vor jdm./etw.)", frame + 1), std::string::npos) << look;
+}
+
+}  // namespace confirmededits
