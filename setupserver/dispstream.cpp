@@ -8,34 +8,30 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/widefiles.h"
-#include "platform/win/filelinks.h"
+#include "platform/win/clientfiles.h"
 #include "setupserver/fileops.h"
 #include "setupserver/serverobjects.h"
 
 namespace {
 
-constexpr uint16_t kOpenModeBits = 0x00F3;  // bits 0-1 access, bits 4-7 sharing
-
-// Only a file or a link is replaced: a device, a pipe or a socket under the name stays (a
-// create of "/dev/null" must not take the null device from everyone) and the create fails.
-bool Replaceable(const WideString& FileName) {
-  return win::IsSymbolicLink(FileName) || WideFileSize(FileName) >= 0;
+// The file a client names, reached only through links of the administrator or the client
+// (platform/win/clientfiles.h). "Replace an existing file" replaces the entry at the name:
+// whatever file or link is there is removed, never written through.
+std::unique_ptr<TFileStream> CreateReplacing(const WideString& FileName) {
+  win::ClientFile created = win::CreateClientFile(FileName, win::ChannelUserId());
+  if (!created.file.Valid())
+    throw EFCreateError(u"Cannot create file \"" + FileName + u"\". " +
+                        SysErrorMessage(created.error));
+  return std::make_unique<TFileStream>(FileName, TOpenedHandle{created.file.Release()});
 }
 
-// "Replace an existing file" replaces the entry at the name: whatever file is there (a
-// link, a second name of another file) is removed, never written through, and the new file
-// is created where nothing is. A name that reappears at once is tried once more; the
-// second failure is the caller's error.
-std::unique_ptr<TFileStream> CreateReplacing(const WideString& FileName) {
-  for (int attempt = 0;; ++attempt) {
-    // A link goes itself; a folder or a device stays and fails below.
-    if (Replaceable(FileName)) WideDeleteFile(FileName);
-    try {
-      return std::make_unique<TFileStream>(FileName, fmCreateNew);
-    } catch (const EFCreateError&) {
-      if (attempt == 1) throw;
-    }
-  }
+// Every mode but the create mode opens an existing file: only its access bits count (0
+// read, 1 write, 2 read and write), whatever else the client set; sharing is not enforced.
+std::unique_ptr<TFileStream> OpenExisting(const WideString& FileName, uint16_t Mode) {
+  win::ClientFile opened = win::OpenClientFile(FileName, Mode & 3, win::ChannelUserId());
+  if (!opened.file.Valid())
+    throw EFOpenError(u"Cannot open file \"" + FileName + u"\". " + SysErrorMessage(opened.error));
+  return std::make_unique<TFileStream>(FileName, TOpenedHandle{opened.file.Release()});
 }
 
 class TDispStream final : public TDispObject<ISetStream> {
@@ -45,9 +41,7 @@ class TDispStream final : public TDispObject<ISetStream> {
       ForceDirectoriesW(WideExtractFilePath(FileName));
       file_ = CreateReplacing(FileName);
     } else {
-      // Every other mode opens an existing file: only its access and sharing bits count,
-      // whatever else the client set (the run time's own create modes among them).
-      file_ = std::make_unique<TFileStream>(FileName, Mode & kOpenModeBits);
+      file_ = OpenExisting(FileName, Mode);
     }
   }
 

@@ -7,7 +7,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/textcase.h"
 #include "platform/rtl/widefiles.h"
-#include "platform/win/filelinks.h"
+#include "platform/win/clientfiles.h"
 #include "platform/win/filetimes.h"
 #include "platform/win/findfile.h"
 #include "platform/win/registry.h"
@@ -59,21 +59,10 @@ bool ForceDirectoriesW(const WideString& Name) {
   // cost time and memory for every separator.
   if (WidePathTooLong(Name)) return false;
   const WideString dir = WideExcludeTrailingBackslash(Name);
-  // The lengths of the missing folders, deepest first; walked in a loop, each folder's
-  // name is the prefix of `dir` of that length.
-  std::vector<size_t> missing;
-  WideString current = dir;
-  // A drive root's parent is the bare drive ("C:"), which the short-name rule accepts.
-  while (current.size() >= 3 && !WideDirectoryExists(current)) {
-    const WideString parent = ParentOf(current);
-    if (parent == current) break;
-    missing.push_back(current.size());
-    if (parent.empty()) break;
-    current = WideExcludeTrailingBackslash(parent);
-  }
-  for (auto length = missing.rbegin(); length != missing.rend(); ++length)
-    if (!WideCreateDir(std::u16string_view(dir).substr(0, *length))) return false;
-  return true;
+  // Fewer than 3 characters: a bare drive ("C:") or a name too short to make.
+  if (dir.size() < 3) return true;
+  // One walk from the top makes every missing folder, never through another's link.
+  return win::ForceClientFolders(dir, win::ChannelUserId());
 }
 
 // The same walk as RemoveEmptyDirTree; the served name keeps its own entry point.
@@ -96,8 +85,21 @@ void CleanupDirTreeW(const WideString& Dir) {
   if (d.size() <= 3) return;
   const std::vector<WideString> protectedFolders = ProtectedFolders();
   if (IsProtected(d, protectedFolders)) return;
+  const win::UserId client = win::ChannelUserId();
   while (true) {
-    if (WideDirectoryExists(d) && !win::IsSymbolicLink(d) && !RemoveEmptyDirTree(d)) return;
+    // Judged where the walk really lands: a path that reaches the top of the file system
+    // through a link is as protected as one that names it.
+    switch (win::InspectClientEntry(d, client)) {
+      case win::ClientEntry::Refused:
+      case win::ClientEntry::TopLevel:
+        return;
+      case win::ClientEntry::Folder:
+        if (!RemoveEmptyDirTree(d)) return;
+        break;
+      case win::ClientEntry::Missing:
+      case win::ClientEntry::Other:
+        break;
+    }
     d = WideExcludeTrailingBackslash(ParentOf(d));
     if (d.size() <= 3 || IsProtected(d, protectedFolders)) return;
   }
@@ -105,7 +107,7 @@ void CleanupDirTreeW(const WideString& Dir) {
 
 bool RemoveDirW(const WideString& Dir, int32_t Delay) {
   win::LPITEMIDLIST pidl = PathToItemList(Dir);
-  const bool removed = !Dir.empty() && WideRemoveDir(Dir);
+  const bool removed = !Dir.empty() && win::RemoveClientFolder(Dir, win::ChannelUserId());
   // The stand-in shell watches nothing, so the identifier list is all a notice would
   // carry; the wait the caller asked for still follows.
   FreePidl(pidl);

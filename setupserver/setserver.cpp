@@ -2,7 +2,7 @@
 // rights, and the stream and registry objects.
 #include "framework/setupchannel/gantry_tlb.h"
 #include "platform/automation/guid.h"
-#include "platform/rtl/widefiles.h"
+#include "platform/win/clientfiles.h"
 #include "setupserver/fileops.h"
 #include "setupserver/serverobjects.h"
 
@@ -11,7 +11,7 @@ namespace {
 VARIANT_BOOL Bool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
 
 bool DeleteOneFile(const WideString& FileName) {
-  return !FileName.empty() && WideDeleteFile(FileName);
+  return !FileName.empty() && win::DeleteClientFile(FileName, win::ChannelUserId());
 }
 
 class TSetServer final : public TDispObject<ISetServer> {

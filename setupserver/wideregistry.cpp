@@ -17,6 +17,42 @@ bool NamesNoKey(const WideString& name) {
   return name.find_first_not_of(u'\\') == WideString::npos;
 }
 
+// The length of a key path made of these names and the backslashes between them.
+size_t PathLength(const std::vector<WideString>& parts) {
+  size_t length = 0;
+  for (const auto& part : parts) length += part.size() + 1;
+  return length == 0 ? 0 : length - 1;
+}
+
+// Whether every key below `key` fits the registry's bounds when the tree goes where only
+// `depth` more levels and `length` more characters of path are left. Walked with a stack
+// of open keys, not recursion: a tree may be hundreds of levels deep.
+bool TreeFits(HKEY key, REGSAM access, size_t depth, size_t length) {
+  struct Level {
+    HKEY key;
+    size_t length;  // of the path from `key` down to this level
+    uint32_t next = 0;
+  };
+  std::vector<Level> stack{{key, 0}};
+  bool fits = true;
+  while (fits && !stack.empty()) {
+    Level& level = stack.back();
+    WideString name;
+    if (RegEnumKeyExW(level.key, level.next++, &name) != ERROR_SUCCESS) {
+      if (stack.size() > 1) RegCloseKey(level.key);
+      stack.pop_back();
+      continue;
+    }
+    const size_t below = level.length + 1 + name.size();
+    fits = stack.size() <= depth && below <= length;
+    HKEY sub = 0;
+    if (fits && RegOpenKeyExW(level.key, name, access, &sub) == ERROR_SUCCESS)
+      stack.push_back({sub, below});
+  }
+  for (size_t i = 1; i < stack.size(); ++i) RegCloseKey(stack[i].key);
+  return fits;
+}
+
 [[noreturn]] void Raise(const char16_t* before, const WideString& name, const char16_t* after) {
   throw ERegistryException(WideString(before) + name + after);
 }
@@ -211,17 +247,20 @@ void TWideRegistry::CopyKeys(HKEY from, HKEY to) {
     HKEY source = 0;
     HKEY target = 0;
     if (RegOpenKeyExW(from, name, access_, &source) != ERROR_SUCCESS) continue;
-    if (RegCreateKeyExW(to, name, access_, &target) == ERROR_SUCCESS) {
-      try {
-        CopyValues(source, target);
-        CopyKeys(source, target);
-      } catch (...) {
-        RegCloseKey(target);
-        RegCloseKey(source);
-        throw;
-      }
-      RegCloseKey(target);
+    // A key that cannot be made ends the copy: a move must not go on to delete its source.
+    if (RegCreateKeyExW(to, name, access_, &target) != ERROR_SUCCESS) {
+      RegCloseKey(source);
+      Raise(u"Failed to create key ", name, u"");
     }
+    try {
+      CopyValues(source, target);
+      CopyKeys(source, target);
+    } catch (...) {
+      RegCloseKey(target);
+      RegCloseKey(source);
+      throw;
+    }
+    RegCloseKey(target);
     RegCloseKey(source);
   }
 }
@@ -242,6 +281,13 @@ void TWideRegistry::MoveKey(const WideString& OldName, const WideString& NewName
       ERROR_SUCCESS)
     return;
   try {
+    // The whole tree must fit where it goes before anything is copied: a key too deep or
+    // too long would be missing from the copy, and the source is deleted after it.
+    const size_t targetLength = PathLength(newParts);
+    if (newParts.size() > kMaxKeyDepth || targetLength > kMaxKeyPathLength ||
+        !TreeFits(source, access_, kMaxKeyDepth - newParts.size(),
+                  kMaxKeyPathLength - targetLength))
+      Raise(u"Failed to create key ", NewName, u"");
     CreateKey(NewName);
     HKEY target = 0;
     if (RegOpenKeyExW(BaseKey(IsRelative(NewName)), Strip(NewName), access_, &target) ==

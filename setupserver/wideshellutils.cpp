@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/rtl/widefiles.h"
-#include "platform/win/foldertree.h"
+#include "platform/win/clientfiles.h"
 #include "setupserver/wideregistry.h"
 
 namespace {
@@ -57,5 +57,5 @@ WideString GetSystemFolder() {
 win::LPITEMIDLIST PathToItemList(const WideString& Path) { return win::ILCreateFromPathW(Path); }
 
 bool RemoveEmptyDirTree(const WideString& Dir) {
-  return !Dir.empty() && win::RemoveEmptyFolderTree(Dir);
+  return !Dir.empty() && win::RemoveClientFolderTree(Dir, win::ChannelUserId());
 }

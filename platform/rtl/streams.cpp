@@ -212,6 +212,9 @@ TFileStream::TFileStream(const WideString& FileName, uint16_t Mode)
   if (noReuse_) ::posix_fadvise(handle_, 0, 0, POSIX_FADV_NOREUSE);
 }
 
+TFileStream::TFileStream(const WideString& FileName, TOpenedHandle Opened)
+    : THandleStream(Opened.Handle), fileName_(FileName) {}
+
 TFileStream::~TFileStream() {
   if (handle_ < 0) return;
   if (noReuse_) ::posix_fadvise(handle_, 0, 0, POSIX_FADV_DONTNEED);

@@ -80,9 +80,16 @@ constexpr uint16_t fmNoReuse = 0x0100;
 // accepted but not enforced; fmNoReuse is a hint the system may ignore. Failures: EFCreateError
 // 'Cannot create file "%s". %s', EFOpenError 'Cannot open file
 // "%s". %s' with the system's text.
+// A descriptor opened elsewhere, for a TFileStream to take over.
+struct TOpenedHandle {
+  int Handle;
+};
+
 class TFileStream : public THandleStream {
  public:
   TFileStream(const WideString& FileName, uint16_t Mode);
+  // Takes over an open descriptor (closed with the stream); FileName names it in messages.
+  TFileStream(const WideString& FileName, TOpenedHandle Opened);
   ~TFileStream() override;
   const WideString& FileName() const { return fileName_; }
 

@@ -111,9 +111,15 @@ bool RemoveEmptyFolderTree(std::u16string_view dir) {
   // The folders above are the caller's path and may be links; only Dir itself may not.
   const Folder parent(::open(parentName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!parent.Open()) return false;
-  Folder top(parent.Fd(), base.c_str());
+  return RemoveEmptyFolderTreeAt(parent.Fd(), base);
+}
+
+bool RemoveEmptyFolderTreeAt(int parent, const std::string& name) {
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+    return false;
+  Folder top(parent, name.c_str());
   if (!top.Open() || !RemoveFoldersBelow(std::move(top))) return false;
-  return ::unlinkat(parent.Fd(), base.c_str(), AT_REMOVEDIR) == 0;
+  return ::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0;
 }
 
 }  // namespace win

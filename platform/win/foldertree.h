@@ -4,6 +4,7 @@
 // followed either: the folder named at the start (itself never a link), every folder below
 // it, and every removal are reached from the descriptor of the folder above.
 
+#include <string>
 #include <string_view>
 
 namespace win {
@@ -12,5 +13,8 @@ namespace win {
 // Dir itself a link, or the first entry that is not a folder (a link included), ends the
 // walk with false; folders removed before it stay removed. True when Dir was removed.
 bool RemoveEmptyFolderTree(std::u16string_view dir);
+// The same for the folder `name` inside the open folder `parent`, whose own path has been
+// walked already.
+bool RemoveEmptyFolderTreeAt(int parent, const std::string& name);
 
 }  // namespace win

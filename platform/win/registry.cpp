@@ -42,10 +42,19 @@ struct Handle {
 
 constexpr REGSAM kWriteRights =
     KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | DELETE_ACCESS | WRITE_DAC | WRITE_OWNER;
-constexpr std::size_t kMaxKeyName = 255;
 // Every key line of a hive holds its whole path, so a hive grows with the square of the
-// depth: one name of a megabyte's worth of levels would make gigabytes.
-constexpr std::size_t kMaxKeyDepth = 512;
+// depth and with the length of the path: one name of a megabyte's worth of levels would
+// make gigabytes, and 511 levels of the longest names hundreds of megabytes. Hence the
+// bounds on depth and on the whole path (registry.h).
+constexpr std::size_t kMaxKeyName = kMaxKeyNameLength;
+
+// The length of a key's whole path: its names and the backslashes between them.
+std::size_t PathLength(const Path& base, const Path& more) {
+  std::size_t length = 0;
+  for (const Path* path : {&base, &more})
+    for (const auto& part : *path) length += part.size() + 1;
+  return length == 0 ? 0 : length - 1;
+}
 
 std::mutex gMutex;  // guards the handle table and the root setting
 std::map<HKEY, Handle> gHandles;
@@ -415,7 +424,8 @@ LSTATUS RegCreateKeyExW(HKEY key, std::u16string_view subKey, REGSAM access, HKE
   Handle base;
   if (!Resolve(key, base)) return ERROR_INVALID_HANDLE;
   Path parts;
-  if (!SplitKeyName(subKey, parts) || base.path.size() + parts.size() > kMaxKeyDepth)
+  if (!SplitKeyName(subKey, parts) || base.path.size() + parts.size() > kMaxKeyDepth ||
+      PathLength(base.path, parts) > kMaxKeyPathLength)
     return ERROR_INVALID_PARAMETER;
   if (!MayWriteHive(base)) return ERROR_ACCESS_DENIED;
   Hive hive(base, true);

@@ -7,8 +7,11 @@
 // administrator's own hive, as an elevated program does). HKEY_CLASSES_ROOT and HKEY_USERS
 // are not kept: calls on them answer ERROR_INVALID_HANDLE. Key names are wide, compared without
 // regard to case (as on Windows) and kept with the case they were created with; a key
-// name holds no backslash and is at most 255 characters, and a key lies at most 512 levels
-// deep (a deeper one is refused with ERROR_INVALID_PARAMETER). Values keep their registry type
+// name holds no backslash and is at most 255 characters, a key lies at most 512 levels
+// deep, and its whole path from the hive's root (names and the backslashes between them)
+// is at most 32767 characters, the longest name the system gives any object; a longer
+// name, or a deeper or longer key, is refused with ERROR_INVALID_PARAMETER before anything
+// is made (the constants below). Values keep their registry type
 // and their bytes exactly (REG_NONE, REG_SZ, REG_EXPAND_SZ, REG_DWORD, REG_BINARY,
 // REG_MULTI_SZ, REG_QWORD and any other type number).
 //
@@ -40,6 +43,7 @@
 // value changes KEY_SET_VALUE, new sub-keys KEY_CREATE_SUB_KEY; a key is deleted through
 // a handle of its parent holding any write right. Results are the system's error codes.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,6 +54,10 @@ namespace win {
 using HKEY = std::uint32_t;  // a handle value; 0 is no key
 using REGSAM = std::uint32_t;
 using LSTATUS = std::int32_t;
+
+constexpr std::size_t kMaxKeyNameLength = 255;
+constexpr std::size_t kMaxKeyDepth = 512;
+constexpr std::size_t kMaxKeyPathLength = 32767;
 
 constexpr HKEY HKEY_CLASSES_ROOT = 0x80000000u;
 constexpr HKEY HKEY_CURRENT_USER = 0x80000001u;

@@ -20,47 +20,13 @@
 #include "platform/win/kernelobject.h"
 #include "platform/win/namedevent.h"
 #include "platform/win/registry.h"
+#include "second_user.h"
 #include "setupserver/wideregistry.h"
 
 namespace gantrytest {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr uid_t kOtherUser = 65534;
-
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Runs what in a process of its own, as the other user when this test runs as the
-// administrator; true when it succeeded.
-bool AsOtherUser(const std::function<bool()>& what) {
-  const pid_t child = fork();
-  if (child == 0) {
-    if (geteuid() == 0 && (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0)) _exit(2);
-    _exit(what() ? 0 : 1);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// A folder the other user owns.
-void OtherUsersFolder(const fs::path& folder) {
-  fs::create_directories(folder);
-  if (geteuid() == 0) {
-    ASSERT_EQ(chown(folder.c_str(), kOtherUser, kOtherUser), 0);
-  }
-}
-
-OleVariant Bytes(const std::string& text) {
-  SAFEARRAYBOUND bound{static_cast<uint32_t>(text.size()), 0};
-  SAFEARRAY* array = SafeArrayCreate(VT_UI1, 1, &bound);
-  std::memcpy(array->pvData, text.data(), text.size());
-  return OleVariant::Array(array);
-}
 
 class RootHelper : public testing::Test {
  protected:

@@ -211,6 +211,57 @@ TEST_F(WideRegistryTest, ErrorsNameTheValueOrKey) {
   EXPECT_FALSE(registry.ValueExists(u"Else"));
 }
 
+// A move whose tree would reach deeper than 512 levels, or past the longest key path,
+// is refused before anything is copied, and the source stays whole; a tree that just fits
+// moves.
+class MoveKeyBounds : public WideRegistryTest {
+ protected:
+  static std::u16string Levels(int n, const std::u16string& name) {
+    std::u16string path;
+    for (int i = 0; i < n; ++i) path += (i == 0 ? u"" : u"\\") + name;
+    return path;
+  }
+  // "Source" and 9 levels below it, a value in the deepest.
+  void MakeSource() {
+    ASSERT_TRUE(registry_.CreateKey(u"Source\\" + Levels(9, u"s")));
+    ASSERT_TRUE(registry_.OpenKey(u"Source\\" + Levels(9, u"s"), false));
+    registry_.WriteString(u"Deepest", u"kept");
+    registry_.CloseKey();
+  }
+  void ExpectRefusedAndSourceKept(const std::u16string& target) {
+    EXPECT_THROW(registry_.MoveKey(u"Source", target, true), ERegistryException);
+    ASSERT_TRUE(registry_.OpenKey(u"\\Source\\" + Levels(9, u"s"), false));
+    EXPECT_EQ(registry_.ReadString(u"Deepest"), u"kept");
+    registry_.CloseKey();
+    EXPECT_FALSE(registry_.KeyExists(target));
+  }
+
+  TWideRegistry registry_;
+};
+
+TEST_F(MoveKeyBounds, ATreeThatWouldReachDeeperThan512LevelsIsRefused) {
+  MakeSource();
+  ASSERT_TRUE(registry_.CreateKey(Levels(502, u"d")));
+  for (const int depth : {504, 506}) {
+    SCOPED_TRACE(depth);
+    ExpectRefusedAndSourceKept(Levels(depth, u"d"));
+  }
+  // 503 levels to the moved key and the 9 below it: 512.
+  registry_.MoveKey(u"Source", Levels(503, u"d"), true);
+  EXPECT_FALSE(registry_.KeyExists(u"Source"));
+  ASSERT_TRUE(registry_.OpenKey(Levels(503, u"d") + u"\\" + Levels(9, u"s"), false));
+  EXPECT_EQ(registry_.ReadString(u"Deepest"), u"kept");
+}
+
+TEST_F(MoveKeyBounds, ATreeThatWouldPassTheLongestKeyPathIsRefused) {
+  MakeSource();
+  // 127 names of 255 characters: 32511 of the 32767 characters a key path may have. The
+  // target itself fits; the 18 characters of the tree below it do not.
+  const std::u16string longPath = Levels(127, std::u16string(255, u'x'));
+  ASSERT_TRUE(registry_.CreateKey(longPath));
+  ExpectRefusedAndSourceKept(longPath + u"\\" + std::u16string(240, u't'));
+}
+
 TEST_F(WideRegistryTest, RemoveEmptyDirTree) {
   const fs::path tree = root_ / "tree";
   fs::create_directories(tree / "a" / "b" / "c");

@@ -180,6 +180,30 @@ TEST_F(Registry, KeysLieAtMost512LevelsDeep) {
   RegCloseKey(half);
 }
 
+// A key's whole path is at most 32767 characters, counted from the hive's root whatever
+// handle the name starts from: one request of 511 of the longest names of 'é' would make
+// a hive of hundreds of megabytes (every key line holds its whole path).
+TEST_F(Registry, AKeyPathIsAtMost32767CharactersLong) {
+  const auto names = [](int n, char16_t c) {
+    std::u16string path;
+    for (int i = 0; i < n; ++i) path += std::u16string(255, c) + u"\\";
+    return path;
+  };
+  HKEY key = 0;
+  EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, names(511, u'\u00e9'), KEY_ALL_ACCESS, &key),
+            ERROR_INVALID_PARAMETER);
+  EXPECT_FALSE(fs::exists(UserHive()) && fs::file_size(UserHive()) > 4096);
+  // 128 names of 255 characters and the 127 backslashes between them: 32767 exactly.
+  const HKEY half = Create(HKEY_CURRENT_USER, names(64, u'x'));
+  EXPECT_EQ(RegCreateKeyExW(half, names(64, u'y') + u"z", KEY_ALL_ACCESS, &key),
+            ERROR_INVALID_PARAMETER);
+  const HKEY longest = Create(half, names(64, u'y'));
+  EXPECT_EQ(RegCreateKeyExW(longest, u"z", KEY_ALL_ACCESS, &key), ERROR_INVALID_PARAMETER);
+  RegCloseKey(longest);
+  RegCloseKey(half);
+  EXPECT_LT(fs::file_size(UserHive()), 8u << 20);
+}
+
 TEST_F(Registry, AccessMaskLimitsWhatAHandleDoes) {
   RegCloseKey(Create(HKEY_CURRENT_USER, u"K"));
   HKEY query = 0;

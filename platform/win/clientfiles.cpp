@@ -1,0 +1,111 @@
+#include "platform/win/clientfiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/win/clientpath.h"
+#include "platform/win/foldertree.h"
+
+namespace win {
+namespace {
+
+bool IsFileSystemRoot(int folder) {
+  struct stat here {};
+  struct stat root {};
+  return ::fstat(folder, &here) == 0 && ::stat("/", &root) == 0 && here.st_dev == root.st_dev &&
+         here.st_ino == root.st_ino;
+}
+
+bool FolderTrusted(int folder, UserId trusted) {
+  struct stat st {};
+  return ::fstat(folder, &st) == 0 && (st.st_uid == 0 || st.st_uid == trusted);
+}
+
+ClientFile Failed(int error) {
+  ClientFile result;
+  result.error = error;
+  return result;
+}
+
+}  // namespace
+
+bool DeleteClientFile(std::u16string_view path, UserId trusted) {
+  const PlacedName placed = PlaceName(path, trusted);
+  if (!placed.Placed()) return false;
+  struct stat st {};
+  if (::fstatat(placed.folder.Get(), placed.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+      S_ISDIR(st.st_mode))
+    return false;
+  return ::unlinkat(placed.folder.Get(), placed.name.c_str(), 0) == 0;
+}
+
+bool ForceClientFolders(std::u16string_view path, UserId trusted) {
+  return OpenFolder(path, trusted, true).error == 0;
+}
+
+bool RemoveClientFolder(std::u16string_view path, UserId trusted) {
+  const PlacedName placed = PlaceName(path, trusted);
+  return placed.Placed() && ::unlinkat(placed.folder.Get(), placed.name.c_str(), AT_REMOVEDIR) == 0;
+}
+
+bool RemoveClientFolderTree(std::u16string_view path, UserId trusted) {
+  const PlacedName placed = PlaceName(path, trusted);
+  return placed.Placed() && RemoveEmptyFolderTreeAt(placed.folder.Get(), placed.name);
+}
+
+ClientEntry InspectClientEntry(std::u16string_view path, UserId trusted) {
+  const PlacedName placed = PlaceName(path, trusted);
+  if (!placed.Placed())
+    return placed.error == ENOENT || placed.error == ENOTDIR ? ClientEntry::Missing
+                                                             : ClientEntry::Refused;
+  struct stat st {};
+  if (::fstatat(placed.folder.Get(), placed.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT ? ClientEntry::Missing : ClientEntry::Refused;
+  if (!S_ISDIR(st.st_mode)) return ClientEntry::Other;
+  return IsFileSystemRoot(placed.folder.Get()) ? ClientEntry::TopLevel : ClientEntry::Folder;
+}
+
+ClientFile CreateClientFile(std::u16string_view path, UserId trusted) {
+  const PlacedName placed = PlaceName(path, trusted);
+  if (!placed.Placed()) return Failed(placed.error);
+  const int folder = placed.folder.Get();
+  const char* name = placed.name.c_str();
+  // A name that reappears at once is tried once more; the second failure is the answer.
+  for (int attempt = 0;; ++attempt) {
+    struct stat st {};
+    if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        (S_ISLNK(st.st_mode) || S_ISREG(st.st_mode)))
+      ::unlinkat(folder, name, 0);
+    const int fd = ::openat(folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      ClientFile created;
+      created.file = OwnedFile(fd);
+      return created;
+    }
+    if (errno != EEXIST || attempt == 1) return Failed(errno);
+  }
+}
+
+ClientFile OpenClientFile(std::u16string_view path, int access, UserId trusted) {
+  PlacedName placed = PlaceName(path, trusted);
+  if (const int error = FollowTrustedLink(placed, trusted)) return Failed(error);
+  const bool writes = access == 1 || access == 2;
+  const int mode = access == 1 ? O_WRONLY : access == 2 ? O_RDWR : O_RDONLY;
+  // O_NOFOLLOW: a link swapped in after the walk looked is not followed either.
+  ClientFile opened;
+  opened.file = OwnedFile(::openat(placed.folder.Get(), placed.name.c_str(),
+                                   mode | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!opened.file.Valid()) return Failed(errno == ELOOP ? EACCES : errno);
+  struct stat st {};
+  if (::fstat(opened.file.Get(), &st) != 0) return Failed(errno);
+  if (S_ISDIR(st.st_mode)) return Failed(EISDIR);
+  if (writes && st.st_nlink > 1 && !FolderTrusted(placed.folder.Get(), trusted))
+    return Failed(EACCES);
+  ::fcntl(opened.file.Get(), F_SETFL, ::fcntl(opened.file.Get(), F_GETFL) & ~O_NONBLOCK);
+  return opened;
+}
+
+}  // namespace win

@@ -1,0 +1,57 @@
+#pragma once
+// The file and folder work a privileged server does on names a client gives. Every name
+// is reached by one walk on folder descriptors (clientpath.h) and the work is done on the
+// descriptor of the folder holding it, so a link placed by anyone but the administrator
+// and the trusted user (the client) is never followed, wherever it is on the path: such a
+// name is refused, and nothing outside the path is touched.
+
+#include <string_view>
+
+#include "platform/win/actasuser.h"
+#include "platform/win/kernelobject.h"
+
+namespace win {
+
+// Removes the entry at the name: a file, or a link itself (never its target). A folder
+// stays. True when something was removed.
+bool DeleteClientFile(std::u16string_view path, UserId trusted);
+
+// Makes the folder and every missing folder above it; true when the folder is there
+// afterwards (a trusted link to a folder counts).
+bool ForceClientFolders(std::u16string_view path, UserId trusted);
+
+// Removes an empty folder (never a link to one).
+bool RemoveClientFolder(std::u16string_view path, UserId trusted);
+
+// Removes the folder and every folder below it while none holds anything but folders, as
+// RemoveEmptyFolderTree (foldertree.h) does; the folder itself a link answers false.
+bool RemoveClientFolderTree(std::u16string_view path, UserId trusted);
+
+// What a clean-up walk finds at a name.
+enum class ClientEntry {
+  Missing,   // nothing there (or a folder on the way is missing)
+  Folder,    // a folder, not a link
+  Other,     // a file, a link, a device ...
+  TopLevel,  // a folder directly in "/" (or "/" itself): the system's own layout
+  Refused,   // the walk may not go there (someone else's link) or cannot (no rights)
+};
+ClientEntry InspectClientEntry(std::u16string_view path, UserId trusted);
+
+// An opened file, or why not.
+struct ClientFile {
+  OwnedFile file;
+  int error = 0;
+};
+
+// Creates an empty file for reading and writing (mode 0666 less the umask) in place of
+// whatever file or link is at the name: the entry is removed and the file made where
+// nothing is, never written through. A folder or a device at the name stays (EEXIST).
+ClientFile CreateClientFile(std::u16string_view path, UserId trusted);
+
+// Opens an existing file: access 0 read, 1 write, 2 read and write. A link at the name is
+// followed only under the walk's rule; a file with a second name inside a folder of
+// someone else is refused for writing (EACCES), as that name may be another's file; a
+// folder answers EISDIR; opening a pipe never waits for its other end.
+ClientFile OpenClientFile(std::u16string_view path, int access, UserId trusted);
+
+}  // namespace win
