@@ -16,6 +16,7 @@
 
 namespace {
 
+using testsupport::CellOf;
 using testsupport::TmuxSession;
 
 class ParloraDisplay : public ::testing::Test {
@@ -219,20 +220,6 @@ TEST_F(ParloraDisplay, TheLookupWindowsTimerShowsTheEntryOfAWordTyped) {
   EXPECT_EQ(screen.find("building noun"), std::string::npos) << screen;
   tmux->SendKeys({"Escape"});
   ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
-}
-
-// The cell (column, row) where `text` first shows on a screen of UTF-8 lines.
-std::pair<int, int> CellOf(const std::string& screen, const std::string& text) {
-  const std::size_t at = screen.find(text);
-  if (at == std::string::npos) return {-1, -1};
-  const std::size_t lineStart =
-      screen.rfind('\n', at) == std::string::npos ? 0 : screen.rfind('\n', at) + 1;
-  int row = 0;
-  for (std::size_t i = 0; i < lineStart; ++i) row += screen[i] == '\n';
-  int col = 0;
-  for (std::size_t i = lineStart; i < at; ++i)
-    col += (static_cast<unsigned char>(screen[i]) & 0xC0) != 0x80;  // one a character
-  return {col, row};
 }
 
 TEST_F(ParloraDisplay, ADoubleClickOnAFieldEditsIt) {
