@@ -55,10 +55,13 @@ void ProgressBar::Draw(long done, long total) {
   m_lineOpen = m_terminal;
 }
 
-void ProgressBar::EndLine() {
+void ProgressBar::ClearStatus() {
   if (m_onStatus && UiDriver::Current().Responder() != nullptr)
     UiDriver::Current().Responder()->ShowStatus("");
   m_onStatus = false;
+}
+
+void ProgressBar::EndLine() {
   if (!m_lineOpen) return;
   std::fputc('\n', stderr);
   std::fflush(stderr);
@@ -76,6 +79,7 @@ ScopedProgressBar::ScopedProgressBar(std::string unit)
 
 ScopedProgressBar::~ScopedProgressBar() {
   m_bar.EndLine();
+  m_bar.ClearStatus();
   g_current = m_previous;
 }
 

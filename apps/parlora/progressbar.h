@@ -25,7 +25,10 @@ class ProgressBar {
   ProgressBar(std::string unit, bool terminal);
   void Draw(long done, long total);
   // Ends the bar's line on a terminal, so that other output starts on a line of its own.
+  // The status line of the display stays: the dialogs lie above it.
   void EndLine();
+  // Takes the bar off the display's status line (the run ended).
+  void ClearStatus();
   bool Terminal() const { return m_terminal; }
 
  private:
