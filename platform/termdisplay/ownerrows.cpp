@@ -92,7 +92,10 @@ char32_t BoxMark(const Block& b) {
 std::u32string PictureCells(const wndlayer::DrawnPiece& piece, bool unicode) {
   const int cells = ColsOf(piece.width);
   std::u32string out(static_cast<std::size_t>(cells), U' ');
-  if (!piece.picture || piece.width <= 0 || piece.height <= 0) return out;
+  if (!piece.picture || piece.width <= 0 || piece.height <= 0 || piece.sourceX < 0 ||
+      piece.sourceY < 0 || piece.sourceX > piece.picture->width - piece.width ||
+      piece.sourceY > piece.picture->height - piece.height)
+    return out;  // nothing, or a block the picture does not hold
   const Block block{*piece.picture, piece.sourceX, piece.sourceY, piece.width, piece.height};
   bool any = false;
   for (int y = 0; y < block.h && !any; ++y)
