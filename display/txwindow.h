@@ -111,6 +111,9 @@ class WF_EXPORT TXWindow : public CWnd {
 
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // The control shows an entry and is never edited: characters, Backspace and Delete that
+  // reach it by any road are swallowed.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   int ShowHTMLEntry(int listArg);
   void SetIconPath(int unused);

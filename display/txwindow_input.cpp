@@ -44,6 +44,12 @@ CPoint TXWindow::TTGetClickPoint() { return m_TTClickPoint; }
 
 // --- mouse and keys ---
 
+LRESULT TXWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const bool editingKey =
+      message == WM_CHAR || (message == WM_KEYDOWN && (wParam == 8 || wParam == 46));
+  return editingKey ? 0 : CWnd::WindowProc(message, wParam, lParam);
+}
+
 BOOL TXWindow::PreTranslateMessage(MSG* msg) {
   CWnd* const control = LiveControl();
   if (!control || !msg) return 0;

@@ -1,6 +1,7 @@
 #include "editing/entrytextview.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "editing/numberfield.h"
 #include "platform/richtext/txmessages.h"
@@ -13,6 +14,10 @@ constexpr WPARAM kAttachedViewMode = 2089;
 constexpr WPARAM kScrollBarsBoth = 0x8006;
 constexpr LPARAM kScrollBarsRange = static_cast<LPARAM>(0xFFFF0000u);
 constexpr WPARAM kConfiguration = 10;
+constexpr UINT kVkPrior = 0x21;
+constexpr UINT kVkNext = 0x22;
+constexpr UINT kVkEnd = 0x23;
+constexpr UINT kVkHome = 0x24;
 
 LPARAM P(const void* p) { return reinterpret_cast<LPARAM>(p); }
 
@@ -137,8 +142,42 @@ void CEntryTextView::Command(int index) {
   if (CWnd* parent = GetParent()) parent->SendMessage(WM_COMMAND, static_cast<WPARAM>(command), 0);
 }
 
+int CEntryTextView::LineOfField(int id) {
+  int range[2] = {0, 0};
+  if (!SendMessage(TX_FIELDGETRANGE, static_cast<WPARAM>(id), P(range))) return 0;
+  CString text;
+  GetWindowText(text);
+  const int before = std::clamp(range[0] - 1, 0, text.GetLength());
+  return static_cast<int>(std::count(text.GetString(), text.GetString() + before, '\n'));
+}
+
+void CEntryTextView::PageThroughFields(UINT key) {
+  // Field by field through the owner's navigation commands, so that the owner follows each
+  // step (its buttons, its current field); never round from the last field to the first.
+  RECT client{};
+  GetClientRect(&client);
+  const int page =
+      std::max(1, (client.bottom - client.top) * kTwipsPerPixel / kLineHeightTwips - 1);
+  const bool forward = key == kVkNext || key == kVkEnd;
+  const bool toEnd = key == kVkHome || key == kVkEnd;
+  const int from = LineOfField(m_currentFieldId);
+  for (int steps = 0; steps < m_lastFieldId; ++steps) {
+    const int at = m_currentFieldId;
+    if (at > 0 && (forward ? at >= m_lastFieldId : at <= 1)) return;
+    Command(forward ? kNext : kPrevious);
+    if (m_currentFieldId == at) return;  // the owner did not move
+    if (!toEnd && std::abs(LineOfField(m_currentFieldId) - from) >= page) return;
+  }
+}
+
 void CEntryTextView::OnKeyDown(UINT key, UINT, UINT) {
   switch (key) {
+    case kVkPrior:
+    case kVkNext:
+    case kVkHome:
+    case kVkEnd:
+      PageThroughFields(key);
+      return;
     case VK_RIGHT:
     case VK_DOWN:
       Command(kNext);

@@ -8,8 +8,10 @@
 // Every editable piece of an entry is a numbered field of the control; the control numbers
 // its fields 1, 2, 3 ... after its text is emptied, so the last field id is also the number
 // of fields. The view never lets the keyboard change the text: Left/Up and Right/Down and
-// Delete on a number field become commands sent to the parent (the navigation table), all
-// other keys, key releases and characters are swallowed, and copying copies nothing.
+// Delete on a number field become commands sent to the parent (the navigation table);
+// PageUp/PageDown and Home/End send Right or Left commands until the field a page away
+// or the last or first field is current; all other keys, key releases and characters are
+// swallowed, and copying copies nothing.
 //
 // Navigation table: ten command ids, -1 for none. The view reads index 2 (Delete on a sense
 // number), 4 (Delete on a translation number or on the field right after one), 6 (Left or
@@ -72,6 +74,9 @@ class WF_EXPORT CEntryTextView : public CWnd {
 
  protected:
   void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+  // PageUp/PageDown: to the field a view's lines away; Home/End: to the first or last field.
+  void PageThroughFields(UINT key);
+  int LineOfField(int id);  // the line a field starts on, from 0
   LRESULT OnSwallow(WPARAM wParam, LPARAM lParam);
   LRESULT OnFocus(WPARAM wParam, LPARAM lParam);
   LRESULT OnCopy(WPARAM wParam, LPARAM lParam);

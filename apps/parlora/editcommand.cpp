@@ -24,6 +24,7 @@
 #include "apps/parlora/usageerror.h"
 #include "apps/parlora/wordarguments.h"
 #include "editing/dialogs/editentrydlg.h"
+#include "editing/dialogs/systementrycopy.h"
 #include "editing/editenums.h"
 #include "editing/editlemma.h"
 #include "editing/editsense.h"
@@ -165,12 +166,12 @@ bool EntryEditor::CopyIntoUserDictionary(const std::string& typed) {
   const std::string question = "\"" + m_headword +
                                "\" is only in the demo dictionary, which cannot be changed.\n"
                                "Copy the entry into your dictionary to edit it there?";
-  if (::MessageBox(m_frame.Window().GetSafeHwnd(), question.c_str(), "Parlora",
-                   MB_YESNO | MB_ICONQUESTION) != IDYES) {
+  const int result =
+      OfferSystemEntryCopy(m_frame.Window().GetSafeHwnd(), *m_entry, question.c_str());
+  if (result == kSystemCopyDeclined) {
     m_context.out << "\"" << typed << "\" stays as it is.\n";
     return false;
   }
-  const int result = m_entry->MoveAndSaveSenses(LEX_DICT_SYSTEM, LEX_DICT_ACTIVE);
   if (result != 0) {
     throw CommandError("the entry could not be copied: " + EngineResultText(result));
   }

@@ -45,9 +45,20 @@ void ProgressBar::Draw(long done, long total) {
   std::snprintf(line, sizeof line, "[%-20.*s] %ld/%ld %3ld%% %.0f %s/s %ld:%02ld left", filled,
                 "####################", done, total, percent, rate, m_unit.c_str(), left / 60,
                 left % 60);
+  if (m_terminal && UiDriver::Current().Responder() != nullptr &&
+      UiDriver::Current().Responder()->ShowStatus(line)) {
+    m_onStatus = true;
+    return;
+  }
   std::fprintf(stderr, m_terminal ? "\r%s" : "%s\n", line);
   std::fflush(stderr);
   m_lineOpen = m_terminal;
+}
+
+void ProgressBar::ClearStatus() {
+  if (m_onStatus && UiDriver::Current().Responder() != nullptr)
+    UiDriver::Current().Responder()->ShowStatus("");
+  m_onStatus = false;
 }
 
 void ProgressBar::EndLine() {
@@ -68,6 +79,7 @@ ScopedProgressBar::ScopedProgressBar(std::string unit)
 
 ScopedProgressBar::~ScopedProgressBar() {
   m_bar.EndLine();
+  m_bar.ClearStatus();
   g_current = m_previous;
 }
 

@@ -2,6 +2,8 @@
 // The progress bar of parlora's long runs (import, merge, export) on standard error: the
 // units done of the total, the share, the rate and the time left. On a terminal it is one
 // line redrawn at most ten times a second (and at the end); otherwise a line per 5 %.
+// While the terminal display shows dialogs, the line goes to the display's status line
+// (UiResponder::ShowStatus) instead: written to the terminal, it would land over them.
 //
 // The library reports progress through plain function hooks; a ScopedProgressBar makes its
 // bar the one those hooks draw on (ProgressBar::Draw through DrawCurrentProgress) while it
@@ -23,7 +25,10 @@ class ProgressBar {
   ProgressBar(std::string unit, bool terminal);
   void Draw(long done, long total);
   // Ends the bar's line on a terminal, so that other output starts on a line of its own.
+  // The status line of the display stays: the dialogs lie above it.
   void EndLine();
+  // Takes the bar off the display's status line (the run ended).
+  void ClearStatus();
   bool Terminal() const { return m_terminal; }
 
  private:
@@ -34,6 +39,7 @@ class ProgressBar {
   long m_lastShare = -1;  // in steps of 5 % (not on a terminal)
   bool m_drawn = false;
   bool m_lineOpen = false;
+  bool m_onStatus = false;  // shown on the display's status line
 };
 
 // Whether standard error is a terminal.
@@ -92,6 +98,9 @@ class LineEndingResponder : public UiResponder {
   UINT AnswerPopupMenu(const std::vector<std::pair<UINT, std::string>>& commands) override;
   bool DefaultKey(HWND control, UINT message, WPARAM key) override {
     return m_wrapped != nullptr && m_wrapped->DefaultKey(control, message, key);
+  }
+  bool ShowStatus(const std::string& text) override {
+    return m_wrapped != nullptr && m_wrapped->ShowStatus(text);
   }
   UiResponder* Wrapped() const { return m_wrapped; }
 

@@ -88,6 +88,7 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR text, int count) {
   if (!s) return FALSE;
   s->log.push_back("text " + std::to_string(x) + "," + std::to_string(y) + " " +
                    Color(s->textColor) + " " + Text(text, count));
+  s->pieces.push_back(wndlayer::DrawnPiece{s->item, x, Text(text, count), nullptr, 0, 0, 0, 0});
   return TRUE;
 }
 
@@ -105,6 +106,8 @@ int CDC::DrawText(LPCTSTR text, int count, RECT* rect, UINT format) {
     return 13;
   }
   s->log.push_back("text " + Rect(rect) + " " + Color(s->textColor) + " " + t);
+  s->pieces.push_back(
+      wndlayer::DrawnPiece{s->item, static_cast<int>(rect->left), t, nullptr, 0, 0, 0, 0});
   return 13;
 }
 
@@ -256,6 +259,8 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSource, 
   s->log.push_back("blt " + std::to_string(from->bitmapId) + " " + std::to_string(xSource) + "," +
                    std::to_string(ySource) + " " + std::to_string(width) + "x" +
                    std::to_string(height) + " -> " + std::to_string(x) + "," + std::to_string(y));
+  s->pieces.push_back(
+      wndlayer::DrawnPiece{s->item, x, {}, from->bitmapImage, xSource, ySource, width, height});
   return TRUE;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/classlib/bmpimage.h"
 #include "platform/classlib/cobject.h"
 #include "platform/classlib/cstring.h"
+#include "platform/classlib/internal/windowstate.h"
 #include "platform/classlib/wintypes.h"
 
 inline constexpr UINT DT_LEFT = 0x0000;
@@ -128,6 +129,8 @@ class PaintSurface {
   std::vector<std::string> TakeLog();
 
   std::vector<std::string> log;
+  std::vector<DrawnPiece> pieces;  // texts and pictures, for the row being drawn
+  int item = -1;
   COLORREF textColor = 0;
   COLORREF bkColor = 0xFFFFFF;
   int bkMode = OPAQUE;

@@ -127,10 +127,14 @@ void PaintControl(HWND hwnd) {
     d.CtlID = static_cast<UINT>(id);
     d.hwndItem = hwnd;
     d.hDC = surface.Handle();
+    surface.item = static_cast<int>(d.itemID);
     SendMessage(parent, WM_DRAWITEM, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&d));
     if (!Find(hwnd)) return;
   }
-  if (WindowState* again = Find(hwnd)) again->paintLog = surface.TakeLog();
+  if (WindowState* again = Find(hwnd)) {
+    again->paintLog = surface.TakeLog();
+    again->drawnPieces = std::move(surface.pieces);
+  }
 }
 
 }  // namespace wndlayer

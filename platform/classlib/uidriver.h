@@ -133,6 +133,13 @@ class UiResponder {
     (void)key;
     return false;
   }
+  // A line of status (UTF-8) from a long run, e.g. its progress; empty: the run ended. A
+  // responder that owns the screen shows it there and answers true; the others answer
+  // false, and the caller writes it where it writes.
+  virtual bool ShowStatus(const std::string& text) {
+    (void)text;
+    return false;
+  }
 };
 
 // The responder of a program that runs with nobody in front of it: it writes each message

@@ -16,6 +16,8 @@
 namespace richtext {
 namespace {
 
+constexpr UINT kVkPrior = 0x21;
+constexpr UINT kVkNext = 0x22;
 constexpr UINT kVkEnd = 0x23;
 constexpr UINT kVkHome = 0x24;
 
@@ -99,6 +101,21 @@ void SetScroll(HWND hwnd, ControlState& s, int twips) {
   s.view.verticalScroll = std::clamp(twips, 0, most);
 }
 
+// The whole lines the window shows, at least one.
+int LinesShown(HWND hwnd) { return std::max(1, WindowHeightTwips(hwnd) / kLineHeightTwips); }
+
+// Scrolls as little as brings the selection's lines into view (its start when both do not
+// fit): a caret moved by keys or by its owner never leaves the window.
+void ScrollToSelection(HWND hwnd, ControlState& s) {
+  const int height = WindowHeightTwips(hwnd);
+  const int first = s.doc.ParagraphOf(s.doc.SelStart()) * kLineHeightTwips;
+  const int last = s.doc.ParagraphOf(s.doc.SelEnd()) * kLineHeightTwips;
+  int scroll = s.view.verticalScroll;
+  if (last + kLineHeightTwips > scroll + height) scroll = last + kLineHeightTwips - height;
+  if (first < scroll) scroll = first;
+  if (scroll != s.view.verticalScroll) SetScroll(hwnd, s, scroll);
+}
+
 void Notify(HWND hwnd, int field, WORD code) {
   ::SendMessage(::GetParent(hwnd), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(field), code),
                 reinterpret_cast<LPARAM>(hwnd));
@@ -111,7 +128,7 @@ POINT PointOf(LPARAM lParam) {
   return p;
 }
 
-void MoveCaret(ControlState& s, UINT key) {
+void MoveCaret(HWND hwnd, ControlState& s, UINT key) {
   Document& doc = s.doc;
   int caret = doc.SelEnd();
   const int para = doc.ParagraphOf(caret);
@@ -130,16 +147,29 @@ void MoveCaret(ControlState& s, UINT key) {
       caret = ParagraphStart(doc, to) + std::min(column, ParagraphLength(doc, to));
       break;
     }
+    case kVkPrior:
+    case kVkNext: {
+      // A page: the view moves by the lines it shows, less one kept for context, and the
+      // caret with it.
+      const int page = std::max(1, LinesShown(hwnd) - 1);
+      const int to =
+          std::clamp(para + (key == kVkPrior ? -page : page), 0, doc.ParagraphCount() - 1);
+      SetScroll(hwnd, s,
+                s.view.verticalScroll + (key == kVkPrior ? -page : page) * kLineHeightTwips);
+      caret = ParagraphStart(doc, to) + std::min(column, ParagraphLength(doc, to));
+      break;
+    }
     case kVkHome:
-      caret = ParagraphStart(doc, para);
+      caret = 0;
       break;
     case kVkEnd:
-      caret = ParagraphStart(doc, para) + ParagraphLength(doc, para);
+      caret = doc.Length();
       break;
     default:
       return;
   }
   doc.Select(caret, caret);
+  ScrollToSelection(hwnd, s);
 }
 
 LRESULT FieldMessage(HWND hwnd, ControlState& s, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -240,6 +270,9 @@ LRESULT ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN: {
+      // A press takes the keyboard, as the platform's text controls do; first, so that
+      // what the owner does on getting the focus comes before the caret moves.
+      if (::GetFocus() != hwnd) ::SetFocus(hwnd);
       const int pos = PositionFromPoint(s, PointOf(lParam));
       doc.Select(pos, pos);
       if (message != WM_RBUTTONDOWN)
@@ -252,7 +285,7 @@ LRESULT ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (doc.SelEnd() == doc.SelStart()) doc.Select(doc.SelStart(), doc.SelStart() + 1);
         doc.InsertText("");
       } else {
-        MoveCaret(s, static_cast<UINT>(wParam));
+        MoveCaret(hwnd, s, static_cast<UINT>(wParam));
       }
       return 0;
     case WM_CHAR:
@@ -326,6 +359,7 @@ LRESULT ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       const int* range = Ptr<const int>(lParam);
       if (!range) return 0;
       doc.Select(range[0], range[1]);
+      ScrollToSelection(hwnd, s);
       return 1;
     }
     case TX_SETSETTINGS:

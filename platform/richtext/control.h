@@ -3,7 +3,9 @@
 // kControlClass holds a Document (document.h) and answers the messages of txmessages.h,
 // the window text messages (the whole text), WM_COPY, the mouse (a left click puts the
 // caret under the pointer and reports a field with TXN_FIELDCLICKED, a double click with
-// TXN_FIELDCHOSEN), and the editing keys (arrows, Home, End, Delete, characters).
+// TXN_FIELDCHOSEN), and the editing keys (arrows, PageUp and PageDown by the lines shown,
+// Home and End to the ends of the text, Delete, characters). Whatever moves the selection
+// (keys or TX_SETSEL) scrolls the view so that the selection stays in it.
 // Layout with the fixed font metric: one line per paragraph, lines kLineHeightTwips high,
 // characters kCharWidthTwips wide, each paragraph shifted right by its left indent.
 

@@ -220,7 +220,8 @@ int DropListTop(const WindowState& s, int rows) {
   return std::clamp(s.curSel - rows + 1, 0, n - rows);
 }
 
-void PaintListRows(const PaintContext& pc, const WindowState& s, const CellRect& area, int top) {
+void PaintListRows(const PaintContext& pc, const WindowState& s, const CellRect& area, int top,
+                   const std::vector<std::u32string>& drawn) {
   const unsigned base = Base(pc);
   pc.canvas.Fill(area, U' ', base);
   const int n = static_cast<int>(s.items.size());
@@ -235,7 +236,9 @@ void PaintListRows(const PaintContext& pc, const WindowState& s, const CellRect&
     unsigned attr = base;
     if (selected) attr |= (pc.focused || s.kind == Kind::ComboBox) ? kReverse : kBold;
     if (selected) pc.canvas.Fill(CellRect{area.col, area.row + r, width, 1}, U' ', attr);
-    pc.canvas.Text(area.col, area.row + r, FromCp1252(item.text), attr, width);
+    const bool owned = static_cast<std::size_t>(r) < drawn.size();
+    pc.canvas.Text(area.col, area.row + r,
+                   owned ? drawn[static_cast<std::size_t>(r)] : FromCp1252(item.text), attr, width);
     if (multi && pc.focused && i == s.curSel)
       pc.canvas.AddAttr(area.col, area.row + r, width, kUnderline);
   }

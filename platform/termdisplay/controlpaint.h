@@ -2,6 +2,9 @@
 // How each kind of control looks on the terminal (painter.h places them). Each draws into
 // `area`, the control's cells on the screen.
 
+#include <string>
+#include <vector>
+
 #include "platform/classlib/internal/windowstate.h"
 #include "platform/termdisplay/canvas.h"
 
@@ -21,9 +24,10 @@ void PaintEdit(const PaintContext& pc, const wndlayer::WindowState& s, const Cel
 // The closed combo box: its text and the mark of its list.
 void PaintCombo(const PaintContext& pc, const wndlayer::WindowState& s, const CellRect& area);
 // Rows of a list (a list box, or a combo box's open list) from item `top`; a scroll mark
-// in the last column when not all rows fit.
+// in the last column when not all rows fit. `drawn` (when not empty) holds the rows as their
+// owner drew them (ownerrows.h), shown in place of the labels.
 void PaintListRows(const PaintContext& pc, const wndlayer::WindowState& s, const CellRect& area,
-                   int top);
+                   int top, const std::vector<std::u32string>& drawn = {});
 void PaintProgress(const PaintContext& pc, HWND hwnd, const CellRect& area);
 // The rich-text control's document: one paragraph a row, indented, fields underlined and
 // the selection reversed. Answers the paragraph on the first row.

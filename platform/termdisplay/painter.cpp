@@ -9,6 +9,7 @@
 #include "platform/richtext/control.h"
 #include "platform/termdisplay/controlpaint.h"
 #include "platform/termdisplay/labels.h"
+#include "platform/termdisplay/ownerrows.h"
 
 using wndlayer::InspectWindow;
 using wndlayer::Kind;
@@ -134,7 +135,9 @@ void Painter::PaintControl(HWND hwnd, const CellRect& area, PlacedWindow& placed
       break;
     case Kind::ListBox:
       record.firstRow = c->topIndex;
-      PaintListRows(pc, *c, area, c->topIndex);
+      PaintListRows(
+          pc, *c, area, c->topIndex,
+          OwnerDrawnRows(hwnd, c->topIndex, area.rows, area.cols, &m_box == &kUnicodeBox));
       break;
     case Kind::Generic:
       if (c->className == kProgressBarClass)

@@ -11,6 +11,7 @@
 #include "platform/classlib/winstyles.h"
 #include "platform/richtext/control.h"
 #include "platform/richtext/document.h"
+#include "platform/termdisplay/cells.h"
 #include "platform/termdisplay/keynames.h"
 #include "platform/termdisplay/labels.h"
 #include "platform/win/codepage.h"
@@ -74,6 +75,16 @@ bool TerminalDisplay::DefaultKey(HWND control, UINT message, WPARAM key) {
   return m_keys.Handle(control, message, key, m_shift);
 }
 
+bool TerminalDisplay::ShowStatus(const std::string& text) {
+  if (!m_terminal) {
+    m_status.clear();
+    return false;
+  }
+  m_status = FromCp1252(win::Utf8ToCp1252(text));
+  Render();
+  return true;
+}
+
 void TerminalDisplay::Paint(Canvas& canvas) {
   canvas.Clear();
   Painter painter(canvas, m_terminal && !m_terminal->Unicode() ? kAsciiBox : kUnicodeBox);
@@ -121,12 +132,36 @@ void TerminalDisplay::Paint(Canvas& canvas) {
     m_placed.push_back(painter.PaintWindow(h, col, row));
   }
   for (const Overlay& overlay : m_overlays) overlay(painter);
+  if (!m_status.empty()) {
+    const CellRect line{0, canvas.Rows() - 1, canvas.Cols(), 1};
+    canvas.ClearClip();
+    canvas.Fill(line, U' ', kReverse);
+    canvas.Text(0, line.row, m_status, kReverse, canvas.Cols());
+  }
+}
+
+void TerminalDisplay::FitResizableWindows(int cols, int rows) {
+  // A window with a sizing frame takes the whole screen, as a person would drag it, and
+  // lays its controls out with its own resize code; never smaller than it allows.
+  const int width = std::max(1, cols - 2) * kCellWidthPx;
+  const int height = std::max(1, rows - 2) * kCellHeightPx;
+  for (const HWND h : wndlayer::InspectTopLevelWindows()) {
+    const WindowState* s = InspectWindow(h);
+    if (!s || !(s->style & WS_VISIBLE) || !(s->style & WS_THICKFRAME)) continue;
+    if (s->rect.right - s->rect.left == width && s->rect.bottom - s->rect.top == height) continue;
+    try {
+      DialogPlayer(h).Resize(width, height);
+    } catch (const UiScriptError&) {
+      // A window that goes while it lays itself out: nothing left to fit.
+    }
+  }
 }
 
 void TerminalDisplay::Render() {
   if (!m_terminal) return;
   if (m_canvas.Cols() != m_terminal->Cols() || m_canvas.Rows() != m_terminal->Rows())
     m_canvas.Resize(m_terminal->Cols(), m_terminal->Rows());
+  FitResizableWindows(m_canvas.Cols(), m_canvas.Rows());
   Paint(m_canvas);
   m_terminal->Show(m_canvas);
 }
@@ -439,6 +474,11 @@ void TerminalDisplay::Click(const InputEvent& event) {
                 richtext::kCharWidthTwips / 2) /
                richtext::kTwipsPerPixel;
       }
+      // The pointer stands where the click was, and the buttons' messages go through the
+      // queue like keys: the windows' message filters see them before the control does.
+      POINT screen = pt;
+      if (CWnd* wnd = CWnd::FromHandle(h)) wnd->ClientToScreen(&screen);
+      ::SetCursorPos(screen.x, screen.y);
       switch (event.button) {
         case InputEvent::Button::Left:
         case InputEvent::Button::LeftDouble:
@@ -446,16 +486,17 @@ void TerminalDisplay::Click(const InputEvent& event) {
             FocusControl(h);
             return;
           }
-          ::SendMessage(h, WM_LBUTTONDOWN, MK_LBUTTON, Point(pt));
-          ::SendMessage(h, WM_LBUTTONUP, 0, Point(pt));
+          ::PostMessage(h, WM_LBUTTONDOWN, MK_LBUTTON, Point(pt));
+          ::PostMessage(h, WM_LBUTTONUP, 0, Point(pt));
+          PumpMessages();
           if (event.button == InputEvent::Button::LeftDouble && InspectWindow(h)) {
-            ::SendMessage(h, WM_LBUTTONDBLCLK, MK_LBUTTON, Point(pt));
-            ::SendMessage(h, WM_LBUTTONUP, 0, Point(pt));
+            ::PostMessage(h, WM_LBUTTONDBLCLK, MK_LBUTTON, Point(pt));
+            ::PostMessage(h, WM_LBUTTONUP, 0, Point(pt));
           }
           break;
         case InputEvent::Button::Right:
-          ::SendMessage(h, WM_RBUTTONDOWN, MK_RBUTTON, Point(pt));
-          ::SendMessage(h, WM_RBUTTONUP, 0, Point(pt));
+          ::PostMessage(h, WM_RBUTTONDOWN, MK_RBUTTON, Point(pt));
+          ::PostMessage(h, WM_RBUTTONUP, 0, Point(pt));
           break;
       }
       PumpMessages();

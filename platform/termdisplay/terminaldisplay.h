@@ -9,7 +9,8 @@
 //   - Tab and Shift-Tab move the focus in tab order, Enter presses the default button,
 //     Escape cancels, Alt+letter (or Escape and the letter at once) uses an access key,
 //     F4 opens a combo box's list, F1 asks for help;
-//   - a click or double click of the mouse goes to the control under it.
+//   - a click or double click of the mouse goes to the control under it;
+//   - a window with a sizing frame fills the screen and follows its resizes.
 // Timers keep running on the real clock while it waits, and so do modeless windows.
 // Message boxes, file dialogs and popup menus are boxes over the windows.
 //
@@ -45,6 +46,9 @@ class TerminalDisplay : public UiResponder {
   std::optional<std::string> AnswerFileDialog(bool open, const std::string& suggested) override;
   UINT AnswerPopupMenu(const std::vector<std::pair<UINT, std::string>>& enabledCommands) override;
   bool DefaultKey(HWND control, UINT message, WPARAM key) override;
+  // Shows the line on the screen's last row while windows are shown (drawn at once: a long
+  // run calls between keys); false when nothing is shown.
+  bool ShowStatus(const std::string& text) override;
 
   // --- for the benchmark: the work of one key press without a terminal ---
   // Draws the windows into `canvas` as Show would.
@@ -69,6 +73,8 @@ class TerminalDisplay : public UiResponder {
   using Overlay = std::function<void(Painter&)>;
 
   void Render();
+  // Gives every shown window with a sizing frame the screen's size (frame included).
+  void FitResizableWindows(int cols, int rows);
   // Waits for the next input while timers run; None when nothing came in time.
   InputEvent Wait(int timeoutMs);
   void Tick();
@@ -87,6 +93,7 @@ class TerminalDisplay : public UiResponder {
   std::map<HWND, std::pair<int, int>> m_scroll;  // windows larger than the screen
   ControlKeys m_keys;
   bool m_shift = false;
+  std::u32string m_status;  // the status line; empty: none
   std::chrono::steady_clock::time_point m_lastTick;
 };
 

@@ -222,8 +222,20 @@ BOOL CDictDlg::PreTranslateMessage(MSG* msg) {
   m_ToolTip.RelayEvent(msg);
   if (msg->message == WM_NCLBUTTONDOWN) return FALSE;
   if (msg->message == WM_SYSCOLORCHANGE) Recolour();
-  if (m_hTXControl && ::IsWindow(m_hTXControl) && ::IsDialogMessage(m_hTXControl, msg))
-    return m_EntryWindow.PreTranslateMessage(msg);
+  // A message of the entry display: the entry window's filter decides first, and what it
+  // leaves is dispatched once, as a dialog message of the control (offering it the other
+  // way round dispatched a key twice: once here and once by the loop).
+  const bool forEntry =
+      m_hTXControl && ::IsWindow(m_hTXControl) &&
+      (msg->hwnd == m_hTXControl || m_pTXControl->IsChild(CWnd::FromHandle(msg->hwnd)));
+  if (forEntry) {
+    if (m_EntryWindow.PreTranslateMessage(msg)) return TRUE;
+    // Tab, Enter and Escape are the window's keys, never the control's.
+    const bool key = msg->message == WM_KEYDOWN || msg->message == WM_CHAR;
+    if (key && (msg->wParam == VK_TAB || msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE))
+      return FALSE;
+    return ::IsDialogMessage(m_hTXControl, msg);
+  }
   return ::IsDialogMessage(m_hWnd, msg);
 }
 

@@ -92,6 +92,14 @@ class CDictDlg : public CResizableDlg, public virtual CLexTools {
   void OnTimer(UINT_PTR id) override;
   void RestartDisplayTimer();
   void DisplaySelectedEntry();
+  // The entry page of the headword in the dictionaries of `selector` (the XML it was made
+  // of in xml); the converter made for it becomes the entry window's source.
+  CString BuildEntryHtml(const CString& headword, int selector, int interfaceLanguage,
+                         CString& xml);
+  // Another session holds the headword's entry for editing.
+  bool IsBeingEdited(const CString& headword) const;
+  // A page with the note that the entry is being edited, over the other dictionaries' senses.
+  CString BeingEditedPage(const CString& headword, int selector, int interfaceLanguage);
   void OnPaint();
   void FitEntryDisplay();
   void OnSysColorChange();
@@ -108,6 +116,9 @@ class CDictDlg : public CResizableDlg, public virtual CLexTools {
   CString TranslationAtClickedField();
   bool PutOnClipboard(const CString& text);
   void OnEdit();
+  // Offers to copy an entry that only the system dictionary holds into the active one;
+  // false when the editor is not to open (declined, or the copy failed).
+  bool CopySystemOnlyEntry(const CString& headword);
   void OnNew();
   void OnEditInActiveDictionary();
   void OnIdioms();

@@ -1,9 +1,12 @@
 // The look-up window's commands: the context menu of the entry display, read aloud, copy,
 // edit and add entries, idioms, archive, help.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "display/hvvokab.h"
+#include "editing/dialogs/systementrycopy.h"
+#include "editing/editlemma.h"
 #include "editing/help.h"
 #include "editing/messagebox.h"
 #include "lexicon/records/globals.h"
@@ -11,6 +14,7 @@
 #include "platform/classlib/clist.h"
 #include "platform/classlib/cmenu.h"
 #include "platform/classlib/messagequeue.h"
+#include "platform/classlib/msgbox.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/hostlibs/memoview/memoview.h"
 #include "platform/hostlibs/phrasebank/phrasebank.h"
@@ -158,6 +162,29 @@ bool CDictDlg::PutOnClipboard(const CString& text) {
   return true;
 }
 
+bool CDictDlg::CopySystemOnlyEntry(const CString& headword) {
+  // The editor edits the active dictionary's senses: a headword only the system dictionary
+  // holds would open as an empty entry. The same step as every road into the editor.
+  std::string word(headword.GetString());
+  int result = -1;
+  if (CEditLemma(m_LanguagePair, LEX_DICT_ACTIVE, word.data(), &result); result != LEX_NOT_FOUND)
+    return true;
+  word = headword.GetString();
+  CEditLemma system(m_LanguagePair, LEX_DICT_SYSTEM, word.data(), &result);
+  if (result != 0) return true;  // nowhere else either: the editor starts a new entry
+  CString question;
+  question.Format(SystemCopyQuestionFormat(m_InterfaceOffset), headword);
+  const int copied = OfferSystemEntryCopy(m_hWnd, system, question);
+  if (copied != 0 && copied != kSystemCopyDeclined) {
+    CString failed;
+    failed.Format(m_InterfaceOffset == 10000 ? "The entry could not be copied (%d)."
+                                             : "Der Eintrag konnte nicht kopiert werden (%d).",
+                  copied);
+    ::MessageBox(m_hWnd, failed, "Parlora", MB_OK | MB_ICONSTOP);
+  }
+  return copied == 0;
+}
+
 void CDictDlg::OnEdit() {
   const int item = m_ListBox.GetCurSel();
   if (item < 0) return;
@@ -169,6 +196,10 @@ void CDictDlg::OnEdit() {
   if (headword.IsEmpty()) return;
   const long handle = static_cast<long>(GetTransHandle());
   DictBeginTransaction(handle, 0);
+  if (!CopySystemOnlyEntry(headword)) {
+    DictAbortTransaction(handle, 0);
+    return;
+  }
   const EntryEditorResult edited =
       RunEntryEditor(this, m_LanguagePair, m_InterfaceOffset, headword, m_ExtendedCoding);
   if (edited.result == IDOK) {

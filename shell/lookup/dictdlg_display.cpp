@@ -34,29 +34,21 @@ void CDictDlg::DisplaySelectedEntry() {
   if (item >= 0 && m_pEntryDisplay) {
     const int selector = Selector();
     if (selector < 0) return;
-    // The new converter replaces the old one before anything could use the old one.
-    m_pXMLConverter = std::make_unique<XMLHelpers>();
-    m_EntryWindow.setXMLSource(m_pXMLConverter.get());
     CString headword;
     m_ListBox.GetText(item, headword);
     m_CurrentWord = headword;
-    CStringList words;
-    words.AddTail(headword);
-    XMLSetUp(interfaceLanguage, m_LanguagePair, 0xffffff, 0xffffff, m_DictHandle, selector, 1,
-             m_Value);
     CString xml;
-    XMLBuild(&words, &xml);
-    m_pXMLConverter->XMLEntry(xml);
-    m_pXMLConverter->SetFontSize(6);
-    m_pXMLConverter->SetDisplayPairID(0);
-    CString unused;
-    m_pXMLConverter->XML2HTML(CString(), unused);
+    CString html = BuildEntryHtml(headword, selector, interfaceLanguage, xml);
     m_EntryWindow.SetPreferredDisplay(63);
-    CString html = m_pXMLConverter->m_html;
     const bool allowed = ActiveDictionaryWritable() && (selector == 0 || selector == 66);
     // Nothing found for the headword gives no entry XML; the page made of no entry is not
-    // empty (the style sheet still runs), so both say that the entry has gone.
+    // empty (the style sheet still runs), so both say that the entry has gone. An entry
+    // that someone is editing answers nothing either, but it has not gone: a note says so,
+    // over the senses of the other dictionaries.
     if (!xml.IsEmpty() && !html.IsEmpty()) {
+      m_EntryWindow.ShowHTML(html, 0, 0, 4);
+    } else if (IsBeingEdited(headword)) {
+      html = BeingEditedPage(headword, selector, interfaceLanguage);
       m_EntryWindow.ShowHTML(html, 0, 0, 4);
     } else {
       // The headword no longer has an entry: it leaves the list.
@@ -79,6 +71,78 @@ void CDictDlg::DisplaySelectedEntry() {
   FitEntryDisplay();
   Invalidate();  // the paint refreshes which buttons show
   if (focus && ::IsWindow(focus)) ::SetFocus(focus);
+}
+
+CString CDictDlg::BuildEntryHtml(const CString& headword, int selector, int interfaceLanguage,
+                                 CString& xml) {
+  // The new converter replaces the old one before anything could use the old one.
+  m_pXMLConverter = std::make_unique<XMLHelpers>();
+  m_EntryWindow.setXMLSource(m_pXMLConverter.get());
+  CStringList words;
+  words.AddTail(headword);
+  XMLSetUp(interfaceLanguage, m_LanguagePair, 0xffffff, 0xffffff, m_DictHandle, selector, 1,
+           m_Value);
+  xml.Empty();
+  XMLBuild(&words, &xml);
+  m_pXMLConverter->XMLEntry(xml);
+  m_pXMLConverter->SetFontSize(6);
+  m_pXMLConverter->SetDisplayPairID(0);
+  CString unused;
+  m_pXMLConverter->XML2HTML(CString(), unused);
+  return m_pXMLConverter->m_html;
+}
+
+bool CDictDlg::IsBeingEdited(const CString& headword) const {
+  if (headword.IsEmpty() || headword.GetLength() >= LEX_MAX_HEADWORD) return false;
+  DictListEntry list[LEX_DICT_COUNT] = {};
+  const long handle = static_cast<long>(GetTransHandle());
+  if (DictGetDictList(handle, list) != 0) return false;
+  for (int dict = 0; dict < LEX_DICT_COUNT; ++dict) {
+    if (list[dict].present == 0) continue;
+    char index[LEX_MAX_INDEX] = {};
+    char found[LEX_MAX_HEADWORD] = {};
+    if (DictGetLemmaIndexes(handle, dict, headword, LEX_MODE_EXACT, index, found) == LEX_LOCKED)
+      return true;
+  }
+  return false;
+}
+
+CString CDictDlg::BeingEditedPage(const CString& headword, int selector, int interfaceLanguage) {
+  CString escaped;
+  for (int i = 0; i < headword.GetLength(); ++i) {
+    const char c = headword[i];
+    if (c == '<')
+      escaped += "&lt;";
+    else if (c == '>')
+      escaped += "&gt;";
+    else if (c == '&')
+      escaped += "&amp;";
+    else
+      escaped += c;
+  }
+  CString note;
+  note.Format(m_InterfaceOffset == 10000
+                  ? "(%s is being edited by another user; try again when it is saved; "
+                    "the other dictionaries' senses:)"
+                  : "(%s wird gerade von einem anderen Benutzer bearbeitet; versuchen Sie es "
+                    "wieder, wenn der Eintrag gespeichert ist; die Bedeutungen der anderen "
+                    "W\xF6rterb\xFC"
+                    "cher:)",
+              escaped);
+  // The senses of the dictionaries the selector names, without the active one, which holds
+  // the lock.
+  const int others = selector == LEX_SET_ALL ? LEX_SET_63_TO_32 : selector;
+  CString xml;
+  CString html = others == LEX_DICT_ACTIVE
+                     ? CString()
+                     : BuildEntryHtml(headword, others, interfaceLanguage, xml);
+  const CString paragraph = "<p>" + note + "</p>";
+  CString lower = html;
+  lower.MakeLower();
+  const int body = xml.IsEmpty() ? -1 : lower.Find("<body");
+  const int open = body < 0 ? -1 : html.Find('>', body);
+  if (open < 0) return "<html><body>" + paragraph + "</body></html>";
+  return html.Left(open + 1) + paragraph + html.Mid(open + 1);
 }
 
 void CDictDlg::FitEntryDisplay() {

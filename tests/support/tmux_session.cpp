@@ -156,6 +156,13 @@ void TmuxSession::Click(int col, int row, bool twice) const {
   std::this_thread::sleep_for(std::chrono::milliseconds(250));
 }
 
+void TmuxSession::RightClick(int col, int row) const {
+  const std::string at{static_cast<char>(32 + col + 1), static_cast<char>(32 + row + 1)};
+  Tmux("send-keys -t t -l " + Quoted("\x1b[M\"" + at + "\x1b[M#" + at));
+  WaitUntilRead();
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));  // as after Click
+}
+
 std::string TmuxSession::Screen(bool attributes) const {
   return Tmux(std::string("capture-pane -p -t t") + (attributes ? " -e" : ""));
 }
@@ -172,9 +179,8 @@ bool TmuxSession::WaitFor(const std::string& text, std::string* last,
   }
 }
 
-bool TmuxSession::WaitUntil(const std::function<bool(const std::string& screen)>& ready,
-                            std::string* last, bool attributes,
-                            std::chrono::milliseconds timeout) const {
+bool TmuxSession::WaitUntil(const std::function<bool(const std::string&)>& ready, std::string* last,
+                            bool attributes, std::chrono::milliseconds timeout) const {
   const auto end = std::chrono::steady_clock::now() + timeout;
   for (;;) {
     const std::string screen = Screen(attributes);
@@ -183,6 +189,36 @@ bool TmuxSession::WaitUntil(const std::function<bool(const std::string& screen)>
     if (std::chrono::steady_clock::now() > end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
+}
+
+bool TmuxSession::WaitForChange(const std::string& before, std::string* last, bool attributes,
+                                std::chrono::milliseconds timeout) const {
+  return WaitUntil([&before](const std::string& screen) { return screen != before; }, last,
+                   attributes, timeout);
+}
+
+std::pair<int, int> CellOf(const std::string& screen, const std::string& text) {
+  const std::size_t at = screen.find(text);
+  if (at == std::string::npos) return {-1, -1};
+  const std::size_t lineStart =
+      screen.rfind('\n', at) == std::string::npos ? 0 : screen.rfind('\n', at) + 1;
+  int row = 0;
+  for (std::size_t i = 0; i < lineStart; ++i) row += screen[i] == '\n';
+  int col = 0;
+  for (std::size_t i = lineStart; i < at; ++i)
+    col += (static_cast<unsigned char>(screen[i]) & 0xC0) != 0x80;  // one a character
+  return {col, row};
+}
+
+std::string ScreenRow(const std::string& screen, int row) {
+  std::size_t from = 0;
+  for (int r = 0; r < row; ++r) {
+    from = screen.find('\n', from);
+    if (from == std::string::npos) return {};
+    ++from;
+  }
+  const std::size_t end = screen.find('\n', from);
+  return screen.substr(from, end == std::string::npos ? std::string::npos : end - from);
 }
 
 bool TmuxSession::WaitForGone(const std::string& text, std::string* last,

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -31,6 +32,8 @@ class TmuxSession {
   void Resize(int cols, int rows) const;
   // A click of the left button (twice: a double click) at a cell, as an xterm reports it.
   void Click(int col, int row, bool twice = false) const;
+  // A click of the right button at a cell.
+  void RightClick(int col, int row) const;
 
   // The screen as text, one line a row (UTF-8), without attributes; with them, as escape
   // sequences, when `attributes` is set.
@@ -41,10 +44,15 @@ class TmuxSession {
   // Waits until the screen no longer holds `text`.
   bool WaitForGone(const std::string& text, std::string* last = nullptr,
                    std::chrono::milliseconds timeout = std::chrono::milliseconds(15000)) const;
-  // Waits until `ready` holds for the screen (with attributes when `attributes` is set).
-  bool WaitUntil(const std::function<bool(const std::string& screen)>& ready,
-                 std::string* last = nullptr, bool attributes = false,
+  // Waits until `ready` holds for the screen (with attributes when `attributes` is set);
+  // false (the screen is in `last`) after `timeout`.
+  bool WaitUntil(const std::function<bool(const std::string&)>& ready, std::string* last = nullptr,
+                 bool attributes = false,
                  std::chrono::milliseconds timeout = std::chrono::milliseconds(15000)) const;
+  // Waits until the screen (with attributes when `attributes` is set) is no longer `before`.
+  bool WaitForChange(const std::string& before, std::string* last = nullptr,
+                     bool attributes = false,
+                     std::chrono::milliseconds timeout = std::chrono::milliseconds(15000)) const;
 
  private:
   std::string Tmux(const std::string& arguments) const;
@@ -59,6 +67,11 @@ class TmuxSession {
 std::string ReversedTexts(const std::string& screen);
 // The texts that show underlined, each ended by '|'.
 std::string UnderlinedTexts(const std::string& screen);
+// The cell (column, row) where `text` first shows on a screen of UTF-8 lines; (-1, -1)
+// when it does not.
+std::pair<int, int> CellOf(const std::string& screen, const std::string& text);
+// Row `row` of a screen, without its line end; empty past the last.
+std::string ScreenRow(const std::string& screen, int row);
 
 // True when tmux can be run here.
 bool HaveTmux();

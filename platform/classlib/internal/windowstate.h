@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/classlib/bmpimage.h"
 #include "platform/classlib/wintypes.h"
 
 class CWnd;
@@ -23,6 +24,16 @@ struct ListItem {
   bool selected = false;  // multiple-selection list boxes
 };
 
+// One text or picture that the owner of an owner-drawn list drew for a row, in the row's
+// pixels: what a front end that cannot show the drawing itself shows in its place.
+struct DrawnPiece {
+  int item = -1;  // the row
+  int x = 0;
+  std::string text;                         // a text, or
+  std::shared_ptr<const BmpImage> picture;  // a block of a bitmap
+  int sourceX = 0, sourceY = 0, width = 0, height = 0;
+};
+
 struct WindowState {
   HWND hwnd = nullptr;
   HWND parent = nullptr;  // parent of a child, owner of a popup
@@ -32,9 +43,9 @@ struct WindowState {
   std::string text;
   DWORD style = 0;
   DWORD exStyle = 0;
-  RECT rect;                      // in the parent's client coordinates (screen for popups)
-  RECT restored;                  // the normal rectangle while maximised or minimised
-  LPARAM bigIcon = 0;             // WM_SETICON: the icon handles, as given
+  RECT rect;           // in the parent's client coordinates (screen for popups)
+  RECT restored;       // the normal rectangle while maximised or minimised
+  LPARAM bigIcon = 0;  // WM_SETICON: the icon handles, as given
   LPARAM smallIcon = 0;
   std::vector<HWND> children;     // in creation (tab) order
   CWnd* object = nullptr;         // attached C++ object, if any
@@ -51,7 +62,8 @@ struct WindowState {
   int curSel = -1;
   int topIndex = 0;
   UINT itemHeight = 13;
-  std::vector<std::string> paintLog;  // what the last paint drew (owner-drawn lists)
+  std::vector<std::string> paintLog;    // what the last paint drew (owner-drawn lists)
+  std::vector<DrawnPiece> drawnPieces;  // the same, rows' texts and pictures
 
   // The window menu (GetSystemMenu), made on first request; destroyed with the window.
   HMENU systemMenu = nullptr;

@@ -17,6 +17,7 @@
 
 namespace {
 
+using testsupport::CellOf;
 using testsupport::TmuxSession;
 
 class ParloraDisplay : public ::testing::Test {
@@ -204,6 +205,39 @@ TEST_F(ParloraDisplay, ImportRunsFromItsDialog) {
   ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
 }
 
+// The import's subject-area dialog draws its tree with tick boxes; a click on a box ticks
+// it, and the import gives every line that subject area.
+TEST_F(ParloraDisplay, ImportsSubjectAreasAreTickedOnTheScreen) {
+  {
+    std::ofstream words(folder_.Native("words.txt"));
+    words << "Tisch@@@table@@@n\n";
+  }
+  const auto tmux = Start("import words.txt --dict d.lxd");
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("[Subject Areas]", &screen)) << screen;
+  const auto [col, row] = CellOf(screen, "[Subject Areas]");
+  tmux->Click(col + 2, row);
+  ASSERT_TRUE(tmux->WaitFor("[ ]Recht", &screen)) << screen;
+  EXPECT_NE(screen.find("[-]Subject Areas"), std::string::npos) << screen;
+  const auto [rcol, rrow] = CellOf(screen, "[ ]Recht");
+  tmux->Click(rcol + 5, rrow);
+  tmux->Click(rcol + 1, rrow);
+  ASSERT_TRUE(tmux->WaitFor("[x]Recht", &screen)) << screen;
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitForGone("[x]Recht", &screen)) << screen;
+  tmux->SendKeys({"M-i"});
+  ASSERT_TRUE(tmux->WaitFor("1 entries imported,", &screen)) << screen;
+  tmux->SendKeys({"n"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+  const std::string out = folder_.Native("look.txt");
+  const std::string command =
+      "cd " + folder_.Native() + " && XDG_CONFIG_HOME=" + folder_.Native("config") + " " +
+      PARLORA_PROGRAM + " --user-dict d.lxd --ui en look Tisch >" + out + " 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string look = parloratest::ReadFile(out);
+  EXPECT_NE(look.find("noun Subject area: Recht"), std::string::npos) << look;
+}
+
 TEST_F(ParloraDisplay, PlayerForcesTheScriptedPlayerAtATerminalAndHelpTellsHowAPersonEdits) {
   const auto tmux = Start("--player edit Haus");
   std::string screen;
@@ -234,20 +268,6 @@ TEST_F(ParloraDisplay, TheLookupWindowsTimerShowsTheEntryOfAWordTyped) {
   ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
 }
 
-// The cell (column, row) where `text` first shows on a screen of UTF-8 lines.
-std::pair<int, int> CellOf(const std::string& screen, const std::string& text) {
-  const std::size_t at = screen.find(text);
-  if (at == std::string::npos) return {-1, -1};
-  const std::size_t lineStart =
-      screen.rfind('\n', at) == std::string::npos ? 0 : screen.rfind('\n', at) + 1;
-  int row = 0;
-  for (std::size_t i = 0; i < lineStart; ++i) row += screen[i] == '\n';
-  int col = 0;
-  for (std::size_t i = lineStart; i < at; ++i)
-    col += (static_cast<unsigned char>(screen[i]) & 0xC0) != 0x80;  // one a character
-  return {col, row};
-}
-
 TEST_F(ParloraDisplay, ADoubleClickOnAFieldEditsIt) {
   const auto tmux = Start("edit Haus");
   std::string screen;
@@ -261,6 +281,29 @@ TEST_F(ParloraDisplay, ADoubleClickOnAFieldEditsIt) {
   EXPECT_NE(screen.find("Translation   house"), std::string::npos) << screen;
   tmux->SendKeys({"Escape", "Escape"});
   ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+}
+
+// While the merge dialogs are up, the merge's progress shows on the screen's last row,
+// drawn by the display, and never lands over a dialog; it goes with the merge.
+TEST_F(ParloraDisplay, MergeProgressShowsOnTheStatusLine) {
+  ASSERT_EQ(std::system(
+                ("cp " + std::string(PARLORA_DEMO_DICTIONARY) + " " + folder_.Native("source.lxd"))
+                    .c_str()),
+            0);
+  const auto tmux = Start("merge source.lxd --mode all");
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("Merge Dictionaries", &screen)) << screen;
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitFor("(Entry 1 of 343)", &screen)) << screen;
+  ASSERT_TRUE(tmux->WaitFor("entries/s", &screen)) << screen;
+  EXPECT_EQ(testsupport::CellOf(screen, "entries/s").second, 44) << screen;
+  EXPECT_NE(testsupport::ScreenRow(screen, 44).find("/343"), std::string::npos) << screen;
+  // Cancel, and no continuing later: the status line goes with the run.
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitFor("continue later", &screen)) << screen;
+  tmux->SendKeys({"n"});
+  ASSERT_TRUE(tmux->WaitFor("[exit", &screen)) << screen;
+  EXPECT_EQ(screen.find("entries/s"), std::string::npos) << screen;
 }
 
 // A headword holding terminal controls (a damaged or crafted dictionary: a title change,

@@ -1,5 +1,6 @@
 // lookup: the library's look-up window at the terminal, driven by a file of actions, as a
-// person's session: search, page, show an entry, open Edit and cancel, close.
+// person's session: search, page, show an entry, open Edit (the demo's entry is copied
+// first, as parlora edit does) and cancel, close.
 
 #include <gtest/gtest.h>
 

@@ -331,6 +331,43 @@ TEST(RichTextControl, ScrollingAFieldIntoView) {
   EXPECT_GE(pos + 1500, 21 * kLineHeightTwips);
 }
 
+// The view follows the selection, whoever moves it: the owner (TX_SETSEL) or the keys.
+// The control is 100 pixels high: 1500 twips, six whole lines of 30.
+TEST(RichTextControl, TheViewFollowsTheSelectionAndPagesWithTheKeys) {
+  Control c;
+  for (int i = 0; i < 30; ++i) c.Insert(i < 29 ? "line\n" : "last");
+  const auto scroll = [&c] { return static_cast<int>(c.Send(TX_GETPROPERTY, kPropVertScroll)); };
+  const auto line = [&c] { return c.Doc().ParagraphOf(c.Doc().SelEnd()); };
+  int range[2] = {20 * 5, 20 * 5 + 4};  // line 20
+  c.Send(TX_SETSEL, 1, P(range));
+  EXPECT_EQ(scroll(), 21 * kLineHeightTwips - 1500);  // its line just in view at the bottom
+  range[0] = range[1] = 2 * 5;
+  c.Send(TX_SETSEL, 1, P(range));
+  EXPECT_EQ(scroll(), 2 * kLineHeightTwips);  // at the top
+  struct Step {
+    UINT key;
+    int line;
+    int scroll;
+  };
+  const int most = 30 * kLineHeightTwips - 1500;
+  const Step steps[] = {
+      {0x24, 0, 0},                             // Home: the start of the text
+      {0x22, 5, 5 * kLineHeightTwips},          // PageDown: the lines shown, less one
+      {0x22, 10, 10 * kLineHeightTwips},        //
+      {0x23, 29, most},                         // End: the end of the text
+      {0x21, 24, most - 5 * kLineHeightTwips},  // PageUp
+      {0x26, 23, most - 5 * kLineHeightTwips},  // Up: still in view, no scroll
+      {0x24, 0, 0},                             //
+      {0x21, 0, 0},                             // PageUp at the top stays
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.key);
+    c.Send(WM_KEYDOWN, step.key, 0);
+    EXPECT_EQ(line(), step.line);
+    EXPECT_EQ(scroll(), step.scroll);
+  }
+}
+
 TEST(RichTextControl, ViewSettingsAreKept) {
   Control c;
   c.Send(TX_SETVIEWMODE, 2089);

@@ -1,0 +1,297 @@
+// The look-up window and the entry text at a real terminal (tmux), as a person reads and
+// works them: the window at the terminal's size, entry text that scrolls, subject areas
+// with their ticks, Edit on an entry only the demo holds, the mouse in the entry, an entry
+// that someone else is editing, and keys that never edit the shown entry. Each test has
+// its own user folder and reads what was stored back with `parlora look`.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "parlorarun.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/tmux_session.h"
+
+namespace {
+
+using testsupport::CellOf;
+using testsupport::ReversedTexts;
+using testsupport::ScreenRow;
+using testsupport::TmuxSession;
+
+class ParloraLookupDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testsupport::HaveTmux()) GTEST_SKIP() << "no tmux";
+  }
+
+  // The program with its user folder, options and the English interface.
+  std::string Program() const {
+    return "XDG_CONFIG_HOME=" + folder_.Native("config") + " " + PARLORA_PROGRAM + " --user-dict " +
+           folder_.Native("user.lxd") + " --ui en ";
+  }
+  std::string Parlora() const { return "cd " + folder_.Native() + " && " + Program(); }
+
+  // parlora with these arguments in a terminal of cols x rows cells.
+  std::unique_ptr<TmuxSession> Start(const std::string& args, int cols = 80, int rows = 24) const {
+    return std::make_unique<TmuxSession>(Parlora() + args, cols, rows);
+  }
+
+  // A command through pipes, nobody at the terminal; its standard output.
+  std::string Run(const std::string& args, const std::string& input = "") const {
+    const std::string out = folder_.Native("run.txt");
+    const std::string command = "cd " + folder_.Native() + " && printf '" + input + "' | " +
+                                Program() + args + " >" + out + " 2>&1";
+    std::system(command.c_str());
+    return parloratest::ReadFile(out);
+  }
+
+  // Your dictionary gets Tisch with `count` translations: an entry longer than any screen.
+  void ImportLongEntry(int count) const {
+    {
+      std::ofstream words(folder_.Native("long.txt"));
+      for (int i = 1; i <= count; ++i)
+        words << "Tisch@@@table" << (i < 10 ? "0" : "") << i << "@@@n\n";
+    }
+    const std::string command =
+        "cd " + folder_.Native() + " && XDG_CONFIG_HOME=" + folder_.Native("config") + " " +
+        PARLORA_PROGRAM + " --ui en import long.txt --dict user.lxd --run >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+
+  testsupport::TempFolder folder_{"parlora-lookup-display"};
+};
+
+// The window's frame: the row that holds its caption.
+std::string FrameTop(const std::string& screen) {
+  return ScreenRow(screen, CellOf(screen, "Dictionary").second);
+}
+
+TEST_F(ParloraLookupDisplay, TheWindowTakesTheTerminalsSizeAndFollowsItsResizes) {
+  const auto tmux = Start("lookup Haus", 80, 24);
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("building noun", &screen)) << screen;
+  // The frame spans the terminal; the entry's lines are whole, the list beside them.
+  EXPECT_EQ(CellOf(screen, "\xE2\x94\x8C Dictionary"), std::make_pair(0, 0)) << screen;
+  EXPECT_EQ(FrameTop(screen).substr(FrameTop(screen).size() - 3), "\xE2\x94\x90") << screen;
+  EXPECT_NE(screen.find("Haus noun das; pl.: H\xC3\xA4user Description: Geb\xC3\xA4ude"),
+            std::string::npos)
+      << screen;
+  EXPECT_NE(ScreenRow(screen, 22).find("\xE2\x94\x82"), std::string::npos) << screen;
+
+  tmux->Resize(120, 40);
+  ASSERT_TRUE(tmux->WaitUntil(
+      [](const std::string& s) { return ScreenRow(s, 39).rfind("\xE2\x94\x94", 0) == 0; }, &screen))
+      << screen;
+  EXPECT_EQ(CellOf(screen, "\xE2\x94\x8C Dictionary"), std::make_pair(0, 0)) << screen;
+  EXPECT_EQ(CellOf(FrameTop(screen), "\xE2\x94\x90").first, 119) << screen;
+  EXPECT_NE(screen.find("building noun"), std::string::npos) << screen;
+  // The buttons moved down with the window's lower edge.
+  EXPECT_NE(ScreenRow(screen, 38).find("Kop"), std::string::npos) << screen;
+
+  tmux->Resize(80, 24);
+  ASSERT_TRUE(tmux->WaitUntil(
+      [](const std::string& s) { return ScreenRow(s, 23).rfind("\xE2\x94\x94", 0) == 0; }, &screen))
+      << screen;
+  EXPECT_NE(screen.find("building noun"), std::string::npos) << screen;
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+}
+
+TEST_F(ParloraLookupDisplay, TheEntryTextScrollsWithPageDownEndAndHome) {
+  ImportLongEntry(40);
+  const auto tmux = Start("lookup Tisch", 80, 24);
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("table01", &screen)) << screen;
+  EXPECT_EQ(screen.find("table40"), std::string::npos) << screen;
+  // Into the entry text (its click puts the caret there), then a page down.
+  const auto [col, row] = CellOf(screen, "table01");
+  tmux->Click(col, row);
+  tmux->SendKeys({"PageDown"});
+  ASSERT_TRUE(tmux->WaitForGone("table01", &screen)) << screen;
+  EXPECT_NE(screen.find("table2"), std::string::npos) << screen;
+  tmux->SendKeys({"End"});
+  ASSERT_TRUE(tmux->WaitFor("table40", &screen)) << screen;
+  tmux->SendKeys({"Home"});
+  ASSERT_TRUE(tmux->WaitFor("table01", &screen)) << screen;
+  EXPECT_EQ(screen.find("table40"), std::string::npos) << screen;
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+}
+
+TEST_F(ParloraLookupDisplay, TheEditorKeepsTheChosenFieldInView) {
+  ImportLongEntry(40);
+  const auto tmux = Start("edit Tisch", 100, 30);
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("Edit Dictionary Entry", &screen)) << screen;
+  EXPECT_EQ(screen.find("table40"), std::string::npos) << screen;
+  // End chooses the last field, PageUp a field a page higher, Home the headword.
+  tmux->SendKeys({"End"});
+  ASSERT_TRUE(tmux->WaitFor("table40", &screen)) << screen;
+  EXPECT_EQ(screen.find("table01"), std::string::npos) << screen;
+  ASSERT_TRUE(tmux->WaitUntil([](const std::string& s) { return !ReversedTexts(s).empty(); },
+                              &screen, true))
+      << screen;
+  const std::string last = ReversedTexts(screen);
+  tmux->SendKeys({"PageUp"});
+  ASSERT_TRUE(tmux->WaitUntil(
+      [&last](const std::string& s) {
+        const std::string chosen = ReversedTexts(s);
+        return !chosen.empty() && chosen != last;
+      },
+      &screen, true))
+      << screen;
+  EXPECT_EQ(testsupport::ReversedTexts(screen).find("table40"), std::string::npos) << screen;
+  tmux->SendKeys({"Home"});
+  ASSERT_TRUE(tmux->WaitUntil([](const std::string& s) { return ReversedTexts(s) == "Tisch|"; },
+                              &screen, true))
+      << screen;
+  EXPECT_NE(tmux->Screen().find("table01"), std::string::npos);
+  // Going right from the headword walks down the entry; the chosen field stays in view.
+  for (int i = 0; i < 60; ++i) tmux->SendKeys({"Right"});
+  ASSERT_TRUE(tmux->WaitUntil(
+      [](const std::string& s) {
+        const std::string chosen = ReversedTexts(s);
+        return !chosen.empty() && chosen != "Tisch|";
+      },
+      &screen, true))
+      << screen;
+  const std::string chosen = ReversedTexts(screen);
+  EXPECT_EQ(screen.find("table01"), std::string::npos) << screen;
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+  EXPECT_FALSE(chosen.empty());
+}
+
+TEST_F(ParloraLookupDisplay, SubjectAreaTicksShowAndChangeWithSpaceAndClick) {
+  const auto tmux = Start("edit Haus", 100, 40);
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("Copy the entry into your dictionary", &screen)) << screen;
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitFor("Edit Dictionary Entry", &screen)) << screen;
+  for (int i = 0; i < 5; ++i) tmux->SendKeys({"Right"});
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitFor("Translation And Subject Areas", &screen)) << screen;
+  // The tree as drawn: an expand mark, a tick box and the name; "building" is in Bauwesen.
+  ASSERT_TRUE(tmux->WaitFor("[-]Subject Areas", &screen)) << screen;
+  EXPECT_NE(screen.find("[x]Bauwesen"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("[ ]Recht"), std::string::npos) << screen;
+  // A click on Recht's row chooses it, one on its box ticks it; Space takes Bauwesen's off.
+  const auto [col, row] = CellOf(screen, "[ ]Recht");
+  tmux->Click(col + 5, row);
+  tmux->Click(col + 1, row);
+  ASSERT_TRUE(tmux->WaitFor("[x]Recht", &screen)) << screen;
+  const auto [bcol, brow] = CellOf(screen, "[x]Bauwesen");
+  tmux->Click(bcol + 5, brow);
+  tmux->SendKeys({"Space"});
+  ASSERT_TRUE(tmux->WaitFor("[ ]Bauwesen", &screen)) << screen;
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitForGone("Translation And Subject Areas", &screen)) << screen;
+  tmux->SendKeys({"M-s"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+  // Your dictionary's building is in Recht alone; the demo's stays in Bauwesen.
+  const std::string look = Run("look Haus");
+  const std::string yours = look.substr(0, look.find("de-en.lxd"));
+  EXPECT_NE(yours.find("\xC2\xAB"
+                       "building\xC2\xBB noun Subject area: Recht"),
+            std::string::npos)
+      << look;
+  EXPECT_EQ(yours.find("Bauwesen"), std::string::npos) << look;
+}
+
+TEST_F(ParloraLookupDisplay, EditOnAnEntryOnlyTheDemoHoldsOffersTheCopy) {
+  const auto tmux = Start("lookup Haus", 100, 30);
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("building noun", &screen)) << screen;
+  tmux->SendKeys({"M-b"});
+  ASSERT_TRUE(tmux->WaitFor("Copy the entry into your dictionary", &screen)) << screen;
+  EXPECT_NE(screen.find("[ Yes ] [ No ]"), std::string::npos) << screen;
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitFor("Edit Dictionary Entry", &screen)) << screen;
+  ASSERT_TRUE(tmux->WaitFor("1.1. building, pl.: buildings,", &screen)) << screen;
+  tmux->SendKeys({"M-s"});
+  ASSERT_TRUE(tmux->WaitForGone("Edit Dictionary Entry", &screen)) << screen;
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+  const std::string look = Run("look Haus");
+  EXPECT_NE(look.find("user.lxd"), std::string::npos) << look;
+  EXPECT_NE(look.find("building"), std::string::npos) << look;
+}
+
+TEST_F(ParloraLookupDisplay, EditDeclinedLeavesTheDictionaryAsItWas) {
+  const auto tmux = Start("lookup Haus", 100, 30);
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("building noun", &screen)) << screen;
+  tmux->SendKeys({"M-b"});
+  ASSERT_TRUE(tmux->WaitFor("Copy the entry into your dictionary", &screen)) << screen;
+  tmux->SendKeys({"n"});
+  ASSERT_TRUE(tmux->WaitForGone("Copy the entry", &screen)) << screen;
+  EXPECT_EQ(screen.find("Edit Dictionary Entry"), std::string::npos) << screen;
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+  EXPECT_EQ(Run("look Haus").find("user.lxd"), std::string::npos);
+}
+
+TEST_F(ParloraLookupDisplay, ARightClickInTheEntryOpensItsMenu) {
+  const auto tmux = Start("lookup Haus", 100, 30);
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("building noun", &screen)) << screen;
+  // A right click on a translation: the entry's context menu.
+  const auto [col, row] = CellOf(screen, "building noun");
+  tmux->RightClick(col + 1, row);
+  ASSERT_TRUE(tmux->WaitFor("Active dictionary...", &screen)) << screen;
+  EXPECT_NE(screen.find("Copy"), std::string::npos) << screen;
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitForGone("Active dictionary...", &screen)) << screen;
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+}
+
+TEST_F(ParloraLookupDisplay, TypingIntoTheEntryChangesNothing) {
+  const auto tmux = Start("lookup Haus", 100, 30);
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("building noun", &screen)) << screen;
+  const auto [col, row] = CellOf(screen, "house noun");
+  tmux->Click(col + 1, row);
+  tmux->Click(col + 1, row);
+  ASSERT_TRUE(tmux->WaitFor("house noun", &screen)) << screen;
+  const std::string before = tmux->Screen();
+  tmux->SendText("xy");
+  tmux->SendKeys({"BSpace", "DC"});
+  tmux->SendText("q");
+  // Tab, the last key, takes the focus on: its mark shows once every key before it was
+  // handled. Nothing of the rest reached the entry text: it shows as it was.
+  const std::string focused = tmux->Screen(true);
+  tmux->SendKeys({"Tab"});
+  ASSERT_TRUE(tmux->WaitForChange(focused, &screen, true)) << screen;
+  const std::string after = tmux->Screen();
+  EXPECT_EQ(after.find("xy"), std::string::npos) << after;
+  EXPECT_EQ(after.find("xxyy"), std::string::npos) << after;
+  EXPECT_NE(after.find("house noun"), std::string::npos) << after;
+  EXPECT_NE(after.find("Haus noun das; pl.: H\xC3\xA4user"), std::string::npos) << after;
+  EXPECT_EQ(before, after);
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+}
+
+TEST_F(ParloraLookupDisplay, AnEntryBeingEditedShowsTheNoteAndTheOtherSenses) {
+  // Haus in your dictionary, then held open in the entry dialog by another process.
+  Run("edit Haus", "yes\\nclick 1\\n");
+  const auto editor = Start("edit Haus", 100, 30);
+  std::string screen;
+  ASSERT_TRUE(editor->WaitFor("Edit Dictionary Entry", &screen)) << screen;
+
+  const auto tmux = Start("lookup Haus", 100, 30);
+  ASSERT_TRUE(tmux->WaitFor("is being edited by another user", &screen)) << screen;
+  // The demo's senses below the note; the headword stays in the list.
+  ASSERT_TRUE(tmux->WaitFor("household noun", &screen)) << screen;
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+  editor->SendKeys({"Escape"});
+  ASSERT_TRUE(editor->WaitFor("[exit 0]", &screen)) << screen;
+}
+
+}  // namespace
