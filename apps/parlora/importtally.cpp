@@ -21,7 +21,7 @@ const char* ImportTally::ReasonText(std::size_t reason) {
     case kLineTooLong:
       return "over 1,999 bytes";
     case kControlByte:
-      return "a control byte (NUL, or below 0x20 other than tab, in source or target)";
+      return "a control byte (NUL, or below 0x20 or a tab inside a field)";
     case kNotWindows1252:
       return "a character outside Windows-1252";
     case kPhrase:
@@ -38,6 +38,8 @@ const char* ImportTally::ReasonText(std::size_t reason) {
       return "storing failed";
     case kKeyFull:
       return "the dictionary holds no more under the entry's key";
+    case kAreasDoNotFit:
+      return "more subject areas than a translation holds (100 characters)";
     default:
       return "";
   }
@@ -87,6 +89,12 @@ void ImportTally::Add(const ImportLineReport& report) {
       break;
     case ImportRefusal::KeyFull:
       reason = kKeyFull;
+      break;
+    case ImportRefusal::UndefinedByte:
+      reason = kNotWindows1252;
+      break;
+    case ImportRefusal::AreasDoNotFit:
+      reason = kAreasDoNotFit;
       break;
   }
   if (reason < kReasons) Note(report.line, m_counts[reason].lines, m_counts[reason].first);

@@ -48,6 +48,7 @@ class ImportTally {
     kLocked,
     kStoreFailed,
     kKeyFull,
+    kAreasDoNotFit,
     kReasons
   };
   static const char* ReasonText(std::size_t reason);

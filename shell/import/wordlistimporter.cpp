@@ -5,6 +5,7 @@
 
 #include "shell/import/wordlistimporter.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -18,6 +19,7 @@
 #include "lexicon/entries/sense.h"
 #include "lexicon/entries/tstruct.h"
 #include "lexicon/records/globals.h"
+#include "lexicon/records/partrecords.h"
 #include "lexicon/records/partstext.h"
 #include "lexicon/words/notationtables.h"
 #include "lexicon/words/word.h"
@@ -78,11 +80,39 @@ bool IsKeptFile(const char* path, const char* wordListPath) {
          LexIsDictionaryFile(static_cast<long>(GetTransHandle()), native.c_str()) != 0;
 }
 
-// A byte below 0x20 other than tab: the engine's index texts are divided by such bytes.
-bool HoldsControlByte(const CString& text) {
-  for (const char c : text.view())
-    if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return true;
-  return false;
+// The one rule for the bytes of every field of a line. Blanks and tabs at a field's ends
+// are no part of it; inside, a byte below 0x20 (a tab included) would divide the engine's
+// index and parts texts or turn silently into a blank, and a byte Windows-1252 leaves
+// undefined is no character that a view or an export could show.
+ImportRefusal FieldRefusal(std::string_view field) {
+  const std::size_t first = field.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return ImportRefusal::None;
+  field = field.substr(first, field.find_last_not_of(" \t") - first + 1);
+  for (const char c : field) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20) return ImportRefusal::ControlByte;
+    if (!win::Cp1252Defines(byte)) return ImportRefusal::UndefinedByte;
+  }
+  return ImportRefusal::None;
+}
+
+// The rule over a list of names divided by commas: each name is a field of its own.
+ImportRefusal NamesRefusal(std::string_view names) {
+  for (std::size_t from = 0; from <= names.size();) {
+    const std::size_t comma = std::min(names.find(',', from), names.size());
+    const ImportRefusal refusal = FieldRefusal(names.substr(from, comma - from));
+    if (refusal != ImportRefusal::None) return refusal;
+    from = comma + 1;
+  }
+  return ImportRefusal::None;
+}
+
+// Whether the translation's record holds every subject area it was given.
+bool AreasFit(const CEditTStruct& translation) {
+  if (translation.m_pTransfer == nullptr || translation.m_pTransfer->m_pWord == nullptr)
+    return true;
+  char scratch[sizeof(transpart::subjectAreas)] = {};
+  return translation.m_pTransfer->m_pWord->WriteTransferSubjectAreas(scratch, sizeof scratch) == 0;
 }
 
 // Only a plain file is read: a device or a pipe may never end, or block the open.
@@ -283,6 +313,14 @@ void CWordListImporter::SplitLine(char* line) {
     }
   }
 
+  m_FieldRefusal = ImportRefusal::None;
+  for (const CString* field :
+       {&m_Source, &m_Target, &m_PosText, &m_SourceDescription, &m_TargetDescription}) {
+    if (m_FieldRefusal == ImportRefusal::None) m_FieldRefusal = FieldRefusal(field->view());
+  }
+  if (m_FieldRefusal == ImportRefusal::None)
+    m_FieldRefusal = NamesRefusal(m_SubjectAreasText.view());
+
   CollapseWhiteSpace(m_SourceDescription);
   CollapseWhiteSpace(m_TargetDescription);
   if (!m_PosText.IsEmpty()) {
@@ -310,8 +348,8 @@ void CWordListImporter::SplitLine(char* line) {
 
 ImportRefusal CWordListImporter::CheckFields(CString& note) {
   if (!m_FieldsFound) return ImportRefusal::NoSeparator;
-  // Before the white space is collapsed, which would hide a line feed or a tab turned blank.
-  if (HoldsControlByte(m_Source) || HoldsControlByte(m_Target)) return ImportRefusal::ControlByte;
+  // Found before the white space was collapsed, which would hide a tab turned blank.
+  if (m_FieldRefusal != ImportRefusal::None) return m_FieldRefusal;
   CollapseWhiteSpace(m_Source);
   CollapseWhiteSpace(m_Target);
   if (m_Source.IsEmpty()) return ImportRefusal::EmptySource;
@@ -396,6 +434,13 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
   }
   if (translation != nullptr) ApplyTarget(translation, areas);
   lineAreas.FreeAll();
+  // The record keeps only the areas that fit its 100 characters and would drop the rest
+  // without a word; the line is refused whole, and the areas it made go with its
+  // transaction.
+  if (translation != nullptr && !AreasFit(*translation)) {
+    DictAbortTransaction(handle, m_Dictionary);
+    return {Outcome::Rejected, ImportRefusal::AreasDoNotFit};
+  }
   // A translation whose records the word classes cannot write would fail every store.
   if (loadResult != LEX_LOCKED && translation != nullptr && translation->m_pTransfer != nullptr &&
       entry.m_pLemma != nullptr &&
