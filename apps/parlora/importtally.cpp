@@ -1,5 +1,7 @@
 #include "apps/parlora/importtally.h"
 
+#include <algorithm>
+
 namespace parlora {
 namespace {
 
@@ -40,6 +42,16 @@ const char* ImportTally::ReasonText(std::size_t reason) {
       return "the dictionary holds no more under the entry's key";
     case kAreasDoNotFit:
       return "more subject areas than a translation holds (100 characters)";
+    case kWordsChangeAsNoun:
+      return "the words would change as noun";
+    case kWordsChangeAsProperNoun:
+      return "the words would change as proper noun";
+    case kWordsChangeAsVerb:
+      return "the words would change as verb";
+    case kWordsChangeAsAdjective:
+      return "the words would change as adjective";
+    case kWordsChangeAsAdverb:
+      return "the words would change as adverb";
     default:
       return "";
   }
@@ -95,6 +107,9 @@ void ImportTally::Add(const ImportLineReport& report) {
       break;
     case ImportRefusal::AreasDoNotFit:
       reason = kAreasDoNotFit;
+      break;
+    case ImportRefusal::WordsWouldChange:
+      reason = kWordsChangeAsNoun + static_cast<std::size_t>(std::clamp(report.pos, 1, 5) - 1);
       break;
   }
   if (reason < kReasons) Note(report.line, m_counts[reason].lines, m_counts[reason].first);

@@ -49,6 +49,12 @@ class ImportTally {
     kStoreFailed,
     kKeyFull,
     kAreasDoNotFit,
+    // One per part of speech (n, propn, v, adj, adv), in that order.
+    kWordsChangeAsNoun,
+    kWordsChangeAsProperNoun,
+    kWordsChangeAsVerb,
+    kWordsChangeAsAdjective,
+    kWordsChangeAsAdverb,
     kReasons
   };
   static const char* ReasonText(std::size_t reason);

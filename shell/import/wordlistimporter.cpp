@@ -37,6 +37,7 @@
 #include "shell/import/wordlistfit.h"
 #include "shell/import/wordlistlayout.h"
 #include "shell/import/wordlistreader.h"
+#include "shell/import/wordskept.h"
 
 namespace {
 
@@ -153,9 +154,11 @@ CWordListImporter::CWordListImporter(const char* wordListPath, int dictionary,
     m_pWordList = std::move(list);
   // Opening the protocol empties it: only for a list that opened, and never over the list
   // or a dictionary.
+  // The protocol copies the list's lines: it is open to no one the list is closed to.
   auto protocol = std::make_unique<CStdioFile>();
   if (m_pWordList != nullptr && protocolPath != nullptr &&
       !IsKeptFile(protocolPath, wordListPath) &&
+      WideTakePermissionsOf(win::Cp1252ToUtf16(protocolPath), win::Cp1252ToUtf16(wordListPath)) &&
       protocol->Open(protocolPath,
                      CStdioFile::modeWrite | CStdioFile::modeCreate | CStdioFile::typeText))
     m_pProtocol = std::move(protocol);
@@ -460,6 +463,7 @@ void CWordListImporter::Report(const Result& result) {
   report.status = static_cast<int>(StatusOf(result.outcome));
   report.refusal = result.refusal;
   report.posTakenAsDefault = m_PosUnknown;
+  report.pos = m_Pos;
   hook(context, report);
 }
 
@@ -485,12 +489,80 @@ CWordListImporter::Result CWordListImporter::StoreEntry(CEditLemma& entry, int l
       return {Outcome::SaveFailed, ImportRefusal::StoreFailed};
     }
   }
+  // What the word classes made of the line is known only once stored: read back inside the
+  // line's transaction, a line whose words would not come back is undone.
+  if (!WordsComeBack(entry)) {
+    DictAbortTransaction(handle, m_Dictionary);
+    return {Outcome::Rejected, ImportRefusal::WordsWouldChange};
+  }
+  // An entry filed under another form than the line gave (a reflexive "se reposer" under
+  // "reposer") is found by what the line said.
+  if (entry.m_pLemma != nullptr && entry.m_pLemma->m_Headword != m_Source &&
+      LexAddWordForm(handle, m_Dictionary, m_Source.GetString(),
+                     entry.m_pLemma->m_Headword.GetString()) == LEX_E_IO) {
+    DictAbortTransaction(handle, m_Dictionary);
+    return {Outcome::SaveFailed, ImportRefusal::StoreFailed};
+  }
   if (DictEndTransaction(handle, m_Dictionary) != LEX_OK) {
     DictAbortTransaction(handle, m_Dictionary);
     return {Outcome::SaveFailed, ImportRefusal::StoreFailed};
   }
   ++m_Imported;
   return {Outcome::Stored, ImportRefusal::None};
+}
+
+namespace {
+
+// An English verb is filed without the "to" of its infinitive ("to run" as "run"), which
+// loses nothing of the line.
+std::string_view WithoutInfinitiveMark(std::string_view text, int language, int pos) {
+  constexpr std::string_view kMark = "to ";
+  if (language == 1 && pos == 3 && text.size() > kMark.size() && text.substr(0, 3) == kMark)
+    text.remove_prefix(kMark.size());
+  return text;
+}
+
+}  // namespace
+
+bool CWordListImporter::WordsComeBack(CEditLemma& stored) {
+  if (stored.m_pLemma == nullptr) return true;
+  std::string headword(stored.m_pLemma->m_Headword.GetString());
+  int result = 0;
+  CEditLemma back(m_LanguagePair, 0, headword.data(), &result);
+  CString shownHeadword;
+  back.GetHeadwordDisplayText(shownHeadword);
+  // Only a German noun's first letter is raised by its word class.
+  const bool noun = m_Pos == 1 || m_Pos == 2;
+  const bool raiseSource = noun && m_SourceLanguage == 0;
+  const bool raiseTarget = noun && m_TargetLanguage == 0;
+  constexpr int kEveryField = 0xffff;
+  for (int i = 0; i < back.m_Senses.GetSize(); ++i) {
+    auto* sense = static_cast<CEditSense*>(back.m_Senses.GetAt(i));
+    // A proper noun may come back as a noun (the French word classes file it so): its
+    // words are what counts here.
+    const int pos = sense == nullptr ? 0 : sense->GetPos();
+    if (pos != m_Pos && !(noun && (pos == 1 || pos == 2))) continue;
+    std::vector<std::string> source = {std::string(headword), std::string(shownHeadword.view())};
+    if (sense->m_pSourceEditWord != nullptr)
+      source.push_back(wordskept::XmlText(
+          sense->m_pSourceEditWord->ToXml(m_Pos, 0, kEveryField, kEveryField, m_StringOffset)
+              .view()));
+    if (wordskept::Compare(WithoutInfinitiveMark(m_Source.view(), m_SourceLanguage, m_Pos), source,
+                           raiseSource) == wordskept::Kept::Changed)
+      continue;
+    for (int t = 0; t < sense->m_Translations.GetSize(); ++t) {
+      auto* translation = static_cast<CEditTStruct*>(sense->m_Translations.GetAt(t));
+      if (translation == nullptr) continue;
+      const std::string target = wordskept::XmlText(
+          translation
+              ->ToXml(0, t, m_Pos, 0, kEveryField, kEveryField, m_StringOffset, m_LanguagePair)
+              .view());
+      if (wordskept::Compare(WithoutInfinitiveMark(m_Target.view(), m_TargetLanguage, m_Pos),
+                             {target}, raiseTarget) != wordskept::Kept::Changed)
+        return true;
+    }
+  }
+  return false;
 }
 
 bool CWordListImporter::ResolveLineAreas(CCollection& areas) {

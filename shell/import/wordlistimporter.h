@@ -34,6 +34,9 @@
 // - A store that fails because the records under the entry's key are full (too many parts
 //   or translations, a full parts or index text) is not asked about again: it gets 386 at
 //   once, since Retry could never succeed. Other failures ask Retry or Cancel.
+// - A stored line is read back inside its transaction (wordskept.h): a line whose source or
+//   target words the entry does not show again, where the word classes put them, is undone
+//   and rejected (387), since its words would change as the part of speech reads them.
 // - After each line the line hook (importhook.h) learns its status, the reason of a
 //   refusal and whether an unknown part of speech was taken as the default.
 // - Subject areas named in a line are looked up by any display name, case ignored, in
@@ -137,6 +140,8 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   Result StoreEntry(CEditLemma& entry, int loadResult);
   void Report(const Result& result);
   static UINT StatusOf(Outcome outcome);
+  // Whether the stored entry, read back, shows every word of the line's source and target.
+  bool WordsComeBack(CEditLemma& stored);
   bool ResolveLineAreas(CCollection& areas);
   void ApplyTarget(CEditTStruct* translation, CCollection* areas);
   void WriteProtocol(Outcome outcome, const CString& note, const std::string& line);
