@@ -108,6 +108,15 @@ ImportRefusal NamesRefusal(std::string_view names) {
   return ImportRefusal::None;
 }
 
+// An English verb is filed without the "to" of its infinitive ("to run" as "run"), which
+// loses nothing of the line.
+std::string_view WithoutInfinitiveMark(std::string_view text, int language, int pos) {
+  constexpr std::string_view kMark = "to ";
+  if (language == 1 && pos == 3 && text.size() > kMark.size() && text.substr(0, 3) == kMark)
+    text.remove_prefix(kMark.size());
+  return text;
+}
+
 // Whether the translation's record holds every subject area it was given.
 bool AreasFit(const CEditTStruct& translation) {
   if (translation.m_pTransfer == nullptr || translation.m_pTransfer->m_pWord == nullptr)
@@ -510,19 +519,6 @@ CWordListImporter::Result CWordListImporter::StoreEntry(CEditLemma& entry, int l
   ++m_Imported;
   return {Outcome::Stored, ImportRefusal::None};
 }
-
-namespace {
-
-// An English verb is filed without the "to" of its infinitive ("to run" as "run"), which
-// loses nothing of the line.
-std::string_view WithoutInfinitiveMark(std::string_view text, int language, int pos) {
-  constexpr std::string_view kMark = "to ";
-  if (language == 1 && pos == 3 && text.size() > kMark.size() && text.substr(0, 3) == kMark)
-    text.remove_prefix(kMark.size());
-  return text;
-}
-
-}  // namespace
 
 bool CWordListImporter::WordsComeBack(CEditLemma& stored) {
   if (stored.m_pLemma == nullptr) return true;
