@@ -142,11 +142,17 @@ TEST(ParloraOutputFiles, NoCommandWritesOverAnOpenDictionary) {
 TEST(ParloraOutputFiles, EntriesTheXmlExportLeftOutAreNamedAndFailTheRun) {
   const ParloraRunner parlora;
   // A control character in a description: its entry cannot be written as XML.
-  WriteText(parlora.Path("list.txt"), "Haus@@@house@@@n@@@@@@a\x01z\nBaum@@@tree\n");
+  WriteText(parlora.Path("list.txt"), "Haus@@@house@@@n@@@@@@axz\nBaum@@@tree\n");
   ASSERT_EQ(
       parlora.Run({"import", parlora.Path("list.txt"), "--dict", parlora.Path("mine"), "--run"})
           .status,
       0);
+  // Written with SQLite itself: the import takes no control byte in a description.
+  ASSERT_EQ(parloratest::ExecOnDictionaryFile(
+                parlora.Path("mine.de"),
+                "UPDATE sdesc SET text = CAST(replace(CAST(text AS TEXT), 'axz', "
+                "'a' || char(1) || 'z') AS BLOB)"),
+            "");
   const RunResult run = parlora.Run(
       {"--user-dict", parlora.Path("mine.de"), "export", "--xml", parlora.Path("out.xml")});
   EXPECT_EQ(run.status, 1);
@@ -161,11 +167,17 @@ TEST(ParloraOutputFiles, EntriesTheXmlExportLeftOutAreNamedAndFailTheRun) {
 // into a file alike; the other words are still written.
 TEST(ParloraOutputFiles, EntriesTheXmlCommandLeftOutAreNamedAndFailTheRun) {
   const ParloraRunner parlora;
-  WriteText(parlora.Path("list.txt"), "Haus@@@house@@@n@@@@@@a\x01z\nBaum@@@tree\n");
+  WriteText(parlora.Path("list.txt"), "Haus@@@house@@@n@@@@@@axz\nBaum@@@tree\n");
   ASSERT_EQ(
       parlora.Run({"import", parlora.Path("list.txt"), "--dict", parlora.Path("mine"), "--run"})
           .status,
       0);
+  // Written with SQLite itself: the import takes no control byte in a description.
+  ASSERT_EQ(parloratest::ExecOnDictionaryFile(
+                parlora.Path("mine.de"),
+                "UPDATE sdesc SET text = CAST(replace(CAST(text AS TEXT), 'axz', "
+                "'a' || char(1) || 'z') AS BLOB)"),
+            "");
   const std::string user = parlora.Path("mine.de");
   const RunResult alone = parlora.Run({"--user-dict", user, "xml", "Haus"});
   EXPECT_EQ(alone.status, 1);
