@@ -10,12 +10,14 @@
 #include <string_view>
 
 #include "platform/classlib/cstring.h"
+#include "platform/win/codepage.h"
 
-// True when the text holds a character Char2Xml replaces (& < > " '). A loop of plain
-// comparisons: it runs over every value of every entry.
+// True when the text holds a character Char2Xml replaces (& < > " ', or a byte Windows-1252
+// leaves undefined). A loop of plain comparisons: it runs over every value of every entry.
 inline bool HasXmlMarkup(std::string_view text) {
   for (const char c : text) {
     if (c == '&' || c == '<' || c == '>' || c == '"' || c == '\'') return true;
+    if (!win::Cp1252Defines(static_cast<unsigned char>(c))) return true;
   }
   return false;
 }

@@ -15,9 +15,12 @@ struct Entity {
   std::string_view text;
 };
 
-// The order in which Xml2Ansi looks for the entities.
+// The order in which Xml2Ansi looks for the entities: the five named ones, and the
+// references Char2Xml writes for the bytes Windows-1252 leaves undefined.
 constexpr Entity kEntities[] = {
-    {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}, {'\'', "&apos;"}, {'&', "&amp;"},
+    {'<', "&lt;"},      {'>', "&gt;"},      {'"', "&quot;"},    {'\'', "&apos;"},
+    {'\x81', "&#129;"}, {'\x8D', "&#141;"}, {'\x8F', "&#143;"}, {'\x90', "&#144;"},
+    {'\x9D', "&#157;"}, {'&', "&amp;"},
 };
 
 }  // namespace

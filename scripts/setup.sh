@@ -13,9 +13,9 @@ packages=(
   hunspell-de-de libespeak-ng-dev
   # The terminal display (wide-character ncurses) and the real terminal of its tests.
   libncurses-dev tmux
-  # An outside German-English dictionary: input of the import's real-data test and
-  # benchmark only, never part of the project.
-  dict-freedict-deu-eng
+  # Outside dictionaries (German-English, French-German): input of the import's real-data
+  # tests and benchmark only, never part of the project.
+  dict-freedict-deu-eng dict-freedict-fra-deu
 )
 
 stamp=${WF_SETUP_STAMP:-}

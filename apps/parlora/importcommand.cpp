@@ -313,11 +313,15 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
       throw CommandError("cannot write the Windows-1252 copy of the word list \"" + copy.path +
                          "\"; nothing was imported");
     readPath = copy.path;
-    if (listEncoding != WordListEncoding::Windows1252)
-      context.out << "The word list is read as "
-                  << (listEncoding == WordListEncoding::Utf8 ? "UTF-8" : "UTF-16")
-                  << " and imported in Windows-1252.\n";
   }
+  // Which code page was taken is said in every case: a guess that went wrong shows.
+  context.out << "The word list is read as "
+              << (listEncoding == WordListEncoding::Utf8          ? "UTF-8"
+                  : listEncoding == WordListEncoding::Windows1252 ? "Windows-1252"
+                                                                  : "UTF-16")
+              << (listEncoding == WordListEncoding::Windows1252
+                      ? ".\n"
+                      : " and imported in Windows-1252.\n");
   const std::string list = ArgumentToWindows1252(readPath);
   // The log is named after the list the person gave, not after the copy.
   const std::optional<std::string> protocolName =

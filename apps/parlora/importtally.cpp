@@ -1,5 +1,7 @@
 #include "apps/parlora/importtally.h"
 
+#include <algorithm>
+
 namespace parlora {
 namespace {
 
@@ -21,7 +23,7 @@ const char* ImportTally::ReasonText(std::size_t reason) {
     case kLineTooLong:
       return "over 1,999 bytes";
     case kControlByte:
-      return "a control byte (NUL, or below 0x20 other than tab, in source or target)";
+      return "a control byte (NUL, or below 0x20 or a tab inside a field)";
     case kNotWindows1252:
       return "a character outside Windows-1252";
     case kPhrase:
@@ -38,6 +40,18 @@ const char* ImportTally::ReasonText(std::size_t reason) {
       return "storing failed";
     case kKeyFull:
       return "the dictionary holds no more under the entry's key";
+    case kAreasDoNotFit:
+      return "more subject areas than a translation holds (100 characters)";
+    case kWordsChangeAsNoun:
+      return "the words would change as noun";
+    case kWordsChangeAsProperNoun:
+      return "the words would change as proper noun";
+    case kWordsChangeAsVerb:
+      return "the words would change as verb";
+    case kWordsChangeAsAdjective:
+      return "the words would change as adjective";
+    case kWordsChangeAsAdverb:
+      return "the words would change as adverb";
     default:
       return "";
   }
@@ -87,6 +101,15 @@ void ImportTally::Add(const ImportLineReport& report) {
       break;
     case ImportRefusal::KeyFull:
       reason = kKeyFull;
+      break;
+    case ImportRefusal::UndefinedByte:
+      reason = kNotWindows1252;
+      break;
+    case ImportRefusal::AreasDoNotFit:
+      reason = kAreasDoNotFit;
+      break;
+    case ImportRefusal::WordsWouldChange:
+      reason = kWordsChangeAsNoun + static_cast<std::size_t>(std::clamp(report.pos, 1, 5) - 1);
       break;
   }
   if (reason < kReasons) Note(report.line, m_counts[reason].lines, m_counts[reason].first);

@@ -48,6 +48,13 @@ class ImportTally {
     kLocked,
     kStoreFailed,
     kKeyFull,
+    kAreasDoNotFit,
+    // One per part of speech (n, propn, v, adj, adv), in that order.
+    kWordsChangeAsNoun,
+    kWordsChangeAsProperNoun,
+    kWordsChangeAsVerb,
+    kWordsChangeAsAdjective,
+    kWordsChangeAsAdverb,
     kReasons
   };
   static const char* ReasonText(std::size_t reason);

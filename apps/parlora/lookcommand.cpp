@@ -1,13 +1,16 @@
 // look WORD... [--html FILE [--title T]]: the entries as the host shows them, at the
 // terminal, one after another; a word no dictionary holds is named on standard error and
 // makes the exit status 1, the others are still shown. A word finds every headword that
-// differs from it only in case ("haus": "Haus"), its own spelling first.
+// differs from it only in case ("haus": "Haus"), its own spelling first; a word the
+// dictionaries keep as a form of another headword (an imported "se reposer", filed under
+// "reposer") finds that headword.
 
 #include <ostream>
 
 #include "apps/parlora/commands.h"
 #include "apps/parlora/entryview.h"
 #include "apps/parlora/headwordlist.h"
+#include "apps/parlora/hostsession.h"
 #include "apps/parlora/htmlpage.h"
 #include "apps/parlora/outputfile.h"
 #include "apps/parlora/terminaltext.h"
@@ -16,6 +19,16 @@
 #include "platform/hostlibs/lexstore/lexstore.h"
 
 namespace parlora {
+namespace {
+
+// The headwords of the base form the dictionaries' form tables give the word; none without.
+std::vector<std::string> FiledUnder(const HostSession& session, const std::string& word) {
+  char base[LEX_MAX_BASE_FORM] = {};
+  if (GetLemma(session.Handle(), word.c_str(), base, 0) != 0 || base[0] == '\0') return {};
+  return CaseVariants(base);
+}
+
+}  // namespace
 
 int RunLook(CommandContext& context, const Invocation& invocation) {
   const std::vector<std::string> words = HeadwordArguments(invocation.words);
@@ -29,7 +42,8 @@ int RunLook(CommandContext& context, const Invocation& invocation) {
   bool shown = false;
   std::string first;  // the headword of the first entry shown
   for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::vector<std::string> found = CaseVariants(words[i]);
+    std::vector<std::string> found = CaseVariants(words[i]);
+    if (found.empty()) found = FiledUnder(context.session, words[i]);
     if (found.empty()) {
       context.err << NotFoundLine(invocation.words[i], words[i]);
       status = kExitFailure;

@@ -111,14 +111,33 @@ WordListEncoding DetectEncoding(std::string_view bytes) {
   if (bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark) return WordListEncoding::Utf8;
   if (bytes.substr(0, 2) == kUtf16LittleMark) return WordListEncoding::Utf16LittleEndian;
   if (bytes.substr(0, 2) == kUtf16BigMark) return WordListEncoding::Utf16BigEndian;
-  bool beyondAscii = false;
+  // By lines: a list written in UTF-8 with a stray byte in a few lines is still UTF-8 (those
+  // lines are refused and named), while Windows-1252 text holds a UTF-8 sequence only by
+  // chance, so the lines that read as UTF-8 must outnumber those that do not.
+  long utf8Lines = 0;
+  long otherLines = 0;
+  bool lineUtf8 = false;
+  bool lineOther = false;
+  const auto endLine = [&] {
+    if (lineOther)
+      ++otherLines;
+    else if (lineUtf8)
+      ++utf8Lines;
+    lineUtf8 = lineOther = false;
+  };
   for (std::size_t at = 0; at < bytes.size();) {
+    if (bytes[at] == '\n' || bytes[at] == '\r') endLine();
     const Decoded decoded = DecodeUtf8(bytes, at);
-    if (decoded.length == 0) return WordListEncoding::Windows1252;
-    beyondAscii = beyondAscii || decoded.length > 1;
+    if (decoded.length == 0) {
+      lineOther = true;
+      ++at;
+      continue;
+    }
+    lineUtf8 = lineUtf8 || decoded.length > 1;
     at += decoded.length;
   }
-  return beyondAscii ? WordListEncoding::Utf8 : WordListEncoding::Windows1252;
+  endLine();
+  return utf8Lines > otherLines ? WordListEncoding::Utf8 : WordListEncoding::Windows1252;
 }
 
 std::optional<WordListEncoding> EncodingNamed(std::string_view name) {

@@ -13,8 +13,9 @@ namespace parlora {
 
 enum class WordListEncoding { Windows1252, Utf8, Utf16LittleEndian, Utf16BigEndian };
 
-// A byte-order mark names the encoding; else bytes that are valid UTF-8 and hold a byte over
-// 0x7F are UTF-8; else Windows-1252 (plain ASCII included).
+// A byte-order mark names the encoding; else a list whose lines with bytes over 0x7F are
+// mostly valid UTF-8 is UTF-8 (its other lines hold bytes that are not, and are refused);
+// else Windows-1252 (plain ASCII included).
 WordListEncoding DetectEncoding(std::string_view bytes);
 // "utf-8" or "windows-1252" (any case) as given to --encoding; nullopt for another name.
 std::optional<WordListEncoding> EncodingNamed(std::string_view name);

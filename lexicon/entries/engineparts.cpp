@@ -104,7 +104,8 @@ std::string WritableTransfer(std::string_view returned) {
   std::vector<std::string_view> fields = Fields(returned);
   if (fields.size() > kTransferFields) fields.resize(kTransferFields);
   if (fields.size() == kTransferFields) {
-    const std::size_t hash = fields.back().rfind('#');
+    // The number holds no '#', the lemma after it may.
+    const std::size_t hash = fields.back().find('#');
     if (hash != std::string_view::npos) fields.back() = fields.back().substr(0, hash);
   }
   std::string out;
@@ -119,7 +120,7 @@ int TransferNumber(std::string_view returned) {
   const std::vector<std::string_view> fields = Fields(returned);
   if (fields.size() < kTransferFields) return 0;
   std::string_view number = fields[kTransferFields - 1];
-  const std::size_t hash = number.rfind('#');
+  const std::size_t hash = number.find('#');
   if (hash != std::string_view::npos) number = number.substr(0, hash);
   return ReadDecimal(number);
 }

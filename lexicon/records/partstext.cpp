@@ -348,7 +348,8 @@ extern "C" int SplitTidFromLemma(const char* text, int* number, char* lemma, int
     if (number != nullptr) *number = 0;
     return 0;
   }
-  const char* hash = std::strrchr(text, '#');
+  // The number holds no '#', the lemma may ("C# major"): the first one ends the number.
+  const char* hash = std::strchr(text, '#');
   const std::string_view digits =
       hash == nullptr ? std::string_view(text)
                       : std::string_view(text, static_cast<std::size_t>(hash - text));

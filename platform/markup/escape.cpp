@@ -1,5 +1,7 @@
 #include "platform/markup/escape.h"
 
+#include "platform/win/codepage.h"
+
 namespace markup {
 namespace {
 
@@ -24,7 +26,13 @@ std::string Escaped(std::string_view text, std::string_view apostrophe) {
         out += apostrophe;
         break;
       default:
-        out += c;
+        if (win::Cp1252Defines(static_cast<unsigned char>(c))) {
+          out += c;
+        } else {
+          out += "&#";
+          out += std::to_string(static_cast<unsigned char>(c));
+          out += ';';
+        }
     }
   }
   return out;

@@ -1,6 +1,7 @@
 #include "platform/rtl/widefiles.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -171,4 +172,18 @@ bool WideKeepCopy(std::u16string_view From, std::u16string_view To) {
   std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing,
                              error);
   return !error;
+}
+
+bool WideTakePermissionsOf(std::u16string_view FileName, std::u16string_view Model) {
+  struct stat model {};
+  if (::stat(win::NativeFileName(Model).c_str(), &model) != 0) return false;
+  const mode_t mode = model.st_mode & 0666;
+  const int fd = ::open(win::NativeFileName(FileName).c_str(),
+                        O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, mode);
+  if (fd < 0) return false;
+  struct stat own {};
+  // Only a plain file's permissions are ours to set; a device keeps its own.
+  const bool done = ::fstat(fd, &own) == 0 && (!S_ISREG(own.st_mode) || ::fchmod(fd, mode) == 0);
+  ::close(fd);
+  return done;
 }

@@ -47,3 +47,7 @@ bool WideRenameReplacing(std::u16string_view From, std::u16string_view To);
 // A second name for the file's contents (a hard link, or a copy where links are not
 // possible), replacing an existing To. False on failure.
 bool WideKeepCopy(std::u16string_view From, std::u16string_view To);
+// Makes FileName (made empty when missing, never through a link) carry the read and write
+// permissions of Model, before anything is written into it: a file written from another
+// file's content is open to no one the other was closed to. False when it cannot.
+bool WideTakePermissionsOf(std::u16string_view FileName, std::u16string_view Model);

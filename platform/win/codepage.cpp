@@ -120,6 +120,10 @@ char16_t Cp1252ToUnicode(unsigned char byte) {
   return byte;
 }
 
+bool Cp1252Defines(unsigned char byte) {
+  return byte != 0x81 && byte != 0x8D && byte != 0x8F && byte != 0x90 && byte != 0x9D;
+}
+
 int UnicodeToCp1252(char32_t codePoint) {
   if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) {
     return static_cast<int>(codePoint);

@@ -10,6 +10,9 @@ namespace win {
 // The UTF-16 unit of one Windows-1252 byte. The five bytes the code page leaves undefined
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1 controls of the same value, as Windows does.
 char16_t Cp1252ToUnicode(unsigned char byte);
+// False for those five bytes: no character of the code page, so a text that claims to be
+// Windows-1252 cannot hold them.
+bool Cp1252Defines(unsigned char byte);
 
 // The Windows-1252 byte of a code point, or -1 when the code page has none.
 int UnicodeToCp1252(char32_t codePoint);

@@ -16,18 +16,21 @@ ImportProgressHook GetImportProgressHookState();
 // reasons behind them apart.
 enum class ImportRefusal : int {
   None = 0,
-  NoSeparator,  // neither the separator nor a tag: no fields (387)
-  EmptySource,  // 387
-  EmptyTarget,  // 387
-  LineTooLong,  // over 1999 bytes (387)
-  ControlByte,  // a NUL in the line, or a byte below 0x20 other than tab in source or target (387)
-  Phrase,       // source or target a phrase (387)
-  TooLongToStore,  // a field the records cannot hold even after the cuts allowed (387)
-  SubjectArea,     // a subject area named in the line was refused (387)
-  Duplicate,       // 393
-  Locked,          // 456
-  StoreFailed,     // 386
-  KeyFull,         // the dictionary holds no more under the entry's key (386)
+  NoSeparator,       // neither the separator nor a tag: no fields (387)
+  EmptySource,       // 387
+  EmptyTarget,       // 387
+  LineTooLong,       // over 1999 bytes (387)
+  ControlByte,       // a NUL in the line, or a byte below 0x20 inside a field (387)
+  Phrase,            // source or target a phrase (387)
+  TooLongToStore,    // a field the records cannot hold even after the cuts allowed (387)
+  SubjectArea,       // a subject area named in the line was refused (387)
+  Duplicate,         // 393
+  Locked,            // 456
+  StoreFailed,       // 386
+  KeyFull,           // the dictionary holds no more under the entry's key (386)
+  UndefinedByte,     // a byte Windows-1252 leaves undefined (0x81 0x8D 0x8F 0x90 0x9D) (387)
+  AreasDoNotFit,     // more subject areas than the translation's record holds (387)
+  WordsWouldChange,  // read back, the entry would not show the line's words (387)
 };
 
 struct ImportLineReport {
@@ -35,6 +38,7 @@ struct ImportLineReport {
   int status = 0;  // the protocol's status number: 385, 386, 387, 393 or 456
   ImportRefusal refusal = ImportRefusal::None;
   bool posTakenAsDefault = false;  // the line named a part of speech the import does not know
+  int pos = 0;                     // the part of speech the line was read as (1 to 5)
 };
 
 using ImportLineHook = void (*)(void* context, const ImportLineReport& report);

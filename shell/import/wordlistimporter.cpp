@@ -5,6 +5,7 @@
 
 #include "shell/import/wordlistimporter.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -18,6 +19,7 @@
 #include "lexicon/entries/sense.h"
 #include "lexicon/entries/tstruct.h"
 #include "lexicon/records/globals.h"
+#include "lexicon/records/partrecords.h"
 #include "lexicon/records/partstext.h"
 #include "lexicon/words/notationtables.h"
 #include "lexicon/words/word.h"
@@ -35,6 +37,7 @@
 #include "shell/import/wordlistfit.h"
 #include "shell/import/wordlistlayout.h"
 #include "shell/import/wordlistreader.h"
+#include "shell/import/wordskept.h"
 
 namespace {
 
@@ -78,11 +81,48 @@ bool IsKeptFile(const char* path, const char* wordListPath) {
          LexIsDictionaryFile(static_cast<long>(GetTransHandle()), native.c_str()) != 0;
 }
 
-// A byte below 0x20 other than tab: the engine's index texts are divided by such bytes.
-bool HoldsControlByte(const CString& text) {
-  for (const char c : text.view())
-    if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return true;
-  return false;
+// The one rule for the bytes of every field of a line. Blanks and tabs at a field's ends
+// are no part of it; inside, a byte below 0x20 (a tab included) would divide the engine's
+// index and parts texts or turn silently into a blank, and a byte Windows-1252 leaves
+// undefined is no character that a view or an export could show.
+ImportRefusal FieldRefusal(std::string_view field) {
+  const std::size_t first = field.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return ImportRefusal::None;
+  field = field.substr(first, field.find_last_not_of(" \t") - first + 1);
+  for (const char c : field) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20) return ImportRefusal::ControlByte;
+    if (!win::Cp1252Defines(byte)) return ImportRefusal::UndefinedByte;
+  }
+  return ImportRefusal::None;
+}
+
+// The rule over a list of names divided by commas: each name is a field of its own.
+ImportRefusal NamesRefusal(std::string_view names) {
+  for (std::size_t from = 0; from <= names.size();) {
+    const std::size_t comma = std::min(names.find(',', from), names.size());
+    const ImportRefusal refusal = FieldRefusal(names.substr(from, comma - from));
+    if (refusal != ImportRefusal::None) return refusal;
+    from = comma + 1;
+  }
+  return ImportRefusal::None;
+}
+
+// An English verb is filed without the "to" of its infinitive ("to run" as "run"), which
+// loses nothing of the line.
+std::string_view WithoutInfinitiveMark(std::string_view text, int language, int pos) {
+  constexpr std::string_view kMark = "to ";
+  if (language == 1 && pos == 3 && text.size() > kMark.size() && text.substr(0, 3) == kMark)
+    text.remove_prefix(kMark.size());
+  return text;
+}
+
+// Whether the translation's record holds every subject area it was given.
+bool AreasFit(const CEditTStruct& translation) {
+  if (translation.m_pTransfer == nullptr || translation.m_pTransfer->m_pWord == nullptr)
+    return true;
+  char scratch[sizeof(transpart::subjectAreas)] = {};
+  return translation.m_pTransfer->m_pWord->WriteTransferSubjectAreas(scratch, sizeof scratch) == 0;
 }
 
 // Only a plain file is read: a device or a pipe may never end, or block the open.
@@ -123,9 +163,11 @@ CWordListImporter::CWordListImporter(const char* wordListPath, int dictionary,
     m_pWordList = std::move(list);
   // Opening the protocol empties it: only for a list that opened, and never over the list
   // or a dictionary.
+  // The protocol copies the list's lines: it is open to no one the list is closed to.
   auto protocol = std::make_unique<CStdioFile>();
   if (m_pWordList != nullptr && protocolPath != nullptr &&
       !IsKeptFile(protocolPath, wordListPath) &&
+      WideTakePermissionsOf(win::Cp1252ToUtf16(protocolPath), win::Cp1252ToUtf16(wordListPath)) &&
       protocol->Open(protocolPath,
                      CStdioFile::modeWrite | CStdioFile::modeCreate | CStdioFile::typeText))
     m_pProtocol = std::move(protocol);
@@ -283,6 +325,14 @@ void CWordListImporter::SplitLine(char* line) {
     }
   }
 
+  m_FieldRefusal = ImportRefusal::None;
+  for (const CString* field :
+       {&m_Source, &m_Target, &m_PosText, &m_SourceDescription, &m_TargetDescription}) {
+    if (m_FieldRefusal == ImportRefusal::None) m_FieldRefusal = FieldRefusal(field->view());
+  }
+  if (m_FieldRefusal == ImportRefusal::None)
+    m_FieldRefusal = NamesRefusal(m_SubjectAreasText.view());
+
   CollapseWhiteSpace(m_SourceDescription);
   CollapseWhiteSpace(m_TargetDescription);
   if (!m_PosText.IsEmpty()) {
@@ -310,8 +360,8 @@ void CWordListImporter::SplitLine(char* line) {
 
 ImportRefusal CWordListImporter::CheckFields(CString& note) {
   if (!m_FieldsFound) return ImportRefusal::NoSeparator;
-  // Before the white space is collapsed, which would hide a line feed or a tab turned blank.
-  if (HoldsControlByte(m_Source) || HoldsControlByte(m_Target)) return ImportRefusal::ControlByte;
+  // Found before the white space was collapsed, which would hide a tab turned blank.
+  if (m_FieldRefusal != ImportRefusal::None) return m_FieldRefusal;
   CollapseWhiteSpace(m_Source);
   CollapseWhiteSpace(m_Target);
   if (m_Source.IsEmpty()) return ImportRefusal::EmptySource;
@@ -396,6 +446,13 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
   }
   if (translation != nullptr) ApplyTarget(translation, areas);
   lineAreas.FreeAll();
+  // The record keeps only the areas that fit its 100 characters and would drop the rest
+  // without a word; the line is refused whole, and the areas it made go with its
+  // transaction.
+  if (translation != nullptr && !AreasFit(*translation)) {
+    DictAbortTransaction(handle, m_Dictionary);
+    return {Outcome::Rejected, ImportRefusal::AreasDoNotFit};
+  }
   // A translation whose records the word classes cannot write would fail every store.
   if (loadResult != LEX_LOCKED && translation != nullptr && translation->m_pTransfer != nullptr &&
       entry.m_pLemma != nullptr &&
@@ -415,6 +472,7 @@ void CWordListImporter::Report(const Result& result) {
   report.status = static_cast<int>(StatusOf(result.outcome));
   report.refusal = result.refusal;
   report.posTakenAsDefault = m_PosUnknown;
+  report.pos = m_Pos;
   hook(context, report);
 }
 
@@ -440,12 +498,67 @@ CWordListImporter::Result CWordListImporter::StoreEntry(CEditLemma& entry, int l
       return {Outcome::SaveFailed, ImportRefusal::StoreFailed};
     }
   }
+  // What the word classes made of the line is known only once stored: read back inside the
+  // line's transaction, a line whose words would not come back is undone.
+  if (!WordsComeBack(entry)) {
+    DictAbortTransaction(handle, m_Dictionary);
+    return {Outcome::Rejected, ImportRefusal::WordsWouldChange};
+  }
+  // An entry filed under another form than the line gave (a reflexive "se reposer" under
+  // "reposer") is found by what the line said.
+  if (entry.m_pLemma != nullptr && entry.m_pLemma->m_Headword != m_Source &&
+      LexAddWordForm(handle, m_Dictionary, m_Source.GetString(),
+                     entry.m_pLemma->m_Headword.GetString()) == LEX_E_IO) {
+    DictAbortTransaction(handle, m_Dictionary);
+    return {Outcome::SaveFailed, ImportRefusal::StoreFailed};
+  }
   if (DictEndTransaction(handle, m_Dictionary) != LEX_OK) {
     DictAbortTransaction(handle, m_Dictionary);
     return {Outcome::SaveFailed, ImportRefusal::StoreFailed};
   }
   ++m_Imported;
   return {Outcome::Stored, ImportRefusal::None};
+}
+
+bool CWordListImporter::WordsComeBack(CEditLemma& stored) {
+  if (stored.m_pLemma == nullptr) return true;
+  std::string headword(stored.m_pLemma->m_Headword.GetString());
+  int result = 0;
+  CEditLemma back(m_LanguagePair, 0, headword.data(), &result);
+  CString shownHeadword;
+  back.GetHeadwordDisplayText(shownHeadword);
+  // Only a German noun's first letter is raised by its word class.
+  const bool noun = m_Pos == 1 || m_Pos == 2;
+  const bool raiseSource = noun && m_SourceLanguage == 0;
+  const bool raiseTarget = noun && m_TargetLanguage == 0;
+  constexpr int kEveryField = 0xffff;
+  for (int i = 0; i < back.m_Senses.GetSize(); ++i) {
+    auto* sense = static_cast<CEditSense*>(back.m_Senses.GetAt(i));
+    // A proper noun may come back as a noun (the French word classes file it so): its
+    // words are what counts here.
+    const int pos = sense == nullptr ? 0 : sense->GetPos();
+    if (pos != m_Pos && !(noun && (pos == 1 || pos == 2))) continue;
+    std::vector<std::string> source = {std::string(headword), std::string(shownHeadword.view())};
+    if (sense->m_pSourceEditWord != nullptr)
+      source.push_back(wordskept::XmlText(
+          sense->m_pSourceEditWord->ToXml(m_Pos, 0, kEveryField, kEveryField, m_StringOffset)
+              .view()));
+    if (wordskept::Compare(WithoutInfinitiveMark(m_Source.view(), m_SourceLanguage, m_Pos), source,
+                           raiseSource) == wordskept::Kept::Changed)
+      continue;
+    for (int t = 0; t < sense->m_Translations.GetSize(); ++t) {
+      auto* translation = static_cast<CEditTStruct*>(sense->m_Translations.GetAt(t));
+      if (translation == nullptr) continue;
+      const std::string target = wordskept::XmlText(
+          translation
+              ->ToXml(0, t, m_Pos, 0, kEveryField, kEveryField, m_StringOffset, m_LanguagePair)
+              .view());
+      if (wordskept::Compare(WithoutInfinitiveMark(m_Target.view(), m_TargetLanguage, m_Pos),
+                             {target}, raiseTarget) != wordskept::Kept::Changed)
+        return true;
+    }
+  }
+  return false;
 }
 
 bool CWordListImporter::ResolveLineAreas(CCollection& areas) {

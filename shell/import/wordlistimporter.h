@@ -22,9 +22,11 @@
 //   the protocol whole (its first 65,536 bytes for a longer one).
 // - Only a plain file is a word list: a device or a pipe (which may never end, or block
 //   the open) leaves the word list closed.
-// - A line holding a NUL byte, or a source or target holding a byte below 0x20 other than
-//   tab, is rejected (387): such bytes divide the engine's index texts. The protocol
-//   shows the line's bytes as read.
+// - A line holding a NUL byte, or any field holding a byte below 0x20 (a tab included)
+//   inside it, or one of the bytes Windows-1252 leaves undefined, is rejected (387): such
+//   bytes divide the engine's index and parts texts, or are no character. Blanks and tabs
+//   at a field's ends (and around the names of subject areas) are white space. The
+//   protocol shows the line's bytes as read.
 // - SplitLine reads a line without its line end.
 // - Before the store, the word classes fill the new translation's records into scratch
 //   records (wordlistfit.h): a line whose records they cannot write is rejected (387)
@@ -32,12 +34,17 @@
 // - A store that fails because the records under the entry's key are full (too many parts
 //   or translations, a full parts or index text) is not asked about again: it gets 386 at
 //   once, since Retry could never succeed. Other failures ask Retry or Cancel.
+// - A stored line is read back inside its transaction (wordskept.h): a line whose source or
+//   target words the entry does not show again, where the word classes put them, is undone
+//   and rejected (387), since its words would change as the part of speech reads them.
 // - After each line the line hook (importhook.h) learns its status, the reason of a
 //   refusal and whether an unknown part of speech was taken as the default.
 // - Subject areas named in a line are looked up by any display name, case ignored, in
 //   dictionary 0's list and then in the engine's global list; a name found nowhere is
 //   created below the root ("1root") inside the line's transaction. A name the engine
 //   refuses rejects the line (387). Named areas replace the default set for that line.
+//   Areas more than the translation's record holds (100 characters of keys) reject the
+//   line (387), and the areas it made go with its transaction.
 // - After cutting a field to its limit, white space at its end goes, so a headword never
 //   ends in a blank.
 // - The limits let through targets of 99 or 100 characters and sources of several words
@@ -133,6 +140,8 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   Result StoreEntry(CEditLemma& entry, int loadResult);
   void Report(const Result& result);
   static UINT StatusOf(Outcome outcome);
+  // Whether the stored entry, read back, shows every word of the line's source and target.
+  bool WordsComeBack(CEditLemma& stored);
   bool ResolveLineAreas(CCollection& areas);
   void ApplyTarget(CEditTStruct* translation, CCollection* areas);
   void WriteProtocol(Outcome outcome, const CString& note, const std::string& line);
@@ -155,6 +164,7 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   CProgressDlg* m_pProgress = nullptr;     // owned (DeleteProgressDlg)
   CCollection* m_pDefaultAreas = nullptr;  // not owned
   int m_Dictionary = 0;
+  ImportRefusal m_FieldRefusal = ImportRefusal::None;  // the bytes of the line's fields
   Observer m_Observer;
   bool m_ProtocolFailed = false;
   bool m_StorageFailed = false;

@@ -27,9 +27,11 @@ constexpr std::size_t kMaxText = markup::kMaxPlainText;
 using markup::IsNameChar;
 using markup::IsNameStart;
 
-// Control characters change on the way through libxml2 or make the text ill-formed.
+// Control characters change on the way through libxml2 or make the text ill-formed; the
+// bytes Windows-1252 leaves undefined are written as references by the tree.
 constexpr bool LeftToLibxml(char c, bool inAttribute) {
   const auto byte = static_cast<unsigned char>(c);
+  if (byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D) return true;
   return byte < 0x20 && (inAttribute || (c != '\t' && c != '\n'));
 }
 
@@ -40,9 +42,10 @@ constexpr ByteTable KeptBytes(bool inAttribute) {
   ByteTable kept{};
   for (int byte = 0; byte < 256; ++byte) {
     const char c = static_cast<char>(byte);
-    kept[static_cast<std::size_t>(byte)] =
-        byte >= 0x20 ? c != '&' && c != '<' && c != '>' && (c != '"' || !inAttribute)
-                     : !LeftToLibxml(c, inAttribute);
+    kept[static_cast<std::size_t>(byte)] = byte >= 0x20 ? c != '&' && c != '<' && c != '>' &&
+                                                              (c != '"' || !inAttribute) &&
+                                                              !LeftToLibxml(c, inAttribute)
+                                                        : !LeftToLibxml(c, inAttribute);
   }
   return kept;
 }
@@ -281,6 +284,11 @@ class OnePass {
     }
     out_ += '>';
     for (const char c : text) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte >= 0x80 && LeftToLibxml(c, false)) {
+        out_ += "&#" + std::to_string(byte) + ";";  // as the tree writes it
+        continue;
+      }
       if (LeftToLibxml(c, false)) return false;
       AppendEscaped(out_, c, false);
     }

@@ -84,7 +84,16 @@ CString FramedEntryByTree(std::string_view entryXml, const EntryFrames& frames) 
   xmlNodeDump(buffer.get(), doc.get(), root, 0, 0);
   const std::string out(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
                         static_cast<std::size_t>(xmlBufferLength(buffer.get())));
-  return CString(win::Utf8ToCp1252(out));
+  // The conversion gives the controls U+0081, U+008D, ... back as the bytes Windows-1252
+  // leaves undefined, which a document in that code page cannot hold: they stay references.
+  std::string cp1252;
+  for (const char c : win::Utf8ToCp1252(out)) {
+    if (win::Cp1252Defines(static_cast<unsigned char>(c)))
+      cp1252 += c;
+    else
+      cp1252 += "&#" + std::to_string(static_cast<unsigned char>(c)) + ";";
+  }
+  return CString(cp1252);
 }
 
 }  // namespace entrywriter::detail

@@ -216,6 +216,16 @@ int Database::Connect(const std::string& path, bool writable) {
   const int rc =
       OpenConnection(path, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, &db_);
   if (rc != SQLITE_OK) return MapError(rc) == LEX_OK ? LEX_E_IO : MapError(rc);
+  // SQLite finds the log and its index by the name it was given, and a file with a second
+  // hard link has no one real name: two processes writing through two names would keep
+  // two logs of one file. Such a file is written only while holding the file's own lock,
+  // which the kernel keeps per file whatever the name, for as long as the connection is
+  // open; the log's index then lives in the connection's memory. Other sessions, under
+  // any name, wait for it to close.
+  std::error_code ec;
+  if (writable && std::filesystem::hard_link_count(path, ec) > 1 && !ec &&
+      Exec("PRAGMA locking_mode=EXCLUSIVE") != LEX_OK)
+    return FormatError();
   // SQLite's default cache (2 MB) holds a small part of a large dictionary. The headwords
   // and lemma indexes of a million entries fill about 45 MB of pages; a cache of 64 MiB
   // holds them with the inner pages of every table, so walks and look-ups read each page
@@ -249,10 +259,13 @@ int Database::FormatError() const {
   return LastError();
 }
 
-int Database::Open(const std::string& path, bool writable, std::unique_ptr<Database>& out) {
-  if (path.empty()) return LEX_E_ARGUMENT;
+int Database::Open(const std::string& given, bool writable, std::unique_ptr<Database>& out) {
+  if (given.empty()) return LEX_E_ARGUMENT;
+  // The file is opened under its real name, so a symbolic link reaches the log, its index
+  // and the entry locks of the file it names rather than companions of its own.
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return LEX_NOT_FOUND;
+  const std::string path = std::filesystem::canonical(given, ec).string();
+  if (ec || !std::filesystem::is_regular_file(path, ec)) return LEX_NOT_FOUND;
   if (!MayBeDatabase(path)) return LEX_E_FORMAT;
   // The format is checked over a read-only connection: a read-write connection would
   // replay a foreign file's write-ahead log or roll back its hot journal before the

@@ -62,7 +62,7 @@ class Database {
   // result code. reserved: path is an empty file the caller made for it (any other file
   // there is refused).
   static int Create(const std::string& path, int languagePair = 0, bool reserved = false);
-  // Opens a dictionary file; engine result code, out set on success.
+  // Opens a dictionary file under its real name; engine result code, out set on success.
   static int Open(const std::string& path, bool writable, std::unique_ptr<Database>& out);
 
   const std::string& path() const { return path_; }

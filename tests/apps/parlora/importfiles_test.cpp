@@ -62,6 +62,24 @@ TEST(ParloraImportFiles, AByteOrderMarkIsNeverStored) {
   EXPECT_TRUE(HoldsText(ReadFile(parlora.Path("neu.prt")), "gespeichert-: Haus@@@house"));
 }
 
+// A UTF-8 list with a stray Windows-1252 byte in one line is read as UTF-8: that line is
+// refused and named, the others keep their letters; a plain Windows-1252 list says so.
+TEST(ParloraImportFiles, AUtf8ListWithAStrayByteStaysUtf8) {
+  const ParloraRunner parlora;
+  WriteBytes(parlora.Path("list.txt"),
+             "K\xC3\xA4se@@@cheese\nM\xFCll@@@rubbish\nB\xC3\xA4r@@@bear\nT\xC3\xBCr@@@door\n");
+  const RunResult run =
+      parlora.Run({"import", parlora.Path("list.txt"), "--dict", parlora.Path("neu"), "--run"});
+  EXPECT_TRUE(HoldsText(run.out, "read as UTF-8")) << run.out;
+  EXPECT_TRUE(HoldsText(run.out, "line 2 holds byte 0xFC")) << run.out;
+  EXPECT_TRUE(HoldsText(LookIn(parlora, "B\xC3\xA4r"), "bear"));
+  const ParloraRunner second;
+  WriteBytes(second.Path("list.txt"), "K\xE4se@@@cheese\n");
+  const RunResult plain =
+      second.Run({"import", second.Path("list.txt"), "--dict", second.Path("neu"), "--run"});
+  EXPECT_TRUE(HoldsText(plain.out, "read as Windows-1252")) << plain.out;
+}
+
 TEST(ParloraImportFiles, EncodingOptionDecides) {
   const ParloraRunner parlora;
   // Windows-1252 bytes read as UTF-8: the line with a byte UTF-8 has no place for is refused.

@@ -145,4 +145,21 @@ TEST(ParloraLanguagePairsHelp, HelpListsThePairsAndUnknownOnesAreUsageErrors) {
   EXPECT_TRUE(Has(other.err, "is of the language pair 7 (fr-de, French-German)")) << other.err;
 }
 
+// A French-German list: a reflexive verb is filed under the verb and found by what the
+// line said; a line whose German words would change is refused with its reason.
+TEST(ParloraFrenchGermanImport, AReflexiveIsFoundAsWrittenAndChangedWordsAreRefused) {
+  const ParloraRunner parlora;
+  std::filesystem::create_directory(parlora.Path("fr"));
+  Write(parlora.Path("fr/words.txt"),
+        "se reposer@@@ausruhen@@@v\nabjurer@@@schw\xC3\xB6rt ab@@@v\n");
+  const RunResult import = parlora.Run({"--ui", "en", "--user-dict", parlora.Path("fr/user.lxd"),
+                                        "import", parlora.Path("fr/words.txt"), "--pair", "fr-de",
+                                        "--dict", parlora.Path("fr/words"), "--run", "--verbose"});
+  EXPECT_TRUE(Has(import.out, "the words would change as verb")) << import.out;
+  const RunResult look =
+      parlora.Run({"--ui", "en", "--user-dict", parlora.Path("fr/words.fd"), "look", "se reposer"});
+  EXPECT_EQ(look.status, 0) << look.err;
+  EXPECT_TRUE(Has(look.out, "ausruhen")) << look.out;
+}
+
 }  // namespace pairtest

@@ -23,6 +23,7 @@
 
 namespace {
 
+using parloratest::ExecOnDictionaryFile;
 using parloratest::ParloraRunner;
 using parloratest::ReadFile;
 using parloratest::RunResult;
@@ -141,12 +142,36 @@ TEST(ParloraWordListExport, ImportedBackItGivesTheSameListAndSpellingDictionary)
   }
 }
 
+// A byte Windows-1252 leaves undefined (in a dictionary written before the import refused
+// them) goes into the XML export as a reference, so the document stays well-formed.
+TEST(ParloraWordListExport, TheXmlExportWritesNoByteItsCodePageLacks) {
+  const ParloraRunner parlora;
+  WriteList(parlora.Path("list.txt"), "Haus@@@house@@@n@@@@@@Gebxaude@@@bxilding\n");
+  ImportList(parlora, parlora.Path("list.txt"), "d1.lxd");
+  for (const char* table : {"sdesc", "tdesc"})
+    ASSERT_EQ(ExecOnDictionaryFile(parlora.Path("d1.lxd"),
+                                   std::string("UPDATE ") + table +
+                                       " SET text = CAST(replace(CAST(text AS TEXT), 'x', "
+                                       "CAST(X'81' AS TEXT)) AS BLOB)"),
+              "");
+  ASSERT_EQ(ExportDictionary(parlora, "d1.lxd", {"--xml", parlora.Path("d1.xml")}).status, 0);
+  const std::string xml = ReadFile(parlora.Path("d1.xml"));
+  EXPECT_NE(xml.find("Geb&#129;aude"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("b&#129;ilding"), std::string::npos) << xml;
+  EXPECT_EQ(xml.find('\x81'), std::string::npos) << xml;
+}
+
 TEST(ParloraWordListExport, WhatTheLinesCannotCarryIsListedAndTheRestWritten) {
   const ParloraRunner parlora;
   WriteList(parlora.Path("list.txt"),
             "Bank@@@bench@@@n@@@@@@Sitz*bank\nBank@@@bank@@@n@@@@@@Geldinstitut\n"
-            "Haus@@@house@@@n@@@@@@Geb\x01aude\n");
+            "Haus@@@house@@@n@@@@@@Gebxaude\n");
   ImportList(parlora, parlora.Path("list.txt"), "d1.lxd");
+  // Written with SQLite itself: the import takes no control byte in a description.
+  ASSERT_EQ(ExecOnDictionaryFile(parlora.Path("d1.lxd"),
+                                 "UPDATE sdesc SET text = CAST(replace(CAST(text AS TEXT), "
+                                 "'Gebxaude', 'Geb' || char(1) || 'aude') AS BLOB)"),
+            "");
   const RunResult run = ExportDictionary(parlora, "d1.lxd", {"--wordlist", parlora.Path("w.txt")});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("Bank / bench: a '*' in a description"), std::string::npos) << run.err;

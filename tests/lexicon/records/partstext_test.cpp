@@ -398,7 +398,8 @@ TEST(SetWordAndLex, SetsKeyAndDictionaryOfEachRecord) {
   EXPECT_EQ(parts[0].dictionary, 1);
 }
 
-TEST(SplitTidFromLemma, SplitsAtTheLastHash) {
+// The number holds no '#': the first one ends it, and the lemma keeps any of its own.
+TEST(SplitTidFromLemma, SplitsAtTheFirstHash) {
   struct Case {
     const char* text;
     int number;
@@ -411,7 +412,8 @@ TEST(SplitTidFromLemma, SplitsAtTheLastHash) {
   const Case cases[] = {
       {"12#Haus", 12, "Haus"}, {"0#Haus", 0, "Haus"},
       {"12#", 12, ""},         {"12", 12, ""},
-      {"1#a#b", 1, "b"},  // the number is read from "1#a"
+      {"1#a#b", 1, "a#b"},     {"12#C# major", 12, "C# major"},
+      {"5#F#", 5, "F#"},       {"5##", 5, "#"},
       {"x#y", 0, "y"},         {"", 0, ""},
       {" -4#z", -4, "z"},      {fits.c_str(), 7, lemma100.c_str()},
       {over.c_str(), 7, ""},

@@ -27,6 +27,9 @@ const Case kCases[] = {
     {"a<b>\"c'&", "a&lt;b&gt;&quot;c&apos;&amp;", "a&lt;b&gt;&quot;c&#39;&amp;"},
     {"caf\xE9 \x80 \x92", "caf\xE9 \x80 \x92", "caf\xE9 \x80 \x92"},  // Windows-1252 kept
     {"a\0<"s, "a\0&lt;"s, "a\0&lt;"s},
+    // Bytes the code page leaves undefined: a document in it cannot hold them.
+    {"x\x81\x8D\x8F\x90\x9Dy", "x&#129;&#141;&#143;&#144;&#157;y",
+     "x&#129;&#141;&#143;&#144;&#157;y"},
 };
 
 TEST(MarkupEscape, EachDialect) {

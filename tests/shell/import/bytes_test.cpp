@@ -151,6 +151,76 @@ TEST_F(ReportedTest, EveryRefusedLineHasItsReason) {
   EXPECT_EQ(Entry("Bar"), (std::vector<Stored>{{3, "", "bar", "", {}}}));
 }
 
+// One rule for the bytes of every field: a control byte or a tab inside any field, or a
+// byte Windows-1252 leaves undefined, refuses the line; blanks and tabs at a field's ends
+// (and around area names) are white space.
+TEST_F(ReportedTest, EveryFieldIsCheckedByTheSameRule) {
+  const struct {
+    std::string line;
+    ImportRefusal refusal;
+  } cases[] = {
+      {"Ha\tus@@@house", ImportRefusal::ControlByte},
+      {"Haus@@@ho\tuse", ImportRefusal::ControlByte},
+      {"Haus@@@house@@@n@@@@@@Geb\x01äude", ImportRefusal::ControlByte},
+      {"Haus@@@house@@@n@@@@@@@@@bui\x1flding", ImportRefusal::ControlByte},
+      {"Haus@@@house@@@n@@@Bau\x02wesen", ImportRefusal::ControlByte},
+      {"Haus@@@house@@@n\x03", ImportRefusal::ControlByte},
+      {"Ha\x81us@@@house", ImportRefusal::UndefinedByte},
+      {"Haus@@@hou\x8dse", ImportRefusal::UndefinedByte},
+      {"Haus@@@house@@@n@@@Bau\x8fwesen", ImportRefusal::UndefinedByte},
+      {"Haus@@@house@@@n@@@@@@Geb\x90ude", ImportRefusal::UndefinedByte},
+      {"Haus@@@house@@@n@@@@@@@@@build\x9ding", ImportRefusal::UndefinedByte},
+      {"\tBaum\t@@@\ttree @@@n\t@@@\tRecht,\tBauwesen\t@@@ Holz\t@@@wood\t", ImportRefusal::None},
+  };
+  std::string list;
+  for (const auto& c : cases) list += c.line + "\n";
+  const Counts counts = Import(list);
+  ASSERT_EQ(reports_.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(reports_[i].refusal, cases[i].refusal) << cases[i].line;
+  EXPECT_EQ(counts.imported, 1);
+  EXPECT_TRUE(Entry("Haus").empty());
+  EXPECT_EQ(Entry("Baum"),
+            (std::vector<Stored>{{1, "Holz", "tree", "wood", {"Recht", "Bauwesen"}}}));
+  SGList* areas = nullptr;
+  ASSERT_EQ(DictGetSGList(handle_, 0, &areas), 0);
+  int index = 0;
+  EXPECT_FALSE(FindExternSG(areas, "Bau\x02wesen", &index));
+  EXPECT_FALSE(FindExternSG(areas, "Bau\x8fwesen", &index));
+  FreeSGList(areas);
+}
+
+// A translation's record holds 100 characters of area keys: a line naming more is refused
+// whole, and none of the areas it named is left in the list.
+TEST_F(ReportedTest, AreasBeyondTheRecordRefuseTheLineAndMakeNoArea) {
+  std::string names;
+  for (int i = 0; i < 40; ++i)
+    names += (i == 0 ? "" : ",") + std::string("Gebiet") + std::to_string(i);
+  Import("Haus@@@house@@@n@@@" + names + "\nBaum@@@tree@@@n@@@Gebiet1,Gebiet2\n");
+  ASSERT_EQ(reports_.size(), 2u);
+  EXPECT_EQ(reports_[0].refusal, ImportRefusal::AreasDoNotFit);
+  EXPECT_EQ(reports_[0].status, 387);
+  EXPECT_TRUE(Entry("Haus").empty());
+  EXPECT_EQ(Entry("Baum"), (std::vector<Stored>{{1, "", "tree", "", {"Gebiet1", "Gebiet2"}}}));
+  SGList* areas = nullptr;
+  ASSERT_EQ(DictGetSGList(handle_, 0, &areas), 0);
+  int index = 0;
+  EXPECT_TRUE(FindExternSG(areas, "Gebiet2", &index));
+  EXPECT_FALSE(FindExternSG(areas, "Gebiet0", &index));
+  EXPECT_FALSE(FindExternSG(areas, "Gebiet39", &index));
+  FreeSGList(areas);
+}
+
+// A target may hold '#': the stored "number#lemma" splits at the number's end, so the
+// whole target comes back, also after the entry is written again with a second one.
+TEST_F(ImportTest, AHashInATargetKeepsTheWholeTarget) {
+  const Counts c = Import("C-Dur@@@C# major\nC-Dur@@@C major\nFis@@@F#\n");
+  EXPECT_EQ(c.imported, 3);
+  EXPECT_EQ(Entry("C-Dur"),
+            (std::vector<Stored>{{1, "", "C# major", "", {}}, {1, "", "C major", "", {}}}));
+  EXPECT_EQ(Entry("Fis"), (std::vector<Stored>{{1, "", "F#", "", {}}}));
+}
+
 // The index texts divide their entries with 0x01, 0x02 and line feeds: the engine takes no
 // headword holding one, whoever tries to store it.
 TEST_F(ImportTest, TheIndexRefusesHeadwordsHoldingItsSeparators) {

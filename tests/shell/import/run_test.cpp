@@ -277,6 +277,22 @@ TEST_F(ImportTest, FilesThatCannotBeOpenedLeaveTheirObjectsEmpty) {
 }
 
 // A protocol would be emptied when opened: never over the word list or an open dictionary.
+// The protocol copies the list's lines: it takes the list's permissions, a list closed to
+// others giving a protocol closed to them, an existing protocol included.
+TEST_F(ImportTest, TheProtocolTakesTheListsPermissions) {
+  for (const auto mode : {std::filesystem::perms(0600), std::filesystem::perms(0644)}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    WriteList("Haus@@@house\n");
+    std::filesystem::permissions(ListPath(), mode);
+    {
+      auto importer = MakeImporter();
+      ASSERT_TRUE(importer->ProtocolOpen());
+      importer->Run(nullptr, nullptr, nullptr);
+    }
+    EXPECT_EQ(std::filesystem::status(ProtocolPath()).permissions(), mode);
+  }
+}
+
 TEST_F(ImportTest, AProtocolOverTheListOrADictionaryIsNotOpened) {
   const std::string list = "Haus@@@house\n";
   WriteList(list);

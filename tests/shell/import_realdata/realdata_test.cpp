@@ -1,7 +1,9 @@
 // Every 20th entry of FreeDict's German-English dictionary, converted to a word list in both
 // layouts and imported into a new dictionary each: every line read is stored, a duplicate
 // or an error; each stored line's translation is in the dictionary; each duplicate repeats
-// an earlier line; both layouts give the same dictionary.
+// an earlier line; both layouts give the same dictionary. Every 10th entry of the
+// French-German dictionary, imported with its pair: at most 3 % of the lines refused, and
+// every stored line's words read back from its entry as the line gave them.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "platform/hostlibs/lexstore/lexstore.h"
+#include "shell/import/wordskept.h"
 #include "tests/shell/import/importfixture.h"
 #include "tests/tools/freedict_wordlist/freedict.h"
 
@@ -21,6 +24,9 @@ namespace {
 
 constexpr const char* kIndex = "/usr/share/dictd/freedict-deu-eng.index";
 constexpr const char* kDict = "/usr/share/dictd/freedict-deu-eng.dict.dz";
+constexpr const char* kFrenchIndex = "/usr/share/dictd/freedict-fra-deu.index";
+constexpr const char* kFrenchDict = "/usr/share/dictd/freedict-fra-deu.dict.dz";
+constexpr int kFrenchGerman = 7;
 
 using Triple = std::tuple<std::string, int, std::string>;  // source, pos, target
 
@@ -212,6 +218,76 @@ TEST_F(RealDataTest, EveryTwentiethEntryInBothLayouts) {
     ASSERT_EQ(LexAttachDictionary(handle_, 0, temp_.Native("tagged.de").c_str(), LEX_OPEN_READ), 0);
     EXPECT_EQ(a, Entry(word.c_str())) << word;
   }
+}
+
+// The words of every stored line come back from its entry: its source among the headword
+// and the source's structure, its target among one translation's texts (a German noun's
+// first letter raised at most), whatever the word classes of the pair made of them.
+TEST_F(RealDataTest, FrenchGermanLinesAreStoredWithTheirWordsOrRefused) {
+  if (!std::filesystem::exists(kFrenchIndex) || !std::filesystem::exists(kFrenchDict))
+    GTEST_SKIP() << "dict-freedict-fra-deu is not installed";
+  freedict::Counts counts;
+  const auto all =
+      freedict::Convert(freedict::ReadIndex(kFrenchIndex), freedict::ReadDict(kFrenchDict), 10,
+                        counts, freedict::Glosses::AfterEachSense);
+  ASSERT_GT(all.size(), 2000u);
+  std::string list;
+  for (const auto& t : all)
+    list += freedict::FormatLine(t, freedict::Layout::Separated, "@@@") + "\r\n";
+  WriteList(list);
+  const std::string path = temp_.Native("french.fd");
+  ASSERT_EQ(LexCreateDictionary(handle_, path.c_str(), GetWhichDB(), kFrenchGerman), 0);
+  ASSERT_EQ(LexAttachDictionary(handle_, 0, path.c_str(), LEX_OPEN_WRITE), 0);
+  UnattendedResponder nobody;
+  UiResponder* previous = UiDriver::Current().SetResponder(&nobody);
+  long read = 0, imported = 0, duplicates = 0;
+  {
+    CWordListImporter importer(ListPath().c_str(), 0, ProtocolPath().c_str(), "@@@", 1, &defaults_,
+                               kFrenchGerman, 0, nullptr);
+    importer.Run(&read, &imported, &duplicates);
+    EXPECT_FALSE(importer.StorageFailed());
+  }
+  UiDriver::Current().SetResponder(previous);
+  EXPECT_EQ(read, static_cast<long>(all.size()));
+  const long refused = read - imported - duplicates;
+  const std::vector<ProtocolLine> protocol = ReadProtocol(Protocol());
+  std::string sample;  // the first refused lines, to tell why
+  for (std::size_t i = 0, shown = 0; i < protocol.size() && shown < 60; ++i)
+    if (protocol[i].status.rfind("***Fehler", 0) == 0 && ++shown) sample += protocol[i].line + "\n";
+  // At most 3 %: the German noun class does not yet read a target of an adjective and a
+  // noun ("Große Achatschnecke", "starke Säuren") back as written, and those lines (about
+  // 2 % of the list) are refused rather than stored changed.
+  EXPECT_LE(refused * 100, read * 3) << refused << " of " << read << " refused, such as\n"
+                                     << sample;
+  ASSERT_EQ(protocol.size(), all.size());
+  long checked = 0;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (protocol[i].status != "Im W\xf6rterbuch gespeichert" || !protocol[i].note.empty()) continue;
+    const freedict::Translation& t = all[i];
+    // Filed under its own spelling, or under the form the line's source was given.
+    std::string headword = t.source;
+    char base[LEX_MAX_BASE_FORM] = {};
+    if (GetLemma(handle_, t.source.c_str(), base, 0) == 0 && base[0] != '\0') headword = base;
+    int result = 0;
+    CEditLemma entry(kFrenchGerman, 0, headword.data(), &result);
+    std::vector<std::string> shown;
+    for (int s = 0; s < entry.m_Senses.GetSize(); ++s) {
+      auto* sense = static_cast<CEditSense*>(entry.m_Senses.GetAt(s));
+      // A proper noun may come back as a noun.
+      if (sense->GetPos() != t.pos && !(t.pos <= 2 && sense->GetPos() <= 2)) continue;
+      for (int k = 0; k < sense->m_Translations.GetSize(); ++k) {
+        auto* translation = static_cast<CEditTStruct*>(sense->m_Translations.GetAt(k));
+        shown.push_back(wordskept::XmlText(
+            translation->ToXml(0, k, t.pos, 0, 0xffff, 0xffff, 0, kFrenchGerman).view()));
+      }
+    }
+    bool found = false;
+    for (const std::string& text : shown)
+      found = found || wordskept::Compare(t.target, {text}, t.pos <= 2) != wordskept::Kept::Changed;
+    EXPECT_TRUE(found) << t.source << " / " << t.target;
+    ++checked;
+  }
+  EXPECT_GT(checked, imported / 2);
 }
 
 }  // namespace

@@ -209,7 +209,18 @@ std::string HeadwordOf(const std::string& firstLine) {
   return std::string(Trim(std::string_view(firstLine).substr(0, end)));
 }
 
-std::vector<Translation> ParseEntry(const std::string& text, Counts& counts) {
+namespace {
+
+// "1. Klöppel": a sense's number opens the line.
+bool IsNumbered(std::string_view line) {
+  std::size_t digits = 0;
+  while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
+  return digits > 0 && line.substr(digits, 2) == ". ";
+}
+
+}  // namespace
+
+std::vector<Translation> ParseEntry(const std::string& text, Counts& counts, Glosses glosses) {
   ++counts.entries;
   std::vector<Translation> out;
   std::istringstream lines(text);
@@ -230,10 +241,11 @@ std::vector<Translation> ParseEntry(const std::string& text, Counts& counts) {
     return out;
   }
   std::string line;
-  while (std::getline(lines, line)) {
+  for (bool firstLine = true; std::getline(lines, line); firstLine = false) {
     const std::string_view trimmed = Trim(line);
     if (trimmed.empty()) break;  // the translations end at the first blank line
     if (!IsTranslationLine(trimmed)) continue;
+    if (glosses == Glosses::AfterEachSense && !firstLine && !IsNumbered(trimmed)) continue;
     for (const std::string& text : SplitTranslations(CleanLine(trimmed))) {
       const auto [piece, description] = SplitPiece(text);
       if (piece.empty()) continue;
@@ -264,7 +276,7 @@ std::string FormatLine(const Translation& t, Layout layout, const std::string& s
 }
 
 std::vector<Translation> Convert(const std::vector<IndexEntry>& index, const std::string& dict,
-                                 int every, Counts& counts) {
+                                 int every, Counts& counts, Glosses glosses) {
   std::vector<Translation> out;
   if (every < 1) every = 1;
   for (std::size_t i = 0; i < index.size(); i += static_cast<std::size_t>(every)) {
@@ -277,7 +289,7 @@ std::vector<Translation> Convert(const std::vector<IndexEntry>& index, const std
     }
     for (Translation& t : ParseEntry(dict.substr(static_cast<std::size_t>(entry.offset),
                                                  static_cast<std::size_t>(entry.length)),
-                                     counts))
+                                     counts, glosses))
       out.push_back(std::move(t));
   }
   return out;

@@ -1,6 +1,6 @@
 #pragma once
-// Turns a dictd dictionary of the FreeDict project (German-English) into a word list of the
-// import: one line per (headword, part of speech, translation).
+// Turns a dictd dictionary of the FreeDict project (German-English, French-German) into a
+// word list of the import: one line per (headword, part of speech, translation).
 //
 // dictd files: "<name>.index" holds a line per entry, "headword TAB offset TAB length", the
 // numbers in base 64 ("A-Za-z0-9+/", most significant digit first) counting bytes of the
@@ -67,8 +67,13 @@ struct Piece {
   std::string description;
 };
 Piece SplitPiece(std::string_view piece);
+// Lines of an entry that are no translation: in the French-German dictionary each sense's
+// line of translations may be followed by a line explaining it in French, unnumbered, so
+// only the first line and numbered ones ("2. Türflügel") hold translations there.
+enum class Glosses { None, AfterEachSense };
 // The translations of one entry's text (the part of speech from its grammar).
-std::vector<Translation> ParseEntry(const std::string& text, Counts& counts);
+std::vector<Translation> ParseEntry(const std::string& text, Counts& counts,
+                                    Glosses glosses = Glosses::None);
 
 enum class Layout { Separated, Tagged };
 // One word-list line (without its line end).
@@ -76,6 +81,6 @@ std::string FormatLine(const Translation& t, Layout layout, const std::string& s
 
 // Converts every `every`-th entry of the index (0, every, 2 x every, ...).
 std::vector<Translation> Convert(const std::vector<IndexEntry>& index, const std::string& dict,
-                                 int every, Counts& counts);
+                                 int every, Counts& counts, Glosses glosses = Glosses::None);
 
 }  // namespace freedict

@@ -1,0 +1,114 @@
+// The import never stores a line whose words would not come back: read back from the
+// stored entry, every word of the source and the target must stand where the word classes
+// put it (the headword, a reflexive or complement slot, the translation), a German noun's
+// first letter raised at most; other lines are refused and leave nothing behind.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/hostlibs/lexstore/lexstore.h"
+#include "shell/import/importhook.h"
+#include "shell/import/wordskept.h"
+#include "tests/shell/import/importfixture.h"
+
+namespace {
+
+using wordskept::Kept;
+
+TEST(WordsKept, ComparesWordsWhereverTheEntryShowsThem) {
+  const struct {
+    std::string line;
+    std::vector<std::string> shown;
+    bool raiseFirst;
+    Kept kept;
+  } cases[] = {
+      {"se reposer", {"reposer", "se reposer qqn/qch"}, false, Kept::Same},
+      {"sich interessieren", {"sich (jdm./etw.) interessieren"}, false, Kept::Same},
+      {"près de", {"près"}, false, Kept::Changed},
+      {"au lieu de", {"au lieu", "(de qqn/qch)"}, false, Kept::Same},
+      {"s'intéresser", {"se intéresser"}, false, Kept::Changed},
+      {"schwört ab", {"(ab jdm./etw.) schwören"}, false, Kept::Changed},
+      {"ein Film mit Starbesetzung", {"Film mit Starbesetzung"}, true, Kept::Changed},
+      {"gequält", {"Gequält"}, false, Kept::Changed},
+      {"film", {"Film"}, true, Kept::FirstLetterRaised},
+      {"C# major", {"C# major"}, false, Kept::Same},
+      {"de de", {"de"}, false, Kept::Changed},  // each word shown answers for one
+      {"fear of sth.", {"fear", "fear (of s.o./s.th.)"}, false, Kept::Same},
+      {"Angst vor etw.", {"Angst", "Angst (vor jdn./etw.)"}, false, Kept::Same},
+      {"to help sb.", {"help (s.o.)", "to"}, false, Kept::Same},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(wordskept::Compare(c.line, c.shown, c.raiseFirst), c.kept) << c.line;
+}
+
+TEST(WordsKept, ReadsTheTextOfXml) {
+  EXPECT_EQ(wordskept::Words(wordskept::XmlText("<a>sich</a><b x=\"1\">l&apos;eau &amp; co</b>")),
+            (std::vector<std::string>{"sich", "l'eau", "&", "co"}));
+}
+
+class FrenchGermanImport : public importtest::ImportTest {
+ protected:
+  static constexpr int kFrenchGerman = 7;
+  void SetUp() override {
+    ImportTest::SetUp();
+    const std::string path = temp_.Native("frde.fd");
+    ASSERT_EQ(LexCreateDictionary(handle_, path.c_str(), GetWhichDB(), kFrenchGerman), 0);
+    ASSERT_EQ(LexAttachDictionary(handle_, 0, path.c_str(), LEX_OPEN_WRITE), 0);
+    SetImportLineHookState(&Collect, &reports_);
+  }
+  void TearDown() override {
+    SetImportLineHookState(nullptr, nullptr);
+    ImportTest::TearDown();
+  }
+  static void Collect(void* context, const ImportLineReport& report) {
+    static_cast<std::vector<ImportLineReport>*>(context)->push_back(report);
+  }
+  std::vector<ImportLineReport> reports_;
+};
+
+TEST_F(FrenchGermanImport, ALineWhoseWordsWouldChangeIsRefusedAndTheOthersKept) {
+  const struct {
+    std::string line;
+    ImportRefusal refusal;
+  } cases[] = {
+      {"abjurer@@@schwört ab@@@v", ImportRefusal::WordsWouldChange},
+      {"film@@@ein Film mit Starbesetzung@@@n", ImportRefusal::WordsWouldChange},
+      {"se reposer@@@ausruhen@@@v", ImportRefusal::None},
+      {"s'int\xe9resser@@@sich interessieren@@@v", ImportRefusal::None},
+      {"pr\xe8s de@@@nah@@@adv", ImportRefusal::None},
+      {"tourment\xe9@@@gequ\xe4lt@@@adj", ImportRefusal::None},
+      {"chien@@@hund@@@n", ImportRefusal::None},
+  };
+  std::string list;
+  for (const auto& c : cases) list += c.line + "\n";
+  WriteList(list);
+  long read = 0, imported = 0, duplicates = 0;
+  {
+    CWordListImporter importer(ListPath().c_str(), 0, ProtocolPath().c_str(), "@@@", 1, &defaults_,
+                               kFrenchGerman, 0, nullptr);
+    importer.Run(&read, &imported, &duplicates);
+  }
+  ASSERT_EQ(reports_.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(reports_[i].refusal, cases[i].refusal) << cases[i].line;
+    EXPECT_EQ(reports_[i].status, cases[i].refusal == ImportRefusal::None ? 385 : 387)
+        << cases[i].line;
+  }
+  EXPECT_EQ(imported, 5);
+  // A refused line leaves no entry behind.
+  for (const char* headword : {"abjurer", "film"}) {
+    char index[LEX_MAX_INDEX] = {};
+    char found[LEX_MAX_HEADWORD] = {};
+    EXPECT_EQ(DictGetLemmaIndexes(handle_, 0, headword, LEX_MODE_EXACT, index, found),
+              LEX_NOT_FOUND)
+        << headword;
+  }
+  // The reflexive entry is filed under the verb and found by what the line said.
+  char base[LEX_MAX_BASE_FORM] = {};
+  ASSERT_EQ(GetLemma(handle_, "se reposer", base, 0), 0);
+  EXPECT_STREQ(base, "reposer");
+}
+
+}  // namespace
