@@ -302,7 +302,7 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
   } copy;
   if (convert) {
     converted = ToWindows1252(bytes, listEncoding);
-    copy.path = CreateScratchFile(dict ? *dict : listPath, ".txt");
+    copy.path = CreateScratchFile(dict ? *dict : listPath, ".part.txt");
     if (copy.path.empty())
       throw CommandError("cannot write the Windows-1252 copy of the word list beside \"" +
                          (dict ? *dict : listPath) + "\"; nothing was imported");

@@ -12,6 +12,7 @@
 
 #include "apps/parlora/commands.h"
 #include "apps/parlora/controlfilter.h"
+#include "apps/parlora/filepaths.h"
 #include "apps/parlora/hostsession.h"
 #include "apps/parlora/languagepairs.h"
 #include "apps/parlora/player/terminalplayer.h"
@@ -22,6 +23,7 @@
 #include "platform/classlib/uidriver.h"
 #include "platform/termdisplay/terminal.h"
 #include "platform/termdisplay/terminaldisplay.h"
+#include "platform/win/wholefile.h"
 
 #ifndef PARLORA_DEMO_DICTIONARY
 #error "the build names the demo dictionary's file"
@@ -140,6 +142,8 @@ int Run(int argc, char** argv) {
     parlora::HostSession session(
         parlora::MakeSessionPaths(PARLORA_DEMO_DICTIONARY, startup.userDictionary),
         startup.interfaceLanguage, startup.languagePair);
+    // Scratch files of runs that were killed beside your dictionary go now.
+    win::RemoveStaleScratchFiles(parlora::FolderOf(session.Paths().userDictionary));
     const bool display =
         startup.display || (!startup.player && termdisplay::Terminal::StdioIsTerminal());
     std::unique_ptr<UiResponder> person;

@@ -93,7 +93,9 @@ int RunMerge(CommandContext& context, const Invocation& invocation) {
   const std::optional<std::string> problem =
       file.empty() ? std::nullopt : SourceProblem(context.session, invocation.words[0]);
   UiDriver& ui = UiDriver::Current();
-  const LineEndingResponder responder;
+  // Under --run nobody is asked: the boxes the merge meets (its final one included) are
+  // answered and said, whether or not standard input is open.
+  const LineEndingResponder responder(run ? &context.out : nullptr);
   UiResponder* person = responder.Wrapped();
   // What the dialog reports after its walk, read while it still exists.
   std::vector<SkippedHeadword> skipped;
@@ -161,7 +163,7 @@ int RunMerge(CommandContext& context, const Invocation& invocation) {
   }
   if (notStarted) context.err << "parlora: the merge did not start; nothing was merged\n";
   return skipped.empty() && !durabilityFailed && !interrupts.Stopped() && !notStarted &&
-                 walkError == 0
+                 walkError == 0 && !responder.MetErrorBox()
              ? 0
              : kExitFailure;
 }

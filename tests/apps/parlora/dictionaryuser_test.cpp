@@ -175,8 +175,9 @@ TEST(ParloraExitStatus, AMergeOfAFileThatIsNoDictionaryNamesTheFileAndTheReason)
     SCOPED_TRACE(c.file);
     const RunResult run = parlora.Run({"merge", c.file, "--run"});
     EXPECT_EQ(run.status, 1);
-    // The library's box as it is, and parlora's own line with the file and the reason.
-    EXPECT_TRUE(Holds(run.out, "message box")) << run.out;
+    // The library's box, answered without asking, and parlora's own line with the file and
+    // the reason.
+    EXPECT_TRUE(Holds(run.out, "(answered unattended)")) << run.out;
     EXPECT_TRUE(Holds(run.err, "parlora: cannot merge \"" + c.file + "\": " + c.reason)) << run.err;
   }
 }
