@@ -390,7 +390,13 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
       p.Click(IDOK);
     }
     if (!p.IsOpen()) return;
-    if (!run) return responder.PlayDialog(0, p);
+    if (!run) {
+      // A Ctrl-C, hang-up or termination while the person works the dialog cancels the
+      // import it started, as the progress dialog's Cancel does.
+      interrupts.emplace();
+      SetImportProgressHook(&DrawProgressUntilStopped);
+      return responder.PlayDialog(0, p);
+    }
     // Nothing was read (or Import never became possible): nobody is there to go on.
     notRun = true;
     p.Click(IDCANCEL);

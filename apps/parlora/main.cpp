@@ -23,6 +23,7 @@
 #include "platform/classlib/uidriver.h"
 #include "platform/termdisplay/terminal.h"
 #include "platform/termdisplay/terminaldisplay.h"
+#include "platform/win/console.h"
 #include "platform/win/wholefile.h"
 
 #ifndef PARLORA_DEMO_DICTIONARY
@@ -172,6 +173,13 @@ int main(int argc, char** argv) {
     if (parlora::StandardOutputIsTerminal()) shownOut.emplace(std::cout);
     if (parlora::StandardErrorIsTerminal()) shownErr.emplace(std::cerr);
     status = Run(argc, argv);
+  }
+  // Stopped by a signal while a window was up: the work was cancelled and tidied up, and the
+  // exit status says which signal, as a shell expects.
+  if (const int signal = win::StopSignal(); signal != 0) {
+    std::cerr << "parlora: stopped by a signal (" << signal
+              << "); the running work was cancelled\n";
+    status = 128 + signal;
   }
   // Output that did not arrive means the job did not happen for whoever reads it.
   if (const std::optional<std::string> failure = output.Finish()) {
