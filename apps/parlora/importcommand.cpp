@@ -136,6 +136,18 @@ class ImportResponder : public UiResponder {
   ImportTally m_tally;
 };
 
+// The lines of a list as the word-list reader takes them: a line feed, a carriage return
+// and the two together each end one; a last line without an end counts too.
+long CountLines(std::string_view bytes) {
+  long lines = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    if (bytes[i] == '\n' || bytes[i] == '\r') ++lines;
+  }
+  if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r') ++lines;
+  return lines;
+}
+
 // The bytes of the list; throws when it cannot be read.
 std::string ReadList(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -420,6 +432,18 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
     context.out << "  line " << converted.unmapped[i].line << " holds "
                 << converted.unmapped[i].character << ", which Windows-1252 cannot hold\n";
   if (notRun) throw CommandError("no line was read; nothing was imported");
+  // The list the importer read (not a copy of it) has other lines now than when parlora
+  // read it: it changed during the import, which then cannot be complete.
+  if (!convert) {
+    const long counted = CountLines(bytes);
+    const long now = CountLines(ReadList(listPath));
+    if (now != counted) {
+      context.err << "parlora: the word list changed while it was imported (" << counted
+                  << " lines when it began, " << now << " now; " << tally.LinesRead()
+                  << " read); the import is not complete\n";
+      return kExitFailure;
+    }
+  }
   // A cancelled run keeps the lines stored before it, as the summary says; like a cancelled
   // merge or export it is not a success.
   if (interrupts && interrupts->Stopped()) return kExitFailure;

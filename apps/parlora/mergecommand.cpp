@@ -60,6 +60,8 @@ ModeButtons ModeOf(const std::optional<std::string>& name) {
 // own box for each of these; the person at a prompt or a script also needs the file and the
 // reason.
 std::optional<std::string> SourceProblem(const HostSession& session, const std::string& path) {
+  // A pipe or a device is never opened (it may wait for ever): no dictionary file.
+  if (IsSpecialFile(path)) return std::string("it is no regular file (a pipe or a device)");
   if (const int error = CannotRead(path); error != 0) return std::string(std::strerror(error));
   long handle = 0;
   if (LexCreateSession(&handle) != 0) return std::nullopt;  // the dialog will say
