@@ -45,6 +45,7 @@
 #include "apps/parlora/filepaths.h"
 #include "apps/parlora/hostsession.h"
 #include "apps/parlora/importtally.h"
+#include "apps/parlora/importtarget.h"
 #include "apps/parlora/languagepairs.h"
 #include "apps/parlora/progressbar.h"
 #include "apps/parlora/terminaltext.h"
@@ -287,6 +288,8 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
   if (dict && !dict->empty() && FolderExists(*dict))
     throw CommandError("--dict \"" + *dict +
                        "\" is a folder; name the dictionary file; nothing was imported");
+  if (const std::optional<std::string> problem = ImportTargetProblem(dict, protocol))
+    throw CommandError(*problem);
   // Before the dialog: its Create would make the dictionary for a list that cannot be read.
   if (IsSpecialFile(listPath))
     throw CommandError("the word list \"" + listPath +
