@@ -177,6 +177,8 @@ XmlExportResult XmlExport(CommandContext& context, const std::string& path) {
     options.Click(IDOK);
   });
   ui.ExpectFileDialog(ArgumentToWindows1252(path));
+  // Nobody is asked: a box the export meets (a file it cannot write) is answered and said.
+  const LineEndingResponder responder(&context.err);
   // Each entry the writer builds is a step of the bar; after a Ctrl-C the rest are left.
   ScopedProgressBar bar("entries");
   const CountingEntryWriter counting(dialog->GetEntryCount());
