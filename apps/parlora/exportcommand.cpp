@@ -12,12 +12,8 @@
 // The first Ctrl-C cancels an export of the whole dictionary (a second ends the program);
 // the target of a cancelled or failed export is left as it was.
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,20 +50,6 @@ Dialect ParseDialect(const std::optional<std::string>& name) {
 
 constexpr unsigned kAllFields = 0xffff;
 
-// The bytes of a file this run wrote; throws CommandError when it cannot be read.
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (!in) throw CommandError("cannot read \"" + path + "\"");
-  return bytes.str();
-}
-
-// ": " and the system's words for error, or nothing when there is none.
-std::string SystemReason(int error) {
-  return error != 0 ? std::string(": ") + std::strerror(error) : std::string();
-}
-
 }  // namespace
 
 // Without words: the export dialog over the whole active dictionary. --xml and --dic choose
@@ -90,32 +72,18 @@ int RunExportDialog(CommandContext& context, const Invocation& invocation) {
   }
   if (xml || dic) {
     const std::string path = xml ? *xml : *dic;
-    // The dialog writes into a file of this run beside the target, which replaces the
-    // target only when the export is whole: a cancelled or failed export keeps the old file.
-    // A target that is no plain file (a device, a pipe) cannot take the scratch's name and
-    // would get the dialog's ".xml" or ".dic" added to its own: the export goes to a
-    // scratch file beside your dictionary, whose bytes are then written to the target.
-    const bool direct = IsSpecialFile(path);
-    if (!direct && FolderExists(path)) {
-      context.err << "parlora: cannot write \"" << path << "\": " << std::strerror(EISDIR) << "\n";
-      return kExitFailure;
-    }
-    errno = 0;
-    const std::string scratch = CreateScratchFile(
-        direct ? context.session.Paths().userDictionary + ".export" : path, ".part");
-    if (scratch.empty()) {
-      const int error = FolderExists(FolderOf(FullPath(path))) ? errno : ENOENT;
-      context.err << "parlora: cannot write \"" << path << "\"" << SystemReason(error) << "\n";
-      return kExitFailure;
-    }
-    struct RemoveScratch {
-      const std::string& scratch;
-      ~RemoveScratch() { RemoveFile(scratch); }
-    } removeScratch{scratch};
+    // The dialog writes into a scratch file of this run beside the target (beside your
+    // dictionary when the target is a device, a pipe or standard output), which takes the
+    // target's place only when the export is whole: a cancelled or failed export keeps the
+    // old file.
+    OutputStream output(path, context.session.Paths().userDictionary + ".export");
+    // With the data on standard output, parlora's own words go to standard error.
+    std::ostream& report = output.ToStandardOutput() ? context.err : context.out;
     if (xml) ui.ExpectDialog(0, [](DialogPlayer& options) { options.Click(IDOK); });
-    ui.ExpectFileDialog(ArgumentToWindows1252(scratch));
+    ui.ExpectFileDialog(ArgumentToWindows1252(output.ScratchPath()));
     if (dic) ui.ExpectMessageBox(IDOK);  // how to use it in a word processor
-    const LineEndingResponder responder;
+    // Nobody is asked: a box the export meets (a file it cannot write) is answered and said.
+    const LineEndingResponder responder(&context.err);
     ScopedProgressBar bar("entries");
     const CtrlCStopsRun interrupts;
     // The XML export's work is the entry writer's: each entry it builds is one step.
@@ -133,14 +101,11 @@ int RunExportDialog(CommandContext& context, const Invocation& invocation) {
       context.err << "parlora: the export was cancelled; " << path << " was left as it was\n";
       return kExitFailure;
     }
-    if (!written) return kExitFailure;
-    errno = 0;
-    if (direct) {
-      WriteWholeFile(path, ReadWholeFile(scratch));  // throws naming the file and the reason
-    } else if (!RenameReplacing(scratch, path)) {
-      context.err << "parlora: cannot write \"" << path << "\"" << SystemReason(errno) << "\n";
+    if (!written) {
+      context.err << "parlora: " << path << " was not written\n";
       return kExitFailure;
     }
+    output.Commit();  // throws naming the file and the reason
     // Entries that did not load or whose XML did not build are not in the file: named, and
     // the run fails.
     const CStringList& leftOut = dialog->GetLeftOut();
@@ -164,11 +129,10 @@ int RunExportDialog(CommandContext& context, const Invocation& invocation) {
                   << ": the next headword could not be read (a damaged index, engine result "
                   << walkError << ")\n";
     }
-    context.out << "Exported your dictionary to " << path;
-    if (missing > 0)
-      context.out << "; " << missing << " entries left out (listed on standard error)";
-    if (walkError != 0) context.out << "; the entries after a damaged headword are not in it";
-    context.out << "\n";
+    report << "Exported your dictionary to " << path;
+    if (missing > 0) report << "; " << missing << " entries left out (listed on standard error)";
+    if (walkError != 0) report << "; the entries after a damaged headword are not in it";
+    report << "\n";
     return missing == 0 && walkError == 0 ? 0 : kExitFailure;
   }
   UiResponder* person = ui.SetResponder(nullptr);
@@ -220,14 +184,16 @@ int RunExport(CommandContext& context, const Invocation& invocation) {
     }
     ++exported;
   }
+  std::ostream& report = output.ToStandardOutput() || (linkOutput && linkOutput->ToStandardOutput())
+                             ? context.err
+                             : context.out;
   if (exported == 0) {
-    context.out << "Exported 0 of " << words.size() << " entries\n";
+    report << "Exported 0 of " << words.size() << " entries\n";
     return kExitFailure;  // the streams are removed unwritten
   }
   output.Commit();
   if (linkOutput) linkOutput->Commit();
-  context.out << "Exported " << exported << " of " << words.size() << " entries to " << *out
-              << "\n";
+  report << "Exported " << exported << " of " << words.size() << " entries to " << *out << "\n";
   return exported == static_cast<int>(words.size()) ? 0 : kExitFailure;
 }
 

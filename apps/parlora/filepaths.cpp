@@ -2,14 +2,13 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <random>
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/widefiles.h"
 #include "platform/win/codepage.h"
-#include "platform/win/process.h"
+#include "platform/win/wholefile.h"
 
 namespace parlora {
 namespace {
@@ -52,10 +51,6 @@ bool MakeFolders(std::string_view folder) {
   return folder.empty() || WideForceDirectories(Wide(folder));
 }
 
-bool RenameReplacing(std::string_view from, std::string_view to) {
-  return WideRenameReplacing(Wide(from), Wide(to));
-}
-
 bool RemoveFile(std::string_view path) { return WideDeleteFile(Wide(path)); }
 
 bool CreateNewFile(std::string_view path) {
@@ -68,15 +63,9 @@ bool CreateNewFile(std::string_view path) {
 }
 
 std::string CreateScratchFile(std::string_view beside, std::string_view suffix) {
-  std::random_device random;
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    char tail[32];
-    std::snprintf(tail, sizeof tail, ".%d-%08x", win::CurrentProcessId(),
-                  static_cast<unsigned>(random()));
-    std::string path = std::string(beside) + tail + std::string(suffix);
-    if (CreateNewFile(path)) return path;
-  }
-  return {};
+  // Named as every scratch file, so that a later run finds one a kill left.
+  win::RemoveStaleScratchFiles(FolderOf(FullPath(beside)));
+  return win::CreateScratchBeside(beside, suffix);
 }
 
 int CannotRead(std::string_view path) {

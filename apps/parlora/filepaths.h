@@ -13,15 +13,14 @@ bool IsSpecialFile(std::string_view path);
 bool FolderExists(std::string_view folder);
 // Creates the folder and its missing parents; true when it exists afterwards.
 bool MakeFolders(std::string_view folder);
-// Renames from over to in one step (an existing file is replaced).
-bool RenameReplacing(std::string_view from, std::string_view to);
 bool RemoveFile(std::string_view path);
 // Creates an empty file under a name nothing holds yet (no file, no link); false when the
 // name is taken or the file cannot be made.
 bool CreateNewFile(std::string_view path);
 // Creates an empty file named beside + ".<process id>-<random>" + suffix that no other run
 // holds, and answers its name; empty when none could be made. Runs at once writing the same
-// target each get their own.
+// target each get their own; such files that a killed run left in that folder are removed
+// first (suffix holds ".part" for them to be found).
 std::string CreateScratchFile(std::string_view beside, std::string_view suffix);
 // 0 when the file can be opened for reading, else the system's reason (errno); a folder
 // gives EISDIR, a device or a pipe EINVAL (without opening it).

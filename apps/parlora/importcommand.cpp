@@ -45,6 +45,7 @@
 #include "apps/parlora/filepaths.h"
 #include "apps/parlora/hostsession.h"
 #include "apps/parlora/importtally.h"
+#include "apps/parlora/importtarget.h"
 #include "apps/parlora/languagepairs.h"
 #include "apps/parlora/progressbar.h"
 #include "apps/parlora/terminaltext.h"
@@ -135,6 +136,18 @@ class ImportResponder : public UiResponder {
   bool m_retried = false;
   ImportTally m_tally;
 };
+
+// The lines of a list as the word-list reader takes them: a line feed, a carriage return
+// and the two together each end one; a last line without an end counts too.
+long CountLines(std::string_view bytes) {
+  long lines = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    if (bytes[i] == '\n' || bytes[i] == '\r') ++lines;
+  }
+  if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r') ++lines;
+  return lines;
+}
 
 // The bytes of the list; throws when it cannot be read.
 std::string ReadList(const std::string& path) {
@@ -275,6 +288,8 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
   if (dict && !dict->empty() && FolderExists(*dict))
     throw CommandError("--dict \"" + *dict +
                        "\" is a folder; name the dictionary file; nothing was imported");
+  if (const std::optional<std::string> problem = ImportTargetProblem(dict, protocol))
+    throw CommandError(*problem);
   // Before the dialog: its Create would make the dictionary for a list that cannot be read.
   if (IsSpecialFile(listPath))
     throw CommandError("the word list \"" + listPath +
@@ -302,7 +317,7 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
   } copy;
   if (convert) {
     converted = ToWindows1252(bytes, listEncoding);
-    copy.path = CreateScratchFile(dict ? *dict : listPath, ".txt");
+    copy.path = CreateScratchFile(dict ? *dict : listPath, ".part.txt");
     if (copy.path.empty())
       throw CommandError("cannot write the Windows-1252 copy of the word list beside \"" +
                          (dict ? *dict : listPath) + "\"; nothing was imported");
@@ -394,7 +409,13 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
       p.Click(IDOK);
     }
     if (!p.IsOpen()) return;
-    if (!run) return responder.PlayDialog(0, p);
+    if (!run) {
+      // A Ctrl-C, hang-up or termination while the person works the dialog cancels the
+      // import it started, as the progress dialog's Cancel does.
+      interrupts.emplace();
+      SetImportProgressHook(&DrawProgressUntilStopped);
+      return responder.PlayDialog(0, p);
+    }
     // Nothing was read (or Import never became possible): nobody is there to go on.
     notRun = true;
     p.Click(IDCANCEL);
@@ -418,6 +439,18 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
     context.out << "  line " << converted.unmapped[i].line << " holds "
                 << converted.unmapped[i].character << ", which Windows-1252 cannot hold\n";
   if (notRun) throw CommandError("no line was read; nothing was imported");
+  // The list the importer read (not a copy of it) has other lines now than when parlora
+  // read it: it changed during the import, which then cannot be complete.
+  if (!convert) {
+    const long counted = CountLines(bytes);
+    const long now = CountLines(ReadList(listPath));
+    if (now != counted) {
+      context.err << "parlora: the word list changed while it was imported (" << counted
+                  << " lines when it began, " << now << " now; " << tally.LinesRead()
+                  << " read); the import is not complete\n";
+      return kExitFailure;
+    }
+  }
   // A cancelled run keeps the lines stored before it, as the summary says; like a cancelled
   // merge or export it is not a success.
   if (interrupts && interrupts->Stopped()) return kExitFailure;

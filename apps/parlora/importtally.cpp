@@ -58,6 +58,7 @@ const char* ImportTally::ReasonText(std::size_t reason) {
 }
 
 void ImportTally::Add(const ImportLineReport& report) {
+  m_lastLine = std::max(m_lastLine, static_cast<long>(report.line));
   if (report.posTakenAsDefault)
     Note(report.line, m_posTakenAsDefault.lines, m_posTakenAsDefault.first);
   std::size_t reason = kReasons;

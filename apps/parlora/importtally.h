@@ -26,6 +26,8 @@ class ImportTally {
   void Add(const ImportLineReport& report);
 
   long Stored() const { return m_stored; }
+  // The number of the last line reported: the lines the import read.
+  long LinesRead() const { return m_lastLine; }
   long Refused() const;  // every line not stored, duplicates included
   long Failed() const;   // refused for a reason other than a duplicate
   // The refused lines by reason; with verbose, the first kListed line numbers of each. Then
@@ -65,6 +67,7 @@ class ImportTally {
   std::array<Count, kReasons> m_counts{};
   Count m_posTakenAsDefault;
   long m_stored = 0;
+  long m_lastLine = 0;
   std::map<long, std::string> m_unmapped;
 };
 

@@ -12,6 +12,7 @@
 
 #include "apps/parlora/commands.h"
 #include "apps/parlora/controlfilter.h"
+#include "apps/parlora/filepaths.h"
 #include "apps/parlora/hostsession.h"
 #include "apps/parlora/languagepairs.h"
 #include "apps/parlora/player/terminalplayer.h"
@@ -22,6 +23,8 @@
 #include "platform/classlib/uidriver.h"
 #include "platform/termdisplay/terminal.h"
 #include "platform/termdisplay/terminaldisplay.h"
+#include "platform/win/console.h"
+#include "platform/win/wholefile.h"
 
 #ifndef PARLORA_DEMO_DICTIONARY
 #error "the build names the demo dictionary's file"
@@ -140,6 +143,8 @@ int Run(int argc, char** argv) {
     parlora::HostSession session(
         parlora::MakeSessionPaths(PARLORA_DEMO_DICTIONARY, startup.userDictionary),
         startup.interfaceLanguage, startup.languagePair);
+    // Scratch files of runs that were killed beside your dictionary go now.
+    win::RemoveStaleScratchFiles(parlora::FolderOf(session.Paths().userDictionary));
     const bool display =
         startup.display || (!startup.player && termdisplay::Terminal::StdioIsTerminal());
     std::unique_ptr<UiResponder> person;
@@ -168,6 +173,13 @@ int main(int argc, char** argv) {
     if (parlora::StandardOutputIsTerminal()) shownOut.emplace(std::cout);
     if (parlora::StandardErrorIsTerminal()) shownErr.emplace(std::cerr);
     status = Run(argc, argv);
+  }
+  // Stopped by a signal while a window was up: the work was cancelled and tidied up, and the
+  // exit status says which signal, as a shell expects.
+  if (const int signal = win::StopSignal(); signal != 0) {
+    std::cerr << "parlora: stopped by a signal (" << signal
+              << "); the running work was cancelled\n";
+    status = 128 + signal;
   }
   // Output that did not arrive means the job did not happen for whoever reads it.
   if (const std::optional<std::string> failure = output.Finish()) {

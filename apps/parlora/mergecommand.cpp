@@ -60,6 +60,8 @@ ModeButtons ModeOf(const std::optional<std::string>& name) {
 // own box for each of these; the person at a prompt or a script also needs the file and the
 // reason.
 std::optional<std::string> SourceProblem(const HostSession& session, const std::string& path) {
+  // A pipe or a device is never opened (it may wait for ever): no dictionary file.
+  if (IsSpecialFile(path)) return std::string("it is no regular file (a pipe or a device)");
   if (const int error = CannotRead(path); error != 0) return std::string(std::strerror(error));
   long handle = 0;
   if (LexCreateSession(&handle) != 0) return std::nullopt;  // the dialog will say
@@ -93,7 +95,9 @@ int RunMerge(CommandContext& context, const Invocation& invocation) {
   const std::optional<std::string> problem =
       file.empty() ? std::nullopt : SourceProblem(context.session, invocation.words[0]);
   UiDriver& ui = UiDriver::Current();
-  const LineEndingResponder responder;
+  // Under --run nobody is asked: the boxes the merge meets (its final one included) are
+  // answered and said, whether or not standard input is open.
+  const LineEndingResponder responder(run ? &context.out : nullptr);
   UiResponder* person = responder.Wrapped();
   // What the dialog reports after its walk, read while it still exists.
   std::vector<SkippedHeadword> skipped;
@@ -161,7 +165,7 @@ int RunMerge(CommandContext& context, const Invocation& invocation) {
   }
   if (notStarted) context.err << "parlora: the merge did not start; nothing was merged\n";
   return skipped.empty() && !durabilityFailed && !interrupts.Stopped() && !notStarted &&
-                 walkError == 0
+                 walkError == 0 && !responder.MetErrorBox()
              ? 0
              : kExitFailure;
 }

@@ -1,78 +1,51 @@
 #include "apps/parlora/outputfile.h"
 
-#include <cerrno>
 #include <cstring>
+#include <iostream>
 #include <string>
 
 #include "apps/parlora/filepaths.h"
 #include "apps/parlora/usageerror.h"
+#include "platform/win/wholefile.h"
 
 namespace parlora {
 namespace {
 
-std::string Reason(int error) {
-  return error != 0 ? std::string(": ") + std::strerror(error) : std::string();
+std::string CannotWrite(const std::string& target, int error) {
+  return "cannot write \"" + target + "\"" +
+         (error != 0 ? std::string(": ") + std::strerror(error) : std::string());
 }
 
 }  // namespace
 
-OutputStream::OutputStream(std::string target) : m_target(std::move(target)) {
+OutputStream::OutputStream(std::string target, const std::string& scratchWhenDirect)
+    : m_target(std::move(target)) {
   if (m_target.empty() || NameOf(m_target).empty())
     throw CommandError("no file name given for the output");
-  const bool direct = IsSpecialFile(m_target);
-  errno = 0;
-  // Its own scratch name: two runs writing one target must not write into each other's.
-  if (!direct) {
-    m_temporary = CreateScratchFile(m_target, ".part");
-    if (m_temporary.empty())
-      throw CommandError("cannot write \"" + m_target + "\"" + Reason(errno));
-  }
-  m_file = std::fopen(direct ? m_target.c_str() : m_temporary.c_str(), "wb");
-  if (m_file == nullptr) {
-    const int error = errno;
-    if (!m_temporary.empty()) RemoveFile(m_temporary);
-    throw CommandError("cannot write \"" + m_target + "\"" + Reason(error));
-  }
+  // Scratch files a killed run left where this one writes go first.
+  win::RemoveStaleScratchFiles(FolderOf(FullPath(m_target)));
+  win::WholeFile::Options options;
+  options.scratchWhenDirect = scratchWhenDirect;
+  m_file = std::make_unique<win::WholeFile>(m_target, options);
+  if (!m_file->IsOpen()) throw CommandError(CannotWrite(m_target, m_file->Error()));
+  // What parlora printed before goes before the data.
+  if (m_file->IsStandardOutput()) std::cout.flush();
 }
 
-OutputStream::~OutputStream() {
-  if (m_file == nullptr) return;
-  std::fclose(m_file);
-  if (!m_temporary.empty()) RemoveFile(m_temporary);
-}
+OutputStream::~OutputStream() = default;
 
-void OutputStream::Fail(int error) {
-  if (m_file != nullptr) std::fclose(m_file);
-  m_file = nullptr;
-  if (!m_temporary.empty()) RemoveFile(m_temporary);
-  throw CommandError("cannot write \"" + m_target + "\"" + Reason(error));
-}
+FILE* OutputStream::Get() const { return m_file->Stream(); }
+
+const std::string& OutputStream::ScratchPath() const { return m_file->ScratchPath(); }
+
+bool OutputStream::ToStandardOutput() const { return m_file->IsStandardOutput(); }
 
 void OutputStream::Commit() {
-  if (m_file == nullptr) throw CommandError("cannot write \"" + m_target + "\"");
-  // A write that failed before (the exports write unchecked) left its reason in errno.
-  if (std::ferror(m_file) != 0) Fail(errno != 0 ? errno : EIO);
-  errno = 0;
-  if (std::fflush(m_file) != 0) Fail(errno);
-  FILE* file = m_file;
-  m_file = nullptr;
-  if (std::fclose(file) != 0) {
-    const int error = errno;
-    if (!m_temporary.empty()) RemoveFile(m_temporary);
-    throw CommandError("cannot write \"" + m_target + "\"" + Reason(error));
-  }
-  if (m_temporary.empty()) return;
-  errno = 0;
-  if (!RenameReplacing(m_temporary, m_target)) {
-    const int error = errno;
-    RemoveFile(m_temporary);
-    throw CommandError("cannot write \"" + m_target + "\"" + Reason(error));
-  }
+  if (!m_file->Commit()) throw CommandError(CannotWrite(m_target, m_file->Error()));
 }
 
 void WriteWholeFile(const std::string& path, std::string_view bytes) {
   OutputStream out(path);
-  errno = 0;
   std::fwrite(bytes.data(), 1, bytes.size(), out.Get());
   out.Commit();
 }

@@ -1,38 +1,49 @@
 #pragma once
-// Files parlora writes whole (a page, an export): the text goes to a temporary file beside
-// the target, which then takes the target's name, so a failure leaves no half-written file
-// and an old file whole. A target that is no plain file (a device, a pipe) cannot be
-// replaced: it is written directly. Every write, the flush, the close and the rename are
-// checked; a failure names the file and the system's reason.
+// Files parlora writes whole (a page, an export), through the platform's whole-file writer:
+// the text goes to a scratch file beside the target (beside a link's file, never over the
+// link) that takes the target's place once complete and on the disk, with the old file's
+// permissions; a failure leaves no half-written file and an old file whole. A target that
+// is no regular file (a device, a pipe, standard output by any name) is written straight.
+// Every write, the flush, the sync and the rename are checked; a failure names the file
+// and the system's reason.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
+namespace win {
+class WholeFile;
+}
+
 namespace parlora {
 
-// Throws CommandError naming the file when it cannot be written.
-void WriteWholeFile(const std::string& path, std::string_view bytes);
-
-// A file opened for the library's exports to write into (they take a FILE*). Commit closes
-// it and gives it the target's name; without Commit the destructor removes it.
+// A file opened for the library's exports to write into (they take a FILE*). Commit puts
+// it in the target's place; without Commit the destructor removes it.
 class OutputStream {
  public:
-  explicit OutputStream(std::string target);  // throws CommandError
+  // scratchWhenDirect: for a writer that opens the file by its name (ScratchPath), where a
+  // target written straight gets its scratch; empty when the writer takes Get().
+  explicit OutputStream(std::string target, const std::string& scratchWhenDirect = {});
   ~OutputStream();
   OutputStream(const OutputStream&) = delete;
   OutputStream& operator=(const OutputStream&) = delete;
 
-  FILE* Get() const { return m_file; }
-  // Throws CommandError (and removes the temporary) when the file cannot be finished.
+  FILE* Get() const;
+  // The scratch's name for a writer that opens it by name; empty when written straight.
+  const std::string& ScratchPath() const;
+  // True when the data go to parlora's own standard output: its messages go to standard
+  // error then, so they never mix with the data.
+  bool ToStandardOutput() const;
+  // Throws CommandError (and removes the scratch) when the file cannot be finished.
   void Commit();
 
  private:
-  [[noreturn]] void Fail(int error);
-
-  std::string m_target;     // native paths
-  std::string m_temporary;  // empty: the target is written directly
-  FILE* m_file = nullptr;
+  std::string m_target;  // as given, for messages
+  std::unique_ptr<win::WholeFile> m_file;
 };
+
+// Throws CommandError naming the file when it cannot be written.
+void WriteWholeFile(const std::string& path, std::string_view bytes);
 
 }  // namespace parlora

@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <cstdio>
+#include <ostream>
 #include <utility>
 
+#include "apps/parlora/terminaltext.h"
 #include "platform/win/console.h"
 
 namespace parlora {
@@ -113,7 +115,8 @@ int DrawProgressUntilStopped(long done, long total) {
   return StopRequested() ? 1 : 0;
 }
 
-LineEndingResponder::LineEndingResponder() : m_wrapped(UiDriver::Current().SetResponder(nullptr)) {
+LineEndingResponder::LineEndingResponder(std::ostream* boxesTo)
+    : m_wrapped(UiDriver::Current().SetResponder(nullptr)), m_boxesTo(boxesTo) {
   UiDriver::Current().SetResponder(this);
 }
 
@@ -130,6 +133,11 @@ void LineEndingResponder::PlayDialog(UINT templateId, DialogPlayer& player) {
 
 int LineEndingResponder::AnswerMessageBox(const MessageBoxRecord& box) {
   EndCurrentProgressLine();
+  if (m_boxesTo != nullptr) {
+    m_errorBox = m_errorBox || (box.type & 0xF0) == MB_ICONSTOP;
+    *m_boxesTo << "parlora: " << ForTerminal(box.text) << " (answered unattended)\n";
+    return m_nobody.AnswerMessageBox(box);
+  }
   return m_wrapped != nullptr ? m_wrapped->AnswerMessageBox(box) : m_nobody.AnswerMessageBox(box);
 }
 

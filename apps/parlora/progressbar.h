@@ -10,6 +10,7 @@
 // lives. One run at a time.
 
 #include <chrono>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <utility>
@@ -85,10 +86,13 @@ int DrawProgressUntilStopped(long done, long total);
 
 // Passes every question on to the responder it wraps (nobody: declines), after ending the
 // current bar's line, so that a question shown while the bar runs starts a line of its own.
+// Given a stream, it answers message boxes itself, as a run with nobody in front of it
+// must (standard input may be open and never bring a line): each box's text is written
+// there and the box declined as UnattendedResponder does (OK where it is the only button).
 // Installs itself as the UiDriver's responder while it lives.
 class LineEndingResponder : public UiResponder {
  public:
-  LineEndingResponder();
+  explicit LineEndingResponder(std::ostream* boxesTo = nullptr);
   ~LineEndingResponder() override;
   LineEndingResponder(const LineEndingResponder&) = delete;
   LineEndingResponder& operator=(const LineEndingResponder&) = delete;
@@ -103,9 +107,13 @@ class LineEndingResponder : public UiResponder {
     return m_wrapped != nullptr && m_wrapped->ShowStatus(text);
   }
   UiResponder* Wrapped() const { return m_wrapped; }
+  // Whether a box it answered was an error box.
+  bool MetErrorBox() const { return m_errorBox; }
 
  private:
   UiResponder* m_wrapped;
+  std::ostream* m_boxesTo;
+  bool m_errorBox = false;
   UnattendedResponder m_nobody;
 };
 

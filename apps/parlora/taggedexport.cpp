@@ -129,6 +129,7 @@ struct XmlExportResult {
   std::string xml;
   MemolexSettings settings;  // those the export was built with
   std::vector<std::string> leftOut;
+  std::vector<std::string> notLoaded;  // walked headwords whose entry did not load
   std::vector<CString> headwords;
   // The last headword read when the walk could not read the next one (a damaged index):
   // the entries after it are not in the export.
@@ -176,6 +177,8 @@ XmlExportResult XmlExport(CommandContext& context, const std::string& path) {
     options.Click(IDOK);
   });
   ui.ExpectFileDialog(ArgumentToWindows1252(path));
+  // Nobody is asked: a box the export meets (a file it cannot write) is answered and said.
+  const LineEndingResponder responder(&context.err);
   // Each entry the writer builds is a step of the bar; after a Ctrl-C the rest are left.
   ScopedProgressBar bar("entries");
   const CountingEntryWriter counting(dialog->GetEntryCount());
@@ -190,6 +193,9 @@ XmlExportResult XmlExport(CommandContext& context, const std::string& path) {
   const CStringList& leftOut = dialog->GetLeftOut();
   for (POSITION pos = leftOut.GetHeadPosition(); pos != nullptr;)
     result.leftOut.push_back(leftOut.GetNext(pos).str());
+  const CStringList& notLoaded = dialog->GetNotLoaded();
+  for (POSITION pos = notLoaded.GetHeadPosition(); pos != nullptr;)
+    result.notLoaded.push_back(notLoaded.GetNext(pos).str());
   // The unknown words are those of the last build, which is the dialog's.
   CStringList* unknown = nullptr;
   XMLGetUnknownWords(&unknown);
@@ -212,7 +218,9 @@ int RunWordListExport(CommandContext& context, const Invocation& invocation) {
   const std::string target = invocation.Value("--wordlist").value_or("");
   const SessionPaths& paths = context.session.Paths();
   OutputStream output(target);
-  const std::string beside = IsSpecialFile(target) ? paths.userDictionary : target;
+  // A target written straight (a device, a pipe) has no folder for the scratch files.
+  const std::string beside = output.ScratchPath().empty() ? paths.userDictionary : target;
+  std::ostream& report = output.ToStandardOutput() ? context.err : context.out;
   const ScratchFile xml(beside);
 
   const CtrlCStopsRun interrupts;
@@ -253,8 +261,8 @@ int RunWordListExport(CommandContext& context, const Invocation& invocation) {
 
   std::fwrite(writer.Lines().data(), 1, writer.Lines().size(), output.Get());
   output.Commit();
-  const std::size_t refused =
-      writer.Refusals().size() + missing.size() + (exported.stoppedAfter ? 1 : 0);
+  const std::size_t refused = writer.Refusals().size() + missing.size() +
+                              exported.notLoaded.size() + (exported.stoppedAfter ? 1 : 0);
   if (refused != 0)
     context.err << "parlora: not in the word list (the import could not read them back):\n";
   for (const CTaggedListWriter::Refused& r : writer.Refusals()) {
@@ -264,15 +272,17 @@ int RunWordListExport(CommandContext& context, const Invocation& invocation) {
   }
   for (const std::string& word : missing)
     context.err << "  " << ForTerminal(word) << ": its entry XML could not be built\n";
+  for (const std::string& word : exported.notLoaded)
+    context.err << "  " << ForTerminal(word) << ": its entry did not load\n";
   if (exported.stoppedAfter) {
     context.err << "  the entries after " << ForTerminal(*exported.stoppedAfter)
                 << ": the next headword could not be read (a damaged index, engine result "
                 << exported.walkError << ")\n";
   }
-  context.out << "Exported " << writer.LineCount() << " translations of your dictionary to "
-              << target << " as a word list";
-  if (refused != 0) context.out << "; " << refused << " not (listed on standard error)";
-  context.out << "\n";
+  report << "Exported " << writer.LineCount() << " translations of your dictionary to " << target
+         << " as a word list";
+  if (refused != 0) report << "; " << refused << " not (listed on standard error)";
+  report << "\n";
   return refused == 0 ? 0 : kExitFailure;
 }
 

@@ -176,6 +176,14 @@ void TerminalDisplay::Tick() {
 }
 
 InputEvent TerminalDisplay::Wait(int timeoutMs) {
+  // Asked to stop (Ctrl-C, a hang-up, a termination): every window up answers Escape, as
+  // to its Cancel, until none is left.
+  if (win::StopSignal() != 0) {
+    InputEvent escape;
+    escape.type = InputEvent::Type::Key;
+    escape.vk = VK_ESCAPE;
+    return escape;
+  }
   Render();
   const InputEvent event = m_terminal->Read(timeoutMs);
   if (event.type == InputEvent::Type::Resize) m_terminal->Invalidate();

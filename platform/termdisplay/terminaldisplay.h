@@ -31,6 +31,7 @@
 #include "platform/termdisplay/controlkeys.h"
 #include "platform/termdisplay/painter.h"
 #include "platform/termdisplay/terminal.h"
+#include "platform/win/console.h"
 
 namespace termdisplay {
 
@@ -66,6 +67,8 @@ class TerminalDisplay : public UiResponder {
     Showing& operator=(const Showing&) = delete;
 
    private:
+    // Taken before the terminal library starts: a signal while a window is up cancels it.
+    win::ScopedStopSignals m_signals;
     TerminalDisplay& m_d;
   };
   // How long a wait for a key lasts before the timers get their turn.

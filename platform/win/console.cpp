@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <iterator>
 
 namespace win {
 namespace {
@@ -23,7 +24,39 @@ void OnInterrupt(int) {
   _exit(128 + SIGINT);
 }
 
+constexpr int kStopSignals[] = {SIGINT, SIGHUP, SIGTERM};
+std::atomic<int> g_stopSignal{0};
+int g_stopScopes = 0;  // ScopedStopSignals alive (they live on the program's main thread)
+struct sigaction g_previous[3];
+
+void OnStopSignal(int signal) {
+  int none = 0;
+  if (!g_stopSignal.compare_exchange_strong(none, signal)) _exit(128 + signal);
+  for (std::size_t i = kMaxHandlers; i-- > 0;) {
+    const PHANDLER_ROUTINE handler = g_handlers[i].load();
+    if (handler != nullptr && handler(CTRL_C_EVENT) != 0) return;
+  }
+}
+
 }  // namespace
+
+ScopedStopSignals::ScopedStopSignals() {
+  if (g_stopScopes++ > 0) return;
+  struct sigaction action {};
+  action.sa_handler = &OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
+    sigaction(kStopSignals[i], &action, &g_previous[i]);
+}
+
+ScopedStopSignals::~ScopedStopSignals() {
+  if (--g_stopScopes > 0) return;
+  for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
+    sigaction(kStopSignals[i], &g_previous[i], nullptr);
+}
+
+int StopSignal() { return g_stopSignal.load(); }
 
 void* GetStdHandle(unsigned long which) {
   switch (which) {
@@ -65,6 +98,12 @@ int SetConsoleCtrlHandler(PHANDLER_ROUTINE handler, int add) {
       action.sa_handler = &OnInterrupt;
       sigemptyset(&action.sa_mask);
       action.sa_flags = SA_RESTART;
+      // While stop signals are taken, Ctrl-C reaches the handlers through them; this one
+      // comes back when they go.
+      if (g_stopScopes > 0) {
+        g_previous[0] = action;
+        return 1;
+      }
       return sigaction(SIGINT, &action, nullptr) == 0 ? 1 : 0;
     }
   }

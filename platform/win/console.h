@@ -27,4 +27,22 @@ using PHANDLER_ROUTINE = int (*)(unsigned long ctrlType);
 // Adds (add non-zero) or removes a handler; at most 8 at once. Non-zero on success.
 int SetConsoleCtrlHandler(PHANDLER_ROUTINE handler, int add);
 
+// While one lives, SIGINT, SIGHUP and SIGTERM ask the work in hand to stop instead of ending
+// the process: the first is recorded (StopSignal) and reaches the Ctrl-C handlers as a
+// Ctrl-C does, so a run that stops on Ctrl-C stops; a second one of them ends the process
+// at once (128 + the signal). A program that shows windows at a terminal keeps one while a
+// window is up, made before the terminal library starts (which then leaves the signals to
+// it), so that the windows close as on Cancel and the program can tidy up. Nested ones
+// share the first's handlers; the last to go puts the earlier ones back.
+class ScopedStopSignals {
+ public:
+  ScopedStopSignals();
+  ~ScopedStopSignals();
+  ScopedStopSignals(const ScopedStopSignals&) = delete;
+  ScopedStopSignals& operator=(const ScopedStopSignals&) = delete;
+};
+
+// The first signal a ScopedStopSignals recorded in this process; 0 while none.
+int StopSignal();
+
 }  // namespace win

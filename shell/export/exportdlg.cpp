@@ -25,9 +25,9 @@
 #include "platform/win/modules.h"
 #include "platform/win/shellexecute.h"
 #include "platform/win/volumes.h"
+#include "platform/win/wholefile.h"
 #include "resources/wordforge_module.h"
 #include "shell/export/exporthook.h"
-#include "shell/export/wholefile.h"
 
 namespace {
 
@@ -49,9 +49,7 @@ constexpr int kKeepEnd = 40;
 constexpr int kListSlack = 2048;  // more room than any one translation takes
 
 // A path of the system (Windows-1252) as the file system takes it.
-std::FILE* OpenForWriting(const CString& path) {
-  return std::fopen(win::Cp1252ToUtf8(path.str()).c_str(), "w");
-}
+std::string NativePath(const CString& path) { return win::Cp1252ToUtf8(path.str()); }
 
 // The translations of the entry, the buffer grown until the whole list fits.
 std::string TranslationList(CEditLemma& entry) {
@@ -338,7 +336,7 @@ void CExportDlg::WriteXml() {
   const CString hostFolder(HostFolderForAddress().c_str());
   // The document goes to the file an entry at a time, never whole into memory; the file
   // takes the output's place only once it is complete.
-  WholeFile file(m_OutputPath);
+  win::WholeFile file(NativePath(m_OutputPath));
   const int failed = file.IsOpen()
                          ? XMLBuildInto(&m_Headwords,
                                         [&](std::string_view piece) {
@@ -374,8 +372,10 @@ void CExportDlg::OnSpelling() {
   m_Headword = current;
   m_OutputPath = ChooseFile(true);
   if (m_OutputPath.IsEmpty()) return;
-  std::FILE* file = OpenForWriting(m_OutputPath);
-  if (file == nullptr) {
+  // Written beside the target and put in its place at the end, so a failed export leaves
+  // the old file as it was.
+  win::WholeFile file(NativePath(m_OutputPath));
+  if (!file.IsOpen()) {
     m_Written = 0;
     ShowMessageArg(m_hWnd, kCannotWrite + m_StringOffset, m_OutputPath, MB_ICONERROR);
     return;
@@ -404,7 +404,7 @@ void CExportDlg::OnSpelling() {
           const size_t end = list.find('\n', at);
           const std::string line = list.substr(at, end == std::string::npos ? end : end - at);
           if (line.empty()) break;
-          if (std::fputs(line.c_str(), file) < 0 || std::fputc('\n', file) == EOF) failed = true;
+          if (!file.Write(line) || !file.Write("\n")) failed = true;
           if (end == std::string::npos) break;
           at = end + 1;
         }
@@ -417,7 +417,7 @@ void CExportDlg::OnSpelling() {
       if (next != LEX_OK) break;
     }
   }
-  if (std::fclose(file) != 0) failed = true;
+  if (!failed && !file.Commit()) failed = true;
   // Stopped by the host: the file keeps what was written, and nobody is asked anything.
   const bool quiet = m_Ending.Ended();
   if (failed) {

@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdio>
 #include <memory>
-#include <random>
 
 #include "lexicon/records/collections.h"
 #include "lexicon/records/globals.h"
@@ -15,7 +14,7 @@
 #include "platform/classlib/uidriver.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/hostlibs/memolex/memolex.h"
-#include "platform/win/process.h"
+#include "platform/win/wholefile.h"
 #include "shell/import/wordlistimporter.h"
 
 namespace {
@@ -23,18 +22,16 @@ namespace {
 // The scratch files of one check, removed when it ends.
 class ScratchFiles {
  public:
-  explicit ScratchFiles(const std::string& base) {
-    std::random_device random;
-    char tail[40];
-    std::snprintf(tail, sizeof tail, ".%d-%08x.roundtrip.part", win::CurrentProcessId(),
-                  static_cast<unsigned>(random()));
-    m_stem = base + tail;
-  }
+  // The stem is a file of its own while the check runs, so no other run takes its names.
+  explicit ScratchFiles(const std::string& base)
+      : m_stem(win::CreateScratchBeside(base, ".roundtrip.part")) {}
   ~ScratchFiles() {
+    if (m_stem.empty()) return;
     for (const char* suffix :
-         {".txt", ".prt", ".lxd", ".lxd-wal", ".lxd-shm", ".lxd-journal", ".lxd-locks"})
+         {".txt", ".prt", ".lxd", ".lxd-wal", ".lxd-shm", ".lxd-journal", ".lxd-locks", ""})
       std::remove((m_stem + suffix).c_str());
   }
+  bool IsMade() const { return !m_stem.empty(); }
   ScratchFiles(const ScratchFiles&) = delete;
   ScratchFiles& operator=(const ScratchFiles&) = delete;
   std::string List() const { return m_stem + ".txt"; }
@@ -46,10 +43,8 @@ class ScratchFiles {
 };
 
 bool WriteWhole(const std::string& path, const std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "wbx");
-  if (file == nullptr) return false;
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  return std::fclose(file) == 0 && written;
+  win::WholeFile file(path);
+  return file.IsOpen() && file.Write(text) && file.Commit();
 }
 
 // The scratch dictionary as dictionary 0 while it lives; the active one back afterwards.
@@ -107,7 +102,7 @@ bool ImportedBackXml(const std::string& lines, const std::vector<CString>& headw
                      std::string& xml) {
   xml.clear();
   const ScratchFiles files(scratchBase);
-  if (!WriteWhole(files.List(), lines)) return false;
+  if (!files.IsMade() || !WriteWhole(files.List(), lines)) return false;
   const long handle = GetTransHandle();
   {
     const ScratchActive scratch(handle, files.Dictionary(), settings.languagePair);

@@ -242,6 +242,12 @@ int CWordListImporter::Run(long* linesRead, long* imported, long* duplicates) {
         m_ReadFailed = true;
         break;
       }
+      // The list ends inside a line that the count at the start had lines after: the list
+      // was cut while it was read, and the line is a piece of one.
+      if (!line.ended && m_LinesRead + 1 < m_LineTotal) {
+        m_ListChanged = true;
+        break;
+      }
       ++m_LinesRead;
       if (m_LinesRead % kProgressEvery == 0) {
         CString text;
@@ -259,6 +265,11 @@ int CWordListImporter::Run(long* linesRead, long* imported, long* duplicates) {
       }
       Report(result);
     }
+    // Fewer or more lines than counted at the start: the list changed during the run.
+    const bool cancelled = m_pProgress != nullptr && m_pProgress->m_Cancelled;
+    if (!cancelled && !m_ReadFailed && !m_ProtocolFailed && m_LinesRead != m_LineTotal)
+      m_ListChanged = true;
+    if (m_ListChanged) m_ReadFailed = true;
     if (LexSetBulkDurability(handle, m_Dictionary, 0) != LEX_OK) m_StorageFailed = true;
     // The protocol is written through a buffer: a full disk often shows only when it is
     // flushed and closed, which must happen before the run reports its result.

@@ -107,6 +107,9 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   bool StorageFailed() const { return m_StorageFailed; }
   // Reading the word list failed during the run (it stopped there).
   bool ReadFailed() const { return m_ReadFailed; }
+  // The list had other lines than counted when it was opened (it was cut or grew while it
+  // was read); ReadFailed holds too. A line the cut ended early is not imported.
+  bool ListChanged() const { return m_ListChanged; }
   CProgressDlg* GetProgressDlg() const { return m_pProgress; }
   long GetLineTotal() const { return m_LineTotal; }
 
@@ -169,4 +172,5 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   bool m_ProtocolFailed = false;
   bool m_StorageFailed = false;
   bool m_ReadFailed = false;
+  bool m_ListChanged = false;
 };

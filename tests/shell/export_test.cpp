@@ -274,6 +274,44 @@ TEST_F(ExportDialogTest, AWriteThatFailsLeavesTheOldFileAndNoScratch) {
   EXPECT_EQ(files(), before);
 }
 
+// The spelling dictionary goes to its file as the XML does: a write that fails (no file
+// beyond 1 KB here) leaves the old file as it was, and the whole one keeps a private
+// file's permissions.
+TEST_F(ExportDialogTest, TheSpellingExportReplacesItsFileOnlyWhenWhole) {
+  std::vector<std::string> many;
+  for (int i = 0; i < 90; ++i) many.push_back("translation number " + std::to_string(i) + " long");
+  std::vector<const char*> manyTexts;
+  for (const auto& t : many) manyTexts.push_back(t.c_str());
+  Store(kActive, "Zeit", kNoun, manyTexts);
+  const std::string path = temp_.Native("spell.dic");
+  { std::ofstream(path) << "old"; }
+  std::filesystem::permissions(
+      path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  CExportDlg& dialog = Open();
+  UiDriver::Current().ExpectFileDialog(path);
+  UiDriver::Current().ExpectMessageBox(IDOK);  // the file cannot be written
+  rlimit previous{};
+  getrlimit(RLIMIT_FSIZE, &previous);
+  rlimit small = previous;
+  small.rlim_cur = 1024;
+  const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  DialogPlayer(dialog).Click(CExportDlg::kSpelling);
+  setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, handler);
+  EXPECT_NE(dialog.GetWrittenState(), 1);
+  EXPECT_EQ(ReadFile(path), "old");
+  for (const auto& item : std::filesystem::directory_iterator(temp_.Native("")))
+    EXPECT_EQ(item.path().filename().string().find(".part"), std::string::npos);
+  UiDriver::Current().ExpectFileDialog(path);
+  UiDriver::Current().ExpectMessageBox(IDOK);  // how to use it in a word processor
+  DialogPlayer(dialog).Click(CExportDlg::kSpelling);
+  EXPECT_EQ(dialog.GetWrittenState(), 1);
+  EXPECT_EQ(ReadFile(path).rfind("translation number 0 long\n", 0), 0u);
+  EXPECT_EQ(std::filesystem::status(path).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
 // A file of a dictionary the engine holds open (by any spelling, or a companion of it) is
 // refused when chosen: both exports write nothing and the dictionaries still open.
 TEST_F(ExportDialogTest, AnOpenDictionarysFileIsRefusedAndLeftWhole) {

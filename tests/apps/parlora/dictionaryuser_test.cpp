@@ -3,6 +3,7 @@
 // merge of a file that is no dictionary named with its reason.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -165,18 +166,21 @@ TEST(ParloraExitStatus, AMergeOfAFileThatIsNoDictionaryNamesTheFileAndTheReason)
   const ParloraRunner parlora;
   std::ofstream(parlora.Path("words.lxd")) << "Haus@@@house\n";
   std::filesystem::create_directory(parlora.Path("folder.lxd"));
+  ASSERT_EQ(::mkfifo(parlora.Path("pipe.lxd").c_str(), 0600), 0);
   const struct {
     std::string file;
     std::string reason;
   } cases[] = {{parlora.Path("missing.lxd"), "No such file or directory"},
                {parlora.Path("folder.lxd"), "Is a directory"},
+               {parlora.Path("pipe.lxd"), "it is no regular file (a pipe or a device)"},
                {parlora.Path("words.lxd"), "the dictionary file is not a dictionary"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     const RunResult run = parlora.Run({"merge", c.file, "--run"});
     EXPECT_EQ(run.status, 1);
-    // The library's box as it is, and parlora's own line with the file and the reason.
-    EXPECT_TRUE(Holds(run.out, "message box")) << run.out;
+    // The library's box, answered without asking, and parlora's own line with the file and
+    // the reason.
+    EXPECT_TRUE(Holds(run.out, "(answered unattended)")) << run.out;
     EXPECT_TRUE(Holds(run.err, "parlora: cannot merge \"" + c.file + "\": " + c.reason)) << run.err;
   }
 }

@@ -62,15 +62,28 @@ RunResult ParloraRunner::RunWithOutput(const std::vector<std::string>& args,
   return Start(all, input, output);
 }
 
+RunResult ParloraRunner::RunUnattended(const std::vector<std::string>& args,
+                                       int limitBlocks) const {
+  std::vector<std::string> all = {"--user-dict", Path("user.lxd")};
+  all.insert(all.end(), args.begin(), args.end());
+  // The pipe opened for reading and writing by the run itself: open, and never a line.
+  // A write past the limit fails (its signal ignored) as on a full disk.
+  std::string setup = "rm -f stdin.fifo && mkfifo stdin.fifo && ";
+  if (limitBlocks > 0) setup += "trap '' XFSZ && ulimit -f " + std::to_string(limitBlocks) + " && ";
+  return Start(all, "", "", setup + "timeout 120", "<>stdin.fifo");
+}
+
 RunResult ParloraRunner::Start(const std::vector<std::string>& args, const std::string& input,
-                               const std::string& output) const {
+                               const std::string& output, const std::string& setup,
+                               const std::string& inputRedirection) const {
   WriteFile(Path("stdin.txt"), input);
   // The exit status goes through a file: the shell reports it the same way everywhere.
-  std::string command = "cd " + ShellQuoted(Path()) +
-                        " && XDG_CONFIG_HOME=" + ShellQuoted(Path("config")) + " " +
+  std::string command = "cd " + ShellQuoted(Path()) + " && " + setup +
+                        " env XDG_CONFIG_HOME=" + ShellQuoted(Path("config")) + " " +
                         ShellQuoted(PARLORA_PROGRAM);
   for (const std::string& arg : args) command += " " + ShellQuoted(arg);
-  command += " <stdin.txt >" + (output.empty() ? std::string("stdout.txt") : ShellQuoted(output)) +
+  command += " " + inputRedirection + " >" +
+             (output.empty() ? std::string("stdout.txt") : ShellQuoted(output)) +
              " 2>stderr.txt; echo $? >status.txt";
   RunResult result;
   if (std::system(command.c_str()) != 0) return result;

@@ -31,11 +31,18 @@ class ParloraRunner {
   RunResult RunWithOutput(const std::vector<std::string>& args, const std::string& output,
                           const std::string& input = "") const;
 
+  // Run with standard input a pipe that stays open and never brings a line, as a job
+  // started with nobody in front of it may have; files it writes are limited to
+  // limitBlocks blocks of 512 bytes when > 0 (a full disk, as far as the program can
+  // tell). A run still going after two minutes is ended and answers status 124.
+  RunResult RunUnattended(const std::vector<std::string>& args, int limitBlocks = 0) const;
+
   std::string Path(const std::string& name = "") const { return folder_.Native(name); }
 
  private:
   RunResult Start(const std::vector<std::string>& args, const std::string& input,
-                  const std::string& output = "") const;
+                  const std::string& output = "", const std::string& setup = "",
+                  const std::string& inputRedirection = "<stdin.txt") const;
   testsupport::TempFolder folder_{"parlora"};
 };
 

@@ -382,8 +382,11 @@ TEST(ParloraWordListExport, RunsAtOnceEachWriteTheWholeList) {
                         "' --user-dict d1.lxd export --wordlist /dev/stdout 2>err$i.txt | cat "
                         ">out$i.txt) & done; wait";
   ASSERT_EQ(std::system(command.c_str()), 0);
+  // The data alone on standard output; parlora's words on standard error.
   const std::string first = ReadFile(parlora.Path("out1.txt"));
-  EXPECT_NE(first.find("Exported 8 translations"), std::string::npos) << first;
+  EXPECT_NE(first.find("<SourceTerm>Haus"), std::string::npos) << first;
+  EXPECT_EQ(first.find("Exported"), std::string::npos) << first;
+  EXPECT_NE(ReadFile(parlora.Path("err1.txt")).find("Exported 8 translations"), std::string::npos);
   for (const char* other : {"out2.txt", "out3.txt"})
     EXPECT_EQ(ReadFile(parlora.Path(other)), first) << other;
   EXPECT_EQ(PartFiles(parlora), std::set<std::string>{});

@@ -249,6 +249,33 @@ TEST_F(ImportTest, CancelStopsBeforeTheNextLineAndKeepsWhatWasStored) {
   EXPECT_TRUE(Entry("c").empty());
 }
 
+// The lines are counted when the list opens: a list cut or grown while it is read is
+// noticed, and a line the cut ended early is not imported as if whole. A last line without
+// its line end is whole when nothing changed.
+TEST_F(ImportTest, AListThatChangesWhileItIsReadIsNoticedAndItsCutLineRefused) {
+  const struct {
+    std::string list;
+    std::string after;  // the list when the run starts
+    long read;
+    bool changed;
+  } cases[] = {{"a@@@x\nb@@@x\ncc@@@xyz\nd@@@x\n", "a@@@x\nb@@@x\ncc@@@x", 2, true},
+               {"a@@@x\nb@@@x\n", "a@@@x\nb@@@x\ncc@@@x\n", 3, true},
+               {"a@@@x\nb@@@x\ncc@@@x", "a@@@x\nb@@@x\ncc@@@x", 3, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.after);
+    WriteList(c.list);
+    auto importer = MakeImporter();
+    WriteList(c.after);
+    long read = 0;
+    importer->Run(&read, nullptr, nullptr);
+    EXPECT_EQ(importer->ListChanged(), c.changed);
+    EXPECT_EQ(importer->ReadFailed(), c.changed);
+    EXPECT_EQ(read, c.read);
+    importer.reset();
+    EXPECT_EQ(Entry("cc").size(), c.read == 3 ? 1u : 0u);
+  }
+}
+
 TEST_F(ImportTest, EnglishTextsWithTheEnglishOffset) {
   Import("Haus@@@house\nHaus@@@house\nx\n", "@@@", 1, 10000);
   EXPECT_EQ(Protocol(),

@@ -1,0 +1,17 @@
+#pragma once
+// What the import dialog would only find out after it made the dictionary, checked before
+// it opens: a --dict that exists but is no dictionary the engine opens, and a --protocol
+// that cannot be made. Either way nothing is made and the reason is said, instead of a run
+// that ends with "no line was read".
+
+#include <optional>
+#include <string>
+
+namespace parlora {
+
+// The message for the person (naming the file and the reason); nullopt when both are fine.
+// dict and protocol: native paths as given.
+std::optional<std::string> ImportTargetProblem(const std::optional<std::string>& dict,
+                                               const std::optional<std::string>& protocol);
+
+}  // namespace parlora

@@ -1,0 +1,88 @@
+#pragma once
+// A file written whole or not at all. The bytes go into a scratch file of this process
+// beside the target, named "TARGET.<process id>-<8 hex digits><suffix>" and created new (no
+// other file, no link is taken over), which takes the target's place in one rename once it
+// is complete and on the disk. Until Commit the target is as it was; a scratch that is not
+// committed is removed.
+//
+// What the name reaches decides where the bytes go:
+// - a symbolic link: its target (followed link by link), so the link stays a link and the
+//   file it points at is replaced; nothing is ever renamed over a link;
+// - a regular file or no file: the scratch beside it, committed by rename; the new file
+//   takes the old one's permissions (a private file stays private), a new one the usual
+//   ones the process's umask leaves;
+// - anything else (a device, a pipe, a socket, this process's standard output however it
+//   is named): written straight, as nothing can take its place. A writer that needs a file
+//   name even then gives a folder for the scratch (Options::scratchWhenDirect), and Commit
+//   copies the scratch into the target.
+// Commit flushes and syncs the scratch, renames it and syncs the folder, so that a power
+// cut leaves either the old file or the whole new one under the target's name.
+//
+//   win::WholeFile file("out.xml");
+//   if (!file.IsOpen() || !file.Write(text) || !file.Commit()) ... file.Error() says why
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace win {
+
+class WholeFile {
+ public:
+  struct Options {
+    std::string suffix = ".part";  // of the scratch's name
+    // Non-empty: when the target is written straight, the bytes still go to a scratch
+    // named after this path first (for writers that open a file by its name).
+    std::string scratchWhenDirect;
+  };
+
+  // target: UTF-8, as the file system takes it.
+  explicit WholeFile(std::string target);
+  WholeFile(std::string target, Options options);
+  ~WholeFile();  // an uncommitted scratch is removed
+  WholeFile(const WholeFile&) = delete;
+  WholeFile& operator=(const WholeFile&) = delete;
+
+  bool IsOpen() const { return m_file != nullptr; }
+  // The system's reason (errno) of the first failure; 0 while none.
+  int Error() const { return m_error; }
+  // True when the target is no regular file and is written straight (or copied into).
+  bool IsDirect() const { return m_direct; }
+  // True when the target is this process's standard output.
+  bool IsStandardOutput() const { return m_standardOutput; }
+  // The scratch's name; empty when the bytes go straight to the target.
+  const std::string& ScratchPath() const { return m_scratch; }
+  // For writers that take a FILE*; their failures are found by Commit.
+  std::FILE* Stream() const { return m_file; }
+
+  // False once a write failed; later writes are not tried.
+  bool Write(std::string_view bytes);
+  // Puts the bytes in the target's place (a writer may also have written the scratch by
+  // its name meanwhile); false when anything failed, the target then as it was and the
+  // scratch removed.
+  bool Commit();
+
+ private:
+  void Open(const Options& options);
+  bool Fail(int error);
+  void Discard();
+
+  std::string m_target;   // where the bytes end: a link's target, not the link
+  std::string m_scratch;  // empty when written straight
+  std::FILE* m_file = nullptr;
+  int m_error = 0;
+  bool m_direct = false;
+  bool m_standardOutput = false;
+};
+
+// The scratch files of WholeFile (and of others named so: "<name>.<pid>-<8 hex>" followed
+// by a suffix holding ".part") in folder whose process no longer runs: a kill leaves them.
+// Only regular files are removed, never a link or a folder; answers how many were.
+int RemoveStaleScratchFiles(std::string_view folder);
+
+// A new empty file beside path named as WholeFile names its scratch (path + the tag +
+// suffix), for a writer that needs a file of its own by name; empty when none could be
+// made (errno says why).
+std::string CreateScratchBeside(std::string_view path, std::string_view suffix);
+
+}  // namespace win

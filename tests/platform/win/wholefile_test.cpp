@@ -1,0 +1,207 @@
+#include "platform/win/wholefile.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void Put(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// The names in a folder, so a test sees that no scratch was left.
+int Count(const fs::path& folder) {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++count;
+  return count;
+}
+
+bool WriteWhole(const std::string& target, const std::string& text) {
+  win::WholeFile file(target);
+  return file.IsOpen() && file.Write(text) && file.Commit();
+}
+
+TEST(WholeFile, ANewFileIsWrittenAndNoScratchStays) {
+  const testsupport::TempFolder folder;
+  const std::string target = folder.Native("out.xml");
+  ASSERT_TRUE(WriteWhole(target, "<dict/>"));
+  EXPECT_EQ(Read(target), "<dict/>");
+  EXPECT_EQ(Count(folder.path()), 1);
+}
+
+TEST(WholeFile, WithoutCommitTheOldFileStaysAndTheScratchGoes) {
+  const testsupport::TempFolder folder;
+  const std::string target = folder.Native("out.xml");
+  Put(target, "old");
+  {
+    win::WholeFile file(target);
+    ASSERT_TRUE(file.Write("new"));
+    EXPECT_TRUE(fs::exists(file.ScratchPath()));
+  }
+  EXPECT_EQ(Read(target), "old");
+  EXPECT_EQ(Count(folder.path()), 1);
+}
+
+TEST(WholeFile, TheNewFileKeepsTheOldOnesPermissions) {
+  const testsupport::TempFolder folder;
+  for (const mode_t mode : {0600, 0640, 0604}) {
+    const std::string target = folder.Native("private");
+    Put(target, "old");
+    ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+    ASSERT_TRUE(WriteWhole(target, "new"));
+    struct stat status {};
+    ASSERT_EQ(::stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, mode);
+    EXPECT_EQ(Read(target), "new");
+  }
+}
+
+TEST(WholeFile, ALinkStaysALinkAndItsFileTakesTheBytes) {
+  const testsupport::TempFolder folder;
+  fs::create_directory(folder.path() / "real");
+  const std::string file = folder.Native("real/data.xml");
+  Put(file, "old");
+  // A chain, one of them relative, and a link to a name that does not exist yet.
+  fs::create_symlink(file, folder.path() / "first");
+  fs::create_symlink("first", folder.path() / "second");
+  fs::create_symlink(folder.path() / "real" / "later.xml", folder.path() / "dangling");
+  ASSERT_TRUE(WriteWhole(folder.Native("second"), "new"));
+  EXPECT_TRUE(fs::is_symlink(folder.path() / "first"));
+  EXPECT_TRUE(fs::is_symlink(folder.path() / "second"));
+  EXPECT_EQ(Read(file), "new");
+  ASSERT_TRUE(WriteWhole(folder.Native("dangling"), "made"));
+  EXPECT_TRUE(fs::is_symlink(folder.path() / "dangling"));
+  EXPECT_EQ(Read(folder.Native("real/later.xml")), "made");
+  EXPECT_EQ(Count(folder.path()), 4);
+  EXPECT_EQ(Count(folder.path() / "real"), 2);
+}
+
+TEST(WholeFile, APipeIsWrittenStraightAndCopiedIntoFromANamedScratch) {
+  const testsupport::TempFolder folder;
+  const std::string pipe = folder.Native("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const bool named : {false, true}) {
+    std::string got;
+    std::thread reader([&] { got = Read(pipe); });
+    win::WholeFile::Options options;
+    if (named) options.scratchWhenDirect = folder.Native("beside");
+    win::WholeFile file(pipe, options);
+    EXPECT_TRUE(file.IsDirect());
+    EXPECT_EQ(file.ScratchPath().empty(), !named);
+    if (named) Put(file.ScratchPath(), "by name");  // as a writer that opens a name does
+    EXPECT_TRUE(named || file.Write("straight"));
+    EXPECT_TRUE(file.Commit());
+    reader.join();
+    EXPECT_EQ(got, named ? "by name" : "straight");
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_EQ(Count(folder.path()), 1);
+  }
+}
+
+// Standard output sent to a file while it lives.
+class StandardOutputInto {
+ public:
+  explicit StandardOutputInto(const std::string& path) : m_saved(::dup(STDOUT_FILENO)) {
+    std::fflush(stdout);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(fd, STDOUT_FILENO);
+    ::close(fd);
+  }
+  ~StandardOutputInto() {
+    std::fflush(stdout);
+    ::dup2(m_saved, STDOUT_FILENO);
+    ::close(m_saved);
+  }
+
+ private:
+  int m_saved;
+};
+
+TEST(WholeFile, StandardOutputByAnyNameIsWrittenThroughItsRedirection) {
+  const testsupport::TempFolder folder;
+  const std::string redirected = folder.Native("redirected");
+  for (const char* name : {"/dev/stdout", "/proc/self/fd/1", "/dev/fd/1"}) {
+    SCOPED_TRACE(name);
+    {
+      const StandardOutputInto into(redirected);
+      win::WholeFile file(name);
+      EXPECT_TRUE(file.IsStandardOutput());
+      EXPECT_TRUE(file.ScratchPath().empty());
+      EXPECT_TRUE(file.Write("data"));
+      EXPECT_TRUE(file.Commit());
+    }
+    EXPECT_EQ(Read(redirected), "data");
+    EXPECT_TRUE(fs::is_symlink("/dev/stdout"));
+  }
+  // The redirected file named directly is that file too: written through, not replaced.
+  const StandardOutputInto into(redirected);
+  win::WholeFile file(redirected);
+  EXPECT_TRUE(file.IsStandardOutput());
+}
+
+TEST(WholeFile, NamesThatCannotBeWrittenSayWhy) {
+  const testsupport::TempFolder folder;
+  const struct {
+    std::string target;
+    int error;
+  } cases[] = {{folder.Native("missing/out.xml"), ENOENT}, {folder.Native(), EISDIR}, {"", ENOENT}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    win::WholeFile file(c.target);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(file.Error(), c.error);
+    EXPECT_FALSE(file.Commit());
+  }
+}
+
+pid_t EndedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST(WholeFile, StaleScratchOfEndedProcessesIsRemovedAndNothingElse) {
+  const testsupport::TempFolder folder;
+  const std::string dead = std::to_string(EndedProcess());
+  const std::string alive = std::to_string(::getpid());
+  const std::string removed[] = {"list.txt." + dead + "-0123abcd.part",
+                                 "d.lxd." + dead + "-89abcdef.roundtrip.part.lxd-wal"};
+  const std::string kept[] = {"list.txt." + alive + "-0123abcd.part",  // this process's
+                              "notes." + dead + "-0123abcd.txt",       // no ".part"
+                              "x." + dead + "-0123abc.part",           // seven digits
+                              "plain.part"};
+  for (const std::string& name : removed) Put(folder.Native(name), "");
+  for (const std::string& name : kept) Put(folder.Native(name), "");
+  // A link and a folder named so are never removed (nor what the link points at).
+  fs::create_symlink(folder.path() / "plain.part",
+                     folder.path() / ("link." + dead + "-00000000.part"));
+  fs::create_directory(folder.path() / ("dir." + dead + "-00000000.part"));
+  EXPECT_EQ(win::RemoveStaleScratchFiles(folder.Native()), 2);
+  for (const std::string& name : removed) EXPECT_FALSE(fs::exists(folder.path() / name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(folder.path() / name)) << name;
+  EXPECT_EQ(Count(folder.path()), 6);
+}
+
+}  // namespace
