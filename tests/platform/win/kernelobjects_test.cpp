@@ -187,15 +187,34 @@ TEST(KernelObject, NamesLiveInTheUsersNamespace) {
 
 TEST(KernelObject, AdministratorTakesTheUserFromTheElevationTool) {
   if (geteuid() != 0) GTEST_SKIP() << "needs the administrator";
+  struct Case {
+    const char* pkexec;  // nullptr: not set
+    const char* sudo;
+    int user;  // -1: refused
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, 0},
+      {nullptr, "1234", 1234},
+      {"4321", nullptr, 4321},
+      {"1234", "1234", 1234},
+      {"12x", "1234", 1234},  // not a number: ignored
+      // sudo -E keeps the PKEXEC_UID of an earlier elevation, or the other way round:
+      // root would serve whichever user the kept one names.
+      {"4321", "1234", -1},
+      {"0", "1234", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pkexec ? c.pkexec : "-") + "/" + (c.sudo ? c.sudo : "-"));
+    c.pkexec ? setenv("PKEXEC_UID", c.pkexec, 1) : unsetenv("PKEXEC_UID");
+    c.sudo ? setenv("SUDO_UID", c.sudo, 1) : unsetenv("SUDO_UID");
+    if (c.user < 0) {
+      EXPECT_EQ(ErrorCodeOf([] { win::ChannelUserId(); }), EACCES);
+    } else {
+      EXPECT_EQ(win::ChannelUserId(), static_cast<win::UserId>(c.user));
+    }
+  }
   unsetenv("PKEXEC_UID");
   unsetenv("SUDO_UID");
-  EXPECT_EQ(win::ChannelUserId(), 0u);
-  setenv("SUDO_UID", "1234", 1);
-  EXPECT_EQ(win::ChannelUserId(), 1234u);
-  setenv("PKEXEC_UID", "4321", 1);
-  EXPECT_EQ(win::ChannelUserId(), 4321u);
-  setenv("PKEXEC_UID", "12x", 1);  // not a number: ignored
-  EXPECT_EQ(win::ChannelUserId(), 1234u);
 }
 
 TEST(KernelObject, AdministratorCreatesObjectsOwnedByTheClientUser) {
