@@ -14,10 +14,16 @@ namespace win {
 
 class NamedFileMapping {
  public:
+  // What an open does with an object shorter than asked: grow it (a creator died before
+  // sizing it), or, when its being cut short must stay seen by every process that has it
+  // open, refuse it with SystemError EIO once its creator had time to size it.
+  enum class ShortObject { Grow, Refuse };
+
   // Creates the object with `size` bytes, or opens it when another process created it
   // first; an object opened here holds at least `size` bytes. `name` is the plain name
   // ("hvSetMemory"); it lives in `user`'s namespace (see kernelobject.h).
-  NamedFileMapping(const std::string& name, std::size_t size, UserId user);
+  NamedFileMapping(const std::string& name, std::size_t size, UserId user,
+                   ShortObject shortObject = ShortObject::Grow);
   ~NamedFileMapping();
   NamedFileMapping(const NamedFileMapping&) = delete;
   NamedFileMapping& operator=(const NamedFileMapping&) = delete;
@@ -38,6 +44,14 @@ class NamedFileMapping {
   // Writing into an object cut short grows it again.
   bool WriteAt(std::size_t offset, const void* data, std::size_t count) const;
   const std::string& PosixName() const { return posixName_; }
+
+  // An exclusive mark on the object, held by this open of it (an open-file-description
+  // lock on its descriptor). It lives in the kernel, never in the shared memory, and the
+  // kernel drops it when the holder closes the object or dies. TryLock answers false
+  // while another open holds it.
+  bool TryLock() const;
+  void Unlock() const;
+  bool LockedElsewhere() const;
 
  private:
   std::string posixName_;
