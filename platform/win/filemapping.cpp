@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "platform/win/kernelobject.h"
@@ -70,6 +71,11 @@ NamedFileMapping::~NamedFileMapping() {
 
 bool NamedFileMapping::ReadAt(std::size_t offset, void* out, std::size_t count) const {
   if (offset > size_ || count > size_ - offset) return false;
+  if (Copyable()) {
+    std::memcpy(out, base_ + offset, count);
+    if (!Damaged()) return true;
+  }
+  // A page of the view faulted once and is gone for good: the object as it is now.
   auto* bytes = static_cast<char*>(out);
   std::size_t done = 0;
   while (done < count) {
@@ -84,6 +90,11 @@ bool NamedFileMapping::ReadAt(std::size_t offset, void* out, std::size_t count) 
 
 bool NamedFileMapping::WriteAt(std::size_t offset, const void* data, std::size_t count) const {
   if (offset > size_ || count > size_ - offset) return false;
+  if (Copyable()) {
+    std::memcpy(base_ + offset, data, count);
+    if (!Damaged()) return true;
+  }
+  // Cut short under the copy or before: the descriptor writes where the peer reads.
   const auto* bytes = static_cast<const char*>(data);
   std::size_t done = 0;
   while (done < count) {

@@ -37,9 +37,10 @@ class NamedFileMapping {
   bool Damaged() const { return guard_ && guard_->Damaged(); }
   std::size_t Size() const { return size_; }
 
-  // Copies through the object's descriptor, never through the view, so an object cut
-  // short meanwhile makes ReadAt answer false instead of faulting. A range outside the
-  // mapping's size answers false; a failure of the system raises SystemError.
+  // Copies through the guarded view; once the view has found the object cut short, through
+  // the object's descriptor, which sees it as it is now. An object cut short makes ReadAt
+  // answer false instead of faulting. A range outside the mapping's size answers false; a
+  // failure of the system raises SystemError.
   bool ReadAt(std::size_t offset, void* out, std::size_t count) const;
   // Writing into an object cut short grows it again.
   bool WriteAt(std::size_t offset, const void* data, std::size_t count) const;
@@ -54,6 +55,9 @@ class NamedFileMapping {
   bool LockedElsewhere() const;
 
  private:
+  // The view may be copied from and to: guarded, and whole so far.
+  bool Copyable() const { return guard_ && guard_->Guarding() && !guard_->Damaged(); }
+
   std::string posixName_;
   std::size_t size_ = 0;
   std::byte* base_ = nullptr;

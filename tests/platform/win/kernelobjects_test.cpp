@@ -166,6 +166,32 @@ TEST(NamedFileMapping, BothSidesSeeTheSameBytesAcrossProcesses) {
   EXPECT_EQ(std::memcmp(map.View().data() + (1 << 20) - 4, "tail", 4), 0);
 }
 
+// The peer cuts the object short between copies and under one: a read answers false
+// where the object has no bytes left, a write grows it again for the peer to read, and
+// neither ends the process.
+TEST(NamedFileMapping, CopiesSurviveTheObjectCutShort) {
+  const std::string name = UniqueName("map");
+  const int rc = InChild([&] {
+    constexpr std::size_t kSize = 1 << 20;
+    win::NamedFileMapping map(name, kSize, getuid());
+    const int peer = shm_open(win::PosixObjectName(name, getuid()).c_str(), O_RDWR, 0);
+    if (peer < 0) return 2;
+    std::vector<char> bytes(kSize, 'x');
+    if (!map.WriteAt(0, bytes.data(), kSize) || !map.ReadAt(0, bytes.data(), kSize)) return 3;
+    if (ftruncate(peer, 4096) != 0) return 4;
+    if (map.ReadAt(4096, bytes.data(), kSize - 4096)) return 5;  // under the copy
+    if (!map.Damaged()) return 6;
+    if (map.ReadAt(8192, bytes.data(), 16)) return 7;  // after it
+    if (!map.ReadAt(0, bytes.data(), 4096)) return 8;
+    if (!map.WriteAt(kSize - 4, "tail", 4)) return 9;
+    char tail[4] = {};
+    if (pread(peer, tail, 4, kSize - 4) != 4 || std::memcmp(tail, "tail", 4) != 0) return 10;
+    close(peer);
+    return 0;
+  });
+  EXPECT_EQ(rc, 0);
+}
+
 TEST(NamedFileMapping, CreatorRemovesTheNameWhenItCloses) {
   const std::string name = UniqueName("map");
   const std::string posix = win::PosixObjectName(name, getuid());
