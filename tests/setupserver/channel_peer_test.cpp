@@ -237,11 +237,11 @@ TEST(ChannelPeer, AClientRewritingTheChannelObjectsNeitherSteersNorEndsTheServer
     const bool connected = read(ready[0], &c, 1) == 1;
     EXPECT_TRUE(connected);
     if (connected) {
-      // Nothing in the client's memory points into the server's.
+      // Nothing in the client's memory points into the server's, the data block included.
       const auto ranges = Mappings(gantry.Pid());
       ASSERT_FALSE(ranges.empty());
       const std::vector<std::string> files = ObjectFiles(gantry.Suffix());
-      for (const std::string& file : {files[0], files[2], files[3], files[4]}) {
+      for (const std::string& file : files) {
         for (const std::uint64_t word : Words(file)) {
           for (const auto& [begin, end] : ranges)
             EXPECT_FALSE(word >= begin && word < end) << file << " holds an address of the server";
@@ -252,11 +252,11 @@ TEST(ChannelPeer, AClientRewritingTheChannelObjectsNeitherSteersNorEndsTheServer
     const int code = gantry.WaitExit();
     EXPECT_TRUE(code == 0 || code == 1) << code << ": " << gantry.Output();
     if (code == 1) {
-      EXPECT_EQ(gantry.Output().find("[SystemError]") == 0 ||
-                    gantry.Output().find("[EOSError]") == 0 ||
-                    gantry.Output().find("[EChannelError]") == 0,
-                true)
-          << gantry.Output();
+      // One error line of the platform or the channel, not a crash report.
+      const std::string& out = gantry.Output();
+      EXPECT_TRUE(out.rfind("[SystemError] ", 0) == 0 || out.rfind("[EOSError] ", 0) == 0 ||
+                  out.rfind("[EChannelError] ", 0) == 0)
+          << out;
     }
     kill(client, SIGKILL);
     waitpid(client, nullptr, 0);
