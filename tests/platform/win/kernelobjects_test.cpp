@@ -328,6 +328,41 @@ TEST(NamedPresence, TellsAbsentPresentAndAbandoned) {
   close(ready[1]);
 }
 
+// The object's bytes are the channel user's to rewrite: whatever they hold, a live holder
+// stays present and a dead one does not.
+TEST(NamedPresence, RewrittenBytesNeitherHideNorFakeAHolder) {
+  Watchdog watchdog;
+  const std::string name = UniqueName("pr");
+  win::NamedPresence watcher(name, getuid());
+  win::NamedFileMapping bytes(name, 4096, getuid());
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t pid = ForkChild();
+  if (pid == 0) {
+    win::NamedPresence holder(name, getuid());
+    holder.Hold();
+    char c = 1;
+    if (write(ready[1], &c, 1) != 1) _exit(3);
+    pause();
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  for (const int fill : {0x00, 0xFF, 0x41}) {
+    std::memset(bytes.View().data(), fill, 4096);
+    EXPECT_EQ(watcher.Query(), win::PresenceState::Present) << fill;
+    EXPECT_EQ(ErrorCodeOf([&] { watcher.Hold(); }), EBUSY) << fill;
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  std::memset(bytes.View().data(), 0xFF, 4096);
+  EXPECT_NE(watcher.Query(), win::PresenceState::Present);
+  watcher.Hold();
+  EXPECT_TRUE(watcher.Held());
+  close(ready[0]);
+  close(ready[1]);
+}
+
 TEST(NamedPresence, NormalReleaseLeavesItAbsent) {
   const std::string name = UniqueName("pr");
   win::NamedPresence watcher(name, getuid());
