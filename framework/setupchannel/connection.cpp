@@ -148,7 +148,7 @@ void TSharedMemoryConnection::WriteDataBlock(IDataBlock* block) {
 }
 
 // The shared memory belongs to the client's user, who can cut it short at any moment:
-// every copy goes through the object's descriptor, which reports that instead of faulting.
+// every copy is guarded (platform/win/filemapping.h) and reports that instead of faulting.
 ComPtr<IDataBlock> TSharedMemoryConnection::ReadDataBlock() {
   if (!Connected()) throw EChannelError("Setup channel not connected");
   ComPtr<IDataBlock> block = TDataBlock::Reuse(received_);

@@ -6,11 +6,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
 
 #include "platform/win/kernelobject.h"
 
 namespace win {
-NamedFileMapping::NamedFileMapping(const std::string& name, std::size_t size, UserId user)
+NamedFileMapping::NamedFileMapping(const std::string& name, std::size_t size, UserId user,
+                                   ShortObject shortObject)
     : posixName_(PosixObjectName(name, user)), size_(size) {
   int fd = -1;
   {
@@ -29,7 +33,20 @@ NamedFileMapping::NamedFileMapping(const std::string& name, std::size_t size, Us
   try {
     struct stat st {};
     if (fstat(fd, &st) != 0) ThrowLastError("Cannot inspect file mapping", posixName_);
-    if (!created_) detail::CheckObjectAccess(posixName_, st.st_uid, st.st_mode, user);
+    if (!created_) {
+      if (!S_ISREG(st.st_mode))
+        throw SystemError(EACCES, "Kernel object " + posixName_ + " is not shared memory");
+      detail::CheckObjectAccess(posixName_, st.st_uid, st.st_mode, user);
+    }
+    // The creator sizes the object right after creating it.
+    for (int i = 0; !created_ && shortObject == ShortObject::Refuse &&
+                    static_cast<std::size_t>(st.st_size) < size;
+         ++i) {
+      if (i == 1000)
+        throw SystemError(EIO, "Kernel object " + posixName_ + " was cut short by another process");
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (fstat(fd, &st) != 0) ThrowLastError("Cannot inspect file mapping", posixName_);
+    }
     // A creator that died before sizing leaves a short object; mapping past its end would
     // fault, so it is grown here (growing never loses data).
     if (static_cast<std::size_t>(st.st_size) < size && ftruncate(fd, static_cast<off_t>(size)) != 0)
@@ -54,6 +71,11 @@ NamedFileMapping::~NamedFileMapping() {
 
 bool NamedFileMapping::ReadAt(std::size_t offset, void* out, std::size_t count) const {
   if (offset > size_ || count > size_ - offset) return false;
+  if (Copyable()) {
+    std::memcpy(out, base_ + offset, count);
+    if (!Damaged()) return true;
+  }
+  // A page of the view faulted once and is gone for good: the object as it is now.
   auto* bytes = static_cast<char*>(out);
   std::size_t done = 0;
   while (done < count) {
@@ -68,6 +90,11 @@ bool NamedFileMapping::ReadAt(std::size_t offset, void* out, std::size_t count) 
 
 bool NamedFileMapping::WriteAt(std::size_t offset, const void* data, std::size_t count) const {
   if (offset > size_ || count > size_ - offset) return false;
+  if (Copyable()) {
+    std::memcpy(base_ + offset, data, count);
+    if (!Damaged()) return true;
+  }
+  // Cut short under the copy or before: the descriptor writes where the peer reads.
   const auto* bytes = static_cast<const char*>(data);
   std::size_t done = 0;
   while (done < count) {
@@ -77,6 +104,40 @@ bool NamedFileMapping::WriteAt(std::size_t offset, const void* data, std::size_t
     done += static_cast<std::size_t>(put);
   }
   return true;
+}
+
+namespace {
+
+// The first byte stands for the whole object: every open locks the same range.
+struct flock FirstByte(short type) {
+  struct flock range {};
+  range.l_type = type;
+  range.l_whence = SEEK_SET;
+  range.l_start = 0;
+  range.l_len = 1;
+  return range;
+}
+
+}  // namespace
+
+bool NamedFileMapping::TryLock() const {
+  struct flock range = FirstByte(F_WRLCK);
+  if (fcntl(fd_, F_OFD_SETLK, &range) == 0) return true;
+  if (errno == EAGAIN || errno == EACCES) return false;
+  ThrowLastError("Cannot lock file mapping", posixName_);
+}
+
+void NamedFileMapping::Unlock() const {
+  struct flock range = FirstByte(F_UNLCK);
+  if (fcntl(fd_, F_OFD_SETLK, &range) != 0)
+    ThrowLastError("Cannot unlock file mapping", posixName_);
+}
+
+bool NamedFileMapping::LockedElsewhere() const {
+  struct flock range = FirstByte(F_WRLCK);
+  if (fcntl(fd_, F_OFD_GETLK, &range) != 0)
+    ThrowLastError("Cannot inspect the lock of file mapping", posixName_);
+  return range.l_type != F_UNLCK;
 }
 
 }  // namespace win

@@ -14,10 +14,16 @@ namespace win {
 
 class NamedFileMapping {
  public:
+  // What an open does with an object shorter than asked: grow it (a creator died before
+  // sizing it), or, when its being cut short must stay seen by every process that has it
+  // open, refuse it with SystemError EIO once its creator had time to size it.
+  enum class ShortObject { Grow, Refuse };
+
   // Creates the object with `size` bytes, or opens it when another process created it
   // first; an object opened here holds at least `size` bytes. `name` is the plain name
   // ("hvSetMemory"); it lives in `user`'s namespace (see kernelobject.h).
-  NamedFileMapping(const std::string& name, std::size_t size, UserId user);
+  NamedFileMapping(const std::string& name, std::size_t size, UserId user,
+                   ShortObject shortObject = ShortObject::Grow);
   ~NamedFileMapping();
   NamedFileMapping(const NamedFileMapping&) = delete;
   NamedFileMapping& operator=(const NamedFileMapping&) = delete;
@@ -31,15 +37,27 @@ class NamedFileMapping {
   bool Damaged() const { return guard_ && guard_->Damaged(); }
   std::size_t Size() const { return size_; }
 
-  // Copies through the object's descriptor, never through the view, so an object cut
-  // short meanwhile makes ReadAt answer false instead of faulting. A range outside the
-  // mapping's size answers false; a failure of the system raises SystemError.
+  // Copies through the guarded view; once the view has found the object cut short, through
+  // the object's descriptor, which sees it as it is now. An object cut short makes ReadAt
+  // answer false instead of faulting. A range outside the mapping's size answers false; a
+  // failure of the system raises SystemError.
   bool ReadAt(std::size_t offset, void* out, std::size_t count) const;
   // Writing into an object cut short grows it again.
   bool WriteAt(std::size_t offset, const void* data, std::size_t count) const;
   const std::string& PosixName() const { return posixName_; }
 
+  // An exclusive mark on the object, held by this open of it (an open-file-description
+  // lock on its descriptor). It lives in the kernel, never in the shared memory, and the
+  // kernel drops it when the holder closes the object or dies. TryLock answers false
+  // while another open holds it.
+  bool TryLock() const;
+  void Unlock() const;
+  bool LockedElsewhere() const;
+
  private:
+  // The view may be copied from and to: guarded, and whole so far.
+  bool Copyable() const { return guard_ && guard_->Guarding() && !guard_->Damaged(); }
+
   std::string posixName_;
   std::size_t size_ = 0;
   std::byte* base_ = nullptr;

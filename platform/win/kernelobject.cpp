@@ -29,8 +29,16 @@ std::optional<UserId> UidFromEnvironment(const char* variable) {
 UserId ChannelUserId() {
   const UserId self = geteuid();
   if (self != 0) return self;
-  if (auto uid = UidFromEnvironment("PKEXEC_UID")) return *uid;
-  if (auto uid = UidFromEnvironment("SUDO_UID")) return *uid;
+  const auto pkexec = UidFromEnvironment("PKEXEC_UID");
+  const auto sudo = UidFromEnvironment("SUDO_UID");
+  // One tool elevated us and the other's variable came along in a kept environment
+  // (sudo -E): which user asked cannot be told, so no one's channel is served.
+  if (pkexec && sudo && *pkexec != *sudo)
+    throw SystemError(EACCES, "PKEXEC_UID (" + std::to_string(*pkexec) + ") and SUDO_UID (" +
+                                  std::to_string(*sudo) +
+                                  ") name different users: cannot tell whose channel to serve");
+  if (pkexec) return *pkexec;
+  if (sudo) return *sudo;
   return 0;
 }
 

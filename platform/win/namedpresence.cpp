@@ -1,34 +1,21 @@
 #include "platform/win/namedpresence.h"
 
-#include <pthread.h>
-
 #include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <cstring>
-#include <thread>
 
 #include "platform/win/error.h"
 #include "platform/win/filemapping.h"
 
 namespace win {
 
-// The mutex is locked by the holder for as long as it serves; a watcher's Query locks it
-// for a moment too, so `holding` tells the two apart.
+// What the holder writes for watchers. A holder that dies leaves `holding` set while the
+// kernel drops its lock: that tells an abandoned mark from one given up.
 struct NamedPresence::Shared {
-  std::atomic<std::uint32_t> ready;
-  pthread_mutex_t mutex;
-  std::atomic<std::uint32_t> holding;  // 1 while a holder has the mutex
+  std::atomic<std::uint32_t> holding;  // 1 from Hold to Release
   std::atomic<std::uint32_t> holds;    // how often the mark was taken
 };
 
 namespace {
-
-constexpr std::uint32_t kReady = 0x50524553;  // set by the creator once the mutex is usable
-
-void Check(int rc, const char* what) {
-  if (rc != 0) ThrowSystemError(rc, what);
-}
 
 // The object belongs to the channel's user, who can cut it short: the mark read from the
 // zeros that then stand in for it means nothing.
@@ -41,26 +28,7 @@ void CheckWhole(const NamedFileMapping& mapping) {
 }  // namespace
 
 NamedPresence::NamedPresence(const std::string& name, UserId user)
-    : mapping_(std::make_unique<NamedFileMapping>(name, 4096, user)) {
-  Shared* s = shared();
-  if (mapping_->Created()) {
-    pthread_mutexattr_t attr;
-    Check(pthread_mutexattr_init(&attr), "pthread_mutexattr_init");
-    pthread_mutexattr_setpshared(&attr, PTHREAD_PROCESS_SHARED);
-    pthread_mutexattr_setrobust(&attr, PTHREAD_MUTEX_ROBUST);
-    const int rc = pthread_mutex_init(&s->mutex, &attr);
-    pthread_mutexattr_destroy(&attr);
-    Check(rc, "pthread_mutex_init");
-    s->ready.store(kReady, std::memory_order_release);
-    return;
-  }
-  // The creator initialises right after creating; give it a moment.
-  for (int i = 0; s->ready.load(std::memory_order_acquire) != kReady; ++i) {
-    if (i == 1000)
-      throw SystemError(ETIMEDOUT, "Presence object " + name + " was never initialised");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-}
+    : mapping_(std::make_unique<NamedFileMapping>(name, 4096, user)) {}
 
 NamedPresence::~NamedPresence() { Release(); }
 
@@ -70,31 +38,25 @@ NamedPresence::Shared* NamedPresence::shared() const {
 
 void NamedPresence::Hold() {
   if (held_) return;
-  Shared* s = shared();
-  // A watcher's Query holds the mutex for an instant: only a marked holder refuses us.
-  for (int attempt = 0;; ++attempt) {
-    const int rc = pthread_mutex_trylock(&s->mutex);
-    if (rc == 0) break;
-    if (rc == EOWNERDEAD) {
-      pthread_mutex_consistent(&s->mutex);
-      break;
-    }
-    if (rc != EBUSY) Check(rc, "pthread_mutex_trylock");
-    if (s->holding.load(std::memory_order_acquire) != 0 || attempt == 200)
-      throw SystemError(EBUSY, "Another process already serves " + mapping_->PosixName());
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  s->holding.store(1, std::memory_order_release);
-  s->holds.fetch_add(1, std::memory_order_acq_rel);
+  CheckWhole(*mapping_);
+  if (!mapping_->TryLock())
+    throw SystemError(EBUSY, "Another process already serves " + mapping_->PosixName());
   held_ = true;
+  shared()->holding.store(1, std::memory_order_release);
+  shared()->holds.fetch_add(1, std::memory_order_acq_rel);
   CheckWhole(*mapping_);
 }
 
 void NamedPresence::Release() {
   if (!held_) return;
   held_ = false;
+  // Given up, not abandoned: cleared before the lock goes.
   shared()->holding.store(0, std::memory_order_release);
-  pthread_mutex_unlock(&shared()->mutex);
+  try {
+    mapping_->Unlock();
+  } catch (const SystemError&) {
+    // The lock goes with the descriptor when the object is closed.
+  }
 }
 
 std::uint32_t NamedPresence::HoldCount() const {
@@ -103,25 +65,23 @@ std::uint32_t NamedPresence::HoldCount() const {
 
 PresenceState NamedPresence::Query() {
   if (held_) return PresenceState::Present;
-  CheckWhole(*mapping_);
   Shared* s = shared();
-  const int rc = pthread_mutex_trylock(&s->mutex);
-  switch (rc) {
-    case 0:
-      pthread_mutex_unlock(&s->mutex);
-      return PresenceState::Absent;
-    case EBUSY:
-      // Another watcher's instant, or a holder not yet marked, is no server.
-      return s->holding.load(std::memory_order_acquire) != 0 ? PresenceState::Present
-                                                             : PresenceState::Absent;
-    case EOWNERDEAD:
-      s->holding.store(0, std::memory_order_release);
-      pthread_mutex_consistent(&s->mutex);
-      pthread_mutex_unlock(&s->mutex);
-      return PresenceState::Abandoned;
-    default:
-      Check(rc, "pthread_mutex_trylock");
-      return PresenceState::Absent;
+  // A holder clears `holding` before it unlocks: set before and after a look that found no
+  // lock, with no new hold in between, it was left by a holder that died.
+  for (int attempt = 0;; ++attempt) {
+    CheckWhole(*mapping_);
+    const std::uint32_t holds = s->holds.load(std::memory_order_acquire);
+    const bool before = s->holding.load(std::memory_order_acquire) != 0;
+    const bool locked = mapping_->LockedElsewhere();
+    const bool after = s->holding.load(std::memory_order_acquire) != 0;
+    const bool sameHold = s->holds.load(std::memory_order_acquire) == holds;
+    CheckWhole(*mapping_);
+    if (locked) return PresenceState::Present;
+    if (!before || !after) return PresenceState::Absent;
+    if (!sameHold && attempt < 16) continue;  // another holder came and went: look again
+    s->holding.store(0, std::memory_order_release);
+    CheckWhole(*mapping_);
+    return PresenceState::Abandoned;
   }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // A named presence mark: one process holds it while it serves, others ask whether it is
 // held, was never held (or given up normally), or was abandoned by a process that died.
-// Built on a robust process-shared mutex in a small shared-memory object, so the death of
-// the holder is seen at once and without guessing from process ids.
+// The mark is a lock the kernel keeps on the object's descriptor (filemapping.h), dropped
+// at once when the holder dies. The object's memory belongs to the channel user, who may
+// rewrite it at will: it holds only two counters that the holder writes and the watchers
+// read, never anything a process follows or hands to the system.
 
 #include <cstdint>
 #include <memory>

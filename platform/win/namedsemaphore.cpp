@@ -1,60 +1,87 @@
 #include "platform/win/namedsemaphore.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <linux/futex.h>
+#include <sys/syscall.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 
 #include "platform/win/error.h"
+#include "platform/win/filemapping.h"
 
 namespace win {
 namespace {
 
-// Where the C library keeps a named semaphore; its owner and mode are checked there.
-std::string SemaphorePath(const std::string& posixName) {
-  return "/dev/shm/sem." + posixName.substr(1);
+// The largest count: a Post beyond it is refused, as the platform refuses it.
+constexpr std::uint32_t kMaxCount = 0x7FFFFFFF;
+
+// The object's name beside the other kinds of the same name: "/sem.hvSetMutex.1000".
+std::string CountObjectName(const std::string& name) { return "sem." + name; }
+
+// Waits until the word changes from `expected`, a wake-up or the monotonic deadline.
+long FutexWait(std::atomic<std::uint32_t>& word, std::uint32_t expected, const timespec& deadline) {
+  return syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAIT_BITSET, expected,
+                 &deadline, nullptr, FUTEX_BITSET_MATCH_ANY);
 }
+
+void FutexWakeOne(std::atomic<std::uint32_t>& word) {
+  syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAKE, 1, nullptr, nullptr, 0);
+}
+
+timespec DeadlineAfter(std::chrono::milliseconds timeout) {
+  timespec deadline{};
+  clock_gettime(CLOCK_MONOTONIC, &deadline);
+  const auto ms = timeout.count() < 0 ? 0 : timeout.count();
+  deadline.tv_sec += static_cast<time_t>(ms / 1000);
+  deadline.tv_nsec += static_cast<long>(ms % 1000) * 1000000L;
+  if (deadline.tv_nsec >= 1000000000L) {
+    deadline.tv_sec += 1;
+    deadline.tv_nsec -= 1000000000L;
+  }
+  return deadline;
+}
+
+static_assert(std::atomic<std::uint32_t>::is_always_lock_free &&
+                  sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t),
+              "the count must be a plain futex word");
 
 }  // namespace
 
 NamedSemaphore::NamedSemaphore(const std::string& name, unsigned initialValue, UserId user)
-    : posixName_(PosixObjectName(name, user)) {
-  {
-    detail::CreateAsUser as(user);
-    sem_ = sem_open(posixName_.c_str(), O_CREAT | O_EXCL, 0600, initialValue);
+    : posixName_(PosixObjectName(name, user)),
+      mapping_(std::make_unique<NamedFileMapping>(CountObjectName(name), 4096, user,
+                                                  NamedFileMapping::ShortObject::Refuse)) {
+  if (initialValue > kMaxCount) throw SystemError(EINVAL, "Invalid count for " + posixName_);
+  // Added, not stored: a peer that opened the new object first may have posted already.
+  if (mapping_->Created() && initialValue > 0) {
+    Count().fetch_add(initialValue, std::memory_order_release);
+    FutexWakeOne(Count());
   }
-  if (sem_ != SEM_FAILED) {
-    created_ = true;
-    Guard();
-    return;
-  }
-  if (errno != EEXIST) ThrowLastError("Cannot create semaphore", posixName_);
-  // /dev/shm is sticky: once an object of ours is seen here, nobody else can replace it
-  // before it is opened.
-  struct stat st {};
-  if (lstat(SemaphorePath(posixName_).c_str(), &st) != 0)
-    ThrowLastError("Cannot inspect semaphore", posixName_);
-  if (!S_ISREG(st.st_mode))
-    throw SystemError(EACCES, "Kernel object " + posixName_ + " is not a semaphore");
-  detail::CheckObjectAccess(posixName_, st.st_uid, st.st_mode, user);
-  sem_ = sem_open(posixName_.c_str(), 0);
-  if (sem_ == SEM_FAILED) ThrowLastError("Cannot open semaphore", posixName_);
-  Guard();
 }
 
-NamedSemaphore::~NamedSemaphore() {
-  guard_.reset();
-  if (sem_ != SEM_FAILED) sem_close(sem_);
-  if (created_) sem_unlink(posixName_.c_str());
-}
+NamedSemaphore::~NamedSemaphore() = default;
 
-void NamedSemaphore::Guard() { guard_ = std::make_unique<SharedMemoryGuard>(sem_, sizeof(sem_t)); }
+bool NamedSemaphore::Created() const { return mapping_->Created(); }
+
+std::atomic<std::uint32_t>& NamedSemaphore::Count() const {
+  return *reinterpret_cast<std::atomic<std::uint32_t>*>(mapping_->View().data());
+}
 
 void NamedSemaphore::CheckWhole() const {
-  if (guard_->Damaged())
+  if (mapping_->Damaged())
     throw SystemError(EIO, "Semaphore " + posixName_ + " was cut short by another process");
+}
+
+bool NamedSemaphore::TryTake() const {
+  std::atomic<std::uint32_t>& count = Count();
+  std::uint32_t value = count.load(std::memory_order_acquire);
+  while (value > 0) {
+    if (count.compare_exchange_weak(value, value - 1, std::memory_order_acq_rel)) return true;
+  }
+  return false;
 }
 
 WaitResult NamedSemaphore::Wait(WaitTimeout timeout) {
@@ -66,40 +93,43 @@ WaitResult NamedSemaphore::Wait(WaitTimeout timeout) {
     }
     return WaitResult::Signaled;
   }
-  timespec deadline{};
-  clock_gettime(CLOCK_MONOTONIC, &deadline);
-  const auto ms = timeout->count() < 0 ? 0 : timeout->count();
-  deadline.tv_sec += static_cast<time_t>(ms / 1000);
-  deadline.tv_nsec += static_cast<long>(ms % 1000) * 1000000L;
-  if (deadline.tv_nsec >= 1000000000L) {
-    deadline.tv_sec += 1;
-    deadline.tv_nsec -= 1000000000L;
-  }
-  while (sem_clockwait(sem_, CLOCK_MONOTONIC, &deadline) != 0) {
-    if (errno == ETIMEDOUT) {
-      CheckWhole();
-      return WaitResult::Timeout;
+  const timespec deadline = DeadlineAfter(*timeout);
+  for (;;) {
+    const bool taken = TryTake();
+    CheckWhole();
+    if (taken) return WaitResult::Signaled;
+    if (FutexWait(Count(), 0, deadline) == 0) continue;
+    switch (errno) {
+      case EAGAIN:  // the count changed before we slept
+      case EINTR:
+        continue;
+      case ETIMEDOUT:
+        CheckWhole();
+        return WaitResult::Timeout;
+      case EFAULT:  // the page is no longer there
+        throw SystemError(EIO, "Semaphore " + posixName_ + " was cut short by another process");
+      default:
+        ThrowLastError("Wait failed on", posixName_);
     }
-    if (errno != EINTR) ThrowLastError("Wait failed on", posixName_);
   }
-  CheckWhole();
-  return WaitResult::Signaled;
 }
 
 bool NamedSemaphore::TryWait() {
-  while (sem_trywait(sem_) != 0) {
-    if (errno == EAGAIN) {
-      CheckWhole();
-      return false;
-    }
-    if (errno != EINTR) ThrowLastError("Wait failed on", posixName_);
-  }
+  const bool taken = TryTake();
   CheckWhole();
-  return true;
+  return taken;
 }
 
 void NamedSemaphore::Post() {
-  if (sem_post(sem_) != 0) ThrowLastError("Cannot signal", posixName_);
+  std::atomic<std::uint32_t>& count = Count();
+  std::uint32_t value = count.load(std::memory_order_acquire);
+  do {
+    if (value >= kMaxCount) {
+      CheckWhole();
+      throw SystemError(EOVERFLOW, "Cannot signal " + posixName_);
+    }
+  } while (!count.compare_exchange_weak(value, value + 1, std::memory_order_acq_rel));
+  FutexWakeOne(count);
   CheckWhole();
 }
 

@@ -1,16 +1,22 @@
 #pragma once
-// A POSIX named semaphore under the access model of kernelobject.h; the building block of
-// the named mutex and the named auto-reset event.
+// A named counting semaphore under the access model of kernelobject.h; the building block
+// of the named mutex and the named auto-reset event.
+//
+// The count is one word in a small shared-memory object that the channel user owns and
+// may rewrite at will, so it is all the object holds: processes wait on it and wake each
+// other through the kernel's futex calls, whose kind and arguments come from this code
+// alone. A rewritten count wakes a waiter too early or not at all, never more.
 
-#include <semaphore.h>
-
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/win/kernelobject.h"
-#include "platform/win/sharedguard.h"
 
 namespace win {
+
+class NamedFileMapping;
 
 class NamedSemaphore {
  public:
@@ -19,7 +25,7 @@ class NamedSemaphore {
   NamedSemaphore(const NamedSemaphore&) = delete;
   NamedSemaphore& operator=(const NamedSemaphore&) = delete;
 
-  bool Created() const { return created_; }
+  bool Created() const;
   const std::string& PosixName() const { return posixName_; }
 
   // The semaphore lives in memory its owner can cut short: once that is seen
@@ -30,13 +36,12 @@ class NamedSemaphore {
   void Post();
 
  private:
-  void Guard();
+  std::atomic<std::uint32_t>& Count() const;
+  bool TryTake() const;
   void CheckWhole() const;
 
   std::string posixName_;
-  sem_t* sem_ = SEM_FAILED;
-  bool created_ = false;
-  std::unique_ptr<SharedMemoryGuard> guard_;
+  std::unique_ptr<NamedFileMapping> mapping_;
 };
 
 }  // namespace win

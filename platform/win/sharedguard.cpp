@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <mutex>
 
@@ -18,7 +19,7 @@ struct GuardedRange {
   std::atomic<bool> taken{false};
 };
 
-constexpr int kGuardedRanges = 64;
+constexpr int kGuardedRanges = 256;
 
 // The table the fault handler reads; it lives as long as the process, as the handler does.
 struct GuardTable {
@@ -33,21 +34,54 @@ GuardTable& Ranges() {
   return table;
 }
 
-void OnBusError(int, siginfo_t* info, void*) {
-  GuardTable& table = Ranges();
-  const auto at = reinterpret_cast<std::uintptr_t>(info->si_addr);
+// Replaces the faulting page for every range that holds it (one page may be guarded twice:
+// two opens of one object in this process can share a mapping) and marks them all.
+bool TakeGuardedFault(GuardTable& table, std::uintptr_t at) {
+  const std::uintptr_t pageSize = table.pageSize.load();
+  const std::uintptr_t page = at & ~(pageSize - 1);
+  bool replaced = false;
   for (GuardedRange& range : table.ranges) {
     const std::uintptr_t begin = range.begin.load(std::memory_order_acquire);
     if (begin == 0 || at < begin || at >= range.end.load(std::memory_order_acquire)) continue;
-    const std::uintptr_t page = at & ~(table.pageSize.load() - 1);
-    if (::mmap(reinterpret_cast<void*>(page), table.pageSize.load(), PROT_READ | PROT_WRITE,
-               MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED)
-      break;
+    if (!replaced) {
+      if (::mmap(reinterpret_cast<void*>(page), pageSize, PROT_READ | PROT_WRITE,
+                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED)
+        return false;
+      replaced = true;
+    }
     range.damaged.store(true, std::memory_order_release);
-    return;  // the access is made again, on the new page
   }
-  // Not ours: the disposition from before takes the fault, which recurs on return.
-  ::sigaction(SIGBUS, &table.previous, nullptr);
+  return replaced;
+}
+
+// Passes a fault outside every guarded range on to the disposition from before, staying
+// installed for the guarded ranges.
+void PassOn(GuardTable& table, int signal, siginfo_t* info, void* context) {
+  const struct sigaction& previous = table.previous;
+  if ((previous.sa_flags & SA_SIGINFO) != 0 && previous.sa_sigaction != nullptr) {
+    previous.sa_sigaction(signal, info, context);
+    return;
+  }
+  if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
+    previous.sa_handler(signal);
+    return;
+  }
+  // A fault nobody handles ends the process as it would have without us: the access is
+  // made again on return and faults under the default action.
+  struct sigaction fatal {};
+  fatal.sa_handler = SIG_DFL;
+  sigemptyset(&fatal.sa_mask);
+  ::sigaction(SIGBUS, &fatal, nullptr);
+}
+
+void OnBusError(int signal, siginfo_t* info, void* context) {
+  const int savedErrno = errno;
+  GuardTable& table = Ranges();
+  // Sent by a process (kill, sigqueue), not raised by an access: nothing to mend or pass on.
+  const bool sent = info->si_code <= 0;
+  if (!sent && !TakeGuardedFault(table, reinterpret_cast<std::uintptr_t>(info->si_addr)))
+    PassOn(table, signal, info, context);
+  errno = savedErrno;
 }
 
 void Install(GuardTable& table) {

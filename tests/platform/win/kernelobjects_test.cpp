@@ -166,6 +166,32 @@ TEST(NamedFileMapping, BothSidesSeeTheSameBytesAcrossProcesses) {
   EXPECT_EQ(std::memcmp(map.View().data() + (1 << 20) - 4, "tail", 4), 0);
 }
 
+// The peer cuts the object short between copies and under one: a read answers false
+// where the object has no bytes left, a write grows it again for the peer to read, and
+// neither ends the process.
+TEST(NamedFileMapping, CopiesSurviveTheObjectCutShort) {
+  const std::string name = UniqueName("map");
+  const int rc = InChild([&] {
+    constexpr std::size_t kSize = 1 << 20;
+    win::NamedFileMapping map(name, kSize, getuid());
+    const int peer = shm_open(win::PosixObjectName(name, getuid()).c_str(), O_RDWR, 0);
+    if (peer < 0) return 2;
+    std::vector<char> bytes(kSize, 'x');
+    if (!map.WriteAt(0, bytes.data(), kSize) || !map.ReadAt(0, bytes.data(), kSize)) return 3;
+    if (ftruncate(peer, 4096) != 0) return 4;
+    if (map.ReadAt(4096, bytes.data(), kSize - 4096)) return 5;  // under the copy
+    if (!map.Damaged()) return 6;
+    if (map.ReadAt(8192, bytes.data(), 16)) return 7;  // after it
+    if (!map.ReadAt(0, bytes.data(), 4096)) return 8;
+    if (!map.WriteAt(kSize - 4, "tail", 4)) return 9;
+    char tail[4] = {};
+    if (pread(peer, tail, 4, kSize - 4) != 4 || std::memcmp(tail, "tail", 4) != 0) return 10;
+    close(peer);
+    return 0;
+  });
+  EXPECT_EQ(rc, 0);
+}
+
 TEST(NamedFileMapping, CreatorRemovesTheNameWhenItCloses) {
   const std::string name = UniqueName("map");
   const std::string posix = win::PosixObjectName(name, getuid());
@@ -187,15 +213,34 @@ TEST(KernelObject, NamesLiveInTheUsersNamespace) {
 
 TEST(KernelObject, AdministratorTakesTheUserFromTheElevationTool) {
   if (geteuid() != 0) GTEST_SKIP() << "needs the administrator";
+  struct Case {
+    const char* pkexec;  // nullptr: not set
+    const char* sudo;
+    int user;  // -1: refused
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, 0},
+      {nullptr, "1234", 1234},
+      {"4321", nullptr, 4321},
+      {"1234", "1234", 1234},
+      {"12x", "1234", 1234},  // not a number: ignored
+      // sudo -E keeps the PKEXEC_UID of an earlier elevation, or the other way round:
+      // root would serve whichever user the kept one names.
+      {"4321", "1234", -1},
+      {"0", "1234", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pkexec ? c.pkexec : "-") + "/" + (c.sudo ? c.sudo : "-"));
+    c.pkexec ? setenv("PKEXEC_UID", c.pkexec, 1) : unsetenv("PKEXEC_UID");
+    c.sudo ? setenv("SUDO_UID", c.sudo, 1) : unsetenv("SUDO_UID");
+    if (c.user < 0) {
+      EXPECT_EQ(ErrorCodeOf([] { win::ChannelUserId(); }), EACCES);
+    } else {
+      EXPECT_EQ(win::ChannelUserId(), static_cast<win::UserId>(c.user));
+    }
+  }
   unsetenv("PKEXEC_UID");
   unsetenv("SUDO_UID");
-  EXPECT_EQ(win::ChannelUserId(), 0u);
-  setenv("SUDO_UID", "1234", 1);
-  EXPECT_EQ(win::ChannelUserId(), 1234u);
-  setenv("PKEXEC_UID", "4321", 1);
-  EXPECT_EQ(win::ChannelUserId(), 4321u);
-  setenv("PKEXEC_UID", "12x", 1);  // not a number: ignored
-  EXPECT_EQ(win::ChannelUserId(), 1234u);
 }
 
 TEST(KernelObject, AdministratorCreatesObjectsOwnedByTheClientUser) {
@@ -278,6 +323,41 @@ TEST(NamedPresence, TellsAbsentPresentAndAbandoned) {
   EXPECT_EQ(watcher.Query(), win::PresenceState::Abandoned);
   EXPECT_EQ(watcher.Query(), win::PresenceState::Absent);
   watcher.Hold();  // a new holder takes over
+  EXPECT_TRUE(watcher.Held());
+  close(ready[0]);
+  close(ready[1]);
+}
+
+// The object's bytes are the channel user's to rewrite: whatever they hold, a live holder
+// stays present and a dead one does not.
+TEST(NamedPresence, RewrittenBytesNeitherHideNorFakeAHolder) {
+  Watchdog watchdog;
+  const std::string name = UniqueName("pr");
+  win::NamedPresence watcher(name, getuid());
+  win::NamedFileMapping bytes(name, 4096, getuid());
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t pid = ForkChild();
+  if (pid == 0) {
+    win::NamedPresence holder(name, getuid());
+    holder.Hold();
+    char c = 1;
+    if (write(ready[1], &c, 1) != 1) _exit(3);
+    pause();
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  for (const int fill : {0x00, 0xFF, 0x41}) {
+    std::memset(bytes.View().data(), fill, 4096);
+    EXPECT_EQ(watcher.Query(), win::PresenceState::Present) << fill;
+    EXPECT_EQ(ErrorCodeOf([&] { watcher.Hold(); }), EBUSY) << fill;
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  std::memset(bytes.View().data(), 0xFF, 4096);
+  EXPECT_NE(watcher.Query(), win::PresenceState::Present);
+  watcher.Hold();
   EXPECT_TRUE(watcher.Held());
   close(ready[0]);
   close(ready[1]);
