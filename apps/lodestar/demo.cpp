@@ -50,6 +50,16 @@ WideString DemoFolder(std::ostream& Out) {
   return folder;
 }
 
+// Closes the archive set when a run is done, while everything its locations use (remote
+// connections, their threads) is still there, not in the program's static destruction.
+class ArchiveSetScope {
+ public:
+  ArchiveSetScope() = default;
+  ~ArchiveSetScope() { Baggage().Clear(); }
+  ArchiveSetScope(const ArchiveSetScope&) = delete;
+  ArchiveSetScope& operator=(const ArchiveSetScope&) = delete;
+};
+
 }  // namespace
 
 int RunLaunchSession(TLaunchControl& Control, std::ostream& Out, bool StopWhenReady,
@@ -135,6 +145,7 @@ int RunDemo(std::ostream& Out) {
       << "the baggage archive " << bag << "\n\n";
   const WideString folder = DemoFolder(Out);
   if (folder.empty()) return 1;
+  const ArchiveSetScope archives;
   Baggage().Open(location);
   TLaunchControl control;
   control.SetExecutable("COURSE.ZIP");
@@ -150,6 +161,7 @@ int RunDemo(std::ostream& Out) {
 
 int RunCourse(const TLodestarOptions& Options, std::ostream& Out) {
   if (Options.logFile) SetLaunchFileLogging(true);
+  const ArchiveSetScope archives;
   for (const std::string& bag : Options.bags) Baggage().Open(LocationArgument(bag));
   TLaunchControl control;
   const bool remote = Options.executable.find("://") != std::string::npos;
