@@ -133,6 +133,77 @@ TEST_F(Lodestar, AServersPageCannotSteerTheTerminal) {
   EXPECT_EQ(run.out.find_first_of("\x1b\x07"), std::string::npos) << run.out;
 }
 
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A program file that passes the checks but is not the course's.
+std::string ForeignProgramFile() {
+  const std::string native =
+      "\x7f"
+      "another program";
+  const std::string archive = "HVBL";
+  const std::vector<uint8_t> program =
+      BuildProgramFile({reinterpret_cast<const uint8_t*>(native.data()), native.size()},
+                       {reinterpret_cast<const uint8_t*>(archive.data()), archive.size()});
+  return std::string(program.begin(), program.end());
+}
+
+// A data archive fetched over plain HTTP holds a program file of the course's name: it is
+// refused (naming the archive), and the course's own program runs, unchanged.
+TEST_F(Lodestar, ADataArchiveCannotReplaceTheCourseProgram) {
+  const std::string foreign = ForeignProgramFile();
+  const std::string zip =
+      BuildZipArchive({{"notes.txt", "notes", 1700000000}, {"COURSE.exe", foreign, 4000000000}});
+  LocalServer web;
+  web.server().Get("/data.zip", [&zip](const httplib::Request&, httplib::Response& res) {
+    res.set_content(zip, "application/zip");
+  });
+  ASSERT_TRUE(web.Start());
+  const std::string target = tmp_.Native("target");
+  const RunResult run = Start({"--bag=" LODESTAR_DEMO, "--exe=COURSE.ZIP", "--target=" + target,
+                               "--local=" + web.Url("/data.zip"), "--timeout=1"});
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_TRUE(Mentions(run.out,
+                       "Refused archive item COURSE.exe (the course program's file, in "
+                       "the archive " +
+                           web.Url("/data.zip") + ")"))
+      << run.out;
+  EXPECT_TRUE(Mentions(run.out, "> started the course program")) << run.out;
+  EXPECT_NE(ReadFile(target + "/COURSE.exe"), foreign);
+  EXPECT_FALSE(std::filesystem::exists(target + "/notes.txt"));
+}
+
+// The archive set reads a remote archive through handles that must be closed before the
+// program's last objects go: a launch from it ends with the launch's own exit status.
+TEST_F(Lodestar, ALaunchFromARemoteArchiveExitsWithItsStatus) {
+  const std::string bag = ReadFile(LODESTAR_DEMO);
+  LocalServer web;
+  web.server().Get("/demo.bag", [&bag](const httplib::Request&, httplib::Response& res) {
+    res.set_content(bag, "application/octet-stream");
+  });
+  ASSERT_TRUE(web.Start());
+  // The demo's course program, unpacked by a first launch, as a local course archive.
+  ASSERT_EQ(Start({"--bag=" LODESTAR_DEMO, "--exe=COURSE.ZIP", "--target=" + tmp_.Native("first"),
+                   "--timeout=1"})
+                .status,
+            0);
+  const std::string local = Write(
+      "COURSE.ZIP",
+      BuildZipArchive({{"COURSE.exe", ReadFile(tmp_.Native("first/COURSE.exe")), 1700000000}}));
+  struct Case {
+    std::string exe;
+    int status;  // the local course starts; the remote one is refused (plain HTTP)
+  };
+  for (const Case& c : {Case{local, 0}, Case{"COURSE.ZIP", 1}}) {
+    const RunResult run =
+        Start({"--bag=" + web.Url("/demo.bag"), "--exe=" + c.exe,
+               "--target=" + tmp_.Native("target" + std::to_string(c.status)), "--timeout=1"});
+    EXPECT_EQ(run.status, c.status) << c.exe << "\n" << run.out;
+  }
+}
+
 // The course would receive '?' in place of what was given: such a value is a wrong option.
 TEST_F(Lodestar, ValuesWithoutAWindows1252FormAreRefused) {
   for (const std::string arg :
