@@ -99,8 +99,9 @@ void TLaunchControl::UpdateFromBaggage(const AnsiString& Location) {
   log_.Add("Base directory: " + WideToAnsi(folder));
   log_.Add("Extracting...");
   SetStatus("Extracting...");
+  TLeftoverTemporaries leftovers;
   for (const TZipItem& item : archive.Items()) {
     if (item.Name.empty() || item.IsFolder) continue;
-    ExtractItem(archive, item, folder, host);
+    ExtractItem(archive, item, folder, host, leftovers);
   }
 }

@@ -193,6 +193,27 @@ TEST_F(LaunchUpdate, AKilledExtractionsTemporaryGoesAtTheNextOne) {
   EXPECT_EQ(launchtest::ReadBytes(tmp.Native("victim")), "victim");
 }
 
+// An update lists each folder once for leftovers, and still finds every item's own: those
+// of dead extractions go, a live process's stays, and so does another file's.
+TEST_F(LaunchUpdate, OneUpdateRemovesTheLeftoversOfEveryItemInAFolder) {
+  fs::create_directories(TargetNative("data"));
+  const std::string live = "data/b.bin.~" + std::to_string(getpid() == 1 ? 2 : 1) + ".tmp";
+  for (const std::string name : {"data/a.bin.~99999999.tmp", "data/b.bin.~99999998.tmp",
+                                 "data/c.bin.~99999997.tmp", live.c_str()}) {
+    bagtest::WriteBytes(TargetNative(name), "left");
+  }
+  OpenCourseBag(launchtest::CourseZip(
+      launchtest::CourseProgramFile(),
+      {{"data/a.bin", "a", launchtest::kItemTime}, {"data/b.bin", "b", launchtest::kItemTime}}));
+  TLaunchControl control;
+  LaunchOnce(control);
+  EXPECT_FALSE(fs::exists(TargetNative("data/a.bin.~99999999.tmp")));
+  EXPECT_FALSE(fs::exists(TargetNative("data/b.bin.~99999998.tmp")));
+  EXPECT_TRUE(fs::exists(TargetNative("data/c.bin.~99999997.tmp")));
+  EXPECT_TRUE(fs::exists(TargetNative(live)));
+  EXPECT_EQ(launchtest::ReadBytes(TargetNative("data/b.bin")), "b");
+}
+
 // An item without a name is skipped, as folders are; the rest of the archive unpacks.
 TEST_F(LaunchUpdate, AnItemWithoutANameIsSkipped) {
   const std::string program = launchtest::CourseProgramFile();
