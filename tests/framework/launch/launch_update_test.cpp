@@ -193,6 +193,31 @@ TEST_F(LaunchUpdate, AKilledExtractionsTemporaryGoesAtTheNextOne) {
   EXPECT_EQ(launchtest::ReadBytes(tmp.Native("victim")), "victim");
 }
 
+// The stored item names are read from the archive's directory beside libzip's; a damaged
+// directory is a damaged archive.
+TEST_F(LaunchUpdate, StoredItemNamesComeFromTheDirectory) {
+  const std::string zip = BuildZipArchive(
+      {{"a.txt", "a", launchtest::kItemTime}, {"dir/b.txt", "bb", launchtest::kItemTime}});
+  struct Case {
+    std::string bytes;
+    bool opens;
+  };
+  std::string damaged = zip;
+  damaged[damaged.rfind("PK\x01\x02")] = 'X';
+  for (const Case& c : {Case{zip, true}, Case{damaged, false}}) {
+    bagtest::WriteBytes(tmp.Native("names.zip"), c.bytes);
+    TFileStream stream(tmp.Windows("names.zip"), fmOpenRead);
+    if (!c.opens) {
+      EXPECT_THROW(TZipArchive(stream, u"names.zip"), EZipError);
+      continue;
+    }
+    TZipArchive archive(stream, u"names.zip");
+    ASSERT_EQ(archive.Items().size(), 2u);
+    EXPECT_TRUE(archive.Items()[1].Name == u"dir/b.txt");
+    EXPECT_FALSE(archive.Items()[1].NameHasNul);
+  }
+}
+
 // An update lists each folder once for leftovers, and still finds every item's own: those
 // of dead extractions go, a live process's stays, and so does another file's.
 TEST_F(LaunchUpdate, OneUpdateRemovesTheLeftoversOfEveryItemInAFolder) {
