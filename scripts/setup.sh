@@ -13,6 +13,8 @@ packages=(
   hunspell-de-de libespeak-ng-dev
   # The terminal display (wide-character ncurses) and the real terminal of its tests.
   libncurses-dev tmux
+  # The baseline of the launcher's extraction benchmark.
+  unzip
   # Outside dictionaries (German-English, French-German): input of the import's real-data
   # tests and benchmark only, never part of the project.
   dict-freedict-deu-eng dict-freedict-fra-deu

@@ -13,6 +13,7 @@
 #include "platform/rtl/threads.h"
 #include "platform/rtl/widefiles.h"
 #include "platform/win/filetimes.h"
+#include "platform/win/stopsignals.h"
 #include "platform/win/sysinfo.h"
 #include "platform/win/volumes.h"
 
@@ -50,10 +51,38 @@ WideString DemoFolder(std::ostream& Out) {
   return folder;
 }
 
+// Closes the archive set when a run is done, while everything its locations use (remote
+// connections, their threads) is still there, not in the program's static destruction.
+class ArchiveSetScope {
+ public:
+  ArchiveSetScope() = default;
+  ~ArchiveSetScope() { Baggage().Clear(); }
+  ArchiveSetScope(const ArchiveSetScope&) = delete;
+  ArchiveSetScope& operator=(const ArchiveSetScope&) = delete;
+};
+
+// While it lives, a stop signal asks the control to abort a launch under way.
+class StopHandlerScope {
+ public:
+  StopHandlerScope(win::StopSignals* Stop, TLaunchControl& Control) : stop_(Stop) {
+    if (stop_ != nullptr) stop_->SetHandler([&Control](int) { Control.AbortRequested = true; });
+  }
+  ~StopHandlerScope() {
+    if (stop_ != nullptr) stop_->SetHandler(nullptr);
+  }
+  StopHandlerScope(const StopHandlerScope&) = delete;
+  StopHandlerScope& operator=(const StopHandlerScope&) = delete;
+  int Received() const { return stop_ != nullptr ? stop_->Received() : 0; }
+
+ private:
+  win::StopSignals* stop_;
+};
+
 }  // namespace
 
 int RunLaunchSession(TLaunchControl& Control, std::ostream& Out, bool StopWhenReady,
-                     int TimeoutSeconds) {
+                     int TimeoutSeconds, win::StopSignals* Stop) {
+  const StopHandlerScope stop(Stop, Control);
   int printed = 0;
   const auto printLog = [&] {
     for (; printed < Control.Log().Count(); ++printed) {
@@ -82,7 +111,7 @@ int RunLaunchSession(TLaunchControl& Control, std::ostream& Out, bool StopWhenRe
   if (Control.Perform(kLaunchMessage) != 1) {
     printLog();
     Out << "> launch failed (status \"" << Terminal(Control.StatusText()) << "\")\n";
-    return 1;
+    return stop.Received() != 0 ? 128 + stop.Received() : 1;
   }
   Out << "> command line: " << Terminal(Control.CommandLine()) << "\n";
   using Clock = std::chrono::steady_clock;
@@ -97,10 +126,17 @@ int RunLaunchSession(TLaunchControl& Control, std::ostream& Out, bool StopWhenRe
   while (!terminated) {
     CheckSynchronize(50);
     const auto elapsed = Clock::now() - start;
+    if (!stopSent && stop.Received() != 0) ask("stopped by a signal");
     if (!stopSent && StopWhenReady && ready) ask("the course program is ready");
     if (!stopSent && TimeoutSeconds > 0 && elapsed > std::chrono::seconds(TimeoutSeconds)) {
       ask("time is up");
     }
+  }
+  if (stop.Received() != 0) {
+    printLog();
+    Control.Log().OnChange = nullptr;
+    Out << "> stopped by signal " << stop.Received() << "\n";
+    return 128 + stop.Received();
   }
   // The launch thread can end without having started anything (the program file would
   // not run): that launch failed.
@@ -124,7 +160,7 @@ int RunLaunchSession(TLaunchControl& Control, std::ostream& Out, bool StopWhenRe
   return 0;
 }
 
-int RunDemo(std::ostream& Out) {
+int RunDemo(std::ostream& Out, win::StopSignals* Stop) {
   const std::string bag = WF_LODESTAR_DEMO;
   const WideString location = win::WindowsFileName(bag);
   if (!WideFileExists(location)) {
@@ -135,6 +171,7 @@ int RunDemo(std::ostream& Out) {
       << "the baggage archive " << bag << "\n\n";
   const WideString folder = DemoFolder(Out);
   if (folder.empty()) return 1;
+  const ArchiveSetScope archives;
   Baggage().Open(location);
   TLaunchControl control;
   control.SetExecutable("COURSE.ZIP");
@@ -142,14 +179,15 @@ int RunDemo(std::ostream& Out) {
   control.Params[0] = "/Demo";
   control.LmsUserName = "Demo Learner";
   control.LmsCourseID = "DEMO-1";
-  const int result = RunLaunchSession(control, Out, true, 30);
+  const int result = RunLaunchSession(control, Out, true, 30, Stop);
   Out << (result == 0 ? "\nThe demo course was unpacked, checked, started, talked to and closed.\n"
                       : "\nThe demo launch failed.\n");
   return result;
 }
 
-int RunCourse(const TLodestarOptions& Options, std::ostream& Out) {
+int RunCourse(const TLodestarOptions& Options, std::ostream& Out, win::StopSignals* Stop) {
   if (Options.logFile) SetLaunchFileLogging(true);
+  const ArchiveSetScope archives;
   for (const std::string& bag : Options.bags) Baggage().Open(LocationArgument(bag));
   TLaunchControl control;
   const bool remote = Options.executable.find("://") != std::string::npos;
@@ -169,7 +207,7 @@ int RunCourse(const TLodestarOptions& Options, std::ostream& Out) {
   control.ProgramSHA256 = Options.sha256;
   control.AcceptedChecksums = Options.acceptedChecksums;
   control.DontWait = Options.dontWait;
-  return RunLaunchSession(control, Out, false, Options.timeoutSeconds);
+  return RunLaunchSession(control, Out, false, Options.timeoutSeconds, Stop);
 }
 
 int RunBandwidth(const TLodestarOptions& Options, std::ostream& Out) {

@@ -11,8 +11,11 @@
 #include "apps/lodestar/demo.h"
 #include "apps/lodestar/options.h"
 #include "apps/lodestar/terminal_text.h"
+#include "platform/win/stopsignals.h"
 
 int main(int argc, char** argv) {
+  // Before any thread starts: a stop signal must end the course program lodestar started.
+  win::StopSignals stop;
   TLodestarOptions options;
   try {
     options = ParseLodestarOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -26,7 +29,7 @@ int main(int argc, char** argv) {
   }
   try {
     if (!options.bandwidth.empty()) return RunBandwidth(options, std::cout);
-    return options.demo ? RunDemo(std::cout) : RunCourse(options, std::cout);
+    return options.demo ? RunDemo(std::cout, &stop) : RunCourse(options, std::cout, &stop);
   } catch (const std::exception& e) {
     std::cerr << "lodestar: " << TerminalSafe(e.what()) << "\n";
     return 1;

@@ -50,6 +50,15 @@ uint32_t NextMessageWindowId() {
 }
 
 // The part after the last "/", "\" or ":", with the extension ".exe".
+// Whether the file at Path still holds exactly the bytes that were checked.
+bool SameProgramFile(const WideString& Path, const TProgramFile& Checked) {
+  try {
+    return TProgramFile::Load(Path).Bytes() == Checked.Bytes();
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
 AnsiString LocalProgramNameOf(const AnsiString& Location) {
   const size_t cut = Location.find_last_of("/\\:");
   AnsiString name = cut == AnsiString::npos ? Location : Location.substr(cut + 1);
@@ -204,18 +213,9 @@ int TLaunchControl::Launch() {
         {LmsUrl, LmsUserName, LmsFirstName, LmsLastName, LmsCourseID, LmsGroupID});
     commandLine_ = command.Text;
 
-    const AnsiString local = UnescapePercentA(LocalBaggage);
-    if (!local.empty()) {
-      try {
-        UpdateFromBaggage(local);
-      } catch (...) {
-        log_.Add("Cannot update local baggage!");
-      }
-    }
-
+    // Read once: these bytes are checked and these bytes run.
     const WideString programFile = AnsiToWide(programPath);
     if (!WideFileExists(programFile)) return Fail("Executable does not exist!");
-    // Read once: these bytes are checked and these bytes run.
     std::unique_ptr<TProgramFile> file;
     try {
       file = std::make_unique<TProgramFile>(TProgramFile::Load(programFile));
@@ -225,6 +225,21 @@ int TLaunchControl::Launch() {
     if (!CheckProgram(*file)) {
       WideDeleteFile(programFile);
       return Fail("Executable has an invalid signature!");
+    }
+
+    const AnsiString local = UnescapePercentA(LocalBaggage);
+    if (!local.empty()) {
+      try {
+        UpdateFromBaggage(local);
+      } catch (...) {
+        log_.Add("Cannot update local baggage!");
+      }
+      // Only the program's own archive may change the program: one changed by another
+      // archive goes, so that the next launch unpacks it again from its own.
+      if (!SameProgramFile(programFile, *file)) {
+        WideDeleteFile(programFile);
+        return Fail("Executable was changed by the archive " + local + "!");
+      }
     }
 
     SetProgress(100, 100);

@@ -61,17 +61,30 @@ void TLaunchControl::UpdateFromBaggage(const AnsiString& Location) {
   log_.Add("Loading archive...");
   TZipArchive archive(*stream, location);
   log_.Add("Archive loaded.");
-  // Nothing is written while any item would land outside the target folder.
+  const WideString folder = WideIncludeTrailingBackslash(AnsiToWide(TargetDir));
+  // Nothing is written while any item would land outside the target folder, or would be
+  // unpacked wrongly beside the others.
+  const auto refuse = [this](const TZipItem& Item, const AnsiString& Why) {
+    log_.Add("Refused archive item " + WideToAnsi(Item.Name) + " (" + Why + ")");
+    throw EZipError("Archive item " + WideToAnsi(Item.Name) + " refused (" + Why + ")");
+  };
+  // Only the program's own archive may write the program file: another archive (one
+  // fetched over plain HTTP, say) would replace what the program's archive delivered.
+  const bool programArchive = Location == programLocation_;
+  const WideString programFile = WideUpperCase(folder + AnsiToWide(localProgramName_));
   for (const TZipItem& item : archive.Items()) {
     if (item.Name.empty()) continue;  // skipped below as well: nothing is written for it
     AnsiString why;
-    if (!SafeItemName(item, why)) {
-      log_.Add("Refused archive item " + WideToAnsi(item.Name) + " (" + why + ")");
-      throw EZipError("Archive item " + WideToAnsi(item.Name) + " refused (" + why + ")");
+    if (!SafeItemName(item, why)) refuse(item, why);
+    if (!programArchive && !item.IsFolder &&
+        WideUpperCase(ItemFileName(folder, item.Name)) == programFile) {
+      refuse(item, "the course program's file, in the archive " + Location);
     }
   }
+  const TZipItem* duplicate = nullptr;
+  AnsiString why;
+  if (!SafeItemSet(archive.Items(), duplicate, why)) refuse(*duplicate, why);
   ExtractHost host(*this);
-  const WideString folder = WideIncludeTrailingBackslash(AnsiToWide(TargetDir));
   if (ArchiveIsCurrent(archive, folder, host)) return;
   if (remote) {
     log_.Add("Duplicating...");
@@ -86,8 +99,9 @@ void TLaunchControl::UpdateFromBaggage(const AnsiString& Location) {
   log_.Add("Base directory: " + WideToAnsi(folder));
   log_.Add("Extracting...");
   SetStatus("Extracting...");
+  TLeftoverTemporaries leftovers;
   for (const TZipItem& item : archive.Items()) {
     if (item.Name.empty() || item.IsFolder) continue;
-    ExtractItem(archive, item, folder, host);
+    ExtractItem(archive, item, folder, host, leftovers);
   }
 }

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
+#include "framework/launch/zip_directory.h"
 #include "platform/rtl/streams.h"
 
 namespace {
@@ -12,6 +14,16 @@ namespace {
 // The Unix file type in the high half of an item's external attributes.
 constexpr uint32_t kUnixTypeMask = 0170000;
 constexpr uint32_t kUnixSymbolicLink = 0120000;
+
+// "<name>.~<digits>.tmp": the form of the extraction's temporary files (zip_extract.cpp).
+bool LooksLikeTemporary(std::u16string_view Name) {
+  const std::u16string_view end = u".tmp";
+  if (Name.size() < end.size() || Name.substr(Name.size() - end.size()) != end) return false;
+  const std::u16string_view head = Name.substr(0, Name.size() - end.size());
+  const size_t digits = head.find_last_not_of(u"0123456789");
+  return digits != std::u16string_view::npos && digits + 1 < head.size() && digits >= 1 &&
+         head[digits] == u'~' && head[digits - 1] == u'.';
+}
 
 }  // namespace
 
@@ -91,6 +103,15 @@ TZipArchive::TZipArchive(TStream& Stream, const WideString& Name)
   zip_error_fini(&error);
   zip_ = zip;
   const zip_int64_t count = zip_get_num_entries(zip, 0);
+  // libzip shows a NUL in a name as a space: the stored names tell.
+  const std::vector<std::string> rawNames = ReadRawItemNames(Stream);
+  if (rawNames.size() != static_cast<uint64_t>(count)) {
+    zip_discard(zip);
+    zip_ = nullptr;
+    zip_error_fini(&source_->error);
+    throw EZipError(
+        Utf8ToWide("Cannot open archive " + WideToUtf8(Name) + " (unreadable item names)!"));
+  }
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t st;
     if (zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
@@ -103,6 +124,7 @@ TZipArchive::TZipArchive(TStream& Stream, const WideString& Name)
     item.Size = (st.valid & ZIP_STAT_SIZE) ? static_cast<int64_t>(st.size) : 0;
     item.TimeStamp = (st.valid & ZIP_STAT_MTIME) ? static_cast<int64_t>(st.mtime) : 0;
     item.IsFolder = !item.Name.empty() && (item.Name.back() == u'/' || item.Name.back() == u'\\');
+    item.NameHasNul = rawNames[static_cast<size_t>(i)].find('\0') != std::string::npos;
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
     if (zip_file_get_external_attributes(zip, item.Index, 0, &system, &attributes) == 0 &&
@@ -169,7 +191,7 @@ bool SafeItemName(const TZipItem& Item, AnsiString& Why) {
     Why = "absolute name";
     return false;
   }
-  if (name.find(u'\0') != WideString::npos) {
+  if (Item.NameHasNul || name.find(u'\0') != WideString::npos) {
     Why = "name with a NUL";
     return false;
   }
@@ -182,12 +204,39 @@ bool SafeItemName(const TZipItem& Item, AnsiString& Why) {
       Why = "name leaves the folder";
       return false;
     }
+    // "." is the folder itself: no file can be written under that name, and a name with
+    // it would pass for another ("./COURSE.exe").
+    if (part == u"." && !Item.IsFolder) {
+      Why = "name of the folder itself";
+      return false;
+    }
     // "C:" inside a name would make a drive-relative Windows path.
     if (part.find(u':') != std::u16string_view::npos) {
       Why = "name with a drive or stream";
       return false;
     }
     start = end + 1;
+  }
+  if (LooksLikeTemporary(name)) {
+    Why = "name of a temporary file";
+    return false;
+  }
+  return true;
+}
+
+bool SafeItemSet(const std::vector<TZipItem>& Items, const TZipItem*& Bad, AnsiString& Why) {
+  // The names as they become paths: "/" and "\" both separate folders.
+  std::map<WideString, int64_t> sizes;
+  for (const TZipItem& item : Items) {
+    if (item.Name.empty() || item.IsFolder) continue;
+    WideString path = item.Name;
+    std::replace(path.begin(), path.end(), u'\\', u'/');
+    const auto [at, added] = sizes.emplace(path, item.Size);
+    if (!added && at->second != item.Size) {
+      Bad = &item;
+      Why = "held twice with different sizes";
+      return false;
+    }
   }
   return true;
 }

@@ -5,7 +5,11 @@
 //
 // Item names come as wide texts with "/" between folders, as stored. SafeItemName decides
 // whether a name may be written below a target folder: absolute names ("/x", "\x", "C:x"),
-// names with a ".." part and symbolic links are refused (they would write outside it).
+// names with a ".." part and symbolic links are refused (they would write outside it), as
+// are files named "." (or with a "." part), names holding a NUL, and names of the form of
+// the extraction's own temporary files ("<name>.~<digits>.tmp": one would be taken for a
+// leftover and removed). SafeItemSet refuses an archive that holds one file name twice
+// with different sizes (each launch would find the first one out of date).
 
 #include <cstdint>
 #include <functional>
@@ -24,10 +28,11 @@ class EZipError : public Exception {
 
 struct TZipItem {
   WideString Name;
-  int64_t Size = 0;       // uncompressed
-  int64_t TimeStamp = 0;  // seconds since 1970, as libzip reads the item's DOS date and time
-  bool IsFolder = false;  // the name ends in "/" or "\"
-  bool IsLink = false;    // stored as a symbolic link
+  int64_t Size = 0;         // uncompressed
+  int64_t TimeStamp = 0;    // seconds since 1970, as libzip reads the item's DOS date and time
+  bool IsFolder = false;    // the name ends in "/" or "\"
+  bool IsLink = false;      // stored as a symbolic link
+  bool NameHasNul = false;  // the stored name holds a NUL (Name shows it as a space)
   uint64_t Index = 0;
 };
 
@@ -58,3 +63,6 @@ class TZipArchive {
 
 // Whether Name stays inside the folder it is unpacked into; Why says what is wrong.
 bool SafeItemName(const TZipItem& Item, AnsiString& Why);
+// Whether the items can be unpacked side by side; else Bad is the second item of a name
+// held twice with different sizes, and Why says so.
+bool SafeItemSet(const std::vector<TZipItem>& Items, const TZipItem*& Bad, AnsiString& Why);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <string_view>
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
@@ -37,34 +38,23 @@ WideString TemporaryName(const WideString& File) {
   return File + u".~" + Utf8ToWide(std::to_string(win::CurrentProcessId())) + u".tmp";
 }
 
-// The process id in a temporary name of File's ("<name>.~<pid>.tmp"), 0 when Name is not one.
-int TemporaryOwner(const WideString& FileName, const WideString& Name) {
-  const WideString start = FileName + u".~";
+// A temporary name ("<file name>.~<pid>.tmp"): the file name it belongs to and the pid;
+// false when Name is not one.
+bool SplitTemporaryName(const WideString& Name, WideString& FileName, int& Pid) {
   const std::u16string_view end = u".tmp";
-  if (Name.size() <= start.size() + end.size() || Name.compare(0, start.size(), start) != 0 ||
-      Name.compare(Name.size() - end.size(), end.size(), end) != 0)
-    return 0;
-  const WideString digits = Name.substr(start.size(), Name.size() - start.size() - end.size());
-  if (digits.size() > 9) return 0;
-  int pid = 0;
+  if (Name.size() <= end.size() || Name.compare(Name.size() - end.size(), end.size(), end) != 0)
+    return false;
+  const size_t mark = Name.rfind(u".~", Name.size() - end.size());
+  if (mark == WideString::npos || mark == 0) return false;
+  const WideString digits = Name.substr(mark + 2, Name.size() - end.size() - mark - 2);
+  if (digits.empty() || digits.size() > 9) return false;
+  Pid = 0;
   for (const char16_t c : digits) {
-    if (c < u'0' || c > u'9') return 0;
-    pid = pid * 10 + (c - u'0');
+    if (c < u'0' || c > u'9') return false;
+    Pid = Pid * 10 + (c - u'0');
   }
-  return pid;
-}
-
-// Removes what an extraction of File that died left: its temporary files, plain files of
-// our naming whose process is gone (one still running may be writing its own).
-void RemoveLeftTemporaries(const WideString& File) {
-  const WideString folder = WideExtractFilePath(File);
-  const WideString fileName = WideExtractFileName(File);
-  for (const WideString& name : WideFileNamesIn(folder)) {
-    const int owner = TemporaryOwner(fileName, name);
-    if (owner == 0 || win::ProcessExists(owner)) continue;
-    const WideString path = folder + name;
-    if (!win::IsSymbolicLink(path)) WideDeleteFile(path);
-  }
+  FileName = Name.substr(0, mark);
+  return Pid != 0;
 }
 
 // Deletes the temporary file unless it was renamed into place.
@@ -84,6 +74,32 @@ class TemporaryFile {
 };
 
 }  // namespace
+
+// Removes what extractions of File that died left: its temporary files, plain files of our
+// naming whose process is gone (one still running may be writing its own).
+void TLeftoverTemporaries::RemoveFor(const WideString& File) {
+  const WideString folder = WideExtractFilePath(File);
+  auto listed = folders_.find(folder);
+  if (listed == folders_.end()) {
+    Names& names = folders_[folder];
+    for (const WideString& name : WideFileNamesIn(folder)) {
+      WideString owner;
+      int pid = 0;
+      if (SplitTemporaryName(name, owner, pid)) names.emplace(owner, name);
+    }
+    listed = folders_.find(folder);
+  }
+  const auto [first, last] = listed->second.equal_range(WideExtractFileName(File));
+  for (auto it = first; it != last; ++it) {
+    WideString owner;
+    int pid = 0;
+    SplitTemporaryName(it->second, owner, pid);
+    if (win::ProcessExists(pid)) continue;
+    const WideString path = folder + it->second;
+    if (!win::IsSymbolicLink(path)) WideDeleteFile(path);
+  }
+  listed->second.erase(first, last);
+}
 
 WideString ItemFileName(const WideString& Folder, const WideString& ItemName) {
   WideString path = Folder;
@@ -110,13 +126,19 @@ bool ArchiveIsCurrent(const TZipArchive& Archive, const WideString& Folder, TExt
 
 void ExtractItem(TZipArchive& Archive, const TZipItem& Item, const WideString& BaseDirectory,
                  TExtractHost& Host) {
+  TLeftoverTemporaries leftovers;
+  ExtractItem(Archive, Item, BaseDirectory, Host, leftovers);
+}
+
+void ExtractItem(TZipArchive& Archive, const TZipItem& Item, const WideString& BaseDirectory,
+                 TExtractHost& Host, TLeftoverTemporaries& Leftovers) {
   const WideString file = ItemFileName(BaseDirectory, Item.Name);
   RefuseLinks(BaseDirectory, file, Host);
   // Items in subfolders get their folders (inside the base directory: names are checked).
   WideForceDirectories(WideExtractFilePath(file));
   RefuseLinks(BaseDirectory, file, Host);  // nothing slipped in while they were made
 
-  RemoveLeftTemporaries(file);
+  Leftovers.RemoveFor(file);
   TemporaryFile temporary(TemporaryName(file));
   WideDeleteFile(temporary.Name());  // left by a run that died; a link is removed, not followed
   std::unique_ptr<TFileStream> out;

@@ -12,6 +12,7 @@
 // refuses the item.
 
 #include <functional>
+#include <map>
 
 #include "framework/launch/zip_archive.h"
 #include "platform/rtl/types.h"
@@ -23,6 +24,19 @@ class TExtractHost {
   virtual void Log(const AnsiString& Line) = 0;
   virtual void ItemProgress(int Percent) = 0;
   virtual bool AbortRequested() = 0;
+};
+
+// The temporary files that extractions which died left below a target folder. Each folder
+// is listed once, when its first item is extracted, so that an update of many items in
+// one folder does not list it again for every item.
+class TLeftoverTemporaries {
+ public:
+  // Removes File's leftovers: its temporaries whose process is gone (not links).
+  void RemoveFor(const WideString& File);
+
+ private:
+  using Names = std::multimap<WideString, WideString>;  // file name -> its temporaries
+  std::map<WideString, Names> folders_;
 };
 
 // The local file of an item: Folder (with a trailing backslash) and the item's name.
@@ -38,3 +52,6 @@ bool ArchiveIsCurrent(const TZipArchive& Archive, const WideString& Folder, TExt
 // both raise, as does an abort (EAbort) or a refused path (EZipError).
 void ExtractItem(TZipArchive& Archive, const TZipItem& Item, const WideString& BaseDirectory,
                  TExtractHost& Host);
+// The same within one update: Leftovers lives as long as the update.
+void ExtractItem(TZipArchive& Archive, const TZipItem& Item, const WideString& BaseDirectory,
+                 TExtractHost& Host, TLeftoverTemporaries& Leftovers);

@@ -34,11 +34,13 @@ class ChildProcess {
   bool Ended() const { return ended_; }
   // The exit status once ended: the exit code, or 128 + the signal that ended it.
   int ExitCode() const { return exitCode_; }
-  // Asks the program to end (SIGTERM); false when it has ended already.
+  // Asks the program to end (SIGTERM), with its process group when it has one of its own;
+  // false when it has ended already.
   bool Terminate();
   enum class EndResult { NotRunning, Terminated, Killed };
-  // Ends the program and waits until it has ended: SIGTERM, then SIGKILL when it is still
-  // there after graceMs. Says which signal ended it (NotRunning: it had ended already).
+  // Ends the program and waits until it has ended: SIGTERM, then SIGKILL when it (or, for a
+  // program in a group of its own, any member of the group) is still there after graceMs.
+  // Says which signal ended it (NotRunning: it had ended already).
   EndResult End(int graceMs);
   // Forgets the program without waiting (it is reaped in the background when it ends).
   void Close();
@@ -46,18 +48,22 @@ class ChildProcess {
  private:
   friend ChildProcess StartProgramImage(std::span<const uint8_t>, const std::vector<std::string>&);
   friend ChildProcess StartProgram(const std::string&, const std::vector<std::string>&);
-  explicit ChildProcess(int pid);
+  explicit ChildProcess(int pid, bool group = false);
   bool Reap(bool block);
+  bool Signal(int signal);  // to the group when the program leads one
+  bool GroupLeft() const;   // members of its group are still there
 
   int pid_ = 0;
   int pidfd_ = -1;
   bool ended_ = false;
   int exitCode_ = 0;
+  bool group_ = false;  // leads a process group of its own
 };
 
 // Runs the native program held in image with argv (argv[0] is what the program sees as its
-// name). Its standard output goes nowhere: a program that outlives its starter must not
-// hold the starter's output open. SystemError when the program cannot be started.
+// name), in a process group of its own, so that ending it ends what it started too. Its
+// standard output goes nowhere: a program that outlives its starter must not hold the
+// starter's output open. SystemError when the program cannot be started.
 ChildProcess StartProgramImage(std::span<const uint8_t> image,
                                const std::vector<std::string>& argv);
 // Runs the native program file path (no search of PATH).

@@ -1,6 +1,7 @@
 #include "platform/wininet/handles.h"
 
 #include <map>
+#include <new>
 
 #include "platform/wininet/transfer.h"
 
@@ -13,9 +14,13 @@ struct OpenHandles {
   std::map<HINTERNET, std::shared_ptr<InternetHandle>> handles;
 };
 
+// The table is never destroyed: objects of static lifetime elsewhere (a program's archive
+// set) close their handles after this file's statics would have gone, and a table gone
+// by then is memory that the closing corrupts.
 OpenHandles& TheHandles() {
-  static OpenHandles open;
-  return open;
+  alignas(OpenHandles) static unsigned char storage[sizeof(OpenHandles)];
+  static OpenHandles* const open = new (storage) OpenHandles;
+  return *open;
 }
 
 }  // namespace

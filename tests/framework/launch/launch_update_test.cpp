@@ -61,6 +61,18 @@ void StateSize(std::string& zip, const std::string& name, uint32_t size) {
   ASSERT_EQ(patched, 2);
 }
 
+// Renames an item in place (in its local header and the central directory): To has From's
+// length and may hold bytes that an archive writer would not store.
+void RenameItem(std::string& zip, const std::string& from, const std::string& to) {
+  ASSERT_EQ(from.size(), to.size());
+  int renamed = 0;
+  for (size_t at = zip.find(from); at != std::string::npos; at = zip.find(from, at + 1)) {
+    zip.replace(at, from.size(), to);
+    ++renamed;
+  }
+  ASSERT_EQ(renamed, 2);
+}
+
 std::string Incompressible(size_t size) {
   std::string bytes(size, '\0');
   uint32_t x = 2463534242u;
@@ -194,6 +206,52 @@ TEST_F(LaunchUpdate, AKilledExtractionsTemporaryGoesAtTheNextOne) {
   EXPECT_EQ(launchtest::ReadBytes(tmp.Native("victim")), "victim");
 }
 
+// The stored item names are read from the archive's directory beside libzip's; a damaged
+// directory is a damaged archive.
+TEST_F(LaunchUpdate, StoredItemNamesComeFromTheDirectory) {
+  const std::string zip = BuildZipArchive(
+      {{"a.txt", "a", launchtest::kItemTime}, {"dir/b.txt", "bb", launchtest::kItemTime}});
+  struct Case {
+    std::string bytes;
+    bool opens;
+  };
+  std::string damaged = zip;
+  damaged[damaged.rfind("PK\x01\x02")] = 'X';
+  for (const Case& c : {Case{zip, true}, Case{damaged, false}}) {
+    bagtest::WriteBytes(tmp.Native("names.zip"), c.bytes);
+    TFileStream stream(tmp.Windows("names.zip"), fmOpenRead);
+    if (!c.opens) {
+      EXPECT_THROW(TZipArchive(stream, u"names.zip"), EZipError);
+      continue;
+    }
+    TZipArchive archive(stream, u"names.zip");
+    ASSERT_EQ(archive.Items().size(), 2u);
+    EXPECT_TRUE(archive.Items()[1].Name == u"dir/b.txt");
+    EXPECT_FALSE(archive.Items()[1].NameHasNul);
+  }
+}
+
+// An update lists each folder once for leftovers, and still finds every item's own: those
+// of dead extractions go, a live process's stays, and so does another file's.
+TEST_F(LaunchUpdate, OneUpdateRemovesTheLeftoversOfEveryItemInAFolder) {
+  fs::create_directories(TargetNative("data"));
+  const std::string live = "data/b.bin.~" + std::to_string(getpid() == 1 ? 2 : 1) + ".tmp";
+  for (const std::string name : {"data/a.bin.~99999999.tmp", "data/b.bin.~99999998.tmp",
+                                 "data/c.bin.~99999997.tmp", live.c_str()}) {
+    bagtest::WriteBytes(TargetNative(name), "left");
+  }
+  OpenCourseBag(launchtest::CourseZip(
+      launchtest::CourseProgramFile(),
+      {{"data/a.bin", "a", launchtest::kItemTime}, {"data/b.bin", "b", launchtest::kItemTime}}));
+  TLaunchControl control;
+  LaunchOnce(control);
+  EXPECT_FALSE(fs::exists(TargetNative("data/a.bin.~99999999.tmp")));
+  EXPECT_FALSE(fs::exists(TargetNative("data/b.bin.~99999998.tmp")));
+  EXPECT_TRUE(fs::exists(TargetNative("data/c.bin.~99999997.tmp")));
+  EXPECT_TRUE(fs::exists(TargetNative(live)));
+  EXPECT_EQ(launchtest::ReadBytes(TargetNative("data/b.bin")), "b");
+}
+
 // An item without a name is skipped, as folders are; the rest of the archive unpacks.
 TEST_F(LaunchUpdate, AnItemWithoutANameIsSkipped) {
   const std::string program = launchtest::CourseProgramFile();
@@ -205,6 +263,71 @@ TEST_F(LaunchUpdate, AnItemWithoutANameIsSkipped) {
   EXPECT_FALSE(LoggedStart(control, "Refused")) << control.Log().Text();
   EXPECT_TRUE(launchtest::ReadBytes(TargetNative("COURSE.exe")) == program);
   EXPECT_EQ(launchtest::ReadBytes(TargetNative("data/notes.txt")), "notes");
+}
+
+// Names that cannot be unpacked as they stand are refused before anything is written, even
+// where an item before them could be: the folder itself, a name with a NUL (which would
+// otherwise pass as another name), our own temporary's form (taken for a leftover), one
+// name twice with different sizes (one of them would be out of date at every launch).
+TEST_F(LaunchUpdate, NamesThatCannotBeUnpackedAreRefusedBeforeAnythingIsWritten) {
+  const std::string program = launchtest::CourseProgramFile();
+  struct Case {
+    std::vector<TPackItem> items;
+    std::string from, to;  // a rename in the archive's bytes
+    std::string refused;
+  };
+  const Case cases[] = {
+      {{{".", "dot"}}, "", "", "Refused archive item . (name of the folder itself)"},
+      {{{"./COURSE.exe", "dot"}}, "", "", "Refused archive item ./COURSE.exe (name of the folder"},
+      {{{"data/./", ""}, {"data/.", "dot"}}, "", "", "Refused archive item data/. (name of"},
+      {{{"COURSE.exe_txt", "nul"}},
+       "COURSE.exe_txt",
+       std::string("COURSE.exe\0txt", 14),
+       "Refused archive item COURSE.exe txt (name with a NUL)"},
+      {{{"data.bin.~99999999.tmp", "tmp"}}, "", "", "Refused archive item data.bin.~99999999.tmp"},
+      {{{"sub\\x.~1.tmp", "tmp"}}, "", "", "Refused archive item sub\\x.~1.tmp (name of a temp"},
+      {{{"data/a.bin", "x"}, {"data/b.bin", "xy"}},
+       "data/b.bin",
+       "data/a.bin",
+       "Refused archive item data/a.bin (held twice with different sizes)"},
+      {{{"data/a.bin", "x"}, {"data\\a.bin", "xy"}},
+       "",
+       "",
+       "Refused archive item data\\a.bin (held"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refused);
+    fs::remove_all(TargetNative());
+    Baggage().Clear();
+    std::vector<TPackItem> items = {{"first.txt", "first", launchtest::kItemTime}};
+    for (TPackItem item : c.items) {
+      item.TimeStamp = launchtest::kItemTime;
+      items.push_back(item);
+    }
+    std::string zip = launchtest::CourseZip(program, items);
+    if (!c.from.empty()) RenameItem(zip, c.from, c.to);
+    OpenCourseBag(zip);
+    TLaunchControl control;
+    Prepare(control);
+    EXPECT_EQ(control.Perform(kLaunchMessage), 0);
+    EXPECT_TRUE(LoggedStart(control, c.refused)) << control.Log().Text();
+    EXPECT_TRUE(!fs::exists(TargetNative()) || fs::is_empty(TargetNative()));
+  }
+  // The same names of the same size, and names that only look alike, unpack.
+  fs::remove_all(TargetNative());
+  Baggage().Clear();
+  std::string zip =
+      launchtest::CourseZip(program, {{"data/a.bin", "x", launchtest::kItemTime},
+                                      {"data/b.bin", "y", launchtest::kItemTime},
+                                      {"notes.~draft.tmp", "draft", launchtest::kItemTime},
+                                      {"./", "", launchtest::kItemTime}});
+  RenameItem(zip, "data/b.bin", "data/a.bin");
+  OpenCourseBag(zip);
+  TLaunchControl control;
+  LaunchOnce(control);
+  EXPECT_FALSE(LoggedStart(control, "Refused")) << control.Log().Text();
+  EXPECT_EQ(launchtest::ReadBytes(TargetNative("data/a.bin")), "y");
+  EXPECT_EQ(launchtest::ReadBytes(TargetNative("notes.~draft.tmp")), "draft");
 }
 
 // A program that never announces a window and never ends: ending the launch ends it, with

@@ -6,18 +6,35 @@
 // asked to close, it then waits until both windows were closed and sends "closed:<n>" with
 // the number of windows closed. "/Silent" makes it say nothing at all and never end on its
 // own within 60 s (it writes a line to its standard output instead); "/IgnoreTerm" added
-// makes it ignore SIGTERM as well.
+// makes it ignore SIGTERM as well. "/Spawn" added makes it start a process of its own
+// first, which holds its standard error and lives 600 s; "/PidFile=<path>" then writes
+// "<its id> <the started one's id>" to that file.
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "framework/launch/course_link.h"
+
+// Starts a process that outlives a course ended alone; its ids go to pidFile when given.
+void Spawn(const std::string& pidFile) {
+  const pid_t child = fork();
+  if (child == 0) {
+    std::this_thread::sleep_for(std::chrono::seconds(600));
+    _exit(0);
+  }
+  if (pidFile.empty()) return;
+  const std::string part = pidFile + ".part";
+  std::ofstream(part) << getpid() << " " << child << "\n";
+  std::rename(part.c_str(), pidFile.c_str());
+}
 
 // A program that never tells the launcher anything and does not end.
 int Silent(bool ignoreTerm) {
@@ -31,8 +48,14 @@ int Silent(bool ignoreTerm) {
 int Run(const std::vector<std::string>& args) {
   for (const std::string& arg : args)
     if (arg == "/Silent") {
-      bool ignoreTerm = false;
-      for (const std::string& other : args) ignoreTerm = ignoreTerm || other == "/IgnoreTerm";
+      bool ignoreTerm = false, spawn = false;
+      std::string pidFile;
+      for (const std::string& other : args) {
+        ignoreTerm = ignoreTerm || other == "/IgnoreTerm";
+        spawn = spawn || other == "/Spawn";
+        if (other.rfind("/PidFile=", 0) == 0) pidFile = other.substr(9);
+      }
+      if (spawn) Spawn(pidFile);
       return Silent(ignoreTerm);
     }
   const uint64_t launcher = TCourseLink::LauncherWindowOf(args);
