@@ -244,7 +244,9 @@ int CSense::LoadTP(int sourcePartNumber) {
   const std::string text(scratch.text.data());
   int count = 0;
   std::array<bool, kMaxTransferParts> standIns{};
-  ReadTransferParts(scratch.records.data(), count, text.c_str(), 0, standIns.data());
+  // A text the reader stops in is damaged: what it left out would be lost on saving.
+  if (ReadTransferParts(scratch.records.data(), count, text.c_str(), 0, standIns.data()) != 0)
+    return LEX_E_FORMAT;
   std::vector<transpart> records(scratch.records.begin(), scratch.records.begin() + count);
 
   int source = 0;
