@@ -313,8 +313,8 @@ int ReadTransferParts(transpart* records, int& count, const char* text, int conv
     if (standIn) part.number = nextNumber++;
     if (standIns != nullptr) standIns[count] = standIn;
     if (std::strstr(part.features, "mt") == nullptr) ++count;
+    if (count == kMaxTransferParts) return kPartsTooManyRecords;
     if (scan.textEnded || scan.extraField) break;
-    if (count == kMaxTransferParts) return kPartsTooManyRecords;  // more follow
   }
   return result;
 }
