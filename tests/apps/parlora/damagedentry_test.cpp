@@ -42,7 +42,7 @@ TEST(ParloraDamagedEntry, ReadersNameItAndFail) {
     std::vector<std::string> args;
   };
   for (const Case& c : {Case{{"look", "Haus"}}, Case{{"export", "--xml", parlora.Path("o.xml")}},
-                        Case{{"xml", "Haus"}}}) {
+                        Case{{"xml", "Haus"}}, Case{{"words", "Haus"}}}) {
     std::vector<std::string> args = {"--user-dict", dict};
     args.insert(args.end(), c.args.begin(), c.args.end());
     SCOPED_TRACE(c.args.front());
