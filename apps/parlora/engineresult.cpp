@@ -23,7 +23,7 @@ std::string EngineResultWords(int result) {
     case LEX_E_IO:
       return "the dictionary file could not be read or written (busy, or the disk failed)";
     case LEX_E_FORMAT:
-      return "the dictionary file is not a dictionary, or a record of it is damaged";
+      return "the dictionary file is not a dictionary";
     case LEX_E_READ_ONLY:
       return "the dictionary is open for reading only";
     case LEX_E_EXISTS:
