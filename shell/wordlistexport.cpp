@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "editing/editlemma.h"
+#include "lexicon/entries/lemma.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
 #include "shell/commonsetup.h"
 #include "shell/entryrendering.h"
 #include "shell/exportboundary.h"
@@ -27,6 +29,11 @@ TranslationList ListOf(int handle, int value, const char* headword, int pos) {
   std::string word = headword != nullptr ? headword : "";
   CEditLemma entry(options.languagePair, kAllDictionaries, word.data(), &out.loadResult);
   if (out.loadResult != 0) return out;
+  // A list without the senses that could not be read would pass for the whole entry's.
+  if (entry.m_pLemma->m_Unreadable > 0) {
+    out.loadResult = LEX_E_FORMAT;
+    return out;
+  }
   std::vector<char> buffer(kListSize, '\0');
   entry.GetTranslationList(pos, buffer.data(), kListSize);
   out.text = buffer.data();

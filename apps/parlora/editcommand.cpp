@@ -31,6 +31,7 @@
 #include "editing/edittstruct.h"
 #include "editing/editword.h"
 #include "editing/entrytextview.h"
+#include "lexicon/entries/lemma.h"
 #include "lexicon/words/word.h"
 #include "platform/classlib/cwnd.h"
 #include "platform/classlib/msgbox.h"
@@ -206,6 +207,13 @@ int EntryEditor::Run(const std::string& typed) {
     }
     if (result == LEX_NOT_FOUND) {
       m_context.err << NotFoundLine(typed, m_headword);
+      return kExitFailure;
+    }
+    // A damaged entry opens no dialog: it would save the entry without what could not be
+    // read, or offer an empty new one over it.
+    if (result == LEX_E_FORMAT || (result == 0 && m_entry->m_pLemma->m_Unreadable > 0)) {
+      m_context.err << "parlora: \"" << ForTerminal(m_headword)
+                    << "\" is damaged: part of it could not be read; nothing was changed\n";
       return kExitFailure;
     }
     if (result != 0) {

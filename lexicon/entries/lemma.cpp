@@ -170,6 +170,7 @@ int CLemma::Load(int selector) {
   const DictListEntry* const list = CurrentDictList(handle);
   const int before = m_Senses.GetSize();
   m_DanglingEntries = 0;
+  m_Unreadable = 0;
   bool locked = false;
   int last = LEX_NOT_FOUND;  // also when no dictionary of the set is present
   // Without the list no dictionary is present.
@@ -185,6 +186,7 @@ int CLemma::Load(int selector) {
     index[0] = '\0';
     last = DictGetLemmaIndexes(handle, d, m_Headword, LEX_MODE_EXACT, index, nullptr);
     if (last == LEX_LOCKED) locked = true;
+    if (last == LEX_E_FORMAT) ++m_Unreadable;
     if (last != 0) continue;
     const int from = m_Senses.GetSize();
     LoadDictionary(d, index);
@@ -193,7 +195,7 @@ int CLemma::Load(int selector) {
   if (locked) return LEX_LOCKED;
   // Senses found answer 0 even when a later dictionary of the set lacked the headword.
   if (m_Senses.GetSize() > before) return 0;
-  return last;
+  return m_Unreadable > 0 ? LEX_E_FORMAT : last;
 }
 
 void CLemma::LoadDictionary(int d, const char* indexText) {
@@ -216,6 +218,7 @@ void CLemma::LoadDictionary(int d, const char* indexText) {
     const int got =
         DictGetSourcePartsChar(handle, d, LEX_MODE_EXACT, record->key, scratch.text.data(), 0);
     if (got == LEX_NOT_FOUND) m_DanglingEntries += record->count;
+    if (got == LEX_E_FORMAT) m_Unreadable += record->count;
     if (got != 0) continue;
     scratch.text.back() = '\0';
     int count = 0;
@@ -293,14 +296,20 @@ void CLemma::LoadDictionary(int d, const char* indexText) {
     sense->m_PartOfSpeech = senseCode;
 
     int used = p.number;
-    if (sense->LoadTP(p.number) != 0 && firstNumber != 0) {
+    int loaded = sense->LoadTP(p.number);
+    if (loaded != 0 && loaded != LEX_E_FORMAT && firstNumber != 0) {
       used = firstNumber;
-      sense->LoadTP(firstNumber);
+      loaded = sense->LoadTP(firstNumber);
     }
     char description[kDescriptionTextSize];
     description[0] = '\0';
-    if (DictGetSourceDescription(handle, d, p.key, used, description) == 0)
-      sense->m_pWord->m_Description = description;
+    const int described = DictGetSourceDescription(handle, d, p.key, used, description);
+    // A sense shown in part would be saved in part: it is left out whole.
+    if (loaded == LEX_E_FORMAT || described == LEX_E_FORMAT) {
+      ++m_Unreadable;
+      continue;
+    }
+    if (described == 0) sense->m_pWord->m_Description = description;
     sense->FillSource(m_Headword);
     sense->FillTransfers();
     m_Senses.Add(sense.release());

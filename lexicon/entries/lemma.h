@@ -23,7 +23,8 @@ class CLemma : public CObject {
   // Loads every sense of the headword from a dictionary (0-63) or a set (64-67), appended
   // in load order (CSenseCol::Sort orders them). 24 when a dictionary was locked by
   // another user; else 0 when senses were found; else the look-up result of the last
-  // present dictionary (0 when none was present).
+  // present dictionary (0 when none was present). Records it could not read (damaged:
+  // 106) are left out and counted in m_Unreadable; 106 when they leave no sense.
   int Load(int selector);
   // Deletes the stored sense at index and, on success, the sense itself.
   int DeleteSense(int index);
@@ -37,6 +38,9 @@ class CLemma : public CObject {
   int m_LanguagePair = 0;
   // Index entries the last Load skipped because they name a part that is not stored.
   int m_DanglingEntries = 0;
+  // Senses and index texts the last Load left out because they could not be read whole:
+  // a caller says so, and saves nothing over them.
+  int m_Unreadable = 0;
 
  private:
   void LoadDictionary(int dictionary, const char* indexText);

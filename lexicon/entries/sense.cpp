@@ -1,5 +1,6 @@
 #include "lexicon/entries/sense.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <new>
@@ -18,6 +19,14 @@
 #include "platform/hostlibs/tonguekit/tonguekit.h"
 
 namespace {
+
+// Records of a transfer text: one more than its record separators, but for one that closes
+// the text.
+std::size_t RecordCount(const std::string& text) {
+  if (text.empty()) return 0;
+  const auto separators = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\x02'));
+  return text.back() == '\x02' ? separators : separators + 1;
+}
 
 // Buffers of the sizes the engine and the parts reader write into, one set per thread.
 struct LoadScratch {
@@ -244,7 +253,12 @@ int CSense::LoadTP(int sourcePartNumber) {
   const std::string text(scratch.text.data());
   int count = 0;
   std::array<bool, kMaxTransferParts> standIns{};
-  ReadTransferParts(scratch.records.data(), count, text.c_str(), 0, standIns.data());
+  // A text the reader stops in is damaged: what it left out would be lost on saving. The
+  // reader answers 21 at its 256th record even when none follows.
+  const int read =
+      ReadTransferParts(scratch.records.data(), count, text.c_str(), 0, standIns.data());
+  if (read != 0 && (read != kPartsTooManyRecords || RecordCount(text) > kMaxTransferParts))
+    return LEX_E_FORMAT;
   std::vector<transpart> records(scratch.records.begin(), scratch.records.begin() + count);
 
   int source = 0;

@@ -29,6 +29,9 @@ int AllocNumbers(int dictionary, int n, int counter) {
   SystemStruct record{};
   if (DictGetSystemStructEx(GetTransHandle(), dictionary, record.ints) != 0) return -1;
   const int first = record.ints[counter];
+  // Below the first valid number (a damaged record): a transfer number of 0 or 1 reads back
+  // as "no number", and a source part needs one above 0.
+  if (first < (counter == kSystemNextTransferPart ? 2 : 1)) return -1;
   const long long next = static_cast<long long>(first) + n;
   if (next > INT32_MAX || next < INT32_MIN) return -1;  // the counter would wrap
   if (InUse(dictionary, first, n, counter)) return -1;

@@ -12,6 +12,7 @@
 #include "editing/help.h"
 #include "editing/messagebox.h"
 #include "editing/numberfield.h"
+#include "lexicon/entries/lemma.h"
 #include "lexicon/records/globals.h"
 #include "platform/classlib/exceptions.h"
 #include "platform/classlib/messagequeue.h"
@@ -203,6 +204,8 @@ const char* SkipReasonText(SkippedHeadword::Reason reason) {
       return "locked by another user in the source dictionary";
     case SkippedHeadword::Reason::SourceNotLoaded:
       return "its entry in the source dictionary could not be loaded";
+    case SkippedHeadword::Reason::SourceDamaged:
+      return "its entry in the source dictionary is damaged";
   }
   return "skipped";
 }
@@ -238,12 +241,14 @@ void CMergeEntryDlg::OnHandleHeadword() {
     int sourceResult = 0;
     m_pSource =
         std::make_unique<CEditLemma>(m_LanguagePair, m_SourceDict, word.data(), &sourceResult);
-    // A source entry that did not load (or loaded without a sense: a damaged record) has
-    // nothing to give: taking it would only delete the target's senses. Both are left as
-    // they are.
-    if (sourceResult != LEX_OK || m_pSource->GetSenseCount() == 0) {
+    // A source entry that did not load, loaded without a sense or left out a sense it
+    // could not read (a damaged record) is not the entry: taking it would delete the
+    // target's senses for less than the source holds. Both are left as they are.
+    const bool damaged = sourceResult == LEX_E_FORMAT || m_pSource->m_pLemma->m_Unreadable > 0;
+    if (sourceResult != LEX_OK || damaged || m_pSource->GetSenseCount() == 0) {
       DropModels();
       Skip(sourceResult == kLockedResult ? SkippedHeadword::Reason::SourceLocked
+           : damaged                     ? SkippedHeadword::Reason::SourceDamaged
                                          : SkippedHeadword::Reason::SourceNotLoaded);
       NextHeadword(WalkEnd::kCancel);
       return;

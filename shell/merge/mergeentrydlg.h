@@ -45,6 +45,7 @@ struct SkippedHeadword {
     NoModel,          // an entry model could not be made
     SourceLocked,     // another user holds the source's entry (result 24)
     SourceNotLoaded,  // the source's entry did not load for another reason
+    SourceDamaged,    // a sense of the source's entry could not be read whole
   };
   CString headword;
   Reason reason;

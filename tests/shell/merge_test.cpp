@@ -3,6 +3,7 @@
 // played by the UiDriver. What matters most: a merge never loses an entry.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
@@ -81,6 +82,54 @@ TEST_F(MergeTest, ASourceEntryThatDoesNotLoadLeavesYoursAsItWas) {
   EXPECT_EQ(
       skipped,
       (std::vector<SkippedHeadword>{{CString("Haus"), SkippedHeadword::Reason::SourceNotLoaded}}));
+}
+
+// A source entry with a sense whose translations cannot be read whole (a line feed with
+// records behind it, written past the engine) is not taken: yours stays and the
+// headword is named, whether the damaged sense was its only one or not.
+TEST_F(MergeTest, ASourceEntryNotReadWholeLeavesYoursAsItWas) {
+  struct Case {
+    const char* file;
+    std::vector<Sense> source;
+  };
+  const Case cases[] = {
+      {"only.lxd", {{"Haus", kNoun, {"home"}}, {"Katze", kNoun, {"cat"}}}},
+      {"twosenses.lxd",
+       {{"Haus", kNoun, {"home"}}, {"Haus", kVerb, {"dwell"}}, {"Katze", kNoun, {"cat"}}}},
+  };
+  Store(kActive, "Haus", kNoun, {"house"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string source = MakeSource(c.file, c.source);
+    {
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open(source.c_str(), &db), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(db,
+                             "UPDATE transfer SET parts=CAST(replace(CAST(parts AS TEXT),'home',"
+                             "'home'||char(10)||'x') AS BLOB) WHERE CAST(parts AS TEXT) "
+                             "LIKE '%home%'",
+                             nullptr, nullptr, nullptr),
+                SQLITE_OK);
+      EXPECT_EQ(sqlite3_changes(db), 1);
+      sqlite3_close(db);
+    }
+    std::vector<SkippedHeadword> skipped;
+    UiDriver::Current().ExpectDialog(CMergeDlg::kTemplate, [&](DialogPlayer& p) {
+      auto* merge = dynamic_cast<CMergeDlg*>(CWnd::FromHandlePermanent(p.Hwnd()));
+      p.Type(CMergeDlg::kSourceEdit, source);
+      p.Check(CMergeDlg::kNoEntries);
+      p.Check(CMergeDlg::kAlwaysTakeSource);
+      p.Click(IDOK);
+      if (merge != nullptr) skipped = merge->SkippedHeadwords();
+    });
+    UiDriver::Current().ExpectMessageBox(IDOK, kCompleted);
+    EXPECT_EQ(StartMergeDlg(Handle(), nullptr), 0);
+    EXPECT_EQ(Fingerprint(kActive, "Haus"), "1:house; ");
+    EXPECT_EQ(Fingerprint(kActive, "Katze"), "1:cat; ");
+    EXPECT_EQ(
+        skipped,
+        (std::vector<SkippedHeadword>{{CString("Haus"), SkippedHeadword::Reason::SourceDamaged}}));
+  }
 }
 
 // Answers every box as a person who gives up stores: Cancel on Retry/Cancel, No on

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/hostlibs/lexstore/lexcollation.h"
+#include "platform/hostlibs/lexstore/lexsession.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 
 namespace lexstore {
@@ -383,7 +384,8 @@ int Database::Walk(bool forward, char* indexText, char* headword) {
   const size_t hwLength = static_cast<size_t>(sqlite3_column_bytes(walk_, 0));
   const auto* idx = static_cast<const char*>(sqlite3_column_blob(walk_, 1));
   const size_t idxLength = static_cast<size_t>(sqlite3_column_bytes(walk_, 1));
-  if (hwLength >= LEX_MAX_HEADWORD || idxLength >= LEX_MAX_INDEX) {
+  if (hwLength >= LEX_MAX_HEADWORD || idxLength >= LEX_MAX_INDEX ||
+      DamagedIndex(std::string_view(idx == nullptr ? "" : idx, idxLength))) {
     StopWalk();
     return LEX_E_FORMAT;
   }

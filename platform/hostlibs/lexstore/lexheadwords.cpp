@@ -23,7 +23,9 @@ int TakeRow(Database* db, Statement& st, char* indexText, char* headword) {
   if (rc != SQLITE_ROW) return db->LastError();
   const std::string_view hw = st.ColumnText(0);
   const std::string_view idx = st.ColumnText(1);
-  if (hw.size() >= LEX_MAX_HEADWORD || idx.size() >= LEX_MAX_INDEX) return LEX_E_FORMAT;
+  if (hw.size() >= LEX_MAX_HEADWORD || idx.size() >= LEX_MAX_INDEX || DamagedIndex(idx)) {
+    return LEX_E_FORMAT;
+  }
   db->SetCursor(hw);
   CopyOut(indexText, idx);
   CopyOut(headword, hw);
@@ -143,7 +145,7 @@ int DictGetTargetLemmaIndexes(long handle, int dict, const char* lemma, int mode
   if (rc == SQLITE_DONE) return LEX_NOT_FOUND;
   if (rc != SQLITE_ROW) return db->LastError();
   const std::string_view idx = st->ColumnText(0);
-  if (idx.size() >= LEX_MAX_INDEX) return LEX_E_FORMAT;
+  if (idx.size() >= LEX_MAX_INDEX || DamagedIndex(idx)) return LEX_E_FORMAT;
   CopyOut(text, idx);
   return LEX_OK;
 }

@@ -122,7 +122,8 @@ int ReadText(Database* db, Statement& st, char* out, size_t limit) {
   if (rc == SQLITE_DONE) return LEX_NOT_FOUND;
   if (rc != SQLITE_ROW) return db->LastError();
   const std::string_view text = st.ColumnText(0);
-  if (text.size() >= limit) return LEX_E_FORMAT;
+  // A NUL (no caller can store one) would cut the text short and lose its tail on saving.
+  if (text.size() >= limit || text.find('\0') != std::string_view::npos) return LEX_E_FORMAT;
   CopyOut(out, text);
   return LEX_OK;
 }

@@ -143,6 +143,10 @@ void CopyOut(char* out, std::string_view text) {
   out[text.size()] = '\0';
 }
 
+bool DamagedIndex(std::string_view text) {
+  return text.find_first_of(std::string_view("\0\n", 2)) != std::string_view::npos;
+}
+
 }  // namespace lexstore
 
 using namespace lexstore;

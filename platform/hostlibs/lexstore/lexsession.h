@@ -54,5 +54,8 @@ Database* SlotDatabase(long handle, int dict, int& rc);
 std::pair<int, int> SelectorRange(int selector);
 // Copies text into a caller buffer with its NUL; the callers checked the size on storing.
 void CopyOut(char* out, std::string_view text);
+// Whether a stored index text is damaged: its readers end it at a NUL or a line feed, which
+// no writer stores, so entries behind one would be lost unseen.
+bool DamagedIndex(std::string_view text);
 
 }  // namespace lexstore

@@ -54,6 +54,32 @@ TEST_F(PartNumbers, RefusesABlockThatWouldWrapTheCounter) {
   EXPECT_EQ(AllocSourcePartNumbers(0, 1), INT32_MAX - 1);
 }
 
+// A counter below the first valid number (a damaged system record) hands out nothing: a
+// translation numbered 0 or 1 would read back without its number, and lose its
+// description right after it was saved.
+TEST_F(PartNumbers, RefusesACounterBelowTheFirstValidNumber) {
+  const struct Case {
+    int counter;
+    int value;
+    int first;  // -1: refused
+  } cases[] = {
+      {kSystemNextTransferPart, 0, -1},  {kSystemNextTransferPart, 1, -1},
+      {kSystemNextTransferPart, -5, -1}, {kSystemNextTransferPart, INT32_MIN, -1},
+      {kSystemNextTransferPart, 2, 2},   {kSystemNextSourcePart, 0, -1},
+      {kSystemNextSourcePart, -1, -1},   {kSystemNextSourcePart, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.counter) + ": " + std::to_string(c.value));
+    SystemStruct record = Record();
+    record.ints[c.counter] = c.value;
+    ASSERT_EQ(DictUpdateSystemStructEx(handle_, 0, record.ints), 0);
+    const int got = c.counter == kSystemNextTransferPart ? AllocTransferPartNumbers(0, 1)
+                                                         : AllocSourcePartNumbers(0, 1);
+    EXPECT_EQ(got, c.first);
+    if (c.first < 0) EXPECT_EQ(Record().ints[c.counter], c.value) << "the counter stays";
+  }
+}
+
 // A counter that went back below numbers in use (a damaged system record) must not hand
 // them out again: the new parts would overwrite another entry's translations or take over
 // their descriptions.

@@ -2,8 +2,11 @@
 // A session over dictionaries made fresh in a folder of the test's own.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -32,6 +35,25 @@ class LexstoreTest : public ::testing::Test {
                               "\x01"
                               "1";
     return DictUpdateLemmaIndexes(h_, dict, word.c_str(), index.c_str());
+  }
+
+  // Damages user.lxd with sql behind the engine's back, then opens it again.
+  void DamageWith(const char* sql) {
+    LexCloseSession(h_);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Path("user.lxd").c_str(), &db), SQLITE_OK);
+    // A stand-in for the engine's collation: the headwords themselves stay as they are.
+    sqlite3_create_collation(db, "LEXCOLL", SQLITE_UTF8, nullptr,
+                             [](void*, int n1, const void* a, int n2, const void* b) {
+                               const int c =
+                                   std::memcmp(a, b, static_cast<std::size_t>(std::min(n1, n2)));
+                               return c != 0 ? c : n1 - n2;
+                             });
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << sql;
+    ASSERT_EQ(LexCreateSession(&h_), 0);
+    ASSERT_EQ(LexAttachDictionary(h_, 0, Path("user.lxd").c_str(), LEX_OPEN_WRITE), 0);
   }
 
   testsupport::TempFolder temp_{"lexstore"};

@@ -19,6 +19,44 @@ std::vector<std::string> WalkForward(long h, int dict) {
   return words;
 }
 
+// Readers end an index text at a NUL or a line feed, which no writer stores: a damaged
+// file holding one is refused by every read, so that the entries behind it are not lost
+// unseen and then for good by writing back what was read.
+TEST_F(Headwords, IndexTextsHoldingANulOrALineFeedAreRefused) {
+  for (const char* w : {"Apfel", "Birne", "Kirsche"}) ASSERT_EQ(PutHeadword(0, w), 0);
+  ASSERT_EQ(DictUpdateTargetLemmaIndexes(h_, 0, "pear.",
+                                         "4\x02"
+                                         "5"),
+            0);
+  ASSERT_EQ(DictUpdateTargetLemmaIndexes(h_, 0, "plum.",
+                                         "6\x02"
+                                         "7"),
+            0);
+  DamageWith(
+      "UPDATE lemma SET idx=CAST('Birne'||char(1)||'1'||char(10)||'Birne'||char(1)||'2' "
+      "AS BLOB) WHERE headword='Birne';"
+      "UPDATE lemma SET idx=CAST('Kirsche'||char(1)||'1' AS BLOB)||x'0002'||"
+      "CAST('Kirsche'||char(1)||'2' AS BLOB) WHERE headword='Kirsche';"
+      "UPDATE target SET idx=CAST('4' AS BLOB)||x'0002'||CAST('5' AS BLOB) "
+      "WHERE lemma=CAST('pear.' AS BLOB);"
+      "UPDATE target SET idx=CAST('6'||char(10)||'7' AS BLOB) WHERE lemma=CAST('plum.' AS BLOB);");
+  char index[LEX_MAX_INDEX];
+  char hw[LEX_MAX_HEADWORD];
+  for (const char* word : {"Birne", "Kirsche"}) {
+    EXPECT_EQ(DictGetLemmaIndexes(h_, 0, word, LEX_MODE_EXACT, index, hw), LEX_E_FORMAT) << word;
+    EXPECT_EQ(DictGetLemmaIndexes(h_, 0, word, LEX_MODE_AT_OR_AFTER, index, hw), LEX_E_FORMAT);
+    EXPECT_EQ(DictGetLemmaIndexes(h_, 0, word, LEX_MODE_AT_OR_BEFORE, index, hw), LEX_E_FORMAT);
+  }
+  ASSERT_EQ(DictGetLemmaIndexes(h_, 0, "Apfel", LEX_MODE_EXACT, index, hw), 0) << "undamaged";
+  EXPECT_EQ(DictGetNextLemmaIndexes(h_, 0, index, hw), LEX_E_FORMAT) << "a walk onto Birne";
+  ASSERT_EQ(LexSetCursor(h_, 0, "Z"), 0);
+  EXPECT_EQ(DictGetPrevLemmaIndexes(h_, 0, index, hw), LEX_E_FORMAT) << "a walk onto Kirsche";
+  for (const char* lemma : {"pear.", "plum."}) {
+    EXPECT_EQ(DictGetTargetLemmaIndexes(h_, 0, lemma, LEX_MODE_EXACT, index, 0), LEX_E_FORMAT)
+        << lemma;
+  }
+}
+
 TEST_F(Headwords, ModesFindExactFollowingAndPreceding) {
   for (const char* w : {"Apfel", "Birne", "Kirsche"}) ASSERT_EQ(PutHeadword(0, w), 0);
   struct Case {

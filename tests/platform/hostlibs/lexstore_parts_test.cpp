@@ -206,6 +206,23 @@ TEST_F(Parts, DescriptionsAreStoredReadAndClearedByANullText) {
   EXPECT_EQ(DictGetTransferDescription(h_, 0, 41, text), 80);
 }
 
+// A NUL would end a description early, and writing back what was read would lose its tail.
+TEST_F(Parts, DescriptionsHoldingANulAreRefused) {
+  ASSERT_EQ(DictUpdateSourceDescription(h_, 0, "Haus", 12, "ein Haus"), 0);
+  ASSERT_EQ(DictUpdateTransferDescription(h_, 0, 40, "a house"), 0);
+  ASSERT_EQ(DictUpdateTransferDescription(h_, 0, 41, "a home"), 0);
+  DamageWith(
+      "UPDATE sdesc SET text=CAST('ein' AS BLOB)||x'00'||CAST('Haus' AS BLOB);"
+      "UPDATE tdesc SET text=CAST('a' AS BLOB)||x'00'||CAST('house' AS BLOB) WHERE num=40;");
+  char text[LEX_MAX_DESCRIPTION] = "unchanged";
+  EXPECT_EQ(DictGetSourceDescription(h_, 0, "Haus", 12, text), LEX_E_FORMAT);
+  EXPECT_EQ(DictGetTransferDescription(h_, 0, 40, text), LEX_E_FORMAT);
+  EXPECT_EQ(SystemDictGetTransferDescription(h_, 0, 12, 40, 1, text), LEX_E_FORMAT);
+  EXPECT_STREQ(text, "unchanged");
+  ASSERT_EQ(DictGetTransferDescription(h_, 0, 41, text), 0);
+  EXPECT_STREQ(text, "a home");
+}
+
 TEST_F(Parts, SystemRecordStartsWithTheNewDictionaryValuesAndRoundTrips) {
   std::array<int, LEX_SYSTEM_INTS> rec{};
   ASSERT_EQ(DictGetSystemStructEx(h_, 0, rec.data()), 0);

@@ -1,0 +1,112 @@
+// A dictionary damaged behind the engine's back: a sense whose texts cannot be read whole
+// is left out of a load and counted, never shown in part, and stays stored as it was.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "lexicon/entries/lemma.h"
+#include "tests/lexicon/entries/entrytestsupport.h"
+
+namespace entrytest {
+namespace {
+
+int ByteOrder(void*, int n1, const void* a, int n2, const void* b) {
+  const int c = std::memcmp(a, b, static_cast<std::size_t>(std::min(n1, n2)));
+  return c != 0 ? c : n1 - n2;
+}
+
+class DamagedLoadTest : public EntryTest {
+ protected:
+  // "Bank" with a noun (part 100: banque, banc) and a verb (part 101: miser).
+  void PutBank() {
+    PutParts(0, "Bank", {Part(100, "Bank", 3, "", "2|f|0"), Part(101, "Bank", 1)});
+    PutTransfers(0, 100, {Transfer(500, "banque"), Transfer(501, "banc")});
+    PutTransfers(0, 101, {Transfer(502, "miser")});
+  }
+  // Runs sql on user.lxd with the session closed, then opens it again.
+  void Damage(const std::string& sql) {
+    LexCloseSession(handle_);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(temp_.Native("user.lxd").c_str(), &db), SQLITE_OK);
+    // A stand-in for the engine's collation: the headwords themselves stay as they are.
+    sqlite3_create_collation(db, "LEXCOLL", SQLITE_UTF8, nullptr, &ByteOrder);
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << sql;
+    ASSERT_EQ(LexCreateSession(&handle_), 0);
+    ASSERT_EQ(LexAttachDictionary(handle_, 0, temp_.Native("user.lxd").c_str(), LEX_OPEN_WRITE), 0);
+    SetTransHandle(static_cast<TransHandleType>(handle_));
+  }
+};
+
+// A record separator and a record of ten fields numbered 999, as SQL appends them.
+const std::string kExtraRecord =
+    "CAST(char(2)||'cheval'||char(1)||char(1)||char(1)||char(1)||char(1)||char(1)||char(1)||"
+    "char(1)||char(1)||'999' AS BLOB)";
+
+TEST_F(DamagedLoadTest, ASenseWhoseTextsCannotBeReadWholeIsLeftOutAndCounted) {
+  MakerScope maker;
+  std::string manyRecords;
+  for (int i = 0; i < 255; ++i) manyRecords += "||" + kExtraRecord;
+  const struct Case {
+    const char* name;
+    std::string sql;
+  } cases[] = {
+      {"a record of twelve fields",
+       "UPDATE transfer SET parts=CAST(replace(CAST(parts AS TEXT),'banc','banc'||char(1)||'x'||"
+       "char(1)||'y') AS BLOB) WHERE num=100"},
+      {"two records joined by a field separator",
+       "UPDATE transfer SET parts=CAST(replace(CAST(parts AS TEXT),char(2),char(1)) AS BLOB) "
+       "WHERE num=100"},
+      {"257 records", "UPDATE transfer SET parts=parts" + manyRecords + " WHERE num=100"},
+      {"a description holding a NUL",
+       "UPDATE sdesc SET text=CAST('Geld' AS BLOB)||x'00'||CAST('institut' AS BLOB) "
+       "WHERE num=100"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PutBank();
+    ASSERT_EQ(DictUpdateSourceDescription(handle_, 0, "Bank", 100, "Geldinstitut"), 0);
+    Damage(c.sql);
+    const std::string stored = TransferText(0, 100);
+    CLemma lemma(kGermanFrench, const_cast<char*>("Bank"));
+    EXPECT_EQ(lemma.Load(0), 0) << "the verb is read";
+    EXPECT_EQ(lemma.m_Unreadable, 1);
+    ASSERT_EQ(lemma.m_Senses.GetSize(), 1);
+    EXPECT_EQ(lemma.GetSense(0)->m_PartOfSpeech, 3);
+    EXPECT_EQ(TransferText(0, 100), stored) << "nothing written over it";
+
+    // With the verb gone, nothing is found but something could not be read.
+    ASSERT_EQ(DictUpdateLemmaIndexes(handle_, 0, "Bank", LemmaIndexEntry("Bank", 100).c_str()), 0);
+    CLemma alone(kGermanFrench, const_cast<char*>("Bank"));
+    EXPECT_EQ(alone.Load(0), LEX_E_FORMAT);
+    EXPECT_EQ(alone.m_Senses.GetSize(), 0);
+  }
+}
+
+TEST_F(DamagedLoadTest, TwoHundredFiftySixTranslationsAreReadWhole) {
+  MakerScope maker;
+  PutBank();
+  std::string records;
+  for (int i = 0; i < 255; ++i) records += "||" + kExtraRecord;
+  Damage("UPDATE transfer SET parts=parts" + records + " WHERE num=101");
+  CLemma lemma(kGermanFrench, const_cast<char*>("Bank"));
+  ASSERT_EQ(lemma.Load(0), 0);
+  EXPECT_EQ(lemma.m_Unreadable, 0);
+}
+
+TEST_F(DamagedLoadTest, AnIndexTextThatCannotBeReadLeavesTheHeadwordUnread) {
+  MakerScope maker;
+  PutBank();
+  Damage("UPDATE lemma SET idx=idx||x'00'||CAST(char(2)||'Bank'||char(1)||'102' AS BLOB)");
+  CLemma lemma(kGermanFrench, const_cast<char*>("Bank"));
+  EXPECT_EQ(lemma.Load(0), LEX_E_FORMAT);
+  EXPECT_EQ(lemma.m_Unreadable, 1);
+  EXPECT_EQ(lemma.m_Senses.GetSize(), 0);
+}
+
+}  // namespace
+}  // namespace entrytest
