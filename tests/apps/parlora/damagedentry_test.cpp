@@ -21,11 +21,8 @@ bool Says(const std::string& text, const std::string& part) {
 
 // mine.de with Baum and Haus, Haus's translations damaged behind the engine's back.
 std::string DictionaryWithADamagedTranslation(const ParloraRunner& parlora) {
-  std::ofstream(parlora.Path("list.txt"), std::ios::binary) << "Baum@@@tree\nHaus@@@house\n";
-  EXPECT_EQ(
-      parlora.Run({"import", parlora.Path("list.txt"), "--dict", parlora.Path("mine"), "--run"})
-          .status,
-      0);
+  EXPECT_EQ(parloratest::ImportIntoMine(parlora, "Baum@@@tree\nHaus@@@house\n"),
+            parlora.Path("mine.de"));
   const std::string path = parlora.Path("mine.de");
   EXPECT_EQ(parloratest::ExecOnDictionaryFile(
                 path,

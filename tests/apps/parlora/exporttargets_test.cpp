@@ -115,11 +115,8 @@ TEST(ParloraExportTargets, AMergeRunEndsWithStandardInputOpen) {
 // entry does not load. Written with SQLite itself, since the engine no longer takes it.
 TEST(ParloraExportTargets, TheWordListExportNamesAnEntryThatDoesNotLoad) {
   const ParloraRunner parlora;
-  std::ofstream(parlora.Path("list.txt"), std::ios::binary) << "Baum@@@tree\nHaus@@@house\n";
-  ASSERT_EQ(
-      parlora.Run({"import", parlora.Path("list.txt"), "--dict", parlora.Path("mine"), "--run"})
-          .status,
-      0);
+  ASSERT_EQ(parloratest::ImportIntoMine(parlora, "Baum@@@tree\nHaus@@@house\n"),
+            parlora.Path("mine.de"));
   const std::string dictionary = parlora.Path("mine.de");
   ASSERT_EQ(parloratest::ExecOnDictionaryFile(
                 dictionary,

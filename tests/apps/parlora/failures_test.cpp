@@ -101,11 +101,8 @@ TEST(ParloraOutputFiles, TheSameFileForTheExportAndItsLinksIsRefusedBeforeWritin
 // holds what it held.
 TEST(ParloraOutputFiles, NoCommandWritesOverAnOpenDictionary) {
   const ParloraRunner parlora;
-  WriteText(parlora.Path("list.txt"), "Haus@@@house\nBaum@@@tree\n");
-  ASSERT_EQ(
-      parlora.Run({"import", parlora.Path("list.txt"), "--dict", parlora.Path("mine"), "--run"})
-          .status,
-      0);
+  ASSERT_EQ(parloratest::ImportIntoMine(parlora, "Haus@@@house\nBaum@@@tree\n"),
+            parlora.Path("mine.de"));
   const std::string dictionary = parlora.Path("mine.de");
   std::filesystem::create_directory(parlora.Path("sub"));
   std::filesystem::create_symlink(dictionary, parlora.Path("link.de"));
@@ -141,11 +138,8 @@ TEST(ParloraOutputFiles, NoCommandWritesOverAnOpenDictionary) {
 // mine.de with Haus and Baum, where Haus's description holds a control character: no road
 // into the dictionary lets one in, so the test writes it into the stored record itself.
 void DictionaryWithAControlByteInADescription(const ParloraRunner& parlora) {
-  WriteText(parlora.Path("list.txt"), "Haus@@@house@@@n@@@@@@azz\nBaum@@@tree\n");
-  ASSERT_EQ(
-      parlora.Run({"import", parlora.Path("list.txt"), "--dict", parlora.Path("mine"), "--run"})
-          .status,
-      0);
+  ASSERT_EQ(parloratest::ImportIntoMine(parlora, "Haus@@@house@@@n@@@@@@azz\nBaum@@@tree\n"),
+            parlora.Path("mine.de"));
   const std::string damage =
       "UPDATE sdesc SET text = CAST(replace(CAST(text AS TEXT), 'azz', 'a' || char(1) || 'z') "
       "AS BLOB) WHERE instr(CAST(text AS TEXT), 'azz') > 0;"

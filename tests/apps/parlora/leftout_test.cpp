@@ -25,11 +25,8 @@ bool Says(const std::string& text, const std::string& part) {
 // the index's own separator, whose entry does not load. Written with SQLite itself, since
 // the engine no longer takes such a headword.
 std::string DictionaryWithABrokenEntry(const ParloraRunner& parlora) {
-  std::ofstream(parlora.Path("list.txt"), std::ios::binary) << "Baum@@@tree\nHaus@@@house\n";
-  EXPECT_EQ(
-      parlora.Run({"import", parlora.Path("list.txt"), "--dict", parlora.Path("mine"), "--run"})
-          .status,
-      0);
+  EXPECT_EQ(parloratest::ImportIntoMine(parlora, "Baum@@@tree\nHaus@@@house\n"),
+            parlora.Path("mine.de"));
   const std::string path = parlora.Path("mine.de");
   // The engine's collation orders by bytes for these plain words.
   EXPECT_EQ(parloratest::ExecOnDictionaryFile(
@@ -59,11 +56,8 @@ TEST(ParloraExportLeftOut, AnEntryThatDoesNotLoadIsNamedAndFailsEitherExport) {
 // A dictionary of Baum and Haus with a row between them that the engine's walk cannot read:
 // an index longer than any reader's buffer. Written with SQLite itself.
 std::string DictionaryWithAnUnreadableHeadword(const ParloraRunner& parlora) {
-  std::ofstream(parlora.Path("list.txt"), std::ios::binary) << "Baum@@@tree\nHaus@@@house\n";
-  EXPECT_EQ(
-      parlora.Run({"import", parlora.Path("list.txt"), "--dict", parlora.Path("mine"), "--run"})
-          .status,
-      0);
+  EXPECT_EQ(parloratest::ImportIntoMine(parlora, "Baum@@@tree\nHaus@@@house\n"),
+            parlora.Path("mine.de"));
   const std::string dictionary = parlora.Path("mine.de");
   EXPECT_EQ(parloratest::ExecOnDictionaryFile(
                 dictionary,
@@ -109,11 +103,7 @@ TEST(ParloraExportLeftOut, AMergeWhoseWalkCannotReadAHeadwordSaysSoAndFails) {
 
 TEST(ParloraExportLeftOut, TheActiveDictionaryThroughAHardLinkIsNoMergeSource) {
   const ParloraRunner parlora;
-  std::ofstream(parlora.Path("list.txt"), std::ios::binary) << "Baum@@@tree\n";
-  ASSERT_EQ(
-      parlora.Run({"import", parlora.Path("list.txt"), "--dict", parlora.Path("mine"), "--run"})
-          .status,
-      0);
+  ASSERT_EQ(parloratest::ImportIntoMine(parlora, "Baum@@@tree\n"), parlora.Path("mine.de"));
   std::filesystem::create_hard_link(parlora.Path("mine.de"), parlora.Path("alias.de"));
   const RunResult run = parlora.Run({"--ui", "en", "--user-dict", parlora.Path("mine.de"), "merge",
                                      parlora.Path("alias.de"), "--run"});

@@ -121,4 +121,11 @@ std::string ExecOnDictionaryFile(const std::string& path, const std::string& sql
   return error;
 }
 
+std::string ImportIntoMine(const ParloraRunner& parlora, const std::string& lines) {
+  std::ofstream(parlora.Path("list.txt"), std::ios::binary) << lines;
+  const RunResult run =
+      parlora.Run({"import", parlora.Path("list.txt"), "--dict", parlora.Path("mine"), "--run"});
+  return run.status == 0 ? parlora.Path("mine.de") : "";
+}
+
 }  // namespace parloratest

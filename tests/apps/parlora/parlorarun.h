@@ -51,6 +51,10 @@ class ParloraRunner {
 // message, "" when it ran.
 std::string ExecOnDictionaryFile(const std::string& path, const std::string& sql);
 
+// Imports the word list `lines` unattended into "mine.de" in the runner's folder (made if
+// missing): that dictionary's path, "" when the import failed.
+std::string ImportIntoMine(const ParloraRunner& parlora, const std::string& lines);
+
 // The text of a file; "" when it cannot be read.
 std::string ReadFile(const std::string& path);
 // The expected file of the test tree.
