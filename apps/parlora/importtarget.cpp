@@ -3,26 +3,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include "apps/parlora/engineresult.h"
+#include "apps/parlora/dictionaryprobe.h"
 #include "apps/parlora/filepaths.h"
-#include "platform/hostlibs/lexstore/lexstore.h"
 
 namespace parlora {
 namespace {
-
-// Why the engine cannot open an existing file as a dictionary; nullopt when it can.
-std::optional<std::string> NotADictionary(const std::string& path) {
-  long handle = 0;
-  if (LexCreateSession(&handle) != 0) return std::nullopt;  // the dialog will say
-  struct Close {
-    long handle;
-    ~Close() { LexCloseSession(handle); }
-  } close{handle};
-  constexpr int kSlot = 1;
-  const int opened = LexAttachDictionary(handle, kSlot, path.c_str(), LEX_OPEN_READ);
-  if (opened != 0) return EngineResultWords(opened);
-  return std::nullopt;
-}
 
 // Why no file can be made where path names one; nullopt when one can (a file of this run
 // is made there and removed again).
@@ -40,7 +25,7 @@ std::optional<std::string> CannotMake(const std::string& path) {
 std::optional<std::string> ImportTargetProblem(const std::optional<std::string>& dict,
                                                const std::optional<std::string>& protocol) {
   if (dict && !dict->empty() && FileExists(*dict) && !IsSpecialFile(*dict)) {
-    if (const std::optional<std::string> reason = NotADictionary(*dict))
+    if (const std::optional<std::string> reason = DictionaryProbe(*dict).Problem())
       return "cannot import into \"" + *dict + "\": " + *reason + "; nothing was imported";
   }
   if (protocol && !protocol->empty()) {

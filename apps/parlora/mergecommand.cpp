@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "apps/parlora/commands.h"
-#include "apps/parlora/engineresult.h"
+#include "apps/parlora/dictionaryprobe.h"
 #include "apps/parlora/filepaths.h"
 #include "apps/parlora/hostsession.h"
 #include "apps/parlora/progressbar.h"
@@ -63,20 +63,15 @@ std::optional<std::string> SourceProblem(const HostSession& session, const std::
   // A pipe or a device is never opened (it may wait for ever): no dictionary file.
   if (IsSpecialFile(path)) return std::string("it is no regular file (a pipe or a device)");
   if (const int error = CannotRead(path); error != 0) return std::string(std::strerror(error));
-  long handle = 0;
-  if (LexCreateSession(&handle) != 0) return std::nullopt;  // the dialog will say
-  struct Close {
-    long handle;
-    ~Close() { LexCloseSession(handle); }
-  } close{handle};
-  constexpr int kSlot = 1;
-  const int opened = LexAttachDictionary(handle, kSlot, path.c_str(), LEX_OPEN_READ);
-  if (opened != 0) return EngineResultWords(opened);
+  const DictionaryProbe probe(path);
+  if (!probe.Opened()) return probe.Problem();
+  constexpr int kSlot = DictionaryProbe::kSlot;
   int record[LEX_SYSTEM_INTS] = {};
-  if (DictGetSystemStructEx(handle, kSlot, record) == 0 && record[5] != session.LanguagePair())
+  if (DictGetSystemStructEx(probe.Handle(), kSlot, record) == 0 &&
+      record[5] != session.LanguagePair())
     return std::string("it holds another language pair");
   int count = 0;
-  if (DictGetEntryCount(handle, kSlot, "3", &count) == 0 && count <= 0)
+  if (DictGetEntryCount(probe.Handle(), kSlot, "3", &count) == 0 && count <= 0)
     return std::string("it holds no entries");
   return std::nullopt;
 }

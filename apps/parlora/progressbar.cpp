@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "apps/parlora/terminaltext.h"
+#include "platform/classlib/winmsg.h"
 #include "platform/win/console.h"
 
 namespace parlora {

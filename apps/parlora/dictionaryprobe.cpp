@@ -1,0 +1,20 @@
+#include "apps/parlora/dictionaryprobe.h"
+
+#include "apps/parlora/engineresult.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
+
+namespace parlora {
+
+DictionaryProbe::DictionaryProbe(const std::string& path) {
+  m_Session = LexCreateSession(&m_Handle) == 0;
+  if (!m_Session) return;
+  const int opened = LexAttachDictionary(m_Handle, kSlot, path.c_str(), LEX_OPEN_READ);
+  m_Opened = opened == 0;
+  if (!m_Opened) m_Problem = EngineResultWords(opened);
+}
+
+DictionaryProbe::~DictionaryProbe() {
+  if (m_Session) LexCloseSession(m_Handle);
+}
+
+}  // namespace parlora
