@@ -65,8 +65,49 @@ class FrenchGermanImport : public importtest::ImportTest {
   static void Collect(void* context, const ImportLineReport& report) {
     static_cast<std::vector<ImportLineReport>*>(context)->push_back(report);
   }
+  // Imports the lines into the French-German dictionary; the number of lines stored.
+  long ImportLines(const std::vector<std::string>& lines) {
+    std::string list;
+    for (const std::string& line : lines) list += line + "\n";
+    WriteList(list);
+    long read = 0, imported = 0, duplicates = 0;
+    CWordListImporter importer(ListPath().c_str(), 0, ProtocolPath().c_str(), "@@@", 1, &defaults_,
+                               kFrenchGerman, 0, nullptr);
+    importer.Run(&read, &imported, &duplicates);
+    return imported;
+  }
+  // The target lemmas of the entry's translations as a fresh load shows them.
+  std::vector<std::string> TargetLemmas(const char* headword) {
+    int result = 0;
+    CEditLemma entry(kFrenchGerman, 0, const_cast<char*>(headword), &result);
+    std::vector<std::string> out;
+    for (int s = 0; s < entry.m_Senses.GetSize(); ++s) {
+      auto* sense = static_cast<CEditSense*>(entry.m_Senses.GetAt(s));
+      for (int t = 0; t < sense->m_Translations.GetSize(); ++t) {
+        auto* translation = static_cast<CEditTStruct*>(sense->m_Translations.GetAt(t));
+        const std::string xml(
+            translation->ToXml(0, t, sense->GetPos(), 0, 0xffff, 0xffff, 0, kFrenchGerman).view());
+        const std::size_t from = xml.find("<targetlemma>");
+        const std::size_t to = xml.find("</targetlemma>");
+        out.push_back(from == std::string::npos || to == std::string::npos
+                          ? xml
+                          : xml.substr(from + 13, to - from - 13));
+      }
+    }
+    return out;
+  }
   std::vector<ImportLineReport> reports_;
 };
+
+// A German verb written with a word apart in front ("Anker werfen") keeps that word when it
+// is read back, and when the entry is saved again for another translation.
+TEST_F(FrenchGermanImport, AVerbWithAWordApartKeepsItWhenItsEntryIsSavedAgain) {
+  ASSERT_EQ(
+      ImportLines({"ancrer@@@Anker werfen@@@v", "ancrer@@@ankern@@@v", "chier@@@Aa machen@@@v"}),
+      3);
+  EXPECT_EQ(TargetLemmas("ancrer"), (std::vector<std::string>{"Anker werfen", "ankern"}));
+  EXPECT_EQ(TargetLemmas("chier"), (std::vector<std::string>{"Aa machen"}));
+}
 
 TEST_F(FrenchGermanImport, ALineWhoseWordsWouldChangeIsRefusedAndTheOthersKept) {
   const struct {

@@ -63,6 +63,8 @@ TEST(GermanVerbParser, ReadsTargetTexts) {
   const GermanCase cases[] = {
       {"'ab': 'an': 'geben'", "", "", "geben", {"ab", "an"}, {}, 0, {}},
       {"Auf: 'x'", "", "", "x", {}, {}, 0, {}},
+      // A quoted word written apart ("Anker werfen") is kept, whatever its first letter.
+      {"'Anker ':'werf'", "", "", "werf", {"Anker "}, {}, 0, {}},
       {"'auf':'ver'+wk('sagen')", "", "", "sagen", {"auf"}, {"ver"}, 3, {}},
       {"'be'+'zahlen'", "", "", "zahlen", {}, {"be"}, 0, {}},
       // As the German writer puts them: a weak verb with a prefix, a separable prefix.

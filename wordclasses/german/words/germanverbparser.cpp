@@ -2,6 +2,7 @@
 // the slots and segments the transfer features ask for, and the target structure.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lexicon/complements/complementslot.h"
@@ -49,6 +50,10 @@ std::vector<std::string> FeaturePieces(const std::string& features) {
   return pieces;
 }
 
+// A variable of the transfer compiler stands unquoted ("A1"); the writer quotes every word,
+// so a quoted separately written word that begins with "A" ("'Anker ':") is none.
+bool IsCompilerVariable(std::string_view text) { return text.starts_with('A'); }
+
 }  // namespace
 
 void CGermanVerb::ParseTargetText(const char* text, const char* features, const char* goals) {
@@ -81,11 +86,12 @@ int CGermanVerb::ParseVerbText(const char* text, const char* features) {
     return p;
   };
 
-  // Separable prefixes "'ab':"; a text that begins with "A" is a compiler variable.
+  // Separable prefixes "'ab':"; a compiler variable in their place is no prefix.
   for (size_t colon = t.find(':', pos); colon != std::string::npos; colon = t.find(':', pos)) {
     if (colon > 0 && t[colon - 1] == ' ' && colon + 1 < t.size() && t[colon + 1] == ':') break;
-    const std::string prefix = notation::Unquoted(TrimRightBlanks(t.substr(pos, colon - pos)));
-    if (!StartsWith(prefix, "A")) m_SepPrefixes.Add(new CStringElement(CString(prefix)));
+    const std::string written = TrimRightBlanks(t.substr(pos, colon - pos));
+    const std::string prefix = notation::Unquoted(written);
+    if (!IsCompilerVariable(written)) m_SepPrefixes.Add(new CStringElement(CString(prefix)));
     pos = skipBlanks(colon + 1);
   }
   // Inseparable prefixes "'be'+".
