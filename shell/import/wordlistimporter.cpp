@@ -551,7 +551,7 @@ bool CWordListImporter::WordsComeBack(CEditLemma& stored) {
     if (pos != m_Pos && !(noun && (pos == 1 || pos == 2))) continue;
     std::vector<std::string> source = {std::string(headword), std::string(shownHeadword.view())};
     if (sense->m_pSourceEditWord != nullptr)
-      source.push_back(wordskept::XmlText(
+      source.push_back(wordskept::XmlWordsText(
           sense->m_pSourceEditWord->ToXml(m_Pos, 0, kEveryField, kEveryField, m_StringOffset)
               .view()));
     if (wordskept::Compare(WithoutInfinitiveMark(m_Source.view(), m_SourceLanguage, m_Pos), source,
@@ -560,12 +560,13 @@ bool CWordListImporter::WordsComeBack(CEditLemma& stored) {
     for (int t = 0; t < sense->m_Translations.GetSize(); ++t) {
       auto* translation = static_cast<CEditTStruct*>(sense->m_Translations.GetAt(t));
       if (translation == nullptr) continue;
-      const std::string target = wordskept::XmlText(
-          translation
-              ->ToXml(0, t, m_Pos, 0, kEveryField, kEveryField, m_StringOffset, m_LanguagePair)
-              .view());
-      if (wordskept::Compare(WithoutInfinitiveMark(m_Target.view(), m_TargetLanguage, m_Pos),
-                             {target}, raiseTarget) != wordskept::Kept::Changed)
+      const CString xml = translation->ToXml(0, t, m_Pos, 0, kEveryField, kEveryField,
+                                             m_StringOffset, m_LanguagePair);
+      const std::string_view line = WithoutInfinitiveMark(m_Target.view(), m_TargetLanguage, m_Pos);
+      if (wordskept::Compare(line, {wordskept::XmlWordsText(xml.view())}, raiseTarget) !=
+              wordskept::Kept::Changed &&
+          !wordskept::AddsWords(wordskept::XmlElementText(xml.view(), "targetlemma"), line,
+                                raiseTarget))
         return true;
     }
   }

@@ -1,6 +1,8 @@
 #include "shell/import/wordskept.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "platform/win/charcase.h"
@@ -71,6 +73,51 @@ std::string XmlText(std::string_view xml) {
   return text;
 }
 
+std::string XmlWordsText(std::string_view xml) {
+  static constexpr std::string_view kOther[] = {"vflex",    "plural", "descr",   "descr1",
+                                                "subjarea", "region", "semtype", "termdbname",
+                                                "entryid",  "pos",    "simple"};
+  std::string kept;
+  std::size_t at = 0;
+  while (at < xml.size()) {
+    const std::size_t open = xml.find('<', at);
+    if (open == std::string_view::npos) break;
+    const std::size_t nameEnd = xml.find_first_of(" >/", open + 1);
+    if (nameEnd == std::string_view::npos) break;
+    const std::string_view name = xml.substr(open + 1, nameEnd - open - 1);
+    if (std::find(std::begin(kOther), std::end(kOther), name) == std::end(kOther)) {
+      kept += xml.substr(at, nameEnd - at);
+      at = nameEnd;
+      continue;
+    }
+    // Left out up to its end tag (none of these elements nests in itself), or alone when
+    // it is empty ("<descr/>").
+    kept += xml.substr(at, open - at);
+    kept += ' ';
+    const std::size_t tagEnd = xml.find('>', nameEnd);
+    if (tagEnd == std::string_view::npos) return XmlText(kept);
+    if (xml[tagEnd - 1] == '/') {
+      at = tagEnd + 1;
+      continue;
+    }
+    const std::string end = "</" + std::string(name) + ">";
+    const std::size_t close = xml.find(end, tagEnd);
+    at = close == std::string_view::npos ? xml.size() : close + end.size();
+  }
+  if (at < xml.size()) kept += xml.substr(at);
+  return XmlText(kept);
+}
+
+std::string XmlElementText(std::string_view xml, std::string_view name) {
+  const std::string open = "<" + std::string(name) + ">";
+  const std::string close = "</" + std::string(name) + ">";
+  const std::size_t from = xml.find(open);
+  if (from == std::string_view::npos) return {};
+  const std::size_t to = xml.find(close, from + open.size());
+  if (to == std::string_view::npos) return {};
+  return XmlText(xml.substr(from + open.size(), to - from - open.size()));
+}
+
 Kept Compare(std::string_view line, const std::vector<std::string>& shown, bool raiseFirst) {
   std::vector<std::string> pool;
   for (const std::string& text : shown)
@@ -94,6 +141,23 @@ Kept Compare(std::string_view line, const std::vector<std::string>& shown, bool 
     kept = Kept::FirstLetterRaised;
   }
   return kept;
+}
+
+bool AddsWords(std::string_view shownLemma, std::string_view line, bool raiseFirst) {
+  std::vector<std::string> given = Words(line);
+  std::vector<bool> used(given.size(), false);
+  for (const std::string& word : Words(shownLemma)) {
+    bool found = false;
+    for (std::size_t i = 0; i < given.size() && !found; ++i) {
+      if (used[i]) continue;
+      std::string raised = given[i];
+      raised[0] = static_cast<char>(win::ToUpper1252(static_cast<unsigned char>(raised[0])));
+      found = given[i] == word || (raiseFirst && raised == word);
+      used[i] = found;
+    }
+    if (!found) return true;
+  }
+  return false;
 }
 
 }  // namespace wordskept

@@ -16,6 +16,7 @@
 //   Compare("se reposer", {"reposer", "se reposer qqn/qch"}, false) == Kept::Same
 //   Compare("schwört ab", {"(ab jdm./etw.) schwören"}, false)    == Kept::Changed
 //   Compare("film", {"Film"}, true)                             == Kept::FirstLetterRaised
+//   AddsWords("Aa mach", "Aa machen", false)                     == true
 
 #include <string>
 #include <string_view>
@@ -29,7 +30,18 @@ enum class Kept { Same, FirstLetterRaised, Changed };
 std::vector<std::string> Words(std::string_view text);
 // The text of an XML piece without its tags, the five named entities read.
 std::string XmlText(std::string_view xml);
+// The same without the elements that cannot answer for a word of the line's source or
+// target: forms the word classes derive from the lemma (plural, conjugation), the line's
+// other fields (descriptions, subject areas) and the entry's numbering and labels.
+std::string XmlWordsText(std::string_view xml);
+// The text of the first element named name in an XML piece (as XmlText reads it); empty
+// when there is none.
+std::string XmlElementText(std::string_view xml, std::string_view name);
 // raiseFirst: a word may come back with its first letter raised.
 Kept Compare(std::string_view line, const std::vector<std::string>& shown, bool raiseFirst);
+// Whether a lemma as shown holds a word the line did not give, each word of the line
+// answering for one: a word inflected or replaced ("machen" shown as "mach") that a copy
+// elsewhere in the entry (the lemma rendered with its slots) would hide from Compare.
+bool AddsWords(std::string_view shownLemma, std::string_view line, bool raiseFirst);
 
 }  // namespace wordskept

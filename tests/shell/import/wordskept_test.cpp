@@ -48,6 +48,31 @@ TEST(WordsKept, ReadsTheTextOfXml) {
             (std::vector<std::string>{"sich", "l'eau", "&", "co"}));
 }
 
+// A word changed in the lemma is not answered for by its copy in a derived form (the
+// conjugation, the lemma rendered with its slots, a plural) or in a description.
+TEST(WordsKept, TheLemmaShowsNoWordTheLineDidNotGive) {
+  const std::string verb =
+      "<targetlemma>Aa  mach</targetlemma><vflex>(machte, hat Aa gemacht)</vflex>"
+      "<syntax><simple>transitiv</simple><slotconds>chier qqn</slotconds>"
+      "<slottrans>(jdn./etw.) Aa machen</slottrans></syntax>";
+  EXPECT_EQ(wordskept::XmlElementText(verb, "targetlemma"), "Aa  mach");
+  EXPECT_TRUE(wordskept::AddsWords("Aa  mach", "Aa machen", false));
+  EXPECT_FALSE(wordskept::AddsWords("Aa machen", "Aa machen", false));
+  EXPECT_FALSE(wordskept::AddsWords("Film", "ein Film", true));
+  EXPECT_TRUE(wordskept::AddsWords("Film", "film", false));
+  EXPECT_TRUE(wordskept::AddsWords("de de", "de", false));  // each word given answers for one
+  EXPECT_EQ(wordskept::Words(wordskept::XmlWordsText(verb)),
+            (std::vector<std::string>{"Aa", "mach", "chier", "qqn", "jdn", "etw", "Aa", "machen"}));
+  const std::string noun =
+      "<entryid>1.1</entryid><targetlemma>Film</targetlemma><descr/>"
+      "<flex><gender>der</gender><plural>Pl.: Filme mit Starbesetzung</plural></flex>"
+      "<descr>ein Film mit Starbesetzung</descr><subjarea>mit</subjarea>";
+  EXPECT_EQ(wordskept::Words(wordskept::XmlWordsText(noun)),
+            (std::vector<std::string>{"Film", "der"}));
+  EXPECT_EQ(wordskept::Compare("ein Film mit Starbesetzung", {wordskept::XmlWordsText(noun)}, true),
+            Kept::Changed);
+}
+
 class FrenchGermanImport : public importtest::ImportTest {
  protected:
   static constexpr int kFrenchGerman = 7;
@@ -116,6 +141,9 @@ TEST_F(FrenchGermanImport, ALineWhoseWordsWouldChangeIsRefusedAndTheOthersKept) 
   } cases[] = {
       {"abjurer@@@schwört ab@@@v", ImportRefusal::WordsWouldChange},
       {"film@@@ein Film mit Starbesetzung@@@n", ImportRefusal::WordsWouldChange},
+      // The verb class reads the form as a stem: the lemma would show a word the line did not
+      // give, which its copy in the lemma rendered with its slots must not hide.
+      {"percoler@@@perkoliert@@@v", ImportRefusal::WordsWouldChange},
       {"se reposer@@@ausruhen@@@v", ImportRefusal::None},
       {"s'int\xe9resser@@@sich interessieren@@@v", ImportRefusal::None},
       {"pr\xe8s de@@@nah@@@adv", ImportRefusal::None},
@@ -139,7 +167,7 @@ TEST_F(FrenchGermanImport, ALineWhoseWordsWouldChangeIsRefusedAndTheOthersKept) 
   }
   EXPECT_EQ(imported, 5);
   // A refused line leaves no entry behind.
-  for (const char* headword : {"abjurer", "film"}) {
+  for (const char* headword : {"abjurer", "film", "percoler"}) {
     char index[LEX_MAX_INDEX] = {};
     char found[LEX_MAX_HEADWORD] = {};
     EXPECT_EQ(DictGetLemmaIndexes(handle_, 0, headword, LEX_MODE_EXACT, index, found),

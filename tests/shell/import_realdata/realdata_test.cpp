@@ -2,8 +2,9 @@
 // layouts and imported into a new dictionary each: every line read is stored, a duplicate
 // or an error; each stored line's translation is in the dictionary; each duplicate repeats
 // an earlier line; both layouts give the same dictionary. Every 10th entry of the
-// French-German dictionary, imported with its pair: at most 3 % of the lines refused, and
-// every stored line's words read back from its entry as the line gave them.
+// French-German dictionary, imported with its pair: at most 2 % of the lines refused, and
+// every stored line's words read back from its entry as the line gave them (its lemma
+// showing no word the line did not give) once the whole list is stored.
 
 #include <gtest/gtest.h>
 
@@ -254,11 +255,9 @@ TEST_F(RealDataTest, FrenchGermanLinesAreStoredWithTheirWordsOrRefused) {
   std::string sample;  // the first refused lines, to tell why
   for (std::size_t i = 0, shown = 0; i < protocol.size() && shown < 60; ++i)
     if (protocol[i].status.rfind("***Fehler", 0) == 0 && ++shown) sample += protocol[i].line + "\n";
-  // At most 3 %: the German noun class does not yet read a target of an adjective and a
-  // noun ("Große Achatschnecke", "starke Säuren") back as written, and those lines (about
-  // 2 % of the list) are refused rather than stored changed.
-  EXPECT_LE(refused * 100, read * 3) << refused << " of " << read << " refused, such as\n"
-                                     << sample;
+  // At most 2 %: most of those refused are verbs given as another part of speech or in a
+  // conjugated form ("schwört ab"), and forms the dictionary's own numbering leaked into.
+  EXPECT_LE(refused * 50, read) << refused << " of " << read << " refused, such as\n" << sample;
   ASSERT_EQ(protocol.size(), all.size());
   long checked = 0;
   for (std::size_t i = 0; i < all.size(); ++i) {
@@ -271,19 +270,23 @@ TEST_F(RealDataTest, FrenchGermanLinesAreStoredWithTheirWordsOrRefused) {
     int result = 0;
     CEditLemma entry(kFrenchGerman, 0, headword.data(), &result);
     std::vector<std::string> shown;
+    std::vector<std::string> lemmas;
     for (int s = 0; s < entry.m_Senses.GetSize(); ++s) {
       auto* sense = static_cast<CEditSense*>(entry.m_Senses.GetAt(s));
       // A proper noun may come back as a noun.
       if (sense->GetPos() != t.pos && !(t.pos <= 2 && sense->GetPos() <= 2)) continue;
       for (int k = 0; k < sense->m_Translations.GetSize(); ++k) {
         auto* translation = static_cast<CEditTStruct*>(sense->m_Translations.GetAt(k));
-        shown.push_back(wordskept::XmlText(
-            translation->ToXml(0, k, t.pos, 0, 0xffff, 0xffff, 0, kFrenchGerman).view()));
+        const CString xml = translation->ToXml(0, k, t.pos, 0, 0xffff, 0xffff, 0, kFrenchGerman);
+        shown.push_back(wordskept::XmlWordsText(xml.view()));
+        lemmas.push_back(wordskept::XmlElementText(xml.view(), "targetlemma"));
       }
     }
     bool found = false;
-    for (const std::string& text : shown)
-      found = found || wordskept::Compare(t.target, {text}, t.pos <= 2) != wordskept::Kept::Changed;
+    for (std::size_t k = 0; k < shown.size(); ++k)
+      found = found ||
+              (wordskept::Compare(t.target, {shown[k]}, t.pos <= 2) != wordskept::Kept::Changed &&
+               !wordskept::AddsWords(lemmas[k], t.target, t.pos <= 2));
     EXPECT_TRUE(found) << t.source << " / " << t.target;
     ++checked;
   }
