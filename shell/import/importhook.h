@@ -39,6 +39,7 @@ struct ImportLineReport {
   ImportRefusal refusal = ImportRefusal::None;
   bool posTakenAsDefault = false;  // the line named a part of speech the import does not know
   int pos = 0;                     // the part of speech the line was read as (1 to 5)
+  bool firstLetterRaised = false;  // stored with a German noun's first letter raised
 };
 
 using ImportLineHook = void (*)(void* context, const ImportLineReport& report);

@@ -256,6 +256,7 @@ int CWordListImporter::Run(long* linesRead, long* imported, long* duplicates) {
       }
       CString note;
       m_PosUnknown = false;
+      m_FirstLetterRaised = false;
       const Result result = ImportLine(line, note);
       try {
         WriteProtocol(result.outcome, note, line.text);
@@ -484,6 +485,7 @@ void CWordListImporter::Report(const Result& result) {
   report.refusal = result.refusal;
   report.posTakenAsDefault = m_PosUnknown;
   report.pos = m_Pos;
+  report.firstLetterRaised = m_FirstLetterRaised;
   hook(context, report);
 }
 
@@ -511,7 +513,8 @@ CWordListImporter::Result CWordListImporter::StoreEntry(CEditLemma& entry, int l
   }
   // What the word classes made of the line is known only once stored: read back inside the
   // line's transaction, a line whose words would not come back is undone.
-  if (!WordsComeBack(entry)) {
+  const wordskept::Kept kept = WordsComeBack(entry);
+  if (kept == wordskept::Kept::Changed) {
     DictAbortTransaction(handle, m_Dictionary);
     return {Outcome::Rejected, ImportRefusal::WordsWouldChange};
   }
@@ -528,11 +531,13 @@ CWordListImporter::Result CWordListImporter::StoreEntry(CEditLemma& entry, int l
     return {Outcome::SaveFailed, ImportRefusal::StoreFailed};
   }
   ++m_Imported;
+  m_FirstLetterRaised = kept == wordskept::Kept::FirstLetterRaised;
   return {Outcome::Stored, ImportRefusal::None};
 }
 
-bool CWordListImporter::WordsComeBack(CEditLemma& stored) {
-  if (stored.m_pLemma == nullptr) return true;
+wordskept::Kept CWordListImporter::WordsComeBack(CEditLemma& stored) {
+  using wordskept::Kept;
+  if (stored.m_pLemma == nullptr) return Kept::Same;
   std::string headword(stored.m_pLemma->m_Headword.GetString());
   int result = 0;
   CEditLemma back(m_LanguagePair, 0, headword.data(), &result);
@@ -543,6 +548,7 @@ bool CWordListImporter::WordsComeBack(CEditLemma& stored) {
   const bool raiseSource = noun && m_SourceLanguage == 0;
   const bool raiseTarget = noun && m_TargetLanguage == 0;
   constexpr int kEveryField = 0xffff;
+  Kept best = Kept::Changed;
   for (int i = 0; i < back.m_Senses.GetSize(); ++i) {
     auto* sense = static_cast<CEditSense*>(back.m_Senses.GetAt(i));
     // A proper noun may come back as a noun (the French word classes file it so): its
@@ -554,23 +560,27 @@ bool CWordListImporter::WordsComeBack(CEditLemma& stored) {
       source.push_back(wordskept::XmlWordsText(
           sense->m_pSourceEditWord->ToXml(m_Pos, 0, kEveryField, kEveryField, m_StringOffset)
               .view()));
-    if (wordskept::Compare(WithoutInfinitiveMark(m_Source.view(), m_SourceLanguage, m_Pos), source,
-                           raiseSource) == wordskept::Kept::Changed)
-      continue;
+    const Kept sourceKept = wordskept::Compare(
+        WithoutInfinitiveMark(m_Source.view(), m_SourceLanguage, m_Pos), source, raiseSource);
+    if (sourceKept == Kept::Changed) continue;
     for (int t = 0; t < sense->m_Translations.GetSize(); ++t) {
       auto* translation = static_cast<CEditTStruct*>(sense->m_Translations.GetAt(t));
       if (translation == nullptr) continue;
       const CString xml = translation->ToXml(0, t, m_Pos, 0, kEveryField, kEveryField,
                                              m_StringOffset, m_LanguagePair);
       const std::string_view line = WithoutInfinitiveMark(m_Target.view(), m_TargetLanguage, m_Pos);
-      if (wordskept::Compare(line, {wordskept::XmlWordsText(xml.view())}, raiseTarget) !=
-              wordskept::Kept::Changed &&
-          !wordskept::AddsWords(wordskept::XmlElementText(xml.view(), "targetlemma"), line,
-                                raiseTarget))
-        return true;
+      const Kept targetKept =
+          wordskept::Compare(line, {wordskept::XmlWordsText(xml.view())}, raiseTarget);
+      if (targetKept == Kept::Changed ||
+          wordskept::AddsWords(wordskept::XmlElementText(xml.view(), "targetlemma"), line,
+                               raiseTarget))
+        continue;
+      // A translation shown as the line gave it answers before one with a letter raised.
+      if (sourceKept == Kept::Same && targetKept == Kept::Same) return Kept::Same;
+      best = Kept::FirstLetterRaised;
     }
   }
-  return false;
+  return best;
 }
 
 bool CWordListImporter::ResolveLineAreas(CCollection& areas) {

@@ -38,7 +38,8 @@
 //   target words the entry does not show again, where the word classes put them, is undone
 //   and rejected (387), since its words would change as the part of speech reads them.
 // - After each line the line hook (importhook.h) learns its status, the reason of a
-//   refusal and whether an unknown part of speech was taken as the default.
+//   refusal, whether an unknown part of speech was taken as the default and whether a
+//   German noun came back with its first letter raised.
 // - Subject areas named in a line are looked up by any display name, case ignored, in
 //   dictionary 0's list and then in the engine's global list; a name found nowhere is
 //   created below the root ("1root") inside the line's transaction. A name the engine
@@ -71,6 +72,7 @@
 #include "platform/classlib/cobject.h"
 #include "platform/classlib/cstring.h"
 #include "shell/import/importhook.h"
+#include "shell/import/wordskept.h"
 
 class CStdioFile;
 class CProgressDlg;
@@ -125,6 +127,8 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   // it named a part of speech the import does not know (m_Pos is then the default).
   bool m_FieldsFound = false;
   bool m_PosUnknown = false;
+  // Whether the stored line's words came back only with a German noun's first letter raised.
+  bool m_FirstLetterRaised = false;
   // The line's own subject-area names; used only when m_UseLineAreas.
   std::vector<CString> m_LineAreas;
   bool m_UseLineAreas = false;
@@ -143,8 +147,9 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   Result StoreEntry(CEditLemma& entry, int loadResult);
   void Report(const Result& result);
   static UINT StatusOf(Outcome outcome);
-  // Whether the stored entry, read back, shows every word of the line's source and target.
-  bool WordsComeBack(CEditLemma& stored);
+  // How the stored entry, read back, shows the words of the line's source and target:
+  // Changed when some word is not where the word classes put it.
+  wordskept::Kept WordsComeBack(CEditLemma& stored);
   bool ResolveLineAreas(CCollection& areas);
   void ApplyTarget(CEditTStruct* translation, CCollection* areas);
   void WriteProtocol(Outcome outcome, const CString& note, const std::string& line);

@@ -164,6 +164,8 @@ TEST_F(FrenchGermanImport, ALineWhoseWordsWouldChangeIsRefusedAndTheOthersKept) 
     EXPECT_EQ(reports_[i].refusal, cases[i].refusal) << cases[i].line;
     EXPECT_EQ(reports_[i].status, cases[i].refusal == ImportRefusal::None ? 385 : 387)
         << cases[i].line;
+    // Only the German noun written small comes back with its first letter raised.
+    EXPECT_EQ(reports_[i].firstLetterRaised, cases[i].line == "chien@@@hund@@@n") << cases[i].line;
   }
   EXPECT_EQ(imported, 5);
   // A refused line leaves no entry behind.
