@@ -61,6 +61,8 @@ void ImportTally::Add(const ImportLineReport& report) {
   m_lastLine = std::max(m_lastLine, static_cast<long>(report.line));
   if (report.posTakenAsDefault)
     Note(report.line, m_posTakenAsDefault.lines, m_posTakenAsDefault.first);
+  if (report.firstLetterRaised)
+    Note(report.line, m_firstLetterRaised.lines, m_firstLetterRaised.first);
   std::size_t reason = kReasons;
   switch (report.refusal) {
     case ImportRefusal::None:
@@ -149,6 +151,12 @@ void ImportTally::Print(std::ostream& out, bool verbose, const std::string& defa
         << "\n";
     if (verbose)
       for (const long line : m_posTakenAsDefault.first) out << "      line " << line << "\n";
+  }
+  if (m_firstLetterRaised.lines > 0) {
+    out << m_firstLetterRaised.lines
+        << " lines stored with a German noun's first letter raised (raised noun letters)\n";
+    if (verbose)
+      for (const long line : m_firstLetterRaised.first) out << "      line " << line << "\n";
   }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The lines of one import by how they ended, from the library's line hook: the refused
 // lines counted by reason (the protocol's status texts do not tell them apart), with the
-// first line numbers of each for --verbose, and the lines whose unknown part of speech was
-// taken as the default.
+// first line numbers of each for --verbose, the lines whose unknown part of speech was
+// taken as the default, and the lines stored with a German noun's first letter raised.
 
 #include <array>
 #include <map>
@@ -31,7 +31,8 @@ class ImportTally {
   long Refused() const;  // every line not stored, duplicates included
   long Failed() const;   // refused for a reason other than a duplicate
   // The refused lines by reason; with verbose, the first kListed line numbers of each. Then
-  // the lines whose part of speech was taken as defaultPos.
+  // the lines whose part of speech was taken as defaultPos, and those stored with a German
+  // noun's first letter raised.
   void Print(std::ostream& out, bool verbose, const std::string& defaultPos) const;
 
  private:
@@ -66,6 +67,7 @@ class ImportTally {
   };
   std::array<Count, kReasons> m_counts{};
   Count m_posTakenAsDefault;
+  Count m_firstLetterRaised;
   long m_stored = 0;
   long m_lastLine = 0;
   std::map<long, std::string> m_unmapped;
