@@ -148,6 +148,12 @@ Piece SplitPiece(std::string_view piece) {
       target = std::string(Trim(std::string_view(target).substr(0, open)));
     }
   }
+  // The number of a following sense that holds no translation, left at the end of the last
+  // piece before it ("helfen, unterstützen 2."), belongs to no translation.
+  if (const std::size_t blank = target.rfind(' ');
+      blank != std::string::npos && target.size() > blank + 2 && target.back() == '.' &&
+      target.find_first_not_of("0123456789", blank + 1) == target.size() - 1)
+    target = std::string(Trim(std::string_view(target).substr(0, blank)));
   // A piece that is only a pronunciation ("/ˌɛstˈeː/", after a glued abbreviation) is none.
   if (target.size() >= 2 && target.front() == '/' && target.back() == '/') target.clear();
   std::vector<std::string> description = {gloss, abbreviation};

@@ -108,6 +108,11 @@ TEST(FreedictTest, LabelsAndAbbreviationsBecomeTheDescription) {
       {"/\xcb\x8c\xc9\x9bst\xcb\x88\x65\xcb\x90/", "", ""},
       {"1,4-dichlorobenzene", "1,4-dichlorobenzene", ""},
       {"open [label", "open [label", ""},
+      // A sense number left behind the last translation of the sense before it.
+      {"unterst\xc3\xbctzen 2.", "unterst\xc3\xbctzen", ""},
+      {"lesen 12.", "lesen", ""},
+      {"Seite 2", "Seite 2", ""},
+      {"2.", "2.", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.piece);
