@@ -272,8 +272,9 @@ int CGermanGrammar::CheckNounClassCode(int genderClass, CString classCode) {
   return 0;
 }
 
+// Only the first letter: the parts after a hyphen keep the case they were written in
+// ("T-shirt", "Dik-dik"), as a line's words must come back as given.
 char* CGermanGrammar::CapitalizeNoun(char* text) {
-  for (char* c = text; *c; ++c)
-    if (c == text || c[-1] == '-') *c = ToUpperChar(*c);
+  if (*text != '\0') *text = ToUpperChar(*text);
   return text;
 }

@@ -148,6 +148,8 @@ TEST_F(FrenchGermanImport, ALineWhoseWordsWouldChangeIsRefusedAndTheOthersKept) 
       {"s'int\xe9resser@@@sich interessieren@@@v", ImportRefusal::None},
       {"pr\xe8s de@@@nah@@@adv", ImportRefusal::None},
       {"tourment\xe9@@@gequ\xe4lt@@@adj", ImportRefusal::None},
+      // Only a noun's first letter is raised, never one after a hyphen.
+      {"t-shirt@@@T-shirt@@@n", ImportRefusal::None},
       {"chien@@@hund@@@n", ImportRefusal::None},
   };
   std::string list;
@@ -167,7 +169,7 @@ TEST_F(FrenchGermanImport, ALineWhoseWordsWouldChangeIsRefusedAndTheOthersKept) 
     // Only the German noun written small comes back with its first letter raised.
     EXPECT_EQ(reports_[i].firstLetterRaised, cases[i].line == "chien@@@hund@@@n") << cases[i].line;
   }
-  EXPECT_EQ(imported, 5);
+  EXPECT_EQ(imported, 6);
   // A refused line leaves no entry behind.
   for (const char* headword : {"abjurer", "film", "percoler"}) {
     char index[LEX_MAX_INDEX] = {};

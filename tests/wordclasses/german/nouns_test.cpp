@@ -127,8 +127,11 @@ TEST(NounInflection, UmlautAndCapitals) {
     EXPECT_EQ(g.ApplyUmlaut(buf, W(c.in).c_str()), c.changed) << c.in;
     EXPECT_EQ(U(buf), c.out);
   }
-  std::strcpy(buf, "ost-west-konflikt");
+  // Only the first letter: the parts after a hyphen stay as written.
+  std::strcpy(buf, "ost-West-Konflikt");
   EXPECT_STREQ(g.CapitalizeNoun(buf), "Ost-West-Konflikt");
+  std::strcpy(buf, "T-shirt");
+  EXPECT_STREQ(g.CapitalizeNoun(buf), "T-shirt");
   std::strcpy(buf, W("ärger").c_str());
   EXPECT_EQ(U(g.CapitalizeNoun(buf)), "Ärger");
 }
