@@ -268,12 +268,17 @@ void TerminalDisplay::Handle(const InputEvent& event, HWND dialog) {
     DialogPlayer(dialog).PressF1();
     return;
   }
-  // Shift is down while its key is on its way, as the keyboard's state tells the windows.
-  SetKeyState(VK_SHIFT, event.shift);
+  // Shift is down while its key is on its way, as the keyboard's state tells the windows,
+  // and up again whatever the key leads to.
+  struct ShiftDown {
+    explicit ShiftDown(bool down) { SetKeyState(VK_SHIFT, down); }
+    ~ShiftDown() { SetKeyState(VK_SHIFT, false); }
+    ShiftDown(const ShiftDown&) = delete;
+    ShiftDown& operator=(const ShiftDown&) = delete;
+  } shift(event.shift);
   Deliver(dialog, WM_KEYDOWN, vk, 1);
   if (vk == VK_SPACE) Deliver(dialog, WM_CHAR, ' ', 1);
   Deliver(dialog, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
-  SetKeyState(VK_SHIFT, false);
 }
 
 void TerminalDisplay::Click(const InputEvent& event) {
