@@ -265,9 +265,9 @@ TEST_F(TerminalDisplay, TwoEscapesTogetherCloseTheBoxAndThenTheWindow) {
   tmux->SendKeys({"M-a"});
   std::string screen;
   ASSERT_TRUE(tmux->WaitFor("Save the changes?", &screen)) << screen;
-  // The second Escape comes within the time that makes Escape and a letter Alt+letter: it
-  // is a key of its own all the same.
-  tmux->SendKeys({"Escape", "Escape"});
+  // Both Escapes in one write: the second comes within the time that makes Escape and a
+  // letter Alt+letter, and is a key of its own all the same.
+  tmux->SendText("\x1b\x1b");
   ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
   EXPECT_NE(screen.find("answer 2"), std::string::npos) << screen;
   EXPECT_NE(screen.find("closed, pressed: 2\n"), std::string::npos) << screen;
