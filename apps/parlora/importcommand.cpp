@@ -109,9 +109,6 @@ class ImportResponder : public UiResponder {
   UINT AnswerPopupMenu(const std::vector<std::pair<UINT, std::string>>& commands) override {
     return m_terminal != nullptr ? m_terminal->AnswerPopupMenu(commands) : 0;
   }
-  bool DefaultKey(HWND control, UINT message, WPARAM key) override {
-    return m_terminal != nullptr && m_terminal->DefaultKey(control, message, key);
-  }
   bool Failed() const { return m_failed; }
   ImportTally& Tally() { return m_tally; }
 

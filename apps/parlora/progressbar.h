@@ -100,9 +100,6 @@ class LineEndingResponder : public UiResponder {
   int AnswerMessageBox(const MessageBoxRecord& box) override;
   std::optional<std::string> AnswerFileDialog(bool open, const std::string& suggested) override;
   UINT AnswerPopupMenu(const std::vector<std::pair<UINT, std::string>>& commands) override;
-  bool DefaultKey(HWND control, UINT message, WPARAM key) override {
-    return m_wrapped != nullptr && m_wrapped->DefaultKey(control, message, key);
-  }
   bool ShowStatus(const std::string& text) override {
     return m_wrapped != nullptr && m_wrapped->ShowStatus(text);
   }

@@ -151,6 +151,9 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
 INT_PTR CDialog::DoModal() {
   const HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
   const bool ownerWasEnabled = owner && ::IsWindowEnabled(owner);
+  // The control that had the focus gets it back when the dialog has gone, as the dialog
+  // manager gives a reactivated window its last focus.
+  const HWND focusBefore = ::GetFocus();
   // A dialog whose window goes without EndDialog answers -1, as a failed run does.
   m_result = -1;
   if (!CreateFromTemplate(m_templateId, m_pParentWnd)) return -1;
@@ -159,12 +162,16 @@ INT_PTR CDialog::DoModal() {
     CDialog& dlg;
     HWND owner;
     bool enable;
+    HWND focus;
     ~Restore() {
       dlg.m_modalRunning = false;
       if (enable) ::EnableWindow(owner, TRUE);
       if (Find(dlg.m_hWnd)) dlg.DestroyWindow();
+      if (!Find(::GetFocus()) && ::IsWindow(focus) && ::IsWindowVisible(focus) &&
+          ::IsWindowEnabled(focus))
+        ::SetFocus(focus);
     }
-  } restore{*this, owner, ownerWasEnabled};
+  } restore{*this, owner, ownerWasEnabled, focusBefore};
   m_modalRunning = true;
   // A modal dialog is shown whatever its template says, once it is initialised.
   if (!m_ended) ShowWindow(SW_SHOW);
@@ -218,76 +225,7 @@ DWORD CDialog::GetDefID() const { return static_cast<DWORD>(SendMessage(DM_GETDE
 void CDialog::SetDefID(UINT id) { SendMessage(DM_SETDEFID, id); }
 
 void CDialog::NextDlgCtrl() const {
-  const WindowState* d = Find(m_hWnd);
-  if (!d) return;
-  const HWND focus = ::GetFocus();
-  bool seen = focus == nullptr;
-  for (int pass = 0; pass < 2; ++pass) {
-    for (HWND h : d->children) {
-      if (seen) {
-        const WindowState* c = Find(h);
-        if (c && (c->style & WS_TABSTOP) && (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED)) {
-          ::SetFocus(h);
-          return;
-        }
-      }
-      if (h == focus) seen = true;
-    }
-    seen = true;
-  }
-}
-
-namespace {
-bool IsWithin(HWND ancestor, HWND hwnd) {
-  for (const WindowState* s = Find(hwnd); s; s = (s->style & WS_CHILD) ? Find(s->parent) : nullptr)
-    if (s->hwnd == ancestor) return true;
-  return false;
-}
-}  // namespace
-
-BOOL IsDialogMessage(HWND dialog, MSG* msg) {
-  if (!msg || !Find(dialog) || !IsWithin(dialog, msg->hwnd)) return FALSE;
-  const bool key = msg->message == WM_KEYDOWN || msg->message == WM_CHAR;
-  const UINT vk = static_cast<UINT>(msg->wParam);
-  if (key && (vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_TAB)) {
-    if (msg->message == WM_CHAR) return TRUE;  // its key was handled already
-    const WindowState* f = Find(::GetFocus());
-    const bool editWantsEnter = vk == VK_RETURN && f && f->kind == Kind::Edit &&
-                                (f->style & ES_MULTILINE) && (f->style & ES_WANTRETURN) &&
-                                IsWithin(dialog, f->hwnd);
-    if (editWantsEnter) {
-      SendMessage(f->hwnd, WM_CHAR, '\r', msg->lParam);
-    } else if (vk == VK_TAB) {
-      // The next visible, enabled tab stop after the focus among the dialog's controls.
-      const WindowState* d = Find(dialog);
-      const std::vector<HWND> children = d->children;
-      const auto at = std::find(children.begin(), children.end(), ::GetFocus());
-      const std::size_t start = at == children.end() ? 0 : (at - children.begin()) + 1;
-      for (std::size_t k = 0; k < children.size(); ++k) {
-        const WindowState* c = Find(children[(start + k) % children.size()]);
-        if (c && (c->style & WS_TABSTOP) && (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED)) {
-          ::SetFocus(c->hwnd);
-          break;
-        }
-      }
-    } else {
-      int id = IDCANCEL;
-      if (vk == VK_RETURN) {
-        const UINT kind = f ? (f->style & BS_TYPEMASK) : 0;
-        const bool focusedPush = f && f->kind == Kind::Button && IsWithin(dialog, f->hwnd) &&
-                                 (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON);
-        const auto def = static_cast<DWORD_PTR>(SendMessage(dialog, DM_GETDEFID));
-        id = focusedPush ? f->id : HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK;
-      }
-      const HWND button = ::GetDlgItem(dialog, id);
-      if (!button || ::IsWindowEnabled(button))
-        SendMessage(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
-                    reinterpret_cast<LPARAM>(button));
-    }
-    return TRUE;
-  }
-  DispatchMessage(msg);
-  return TRUE;
+  if (const HWND next = NextTabStop(m_hWnd, false)) ::SetFocus(next);
 }
 
 void CDialog::GotoDlgCtrl(CWnd* control) {

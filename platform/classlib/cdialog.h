@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/classlib/cwnd.h"
+#include "platform/classlib/dialogkeys.h"  // IsDialogMessage
 
 class CDataExchange;
 
@@ -59,13 +60,6 @@ class CDialog : public CWnd {
   bool m_ended = false;
   int m_result = 0;
 };
-
-// The dialog keyboard for a message of a window's own or of its descendants: Enter presses
-// the default button (WM_COMMAND to `dialog`) unless the focus is a multi-line edit that
-// wants it, Escape sends IDCANCEL, Tab moves the focus to the next tab stop; any other such
-// message is dispatched here. TRUE when the message was processed (then it must not be
-// dispatched again); FALSE for messages of other windows.
-BOOL IsDialogMessage(HWND dialog, MSG* msg);
 
 // Creates a dialog's window and controls from a template without any C++ object (for
 // stand-ins and tests); nullptr when the template is missing.

@@ -10,7 +10,6 @@
 #include "platform/classlib/selfpaint.h"
 #include "platform/classlib/sizing.h"
 #include "platform/classlib/sysmetrics.h"
-#include "platform/classlib/uidriver.h"
 #include "platform/classlib/wndclass.h"
 #include "platform/win/charcase.h"
 
@@ -145,9 +144,7 @@ LRESULT SharedProc(WindowState& s, UINT message, WPARAM wParam, LPARAM lParam) {
       return DefaultEraseBackground(s.hwnd, wParam);
     case WM_KEYDOWN:
     case WM_CHAR:
-      if (s.kind != Kind::Generic && s.kind != Kind::Dialog)
-        if (UiResponder* person = UiDriver::Current().Responder())
-          person->DefaultKey(s.hwnd, message, wParam);
+      if (s.kind != Kind::Generic && s.kind != Kind::Dialog) ControlKey(s.hwnd, message, wParam);
       return 0;
     default:
       return 0;

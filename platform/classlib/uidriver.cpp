@@ -470,21 +470,15 @@ DialogPlayer& DialogPlayer::PressEnter() {
       SendMessage(focus, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("\r\n"));
       return Pump();
     }
-    const UINT kind = f->style & BS_TYPEMASK;
-    if (f->kind == Kind::Button &&
-        (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON || kind == BS_OWNERDRAW)) {
-      SendMessage(focus, BM_CLICK);
-      return Pump();
-    }
   }
-  const LRESULT def = SendMessage(m_dialog, DM_GETDEFID);
-  const int id = HIWORD(static_cast<DWORD_PTR>(def)) == DC_HASDEFID
-                     ? LOWORD(static_cast<DWORD_PTR>(def))
-                     : IDOK;
-  const HWND button = ::GetDlgItem(m_dialog, id);
-  if (button && !::IsWindowEnabled(button)) return Pump();  // a disabled default does nothing
-  SendMessage(m_dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
-              reinterpret_cast<LPARAM>(button));
+  const EnterButton enter = ButtonEnterPresses(m_dialog);
+  if (enter.button && enter.button == focus) {
+    SendMessage(focus, BM_CLICK);
+    return Pump();
+  }
+  if (enter.button && !::IsWindowEnabled(enter.button)) return Pump();  // a disabled default
+  SendMessage(m_dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(enter.id), BN_CLICKED),
+              reinterpret_cast<LPARAM>(enter.button));
   return Pump();
 }
 

@@ -123,16 +123,6 @@ class UiResponder {
   virtual std::optional<std::string> AnswerFileDialog(bool open, const std::string& suggested) = 0;
   virtual UINT AnswerPopupMenu(
       const std::vector<std::pair<UINT, std::string>>& enabledCommands) = 0;
-  // A key (WM_KEYDOWN or WM_CHAR) that reached a standard control and that neither its
-  // object nor its class handled: a responder with a keyboard gives it the control's own
-  // keyboard (caret, list selection, Space on a button); true when it did. The others
-  // leave the key unhandled, as the headless layer always has.
-  virtual bool DefaultKey(HWND control, UINT message, WPARAM key) {
-    (void)control;
-    (void)message;
-    (void)key;
-    return false;
-  }
   // A line of status (UTF-8) from a long run, e.g. its progress; empty: the run ended. A
   // responder that owns the screen shows it there and answers true; the others answer
   // false, and the caller writes it where it writes.

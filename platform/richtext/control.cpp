@@ -249,6 +249,9 @@ LRESULT ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Document& doc = s.doc;
   switch (message) {
     case WM_CREATE:
+      // The entry text takes the keyboard whether or not its maker marked it a Tab stop:
+      // else a person who tabbed away could never come back to it without the mouse.
+      if (CWnd* wnd = CWnd::FromHandle(hwnd)) wnd->ModifyStyle(0, WS_TABSTOP);
       if (const CREATESTRUCT* cs = Ptr<const CREATESTRUCT>(lParam); cs && cs->lpCreateParams)
         s.view.font = *static_cast<const TxFontDesc*>(cs->lpCreateParams);
       return 0;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/classlib/cdialog.h"
 #include "platform/classlib/cwnd.h"
 #include "platform/classlib/progressbar.h"
+#include "platform/classlib/windowview.h"
 #include "platform/classlib/winstyles.h"
 #include "platform/richtext/control.h"
 #include "platform/richtext/document.h"
@@ -17,6 +19,12 @@ namespace termdisplay {
 namespace {
 
 unsigned Base(const PaintContext& pc) { return pc.enabled ? kPlain : kDim; }
+
+HWND TopLevelOf(HWND h) {
+  for (const WindowState* s = wndlayer::InspectWindow(h); s; s = wndlayer::InspectWindow(s->parent))
+    if (!(s->style & WS_CHILD)) return s->hwnd;
+  return nullptr;
+}
 
 // A caption at (col, row), at most maxCols wide, its access key underlined.
 int PutLabel(const PaintContext& pc, int col, int row, const Label& label, unsigned attr,
@@ -136,8 +144,9 @@ void PaintButton(const PaintContext& pc, const WindowState& s, const CellRect& a
     PutLabel(pc, area.col, row, label, attr, width);
     return;
   }
-  // Push buttons, the default one in angle brackets; owner-drawn ones show their caption.
-  const bool isDefault = kind == BS_DEFPUSHBUTTON;
+  // Push buttons, the one Enter presses now in angle brackets (the focused one, else the
+  // default); owner-drawn ones show their caption.
+  const bool isDefault = ButtonEnterPresses(TopLevelOf(s.hwnd)).button == s.hwnd;
   const std::u32string open = isDefault ? U"<" : U"[";
   const std::u32string close = isDefault ? U">" : U"]";
   const int inner = std::max(0, area.cols - 2);
@@ -209,6 +218,9 @@ void PaintCombo(const PaintContext& pc, const WindowState& s, const CellRect& ar
   pc.canvas.Fill(field, U' ', base | kUnderline);
   const std::u32string text = FromCp1252(ComboText(s));
   const unsigned textAttr = base | kUnderline | (pc.focused && list ? kReverse : kPlain);
+  // A focused list without a choice shows its whole field reversed: else nothing would
+  // tell where the focus is.
+  if (text.empty() && pc.focused && list) pc.canvas.Fill(field, U' ', textAttr);
   const int n = pc.canvas.Text(area.col, area.row, text, textAttr, width);
   pc.canvas.Text(area.Right() - 3, area.row, s.modified ? U"[^]" : U"[v]", base);
   if (pc.focused && !list) pc.canvas.SetCursor(area.col + std::min(n, width - 1), area.row);

@@ -1,15 +1,15 @@
 #pragma once
-// Virtual keys the display delivers beyond those the window layer names.
+// The virtual keys the display delivers, by the names the display's code uses.
 
 #include "platform/classlib/winmsg.h"
 
 namespace termdisplay {
-inline constexpr UINT kVkBack = 0x08;
-inline constexpr UINT kVkSpace = 0x20;
-inline constexpr UINT kVkPrior = 0x21;
-inline constexpr UINT kVkNext = 0x22;
-inline constexpr UINT kVkEnd = 0x23;
-inline constexpr UINT kVkHome = 0x24;
-inline constexpr UINT kVkInsert = 0x2D;
-inline constexpr UINT kVkF4 = 0x73;
+inline constexpr UINT kVkBack = VK_BACK;
+inline constexpr UINT kVkSpace = VK_SPACE;
+inline constexpr UINT kVkPrior = VK_PRIOR;
+inline constexpr UINT kVkNext = VK_NEXT;
+inline constexpr UINT kVkEnd = VK_END;
+inline constexpr UINT kVkHome = VK_HOME;
+inline constexpr UINT kVkInsert = VK_INSERT;
+inline constexpr UINT kVkF4 = VK_F4;
 }  // namespace termdisplay

@@ -28,16 +28,4 @@ Label ParseLabel(std::string_view text, bool prefix) {
 
 unsigned char LowerKey(unsigned char c) { return static_cast<unsigned char>(win::ToLower1252(c)); }
 
-unsigned char MnemonicOf(std::string_view text) {
-  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-    if (text[i] != '&') continue;
-    if (text[i + 1] == '&') {
-      ++i;
-      continue;
-    }
-    return LowerKey(static_cast<unsigned char>(text[i + 1]));
-  }
-  return 0;
-}
-
 }  // namespace termdisplay

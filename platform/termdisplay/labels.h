@@ -17,9 +17,6 @@ struct Label {
 };
 Label ParseLabel(std::string_view cp1252, bool prefix = true);
 
-// The access key of a caption, lower case (Windows-1252); 0 when it has none.
-unsigned char MnemonicOf(std::string_view cp1252);
-
 // A Windows-1252 character in lower case, for matching access keys.
 unsigned char LowerKey(unsigned char c);
 

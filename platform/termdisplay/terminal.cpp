@@ -193,12 +193,16 @@ InputEvent Terminal::Read(int timeoutMs) {
       timeout(kAltDelayMs);
       wint_t next = 0;
       const int more = get_wch(&next);
-      if (more == OK && next != 0x1B && next >= 0x20) {
+      if (more == OK && next >= 0x20 && next != 0x7F) {
         InputEvent e;
         e.type = InputEvent::Type::Alt;
         e.ch = static_cast<char32_t>(next);
         return e;
       }
+      // A key that makes no Alt combination (a second Escape, Enter, an arrow) is a key of
+      // its own: it is read again next time, never lost.
+      if (more == OK) unget_wch(static_cast<wchar_t>(next));
+      if (more == KEY_CODE_YES) ungetch(static_cast<int>(next));
       return Key(VK_ESCAPE);
     }
     case L'\t':

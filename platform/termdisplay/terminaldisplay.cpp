@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/classlib/cdialog.h"
+#include "platform/classlib/cursors.h"
 #include "platform/classlib/cwnd.h"
 #include "platform/classlib/exceptions.h"
 #include "platform/classlib/messagequeue.h"
@@ -27,19 +28,6 @@ HWND TopLevelOf(HWND h) {
   for (const WindowState* s = InspectWindow(h); s; s = InspectWindow(s->parent))
     if (!(s->style & WS_CHILD)) return s->hwnd;
   return nullptr;
-}
-
-// A stop of Tab: a control marked so, or a rich-text control, which takes the keyboard
-// whether or not its maker marked it (else a person who tabbed away could never return to
-// an entry text without the mouse).
-bool IsTabStop(const WindowState* c) {
-  return c && ((c->style & WS_TABSTOP) || richtext::DocumentOf(c->hwnd) != nullptr) &&
-         (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED);
-}
-
-bool IsRadio(const WindowState* c) {
-  const UINT kind = c ? (c->style & BS_TYPEMASK) : 0;
-  return c && c->kind == Kind::Button && (kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON);
 }
 
 LPARAM Point(POINT p) {
@@ -70,10 +58,6 @@ TerminalDisplay::Showing::~Showing() {
 
 TerminalDisplay::TerminalDisplay() = default;
 TerminalDisplay::~TerminalDisplay() = default;
-
-bool TerminalDisplay::DefaultKey(HWND control, UINT message, WPARAM key) {
-  return m_keys.Handle(control, message, key, m_shift);
-}
 
 bool TerminalDisplay::ShowStatus(const std::string& text) {
   if (!m_terminal) {
@@ -224,207 +208,77 @@ void TerminalDisplay::FocusControl(HWND control) {
   PumpMessages();
 }
 
-void TerminalDisplay::Tab(HWND dialog, bool back) {
-  const WindowState* d = InspectWindow(dialog);
-  if (!d || d->children.empty()) return;
-  const std::vector<HWND> children = d->children;
-  const std::size_t n = children.size();
-  // The group a control belongs to: the index of the last control with WS_GROUP at or
-  // before it.
-  const auto groupOf = [&](std::size_t i) {
-    while (i > 0) {
-      const WindowState* c = InspectWindow(children[i]);
-      if (c && (c->style & WS_GROUP)) break;
-      --i;
-    }
-    return i;
-  };
-  const HWND from = ChildOf(dialog, ::GetFocus());
-  const auto at = std::find(children.begin(), children.end(), from);
-  const bool fromRadio = at != children.end() && IsRadio(InspectWindow(from));
-  const std::size_t fromIndex = static_cast<std::size_t>(at - children.begin());
-  for (std::size_t k = 1; k <= n; ++k) {
-    const std::size_t i =
-        at == children.end() ? (back ? n - k : k - 1) : (fromIndex + (back ? n - k : k)) % n;
-    const WindowState* c = InspectWindow(children[i]);
-    if (!IsTabStop(c)) continue;
-    if (IsRadio(c)) {
-      // A group of radio buttons is one stop: its checked button.
-      const std::size_t group = groupOf(i);
-      if (fromRadio && groupOf(fromIndex) == group) continue;
-      HWND target = c->hwnd;
-      for (std::size_t j = group; j < n; ++j) {
-        const WindowState* r = InspectWindow(children[j]);
-        if (j != group && (!r || (r->style & WS_GROUP))) break;
-        if (IsRadio(r) && r->check == BST_CHECKED && (r->style & WS_VISIBLE) &&
-            !(r->style & WS_DISABLED))
-          target = r->hwnd;
-      }
-      FocusControl(target);
-      return;
-    }
-    if (children[i] == from) return;
-    FocusControl(children[i]);
-    return;
-  }
+void TerminalDisplay::ToggleDrop(HWND combo) {
+  DropComboList(combo, !::SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0), true);
+  PumpMessages();
 }
 
-bool TerminalDisplay::Mnemonic(HWND dialog, char32_t typed) {
-  if (typed > 0xFF && win::UnicodeToCp1252(typed) < 0) return false;
-  const int byte = typed <= 0x7F ? static_cast<int>(typed) : win::UnicodeToCp1252(typed);
-  if (byte <= 0) return false;
-  const unsigned char key = LowerKey(static_cast<unsigned char>(byte));
-  const WindowState* d = InspectWindow(dialog);
-  if (!d) return false;
-  const std::vector<HWND> children = d->children;
-  for (std::size_t i = 0; i < children.size(); ++i) {
-    const WindowState* c = InspectWindow(children[i]);
-    if (!c || !(c->style & WS_VISIBLE) || c->kind == Kind::Edit) continue;
-    if (c->kind != Kind::Static && c->kind != Kind::Button) continue;
-    if (c->kind == Kind::Static && (c->style & SS_NOPREFIX)) continue;
-    if (MnemonicOf(c->text) != key) continue;
-    const bool label = c->kind == Kind::Static ||
-                       (c->kind == Kind::Button && (c->style & BS_TYPEMASK) == BS_GROUPBOX);
-    if (label) {
-      // A label's key goes to the control after it.
-      for (std::size_t j = i + 1; j < children.size(); ++j) {
-        const WindowState* next = InspectWindow(children[j]);
-        if (!next || !(next->style & WS_VISIBLE) || (next->style & WS_DISABLED)) continue;
-        if (next->kind == Kind::Static) continue;
-        if (next->kind == Kind::Button && (next->style & BS_TYPEMASK) == BS_GROUPBOX) continue;
-        if (IsRadio(next)) {
-          // Into a group of radio buttons: its checked one.
-          for (std::size_t k = j; k < children.size(); ++k) {
-            const WindowState* r = InspectWindow(children[k]);
-            if (k != j && (!r || (r->style & WS_GROUP))) break;
-            if (IsRadio(r) && r->check == BST_CHECKED) {
-              FocusControl(r->hwnd);
-              return true;
-            }
-          }
-        }
-        FocusControl(next->hwnd);
-        return true;
-      }
-      return true;
-    }
-    if (c->style & WS_DISABLED) return true;
-    const UINT kind = c->style & BS_TYPEMASK;
-    ::SetFocus(c->hwnd);
-    if (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON || kind == BS_OWNERDRAW ||
-        kind == BS_AUTOCHECKBOX || kind == BS_CHECKBOX || kind == BS_3STATE ||
-        kind == BS_AUTO3STATE || IsRadio(c))
-      ::SendMessage(c->hwnd, BM_CLICK, 0, 0);
-    PumpMessages();
-    return true;
-  }
-  return false;
-}
-
-void TerminalDisplay::ToggleDrop(HWND combo, bool ok) {
-  const WindowState* c = InspectWindow(combo);
-  if (!c) return;
-  const bool open = c->modified;
-  if (!open) {
-    const WindowState* p = InspectWindow(c->parent);
-    if (p)
-      ::SendMessage(c->parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(c->id), CBN_DROPDOWN),
-                    reinterpret_cast<LPARAM>(combo));
-    ::SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
-  } else {
-    ::SendMessage(combo, CB_SHOWDROPDOWN, FALSE, 0);
-    const WORD code = ok ? CBN_SELENDOK : CBN_SELENDCANCEL;
-    if (InspectWindow(c->parent)) {
-      ::SendMessage(c->parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(c->id), code),
-                    reinterpret_cast<LPARAM>(combo));
-      if (const WindowState* again = InspectWindow(combo))
-        ::SendMessage(again->parent, WM_COMMAND,
-                      MAKEWPARAM(static_cast<WORD>(again->id), CBN_CLOSEUP),
-                      reinterpret_cast<LPARAM>(combo));
-    }
-  }
+void TerminalDisplay::Deliver(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  PumpMessages();
+  const HWND focus = ::GetFocus();
+  MSG msg{focus && TopLevelOf(focus) == dialog ? focus : dialog, message, wParam, lParam,
+          GetUiClock()};
+  // As the platform's dialog loop: the message filters of the focus and its parents first,
+  // then the dialog manager, which hands what is not its own to the focus.
+  if (!CWnd::WalkPreTranslateTree(nullptr, &msg) && !::IsDialogMessage(dialog, &msg))
+    DispatchMessage(&msg);
   PumpMessages();
 }
 
 void TerminalDisplay::Handle(const InputEvent& event, HWND dialog) {
-  DialogPlayer player(dialog);
-  const HWND focus = ::GetFocus();
-  const WindowState* f = InspectWindow(focus);
-  const bool droppedCombo = f && f->kind == Kind::ComboBox && f->modified;
+  const auto byteOf = [](char32_t ch) {
+    return ch == U'\b' ? 8 : ch <= 0x7F ? static_cast<int>(ch) : win::UnicodeToCp1252(ch);
+  };
   switch (event.type) {
     case InputEvent::Type::Mouse:
       Click(event);
       return;
-    case InputEvent::Type::Alt:
-      if (event.ch == U'\b') return;
-      if (!Mnemonic(dialog, event.ch) && m_terminal) m_terminal->Beep();
+    case InputEvent::Type::Alt: {
+      const int byte = byteOf(event.ch);
+      if (byte <= 0x20) return;
+      if (!ControlOfAccessKey(dialog, static_cast<unsigned char>(byte)) && m_terminal)
+        m_terminal->Beep();
+      Deliver(dialog, WM_SYSCHAR, static_cast<WPARAM>(byte), static_cast<LPARAM>(0x20000001));
       return;
-    case InputEvent::Type::Key:
-      break;
+    }
     case InputEvent::Type::Char: {
       const char32_t ch = event.ch;
-      const int byte = ch == U'\b'  ? 8
-                       : ch <= 0x7F ? static_cast<int>(ch)
-                                    : win::UnicodeToCp1252(ch);
+      const int byte = byteOf(ch);
       if (byte <= 0) {
         if (m_terminal) m_terminal->Beep();  // no Windows-1252 form: the library cannot take it
         return;
       }
-      const HWND target = focus && TopLevelOf(focus) == dialog ? focus : dialog;
       // Letters and digits come with their key, as the keyboard sends them.
       UINT vk = 0;
       if (ch >= U'a' && ch <= U'z') vk = static_cast<UINT>(ch - U'a' + 'A');
       if ((ch >= U'A' && ch <= U'Z') || (ch >= U'0' && ch <= U'9')) vk = static_cast<UINT>(ch);
-      if (byte == 8) vk = kVkBack;
-      if (vk) ::PostMessage(target, WM_KEYDOWN, vk, 1);
-      ::PostMessage(target, WM_CHAR, static_cast<WPARAM>(byte), 1);
-      if (vk) ::PostMessage(target, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
-      PumpMessages();
+      if (byte == 8) vk = VK_BACK;
+      if (vk) Deliver(dialog, WM_KEYDOWN, vk, 1);
+      Deliver(dialog, WM_CHAR, static_cast<WPARAM>(byte), 1);
+      if (vk) Deliver(dialog, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
       return;
     }
+    case InputEvent::Type::Key:
+      break;
     default:
       return;
   }
   const UINT vk = event.vk;
-  if (droppedCombo && (vk == VK_RETURN || vk == VK_ESCAPE || vk == kVkF4 || vk == VK_TAB)) {
-    ToggleDrop(focus, vk != VK_ESCAPE);
-    if (vk != VK_TAB) return;
-  }
-  if (f && f->kind == Kind::ComboBox && vk == kVkF4) {
-    ToggleDrop(focus, true);
+  if (vk == VK_F1) {
+    DialogPlayer(dialog).PressF1();
     return;
   }
-  switch (vk) {
-    case VK_RETURN:
-      player.PressEnter();
-      return;
-    case VK_ESCAPE:
-      player.PressEscape();
-      return;
-    case VK_F1:
-      player.PressF1();
-      return;
-    case VK_TAB: {
-      // The message filters of the focus and its parents see the key first.
-      MSG msg{focus && TopLevelOf(focus) == dialog ? focus : dialog, WM_KEYDOWN, VK_TAB, 1,
-              GetUiClock()};
-      if (CWnd::WalkPreTranslateTree(nullptr, &msg)) {
-        PumpMessages();
-        return;
-      }
-      Tab(dialog, event.shift);
-      return;
-    }
-    default:
-      break;
-  }
-  const HWND target = focus && TopLevelOf(focus) == dialog ? focus : dialog;
-  m_shift = event.shift;
-  ::PostMessage(target, WM_KEYDOWN, vk, 1);
-  if (vk == kVkSpace) ::PostMessage(target, WM_CHAR, ' ', 1);
-  ::PostMessage(target, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
-  PumpMessages();
-  m_shift = false;
+  // Shift is down while its key is on its way, as the keyboard's state tells the windows,
+  // and up again whatever the key leads to.
+  struct ShiftDown {
+    explicit ShiftDown(bool down) { SetKeyState(VK_SHIFT, down); }
+    ~ShiftDown() { SetKeyState(VK_SHIFT, false); }
+    ShiftDown(const ShiftDown&) = delete;
+    ShiftDown& operator=(const ShiftDown&) = delete;
+  } shift(event.shift);
+  Deliver(dialog, WM_KEYDOWN, vk, 1);
+  if (vk == VK_SPACE) Deliver(dialog, WM_CHAR, ' ', 1);
+  Deliver(dialog, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
 }
 
 void TerminalDisplay::Click(const InputEvent& event) {
@@ -450,7 +304,7 @@ void TerminalDisplay::Click(const InputEvent& event) {
           ::SendMessage(c->parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(c->id), CBN_SELCHANGE),
                         reinterpret_cast<LPARAM>(h));
         }
-        ToggleDrop(h, true);
+        ToggleDrop(h);
         return;
       }
       if (c->kind == Kind::Static ||
@@ -458,7 +312,7 @@ void TerminalDisplay::Click(const InputEvent& event) {
         continue;
       if (c->kind == Kind::ComboBox) {
         ::SetFocus(h);
-        ToggleDrop(h, true);
+        ToggleDrop(h);
         return;
       }
       POINT pt = PixelOfCell(dc, dr);

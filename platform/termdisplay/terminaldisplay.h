@@ -3,12 +3,11 @@
 // with the keyboard and the mouse. Installed as the UiDriver's responder (uidriver.h), it
 // draws every visible top-level window (painter.h) and, while a dialog runs, turns keys and
 // clicks into the window messages the platform sends:
-//   - keys go to the focused control as WM_KEYDOWN, WM_CHAR and WM_KEYUP through the queue,
-//     so the message filters see them first; what nobody takes gets the standard
-//     control's own keyboard (controlkeys.h);
-//   - Tab and Shift-Tab move the focus in tab order, Enter presses the default button,
-//     Escape cancels, Alt+letter (or Escape and the letter at once) uses an access key,
-//     F4 opens a combo box's list, F1 asks for help;
+//   - keys go to the focused control as WM_KEYDOWN, WM_CHAR and WM_KEYUP (Alt+letter, or
+//     Escape and the letter at once, as WM_SYSCHAR) with Shift's state set, through the
+//     platform's dialog loop: the message filters first, then the dialog manager
+//     (dialogkeys.h: Tab order, Enter, Escape, access keys), then the control's own keys;
+//     F1 asks for help;
 //   - a click or double click of the mouse goes to the control under it;
 //   - a window with a sizing frame fills the screen and follows its resizes.
 // Timers keep running on the real clock while it waits, and so do modeless windows.
@@ -28,7 +27,6 @@
 
 #include "platform/classlib/uidriver.h"
 #include "platform/termdisplay/canvas.h"
-#include "platform/termdisplay/controlkeys.h"
 #include "platform/termdisplay/painter.h"
 #include "platform/termdisplay/terminal.h"
 #include "platform/win/console.h"
@@ -46,7 +44,6 @@ class TerminalDisplay : public UiResponder {
   int AnswerMessageBox(const MessageBoxRecord& box) override;
   std::optional<std::string> AnswerFileDialog(bool open, const std::string& suggested) override;
   UINT AnswerPopupMenu(const std::vector<std::pair<UINT, std::string>>& enabledCommands) override;
-  bool DefaultKey(HWND control, UINT message, WPARAM key) override;
   // Shows the line on the screen's last row while windows are shown (drawn at once: a long
   // run calls between keys); false when nothing is shown.
   bool ShowStatus(const std::string& text) override;
@@ -82,10 +79,11 @@ class TerminalDisplay : public UiResponder {
   InputEvent Wait(int timeoutMs);
   void Tick();
 
-  void Tab(HWND dialog, bool back);
-  bool Mnemonic(HWND dialog, char32_t ch);
+  // One key message through the dialog loop: the message filters, then the dialog manager
+  // (IsDialogMessage), which gives the focus what is not its own.
+  void Deliver(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
   void Click(const InputEvent& event);
-  void ToggleDrop(HWND combo, bool ok);
+  void ToggleDrop(HWND combo);
   void FocusControl(HWND control);
 
   std::unique_ptr<Terminal> m_terminal;
@@ -94,9 +92,7 @@ class TerminalDisplay : public UiResponder {
   std::vector<PlacedWindow> m_placed;
   std::vector<Overlay> m_overlays;
   std::map<HWND, std::pair<int, int>> m_scroll;  // windows larger than the screen
-  ControlKeys m_keys;
-  bool m_shift = false;
-  std::u32string m_status;  // the status line; empty: none
+  std::u32string m_status;                       // the status line; empty: none
   std::chrono::steady_clock::time_point m_lastTick;
 };
 

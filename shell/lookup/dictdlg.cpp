@@ -230,10 +230,11 @@ BOOL CDictDlg::PreTranslateMessage(MSG* msg) {
       (msg->hwnd == m_hTXControl || m_pTXControl->IsChild(CWnd::FromHandle(msg->hwnd)));
   if (forEntry) {
     if (m_EntryWindow.PreTranslateMessage(msg)) return TRUE;
-    // Tab, Enter and Escape are the window's keys, never the control's.
+    // Tab, Enter, Escape and the access keys are the window's keys, never the control's.
     const bool key = msg->message == WM_KEYDOWN || msg->message == WM_CHAR;
     if (key && (msg->wParam == VK_TAB || msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE))
       return FALSE;
+    if (msg->message == WM_SYSCHAR) return FALSE;
     return ::IsDialogMessage(m_hTXControl, msg);
   }
   return ::IsDialogMessage(m_hWnd, msg);

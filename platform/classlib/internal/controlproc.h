@@ -25,6 +25,11 @@ ProcResult ListBoxProc(WindowState& s, UINT message, WPARAM wParam, LPARAM lPara
 ProcResult StaticProc(WindowState& s, UINT message, WPARAM wParam, LPARAM lParam);
 ProcResult DialogProc(WindowState& s, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The standard controls' own keys (WM_KEYDOWN, WM_CHAR) that their procedures leave to the
+// class's common handling: caret, list selection, typing into a combo box, Space on a
+// button. True when the control did something with the key.
+bool ControlKey(HWND control, UINT message, WPARAM key);
+
 // --- shared by the procedures ---
 UINT ButtonKind(const WindowState& s);  // BS_PUSHBUTTON, BS_AUTOCHECKBOX ...
 // WM_GETTEXT: copies at most max-1 bytes and a NUL into the buffer; answers the bytes copied.

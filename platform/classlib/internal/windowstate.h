@@ -56,6 +56,7 @@ struct WindowState {
   UINT check = 0;  // BST_* state of buttons
   int limit = 0;   // 0: no limit
   int selStart = 0, selEnd = 0;
+  int selAnchor = 0;  // edits: the end of the selection that Shift and an arrow leave put
   bool modified = false;
   bool pressed = false;  // a button under a pressed left mouse button
   std::vector<ListItem> items;

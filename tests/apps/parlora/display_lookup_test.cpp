@@ -277,6 +277,59 @@ TEST_F(ParloraLookupDisplay, TypingIntoTheEntryChangesNothing) {
   ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
 }
 
+// The texts shown reversed: where the focus is.
+std::string Focused(const TmuxSession& tmux, const std::string& before) {
+  std::string screen;
+  tmux.WaitForChange(before, &screen, true);
+  return ReversedTexts(screen);
+}
+
+TEST_F(ParloraLookupDisplay, EnterOnTheFocusedHelpButtonPressesHelpNotEdit) {
+  const auto tmux = Start("lookup Haus", 100, 30);
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("building noun", &screen)) << screen;
+  // From the search field: the dictionaries, then Edit, Idioms, Copy and Help.
+  for (int i = 0; i < 5; ++i) {
+    const std::string before = tmux->Screen(true);
+    tmux->SendKeys({"Tab"});
+    Focused(*tmux, before);
+  }
+  screen = tmux->Screen(true);
+  const std::string help = ReversedTexts(screen);
+  ASSERT_EQ(help.rfind("H", 0), 0u) << help;
+  EXPECT_EQ(help.find("Haus"), std::string::npos) << help;
+  // Enter presses Help, which stays in the window; Tab then moves on to the last button.
+  tmux->SendKeys({"Enter", "Tab"});
+  ASSERT_TRUE(tmux->WaitUntil([&](const std::string& s) { return ReversedTexts(s) != help; },
+                              &screen, true))
+      << screen;
+  EXPECT_EQ(screen.find("Copy the entry"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("Edit Dictionary Entry"), std::string::npos) << screen;
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+  EXPECT_EQ(Run("look Haus").find("user.lxd"), std::string::npos);
+}
+
+TEST_F(ParloraLookupDisplay, ShiftTabGoesBackThroughTheWindow) {
+  const auto tmux = Start("lookup Haus", 100, 30);
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("building noun", &screen)) << screen;
+  std::string before = tmux->Screen(true);
+  tmux->SendKeys({"Tab"});
+  const std::string dictionaries = Focused(*tmux, before);
+  ASSERT_NE(dictionaries.find("all dictionaries"), std::string::npos) << dictionaries;
+  before = tmux->Screen(true);
+  tmux->SendKeys({"Tab"});
+  const std::string edit = Focused(*tmux, before);
+  ASSERT_NE(edit, dictionaries);
+  tmux->SendKeys({"BTab"});
+  EXPECT_TRUE(tmux->WaitUntil(
+      [&](const std::string& s) { return ReversedTexts(s) == dictionaries; }, &screen, true))
+      << ReversedTexts(screen);
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+}
+
 TEST_F(ParloraLookupDisplay, AnEntryBeingEditedShowsTheNoteAndTheOtherSenses) {
   // Haus in your dictionary, then held open in the entry dialog by another process.
   Run("edit Haus", "yes\\nclick 1\\n");

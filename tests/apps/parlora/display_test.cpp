@@ -75,8 +75,9 @@ TEST_F(ParloraDisplay, EditHausChangesATranslationWithKeysAlone) {
     return [want](const std::string& texts) { return texts == want; };
   };
   EXPECT_TRUE(reversed(is("Haus|"))) << shown;
+  // A focused button is the one Enter presses: it is drawn as the default.
   tmux->SendKeys({"Tab"});
-  EXPECT_TRUE(reversed(is("Haus|[ Add Definition...  ]|"))) << shown;
+  EXPECT_TRUE(reversed(is("Haus|< Add Definition...  >|"))) << shown;
   // Each Tab moves the focus on: the next screen shows another button reversed.
   int tabs = 1;
   while (shown != "Haus|" && tabs < 15) {
@@ -236,6 +237,63 @@ TEST_F(ParloraDisplay, ImportsSubjectAreasAreTickedOnTheScreen) {
   ASSERT_EQ(std::system(command.c_str()), 0);
   const std::string look = parloratest::ReadFile(out);
   EXPECT_NE(look.find("noun Subject area: Recht"), std::string::npos) << look;
+}
+
+// A dialog over another gives the focus back to the control that opened it when it
+// closes: Enter then presses that button again.
+TEST_F(ParloraDisplay, TheFocusComesBackAfterTheSubjectAreasDialog) {
+  {
+    std::ofstream words(folder_.Native("words.txt"));
+    words << "Tisch@@@table@@@n\n";
+  }
+  const auto tmux = Start("import words.txt --dict d.lxd");
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("[Subject Areas]", &screen)) << screen;
+  const auto [col, row] = CellOf(screen, "[Subject Areas]");
+  tmux->Click(col + 2, row);
+  ASSERT_TRUE(tmux->WaitFor("[ ]Recht", &screen)) << screen;
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitForGone("[ ]Recht", &screen)) << screen;
+  EXPECT_TRUE(tmux->WaitUntil(
+      [](const std::string& s) { return testsupport::ReversedTexts(s) == "<Subject Areas>|"; },
+      &screen, true))
+      << testsupport::ReversedTexts(screen);
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitFor("[ ]Recht", &screen)) << screen;
+  tmux->SendKeys({"Escape", "Escape"});
+  ASSERT_TRUE(tmux->WaitFor("[exit", &screen)) << screen;
+}
+
+TEST_F(ParloraDisplay, TheFocusComesBackAfterTheExportOptions) {
+  {
+    std::ofstream words(folder_.Native("words.txt"));
+    words << "Tisch@@@table@@@n\n";
+  }
+  const std::string import =
+      "cd " + folder_.Native() + " && XDG_CONFIG_HOME=" + folder_.Native("config") + " " +
+      PARLORA_PROGRAM + " --ui en import words.txt --dict user.lxd --run >/dev/null 2>&1";
+  ASSERT_EQ(std::system(import.c_str()), 0);
+  const auto tmux = Start("export");
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("Export Active Dictionary", &screen)) << screen;
+  // Enter on File asks for the options first; Escape leaves them.
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitFor("Export Dictionaries - Options", &screen)) << screen;
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitForGone("Export Dictionaries - Options", &screen)) << screen;
+  EXPECT_TRUE(tmux->WaitUntil(
+      [](const std::string& s) {
+        return testsupport::ReversedTexts(s).find("File") != std::string::npos;
+      },
+      &screen, true))
+      << testsupport::ReversedTexts(screen);
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitFor("Export Dictionaries - Options", &screen)) << screen;
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitForGone("Export Dictionaries - Options", &screen)) << screen;
+  const auto [col, row] = CellOf(screen, "Close");
+  tmux->Click(col, row);
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
 }
 
 TEST_F(ParloraDisplay, PlayerForcesTheScriptedPlayerAtATerminalAndHelpTellsHowAPersonEdits) {

@@ -9,6 +9,7 @@
 #include "platform/classlib/cdialog.h"
 #include "platform/classlib/clipboard.h"
 #include "platform/classlib/controls.h"
+#include "platform/classlib/cursors.h"
 #include "platform/classlib/ddx.h"
 #include "platform/classlib/messagequeue.h"
 #include "platform/classlib/msgbox.h"
@@ -690,6 +691,95 @@ TEST_F(DialogTest, DialogKeyboardMovesTheFocusAndPressesButtons) {
   EXPECT_EQ(dlg.name, "Haus");
   ui.ExpectDialog(kDialog, [&](DialogPlayer& p) { p.PressKey(kName, VK_RETURN); });
   EXPECT_EQ(dlg.DoModal(), IDOK);  // Enter presses the default button
+}
+
+}  // namespace
+
+namespace {
+
+// A key through a dialog's keyboard, as the platform's dialog loop hands it over.
+void DialogKey(HWND dialog, UINT vk, bool shift = false) {
+  SetKeyState(VK_SHIFT, shift);
+  MSG msg{::GetFocus(), WM_KEYDOWN, vk, 1, 0};
+  ::IsDialogMessage(dialog, &msg);
+  SetKeyState(VK_SHIFT, false);
+  PumpMessages();
+}
+
+TEST_F(DialogTest, DialogKeyboardShiftTabGoesBackRoundTheTabStops) {
+  KeyboardDlg dlg;
+  ui.ExpectDialog(kDialog, [&](DialogPlayer& p) {
+    p.Focus(kColour);
+    DialogKey(p.Hwnd(), VK_TAB, true);
+    EXPECT_EQ(p.FocusId(), kName);
+    DialogKey(p.Hwnd(), VK_TAB, true);  // round from the first stop to the last
+    EXPECT_EQ(p.FocusId(), IDHELP);
+    DialogKey(p.Hwnd(), VK_TAB);
+    EXPECT_EQ(p.FocusId(), kName);
+    p.PressEscape();
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+TEST_F(DialogTest, EnterPressesTheFocusedOwnerDrawnButtonNotTheDefault) {
+  KeyboardDlg dlg;
+  ui.ExpectDialog(kDialog, [&](DialogPlayer& p) {
+    CWnd::FromHandle(::GetDlgItem(p.Hwnd(), IDHELP))->ModifyStyle(BS_TYPEMASK, BS_OWNERDRAW);
+    EXPECT_EQ(ButtonEnterPresses(p.Hwnd()).id, IDOK);  // the focus is in the name
+    p.Focus(IDHELP);
+    EXPECT_EQ(ButtonEnterPresses(p.Hwnd()).id, IDHELP);
+    DialogKey(p.Hwnd(), VK_RETURN);
+    EXPECT_TRUE(p.IsOpen());
+    p.PressEnter();  // the scripted player's Enter does the same
+    EXPECT_TRUE(p.IsOpen());
+    p.PressEscape();
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(dlg.helpRequests, 2);
+}
+
+TEST_F(DialogTest, AccessKeysAndArrowsWorkTheRadioButtons) {
+  KeyboardDlg dlg;
+  ui.ExpectDialog(kDialog, [&](DialogPlayer& p) {
+    MSG alt{::GetFocus(), WM_SYSCHAR, 'A', 0x20000001, 0};  // Alt+A: Adjective (any case)
+    ::IsDialogMessage(p.Hwnd(), &alt);
+    EXPECT_TRUE(p.IsChecked(kAdj));
+    EXPECT_EQ(p.FocusId(), kAdj);
+    DialogKey(p.Hwnd(), VK_DOWN);  // round the group
+    EXPECT_TRUE(p.IsChecked(kNoun));
+    EXPECT_FALSE(p.IsChecked(kAdj));
+    DialogKey(p.Hwnd(), VK_UP);
+    EXPECT_TRUE(p.IsChecked(kAdj));
+    MSG disabled{::GetFocus(), WM_SYSCHAR, 'p', 0x20000001, 0};  // Apply is disabled
+    ::IsDialogMessage(p.Hwnd(), &disabled);
+    EXPECT_EQ(p.FocusId(), kAdj);
+    p.PressEscape();
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+// Without any display, the standard controls have their own keys, as on the platform.
+TEST_F(DialogTest, StandardControlsKeepTheirOwnKeysHeadless) {
+  TestDlg dlg;
+  ui.ExpectDialog(kDialog, [&](DialogPlayer& p) {
+    p.ChooseIndex(kList, 0).PressKey(kList, VK_DOWN);
+    EXPECT_EQ(p.Selection(kList), 1);
+    p.PressKey(kList, VK_END);
+    EXPECT_EQ(p.Selection(kList), 2);
+    p.Type(kName, "Hund").Focus(kName);
+    ::SendMessage(::GetDlgItem(p.Hwnd(), kName), EM_SETSEL, 4, 4);
+    p.PressKey(kName, VK_HOME).PressKey(kName, VK_DELETE);
+    EXPECT_EQ(p.Text(kName), "und");
+    SetKeyState(VK_SHIFT, true);
+    p.PressKey(kName, VK_END);
+    SetKeyState(VK_SHIFT, false);
+    p.PressChar(kName, 'x');  // the selection from Shift+End is replaced
+    EXPECT_EQ(p.Text(kName), "x");
+    p.PressKey(kExtended, VK_SPACE);
+    EXPECT_TRUE(p.IsChecked(kExtended));
+    p.PressEscape();
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
 }  // namespace

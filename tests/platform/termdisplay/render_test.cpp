@@ -243,6 +243,50 @@ TEST_F(TerminalDisplay, ListBoxesMoveTheSelectionAndScroll) {
   EXPECT_NE(closed.find("sel=1"), std::string::npos) << closed;
 }
 
+TEST_F(TerminalDisplay, TheButtonEnterPressesIsTheOneDrawnAsTheDefault) {
+  const auto tmux = Show("buttons");
+  std::string screen;
+  // Nothing has the focus: Enter would press OK, the default.
+  ASSERT_TRUE(tmux->WaitFor("<   OK   >  [ Cancel ]", &screen)) << screen;
+  EXPECT_NE(screen.find("[ Owner  ]"), std::string::npos) << screen;
+  // Shift-Tab from nowhere reaches the last stop, the owner-drawn button: Enter presses it
+  // now, and it is drawn so.
+  tmux->SendKeys({"BTab"});
+  ASSERT_TRUE(tmux->WaitFor("< Owner  >", &screen)) << screen;
+  EXPECT_NE(screen.find("[   OK   ]  [ Cancel ]"), std::string::npos) << screen;
+  tmux->SendKeys({"Enter", "Tab"});
+  EXPECT_TRUE(ShowsReversed(*tmux, "<   OK   >|"));
+  const std::string closed = ClosedWith(*tmux);
+  EXPECT_NE(closed.find("closed, pressed: 16 2\n"), std::string::npos) << closed;
+}
+
+TEST_F(TerminalDisplay, TwoEscapesTogetherCloseTheBoxAndThenTheWindow) {
+  const auto tmux = Show("messagebox", 40, 10);
+  tmux->SendKeys({"M-a"});
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("Save the changes?", &screen)) << screen;
+  // Both Escapes in one write: the second comes within the time that makes Escape and a
+  // letter Alt+letter, and is a key of its own all the same.
+  tmux->SendText("\x1b\x1b");
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+  EXPECT_NE(screen.find("answer 2"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("closed, pressed: 2\n"), std::string::npos) << screen;
+}
+
+TEST_F(TerminalDisplay, AFocusedListWithoutAChoiceShowsWhereTheFocusIs) {
+  const auto tmux = Show("emptycombo");
+  EXPECT_TRUE(ShowsReversed(*tmux, "             |"));
+  // Tab on to Cancel; the label's access key brings the focus back to the list.
+  tmux->SendKeys({"Tab"});
+  EXPECT_TRUE(ShowsReversed(*tmux, "< Cancel >|"));
+  tmux->SendKeys({"M-f"});
+  EXPECT_TRUE(ShowsReversed(*tmux, "             |"));
+  tmux->SendKeys({"Down"});
+  EXPECT_TRUE(ShowsReversed(*tmux, "Apfel|"));
+  const std::string closed = ClosedWith(*tmux);
+  EXPECT_NE(closed.find("sel=0"), std::string::npos) << closed;
+}
+
 TEST_F(TerminalDisplay, TheMouseClicksControls) {
   const auto tmux = Show("buttons");
   tmux->Click(17, 3);  // "[ ] Off"

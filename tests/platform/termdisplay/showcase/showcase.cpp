@@ -1,5 +1,6 @@
 // A window with controls of one kind, shown at the terminal by the display until Escape
-// (or a button with id 2) closes it: the program the rendering tests run in tmux.
+// (or a button with id 2) closes it: the program the rendering tests run in tmux. It prints
+// the controls as they were and the buttons pressed, in order.
 // showcase KIND [COLS ROWS]: the window's client area is COLS x ROWS cells (default 30 x 6).
 
 #include <cstdlib>
@@ -36,12 +37,14 @@ class ShowcaseWindow : public CWnd {
  public:
   bool closed = false;
   std::string snapshot;                         // the controls as the window closed
+  std::string pressed;                          // " ID" for each button pressed
   std::vector<std::unique_ptr<CWnd>> controls;  // freed with the window
 
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
     const int id = LOWORD(static_cast<DWORD_PTR>(wParam));
     const int code = HIWORD(static_cast<DWORD_PTR>(wParam));
+    if (code == BN_CLICKED) pressed += " " + std::to_string(id);
     if (id == IDCANCEL && code == BN_CLICKED) {
       closed = true;
       snapshot = DialogPlayer(GetSafeHwnd()).Snapshot();
@@ -94,6 +97,13 @@ void Build(const std::string& kind, ShowcaseWindow& w) {
     const HWND edit = make("ComboBox", "", CBS_DROPDOWN | WS_TABSTOP, At(0, 1, 16, 5), 11);
     ::SendMessage(edit, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Rot"));
     CWnd::FromHandle(edit)->SetWindowText("Gr\xFCn");
+    ::SetFocus(list);
+  } else if (kind == "emptycombo") {
+    make("Static", "&Fruit", SS_LEFT, At(0, 0, 6, 1), 9);
+    const HWND list = make("ComboBox", "", CBS_DROPDOWNLIST | WS_TABSTOP, At(7, 0, 16, 5), 10);
+    for (const char* item : {"Apfel", "Birne"})
+      ::SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    make("Button", "&Cancel", BS_PUSHBUTTON | WS_TABSTOP, At(0, 2, 10, 1), 2);
     ::SetFocus(list);
   } else if (kind == "list") {
     const HWND list =
@@ -169,6 +179,6 @@ int main(int argc, char** argv) {
     display.PlayDialog(0, player);
   }
   UiDriver::Current().SetResponder(nullptr);
-  std::cout << window.snapshot << "closed\n";
+  std::cout << window.snapshot << "closed, pressed:" << window.pressed << "\n";
   return 0;
 }

@@ -1,29 +1,22 @@
-#include "platform/termdisplay/controlkeys.h"
-
+// The keyboard of the standard controls, as the platform's own controls handle a key that
+// reaches them and that neither the control's object nor its class took: the caret of an
+// edit (arrows, Home, End, Delete, with Shift extending the selection), the selection of
+// list and combo boxes (arrows, pages, Home, End, the first letter), typing into the edit
+// part of a combo box and Space on buttons. Everything is done by sending the controls their
+// messages and notifying their parents as the controls do.
 #include <algorithm>
 #include <string>
-#include <vector>
 
+#include "platform/classlib/cursors.h"
 #include "platform/classlib/cwnd.h"
-#include "platform/classlib/windowview.h"
+#include "platform/classlib/dialogkeys.h"
+#include "platform/classlib/internal/classproc.h"
+#include "platform/classlib/internal/controlproc.h"
 #include "platform/classlib/winmsg.h"
 #include "platform/classlib/winstyles.h"
-#include "platform/termdisplay/keynames.h"
 
-using wndlayer::InspectWindow;
-using wndlayer::Kind;
-using wndlayer::WindowState;
-
-namespace termdisplay {
+namespace wndlayer {
 namespace {
-
-void Notify(HWND control, UINT code) {
-  const WindowState* s = InspectWindow(control);
-  if (!s || !(s->style & WS_CHILD)) return;
-  ::SendMessage(s->parent, WM_COMMAND,
-                MAKEWPARAM(static_cast<WORD>(s->id), static_cast<WORD>(code)),
-                reinterpret_cast<LPARAM>(control));
-}
 
 int RowsShown(const WindowState& s) {
   const LONG height = s.rect.bottom - s.rect.top;
@@ -38,48 +31,22 @@ int Moved(UINT key, int current, int n, int page) {
       return std::max(0, current - 1);
     case VK_DOWN:
       return current < 0 ? 0 : std::min(n - 1, current + 1);
-    case kVkPrior:
+    case VK_PRIOR:
       return std::max(0, current - page + 1);
-    case kVkNext:
+    case VK_NEXT:
       return std::min(n - 1, std::max(current, 0) + page - 1);
-    case kVkHome:
+    case VK_HOME:
       return 0;
-    case kVkEnd:
+    case VK_END:
       return n - 1;
     default:
       return -1;
   }
 }
 
-std::vector<HWND> RadioGroupOf(HWND button) {
-  std::vector<HWND> group;
-  const WindowState* s = InspectWindow(button);
-  const WindowState* p = s ? InspectWindow(s->parent) : nullptr;
-  if (!p) return group;
-  const auto& sib = p->children;
-  auto self = std::find(sib.begin(), sib.end(), button);
-  if (self == sib.end()) return group;
-  auto first = self;
-  while (first != sib.begin()) {
-    const WindowState* c = InspectWindow(*first);
-    if (c && (c->style & WS_GROUP)) break;
-    --first;
-  }
-  for (auto it = first; it != sib.end(); ++it) {
-    const WindowState* c = InspectWindow(*it);
-    if (!c) continue;
-    if (it != first && (c->style & WS_GROUP)) break;
-    const UINT kind = c->style & BS_TYPEMASK;
-    if (c->kind == Kind::Button && (kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON) &&
-        (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED))
-      group.push_back(*it);
-  }
-  return group;
-}
-
 // Moves a list box's selection to row `to`, scrolls it into view and tells the parent.
 void SelectListRow(HWND control, int to) {
-  const WindowState* s = InspectWindow(control);
+  const WindowState* s = Find(control);
   if (!s || to == s->curSel) return;
   const int page = RowsShown(*s);
   ::SendMessage(control, LB_SETCURSEL, static_cast<WPARAM>(to), 0);
@@ -87,47 +54,20 @@ void SelectListRow(HWND control, int to) {
   if (to < top) ::SendMessage(control, LB_SETTOPINDEX, static_cast<WPARAM>(to), 0);
   if (to >= top + page)
     ::SendMessage(control, LB_SETTOPINDEX, static_cast<WPARAM>(to - page + 1), 0);
-  if (s = InspectWindow(control); s && (s->style & LBS_NOTIFY)) Notify(control, LBN_SELCHANGE);
+  if (s = Find(control); s && (s->style & LBS_NOTIFY)) NotifyParent(control, LBN_SELCHANGE);
 }
 
-}  // namespace
-
-bool ControlKeys::Handle(HWND control, UINT message, WPARAM key, bool shift) {
-  const WindowState* s = InspectWindow(control);
-  if (!s || (s->style & WS_DISABLED)) return false;
-  if (message == WM_CHAR) {
-    const auto ch = static_cast<unsigned char>(key);
-    if (s->kind == Kind::ComboBox) return ComboChar(control, ch);
-    if (s->kind == Kind::ListBox) return ListChar(control, ch);
-    return false;
-  }
-  if (message != WM_KEYDOWN) return false;
-  const UINT vk = static_cast<UINT>(key);
-  switch (s->kind) {
-    case Kind::Edit:
-      return EditKey(control, vk, shift);
-    case Kind::ListBox:
-      return ListKey(control, vk);
-    case Kind::ComboBox:
-      return ComboKey(control, vk, shift);
-    case Kind::Button:
-      return ButtonKey(control, vk);
-    default:
-      return false;
-  }
-}
-
-bool ControlKeys::EditKey(HWND control, UINT key, bool shift) {
-  const WindowState* s = InspectWindow(control);
+bool EditKey(HWND control, UINT key) {
+  const bool shift = GetKeyState(VK_SHIFT) < 0;
+  const WindowState* s = Find(control);
   const std::string& text = s->text;
   const int len = static_cast<int>(text.size());
   const int start = std::clamp(std::min(s->selStart, s->selEnd), 0, len);
   const int end = std::clamp(std::max(s->selStart, s->selEnd), 0, len);
-  if (m_anchorWindow != control || (m_anchor != start && m_anchor != end)) {
-    m_anchorWindow = control;
-    m_anchor = start;
-  }
-  const int caret = m_anchor == start ? end : start;
+  // The end of the selection that stays put while Shift and an arrow move the other.
+  int anchor = s->selAnchor;
+  if (anchor != start && anchor != end) anchor = start;
+  const int caret = anchor == start ? end : start;
   const auto lineStart = [&](int at) {
     const std::size_t nl =
         at > 0 ? text.rfind('\n', static_cast<std::size_t>(at - 1)) : std::string::npos;
@@ -155,10 +95,10 @@ bool ControlKeys::EditKey(HWND control, UINT key, bool shift) {
           text[static_cast<std::size_t>(to)] == '\n')
         ++to;
       break;
-    case kVkHome:
+    case VK_HOME:
       to = multi ? lineStart(caret) : 0;
       break;
-    case kVkEnd:
+    case VK_END:
       to = multi ? lineEnd(caret) : len;
       break;
     case VK_UP:
@@ -187,30 +127,25 @@ bool ControlKeys::EditKey(HWND control, UINT key, bool shift) {
         ::SendMessage(control, EM_SETSEL, static_cast<WPARAM>(end), next);
       }
       ::SendMessage(control, WM_CLEAR, 0, 0);
-      m_anchorWindow = nullptr;
       return true;
     default:
       return false;
   }
-  if (shift) {
-    ::SendMessage(control, EM_SETSEL, static_cast<WPARAM>(std::min(m_anchor, to)),
-                  std::max(m_anchor, to));
-  } else {
-    ::SendMessage(control, EM_SETSEL, static_cast<WPARAM>(to), to);
-    m_anchor = to;
-  }
-  m_anchorWindow = control;
+  if (!shift) anchor = to;
+  ::SendMessage(control, EM_SETSEL, static_cast<WPARAM>(std::min(anchor, to)),
+                std::max(anchor, to));
+  if (WindowState* again = Find(control)) again->selAnchor = anchor;
   return true;
 }
 
-bool ControlKeys::ListKey(HWND control, UINT key) {
-  const WindowState* s = InspectWindow(control);
+bool ListKey(HWND control, UINT key) {
+  const WindowState* s = Find(control);
   const int n = static_cast<int>(s->items.size());
   const bool multi = (s->style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
-  if (key == kVkSpace && multi && s->curSel >= 0 && s->curSel < n) {
+  if (key == VK_SPACE && multi && s->curSel >= 0 && s->curSel < n) {
     const bool on = !s->items[static_cast<std::size_t>(s->curSel)].selected;
     ::SendMessage(control, LB_SETSEL, on ? TRUE : FALSE, s->curSel);
-    if (s->style & LBS_NOTIFY) Notify(control, LBN_SELCHANGE);
+    if (s->style & LBS_NOTIFY) NotifyParent(control, LBN_SELCHANGE);
     return true;
   }
   const int to = Moved(key, s->curSel, n, RowsShown(*s));
@@ -219,11 +154,19 @@ bool ControlKeys::ListKey(HWND control, UINT key) {
   return true;
 }
 
-bool ControlKeys::ComboKey(HWND control, UINT key, bool shift) {
-  const WindowState* s = InspectWindow(control);
+bool ComboKey(HWND control, UINT key) {
+  const bool shift = GetKeyState(VK_SHIFT) < 0;
+  const WindowState* s = Find(control);
+  // F4 opens and closes the list; while it is open, Enter closes it with the choice made
+  // and Escape without.
+  const bool dropped = s->modified;
+  if (key == VK_F4 || (dropped && (key == VK_RETURN || key == VK_ESCAPE))) {
+    DropComboList(control, key == VK_F4 && !dropped, key != VK_ESCAPE);
+    return true;
+  }
   const bool list = (s->style & 0x3) == CBS_DROPDOWNLIST;
   const int n = static_cast<int>(s->items.size());
-  if (!list && key != VK_UP && key != VK_DOWN && key != kVkPrior && key != kVkNext) {
+  if (!list && key != VK_UP && key != VK_DOWN && key != VK_PRIOR && key != VK_NEXT) {
     // The edit part: caret and Delete over its text.
     const std::string text = s->text;
     const int len = static_cast<int>(text.size());
@@ -240,10 +183,10 @@ bool ControlKeys::ComboKey(HWND control, UINT key, bool shift) {
       case VK_RIGHT:
         to = start != end && !shift ? end : std::min(len, end + 1);
         break;
-      case kVkHome:
+      case VK_HOME:
         to = 0;
         break;
-      case kVkEnd:
+      case VK_END:
         to = len;
         break;
       case VK_DELETE: {
@@ -254,8 +197,8 @@ bool ControlKeys::ComboKey(HWND control, UINT key, bool shift) {
         ::SendMessage(control, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
         ::SendMessage(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(changed.c_str()));
         ::SendMessage(control, CB_SETEDITSEL, 0, MAKELPARAM(start, start));
-        Notify(control, CBN_EDITUPDATE);
-        Notify(control, CBN_EDITCHANGE);
+        NotifyParent(control, CBN_EDITUPDATE);
+        NotifyParent(control, CBN_EDITCHANGE);
         return true;
       }
       default:
@@ -269,33 +212,19 @@ bool ControlKeys::ComboKey(HWND control, UINT key, bool shift) {
   if (to < 0) return false;
   if (to == s->curSel) return true;
   ::SendMessage(control, CB_SETCURSEL, static_cast<WPARAM>(to), 0);
-  Notify(control, CBN_SELCHANGE);
+  NotifyParent(control, CBN_SELCHANGE);
   return true;
 }
 
-bool ControlKeys::ButtonKey(HWND control, UINT key) {
-  const WindowState* s = InspectWindow(control);
-  const UINT kind = s->style & BS_TYPEMASK;
-  if (kind == BS_GROUPBOX) return false;
-  if (key == kVkSpace) {
-    ::SendMessage(control, BM_CLICK, 0, 0);
-    return true;
-  }
-  const bool radio = kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON;
-  if (!radio || (key != VK_UP && key != VK_DOWN && key != VK_LEFT && key != VK_RIGHT)) return false;
-  const std::vector<HWND> group = RadioGroupOf(control);
-  const auto at = std::find(group.begin(), group.end(), control);
-  if (group.size() < 2 || at == group.end()) return true;
-  const std::size_t i = static_cast<std::size_t>(at - group.begin());
-  const bool back = key == VK_UP || key == VK_LEFT;
-  const HWND next = group[(i + (back ? group.size() - 1 : 1)) % group.size()];
-  ::SetFocus(next);
-  ::SendMessage(next, BM_CLICK, 0, 0);
+bool ButtonKey(HWND control, UINT key) {
+  const WindowState* s = Find(control);
+  if ((s->style & BS_TYPEMASK) == BS_GROUPBOX || key != VK_SPACE) return false;
+  ::SendMessage(control, BM_CLICK, 0, 0);
   return true;
 }
 
-bool ControlKeys::ComboChar(HWND control, unsigned char ch) {
-  const WindowState* s = InspectWindow(control);
+bool ComboChar(HWND control, unsigned char ch) {
+  const WindowState* s = Find(control);
   if ((s->style & 0x3) == CBS_DROPDOWNLIST) {
     if (ch < 0x20) return false;
     const char key[2] = {static_cast<char>(ch), '\0'};
@@ -303,7 +232,7 @@ bool ControlKeys::ComboChar(HWND control, unsigned char ch) {
         control, CB_FINDSTRING, static_cast<WPARAM>(s->curSel), reinterpret_cast<LPARAM>(key)));
     if (found < 0 || found == s->curSel) return true;
     ::SendMessage(control, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
-    Notify(control, CBN_SELCHANGE);
+    NotifyParent(control, CBN_SELCHANGE);
     return true;
   }
   // Typing into the edit part replaces its selection, as far as the limit.
@@ -327,13 +256,13 @@ bool ControlKeys::ComboChar(HWND control, unsigned char ch) {
   ::SendMessage(control, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
   ::SendMessage(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
   ::SendMessage(control, CB_SETEDITSEL, 0, MAKELPARAM(start, start));
-  Notify(control, CBN_EDITUPDATE);
-  Notify(control, CBN_EDITCHANGE);
+  NotifyParent(control, CBN_EDITUPDATE);
+  NotifyParent(control, CBN_EDITCHANGE);
   return true;
 }
 
-bool ControlKeys::ListChar(HWND control, unsigned char ch) {
-  const WindowState* s = InspectWindow(control);
+bool ListChar(HWND control, unsigned char ch) {
+  const WindowState* s = Find(control);
   if (ch <= 0x20) return false;
   const char key[2] = {static_cast<char>(ch), '\0'};
   const int found = static_cast<int>(::SendMessage(
@@ -342,4 +271,31 @@ bool ControlKeys::ListChar(HWND control, unsigned char ch) {
   return true;
 }
 
-}  // namespace termdisplay
+}  // namespace
+
+bool ControlKey(HWND control, UINT message, WPARAM key) {
+  const WindowState* s = Find(control);
+  if (!s || (s->style & WS_DISABLED)) return false;
+  if (message == WM_CHAR) {
+    const auto ch = static_cast<unsigned char>(key);
+    if (s->kind == Kind::ComboBox) return ComboChar(control, ch);
+    if (s->kind == Kind::ListBox) return ListChar(control, ch);
+    return false;
+  }
+  if (message != WM_KEYDOWN) return false;
+  const UINT vk = static_cast<UINT>(key);
+  switch (s->kind) {
+    case Kind::Edit:
+      return EditKey(control, vk);
+    case Kind::ListBox:
+      return ListKey(control, vk);
+    case Kind::ComboBox:
+      return ComboKey(control, vk);
+    case Kind::Button:
+      return ButtonKey(control, vk);
+    default:
+      return false;
+  }
+}
+
+}  // namespace wndlayer
