@@ -519,7 +519,9 @@ int Database::LockEntry(char kind, std::string_view key) {
   return logical_ ? locks_.Acquire(kind, key, sqlTransaction_) : locks_.ProbeRead(kind, key);
 }
 
-int Database::CheckEntry(char kind, std::string_view key) const { return locks_.Probe(kind, key); }
+int Database::CheckEntry(char kind, std::string_view key) {
+  return locks_.CheckChange(kind, key, sqlTransaction_);
+}
 
 int Database::Changes() const { return sqlite3_changes(db_); }
 

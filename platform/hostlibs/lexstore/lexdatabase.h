@@ -91,7 +91,8 @@ class Database {
   // Changing an entry: 24 when another session holds its lock. Changes take no lock of
   // their own: the write transaction already keeps every other writer out until it ends,
   // and a transaction that writes many entries (an import) must not pile up kernel locks.
-  int CheckEntry(char kind, std::string_view key) const;
+  // One that changes many entries locks every entry at once instead (EntryLocks).
+  int CheckEntry(char kind, std::string_view key);
   // Several statements as one change, all or nothing: a savepoint inside the write
   // transaction, otherwise a transaction of their own. ChangeEnd keeps them when rc is 0
   // and undoes them otherwise; it returns rc, or the commit's failure.
