@@ -350,14 +350,18 @@ void Database::ReleaseReads() {
   readsWanted_ = false;
   if (!readsHeld_) return;
   readsHeld_ = false;
+  // A walk open now began inside the held reads (none begin beside an open walk): it
+  // goes with their snapshot and starts afresh from the cursor when asked again.
+  StopWalk();
   // Ends a transaction that only read: nothing to keep or lose. Should the commit fail
   // the rollback still ends it.
   if (!StepOnce("COMMIT")) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 int Database::Walk(bool forward, char* indexText, char* headword) {
-  // A walk keeps its statement's snapshot across calls on its own terms (WalWatch).
-  ReleaseReads();
+  // A walk keeps its statement's snapshot across calls on its own terms (WalWatch); among
+  // reads held in one snapshot it reads in that one, and ends with them (ReleaseReads).
+  if (readsWanted_) BeginHeldReads();
   if (!cursor_) return LEX_NOT_FOUND;
   const bool goOn = walk_ != nullptr && walkForward_ == forward && walkChanges_ == changes_ &&
                     walWatch_.Unchanged(walkStamp_);

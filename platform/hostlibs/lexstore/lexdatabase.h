@@ -102,7 +102,8 @@ class Database {
   // Reads in one snapshot: from HoldReads to ReleaseReads every statement of this session
   // runs in one read transaction, which takes the file's read locks once instead of per
   // statement. Nothing is held while a transaction or a walk is open (they hold their
-  // own); transaction control, a change, a checkpoint and a walk let it go first.
+  // own); a walk begun while reads are held reads in their snapshot and ends with them.
+  // Transaction control, a change and a checkpoint let them go first.
   void HoldReads();
   void ReleaseReads();
 
