@@ -227,11 +227,11 @@ int Database::Connect(const std::string& path, bool writable) {
   if (writable && std::filesystem::hard_link_count(path, ec) > 1 && !ec &&
       Exec("PRAGMA locking_mode=EXCLUSIVE") != LEX_OK)
     return FormatError();
-  // SQLite's default cache (2 MB) holds a small part of a large dictionary. The headwords
-  // and lemma indexes of a million entries fill about 45 MB of pages; a cache of 64 MiB
-  // holds them with the inner pages of every table, so walks and look-ups read each page
-  // from the file once. Memory is taken only as pages are read.
-  if (Exec("PRAGMA cache_size=-65536") != LEX_OK) return FormatError();
+  // SQLite's own page cache (about 2 MB). It keeps the inner pages of the tables, which
+  // every look-up passes, and recycles its pages once full: a walk over a large dictionary
+  // reads each page once from the system's file cache into a page it reuses. A cache
+  // that held the whole file would allocate and first touch a page for every page a walk
+  // reads, which costs more than reading it again.
   if (!writable) return LEX_OK;
   // Edits of a user dictionary are few and interactive and a bulk load is one
   // transaction, so a sync of the log per commit costs little; without it a power cut
