@@ -1,11 +1,13 @@
 // The dictionary engine against plain SQLite doing the same work on the same schema with
-// prepared statements and the engine's storage settings (write-ahead log, full
-// synchronisation, page cache), at 10k and 100k headwords, and at 1M when
-// WF_BENCH_LARGE=1 is set (it takes a few minutes and about 1 GB of disk and memory):
+// prepared statements, the engine's durability (write-ahead log, full synchronisation) and
+// SQLite's own page cache, as one would set it up by hand, at 10k and 100k headwords, and at 1M
+// when WF_BENCH_LARGE=1 is set (it takes a few minutes and about 1 GB of disk and memory):
 //   Load   - headwords with their lemma index and source parts, one transaction;
 //   Walk   - every headword in order: the engine from the first through
 //            DictGetNextLemmaIndexes, the baseline one ordered scan;
-//   Lookup - exact look-ups (with the index text) of up to 100k random headwords.
+//   Lookup - exact look-ups (with the index text) of up to 100k random headwords;
+//   FreshWalk, FreshLookup - the same once on a connection opened for it, as a command
+//            does: the file in the system's cache, the page cache of the connection empty.
 // At the end a table gives CPU microseconds per entry, the engine/baseline ratios and
 // the file size per entry of both.
 #include <benchmark/benchmark.h>
@@ -155,23 +157,49 @@ void BM_Engine_Load(benchmark::State& state) {
       double(std::filesystem::file_size(EnginePath(n))) / n;
 }
 
+// One walk from the first headword; the number of headwords it saw.
+int EngineWalkOnce(long h) {
+  char hw[LEX_MAX_HEADWORD];
+  char index[LEX_MAX_INDEX];
+  int count = 0;
+  if (DictGetLemmaIndexes(h, 0, "", LEX_MODE_AT_OR_AFTER, index, hw) == 0) ++count;
+  while (DictGetNextLemmaIndexes(h, 0, index, hw) == 0) ++count;
+  return count;
+}
+
+bool EngineLookupOnce(long h, const std::vector<Entry>& entries, const std::vector<int>& order) {
+  char hw[LEX_MAX_HEADWORD];
+  char index[LEX_MAX_INDEX];
+  for (const int i : order)
+    if (DictGetLemmaIndexes(h, 0, entries[i].headword.c_str(), LEX_MODE_EXACT, index, hw) != 0)
+      return false;
+  return true;
+}
+
 void BM_Engine_Walk(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   EnsureEngineFile(n);
   EngineSession s(EnginePath(n), false);
+  int count = EngineWalkOnce(s.h);  // fills the page cache, untimed
+  for (auto _ : state) count = EngineWalkOnce(s.h);
+  if (count != n) Fail(state, "engine walk count");
+}
+
+// As a command that lists the dictionary: one walk on a session opened for it (the file in
+// the system's cache, the engine's own cache empty). Opening and closing are not timed.
+void BM_Engine_FreshWalk(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  EnsureEngineFile(n);
   int count = 0;
-  for (bool warm = false; !warm; warm = true) {  // fills the page cache, untimed
-    char hw[LEX_MAX_HEADWORD];
-    if (DictGetLemmaIndexes(s.h, 0, "", LEX_MODE_AT_OR_AFTER, nullptr, hw) == 0)
-      while (DictGetNextLemmaIndexes(s.h, 0, nullptr, hw) == 0) {
-      }
-  }
   for (auto _ : state) {
-    char hw[LEX_MAX_HEADWORD];
-    char index[LEX_MAX_INDEX];
-    count = 0;
-    if (DictGetLemmaIndexes(s.h, 0, "", LEX_MODE_AT_OR_AFTER, index, hw) == 0) ++count;
-    while (DictGetNextLemmaIndexes(s.h, 0, index, hw) == 0) ++count;
+    state.PauseTiming();
+    {
+      EngineSession s(EnginePath(n), false);
+      state.ResumeTiming();
+      count = EngineWalkOnce(s.h);
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
   }
   if (count != n) Fail(state, "engine walk count");
 }
@@ -183,12 +211,24 @@ void BM_Engine_Lookup(benchmark::State& state) {
   const auto& entries = Entries(n);
   const auto order = RandomOrder(n);
   for (const Entry& e : entries) DoesLemmaExist(s.h, 0, e.headword.c_str());  // warm cache
+  for (auto _ : state)
+    if (!EngineLookupOnce(s.h, entries, order)) Fail(state, "engine lookup");
+}
+
+void BM_Engine_FreshLookup(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  EnsureEngineFile(n);
+  const auto& entries = Entries(n);
+  const auto order = RandomOrder(n);
   for (auto _ : state) {
-    char hw[LEX_MAX_HEADWORD];
-    char index[LEX_MAX_INDEX];
-    for (const int i : order)
-      if (DictGetLemmaIndexes(s.h, 0, entries[i].headword.c_str(), LEX_MODE_EXACT, index, hw) != 0)
-        Fail(state, "engine lookup");
+    state.PauseTiming();
+    {
+      EngineSession s(EnginePath(n), false);
+      state.ResumeTiming();
+      if (!EngineLookupOnce(s.h, entries, order)) Fail(state, "engine lookup");
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
   }
 }
 
@@ -208,8 +248,7 @@ struct Plain {
     sqlite3_open_v2(path.c_str(), &db,
                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_create_collation(db, "LEXCOLL", SQLITE_UTF8, nullptr, Collate);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA cache_size=-65536",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     if (fresh)
       sqlite3_exec(
           db,
@@ -270,32 +309,75 @@ void BM_Plain_Load(benchmark::State& state) {
       double(std::filesystem::file_size(PlainPath(n))) / n;
 }
 
+int PlainWalkOnce(sqlite3_stmt* scan) {
+  char hw[LEX_MAX_HEADWORD];
+  char index[LEX_MAX_INDEX];
+  int count = 0;
+  while (sqlite3_step(scan) == SQLITE_ROW) {
+    const int hn = sqlite3_column_bytes(scan, 0);
+    std::memcpy(hw, sqlite3_column_blob(scan, 0), hn);
+    hw[hn] = 0;
+    const int in = sqlite3_column_bytes(scan, 1);
+    std::memcpy(index, sqlite3_column_blob(scan, 1), in);
+    index[in] = 0;
+    ++count;
+  }
+  sqlite3_reset(scan);
+  benchmark::DoNotOptimize(hw);
+  benchmark::DoNotOptimize(index);
+  return count;
+}
+
+constexpr const char* kPlainScan = "SELECT headword, idx FROM lemma ORDER BY headword";
+constexpr const char* kPlainFind = "SELECT headword, idx FROM lemma WHERE headword = ?";
+
+bool PlainLookupOnce(sqlite3_stmt* st, const std::vector<Entry>& entries,
+                     const std::vector<int>& order) {
+  char hw[LEX_MAX_HEADWORD];
+  char index[LEX_MAX_INDEX];
+  for (const int i : order) {
+    const std::string& w = entries[i].headword;
+    sqlite3_bind_text(st, 1, w.data(), int(w.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(st) != SQLITE_ROW) return false;
+    const int hn = sqlite3_column_bytes(st, 0);
+    std::memcpy(hw, sqlite3_column_blob(st, 0), hn);
+    hw[hn] = 0;
+    const int in = sqlite3_column_bytes(st, 1);
+    std::memcpy(index, sqlite3_column_blob(st, 1), in);
+    index[in] = 0;
+    sqlite3_reset(st);
+  }
+  benchmark::DoNotOptimize(index);
+  return true;
+}
+
 void BM_Plain_Walk(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   EnsurePlainFile(n);
   Plain d(PlainPath(n), false);
-  sqlite3_stmt* scan = d.Prepare("SELECT headword, idx FROM lemma ORDER BY headword");
-  while (sqlite3_step(scan) == SQLITE_ROW) {  // fills the page cache, untimed
-  }
-  sqlite3_reset(scan);
+  sqlite3_stmt* scan = d.Prepare(kPlainScan);
+  int count = PlainWalkOnce(scan);  // fills the page cache, untimed
+  for (auto _ : state) count = PlainWalkOnce(scan);
+  sqlite3_finalize(scan);
+  if (count != n) Fail(state, "plain walk count");
+}
+
+void BM_Plain_FreshWalk(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  EnsurePlainFile(n);
   int count = 0;
   for (auto _ : state) {
-    count = 0;
-    char hw[LEX_MAX_HEADWORD];
-    char index[LEX_MAX_INDEX];
-    while (sqlite3_step(scan) == SQLITE_ROW) {
-      const int hn = sqlite3_column_bytes(scan, 0);
-      std::memcpy(hw, sqlite3_column_blob(scan, 0), hn);
-      hw[hn] = 0;
-      const int in = sqlite3_column_bytes(scan, 1);
-      std::memcpy(index, sqlite3_column_blob(scan, 1), in);
-      index[in] = 0;
-      ++count;
+    state.PauseTiming();
+    {
+      Plain d(PlainPath(n), false);
+      sqlite3_stmt* scan = d.Prepare(kPlainScan);
+      state.ResumeTiming();
+      count = PlainWalkOnce(scan);
+      state.PauseTiming();
+      sqlite3_finalize(scan);
     }
-    sqlite3_reset(scan);
-    benchmark::DoNotOptimize(hw);
+    state.ResumeTiming();
   }
-  sqlite3_finalize(scan);
   if (count != n) Fail(state, "plain walk count");
 }
 
@@ -303,7 +385,7 @@ void BM_Plain_Lookup(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   EnsurePlainFile(n);
   Plain d(PlainPath(n), false);
-  sqlite3_stmt* st = d.Prepare("SELECT headword, idx FROM lemma WHERE headword = ?");
+  sqlite3_stmt* st = d.Prepare(kPlainFind);
   const auto& entries = Entries(n);
   const auto order = RandomOrder(n);
   for (const Entry& e : entries) {  // fills the page cache, untimed
@@ -311,24 +393,28 @@ void BM_Plain_Lookup(benchmark::State& state) {
     sqlite3_step(st);
     sqlite3_reset(st);
   }
-  for (auto _ : state) {
-    char hw[LEX_MAX_HEADWORD];
-    char index[LEX_MAX_INDEX];
-    for (const int i : order) {
-      const std::string& w = entries[i].headword;
-      sqlite3_bind_text(st, 1, w.data(), int(w.size()), SQLITE_TRANSIENT);
-      if (sqlite3_step(st) != SQLITE_ROW) Fail(state, "plain lookup");
-      const int hn = sqlite3_column_bytes(st, 0);
-      std::memcpy(hw, sqlite3_column_blob(st, 0), hn);
-      hw[hn] = 0;
-      const int in = sqlite3_column_bytes(st, 1);
-      std::memcpy(index, sqlite3_column_blob(st, 1), in);
-      index[in] = 0;
-      sqlite3_reset(st);
-    }
-    benchmark::DoNotOptimize(index);
-  }
+  for (auto _ : state)
+    if (!PlainLookupOnce(st, entries, order)) Fail(state, "plain lookup");
   sqlite3_finalize(st);
+}
+
+void BM_Plain_FreshLookup(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  EnsurePlainFile(n);
+  const auto& entries = Entries(n);
+  const auto order = RandomOrder(n);
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      Plain d(PlainPath(n), false);
+      sqlite3_stmt* st = d.Prepare(kPlainFind);
+      state.ResumeTiming();
+      if (!PlainLookupOnce(st, entries, order)) Fail(state, "plain lookup");
+      state.PauseTiming();
+      sqlite3_finalize(st);
+    }
+    state.ResumeTiming();
+  }
 }
 
 // Records CPU seconds per entry of each run for the ratio table: the machines these run on
@@ -376,19 +462,23 @@ int main(int argc, char** argv) {
     Register("Engine/Walk", BM_Engine_Walk, n, n);
     Register("Plain/Lookup", BM_Plain_Lookup, n, lookups);
     Register("Engine/Lookup", BM_Engine_Lookup, n, lookups);
+    Register("Plain/FreshWalk", BM_Plain_FreshWalk, n, n);
+    Register("Engine/FreshWalk", BM_Engine_FreshWalk, n, n);
+    Register("Plain/FreshLookup", BM_Plain_FreshLookup, n, lookups);
+    Register("Engine/FreshLookup", BM_Engine_FreshLookup, n, lookups);
   }
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\n%-8s %9s %14s %14s %8s %14s %14s\n", "measure", "entries", "engine us/e",
+  std::printf("\n%-11s %9s %14s %14s %8s %14s %14s\n", "measure", "entries", "engine us/e",
               "plain us/e", "ratio", "engine B/e", "plain B/e");
   for (const int n : sizes)
-    for (const char* what : {"Load", "Walk", "Lookup"}) {
+    for (const char* what : {"Load", "Walk", "Lookup", "FreshWalk", "FreshLookup"}) {
       const std::string suffix = std::string(what) + "/" + std::to_string(n);
       const auto engine = Seconds().find("Engine/" + suffix);
       const auto plain = Seconds().find("Plain/" + suffix);
       if (engine == Seconds().end() || plain == Seconds().end() || plain->second <= 0) continue;
-      std::printf("%-8s %9d %14.3f %14.3f %8.2f", what, n, engine->second * 1e6,
+      std::printf("%-11s %9d %14.3f %14.3f %8.2f", what, n, engine->second * 1e6,
                   plain->second * 1e6, engine->second / plain->second);
       if (std::strcmp(what, "Load") == 0)
         std::printf(" %14.1f %14.1f", BytesPerEntry()["Engine/" + suffix],

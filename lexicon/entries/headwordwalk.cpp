@@ -47,9 +47,16 @@ class CursorKeeper {
 
 }  // namespace
 
+HeadwordReads::HeadwordReads(long handle) : handle_(handle), held_(LexBeginReads(handle) == 0) {}
+
+HeadwordReads::~HeadwordReads() {
+  if (held_) LexEndReads(handle_);
+}
+
 void ForEachHeadwordIgnoringCase(long handle, int dictionary, const char* word,
                                  const std::function<bool(const std::string&)>& visit) {
   if (word == nullptr || word[0] == '\0') return;
+  const HeadwordReads reads(handle);
   const CursorKeeper keeper(handle, dictionary);
   const std::string key = Fold(word);
   std::string headword(LEX_MAX_HEADWORD, '\0');

@@ -11,5 +11,21 @@
 // dictionary's order, until visit answers true. The dictionary's cursor is left where it
 // was (visit may move it meanwhile): a host may walk the dictionary and render each entry,
 // and a rendering looks words up in passing.
+// The walk and the visits read each dictionary in one snapshot (HeadwordReads).
 void ForEachHeadwordIgnoringCase(long handle, int dictionary, const char* word,
                                  const std::function<bool(const std::string&)>& visit);
+
+// While one lives, the session's reads see each dictionary as one snapshot and take the
+// file's read locks once, not once for every statement: for a look-up that runs many
+// small statements (a walk over the variants of a word, the entries it loads). Nests.
+class HeadwordReads {
+ public:
+  explicit HeadwordReads(long handle);
+  ~HeadwordReads();
+  HeadwordReads(const HeadwordReads&) = delete;
+  HeadwordReads& operator=(const HeadwordReads&) = delete;
+
+ private:
+  long handle_;
+  bool held_;
+};

@@ -41,6 +41,9 @@ class LemmaGermanLookup : public GermanEntryLookup {
                       int dictionary, int pair) override {
     if (word == nullptr || word[0] == '\0') return 0;
     const long handle = GetTransHandle();
+    // Every statement of the look-up in one read snapshot: an import asks this for each
+    // noun it stores.
+    const HeadwordReads reads(handle);
     bool found = false;
     bool verbSeen = false;
     auto answer = [&](int g, const std::string& code, const std::string& compound) {

@@ -1,7 +1,8 @@
 // 80,000 word-list lines (1-4 translations a headword, five parts of speech, descriptions,
 // subject areas, 2 % duplicates) through CWordListImporter::Run into a new dictionary: one
 // transaction and one protocol line per line. The baseline is the expert's bulk load of the
-// same lines: prepared inserts into tables like the engine's, in one transaction. Three runs
+// same lines: prepared inserts into tables like the engine's, in one transaction, and the
+// same with a transaction a line under the import's durability. Three runs
 // each (min, median, max of the wall time); lines per second; the ratio of CPU times. Then
 // the same on lines converted from FreeDict's German-English dictionary, when installed.
 
@@ -126,7 +127,11 @@ void BM_Library_Import(benchmark::State& state, const std::string& list) {
 
 // The baseline: the lines' headwords, senses and translations written with prepared inserts
 // in one transaction, into tables shaped like the engine's.
-void BM_Plain_BulkLoad(benchmark::State& state, const std::vector<std::string>& lines) {
+// perLine: a transaction of its own for each line, committed without syncing the log as
+// the import's bulk durability does (the expert's loader that keeps every line it took when
+// killed); otherwise one transaction for all.
+void BM_Plain_BulkLoad(benchmark::State& state, const std::vector<std::string>& lines,
+                       bool perLine) {
   const std::string path = (kFolder / "plain.db").string();
   for (auto _ : state) {
     state.PauseTiming();
@@ -135,12 +140,24 @@ void BM_Plain_BulkLoad(benchmark::State& state, const std::vector<std::string>& 
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
     sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                 perLine ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                           "PRAGMA wal_autocheckpoint=16384;"
+                         : "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_exec(db,
                  "CREATE TABLE lemma(headword TEXT PRIMARY KEY, idx TEXT);"
                  "CREATE TABLE source(key TEXT PRIMARY KEY, parts TEXT);"
-                 "CREATE TABLE transfer(num INTEGER PRIMARY KEY, parts TEXT);"
-                 "BEGIN",
+                 "CREATE TABLE transfer(num INTEGER PRIMARY KEY, parts TEXT);",
                  nullptr, nullptr, nullptr);
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_prepare_v2(db, "BEGIN IMMEDIATE", -1, &begin, nullptr);
+    sqlite3_prepare_v2(db, "COMMIT", -1, &commit, nullptr);
+    const auto step = [](sqlite3_stmt* st) {
+      sqlite3_step(st);
+      sqlite3_reset(st);
+    };
+    if (!perLine) step(begin);
     sqlite3_stmt* lemma = nullptr;
     sqlite3_stmt* source = nullptr;
     sqlite3_stmt* transfer = nullptr;
@@ -149,6 +166,7 @@ void BM_Plain_BulkLoad(benchmark::State& state, const std::vector<std::string>& 
     sqlite3_prepare_v2(db, "INSERT INTO transfer VALUES(?, ?)", -1, &transfer, nullptr);
     int number = 100;
     for (const std::string& line : lines) {
+      if (perLine) step(begin);
       const std::size_t sep = line.find("@@@");
       const std::string headword = line.substr(0, sep);
       const std::string rest = sep == std::string::npos ? "" : line.substr(sep + 3);
@@ -166,11 +184,17 @@ void BM_Plain_BulkLoad(benchmark::State& state, const std::vector<std::string>& 
       sqlite3_bind_text(transfer, 2, ("'" + rest + "'").c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_step(transfer);
       sqlite3_reset(transfer);
+      if (perLine) step(commit);
     }
+    if (!perLine) step(commit);
     sqlite3_finalize(lemma);
     sqlite3_finalize(source);
     sqlite3_finalize(transfer);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(begin);
+    sqlite3_finalize(commit);
+    // As the import ends its bulk load: the log checkpointed into the file, synced.
+    if (perLine) sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
     sqlite3_close(db);
   }
   state.counters["lines"] = static_cast<double>(lines.size());
@@ -196,13 +220,18 @@ int main(int argc, char** argv) {
   Register("Library/Import/generated",
            [&](benchmark::State& s) { BM_Library_Import(s, generatedList); });
   Register("Plain/BulkLoad/generated",
-           [&](benchmark::State& s) { BM_Plain_BulkLoad(s, generated); });
+           [&](benchmark::State& s) { BM_Plain_BulkLoad(s, generated, false); });
+  Register("Plain/LineLoad/generated",
+           [&](benchmark::State& s) { BM_Plain_BulkLoad(s, generated, true); });
   const std::vector<std::string> outside = OutsideLines();
   const std::string outsideList = outside.empty() ? "" : WriteList(outside, "outside.txt");
   if (!outside.empty()) {
     Register("Library/Import/outside",
              [&](benchmark::State& s) { BM_Library_Import(s, outsideList); });
-    Register("Plain/BulkLoad/outside", [&](benchmark::State& s) { BM_Plain_BulkLoad(s, outside); });
+    Register("Plain/BulkLoad/outside",
+             [&](benchmark::State& s) { BM_Plain_BulkLoad(s, outside, false); });
+    Register("Plain/LineLoad/outside",
+             [&](benchmark::State& s) { BM_Plain_BulkLoad(s, outside, true); });
   }
   benchmark::Initialize(&argc, argv);
   benchsupport::CpuTimeReporter reporter;
@@ -211,6 +240,11 @@ int main(int argc, char** argv) {
   benchsupport::PrintRatio("generated", reporter, "Library/Import/generated",
                            "Plain/BulkLoad/generated", 1e3, "ms", "lines");
   benchsupport::PrintRatio("outside", reporter, "Library/Import/outside", "Plain/BulkLoad/outside",
+                           1e3, "ms", "lines");
+  std::printf("\nBeside a transaction a line\n");
+  benchsupport::PrintRatio("generated", reporter, "Library/Import/generated",
+                           "Plain/LineLoad/generated", 1e3, "ms", "lines");
+  benchsupport::PrintRatio("outside", reporter, "Library/Import/outside", "Plain/LineLoad/outside",
                            1e3, "ms", "lines");
   benchmark::Shutdown();
   std::filesystem::remove_all(kFolder);

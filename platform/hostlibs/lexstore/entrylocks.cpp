@@ -98,6 +98,14 @@ int EntryLocks::Acquire(char kind, std::string_view key, bool writing) {
 
 int EntryLocks::Probe(char kind, std::string_view key) const { return Test(kind, key, false); }
 
+int EntryLocks::CheckChange(char kind, std::string_view key, bool writing) {
+  const int rc = Test(kind, key, false);
+  if (rc != LEX_OK || !writing || !canLock_ || holdsEvery_) return rc;
+  if (++checked_ >= nextCheckEscalation_ && !LockEvery())
+    nextCheckEscalation_ = checked_ + kEscalateAt;
+  return LEX_OK;
+}
+
 int EntryLocks::ProbeRead(char kind, std::string_view key) const { return Test(kind, key, true); }
 
 int EntryLocks::Test(char kind, std::string_view key, bool passEvery) const {
@@ -150,6 +158,8 @@ bool EntryLocks::LockEvery() {
 
 void EntryLocks::ReleaseAll() {
   nextEscalation_ = kEscalateAt;
+  checked_ = 0;
+  nextCheckEscalation_ = kEscalateAt;
   if (everyFd_ >= 0) {
     ::close(everyFd_);  // drops the locks around the single ones
     everyFd_ = -1;

@@ -24,6 +24,12 @@
 // another session holds an entry, it goes on with single locks and tries again after each
 // further kEscalateAt.
 //
+// Changes take no lock of their own but ask whether another session holds the entry, one
+// kernel call each. A write transaction that asks for kEscalateAt entries (a bulk load)
+// likewise locks every entry at once, provided no other session holds one: its further
+// changes need no call, and no other session can take an entry until it ends, which their
+// changes had to wait for anyway.
+//
 // The locks live in the kernel only: the companion's bytes are never read, written or
 // mapped, so whoever may write it (and so shorten it) cannot make the locks lie or stop
 // a process that uses them. Opening writes nothing into it.
@@ -58,6 +64,9 @@ class EntryLocks {
   // 0 when no other session holds the entry's lock, 24 when one does, LEX_E_LOCKS when
   // the lock call failed. An entry this session holds answers 0 from held_ alone.
   int Probe(char kind, std::string_view key) const;
+  // As Probe, before a change. writing: the session holds the write transaction, so that
+  // after kEscalateAt such checks it may lock every entry at once.
+  int CheckChange(char kind, std::string_view key, bool writing);
   // As Probe, for a plain read outside a transaction: the lock over every entry that a
   // session with many locks takes (the only lock that covers the whole companion) is no
   // sign that this entry is being changed, so it does not count here.
@@ -79,7 +88,9 @@ class EntryLocks {
   std::unordered_set<off_t> held_;
   bool holdsEvery_ = false;  // LockEvery succeeded: new entries are covered by everyFd_
   int everyFd_ = -1;         // the description holding every byte around held_
-  std::size_t nextEscalation_ = kEscalateAt;  // size of held_ that tries LockEvery next
+  std::size_t nextEscalation_ = kEscalateAt;       // size of held_ that tries LockEvery next
+  std::size_t checked_ = 0;                        // CheckChange calls of the write transaction
+  std::size_t nextCheckEscalation_ = kEscalateAt;  // checked_ that tries LockEvery next
 };
 
 }  // namespace lexstore

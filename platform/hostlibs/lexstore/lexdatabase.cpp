@@ -227,11 +227,11 @@ int Database::Connect(const std::string& path, bool writable) {
   if (writable && std::filesystem::hard_link_count(path, ec) > 1 && !ec &&
       Exec("PRAGMA locking_mode=EXCLUSIVE") != LEX_OK)
     return FormatError();
-  // SQLite's default cache (2 MB) holds a small part of a large dictionary. The headwords
-  // and lemma indexes of a million entries fill about 45 MB of pages; a cache of 64 MiB
-  // holds them with the inner pages of every table, so walks and look-ups read each page
-  // from the file once. Memory is taken only as pages are read.
-  if (Exec("PRAGMA cache_size=-65536") != LEX_OK) return FormatError();
+  // SQLite's own page cache (about 2 MB). It keeps the inner pages of the tables, which
+  // every look-up passes, and recycles its pages once full: a walk over a large dictionary
+  // reads each page once from the system's file cache into a page it reuses. A cache
+  // that held the whole file would allocate and first touch a page for every page a walk
+  // reads, which costs more than reading it again.
   if (!writable) return LEX_OK;
   // Edits of a user dictionary are few and interactive and a bulk load is one
   // transaction, so a sync of the log per commit costs little; without it a power cut
@@ -350,14 +350,18 @@ void Database::ReleaseReads() {
   readsWanted_ = false;
   if (!readsHeld_) return;
   readsHeld_ = false;
+  // A walk open now began inside the held reads (none begin beside an open walk): it
+  // goes with their snapshot and starts afresh from the cursor when asked again.
+  StopWalk();
   // Ends a transaction that only read: nothing to keep or lose. Should the commit fail
   // the rollback still ends it.
   if (!StepOnce("COMMIT")) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 int Database::Walk(bool forward, char* indexText, char* headword) {
-  // A walk keeps its statement's snapshot across calls on its own terms (WalWatch).
-  ReleaseReads();
+  // A walk keeps its statement's snapshot across calls on its own terms (WalWatch); among
+  // reads held in one snapshot it reads in that one, and ends with them (ReleaseReads).
+  if (readsWanted_) BeginHeldReads();
   if (!cursor_) return LEX_NOT_FOUND;
   const bool goOn = walk_ != nullptr && walkForward_ == forward && walkChanges_ == changes_ &&
                     walWatch_.Unchanged(walkStamp_);
@@ -519,7 +523,9 @@ int Database::LockEntry(char kind, std::string_view key) {
   return logical_ ? locks_.Acquire(kind, key, sqlTransaction_) : locks_.ProbeRead(kind, key);
 }
 
-int Database::CheckEntry(char kind, std::string_view key) const { return locks_.Probe(kind, key); }
+int Database::CheckEntry(char kind, std::string_view key) {
+  return locks_.CheckChange(kind, key, sqlTransaction_);
+}
 
 int Database::Changes() const { return sqlite3_changes(db_); }
 

@@ -91,7 +91,8 @@ class Database {
   // Changing an entry: 24 when another session holds its lock. Changes take no lock of
   // their own: the write transaction already keeps every other writer out until it ends,
   // and a transaction that writes many entries (an import) must not pile up kernel locks.
-  int CheckEntry(char kind, std::string_view key) const;
+  // One that changes many entries locks every entry at once instead (EntryLocks).
+  int CheckEntry(char kind, std::string_view key);
   // Several statements as one change, all or nothing: a savepoint inside the write
   // transaction, otherwise a transaction of their own. ChangeEnd keeps them when rc is 0
   // and undoes them otherwise; it returns rc, or the commit's failure.
@@ -101,7 +102,8 @@ class Database {
   // Reads in one snapshot: from HoldReads to ReleaseReads every statement of this session
   // runs in one read transaction, which takes the file's read locks once instead of per
   // statement. Nothing is held while a transaction or a walk is open (they hold their
-  // own); transaction control, a change, a checkpoint and a walk let it go first.
+  // own); a walk begun while reads are held reads in their snapshot and ends with them.
+  // Transaction control, a change and a checkpoint let them go first.
   void HoldReads();
   void ReleaseReads();
 

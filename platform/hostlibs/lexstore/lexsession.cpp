@@ -144,7 +144,11 @@ void CopyOut(char* out, std::string_view text) {
 }
 
 bool DamagedIndex(std::string_view text) {
-  return text.find_first_of(std::string_view("\0\n", 2)) != std::string_view::npos;
+  // Every walk step asks this: one pass over the bytes (find_first_of would search the
+  // set of two for each byte).
+  for (const char c : text)
+    if (c == '\0' || c == '\n') return true;
+  return false;
 }
 
 }  // namespace lexstore

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 
 namespace lexstore {
@@ -11,8 +12,15 @@ namespace {
 // SQLite maps the index in regions of 32 KiB; the header lies in the first.
 constexpr int kRegionSize = 32768;
 
+static_assert(sizeof(WalWatch::Stamp) % 8 == 0);
+
+// In 8-byte words: every walk step compares the header (the region is page aligned).
 void CopyHeader(const volatile unsigned char* header, WalWatch::Stamp& out) {
-  for (std::size_t i = 0; i < out.size(); ++i) out[i] = header[i];
+  const auto* words = reinterpret_cast<const volatile std::uint64_t*>(header);
+  for (std::size_t i = 0; i < out.size() / 8; ++i) {
+    const std::uint64_t word = words[i];
+    std::memcpy(out.data() + 8 * i, &word, 8);
+  }
 }
 
 // Whether the connection's main database keeps a write-ahead log: only then is there an

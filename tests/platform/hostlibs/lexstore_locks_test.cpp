@@ -152,6 +152,51 @@ TEST_F(Locks, AnotherSessionsLockKeepsTheLocksSingleAndStaysReported) {
   EXPECT_EQ(Change(other_, "Katze"), 0);
 }
 
+// A write transaction that checks more than kEscalateAt entries for its changes (a bulk
+// load) locks every entry until it ends, unless another session holds one; one that changes
+// fewer keeps no lock, and another session may take any entry it did not read.
+TEST_F(Locks, ManyChangesInOneTransactionLockEveryEntryUntilTheEnd) {
+  ASSERT_EQ(PutHeadword(0, "Hund"), 0);
+  struct Case {
+    int changed;
+    bool otherHolds;  // another session holds "Katze" while the changes run
+    int unrelated;    // what another session finds reading "Hund" for editing
+  };
+  for (const Case c : {Case{kEscalateAt, false, 0}, Case{kEscalateAt + 1, false, 24},
+                       Case{2 * kEscalateAt + 1, true, 0}}) {
+    SCOPED_TRACE(std::to_string(c.changed) + (c.otherHolds ? " beside a holder" : ""));
+    if (c.otherHolds) {
+      ASSERT_EQ(DictBeginTransaction(other_, 0), 0);
+      ASSERT_EQ(ReadForEdit(other_, "Katze"), LEX_NOT_FOUND);
+    }
+    ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+    for (int i = 0; i < c.changed; ++i) ASSERT_EQ(Change(h_, Word(i)), 0) << Word(i);
+    if (c.otherHolds) {
+      EXPECT_EQ(Change(h_, "Katze"), 24) << "the other session's lock stays reported";
+      EXPECT_EQ(ReadForEdit(other_, "Hund"), 0);
+      ASSERT_EQ(DictAbortTransaction(other_, 0), 0);
+    } else {
+      EXPECT_EQ(ReadForEdit(other_, "Hund"), 0) << "a plain read is no edit";
+      ASSERT_EQ(DictBeginTransaction(other_, 0), 0);
+      EXPECT_EQ(ReadForEdit(other_, "Hund"), c.unrelated);
+      ASSERT_EQ(DictAbortTransaction(other_, 0), 0);
+    }
+    EXPECT_EQ(Change(h_, "Hund"), 0);
+    ASSERT_EQ(DictEndTransaction(h_, 0), 0);
+
+    ASSERT_EQ(DictBeginTransaction(other_, 0), 0);
+    EXPECT_EQ(ReadForEdit(other_, "Hund"), 0) << "the end releases every lock";
+    ASSERT_EQ(DictAbortTransaction(other_, 0), 0);
+  }
+  // Once the holder has gone, the next bulk transaction locks every entry.
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  for (int i = 0; i <= kEscalateAt; ++i) ASSERT_EQ(Change(h_, Word(i)), 0);
+  ASSERT_EQ(DictBeginTransaction(other_, 0), 0);
+  EXPECT_EQ(ReadForEdit(other_, "Katze"), 24);
+  ASSERT_EQ(DictAbortTransaction(other_, 0), 0);
+  ASSERT_EQ(DictEndTransaction(h_, 0), 0);
+}
+
 // Runs in a child process (started by the test below): changes the folder's user
 // dictionary and reads one entry more than kEscalateAt for editing in one transaction,
 // reports "ready" and waits to be killed.

@@ -150,6 +150,40 @@ TEST_F(Transactions, ReadsHeldTogetherSeeOneSnapshotAndChangesStillWork) {
   LexCloseSession(other);
 }
 
+// A walk among reads held together reads in their snapshot, and the reads stay held after
+// it: a look-up that walks the variants of a word and loads entries takes the file's read
+// locks once. The walk ends with them and goes on from its cursor in the present state.
+TEST_F(Transactions, AWalkAmongHeldReadsReadsTheirSnapshot) {
+  long other = 0;
+  ASSERT_EQ(LexCreateSession(&other), 0);
+  ASSERT_EQ(LexAttachDictionary(other, 0, Path("user.lxd").c_str(), LEX_OPEN_WRITE), 0);
+  for (const char* word : {"Apfel", "Birne", "Kirsche"}) ASSERT_EQ(PutHeadword(0, word), 0);
+  const auto put = [&](const char* word) {
+    const std::string index = std::string(word) + "\x01" + "1";
+    return DictUpdateLemmaIndexes(other, 0, word, index.c_str());
+  };
+  char hw[LEX_MAX_HEADWORD];
+
+  ASSERT_EQ(LexBeginReads(h_), 0);
+  ASSERT_EQ(DictGetLemmaIndexes(h_, 0, "Apfel", LEX_MODE_EXACT, nullptr, hw), 0);
+  ASSERT_EQ(put("Banane"), 0);
+  ASSERT_EQ(DictGetNextLemmaIndexes(h_, 0, nullptr, hw), 0);
+  EXPECT_STREQ(hw, "Birne") << "the walk reads the held snapshot";
+  ASSERT_EQ(put("Dattel"), 0);
+  ASSERT_EQ(DictGetNextLemmaIndexes(h_, 0, nullptr, hw), 0);
+  EXPECT_STREQ(hw, "Kirsche");
+  EXPECT_EQ(DictGetNextLemmaIndexes(h_, 0, nullptr, hw), LEX_NOT_FOUND);
+  EXPECT_FALSE(DoesLemmaExist(h_, 0, "Banane")) << "still held after the walk";
+  ASSERT_EQ(DictGetLemmaIndexes(h_, 0, "Birne", LEX_MODE_EXACT, nullptr, hw), 0);
+  ASSERT_EQ(DictGetNextLemmaIndexes(h_, 0, nullptr, hw), 0);
+  ASSERT_EQ(LexEndReads(h_), 0);
+
+  EXPECT_TRUE(DoesLemmaExist(h_, 0, "Banane"));
+  ASSERT_EQ(DictGetPrevLemmaIndexes(h_, 0, nullptr, hw), 0);
+  EXPECT_STREQ(hw, "Dattel") << "back from the cursor, in the present state";
+  LexCloseSession(other);
+}
+
 TEST_F(Transactions, EndOrAbortWithoutATransactionIsHarmless) {
   EXPECT_EQ(DictAbortTransaction(h_, 0), 0);
   EXPECT_EQ(DictEndTransaction(h_, 0), 0);

@@ -207,6 +207,32 @@ TEST_F(Walks, AWalkSeesWhatAnotherProcessCommittedBetweenItsSteps) {
             "1");
 }
 
+// A walk over a dictionary many times larger than the engine's page cache reuses the
+// cache's pages: the memory it takes stays the same whatever the dictionary's size.
+TEST_F(Walks, AWalkOverALargeDictionaryKeepsItsMemoryBounded) {
+  constexpr int kHeadwords = 40000;
+  const std::string filler(150, 'x');
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  for (int i = 0; i < kHeadwords; ++i) {
+    const std::string word = "wort" + std::to_string(i);
+    const std::string index = word + "\x01" + filler;
+    ASSERT_EQ(DictUpdateLemmaIndexes(h_, 0, word.c_str(), index.c_str()), 0);
+  }
+  ASSERT_EQ(DictEndTransaction(h_, 0), 0);
+  LexCloseSession(h_);
+  ASSERT_EQ(LexCreateSession(&h_), 0);
+  ASSERT_EQ(LexAttachDictionary(h_, 0, Path("user.lxd").c_str(), LEX_OPEN_READ), 0);
+  ASSERT_GT(std::filesystem::file_size(Path("user.lxd")), 6u << 20) << "larger than the cache";
+
+  const sqlite3_int64 before = sqlite3_memory_used();
+  char hw[LEX_MAX_HEADWORD];
+  ASSERT_EQ(DictGetLemmaIndexes(h_, 0, "", LEX_MODE_AT_OR_AFTER, nullptr, hw), 0);
+  int count = 1;
+  while (DictGetNextLemmaIndexes(h_, 0, nullptr, hw) == 0) ++count;
+  EXPECT_EQ(count, kHeadwords);
+  EXPECT_LT(sqlite3_memory_used() - before, sqlite3_int64{4} << 20);
+}
+
 // Random steps of two sessions on one file against a model of what each should see.
 TEST_F(Walks, InterleavedStepsAndChangesGiveWhatAFreshSeekGives) {
   long other = 0;
