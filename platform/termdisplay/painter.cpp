@@ -52,6 +52,45 @@ CellRect ControlCells(const WindowState& c) {
   return area;
 }
 
+// The cells a button's caption needs: its brackets or its mark with the caption; 0 for a
+// control that is not such a button.
+int CaptionCols(const WindowState& c) {
+  if (c.kind != Kind::Button) return 0;
+  const UINT kind = c.style & BS_TYPEMASK;
+  if (kind == BS_GROUPBOX) return 0;
+  const int text = static_cast<int>(ParseLabel(c.text).text.size());
+  if (text == 0) return 0;
+  const bool marked = kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE ||
+                      kind == BS_AUTO3STATE || kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON;
+  return text + (marked ? 4 : 2);
+}
+
+// A button whose caption does not fit its cells grows into the free cells beside it, to the
+// right first, then to the left, keeping a blank between it and any other control on its
+// rows, and within `clip`. Others: the area as it is.
+CellRect GrownToCaption(const WindowState& c, const CellRect& area,
+                        const std::vector<CellRect>& others, const CellRect& clip) {
+  const int need = CaptionCols(c) - area.cols;
+  if (need <= 0) return area;
+  int right = clip.Right();  // exclusive: the first cell it may not take
+  int left = clip.col;       // the first cell it may take
+  for (const CellRect& o : others) {
+    if (o.Bottom() <= area.row || o.row >= area.Bottom()) continue;  // other rows
+    const bool holds = o.col <= area.col && o.Right() >= area.Right() && o.row <= area.row &&
+                       o.Bottom() >= area.Bottom();
+    if (holds) continue;  // a group box around it, or a pane it lies on
+    if (o.col >= area.Right()) right = std::min(right, o.col - 1);
+    if (o.Right() <= area.col) left = std::max(left, o.Right() + 1);
+  }
+  CellRect grown = area;
+  const int toRight = std::clamp(right - area.Right(), 0, need);
+  grown.cols += toRight;
+  const int toLeft = std::clamp(area.col - left, 0, need - toRight);
+  grown.col -= toLeft;
+  grown.cols += toLeft;
+  return grown;
+}
+
 }  // namespace
 
 int Painter::FrameCols(HWND window) {
@@ -95,10 +134,16 @@ void Painter::PaintChildren(HWND parent, int originCol, int originRow, const Cel
   const WindowState* p = InspectWindow(parent);
   if (!p) return;
   const std::vector<HWND> children = p->children;
+  std::vector<CellRect> areas;  // of the visible children, for buttons that grow
+  for (const HWND h : children) {
+    const WindowState* c = InspectWindow(h);
+    if (c && (c->style & WS_VISIBLE)) areas.push_back(ControlCells(*c).Moved(originCol, originRow));
+  }
   for (const HWND h : children) {
     const WindowState* c = InspectWindow(h);
     if (!c || !(c->style & WS_VISIBLE)) continue;
-    const CellRect area = ControlCells(*c).Moved(originCol, originRow);
+    const CellRect cells = ControlCells(*c).Moved(originCol, originRow);
+    const CellRect area = GrownToCaption(*c, cells, areas, clip);
     const CellRect visible = Intersect(area, clip);
     if (visible.cols == 0 || visible.rows == 0) continue;
     m_canvas.SetClip(visible);

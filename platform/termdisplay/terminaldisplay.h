@@ -10,9 +10,12 @@
 //     Escape cancels, Alt+letter (or Escape and the letter at once) uses an access key,
 //     F4 opens a combo box's list, F1 asks for help;
 //   - a click or double click of the mouse goes to the control under it;
-//   - a window with a sizing frame fills the screen and follows its resizes.
+//   - a window with a sizing frame fills the screen and follows its resizes;
+//   - a help file or a file the shell was asked to open gets a note that says so, as
+//     nothing can be opened at a terminal.
 // Timers keep running on the real clock while it waits, and so do modeless windows.
-// Message boxes, file dialogs and popup menus are boxes over the windows.
+// Message boxes, file dialogs and popup menus are boxes over the windows; the display's own
+// words (standard buttons, notes) are in the interface language it was made with.
 //
 // The terminal is in full-screen mode only while something is shown: between two dialogs
 // the program writes to it as usual.
@@ -31,13 +34,14 @@
 #include "platform/termdisplay/controlkeys.h"
 #include "platform/termdisplay/painter.h"
 #include "platform/termdisplay/terminal.h"
+#include "platform/termdisplay/words.h"
 #include "platform/win/console.h"
 
 namespace termdisplay {
 
 class TerminalDisplay : public UiResponder {
  public:
-  TerminalDisplay();
+  explicit TerminalDisplay(DisplayLanguage language = DisplayLanguage::English);
   ~TerminalDisplay() override;
   TerminalDisplay(const TerminalDisplay&) = delete;
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;
@@ -87,6 +91,8 @@ class TerminalDisplay : public UiResponder {
   void Click(const InputEvent& event);
   void ToggleDrop(HWND combo, bool ok);
   void FocusControl(HWND control);
+  // Answers the help and shell requests made since the last look, each with a note.
+  void AnswerRequests(HWND dialog);
 
   std::unique_ptr<Terminal> m_terminal;
   int m_depth = 0;
@@ -97,6 +103,10 @@ class TerminalDisplay : public UiResponder {
   ControlKeys m_keys;
   bool m_shift = false;
   std::u32string m_status;  // the status line; empty: none
+  std::u32string m_note;    // a note for the last key, shown over the status line
+  const DisplayWords& m_words;
+  std::size_t m_helpSeen = 0;   // help requests already answered
+  std::size_t m_shellSeen = 0;  // shell requests already answered
   std::chrono::steady_clock::time_point m_lastTick;
 };
 
