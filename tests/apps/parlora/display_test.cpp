@@ -306,6 +306,42 @@ TEST_F(ParloraDisplay, MergeProgressShowsOnTheStatusLine) {
   EXPECT_EQ(screen.find("entries/s"), std::string::npos) << screen;
 }
 
+// No help text is installed: F1 and Help say so and name the dialog; Escape closes the
+// export dialog while no export runs.
+TEST_F(ParloraDisplay, TheExportDialogsHelpSaysSoAndEscapeClosesIt) {
+  const auto tmux = Start("export");
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("Export Active Dictionary", &screen)) << screen;
+  tmux->SendKeys({"F1"});
+  ASSERT_TRUE(tmux->WaitFor("No help text is installed for \"Export Active Dictionary\"", &screen))
+      << screen;
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitForGone("No help text", &screen)) << screen;
+  tmux->SendKeys({"M-h"});  // the Help button
+  ASSERT_TRUE(tmux->WaitFor("No help text is installed", &screen)) << screen;
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitForGone("No help text", &screen)) << screen;
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+}
+
+// With the German interface the boxes are German, and the entry dialog's long German
+// captions show whole in the free cells beside their buttons.
+TEST_F(ParloraDisplay, GermanCaptionsShowWholeAndBoxesAnswerJaNein) {
+  const auto tmux = Start("--ui de edit Haus");
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("[ Ja ] [ Nein ]", &screen)) << screen;
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitFor("W\xC3\xB6rterbucheintrag editieren", &screen)) << screen;
+  for (const char* caption : {"[Definition hinzuf\xC3\xBCgen]",
+                              "[\xC3\x9C"
+                              "bersetzung hinzuf\xC3\xBCgen]",
+                              "[ ] Erweiterte Kodierung"})
+    EXPECT_NE(screen.find(caption), std::string::npos) << caption << "\n" << screen;
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+}
+
 // A headword holding terminal controls (a damaged or crafted dictionary: a title change,
 // a bell, a carriage return) is shown with '?' in their place at a terminal instead of
 // being obeyed; written into a pipe it keeps its bytes.
