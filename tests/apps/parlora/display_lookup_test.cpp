@@ -81,6 +81,10 @@ TEST_F(ParloraLookupDisplay, TheWindowTakesTheTerminalsSizeAndFollowsItsResizes)
             std::string::npos)
       << screen;
   EXPECT_NE(ScreenRow(screen, 22).find("\xE2\x94\x82"), std::string::npos) << screen;
+  // The picture buttons' captions are whole, a blank between two.
+  EXPECT_NE(ScreenRow(screen, 22).find("[Bearbeiten] [Idiomatik...] [Kopieren] [Hilfe]"),
+            std::string::npos)
+      << screen;
 
   tmux->Resize(120, 40);
   ASSERT_TRUE(tmux->WaitUntil(

@@ -214,8 +214,8 @@ TEST_F(ParloraDisplay, ImportsSubjectAreasAreTickedOnTheScreen) {
   }
   const auto tmux = Start("import words.txt --dict d.lxd");
   std::string screen;
-  ASSERT_TRUE(tmux->WaitFor("[Subject Areas]", &screen)) << screen;
-  const auto [col, row] = CellOf(screen, "[Subject Areas]");
+  ASSERT_TRUE(tmux->WaitFor("[Subject Areas...]", &screen)) << screen;
+  const auto [col, row] = CellOf(screen, "[Subject Areas...]");
   tmux->Click(col + 2, row);
   ASSERT_TRUE(tmux->WaitFor("[ ]Recht", &screen)) << screen;
   EXPECT_NE(screen.find("[-]Subject Areas"), std::string::npos) << screen;

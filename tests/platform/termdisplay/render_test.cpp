@@ -129,13 +129,14 @@ const Picture kPictures[] = {
      "│                              │\n"
      "│                              │\n"
      "└──────────────────────────────┘\n"},
-    {"captions",  // a caption longer than its cells takes the free cells beside it
+    {"captions",  // a caption longer than its cells takes the free cells beside it; a row
+                  // of buttons is laid out again, a blank between two
      "┌ Controls ────────────────────┐\n"
      "│[Definition hinzufügen]       │\n"
      "│                              │\n"
      "│[ ] Erweiterte Kodierung      │\n"
      "│                              │\n"
-     "│[Zusammenfü][ Weiter ]        │\n"
+     "│[Zusammenführen] [ Weiter ]   │\n"
      "│                              │\n"
      "└──────────────────────────────┘\n"},
     {"states",  // hidden: not drawn; disabled: dim; Windows-1252 shown as UTF-8
