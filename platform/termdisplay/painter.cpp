@@ -52,6 +52,13 @@ CellRect ControlCells(const WindowState& c) {
   return area;
 }
 
+bool IsMarked(const WindowState& c) {
+  const UINT kind = c.style & BS_TYPEMASK;
+  return c.kind == Kind::Button &&
+         (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE ||
+          kind == BS_AUTO3STATE || kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON);
+}
+
 // The cells a button's caption needs: its brackets or its mark with the caption; 0 for a
 // control that is not such a button.
 int CaptionCols(const WindowState& c) {
@@ -60,19 +67,18 @@ int CaptionCols(const WindowState& c) {
   if (kind == BS_GROUPBOX) return 0;
   const int text = static_cast<int>(ParseLabel(c.text).text.size());
   if (text == 0) return 0;
-  const bool marked = kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE ||
-                      kind == BS_AUTO3STATE || kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON;
-  return text + (marked ? 4 : 2);
+  return text + (IsMarked(c) ? 4 : 2);
 }
 
 bool Overlaps(const CellRect& a, const CellRect& b) {
   return a.col < b.Right() && b.col < a.Right() && a.row < b.Bottom() && b.row < a.Bottom();
 }
 
-// A row of one-row buttons where a caption does not fit is laid out again from its left:
+// A row of one-row buttons where a caption does not fit, or where two touch, is laid out
+// again from its left:
 // each button as wide as its caption needs (never narrower than it was), a blank between
-// two, none further left than it was. The row keeps its old cells when the new ones would
-// leave `clip` or meet another control.
+// two, moved left only as far as the row needs to end within `clip`. The row keeps its old
+// cells when the new ones would leave `clip` or meet another control.
 void FlowButtonRows(const std::vector<const WindowState*>& controls, std::vector<CellRect>& areas,
                     const CellRect& clip) {
   std::vector<bool> done(controls.size(), false);
@@ -85,12 +91,14 @@ void FlowButtonRows(const std::vector<const WindowState*>& controls, std::vector
       row.push_back(j);
       done[j] = true;
     }
-    const bool cut = std::any_of(row.begin(), row.end(), [&](std::size_t j) {
-      return CaptionCols(*controls[j]) > areas[j].cols;
-    });
-    if (!cut) continue;
     std::sort(row.begin(), row.end(),
               [&](std::size_t a, std::size_t b) { return areas[a].col < areas[b].col; });
+    bool cramped = false;  // a caption cut, or two buttons without a blank between them
+    for (std::size_t n = 0; n < row.size(); ++n) {
+      cramped = cramped || CaptionCols(*controls[row[n]]) > areas[row[n]].cols ||
+                (n > 0 && areas[row[n]].col <= areas[row[n - 1]].Right());
+    }
+    if (!cramped) continue;
     std::vector<CellRect> flowed;
     int next = areas[row.front()].col;
     for (const std::size_t j : row) {
@@ -100,7 +108,11 @@ void FlowButtonRows(const std::vector<const WindowState*>& controls, std::vector
       next = a.Right() + 1;
       flowed.push_back(a);
     }
-    bool fits = flowed.back().Right() <= clip.Right();
+    // Past the right edge: the row moves left into free cells before it.
+    const int over = flowed.back().Right() - clip.Right();
+    if (over > 0)
+      for (CellRect& a : flowed) a.col -= over;
+    bool fits = flowed.front().col >= clip.col;
     for (std::size_t k = 0; fits && k < controls.size(); ++k) {
       if (!controls[k] || std::find(row.begin(), row.end(), k) != row.end()) continue;
       for (const CellRect& a : flowed) {
@@ -132,17 +144,25 @@ CellRect GrownToCaption(const WindowState& c, const CellRect& area,
     if (o.Bottom() <= area.row || o.row >= area.Bottom()) continue;  // other rows
     const bool holds = o.col <= area.col && o.Right() >= area.Right() && o.row <= area.row &&
                        o.Bottom() >= area.Bottom();
-    if (holds) continue;  // a group box around it, or a pane it lies on
+    const bool box = other.kind == Kind::Button && (other.style & BS_TYPEMASK) == BS_GROUPBOX;
+    if (holds) {
+      // Inside a group box it stays within its edges; a pane it lies on does not count.
+      if (box) {
+        right = std::min(right, o.Right() - 1);
+        left = std::max(left, o.col + 1);
+      }
+      continue;
+    }
     // A box's edge is a line of its own: the caption may come up to it.
-    const int gap =
-        other.kind == Kind::Button && (other.style & BS_TYPEMASK) == BS_GROUPBOX ? 0 : 1;
+    const int gap = box ? 0 : 1;
     if (o.col >= area.Right()) right = std::min(right, o.col - gap);
     if (o.Right() <= area.col) left = std::max(left, o.Right() + gap);
   }
   CellRect grown = area;
   const int toRight = std::clamp(right - area.Right(), 0, need);
   grown.cols += toRight;
-  const int toLeft = std::clamp(area.col - left, 0, need - toRight);
+  // A check box or radio button keeps its mark in line with those above and below it.
+  const int toLeft = IsMarked(c) ? 0 : std::clamp(area.col - left, 0, need - toRight);
   grown.col -= toLeft;
   grown.cols += toLeft;
   return grown;

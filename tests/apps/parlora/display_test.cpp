@@ -342,6 +342,25 @@ TEST_F(ParloraDisplay, GermanCaptionsShowWholeAndBoxesAnswerJaNein) {
   ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
 }
 
+// A row of buttons whose German captions would be cut, or that touch, is laid out again.
+TEST_F(ParloraDisplay, TheGermanMergeDialogsButtonsReadWholeWithBlanksBetween) {
+  ASSERT_EQ(std::system(
+                ("cp " + std::string(PARLORA_DEMO_DICTIONARY) + " " + folder_.Native("source.lxd"))
+                    .c_str()),
+            0);
+  const auto tmux = Start("--ui de merge source.lxd --mode all");
+  std::string screen;
+  ASSERT_TRUE(
+      tmux->WaitFor("W\xC3\xB6rterb\xC3\xBC"
+                    "cher zusammenf\xC3\xBChren",
+                    &screen))
+      << screen;
+  EXPECT_NE(screen.find("<Zusammenf\xC3\xBChren> [ Abbrechen ] [   Hilfe   ]"), std::string::npos)
+      << screen;
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitFor("[exit", &screen)) << screen;
+}
+
 // A headword holding terminal controls (a damaged or crafted dictionary: a title change,
 // a bell, a carriage return) is shown with '?' in their place at a terminal instead of
 // being obeyed; written into a pipe it keeps its bytes.
