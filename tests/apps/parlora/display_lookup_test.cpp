@@ -105,6 +105,18 @@ TEST_F(ParloraLookupDisplay, TheWindowTakesTheTerminalsSizeAndFollowsItsResizes)
   ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
 }
 
+TEST_F(ParloraLookupDisplay, HelpSaysNoHelpTextIsInstalledForTheWindow) {
+  const auto tmux = Start("lookup Haus");
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("building noun", &screen)) << screen;
+  tmux->SendKeys({"F1"});
+  ASSERT_TRUE(tmux->WaitFor("No help text is installed for \"Dictionary\"", &screen)) << screen;
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitForGone("No help text", &screen)) << screen;
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+}
+
 TEST_F(ParloraLookupDisplay, TheEntryTextScrollsWithPageDownEndAndHome) {
   ImportLongEntry(40);
   const auto tmux = Start("lookup Tisch", 80, 24);
