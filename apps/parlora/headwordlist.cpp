@@ -117,30 +117,37 @@ std::vector<std::string> NearestHeadwords(const std::string& word, std::size_t c
   if (count == 0 || word.empty()) return {};
   // The engine orders case-insensitively first, so the neighbours in its order are the
   // candidates: those after the word and those before it.
-  // A word after the last headword finds none at or after it: a shorter start does.
+  // A word after the last headword finds none at or after it: a shorter start does, and
+  // the word then stands after all of them.
   CLemmaList list;
-  for (std::string start = word; list.GetCount() == 0 && !start.empty(); start.pop_back())
+  bool past = false;
+  for (std::string start = word; list.GetCount() == 0 && !start.empty(); start.pop_back()) {
     FillDown(list, start, count);
+    past = start != word;
+  }
   if (list.GetCount() == 0) return {};
+  const int below = list.GetCount();
   list.ExpandListUp(LEX_SET_ALL, static_cast<int>(count));
   const std::vector<std::string> around = Headwords(list);
+  // Where the word would stand among them.
+  const std::size_t at = past ? around.size() : static_cast<std::size_t>(list.GetCount() - below);
+  const auto distance = [at](std::size_t i) { return i >= at ? i - at : at - 1 - i; };
   const std::string folded = LowerCase1252(word);
   std::vector<std::size_t> shared(around.size());
   for (std::size_t i = 0; i < around.size(); ++i)
     shared[i] = CommonStart(folded, LowerCase1252(around[i]));
-  // The longest shared starts win; among equals the engine's order decides.
+  // The longest shared starts win; among equals the nearer in the engine's order, so a
+  // word that shares no start still gets its alphabetical neighbours.
   std::vector<std::size_t> order(around.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return shared[a] > shared[b]; });
-  std::vector<std::size_t> chosen;
-  for (const std::size_t i : order) {
-    if (shared[i] == 0 || chosen.size() == count) break;
-    chosen.push_back(i);
-  }
-  std::sort(chosen.begin(), chosen.end());
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (shared[a] != shared[b]) return shared[a] > shared[b];
+    return distance(a) < distance(b);
+  });
+  order.resize(std::min(order.size(), count));
+  std::sort(order.begin(), order.end());
   std::vector<std::string> out;
-  for (const std::size_t i : chosen) out.push_back(around[i]);
+  for (const std::size_t i : order) out.push_back(around[i]);
   return out;
 }
 

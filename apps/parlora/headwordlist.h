@@ -17,8 +17,9 @@ std::vector<std::string> HeadwordsFrom(const std::string& start, std::size_t cou
 // first when a dictionary holds it, the others in the engine's order. Empty when none.
 std::vector<std::string> CaseVariants(const std::string& word);
 
-// Up to count headwords around word that share its start, compared case-insensitively (at
-// least the first letter); in the engine's order. Empty when none does.
+// Up to count headwords around word, in the engine's order: those that share the longest
+// start with it (compared case-insensitively) first, then its nearest neighbours. Empty
+// only when the dictionaries hold no headword.
 std::vector<std::string> NearestHeadwords(const std::string& word, std::size_t count);
 
 // The Windows-1252 letters in lower case (the rest unchanged).

@@ -149,7 +149,8 @@ int Run(int argc, char** argv) {
         startup.display || (!startup.player && termdisplay::Terminal::StdioIsTerminal());
     std::unique_ptr<UiResponder> person;
     if (display)
-      person = std::make_unique<termdisplay::TerminalDisplay>();
+      person = std::make_unique<termdisplay::TerminalDisplay>(
+          termdisplay::DisplayLanguageOf(session.InterfaceLanguage()));
     else
       person = std::make_unique<TerminalPlayer>(std::cin, std::cout);
     const ResponderScope responder(person.get());

@@ -40,7 +40,7 @@ std::vector<std::string> HeadwordArguments(const std::vector<std::string>& typed
 std::string NotFoundLine(std::string_view typed, const std::string& word) {
   std::string line = "parlora: no dictionary holds \"" + std::string(typed) + "\"";
   // The spellings within two edits first, nearest first; then the neighbours in the
-  // engine's order that share the word's start.
+  // engine's order, those that share the word's start before the others.
   std::vector<std::string> near = SimilarHeadwords(GetTransHandle(), word, kSuggestions);
   for (const std::string& neighbour : NearestHeadwords(word, kSuggestions)) {
     if (near.size() == kSuggestions) break;

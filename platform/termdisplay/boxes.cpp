@@ -17,26 +17,27 @@ struct BoxButton {
   Label label;
 };
 
-std::vector<BoxButton> ButtonsOf(const MessageBoxRecord& box) {
+std::vector<BoxButton> ButtonsOf(const MessageBoxRecord& box, const DisplayWords& words) {
   std::vector<std::pair<int, const char*>> standard;
   switch (box.type & win::MB_TYPEMASK) {
     case win::MB_OKCANCEL:
-      standard = {{win::IDOK, "&OK"}, {win::IDCANCEL, "&Cancel"}};
+      standard = {{win::IDOK, words.ok}, {win::IDCANCEL, words.cancel}};
       break;
     case win::MB_ABORTRETRYIGNORE:
-      standard = {{win::IDABORT, "&Abort"}, {win::IDRETRY, "&Retry"}, {win::IDIGNORE, "&Ignore"}};
+      standard = {
+          {win::IDABORT, words.abort}, {win::IDRETRY, words.retry}, {win::IDIGNORE, words.ignore}};
       break;
     case win::MB_YESNOCANCEL:
-      standard = {{win::IDYES, "&Yes"}, {win::IDNO, "&No"}, {win::IDCANCEL, "&Cancel"}};
+      standard = {{win::IDYES, words.yes}, {win::IDNO, words.no}, {win::IDCANCEL, words.cancel}};
       break;
     case win::MB_YESNO:
-      standard = {{win::IDYES, "&Yes"}, {win::IDNO, "&No"}};
+      standard = {{win::IDYES, words.yes}, {win::IDNO, words.no}};
       break;
     case win::MB_RETRYCANCEL:
-      standard = {{win::IDRETRY, "&Retry"}, {win::IDCANCEL, "&Cancel"}};
+      standard = {{win::IDRETRY, words.retry}, {win::IDCANCEL, words.cancel}};
       break;
     default:
-      standard = {{win::IDOK, "&OK"}};
+      standard = {{win::IDOK, words.ok}};
       break;
   }
   std::vector<BoxButton> out;
@@ -103,7 +104,7 @@ unsigned char KeyOfLabel(const Label& label) {
 
 int TerminalDisplay::AnswerMessageBox(const MessageBoxRecord& box) {
   const Showing showing(*this);
-  const std::vector<BoxButton> buttons = ButtonsOf(box);
+  const std::vector<BoxButton> buttons = ButtonsOf(box, m_words);
   std::size_t chosen = (box.type & win::MB_DEFMASK) >> 8;
   if (chosen >= buttons.size()) chosen = 0;
   const std::u32string icon = IconOf(box.type);
@@ -148,10 +149,12 @@ int TerminalDisplay::AnswerMessageBox(const MessageBoxRecord& box) {
     std::vector<Overlay>& overlays;
     ~Pop() { overlays.pop_back(); }
   } pop{m_overlays};
+  // Escape declines: Cancel where the box has it, else No; OK alone is OK.
   const auto hasCancel = [&]() -> std::optional<int> {
-    for (const BoxButton& b : buttons)
-      if (b.id == win::IDCANCEL) return b.id;
-    if (buttons.size() == 1) return buttons.front().id;  // OK alone: Escape is OK
+    for (const int id : {win::IDCANCEL, win::IDNO})
+      for (const BoxButton& b : buttons)
+        if (b.id == id) return b.id;
+    if (buttons.size() == 1) return buttons.front().id;
     return std::nullopt;
   };
   for (;;) {
@@ -190,20 +193,22 @@ std::optional<std::string> TerminalDisplay::AnswerFileDialog(bool open,
   const Showing showing(*this);
   std::u32string typed = FromCp1252(suggested);
   std::size_t caret = typed.size();
-  const std::u32string title = open ? U"Open file" : U"Save file";
+  const std::u32string title = FromCp1252(open ? m_words.openFile : m_words.saveFile);
+  const std::u32string label = FromCp1252(m_words.fileName);
+  const std::u32string keys = FromCp1252(m_words.fileKeys);
   const Overlay overlay = [&](Painter& painter) {
     const int cols = std::max(30, std::min(m_canvas.Cols() - 4, 70));
     const CellRect inner = painter.PaintBox(cols, 6, title);
     Canvas& canvas = m_canvas;
     canvas.SetClip(inner);
-    canvas.Text(inner.col + 1, inner.row, U"File name:");
+    canvas.Text(inner.col + 1, inner.row, label);
     const int width = std::max(1, inner.cols - 2);
     const int first = static_cast<int>(caret) >= width ? static_cast<int>(caret) - width + 1 : 0;
     canvas.Fill(CellRect{inner.col + 1, inner.row + 1, width, 1}, U' ', kUnderline);
     canvas.Text(inner.col + 1, inner.row + 1,
                 std::u32string_view(typed).substr(static_cast<std::size_t>(first)), kUnderline,
                 width);
-    canvas.Text(inner.col + 1, inner.row + 3, U"Enter: OK   Escape: Cancel", kDim);
+    canvas.Text(inner.col + 1, inner.row + 3, keys, kDim);
     canvas.ClearClip();
     canvas.SetCursor(inner.col + 1 + static_cast<int>(caret) - first, inner.row + 1);
   };

@@ -52,6 +52,122 @@ CellRect ControlCells(const WindowState& c) {
   return area;
 }
 
+bool IsMarked(const WindowState& c) {
+  const UINT kind = c.style & BS_TYPEMASK;
+  return c.kind == Kind::Button &&
+         (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE ||
+          kind == BS_AUTO3STATE || kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON);
+}
+
+// The cells a button's caption needs: its brackets or its mark with the caption; 0 for a
+// control that is not such a button.
+int CaptionCols(const WindowState& c) {
+  if (c.kind != Kind::Button) return 0;
+  const UINT kind = c.style & BS_TYPEMASK;
+  if (kind == BS_GROUPBOX) return 0;
+  const int text = static_cast<int>(ParseLabel(c.text).text.size());
+  if (text == 0) return 0;
+  return text + (IsMarked(c) ? 4 : 2);
+}
+
+bool Overlaps(const CellRect& a, const CellRect& b) {
+  return a.col < b.Right() && b.col < a.Right() && a.row < b.Bottom() && b.row < a.Bottom();
+}
+
+// A row of one-row buttons where a caption does not fit, or where two touch, is laid out
+// again from its left:
+// each button as wide as its caption needs (never narrower than it was), a blank between
+// two, moved left only as far as the row needs to end within `clip`. The row keeps its old
+// cells when the new ones would leave `clip` or meet another control.
+void FlowButtonRows(const std::vector<const WindowState*>& controls, std::vector<CellRect>& areas,
+                    const CellRect& clip) {
+  std::vector<bool> done(controls.size(), false);
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    if (done[i] || !controls[i] || areas[i].rows != 1 || CaptionCols(*controls[i]) == 0) continue;
+    std::vector<std::size_t> row;
+    for (std::size_t j = i; j < controls.size(); ++j) {
+      if (!controls[j] || areas[j].rows != 1 || areas[j].row != areas[i].row) continue;
+      if (CaptionCols(*controls[j]) == 0) continue;
+      row.push_back(j);
+      done[j] = true;
+    }
+    std::sort(row.begin(), row.end(),
+              [&](std::size_t a, std::size_t b) { return areas[a].col < areas[b].col; });
+    bool cramped = false;  // a caption cut, or two buttons without a blank between them
+    for (std::size_t n = 0; n < row.size(); ++n) {
+      cramped = cramped || CaptionCols(*controls[row[n]]) > areas[row[n]].cols ||
+                (n > 0 && areas[row[n]].col <= areas[row[n - 1]].Right());
+    }
+    if (!cramped) continue;
+    std::vector<CellRect> flowed;
+    int next = areas[row.front()].col;
+    for (const std::size_t j : row) {
+      CellRect a = areas[j];
+      a.col = std::max(a.col, next);
+      a.cols = std::max(a.cols, CaptionCols(*controls[j]));
+      next = a.Right() + 1;
+      flowed.push_back(a);
+    }
+    // Past the right edge: the row moves left into free cells before it.
+    const int over = flowed.back().Right() - clip.Right();
+    if (over > 0)
+      for (CellRect& a : flowed) a.col -= over;
+    bool fits = flowed.front().col >= clip.col;
+    for (std::size_t k = 0; fits && k < controls.size(); ++k) {
+      if (!controls[k] || std::find(row.begin(), row.end(), k) != row.end()) continue;
+      for (const CellRect& a : flowed) {
+        const CellRect& o = areas[k];
+        const bool holds =
+            o.col <= a.col && o.Right() >= a.Right() && o.row <= a.row && o.Bottom() >= a.Bottom();
+        if (!holds && Overlaps(a, o)) fits = false;
+      }
+    }
+    if (!fits) continue;
+    for (std::size_t n = 0; n < row.size(); ++n) areas[row[n]] = flowed[n];
+  }
+}
+
+// A button whose caption does not fit its cells grows into the free cells beside it, to the
+// right first, then to the left, keeping a blank between it and any other control on its
+// rows (a group box's edge needs none), and within `clip`. Others: the area as it is.
+CellRect GrownToCaption(const WindowState& c, const CellRect& area,
+                        const std::vector<const WindowState*>& controls,
+                        const std::vector<CellRect>& areas, const CellRect& clip) {
+  const int need = CaptionCols(c) - area.cols;
+  if (need <= 0) return area;
+  int right = clip.Right();  // exclusive: the first cell it may not take
+  int left = clip.col;       // the first cell it may take
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    if (!controls[i]) continue;
+    const CellRect& o = areas[i];
+    const WindowState& other = *controls[i];
+    if (o.Bottom() <= area.row || o.row >= area.Bottom()) continue;  // other rows
+    const bool holds = o.col <= area.col && o.Right() >= area.Right() && o.row <= area.row &&
+                       o.Bottom() >= area.Bottom();
+    const bool box = other.kind == Kind::Button && (other.style & BS_TYPEMASK) == BS_GROUPBOX;
+    if (holds) {
+      // Inside a group box it stays within its edges; a pane it lies on does not count.
+      if (box) {
+        right = std::min(right, o.Right() - 1);
+        left = std::max(left, o.col + 1);
+      }
+      continue;
+    }
+    // A box's edge is a line of its own: the caption may come up to it.
+    const int gap = box ? 0 : 1;
+    if (o.col >= area.Right()) right = std::min(right, o.col - gap);
+    if (o.Right() <= area.col) left = std::max(left, o.Right() + gap);
+  }
+  CellRect grown = area;
+  const int toRight = std::clamp(right - area.Right(), 0, need);
+  grown.cols += toRight;
+  // A check box or radio button keeps its mark in line with those above and below it.
+  const int toLeft = IsMarked(c) ? 0 : std::clamp(area.col - left, 0, need - toRight);
+  grown.col -= toLeft;
+  grown.cols += toLeft;
+  return grown;
+}
+
 }  // namespace
 
 int Painter::FrameCols(HWND window) {
@@ -95,10 +211,23 @@ void Painter::PaintChildren(HWND parent, int originCol, int originRow, const Cel
   const WindowState* p = InspectWindow(parent);
   if (!p) return;
   const std::vector<HWND> children = p->children;
+  // The cells of the visible children (null: hidden), laid out again where captions would
+  // be cut.
+  std::vector<const WindowState*> shown;
+  std::vector<CellRect> areas;
   for (const HWND h : children) {
     const WindowState* c = InspectWindow(h);
-    if (!c || !(c->style & WS_VISIBLE)) continue;
-    const CellRect area = ControlCells(*c).Moved(originCol, originRow);
+    const bool visible = c && (c->style & WS_VISIBLE);
+    shown.push_back(visible ? c : nullptr);
+    areas.push_back(visible ? ControlCells(*c).Moved(originCol, originRow) : CellRect{});
+  }
+  FlowButtonRows(shown, areas, clip);
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const HWND h = children[i];
+    // Windows that went while an earlier one was drawn are passed over.
+    const WindowState* c = InspectWindow(h);
+    if (!shown[i] || !c || !(c->style & WS_VISIBLE)) continue;
+    const CellRect area = GrownToCaption(*c, areas[i], shown, areas, clip);
     const CellRect visible = Intersect(area, clip);
     if (visible.cols == 0 || visible.rows == 0) continue;
     m_canvas.SetClip(visible);

@@ -31,6 +31,20 @@ attr_t CursesAttr(unsigned attr) {
   return a;
 }
 
+// After Escape and '[' or 'O': the rest of a key's sequence that the terminal library did
+// not decode (its terminal description does not match the terminal) is read and dropped,
+// so that it is never typed as text. True when a sequence followed; false when the two
+// keys came alone (then they are Alt and the letter).
+bool SkipUndecodedSequence(wint_t intro) {
+  wint_t ch = 0;
+  if (get_wch(&ch) != OK) return false;
+  if (intro == L'O') return true;  // one final character
+  // Parameters and intermediates up to the final character (0x40-0x7E).
+  for (int n = 0; n < 32 && (ch < 0x40 || ch > 0x7E); ++n)
+    if (ch < 0x20 || get_wch(&ch) != OK) break;
+  return true;
+}
+
 InputEvent Key(UINT vk, bool shift = false) {
   InputEvent e;
   e.type = InputEvent::Type::Key;
@@ -193,6 +207,7 @@ InputEvent Terminal::Read(int timeoutMs) {
       timeout(kAltDelayMs);
       wint_t next = 0;
       const int more = get_wch(&next);
+      if (more == OK && (next == L'[' || next == L'O') && SkipUndecodedSequence(next)) return {};
       if (more == OK && next >= 0x20 && next != 0x7F) {
         InputEvent e;
         e.type = InputEvent::Type::Alt;

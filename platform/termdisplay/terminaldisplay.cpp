@@ -6,7 +6,9 @@
 #include "platform/classlib/cursors.h"
 #include "platform/classlib/cwnd.h"
 #include "platform/classlib/exceptions.h"
+#include "platform/classlib/htmlhelp.h"
 #include "platform/classlib/messagequeue.h"
+#include "platform/classlib/msgbox.h"
 #include "platform/classlib/windowview.h"
 #include "platform/classlib/winmsg.h"
 #include "platform/classlib/winstyles.h"
@@ -16,6 +18,7 @@
 #include "platform/termdisplay/keynames.h"
 #include "platform/termdisplay/labels.h"
 #include "platform/win/codepage.h"
+#include "platform/win/shellexecute.h"
 
 using wndlayer::InspectWindow;
 using wndlayer::Kind;
@@ -56,7 +59,7 @@ TerminalDisplay::Showing::~Showing() {
   if (--m_d.m_depth == 0) m_d.m_terminal.reset();
 }
 
-TerminalDisplay::TerminalDisplay() = default;
+TerminalDisplay::TerminalDisplay(DisplayLanguage language) : m_words(WordsOf(language)) {}
 TerminalDisplay::~TerminalDisplay() = default;
 
 bool TerminalDisplay::ShowStatus(const std::string& text) {
@@ -116,11 +119,12 @@ void TerminalDisplay::Paint(Canvas& canvas) {
     m_placed.push_back(painter.PaintWindow(h, col, row));
   }
   for (const Overlay& overlay : m_overlays) overlay(painter);
-  if (!m_status.empty()) {
+  const std::u32string& status = m_note.empty() ? m_status : m_note;
+  if (!status.empty()) {
     const CellRect line{0, canvas.Rows() - 1, canvas.Cols(), 1};
     canvas.ClearClip();
     canvas.Fill(line, U' ', kReverse);
-    canvas.Text(0, line.row, m_status, kReverse, canvas.Cols());
+    canvas.Text(0, line.row, status, kReverse, canvas.Cols());
   }
 }
 
@@ -184,17 +188,63 @@ void TerminalDisplay::PlayDialog(UINT, DialogPlayer& player) {
   if (const WindowState* f = InspectWindow(::GetFocus());
       f && f->kind == Kind::Edit && f->parent == dialog && f->selStart == f->selEnd)
     ::SendMessage(f->hwnd, EM_SETSEL, 0, -1);
+  if (m_depth == 1) {
+    // Requests made before anything was shown were someone else's to answer.
+    m_helpSeen = HtmlHelpCalls().size();
+    m_shellSeen = win::ShellExecuteCalls().size();
+  }
   while (player.IsOpen() && (modal || ::IsWindowVisible(dialog))) {
     const InputEvent event = Wait(kPollMs);
     if (event.type == InputEvent::Type::None || event.type == InputEvent::Type::Resize) continue;
+    m_note.clear();
     // Keys go to the window that holds the focus; the dialog's when the focus is elsewhere.
     HWND target = TopLevelOf(::GetFocus());
     if (!target || !::IsWindowVisible(target) || !::IsWindowEnabled(target)) target = dialog;
     try {
       Handle(event, target);
+      AnswerRequests(target);
     } catch (const UiScriptError&) {
       if (m_terminal) m_terminal->Beep();
     }
+  }
+}
+
+void TerminalDisplay::AnswerRequests(HWND dialog) {
+  // Nothing can be opened at a terminal: each request gets a note that says what was asked
+  // for, instead of nothing at all.
+  const auto note = [this](const char* caption, std::string text) {
+    MessageBoxRecord box;
+    box.caption = caption;
+    box.text = std::move(text);
+    box.type = MB_OK | MB_ICONINFORMATION;
+    AnswerMessageBox(box);
+  };
+  const auto lastPart = [](const std::string& path) {
+    const std::size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+  };
+  for (;;) {
+    const std::vector<HtmlHelpCall>& calls = HtmlHelpCalls();
+    if (m_helpSeen > calls.size()) m_helpSeen = calls.size();  // the record was cleared
+    if (m_helpSeen == calls.size()) break;
+    const HtmlHelpCall call = calls[m_helpSeen++];
+    if (call.command != HH_HELP_CONTEXT && call.command != HH_DISPLAY_TOPIC) continue;
+    const HWND top = call.owner ? TopLevelOf(call.owner) : nullptr;
+    const WindowState* w = InspectWindow(top ? top : dialog);
+    const std::string window = w ? w->text : std::string();
+    const std::string file = lastPart(call.file);
+    note(m_words.help, call.command == HH_HELP_CONTEXT
+                           ? Insert(m_words.noHelpTopic, window, std::to_string(call.data), file)
+                           : Insert(m_words.noHelpContents, window, {}, file));
+  }
+  for (;;) {
+    const std::vector<win::ShellExecuteCall> calls = win::ShellExecuteCalls();
+    if (m_shellSeen > calls.size()) m_shellSeen = calls.size();
+    if (m_shellSeen == calls.size()) break;
+    const win::ShellExecuteCall& call = calls[m_shellSeen++];
+    // A program started with a file (an editor) stands for that file.
+    note(m_words.noViewer,
+         Insert(m_words.notOpened, call.parameters.empty() ? call.file : call.parameters));
   }
 }
 
@@ -245,7 +295,13 @@ void TerminalDisplay::Handle(const InputEvent& event, HWND dialog) {
       const char32_t ch = event.ch;
       const int byte = byteOf(ch);
       if (byte <= 0) {
-        if (m_terminal) m_terminal->Beep();  // no Windows-1252 form: the library cannot take it
+        // No Windows-1252 form: the library cannot take it, and the field stays as it was.
+        if (m_terminal) m_terminal->Beep();
+        // The note names the character, which its own text cannot hold: a mark stands in.
+        std::u32string note = FromCp1252(Insert(m_words.notTypable, "\x01"));
+        std::replace(note.begin(), note.end(), U'\x01', ch);
+        m_note = note;
+        Render();
         return;
       }
       // Letters and digits come with their key, as the keyboard sends them.

@@ -9,9 +9,12 @@
 //     (dialogkeys.h: Tab order, Enter, Escape, access keys), then the control's own keys;
 //     F1 asks for help;
 //   - a click or double click of the mouse goes to the control under it;
-//   - a window with a sizing frame fills the screen and follows its resizes.
+//   - a window with a sizing frame fills the screen and follows its resizes;
+//   - a help file or a file the shell was asked to open gets a note that says so, as
+//     nothing can be opened at a terminal.
 // Timers keep running on the real clock while it waits, and so do modeless windows.
-// Message boxes, file dialogs and popup menus are boxes over the windows.
+// Message boxes, file dialogs and popup menus are boxes over the windows; the display's own
+// words (standard buttons, notes) are in the interface language it was made with.
 //
 // The terminal is in full-screen mode only while something is shown: between two dialogs
 // the program writes to it as usual.
@@ -29,13 +32,14 @@
 #include "platform/termdisplay/canvas.h"
 #include "platform/termdisplay/painter.h"
 #include "platform/termdisplay/terminal.h"
+#include "platform/termdisplay/words.h"
 #include "platform/win/console.h"
 
 namespace termdisplay {
 
 class TerminalDisplay : public UiResponder {
  public:
-  TerminalDisplay();
+  explicit TerminalDisplay(DisplayLanguage language = DisplayLanguage::English);
   ~TerminalDisplay() override;
   TerminalDisplay(const TerminalDisplay&) = delete;
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;
@@ -85,6 +89,8 @@ class TerminalDisplay : public UiResponder {
   void Click(const InputEvent& event);
   void ToggleDrop(HWND combo);
   void FocusControl(HWND control);
+  // Answers the help and shell requests made since the last look, each with a note.
+  void AnswerRequests(HWND dialog);
 
   std::unique_ptr<Terminal> m_terminal;
   int m_depth = 0;
@@ -92,7 +98,11 @@ class TerminalDisplay : public UiResponder {
   std::vector<PlacedWindow> m_placed;
   std::vector<Overlay> m_overlays;
   std::map<HWND, std::pair<int, int>> m_scroll;  // windows larger than the screen
-  std::u32string m_status;                       // the status line; empty: none
+  std::u32string m_status;  // the status line; empty: none
+  std::u32string m_note;    // a note for the last key, shown over the status line
+  const DisplayWords& m_words;
+  std::size_t m_helpSeen = 0;   // help requests already answered
+  std::size_t m_shellSeen = 0;  // shell requests already answered
   std::chrono::steady_clock::time_point m_lastTick;
 };
 

@@ -156,6 +156,19 @@ void CExportDlg::OnClose() {
   ShowWindow(SW_HIDE);
 }
 
+BOOL CExportDlg::PreTranslateMessage(MSG* msg) {
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {
+    const CWnd* cancel = GetDlgItem(IDCANCEL);
+    const CWnd* close = GetDlgItem(IDOK);
+    if (cancel && !cancel->IsWindowEnabled()) {
+      // No export runs; while one writes, both are disabled and Escape waits for it.
+      if (close && close->IsWindowEnabled()) OnOK();
+      return TRUE;
+    }
+  }
+  return CDialog::PreTranslateMessage(msg);
+}
+
 void CExportDlg::OnCancel() {
   m_Abort = 1;
   Enable(kViewData, true);

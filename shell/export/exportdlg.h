@@ -90,6 +90,9 @@ class WF_EXPORT CExportDlg : public CDialog {
   static std::string WithStyleSheet(std::string_view text, const CString& hostFolder);
 
   void WinHelp(DWORD_PTR data, UINT command) override;
+  // Escape is Cancel Export while an export runs; otherwise it closes the dialog as Close
+  // does (Cancel Export is then disabled and would ignore it).
+  BOOL PreTranslateMessage(MSG* msg) override;
   // Every message runs with the library's resources current: the dialog is modeless and
   // its messages come from the host's loop.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

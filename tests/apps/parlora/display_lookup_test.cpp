@@ -81,6 +81,10 @@ TEST_F(ParloraLookupDisplay, TheWindowTakesTheTerminalsSizeAndFollowsItsResizes)
             std::string::npos)
       << screen;
   EXPECT_NE(ScreenRow(screen, 22).find("\xE2\x94\x82"), std::string::npos) << screen;
+  // The picture buttons' captions are whole, a blank between two.
+  EXPECT_NE(ScreenRow(screen, 22).find("[Bearbeiten] [Idiomatik...] [Kopieren] [Hilfe]"),
+            std::string::npos)
+      << screen;
 
   tmux->Resize(120, 40);
   ASSERT_TRUE(tmux->WaitUntil(
@@ -97,6 +101,18 @@ TEST_F(ParloraLookupDisplay, TheWindowTakesTheTerminalsSizeAndFollowsItsResizes)
       [](const std::string& s) { return ScreenRow(s, 23).rfind("\xE2\x94\x94", 0) == 0; }, &screen))
       << screen;
   EXPECT_NE(screen.find("building noun"), std::string::npos) << screen;
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+}
+
+TEST_F(ParloraLookupDisplay, HelpSaysNoHelpTextIsInstalledForTheWindow) {
+  const auto tmux = Start("lookup Haus");
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("building noun", &screen)) << screen;
+  tmux->SendKeys({"F1"});
+  ASSERT_TRUE(tmux->WaitFor("No help text is installed for \"Dictionary\"", &screen)) << screen;
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitForGone("No help text", &screen)) << screen;
   tmux->SendKeys({"Escape"});
   ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
 }

@@ -215,8 +215,8 @@ TEST_F(ParloraDisplay, ImportsSubjectAreasAreTickedOnTheScreen) {
   }
   const auto tmux = Start("import words.txt --dict d.lxd");
   std::string screen;
-  ASSERT_TRUE(tmux->WaitFor("[Subject Areas]", &screen)) << screen;
-  const auto [col, row] = CellOf(screen, "[Subject Areas]");
+  ASSERT_TRUE(tmux->WaitFor("[Subject Areas...]", &screen)) << screen;
+  const auto [col, row] = CellOf(screen, "[Subject Areas...]");
   tmux->Click(col + 2, row);
   ASSERT_TRUE(tmux->WaitFor("[ ]Recht", &screen)) << screen;
   EXPECT_NE(screen.find("[-]Subject Areas"), std::string::npos) << screen;
@@ -362,6 +362,61 @@ TEST_F(ParloraDisplay, MergeProgressShowsOnTheStatusLine) {
   tmux->SendKeys({"n"});
   ASSERT_TRUE(tmux->WaitFor("[exit", &screen)) << screen;
   EXPECT_EQ(screen.find("entries/s"), std::string::npos) << screen;
+}
+
+// No help text is installed: F1 and Help say so and name the dialog; Escape closes the
+// export dialog while no export runs.
+TEST_F(ParloraDisplay, TheExportDialogsHelpSaysSoAndEscapeClosesIt) {
+  const auto tmux = Start("export");
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("Export Active Dictionary", &screen)) << screen;
+  tmux->SendKeys({"F1"});
+  ASSERT_TRUE(tmux->WaitFor("No help text is installed for \"Export Active Dictionary\"", &screen))
+      << screen;
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitForGone("No help text", &screen)) << screen;
+  tmux->SendKeys({"M-h"});  // the Help button
+  ASSERT_TRUE(tmux->WaitFor("No help text is installed", &screen)) << screen;
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitForGone("No help text", &screen)) << screen;
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+}
+
+// With the German interface the boxes are German, and the entry dialog's long German
+// captions show whole in the free cells beside their buttons.
+TEST_F(ParloraDisplay, GermanCaptionsShowWholeAndBoxesAnswerJaNein) {
+  const auto tmux = Start("--ui de edit Haus");
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("[ Ja ] [ Nein ]", &screen)) << screen;
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitFor("W\xC3\xB6rterbucheintrag editieren", &screen)) << screen;
+  for (const char* caption : {"[Definition hinzuf\xC3\xBCgen]",
+                              "[\xC3\x9C"
+                              "bersetzung hinzuf\xC3\xBCgen]",
+                              "[ ] Erweiterte Kodierung"})
+    EXPECT_NE(screen.find(caption), std::string::npos) << caption << "\n" << screen;
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+}
+
+// A row of buttons whose German captions would be cut, or that touch, is laid out again.
+TEST_F(ParloraDisplay, TheGermanMergeDialogsButtonsReadWholeWithBlanksBetween) {
+  ASSERT_EQ(std::system(
+                ("cp " + std::string(PARLORA_DEMO_DICTIONARY) + " " + folder_.Native("source.lxd"))
+                    .c_str()),
+            0);
+  const auto tmux = Start("--ui de merge source.lxd --mode all");
+  std::string screen;
+  ASSERT_TRUE(
+      tmux->WaitFor("W\xC3\xB6rterb\xC3\xBC"
+                    "cher zusammenf\xC3\xBChren",
+                    &screen))
+      << screen;
+  EXPECT_NE(screen.find("<Zusammenf\xC3\xBChren> [ Abbrechen ] [   Hilfe   ]"), std::string::npos)
+      << screen;
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitFor("[exit", &screen)) << screen;
 }
 
 // A headword holding terminal controls (a damaged or crafted dictionary: a title change,

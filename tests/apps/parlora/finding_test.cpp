@@ -65,10 +65,18 @@ TEST(ParloraNearestWords, AWordNotFoundNamesUpToFiveNearHeadwords) {
     for (const char c : named) commas += c == ',';
     EXPECT_LE(commas, 4) << named;
   }
-  // A word that shares not even its first letter with a headword gets no suggestion.
-  const RunResult none = parlora.Run({"look", "Qqq"});
-  EXPECT_EQ(none.status, 1);
-  EXPECT_FALSE(Contains(none.err, "did you mean")) << none.err;
+  // A word that shares not even its first letter with a headword gets its alphabetical
+  // neighbours, those on either side of where it would stand.
+  const struct {
+    const char* word;
+    const char* neighbours;
+  } kApart[] = {{"Qqq", "Pullover, Radiergummi"}, {"Xylophon", "Wort, Zeitung"}};
+  for (const auto& apart : kApart) {
+    const RunResult run = parlora.Run({"look", apart.word});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(Contains(run.err, "did you mean: ")) << run.err;
+    EXPECT_TRUE(Contains(run.err, apart.neighbours)) << run.err;
+  }
 }
 
 TEST(ParloraLookCommand, TakesSeveralWordsInTheirOrder) {

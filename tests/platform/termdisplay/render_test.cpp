@@ -21,10 +21,13 @@ class TerminalDisplay : public ::testing::Test {
     if (!testsupport::HaveTmux()) GTEST_SKIP() << "no tmux";
   }
   // The showcase of `kind` in a terminal of cols x rows cells, once it is drawn.
+  // `env`: variables for the showcase ("TERM=vt100 ").
   std::unique_ptr<TmuxSession> Show(const std::string& kind, int cols = 32, int rows = 8,
-                                    const std::string& size = "") const {
+                                    const std::string& size = "",
+                                    const std::string& env = "") const {
     auto tmux = std::make_unique<TmuxSession>(
-        std::string(SHOWCASE_PROGRAM) + " " + kind + (size.empty() ? "" : " " + size), cols, rows);
+        env + std::string(SHOWCASE_PROGRAM) + " " + kind + (size.empty() ? "" : " " + size), cols,
+        rows);
     std::string screen;
     EXPECT_TRUE(tmux->WaitFor("Controls", &screen)) << screen;
     return tmux;
@@ -126,6 +129,16 @@ const Picture kPictures[] = {
      "│                              │\n"
      "│                              │\n"
      "└──────────────────────────────┘\n"},
+    {"captions",  // a caption longer than its cells takes the free cells beside it; a row
+                  // of buttons is laid out again, a blank between two
+     "┌ Controls ────────────────────┐\n"
+     "│[Definition hinzufügen]       │\n"
+     "│                              │\n"
+     "│[ ] Erweiterte Kodierung      │\n"
+     "│                              │\n"
+     "│[Zusammenführen] [ Weiter ]   │\n"
+     "│                              │\n"
+     "└──────────────────────────────┘\n"},
     {"states",  // hidden: not drawn; disabled: dim; Windows-1252 shown as UTF-8
      "┌ Controls ────────────────────┐\n"
      "│                              │\n"
@@ -208,6 +221,64 @@ TEST_F(TerminalDisplay, TypingEditsTheFocusedEdit) {
       << tmux->Screen();
   const std::string closed = ClosedWith(*tmux);
   EXPECT_NE(closed.find("10 edit \"aus & Hf!f\""), std::string::npos) << closed;
+}
+
+TEST_F(TerminalDisplay, ACharacterOutsideWindows1252LeavesTheEditAndSaysSo) {
+  const auto tmux = Show("edit", 100, 8);
+  // "Ł" has no Windows-1252 form: the edit keeps its text and its selection ("und"), and
+  // the status line names the character; the next key takes the note away.
+  tmux->SendText("\xC5\x81");
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("\"\xC5\x81\" cannot be typed here", &screen)) << screen;
+  EXPECT_NE(screen.find("Haus und Hof"), std::string::npos) << screen;
+  tmux->SendText("x");
+  ASSERT_TRUE(tmux->WaitForGone("cannot be typed", &screen)) << screen;
+  const std::string closed = ClosedWith(*tmux);
+  EXPECT_NE(closed.find("10 edit \"Haus x Hof\""), std::string::npos) << closed;
+}
+
+TEST_F(TerminalDisplay, KeysTheTerminalLibraryDoesNotDecodeAreNotTyped) {
+  // The terminal description is a vt100's: F12, Insert and Page Down of this terminal mean
+  // nothing to it, and must not arrive as "[24~" and the like.
+  const auto tmux = Show("edit", 32, 8, "", "TERM=vt100 ");
+  tmux->SendKeys({"F12", "IC", "NPage"});
+  tmux->SendText("x");
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("Haus x Hof", &screen)) << screen;
+  const std::string closed = ClosedWith(*tmux);
+  EXPECT_NE(closed.find("10 edit \"Haus x Hof\""), std::string::npos) << closed;
+}
+
+TEST_F(TerminalDisplay, HelpAndFilesToOpenGetANote) {
+  const auto tmux = Show("requests", 60, 10, "40 6");
+  std::string screen;
+  // Help: the window it was asked from, the topic and the file.
+  tmux->SendKeys({"M-h"});
+  ASSERT_TRUE(tmux->WaitFor("No help text is installed for \"Controls\"", &screen)) << screen;
+  EXPECT_NE(screen.find("131563 in qhelpproE.chm)."), std::string::npos) << screen;
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitForGone("No help text", &screen)) << screen;
+  // A program asked to open a file: the file is named.
+  tmux->SendKeys({"M-v"});
+  ASSERT_TRUE(tmux->WaitFor("C:\\Export\\words.dic", &screen)) << screen;
+  EXPECT_NE(screen.find("Files are not opened at a terminal"), std::string::npos) << screen;
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitForGone("words.dic", &screen)) << screen;
+  ClosedWith(*tmux);
+}
+
+TEST_F(TerminalDisplay, MessageBoxesSpeakTheInterfaceLanguageAndEscapeDeclines) {
+  const auto tmux = Show("messagebox", 40, 10, "", "SHOWCASE_UI=de ");
+  std::string screen;
+  tmux->SendKeys({"M-a"});
+  ASSERT_TRUE(tmux->WaitFor("[ Ja ] [ Nein ] [ Abbrechen ]", &screen)) << screen;
+  tmux->SendKeys({"Escape"});  // Cancel
+  ASSERT_TRUE(tmux->WaitFor("answer 2", &screen)) << screen;
+  // A box without Cancel: Escape answers No.
+  tmux->SendKeys({"M-q"});
+  ASSERT_TRUE(tmux->WaitFor("[ Ja ] [ Nein ]", &screen)) << screen;
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitFor("answer 7", &screen)) << screen;
 }
 
 TEST_F(TerminalDisplay, ComboBoxesOpenChooseAndTakeTyping) {

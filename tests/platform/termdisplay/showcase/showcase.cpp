@@ -2,6 +2,7 @@
 // (or a button with id 2) closes it: the program the rendering tests run in tmux. It prints
 // the controls as they were and the buttons pressed, in order.
 // showcase KIND [COLS ROWS]: the window's client area is COLS x ROWS cells (default 30 x 6).
+// SHOWCASE_UI=de|fr in the environment: the display's own words in German or French.
 
 #include <cstdlib>
 #include <iostream>
@@ -11,6 +12,7 @@
 
 #include "platform/classlib/cdialog.h"
 #include "platform/classlib/controls.h"
+#include "platform/classlib/htmlhelp.h"
 #include "platform/classlib/msgbox.h"
 #include "platform/classlib/progressbar.h"
 #include "platform/classlib/uidriver.h"
@@ -20,6 +22,7 @@
 #include "platform/richtext/txmessages.h"
 #include "platform/termdisplay/cells.h"
 #include "platform/termdisplay/terminaldisplay.h"
+#include "platform/win/shellexecute.h"
 
 namespace {
 
@@ -140,17 +143,38 @@ void Build(const std::string& kind, ShowcaseWindow& w) {
     make("Static", "\x80 5, \xE4\xF6\xFC \xDF", SS_LEFT, At(0, 2, 20, 1), 12);
   } else if (kind == "messagebox") {
     make("Button", "&Ask", BS_PUSHBUTTON | WS_TABSTOP, At(0, 0, 10, 1), 20);
+    make("Button", "&Question", BS_PUSHBUTTON | WS_TABSTOP, At(12, 0, 12, 1), 21);
+  } else if (kind == "captions") {  // captions longer than their buttons
+    make("Button", "&Definition hinzuf\xFCgen", BS_PUSHBUTTON, At(0, 0, 14, 1), 10);
+    make("Button", "Erweiterte Kodierung", BS_AUTOCHECKBOX, At(0, 2, 12, 1), 11);
+    make("Button", "Zusammenf\xFChren", BS_PUSHBUTTON, At(0, 4, 12, 1), 12);
+    make("Button", "Weiter", BS_PUSHBUTTON, At(12, 4, 10, 1), 13);
+  } else if (kind == "requests") {  // help and a file to open
+    make("Button", "&Help", BS_PUSHBUTTON, At(0, 0, 10, 1), 30);
+    make("Button", "&View", BS_PUSHBUTTON, At(12, 0, 10, 1), 31);
   }
 }
 
-// The "messagebox" window asks when its button is pressed.
+// The "messagebox" window asks when its buttons are pressed; the "requests" window asks
+// for help and for a file to be opened.
 class AskingWindow : public ShowcaseWindow {
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
-    if (LOWORD(static_cast<DWORD_PTR>(wParam)) == 20) {
-      const int answer = ::MessageBox(GetSafeHwnd(), "Save the changes?", "Showcase",
-                                      MB_YESNOCANCEL | MB_ICONQUESTION);
+    const int id = LOWORD(static_cast<DWORD_PTR>(wParam));
+    if (id == 20 || id == 21) {
+      const int answer =
+          id == 20 ? ::MessageBox(GetSafeHwnd(), "Save the changes?", "Showcase",
+                                  MB_YESNOCANCEL | MB_ICONQUESTION)
+                   : ::MessageBox(GetSafeHwnd(), "Go on?", "Showcase", MB_YESNO | MB_ICONQUESTION);
       SetWindowText(("answer " + std::to_string(answer)).c_str());
+      return TRUE;
+    }
+    if (id == 30) {
+      HtmlHelpA(GetSafeHwnd(), "C:\\Programs\\qhelpproE.chm", HH_HELP_CONTEXT, 131563);
+      return TRUE;
+    }
+    if (id == 31) {
+      ShellExecuteA(GetSafeHwnd(), "open", "notepad.exe", "C:\\Export\\words.dic", nullptr, 5);
       return TRUE;
     }
     return ShowcaseWindow::OnCommand(wParam, lParam);
@@ -167,7 +191,11 @@ int main(int argc, char** argv) {
   const std::string kind = argv[1];
   const int cols = argc > 3 ? std::atoi(argv[2]) : 30;
   const int rows = argc > 3 ? std::atoi(argv[3]) : 6;
-  termdisplay::TerminalDisplay display;
+  const char* ui = std::getenv("SHOWCASE_UI");
+  const std::string language = ui ? ui : "";
+  termdisplay::TerminalDisplay display(language == "de"   ? termdisplay::DisplayLanguage::German
+                                       : language == "fr" ? termdisplay::DisplayLanguage::French
+                                                          : termdisplay::DisplayLanguage::English);
   UiDriver::Current().SetResponder(&display);
   AskingWindow window;
   window.CreateEx(0, "Showcase", "Controls", WS_POPUP | WS_CAPTION | WS_VISIBLE,
