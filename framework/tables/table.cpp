@@ -316,7 +316,7 @@ void TATable::ShowRecord() {
       record_.ShowCopy(bytes);  // the spare is read over by the next miss
       return;
     }
-    following = blocks_.FollowingInBlock(current_);
+    following = blocks_.FollowingKept(current_);
   }
   // Next steps on through the records behind, unless a move must clear memo fields or cancel
   // a change.
