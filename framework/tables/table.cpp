@@ -324,7 +324,12 @@ void TATable::ShowRecord() {
   record_.ShowKept(bytes, steps ? following : 0);
 }
 
-void TATable::HoldShownRecord() { record_.Buffer(); }
+void TATable::HoldShownRecord() {
+  record_.Buffer();
+  // The packed keys are a copy of the records' keys, which may change now.
+  keyIndex_.clear();
+  keyProbes_ = 0;
+}
 
 void TATable::Cancel() {
   if (state_ == dsBrowse || state_ == dsInactive) return;
