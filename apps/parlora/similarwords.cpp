@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "apps/parlora/headwordlist.h"
+#include "platform/hostlibs/lexstore/lexspelling.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 
 namespace parlora {
@@ -16,52 +16,15 @@ struct Match {
   std::string headword;
 };
 
-// What the visit of one dictionary's headwords needs.
-struct Search {
-  std::string key;  // of the word looked for
-  std::vector<Match>* matches;
-};
-
-int Visit(void* context, const char* headword, int length) {
-  auto& search = *static_cast<Search*>(context);
-  const std::string_view text(headword, static_cast<std::size_t>(length));
-  // Written out, a text grows by at most one byte per umlaut: a headword far shorter or
-  // longer than the key cannot be near it, and most are dismissed here.
-  const auto keyLength = static_cast<long>(search.key.size());
-  if (static_cast<long>(text.size()) * 2 + kMaxSpellingEdits < keyLength ||
-      static_cast<long>(text.size()) > keyLength + kMaxSpellingEdits)
-    return 0;
-  const int edits = EditDistance(search.key, SpellingKey(text), kMaxSpellingEdits);
-  if (edits <= kMaxSpellingEdits) search.matches->push_back({edits, std::string(text)});
+int Collect(void* context, const char* headword, int length, int edits) {
+  static_cast<std::vector<Match>*>(context)->push_back(
+      {edits, std::string(headword, static_cast<std::size_t>(length))});
   return 0;
 }
 
 }  // namespace
 
-std::string SpellingKey(std::string_view word) {
-  const std::string lower = LowerCase1252(std::string(word));
-  std::string out;
-  out.reserve(lower.size() + 4);
-  for (const char c : lower) {
-    switch (static_cast<unsigned char>(c)) {
-      case 0xE4:
-        out += "ae";
-        break;
-      case 0xF6:
-        out += "oe";
-        break;
-      case 0xFC:
-        out += "ue";
-        break;
-      case 0xDF:
-        out += "ss";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
+std::string SpellingKey(std::string_view word) { return lexstore::SpellingKey(word); }
 
 int EditDistance(std::string_view a, std::string_view b, int limit) {
   if (std::abs(static_cast<long>(a.size()) - static_cast<long>(b.size())) > limit) return limit + 1;
@@ -88,10 +51,9 @@ std::vector<std::string> SimilarHeadwords(long handle, const std::string& word, 
   std::array<DictListEntry, LEX_DICT_COUNT> list{};
   if (DictGetDictList(handle, list.data()) != 0) return {};
   std::vector<Match> matches;
-  Search search{SpellingKey(word), &matches};
   for (int dict = 0; dict < LEX_DICT_COUNT; ++dict) {
     if (list[static_cast<std::size_t>(dict)].present != 0)
-      LexVisitHeadwords(handle, dict, &Visit, &search);
+      LexVisitSimilarHeadwords(handle, dict, word.c_str(), kMaxSpellingEdits, &Collect, &matches);
   }
   std::stable_sort(matches.begin(), matches.end(), [&](const Match& a, const Match& b) {
     if (a.edits != b.edits) return a.edits < b.edits;

@@ -3,8 +3,8 @@
 // two edits (a letter added, dropped or changed) of the word, compared without regard to
 // case and with ä, ö, ü and ß the same as ae, oe, ue and ss ("Strasse" is no edit from
 // "Straße", "Hsus" one from "Haus"). The nearest come first, equals in the engine's order.
-// Every headword of every dictionary is looked at once, in one read per dictionary, so the
-// cost grows with the dictionary but stays a single pass. Texts are Windows-1252.
+// The engine finds them in the spellings each dictionary keeps of its headwords, reading
+// only those of about the word's length. Texts are Windows-1252.
 
 #include <cstddef>
 #include <string>

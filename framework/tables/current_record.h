@@ -9,6 +9,8 @@
 // the record shown into the buffer, so that no write ever reaches a kept block and the
 // change lives until the next move, as in the buffer itself.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,22 +33,22 @@ class TCurrentRecord {
   // buffer; Following records lie right behind it in the same kept bytes, for StepKept.
   void ShowKept(const uint8_t* Record, int32_t Following = 0) {
     bytes_ = Record;
-    keptAfter_ = Following;
+    keptLast_ = Record + static_cast<std::ptrdiff_t>(std::max(Following, 0)) * size_;
   }
-  // Shows the record right behind the one shown when ShowKept said it is kept there.
+  // Shows the record right behind the one shown when ShowKept said it is kept there. A scan
+  // calls this for every record: one comparison, no count kept beside the pointer.
   bool StepKept() {
-    if (keptAfter_ <= 0) return false;
-    --keptAfter_;
+    if (bytes_ == keptLast_) return false;
     bytes_ += size_;
     return true;
   }
   // The record shown is no longer the table's current one: no steps from it.
-  void StopSteps() { keptAfter_ = 0; }
+  void StopSteps() { keptLast_ = bytes_; }
   // Copies Record into the buffer and shows the buffer.
   void ShowCopy(const uint8_t* Record) {
     copy_.Copy(buffer_.data(), Record);
     bytes_ = buffer_.data();
-    keptAfter_ = 0;
+    keptLast_ = bytes_;
   }
   // Zeroes the buffer and shows it.
   void Clear();
@@ -57,6 +59,6 @@ class TCurrentRecord {
   std::vector<uint8_t> buffer_;
   const uint8_t* bytes_ = nullptr;
   int32_t size_ = 0;
-  int32_t keptAfter_ = 0;  // records behind bytes_ in the same kept bytes
+  const uint8_t* keptLast_ = nullptr;  // the last record steps reach; bytes_ when none
   TRecordCopy copy_;
 };

@@ -22,6 +22,7 @@ void TRecordBlocks::Reset(TStream* Stream, int64_t DataOffset, int32_t RecordCou
   const int32_t blockCount =
       recordCount_ / recordsPerBlock_ + (recordCount_ % recordsPerBlock_ != 0);
   blocks_.assign(static_cast<size_t>(blockCount), nullptr);
+  runEnd_.assign(static_cast<size_t>(blockCount), 0);
 }
 
 void TRecordBlocks::Clear() {
@@ -29,6 +30,9 @@ void TRecordBlocks::Clear() {
   handle_ = nullptr;
   blocks_.clear();
   blocks_.shrink_to_fit();
+  runEnd_.clear();
+  runEnd_.shrink_to_fit();
+  runBlocks_ = kRunBlocks;
   runs_.clear();
   runs_.shrink_to_fit();
   spare_.reset();
@@ -65,13 +69,19 @@ const uint8_t* TRecordBlocks::Load(int32_t Block) {
   }
   const auto blockCount = static_cast<int32_t>(blocks_.size());
   int32_t count = 1;
-  if (Block == nextBlock_) {
-    while (count < kRunBlocks && Block + count < blockCount && blocks_[Block + count] == nullptr) {
+  const bool forward = Block == nextBlock_;
+  if (forward) {
+    while (count < runBlocks_ && Block + count < blockCount && blocks_[Block + count] == nullptr) {
       ++count;
     }
   }
-  const int64_t bytes = int64_t{RecordsIn(Block, count)} * recordSize_;
+  int64_t bytes = int64_t{RecordsIn(Block, count)} * recordSize_;
+  if (keptBytes_ + bytes > keptLimit_ && count > kRunBlocks) {
+    count = kRunBlocks;  // what the spare holds, should the limit not leave room for it either
+    bytes = int64_t{RecordsIn(Block, count)} * recordSize_;
+  }
   const bool keep = keptBytes_ + bytes <= keptLimit_;
+  runBlocks_ = forward ? std::min(runBlocks_ * 2, kLongestRun) : kRunBlocks;
 
   std::unique_ptr<uint8_t[]> fresh;
   uint8_t* target = nullptr;
@@ -96,8 +106,10 @@ const uint8_t* TRecordBlocks::Load(int32_t Block) {
     spareCount_ = count;
     return target;
   }
-  for (int32_t i = 0; i < count; ++i)
+  for (int32_t i = 0; i < count; ++i) {
     blocks_[static_cast<size_t>(Block + i)] = target + i * blockBytes;
+    runEnd_[static_cast<size_t>(Block + i)] = Block + count;
+  }
   keptBytes_ += bytes;
   runs_.push_back(std::move(fresh));
   return target;

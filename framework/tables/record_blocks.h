@@ -7,7 +7,8 @@
 //   block takes no division: 2 to 4 KB of them, at least one record), so a record never spans
 //   two blocks and Record returns it in one piece.
 // - A forward walk (a block missed right behind the last one read) reads a run of blocks at
-//   once; any other miss reads one block.
+//   once, each run of the walk twice the one before up to kLongestRun blocks, so a scan of a
+//   large table takes a few reads; any other miss reads one block.
 // - At most kKeptBytes of blocks are kept per table (unless Reset is given less); past that,
 // missing blocks go through one
 //   spare buffer that the next miss reuses. The first blocks a search touches, the middles of
@@ -26,6 +27,7 @@ class TRecordBlocks {
  public:
   static constexpr int64_t kBlockBytes = 4096;
   static constexpr int kRunBlocks = 16;
+  static constexpr int kLongestRun = 512;
   static constexpr int64_t kKeptBytes = 64 * 1024 * 1024;
 
   // Records of RecordSize bytes from DataOffset of Stream; the stream must outlive the use.
@@ -53,10 +55,11 @@ class TRecordBlocks {
     }
     return base + static_cast<size_t>(Index & (recordsPerBlock_ - 1)) * recordSize_;
   }
-  // How many records follow record Index in its block.
-  int32_t FollowingInBlock(int32_t Index) const {
-    const int32_t inBlock = recordsPerBlock_ - 1 - (Index & (recordsPerBlock_ - 1));
-    return std::min(inBlock, recordCount_ - 1 - Index);
+  // How many records follow record Index of a kept block in the same kept bytes (the run
+  // of blocks read with it), so that a walk may step on to them without asking again.
+  int32_t FollowingKept(int32_t Index) const {
+    const int64_t end = int64_t{runEnd_[static_cast<size_t>(Index >> blockShift_)]} << blockShift_;
+    return static_cast<int32_t>(std::min<int64_t>(end, recordCount_) - 1 - Index);
   }
   int32_t RecordsPerBlock() const { return recordsPerBlock_; }
   int64_t KeptBytes() const { return keptBytes_; }
@@ -75,12 +78,14 @@ class TRecordBlocks {
   int32_t recordSize_ = 0;
   int32_t recordsPerBlock_ = 1;  // a power of two, 1 << blockShift_
   int blockShift_ = 0;
-  std::vector<const uint8_t*> blocks_;            // per block: its bytes, nullptr until read
+  std::vector<const uint8_t*> blocks_;  // per block: its bytes, nullptr until read
+  std::vector<int32_t> runEnd_;         // per kept block: the first block behind the run it came in
   std::vector<std::unique_ptr<uint8_t[]>> runs_;  // the kept bytes, one allocation per read
   std::unique_ptr<uint8_t[]> spare_;              // the blocks read last once the limit is reached
   int32_t spareFirst_ = -1;
   int32_t spareCount_ = 0;
-  int32_t nextBlock_ = -1;  // the block behind the last one read: where a forward walk goes
+  int32_t nextBlock_ = -1;          // the block behind the last one read: where a forward walk goes
+  int32_t runBlocks_ = kRunBlocks;  // the blocks the walk's next run reads at most
   int64_t keptBytes_ = 0;
   int64_t keptLimit_ = kKeptBytes;
 };

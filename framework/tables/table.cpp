@@ -316,7 +316,7 @@ void TATable::ShowRecord() {
       record_.ShowCopy(bytes);  // the spare is read over by the next miss
       return;
     }
-    following = blocks_.FollowingInBlock(current_);
+    following = blocks_.FollowingKept(current_);
   }
   // Next steps on through the records behind, unless a move must clear memo fields or cancel
   // a change.
@@ -324,7 +324,12 @@ void TATable::ShowRecord() {
   record_.ShowKept(bytes, steps ? following : 0);
 }
 
-void TATable::HoldShownRecord() { record_.Buffer(); }
+void TATable::HoldShownRecord() {
+  record_.Buffer();
+  // The packed keys are a copy of the records' keys, which may change now.
+  keyIndex_.clear();
+  keyProbes_ = 0;
+}
 
 void TATable::Cancel() {
   if (state_ == dsBrowse || state_ == dsInactive) return;

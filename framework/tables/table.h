@@ -144,13 +144,14 @@ class TATable : public TComponent {
   }
   // Shows record current_ (below RecordCount) in record_.
   void ShowRecord();
-  // Copies the record shown into the record buffer and shows that: called before data_
-  // changes, so that no field reads bytes that moved.
+  // Copies the record shown into the record buffer and shows that, and drops the packed
+  // keys: called before data_ changes, so that no field reads bytes that moved and no search
+  // bisects keys that moved.
   void HoldShownRecord();
   int CompareRecordKey(int32_t Index, const TKeyOrderValue* Given, size_t Count);
-  // Counts a search's probes; once they reach a share of the record count, a read-only table
-  // copies every record's key into keyIndex_, so that later searches bisect keys packed
-  // together instead of whole records.
+  // Counts a search's probes; once they reach a share of the record count, the table copies
+  // every record's key into keyIndex_, so that later searches bisect keys packed together
+  // instead of whole records (a read-only table only when it can keep all its records).
   void CountKeyProbes(int Probes);
   void CheckKeyValues(const std::vector<TKeyValue>& Values, size_t Count) const;
   void StoreChangedMemos();

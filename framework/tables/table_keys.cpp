@@ -63,15 +63,17 @@ void TATable::CountKeyProbes(int Probes) {
   if (keyProbes_ < recordCount_ / 4) return;
   // Worth it where the keys are a small part of records that can all be kept.
   const int64_t keyBytes = int64_t{recordCount_} * keyLength_;
-  if (!readOnly_ || 2 * int64_t{keyLength_} > recordSize_ ||
-      int64_t{recordCount_} * recordSize_ > TRecordBlocks::kKeptBytes) {
+  // A writable table holds its records in memory already; a change of them drops the copy
+  // (HoldShownRecord) and searches count their way to a fresh one.
+  if (2 * int64_t{keyLength_} > recordSize_ ||
+      (readOnly_ && int64_t{recordCount_} * recordSize_ > TRecordBlocks::kKeptBytes)) {
     keyProbes_ = -1;
     return;
   }
   std::vector<uint8_t> keys(static_cast<size_t>(keyBytes));
   try {
     for (int32_t i = 0; i < recordCount_; ++i) {
-      std::memcpy(keys.data() + static_cast<size_t>(i) * keyLength_, blocks_.Record(i),
+      std::memcpy(keys.data() + static_cast<size_t>(i) * keyLength_, RecordBytes(i),
                   static_cast<size_t>(keyLength_));
     }
   } catch (...) {

@@ -114,7 +114,8 @@ void TATable::Post() {
   StoreChangedMemos();
   const size_t size = static_cast<size_t>(recordSize_);
   const size_t exclude = state_ == dsEdit ? static_cast<size_t>(current_) : SIZE_MAX;
-  const uint8_t* record = record_.Buffer();  // holds the record shown, as data_ changes
+  HoldShownRecord();  // data_ changes below
+  const uint8_t* record = record_.Buffer();
   size_t target = keyFieldCount_ > 0 ? KeyPosition(record, exclude)
                                      : (state_ == dsEdit ? exclude : recordCount_);
   if (state_ == dsEdit) {

@@ -11,6 +11,7 @@
 
 #include "platform/hostlibs/lexstore/lexcollation.h"
 #include "platform/hostlibs/lexstore/lexsession.h"
+#include "platform/hostlibs/lexstore/lexspelling.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 
 namespace lexstore {
@@ -89,6 +90,7 @@ int OpenConnection(const std::string& path, int flags, sqlite3** db) {
     rc = sqlite3_create_collation_v2(*db, "LEXCOLL", SQLITE_UTF8, nullptr, CollationCallback,
                                      nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(*db, 2000);
+  if (rc == SQLITE_OK) rc = RegisterSpellingFunction(*db);
   return rc;
 }
 
@@ -183,6 +185,7 @@ int Database::Create(const std::string& path, int languagePair, bool reserved) {
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, kSpellingSchema, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) {
     std::array<int, LEX_SYSTEM_INTS> record{};
     record[1] = 0x30000;  // format version 3 in the high 16 bits
@@ -236,7 +239,12 @@ int Database::Connect(const std::string& path, bool writable) {
   // Edits of a user dictionary are few and interactive and a bulk load is one
   // transaction, so a sync of the log per commit costs little; without it a power cut
   // could take back changes the user saw committed.
-  return Exec("PRAGMA synchronous=FULL");
+  const int rc2 = Exec("PRAGMA synchronous=FULL");
+  if (rc2 != LEX_OK) return rc2;
+  // A file from before the spelling table gets it now; should that fail (another writer
+  // holds the file too long) it is searched without it, as a reader would.
+  AddSpellingTable(db_);
+  return LEX_OK;
 }
 
 int Database::VerifyFormat() {

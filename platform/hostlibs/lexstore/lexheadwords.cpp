@@ -7,6 +7,7 @@
 
 #include "platform/hostlibs/lexstore/lexcollation.h"
 #include "platform/hostlibs/lexstore/lexsession.h"
+#include "platform/hostlibs/lexstore/lexspelling.h"
 
 using namespace lexstore;
 
@@ -111,12 +112,17 @@ int DictUpdateLemmaIndexes(long handle, int dict, const char* headword, const ch
   if (std::strpbrk(headword, "\x01\x02\n") != nullptr) return LEX_E_ARGUMENT;
   if (std::strlen(text) >= LEX_MAX_INDEX) return LEX_E_TOO_LONG;
   if ((rc = db->CheckEntry('L', headword)) != LEX_OK) return rc;
-  if ((rc = db->PrepareWrite()) != LEX_OK) return rc;
+  // The headword and its spelling change together or not at all.
+  int scope = 0;
+  if ((rc = db->ChangeBegin(scope)) != LEX_OK) return rc;
   auto st = db->Prepare("INSERT OR REPLACE INTO lemma(headword, idx) VALUES(?, ?)");
-  if (!st) return db->LastError();
+  if (!st) return db->ChangeEnd(scope, db->LastError());
   st->BindText(1, headword);
   st->BindBlob(2, text, static_cast<int>(std::strlen(text)));
-  return st->Step() == SQLITE_DONE ? LEX_OK : db->LastError();
+  rc = st->Step() == SQLITE_DONE ? LEX_OK : db->LastError();
+  st.reset();
+  if (rc == LEX_OK) rc = NoteSpelling(*db, headword);
+  return db->ChangeEnd(scope, rc);
 }
 
 int DictDeleteLemmaIndexes(long handle, int dict, const char* headword) {
@@ -125,12 +131,15 @@ int DictDeleteLemmaIndexes(long handle, int dict, const char* headword) {
   if (db == nullptr) return rc;
   if (!ValidHeadword(headword)) return LEX_E_ARGUMENT;
   if ((rc = db->CheckEntry('L', headword)) != LEX_OK) return rc;
-  if ((rc = db->PrepareWrite()) != LEX_OK) return rc;
+  int scope = 0;
+  if ((rc = db->ChangeBegin(scope)) != LEX_OK) return rc;
   auto st = db->Prepare("DELETE FROM lemma WHERE headword = ?");
-  if (!st) return db->LastError();
+  if (!st) return db->ChangeEnd(scope, db->LastError());
   st->BindText(1, headword);
-  if (st->Step() != SQLITE_DONE) return db->LastError();
-  return db->Changes() > 0 ? LEX_OK : LEX_NOT_FOUND;
+  if (st->Step() != SQLITE_DONE) return db->ChangeEnd(scope, db->LastError());
+  st.reset();
+  if (db->Changes() == 0) return db->ChangeEnd(scope, LEX_NOT_FOUND);
+  return db->ChangeEnd(scope, ForgetSpelling(*db, headword));
 }
 
 int DictGetTargetLemmaIndexes(long handle, int dict, const char* lemma, int mode, char* text, int) {

@@ -269,6 +269,20 @@ int GetLemma(long handle, const char* text, char* baseForm, int flags);
 // session's cursor as it was.
 typedef int (*LexHeadwordVisitor)(void* context, const char* headword, int length);
 int LexVisitHeadwords(long handle, int dict, LexHeadwordVisitor visit, void* context);
+// Hands visit every headword of dict whose spelling is within maxEdits (0-3) edits of word's,
+// with its edits, in no particular order: spellings compare in lower case with ä, ö, ü and ß
+// written out as ae, oe, ue and ss, an edit adding, dropping or changing one letter
+// ("Hsus" is one edit from "Haus", "Strasse" none from "Straße"). visit answers non-zero to
+// stop early; the text passed lives until visit returns. A dictionary keeps a table of its
+// headwords' spellings for this (changed with the headwords), so the search reads only
+// spellings of about the word's length; a file from before that table, opened for reading
+// only, is searched over every headword.
+typedef int (*LexSimilarVisitor)(void* context, const char* headword, int length, int edits);
+int LexVisitSimilarHeadwords(long handle, int dict, const char* word, int maxEdits,
+                             LexSimilarVisitor visit, void* context);
+// The spelling of text that LexVisitSimilarHeadwords compares, written to key
+// (LEX_MAX_HEADWORD bytes); LEX_E_TOO_LONG when it would not fit (umlauts double).
+int LexSpellingKey(const char* text, char* key);
 // Order of a and b (lengths in bytes) in the collation of dict: <0, 0, >0.
 int DictStrCmp(long handle, int dict, const char* a, int lengthA, const char* b, int lengthB);
 // The first text of the collation among those equal to text without regard to case and

@@ -157,3 +157,32 @@ TEST(RecordBlocks, AFailedReadIntoTheSpareKeepsNothing) {
   EXPECT_TRUE(RecordIsRight(blocks.Record(900), 900, size));
   EXPECT_EQ(blocks.KeptBytes(), 0);
 }
+
+// A scan of a large table takes a few reads, each run of the walk longer than the one before,
+// and the records behind one in its run lie right behind it, whole and right.
+TEST(RecordBlocks, ALongWalkReadsGrowingRunsThatItStepsThrough) {
+  const int count = 100000;
+  const int size = 33;
+  CountingStream stream(Records(count, size));
+  TRecordBlocks blocks;
+  blocks.Reset(&stream, kHeader, count, size);
+  int steps = 0;
+  for (int i = 0; i < count; ++steps) {
+    const uint8_t* record = blocks.Record(i);
+    const int following = blocks.FollowingKept(i);
+    ASSERT_GE(following, 0);
+    ASSERT_LT(i + following, count);
+    for (int k = 0; k <= following; ++k, record += size)
+      ASSERT_TRUE(RecordIsRight(record, i + k, size)) << i + k;
+    i += following + 1;
+  }
+  // The first block, then runs of 16, 32, ... 512 blocks of 64 records.
+  EXPECT_LE(stream.reads, 10);
+  EXPECT_EQ(steps, stream.reads);
+  // Past the limit the walk goes on through the spare in runs it holds.
+  TRecordBlocks limited;
+  CountingStream again(Records(count, size));
+  limited.Reset(&again, kHeader, count, size, 8 * TRecordBlocks::kBlockBytes);
+  for (int i = 0; i < count; i += 5) ASSERT_TRUE(RecordIsRight(limited.Record(i), i, size)) << i;
+  EXPECT_LE(limited.KeptBytes(), 8 * TRecordBlocks::kBlockBytes);
+}

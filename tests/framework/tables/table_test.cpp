@@ -716,3 +716,37 @@ TEST_F(DiskTable, CompactionRefusesReferencesOutsideTheMemoFile) {
   EXPECT_FALSE(std::filesystem::exists(folder_.Native("T.$MB")));
   EXPECT_THROW(table_.Close(), ETableError);  // the change cannot be written
 }
+
+// Enough searches make a table bisect a packed copy of its keys: a writable table's changes
+// (a key edited, a record deleted, one added) reach the searches after them all the same.
+TEST_F(DiskTable, SearchesOfAWritableTableFindItsChangedKeys) {
+  std::vector<int> keys;
+  for (int k = 0; k < 2000; ++k) keys.push_back(2 * k);
+  Open(Keyed(keys), true);
+  const auto searchAll = [this] {
+    for (int k = 0; k < 4000; k += 3) table_.GotoKey({TKeyValue::Integer(k)});
+  };
+  const auto finds = [this](int key) {
+    return table_.GotoKey({TKeyValue::Integer(key)}) && Key() == key;
+  };
+  searchAll();
+  ASSERT_TRUE(finds(100));
+  table_.Edit();
+  table_.FieldByName("KEY")->SetAsInteger(3001);
+  table_.Post();
+  EXPECT_FALSE(finds(100));
+  EXPECT_TRUE(finds(3001));
+  searchAll();
+  ASSERT_TRUE(finds(2000));
+  table_.Delete();
+  EXPECT_FALSE(finds(2000));
+  EXPECT_TRUE(finds(2002));
+  searchAll();
+  table_.Append();
+  table_.FieldByName("KEY")->SetAsInteger(1);
+  table_.Post();
+  EXPECT_TRUE(finds(1));
+  EXPECT_EQ(table_.CurrentRecord(), 1);
+  EXPECT_TRUE(finds(3998));
+  EXPECT_EQ(table_.CurrentRecord(), 1999);
+}
