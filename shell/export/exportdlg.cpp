@@ -210,6 +210,8 @@ int CExportDlg::FirstHeadword(CString& word) {
 }
 
 int CExportDlg::NextHeadword(CString& word) {
+  // No current headword (a reset meanwhile): no walk to go on with.
+  if (word.IsEmpty()) return LEX_NOT_FOUND;
   char next[LEX_MAX_HEADWORD] = {};
   // At or after, not exactly: a headword removed meanwhile (by another session) leaves its
   // successor there, which is the next one.

@@ -425,6 +425,7 @@ CTaggedListWriter::Outcome CTaggedListWriter::AddExportFrom(const ExportBytes& b
   // an export comes near them.
   const std::size_t entriesBefore = m_Headwords.size();
   const std::size_t linesBefore = m_Written.size();
+  const std::uint64_t textsBefore = m_Texts.Mark();
   const std::size_t refusedBefore = m_Refused.size();
   const auto undo = [&] {
     m_Headwords.erase(m_Headwords.begin() + static_cast<std::ptrdiff_t>(entriesBefore),
@@ -432,6 +433,7 @@ CTaggedListWriter::Outcome CTaggedListWriter::AddExportFrom(const ExportBytes& b
     m_FirstLine.resize(entriesBefore);
     m_Recheck.resize(entriesBefore);
     m_Written.erase(m_Written.begin() + static_cast<std::ptrdiff_t>(linesBefore), m_Written.end());
+    m_Texts.DropAfter(textsBefore);
     m_Refused.erase(m_Refused.begin() + static_cast<std::ptrdiff_t>(refusedBefore),
                     m_Refused.end());
   };
@@ -460,7 +462,15 @@ CTaggedListWriter::Outcome CTaggedListWriter::AddExportFrom(const ExportBytes& b
     for (const xmlNode* sense : Children(node, "sense")) lines.AddSense(sense);
     lines.AppendTo(
         [this](std::string line, Key key, std::string framed) {
-          m_Written.push_back({std::move(line), key, std::move(framed), true});
+          Line added;
+          added.text = m_Texts.Add(line);
+          added.textSize = static_cast<std::uint32_t>(line.size());
+          if (!framed.empty()) {
+            added.framed = m_Texts.Add(framed);
+            added.framedSize = static_cast<std::uint32_t>(framed.size());
+          }
+          added.key = key;
+          m_Written.push_back(added);
         },
         m_Refused);
     m_Recheck.push_back(EndOfLines(m_Headwords.size() - 1) > m_FirstLine.back() ? 1 : 0);
@@ -484,6 +494,31 @@ CTaggedListWriter::Outcome CTaggedListWriter::AddExportFrom(const ExportBytes& b
   return Outcome::kAdded;
 }
 
+std::uint64_t CTaggedListWriter::Texts::Add(std::string_view text) {
+  constexpr std::size_t kBlock = 1 << 20;
+  if (m_Blocks.empty() || m_Used + text.size() > m_Sizes.back()) {
+    const std::size_t size = std::max(kBlock, text.size());
+    m_Blocks.push_back(std::make_unique<char[]>(size));
+    m_Sizes.push_back(size);
+    m_Used = 0;
+  }
+  std::copy(text.begin(), text.end(), m_Blocks.back().get() + m_Used);
+  const std::uint64_t place = Place(m_Blocks.size() - 1, m_Used);
+  m_Used += text.size();
+  return place;
+}
+
+std::string_view CTaggedListWriter::Texts::At(std::uint64_t place, std::uint32_t size) const {
+  return {m_Blocks[place >> 32].get() + (place & 0xffffffffu), size};
+}
+
+void CTaggedListWriter::Texts::DropAfter(std::uint64_t mark) {
+  const std::size_t blocks = static_cast<std::size_t>(mark >> 32);
+  m_Blocks.resize(blocks);
+  m_Sizes.resize(blocks);
+  m_Used = static_cast<std::size_t>(mark & 0xffffffffu);
+}
+
 std::size_t CTaggedListWriter::EndOfLines(std::size_t entry) const {
   return entry + 1 < m_FirstLine.size() ? m_FirstLine[entry + 1] : m_Written.size();
 }
@@ -496,7 +531,7 @@ long CTaggedListWriter::LineCount() const {
 void CTaggedListWriter::AppendLinesOf(std::size_t entry, std::string& out) const {
   for (std::size_t i = m_FirstLine[entry]; i < EndOfLines(entry); ++i) {
     if (!m_Written[i].kept) continue;
-    out += m_Written[i].text;
+    out += LineText(m_Written[i]);
     out += '\n';
   }
 }
@@ -557,22 +592,23 @@ long CTaggedListWriter::KeepWhatComesBack(std::size_t entry, std::string_view ba
     }
     changed = true;
     // Written with its frames, it may come back the same: checked again so.
-    if (!line.framed.empty()) {
-      line.text = std::move(line.framed);
-      line.framed.clear();
+    if (line.framedSize != 0) {
+      line.text = line.framed;
+      line.textSize = line.framedSize;
+      line.framedSize = 0;
       left = true;
       continue;
     }
-    const std::size_t target = line.text.find(layout::TagOf(layout::kTargetField));
-    const std::size_t end = line.text.find(layout::TagOf(layout::kPosField));
+    const std::string_view text = LineText(line);
+    const std::size_t target = text.find(layout::TagOf(layout::kTargetField));
+    const std::size_t end = text.find(layout::TagOf(layout::kPosField));
     const std::size_t from = target + layout::TagOf(layout::kTargetField).size();
     m_Refused.push_back({m_Headwords[entry],
                          CString(target == std::string::npos || end == std::string::npos
                                      ? std::string()
-                                     : line.text.substr(from, end - from)),
+                                     : std::string(text.substr(from, end - from))),
                          Refusal::kNotRoundTrippable});
     line.kept = false;
-    line.text = std::string();
     ++refused;
   }
   m_Recheck[entry] = changed && left ? 1 : 0;

@@ -51,7 +51,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -141,15 +143,38 @@ class WF_EXPORT CTaggedListWriter {
   std::vector<CString> m_CommaNames;
   std::vector<std::pair<CString, int>> m_PosLabels;  // in every interface language
 
-  struct Line {
-    std::string text;
-    Key key;
-    std::string framed;  // the line with the frames, tried when `text` does not come back
-    bool kept = true;    // false once refused
+  // The texts of the lines, one after another in blocks that never move: a line costs its
+  // bytes, not a string of its own. A place is the block (high 32 bits) and the offset.
+  class Texts {
+   public:
+    std::uint64_t Add(std::string_view text);
+    std::string_view At(std::uint64_t place, std::uint32_t size) const;
+    // What was added since mark (the end, as Mark gave it) goes again.
+    std::uint64_t Mark() const { return Place(m_Blocks.size(), m_Used); }
+    void DropAfter(std::uint64_t mark);
+
+   private:
+    static std::uint64_t Place(std::size_t block, std::size_t offset) {
+      return (static_cast<std::uint64_t>(block) << 32) | offset;
+    }
+    std::vector<std::unique_ptr<char[]>> m_Blocks;
+    std::vector<std::size_t> m_Sizes;
+    std::size_t m_Used = 0;  // of the last block
   };
+  struct Line {
+    std::uint64_t text = 0;  // in m_Texts
+    std::uint64_t framed = 0;
+    std::uint32_t textSize = 0;
+    // The line with the frames, tried when `text` does not come back; 0: none.
+    std::uint32_t framedSize = 0;
+    Key key;
+    bool kept = true;  // false once refused
+  };
+  std::string_view LineText(const Line& line) const { return m_Texts.At(line.text, line.textSize); }
+  Texts m_Texts;
   // Lines of entry e: from m_FirstLine[e] up to the next entry's first.
   std::size_t EndOfLines(std::size_t entry) const;
-  std::vector<Line> m_Written;
+  std::deque<Line> m_Written;
   std::vector<std::size_t> m_FirstLine;  // per entry
   std::vector<char> m_Recheck;           // per entry: its lines are checked in the next round
   std::vector<Refused> m_Refused;
