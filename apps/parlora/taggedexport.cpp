@@ -8,15 +8,21 @@
 // the lines cannot carry is listed on standard error and makes the exit status 1, the rest
 // is still written. An entry the XML export left out (its XML did not build) is listed too.
 // Before F is written the lines are imported into a scratch dictionary beside it and that
-// dictionary's XML compared with the export: a translation that comes back otherwise (a
-// phrasal verb without its particle, say) is listed as not round-trippable, not written.
-// The lines carry the headwords as stored (the dialog's walk), each paired with its entry
-// of the XML; should the pairing fail, nothing is written.
+// dictionary's XML compared with the export entry by entry: a translation that comes back
+// otherwise (a phrasal verb without its particle, say) is listed as not round-trippable,
+// not written; only the entries with such a change are imported again to check them. The
+// lines carry the headwords as stored (the dialog names each entry it writes), each paired
+// with its entry of the XML; should the pairing fail, nothing is written. The XML is read
+// an entry at a time and the check builds one entry at a time, so the run holds the lines
+// and little more.
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -93,19 +99,6 @@ class ScratchFile {
   std::string m_path;
 };
 
-std::string ReadWhole(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) throw CommandError("cannot read the XML export \"" + path + "\"");
-  std::string text;
-  char buffer[1 << 16];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) throw CommandError("cannot read the XML export \"" + path + "\"");
-  return text;
-}
-
 // Every display name of the subject areas the dictionaries know.
 std::vector<CString> AreaNames(long handle) {
   std::vector<CString> names;
@@ -122,11 +115,10 @@ std::vector<CString> AreaNames(long handle) {
   return names;
 }
 
-// The XML of your dictionary as the export dialog writes it, every field shown; the
-// headwords it left out because their XML did not build; and the stored headwords of the
-// entries it holds, in its order.
+// The XML export of your dictionary (in the file given), every field shown: the headwords
+// it left out because their XML did not build; and the stored headwords of the entries it
+// holds, in its order.
 struct XmlExportResult {
-  std::string xml;
   MemolexSettings settings;  // those the export was built with
   std::vector<std::string> leftOut;
   std::vector<std::string> notLoaded;  // walked headwords whose entry did not load
@@ -136,29 +128,6 @@ struct XmlExportResult {
   std::optional<std::string> stoppedAfter;
   int walkError = 0;
 };
-
-// The headwords walked, in order, without those the build left out: the ones it failed
-// for and the ones with no entry to write. The build went through the walk in order, so
-// each of those lists is a part of it in the same order.
-std::vector<CString> WrittenHeadwords(const CStringList& walked, const CStringList& failed,
-                                      const CStringList& unknown) {
-  std::vector<CString> out;
-  POSITION nextFailed = failed.GetHeadPosition();
-  POSITION nextUnknown = unknown.GetHeadPosition();
-  for (POSITION pos = walked.GetHeadPosition(); pos != nullptr;) {
-    const CString& word = walked.GetNext(pos);
-    if (nextFailed != nullptr && failed.GetAt(nextFailed) == word) {
-      failed.GetNext(nextFailed);
-    } else if (nextUnknown != nullptr && unknown.GetAt(nextUnknown) == word) {
-      unknown.GetNext(nextUnknown);
-    } else {
-      out.push_back(word);
-    }
-  }
-  if (nextFailed != nullptr || nextUnknown != nullptr)
-    throw CommandError("the XML export left out a headword it did not walk; nothing was written");
-  return out;
-}
 
 XmlExportResult XmlExport(CommandContext& context, const std::string& path) {
   UiDriver& ui = UiDriver::Current();
@@ -182,6 +151,9 @@ XmlExportResult XmlExport(CommandContext& context, const std::string& path) {
   // Each entry the writer builds is a step of the bar; after a Ctrl-C the rest are left.
   ScopedProgressBar bar("entries");
   const CountingEntryWriter counting(dialog->GetEntryCount());
+  XmlExportResult result;
+  dialog->SetWrittenHeadwordHook(
+      [&result](const CString& stored) { result.headwords.push_back(stored); });
   player.Click(CExportDlg::kFile);
   PumpMessages();
   bar.Bar().EndLine();
@@ -189,23 +161,15 @@ XmlExportResult XmlExport(CommandContext& context, const std::string& path) {
   if (ui.PendingCount() != 0) ui.Reset();
   if (!written) throw CommandError("the XML export of your dictionary was not written");
   // The list goes with the dialog when it is stopped.
-  XmlExportResult result;
   const CStringList& leftOut = dialog->GetLeftOut();
   for (POSITION pos = leftOut.GetHeadPosition(); pos != nullptr;)
     result.leftOut.push_back(leftOut.GetNext(pos).str());
   const CStringList& notLoaded = dialog->GetNotLoaded();
   for (POSITION pos = notLoaded.GetHeadPosition(); pos != nullptr;)
     result.notLoaded.push_back(notLoaded.GetNext(pos).str());
-  // The unknown words are those of the last build, which is the dialog's.
-  CStringList* unknown = nullptr;
-  XMLGetUnknownWords(&unknown);
-  const CStringList none;
-  result.headwords =
-      WrittenHeadwords(dialog->GetHeadwords(), leftOut, unknown != nullptr ? *unknown : none);
   if ((result.walkError = dialog->GetWalkError()) != 0)
     result.stoppedAfter = dialog->GetLastHeadword().str();
   result.settings = MemolexGetSettings();
-  result.xml = ReadWhole(path);
   return result;
 }
 
@@ -229,9 +193,23 @@ int RunWordListExport(CommandContext& context, const Invocation& invocation) {
       throw CommandError("the export was cancelled; " + target + " was not written");
   };
   CTaggedListWriter writer(AreaNames(context.session.Handle()));
-  const XmlExportResult exported = XmlExport(context, xml.Path());
+  XmlExportResult exported = XmlExport(context, xml.Path());
   checkCancelled();
-  switch (writer.AddExport(exported.xml, exported.headwords)) {
+  const auto cannotRead = [&xml] {
+    return CommandError("cannot read the XML export \"" + xml.Path() + "\"");
+  };
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(xml.Path().c_str(), "rb"),
+                                                             &std::fclose);
+  if (file == nullptr) throw cannotRead();
+  const CTaggedListWriter::Outcome added = writer.AddExportFrom(
+      [&file](char* buffer, int size) {
+        const std::size_t got = std::fread(buffer, 1, static_cast<std::size_t>(size), file.get());
+        return got == 0 && std::ferror(file.get()) != 0 ? -1 : static_cast<int>(got);
+      },
+      exported.headwords);
+  if (std::ferror(file.get()) != 0) throw cannotRead();
+  std::vector<CString>().swap(exported.headwords);  // the writer keeps its own
+  switch (added) {
     case CTaggedListWriter::Outcome::kAdded:
       break;
     case CTaggedListWriter::Outcome::kNoExport:
@@ -248,18 +226,36 @@ int RunWordListExport(CommandContext& context, const Invocation& invocation) {
   const ImportedBackSettings settings{exported.settings.languagePair,
                                       exported.settings.interfaceLanguage,
                                       exported.settings.sourceMask, exported.settings.targetMask};
-  std::vector<CString> headwords;
-  for (std::string lines = writer.LinesToCheck(headwords); !lines.empty();
-       lines = writer.LinesToCheck(headwords)) {
-    std::string back;
-    if (!ImportedBackXml(lines, headwords, settings, beside, back))
+  // Round by round, the entries whose lines are still to be checked: at first all, then
+  // those with a line that came back otherwise.
+  for (std::vector<std::size_t> entries = writer.EntriesToCheck(); !entries.empty();
+       entries = writer.EntriesToCheck()) {
+    std::vector<CString> headwords;
+    headwords.reserve(entries.size());
+    for (const std::size_t entry : entries) headwords.push_back(writer.Headwords()[entry]);
+    const bool checked = ImportedBackEntries(
+        [&](const std::function<bool(std::string_view)>& write) {
+          std::string lines;
+          for (const std::size_t entry : entries) {
+            lines.clear();
+            writer.AppendLinesOf(entry, lines);
+            if (!lines.empty() && !write(lines)) return false;
+          }
+          return true;
+        },
+        headwords, settings, beside,
+        [&](std::size_t index, std::string_view back) {
+          writer.KeepWhatComesBack(entries[index], back);
+        });
+    if (!checked)
       throw CommandError("the word list could not be imported back to check it; " + target +
                          " was not written");
     checkCancelled();
-    writer.KeepWhatComesBack(back);
   }
 
-  std::fwrite(writer.Lines().data(), 1, writer.Lines().size(), output.Get());
+  writer.WriteLines([&output](std::string_view lines) {
+    return std::fwrite(lines.data(), 1, lines.size(), output.Get()) == lines.size();
+  });
   output.Commit();
   const std::size_t refused = writer.Refusals().size() + missing.size() +
                               exported.notLoaded.size() + (exported.stoppedAfter ? 1 : 0);

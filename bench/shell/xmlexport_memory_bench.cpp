@@ -1,11 +1,18 @@
-// Peak resident memory of `parlora export --xml` over a whole dictionary, at two sizes
-// (N/4 and N entries, N = WF_XMLEXPORT_BENCH_ENTRIES, 100,000 unless told), beside the
+// Peak resident memory of `parlora export --xml` over a whole dictionary, beside the
 // baseline `parlora export --dic` of the same dictionary: the same program walking the
 // same headwords and loading the same entries, its file written line by line as it goes,
-// which is how an expert writes a file of any size. Each dictionary is made first by
-// `parlora import` (not measured). Printed per size: the peak of each in MB, the ratio
-// export / baseline, and whether the export stayed under 100 MB; the export's peak should
-// not grow with the dictionary. Each run must succeed and the XML must hold every entry.
+// which is how an expert writes a file of any size. And `parlora export --wordlist` of the
+// same dictionary (two translations an entry), its peak and its time beside the time of
+// `parlora import` of the list the dictionary was made from: the word list is that list
+// again, checked by importing it back. The sizes in entries: the arguments, else
+// WF_XMLEXPORT_BENCH_ENTRIES (one size), else 10,000 and 100,000 (1,000,000 takes most of
+// an hour: give it when there is one). Each dictionary is made first by `parlora import`,
+// whose time is the word list's baseline. Printed per size: the peaks in MB, the ratio
+// export / baseline, whether the XML export stayed under 100 MB and the word list under
+// 150 MB, and the word list's time as a ratio to the import's (goal: within 2). The
+// exports' peaks should not grow with the dictionary but for the word list's own lines.
+// Each run must succeed; the XML must hold every entry, the word list at least one line an
+// entry (the lines it refuses are counted out).
 
 #include <algorithm>
 #include <cstdio>
@@ -25,10 +32,17 @@ namespace {
 
 constexpr double kLimitMb = 100;
 
-int Entries() {
-  const char* text = std::getenv("WF_XMLEXPORT_BENCH_ENTRIES");
-  const int n = text != nullptr ? std::atoi(text) : 100000;
-  return n > 0 ? n : 100000;
+constexpr double kWordListLimitMb = 150;
+constexpr double kWordListTimeGoal = 2;
+
+std::vector<int> Sizes(int argc, char** argv) {
+  std::vector<int> sizes;
+  for (int i = 1; i < argc; ++i)
+    if (const int n = std::atoi(argv[i]); n > 0) sizes.push_back(n);
+  if (!sizes.empty()) return sizes;
+  if (const char* text = std::getenv("WF_XMLEXPORT_BENCH_ENTRIES"))
+    if (const int n = std::atoi(text); n > 0) return {n};
+  return {10000, 100000};
 }
 
 // n distinct headwords of two translations each, the second with a description.
@@ -62,8 +76,7 @@ double Mb(long kb) { return kb / 1024.0; }
 
 }  // namespace
 
-int main() {
-  const int n = Entries();
+int main(int argc, char** argv) {
   std::random_device random;
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("xmlexport-bench-" + std::to_string(random()));
@@ -71,9 +84,10 @@ int main() {
   benchsupport::PrivateConfigEnvironment env(folder / "config");
   const std::string user = (folder / "user.lxd").string();
   bool failed = false;
-  std::printf("%10s %14s %14s %8s  %s\n", "entries", "export --xml", "export --dic", "ratio",
-              "under 100 MB");
-  for (const int size : {n / 4, n}) {
+  std::printf("%10s %14s %14s %8s %6s %16s %6s %9s %9s %8s %9s\n", "entries", "export --xml",
+              "export --dic", "ratio", "<100MB", "export --wordlist", "<150MB", "import s",
+              "wordlist s", "ratio", "lines");
+  for (const int size : Sizes(argc, argv)) {
     const std::filesystem::path list = folder / ("list" + std::to_string(size) + ".txt");
     const std::string dictionary = (folder / ("d" + std::to_string(size) + ".lxd")).string();
     WriteList(list, size);
@@ -87,19 +101,40 @@ int main() {
         {PARLORA_PROGRAM, "--user-dict", dictionary, "export", "--xml", xml.string()}, env.get());
     const benchsupport::ChildTimes baseline = benchsupport::RunChild(
         {PARLORA_PROGRAM, "--user-dict", dictionary, "export", "--dic", dic.string()}, env.get());
-    if (!made.ok || !exported.ok || !baseline.ok || CountOf(xml, "<entry ") != size) {
+    const std::filesystem::path words = folder / "out.txt";
+    const benchsupport::ChildTimes wordList = benchsupport::RunChild(
+        {PARLORA_PROGRAM, "--user-dict", dictionary, "export", "--wordlist", words.string()},
+        env.get());
+    // Lines the import derives otherwise in the word list's order than in the list's (a
+    // compound's gender from its last part when that came first) are refused, exit 1.
+    const long lines = CountOf(words, "<SourceTerm>");
+    if (!made.ok || !exported.ok || !baseline.ok || CountOf(xml, "<entry ") != size ||
+        (wordList.exitCode != 0 && wordList.exitCode != 1) || lines < size) {
       failed = true;
       break;
     }
     const double peak = Mb(exported.peakResidentKb);
-    std::printf("%10d %11.1f MB %11.1f MB %8.2f  %s\n", size, peak, Mb(baseline.peakResidentKb),
+    const double listPeak = Mb(wordList.peakResidentKb);
+    const double timeRatio = wordList.wallSeconds / made.wallSeconds;
+    std::printf("%10d %11.1f MB %11.1f MB %8.2f %6s %13.1f MB %6s %9.1f %9.1f %8.2f %9ld%s\n", size,
+                peak, Mb(baseline.peakResidentKb),
                 static_cast<double>(exported.peakResidentKb) / baseline.peakResidentKb,
-                peak < kLimitMb ? "yes" : "NO");
+                peak < kLimitMb ? "yes" : "NO", listPeak,
+                listPeak < kWordListLimitMb ? "yes" : "NO", made.wallSeconds, wordList.wallSeconds,
+                timeRatio, lines, timeRatio <= kWordListTimeGoal ? "" : "  (over 2)");
+    std::fflush(stdout);
+    std::error_code gone;
+    for (const std::filesystem::path& file : {list, xml, dic, words})
+      std::filesystem::remove(file, gone);
+    for (const char* suffix : {"", "-locks", "-wal", "-shm"})
+      std::filesystem::remove(dictionary + suffix, gone);
   }
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
   if (failed) {
-    std::fprintf(stderr, "xmlexport_memory_bench: a run failed or the XML lost entries\n");
+    std::fprintf(stderr,
+                 "xmlexport_memory_bench: a run failed, or the XML or the word list lost "
+                 "entries\n");
     return 1;
   }
   return 0;

@@ -152,7 +152,6 @@ void CExportDlg::OnOK() { ShowWindow(SW_HIDE); }
 
 void CExportDlg::OnClose() {
   m_Abort = 1;
-  m_Headwords.RemoveAll();
   ShowWindow(SW_HIDE);
 }
 
@@ -181,7 +180,6 @@ void CExportDlg::Reset() {
   m_Abort = 0;
   m_Headword.Empty();
   m_Position = 0;
-  m_Headwords.RemoveAll();
   m_LeftOut.RemoveAll();
   m_NotLoaded.RemoveAll();
   m_WalkError = 0;
@@ -225,9 +223,14 @@ int CExportDlg::FirstHeadword(CString& word) {
 }
 
 int CExportDlg::NextHeadword(CString& word) {
+  // No current headword (a reset meanwhile): no walk to go on with.
+  if (word.IsEmpty()) return LEX_NOT_FOUND;
   char next[LEX_MAX_HEADWORD] = {};
-  int rc = DictGetLemmaIndexes(m_Handle, m_Dictionary, word, LEX_MODE_EXACT, nullptr, next);
-  if (rc == LEX_OK) rc = DictGetNextLemmaIndexes(m_Handle, m_Dictionary, nullptr, next);
+  // At or after, not exactly: a headword removed meanwhile (by another session) leaves its
+  // successor there, which is the next one.
+  int rc = DictGetLemmaIndexes(m_Handle, m_Dictionary, word, LEX_MODE_AT_OR_AFTER, nullptr, next);
+  if (rc == LEX_OK && word == next)
+    rc = DictGetNextLemmaIndexes(m_Handle, m_Dictionary, nullptr, next);
   if (rc == LEX_OK) word = next;
   return rc;
 }
@@ -271,8 +274,12 @@ void CExportDlg::OnFile() {
   if (!RunOptions()) return;
   m_OutputPath = ChooseFile(false);
   if (m_OutputPath.IsEmpty()) return;
-  m_Headwords.RemoveAll();
   m_pEntry.reset();
+  m_Written = 0;
+  if (!StartXml()) {
+    ShowMessageArg(m_hWnd, kCannotWrite + m_StringOffset, m_OutputPath, MB_ICONERROR);
+    return;
+  }
   CString preparing;
   preparing.LoadString(kPreparing + m_StringOffset);
   SetDlgItemText(kStatus, preparing);
@@ -287,10 +294,11 @@ void CExportDlg::OnFile() {
 void CExportDlg::OnStep() {
   if (!m_Headword.IsEmpty()) {
     ++m_Position;
-    m_Headwords.AddTail(m_Headword);
+    WriteEntry(m_Headword);
   }
-  const int next =
-      m_Abort == 0 && m_Position < m_EntryCount ? NextHeadword(m_Headword) : LEX_NOT_FOUND;
+  const int next = m_Abort == 0 && !m_XmlFailed && m_Position < m_EntryCount
+                       ? NextHeadword(m_Headword)
+                       : LEX_NOT_FOUND;
   if (next != LEX_OK && next != LEX_NOT_FOUND) m_WalkError = next;
   if (next == LEX_OK) {
     PumpMessages();
@@ -310,11 +318,14 @@ void CExportDlg::OnStep() {
   CString writing;
   writing.LoadString(kWriting + m_StringOffset);
   SetDlgItemText(kStatus, writing);
-  if (!m_Headwords.IsEmpty() && m_Abort == 0) {
+  if (m_Position > 0 && m_Abort == 0) {
     EnableSystemClose(false);
-    WriteXml();
+    FinishXml();
     EnableSystemClose(true);
   }
+  // Aborted: the scratch goes, the output stays as it was.
+  m_XmlBuild.reset();
+  m_XmlFile.reset();
   SetStatus(m_Abort != 0 ? -1 : 0);
 }
 
@@ -340,23 +351,45 @@ CString CExportDlg::WithStyleSheet(const CString& xml, const CString& hostFolder
   return CString(WithStyleSheet(xml.view(), hostFolder));
 }
 
-void CExportDlg::WriteXml() {
-  if (m_Headwords.IsEmpty() || m_OutputPath.IsEmpty()) return;
+bool CExportDlg::StartXml() {
+  m_XmlBuild.reset();
+  m_XmlFailed = false;
+  m_XmlFile = std::make_unique<win::WholeFile>(NativePath(m_OutputPath));
+  if (!m_XmlFile->IsOpen()) {
+    m_XmlFile.reset();
+    return false;
+  }
   XMLSetUp(m_StringOffset, m_LanguagePair, m_SourceMask, m_TargetMask, static_cast<int>(m_Handle),
            0, 1, 73);
   m_LeftOut.RemoveAll();
   m_NotLoaded.RemoveAll();
-  const CString hostFolder(HostFolderForAddress().c_str());
-  // The document goes to the file an entry at a time, never whole into memory; the file
-  // takes the output's place only once it is complete.
-  win::WholeFile file(NativePath(m_OutputPath));
-  const int failed = file.IsOpen()
-                         ? XMLBuildInto(&m_Headwords,
-                                        [&](std::string_view piece) {
-                                          return file.Write(WithStyleSheet(piece, hostFolder));
-                                        })
-                         : -1;
-  if (failed < 0 || !file.Commit()) {
+  m_XmlBuild = std::make_unique<MemolexBuild>(
+      [file = m_XmlFile.get(), hostFolder = CString(HostFolderForAddress().c_str())](
+          std::string_view piece) { return file->Write(WithStyleSheet(piece, hostFolder)); });
+  return true;
+}
+
+void CExportDlg::WriteEntry(const CString& headword) {
+  if (m_XmlBuild == nullptr || m_XmlFailed) return;
+  switch (m_XmlBuild->Add(headword)) {
+    case MemolexBuild::Result::kWritten:
+      if (m_OnWritten) m_OnWritten(headword);
+      break;
+    case MemolexBuild::Result::kStopped:
+      m_XmlFailed = true;  // the walk ends at this step
+      break;
+    case MemolexBuild::Result::kUnknown:
+    case MemolexBuild::Result::kFailed:
+      break;
+  }
+}
+
+void CExportDlg::FinishXml() {
+  const int failed = m_XmlBuild != nullptr && !m_XmlFailed ? m_XmlBuild->Finish() : -1;
+  m_XmlBuild.reset();
+  const bool committed = failed >= 0 && m_XmlFile != nullptr && m_XmlFile->Commit();
+  m_XmlFile.reset();
+  if (!committed) {
     ShowMessageArg(m_hWnd, kCannotWrite + m_StringOffset, m_OutputPath, MB_ICONERROR);
     return;
   }

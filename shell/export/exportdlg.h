@@ -21,13 +21,17 @@
 //   are left out of the file, and the status line says how many (string 2080 after the
 //   completion text); GetLeftOut names the first, GetNotLoaded the second. The spelling
 //   export names the headwords whose entry did not load (or shows no sense) the same way.
-// - GetHeadwords gives the stored headwords the export walked, which its file shows only
-//   in their display form.
-// - The XML document is never held whole: Memolex hands it out an entry at a time
-//   (XMLBuildInto) into a scratch file beside the output, which replaces the output only
-//   when complete (WholeFile). A large dictionary costs the memory of its headword list
-//   and one entry; a failed write leaves the output as it was (message 2079).
+// - A hook (SetWrittenHeadwordHook) learns the stored headword of each entry the XML
+//   export writes, in the file's order: the file shows headwords only in their display form.
+// - The XML export writes as it walks: each step builds its headword's entry (MemolexBuild)
+//   into a scratch file beside the output, which replaces the output only when complete
+//   (WholeFile). No list of headwords is kept, so a dictionary of any size costs the memory
+//   of one entry; a failed write ends the walk and leaves the output as it was (message
+//   2079); an aborted export leaves no file.
+// - The walk goes on from the first headword at or after the current one, so a headword
+//   another session removed meanwhile does not end it early.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +43,10 @@
 #include "shell/windowlife.h"
 
 class CEditLemma;
+class MemolexBuild;
+namespace win {
+class WholeFile;
+}
 
 using ExportCallback = int (*)(HWND, char*, int);
 
@@ -76,9 +84,10 @@ class WF_EXPORT CExportDlg : public CDialog {
   // GetLastHeadword (a damaged index): the headwords from there on are not in its file.
   int GetWalkError() const { return m_WalkError; }
   const CString& GetLastHeadword() const { return m_Headword; }
-  // The headwords, as stored, that the last XML export walked, in order: the entries of
-  // its file are these without those left out.
-  const CStringList& GetHeadwords() const { return m_Headwords; }
+  // Called with the stored headword of each entry the XML export writes, in the file's
+  // order (an empty hook: none).
+  using WrittenHeadwordHook = std::function<void(const CString& stored)>;
+  void SetWrittenHeadwordHook(WrittenHeadwordHook hook) { m_OnWritten = std::move(hook); }
   int GetSourceMask() const { return m_SourceMask; }
   int GetTargetMask() const { return m_TargetMask; }
 
@@ -115,7 +124,11 @@ class WF_EXPORT CExportDlg : public CDialog {
  private:
   bool RunOptions();
   CString ChooseFile(bool spelling);
-  void WriteXml();
+  // The XML export's file: opened when the walk starts, an entry written at each step,
+  // put in the output's place when the walk is complete.
+  bool StartXml();
+  void WriteEntry(const CString& headword);
+  void FinishXml();
   void EnableSystemClose(bool enable);
   void Enable(int id, bool enable);
   // The first headword (mode 4 on ""), the next after the current one.
@@ -132,7 +145,10 @@ class WF_EXPORT CExportDlg : public CDialog {
   int m_EntryCount = 0;
   int m_Position = 0;
   CString m_Headword;
-  CStringList m_Headwords;  // in the order the walk found them
+  std::unique_ptr<win::WholeFile> m_XmlFile;  // while an XML export runs
+  std::unique_ptr<MemolexBuild> m_XmlBuild;
+  bool m_XmlFailed = false;  // a write failed: the walk ends, nothing replaces the output
+  WrittenHeadwordHook m_OnWritten;
   CStringList m_LeftOut;
   CStringList m_NotLoaded;
   CString m_OutputPath;

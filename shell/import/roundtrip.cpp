@@ -42,9 +42,10 @@ class ScratchFiles {
   std::string m_stem;
 };
 
-bool WriteWhole(const std::string& path, const std::string& text) {
+bool WriteWhole(const std::string& path, const RoundTripLines& lines) {
   win::WholeFile file(path);
-  return file.IsOpen() && file.Write(text) && file.Commit();
+  return file.IsOpen() && lines([&file](std::string_view piece) { return file.Write(piece); }) &&
+         file.Commit();
 }
 
 // The scratch dictionary as dictionary 0 while it lives; the active one back afterwards.
@@ -97,36 +98,38 @@ class Unattended {
 
 }  // namespace
 
-bool ImportedBackXml(const std::string& lines, const std::vector<CString>& headwords,
-                     const ImportedBackSettings& settings, const std::string& scratchBase,
-                     std::string& xml) {
-  xml.clear();
+bool ImportedBackEntries(const RoundTripLines& lines, const std::vector<CString>& headwords,
+                         const ImportedBackSettings& settings, const std::string& scratchBase,
+                         const RoundTripEntry& cameBack) {
   const ScratchFiles files(scratchBase);
   if (!files.IsMade() || !WriteWhole(files.List(), lines)) return false;
   const long handle = GetTransHandle();
+  const ScratchActive scratch(handle, files.Dictionary(), settings.languagePair);
+  if (!scratch.IsOpen()) return false;
   {
-    const ScratchActive scratch(handle, files.Dictionary(), settings.languagePair);
-    if (!scratch.IsOpen()) return false;
-    {
-      const Unattended nobody;
-      CCollection noAreas;  // each line names its areas (an empty list: none)
-      CWordListImporter importer(files.List().c_str(), 0, files.Protocol().c_str(), "@@@", 1,
-                                 &noAreas, settings.languagePair, settings.stringOffset, nullptr);
-      if (!importer.WordListOpen() || !importer.ProtocolOpen()) return false;
-      long read = 0;
-      long imported = 0;
-      long duplicates = 0;
-      importer.Run(&read, &imported, &duplicates);
-    }
-    XMLSetUp(settings.stringOffset, settings.languagePair, settings.sourceMask, settings.targetMask,
-             static_cast<int>(handle), 0, 1, 73);
-    CStringList list;
-    for (const CString& headword : headwords) list.AddTail(headword);
-    if (XMLBuildInto(&list, [&xml](std::string_view piece) {
-          xml += piece;
-          return true;
-        }) < 0)
-      return false;
+    const Unattended nobody;
+    CCollection noAreas;  // each line names its areas (an empty list: none)
+    CWordListImporter importer(files.List().c_str(), 0, files.Protocol().c_str(), "@@@", 1,
+                               &noAreas, settings.languagePair, settings.stringOffset, nullptr);
+    if (!importer.WordListOpen() || !importer.ProtocolOpen()) return false;
+    long read = 0;
+    long imported = 0;
+    long duplicates = 0;
+    importer.Run(&read, &imported, &duplicates);
   }
+  XMLSetUp(settings.stringOffset, settings.languagePair, settings.sourceMask, settings.targetMask,
+           static_cast<int>(handle), 0, 1, 73);
+  // Each entry is handed on as it is built: the last piece of a headword that was written.
+  std::string last;
+  MemolexBuild build([&last](std::string_view piece) {
+    last.assign(piece);
+    return true;
+  });
+  for (std::size_t i = 0; i < headwords.size(); ++i) {
+    const MemolexBuild::Result result = build.Add(headwords[i]);
+    cameBack(
+        i, result == MemolexBuild::Result::kWritten ? std::string_view(last) : std::string_view());
+  }
+  build.Finish();
   return true;
 }

@@ -5,12 +5,15 @@
 // The lines (Windows-1252, one a line) are imported by the importer into a new scratch
 // dictionary of the language pair, which is dictionary 0 for the time of the run, exactly as
 // the import dialog makes its target dictionary 0; the active dictionary is put back at the
-// end in every case. Then the headwords are built into one XML document from the scratch,
-// by Memolex with the settings given (those of the export the lines came from), and the
-// scratch files are removed. Message boxes of the run (a store that fails) are declined,
-// so nothing waits for a person; such a line is simply not in the document.
+// end in every case. Then each headword's entry is built from the scratch by Memolex with
+// the settings given (those of the export the lines came from), and the scratch files are
+// removed. Message boxes of the run (a store that fails) are declined, so nothing waits for
+// a person; such a line simply does not come back.
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/classlib/cstring.h"
@@ -23,9 +26,15 @@ struct ImportedBackSettings {
   int targetMask = 0xffff;
 };
 
-// scratchBase: a path whose folder takes the scratch files (names of their own are made
-// from it). Answers false, with xml empty, when the scratch could not be made or the lines
-// not imported.
-WF_EXPORT bool ImportedBackXml(const std::string& lines, const std::vector<CString>& headwords,
-                               const ImportedBackSettings& settings, const std::string& scratchBase,
-                               std::string& xml);
+// The lines are handed to the scratch list a piece at a time (lines calls write; false from
+// either stops), and what came back of each headword goes to cameBack as soon as it is
+// built, with the headword's place in headwords: its `entry` element, or an empty text when
+// none came back. Nothing of it is held whole. scratchBase: a path whose folder takes the
+// scratch files (names of their own are made from it). Answers false when the scratch could
+// not be made, the lines not written or not imported.
+using RoundTripLines = std::function<bool(const std::function<bool(std::string_view)>& write)>;
+using RoundTripEntry = std::function<void(std::size_t index, std::string_view entry)>;
+WF_EXPORT bool ImportedBackEntries(const RoundTripLines& lines,
+                                   const std::vector<CString>& headwords,
+                                   const ImportedBackSettings& settings,
+                                   const std::string& scratchBase, const RoundTripEntry& cameBack);

@@ -1,18 +1,15 @@
-// Reads the export as a document (libxml2, no network, no document type), then per entry
-// and sense gathers the fields of each translation, checks them against what the import
-// would do with them, and writes a line or a refusal. An entry's lines are collected first
-// and then appended in the order the header gives.
+// Reads the export an entry at a time (libxml2's reader, no network, no document type),
+// then per entry and sense gathers the fields of each translation, checks them against
+// what the import would do with them, and writes a line or a refusal. An entry's lines are
+// collected first and then appended in the order the header gives.
 
 #include "shell/import/taggedlistwriter.h"
 
-#include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
-#include <map>
-#include <memory>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -23,6 +20,7 @@
 #include "platform/classlib/modulestate.h"
 #include "platform/win/codepage.h"
 #include "resources/wordforge_module.h"
+#include "shell/import/taggedlistwriterxml.h"
 #include "shell/import/wordlistlayout.h"
 
 namespace {
@@ -39,10 +37,6 @@ struct PosLabel {
 constexpr PosLabel kPosLabels[] = {{361, 1}, {365, 2}, {362, 3}, {363, 4}, {364, 5}};
 constexpr int kInterfaceOffsets[] = {0, 10000, 40000};
 constexpr int kFrench = 4;
-
-struct DocFree {
-  void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-};
 
 bool Named(const xmlNode* node, const char* name) {
   return node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, BAD_CAST name) == 0;
@@ -61,58 +55,15 @@ const xmlNode* FirstChild(const xmlNode* parent, const char* name) {
   return nullptr;
 }
 
-// A stored text may hold control bytes that XML does not allow in a document, so one such
-// byte would make the whole export unreadable. They are read as the private-use characters
-// U+E000 + byte, which Windows-1252 has no form for, and become their bytes again in TextOf,
-// so that only the field holding one is refused.
-constexpr char32_t kControlStandIn = 0xE000;
-
 bool IsControl(unsigned char byte) {
   return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r';
-}
-
-std::string ReadableUtf8(std::string_view cp1252) {
-  const std::string utf8 = win::Cp1252ToUtf8(cp1252);
-  std::string out;
-  out.reserve(utf8.size());
-  for (const char c : utf8) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (!IsControl(byte)) {
-      out += c;
-      continue;
-    }
-    const char32_t cp = kControlStandIn + byte;  // three bytes in UTF-8
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return out;
-}
-
-// The stand-ins of ReadableUtf8 as their bytes again.
-std::string WithControlBytes(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    if (i + 2 < utf8.size() && static_cast<unsigned char>(utf8[i]) == 0xEE &&
-        static_cast<unsigned char>(utf8[i + 1]) == 0x80) {
-      const auto last = static_cast<unsigned char>(utf8[i + 2]);
-      if (last >= 0x80 && last < 0xA0) {
-        out += static_cast<char>(last - 0x80);
-        i += 2;
-        continue;
-      }
-    }
-    out += utf8[i];
-  }
-  return out;
 }
 
 CString TextOf(const xmlNode* node) {
   xmlChar* content = xmlNodeGetContent(node);
   const std::string utf8 = content != nullptr ? reinterpret_cast<const char*>(content) : "";
   xmlFree(content);
-  return CString(win::Utf8ToCp1252(WithControlBytes(utf8)));
+  return CString(win::Utf8ToCp1252(taggedxml::WithControlBytes(utf8)));
 }
 
 bool HasControl(const CString& text) {
@@ -170,29 +121,6 @@ bool ShowsAs(const CString& stored, const CString& shown, bool french) {
          shown == AsRead("'" + display);
 }
 
-// True when the prolog (the part before the root element: blanks, the declaration,
-// processing instructions and comments) holds a document type.
-bool HasDocumentType(std::string_view text) {
-  std::size_t at = 0;
-  for (;;) {
-    at = text.find_first_not_of(" \t\r\n", at);
-    if (at == std::string_view::npos) return false;
-    const std::string_view rest = text.substr(at);
-    std::string_view start = "<?";
-    std::string_view end = "?>";
-    if (rest.starts_with("<!--")) {
-      start = "<!--";
-      end = "-->";
-    } else if (!rest.starts_with(start)) {
-      return rest.starts_with("<!DOCTYPE");
-    }
-    const std::size_t close = text.find(end, at + start.size());
-    // Unclosed: no document, which the parse finds out.
-    if (close == std::string_view::npos) return false;
-    at = close + end.size();
-  }
-}
-
 bool Unchanged(CLexTools& tools, const CString& text) {
   CString collapsed = text;
   tools.CollapseWhiteSpace(collapsed);
@@ -234,6 +162,24 @@ std::string Canonical(const xmlNode* node) {
   return out;
 }
 
+using Key = CTaggedListWriter::Key;
+
+// Two unrelated hashes of 64 bits: texts that differ give the same key by chance about once
+// in 2^128.
+Key KeyOf(std::string_view text) {
+  std::uint64_t fnv = 14695981039346656037ull;
+  for (const char c : text) {
+    fnv ^= static_cast<unsigned char>(c);
+    fnv *= 1099511628211ull;
+  }
+  return {fnv, std::hash<std::string_view>{}(text)};
+}
+
+// A translation with its sense as the export shows them, ids and numbers aside.
+Key TranslationKey(const std::string& senseKey, const xmlNode* trans) {
+  return KeyOf(senseKey + '\x01' + Canonical(trans));
+}
+
 // One translation's fields.
 struct Fields {
   CString source;
@@ -242,7 +188,7 @@ struct Fields {
   CString areas;
   CString sourceDescription;
   CString targetDescription;
-  std::string key;  // the sense and the translation as the export showed them
+  Key key;  // the sense and the translation as the export showed them
   // The source and target with their complements ("sich anziehen", "auf jdn./etw.
   // warten"; "wait for s.o./s.th."), which the import may need to build the same frame;
   // empty where the export shows none.
@@ -290,9 +236,8 @@ class EntryLines {
   void AddSense(const xmlNode* sense);
   // Hands out each line with its key and the line with the frames (empty when there is
   // none or the import could not read it), then adds the refusals.
-  void AppendTo(
-      const std::function<void(std::string line, std::string key, std::string framed)>& add,
-      std::vector<CTaggedListWriter::Refused>& refused);
+  void AppendTo(const std::function<void(std::string line, Key key, std::string framed)>& add,
+                std::vector<CTaggedListWriter::Refused>& refused);
 
  private:
   // The code of a part-of-speech label in any interface language; 0 when none.
@@ -371,7 +316,9 @@ void EntryLines::AddSense(const xmlNode* sense) {
                   CString(),
                   source.text,
                   CString(),
-                  senseKey + '\x01' + Canonical(trans)};
+                  TranslationKey(senseKey, trans),
+                  CString(),
+                  CString()};
     if (senseRefusal) {
       Refuse(fields.target, *senseRefusal);
       continue;
@@ -415,7 +362,7 @@ std::string LineOf(const Fields& fields) {
 }
 
 void EntryLines::AppendTo(
-    const std::function<void(std::string line, std::string key, std::string framed)>& add,
+    const std::function<void(std::string line, Key key, std::string framed)>& add,
     std::vector<CTaggedListWriter::Refused>& refused) {
   // By part of speech and source description, so that the lines of an entry do not depend
   // on the order its senses were stored in, and a sense without description comes before
@@ -458,137 +405,212 @@ CTaggedListWriter::CTaggedListWriter(const std::vector<CString>& areaNames)
 
 CTaggedListWriter::Outcome CTaggedListWriter::AddExport(std::string_view xml,
                                                         const std::vector<CString>& stored) {
+  std::size_t at = 0;
+  return AddExportFrom(
+      [&xml, &at](char* buffer, int size) {
+        const std::size_t n = std::min(static_cast<std::size_t>(size), xml.size() - at);
+        std::copy_n(xml.data() + at, n, buffer);
+        at += n;
+        return static_cast<int>(n);
+      },
+      stored);
+}
+
+CTaggedListWriter::Outcome CTaggedListWriter::AddExportFrom(const ExportBytes& bytes,
+                                                            const std::vector<CString>& stored) {
   // An export has no document type; entities declared in one could grow without bound as
   // the parser expands them (in attribute values) or as a field's text is read. So a
-  // document type is refused before the parse, and once more after it should the look at
-  // the prolog have missed one. libxml2's own limits stay on: no text of an export comes
-  // near them.
-  if (HasDocumentType(xml)) return Outcome::kNoExport;
-  const std::string utf8 = ReadableUtf8(xml);
-  const std::unique_ptr<xmlDoc, DocFree> doc(
-      xmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8",
-                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-  if (doc == nullptr || doc->intSubset != nullptr || doc->extSubset != nullptr)
-    return Outcome::kNoExport;
-  const xmlNode* root = xmlDocGetRootElement(doc.get());
-  if (root == nullptr || !Named(root, "dict")) return Outcome::kNoExport;
-
-  // Every entry is paired with its stored headword before a line is written.
-  const std::vector<const xmlNode*> entries = Children(root, "entry");
-  if (entries.size() != stored.size()) {
-    m_Mismatch.Format("the export holds %d entries for %d headwords",
-                      static_cast<int>(entries.size()), static_cast<int>(stored.size()));
-    return Outcome::kHeadwordsDiffer;
-  }
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    xmlChar* direction = xmlGetProp(entries[i], BAD_CAST "transdir");
+  // document type is refused before the parse, and once more when the parser meets one
+  // should the look at the prolog have missed it. libxml2's own limits stay on: no text of
+  // an export comes near them.
+  const std::size_t entriesBefore = m_Headwords.size();
+  const std::size_t linesBefore = m_Written.size();
+  const std::uint64_t textsBefore = m_Texts.Mark();
+  const std::size_t refusedBefore = m_Refused.size();
+  const auto undo = [&] {
+    m_Headwords.erase(m_Headwords.begin() + static_cast<std::ptrdiff_t>(entriesBefore),
+                      m_Headwords.end());
+    m_FirstLine.resize(entriesBefore);
+    m_Recheck.resize(entriesBefore);
+    m_Written.erase(m_Written.begin() + static_cast<std::ptrdiff_t>(linesBefore), m_Written.end());
+    m_Texts.DropAfter(textsBefore);
+    m_Refused.erase(m_Refused.begin() + static_cast<std::ptrdiff_t>(refusedBefore),
+                    m_Refused.end());
+  };
+  // Each entry is paired with its stored headword as it comes; should any pairing fail,
+  // what was added goes again.
+  CLexTools tools;
+  std::size_t count = 0;
+  CString mismatch;
+  const taggedxml::ReadResult read = taggedxml::ReadEntries(bytes, [&](const xmlNode* node) {
+    const std::size_t i = count++;
+    if (i >= stored.size() || !mismatch.IsEmpty()) return true;  // only counted
+    xmlChar* direction = xmlGetProp(node, BAD_CAST "transdir");
     const bool french =
         direction != nullptr && std::atoi(reinterpret_cast<const char*>(direction)) == kFrench;
     xmlFree(direction);
-    const xmlNode* lemma = FirstChild(entries[i], "sourcelemma");
+    const xmlNode* lemma = FirstChild(node, "sourcelemma");
     const CString shown = lemma != nullptr ? TextOf(lemma) : CString();
     if (!ShowsAs(stored[i], shown, french)) {
-      m_Mismatch.Format("entry %d shows \"%s\", not the headword \"%s\"", static_cast<int>(i + 1),
-                        shown.GetString(), stored[i].GetString());
-      return Outcome::kHeadwordsDiffer;
+      mismatch.Format("entry %d shows \"%s\", not the headword \"%s\"", static_cast<int>(i + 1),
+                      shown.GetString(), stored[i].GetString());
+      return true;
     }
-  }
-
-  CLexTools tools;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const std::size_t entry = m_Headwords.size();
     m_Headwords.push_back(stored[i]);
-    const xmlNode* lemma = FirstChild(entries[i], "sourcelemma");
-    m_Shown.push_back(lemma != nullptr ? TextOf(lemma) : CString());
+    m_FirstLine.push_back(m_Written.size());
     EntryLines lines(tools, m_CommaNames, m_PosLabels, stored[i]);
-    for (const xmlNode* sense : Children(entries[i], "sense")) lines.AddSense(sense);
+    for (const xmlNode* sense : Children(node, "sense")) lines.AddSense(sense);
     lines.AppendTo(
-        [this, entry](std::string line, std::string key, std::string framed) {
-          m_Written.push_back({entry, std::move(line), std::move(key), std::move(framed)});
+        [this](std::string line, Key key, std::string framed) {
+          Line added;
+          added.text = m_Texts.Add(line);
+          added.textSize = static_cast<std::uint32_t>(line.size());
+          if (!framed.empty()) {
+            added.framed = m_Texts.Add(framed);
+            added.framedSize = static_cast<std::uint32_t>(framed.size());
+          }
+          added.key = key;
+          m_Written.push_back(added);
         },
         m_Refused);
+    m_Recheck.push_back(EndOfLines(m_Headwords.size() - 1) > m_FirstLine.back() ? 1 : 0);
+    return true;
+  });
+  if (read != taggedxml::ReadResult::kRead) {
+    undo();
+    return Outcome::kNoExport;
   }
-  JoinLines();
+  if (count != stored.size()) {
+    m_Mismatch.Format("the export holds %d entries for %d headwords", static_cast<int>(count),
+                      static_cast<int>(stored.size()));
+    undo();
+    return Outcome::kHeadwordsDiffer;
+  }
+  if (!mismatch.IsEmpty()) {
+    m_Mismatch = mismatch;
+    undo();
+    return Outcome::kHeadwordsDiffer;
+  }
   return Outcome::kAdded;
 }
 
-void CTaggedListWriter::JoinLines() {
-  m_Lines.clear();
-  m_LineCount = 0;
-  for (const Line& line : m_Written) {
-    m_Lines += line.text;
-    m_Lines += '\n';
-    ++m_LineCount;
+std::uint64_t CTaggedListWriter::Texts::Add(std::string_view text) {
+  constexpr std::size_t kBlock = 1 << 20;
+  if (m_Blocks.empty() || m_Used + text.size() > m_Sizes.back()) {
+    const std::size_t size = std::max(kBlock, text.size());
+    m_Blocks.push_back(std::make_unique<char[]>(size));
+    m_Sizes.push_back(size);
+    m_Used = 0;
+  }
+  std::copy(text.begin(), text.end(), m_Blocks.back().get() + m_Used);
+  const std::uint64_t place = Place(m_Blocks.size() - 1, m_Used);
+  m_Used += text.size();
+  return place;
+}
+
+std::string_view CTaggedListWriter::Texts::At(std::uint64_t place, std::uint32_t size) const {
+  return {m_Blocks[place >> 32].get() + (place & 0xffffffffu), size};
+}
+
+void CTaggedListWriter::Texts::DropAfter(std::uint64_t mark) {
+  const std::size_t blocks = static_cast<std::size_t>(mark >> 32);
+  m_Blocks.resize(blocks);
+  m_Sizes.resize(blocks);
+  m_Used = static_cast<std::size_t>(mark & 0xffffffffu);
+}
+
+std::size_t CTaggedListWriter::EndOfLines(std::size_t entry) const {
+  return entry + 1 < m_FirstLine.size() ? m_FirstLine[entry + 1] : m_Written.size();
+}
+
+long CTaggedListWriter::LineCount() const {
+  return static_cast<long>(std::count_if(m_Written.begin(), m_Written.end(),
+                                         [](const Line& line) { return line.kept; }));
+}
+
+void CTaggedListWriter::AppendLinesOf(std::size_t entry, std::string& out) const {
+  for (std::size_t i = m_FirstLine[entry]; i < EndOfLines(entry); ++i) {
+    if (!m_Written[i].kept) continue;
+    out += LineText(m_Written[i]);
+    out += '\n';
   }
 }
 
-std::string CTaggedListWriter::LinesToCheck(std::vector<CString>& headwords) const {
-  headwords.clear();
-  if (m_Settled) return {};
-  std::size_t last = static_cast<std::size_t>(-1);
-  for (const Line& line : m_Written) {
-    if (line.entry != last) headwords.push_back(m_Headwords[line.entry]);
-    last = line.entry;
+bool CTaggedListWriter::WriteLines(const std::function<bool(std::string_view)>& write) const {
+  std::string lines;
+  for (std::size_t entry = 0; entry < m_Headwords.size(); ++entry) {
+    lines.clear();
+    AppendLinesOf(entry, lines);
+    if (!lines.empty() && !write(lines)) return false;
   }
-  return m_Lines;
+  return true;
 }
 
-long CTaggedListWriter::KeepWhatComesBack(std::string_view back) {
-  // What came back: per headword as shown, the keys of its translations (as many as came).
-  std::map<std::string, std::multiset<std::string>> cameBack;
-  if (!back.empty() && !HasDocumentType(back)) {
-    const std::string utf8 = ReadableUtf8(back);
-    const std::unique_ptr<xmlDoc, DocFree> doc(
-        xmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8",
-                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-    const xmlNode* root = doc != nullptr ? xmlDocGetRootElement(doc.get()) : nullptr;
-    if (root != nullptr && Named(root, "dict") && doc->intSubset == nullptr) {
-      for (const xmlNode* entry : Children(root, "entry")) {
-        const xmlNode* lemma = FirstChild(entry, "sourcelemma");
-        std::multiset<std::string>& keys =
-            cameBack[lemma != nullptr ? TextOf(lemma).str() : std::string()];
-        for (const xmlNode* sense : Children(entry, "sense")) {
-          const std::string senseKey = Canonical(sense);
-          for (const xmlNode* trans : Children(sense, "trans"))
-            if (FirstChild(trans, "targetlemma") != nullptr)
-              keys.insert(senseKey + '\x01' + Canonical(trans));
-        }
+std::string CTaggedListWriter::Lines() const {
+  std::string out;
+  WriteLines([&out](std::string_view lines) {
+    out += lines;
+    return true;
+  });
+  return out;
+}
+
+std::vector<std::size_t> CTaggedListWriter::EntriesToCheck() const {
+  std::vector<std::size_t> entries;
+  for (std::size_t entry = 0; entry < m_Recheck.size(); ++entry)
+    if (m_Recheck[entry] != 0) entries.push_back(entry);
+  return entries;
+}
+
+long CTaggedListWriter::KeepWhatComesBack(std::size_t entry, std::string_view back) {
+  // What came back: the keys of the entry's translations (as many as came).
+  std::vector<Key> cameBack;
+  if (!back.empty()) {
+    taggedxml::ReadEntry(back, [&cameBack](const xmlNode* node) {
+      for (const xmlNode* sense : Children(node, "sense")) {
+        const std::string senseKey = Canonical(sense);
+        for (const xmlNode* trans : Children(sense, "trans"))
+          if (FirstChild(trans, "targetlemma") != nullptr)
+            cameBack.push_back(TranslationKey(senseKey, trans));
       }
-    }
+      return true;
+    });
   }
-  // What one entry derives may depend on others (a compound takes the gender of its last
-  // part when the dictionary holds it), so after any change the whole list is checked again.
+  // A change to one line may change how the others of its entry come back (they share
+  // senses), so an entry with a change is checked again, all its lines.
   bool changed = false;
-  std::vector<Line> kept;
+  bool left = false;
   long refused = 0;
-  for (Line& line : m_Written) {
-    std::multiset<std::string>& keys = cameBack[m_Shown[line.entry].str()];
-    const auto found = keys.find(line.key);
-    if (found != keys.end()) {
-      keys.erase(found);
-      kept.push_back(std::move(line));
+  for (std::size_t i = m_FirstLine[entry]; i < EndOfLines(entry); ++i) {
+    Line& line = m_Written[i];
+    if (!line.kept) continue;
+    const auto found = std::find(cameBack.begin(), cameBack.end(), line.key);
+    if (found != cameBack.end()) {
+      cameBack.erase(found);
+      left = true;
       continue;
     }
-    // Written with its frames, it may come back the same: checked again so.
     changed = true;
-    if (!line.framed.empty()) {
-      line.text = std::move(line.framed);
-      line.framed.clear();
-      kept.push_back(std::move(line));
+    // Written with its frames, it may come back the same: checked again so.
+    if (line.framedSize != 0) {
+      line.text = line.framed;
+      line.textSize = line.framedSize;
+      line.framedSize = 0;
+      left = true;
       continue;
     }
-    const std::size_t target = line.text.find(layout::TagOf(layout::kTargetField));
-    const std::size_t end = line.text.find(layout::TagOf(layout::kPosField));
+    const std::string_view text = LineText(line);
+    const std::size_t target = text.find(layout::TagOf(layout::kTargetField));
+    const std::size_t end = text.find(layout::TagOf(layout::kPosField));
     const std::size_t from = target + layout::TagOf(layout::kTargetField).size();
-    m_Refused.push_back({m_Headwords[line.entry],
+    m_Refused.push_back({m_Headwords[entry],
                          CString(target == std::string::npos || end == std::string::npos
                                      ? std::string()
-                                     : line.text.substr(from, end - from)),
+                                     : std::string(text.substr(from, end - from))),
                          Refusal::kNotRoundTrippable});
+    line.kept = false;
     ++refused;
   }
-  m_Settled = !changed;
-  m_Written = std::move(kept);
-  JoinLines();
+  m_Recheck[entry] = changed && left ? 1 : 0;
   return refused;
 }

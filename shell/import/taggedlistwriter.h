@@ -26,10 +26,13 @@
 //   - a part of speech without a code of the layout, or a translation's differing from its
 //     sense's; subject areas on the headword's side; a sense without translations;
 //   - a translation that the import would take for a duplicate of an earlier line,
-//   - a translation the import gives back otherwise (LinesToCheck, KeepWhatComesBack): the
+//   - a translation the import gives back otherwise (EntriesToCheck, KeepWhatComesBack): the
 //     import derives everything else of an entry (inflection, syntax, complements, ...)
 //     anew from the fields, so a phrasal verb's particle, a reflexive verb's frame, a
 //     noun's complement or a region comes back only where the derivation gives it again.
+//
+// The export is read an entry at a time (never whole, nor as one tree), and a line keeps
+// only a digest of what it must give back, so the writer holds its lines and little more.
 //
 // Lines of an entry: by part of speech, then by source description (a sense without one
 // first), each sense's translations in the export's order. So the lines do not depend on
@@ -47,6 +50,10 @@
 // it is (one with "<" and a blank, say) is refused like any other text.
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -78,6 +85,13 @@ class WF_EXPORT CTaggedListWriter {
     CString translation;  // empty for a whole sense
     Refusal reason;
   };
+  // What a translation must give back, its sense and itself as the export showed them (ids
+  // and numbers aside), as a digest of 128 bits.
+  struct Key {
+    std::uint64_t first = 0;
+    std::uint64_t second = 0;
+    bool operator==(const Key&) const = default;
+  };
 
   // areaNames: the subject-area names the dictionaries know (any language); those holding
   // a comma cannot be told apart from two names in the export.
@@ -93,24 +107,34 @@ class WF_EXPORT CTaggedListWriter {
   // `stored`, the headwords as stored, in the export's order. Adds nothing unless kAdded;
   // on kHeadwordsDiffer, Mismatch says where the pairing failed.
   Outcome AddExport(std::string_view xml, const std::vector<CString>& stored);
+  // The same for an export read a piece at a time (a file): the bytes put into buffer, 0 at
+  // the end, -1 when they cannot be read (kNoExport).
+  using ExportBytes = std::function<int(char* buffer, int size)>;
+  Outcome AddExportFrom(const ExportBytes& bytes, const std::vector<CString>& stored);
 
-  const std::string& Lines() const { return m_Lines; }
+  // The lines, each with its line feed: whole, or handed to `write` entry by entry (false
+  // from it stops and is answered).
+  std::string Lines() const;
+  bool WriteLines(const std::function<bool(std::string_view)>& write) const;
 
-  // The check that the lines give back the same entries. LinesToCheck: all lines with their
-  // stored headwords, until a check found them all coming back (then nothing); the caller
-  // imports them into an empty dictionary and builds that dictionary's XML export of those
-  // headwords (ImportedBackXml), which KeepWhatComesBack compares translation by
+  // The check that the lines give back the same entries, in rounds. EntriesToCheck: the
+  // entries a round checks (at first every entry with lines, then those with a line that
+  // came back otherwise; none once all came back); the caller imports their lines
+  // (AppendLinesOf) into an empty dictionary and builds that dictionary's XML of each
+  // entry's headword (ImportedBackEntries), which KeepWhatComesBack compares translation by
   // translation, each with its sense, ids and numbers aside. A line whose translation came
   // back otherwise is tried once more with its frames written out (the source and target
   // with their complements, "sich anziehen", "auf jdn./etw. warten") where it has them, and
-  // else refused (kNotRoundTrippable) and left out of Lines(). As one entry's derivation can
-  // depend on others, any change makes the whole list be checked again. Answers the number
-  // of lines refused.
-  std::string LinesToCheck(std::vector<CString>& headwords) const;
-  long KeepWhatComesBack(std::string_view back);
-  long LineCount() const { return m_LineCount; }
+  // else refused (kNotRoundTrippable) and left out of the lines. An entry with such a change
+  // is checked again, all its lines, on its own. Answers the number of lines refused.
+  std::vector<std::size_t> EntriesToCheck() const;
+  void AppendLinesOf(std::size_t entry, std::string& out) const;
+  // back: the entry element built for the entry's headword, or empty when none came back.
+  long KeepWhatComesBack(std::size_t entry, std::string_view back);
+  long LineCount() const;
   const std::vector<Refused>& Refusals() const { return m_Refused; }
-  // The stored headwords of the entries read, in the export's order.
+  // The stored headwords of the entries read, in the export's order (an entry's number is
+  // its place here).
   const std::vector<CString>& Headwords() const { return m_Headwords; }
   // The first pair that did not match (Windows-1252), after kHeadwordsDiffer.
   const CString& Mismatch() const { return m_Mismatch; }
@@ -118,20 +142,41 @@ class WF_EXPORT CTaggedListWriter {
  private:
   std::vector<CString> m_CommaNames;
   std::vector<std::pair<CString, int>> m_PosLabels;  // in every interface language
-  // A line written, with what it must give back: its sense and translation as the export
-  // showed them (ids and numbers aside), and the entry's headword as shown.
-  struct Line {
-    std::size_t entry;  // index into m_Headwords
-    std::string text;
-    std::string key;
-    std::string framed;  // the line with the frames, tried when `text` does not come back
+
+  // The texts of the lines, one after another in blocks that never move: a line costs its
+  // bytes, not a string of its own. A place is the block (high 32 bits) and the offset.
+  class Texts {
+   public:
+    std::uint64_t Add(std::string_view text);
+    std::string_view At(std::uint64_t place, std::uint32_t size) const;
+    // What was added since mark (the end, as Mark gave it) goes again.
+    std::uint64_t Mark() const { return Place(m_Blocks.size(), m_Used); }
+    void DropAfter(std::uint64_t mark);
+
+   private:
+    static std::uint64_t Place(std::size_t block, std::size_t offset) {
+      return (static_cast<std::uint64_t>(block) << 32) | offset;
+    }
+    std::vector<std::unique_ptr<char[]>> m_Blocks;
+    std::vector<std::size_t> m_Sizes;
+    std::size_t m_Used = 0;  // of the last block
   };
-  bool m_Settled = false;  // the lines as they stand came back the same
-  std::vector<Line> m_Written;
-  std::vector<CString> m_Shown;  // per entry, its headword as the export shows it
-  void JoinLines();
-  std::string m_Lines;
-  long m_LineCount = 0;
+  struct Line {
+    std::uint64_t text = 0;  // in m_Texts
+    std::uint64_t framed = 0;
+    std::uint32_t textSize = 0;
+    // The line with the frames, tried when `text` does not come back; 0: none.
+    std::uint32_t framedSize = 0;
+    Key key;
+    bool kept = true;  // false once refused
+  };
+  std::string_view LineText(const Line& line) const { return m_Texts.At(line.text, line.textSize); }
+  Texts m_Texts;
+  // Lines of entry e: from m_FirstLine[e] up to the next entry's first.
+  std::size_t EndOfLines(std::size_t entry) const;
+  std::deque<Line> m_Written;
+  std::vector<std::size_t> m_FirstLine;  // per entry
+  std::vector<char> m_Recheck;           // per entry: its lines are checked in the next round
   std::vector<Refused> m_Refused;
   std::vector<CString> m_Headwords;
   CString m_Mismatch;

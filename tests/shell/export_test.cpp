@@ -483,6 +483,99 @@ TEST_F(ExportDialogTest, StopDuringARunningExportEndsItQuietlyAndFreesTheDialogA
   host.DestroyWindow();
 }
 
+// A host window that removes a headword's index as another session would, once the XML
+// export's walk stands on it: its message keeps coming back (a bounded number of times)
+// until then, so one is waiting whenever the walk dispatches messages.
+class RemovingHost : public CWnd {
+ public:
+  static constexpr UINT kRemove = WM_USER + 41;
+  RemovingHost(int handle, std::string headword)
+      : handle_(handle), headword_(std::move(headword)) {}
+  int removed = -1;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != kRemove) return CWnd::WindowProc(message, wParam, lParam);
+    const CExportDlg* dialog = GetExportDlg();
+    if (dialog != nullptr && dialog->GetLastHeadword() == headword_.c_str())
+      removed = DictDeleteLemmaIndexes(handle_, kActive, headword_.c_str());
+    else if (wParam < 1000)
+      ::PostMessage(m_hWnd, kRemove, wParam + 1, 0);
+    return 0;
+  }
+
+ private:
+  int handle_;
+  std::string headword_;
+};
+
+// The walk goes on after a headword removed while it stood on it: the entries after it
+// are written all the same.
+TEST_F(ExportDialogTest, AHeadwordRemovedDuringTheXmlExportDoesNotEndItsWalk) {
+  for (const char* word : {"Baum", "Haus", "Zug"}) Store(kActive, word, kNoun, {"x"});
+  MemolexSetEntryWriter([](const CString& headword, const MemolexSettings&) {
+    return std::optional<CString>(CString(("<entry>" + headword.str() + "</entry>").c_str()));
+  });
+  RemovingHost host(Handle(), "Haus");
+  ASSERT_TRUE(
+      host.Create("RemovingHost", "Host", WS_OVERLAPPEDWINDOW, RECT{0, 0, 300, 200}, nullptr, 0));
+  CExportDlg& dialog = Open();
+  const std::string path = temp_.Native("walked.xml");
+  // The host's first message goes once the file is chosen: the dialogs before pump.
+  struct Person : CancelOnceStarted {
+    using CancelOnceStarted::CancelOnceStarted;
+    std::optional<std::string> AnswerFileDialog(bool, const std::string&) override {
+      ::PostMessage(host, RemovingHost::kRemove, 0, 0);
+      return path;
+    }
+    HWND host = nullptr;
+    std::string path;
+  } person(dialog.m_hWnd, path);
+  person.host = host.m_hWnd;
+  person.path = path;
+  UiResponder* const previous = UiDriver::Current().SetResponder(&person);
+  DialogPlayer player(dialog);
+  player.Click(CExportDlg::kFile);
+  player.Pump();
+  UiDriver::Current().SetResponder(previous);
+  EXPECT_EQ(host.removed, 0);
+  EXPECT_EQ(dialog.GetWrittenState(), 1);
+  const std::string text = ReadFile(path);
+  EXPECT_NE(text.find("<entry>Baum</entry>\n<entry>Haus</entry>\n<entry>Zug</entry>\n</dict>"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(dialog.GetWalkError(), 0);
+  host.DestroyWindow();
+}
+
+// The hook learns the stored headword of each entry written, in the file's order: not
+// those whose XML did not build, nor those whose entry was not found.
+TEST_F(ExportDialogTest, TheWrittenHeadwordHookNamesTheEntriesOfTheFile) {
+  for (const char* word : {"Baum", "Haus", "Igel", "Zug"}) Store(kActive, word, kNoun, {"x"});
+  MemolexSetEntryWriter([](const CString& headword, const MemolexSettings&) {
+    if (headword == "Haus") return std::optional<CString>("<entry>\x01</entry>");
+    if (headword == "Igel") return std::optional<CString>();
+    return std::optional<CString>(CString(("<entry>" + headword.str() + "</entry>").c_str()));
+  });
+  CExportDlg& dialog = Open();
+  std::vector<std::string> written;
+  dialog.SetWrittenHeadwordHook(
+      [&written](const CString& stored) { written.push_back(stored.str()); });
+  const std::string path = temp_.Native("hooked.xml");
+  UiDriver::Current().ExpectDialog(CExportOptionsDlg::kTemplate,
+                                   [](DialogPlayer& p) { p.Click(IDOK); });
+  UiDriver::Current().ExpectFileDialog(path);
+  DialogPlayer player(dialog);
+  player.Click(CExportDlg::kFile);
+  player.Pump();
+  EXPECT_EQ(written, (std::vector<std::string>{"Baum", "Zug"}));
+  EXPECT_NE(ReadFile(path).find("<entry>Baum</entry>\n<entry>Zug</entry>\n</dict>"),
+            std::string::npos);
+  ASSERT_EQ(dialog.GetNotLoaded().GetCount(), 1);
+  EXPECT_EQ(dialog.GetNotLoaded().GetHead().str(), "Igel");
+  dialog.SetWrittenHeadwordHook({});
+}
+
 // A dialog destroyed with its owner is made again by the next start.
 TEST_F(ExportDialogTest, ADialogDestroyedWithItsOwnerIsMadeAgain) {
   Store(kActive, "Haus", kNoun, {"house"});

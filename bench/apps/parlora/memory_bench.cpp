@@ -1,9 +1,10 @@
-// The peak memory of parlora's long runs on a list of 200,000 lines (or the count given as
-// the first argument): `import --run` of the list in Windows-1252 and in UTF-8, `export
-// --xml` into a pipe (read by this program as it comes) and `export --wordlist` of the
-// dictionary made. Each run is a process of its own; its peak resident memory comes from
-// wait4. Beside them `parlora --help`, the program's own start, so the ratio shows what
-// the work adds. The target for each is below 150 MB.
+// The peak memory of parlora's long runs on a list of 200,000 lines (or of each count given
+// as an argument, "10000 100000 1000000"): `import --run` of the list in Windows-1252 and
+// in UTF-8, `export --xml` into a pipe (read by this program as it comes) and `export
+// --wordlist` of the dictionary made. Each run is a process of its own; its peak resident
+// memory comes from wait4. Beside them `parlora --help`, the program's own start, so the
+// ratio shows what the work adds. The target for each is below 150 MB; the word list's
+// time is also given as a ratio to the import's of the same list (goal: within 2).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,15 +72,8 @@ void Report(const char* what, const benchsupport::ChildTimes& t, long baseKb) {
               t.peakResidentKb < kTargetKb ? "" : "  (over the 150 MB target)");
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const long lines = argc > 1 ? std::atol(argv[1]) : 200000;
-  std::random_device random;
-  const fs::path folder =
-      fs::temp_directory_path() / ("parlora-memory-bench-" + std::to_string(random()));
-  fs::create_directories(folder);
-  benchsupport::PrivateConfigEnvironment env(folder / "config");
+// One count of lines: every run on a list of its own.
+void RunAll(const fs::path& folder, char** envp, long lines) {
   const std::string program = PARLORA_PROGRAM;
   const std::string user = (folder / "user.lxd").string();
   WriteList(folder / "list1252.txt", lines, false);
@@ -87,16 +81,15 @@ int main(int argc, char** argv) {
 
   const auto run = [&](std::vector<std::string> args) {
     args.insert(args.begin(), {program, "--user-dict", user});
-    return benchsupport::RunChild(args, env.get());
+    return benchsupport::RunChild(args, envp);
   };
   const benchsupport::ChildTimes help = run({"--help"});
   const long base = help.peakResidentKb;
   std::printf("%ld lines, peak resident memory of each run (target below 150 MB)\n", lines);
   Report("parlora --help", help, base);
-  Report("import --run (Windows-1252)",
-         run({"import", (folder / "list1252.txt").string(), "--dict", (folder / "d1252").string(),
-              "--run"}),
-         base);
+  const benchsupport::ChildTimes imported = run({"import", (folder / "list1252.txt").string(),
+                                                 "--dict", (folder / "d1252").string(), "--run"});
+  Report("import --run (Windows-1252)", imported, base);
   Report("import --run (UTF-8)",
          run({"import", (folder / "listutf8.txt").string(), "--dict", (folder / "dutf8").string(),
               "--run"}),
@@ -108,14 +101,38 @@ int main(int argc, char** argv) {
     const PipeReader reader(pipe);
     Report("export --xml into a pipe",
            benchsupport::RunChild(
-               {program, "--user-dict", dictionary, "export", "--xml", pipe.string()}, env.get()),
+               {program, "--user-dict", dictionary, "export", "--xml", pipe.string()}, envp),
            base);
   }
-  Report("export --wordlist",
-         benchsupport::RunChild({program, "--user-dict", dictionary, "export", "--wordlist",
-                                 (folder / "out.txt").string()},
-                                env.get()),
-         base);
+  const benchsupport::ChildTimes wordList = benchsupport::RunChild(
+      {program, "--user-dict", dictionary, "export", "--wordlist", (folder / "out.txt").string()},
+      envp);
+  Report("export --wordlist", wordList, base);
+  if (imported.ok && wordList.ok && imported.wallSeconds > 0)
+    std::printf("%-34s    %.2f (goal: within 2)\n", "export --wordlist time / import time",
+                wordList.wallSeconds / imported.wallSeconds);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<long> counts;
+  for (int i = 1; i < argc; ++i)
+    if (const long n = std::atol(argv[i]); n > 0) counts.push_back(n);
+  if (counts.empty()) counts.push_back(200000);
+  std::random_device random;
+  const fs::path folder =
+      fs::temp_directory_path() / ("parlora-memory-bench-" + std::to_string(random()));
+  fs::create_directories(folder);
+  benchsupport::PrivateConfigEnvironment env(folder / "config");
+  for (const long lines : counts) {
+    const fs::path runs = folder / std::to_string(lines);
+    fs::create_directories(runs);
+    RunAll(runs, env.get(), lines);
+    std::error_code ignored;
+    fs::remove_all(runs, ignored);
+  }
   std::error_code ignored;
   fs::remove_all(folder, ignored);
   return 0;

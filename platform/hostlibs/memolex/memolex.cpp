@@ -71,50 +71,66 @@ void XMLSetUp(int interfaceLanguage, int languagePair, int sourceMask, int targe
                                    dictionaryHandle,  dictionarySelector, option,     value};
 }
 
-int XMLBuildInto(const CStringList* headwords, const MemolexSink& sink) {
+MemolexBuild::MemolexBuild(MemolexSink sink) : m_sink(std::move(sink)) {
   State& state = TheState();
   const std::lock_guard guard(state.lock);
   // Copies: a writer that calls back in may change the state under this build.
-  const MemolexSettings settings = state.settings;
-  const MemolexEntryWriter writer = state.writer;
+  m_settings = state.settings;
+  m_writer = state.writer;
+}
 
-  std::vector<CString> unknown;
-  std::vector<CString> failed;
-  bool started = false;
-  if (headwords != nullptr) {
-    POSITION pos = headwords->GetHeadPosition();
-    while (pos != nullptr) {
-      const CString& headword = headwords->GetNext(pos);
-      CString entry;
-      switch (WriteEntry(writer, headword, settings, entry)) {
-        case Outcome::kWritten:
-          if (!started) {
-            std::string head =
-                "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<dict xml:lang=\"";
-            head += LanguageCode(settings.interfaceLanguage);
-            head += "\">\n";
-            if (!sink(head)) return -1;
-            started = true;
-          }
-          if (entry.IsEmpty() || entry[entry.GetLength() - 1] != '\n') entry += '\n';
-          if (!sink(entry.view())) return -1;
-          break;
-        case Outcome::kUnknown:
-          unknown.push_back(headword);
-          break;
-        case Outcome::kFailed:
-          failed.push_back(headword);
-          break;
-      }
-    }
+MemolexBuild::Result MemolexBuild::Add(const CString& headword) {
+  if (m_stopped) return Result::kStopped;
+  State& state = TheState();
+  const std::lock_guard guard(state.lock);
+  CString entry;
+  switch (WriteEntry(m_writer, headword, m_settings, entry)) {
+    case Outcome::kWritten:
+      break;
+    case Outcome::kUnknown:
+      m_unknown.push_back(headword);
+      return Result::kUnknown;
+    case Outcome::kFailed:
+      m_failed.push_back(headword);
+      return Result::kFailed;
   }
-  if (started && !sink("</dict>\n")) return -1;
-  // The lists change only once the whole document was handed out.
+  if (!m_started) {
+    std::string head = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<dict xml:lang=\"";
+    head += LanguageCode(m_settings.interfaceLanguage);
+    head += "\">\n";
+    m_started = true;
+    if (!m_sink(head)) m_stopped = true;
+  }
+  if (entry.IsEmpty() || entry[entry.GetLength() - 1] != '\n') entry += '\n';
+  if (!m_stopped && !m_sink(entry.view())) m_stopped = true;
+  return m_stopped ? Result::kStopped : Result::kWritten;
+}
+
+int MemolexBuild::Finish() {
+  if (m_stopped) return -1;
+  if (m_started && !m_sink("</dict>\n")) {
+    m_stopped = true;
+    return -1;
+  }
+  m_stopped = true;  // a second Finish hands out nothing
+  State& state = TheState();
+  const std::lock_guard guard(state.lock);
   state.unknown.RemoveAll();
-  for (const CString& word : unknown) state.unknown.AddTail(word);
+  for (const CString& word : m_unknown) state.unknown.AddTail(word);
   state.failed.RemoveAll();
-  for (const CString& word : failed) state.failed.AddTail(word);
-  return static_cast<int>(failed.size());
+  for (const CString& word : m_failed) state.failed.AddTail(word);
+  return static_cast<int>(m_failed.size());
+}
+
+int XMLBuildInto(const CStringList* headwords, const MemolexSink& sink) {
+  State& state = TheState();
+  const std::lock_guard guard(state.lock);
+  MemolexBuild build(sink);
+  if (headwords != nullptr) {
+    for (POSITION pos = headwords->GetHeadPosition(); pos != nullptr;)
+      if (build.Add(headwords->GetNext(pos)) == MemolexBuild::Result::kStopped) return -1;
+  }
+  return build.Finish();
 }
 
 int XMLBuild(const CStringList* headwords, CString* result) {

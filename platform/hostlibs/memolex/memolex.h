@@ -36,6 +36,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/classlib/clist.h"
 #include "platform/classlib/cstring.h"
@@ -74,6 +75,32 @@ int XMLBuild(const CStringList* headwords, CString* result);
 // and the lists of the last build stay. Otherwise as XMLBuild.
 using MemolexSink = std::function<bool(std::string_view piece)>;
 int XMLBuildInto(const CStringList* headwords, const MemolexSink& sink);
+
+// The same build for a caller that finds its headwords one by one (a walk of a
+// dictionary): Add hands the sink the pieces of one headword at once, Finish the root's end
+// tag. Joined, the pieces are what XMLBuildInto hands out for the same headwords, and the
+// build holds no more than its unknown and failed words. It builds with the set-up and the
+// writer at its start. Its lists become those of the last build only at Finish; a build
+// dropped before (or stopped by its sink) leaves the last build's as they were.
+class MemolexBuild {
+ public:
+  enum class Result { kWritten, kUnknown, kFailed, kStopped };
+  explicit MemolexBuild(MemolexSink sink);
+  // kStopped once the sink answered false, now or before: nothing more is handed out.
+  Result Add(const CString& headword);
+  // Answers the number of words the writer failed for, or -1 when the sink stopped the
+  // build; a second call answers -1.
+  int Finish();
+
+ private:
+  MemolexSink m_sink;
+  MemolexSettings m_settings;
+  MemolexEntryWriter m_writer;
+  std::vector<CString> m_unknown;
+  std::vector<CString> m_failed;
+  bool m_started = false;
+  bool m_stopped = false;
+};
 
 // Points *list at the unknown list of the last build (empty before the first). The list
 // belongs to the library and stays valid; its content is that of the last build until the

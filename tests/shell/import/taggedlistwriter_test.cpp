@@ -514,3 +514,134 @@ TEST_F(ImportTest, AFailedPairingSaysWhichEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+// An export of n entries "Wort<i>" / "word<i>", with its stored headwords.
+std::string ExportOf(int n, std::vector<CString>& stored) {
+  std::string xml = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<dict xml:lang=\"DE\">\n";
+  for (int i = 0; i < n; ++i) {
+    const std::string word = "Wort" + std::to_string(i);
+    xml += EntryOf(word.c_str(), ("word" + std::to_string(i)).c_str());
+    stored.emplace_back(word);
+  }
+  return xml + "</dict>\n";
+}
+
+// The bytes of a text in pieces of a given size; -1 (cannot be read) from failAt on.
+CTaggedListWriter::ExportBytes InPieces(const std::string& text, std::size_t piece,
+                                        std::size_t failAt = std::string::npos) {
+  return [&text, piece, failAt, at = std::size_t{0}](char* buffer, int size) mutable {
+    if (at >= failAt) return -1;
+    const std::size_t n =
+        std::min({piece, static_cast<std::size_t>(size), text.size() - at, failAt - at});
+    std::copy_n(text.data() + at, n, buffer);
+    at += n;
+    return static_cast<int>(n);
+  };
+}
+
+}  // namespace
+
+// The export is read an entry at a time: what libxml2 holds at once does not grow with it
+// (3,000 entries here, a tree of megabytes when read whole).
+TEST_F(ImportTest, AnExportIsReadAnEntryAtATime) {
+  std::vector<CString> stored;
+  const std::string xml = ExportOf(3000, stored);
+  const XmlMemoryPeak memory;
+  CTaggedListWriter writer;
+  ASSERT_EQ(writer.AddExport(xml, stored), Outcome::kAdded) << writer.Mismatch().str();
+  EXPECT_LT(memory.Peak(), 256 << 10);
+  EXPECT_EQ(writer.LineCount(), 3000);
+  EXPECT_EQ(writer.Headwords().size(), 3000u);
+}
+
+// Read in pieces of any size, an export gives the same lines and refusals as read whole:
+// letters beyond ASCII and control bytes across the pieces' edges included.
+TEST_F(ImportTest, AnExportReadInPiecesGivesWhatItGivesWhole) {
+  std::string xml =
+      win::Utf8ToCp1252("<dict>" + EntryOf("Häuschen", "cottage") + EntryOf("Bank", "be\x01nch") +
+                        EntryOf("Öl", "oil") + "</dict>");
+  const std::vector<CString> stored = {CString(win::Utf8ToCp1252("Häuschen")), CString("Bank"),
+                                       CString(win::Utf8ToCp1252("Öl"))};
+  CTaggedListWriter whole;
+  ASSERT_EQ(whole.AddExport(xml, stored), Outcome::kAdded);
+  ASSERT_EQ(whole.LineCount(), 2);
+  ASSERT_EQ(whole.Refusals().size(), 1u);
+  for (const std::size_t piece :
+       {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, std::size_t{1000}}) {
+    CTaggedListWriter writer;
+    ASSERT_EQ(writer.AddExportFrom(InPieces(xml, piece), stored), Outcome::kAdded) << piece;
+    EXPECT_EQ(writer.Lines(), whole.Lines()) << piece;
+    ASSERT_EQ(writer.Refusals().size(), 1u) << piece;
+    EXPECT_EQ(writer.Refusals()[0].reason, Refusal::kControl) << piece;
+  }
+}
+
+// An export that breaks off, turns out not well-formed or cannot be read on after its first
+// entries adds nothing, though those entries were read; the writer takes the next export.
+TEST_F(ImportTest, AnExportThatFailsLateAddsNothing) {
+  std::vector<CString> stored;
+  const std::string xml = ExportOf(50, stored);
+  const std::size_t late = xml.find("Wort40");
+  std::string broken = xml;
+  broken.replace(late, 4, "<x>");
+  const struct {
+    const char* name;
+    std::string text;
+    std::size_t failAt;
+  } cases[] = {
+      {"cut", xml.substr(0, late), std::string::npos},
+      {"not well-formed", broken, std::string::npos},
+      {"unreadable", xml, late},
+  };
+  for (const auto& c : cases) {
+    CTaggedListWriter writer;
+    EXPECT_EQ(writer.AddExportFrom(InPieces(c.text, 100, c.failAt), stored), Outcome::kNoExport)
+        << c.name;
+    EXPECT_TRUE(writer.Headwords().empty()) << c.name;
+    EXPECT_EQ(writer.LineCount(), 0) << c.name;
+    EXPECT_TRUE(writer.Refusals().empty()) << c.name;
+    EXPECT_TRUE(writer.EntriesToCheck().empty()) << c.name;
+    ASSERT_EQ(writer.AddExportFrom(InPieces(xml, 100), stored), Outcome::kAdded) << c.name;
+    EXPECT_EQ(writer.LineCount(), 50) << c.name;
+  }
+}
+
+// The check of what comes back, entry by entry: an entry whose lines came back the same is
+// done; a line that came back otherwise is tried with its frame, and only its entry is
+// checked again; one without a frame is refused.
+TEST_F(ImportTest, OnlyEntriesWithALineThatCameBackOtherwiseAreCheckedAgain) {
+  const std::string anziehen = "<entry transdir=\"0-1\">" + Head("anziehen") +
+                               "<sense sid=\"3\">\n<pos>Verb</pos>\n<syntax><extended>(sich) "
+                               "anziehen</extended></syntax>\n" +
+                               Trans("get dressed", "", "Verb") + "</sense>\n</entry>\n";
+  const std::string haus = EntryOf("Haus", "house");
+  const std::string bank = EntryOf("Bank", "bench");
+  const std::string xml = "<dict>" + haus + anziehen + bank + "</dict>";
+  CTaggedListWriter writer;
+  ASSERT_EQ(writer.AddExport(xml, {CString("Haus"), CString("anziehen"), CString("Bank")}),
+            Outcome::kAdded);
+  ASSERT_EQ(writer.EntriesToCheck(), (std::vector<std::size_t>{0, 1, 2}));
+  std::string lines;
+  writer.AppendLinesOf(1, lines);
+  EXPECT_EQ(lines, "<SourceTerm>anziehen<TargetTerm>get dressed<PartOfSpeech>v<SubjectAreas>,\n");
+
+  EXPECT_EQ(writer.KeepWhatComesBack(0, haus), 0);  // the same
+  EXPECT_EQ(writer.KeepWhatComesBack(1, bank), 0);  // otherwise: its frame is tried
+  EXPECT_EQ(writer.KeepWhatComesBack(2, ""), 1);    // nothing came back: refused
+  ASSERT_EQ(writer.EntriesToCheck(), std::vector<std::size_t>{1});
+  lines.clear();
+  writer.AppendLinesOf(1, lines);
+  EXPECT_EQ(lines,
+            "<SourceTerm>sich anziehen<TargetTerm>get dressed<PartOfSpeech>v<SubjectAreas>,\n");
+  EXPECT_EQ(writer.KeepWhatComesBack(1, anziehen), 0);
+  EXPECT_TRUE(writer.EntriesToCheck().empty());
+  EXPECT_EQ(writer.Lines(), Line("Haus", "house") +
+                                "<SourceTerm>sich anziehen<TargetTerm>get "
+                                "dressed<PartOfSpeech>v<SubjectAreas>,\n");
+  ASSERT_EQ(writer.Refusals().size(), 1u);
+  EXPECT_EQ(writer.Refusals()[0].reason, Refusal::kNotRoundTrippable);
+  EXPECT_EQ(writer.Refusals()[0].translation.str(), "bench");
+  EXPECT_EQ(writer.LineCount(), 2);
+}

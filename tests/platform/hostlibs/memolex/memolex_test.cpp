@@ -93,6 +93,49 @@ TEST_F(MemolexTest, ABuildIntoASinkGivesTheSameTextAnEntryAtATime) {
   EXPECT_EQ(UnknownWords(), std::vector<std::string>{"gibtsnicht"});
 }
 
+// Built a headword at a time, the pieces are those of the whole build; the lists of the
+// last build change only when the step-wise one finishes, not when it is dropped.
+TEST_F(MemolexTest, AStepWiseBuildHandsOutWhatTheWholeBuildDoes) {
+  entries_ = {{"Tisch", SimpleEntry("Tisch", "table")}, {"Bank", SimpleEntry("Bank", "bench")}};
+  InstallStub();
+  const CString whole = Build({"Tisch", "gibtsnicht", "Bank"});
+  Build({"vorher"});
+  std::string joined;
+  {
+    MemolexBuild dropped([&](std::string_view piece) {
+      joined += piece;
+      return true;
+    });
+    EXPECT_EQ(dropped.Add("weg"), MemolexBuild::Result::kUnknown);
+    EXPECT_EQ(dropped.Add("Bank"), MemolexBuild::Result::kWritten);
+  }
+  EXPECT_EQ(UnknownWords(), std::vector<std::string>{"vorher"});
+  joined.clear();
+  MemolexBuild build([&](std::string_view piece) {
+    joined += piece;
+    return true;
+  });
+  EXPECT_EQ(build.Add("Tisch"), MemolexBuild::Result::kWritten);
+  EXPECT_EQ(build.Add("gibtsnicht"), MemolexBuild::Result::kUnknown);
+  EXPECT_EQ(UnknownWords(), std::vector<std::string>{"vorher"});
+  EXPECT_EQ(build.Add("Bank"), MemolexBuild::Result::kWritten);
+  EXPECT_EQ(build.Finish(), 0);
+  EXPECT_EQ(joined, whole.str());
+  EXPECT_EQ(UnknownWords(), std::vector<std::string>{"gibtsnicht"});
+  EXPECT_EQ(build.Finish(), -1);  // once only
+  EXPECT_EQ(joined, whole.str());
+
+  // A sink that stops the build: nothing more is handed out, the lists stay.
+  int calls = 0;
+  MemolexBuild stopped([&](std::string_view) { return ++calls < 2; });
+  EXPECT_EQ(stopped.Add("nochmal"), MemolexBuild::Result::kUnknown);
+  EXPECT_EQ(stopped.Add("Tisch"), MemolexBuild::Result::kStopped);
+  EXPECT_EQ(stopped.Add("Bank"), MemolexBuild::Result::kStopped);
+  EXPECT_EQ(stopped.Finish(), -1);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(UnknownWords(), std::vector<std::string>{"gibtsnicht"});
+}
+
 TEST_F(MemolexTest, UnknownWordsAreThoseOfTheLastBuildOnly) {
   entries_ = {{"Bank", SimpleEntry("Bank", "bench")}};
   InstallStub();
