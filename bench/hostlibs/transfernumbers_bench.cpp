@@ -93,7 +93,7 @@ void BM_Highest(benchmark::State& state) {
       state.SkipWithError("open");
     const auto start = std::chrono::steady_clock::now();
     int highest = 0;
-    if (LexGetHighestTransferNumber(h, 0, &highest) != 0 || highest != 2 * (n - 1) + 101)
+    if (LexGetHighestTransferNumber(h, 0, 0, &highest) != 0 || highest != 2 * (n - 1) + 101)
       state.SkipWithError("highest");
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     LexCloseSession(h);

@@ -38,11 +38,15 @@ Block CheckBlock(int dictionary, const SystemStruct& record, int n, int counter)
   if (next > INT32_MAX) return Block::kDamaged;  // the counter would wrap
   if (counter == kSystemNextTransferPart) {
     // A translation keeps its number in its record, with or without a description: one the
-    // counter went back below is taken for the new translation's by both.
+    // counter went back below is taken for the new translation's by both. The kept highest
+    // number may still count translations deleted since; only a fresh reading refuses.
     int highest = 0;
-    if (LexGetHighestTransferNumber(GetTransHandle(), dictionary, &highest) != LEX_OK)
-      return Block::kEngineRefused;
-    if (first <= highest) return Block::kDamaged;
+    for (const int fresh : {0, 1}) {
+      if (LexGetHighestTransferNumber(GetTransHandle(), dictionary, fresh, &highest) != LEX_OK)
+        return Block::kEngineRefused;
+      if (first > highest) break;
+      if (fresh == 1) return Block::kDamaged;
+    }
   }
   return InUse(dictionary, first, n, counter);
 }

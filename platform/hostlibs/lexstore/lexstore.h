@@ -301,8 +301,9 @@ int DictDeleteTransferParts(long handle, int dict, int sourcePart);
 // The highest transfer number (the number of a record's tenth field) that a stored
 // transfer record of dict carries, 0 when none does: a number the counter of the system
 // record must stay above. Read from every transfer text at the first call after opening;
-// later calls answer from what the session stored since.
-int LexGetHighestTransferNumber(long handle, int dict, int* highest);
+// later calls answer from what the session stored since, which may still count records it
+// deleted. With fresh non-zero every text is read again, for an exact answer.
+int LexGetHighestTransferNumber(long handle, int dict, int fresh, int* highest);
 
 // A null text clears the description.
 int DictGetSourceDescription(long handle, int dict, const char* key, int part, char* text);

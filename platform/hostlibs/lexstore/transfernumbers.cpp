@@ -65,13 +65,13 @@ void HighestTransferNumber::Stored(int highest, bool pending) {
 
 using namespace lexstore;
 
-extern "C" int LexGetHighestTransferNumber(long handle, int dict, int* highest) {
+extern "C" int LexGetHighestTransferNumber(long handle, int dict, int fresh, int* highest) {
   int rc = LEX_OK;
   Database* db = SlotDatabase(handle, dict, rc);
   if (db == nullptr) return rc;
   if (highest == nullptr) return LEX_E_ARGUMENT;
   HighestTransferNumber& known = db->highestTransfer();
-  if (const std::optional<int> value = known.Known()) {
+  if (const std::optional<int> value = known.Known(); value && fresh == 0) {
     *highest = *value;
     return LEX_OK;
   }

@@ -88,13 +88,15 @@ TEST(ParloraDamagedNumbering, SavingSaysSoOffersNoRetryAndStoresNothing) {
     EXPECT_EQ(look.out.find("timber"), std::string::npos) << look.out;
   }
 
-  // An untouched save of the entry that carries the number (which numbers its translation
-  // anew) is refused the same way and keeps the translation.
+  // An untouched save of the entry that carries the number keeps its translation: it
+  // deletes the translation before numbering it anew, so the number is its own again.
   ASSERT_EQ(SetTransferCounter(dict, counter - 1), "");
   const RunResult save =
-      parlora.Run({"--user-dict", dict, "--ui", "en", "edit", "Haus"}, "click 1\nok\n");
-  EXPECT_NE(save.out.find(kDamaged), std::string::npos) << save.out;
+      parlora.Run({"--user-dict", dict, "--ui", "en", "edit", "Haus"}, "click 1\n");
+  EXPECT_NE(save.out.find("Saved."), std::string::npos) << save.out;
   EXPECT_NE(TransferTexts(dict).find(haus), std::string::npos) << TransferTexts(dict);
+  const RunResult look = parlora.Run({"--user-dict", dict, "look", "Baum"});
+  EXPECT_EQ(look.out.find("timber"), std::string::npos) << look.out;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A system record whose transfer counter went back onto a number that a stored translation
 // carries (a damaged file): the new translation of another entry is refused as damaged
-// numbering, and the entry that carries the number stays as it was: its own save, which
-// numbers its translation anew, is refused too.
+// numbering, and the entry that carries the number stays as it was, its untouched save
+// included.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -75,27 +75,25 @@ TEST_F(DamagedNumbering, ANewTranslationIsRefusedAndTheEntryCarryingTheNumberKee
   CLemma stored(kGermanToEnglish, const_cast<char*>("Baum"));
   EXPECT_EQ(stored.Load(0), LEX_NOT_FOUND) << "nothing of it stored";
 
-  // The other entry shows nothing of the new translation. Its untouched save, which gives
-  // its translation a new number too, is refused as well and changes nothing.
+  // The other entry shows nothing of the new translation, and its untouched save keeps it:
+  // the save deletes the translation before it numbers it anew, so the number is free then.
   EXPECT_EQ(Loaded("Haus").description, "");
   int result = -1;
   CEditLemma haus(kGermanToEnglish, 0, const_cast<char*>("Haus"), &result);
   ASSERT_EQ(result, 0);
   ASSERT_EQ(DictBeginTransaction(handle_, 0), 0);
-  EXPECT_EQ(haus.SaveInDB(0), LEX_E_NUMBERING);
-  ASSERT_EQ(DictAbortTransaction(handle_, 0), 0);
+  EXPECT_EQ(haus.SaveInDB(0), 0);
+  ASSERT_EQ(DictEndTransaction(handle_, 0), 0);
   const Translation after = Loaded("Haus");
   EXPECT_EQ(after.text, "house");
-  EXPECT_EQ(after.number, before.number);
   EXPECT_EQ(after.description, "");
   char text[LEX_MAX_DESCRIPTION] = {};
-  EXPECT_EQ(DictGetTransferDescription(handle_, 0, before.number, text), LEX_NOT_FOUND) << text;
+  EXPECT_EQ(DictGetTransferDescription(handle_, 0, after.number, text), LEX_NOT_FOUND) << text;
 
-  // Mended (the counter above every number in use), both save.
-  DamageTransferCounter(before.number + 100);
+  // Mended (the counter above every number in use), the new entry saves.
+  DamageTransferCounter(after.number + 100);
   ASSERT_EQ(DictBeginTransaction(handle_, 0), 0);
   EXPECT_EQ(baum.SaveInDB(0), 0);
-  EXPECT_EQ(haus.SaveInDB(0), 0);
   ASSERT_EQ(DictEndTransaction(handle_, 0), 0);
   EXPECT_EQ(Loaded("Baum").description, "colloquial");
   EXPECT_EQ(Loaded("Haus").text, "house");

@@ -257,9 +257,9 @@ TEST_F(Parts, ReadOnlyDictionariesRefuseEveryChange) {
 namespace lexstore_test {
 namespace {
 
-int Highest(long handle) {
+int Highest(long handle, int fresh = 0) {
   int highest = -1;
-  EXPECT_EQ(LexGetHighestTransferNumber(handle, 0, &highest), 0);
+  EXPECT_EQ(LexGetHighestTransferNumber(handle, 0, fresh, &highest), 0);
   return highest;
 }
 
@@ -294,7 +294,7 @@ TEST_F(Parts, TheHighestTransferNumberIsTheLargestAnyStoredRecordCarries) {
 }
 
 // Once read, the number follows the session's own writes; a transaction that rolls back
-// takes its numbers with it.
+// takes its numbers with it, and a fresh reading sees what was deleted.
 TEST_F(Parts, TheHighestTransferNumberFollowsCommitsAndRollbacks) {
   EXPECT_EQ(Highest(h_), 0);
   ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, ("7\t" + Records({Transfer("'a'", "300")})).c_str()),
@@ -322,6 +322,12 @@ TEST_F(Parts, TheHighestTransferNumberFollowsCommitsAndRollbacks) {
             0);
   ASSERT_EQ(DictEndTransaction(h_, 0), 0);
   EXPECT_EQ(Highest(h_), 800);
+
+  // A deletion is seen only by a fresh reading.
+  ASSERT_EQ(DictDeleteTransferParts(h_, 0, 8), 0);
+  EXPECT_EQ(Highest(h_), 800);
+  EXPECT_EQ(Highest(h_, 1), 300);
+  EXPECT_EQ(Highest(h_), 300);
 }
 
 }  // namespace
