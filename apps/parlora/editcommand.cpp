@@ -30,6 +30,7 @@
 #include "editing/editsense.h"
 #include "editing/edittstruct.h"
 #include "editing/editword.h"
+#include "editing/entrydamage.h"
 #include "editing/entrytextview.h"
 #include "lexicon/entries/lemma.h"
 #include "lexicon/words/word.h"
@@ -211,7 +212,7 @@ int EntryEditor::Run(const std::string& typed) {
     }
     // A damaged entry opens no dialog: it would save the entry without what could not be
     // read, or offer an empty new one over it.
-    if (result == LEX_E_FORMAT || (result == 0 && m_entry->m_pLemma->m_Unreadable > 0)) {
+    if (result == LEX_E_FORMAT || (result == 0 && UnreadableSenses(*m_entry) > 0)) {
       m_context.err << "parlora: \"" << ForTerminal(m_headword)
                     << "\" is damaged: part of it could not be read; nothing was changed\n";
       return kExitFailure;

@@ -32,6 +32,8 @@ std::string EngineResultWords(int result) {
       return "no dictionary slot is free";
     case LEX_E_LOCKS:
       return "the entry locks cannot work beside this dictionary";
+    case LEX_E_NUMBERING:
+      return "the dictionary's numbering is damaged (its system record)";
     default:
       return "the engine failed";
   }

@@ -18,6 +18,7 @@
 namespace {
 
 constexpr UINT kSaveError = 309;
+constexpr UINT kNumberingDamaged = 312;
 constexpr UINT kAskAmbiguous = 318;
 constexpr UINT kAskNoDefinition = 384;
 constexpr UINT kAskNoTranslation = 452;
@@ -77,6 +78,11 @@ bool CEditEntryDlg::Save() {
     }
     if (result == 0) result = m_pEntry->SaveInDB(acceptMissing);
     if (result == 0) return true;
+    // A damaged system record refuses every new part number: no retry can succeed.
+    if (result == LEX_E_NUMBERING) {
+      ShowMessageEx(m_hWnd, kNumberingDamaged + m_UiOffset, MB_ICONERROR);
+      return false;
+    }
     if (ShowMessageEx(m_hWnd, kSaveError + m_UiOffset, MB_ICONERROR | MB_RETRYCANCEL) != IDRETRY)
       return false;
   }

@@ -41,6 +41,12 @@ bool NumberSourceParts(CSense& sense) {
   return true;
 }
 
+// Why parts could not be numbered (the words number theirs while they fill them): a damaged
+// counter of the system record, which no retry mends, or the failure the caller met.
+int NumberingFailure(const CSense& sense, int otherwise) {
+  return PartNumbersDamaged(sense.m_Dictionary) ? LEX_E_NUMBERING : otherwise;
+}
+
 bool OwnsSourcePart(const CSense& sense, int number) {
   for (int i = 0; i < sense.m_SourceParts.GetSize(); ++i) {
     const sourcepart* part = sense.SourcePart(i);
@@ -144,11 +150,11 @@ int CSense::Store(const char* headword) {
   r = Delete(name.data());
   if (!Fine(r)) return r;
 
-  if (FillSourceParts() != 0) return kPartsTextFull;
+  if (FillSourceParts() != 0) return NumberingFailure(*this, kPartsTextFull);
   if (r == 0) kept.GiveBack(*this);
-  if (!NumberSourceParts(*this)) return LEX_E_IO;
-  if (FillTransferParts() != 0) return kPartsTextFull;
-  if (!NumberTransferParts(*this)) return LEX_E_IO;
+  if (!NumberSourceParts(*this)) return NumberingFailure(*this, LEX_E_IO);
+  if (FillTransferParts() != 0) return NumberingFailure(*this, kPartsTextFull);
+  if (!NumberTransferParts(*this)) return NumberingFailure(*this, LEX_E_IO);
 
   r = StoreNewSPs(headword);
   if (r != 0) return r;

@@ -9,33 +9,54 @@
 
 namespace {
 
+enum class Block { kFree, kEngineRefused, kDamaged };
+
 // Whether a number of the block is in use already: a source-part number that files
 // transfer parts, a transfer number that files a description. A damaged system record whose
 // counter went back would hand it out again, and the new parts would overwrite another
 // entry's translations or take over their descriptions.
-bool InUse(int dictionary, int first, int n, int counter) {
+Block InUse(int dictionary, int first, int n, int counter) {
   std::vector<char> text(LEX_MAX_TRANSFER_PARTS);
   for (int number = first; number < first + n; ++number) {
     const int found =
         counter == kSystemNextSourcePart
             ? DictGetTransferPartsChar(GetTransHandle(), dictionary, number, text.data())
             : DictGetTransferDescription(GetTransHandle(), dictionary, number, text.data());
-    if (found != LEX_NOT_FOUND) return true;
+    if (found == LEX_OK || found == LEX_E_FORMAT) return Block::kDamaged;  // damaged text too
+    if (found != LEX_NOT_FOUND) return Block::kEngineRefused;
   }
-  return false;
+  return Block::kFree;
+}
+
+// Whether the block of n numbers from the counter of record can be handed out.
+Block CheckBlock(int dictionary, const SystemStruct& record, int n, int counter) {
+  const int first = record.ints[counter];
+  // Below the first valid number (a damaged record): a transfer number of 0 or 1 reads back
+  // as "no number", and a source part needs one above 0.
+  if (first < (counter == kSystemNextTransferPart ? 2 : 1)) return Block::kDamaged;
+  const long long next = static_cast<long long>(first) + n;
+  if (next > INT32_MAX) return Block::kDamaged;  // the counter would wrap
+  if (counter == kSystemNextTransferPart) {
+    // A translation keeps its number in its record, with or without a description: one the
+    // counter went back below is taken for the new translation's by both. The kept highest
+    // number may still count translations deleted since; only a fresh reading refuses.
+    int highest = 0;
+    for (const int fresh : {0, 1}) {
+      if (LexGetHighestTransferNumber(GetTransHandle(), dictionary, fresh, &highest) != LEX_OK)
+        return Block::kEngineRefused;
+      if (first > highest) break;
+      if (fresh == 1) return Block::kDamaged;
+    }
+  }
+  return InUse(dictionary, first, n, counter);
 }
 
 int AllocNumbers(int dictionary, int n, int counter) {
   SystemStruct record{};
   if (DictGetSystemStructEx(GetTransHandle(), dictionary, record.ints) != 0) return -1;
+  if (CheckBlock(dictionary, record, n, counter) != Block::kFree) return -1;
   const int first = record.ints[counter];
-  // Below the first valid number (a damaged record): a transfer number of 0 or 1 reads back
-  // as "no number", and a source part needs one above 0.
-  if (first < (counter == kSystemNextTransferPart ? 2 : 1)) return -1;
-  const long long next = static_cast<long long>(first) + n;
-  if (next > INT32_MAX || next < INT32_MIN) return -1;  // the counter would wrap
-  if (InUse(dictionary, first, n, counter)) return -1;
-  record.ints[counter] = static_cast<int>(next);
+  record.ints[counter] = first + n;
   if (DictUpdateSystemStructEx(GetTransHandle(), dictionary, record.ints) != 0) return -1;
   return first;
 }
@@ -48,4 +69,11 @@ int AllocSourcePartNumbers(int dictionary, int n) {
 
 int AllocTransferPartNumbers(int dictionary, int n) {
   return AllocNumbers(dictionary, n, kSystemNextTransferPart);
+}
+
+bool PartNumbersDamaged(int dictionary) {
+  SystemStruct record{};
+  if (DictGetSystemStructEx(GetTransHandle(), dictionary, record.ints) != 0) return false;
+  return CheckBlock(dictionary, record, 1, kSystemNextSourcePart) == Block::kDamaged ||
+         CheckBlock(dictionary, record, 1, kSystemNextTransferPart) == Block::kDamaged;
 }

@@ -4,8 +4,14 @@
 // reading the record, advancing the counter and writing the record back.
 
 // The first number of a block of n source-part (transfer-part) numbers of dictionary; -1
-// when the engine refuses to read or write the system record, and when a number of the block
-// is in use already (a damaged record's counter went back): a source-part number that files
-// transfer parts, a transfer number that files a description.
+// when the engine refuses to read or write the system record, and when the counter is
+// damaged: below the first valid number, about to wrap, or gone back onto numbers in use (a
+// source-part number that files transfer parts; a transfer number that a stored translation
+// carries or that files a description).
 int AllocSourcePartNumbers(int dictionary, int n);
 int AllocTransferPartNumbers(int dictionary, int n);
+
+// Whether a counter of the system record is damaged as above, so that no new part can be
+// numbered until the record is mended (false when the engine cannot read the record: that
+// is the engine's failure, not damage).
+bool PartNumbersDamaged(int dictionary);

@@ -10,6 +10,7 @@
 #include "editing/editlemma.h"
 #include "editing/help.h"
 #include "editing/messagebox.h"
+#include "lexicon/entries/lemma.h"
 #include "lexicon/records/globals.h"
 #include "platform/classlib/cfiledialog.h"
 #include "platform/classlib/cmenu.h"
@@ -438,8 +439,10 @@ void CExportDlg::OnSpelling() {
       std::string word = m_Headword.str();
       int loaded = 0;
       m_pEntry = std::make_unique<CEditLemma>(m_LanguagePair, m_Dictionary, word.data(), &loaded);
-      // A headword of the index whose entry shows no sense did not load either.
-      if (loaded == LEX_OK && m_pEntry->GetSenseCount() > 0) {
+      // A headword of the index whose entry shows no sense did not load either, nor did one
+      // with senses it could not read: its translations would be listed in part.
+      if (loaded == LEX_OK && m_pEntry->GetSenseCount() > 0 &&
+          m_pEntry->m_pLemma->m_Unreadable == 0) {
         SetStatus(m_Position);
         ++m_Position;
         if (ExportProgressHook hook = GetExportProgressHookState())

@@ -28,6 +28,7 @@
 #include "editing/editsense.h"
 #include "editing/edittstruct.h"
 #include "editing/editword.h"
+#include "editing/entrydamage.h"
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/entries/lemma.h"
 #include "lexicon/entries/sense.h"
@@ -118,7 +119,7 @@ inline std::optional<CString> EditModelEntry(const CString& headword,
   if (result == LEX_NOT_FOUND) return std::nullopt;
   if (result != 0) throw std::runtime_error("the entry did not load: " + std::to_string(result));
   // Written without what could not be read, the entry would pass for whole.
-  if (entry.m_pLemma->m_Unreadable > 0) throw std::runtime_error("the entry is damaged");
+  if (UnreadableSenses(entry) > 0) throw std::runtime_error("the entry is damaged");
   const std::vector<detail::SenseWords> words = detail::WrittenWords(entry);
   if (words.empty()) return std::nullopt;
   // The texts of the interface language: as the options number it (0, 1, 4) or as the

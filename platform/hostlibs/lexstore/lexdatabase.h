@@ -20,6 +20,7 @@
 #include <unordered_map>
 
 #include "platform/hostlibs/lexstore/entrylocks.h"
+#include "platform/hostlibs/lexstore/transfernumbers.h"
 #include "platform/hostlibs/lexstore/walwatch.h"
 
 struct sqlite3;
@@ -124,6 +125,9 @@ class Database {
   // either end or without a cursor. Fills indexText and headword and moves the cursor.
   int Walk(bool forward, char* indexText, char* headword);
 
+  // The highest transfer number its translations carry, as far as this session knows it.
+  HighestTransferNumber& highestTransfer() { return highestTransfer_; }
+
  private:
   Database() = default;
   // Opens the connection; engine code.
@@ -159,6 +163,7 @@ class Database {
   bool walkForward_ = true;
   unsigned long long walkChanges_ = 0;  // changes_ when the walk started
   WalWatch::Stamp walkStamp_{};         // the log index when the walk started
+  HighestTransferNumber highestTransfer_;
 };
 
 }  // namespace lexstore

@@ -253,7 +253,9 @@ int DictUpdateTransferPartsChar(long handle, int dict, const char* text) {
   if (!st) return db->LastError();
   st->BindInt(1, number);
   st->BindBlob(2, stored.data(), static_cast<int>(stored.size()));
-  return Done(db, *st);
+  if ((rc = Done(db, *st)) != LEX_OK) return rc;
+  db->highestTransfer().Stored(HighestTransferNumberIn(stored), db->InTransaction());
+  return LEX_OK;
 }
 
 int DictDeleteTransferParts(long handle, int dict, int sourcePart) {

@@ -66,9 +66,12 @@ enum : int {
   LEX_E_EXISTS = 108,          // DictCreateDB: the file exists already
   LEX_E_NO_SLOT = 109,         // DictOpenDBEx: no free passive slot
   LEX_E_NO_TRANSACTION = 110,  // reserved: not returned (End/Abort without one are 0)
-  LEX_E_LOCKS = 111            // the entry locks cannot work: opening for writing when the
+  LEX_E_LOCKS = 111,           // the entry locks cannot work: opening for writing when the
                                // "<dictionary>-locks" companion cannot be opened for writing
                                // (or takes no locks), or a lock call failed
+  LEX_E_NUMBERING = 112        // not returned by the engine: the part-number counters of the
+                               // system record are damaged (they would hand out numbers in use
+                               // or no valid number); the callers that allocate numbers give it
 };
 
 // Buffer sizes the callers provide (bytes including the terminating NUL).
@@ -309,6 +312,12 @@ int DictGetTransferPartsChar(long handle, int dict, int sourcePart, char* text);
 // last record is allowed; with no records an empty list is stored).
 int DictUpdateTransferPartsChar(long handle, int dict, const char* text);
 int DictDeleteTransferParts(long handle, int dict, int sourcePart);
+// The highest transfer number (the number of a record's tenth field) that a stored
+// transfer record of dict carries, 0 when none does: a number the counter of the system
+// record must stay above. Read from every transfer text at the first call after opening;
+// later calls answer from what the session stored since, which may still count records it
+// deleted. With fresh non-zero every text is read again, for an exact answer.
+int LexGetHighestTransferNumber(long handle, int dict, int fresh, int* highest);
 
 // A null text clears the description.
 int DictGetSourceDescription(long handle, int dict, const char* key, int part, char* text);

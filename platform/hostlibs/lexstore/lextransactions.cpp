@@ -14,7 +14,14 @@ int DictBeginTransaction(long handle, int dict) {
 int DictEndTransaction(long handle, int dict) {
   int rc = LEX_OK;
   Database* db = SlotDatabase(handle, dict, rc);
-  return db == nullptr ? rc : db->End();
+  if (db == nullptr) return rc;
+  rc = db->End();
+  if (rc == LEX_OK) {
+    db->highestTransfer().Committed();
+  } else {
+    db->highestTransfer().RolledBack();
+  }
+  return rc;
 }
 
 int DictAbortTransaction(long handle, int dict) {
@@ -23,6 +30,7 @@ int DictAbortTransaction(long handle, int dict) {
   if (db == nullptr) return rc;
   // Subject areas registered inside the transaction are gone again.
   FindSession(handle)->globalStale = true;
+  db->highestTransfer().RolledBack();
   return db->Abort();
 }
 

@@ -1,8 +1,10 @@
 #include "lexicon/records/partnumbers.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "engine_fixture.h"
@@ -16,6 +18,26 @@ class PartNumbers : public EngineTest {
     SystemStruct record{};
     EXPECT_EQ(DictGetSystemStructEx(handle_, 0, record.ints), 0);
     return record;
+  }
+  // Runs sql on the dictionary file behind the engine's back, then opens it again.
+  void Damage(const std::string& sql) {
+    LexCloseSession(handle_);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder_ / "user.lxd").c_str(), &db), SQLITE_OK);
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << sql;
+    ASSERT_EQ(LexCreateSession(&handle_), 0);
+    ASSERT_EQ(LexAttachDictionary(handle_, 0, (folder_ / "user.lxd").c_str(), LEX_OPEN_WRITE), 0);
+    SetTransHandle(static_cast<TransHandleType>(handle_));
+  }
+  // Sets the transfer counter (int 3 of the system record, little-endian) with SQL.
+  void DamageTransferCounter(int value) {
+    char bytes[9];
+    std::snprintf(bytes, sizeof bytes, "%02X%02X%02X%02X", value & 0xFF, (value >> 8) & 0xFF,
+                  (value >> 16) & 0xFF, (value >> 24) & 0xFF);
+    Damage("UPDATE sysrec SET data = CAST(substr(data, 1, 12) || x'" + std::string(bytes) +
+           "' || substr(data, 17) AS BLOB) WHERE id = 1");
   }
 };
 
@@ -97,6 +119,56 @@ TEST_F(PartNumbers, RefusesNumbersThatAreInUseAlready) {
   EXPECT_EQ(AllocTransferPartNumbers(0, 2), -1);
   EXPECT_EQ(Record().ints[kSystemNextTransferPart], firstTransfer);
   EXPECT_EQ(AllocTransferPartNumbers(0, 1), firstTransfer);
+}
+
+// A translation keeps its number in its record whether it has a description or not: a
+// counter set back onto it would give a new translation the same number, and the
+// description written for the new one would show under both.
+TEST_F(PartNumbers, RefusesATransferNumberAStoredTranslationCarries) {
+  ASSERT_EQ(DictUpdateTransferPartsChar(handle_, 0,
+                                        "7\t'arbre'\x01\x01\x01\x01\x01\x01\x01\x01\x01"
+                                        "150\x02'bois'\x01\x01\x01"
+                                        "\x01\x01\x01\x01\x01\x01"
+                                        "120"),
+            0);
+  const struct Case {
+    int counter;
+    int first;  // -1: refused
+  } cases[] = {{150, -1}, {120, -1}, {140, -1}, {2, -1}, {151, 151}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.counter);
+    DamageTransferCounter(c.counter);
+    ASSERT_EQ(Record().ints[kSystemNextTransferPart], c.counter);
+    EXPECT_EQ(PartNumbersDamaged(0), c.first < 0);
+    EXPECT_EQ(AllocTransferPartNumbers(0, 1), c.first);
+    if (c.first < 0) EXPECT_EQ(Record().ints[kSystemNextTransferPart], c.counter) << "kept";
+  }
+}
+
+// Every way a counter can be damaged is named as such; an engine that cannot read the
+// record is not.
+TEST_F(PartNumbers, NamesADamagedCounter) {
+  EXPECT_FALSE(PartNumbersDamaged(0));
+  const struct Case {
+    int counter;
+    int value;
+  } cases[] = {{kSystemNextSourcePart, 0},         {kSystemNextSourcePart, -3},
+               {kSystemNextSourcePart, INT32_MAX}, {kSystemNextTransferPart, INT32_MIN},
+               {kSystemNextTransferPart, 1},       {kSystemNextTransferPart, INT32_MAX}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.counter) + ": " + std::to_string(c.value));
+    SystemStruct record = Record();
+    const SystemStruct good = record;
+    record.ints[c.counter] = c.value;
+    ASSERT_EQ(DictUpdateSystemStructEx(handle_, 0, record.ints), 0);
+    EXPECT_TRUE(PartNumbersDamaged(0));
+    ASSERT_EQ(DictUpdateSystemStructEx(handle_, 0, good.ints), 0);
+  }
+  // A source part number in use.
+  const int first = Record().ints[kSystemNextSourcePart];
+  ASSERT_EQ(DictUpdateTransferPartsChar(handle_, 0, (std::to_string(first) + "\t'x'").c_str()), 0);
+  EXPECT_TRUE(PartNumbersDamaged(0));
+  EXPECT_FALSE(PartNumbersDamaged(5)) << "no dictionary there";
 }
 
 }  // namespace

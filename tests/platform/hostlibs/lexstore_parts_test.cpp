@@ -253,3 +253,82 @@ TEST_F(Parts, ReadOnlyDictionariesRefuseEveryChange) {
 
 }  // namespace
 }  // namespace lexstore_test
+
+namespace lexstore_test {
+namespace {
+
+int Highest(long handle, int fresh = 0) {
+  int highest = -1;
+  EXPECT_EQ(LexGetHighestTransferNumber(handle, 0, fresh, &highest), 0);
+  return highest;
+}
+
+// The number a counter must stay above is the highest any stored record carries, read as
+// the lexicon reads it (atoi, up to the '#' of the stored form), whatever else is in the text.
+TEST_F(Parts, TheHighestTransferNumberIsTheLargestAnyStoredRecordCarries) {
+  const struct Case {
+    const char* name;
+    std::vector<std::vector<std::string>> records;
+    int highest;
+  } cases[] = {
+      {"no number", {Transfer("'a'", "")}, 0},
+      {"the largest of several", {Transfer("'a'", "150"), Transfer("'b'", "  4000")}, 4000},
+      {"a negative one", {Transfer("'a'", "-7")}, 0},
+      {"digits before other bytes", {Transfer("'a'", "321x")}, 321},
+      {"beyond the int range", {Transfer("'a'", "99999999999")}, 2147483647},
+      {"a record of fewer fields", {{"'a'", "sg"}, Transfer("'b'", "12")}, 12},
+  };
+  int part = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(DictUpdateTransferPartsChar(
+                  h_, 0, (std::to_string(part++) + "\t" + Records(c.records)).c_str()),
+              0);
+    long fresh = 0;  // reads every text anew
+    ASSERT_EQ(LexCreateSession(&fresh), 0);
+    ASSERT_EQ(LexAttachDictionary(fresh, 0, Path("user.lxd").c_str(), LEX_OPEN_READ), 0);
+    EXPECT_EQ(Highest(fresh), c.highest);
+    LexCloseSession(fresh);
+    DamageWith("DELETE FROM transfer");
+  }
+}
+
+// Once read, the number follows the session's own writes; a transaction that rolls back
+// takes its numbers with it, and a fresh reading sees what was deleted.
+TEST_F(Parts, TheHighestTransferNumberFollowsCommitsAndRollbacks) {
+  EXPECT_EQ(Highest(h_), 0);
+  ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, ("7\t" + Records({Transfer("'a'", "300")})).c_str()),
+            0);
+  EXPECT_EQ(Highest(h_), 300);
+
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, ("8\t" + Records({Transfer("'b'", "900")})).c_str()),
+            0);
+  EXPECT_EQ(Highest(h_), 900);
+  ASSERT_EQ(DictAbortTransaction(h_, 0), 0);
+  EXPECT_EQ(Highest(h_), 300);
+
+  // Read first inside a transaction that rolls back: read again afterwards.
+  DamageWith("SELECT 1");
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, ("9\t" + Records({Transfer("'c'", "700")})).c_str()),
+            0);
+  EXPECT_EQ(Highest(h_), 700);
+  ASSERT_EQ(DictAbortTransaction(h_, 0), 0);
+  EXPECT_EQ(Highest(h_), 300);
+
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, ("8\t" + Records({Transfer("'b'", "800")})).c_str()),
+            0);
+  ASSERT_EQ(DictEndTransaction(h_, 0), 0);
+  EXPECT_EQ(Highest(h_), 800);
+
+  // A deletion is seen only by a fresh reading.
+  ASSERT_EQ(DictDeleteTransferParts(h_, 0, 8), 0);
+  EXPECT_EQ(Highest(h_), 800);
+  EXPECT_EQ(Highest(h_, 1), 300);
+  EXPECT_EQ(Highest(h_), 300);
+}
+
+}  // namespace
+}  // namespace lexstore_test

@@ -1,0 +1,8 @@
+#include "editing/entrydamage.h"
+
+#include "editing/editlemma.h"
+#include "lexicon/entries/lemma.h"
+
+int UnreadableSenses(const CEditLemma& entry) {
+  return entry.m_pLemma != nullptr ? entry.m_pLemma->m_Unreadable : 0;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The highest transfer number that a stored translation of one dictionary carries (the
+// number in front of '#' in each record's tenth field), as one connection sees the file.
+// Finding it reads every transfer text, so it is found once per open and then kept up to
+// date by this connection's own writes. A transaction's writes count only for it until it
+// commits: a rolled-back one leaves the value of the last commit, or none, so that it is
+// read again. Another connection's commits are not followed; they take their numbers from
+// the counter, which stays above them.
+
+#include <optional>
+#include <string_view>
+
+namespace lexstore {
+
+// The highest number the records of a stored transfer text carry (0 when none does);
+// numbers read as the C run time's atoi reads them, saturating at the int range.
+int HighestTransferNumberIn(std::string_view storedParts);
+
+class HighestTransferNumber {
+ public:
+  // The value, when known; empty when the texts must be read to find it.
+  std::optional<int> Known() const { return current_; }
+  // What reading every text found; pending: inside a transaction that may still roll back.
+  void Found(int highest, bool pending);
+  // A text this connection stored.
+  void Stored(int highest, bool pending);
+  void Committed() { committed_ = current_; }
+  void RolledBack() { current_ = committed_; }
+
+ private:
+  std::optional<int> committed_;
+  std::optional<int> current_;
+};
+
+}  // namespace lexstore
