@@ -79,8 +79,12 @@ void ImportTally::Add(const ImportLineReport& report) {
       reason = kLineTooLong;
       break;
     case ImportRefusal::ControlByte:
-      // The conversion put a control byte where the character was.
-      reason = m_unmapped.count(report.line) != 0 ? kNotWindows1252 : kControlByte;
+      reason = kControlByte;
+      break;
+    case ImportRefusal::NotWindows1252:
+      reason = kNotWindows1252;
+      if (!report.character.empty() && m_unmapped.size() < kListed)
+        m_unmapped.emplace(report.line, report.character);
       break;
     case ImportRefusal::Phrase:
       reason = kPhrase;
@@ -143,6 +147,11 @@ void ImportTally::Print(std::ostream& out, bool verbose, const std::string& defa
         out << "      ... and " << count.lines - static_cast<long>(count.first.size()) << " more\n";
     }
   }
+  // Lines of a list the code page could not hold are named, whether or not verbose (the
+  // character is UTF-8: the terminal filter shows a control as "?").
+  if (!verbose)
+    for (const auto& [line, character] : m_unmapped)
+      out << "  line " << line << " holds " << character << ", which Windows-1252 cannot hold\n";
   if (m_posTakenAsDefault.lines > 0) {
     out << m_posTakenAsDefault.lines
         << " lines named a part of speech the import does not know: taken as " << defaultPos

@@ -52,6 +52,24 @@ TEST(ParloraImportFiles, AUtf8ListIsImportedInWindows1252) {
   EXPECT_TRUE(HoldsText(ReadFile(parlora.Path("neu.prt")), "Stored in dictionary-: K\xE4sekuchen"));
 }
 
+// A list the person picks in the dialog (Select) is read as the command line's list is: in
+// its own encoding, said, and shown by its own name.
+TEST(ParloraImportFiles, AUtf8ListPickedInTheDialogIsConverted) {
+  const ParloraRunner parlora;
+  WriteBytes(parlora.Path("first.txt"), "Haus@@@house\n");
+  WriteBytes(parlora.Path("picked.txt"), "K\xC3\xA4se@@@cheese\nBaum@@@tree\n");
+  const RunResult run = parlora.Run(
+      {"--ui", "en", "import", parlora.Path("first.txt"), "--dict", parlora.Path("neu")},
+      "click 1332\n" + parlora.Path("picked.txt") + "\nclick 1\nno\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(HoldsText(run.out, "read as UTF-8")) << run.out;
+  EXPECT_TRUE(HoldsText(run.out, parlora.Path("picked.txt"))) << run.out;
+  EXPECT_FALSE(HoldsText(run.out, ".part")) << run.out;
+  EXPECT_TRUE(HoldsText(LookIn(parlora, "K\xC3\xA4se"), "cheese"));
+  EXPECT_TRUE(
+      HoldsText(ReadFile(parlora.Path("picked.prt")), "Stored in dictionary-: K\xE4se@@@cheese"));
+}
+
 TEST(ParloraImportFiles, AByteOrderMarkIsNeverStored) {
   const ParloraRunner parlora;
   WriteBytes(parlora.Path("list.txt"), "\xEF\xBB\xBFHaus@@@house\n");
