@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -211,6 +213,39 @@ TEST(ParloraImportFiles, WhatIsNoListOrNoDictionaryMakesNothing) {
   EXPECT_TRUE(HoldsText(folder.err, "is a folder")) << folder.err;
   for (const char* left : {"neu.de", "neu.prt", "adir.de", "adir.prt"})
     EXPECT_FALSE(std::filesystem::exists(parlora.Path(left))) << left;
+}
+
+// A list cut while parlora imports it: once the progress shows 5 % read, a second hand cuts
+// the file inside a line; the run says the list changed and fails.
+TEST(ParloraImportFiles, AListCutDuringTheImportIsNamedAndFails) {
+  const ParloraRunner parlora;
+  {
+    std::ofstream list(parlora.Path("list.txt"), std::ios::binary);
+    for (int i = 0; i < 40000; ++i) list << "Wort" << i << "@@@word" << i << "\n";
+  }
+  // Standard error (the progress, a line per 5 %) comes through the pipe.
+  const std::string command = "cd '" + parlora.Path() + "' && env XDG_CONFIG_HOME=config " +
+                              PARLORA_PROGRAM +
+                              " --user-dict user.lxd import list.txt --dict neu --run"
+                              " 2>&1 >out.txt";
+  FILE* run = ::popen(command.c_str(), "r");
+  ASSERT_NE(run, nullptr);
+  std::string err;
+  char buffer[4096];
+  bool cut = false;
+  while (std::fgets(buffer, sizeof buffer, run) != nullptr) {
+    err += buffer;
+    if (!cut && err.find(" 5%") != std::string::npos) {
+      std::filesystem::resize_file(parlora.Path("list.txt"), 100);  // inside line 7
+      cut = true;
+    }
+  }
+  const int status = ::pclose(run);
+  ASSERT_TRUE(cut) << err;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << err;
+  EXPECT_TRUE(HoldsText(err, "the word list changed while it was imported (40000 lines")) << err;
+  EXPECT_FALSE(HoldsText(ReadFile(parlora.Path("out.txt")), "import of the word list is complete"))
+      << ReadFile(parlora.Path("out.txt"));
 }
 
 }  // namespace
