@@ -42,6 +42,8 @@ const char* ImportTally::ReasonText(std::size_t reason) {
       return "the dictionary holds no more under the entry's key";
     case kAreasDoNotFit:
       return "more subject areas than a translation holds (100 characters)";
+    case kReadOnly:
+      return "the dictionary cannot be written (it is read-only)";
     case kWordsChangeAsNoun:
       return "the words would change as noun";
     case kWordsChangeAsProperNoun:
@@ -112,6 +114,9 @@ void ImportTally::Add(const ImportLineReport& report) {
       break;
     case ImportRefusal::AreasDoNotFit:
       reason = kAreasDoNotFit;
+      break;
+    case ImportRefusal::ReadOnly:
+      reason = kReadOnly;
       break;
     case ImportRefusal::WordsWouldChange:
       reason = kWordsChangeAsNoun + static_cast<std::size_t>(std::clamp(report.pos, 1, 5) - 1);

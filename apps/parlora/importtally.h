@@ -49,6 +49,7 @@ class ImportTally {
     kStoreFailed,
     kKeyFull,
     kAreasDoNotFit,
+    kReadOnly,
     // One per part of speech (n, propn, v, adj, adv), in that order.
     kWordsChangeAsNoun,
     kWordsChangeAsProperNoun,

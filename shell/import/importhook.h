@@ -34,6 +34,7 @@ enum class ImportRefusal : int {
   AreasDoNotFit,     // more subject areas than the translation's record holds (387)
   WordsWouldChange,  // read back, the entry would not show the line's words (387)
   NotWindows1252,    // a character Windows-1252 lacks, or a byte not of the list's code page
+  ReadOnly,          // the dictionary is open for reading only (386)
 };
 
 struct ImportLineReport {

@@ -291,7 +291,7 @@ int CWordListImporter::Run(long* linesRead, long* imported, long* duplicates) {
   m_LinesRead = m_Imported = m_Duplicates = 0;
   const long handle = GetTransHandle();
   if (m_pReader != nullptr && m_pProtocol != nullptr) {
-    LexSetBulkDurability(handle, m_Dictionary, 1);
+    m_ReadOnly = LexSetBulkDurability(handle, m_Dictionary, 1) == LEX_E_READ_ONLY;
     WordListLine line;
     while (true) {
       if (m_Observer) m_Observer(m_LinesRead, m_LineTotal);
@@ -476,6 +476,7 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
   SplitLine(buffer.data());
   if (const ImportRefusal refusal = CheckFields(note); refusal != ImportRefusal::None)
     return {Outcome::Rejected, refusal};
+  if (m_ReadOnly) return {Outcome::SaveFailed, ImportRefusal::ReadOnly};
 
   const long handle = GetTransHandle();
   DictBeginTransaction(handle, m_Dictionary);
@@ -562,6 +563,10 @@ CWordListImporter::Result CWordListImporter::StoreEntry(CEditLemma& entry, int l
   // Only the save is tried again: a commit that fails has already rolled the line back and
   // ended its transaction, so saving again would write outside any transaction.
   for (int saved = entry.SaveInDB(0); saved != LEX_OK; saved = entry.SaveInDB(0)) {
+    if (saved == LEX_E_READ_ONLY) {
+      DictAbortTransaction(handle, m_Dictionary);
+      return {Outcome::SaveFailed, ImportRefusal::ReadOnly};
+    }
     // The records under the entry's key are full: asking to retry cannot help.
     if (IsDictionaryFull(saved)) {
       DictAbortTransaction(handle, m_Dictionary);

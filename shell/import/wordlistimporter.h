@@ -34,6 +34,8 @@
 // - Before the store, the word classes fill the new translation's records into scratch
 //   records (wordlistfit.h): a line whose records they cannot write is rejected (387)
 //   without a store that could only fail.
+// - A dictionary 0 open for reading only fails every line that would be stored with 386 and
+//   that reason, without a store or a question that could never succeed.
 // - A store that fails because the records under the entry's key are full (too many parts
 //   or translations, a full parts or index text) is not asked about again: it gets 386 at
 //   once, since Retry could never succeed. Other failures ask Retry or Cancel.
@@ -193,4 +195,5 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   bool m_StorageFailed = false;
   bool m_ReadFailed = false;
   bool m_ListChanged = false;
+  bool m_ReadOnly = false;  // dictionary 0 takes no write: every line that would store fails
 };
