@@ -108,6 +108,7 @@ TEST_F(ReportedTest, AUtf16ListIsReadLineByLineAndRefused) {
 TEST_F(ReportedTest, AReadOnlyDictionaryIsNamedAsTheReason) {
   ASSERT_EQ(DictCloseDBEx(handle_, 0), 0);
   ASSERT_EQ(LexAttachDictionary(handle_, 0, temp_.Native("user.lxd").c_str(), LEX_OPEN_READ), 0);
+  const std::size_t boxes = UiDriver::Current().MessageBoxes().size();
   const Counts c = Import("Haus@@@house\nohne Trenner\nBaum@@@tree\n");
   EXPECT_EQ(c.read, 3);
   EXPECT_EQ(c.imported, 0);
@@ -116,7 +117,7 @@ TEST_F(ReportedTest, AReadOnlyDictionaryIsNamedAsTheReason) {
                                         ImportRefusal::ReadOnly}));
   ASSERT_FALSE(reports_.empty());
   EXPECT_EQ(reports_[0].status, 386);
-  EXPECT_TRUE(UiDriver::Current().MessageBoxes().empty());  // no Retry that cannot help
+  EXPECT_EQ(UiDriver::Current().MessageBoxes().size(), boxes);  // no Retry that cannot help
 }
 
 TEST_F(ImportTest, ADeviceOrAPipeIsNoWordList) {
