@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
   WriteLongLineList(folder / "longline.txt", kLongLine);
   const benchsupport::ChildTimes longLine = run({"import", (folder / "longline.txt").string(),
                                                  "--dict", (folder / "dlong").string(), "--run"});
-  Report("import --run (a 100 MB line, UTF-8)", longLine, base);
+  Report("import --run (one 100 MB line)", longLine, base);
   std::printf("%-34s    peak %5.2f of the list's size (%.0f MB)\n", "",
               longLine.peakResidentKb / 1024.0 / (kLongLine / 1048576.0), kLongLine / 1048576.0);
   fs::remove(folder / "longline.txt");
