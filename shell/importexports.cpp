@@ -51,3 +51,9 @@ void SetImportProgressHook(ImportProgressHook hook) { SetImportProgressHookState
 void SetImportLineHook(ImportLineHook hook, void* context) {
   SetImportLineHookState(hook, context);
 }
+
+void SetImportListHook(ImportListHook hook, void* context) {
+  SetImportListHookState(hook, context);
+}
+
+void SetImportListEncoding(ImportListEncoding encoding) { SetImportListEncodingState(encoding); }

@@ -19,3 +19,8 @@ WORDFORGE_API void SetImportProgressHook(ImportProgressHook hook);
 // Sets (nullptr: removes) the hook the import calls after each line with how it ended and
 // why (ImportLineReport), passing context back as it was given.
 WORDFORGE_API void SetImportLineHook(ImportLineHook hook, void* context);
+// Sets (nullptr: removes) the hook the import calls when its list has been counted and
+// after the run (ImportListReport: the encoding it was read in, whether it changed).
+WORDFORGE_API void SetImportListHook(ImportListHook hook, void* context);
+// The encoding the dialog's import reads its word lists in (Detect unless set).
+WORDFORGE_API void SetImportListEncoding(ImportListEncoding encoding);

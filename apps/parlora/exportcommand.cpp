@@ -12,6 +12,7 @@
 // The first Ctrl-C cancels an export of the whole dictionary (a second ends the program);
 // the target of a cancelled or failed export is left as it was.
 
+#include <cstring>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -102,7 +103,11 @@ int RunExportDialog(CommandContext& context, const Invocation& invocation) {
       return kExitFailure;
     }
     if (!written) {
-      context.err << "parlora: " << path << " was not written\n";
+      // The spelling export's box was taken as its closing note: its reason is said here.
+      const int error = dialog->GetWriteError();
+      context.err << "parlora: " << path << " was not written"
+                  << (error != 0 ? std::string(": ") + std::strerror(error) : std::string())
+                  << "\n";
       return kExitFailure;
     }
     output.Commit();  // throws naming the file and the reason

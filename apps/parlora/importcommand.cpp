@@ -18,10 +18,10 @@
 //
 // A word list that cannot be read (missing, a folder, a device or a pipe, or empty under
 // --run) is refused before the dialog opens, so that nothing (no dictionary, no log file)
-// is made for it. A UTF-8 list (a byte-order mark, or valid UTF-8 holding non-ASCII bytes;
-// --encoding decides otherwise) is turned into Windows-1252 in a scratch file beside the
-// dictionary, which the dialog reads in its place; a line holding a character the code page
-// lacks is refused and named.
+// is made for it. The import reads a UTF-8 or UTF-16 list (a byte-order mark, or lines that
+// are mostly valid UTF-8; --encoding decides otherwise) line by line into Windows-1252,
+// whichever way the list was chosen; a line holding a character the code page lacks is
+// refused and named, and the encoding read is said in every case.
 //
 // With --run nothing waits for a person: a store that fails is retried once (Retry in the
 // library's question), then given up (Cancel: the line is protocolled as not stored) and
@@ -111,12 +111,30 @@ class ImportResponder : public UiResponder {
   }
   bool Failed() const { return m_failed; }
   ImportTally& Tally() { return m_tally; }
+  // What the import said of the list at its end: whether it changed while it was read.
+  const std::optional<ImportListReport>& Ended() const { return m_ended; }
+  // The encoding read, said once.
+  void SayEncoding() {
+    if (!m_opened || m_encodingSaid) return;
+    m_encodingSaid = true;
+    EndCurrentProgressLine();
+    m_out << "The word list is read as " << EncodingName(m_opened->encoding)
+          << (m_opened->encoding == ImportListEncoding::Windows1252
+                  ? ".\n"
+                  : " and imported in Windows-1252.\n");
+  }
 
   // The library's line hook: each line starts with a fresh retry.
   static void OnLine(void* context, const ImportLineReport& report) {
     auto* self = static_cast<ImportResponder*>(context);
     self->m_retried = false;
     self->m_tally.Add(report);
+  }
+  // Under --run nobody looks at a dialog: a wrong guess of the encoding shows before the run.
+  static void OnList(void* context, const ImportListReport& report) {
+    auto* self = static_cast<ImportResponder*>(context);
+    (report.ended ? self->m_ended : self->m_opened) = report;
+    if (!report.ended && self->m_run) self->SayEncoding();
   }
 
  private:
@@ -131,37 +149,16 @@ class ImportResponder : public UiResponder {
   std::ostream& m_out;
   bool m_failed = false;
   bool m_retried = false;
+  bool m_encodingSaid = false;
   ImportTally m_tally;
+  std::optional<ImportListReport> m_opened;
+  std::optional<ImportListReport> m_ended;
 };
 
-// The lines of a list as the word-list reader takes them: a line feed, a carriage return
-// and the two together each end one; a last line without an end counts too.
-long CountLines(std::string_view bytes) {
-  long lines = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    if (bytes[i] == '\n' || bytes[i] == '\r') ++lines;
-  }
-  if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r') ++lines;
-  return lines;
-}
-
-// The bytes of the list; throws when it cannot be read.
-std::string ReadList(const std::string& path) {
+// Whether the file holds no byte (read one at most).
+bool IsEmptyFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad())
-    throw CommandError("cannot read the word list \"" + path + "\"; nothing was imported");
-  return bytes;
-}
-
-// The protocol the dialog would name after the list: the path up to its last '.' of the
-// file name, then ".prt".
-std::string ProtocolBeside(const std::string& list) {
-  const std::size_t slash = list.find_last_of('/');
-  const std::size_t dot = list.find_last_of('.');
-  const bool hasDot = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-  return (hasDot ? list.substr(0, dot) : list) + ".prt";
+  return in.peek() == std::ifstream::traits_type::eof();
 }
 
 int PosButton(const std::string& code) {
@@ -258,7 +255,7 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
   const std::optional<std::string> areaOption = invocation.Value("--subject-areas");
   const std::optional<std::string> encodingOption = invocation.Value("--encoding");
   const bool verbose = invocation.Has("--verbose");
-  std::optional<WordListEncoding> encoding;
+  std::optional<ImportListEncoding> encoding;
   if (encodingOption) {
     encoding = EncodingNamed(*encodingOption);
     if (!encoding) throw UsageError("--encoding takes utf-8 or windows-1252");
@@ -294,61 +291,19 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
   if (const int error = CannotRead(listPath); error != 0)
     throw CommandError("cannot read the word list \"" + listPath + "\": " + std::strerror(error) +
                        "; nothing was imported");
-  const std::string bytes = ReadList(listPath);
-  if (run && bytes.empty())
+  if (run && IsEmptyFile(listPath))
     throw CommandError("the word list \"" + listPath +
                        "\" is empty: no line was read; nothing was imported");
-
-  // A list in another code page is read from a Windows-1252 copy beside the dictionary (or
-  // the list), removed at the end.
-  const WordListEncoding listEncoding = encoding ? *encoding : DetectEncoding(bytes);
-  std::string readPath = listPath;
-  ConvertedList converted;
-  const bool convert =
-      listEncoding != WordListEncoding::Windows1252 || bytes.rfind("\xEF\xBB\xBF", 0) == 0;
-  struct RemoveCopy {
-    std::string path;
-    ~RemoveCopy() {
-      if (!path.empty()) RemoveFile(path);
-    }
-  } copy;
-  if (convert) {
-    converted = ToWindows1252(bytes, listEncoding);
-    copy.path = CreateScratchFile(dict ? *dict : listPath, ".part.txt");
-    if (copy.path.empty())
-      throw CommandError("cannot write the Windows-1252 copy of the word list beside \"" +
-                         (dict ? *dict : listPath) + "\"; nothing was imported");
-    std::ofstream out(copy.path, std::ios::binary | std::ios::trunc);
-    out.write(converted.bytes.data(), static_cast<std::streamsize>(converted.bytes.size()));
-    out.close();
-    if (!out)
-      throw CommandError("cannot write the Windows-1252 copy of the word list \"" + copy.path +
-                         "\"; nothing was imported");
-    readPath = copy.path;
-  }
-  // Which code page was taken is said in every case: a guess that went wrong shows.
-  context.out << "The word list is read as "
-              << (listEncoding == WordListEncoding::Utf8          ? "UTF-8"
-                  : listEncoding == WordListEncoding::Windows1252 ? "Windows-1252"
-                                                                  : "UTF-16")
-              << (listEncoding == WordListEncoding::Windows1252
-                      ? ".\n"
-                      : " and imported in Windows-1252.\n");
-  const std::string list = ArgumentToWindows1252(readPath);
-  // The log is named after the list the person gave, not after the copy.
-  const std::optional<std::string> protocolName =
-      protocol ? protocol
-               : (convert && !dict ? std::optional<std::string>(ProtocolBeside(listPath))
-                                   : std::nullopt);
+  // The dialog shows the list by its own name and reads it (converted line by line) itself.
+  const std::string list = ArgumentToWindows1252(listPath);
 
   UiDriver& ui = UiDriver::Current();
   UiResponder* terminal = ui.SetResponder(nullptr);
   ImportResponder responder(terminal, run, merge, context.out);
   ui.SetResponder(&responder);
-  std::map<long, std::string> unmapped;
-  for (const UnmappedCharacter& c : converted.unmapped) unmapped.emplace(c.line, c.character);
-  responder.Tally().SetUnmapped(std::move(unmapped));
   SetImportLineHook(&ImportResponder::OnLine, &responder);
+  SetImportListHook(&ImportResponder::OnList, &responder);
+  SetImportListEncoding(encoding ? *encoding : ImportListEncoding::Detect);
   struct Restore {
     UiDriver& ui;
     UiResponder* previous;
@@ -356,6 +311,8 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
       ui.SetResponder(previous);
       SetImportProgressHook(nullptr);
       SetImportLineHook(nullptr, nullptr);
+      SetImportListHook(nullptr, nullptr);
+      SetImportListEncoding(ImportListEncoding::Detect);
     }
   } restore{ui, terminal};
   std::optional<ScopedProgressBar> bar;
@@ -393,7 +350,7 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
       }
       if (areaFailure.Any()) return void(p.Click(IDCANCEL));
     }
-    if (protocolName) p.Type(kProtocolEdit, ArgumentToWindows1252(*protocolName));
+    if (protocol) p.Type(kProtocolEdit, ArgumentToWindows1252(*protocol));
     if (separator && *separator == "tab")
       p.ChooseIndex(kSeparatorCombo, 0);
     else if (separator)
@@ -429,24 +386,15 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
   if (!areaFailure.failure.empty())
     throw CommandError(areaFailure.failure + "; nothing was imported");
   const ImportTally& tally = responder.Tally();
+  responder.SayEncoding();
   tally.Print(context.out, verbose, pos ? *pos : "n");
-  // Lines of a list the code page could not hold are named, whether or not --verbose.
-  for (std::size_t i = 0; i < converted.unmapped.size() && i < ImportTally::kListed && !verbose;
-       ++i)
-    context.out << "  line " << converted.unmapped[i].line << " holds "
-                << converted.unmapped[i].character << ", which Windows-1252 cannot hold\n";
   if (notRun) throw CommandError("no line was read; nothing was imported");
-  // The list the importer read (not a copy of it) has other lines now than when parlora
-  // read it: it changed during the import, which then cannot be complete.
-  if (!convert) {
-    const long counted = CountLines(bytes);
-    const long now = CountLines(ReadList(listPath));
-    if (now != counted) {
-      context.err << "parlora: the word list changed while it was imported (" << counted
-                  << " lines when it began, " << now << " now; " << tally.LinesRead()
-                  << " read); the import is not complete\n";
-      return kExitFailure;
-    }
+  // The list was cut or grew while it was read: the import cannot be complete.
+  if (const std::optional<ImportListReport>& ended = responder.Ended(); ended && ended->changed) {
+    context.err << "parlora: the word list changed while it was imported (" << ended->counted
+                << " lines when it began, " << ended->read
+                << " read before it ended); the import is not complete\n";
+    return kExitFailure;
   }
   // A cancelled run keeps the lines stored before it, as the summary says; like a cancelled
   // merge or export it is not a success.

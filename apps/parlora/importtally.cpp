@@ -42,6 +42,8 @@ const char* ImportTally::ReasonText(std::size_t reason) {
       return "the dictionary holds no more under the entry's key";
     case kAreasDoNotFit:
       return "more subject areas than a translation holds (100 characters)";
+    case kReadOnly:
+      return "the dictionary cannot be written (it is read-only)";
     case kWordsChangeAsNoun:
       return "the words would change as noun";
     case kWordsChangeAsProperNoun:
@@ -81,8 +83,12 @@ void ImportTally::Add(const ImportLineReport& report) {
       reason = kLineTooLong;
       break;
     case ImportRefusal::ControlByte:
-      // The conversion put a control byte where the character was.
-      reason = m_unmapped.count(report.line) != 0 ? kNotWindows1252 : kControlByte;
+      reason = kControlByte;
+      break;
+    case ImportRefusal::NotWindows1252:
+      reason = kNotWindows1252;
+      if (!report.character.empty() && m_unmapped.size() < kListed)
+        m_unmapped.emplace(report.line, report.character);
       break;
     case ImportRefusal::Phrase:
       reason = kPhrase;
@@ -110,6 +116,9 @@ void ImportTally::Add(const ImportLineReport& report) {
       break;
     case ImportRefusal::AreasDoNotFit:
       reason = kAreasDoNotFit;
+      break;
+    case ImportRefusal::ReadOnly:
+      reason = kReadOnly;
       break;
     case ImportRefusal::WordsWouldChange:
       reason = kWordsChangeAsNoun + static_cast<std::size_t>(std::clamp(report.pos, 1, 5) - 1);
@@ -145,6 +154,11 @@ void ImportTally::Print(std::ostream& out, bool verbose, const std::string& defa
         out << "      ... and " << count.lines - static_cast<long>(count.first.size()) << " more\n";
     }
   }
+  // Lines of a list the code page could not hold are named, whether or not verbose (the
+  // character is UTF-8: the terminal filter shows a control as "?").
+  if (!verbose)
+    for (const auto& [line, character] : m_unmapped)
+      out << "  line " << line << " holds " << character << ", which Windows-1252 cannot hold\n";
   if (m_posTakenAsDefault.lines > 0) {
     out << m_posTakenAsDefault.lines
         << " lines named a part of speech the import does not know: taken as " << defaultPos

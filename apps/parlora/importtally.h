@@ -20,9 +20,6 @@ class ImportTally {
   // How many line numbers of each reason --verbose lists.
   static constexpr std::size_t kListed = 20;
 
-  // Lines the conversion to Windows-1252 marked (they come back as control-byte refusals)
-  // with the character named for each.
-  void SetUnmapped(std::map<long, std::string> lines) { m_unmapped = std::move(lines); }
   void Add(const ImportLineReport& report);
 
   long Stored() const { return m_stored; }
@@ -31,8 +28,9 @@ class ImportTally {
   long Refused() const;  // every line not stored, duplicates included
   long Failed() const;   // refused for a reason other than a duplicate
   // The refused lines by reason; with verbose, the first kListed line numbers of each. Then
-  // the lines whose part of speech was taken as defaultPos, and those stored with a German
-  // noun's first letter raised.
+  // the first kListed lines holding a character Windows-1252 lacks, named whether or not
+  // verbose, the lines whose part of speech was taken as defaultPos, and those stored with a
+  // German noun's first letter raised.
   void Print(std::ostream& out, bool verbose, const std::string& defaultPos) const;
 
  private:
@@ -52,6 +50,7 @@ class ImportTally {
     kStoreFailed,
     kKeyFull,
     kAreasDoNotFit,
+    kReadOnly,
     // One per part of speech (n, propn, v, adj, adv), in that order.
     kWordsChangeAsNoun,
     kWordsChangeAsProperNoun,
@@ -70,7 +69,7 @@ class ImportTally {
   Count m_firstLetterRaised;
   long m_stored = 0;
   long m_lastLine = 0;
-  std::map<long, std::string> m_unmapped;
+  std::map<long, std::string> m_unmapped;  // the first kListed lines: their character
 };
 
 }  // namespace parlora

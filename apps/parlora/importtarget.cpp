@@ -1,6 +1,7 @@
 #include "apps/parlora/importtarget.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "apps/parlora/dictionaryprobe.h"
@@ -20,6 +21,16 @@ std::optional<std::string> CannotMake(const std::string& path) {
   return std::nullopt;
 }
 
+// Why an existing file cannot be written; nullopt when it can (opened for update, nothing
+// written).
+std::optional<std::string> CannotWrite(const std::string& path) {
+  errno = 0;
+  std::FILE* file = std::fopen(path.c_str(), "r+b");
+  if (file == nullptr) return std::string(std::strerror(errno != 0 ? errno : EIO));
+  std::fclose(file);
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> ImportTargetProblem(const std::optional<std::string>& dict,
@@ -27,6 +38,13 @@ std::optional<std::string> ImportTargetProblem(const std::optional<std::string>&
   if (dict && !dict->empty() && FileExists(*dict) && !IsSpecialFile(*dict)) {
     if (const std::optional<std::string> reason = DictionaryProbe(*dict).Problem())
       return "cannot import into \"" + *dict + "\": " + *reason + "; nothing was imported";
+    if (const std::optional<std::string> reason = CannotWrite(*dict))
+      return "cannot import into \"" + *dict + "\": it cannot be written (" + *reason +
+             "); nothing was imported";
+  } else if (dict && !dict->empty() && !FileExists(*dict)) {
+    // The dialog's Create would only say that it failed.
+    if (const std::optional<std::string> reason = CannotMake(*dict))
+      return "cannot make the dictionary \"" + *dict + "\": " + *reason + "; nothing was imported";
   }
   if (protocol && !protocol->empty()) {
     if (const std::optional<std::string> reason = CannotMake(*protocol))

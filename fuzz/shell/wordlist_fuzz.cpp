@@ -7,8 +7,12 @@
 //  - reading again gives the same lines (the import counts them in one pass, reads them in
 //    another);
 //  - split, a line of separated fields gives a source and inner fields without the
-//    separator, and fields only when it holds the separator.
+//    separator, and fields only when it holds the separator;
+//  - a line turned from UTF-8 into Windows-1252 gains no line end and no byte, and names a
+//    character exactly when it put SUB in its place; the list read as UTF-16 in pieces of
+//    the block size turns into the same UTF-8 as in one piece.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/import/wordlistencoding.h"
 #include "shell/import/wordlistimporter.h"
 #include "shell/import/wordlistreader.h"
 
@@ -61,6 +66,32 @@ void CheckLines(std::string_view bytes, const std::vector<WordListLine>& lines) 
   if (at != bytes.size()) std::abort();
 }
 
+void CheckConversion(const WordListLine& line) {
+  const std::string_view content = line.Content();
+  const wordlistencoding::Line converted = wordlistencoding::ToWindows1252(content, false);
+  if (converted.text.size() > content.size()) std::abort();
+  if (converted.text.find_first_of("\r\n") != std::string::npos) std::abort();
+  const bool substituted = converted.text.find('\x1A') != std::string::npos;
+  const bool hadSub = content.find('\x1A') != std::string_view::npos;
+  if (!hadSub && substituted != !converted.unmapped.empty()) std::abort();
+}
+
+std::string Utf16InPieces(std::string_view bytes, std::size_t block) {
+  std::size_t at = 0;
+  wordlistencoding::Utf16Source source(
+      [&](char* buffer, std::size_t size) {
+        const std::size_t n = std::min({size, block, bytes.size() - at});
+        std::memcpy(buffer, bytes.data() + at, n);
+        at += n;
+        return n;
+      },
+      true);
+  std::string out;
+  char buffer[7];
+  for (std::size_t got = 0; (got = source(buffer, sizeof buffer)) > 0;) out.append(buffer, got);
+  return out;
+}
+
 void CheckSplit(CWordListImporter& importer, const WordListLine& line, std::string_view separator) {
   std::string buffer(line.Content());
   importer.SplitLine(buffer.data());
@@ -90,6 +121,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // No list opens: the splitter works without files or a dictionary.
   CCollection areas;
   CWordListImporter importer("", 0, nullptr, separator, 1, &areas, 0, 0, nullptr);
-  for (const WordListLine& line : lines) CheckSplit(importer, line, separator);
+  for (const WordListLine& line : lines) {
+    CheckSplit(importer, line, separator);
+    CheckConversion(line);
+  }
+  if (Utf16InPieces(bytes, block) != Utf16InPieces(bytes, bytes.size() + 1)) std::abort();
   return 0;
 }

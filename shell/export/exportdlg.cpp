@@ -422,8 +422,10 @@ void CExportDlg::OnSpelling() {
   // Written beside the target and put in its place at the end, so a failed export leaves
   // the old file as it was.
   win::WholeFile file(NativePath(m_OutputPath));
+  m_WriteError = 0;
   if (!file.IsOpen()) {
     m_Written = 0;
+    m_WriteError = file.Error();
     ShowMessageArg(m_hWnd, kCannotWrite + m_StringOffset, m_OutputPath, MB_ICONERROR);
     return;
   }
@@ -471,6 +473,7 @@ void CExportDlg::OnSpelling() {
   const bool quiet = m_Ending.Ended();
   if (failed) {
     m_Written = 0;
+    m_WriteError = file.Error();
     if (!quiet) ShowMessageArg(m_hWnd, kCannotWrite + m_StringOffset, m_OutputPath, MB_ICONERROR);
   } else {
     Enable(kViewData, true);

@@ -283,9 +283,9 @@ void CImportDlg::OnOK() {
     if (IsDlgButtonChecked(button.id)) pos = button.pos;
   if (pos == 0) return void(Message(324));
 
-  auto importer = std::make_unique<CWordListImporter>(wordList, m_TransactionDictionary, protocol,
-                                                      separator, pos, &m_DefaultSubjectAreas,
-                                                      m_LanguagePair, m_StringOffset, this);
+  auto importer = std::make_unique<CWordListImporter>(
+      wordList, m_TransactionDictionary, protocol, separator, pos, &m_DefaultSubjectAreas,
+      m_LanguagePair, m_StringOffset, this, GetImportListEncodingState());
   if (!importer->WordListOpen()) return void(Message(453));
   if (!importer->ProtocolOpen()) return void(Message(454));
   if (ImportProgressHook hook = GetImportProgressHookState())

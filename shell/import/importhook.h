@@ -7,6 +7,8 @@
 // After each line the importer tells the line hook (when one is set) how the line ended and
 // why, so that a host can count the refused lines by reason; the context is the host's own.
 
+#include <string>
+
 using ImportProgressHook = int (*)(long read, long total);
 
 void SetImportProgressHookState(ImportProgressHook hook);
@@ -31,6 +33,8 @@ enum class ImportRefusal : int {
   UndefinedByte,     // a byte Windows-1252 leaves undefined (0x81 0x8D 0x8F 0x90 0x9D) (387)
   AreasDoNotFit,     // more subject areas than the translation's record holds (387)
   WordsWouldChange,  // read back, the entry would not show the line's words (387)
+  NotWindows1252,    // a character Windows-1252 lacks, or a byte not of the list's code page
+  ReadOnly,          // the dictionary is open for reading only (386)
 };
 
 struct ImportLineReport {
@@ -40,9 +44,40 @@ struct ImportLineReport {
   bool posTakenAsDefault = false;  // the line named a part of speech the import does not know
   int pos = 0;                     // the part of speech the line was read as (1 to 5)
   bool firstLetterRaised = false;  // stored with a German noun's first letter raised
+  // For NotWindows1252: the first such character (UTF-8), or "byte 0xNN", "unit 0xNNNN".
+  std::string character;
 };
 
 using ImportLineHook = void (*)(void* context, const ImportLineReport& report);
 
 void SetImportLineHookState(ImportLineHook hook, void* context);
 ImportLineHook GetImportLineHookState(void** context);
+
+// The code page a word list is read in (wordlistencoding.h). Detect decides by the list's
+// own bytes.
+enum class ImportListEncoding : int {
+  Detect = 0,
+  Windows1252,
+  Utf8,
+  Utf16LittleEndian,
+  Utf16BigEndian
+};
+
+// The encoding the import dialog reads its lists in; Detect unless a host set another.
+void SetImportListEncodingState(ImportListEncoding encoding);
+ImportListEncoding GetImportListEncodingState();
+
+// The list as a whole, told to the list hook (when one is set) twice: once its lines are
+// counted (ended false), and after the run (ended true).
+struct ImportListReport {
+  bool ended = false;
+  ImportListEncoding encoding = ImportListEncoding::Windows1252;  // what it was read in
+  long counted = 0;                                               // the lines when the list opened
+  long read = 0;                                                  // the lines read (at the end)
+  bool changed = false;  // the list was cut or grew while it was read (at the end)
+};
+
+using ImportListHook = void (*)(void* context, const ImportListReport& report);
+
+void SetImportListHookState(ImportListHook hook, void* context);
+ImportListHook GetImportListHookState(void** context);

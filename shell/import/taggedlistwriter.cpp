@@ -364,12 +364,28 @@ std::string LineOf(const Fields& fields) {
 void EntryLines::AppendTo(
     const std::function<void(std::string line, Key key, std::string framed)>& add,
     std::vector<CTaggedListWriter::Refused>& refused) {
-  // By part of speech and source description, so that the lines of an entry do not depend
-  // on the order its senses were stored in, and a sense without description comes before
-  // the described ones of its part of speech.
-  std::stable_sort(m_Fields.begin(), m_Fields.end(), [](const Fields& a, const Fields& b) {
-    return std::tie(a.pos, a.sourceDescription.str()) < std::tie(b.pos, b.sourceDescription.str());
-  });
+  // In the order of the entry's senses, so that the import makes them in that order again:
+  // a sense's lines stand where its first line stood. A sense without description comes
+  // first among those of its part of speech, since the import puts such a line on the first
+  // sense of its part of speech, which must not be a described one. The described senses of
+  // a verb go by their descriptions: the import files a verb's new sense before the others,
+  // so their order would not come back, and a list written again must be the same.
+  constexpr int kVerb = 3;
+  std::map<int, std::size_t> firstOfPos;
+  std::map<std::pair<int, std::string>, std::size_t> firstOfSense;
+  for (std::size_t i = 0; i < m_Fields.size(); ++i) {
+    firstOfPos.emplace(m_Fields[i].pos, i);
+    firstOfSense.emplace(std::make_pair(m_Fields[i].pos, m_Fields[i].sourceDescription.str()), i);
+  }
+  const auto rank = [&](const Fields& f) {
+    const bool described = !f.sourceDescription.IsEmpty();
+    const bool byDescription = !described || f.pos == kVerb;
+    return std::make_tuple(
+        byDescription ? firstOfPos.at(f.pos) : firstOfSense.at({f.pos, f.sourceDescription.str()}),
+        described, byDescription ? f.sourceDescription.str() : std::string());
+  };
+  std::stable_sort(m_Fields.begin(), m_Fields.end(),
+                   [&](const Fields& a, const Fields& b) { return rank(a) < rank(b); });
   // The import's duplicate test: the same translation of the same part of speech on the
   // sense it finds, which is the one with the same source description.
   std::set<std::tuple<int, std::string, std::string>> seen;

@@ -4,6 +4,7 @@
 #include "lexicon/entries/sense.h"
 #include "lexicon/entries/tstruct.h"
 #include "lexicon/records/globals.h"
+#include "lexicon/records/partnumbers.h"
 #include "lexicon/records/partrecords.h"
 #include "lexicon/words/word.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
@@ -34,6 +35,12 @@ bool RecordsFit(const CLemma& entry, const CTStruct& translation, int dictionary
   const long handle = GetTransHandle();
   SystemStruct system{};
   if (DictGetSystemStructEx(handle, dictionary, system.ints) != LEX_OK) return true;
+  // A dictionary that hands out no part numbers (it cannot be written, or its counters are
+  // damaged) fails the store for that reason, which the store gives: only sizes count here.
+  const bool numbers =
+      AllocSourcePartNumbers(dictionary, 1) != -1 && AllocTransferPartNumbers(dictionary, 1) != -1;
+  DictUpdateSystemStructEx(handle, dictionary, system.ints);
+  if (!numbers) return true;
 
   ScratchParts parts;
   bool fits = sense->m_pWord->FillSourceParts(parts.records, dictionary) == 0;

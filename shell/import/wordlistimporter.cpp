@@ -16,6 +16,7 @@
 #include "editing/edittstruct.h"
 #include "editing/editword.h"
 #include "editing/messagebox.h"
+#include "lexicon/entries/lemma.h"
 #include "lexicon/entries/sense.h"
 #include "lexicon/entries/tstruct.h"
 #include "lexicon/records/globals.h"
@@ -34,6 +35,7 @@
 #include "platform/win/filetimes.h"
 #include "platform/win/volumes.h"
 #include "shell/import/progressdlg.h"
+#include "shell/import/wordlistencoding.h"
 #include "shell/import/wordlistfit.h"
 #include "shell/import/wordlistlayout.h"
 #include "shell/import/wordlistreader.h"
@@ -149,7 +151,7 @@ void CutTo(CString& text, int length) {
 CWordListImporter::CWordListImporter(const char* wordListPath, int dictionary,
                                      const char* protocolPath, CString separator, int defaultPos,
                                      CCollection* defaultSubjectAreas, int languagePair,
-                                     int stringOffset, CWnd* owner)
+                                     int stringOffset, CWnd* owner, ImportListEncoding encoding)
     : m_Separator(std::move(separator)),
       m_LanguagePair(languagePair),
       m_StringOffset(stringOffset),
@@ -174,19 +176,36 @@ CWordListImporter::CWordListImporter(const char* wordListPath, int dictionary,
   GetLanguageCodes(languagePair, &m_SourceLanguage, &m_TargetLanguage);
   if (m_pWordList == nullptr || m_pProtocol == nullptr) return;
 
-  const auto source = [this](char* buffer, std::size_t size) {
-    return static_cast<std::size_t>(m_pWordList->Read(buffer, static_cast<UINT>(size)));
-  };
   try {
-    CWordListReader counter(source);
+    // A byte-order mark names the code page; a UTF-8 mark is dropped whatever was asked.
+    char start[3] = {};
+    const UINT got = m_pWordList->Read(start, sizeof start);
+    const wordlistencoding::Mark mark = wordlistencoding::MarkOf(std::string_view(start, got));
+    const bool detect = encoding == ImportListEncoding::Detect;
+    m_Encoding = encoding;
+    if (mark.encoding == ImportListEncoding::Utf8 || (detect && mark.length > 0)) {
+      m_MarkLength = mark.length;
+      if (detect) m_Encoding = mark.encoding;
+    }
+    // The count runs over the lines as the import will read them; without a mark it also
+    // decides the code page.
+    const bool vote = m_Encoding == ImportListEncoding::Detect;
+    if (vote) m_Encoding = ImportListEncoding::Windows1252;
+    wordlistencoding::Vote votes;
+    Rewind();
     WordListLine line;
-    while (counter.ReadLine(line)) ++m_LineTotal;
+    while (m_pReader->ReadLine(line)) {
+      ++m_LineTotal;
+      if (vote) votes.Add(line.Content(), line.length > line.Content().size());
+    }
+    if (vote) m_Encoding = votes.Decision();
+    Rewind();
   } catch (const CFileException&) {
+    m_pReader.reset();
     m_pWordList.reset();  // a list that cannot be read is a list that did not open
     return;
   }
-  m_pWordList->SeekToBegin();
-  m_pReader = std::make_unique<CWordListReader>(source);
+  ReportList(false);
 
   m_pProgress = CreateProgressDlg(stringOffset == 10000 ? 1 : 0, Text(kProgressCaption), "", owner,
                                   static_cast<int>(GetTransHandle()));
@@ -194,6 +213,49 @@ CWordListImporter::CWordListImporter(const char* wordListPath, int dictionary,
     m_pProgress->ShowWindow(SW_SHOWNORMAL);
     SetWindowPos(m_pProgress->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   }
+}
+
+void CWordListImporter::Rewind() {
+  m_pWordList->SeekToBegin();
+  char mark[3];
+  if (m_MarkLength > 0) m_pWordList->Read(mark, static_cast<UINT>(m_MarkLength));
+  wordlistencoding::Source raw = [this](char* buffer, std::size_t size) {
+    return static_cast<std::size_t>(m_pWordList->Read(buffer, static_cast<UINT>(size)));
+  };
+  const bool little = m_Encoding == ImportListEncoding::Utf16LittleEndian;
+  if (little || m_Encoding == ImportListEncoding::Utf16BigEndian) {
+    m_pUtf16 = std::make_unique<wordlistencoding::Utf16Source>(std::move(raw), little);
+    raw = [this](char* buffer, std::size_t size) { return (*m_pUtf16)(buffer, size); };
+  }
+  m_pReader = std::make_unique<CWordListReader>(std::move(raw));
+}
+
+void CWordListImporter::ConvertLine(WordListLine& line) {
+  m_Unmapped.clear();
+  if (m_Encoding == ImportListEncoding::Windows1252) return;
+  const bool utf16 = m_Encoding == ImportListEncoding::Utf16LittleEndian ||
+                     m_Encoding == ImportListEncoding::Utf16BigEndian;
+  const bool cut = line.length > line.Content().size();
+  wordlistencoding::Line converted = wordlistencoding::ToWindows1252(line.Content(), utf16);
+  // A cut line keeps its length: it is refused as too long whatever its bytes.
+  if (!cut) line.length = converted.text.size();
+  line.holdsNul = converted.text.find('\0') != std::string::npos;
+  if (line.ended) converted.text += '\n';
+  line.text = std::move(converted.text);
+  m_Unmapped = std::move(converted.unmapped);
+}
+
+void CWordListImporter::ReportList(bool ended) const {
+  void* context = nullptr;
+  const ImportListHook hook = GetImportListHookState(&context);
+  if (hook == nullptr) return;
+  ImportListReport report;
+  report.ended = ended;
+  report.encoding = m_Encoding;
+  report.counted = m_LineTotal;
+  report.read = m_LinesRead;
+  report.changed = m_ListChanged;
+  hook(context, report);
 }
 
 CWordListImporter::~CWordListImporter() {
@@ -229,7 +291,7 @@ int CWordListImporter::Run(long* linesRead, long* imported, long* duplicates) {
   m_LinesRead = m_Imported = m_Duplicates = 0;
   const long handle = GetTransHandle();
   if (m_pReader != nullptr && m_pProtocol != nullptr) {
-    LexSetBulkDurability(handle, m_Dictionary, 1);
+    m_ReadOnly = LexSetBulkDurability(handle, m_Dictionary, 1) == LEX_E_READ_ONLY;
     WordListLine line;
     while (true) {
       if (m_Observer) m_Observer(m_LinesRead, m_LineTotal);
@@ -249,6 +311,7 @@ int CWordListImporter::Run(long* linesRead, long* imported, long* duplicates) {
         break;
       }
       ++m_LinesRead;
+      ConvertLine(line);
       if (m_LinesRead % kProgressEvery == 0) {
         CString text;
         text.Format(Text(kProgressText).GetString(), m_LinesRead, m_LineTotal, line.text.c_str());
@@ -271,6 +334,7 @@ int CWordListImporter::Run(long* linesRead, long* imported, long* duplicates) {
     if (!cancelled && !m_ReadFailed && !m_ProtocolFailed && m_LinesRead != m_LineTotal)
       m_ListChanged = true;
     if (m_ListChanged) m_ReadFailed = true;
+    ReportList(true);
     if (LexSetBulkDurability(handle, m_Dictionary, 0) != LEX_OK) m_StorageFailed = true;
     // The protocol is written through a buffer: a full disk often shows only when it is
     // flushed and closed, which must happen before the run reports its result.
@@ -408,10 +472,12 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
   if (line.length > wordlistlayout::kLongestLine)
     return {Outcome::Rejected, ImportRefusal::LineTooLong};
   if (line.holdsNul) return {Outcome::Rejected, ImportRefusal::ControlByte};
+  if (!m_Unmapped.empty()) return {Outcome::Rejected, ImportRefusal::NotWindows1252};
   std::string buffer(line.Content());
   SplitLine(buffer.data());
   if (const ImportRefusal refusal = CheckFields(note); refusal != ImportRefusal::None)
     return {Outcome::Rejected, refusal};
+  if (m_ReadOnly) return {Outcome::SaveFailed, ImportRefusal::ReadOnly};
 
   const long handle = GetTransHandle();
   DictBeginTransaction(handle, m_Dictionary);
@@ -486,6 +552,7 @@ void CWordListImporter::Report(const Result& result) {
   report.posTakenAsDefault = m_PosUnknown;
   report.pos = m_Pos;
   report.firstLetterRaised = m_FirstLetterRaised;
+  if (result.refusal == ImportRefusal::NotWindows1252) report.character = m_Unmapped;
   hook(context, report);
 }
 
@@ -498,6 +565,10 @@ CWordListImporter::Result CWordListImporter::StoreEntry(CEditLemma& entry, int l
   // Only the save is tried again: a commit that fails has already rolled the line back and
   // ended its transaction, so saving again would write outside any transaction.
   for (int saved = entry.SaveInDB(0); saved != LEX_OK; saved = entry.SaveInDB(0)) {
+    if (saved == LEX_E_READ_ONLY) {
+      DictAbortTransaction(handle, m_Dictionary);
+      return {Outcome::SaveFailed, ImportRefusal::ReadOnly};
+    }
     // The records under the entry's key are full: asking to retry cannot help.
     if (IsDictionaryFull(saved)) {
       DictAbortTransaction(handle, m_Dictionary);

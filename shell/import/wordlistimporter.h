@@ -4,10 +4,11 @@
 // line per line read.
 //
 // Word list: Windows-1252 text, read as bytes (see CWordListReader: a line ends at LF, CR LF
-// or a lone CR, and a NUL byte is a byte of its line). A line holds six fields, either divided
-// by the separator (source, target, part of speech, subject areas, source description,
-// target description; missing trailing fields are empty, the last present one takes the
-// rest of the line) or opened by tags in any order ("<SourceTerm>", "<TargetTerm>",
+// or a lone CR, and a NUL byte is a byte of its line); a list in UTF-8 or UTF-16 is turned
+// into it line by line as it is read (wordlistencoding.h). A line holds six fields, either
+// divided by the separator (source, target, part of speech, subject areas, source
+// description, target description; missing trailing fields are empty, the last present one
+// takes the rest of the line) or opened by tags in any order ("<SourceTerm>", "<TargetTerm>",
 // "<PartOfSpeech>", "<SubjectAreas>", "<SourceDescr>", "<TargetDescr>"). Once a line holds a
 // tag, every later line is read as a tagged line. Part of speech: "n" 1, "propn" 2, "v" 3,
 // "adj" 4, "adv" 5 (any case); anything else takes the default. Subject areas: names
@@ -22,6 +23,8 @@
 //   the protocol whole (its first 65,536 bytes for a longer one).
 // - Only a plain file is a word list: a device or a pipe (which may never end, or block
 //   the open) leaves the word list closed.
+// - A line holding a character Windows-1252 lacks (or a byte that is not of the list's code
+//   page) is rejected (387); the protocol shows it with SUB (0x1A) in that place.
 // - A line holding a NUL byte, or any field holding a byte below 0x20 (a tab included)
 //   inside it, or one of the bytes Windows-1252 leaves undefined, is rejected (387): such
 //   bytes divide the engine's index and parts texts, or are no character. Blanks and tabs
@@ -31,6 +34,8 @@
 // - Before the store, the word classes fill the new translation's records into scratch
 //   records (wordlistfit.h): a line whose records they cannot write is rejected (387)
 //   without a store that could only fail.
+// - A dictionary 0 open for reading only fails every line that would be stored with 386 and
+//   that reason, without a store or a question that could never succeed.
 // - A store that fails because the records under the entry's key are full (too many parts
 //   or translations, a full parts or index text) is not asked about again: it gets 386 at
 //   once, since Retry could never succeed. Other failures ask Retry or Cancel.
@@ -74,6 +79,9 @@
 #include "shell/import/importhook.h"
 #include "shell/import/wordskept.h"
 
+namespace wordlistencoding {
+class Utf16Source;
+}
 class CStdioFile;
 class CProgressDlg;
 class CWordListReader;
@@ -86,9 +94,11 @@ class CWordListImporter : public CObject, public virtual CLexTools {
  public:
   // defaultSubjectAreas: CWordSubjectArea records, not owned. Opens both files, counts the
   // lines and shows the progress dialog, owned by `owner`.
+  // The list is read in `encoding` (wordlistencoding.h; Detect decides by its bytes).
   CWordListImporter(const char* wordListPath, int dictionary, const char* protocolPath,
                     CString separator, int defaultPos, CCollection* defaultSubjectAreas,
-                    int languagePair, int stringOffset, CWnd* owner);
+                    int languagePair, int stringOffset, CWnd* owner,
+                    ImportListEncoding encoding = ImportListEncoding::Windows1252);
   ~CWordListImporter() override;  // closes both files and deletes the progress dialog
   CWordListImporter(const CWordListImporter&) = delete;
   CWordListImporter& operator=(const CWordListImporter&) = delete;
@@ -113,6 +123,8 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   // was read); ReadFailed holds too. A line the cut ended early is not imported.
   bool ListChanged() const { return m_ListChanged; }
   CProgressDlg* GetProgressDlg() const { return m_pProgress; }
+  // The code page the list is read in (never Detect once it opened).
+  ImportListEncoding Encoding() const { return m_Encoding; }
   long GetLineTotal() const { return m_LineTotal; }
 
   // The fields of the current line (after SplitLine).
@@ -141,6 +153,12 @@ class CWordListImporter : public CObject, public virtual CLexTools {
     ImportRefusal refusal = ImportRefusal::None;
   };
   void PumpMessages();
+  // Starts reading the list again from its first line (after any byte-order mark).
+  void Rewind();
+  // Turns a line of a list in another code page into Windows-1252 (m_Unmapped names the
+  // first character it lacks).
+  void ConvertLine(WordListLine& line);
+  void ReportList(bool ended) const;
   Result ImportLine(const WordListLine& line, CString& note);
   // The checks before the store: a refusal, or None when the line goes on.
   ImportRefusal CheckFields(CString& note);
@@ -157,6 +175,10 @@ class CWordListImporter : public CObject, public virtual CLexTools {
 
   std::unique_ptr<CStdioFile> m_pWordList;
   std::unique_ptr<CWordListReader> m_pReader;
+  std::unique_ptr<wordlistencoding::Utf16Source> m_pUtf16;
+  ImportListEncoding m_Encoding = ImportListEncoding::Windows1252;
+  std::size_t m_MarkLength = 0;  // the byte-order mark's, skipped
+  std::string m_Unmapped;        // of the current line
   std::unique_ptr<CStdioFile> m_pProtocol;
   CString m_Separator;
   long m_LineTotal = 0;
@@ -178,4 +200,5 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   bool m_StorageFailed = false;
   bool m_ReadFailed = false;
   bool m_ListChanged = false;
+  bool m_ReadOnly = false;  // dictionary 0 takes no write: every line that would store fails
 };

@@ -148,11 +148,12 @@ TEST_F(MergeDurability, AStoreGivenUpIsListedAndTheDictionaryIsDurableAgain) {
 }
 
 // Another reader keeps the log from being checkpointed whole: the merged entries are
-// committed but not yet safe from a power cut, which the person is told.
-TEST_F(MergeDurability, ARefusedFinalCheckpointIsReported) {
+// committed and their log is synced in its place, so they are safe from a power cut and
+// the merge has not failed.
+TEST_F(MergeDurability, ABusyFinalCheckpointSyncsTheLogAndIsNoFailure) {
   g_atFirst = &BeginReading;
-  Merge({{IDOK, kStoreFailed}, {IDOK, kCompleted}});
-  EXPECT_TRUE(durabilityFailed_);
+  Merge({{IDOK, kCompleted}});
+  EXPECT_FALSE(durabilityFailed_);
   EXPECT_EQ(Stored(), kHeadwords);
   sqlite3_close(g_reader);
   g_reader = nullptr;

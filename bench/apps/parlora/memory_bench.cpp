@@ -1,6 +1,7 @@
 // The peak memory of parlora's long runs on a list of 200,000 lines (or of each count given
 // as an argument, "10000 100000 1000000"): `import --run` of the list in Windows-1252 and
-// in UTF-8, `export --xml` into a pipe (read by this program as it comes) and `export
+// in UTF-8 and of a list holding one line of 100 MB (its peak also as a share of the list's
+// size), `export --xml` into a pipe (read by this program as it comes) and `export
 // --wordlist` of the dictionary made. Each run is a process of its own; its peak resident
 // memory comes from wait4. Beside them `parlora --help`, the program's own start, so the
 // ratio shows what the work adds. The target for each is below 150 MB; the word list's
@@ -72,6 +73,17 @@ void Report(const char* what, const benchsupport::ChildTimes& t, long baseKb) {
               t.peakResidentKb < kTargetKb ? "" : "  (over the 150 MB target)");
 }
 
+// A list of a few lines around one line of `bytes` bytes (UTF-8: its letters beyond ASCII
+// in two bytes each), as a list without line ends in the right places can be.
+void WriteLongLineList(const fs::path& path, long long bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << "Haus@@@house\n";
+  const std::string piece = "\xC3\xBC" + std::string(1022, 'x');
+  for (long long written = 0; written < bytes; written += static_cast<long long>(piece.size()))
+    out << piece;
+  out << "@@@long\nBaum@@@tree\n";
+}
+
 // One count of lines: every run on a list of its own.
 void RunAll(const fs::path& folder, char** envp, long lines) {
   const std::string program = PARLORA_PROGRAM;
@@ -94,6 +106,15 @@ void RunAll(const fs::path& folder, char** envp, long lines) {
          run({"import", (folder / "listutf8.txt").string(), "--dict", (folder / "dutf8").string(),
               "--run"}),
          base);
+  // One line of 100 MB: the import holds a piece of it, never the line or the list.
+  constexpr long long kLongLine = 100LL * 1024 * 1024;
+  WriteLongLineList(folder / "longline.txt", kLongLine);
+  const benchsupport::ChildTimes longLine = run({"import", (folder / "longline.txt").string(),
+                                                 "--dict", (folder / "dlong").string(), "--run"});
+  Report("import --run (one 100 MB line)", longLine, base);
+  std::printf("%-34s    peak %5.2f of the list's size (%.0f MB)\n", "",
+              longLine.peakResidentKb / 1024.0 / (kLongLine / 1048576.0), kLongLine / 1048576.0);
+  fs::remove(folder / "longline.txt");
   const std::string dictionary = (folder / "d1252.de").string();
   const fs::path pipe = folder / "pipe";
   ::mkfifo(pipe.c_str(), 0600);

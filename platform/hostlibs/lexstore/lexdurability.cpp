@@ -6,15 +6,33 @@
 // pages of log it would come again and again during a long load: the load lets the log grow
 // to 16384 pages (64 MiB) before one. Leaving bulk mode restores FULL and the usual
 // checkpoint size and runs a FULL checkpoint, which syncs the log and then the file, so the
-// load is safe from then on.
+// load is safe from then on. When another connection keeps the checkpoint from completing,
+// the log is synced instead: the load is as safe, and that is no failure of the load.
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
 
 #include "platform/hostlibs/lexstore/lexdatabase.h"
 #include "platform/hostlibs/lexstore/lexsession.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 
 namespace lexstore {
+namespace {
+
+// Writes the file's data through to the disk (any descriptor of it serves).
+bool SyncFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT;  // no log: nothing waits in one
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  return synced;
+}
+
+}  // namespace
 
 int Database::SetBulkDurability(bool bulk) {
   if (!writable_) return LEX_E_READ_ONLY;
@@ -31,8 +49,13 @@ int Database::SetBulkDurability(bool bulk) {
   int copied = 0;
   const int checkpoint =
       sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, &logFrames, &copied);
-  if (checkpoint != SQLITE_OK || copied != logFrames) return LEX_E_IO;
-  return LEX_OK;
+  if (checkpoint == SQLITE_OK && copied == logFrames) return LEX_OK;
+  // Another connection still reads an older state or writes: the log cannot go into the
+  // file now, but what was committed is in the log, which a sync makes as safe; that
+  // connection's checkpoint (or the next open) moves it on. A failure of its own is one.
+  if (checkpoint != SQLITE_OK && checkpoint != SQLITE_BUSY && checkpoint != SQLITE_LOCKED)
+    return LEX_E_IO;
+  return SyncFile(path_ + "-wal") ? LEX_OK : LEX_E_IO;
 }
 
 }  // namespace lexstore

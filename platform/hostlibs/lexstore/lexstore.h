@@ -227,8 +227,10 @@ int DictUpdateSystemStructEx(long handle, int dict, const int* record /* 87 ints
 // every 64 MiB, so thousands of small commits cost no sync each; a kill still loses nothing
 // committed, a power cut at most the last commits. With
 // bulk 0 every commit syncs again and the whole log is checkpointed into the file and
-// synced, so that what the load wrote survives a power cut from then on. LEX_E_IO when that
-// checkpoint cannot complete (another connection still reads an older state); LEX_E_ARGUMENT
+// synced, so that what the load wrote survives a power cut from then on; when another
+// connection keeps that checkpoint from completing (it reads an older state, or writes), the
+// log is synced in its place and the answer is LEX_OK. LEX_E_IO when the checkpoint or that
+// sync fails; LEX_E_ARGUMENT
 // for bulk 0 inside an open transaction. The setting lasts while the dictionary is open.
 int LexSetBulkDurability(long handle, int dict, int bulk);
 

@@ -101,6 +101,23 @@ TEST(ParloraExportTargets, AnExportThatCannotWriteSaysSoWithStandardInputOpen) {
   }
 }
 
+// The spelling export on a full disk (a file-size limit stands in) says why it wrote nothing.
+TEST(ParloraExportTargets, ASpellingExportThatCannotWriteSaysWhy) {
+  const ParloraRunner parlora;
+  std::string lines;
+  for (int i = 0; i < 2000; ++i)
+    lines += "Wort" + std::to_string(i) + "@@@word number " + std::to_string(i) + " of the list\n";
+  const std::string yours = parloratest::ImportIntoMine(parlora, lines);
+  ASSERT_FALSE(yours.empty());
+  // Room for the dictionary's shared memory (32 KiB), not for the 60 KiB of the export.
+  const RunResult run =
+      parlora.RunUnattended({"--user-dict", yours, "export", "--dic", parlora.Path("out.dic")}, 64);
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_TRUE(Says(run.err, "out.dic was not written: File too large")) << run.err;
+  EXPECT_FALSE(fs::exists(parlora.Path("out.dic")));
+  EXPECT_TRUE(parloratest::PartFiles(parlora.Path()).empty());
+}
+
 TEST(ParloraExportTargets, AMergeRunEndsWithStandardInputOpen) {
   const ParloraRunner parlora;
   const std::string source = parlora.Path("source.lxd");

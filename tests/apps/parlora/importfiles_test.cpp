@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -50,6 +52,24 @@ TEST(ParloraImportFiles, AUtf8ListIsImportedInWindows1252) {
   for (const auto& entry : std::filesystem::directory_iterator(parlora.Path()))
     EXPECT_FALSE(HoldsText(entry.path().filename().string(), ".txt.")) << entry.path();
   EXPECT_TRUE(HoldsText(ReadFile(parlora.Path("neu.prt")), "Stored in dictionary-: K\xE4sekuchen"));
+}
+
+// A list the person picks in the dialog (Select) is read as the command line's list is: in
+// its own encoding, said, and shown by its own name.
+TEST(ParloraImportFiles, AUtf8ListPickedInTheDialogIsConverted) {
+  const ParloraRunner parlora;
+  WriteBytes(parlora.Path("first.txt"), "Haus@@@house\n");
+  WriteBytes(parlora.Path("picked.txt"), "K\xC3\xA4se@@@cheese\nBaum@@@tree\n");
+  const RunResult run = parlora.Run(
+      {"--ui", "en", "import", parlora.Path("first.txt"), "--dict", parlora.Path("neu")},
+      "click 1332\n" + parlora.Path("picked.txt") + "\nclick 1\nno\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(HoldsText(run.out, "read as UTF-8")) << run.out;
+  EXPECT_TRUE(HoldsText(run.out, parlora.Path("picked.txt"))) << run.out;
+  EXPECT_FALSE(HoldsText(run.out, ".part")) << run.out;
+  EXPECT_TRUE(HoldsText(LookIn(parlora, "K\xC3\xA4se"), "cheese"));
+  EXPECT_TRUE(
+      HoldsText(ReadFile(parlora.Path("picked.prt")), "Stored in dictionary-: K\xE4se@@@cheese"));
 }
 
 TEST(ParloraImportFiles, AByteOrderMarkIsNeverStored) {
@@ -193,6 +213,39 @@ TEST(ParloraImportFiles, WhatIsNoListOrNoDictionaryMakesNothing) {
   EXPECT_TRUE(HoldsText(folder.err, "is a folder")) << folder.err;
   for (const char* left : {"neu.de", "neu.prt", "adir.de", "adir.prt"})
     EXPECT_FALSE(std::filesystem::exists(parlora.Path(left))) << left;
+}
+
+// A list cut while parlora imports it: once the progress shows 5 % read, a second hand cuts
+// the file inside a line; the run says the list changed and fails.
+TEST(ParloraImportFiles, AListCutDuringTheImportIsNamedAndFails) {
+  const ParloraRunner parlora;
+  {
+    std::ofstream list(parlora.Path("list.txt"), std::ios::binary);
+    for (int i = 0; i < 40000; ++i) list << "Wort" << i << "@@@word" << i << "\n";
+  }
+  // Standard error (the progress, a line per 5 %) comes through the pipe.
+  const std::string command = "cd '" + parlora.Path() + "' && env XDG_CONFIG_HOME=config " +
+                              PARLORA_PROGRAM +
+                              " --user-dict user.lxd import list.txt --dict neu --run"
+                              " 2>&1 >out.txt";
+  FILE* run = ::popen(command.c_str(), "r");
+  ASSERT_NE(run, nullptr);
+  std::string err;
+  char buffer[4096];
+  bool cut = false;
+  while (std::fgets(buffer, sizeof buffer, run) != nullptr) {
+    err += buffer;
+    if (!cut && err.find(" 5%") != std::string::npos) {
+      std::filesystem::resize_file(parlora.Path("list.txt"), 100);  // inside line 7
+      cut = true;
+    }
+  }
+  const int status = ::pclose(run);
+  ASSERT_TRUE(cut) << err;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << err;
+  EXPECT_TRUE(HoldsText(err, "the word list changed while it was imported (40000 lines")) << err;
+  EXPECT_FALSE(HoldsText(ReadFile(parlora.Path("out.txt")), "import of the word list is complete"))
+      << ReadFile(parlora.Path("out.txt"));
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 // made, instead of ending with "no line was read" (and a dictionary made for nothing).
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -27,6 +31,9 @@ TEST(ParloraImportTargets, ADictionaryOrLogThatCannotBeUsedIsNamedAndNothingIsMa
        "cannot write the log \"missing/p.prt\": No such file or directory; nothing was imported"},
       {{"--dict", "d.lxd", "--protocol", "folder"},
        "cannot write the log \"folder\": Is a directory; nothing was imported"},
+      {{"--dict", "missing/d.lxd"},
+       "cannot make the dictionary \"missing/d.lxd\": No such file or directory; nothing was "
+       "imported"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.says);
@@ -45,6 +52,53 @@ TEST(ParloraImportTargets, ADictionaryOrLogThatCannotBeUsedIsNamedAndNothingIsMa
     EXPECT_EQ(parloratest::ReadFile(parlora.Path("junk.lxd")), "Haus@@@house\n");
     EXPECT_TRUE(parloratest::PartFiles(parlora.Path()).empty());
   }
+}
+
+// A dictionary the user may not write, and a folder where the user may not make one, are
+// named with the reason before anything is read; as root the run takes on another account,
+// since root writes either.
+TEST(ParloraImportTargets, WhatTheUserMayNotWriteIsNamedWithTheReason) {
+  const bool root = ::geteuid() == 0;
+  if (root && std::system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "no setpriv";
+  const ParloraRunner parlora;
+  // The runs before take a dictionary of the account's own and the demo's shared memory.
+  ASSERT_EQ(parlora.Run({"look", "Haus"}).status, 0);
+  ASSERT_EQ(parloratest::ImportIntoMine(parlora, "Haus@@@house\n").empty(), false);
+  std::ofstream(parlora.Path("list.txt")) << "Tisch@@@table\n";
+  std::filesystem::create_directory(parlora.Path("closed"));
+  namespace fs = std::filesystem;
+  fs::permissions(parlora.Path(), fs::perms::all);
+  fs::permissions(parlora.Path("list.txt"),
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(parlora.Path("mine.de"),
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(parlora.Path("closed"), fs::perms::owner_read | fs::perms::owner_exec |
+                                              fs::perms::group_read | fs::perms::group_exec |
+                                              fs::perms::others_read | fs::perms::others_exec);
+  const struct {
+    const char* dict;
+    const char* says;
+  } cases[] = {
+      {"mine.de", "cannot import into \"mine.de\": it cannot be written (Permission denied)"},
+      {"closed/d.lxd", "cannot make the dictionary \"closed/d.lxd\": Permission denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dict);
+    const std::string command =
+        "cd '" + parlora.Path() + "' && env XDG_CONFIG_HOME=config " +
+        (root ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "") + PARLORA_PROGRAM +
+        " --user-dict other.lxd import list.txt --dict " + c.dict + " --run 2>&1";
+    FILE* run = ::popen(command.c_str(), "r");
+    ASSERT_NE(run, nullptr);
+    std::string out;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, run) != nullptr) out += buffer;
+    const int status = ::pclose(run);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << out;
+    EXPECT_NE(out.find(c.says), std::string::npos) << out;
+    EXPECT_EQ(out.find("too long to store"), std::string::npos) << out;
+  }
+  EXPECT_TRUE(fs::is_empty(parlora.Path("closed")));
 }
 
 }  // namespace

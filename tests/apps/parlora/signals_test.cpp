@@ -26,8 +26,8 @@ class ParloraSignals : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!testsupport::HaveTmux()) GTEST_SKIP() << "no tmux";
-    // A UTF-8 list, so that the import reads a Windows-1252 copy of it (a scratch file),
-    // long enough to be stopped while it runs.
+    // A UTF-8 list (read line by line into Windows-1252), long enough to be stopped while
+    // it runs.
     std::ofstream words(folder_.Native("words.txt"), std::ios::binary);
     words << "T\xC3\xBCr@@@door@@@n\n";
     for (int i = 0; i < 60000; ++i) words << "Wort" << i << "@@@word" << i << "@@@n\n";
@@ -72,7 +72,9 @@ TEST_F(ParloraSignals, ASignalAtTheDialogClosesItAsCancelAndSaysWhichSignal) {
     const auto tmux = StartImport();
     std::string screen;
     ASSERT_TRUE(tmux->WaitFor("Import Word List", &screen)) << screen;
-    EXPECT_FALSE(NoScratchLeft());  // the list's Windows-1252 copy
+    // The dialog shows the list by its own name, not a copy's.
+    EXPECT_NE(screen.find("words.txt"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find(".part"), std::string::npos) << screen;
     // To parlora alone: the terminal's Ctrl-C would reach the test's shells as well.
     ::kill(Parlora(), c.signal);
     ASSERT_TRUE(tmux->WaitFor(c.status, &screen)) << screen;

@@ -335,6 +335,37 @@ TEST(ParloraWordListExport, EveryTranslationWrittenComesBackTheSame) {
   }
 }
 
+// The descriptions of a headword's senses in the dictionary `name`, in the order look shows
+// them.
+std::vector<std::string> SenseDescriptions(const ParloraRunner& parlora, const std::string& name,
+                                           const std::string& headword) {
+  const std::string out = parlora.Run({"--user-dict", parlora.Path(name), "look", headword}).out;
+  std::vector<std::string> descriptions;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t at = line.find("Beschreibung: ");
+    if (line.rfind(headword, 0) != 0 || at == std::string::npos ||
+        line.find("rterbuch: " + name) == std::string::npos)
+      continue;
+    descriptions.push_back(line.substr(at, line.find(" W", at) - at));
+  }
+  return descriptions;
+}
+
+// A round trip keeps the order of the senses a description tells apart.
+TEST(ParloraWordListExport, TheRoundTripKeepsTheOrderOfDescribedSenses) {
+  const ParloraRunner parlora;
+  std::filesystem::copy_file(PARLORA_DEMO_DICTIONARY, parlora.Path("d1.lxd"));
+  ExportDictionary(parlora, "d1.lxd", {"--wordlist", parlora.Path("w1.txt")});
+  ImportList(parlora, parlora.Path("w1.txt"), "d2.lxd");
+  for (const char* headword : {"Haus", "Glas", "Maus", "Preis", "Tor", "scharf"}) {
+    SCOPED_TRACE(headword);
+    const std::vector<std::string> own = SenseDescriptions(parlora, "d1.lxd", headword);
+    ASSERT_GE(own.size(), 2u);
+    EXPECT_EQ(SenseDescriptions(parlora, "d2.lxd", headword), own);
+  }
+}
+
 TEST(ParloraWordListExport, RefusesWhatItCannotDoAndLeavesNoFile) {
   const ParloraRunner parlora;
   EXPECT_EQ(parlora.Run({"export", "--wordlist", parlora.Path("w.txt"), "Haus"}).status, 2);

@@ -57,6 +57,30 @@ TEST_F(Bulk, CommitsSyncNoLogUntilTheLoadEndsWithASyncedCheckpoint) {
   EXPECT_EQ(DictCloseDBEx(h_, 1), 0);
 }
 
+// Another connection that still reads an older state keeps the final checkpoint from
+// completing: what the load committed stays in the log, which is synced instead, and the
+// load has not failed.
+TEST_F(Bulk, ALoadEndingWhileAnotherConnectionReadsSucceeds) {
+  const std::string path = Path("shared.lxd");
+  ASSERT_EQ(DictCreateDB(h_, path.c_str(), GetWhichDB()), 0);
+  ASSERT_EQ(LexAttachDictionary(h_, 1, path.c_str(), LEX_OPEN_WRITE), 0);
+  ASSERT_EQ(LexSetBulkDurability(h_, 1, 1), 0);
+  ASSERT_EQ(PutHeadword(1, "vorher"), 0);
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK);
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(PutHeadword(1, "Wort" + std::to_string(i)), 0);
+  EXPECT_EQ(LexSetBulkDurability(h_, 1, 0), LEX_OK);
+  ASSERT_EQ(sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(reader);
+  int count = 0;
+  ASSERT_EQ(DictGetEntryCount(h_, 1, "3", &count), 0);
+  EXPECT_EQ(count, 21);
+  EXPECT_EQ(DictCloseDBEx(h_, 1), 0);
+}
+
 TEST_F(Bulk, CreationWritesThePairAndNeverReplacesAFile) {
   const std::string path = Path("neu.df");
   // Leftovers of creations that were killed are cleared first (also the single name older

@@ -103,6 +103,23 @@ TEST_F(ReportedTest, AUtf16ListIsReadLineByLineAndRefused) {
   for (const ImportLineReport& r : reports_) EXPECT_EQ(r.refusal, ImportRefusal::ControlByte);
 }
 
+// A dictionary open for reading only stores nothing: each line that would store is named
+// as failing for that reason, not as too long; a line with its own fault keeps that reason.
+TEST_F(ReportedTest, AReadOnlyDictionaryIsNamedAsTheReason) {
+  ASSERT_EQ(DictCloseDBEx(handle_, 0), 0);
+  ASSERT_EQ(LexAttachDictionary(handle_, 0, temp_.Native("user.lxd").c_str(), LEX_OPEN_READ), 0);
+  const std::size_t boxes = UiDriver::Current().MessageBoxes().size();
+  const Counts c = Import("Haus@@@house\nohne Trenner\nBaum@@@tree\n");
+  EXPECT_EQ(c.read, 3);
+  EXPECT_EQ(c.imported, 0);
+  EXPECT_EQ(Refusals(),
+            (std::vector<ImportRefusal>{ImportRefusal::ReadOnly, ImportRefusal::NoSeparator,
+                                        ImportRefusal::ReadOnly}));
+  ASSERT_FALSE(reports_.empty());
+  EXPECT_EQ(reports_[0].status, 386);
+  EXPECT_EQ(UiDriver::Current().MessageBoxes().size(), boxes);  // no Retry that cannot help
+}
+
 TEST_F(ImportTest, ADeviceOrAPipeIsNoWordList) {
   const std::string fifo = temp_.Native("pipe.txt");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);

@@ -91,6 +91,25 @@ TEST_F(ImportDlgTest, ReadinessSwapAndMergeQuestion) {
   DictCloseDBEx(handle_, number);
 }
 
+// The dialog's own Select reads a UTF-8 list as the command line's list is read: converted,
+// whatever road chose it.
+TEST_F(ImportDlgTest, AListPickedWithSelectIsReadInItsEncoding) {
+  WriteList("K\xC3\xA4se@@@cheese\nHaus@@@house\n");
+  CImportDlg dialog(452, nullptr, 0, 0, 0, 0, "", 0);
+  UiDriver::Current().ExpectDialog(452, [&](DialogPlayer& p) {
+    Prepare(p, DictPath());
+    EXPECT_EQ(p.Text(kList), ListPath());
+    p.ThenMessageBox(IDNO).Click(IDOK);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  std::ifstream in(temp_.Native("neu.prt"), std::ios::binary);
+  const std::string protocol((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+  EXPECT_EQ(protocol,
+            "Im W\xf6rterbuch gespeichert-: K\xE4se@@@cheese\r\n"
+            "Im W\xf6rterbuch gespeichert-: Haus@@@house\r\n");
+}
+
 TEST_F(ImportDlgTest, ChecksBeforeARunInTheirOrder) {
   WriteList("Haus@@@house\n");
   CImportDlg dialog(10452, nullptr, 0, 10000, 0, 0, "", 0);
