@@ -82,7 +82,7 @@ TEST_F(ParloraLookupDisplay, TheWindowTakesTheTerminalsSizeAndFollowsItsResizes)
       << screen;
   EXPECT_NE(ScreenRow(screen, 22).find("\xE2\x94\x82"), std::string::npos) << screen;
   // The picture buttons' captions are whole, a blank between two.
-  EXPECT_NE(ScreenRow(screen, 22).find("[Bearbeiten] [Idiomatik...] [Kopieren] [Hilfe]"),
+  EXPECT_NE(ScreenRow(screen, 22).find("<Bearbeiten> [Idiomatik...] [Kopieren] [Hilfe]"),
             std::string::npos)
       << screen;
 
@@ -312,10 +312,16 @@ TEST_F(ParloraLookupDisplay, EnterOnTheFocusedHelpButtonPressesHelpNotEdit) {
   }
   screen = tmux->Screen(true);
   const std::string help = ReversedTexts(screen);
-  ASSERT_EQ(help.rfind("H", 0), 0u) << help;
+  ASSERT_EQ(help.rfind("<H", 0), 0u) << help;
   EXPECT_EQ(help.find("Haus"), std::string::npos) << help;
-  // Enter presses Help, which stays in the window; Tab then moves on to the last button.
-  tmux->SendKeys({"Enter", "Tab"});
+  // Enter presses Help, whose note says there is no help text; once it is closed the focus
+  // is on Help again and Tab moves on to the last button.
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitFor("No help text is installed", &screen)) << screen;
+  EXPECT_EQ(screen.find("Copy the entry"), std::string::npos) << screen;
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitForGone("No help text", &screen)) << screen;
+  tmux->SendKeys({"Tab"});
   ASSERT_TRUE(tmux->WaitUntil([&](const std::string& s) { return ReversedTexts(s) != help; },
                               &screen, true))
       << screen;

@@ -248,14 +248,14 @@ TEST_F(ParloraDisplay, TheFocusComesBackAfterTheSubjectAreasDialog) {
   }
   const auto tmux = Start("import words.txt --dict d.lxd");
   std::string screen;
-  ASSERT_TRUE(tmux->WaitFor("[Subject Areas]", &screen)) << screen;
-  const auto [col, row] = CellOf(screen, "[Subject Areas]");
+  ASSERT_TRUE(tmux->WaitFor("[Subject Areas...]", &screen)) << screen;
+  const auto [col, row] = CellOf(screen, "[Subject Areas...]");
   tmux->Click(col + 2, row);
   ASSERT_TRUE(tmux->WaitFor("[ ]Recht", &screen)) << screen;
   tmux->SendKeys({"Escape"});
   ASSERT_TRUE(tmux->WaitForGone("[ ]Recht", &screen)) << screen;
   EXPECT_TRUE(tmux->WaitUntil(
-      [](const std::string& s) { return testsupport::ReversedTexts(s) == "<Subject Areas>|"; },
+      [](const std::string& s) { return testsupport::ReversedTexts(s) == "<Subject Areas...>|"; },
       &screen, true))
       << testsupport::ReversedTexts(screen);
   tmux->SendKeys({"Enter"});
