@@ -25,6 +25,9 @@ std::string Cp1252ToUtf8(std::string_view text);
 // Characters without a Windows-1252 form and malformed UTF-8 sequences become '?'.
 std::string Utf8ToCp1252(std::string_view text);
 
+// Appends one character's UTF-8 bytes (the caller gives a valid code point).
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 // Unpaired surrogates become U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
 // Malformed sequences become U+FFFD.

@@ -65,24 +65,6 @@ std::string Named(const char* format, unsigned value) {
   return text;
 }
 
-void AppendUtf8(std::string& out, char32_t value) {
-  if (value < 0x80) {
-    out += static_cast<char>(value);
-  } else if (value < 0x800) {
-    out += static_cast<char>(0xC0 | (value >> 6));
-    out += static_cast<char>(0x80 | (value & 0x3F));
-  } else if (value < 0x10000) {
-    out += static_cast<char>(0xE0 | (value >> 12));
-    out += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (value & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (value >> 18));
-    out += static_cast<char>(0x80 | ((value >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (value & 0x3F));
-  }
-}
-
 }  // namespace
 
 Mark MarkOf(std::string_view start) {
@@ -139,7 +121,7 @@ Line ToWindows1252(std::string_view utf8, bool fromUtf16) {
                                             : win::UnicodeToCp1252(decoded.value);
     if (mapped < 0) {
       std::string character;
-      AppendUtf8(character, decoded.value);
+      win::AppendUtf8(character, decoded.value);
       unmapped(std::move(character));
     } else {
       line.text += static_cast<char>(mapped);
@@ -180,7 +162,7 @@ void Utf16Source::Refill() {
         if (at + 3 >= m_in.size() && !m_end) break;  // its partner is in the next piece
         const char32_t low = at + 3 < m_in.size() ? unit(at + 2) : 0;
         if (low >= 0xDC00 && low <= 0xDFFF) {
-          AppendUtf8(m_out, 0x10000 + ((value - 0xD800) << 10) + (low - 0xDC00));
+          win::AppendUtf8(m_out, 0x10000 + ((value - 0xD800) << 10) + (low - 0xDC00));
           at += 2;
           continue;
         }
@@ -192,7 +174,7 @@ void Utf16Source::Refill() {
         m_out += static_cast<char>(0x80 | (value & 0x3F));
         continue;
       }
-      AppendUtf8(m_out, value);
+      win::AppendUtf8(m_out, value);
     }
     m_in.erase(0, at);
     if (m_end && !m_in.empty()) {

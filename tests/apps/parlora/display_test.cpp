@@ -35,6 +35,21 @@ class ParloraDisplay : public ::testing::Test {
     return std::make_unique<TmuxSession>(command, 120, 45);
   }
 
+  // `import` of a one-line list at its dialog, with the subject-area dialog opened by a click
+  // on its button; null (and the screen) when it did not come.
+  std::unique_ptr<TmuxSession> OpenImportsSubjectAreas(std::string* screen) const {
+    {
+      std::ofstream words(folder_.Native("words.txt"));
+      words << "Tisch@@@table@@@n\n";
+    }
+    auto tmux = Start("import words.txt --dict d.lxd");
+    if (!tmux->WaitFor("[Subject Areas...]", screen)) return nullptr;
+    const auto [col, row] = CellOf(*screen, "[Subject Areas...]");
+    tmux->Click(col + 2, row);
+    if (!tmux->WaitFor("[ ]Recht", screen)) return nullptr;
+    return tmux;
+  }
+
   // `parlora look WORD` on the same dictionary, through a pipe.
   std::string Look(const std::string& word) const {
     const std::string out = folder_.Native("look.txt");
@@ -209,16 +224,9 @@ TEST_F(ParloraDisplay, ImportRunsFromItsDialog) {
 // The import's subject-area dialog draws its tree with tick boxes; a click on a box ticks
 // it, and the import gives every line that subject area.
 TEST_F(ParloraDisplay, ImportsSubjectAreasAreTickedOnTheScreen) {
-  {
-    std::ofstream words(folder_.Native("words.txt"));
-    words << "Tisch@@@table@@@n\n";
-  }
-  const auto tmux = Start("import words.txt --dict d.lxd");
   std::string screen;
-  ASSERT_TRUE(tmux->WaitFor("[Subject Areas...]", &screen)) << screen;
-  const auto [col, row] = CellOf(screen, "[Subject Areas...]");
-  tmux->Click(col + 2, row);
-  ASSERT_TRUE(tmux->WaitFor("[ ]Recht", &screen)) << screen;
+  const auto tmux = OpenImportsSubjectAreas(&screen);
+  ASSERT_TRUE(tmux) << screen;
   EXPECT_NE(screen.find("[-]Subject Areas"), std::string::npos) << screen;
   const auto [rcol, rrow] = CellOf(screen, "[ ]Recht");
   tmux->Click(rcol + 5, rrow);
@@ -242,16 +250,9 @@ TEST_F(ParloraDisplay, ImportsSubjectAreasAreTickedOnTheScreen) {
 // A dialog over another gives the focus back to the control that opened it when it
 // closes: Enter then presses that button again.
 TEST_F(ParloraDisplay, TheFocusComesBackAfterTheSubjectAreasDialog) {
-  {
-    std::ofstream words(folder_.Native("words.txt"));
-    words << "Tisch@@@table@@@n\n";
-  }
-  const auto tmux = Start("import words.txt --dict d.lxd");
   std::string screen;
-  ASSERT_TRUE(tmux->WaitFor("[Subject Areas...]", &screen)) << screen;
-  const auto [col, row] = CellOf(screen, "[Subject Areas...]");
-  tmux->Click(col + 2, row);
-  ASSERT_TRUE(tmux->WaitFor("[ ]Recht", &screen)) << screen;
+  const auto tmux = OpenImportsSubjectAreas(&screen);
+  ASSERT_TRUE(tmux) << screen;
   tmux->SendKeys({"Escape"});
   ASSERT_TRUE(tmux->WaitForGone("[ ]Recht", &screen)) << screen;
   EXPECT_TRUE(tmux->WaitUntil(
