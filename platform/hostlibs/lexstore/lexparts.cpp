@@ -6,6 +6,7 @@
 // the way back is refused whole at that moment.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -153,6 +154,14 @@ int Done(Database* db, Statement& st) {
   return st.Step() == SQLITE_DONE ? LEX_OK : db->LastError();
 }
 
+// A control byte an entry's text cannot show (tab, line feed and carriage return it can).
+bool HoldsControlByte(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r';
+  });
+}
+
 // Stores or (text null or empty) clears one description row.
 int WriteDescription(Database* db, const char* text, const char* upsert, const char* erase,
                      const std::string* key, int number) {
@@ -160,6 +169,7 @@ int WriteDescription(Database* db, const char* text, const char* upsert, const c
   if (rc != LEX_OK) return rc;
   const bool clear = text == nullptr || text[0] == '\0';
   if (!clear && std::strlen(text) >= LEX_MAX_DESCRIPTION) return LEX_E_TOO_LONG;
+  if (!clear && HoldsControlByte(text)) return LEX_E_ARGUMENT;
   auto st = db->Prepare(clear ? erase : upsert);
   if (!st) return db->LastError();
   int i = 1;

@@ -321,7 +321,8 @@ int DictDeleteTransferParts(long handle, int dict, int sourcePart);
 // deleted. With fresh non-zero every text is read again, for an exact answer.
 int LexGetHighestTransferNumber(long handle, int dict, int fresh, int* highest);
 
-// A null text clears the description.
+// A null text clears the description. A text holding a control byte other than tab, line
+// feed or carriage return is refused (LEX_E_ARGUMENT): no entry holding one could be shown.
 int DictGetSourceDescription(long handle, int dict, const char* key, int part, char* text);
 int DictUpdateSourceDescription(long handle, int dict, const char* key, int part, const char* text);
 int DictGetTransferDescription(long handle, int dict, int transfer, char* text);
@@ -369,7 +370,8 @@ int CanDeleteSG2(long handle, const char* key);
 // Registers a subject area in dict: name becomes its key and its display name in every
 // language; an empty parent key means "1root"; parents the dictionary's list lacks are
 // copied from the global list. 0 created, 2 a subject area of that key or name exists,
-// 3 the parent is unknown, the name empty or longer than 63 characters, or the area would
+// 3 the parent is unknown, the name empty, longer than 63 characters or holding a control
+// byte, or the area would
 // lie deeper than 8 levels, 4 write error, 5 no access (dictionary not open or read-only).
 int DictInsertSG(const char* name, const char* parentKey, long handle, int dict);
 int FindInternSG(const SGList* list, const char* key, int* index);

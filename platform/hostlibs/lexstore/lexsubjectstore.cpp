@@ -158,6 +158,9 @@ int DictInsertSG(const char* name, const char* parentKey, long handle, int dict)
   Database* db = SlotDatabase(handle, dict, rc);
   if (db == nullptr || !db->writable()) return kNoAccess;
   if (name == nullptr || name[0] == '\0' || std::strlen(name) > 63) return kTooDeep;
+  // A name is shown in lists and written into entries: no control byte.
+  for (const char* c = name; *c != '\0'; ++c)
+    if (static_cast<unsigned char>(*c) < 0x20) return kTooDeep;
   const std::string parent =
       parentKey == nullptr || parentKey[0] == '\0' ? std::string("1root") : std::string(parentKey);
   SGListPtr stored;

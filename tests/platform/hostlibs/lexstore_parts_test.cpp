@@ -206,6 +206,34 @@ TEST_F(Parts, DescriptionsAreStoredReadAndClearedByANullText) {
   EXPECT_EQ(DictGetTransferDescription(h_, 0, 41, text), 80);
 }
 
+// A control byte would make the entry unshowable; tab, line feed and carriage return are text.
+TEST_F(Parts, DescriptionsHoldingAControlByteAreRefused) {
+  char text[LEX_MAX_DESCRIPTION];
+  const struct Case {
+    const char* text;
+    int code;
+  } cases[] = {
+      {"a\x01house", LEX_E_ARGUMENT},
+      {"a\x1Bhouse", LEX_E_ARGUMENT},
+      {"\x1F", LEX_E_ARGUMENT},
+      {"a\thouse", 0},
+      {"two\nlines", 0},
+      {"a\r\nb", 0},
+      {"caf\xE9 \x7F", 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DictUpdateSourceDescription(h_, 0, "Haus", 12, c.text), c.code) << c.text;
+    EXPECT_EQ(DictUpdateTransferDescription(h_, 0, 40, c.text), c.code) << c.text;
+    if (c.code != 0) {
+      EXPECT_EQ(DictGetSourceDescription(h_, 0, "Haus", 12, text), 80) << c.text;
+      continue;
+    }
+    ASSERT_EQ(DictGetTransferDescription(h_, 0, 40, text), 0);
+    EXPECT_STREQ(text, c.text);
+    ASSERT_EQ(DictUpdateSourceDescription(h_, 0, "Haus", 12, nullptr), 0);
+  }
+}
+
 // A NUL would end a description early, and writing back what was read would lose its tail.
 TEST_F(Parts, DescriptionsHoldingANulAreRefused) {
   ASSERT_EQ(DictUpdateSourceDescription(h_, 0, "Haus", 12, "ein Haus"), 0);

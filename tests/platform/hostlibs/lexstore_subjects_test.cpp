@@ -195,7 +195,8 @@ TEST_F(SubjectAreas, InsertRegistersANameUnderAParentWithItsCodes) {
     int code;
   } cases[] = {
       {"Robotik", "tech", 0}, {"Robotik", "tech", 2},  {"technology", "", 2}, {"tech", "", 2},
-      {"Mein Gebiet", "", 0}, {"Unter", "nowhere", 3}, {"", "", 3},
+      {"Mein Gebiet", "", 0}, {"Unter", "nowhere", 3}, {"", "", 3},           {"Mit\tTab", "", 3},
+      {"Zeile\n", "", 3},     {"Steuer\x01", "", 3},
   };
   for (const Case& c : cases) EXPECT_EQ(DictInsertSG(c.name, c.parent, h_, 0), c.code) << c.name;
   SGList* read = nullptr;
