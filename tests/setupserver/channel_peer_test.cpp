@@ -115,7 +115,21 @@ class RootServer {
   std::string output_;
 };
 
-// The address ranges of a process, from /proc.
+// AddressSanitizer maps its shadow over most of the low address space: small numbers in the
+// objects (counters, flags) fall into it although nothing of the server lives there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizerShadow = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizerShadow = true;
+#else
+constexpr bool kSanitizerShadow = false;
+#endif
+#else
+constexpr bool kSanitizerShadow = false;
+#endif
+
+// The address ranges of a process, from /proc (less a sanitizer's shadow).
 std::vector<std::pair<std::uint64_t, std::uint64_t>> Mappings(pid_t pid) {
   std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
   std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
@@ -124,6 +138,7 @@ std::vector<std::pair<std::uint64_t, std::uint64_t>> Mappings(pid_t pid) {
     std::uint64_t begin = 0, end = 0;
     char dash = 0;
     std::istringstream(line) >> std::hex >> begin >> dash >> end;
+    if (kSanitizerShadow && begin >= 0x7fff8000ULL && end <= 0x10007fff8000ULL) continue;
     ranges.emplace_back(begin, end);
   }
   return ranges;

@@ -45,6 +45,19 @@ struct CutShortPages {
 };
 
 constexpr int kSigbus = 128 + SIGBUS;
+// Under AddressSanitizer the fault reaches its handler (the one before the guard's), which
+// reports it and ends the process with status 1.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kFaultEnded = 1;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kFaultEnded = 1;
+#else
+constexpr int kFaultEnded = kSigbus;
+#endif
+#else
+constexpr int kFaultEnded = kSigbus;
+#endif
 
 TEST(SharedMemoryGuard, EveryRangeThatHoldsTheFaultingPageIsMarked) {
   EXPECT_EQ(InChild([] {
@@ -99,7 +112,7 @@ TEST(SharedMemoryGuard, AFaultOutsideTheGuardedRangesStillEndsTheProcess) {
                 if (guardedFirst && guarded.base[0] != 0) return 10;
                 return static_cast<int>(unguarded.base[0]) + 20;
               }),
-              kSigbus);
+              kFaultEnded);
   }
 }
 
