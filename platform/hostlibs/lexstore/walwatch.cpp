@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace lexstore {
 namespace {
@@ -23,25 +24,32 @@ void CopyHeader(const volatile unsigned char* header, WalWatch::Stamp& out) {
   }
 }
 
-// Whether the connection's main database keeps a write-ahead log: only then is there an
-// index to watch (asking for it otherwise would make one).
-bool InWalMode(sqlite3* db) {
+// The main database's answer to a pragma that names a mode ("" when none).
+std::string PragmaText(sqlite3* db, const char* sql) {
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, "PRAGMA main.journal_mode", -1, &stmt, nullptr) != SQLITE_OK)
-    return false;
-  bool wal = false;
+  if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) return {};
+  std::string text;
   if (sqlite3_step(stmt) == SQLITE_ROW) {
     const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    wal = mode != nullptr && std::strcmp(mode, "wal") == 0;
+    if (mode != nullptr) text = mode;
   }
   sqlite3_finalize(stmt);
-  return wal;
+  return text;
+}
+
+// Whether the connection shares its log index through the "-shm" file: only then is there
+// an index to watch. Asking the file layer for it otherwise makes one: beside a file
+// without a log, and beside a file in exclusive locking mode, whose connection keeps its
+// index in its own memory and never unmaps (nor closes) a "-shm" file opened for it.
+bool SharesLogIndex(sqlite3* db) {
+  return PragmaText(db, "PRAGMA main.journal_mode") == "wal" &&
+         PragmaText(db, "PRAGMA main.locking_mode") != "exclusive";
 }
 
 }  // namespace
 
 void WalWatch::Open(sqlite3* db) {
-  if (header_ != nullptr || db == nullptr || !InWalMode(db)) return;
+  if (header_ != nullptr || db == nullptr || !SharesLogIndex(db)) return;
   sqlite3_file* file = nullptr;
   if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
       file == nullptr || file->pMethods == nullptr || file->pMethods->iVersion < 2 ||

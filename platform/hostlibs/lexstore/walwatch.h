@@ -4,7 +4,8 @@
 // "-shm" memory every connection in WAL mode shares): SQLite's documented WAL-index format
 // puts a 48-byte header first whose change counter and frame count move with every
 // committed transaction (and with every restart of the log). Where the index is not
-// mapped, every question answers "changed", so callers fall back to reading afresh.
+// mapped, every question answers "changed", so callers fall back to reading afresh; so
+// it is for a connection in exclusive locking mode, which keeps its index to itself.
 //
 // The index is the connection's own mapping, asked of SQLite's file layer: opening and
 // closing the "-shm" file ourselves would drop the locks SQLite holds on it in this

@@ -1,6 +1,7 @@
 // One dictionary reached under two names, a symbolic and a hard link: a second process
 // working through the other name meets the first one's edit instead of passing it by, and
-// nothing it wrote beside its name comes back later.
+// nothing it wrote beside its name comes back later; a session through either name holds
+// no file open once it closes.
 #include <signal.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "lexstore_child.h"
 #include "lexstore_fixture.h"
@@ -23,6 +25,18 @@ int ReadIndexOf(long h, const std::string& word, std::string* index = nullptr) {
   const int rc = DictGetLemmaIndexes(h, 0, word.c_str(), LEX_MODE_EXACT, text, headword);
   if (index != nullptr) *index = text;
   return rc;
+}
+
+// The files of folder that this process holds open.
+std::vector<std::string> OpenFilesIn(const fs::path& folder) {
+  std::vector<std::string> open;
+  const fs::path real = fs::canonical(folder);
+  std::error_code ec;
+  for (const auto& fd : fs::directory_iterator("/proc/self/fd", ec)) {
+    const fs::path target = fs::read_symlink(fd.path(), ec);
+    if (!ec && target.parent_path() == real) open.push_back(target.filename().string());
+  }
+  return open;
 }
 
 int ChangeIndex(long h, const std::string& word, const std::string& number) {
@@ -91,6 +105,25 @@ TEST_P(Names, AnEditThroughOneNameHoldsAgainstAProcessThroughTheOther) {
     EXPECT_EQ(ReadIndexOf(h, "Hund", &index), 0) << name;
     EXPECT_EQ(index, std::string("Hund\x01") + "7") << name;
     LexCloseSession(h);
+  }
+}
+
+TEST_P(Names, ASessionThroughEitherNameLeavesNoFileOpenOnceClosed) {
+  ASSERT_EQ(PutHeadword(0, "Hund"), 0);
+  LexCloseSession(h_);
+  h_ = 0;
+  const std::string link = Path("other.lxd");
+  MakeLink(link);
+  ASSERT_EQ(OpenFilesIn(folder_), std::vector<std::string>{});
+
+  for (const std::string& name : {Path("user.lxd"), link}) {
+    long h = 0;
+    ASSERT_EQ(LexCreateSession(&h), 0);
+    ASSERT_EQ(LexAttachDictionary(h, 0, name.c_str(), LEX_OPEN_WRITE), 0) << name;
+    EXPECT_EQ(ReadIndexOf(h, "Hund"), 0) << name;
+    ASSERT_EQ(ChangeIndex(h, "Hund", "7"), 0) << name;
+    LexCloseSession(h);
+    EXPECT_EQ(OpenFilesIn(folder_), std::vector<std::string>{}) << name;
   }
 }
 
