@@ -173,7 +173,8 @@ std::string ForeignProgramFile() {
 }
 
 // A data archive fetched over plain HTTP holds a program file of the course's name: it is
-// refused (naming the archive), and the course's own program runs, unchanged.
+// refused (naming the archive), and the course's own program runs, unchanged. Nobody asks
+// the course to close: a timeout could end it before it told its window on a busy machine.
 TEST_F(Lodestar, ADataArchiveCannotReplaceTheCourseProgram) {
   const std::string foreign = ForeignProgramFile();
   const std::string zip =
@@ -185,7 +186,7 @@ TEST_F(Lodestar, ADataArchiveCannotReplaceTheCourseProgram) {
   ASSERT_TRUE(web.Start());
   const std::string target = tmp_.Native("target");
   const RunResult run = Start({"--bag=" LODESTAR_DEMO, "--exe=COURSE.ZIP", "--target=" + target,
-                               "--local=" + web.Url("/data.zip"), "--timeout=1"});
+                               "--local=" + web.Url("/data.zip")});
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_TRUE(Mentions(run.out,
                        "Refused archive item COURSE.exe (the course program's file, in "
@@ -198,7 +199,8 @@ TEST_F(Lodestar, ADataArchiveCannotReplaceTheCourseProgram) {
 }
 
 // The archive set reads a remote archive through handles that must be closed before the
-// program's last objects go: a launch from it ends with the launch's own exit status.
+// program's last objects go: a launch from it ends with the launch's own exit status. The
+// courses end on their own, as above.
 TEST_F(Lodestar, ALaunchFromARemoteArchiveExitsWithItsStatus) {
   const std::string bag = ReadFile(LODESTAR_DEMO);
   LocalServer web;
@@ -207,8 +209,7 @@ TEST_F(Lodestar, ALaunchFromARemoteArchiveExitsWithItsStatus) {
   });
   ASSERT_TRUE(web.Start());
   // The demo's course program, unpacked by a first launch, as a local course archive.
-  ASSERT_EQ(Start({"--bag=" LODESTAR_DEMO, "--exe=COURSE.ZIP", "--target=" + tmp_.Native("first"),
-                   "--timeout=1"})
+  ASSERT_EQ(Start({"--bag=" LODESTAR_DEMO, "--exe=COURSE.ZIP", "--target=" + tmp_.Native("first")})
                 .status,
             0);
   const std::string local = Write(
@@ -219,9 +220,8 @@ TEST_F(Lodestar, ALaunchFromARemoteArchiveExitsWithItsStatus) {
     int status;  // the local course starts; the remote one is refused (plain HTTP)
   };
   for (const Case& c : {Case{local, 0}, Case{"COURSE.ZIP", 1}}) {
-    const RunResult run =
-        Start({"--bag=" + web.Url("/demo.bag"), "--exe=" + c.exe,
-               "--target=" + tmp_.Native("target" + std::to_string(c.status)), "--timeout=1"});
+    const RunResult run = Start({"--bag=" + web.Url("/demo.bag"), "--exe=" + c.exe,
+                                 "--target=" + tmp_.Native("target" + std::to_string(c.status))});
     EXPECT_EQ(run.status, c.status) << c.exe << "\n" << run.out;
   }
 }
