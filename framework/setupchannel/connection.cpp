@@ -162,9 +162,8 @@ ComPtr<IDataBlock> TSharedMemoryConnection::ReadDataBlock() {
       std::memcpy(&size, header + 4, 4);
       if (size < 0 || size > kMaxPayloadSize) throw Exception("Invalid data packet (size)");
       block->LoadFrom(header, kDataBlockHeaderSize, false);  // checks the signature
-      block->SetPayloadSize(size);
       // Straight into the block: the size field is taken from the first read alone.
-      auto* payload = static_cast<std::byte*>(block->Buffer()) + kDataBlockHeaderSize;
+      void* payload = block->PayloadForOverwrite(size);
       AsSystemError([&] {
         whole = mapping_->ReadAt(kDataBlockHeaderSize, payload, static_cast<size_t>(size));
       });

@@ -1,5 +1,6 @@
 #include "framework/setupchannel/datablock.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "platform/rtl/exceptions.h"
@@ -70,6 +71,12 @@ int32_t TDataBlock::PayloadSize() {
 void TDataBlock::SetPayloadSize(int32_t size) {
   if (size < 0) throw Exception("Invalid data packet (negative size)");
   stream_->SetSize(static_cast<int64_t>(size) + kDataBlockHeaderSize);
+}
+
+void* TDataBlock::PayloadForOverwrite(int32_t size) {
+  if (size < 0) throw Exception("Invalid data packet (negative size)");
+  stream_->SetSizeForOverwrite(static_cast<int64_t>(size) + kDataBlockHeaderSize);
+  return static_cast<std::byte*>(stream_->Memory()) + kDataBlockHeaderSize;
 }
 
 TStream* TDataBlock::AsStream() {

@@ -47,6 +47,9 @@ struct IDataBlock : IUnknown {
   virtual void CheckSize() = 0;
   // The payload bytes not yet read: what a reader checks every count against.
   virtual int32_t ReadRemaining() = 0;
+  // SetPayloadSize for a copy that fills the whole payload right after; returns the
+  // payload's address. The bytes are not zeroed first: until written they hold anything.
+  virtual void* PayloadForOverwrite(int32_t size) = 0;
 };
 
 template <>
@@ -81,6 +84,7 @@ class TDataBlock final : public TObject, public ComObject<IDataBlock> {
   int32_t LoadFrom(const void* data, int32_t length, bool checkLength) override;
   void CheckSize() override;
   int32_t ReadRemaining() override;
+  void* PayloadForOverwrite(int32_t size) override;
 
  private:
   void StoreSize();

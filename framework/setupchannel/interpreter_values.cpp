@@ -270,7 +270,8 @@ void TDataBlockInterpreter::ReadArrayAt(VARTYPE varType, IDataBlock* block, OleV
     const uint32_t bytes = ReadDword(block);
     if (bytes != total * elementBytes) Malformed("array size mismatch");
     if (bytes > static_cast<uint32_t>(block->ReadRemaining())) Malformed("read beyond end");
-    SAFEARRAY* psa = SafeArrayCreate(element, dims, bounds.data());
+    // Every byte comes from the block, or the array is dropped.
+    SAFEARRAY* psa = SafeArrayCreateForOverwrite(element, dims, bounds.data());
     if (psa == nullptr) Malformed("array too large");
     OleVariant holder = OleVariant::Array(psa);
     ReadBytes(block, psa->pvData, bytes);
