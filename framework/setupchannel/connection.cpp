@@ -136,10 +136,16 @@ void TSharedMemoryConnection::WriteDataBlock(IDataBlock* block) {
   if (size > static_cast<int64_t>(mapping_->Size()))
     throw EInterpreterError("Data block too large for the channel: " + std::to_string(size) +
                             " bytes");
-  const void* bytes = block->Buffer();
   LockMapping();
   try {
-    AsSystemError([&] { mapping_->WriteAt(0, bytes, static_cast<size_t>(size)); });
+    // Run by run: bytes a block only borrows go from where they are straight to the peer.
+    AsSystemError([&] {
+      size_t at = 0;
+      block->ForEachRun([&](const void* bytes, size_t count) {
+        mapping_->WriteAt(at, bytes, count);
+        at += count;
+      });
+    });
   } catch (...) {
     UnlockMapping();
     throw;
