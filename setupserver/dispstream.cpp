@@ -34,6 +34,14 @@ std::unique_ptr<TFileStream> OpenExisting(const WideString& FileName, uint16_t M
   return std::make_unique<TFileStream>(FileName, TOpenedHandle{opened.file.Release()});
 }
 
+// A byte array of n elements for the caller to fill.
+OleVariant BytesForOverwrite(int32_t n) {
+  const SAFEARRAYBOUND bound{static_cast<uint32_t>(n), 0};
+  SAFEARRAY* array = SafeArrayCreateForOverwrite(VT_UI1, 1, &bound);
+  if (array == nullptr) throw EOutOfMemory("Out of memory");
+  return OleVariant::Array(array);
+}
+
 class TDispStream final : public TDispObject<ISetStream> {
  public:
   TDispStream(const WideString& FileName, uint16_t Mode) : DispatchObject(ISetStreamDisp()) {
@@ -50,12 +58,17 @@ class TDispStream final : public TDispObject<ISetStream> {
       if (Count < 0 || Count > kMaxStreamReadCount)
         throw EReadError("TDispStream.Read: count " + std::to_string(Count) + " out of range (0.." +
                          std::to_string(kMaxStreamReadCount) + ")!");
-      std::vector<uint8_t> buffer(static_cast<size_t>(Count));
-      const int32_t n = Count > 0 ? file_->Read(buffer.data(), Count) : 0;
-      SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<uint32_t>(n));
-      if (array == nullptr) throw EOutOfMemory("Out of memory");
-      if (n > 0) std::memcpy(array->pvData, buffer.data(), static_cast<size_t>(n));
-      Result = OleVariant::Array(array);
+      // Read straight into the array; only a short read (the end of the file) takes a copy.
+      OleVariant array = BytesForOverwrite(Count);
+      const int32_t n = Count > 0 ? file_->Read(array.get().parray->pvData, Count) : 0;
+      if (n < Count) {
+        OleVariant shorter = BytesForOverwrite(n);
+        if (n > 0)
+          std::memcpy(shorter.get().parray->pvData, array.get().parray->pvData,
+                      static_cast<size_t>(n));
+        array = std::move(shorter);
+      }
+      Result = std::move(array);
     });
   }
 

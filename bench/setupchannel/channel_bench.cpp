@@ -10,7 +10,8 @@
 // load of the machine weighs on both alike, and report both with their ratio (channel over
 // baseline): what the channel adds in encoding, copies, allocation and dispatch. The time
 // per iteration includes the untimed round trips between them; the counters are the ones
-// to read.
+// to read. On a busy machine read the medians: a transfer that loses its processor to
+// another program weighs on the mean of its side alone.
 
 #include <semaphore.h>
 #include <signal.h>
@@ -18,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -187,6 +189,13 @@ BENCHMARK(BM_SemaphorePingPong)->UseRealTime();
 
 enum class Direction { kWrite, kRead };
 
+double Median(std::vector<double>& times) {
+  if (times.empty()) return 0;
+  const auto middle = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
+  std::nth_element(times.begin(), middle, times.end());
+  return *middle;
+}
+
 // One stream call of n bytes and one baseline transfer of n bytes per iteration.
 void StreamAgainstBaseline(benchmark::State& state, Direction direction) {
   const auto n = static_cast<int32_t>(state.range(0));
@@ -205,6 +214,8 @@ void StreamAgainstBaseline(benchmark::State& state, Direction direction) {
     state.SkipWithError("fill failed");
   double channelSeconds = 0;
   double baselineSeconds = 0;
+  std::vector<double> channelTimes;
+  std::vector<double> baselineTimes;
   for (auto _ : state) {
     // Each timed transfer follows an untimed round trip to the same peer, so that neither
     // peer is timed waking from a longer sleep than the other: the stream's seek back to its
@@ -229,13 +240,20 @@ void StreamAgainstBaseline(benchmark::State& state, Direction direction) {
     else
       peer.Read(n);
     const auto t3 = Clock::now();
-    channelSeconds += std::chrono::duration<double>(t1 - t0).count();
-    baselineSeconds += std::chrono::duration<double>(t3 - t2).count();
+    channelTimes.push_back(std::chrono::duration<double>(t1 - t0).count());
+    baselineTimes.push_back(std::chrono::duration<double>(t3 - t2).count());
+    channelSeconds += channelTimes.back();
+    baselineSeconds += baselineTimes.back();
   }
   const auto iterations = static_cast<double>(state.iterations());
   state.counters["channel_ms"] = channelSeconds * 1e3 / iterations;
   state.counters["baseline_ms"] = baselineSeconds * 1e3 / iterations;
   state.counters["ratio"] = baselineSeconds > 0 ? channelSeconds / baselineSeconds : 0;
+  const double channelMedian = Median(channelTimes);
+  const double baselineMedian = Median(baselineTimes);
+  state.counters["channel_median_ms"] = channelMedian * 1e3;
+  state.counters["baseline_median_ms"] = baselineMedian * 1e3;
+  state.counters["median_ratio"] = baselineMedian > 0 ? channelMedian / baselineMedian : 0;
 }
 
 void BM_StreamWrite(benchmark::State& state) { StreamAgainstBaseline(state, Direction::kWrite); }

@@ -4,11 +4,25 @@
 
 namespace setupchannel {
 
-void WriteBytes(IDataBlock* block, const void* data, int64_t count) {
-  // A block never grows past what the mapping holds, so its 32-bit positions never wrap.
+namespace {
+
+// A block never grows past what the mapping holds, so its 32-bit positions never wrap.
+void CheckRoom(IDataBlock* block, int64_t count) {
   if (count < 0 || count > kMaxPayloadSize - int64_t{block->PayloadSize()})
     throw EInterpreterError("Data block too large for the channel");
+}
+
+}  // namespace
+
+void WriteBytes(IDataBlock* block, const void* data, int64_t count) {
+  CheckRoom(block, count);
   if (count > 0 && block->Write(data, static_cast<int32_t>(count)) != count)
+    throw EInterpreterError("Data block write error");
+}
+
+void WriteBorrowedBytes(IDataBlock* block, const void* data, int64_t count) {
+  CheckRoom(block, count);
+  if (count > 0 && block->WriteBorrowed(data, static_cast<int32_t>(count)) != count)
     throw EInterpreterError("Data block write error");
 }
 

@@ -136,10 +136,16 @@ void TSharedMemoryConnection::WriteDataBlock(IDataBlock* block) {
   if (size > static_cast<int64_t>(mapping_->Size()))
     throw EInterpreterError("Data block too large for the channel: " + std::to_string(size) +
                             " bytes");
-  const void* bytes = block->Buffer();
   LockMapping();
   try {
-    AsSystemError([&] { mapping_->WriteAt(0, bytes, static_cast<size_t>(size)); });
+    // Run by run: bytes a block only borrows go from where they are straight to the peer.
+    AsSystemError([&] {
+      size_t at = 0;
+      block->ForEachRun([&](const void* bytes, size_t count) {
+        mapping_->WriteAt(at, bytes, count);
+        at += count;
+      });
+    });
   } catch (...) {
     UnlockMapping();
     throw;
@@ -162,9 +168,8 @@ ComPtr<IDataBlock> TSharedMemoryConnection::ReadDataBlock() {
       std::memcpy(&size, header + 4, 4);
       if (size < 0 || size > kMaxPayloadSize) throw Exception("Invalid data packet (size)");
       block->LoadFrom(header, kDataBlockHeaderSize, false);  // checks the signature
-      block->SetPayloadSize(size);
       // Straight into the block: the size field is taken from the first read alone.
-      auto* payload = static_cast<std::byte*>(block->Buffer()) + kDataBlockHeaderSize;
+      void* payload = block->PayloadForOverwrite(size);
       AsSystemError([&] {
         whole = mapping_->ReadAt(kDataBlockHeaderSize, payload, static_cast<size_t>(size));
       });

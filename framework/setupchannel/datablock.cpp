@@ -1,6 +1,8 @@
 #include "framework/setupchannel/datablock.h"
 
+#include <cstddef>
 #include <cstring>
+#include <limits>
 
 #include "platform/rtl/exceptions.h"
 
@@ -58,7 +60,15 @@ void TDataBlock::StoreSize() {
   std::memcpy(static_cast<char*>(stream_->Memory()) + 4, &size, 4);
 }
 
+void TDataBlock::TakeInBorrowed() {
+  auto* memory = static_cast<std::byte*>(stream_->Memory());
+  for (const BorrowedRun& run : borrowed_)
+    std::memcpy(memory + run.at, run.data, static_cast<size_t>(run.count));
+  borrowed_.clear();
+}
+
 void* TDataBlock::Buffer() {
+  TakeInBorrowed();
   StoreSize();
   return stream_->Memory();
 }
@@ -69,10 +79,19 @@ int32_t TDataBlock::PayloadSize() {
 
 void TDataBlock::SetPayloadSize(int32_t size) {
   if (size < 0) throw Exception("Invalid data packet (negative size)");
+  TakeInBorrowed();
   stream_->SetSize(static_cast<int64_t>(size) + kDataBlockHeaderSize);
 }
 
+void* TDataBlock::PayloadForOverwrite(int32_t size) {
+  if (size < 0) throw Exception("Invalid data packet (negative size)");
+  TakeInBorrowed();
+  stream_->SetSizeForOverwrite(static_cast<int64_t>(size) + kDataBlockHeaderSize);
+  return static_cast<std::byte*>(stream_->Memory()) + kDataBlockHeaderSize;
+}
+
 TStream* TDataBlock::AsStream() {
+  TakeInBorrowed();
   StoreSize();
   stream_->SetPosition(0);
   return stream_;
@@ -85,6 +104,7 @@ void TDataBlock::WriteSignature(uint32_t signature) {
 }
 
 void TDataBlock::Clear() {
+  borrowed_.clear();
   stream_->SetSize(kDataBlockHeaderSize);
   readPos_ = writePos_ = kDataBlockHeaderSize;
 }
@@ -99,10 +119,34 @@ int32_t TDataBlock::Write(const void* buffer, int32_t count) {
 
 int32_t TDataBlock::Read(void* buffer, int32_t count) {
   if (count <= 0) return 0;
+  TakeInBorrowed();
   stream_->SetPosition(readPos_);
   const int32_t got = stream_->Read(buffer, count);
   readPos_ += got;
   return got;
+}
+
+int32_t TDataBlock::WriteBorrowed(const void* buffer, int32_t count) {
+  if (count <= 0) return 0;
+  const int64_t end = int64_t{writePos_} + count;
+  if (end > std::numeric_limits<int32_t>::max()) return 0;
+  // The run's place is taken now and filled when the block is sent or read.
+  if (end > stream_->Size()) stream_->SetSizeForOverwrite(end);
+  borrowed_.push_back({writePos_, count, buffer});
+  writePos_ += count;
+  return count;
+}
+
+void TDataBlock::ForEachRun(const std::function<void(const void*, size_t)>& take) {
+  StoreSize();
+  const auto* memory = static_cast<const std::byte*>(stream_->Memory());
+  int64_t at = 0;
+  for (const BorrowedRun& run : borrowed_) {
+    if (run.at > at) take(memory + at, static_cast<size_t>(run.at - at));
+    take(run.data, static_cast<size_t>(run.count));
+    at = int64_t{run.at} + run.count;
+  }
+  if (stream_->Size() > at) take(memory + at, static_cast<size_t>(stream_->Size() - at));
 }
 
 int32_t TDataBlock::LoadFrom(const void* data, int32_t length, bool checkLength) {

@@ -7,8 +7,11 @@
 //
 // The whole block must fit the channel's mapping, so n is at most 1,048,568.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/automation/comobject.h"
 #include "platform/rtl/streams.h"
@@ -47,6 +50,15 @@ struct IDataBlock : IUnknown {
   virtual void CheckSize() = 0;
   // The payload bytes not yet read: what a reader checks every count against.
   virtual int32_t ReadRemaining() = 0;
+  // SetPayloadSize for a copy that fills the whole payload right after; returns the
+  // payload's address. The bytes are not zeroed first: until written they hold anything.
+  virtual void* PayloadForOverwrite(int32_t size) = 0;
+  // Appends count bytes that stay where they are until the block is sent: the block keeps
+  // their address instead of a copy. The caller keeps them alive and unchanged until it
+  // has sent the block and cleared it. Whatever reads the block copies them in first.
+  virtual int32_t WriteBorrowed(const void* buffer, int32_t count) = 0;
+  // The whole block, header first, as runs of bytes in order: what a sender copies out.
+  virtual void ForEachRun(const std::function<void(const void*, size_t)>& take) = 0;
 };
 
 template <>
@@ -81,12 +93,25 @@ class TDataBlock final : public TObject, public ComObject<IDataBlock> {
   int32_t LoadFrom(const void* data, int32_t length, bool checkLength) override;
   void CheckSize() override;
   int32_t ReadRemaining() override;
+  void* PayloadForOverwrite(int32_t size) override;
+  int32_t WriteBorrowed(const void* buffer, int32_t count) override;
+  void ForEachRun(const std::function<void(const void*, size_t)>& take) override;
 
  private:
   void StoreSize();
+  // Copies the borrowed bytes into their places and forgets where they came from.
+  void TakeInBorrowed();
+
+  // Bytes of the payload that live elsewhere until the block is sent; in order.
+  struct BorrowedRun {
+    int32_t at;
+    int32_t count;
+    const void* data;
+  };
 
   bool keepStream_ = false;
   TMemoryStream* stream_;  // owned unless keepStream_
   int32_t readPos_ = kDataBlockHeaderSize;
   int32_t writePos_ = kDataBlockHeaderSize;
+  std::vector<BorrowedRun> borrowed_;
 };

@@ -74,6 +74,26 @@ void WriteString(TDataBlockInterpreter& out, IDataBlock* block, std::u16string_v
   out.WriteValue(OleVariant(text).get(), block);
 }
 
+// Large byte arrays written while writing is on are borrowed into the block, so the values
+// must outlive the block's sending: the loan ends, and the block forgets them, before they go.
+class ArrayLoan {
+ public:
+  ArrayLoan(bool& borrowing, IDataBlock* block) : borrowing_(borrowing), block_(block) {
+    borrowing_ = true;
+  }
+  ~ArrayLoan() {
+    borrowing_ = false;
+    block_->Clear();
+  }
+  ArrayLoan(const ArrayLoan&) = delete;
+  ArrayLoan& operator=(const ArrayLoan&) = delete;
+  void EndWriting() { borrowing_ = false; }
+
+ private:
+  bool& borrowing_;
+  IDataBlock* block_;
+};
+
 uint32_t ReplySignature(IDataBlock* request, uint8_t action) {
   return (request->ReadSignature() & 0xFFFF0000u) | kSignatureResult | action;
 }
@@ -196,7 +216,10 @@ HRESULT TDataBlockInterpreter::CallInvoke(int32_t index, DISPID dispid, const II
   WriteInt(*this, block.Get(), static_cast<int32_t>(params->cNamedArgs));
   for (uint32_t i = 0; i < params->cNamedArgs; ++i)
     WriteInt(*this, block.Get(), params->rgdispidNamedArgs[i]);
+  // The arguments live until this call returns.
+  ArrayLoan loan(borrowArrays_, block.Get());
   for (uint32_t i = 0; i < params->cArgs; ++i) WriteValue(params->rgvarg[i], block.Get());
+  loan.EndWriting();
 
   ComPtr<IDataBlock> reply = SendRequest(block.Get(), kActionInvoke);
   const HRESULT hr = ReadInt(*this, reply.Get());
@@ -355,10 +378,12 @@ void TDataBlockInterpreter::AnswerInvoke(IDataBlock* block) {
     WriteInt(*this, block, excep.scode);
     WriteString(*this, block, BstrToWide(excep.bstrDescription));
   }
+  // The arguments and the result live until the reply has gone.
+  ArrayLoan loan(borrowArrays_, block);
   for (int32_t i = 0; i < argCount; ++i)
     if (args[i].vt & VT_BYREF) WriteValue(args[i], block);
   if (wantResult) WriteValue(result.get(), block);
-  result.Clear();
+  loan.EndWriting();
   sender_->Send(block, false);
 }
 

@@ -164,4 +164,7 @@ class TDataBlockInterpreter : public TCustomDataBlockInterpreter {
   ComPtr<ISendDataBlock> sender_;
   TObjectCreator creator_;
   ComPtr<IDataBlock> spare_;  // the request block, kept for the next request
+  // Values being written outlive the sending of their block: large byte arrays are
+  // borrowed into it instead of copied (IDataBlock::WriteBorrowed).
+  bool borrowArrays_ = false;
 };

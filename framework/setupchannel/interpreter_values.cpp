@@ -13,6 +13,7 @@
 
 using setupchannel::ReadBytes;
 using setupchannel::ReadDword;
+using setupchannel::WriteBorrowedBytes;
 using setupchannel::WriteBytes;
 using setupchannel::WriteDword;
 
@@ -25,6 +26,8 @@ constexpr uint8_t kValueSize[20] = {0, 0, 2, 4, 4, 8, 8, 8, 0, 0, 4, 2, 0, 0, 0,
 // sends, and a hostile block must not exhaust the stack.
 constexpr int kMaxDepth = 8;
 constexpr uint32_t kMaxDimensions = 64;
+// Below this, copying a byte array into a block costs less than keeping its address.
+constexpr uint64_t kBorrowFrom = 16 * 1024;
 
 uint32_t FixedSize(VARTYPE base) { return base < 20 ? kValueSize[base] : 0; }
 
@@ -210,7 +213,10 @@ void TDataBlockInterpreter::WriteArrayValue(const VARIANT& value, IDataBlock* bl
     OleCheck(SafeArrayAccessData(psa, &data));
     try {
       WriteDword(block, static_cast<uint32_t>(bytes));
-      WriteBytes(block, data, static_cast<int64_t>(bytes));
+      if (borrowArrays_ && bytes >= kBorrowFrom)
+        WriteBorrowedBytes(block, data, static_cast<int64_t>(bytes));
+      else
+        WriteBytes(block, data, static_cast<int64_t>(bytes));
     } catch (...) {
       SafeArrayUnaccessData(psa);
       throw;
@@ -270,7 +276,8 @@ void TDataBlockInterpreter::ReadArrayAt(VARTYPE varType, IDataBlock* block, OleV
     const uint32_t bytes = ReadDword(block);
     if (bytes != total * elementBytes) Malformed("array size mismatch");
     if (bytes > static_cast<uint32_t>(block->ReadRemaining())) Malformed("read beyond end");
-    SAFEARRAY* psa = SafeArrayCreate(element, dims, bounds.data());
+    // Every byte comes from the block, or the array is dropped.
+    SAFEARRAY* psa = SafeArrayCreateForOverwrite(element, dims, bounds.data());
     if (psa == nullptr) Malformed("array too large");
     OleVariant holder = OleVariant::Array(psa);
     ReadBytes(block, psa->pvData, bytes);

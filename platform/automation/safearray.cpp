@@ -79,7 +79,14 @@ uint32_t SafeArrayElementSize(VARTYPE vt) {
   }
 }
 
-SAFEARRAY* SafeArrayCreate(VARTYPE vt, uint32_t dims, const SAFEARRAYBOUND* bounds) {
+namespace {
+
+// Elements the array frees when destroyed: they must be valid (zero) from the start.
+bool HoldsReferences(VARTYPE vt) {
+  return vt == VT_BSTR || vt == VT_VARIANT || vt == VT_DISPATCH || vt == VT_UNKNOWN;
+}
+
+SAFEARRAY* CreateArray(VARTYPE vt, uint32_t dims, const SAFEARRAYBOUND* bounds, bool zeroed) {
   const uint32_t size = SafeArrayElementSize(vt);
   if (size == 0 || dims == 0 || bounds == nullptr) return nullptr;
   uint64_t bytes = size;
@@ -87,7 +94,9 @@ SAFEARRAY* SafeArrayCreate(VARTYPE vt, uint32_t dims, const SAFEARRAYBOUND* boun
     bytes *= bounds[d].cElements;
     if (bytes > kMaxBytes) return nullptr;
   }
-  void* data = std::calloc(bytes == 0 ? 1 : bytes, 1);  // zero is a valid empty element
+  const size_t allocated = bytes == 0 ? 1 : bytes;
+  // Zero is a valid empty element.
+  void* data = zeroed ? std::calloc(allocated, 1) : std::malloc(allocated);
   if (data == nullptr) return nullptr;
   auto* psa = new SAFEARRAY;
   psa->vt = vt;
@@ -95,6 +104,16 @@ SAFEARRAY* SafeArrayCreate(VARTYPE vt, uint32_t dims, const SAFEARRAYBOUND* boun
   psa->pvData = data;
   psa->bounds.assign(bounds, bounds + dims);
   return psa;
+}
+
+}  // namespace
+
+SAFEARRAY* SafeArrayCreate(VARTYPE vt, uint32_t dims, const SAFEARRAYBOUND* bounds) {
+  return CreateArray(vt, dims, bounds, true);
+}
+
+SAFEARRAY* SafeArrayCreateForOverwrite(VARTYPE vt, uint32_t dims, const SAFEARRAYBOUND* bounds) {
+  return CreateArray(vt, dims, bounds, HoldsReferences(vt));
 }
 
 SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, int32_t low, uint32_t count) {
@@ -231,8 +250,8 @@ HRESULT SafeArrayCopy(const SAFEARRAY* psa, SAFEARRAY** out) {
   if (out == nullptr) return E_INVALIDARG;
   *out = nullptr;
   if (psa == nullptr) return S_OK;
-  SAFEARRAY* copy =
-      SafeArrayCreate(psa->vt, static_cast<uint32_t>(psa->bounds.size()), psa->bounds.data());
+  SAFEARRAY* copy = SafeArrayCreateForOverwrite(psa->vt, static_cast<uint32_t>(psa->bounds.size()),
+                                                psa->bounds.data());
   if (copy == nullptr) return E_OUTOFMEMORY;
   const uint64_t count = SafeArrayElementCount(psa);
   const auto* from = static_cast<const unsigned char*>(psa->pvData);

@@ -25,6 +25,10 @@ struct SAFEARRAY {
 uint32_t SafeArrayElementSize(VARTYPE vt);
 // nullptr for an element type arrays cannot hold, no dimensions, or more than 2^31 bytes.
 SAFEARRAY* SafeArrayCreate(VARTYPE vt, uint32_t dims, const SAFEARRAYBOUND* bounds);
+// SafeArrayCreate for a caller that writes every element right after: elements of plain
+// data are not zeroed first. Strings, variants and interfaces are zeroed all the same, so
+// that the array can be destroyed at any moment.
+SAFEARRAY* SafeArrayCreateForOverwrite(VARTYPE vt, uint32_t dims, const SAFEARRAYBOUND* bounds);
 // One dimension with bounds low..high (high = low - 1 gives an empty array).
 SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, int32_t low, uint32_t count);
 HRESULT SafeArrayDestroy(SAFEARRAY* psa);  // DISP_E_ARRAYISLOCKED while locked

@@ -319,6 +319,14 @@ void TMemoryStream::SetSize(int64_t NewSize) {
   if (oldPosition > NewSize) Seek(0, soEnd);
 }
 
+void TMemoryStream::SetSizeForOverwrite(int64_t NewSize) {
+  if (NewSize < 0) throw EStreamError("Invalid stream size");
+  const int64_t oldPosition = position_;
+  SetCapacity(NewSize);
+  size_ = NewSize;
+  if (oldPosition > NewSize) Seek(0, soEnd);
+}
+
 void TMemoryStream::Clear() {
   SetCapacity(0);
   size_ = 0;

@@ -122,7 +122,11 @@ class TMemoryStream : public TCustomMemoryStream {
   ~TMemoryStream() override;
 
   int32_t Write(const void* Buffer, int32_t Count) override;
+  // Bytes it adds read as zeros.
   void SetSize(int64_t NewSize) override;
+  // SetSize for a caller that writes every byte it adds right after: those bytes are left
+  // as the memory holds them instead of being zeroed first.
+  void SetSizeForOverwrite(int64_t NewSize);
   void Clear();
   int64_t Capacity() const { return capacity_; }
   void SetCapacity(int64_t NewCapacity);

@@ -20,6 +20,7 @@
 #include "framework/setupchannel/connection.h"
 #include "framework/setupchannel/gantry_tlb.h"
 #include "platform/automation/errorinfo.h"
+#include "platform/automation/safearray.h"
 #include "platform/win/filemapping.h"
 #include "platform/win/kernelobject.h"
 #include "platform/win/namedevent.h"
@@ -161,6 +162,35 @@ TEST_F(Channel, ServerEndsWithCodeZeroWhenTheClientFreesEverything) {
     registry.Reset();  // frees the registry; the cached server object remains
   }                    // the connection's destruction frees the server object, the last one
   EXPECT_EQ(WaitServerExit(), 0);
+}
+
+// Byte arrays near the mapping's size, both ways and twice, so that the second round
+// reuses every block the first one filled.
+TEST_F(Channel, LargeStreamBytesTravelWholeBothWays) {
+  StartServer();
+  TSharedMemoryConnection client;
+  Configure(client);
+  ComPtr<ISetServer> server = GetSetServer(client);
+  ComPtr<ISetStream> stream;
+  ASSERT_EQ(server->CreateFileStream(u"big", 0, 0, stream), S_OK);
+  constexpr uint32_t kCount = 900 * 1024;
+  for (const uint8_t seed : {uint8_t{7}, uint8_t{101}}) {
+    SAFEARRAY* sent = SafeArrayCreateVector(VT_UI1, 0, kCount);
+    auto* bytes = static_cast<uint8_t*>(sent->pvData);
+    for (uint32_t i = 0; i < kCount; ++i) bytes[i] = static_cast<uint8_t>(i * seed + i / 251);
+    const OleVariant data = OleVariant::Array(sent);
+    int32_t written = 0;
+    ASSERT_EQ(stream->Write(data, written), S_OK);
+    EXPECT_EQ(written, static_cast<int32_t>(kCount));
+    int32_t position = -1;
+    ASSERT_EQ(stream->Seek(0, 0, position), S_OK);
+    OleVariant back;
+    ASSERT_EQ(stream->Read(kCount + 10, back), S_OK);
+    ASSERT_EQ(back.vt(), VT_ARRAY | VT_UI1);
+    ASSERT_EQ(SafeArrayElementCount(back.get().parray), kCount);
+    EXPECT_EQ(std::memcmp(back.get().parray->pvData, bytes, kCount), 0) << "seed " << int{seed};
+    ASSERT_EQ(stream->Seek(0, 0, position), S_OK);
+  }
 }
 
 // Every request is answered, the free included: the client waits for that answer (so the

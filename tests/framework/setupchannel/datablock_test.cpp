@@ -1,4 +1,5 @@
 #include <cstring>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,53 @@ TEST(DataBlock, KeepsItsMemoryFromMessageToMessage) {
   block->LoadFrom(message.data(), static_cast<int32_t>(message.size()), true);
   EXPECT_EQ(block->Buffer(), memory) << "neither given back nor moved";
   EXPECT_EQ(BlockBytes(block.Get()), message);
+}
+
+// What a sender copies out of the block, run by run.
+Bytes RunsOf(IDataBlock* block, std::vector<const void*>* starts = nullptr) {
+  Bytes out;
+  block->ForEachRun([&](const void* data, size_t count) {
+    if (starts != nullptr) starts->push_back(data);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    out.insert(out.end(), bytes, bytes + count);
+  });
+  return out;
+}
+
+TEST(DataBlock, BorrowedBytesGoOutFromWhereTheyAreUntilTheBlockIsRead) {
+  ComPtr<IDataBlock> block = TDataBlock::Create();
+  block->WriteSignature(0xDA02);
+  Bytes lent(100000, 0x11);
+  EXPECT_EQ(block->Write("ab", 2), 2);
+  EXPECT_EQ(block->WriteBorrowed(lent.data(), static_cast<int32_t>(lent.size())), 100000);
+  EXPECT_EQ(block->Write("yz", 2), 2);
+  EXPECT_EQ(block->PayloadSize(), 100004);
+
+  Bytes expected =
+      Bytes{0x02, 0xDA, 0, 0, 0xA4, 0x86, 0x01, 0} + Bytes{'a', 'b'} + lent + Bytes{'y', 'z'};
+  std::vector<const void*> starts;
+  EXPECT_EQ(RunsOf(block.Get(), &starts), expected);
+  ASSERT_EQ(starts.size(), 3u);
+  EXPECT_EQ(starts[1], lent.data()) << "sent from where it is, not from a copy";
+
+  lent[0] = 0x22;  // still borrowed: the block sends what the lender holds now
+  expected[10] = 0x22;
+  EXPECT_EQ(BlockBytes(block.Get()), expected) << "read: taken in";
+  lent[0] = 0x33;  // taken in: the block keeps its own bytes
+  EXPECT_EQ(RunsOf(block.Get()), expected);
+  uint8_t first[3] = {};
+  EXPECT_EQ(block->Read(first, 3), 3);
+  EXPECT_EQ(first[2], 0x22);
+
+  // Clear forgets a loan, which Read takes in like Buffer.
+  block->Clear();
+  block->WriteBorrowed(lent.data(), 4);
+  block->Clear();
+  EXPECT_EQ(RunsOf(block.Get()), (Bytes{0x02, 0xDA, 0, 0, 0, 0, 0, 0}));
+  block->WriteBorrowed("wxyz", 4);
+  char out[4] = {};
+  EXPECT_EQ(block->Read(out, 4), 4);
+  EXPECT_EQ(std::memcmp(out, "wxyz", 4), 0);
 }
 
 TEST(DataBlock, LoadFromChecksSizeAndSignature) {

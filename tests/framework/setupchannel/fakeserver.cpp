@@ -33,7 +33,8 @@ class FakeStream final : public FakeObject<ISetStream> {
     return Safe([&] {
       if (Count < 0) throw Exception("Negative count");
       const int32_t n = std::min<int32_t>(Count, static_cast<int32_t>(data_.size()) - pos_);
-      SAFEARRAY* a = SafeArrayCreateVector(VT_UI1, 0, static_cast<uint32_t>(n));
+      const SAFEARRAYBOUND bound{static_cast<uint32_t>(n), 0};
+      SAFEARRAY* a = SafeArrayCreateForOverwrite(VT_UI1, 1, &bound);
       if (n > 0) std::memcpy(a->pvData, data_.data() + pos_, static_cast<size_t>(n));
       pos_ += n;
       Result = OleVariant::Array(a);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <stdexcept>
@@ -97,6 +98,43 @@ TEST(SafeArray, CopyIsDeepForStringsAndVariants) {
   EXPECT_EQ(BstrToWide(copied), u"one");
   SafeArrayDestroy(a);
   EXPECT_EQ(BstrToWide(copied), u"one") << "survives the original";
+  SafeArrayDestroy(copy);
+}
+
+TEST(SafeArray, CreatedForOverwriteHoldsOnlyEmptyReferencesAndCopiesStayWhole) {
+  const SAFEARRAYBOUND bounds[2] = {{300, 0}, {200, -5}};
+  for (const VARTYPE vt : {VT_BSTR, VT_VARIANT, VT_DISPATCH}) {
+    SAFEARRAY* a = SafeArrayCreateForOverwrite(vt, 2, bounds);
+    ASSERT_NE(a, nullptr);
+    const auto* bytes = static_cast<const unsigned char*>(a->pvData);
+    const size_t size = SafeArrayElementCount(a) * a->cbElements;
+    EXPECT_EQ(std::count(bytes, bytes + size, 0), static_cast<std::ptrdiff_t>(size))
+        << "element type " << vt << ": destroyable before anything is written";
+    EXPECT_EQ(SafeArrayDestroy(a), S_OK);
+  }
+  const SAFEARRAYBOUND huge{0x40000000, 0};
+  EXPECT_EQ(SafeArrayCreateForOverwrite(VT_R8, 1, &huge), nullptr) << "over 2 GiB";
+
+  SAFEARRAY* numbers = SafeArrayCreateForOverwrite(VT_I2, 2, bounds);
+  ASSERT_NE(numbers, nullptr);
+  auto* items = static_cast<int16_t*>(numbers->pvData);
+  for (uint64_t i = 0; i < SafeArrayElementCount(numbers); ++i)
+    items[i] = static_cast<int16_t>(i * 31);
+  SAFEARRAY* copy = nullptr;
+  ASSERT_EQ(SafeArrayCopy(numbers, &copy), S_OK);
+  EXPECT_EQ(std::memcmp(copy->pvData, numbers->pvData, SafeArrayElementCount(numbers) * 2), 0);
+  EXPECT_EQ(copy->bounds[1].lLbound, -5);
+  SafeArrayDestroy(numbers);
+  SafeArrayDestroy(copy);
+
+  SAFEARRAY* variants = SafeArrayCreateVector(VT_VARIANT, 0, 3);
+  const int32_t last = 2;
+  const OleVariant text(u"two");
+  SafeArrayPutElement(variants, &last, &text.get());
+  ASSERT_EQ(SafeArrayCopy(variants, &copy), S_OK);
+  EXPECT_EQ(static_cast<VARIANT*>(copy->pvData)[0].vt, VT_EMPTY) << "unset stays empty";
+  EXPECT_EQ(BstrToWide(static_cast<VARIANT*>(copy->pvData)[2].bstrVal), u"two");
+  SafeArrayDestroy(variants);
   SafeArrayDestroy(copy);
 }
 

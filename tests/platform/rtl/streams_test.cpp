@@ -99,6 +99,28 @@ TEST(MemoryStream, ShrinkingMovesPositionToEnd) {
   EXPECT_EQ(static_cast<const char*>(s.Memory())[4], '\0');
 }
 
+TEST(MemoryStream, SizedForOverwriteKeepsWhatItHeldAndTakesWhatIsWritten) {
+  TMemoryStream s;
+  s.WriteBuffer("abcdef", 6);
+  s.SetSizeForOverwrite(100000);
+  ASSERT_EQ(s.Size(), 100000);
+  EXPECT_EQ(std::string(static_cast<const char*>(s.Memory()), 6), "abcdef");
+  const std::string tail(100000 - 6, 'x');
+  std::memcpy(static_cast<char*>(s.Memory()) + 6, tail.data(), tail.size());
+  s.SetPosition(0);
+  std::string back(100000, '\0');
+  s.ReadBuffer(back.data(), 100000);
+  EXPECT_EQ(back, "abcdef" + tail);
+
+  s.SetSizeForOverwrite(4);  // shrinking: the position follows, as with SetSize
+  EXPECT_EQ(s.Size(), 4);
+  EXPECT_EQ(s.Position(), 4);
+  s.SetSize(8);  // SetSize still zeroes what it adds, over bytes the stream held before
+  EXPECT_EQ(std::string(static_cast<const char*>(s.Memory()), 8), std::string("abcd\0\0\0\0", 8));
+  EXPECT_THROW(s.SetSizeForOverwrite(-1), EStreamError);
+  EXPECT_EQ(s.Size(), 8);
+}
+
 TEST(Stream, CopyFromZeroCopiesWholeSourceFromStart) {
   std::string data(100000, '\0');
   for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 7);
