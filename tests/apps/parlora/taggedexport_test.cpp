@@ -335,30 +335,35 @@ TEST(ParloraWordListExport, EveryTranslationWrittenComesBackTheSame) {
   }
 }
 
-// The descriptions of a headword's senses in the dictionary `name`, in the order look shows
-// them.
+// The senses of a headword in the dictionary `name`, in the order look shows them: each by
+// its description, a sense without one by what look shows of its source ("anziehen Verb irr
+// ... transitiv").
 std::vector<std::string> SenseDescriptions(const ParloraRunner& parlora, const std::string& name,
                                            const std::string& headword) {
   const std::string out = parlora.Run({"--user-dict", parlora.Path(name), "look", headword}).out;
-  std::vector<std::string> descriptions;
+  std::vector<std::string> senses;
   std::istringstream lines(out);
   for (std::string line; std::getline(lines, line);) {
+    const std::size_t named = line.find("rterbuch: " + name);
+    if (line.rfind(headword + " ", 0) != 0 || named == std::string::npos) continue;
+    const std::size_t dictionary = line.rfind(" W", named);
     const std::size_t at = line.find("Beschreibung: ");
-    if (line.rfind(headword, 0) != 0 || at == std::string::npos ||
-        line.find("rterbuch: " + name) == std::string::npos)
-      continue;
-    descriptions.push_back(line.substr(at, line.find(" W", at) - at));
+    senses.push_back(at == std::string::npos ? line.substr(0, dictionary)
+                                             : line.substr(at, dictionary - at));
   }
-  return descriptions;
+  return senses;
 }
 
-// A round trip keeps the order of the senses a description tells apart.
+// A round trip keeps the order of the senses a description tells apart: of nouns and
+// adjectives, of a verb's described senses, and of a reflexive verb's described sense
+// before the entry's undescribed one.
 TEST(ParloraWordListExport, TheRoundTripKeepsTheOrderOfDescribedSenses) {
   const ParloraRunner parlora;
   std::filesystem::copy_file(PARLORA_DEMO_DICTIONARY, parlora.Path("d1.lxd"));
   ExportDictionary(parlora, "d1.lxd", {"--wordlist", parlora.Path("w1.txt")});
   ImportList(parlora, parlora.Path("w1.txt"), "d2.lxd");
-  for (const char* headword : {"Haus", "Glas", "Maus", "Preis", "Tor", "scharf"}) {
+  for (const char* headword :
+       {"Haus", "Glas", "Maus", "Preis", "Tor", "scharf", "tragen", "anziehen", "ausziehen"}) {
     SCOPED_TRACE(headword);
     const std::vector<std::string> own = SenseDescriptions(parlora, "d1.lxd", headword);
     ASSERT_GE(own.size(), 2u);
