@@ -399,10 +399,13 @@ void EntryLines::AppendTo(
   std::stable_sort(m_Fields.begin(), m_Fields.end(),
                    [&](const Fields& a, const Fields& b) { return rank(a) < rank(b); });
   // The import's duplicate test: the same translation of the same part of speech on the
-  // sense it finds, which is the one with the same source description.
-  std::set<std::tuple<int, std::string, std::string>> seen;
+  // sense it finds, which is the one with the same source description (a verb's also with
+  // the same source: "sich waschen" and "waschen" may both have "wash").
+  std::set<std::tuple<int, std::string, std::string, std::string>> seen;
   for (const Fields& fields : m_Fields) {
-    if (!seen.emplace(fields.pos, fields.sourceDescription.str(), fields.target.str()).second) {
+    if (!seen.emplace(fields.pos, fields.senseLemma.str(), fields.sourceDescription.str(),
+                      fields.target.str())
+             .second) {
       Refuse(fields.target, Refusal::kDuplicate);
       continue;
     }
