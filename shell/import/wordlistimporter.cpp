@@ -528,8 +528,8 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
       if (!m_SourceDescription.IsEmpty() && added->m_pSense != nullptr &&
           added->m_pSense->m_pWord != nullptr)
         added->m_pSense->m_pWord->m_Description = m_SourceDescription;
-      // Filed before its word had its frames, a new verb sense went ahead of the senses of
-      // the entry; filed again it follows them, as the lines give the senses.
+      // Filed before its word had its frames, a new sense (a verb's above all) went ahead
+      // of the senses of the entry; filed again it follows them, as the lines give them.
       entry.RefileSense(added);
     }
   }
