@@ -69,6 +69,19 @@ class WF_EXPORT CEditLemma : public CObject {
                        CString broaderTerm);
   CEditTStruct* AddTransferToPos(int pos, int targetLanguage, int translationPos,
                                  CString translation);
+  // Files a sense made by AddSense again by the order of the senses, now that its word has
+  // its frames: it then follows the senses it sorts equal to, as a sense made after them.
+  // Returns its new position, -1 when the view is not one of the entry's.
+  int RefileSense(CEditSense* view);
+  // The first live sense of that part of speech whose source word writes its lemma as
+  // lemma does (a reflexive verb with its pronoun); none when no live sense does.
+  CEditSense* FindSenseWithLemma(int pos, const CString& lemma);
+  // 1 when some live sense of that part of speech whose source word writes its lemma as
+  // lemma does has a translation with that lemma text.
+  int HasTranslationOfLemma(int pos, const CString& lemma, CString text);
+  // The lemma as the sense's source word writes it (with a reflexive pronoun), or as stored
+  // for a word without edit word; empty for no view.
+  static CString SourceLemmaOf(CEditSense* view);
   void CopyTransferToPos(int pos, CEditTStruct* other);
   int CopyTransferToSense(CEditSense* sense, CEditTStruct* old, CEditTStruct* other);
   int DeleteSense();

@@ -88,6 +88,47 @@ CEditTStruct* CEditLemma::AddTransferToPos(int pos, int targetLanguage, int tran
   return view->AddTransfer(targetLanguage, translationPos, translation, "", 0, "");
 }
 
+int CEditLemma::RefileSense(CEditSense* view) {
+  if (view == nullptr || m_pLemma == nullptr) return -1;
+  CSenseCol& senses = m_pLemma->m_Senses;
+  const int at = senses.GetItemIndex(view->m_pSense);
+  const int viewAt = m_Senses.GetItemIndex(view);
+  if (at < 0 || viewAt < 0) return -1;
+  senses.RemoveAt(at);
+  const int position = senses.SortedInsert(view->m_pSense);
+  m_Senses.RemoveAt(viewAt);
+  InsertView(m_Senses, position, view);
+  return position;
+}
+
+CEditSense* CEditLemma::FindSenseWithLemma(int pos, const CString& lemma) {
+  for (int i = 0; i < m_Senses.GetSize(); ++i) {
+    CEditSense* view = ViewAt(m_Senses, i);
+    if (IsLive(view) && PosOf(view) == pos && SourceLemmaOf(view) == lemma) return view;
+  }
+  return nullptr;
+}
+
+int CEditLemma::HasTranslationOfLemma(int pos, const CString& lemma, CString text) {
+  for (int i = 0; i < m_Senses.GetSize(); ++i) {
+    CEditSense* view = ViewAt(m_Senses, i);
+    if (IsLive(view) && PosOf(view) == pos && SourceLemmaOf(view) == lemma &&
+        view->FindTransfer(text) != nullptr)
+      return 1;
+  }
+  return 0;
+}
+
+CString CEditLemma::SourceLemmaOf(CEditSense* view) {
+  CString lemma;
+  if (view == nullptr) return lemma;
+  if (view->m_pSourceEditWord != nullptr)
+    view->m_pSourceEditWord->CreateLemma("", 0, 0, lemma);
+  else if (view->m_pSense != nullptr && view->m_pSense->m_pWord != nullptr)
+    lemma = view->m_pSense->m_pWord->m_Lemma;
+  return lemma;
+}
+
 void CEditLemma::CopyTransferToPos(int pos, CEditTStruct* other) {
   if (other == nullptr) return;
   if (CEditSense* view = FirstLiveOfPos(m_Senses, pos); view != nullptr)

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -194,6 +195,9 @@ struct Fields {
   // empty where the export shows none.
   CString framedSource;
   CString framedTarget;
+  // The source as the sense's word writes it where that is not the headword ("sich
+  // anziehen"); empty where it is.
+  CString senseLemma;
 };
 
 // A frame as the export shows it ("(auf jdn./etw.) warten", "wait (for s.o./s.th.)") as a
@@ -305,6 +309,8 @@ void EntryLines::AddSense(const xmlNode* sense) {
 
   const std::string senseKey = Canonical(sense);
   const CString senseFrame = SenseFrame(m_Tools, sense);
+  const xmlNode* ownLemma = FirstChild(sense, "sourcelemmaEx");
+  const CString senseLemma = ownLemma != nullptr ? TextOf(ownLemma) : CString();
   int translations = 0;
   for (const xmlNode* trans : Children(sense, "trans")) {
     const xmlNode* lemma = FirstChild(trans, "targetlemma");
@@ -335,6 +341,10 @@ void EntryLines::AddSense(const xmlNode* sense) {
       continue;
     }
     if (const xmlNode* areas = FirstChild(trans, "subjarea")) fields.areas = TextOf(areas);
+    // A sense whose word writes its source otherwise than the headword ("sich anziehen")
+    // is made again only from a line that gives the source so.
+    if (!senseLemma.IsEmpty()) fields.source = senseLemma;
+    fields.senseLemma = senseLemma;
     if (auto refusal = Check(fields)) {
       Refuse(fields.target, *refusal);
       continue;
@@ -365,32 +375,37 @@ void EntryLines::AppendTo(
     const std::function<void(std::string line, Key key, std::string framed)>& add,
     std::vector<CTaggedListWriter::Refused>& refused) {
   // In the order of the entry's senses, so that the import makes them in that order again:
-  // a sense's lines stand where its first line stood. A sense without description comes
-  // first among those of its part of speech, since the import puts such a line on the first
-  // sense of its part of speech, which must not be a described one. The described senses of
-  // a verb go by their descriptions: the import files a verb's new sense before the others,
-  // so their order would not come back, and a list written again must be the same.
-  constexpr int kVerb = 3;
-  std::map<int, std::size_t> firstOfPos;
-  std::map<std::pair<int, std::string>, std::size_t> firstOfSense;
+  // a sense's lines stand where its first line stood. The import puts a line without
+  // description on the first sense of its part of speech (for a verb: of those whose source
+  // its word writes alike, so "anziehen" and "sich anziehen" go apart), which must not be a
+  // described one: such a sense comes first among those.
+  using Group = std::pair<int, std::string>;
+  using Sense = std::tuple<int, std::string, std::string>;
+  std::map<Group, std::size_t> firstOfGroup;
+  std::map<Sense, std::size_t> firstOfSense;
+  const auto groupOf = [](const Fields& f) { return Group(f.pos, f.senseLemma.str()); };
+  const auto senseOf = [](const Fields& f) {
+    return Sense(f.pos, f.senseLemma.str(), f.sourceDescription.str());
+  };
   for (std::size_t i = 0; i < m_Fields.size(); ++i) {
-    firstOfPos.emplace(m_Fields[i].pos, i);
-    firstOfSense.emplace(std::make_pair(m_Fields[i].pos, m_Fields[i].sourceDescription.str()), i);
+    firstOfGroup.emplace(groupOf(m_Fields[i]), i);
+    firstOfSense.emplace(senseOf(m_Fields[i]), i);
   }
   const auto rank = [&](const Fields& f) {
     const bool described = !f.sourceDescription.IsEmpty();
-    const bool byDescription = !described || f.pos == kVerb;
-    return std::make_tuple(
-        byDescription ? firstOfPos.at(f.pos) : firstOfSense.at({f.pos, f.sourceDescription.str()}),
-        described, byDescription ? f.sourceDescription.str() : std::string());
+    return std::make_pair(described ? firstOfSense.at(senseOf(f)) : firstOfGroup.at(groupOf(f)),
+                          described);
   };
   std::stable_sort(m_Fields.begin(), m_Fields.end(),
                    [&](const Fields& a, const Fields& b) { return rank(a) < rank(b); });
   // The import's duplicate test: the same translation of the same part of speech on the
-  // sense it finds, which is the one with the same source description.
-  std::set<std::tuple<int, std::string, std::string>> seen;
+  // sense it finds, which is the one with the same source description (a verb's also with
+  // the same source: "sich waschen" and "waschen" may both have "wash").
+  std::set<std::tuple<int, std::string, std::string, std::string>> seen;
   for (const Fields& fields : m_Fields) {
-    if (!seen.emplace(fields.pos, fields.sourceDescription.str(), fields.target.str()).second) {
+    if (!seen.emplace(fields.pos, fields.senseLemma.str(), fields.sourceDescription.str(),
+                      fields.target.str())
+             .second) {
       Refuse(fields.target, Refusal::kDuplicate);
       continue;
     }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,7 @@
 namespace {
 
 constexpr int kProgressEvery = 10;
+constexpr int kVerb = 3;
 
 constexpr UINT kSaveError = 309;
 constexpr UINT kStored = 385;
@@ -496,7 +498,18 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
   bool duplicate = false;
   CEditSense* sense =
       entry.GetSenseCount() == 0 ? nullptr : entry.FindSense(m_Pos, m_SourceDescription);
-  if (sense != nullptr && !m_SourceDescription.IsEmpty()) {
+  // A verb line without description names its sense by its words as well: "anziehen"
+  // neither joins the reflexive "sich anziehen" nor repeats one of its translations.
+  std::optional<CString> verbLemma;
+  if (sense != nullptr && m_SourceDescription.IsEmpty() && m_Pos == kVerb)
+    verbLemma = VerbLemmaOfLine();
+  if (verbLemma) {
+    sense = entry.FindSenseWithLemma(m_Pos, *verbLemma);
+    if (entry.HasTranslationOfLemma(m_Pos, *verbLemma, m_Target))
+      duplicate = true;
+    else if (sense != nullptr)
+      translation = sense->AddTransfer(m_TargetLanguage, m_Pos, m_Target, "", 0, "");
+  } else if (sense != nullptr && !m_SourceDescription.IsEmpty()) {
     if (sense->FindTransfer(m_Target) != nullptr)
       duplicate = true;
     else
@@ -506,7 +519,8 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
       duplicate = true;
     else
       translation = entry.AddTransferToPos(m_Pos, m_TargetLanguage, m_Pos, m_Target);
-  } else {
+  }
+  if (sense == nullptr && !duplicate) {
     CEditSense* added = entry.AddSense(m_Dictionary, m_SourceLanguage, m_TargetLanguage, m_Pos,
                                        m_Target, "", "", 0, "", "");
     if (added != nullptr) {
@@ -514,6 +528,9 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
       if (!m_SourceDescription.IsEmpty() && added->m_pSense != nullptr &&
           added->m_pSense->m_pWord != nullptr)
         added->m_pSense->m_pWord->m_Description = m_SourceDescription;
+      // Filed before its word had its frames, a new sense (a verb's above all) went ahead
+      // of the senses of the entry; filed again it follows them, as the lines give them.
+      entry.RefileSense(added);
     }
   }
   if (duplicate) {
@@ -604,6 +621,17 @@ CWordListImporter::Result CWordListImporter::StoreEntry(CEditLemma& entry, int l
   ++m_Imported;
   m_FirstLetterRaised = kept == wordskept::Kept::FirstLetterRaised;
   return {Outcome::Stored, ImportRefusal::None};
+}
+
+std::optional<CString> CWordListImporter::VerbLemmaOfLine() {
+  // From a sense made in an entry of its own that is never stored.
+  std::string headword(m_Source.GetString());
+  int result = 0;
+  CEditLemma probe(m_LanguagePair, 0, headword.data(), &result);
+  CEditSense* made = probe.AddSense(m_Dictionary, m_SourceLanguage, m_TargetLanguage, m_Pos,
+                                    m_Target, "", "", 0, "", "");
+  if (made == nullptr) return std::nullopt;
+  return CEditLemma::SourceLemmaOf(made);
 }
 
 wordskept::Kept CWordListImporter::WordsComeBack(CEditLemma& stored) {

@@ -69,6 +69,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,9 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   // The checks before the store: a refusal, or None when the line goes on.
   ImportRefusal CheckFields(CString& note);
   Result StoreEntry(CEditLemma& entry, int loadResult);
+  // The line's source as the word classes make a verb of it and its word writes it ("sich
+  // anziehen"); none when no sense can be made of it.
+  std::optional<CString> VerbLemmaOfLine();
   void Report(const Result& result);
   static UINT StatusOf(Outcome outcome);
   // How the stored entry, read back, shows the words of the line's source and target:

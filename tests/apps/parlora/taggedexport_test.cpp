@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -335,34 +336,89 @@ TEST(ParloraWordListExport, EveryTranslationWrittenComesBackTheSame) {
   }
 }
 
-// The descriptions of a headword's senses in the dictionary `name`, in the order look shows
-// them.
+// The senses of every entry of an XML export in their order, each by what tells it apart
+// from the others of its entry: part of speech, source as its word writes it, description.
+std::map<std::string, std::vector<std::string>> SenseOrder(const std::string& path) {
+  std::map<std::string, std::vector<std::string>> out;
+  const std::string text = ReadFile(path);
+  xmlDoc* doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+                              XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  if (doc == nullptr) return out;
+  const auto named = [](const xmlNode* node, const char* name) {
+    return node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, BAD_CAST name) == 0;
+  };
+  const auto content = [](const xmlNode* node) {
+    xmlChar* text = xmlNodeGetContent(node);
+    std::string result(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+    xmlFree(text);
+    return result;
+  };
+  for (const xmlNode* entry = xmlDocGetRootElement(doc)->children; entry != nullptr;
+       entry = entry->next) {
+    if (!named(entry, "entry")) continue;
+    std::string headword;
+    for (const xmlNode* sense = entry->children; sense != nullptr; sense = sense->next) {
+      if (named(sense, "sourcelemma")) headword = content(sense);
+      if (!named(sense, "sense")) continue;
+      std::string own;
+      for (const xmlNode* part = sense->children; part != nullptr; part = part->next)
+        for (const char* field : {"pos", "sourcelemmaEx", "descr"})
+          if (named(part, field)) own += std::string(field) + "=" + content(part) + " ";
+      out[headword].push_back(own);
+    }
+  }
+  xmlFreeDoc(doc);
+  return out;
+}
+
+// The senses of a headword in the dictionary `name`, in the order look shows them: each by
+// its description, a sense without one by what look shows of its source ("anziehen Verb irr
+// ... transitiv").
 std::vector<std::string> SenseDescriptions(const ParloraRunner& parlora, const std::string& name,
                                            const std::string& headword) {
   const std::string out = parlora.Run({"--user-dict", parlora.Path(name), "look", headword}).out;
-  std::vector<std::string> descriptions;
+  std::vector<std::string> senses;
   std::istringstream lines(out);
   for (std::string line; std::getline(lines, line);) {
+    const std::size_t named = line.find("rterbuch: " + name);
+    if (line.rfind(headword + " ", 0) != 0 || named == std::string::npos) continue;
+    const std::size_t dictionary = line.rfind(" W", named);
     const std::size_t at = line.find("Beschreibung: ");
-    if (line.rfind(headword, 0) != 0 || at == std::string::npos ||
-        line.find("rterbuch: " + name) == std::string::npos)
-      continue;
-    descriptions.push_back(line.substr(at, line.find(" W", at) - at));
+    senses.push_back(at == std::string::npos ? line.substr(0, dictionary)
+                                             : line.substr(at, dictionary - at));
   }
-  return descriptions;
+  return senses;
 }
 
-// A round trip keeps the order of the senses a description tells apart.
+// A round trip keeps the order of the senses a description tells apart: of nouns and
+// adjectives, of a verb's described senses, and of a reflexive verb's described sense
+// before the entry's undescribed one.
 TEST(ParloraWordListExport, TheRoundTripKeepsTheOrderOfDescribedSenses) {
   const ParloraRunner parlora;
   std::filesystem::copy_file(PARLORA_DEMO_DICTIONARY, parlora.Path("d1.lxd"));
   ExportDictionary(parlora, "d1.lxd", {"--wordlist", parlora.Path("w1.txt")});
   ImportList(parlora, parlora.Path("w1.txt"), "d2.lxd");
-  for (const char* headword : {"Haus", "Glas", "Maus", "Preis", "Tor", "scharf"}) {
+  for (const char* headword :
+       {"Haus", "Glas", "Maus", "Preis", "Tor", "scharf", "tragen", "anziehen", "ausziehen"}) {
     SCOPED_TRACE(headword);
     const std::vector<std::string> own = SenseDescriptions(parlora, "d1.lxd", headword);
     ASSERT_GE(own.size(), 2u);
     EXPECT_EQ(SenseDescriptions(parlora, "d2.lxd", headword), own);
+  }
+  // So does every entry of the dictionary, as far as its senses came back.
+  for (const char* name : {"d1", "d2"})
+    ASSERT_EQ(ExportDictionary(parlora, std::string(name) + ".lxd",
+                               {"--xml", parlora.Path(std::string(name) + ".xml")})
+                  .status,
+              0);
+  const auto before = SenseOrder(parlora.Path("d1.xml"));
+  const auto after = SenseOrder(parlora.Path("d2.xml"));
+  ASSERT_GT(after.size(), 100u);
+  for (const auto& [headword, senses] : after) {
+    std::vector<std::string> own;
+    for (const std::string& sense : before.at(headword))
+      if (std::find(senses.begin(), senses.end(), sense) != senses.end()) own.push_back(sense);
+    EXPECT_EQ(senses, own) << headword;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editing/editword.h"
 #include "platform/classlib/cwnd.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "tests/platform/hostlibs/synccounter.h"
@@ -92,6 +93,66 @@ TEST_F(ImportTest, SecondSameTranslationIsADuplicate) {
   EXPECT_EQ(Entry("Haus"), (std::vector<Stored>{{1, "", "house", "", {}},
                                                 {1, "Geb\xe4ude", "home", "", {}},
                                                 {3, "", "house", "", {}}}));
+}
+
+// The senses of a headword in dictionary 0 in their stored order: each as its source word
+// writes its lemma ("sich anziehen"), with its description and its translations.
+std::vector<std::string> Senses(const char* headword) {
+  int result = 0;
+  CEditLemma entry(modeltest::kGermanEnglish, 0, const_cast<char*>(headword), &result);
+  std::vector<std::string> out;
+  for (int i = 0; i < entry.m_Senses.GetSize(); ++i) {
+    auto* view = static_cast<CEditSense*>(entry.m_Senses.GetAt(i));
+    CString lemma;
+    view->m_pSourceEditWord->CreateLemma("", 0, 0, lemma);
+    std::string text = lemma.str() + " [" + view->m_pSense->m_pWord->m_Description.str() + "]";
+    for (int t = 0; t < view->m_pSense->m_Transfers.GetSize(); ++t)
+      text += " " + view->m_pSense->Transfer(t)->m_pWord->m_Lemma.str();
+    out.push_back(text);
+  }
+  return out;
+}
+
+// A verb's senses stand in the order of the lines that made them, and a line without
+// description joins the first sense whose source its words give: never a reflexive one for
+// a line without the pronoun, nor the other way round.
+TEST_F(ImportTest, VerbSensesFollowTheLinesAndAReflexiveOneTakesOnlyItsOwnLines) {
+  const struct {
+    const char* name;
+    std::string list;
+    const char* headword;
+    std::vector<std::string> senses;
+    long duplicates;
+  } cases[] = {
+      {"described senses in line order",
+       "tragen@@@carry@@@v@@@@@@schleppen\ntragen@@@wear@@@v@@@@@@Kleidung\n",
+       "tragen",
+       {"tragen [schleppen] carry", "tragen [Kleidung] wear"},
+       0},
+      {"a line without description joins the first sense, described or not",
+       "halten@@@hold@@@v@@@@@@fassen\nhalten@@@stop@@@v@@@@@@anhalten\nhalten@@@keep@@@v\n",
+       "halten",
+       {"halten [fassen] hold keep", "halten [anhalten] stop"},
+       0},
+      {"the plain verb after the reflexive one",
+       "sich anziehen@@@get dressed@@@v\nanziehen@@@put on@@@v\nanziehen@@@dress@@@v\n"
+       "anziehen@@@get dressed@@@v\n",
+       "anziehen",
+       {"sich anziehen [] get dressed", "anziehen [] put on dress get dressed"},
+       0},
+      {"the reflexive verb after the plain one",
+       "ausziehen@@@take off@@@v\nsich ausziehen@@@get undressed@@@v@@@@@@sich ausziehen\n"
+       "ausziehen@@@take off@@@v\n",
+       "ausziehen",
+       {"ausziehen [] take off", "sich ausziehen [sich ausziehen] get undressed"},
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Counts counts = Import(c.list);
+    EXPECT_EQ(counts.duplicates, c.duplicates) << Protocol();
+    EXPECT_EQ(Senses(c.headword), c.senses);
+  }
 }
 
 struct LimitCase {

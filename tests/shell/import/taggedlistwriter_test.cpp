@@ -211,6 +211,26 @@ const WriterCase kWriterCases[] = {
      "<SourceTerm>Haus<TargetTerm>house<PartOfSpeech>n<SubjectAreas>,<TargetDescr>one\n"
      "<SourceTerm>Haus<TargetTerm>house<PartOfSpeech>n<SubjectAreas>,<SourceDescr>x\n",
      {{Refusal::kDuplicate, "house"}}},
+    // A reflexive sense is written with its pronoun and, though described, before the plain
+    // sense it stands before.
+    {"AReflexiveVerbSenseBeforeThePlainOne",
+     Head("waschen") +
+         Sense("Verb", "<sourcelemmaEx>sich waschen</sourcelemmaEx>\n" + Descr("sich") +
+                           Trans("wash", "", "Verb")) +
+         Sense("Verb", Trans("wash", "", "Verb")) + Sense("Verb", Trans("clean", "", "Verb")),
+     "<SourceTerm>sich waschen<TargetTerm>wash<PartOfSpeech>v<SubjectAreas>,<SourceDescr>sich\n"
+     "<SourceTerm>waschen<TargetTerm>wash<PartOfSpeech>v<SubjectAreas>,\n"
+     "<SourceTerm>waschen<TargetTerm>clean<PartOfSpeech>v<SubjectAreas>,\n",
+     {}},
+    // The same translation on a reflexive and on a plain sense is no duplicate.
+    {"OneTranslationOfAReflexiveAndOfAPlainSense",
+     Head("waschen") +
+         Sense("Verb",
+               "<sourcelemmaEx>sich waschen</sourcelemmaEx>\n" + Trans("wash", "", "Verb")) +
+         Sense("Verb", Trans("wash", "", "Verb")),
+     "<SourceTerm>sich waschen<TargetTerm>wash<PartOfSpeech>v<SubjectAreas>,\n"
+     "<SourceTerm>waschen<TargetTerm>wash<PartOfSpeech>v<SubjectAreas>,\n",
+     {}},
 };
 
 // The text of the case's `sourcelemma`, its markup read.
