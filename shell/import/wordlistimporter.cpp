@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -483,8 +484,10 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
   const long handle = GetTransHandle();
   // The line's reads before its first change (the entry, the gender guesses of its nouns,
   // the subject areas) in one snapshot: the file's read locks are taken once for them, not
-  // once for every statement. The first change lets it go and reads on inside the write.
-  const HeadwordReads reads(handle);
+  // once for every statement. The first change lets it go and reads on inside the write;
+  // at the latest it goes before the store, so that none is held while a failed store
+  // waits for the person to answer.
+  std::optional<HeadwordReads> reads(std::in_place, handle);
   DictBeginTransaction(handle, m_Dictionary);
   CCollection lineAreas;
   if (m_UseLineAreas && !ResolveLineAreas(lineAreas)) {
@@ -543,6 +546,7 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
     DictAbortTransaction(handle, m_Dictionary);
     return {Outcome::Rejected, ImportRefusal::TooLongToStore};
   }
+  reads.reset();
   return StoreEntry(entry, loadResult, translation);
 }
 
