@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "lexicon/records/decimal.h"
+#include "lexicon/records/enginetexts.h"
 #include "lexicon/records/partstext.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 
@@ -18,6 +19,13 @@ constexpr int kTransferFields = 10;
 
 struct FreeDeleter {
   void operator()(sourcepart* p) const { std::free(p); }
+};
+
+// The parts reader's array, reused: it grows it when needed and frees it only when it
+// answers null. Its parts are copied out before anything else runs.
+struct PartsArray {
+  std::unique_ptr<sourcepart, FreeDeleter> records;
+  int capacity = 0;
 };
 
 // Record texts of an engine text: up to its NUL or line feed, split at 0x02.
@@ -55,22 +63,26 @@ std::vector<std::string_view> Fields(std::string_view record) {
 
 int ReadKeyParts(long handle, int dictionary, const char* key, KeyParts& out) {
   out = KeyParts{};
-  std::string text(LEX_MAX_SOURCE_PARTS, '\0');
-  const int r = DictGetSourcePartsChar(handle, dictionary, LEX_MODE_EXACT, key, text.data(), 0);
+  std::string text;
+  const int r = enginetexts::SourceParts(handle, dictionary, key, text);
   if (r != 0) return r;
+  // The reader's array (128 records of 976 bytes at first) is kept by each thread: made
+  // and freed for every record it went back to the system and was taken again each time.
+  thread_local PartsArray array;
   for (const std::string& record : SplitRecords(text.c_str())) {
-    int capacity = 0;
     int count = 0;
     bool incomplete = false;
-    std::unique_ptr<sourcepart, FreeDeleter> parsed(
-        ReadSourceParts(nullptr, capacity, count, record.c_str(), 0, &incomplete));
-    if (!parsed || incomplete) return kPartsTooManyFields;
+    sourcepart* parsed = ReadSourceParts(array.records.release(), array.capacity, count,
+                                         record.c_str(), 0, &incomplete);
+    array.records.reset(parsed);
+    if (parsed == nullptr) array.capacity = 0;
+    if (parsed == nullptr || incomplete) return kPartsTooManyFields;
     if (count == 0) {
       out.unseen.push_back(record);
       continue;
     }
-    SetWordAndLex(parsed.get(), key, dictionary, count);
-    for (int i = 0; i < count; ++i) out.parts.push_back(parsed.get()[i]);
+    SetWordAndLex(parsed, key, dictionary, count);
+    out.parts.insert(out.parts.end(), parsed, parsed + count);
   }
   return 0;
 }
@@ -81,12 +93,11 @@ int WriteKeyParts(long handle, int dictionary, const char* key, const KeyParts& 
   }
   std::string text;
   if (!parts.parts.empty()) {
-    std::string buffer(kSourcePartsTextSize, '\0');
-    int length = 0;
-    const int r = WriteSourceParts(parts.parts.data(), static_cast<int>(parts.parts.size()),
-                                   buffer.data(), length, 0);
+    const int r = enginetexts::Written(text, [&](char* buffer, int& length) {
+      return WriteSourceParts(parts.parts.data(), static_cast<int>(parts.parts.size()), buffer,
+                              length, 0);
+    });
     if (r != 0) return r;
-    text.assign(buffer.data(), static_cast<std::size_t>(length));
   } else {
     text = std::string(key) + kKeySep;
   }

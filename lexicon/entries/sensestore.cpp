@@ -10,6 +10,7 @@
 #include "lexicon/entries/engineparts.h"
 #include "lexicon/entries/sense.h"
 #include "lexicon/records/decimal.h"
+#include "lexicon/records/enginetexts.h"
 #include "lexicon/records/globals.h"
 #include "lexicon/records/lemmaindex.h"
 #include "lexicon/records/partnumbers.h"
@@ -246,8 +247,8 @@ int CSense::DeleteTPs() {
   int r = 0;
   m_KeptTransfers.clear();
   for (const int n : numbers) {
-    std::string text(kTransferPartsTextSize, '\0');
-    r = DictGetTransferPartsChar(handle, m_Dictionary, n, text.data());
+    std::string text;
+    r = enginetexts::TransferParts(handle, m_Dictionary, n, text);
     if (r == 0) {
       // The records no translation shows follow the sense to its new source part.
       for (const std::string& record : engineparts::TransferRecords(text.c_str())) {
@@ -350,11 +351,11 @@ int CSense::StoreNewTPs() {
   }
   std::vector<std::string> texts;
   if (!records.empty()) {
-    std::string buffer(kTransferPartsTextSize, '\0');
-    int length = 0;
-    const int w = WriteTransferParts(records.data(), count, buffer.data(), length, 0);
+    std::string written;
+    const int w = enginetexts::Written(written, [&](char* buffer, int& length) {
+      return WriteTransferParts(records.data(), count, buffer, length, 0);
+    });
     if (w != 0) return w;
-    const std::string written(buffer.data(), static_cast<std::size_t>(length));
     const std::size_t tab = written.find(kKeySep);
     const std::string body = tab == std::string::npos ? written : written.substr(tab + 1);
     texts = engineparts::TransferRecords(body.c_str());
@@ -366,10 +367,10 @@ int CSense::StoreNewTPs() {
     int source = 0;
     int target = 0;
     GetLanguages(source, target);
-    std::string stored(kTransferPartsTextSize, '\0');
-    const int g = DictGetTransferPartsChar(handle, m_Dictionary, key, stored.data());
+    std::string stored;
+    const int g = enginetexts::TransferParts(handle, m_Dictionary, key, stored);
     if (!Fine(g)) return g;
-    for (const std::string& record : engineparts::TransferRecords(g == 0 ? stored.c_str() : "")) {
+    for (const std::string& record : engineparts::TransferRecords(stored.c_str())) {
       if (!engineparts::IsUnseenTransfer(record, target)) continue;
       const int number = engineparts::TransferNumber(record);
       const bool kept = std::any_of(
@@ -449,8 +450,8 @@ int CSense::DeleteTransfer(int index) {
   if (n > 0) {
     // Only this translation's record goes; the other records of the source part (the
     // sense's other translations and those the user never saw) stay as stored.
-    std::string text(kTransferPartsTextSize, '\0');
-    r = DictGetTransferPartsChar(handle, m_Dictionary, n, text.data());
+    std::string text;
+    r = enginetexts::TransferParts(handle, m_Dictionary, n, text);
     if (r == 0) {
       std::vector<std::string> rest;
       bool found = false;

@@ -1,8 +1,10 @@
 #include "lexicon/records/partnumbers.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "lexicon/records/enginetexts.h"
 #include "lexicon/records/globals.h"
 #include "lexicon/records/partrecords.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
@@ -16,12 +18,12 @@ enum class Block { kFree, kEngineRefused, kDamaged };
 // counter went back would hand it out again, and the new parts would overwrite another
 // entry's translations or take over their descriptions.
 Block InUse(int dictionary, int first, int n, int counter) {
-  std::vector<char> text(LEX_MAX_TRANSFER_PARTS);
+  std::string text;
   for (int number = first; number < first + n; ++number) {
     const int found =
         counter == kSystemNextSourcePart
-            ? DictGetTransferPartsChar(GetTransHandle(), dictionary, number, text.data())
-            : DictGetTransferDescription(GetTransHandle(), dictionary, number, text.data());
+            ? enginetexts::TransferParts(GetTransHandle(), dictionary, number, text)
+            : enginetexts::TransferDescription(GetTransHandle(), dictionary, number, text);
     if (found == LEX_OK || found == LEX_E_FORMAT) return Block::kDamaged;  // damaged text too
     if (found != LEX_NOT_FOUND) return Block::kEngineRefused;
   }

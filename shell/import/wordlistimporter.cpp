@@ -17,6 +17,7 @@
 #include "editing/edittstruct.h"
 #include "editing/editword.h"
 #include "editing/messagebox.h"
+#include "lexicon/entries/headwordwalk.h"
 #include "lexicon/entries/lemma.h"
 #include "lexicon/entries/sense.h"
 #include "lexicon/entries/tstruct.h"
@@ -482,6 +483,12 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
   if (m_ReadOnly) return {Outcome::SaveFailed, ImportRefusal::ReadOnly};
 
   const long handle = GetTransHandle();
+  // The line's reads before its first change (the entry, the gender guesses of its nouns,
+  // the subject areas) in one snapshot: the file's read locks are taken once for them, not
+  // once for every statement. The first change lets it go and reads on inside the write;
+  // at the latest it goes before the store, so that none is held while a failed store
+  // waits for the person to answer.
+  std::optional<HeadwordReads> reads(std::in_place, handle);
   DictBeginTransaction(handle, m_Dictionary);
   CCollection lineAreas;
   if (m_UseLineAreas && !ResolveLineAreas(lineAreas)) {
@@ -555,7 +562,8 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
     DictAbortTransaction(handle, m_Dictionary);
     return {Outcome::Rejected, ImportRefusal::TooLongToStore};
   }
-  return StoreEntry(entry, loadResult);
+  reads.reset();
+  return StoreEntry(entry, loadResult, translation);
 }
 
 void CWordListImporter::Report(const Result& result) {
@@ -573,7 +581,8 @@ void CWordListImporter::Report(const Result& result) {
   hook(context, report);
 }
 
-CWordListImporter::Result CWordListImporter::StoreEntry(CEditLemma& entry, int loadResult) {
+CWordListImporter::Result CWordListImporter::StoreEntry(CEditLemma& entry, int loadResult,
+                                                        const CEditTStruct* added) {
   const long handle = GetTransHandle();
   if (loadResult == LEX_LOCKED) {
     DictAbortTransaction(handle, m_Dictionary);
@@ -601,7 +610,7 @@ CWordListImporter::Result CWordListImporter::StoreEntry(CEditLemma& entry, int l
   }
   // What the word classes made of the line is known only once stored: read back inside the
   // line's transaction, a line whose words would not come back is undone.
-  const wordskept::Kept kept = WordsComeBack(entry);
+  const wordskept::Kept kept = WordsComeBack(entry, added);
   if (kept == wordskept::Kept::Changed) {
     DictAbortTransaction(handle, m_Dictionary);
     return {Outcome::Rejected, ImportRefusal::WordsWouldChange};
@@ -634,9 +643,16 @@ std::optional<CString> CWordListImporter::VerbLemmaOfLine() {
   return CEditLemma::SourceLemmaOf(made);
 }
 
-wordskept::Kept CWordListImporter::WordsComeBack(CEditLemma& stored) {
+wordskept::Kept CWordListImporter::WordsComeBack(CEditLemma& stored, const CEditTStruct* added) {
   using wordskept::Kept;
   if (stored.m_pLemma == nullptr) return Kept::Same;
+  // The number the store gave the line's translation: its record read back is looked at
+  // first, and when it shows the line's words as given the answer is that of the whole
+  // search below, which stops at the first such translation. Otherwise every translation
+  // of the senses of the line's part of speech is looked at, as before.
+  const int addedNumber = added != nullptr && added->m_pTransfer != nullptr
+                              ? added->m_pTransfer->m_TransferPart.number
+                              : 0;
   std::string headword(stored.m_pLemma->m_Headword.GetString());
   int result = 0;
   CEditLemma back(m_LanguagePair, 0, headword.data(), &result);
@@ -647,35 +663,65 @@ wordskept::Kept CWordListImporter::WordsComeBack(CEditLemma& stored) {
   const bool raiseSource = noun && m_SourceLanguage == 0;
   const bool raiseTarget = noun && m_TargetLanguage == 0;
   constexpr int kEveryField = 0xffff;
-  Kept best = Kept::Changed;
-  for (int i = 0; i < back.m_Senses.GetSize(); ++i) {
-    auto* sense = static_cast<CEditSense*>(back.m_Senses.GetAt(i));
-    // A proper noun may come back as a noun (the French word classes file it so): its
-    // words are what counts here.
+  const std::string_view sourceLine =
+      WithoutInfinitiveMark(m_Source.view(), m_SourceLanguage, m_Pos);
+  const std::string_view targetLine =
+      WithoutInfinitiveMark(m_Target.view(), m_TargetLanguage, m_Pos);
+
+  // A proper noun may come back as a noun (the French word classes file it so): its words
+  // are what counts here.
+  const auto senseCounts = [&](CEditSense* sense) {
     const int pos = sense == nullptr ? 0 : sense->GetPos();
-    if (pos != m_Pos && !(noun && (pos == 1 || pos == 2))) continue;
+    return pos == m_Pos || (noun && (pos == 1 || pos == 2));
+  };
+  const auto sourceKept = [&](CEditSense* sense) {
     std::vector<std::string> source = {std::string(headword), std::string(shownHeadword.view())};
     if (sense->m_pSourceEditWord != nullptr)
       source.push_back(wordskept::XmlWordsText(
           sense->m_pSourceEditWord->ToXml(m_Pos, 0, kEveryField, kEveryField, m_StringOffset)
               .view()));
-    const Kept sourceKept = wordskept::Compare(
-        WithoutInfinitiveMark(m_Source.view(), m_SourceLanguage, m_Pos), source, raiseSource);
-    if (sourceKept == Kept::Changed) continue;
+    return wordskept::Compare(sourceLine, source, raiseSource);
+  };
+  // Changed also when the lemma shown holds a word the line did not give.
+  const auto targetKept = [&](CEditTStruct* translation, int t) {
+    const CString xml = translation->ToXml(0, t, m_Pos, 0, kEveryField, kEveryField, m_StringOffset,
+                                           m_LanguagePair);
+    const Kept kept =
+        wordskept::Compare(targetLine, {wordskept::XmlWordsText(xml.view())}, raiseTarget);
+    if (kept != Kept::Changed &&
+        wordskept::AddsWords(wordskept::XmlElementText(xml.view(), "targetlemma"), targetLine,
+                             raiseTarget))
+      return Kept::Changed;
+    return kept;
+  };
+
+  for (int i = 0; addedNumber > 1 && i < back.m_Senses.GetSize(); ++i) {
+    auto* sense = static_cast<CEditSense*>(back.m_Senses.GetAt(i));
+    if (!senseCounts(sense)) continue;
+    for (int t = 0; t < sense->m_Translations.GetSize(); ++t) {
+      auto* translation = static_cast<CEditTStruct*>(sense->m_Translations.GetAt(t));
+      if (translation == nullptr || translation->m_pTransfer == nullptr ||
+          translation->m_pTransfer->m_StandInNumber ||
+          translation->m_pTransfer->m_TransferPart.number != addedNumber)
+        continue;
+      if (sourceKept(sense) == Kept::Same && targetKept(translation, t) == Kept::Same)
+        return Kept::Same;
+    }
+  }
+
+  Kept best = Kept::Changed;
+  for (int i = 0; i < back.m_Senses.GetSize(); ++i) {
+    auto* sense = static_cast<CEditSense*>(back.m_Senses.GetAt(i));
+    if (!senseCounts(sense)) continue;
+    const Kept source = sourceKept(sense);
+    if (source == Kept::Changed) continue;
     for (int t = 0; t < sense->m_Translations.GetSize(); ++t) {
       auto* translation = static_cast<CEditTStruct*>(sense->m_Translations.GetAt(t));
       if (translation == nullptr) continue;
-      const CString xml = translation->ToXml(0, t, m_Pos, 0, kEveryField, kEveryField,
-                                             m_StringOffset, m_LanguagePair);
-      const std::string_view line = WithoutInfinitiveMark(m_Target.view(), m_TargetLanguage, m_Pos);
-      const Kept targetKept =
-          wordskept::Compare(line, {wordskept::XmlWordsText(xml.view())}, raiseTarget);
-      if (targetKept == Kept::Changed ||
-          wordskept::AddsWords(wordskept::XmlElementText(xml.view(), "targetlemma"), line,
-                               raiseTarget))
-        continue;
+      const Kept target = targetKept(translation, t);
+      if (target == Kept::Changed) continue;
       // A translation shown as the line gave it answers before one with a letter raised.
-      if (sourceKept == Kept::Same && targetKept == Kept::Same) return Kept::Same;
+      if (source == Kept::Same && target == Kept::Same) return Kept::Same;
       best = Kept::FirstLetterRaised;
     }
   }

@@ -163,15 +163,17 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   Result ImportLine(const WordListLine& line, CString& note);
   // The checks before the store: a refusal, or None when the line goes on.
   ImportRefusal CheckFields(CString& note);
-  Result StoreEntry(CEditLemma& entry, int loadResult);
+  // added: the line's translation in entry (null when it made none).
+  Result StoreEntry(CEditLemma& entry, int loadResult, const CEditTStruct* added);
   // The line's source as the word classes make a verb of it and its word writes it ("sich
   // anziehen"); none when no sense can be made of it.
   std::optional<CString> VerbLemmaOfLine();
   void Report(const Result& result);
   static UINT StatusOf(Outcome outcome);
   // How the stored entry, read back, shows the words of the line's source and target:
-  // Changed when some word is not where the word classes put it.
-  wordskept::Kept WordsComeBack(CEditLemma& stored);
+  // Changed when some word is not where the word classes put it. added: the line's
+  // translation as stored (may be null).
+  wordskept::Kept WordsComeBack(CEditLemma& stored, const CEditTStruct* added);
   bool ResolveLineAreas(CCollection& areas);
   void ApplyTarget(CEditTStruct* translation, CCollection* areas);
   void WriteProtocol(Outcome outcome, const CString& note, const std::string& line);

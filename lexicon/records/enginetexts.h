@@ -1,0 +1,44 @@
+#pragma once
+// The engine's parts texts, read and written through one buffer of the largest size such a
+// text may have (64 KB for source parts, 32 KB for transfer parts) that each thread keeps;
+// only the text itself is copied out. A buffer of the full size made and cleared for every
+// read or write was a large share of storing an entry, and freed at the top of the heap it
+// went back to the system and was taken again for the next one.
+
+#include <cstddef>
+#include <string>
+
+namespace enginetexts {
+
+// The engine's result; out holds the text when it is 0 and is empty otherwise.
+int SourceParts(long handle, int dictionary, const char* key, std::string& out);
+int TransferParts(long handle, int dictionary, int sourcePart, std::string& out);
+int TransferDescription(long handle, int dictionary, int transfer, std::string& out);
+
+// A parts text written by write(buffer, length) into the buffer: write's result; out holds
+// the length of text written when it is 0. The buffer holds kBufferSize bytes.
+template <class Write>
+int Written(std::string& out, Write write);
+
+inline constexpr std::size_t kBufferSize = 65536;
+
+namespace detail {
+// The thread's buffer. Whoever writes into it copies the text out before calling anything
+// else, so no read or write can overwrite another's.
+char* ThreadBuffer();
+}  // namespace detail
+
+template <class Write>
+int Written(std::string& out, Write write) {
+  char* buffer = detail::ThreadBuffer();
+  int length = 0;
+  const int r = write(buffer, length);
+  if (r == 0 && length >= 0 && static_cast<std::size_t>(length) < kBufferSize) {
+    out.assign(buffer, static_cast<std::size_t>(length));
+  } else {
+    out.clear();
+  }
+  return r;
+}
+
+}  // namespace enginetexts
