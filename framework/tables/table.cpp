@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <typeinfo>
 
 #include "framework/archives/baggage.h"
 #include "framework/archives/baggage_stream.h"
@@ -204,6 +205,8 @@ void TATable::ReadStructure() {
 
   active_ = true;
   current_ = -1;
+  // A derived class may act on every move; only this class's RecordChanged is known empty.
+  quietMoves_ = typeid(*this) == typeid(TATable);
 
   if (!readOnly_) {
     data_.clear();
@@ -320,7 +323,7 @@ void TATable::ShowRecord() {
   }
   // Next steps on through the records behind, unless a move must clear memo fields or cancel
   // a change.
-  const bool steps = memoFields_.empty() && state_ == dsBrowse;
+  const bool steps = quietMoves_ && memoFields_.empty() && state_ == dsBrowse;
   record_.ShowKept(bytes, steps ? following : 0);
 }
 

@@ -283,6 +283,45 @@ TEST(ReadOnlyTable, SearchesAndWalksAcrossManyBlocks) {
   Baggage().Clear();
 }
 
+// A class that derives from the table hears of every move, a scan's steps included, whether
+// the records lie in kept blocks or all in memory, and reads the record moved to when it
+// hears of it. (First on the record shown already is no move.)
+TEST(ReadOnlyTable, EveryMoveCallsRecordChangedOfADerivedClass) {
+  class Watched : public TATable {
+   public:
+    void RecordChanged() override {
+      ++calls;
+      if (!Eof()) keys.push_back(FieldByName("KEY")->GetAsInteger());
+    }
+    int calls = 0;
+    std::vector<int> keys;
+  };
+  std::vector<int> keys;
+  for (int k = 0; k < 5000; ++k) keys.push_back(k * 2);
+  const tabletest::Table t = Keyed(keys);
+  TestFolder folder;
+  WriteTable(folder, "MANY.ADB", t);
+  for (const bool writable : {false, true}) {
+    Watched table;
+    table.SetTableName(u"many");
+    table.SetDatabaseName(folder.WideFolder());
+    if (writable) {
+      table.SetReadOnly(false);
+    } else {
+      table.SetExternalTable(true);
+    }
+    table.Open();
+    ASSERT_TRUE(table.Active());
+    table.calls = 0;
+    table.keys.clear();
+    for (table.First(); !table.Eof(); table.Next()) {
+    }
+    EXPECT_EQ(table.calls, static_cast<int>(keys.size())) << writable;
+    EXPECT_EQ(table.keys, std::vector<int>(keys.begin() + 1, keys.end())) << writable;
+    table.Close();
+  }
+}
+
 // A read-only table shows its records where it keeps them: a field set there changes the
 // current record as the fields and the record buffer read it, never the record kept, so
 // searching, moving away and back, and walking read the stored values again.
