@@ -11,6 +11,7 @@
 #include "framework/tables/field_memo.h"
 #include "framework/tables/table_error.h"
 #include "framework/tables/table_files.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/textcase.h"
 #include "platform/rtl/widefiles.h"
@@ -149,9 +150,8 @@ void TATable::Open() {
 void TATable::ReadStructure() {
   TStream& stream = *table_;
   const int64_t fileSize = stream.Size();
-  stream.SetPosition(0);
   headerBytes_.assign(kTableHeaderSize, '\0');
-  if (stream.Read(headerBytes_.data(), kTableHeaderSize) != kTableHeaderSize ||
+  if (ReadStructureAt(0, headerBytes_.data(), kTableHeaderSize) != kTableHeaderSize ||
       !HasTableSignature(headerBytes_)) {
     throw ETableError(u"TATable.Open: Wrong signature (" + fullPath_ + u")!");
   }
@@ -159,7 +159,10 @@ void TATable::ReadStructure() {
   if (header.DataOffset() > fileSize) CheckTableLayout(header, {}, fileSize, fullPath_);
 
   descriptorArea_.assign(header.DescriptorAreaSize, '\0');
-  stream.ReadBuffer(descriptorArea_.data(), header.DescriptorAreaSize);
+  if (ReadStructureAt(kTableHeaderSize, descriptorArea_.data(), header.DescriptorAreaSize) !=
+      header.DescriptorAreaSize) {
+    throw EReadError("Stream read error");
+  }
   if (int64_t{header.FieldCount} * kFieldDescriptorSize > header.DescriptorAreaSize) {
     CheckTableLayout(header, {}, fileSize, fullPath_);
   }
@@ -223,6 +226,15 @@ void TATable::ReadStructure() {
   }
   state_ = dsBrowse;
   First();
+}
+
+int32_t TATable::ReadStructureAt(int64_t Position, char* Target, int32_t Count) {
+  // A file is read at the position in one call, without a seek first.
+  if (auto* file = dynamic_cast<THandleStream*>(table_.get())) {
+    return file->ReadAt(Position, Target, Count);
+  }
+  table_->SetPosition(Position);
+  return table_->Read(Target, Count);
 }
 
 void TATable::Close() {

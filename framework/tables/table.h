@@ -136,6 +136,8 @@ class TATable : public TComponent {
   WideString NameForMessages() const;
   void OpenStreams();
   void ReadStructure();
+  // Count bytes of the table stream at Position, as many as it holds there.
+  int32_t ReadStructureAt(int64_t Position, char* Target, int32_t Count);
   void ClearRecordBuffer();
   void FreeAll();
   void ClearMemoFields();
