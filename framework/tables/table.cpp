@@ -126,10 +126,9 @@ void TATable::Open() {
   fullPath_ = WideUpperCase(path);
 
   if (externalTable_) {
-    diskPath_ = tablefiles::FindExisting(path);
-    if (diskPath_.empty()) return;  // a table that is not there is no error
-    table_ = std::make_unique<TFileStream>(
-        diskPath_, (readOnly_ ? fmOpenRead : fmOpenReadWrite) | fmShareDenyWrite);
+    table_ = tablefiles::OpenExisting(
+        path, (readOnly_ ? fmOpenRead : fmOpenReadWrite) | fmShareDenyWrite, diskPath_);
+    if (table_ == nullptr) return;  // a table that is not there is no error
   } else {
     if (!Baggage().ItemExists(path)) return;
     if (!readOnly_) throw ETableError("TATable.Open: cannot combine write ability and baggage");
@@ -150,17 +149,25 @@ void TATable::Open() {
 void TATable::ReadStructure() {
   TStream& stream = *table_;
   const int64_t fileSize = stream.Size();
-  headerBytes_.assign(kTableHeaderSize, '\0');
-  if (ReadStructureAt(0, headerBytes_.data(), kTableHeaderSize) != kTableHeaderSize ||
-      !HasTableSignature(headerBytes_)) {
+  // The header and, in the same read, the field descriptors as far as the first 4 KB hold
+  // them: a table of up to 88 fields opens with one read.
+  constexpr int32_t kFirstRead = 4096;
+  std::string first(static_cast<std::size_t>(std::clamp<int64_t>(fileSize, 0, kFirstRead)), '\0');
+  first.resize(static_cast<std::size_t>(
+      std::max(0, ReadStructureAt(0, first.data(), static_cast<int32_t>(first.size())))));
+  headerBytes_ = first.substr(0, kTableHeaderSize);
+  if (headerBytes_.size() != kTableHeaderSize || !HasTableSignature(headerBytes_)) {
     throw ETableError(u"TATable.Open: Wrong signature (" + fullPath_ + u")!");
   }
   const TableHeader header = DecodeTableHeader(headerBytes_);
   if (header.DataOffset() > fileSize) CheckTableLayout(header, {}, fileSize, fullPath_);
 
-  descriptorArea_.assign(header.DescriptorAreaSize, '\0');
-  if (ReadStructureAt(kTableHeaderSize, descriptorArea_.data(), header.DescriptorAreaSize) !=
-      header.DescriptorAreaSize) {
+  descriptorArea_ = first.substr(kTableHeaderSize, header.DescriptorAreaSize);
+  const auto held = static_cast<int32_t>(descriptorArea_.size());
+  const int32_t rest = header.DescriptorAreaSize - held;
+  descriptorArea_.resize(header.DescriptorAreaSize, '\0');
+  if (rest > 0 &&
+      ReadStructureAt(kTableHeaderSize + held, descriptorArea_.data() + held, rest) != rest) {
     throw EReadError("Stream read error");
   }
   if (int64_t{header.FieldCount} * kFieldDescriptorSize > header.DescriptorAreaSize) {
@@ -175,12 +182,12 @@ void TATable::ReadStructure() {
 
   if (header.HasMemo != 0) {
     if (externalTable_) {
-      memoPath_ = tablefiles::FindExisting(MemoFileName(diskPath_));
-      if (memoPath_.empty()) {
+      memo_ = tablefiles::OpenExisting(
+          MemoFileName(diskPath_), (readOnly_ ? fmOpenRead : fmOpenReadWrite) | fmShareDenyWrite,
+          memoPath_);
+      if (memo_ == nullptr) {
         throw ETableError(u"TATable.Open: Memo file missing (" + MemoFileName(fullPath_) + u")!");
       }
-      memo_ = std::make_unique<TFileStream>(
-          memoPath_, (readOnly_ ? fmOpenRead : fmOpenReadWrite) | fmShareDenyWrite);
     } else {
       // The archive set names what is wrong itself: a memo item missing from the set
       // raises the item stream's "TBaggageStream.Create failed (...)!".
