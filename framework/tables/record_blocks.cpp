@@ -81,7 +81,7 @@ const uint8_t* TRecordBlocks::Load(int32_t Block) {
     bytes = int64_t{RecordsIn(Block, count)} * recordSize_;
   }
   const bool keep = keptBytes_ + bytes <= keptLimit_;
-  runBlocks_ = forward ? std::min(runBlocks_ * 2, kLongestRun) : kRunBlocks;
+  runBlocks_ = forward ? std::min(runBlocks_ * kRunGrowth, kLongestRun) : kRunBlocks;
 
   std::unique_ptr<uint8_t[]> fresh;
   uint8_t* target = nullptr;

@@ -7,8 +7,8 @@
 //   block takes no division: 2 to 4 KB of them, at least one record), so a record never spans
 //   two blocks and Record returns it in one piece.
 // - A forward walk (a block missed right behind the last one read) reads a run of blocks at
-//   once, each run of the walk twice the one before up to kLongestRun blocks, so a scan of a
-//   large table takes a few reads; any other miss reads one block.
+//   once, each run of the walk four times the one before up to kLongestRun blocks, so a
+//   scan of a large table takes a few reads; any other miss reads one block.
 // - At most kKeptBytes of blocks are kept per table (unless Reset is given less); past that,
 // missing blocks go through one
 //   spare buffer that the next miss reuses. The first blocks a search touches, the middles of
@@ -27,7 +27,8 @@ class TRecordBlocks {
  public:
   static constexpr int64_t kBlockBytes = 4096;
   static constexpr int kRunBlocks = 16;
-  static constexpr int kLongestRun = 512;
+  static constexpr int kRunGrowth = 4;
+  static constexpr int kLongestRun = 2048;
   static constexpr int64_t kKeptBytes = 64 * 1024 * 1024;
 
   // Records of RecordSize bytes from DataOffset of Stream; the stream must outlive the use.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <typeinfo>
 
 #include "framework/archives/baggage.h"
 #include "framework/archives/baggage_stream.h"
@@ -10,6 +11,7 @@
 #include "framework/tables/field_memo.h"
 #include "framework/tables/table_error.h"
 #include "framework/tables/table_files.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/textcase.h"
 #include "platform/rtl/widefiles.h"
@@ -124,10 +126,9 @@ void TATable::Open() {
   fullPath_ = WideUpperCase(path);
 
   if (externalTable_) {
-    diskPath_ = tablefiles::FindExisting(path);
-    if (diskPath_.empty()) return;  // a table that is not there is no error
-    table_ = std::make_unique<TFileStream>(
-        diskPath_, (readOnly_ ? fmOpenRead : fmOpenReadWrite) | fmShareDenyWrite);
+    table_ = tablefiles::OpenExisting(
+        path, (readOnly_ ? fmOpenRead : fmOpenReadWrite) | fmShareDenyWrite, diskPath_);
+    if (table_ == nullptr) return;  // a table that is not there is no error
   } else {
     if (!Baggage().ItemExists(path)) return;
     if (!readOnly_) throw ETableError("TATable.Open: cannot combine write ability and baggage");
@@ -148,17 +149,27 @@ void TATable::Open() {
 void TATable::ReadStructure() {
   TStream& stream = *table_;
   const int64_t fileSize = stream.Size();
-  stream.SetPosition(0);
-  headerBytes_.assign(kTableHeaderSize, '\0');
-  if (stream.Read(headerBytes_.data(), kTableHeaderSize) != kTableHeaderSize ||
-      !HasTableSignature(headerBytes_)) {
+  // The header and, in the same read, the field descriptors as far as the first 4 KB hold
+  // them: a table of up to 88 fields opens with one read.
+  constexpr int32_t kFirstRead = 4096;
+  std::string first(static_cast<std::size_t>(std::clamp<int64_t>(fileSize, 0, kFirstRead)), '\0');
+  first.resize(static_cast<std::size_t>(
+      std::max(0, ReadStructureAt(0, first.data(), static_cast<int32_t>(first.size())))));
+  headerBytes_ = first.substr(0, kTableHeaderSize);
+  if (headerBytes_.size() != kTableHeaderSize || !HasTableSignature(headerBytes_)) {
     throw ETableError(u"TATable.Open: Wrong signature (" + fullPath_ + u")!");
   }
   const TableHeader header = DecodeTableHeader(headerBytes_);
   if (header.DataOffset() > fileSize) CheckTableLayout(header, {}, fileSize, fullPath_);
 
-  descriptorArea_.assign(header.DescriptorAreaSize, '\0');
-  stream.ReadBuffer(descriptorArea_.data(), header.DescriptorAreaSize);
+  descriptorArea_ = first.substr(kTableHeaderSize, header.DescriptorAreaSize);
+  const auto held = static_cast<int32_t>(descriptorArea_.size());
+  const int32_t rest = header.DescriptorAreaSize - held;
+  descriptorArea_.resize(header.DescriptorAreaSize, '\0');
+  if (rest > 0 &&
+      ReadStructureAt(kTableHeaderSize + held, descriptorArea_.data() + held, rest) != rest) {
+    throw EReadError("Stream read error");
+  }
   if (int64_t{header.FieldCount} * kFieldDescriptorSize > header.DescriptorAreaSize) {
     CheckTableLayout(header, {}, fileSize, fullPath_);
   }
@@ -171,12 +182,12 @@ void TATable::ReadStructure() {
 
   if (header.HasMemo != 0) {
     if (externalTable_) {
-      memoPath_ = tablefiles::FindExisting(MemoFileName(diskPath_));
-      if (memoPath_.empty()) {
+      memo_ = tablefiles::OpenExisting(
+          MemoFileName(diskPath_), (readOnly_ ? fmOpenRead : fmOpenReadWrite) | fmShareDenyWrite,
+          memoPath_);
+      if (memo_ == nullptr) {
         throw ETableError(u"TATable.Open: Memo file missing (" + MemoFileName(fullPath_) + u")!");
       }
-      memo_ = std::make_unique<TFileStream>(
-          memoPath_, (readOnly_ ? fmOpenRead : fmOpenReadWrite) | fmShareDenyWrite);
     } else {
       // The archive set names what is wrong itself: a memo item missing from the set
       // raises the item stream's "TBaggageStream.Create failed (...)!".
@@ -204,6 +215,8 @@ void TATable::ReadStructure() {
 
   active_ = true;
   current_ = -1;
+  // A derived class may act on every move; only this class's RecordChanged is known empty.
+  quietMoves_ = typeid(*this) == typeid(TATable);
 
   if (!readOnly_) {
     data_.clear();
@@ -220,6 +233,15 @@ void TATable::ReadStructure() {
   }
   state_ = dsBrowse;
   First();
+}
+
+int32_t TATable::ReadStructureAt(int64_t Position, char* Target, int32_t Count) {
+  // A file is read at the position in one call, without a seek first.
+  if (auto* file = dynamic_cast<THandleStream*>(table_.get())) {
+    return file->ReadAt(Position, Target, Count);
+  }
+  table_->SetPosition(Position);
+  return table_->Read(Target, Count);
 }
 
 void TATable::Close() {
@@ -320,7 +342,7 @@ void TATable::ShowRecord() {
   }
   // Next steps on through the records behind, unless a move must clear memo fields or cancel
   // a change.
-  const bool steps = memoFields_.empty() && state_ == dsBrowse;
+  const bool steps = quietMoves_ && memoFields_.empty() && state_ == dsBrowse;
   record_.ShowKept(bytes, steps ? following : 0);
 }
 

@@ -53,7 +53,8 @@ class TATable : public TComponent {
   explicit TATable(TComponent* AOwner = nullptr);
   ~TATable() override;
 
-  // Called after every positioning; empty here.
+  // Called after every positioning; empty here. A class that derives from this one has
+  // every move call it; this class's own steps skip the empty call.
   virtual void RecordChanged() {}
   virtual WideString GetTableName() const { return tableName_; }
   virtual void SetReadOnly(bool Value);
@@ -104,10 +105,11 @@ class TATable : public TComponent {
     // Behind a browsed record shown where the table holds it (a kept block, a writable
     // table's records) there is nothing to cancel, clear or read: the next record is shown
     // where it lies. The steps end before the last record: whatever changes the records
-    // takes the record shown into the buffer first, which ends them.
+    // takes the record shown into the buffer first, which ends them. Only a table whose
+    // RecordChanged is this class's empty one steps (quietMoves_); any other moves through
+    // MoveTo, which calls it.
     if (record_.StepKept()) [[likely]] {
       ++current_;
-      RecordChanged();
       return;
     }
     MoveTo(current_ + 1);
@@ -134,6 +136,8 @@ class TATable : public TComponent {
   WideString NameForMessages() const;
   void OpenStreams();
   void ReadStructure();
+  // Count bytes of the table stream at Position, as many as it holds there.
+  int32_t ReadStructureAt(int64_t Position, char* Target, int32_t Count);
   void ClearRecordBuffer();
   void FreeAll();
   void ClearMemoFields();
@@ -175,7 +179,8 @@ class TATable : public TComponent {
   std::unique_ptr<TStream> table_;
   std::unique_ptr<TStream> memo_;
   int32_t current_ = -1;
-  TCurrentRecord record_;  // the fields point at it
+  TCurrentRecord record_;    // the fields point at it
+  bool quietMoves_ = false;  // RecordChanged is the empty one: Next may step without it
   bool readOnly_ = true;
   TRecordData data_;  // every record, writable tables only
   int32_t allBufMaxSize_ = 65520;

@@ -1,5 +1,6 @@
 #include "framework/tables/table_files.h"
 
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/widefiles.h"
 #include "platform/win/findfile.h"
 
@@ -23,6 +24,22 @@ WideString FindExisting(std::u16string_view fileName) {
     }
   }
   return WideString();
+}
+
+std::unique_ptr<TFileStream> OpenExisting(const WideString& fileName, uint16_t mode,
+                                          WideString& found) {
+  found.clear();
+  if (fileName.empty() || HasWildcard(fileName)) return nullptr;
+  try {
+    auto stream = std::make_unique<TFileStream>(fileName, mode);
+    found = fileName;
+    return stream;
+  } catch (const EFOpenError&) {
+    // Not there under this name (or not to be opened): the search below decides.
+  }
+  found = FindExisting(fileName);
+  if (found.empty()) return nullptr;
+  return std::make_unique<TFileStream>(found, mode);
 }
 
 bool RenameReplacing(std::u16string_view from, std::u16string_view to) {

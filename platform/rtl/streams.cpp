@@ -113,6 +113,12 @@ int64_t THandleStream::Seek(int64_t Offset, TSeekOrigin Origin) {
   return result;
 }
 
+int64_t THandleStream::Size() {
+  struct stat st {};
+  if (::fstat(handle_, &st) == 0 && S_ISREG(st.st_mode)) return st.st_size;
+  return TStream::Size();
+}
+
 int32_t THandleStream::ReadAt(int64_t Position, void* Buffer, int32_t Count) {
   if (Count <= 0) return 0;
   auto* out = static_cast<unsigned char*>(Buffer);

@@ -41,6 +41,9 @@ class THandleStream : public TStream {
   // An OS failure before any byte is written raises EWriteError with its text.
   int32_t Write(const void* Buffer, int32_t Count) override;
   int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
+  // A plain file's size in one query that leaves the position alone; other descriptors
+  // (a pipe, a device) as the base class finds it.
+  int64_t Size() override;
   void SetSize(int64_t NewSize) override;
   // Reads at Position without using or moving the stream's position, so that readers
   // sharing one handle never disturb each other. Reads until Count bytes or the end; an OS

@@ -176,8 +176,8 @@ TEST(RecordBlocks, ALongWalkReadsGrowingRunsThatItStepsThrough) {
       ASSERT_TRUE(RecordIsRight(record, i + k, size)) << i + k;
     i += following + 1;
   }
-  // The first block, then runs of 16, 32, ... 512 blocks of 64 records.
-  EXPECT_LE(stream.reads, 10);
+  // The first block, then runs of 16, 64, 256, 1024 blocks of 64 records and the rest.
+  EXPECT_LE(stream.reads, 6);
   EXPECT_EQ(steps, stream.reads);
   // Past the limit the walk goes on through the spare in runs it holds.
   TRecordBlocks limited;

@@ -180,6 +180,38 @@ TEST_F(DiskTable, FieldLookups) {
             "T.ADB: Field NOPE does not exist!");
 }
 
+// Field descriptors that reach past the first 4 KB of the file, and records right behind
+// them, read the same from disk and from an archive.
+TEST(ReadOnlyTable, ManyFieldsReachPastTheFirstRead) {
+  tabletest::Table t;
+  for (int f = 0; f < 100; ++f) t.fields.push_back({ftInteger, 4, "F" + std::to_string(f)});
+  t.areaTail = std::string(200, 'x');
+  for (int r = 0; r < 3; ++r) {
+    std::vector<tabletest::Value> row;
+    for (int f = 0; f < 100; ++f) row.push_back(I(r * 1000 + f));
+    t.rows.push_back(row);
+  }
+  TestFolder folder;
+  WriteTable(folder, "WIDE.ADB", t);
+  folder.WriteArchive("wide.bag", {{"WIDE.ADB", t.Main()}});
+  Baggage().Open(folder.Wide("wide.bag"));
+  for (const bool fromDisk : {true, false}) {
+    TATable table;
+    table.SetTableName(u"wide");
+    if (fromDisk) {
+      table.SetDatabaseName(folder.WideFolder());
+      table.SetExternalTable(true);
+    }
+    table.Open();
+    ASSERT_TRUE(table.Active()) << fromDisk;
+    ASSERT_EQ(table.FieldCount(), 100);
+    table.MoveTo(2);
+    EXPECT_EQ(table.FieldByName("F0")->GetAsInteger(), 2000) << fromDisk;
+    EXPECT_EQ(table.FieldByName("F99")->GetAsInteger(), 2099) << fromDisk;
+  }
+  Baggage().Clear();
+}
+
 TEST_F(DiskTable, FileNamesAreFoundIgnoringCase) {
   WriteTable(folder_, "mixed.alb", Keyed({4}));
   table_.SetDatabaseName(folder_.WideFolder());
@@ -281,6 +313,45 @@ TEST(ReadOnlyTable, SearchesAndWalksAcrossManyBlocks) {
   }
   archive.Close();
   Baggage().Clear();
+}
+
+// A class that derives from the table hears of every move, a scan's steps included, whether
+// the records lie in kept blocks or all in memory, and reads the record moved to when it
+// hears of it. (First on the record shown already is no move.)
+TEST(ReadOnlyTable, EveryMoveCallsRecordChangedOfADerivedClass) {
+  class Watched : public TATable {
+   public:
+    void RecordChanged() override {
+      ++calls;
+      if (!Eof()) keys.push_back(FieldByName("KEY")->GetAsInteger());
+    }
+    int calls = 0;
+    std::vector<int> keys;
+  };
+  std::vector<int> keys;
+  for (int k = 0; k < 5000; ++k) keys.push_back(k * 2);
+  const tabletest::Table t = Keyed(keys);
+  TestFolder folder;
+  WriteTable(folder, "MANY.ADB", t);
+  for (const bool writable : {false, true}) {
+    Watched table;
+    table.SetTableName(u"many");
+    table.SetDatabaseName(folder.WideFolder());
+    if (writable) {
+      table.SetReadOnly(false);
+    } else {
+      table.SetExternalTable(true);
+    }
+    table.Open();
+    ASSERT_TRUE(table.Active());
+    table.calls = 0;
+    table.keys.clear();
+    for (table.First(); !table.Eof(); table.Next()) {
+    }
+    EXPECT_EQ(table.calls, static_cast<int>(keys.size())) << writable;
+    EXPECT_EQ(table.keys, std::vector<int>(keys.begin() + 1, keys.end())) << writable;
+    table.Close();
+  }
 }
 
 // A read-only table shows its records where it keeps them: a field set there changes the
