@@ -31,9 +31,9 @@
 // changes had to wait for anyway.
 //
 // The locks live in the kernel only: whoever may write the companion (and so shorten it)
-// cannot make them lie or stop a process that uses them. Its first eight bytes hold the
-// stamp (lockstamp.h) that spares plain reads their lock call while no other session
-// holds a lock; nothing but such a read relies on it.
+// cannot make them lie to a change or an edit, nor stop a process that uses them. Its
+// first eight bytes hold the stamp (lockstamp.h) that spares plain reads their lock call
+// while no other session holds a lock; nothing but such a read relies on it.
 
 #include <sys/types.h>
 
