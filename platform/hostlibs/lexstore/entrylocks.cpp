@@ -71,6 +71,7 @@ int EntryLocks::Open(const std::string& dictionaryPath, bool writable) {
     canLock_ = false;
   }
   fd_ = fd;
+  if (fd_ >= 0) stamp_.Open(fd_, canLock_);
   if (!writable) return LEX_OK;
   // A writer needs locks that work: the companion is open for writing and takes them.
   struct flock fl = ByteLock(F_WRLCK, 0, 1);
@@ -88,6 +89,12 @@ int EntryLocks::Acquire(char kind, std::string_view key, bool writing) {
     const int error = errno;
     return (error == EAGAIN || error == EACCES) ? LEX_LOCKED : LEX_E_LOCKS;
   }
+  // Readers that go by the stamp would not see a lock taken without moving it.
+  if (!Announce()) {
+    fl = ByteLock(F_UNLCK, offset, 1);
+    ::fcntl(fd_, F_OFD_SETLK, &fl);
+    return LEX_E_LOCKS;
+  }
   held_.insert(offset);
   // The entry that passes the single locks kept is still locked alone, so that readers
   // name it as being edited; every entry after it is covered by the lock over the rest.
@@ -96,21 +103,22 @@ int EntryLocks::Acquire(char kind, std::string_view key, bool writing) {
   return LEX_OK;
 }
 
-int EntryLocks::Probe(char kind, std::string_view key) const { return Test(kind, key, false); }
+int EntryLocks::Probe(char kind, std::string_view key) { return Test(kind, key, false, true); }
 
 int EntryLocks::CheckChange(char kind, std::string_view key, bool writing) {
-  const int rc = Test(kind, key, false);
+  const int rc = Test(kind, key, false, false);
   if (rc != LEX_OK || !writing || !canLock_ || holdsEvery_) return rc;
   if (++checked_ >= nextCheckEscalation_ && !LockEvery())
     nextCheckEscalation_ = checked_ + kEscalateAt;
   return LEX_OK;
 }
 
-int EntryLocks::ProbeRead(char kind, std::string_view key) const { return Test(kind, key, true); }
+int EntryLocks::ProbeRead(char kind, std::string_view key) { return Test(kind, key, true, true); }
 
-int EntryLocks::Test(char kind, std::string_view key, bool passEvery) const {
+int EntryLocks::Test(char kind, std::string_view key, bool passEvery, bool read) {
   if (fd_ < 0) return LEX_OK;  // a reader without a companion: nobody can lock
   if (holdsEvery_) return LEX_OK;
+  if (read && NoOtherLocks()) return LEX_OK;
   const off_t offset = LockOffset(kind, key);
   // A byte this session locks for writing nobody else can lock: the answer is known
   // without the kernel, whose every lock call walks all the locks on the companion, and
@@ -126,6 +134,27 @@ int EntryLocks::Test(char kind, std::string_view key, bool passEvery) const {
   // side, one chance in 2^61.)
   const bool every = fl.l_len != 1;
   return passEvery && every ? LEX_OK : LEX_LOCKED;
+}
+
+bool EntryLocks::NoOtherLocks() {
+  const std::optional<std::uint64_t> stamp = stamp_.Read();
+  if (!stamp) return false;
+  if (askedAt_ != stamp) {
+    // Every byte from 0 on: the kernel answers with any lock of another description.
+    struct flock fl = ByteLock(F_WRLCK, 0, 0);
+    if (::fcntl(fd_, F_OFD_GETLK, &fl) != 0) {
+      askedAt_.reset();
+      return false;
+    }
+    askedAt_ = stamp;
+    noneAtAsk_ = fl.l_type == F_UNLCK;
+  }
+  return noneAtAsk_;
+}
+
+bool EntryLocks::Announce() {
+  if (!announced_) announced_ = stamp_.Renew();
+  return announced_;
 }
 
 bool EntryLocks::LockEvery() {
@@ -147,7 +176,7 @@ bool EntryLocks::LockEvery() {
     }
     from = offset + 1;
   }
-  if (!lockFrom(from, 0)) {
+  if (!lockFrom(from, 0) || !Announce()) {
     ::close(every);
     return false;
   }
@@ -164,11 +193,18 @@ void EntryLocks::ReleaseAll() {
     ::close(everyFd_);  // drops the locks around the single ones
     everyFd_ = -1;
   }
-  if (held_.empty() && !holdsEvery_) return;
-  held_.clear();
-  holdsEvery_ = false;
-  struct flock fl = ByteLock(F_UNLCK, 0, 0);  // length 0: every byte from 0 on
-  ::fcntl(fd_, F_OFD_SETLK, &fl);
+  if (!held_.empty() || holdsEvery_) {
+    held_.clear();
+    holdsEvery_ = false;
+    struct flock fl = ByteLock(F_UNLCK, 0, 0);  // length 0: every byte from 0 on
+    ::fcntl(fd_, F_OFD_SETLK, &fl);
+  }
+  // Readers that found these locks may go by the stamp again. Should the write fail they
+  // only go on asking the kernel.
+  if (announced_) {
+    announced_ = false;
+    stamp_.Renew();
+  }
 }
 
 }  // namespace lexstore

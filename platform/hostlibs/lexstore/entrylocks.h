@@ -30,16 +30,21 @@
 // changes need no call, and no other session can take an entry until it ends, which their
 // changes had to wait for anyway.
 //
-// The locks live in the kernel only: the companion's bytes are never read, written or
-// mapped, so whoever may write it (and so shorten it) cannot make the locks lie or stop
-// a process that uses them. Opening writes nothing into it.
+// The locks live in the kernel only: whoever may write the companion (and so shorten it)
+// cannot make them lie to a change or an edit, nor stop a process that uses them. Its
+// first eight bytes hold the stamp (lockstamp.h) that spares plain reads their lock call
+// while no other session holds a lock; nothing but such a read relies on it.
 
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
+
+#include "platform/hostlibs/lexstore/lockstamp.h"
 
 namespace lexstore {
 
@@ -62,15 +67,16 @@ class EntryLocks {
   // may lock every entry at once.
   int Acquire(char kind, std::string_view key, bool writing);
   // 0 when no other session holds the entry's lock, 24 when one does, LEX_E_LOCKS when
-  // the lock call failed. An entry this session holds answers 0 from held_ alone.
-  int Probe(char kind, std::string_view key) const;
+  // the lock call failed. An entry this session holds answers 0 from held_ alone, and
+  // while the stamp shows that no other session holds any lock, every entry answers 0.
+  int Probe(char kind, std::string_view key);
   // As Probe, before a change. writing: the session holds the write transaction, so that
   // after kEscalateAt such checks it may lock every entry at once.
   int CheckChange(char kind, std::string_view key, bool writing);
   // As Probe, for a plain read outside a transaction: the lock over every entry that a
   // session with many locks takes (the only lock that covers the whole companion) is no
   // sign that this entry is being changed, so it does not count here.
-  int ProbeRead(char kind, std::string_view key) const;
+  int ProbeRead(char kind, std::string_view key);
   // Gives up every lock of this session.
   void ReleaseAll();
 
@@ -78,8 +84,15 @@ class EntryLocks {
   // Locks every entry at once: the bytes around the single locks, on a description of its
   // own; false when another session holds an entry or a call failed (nothing changed).
   bool LockEvery();
-  // Probe; passEvery: the lock over every entry does not count.
-  int Test(char kind, std::string_view key, bool passEvery) const;
+  // Probe; passEvery: the lock over every entry does not count; read: a plain read, which
+  // may go by the stamp (a change must not: a lock taken before the stamp moved counts).
+  int Test(char kind, std::string_view key, bool passEvery, bool read);
+  // True when no other session held any lock as the stamp last moved, and it has not
+  // moved since: one kernel call over the whole companion per move of the stamp.
+  bool NoOtherLocks();
+  // After this session's first lock: the stamp moves before the call returns, so that
+  // readers going by the stamp see the lock. false: it could not (the lock is let go).
+  bool Announce();
 
   int fd_ = -1;
   bool canLock_ = false;  // fd_ is open for writing: this session may lock
@@ -91,6 +104,11 @@ class EntryLocks {
   std::size_t nextEscalation_ = kEscalateAt;       // size of held_ that tries LockEvery next
   std::size_t checked_ = 0;                        // CheckChange calls of the write transaction
   std::size_t nextCheckEscalation_ = kEscalateAt;  // checked_ that tries LockEvery next
+  LockStamp stamp_;
+  bool announced_ = false;  // this session moved the stamp after its first lock
+  // The stamp when NoOtherLocks last asked the kernel, and whether it found no lock then.
+  std::optional<std::uint64_t> askedAt_;
+  bool noneAtAsk_ = false;
 };
 
 }  // namespace lexstore

@@ -324,7 +324,11 @@ void Database::StopWalk() {
 
 void Database::SetCursor(std::string_view headword) {
   StopWalk();
-  cursor_.emplace(headword);
+  // Every look-up moves the cursor: the text it had keeps its memory for the next one.
+  if (cursor_)
+    cursor_->assign(headword);
+  else
+    cursor_.emplace(headword);
 }
 
 void Database::ClearCursor() {

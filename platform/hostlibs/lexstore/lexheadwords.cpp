@@ -42,8 +42,13 @@ int DictGetLemmaIndexes(long handle, int dict, const char* text, int mode, char*
   int rc = LEX_OK;
   Database* db = SlotDatabase(handle, dict, rc);
   if (db == nullptr) return rc;
-  if (text == nullptr || std::strlen(text) >= LEX_MAX_HEADWORD) return LEX_E_ARGUMENT;
-  const std::string word(text);  // text may be one of the output buffers
+  if (text == nullptr) return LEX_E_ARGUMENT;
+  const std::size_t length = std::strlen(text);
+  if (length >= LEX_MAX_HEADWORD) return LEX_E_ARGUMENT;
+  // text may be one of the output buffers; a copy on the stack costs no allocation.
+  char copy[LEX_MAX_HEADWORD];
+  std::memcpy(copy, text, length);
+  const std::string_view word(copy, length);
   const char* sql = nullptr;
   switch (mode) {
     case LEX_MODE_EXACT:

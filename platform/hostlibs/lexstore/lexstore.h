@@ -28,13 +28,17 @@
 // dies. The companion is created with the dictionary file's permissions. A dictionary
 // opens for writing only with working locks (else LEX_E_LOCKS); one open for reading
 // takes no locks when it cannot write the companion, as it cannot change an entry. The
-// companion's contents are never used: the locks are the kernel's alone, so a companion
-// that someone shortened or filled changes nothing. The kernel walks every lock of the
-// companion on each lock call, so a transaction does not pile up single locks: one that
-// has changed a dictionary (and so keeps every other writer out until it ends) and locked
-// 256 of its entries locks all of them at once when no other session holds one (else it
-// tries again after each further 256); until it ends other sessions get LEX_LOCKED for
-// every entry of that dictionary.
+// locks are the kernel's alone, so a companion that someone shortened or filled lets no
+// change or edit through and stops no process. Its first eight bytes hold a stamp that a
+// session changes as it takes its first lock and as it lets them go, so a plain read
+// (outside a transaction) asks the kernel only when the stamp moved or another session
+// holds a lock; a stale stamp written back there can at most hide an edit from such a
+// read. All sessions of a dictionary must be of a build that keeps the stamp. The
+// kernel walks every lock of the companion on each lock call, so a transaction does not
+// pile up single locks: one that has changed a dictionary (and so keeps every other
+// writer out until it ends) and locked 256 of its entries locks all of them at once when
+// no other session holds one (else it tries again after each further 256); until it ends
+// other sessions get LEX_LOCKED for every entry of that dictionary.
 //
 // Opening checks the format over a read-only connection first, so a refused file (a
 // foreign database, with its pending write-ahead log or hot rollback journal) is never
