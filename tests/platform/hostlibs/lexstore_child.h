@@ -1,6 +1,6 @@
 #pragma once
-// A second process for the engine's tests: this test program again, running one disabled
-// test that finds the test's folder in LEXSTORE_CHILD_FOLDER.
+// Second processes for the engine's tests: this test program again, running one disabled
+// test that finds the test's folder in LEXSTORE_CHILD_FOLDER, or a forked child as another user.
 
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -39,6 +39,19 @@ inline bool AwaitFile(const std::filesystem::path& file, pid_t child) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return true;
+}
+
+// Runs fn in a child process as the user "nobody" and gives its exit status.
+template <typename Fn>
+int AsAnotherUser(Fn fn) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(250);
+    ::_exit(fn());
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 251;
 }
 
 }  // namespace lexstore_test

@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "lexstore_child.h"
 #include "lexstore_fixture.h"
 #include "synccounter.h"
 
@@ -160,19 +161,6 @@ TEST_F(Opening, TheLockCompanionTakesTheDictionarysPermissions) {
     EXPECT_EQ(st.st_mode & 0777, mode);
   }
   ::umask(old);
-}
-
-// Runs fn in a child process as the user "nobody" and gives its exit status.
-template <typename Fn>
-int AsAnotherUser(Fn fn) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(250);
-    ::_exit(fn());
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 251;
 }
 
 TEST_F(Opening, ASecondUserWhoMayWriteTheDictionaryGetsWorkingLocksOrARefusal) {

@@ -108,19 +108,6 @@ TEST_F(PlainReads, ACompanionCutShortUnderTheReaderStopsNoReadAndHidesNoEdit) {
   }
 }
 
-// Runs fn in a child process as the user "nobody" and gives its exit status.
-template <typename Fn>
-int AsAnotherUser(Fn fn) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(250);
-    ::_exit(fn());
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 251;
-}
-
 // A reader who may not write the companion maps its stamp read-only, or, where the
 // companion is still empty (as sessions made it before its first bytes were used), asks
 // the kernel on each read: either way it names the entry being edited.
