@@ -11,6 +11,7 @@
 #include "framework/archives/baggage.h"
 #include "framework/archives/baggage_error.h"
 #include "framework/archives/file_streams.h"
+#include "framework/archives/hot_path.h"
 #include "framework/archives/impersonation.h"
 #include "framework/archives/remote_source.h"
 #include "framework/base/crc32.h"
@@ -48,8 +49,8 @@ int32_t MulDiv(int64_t a, int64_t b, int64_t c) {
 TBaggageStream::TBaggageStream(const WideString& Name, TBaggageStreamFlags Flags, TBaggage* Set)
     : TBaggageStream(Name, Flags, Set, nullptr, -1) {}
 
-TBaggageStream::TBaggageStream(const WideString& Name, TBaggageStreamFlags Flags, TBaggage* Set,
-                               const TBagObject* Location, int Index)
+WF_HOT_PATH TBaggageStream::TBaggageStream(const WideString& Name, TBaggageStreamFlags Flags,
+                                           TBaggage* Set, const TBagObject* Location, int Index)
     : set_(Set != nullptr ? Set : &Baggage()), flags_(Flags), name_(Name) {
   OpenSource(Location, Index);
   // Read-ahead serves only remote items; a local item is read directly.
@@ -69,7 +70,7 @@ void TBaggageStream::StopReadAhead() {
   readAhead_.reset();
 }
 
-TBaggageStream::~TBaggageStream() {
+WF_HOT_PATH TBaggageStream::~TBaggageStream() {
   StopReadAhead();
   source_.reset();
   if ((flags_ & Buffered) != 0 && (flags_ & CacheAfterRead) != 0 && copy_.Size() == size_) {
@@ -81,11 +82,11 @@ TBaggageStream::~TBaggageStream() {
   }
 }
 
-bool TBaggageStream::IsRemoteSource() const {
+WF_HOT_PATH bool TBaggageStream::IsRemoteSource() const {
   return !sourceIsFile_ && dynamic_cast<const TRemoteSource*>(source_.get()) != nullptr;
 }
 
-void TBaggageStream::OpenSource(const TBagObject* Found, int Index) {
+WF_HOT_PATH void TBaggageStream::OpenSource(const TBagObject* Found, int Index) {
   WideString sourcePath;  // stays empty for an item read through the shared handle
   const TBagObject* remoteArchive = nullptr;  // the location, for the item of a remote archive
   std::shared_ptr<TFileStream> shared;
@@ -164,7 +165,7 @@ std::unique_ptr<TRemoteSource> TBaggageStream::OpenRemoteItemSource(bool ServerM
   return source;
 }
 
-int32_t TBaggageStream::Read(void* Buffer, int32_t Count) {
+WF_HOT_PATH int32_t TBaggageStream::Read(void* Buffer, int32_t Count) {
   const int64_t before = position_;
   const int64_t left = std::max<int64_t>(0, size_ - position_);
   const int32_t count = static_cast<int32_t>(std::clamp<int64_t>(Count, 0, left));
@@ -241,7 +242,7 @@ int32_t TBaggageStream::PagedRead(uint8_t* Buffer, int32_t Count) {
   return delivered;
 }
 
-int32_t TBaggageStream::ReadSourceAt(int64_t At, void* Buffer, int32_t Count) {
+WF_HOT_PATH int32_t TBaggageStream::ReadSourceAt(int64_t At, void* Buffer, int32_t Count) {
   if (readAhead_ != nullptr) return ReadAheadAt(At - offset_, Buffer, Count);
   if (file_ != nullptr) return file_->ReadAt(At, Buffer, Count);
   source_->Seek(At, soBeginning);
