@@ -56,8 +56,9 @@ WF_HOT_PATH TBaggageStream::TBaggageStream(const WideString& Name, TBaggageStrea
   // Read-ahead serves only remote items; a local item is read directly.
   if (!IsRemoteSource()) flags_ &= static_cast<TBaggageStreamFlags>(~ReadAhead);
   if ((flags_ & ReadAhead) != 0) {
-    readAheadBuffer_.SetSize(size_);
-    readAhead_ = std::make_unique<TReadAheadThread>(*this, readAheadBuffer_);
+    readAheadBuffer_ = std::make_unique<TMemoryStream>();
+    readAheadBuffer_->SetSize(size_);
+    readAhead_ = std::make_unique<TReadAheadThread>(*this, *readAheadBuffer_);
     readAhead_->Start();
   }
 }
@@ -316,7 +317,7 @@ int32_t TBaggageStream::ReadAheadAt(int64_t ItemPosition, void* Buffer, int32_t 
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
   }
-  std::memcpy(Buffer, static_cast<const uint8_t*>(readAheadBuffer_.Memory()) + ItemPosition,
+  std::memcpy(Buffer, static_cast<const uint8_t*>(readAheadBuffer_->Memory()) + ItemPosition,
               static_cast<std::size_t>(Count));
   return Count;
 }

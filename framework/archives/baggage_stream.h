@@ -112,6 +112,7 @@ class TBaggageStream : public TStream {
   int64_t reads_ = 0;
   int32_t dataRate_ = 0;
   TPageCacheList pageCache_;
-  TMemoryStream readAheadBuffer_;
+  // Only remote items download ahead; a local item's stream has neither.
+  std::unique_ptr<TMemoryStream> readAheadBuffer_;
   std::unique_ptr<TReadAheadThread> readAhead_;
 };
