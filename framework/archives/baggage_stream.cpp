@@ -74,9 +74,10 @@ void TBaggageStream::StopReadAhead() {
 WF_HOT_PATH TBaggageStream::~TBaggageStream() {
   StopReadAhead();
   source_.reset();
-  if ((flags_ & Buffered) != 0 && (flags_ & CacheAfterRead) != 0 && copy_.Size() == size_) {
+  const int64_t copied = copy_ != nullptr ? copy_->Size() : 0;
+  if ((flags_ & Buffered) != 0 && (flags_ & CacheAfterRead) != 0 && copied == size_) {
     try {
-      set_->CacheRemoteItem(name_, &copy_);
+      set_->CacheRemoteItem(name_, &Copy());
     } catch (...) {
       // A failed cache store costs a later download, never the reader's data.
     }
@@ -197,8 +198,8 @@ WF_HOT_PATH int32_t TBaggageStream::Read(void* Buffer, int32_t Count) {
 
   // Only the bytes really delivered go into the copy.
   if ((flags_ & Buffered) != 0 && delivered > 0 && before >= copyBase_) {
-    copy_.Seek(before - copyBase_, soBeginning);
-    copy_.WriteBuffer(bytes, delivered);
+    Copy().Seek(before - copyBase_, soBeginning);
+    Copy().WriteBuffer(bytes, delivered);
   }
   return delivered;
 }
