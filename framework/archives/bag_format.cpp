@@ -10,6 +10,7 @@
 #include "framework/archives/bag_object.h"
 #include "framework/archives/baggage_error.h"
 #include "framework/archives/baggage_stream.h"
+#include "framework/archives/hot_path.h"
 #include "framework/base/fileutils.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/textcase.h"
@@ -176,7 +177,7 @@ void ReadBaggageDirectory(TBagObject* Location, TStream& Stream, int32_t& Contin
 namespace {
 
 // Each byte's upper-case UTF-16 unit, as AnsiCompareText compares them.
-const std::array<char16_t, 256>& NameFold() {
+WF_HOT_PATH const std::array<char16_t, 256>& NameFold() {
   static const std::array<char16_t, 256> kFold = [] {
     std::array<char16_t, 256> fold{};
     for (int b = 0; b < 256; ++b)
@@ -188,7 +189,7 @@ const std::array<char16_t, 256>& NameFold() {
 
 }  // namespace
 
-int CompareBagNames(std::string_view A, std::string_view B) {
+WF_HOT_PATH int CompareBagNames(std::string_view A, std::string_view B) {
   const std::array<char16_t, 256>& fold = NameFold();
   const std::size_t n = std::min(A.size(), B.size());
   for (std::size_t i = 0; i < n; ++i) {
@@ -201,7 +202,7 @@ int CompareBagNames(std::string_view A, std::string_view B) {
   return A.size() == B.size() ? 0 : (A.size() < B.size() ? -1 : 1);
 }
 
-uint32_t HashBagName(std::string_view Name) {
+WF_HOT_PATH uint32_t HashBagName(std::string_view Name) {
   // FNV-1a over the folded units, so names that compare equal hash alike; the closing mix
   // spreads every unit over the low bits too, which pick a slot.
   const std::array<char16_t, 256>& fold = NameFold();

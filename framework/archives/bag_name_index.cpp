@@ -1,4 +1,5 @@
 #include "framework/archives/bag_name_index.h"
+#include "framework/archives/hot_path.h"
 
 #include <bit>
 
@@ -77,7 +78,8 @@ bool TBagNameIndex::Covers(const std::vector<BagEntry>& Entries) const {
   return !slots_.empty() && indexedData_ == Entries.data() && indexedCount_ == Entries.size();
 }
 
-int TBagNameIndex::Find(const std::vector<BagEntry>& Entries, std::string_view Key) const {
+WF_HOT_PATH int TBagNameIndex::Find(const std::vector<BagEntry>& Entries,
+                                    std::string_view Key) const {
   if (!Covers(Entries)) return SearchBagDirectory(Entries, Key);
   if (strictlyOrdered_) {
     const uint32_t next = next_.load(std::memory_order_relaxed);

@@ -1,4 +1,5 @@
 #include "framework/archives/bag_paths.h"
+#include "framework/archives/hot_path.h"
 
 #include "platform/rtl/textcase.h"
 #include "platform/rtl/widefiles.h"
@@ -21,9 +22,16 @@ WideString ExtractUrlFileName(std::u16string_view Text) { return WideExtractFile
 
 namespace bagpath {
 
-std::u16string_view FileNamePart(std::u16string_view Path) {
-  const std::size_t cut = Path.find_last_of(u"\\/:");
-  return cut == std::u16string_view::npos ? Path : Path.substr(cut + 1);
+WF_HOT_PATH std::u16string_view FileNamePart(std::u16string_view Path) {
+  // A plain backward scan: every item look-up runs it, and the generic search for any of a
+  // set of units costs a search of the set for each unit of the name.
+  std::size_t start = Path.size();
+  while (start > 0) {
+    const char16_t c = Path[start - 1];
+    if (c == u'\\' || c == u'/' || c == u':') break;
+    --start;
+  }
+  return Path.substr(start);
 }
 
 WideString IncludeTrailingDelimiter(std::u16string_view Path) {

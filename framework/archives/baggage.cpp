@@ -7,6 +7,7 @@
 #include "framework/archives/baggage_error.h"
 #include "framework/archives/baggage_mmio.h"
 #include "framework/archives/baggage_stream.h"
+#include "framework/archives/hot_path.h"
 #include "framework/archives/impersonation.h"
 #include "framework/archives/remote_source.h"
 #include "framework/base/unicodeutils.h"
@@ -25,10 +26,6 @@ using bagflags::ReadPaged;
 using bagflags::Writeable;
 
 TBaggageTraceProc BaggageTrace = nullptr;
-
-void TraceBaggage(const char* Text) {
-  if (BaggageTrace != nullptr) BaggageTrace(Text);
-}
 
 void TraceBaggage(const AnsiString& Text) {
   if (BaggageTrace != nullptr) BaggageTrace(Text);
@@ -83,7 +80,7 @@ WideString Dequoted(const WideString& Text, char16_t Quote) {
 }
 
 // The look-up key of an item name: its file-name part as Windows-1252, cut to 12 bytes.
-AnsiString ItemKey(std::u16string_view Name) {
+WF_HOT_PATH AnsiString ItemKey(std::u16string_view Name) {
   const std::u16string_view part = bagpath::FileNamePart(Name);
   const std::u16string_view head = part.substr(0, sizeof(BagEntry::Name));
   if (std::all_of(head.begin(), head.end(), [](char16_t c) { return c < 0x80; })) {
@@ -301,7 +298,7 @@ void TBaggage::Clear() {
   }
 }
 
-TBagObject* TBaggage::FindItem(const WideString& Name, int& Index) {
+WF_HOT_PATH TBagObject* TBaggage::FindItem(const WideString& Name, int& Index) {
   Index = -1;
   const AnsiString key = ItemKey(Name);
   for (int i = 0; i < locations_.Count(); ++i) {
@@ -337,8 +334,8 @@ int TBaggage::FindInDirectory(TBagObject* Location, const AnsiString& Key) {
   return static_cast<int>(Location->Entries.size()) - 1;
 }
 
-std::unique_ptr<TBaggageStream> TBaggage::CreateStream(const WideString& Name,
-                                                       TBaggageStreamFlags Flags) {
+WF_HOT_PATH std::unique_ptr<TBaggageStream> TBaggage::CreateStream(const WideString& Name,
+                                                                   TBaggageStreamFlags Flags) {
   TraceBaggage("TBaggage.CreateStream #1");
   bool cached = false;
   bool localSource = true;

@@ -108,5 +108,9 @@ TBaggage& Baggage();
 // Receives the archive reader's trace points when set.
 using TBaggageTraceProc = void (*)(const AnsiString& Text);
 extern TBaggageTraceProc BaggageTrace;
-void TraceBaggage(const char* Text);  // builds no text unless a receiver is set
 void TraceBaggage(const AnsiString& Text);
+// Builds no text unless a receiver is set; only the test is inline, as every item stream
+// passes three trace points.
+inline void TraceBaggage(const char* Text) {
+  if (BaggageTrace != nullptr) TraceBaggage(AnsiString(Text));
+}

@@ -11,6 +11,7 @@
 #include "framework/archives/baggage.h"
 #include "framework/archives/baggage_error.h"
 #include "framework/archives/file_streams.h"
+#include "framework/archives/hot_path.h"
 #include "framework/archives/impersonation.h"
 #include "framework/archives/remote_source.h"
 #include "framework/base/crc32.h"
@@ -48,15 +49,16 @@ int32_t MulDiv(int64_t a, int64_t b, int64_t c) {
 TBaggageStream::TBaggageStream(const WideString& Name, TBaggageStreamFlags Flags, TBaggage* Set)
     : TBaggageStream(Name, Flags, Set, nullptr, -1) {}
 
-TBaggageStream::TBaggageStream(const WideString& Name, TBaggageStreamFlags Flags, TBaggage* Set,
-                               const TBagObject* Location, int Index)
+WF_HOT_PATH TBaggageStream::TBaggageStream(const WideString& Name, TBaggageStreamFlags Flags,
+                                           TBaggage* Set, const TBagObject* Location, int Index)
     : set_(Set != nullptr ? Set : &Baggage()), flags_(Flags), name_(Name) {
   OpenSource(Location, Index);
   // Read-ahead serves only remote items; a local item is read directly.
   if (!IsRemoteSource()) flags_ &= static_cast<TBaggageStreamFlags>(~ReadAhead);
   if ((flags_ & ReadAhead) != 0) {
-    readAheadBuffer_.SetSize(size_);
-    readAhead_ = std::make_unique<TReadAheadThread>(*this, readAheadBuffer_);
+    readAheadBuffer_ = std::make_unique<TMemoryStream>();
+    readAheadBuffer_->SetSize(size_);
+    readAhead_ = std::make_unique<TReadAheadThread>(*this, *readAheadBuffer_);
     readAhead_->Start();
   }
 }
@@ -69,23 +71,24 @@ void TBaggageStream::StopReadAhead() {
   readAhead_.reset();
 }
 
-TBaggageStream::~TBaggageStream() {
+WF_HOT_PATH TBaggageStream::~TBaggageStream() {
   StopReadAhead();
   source_.reset();
-  if ((flags_ & Buffered) != 0 && (flags_ & CacheAfterRead) != 0 && copy_.Size() == size_) {
+  const int64_t copied = copy_ != nullptr ? copy_->Size() : 0;
+  if ((flags_ & Buffered) != 0 && (flags_ & CacheAfterRead) != 0 && copied == size_) {
     try {
-      set_->CacheRemoteItem(name_, &copy_);
+      set_->CacheRemoteItem(name_, &Copy());
     } catch (...) {
       // A failed cache store costs a later download, never the reader's data.
     }
   }
 }
 
-bool TBaggageStream::IsRemoteSource() const {
+WF_HOT_PATH bool TBaggageStream::IsRemoteSource() const {
   return !sourceIsFile_ && dynamic_cast<const TRemoteSource*>(source_.get()) != nullptr;
 }
 
-void TBaggageStream::OpenSource(const TBagObject* Found, int Index) {
+WF_HOT_PATH void TBaggageStream::OpenSource(const TBagObject* Found, int Index) {
   WideString sourcePath;  // stays empty for an item read through the shared handle
   const TBagObject* remoteArchive = nullptr;  // the location, for the item of a remote archive
   std::shared_ptr<TFileStream> shared;
@@ -164,7 +167,7 @@ std::unique_ptr<TRemoteSource> TBaggageStream::OpenRemoteItemSource(bool ServerM
   return source;
 }
 
-int32_t TBaggageStream::Read(void* Buffer, int32_t Count) {
+WF_HOT_PATH int32_t TBaggageStream::Read(void* Buffer, int32_t Count) {
   const int64_t before = position_;
   const int64_t left = std::max<int64_t>(0, size_ - position_);
   const int32_t count = static_cast<int32_t>(std::clamp<int64_t>(Count, 0, left));
@@ -195,8 +198,8 @@ int32_t TBaggageStream::Read(void* Buffer, int32_t Count) {
 
   // Only the bytes really delivered go into the copy.
   if ((flags_ & Buffered) != 0 && delivered > 0 && before >= copyBase_) {
-    copy_.Seek(before - copyBase_, soBeginning);
-    copy_.WriteBuffer(bytes, delivered);
+    Copy().Seek(before - copyBase_, soBeginning);
+    Copy().WriteBuffer(bytes, delivered);
   }
   return delivered;
 }
@@ -241,7 +244,7 @@ int32_t TBaggageStream::PagedRead(uint8_t* Buffer, int32_t Count) {
   return delivered;
 }
 
-int32_t TBaggageStream::ReadSourceAt(int64_t At, void* Buffer, int32_t Count) {
+WF_HOT_PATH int32_t TBaggageStream::ReadSourceAt(int64_t At, void* Buffer, int32_t Count) {
   if (readAhead_ != nullptr) return ReadAheadAt(At - offset_, Buffer, Count);
   if (file_ != nullptr) return file_->ReadAt(At, Buffer, Count);
   source_->Seek(At, soBeginning);
@@ -315,7 +318,7 @@ int32_t TBaggageStream::ReadAheadAt(int64_t ItemPosition, void* Buffer, int32_t 
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
   }
-  std::memcpy(Buffer, static_cast<const uint8_t*>(readAheadBuffer_.Memory()) + ItemPosition,
+  std::memcpy(Buffer, static_cast<const uint8_t*>(readAheadBuffer_->Memory()) + ItemPosition,
               static_cast<std::size_t>(Count));
   return Count;
 }

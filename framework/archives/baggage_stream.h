@@ -57,7 +57,10 @@ class TBaggageStream : public TStream {
   void SetFlags(TBaggageStreamFlags Value);
   // Switches the in-memory copy on or off; the copy's offset 0 holds item position CopyBase.
   void SetBuffered(bool On, int32_t CopyBase = 0);
-  TMemoryStream& Copy() { return copy_; }
+  TMemoryStream& Copy() {
+    if (copy_ == nullptr) copy_ = std::make_unique<TMemoryStream>();
+    return *copy_;
+  }
   const WideString& Name() const { return name_; }
   // The item's first byte within its source.
   int64_t ItemOffset() const { return offset_; }
@@ -105,13 +108,14 @@ class TBaggageStream : public TStream {
   bool sourceIsFile_ = false;
   bool archiveItem_ = false;
   TBaggageStreamFlags flags_;
-  TMemoryStream copy_;
+  std::unique_ptr<TMemoryStream> copy_;  // made on first use: most streams keep no copy
   int32_t copyBase_ = 0;
   WideString name_;
   int64_t bytesRequested_ = 0;
   int64_t reads_ = 0;
   int32_t dataRate_ = 0;
   TPageCacheList pageCache_;
-  TMemoryStream readAheadBuffer_;
+  // Only remote items download ahead; a local item's stream has neither.
+  std::unique_ptr<TMemoryStream> readAheadBuffer_;
   std::unique_ptr<TReadAheadThread> readAhead_;
 };

@@ -1,10 +1,11 @@
 #include "framework/archives/page_cache.h"
+#include "framework/archives/hot_path.h"
 
 #include <algorithm>
 #include <cstring>
 #include <ctime>
 
-uint32_t BagTickCount() {
+WF_HOT_PATH uint32_t BagTickCount() {
   // The coarse clock is as fine as the millisecond tick needs and costs far less per read.
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC_COARSE, &now);

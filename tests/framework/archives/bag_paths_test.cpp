@@ -11,6 +11,29 @@ TEST(BagPaths, UrlFileNameIsTheLastPart) {
   EXPECT_EQ(ExtractUrlFileName(u"http://h"), u"h");
 }
 
+TEST(BagPaths, FileNamePartIsWhatFollowsTheLastDelimiter) {
+  struct Case {
+    std::u16string_view path;
+    std::u16string_view part;
+  };
+  const Case cases[] = {
+      {u"", u""},
+      {u"ITEM.WAV", u"ITEM.WAV"},
+      {u"C:\\dir\\ITEM.WAV", u"ITEM.WAV"},
+      {u"/tmp/dir/item.wav", u"item.wav"},
+      {u"C:ITEM.WAV", u"ITEM.WAV"},
+      {u"dir/sub\\x:y", u"y"},
+      {u"dir/", u""},
+      {u"\\", u""},
+      {u":", u""},
+      {u"a/b\u00C4\u20AC.bag", u"b\u00C4\u20AC.bag"},
+      {std::u16string_view(u"d/a\0b", 5), std::u16string_view(u"a\0b", 3)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(bagpath::FileNamePart(c.path), c.part) << WideToUtf8(WideString(c.path));
+  }
+}
+
 TEST(BagPaths, TrailingDelimiterFollowsTheNameForm) {
   EXPECT_EQ(bagpath::IncludeTrailingDelimiter(u"C:\\dir"), u"C:\\dir\\");
   EXPECT_EQ(bagpath::IncludeTrailingDelimiter(u"C:"), u"C:\\");
