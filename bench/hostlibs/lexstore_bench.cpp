@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/hostlibs/lexstore/lexcollation.h"
+#include "platform/hostlibs/lexstore/lexspelling.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 
 namespace {
@@ -256,6 +257,9 @@ struct Plain {
           " WITHOUT ROWID;"
           "CREATE TABLE source(key BLOB PRIMARY KEY, parts BLOB NOT NULL) WITHOUT ROWID;",
           nullptr, nullptr, nullptr);
+    // The engine keeps every headword's spelling key for "did you mean" in the same
+    // transaction: the same job keeps the same table.
+    if (fresh) sqlite3_exec(db, lexstore::kSpellingSchema, nullptr, nullptr, nullptr);
   }
   ~Plain() { sqlite3_close(db); }
   sqlite3_stmt* Prepare(const char* sql) const {
@@ -271,12 +275,20 @@ bool PlainLoad(const std::string& path, const std::vector<Entry>& entries,
   if (state != nullptr) state->ResumeTiming();
   sqlite3_stmt* lemma = d.Prepare("INSERT OR REPLACE INTO lemma(headword, idx) VALUES(?, ?)");
   sqlite3_stmt* source = d.Prepare("INSERT OR REPLACE INTO source(key, parts) VALUES(?, ?)");
+  sqlite3_stmt* spelling =
+      d.Prepare("INSERT OR IGNORE INTO spelling(len, key, headword) VALUES(?, ?, ?)");
   bool ok = sqlite3_exec(d.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
   for (const Entry& e : entries) {
     sqlite3_bind_text(lemma, 1, e.headword.data(), int(e.headword.size()), SQLITE_TRANSIENT);
     sqlite3_bind_blob(lemma, 2, e.index.data(), int(e.index.size()), SQLITE_TRANSIENT);
     ok = ok && sqlite3_step(lemma) == SQLITE_DONE;
     sqlite3_reset(lemma);
+    const std::string key = lexstore::SpellingKey(e.headword);
+    sqlite3_bind_int64(spelling, 1, static_cast<sqlite3_int64>(key.size()));
+    sqlite3_bind_blob(spelling, 2, key.data(), int(key.size()), SQLITE_STATIC);
+    sqlite3_bind_blob(spelling, 3, e.headword.data(), int(e.headword.size()), SQLITE_STATIC);
+    ok = ok && sqlite3_step(spelling) == SQLITE_DONE;
+    sqlite3_reset(spelling);
     const size_t tab = e.source.find('\t');
     sqlite3_bind_blob(source, 1, e.source.data(), int(tab), SQLITE_TRANSIENT);
     sqlite3_bind_blob(source, 2, e.source.data() + tab + 1, int(e.source.size() - tab - 1),
@@ -287,6 +299,7 @@ bool PlainLoad(const std::string& path, const std::vector<Entry>& entries,
   ok = ok && sqlite3_exec(d.db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
   sqlite3_finalize(lemma);
   sqlite3_finalize(source);
+  sqlite3_finalize(spelling);
   if (state != nullptr) state->PauseTiming();
   sqlite3_wal_checkpoint_v2(d.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   return ok;
