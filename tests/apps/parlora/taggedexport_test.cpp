@@ -243,24 +243,42 @@ TEST(ParloraWordListExport, HeadwordsThatShowAlikeComeBackAsTheyWereStored) {
   }
 }
 
+bool IsElement(const xmlNode* node, const char* name) {
+  return node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, BAD_CAST name) == 0;
+}
+
+// Calls fn(doc, headword, sense) for every sense of an XML export, in the file's order;
+// headword is the entry's source lemma element (null before one).
+template <typename Fn>
+void ForEachSense(const std::string& path, Fn fn) {
+  const std::string text = ReadFile(path);
+  xmlDoc* doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+                              XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  if (doc == nullptr) return;
+  for (const xmlNode* entry = xmlDocGetRootElement(doc)->children; entry != nullptr;
+       entry = entry->next) {
+    if (!IsElement(entry, "entry")) continue;
+    const xmlNode* headword = nullptr;
+    for (const xmlNode* sense = entry->children; sense != nullptr; sense = sense->next) {
+      if (IsElement(sense, "sourcelemma")) headword = sense;
+      if (IsElement(sense, "sense")) fn(doc, headword, sense);
+    }
+  }
+  xmlFreeDoc(doc);
+}
+
 // Every translation of an entry as the XML export shows it, ids and numbers aside, with
 // its sense (the sense's own fields without its translations): "headword|sense|translation".
 std::multiset<std::string> Translations(const std::string& path) {
   std::multiset<std::string> out;
-  const std::string text = ReadFile(path);
-  xmlDoc* doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
-                              XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-  if (doc == nullptr) return out;
-  const auto named = [](const xmlNode* node, const char* name) {
-    return node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, BAD_CAST name) == 0;
-  };
-  const auto dump = [&](const xmlNode* node) {
+  const auto dump = [](xmlDoc* doc, const xmlNode* node) {
+    if (node == nullptr) return std::string();
     xmlNode* copy = xmlCopyNode(const_cast<xmlNode*>(node), 1);
     xmlUnsetProp(copy, BAD_CAST "sid");
     xmlUnsetProp(copy, BAD_CAST "tid");
     for (xmlNode* child = copy->children; child != nullptr;) {
       xmlNode* next = child->next;
-      if (named(child, "entryid") || named(child, "trans")) {
+      if (IsElement(child, "entryid") || IsElement(child, "trans")) {
         xmlUnlinkNode(child);
         xmlFreeNode(child);
       }
@@ -273,19 +291,11 @@ std::multiset<std::string> Translations(const std::string& path) {
     xmlFreeNode(copy);
     return result;
   };
-  for (const xmlNode* entry = xmlDocGetRootElement(doc)->children; entry != nullptr;
-       entry = entry->next) {
-    if (!named(entry, "entry")) continue;
-    std::string headword;
-    for (const xmlNode* sense = entry->children; sense != nullptr; sense = sense->next) {
-      if (named(sense, "sourcelemma")) headword = dump(sense);
-      if (!named(sense, "sense")) continue;
-      const std::string own = dump(sense);
-      for (const xmlNode* trans = sense->children; trans != nullptr; trans = trans->next)
-        if (named(trans, "trans")) out.insert(headword + "|" + own + "|" + dump(trans));
-    }
-  }
-  xmlFreeDoc(doc);
+  ForEachSense(path, [&](xmlDoc* doc, const xmlNode* headword, const xmlNode* sense) {
+    const std::string own = dump(doc, headword) + "|" + dump(doc, sense) + "|";
+    for (const xmlNode* trans = sense->children; trans != nullptr; trans = trans->next)
+      if (IsElement(trans, "trans")) out.insert(own + dump(doc, trans));
+  });
   return out;
 }
 
@@ -340,34 +350,20 @@ TEST(ParloraWordListExport, EveryTranslationWrittenComesBackTheSame) {
 // from the others of its entry: part of speech, source as its word writes it, description.
 std::map<std::string, std::vector<std::string>> SenseOrder(const std::string& path) {
   std::map<std::string, std::vector<std::string>> out;
-  const std::string text = ReadFile(path);
-  xmlDoc* doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
-                              XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-  if (doc == nullptr) return out;
-  const auto named = [](const xmlNode* node, const char* name) {
-    return node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, BAD_CAST name) == 0;
-  };
   const auto content = [](const xmlNode* node) {
+    if (node == nullptr) return std::string();
     xmlChar* text = xmlNodeGetContent(node);
     std::string result(text != nullptr ? reinterpret_cast<const char*>(text) : "");
     xmlFree(text);
     return result;
   };
-  for (const xmlNode* entry = xmlDocGetRootElement(doc)->children; entry != nullptr;
-       entry = entry->next) {
-    if (!named(entry, "entry")) continue;
-    std::string headword;
-    for (const xmlNode* sense = entry->children; sense != nullptr; sense = sense->next) {
-      if (named(sense, "sourcelemma")) headword = content(sense);
-      if (!named(sense, "sense")) continue;
-      std::string own;
-      for (const xmlNode* part = sense->children; part != nullptr; part = part->next)
-        for (const char* field : {"pos", "sourcelemmaEx", "descr"})
-          if (named(part, field)) own += std::string(field) + "=" + content(part) + " ";
-      out[headword].push_back(own);
-    }
-  }
-  xmlFreeDoc(doc);
+  ForEachSense(path, [&](xmlDoc*, const xmlNode* headword, const xmlNode* sense) {
+    std::string own;
+    for (const xmlNode* part = sense->children; part != nullptr; part = part->next)
+      for (const char* field : {"pos", "sourcelemmaEx", "descr"})
+        if (IsElement(part, field)) own += std::string(field) + "=" + content(part) + " ";
+    out[content(headword)].push_back(own);
+  });
   return out;
 }
 
