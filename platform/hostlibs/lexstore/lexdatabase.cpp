@@ -241,6 +241,13 @@ int Database::Connect(const std::string& path, bool writable) {
   // could take back changes the user saw committed.
   const int rc2 = Exec("PRAGMA synchronous=FULL");
   if (rc2 != LEX_OK) return rc2;
+  // Every change inside a transaction runs in a savepoint, which keeps the pages it
+  // touches in a journal of its own. In a file, that journal cost a bulk load two writes
+  // per page (three times the writes of the data itself); in memory it is a copy, and it
+  // lasts only one change. The engine's queries all read in index order, so no other
+  // temporary storage grows with the dictionary.
+  const int rc3 = Exec("PRAGMA temp_store=MEMORY");
+  if (rc3 != LEX_OK) return rc3;
   // A file from before the spelling table gets it now; should that fail (another writer
   // holds the file too long) it is searched without it, as a reader would.
   AddSpellingTable(db_);

@@ -68,9 +68,9 @@ TEST_F(Bulk, ALoadEndingWhileAnotherConnectionReadsSucceeds) {
   ASSERT_EQ(PutHeadword(1, "vorher"), 0);
   sqlite3* reader = nullptr;
   ASSERT_EQ(sqlite3_open_v2(path.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr,
-                         nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr),
+      SQLITE_OK);
   for (int i = 0; i < 20; ++i) ASSERT_EQ(PutHeadword(1, "Wort" + std::to_string(i)), 0);
   EXPECT_EQ(LexSetBulkDurability(h_, 1, 0), LEX_OK);
   ASSERT_EQ(sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -133,6 +133,33 @@ TEST_F(Bulk, CreationWritesThePairAndNeverReplacesAFile) {
 
 // Processes creating the same dictionary at once: one of them makes it, whole and with its
 // own pair, the others are told it exists, and nothing half made is left beside it.
+// Each change of a load runs in a savepoint, whose journal lasts that change: it is kept in
+// memory rather than in a temporary file written for every page a change touches, also
+// once the load outgrows the page cache and spills into the log.
+TEST_F(Bulk, ALoadLargerThanThePageCacheKeepsNoSavepointJournalInAFile) {
+  const SyncCountingVfs counting;
+  ASSERT_TRUE(counting.Registered());
+  const std::string path = Path("large.lxd");
+  ASSERT_EQ(DictCreateDB(h_, path.c_str(), GetWhichDB()), 0);
+  ASSERT_EQ(LexAttachDictionary(h_, 1, path.c_str(), LEX_OPEN_WRITE), 0);
+  const int before = counting.SubjournalFiles();
+  constexpr long kEntries = 60000;  // a file of several MB, past the cache of about 2 MB
+  ASSERT_EQ(DictBeginTransaction(h_, 1), 0);
+  for (long i = 0; i < kEntries; ++i) {
+    // In scattered order, as a real list comes: the changes land all over the tables.
+    const std::string word = "Wort" + std::to_string(i * 7919 % kEntries);
+    ASSERT_EQ(PutHeadword(1, word), 0);
+    ASSERT_EQ(DictUpdateSourcePartsChar(h_, 1, (word + "\t1\x01" + word).c_str()), 0);
+  }
+  ASSERT_EQ(DictEndTransaction(h_, 1), 0);
+  EXPECT_EQ(counting.SubjournalFiles(), before);
+  EXPECT_GT(std::filesystem::file_size(path) + std::filesystem::file_size(path + "-wal"), 4u << 20);
+  int count = 0;
+  ASSERT_EQ(DictGetEntryCount(h_, 1, "3", &count), 0);
+  EXPECT_EQ(count, kEntries);
+  EXPECT_EQ(DictCloseDBEx(h_, 1), 0);
+}
+
 TEST_F(Bulk, ProcessesCreatingOneNameAtOnceLeaveOneWholeDictionary) {
   constexpr int kRounds = 12;
   constexpr int kRacers = 4;

@@ -1,5 +1,6 @@
 #pragma once
-// Durability tests: counts the syncs of write-ahead logs through a VFS over the default one.
+// Durability tests: counts the syncs of write-ahead logs, and the savepoint journals opened
+// as files, through a VFS over the default one.
 // SyncCountingVfs registers it as the default VFS for its lifetime.
 
 #include <sqlite3.h>
@@ -12,6 +13,7 @@ namespace lexstore_test {
 struct SyncCounter {
   static inline sqlite3_vfs* base = nullptr;
   static inline int walSyncs = 0;
+  static inline int subjournalFiles = 0;
   static inline std::map<sqlite3_file*, std::string>* names = nullptr;
 
   struct File {
@@ -28,6 +30,7 @@ struct SyncCounter {
   static int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* f, int flags, int* out) {
     auto* file = reinterpret_cast<File*>(f);
     file->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + sizeof(File));
+    if ((flags & SQLITE_OPEN_SUBJOURNAL) != 0) ++subjournalFiles;
     const int rc = base->xOpen(base, name, file->real, flags, out);
     if (rc != SQLITE_OK || file->real->pMethods == nullptr) {
       f->pMethods = nullptr;
@@ -92,6 +95,7 @@ class SyncCountingVfs {
   SyncCountingVfs& operator=(const SyncCountingVfs&) = delete;
   bool Registered() const { return registered_; }
   int WalSyncs() const { return SyncCounter::walSyncs; }
+  int SubjournalFiles() const { return SyncCounter::subjournalFiles; }
 
  private:
   sqlite3_vfs* vfs_ = nullptr;
