@@ -3,8 +3,15 @@
 //   invoke round trip   a call without payload against waking another process and being
 //                       woken by it (two POSIX semaphores in shared memory, ping-pong)
 //   stream Write / Read a call carrying n bytes to the server, or returning n bytes from
-//                       it, against the bare transfer: the same two wake-ups plus one copy
-//                       of the n bytes through shared memory
+//                       it, against the same job done by hand: the same two wake-ups, one
+//                       copy of the n bytes into shared memory and one copy out of it into
+//                       a buffer the receiver owns
+//
+// The copy out belongs to the job. A server running as root must not act on bytes the
+// client can still change in the shared memory, so it copies them out before it looks at
+// them; and a read hands its caller bytes of its own, not a view of memory the peer
+// writes. A baseline whose receiver never touched the bytes would time half a transfer.
+// The receiver keeps its buffer from call to call, as a careful program would.
 //
 // The payload benchmarks time a channel call and a baseline transfer in turn, so that the
 // load of the machine weighs on both alike, and report both with their ratio (channel over
@@ -86,9 +93,10 @@ class ServerProcess {
 };
 
 // The baseline peer: a child process woken through a plain POSIX semaphore pair in memory
-// shared with it. A write copies n bytes into the shared memory, a read has the peer copy
-// them there: one copy through shared memory and two wake-ups, the least any transfer
-// between two processes does.
+// shared with it. A write copies n bytes into the shared memory and the peer copies them
+// out into its own buffer; a read has the peer copy them into the shared memory and copies
+// them out here. Two wake-ups, one copy in and one copy out: the least a transfer into
+// memory the receiver owns does between two processes.
 class BaselinePeer {
  public:
   BaselinePeer() {
@@ -98,6 +106,9 @@ class BaselinePeer {
     control_ = new (shared) ControlBlock;
     data_ = static_cast<std::byte*>(shared) + kControlBytes;
     source_.assign(kChannelMappingSize, std::byte{0x5A});
+    // Both processes have a buffer of their own, written once so that no call pays for
+    // its pages.
+    sink_.assign(kChannelMappingSize, std::byte{0});
     if (sem_init(&control_->ping, 1, 0) != 0 || sem_init(&control_->pong, 1, 0) != 0) std::abort();
     pid_ = fork();
     if (pid_ == 0) Serve();
@@ -111,19 +122,22 @@ class BaselinePeer {
     munmap(control_, kControlBytes + kChannelMappingSize);
   }
 
-  // One write of n bytes: copied into the shared memory here, the peer woken and waited for.
+  // One write of n bytes: copied into the shared memory here, the peer woken, copying them
+  // out into its own buffer, and waited for.
   void Write(int32_t n) {
     control_->size.store(n);
     control_->read.store(0);
     std::memcpy(data_, source_.data(), static_cast<size_t>(n));
     Exchange();
   }
-  // One read of n bytes: the peer copies them into the shared memory, where they are read.
+  // One read of n bytes: the peer copies them into the shared memory, and they are copied
+  // out from there into this side's own buffer.
   void Read(int32_t n) {
     control_->size.store(n);
     control_->read.store(1);
     Exchange();
-    benchmark::DoNotOptimize(data_);
+    std::memcpy(sink_.data(), data_, static_cast<size_t>(n));
+    benchmark::DoNotOptimize(sink_.data());
   }
 
  private:
@@ -149,8 +163,12 @@ class BaselinePeer {
       }
       if (control_->stop.load() != 0) _exit(0);
       const auto n = static_cast<size_t>(control_->size.load());
-      if (control_->read.load() != 0) std::memcpy(data_, source_.data(), n);
+      if (control_->read.load() != 0)
+        std::memcpy(data_, source_.data(), n);
+      else
+        std::memcpy(sink_.data(), data_, n);
       benchmark::DoNotOptimize(data_);
+      benchmark::DoNotOptimize(sink_.data());
       sem_post(&control_->pong);
     }
   }
@@ -158,6 +176,7 @@ class BaselinePeer {
   ControlBlock* control_ = nullptr;
   std::byte* data_ = nullptr;
   std::vector<std::byte> source_;
+  std::vector<std::byte> sink_;
   pid_t pid_ = -1;
 };
 

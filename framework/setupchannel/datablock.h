@@ -59,6 +59,12 @@ struct IDataBlock : IUnknown {
   virtual int32_t WriteBorrowed(const void* buffer, int32_t count) = 0;
   // The whole block, header first, as runs of bytes in order: what a sender copies out.
   virtual void ForEachRun(const std::function<void(const void*, size_t)>& take) = 0;
+  // Reads count bytes by sharing them instead of copying: returns their address in the
+  // block's memory and sets `hold` to keep that memory alive. The bytes are the reader's
+  // from then on: the block takes fresh memory before it writes again. nullptr, with
+  // nothing read, when fewer bytes are left, when they are not aligned to `alignment`, or
+  // when holding them would keep much more memory alive than they fill (copy them then).
+  virtual void* ReadShared(int32_t count, int32_t alignment, std::shared_ptr<void>& hold) = 0;
 };
 
 template <>
@@ -96,9 +102,15 @@ class TDataBlock final : public TObject, public ComObject<IDataBlock> {
   void* PayloadForOverwrite(int32_t size) override;
   int32_t WriteBorrowed(const void* buffer, int32_t count) override;
   void ForEachRun(const std::function<void(const void*, size_t)>& take) override;
+  void* ReadShared(int32_t count, int32_t alignment, std::shared_ptr<void>& hold) override;
 
  private:
+  class TBlockStream;
+
   void StoreSize();
+  // Before a write: memory that arrays still share is left to them, the first `keep`
+  // bytes go along into fresh memory.
+  void Unshare(int64_t keep);
   // Copies the borrowed bytes into their places and forgets where they came from.
   void TakeInBorrowed();
 
@@ -110,7 +122,7 @@ class TDataBlock final : public TObject, public ComObject<IDataBlock> {
   };
 
   bool keepStream_ = false;
-  TMemoryStream* stream_;  // owned unless keepStream_
+  TBlockStream* stream_;  // owned unless keepStream_
   int32_t readPos_ = kDataBlockHeaderSize;
   int32_t writePos_ = kDataBlockHeaderSize;
   std::vector<BorrowedRun> borrowed_;

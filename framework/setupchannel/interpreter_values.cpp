@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "framework/setupchannel/blockio.h"
@@ -26,7 +27,8 @@ constexpr uint8_t kValueSize[20] = {0, 0, 2, 4, 4, 8, 8, 8, 0, 0, 4, 2, 0, 0, 0,
 // sends, and a hostile block must not exhaust the stack.
 constexpr int kMaxDepth = 8;
 constexpr uint32_t kMaxDimensions = 64;
-// Below this, copying a byte array into a block costs less than keeping its address.
+// Below this, copying an array's bytes into or out of a block costs less than keeping
+// their address or sharing the block's memory.
 constexpr uint64_t kBorrowFrom = 16 * 1024;
 
 uint32_t FixedSize(VARTYPE base) { return base < 20 ? kValueSize[base] : 0; }
@@ -276,6 +278,19 @@ void TDataBlockInterpreter::ReadArrayAt(VARTYPE varType, IDataBlock* block, OleV
     const uint32_t bytes = ReadDword(block);
     if (bytes != total * elementBytes) Malformed("array size mismatch");
     if (bytes > static_cast<uint32_t>(block->ReadRemaining())) Malformed("read beyond end");
+    // A large array keeps its bytes where the block received them: the block's own copy
+    // (out of the shared memory, for a server) becomes the array's, no second copy.
+    if (bytes >= kBorrowFrom) {
+      std::shared_ptr<void> hold;
+      void* data =
+          block->ReadShared(static_cast<int32_t>(bytes), static_cast<int32_t>(elementBytes), hold);
+      if (data != nullptr) {
+        SAFEARRAY* psa = SafeArrayCreateOver(element, dims, bounds.data(), data, std::move(hold));
+        if (psa == nullptr) Malformed("array too large");
+        value = OleVariant::Array(psa);
+        return;
+      }
+    }
     // Every byte comes from the block, or the array is dropped.
     SAFEARRAY* psa = SafeArrayCreateForOverwrite(element, dims, bounds.data());
     if (psa == nullptr) Malformed("array too large");

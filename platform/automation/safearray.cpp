@@ -86,14 +86,22 @@ bool HoldsReferences(VARTYPE vt) {
   return vt == VT_BSTR || vt == VT_VARIANT || vt == VT_DISPATCH || vt == VT_UNKNOWN;
 }
 
-SAFEARRAY* CreateArray(VARTYPE vt, uint32_t dims, const SAFEARRAYBOUND* bounds, bool zeroed) {
+// The bytes an array of these bounds takes; false for what no array can hold.
+bool ArrayBytes(VARTYPE vt, uint32_t dims, const SAFEARRAYBOUND* bounds, uint64_t& bytes) {
   const uint32_t size = SafeArrayElementSize(vt);
-  if (size == 0 || dims == 0 || bounds == nullptr) return nullptr;
-  uint64_t bytes = size;
+  if (size == 0 || dims == 0 || bounds == nullptr) return false;
+  bytes = size;
   for (uint32_t d = 0; d < dims; ++d) {
     bytes *= bounds[d].cElements;
-    if (bytes > kMaxBytes) return nullptr;
+    if (bytes > kMaxBytes) return false;
   }
+  return true;
+}
+
+SAFEARRAY* CreateArray(VARTYPE vt, uint32_t dims, const SAFEARRAYBOUND* bounds, bool zeroed) {
+  uint64_t bytes = 0;
+  if (!ArrayBytes(vt, dims, bounds, bytes)) return nullptr;
+  const uint32_t size = SafeArrayElementSize(vt);
   const size_t allocated = bytes == 0 ? 1 : bytes;
   // Zero is a valid empty element.
   void* data = zeroed ? std::calloc(allocated, 1) : std::malloc(allocated);
@@ -116,6 +124,22 @@ SAFEARRAY* SafeArrayCreateForOverwrite(VARTYPE vt, uint32_t dims, const SAFEARRA
   return CreateArray(vt, dims, bounds, HoldsReferences(vt));
 }
 
+SAFEARRAY* SafeArrayCreateOver(VARTYPE vt, uint32_t dims, const SAFEARRAYBOUND* bounds, void* data,
+                               std::shared_ptr<void> storage) {
+  uint64_t bytes = 0;
+  if (HoldsReferences(vt) || !ArrayBytes(vt, dims, bounds, bytes) || data == nullptr || !storage)
+    return nullptr;
+  const uint32_t size = SafeArrayElementSize(vt);
+  if (reinterpret_cast<std::uintptr_t>(data) % size != 0) return nullptr;
+  auto* psa = new SAFEARRAY;
+  psa->vt = vt;
+  psa->cbElements = size;
+  psa->pvData = data;
+  psa->bounds.assign(bounds, bounds + dims);
+  psa->storage = std::move(storage);
+  return psa;
+}
+
 SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, int32_t low, uint32_t count) {
   const SAFEARRAYBOUND bound{count, low};
   return SafeArrayCreate(vt, 1, &bound);
@@ -125,7 +149,7 @@ HRESULT SafeArrayDestroy(SAFEARRAY* psa) {
   if (psa == nullptr) return S_OK;
   if (psa->cLocks > 0) return DISP_E_ARRAYISLOCKED;
   FreeElements(psa);
-  std::free(psa->pvData);
+  if (!psa->storage) std::free(psa->pvData);
   delete psa;
   return S_OK;
 }

@@ -4,6 +4,7 @@
 // An array holds strings, variants and interfaces by value: it frees them when destroyed.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/automation/types.h"
@@ -19,6 +20,9 @@ struct SAFEARRAY {
   uint32_t cLocks = 0;
   void* pvData = nullptr;
   std::vector<SAFEARRAYBOUND> bounds;  // dimension 1 first
+  // Set for an array whose elements lie in memory it shares (SafeArrayCreateOver): it
+  // keeps that memory alive, and pvData is not freed on its own.
+  std::shared_ptr<void> storage;
 };
 
 // The stored size of one element of type vt; 0 for types an array cannot hold.
@@ -29,6 +33,12 @@ SAFEARRAY* SafeArrayCreate(VARTYPE vt, uint32_t dims, const SAFEARRAYBOUND* boun
 // data are not zeroed first. Strings, variants and interfaces are zeroed all the same, so
 // that the array can be destroyed at any moment.
 SAFEARRAY* SafeArrayCreateForOverwrite(VARTYPE vt, uint32_t dims, const SAFEARRAYBOUND* bounds);
+// An array of plain-data elements (no strings, variants or interfaces) that stay where they
+// are: at `data`, inside the memory `storage` keeps alive, which the array holds until it
+// is destroyed. Nothing is copied. nullptr where SafeArrayCreate gives none, for other
+// element types, and for data not aligned for its element type.
+SAFEARRAY* SafeArrayCreateOver(VARTYPE vt, uint32_t dims, const SAFEARRAYBOUND* bounds, void* data,
+                               std::shared_ptr<void> storage);
 // One dimension with bounds low..high (high = low - 1 gives an empty array).
 SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, int32_t low, uint32_t count);
 HRESULT SafeArrayDestroy(SAFEARRAY* psa);  // DISP_E_ARRAYISLOCKED while locked

@@ -70,6 +70,11 @@ std::atomic<std::uint32_t>& NamedSemaphore::Count() const {
   return *reinterpret_cast<std::atomic<std::uint32_t>*>(mapping_->View().data());
 }
 
+// The word after the count.
+std::atomic<std::uint32_t>& NamedSemaphore::Sleepers() const {
+  return *reinterpret_cast<std::atomic<std::uint32_t>*>(mapping_->View().data() + 4);
+}
+
 void NamedSemaphore::CheckWhole() const {
   if (mapping_->Damaged())
     throw SystemError(EIO, "Semaphore " + posixName_ + " was cut short by another process");
@@ -98,17 +103,29 @@ WaitResult NamedSemaphore::Wait(WaitTimeout timeout) {
     const bool taken = TryTake();
     CheckWhole();
     if (taken) return WaitResult::Signaled;
-    if (FutexWait(Count(), 0, deadline) == 0) continue;
-    switch (errno) {
+    // Counted as asleep before the futex looks at the count once more: a Post either sees
+    // the sleeper and wakes it, or comes first, and then the futex does not sleep.
+    Sleepers().fetch_add(1, std::memory_order_seq_cst);
+    const long slept = FutexWait(Count(), 0, deadline);
+    const int error = errno;
+    Sleepers().fetch_sub(1, std::memory_order_seq_cst);
+    if (slept == 0) continue;
+    switch (error) {
       case EAGAIN:  // the count changed before we slept
       case EINTR:
         continue;
       case ETIMEDOUT:
+        // A Post that found no sleeper counted (the word was rewritten) is taken here.
+        if (TryTake()) {
+          CheckWhole();
+          return WaitResult::Signaled;
+        }
         CheckWhole();
         return WaitResult::Timeout;
       case EFAULT:  // the page is no longer there
         throw SystemError(EIO, "Semaphore " + posixName_ + " was cut short by another process");
       default:
+        errno = error;
         ThrowLastError("Wait failed on", posixName_);
     }
   }
@@ -128,8 +145,8 @@ void NamedSemaphore::Post() {
       CheckWhole();
       throw SystemError(EOVERFLOW, "Cannot signal " + posixName_);
     }
-  } while (!count.compare_exchange_weak(value, value + 1, std::memory_order_acq_rel));
-  FutexWakeOne(count);
+  } while (!count.compare_exchange_weak(value, value + 1, std::memory_order_seq_cst));
+  if (Sleepers().load(std::memory_order_seq_cst) != 0) FutexWakeOne(count);
   CheckWhole();
 }
 

@@ -3,9 +3,11 @@
 // of the named mutex and the named auto-reset event.
 //
 // The count is one word in a small shared-memory object that the channel user owns and
-// may rewrite at will, so it is all the object holds: processes wait on it and wake each
-// other through the kernel's futex calls, whose kind and arguments come from this code
-// alone. A rewritten count wakes a waiter too early or not at all, never more.
+// may rewrite at will, so it is all the object holds beside the number of processes asleep
+// on it: processes wait on the count and wake each other through the kernel's futex calls,
+// whose kind and arguments come from this code alone. A Post with nobody asleep makes no
+// system call. A rewritten word wakes a waiter too early, or late (a wait looks at the
+// count again after each slice and at its end), never more.
 
 #include <atomic>
 #include <cstdint>
@@ -37,6 +39,7 @@ class NamedSemaphore {
 
  private:
   std::atomic<std::uint32_t>& Count() const;
+  std::atomic<std::uint32_t>& Sleepers() const;
   bool TryTake() const;
   void CheckWhole() const;
 

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -293,6 +294,58 @@ TEST_F(Channel, HostileSizeFieldInTheMappingIsRefused) {
   const uint32_t good[2] = {0xDB05, 0};
   std::memcpy(peer.View().data(), good, 8);
   EXPECT_EQ(client.ReadDataBlock()->ReadSignature(), 0xDB05u);
+}
+
+// A large array read from a reply is the client's own: the bytes it copied out of the
+// shared memory stay as they were when the peer rewrites the memory and the next replies
+// come. A reply cut short under the copy is an error, not a crash.
+TEST_F(Channel, ArrayFromAReplyIsTheClientsOwnAndACutReplyIsAnError) {
+  TSharedMemoryConnection client;
+  Configure(client);
+  client.Connect();
+  const std::string name = "hvSetMemory" + suffix_;
+  win::NamedFileMapping peer(name, kChannelMappingSize, win::ChannelUserId());
+  constexpr uint32_t kCount = 900 * 1024;
+  const auto putReply = [&](uint8_t fill) {
+    const uint32_t head[7] = {0xDB02, 20 + kCount, VT_ARRAY | VT_UI1, 1, 0, kCount - 1, kCount};
+    std::memcpy(peer.View().data(), head, sizeof head);
+    std::memset(peer.View().data() + sizeof head, fill, kCount);
+  };
+  const auto readArray = [&] {
+    ComPtr<IDataBlock> reply = client.ReadDataBlock();
+    OleVariant value;
+    bool ref = false, refVariant = false;
+    client.Interpreter()->ReadValue(reply.Get(), value, ref, refVariant);
+    return value;
+  };
+  const auto filledWith = [&](const OleVariant& value, uint8_t fill) {
+    const SAFEARRAY* array = value.get().parray;
+    if (value.vt() != (VT_ARRAY | VT_UI1) || SafeArrayElementCount(array) != kCount) return false;
+    const auto* bytes = static_cast<const uint8_t*>(array->pvData);
+    return std::all_of(bytes, bytes + kCount, [fill](uint8_t b) { return b == fill; });
+  };
+
+  putReply(0x11);
+  const OleVariant first = readArray();
+  putReply(0x22);
+  EXPECT_TRUE(filledWith(first, 0x11)) << "changed with the shared memory";
+  const OleVariant second = readArray();
+  EXPECT_TRUE(filledWith(second, 0x22));
+  EXPECT_TRUE(filledWith(first, 0x11)) << "changed by the next reply";
+
+  putReply(0x33);
+  const int fd = shm_open(win::PosixObjectName(name, win::ChannelUserId()).c_str(), O_RDWR, 0);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, 4096), 0);
+  close(fd);
+  try {
+    readArray();
+    ADD_FAILURE() << "a reply cut short was read";
+  } catch (const EChannelError& e) {
+    EXPECT_STREQ(e.what(), "The setup channel's shared memory was cut short");
+  }
+  EXPECT_TRUE(filledWith(first, 0x11));
+  EXPECT_TRUE(filledWith(second, 0x22));
 }
 
 // A server may leave without answering: an error the interpreter does not answer (here a

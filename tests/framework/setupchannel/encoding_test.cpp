@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -191,6 +192,70 @@ TEST(ValueEncoding, MultiDimensionalArraysRoundTrip) {
     EXPECT_EQ(lo, -1);
     EXPECT_EQ(hi, 1);
     EXPECT_EQ(Payload(in, back.get()), bytes);
+  }
+}
+
+// A large raw array read from a block keeps its bytes where the block holds them instead of
+// copying them; small ones, ones not aligned for their type and ones that would keep far
+// more memory alive than they fill are copied. Either way the array is the reader's: the
+// block's next messages and the block's end leave it as it was.
+TEST(ValueEncoding, LargeArraysShareTheBlocksBytesAndKeepThemThroughItsNextMessages) {
+  struct Case {
+    const char* label;
+    VARTYPE element;
+    uint32_t count;
+    Bytes before;         // values ahead of the array, which move it in the block
+    uint32_t bigger = 0;  // the block held a message of this many bytes before
+    bool shared;
+  };
+  const Case cases[] = {
+      {"900 KiB of bytes", VT_UI1, 900 * 1024, {}, 0, true},
+      {"16 KiB of bytes after an I4", VT_UI1, 16 * 1024, Le({3, 7}), 0, true},
+      {"a few bytes", VT_UI1, 100, {}, 0, false},
+      {"doubles aligned", VT_R8, 4096, Le({0}), 0, true},
+      {"doubles not aligned", VT_R8, 4096, {}, 0, false},
+      {"in a block that held ten times more", VT_UI1, 64 * 1024, {}, 640 * 1024, false},
+  };
+  TDataBlockInterpreter in(nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const uint32_t bytes = c.count * SafeArrayElementSize(c.element);
+    Bytes payload =
+        c.before + Le({static_cast<uint32_t>(VT_ARRAY | c.element), 1, 0, c.count - 1, bytes});
+    for (uint32_t i = 0; i < bytes; ++i) payload.push_back(static_cast<uint8_t>(i * 7 + i / 253));
+    const Bytes data(payload.end() - bytes, payload.end());
+    ComPtr<IDataBlock> block = TDataBlock::Create();
+    if (c.bigger > 0) block->Write(Bytes(c.bigger, 1).data(), static_cast<int32_t>(c.bigger));
+    Bytes message;
+    Put32(message, 0xDA02);
+    Put32(message, static_cast<uint32_t>(payload.size()));
+    message = message + payload;
+    block->LoadFrom(message.data(), static_cast<int32_t>(message.size()), true);
+
+    OleVariant ahead, array;
+    bool ref = false, refVariant = false;
+    if (!c.before.empty()) in.ReadValue(block.Get(), ahead, ref, refVariant);
+    in.ReadValue(block.Get(), array, ref, refVariant);
+    ASSERT_EQ(array.vt(), VT_ARRAY | c.element);
+    const SAFEARRAY* psa = array.get().parray;
+    EXPECT_EQ(psa->storage != nullptr, c.shared);
+    ASSERT_EQ(SafeArrayElementCount(psa), c.count);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(psa->pvData) % psa->cbElements, 0u);
+
+    // The next messages go where the last one was: written over without a clear, cleared
+    // and rewritten, received whole.
+    block->Write(Bytes(bytes + 64, 0xDD).data(), static_cast<int32_t>(bytes + 64));
+    ASSERT_EQ(std::memcmp(psa->pvData, data.data(), bytes), 0) << "written over";
+    block->Clear();
+    block->Write(Bytes(bytes + 64, 0xEE).data(), static_cast<int32_t>(bytes + 64));
+    block->LoadFrom(message.data(), static_cast<int32_t>(message.size()), true);
+    ASSERT_EQ(std::memcmp(psa->pvData, data.data(), bytes), 0) << "changed by the block";
+    block.Reset();
+    EXPECT_EQ(std::memcmp(psa->pvData, data.data(), bytes), 0) << "gone with the block";
+    OleVariant copy;
+    ASSERT_EQ(VariantCopy(copy.ptr(), &array.get()), S_OK);
+    array.Clear();
+    EXPECT_EQ(std::memcmp(copy.get().parray->pvData, data.data(), bytes), 0);
   }
 }
 

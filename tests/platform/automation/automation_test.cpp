@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +101,42 @@ TEST(SafeArray, CopyIsDeepForStringsAndVariants) {
   SafeArrayDestroy(a);
   EXPECT_EQ(BstrToWide(copied), u"one") << "survives the original";
   SafeArrayDestroy(copy);
+}
+
+// An array over memory it shares keeps that memory alive until it is destroyed, and never
+// frees its elements' address on its own (it lies inside the memory, not at its start).
+TEST(SafeArray, ArrayOverSharedMemoryHoldsItAndRefusesWhatItCannotShare) {
+  auto memory = std::make_shared<std::vector<int32_t>>(64, 7);
+  std::weak_ptr<std::vector<int32_t>> watch = memory;
+  void* data = memory->data() + 4;
+  const SAFEARRAYBOUND bound{8, 1};
+  SAFEARRAY* over = SafeArrayCreateOver(VT_I4, 1, &bound, data, memory);
+  ASSERT_NE(over, nullptr);
+  memory.reset();
+  EXPECT_FALSE(watch.expired()) << "the array holds the memory";
+  EXPECT_EQ(over->pvData, data);
+  int32_t value = 0;
+  const int32_t at = 8;
+  EXPECT_EQ(SafeArrayGetElement(over, &at, &value), S_OK);
+  EXPECT_EQ(value, 7);
+  SAFEARRAY* copy = nullptr;
+  ASSERT_EQ(SafeArrayCopy(over, &copy), S_OK);
+  EXPECT_EQ(copy->storage, nullptr) << "a copy owns its elements";
+  EXPECT_EQ(SafeArrayDestroy(over), S_OK);
+  EXPECT_TRUE(watch.expired());
+  EXPECT_EQ(SafeArrayGetElement(copy, &at, &value), S_OK);
+  EXPECT_EQ(value, 7);
+  SafeArrayDestroy(copy);
+
+  auto bytes = std::make_shared<std::vector<char>>(64);
+  const auto refused = [&](VARTYPE vt, void* where) {
+    return SafeArrayCreateOver(vt, 1, &bound, where, bytes) == nullptr;
+  };
+  EXPECT_TRUE(refused(VT_BSTR, bytes->data())) << "strings";
+  EXPECT_TRUE(refused(VT_VARIANT, bytes->data())) << "variants";
+  EXPECT_TRUE(refused(VT_I4, bytes->data() + 2)) << "not aligned";
+  EXPECT_TRUE(refused(VT_I4, nullptr)) << "no data";
+  EXPECT_EQ(SafeArrayCreateOver(VT_I4, 1, &bound, bytes->data(), nullptr), nullptr) << "no hold";
 }
 
 TEST(SafeArray, CreatedForOverwriteHoldsOnlyEmptyReferencesAndCopiesStayWhole) {

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -126,6 +127,26 @@ TEST(NamedEvent, InfiniteWaitEndsWhenAnotherProcessSets) {
   }
   EXPECT_EQ(event.Wait(), win::WaitResult::Signaled);
   waitpid(pid, nullptr, 0);
+}
+
+// A process asleep on an event is counted in the event's memory, so that a Set with nobody
+// asleep makes no system call. That memory is the channel user's to rewrite: a sleeper whose
+// count was wiped is not woken by the Set, but takes its signal when its wait ends instead
+// of reporting a timeout.
+TEST(NamedEvent, ASleeperWhoseCountWasWipedStillTakesTheSignal) {
+  Watchdog watchdog;
+  const std::string name = UniqueName("ev");
+  win::NamedEvent event(name, getuid());
+  win::NamedFileMapping memory("sem." + name, 4096, getuid());
+  auto* sleepers = reinterpret_cast<std::atomic<std::uint32_t>*>(memory.View().data() + 4);
+  std::atomic<bool> signaled{false};
+  std::thread waiter([&] { signaled = event.Wait(300ms) == win::WaitResult::Signaled; });
+  while (sleepers->load() == 0) std::this_thread::yield();
+  sleepers->store(0);
+  win::NamedEvent(name, getuid()).Set();
+  waiter.join();
+  EXPECT_TRUE(signaled);
+  EXPECT_FALSE(event.TryWait()) << "taken once";
 }
 
 TEST(NamedMutex, ExcludesASecondHolderUntilReleased) {
