@@ -354,6 +354,61 @@ TEST(ReadOnlyTable, EveryMoveCallsRecordChangedOfADerivedClass) {
   }
 }
 
+// A scan's steps leave the record number where they began and count the steps beside it:
+// after any number of steps the record number, a move relative to it, a field set on the
+// record (which takes it into the buffer), Refresh, Edit, Post and Delete all act on the
+// record the scan reached, read-only and writable alike.
+TEST_F(DiskTable, EverythingActsOnTheRecordAScanReached) {
+  std::vector<int> keys;
+  for (int k = 0; k < 700; ++k) keys.push_back(k * 2);
+  for (const bool writable : {false, true}) {
+    SCOPED_TRACE(writable);
+    table_.Close();
+    Open(Keyed(keys), writable);
+    TAField* key = table_.FieldByName("KEY");
+    for (const int steps : {1, 5, 63, 64, 65, 300, 698}) {
+      SCOPED_TRACE(steps);
+      table_.First();
+      for (int i = 0; i < steps; ++i) table_.Next();
+      ASSERT_EQ(table_.CurrentRecord(), steps);
+      EXPECT_EQ(key->GetAsInteger(), keys[steps]);
+      table_.MoveTo(table_.CurrentRecord());  // no move
+      EXPECT_EQ(table_.CurrentRecord(), steps);
+      key->SetAsInteger(-1);  // the record shown goes into the buffer
+      EXPECT_EQ(table_.CurrentRecord(), steps);
+      table_.Refresh();
+      EXPECT_EQ(key->GetAsInteger(), keys[steps]);
+      table_.Next();
+      EXPECT_EQ(table_.CurrentRecord(), steps + 1);
+      EXPECT_EQ(key->GetAsInteger(), keys[steps + 1]);
+    }
+    table_.First();
+    for (int i = 0; i < 100; ++i) table_.Next();
+    table_.MoveTo(table_.CurrentRecord() - 1);
+    EXPECT_EQ(key->GetAsInteger(), keys[99]);
+    if (!writable) continue;
+    // The change and the removal reach the record the steps reached, nothing else.
+    table_.First();
+    for (int i = 0; i < 10; ++i) table_.Next();
+    table_.Edit();
+    table_.FieldByName("NAME")->SetAsString("ten");
+    table_.Post();
+    EXPECT_EQ(table_.CurrentRecord(), 10);
+    EXPECT_EQ(table_.FieldByName("NAME")->GetAsString(), "ten");
+    table_.First();
+    for (int i = 0; i < 20; ++i) table_.Next();
+    table_.Delete();
+    EXPECT_EQ(table_.CurrentRecord(), 20);
+    EXPECT_EQ(key->GetAsInteger(), keys[21]);
+    std::vector<int> left = keys;
+    left.erase(left.begin() + 20);
+    EXPECT_EQ(Keys(), left);
+    table_.First();
+    for (int i = 0; i < 10; ++i) table_.Next();
+    EXPECT_EQ(table_.FieldByName("NAME")->GetAsString(), "ten");
+  }
+}
+
 // A read-only table shows its records where it keeps them: a field set there changes the
 // current record as the fields and the record buffer read it, never the record kept, so
 // searching, moving away and back, and walking read the stored values again.
