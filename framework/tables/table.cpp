@@ -274,7 +274,7 @@ void TATable::FreeAll() {
   keyFieldCount_ = 0;
   memoGarbage_ = 0;
   modified_ = false;
-  current_ = -1;  // record_ is freed, with its steps
+  PlaceAt(-1);  // record_ is freed, with its steps
   active_ = false;
   state_ = dsInactive;
 }

@@ -100,8 +100,7 @@ class TATable : public TComponent {
   int32_t RecordCount() const { return recordCount_; }
   int32_t RecordSize() const { return recordSize_; }
   int32_t CurrentRecord() const { return current_ + record_.Steps(); }
-  // Steps end before the last record, so the record number where they began tells as well.
-  bool Eof() const { return current_ >= recordCount_; }
+  bool Eof() const { return eof_; }
   void Next() {
     // Behind a browsed record shown where the table holds it (a kept block, a writable
     // table's records) there is nothing to cancel, clear or read: the next record is shown
@@ -145,9 +144,11 @@ class TATable : public TComponent {
     if (!readOnly_) return data_.data() + static_cast<std::size_t>(Index) * recordSize_;
     return blocks_.Record(Index);
   }
-  // Makes Index the current record, with no steps from it.
+  // Makes Index the current record, with no steps from it; called again whenever the record
+  // count changes.
   void PlaceAt(int32_t Index) {
     current_ = Index;
+    eof_ = Index >= recordCount_;
     record_.ResetSteps();
   }
   // Shows record current_ (below RecordCount) in record_.
@@ -185,6 +186,10 @@ class TATable : public TComponent {
   // The current record is current_ + record_.Steps(): a scan's steps leave current_ where
   // they began (CurrentRecord). PlaceAt sets it.
   int32_t current_ = -1;
+  // Whether current_ lies at or after the last record, kept by PlaceAt (whatever changes the
+  // record count places the table again): a scan asks at every step, and the steps end
+  // before the last record, so they leave it false.
+  bool eof_ = false;
   TCurrentRecord record_;    // the fields point at it
   bool quietMoves_ = false;  // RecordChanged is the empty one: Next may step without it
   bool readOnly_ = true;
