@@ -3,7 +3,10 @@
 // once into a temporary folder and removed at the end. The counter "ratio" of
 // BM_StreamToPlainRatio is the item streams' throughput over the plain reads' (target: at
 // least 0.95); for scrambled items the plain reads also unscramble what they read, the
-// least any reader of such items must do.
+// least any reader of such items must do. The plain reads are `pread`s, as a reader of items
+// at known offsets does; the item streams of a local archive copy from the archive set's
+// view of the file (no system call per read), so their lead over the plain reads is that
+// view's.
 //
 // Options of our own (before the benchmark library's): --bag-mb=N --bag-items=N.
 

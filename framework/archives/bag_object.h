@@ -14,6 +14,9 @@
 
 class TBagReaderThread;
 class TRemoteConnection;
+namespace win {
+class FileView;
+}
 
 class TBagObject : public TObject {
  public:
@@ -37,6 +40,10 @@ class TBagObject : public TObject {
   BagHeader Header{};
   // A local archive file, open for reading by item streams (positioned reads only).
   std::shared_ptr<TFileStream> ArchiveFile;
+  // A view of ArchiveFile that item streams copy from without a read of the file, owned
+  // with it: it lives as long as any holder of ArchiveFile. Never nullptr with ArchiveFile
+  // (a view that could not be made copies nothing).
+  const win::FileView* ArchiveView = nullptr;
   // A remote archive's size and a connection to its server, as the location learnt them when
   // it read the directory, or else its first item stream: the item streams send their
   // requests on that connection and need not ask for the size again. -1 and nullptr until

@@ -14,6 +14,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/textcase.h"
 #include "platform/rtl/widefiles.h"
+#include "platform/win/fileview.h"
 #include "platform/win/findfile.h"
 #include "platform/win/messagebox.h"
 
@@ -90,6 +91,16 @@ WF_HOT_PATH AnsiString ItemKey(std::u16string_view Name) {
 }
 
 WideString Unquoted(const WideString& Text) { return Dequoted(Dequoted(Text, u'"'), u'\''); }
+
+// The handle the item streams of a local archive share, and its view, which they copy from
+// while they hold the handle.
+struct SharedArchive {
+  explicit SharedArchive(const WideString& Path)
+      : File(Path, fmOpenRead | fmShareDenyWrite),
+        View(File.Handle(), static_cast<uint64_t>(File.Size())) {}
+  TFileStream File;
+  const win::FileView View;
+};
 
 }  // namespace
 
@@ -235,7 +246,9 @@ TBagObject* TBaggage::OpenArchiveStep(const WideString& Text, uint8_t Kinds, int
   // Item streams of a local archive read through one shared read-only handle, so opening
   // an item costs no file open.
   if (!remote) {
-    location->ArchiveFile = std::make_shared<TFileStream>(text, fmOpenRead | fmShareDenyWrite);
+    auto shared = std::make_shared<SharedArchive>(text);
+    location->ArchiveFile = std::shared_ptr<TFileStream>(shared, &shared->File);
+    location->ArchiveView = &shared->View;
   } else if (!cacheCopy) {
     location->RemoteSize = stream->Size();
     if (const auto* source = dynamic_cast<const TRemoteSource*>(stream->Source())) {

@@ -18,6 +18,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/threads.h"
 #include "platform/rtl/widefiles.h"
+#include "platform/win/fileview.h"
 
 using bagflags::Buffered;
 using bagflags::CacheAfterRead;
@@ -110,7 +111,10 @@ WF_HOT_PATH void TBaggageStream::OpenSource(const TBagObject* Found, int Index) 
         size_ = entry.Size;
         archiveItem_ = true;
         const TBaggageStreamFlags ownFile = Writeable | NoBuffer;
-        if ((flags_ & ownFile) == 0 && set_->Impersonate == 0) shared = location->ArchiveFile;
+        if ((flags_ & ownFile) == 0 && set_->Impersonate == 0) {
+          shared = location->ArchiveFile;
+          if (shared != nullptr) view_ = location->ArchiveView;
+        }
         if (shared == nullptr) sourcePath = location->Path;
         if ((location->Kinds & TBagObject::kRemote) != 0) remoteArchive = location;
       }
@@ -149,6 +153,7 @@ WF_HOT_PATH void TBaggageStream::OpenSource(const TBagObject* Found, int Index) 
   } catch (const Exception& failure) {
     source_.reset();
     file_ = nullptr;
+    view_ = nullptr;
     throw EBaggage(u"TBaggageStream.Create failed (" + name_ + u")!\r\n" + failure.Message());
   }
 }
@@ -246,7 +251,14 @@ int32_t TBaggageStream::PagedRead(uint8_t* Buffer, int32_t Count) {
 
 WF_HOT_PATH int32_t TBaggageStream::ReadSourceAt(int64_t At, void* Buffer, int32_t Count) {
   if (readAhead_ != nullptr) return ReadAheadAt(At - offset_, Buffer, Count);
-  if (file_ != nullptr) return file_->ReadAt(At, Buffer, Count);
+  if (file_ != nullptr) {
+    // The shared archive's view copies without a read of the file, when it can vouch for
+    // the bytes; the file answers everything else as it is now.
+    if (view_ != nullptr && At >= 0 && view_->CopyAt(static_cast<uint64_t>(At), Buffer, Count)) {
+      return Count;
+    }
+    return file_->ReadAt(At, Buffer, Count);
+  }
   source_->Seek(At, soBeginning);
   return source_->Read(Buffer, Count);
 }
@@ -341,4 +353,5 @@ void TBaggageStream::LoadWhole() {
   }
   source_ = std::move(whole);
   file_ = nullptr;
+  view_ = nullptr;
 }

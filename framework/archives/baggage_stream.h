@@ -23,6 +23,9 @@
 class TBaggage;
 class TBagObject;
 class TRemoteSource;
+namespace win {
+class FileView;
+}
 
 // Progress of a remote read: bytes asked for, bytes received so far, set abort to stop.
 using TBaggageProgressEvent = std::function<void(int32_t Total, int32_t Done, bool& Abort)>;
@@ -105,6 +108,8 @@ class TBaggageStream : public TStream {
   int64_t position_ = 0;
   std::shared_ptr<TStream> source_;  // shared with the location for local archives
   THandleStream* file_ = nullptr;    // the source when it is a file, read by position
+  // The view of the archive's shared handle, alive while source_ holds that handle.
+  const win::FileView* view_ = nullptr;
   bool sourceIsFile_ = false;
   bool archiveItem_ = false;
   TBaggageStreamFlags flags_;

@@ -7,7 +7,7 @@ void TCurrentRecord::Reset(const std::vector<FieldDescriptor>& Fields, int32_t R
   size_ = std::max(RecordSize, 0);
   buffer_.assign(static_cast<size_t>(size_), 0);
   bytes_ = buffer_.data();
-  keptLast_ = bytes_;
+  ResetSteps();
   copy_.Plan(Fields, RecordSize);
 }
 
@@ -16,17 +16,15 @@ void TCurrentRecord::Free() {
   buffer_.shrink_to_fit();
   bytes_ = nullptr;
   size_ = 0;
-  keptLast_ = bytes_;
+  ResetSteps();
 }
 
 void TCurrentRecord::Clear() {
   std::fill(buffer_.begin(), buffer_.end(), 0);
-  bytes_ = buffer_.data();
-  keptLast_ = bytes_;
+  Show(buffer_.data());
 }
 
 void TCurrentRecord::Detach() {
   if (bytes_ != nullptr && !buffer_.empty()) std::memcpy(buffer_.data(), bytes_, buffer_.size());
-  bytes_ = buffer_.data();
-  keptLast_ = bytes_;
+  Show(buffer_.data());
 }

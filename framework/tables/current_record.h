@@ -8,6 +8,11 @@
 // Fields read through Bytes(); a field about to write asks for Buffer(), which first copies
 // the record shown into the buffer, so that no write ever reaches a kept block and the
 // change lives until the next move, as in the buffer itself.
+//
+// A scan's steps move only the pointer: the table's record number stays where the steps
+// began and Steps() tells how far they went, so that a step stores one value and waits for
+// no other (a counter kept beside the pointer would make every step wait for the last
+// one's store of it as well).
 
 #include <algorithm>
 #include <cstddef>
@@ -32,7 +37,7 @@ class TCurrentRecord {
   // Shows a record that stays where it is until the table closes or takes it into the
   // buffer; Following records lie right behind it in the same kept bytes, for StepKept.
   void ShowKept(const uint8_t* Record, int32_t Following = 0) {
-    bytes_ = Record;
+    Show(Record);
     keptLast_ = Record + static_cast<std::ptrdiff_t>(std::max(Following, 0)) * size_;
   }
   // Shows the record right behind the one shown when ShowKept said it is kept there. A scan
@@ -42,23 +47,42 @@ class TCurrentRecord {
     bytes_ += size_;
     return true;
   }
-  // The record shown is no longer the table's current one: no steps from it.
+  // The records stepped over since the table last placed itself (ResetSteps).
+  int32_t Steps() const {
+    if (bytes_ == stepFrom_) return stepsBefore_;
+    return stepsBefore_ + static_cast<int32_t>((bytes_ - stepFrom_) / size_);
+  }
+  // No more steps from the record shown; Steps() still counts those taken.
   void StopSteps() { keptLast_ = bytes_; }
+  // The table placed itself on a record of its own: no steps from here, none counted.
+  void ResetSteps() {
+    keptLast_ = bytes_;
+    stepFrom_ = bytes_;
+    stepsBefore_ = 0;
+  }
   // Copies Record into the buffer and shows the buffer.
   void ShowCopy(const uint8_t* Record) {
     copy_.Copy(buffer_.data(), Record);
-    bytes_ = buffer_.data();
-    keptLast_ = bytes_;
+    Show(buffer_.data());
   }
   // Zeroes the buffer and shows it.
   void Clear();
 
  private:
   void Detach();
+  // Shows Record with no steps from it, keeping the count of those taken before.
+  void Show(const uint8_t* Record) {
+    stepsBefore_ = Steps();
+    bytes_ = Record;
+    stepFrom_ = Record;
+    keptLast_ = Record;
+  }
 
   std::vector<uint8_t> buffer_;
   const uint8_t* bytes_ = nullptr;
   int32_t size_ = 0;
   const uint8_t* keptLast_ = nullptr;  // the last record steps reach; bytes_ when none
+  const uint8_t* stepFrom_ = nullptr;  // where the steps counted from bytes_ began
+  int32_t stepsBefore_ = 0;            // steps taken before stepFrom_ was shown
   TRecordCopy copy_;
 };

@@ -46,6 +46,7 @@ void TAField::Bind(TATable* Table, uint8_t Type, uint16_t Size, TCurrentRecord* 
   size_ = Size;
   record_ = Record;
   offset_ = Offset;
+  plainRead_ = (plainRead_ & ~kOffsetMask) | Offset;
   name_ = Name;
 }
 
@@ -93,8 +94,10 @@ std::unique_ptr<TAField> CreateFieldOfClass(uint8_t Type) {
 
 std::unique_ptr<TAField> CreateField(uint8_t Type) {
   std::unique_ptr<TAField> field = CreateFieldOfClass(Type);
-  if (Type == ftInteger) field->plainNumber_ = TAField::TPlainNumber::Integer;
-  if (Type == ftFloat) field->plainNumber_ = TAField::TPlainNumber::Float;
+  const uint32_t kind = Type == ftInteger ? TAField::kPlainInteger
+                        : Type == ftFloat ? TAField::kPlainFloat
+                                          : TAField::kPlainNone;
+  field->plainRead_ = (field->plainRead_ & TAField::kOffsetMask) | kind << TAField::kKindShift;
   return field;
 }
 

@@ -35,17 +35,24 @@ class TAField : public TComponent {
   virtual bool GetAsBoolean();
   virtual TDateTime GetAsDateTime();
   // The inline reads are marked likely, so that a loop calling them keeps its values in
-  // registers rather than around the call behind them.
+  // registers rather than around the call behind them. The kind and the offset come in one
+  // word, and the value's address is formed before the kind is looked at: a scan reads them
+  // again for every record (the call behind may have changed anything), so every load saved
+  // is a share of the step.
   double GetAsFloat() {
-    if (plainNumber_ == TPlainNumber::Float) [[likely]]
-      return Load<double>();
-    if (plainNumber_ == TPlainNumber::Integer) [[likely]]
-      return Load<int32_t>();
+    const uint32_t plain = plainRead_;
+    const uint8_t* at = record_->Bytes() + (plain & kOffsetMask);
+    if ((plain >> kKindShift) == kPlainFloat) [[likely]]
+      return LoadAt<double>(at);
+    if ((plain >> kKindShift) == kPlainInteger) [[likely]]
+      return LoadAt<int32_t>(at);
     return FloatValue();
   }
   int32_t GetAsInteger() {
-    if (plainNumber_ == TPlainNumber::Integer) [[likely]]
-      return Load<int32_t>();
+    const uint32_t plain = plainRead_;
+    const uint8_t* at = record_->Bytes() + (plain & kOffsetMask);
+    if ((plain >> kKindShift) == kPlainInteger) [[likely]]
+      return LoadAt<int32_t>(at);
     return IntegerValue();
   }
   virtual AnsiString GetAsString();
@@ -100,10 +107,19 @@ class TAField : public TComponent {
  private:
   // The fields whose number the getters read inline, by type code; set by CreateField,
   // which alone knows that the class it makes reads the type's plain number.
-  enum class TPlainNumber : uint8_t { None, Integer, Float };
+  static constexpr uint32_t kPlainNone = 0, kPlainInteger = 1, kPlainFloat = 2;
+  static constexpr int kKindShift = 16;
+  static constexpr uint32_t kOffsetMask = 0xFFFF;
   friend std::unique_ptr<TAField> CreateField(uint8_t Type);
 
-  TPlainNumber plainNumber_ = TPlainNumber::None;
+  template <class T>
+  static T LoadAt(const uint8_t* At) {
+    T value;
+    std::memcpy(&value, At, sizeof value);
+    return value;
+  }
+
+  uint32_t plainRead_ = 0;  // the inline read's kind << kKindShift | the field's offset
   TATable* table_ = nullptr;
   AnsiString name_;
   uint8_t type_ = ftUnknown;
@@ -117,9 +133,7 @@ static_assert(std::endian::native == std::endian::little);
 
 template <class T>
 T TAField::Load() const {
-  T value;
-  std::memcpy(&value, Data(), sizeof value);
-  return value;
+  return LoadAt<T>(Data());
 }
 
 template <class T>

@@ -214,7 +214,7 @@ void TATable::ReadStructure() {
   if (readOnly_) blocks_.Reset(table_.get(), dataOffset_, recordCount_, recordSize_);
 
   active_ = true;
-  current_ = -1;
+  PlaceAt(-1);
   // A derived class may act on every move; only this class's RecordChanged is known empty.
   quietMoves_ = typeid(*this) == typeid(TATable);
 
@@ -274,7 +274,7 @@ void TATable::FreeAll() {
   keyFieldCount_ = 0;
   memoGarbage_ = 0;
   modified_ = false;
-  current_ = -1;
+  PlaceAt(-1);  // record_ is freed, with its steps
   active_ = false;
   state_ = dsInactive;
 }
@@ -286,7 +286,7 @@ void TATable::First() {
   MoveTo(0);
 }
 
-void TATable::Refresh() { MoveTo(current_, true); }
+void TATable::Refresh() { MoveTo(CurrentRecord(), true); }
 
 void TATable::ClearRecordBuffer() {
   CheckActive();
@@ -302,9 +302,8 @@ void TATable::ClearMemoFields() {
 void TATable::MoveTo(int32_t Index, bool Force, bool KeepState) {
   CheckActive();
   Index = std::clamp(Index, 0, recordCount_);
-  if (Index == current_ && !Force) return;
-  current_ = Index;
-  record_.StopSteps();
+  if (Index == CurrentRecord() && !Force) return;
+  PlaceAt(Index);
   if (!readOnly_ && !KeepState && state_ != dsBrowse) Cancel();
   const bool onRecord = current_ < recordCount_ && recordSize_ > 0;
   if (!onRecord) {

@@ -99,20 +99,18 @@ class TATable : public TComponent {
 
   int32_t RecordCount() const { return recordCount_; }
   int32_t RecordSize() const { return recordSize_; }
-  int32_t CurrentRecord() const { return current_; }
-  bool Eof() const { return current_ >= recordCount_; }
+  int32_t CurrentRecord() const { return current_ + record_.Steps(); }
+  bool Eof() const { return eof_; }
   void Next() {
     // Behind a browsed record shown where the table holds it (a kept block, a writable
     // table's records) there is nothing to cancel, clear or read: the next record is shown
-    // where it lies. The steps end before the last record: whatever changes the records
-    // takes the record shown into the buffer first, which ends them. Only a table whose
-    // RecordChanged is this class's empty one steps (quietMoves_); any other moves through
-    // MoveTo, which calls it.
-    if (record_.StepKept()) [[likely]] {
-      ++current_;
+    // where it lies, and record_ counts the step. The steps end before the last record:
+    // whatever changes the records takes the record shown into the buffer first, which ends
+    // them. Only a table whose RecordChanged is this class's empty one steps (quietMoves_);
+    // any other moves through MoveTo, which calls it.
+    if (record_.StepKept()) [[likely]]
       return;
-    }
-    MoveTo(current_ + 1);
+    MoveTo(CurrentRecord() + 1);
   }
   int FieldCount() const { return static_cast<int>(fields_.size()); }
   TAField* Fields(int Index) const;
@@ -146,6 +144,13 @@ class TATable : public TComponent {
     if (!readOnly_) return data_.data() + static_cast<std::size_t>(Index) * recordSize_;
     return blocks_.Record(Index);
   }
+  // Makes Index the current record, with no steps from it; called again whenever the record
+  // count changes.
+  void PlaceAt(int32_t Index) {
+    current_ = Index;
+    eof_ = Index >= recordCount_;
+    record_.ResetSteps();
+  }
   // Shows record current_ (below RecordCount) in record_.
   void ShowRecord();
   // Copies the record shown into the record buffer and shows that, and drops the packed
@@ -178,7 +183,13 @@ class TATable : public TComponent {
   int32_t recordSize_ = 0;
   std::unique_ptr<TStream> table_;
   std::unique_ptr<TStream> memo_;
+  // The current record is current_ + record_.Steps(): a scan's steps leave current_ where
+  // they began (CurrentRecord). PlaceAt sets it.
   int32_t current_ = -1;
+  // Whether current_ lies at or after the last record, kept by PlaceAt (whatever changes the
+  // record count places the table again): a scan asks at every step, and the steps end
+  // before the last record, so they leave it false.
+  bool eof_ = false;
   TCurrentRecord record_;    // the fields point at it
   bool quietMoves_ = false;  // RecordChanged is the empty one: Next may step without it
   bool readOnly_ = true;

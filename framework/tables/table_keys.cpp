@@ -123,7 +123,7 @@ bool TATable::GotoKey(const std::vector<TKeyValue>& Values, bool NoMoveIfMissing
     given[i] = GivenKeyValue(Values[i], descriptors_[i], storage[i]);
   }
   if (recordCount_ == 0) {
-    current_ = 0;
+    PlaceAt(0);
     Refresh();
     return false;
   }

@@ -33,7 +33,7 @@ int32_t SaturatingAdd(int32_t a, int64_t b) {
 
 void TATable::Edit() {
   CheckWritable();
-  if (current_ >= recordCount_) {
+  if (CurrentRecord() >= recordCount_) {
     throw ETableError(u"TATable.Edit: no current record (" + NameForMessages() + u")!");
   }
   state_ = dsEdit;
@@ -113,7 +113,7 @@ void TATable::Post() {
   }
   StoreChangedMemos();
   const size_t size = static_cast<size_t>(recordSize_);
-  const size_t exclude = state_ == dsEdit ? static_cast<size_t>(current_) : SIZE_MAX;
+  const size_t exclude = state_ == dsEdit ? static_cast<size_t>(CurrentRecord()) : SIZE_MAX;
   HoldShownRecord();  // data_ changes below
   const uint8_t* record = record_.Buffer();
   size_t target = keyFieldCount_ > 0 ? KeyPosition(record, exclude)
@@ -132,20 +132,21 @@ void TATable::Post() {
 void TATable::Delete() {
   CheckWritable();
   Cancel();
-  if (current_ >= recordCount_) {
+  const int32_t current = CurrentRecord();
+  if (current >= recordCount_) {
     throw ETableError(u"TATable.Delete: no current record (" + NameForMessages() + u")!");
   }
   const size_t size = static_cast<size_t>(recordSize_);
-  const uint8_t* record = data_.data() + current_ * size;
+  const uint8_t* record = data_.data() + current * size;
   for (int index : memoFields_) {
     memoGarbage_ =
         SaturatingAdd(memoGarbage_, LoadAt<uint32_t>(record + descriptors_[index].Offset + 4));
   }
   HoldShownRecord();
-  data_.erase(data_.begin() + current_ * size, data_.begin() + (current_ + 1) * size);
+  data_.erase(data_.begin() + current * size, data_.begin() + (current + 1) * size);
   --recordCount_;
   modified_ = true;
-  MoveTo(current_, true);
+  MoveTo(current, true);
 }
 
 // --- Writing back

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "bag_writer.h"
 #include "expect_error.h"
 #include "framework/archives/baggage.h"
+#include "platform/rtl/exceptions.h"
 #include "test_folder.h"
 
 using bagtest::BagItem;
@@ -194,6 +196,105 @@ TEST_F(ItemStreamTest, BufferedCopyHoldsWhatWasRead) {
 TEST_F(ItemStreamTest, ItemMissingFromTheOpenArchivesFailsToOpen) {
   EXPECT_EQ(BaggageErrorOf([&] { Open("NOPE.BIN"); }),
             "TBaggageStream.Create failed (NOPE.BIN)!\r\nNot found in the open baggage locations.");
+}
+
+// Items of an archive spanning many pages, read through the handle the set shares (and its
+// view), beside the same reads through an item stream of its own handle (NoBuffer), which
+// reads the file as it is at that moment.
+class LargeArchiveTest : public ::testing::Test {
+ protected:
+  static constexpr std::size_t kItemSize = 10000;
+  void SetUp() override {
+    for (int i = 0; i < 8; ++i) {
+      items_.push_back({"ITEM" + std::to_string(i) + ".BIN", Pattern(kItemSize, 10 + i), i == 5});
+    }
+    archive_ = folder_.WriteArchive("large.bag", items_);
+    set_.Open(archive_);
+  }
+  std::unique_ptr<TBaggageStream> Open(int item, TBaggageStreamFlags f = 0) {
+    return set_.CreateStream(Utf8ToWide(items_[item].name), f);
+  }
+  // What a read of the whole item returns, and how many bytes it delivered.
+  std::string ReadItem(int item, TBaggageStreamFlags f = 0) {
+    auto stream = Open(item, f);
+    std::string buffer(kItemSize + 100, '\0');
+    const int32_t got = stream->Read(buffer.data(), static_cast<int32_t>(buffer.size()));
+    return buffer.substr(0, static_cast<std::size_t>(std::max(got, 0)));
+  }
+
+  TestFolder folder_;
+  std::vector<BagItem> items_;
+  WideString archive_;
+  TBaggage set_;
+};
+
+TEST_F(LargeArchiveTest, EveryItemReadsWholeAtAnyPositionAndChunk) {
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(ReadItem(i), items_[i].data) << i;
+    for (const int32_t chunk : {1, 333, 4096, 9999}) {
+      auto stream = Open(i);
+      EXPECT_EQ(ReadAll(*stream, chunk), items_[i].data) << i << " chunk " << chunk;
+    }
+    auto stream = Open(i, flags::ReadPaged);
+    stream->Seek(4000, soBeginning);
+    std::string part(2000, '\0');
+    ASSERT_EQ(stream->Read(part.data(), 2000), 2000);
+    EXPECT_EQ(part, items_[i].data.substr(4000, 2000)) << i;
+  }
+}
+
+// A change written through another handle is read at once by the streams of the shared one.
+TEST_F(LargeArchiveTest, AChangeThroughAnotherHandleIsReadAtOnce) {
+  EXPECT_EQ(ReadItem(2), items_[2].data);
+  {
+    auto writer = Open(2, flags::Writeable);
+    writer->Seek(5000, soBeginning);
+    ASSERT_EQ(writer->Write("CHANGED", 7), 7);
+  }
+  std::string expected = items_[2].data;
+  expected.replace(5000, 7, "CHANGED");
+  EXPECT_EQ(ReadItem(2), expected);
+}
+
+// Another process cuts the archive short while the set has it open: a read gets what the
+// file still holds of the item, exactly as a read of the file itself does, never the zeros a
+// view of the page the cut went through would show, and the process goes on. Cuts at a page
+// boundary and inside the page of an item's last byte; items wholly before the cut still
+// read whole.
+TEST_F(LargeArchiveTest, AnArchiveCutShortReadsAsTheFileDoes) {
+  struct Case {
+    const char* what;
+    int item;
+    int64_t cutInItem;  // where the cut falls, from the item's first byte
+  };
+  const Case cases[] = {
+      {"inside the last byte's page", 4, kItemSize - 10},
+      {"inside an earlier page", 4, 3000},
+      {"at a page boundary inside the item", 4, -1},
+      {"right behind the item", 3, kItemSize},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    set_.Clear();
+    archive_ = folder_.WriteArchive("large.bag", items_);
+    set_.Open(archive_);
+    for (int i = 0; i < 8; ++i) ASSERT_EQ(ReadItem(i), items_[i].data) << i;  // all in view
+    const int64_t start = Open(c.item)->ItemOffset();
+    int64_t cut = start + c.cutInItem;
+    if (c.cutInItem < 0) cut = (start + 4095) / 4096 * 4096 + 4096;
+    std::filesystem::resize_file(folder_.Native("large.bag"), static_cast<uintmax_t>(cut));
+    const std::string held = items_[c.item].data.substr(0, static_cast<std::size_t>(cut - start));
+    EXPECT_EQ(ReadItem(c.item, flags::NoBuffer), held);  // the file itself
+    EXPECT_EQ(ReadItem(c.item), held);
+    EXPECT_EQ(ReadItem(c.item, flags::ReadPaged), held);
+    EXPECT_EQ(ReadItem(1), items_[1].data);
+    EXPECT_EQ(ReadItem(7), "");
+    if (held.size() < kItemSize) {
+      auto stream = Open(c.item);
+      std::string buffer(kItemSize, '\0');
+      EXPECT_THROW(stream->ReadBuffer(buffer.data(), kItemSize), EReadError);
+    }
+  }
 }
 
 TEST(ItemStream, PlainFilesOpenByPathAndGrowWhenWritten) {

@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "framework/archives/baggage.h"
+#include "framework/archives/baggage_stream.h"
 #include "framework/tables/field_memo.h"
 #include "framework/tables/table_error.h"
 #include "framework/tables/table_text.h"
@@ -354,6 +356,61 @@ TEST(ReadOnlyTable, EveryMoveCallsRecordChangedOfADerivedClass) {
   }
 }
 
+// A scan's steps leave the record number where they began and count the steps beside it:
+// after any number of steps the record number, a move relative to it, a field set on the
+// record (which takes it into the buffer), Refresh, Edit, Post and Delete all act on the
+// record the scan reached, read-only and writable alike.
+TEST_F(DiskTable, EverythingActsOnTheRecordAScanReached) {
+  std::vector<int> keys;
+  for (int k = 0; k < 700; ++k) keys.push_back(k * 2);
+  for (const bool writable : {false, true}) {
+    SCOPED_TRACE(writable);
+    table_.Close();
+    Open(Keyed(keys), writable);
+    TAField* key = table_.FieldByName("KEY");
+    for (const int steps : {1, 5, 63, 64, 65, 300, 698}) {
+      SCOPED_TRACE(steps);
+      table_.First();
+      for (int i = 0; i < steps; ++i) table_.Next();
+      ASSERT_EQ(table_.CurrentRecord(), steps);
+      EXPECT_EQ(key->GetAsInteger(), keys[steps]);
+      table_.MoveTo(table_.CurrentRecord());  // no move
+      EXPECT_EQ(table_.CurrentRecord(), steps);
+      key->SetAsInteger(-1);  // the record shown goes into the buffer
+      EXPECT_EQ(table_.CurrentRecord(), steps);
+      table_.Refresh();
+      EXPECT_EQ(key->GetAsInteger(), keys[steps]);
+      table_.Next();
+      EXPECT_EQ(table_.CurrentRecord(), steps + 1);
+      EXPECT_EQ(key->GetAsInteger(), keys[steps + 1]);
+    }
+    table_.First();
+    for (int i = 0; i < 100; ++i) table_.Next();
+    table_.MoveTo(table_.CurrentRecord() - 1);
+    EXPECT_EQ(key->GetAsInteger(), keys[99]);
+    if (!writable) continue;
+    // The change and the removal reach the record the steps reached, nothing else.
+    table_.First();
+    for (int i = 0; i < 10; ++i) table_.Next();
+    table_.Edit();
+    table_.FieldByName("NAME")->SetAsString("ten");
+    table_.Post();
+    EXPECT_EQ(table_.CurrentRecord(), 10);
+    EXPECT_EQ(table_.FieldByName("NAME")->GetAsString(), "ten");
+    table_.First();
+    for (int i = 0; i < 20; ++i) table_.Next();
+    table_.Delete();
+    EXPECT_EQ(table_.CurrentRecord(), 20);
+    EXPECT_EQ(key->GetAsInteger(), keys[21]);
+    std::vector<int> left = keys;
+    left.erase(left.begin() + 20);
+    EXPECT_EQ(Keys(), left);
+    table_.First();
+    for (int i = 0; i < 10; ++i) table_.Next();
+    EXPECT_EQ(table_.FieldByName("NAME")->GetAsString(), "ten");
+  }
+}
+
 // A read-only table shows its records where it keeps them: a field set there changes the
 // current record as the fields and the record buffer read it, never the record kept, so
 // searching, moving away and back, and walking read the stored values again.
@@ -418,6 +475,88 @@ TEST_F(DiskTable, AFileCutShortAfterOpeningRaisesOnTheMissingRecords) {
   EXPECT_EQ(Key(), 11);
   EXPECT_THROW(table_.MoveTo(2999), EReadError);
 }
+
+// A table read from disk and the same table read from an archive, each file changed under
+// it by another handle while it is open.
+class ChangedUnderTheTable : public ::testing::TestWithParam<bool> {
+ protected:
+  static constexpr int kRecords = 20000;
+  static constexpr int kRecordSize = 13;
+  static constexpr int64_t kDataOffset = 19 + 46 * 2;
+  void SetUp() override {
+    std::vector<int> keys;
+    for (int k = 0; k < kRecords; ++k) keys.push_back(k);
+    const tabletest::Table t = Keyed(keys);
+    if (InArchive()) {
+      folder_.WriteArchive("set.bag",
+                           {{"BEFORE.BIN", std::string(5000, 'b')}, {"T.ADB", t.Main()}});
+      Baggage().Open(folder_.Wide("set.bag"));
+      file_ = folder_.Native("set.bag");
+      tableStart_ = Baggage().CreateStream(u"T.ADB", 0)->ItemOffset();
+    } else {
+      WriteTable(folder_, "T.ADB", t);
+      table_.SetDatabaseName(folder_.WideFolder());
+      table_.SetExternalTable(true);
+      file_ = folder_.Native("T.ADB");
+    }
+    table_.SetTableName(u"T.ADB");
+    table_.Open();
+    ASSERT_TRUE(table_.Active());
+  }
+  void TearDown() override {
+    table_.Close();
+    if (InArchive()) Baggage().Clear();
+  }
+  bool InArchive() const { return GetParam(); }
+  // Where record Index starts in the file.
+  int64_t RecordAt(int Index) const {
+    return tableStart_ + kDataOffset + int64_t{Index} * kRecordSize;
+  }
+
+  TestFolder folder_;
+  TATable table_;
+  std::string file_;
+  int64_t tableStart_ = 0;
+};
+
+// The file cut short in the middle of a scan: the scan reads right up to where the blocks
+// it read end and then raises the stream's read error, as a scan always did; nothing
+// crashes, and records read before stay readable.
+TEST_P(ChangedUnderTheTable, AScanOfAFileCutShortRaisesTheReadError) {
+  TAField* key = table_.FieldByName("KEY");
+  int next = 0;
+  table_.First();
+  for (; next < 100; ++next, table_.Next()) ASSERT_EQ(key->GetAsInteger(), next);
+  std::filesystem::resize_file(file_, static_cast<uintmax_t>(RecordAt(kRecords / 2) + 5));
+  EXPECT_THROW(
+      {
+        for (; !table_.Eof(); ++next, table_.Next()) ASSERT_EQ(key->GetAsInteger(), next);
+      },
+      EReadError);
+  EXPECT_GE(next, 100);
+  EXPECT_LE(next, kRecords / 2);
+  table_.MoveTo(50);
+  EXPECT_EQ(key->GetAsInteger(), 50);
+  EXPECT_THROW(table_.MoveTo(kRecords - 1), EReadError);
+}
+
+// A record rewritten through another handle before the table read it is read as rewritten.
+TEST_P(ChangedUnderTheTable, ARecordRewrittenElsewhereIsReadAsItIsNow) {
+  TAField* key = table_.FieldByName("KEY");
+  EXPECT_EQ(key->GetAsInteger(), 0);
+  {
+    std::fstream other(file_, std::ios::in | std::ios::out | std::ios::binary);
+    other.seekp(RecordAt(15000));
+    const char rewritten[4] = {0x39, 0x30, 0, 0};  // 12345
+    other.write(rewritten, 4);
+  }
+  table_.MoveTo(15000);
+  EXPECT_EQ(key->GetAsInteger(), 12345);
+  EXPECT_EQ(table_.FieldByName("NAME")->GetAsString(), "n15000");
+}
+
+INSTANTIATE_TEST_SUITE_P(DiskAndArchive, ChangedUnderTheTable, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Archive" : "Disk"; });
 
 TEST_F(DiskTable, GotoKeyRefusesValuesOfTheWrongKind) {
   Open(Keyed({1, 2}));
