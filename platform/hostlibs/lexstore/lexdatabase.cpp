@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
@@ -445,7 +446,25 @@ int Database::Begin() {
   return LEX_OK;
 }
 
+bool Database::KnownSystemRecord(int* record) const {
+  // SQLite may have rolled the transaction back on its own (a failed write): then the
+  // record is read again.
+  if (!systemRecord_ || !sqlTransaction_ || sqlite3_get_autocommit(db_) != 0) return false;
+  std::copy(systemRecord_->begin(), systemRecord_->end(), record);
+  return true;
+}
+
+void Database::NoteSystemRecord(const int* record) {
+  if (!sqlTransaction_ || sqlite3_get_autocommit(db_) != 0) {
+    systemRecord_.reset();
+    return;
+  }
+  systemRecord_.emplace();
+  std::copy(record, record + LEX_SYSTEM_INTS, systemRecord_->begin());
+}
+
 int Database::End() {
+  systemRecord_.reset();
   int rc = LEX_OK;
   if (sqlTransaction_) {
     rc = Exec("COMMIT");
@@ -458,6 +477,7 @@ int Database::End() {
 }
 
 int Database::Abort() {
+  systemRecord_.reset();
   if (sqlTransaction_) Exec("ROLLBACK");
   sqlTransaction_ = false;
   logical_ = false;
@@ -499,6 +519,7 @@ int Database::PrepareWrite() {
   StopWalk();
   ++changes_;
   if (logical_ && !sqlTransaction_) {
+    systemRecord_.reset();
     const int rc = Exec("BEGIN IMMEDIATE");
     if (rc != LEX_OK) return rc == LEX_E_FORMAT ? LEX_E_IO : rc;
     sqlTransaction_ = true;
@@ -522,6 +543,7 @@ int Database::ChangeBegin(int& scope) {
 }
 
 int Database::ChangeEnd(int scope, int rc) {
+  if (rc != LEX_OK) systemRecord_.reset();
   if (scope == 2) {
     if (rc != LEX_OK) Exec("ROLLBACK TO change");
     Exec("RELEASE change");

@@ -13,6 +13,7 @@
 // session run inside it only while nothing was committed since, and a walk that reaches
 // either end lets it go.
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 #include <unordered_map>
 
 #include "platform/hostlibs/lexstore/entrylocks.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/hostlibs/lexstore/transfernumbers.h"
 #include "platform/hostlibs/lexstore/walwatch.h"
 
@@ -128,6 +130,16 @@ class Database {
   // The highest transfer number its translations carry, as far as this session knows it.
   HighestTransferNumber& highestTransfer() { return highestTransfer_; }
 
+  // The system record as this connection's write transaction holds it: read once inside
+  // the transaction and kept by its own writes, so that the part numbers a store takes one
+  // by one do not read it again each time. No other connection writes it meanwhile (the
+  // write transaction keeps them out); it is forgotten when the transaction ends in any
+  // way or a change inside it is undone. False (record untouched) when not known.
+  bool KnownSystemRecord(int* record) const;
+  // The record read or written inside the write transaction; outside one it is not kept.
+  void NoteSystemRecord(const int* record);
+  void ForgetSystemRecord() { systemRecord_.reset(); }
+
  private:
   Database() = default;
   // Opens the connection; engine code.
@@ -164,6 +176,7 @@ class Database {
   unsigned long long walkChanges_ = 0;  // changes_ when the walk started
   WalWatch::Stamp walkStamp_{};         // the log index when the walk started
   HighestTransferNumber highestTransfer_;
+  std::optional<std::array<int, LEX_SYSTEM_INTS>> systemRecord_;
 };
 
 }  // namespace lexstore
