@@ -353,6 +353,7 @@ int DictUpdateSystemStructEx(long handle, int dict, const int* record) {
   if (db == nullptr) return rc;
   if (record == nullptr) return LEX_E_ARGUMENT;
   if ((rc = db->PrepareWrite()) != LEX_OK) return rc;
+  if (db->KeepSystemRecordUntilCommit(record)) return LEX_OK;
   db->ForgetSystemRecord();
   auto st = db->Prepare("UPDATE sysrec SET data = ? WHERE id = 1");
   if (!st) return db->LastError();
