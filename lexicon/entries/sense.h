@@ -14,6 +14,8 @@
 #include "platform/classlib/cobject.h"
 #include "platform/classlib/cstring.h"
 
+class SenseRows;
+
 class WF_EXPORT CSense : public CObject {
  public:
   CSense() = default;
@@ -65,6 +67,15 @@ class WF_EXPORT CSense : public CObject {
   CString m_FileName;
 
  private:
+  // The steps of a store and a deletion on the rows they share (senserows.h); the public
+  // steps above run each on rows of their own, written when it is done.
+  int Delete(SenseRows& rows);
+  int DeleteSPs(SenseRows& rows);
+  int DeleteTPs(SenseRows& rows);
+  int StoreNewSPs(const char* headword, SenseRows& rows);
+  int StoreNewTPs(const SenseRows& rows);
+  int DeleteLemmaIndex(SenseRows& rows);
+
   // Transfer records of the sense's own source part that no translation shows (machine
   // translations, hidden targets), in the engine's record text, kept from the deletion of
   // a store until its translations are written again under the new source part.

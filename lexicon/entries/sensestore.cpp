@@ -1,7 +1,9 @@
 // Storing a sense is delete-then-write inside the caller's transaction: the stored parts
-// go, the words refresh the records, and the records are written again. Every step's
-// failure reaches the caller, who then aborts the transaction; records that the readers
-// drop and the user never saw are carried over unchanged.
+// go, the words refresh the records, and the records are written again. The rows that
+// both steps change (the parts of the sense's keys, the headword's index) are read and
+// written once (senserows.h). Every step's failure reaches the caller, who then aborts the
+// transaction; records that the readers drop and the user never saw are carried over
+// unchanged.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "lexicon/entries/engineparts.h"
 #include "lexicon/entries/sense.h"
+#include "lexicon/entries/senserows.h"
 #include "lexicon/records/decimal.h"
 #include "lexicon/records/enginetexts.h"
 #include "lexicon/records/globals.h"
@@ -26,6 +29,13 @@ bool Fine(int r) { return r == 0 || r == LEX_NOT_FOUND; }
 // Keeps the first failure: later steps run on, but the caller learns the first one.
 void Keep(int& first, int r) {
   if (first == 0 && r != 0) first = r;
+}
+
+// A step's result once the rows it left pending are written: a failed write counts where
+// the step itself did not fail.
+int WithRowsWritten(SenseRows& rows, int result) {
+  const int written = rows.Write();
+  return Fine(result) && written != 0 ? written : result;
 }
 
 // Records without a number (a closed-class word's, copied from another entry: the words
@@ -91,12 +101,12 @@ bool StoresNumber(const engineparts::KeyParts& stored, int number) {
 // Drops the entries of a headword's index that name a part no longer stored (an older
 // deletion left them behind): such a headword is listed but shows nothing and stops an
 // export. A key that cannot be read keeps its entries.
-void DropDanglingEntries(long handle, int dictionary, std::string& index) {
+void DropDanglingEntries(SenseRows& rows, std::string& index) {
   const auto records = ParseLemmaIndex(index.c_str());
   for (int i = 0; i < records->GetSize(); ++i) {
     const CLemmaIndex* record = records->Record(i);
     engineparts::KeyParts stored;
-    const int r = engineparts::ReadKeyParts(handle, dictionary, record->key, stored);
+    const int r = rows.Parts(record->key, stored);
     if (r != 0 && r != LEX_NOT_FOUND) continue;
     for (int n = 0; n < record->count; ++n) {
       if (StoresNumber(stored, record->numbers[n])) continue;
@@ -148,18 +158,20 @@ int CSense::Store(const char* headword) {
   // after that take theirs here, once.
   std::string name = headword != nullptr ? headword : "";
   const KeptNumber kept(*this);
-  r = Delete(name.data());
-  if (!Fine(r)) return r;
+  SenseRows rows(handle, m_Dictionary, name.c_str());
+  r = Delete(rows);
+  if (!Fine(r)) return WithRowsWritten(rows, r);
 
-  if (FillSourceParts() != 0) return NumberingFailure(*this, kPartsTextFull);
+  if (FillSourceParts() != 0) return WithRowsWritten(rows, NumberingFailure(*this, kPartsTextFull));
   if (r == 0) kept.GiveBack(*this);
-  if (!NumberSourceParts(*this)) return NumberingFailure(*this, LEX_E_IO);
-  if (FillTransferParts() != 0) return NumberingFailure(*this, kPartsTextFull);
-  if (!NumberTransferParts(*this)) return NumberingFailure(*this, LEX_E_IO);
+  if (!NumberSourceParts(*this)) return WithRowsWritten(rows, NumberingFailure(*this, LEX_E_IO));
+  if (FillTransferParts() != 0)
+    return WithRowsWritten(rows, NumberingFailure(*this, kPartsTextFull));
+  if (!NumberTransferParts(*this)) return WithRowsWritten(rows, NumberingFailure(*this, LEX_E_IO));
 
-  r = StoreNewSPs(headword);
+  r = WithRowsWritten(rows, StoreNewSPs(headword, rows));
   if (r != 0) return r;
-  r = StoreNewTPs();
+  r = StoreNewTPs(rows);
   if (r != 0) return r;
 
   const sourcepart* first = SourcePart(0);
@@ -171,33 +183,40 @@ int CSense::Store(const char* headword) {
 }
 
 int CSense::Delete(char* headword) {
+  SenseRows rows(GetTransHandle(), m_Dictionary, headword);
+  return WithRowsWritten(rows, Delete(rows));
+}
+
+int CSense::Delete(SenseRows& rows) {
   const long handle = GetTransHandle();
-  int r = DeleteSPs();
+  int r = DeleteSPs(rows);
   if (r != 0) return r;
   const sourcepart* first = SourcePart(0);
   if (first != nullptr && first->number > 0) {
     r = DictUpdateSourceDescription(handle, m_Dictionary, first->key, first->number, nullptr);
     if (!Fine(r)) return r;
   }
-  r = DeleteTPs();
+  r = DeleteTPs(rows);
   if (!Fine(r)) return r;
 
-  std::string index(kIndexTextSize, '\0');
-  if (DictGetLemmaIndexes(handle, m_Dictionary, headword, LEX_MODE_EXACT, index.data(), nullptr) !=
-      0)
-    return LEX_NOT_FOUND;
-  return DeleteLemmaIndex(headword);
+  std::string index;
+  if (rows.Index(index) != 0) return LEX_NOT_FOUND;
+  return DeleteLemmaIndex(rows);
 }
 
 int CSense::DeleteSPs() {
+  SenseRows rows(GetTransHandle(), m_Dictionary, "");
+  return WithRowsWritten(rows, DeleteSPs(rows));
+}
+
+int CSense::DeleteSPs(SenseRows& rows) {
   if (m_SourceParts.GetSize() == 0) return LEX_NOT_FOUND;
-  const long handle = GetTransHandle();
   bool removed = false;
   for (int i = 0; i < m_SourceParts.GetSize(); ++i) {
     const sourcepart* p = SourcePart(i);
     if (p == nullptr || p->number <= 0) continue;  // never stored
     engineparts::KeyParts stored;
-    int r = engineparts::ReadKeyParts(handle, m_Dictionary, p->key, stored);
+    int r = rows.Parts(p->key, stored);
     if (r == 0) {
       const auto at = std::find_if(stored.parts.begin(), stored.parts.end(),
                                    [&](const sourcepart& s) { return s.number == p->number; });
@@ -205,8 +224,8 @@ int CSense::DeleteSPs() {
         r = LEX_NOT_FOUND;
       } else {
         stored.parts.erase(at);
-        r = engineparts::WriteKeyParts(handle, m_Dictionary, p->key, stored);
-        removed = removed || r == 0;
+        rows.SetParts(p->key, std::move(stored));
+        removed = true;
       }
     }
     // A part that was never stored is no failure; any other error is.
@@ -218,6 +237,11 @@ int CSense::DeleteSPs() {
 }
 
 int CSense::DeleteTPs() {
+  SenseRows rows(GetTransHandle(), m_Dictionary, "");
+  return DeleteTPs(rows);
+}
+
+int CSense::DeleteTPs(SenseRows& rows) {
   const long handle = GetTransHandle();
   int source = 0;
   int target = 0;
@@ -258,6 +282,7 @@ int CSense::DeleteTPs() {
       r = DictDeleteTransferParts(handle, m_Dictionary, n);
     }
     if (!Fine(r)) return r;
+    rows.NoteTransfersDeleted(n);
   }
 
   for (int i = 0; i < m_Transfers.GetSize(); ++i) {
@@ -279,14 +304,16 @@ int CSense::DeleteTPs() {
 }
 
 int CSense::StoreNewSPs(const char* headword) {
-  const long handle = GetTransHandle();
-  std::string buffer(kIndexTextSize, '\0');
-  int r =
-      DictGetLemmaIndexes(handle, m_Dictionary, headword, LEX_MODE_EXACT, buffer.data(), nullptr);
+  SenseRows rows(GetTransHandle(), m_Dictionary, headword);
+  return WithRowsWritten(rows, StoreNewSPs(headword, rows));
+}
+
+int CSense::StoreNewSPs(const char* headword, SenseRows& rows) {
+  std::string index;
+  int r = rows.Index(index);
   if (r != 0 && r != LEX_NOT_FOUND) return r;  // no stored index to extend
-  std::string index = r == 0 ? std::string(buffer.c_str()) : std::string();
   if (m_SourceParts.GetSize() == 0) return 20;
-  DropDanglingEntries(handle, m_Dictionary, index);
+  DropDanglingEntries(rows, index);
   // A separator of the index text inside a key would make the index unreadable: such a
   // headword or key is refused before anything is written.
   if (!IsIndexKey(headword)) return LEX_E_ARGUMENT;
@@ -299,12 +326,12 @@ int CSense::StoreNewSPs(const char* headword) {
     const sourcepart* p = SourcePart(i);
     if (p == nullptr) continue;
     engineparts::KeyParts stored;
-    r = engineparts::ReadKeyParts(handle, m_Dictionary, p->key, stored);
+    r = rows.Parts(p->key, stored);
     if (r == LEX_NOT_FOUND) r = 0;
     if (r == 0 && stored.parts.size() + stored.unseen.size() >= 1024) r = 20;
     if (r == 0) {
       stored.parts.push_back(*p);
-      r = engineparts::WriteKeyParts(handle, m_Dictionary, p->key, stored);
+      r = rows.WriteParts(p->key, stored);
     }
     Keep(first, r);
     if (r != 0) continue;  // a part that failed stays out of the index
@@ -316,12 +343,14 @@ int CSense::StoreNewSPs(const char* headword) {
   if (index.size() >= static_cast<std::size_t>(kIndexTextSize)) {
     Keep(first, LEX_E_TOO_LONG);
   } else if (!index.empty()) {
-    Keep(first, DictUpdateLemmaIndexes(handle, m_Dictionary, headword, index.c_str()));
+    rows.SetIndex(std::move(index));
   }
   return first;
 }
 
-int CSense::StoreNewTPs() {
+int CSense::StoreNewTPs() { return StoreNewTPs(SenseRows(GetTransHandle(), m_Dictionary, "")); }
+
+int CSense::StoreNewTPs(const SenseRows& rows) {
   const long handle = GetTransHandle();
   const int count = m_Transfers.GetSize();
   if (count + static_cast<int>(m_KeptTransfers.size()) > kMaxTransferParts)
@@ -367,8 +396,11 @@ int CSense::StoreNewTPs() {
     int source = 0;
     int target = 0;
     GetLanguages(source, target);
+    // A text the store deleted holds nothing until it is written below.
     std::string stored;
-    const int g = enginetexts::TransferParts(handle, m_Dictionary, key, stored);
+    const int g = rows.TransfersDeleted(key)
+                      ? 0
+                      : enginetexts::TransferParts(handle, m_Dictionary, key, stored);
     if (!Fine(g)) return g;
     for (const std::string& record : engineparts::TransferRecords(stored.c_str())) {
       if (!engineparts::IsUnseenTransfer(record, target)) continue;
@@ -391,23 +423,24 @@ int CSense::StoreNewTPs() {
 }
 
 int CSense::DeleteLemmaIndex(char* headword) {
-  const long handle = GetTransHandle();
-  std::string buffer(kIndexTextSize, '\0');
-  const int r =
-      DictGetLemmaIndexes(handle, m_Dictionary, headword, LEX_MODE_EXACT, buffer.data(), nullptr);
+  SenseRows rows(GetTransHandle(), m_Dictionary, headword);
+  return WithRowsWritten(rows, DeleteLemmaIndex(rows));
+}
+
+int CSense::DeleteLemmaIndex(SenseRows& rows) {
+  std::string index;
+  const int r = rows.Index(index);
   if (r != 0) return r;
   // Every part the sense stored has its entry (an attached plural under its own key too):
   // an entry left behind would name a part that is gone.
-  std::string index = buffer.c_str();
   bool removed = false;
   for (int i = 0; i < m_SourceParts.GetSize(); ++i) {
     const sourcepart* part = SourcePart(i);
     if (part != nullptr && part->number > 0)
       removed = RemoveIndexEntry(index, LemmaIndexEntry(part->key, part->number)) || removed;
   }
-  if (!removed) return 0;
-  if (index.empty()) return DictDeleteLemmaIndexes(handle, m_Dictionary, headword);
-  return DictUpdateLemmaIndexes(handle, m_Dictionary, headword, index.c_str());
+  if (removed) rows.SetIndex(std::move(index));
+  return 0;
 }
 
 int CSense::UpdateTargetLemmaIndex(char* targetLemma, int sourcePartNumber) {

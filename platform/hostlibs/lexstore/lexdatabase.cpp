@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
@@ -445,10 +446,57 @@ int Database::Begin() {
   return LEX_OK;
 }
 
+bool Database::InWriteTransaction() const {
+  return sqlTransaction_ && sqlite3_get_autocommit(db_) == 0;
+}
+
+bool Database::KnownSystemRecord(int* record) const {
+  // SQLite may have rolled the transaction back on its own (a failed write): then the
+  // record is read again.
+  if (!systemRecord_ || !InWriteTransaction()) return false;
+  std::copy(systemRecord_->begin(), systemRecord_->end(), record);
+  return true;
+}
+
+void Database::NoteSystemRecord(const int* record) {
+  if (!InWriteTransaction()) {
+    ForgetSystemRecord();
+    return;
+  }
+  systemRecord_.emplace();
+  std::copy(record, record + LEX_SYSTEM_INTS, systemRecord_->begin());
+}
+
+bool Database::KeepSystemRecordUntilCommit(const int* record) {
+  // Only a record read or written in this transaction: the row is known to be there.
+  if (!systemRecord_ || !InWriteTransaction()) return false;
+  std::copy(record, record + LEX_SYSTEM_INTS, systemRecord_->begin());
+  systemRecordUnwritten_ = true;
+  return true;
+}
+
+void Database::ForgetSystemRecord() {
+  systemRecord_.reset();
+  systemRecordUnwritten_ = false;
+}
+
+int Database::WriteKeptSystemRecord() {
+  sqlite3_stmt* stmt = PrepareRaw("UPDATE sysrec SET data = ? WHERE id = 1");
+  if (stmt == nullptr) return LastError();
+  sqlite3_bind_blob(stmt, 1, systemRecord_->data(), LEX_SYSTEM_INTS * 4, SQLITE_STATIC);
+  const int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  return rc == SQLITE_DONE ? LEX_OK : LastError();
+}
+
 int Database::End() {
   int rc = LEX_OK;
+  // The record goes into the file with the transaction it belongs to.
+  if (systemRecordUnwritten_ && InWriteTransaction()) rc = WriteKeptSystemRecord();
+  ForgetSystemRecord();
   if (sqlTransaction_) {
-    rc = Exec("COMMIT");
+    if (rc == LEX_OK) rc = Exec("COMMIT");
     if (rc != LEX_OK) Exec("ROLLBACK");
   }
   sqlTransaction_ = false;
@@ -458,6 +506,7 @@ int Database::End() {
 }
 
 int Database::Abort() {
+  ForgetSystemRecord();
   if (sqlTransaction_) Exec("ROLLBACK");
   sqlTransaction_ = false;
   logical_ = false;
@@ -499,6 +548,7 @@ int Database::PrepareWrite() {
   StopWalk();
   ++changes_;
   if (logical_ && !sqlTransaction_) {
+    ForgetSystemRecord();
     const int rc = Exec("BEGIN IMMEDIATE");
     if (rc != LEX_OK) return rc == LEX_E_FORMAT ? LEX_E_IO : rc;
     sqlTransaction_ = true;
@@ -522,6 +572,8 @@ int Database::ChangeBegin(int& scope) {
 }
 
 int Database::ChangeEnd(int scope, int rc) {
+  // A change undone inside the transaction never touches the system record: a change is
+  // one call, and the record is written by none of them.
   if (scope == 2) {
     if (rc != LEX_OK) Exec("ROLLBACK TO change");
     Exec("RELEASE change");

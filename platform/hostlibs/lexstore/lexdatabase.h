@@ -13,6 +13,7 @@
 // session run inside it only while nothing was committed since, and a walk that reaches
 // either end lets it go.
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 #include <unordered_map>
 
 #include "platform/hostlibs/lexstore/entrylocks.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/hostlibs/lexstore/transfernumbers.h"
 #include "platform/hostlibs/lexstore/walwatch.h"
 
@@ -128,6 +130,20 @@ class Database {
   // The highest transfer number its translations carry, as far as this session knows it.
   HighestTransferNumber& highestTransfer() { return highestTransfer_; }
 
+  // The system record as this connection's write transaction holds it: read once inside
+  // the transaction and kept by its own writes, so that the part numbers a store takes one
+  // by one neither read nor write it each time. No other connection writes it meanwhile
+  // (the write transaction keeps them out, and none sees the transaction's writes before
+  // its commit); it is forgotten when the transaction ends in any way. False (record
+  // untouched) when not known.
+  bool KnownSystemRecord(int* record) const;
+  // The record read or written inside the write transaction; outside one it is not kept.
+  void NoteSystemRecord(const int* record);
+  // Takes a new record known inside the write transaction, to be written once when it
+  // commits; false (nothing taken) when it is not known there, and must be written now.
+  bool KeepSystemRecordUntilCommit(const int* record);
+  void ForgetSystemRecord();
+
  private:
   Database() = default;
   // Opens the connection; engine code.
@@ -163,7 +179,14 @@ class Database {
   bool walkForward_ = true;
   unsigned long long walkChanges_ = 0;  // changes_ when the walk started
   WalWatch::Stamp walkStamp_{};         // the log index when the walk started
+  // Writes the record kept until the commit; engine code.
+  int WriteKeptSystemRecord();
+  // The write transaction is still open: SQLite may have rolled it back on its own.
+  bool InWriteTransaction() const;
+
   HighestTransferNumber highestTransfer_;
+  std::optional<std::array<int, LEX_SYSTEM_INTS>> systemRecord_;
+  bool systemRecordUnwritten_ = false;  // systemRecord_ is newer than the file's
 };
 
 }  // namespace lexstore

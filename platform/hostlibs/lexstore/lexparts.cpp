@@ -335,6 +335,7 @@ int DictGetSystemStructEx(long handle, int dict, int* record) {
   // Inside a transaction the record is read to allocate part numbers: take the write
   // lock first, so that no other session allocates the same numbers meanwhile.
   if (db->InTransaction() && db->writable() && (rc = db->PrepareWrite()) != LEX_OK) return rc;
+  if (db->KnownSystemRecord(record)) return LEX_OK;
   auto st = db->Prepare("SELECT data FROM sysrec WHERE id = 1");
   if (!st) return db->LastError();
   rc = st->Step();
@@ -342,6 +343,7 @@ int DictGetSystemStructEx(long handle, int dict, int* record) {
   if (rc != SQLITE_ROW) return db->LastError();
   if (st->ColumnBytes(0) != LEX_SYSTEM_INTS * 4) return LEX_E_FORMAT;
   std::memcpy(record, st->ColumnBlob(0), LEX_SYSTEM_INTS * 4);
+  db->NoteSystemRecord(record);
   return LEX_OK;
 }
 
@@ -351,10 +353,15 @@ int DictUpdateSystemStructEx(long handle, int dict, const int* record) {
   if (db == nullptr) return rc;
   if (record == nullptr) return LEX_E_ARGUMENT;
   if ((rc = db->PrepareWrite()) != LEX_OK) return rc;
+  if (db->KeepSystemRecordUntilCommit(record)) return LEX_OK;
+  db->ForgetSystemRecord();
   auto st = db->Prepare("UPDATE sysrec SET data = ? WHERE id = 1");
   if (!st) return db->LastError();
   st->BindBlob(1, record, LEX_SYSTEM_INTS * 4);
-  return Done(db, *st);
+  if ((rc = Done(db, *st)) != LEX_OK) return rc;
+  // A file without the record changed nothing: its next reading finds that out again.
+  if (db->Changes() == 1) db->NoteSystemRecord(record);
+  return LEX_OK;
 }
 
 }  // extern "C"

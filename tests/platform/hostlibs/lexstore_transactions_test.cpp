@@ -319,6 +319,95 @@ TEST_F(Transactions, ASecondAllocatorOfPartNumbersIsRefusedNotGivenTheSameNumber
   LexCloseSession(other);
 }
 
+// A session keeps the system record it read or wrote inside its write transaction (the
+// part numbers of a store read it again and again): it sees its own writes, and none of it
+// outlives the transaction, whether it ended, was aborted, or another session wrote the
+// record between two transactions.
+TEST_F(Transactions, TheSystemRecordKeptInsideATransactionEndsWithIt) {
+  long other = 0;
+  ASSERT_EQ(LexCreateSession(&other), 0);
+  ASSERT_EQ(LexAttachDictionary(other, 0, Path("user.lxd").c_str(), LEX_OPEN_WRITE), 0);
+  std::array<int, LEX_SYSTEM_INTS> before{};
+  ASSERT_EQ(DictGetSystemStructEx(h_, 0, before.data()), 0);
+  const auto read = [](long session) {
+    std::array<int, LEX_SYSTEM_INTS> rec{};
+    EXPECT_EQ(DictGetSystemStructEx(session, 0, rec.data()), 0);
+    return rec[2];
+  };
+  const auto add = [](long session, int n) {
+    std::array<int, LEX_SYSTEM_INTS> rec{};
+    ASSERT_EQ(DictGetSystemStructEx(session, 0, rec.data()), 0);
+    rec[2] += n;
+    ASSERT_EQ(DictUpdateSystemStructEx(session, 0, rec.data()), 0);
+  };
+
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  add(h_, 5);
+  add(h_, 5);
+  EXPECT_EQ(read(h_), before[2] + 10);
+  ASSERT_EQ(DictAbortTransaction(h_, 0), 0);
+  EXPECT_EQ(read(h_), before[2]);
+
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  EXPECT_EQ(read(h_), before[2]) << "the aborted writes are not kept";
+  add(h_, 1);
+  ASSERT_EQ(DictEndTransaction(h_, 0), 0);
+  EXPECT_EQ(read(other), before[2] + 1);
+
+  ASSERT_EQ(DictBeginTransaction(other, 0), 0);
+  add(other, 7);
+  ASSERT_EQ(DictEndTransaction(other, 0), 0);
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  EXPECT_EQ(read(h_), before[2] + 8) << "another session's commit is read";
+  add(h_, 1);
+  lexstore::FailNextWritesForTesting(1);
+  std::array<int, LEX_SYSTEM_INTS> refused{};
+  EXPECT_EQ(DictGetSystemStructEx(h_, 0, refused.data()), LEX_E_IO);
+  EXPECT_EQ(read(h_), before[2] + 9);
+  ASSERT_EQ(DictEndTransaction(h_, 0), 0);
+  EXPECT_EQ(read(other), before[2] + 9);
+  LexCloseSession(other);
+}
+
+// The counters a transaction takes go into the file once, with its commit, however many
+// part numbers it took; a transaction aborted writes nothing.
+TEST_F(Transactions, TheSystemRecordIsWrittenOnceAtTheCommit) {
+  sqlite3* counter = nullptr;
+  ASSERT_EQ(sqlite3_open(Path("user.lxd").c_str(), &counter), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(counter,
+                         "CREATE TABLE written(n INTEGER);"
+                         "CREATE TRIGGER sysrec_written AFTER UPDATE ON sysrec BEGIN"
+                         "  INSERT INTO written VALUES(1); END;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  const auto writes = [&] {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(counter, "SELECT count(*) FROM written", -1, &st, nullptr);
+    const int n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+    sqlite3_finalize(st);
+    return n;
+  };
+  std::array<int, LEX_SYSTEM_INTS> rec{};
+  const auto takeNumbers = [&] {
+    ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_EQ(DictGetSystemStructEx(h_, 0, rec.data()), 0);
+      ++rec[2];
+      ASSERT_EQ(DictUpdateSystemStructEx(h_, 0, rec.data()), 0);
+    }
+  };
+  takeNumbers();
+  ASSERT_EQ(DictAbortTransaction(h_, 0), 0);
+  EXPECT_EQ(writes(), 0);
+  takeNumbers();
+  ASSERT_EQ(DictEndTransaction(h_, 0), 0);
+  EXPECT_EQ(writes(), 1);
+  std::array<int, LEX_SYSTEM_INTS> stored{};
+  ASSERT_EQ(DictGetSystemStructEx(h_, 0, stored.data()), 0);
+  EXPECT_EQ(stored, rec);
+  sqlite3_close(counter);
+}
+
 // Runs in a child process (started by the test below): opens the folder's user
 // dictionary, reads and changes the entry "Haus" inside a transaction, adds "child",
 // reports readiness through a file and waits to be killed.

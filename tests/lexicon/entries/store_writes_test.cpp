@@ -1,0 +1,140 @@
+// How often a store writes the rows of a sense, counted by triggers that a second
+// connection puts into the dictionary file: the headword's index and the parts of the
+// sense's key are written once for each store, whatever the store changed, and end as the
+// delete-then-write of the sense leaves them.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lexicon/entries/lemma.h"
+#include "tests/lexicon/entries/entrytestsupport.h"
+
+namespace entrytest {
+namespace {
+
+// Counts the inserts and deletes of the rows of the index and of the source parts.
+class WriteCounter {
+ public:
+  explicit WriteCounter(const std::string& path) {
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+    Exec(
+        "CREATE TABLE written(what TEXT);"
+        "CREATE TRIGGER lemma_in AFTER INSERT ON lemma BEGIN"
+        "  INSERT INTO written VALUES('index written'); END;"
+        "CREATE TRIGGER lemma_out AFTER DELETE ON lemma BEGIN"
+        "  INSERT INTO written VALUES('index deleted'); END;"
+        "CREATE TRIGGER source_in AFTER INSERT ON source BEGIN"
+        "  INSERT INTO written VALUES('parts written'); END;"
+        "CREATE TRIGGER source_out AFTER DELETE ON source BEGIN"
+        "  INSERT INTO written VALUES('parts deleted'); END;");
+  }
+  ~WriteCounter() { sqlite3_close(db_); }
+  WriteCounter(const WriteCounter&) = delete;
+  WriteCounter& operator=(const WriteCounter&) = delete;
+
+  void Reset() { Exec("DELETE FROM written"); }
+  std::map<std::string, int> Counts() {
+    std::map<std::string, int> counts;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db_, "SELECT what, count(*) FROM written GROUP BY what", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+      counts[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = sqlite3_column_int(st, 1);
+    sqlite3_finalize(st);
+    return counts;
+  }
+
+ private:
+  void Exec(const char* sql) {
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, &error), SQLITE_OK)
+        << (error != nullptr ? error : "");
+    sqlite3_free(error);
+  }
+
+  sqlite3* db_ = nullptr;
+};
+
+using Counts = std::map<std::string, int>;
+
+class StoreWritesTest : public EntryTest {
+ protected:
+  std::unique_ptr<CLemma> Loaded(const char* headword) {
+    auto lemma = std::make_unique<CLemma>(kGermanFrench, const_cast<char*>(headword));
+    EXPECT_EQ(lemma->Load(0), 0);
+    return lemma;
+  }
+  std::vector<std::string> Targets(const CSense& sense) {
+    std::vector<std::string> out;
+    for (int i = 0; i < sense.m_Transfers.GetSize(); ++i)
+      out.push_back(sense.Transfer(i)->m_pWord->m_Lemma.str());
+    return out;
+  }
+};
+
+TEST_F(StoreWritesTest, AStoreWritesTheIndexAndTheKeyOnce) {
+  MakerScope maker;
+  PutParts(0, "Bank", {Part(100, "Bank", 3, "", "2|f|0")});
+  PutTransfers(0, 100, {Transfer(500, "banque"), Transfer(501, "machine", "mt")});
+  PutParts(0, "Haus", {Part(200, "Haus", 3, "", "2|n|0"), Part(201, "Haus", 3, "", "2|n|0")});
+  PutTransfers(0, 200, {Transfer(600, "maison")});
+  PutTransfers(0, 201, {Transfer(601, "logis")});
+  WriteCounter counter(temp_.Native("user.lxd"));
+
+  struct Case {
+    const char* name;
+    const char* headword;
+    int sense;
+    const char* added;  // a translation added before the store, or none
+    std::vector<std::string> targets;
+  };
+  const Case cases[] = {
+      // The only sense of its headword: a deletion would leave no index and no key.
+      {"a translation added", "Bank", 0, "banc", {"banque", "banc"}},
+      {"stored unchanged", "Bank", 0, nullptr, {"banque", "banc"}},
+      // One sense of two under one key.
+      {"one sense of two", "Haus", 0, "foyer", {"maison", "foyer"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto lemma = Loaded(c.headword);
+    CSense* sense = lemma->GetSense(c.sense);
+    ASSERT_NE(sense, nullptr);
+    if (c.added != nullptr) sense->AddTransfer(4, 1, c.added);
+    counter.Reset();
+    ASSERT_EQ(sense->Store(c.headword), 0);
+    EXPECT_EQ(counter.Counts(), (Counts{{"index written", 1}, {"parts written", 1}}));
+    const auto stored = Loaded(c.headword);
+    bool found = false;
+    for (int i = 0; i < stored->m_Senses.GetSize(); ++i)
+      found = found || Targets(*stored->GetSense(i)) == c.targets;
+    EXPECT_TRUE(found);
+  }
+  // The record the user never saw stays, and the other sense of Haus keeps its place.
+  EXPECT_NE(TransferText(0, 100).find("machine"), std::string::npos);
+  EXPECT_EQ(Index(0, "Haus"), LemmaIndexEntry("Haus", 201) + R + LemmaIndexEntry("Haus", 200));
+}
+
+TEST_F(StoreWritesTest, DeletingASenseWritesWhatItLeavesOnce) {
+  MakerScope maker;
+  PutParts(0, "Haus", {Part(200, "Haus", 3, "", "2|n|0"), Part(201, "Haus", 3, "", "2|n|0")});
+  PutTransfers(0, 200, {Transfer(600, "maison")});
+  PutTransfers(0, 201, {Transfer(601, "logis")});
+  WriteCounter counter(temp_.Native("user.lxd"));
+  const auto lemma = Loaded("Haus");
+  ASSERT_EQ(lemma->m_Senses.GetSize(), 2);
+  ASSERT_EQ(lemma->DeleteSense(0), 0);
+  EXPECT_EQ(counter.Counts(), (Counts{{"index written", 1}, {"parts written", 1}}));
+  counter.Reset();
+  ASSERT_EQ(lemma->DeleteSense(0), 0);
+  EXPECT_EQ(counter.Counts(), (Counts{{"index deleted", 1}, {"parts deleted", 1}}));
+  EXPECT_EQ(Index(0, "Haus"), "");
+  EXPECT_EQ(SourceText(0, "Haus"), "");
+}
+
+}  // namespace
+}  // namespace entrytest
