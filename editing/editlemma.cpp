@@ -72,6 +72,12 @@ CEditLemma::CEditLemma(int languagePair, int loadMode, char* headword, int* resu
   m_HeadwordFieldId = 0;
 }
 
+CEditLemma::CEditLemma(int languagePair, const char* headword) {
+  AFX_MANAGE_STATE(WordforgeModuleState());
+  m_pLemma = new CLemma(languagePair);
+  m_pLemma->SetLemma(headword);
+}
+
 CEditLemma::~CEditLemma() {
   m_Senses.FreeAll();
   delete m_pLemma;

@@ -30,6 +30,9 @@ class WF_EXPORT CEditLemma : public CObject {
   // answer (0 found, 80 not found, 24 locked by another user). The model holds whatever was
   // loaded, whatever the result.
   CEditLemma(int languagePair, int loadMode, char* headword, int* result);
+  // A new entry of the headword with no sense, nothing loaded: for senses made to be looked
+  // at and never stored.
+  CEditLemma(int languagePair, const char* headword);
   ~CEditLemma() override;  // deletes every sense view, then the CLemma
   CEditLemma(const CEditLemma&) = delete;
   CEditLemma& operator=(const CEditLemma&) = delete;

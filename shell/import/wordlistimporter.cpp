@@ -633,10 +633,9 @@ CWordListImporter::Result CWordListImporter::StoreEntry(CEditLemma& entry, int l
 }
 
 std::optional<CString> CWordListImporter::VerbLemmaOfLine() {
-  // From a sense made in an entry of its own that is never stored.
-  std::string headword(m_Source.GetString());
-  int result = 0;
-  CEditLemma probe(m_LanguagePair, 0, headword.data(), &result);
+  // From a sense made in an entry of its own that is never stored: the senses stored under
+  // the headword take no part in it, so none is read.
+  CEditLemma probe(m_LanguagePair, m_Source.GetString());
   CEditSense* made = probe.AddSense(m_Dictionary, m_SourceLanguage, m_TargetLanguage, m_Pos,
                                     m_Target, "", "", 0, "", "");
   if (made == nullptr) return std::nullopt;
