@@ -58,11 +58,11 @@ void KeepSortedPlace(CSenseCol& senses, CSense* sense) {
 
 }  // namespace
 
-CEditLemma::CEditLemma(int languagePair, int loadMode, char* headword, int* result) {
+CEditLemma::CEditLemma(int languagePair, int loadMode, char* headword, int* result, int onlyPart) {
   AFX_MANAGE_STATE(WordforgeModuleState());
   m_pLemma = new CLemma(languagePair);
   m_pLemma->SetLemma(headword);
-  const int loaded = m_pLemma->Load(loadMode);
+  const int loaded = m_pLemma->Load(loadMode, onlyPart);
   if (result != nullptr) *result = loaded;
   if (loaded == 0) m_LoadedHeadword = m_pLemma->m_Headword;
   // The views follow the senses in the order the load left them.

@@ -25,7 +25,9 @@ class CLemma : public CObject {
   // another user; else 0 when senses were found; else the look-up result of the last
   // present dictionary (0 when none was present). Records it could not read (damaged:
   // 106) are left out and counted in m_Unreadable; 106 when they leave no sense.
-  int Load(int selector);
+  // With onlyPart, only the sense whose main source part has that number is made, as the
+  // whole load would make it: for a caller that reads back one stored sense.
+  int Load(int selector, int onlyPart = 0);
   // Deletes the stored sense at index and, on success, the sense itself.
   int DeleteSense(int index);
 
@@ -43,5 +45,5 @@ class CLemma : public CObject {
   int m_Unreadable = 0;
 
  private:
-  void LoadDictionary(int dictionary, const char* indexText);
+  void LoadDictionary(int dictionary, const char* indexText, int onlyPart);
 };
