@@ -162,7 +162,11 @@ class ReadsOfOneEntry {
 
 }  // namespace
 
-int CLemma::Load(int selector, int onlyPart) {
+int CLemma::Load(int selector, int onlyPart) { return LoadSenses(selector, onlyPart, true); }
+
+int CLemma::LoadSources(int selector) { return LoadSenses(selector, 0, false); }
+
+int CLemma::LoadSenses(int selector, int onlyPart, bool translations) {
   const long handle = GetTransHandle();
   const ReadsOfOneEntry reads(handle);
   // One list serves both the set and the file names; it is kept while the engine's list
@@ -189,7 +193,7 @@ int CLemma::Load(int selector, int onlyPart) {
     if (last == LEX_E_FORMAT) ++m_Unreadable;
     if (last != 0) continue;
     const int from = m_Senses.GetSize();
-    LoadDictionary(d, index, onlyPart);
+    LoadDictionary(d, index, onlyPart, translations);
     for (int i = from; i < m_Senses.GetSize(); ++i) m_Senses.Sense(i)->m_FileName = fileNames[p];
   }
   if (locked) return LEX_LOCKED;
@@ -198,7 +202,7 @@ int CLemma::Load(int selector, int onlyPart) {
   return m_Unreadable > 0 ? LEX_E_FORMAT : last;
 }
 
-void CLemma::LoadDictionary(int d, const char* indexText, int onlyPart) {
+void CLemma::LoadDictionary(int d, const char* indexText, int onlyPart, bool translations) {
   const long handle = GetTransHandle();
   int sourceLanguage = 0;
   int targetLanguage = 0;
@@ -300,6 +304,11 @@ void CLemma::LoadDictionary(int d, const char* indexText, int onlyPart) {
     sense->m_pWord->m_Lemma = m_Headword;
     sense->m_PartOfSpeech = senseCode;
 
+    if (!translations) {
+      sense->FillSource(m_Headword);
+      m_Senses.Add(sense.release());
+      continue;
+    }
     int used = p.number;
     int loaded = sense->LoadTP(p.number);
     if (loaded != 0 && loaded != LEX_E_FORMAT && firstNumber != 0) {

@@ -28,6 +28,10 @@ class CLemma : public CObject {
   // With onlyPart, only the sense whose main source part has that number is made, as the
   // whole load would make it: for a caller that reads back one stored sense.
   int Load(int selector, int onlyPart = 0);
+  // As Load, each sense with its source word alone: no translation or description is read,
+  // so a sense whose translations are damaged is not left out. For a look-up of stored
+  // words' own forms (a noun's gender, a verb's prefixes), which may read many entries.
+  int LoadSources(int selector);
   // Deletes the stored sense at index and, on success, the sense itself.
   int DeleteSense(int index);
 
@@ -45,5 +49,6 @@ class CLemma : public CObject {
   int m_Unreadable = 0;
 
  private:
-  void LoadDictionary(int dictionary, const char* indexText, int onlyPart);
+  int LoadSenses(int selector, int onlyPart, bool translations);
+  void LoadDictionary(int dictionary, const char* indexText, int onlyPart, bool translations);
 };
