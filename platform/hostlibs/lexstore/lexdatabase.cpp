@@ -446,6 +446,7 @@ int Database::Begin() {
 }
 
 int Database::End() {
+  ForgetLemmaIndex();
   int rc = LEX_OK;
   if (sqlTransaction_) {
     rc = Exec("COMMIT");
@@ -458,6 +459,7 @@ int Database::End() {
 }
 
 int Database::Abort() {
+  ForgetLemmaIndex();
   if (sqlTransaction_) Exec("ROLLBACK");
   sqlTransaction_ = false;
   logical_ = false;
@@ -522,6 +524,7 @@ int Database::ChangeBegin(int& scope) {
 }
 
 int Database::ChangeEnd(int scope, int rc) {
+  if (rc != LEX_OK) ForgetLemmaIndex();
   if (scope == 2) {
     if (rc != LEX_OK) Exec("ROLLBACK TO change");
     Exec("RELEASE change");
@@ -535,6 +538,22 @@ int Database::ChangeEnd(int scope, int rc) {
     Exec("ROLLBACK");
   }
   return rc;
+}
+
+const Database::KnownIndex* Database::KnownLemmaIndex(std::string_view headword) const {
+  // SQLite ends the transaction itself after some errors: what was noted may be undone.
+  if (!knownIndexValid_ || !sqlTransaction_ || sqlite3_get_autocommit(db_) != 0 ||
+      knownIndex_.headword != headword)
+    return nullptr;
+  return &knownIndex_;
+}
+
+void Database::NoteLemmaIndex(std::string_view headword, const std::string_view* text) {
+  knownIndexValid_ = sqlTransaction_ && sqlite3_get_autocommit(db_) == 0;
+  if (!knownIndexValid_) return;
+  knownIndex_.headword.assign(headword);
+  knownIndex_.found = text != nullptr;
+  if (text != nullptr) knownIndex_.text.assign(*text);
 }
 
 int Database::LockEntry(char kind, std::string_view key) {

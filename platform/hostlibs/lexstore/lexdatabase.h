@@ -128,6 +128,21 @@ class Database {
   // The highest transfer number its translations carry, as far as this session knows it.
   HighestTransferNumber& highestTransfer() { return highestTransfer_; }
 
+  // The lemma index of one headword as the open write transaction last read or wrote it,
+  // so that storing an entry, which reads its index several times, reads it once. Nobody
+  // else can change it meanwhile; ending the transaction, a change undone and SQLite's own
+  // rollback after an error forget it.
+  struct KnownIndex {
+    std::string headword;
+    bool found = false;  // false: no such headword
+    std::string text;
+  };
+  // Null when the headword's index is not known so.
+  const KnownIndex* KnownLemmaIndex(std::string_view headword) const;
+  // text null: the headword is not stored. Outside a write transaction it forgets.
+  void NoteLemmaIndex(std::string_view headword, const std::string_view* text);
+  void ForgetLemmaIndex() { knownIndexValid_ = false; }
+
  private:
   Database() = default;
   // Opens the connection; engine code.
@@ -164,6 +179,8 @@ class Database {
   unsigned long long walkChanges_ = 0;  // changes_ when the walk started
   WalWatch::Stamp walkStamp_{};         // the log index when the walk started
   HighestTransferNumber highestTransfer_;
+  KnownIndex knownIndex_;
+  bool knownIndexValid_ = false;
 };
 
 }  // namespace lexstore
