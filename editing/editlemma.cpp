@@ -58,11 +58,12 @@ void KeepSortedPlace(CSenseCol& senses, CSense* sense) {
 
 }  // namespace
 
-CEditLemma::CEditLemma(int languagePair, int loadMode, char* headword, int* result, int onlyPart) {
+CEditLemma::CEditLemma(int languagePair, int loadMode, char* headword, int* result, int onlyPart,
+                       int onlyTransfer) {
   AFX_MANAGE_STATE(WordforgeModuleState());
   m_pLemma = new CLemma(languagePair);
   m_pLemma->SetLemma(headword);
-  const int loaded = m_pLemma->Load(loadMode, onlyPart);
+  const int loaded = m_pLemma->Load(loadMode, onlyPart, onlyTransfer);
   if (result != nullptr) *result = loaded;
   if (loaded == 0) m_LoadedHeadword = m_pLemma->m_Headword;
   // The views follow the senses in the order the load left them.

@@ -162,11 +162,13 @@ class ReadsOfOneEntry {
 
 }  // namespace
 
-int CLemma::Load(int selector, int onlyPart) { return LoadSenses(selector, onlyPart, true); }
+int CLemma::Load(int selector, int onlyPart, int onlyTransfer) {
+  return LoadSenses(selector, {onlyPart, onlyTransfer, true});
+}
 
-int CLemma::LoadSources(int selector) { return LoadSenses(selector, 0, false); }
+int CLemma::LoadSources(int selector) { return LoadSenses(selector, {0, 0, false}); }
 
-int CLemma::LoadSenses(int selector, int onlyPart, bool translations) {
+int CLemma::LoadSenses(int selector, const LoadScope& scope) {
   const long handle = GetTransHandle();
   const ReadsOfOneEntry reads(handle);
   // One list serves both the set and the file names; it is kept while the engine's list
@@ -193,7 +195,7 @@ int CLemma::LoadSenses(int selector, int onlyPart, bool translations) {
     if (last == LEX_E_FORMAT) ++m_Unreadable;
     if (last != 0) continue;
     const int from = m_Senses.GetSize();
-    LoadDictionary(d, index, onlyPart, translations);
+    LoadDictionary(d, index, scope);
     for (int i = from; i < m_Senses.GetSize(); ++i) m_Senses.Sense(i)->m_FileName = fileNames[p];
   }
   if (locked) return LEX_LOCKED;
@@ -202,7 +204,7 @@ int CLemma::LoadSenses(int selector, int onlyPart, bool translations) {
   return m_Unreadable > 0 ? LEX_E_FORMAT : last;
 }
 
-void CLemma::LoadDictionary(int d, const char* indexText, int onlyPart, bool translations) {
+void CLemma::LoadDictionary(int d, const char* indexText, const LoadScope& scope) {
   const long handle = GetTransHandle();
   int sourceLanguage = 0;
   int targetLanguage = 0;
@@ -283,7 +285,7 @@ void CLemma::LoadDictionary(int d, const char* indexText, int onlyPart, bool tra
       attached.push_back(s.number);
       subParts.push_back(k);
     }
-    if (onlyPart != 0 && p.number != onlyPart) continue;
+    if (scope.onlyPart != 0 && p.number != scope.onlyPart) continue;
 
     auto sense = std::make_unique<CSense>(m_LanguagePair);
     sense->m_Dictionary = d;
@@ -304,16 +306,16 @@ void CLemma::LoadDictionary(int d, const char* indexText, int onlyPart, bool tra
     sense->m_pWord->m_Lemma = m_Headword;
     sense->m_PartOfSpeech = senseCode;
 
-    if (!translations) {
+    if (!scope.translations) {
       sense->FillSource(m_Headword);
       m_Senses.Add(sense.release());
       continue;
     }
     int used = p.number;
-    int loaded = sense->LoadTP(p.number);
+    int loaded = sense->LoadTP(p.number, scope.onlyTransfer);
     if (loaded != 0 && loaded != LEX_E_FORMAT && firstNumber != 0) {
       used = firstNumber;
-      loaded = sense->LoadTP(firstNumber);
+      loaded = sense->LoadTP(firstNumber, scope.onlyTransfer);
     }
     char description[kDescriptionTextSize];
     description[0] = '\0';

@@ -26,8 +26,9 @@ class CLemma : public CObject {
   // present dictionary (0 when none was present). Records it could not read (damaged:
   // 106) are left out and counted in m_Unreadable; 106 when they leave no sense.
   // With onlyPart, only the sense whose main source part has that number is made, as the
-  // whole load would make it: for a caller that reads back one stored sense.
-  int Load(int selector, int onlyPart = 0);
+  // whole load would make it: for a caller that reads back one stored sense; with
+  // onlyTransfer as well, only its translation of that number.
+  int Load(int selector, int onlyPart = 0, int onlyTransfer = 0);
   // As Load, each sense with its source word alone: no translation or description is read,
   // so a sense whose translations are damaged is not left out. For a look-up of stored
   // words' own forms (a noun's gender, a verb's prefixes), which may read many entries.
@@ -49,6 +50,12 @@ class CLemma : public CObject {
   int m_Unreadable = 0;
 
  private:
-  int LoadSenses(int selector, int onlyPart, bool translations);
-  void LoadDictionary(int dictionary, const char* indexText, int onlyPart, bool translations);
+  // What a load makes of the senses it finds (Load, LoadSources).
+  struct LoadScope {
+    int onlyPart = 0;
+    int onlyTransfer = 0;
+    bool translations = true;
+  };
+  int LoadSenses(int selector, const LoadScope& scope);
+  void LoadDictionary(int dictionary, const char* indexText, const LoadScope& scope);
 };

@@ -708,17 +708,18 @@ wordskept::Kept CWordListImporter::WordsComeBack(CEditLemma& stored, const CEdit
     return false;
   };
 
-  // The sense the translation was stored under is read back first, alone, as the whole
-  // entry's load makes it: an entry of many senses is read whole only when the line's
-  // words do not come back there. The headword shows the same whichever sense leads,
-  // unless an aspirated h may mark it.
+  // The translation is read back first, alone in the sense it was stored under, as the
+  // whole entry's load makes them (its words do not depend on the others): an entry of
+  // many senses and translations is read whole only when the line's words do not come back
+  // there. The headword shows the same whichever sense leads, unless an aspirated h may
+  // mark it.
   const int addedPart = added != nullptr && added->m_pTransfer != nullptr
                             ? added->m_pTransfer->m_TransferPart.sourcePartNumber
                             : 0;
   const bool shownAlike = headword.empty() || (headword[0] != 'h' && headword[0] != 'H');
   int result = 0;
   if (addedNumber > 1 && addedPart > 0 && shownAlike) {
-    CEditLemma part(m_LanguagePair, 0, headword.data(), &result, addedPart);
+    CEditLemma part(m_LanguagePair, 0, headword.data(), &result, addedPart, addedNumber);
     part.GetHeadwordDisplayText(shownHeadword);
     if (addedComesBack(part)) return Kept::Same;
   }

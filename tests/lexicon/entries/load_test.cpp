@@ -134,6 +134,20 @@ TEST_F(LoadTest, OnePartIsLoadedAsTheWholeLoadMakesIt) {
   CLemma none(kGermanFrench, const_cast<char*>("Haus"));
   EXPECT_EQ(none.Load(0, 41), 0) << "a sub-part is no sense of its own";
   EXPECT_EQ(none.m_Senses.GetSize(), 0);
+
+  // One translation of the sense, made as the whole load makes it.
+  PutTransfers(0, 40, {Transfer(800, "maison"), Transfer(801, "logis")});
+  CLemma whole(kGermanFrench, const_cast<char*>("Haus"));
+  ASSERT_EQ(whole.Load(0), 0);
+  ASSERT_EQ(whole.GetSense(0)->m_Transfers.GetSize(), 2);
+  CLemma one(kGermanFrench, const_cast<char*>("Haus"));
+  ASSERT_EQ(one.Load(0, 40, 801), 0);
+  ASSERT_EQ(one.m_Senses.GetSize(), 1);
+  ASSERT_EQ(one.GetSense(0)->m_Transfers.GetSize(), 1);
+  const CTStruct* logis = one.GetSense(0)->Transfer(0);
+  EXPECT_EQ(logis->m_TransferPart.number, 801);
+  EXPECT_EQ(logis->m_pWord->m_Lemma, whole.GetSense(0)->Transfer(1)->m_pWord->m_Lemma);
+  EXPECT_EQ(logis->m_pWord->get_pos(), whole.GetSense(0)->Transfer(1)->m_pWord->get_pos());
 }
 
 TEST_F(LoadTest, SystemDictionaryTakesOnlyPartsShowingTheHeadword) {
