@@ -59,9 +59,9 @@ ScratchPartNumbers*& CurrentScratch() {
 }
 
 int AllocNumbers(int dictionary, int n, int counter) {
-  if (ScratchPartNumbers* scratch = CurrentScratch();
-      scratch != nullptr && scratch->Dictionary() == dictionary)
-    return scratch->Draw(counter, n);
+  for (ScratchPartNumbers* scratch = CurrentScratch(); scratch != nullptr;
+       scratch = scratch->Outer())
+    if (scratch->Dictionary() == dictionary) return scratch->Draw(counter, n);
   SystemStruct record{};
   if (DictGetSystemStructEx(GetTransHandle(), dictionary, record.ints) != 0) return -1;
   if (CheckBlock(dictionary, record, n, counter) != Block::kFree) return -1;

@@ -19,8 +19,8 @@ bool PartNumbersDamaged(int dictionary);
 // While one lives, this thread's allocations of dictionary's part numbers are drawn from a
 // copy of its system record's counters, and nothing is written or checked against the
 // stored parts: for records filled only to be measured, never stored. The numbers are those
-// a store would draw next, so the records come out the same size. Nests (the inner one
-// draws).
+// a store would draw next, so the records come out the same size. Nests: the innermost one
+// of the dictionary draws.
 class ScratchPartNumbers {
  public:
   explicit ScratchPartNumbers(int dictionary);
@@ -33,6 +33,8 @@ class ScratchPartNumbers {
   bool Drawable() const { return drawable_; }
 
   int Dictionary() const { return dictionary_; }
+  // The one that lived on this thread when this one began.
+  ScratchPartNumbers* Outer() const { return outer_; }
   // The first of a block of n numbers of counter (kSystemNextSourcePart or
   // kSystemNextTransferPart), -1 when not drawable.
   int Draw(int counter, int n);

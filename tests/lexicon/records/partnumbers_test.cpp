@@ -191,6 +191,10 @@ TEST_F(PartNumbers, ScratchNumbersAreDrawnWithoutWriting) {
     {
       const ScratchPartNumbers inner(0);
       EXPECT_EQ(AllocSourcePartNumbers(0, 1), firstSource);
+      const ScratchPartNumbers other(5);  // no dictionary there: it draws nothing
+      EXPECT_FALSE(other.Drawable());
+      EXPECT_EQ(AllocSourcePartNumbers(5, 1), -1);
+      EXPECT_EQ(AllocSourcePartNumbers(0, 1), firstSource + 1) << "the inner one of 0 draws";
     }
     EXPECT_EQ(AllocSourcePartNumbers(0, 1), firstSource + 4);
   }
