@@ -58,11 +58,12 @@ void KeepSortedPlace(CSenseCol& senses, CSense* sense) {
 
 }  // namespace
 
-CEditLemma::CEditLemma(int languagePair, int loadMode, char* headword, int* result) {
+CEditLemma::CEditLemma(int languagePair, int loadMode, char* headword, int* result, int onlyPart,
+                       int onlyTransfer) {
   AFX_MANAGE_STATE(WordforgeModuleState());
   m_pLemma = new CLemma(languagePair);
   m_pLemma->SetLemma(headword);
-  const int loaded = m_pLemma->Load(loadMode);
+  const int loaded = m_pLemma->Load(loadMode, onlyPart, onlyTransfer);
   if (result != nullptr) *result = loaded;
   if (loaded == 0) m_LoadedHeadword = m_pLemma->m_Headword;
   // The views follow the senses in the order the load left them.
@@ -70,6 +71,12 @@ CEditLemma::CEditLemma(int languagePair, int loadMode, char* headword, int* resu
     m_Senses.Add(new CEditSense(m_pLemma->GetSense(i), m_pLemma->m_Headword, kStateLoaded));
   m_pCurrentSense = m_Senses.GetSize() > 0 ? ViewAt(m_Senses, 0) : nullptr;
   m_HeadwordFieldId = 0;
+}
+
+CEditLemma::CEditLemma(int languagePair, const char* headword) {
+  AFX_MANAGE_STATE(WordforgeModuleState());
+  m_pLemma = new CLemma(languagePair);
+  m_pLemma->SetLemma(headword);
 }
 
 CEditLemma::~CEditLemma() {

@@ -28,8 +28,13 @@ class WF_EXPORT CEditLemma : public CObject {
  public:
   // Loads the headword from a dictionary (0-63) or set (64-67); *result gets the engine's
   // answer (0 found, 80 not found, 24 locked by another user). The model holds whatever was
-  // loaded, whatever the result.
-  CEditLemma(int languagePair, int loadMode, char* headword, int* result);
+  // loaded, whatever the result. With onlyPart, only the sense of that main source part is
+  // loaded, with onlyTransfer only its translation of that number (CLemma::Load).
+  CEditLemma(int languagePair, int loadMode, char* headword, int* result, int onlyPart = 0,
+             int onlyTransfer = 0);
+  // A new entry of the headword with no sense, nothing loaded: for senses made to be looked
+  // at and never stored.
+  CEditLemma(int languagePair, const char* headword);
   ~CEditLemma() override;  // deletes every sense view, then the CLemma
   CEditLemma(const CEditLemma&) = delete;
   CEditLemma& operator=(const CEditLemma&) = delete;

@@ -54,7 +54,7 @@ int CEditGermanVerb::LookupVerbEntry(int pair, int dictionary, const CString& in
       GetTransHandle(), dictionary, infinitive, [&](const std::string& headword) {
         std::string text = headword;
         CLemma lemma(pair, text.data());
-        lemma.Load(dictionary);
+        lemma.LoadSources(dictionary);
         const CSense* sense = lemma.FindSenseByPos(3);
         const auto* verb = sense != nullptr ? dynamic_cast<CVerb*>(sense->m_pWord) : nullptr;
         if (verb == nullptr) return false;

@@ -162,7 +162,13 @@ class ReadsOfOneEntry {
 
 }  // namespace
 
-int CLemma::Load(int selector) {
+int CLemma::Load(int selector, int onlyPart, int onlyTransfer) {
+  return LoadSenses(selector, {onlyPart, onlyTransfer, true});
+}
+
+int CLemma::LoadSources(int selector) { return LoadSenses(selector, {0, 0, false}); }
+
+int CLemma::LoadSenses(int selector, const LoadScope& scope) {
   const long handle = GetTransHandle();
   const ReadsOfOneEntry reads(handle);
   // One list serves both the set and the file names; it is kept while the engine's list
@@ -189,7 +195,7 @@ int CLemma::Load(int selector) {
     if (last == LEX_E_FORMAT) ++m_Unreadable;
     if (last != 0) continue;
     const int from = m_Senses.GetSize();
-    LoadDictionary(d, index);
+    LoadDictionary(d, index, scope);
     for (int i = from; i < m_Senses.GetSize(); ++i) m_Senses.Sense(i)->m_FileName = fileNames[p];
   }
   if (locked) return LEX_LOCKED;
@@ -198,7 +204,7 @@ int CLemma::Load(int selector) {
   return m_Unreadable > 0 ? LEX_E_FORMAT : last;
 }
 
-void CLemma::LoadDictionary(int d, const char* indexText) {
+void CLemma::LoadDictionary(int d, const char* indexText, const LoadScope& scope) {
   const long handle = GetTransHandle();
   int sourceLanguage = 0;
   int targetLanguage = 0;
@@ -270,6 +276,17 @@ void CLemma::LoadDictionary(int d, const char* indexText) {
     const sourcepart& p = parts[i];
     if (IsSubPart(p.type)) continue;  // belongs to the main part that attaches it
 
+    // A sense passed by still takes its sub-parts, which no later sense may attach then.
+    std::vector<std::size_t> subParts;
+    for (std::size_t k = i + 1; k < parts.size(); ++k) {
+      const sourcepart& s = parts[k];
+      if (!IsSubPart(s.type) || std::strcmp(s.reference, p.key) != 0) continue;
+      if (std::find(attached.begin(), attached.end(), s.number) != attached.end()) continue;
+      attached.push_back(s.number);
+      subParts.push_back(k);
+    }
+    if (scope.onlyPart != 0 && p.number != scope.onlyPart) continue;
+
     auto sense = std::make_unique<CSense>(m_LanguagePair);
     sense->m_Dictionary = d;
     sense->m_SourceParts.Add(new sourcepart(p));
@@ -283,23 +300,22 @@ void CLemma::LoadDictionary(int d, const char* indexText) {
       code = 111;
       senseCode = 1;
     }
-    for (std::size_t k = i + 1; k < parts.size(); ++k) {
-      const sourcepart& s = parts[k];
-      if (!IsSubPart(s.type) || std::strcmp(s.reference, p.key) != 0) continue;
-      if (std::find(attached.begin(), attached.end(), s.number) != attached.end()) continue;
-      attached.push_back(s.number);
-      sense->m_SourceParts.Add(new sourcepart(s));
-    }
+    for (const std::size_t k : subParts) sense->m_SourceParts.Add(new sourcepart(parts[k]));
     sense->m_pWord = CSense::CreateWord(code, sourceLanguage, nullptr);
     if (sense->m_pWord == nullptr) continue;
     sense->m_pWord->m_Lemma = m_Headword;
     sense->m_PartOfSpeech = senseCode;
 
+    if (!scope.translations) {
+      sense->FillSource(m_Headword);
+      m_Senses.Add(sense.release());
+      continue;
+    }
     int used = p.number;
-    int loaded = sense->LoadTP(p.number);
+    int loaded = sense->LoadTP(p.number, scope.onlyTransfer);
     if (loaded != 0 && loaded != LEX_E_FORMAT && firstNumber != 0) {
       used = firstNumber;
-      loaded = sense->LoadTP(firstNumber);
+      loaded = sense->LoadTP(firstNumber, scope.onlyTransfer);
     }
     char description[kDescriptionTextSize];
     description[0] = '\0';

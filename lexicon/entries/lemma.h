@@ -25,7 +25,14 @@ class CLemma : public CObject {
   // another user; else 0 when senses were found; else the look-up result of the last
   // present dictionary (0 when none was present). Records it could not read (damaged:
   // 106) are left out and counted in m_Unreadable; 106 when they leave no sense.
-  int Load(int selector);
+  // With onlyPart, only the sense whose main source part has that number is made, as the
+  // whole load would make it: for a caller that reads back one stored sense; with
+  // onlyTransfer as well, only its translation of that number.
+  int Load(int selector, int onlyPart = 0, int onlyTransfer = 0);
+  // As Load, each sense with its source word alone: no translation or description is read,
+  // so a sense whose translations are damaged is not left out. For a look-up of stored
+  // words' own forms (a noun's gender, a verb's prefixes), which may read many entries.
+  int LoadSources(int selector);
   // Deletes the stored sense at index and, on success, the sense itself.
   int DeleteSense(int index);
 
@@ -43,5 +50,12 @@ class CLemma : public CObject {
   int m_Unreadable = 0;
 
  private:
-  void LoadDictionary(int dictionary, const char* indexText);
+  // What a load makes of the senses it finds (Load, LoadSources).
+  struct LoadScope {
+    int onlyPart = 0;
+    int onlyTransfer = 0;
+    bool translations = true;
+  };
+  int LoadSenses(int selector, const LoadScope& scope);
+  void LoadDictionary(int dictionary, const char* indexText, const LoadScope& scope);
 };

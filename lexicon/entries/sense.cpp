@@ -238,7 +238,7 @@ void CSense::FillTransfers() {
   for (int i = 0; i < m_Transfers.GetSize(); ++i) Transfer(i)->FillWord(target, m_Dictionary);
 }
 
-int CSense::LoadTP(int sourcePartNumber) {
+int CSense::LoadTP(int sourcePartNumber, int onlyTransfer) {
   const long handle = GetTransHandle();
   // The engine and the reader write into buffers of their full size (32 KB of text, 256
   // records of 2.6 KB); clearing that much for every sense of every entry was most of an
@@ -276,6 +276,7 @@ int CSense::LoadTP(int sourcePartNumber) {
     const std::string targetText = record.targetText;
     if (targetText == "'do1'" || (target == kGerman && (targetText == "prog" || targetText == "d")))
       continue;
+    if (onlyTransfer != 0 && record.number != onlyTransfer) continue;
 
     auto* t = new (std::nothrow) CTStruct();
     if (t == nullptr) continue;

@@ -40,7 +40,8 @@ class WF_EXPORT CSense : public CObject {
   // translation could not (the others are still written).
   int FillTransferParts();
   void FillTransfers();
-  int LoadTP(int sourcePartNumber);
+  // With onlyTransfer, only the translation of that number is made (as with the others).
+  int LoadTP(int sourcePartNumber, int onlyTransfer = 0);
   void GetLanguages(int& source, int& target) const;
 
   // --- Storing and deleting (no transaction of their own).

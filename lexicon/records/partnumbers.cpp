@@ -53,7 +53,15 @@ Block CheckBlock(int dictionary, const SystemStruct& record, int n, int counter)
   return InUse(dictionary, first, n, counter);
 }
 
+ScratchPartNumbers*& CurrentScratch() {
+  thread_local ScratchPartNumbers* current = nullptr;
+  return current;
+}
+
 int AllocNumbers(int dictionary, int n, int counter) {
+  for (ScratchPartNumbers* scratch = CurrentScratch(); scratch != nullptr;
+       scratch = scratch->Outer())
+    if (scratch->Dictionary() == dictionary) return scratch->Draw(counter, n);
   SystemStruct record{};
   if (DictGetSystemStructEx(GetTransHandle(), dictionary, record.ints) != 0) return -1;
   if (CheckBlock(dictionary, record, n, counter) != Block::kFree) return -1;
@@ -78,4 +86,27 @@ bool PartNumbersDamaged(int dictionary) {
   if (DictGetSystemStructEx(GetTransHandle(), dictionary, record.ints) != 0) return false;
   return CheckBlock(dictionary, record, 1, kSystemNextSourcePart) == Block::kDamaged ||
          CheckBlock(dictionary, record, 1, kSystemNextTransferPart) == Block::kDamaged;
+}
+
+ScratchPartNumbers::ScratchPartNumbers(int dictionary)
+    : dictionary_(dictionary), outer_(CurrentScratch()) {
+  SystemStruct record{};
+  if (DictGetSystemStructEx(GetTransHandle(), dictionary, record.ints) == 0) {
+    drawable_ = CheckBlock(dictionary, record, 1, kSystemNextSourcePart) == Block::kFree &&
+                CheckBlock(dictionary, record, 1, kSystemNextTransferPart) == Block::kFree;
+    nextSource_ = record.ints[kSystemNextSourcePart];
+    nextTransfer_ = record.ints[kSystemNextTransferPart];
+  }
+  CurrentScratch() = this;
+}
+
+ScratchPartNumbers::~ScratchPartNumbers() { CurrentScratch() = outer_; }
+
+int ScratchPartNumbers::Draw(int counter, int n) {
+  long long& next = counter == kSystemNextSourcePart ? nextSource_ : nextTransfer_;
+  // A block past the counter's range would wrap, as AllocNumbers refuses it.
+  if (!drawable_ || n < 0 || next + n > INT32_MAX) return -1;
+  const long long first = next;
+  next += n;
+  return static_cast<int>(first);
 }

@@ -15,3 +15,34 @@ int AllocTransferPartNumbers(int dictionary, int n);
 // numbered until the record is mended (false when the engine cannot read the record: that
 // is the engine's failure, not damage).
 bool PartNumbersDamaged(int dictionary);
+
+// While one lives, this thread's allocations of dictionary's part numbers are drawn from a
+// copy of its system record's counters, and nothing is written or checked against the
+// stored parts: for records filled only to be measured, never stored. The numbers are those
+// a store would draw next, so the records come out the same size. Nests: the innermost one
+// of the dictionary draws.
+class ScratchPartNumbers {
+ public:
+  explicit ScratchPartNumbers(int dictionary);
+  ~ScratchPartNumbers();
+  ScratchPartNumbers(const ScratchPartNumbers&) = delete;
+  ScratchPartNumbers& operator=(const ScratchPartNumbers&) = delete;
+
+  // False when the system record could not be read or a counter is damaged (as
+  // PartNumbersDamaged): every allocation of the dictionary then answers -1.
+  bool Drawable() const { return drawable_; }
+
+  int Dictionary() const { return dictionary_; }
+  // The one that lived on this thread when this one began.
+  ScratchPartNumbers* Outer() const { return outer_; }
+  // The first of a block of n numbers of counter (kSystemNextSourcePart or
+  // kSystemNextTransferPart), -1 when not drawable.
+  int Draw(int counter, int n);
+
+ private:
+  int dictionary_;
+  ScratchPartNumbers* outer_;
+  bool drawable_ = false;
+  long long nextSource_ = 0;
+  long long nextTransfer_ = 0;
+};

@@ -3,11 +3,9 @@
 #include "lexicon/entries/lemma.h"
 #include "lexicon/entries/sense.h"
 #include "lexicon/entries/tstruct.h"
-#include "lexicon/records/globals.h"
 #include "lexicon/records/partnumbers.h"
 #include "lexicon/records/partrecords.h"
 #include "lexicon/words/word.h"
-#include "platform/hostlibs/lexstore/lexstore.h"
 
 namespace wordlistfit {
 namespace {
@@ -32,15 +30,12 @@ struct ScratchParts {
 bool RecordsFit(const CLemma& entry, const CTStruct& translation, int dictionary) {
   const CSense* sense = OwnerOf(entry, translation);
   if (sense == nullptr || sense->m_pWord == nullptr || translation.m_pWord == nullptr) return true;
-  const long handle = GetTransHandle();
-  SystemStruct system{};
-  if (DictGetSystemStructEx(handle, dictionary, system.ints) != LEX_OK) return true;
-  // A dictionary that hands out no part numbers (it cannot be written, or its counters are
-  // damaged) fails the store for that reason, which the store gives: only sizes count here.
-  const bool numbers =
-      AllocSourcePartNumbers(dictionary, 1) != -1 && AllocTransferPartNumbers(dictionary, 1) != -1;
-  DictUpdateSystemStructEx(handle, dictionary, system.ints);
-  if (!numbers) return true;
+  // The numbers the word classes draw while filling come from a copy of the counters: the
+  // check writes nothing. A dictionary that hands out no part numbers (its counters are
+  // damaged, or its record cannot be read) fails the store for that reason, which the store
+  // gives: only sizes count here.
+  const ScratchPartNumbers numbers(dictionary);
+  if (!numbers.Drawable()) return true;
 
   ScratchParts parts;
   bool fits = sense->m_pWord->FillSourceParts(parts.records, dictionary) == 0;
@@ -51,7 +46,6 @@ bool RecordsFit(const CLemma& entry, const CTStruct& translation, int dictionary
     fits = translation.m_pWord->FillTransferPart(&scratch, first->number, first->frame, dictionary,
                                                  sense->m_pWord->m_Language) == 0;
   }
-  DictUpdateSystemStructEx(handle, dictionary, system.ints);
   return fits;
 }
 

@@ -11,10 +11,11 @@ class CTStruct;
 
 namespace wordlistfit {
 
-// Runs inside the line's transaction of the dictionary: the part numbers the word classes
-// draw while filling are given back (the system record is written back as it was). True
-// when the translation is not found in the entry, or when the dictionary hands out no part
-// numbers at all (read-only, a damaged counter): the store then decides and says why.
+// Runs inside the line's transaction of the dictionary and writes nothing: the part numbers
+// the word classes draw while filling are those the store would draw (ScratchPartNumbers).
+// True when the translation is not found in the entry, or when the dictionary hands out no
+// part numbers (a damaged counter, an unreadable record): the store then decides and says
+// why.
 bool RecordsFit(const CLemma& entry, const CTStruct& translation, int dictionary);
 
 }  // namespace wordlistfit

@@ -633,10 +633,9 @@ CWordListImporter::Result CWordListImporter::StoreEntry(CEditLemma& entry, int l
 }
 
 std::optional<CString> CWordListImporter::VerbLemmaOfLine() {
-  // From a sense made in an entry of its own that is never stored.
-  std::string headword(m_Source.GetString());
-  int result = 0;
-  CEditLemma probe(m_LanguagePair, 0, headword.data(), &result);
+  // From a sense made in an entry of its own that is never stored: the senses stored under
+  // the headword take no part in it, so none is read.
+  CEditLemma probe(m_LanguagePair, m_Source.GetString());
   CEditSense* made = probe.AddSense(m_Dictionary, m_SourceLanguage, m_TargetLanguage, m_Pos,
                                     m_Target, "", "", 0, "", "");
   if (made == nullptr) return std::nullopt;
@@ -654,10 +653,6 @@ wordskept::Kept CWordListImporter::WordsComeBack(CEditLemma& stored, const CEdit
                               ? added->m_pTransfer->m_TransferPart.number
                               : 0;
   std::string headword(stored.m_pLemma->m_Headword.GetString());
-  int result = 0;
-  CEditLemma back(m_LanguagePair, 0, headword.data(), &result);
-  CString shownHeadword;
-  back.GetHeadwordDisplayText(shownHeadword);
   // Only a German noun's first letter is raised by its word class.
   const bool noun = m_Pos == 1 || m_Pos == 2;
   const bool raiseSource = noun && m_SourceLanguage == 0;
@@ -674,6 +669,7 @@ wordskept::Kept CWordListImporter::WordsComeBack(CEditLemma& stored, const CEdit
     const int pos = sense == nullptr ? 0 : sense->GetPos();
     return pos == m_Pos || (noun && (pos == 1 || pos == 2));
   };
+  CString shownHeadword;
   const auto sourceKept = [&](CEditSense* sense) {
     std::vector<std::string> source = {std::string(headword), std::string(shownHeadword.view())};
     if (sense->m_pSourceEditWord != nullptr)
@@ -695,19 +691,41 @@ wordskept::Kept CWordListImporter::WordsComeBack(CEditLemma& stored, const CEdit
     return kept;
   };
 
-  for (int i = 0; addedNumber > 1 && i < back.m_Senses.GetSize(); ++i) {
-    auto* sense = static_cast<CEditSense*>(back.m_Senses.GetAt(i));
-    if (!senseCounts(sense)) continue;
-    for (int t = 0; t < sense->m_Translations.GetSize(); ++t) {
-      auto* translation = static_cast<CEditTStruct*>(sense->m_Translations.GetAt(t));
-      if (translation == nullptr || translation->m_pTransfer == nullptr ||
-          translation->m_pTransfer->m_StandInNumber ||
-          translation->m_pTransfer->m_TransferPart.number != addedNumber)
-        continue;
-      if (sourceKept(sense) == Kept::Same && targetKept(translation, t) == Kept::Same)
-        return Kept::Same;
+  const auto addedComesBack = [&](CEditLemma& back) {
+    for (int i = 0; addedNumber > 1 && i < back.m_Senses.GetSize(); ++i) {
+      auto* sense = static_cast<CEditSense*>(back.m_Senses.GetAt(i));
+      if (!senseCounts(sense)) continue;
+      for (int t = 0; t < sense->m_Translations.GetSize(); ++t) {
+        auto* translation = static_cast<CEditTStruct*>(sense->m_Translations.GetAt(t));
+        if (translation == nullptr || translation->m_pTransfer == nullptr ||
+            translation->m_pTransfer->m_StandInNumber ||
+            translation->m_pTransfer->m_TransferPart.number != addedNumber)
+          continue;
+        if (sourceKept(sense) == Kept::Same && targetKept(translation, t) == Kept::Same)
+          return true;
+      }
     }
+    return false;
+  };
+
+  // The translation is read back first, alone in the sense it was stored under, as the
+  // whole entry's load makes them (its words do not depend on the others): an entry of
+  // many senses and translations is read whole only when the line's words do not come back
+  // there. The headword shows the same whichever sense leads, unless an aspirated h may
+  // mark it.
+  const int addedPart = added != nullptr && added->m_pTransfer != nullptr
+                            ? added->m_pTransfer->m_TransferPart.sourcePartNumber
+                            : 0;
+  const bool shownAlike = headword.empty() || (headword[0] != 'h' && headword[0] != 'H');
+  int result = 0;
+  if (addedNumber > 1 && addedPart > 0 && shownAlike) {
+    CEditLemma part(m_LanguagePair, 0, headword.data(), &result, addedPart, addedNumber);
+    part.GetHeadwordDisplayText(shownHeadword);
+    if (addedComesBack(part)) return Kept::Same;
   }
+  CEditLemma back(m_LanguagePair, 0, headword.data(), &result);
+  back.GetHeadwordDisplayText(shownHeadword);
+  if (addedComesBack(back)) return Kept::Same;
 
   Kept best = Kept::Changed;
   for (int i = 0; i < back.m_Senses.GetSize(); ++i) {

@@ -1,6 +1,6 @@
-// Existing German nouns are found by loading each entry whose headword matches the word
-// (ignoring case) and reading its noun sense; a word that is only the plural of a known
-// noun is found through its base form and that noun's plural forms.
+// Existing German nouns are found by loading the source words of each entry whose headword
+// matches the word (ignoring case) and reading its noun sense; a word that is only the
+// plural of a known noun is found through its base form and that noun's plural forms.
 #include "wordclasses/german/entrylookup.h"
 
 #include <string>
@@ -56,7 +56,7 @@ class LemmaGermanLookup : public GermanEntryLookup {
     for (const int d : dictionaries) {
       ForEachHeadwordIgnoringCase(handle, d, word, [&](const std::string& headword) {
         CLemma lemma(pair, const_cast<char*>(headword.c_str()));
-        lemma.Load(d);
+        lemma.LoadSources(d);
         const CSense* sense = lemma.FindSenseByPos(kind);
         if (sense != nullptr && kind == 1) {
           if (auto* noun = dynamic_cast<CNoun*>(sense->m_pWord)) {
@@ -88,7 +88,7 @@ class LemmaGermanLookup : public GermanEntryLookup {
       ForEachHeadwordIgnoringCase(handle, d, baseForm.c_str(), [&](const std::string& headword) {
         if (kind != 1) return false;
         CLemma lemma(pair, const_cast<char*>(headword.c_str()));
-        lemma.Load(d);
+        lemma.LoadSources(d);
         const CSense* sense = lemma.FindSenseByPos(1);
         auto* noun = sense != nullptr ? dynamic_cast<CNoun*>(sense->m_pWord) : nullptr;
         if (noun == nullptr) return false;

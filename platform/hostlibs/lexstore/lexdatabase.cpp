@@ -491,6 +491,7 @@ int Database::WriteKeptSystemRecord() {
 }
 
 int Database::End() {
+  ForgetLemmaIndex();
   int rc = LEX_OK;
   // The record goes into the file with the transaction it belongs to.
   if (systemRecordUnwritten_ && InWriteTransaction()) rc = WriteKeptSystemRecord();
@@ -507,6 +508,7 @@ int Database::End() {
 
 int Database::Abort() {
   ForgetSystemRecord();
+  ForgetLemmaIndex();
   if (sqlTransaction_) Exec("ROLLBACK");
   sqlTransaction_ = false;
   logical_ = false;
@@ -574,6 +576,7 @@ int Database::ChangeBegin(int& scope) {
 int Database::ChangeEnd(int scope, int rc) {
   // A change undone inside the transaction never touches the system record: a change is
   // one call, and the record is written by none of them.
+  if (rc != LEX_OK) ForgetLemmaIndex();
   if (scope == 2) {
     if (rc != LEX_OK) Exec("ROLLBACK TO change");
     Exec("RELEASE change");
@@ -587,6 +590,22 @@ int Database::ChangeEnd(int scope, int rc) {
     Exec("ROLLBACK");
   }
   return rc;
+}
+
+const Database::KnownIndex* Database::KnownLemmaIndex(std::string_view headword) const {
+  // SQLite ends the transaction itself after some errors: what was noted may be undone.
+  if (!knownIndexValid_ || !sqlTransaction_ || sqlite3_get_autocommit(db_) != 0 ||
+      knownIndex_.headword != headword)
+    return nullptr;
+  return &knownIndex_;
+}
+
+void Database::NoteLemmaIndex(std::string_view headword, const std::string_view* text) {
+  knownIndexValid_ = sqlTransaction_ && sqlite3_get_autocommit(db_) == 0;
+  if (!knownIndexValid_) return;
+  knownIndex_.headword.assign(headword);
+  knownIndex_.found = text != nullptr;
+  if (text != nullptr) knownIndex_.text.assign(*text);
 }
 
 int Database::LockEntry(char kind, std::string_view key) {

@@ -143,6 +143,20 @@ class Database {
   // commits; false (nothing taken) when it is not known there, and must be written now.
   bool KeepSystemRecordUntilCommit(const int* record);
   void ForgetSystemRecord();
+  // The lemma index of one headword as the open write transaction last read or wrote it,
+  // so that storing an entry, which reads its index several times, reads it once. Nobody
+  // else can change it meanwhile; ending the transaction, a change undone and SQLite's own
+  // rollback after an error forget it.
+  struct KnownIndex {
+    std::string headword;
+    bool found = false;  // false: no such headword
+    std::string text;
+  };
+  // Null when the headword's index is not known so.
+  const KnownIndex* KnownLemmaIndex(std::string_view headword) const;
+  // text null: the headword is not stored. Outside a write transaction it forgets.
+  void NoteLemmaIndex(std::string_view headword, const std::string_view* text);
+  void ForgetLemmaIndex() { knownIndexValid_ = false; }
 
  private:
   Database() = default;
@@ -187,6 +201,8 @@ class Database {
   HighestTransferNumber highestTransfer_;
   std::optional<std::array<int, LEX_SYSTEM_INTS>> systemRecord_;
   bool systemRecordUnwritten_ = false;  // systemRecord_ is newer than the file's
+  KnownIndex knownIndex_;
+  bool knownIndexValid_ = false;
 };
 
 }  // namespace lexstore

@@ -17,20 +17,41 @@ bool ValidHeadword(const char* text) {
   return text != nullptr && text[0] != '\0' && std::strlen(text) < LEX_MAX_HEADWORD;
 }
 
-// Reads one (headword, idx) row; moves the cursor onto it.
-int TakeRow(Database* db, Statement& st, char* indexText, char* headword) {
+// Reads one (headword, idx) row; moves the cursor onto it. exact: the headword looked up
+// exactly, whose index the write transaction then knows (Database::KnownLemmaIndex).
+int TakeRow(Database* db, Statement& st, char* indexText, char* headword,
+            const std::string_view* exact) {
   const int rc = st.Step();
-  if (rc == SQLITE_DONE) return LEX_NOT_FOUND;
+  if (rc == SQLITE_DONE) {
+    if (exact != nullptr) db->NoteLemmaIndex(*exact, nullptr);
+    return LEX_NOT_FOUND;
+  }
   if (rc != SQLITE_ROW) return db->LastError();
   const std::string_view hw = st.ColumnText(0);
   const std::string_view idx = st.ColumnText(1);
   if (hw.size() >= LEX_MAX_HEADWORD || idx.size() >= LEX_MAX_INDEX || DamagedIndex(idx)) {
     return LEX_E_FORMAT;
   }
+  if (exact != nullptr) db->NoteLemmaIndex(hw, &idx);
   db->SetCursor(hw);
   CopyOut(indexText, idx);
   CopyOut(headword, hw);
   return LEX_OK;
+}
+
+// An exact look-up answered from what the write transaction knows; rc set when it is.
+bool TakeKnown(Database* db, std::string_view word, char* indexText, char* headword, int& rc) {
+  const Database::KnownIndex* known = db->KnownLemmaIndex(word);
+  if (known == nullptr) return false;
+  if (!known->found) {
+    rc = LEX_NOT_FOUND;
+    return true;
+  }
+  db->SetCursor(word);
+  CopyOut(indexText, known->text);
+  CopyOut(headword, word);
+  rc = LEX_OK;
+  return true;
 }
 
 }  // namespace
@@ -53,6 +74,7 @@ int DictGetLemmaIndexes(long handle, int dict, const char* text, int mode, char*
   switch (mode) {
     case LEX_MODE_EXACT:
       if (indexText != nullptr && (rc = db->LockEntry('L', word)) != LEX_OK) return rc;
+      if (TakeKnown(db, word, indexText, headword, rc)) return rc;
       sql = "SELECT headword, idx FROM lemma WHERE headword = ?";
       break;
     case LEX_MODE_AT_OR_AFTER:
@@ -67,7 +89,7 @@ int DictGetLemmaIndexes(long handle, int dict, const char* text, int mode, char*
   auto st = db->Prepare(sql);
   if (!st) return db->LastError();
   st->BindTextInPlace(1, word);  // word outlives st
-  return TakeRow(db, *st, indexText, headword);
+  return TakeRow(db, *st, indexText, headword, mode == LEX_MODE_EXACT ? &word : nullptr);
 }
 
 int LexGetCursor(long handle, int dict, char* headword) {
@@ -127,7 +149,13 @@ int DictUpdateLemmaIndexes(long handle, int dict, const char* headword, const ch
   rc = st->Step() == SQLITE_DONE ? LEX_OK : db->LastError();
   st.reset();
   if (rc == LEX_OK) rc = NoteSpelling(*db, headword);
-  return db->ChangeEnd(scope, rc);
+  rc = db->ChangeEnd(scope, rc);
+  const std::string_view written(text);
+  if (rc == LEX_OK && !DamagedIndex(written))
+    db->NoteLemmaIndex(headword, &written);
+  else
+    db->ForgetLemmaIndex();
+  return rc;
 }
 
 int DictDeleteLemmaIndexes(long handle, int dict, const char* headword) {
@@ -144,7 +172,9 @@ int DictDeleteLemmaIndexes(long handle, int dict, const char* headword) {
   if (st->Step() != SQLITE_DONE) return db->ChangeEnd(scope, db->LastError());
   st.reset();
   if (db->Changes() == 0) return db->ChangeEnd(scope, LEX_NOT_FOUND);
-  return db->ChangeEnd(scope, ForgetSpelling(*db, headword));
+  rc = db->ChangeEnd(scope, ForgetSpelling(*db, headword));
+  if (rc == LEX_OK) db->NoteLemmaIndex(headword, nullptr);
+  return rc;
 }
 
 int DictGetTargetLemmaIndexes(long handle, int dict, const char* lemma, int mode, char* text, int) {

@@ -84,6 +84,21 @@ TEST_F(EditLemmaLoad, AHeadwordNotInTheDictionaryGivesAnEmptyEntryAnd80) {
   EXPECT_STREQ(buffer, "");
 }
 
+// A new entry of a stored headword reads none of its senses: a sense added to it is its
+// only one.
+TEST_F(EditLemmaLoad, ANewEntryOfAStoredHeadwordHoldsOnlyWhatIsAdded) {
+  Plant(kGermanEnglish, 0, "laufen", {{3, "to run"}, {1, "running"}});
+  CEditLemma entry(kGermanEnglish, "laufen");
+  EXPECT_EQ(entry.m_Senses.GetSize(), 0);
+  EXPECT_EQ(entry.GetCurrentSense(), nullptr);
+  EXPECT_TRUE(entry.m_LoadedHeadword.IsEmpty());
+  CEditSense* added = entry.AddSense(0, 0, 1, 3, "to walk", "", "", 0, "", "");
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(entry.m_Senses.GetSize(), 1);
+  EXPECT_EQ(entry.GetTranslationCount(), 1);
+  EXPECT_EQ(StoredPos(kGermanEnglish, "laufen"), (std::vector<int>{3, 1}));
+}
+
 TEST_F(EditLemmaLoad, CountsLeaveDeletedSensesOut) {
   Plant(kGermanEnglish, 0, "laufen", {{3, "to run"}, {1, "running"}});
   const auto entry = Open(kGermanEnglish, 0, "laufen", nullptr);

@@ -87,6 +87,29 @@ TEST_F(DamagedLoadTest, ASenseWhoseTextsCannotBeReadWholeIsLeftOutAndCounted) {
   }
 }
 
+// The source words alone are read past translations that cannot be read: a look-up of a
+// stored noun's gender still finds it. Neither translations nor descriptions are read.
+TEST_F(DamagedLoadTest, SourceWordsAreReadPastDamagedTranslations) {
+  MakerScope maker;
+  PutBank();
+  ASSERT_EQ(DictUpdateSourceDescription(handle_, 0, "Bank", 100, "Geldinstitut"), 0);
+  Damage(
+      "UPDATE transfer SET parts=CAST(replace(CAST(parts AS TEXT),char(2),char(1)) AS BLOB) "
+      "WHERE num=100");
+  CLemma lemma(kGermanFrench, const_cast<char*>("Bank"));
+  EXPECT_EQ(lemma.LoadSources(0), 0);
+  EXPECT_EQ(lemma.m_Unreadable, 0);
+  ASSERT_EQ(lemma.m_Senses.GetSize(), 2);
+  const CSense* noun = lemma.FindSenseByPos(1);
+  ASSERT_NE(noun, nullptr);
+  ASSERT_NE(dynamic_cast<Noun*>(noun->m_pWord), nullptr);
+  EXPECT_EQ(static_cast<Noun*>(noun->m_pWord)->m_Gender, 2);
+  EXPECT_EQ(noun->m_pWord->m_Lemma, CString("Bank"));
+  EXPECT_TRUE(noun->m_pWord->m_Description.IsEmpty());
+  for (int i = 0; i < lemma.m_Senses.GetSize(); ++i)
+    EXPECT_EQ(lemma.GetSense(i)->m_Transfers.GetSize(), 0);
+}
+
 TEST_F(DamagedLoadTest, TwoHundredFiftySixTranslationsAreReadWhole) {
   MakerScope maker;
   PutBank();

@@ -102,6 +102,54 @@ TEST_F(LoadTest, PartTypesDecideTheWord) {
   EXPECT_EQ(attached.GetSense(1)->m_SourceParts.GetSize(), 1);
 }
 
+// A load of one part makes that sense as the whole load makes it: the parts an earlier
+// sense attaches stay its own, and a sense without translations of its own shows the first
+// part's.
+TEST_F(LoadTest, OnePartIsLoadedAsTheWholeLoadMakesIt) {
+  MakerScope maker;
+  PutParts(0, "Haus",
+           {Part(40, "Haus", 3), Part(41, "Haus", 20, "", "", "Haus"), Part(42, "Haus", 3)});
+  PutTransfers(0, 40, {Transfer(800, "maison")});
+  const struct {
+    int part;
+    int sourceParts;
+  } cases[] = {{40, 2}, {42, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.part);
+    CLemma whole(kGermanFrench, const_cast<char*>("Haus"));
+    ASSERT_EQ(whole.Load(0), 0);
+    CLemma one(kGermanFrench, const_cast<char*>("Haus"));
+    ASSERT_EQ(one.Load(0, c.part), 0);
+    ASSERT_EQ(one.m_Senses.GetSize(), 1);
+    const CSense* sense = one.GetSense(0);
+    EXPECT_EQ(sense->SourcePart(0)->number, c.part);
+    EXPECT_EQ(sense->m_SourceParts.GetSize(), c.sourceParts);
+    const CSense* same = whole.GetSense(c.part == 40 ? 0 : 1);
+    ASSERT_EQ(same->SourcePart(0)->number, c.part);
+    EXPECT_EQ(same->m_SourceParts.GetSize(), c.sourceParts);
+    ASSERT_EQ(sense->m_Transfers.GetSize(), 1);
+    EXPECT_EQ(sense->Transfer(0)->m_TransferPart.number, 800);
+    EXPECT_EQ(sense->Transfer(0)->m_pWord->m_Lemma, same->Transfer(0)->m_pWord->m_Lemma);
+  }
+  CLemma none(kGermanFrench, const_cast<char*>("Haus"));
+  EXPECT_EQ(none.Load(0, 41), 0) << "a sub-part is no sense of its own";
+  EXPECT_EQ(none.m_Senses.GetSize(), 0);
+
+  // One translation of the sense, made as the whole load makes it.
+  PutTransfers(0, 40, {Transfer(800, "maison"), Transfer(801, "logis")});
+  CLemma whole(kGermanFrench, const_cast<char*>("Haus"));
+  ASSERT_EQ(whole.Load(0), 0);
+  ASSERT_EQ(whole.GetSense(0)->m_Transfers.GetSize(), 2);
+  CLemma one(kGermanFrench, const_cast<char*>("Haus"));
+  ASSERT_EQ(one.Load(0, 40, 801), 0);
+  ASSERT_EQ(one.m_Senses.GetSize(), 1);
+  ASSERT_EQ(one.GetSense(0)->m_Transfers.GetSize(), 1);
+  const CTStruct* logis = one.GetSense(0)->Transfer(0);
+  EXPECT_EQ(logis->m_TransferPart.number, 801);
+  EXPECT_EQ(logis->m_pWord->m_Lemma, whole.GetSense(0)->Transfer(1)->m_pWord->m_Lemma);
+  EXPECT_EQ(logis->m_pWord->get_pos(), whole.GetSense(0)->Transfer(1)->m_pWord->get_pos());
+}
+
 TEST_F(LoadTest, SystemDictionaryTakesOnlyPartsShowingTheHeadword) {
   Attach(63, "system.lxd");
   sourcepart other = Part(51, "Weg", 3);

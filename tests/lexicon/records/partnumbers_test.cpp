@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine_fixture.h"
 #include "lexicon/records/partrecords.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
 
 namespace {
 
@@ -169,6 +171,47 @@ TEST_F(PartNumbers, NamesADamagedCounter) {
   ASSERT_EQ(DictUpdateTransferPartsChar(handle_, 0, (std::to_string(first) + "\t'x'").c_str()), 0);
   EXPECT_TRUE(PartNumbersDamaged(0));
   EXPECT_FALSE(PartNumbersDamaged(5)) << "no dictionary there";
+}
+
+// Scratch numbers are the ones the counters would hand out next, drawn without a write;
+// afterwards the counters hand out the same numbers again.
+TEST_F(PartNumbers, ScratchNumbersAreDrawnWithoutWriting) {
+  const SystemStruct before = Record();
+  const int firstSource = before.ints[kSystemNextSourcePart];
+  const int firstTransfer = before.ints[kSystemNextTransferPart];
+  {
+    const ScratchPartNumbers scratch(0);
+    ASSERT_TRUE(scratch.Drawable());
+    lexstore::FailNextWritesForTesting(1000);
+    EXPECT_EQ(AllocSourcePartNumbers(0, 1), firstSource);
+    EXPECT_EQ(AllocSourcePartNumbers(0, 3), firstSource + 1);
+    EXPECT_EQ(AllocTransferPartNumbers(0, 1), firstTransfer);
+    EXPECT_EQ(AllocTransferPartNumbers(0, 2), firstTransfer + 1);
+    lexstore::FailNextWritesForTesting(0);
+    {
+      const ScratchPartNumbers inner(0);
+      EXPECT_EQ(AllocSourcePartNumbers(0, 1), firstSource);
+      const ScratchPartNumbers other(5);  // no dictionary there: it draws nothing
+      EXPECT_FALSE(other.Drawable());
+      EXPECT_EQ(AllocSourcePartNumbers(5, 1), -1);
+      EXPECT_EQ(AllocSourcePartNumbers(0, 1), firstSource + 1) << "the inner one of 0 draws";
+    }
+    EXPECT_EQ(AllocSourcePartNumbers(0, 1), firstSource + 4);
+  }
+  const SystemStruct after = Record();
+  EXPECT_EQ(std::vector<int>(after.ints, after.ints + kSystemStructInts),
+            std::vector<int>(before.ints, before.ints + kSystemStructInts));
+  EXPECT_EQ(AllocSourcePartNumbers(0, 1), firstSource);
+  EXPECT_EQ(AllocTransferPartNumbers(0, 1), firstTransfer);
+}
+
+// A damaged counter hands out no scratch number either.
+TEST_F(PartNumbers, ADamagedCounterHandsOutNoScratchNumber) {
+  DamageTransferCounter(0);
+  const ScratchPartNumbers scratch(0);
+  EXPECT_FALSE(scratch.Drawable());
+  EXPECT_EQ(AllocSourcePartNumbers(0, 1), -1);
+  EXPECT_EQ(AllocTransferPartNumbers(0, 1), -1);
 }
 
 }  // namespace

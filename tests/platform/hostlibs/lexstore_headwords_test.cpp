@@ -57,6 +57,99 @@ TEST_F(Headwords, IndexTextsHoldingANulOrALineFeedAreRefused) {
   }
 }
 
+// Inside a write an index read again answers what is stored at that moment: after each
+// change, a change that failed and was undone, and the end or abort of the transaction.
+TEST_F(Headwords, AnIndexReadAgainInsideAWriteIsWhatIsStored) {
+  ASSERT_EQ(DictUpdateLemmaIndexes(h_, 0, "Haus",
+                                   "Haus\x01"
+                                   "1"),
+            0);
+  char index[LEX_MAX_INDEX];
+  char hw[LEX_MAX_HEADWORD];
+  const auto read = [&](const char* word) -> std::string {
+    std::memset(hw, 'x', sizeof hw);
+    const int rc = DictGetLemmaIndexes(h_, 0, word, LEX_MODE_EXACT, index, hw);
+    if (rc != 0) return "rc " + std::to_string(rc);
+    EXPECT_STREQ(hw, word);
+    char cursor[LEX_MAX_HEADWORD];
+    EXPECT_EQ(LexGetCursor(h_, 0, cursor), 0);
+    EXPECT_STREQ(cursor, word);
+    return index;
+  };
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  EXPECT_EQ(read("Haus"),
+            "Haus\x01"
+            "1");
+  ASSERT_EQ(DictUpdateLemmaIndexes(h_, 0, "Haus",
+                                   "Haus\x01"
+                                   "2"),
+            0);
+  EXPECT_EQ(read("Haus"),
+            "Haus\x01"
+            "2");
+  EXPECT_EQ(read("Haus"),
+            "Haus\x01"
+            "2");
+  EXPECT_EQ(read("haus"), "rc 80") << "another spelling is another headword";
+  ASSERT_EQ(DictUpdateLemmaIndexes(h_, 0, "Maus",
+                                   "Maus\x01"
+                                   "3"),
+            0);
+  EXPECT_EQ(read("Haus"),
+            "Haus\x01"
+            "2");
+  lexstore::FailNextWritesForTesting(1);
+  EXPECT_EQ(DictUpdateLemmaIndexes(h_, 0, "Haus",
+                                   "Haus\x01"
+                                   "4"),
+            LEX_E_IO);
+  EXPECT_EQ(read("Haus"),
+            "Haus\x01"
+            "2");
+  lexstore::FailNextWritesForTesting(0);
+  EXPECT_EQ(read("Haus"),
+            "Haus\x01"
+            "2");
+  ASSERT_EQ(DictDeleteLemmaIndexes(h_, 0, "Haus"), 0);
+  EXPECT_EQ(read("Haus"), "rc 80");
+  EXPECT_EQ(DictDeleteLemmaIndexes(h_, 0, "Haus"), LEX_NOT_FOUND);
+  EXPECT_EQ(read("Haus"), "rc 80");
+  ASSERT_EQ(DictUpdateLemmaIndexes(h_, 0, "Haus",
+                                   "Haus\x01"
+                                   "6"),
+            0);
+  EXPECT_EQ(read("Haus"),
+            "Haus\x01"
+            "6");
+  ASSERT_EQ(DictAbortTransaction(h_, 0), 0);
+  EXPECT_EQ(read("Haus"),
+            "Haus\x01"
+            "1");
+  EXPECT_EQ(read("Maus"), "rc 80");
+
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  EXPECT_EQ(read("Haus"),
+            "Haus\x01"
+            "1");
+  ASSERT_EQ(DictUpdateLemmaIndexes(h_, 0, "Haus",
+                                   "Haus\x01"
+                                   "7"),
+            0);
+  ASSERT_EQ(DictEndTransaction(h_, 0), 0);
+  // Another session changes it; this one reads the change.
+  long other = 0;
+  ASSERT_EQ(LexCreateSession(&other), 0);
+  ASSERT_EQ(LexAttachDictionary(other, 0, Path("user.lxd").c_str(), LEX_OPEN_WRITE), 0);
+  ASSERT_EQ(DictUpdateLemmaIndexes(other, 0, "Haus",
+                                   "Haus\x01"
+                                   "8"),
+            0);
+  ASSERT_EQ(LexCloseSession(other), 0);
+  EXPECT_EQ(read("Haus"),
+            "Haus\x01"
+            "8");
+}
+
 TEST_F(Headwords, ModesFindExactFollowingAndPreceding) {
   for (const char* w : {"Apfel", "Birne", "Kirsche"}) ASSERT_EQ(PutHeadword(0, w), 0);
   struct Case {

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/hostlibs/lexstore/lexstore.h"
 #include "shell/import/importhook.h"
+#include "shell/import/wordlistfit.h"
 #include "tests/shell/import/importfixture.h"
 
 namespace {
@@ -60,6 +62,42 @@ TEST_F(FitTest, RecordsThatCannotBeWrittenAreRefusedBeforeTheStore) {
   ASSERT_EQ(DictGetSystemStructEx(handle_, 0, after.ints), 0);
   EXPECT_EQ(after.ints[2], before.ints[2]);
   EXPECT_EQ(after.ints[3], before.ints[3]);
+}
+
+// The check measures without writing: it answers the same when every change of the
+// dictionary after its reading of the system record (which, inside a transaction, is
+// prepared as a change) fails, and leaves the record as it was.
+TEST_F(FitTest, TheCheckWritesNothing) {
+  const struct {
+    const char* target;
+    bool fits;
+  } cases[] = {
+      {"ceremonial driving of cattle", true},
+      {"ceremonial driving bringing down of cattle from the mountain pastures into the valley in "
+       "autumn",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    ASSERT_EQ(DictBeginTransaction(handle_, 0), 0);
+    SystemStruct before{};
+    ASSERT_EQ(DictGetSystemStructEx(handle_, 0, before.ints), 0);
+    std::string headword = "Abtrieb";
+    int result = 0;
+    CEditLemma entry(0, 0, headword.data(), &result);
+    CEditSense* sense = entry.AddSense(0, 0, 1, 1, c.target, "", "", 0, "", "");
+    ASSERT_NE(sense, nullptr);
+    ASSERT_NE(sense->GetTransfer(0), nullptr);
+    lexstore::FailWritesAfterForTesting(1, 1000);
+    EXPECT_EQ(wordlistfit::RecordsFit(*entry.m_pLemma, *sense->GetTransfer(0)->m_pTransfer, 0),
+              c.fits);
+    lexstore::FailNextWritesForTesting(0);
+    SystemStruct after{};
+    ASSERT_EQ(DictGetSystemStructEx(handle_, 0, after.ints), 0);
+    EXPECT_EQ(std::vector<int>(after.ints, after.ints + kSystemStructInts),
+              std::vector<int>(before.ints, before.ints + kSystemStructInts));
+    ASSERT_EQ(DictAbortTransaction(handle_, 0), 0);
+  }
 }
 
 // The store files at most 1024 parts under one key; the verbs "... sein" all go under
