@@ -5,12 +5,14 @@
 //
 // The run must be under way, and stay so, when the signal comes: its standard error is a
 // pipe with little room, in which the first progress line fits but the next one waits
-// until the test reads. The signal is sent once the first line is in.
+// until the test reads. The signal is sent once the first line is in and the run waits to
+// write the next.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,15 +86,16 @@ class GatedRun {
   GatedRun(const GatedRun&) = delete;
   GatedRun& operator=(const GatedRun&) = delete;
 
-  // Waits until the first progress line is in the pipe: the run is walking, and waits at
-  // its next line. False when it did not come within a minute.
+  // Waits until the first progress line is in the pipe and the run waits in the write of
+  // its next one: a signal sent before then could reach it before its first step. False
+  // when that did not come within a minute.
   bool AwaitFirstLine() {
     if (pid_ <= 0) return false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (std::chrono::steady_clock::now() < deadline) {
       int queued = 0;
       if (::ioctl(read_, FIONREAD, &queued) != 0) return false;
-      if (queued > filling_) return true;
+      if (queued > filling_ && WritingStandardError()) return true;
       if (::waitpid(pid_, nullptr, WNOHANG) != 0) return false;  // ended before its bar
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -129,6 +132,17 @@ class GatedRun {
   }
 
  private:
+  // Whether the process sits in a write to its standard error (/proc/PID/syscall: the
+  // call's number, then its arguments).
+  bool WritingStandardError() const {
+    std::ifstream call("/proc/" + std::to_string(pid_) + "/syscall");
+    std::string number;
+    std::string handle;
+    call >> number >> handle;
+    return (number == std::to_string(SYS_write) || number == std::to_string(SYS_writev)) &&
+           handle == "0x2";
+  }
+
   // Whether a SIGINT waits for the process (the pending sets of /proc/PID/status); an
   // ended process takes none.
   bool Pending() const {
