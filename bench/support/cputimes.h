@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -23,16 +25,21 @@ class CpuTimeReporter : public benchmark::ConsoleReporter {
     for (const Run& r : runs) {
       if (r.run_type != Run::RT_Iteration || r.iterations == 0 || r.error_occurred) continue;
       Kept& kept = m_runs[r.run_name.function_name];
-      kept.seconds = r.cpu_accumulated_time / static_cast<double>(r.iterations);
+      kept.seconds.push_back(r.cpu_accumulated_time / static_cast<double>(r.iterations));
       for (const auto& [key, counter] : r.counters) kept.counters[key] = counter.value;
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
-  // CPU seconds per iteration of the benchmark of that name; 0 when it did not run.
+  // CPU seconds per iteration of the benchmark of that name, the median of its repetitions
+  // (one slow repetition on a busy machine must not make the ratio); 0 when it did not run.
   double Seconds(const std::string& name) const {
     const auto found = m_runs.find(name);
-    return found != m_runs.end() ? found->second.seconds : 0;
+    if (found == m_runs.end() || found->second.seconds.empty()) return 0;
+    std::vector<double> sorted = found->second.seconds;
+    std::sort(sorted.begin(), sorted.end());
+    const std::size_t middle = sorted.size() / 2;
+    return sorted.size() % 2 == 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
   }
   // The value of a counter the benchmark set; 0 when it did not run or set none.
   double Counter(const std::string& name, const std::string& key) const {
@@ -44,7 +51,7 @@ class CpuTimeReporter : public benchmark::ConsoleReporter {
 
  private:
   struct Kept {
-    double seconds = 0;
+    std::vector<double> seconds;  // one a repetition
     std::map<std::string, double> counters;
   };
   std::map<std::string, Kept> m_runs;
