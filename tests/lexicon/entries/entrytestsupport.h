@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,22 @@ inline std::string Transfer(int number, const std::string& target,
                             const std::string& features = "") {
   return target + F + "" + F + "" + F + "" + F + "" + F + features + F + "" + F + "" + F + "" + F +
          std::to_string(number);
+}
+
+// The entry of `headword` as the dictionaries hold it now; `loaded` gets Load's result.
+inline std::unique_ptr<CLemma> Loaded(const char* headword, int* loaded = nullptr) {
+  auto lemma = std::make_unique<CLemma>(kGermanFrench, const_cast<char*>(headword));
+  const int result = lemma->Load(0);
+  if (loaded != nullptr) *loaded = result;
+  return lemma;
+}
+
+// The target lemmas of a sense's translations, in order.
+inline std::vector<std::string> Targets(const CSense& sense) {
+  std::vector<std::string> out;
+  for (int i = 0; i < sense.m_Transfers.GetSize(); ++i)
+    out.push_back(sense.Transfer(i)->m_pWord->m_Lemma.str());
+  return out;
 }
 
 class EntryTest : public ::testing::Test {

@@ -24,19 +24,6 @@ int AddNoun(CLemma& lemma, const char* translation) {
   return at;
 }
 
-std::unique_ptr<CLemma> Loaded(const char* headword) {
-  auto lemma = std::make_unique<CLemma>(kGermanFrench, const_cast<char*>(headword));
-  lemma->Load(0);
-  return lemma;
-}
-
-std::vector<std::string> Targets(const CSense& sense) {
-  std::vector<std::string> out;
-  for (int i = 0; i < sense.m_Transfers.GetSize(); ++i)
-    out.push_back(sense.Transfer(i)->m_pWord->m_Lemma.str());
-  return out;
-}
-
 TEST_F(StoreTest, StoreAndReload) {
   MakerScope maker;
   {

@@ -61,20 +61,7 @@ class WriteCounter {
 
 using Counts = std::map<std::string, int>;
 
-class StoreWritesTest : public EntryTest {
- protected:
-  std::unique_ptr<CLemma> Loaded(const char* headword) {
-    auto lemma = std::make_unique<CLemma>(kGermanFrench, const_cast<char*>(headword));
-    EXPECT_EQ(lemma->Load(0), 0);
-    return lemma;
-  }
-  std::vector<std::string> Targets(const CSense& sense) {
-    std::vector<std::string> out;
-    for (int i = 0; i < sense.m_Transfers.GetSize(); ++i)
-      out.push_back(sense.Transfer(i)->m_pWord->m_Lemma.str());
-    return out;
-  }
-};
+using StoreWritesTest = EntryTest;
 
 TEST_F(StoreWritesTest, AStoreWritesTheIndexAndTheKeyOnce) {
   MakerScope maker;
@@ -101,14 +88,18 @@ TEST_F(StoreWritesTest, AStoreWritesTheIndexAndTheKeyOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto lemma = Loaded(c.headword);
+    int loaded = -1;
+    const auto lemma = Loaded(c.headword, &loaded);
+    EXPECT_EQ(loaded, 0);
     CSense* sense = lemma->GetSense(c.sense);
     ASSERT_NE(sense, nullptr);
     if (c.added != nullptr) sense->AddTransfer(4, 1, c.added);
     counter.Reset();
     ASSERT_EQ(sense->Store(c.headword), 0);
     EXPECT_EQ(counter.Counts(), (Counts{{"index written", 1}, {"parts written", 1}}));
-    const auto stored = Loaded(c.headword);
+    int reloaded = -1;
+    const auto stored = Loaded(c.headword, &reloaded);
+    EXPECT_EQ(reloaded, 0);
     bool found = false;
     for (int i = 0; i < stored->m_Senses.GetSize(); ++i)
       found = found || Targets(*stored->GetSense(i)) == c.targets;
@@ -125,7 +116,9 @@ TEST_F(StoreWritesTest, DeletingASenseWritesWhatItLeavesOnce) {
   PutTransfers(0, 200, {Transfer(600, "maison")});
   PutTransfers(0, 201, {Transfer(601, "logis")});
   WriteCounter counter(temp_.Native("user.lxd"));
-  const auto lemma = Loaded("Haus");
+  int loaded = -1;
+  const auto lemma = Loaded("Haus", &loaded);
+  EXPECT_EQ(loaded, 0);
   ASSERT_EQ(lemma->m_Senses.GetSize(), 2);
   ASSERT_EQ(lemma->DeleteSense(0), 0);
   EXPECT_EQ(counter.Counts(), (Counts{{"index written", 1}, {"parts written", 1}}));
