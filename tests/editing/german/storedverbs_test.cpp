@@ -250,7 +250,9 @@ TEST_F(StoredGermanVerbs, AStoredTranslationReadsBackWithTheIrrItWasStoredWith) 
       CEditWord* target = ViewAt(*entry, 0)->GetTransfer(0)->m_pTargetEditWord;
       VerbState loaded = StoredStateOf(target);
       EXPECT_EQ(loaded.conjugation, confirmed.conjugation) << "round " << round;
-      if (c.inflectionClass == 2) EXPECT_EQ(loaded.inflectionClass, 2) << "round " << round;
+      if (c.inflectionClass == 2) {
+        EXPECT_EQ(loaded.inflectionClass, 2) << "round " << round;
+      }
       ASSERT_EQ(entry->SaveInDB(0), 0);
     }
   }

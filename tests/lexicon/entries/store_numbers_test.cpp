@@ -200,7 +200,9 @@ TEST_F(StoreNumbersTest, AStoreTriedAgainAfterAFailedWriteLeavesTheEntryWhole) {
       lexstore::FailWritesAfterForTesting(passing, 1);
       failed = sense.Store("Bank") != 0;
       lexstore::FailNextWritesForTesting(0);
-      if (failed) EXPECT_EQ(sense.Store("Bank"), 0);
+      if (failed) {
+        EXPECT_EQ(sense.Store("Bank"), 0);
+      }
     }
     const auto again = Reloaded("Bank");
     ASSERT_EQ(again->m_Senses.GetSize(), 2);
