@@ -13,6 +13,12 @@
 // writes. A baseline whose receiver never touched the bytes would time half a transfer.
 // The receiver keeps its buffer from call to call, as a careful program would.
 //
+// The server serves streams of the benchmark's own (keptstream.h): a Write keeps the array
+// the channel hands it and a Read hands out bytes the stream already holds, so that the
+// served object does no more with the bytes than the baseline's receiver does. A stream
+// that copied them once more into storage of its own would time a third copy the
+// baseline never makes.
+//
 // The payload benchmarks time a channel call and a baseline transfer in turn, so that the
 // load of the machine weighs on both alike, and report both with their ratio (channel over
 // baseline): what the channel adds in encoding, copies, allocation and dispatch. The time
@@ -39,8 +45,8 @@
 #include <benchmark/benchmark.h>
 
 #include "framework/setupchannel/connection.h"
-#include "framework/setupchannel/fakeserver.h"
 #include "framework/setupchannel/gantry_tlb.h"
+#include "keptstream.h"
 #include "platform/automation/safearray.h"
 
 namespace {
@@ -52,7 +58,7 @@ std::string Suffix(const char* what) {
   return std::string("-bench-") + what + std::to_string(getpid()) + "-" + std::to_string(++run);
 }
 
-// A setup server in a child process serving the fake objects; the client side of it.
+// A setup server in a child process serving the benchmark's objects; the client side of it.
 class ServerProcess {
  public:
   explicit ServerProcess(const char* what) : suffix_(Suffix(what)) {
@@ -62,8 +68,7 @@ class ServerProcess {
       try {
         TSharedMemoryConnection connection;
         connection.SetNameSuffix(suffix_);
-        connection.SetObjectCreator(channeltest::FakeObjectCreator());
-        channeltest::AllowFakeDelays(false);
+        connection.SetObjectCreator(channelbench::KeptStreamServerCreator());
         connection.RunServer();
       } catch (...) {
         code = 1;
