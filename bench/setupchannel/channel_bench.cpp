@@ -25,7 +25,15 @@
 // per iteration includes the untimed round trips between them; the counters are the ones
 // to read. On a busy machine read the medians: a transfer that loses its processor to
 // another program weighs on the mean of its side alone.
+//
+// Where the processes run weighs on both sides more than anything either does: a peer
+// woken on the processor of the process that woke it finds the bytes in that processor's
+// cache and costs no cross-processor wake-up, and whether the scheduler does that for one
+// peer and not the other changes a ratio by half. With two processors or more to run on,
+// the client side keeps to the first and both peers to the second, so that every transfer
+// crosses between the same two processors.
 
+#include <sched.h>
 #include <semaphore.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -53,6 +61,31 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The processors this program may run on, in order.
+std::vector<int> AllowedCpus() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  std::vector<int> cpus;
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return cpus;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    if (CPU_ISSET(cpu, &set)) cpus.push_back(cpu);
+  return cpus;
+}
+
+void KeepTo(int cpu) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(cpu, &set);
+  sched_setaffinity(0, sizeof set, &set);
+}
+
+// The client side to the first allowed processor, a peer to the second; nothing with one.
+enum class Side { kClient, kPeer };
+void Place(Side side) {
+  static const std::vector<int> cpus = AllowedCpus();
+  if (cpus.size() >= 2) KeepTo(cpus[side == Side::kClient ? 0 : 1]);
+}
+
 std::string Suffix(const char* what) {
   static int run = 0;
   return std::string("-bench-") + what + std::to_string(getpid()) + "-" + std::to_string(++run);
@@ -62,8 +95,10 @@ std::string Suffix(const char* what) {
 class ServerProcess {
  public:
   explicit ServerProcess(const char* what) : suffix_(Suffix(what)) {
+    Place(Side::kClient);
     pid_ = fork();
     if (pid_ == 0) {
+      Place(Side::kPeer);
       int code = 0;
       try {
         TSharedMemoryConnection connection;
@@ -115,8 +150,12 @@ class BaselinePeer {
     // its pages.
     sink_.assign(kChannelMappingSize, std::byte{0});
     if (sem_init(&control_->ping, 1, 0) != 0 || sem_init(&control_->pong, 1, 0) != 0) std::abort();
+    Place(Side::kClient);
     pid_ = fork();
-    if (pid_ == 0) Serve();
+    if (pid_ == 0) {
+      Place(Side::kPeer);
+      Serve();
+    }
   }
   ~BaselinePeer() {
     control_->stop.store(1);
