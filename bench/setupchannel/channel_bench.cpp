@@ -21,7 +21,10 @@
 //
 // The payload benchmarks time a channel call and a baseline transfer in turn, so that the
 // load of the machine weighs on both alike, and report both with their ratio (channel over
-// baseline): what the channel adds in encoding, copies, allocation and dispatch. The time
+// baseline): what the channel adds in encoding, copies, allocation and dispatch, less
+// what it saves where the baseline sleeps: the channel's client looks for the reply for a
+// short while before it sleeps, so a reply that comes by then costs no wake-up through the
+// kernel on either side, while the baseline's two sleeping waits are the plain form. The time
 // per iteration includes the untimed round trips between them; the counters are the ones
 // to read. On a busy machine read the medians: a transfer that loses its processor to
 // another program weighs on the mean of its side alone.
