@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -19,7 +20,8 @@ class KeptStream final : public DispatchObject<ISetStream> {
   HRESULT Read(int32_t Count, OleVariant& Result) override {
     return Safe([&] {
       if (Count < 0) throw Exception("Negative count");
-      const int32_t n = std::max(0, std::min(Count, size_ - position_));
+      const int32_t left = position_ >= 0 && position_ < size_ ? size_ - position_ : 0;
+      const int32_t n = std::min(Count, left);
       const SAFEARRAYBOUND bound{static_cast<uint32_t>(n), 0};
       SAFEARRAY* a = n > 0 ? SafeArrayCreateOver(VT_UI1, 1, &bound, bytes_ + position_, hold_)
                            : SafeArrayCreate(VT_UI1, 1, &bound);
@@ -50,8 +52,10 @@ class KeptStream final : public DispatchObject<ISetStream> {
   }
 
   HRESULT Seek(int32_t Offset, int32_t Origin, int32_t& Result) override {
-    const int32_t base = Origin == 0 ? 0 : Origin == 1 ? position_ : size_;
-    position_ = base + Offset;
+    const int64_t base = Origin == 0 ? 0 : Origin == 1 ? position_ : size_;
+    const int64_t to = base + Offset;
+    if (to < 0 || to > INT32_MAX) return E_INVALIDARG;
+    position_ = static_cast<int32_t>(to);
     Result = position_;
     return S_OK;
   }
