@@ -40,6 +40,7 @@
 #include <semaphore.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,10 +84,13 @@ void KeepTo(int cpu) {
 }
 
 // The client side to the first allowed processor, a peer to the second; nothing with one.
+// A peer also ends with the benchmark, however that ends: one left waiting would keep the
+// benchmark's output open for whoever reads it.
 enum class Side { kClient, kPeer };
 void Place(Side side) {
   static const std::vector<int> cpus = AllowedCpus();
   if (cpus.size() >= 2) KeepTo(cpus[side == Side::kClient ? 0 : 1]);
+  if (side == Side::kPeer) prctl(PR_SET_PDEATHSIG, SIGKILL);
 }
 
 std::string Suffix(const char* what) {
