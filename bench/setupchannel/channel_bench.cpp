@@ -13,16 +13,34 @@
 // writes. A baseline whose receiver never touched the bytes would time half a transfer.
 // The receiver keeps its buffer from call to call, as a careful program would.
 //
+// The server serves streams of the benchmark's own (keptstream.h): a Write keeps the array
+// the channel hands it and a Read hands out bytes the stream already holds, so that the
+// served object does no more with the bytes than the baseline's receiver does. A stream
+// that copied them once more into storage of its own would time a third copy the
+// baseline never makes.
+//
 // The payload benchmarks time a channel call and a baseline transfer in turn, so that the
 // load of the machine weighs on both alike, and report both with their ratio (channel over
-// baseline): what the channel adds in encoding, copies, allocation and dispatch. The time
+// baseline): what the channel adds in encoding, copies, allocation and dispatch, less
+// what it saves where the baseline sleeps: the channel's client looks for the reply for a
+// short while before it sleeps, so a reply that comes by then costs no wake-up through the
+// kernel on either side, while the baseline's two sleeping waits are the plain form. The time
 // per iteration includes the untimed round trips between them; the counters are the ones
 // to read. On a busy machine read the medians: a transfer that loses its processor to
 // another program weighs on the mean of its side alone.
+//
+// Where the processes run weighs on both sides more than anything either does: a peer
+// woken on the processor of the process that woke it finds the bytes in that processor's
+// cache and costs no cross-processor wake-up, and whether the scheduler does that for one
+// peer and not the other changes a ratio by half. With two processors or more to run on,
+// the client side keeps to the first and both peers to the second, so that every transfer
+// crosses between the same two processors.
 
+#include <sched.h>
 #include <semaphore.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,31 +57,60 @@
 #include <benchmark/benchmark.h>
 
 #include "framework/setupchannel/connection.h"
-#include "framework/setupchannel/fakeserver.h"
 #include "framework/setupchannel/gantry_tlb.h"
+#include "keptstream.h"
 #include "platform/automation/safearray.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The processors this program may run on, in order.
+std::vector<int> AllowedCpus() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  std::vector<int> cpus;
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return cpus;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    if (CPU_ISSET(cpu, &set)) cpus.push_back(cpu);
+  return cpus;
+}
+
+void KeepTo(int cpu) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(cpu, &set);
+  sched_setaffinity(0, sizeof set, &set);
+}
+
+// The client side to the first allowed processor, a peer to the second; nothing with one.
+// A peer also ends with the benchmark, however that ends: one left waiting would keep the
+// benchmark's output open for whoever reads it.
+enum class Side { kClient, kPeer };
+void Place(Side side) {
+  static const std::vector<int> cpus = AllowedCpus();
+  if (cpus.size() >= 2) KeepTo(cpus[side == Side::kClient ? 0 : 1]);
+  if (side == Side::kPeer) prctl(PR_SET_PDEATHSIG, SIGKILL);
+}
+
 std::string Suffix(const char* what) {
   static int run = 0;
   return std::string("-bench-") + what + std::to_string(getpid()) + "-" + std::to_string(++run);
 }
 
-// A setup server in a child process serving the fake objects; the client side of it.
+// A setup server in a child process serving the benchmark's objects; the client side of it.
 class ServerProcess {
  public:
   explicit ServerProcess(const char* what) : suffix_(Suffix(what)) {
+    Place(Side::kClient);
     pid_ = fork();
     if (pid_ == 0) {
+      Place(Side::kPeer);
       int code = 0;
       try {
         TSharedMemoryConnection connection;
         connection.SetNameSuffix(suffix_);
-        connection.SetObjectCreator(channeltest::FakeObjectCreator());
-        channeltest::AllowFakeDelays(false);
+        connection.SetObjectCreator(channelbench::KeptStreamServerCreator());
         connection.RunServer();
       } catch (...) {
         code = 1;
@@ -110,8 +157,12 @@ class BaselinePeer {
     // its pages.
     sink_.assign(kChannelMappingSize, std::byte{0});
     if (sem_init(&control_->ping, 1, 0) != 0 || sem_init(&control_->pong, 1, 0) != 0) std::abort();
+    Place(Side::kClient);
     pid_ = fork();
-    if (pid_ == 0) Serve();
+    if (pid_ == 0) {
+      Place(Side::kPeer);
+      Serve();
+    }
   }
   ~BaselinePeer() {
     control_->stop.store(1);

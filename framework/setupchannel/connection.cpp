@@ -13,6 +13,12 @@
 
 namespace {
 
+// How long a client looks for the reply before it sleeps. A reply that comes by then (the
+// server's wake-up plus its work: tens of microseconds for the largest transfer) costs the
+// server no wake system call and the client no wake-up through the kernel, which together
+// take as long as copying a few hundred KiB. A longer call pays the spin once.
+constexpr std::chrono::microseconds kReplySpin{100};
+
 // Platform failures become the run time's system error, with the platform's text.
 template <class F>
 void AsSystemError(F&& f) {
@@ -100,9 +106,9 @@ void TSharedMemoryConnection::WaitForPeer(win::NamedEvent& event) {
     AsSystemError([&] { event.Wait(); });
     return;
   }
-  for (;;) {
+  for (auto spin = kReplySpin;; spin = {}) {
     win::WaitResult result{};
-    AsSystemError([&] { result = event.Wait(poll_); });
+    AsSystemError([&] { result = event.Wait(poll_, spin); });
     if (result == win::WaitResult::Signaled) return;
     try {
       CheckServerPresent();

@@ -16,7 +16,10 @@ class NamedEvent {
   bool Created() const { return sem_.Created(); }
 
   void Set();
-  WaitResult Wait(WaitTimeout timeout = std::nullopt) { return sem_.Wait(timeout); }
+  // spinFirst: see NamedSemaphore::Wait.
+  WaitResult Wait(WaitTimeout timeout = std::nullopt, std::chrono::microseconds spinFirst = {}) {
+    return sem_.Wait(timeout, spinFirst);
+  }
   // Takes the signal when it is there, without waiting.
   bool TryWait() { return sem_.TryWait(); }
 

@@ -5,9 +5,11 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <thread>
 
 #include "platform/win/error.h"
 #include "platform/win/filemapping.h"
@@ -44,6 +46,16 @@ timespec DeadlineAfter(std::chrono::milliseconds timeout) {
   return deadline;
 }
 
+// Tells the processor that this is a spin: it yields its pipeline to a sibling and saves
+// power while the loop goes round.
+inline void SpinPause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
 static_assert(std::atomic<std::uint32_t>::is_always_lock_free &&
                   sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t),
               "the count must be a plain futex word");
@@ -53,7 +65,8 @@ static_assert(std::atomic<std::uint32_t>::is_always_lock_free &&
 NamedSemaphore::NamedSemaphore(const std::string& name, unsigned initialValue, UserId user)
     : posixName_(PosixObjectName(name, user)),
       mapping_(std::make_unique<NamedFileMapping>(CountObjectName(name), 4096, user,
-                                                  NamedFileMapping::ShortObject::Refuse)) {
+                                                  NamedFileMapping::ShortObject::Refuse)),
+      spinWorthwhile_(std::thread::hardware_concurrency() > 1) {
   if (initialValue > kMaxCount) throw SystemError(EINVAL, "Invalid count for " + posixName_);
   // Added, not stored: a peer that opened the new object first may have posted already.
   if (mapping_->Created() && initialValue > 0) {
@@ -89,16 +102,33 @@ bool NamedSemaphore::TryTake() const {
   return false;
 }
 
-WaitResult NamedSemaphore::Wait(WaitTimeout timeout) {
+bool NamedSemaphore::SpinTake(std::chrono::steady_clock::time_point until) const {
+  // The clock is read every few rounds only: a round is a few nanoseconds.
+  for (unsigned round = 1;; ++round) {
+    if (TryTake()) return true;
+    SpinPause();
+    if (round % 64 == 0 && std::chrono::steady_clock::now() >= until) return false;
+  }
+}
+
+WaitResult NamedSemaphore::Wait(WaitTimeout timeout, std::chrono::microseconds spinFirst) {
   CheckWhole();
   if (!timeout) {
     // In slices: a semaphore cut short while we wait would otherwise never be posted.
     constexpr std::chrono::milliseconds kSlice{500};
+    if (Wait(kSlice, spinFirst) == WaitResult::Signaled) return WaitResult::Signaled;
     while (Wait(kSlice) == WaitResult::Timeout) {
     }
     return WaitResult::Signaled;
   }
   const timespec deadline = DeadlineAfter(*timeout);
+  if (spinFirst.count() > 0 && spinWorthwhile_) {
+    const auto spin = std::min<std::chrono::microseconds>(spinFirst, *timeout);
+    if (SpinTake(std::chrono::steady_clock::now() + spin)) {
+      CheckWhole();
+      return WaitResult::Signaled;
+    }
+  }
   for (;;) {
     const bool taken = TryTake();
     CheckWhole();

@@ -10,6 +10,7 @@
 // count again after each slice and at its end), never more.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,7 +34,13 @@ class NamedSemaphore {
   // The semaphore lives in memory its owner can cut short: once that is seen
   // (sharedguard.h), every operation raises SystemError EIO. A wait without time limit
   // looks for that now and then.
-  WaitResult Wait(WaitTimeout timeout);
+  //
+  // With spinFirst, the wait looks at the count for up to that long (never past the
+  // timeout) before it sleeps: a Post in that time finds nobody asleep, makes no system
+  // call, and the waiter goes on without being woken by the kernel. Worth it where a Post
+  // is due within microseconds and the poster runs on another processor; on a machine
+  // with one processor the wait never spins (the poster could not run meanwhile).
+  WaitResult Wait(WaitTimeout timeout, std::chrono::microseconds spinFirst = {});
   bool TryWait();
   void Post();
 
@@ -42,9 +49,12 @@ class NamedSemaphore {
   std::atomic<std::uint32_t>& Sleepers() const;
   bool TryTake() const;
   void CheckWhole() const;
+  // Looks for a Post until `until`; true when it took one.
+  bool SpinTake(std::chrono::steady_clock::time_point until) const;
 
   std::string posixName_;
   std::unique_ptr<NamedFileMapping> mapping_;
+  bool spinWorthwhile_ = false;  // the machine has more than one processor
 };
 
 }  // namespace win

@@ -149,6 +149,53 @@ TEST(NamedEvent, ASleeperWhoseCountWasWipedStillTakesTheSignal) {
   EXPECT_FALSE(event.TryWait()) << "taken once";
 }
 
+// A wait that spins first looks at the count itself instead of sleeping: it is not
+// counted asleep (a Set then makes no system call), and a count raised with no wake-up at
+// all ends it, where a sleeper would wait out its time.
+TEST(NamedEvent, AWaitThatSpinsFirstSeesASignalNobodyWokeItFor) {
+  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one processor: no spin";
+  Watchdog watchdog;
+  const std::string name = UniqueName("ev");
+  win::NamedEvent event(name, getuid());
+  win::NamedFileMapping memory("sem." + name, 4096, getuid());
+  auto* count = reinterpret_cast<std::atomic<std::uint32_t>*>(memory.View().data());
+  auto* sleepers = reinterpret_cast<std::atomic<std::uint32_t>*>(memory.View().data() + 4);
+  std::atomic<bool> waiting{false};
+  win::WaitResult result = win::WaitResult::Timeout;
+  std::thread waiter([&] {
+    waiting = true;
+    result = event.Wait(std::chrono::hours(1), std::chrono::hours(1));
+  });
+  while (!waiting) std::this_thread::yield();
+  // A waiter that does not spin is counted asleep within microseconds; this one never is.
+  const auto until = std::chrono::steady_clock::now() + 200ms;
+  while (sleepers->load() == 0 && std::chrono::steady_clock::now() < until)
+    std::this_thread::yield();
+  EXPECT_EQ(sleepers->load(), 0u) << "went to sleep instead of spinning";
+  count->store(1);                         // no Post: nobody is woken
+  if (sleepers->load() != 0) event.Set();  // frees a sleeper all the same
+  waiter.join();
+  EXPECT_EQ(result, win::WaitResult::Signaled);
+  EXPECT_EQ(count->load(), 0u) << "taken";
+}
+
+TEST(NamedEvent, ASpinEndsWithTheWaitsTimeAndASleeperAfterItIsStillWoken) {
+  Watchdog watchdog;
+  const std::string name = UniqueName("ev");
+  win::NamedEvent event(name, getuid());
+  EXPECT_EQ(event.Wait(1ms, std::chrono::hours(1)), win::WaitResult::Timeout);
+
+  win::NamedFileMapping memory("sem." + name, 4096, getuid());
+  auto* sleepers = reinterpret_cast<std::atomic<std::uint32_t>*>(memory.View().data() + 4);
+  win::WaitResult result = win::WaitResult::Timeout;
+  std::thread waiter([&] { result = event.Wait(std::nullopt, 10us); });
+  while (sleepers->load() == 0) std::this_thread::yield();  // spun, then went to sleep
+  event.Set();
+  waiter.join();
+  EXPECT_EQ(result, win::WaitResult::Signaled);
+  EXPECT_FALSE(event.TryWait()) << "taken once";
+}
+
 TEST(NamedMutex, ExcludesASecondHolderUntilReleased) {
   const std::string name = UniqueName("mx");
   win::NamedMutex a(name, getuid());
