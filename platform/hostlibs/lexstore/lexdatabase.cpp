@@ -543,18 +543,36 @@ void FailWritesAfterForTesting(int passing, int count) {
   g_passingWrites = passing > 0 ? passing : 0;
 }
 
+bool Database::WriteInHeldReads() {
+  if (!readsHeld_) return false;
+  // Any statement that writes asks for the write lock as it starts, whether or not it then
+  // changes a row. SQLite grants it only while the reads' snapshot is the newest state and
+  // no other writer holds it, and refuses at once otherwise (it must not wait inside a
+  // transaction that read): the reads then end and the write begins afresh, waiting.
+  if (!StepOnce("DELETE FROM sysrec WHERE 0")) return false;
+  readsHeld_ = false;
+  readsWanted_ = false;
+  return true;
+}
+
 int Database::PrepareWrite() {
   if (!writable_) return LEX_E_READ_ONLY;
   if (TakeFailingWrite()) return LEX_E_IO;
-  ReleaseReads();
   StopWalk();
   ++changes_;
   if (logical_ && !sqlTransaction_) {
     ForgetSystemRecord();
+    // The transaction's reads so far, held in one snapshot, go on as its write where
+    // nothing was committed since they began: the read locks are not taken twice.
+    if (WriteInHeldReads()) {
+      sqlTransaction_ = true;
+      return LEX_OK;
+    }
     const int rc = Exec("BEGIN IMMEDIATE");
     if (rc != LEX_OK) return rc == LEX_E_FORMAT ? LEX_E_IO : rc;
     sqlTransaction_ = true;
   }
+  ReleaseReads();
   return LEX_OK;
 }
 

@@ -176,6 +176,9 @@ class Database {
   void StopWalk();
   // Begins the read transaction HoldReads asked for, where one may begin.
   void BeginHeldReads();
+  // Turns the read transaction of held reads into the write transaction; false (nothing
+  // changed) when none is held or another connection committed or writes meanwhile.
+  bool WriteInHeldReads();
 
   sqlite3* db_ = nullptr;
   std::string path_;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "lexstore_fixture.h"
+#include "synccounter.h"
 
 namespace lexstore_test {
 namespace {
@@ -53,6 +54,55 @@ TEST_F(LineCost, AnEditMovesTheLockStampWithoutAWriteCall) {
   }
   EXPECT_EQ(*WriteCalls(), *before);
   LexCloseSession(reader);
+}
+
+// One line of an import: its reads in one snapshot (LexBeginReads), then its change. The
+// change goes on in the reads' transaction, so the log's read lock is taken once; where
+// another session committed in between, the change starts afresh from that commit and
+// keeps it.
+TEST_F(LineCost, AChangeAfterHeldReadsTakesTheLogsReadLockOnce) {
+  const SyncCountingVfs counting;
+  ASSERT_TRUE(counting.Registered());
+  const std::string path = Path("lines.lxd");
+  ASSERT_EQ(DictCreateDB(h_, path.c_str(), GetWhichDB()), 0);
+  ASSERT_EQ(LexAttachDictionary(h_, 1, path.c_str(), LEX_OPEN_WRITE), 0);
+  long other = 0;
+  ASSERT_EQ(LexCreateSession(&other), 0);
+  ASSERT_EQ(LexAttachDictionary(other, 1, path.c_str(), LEX_OPEN_WRITE), 0);
+  const auto line = [&](const std::string& word, bool otherCommitsBetween) {
+    ASSERT_EQ(LexBeginReads(h_), 0);
+    ASSERT_EQ(DictBeginTransaction(h_, 1), 0);
+    char index[LEX_MAX_INDEX];
+    ASSERT_EQ(DictGetLemmaIndexes(h_, 1, word.c_str(), LEX_MODE_EXACT, index, nullptr),
+              LEX_NOT_FOUND);
+    if (otherCommitsBetween) {
+      const std::string between = "neben" + word;
+      ASSERT_EQ(DictUpdateLemmaIndexes(other, 1, between.c_str(),
+                                       (between + "\x01"
+                                                  "2")
+                                           .c_str()),
+                0);
+    }
+    ASSERT_EQ(DictUpdateLemmaIndexes(h_, 1, word.c_str(),
+                                     (word + "\x01"
+                                             "1")
+                                         .c_str()),
+              0);
+    ASSERT_EQ(DictEndTransaction(h_, 1), 0);
+    ASSERT_EQ(LexEndReads(h_), 0);
+  };
+  line("Anfang", false);  // the first reads and writes open the log and its index
+  const int before = counting.SharedIndexLocks();
+  line("Hund", false);
+  EXPECT_EQ(counting.SharedIndexLocks(), before + 1);
+  line("Katze", true);
+  int count = 0;
+  ASSERT_EQ(DictGetEntryCount(other, 1, "3", &count), 0);
+  EXPECT_EQ(count, 4) << "both sessions' headwords kept";
+  char index[LEX_MAX_INDEX];
+  for (const char* word : {"Hund", "Katze", "nebenKatze"})
+    EXPECT_EQ(DictGetLemmaIndexes(other, 1, word, LEX_MODE_EXACT, index, nullptr), 0) << word;
+  LexCloseSession(other);
 }
 
 }  // namespace
