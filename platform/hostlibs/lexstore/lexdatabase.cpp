@@ -138,7 +138,7 @@ Database::~Database() {
   ReleaseReads();
   StopWalk();
   if (sqlTransaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-  for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+  statements_.FinalizeAll();
   sqlite3_close_v2(db_);
 }
 
@@ -304,14 +304,12 @@ int Database::Open(const std::string& given, bool writable, std::unique_ptr<Data
 }
 
 sqlite3_stmt* Database::PrepareRaw(const char* sql) {
-  auto it = statements_.find(sql);
-  if (it == statements_.end()) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
-      return nullptr;
-    it = statements_.emplace(sql, stmt).first;
-  }
-  return it->second;
+  if (sqlite3_stmt* kept = statements_.Find(sql)) return kept;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
+    return nullptr;
+  statements_.Add(sql, stmt);
+  return stmt;
 }
 
 std::optional<Statement> Database::Prepare(const char* sql) {

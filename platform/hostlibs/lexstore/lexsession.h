@@ -40,6 +40,10 @@ struct Session {
   bool globalStale = false;
 
   Database* AtSlot(int dict) const;
+  // The database each slot named when last asked, by id: every engine call asks, and ids
+  // are never reused while a closed database leaves no slot naming its id, so a slot that
+  // still names the id seen names that database.
+  mutable std::array<std::pair<int, Database*>, LEX_DICT_COUNT> slotSeen{};
   // The current dictionary list (made anew when a slot changed since).
   const std::array<DictListEntry, LEX_DICT_COUNT>& List();
   // Opens path and gives it an id; engine code.
