@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/hostlibs/lexstore/framewrites.h"
 #include "platform/hostlibs/lexstore/lexcollation.h"
 #include "platform/hostlibs/lexstore/lexsession.h"
 #include "platform/hostlibs/lexstore/lexspelling.h"
@@ -80,7 +81,7 @@ void RemoveDatabaseFiles(const std::string& path) {
 
 // Opens a connection with the collation registered; SQLite code.
 int OpenConnection(const std::string& path, int flags, sqlite3** db) {
-  int rc = sqlite3_open_v2(path.c_str(), db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc = sqlite3_open_v2(path.c_str(), db, flags | SQLITE_OPEN_NOMUTEX, FrameWritesVfs());
   if (rc == SQLITE_OK) {
     // Dictionaries come from elsewhere (merge and import sources): their schema may not
     // run functions with side effects or write into the file's inner structure.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -23,6 +25,15 @@ std::optional<long long> WriteCalls() {
   while (io >> name >> value)
     if (name == "syscw:") return value;
   return std::nullopt;
+}
+
+// The page size a write-ahead log's header names (big-endian, bytes 8 to 11).
+std::uint64_t LogPageSize(const std::string& log) {
+  std::ifstream in(log, std::ios::binary);
+  unsigned char header[12] = {};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  return (std::uint64_t{header[8]} << 24) | (std::uint64_t{header[9]} << 16) |
+         (std::uint64_t{header[10]} << 8) | header[11];
 }
 
 int ReadForEditing(long h, const char* word) {
@@ -103,6 +114,33 @@ TEST_F(LineCost, AChangeAfterHeldReadsTakesTheLogsReadLockOnce) {
   for (const char* word : {"Hund", "Katze", "nebenKatze"})
     EXPECT_EQ(DictGetLemmaIndexes(other, 1, word, LEX_MODE_EXACT, index, nullptr), 0) << word;
   LexCloseSession(other);
+}
+
+// A commit writes each page to the log with one write call, its frame header joined to
+// it; the log holds the frames as SQLite wrote them (the dictionary reads back whole).
+TEST_F(LineCost, ACommitWritesEachLogFrameWithOneCall) {
+  ASSERT_EQ(PutHeadword(0, "Anfang"), 0);  // the log exists from here on
+  const std::string log = Path("user.lxd-wal");
+  const std::uint64_t frameSize = LogPageSize(log) + 24;
+  ASSERT_GT(frameSize, 24u);
+  const std::uintmax_t sizeBefore = std::filesystem::file_size(log);
+  const std::optional<long long> before = WriteCalls();
+  if (!before) GTEST_SKIP() << "the kernel does not count write calls";
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(PutHeadword(0, "Wort" + std::to_string(i)), 0);
+  ASSERT_EQ(DictEndTransaction(h_, 0), 0);
+  const long long calls = *WriteCalls() - *before;
+  const std::uintmax_t grown = std::filesystem::file_size(log) - sizeBefore;
+  ASSERT_EQ(grown % frameSize, 0u);
+  const auto frames = static_cast<long long>(grown / frameSize);
+  ASSERT_GT(frames, 1);
+  EXPECT_EQ(calls, frames);
+  LexCloseSession(h_);
+  ASSERT_EQ(LexCreateSession(&h_), 0);
+  ASSERT_EQ(LexAttachDictionary(h_, 0, Path("user.lxd").c_str(), LEX_OPEN_WRITE), 0);
+  int count = 0;
+  ASSERT_EQ(DictGetEntryCount(h_, 0, "3", &count), 0);
+  EXPECT_EQ(count, 201);
 }
 
 }  // namespace
