@@ -55,10 +55,8 @@ long NewSession() {
 
 }  // namespace
 
-Database* Session::AtSlot(int dict) const {
-  if (dict < 0 || dict >= LEX_DICT_COUNT || slotId[dict] == 0) return nullptr;
+Database* Session::FindAtSlot(int dict) const {
   std::pair<int, Database*>& seen = slotSeen[dict];
-  if (seen.first == slotId[dict]) return seen.second;
   auto it = databases.find(slotId[dict]);
   if (it == databases.end()) return nullptr;
   seen = {slotId[dict], it->second.get()};
