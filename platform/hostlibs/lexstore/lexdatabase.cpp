@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/hostlibs/lexstore/framewrites.h"
 #include "platform/hostlibs/lexstore/lexcollation.h"
 #include "platform/hostlibs/lexstore/lexsession.h"
 #include "platform/hostlibs/lexstore/lexspelling.h"
@@ -80,7 +81,7 @@ void RemoveDatabaseFiles(const std::string& path) {
 
 // Opens a connection with the collation registered; SQLite code.
 int OpenConnection(const std::string& path, int flags, sqlite3** db) {
-  int rc = sqlite3_open_v2(path.c_str(), db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc = sqlite3_open_v2(path.c_str(), db, flags | SQLITE_OPEN_NOMUTEX, FrameWritesVfs());
   if (rc == SQLITE_OK) {
     // Dictionaries come from elsewhere (merge and import sources): their schema may not
     // run functions with side effects or write into the file's inner structure.
@@ -138,7 +139,7 @@ Database::~Database() {
   ReleaseReads();
   StopWalk();
   if (sqlTransaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-  for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+  statements_.FinalizeAll();
   sqlite3_close_v2(db_);
 }
 
@@ -304,14 +305,12 @@ int Database::Open(const std::string& given, bool writable, std::unique_ptr<Data
 }
 
 sqlite3_stmt* Database::PrepareRaw(const char* sql) {
-  auto it = statements_.find(sql);
-  if (it == statements_.end()) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
-      return nullptr;
-    it = statements_.emplace(sql, stmt).first;
-  }
-  return it->second;
+  if (sqlite3_stmt* kept = statements_.Find(sql)) return kept;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
+    return nullptr;
+  statements_.Add(sql, stmt);
+  return stmt;
 }
 
 std::optional<Statement> Database::Prepare(const char* sql) {
@@ -543,18 +542,36 @@ void FailWritesAfterForTesting(int passing, int count) {
   g_passingWrites = passing > 0 ? passing : 0;
 }
 
+bool Database::WriteInHeldReads() {
+  if (!readsHeld_) return false;
+  // Any statement that writes asks for the write lock as it starts, whether or not it then
+  // changes a row. SQLite grants it only while the reads' snapshot is the newest state and
+  // no other writer holds it, and refuses at once otherwise (it must not wait inside a
+  // transaction that read): the reads then end and the write begins afresh, waiting.
+  if (!StepOnce("DELETE FROM sysrec WHERE 0")) return false;
+  readsHeld_ = false;
+  readsWanted_ = false;
+  return true;
+}
+
 int Database::PrepareWrite() {
   if (!writable_) return LEX_E_READ_ONLY;
   if (TakeFailingWrite()) return LEX_E_IO;
-  ReleaseReads();
   StopWalk();
   ++changes_;
   if (logical_ && !sqlTransaction_) {
     ForgetSystemRecord();
+    // The transaction's reads so far, held in one snapshot, go on as its write where
+    // nothing was committed since they began: the read locks are not taken twice.
+    if (WriteInHeldReads()) {
+      sqlTransaction_ = true;
+      return LEX_OK;
+    }
     const int rc = Exec("BEGIN IMMEDIATE");
     if (rc != LEX_OK) return rc == LEX_E_FORMAT ? LEX_E_IO : rc;
     sqlTransaction_ = true;
   }
+  ReleaseReads();
   return LEX_OK;
 }
 

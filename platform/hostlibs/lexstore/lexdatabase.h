@@ -18,10 +18,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "platform/hostlibs/lexstore/entrylocks.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/hostlibs/lexstore/statementcache.h"
 #include "platform/hostlibs/lexstore/transfernumbers.h"
 #include "platform/hostlibs/lexstore/walwatch.h"
 
@@ -176,6 +176,9 @@ class Database {
   void StopWalk();
   // Begins the read transaction HoldReads asked for, where one may begin.
   void BeginHeldReads();
+  // Turns the read transaction of held reads into the write transaction; false (nothing
+  // changed) when none is held or another connection committed or writes meanwhile.
+  bool WriteInHeldReads();
 
   sqlite3* db_ = nullptr;
   std::string path_;
@@ -184,7 +187,7 @@ class Database {
   bool sqlTransaction_ = false;
   bool readsWanted_ = false;  // HoldReads asked for reads in one snapshot, none ran yet
   bool readsHeld_ = false;    // the held reads began the connection's read transaction
-  std::unordered_map<const char*, sqlite3_stmt*> statements_;
+  StatementCache statements_;
   EntryLocks locks_;
   std::optional<std::string> cursor_;
   WalWatch walWatch_;

@@ -55,10 +55,12 @@ long NewSession() {
 
 }  // namespace
 
-Database* Session::AtSlot(int dict) const {
-  if (dict < 0 || dict >= LEX_DICT_COUNT || slotId[dict] == 0) return nullptr;
+Database* Session::FindAtSlot(int dict) const {
+  std::pair<int, Database*>& seen = slotSeen[dict];
   auto it = databases.find(slotId[dict]);
-  return it == databases.end() ? nullptr : it->second.get();
+  if (it == databases.end()) return nullptr;
+  seen = {slotId[dict], it->second.get()};
+  return seen.second;
 }
 
 const std::array<DictListEntry, LEX_DICT_COUNT>& Session::List() {

@@ -39,7 +39,19 @@ struct Session {
   SGListPtr global;
   bool globalStale = false;
 
-  Database* AtSlot(int dict) const;
+  Database* AtSlot(int dict) const {
+    // Asked for every slot in turn by the calls that search all dictionaries: the answer
+    // for an empty slot or the database seen last costs no call.
+    if (dict < 0 || dict >= LEX_DICT_COUNT || slotId[dict] == 0) return nullptr;
+    const std::pair<int, Database*>& seen = slotSeen[dict];
+    return seen.first == slotId[dict] ? seen.second : FindAtSlot(dict);
+  }
+  // The database each slot named when last asked, by id: every engine call asks, and ids
+  // are never reused while a closed database leaves no slot naming its id, so a slot that
+  // still names the id seen names that database.
+  mutable std::array<std::pair<int, Database*>, LEX_DICT_COUNT> slotSeen{};
+  // AtSlot for a slot whose database was not seen yet: looks it up and notes it.
+  Database* FindAtSlot(int dict) const;
   // The current dictionary list (made anew when a slot changed since).
   const std::array<DictListEntry, LEX_DICT_COUNT>& List();
   // Opens path and gives it an id; engine code.

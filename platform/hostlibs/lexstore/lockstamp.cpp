@@ -48,7 +48,8 @@ void LockStamp::Open(int fd, bool writable) {
   if (fd_ < 0 || ::fstat(fd_, &st) != 0) return;
   // A page of the mapping wholly past the file's end would fault: the stamp must be there.
   if (st.st_size < static_cast<off_t>(kStampSize) && !(writable && Renew())) return;
-  void* mapping = ::mmap(nullptr, kStampSize, PROT_READ, MAP_SHARED, fd_, 0);
+  const int protection = writable ? PROT_READ | PROT_WRITE : PROT_READ;
+  void* mapping = ::mmap(nullptr, kStampSize, protection, MAP_SHARED, fd_, 0);
   if (mapping == MAP_FAILED) return;
   auto guard = std::make_unique<win::SharedMemoryGuard>(mapping, kStampSize);
   if (!guard->Guarding()) {
@@ -56,13 +57,26 @@ void LockStamp::Open(int fd, bool writable) {
     return;
   }
   mapping_ = mapping;
-  stamp_ = static_cast<const volatile std::uint64_t*>(mapping);
+  stamp_ = static_cast<volatile std::uint64_t*>(mapping);
+  writable_ = writable;
   guard_ = std::move(guard);
 }
 
 bool LockStamp::Renew() {
   if (fd_ < 0) return false;
   const std::uint64_t stamp = NextStamp(next_);
+  if (stamp_ != nullptr && writable_) {
+    // What this session did before (a lock taken or let go) is done before the stamp moves.
+    std::atomic_thread_fence(std::memory_order_release);
+    *stamp_ = stamp;  // one aligned 8-byte store: no reader sees half of it
+    if (!guard_->Damaged()) return true;
+    // Cut short: the store went to a private page. The file takes it and grows back.
+    Unmap();
+  }
+  return WriteThroughFile(stamp);
+}
+
+bool LockStamp::WriteThroughFile(std::uint64_t stamp) {
   ssize_t written = 0;
   do {
     written = ::pwrite(fd_, &stamp, kStampSize, 0);
@@ -84,6 +98,7 @@ std::optional<std::uint64_t> LockStamp::Read() {
 
 void LockStamp::Unmap() {
   stamp_ = nullptr;
+  writable_ = false;
   guard_.reset();
   if (mapping_ != nullptr) ::munmap(mapping_, kStampSize);
   mapping_ = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 // Durability tests: counts the syncs of write-ahead logs, and the savepoint journals opened
-// as files, through a VFS over the default one.
+// as files, through a VFS over the default one; also the shared locks taken on log indexes
+// (each a read transaction beginning).
 // SyncCountingVfs registers it as the default VFS for its lifetime.
 
 #include <sqlite3.h>
@@ -14,6 +15,7 @@ struct SyncCounter {
   static inline sqlite3_vfs* base = nullptr;
   static inline int walSyncs = 0;
   static inline int subjournalFiles = 0;
+  static inline int sharedIndexLocks = 0;
   static inline std::map<sqlite3_file*, std::string>* names = nullptr;
 
   struct File {
@@ -26,6 +28,11 @@ struct SyncCounter {
     auto* file = reinterpret_cast<File*>(f);
     if ((*names)[f].ends_with("-wal")) ++walSyncs;
     return file->real->pMethods->xSync(file->real, flags);
+  }
+  static int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
+    auto* file = reinterpret_cast<File*>(f);
+    if ((flags & SQLITE_SHM_LOCK) != 0 && (flags & SQLITE_SHM_SHARED) != 0) ++sharedIndexLocks;
+    return file->real->pMethods->xShmLock(file->real, offset, n, flags);
   }
   static int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* f, int flags, int* out) {
     auto* file = reinterpret_cast<File*>(f);
@@ -60,7 +67,7 @@ struct SyncCounter {
     methods.xSectorSize = PASS(xSectorSize);
     methods.xDeviceCharacteristics = PASS(xDeviceCharacteristics);
     methods.xShmMap = PASS(xShmMap);
-    methods.xShmLock = PASS(xShmLock);
+    methods.xShmLock = ShmLock;
     methods.xShmBarrier = PASS(xShmBarrier);
     methods.xShmUnmap = PASS(xShmUnmap);
     methods.xFetch = PASS(xFetch);
@@ -96,6 +103,7 @@ class SyncCountingVfs {
   bool Registered() const { return registered_; }
   int WalSyncs() const { return SyncCounter::walSyncs; }
   int SubjournalFiles() const { return SyncCounter::subjournalFiles; }
+  int SharedIndexLocks() const { return SyncCounter::sharedIndexLocks; }
 
  private:
   sqlite3_vfs* vfs_ = nullptr;
