@@ -46,7 +46,9 @@ void TAField::Bind(TATable* Table, uint8_t Type, uint16_t Size, TCurrentRecord* 
   size_ = Size;
   record_ = Record;
   offset_ = Offset;
-  plainRead_ = (plainRead_ & ~kOffsetMask) | Offset;
+  plainInteger_ = plainKind_ == kPlainInteger ? Record : nullptr;
+  plainFloat_ = plainKind_ == kPlainFloat ? Record : nullptr;
+  plainOffset_ = Offset;
   name_ = Name;
 }
 
@@ -94,10 +96,9 @@ std::unique_ptr<TAField> CreateFieldOfClass(uint8_t Type) {
 
 std::unique_ptr<TAField> CreateField(uint8_t Type) {
   std::unique_ptr<TAField> field = CreateFieldOfClass(Type);
-  const uint32_t kind = Type == ftInteger ? TAField::kPlainInteger
-                        : Type == ftFloat ? TAField::kPlainFloat
-                                          : TAField::kPlainNone;
-  field->plainRead_ = (field->plainRead_ & TAField::kOffsetMask) | kind << TAField::kKindShift;
+  field->plainKind_ = Type == ftInteger ? TAField::kPlainInteger
+                      : Type == ftFloat ? TAField::kPlainFloat
+                                        : TAField::kPlainNone;
   return field;
 }
 

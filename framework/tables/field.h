@@ -14,6 +14,7 @@
 // raw kinds) and field_memo.h (values in the memo file). CreateField picks the class.
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -35,24 +36,20 @@ class TAField : public TComponent {
   virtual bool GetAsBoolean();
   virtual TDateTime GetAsDateTime();
   // The inline reads are marked likely, so that a loop calling them keeps its values in
-  // registers rather than around the call behind them. The kind and the offset come in one
-  // word, and the value's address is formed before the kind is looked at: a scan reads them
-  // again for every record (the call behind may have changed anything), so every load saved
-  // is a share of the step.
+  // registers rather than around the call behind them. A scan calls them again for every
+  // record (the call behind may have changed anything): the record pointer that only a plain
+  // number field has is its kind as well, so each read is that pointer, the record's
+  // address and the value.
   double GetAsFloat() {
-    const uint32_t plain = plainRead_;
-    const uint8_t* at = record_->Bytes() + (plain & kOffsetMask);
-    if ((plain >> kKindShift) == kPlainFloat) [[likely]]
-      return LoadAt<double>(at);
-    if ((plain >> kKindShift) == kPlainInteger) [[likely]]
-      return LoadAt<int32_t>(at);
+    if (plainFloat_ != nullptr) [[likely]]
+      return LoadAt<double>(plainFloat_->Bytes() + plainOffset_);
+    if (plainInteger_ != nullptr) [[likely]]
+      return LoadAt<int32_t>(plainInteger_->Bytes() + plainOffset_);
     return FloatValue();
   }
   int32_t GetAsInteger() {
-    const uint32_t plain = plainRead_;
-    const uint8_t* at = record_->Bytes() + (plain & kOffsetMask);
-    if ((plain >> kKindShift) == kPlainInteger) [[likely]]
-      return LoadAt<int32_t>(at);
+    if (plainInteger_ != nullptr) [[likely]]
+      return LoadAt<int32_t>(plainInteger_->Bytes() + plainOffset_);
     return IntegerValue();
   }
   virtual AnsiString GetAsString();
@@ -107,9 +104,7 @@ class TAField : public TComponent {
  private:
   // The fields whose number the getters read inline, by type code; set by CreateField,
   // which alone knows that the class it makes reads the type's plain number.
-  static constexpr uint32_t kPlainNone = 0, kPlainInteger = 1, kPlainFloat = 2;
-  static constexpr int kKindShift = 16;
-  static constexpr uint32_t kOffsetMask = 0xFFFF;
+  static constexpr uint8_t kPlainNone = 0, kPlainInteger = 1, kPlainFloat = 2;
   friend std::unique_ptr<TAField> CreateField(uint8_t Type);
 
   template <class T>
@@ -119,13 +114,18 @@ class TAField : public TComponent {
     return value;
   }
 
-  uint32_t plainRead_ = 0;  // the inline read's kind << kKindShift | the field's offset
   TATable* table_ = nullptr;
   AnsiString name_;
   uint8_t type_ = ftUnknown;
   uint16_t size_ = 0;
   uint16_t offset_ = 0;
+  uint8_t plainKind_ = kPlainNone;  // the number the getters read inline
   TCurrentRecord* record_ = nullptr;
+  // record_ for the getters' inline reads, in the one of the two that plainKind_ names and
+  // nullptr in the other (both for any other field): set by Bind.
+  const TCurrentRecord* plainInteger_ = nullptr;
+  const TCurrentRecord* plainFloat_ = nullptr;
+  std::ptrdiff_t plainOffset_ = 0;  // offset_, pointer-wide: added to the address as it is
 };
 
 // The record's numbers are little-endian, as is every host this builds for.
