@@ -46,9 +46,13 @@ void TAField::Bind(TATable* Table, uint8_t Type, uint16_t Size, TCurrentRecord* 
   size_ = Size;
   record_ = Record;
   offset_ = Offset;
-  plainInteger_ = plainKind_ == kPlainInteger ? Record : nullptr;
-  plainFloat_ = plainKind_ == kPlainFloat ? Record : nullptr;
-  plainOffset_ = Offset;
+  static_assert(sizeof Offset * 8 == kPlainAddressShift);
+  const uint64_t address = reinterpret_cast<uintptr_t>(Record);
+  const uint64_t plain = Record != nullptr && address >> (64 - kPlainAddressShift) == 0
+                             ? address << kPlainAddressShift | Offset
+                             : 0;
+  plainInteger_ = plainKind_ == kPlainInteger ? plain : 0;
+  plainFloat_ = plainKind_ == kPlainFloat ? plain : 0;
   name_ = Name;
 }
 

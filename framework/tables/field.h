@@ -14,7 +14,6 @@
 // raw kinds) and field_memo.h (values in the memo file). CreateField picks the class.
 
 #include <bit>
-#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -37,19 +36,19 @@ class TAField : public TComponent {
   virtual TDateTime GetAsDateTime();
   // The inline reads are marked likely, so that a loop calling them keeps its values in
   // registers rather than around the call behind them. A scan calls them again for every
-  // record (the call behind may have changed anything): the record pointer that only a plain
-  // number field has is its kind as well, so each read is that pointer, the record's
-  // address and the value.
+  // record (the call behind may have changed anything), so each reads one word that is the
+  // kind, the current record and the offset at once, then the record's address and the
+  // value.
   double GetAsFloat() {
-    if (plainFloat_ != nullptr) [[likely]]
-      return LoadAt<double>(plainFloat_->Bytes() + plainOffset_);
-    if (plainInteger_ != nullptr) [[likely]]
-      return LoadAt<int32_t>(plainInteger_->Bytes() + plainOffset_);
+    if (plainFloat_ != 0) [[likely]]
+      return LoadAt<double>(PlainAt(plainFloat_));
+    if (plainInteger_ != 0) [[likely]]
+      return LoadAt<int32_t>(PlainAt(plainInteger_));
     return FloatValue();
   }
   int32_t GetAsInteger() {
-    if (plainInteger_ != nullptr) [[likely]]
-      return LoadAt<int32_t>(plainInteger_->Bytes() + plainOffset_);
+    if (plainInteger_ != 0) [[likely]]
+      return LoadAt<int32_t>(PlainAt(plainInteger_));
     return IntegerValue();
   }
   virtual AnsiString GetAsString();
@@ -121,11 +120,17 @@ class TAField : public TComponent {
   uint16_t offset_ = 0;
   uint8_t plainKind_ = kPlainNone;  // the number the getters read inline
   TCurrentRecord* record_ = nullptr;
-  // record_ for the getters' inline reads, in the one of the two that plainKind_ names and
-  // nullptr in the other (both for any other field): set by Bind.
-  const TCurrentRecord* plainInteger_ = nullptr;
-  const TCurrentRecord* plainFloat_ = nullptr;
-  std::ptrdiff_t plainOffset_ = 0;  // offset_, pointer-wide: added to the address as it is
+  // The getters' inline read: record_'s address shifted up by 16 bits above offset_, in the
+  // one of the two that plainKind_ names, 0 in the other and in both for any other field (and
+  // for a record whose address needs more than 48 bits, which the virtual getters read).
+  // Set by Bind.
+  static constexpr int kPlainAddressShift = 16;
+  uint64_t plainInteger_ = 0;
+  uint64_t plainFloat_ = 0;
+  static const uint8_t* PlainAt(uint64_t Plain) {
+    const auto* record = reinterpret_cast<const TCurrentRecord*>(Plain >> kPlainAddressShift);
+    return record->Bytes() + (Plain & ((uint64_t{1} << kPlainAddressShift) - 1));
+  }
 };
 
 // The record's numbers are little-endian, as is every host this builds for.
