@@ -38,7 +38,7 @@ class TCurrentRecord {
   // buffer; Following records lie right behind it in the same kept bytes, for StepKept.
   void ShowKept(const uint8_t* Record, int32_t Following = 0) {
     Show(Record);
-    keptLast_ = Record + static_cast<std::ptrdiff_t>(std::max(Following, 0)) * size_;
+    keptLast_ = Record + std::ptrdiff_t{std::max(Following, 0)} * size_;
   }
   // Shows the record right behind the one shown when ShowKept said it is kept there. A scan
   // calls this for every record: one comparison, no count kept beside the pointer.
@@ -80,7 +80,7 @@ class TCurrentRecord {
 
   std::vector<uint8_t> buffer_;
   const uint8_t* bytes_ = nullptr;
-  int32_t size_ = 0;
+  std::ptrdiff_t size_ = 0;            // pointer-wide: a step adds it as it is
   const uint8_t* keptLast_ = nullptr;  // the last record steps reach; bytes_ when none
   const uint8_t* stepFrom_ = nullptr;  // where the steps counted from bytes_ began
   int32_t stepsBefore_ = 0;            // steps taken before stepFrom_ was shown

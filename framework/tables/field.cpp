@@ -46,7 +46,13 @@ void TAField::Bind(TATable* Table, uint8_t Type, uint16_t Size, TCurrentRecord* 
   size_ = Size;
   record_ = Record;
   offset_ = Offset;
-  plainRead_ = (plainRead_ & ~kOffsetMask) | Offset;
+  static_assert(sizeof Offset * 8 == kPlainAddressShift);
+  const uint64_t address = reinterpret_cast<uintptr_t>(Record);
+  const uint64_t plain = Record != nullptr && address >> (64 - kPlainAddressShift) == 0
+                             ? address << kPlainAddressShift | Offset
+                             : 0;
+  plainInteger_ = plainKind_ == kPlainInteger ? plain : 0;
+  plainFloat_ = plainKind_ == kPlainFloat ? plain : 0;
   name_ = Name;
 }
 
@@ -94,10 +100,9 @@ std::unique_ptr<TAField> CreateFieldOfClass(uint8_t Type) {
 
 std::unique_ptr<TAField> CreateField(uint8_t Type) {
   std::unique_ptr<TAField> field = CreateFieldOfClass(Type);
-  const uint32_t kind = Type == ftInteger ? TAField::kPlainInteger
-                        : Type == ftFloat ? TAField::kPlainFloat
-                                          : TAField::kPlainNone;
-  field->plainRead_ = (field->plainRead_ & TAField::kOffsetMask) | kind << TAField::kKindShift;
+  field->plainKind_ = Type == ftInteger ? TAField::kPlainInteger
+                      : Type == ftFloat ? TAField::kPlainFloat
+                                        : TAField::kPlainNone;
   return field;
 }
 

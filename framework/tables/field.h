@@ -35,24 +35,20 @@ class TAField : public TComponent {
   virtual bool GetAsBoolean();
   virtual TDateTime GetAsDateTime();
   // The inline reads are marked likely, so that a loop calling them keeps its values in
-  // registers rather than around the call behind them. The kind and the offset come in one
-  // word, and the value's address is formed before the kind is looked at: a scan reads them
-  // again for every record (the call behind may have changed anything), so every load saved
-  // is a share of the step.
+  // registers rather than around the call behind them. A scan calls them again for every
+  // record (the call behind may have changed anything), so each reads one word that is the
+  // kind, the current record and the offset at once, then the record's address and the
+  // value.
   double GetAsFloat() {
-    const uint32_t plain = plainRead_;
-    const uint8_t* at = record_->Bytes() + (plain & kOffsetMask);
-    if ((plain >> kKindShift) == kPlainFloat) [[likely]]
-      return LoadAt<double>(at);
-    if ((plain >> kKindShift) == kPlainInteger) [[likely]]
-      return LoadAt<int32_t>(at);
+    if (plainFloat_ != 0) [[likely]]
+      return LoadAt<double>(PlainAt(plainFloat_));
+    if (plainInteger_ != 0) [[likely]]
+      return LoadAt<int32_t>(PlainAt(plainInteger_));
     return FloatValue();
   }
   int32_t GetAsInteger() {
-    const uint32_t plain = plainRead_;
-    const uint8_t* at = record_->Bytes() + (plain & kOffsetMask);
-    if ((plain >> kKindShift) == kPlainInteger) [[likely]]
-      return LoadAt<int32_t>(at);
+    if (plainInteger_ != 0) [[likely]]
+      return LoadAt<int32_t>(PlainAt(plainInteger_));
     return IntegerValue();
   }
   virtual AnsiString GetAsString();
@@ -107,9 +103,7 @@ class TAField : public TComponent {
  private:
   // The fields whose number the getters read inline, by type code; set by CreateField,
   // which alone knows that the class it makes reads the type's plain number.
-  static constexpr uint32_t kPlainNone = 0, kPlainInteger = 1, kPlainFloat = 2;
-  static constexpr int kKindShift = 16;
-  static constexpr uint32_t kOffsetMask = 0xFFFF;
+  static constexpr uint8_t kPlainNone = 0, kPlainInteger = 1, kPlainFloat = 2;
   friend std::unique_ptr<TAField> CreateField(uint8_t Type);
 
   template <class T>
@@ -119,13 +113,24 @@ class TAField : public TComponent {
     return value;
   }
 
-  uint32_t plainRead_ = 0;  // the inline read's kind << kKindShift | the field's offset
   TATable* table_ = nullptr;
   AnsiString name_;
   uint8_t type_ = ftUnknown;
   uint16_t size_ = 0;
   uint16_t offset_ = 0;
+  uint8_t plainKind_ = kPlainNone;  // the number the getters read inline
   TCurrentRecord* record_ = nullptr;
+  // The getters' inline read: record_'s address shifted up by 16 bits above offset_, in the
+  // one of the two that plainKind_ names, 0 in the other and in both for any other field (and
+  // for a record whose address needs more than 48 bits, which the virtual getters read).
+  // Set by Bind.
+  static constexpr int kPlainAddressShift = 16;
+  uint64_t plainInteger_ = 0;
+  uint64_t plainFloat_ = 0;
+  static const uint8_t* PlainAt(uint64_t Plain) {
+    const auto* record = reinterpret_cast<const TCurrentRecord*>(Plain >> kPlainAddressShift);
+    return record->Bytes() + (Plain & ((uint64_t{1} << kPlainAddressShift) - 1));
+  }
 };
 
 // The record's numbers are little-endian, as is every host this builds for.

@@ -108,8 +108,12 @@ class TATable : public TComponent {
     // whatever changes the records takes the record shown into the buffer first, which ends
     // them. Only a table whose RecordChanged is this class's empty one steps (quietMoves_);
     // any other moves through MoveTo, which calls it.
-    if (record_.StepKept()) [[likely]]
+    if (record_.StepKept()) [[likely]] {
+      // A step stays on a record, so eof_ is still the false that PlaceAt set: saying so
+      // lets a scan's loop skip its Eof test after every step.
+      if (eof_) __builtin_unreachable();
       return;
+    }
     MoveTo(CurrentRecord() + 1);
   }
   int FieldCount() const { return static_cast<int>(fields_.size()); }

@@ -176,6 +176,39 @@ TEST(WideTextField, HoldsWhatOneLengthByteCountsAndRefusesMore) {
   EXPECT_EQ(table.FieldByName("WIDE")->GetAsString(), std::string(255, 'y'));
 }
 
+// Number fields at the far end of the widest record, where their offsets use every bit of
+// the 16 that count them, read the values stored there, read-only and writable.
+TEST(FarNumberFields, ReadTheirValuesAtTheEndOfTheWidestRecord) {
+  TestFolder folder;
+  tabletest::Table t;
+  t.fields = {{ftBytes, 65535 - 12, "PAD"}, {ftInteger, 4, "COUNT"}, {ftFloat, 8, "SHARE"}};
+  for (int i = 0; i < 3; ++i) t.rows.push_back({S("p"), I(-70000 + i), D(i + 0.25)});
+  ASSERT_EQ(t.RecordSize(), 65535);
+  WriteTable(folder, "FAR.ADB", t);
+  for (const bool writable : {false, true}) {
+    SCOPED_TRACE(writable);
+    TATable table;
+    table.SetDatabaseName(folder.WideFolder());
+    table.SetTableName(u"far");
+    if (writable) {
+      table.SetReadOnly(false);
+    } else {
+      table.SetExternalTable(true);
+    }
+    table.Open();
+    ASSERT_TRUE(table.Active());
+    TAField* count = table.FieldByName("COUNT");
+    TAField* share = table.FieldByName("SHARE");
+    int i = 0;
+    for (table.First(); !table.Eof(); table.Next(), ++i) {
+      EXPECT_EQ(count->GetAsInteger(), -70000 + i);
+      EXPECT_EQ(count->GetAsFloat(), -70000 + i);
+      EXPECT_EQ(share->GetAsFloat(), i + 0.25);
+    }
+    EXPECT_EQ(i, 3);
+  }
+}
+
 TEST_F(FieldTest, TextThatIsNoFiniteNumberIsNoFloat) {
   Open();
   for (const char* text : {"nan", "NaN", "inf", "-inf", "infinity", "+Infinity", "nan(1)"}) {

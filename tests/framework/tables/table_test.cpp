@@ -317,6 +317,54 @@ TEST(ReadOnlyTable, SearchesAndWalksAcrossManyBlocks) {
   Baggage().Clear();
 }
 
+// A scan ends right after the last record whatever the table's length: a table shorter than
+// a block, lengths around a block's records and around the first runs a walk reads, read
+// only, from an archive and writable. A number field reads every record it steps to, and a
+// step past the end stays there.
+TEST(ReadOnlyTable, AScanEndsRightAfterTheLastRecordWhateverItsLength) {
+  TestFolder folder;
+  // 256 records of 13 bytes fill a block; the first runs of a walk are 16 and 64 blocks.
+  for (const int count : {0, 1, 2, 255, 256, 257, 4095, 4096, 4097, 20480, 20481}) {
+    SCOPED_TRACE(count);
+    std::vector<int> keys;
+    for (int k = 0; k < count; ++k) keys.push_back(k * 3);
+    const tabletest::Table t = Keyed(keys);
+    WriteTable(folder, "RUN.ADB", t);
+    folder.WriteArchive("run.bag", {{"RUN.ADB", t.Main()}});
+    Baggage().Open(folder.Wide("run.bag"));
+    for (const int source : {0, 1, 2}) {  // disk, archive, writable
+      SCOPED_TRACE(source);
+      TATable table;
+      table.SetTableName(u"run");
+      if (source != 1) table.SetDatabaseName(folder.WideFolder());
+      if (source == 0) table.SetExternalTable(true);
+      if (source == 2) table.SetReadOnly(false);
+      table.Open();
+      ASSERT_TRUE(table.Active());
+      ASSERT_EQ(table.RecordSize(), 13);
+      TAField* key = table.FieldByName("KEY");
+      int seen = 0;
+      for (table.First(); !table.Eof(); table.Next(), ++seen) {
+        ASSERT_LT(seen, count);
+        ASSERT_EQ(key->GetAsInteger(), keys[seen]);
+        ASSERT_EQ(key->GetAsFloat(), keys[seen]);
+      }
+      EXPECT_EQ(seen, count);
+      EXPECT_EQ(table.CurrentRecord(), count);
+      table.Next();
+      EXPECT_TRUE(table.Eof());
+      EXPECT_EQ(table.CurrentRecord(), count);
+      table.First();
+      EXPECT_EQ(table.Eof(), count == 0);
+      if (count > 0) {
+        EXPECT_EQ(key->GetAsInteger(), 0);
+      }
+      table.Close();
+    }
+    Baggage().Clear();
+  }
+}
+
 // A class that derives from the table hears of every move, a scan's steps included, whether
 // the records lie in kept blocks or all in memory, and reads the record moved to when it
 // hears of it. (First on the record shown already is no move.)
