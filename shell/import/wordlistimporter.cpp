@@ -672,6 +672,9 @@ wordskept::Kept CWordListImporter::WordsComeBack(CEditLemma& stored, const CEdit
   CString shownHeadword;
   const auto sourceKept = [&](CEditSense* sense) {
     std::vector<std::string> source = {std::string(headword), std::string(shownHeadword.view())};
+    // Mostly the headwords show the line's words already: the word's XML is made only when
+    // they do not. The words the XML adds come after theirs, so the answer is the same.
+    if (wordskept::Compare(sourceLine, source, raiseSource) == Kept::Same) return Kept::Same;
     if (sense->m_pSourceEditWord != nullptr)
       source.push_back(wordskept::XmlWordsText(
           sense->m_pSourceEditWord->ToXml(m_Pos, 0, kEveryField, kEveryField, m_StringOffset)
