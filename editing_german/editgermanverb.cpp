@@ -424,6 +424,8 @@ void CEditGermanVerb::AnalyseNewVerb(const CString& infinitive, CString& sep1, C
                                      CString& prefix, CString& stem) {
   if (LookupBaseVerb(infinitive, sep1, sep2, prefix, stem)) return;
   AnalyseVerb(infinitive, sep1, sep2, prefix, stem);
+  // The grammar's split depends on the text alone: kept for when no longer verb is known.
+  const CString split[] = {sep1, sep2, prefix, stem};
   CString tried = Infinitive(stem);
   if (tried == infinitive) return;
   CString a, b, c, d;
@@ -442,5 +444,8 @@ void CEditGermanVerb::AnalyseNewVerb(const CString& infinitive, CString& sep1, C
     }
   }
   // None of the longer verbs is known: the grammar's split holds.
-  AnalyseVerb(infinitive, sep1, sep2, prefix, stem);
+  sep1 = split[0];
+  sep2 = split[1];
+  prefix = split[2];
+  stem = split[3];
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "lexicon/conditions/conditionexpr.h"
@@ -52,17 +53,17 @@ struct Compilation {
   std::string goals;
   std::string cases;
   std::string target;
+  std::vector<const char*> problems;  // reported once the compilation is done
 };
 
-void CompileWithoutSlots(const transpart& record, long number, int sourceLanguage,
-                         Compilation& out) {
+void CompileWithoutSlots(const transpart& record, int sourceLanguage, Compilation& out) {
   ConditionCompiler compiler(out.variables, sourceLanguage);
-  if (!ReadField(record.syntaxParts).empty()) Report(number, "Bad transfer entry");
+  if (!ReadField(record.syntaxParts).empty()) out.problems.push_back("Bad transfer entry");
   const std::string conditions = ReadField(record.conditions);
   if (conditions.empty()) {
     out.goals = "true";
   } else if (conditions.front() == '[') {
-    Report(number, "Condition list too long");
+    out.problems.push_back("Condition list too long");
   } else {
     compiler.CompileCondition(conditions, "", out.cases, out.cases, out.goals);
   }
@@ -191,6 +192,38 @@ void CompileWithSlots(const transpart& record, int kind, int slotCount, const st
   }
 }
 
+// The last compilations made on this thread, by their input: storing a sense compiles
+// each of its translations again, and most come unchanged from the sense's last store.
+// The same input always compiles to the same text.
+class RecentCompilations {
+ public:
+  const Compilation* Find(const std::string& input) const {
+    for (const auto& [kept, compilation] : kept_)
+      if (kept == input) return &compilation;
+    return nullptr;
+  }
+  const Compilation& Keep(std::string input, Compilation compilation) {
+    if (kept_.size() < kKept) {
+      kept_.emplace_back(std::move(input), std::move(compilation));
+      return kept_.back().second;
+    }
+    auto& slot = kept_[next_];
+    next_ = (next_ + 1) % kKept;
+    slot = {std::move(input), std::move(compilation)};
+    return slot.second;
+  }
+
+ private:
+  static constexpr std::size_t kKept = 64;
+  std::vector<std::pair<std::string, Compilation>> kept_;
+  std::size_t next_ = 0;  // the oldest once all are in use
+};
+
+RecentCompilations& TheRecentCompilations() {
+  thread_local RecentCompilations recent;
+  return recent;
+}
+
 }  // namespace
 
 int CompileTransferConditions(transpart* record, int kind, int slotCount, const char* frame,
@@ -198,19 +231,32 @@ int CompileTransferConditions(transpart* record, int kind, int slotCount, const 
   if (record == nullptr) return 0;
   const long number = record->sourcePartNumber;
   std::string frameText = frame != nullptr ? frame : "";
-  if (kind == 4) {
-    // An adjective's first slot is the noun it qualifies.
-    frameText = ConsListItem("x", frameText);
-    ++slotCount;
+  const std::string originalTarget = ReadField(record->targetText);
+  // Everything the compilation reads; the source part number only names it in reports.
+  std::string input = std::to_string(kind) + '\0' + std::to_string(slotCount) + '\0' +
+                      std::to_string(sourceLanguage) + '\0' + std::to_string(targetLanguage) +
+                      '\0' + frameText + '\0' + originalTarget + '\0' +
+                      ReadField(record->conditions) + '\0' + ReadField(record->syntaxParts) + '\0' +
+                      ReadField(record->features);
+  RecentCompilations& recent = TheRecentCompilations();
+  const Compilation* known = recent.Find(input);
+  if (known == nullptr) {
+    if (kind == 4) {
+      // An adjective's first slot is the noun it qualifies.
+      frameText = ConsListItem("x", frameText);
+      ++slotCount;
+    }
+    Compilation made;
+    made.target = originalTarget;
+    if (slotCount <= 0)
+      CompileWithoutSlots(*record, sourceLanguage, made);
+    else
+      CompileWithSlots(*record, kind, slotCount, frameText, sourceLanguage, targetLanguage, made);
+    made.goals = SpaceOperators(made.goals);
+    known = &recent.Keep(std::move(input), std::move(made));
   }
-  Compilation c;
-  c.target = ReadField(record->targetText);
-  const std::string originalTarget = c.target;
-  if (slotCount <= 0)
-    CompileWithoutSlots(*record, number, sourceLanguage, c);
-  else
-    CompileWithSlots(*record, kind, slotCount, frameText, sourceLanguage, targetLanguage, c);
-  c.goals = SpaceOperators(c.goals);
+  const Compilation& c = *known;
+  for (const char* problem : c.problems) Report(number, problem);
 
   int result = 0;
   if (!WriteField(record->goals, c.goals)) {

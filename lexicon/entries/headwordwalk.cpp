@@ -1,5 +1,6 @@
 #include "lexicon/entries/headwordwalk.h"
 
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -32,8 +33,8 @@ std::string Fold(std::string_view text) {
 class CursorKeeper {
  public:
   CursorKeeper(long handle, int dictionary) : handle_(handle), dictionary_(dictionary) {
-    std::string headword(LEX_MAX_HEADWORD, '\0');
-    if (LexGetCursor(handle, dictionary, headword.data()) == 0) saved_ = headword.c_str();
+    std::array<char, LEX_MAX_HEADWORD> headword{};
+    if (LexGetCursor(handle, dictionary, headword.data()) == 0) saved_ = headword.data();
   }
   ~CursorKeeper() { LexSetCursor(handle_, dictionary_, saved_ ? saved_->c_str() : nullptr); }
   CursorKeeper(const CursorKeeper&) = delete;
@@ -59,21 +60,22 @@ void ForEachHeadwordIgnoringCase(long handle, int dictionary, const char* word,
   const HeadwordReads reads(handle);
   const CursorKeeper keeper(handle, dictionary);
   const std::string key = Fold(word);
-  std::string headword(LEX_MAX_HEADWORD, '\0');
+  // On the stack: a block this large from the heap costs the allocator a clean-up each time.
+  std::array<char, LEX_MAX_HEADWORD> headword{};
   // The first headword of the group: from the last one at or before the word, back.
   std::string first;
   if (DictGetLemmaIndexes(handle, dictionary, word, LEX_MODE_AT_OR_BEFORE, nullptr,
                           headword.data()) == 0) {
-    while (Fold(headword.c_str()) == key) {
-      first = headword.c_str();
+    while (Fold(headword.data()) == key) {
+      first = headword.data();
       if (DictGetPrevLemmaIndexes(handle, dictionary, nullptr, headword.data()) != 0) break;
     }
   }
   const char* start = first.empty() ? word : first.c_str();
   const int mode = first.empty() ? LEX_MODE_AT_OR_AFTER : LEX_MODE_EXACT;
   if (DictGetLemmaIndexes(handle, dictionary, start, mode, nullptr, headword.data()) != 0) return;
-  while (Fold(headword.c_str()) == key) {
-    const std::string current = headword.c_str();
+  while (Fold(headword.data()) == key) {
+    const std::string current = headword.data();
     if (CString(current.c_str()).CompareNoCase(word) == 0 && visit(current)) return;
     // Visiting may have moved the cursor (loading the entry): go back to the current one.
     if (DictGetLemmaIndexes(handle, dictionary, current.c_str(), LEX_MODE_EXACT, nullptr,

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <new>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -259,7 +260,9 @@ int CSense::LoadTP(int sourcePartNumber, int onlyTransfer) {
       ReadTransferParts(scratch.records.data(), count, text.c_str(), 0, standIns.data());
   if (read != 0 && (read != kPartsTooManyRecords || RecordCount(text) > kMaxTransferParts))
     return LEX_E_FORMAT;
-  std::vector<transpart> records(scratch.records.begin(), scratch.records.begin() + count);
+  // Nothing below reads another entry: the records are taken from the scratch, each copied
+  // once into its translation.
+  const std::span<transpart> records(scratch.records.data(), static_cast<std::size_t>(count));
 
   int source = 0;
   int target = 0;

@@ -1,6 +1,7 @@
 #include "lexicon/entries/senserows.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "lexicon/records/partstext.h"
@@ -11,11 +12,11 @@ SenseRows::SenseRows(long handle, int dictionary, const char* headword)
 
 int SenseRows::Index(std::string& text) {
   if (!m_indexRead) {
-    std::string buffer(kIndexTextSize, '\0');
+    std::array<char, kIndexTextSize> buffer{};  // on the stack: no heap block this large
     m_indexResult = DictGetLemmaIndexes(m_handle, m_dictionary, m_headword.c_str(), LEX_MODE_EXACT,
                                         buffer.data(), nullptr);
     m_indexStored = m_indexResult == 0;
-    if (m_indexStored) m_index = buffer.c_str();
+    if (m_indexStored) m_index = buffer.data();
     m_indexRead = true;
   }
   text = m_index;

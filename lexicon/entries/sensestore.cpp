@@ -358,6 +358,7 @@ int CSense::StoreNewTPs(const SenseRows& rows) {
 
   int first = 0;
   std::vector<transpart> records;
+  records.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     CTStruct* t = Transfer(i);
     records.push_back(t->m_TransferPart);

@@ -1,5 +1,6 @@
 #include "lexicon/records/partnumbers.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,9 +18,9 @@ enum class Block { kFree, kEngineRefused, kDamaged };
 // transfer parts, a transfer number that files a description. A damaged system record whose
 // counter went back would hand it out again, and the new parts would overwrite another
 // entry's translations or take over their descriptions.
-Block InUse(int dictionary, int first, int n, int counter) {
+Block InUse(int dictionary, int first, int n, int counter, int checkedBefore = 0) {
   std::string text;
-  for (int number = first; number < first + n; ++number) {
+  for (int number = first + checkedBefore; number < first + n; ++number) {
     const int found =
         counter == kSystemNextSourcePart
             ? enginetexts::TransferParts(GetTransHandle(), dictionary, number, text)
@@ -30,8 +31,10 @@ Block InUse(int dictionary, int first, int n, int counter) {
   return Block::kFree;
 }
 
-// Whether the block of n numbers from the counter of record can be handed out.
-Block CheckBlock(int dictionary, const SystemStruct& record, int n, int counter) {
+// Whether the block of n numbers from the counter of record can be handed out; the first
+// checkedBefore of them are known not to be in use.
+Block CheckBlock(int dictionary, const SystemStruct& record, int n, int counter,
+                 int checkedBefore = 0) {
   const int first = record.ints[counter];
   // Below the first valid number (a damaged record): a transfer number of 0 or 1 reads back
   // as "no number", and a source part needs one above 0.
@@ -50,11 +53,16 @@ Block CheckBlock(int dictionary, const SystemStruct& record, int n, int counter)
       if (fresh == 1) return Block::kDamaged;
     }
   }
-  return InUse(dictionary, first, n, counter);
+  return InUse(dictionary, first, n, counter, std::min(checkedBefore, n));
 }
 
 ScratchPartNumbers*& CurrentScratch() {
   thread_local ScratchPartNumbers* current = nullptr;
+  return current;
+}
+
+CheckedPartNumbers*& CurrentChecked() {
+  thread_local CheckedPartNumbers* current = nullptr;
   return current;
 }
 
@@ -64,7 +72,10 @@ int AllocNumbers(int dictionary, int n, int counter) {
     if (scratch->Dictionary() == dictionary) return scratch->Draw(counter, n);
   SystemStruct record{};
   if (DictGetSystemStructEx(GetTransHandle(), dictionary, record.ints) != 0) return -1;
-  if (CheckBlock(dictionary, record, n, counter) != Block::kFree) return -1;
+  CheckedPartNumbers* checked = CurrentChecked();
+  const int checkedBefore =
+      checked != nullptr && checked->Take(dictionary, counter, record.ints[counter]) ? 1 : 0;
+  if (CheckBlock(dictionary, record, n, counter, checkedBefore) != Block::kFree) return -1;
   const int first = record.ints[counter];
   record.ints[counter] = first + n;
   if (DictUpdateSystemStructEx(GetTransHandle(), dictionary, record.ints) != 0) return -1;
@@ -96,6 +107,10 @@ ScratchPartNumbers::ScratchPartNumbers(int dictionary)
                 CheckBlock(dictionary, record, 1, kSystemNextTransferPart) == Block::kFree;
     nextSource_ = record.ints[kSystemNextSourcePart];
     nextTransfer_ = record.ints[kSystemNextTransferPart];
+    if (CheckedPartNumbers* checked = CurrentChecked(); checked != nullptr && drawable_) {
+      checked->Note(dictionary, kSystemNextSourcePart, record.ints[kSystemNextSourcePart]);
+      checked->Note(dictionary, kSystemNextTransferPart, record.ints[kSystemNextTransferPart]);
+    }
   }
   CurrentScratch() = this;
 }
@@ -109,4 +124,21 @@ int ScratchPartNumbers::Draw(int counter, int n) {
   const long long first = next;
   next += n;
   return static_cast<int>(first);
+}
+
+CheckedPartNumbers::CheckedPartNumbers() : outer_(CurrentChecked()) { CurrentChecked() = this; }
+
+CheckedPartNumbers::~CheckedPartNumbers() { CurrentChecked() = outer_; }
+
+void CheckedPartNumbers::Note(int dictionary, int counter, int number) {
+  free_.push_back({dictionary, counter, number});
+}
+
+bool CheckedPartNumbers::Take(int dictionary, int counter, int number) {
+  const auto at = std::find_if(free_.begin(), free_.end(), [&](const Free& f) {
+    return f.dictionary == dictionary && f.counter == counter && f.number == number;
+  });
+  if (at == free_.end()) return false;
+  free_.erase(at);
+  return true;
 }

@@ -3,6 +3,8 @@
 // number, int 3 the next free transfer-part number. A block of n numbers is reserved by
 // reading the record, advancing the counter and writing the record back.
 
+#include <vector>
+
 // The first number of a block of n source-part (transfer-part) numbers of dictionary; -1
 // when the engine refuses to read or write the system record, and when the counter is
 // damaged: below the first valid number, about to wrap, or gone back onto numbers in use (a
@@ -45,4 +47,30 @@ class ScratchPartNumbers {
   bool drawable_ = false;
   long long nextSource_ = 0;
   long long nextTransfer_ = 0;
+};
+
+// While one lives, a number that a scratch of this thread found free is not looked up again
+// by the first allocation that hands it out (once): for a caller that measures records and
+// then stores them inside one write transaction, where nothing else can take the number.
+// Nests: the innermost one notes and answers.
+class CheckedPartNumbers {
+ public:
+  CheckedPartNumbers();
+  ~CheckedPartNumbers();
+  CheckedPartNumbers(const CheckedPartNumbers&) = delete;
+  CheckedPartNumbers& operator=(const CheckedPartNumbers&) = delete;
+
+  // Notes number of counter as found free in dictionary.
+  void Note(int dictionary, int counter, int number);
+  // True (and forgets it) when number of counter was noted for dictionary.
+  bool Take(int dictionary, int counter, int number);
+
+ private:
+  struct Free {
+    int dictionary;
+    int counter;
+    int number;
+  };
+  std::vector<Free> free_;
+  CheckedPartNumbers* outer_;
 };

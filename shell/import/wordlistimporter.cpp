@@ -22,6 +22,7 @@
 #include "lexicon/entries/sense.h"
 #include "lexicon/entries/tstruct.h"
 #include "lexicon/records/globals.h"
+#include "lexicon/records/partnumbers.h"
 #include "lexicon/records/partrecords.h"
 #include "lexicon/records/partstext.h"
 #include "lexicon/words/notationtables.h"
@@ -555,6 +556,8 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
     DictAbortTransaction(handle, m_Dictionary);
     return {Outcome::Rejected, ImportRefusal::AreasDoNotFit};
   }
+  // The numbers the check below finds free are taken by the store in the same transaction.
+  const CheckedPartNumbers checked;
   // A translation whose records the word classes cannot write would fail every store.
   if (loadResult != LEX_LOCKED && translation != nullptr && translation->m_pTransfer != nullptr &&
       entry.m_pLemma != nullptr &&
@@ -672,6 +675,9 @@ wordskept::Kept CWordListImporter::WordsComeBack(CEditLemma& stored, const CEdit
   CString shownHeadword;
   const auto sourceKept = [&](CEditSense* sense) {
     std::vector<std::string> source = {std::string(headword), std::string(shownHeadword.view())};
+    // Mostly the headwords show the line's words already: the word's XML is made only when
+    // they do not. The words the XML adds come after theirs, so the answer is the same.
+    if (wordskept::Compare(sourceLine, source, raiseSource) == Kept::Same) return Kept::Same;
     if (sense->m_pSourceEditWord != nullptr)
       source.push_back(wordskept::XmlWordsText(
           sense->m_pSourceEditWord->ToXml(m_Pos, 0, kEveryField, kEveryField, m_StringOffset)

@@ -59,6 +59,10 @@ std::string XmlText(std::string_view xml) {
       inTag = true;
       continue;
     }
+    if (c != '&') {  // every entity starts with one
+      text += c;
+      continue;
+    }
     bool named = false;
     for (const auto& e : kEntities) {
       if (xml.substr(at, e.entity.size()) == e.entity) {

@@ -35,10 +35,45 @@ std::string CompoundForm(const CNoun& noun) {
   return compound;
 }
 
+// The base form the engine gives a word, asked once for all the dictionaries one look-up
+// searches: it does not depend on the dictionary.
+struct BaseForm {
+  bool asked = false;
+  bool found = false;
+  std::string text;
+
+  bool Of(long handle, const char* word) {
+    if (!asked) {
+      std::string base(LEX_MAX_BASE_FORM, '\0');
+      found = GetLemma(handle, word, base.data(), 0) == 0;
+      if (found) text = base.c_str();
+      asked = true;
+    }
+    return found;
+  }
+};
+
 class LemmaGermanLookup : public GermanEntryLookup {
  public:
   int LookupNounEntry(const char* word, int kind, int* gender, char* classCode, char* compoundForm,
                       int dictionary, int pair) override {
+    BaseForm base;
+    return Lookup(word, kind, gender, classCode, compoundForm, dictionary, pair, base);
+  }
+
+  int LookupNounEntryUserThenSystem(const char* word, int kind, int* gender, char* classCode,
+                                    char* compoundForm, int pair) override {
+    if (word == nullptr || word[0] == '\0') return 0;
+    // Both searches read one snapshot, so the base form found for the first holds for both.
+    const HeadwordReads reads(GetTransHandle());
+    BaseForm base;
+    return Lookup(word, kind, gender, classCode, compoundForm, 0, pair, base) ||
+           Lookup(word, kind, gender, classCode, compoundForm, 63, pair, base);
+  }
+
+ private:
+  static int Lookup(const char* word, int kind, int* gender, char* classCode, char* compoundForm,
+                    int dictionary, int pair, BaseForm& base) {
     if (word == nullptr || word[0] == '\0') return 0;
     const long handle = GetTransHandle();
     // Every statement of the look-up in one read snapshot: an import asks this for each
@@ -80,9 +115,8 @@ class LemmaGermanLookup : public GermanEntryLookup {
     if (found || verbSeen) return 1;
 
     // The word may be the plural of a known noun: look for its base form.
-    std::string base(LEX_MAX_BASE_FORM, '\0');
-    if (GetLemma(handle, word, base.data(), 0) != 0) return 0;
-    const std::string baseForm = base.c_str();
+    if (!base.Of(handle, word)) return 0;
+    const std::string& baseForm = base.text;
     CGermanGrammar grammar;
     for (const int d : dictionaries) {
       ForEachHeadwordIgnoringCase(handle, d, baseForm.c_str(), [&](const std::string& headword) {
@@ -107,7 +141,6 @@ class LemmaGermanLookup : public GermanEntryLookup {
     return found ? 1 : 0;
   }
 
- private:
   // The nominative and dative plural of a known noun, capitalised; its base text when its
   // class gives none (a plural-only noun is its own plural).
   static void PluralForms(CGermanGrammar& grammar, const CNoun& noun, std::string& nominative,

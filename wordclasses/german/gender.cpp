@@ -98,8 +98,8 @@ int CGermanGrammar::LookupNounInDictionaries(const char* word, int kind, int* ge
   }
   int found = 0;
   if (SourceLanguageCode == 0)
-    found = g_lookup->LookupNounEntry(word, kind, gender, classCode, compoundForm, 0, pair) ||
-            g_lookup->LookupNounEntry(word, kind, gender, classCode, compoundForm, 63, pair);
+    found =
+        g_lookup->LookupNounEntryUserThenSystem(word, kind, gender, classCode, compoundForm, pair);
   else
     found = g_lookup->LookupNounEntry(word, kind, gender, classCode, compoundForm, LookupDictionary,
                                       ReverseLanguagePair);

@@ -19,6 +19,12 @@ class GermanEntryLookup {
   // compound form (200 bytes); 1 when found (also for a plural typed as a headword).
   virtual int LookupNounEntry(const char* word, int kind, int* gender, char* classCode,
                               char* compoundForm, int dictionary, int pair) = 0;
+  // The same in the user dictionary, then in the system one when the user's lacks it.
+  virtual int LookupNounEntryUserThenSystem(const char* word, int kind, int* gender,
+                                            char* classCode, char* compoundForm, int pair) {
+    return LookupNounEntry(word, kind, gender, classCode, compoundForm, 0, pair) ||
+           LookupNounEntry(word, kind, gender, classCode, compoundForm, 63, pair);
+  }
 };
 // Registers the look-up (null: none); answers the one registered before.
 GermanEntryLookup* SetGermanEntryLookup(GermanEntryLookup* lookup);

@@ -225,6 +225,16 @@ TEST_P(MessageTable, ReportsOnStandardOutput) {
   if (GetParam().goals != nullptr) {
     EXPECT_EQ(r.goals, GetParam().goals) << GetParam().name;
   }
+  // The same input again, in a record of another source part: the same result, reported
+  // under that part's number.
+  const Result again = Compile(GetParam().in, 815);
+  std::string output = GetParam().output;
+  for (std::size_t at = output.find("4711"); at != std::string::npos; at = output.find("4711"))
+    output.replace(at, 4, "815");
+  EXPECT_EQ(again.output, output) << GetParam().name;
+  EXPECT_EQ(again.cases, r.cases) << GetParam().name;
+  EXPECT_EQ(again.goals, r.goals) << GetParam().name;
+  EXPECT_EQ(again.target, r.target) << GetParam().name;
 }
 
 std::string Repeat(const char* text, int times) {

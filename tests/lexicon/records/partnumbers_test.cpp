@@ -214,4 +214,34 @@ TEST_F(PartNumbers, ADamagedCounterHandsOutNoScratchNumber) {
   EXPECT_EQ(AllocTransferPartNumbers(0, 1), -1);
 }
 
+// Numbers a scratch found free are not looked up again by the store that follows in the
+// same write; the rest of a block still is, and a counter the scratch found damaged stays
+// refused.
+TEST_F(PartNumbers, AStoreTakesWhatTheScratchCheckedAndChecksTheRest) {
+  const int first = Record().ints[kSystemNextSourcePart];
+  const int firstTransfer = Record().ints[kSystemNextTransferPart];
+  {
+    const CheckedPartNumbers checked;
+    { const ScratchPartNumbers scratch(0); }
+    // In use beyond the number the scratch checked: the block is refused all the same.
+    ASSERT_EQ(
+        DictUpdateTransferPartsChar(handle_, 0, (std::to_string(first + 1) + "\t'x'").c_str()), 0);
+    EXPECT_EQ(AllocSourcePartNumbers(0, 2), -1);
+    EXPECT_EQ(AllocSourcePartNumbers(0, 1), first);
+    EXPECT_EQ(AllocTransferPartNumbers(0, 1), firstTransfer);
+  }
+  {
+    // The counter gone back onto a number in use: the scratch notes nothing.
+    SystemStruct record = Record();
+    record.ints[kSystemNextSourcePart] = first + 1;
+    ASSERT_EQ(DictUpdateSystemStructEx(handle_, 0, record.ints), 0);
+    const CheckedPartNumbers checked;
+    {
+      const ScratchPartNumbers scratch(0);
+      EXPECT_FALSE(scratch.Drawable());
+    }
+    EXPECT_EQ(AllocSourcePartNumbers(0, 1), -1);
+  }
+}
+
 }  // namespace

@@ -104,4 +104,29 @@ TEST_F(GermanEntryLookupTest, SetsSearchEveryPresentDictionary) {
   EXPECT_EQ(Lookup("Tisch", 1, 0).found, 0);
 }
 
+// The user dictionary answers first; the system one only for what the user's lacks, its
+// plurals found through the base form that either dictionary knows.
+TEST_F(GermanEntryLookupTest, TheUserDictionaryAnswersBeforeTheSystemOne) {
+  Attach(63, "system.lxd");
+  PutParts(63, "Tisch", {Part(10, "Tisch", 3, "", "1|d|0")});
+  PutParts(0, "Tisch", {Part(11, "Tisch", 3, "", "2|f|0")});
+  PutParts(63, "Haus", {Part(12, "Haus", 3, "", "4|e1|0")});
+  ASSERT_EQ(LexAddWordForm(handle_, 0, W("Häuser").c_str(), "Haus"), 0);
+  const auto userThenSystem = [&](const std::string& word) {
+    Answer a;
+    char classCode[12] = "";
+    char compound[200] = "";
+    a.found = lookup_->LookupNounEntryUserThenSystem(word.c_str(), 1, &a.gender, classCode,
+                                                     compound, kGermanFrench);
+    a.classCode = classCode;
+    return a;
+  };
+  EXPECT_EQ(userThenSystem("Tisch").gender, 2);
+  const Answer plural = userThenSystem(W("Häuser"));
+  EXPECT_EQ(plural.found, 1);
+  EXPECT_EQ(plural.gender, 4);
+  EXPECT_EQ(plural.classCode, "nurpl1");
+  EXPECT_EQ(userThenSystem("Hund").found, 0);
+}
+
 }  // namespace
