@@ -236,12 +236,12 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchsupport::CpuTimeReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\nCPU time per 1,000 lines\n");
+  std::printf("\nCPU time a line\n");
   benchsupport::PrintRatio("generated", reporter, "Library/Import/generated",
                            "Plain/BulkLoad/generated", 1e3, "ms", "lines");
   benchsupport::PrintRatio("outside", reporter, "Library/Import/outside", "Plain/BulkLoad/outside",
                            1e3, "ms", "lines");
-  std::printf("\nBeside a transaction a line\n");
+  std::printf("\nCPU time a line, beside a transaction a line\n");
   benchsupport::PrintRatio("generated", reporter, "Library/Import/generated",
                            "Plain/LineLoad/generated", 1e3, "ms", "lines");
   benchsupport::PrintRatio("outside", reporter, "Library/Import/outside", "Plain/LineLoad/outside",
