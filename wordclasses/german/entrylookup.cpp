@@ -113,6 +113,9 @@ class LemmaGermanLookup : public GermanEntryLookup {
       if (found) break;
     }
     if (found || verbSeen) return 1;
+    // Only a common noun is matched by its plural: for a proper noun the search below could
+    // find nothing.
+    if (kind != 1) return 0;
 
     // The word may be the plural of a known noun: look for its base form.
     if (!base.Of(handle, word)) return 0;
@@ -120,7 +123,6 @@ class LemmaGermanLookup : public GermanEntryLookup {
     CGermanGrammar grammar;
     for (const int d : dictionaries) {
       ForEachHeadwordIgnoringCase(handle, d, baseForm.c_str(), [&](const std::string& headword) {
-        if (kind != 1) return false;
         CLemma lemma(pair, const_cast<char*>(headword.c_str()));
         lemma.LoadSources(d);
         const CSense* sense = lemma.FindSenseByPos(1);

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "lexicon/records/globals.h"
 #include "platform/hostlibs/cleavo/cleavo.h"
@@ -69,6 +71,58 @@ bool RowApplies(const GermanGenderEnding& row, const std::string& word) {
     start = comma + 1;
   }
   return true;
+}
+
+// The words one guess looked up and found in no dictionary. A compound's parts come again
+// in its other segmentations and among the shorter tails; a look-up that finds nothing
+// writes nothing, and the dictionaries do not change during one guess, so it is not asked
+// twice.
+class NounMisses {
+ public:
+  bool Holds(std::string_view word, int kind) const {
+    for (const Miss& miss : misses_)
+      if (miss.kind == kind && miss.word == word) return true;
+    return false;
+  }
+  void Add(std::string_view word, int kind) { misses_.push_back({std::string(word), kind}); }
+
+ private:
+  struct Miss {
+    std::string word;
+    int kind;
+  };
+  std::vector<Miss> misses_;
+};
+
+int LookupNounOnce(CGermanGrammar& grammar, NounMisses& misses, const char* word, int kind,
+                   int* gender, char* classCode, char* compoundForm) {
+  if (word != nullptr && misses.Holds(word, kind)) return 0;
+  const int found = grammar.LookupNounInDictionaries(word, kind, gender, classCode, compoundForm);
+  if (!found && word != nullptr) misses.Add(word, kind);
+  return found;
+}
+
+int CompoundHead(CGermanGrammar& grammar, NounMisses& misses, SegmentationNode* list, int* gender,
+                 char* classCode, char* compoundForm, char* extra) {
+  if (extra) extra[0] = '\0';
+  for (SegmentationNode* node = list; node; node = node->next) {
+    const std::string sol = node->solution;
+    if (sol.size() > 1 && sol[1] == '?') return 0;
+    int marks = 0;
+    for (const char c : sol) marks += c == '=' || c == '(' || c == ')';
+    if (marks < 2) continue;
+    for (std::size_t i = 0; i < sol.size(); ++i) {
+      if (!StartsPart(sol[i])) continue;
+      std::string rest = WithoutMarks(sol.substr(i));
+      if (rest.empty()) continue;
+      rest[0] = grammar.ToUpperChar(rest[0]);
+      *gender = 0;
+      classCode[0] = '\0';
+      if (LookupNounOnce(grammar, misses, rest.c_str(), 1, gender, classCode, compoundForm))
+        return 1;
+    }
+  }
+  return 0;
 }
 
 }  // namespace
@@ -138,24 +192,8 @@ void CGermanGrammar::FreeSegmentations(SegmentationNode* list) {
 int CGermanGrammar::LookupCompoundHead(SegmentationNode* list, int /*notRead*/, int* gender,
                                        char* classCode, char* compoundForm, const char* /*word*/,
                                        char* extra) {
-  if (extra) extra[0] = '\0';
-  for (SegmentationNode* node = list; node; node = node->next) {
-    const std::string sol = node->solution;
-    if (sol.size() > 1 && sol[1] == '?') return 0;
-    int marks = 0;
-    for (const char c : sol) marks += c == '=' || c == '(' || c == ')';
-    if (marks < 2) continue;
-    for (std::size_t i = 0; i < sol.size(); ++i) {
-      if (!StartsPart(sol[i])) continue;
-      std::string rest = WithoutMarks(sol.substr(i));
-      if (rest.empty()) continue;
-      rest[0] = ToUpperChar(rest[0]);
-      *gender = 0;
-      classCode[0] = '\0';
-      if (LookupNounInDictionaries(rest.c_str(), 1, gender, classCode, compoundForm)) return 1;
-    }
-  }
-  return 0;
+  NounMisses misses;
+  return CompoundHead(*this, misses, list, gender, classCode, compoundForm, extra);
 }
 
 int CGermanGrammar::ApplySuffixRules(SegmentationNode* list, int* gender, char* classCode) {
@@ -217,11 +255,12 @@ int CGermanGrammar::GuessGender(const char* word, int* gender, char* classCode, 
     return 1;
   }
   const int kind = properNoun ? 2 : 1;
-  if (LookupNounInDictionaries(word, kind, gender, classCode, compoundForm)) return 1;
+  NounMisses misses;
+  if (LookupNounOnce(*this, misses, word, kind, gender, classCode, compoundForm)) return 1;
   SegmentationNode* list = nullptr;
   if (SegmentWord(&list, word)) {
     extra[0] = '\0';
-    const int found = LookupCompoundHead(list, 0, gender, classCode, compoundForm, word, extra) ||
+    const int found = CompoundHead(*this, misses, list, gender, classCode, compoundForm, extra) ||
                       ApplySuffixRules(list, gender, classCode);
     FreeSegmentations(list);
     if (found) return 1;
@@ -234,7 +273,8 @@ int CGermanGrammar::GuessGender(const char* word, int* gender, char* classCode, 
       return 1;
     }
   for (std::size_t cut = 1; w.size() - cut >= 3; ++cut)
-    if (LookupNounInDictionaries(w.c_str() + cut, kind, gender, classCode, compoundForm)) return 1;
+    if (LookupNounOnce(*this, misses, w.c_str() + cut, kind, gender, classCode, compoundForm))
+      return 1;
   *gender = properNoun ? 4 : 2;
   std::strcpy(classCode, properNoun ? "m1" : "f");
   std::strcpy(compoundForm, "0");

@@ -95,6 +95,13 @@ TEST_F(GermanEntryLookupTest, APluralOfAKnownNounIsFoundThroughItsBaseForm) {
   EXPECT_EQ(a.classCode, "nurpl1");  // nominative and dative plural differ
   EXPECT_EQ(a.compound, "0");
   EXPECT_EQ(Lookup(W("Häusern"), 1).found, 0);  // no base form known for it
+  // A proper noun has no plural to be matched by, even where a noun's base form is known.
+  PutParts(0, "Meier", {Part(20, "Meier", 9)});
+  ASSERT_EQ(LexAddWordForm(handle_, 0, "Meiers", "Meier"), 0);
+  const Answer proper = Lookup(W("Häuser"), 2);
+  EXPECT_EQ(proper.found, 0);
+  EXPECT_EQ(proper.classCode, "");
+  EXPECT_EQ(Lookup("Meiers", 2).found, 0);
 }
 
 TEST_F(GermanEntryLookupTest, SetsSearchEveryPresentDictionary) {

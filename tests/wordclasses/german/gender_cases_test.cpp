@@ -113,10 +113,9 @@ TEST_F(GenderTest, DictionaryThenCompoundHeadThenSuffixRules) {
   EXPECT_EQ(head.result, 1);
   EXPECT_EQ(head.gender, 2);
   EXPECT_EQ(head.code, "f");
-  ASSERT_GE(lookup_.asked.size(), 3u);
-  EXPECT_EQ(lookup_.asked[0], "Haustür");  // the word itself first
-  EXPECT_EQ(lookup_.asked[1], "Haustür");  // then the longest remainder of the solution
-  EXPECT_EQ(lookup_.asked[2], "Tür");
+  ASSERT_GE(lookup_.asked.size(), 2u);
+  EXPECT_EQ(lookup_.asked[0], "Haustür");  // the word itself first, not again as the longest
+  EXPECT_EQ(lookup_.asked[1], "Tür");      // remainder of the solution, then the next one
   EXPECT_EQ(lookup_.dictionaries[0], (std::pair<int, int>{0, 5}));
   EXPECT_EQ(SourceLanguageCode, 0);
   EXPECT_EQ(TargetLanguageCode, 4);

@@ -3,10 +3,12 @@
 // the suffix rules decide.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "lexicon/records/globals.h"
 #include "support.h"
@@ -95,6 +97,52 @@ TEST_F(GenderOnWordListData, DictionaryCompoundHeadAndSuffixSteps) {
     EXPECT_EQ(gender, c.gender) << c.word;
     EXPECT_STREQ(code, c.classCode) << c.word;
   }
+}
+
+// The same noun look-ups with what they were asked, in order.
+class CountingNouns : public SimpleNouns {
+ public:
+  int LookupNounEntry(const char* word, int kind, int* gender, char* classCode, char* compoundForm,
+                      int dictionary, int pair) override {
+    asked.push_back(U(word) + "/" + std::to_string(kind) + "/" + std::to_string(dictionary));
+    return SimpleNouns::LookupNounEntry(word, kind, gender, classCode, compoundForm, dictionary,
+                                        pair);
+  }
+  std::vector<std::string> asked;
+};
+
+// A compound's parts come again in its other segmentations and among the shorter tails: a
+// word found nowhere is not looked up again in the same guess, and the guess stays the same.
+TEST_F(GenderOnWordListData, AskTheDictionariesForEachWordOnceAGuess) {
+  const struct {
+    const char* word;
+    int proper;
+    int gender;
+    const char* classCode;
+  } cases[] = {
+      {"Tageszeitung", 0, 2, "f"},      {"Arbeitszimmer", 0, 4, "a"},
+      {"Kinderwagenrad", 0, 0, ""},     {"Bahnhofsvorplatz", 0, 0, ""},
+      {"Haustürschlüssel", 0, 0, ""},   {"Apfelbaum", 0, 1, "e1"},
+      {"Sonnenscheinhausen", 1, 0, ""},
+  };
+  CountingNouns counting;
+  SetGermanEntryLookup(&counting);
+  CGermanGrammar g;
+  for (const auto& c : cases) {
+    counting.asked.clear();
+    int gender = 0;
+    char code[12] = {}, compound[200] = {}, extra[200] = {};
+    g.GuessGender(W(c.word).c_str(), &gender, code, compound, c.proper, extra);
+    if (c.classCode[0] != '\0') {
+      EXPECT_EQ(gender, c.gender) << c.word;
+      EXPECT_STREQ(code, c.classCode) << c.word;
+    }
+    std::vector<std::string> sorted = counting.asked;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end())
+        << c.word << " asked " << testing::PrintToString(counting.asked);
+  }
+  SetGermanEntryLookup(&lookup_);
 }
 
 // The segmenter's files are looked for once: a folder without them leaves the segmenter off
