@@ -21,6 +21,7 @@
 
 #include "platform/hostlibs/lexstore/entrylocks.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/hostlibs/lexstore/recentreads.h"
 #include "platform/hostlibs/lexstore/statementcache.h"
 #include "platform/hostlibs/lexstore/transfernumbers.h"
 #include "platform/hostlibs/lexstore/walwatch.h"
@@ -159,7 +160,21 @@ class Database {
   // text null: the headword is not stored. Outside a write transaction and held reads it
   // forgets.
   void NoteLemmaIndex(std::string_view headword, const std::string_view* text);
-  void ForgetLemmaIndex() { knownIndexes_ = nextKnownIndex_ = 0; }
+  // Forgets every read known in the snapshot (these and the two below).
+  void ForgetLemmaIndex() {
+    knownIndexes_ = nextKnownIndex_ = 0;
+    knownBaseForms_.Forget();
+    knownFollowing_.Forget();
+  }
+  // GetLemma's base forms (key: the form; first: its base form) and the first headwords at
+  // or after a text (key: the text; first, second: the headword and its index) as the
+  // snapshot answered them, kept under the same terms as the lemma indexes; null where
+  // reads are not held in one snapshot. A change of the forms, or of the headwords,
+  // forgets its kind.
+  RecentReads* KnownBaseForms() { return InOneSnapshot() ? &knownBaseForms_ : nullptr; }
+  RecentReads* KnownFollowing() { return InOneSnapshot() ? &knownFollowing_ : nullptr; }
+  void ForgetBaseForms() { knownBaseForms_.Forget(); }
+  void ForgetFollowing() { knownFollowing_.Forget(); }
 
   // Statements this connection started (test seam: a read answered from what is known
   // starts none).
@@ -219,6 +234,8 @@ class Database {
   std::array<KnownIndex, 4> knownIndex_;
   std::size_t knownIndexes_ = 0;  // how many of knownIndex_ hold what is known
   std::size_t nextKnownIndex_ = 0;
+  RecentReads knownBaseForms_;
+  RecentReads knownFollowing_;
   unsigned long long statementsStarted_ = 0;
 };
 

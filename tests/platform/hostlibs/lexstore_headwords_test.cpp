@@ -262,6 +262,70 @@ TEST_F(Headwords, AHeadwordReadAgainInOneSnapshotIsAskedOnceAndChangesAreSeenAft
             "5");
 }
 
+// The same holds for a word's base form and for the first headword at or after a text.
+TEST_F(Headwords, ABaseFormAndAFollowingHeadwordAskedAgainInOneSnapshotAreAskedOnce) {
+  ASSERT_EQ(PutHeadword(0, "Hund"), 0);
+  ASSERT_EQ(LexAddWordForm(h_, 0, "Hunde", "Hund"), 0);
+  const auto after = [&](const char* text) -> std::string {
+    char hw[LEX_MAX_HEADWORD];
+    char index[LEX_MAX_INDEX];
+    const int rc = DictGetLemmaIndexes(h_, 0, text, LEX_MODE_AT_OR_AFTER, index, hw);
+    if (rc != 0) return "rc " + std::to_string(rc);
+    EXPECT_EQ(index, std::string(hw) +
+                         "\x01"
+                         "1");
+    char cursor[LEX_MAX_HEADWORD];
+    EXPECT_EQ(LexGetCursor(h_, 0, cursor), 0);
+    EXPECT_STREQ(cursor, hw);
+    return hw;
+  };
+  const auto base = [&](const char* form) -> std::string {
+    char out[LEX_MAX_BASE_FORM];
+    const int rc = GetLemma(h_, form, out, 0);
+    return rc == 0 ? out : "rc " + std::to_string(rc);
+  };
+  const auto started = [&] { return lexstore::StatementsStartedForTesting(h_, 0); };
+
+  ASSERT_EQ(LexBeginReads(h_), 0);
+  EXPECT_EQ(after("H"), "Hund");
+  EXPECT_EQ(after("Z"), "rc 80");
+  EXPECT_EQ(base("Hunde"), "Hund");
+  EXPECT_EQ(base("Katzen"), "rc 80");
+  const unsigned long long before = started();
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(after("H"), "Hund");
+    EXPECT_EQ(after("Z"), "rc 80");
+    EXPECT_EQ(base("Hunde"), "Hund");
+    EXPECT_EQ(base("Katzen"), "rc 80");
+  }
+  EXPECT_EQ(started(), before) << "asked again in the snapshot";
+  std::ofstream(folder_ / "index") << "Haus\x01"
+                                      "1\n";
+  const pid_t child = StartChild(folder_, "HeadwordChild.DISABLED_StoreHaus");
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(after("H"), "Hund") << "the snapshot shows what it showed";
+  ASSERT_EQ(LexEndReads(h_), 0);
+  EXPECT_EQ(after("H"), "Haus") << "another process's headword";
+
+  // This session's own changes inside its transaction.
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  ASSERT_EQ(LexBeginReads(h_), 0);
+  EXPECT_EQ(after("H"), "Haus");
+  EXPECT_EQ(base("Katzen"), "rc 80");
+  ASSERT_EQ(PutHeadword(0, "Hafen"), 0);
+  ASSERT_EQ(LexAddWordForm(h_, 0, "Katzen", "Katze"), 0);
+  EXPECT_EQ(after("H"), "Hafen");
+  EXPECT_EQ(base("Katzen"), "Katze");
+  ASSERT_EQ(DictDeleteLemmaIndexes(h_, 0, "Hafen"), 0);
+  EXPECT_EQ(after("H"), "Haus");
+  ASSERT_EQ(LexEndReads(h_), 0);
+  ASSERT_EQ(DictAbortTransaction(h_, 0), 0);
+  EXPECT_EQ(base("Katzen"), "rc 80") << "undone";
+}
+
 TEST_F(Headwords, ModesFindExactFollowingAndPreceding) {
   for (const char* w : {"Apfel", "Birne", "Kirsche"}) ASSERT_EQ(PutHeadword(0, w), 0);
   struct Case {
