@@ -54,15 +54,22 @@ HeadwordReads::~HeadwordReads() {
   if (held_) LexEndReads(handle_);
 }
 
-void ForEachHeadwordIgnoringCase(long handle, int dictionary, const char* word,
-                                 const std::function<bool(const std::string&)>& visit) {
-  if (word == nullptr || word[0] == '\0') return;
-  const HeadwordReads reads(handle);
-  const CursorKeeper keeper(handle, dictionary);
+namespace {
+
+// The first text of the engine's order among those equal to text but for case and accents
+// (LexCollationFloor); empty when it would be too long to look up.
+std::string Floor(const char* text) {
+  std::array<char, LEX_MAX_HEADWORD> floor{};
+  if (LexCollationFloor(text, floor.data()) != 0) return {};
+  return floor.data();
+}
+
+// Walks from the last headword at or before the word back to the first of the group, then
+// forward: for a word whose floor is too long to look up.
+void VisitFromTheWord(long handle, int dictionary, const char* word,
+                      const std::function<bool(const std::string&)>& visit) {
   const std::string key = Fold(word);
-  // On the stack: a block this large from the heap costs the allocator a clean-up each time.
   std::array<char, LEX_MAX_HEADWORD> headword{};
-  // The first headword of the group: from the last one at or before the word, back.
   std::string first;
   if (DictGetLemmaIndexes(handle, dictionary, word, LEX_MODE_AT_OR_BEFORE, nullptr,
                           headword.data()) == 0) {
@@ -75,6 +82,36 @@ void ForEachHeadwordIgnoringCase(long handle, int dictionary, const char* word,
   const int mode = first.empty() ? LEX_MODE_AT_OR_AFTER : LEX_MODE_EXACT;
   if (DictGetLemmaIndexes(handle, dictionary, start, mode, nullptr, headword.data()) != 0) return;
   while (Fold(headword.data()) == key) {
+    const std::string current = headword.data();
+    if (CString(current.c_str()).CompareNoCase(word) == 0 && visit(current)) return;
+    // Visiting may have moved the cursor (loading the entry): go back to the current one.
+    if (DictGetLemmaIndexes(handle, dictionary, current.c_str(), LEX_MODE_EXACT, nullptr,
+                            headword.data()) != 0 ||
+        DictGetNextLemmaIndexes(handle, dictionary, nullptr, headword.data()) != 0)
+      return;
+  }
+}
+
+}  // namespace
+
+void ForEachHeadwordIgnoringCase(long handle, int dictionary, const char* word,
+                                 const std::function<bool(const std::string&)>& visit) {
+  if (word == nullptr || word[0] == '\0') return;
+  const HeadwordReads reads(handle);
+  const CursorKeeper keeper(handle, dictionary);
+  // Every spelling equal to the word but for case sorts among those equal to it but for
+  // case and accents, which begin at the word's floor: one look-up finds the first.
+  const std::string floor = Floor(word);
+  if (floor.empty()) {
+    VisitFromTheWord(handle, dictionary, word, visit);
+    return;
+  }
+  // On the stack: a block this large from the heap costs the allocator a clean-up each time.
+  std::array<char, LEX_MAX_HEADWORD> headword{};
+  if (DictGetLemmaIndexes(handle, dictionary, floor.c_str(), LEX_MODE_AT_OR_AFTER, nullptr,
+                          headword.data()) != 0)
+    return;
+  while (Floor(headword.data()) == floor) {
     const std::string current = headword.data();
     if (CString(current.c_str()).CompareNoCase(word) == 0 && visit(current)) return;
     // Visiting may have moved the cursor (loading the entry): go back to the current one.

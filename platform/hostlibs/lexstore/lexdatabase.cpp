@@ -319,6 +319,7 @@ std::optional<Statement> Database::Prepare(const char* sql) {
   if (readsWanted_) BeginHeldReads();
   sqlite3_stmt* stmt = PrepareRaw(sql);
   if (stmt == nullptr) return std::nullopt;
+  ++statementsStarted_;
   return std::optional<Statement>(std::in_place, stmt);
 }
 
@@ -369,6 +370,8 @@ void Database::ReleaseReads() {
   readsWanted_ = false;
   if (!readsHeld_) return;
   readsHeld_ = false;
+  // What the snapshot showed may be out of date once it is let go.
+  if (!sqlTransaction_) ForgetLemmaIndex();
   // A walk open now began inside the held reads (none begin beside an open walk): it
   // goes with their snapshot and starts afresh from the cursor when asked again.
   StopWalk();
@@ -388,6 +391,7 @@ int Database::Walk(bool forward, char* indexText, char* headword) {
     StopWalk();
     sqlite3_stmt* stmt = PrepareRaw(forward ? kWalkForward : kWalkBackward);
     if (stmt == nullptr) return LastError();
+    ++statementsStarted_;
     // Noted before the statement takes its snapshot: a commit in between only makes the
     // next call start afresh.
     walWatch_.Note(walkStamp_);
@@ -609,20 +613,34 @@ int Database::ChangeEnd(int scope, int rc) {
   return rc;
 }
 
-const Database::KnownIndex* Database::KnownLemmaIndex(std::string_view headword) const {
+bool Database::InOneSnapshot() const {
   // SQLite ends the transaction itself after some errors: what was noted may be undone.
-  if (!knownIndexValid_ || !sqlTransaction_ || sqlite3_get_autocommit(db_) != 0 ||
-      knownIndex_.headword != headword)
-    return nullptr;
-  return &knownIndex_;
+  return (sqlTransaction_ || readsHeld_) && sqlite3_get_autocommit(db_) == 0;
+}
+
+const Database::KnownIndex* Database::KnownLemmaIndex(std::string_view headword) const {
+  if (knownIndexes_ == 0 || !InOneSnapshot()) return nullptr;
+  for (std::size_t i = 0; i < knownIndexes_; ++i)
+    if (knownIndex_[i].headword == headword) return &knownIndex_[i];
+  return nullptr;
 }
 
 void Database::NoteLemmaIndex(std::string_view headword, const std::string_view* text) {
-  knownIndexValid_ = sqlTransaction_ && sqlite3_get_autocommit(db_) == 0;
-  if (!knownIndexValid_) return;
-  knownIndex_.headword.assign(headword);
-  knownIndex_.found = text != nullptr;
-  if (text != nullptr) knownIndex_.text.assign(*text);
+  if (!InOneSnapshot()) {
+    ForgetLemmaIndex();
+    return;
+  }
+  KnownIndex* known = nullptr;
+  for (std::size_t i = 0; i < knownIndexes_ && known == nullptr; ++i)
+    if (knownIndex_[i].headword == headword) known = &knownIndex_[i];
+  if (known == nullptr) {
+    known = &knownIndex_[nextKnownIndex_];
+    nextKnownIndex_ = (nextKnownIndex_ + 1) % knownIndex_.size();
+    knownIndexes_ = std::min(knownIndexes_ + 1, knownIndex_.size());
+    known->headword.assign(headword);
+  }
+  known->found = text != nullptr;
+  if (text != nullptr) known->text.assign(*text);
 }
 
 int Database::LockEntry(char kind, std::string_view key) {

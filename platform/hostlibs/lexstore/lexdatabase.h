@@ -21,6 +21,7 @@
 
 #include "platform/hostlibs/lexstore/entrylocks.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/hostlibs/lexstore/recentreads.h"
 #include "platform/hostlibs/lexstore/statementcache.h"
 #include "platform/hostlibs/lexstore/transfernumbers.h"
 #include "platform/hostlibs/lexstore/walwatch.h"
@@ -143,10 +144,12 @@ class Database {
   // commits; false (nothing taken) when it is not known there, and must be written now.
   bool KeepSystemRecordUntilCommit(const int* record);
   void ForgetSystemRecord();
-  // The lemma index of one headword as the open write transaction last read or wrote it,
-  // so that storing an entry, which reads its index several times, reads it once. Nobody
-  // else can change it meanwhile; ending the transaction, a change undone and SQLite's own
-  // rollback after an error forget it.
+  // The lemma indexes of the last few headwords as the open write transaction, or the
+  // reads held in one snapshot, last read or wrote them, so that storing an entry, which
+  // reads its index several times, reads it once. Nobody else can change it meanwhile: the snapshot
+  // stays until the reads end or go on as the write transaction, and this session's own changes
+  // note what they write. Ending the transaction or the held reads, a change undone and
+  // SQLite's own rollback after an error forget it.
   struct KnownIndex {
     std::string headword;
     bool found = false;  // false: no such headword
@@ -154,9 +157,28 @@ class Database {
   };
   // Null when the headword's index is not known so.
   const KnownIndex* KnownLemmaIndex(std::string_view headword) const;
-  // text null: the headword is not stored. Outside a write transaction it forgets.
+  // text null: the headword is not stored. Outside a write transaction and held reads it
+  // forgets.
   void NoteLemmaIndex(std::string_view headword, const std::string_view* text);
-  void ForgetLemmaIndex() { knownIndexValid_ = false; }
+  // Forgets every read known in the snapshot (these and the two below).
+  void ForgetLemmaIndex() {
+    knownIndexes_ = nextKnownIndex_ = 0;
+    knownBaseForms_.Forget();
+    knownFollowing_.Forget();
+  }
+  // GetLemma's base forms (key: the form; first: its base form) and the first headwords at
+  // or after a text (key: the text; first, second: the headword and its index) as the
+  // snapshot answered them, kept under the same terms as the lemma indexes; null where
+  // reads are not held in one snapshot. A change of the forms, or of the headwords,
+  // forgets its kind.
+  RecentReads* KnownBaseForms() { return InOneSnapshot() ? &knownBaseForms_ : nullptr; }
+  RecentReads* KnownFollowing() { return InOneSnapshot() ? &knownFollowing_ : nullptr; }
+  void ForgetBaseForms() { knownBaseForms_.Forget(); }
+  void ForgetFollowing() { knownFollowing_.Forget(); }
+
+  // Statements this connection started (test seam: a read answered from what is known
+  // starts none).
+  unsigned long long statementsStarted() const { return statementsStarted_; }
 
  private:
   Database() = default;
@@ -200,12 +222,21 @@ class Database {
   int WriteKeptSystemRecord();
   // The write transaction is still open: SQLite may have rolled it back on its own.
   bool InWriteTransaction() const;
+  // Reads see one snapshot until this session changes something itself: in the write
+  // transaction or in held reads that began (and SQLite did not end).
+  bool InOneSnapshot() const;
 
   HighestTransferNumber highestTransfer_;
   std::optional<std::array<int, LEX_SYSTEM_INTS>> systemRecord_;
   bool systemRecordUnwritten_ = false;  // systemRecord_ is newer than the file's
-  KnownIndex knownIndex_;
-  bool knownIndexValid_ = false;
+  // A line of an import reads its headword, a verb's or a noun's base form and a few
+  // more: the oldest is noted over.
+  std::array<KnownIndex, 4> knownIndex_;
+  std::size_t knownIndexes_ = 0;  // how many of knownIndex_ hold what is known
+  std::size_t nextKnownIndex_ = 0;
+  RecentReads knownBaseForms_;
+  RecentReads knownFollowing_;
+  unsigned long long statementsStarted_ = 0;
 };
 
 }  // namespace lexstore

@@ -19,11 +19,13 @@ bool ValidHeadword(const char* text) {
 
 // Reads one (headword, idx) row; moves the cursor onto it. exact: the headword looked up
 // exactly, whose index the write transaction then knows (Database::KnownLemmaIndex).
+// following: where the answer to a look-up of the first headword at or after text is kept.
 int TakeRow(Database* db, Statement& st, char* indexText, char* headword,
-            const std::string_view* exact) {
+            const std::string_view* exact, RecentReads* following, std::string_view text) {
   const int rc = st.Step();
   if (rc == SQLITE_DONE) {
     if (exact != nullptr) db->NoteLemmaIndex(*exact, nullptr);
+    if (following != nullptr) following->Note(text, nullptr);
     return LEX_NOT_FOUND;
   }
   if (rc != SQLITE_ROW) return db->LastError();
@@ -33,6 +35,7 @@ int TakeRow(Database* db, Statement& st, char* indexText, char* headword,
     return LEX_E_FORMAT;
   }
   if (exact != nullptr) db->NoteLemmaIndex(hw, &idx);
+  if (following != nullptr) following->Note(text, &hw, idx);
   db->SetCursor(hw);
   CopyOut(indexText, idx);
   CopyOut(headword, hw);
@@ -50,6 +53,24 @@ bool TakeKnown(Database* db, std::string_view word, char* indexText, char* headw
   db->SetCursor(word);
   CopyOut(indexText, known->text);
   CopyOut(headword, word);
+  rc = LEX_OK;
+  return true;
+}
+
+// A look-up of the first headword at or after word answered as the snapshot answered it
+// before; rc set when it is.
+bool TakeKnownFollowing(Database* db, std::string_view word, char* indexText, char* headword,
+                        int& rc) {
+  const RecentReads* known = db->KnownFollowing();
+  const RecentReads::Answer* answer = known != nullptr ? known->Find(word) : nullptr;
+  if (answer == nullptr) return false;
+  if (!answer->found) {
+    rc = LEX_NOT_FOUND;
+    return true;
+  }
+  db->SetCursor(answer->first);
+  CopyOut(indexText, answer->second);
+  CopyOut(headword, answer->first);
   rc = LEX_OK;
   return true;
 }
@@ -78,6 +99,7 @@ int DictGetLemmaIndexes(long handle, int dict, const char* text, int mode, char*
       sql = "SELECT headword, idx FROM lemma WHERE headword = ?";
       break;
     case LEX_MODE_AT_OR_AFTER:
+      if (TakeKnownFollowing(db, word, indexText, headword, rc)) return rc;
       sql = "SELECT headword, idx FROM lemma WHERE headword >= ? ORDER BY headword LIMIT 1";
       break;
     case LEX_MODE_AT_OR_BEFORE:
@@ -89,7 +111,8 @@ int DictGetLemmaIndexes(long handle, int dict, const char* text, int mode, char*
   auto st = db->Prepare(sql);
   if (!st) return db->LastError();
   st->BindTextInPlace(1, word);  // word outlives st
-  return TakeRow(db, *st, indexText, headword, mode == LEX_MODE_EXACT ? &word : nullptr);
+  return TakeRow(db, *st, indexText, headword, mode == LEX_MODE_EXACT ? &word : nullptr,
+                 mode == LEX_MODE_AT_OR_AFTER ? db->KnownFollowing() : nullptr, word);
 }
 
 int LexGetCursor(long handle, int dict, char* headword) {
@@ -150,6 +173,7 @@ int DictUpdateLemmaIndexes(long handle, int dict, const char* headword, const ch
   st.reset();
   if (rc == LEX_OK) rc = NoteSpelling(*db, headword);
   rc = db->ChangeEnd(scope, rc);
+  db->ForgetFollowing();
   const std::string_view written(text);
   if (rc == LEX_OK && !DamagedIndex(written))
     db->NoteLemmaIndex(headword, &written);
@@ -173,6 +197,7 @@ int DictDeleteLemmaIndexes(long handle, int dict, const char* headword) {
   st.reset();
   if (db->Changes() == 0) return db->ChangeEnd(scope, LEX_NOT_FOUND);
   rc = db->ChangeEnd(scope, ForgetSpelling(*db, headword));
+  db->ForgetFollowing();
   if (rc == LEX_OK) db->NoteLemmaIndex(headword, nullptr);
   return rc;
 }
@@ -246,12 +271,25 @@ int GetLemma(long handle, const char* text, char* baseForm, int) {
     const int d = i == 0 ? LEX_DICT_SYSTEM : i - 1;  // system dictionary first
     Database* db = s->AtSlot(d);
     if (db == nullptr) continue;
+    if (const RecentReads* known = db->KnownBaseForms()) {
+      if (const RecentReads::Answer* answer = known->Find(form)) {
+        if (!answer->found) continue;
+        CopyOut(baseForm, answer->first);
+        return LEX_OK;
+      }
+    }
     auto st = db->Prepare("SELECT base FROM forms WHERE form = ?");
     if (!st) continue;
     st->BindBlob(1, form.data(), static_cast<int>(form.size()));
-    if (st->Step() != SQLITE_ROW) continue;
-    const std::string_view base = st->ColumnText(0);
-    if (base.empty() || base.size() >= LEX_MAX_BASE_FORM) continue;
+    const int step = st->Step();
+    std::string_view base;
+    if (step == SQLITE_ROW) base = st->ColumnText(0);
+    const bool usable = !base.empty() && base.size() < LEX_MAX_BASE_FORM;
+    // An error is not an answer: it is asked again.
+    if (RecentReads* known = db->KnownBaseForms();
+        known != nullptr && (step == SQLITE_ROW || step == SQLITE_DONE))
+      known->Note(form, usable ? &base : nullptr);
+    if (!usable) continue;
     CopyOut(baseForm, base);
     return LEX_OK;
   }
@@ -265,6 +303,7 @@ int LexAddWordForm(long handle, int dict, const char* form, const char* baseForm
   if (!ValidHeadword(form) || baseForm == nullptr || baseForm[0] == '\0') return LEX_E_ARGUMENT;
   if (std::strlen(baseForm) >= LEX_MAX_BASE_FORM) return LEX_E_TOO_LONG;
   if ((rc = db->PrepareWrite()) != LEX_OK) return rc;
+  db->ForgetBaseForms();
   auto st = db->Prepare("INSERT OR REPLACE INTO forms(form, base) VALUES(?, ?)");
   if (!st) return db->LastError();
   st->BindBlob(1, form, static_cast<int>(std::strlen(form)));

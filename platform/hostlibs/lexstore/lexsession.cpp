@@ -123,6 +123,12 @@ Database* SlotDatabase(long handle, int dict, int& rc) {
   return db;
 }
 
+unsigned long long StatementsStartedForTesting(long handle, int dict) {
+  int rc = LEX_OK;
+  const Database* db = SlotDatabase(handle, dict, rc);
+  return db == nullptr ? 0 : db->statementsStarted();
+}
+
 std::pair<int, int> SelectorRange(int selector) {
   switch (selector) {
     case LEX_SET_63_TO_32:

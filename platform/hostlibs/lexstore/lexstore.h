@@ -418,4 +418,7 @@ void FailWritesAfterForTesting(int passing, int count);
 // dictionary is built whole there, before it takes its own name (nullptr: no hook), so a
 // test can stop a creating process at that point.
 void SetCreateHookForTesting(void (*hook)(const char* temporaryPath));
+// Test seam: how many statements the session's connection to a dictionary started so far
+// (0 without one), so that a test sees a read answered without asking the file.
+unsigned long long StatementsStartedForTesting(long handle, int dict);
 }  // namespace lexstore

@@ -225,5 +225,39 @@ TEST_F(HeadwordWalkTest, VisitsEveryCaseVariantOnce) {
   EXPECT_EQ(calls, 1);  // true stops the walk
 }
 
+// A sharp s sorts with "ss" (Windows-1252 bytes): the spellings of a word with "ss" are
+// found on both sides of one with the sharp s, and a word too long to fold into a look-up
+// is still found.
+TEST_F(HeadwordWalkTest, VisitsTheCaseVariantsAroundASharpS) {
+  const std::string sharp =
+      "Stra\xDF"
+      "e";
+  const std::string longSharp(600, '\xDF');
+  for (const std::string& headword :
+       {std::string("Strasse"), sharp, std::string("strasse"), std::string("Strassen"), longSharp})
+    PutParts(0, headword.c_str(), {Part(10, headword.c_str(), 3)});
+  struct Case {
+    std::string word;
+    std::vector<std::string> visited;
+  };
+  const Case cases[] = {
+      {"strasse", {"Strasse", "strasse"}},
+      {"STRASSE", {"Strasse", "strasse"}},
+      {"stra\xDF"
+       "e",
+       {sharp}},
+      {"Strass", {}},
+      {longSharp, {longSharp}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> visited;
+    ForEachHeadwordIgnoringCase(handle_, 0, c.word.c_str(), [&](const std::string& h) {
+      visited.push_back(h);
+      return false;
+    });
+    EXPECT_EQ(visited, c.visited) << c.word;
+  }
+}
+
 }  // namespace
 }  // namespace entrytest

@@ -1,8 +1,13 @@
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "lexstore_child.h"
 #include "lexstore_fixture.h"
 
 namespace lexstore_test {
@@ -148,6 +153,177 @@ TEST_F(Headwords, AnIndexReadAgainInsideAWriteIsWhatIsStored) {
   EXPECT_EQ(read("Haus"),
             "Haus\x01"
             "8");
+}
+
+// A second process: stores user.lxd's "Haus" with the index text the folder's "index" file
+// holds.
+TEST(HeadwordChild, DISABLED_StoreHaus) {
+  const char* folder = std::getenv("LEXSTORE_CHILD_FOLDER");
+  if (folder == nullptr) GTEST_SKIP();
+  std::string index;
+  std::getline(std::ifstream(std::filesystem::path(folder) / "index"), index);
+  long h = 0;
+  ASSERT_EQ(LexOpenSession(folder, &h), 0);
+  ASSERT_EQ(DictUpdateLemmaIndexes(h, 0, "Haus", index.c_str()), 0);
+  ASSERT_EQ(LexCloseSession(h), 0);
+}
+
+// Reads held in one snapshot ask the file once for a headword read again; the next
+// snapshot, and this session's own changes, are seen by the next look-up, and so is a
+// change another process committed before this session's write began.
+TEST_F(Headwords, AHeadwordReadAgainInOneSnapshotIsAskedOnceAndChangesAreSeenAfter) {
+  ASSERT_EQ(DictUpdateLemmaIndexes(h_, 0, "Haus",
+                                   "Haus\x01"
+                                   "1"),
+            0);
+  const auto read = [&](const char* word) -> std::string {
+    char index[LEX_MAX_INDEX];
+    char hw[LEX_MAX_HEADWORD];
+    const int rc = DictGetLemmaIndexes(h_, 0, word, LEX_MODE_EXACT, index, hw);
+    if (rc != 0) return "rc " + std::to_string(rc);
+    EXPECT_STREQ(hw, word);
+    return index;
+  };
+  const auto otherProcessStores = [&](const char* index) {
+    std::ofstream(folder_ / "index") << index << "\n";
+    const pid_t child = StartChild(folder_, "HeadwordChild.DISABLED_StoreHaus");
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  };
+  const auto started = [&] { return lexstore::StatementsStartedForTesting(h_, 0); };
+
+  ASSERT_EQ(LexBeginReads(h_), 0);
+  EXPECT_EQ(read("Haus"),
+            "Haus\x01"
+            "1");
+  EXPECT_EQ(read("Maus"), "rc 80");
+  const unsigned long long before = started();
+  EXPECT_EQ(read("Maus"), "rc 80");
+  EXPECT_EQ(read("Maus"), "rc 80");
+  EXPECT_EQ(started(), before) << "a headword read again in the snapshot";
+  otherProcessStores(
+      "Haus\x01"
+      "2");
+  EXPECT_EQ(read("Haus"),
+            "Haus\x01"
+            "1")
+      << "the snapshot shows what it showed";
+  ASSERT_EQ(LexEndReads(h_), 0);
+  EXPECT_EQ(read("Haus"),
+            "Haus\x01"
+            "2");
+
+  // An edit: its reads held, then its change, which goes on in their snapshot.
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  ASSERT_EQ(LexBeginReads(h_), 0);
+  EXPECT_EQ(read("Haus"),
+            "Haus\x01"
+            "2");
+  ASSERT_EQ(DictUpdateLemmaIndexes(h_, 0, "Maus",
+                                   "Maus\x01"
+                                   "3"),
+            0);
+  const unsigned long long inWrite = started();
+  EXPECT_EQ(read("Haus"),
+            "Haus\x01"
+            "2");
+  EXPECT_EQ(read("Maus"),
+            "Maus\x01"
+            "3");
+  EXPECT_EQ(started(), inWrite) << "what the reads and the change know";
+  ASSERT_EQ(LexEndReads(h_), 0);
+  ASSERT_EQ(DictEndTransaction(h_, 0), 0);
+
+  // Another process commits between the reads and the change: the change starts afresh.
+  // (Read without taking the entry, which the other process then changes.)
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  ASSERT_EQ(LexBeginReads(h_), 0);
+  char hw[LEX_MAX_HEADWORD];
+  ASSERT_EQ(DictGetLemmaIndexes(h_, 0, "Haus", LEX_MODE_EXACT, nullptr, hw), 0);
+  otherProcessStores(
+      "Haus\x01"
+      "4");
+  ASSERT_EQ(DictUpdateLemmaIndexes(h_, 0, "Maus",
+                                   "Maus\x01"
+                                   "5"),
+            0);
+  EXPECT_EQ(read("Haus"),
+            "Haus\x01"
+            "4");
+  ASSERT_EQ(LexEndReads(h_), 0);
+  ASSERT_EQ(DictEndTransaction(h_, 0), 0);
+  EXPECT_EQ(read("Haus"),
+            "Haus\x01"
+            "4");
+  EXPECT_EQ(read("Maus"),
+            "Maus\x01"
+            "5");
+}
+
+// The same holds for a word's base form and for the first headword at or after a text.
+TEST_F(Headwords, ABaseFormAndAFollowingHeadwordAskedAgainInOneSnapshotAreAskedOnce) {
+  ASSERT_EQ(PutHeadword(0, "Hund"), 0);
+  ASSERT_EQ(LexAddWordForm(h_, 0, "Hunde", "Hund"), 0);
+  const auto after = [&](const char* text) -> std::string {
+    char hw[LEX_MAX_HEADWORD];
+    char index[LEX_MAX_INDEX];
+    const int rc = DictGetLemmaIndexes(h_, 0, text, LEX_MODE_AT_OR_AFTER, index, hw);
+    if (rc != 0) return "rc " + std::to_string(rc);
+    EXPECT_EQ(index, std::string(hw) +
+                         "\x01"
+                         "1");
+    char cursor[LEX_MAX_HEADWORD];
+    EXPECT_EQ(LexGetCursor(h_, 0, cursor), 0);
+    EXPECT_STREQ(cursor, hw);
+    return hw;
+  };
+  const auto base = [&](const char* form) -> std::string {
+    char out[LEX_MAX_BASE_FORM];
+    const int rc = GetLemma(h_, form, out, 0);
+    return rc == 0 ? out : "rc " + std::to_string(rc);
+  };
+  const auto started = [&] { return lexstore::StatementsStartedForTesting(h_, 0); };
+
+  ASSERT_EQ(LexBeginReads(h_), 0);
+  EXPECT_EQ(after("H"), "Hund");
+  EXPECT_EQ(after("Z"), "rc 80");
+  EXPECT_EQ(base("Hunde"), "Hund");
+  EXPECT_EQ(base("Katzen"), "rc 80");
+  const unsigned long long before = started();
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(after("H"), "Hund");
+    EXPECT_EQ(after("Z"), "rc 80");
+    EXPECT_EQ(base("Hunde"), "Hund");
+    EXPECT_EQ(base("Katzen"), "rc 80");
+  }
+  EXPECT_EQ(started(), before) << "asked again in the snapshot";
+  std::ofstream(folder_ / "index") << "Haus\x01"
+                                      "1\n";
+  const pid_t child = StartChild(folder_, "HeadwordChild.DISABLED_StoreHaus");
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(after("H"), "Hund") << "the snapshot shows what it showed";
+  ASSERT_EQ(LexEndReads(h_), 0);
+  EXPECT_EQ(after("H"), "Haus") << "another process's headword";
+
+  // This session's own changes inside its transaction.
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  ASSERT_EQ(LexBeginReads(h_), 0);
+  EXPECT_EQ(after("H"), "Haus");
+  EXPECT_EQ(base("Katzen"), "rc 80");
+  ASSERT_EQ(PutHeadword(0, "Hafen"), 0);
+  ASSERT_EQ(LexAddWordForm(h_, 0, "Katzen", "Katze"), 0);
+  EXPECT_EQ(after("H"), "Hafen");
+  EXPECT_EQ(base("Katzen"), "Katze");
+  ASSERT_EQ(DictDeleteLemmaIndexes(h_, 0, "Hafen"), 0);
+  EXPECT_EQ(after("H"), "Haus");
+  ASSERT_EQ(LexEndReads(h_), 0);
+  ASSERT_EQ(DictAbortTransaction(h_, 0), 0);
+  EXPECT_EQ(base("Katzen"), "rc 80") << "undone";
 }
 
 TEST_F(Headwords, ModesFindExactFollowingAndPreceding) {
