@@ -64,6 +64,23 @@ std::string Floor(const char* text) {
   return floor.data();
 }
 
+// Visits the headwords from the one in headword on while inGroup holds for them, those equal
+// to word but for case; the cursor is put back on each before it steps on.
+void VisitGroup(long handle, int dictionary, const char* word,
+                std::array<char, LEX_MAX_HEADWORD>& headword,
+                const std::function<bool(const char*)>& inGroup,
+                const std::function<bool(const std::string&)>& visit) {
+  while (inGroup(headword.data())) {
+    const std::string current = headword.data();
+    if (CString(current.c_str()).CompareNoCase(word) == 0 && visit(current)) return;
+    // Visiting may have moved the cursor (loading the entry): go back to the current one.
+    if (DictGetLemmaIndexes(handle, dictionary, current.c_str(), LEX_MODE_EXACT, nullptr,
+                            headword.data()) != 0 ||
+        DictGetNextLemmaIndexes(handle, dictionary, nullptr, headword.data()) != 0)
+      return;
+  }
+}
+
 // Walks from the last headword at or before the word back to the first of the group, then
 // forward: for a word whose floor is too long to look up.
 void VisitFromTheWord(long handle, int dictionary, const char* word,
@@ -81,15 +98,8 @@ void VisitFromTheWord(long handle, int dictionary, const char* word,
   const char* start = first.empty() ? word : first.c_str();
   const int mode = first.empty() ? LEX_MODE_AT_OR_AFTER : LEX_MODE_EXACT;
   if (DictGetLemmaIndexes(handle, dictionary, start, mode, nullptr, headword.data()) != 0) return;
-  while (Fold(headword.data()) == key) {
-    const std::string current = headword.data();
-    if (CString(current.c_str()).CompareNoCase(word) == 0 && visit(current)) return;
-    // Visiting may have moved the cursor (loading the entry): go back to the current one.
-    if (DictGetLemmaIndexes(handle, dictionary, current.c_str(), LEX_MODE_EXACT, nullptr,
-                            headword.data()) != 0 ||
-        DictGetNextLemmaIndexes(handle, dictionary, nullptr, headword.data()) != 0)
-      return;
-  }
+  VisitGroup(
+      handle, dictionary, word, headword, [&](const char* h) { return Fold(h) == key; }, visit);
 }
 
 }  // namespace
@@ -111,13 +121,6 @@ void ForEachHeadwordIgnoringCase(long handle, int dictionary, const char* word,
   if (DictGetLemmaIndexes(handle, dictionary, floor.c_str(), LEX_MODE_AT_OR_AFTER, nullptr,
                           headword.data()) != 0)
     return;
-  while (Floor(headword.data()) == floor) {
-    const std::string current = headword.data();
-    if (CString(current.c_str()).CompareNoCase(word) == 0 && visit(current)) return;
-    // Visiting may have moved the cursor (loading the entry): go back to the current one.
-    if (DictGetLemmaIndexes(handle, dictionary, current.c_str(), LEX_MODE_EXACT, nullptr,
-                            headword.data()) != 0 ||
-        DictGetNextLemmaIndexes(handle, dictionary, nullptr, headword.data()) != 0)
-      return;
-  }
+  VisitGroup(
+      handle, dictionary, word, headword, [&](const char* h) { return Floor(h) == floor; }, visit);
 }

@@ -546,6 +546,10 @@ void FailWritesAfterForTesting(int passing, int count) {
   g_passingWrites = passing > 0 ? passing : 0;
 }
 
+void Database::RollBackUnderneathForTesting() {
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 bool Database::WriteInHeldReads() {
   if (!readsHeld_) return false;
   // Any statement that writes asks for the write lock as it starts, whether or not it then
@@ -562,6 +566,14 @@ int Database::PrepareWrite() {
   if (!writable_) return LEX_E_READ_ONLY;
   if (TakeFailingWrite()) return LEX_E_IO;
   StopWalk();
+  if (sqlTransaction_ && sqlite3_get_autocommit(db_) != 0) {
+    // SQLite rolled the transaction back on its own (an I/O error, a full disk): what was
+    // changed in it is gone, and a change now would begin a new transaction that commits
+    // without it. Nothing more goes in until the caller ends or aborts the transaction.
+    ForgetSystemRecord();
+    ForgetLemmaIndex();
+    return LEX_E_IO;
+  }
   ++changes_;
   if (logical_ && !sqlTransaction_) {
     ForgetSystemRecord();

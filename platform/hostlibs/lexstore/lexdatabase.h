@@ -179,6 +179,8 @@ class Database {
   // Statements this connection started (test seam: a read answered from what is known
   // starts none).
   unsigned long long statementsStarted() const { return statementsStarted_; }
+  // Test seam: ends the SQL transaction as SQLite does itself after an I/O error.
+  void RollBackUnderneathForTesting();
 
  private:
   Database() = default;

@@ -129,6 +129,12 @@ unsigned long long StatementsStartedForTesting(long handle, int dict) {
   return db == nullptr ? 0 : db->statementsStarted();
 }
 
+void RollBackUnderneathForTesting(long handle, int dict) {
+  int rc = LEX_OK;
+  if (Database* db = SlotDatabase(handle, dict, rc); db != nullptr)
+    db->RollBackUnderneathForTesting();
+}
+
 std::pair<int, int> SelectorRange(int selector) {
   switch (selector) {
     case LEX_SET_63_TO_32:

@@ -421,4 +421,7 @@ void SetCreateHookForTesting(void (*hook)(const char* temporaryPath));
 // Test seam: how many statements the session's connection to a dictionary started so far
 // (0 without one), so that a test sees a read answered without asking the file.
 unsigned long long StatementsStartedForTesting(long handle, int dict);
+// Test seam: ends the open SQL transaction of the session's dictionary underneath the
+// engine, as SQLite does itself after an I/O error or a full disk.
+void RollBackUnderneathForTesting(long handle, int dict);
 }  // namespace lexstore

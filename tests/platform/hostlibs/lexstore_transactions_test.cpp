@@ -56,6 +56,30 @@ TEST_F(Transactions, FailedWritesOfTheTestSeamChangeNothing) {
   EXPECT_EQ(PutHeadword(0, "ohne"), 0);
 }
 
+// After SQLite ended the transaction itself (an I/O error, a full disk), the changes made
+// in it are gone: no later change may go in and commit without them, and ending the
+// transaction reports the failure. The next transaction works again.
+TEST_F(Transactions, ATransactionSQLiteRolledBackTakesNoMoreChangesAndFailsToEnd) {
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  ASSERT_EQ(PutHeadword(0, "vorher"), 0);
+  lexstore::RollBackUnderneathForTesting(h_, 0);
+  EXPECT_EQ(PutHeadword(0, "danach"), LEX_E_IO);
+  EXPECT_NE(DictEndTransaction(h_, 0), LEX_OK);
+  EXPECT_EQ(IndexOf(h_, 0, "vorher"), "rc=80");
+  EXPECT_EQ(IndexOf(h_, 0, "danach"), "rc=80");
+
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  ASSERT_EQ(PutHeadword(0, "vorher"), 0);
+  lexstore::RollBackUnderneathForTesting(h_, 0);
+  EXPECT_EQ(PutHeadword(0, "danach"), LEX_E_IO);
+  ASSERT_EQ(DictAbortTransaction(h_, 0), LEX_OK);
+  ASSERT_EQ(PutHeadword(0, "wieder"), 0);
+  EXPECT_EQ(IndexOf(h_, 0, "vorher"), "rc=80");
+  EXPECT_EQ(IndexOf(h_, 0, "wieder"),
+            "wieder\x01"
+            "1");
+}
+
 TEST_F(Transactions, AbortRollsBackEveryChange) {
   ASSERT_EQ(DictUpdateLemmaIndexes(h_, 0, "Haus",
                                    "Haus\x01"
