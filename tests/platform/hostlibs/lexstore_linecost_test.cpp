@@ -17,14 +17,19 @@ namespace lexstore_test {
 namespace {
 
 // Write calls this process made so far (the kernel's own count), or none where the kernel
-// does not tell.
+// does not tell or the count is not the engine's alone: the address sanitizer probes memory
+// by writing it to a pipe.
 std::optional<long long> WriteCalls() {
+#if defined(__SANITIZE_ADDRESS__)
+  return std::nullopt;
+#else
   std::ifstream io("/proc/self/io");
   std::string name;
   long long value = 0;
   while (io >> name >> value)
     if (name == "syscw:") return value;
   return std::nullopt;
+#endif
 }
 
 // The page size a write-ahead log's header names (big-endian, bytes 8 to 11).
@@ -55,7 +60,6 @@ TEST_F(LineCost, AnEditMovesTheLockStampWithoutAWriteCall) {
   // The reader finds the entry free and goes by the stamp from then on.
   ASSERT_EQ(DictGetLemmaIndexes(reader, 0, "Hund", LEX_MODE_EXACT, index, nullptr), 0);
   const std::optional<long long> before = WriteCalls();
-  if (!before) GTEST_SKIP() << "the kernel does not count write calls";
   for (int i = 0; i < 3; ++i) {
     ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
     ASSERT_EQ(ReadForEditing(h_, "Hund"), 0);
@@ -63,7 +67,7 @@ TEST_F(LineCost, AnEditMovesTheLockStampWithoutAWriteCall) {
     ASSERT_EQ(DictEndTransaction(h_, 0), 0);
     EXPECT_EQ(DictGetLemmaIndexes(reader, 0, "Hund", LEX_MODE_EXACT, index, nullptr), 0);
   }
-  EXPECT_EQ(*WriteCalls(), *before);
+  if (before) EXPECT_EQ(*WriteCalls(), *before);
   LexCloseSession(reader);
 }
 
@@ -125,16 +129,15 @@ TEST_F(LineCost, ACommitWritesEachLogFrameWithOneCall) {
   ASSERT_GT(frameSize, 24u);
   const std::uintmax_t sizeBefore = std::filesystem::file_size(log);
   const std::optional<long long> before = WriteCalls();
-  if (!before) GTEST_SKIP() << "the kernel does not count write calls";
   ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
   for (int i = 0; i < 200; ++i) ASSERT_EQ(PutHeadword(0, "Wort" + std::to_string(i)), 0);
   ASSERT_EQ(DictEndTransaction(h_, 0), 0);
-  const long long calls = *WriteCalls() - *before;
+  const std::optional<long long> after = WriteCalls();
   const std::uintmax_t grown = std::filesystem::file_size(log) - sizeBefore;
   ASSERT_EQ(grown % frameSize, 0u);
   const auto frames = static_cast<long long>(grown / frameSize);
   ASSERT_GT(frames, 1);
-  EXPECT_EQ(calls, frames);
+  if (before && after) EXPECT_EQ(*after - *before, frames);
   LexCloseSession(h_);
   ASSERT_EQ(LexCreateSession(&h_), 0);
   ASSERT_EQ(LexAttachDictionary(h_, 0, Path("user.lxd").c_str(), LEX_OPEN_WRITE), 0);
