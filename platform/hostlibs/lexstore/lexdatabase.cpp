@@ -630,11 +630,8 @@ bool Database::InOneSnapshot() const {
   return (sqlTransaction_ || readsHeld_) && sqlite3_get_autocommit(db_) == 0;
 }
 
-const Database::KnownIndex* Database::KnownLemmaIndex(std::string_view headword) const {
-  if (knownIndexes_ == 0 || !InOneSnapshot()) return nullptr;
-  for (std::size_t i = 0; i < knownIndexes_; ++i)
-    if (knownIndex_[i].headword == headword) return &knownIndex_[i];
-  return nullptr;
+const RecentReads::Answer* Database::KnownLemmaIndex(std::string_view headword) const {
+  return InOneSnapshot() ? knownIndexes_.Find(headword) : nullptr;
 }
 
 void Database::NoteLemmaIndex(std::string_view headword, const std::string_view* text) {
@@ -642,17 +639,7 @@ void Database::NoteLemmaIndex(std::string_view headword, const std::string_view*
     ForgetLemmaIndex();
     return;
   }
-  KnownIndex* known = nullptr;
-  for (std::size_t i = 0; i < knownIndexes_ && known == nullptr; ++i)
-    if (knownIndex_[i].headword == headword) known = &knownIndex_[i];
-  if (known == nullptr) {
-    known = &knownIndex_[nextKnownIndex_];
-    nextKnownIndex_ = (nextKnownIndex_ + 1) % knownIndex_.size();
-    knownIndexes_ = std::min(knownIndexes_ + 1, knownIndex_.size());
-    known->headword.assign(headword);
-  }
-  known->found = text != nullptr;
-  if (text != nullptr) known->text.assign(*text);
+  knownIndexes_.Note(headword, text);
 }
 
 int Database::LockEntry(char kind, std::string_view key) {

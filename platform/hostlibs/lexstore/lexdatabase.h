@@ -150,19 +150,15 @@ class Database {
   // stays until the reads end or go on as the write transaction, and this session's own changes
   // note what they write. Ending the transaction or the held reads, a change undone and
   // SQLite's own rollback after an error forget it.
-  struct KnownIndex {
-    std::string headword;
-    bool found = false;  // false: no such headword
-    std::string text;
-  };
-  // Null when the headword's index is not known so.
-  const KnownIndex* KnownLemmaIndex(std::string_view headword) const;
+  // Null when the headword's index is not known so; else found false (no such headword)
+  // or the index text as first.
+  const RecentReads::Answer* KnownLemmaIndex(std::string_view headword) const;
   // text null: the headword is not stored. Outside a write transaction and held reads it
   // forgets.
   void NoteLemmaIndex(std::string_view headword, const std::string_view* text);
   // Forgets every read known in the snapshot (these and the two below).
   void ForgetLemmaIndex() {
-    knownIndexes_ = nextKnownIndex_ = 0;
+    knownIndexes_.Forget();
     knownBaseForms_.Forget();
     knownFollowing_.Forget();
   }
@@ -233,9 +229,7 @@ class Database {
   bool systemRecordUnwritten_ = false;  // systemRecord_ is newer than the file's
   // A line of an import reads its headword, a verb's or a noun's base form and a few
   // more: the oldest is noted over.
-  std::array<KnownIndex, 4> knownIndex_;
-  std::size_t knownIndexes_ = 0;  // how many of knownIndex_ hold what is known
-  std::size_t nextKnownIndex_ = 0;
+  RecentReads knownIndexes_;
   RecentReads knownBaseForms_;
   RecentReads knownFollowing_;
   unsigned long long statementsStarted_ = 0;

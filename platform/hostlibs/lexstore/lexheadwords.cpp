@@ -44,14 +44,14 @@ int TakeRow(Database* db, Statement& st, char* indexText, char* headword,
 
 // An exact look-up answered from what the write transaction knows; rc set when it is.
 bool TakeKnown(Database* db, std::string_view word, char* indexText, char* headword, int& rc) {
-  const Database::KnownIndex* known = db->KnownLemmaIndex(word);
+  const RecentReads::Answer* known = db->KnownLemmaIndex(word);
   if (known == nullptr) return false;
   if (!known->found) {
     rc = LEX_NOT_FOUND;
     return true;
   }
   db->SetCursor(word);
-  CopyOut(indexText, known->text);
+  CopyOut(indexText, known->first);
   CopyOut(headword, word);
   rc = LEX_OK;
   return true;
