@@ -33,13 +33,26 @@ std::size_t RecordCount(const std::string& text) {
 struct LoadScratch {
   std::vector<char> text = std::vector<char>(kTransferPartsTextSize);
   std::vector<transpart> records = std::vector<transpart>(kMaxTransferParts);
-  std::vector<char> description = std::vector<char>(kDescriptionTextSize);
 };
 
 LoadScratch& TheLoadScratch() {
   thread_local LoadScratch scratch;
   return scratch;
 }
+
+// The translations of a load whose descriptions are read together: each word takes the
+// text of the number at its index.
+struct Described {
+  std::array<CWord*, kMaxTransferParts> words{};
+  std::array<int, kMaxTransferParts> numbers{};
+  int count = 0;
+
+  static void Take(void* context, int index, int result, const char* text) {
+    auto* self = static_cast<Described*>(context);
+    if (result == LEX_OK && text != nullptr && index >= 0 && index < self->count)
+      self->words[static_cast<std::size_t>(index)]->m_Description = text;
+  }
+};
 
 constexpr int kGerman = 0;
 constexpr int kEnglish = 1;
@@ -269,6 +282,7 @@ int CSense::LoadTP(int sourcePartNumber, int onlyTransfer) {
   GetLanguages(source, target);
   const bool englishPair = source == kEnglish || target == kEnglish;
   const bool blankInText = std::strchr(text.c_str(), ' ') != nullptr;
+  Described described;
   for (int i = 0; i < count; ++i) {
     transpart& record = records[static_cast<std::size_t>(i)];
     record.sourcePartNumber = sourcePartNumber;
@@ -291,19 +305,18 @@ int CSense::LoadTP(int sourcePartNumber, int onlyTransfer) {
       continue;
     }
     t->m_pWord->m_pOwner = m_pWord;
-    char* description = scratch.description.data();
-    description[0] = '\0';
     // Under a stand-in number stands another record's description, if any.
-    const int d =
-        t->m_StandInNumber ? -1
-        : m_Dictionary == LEX_DICT_SYSTEM
-            ? SystemDictGetTransferDescription(handle, m_Dictionary, sourcePartNumber,
-                                               record.number, record.sequence, description)
-            : DictGetTransferDescription(handle, m_Dictionary, record.number, description);
-    scratch.description.back() = '\0';
-    if (d == 0) t->m_pWord->m_Description = description;
+    if (!t->m_StandInNumber) {
+      described.words[static_cast<std::size_t>(described.count)] = t->m_pWord;
+      described.numbers[static_cast<std::size_t>(described.count++)] = record.number;
+    }
     m_Transfers.Add(t);
   }
+  // The descriptions are read together: most translations have none, and one statement
+  // for each would cost more than the rest of the load.
+  // A description that cannot be read is left out, as the translation's own read did.
+  DictGetTransferDescriptions(handle, m_Dictionary, described.numbers.data(), described.count,
+                              &Described::Take, &described);
   return 0;
 }
 

@@ -150,6 +150,44 @@ int ReadParts(Database* db, Statement& st, char* out, size_t limit) {
   return LEX_OK;
 }
 
+// What ReadText answers for a stored description text.
+int DescriptionResult(std::string_view text) {
+  return text.size() >= LEX_MAX_DESCRIPTION || text.find('\0') != std::string_view::npos
+             ? LEX_E_FORMAT
+             : LEX_OK;
+}
+
+// Numbers this close together are read with one statement over the range they span: the
+// rows between them that are read in vain cost less than another statement.
+constexpr int kDescriptionGap = 8;
+
+// The descriptions of the transfer numbers from first to last, handed to sink for each
+// index whose number has a row; answered[index] notes them. The statement's failure is
+// answered: the numbers not handed yet are then the caller's to read one by one.
+int ReadDescriptionRange(Database* db, int first, int last, const int* numbers, int count,
+                         LexDescriptionSink sink, void* context, std::vector<char>& answered) {
+  auto st = db->Prepare("SELECT num, text FROM tdesc WHERE num BETWEEN ? AND ?");
+  if (!st) return db->LastError();
+  st->BindInt(1, first);
+  st->BindInt(2, last);
+  std::string text;
+  int rc = SQLITE_ROW;
+  while ((rc = st->Step()) == SQLITE_ROW) {
+    const long long number = st->ColumnInt(0);
+    const std::string_view stored = st->ColumnText(1);
+    const int result = DescriptionResult(stored);
+    bool asked = false;
+    for (int i = 0; i < count; ++i) {
+      if (numbers[i] != number) continue;
+      if (!asked && result == LEX_OK) text.assign(stored);
+      asked = true;
+      sink(context, i, result, result == LEX_OK ? text.c_str() : nullptr);
+      answered[static_cast<size_t>(i)] = 1;
+    }
+  }
+  return rc == SQLITE_DONE ? LEX_OK : db->LastError();
+}
+
 int Done(Database* db, Statement& st) {
   return st.Step() == SQLITE_DONE ? LEX_OK : db->LastError();
 }
@@ -313,6 +351,42 @@ int DictGetTransferDescription(long handle, int dict, int transfer, char* text) 
   if (!st) return db->LastError();
   st->BindInt(1, transfer);
   return ReadText(db, *st, text, LEX_MAX_DESCRIPTION);
+}
+
+int DictGetTransferDescriptions(long handle, int dict, const int* numbers, int count,
+                                LexDescriptionSink sink, void* context) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  if (db == nullptr) return rc;
+  if ((numbers == nullptr && count > 0) || sink == nullptr) return LEX_E_ARGUMENT;
+  if (count <= 0) return LEX_OK;
+  std::vector<int> sorted(numbers, numbers + count);
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<char> answered(static_cast<size_t>(count), 0);
+  bool read = true;
+  for (size_t from = 0; from < sorted.size() && read;) {
+    size_t to = from;
+    while (to + 1 < sorted.size() &&
+           static_cast<long long>(sorted[to + 1]) - sorted[to] <= kDescriptionGap)
+      ++to;
+    read = ReadDescriptionRange(db, sorted[from], sorted[to], numbers, count, sink, context,
+                                answered) == LEX_OK;
+    from = to + 1;
+  }
+  char text[LEX_MAX_DESCRIPTION];
+  for (int i = 0; i < count; ++i) {
+    if (answered[static_cast<size_t>(i)] != 0) continue;
+    if (read) {
+      sink(context, i, LEX_NOT_FOUND, nullptr);
+      continue;
+    }
+    // A failed statement (a read error, a busy file): each number not answered yet is read
+    // alone, for the answer it gives by itself.
+    text[0] = '\0';
+    const int result = DictGetTransferDescription(handle, dict, numbers[i], text);
+    sink(context, i, result, result == LEX_OK ? text : nullptr);
+  }
+  return LEX_OK;
 }
 
 int DictUpdateTransferDescription(long handle, int dict, int transfer, const char* text) {
