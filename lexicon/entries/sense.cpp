@@ -10,6 +10,7 @@
 
 #include "lexicon/entries/wordmaker.h"
 #include "lexicon/records/globals.h"
+#include "lexicon/records/partnumbers.h"
 #include "lexicon/records/partstext.h"
 #include "lexicon/text/textparts.h"
 #include "lexicon/words/adjective.h"
@@ -237,6 +238,8 @@ int CSense::FillTransferParts() {
   const sourcepart* first = SourcePart(0);
   if (first == nullptr || m_pWord == nullptr) return 0;
   int result = 0;
+  // Each translation draws a fresh number: they are looked up together.
+  const TransferNumberBlock numbers(m_Dictionary, m_Transfers.GetSize());
   for (int i = 0; i < m_Transfers.GetSize(); ++i) {
     if (Transfer(i)->FillRecord(first->number, first->frame, m_Dictionary, m_pWord->m_Language) !=
         0)
