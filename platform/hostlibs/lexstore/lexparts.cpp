@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -25,11 +26,11 @@ constexpr char kRecord = '\x02';
 constexpr int kTransferFields = 10;
 constexpr size_t kMaxTargetLemma = 100;
 
-// The headword a target text stands under: the quoted words of the bracket notation up to
-// the first '|' ("['pomme','de','terre'|f]" -> "pomme de terre") or of a quoted word
-// ("'table'" -> "table"), else the text itself.
-std::string TargetLemma(std::string_view target) {
-  std::string lemma;
+// Appends the headword a target text stands under: the quoted words of the bracket notation
+// up to the first '|' ("['pomme','de','terre'|f]" -> "pomme de terre") or of a quoted word
+// ("'table'" -> "table"), else the text itself; nothing when that is longer than a headword.
+void AppendTargetLemma(std::string& out, std::string_view target) {
+  const size_t start = out.size();
   if (!target.empty() && (target.front() == '[' || target.front() == '\'')) {
     bool quoted = false;
     bool haveWord = false;
@@ -37,74 +38,67 @@ std::string TargetLemma(std::string_view target) {
       const char c = target[i];
       if (quoted) {
         if (c == '\'' && i + 1 < target.size() && target[i + 1] == '\'') {
-          lemma += '\'';
+          out += '\'';
           ++i;
         } else if (c == '\'') {
           quoted = false;
         } else {
-          lemma += c;
+          out += c;
         }
       } else if (c == '\'') {
-        if (haveWord) lemma += ' ';
+        if (haveWord) out += ' ';
         quoted = haveWord = true;
       } else if (c == '|' || c == ']') {
         break;
       }
     }
   } else {
-    lemma.assign(target);
+    out.append(target);
   }
-  return lemma.size() > kMaxTargetLemma ? std::string() : lemma;
+  if (out.size() - start > kMaxTargetLemma) out.resize(start);
 }
 
-std::vector<std::string_view> Split(std::string_view text, char sep) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  for (size_t i = 0; i <= text.size(); ++i) {
-    if (i == text.size() || text[i] == sep) {
-      parts.push_back(text.substr(start, i - start));
-      start = i + 1;
-    }
+// Appends the handed-out form of one record (tabs read as field separators): its fields
+// padded to ten, the tenth followed by "#targetLemma", then the sequence number. False when
+// the record has more than ten fields.
+bool AppendTransfer(std::string& out, std::string_view record, int sequence) {
+  const size_t start = out.size();
+  out.append(record);
+  int separators = 0;
+  size_t firstField = record.size();
+  for (size_t i = start; i < out.size(); ++i) {
+    char& c = out[i];
+    if (c == '\t') c = kField;
+    if (c != kField) continue;
+    if (separators++ == 0) firstField = i - start;
   }
-  return parts;
-}
-
-std::vector<std::string_view> SplitFields(std::string_view record) {
-  std::vector<std::string_view> fields;
-  size_t start = 0;
-  for (size_t i = 0; i <= record.size(); ++i) {
-    if (i == record.size() || record[i] == kField || record[i] == '\t') {
-      fields.push_back(record.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  return fields;
+  if (separators >= kTransferFields) return false;
+  out.append(static_cast<size_t>(kTransferFields - 1 - separators), kField);
+  out += '#';
+  AppendTargetLemma(out, record.substr(0, firstField));
+  out += kField;
+  char digits[16];
+  const auto written = std::to_chars(digits, digits + sizeof digits, sequence);
+  out.append(digits, written.ptr);
+  return true;
 }
 
 // Builds the handed-out form of a transfer text's records; false when a record has more
 // than ten fields.
 bool RenderTransfers(std::string_view records, std::string& out) {
-  auto list = Split(records, kRecord);
   // A writer that closes its last record with the record separator leaves an empty
   // tail, which is no record; a key with no records at all stores an empty list.
-  if (!list.empty() && list.back().empty()) list.pop_back();
+  if (records.empty()) return true;
+  if (records.back() == kRecord) records.remove_suffix(1);
+  out.reserve(records.size() + records.size() / 4 + 64);
   int sequence = 0;
-  for (const std::string_view record : list) {
-    auto fields = SplitFields(record);
-    if (fields.size() > static_cast<size_t>(kTransferFields)) return false;
-    fields.resize(kTransferFields);
+  for (size_t start = 0;;) {
+    const size_t end = std::min(records.find(kRecord, start), records.size());
     if (sequence > 0) out += kRecord;
-    for (int f = 0; f < kTransferFields - 1; ++f) {
-      out.append(fields[f]);
-      out += kField;
-    }
-    out.append(fields[kTransferFields - 1]);
-    out += '#';
-    out += TargetLemma(fields[0]);
-    out += kField;
-    out += std::to_string(++sequence);
+    if (!AppendTransfer(out, records.substr(start, end - start), ++sequence)) return false;
+    if (end == records.size()) return true;
+    start = end + 1;
   }
-  return true;
 }
 
 bool ParseInt(std::string_view text, int& value) {

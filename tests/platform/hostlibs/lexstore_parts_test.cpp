@@ -80,6 +80,51 @@ TEST_F(Parts, TransferRecordsComeBackWithNumberLemmaAndSequence) {
   EXPECT_EQ(DictDeleteTransferParts(h_, 0, 12), 80);
 }
 
+// Each record comes back with ten fields (tabs read as field separators), its target lemma
+// after the tenth and its sequence number.
+TEST_F(Parts, TransferRecordsAreHandedOutInTheirFullForm) {
+  const std::string k(1, '\x01');
+  const auto pad = [](int n) { return std::string(static_cast<size_t>(n), '\x01'); };
+  const std::string lemma100(100, 'l');
+  const struct Case {
+    const char* name;
+    std::string stored;    // after "12\t"
+    std::string returned;  // empty: refused
+  } cases[] = {
+      {"one field", "house", "house" + pad(9) + "#house" + k + "1"},
+      {"tabs between fields", "a\tb\tc", "a" + k + "b" + k + "c" + pad(7) + "#a" + k + "1"},
+      {"ten fields", "t" + pad(9) + "77", "t" + pad(9) + "77#t" + k + "1"},
+      {"eleven fields", "t" + pad(10) + "x", ""},
+      {"eleven fields by a tab", "t" + pad(9) + "\tx", ""},
+      {"an empty record", "\x02", pad(9) + "#" + k + "1"},
+      {"an empty record after one", "x\x02\x02",
+       "x" + pad(9) + "#x" + k + "1\x02" + pad(9) + "#" + k + "2"},
+      {"a lemma of 100 bytes", lemma100, lemma100 + pad(9) + "#" + lemma100 + k + "1"},
+      {"a lemma of 101 bytes", lemma100 + "x", lemma100 + "x" + pad(9) + "#" + k + "1"},
+      {"no quoted word", "[|x]", "[|x]" + pad(9) + "#" + k + "1"},
+      {"1252 bytes and quoting", "['caf\xE9','<&>#'|m]",
+       "['caf\xE9','<&>#'|m]" + pad(9) + "#caf\xE9 <&>#" + k + "1"},
+  };
+  std::vector<char> out(LEX_MAX_TRANSFER_PARTS);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int stored = DictUpdateTransferPartsChar(h_, 0, ("12\t" + c.stored).c_str());
+    if (c.returned.empty()) {
+      EXPECT_EQ(stored, LEX_E_ARGUMENT);
+      continue;
+    }
+    ASSERT_EQ(stored, 0);
+    ASSERT_EQ(DictGetTransferPartsChar(h_, 0, 12, out.data()), 0);
+    EXPECT_EQ(std::string(out.data()), c.returned);
+  }
+  std::string many;
+  for (int i = 1; i <= 12; ++i) many += (i > 1 ? "\x02" : "") + std::to_string(i);
+  ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, ("12\t" + many).c_str()), 0);
+  ASSERT_EQ(DictGetTransferPartsChar(h_, 0, 12, out.data()), 0);
+  EXPECT_EQ(std::string(out.data()).substr(std::string(out.data()).rfind('\x02') + 1),
+            "12" + pad(9) + "#12" + k + "12");
+}
+
 TEST_F(Parts, ARecordSeparatorAfterTheLastTransferAddsNoRecord) {
   const std::string one = Records({Transfer("house", "20")});
   const std::string two = Records({Transfer("house", "20"), Transfer("home", "21")});
