@@ -6,6 +6,7 @@
 #include <new>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lexicon/entries/wordmaker.h"
@@ -24,7 +25,7 @@ namespace {
 
 // Records of a transfer text: one more than its record separators, but for one that closes
 // the text.
-std::size_t RecordCount(const std::string& text) {
+std::size_t RecordCount(std::string_view text) {
   if (text.empty()) return 0;
   const auto separators = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\x02'));
   return text.back() == '\x02' ? separators : separators + 1;
@@ -267,13 +268,14 @@ int CSense::LoadTP(int sourcePartNumber, int onlyTransfer) {
       DictGetTransferPartsChar(handle, m_Dictionary, sourcePartNumber, scratch.text.data());
   if (r != 0) return r;
   scratch.text.back() = '\0';
-  const std::string text(scratch.text.data());
+  // Read in place: nothing below reads another text into the scratch.
+  const std::string_view text(scratch.text.data());
   int count = 0;
   std::array<bool, kMaxTransferParts> standIns{};
   // A text the reader stops in is damaged: what it left out would be lost on saving. The
   // reader answers 21 at its 256th record even when none follows.
   const int read =
-      ReadTransferParts(scratch.records.data(), count, text.c_str(), 0, standIns.data());
+      ReadTransferParts(scratch.records.data(), count, text.data(), 0, standIns.data());
   if (read != 0 && (read != kPartsTooManyRecords || RecordCount(text) > kMaxTransferParts))
     return LEX_E_FORMAT;
   // Nothing below reads another entry: the records are taken from the scratch, each copied
@@ -284,7 +286,7 @@ int CSense::LoadTP(int sourcePartNumber, int onlyTransfer) {
   int target = 0;
   GetLanguages(source, target);
   const bool englishPair = source == kEnglish || target == kEnglish;
-  const bool blankInText = std::strchr(text.c_str(), ' ') != nullptr;
+  const bool blankInText = text.find(' ') != std::string_view::npos;
   Described described;
   for (int i = 0; i < count; ++i) {
     transpart& record = records[static_cast<std::size_t>(i)];
@@ -293,7 +295,7 @@ int CSense::LoadTP(int sourcePartNumber, int onlyTransfer) {
     if (code < 0) code = m_PartOfSpeech == 2 && blankInText && !englishPair ? 111 : m_PartOfSpeech;
     // The hidden targets are kept in the dictionary (a store writes them back unread) but
     // never shown.
-    const std::string targetText = record.targetText;
+    const std::string_view targetText = record.targetText;
     if (targetText == "'do1'" || (target == kGerman && (targetText == "prog" || targetText == "d")))
       continue;
     if (onlyTransfer != 0 && record.number != onlyTransfer) continue;
