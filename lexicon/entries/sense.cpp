@@ -6,10 +6,12 @@
 #include <new>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lexicon/entries/wordmaker.h"
 #include "lexicon/records/globals.h"
+#include "lexicon/records/partnumbers.h"
 #include "lexicon/records/partstext.h"
 #include "lexicon/text/textparts.h"
 #include "lexicon/words/adjective.h"
@@ -23,7 +25,7 @@ namespace {
 
 // Records of a transfer text: one more than its record separators, but for one that closes
 // the text.
-std::size_t RecordCount(const std::string& text) {
+std::size_t RecordCount(std::string_view text) {
   if (text.empty()) return 0;
   const auto separators = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\x02'));
   return text.back() == '\x02' ? separators : separators + 1;
@@ -33,13 +35,26 @@ std::size_t RecordCount(const std::string& text) {
 struct LoadScratch {
   std::vector<char> text = std::vector<char>(kTransferPartsTextSize);
   std::vector<transpart> records = std::vector<transpart>(kMaxTransferParts);
-  std::vector<char> description = std::vector<char>(kDescriptionTextSize);
 };
 
 LoadScratch& TheLoadScratch() {
   thread_local LoadScratch scratch;
   return scratch;
 }
+
+// The translations of a load whose descriptions are read together: each word takes the
+// text of the number at its index.
+struct Described {
+  std::array<CWord*, kMaxTransferParts> words{};
+  std::array<int, kMaxTransferParts> numbers{};
+  int count = 0;
+
+  static void Take(void* context, int index, int result, const char* text) {
+    auto* self = static_cast<Described*>(context);
+    if (result == LEX_OK && text != nullptr && index >= 0 && index < self->count)
+      self->words[static_cast<std::size_t>(index)]->m_Description = text;
+  }
+};
 
 constexpr int kGerman = 0;
 constexpr int kEnglish = 1;
@@ -224,6 +239,8 @@ int CSense::FillTransferParts() {
   const sourcepart* first = SourcePart(0);
   if (first == nullptr || m_pWord == nullptr) return 0;
   int result = 0;
+  // Each translation draws a fresh number: they are looked up together.
+  const TransferNumberBlock numbers(m_Dictionary, m_Transfers.GetSize());
   for (int i = 0; i < m_Transfers.GetSize(); ++i) {
     if (Transfer(i)->FillRecord(first->number, first->frame, m_Dictionary, m_pWord->m_Language) !=
         0)
@@ -251,13 +268,14 @@ int CSense::LoadTP(int sourcePartNumber, int onlyTransfer) {
       DictGetTransferPartsChar(handle, m_Dictionary, sourcePartNumber, scratch.text.data());
   if (r != 0) return r;
   scratch.text.back() = '\0';
-  const std::string text(scratch.text.data());
+  // Read in place: nothing below reads another text into the scratch.
+  const std::string_view text(scratch.text.data());
   int count = 0;
   std::array<bool, kMaxTransferParts> standIns{};
   // A text the reader stops in is damaged: what it left out would be lost on saving. The
   // reader answers 21 at its 256th record even when none follows.
   const int read =
-      ReadTransferParts(scratch.records.data(), count, text.c_str(), 0, standIns.data());
+      ReadTransferParts(scratch.records.data(), count, text.data(), 0, standIns.data());
   if (read != 0 && (read != kPartsTooManyRecords || RecordCount(text) > kMaxTransferParts))
     return LEX_E_FORMAT;
   // Nothing below reads another entry: the records are taken from the scratch, each copied
@@ -268,7 +286,8 @@ int CSense::LoadTP(int sourcePartNumber, int onlyTransfer) {
   int target = 0;
   GetLanguages(source, target);
   const bool englishPair = source == kEnglish || target == kEnglish;
-  const bool blankInText = std::strchr(text.c_str(), ' ') != nullptr;
+  const bool blankInText = text.find(' ') != std::string_view::npos;
+  Described described;
   for (int i = 0; i < count; ++i) {
     transpart& record = records[static_cast<std::size_t>(i)];
     record.sourcePartNumber = sourcePartNumber;
@@ -276,7 +295,7 @@ int CSense::LoadTP(int sourcePartNumber, int onlyTransfer) {
     if (code < 0) code = m_PartOfSpeech == 2 && blankInText && !englishPair ? 111 : m_PartOfSpeech;
     // The hidden targets are kept in the dictionary (a store writes them back unread) but
     // never shown.
-    const std::string targetText = record.targetText;
+    const std::string_view targetText = record.targetText;
     if (targetText == "'do1'" || (target == kGerman && (targetText == "prog" || targetText == "d")))
       continue;
     if (onlyTransfer != 0 && record.number != onlyTransfer) continue;
@@ -291,19 +310,18 @@ int CSense::LoadTP(int sourcePartNumber, int onlyTransfer) {
       continue;
     }
     t->m_pWord->m_pOwner = m_pWord;
-    char* description = scratch.description.data();
-    description[0] = '\0';
     // Under a stand-in number stands another record's description, if any.
-    const int d =
-        t->m_StandInNumber ? -1
-        : m_Dictionary == LEX_DICT_SYSTEM
-            ? SystemDictGetTransferDescription(handle, m_Dictionary, sourcePartNumber,
-                                               record.number, record.sequence, description)
-            : DictGetTransferDescription(handle, m_Dictionary, record.number, description);
-    scratch.description.back() = '\0';
-    if (d == 0) t->m_pWord->m_Description = description;
+    if (!t->m_StandInNumber) {
+      described.words[static_cast<std::size_t>(described.count)] = t->m_pWord;
+      described.numbers[static_cast<std::size_t>(described.count++)] = record.number;
+    }
     m_Transfers.Add(t);
   }
+  // The descriptions are read together: most translations have none, and one statement
+  // for each would cost more than the rest of the load.
+  // A description that cannot be read is left out, as the translation's own read did.
+  DictGetTransferDescriptions(handle, m_Dictionary, described.numbers.data(), described.count,
+                              &Described::Take, &described);
   return 0;
 }
 

@@ -14,11 +14,32 @@ namespace {
 
 enum class Block { kFree, kEngineRefused, kDamaged };
 
+// InUse for the transfer numbers from first on, their descriptions read together; the
+// first number found decides, as when they are read one by one.
+Block DescriptionsInUse(int dictionary, int first, int n) {
+  std::vector<int> numbers(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) numbers[static_cast<std::size_t>(i)] = first + i;
+  std::vector<int> found(numbers.size(), LEX_NOT_FOUND);
+  const auto note = [](void* context, int index, int result, const char*) {
+    (*static_cast<std::vector<int>*>(context))[static_cast<std::size_t>(index)] = result;
+  };
+  if (DictGetTransferDescriptions(GetTransHandle(), dictionary, numbers.data(), n, note, &found) !=
+      LEX_OK)
+    return Block::kEngineRefused;
+  for (const int result : found) {
+    if (result == LEX_OK || result == LEX_E_FORMAT) return Block::kDamaged;  // damaged text too
+    if (result != LEX_NOT_FOUND) return Block::kEngineRefused;
+  }
+  return Block::kFree;
+}
+
 // Whether a number of the block is in use already: a source-part number that files
 // transfer parts, a transfer number that files a description. A damaged system record whose
 // counter went back would hand it out again, and the new parts would overwrite another
 // entry's translations or take over their descriptions.
 Block InUse(int dictionary, int first, int n, int counter, int checkedBefore = 0) {
+  if (counter == kSystemNextTransferPart && n - checkedBefore > 1)
+    return DescriptionsInUse(dictionary, first + checkedBefore, n - checkedBefore);
   std::string text;
   for (int number = first + checkedBefore; number < first + n; ++number) {
     const int found =
@@ -66,6 +87,38 @@ CheckedPartNumbers*& CurrentChecked() {
   return current;
 }
 
+TransferNumberBlock*& CurrentBlock() {
+  thread_local TransferNumberBlock* current = nullptr;
+  return current;
+}
+
+TransferNumberBlock* BlockOf(int dictionary) {
+  for (TransferNumberBlock* block = CurrentBlock(); block != nullptr; block = block->Outer())
+    if (block->Dictionary() == dictionary) return block;
+  return nullptr;
+}
+
+// CheckBlock for a draw of n numbers; a single transfer number drawn inside a block is looked
+// up with the block's numbers at the block's first draw, and every other check is made for
+// it as for itself.
+bool Drawable(int dictionary, const SystemStruct& record, int n, int counter, int checkedBefore) {
+  TransferNumberBlock* block =
+      counter == kSystemNextTransferPart && n == 1 ? BlockOf(dictionary) : nullptr;
+  if (block == nullptr)
+    return CheckBlock(dictionary, record, n, counter, checkedBefore) == Block::kFree;
+  const int first = record.ints[counter];
+  if (block->Checked(first)) return CheckBlock(dictionary, record, 1, counter, 1) == Block::kFree;
+  const int planned = block->Planned();
+  block->NoteLooked();
+  if (planned > 1 &&
+      CheckBlock(dictionary, record, planned, counter, checkedBefore) == Block::kFree) {
+    block->NoteFree(first);
+    return true;
+  }
+  // A block that cannot be handed out whole: its first number decides by itself.
+  return CheckBlock(dictionary, record, 1, counter, checkedBefore) == Block::kFree;
+}
+
 int AllocNumbers(int dictionary, int n, int counter) {
   for (ScratchPartNumbers* scratch = CurrentScratch(); scratch != nullptr;
        scratch = scratch->Outer())
@@ -75,7 +128,7 @@ int AllocNumbers(int dictionary, int n, int counter) {
   CheckedPartNumbers* checked = CurrentChecked();
   const int checkedBefore =
       checked != nullptr && checked->Take(dictionary, counter, record.ints[counter]) ? 1 : 0;
-  if (CheckBlock(dictionary, record, n, counter, checkedBefore) != Block::kFree) return -1;
+  if (!Drawable(dictionary, record, n, counter, checkedBefore)) return -1;
   const int first = record.ints[counter];
   record.ints[counter] = first + n;
   if (DictUpdateSystemStructEx(GetTransHandle(), dictionary, record.ints) != 0) return -1;
@@ -125,6 +178,13 @@ int ScratchPartNumbers::Draw(int counter, int n) {
   next += n;
   return static_cast<int>(first);
 }
+
+TransferNumberBlock::TransferNumberBlock(int dictionary, int size)
+    : dictionary_(dictionary), size_(size), outer_(CurrentBlock()) {
+  CurrentBlock() = this;
+}
+
+TransferNumberBlock::~TransferNumberBlock() { CurrentBlock() = outer_; }
 
 CheckedPartNumbers::CheckedPartNumbers() : outer_(CurrentChecked()) { CurrentChecked() = this; }
 

@@ -49,6 +49,42 @@ class ScratchPartNumbers {
   long long nextTransfer_ = 0;
 };
 
+// While one lives, this thread's allocations of single transfer numbers of dictionary look
+// up whether the numbers are in use once for the block of size numbers that the first of
+// them starts, not once a number: for a caller about to draw that many (a sense numbering
+// its translations). Every other check, the counter's moving and the result codes stay as
+// without it; a block that cannot be handed out whole is checked number by number again,
+// so a damaged counter refuses at the same number. Nests: the innermost one of the
+// dictionary checks.
+class TransferNumberBlock {
+ public:
+  TransferNumberBlock(int dictionary, int size);
+  ~TransferNumberBlock();
+  TransferNumberBlock(const TransferNumberBlock&) = delete;
+  TransferNumberBlock& operator=(const TransferNumberBlock&) = delete;
+
+  int Dictionary() const { return dictionary_; }
+  TransferNumberBlock* Outer() const { return outer_; }
+  // Whether number was found free with the block.
+  bool Checked(int number) const { return number >= checkedFrom_ && number < checkedEnd_; }
+  // How many numbers the block looks up at its first draw (0 once it did).
+  int Planned() const { return looked_ ? 0 : size_; }
+  // Notes the block's numbers from first on as free; a block looks its numbers up once.
+  void NoteFree(int first) {
+    checkedFrom_ = first;
+    checkedEnd_ = static_cast<long long>(first) + size_;
+  }
+  void NoteLooked() { looked_ = true; }
+
+ private:
+  int dictionary_;
+  int size_;
+  bool looked_ = false;
+  long long checkedFrom_ = 0;
+  long long checkedEnd_ = 0;
+  TransferNumberBlock* outer_;
+};
+
 // While one lives, a number that a scratch of this thread found free is not looked up again
 // by the first allocation that hands it out (once): for a caller that measures records and
 // then stores them inside one write transaction, where nothing else can take the number.

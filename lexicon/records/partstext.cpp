@@ -95,6 +95,24 @@ void StoreField(void* record, const Field& field, std::string_view value, int co
   }
 }
 
+// SplitTidFromLemma on a field: the number, with lemma (when not null) cleared and then
+// given the text after the '#'.
+int SplitNumberAndLemma(std::string_view text, char* lemma, int convert) {
+  constexpr std::size_t kLemmaSize = sizeof(transpart::targetLemma);
+  if (lemma != nullptr) std::memset(lemma, 0, kLemmaSize);
+  // The number holds no '#', the lemma may ("C# major"): the first one ends the number.
+  const std::size_t hash = text.find('#');
+  const int number = ReadDecimal(text.substr(0, hash));
+  if (hash != std::string_view::npos && lemma != nullptr) {
+    const std::string_view after = text.substr(hash + 1);
+    if (!after.empty() && after.size() <= kLemmaSize - 1) {
+      std::memcpy(lemma, after.data(), after.size());
+      if (convert != 0) ConvertFromOem(lemma);
+    }
+  }
+  return number;
+}
+
 // Walks the fields of one record from *cursor. visit(position, value) is called for each
 // field (positions from 1). Afterwards *cursor stands at the next record.
 struct RecordScan {
@@ -301,9 +319,7 @@ int ReadTransferParts(transpart* records, int& count, const char* text, int conv
           if (position < kTransferNumberField) {
             StoreField(&part, kTransferFields[position - 1], value, convert);
           } else if (position == kTransferNumberField) {
-            int number = 0;
-            SplitTidFromLemma(std::string(value).c_str(), &number, part.targetLemma, convert);
-            part.number = number;
+            part.number = SplitNumberAndLemma(value, part.targetLemma, convert);
           } else {
             part.sequence = ReadDecimal16(value);
           }
@@ -342,24 +358,8 @@ extern "C" void SetWordAndLex(sourcepart* records, const char* word, int diction
 
 extern "C" int SplitTidFromLemma(const char* text, int* number, char* lemma, int convert) {
   AFX_MANAGE_STATE(WordforgeModuleState());
-  constexpr std::size_t kLemmaSize = sizeof(transpart::targetLemma);
-  if (lemma != nullptr) std::memset(lemma, 0, kLemmaSize);
-  if (text == nullptr) {
-    if (number != nullptr) *number = 0;
-    return 0;
-  }
-  // The number holds no '#', the lemma may ("C# major"): the first one ends the number.
-  const char* hash = std::strchr(text, '#');
-  const std::string_view digits =
-      hash == nullptr ? std::string_view(text)
-                      : std::string_view(text, static_cast<std::size_t>(hash - text));
-  if (number != nullptr) *number = ReadDecimal(digits);
-  if (hash != nullptr && lemma != nullptr) {
-    const std::size_t length = std::strlen(hash + 1);
-    if (length >= 1 && length <= kLemmaSize - 1) {
-      std::memcpy(lemma, hash + 1, length);
-      if (convert != 0) ConvertFromOem(lemma);
-    }
-  }
+  const int read = SplitNumberAndLemma(
+      text != nullptr ? std::string_view(text) : std::string_view(), lemma, convert);
+  if (number != nullptr) *number = read;
   return 0;
 }

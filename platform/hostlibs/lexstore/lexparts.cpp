@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -25,11 +26,11 @@ constexpr char kRecord = '\x02';
 constexpr int kTransferFields = 10;
 constexpr size_t kMaxTargetLemma = 100;
 
-// The headword a target text stands under: the quoted words of the bracket notation up to
-// the first '|' ("['pomme','de','terre'|f]" -> "pomme de terre") or of a quoted word
-// ("'table'" -> "table"), else the text itself.
-std::string TargetLemma(std::string_view target) {
-  std::string lemma;
+// Appends the headword a target text stands under: the quoted words of the bracket notation
+// up to the first '|' ("['pomme','de','terre'|f]" -> "pomme de terre") or of a quoted word
+// ("'table'" -> "table"), else the text itself; nothing when that is longer than a headword.
+void AppendTargetLemma(std::string& out, std::string_view target) {
+  const size_t start = out.size();
   if (!target.empty() && (target.front() == '[' || target.front() == '\'')) {
     bool quoted = false;
     bool haveWord = false;
@@ -37,74 +38,67 @@ std::string TargetLemma(std::string_view target) {
       const char c = target[i];
       if (quoted) {
         if (c == '\'' && i + 1 < target.size() && target[i + 1] == '\'') {
-          lemma += '\'';
+          out += '\'';
           ++i;
         } else if (c == '\'') {
           quoted = false;
         } else {
-          lemma += c;
+          out += c;
         }
       } else if (c == '\'') {
-        if (haveWord) lemma += ' ';
+        if (haveWord) out += ' ';
         quoted = haveWord = true;
       } else if (c == '|' || c == ']') {
         break;
       }
     }
   } else {
-    lemma.assign(target);
+    out.append(target);
   }
-  return lemma.size() > kMaxTargetLemma ? std::string() : lemma;
+  if (out.size() - start > kMaxTargetLemma) out.resize(start);
 }
 
-std::vector<std::string_view> Split(std::string_view text, char sep) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  for (size_t i = 0; i <= text.size(); ++i) {
-    if (i == text.size() || text[i] == sep) {
-      parts.push_back(text.substr(start, i - start));
-      start = i + 1;
-    }
+// Appends the handed-out form of one record (tabs read as field separators): its fields
+// padded to ten, the tenth followed by "#targetLemma", then the sequence number. False when
+// the record has more than ten fields.
+bool AppendTransfer(std::string& out, std::string_view record, int sequence) {
+  const size_t start = out.size();
+  out.append(record);
+  int separators = 0;
+  size_t firstField = record.size();
+  for (size_t i = start; i < out.size(); ++i) {
+    char& c = out[i];
+    if (c == '\t') c = kField;
+    if (c != kField) continue;
+    if (separators++ == 0) firstField = i - start;
   }
-  return parts;
-}
-
-std::vector<std::string_view> SplitFields(std::string_view record) {
-  std::vector<std::string_view> fields;
-  size_t start = 0;
-  for (size_t i = 0; i <= record.size(); ++i) {
-    if (i == record.size() || record[i] == kField || record[i] == '\t') {
-      fields.push_back(record.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  return fields;
+  if (separators >= kTransferFields) return false;
+  out.append(static_cast<size_t>(kTransferFields - 1 - separators), kField);
+  out += '#';
+  AppendTargetLemma(out, record.substr(0, firstField));
+  out += kField;
+  char digits[16];
+  const auto written = std::to_chars(digits, digits + sizeof digits, sequence);
+  out.append(digits, written.ptr);
+  return true;
 }
 
 // Builds the handed-out form of a transfer text's records; false when a record has more
 // than ten fields.
 bool RenderTransfers(std::string_view records, std::string& out) {
-  auto list = Split(records, kRecord);
   // A writer that closes its last record with the record separator leaves an empty
   // tail, which is no record; a key with no records at all stores an empty list.
-  if (!list.empty() && list.back().empty()) list.pop_back();
+  if (records.empty()) return true;
+  if (records.back() == kRecord) records.remove_suffix(1);
+  out.reserve(records.size() + records.size() / 4 + 64);
   int sequence = 0;
-  for (const std::string_view record : list) {
-    auto fields = SplitFields(record);
-    if (fields.size() > static_cast<size_t>(kTransferFields)) return false;
-    fields.resize(kTransferFields);
+  for (size_t start = 0;;) {
+    const size_t end = std::min(records.find(kRecord, start), records.size());
     if (sequence > 0) out += kRecord;
-    for (int f = 0; f < kTransferFields - 1; ++f) {
-      out.append(fields[f]);
-      out += kField;
-    }
-    out.append(fields[kTransferFields - 1]);
-    out += '#';
-    out += TargetLemma(fields[0]);
-    out += kField;
-    out += std::to_string(++sequence);
+    if (!AppendTransfer(out, records.substr(start, end - start), ++sequence)) return false;
+    if (end == records.size()) return true;
+    start = end + 1;
   }
-  return true;
 }
 
 bool ParseInt(std::string_view text, int& value) {
@@ -148,6 +142,44 @@ int ReadParts(Database* db, Statement& st, char* out, size_t limit) {
   if (text.size() >= limit || HidesRecords(text)) return LEX_E_FORMAT;
   CopyOut(out, text);
   return LEX_OK;
+}
+
+// What ReadText answers for a stored description text.
+int DescriptionResult(std::string_view text) {
+  return text.size() >= LEX_MAX_DESCRIPTION || text.find('\0') != std::string_view::npos
+             ? LEX_E_FORMAT
+             : LEX_OK;
+}
+
+// Numbers this close together are read with one statement over the range they span: the
+// rows between them that are read in vain cost less than another statement.
+constexpr int kDescriptionGap = 8;
+
+// The descriptions of the transfer numbers from first to last, handed to sink for each
+// index whose number has a row; answered[index] notes them. The statement's failure is
+// answered: the numbers not handed yet are then the caller's to read one by one.
+int ReadDescriptionRange(Database* db, int first, int last, const int* numbers, int count,
+                         LexDescriptionSink sink, void* context, std::vector<char>& answered) {
+  auto st = db->Prepare("SELECT num, text FROM tdesc WHERE num BETWEEN ? AND ?");
+  if (!st) return db->LastError();
+  st->BindInt(1, first);
+  st->BindInt(2, last);
+  std::string text;
+  int rc = SQLITE_ROW;
+  while ((rc = st->Step()) == SQLITE_ROW) {
+    const long long number = st->ColumnInt(0);
+    const std::string_view stored = st->ColumnText(1);
+    const int result = DescriptionResult(stored);
+    bool asked = false;
+    for (int i = 0; i < count; ++i) {
+      if (numbers[i] != number) continue;
+      if (!asked && result == LEX_OK) text.assign(stored);
+      asked = true;
+      sink(context, i, result, result == LEX_OK ? text.c_str() : nullptr);
+      answered[static_cast<size_t>(i)] = 1;
+    }
+  }
+  return rc == SQLITE_DONE ? LEX_OK : db->LastError();
 }
 
 int Done(Database* db, Statement& st) {
@@ -313,6 +345,42 @@ int DictGetTransferDescription(long handle, int dict, int transfer, char* text) 
   if (!st) return db->LastError();
   st->BindInt(1, transfer);
   return ReadText(db, *st, text, LEX_MAX_DESCRIPTION);
+}
+
+int DictGetTransferDescriptions(long handle, int dict, const int* numbers, int count,
+                                LexDescriptionSink sink, void* context) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  if (db == nullptr) return rc;
+  if ((numbers == nullptr && count > 0) || sink == nullptr) return LEX_E_ARGUMENT;
+  if (count <= 0) return LEX_OK;
+  std::vector<int> sorted(numbers, numbers + count);
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<char> answered(static_cast<size_t>(count), 0);
+  bool read = true;
+  for (size_t from = 0; from < sorted.size() && read;) {
+    size_t to = from;
+    while (to + 1 < sorted.size() &&
+           static_cast<long long>(sorted[to + 1]) - sorted[to] <= kDescriptionGap)
+      ++to;
+    read = ReadDescriptionRange(db, sorted[from], sorted[to], numbers, count, sink, context,
+                                answered) == LEX_OK;
+    from = to + 1;
+  }
+  char text[LEX_MAX_DESCRIPTION];
+  for (int i = 0; i < count; ++i) {
+    if (answered[static_cast<size_t>(i)] != 0) continue;
+    if (read) {
+      sink(context, i, LEX_NOT_FOUND, nullptr);
+      continue;
+    }
+    // A failed statement (a read error, a busy file): each number not answered yet is read
+    // alone, for the answer it gives by itself.
+    text[0] = '\0';
+    const int result = DictGetTransferDescription(handle, dict, numbers[i], text);
+    sink(context, i, result, result == LEX_OK ? text : nullptr);
+  }
+  return LEX_OK;
 }
 
 int DictUpdateTransferDescription(long handle, int dict, int transfer, const char* text) {

@@ -331,6 +331,15 @@ int DictGetSourceDescription(long handle, int dict, const char* key, int part, c
 int DictUpdateSourceDescription(long handle, int dict, const char* key, int part, const char* text);
 int DictGetTransferDescription(long handle, int dict, int transfer, char* text);
 int DictUpdateTransferDescription(long handle, int dict, int transfer, const char* text);
+// The descriptions of several transfer numbers (an entry's translations, which a store
+// numbers together) read together, with one statement for numbers that lie close together:
+// sink is called once for each numbers[index], in no set order, with what
+// DictGetTransferDescription answers for that number and, when that is LEX_OK, the text
+// (else null). Answers what refuses the call itself (no session, no dictionary, null
+// arguments); a number's own failure goes to sink.
+typedef void (*LexDescriptionSink)(void* context, int index, int result, const char* text);
+int DictGetTransferDescriptions(long handle, int dict, const int* numbers, int count,
+                                LexDescriptionSink sink, void* context);
 // The system dictionary's descriptions are filed by transfer number like the others; the
 // source-part and sequence numbers are accepted and not needed.
 int SystemDictGetTransferDescription(long handle, int dict, int sourcePart, int transfer,

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "lexicon/entries/lemma.h"
 #include "tests/lexicon/entries/entrytestsupport.h"
@@ -119,6 +120,56 @@ TEST_F(DamagedLoadTest, TwoHundredFiftySixTranslationsAreReadWhole) {
   CLemma lemma(kGermanFrench, const_cast<char*>("Bank"));
   ASSERT_EQ(lemma.Load(0), 0);
   EXPECT_EQ(lemma.m_Unreadable, 0);
+}
+
+// Each translation shows its own description; one that cannot be read whole is left out
+// and the others still show theirs.
+TEST_F(DamagedLoadTest, TranslationsShowTheirDescriptionsPastADamagedOne) {
+  MakerScope maker;
+  std::vector<std::string> records;
+  for (int n = 500; n < 540; ++n) records.push_back(Transfer(n, "mot" + std::to_string(n)));
+  PutParts(0, "Wort", {Part(100, "Wort", 3, "", "2|n|0")});
+  PutTransfers(0, 100, records);
+  for (const int n : {500, 501, 502, 539})
+    ASSERT_EQ(DictUpdateTransferDescription(handle_, 0, n, ("desc " + std::to_string(n)).c_str()),
+              0);
+  Damage(
+      "UPDATE tdesc SET text=CAST('a' AS BLOB)||x'00'||CAST('b' AS BLOB) WHERE num=501;"
+      "UPDATE tdesc SET text=zeroblob(4000) WHERE num=502;");
+  CLemma lemma(kGermanFrench, const_cast<char*>("Wort"));
+  ASSERT_EQ(lemma.Load(0), 0);
+  EXPECT_EQ(lemma.m_Unreadable, 0);
+  ASSERT_EQ(lemma.m_Senses.GetSize(), 1);
+  const CSense& sense = *lemma.GetSense(0);
+  ASSERT_EQ(sense.m_Transfers.GetSize(), 40);
+  for (int i = 0; i < 40; ++i) {
+    const int number = sense.Transfer(i)->m_TransferPart.number;
+    const std::string expected =
+        number == 500 || number == 539 ? "desc " + std::to_string(number) : "";
+    EXPECT_EQ(sense.Transfer(i)->m_pWord->m_Description.str(), expected) << number;
+  }
+}
+
+// An entry's load asks the dictionary as often for forty translations as for two.
+TEST_F(DamagedLoadTest, ManyTranslationsTakeNoMoreStatementsThanTwo) {
+  MakerScope maker;
+  const auto put = [&](const char* headword, int part, int count) {
+    std::vector<std::string> records;
+    for (int n = 0; n < count; ++n) records.push_back(Transfer(part * 10 + n, "mot"));
+    PutParts(0, headword, {Part(part, headword, 3, "", "2|n|0")});
+    PutTransfers(0, part, records);
+    ASSERT_EQ(DictUpdateTransferDescription(handle_, 0, part * 10 + 1, "described"), 0);
+  };
+  put("Zwei", 100, 2);
+  put("Vierzig", 200, 40);
+  const auto statements = [&](const char* headword) {
+    const unsigned long long before = lexstore::StatementsStartedForTesting(handle_, 0);
+    CLemma lemma(kGermanFrench, const_cast<char*>(headword));
+    EXPECT_EQ(lemma.Load(0), 0) << headword;
+    EXPECT_EQ(lemma.GetSense(0)->Transfer(1)->m_pWord->m_Description, CString("described"));
+    return lexstore::StatementsStartedForTesting(handle_, 0) - before;
+  };
+  EXPECT_EQ(statements("Vierzig"), statements("Zwei"));
 }
 
 TEST_F(DamagedLoadTest, AnIndexTextThatCannotBeReadLeavesTheHeadwordUnread) {

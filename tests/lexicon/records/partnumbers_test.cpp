@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,78 @@ TEST_F(PartNumbers, AStoreTakesWhatTheScratchCheckedAndChecksTheRest) {
     }
     EXPECT_EQ(AllocSourcePartNumbers(0, 1), -1);
   }
+}
+
+// A block hands out the numbers the counter would, one by one, and looks them up together;
+// whatever makes a number unfit refuses at the same draw, with the counter where it stood.
+TEST_F(PartNumbers, ABlockOfTransferNumbersRefusesAtTheSameDrawAsSingleDraws) {
+  const int base = Record().ints[kSystemNextTransferPart];
+  const auto carrying = [](int number) {
+    return "7\t'arbre'\x01\x01\x01\x01\x01\x01\x01\x01\x01" + std::to_string(number);
+  };
+  const struct Case {
+    const char* name;
+    int counter;        // where the counter starts
+    int described = 0;  // a number that files a description, 0: none
+    int carried = 0;    // a number a stored translation carries, 0: none
+  } cases[] = {
+      {"all free", base},
+      {"the first described", base, base},
+      {"the fourth described", base, base + 3},
+      {"the last of the block described", base, base + 5},
+      {"the one after the block described", base, base + 6},
+      {"a translation carries the third", base, 0, base + 2},
+      {"below the first valid number", 1},
+      {"about to wrap", INT32_MAX - 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::vector<int>> runs;
+    for (const bool inBlock : {false, true}) {
+      SystemStruct record = Record();
+      record.ints[kSystemNextTransferPart] = c.counter;
+      ASSERT_EQ(DictUpdateSystemStructEx(handle_, 0, record.ints), 0);
+      if (c.described != 0)
+        ASSERT_EQ(DictUpdateTransferDescription(handle_, 0, c.described, "in use"), 0);
+      if (c.carried != 0)
+        ASSERT_EQ(DictUpdateTransferPartsChar(handle_, 0, carrying(c.carried).c_str()), 0);
+      std::vector<int> run;
+      {
+        std::optional<TransferNumberBlock> block;
+        if (inBlock) block.emplace(0, 6);
+        for (int draw = 0; draw < 8; ++draw) run.push_back(AllocTransferPartNumbers(0, 1));
+      }
+      run.push_back(Record().ints[kSystemNextTransferPart]);
+      runs.push_back(run);
+      ASSERT_EQ(DictUpdateTransferDescription(handle_, 0, c.described, nullptr), 0);
+      if (c.carried != 0) ASSERT_EQ(DictDeleteTransferParts(handle_, 0, 7), 0);
+      int highest = 0;
+      ASSERT_EQ(LexGetHighestTransferNumber(handle_, 0, 1, &highest), 0);
+    }
+    EXPECT_EQ(runs[1], runs[0]);
+  }
+}
+
+// The block's numbers are looked up with one statement, the ones past it one by one.
+TEST_F(PartNumbers, ABlockLooksItsTransferNumbersUpTogether) {
+  ASSERT_GT(AllocTransferPartNumbers(0, 1), 0);  // the highest number is known from here on
+  const auto statements = [&](bool inBlock) {
+    const unsigned long long before = lexstore::StatementsStartedForTesting(handle_, 0);
+    std::optional<TransferNumberBlock> block;
+    if (inBlock) block.emplace(0, 10);
+    int previous = AllocTransferPartNumbers(0, 1);
+    for (int draw = 1; draw < 12; ++draw) {
+      const int number = AllocTransferPartNumbers(0, 1);
+      EXPECT_EQ(number, previous + 1);
+      previous = number;
+    }
+    return lexstore::StatementsStartedForTesting(handle_, 0) - before;
+  };
+  const unsigned long long single = statements(false);
+  EXPECT_EQ(single - statements(true), 9u);
+  // Another dictionary's block leaves this one's draws alone.
+  const TransferNumberBlock other(5, 10);
+  EXPECT_EQ(statements(false), single);
 }
 
 }  // namespace

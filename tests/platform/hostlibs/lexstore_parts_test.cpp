@@ -80,6 +80,51 @@ TEST_F(Parts, TransferRecordsComeBackWithNumberLemmaAndSequence) {
   EXPECT_EQ(DictDeleteTransferParts(h_, 0, 12), 80);
 }
 
+// Each record comes back with ten fields (tabs read as field separators), its target lemma
+// after the tenth and its sequence number.
+TEST_F(Parts, TransferRecordsAreHandedOutInTheirFullForm) {
+  const std::string k(1, '\x01');
+  const auto pad = [](int n) { return std::string(static_cast<size_t>(n), '\x01'); };
+  const std::string lemma100(100, 'l');
+  const struct Case {
+    const char* name;
+    std::string stored;    // after "12\t"
+    std::string returned;  // empty: refused
+  } cases[] = {
+      {"one field", "house", "house" + pad(9) + "#house" + k + "1"},
+      {"tabs between fields", "a\tb\tc", "a" + k + "b" + k + "c" + pad(7) + "#a" + k + "1"},
+      {"ten fields", "t" + pad(9) + "77", "t" + pad(9) + "77#t" + k + "1"},
+      {"eleven fields", "t" + pad(10) + "x", ""},
+      {"eleven fields by a tab", "t" + pad(9) + "\tx", ""},
+      {"an empty record", "\x02", pad(9) + "#" + k + "1"},
+      {"an empty record after one", "x\x02\x02",
+       "x" + pad(9) + "#x" + k + "1\x02" + pad(9) + "#" + k + "2"},
+      {"a lemma of 100 bytes", lemma100, lemma100 + pad(9) + "#" + lemma100 + k + "1"},
+      {"a lemma of 101 bytes", lemma100 + "x", lemma100 + "x" + pad(9) + "#" + k + "1"},
+      {"no quoted word", "[|x]", "[|x]" + pad(9) + "#" + k + "1"},
+      {"1252 bytes and quoting", "['caf\xE9','<&>#'|m]",
+       "['caf\xE9','<&>#'|m]" + pad(9) + "#caf\xE9 <&>#" + k + "1"},
+  };
+  std::vector<char> out(LEX_MAX_TRANSFER_PARTS);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int stored = DictUpdateTransferPartsChar(h_, 0, ("12\t" + c.stored).c_str());
+    if (c.returned.empty()) {
+      EXPECT_EQ(stored, LEX_E_ARGUMENT);
+      continue;
+    }
+    ASSERT_EQ(stored, 0);
+    ASSERT_EQ(DictGetTransferPartsChar(h_, 0, 12, out.data()), 0);
+    EXPECT_EQ(std::string(out.data()), c.returned);
+  }
+  std::string many;
+  for (int i = 1; i <= 12; ++i) many += (i > 1 ? "\x02" : "") + std::to_string(i);
+  ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, ("12\t" + many).c_str()), 0);
+  ASSERT_EQ(DictGetTransferPartsChar(h_, 0, 12, out.data()), 0);
+  EXPECT_EQ(std::string(out.data()).substr(std::string(out.data()).rfind('\x02') + 1),
+            "12" + pad(9) + "#12" + k + "12");
+}
+
 TEST_F(Parts, ARecordSeparatorAfterTheLastTransferAddsNoRecord) {
   const std::string one = Records({Transfer("house", "20")});
   const std::string two = Records({Transfer("house", "20"), Transfer("home", "21")});
@@ -249,6 +294,94 @@ TEST_F(Parts, DescriptionsHoldingANulAreRefused) {
   EXPECT_STREQ(text, "unchanged");
   ASSERT_EQ(DictGetTransferDescription(h_, 0, 41, text), 0);
   EXPECT_STREQ(text, "a home");
+}
+
+// Read together, each number answers what it answers alone: a text, none, a damaged row.
+TEST_F(Parts, DescriptionsReadTogetherAnswerAsEachReadAlone) {
+  for (const int number : {40, 41, 42, 43, 44, 45, 47, 49, 130})
+    ASSERT_EQ(DictUpdateTransferDescription(h_, 0, number, "fine"), 0);
+  ASSERT_EQ(DictUpdateTransferDescription(h_, 0, 48, "caf\xE9 \t'<&>#"), 0);
+  DamageWith(
+      "UPDATE tdesc SET text=CAST('a' AS BLOB)||x'00'||CAST('b' AS BLOB) WHERE num=41;"
+      "UPDATE tdesc SET text=zeroblob(2048) WHERE num=42;"
+      "UPDATE tdesc SET text=printf('%.2047c', 'x') WHERE num=43;"
+      "UPDATE tdesc SET text=12345 WHERE num=44;"
+      "UPDATE tdesc SET text=x'' WHERE num=45;"
+      "INSERT INTO tdesc(num, text) VALUES(-3, 'negative'), (0, 'zero');");
+  // Out of order, repeated, at the ends of the range, beside rows not asked for (49, 130).
+  std::vector<int> numbers = {40, 41, 42, 43, 44, 45, 46, 47, 48, -3, 0, 40, 2147483647};
+  for (int n = 100; n < 300; n += 3) numbers.push_back(n);
+  numbers.push_back(47);
+  numbers.push_back(-2147483647 - 1);
+  numbers.push_back(48);
+
+  struct Answer {
+    int calls = 0;
+    int result = -1;
+    std::string text;
+  };
+  std::vector<Answer> answers(numbers.size());
+  const auto sink = [](void* context, int index, int result, const char* text) {
+    Answer& a = (*static_cast<std::vector<Answer>*>(context))[static_cast<size_t>(index)];
+    ++a.calls;
+    a.result = result;
+    a.text = text != nullptr ? text : "(null)";
+  };
+  ASSERT_EQ(DictGetTransferDescriptions(h_, 0, numbers.data(), static_cast<int>(numbers.size()),
+                                        sink, &answers),
+            0);
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    char text[LEX_MAX_DESCRIPTION] = "";
+    const int alone = DictGetTransferDescription(h_, 0, numbers[i], text);
+    EXPECT_EQ(answers[i].calls, 1) << numbers[i];
+    EXPECT_EQ(answers[i].result, alone) << numbers[i];
+    EXPECT_EQ(answers[i].text, alone == 0 ? std::string(text) : "(null)") << numbers[i];
+  }
+  EXPECT_EQ(answers[0].text, "fine");
+  EXPECT_EQ(answers[1].result, LEX_E_FORMAT) << "a NUL in the text";
+  EXPECT_EQ(answers[2].result, LEX_E_FORMAT) << "too long";
+  EXPECT_EQ(answers[3].text, std::string(2047, 'x')) << "the longest that fits";
+  EXPECT_EQ(answers[4].text, "12345");
+  EXPECT_EQ(answers[5].text, "");
+  EXPECT_EQ(answers[6].result, LEX_NOT_FOUND);
+  EXPECT_EQ(answers[8].text, "caf\xE9 \t'<&>#");
+}
+
+// Numbers that lie close together, as a store numbers an entry's translations, are read
+// with one statement however many there are.
+TEST_F(Parts, DescriptionsReadTogetherTakeOneStatementForNumbersCloseTogether) {
+  for (int n = 500; n < 900; n += 7) ASSERT_EQ(DictUpdateTransferDescription(h_, 0, n, "x"), 0);
+  const auto run = [](int first, int count, int step) {
+    std::vector<int> numbers;
+    for (int i = 0; i < count; ++i) numbers.push_back(first + i * step);
+    return numbers;
+  };
+  const struct Case {
+    const char* name;
+    std::vector<int> numbers;
+    unsigned long long statements;
+  } cases[] = {
+      {"one", {500}, 1},
+      {"two", run(500, 2, 1), 1},
+      {"a run of 300", run(500, 300, 1), 1},
+      {"gaps of eight", run(500, 40, 8), 1},
+      {"backwards", {520, 512, 505, 500}, 1},
+      {"far apart", {500, 5000, 50000}, 3},
+      {"two runs", {500, 501, 502, 9000, 9001}, 2},
+      {"none", {}, 0},
+  };
+  const auto ignore = [](void*, int, int, const char*) {};
+  for (const Case& c : cases) {
+    const unsigned long long before = lexstore::StatementsStartedForTesting(h_, 0);
+    ASSERT_EQ(DictGetTransferDescriptions(h_, 0, c.numbers.data(),
+                                          static_cast<int>(c.numbers.size()), ignore, nullptr),
+              0);
+    EXPECT_EQ(lexstore::StatementsStartedForTesting(h_, 0) - before, c.statements) << c.name;
+  }
+  const int numbers[] = {500, 501};
+  EXPECT_EQ(DictGetTransferDescriptions(h_, 0, nullptr, 3, ignore, nullptr), LEX_E_ARGUMENT);
+  EXPECT_EQ(DictGetTransferDescriptions(h_, 0, numbers, 2, nullptr, nullptr), LEX_E_ARGUMENT);
+  EXPECT_EQ(DictGetTransferDescriptions(h_, 63, numbers, 2, ignore, nullptr), LEX_E_DICT);
 }
 
 TEST_F(Parts, SystemRecordStartsWithTheNewDictionaryValuesAndRoundTrips) {
