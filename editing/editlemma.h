@@ -105,6 +105,10 @@ class WF_EXPORT CEditLemma : public CObject {
   // --- Storing; engine results (0 success).
   int SaveInDB(int acceptMissing);
   int MoveAndSaveSenses(int from, int to);
+  // The entry as SaveInDB would store it, writing only the senses changed or added since
+  // the load (a changed one in its place among the others); SaveInDB(0) itself whenever
+  // the stored entry is not exactly what was loaded.
+  int SaveChanges();
 
   // --- Lists.
   int GetTranslationList(int pos, char* buffer, int size);
@@ -129,4 +133,8 @@ class WF_EXPORT CEditLemma : public CObject {
   // The headword the entry was found under when loaded (empty when none was found): a rename
   // back to it overwrites nothing.
   CString m_LoadedHeadword;
+
+ private:
+  // Whether storing only the changed senses leaves what a full save would.
+  bool OnlyChangesToStore();
 };

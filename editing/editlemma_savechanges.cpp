@@ -1,0 +1,202 @@
+// Storing only the senses an entry's change touched: a loaded sense that nothing changed
+// stays as stored, a changed one is written again in its place, a new one after the others.
+// A reader then sees the entry as a full save would leave it: the load orders equal senses
+// as they are stored, and a full save stores them in the order the load gave.
+//
+// Only an entry whose stored rows are exactly what the load made of them is stored this
+// way; anything else (a sense passed over or unreadable, an index naming other parts,
+// translations shown from another sense, numbers the reader made up, a headword other than
+// the loaded one, a deleted sense or translation, an order the sort changes) takes the full
+// save, which writes everything afresh.
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editing/editlemma.h"
+#include "editing/editlemma_views.h"
+#include "editing/editsense.h"
+#include "editing/edittstruct.h"
+#include "lexicon/entries/engineparts.h"
+#include "lexicon/entries/lemma.h"
+#include "lexicon/entries/tstruct.h"
+#include "lexicon/records/globals.h"
+#include "lexicon/records/lemmaindex.h"
+#include "lexicon/records/partstext.h"
+#include "platform/classlib/modulestate.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
+#include "resources/wordforge_module.h"
+
+using editlemma::kActiveDictionary;
+using editlemma::ViewAt;
+using editlemma::ViewOf;
+
+namespace {
+
+CEditTStruct* TranslationAt(const CEditSense& view, int index) {
+  return static_cast<CEditTStruct*>(view.m_Translations.GetAt(index));
+}
+
+bool Kept(int state) {
+  return state == kStateLoaded || state == kStateChanged || state == kStateNew;
+}
+
+// Loaded, and neither the sense nor any of its translations changed since.
+bool Untouched(const CEditSense& view) {
+  if (view.m_EditState != kStateLoaded) return false;
+  for (int t = 0; t < view.m_Translations.GetSize(); ++t)
+    if (TranslationAt(view, t)->m_EditState != kStateLoaded) return false;
+  return true;
+}
+
+std::string KeyOf(const sourcepart& part) {
+  return std::string(part.key, strnlen(part.key, sizeof part.key));
+}
+
+// A loaded sense of the active dictionary whose stored rows are its own: numbered parts
+// under distinct keys (a key's place is kept part by part), and translations with the
+// numbers they are stored under, none of them another sense's (a sense without
+// translations of its own shows those of the entry's first part; a store writes copies).
+bool StoredAsLoaded(const CSense& sense, std::vector<int>& transferNumbers) {
+  std::vector<std::string> keys;
+  for (int i = 0; i < sense.m_SourceParts.GetSize(); ++i) {
+    const sourcepart* part = sense.SourcePart(i);
+    if (part == nullptr || part->number <= 0) return false;
+    const std::string key = KeyOf(*part);
+    if (std::find(keys.begin(), keys.end(), key) != keys.end()) return false;
+    keys.push_back(key);
+  }
+  // A sense left without translations is deleted by any store: that is the full save's.
+  if (keys.empty() || sense.m_Transfers.GetSize() == 0) return false;
+  for (int t = 0; t < sense.m_Transfers.GetSize(); ++t) {
+    const CTStruct* transfer = sense.Transfer(t);
+    if (transfer == nullptr || transfer->m_StandInNumber) return false;
+    const int number = transfer->m_TransferPart.number;
+    if (number <= 0) return false;
+    if (std::find(transferNumbers.begin(), transferNumbers.end(), number) != transferNumbers.end())
+      return false;
+    transferNumbers.push_back(number);
+  }
+  return true;
+}
+
+// The index entries of the loaded senses in the entry's order, each once: the index a full
+// save writes (the new senses' entries aside).
+std::vector<std::string> EntriesInOrder(const std::vector<const CSense*>& loaded) {
+  std::vector<std::string> entries;
+  for (const CSense* sense : loaded) {
+    for (int i = 0; i < sense->m_SourceParts.GetSize(); ++i) {
+      const sourcepart* part = sense->SourcePart(i);
+      std::string entry = LemmaIndexEntry(KeyOf(*part), part->number);
+      if (std::find(entries.begin(), entries.end(), entry) == entries.end())
+        entries.push_back(std::move(entry));
+    }
+  }
+  return entries;
+}
+
+// Whether the headword's index in the active dictionary is, entry for entry, the one a full
+// save would write.
+bool IndexInOrder(const char* headword, const std::vector<const CSense*>& loaded) {
+  char text[kIndexTextSize];
+  text[0] = '\0';
+  const int r = DictGetLemmaIndexes(GetTransHandle(), kActiveDictionary, headword, LEX_MODE_EXACT,
+                                    text, nullptr);
+  if (r != 0) return false;
+  text[sizeof text - 1] = '\0';
+  std::string expected;
+  for (const std::string& entry : EntriesInOrder(loaded)) AppendIndexEntry(expected, entry);
+  return expected == text;
+}
+
+// Whether every key of the loaded senses holds their parts last and in the entry's order, as
+// a full save leaves a key (the parts of any other headword first).
+bool KeysInOrder(const std::vector<const CSense*>& loaded) {
+  std::vector<std::string> keys;
+  for (const CSense* sense : loaded)
+    for (int i = 0; i < sense->m_SourceParts.GetSize(); ++i)
+      if (const std::string key = KeyOf(*sense->SourcePart(i));
+          std::find(keys.begin(), keys.end(), key) == keys.end())
+        keys.push_back(key);
+  for (const std::string& key : keys) {
+    std::vector<int> own;
+    for (const CSense* sense : loaded)
+      for (int i = 0; i < sense->m_SourceParts.GetSize(); ++i)
+        if (KeyOf(*sense->SourcePart(i)) == key) own.push_back(sense->SourcePart(i)->number);
+    engineparts::KeyParts stored;
+    if (engineparts::ReadKeyParts(GetTransHandle(), kActiveDictionary, key.c_str(), stored) != 0)
+      return false;
+    if (stored.parts.size() < own.size()) return false;
+    const std::size_t others = stored.parts.size() - own.size();
+    for (std::size_t i = 0; i < stored.parts.size(); ++i) {
+      const int number = stored.parts[i].number;
+      const bool isOwn = std::find(own.begin(), own.end(), number) != own.end();
+      if (i < others ? isOwn : number != own[i - others]) return false;
+    }
+  }
+  return true;
+}
+
+// The loaded senses of the active dictionary, in the entry's order.
+std::vector<const CSense*> LoadedSenses(const CSenseCol& senses, const CCollection& views) {
+  std::vector<const CSense*> loaded;
+  for (int i = 0; i < senses.GetSize(); ++i) {
+    const CSense* sense = senses.Sense(i);
+    const CEditSense* view = ViewOf(views, sense);
+    if (sense->m_Dictionary == kActiveDictionary && view->m_EditState != kStateNew)
+      loaded.push_back(sense);
+  }
+  return loaded;
+}
+
+}  // namespace
+
+bool CEditLemma::OnlyChangesToStore() {
+  const CLemma& lemma = *m_pLemma;
+  if (lemma.m_DanglingEntries != 0 || lemma.m_Unreadable != 0) return false;
+  if (m_Senses.GetSize() != lemma.m_Senses.GetSize()) return false;
+  for (int i = 0; i < lemma.m_Senses.GetSize(); ++i) {
+    const CSense* sense = lemma.m_Senses.Sense(i);
+    const CEditSense* view = ViewOf(m_Senses, sense);
+    if (sense == nullptr || view == nullptr || !Kept(view->m_EditState)) return false;
+    for (int t = 0; t < view->m_Translations.GetSize(); ++t)
+      if (!Kept(TranslationAt(*view, t)->m_EditState)) return false;
+  }
+  const std::vector<const CSense*> loaded = LoadedSenses(lemma.m_Senses, m_Senses);
+  if (loaded.empty()) return true;
+  std::vector<int> transferNumbers;
+  for (const CSense* sense : loaded)
+    if (!StoredAsLoaded(*sense, transferNumbers)) return false;
+  // The rows stay under the headword they were loaded under, byte for byte.
+  const std::string headword = lemma.m_Headword.str();
+  if (m_LoadedHeadword.IsEmpty() || headword != m_LoadedHeadword.str()) return false;
+  return IndexInOrder(headword.c_str(), loaded) && KeysInOrder(loaded);
+}
+
+int CEditLemma::SaveChanges() {
+  if (m_pLemma == nullptr) return SaveInDB(0);
+  CSenseCol& senses = m_pLemma->m_Senses;
+  for (int i = 0; i < senses.GetSize(); ++i)
+    if (ViewOf(m_Senses, senses.Sense(i)) == nullptr) return SaveInDB(0);
+  // The loaded senses came sorted; should the change have moved one, the full save writes
+  // them all in their new order.
+  const std::vector<const CSense*> before = LoadedSenses(senses, m_Senses);
+  senses.Sort();
+  if (LoadedSenses(senses, m_Senses) != before || !OnlyChangesToStore()) return SaveInDB(0);
+
+  AFX_MANAGE_STATE(WordforgeModuleState());
+  const std::string headword = m_pLemma->m_Headword.str();
+  for (int i = 0; i < senses.GetSize(); ++i) {
+    CSense* sense = senses.Sense(i);
+    CEditSense* view = ViewOf(m_Senses, sense);
+    if (sense->m_Dictionary != kActiveDictionary || Untouched(*view)) continue;
+    // The senses after it are still as stored: it goes before them.
+    std::vector<const CSense*> later;
+    for (const CSense* other : before)
+      if (senses.GetItemIndex(const_cast<CSense*>(other)) > i) later.push_back(other);
+    std::string text = headword;
+    if (const int r = view->Store(text.data(), &later); r != 0) return r;
+  }
+  return 0;
+}
