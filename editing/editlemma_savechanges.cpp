@@ -1,13 +1,14 @@
 // Storing only the senses an entry's change touched: a loaded sense that nothing changed
-// stays as stored, a changed one is written again in its place, a new one after the others.
-// A reader then sees the entry as a full save would leave it: the load orders equal senses
-// as they are stored, and a full save stores them in the order the load gave.
+// stays as stored, a changed one is written again in its place, a new one where a full save
+// would put it. Readers then see the entry as a full save would leave it: the load orders
+// the senses as they are stored, and a full save stores them in the order the load gave.
 //
-// Only an entry whose stored rows are exactly what the load made of them is stored this
-// way; anything else (a sense passed over or unreadable, an index naming other parts,
-// translations shown from another sense, numbers the reader made up, a headword other than
-// the loaded one, a deleted sense or translation, an order the sort changes) takes the full
-// save, which writes everything afresh.
+// Only an entry stored exactly as a full save would store it is stored this way: its index
+// and its keys in the entry's order, every sense with its own numbered parts and
+// translations. Anything else (a sense passed over or unreadable, an index naming other
+// parts, translations shown from another sense or filed under target lemmas, numbers the
+// reader made up, a headword other than the loaded one, a deleted sense or translation,
+// an order the sort changes) takes the full save, which writes everything afresh.
 
 #include <algorithm>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include "lexicon/records/globals.h"
 #include "lexicon/records/lemmaindex.h"
 #include "lexicon/records/partstext.h"
+#include "lexicon/words/word.h"
 #include "platform/classlib/modulestate.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "resources/wordforge_module.h"
@@ -50,6 +52,16 @@ bool Untouched(const CEditSense& view) {
   return true;
 }
 
+// Whether a translation has an entry in the index of target lemmas (only a lemma ending in
+// "." has): every store of its sense files it again, after the entries stored since, so a
+// sense left as stored would keep an older place there than a full save gives it.
+bool InTargetIndex(const CTStruct& transfer) {
+  const CWord* word = transfer.m_pWord;
+  if (word == nullptr) return false;
+  const std::string lemma = word->m_Lemma.str();
+  return !word->m_StoredLemma.IsEmpty() || (!lemma.empty() && lemma.back() == '.');
+}
+
 std::string KeyOf(const sourcepart& part) {
   return std::string(part.key, strnlen(part.key, sizeof part.key));
 }
@@ -57,7 +69,8 @@ std::string KeyOf(const sourcepart& part) {
 // A loaded sense of the active dictionary whose stored rows are its own: numbered parts
 // under distinct keys (a key's place is kept part by part), and translations with the
 // numbers they are stored under, none of them another sense's (a sense without
-// translations of its own shows those of the entry's first part; a store writes copies).
+// translations of its own shows those of the entry's first part; a store writes copies)
+// nor in the index of target lemmas.
 bool StoredAsLoaded(const CSense& sense, std::vector<int>& transferNumbers) {
   std::vector<std::string> keys;
   for (int i = 0; i < sense.m_SourceParts.GetSize(); ++i) {
@@ -71,7 +84,7 @@ bool StoredAsLoaded(const CSense& sense, std::vector<int>& transferNumbers) {
   if (keys.empty() || sense.m_Transfers.GetSize() == 0) return false;
   for (int t = 0; t < sense.m_Transfers.GetSize(); ++t) {
     const CTStruct* transfer = sense.Transfer(t);
-    if (transfer == nullptr || transfer->m_StandInNumber) return false;
+    if (transfer == nullptr || transfer->m_StandInNumber || InTargetIndex(*transfer)) return false;
     const int number = transfer->m_TransferPart.number;
     if (number <= 0) return false;
     if (std::find(transferNumbers.begin(), transferNumbers.end(), number) != transferNumbers.end())

@@ -17,13 +17,14 @@ namespace importtest {
 namespace {
 
 // The rows each write touched: the transfer texts by source part, the source parts by
-// key, and the headword indexes.
+// key, the headword indexes and the target-lemma indexes.
 class RowWrites {
  public:
   explicit RowWrites(const std::string& path) {
     EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
     std::string sql = "CREATE TABLE IF NOT EXISTS written(tab TEXT, row TEXT);";
-    const char* const tables[][2] = {{"transfer", "num"}, {"source", "key"}, {"lemma", "headword"}};
+    const char* const tables[][2] = {
+        {"transfer", "num"}, {"source", "key"}, {"lemma", "headword"}, {"target", "lemma"}};
     for (const auto& [table, column] : tables) {
       for (const char* event : {"INSERT", "UPDATE", "DELETE"}) {
         const std::string row = std::string(event) == "DELETE" ? "OLD." : "NEW.";
@@ -209,6 +210,18 @@ TEST_F(SaveChangesTest, AnEntryUnderAnotherHeadwordIsStoredWhole) {
   }
   EXPECT_EQ(Senses("Schnell"),
             (std::vector<std::string>{"4 [zeitlich] fast speedy speedy", "4 [r\xe4umlich] rapid"}));
+}
+
+TEST_F(SaveChangesTest, AnEntryWithTranslationsUnderTargetLemmasIsStoredWhole) {
+  // Each store files such a translation again in the target lemma's index, after the
+  // others: left as stored, it would keep an older place there.
+  Import("usw@@@etc.@@@adv@@@@@@eins\nusw@@@etcetera@@@adv@@@@@@zwei\n");
+  RowWrites writes(temp_.Native("user.lxd"));
+  Import("usw@@@andsoforth@@@adv@@@@@@zwei\n");
+  EXPECT_GE(writes.Rows("transfer").size(), 2U);
+  EXPECT_FALSE(writes.Rows("target").empty());
+  EXPECT_EQ(Senses("usw"),
+            (std::vector<std::string>{"5 [eins] etc.", "5 [zwei] etcetera andsoforth"}));
 }
 
 }  // namespace
