@@ -11,6 +11,8 @@
 // Ownership: the model owns its CLemma and its sense views; the views never own the senses.
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "lexicon/records/collections.h"
 #include "platform/classlib/cmap.h"
@@ -135,6 +137,7 @@ class WF_EXPORT CEditLemma : public CObject {
   CString m_LoadedHeadword;
 
  private:
-  // Whether storing only the changed senses leaves what a full save would.
-  bool OnlyChangesToStore();
+  // Whether storing only the changed senses leaves what a full save would; the keys whose
+  // parts it must then put in the entry's order go into disordered.
+  bool OnlyChangesToStore(std::vector<std::string>& disordered);
 };

@@ -123,9 +123,41 @@ bool IndexInOrder(const char* headword, const std::vector<const CSense*>& loaded
   return expected == text;
 }
 
-// Whether every key of the loaded senses holds their parts last and in the entry's order, as
-// a full save leaves a key (the parts of any other headword first).
-bool KeysInOrder(const std::vector<const CSense*>& loaded) {
+// The numbers of the senses' parts under key, in the entry's order.
+std::vector<int> PartsUnder(const std::vector<const CSense*>& senses, const std::string& key) {
+  std::vector<int> numbers;
+  for (const CSense* sense : senses)
+    for (int i = 0; i < sense->m_SourceParts.GetSize(); ++i)
+      if (const sourcepart* part = sense->SourcePart(i); part != nullptr && KeyOf(*part) == key)
+        numbers.push_back(part->number);
+  return numbers;
+}
+
+// The parts as a full save of the entry leaves them: each of its senses takes its parts out
+// and writes them after the others, so its own stand last, in the entry's order.
+std::vector<sourcepart> InEntryOrder(const std::vector<sourcepart>& stored,
+                                     const std::vector<int>& own) {
+  std::vector<sourcepart> ordered;
+  for (const sourcepart& part : stored)
+    if (std::find(own.begin(), own.end(), part.number) == own.end()) ordered.push_back(part);
+  for (const int number : own) {
+    const auto at = std::find_if(stored.begin(), stored.end(),
+                                 [&](const sourcepart& part) { return part.number == number; });
+    if (at != stored.end()) ordered.push_back(*at);
+  }
+  return ordered;
+}
+
+bool SameOrder(const std::vector<sourcepart>& a, const std::vector<sourcepart>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const sourcepart& x, const sourcepart& y) { return x.number == y.number; });
+}
+
+// Whether every key of the loaded senses can be read and holds each of their parts. The
+// keys whose parts stand otherwise than a full save leaves them (another headword's part
+// written after them: it shares the key, differing in case) go into disordered.
+bool KeysHoldTheirParts(const std::vector<const CSense*>& loaded,
+                        std::vector<std::string>& disordered) {
   std::vector<std::string> keys;
   for (const CSense* sense : loaded)
     for (int i = 0; i < sense->m_SourceParts.GetSize(); ++i)
@@ -133,22 +165,31 @@ bool KeysInOrder(const std::vector<const CSense*>& loaded) {
           std::find(keys.begin(), keys.end(), key) == keys.end())
         keys.push_back(key);
   for (const std::string& key : keys) {
-    std::vector<int> own;
-    for (const CSense* sense : loaded)
-      for (int i = 0; i < sense->m_SourceParts.GetSize(); ++i)
-        if (KeyOf(*sense->SourcePart(i)) == key) own.push_back(sense->SourcePart(i)->number);
     engineparts::KeyParts stored;
     if (engineparts::ReadKeyParts(GetTransHandle(), kActiveDictionary, key.c_str(), stored) != 0)
       return false;
-    if (stored.parts.size() < own.size()) return false;
-    const std::size_t others = stored.parts.size() - own.size();
-    for (std::size_t i = 0; i < stored.parts.size(); ++i) {
-      const int number = stored.parts[i].number;
-      const bool isOwn = std::find(own.begin(), own.end(), number) != own.end();
-      if (i < others ? isOwn : number != own[i - others]) return false;
+    const std::vector<int> own = PartsUnder(loaded, key);
+    for (const int number : own) {
+      const auto held =
+          std::count_if(stored.parts.begin(), stored.parts.end(),
+                        [&](const sourcepart& part) { return part.number == number; });
+      if (held != 1) return false;
     }
+    if (!SameOrder(InEntryOrder(stored.parts, own), stored.parts)) disordered.push_back(key);
   }
   return true;
+}
+
+// Puts the parts of the key in the order a full save of the senses leaves them.
+int PutInEntryOrder(const std::string& key, const std::vector<const CSense*>& senses) {
+  const long handle = GetTransHandle();
+  engineparts::KeyParts stored;
+  int r = engineparts::ReadKeyParts(handle, kActiveDictionary, key.c_str(), stored);
+  if (r != 0) return r;
+  std::vector<sourcepart> ordered = InEntryOrder(stored.parts, PartsUnder(senses, key));
+  if (SameOrder(ordered, stored.parts)) return 0;
+  stored.parts = std::move(ordered);
+  return engineparts::WriteKeyParts(handle, kActiveDictionary, key.c_str(), stored);
 }
 
 // The loaded senses of the active dictionary, in the entry's order.
@@ -165,7 +206,7 @@ std::vector<const CSense*> LoadedSenses(const CSenseCol& senses, const CCollecti
 
 }  // namespace
 
-bool CEditLemma::OnlyChangesToStore() {
+bool CEditLemma::OnlyChangesToStore(std::vector<std::string>& disordered) {
   const CLemma& lemma = *m_pLemma;
   if (lemma.m_DanglingEntries != 0 || lemma.m_Unreadable != 0) return false;
   if (m_Senses.GetSize() != lemma.m_Senses.GetSize()) return false;
@@ -184,7 +225,7 @@ bool CEditLemma::OnlyChangesToStore() {
   // The rows stay under the headword they were loaded under, byte for byte.
   const std::string headword = lemma.m_Headword.str();
   if (m_LoadedHeadword.IsEmpty() || headword != m_LoadedHeadword.str()) return false;
-  return IndexInOrder(headword.c_str(), loaded) && KeysInOrder(loaded);
+  return IndexInOrder(headword.c_str(), loaded) && KeysHoldTheirParts(loaded, disordered);
 }
 
 int CEditLemma::SaveChanges() {
@@ -196,14 +237,19 @@ int CEditLemma::SaveChanges() {
   // them all in their new order.
   const std::vector<const CSense*> before = LoadedSenses(senses, m_Senses);
   senses.Sort();
-  if (LoadedSenses(senses, m_Senses) != before || !OnlyChangesToStore()) return SaveInDB(0);
+  std::vector<std::string> disordered;
+  if (LoadedSenses(senses, m_Senses) != before || !OnlyChangesToStore(disordered))
+    return SaveInDB(0);
 
   AFX_MANAGE_STATE(WordforgeModuleState());
   const std::string headword = m_pLemma->m_Headword.str();
+  std::vector<const CSense*> stored;  // every sense of the active dictionary, in order
   for (int i = 0; i < senses.GetSize(); ++i) {
     CSense* sense = senses.Sense(i);
+    if (sense->m_Dictionary != kActiveDictionary) continue;
+    stored.push_back(sense);
     CEditSense* view = ViewOf(m_Senses, sense);
-    if (sense->m_Dictionary != kActiveDictionary || Untouched(*view)) continue;
+    if (Untouched(*view)) continue;
     // The senses after it are still as stored: it goes before them.
     std::vector<const CSense*> later;
     for (const CSense* other : before)
@@ -211,5 +257,7 @@ int CEditLemma::SaveChanges() {
     std::string text = headword;
     if (const int r = view->Store(text.data(), &later); r != 0) return r;
   }
+  for (const std::string& key : disordered)
+    if (const int r = PutInEntryOrder(key, stored); r != 0) return r;
   return 0;
 }

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "editing/editword.h"
+#include "lexicon/entries/engineparts.h"
+#include "lexicon/records/globals.h"
 #include "tests/shell/import/importfixture.h"
 
 namespace importtest {
@@ -167,23 +169,39 @@ TEST_F(SaveChangesTest, ANewSenseGoesWhereTheWholeEntrysStoreWouldPutIt) {
   EXPECT_EQ(Senses("fero"), (std::vector<std::string>{"3 [] fetrafe dorpil rodorro"}));
 }
 
-TEST_F(SaveChangesTest, AnEntryThatTheWholeStoreWouldReorderTakesIt) {
-  // The noun of the capitalised headword shares the adjectives' key and was stored after
-  // them; a store of the adjectives' entry puts theirs after it.
+// The types of the parts stored under a key, in their order.
+std::vector<int> PartTypes(const char* key) {
+  engineparts::KeyParts stored;
+  EXPECT_EQ(engineparts::ReadKeyParts(GetTransHandle(), 0, key, stored), 0);
+  std::vector<int> types;
+  for (const sourcepart& part : stored.parts) types.push_back(part.type);
+  return types;
+}
+
+TEST_F(SaveChangesTest, AKeySharedWithAnotherHeadwordEndsAsTheWholeEntrysStoreLeavesIt) {
+  // The capitalised noun (type 3) shares the adjectives' key (type 4). A store of an
+  // entry writes its parts after the other headword's.
+  const std::vector<int> adjectivesLast{3, 4, 4};
+  const std::vector<int> nounLast{4, 4, 3};
   Import("magel@@@kerzowi@@@adj\nmagel@@@schu@@@adj@@@@@@tezozo\nMagel@@@zobaschu@@@n\n");
-  {
+  EXPECT_EQ(PartTypes("magel"), nounLast);
+  struct Step {
+    const char* line;
+    std::vector<int> types;
+  };
+  const Step steps[] = {{"magel@@@mote@@@adj\n", adjectivesLast},
+                        {"magel@@@wista@@@adj@@@@@@tezozo\n", adjectivesLast},
+                        {"Magel@@@dor@@@n\n", nounLast}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.line);
     RowWrites writes(temp_.Native("user.lxd"));
-    Import("magel@@@mote@@@adj\n");
-    EXPECT_EQ(writes.Rows("transfer").size(), 2U);
+    Import(step.line);
+    EXPECT_EQ(writes.Rows("transfer").size(), 1U);
+    EXPECT_EQ(PartTypes("magel"), step.types);
   }
-  EXPECT_EQ(Senses("magel"), (std::vector<std::string>{"4 [] kerzowi mote", "4 [tezozo] schu"}));
-  EXPECT_EQ(Senses("Magel"), (std::vector<std::string>{"1 [] zobaschu"}));
-  // Stored in the whole entry's order now: the next line writes its sense only.
-  RowWrites writes(temp_.Native("user.lxd"));
-  Import("magel@@@wista@@@adj@@@@@@tezozo\n");
-  EXPECT_EQ(writes.Rows("transfer").size(), 1U);
   EXPECT_EQ(Senses("magel"),
             (std::vector<std::string>{"4 [] kerzowi mote", "4 [tezozo] schu wista"}));
+  EXPECT_EQ(Senses("Magel"), (std::vector<std::string>{"1 [] zobaschu dor"}));
 }
 
 TEST_F(SaveChangesTest, AnEntryUnderAnotherHeadwordIsStoredWhole) {
