@@ -236,6 +236,10 @@ int CEditLemma::SaveChanges() {
   // The loaded senses came sorted; should the change have moved one, the full save writes
   // them all in their new order.
   const std::vector<const CSense*> before = LoadedSenses(senses, m_Senses);
+  // With every loaded sense changed there is nothing to leave as stored.
+  if (std::all_of(before.begin(), before.end(),
+                  [&](const CSense* sense) { return !Untouched(*ViewOf(m_Senses, sense)); }))
+    return SaveInDB(0);
   senses.Sort();
   std::vector<std::string> disordered;
   if (LoadedSenses(senses, m_Senses) != before || !OnlyChangesToStore(disordered))
