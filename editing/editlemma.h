@@ -109,7 +109,9 @@ class WF_EXPORT CEditLemma : public CObject {
   int MoveAndSaveSenses(int from, int to);
   // The entry as SaveInDB would store it, writing only the senses changed or added since
   // the load (a changed one in its place among the others); SaveInDB(0) itself whenever
-  // the stored entry is not exactly what was loaded.
+  // the stored entry is not exactly what was loaded. A sense counts as changed by its view's
+  // state and its translations' (editlemma_savechanges.cpp): a change made to a CSense
+  // behind its view's back needs SaveInDB.
   int SaveChanges();
 
   // --- Lists.

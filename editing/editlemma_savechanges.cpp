@@ -233,13 +233,13 @@ int CEditLemma::SaveChanges() {
   CSenseCol& senses = m_pLemma->m_Senses;
   for (int i = 0; i < senses.GetSize(); ++i)
     if (ViewOf(m_Senses, senses.Sense(i)) == nullptr) return SaveInDB(0);
-  // The loaded senses came sorted; should the change have moved one, the full save writes
-  // them all in their new order.
   const std::vector<const CSense*> before = LoadedSenses(senses, m_Senses);
   // With every loaded sense changed there is nothing to leave as stored.
   if (std::all_of(before.begin(), before.end(),
                   [&](const CSense* sense) { return !Untouched(*ViewOf(m_Senses, sense)); }))
     return SaveInDB(0);
+  // The loaded senses came sorted; should the change have moved one, the full save writes
+  // them all in their new order.
   senses.Sort();
   std::vector<std::string> disordered;
   if (LoadedSenses(senses, m_Senses) != before || !OnlyChangesToStore(disordered))
