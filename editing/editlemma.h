@@ -11,6 +11,8 @@
 // Ownership: the model owns its CLemma and its sense views; the views never own the senses.
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "lexicon/records/collections.h"
 #include "platform/classlib/cmap.h"
@@ -105,6 +107,12 @@ class WF_EXPORT CEditLemma : public CObject {
   // --- Storing; engine results (0 success).
   int SaveInDB(int acceptMissing);
   int MoveAndSaveSenses(int from, int to);
+  // The entry as SaveInDB would store it, writing only the senses changed or added since
+  // the load (a changed one in its place among the others); SaveInDB(0) itself whenever
+  // the stored entry is not exactly what was loaded. A sense counts as changed by its view's
+  // state and its translations' (editlemma_savechanges.cpp): a change made to a CSense
+  // behind its view's back needs SaveInDB.
+  int SaveChanges();
 
   // --- Lists.
   int GetTranslationList(int pos, char* buffer, int size);
@@ -129,4 +137,9 @@ class WF_EXPORT CEditLemma : public CObject {
   // The headword the entry was found under when loaded (empty when none was found): a rename
   // back to it overwrites nothing.
   CString m_LoadedHeadword;
+
+ private:
+  // Whether storing only the changed senses leaves what a full save would; the keys whose
+  // parts it must then put in the entry's order go into disordered.
+  bool OnlyChangesToStore(std::vector<std::string>& disordered);
 };

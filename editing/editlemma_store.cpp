@@ -19,20 +19,12 @@
 #include "resources/wordforge_module.h"
 
 using editlemma::IsLive;
+using editlemma::kActiveDictionary;
 using editlemma::PosOf;
 using editlemma::ViewAt;
+using editlemma::ViewOf;
 
 namespace {
-
-constexpr int kActiveDictionary = 0;
-
-CEditSense* ViewOf(const CCollection& views, const CSense* sense) {
-  for (int i = 0; i < views.GetSize(); ++i) {
-    CEditSense* view = ViewAt(views, i);
-    if (view->m_pSense == sense) return view;
-  }
-  return nullptr;
-}
 
 // Writes one sense of the active dictionary according to its view's state: a deleted sense
 // is deleted (80 counts as done when acceptMissing), a loaded, changed or new one stored.

@@ -17,6 +17,18 @@ inline CEditSense* ViewAt(const CCollection& views, int index) {
   return static_cast<CEditSense*>(views.GetAt(index));
 }
 
+// The view of a sense; none when no view shows it.
+inline CEditSense* ViewOf(const CCollection& views, const CSense* sense) {
+  for (int i = 0; i < views.GetSize(); ++i) {
+    CEditSense* view = ViewAt(views, i);
+    if (view->m_pSense == sense) return view;
+  }
+  return nullptr;
+}
+
+// The dictionary the edit model writes to; the others are read-only to it.
+inline constexpr int kActiveDictionary = 0;
+
 // The part-of-speech code of the sense's source word, read from the word itself so that a
 // sense without an edit word (languages without edit classes) answers as well.
 inline int PosOf(const CEditSense* view) { return view != nullptr ? viewstates::PosOf(*view) : 0; }

@@ -6,6 +6,7 @@
 // here. The view owns its source edit word and its translation views, never the CSense.
 
 #include <cstdio>
+#include <vector>
 
 #include "editing/editenums.h"
 #include "lexicon/records/collections.h"
@@ -61,7 +62,8 @@ class WF_EXPORT CEditSense : public CObject {
   void PrepareNewSense(CString& out);
   void OpenTransferDialog(CWnd* parent, int uiOffset);
   int HasAmbiguousTranslations();
-  int Store(char* headword);  // engine result
+  // Engine result. later: see CSense::Store.
+  int Store(char* headword, const std::vector<const CSense*>* later = nullptr);
   int MergeEqualTranslations();
   void ExportTM(FILE* file);
 

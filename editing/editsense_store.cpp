@@ -85,7 +85,7 @@ class PrefixesJoinedForStore {
 
 }  // namespace
 
-int CEditSense::Store(char* headword) {
+int CEditSense::Store(char* headword, const std::vector<const CSense*>* later) {
   if (m_pSense == nullptr) return 0;
   CSense& sense = *m_pSense;
 
@@ -158,5 +158,5 @@ int CEditSense::Store(char* headword) {
     target->m_Lemma = edit->CreateLemma("", 1, 0, lemma);
     if (!edit->LemmaEndsWithDot()) target->m_Lemma.Empty();
   }
-  return sense.Store(headword);
+  return sense.Store(headword, later);
 }

@@ -45,7 +45,9 @@ class WF_EXPORT CSense : public CObject {
   void GetLanguages(int& source, int& target) const;
 
   // --- Storing and deleting (no transaction of their own).
-  int Store(const char* headword);
+  // With later (the entry's senses that follow this one and stay as stored), the sense is
+  // written before them, where a store of the whole entry would put it, not after them.
+  int Store(const char* headword, const std::vector<const CSense*>* later = nullptr);
   int Delete(char* headword);
   int DeleteSPs();
   int DeleteTPs();

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "lexicon/records/lemmaindex.h"
 #include "lexicon/records/partstext.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 
@@ -90,4 +91,23 @@ int SenseRows::Write() {
     m_indexPending = false;
   }
   return first;
+}
+
+std::size_t SenseRows::PartPlace(const char* key, const std::vector<sourcepart>& parts) const {
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    for (const auto& [laterKey, number] : m_later)
+      if (parts[i].number == number && laterKey == key) return i;
+  }
+  return parts.size();
+}
+
+void SenseRows::PlaceIndexEntry(std::string& index, const std::string& entry) const {
+  std::size_t at = std::string::npos;
+  for (const auto& [key, number] : m_later)
+    at = std::min(at, IndexEntryPosition(index, LemmaIndexEntry(key, number)));
+  if (at == std::string::npos) {
+    AppendIndexEntry(index, entry);
+  } else {
+    index.insert(at, entry + '\x02');
+  }
 }

@@ -8,9 +8,16 @@
 //
 // A row written here ends as the steps would have left it, including after a failure:
 // the caller still writes what is pending, and returns the first failure.
+//
+// Places: a store writes the sense's parts after every part of their keys and its index
+// entries after every entry, as a full save of the entry does sense by sense in its
+// order. A store of one sense among senses that stay as stored is given the parts of the
+// senses that follow it: its parts and entries go before theirs, where the full save
+// would have put them.
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lexicon/entries/engineparts.h"
@@ -41,6 +48,15 @@ class SenseRows {
   // Writes what is pending: the parts of each key, then the index; 0 or the first failure.
   int Write();
 
+  // The parts (key, number) of the senses that follow the stored one and stay as stored.
+  void PlaceBefore(std::vector<std::pair<std::string, int>> later) { m_later = std::move(later); }
+  // Where a part of the stored sense goes among the parts of its key: before the first part
+  // of a following sense, else at the end.
+  std::size_t PartPlace(const char* key, const std::vector<sourcepart>& parts) const;
+  // Puts an entry of the stored sense into the index: before the first entry of a following
+  // sense, else at the end.
+  void PlaceIndexEntry(std::string& index, const std::string& entry) const;
+
  private:
   struct Row {
     int read = 0;  // the result of reading it
@@ -60,4 +76,5 @@ class SenseRows {
   bool m_indexPending = false;
   std::map<std::string, Row> m_keys;
   std::vector<int> m_transfersDeleted;
+  std::vector<std::pair<std::string, int>> m_later;
 };

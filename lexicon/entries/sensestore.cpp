@@ -143,9 +143,23 @@ class KeptNumber {
   char m_key[sizeof(sourcepart::key)] = {};
 };
 
+// The keys and numbers of the senses' parts.
+std::vector<std::pair<std::string, int>> Places(const std::vector<const CSense*>& senses) {
+  std::vector<std::pair<std::string, int>> places;
+  for (const CSense* sense : senses) {
+    for (int i = 0; i < sense->m_SourceParts.GetSize(); ++i) {
+      const sourcepart* part = sense->SourcePart(i);
+      if (part != nullptr)
+        places.emplace_back(std::string(part->key, strnlen(part->key, sizeof part->key)),
+                            part->number);
+    }
+  }
+  return places;
+}
+
 }  // namespace
 
-int CSense::Store(const char* headword) {
+int CSense::Store(const char* headword, const std::vector<const CSense*>* later) {
   const long handle = GetTransHandle();
   SystemStruct system;
   int r = DictGetSystemStructEx(handle, m_Dictionary, system.ints);
@@ -159,6 +173,7 @@ int CSense::Store(const char* headword) {
   std::string name = headword != nullptr ? headword : "";
   const KeptNumber kept(*this);
   SenseRows rows(handle, m_Dictionary, name.c_str());
+  if (later != nullptr) rows.PlaceBefore(Places(*later));
   r = Delete(rows);
   if (!Fine(r)) return WithRowsWritten(rows, r);
 
@@ -330,13 +345,14 @@ int CSense::StoreNewSPs(const char* headword, SenseRows& rows) {
     if (r == LEX_NOT_FOUND) r = 0;
     if (r == 0 && stored.parts.size() + stored.unseen.size() >= 1024) r = 20;
     if (r == 0) {
-      stored.parts.push_back(*p);
+      const std::size_t place = rows.PartPlace(p->key, stored.parts);
+      stored.parts.insert(stored.parts.begin() + static_cast<std::ptrdiff_t>(place), *p);
       r = rows.WriteParts(p->key, stored);
     }
     Keep(first, r);
     if (r != 0) continue;  // a part that failed stays out of the index
-    if (!HasIndexEntry(index, LemmaIndexEntry(p->key, p->number)))
-      AppendIndexEntry(index, LemmaIndexEntry(p->key, p->number));
+    if (const std::string entry = LemmaIndexEntry(p->key, p->number); !HasIndexEntry(index, entry))
+      rows.PlaceIndexEntry(index, entry);
   }
   // The index names exactly the parts that were written, so the dictionary stays
   // consistent even when the caller keeps a partial store.

@@ -592,8 +592,9 @@ CWordListImporter::Result CWordListImporter::StoreEntry(CEditLemma& entry, int l
     return {Outcome::Locked, ImportRefusal::Locked};
   }
   // Only the save is tried again: a commit that fails has already rolled the line back and
-  // ended its transaction, so saving again would write outside any transaction.
-  for (int saved = entry.SaveInDB(0); saved != LEX_OK; saved = entry.SaveInDB(0)) {
+  // ended its transaction, so saving again would write outside any transaction. The line
+  // changed one sense: only that is written; a retry writes the whole entry.
+  for (int saved = entry.SaveChanges(); saved != LEX_OK; saved = entry.SaveInDB(0)) {
     if (saved == LEX_E_READ_ONLY) {
       DictAbortTransaction(handle, m_Dictionary);
       return {Outcome::SaveFailed, ImportRefusal::ReadOnly};

@@ -1,0 +1,246 @@
+// An import line changes one sense of its entry: only that sense's rows are written, and
+// the entry reads back as a store of the whole entry would leave it, its senses in the
+// same order. Writes are counted by triggers that a second connection puts into the
+// dictionary file.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "editing/editword.h"
+#include "lexicon/entries/engineparts.h"
+#include "lexicon/records/globals.h"
+#include "tests/shell/import/importfixture.h"
+
+namespace importtest {
+namespace {
+
+// The rows each write touched: the transfer texts by source part, the source parts by
+// key, the headword indexes and the target-lemma indexes.
+class RowWrites {
+ public:
+  explicit RowWrites(const std::string& path) {
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+    std::string sql = "CREATE TABLE IF NOT EXISTS written(tab TEXT, row TEXT);";
+    const char* const tables[][2] = {
+        {"transfer", "num"}, {"source", "key"}, {"lemma", "headword"}, {"target", "lemma"}};
+    for (const auto& [table, column] : tables) {
+      for (const char* event : {"INSERT", "UPDATE", "DELETE"}) {
+        const std::string row = std::string(event) == "DELETE" ? "OLD." : "NEW.";
+        sql += std::string("CREATE TRIGGER IF NOT EXISTS ") + table + "_" + event + " AFTER " +
+               event + " ON " + table + " BEGIN INSERT INTO written VALUES('" + table + "', CAST(" +
+               row + column + " AS TEXT)); END;";
+      }
+    }
+    Exec(sql.c_str());
+    Exec("DELETE FROM written");
+  }
+  ~RowWrites() { sqlite3_close(db_); }
+  RowWrites(const RowWrites&) = delete;
+  RowWrites& operator=(const RowWrites&) = delete;
+
+  // The distinct rows of the table written since the counter was made.
+  std::set<std::string> Rows(const char* table) {
+    std::set<std::string> rows;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db_, "SELECT row FROM written WHERE tab = ?", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
+    while (sqlite3_step(st) == SQLITE_ROW)
+      rows.insert(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return rows;
+  }
+
+ private:
+  void Exec(const char* sql) {
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, &error), SQLITE_OK)
+        << (error != nullptr ? error : "");
+    sqlite3_free(error);
+  }
+
+  sqlite3* db_ = nullptr;
+};
+
+// The senses of a headword as a fresh load shows them, in order: part of speech, source
+// description and translations.
+std::vector<std::string> Senses(const char* headword) {
+  int result = 0;
+  CEditLemma entry(modeltest::kGermanEnglish, 0, const_cast<char*>(headword), &result);
+  std::vector<std::string> out;
+  for (int i = 0; i < entry.m_Senses.GetSize(); ++i) {
+    const CSense* sense = static_cast<CEditSense*>(entry.m_Senses.GetAt(i))->m_pSense;
+    std::string text =
+        std::to_string(sense->m_PartOfSpeech) + " [" + sense->m_pWord->m_Description.str() + "]";
+    for (int t = 0; t < sense->m_Transfers.GetSize(); ++t)
+      text += " " + sense->Transfer(t)->m_pWord->m_Lemma.str();
+    out.push_back(text);
+  }
+  return out;
+}
+
+using SaveChangesTest = ImportTest;
+
+// Senses of the headword that sort equal (same part of speech, told apart by their
+// descriptions) and one that sorts after them.
+std::string TiedSenses(const std::string& headword) {
+  return headword + "@@@fast@@@adj@@@@@@zeitlich\n" + headword +
+         "@@@rapid@@@adj@@@@@@r\xe4umlich\n" + headword + "@@@quick@@@adj@@@@@@dritte\n" +
+         headword + "@@@quickly@@@adv\n";
+}
+
+TEST_F(SaveChangesTest, ALineWritesOnlyTheSenseItChangesAndTheEntryKeepsItsOrder) {
+  struct Case {
+    const char* headword;
+    const char* line;  // after the headword
+    std::vector<std::string> senses;
+  };
+  const Case cases[] = {
+      // A translation for the middle one of tied senses.
+      {"schnell",
+       "@@@swift@@@adj@@@@@@r\xe4umlich",
+       {"4 [zeitlich] fast", "4 [r\xe4umlich] rapid swift", "4 [dritte] quick", "5 [] quickly"}},
+      // A translation for the sense of its part of speech: the first.
+      {"rasch",
+       "@@@fleet@@@adj",
+       {"4 [zeitlich] fast fleet", "4 [r\xe4umlich] rapid", "4 [dritte] quick", "5 [] quickly"}},
+      // A translation for the last sense.
+      {"flink",
+       "@@@fast@@@adv",
+       {"4 [zeitlich] fast", "4 [r\xe4umlich] rapid", "4 [dritte] quick", "5 [] quickly fast"}},
+      // A new sense, filed after the senses it sorts equal to, before the adverb.
+      {"hurtig",
+       "@@@brisk@@@adj@@@@@@vierte",
+       {"4 [zeitlich] fast", "4 [r\xe4umlich] rapid", "4 [dritte] quick", "4 [vierte] brisk",
+        "5 [] quickly"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.headword);
+    Import(TiedSenses(c.headword));
+    RowWrites writes(temp_.Native("user.lxd"));
+    const Counts counts = Import(std::string(c.headword) + c.line + "\n");
+    EXPECT_EQ(counts.imported, 1);
+    // One transfer text, one key, one index row.
+    EXPECT_EQ(writes.Rows("transfer").size(), 1U);
+    EXPECT_EQ(writes.Rows("source"), (std::set<std::string>{c.headword}));
+    EXPECT_LE(writes.Rows("lemma").size(), 1U);
+    EXPECT_EQ(Senses(c.headword), c.senses);
+  }
+}
+
+TEST_F(SaveChangesTest, TiedSensesKeepTheirOrderLineByLine) {
+  // After each line the entry reads as a store of the whole entry leaves it.
+  const std::vector<std::pair<const char*, std::vector<std::string>>> steps = {
+      {"schnell@@@fast@@@adj@@@@@@zeitlich\n", {"4 [zeitlich] fast"}},
+      {"schnell@@@rapid@@@adj@@@@@@r\xe4umlich\n", {"4 [zeitlich] fast", "4 [r\xe4umlich] rapid"}},
+      {"schnell@@@quickly@@@adv\n", {"4 [zeitlich] fast", "4 [r\xe4umlich] rapid", "5 [] quickly"}},
+      {"schnell@@@quick@@@adj@@@@@@dritte\n",
+       {"4 [zeitlich] fast", "4 [r\xe4umlich] rapid", "4 [dritte] quick", "5 [] quickly"}},
+      {"schnell@@@hasty@@@adj@@@@@@zeitlich\n",
+       {"4 [zeitlich] fast hasty", "4 [r\xe4umlich] rapid", "4 [dritte] quick", "5 [] quickly"}},
+      {"schnell@@@swift@@@adj@@@@@@dritte\n",
+       {"4 [zeitlich] fast hasty", "4 [r\xe4umlich] rapid", "4 [dritte] quick swift",
+        "5 [] quickly"}},
+      {"schnell@@@speedy@@@adj@@@@@@r\xe4umlich\n",
+       {"4 [zeitlich] fast hasty", "4 [r\xe4umlich] rapid speedy", "4 [dritte] quick swift",
+        "5 [] quickly"}},
+  };
+  for (const auto& [line, senses] : steps) {
+    SCOPED_TRACE(line);
+    Import(line);
+    EXPECT_EQ(Senses("schnell"), senses);
+  }
+}
+
+TEST_F(SaveChangesTest, ANewSenseGoesWhereTheWholeEntrysStoreWouldPutIt) {
+  // The verb's headword differs in case only: its parts share the key of the others.
+  Import("fero@@@fetrafe@@@v\nfero@@@dorpil@@@v\nFero@@@untra@@@propn\nFero@@@schu@@@propn\n");
+  RowWrites writes(temp_.Native("user.lxd"));
+  Import("Fero@@@stanefe@@@n\n");
+  EXPECT_EQ(writes.Rows("transfer").size(), 1U);
+  const std::vector<std::string> verb{"3 [] fetrafe dorpil"};
+  EXPECT_EQ(Senses("Fero"), (std::vector<std::string>{"1 [] stanefe", "2 [] untra schu"}));
+  EXPECT_EQ(Senses("fero"), verb);
+  Import("Fero@@@telinker@@@propn\nfero@@@rodorro@@@v\n");
+  EXPECT_EQ(Senses("Fero"), (std::vector<std::string>{"1 [] stanefe", "2 [] untra schu telinker"}));
+  EXPECT_EQ(Senses("fero"), (std::vector<std::string>{"3 [] fetrafe dorpil rodorro"}));
+}
+
+// The types of the parts stored under a key, in their order.
+std::vector<int> PartTypes(const char* key) {
+  engineparts::KeyParts stored;
+  EXPECT_EQ(engineparts::ReadKeyParts(GetTransHandle(), 0, key, stored), 0);
+  std::vector<int> types;
+  for (const sourcepart& part : stored.parts) types.push_back(part.type);
+  return types;
+}
+
+TEST_F(SaveChangesTest, AKeySharedWithAnotherHeadwordEndsAsTheWholeEntrysStoreLeavesIt) {
+  // The capitalised noun (type 3) shares the adjectives' key (type 4). A store of an
+  // entry writes its parts after the other headword's.
+  const std::vector<int> adjectivesLast{3, 4, 4};
+  const std::vector<int> nounLast{4, 4, 3};
+  Import("magel@@@kerzowi@@@adj\nmagel@@@schu@@@adj@@@@@@tezozo\nMagel@@@zobaschu@@@n\n");
+  EXPECT_EQ(PartTypes("magel"), nounLast);
+  struct Step {
+    const char* line;
+    std::vector<int> types;
+  };
+  const Step steps[] = {{"magel@@@mote@@@adj\n", adjectivesLast},
+                        {"magel@@@wista@@@adj@@@@@@tezozo\n", adjectivesLast},
+                        {"Magel@@@dor@@@n\n", nounLast}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.line);
+    RowWrites writes(temp_.Native("user.lxd"));
+    Import(step.line);
+    EXPECT_EQ(writes.Rows("transfer").size(), 1U);
+    EXPECT_EQ(PartTypes("magel"), step.types);
+  }
+  EXPECT_EQ(Senses("magel"),
+            (std::vector<std::string>{"4 [] kerzowi mote", "4 [tezozo] schu wista"}));
+  EXPECT_EQ(Senses("Magel"), (std::vector<std::string>{"1 [] zobaschu dor"}));
+}
+
+TEST_F(SaveChangesTest, AnEntryUnderAnotherHeadwordIsStoredWhole) {
+  Import("schnell@@@fast@@@adj@@@@@@zeitlich\nschnell@@@rapid@@@adj@@@@@@r\xe4umlich\n");
+  struct Case {
+    const char* headword;  // the entry's headword when stored
+    bool whole;            // every sense written, or the changed one only
+  };
+  const Case cases[] = {{"schnell", false}, {"Schnell", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.headword);
+    int loaded = -1;
+    CEditLemma entry(modeltest::kGermanEnglish, 0, const_cast<char*>("schnell"), &loaded);
+    ASSERT_EQ(loaded, 0);
+    ASSERT_NE(entry.AddTransferToPos(4, 1, 4, "speedy"), nullptr);
+    entry.m_pLemma->m_Headword = c.headword;
+    RowWrites writes(temp_.Native("user.lxd"));
+    ASSERT_EQ(entry.SaveChanges(), 0);
+    if (c.whole) {
+      EXPECT_GE(writes.Rows("transfer").size(), 2U);
+    } else {
+      EXPECT_EQ(writes.Rows("transfer").size(), 1U);
+    }
+  }
+  EXPECT_EQ(Senses("Schnell"),
+            (std::vector<std::string>{"4 [zeitlich] fast speedy speedy", "4 [r\xe4umlich] rapid"}));
+}
+
+TEST_F(SaveChangesTest, AnEntryWithTranslationsUnderTargetLemmasIsStoredWhole) {
+  // Each store files such a translation again in the target lemma's index, after the
+  // others: left as stored, it would keep an older place there.
+  Import("usw@@@etc.@@@adv@@@@@@eins\nusw@@@etcetera@@@adv@@@@@@zwei\n");
+  RowWrites writes(temp_.Native("user.lxd"));
+  Import("usw@@@andsoforth@@@adv@@@@@@zwei\n");
+  EXPECT_GE(writes.Rows("transfer").size(), 2U);
+  EXPECT_FALSE(writes.Rows("target").empty());
+  EXPECT_EQ(Senses("usw"),
+            (std::vector<std::string>{"5 [eins] etc.", "5 [zwei] etcetera andsoforth"}));
+}
+
+}  // namespace
+}  // namespace importtest
