@@ -9,6 +9,7 @@
 
 #include "lexstore_child.h"
 #include "lexstore_fixture.h"
+#include "platform/hostlibs/lexstore/lexcollation.h"
 
 namespace lexstore_test {
 namespace {
@@ -523,6 +524,27 @@ TEST_F(Headwords, WalkOrderIsTheCollationOfDictStrCmp) {
   }
   EXPECT_EQ(DictStrCmp(h_, 0, "Mast", 4, "Mast", 4), 0);
   EXPECT_LT(DictStrCmp(h_, 0, "Mast", 3, "Mast", 4), 0) << "lengths count, not the NUL";
+}
+
+// The keys the engine keeps following headwords under sort in byte order exactly as the
+// headwords sort: letters that fold to two, case and accent variants, a text and its
+// prefix, bytes below and above the letters.
+TEST(HeadwordKeys, SortInByteOrderAsTheHeadwords) {
+  const std::vector<std::string> words{
+      "",     "a",    "A",  "ab",   "Ab",  "a b",    "a[",    "[",        "~",     "\x01",
+      "\x80", "\xC6", "ae", "AE",   "aef", "Ma\xDF", "Masse", "mass",     "Mast",  "\x8C",
+      "oe",   "\x9F", "y",  "\xFF", "th",  "\xDE",   "z",     "\xE4pfel", "apfel", "Apfel"};
+  const auto sign = [](int n) { return (n > 0) - (n < 0); };
+  for (const std::string& a : words) {
+    for (const std::string& b : words) {
+      const auto* ua = reinterpret_cast<const unsigned char*>(a.data());
+      const auto* ub = reinterpret_cast<const unsigned char*>(b.data());
+      EXPECT_EQ(sign(lexstore::CollationKey(a).compare(lexstore::CollationKey(b))),
+                sign(lexstore::CollateHeadwords(ua, static_cast<int>(a.size()), ub,
+                                                static_cast<int>(b.size()))))
+          << a << " / " << b;
+    }
+  }
 }
 
 TEST_F(Headwords, UpdateReplacesAndDeleteRemovesTheIndexText) {

@@ -184,13 +184,7 @@ TEST_F(GermanEntryLookupTest, AGuessSeesWhatChangedSinceTheLineBefore) {
     EXPECT_EQ(line(word), before) << word;
   }
 
-  // This session stores the head of a compound.
-  ASSERT_EQ(DictBeginTransaction(handle_, 0), 0);
-  PutParts(0, W("Tür").c_str(), {Part(10, W("Tür").c_str(), 3, "", "4|zz|0")});
-  ASSERT_EQ(DictEndTransaction(handle_, 0), 0);
-  EXPECT_EQ(line("Haustür"), tuer);
-
-  // Another process stores one.
+  // Another process stores the head of a compound.
   std::ofstream(temp_.path() / "noun") << "Zimmer\n";
   const pid_t child =
       lexstore_test::StartChild(temp_.path(), "GermanLookupChild.DISABLED_StoreNoun");
@@ -199,6 +193,12 @@ TEST_F(GermanEntryLookupTest, AGuessSeesWhatChangedSinceTheLineBefore) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(line("Kinderzimmer"), zimmer);
+
+  // This session stores one.
+  ASSERT_EQ(DictBeginTransaction(handle_, 0), 0);
+  PutParts(0, W("Tür").c_str(), {Part(10, W("Tür").c_str(), 3, "", "4|zz|0")});
+  ASSERT_EQ(DictEndTransaction(handle_, 0), 0);
+  EXPECT_EQ(line("Haustür"), tuer);
 
   // A transaction that stored one is aborted after a guess saw it.
   const Guess before = line("Apfelbaum");
