@@ -37,9 +37,18 @@ const GapReads::Answer* GapReads::Find(std::string_view key) const {
   return &answer;
 }
 
+std::size_t GapReads::BytesOf(const Answers::value_type& answer) {
+  return sizeof answer + answer.first.size() + answer.second.key.size() +
+         answer.second.first.size() + answer.second.second.size();
+}
+
 void GapReads::Note(std::string_view key, Answer answer) {
-  if (answers_.size() >= kMostAnswers) answers_.clear();
-  answers_.insert_or_assign(std::string(key), std::move(answer));
+  if (answers_.size() >= kMostAnswers || bytes_ >= kMostBytes) Forget();
+  if (const auto at = answers_.find(key); at != answers_.end()) {
+    bytes_ -= BytesOf(*at);
+    answers_.erase(at);
+  }
+  bytes_ += BytesOf(*answers_.emplace(std::string(key), std::move(answer)).first);
 }
 
 void GapReads::Written(std::string_view key) {
@@ -51,6 +60,7 @@ void GapReads::Written(std::string_view key) {
     --at;
     const Answer& answer = at->second;
     if (answer.found && answer.key < key) break;
+    bytes_ -= BytesOf(*at);
     at = answers_.erase(at);
   }
 }

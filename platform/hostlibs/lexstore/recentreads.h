@@ -14,7 +14,8 @@
 //   - another connection commits: each snapshot that asks confirms the answers against the
 //     file's data version first, which moves with every commit but this connection's own,
 //     and answers read under another version are forgotten.
-// They are bounded: a kind that holds kMostAnswers is emptied before the next is noted.
+// They are bounded: a kind that holds kMostAnswers, or kMostBytes, is emptied before the
+// next is noted.
 
 #include <array>
 #include <cstddef>
@@ -50,7 +51,9 @@ class RecentReads {
 // caller turns texts into keys that sort as the table does).
 class GapReads {
  public:
+  // The bound: answers, and the bytes of their texts (headwords and index texts may be long).
   static constexpr std::size_t kMostAnswers = 4096;
+  static constexpr std::size_t kMostBytes = std::size_t{1} << 20;
 
   struct Answer {
     bool found = false;  // false: no row at or after the key
@@ -64,10 +67,18 @@ class GapReads {
   void Note(std::string_view key, Answer answer);
   // A row was written or deleted: the answers it changes are forgotten.
   void Written(std::string_view key);
-  void Forget() { answers_.clear(); }
+  void Forget() {
+    answers_.clear();
+    bytes_ = 0;
+  }
 
  private:
-  std::map<std::string, Answer, std::less<>> answers_;
+  using Answers = std::map<std::string, Answer, std::less<>>;
+  // What an answer holds, near enough.
+  static std::size_t BytesOf(const Answers::value_type& answer);
+
+  Answers answers_;
+  std::size_t bytes_ = 0;  // BytesOf every answer
 };
 
 class LastingReads {
