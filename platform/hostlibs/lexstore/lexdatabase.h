@@ -163,9 +163,9 @@ class Database {
   }
   // GetLemma's base forms and the first headwords at or after a text, kept across
   // snapshots and transactions on LastingReads' terms; null where reads are not held in one
-  // snapshot (the first ask in a snapshot confirms them against the file's data version,
-  // which takes it). This session's changes tell it what they write; one undone, a
-  // transaction aborted or rolled back by SQLite, forgets them all.
+  // snapshot. The first ask in a snapshot confirms them against the file's data version (and
+  // so begins the held reads' snapshot). This session's changes tell them what they write;
+  // a change undone, a transaction aborted or rolled back by SQLite forgets them all.
   LastingReads* Lasting();
   void ForgetLastingReads() { lasting_.Forget(); }
   // This session wrote or deleted a headword, or wrote a form.
