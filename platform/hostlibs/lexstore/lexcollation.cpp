@@ -91,4 +91,15 @@ std::string CollationFloor(std::string_view text) {
   return out;
 }
 
+std::string CollationKey(std::string_view text) {
+  std::string out;
+  out.reserve(2 * text.size() + 1);
+  PrimaryReader reader(reinterpret_cast<const unsigned char*>(text.data()),
+                       static_cast<int>(text.size()));
+  for (int c = reader.Next(); c >= 0; c = reader.Next()) out += static_cast<char>(c);
+  out += '\0';
+  out.append(text);
+  return out;
+}
+
 }  // namespace lexstore

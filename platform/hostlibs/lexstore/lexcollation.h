@@ -15,4 +15,8 @@ int CollateHeadwords(const unsigned char* a, int lengthA, const unsigned char* b
 // sort before every other spelling of the same letters.
 std::string CollationFloor(std::string_view text);
 
+// A key whose byte order (memcmp, the shorter first) is the headword order: the primary
+// bytes, a NUL, the text's own bytes. Texts hold no NUL.
+std::string CollationKey(std::string_view text);
+
 }  // namespace lexstore

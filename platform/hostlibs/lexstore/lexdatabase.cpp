@@ -503,6 +503,7 @@ int Database::End() {
     if (rc == LEX_OK) rc = Exec("COMMIT");
     if (rc != LEX_OK) Exec("ROLLBACK");
   }
+  if (rc != LEX_OK) ForgetLastingReads();
   sqlTransaction_ = false;
   logical_ = false;
   locks_.ReleaseAll();
@@ -512,6 +513,7 @@ int Database::End() {
 int Database::Abort() {
   ForgetSystemRecord();
   ForgetLemmaIndex();
+  ForgetLastingReads();
   if (sqlTransaction_) Exec("ROLLBACK");
   sqlTransaction_ = false;
   logical_ = false;
@@ -572,6 +574,7 @@ int Database::PrepareWrite() {
     // without it. Nothing more goes in until the caller ends or aborts the transaction.
     ForgetSystemRecord();
     ForgetLemmaIndex();
+    ForgetLastingReads();
     return LEX_E_IO;
   }
   ++changes_;
@@ -609,7 +612,10 @@ int Database::ChangeBegin(int& scope) {
 int Database::ChangeEnd(int scope, int rc) {
   // A change undone inside the transaction never touches the system record: a change is
   // one call, and the record is written by none of them.
-  if (rc != LEX_OK) ForgetLemmaIndex();
+  if (rc != LEX_OK) {
+    ForgetLemmaIndex();
+    ForgetLastingReads();
+  }
   if (scope == 2) {
     if (rc != LEX_OK) Exec("ROLLBACK TO change");
     Exec("RELEASE change");
@@ -619,6 +625,7 @@ int Database::ChangeEnd(int scope, int rc) {
     if (rc == LEX_OK) {
       rc = Exec("COMMIT");
       if (rc == LEX_OK) return rc;
+      ForgetLastingReads();
     }
     Exec("ROLLBACK");
   }
@@ -628,6 +635,28 @@ int Database::ChangeEnd(int scope, int rc) {
 bool Database::InOneSnapshot() const {
   // SQLite ends the transaction itself after some errors: what was noted may be undone.
   return (sqlTransaction_ || readsHeld_) && sqlite3_get_autocommit(db_) == 0;
+}
+
+void Database::HeadwordWritten(std::string_view headword) {
+  lasting_.following().Written(CollationKey(headword));
+}
+
+LastingReads* Database::Lasting() {
+  if (readsWanted_) BeginHeldReads();
+  if (!InOneSnapshot()) return nullptr;
+  if (!lasting_.Confirmed()) {
+    // Inside the snapshot: it moves when another connection committed before the snapshot
+    // began, never for this connection's own commits.
+    sqlite3_stmt* stmt = PrepareRaw("PRAGMA data_version");
+    if (stmt == nullptr) return nullptr;
+    ++statementsStarted_;
+    const int rc = sqlite3_step(stmt);
+    const long long version = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_ROW || !InOneSnapshot()) return nullptr;
+    lasting_.Confirm(version);
+  }
+  return &lasting_;
 }
 
 const RecentReads::Answer* Database::KnownLemmaIndex(std::string_view headword) const {

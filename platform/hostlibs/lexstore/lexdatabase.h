@@ -156,21 +156,21 @@ class Database {
   // text null: the headword is not stored. Outside a write transaction and held reads it
   // forgets.
   void NoteLemmaIndex(std::string_view headword, const std::string_view* text);
-  // Forgets every read known in the snapshot (these and the two below).
+  // Forgets every read known in the snapshot; the lasting reads must be confirmed again.
   void ForgetLemmaIndex() {
     knownIndexes_.Forget();
-    knownBaseForms_.Forget();
-    knownFollowing_.Forget();
+    lasting_.Unconfirm();
   }
-  // GetLemma's base forms (key: the form; first: its base form) and the first headwords at
-  // or after a text (key: the text; first, second: the headword and its index) as the
-  // snapshot answered them, kept under the same terms as the lemma indexes; null where
-  // reads are not held in one snapshot. A change of the forms, or of the headwords,
-  // forgets its kind.
-  RecentReads* KnownBaseForms() { return InOneSnapshot() ? &knownBaseForms_ : nullptr; }
-  RecentReads* KnownFollowing() { return InOneSnapshot() ? &knownFollowing_ : nullptr; }
-  void ForgetBaseForms() { knownBaseForms_.Forget(); }
-  void ForgetFollowing() { knownFollowing_.Forget(); }
+  // GetLemma's base forms and the first headwords at or after a text, kept across
+  // snapshots and transactions on LastingReads' terms; null where reads are not held in one
+  // snapshot. The first ask in a snapshot confirms them against the file's data version (and
+  // so begins the held reads' snapshot). This session's changes tell them what they write;
+  // a change undone, a transaction aborted or rolled back by SQLite forgets them all.
+  LastingReads* Lasting();
+  void ForgetLastingReads() { lasting_.Forget(); }
+  // This session wrote or deleted a headword, or wrote a form.
+  void HeadwordWritten(std::string_view headword);
+  void FormWritten(std::string_view form) { lasting_.forms().Written(form); }
 
   // Statements this connection started (test seam: a read answered from what is known
   // starts none).
@@ -230,8 +230,7 @@ class Database {
   // A line of an import reads its headword, a verb's or a noun's base form and a few
   // more: the oldest is noted over.
   RecentReads knownIndexes_;
-  RecentReads knownBaseForms_;
-  RecentReads knownFollowing_;
+  LastingReads lasting_;
   unsigned long long statementsStarted_ = 0;
 };
 

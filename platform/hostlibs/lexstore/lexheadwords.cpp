@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/hostlibs/lexstore/lexcollation.h"
@@ -21,11 +22,11 @@ bool ValidHeadword(const char* text) {
 // exactly, whose index the write transaction then knows (Database::KnownLemmaIndex).
 // following: where the answer to a look-up of the first headword at or after text is kept.
 int TakeRow(Database* db, Statement& st, char* indexText, char* headword,
-            const std::string_view* exact, RecentReads* following, std::string_view text) {
+            const std::string_view* exact, LastingReads* following, std::string_view text) {
   const int rc = st.Step();
   if (rc == SQLITE_DONE) {
     if (exact != nullptr) db->NoteLemmaIndex(*exact, nullptr);
-    if (following != nullptr) following->Note(text, nullptr);
+    if (following != nullptr) following->following().Note(CollationKey(text), {});
     return LEX_NOT_FOUND;
   }
   if (rc != SQLITE_ROW) return db->LastError();
@@ -35,7 +36,9 @@ int TakeRow(Database* db, Statement& st, char* indexText, char* headword,
     return LEX_E_FORMAT;
   }
   if (exact != nullptr) db->NoteLemmaIndex(hw, &idx);
-  if (following != nullptr) following->Note(text, &hw, idx);
+  if (following != nullptr)
+    following->following().Note(CollationKey(text),
+                                {true, CollationKey(hw), std::string(hw), std::string(idx)});
   db->SetCursor(hw);
   CopyOut(indexText, idx);
   CopyOut(headword, hw);
@@ -57,12 +60,12 @@ bool TakeKnown(Database* db, std::string_view word, char* indexText, char* headw
   return true;
 }
 
-// A look-up of the first headword at or after word answered as the snapshot answered it
-// before; rc set when it is.
-bool TakeKnownFollowing(Database* db, std::string_view word, char* indexText, char* headword,
-                        int& rc) {
-  const RecentReads* known = db->KnownFollowing();
-  const RecentReads::Answer* answer = known != nullptr ? known->Find(word) : nullptr;
+// A look-up of the first headword at or after word answered as it was answered before
+// (Database::Lasting); rc set when it is.
+bool TakeKnownFollowing(LastingReads* known, Database* db, std::string_view word, char* indexText,
+                        char* headword, int& rc) {
+  const GapReads::Answer* answer =
+      known != nullptr ? known->following().Find(CollationKey(word)) : nullptr;
   if (answer == nullptr) return false;
   if (!answer->found) {
     rc = LEX_NOT_FOUND;
@@ -73,6 +76,46 @@ bool TakeKnownFollowing(Database* db, std::string_view word, char* indexText, ch
   CopyOut(headword, answer->first);
   rc = LEX_OK;
   return true;
+}
+
+// A form's base form in one dictionary: LEX_OK with base, or LEX_NOT_FOUND (also for a
+// base form too long to hand out, and for a failed read).
+int BaseFormIn(Database* db, std::string_view form, std::string& base) {
+  const auto usable = [](std::string_view text) {
+    return !text.empty() && text.size() < LEX_MAX_BASE_FORM;
+  };
+  LastingReads* const known = db->Lasting();
+  if (known == nullptr) {
+    auto st = db->Prepare("SELECT base FROM forms WHERE form = ?");
+    if (!st) return LEX_NOT_FOUND;
+    st->BindBlob(1, form.data(), static_cast<int>(form.size()));
+    if (st->Step() != SQLITE_ROW || !usable(st->ColumnText(0))) return LEX_NOT_FOUND;
+    base = st->ColumnText(0);
+    return LEX_OK;
+  }
+  // The first form at or after this one: it tells as well that the forms in between have
+  // no base form, which the next forms asked may use.
+  const GapReads::Answer* answer = known->forms().Find(form);
+  if (answer == nullptr) {
+    auto st = db->Prepare("SELECT form, base FROM forms WHERE form >= ? ORDER BY form LIMIT 1");
+    if (!st) return LEX_NOT_FOUND;
+    st->BindBlob(1, form.data(), static_cast<int>(form.size()));
+    const int step = st->Step();
+    // An error is not an answer: it is asked again.
+    if (step != SQLITE_ROW && step != SQLITE_DONE) return LEX_NOT_FOUND;
+    GapReads::Answer read;
+    if (step == SQLITE_ROW) {
+      read.found = true;
+      read.key = st->ColumnText(0);
+      read.second = st->ColumnText(1);
+    }
+    known->forms().Note(form, read);
+    answer = known->forms().Find(form);
+    if (answer == nullptr) return LEX_NOT_FOUND;
+  }
+  if (!answer->found || answer->key != form || !usable(answer->second)) return LEX_NOT_FOUND;
+  base = answer->second;
+  return LEX_OK;
 }
 
 }  // namespace
@@ -92,6 +135,7 @@ int DictGetLemmaIndexes(long handle, int dict, const char* text, int mode, char*
   std::memcpy(copy, text, length);
   const std::string_view word(copy, length);
   const char* sql = nullptr;
+  LastingReads* lasting = nullptr;
   switch (mode) {
     case LEX_MODE_EXACT:
       if (indexText != nullptr && (rc = db->LockEntry('L', word)) != LEX_OK) return rc;
@@ -99,7 +143,8 @@ int DictGetLemmaIndexes(long handle, int dict, const char* text, int mode, char*
       sql = "SELECT headword, idx FROM lemma WHERE headword = ?";
       break;
     case LEX_MODE_AT_OR_AFTER:
-      if (TakeKnownFollowing(db, word, indexText, headword, rc)) return rc;
+      lasting = db->Lasting();
+      if (TakeKnownFollowing(lasting, db, word, indexText, headword, rc)) return rc;
       sql = "SELECT headword, idx FROM lemma WHERE headword >= ? ORDER BY headword LIMIT 1";
       break;
     case LEX_MODE_AT_OR_BEFORE:
@@ -111,8 +156,8 @@ int DictGetLemmaIndexes(long handle, int dict, const char* text, int mode, char*
   auto st = db->Prepare(sql);
   if (!st) return db->LastError();
   st->BindTextInPlace(1, word);  // word outlives st
-  return TakeRow(db, *st, indexText, headword, mode == LEX_MODE_EXACT ? &word : nullptr,
-                 mode == LEX_MODE_AT_OR_AFTER ? db->KnownFollowing() : nullptr, word);
+  return TakeRow(db, *st, indexText, headword, mode == LEX_MODE_EXACT ? &word : nullptr, lasting,
+                 word);
 }
 
 int LexGetCursor(long handle, int dict, char* headword) {
@@ -173,7 +218,7 @@ int DictUpdateLemmaIndexes(long handle, int dict, const char* headword, const ch
   st.reset();
   if (rc == LEX_OK) rc = NoteSpelling(*db, headword);
   rc = db->ChangeEnd(scope, rc);
-  db->ForgetFollowing();
+  db->HeadwordWritten(headword);
   const std::string_view written(text);
   if (rc == LEX_OK && !DamagedIndex(written))
     db->NoteLemmaIndex(headword, &written);
@@ -197,7 +242,7 @@ int DictDeleteLemmaIndexes(long handle, int dict, const char* headword) {
   st.reset();
   if (db->Changes() == 0) return db->ChangeEnd(scope, LEX_NOT_FOUND);
   rc = db->ChangeEnd(scope, ForgetSpelling(*db, headword));
-  db->ForgetFollowing();
+  db->HeadwordWritten(headword);
   if (rc == LEX_OK) db->NoteLemmaIndex(headword, nullptr);
   return rc;
 }
@@ -271,25 +316,9 @@ int GetLemma(long handle, const char* text, char* baseForm, int) {
     const int d = i == 0 ? LEX_DICT_SYSTEM : i - 1;  // system dictionary first
     Database* db = s->AtSlot(d);
     if (db == nullptr) continue;
-    if (const RecentReads* known = db->KnownBaseForms()) {
-      if (const RecentReads::Answer* answer = known->Find(form)) {
-        if (!answer->found) continue;
-        CopyOut(baseForm, answer->first);
-        return LEX_OK;
-      }
-    }
-    auto st = db->Prepare("SELECT base FROM forms WHERE form = ?");
-    if (!st) continue;
-    st->BindBlob(1, form.data(), static_cast<int>(form.size()));
-    const int step = st->Step();
-    std::string_view base;
-    if (step == SQLITE_ROW) base = st->ColumnText(0);
-    const bool usable = !base.empty() && base.size() < LEX_MAX_BASE_FORM;
-    // An error is not an answer: it is asked again.
-    if (RecentReads* known = db->KnownBaseForms();
-        known != nullptr && (step == SQLITE_ROW || step == SQLITE_DONE))
-      known->Note(form, usable ? &base : nullptr);
-    if (!usable) continue;
+    std::string base;
+    const int rc = BaseFormIn(db, form, base);
+    if (rc != LEX_OK) continue;
     CopyOut(baseForm, base);
     return LEX_OK;
   }
@@ -303,7 +332,7 @@ int LexAddWordForm(long handle, int dict, const char* form, const char* baseForm
   if (!ValidHeadword(form) || baseForm == nullptr || baseForm[0] == '\0') return LEX_E_ARGUMENT;
   if (std::strlen(baseForm) >= LEX_MAX_BASE_FORM) return LEX_E_TOO_LONG;
   if ((rc = db->PrepareWrite()) != LEX_OK) return rc;
-  db->ForgetBaseForms();
+  db->FormWritten(form);
   auto st = db->Prepare("INSERT OR REPLACE INTO forms(form, base) VALUES(?, ?)");
   if (!st) return db->LastError();
   st->BindBlob(1, form, static_cast<int>(std::strlen(form)));

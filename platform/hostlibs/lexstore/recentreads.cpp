@@ -26,4 +26,54 @@ void RecentReads::Note(std::string_view key, const std::string_view* first,
   answer->second.assign(second);
 }
 
+const GapReads::Answer* GapReads::Find(std::string_view key) const {
+  // The answer of the greatest key at or before this one holds for it when the row it found
+  // is not before it: no row lies between the two keys.
+  auto at = answers_.upper_bound(key);
+  if (at == answers_.begin()) return nullptr;
+  --at;
+  const Answer& answer = at->second;
+  if (answer.found && answer.key < key) return nullptr;
+  return &answer;
+}
+
+std::size_t GapReads::BytesOf(const Answers::value_type& answer) {
+  return sizeof answer + answer.first.size() + answer.second.key.size() +
+         answer.second.first.size() + answer.second.second.size();
+}
+
+void GapReads::Note(std::string_view key, Answer answer) {
+  if (answers_.size() >= kMostAnswers || bytes_ >= kMostBytes) Forget();
+  if (const auto at = answers_.find(key); at != answers_.end()) {
+    bytes_ -= BytesOf(*at);
+    answers_.erase(at);
+  }
+  bytes_ += BytesOf(*answers_.emplace(std::string(key), std::move(answer)).first);
+}
+
+void GapReads::Written(std::string_view key) {
+  // It changes the answers asked at or before it that found it, a row after it, or none.
+  // Answers are true together, so the row found never moves back as the key asked grows:
+  // going back from the written key, the first answer that found a row before it ends them.
+  auto at = answers_.upper_bound(key);
+  while (at != answers_.begin()) {
+    --at;
+    const Answer& answer = at->second;
+    if (answer.found && answer.key < key) break;
+    bytes_ -= BytesOf(*at);
+    at = answers_.erase(at);
+  }
+}
+
+void LastingReads::Confirm(long long dataVersion) {
+  if (version_ != dataVersion) Forget();
+  version_ = dataVersion;
+  confirmed_ = true;
+}
+
+void LastingReads::Forget() {
+  following_.Forget();
+  forms_.Forget();
+}
+
 }  // namespace lexstore

@@ -9,6 +9,7 @@
 
 #include "lexstore_child.h"
 #include "lexstore_fixture.h"
+#include "platform/hostlibs/lexstore/lexcollation.h"
 
 namespace lexstore_test {
 namespace {
@@ -326,6 +327,88 @@ TEST_F(Headwords, ABaseFormAndAFollowingHeadwordAskedAgainInOneSnapshotAreAskedO
   EXPECT_EQ(base("Katzen"), "rc 80") << "undone";
 }
 
+// Base forms and following headwords stay known from one snapshot to the next (an import
+// reads each line in one): only the rows they depend on, changed by this session, a commit
+// of another process, or a transaction undone, make the next snapshot ask the file again.
+TEST_F(Headwords, BaseFormsAndFollowingHeadwordsStayKnownUntilTheirRowsChange) {
+  ASSERT_EQ(PutHeadword(0, "Hund"), 0);
+  ASSERT_EQ(LexAddWordForm(h_, 0, "Hunde", "Hund"), 0);
+  const auto after = [&](const char* text) -> std::string {
+    char hw[LEX_MAX_HEADWORD];
+    char index[LEX_MAX_INDEX];
+    const int rc = DictGetLemmaIndexes(h_, 0, text, LEX_MODE_AT_OR_AFTER, index, hw);
+    if (rc != 0) return "rc " + std::to_string(rc);
+    EXPECT_EQ(index, std::string(hw) +
+                         "\x01"
+                         "1");
+    char cursor[LEX_MAX_HEADWORD];
+    EXPECT_EQ(LexGetCursor(h_, 0, cursor), 0);
+    EXPECT_STREQ(cursor, hw);
+    return hw;
+  };
+  const auto base = [&](const char* form) -> std::string {
+    char out[LEX_MAX_BASE_FORM];
+    const int rc = GetLemma(h_, form, out, 0);
+    return rc == 0 ? out : "rc " + std::to_string(rc);
+  };
+  // The texts each snapshot asks for, with what it should answer.
+  struct Expected {
+    const char* text;
+    std::string answer;
+  };
+  const auto snapshot = [&](const std::vector<Expected>& headwords,
+                            const std::vector<Expected>& forms) {
+    EXPECT_EQ(LexBeginReads(h_), 0);
+    for (const Expected& e : headwords) EXPECT_EQ(after(e.text), e.answer) << e.text;
+    for (const Expected& e : forms) EXPECT_EQ(base(e.text), e.answer) << e.text;
+    EXPECT_EQ(LexEndReads(h_), 0);
+  };
+  const auto started = [&] { return lexstore::StatementsStartedForTesting(h_, 0); };
+  const auto otherProcessStoresHaus = [&] {
+    std::ofstream(folder_ / "index") << "Haus\x01"
+                                        "1\n";
+    const pid_t child = StartChild(folder_, "HeadwordChild.DISABLED_StoreHaus");
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  };
+
+  snapshot({{"H", "Hund"}, {"Z", "rc 80"}}, {{"Hunde", "Hund"}, {"Katzen", "rc 80"}});
+  unsigned long long before = started();
+  // Texts between one asked and the headword found, or after one that found none, are
+  // answered too; so are forms after one that found no form at or after it.
+  snapshot({{"H", "Hund"}, {"Hat", "Hund"}, {"HUND", "Hund"}, {"Z", "rc 80"}, {"Zz", "rc 80"}},
+           {{"Hunde", "Hund"}, {"Katzen", "rc 80"}, {"Katzenjammer", "rc 80"}});
+  EXPECT_LE(started(), before + 1) << "only the check of the file's version";
+
+  // This session's own changes, in a transaction and outside one.
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  ASSERT_EQ(PutHeadword(0, "Hafen"), 0);
+  ASSERT_EQ(DictEndTransaction(h_, 0), 0);
+  ASSERT_EQ(PutHeadword(0, "Zoo"), 0);
+  ASSERT_EQ(LexAddWordForm(h_, 0, "Katzen", "Katze"), 0);
+  snapshot({{"H", "Hafen"}, {"Hat", "Hund"}, {"Z", "Zoo"}, {"Zz", "rc 80"}},
+           {{"Hunde", "Hund"}, {"Katzen", "Katze"}, {"Katze", "rc 80"}});
+  ASSERT_EQ(DictDeleteLemmaIndexes(h_, 0, "Hafen"), 0);
+  snapshot({{"H", "Hund"}, {"Hat", "Hund"}}, {});
+
+  // A commit of another process.
+  otherProcessStoresHaus();
+  snapshot({{"H", "Haus"}, {"Hat", "Haus"}, {"Hav", "Hund"}}, {{"Hunde", "Hund"}});
+
+  // A transaction undone, after its reads saw its own changes.
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  ASSERT_EQ(PutHeadword(0, "Hase"), 0);
+  ASSERT_EQ(LexAddWordForm(h_, 0, "Hasen", "Hase"), 0);
+  snapshot({{"Has", "Hase"}, {"Hb", "Hund"}}, {{"Hasen", "Hase"}});
+  ASSERT_EQ(DictAbortTransaction(h_, 0), 0);
+  snapshot({{"Has", "Haus"}, {"Hb", "Hund"}}, {{"Hasen", "rc 80"}});
+  before = started();
+  snapshot({{"Has", "Haus"}, {"Hb", "Hund"}}, {{"Hasen", "rc 80"}});
+  EXPECT_LE(started(), before + 1) << "known again after the undone transaction";
+}
+
 TEST_F(Headwords, ModesFindExactFollowingAndPreceding) {
   for (const char* w : {"Apfel", "Birne", "Kirsche"}) ASSERT_EQ(PutHeadword(0, w), 0);
   struct Case {
@@ -441,6 +524,27 @@ TEST_F(Headwords, WalkOrderIsTheCollationOfDictStrCmp) {
   }
   EXPECT_EQ(DictStrCmp(h_, 0, "Mast", 4, "Mast", 4), 0);
   EXPECT_LT(DictStrCmp(h_, 0, "Mast", 3, "Mast", 4), 0) << "lengths count, not the NUL";
+}
+
+// The keys the engine keeps following headwords under sort in byte order exactly as the
+// headwords sort: letters that fold to two, case and accent variants, a text and its
+// prefix, bytes below and above the letters.
+TEST(HeadwordKeys, SortInByteOrderAsTheHeadwords) {
+  const std::vector<std::string> words{
+      "",     "a",    "A",  "ab",   "Ab",  "a b",    "a[",    "[",        "~",     "\x01",
+      "\x80", "\xC6", "ae", "AE",   "aef", "Ma\xDF", "Masse", "mass",     "Mast",  "\x8C",
+      "oe",   "\x9F", "y",  "\xFF", "th",  "\xDE",   "z",     "\xE4pfel", "apfel", "Apfel"};
+  const auto sign = [](int n) { return (n > 0) - (n < 0); };
+  for (const std::string& a : words) {
+    for (const std::string& b : words) {
+      const auto* ua = reinterpret_cast<const unsigned char*>(a.data());
+      const auto* ub = reinterpret_cast<const unsigned char*>(b.data());
+      EXPECT_EQ(sign(lexstore::CollationKey(a).compare(lexstore::CollationKey(b))),
+                sign(lexstore::CollateHeadwords(ua, static_cast<int>(a.size()), ub,
+                                                static_cast<int>(b.size()))))
+          << a << " / " << b;
+    }
+  }
 }
 
 TEST_F(Headwords, UpdateReplacesAndDeleteRemovesTheIndexText) {

@@ -1,10 +1,17 @@
 #include "wordclasses/german/entrylookup.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "lexicon/records/globals.h"
+#include "platform/hostlibs/tonguekit/tonguekit.h"
 #include "tests/lexicon/entries/entrytestsupport.h"
+#include "tests/platform/hostlibs/lexstore_child.h"
 #include "tests/wordclasses/german/support.h"
 #include "wordclasses/german/germangrammar.h"
 
@@ -134,6 +141,98 @@ TEST_F(GermanEntryLookupTest, TheUserDictionaryAnswersBeforeTheSystemOne) {
   EXPECT_EQ(plural.gender, 4);
   EXPECT_EQ(plural.classCode, "nurpl1");
   EXPECT_EQ(userThenSystem("Hund").found, 0);
+}
+
+// The guesses of an import, a line at a time, each line in a transaction of its own: what
+// changed since the line before is seen by the next guess, whoever changed it.
+TEST_F(GermanEntryLookupTest, AGuessSeesWhatChangedSinceTheLineBefore) {
+  SetSegmenterDataFolder(WF_SEGDATA_DIR);
+  const int saved[] = {SourceLanguageCode, TargetLanguageCode, ReverseLanguagePair};
+  SourceLanguageCode = 0;  // German source: the user's dictionary is asked for the pair below
+  TargetLanguageCode = 4;
+  ReverseLanguagePair = GetReverseLanguagePair(kGermanFrench);
+  struct Guess {
+    int gender = 0;
+    std::string classCode;
+    bool operator==(const Guess&) const = default;
+  };
+  const auto guessIn = [&](const char* word) {
+    CGermanGrammar grammar;
+    Guess g;
+    char code[12] = "", compound[200] = "", extra[200] = "";
+    EXPECT_EQ(LexBeginReads(handle_), 0);
+    grammar.GuessGender(W(word).c_str(), &g.gender, code, compound, 0, extra);
+    EXPECT_EQ(LexEndReads(handle_), 0);
+    g.classCode = code;
+    return g;
+  };
+  const auto line = [&](const char* word) {
+    EXPECT_EQ(DictBeginTransaction(handle_, 0), 0);
+    const Guess g = guessIn(word);
+    EXPECT_EQ(DictEndTransaction(handle_, 0), 0);
+    return g;
+  };
+  const Guess tuer{4, "zz"};
+  const Guess zimmer{1, "yy"};
+  const Guess baum{2, "xx"};
+  // Before each change: the guess the endings give, asked twice so that it is known.
+  for (const char* word : {"Haustür", "Kinderzimmer", "Apfelbaum"}) {
+    const Guess before = line(word);
+    EXPECT_NE(before, tuer) << word;
+    EXPECT_NE(before, zimmer) << word;
+    EXPECT_NE(before, baum) << word;
+    EXPECT_EQ(line(word), before) << word;
+  }
+
+  // Another process stores the head of a compound.
+  std::ofstream(temp_.path() / "noun") << "Zimmer\n";
+  const pid_t child =
+      lexstore_test::StartChild(temp_.path(), "GermanLookupChild.DISABLED_StoreNoun");
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(line("Kinderzimmer"), zimmer);
+
+  // This session stores one.
+  ASSERT_EQ(DictBeginTransaction(handle_, 0), 0);
+  PutParts(0, W("Tür").c_str(), {Part(10, W("Tür").c_str(), 3, "", "4|zz|0")});
+  ASSERT_EQ(DictEndTransaction(handle_, 0), 0);
+  EXPECT_EQ(line("Haustür"), tuer);
+
+  // A transaction that stored one is aborted after a guess saw it.
+  const Guess before = line("Apfelbaum");
+  ASSERT_EQ(DictBeginTransaction(handle_, 0), 0);
+  PutParts(0, "Baum", {Part(30, "Baum", 3, "", "2|xx|0")});
+  EXPECT_EQ(guessIn("Apfelbaum"), baum);
+  ASSERT_EQ(DictAbortTransaction(handle_, 0), 0);
+  EXPECT_EQ(line("Apfelbaum"), before);
+
+  SourceLanguageCode = saved[0];
+  TargetLanguageCode = saved[1];
+  ReverseLanguagePair = saved[2];
+}
+
+// A second process: stores the noun named in the folder's "noun" file (gender 1, class
+// "yy") in its user.lxd.
+TEST(GermanLookupChild, DISABLED_StoreNoun) {
+  const char* folder = std::getenv("LEXSTORE_CHILD_FOLDER");
+  if (folder == nullptr) GTEST_SKIP();
+  std::string noun;
+  std::getline(std::ifstream(std::filesystem::path(folder) / "noun"), noun);
+  long h = 0;
+  ASSERT_EQ(LexCreateSession(&h), 0);
+  const std::string path = (std::filesystem::path(folder) / "user.lxd").string();
+  ASSERT_EQ(LexAttachDictionary(h, 0, path.c_str(), LEX_OPEN_WRITE), 0);
+  const sourcepart part = Part(20, noun.c_str(), 3, "", "1|yy|0");
+  std::string text(kSourcePartsTextSize, '\0');
+  int length = 0;
+  ASSERT_EQ(WriteSourceParts(&part, 1, text.data(), length, 0), 0);
+  ASSERT_EQ(DictUpdateSourcePartsChar(h, 0, text.c_str()), 0);
+  std::string index;
+  AppendIndexEntry(index, LemmaIndexEntry(noun.c_str(), 20));
+  ASSERT_EQ(DictUpdateLemmaIndexes(h, 0, noun.c_str(), index.c_str()), 0);
+  ASSERT_EQ(LexCloseSession(h), 0);
 }
 
 }  // namespace
