@@ -16,6 +16,29 @@ namespace {
 
 using Headwords = LexstoreTest;
 
+// The first headword of dictionary 0 at or after a text (each with index number 1), checked
+// to be where the cursor stands; "rc N" when the engine answers N.
+std::string HeadwordAtOrAfter(long h, const char* text) {
+  char hw[LEX_MAX_HEADWORD];
+  char index[LEX_MAX_INDEX];
+  const int rc = DictGetLemmaIndexes(h, 0, text, LEX_MODE_AT_OR_AFTER, index, hw);
+  if (rc != 0) return "rc " + std::to_string(rc);
+  EXPECT_EQ(index, std::string(hw) +
+                       "\x01"
+                       "1");
+  char cursor[LEX_MAX_HEADWORD];
+  EXPECT_EQ(LexGetCursor(h, 0, cursor), 0);
+  EXPECT_STREQ(cursor, hw);
+  return hw;
+}
+
+// A word form's base form, or "rc N".
+std::string BaseFormOf(long h, const char* form) {
+  char out[LEX_MAX_BASE_FORM];
+  const int rc = GetLemma(h, form, out, 0);
+  return rc == 0 ? out : "rc " + std::to_string(rc);
+}
+
 std::vector<std::string> WalkForward(long h, int dict) {
   std::vector<std::string> words;
   char hw[LEX_MAX_HEADWORD];
@@ -267,24 +290,8 @@ TEST_F(Headwords, AHeadwordReadAgainInOneSnapshotIsAskedOnceAndChangesAreSeenAft
 TEST_F(Headwords, ABaseFormAndAFollowingHeadwordAskedAgainInOneSnapshotAreAskedOnce) {
   ASSERT_EQ(PutHeadword(0, "Hund"), 0);
   ASSERT_EQ(LexAddWordForm(h_, 0, "Hunde", "Hund"), 0);
-  const auto after = [&](const char* text) -> std::string {
-    char hw[LEX_MAX_HEADWORD];
-    char index[LEX_MAX_INDEX];
-    const int rc = DictGetLemmaIndexes(h_, 0, text, LEX_MODE_AT_OR_AFTER, index, hw);
-    if (rc != 0) return "rc " + std::to_string(rc);
-    EXPECT_EQ(index, std::string(hw) +
-                         "\x01"
-                         "1");
-    char cursor[LEX_MAX_HEADWORD];
-    EXPECT_EQ(LexGetCursor(h_, 0, cursor), 0);
-    EXPECT_STREQ(cursor, hw);
-    return hw;
-  };
-  const auto base = [&](const char* form) -> std::string {
-    char out[LEX_MAX_BASE_FORM];
-    const int rc = GetLemma(h_, form, out, 0);
-    return rc == 0 ? out : "rc " + std::to_string(rc);
-  };
+  const auto after = [&](const char* text) { return HeadwordAtOrAfter(h_, text); };
+  const auto base = [&](const char* form) { return BaseFormOf(h_, form); };
   const auto started = [&] { return lexstore::StatementsStartedForTesting(h_, 0); };
 
   ASSERT_EQ(LexBeginReads(h_), 0);
@@ -333,24 +340,8 @@ TEST_F(Headwords, ABaseFormAndAFollowingHeadwordAskedAgainInOneSnapshotAreAskedO
 TEST_F(Headwords, BaseFormsAndFollowingHeadwordsStayKnownUntilTheirRowsChange) {
   ASSERT_EQ(PutHeadword(0, "Hund"), 0);
   ASSERT_EQ(LexAddWordForm(h_, 0, "Hunde", "Hund"), 0);
-  const auto after = [&](const char* text) -> std::string {
-    char hw[LEX_MAX_HEADWORD];
-    char index[LEX_MAX_INDEX];
-    const int rc = DictGetLemmaIndexes(h_, 0, text, LEX_MODE_AT_OR_AFTER, index, hw);
-    if (rc != 0) return "rc " + std::to_string(rc);
-    EXPECT_EQ(index, std::string(hw) +
-                         "\x01"
-                         "1");
-    char cursor[LEX_MAX_HEADWORD];
-    EXPECT_EQ(LexGetCursor(h_, 0, cursor), 0);
-    EXPECT_STREQ(cursor, hw);
-    return hw;
-  };
-  const auto base = [&](const char* form) -> std::string {
-    char out[LEX_MAX_BASE_FORM];
-    const int rc = GetLemma(h_, form, out, 0);
-    return rc == 0 ? out : "rc " + std::to_string(rc);
-  };
+  const auto after = [&](const char* text) { return HeadwordAtOrAfter(h_, text); };
+  const auto base = [&](const char* form) { return BaseFormOf(h_, form); };
   // The texts each snapshot asks for, with what it should answer.
   struct Expected {
     const char* text;

@@ -67,7 +67,9 @@ TEST_F(LineCost, AnEditMovesTheLockStampWithoutAWriteCall) {
     ASSERT_EQ(DictEndTransaction(h_, 0), 0);
     EXPECT_EQ(DictGetLemmaIndexes(reader, 0, "Hund", LEX_MODE_EXACT, index, nullptr), 0);
   }
-  if (before) EXPECT_EQ(*WriteCalls(), *before);
+  if (before) {
+    EXPECT_EQ(*WriteCalls(), *before);
+  }
   LexCloseSession(reader);
 }
 
@@ -137,7 +139,9 @@ TEST_F(LineCost, ACommitWritesEachLogFrameWithOneCall) {
   ASSERT_EQ(grown % frameSize, 0u);
   const auto frames = static_cast<long long>(grown / frameSize);
   ASSERT_GT(frames, 1);
-  if (before && after) EXPECT_EQ(*after - *before, frames);
+  if (before && after) {
+    EXPECT_EQ(*after - *before, frames);
+  }
   LexCloseSession(h_);
   ASSERT_EQ(LexCreateSession(&h_), 0);
   ASSERT_EQ(LexAttachDictionary(h_, 0, Path("user.lxd").c_str(), LEX_OPEN_WRITE), 0);
