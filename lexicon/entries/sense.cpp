@@ -162,7 +162,8 @@ CWord* CSense::CreateWord(int code, int language, CWord* copyFrom) {
         break;
     }
   }
-  if (auto* noun = dynamic_cast<CNoun*>(word)) {
+  // Only a noun's kind makes a noun: the other kinds need no class check.
+  if (auto* noun = kind == 1 ? dynamic_cast<CNoun*>(word) : nullptr) {
     // German and French nouns are stored as proper-noun parts only when asked, or when
     // the noun they copy was; the generic class always is; the English class keeps what
     // it was made with.
@@ -300,9 +301,8 @@ int CSense::LoadTP(int sourcePartNumber, int onlyTransfer) {
       continue;
     if (onlyTransfer != 0 && record.number != onlyTransfer) continue;
 
-    auto* t = new (std::nothrow) CTStruct();
+    auto* t = new (std::nothrow) CTStruct(record);
     if (t == nullptr) continue;
-    t->m_TransferPart = record;
     t->m_StandInNumber = standIns[static_cast<std::size_t>(i)];
     t->m_pWord = CreateWord(code, target, nullptr);
     if (t->m_pWord == nullptr) {
