@@ -72,27 +72,33 @@ CWord* MakeRest(int code, CWord* other) {
   return new (std::nothrow) CRest(code);
 }
 
-bool Contains(const char* text, const char* part) { return std::strstr(text, part) != nullptr; }
+// A find in a view of the features read once: the guess below asks a dozen times for each
+// translation, and strstr's setup cost more than the search in such short texts.
+bool Contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
 using lextext::StartsWith;
 
 // The part of speech of a translation's target, guessed from its record; -1 when the
 // record says nothing and the sense's own decides.
 int GuessTargetCode(transpart& t, int targetLanguage) {
   const char* f = t.features;
+  const std::string_view features(f);
   if (std::strcmp(t.posTag, "adv") == 0) return 5;
-  if (Contains(f, "adjtoverb")) return 3;
-  if (Contains(f, "verbtoadv")) return 5;
-  if (Contains(f, "verbtoadj") || Contains(f, "pptoadj") ||
-      (Contains(f, "verb_to_adj") && !Contains(f, "verb_to_adj(")))
+  if (Contains(features, "adjtoverb")) return 3;
+  if (Contains(features, "verbtoadv")) return 5;
+  if (Contains(features, "verbtoadj") || Contains(features, "pptoadj") ||
+      (Contains(features, "verb_to_adj") && !Contains(features, "verb_to_adj(")))
     return 4;
-  if (Contains(f, "verb_to_adv") || Contains(f, "prep_to_adv") || Contains(f, "rp_to_adv"))
+  if (Contains(features, "verb_to_adv") || Contains(features, "prep_to_adv") ||
+      Contains(features, "rp_to_adv"))
     return 5;
-  if (Contains(f, "rp_to_pred") || Contains(f, "prp_to_pred") || StartsWith(f, "xf(adj(") ||
-      StartsWith(f, "xf(adj)"))
+  if (Contains(features, "rp_to_pred") || Contains(features, "prp_to_pred") ||
+      StartsWith(f, "xf(adj(") || StartsWith(f, "xf(adj)"))
     return 4;
   if (StartsWith(f, "xf(adv(") || StartsWith(f, "xf(adv)")) return 5;
   if (StartsWith(f, "xf(noun(") || StartsWith(f, "xf(noun)") || StartsWith(f, "xf(np(")) return 1;
-  if (Contains(f, "makeadv")) return 5;
+  if (Contains(features, "makeadv")) return 5;
   if (StartsWith(f, "xf(prep") && !StartsWith(f, "xf(prepose")) return 8;
   const bool verbalTarget = std::strcmp(t.targetText, "sei") == 0;
   if (StartsWith(f, "xf(t(") || verbalTarget) {
@@ -162,7 +168,8 @@ CWord* CSense::CreateWord(int code, int language, CWord* copyFrom) {
         break;
     }
   }
-  if (auto* noun = dynamic_cast<CNoun*>(word)) {
+  // Only a noun's kind makes a noun: the other kinds need no class check.
+  if (auto* noun = kind == 1 ? dynamic_cast<CNoun*>(word) : nullptr) {
     // German and French nouns are stored as proper-noun parts only when asked, or when
     // the noun they copy was; the generic class always is; the English class keeps what
     // it was made with.
@@ -300,9 +307,8 @@ int CSense::LoadTP(int sourcePartNumber, int onlyTransfer) {
       continue;
     if (onlyTransfer != 0 && record.number != onlyTransfer) continue;
 
-    auto* t = new (std::nothrow) CTStruct();
+    auto* t = new (std::nothrow) CTStruct(record);
     if (t == nullptr) continue;
-    t->m_TransferPart = record;
     t->m_StandInNumber = standIns[static_cast<std::size_t>(i)];
     t->m_pWord = CreateWord(code, target, nullptr);
     if (t->m_pWord == nullptr) {

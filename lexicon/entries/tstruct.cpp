@@ -2,6 +2,8 @@
 
 CTStruct::CTStruct() { InitTransferPart(m_TransferPart); }
 
+CTStruct::CTStruct(const transpart& record) : m_TransferPart(record) {}
+
 CTStruct::~CTStruct() { delete m_pWord; }
 
 int CTStruct::FillRecord(long sourcePartNumber, const char* sourceFrame, int dictionary,

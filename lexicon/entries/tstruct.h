@@ -11,6 +11,8 @@ class WF_EXPORT CTStruct : public CObject {
   // No word yet; the record starts initialised (number 1, source-part number 0), so a
   // translation that was never stored never names another entry's source part.
   CTStruct();
+  // A translation read from the dictionary: the record as read, no word yet.
+  explicit CTStruct(const transpart& record);
   ~CTStruct() override;
   CTStruct(const CTStruct&) = delete;
   CTStruct& operator=(const CTStruct&) = delete;

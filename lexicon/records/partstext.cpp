@@ -1,6 +1,7 @@
 #include "lexicon/records/partstext.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -60,9 +61,21 @@ constexpr int kTransferNumberField = 10;
 
 #undef TEXT_FIELD
 
-bool EndsField(char c) {
-  return c == kFieldSep || c == kKeySep || c == kRecordSep || c == '\n' || c == '\0';
+// The bytes that end a field, as a table: a record's scan tests every byte of its text.
+constexpr std::array<bool, 256> kEndsField = [] {
+  std::array<bool, 256> ends{};
+  for (const char c : {kFieldSep, kKeySep, kRecordSep, '\n', '\0'})
+    ends[static_cast<unsigned char>(c)] = true;
+  return ends;
+}();
+
+bool EndsField(char c) { return kEndsField[static_cast<unsigned char>(c)]; }
+// Whether a terminated field holds text anywhere (strstr, without its setup for long texts:
+// the fields are short).
+bool HoldsText(const char* field, std::string_view text) {
+  return std::string_view(field).find(text) != std::string_view::npos;
 }
+
 bool EndsText(char c) { return c == '\n' || c == '\0'; }
 
 void ConvertFromOem(char* text) {
@@ -251,7 +264,7 @@ sourcepart* ReadSourceParts(sourcepart* records, int& capacity, int& count, cons
         ScanRecord(cursor, kSourceFieldCount, [&](int position, std::string_view value) {
           StoreField(&part, kSourceFields[position - 1], value, convert);
         });
-    if (std::strstr(part.features, "avoid") == nullptr) ++count;
+    if (!HoldsText(part.features, "avoid")) ++count;
     const bool more = !scan.textEnded && !scan.extraField && !EndsText(*cursor);
     if (count == capacity) {
       // Grow in place of the old block only when the new one is there: the old block
@@ -328,7 +341,7 @@ int ReadTransferParts(transpart* records, int& count, const char* text, int conv
     const bool standIn = part.number <= 1;
     if (standIn) part.number = nextNumber++;
     if (standIns != nullptr) standIns[count] = standIn;
-    if (std::strstr(part.features, "mt") == nullptr) ++count;
+    if (!HoldsText(part.features, "mt")) ++count;
     if (count == kMaxTransferParts) return kPartsTooManyRecords;
     if (scan.textEnded || scan.extraField) break;
   }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "lexicon/entries/lemma.h"
 #include "lexicon/words/adjective.h"
@@ -176,6 +178,40 @@ TEST_F(LoadTest, TranslationsGetTheirTargetClassAndHiddenOnesStayOut) {
   ASSERT_EQ(sense->m_Transfers.GetSize(), 2);
   EXPECT_EQ(sense->Transfer(0)->m_pWord->get_pos(), 1);
   EXPECT_EQ(sense->Transfer(1)->m_pWord->get_pos(), 3);
+}
+
+TEST_F(LoadTest, ATranslationsFeaturesAnywhereInTheirTextGuessItsClass) {
+  MakerScope maker;
+  const struct {
+    const char* features;
+    int pos;  // of the target word; 3 is the verb sense's own
+  } cases[] = {
+      {"", 3},
+      {"adjtoverb", 3},
+      {"a&verbtoadv&b", 5},
+      {"x,pptoadj", 4},
+      {"verb_to_adj", 4},
+      {"verb_to_adj(x)", 3},
+      {"q&rp_to_adv", 5},
+      {"prp_to_pred", 4},
+      {"with makeadv", 5},
+      {"xf(noun(x))", 1},
+      {"xf(adv)", 5},
+      {"rp_to_pre", 3},
+  };
+  std::vector<std::string> transfers;
+  int number = 800;
+  for (const auto& c : cases) transfers.push_back(Transfer(number++, "ziel", c.features));
+  PutParts(0, "laufen", {Part(60, "laufen", 1)});
+  PutTransfers(0, 60, transfers);
+  CLemma lemma(kGermanFrench, const_cast<char*>("laufen"));
+  ASSERT_EQ(lemma.Load(0), 0);
+  ASSERT_EQ(lemma.m_Senses.GetSize(), 1);
+  const CSense* sense = lemma.GetSense(0);
+  ASSERT_EQ(sense->m_Transfers.GetSize(), static_cast<int>(std::size(cases)));
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(sense->Transfer(static_cast<int>(i))->m_pWord->get_pos(), cases[i].pos)
+        << cases[i].features;
 }
 
 TEST_F(LoadTest, LockedEntryWinsOverEverything) {

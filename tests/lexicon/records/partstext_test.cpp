@@ -505,6 +505,44 @@ TEST(ReadTransferParts, DropsMachineTransfers) {
   EXPECT_EQ(r->parts[1].number, 22);
 }
 
+TEST(ReadTransferParts, DropsARecordOnlyWhenItsFeaturesHoldMt) {
+  const struct {
+    const char* features;
+    bool kept;
+  } cases[] = {{"mt", false}, {"xmtx", false}, {"a,mt", false}, {"m", true},
+               {"m&t", true}, {"MT", true},    {"tm", true},    {"", true}};
+  for (const auto& c : cases) {
+    auto r = ReadTransfers(TransferRecordText("20#a", c.features) + R + TransferRecordText("21#b"));
+    ASSERT_EQ(r->count, c.kept ? 2 : 1) << c.features;
+    EXPECT_EQ(r->parts[0].number, c.kept ? 20 : 21) << c.features;
+  }
+}
+
+TEST(ReadTransferParts, OnlyTheSeparatorsEndAField) {
+  // Every byte but the five separators, the high ones (read as negative chars) among them,
+  // stays inside its field.
+  std::string inside;
+  for (int b = 1; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    if (c != '\x01' && c != '\x02' && c != '\t' && c != '\n') inside += c;
+  }
+  for (std::size_t at = 0; at < inside.size(); at += 90) {
+    const std::string piece = inside.substr(at, 90);
+    auto r = ReadTransfers(Join({piece, "areas", "", "", "", "", "", "", "", "7#x", "3"}, F) + R +
+                           TransferRecordText("8#y"));
+    ASSERT_EQ(r->count, 2) << at;
+    EXPECT_EQ(std::string(r->parts[0].targetText), piece) << at;
+    EXPECT_STREQ(r->parts[0].subjectAreas, "areas");
+    EXPECT_EQ(r->parts[0].number, 7);
+    EXPECT_EQ(r->parts[0].sequence, 3);
+    EXPECT_EQ(r->parts[1].number, 8);
+  }
+  for (const char separator : {'\x01', '\x02', '\t', '\n'}) {
+    auto r = ReadTransfers(std::string("ab") + separator + "cd" + F + "7#x");
+    EXPECT_STREQ(r->parts[0].targetText, "ab") << int{separator};
+  }
+}
+
 TEST(ReadTransferParts, ReportsATwelfthFieldAndStops) {
   auto r = ReadTransfers(TransferRecordText("20#a", "", "1") + F + "extra" + R +
                          TransferRecordText("21#b"));
