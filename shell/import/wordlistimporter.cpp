@@ -687,6 +687,17 @@ wordskept::Kept CWordListImporter::WordsComeBack(CEditLemma& stored, const CEdit
   };
   // Changed also when the lemma shown holds a word the line did not give.
   const auto targetKept = [&](CEditTStruct* translation, int t) {
+    // Mostly the lemma alone shows the line's words: the XML with every field (conjugation,
+    // syntax, descriptions) is made only when it does not. The lemma is the same element
+    // there and every word that XML adds comes on top, so the answer is the same.
+    const CString lemmaXml = translation->ToXml(0, t, m_Pos, 0, kEveryField, kShowHeadword,
+                                                m_StringOffset, m_LanguagePair);
+    if (wordskept::Compare(targetLine, {wordskept::XmlWordsText(lemmaXml.view())}, raiseTarget) ==
+        Kept::Same)
+      return wordskept::AddsWords(wordskept::XmlElementText(lemmaXml.view(), "targetlemma"),
+                                  targetLine, raiseTarget)
+                 ? Kept::Changed
+                 : Kept::Same;
     const CString xml = translation->ToXml(0, t, m_Pos, 0, kEveryField, kEveryField, m_StringOffset,
                                            m_LanguagePair);
     const Kept kept =
