@@ -675,14 +675,17 @@ wordskept::Kept CWordListImporter::WordsComeBack(CEditLemma& stored, const CEdit
   };
   CString shownHeadword;
   const auto sourceKept = [&](CEditSense* sense) {
-    std::vector<std::string> source = {std::string(headword), std::string(shownHeadword.view())};
+    std::vector<std::string_view> source = {headword, shownHeadword.view()};
     // Mostly the headwords show the line's words already: the word's XML is made only when
     // they do not. The words the XML adds come after theirs, so the answer is the same.
     if (wordskept::Compare(sourceLine, source, raiseSource) == Kept::Same) return Kept::Same;
-    if (sense->m_pSourceEditWord != nullptr)
-      source.push_back(wordskept::XmlWordsText(
+    std::string xmlWords;
+    if (sense->m_pSourceEditWord != nullptr) {
+      xmlWords = wordskept::XmlWordsText(
           sense->m_pSourceEditWord->ToXml(m_Pos, 0, kEveryField, kEveryField, m_StringOffset)
-              .view()));
+              .view());
+      source.push_back(xmlWords);
+    }
     return wordskept::Compare(sourceLine, source, raiseSource);
   };
   // Changed also when the lemma shown holds a word the line did not give.

@@ -20,7 +20,7 @@ using wordskept::Kept;
 TEST(WordsKept, ComparesWordsWhereverTheEntryShowsThem) {
   const struct {
     std::string line;
-    std::vector<std::string> shown;
+    std::vector<std::string_view> shown;
     bool raiseFirst;
     Kept kept;
   } cases[] = {
