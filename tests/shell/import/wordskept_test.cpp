@@ -184,4 +184,77 @@ TEST_F(FrenchGermanImport, ALineWhoseWordsWouldChangeIsRefusedAndTheOthersKept) 
   EXPECT_STREQ(base, "reposer");
 }
 
+// Lines whose target words stand partly outside the lemma (in the syntax, a raised letter),
+// whose words would change, and later translations of an entry already stored: the answer
+// must not depend on which of the entry's fields decide it.
+// A German noun's first letter raised, also after a prefix and a hyphen, and for a later
+// translation of an entry already stored; a word beside it still has to come back as given.
+TEST_F(FrenchGermanImport, ATargetNounComesBackWithItsFirstLetterRaised) {
+  const struct {
+    std::string line;
+    ImportRefusal refusal;
+    bool raised;
+  } cases[] = {
+      {"acide c\xe9rotique@@@n-Hexacosans\xe4ure@@@n", ImportRefusal::None, true},
+      {"acide c\xe9rotique@@@Cerotins\xe4ure@@@n", ImportRefusal::None, false},
+      {"chien@@@Hund@@@n", ImportRefusal::None, false},
+      {"chien@@@r\xfcde@@@n", ImportRefusal::None, true},
+      {"chien@@@k\xf6ter@@@n", ImportRefusal::None, true},
+      {"chat@@@die Katze@@@n", ImportRefusal::None, false},
+      {"chat@@@eine kleine Katze@@@n", ImportRefusal::WordsWouldChange, false},
+  };
+  std::vector<std::string> lines;
+  for (const auto& c : cases) lines.push_back(c.line);
+  const long imported = ImportLines(lines);
+  ASSERT_EQ(reports_.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(reports_[i].refusal, cases[i].refusal) << cases[i].line;
+    EXPECT_EQ(reports_[i].firstLetterRaised, cases[i].raised) << cases[i].line;
+  }
+  EXPECT_EQ(imported, 6);
+}
+
+class GermanEnglishImport : public importtest::ImportTest {
+ protected:
+  void SetUp() override {
+    ImportTest::SetUp();
+    SetImportLineHookState(&Collect, &reports_);
+  }
+  void TearDown() override {
+    SetImportLineHookState(nullptr, nullptr);
+    ImportTest::TearDown();
+  }
+  static void Collect(void* context, const ImportLineReport& report) {
+    static_cast<std::vector<ImportLineReport>*>(context)->push_back(report);
+  }
+  std::vector<ImportLineReport> reports_;
+};
+
+TEST_F(GermanEnglishImport, WordsOutsideTheLemmaComeBackAndChangedOnesAreRefused) {
+  const struct {
+    std::string line;
+    ImportRefusal refusal;
+    bool raised;
+  } cases[] = {
+      // The lemma shows "take"; "down sth." stand in the verb's syntax.
+      {"abbauen@@@take down sth.@@@v", ImportRefusal::None, false},
+      {"abbauen@@@dismantle sth.@@@v", ImportRefusal::None, false},
+      {"helfen@@@to help sb.@@@v", ImportRefusal::None, false},
+      {"helfen@@@to aid@@@v", ImportRefusal::None, false},
+      {"abteilen@@@separate sth. from sth.@@@v", ImportRefusal::WordsWouldChange, false},
+      {"bis heute@@@so far@@@v", ImportRefusal::WordsWouldChange, false},
+      {"Abgabenbeh\xf6rde@@@tax authority@@@n", ImportRefusal::None, false},
+      {"Abgabenbeh\xf6rde@@@the taxman@@@n", ImportRefusal::WordsWouldChange, false},
+  };
+  std::string list;
+  for (const auto& c : cases) list += c.line + "\n";
+  const importtest::Counts counts = Import(list);
+  ASSERT_EQ(reports_.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(reports_[i].refusal, cases[i].refusal) << cases[i].line;
+    EXPECT_EQ(reports_[i].firstLetterRaised, cases[i].raised) << cases[i].line;
+  }
+  EXPECT_EQ(counts.imported, 5);
+}
+
 }  // namespace
