@@ -1,7 +1,7 @@
 #include "shell/import/wordskept.h"
 
 #include <algorithm>
-#include <cstring>
+#include <array>
 #include <iterator>
 #include <string>
 
@@ -10,10 +10,17 @@
 namespace wordskept {
 namespace {
 
-bool Divides(char c) {
-  return static_cast<unsigned char>(c) <= ' ' ||
-         std::strchr("()[]{}<>/\\,;:!?\"=*+|~", c) != nullptr;
-}
+// Blanks, control bytes and the signs that divide words in an entry's text: a table, as
+// it is asked for every byte of every text compared.
+constexpr std::array<bool, 256> kDivides = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c <= ' '; ++c) table[c] = true;
+  for (const char c : std::string_view("()[]{}<>/\\,;:!?\"=*+|~"))
+    table[static_cast<unsigned char>(c)] = true;
+  return table;
+}();
+
+bool Divides(char c) { return kDivides[static_cast<unsigned char>(c)]; }
 
 // The words of texts side by side in one buffer, each marked taken or not: a check runs
 // for every line read back, so it allocates for the list, not for each word. A word is
@@ -26,8 +33,15 @@ class WordPool {
     while (at < text.size()) {
       while (at < text.size() && Divides(text[at])) ++at;
       const std::size_t from = chars_.size();
-      for (; at < text.size() && !Divides(text[at]); ++at)
-        if (text[at] != '.') chars_ += text[at];
+      const std::size_t start = at;
+      while (at < text.size() && !Divides(text[at])) ++at;
+      const std::string_view run = text.substr(start, at - start);
+      if (run.find('.') == std::string_view::npos) {
+        chars_ += run;
+      } else {
+        for (const char c : run)
+          if (c != '.') chars_ += c;
+      }
       if (std::string_view(chars_).substr(from) == "sb") chars_.replace(from, 2, "so");
       if (chars_.size() > from) words_.push_back({from, chars_.size() - from, false});
     }
@@ -82,32 +96,29 @@ std::string XmlText(std::string_view xml) {
     char c;
   } kEntities[] = {{"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&amp;", '&'}};
   std::string text;
-  bool inTag = false;
-  for (std::size_t at = 0; at < xml.size(); ++at) {
-    const char c = xml[at];
-    if (inTag) {
-      inTag = c != '>';
-      if (!inTag) text += ' ';  // a tag divides words
+  text.reserve(xml.size());
+  std::size_t at = 0;
+  while (at < xml.size()) {
+    const std::size_t sign = xml.find_first_of("<&", at);  // every entity starts with "&"
+    text += xml.substr(at, sign - at);
+    if (sign == std::string_view::npos) break;
+    if (xml[sign] == '<') {
+      const std::size_t tagEnd = xml.find('>', sign + 1);
+      if (tagEnd == std::string_view::npos) break;
+      text += ' ';  // a tag divides words
+      at = tagEnd + 1;
       continue;
     }
-    if (c == '<') {
-      inTag = true;
-      continue;
-    }
-    if (c != '&') {  // every entity starts with one
-      text += c;
-      continue;
-    }
-    bool named = false;
+    at = sign + 1;
+    char c = '&';
     for (const auto& e : kEntities) {
-      if (xml.substr(at, e.entity.size()) == e.entity) {
-        text += e.c;
-        at += e.entity.size() - 1;
-        named = true;
+      if (xml.substr(sign, e.entity.size()) == e.entity) {
+        c = e.c;
+        at = sign + e.entity.size();
         break;
       }
     }
-    if (!named) text += c;
+    text += c;
   }
   return text;
 }

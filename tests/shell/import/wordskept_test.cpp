@@ -48,6 +48,40 @@ TEST(WordsKept, ReadsTheTextOfXml) {
             (std::vector<std::string>{"sich", "l'eau", "&", "co"}));
 }
 
+// A tag reads as a blank, only the five named entities are read, an entity's text is read
+// once, and a tag that never ends takes the rest with it.
+TEST(WordsKept, ReadsEntitiesOnceAndTagsAsBlanks) {
+  const struct {
+    std::string_view xml;
+    std::string text;
+  } cases[] = {
+      {"a<b>c</b>d", "a c d"},
+      {"&amp;lt; &lt;&gt;&quot;&apos;", "&lt; <>\"'"},
+      {"&#129; & &am; x&", "&#129; & &am; x&"},
+      {"kept <unended", "kept "},
+      {"<a>\x81\xe4</a>", " \x81\xe4 "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(wordskept::XmlText(c.xml), c.text) << c.xml;
+}
+
+// Full stops are dropped inside a word, "sb." reads as "so", and a word of full stops alone
+// is none; control bytes and NUL divide words.
+TEST(WordsKept, SplitsWordsWithoutTheirFullStops) {
+  const struct {
+    std::string_view text;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"s.th. sb. s.b. sbb", {"sth", "so", "so", "sbb"}},
+      {"... a.b (x)/y", {"ab", "x", "y"}},
+      {std::string_view("a\0b\x01"
+                        "c\td",
+                        7),
+       {"a", "b", "c", "d"}},
+      {"l'eau t-shirt \xe4\xff", {"l'eau", "t-shirt", "\xe4\xff"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(wordskept::Words(c.text), c.words) << c.text;
+}
+
 // A word changed in the lemma is not answered for by its copy in a derived form (the
 // conjugation, the lemma rendered with its slots, a plural) or in a description.
 TEST(WordsKept, TheLemmaShowsNoWordTheLineDidNotGive) {
