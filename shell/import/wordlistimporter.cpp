@@ -693,14 +693,13 @@ wordskept::Kept CWordListImporter::WordsComeBack(CEditLemma& stored, const CEdit
     // Mostly the lemma alone shows the line's words: the XML with every field (conjugation,
     // syntax, descriptions) is made only when it does not. The lemma is the same element
     // there and every word that XML adds comes on top, so the answer is the same.
-    const CString lemmaXml = translation->ToXml(0, t, m_Pos, 0, kEveryField, kShowHeadword,
-                                                m_StringOffset, m_LanguagePair);
-    if (wordskept::Compare(targetLine, {wordskept::XmlWordsText(lemmaXml.view())}, raiseTarget) ==
-        Kept::Same)
-      return wordskept::AddsWords(wordskept::XmlElementText(lemmaXml.view(), "targetlemma"),
-                                  targetLine, raiseTarget)
-                 ? Kept::Changed
-                 : Kept::Same;
+    const std::string lemma = wordskept::XmlElementText(
+        translation
+            ->ToXml(0, t, m_Pos, 0, kEveryField, kShowHeadword, m_StringOffset, m_LanguagePair)
+            .view(),
+        "targetlemma");
+    if (wordskept::Compare(targetLine, {lemma}, raiseTarget) == Kept::Same)
+      return wordskept::AddsWords(lemma, targetLine, raiseTarget) ? Kept::Changed : Kept::Same;
     const CString xml = translation->ToXml(0, t, m_Pos, 0, kEveryField, kEveryField, m_StringOffset,
                                            m_LanguagePair);
     const Kept kept =
