@@ -675,18 +675,31 @@ wordskept::Kept CWordListImporter::WordsComeBack(CEditLemma& stored, const CEdit
   };
   CString shownHeadword;
   const auto sourceKept = [&](CEditSense* sense) {
-    std::vector<std::string> source = {std::string(headword), std::string(shownHeadword.view())};
+    std::vector<std::string_view> source = {headword, shownHeadword.view()};
     // Mostly the headwords show the line's words already: the word's XML is made only when
     // they do not. The words the XML adds come after theirs, so the answer is the same.
     if (wordskept::Compare(sourceLine, source, raiseSource) == Kept::Same) return Kept::Same;
-    if (sense->m_pSourceEditWord != nullptr)
-      source.push_back(wordskept::XmlWordsText(
+    std::string xmlWords;
+    if (sense->m_pSourceEditWord != nullptr) {
+      xmlWords = wordskept::XmlWordsText(
           sense->m_pSourceEditWord->ToXml(m_Pos, 0, kEveryField, kEveryField, m_StringOffset)
-              .view()));
+              .view());
+      source.push_back(xmlWords);
+    }
     return wordskept::Compare(sourceLine, source, raiseSource);
   };
   // Changed also when the lemma shown holds a word the line did not give.
   const auto targetKept = [&](CEditTStruct* translation, int t) {
+    // Mostly the lemma alone shows the line's words: the XML with every field (conjugation,
+    // syntax, descriptions) is made only when it does not. The lemma is the same element
+    // there and every word that XML adds comes on top, so the answer is the same.
+    const std::string lemma = wordskept::XmlElementText(
+        translation
+            ->ToXml(0, t, m_Pos, 0, kEveryField, kShowHeadword, m_StringOffset, m_LanguagePair)
+            .view(),
+        "targetlemma");
+    if (wordskept::Compare(targetLine, {lemma}, raiseTarget) == Kept::Same)
+      return wordskept::AddsWords(lemma, targetLine, raiseTarget) ? Kept::Changed : Kept::Same;
     const CString xml = translation->ToXml(0, t, m_Pos, 0, kEveryField, kEveryField, m_StringOffset,
                                            m_LanguagePair);
     const Kept kept =

@@ -1,7 +1,7 @@
 #include "shell/import/wordskept.h"
 
 #include <algorithm>
-#include <cstring>
+#include <array>
 #include <iterator>
 #include <string>
 
@@ -10,34 +10,83 @@
 namespace wordskept {
 namespace {
 
-bool Divides(char c) {
-  return static_cast<unsigned char>(c) <= ' ' ||
-         std::strchr("()[]{}<>/\\,;:!?\"=*+|~", c) != nullptr;
-}
+// Blanks, control bytes and the signs that divide words in an entry's text: a table, as
+// it is asked for every byte of every text compared.
+constexpr std::array<bool, 256> kDivides = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c <= ' '; ++c) table[c] = true;
+  for (const char c : std::string_view("()[]{}<>/\\,;:!?\"=*+|~"))
+    table[static_cast<unsigned char>(c)] = true;
+  return table;
+}();
 
-// A word without its full stops: the word classes spell the placeholders of complements
+bool Divides(char c) { return kDivides[static_cast<unsigned char>(c)]; }
+
+// The words of texts side by side in one buffer, each marked taken or not: a check runs
+// for every line read back, so it allocates for the list, not for each word. A word is
+// kept without its full stops: the word classes spell the placeholders of complements
 // their own way ("sth." as "s.th.", "sb." as "s.o.").
-std::string Plain(std::string word) {
-  std::erase(word, '.');
-  if (word == "sb") word = "so";
-  return word;
+class WordPool {
+ public:
+  void Add(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+      while (at < text.size() && Divides(text[at])) ++at;
+      const std::size_t from = chars_.size();
+      const std::size_t start = at;
+      while (at < text.size() && !Divides(text[at])) ++at;
+      const std::string_view run = text.substr(start, at - start);
+      if (run.find('.') == std::string_view::npos) {
+        chars_ += run;
+      } else {
+        for (const char c : run)
+          if (c != '.') chars_ += c;
+      }
+      if (std::string_view(chars_).substr(from) == "sb") chars_.replace(from, 2, "so");
+      if (chars_.size() > from) words_.push_back({from, chars_.size() - from, false});
+    }
+  }
+  std::size_t Size() const { return words_.size(); }
+  std::string_view At(std::size_t i) const {
+    return std::string_view(chars_).substr(words_[i].from, words_[i].size);
+  }
+  bool Taken(std::size_t i) const { return words_[i].taken; }
+  // Marks the first word not taken yet that equals word.
+  bool Take(std::string_view word) {
+    for (std::size_t i = 0; i < words_.size(); ++i) {
+      if (!words_[i].taken && At(i) == word) {
+        words_[i].taken = true;
+        return true;
+      }
+    }
+    return false;
+  }
+  void Mark(std::size_t i) { words_[i].taken = true; }
+
+ private:
+  struct Word {
+    std::size_t from;
+    std::size_t size;
+    bool taken;
+  };
+  std::string chars_;
+  std::vector<Word> words_;
+};
+
+// The word with its first letter raised.
+void Raise(std::string_view word, std::string& raised) {
+  raised.assign(word);
+  raised[0] = static_cast<char>(win::ToUpper1252(static_cast<unsigned char>(raised[0])));
 }
 
 }  // namespace
 
 std::vector<std::string> Words(std::string_view text) {
+  WordPool pool;
+  pool.Add(text);
   std::vector<std::string> words;
-  std::string word;
-  for (const char c : text) {
-    if (!Divides(c)) {
-      word += c;
-      continue;
-    }
-    if (!word.empty()) words.push_back(Plain(std::move(word)));
-    word.clear();
-  }
-  if (!word.empty()) words.push_back(Plain(std::move(word)));
-  std::erase(words, std::string());
+  words.reserve(pool.Size());
+  for (std::size_t i = 0; i < pool.Size(); ++i) words.emplace_back(pool.At(i));
   return words;
 }
 
@@ -47,32 +96,29 @@ std::string XmlText(std::string_view xml) {
     char c;
   } kEntities[] = {{"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&amp;", '&'}};
   std::string text;
-  bool inTag = false;
-  for (std::size_t at = 0; at < xml.size(); ++at) {
-    const char c = xml[at];
-    if (inTag) {
-      inTag = c != '>';
-      if (!inTag) text += ' ';  // a tag divides words
+  text.reserve(xml.size());
+  std::size_t at = 0;
+  while (at < xml.size()) {
+    const std::size_t sign = xml.find_first_of("<&", at);  // every entity starts with "&"
+    text += xml.substr(at, sign - at);
+    if (sign == std::string_view::npos) break;
+    if (xml[sign] == '<') {
+      const std::size_t tagEnd = xml.find('>', sign + 1);
+      if (tagEnd == std::string_view::npos) break;
+      text += ' ';  // a tag divides words
+      at = tagEnd + 1;
       continue;
     }
-    if (c == '<') {
-      inTag = true;
-      continue;
-    }
-    if (c != '&') {  // every entity starts with one
-      text += c;
-      continue;
-    }
-    bool named = false;
+    at = sign + 1;
+    char c = '&';
     for (const auto& e : kEntities) {
-      if (xml.substr(at, e.entity.size()) == e.entity) {
-        text += e.c;
-        at += e.entity.size() - 1;
-        named = true;
+      if (xml.substr(sign, e.entity.size()) == e.entity) {
+        c = e.c;
+        at = sign + e.entity.size();
         break;
       }
     }
-    if (!named) text += c;
+    text += c;
   }
   return text;
 }
@@ -122,42 +168,40 @@ std::string XmlElementText(std::string_view xml, std::string_view name) {
   return XmlText(xml.substr(from + open.size(), to - from - open.size()));
 }
 
-Kept Compare(std::string_view line, const std::vector<std::string>& shown, bool raiseFirst) {
-  std::vector<std::string> pool;
-  for (const std::string& text : shown)
-    for (std::string& word : Words(text)) pool.push_back(std::move(word));
-  std::vector<bool> used(pool.size(), false);
-  const auto take = [&](const std::string& word) {
-    for (std::size_t i = 0; i < pool.size(); ++i) {
-      if (!used[i] && pool[i] == word) {
-        used[i] = true;
-        return true;
-      }
-    }
-    return false;
-  };
+Kept Compare(std::string_view line, const std::vector<std::string_view>& shown, bool raiseFirst) {
+  WordPool pool;
+  for (const std::string_view text : shown) pool.Add(text);
+  WordPool given;
+  given.Add(line);
   Kept kept = Kept::Same;
-  for (const std::string& word : Words(line)) {
-    if (take(word)) continue;
-    std::string raised = word;
-    raised[0] = static_cast<char>(win::ToUpper1252(static_cast<unsigned char>(raised[0])));
-    if (!raiseFirst || raised == word || !take(raised)) return Kept::Changed;
+  std::string raised;
+  for (std::size_t i = 0; i < given.Size(); ++i) {
+    const std::string_view word = given.At(i);
+    if (pool.Take(word)) continue;
+    Raise(word, raised);
+    if (!raiseFirst || raised == word || !pool.Take(raised)) return Kept::Changed;
     kept = Kept::FirstLetterRaised;
   }
   return kept;
 }
 
 bool AddsWords(std::string_view shownLemma, std::string_view line, bool raiseFirst) {
-  std::vector<std::string> given = Words(line);
-  std::vector<bool> used(given.size(), false);
-  for (const std::string& word : Words(shownLemma)) {
+  WordPool given;
+  given.Add(line);
+  WordPool shown;
+  shown.Add(shownLemma);
+  std::string raised;
+  for (std::size_t w = 0; w < shown.Size(); ++w) {
+    const std::string_view word = shown.At(w);
     bool found = false;
-    for (std::size_t i = 0; i < given.size() && !found; ++i) {
-      if (used[i]) continue;
-      std::string raised = given[i];
-      raised[0] = static_cast<char>(win::ToUpper1252(static_cast<unsigned char>(raised[0])));
-      found = given[i] == word || (raiseFirst && raised == word);
-      used[i] = found;
+    for (std::size_t i = 0; i < given.Size() && !found; ++i) {
+      if (given.Taken(i)) continue;
+      found = given.At(i) == word;
+      if (!found && raiseFirst) {
+        Raise(given.At(i), raised);
+        found = raised == word;
+      }
+      if (found) given.Mark(i);
     }
     if (!found) return true;
   }

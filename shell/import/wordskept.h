@@ -38,7 +38,7 @@ std::string XmlWordsText(std::string_view xml);
 // when there is none.
 std::string XmlElementText(std::string_view xml, std::string_view name);
 // raiseFirst: a word may come back with its first letter raised.
-Kept Compare(std::string_view line, const std::vector<std::string>& shown, bool raiseFirst);
+Kept Compare(std::string_view line, const std::vector<std::string_view>& shown, bool raiseFirst);
 // Whether a lemma as shown holds a word the line did not give, each word of the line
 // answering for one: a word inflected or replaced ("machen" shown as "mach") that a copy
 // elsewhere in the entry (the lemma rendered with its slots) would hide from Compare.

@@ -20,7 +20,7 @@ using wordskept::Kept;
 TEST(WordsKept, ComparesWordsWhereverTheEntryShowsThem) {
   const struct {
     std::string line;
-    std::vector<std::string> shown;
+    std::vector<std::string_view> shown;
     bool raiseFirst;
     Kept kept;
   } cases[] = {
@@ -46,6 +46,40 @@ TEST(WordsKept, ComparesWordsWhereverTheEntryShowsThem) {
 TEST(WordsKept, ReadsTheTextOfXml) {
   EXPECT_EQ(wordskept::Words(wordskept::XmlText("<a>sich</a><b x=\"1\">l&apos;eau &amp; co</b>")),
             (std::vector<std::string>{"sich", "l'eau", "&", "co"}));
+}
+
+// A tag reads as a blank, only the five named entities are read, an entity's text is read
+// once, and a tag that never ends takes the rest with it.
+TEST(WordsKept, ReadsEntitiesOnceAndTagsAsBlanks) {
+  const struct {
+    std::string_view xml;
+    std::string text;
+  } cases[] = {
+      {"a<b>c</b>d", "a c d"},
+      {"&amp;lt; &lt;&gt;&quot;&apos;", "&lt; <>\"'"},
+      {"&#129; & &am; x&", "&#129; & &am; x&"},
+      {"kept <unended", "kept "},
+      {"<a>\x81\xe4</a>", " \x81\xe4 "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(wordskept::XmlText(c.xml), c.text) << c.xml;
+}
+
+// Full stops are dropped inside a word, "sb." reads as "so", and a word of full stops alone
+// is none; control bytes and NUL divide words.
+TEST(WordsKept, SplitsWordsWithoutTheirFullStops) {
+  const struct {
+    std::string_view text;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"s.th. sb. s.b. sbb", {"sth", "so", "so", "sbb"}},
+      {"... a.b (x)/y", {"ab", "x", "y"}},
+      {std::string_view("a\0b\x01"
+                        "c\td",
+                        7),
+       {"a", "b", "c", "d"}},
+      {"l'eau t-shirt \xe4\xff", {"l'eau", "t-shirt", "\xe4\xff"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(wordskept::Words(c.text), c.words) << c.text;
 }
 
 // A word changed in the lemma is not answered for by its copy in a derived form (the
@@ -182,6 +216,79 @@ TEST_F(FrenchGermanImport, ALineWhoseWordsWouldChangeIsRefusedAndTheOthersKept) 
   char base[LEX_MAX_BASE_FORM] = {};
   ASSERT_EQ(GetLemma(handle_, "se reposer", base, 0), 0);
   EXPECT_STREQ(base, "reposer");
+}
+
+// Lines whose target words stand partly outside the lemma (in the syntax, a raised letter),
+// whose words would change, and later translations of an entry already stored: the answer
+// must not depend on which of the entry's fields decide it.
+// A German noun's first letter raised, also after a prefix and a hyphen, and for a later
+// translation of an entry already stored; a word beside it still has to come back as given.
+TEST_F(FrenchGermanImport, ATargetNounComesBackWithItsFirstLetterRaised) {
+  const struct {
+    std::string line;
+    ImportRefusal refusal;
+    bool raised;
+  } cases[] = {
+      {"acide c\xe9rotique@@@n-Hexacosans\xe4ure@@@n", ImportRefusal::None, true},
+      {"acide c\xe9rotique@@@Cerotins\xe4ure@@@n", ImportRefusal::None, false},
+      {"chien@@@Hund@@@n", ImportRefusal::None, false},
+      {"chien@@@r\xfcde@@@n", ImportRefusal::None, true},
+      {"chien@@@k\xf6ter@@@n", ImportRefusal::None, true},
+      {"chat@@@die Katze@@@n", ImportRefusal::None, false},
+      {"chat@@@eine kleine Katze@@@n", ImportRefusal::WordsWouldChange, false},
+  };
+  std::vector<std::string> lines;
+  for (const auto& c : cases) lines.push_back(c.line);
+  const long imported = ImportLines(lines);
+  ASSERT_EQ(reports_.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(reports_[i].refusal, cases[i].refusal) << cases[i].line;
+    EXPECT_EQ(reports_[i].firstLetterRaised, cases[i].raised) << cases[i].line;
+  }
+  EXPECT_EQ(imported, 6);
+}
+
+class GermanEnglishImport : public importtest::ImportTest {
+ protected:
+  void SetUp() override {
+    ImportTest::SetUp();
+    SetImportLineHookState(&Collect, &reports_);
+  }
+  void TearDown() override {
+    SetImportLineHookState(nullptr, nullptr);
+    ImportTest::TearDown();
+  }
+  static void Collect(void* context, const ImportLineReport& report) {
+    static_cast<std::vector<ImportLineReport>*>(context)->push_back(report);
+  }
+  std::vector<ImportLineReport> reports_;
+};
+
+TEST_F(GermanEnglishImport, WordsOutsideTheLemmaComeBackAndChangedOnesAreRefused) {
+  const struct {
+    std::string line;
+    ImportRefusal refusal;
+    bool raised;
+  } cases[] = {
+      // The lemma shows "take"; "down sth." stand in the verb's syntax.
+      {"abbauen@@@take down sth.@@@v", ImportRefusal::None, false},
+      {"abbauen@@@dismantle sth.@@@v", ImportRefusal::None, false},
+      {"helfen@@@to help sb.@@@v", ImportRefusal::None, false},
+      {"helfen@@@to aid@@@v", ImportRefusal::None, false},
+      {"abteilen@@@separate sth. from sth.@@@v", ImportRefusal::WordsWouldChange, false},
+      {"bis heute@@@so far@@@v", ImportRefusal::WordsWouldChange, false},
+      {"Abgabenbeh\xf6rde@@@tax authority@@@n", ImportRefusal::None, false},
+      {"Abgabenbeh\xf6rde@@@the taxman@@@n", ImportRefusal::WordsWouldChange, false},
+  };
+  std::string list;
+  for (const auto& c : cases) list += c.line + "\n";
+  const importtest::Counts counts = Import(list);
+  ASSERT_EQ(reports_.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(reports_[i].refusal, cases[i].refusal) << cases[i].line;
+    EXPECT_EQ(reports_[i].firstLetterRaised, cases[i].raised) << cases[i].line;
+  }
+  EXPECT_EQ(counts.imported, 5);
 }
 
 }  // namespace
