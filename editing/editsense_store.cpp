@@ -13,6 +13,7 @@
 #include "editing/subjectareas.h"
 #include "lexicon/entries/sense.h"
 #include "lexicon/records/globals.h"
+#include "lexicon/records/partrecords.h"
 #include "lexicon/words/word.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/hostlibs/prefdeck/prefdeck.h"
@@ -137,6 +138,44 @@ int SortedPlace(const CTransCol& transfers, int added, int dictionary) {
   return whole && place >= 0 ? place : -1;
 }
 
+bool SameText(const char* a, const char* b, std::size_t size) {
+  return std::strncmp(a, b, size) == 0;
+}
+
+// The records the same but for their numbers, which a store draws anew.
+bool SameRecord(const sourcepart& a, const sourcepart& b) {
+  return SameText(a.key, b.key, sizeof a.key) &&
+         SameText(a.wordText, b.wordText, sizeof a.wordText) &&
+         SameText(a.displayForm, b.displayForm, sizeof a.displayForm) && a.type == b.type &&
+         SameText(a.reference, b.reference, sizeof a.reference) &&
+         SameText(a.features, b.features, sizeof a.features) &&
+         SameText(a.inflection, b.inflection, sizeof a.inflection) &&
+         SameText(a.frame, b.frame, sizeof a.frame) &&
+         SameText(a.adjective, b.adjective, sizeof a.adjective) &&
+         SameText(a.kind, b.kind, sizeof a.kind) && a.segmentCount == b.segmentCount &&
+         a.dictionary == b.dictionary;
+}
+
+// Whether the source word writes the records it was loaded from: a store writes them
+// afresh, and a record that the word no longer writes as stored changes with any store.
+bool SourcePartsAsStored(CEditSense& view) {
+  CSense& sense = *view.m_pSense;
+  const PrefixesJoinedForStore joined(view.m_pSourceEditWord, sense.m_pWord);
+  if (view.m_pSourceEditWord != nullptr && sense.m_pWord->get_pos() == 3) {
+    if (auto* verb = dynamic_cast<CEditVerb*>(view.m_pSourceEditWord)) verb->PrepareForStore();
+  }
+  CPtrArray written;
+  bool same = sense.m_pWord->FillSourceParts(written, sense.m_Dictionary) == 0 &&
+              written.GetSize() == sense.m_SourceParts.GetSize();
+  for (int i = 0; same && i < written.GetSize(); ++i) {
+    const sourcepart* stored = sense.SourcePart(i);
+    same = stored != nullptr && written[i] != nullptr &&
+           SameRecord(*static_cast<const sourcepart*>(written[i]), *stored);
+  }
+  FreeSourceParts(written);
+  return same;
+}
+
 }  // namespace
 
 int CEditSense::Store(char* headword, const std::vector<const CSense*>* later) {
@@ -233,7 +272,7 @@ int CEditSense::StoreAddedTranslation(bool& stored) {
   }
   if (added < 0 || !SourceWordKeepsItsAreas(*this, *sense.m_pWord)) return 0;
   const int place = SortedPlace(sense.m_Transfers, added, sense.m_Dictionary);
-  if (place < 0) return 0;
+  if (place < 0 || !SourcePartsAsStored(*this)) return 0;
   // The lemmas as the store composes them; one filed under a target lemma takes the full
   // store.
   for (int i = 0; i < count; ++i) {
