@@ -119,6 +119,14 @@ bool SourceWordKeepsItsAreas(CEditSense& sense, const CWord& word) {
 // Where the sort of the store puts the translation at added among the others; -1 when it
 // would move any of the others.
 int SortedPlace(const CTransCol& transfers, int added, int dictionary) {
+  // Translations without subject areas all sort equal: each keeps its place.
+  bool anyAreas = false;
+  for (int i = 0; i < transfers.GetSize() && !anyAreas; ++i) {
+    const CTStruct* transfer = transfers.Transfer(i);
+    anyAreas = transfer != nullptr && transfer->m_pWord != nullptr &&
+               transfer->m_pWord->m_SubjectAreas.GetSize() > 0;
+  }
+  if (!anyAreas) return added;
   CTransCol sorted;  // borrows the translations: emptied before it goes
   for (int i = 0; i < transfers.GetSize(); ++i) sorted.Add(transfers.GetAt(i));
   const COptionen* options = GetPOptionen();

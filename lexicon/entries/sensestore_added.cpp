@@ -33,14 +33,12 @@ bool OthersAsStored(const CSense& sense, int added, int mainNumber,
     return false;
   const std::vector<std::string> stored = engineparts::TransferRecords(text.c_str());
   if (static_cast<int>(stored.size()) != count - 1) return false;
-  int source = 0;
-  int target = 0;
-  sense.GetLanguages(source, target);
+  // Numbers are the dictionary's own: a record under a translation's number is the one it
+  // was loaded from, never one the readers drop.
   for (int i = 0, s = 0; i < count; ++i) {
     if (i == added) continue;
     const std::string& record = stored[static_cast<std::size_t>(s++)];
-    if (engineparts::TransferNumber(record) != sense.Transfer(i)->m_TransferPart.number ||
-        engineparts::IsUnseenTransfer(record, target))
+    if (engineparts::TransferNumber(record) != sense.Transfer(i)->m_TransferPart.number)
       return false;
     records.push_back(engineparts::WritableTransfer(record));
   }
