@@ -13,7 +13,9 @@
 
 #include "editing/editword.h"
 #include "lexicon/entries/engineparts.h"
+#include "lexicon/records/enginetexts.h"
 #include "lexicon/records/globals.h"
+#include "lexicon/records/partnumbers.h"
 #include "tests/shell/import/importfixture.h"
 
 namespace importtest {
@@ -349,6 +351,43 @@ TEST_F(SaveChangesTest, ATranslationAddedToASenseWritesOnlyItsOwnRecord) {
     ASSERT_EQ(entry.SaveInDB(0), 0);
     EXPECT_EQ(Translations(c.headword), c.translations);
   }
+}
+
+TEST_F(SaveChangesTest, ATranslationAddedBesideRecordsTheReadersDropTakesTheFullStore) {
+  Import("haus@@@house@@@n\nhaus@@@home@@@n\n");
+  // A machine translation under the sense's part: no reader shows it, every store keeps it.
+  int main = 0;
+  {
+    int loaded = -1;
+    CEditLemma entry(modeltest::kGermanEnglish, 0, const_cast<char*>("haus"), &loaded);
+    ASSERT_EQ(loaded, 0);
+    main = static_cast<CEditSense*>(entry.m_Senses.GetAt(0))->m_pSense->SourcePart(0)->number;
+  }
+  std::string text;
+  ASSERT_EQ(enginetexts::TransferParts(GetTransHandle(), 0, main, text), 0);
+  std::vector<std::string> records;
+  for (const std::string& record : engineparts::TransferRecords(text.c_str()))
+    records.push_back(engineparts::WritableTransfer(record));
+  const std::string F(1, '\x01');
+  const int number = AllocTransferPartNumbers(0, 1);
+  ASSERT_GT(number, 1);
+  records.push_back("machine" + F + F + F + F + F + "mt" + F + F + F + F + std::to_string(number));
+  ASSERT_EQ(engineparts::JoinTransfers(main, records, text), 0);
+  ASSERT_EQ(DictUpdateTransferPartsChar(GetTransHandle(), 0, text.c_str()), 0);
+
+  RowWrites writes(temp_.Native("user.lxd"));
+  EXPECT_EQ(Import("haus@@@dwelling@@@n\n").imported, 1);
+  EXPECT_FALSE(writes.Rows("source").empty());
+  EXPECT_EQ(Translations("haus"), (std::vector<std::string>{"house []", "home []", "dwelling []"}));
+  main = 0;
+  {
+    int loaded = -1;
+    CEditLemma entry(modeltest::kGermanEnglish, 0, const_cast<char*>("haus"), &loaded);
+    ASSERT_EQ(loaded, 0);
+    main = static_cast<CEditSense*>(entry.m_Senses.GetAt(0))->m_pSense->SourcePart(0)->number;
+  }
+  ASSERT_EQ(enginetexts::TransferParts(GetTransHandle(), 0, main, text), 0);
+  EXPECT_NE(text.find("machine"), std::string::npos);
 }
 
 }  // namespace
