@@ -62,6 +62,22 @@ bool InTargetIndex(const CTStruct& transfer) {
   return !word->m_StoredLemma.IsEmpty() || (!lemma.empty() && lemma.back() == '.');
 }
 
+// Loaded, with one new translation and the others as loaded: the case its store can take
+// without rewriting the others (CEditSense::StoreAddedTranslation checks the rest).
+bool OneTranslationAdded(const CEditSense& view) {
+  if (view.m_EditState == kStateNew) return false;
+  int added = 0;
+  for (int t = 0; t < view.m_Translations.GetSize(); ++t) {
+    const int state = TranslationAt(view, t)->m_EditState;
+    if (state == kStateNew) {
+      ++added;
+    } else if (state != kStateLoaded) {
+      return false;
+    }
+  }
+  return added == 1 && view.m_Translations.GetSize() > 1;
+}
+
 std::string KeyOf(const sourcepart& part) {
   return std::string(part.key, strnlen(part.key, sizeof part.key));
 }
@@ -234,9 +250,12 @@ int CEditLemma::SaveChanges() {
   for (int i = 0; i < senses.GetSize(); ++i)
     if (ViewOf(m_Senses, senses.Sense(i)) == nullptr) return SaveInDB(0);
   const std::vector<const CSense*> before = LoadedSenses(senses, m_Senses);
-  // With every loaded sense changed there is nothing to leave as stored.
-  if (std::all_of(before.begin(), before.end(),
-                  [&](const CSense* sense) { return !Untouched(*ViewOf(m_Senses, sense)); }))
+  // With every loaded sense changed there is nothing to leave as stored, unless a sense
+  // only gained a translation: its other rows stay.
+  if (std::all_of(before.begin(), before.end(), [&](const CSense* sense) {
+        const CEditSense& view = *ViewOf(m_Senses, sense);
+        return !Untouched(view) && !OneTranslationAdded(view);
+      }))
     return SaveInDB(0);
   // The loaded senses came sorted; should the change have moved one, the full save writes
   // them all in their new order.
@@ -258,6 +277,12 @@ int CEditLemma::SaveChanges() {
     std::vector<const CSense*> later;
     for (const CSense* other : before)
       if (senses.GetItemIndex(const_cast<CSense*>(other)) > i) later.push_back(other);
+    // A translation added to it alone writes only its own rows.
+    bool added = false;
+    if (const int r = view->StoreAddedTranslation(added); added) {
+      if (r != 0) return r;
+      continue;
+    }
     std::string text = headword;
     if (const int r = view->Store(text.data(), &later); r != 0) return r;
   }

@@ -64,6 +64,10 @@ class WF_EXPORT CEditSense : public CObject {
   int HasAmbiguousTranslations();
   // Engine result. later: see CSense::Store.
   int Store(char* headword, const std::vector<const CSense*>* later = nullptr);
+  // Stores a translation added to the loaded sense, its others and its source word as
+  // loaded, by writing only its own rows; stored false, nothing written, when the sense
+  // takes its full store instead. Engine result.
+  int StoreAddedTranslation(bool& stored);
   int MergeEqualTranslations();
   void ExportTM(FILE* file);
 

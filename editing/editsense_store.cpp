@@ -2,6 +2,7 @@
 // stored), the source word takes the subject areas and regions of its translations, and
 // the sense is written. No transaction is opened here: the caller's transaction (when it
 // has one) covers the whole store, and the first engine error stops it and is returned.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "editing/subjectareas.h"
 #include "lexicon/entries/sense.h"
 #include "lexicon/records/globals.h"
+#include "lexicon/records/partrecords.h"
 #include "lexicon/words/word.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/hostlibs/prefdeck/prefdeck.h"
@@ -82,6 +84,105 @@ class PrefixesJoinedForStore {
   CString baseForm_;
   std::vector<CString> segments_;
 };
+
+// The source word's subject areas and region as a store of the sense gives them: the union
+// of its translations' when every one has areas or a region, none otherwise.
+bool SourceWordKeepsItsAreas(CEditSense& sense, const CWord& word) {
+  std::vector<CString> keys;
+  int region = 0;
+  bool everyOneMarked = true;
+  for (int i = 0; i < sense.m_Translations.GetSize(); ++i) {
+    CEditTStruct* view = View(sense, i);
+    if (view->GetSubjectAreaCount() == 0 && view->GetRegion() == 0) everyOneMarked = false;
+  }
+  for (int i = 0; everyOneMarked && i < sense.m_Translations.GetSize(); ++i) {
+    CEditTStruct* view = View(sense, i);
+    CString key;
+    for (int k = 0; k < view->GetSubjectAreaCount(); ++k) {
+      view->GetSubjectArea(key, k);
+      const CString kept = subjectareas::KeptKey(key);
+      if (!kept.IsEmpty() && std::find(keys.begin(), keys.end(), kept) == keys.end())
+        keys.push_back(kept);
+    }
+    region |= view->GetRegion();
+  }
+  if (word.m_Region != region || word.m_SubjectAreas.GetSize() != static_cast<int>(keys.size()))
+    return false;
+  for (int i = 0; i < word.m_SubjectAreas.GetSize(); ++i) {
+    const auto* area = static_cast<const CWordSubjectArea*>(word.m_SubjectAreas.GetAt(i));
+    if (area == nullptr || std::strcmp(area->m_Key, keys[static_cast<std::size_t>(i)]) != 0)
+      return false;
+  }
+  return true;
+}
+
+// Where the sort of the store puts the translation at added among the others; -1 when it
+// would move any of the others.
+int SortedPlace(const CTransCol& transfers, int added, int dictionary) {
+  // Translations without subject areas all sort equal: each keeps its place.
+  bool anyAreas = false;
+  for (int i = 0; i < transfers.GetSize() && !anyAreas; ++i) {
+    const CTStruct* transfer = transfers.Transfer(i);
+    anyAreas = transfer != nullptr && transfer->m_pWord != nullptr &&
+               transfer->m_pWord->m_SubjectAreas.GetSize() > 0;
+  }
+  if (!anyAreas) return added;
+  CTransCol sorted;  // borrows the translations: emptied before it goes
+  for (int i = 0; i < transfers.GetSize(); ++i) sorted.Add(transfers.GetAt(i));
+  const COptionen* options = GetPOptionen();
+  sorted.Sort(GetTransHandle(), dictionary, options != nullptr ? options->GetGuiLang() : 0);
+  int place = -1;
+  for (int i = 0, other = 0; i < sorted.GetSize() && place != -2; ++i) {
+    if (sorted.GetAt(i) == transfers.GetAt(added)) {
+      place = i;
+    } else {
+      if (other == added) ++other;
+      if (sorted.GetAt(i) != transfers.GetAt(other)) place = -2;
+      ++other;
+    }
+  }
+  const bool whole = sorted.GetSize() == transfers.GetSize();
+  sorted.RemoveAll();
+  return whole && place >= 0 ? place : -1;
+}
+
+bool SameText(const char* a, const char* b, std::size_t size) {
+  return std::strncmp(a, b, size) == 0;
+}
+
+// The records the same but for their numbers, which a store draws anew.
+bool SameRecord(const sourcepart& a, const sourcepart& b) {
+  return SameText(a.key, b.key, sizeof a.key) &&
+         SameText(a.wordText, b.wordText, sizeof a.wordText) &&
+         SameText(a.displayForm, b.displayForm, sizeof a.displayForm) && a.type == b.type &&
+         SameText(a.reference, b.reference, sizeof a.reference) &&
+         SameText(a.features, b.features, sizeof a.features) &&
+         SameText(a.inflection, b.inflection, sizeof a.inflection) &&
+         SameText(a.frame, b.frame, sizeof a.frame) &&
+         SameText(a.adjective, b.adjective, sizeof a.adjective) &&
+         SameText(a.kind, b.kind, sizeof a.kind) && a.segmentCount == b.segmentCount &&
+         a.dictionary == b.dictionary;
+}
+
+// Whether the source word writes the records it was loaded from: a store writes them
+// afresh, and a record that the word no longer writes as stored changes with any store.
+bool SourcePartsAsStored(CEditSense& view) {
+  CSense& sense = *view.m_pSense;
+  const PrefixesJoinedForStore joined(view.m_pSourceEditWord, sense.m_pWord);
+  if (view.m_pSourceEditWord != nullptr && sense.m_pWord->get_pos() == 3) {
+    if (auto* verb = dynamic_cast<CEditVerb*>(view.m_pSourceEditWord)) verb->PrepareForStore();
+  }
+  CPtrArray written;
+  bool same = sense.m_pWord->FillSourceParts(written, sense.m_Dictionary) == 0 &&
+              written.GetSize() == sense.m_SourceParts.GetSize();
+  for (int i = 0; same && i < written.GetSize(); ++i) {
+    const sourcepart* stored = sense.SourcePart(i);
+    same = stored != nullptr && written[i] != nullptr &&
+           SameRecord(*static_cast<const sourcepart*>(written[i]), *stored);
+  }
+  FreeSourceParts(written);
+  return same;
+}
 
 }  // namespace
 
@@ -159,4 +260,48 @@ int CEditSense::Store(char* headword, const std::vector<const CSense*>* later) {
     if (!edit->LemmaEndsWithDot()) target->m_Lemma.Empty();
   }
   return sense.Store(headword, later);
+}
+
+int CEditSense::StoreAddedTranslation(bool& stored) {
+  stored = false;
+  if (m_pSense == nullptr || m_pSense->m_pWord == nullptr || m_EditState == kStateNew) return 0;
+  CSense& sense = *m_pSense;
+  const int count = m_Translations.GetSize();
+  if (count < 2 || count != sense.m_Transfers.GetSize()) return 0;
+  int added = -1;
+  for (int i = 0; i < count; ++i) {
+    const CEditTStruct* view = View(*this, i);
+    if (view->m_pTransfer != sense.Transfer(i)) return 0;
+    if (view->m_EditState == kStateNew && added < 0) {
+      added = i;
+    } else if (view->m_EditState != kStateLoaded) {
+      return 0;
+    }
+  }
+  if (added < 0 || !SourceWordKeepsItsAreas(*this, *sense.m_pWord)) return 0;
+  const int place = SortedPlace(sense.m_Transfers, added, sense.m_Dictionary);
+  if (place < 0 || !SourcePartsAsStored(*this)) return 0;
+  // The lemmas as the store composes them; one filed under a target lemma takes the full
+  // store.
+  for (int i = 0; i < count; ++i) {
+    CEditTStruct* view = View(*this, i);
+    CEditWord* edit = view->m_pTargetEditWord;
+    CWord* target = view->m_pTransfer->m_pWord;
+    if (edit == nullptr || target == nullptr) continue;
+    if (edit->LemmaEndsWithDot()) return 0;
+    if (view->m_EditState != kStateNew) continue;
+    CString lemma;
+    target->m_Lemma = edit->CreateLemma("", 1, 0, lemma);
+    target->m_Lemma.Empty();
+  }
+  const int r = sense.StoreAddedTransfer(added, place, stored);
+  if (!stored) return r;
+  // The translation and its view stand where the sort put them.
+  CObject* transfer = sense.m_Transfers.GetAt(added);
+  sense.m_Transfers.RemoveAt(added);
+  sense.m_Transfers.InsertAt(place, transfer);
+  CObject* view = m_Translations.GetAt(added);
+  m_Translations.RemoveAt(added);
+  m_Translations.InsertAt(place, view);
+  return r;
 }

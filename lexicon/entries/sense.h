@@ -48,6 +48,10 @@ class WF_EXPORT CSense : public CObject {
   // With later (the entry's senses that follow this one and stay as stored), the sense is
   // written before them, where a store of the whole entry would put it, not after them.
   int Store(const char* headword, const std::vector<const CSense*>* later = nullptr);
+  // The translation at added, new, goes into the stored transfer text at place among the
+  // others, which stay as stored; stored false, nothing written, when the text is not the
+  // others' as loaded (the full store's then). Engine result.
+  int StoreAddedTransfer(int added, int place, bool& stored);
   int Delete(char* headword);
   int DeleteSPs();
   int DeleteTPs();

@@ -8,11 +8,14 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editing/editword.h"
 #include "lexicon/entries/engineparts.h"
+#include "lexicon/records/enginetexts.h"
 #include "lexicon/records/globals.h"
+#include "lexicon/records/partnumbers.h"
 #include "tests/shell/import/importfixture.h"
 
 namespace importtest {
@@ -97,25 +100,30 @@ TEST_F(SaveChangesTest, ALineWritesOnlyTheSenseItChangesAndTheEntryKeepsItsOrder
     const char* headword;
     const char* line;  // after the headword
     std::vector<std::string> senses;
+    std::set<std::string> sources;  // the keys written: none when a translation is added
   };
   const Case cases[] = {
       // A translation for the middle one of tied senses.
       {"schnell",
        "@@@swift@@@adj@@@@@@r\xe4umlich",
-       {"4 [zeitlich] fast", "4 [r\xe4umlich] rapid swift", "4 [dritte] quick", "5 [] quickly"}},
+       {"4 [zeitlich] fast", "4 [r\xe4umlich] rapid swift", "4 [dritte] quick", "5 [] quickly"},
+       {}},
       // A translation for the sense of its part of speech: the first.
       {"rasch",
        "@@@fleet@@@adj",
-       {"4 [zeitlich] fast fleet", "4 [r\xe4umlich] rapid", "4 [dritte] quick", "5 [] quickly"}},
+       {"4 [zeitlich] fast fleet", "4 [r\xe4umlich] rapid", "4 [dritte] quick", "5 [] quickly"},
+       {}},
       // A translation for the last sense.
       {"flink",
        "@@@fast@@@adv",
-       {"4 [zeitlich] fast", "4 [r\xe4umlich] rapid", "4 [dritte] quick", "5 [] quickly fast"}},
+       {"4 [zeitlich] fast", "4 [r\xe4umlich] rapid", "4 [dritte] quick", "5 [] quickly fast"},
+       {}},
       // A new sense, filed after the senses it sorts equal to, before the adverb.
       {"hurtig",
        "@@@brisk@@@adj@@@@@@vierte",
        {"4 [zeitlich] fast", "4 [r\xe4umlich] rapid", "4 [dritte] quick", "4 [vierte] brisk",
-        "5 [] quickly"}},
+        "5 [] quickly"},
+       {"hurtig"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.headword);
@@ -125,7 +133,7 @@ TEST_F(SaveChangesTest, ALineWritesOnlyTheSenseItChangesAndTheEntryKeepsItsOrder
     EXPECT_EQ(counts.imported, 1);
     // One transfer text, one key, one index row.
     EXPECT_EQ(writes.Rows("transfer").size(), 1U);
-    EXPECT_EQ(writes.Rows("source"), (std::set<std::string>{c.headword}));
+    EXPECT_EQ(writes.Rows("source"), c.sources);
     EXPECT_LE(writes.Rows("lemma").size(), 1U);
     EXPECT_EQ(Senses(c.headword), c.senses);
   }
@@ -240,6 +248,146 @@ TEST_F(SaveChangesTest, AnEntryWithTranslationsUnderTargetLemmasIsStoredWhole) {
   EXPECT_FALSE(writes.Rows("target").empty());
   EXPECT_EQ(Senses("usw"),
             (std::vector<std::string>{"5 [eins] etc.", "5 [zwei] etcetera andsoforth"}));
+}
+
+// The translations of a headword's first sense with their descriptions, as a fresh load
+// shows them.
+std::vector<std::string> Translations(const char* headword) {
+  int result = 0;
+  CEditLemma entry(modeltest::kGermanEnglish, 0, const_cast<char*>(headword), &result);
+  std::vector<std::string> out;
+  if (entry.m_Senses.GetSize() == 0) return out;
+  const CSense* sense = static_cast<CEditSense*>(entry.m_Senses.GetAt(0))->m_pSense;
+  for (int t = 0; t < sense->m_Transfers.GetSize(); ++t) {
+    const CWord* word = sense->Transfer(t)->m_pWord;
+    out.push_back(word->m_Lemma.str() + " [" + word->m_Description.str() + "]");
+  }
+  return out;
+}
+
+TEST_F(SaveChangesTest, ATranslationAddedToASenseWritesOnlyItsOwnRecord) {
+  struct Case {
+    const char* headword;
+    const char* lines;  // the sense as stored, each line after the headword
+    const char* added;  // the line adding a translation, after the headword
+    bool alone;         // only the added translation's record written
+    std::vector<std::string> translations;
+  };
+  const Case cases[] = {
+      // At the end of translations without subject areas.
+      {"haus",
+       "@@@house@@@n\n@@@home@@@n\n@@@building@@@n\n@@@lodge@@@n\n",
+       "@@@dwelling@@@n",
+       true,
+       {"house []", "home []", "building []", "lodge []", "dwelling []"}},
+      // With a description of its own.
+      {"tor",
+       "@@@gate@@@n\n@@@goal@@@n\n",
+       "@@@portal@@@n@@@@@@@@@gro\xdf",
+       true,
+       {"gate []", "goal []", "portal [gro\xdf]"}},
+      // With a subject area: it goes before the translations without one. The others
+      // being unmarked, the source word stays without areas.
+      {"bank",
+       "@@@bank@@@n@@@finanz\n@@@bench@@@n\n",
+       "@@@counter@@@n@@@finanz",
+       true,
+       {"bank []", "counter []", "bench []"}},
+      // The same area as every other: the source word's areas stay.
+      {"kurs",
+       "@@@rate@@@n@@@finanz\n@@@price@@@n@@@finanz\n",
+       "@@@quotation@@@n@@@finanz",
+       true,
+       {"rate []", "price []", "quotation []"}},
+      // An area no other has: the source word takes it, its sense is stored whole.
+      {"zug",
+       "@@@train@@@n@@@bahn\n@@@draught@@@n@@@bahn\n",
+       "@@@move@@@n@@@spiel",
+       false,
+       {"train []", "draught []", "move []"}},
+      // Unmarked among marked ones: the source word loses its areas.
+      {"satz",
+       "@@@sentence@@@n@@@sprache\n@@@clause@@@n@@@sprache\n",
+       "@@@set@@@n",
+       false,
+       {"sentence []", "clause []", "set []"}},
+      // Words whose records a store writes otherwise than the first store did: every
+      // store of their sense writes its source records again.
+      {"Nyquist-Shannon'sche Abtastbedingung",
+       "@@@sampling theorem@@@n\n",
+       "@@@Shannon theorem@@@n",
+       false,
+       {"sampling theorem []", "Shannon theorem []"}},
+      {"aneinander befestigen",
+       "@@@fasten@@@v\n",
+       "@@@attach@@@v",
+       false,
+       {"fasten []", "attach []"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.headword);
+    std::string lines;
+    for (std::string_view rest = c.lines; !rest.empty();) {
+      const std::size_t end = rest.find('\n');
+      lines += std::string(c.headword) + std::string(rest.substr(0, end + 1));
+      rest.remove_prefix(end + 1);
+    }
+    Import(lines);
+    RowWrites writes(temp_.Native("user.lxd"));
+    EXPECT_EQ(Import(std::string(c.headword) + c.added + "\n").imported, 1);
+    if (c.alone) {
+      EXPECT_EQ(writes.Rows("transfer").size(), 1U);
+      EXPECT_TRUE(writes.Rows("source").empty());
+      EXPECT_TRUE(writes.Rows("lemma").empty());
+      EXPECT_TRUE(writes.Rows("target").empty());
+    } else {
+      EXPECT_FALSE(writes.Rows("source").empty());
+    }
+    EXPECT_EQ(Translations(c.headword), c.translations);
+    // A full save of what was read back changes nothing a reader sees.
+    int loaded = -1;
+    CEditLemma entry(modeltest::kGermanEnglish, 0, const_cast<char*>(c.headword), &loaded);
+    ASSERT_EQ(loaded, 0);
+    ASSERT_EQ(entry.SaveInDB(0), 0);
+    EXPECT_EQ(Translations(c.headword), c.translations);
+  }
+}
+
+TEST_F(SaveChangesTest, ATranslationAddedBesideRecordsTheReadersDropTakesTheFullStore) {
+  Import("haus@@@house@@@n\nhaus@@@home@@@n\n");
+  // A machine translation under the sense's part: no reader shows it, every store keeps it.
+  int main = 0;
+  {
+    int loaded = -1;
+    CEditLemma entry(modeltest::kGermanEnglish, 0, const_cast<char*>("haus"), &loaded);
+    ASSERT_EQ(loaded, 0);
+    main = static_cast<CEditSense*>(entry.m_Senses.GetAt(0))->m_pSense->SourcePart(0)->number;
+  }
+  std::string text;
+  ASSERT_EQ(enginetexts::TransferParts(GetTransHandle(), 0, main, text), 0);
+  std::vector<std::string> records;
+  for (const std::string& record : engineparts::TransferRecords(text.c_str()))
+    records.push_back(engineparts::WritableTransfer(record));
+  const std::string F(1, '\x01');
+  const int number = AllocTransferPartNumbers(0, 1);
+  ASSERT_GT(number, 1);
+  records.push_back("machine" + F + F + F + F + F + "mt" + F + F + F + F + std::to_string(number));
+  ASSERT_EQ(engineparts::JoinTransfers(main, records, text), 0);
+  ASSERT_EQ(DictUpdateTransferPartsChar(GetTransHandle(), 0, text.c_str()), 0);
+
+  RowWrites writes(temp_.Native("user.lxd"));
+  EXPECT_EQ(Import("haus@@@dwelling@@@n\n").imported, 1);
+  EXPECT_FALSE(writes.Rows("source").empty());
+  EXPECT_EQ(Translations("haus"), (std::vector<std::string>{"house []", "home []", "dwelling []"}));
+  main = 0;
+  {
+    int loaded = -1;
+    CEditLemma entry(modeltest::kGermanEnglish, 0, const_cast<char*>("haus"), &loaded);
+    ASSERT_EQ(loaded, 0);
+    main = static_cast<CEditSense*>(entry.m_Senses.GetAt(0))->m_pSense->SourcePart(0)->number;
+  }
+  ASSERT_EQ(enginetexts::TransferParts(GetTransHandle(), 0, main, text), 0);
+  EXPECT_NE(text.find("machine"), std::string::npos);
 }
 
 }  // namespace
