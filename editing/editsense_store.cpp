@@ -13,6 +13,7 @@
 #include "editing/subjectareas.h"
 #include "lexicon/entries/sense.h"
 #include "lexicon/records/globals.h"
+#include "lexicon/records/partnumbers.h"
 #include "lexicon/records/partrecords.h"
 #include "lexicon/words/word.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
@@ -172,6 +173,9 @@ bool SourcePartsAsStored(CEditSense& view) {
   if (view.m_pSourceEditWord != nullptr && sense.m_pWord->get_pos() == 3) {
     if (auto* verb = dynamic_cast<CEditVerb*>(view.m_pSourceEditWord)) verb->PrepareForStore();
   }
+  // Filled only to be compared: the numbers the words draw come from a scratch copy of the
+  // counters, so that the check moves no counter of the dictionary.
+  const ScratchPartNumbers scratch(sense.m_Dictionary);
   CPtrArray written;
   bool same = sense.m_pWord->FillSourceParts(written, sense.m_Dictionary) == 0 &&
               written.GetSize() == sense.m_SourceParts.GetSize();

@@ -16,6 +16,7 @@
 #include "lexicon/records/enginetexts.h"
 #include "lexicon/records/globals.h"
 #include "lexicon/records/partnumbers.h"
+#include "lexicon/records/partrecords.h"
 #include "tests/shell/import/importfixture.h"
 
 namespace importtest {
@@ -265,6 +266,14 @@ std::vector<std::string> Translations(const char* headword) {
   return out;
 }
 
+// The source-part counter of the imported dictionary, -1 when it cannot be read.
+int NextSourcePart() {
+  SystemStruct system{};
+  return DictGetSystemStructEx(GetTransHandle(), 0, system.ints) == 0
+             ? system.ints[kSystemNextSourcePart]
+             : -1;
+}
+
 TEST_F(SaveChangesTest, ATranslationAddedToASenseWritesOnlyItsOwnRecord) {
   struct Case {
     const char* headword;
@@ -333,9 +342,12 @@ TEST_F(SaveChangesTest, ATranslationAddedToASenseWritesOnlyItsOwnRecord) {
       rest.remove_prefix(end + 1);
     }
     Import(lines);
+    const int sourceCounter = NextSourcePart();
     RowWrites writes(temp_.Native("user.lxd"));
     EXPECT_EQ(Import(std::string(c.headword) + c.added + "\n").imported, 1);
     if (c.alone) {
+      // The check that the source records stay as stored draws no number of its own.
+      EXPECT_EQ(NextSourcePart(), sourceCounter);
       EXPECT_EQ(writes.Rows("transfer").size(), 1U);
       EXPECT_TRUE(writes.Rows("source").empty());
       EXPECT_TRUE(writes.Rows("lemma").empty());
