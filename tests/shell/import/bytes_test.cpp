@@ -16,31 +16,20 @@ namespace {
 
 using importtest::Counts;
 using importtest::ImportTest;
+using importtest::ReportedImportTest;
 using importtest::Stored;
 
 const std::string kStoredText = "Im W\xf6rterbuch gespeichert-: ";
 const std::string kRejectedText = "***Fehler im Wortlisteneintrag-: ";
 
 // The line hook's reports of one run.
-class ReportedTest : public ImportTest {
+class ReportedTest : public ReportedImportTest {
  protected:
-  void SetUp() override {
-    ImportTest::SetUp();
-    SetImportLineHookState(&Collect, &reports_);
-  }
-  void TearDown() override {
-    SetImportLineHookState(nullptr, nullptr);
-    ImportTest::TearDown();
-  }
-  static void Collect(void* context, const ImportLineReport& report) {
-    static_cast<std::vector<ImportLineReport>*>(context)->push_back(report);
-  }
   std::vector<ImportRefusal> Refusals() const {
     std::vector<ImportRefusal> out;
     for (const ImportLineReport& r : reports_) out.push_back(r.refusal);
     return out;
   }
-  std::vector<ImportLineReport> reports_;
 };
 
 TEST_F(ReportedTest, ANulByteIsOneRefusedLineAndNeverGluesLines) {

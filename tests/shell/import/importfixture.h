@@ -19,6 +19,7 @@
 #include "lexicon/words/word.h"
 #include "platform/classlib/messagequeue.h"
 #include "platform/classlib/uidriver.h"
+#include "shell/import/importhook.h"
 #include "shell/import/progressdlg.h"
 #include "shell/import/wordlistimporter.h"
 #include "tests/editing/model/modeltestsupport.h"
@@ -117,6 +118,23 @@ class ImportTest : public modeltest::ModelTest {
   ~ImportTest() override { defaults_.FreeAll(); }
 
   CCollection defaults_;
+};
+
+// An import whose line hook collects the reports of every line, in order.
+class ReportedImportTest : public ImportTest {
+ protected:
+  void SetUp() override {
+    ImportTest::SetUp();
+    SetImportLineHookState(&Collect, &reports_);
+  }
+  void TearDown() override {
+    SetImportLineHookState(nullptr, nullptr);
+    ImportTest::TearDown();
+  }
+  static void Collect(void* context, const ImportLineReport& report) {
+    static_cast<std::vector<ImportLineReport>*>(context)->push_back(report);
+  }
+  std::vector<ImportLineReport> reports_;
 };
 
 }  // namespace importtest

@@ -433,7 +433,9 @@ TEST_F(ImportTest, LinesCommitWithoutALogSyncEachAndTheRunEndsWithOne) {
     auto importer = MakeImporter();
     // Before the first line: nothing synced yet.
     importer->SetObserver([&](long read, long) {
-      if (read == 59) EXPECT_LE(counting.WalSyncs(), before + 1) << "no sync per line";
+      if (read == 59) {
+        EXPECT_LE(counting.WalSyncs(), before + 1) << "no sync per line";
+      }
     });
     long imported = 0;
     importer->Run(nullptr, &imported, nullptr);

@@ -107,22 +107,14 @@ TEST(WordsKept, TheLemmaShowsNoWordTheLineDidNotGive) {
             Kept::Changed);
 }
 
-class FrenchGermanImport : public importtest::ImportTest {
+class FrenchGermanImport : public importtest::ReportedImportTest {
  protected:
   static constexpr int kFrenchGerman = 7;
   void SetUp() override {
-    ImportTest::SetUp();
+    ReportedImportTest::SetUp();
     const std::string path = temp_.Native("frde.fd");
     ASSERT_EQ(LexCreateDictionary(handle_, path.c_str(), GetWhichDB(), kFrenchGerman), 0);
     ASSERT_EQ(LexAttachDictionary(handle_, 0, path.c_str(), LEX_OPEN_WRITE), 0);
-    SetImportLineHookState(&Collect, &reports_);
-  }
-  void TearDown() override {
-    SetImportLineHookState(nullptr, nullptr);
-    ImportTest::TearDown();
-  }
-  static void Collect(void* context, const ImportLineReport& report) {
-    static_cast<std::vector<ImportLineReport>*>(context)->push_back(report);
   }
   // Imports the lines into the French-German dictionary; the number of lines stored.
   long ImportLines(const std::vector<std::string>& lines) {
@@ -155,7 +147,6 @@ class FrenchGermanImport : public importtest::ImportTest {
     }
     return out;
   }
-  std::vector<ImportLineReport> reports_;
 };
 
 // A German verb written with a word apart in front ("Anker werfen") keeps that word when it
@@ -218,9 +209,6 @@ TEST_F(FrenchGermanImport, ALineWhoseWordsWouldChangeIsRefusedAndTheOthersKept) 
   EXPECT_STREQ(base, "reposer");
 }
 
-// Lines whose target words stand partly outside the lemma (in the syntax, a raised letter),
-// whose words would change, and later translations of an entry already stored: the answer
-// must not depend on which of the entry's fields decide it.
 // A German noun's first letter raised, also after a prefix and a hyphen, and for a later
 // translation of an entry already stored; a word beside it still has to come back as given.
 TEST_F(FrenchGermanImport, ATargetNounComesBackWithItsFirstLetterRaised) {
@@ -248,22 +236,11 @@ TEST_F(FrenchGermanImport, ATargetNounComesBackWithItsFirstLetterRaised) {
   EXPECT_EQ(imported, 6);
 }
 
-class GermanEnglishImport : public importtest::ImportTest {
- protected:
-  void SetUp() override {
-    ImportTest::SetUp();
-    SetImportLineHookState(&Collect, &reports_);
-  }
-  void TearDown() override {
-    SetImportLineHookState(nullptr, nullptr);
-    ImportTest::TearDown();
-  }
-  static void Collect(void* context, const ImportLineReport& report) {
-    static_cast<std::vector<ImportLineReport>*>(context)->push_back(report);
-  }
-  std::vector<ImportLineReport> reports_;
-};
+using GermanEnglishImport = importtest::ReportedImportTest;
 
+// Lines whose target words stand partly outside the lemma (in the syntax, a raised letter),
+// whose words would change, and later translations of an entry already stored: the answer
+// must not depend on which of the entry's fields decide it.
 TEST_F(GermanEnglishImport, WordsOutsideTheLemmaComeBackAndChangedOnesAreRefused) {
   const struct {
     std::string line;
