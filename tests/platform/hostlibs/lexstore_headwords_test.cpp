@@ -32,6 +32,19 @@ std::string HeadwordAtOrAfter(long h, const char* text) {
   return hw;
 }
 
+// A second process stores the headword "Haus" with that index text in the dictionary of
+// the folder and ends.
+void OtherProcessStoresHaus(const std::filesystem::path& folder, const std::string& index =
+                                                                     "Haus\x01"
+                                                                     "1") {
+  std::ofstream(folder / "index") << index << "\n";
+  const pid_t child = StartChild(folder, "HeadwordChild.DISABLED_StoreHaus");
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 // A word form's base form, or "rc N".
 std::string BaseFormOf(long h, const char* form) {
   char out[LEX_MAX_BASE_FORM];
@@ -209,12 +222,7 @@ TEST_F(Headwords, AHeadwordReadAgainInOneSnapshotIsAskedOnceAndChangesAreSeenAft
     return index;
   };
   const auto otherProcessStores = [&](const char* index) {
-    std::ofstream(folder_ / "index") << index << "\n";
-    const pid_t child = StartChild(folder_, "HeadwordChild.DISABLED_StoreHaus");
-    ASSERT_GT(child, 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    OtherProcessStoresHaus(folder_, index);
   };
   const auto started = [&] { return lexstore::StatementsStartedForTesting(h_, 0); };
 
@@ -307,13 +315,7 @@ TEST_F(Headwords, ABaseFormAndAFollowingHeadwordAskedAgainInOneSnapshotAreAskedO
     EXPECT_EQ(base("Katzen"), "rc 80");
   }
   EXPECT_EQ(started(), before) << "asked again in the snapshot";
-  std::ofstream(folder_ / "index") << "Haus\x01"
-                                      "1\n";
-  const pid_t child = StartChild(folder_, "HeadwordChild.DISABLED_StoreHaus");
-  ASSERT_GT(child, 0);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  OtherProcessStoresHaus(folder_);
   EXPECT_EQ(after("H"), "Hund") << "the snapshot shows what it showed";
   ASSERT_EQ(LexEndReads(h_), 0);
   EXPECT_EQ(after("H"), "Haus") << "another process's headword";
@@ -355,15 +357,7 @@ TEST_F(Headwords, BaseFormsAndFollowingHeadwordsStayKnownUntilTheirRowsChange) {
     EXPECT_EQ(LexEndReads(h_), 0);
   };
   const auto started = [&] { return lexstore::StatementsStartedForTesting(h_, 0); };
-  const auto otherProcessStoresHaus = [&] {
-    std::ofstream(folder_ / "index") << "Haus\x01"
-                                        "1\n";
-    const pid_t child = StartChild(folder_, "HeadwordChild.DISABLED_StoreHaus");
-    ASSERT_GT(child, 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  };
+  const auto otherProcessStoresHaus = [&] { OtherProcessStoresHaus(folder_); };
 
   snapshot({{"H", "Hund"}, {"Z", "rc 80"}}, {{"Hunde", "Hund"}, {"Katzen", "rc 80"}});
   unsigned long long before = started();
