@@ -2,9 +2,11 @@
 // subject areas, 2 % duplicates) through CWordListImporter::Run into a new dictionary: one
 // transaction and one protocol line per line. The baseline is the expert's bulk load of the
 // same lines: prepared inserts into tables like the engine's, in one transaction, and the
-// same with a transaction a line under the import's durability. Three runs
-// each (min, median, max of the wall time); lines per second; the ratio of CPU times. Then
-// the same on lines converted from FreeDict's German-English dictionary, when installed.
+// same with a transaction a line under the import's durability. Five runs each, taken in
+// a shuffled order so that a machine that speeds up or slows down during the run weighs on
+// both sides alike (min, median, max of the wall time); lines per second; the ratio of the
+// median CPU times. Then the same on lines converted from FreeDict's German-English
+// dictionary, when installed.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -16,6 +18,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/support/cputimes.h"
@@ -205,7 +208,7 @@ void BM_Plain_BulkLoad(benchmark::State& state, const std::vector<std::string>& 
 void Register(const char* name, std::function<void(benchmark::State&)> body) {
   benchmark::RegisterBenchmark(name, std::move(body))
       ->Iterations(1)
-      ->Repetitions(3)
+      ->Repetitions(5)
       ->UseRealTime()
       ->Unit(benchmark::kSecond)
       ->ComputeStatistics("min", benchsupport::Min)
@@ -233,7 +236,16 @@ int main(int argc, char** argv) {
     Register("Plain/LineLoad/outside",
              [&](benchmark::State& s) { BM_Plain_BulkLoad(s, outside, true); });
   }
-  benchmark::Initialize(&argc, argv);
+  // Interleaved unless the command line says otherwise.
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  const bool asked = std::any_of(args.begin(), args.end(), [](const char* a) {
+    return std::string_view(a).starts_with("--benchmark_enable_random_interleaving");
+  });
+  if (!asked) args.insert(args.begin() + 1, interleave.data());
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
   benchsupport::CpuTimeReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nCPU time a line\n");
