@@ -73,6 +73,22 @@ bool RowApplies(const GermanGenderEnding& row, const std::string& word) {
   return true;
 }
 
+// Tells the look-up that a guess runs, for as long as it runs.
+class GuessScope {
+ public:
+  GuessScope() : lookup_(g_lookup) {
+    if (lookup_) lookup_->BeginGuess();
+  }
+  ~GuessScope() {
+    if (lookup_) lookup_->EndGuess();
+  }
+  GuessScope(const GuessScope&) = delete;
+  GuessScope& operator=(const GuessScope&) = delete;
+
+ private:
+  GermanEntryLookup* lookup_;
+};
+
 // The words one guess looked up and found in no dictionary. A compound's parts come again
 // in its other segmentations and among the shorter tails; a look-up that finds nothing
 // writes nothing, and the dictionaries do not change during one guess, so it is not asked
@@ -192,6 +208,7 @@ void CGermanGrammar::FreeSegmentations(SegmentationNode* list) {
 int CGermanGrammar::LookupCompoundHead(SegmentationNode* list, int /*notRead*/, int* gender,
                                        char* classCode, char* compoundForm, const char* /*word*/,
                                        char* extra) {
+  const GuessScope guess;
   NounMisses misses;
   return CompoundHead(*this, misses, list, gender, classCode, compoundForm, extra);
 }
@@ -255,6 +272,7 @@ int CGermanGrammar::GuessGender(const char* word, int* gender, char* classCode, 
     return 1;
   }
   const int kind = properNoun ? 2 : 1;
+  const GuessScope guess;
   NounMisses misses;
   if (LookupNounOnce(*this, misses, word, kind, gender, classCode, compoundForm)) return 1;
   SegmentationNode* list = nullptr;
