@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "lexicon/records/globals.h"
 #include "platform/hostlibs/tonguekit/tonguekit.h"
@@ -265,17 +266,25 @@ TEST_F(GermanEntryLookupTest, AGuessAnswersAsItsLookUpsOneByOne) {
     return g;
   };
   LookupsAlone alone(*lookup_);
+  // Words at the segmenter's length limit and one past the guess's: parts of a long compound
+  // repeat, so its heads and tails repeat too.
+  std::string longest;
+  while (longest.size() + 6 <= 199) longest += "Zimmer";
+  longest.resize(199, 'r');
+  std::vector<std::string> words = {longest, longest.substr(0, 198), longest + "r"};
   for (const char* word :
        {"Kinderzimmer", "KINDERZIMMER", "Arbeitszimmerzimmer", "Haustür", "HAUSTÜR", "Kornähre",
         "KORNÄHRE", "Hauptstraße", "HAUPTSTRASSE", "Häuser", "Bahnhofshäuser", "Dauerlaufen",
-        "Parisreise", "Reiseparis", "Xyzzyzimmer", "Xyzzy", "Zimmer-Tür", "zzz"}) {
+        "Parisreise", "Reiseparis", "Xyzzyzimmer", "Xyzzy", "Zimmer-Tür", "zzz"})
+    words.push_back(W(word));
+  for (const std::string& word : words) {
     for (const int proper : {0, 1}) {
       SetGermanEntryLookup(lookup_);
-      const Guess kept = guess(W(word), proper);
+      const Guess kept = guess(word, proper);
       SetGermanEntryLookup(&alone);
-      const Guess oneByOne = guess(W(word), proper);
-      EXPECT_EQ(kept, oneByOne) << word << " proper " << proper << ": " << kept.gender << "/"
-                                << kept.classCode << " against " << oneByOne.gender << "/"
+      const Guess oneByOne = guess(word, proper);
+      EXPECT_EQ(kept, oneByOne) << U(word.c_str()) << " proper " << proper << ": " << kept.gender
+                                << "/" << kept.classCode << " against " << oneByOne.gender << "/"
                                 << oneByOne.classCode;
     }
   }
