@@ -43,10 +43,14 @@ namespace {
 
 // A preposition with a case is filed under "word@case" ("vor@dat"), one without under the
 // bare word; a segment holds the bare word, so both forms are asked for.
+// One key serves the four cases: only its last three letters change.
 bool IsTablePreposition(const CRest& table, const CString& text) {
   if (table.FindTableEntry(text) >= 0) return true;
+  CString key = text + "@nom";
+  const int caseAt = key.GetLength() - 3;
   for (const char* caseName : {"nom", "acc", "dat", "gen"}) {
-    if (table.FindTableEntry(text, caseName) >= 0) return true;
+    for (int i = 0; i < 3; ++i) key.SetAt(caseAt + i, caseName[i]);
+    if (table.FindTableEntry(key) >= 0) return true;
   }
   return false;
 }

@@ -3,6 +3,7 @@
 // plural of a known noun is found through its base form and that noun's plural forms.
 #include "wordclasses/german/entrylookup.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "lexicon/words/noun.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "wordclasses/german/germangrammar.h"
+#include "wordclasses/german/variantwalks.h"
 
 namespace {
 
@@ -61,6 +63,16 @@ class LemmaGermanLookup : public GermanEntryLookup {
     return Lookup(word, kind, gender, classCode, compoundForm, dictionary, pair, base);
   }
 
+  // A guess reads one snapshot: what one of its walks found holds for the rest of it.
+  void BeginGuess() override {
+    if (!walks_.Guessing()) reads_.emplace(GetTransHandle());
+    walks_.BeginGuess();
+  }
+  void EndGuess() override {
+    walks_.EndGuess();
+    if (!walks_.Guessing()) reads_.reset();
+  }
+
   int LookupNounEntryUserThenSystem(const char* word, int kind, int* gender, char* classCode,
                                     char* compoundForm, int pair) override {
     if (word == nullptr || word[0] == '\0') return 0;
@@ -72,8 +84,8 @@ class LemmaGermanLookup : public GermanEntryLookup {
   }
 
  private:
-  static int Lookup(const char* word, int kind, int* gender, char* classCode, char* compoundForm,
-                    int dictionary, int pair, BaseForm& base) {
+  int Lookup(const char* word, int kind, int* gender, char* classCode, char* compoundForm,
+             int dictionary, int pair, BaseForm& base) {
     if (word == nullptr || word[0] == '\0') return 0;
     const long handle = GetTransHandle();
     // Every statement of the look-up in one read snapshot: an import asks this for each
@@ -89,7 +101,7 @@ class LemmaGermanLookup : public GermanEntryLookup {
 
     const std::vector<int> dictionaries = Dictionaries(handle, dictionary);
     for (const int d : dictionaries) {
-      ForEachHeadwordIgnoringCase(handle, d, word, [&](const std::string& headword) {
+      walks_.ForEach(handle, d, word, [&](const std::string& headword) {
         CLemma lemma(pair, const_cast<char*>(headword.c_str()));
         lemma.LoadSources(d);
         const CSense* sense = lemma.FindSenseByPos(kind);
@@ -122,7 +134,7 @@ class LemmaGermanLookup : public GermanEntryLookup {
     const std::string& baseForm = base.text;
     CGermanGrammar grammar;
     for (const int d : dictionaries) {
-      ForEachHeadwordIgnoringCase(handle, d, baseForm.c_str(), [&](const std::string& headword) {
+      walks_.ForEach(handle, d, baseForm.c_str(), [&](const std::string& headword) {
         CLemma lemma(pair, const_cast<char*>(headword.c_str()));
         lemma.LoadSources(d);
         const CSense* sense = lemma.FindSenseByPos(1);
@@ -142,6 +154,9 @@ class LemmaGermanLookup : public GermanEntryLookup {
     }
     return found ? 1 : 0;
   }
+
+  VariantWalks walks_{ForEachHeadwordIgnoringCase};
+  std::optional<HeadwordReads> reads_;
 
   // The nominative and dative plural of a known noun, capitalised; its base text when its
   // class gives none (a plural-only noun is its own plural).

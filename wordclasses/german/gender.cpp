@@ -26,8 +26,9 @@ bool g_segmenterReady = false;  // set after the first successful initialisation
 bool g_segmenterTried = false;  // an initialisation ran: its files are not searched again
 std::string g_dataFolder;       // empty: the program's own folder
 
-std::string WithoutMarks(const std::string& s) {
+std::string WithoutMarks(std::string_view s) {
   std::string out;
+  out.reserve(s.size());
   for (const char c : s)
     if (!germantext::IsSolutionMark(c)) out += c;
   return out;
@@ -73,6 +74,22 @@ bool RowApplies(const GermanGenderEnding& row, const std::string& word) {
   return true;
 }
 
+// Tells the look-up that a guess runs, for as long as it runs.
+class GuessScope {
+ public:
+  GuessScope() : lookup_(g_lookup) {
+    if (lookup_) lookup_->BeginGuess();
+  }
+  ~GuessScope() {
+    if (lookup_) lookup_->EndGuess();
+  }
+  GuessScope(const GuessScope&) = delete;
+  GuessScope& operator=(const GuessScope&) = delete;
+
+ private:
+  GermanEntryLookup* lookup_;
+};
+
 // The words one guess looked up and found in no dictionary. A compound's parts come again
 // in its other segmentations and among the shorter tails; a look-up that finds nothing
 // writes nothing, and the dictionaries do not change during one guess, so it is not asked
@@ -106,7 +123,7 @@ int CompoundHead(CGermanGrammar& grammar, NounMisses& misses, SegmentationNode* 
                  char* classCode, char* compoundForm, char* extra) {
   if (extra) extra[0] = '\0';
   for (SegmentationNode* node = list; node; node = node->next) {
-    const std::string sol = node->solution;
+    const std::string_view sol = node->solution;
     if (sol.size() > 1 && sol[1] == '?') return 0;
     int marks = 0;
     for (const char c : sol) marks += c == '=' || c == '(' || c == ')';
@@ -192,6 +209,7 @@ void CGermanGrammar::FreeSegmentations(SegmentationNode* list) {
 int CGermanGrammar::LookupCompoundHead(SegmentationNode* list, int /*notRead*/, int* gender,
                                        char* classCode, char* compoundForm, const char* /*word*/,
                                        char* extra) {
+  const GuessScope guess;
   NounMisses misses;
   return CompoundHead(*this, misses, list, gender, classCode, compoundForm, extra);
 }
@@ -202,7 +220,7 @@ int CGermanGrammar::ApplySuffixRules(SegmentationNode* list, int* gender, char* 
            std::strchr("\xC4\xD6\xDC\xE4\xF6\xFC\xDF", c);
   };
   for (SegmentationNode* node = list; node; node = node->next) {
-    const std::string sol = node->solution;
+    const std::string_view sol = node->solution;
     const std::size_t n = sol.size();
     if (n >= 6 && sol.compare(n - 5, 4, "ment") == 0 && isLetter(sol[n - 6]) && sol[n - 6]) {
       // Nouns in -ment are neuter with plural -e (Dokument, Instrument).
@@ -228,15 +246,18 @@ int CGermanGrammar::ApplySuffixRules(SegmentationNode* list, int* gender, char* 
       }
     }
   }
-  for (const GermanSuffixRule* rule = GermanSuffixRuleList; std::strcmp(rule->pattern, "-"); ++rule)
+  for (const GermanSuffixRule* rule = GermanSuffixRuleList; std::strcmp(rule->pattern, "-");
+       ++rule) {
+    const std::string_view pattern = rule->pattern;
     for (SegmentationNode* node = list; node; node = node->next) {
-      const std::string sol = node->solution;
-      if (sol.size() > std::strlen(rule->pattern) && lextext::EndsWith(sol, rule->pattern)) {
+      const std::string_view sol = node->solution;
+      if (sol.size() > pattern.size() && sol.ends_with(pattern)) {
         *gender = rule->gender;
         std::strcpy(classCode, rule->classCode);
         return 1;
       }
     }
+  }
   return 0;
 }
 
@@ -255,6 +276,7 @@ int CGermanGrammar::GuessGender(const char* word, int* gender, char* classCode, 
     return 1;
   }
   const int kind = properNoun ? 2 : 1;
+  const GuessScope guess;
   NounMisses misses;
   if (LookupNounOnce(*this, misses, word, kind, gender, classCode, compoundForm)) return 1;
   SegmentationNode* list = nullptr;

@@ -25,6 +25,10 @@ class GermanEntryLookup {
     return LookupNounEntry(word, kind, gender, classCode, compoundForm, 0, pair) ||
            LookupNounEntry(word, kind, gender, classCode, compoundForm, 63, pair);
   }
+  // One guess asks about a word, its parts and its tails while nothing is written: between
+  // BeginGuess and EndGuess the look-ups may keep what they learnt. Pairs nest.
+  virtual void BeginGuess() {}
+  virtual void EndGuess() {}
 };
 // Registers the look-up (null: none); answers the one registered before.
 GermanEntryLookup* SetGermanEntryLookup(GermanEntryLookup* lookup);

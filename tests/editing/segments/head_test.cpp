@@ -34,6 +34,12 @@ TEST_F(HeadChoice, ArticlesPrepositionsAndTheDefaultHead) {
       // The German table files "am" under "am@dat" and "versus" bare: both are prepositions.
       {1, kGerman, 0, "das Haus am See", -1, "das/20 Haus/2 am/10 See/1", 3, "see"},
       {1, kGerman, 0, "A versus B", -1, "A/2 versus/10 B/1", 2, "b"},
+      // Filed under one case only, the accusative or the genitive.
+      {1, kGerman, 0, "Reise durch Europa", -1, "Reise/2 durch/10 Europa/1", 2, "europa"},
+      {1, kGerman, 0, "Streit bezüglich Preis", -1, "Streit/2 bezüglich/10 Preis/1", 2, "preis"},
+      {1, kGerman, 0, "Haus außerhalb Stadt", -1, "Haus/2 außerhalb/10 Stadt/1", 2, "stadt"},
+      // Only the whole word is a preposition, not its start.
+      {1, kGerman, 0, "durc Europa", -1, "durc/2 Europa/1", 1, "europa"},
       {1, kEnglish, 0, "the house of cards", -1, "the/20 house/2 of/10 cards/1", 3, "cards"},
       {1, kEnglish, 0, "fall in love", -1, "fall/2 in/10 love/1", 2, "love"},
       // After a glued separator a preposition is part of the word.

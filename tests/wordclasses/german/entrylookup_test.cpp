@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "lexicon/records/globals.h"
 #include "platform/hostlibs/tonguekit/tonguekit.h"
@@ -208,6 +209,89 @@ TEST_F(GermanEntryLookupTest, AGuessSeesWhatChangedSinceTheLineBefore) {
   ASSERT_EQ(DictAbortTransaction(handle_, 0), 0);
   EXPECT_EQ(line("Apfelbaum"), before);
 
+  SourceLanguageCode = saved[0];
+  TargetLanguageCode = saved[1];
+  ReverseLanguagePair = saved[2];
+}
+
+// Forwards the look-ups but not the guess around them: each look-up then walks the
+// dictionaries as if it were the only one.
+class LookupsAlone : public GermanEntryLookup {
+ public:
+  explicit LookupsAlone(GermanEntryLookup& real) : real_(real) {}
+  int LookupNounEntry(const char* word, int kind, int* gender, char* classCode, char* compoundForm,
+                      int dictionary, int pair) override {
+    return real_.LookupNounEntry(word, kind, gender, classCode, compoundForm, dictionary, pair);
+  }
+  int LookupNounEntryUserThenSystem(const char* word, int kind, int* gender, char* classCode,
+                                    char* compoundForm, int pair) override {
+    return real_.LookupNounEntryUserThenSystem(word, kind, gender, classCode, compoundForm, pair);
+  }
+
+ private:
+  GermanEntryLookup& real_;
+};
+
+// What one guess keeps (the words no dictionary holds, in any ASCII case) changes no answer:
+// compound heads in another case than the dictionary's, umlauts and sharp s, plurals found
+// through their base form, verbs used as nouns, proper nouns, words found nowhere.
+TEST_F(GermanEntryLookupTest, AGuessAnswersAsItsLookUpsOneByOne) {
+  SetSegmenterDataFolder(WF_SEGDATA_DIR);
+  const int saved[] = {SourceLanguageCode, TargetLanguageCode, ReverseLanguagePair};
+  SourceLanguageCode = 0;
+  TargetLanguageCode = 4;
+  ReverseLanguagePair = GetReverseLanguagePair(kGermanFrench);
+  Attach(63, "system.lxd");
+  PutParts(0, "zimmer", {Part(10, "zimmer", 3, "", "4|a|0")});
+  PutParts(0, W("Tür").c_str(), {Part(11, W("Tür").c_str(), 3, "", "2|f|0")});
+  PutParts(0, W("Ähre").c_str(), {Part(12, W("Ähre").c_str(), 3, "", "2|f|0")});
+  PutParts(63, W("Straße").c_str(), {Part(13, W("Straße").c_str(), 3, "", "2|f|0")});
+  PutParts(63, "Haus", {Part(14, "Haus", 3, "", "4|e1|0")});
+  PutParts(0, "laufen", {Part(15, "laufen", 1)});
+  PutParts(0, "Paris", {Part(16, "Paris", 9, "", "4|m1|0")});
+  ASSERT_EQ(LexAddWordForm(handle_, 0, W("Häuser").c_str(), "Haus"), 0);
+  struct Guess {
+    int found = 0;
+    int gender = 0;
+    std::string classCode, compound;
+    bool operator==(const Guess&) const = default;
+  };
+  const auto guess = [](const std::string& word, int proper) {
+    CGermanGrammar grammar;
+    Guess g;
+    char code[12] = "", compound[200] = "", extra[200] = "";
+    g.found = grammar.GuessGender(word.c_str(), &g.gender, code, compound, proper, extra);
+    g.classCode = code;
+    g.compound = compound;
+    return g;
+  };
+  LookupsAlone alone(*lookup_);
+  // Words at the segmenter's length limit and one past the guess's: parts of a long compound
+  // repeat, so its heads and tails repeat too.
+  std::string longest;
+  while (longest.size() + 6 <= 199) longest += "Zimmer";
+  longest.resize(199, 'r');
+  std::vector<std::string> words = {longest, longest.substr(0, 198), longest + "r"};
+  for (const char* word :
+       {"Kinderzimmer", "KINDERZIMMER", "Arbeitszimmerzimmer", "Haustür", "HAUSTÜR", "Kornähre",
+        "KORNÄHRE", "Hauptstraße", "HAUPTSTRASSE", "Häuser", "Bahnhofshäuser", "Dauerlaufen",
+        "Parisreise", "Reiseparis", "Xyzzyzimmer", "Xyzzy", "Zimmer-Tür", "zzz"})
+    words.push_back(W(word));
+  for (const std::string& word : words) {
+    for (const int proper : {0, 1}) {
+      SetGermanEntryLookup(lookup_);
+      const Guess kept = guess(word, proper);
+      SetGermanEntryLookup(&alone);
+      const Guess oneByOne = guess(word, proper);
+      EXPECT_EQ(kept, oneByOne) << U(word.c_str()) << " proper " << proper << ": " << kept.gender
+                                << "/" << kept.classCode << " against " << oneByOne.gender << "/"
+                                << oneByOne.classCode;
+    }
+  }
+  SetGermanEntryLookup(lookup_);
+  // The answers come from the dictionaries, whatever the case of the word guessed.
+  EXPECT_EQ(guess("KINDERZIMMER", 0), (Guess{1, 4, "a", "0"}));
+  EXPECT_EQ(guess(W("Haustür"), 0).classCode, "f");
   SourceLanguageCode = saved[0];
   TargetLanguageCode = saved[1];
   ReverseLanguagePair = saved[2];
