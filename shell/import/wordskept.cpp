@@ -169,6 +169,9 @@ std::string XmlElementText(std::string_view xml, std::string_view name) {
 }
 
 Kept Compare(std::string_view line, const std::vector<std::string_view>& shown, bool raiseFirst) {
+  // Mostly the line comes back as it was given: each of its words then stands there as it
+  // is, whatever the other texts show.
+  if (std::find(shown.begin(), shown.end(), line) != shown.end()) return Kept::Same;
   WordPool pool;
   for (const std::string_view text : shown) pool.Add(text);
   WordPool given;
@@ -186,6 +189,7 @@ Kept Compare(std::string_view line, const std::vector<std::string_view>& shown, 
 }
 
 bool AddsWords(std::string_view shownLemma, std::string_view line, bool raiseFirst) {
+  if (shownLemma == line) return false;
   WordPool given;
   given.Add(line);
   WordPool shown;

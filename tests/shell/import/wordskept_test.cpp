@@ -38,6 +38,9 @@ TEST(WordsKept, ComparesWordsWhereverTheEntryShowsThem) {
       {"fear of sth.", {"fear", "fear (of s.o./s.th.)"}, false, Kept::Same},
       {"Angst vor etw.", {"Angst", "Angst (vor jdn./etw.)"}, false, Kept::Same},
       {"to help sb.", {"help (s.o.)", "to"}, false, Kept::Same},
+      // A line shown as given: the same, a letter raised elsewhere or not.
+      {"de de", {"de", "de de"}, false, Kept::Same},
+      {"film", {"Film", "film"}, true, Kept::Same},
   };
   for (const auto& c : cases)
     EXPECT_EQ(wordskept::Compare(c.line, c.shown, c.raiseFirst), c.kept) << c.line;
