@@ -136,6 +136,27 @@ int TransferNumber(std::string_view returned) {
   return ReadDecimal(number);
 }
 
+StoredTransfer ReadStoredTransfer(std::string_view returned) {
+  StoredTransfer out;
+  out.writable.reserve(returned.size());
+  int field = 0;
+  std::size_t start = 0;
+  for (std::size_t i = 0;; ++i) {
+    const bool end = i == returned.size();
+    if (!end && returned[i] != kFieldSep && returned[i] != kKeySep) continue;
+    std::string_view value = returned.substr(start, i - start);
+    if (field == kTransferFields - 1) {
+      value = value.substr(0, value.find('#'));  // the lemma after the number is not written
+      out.number = ReadDecimal(value);
+    }
+    if (field != 0) out.writable += kFieldSep;
+    out.writable += value;
+    start = i + 1;
+    if (end || ++field == kTransferFields) break;
+  }
+  return out;
+}
+
 bool IsUnseenTransfer(std::string_view returned, int targetLanguage) {
   const std::string record(returned);
   transpart parsed[2];
