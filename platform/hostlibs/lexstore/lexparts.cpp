@@ -64,15 +64,19 @@ void AppendTargetLemma(std::string& out, std::string_view target) {
 bool AppendTransfer(std::string& out, std::string_view record, int sequence, int& highest) {
   const size_t start = out.size();
   out.append(record);
+  // The separators are looked for with memchr; tabs, rare, are turned into them first.
+  char* const begin = out.data() + start;
+  char* const end = out.data() + out.size();
+  if (std::memchr(begin, '\t', record.size()) != nullptr) std::replace(begin, end, '\t', kField);
   int separators = 0;
   size_t firstField = record.size();
   size_t tenthField = std::string::npos;
-  for (size_t i = start; i < out.size(); ++i) {
-    char& c = out[i];
-    if (c == '\t') c = kField;
-    if (c != kField) continue;
-    if (separators++ == 0) firstField = i - start;
-    if (separators == kTransferFields - 1) tenthField = i + 1;
+  for (char* at = begin;; ++at) {
+    at = static_cast<char*>(std::memchr(at, kField, static_cast<size_t>(end - at)));
+    if (at == nullptr) break;
+    if (separators++ == 0) firstField = static_cast<size_t>(at - begin);
+    if (separators == kTransferFields - 1) tenthField = static_cast<size_t>(at - out.data()) + 1;
+    if (separators >= kTransferFields) break;
   }
   if (separators >= kTransferFields) return false;
   if (tenthField != std::string::npos)
