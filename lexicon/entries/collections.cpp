@@ -1,5 +1,9 @@
 #include "lexicon/entries/collections.h"
 
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "lexicon/entries/sense.h"
@@ -68,34 +72,61 @@ CSense* CSenseCol::Sense(int index) const {
 
 // --- Translations.
 
-int CTransCol::CompareTransfers(const CTStruct* t, const CTStruct* e, long handle, int dictionary) {
-  const bool tHas = HasSubjectAreas(t);
-  const bool eHas = HasSubjectAreas(e);
-  if (!tHas && !eHas) return 0;
-  if (!tHas) return 1;
-  if (!eHas) return -1;
-  constexpr int kUndecided = 2;
-  int r = kUndecided;
-  for (int i = 0; i < t->m_pWord->m_SubjectAreas.GetSize(); ++i) {
-    for (int j = 0; j < e->m_pWord->m_SubjectAreas.GetSize(); ++j) {
-      const char* a = AreaName(t, i);
-      const char* b = AreaName(e, j);
-      if (IsSubEntryDBSG(handle, dictionary, b, a) != 0) {
-        // t's area is broader: t first, unless an earlier pair said the opposite.
-        r = r == kUndecided ? -1 : (r == 1 ? 0 : r);
-      } else if (IsSubEntryDBSG(handle, dictionary, a, b) != 0) {
-        r = r == kUndecided ? 1 : (r == -1 ? 0 : r);
+namespace {
+
+// Whether one subject area lies below another, asked of the engine once per pair of names
+// for as long as the order is used: a sort asks the same pairs again and again, and the
+// hierarchy cannot change while it runs (nothing is written).
+class AreaOrder {
+ public:
+  AreaOrder(long handle, int dictionary) : m_handle(handle), m_dictionary(dictionary) {}
+
+  // t's order against e's: -1 when t goes first, 1 after, 0 when undecided.
+  int Compare(const CTStruct* t, const CTStruct* e) {
+    const bool tHas = HasSubjectAreas(t);
+    const bool eHas = HasSubjectAreas(e);
+    if (!tHas && !eHas) return 0;
+    if (!tHas) return 1;
+    if (!eHas) return -1;
+    constexpr int kUndecided = 2;
+    int r = kUndecided;
+    for (int i = 0; i < t->m_pWord->m_SubjectAreas.GetSize(); ++i) {
+      for (int j = 0; j < e->m_pWord->m_SubjectAreas.GetSize(); ++j) {
+        const char* a = AreaName(t, i);
+        const char* b = AreaName(e, j);
+        if (Below(b, a)) {
+          // t's area is broader: t first, unless an earlier pair said the opposite.
+          r = r == kUndecided ? -1 : (r == 1 ? 0 : r);
+        } else if (Below(a, b)) {
+          r = r == kUndecided ? 1 : (r == -1 ? 0 : r);
+        }
       }
     }
+    return r == kUndecided ? 0 : r;
   }
-  return r == kUndecided ? 0 : r;
-}
 
-int CTransCol::IndexOf(CObject* t, int& index, long handle, int dictionary, int) {
-  const int n = GetSize();
+ private:
+  bool Below(const char* a, const char* b) {
+    if (std::strcmp(a, b) == 0) return false;  // an area is not below itself
+    const auto key = std::make_pair(std::string(a), std::string(b));
+    const auto known = m_known.find(key);
+    if (known != m_known.end()) return known->second;
+    const bool below = IsSubEntryDBSG(m_handle, m_dictionary, a, b) != 0;
+    m_known.emplace(key, below);
+    return below;
+  }
+
+  long m_handle;
+  int m_dictionary;
+  std::map<std::pair<std::string, std::string>, bool> m_known;
+};
+
+// Bisects for t's place; true when an element compares equal (index is then that element).
+bool Bisect(const CTransCol& list, const CTStruct* t, int& index, AreaOrder& order) {
+  const int n = list.GetSize();
   if (n <= 0) {
     index = n;
-    return 0;
+    return false;
   }
   int lo = -1;
   int hi = n;
@@ -103,32 +134,50 @@ int CTransCol::IndexOf(CObject* t, int& index, long handle, int dictionary, int)
   while (r != 0) {
     const int mid = (lo + hi) / 2;
     index = mid;
-    r = CompareTransfers(static_cast<CTStruct*>(t), Transfer(mid), handle, dictionary);
+    r = order.Compare(t, list.Transfer(mid));
     if (r < 0) hi = mid;
     if (r > 0) lo = mid;
     if (hi - lo <= 1) break;
   }
-  if (r == 0) return 1;
+  if (r == 0) return true;
   index = hi;
-  return 0;
+  return false;
 }
 
-int CTransCol::SortedInsert(CObject* t, long handle, int dictionary, int language) {
+int Insert(CTransCol& list, CObject* t, AreaOrder& order, bool allowDuplicates) {
+  const auto* transfer = static_cast<const CTStruct*>(t);
   int index = 0;
-  const int found = IndexOf(t, index, handle, dictionary, language);
-  if (found != 0 && AllowDuplicates == 0) return -1;
-  if (found != 0) {
-    const auto* transfer = static_cast<const CTStruct*>(t);
-    index = AfterEqual(*this, index, [&](CObject* e) {
-      return CompareTransfers(transfer, static_cast<const CTStruct*>(e), handle, dictionary);
+  const bool found = Bisect(list, transfer, index, order);
+  if (found && !allowDuplicates) return -1;
+  if (found) {
+    index = AfterEqual(list, index, [&](CObject* e) {
+      return order.Compare(transfer, static_cast<const CTStruct*>(e));
     });
   }
-  InsertAt(index, t);
+  list.InsertAt(index, t);
   return index;
 }
 
-int CTransCol::Sort(long handle, int dictionary, int language) {
-  return Resort(*this, [&](CObject* t) { SortedInsert(t, handle, dictionary, language); });
+}  // namespace
+
+int CTransCol::CompareTransfers(const CTStruct* t, const CTStruct* e, long handle, int dictionary) {
+  AreaOrder order(handle, dictionary);
+  return order.Compare(t, e);
+}
+
+int CTransCol::IndexOf(CObject* t, int& index, long handle, int dictionary, int) {
+  AreaOrder order(handle, dictionary);
+  return Bisect(*this, static_cast<const CTStruct*>(t), index, order) ? 1 : 0;
+}
+
+int CTransCol::SortedInsert(CObject* t, long handle, int dictionary, int) {
+  AreaOrder order(handle, dictionary);
+  return Insert(*this, t, order, AllowDuplicates != 0);
+}
+
+int CTransCol::Sort(long handle, int dictionary, int) {
+  AreaOrder order(handle, dictionary);
+  return Resort(*this, [&](CObject* t) { Insert(*this, t, order, AllowDuplicates != 0); });
 }
 
 CTStruct* CTransCol::Transfer(int index) const {

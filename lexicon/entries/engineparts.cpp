@@ -1,5 +1,6 @@
 #include "lexicon/entries/engineparts.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -134,6 +135,44 @@ int TransferNumber(std::string_view returned) {
   const std::size_t hash = number.find('#');
   if (hash != std::string_view::npos) number = number.substr(0, hash);
   return ReadDecimal(number);
+}
+
+StoredTransfer ReadStoredTransfer(std::string_view returned) {
+  // The separators are looked for with memchr; a tab separates fields as 0x01 does, so a
+  // record holding one is searched for both.
+  const char* const begin = returned.data();
+  const char* const end = begin + returned.size();
+  const bool tabs = std::memchr(begin, kKeySep, returned.size()) != nullptr;
+  const auto next = [&](const char* from) -> const char* {
+    if (!tabs) {
+      const void* at = std::memchr(from, kFieldSep, static_cast<std::size_t>(end - from));
+      return at != nullptr ? static_cast<const char*>(at) : end;
+    }
+    while (from != end && *from != kFieldSep && *from != kKeySep) ++from;
+    return from;
+  };
+  const char* tenth = nullptr;  // where the tenth field starts
+  const char* stop = end;       // where the tenth field ends (the rest is not written)
+  const char* at = begin;
+  for (int separators = 0; separators < kTransferFields; ++separators) {
+    at = next(at);
+    if (at == end) break;
+    if (separators == kTransferFields - 2) tenth = at + 1;
+    if (separators == kTransferFields - 1) stop = at;
+    ++at;
+  }
+  StoredTransfer out;
+  std::size_t length = static_cast<std::size_t>(stop - begin);
+  if (tenth != nullptr) {
+    // The lemma after the number is not written.
+    const std::string_view field(tenth, static_cast<std::size_t>(stop - tenth));
+    const std::string_view number = field.substr(0, field.find('#'));
+    out.number = ReadDecimal(number);
+    length = static_cast<std::size_t>(tenth - begin) + number.size();
+  }
+  out.writable.assign(begin, length);
+  if (tabs) std::replace(out.writable.begin(), out.writable.end(), kKeySep, kFieldSep);
+  return out;
 }
 
 bool IsUnseenTransfer(std::string_view returned, int targetLanguage) {

@@ -30,6 +30,12 @@ int WriteKeyParts(long handle, int dictionary, const char* key, const KeyParts& 
 std::string WritableTransfer(std::string_view returned);
 // Its transfer number.
 int TransferNumber(std::string_view returned);
+// Both, read in one pass: what a writer of a whole transfer text needs of each record.
+struct StoredTransfer {
+  std::string writable;
+  int number = 0;
+};
+StoredTransfer ReadStoredTransfer(std::string_view returned);
 // Whether the readers of the entry model drop it: marked "mt", or a hidden target
 // ("'do1'"; "prog" and "d" in German).
 bool IsUnseenTransfer(std::string_view returned, int targetLanguage);

@@ -40,8 +40,8 @@ class SenseRows {
   // and the parts set before stay pending when not. WriteKeyParts's result.
   int WriteParts(const char* key, const engineparts::KeyParts& parts);
 
-  // The transfer text of a source part that the store deleted: what it holds until the
-  // store writes it again is known without reading it.
+  // The transfer text of a source part that the store deleted, or that holds none (a part
+  // the store numbered): what it holds until the store writes it is known without reading.
   void NoteTransfersDeleted(int sourcePart) { m_transfersDeleted.push_back(sourcePart); }
   bool TransfersDeleted(int sourcePart) const;
 

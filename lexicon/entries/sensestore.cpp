@@ -17,6 +17,7 @@
 #include "lexicon/records/globals.h"
 #include "lexicon/records/lemmaindex.h"
 #include "lexicon/records/partnumbers.h"
+#include "lexicon/records/partrecords.h"
 #include "lexicon/records/partstext.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 
@@ -87,6 +88,19 @@ bool NumberTransferParts(CSense& sense) {
     sense.Transfer(i)->m_StandInNumber = false;
   }
   return true;
+}
+
+// A main part numbered by this store (from the counter as it stood when the store began up
+// to where it stands now) files no transfer text: the counter hands out no number that does.
+// Its text need not be read before it is written.
+void NoteDrawnMainPart(const CSense& sense, int firstDrawn, SenseRows& rows) {
+  const sourcepart* main = sense.SourcePart(0);
+  SystemStruct now;
+  if (main == nullptr || main->number < firstDrawn ||
+      DictGetSystemStructEx(GetTransHandle(), sense.m_Dictionary, now.ints) != 0 ||
+      main->number >= now.ints[kSystemNextSourcePart])
+    return;
+  rows.NoteTransfersDeleted(main->number);
 }
 
 // Whether number names a part stored under the key, one the reader shows or one it drops.
@@ -180,6 +194,7 @@ int CSense::Store(const char* headword, const std::vector<const CSense*>* later)
   if (FillSourceParts() != 0) return WithRowsWritten(rows, NumberingFailure(*this, kPartsTextFull));
   if (r == 0) kept.GiveBack(*this);
   if (!NumberSourceParts(*this)) return WithRowsWritten(rows, NumberingFailure(*this, LEX_E_IO));
+  NoteDrawnMainPart(*this, system.ints[kSystemNextSourcePart], rows);
   if (FillTransferParts() != 0)
     return WithRowsWritten(rows, NumberingFailure(*this, kPartsTextFull));
   if (!NumberTransferParts(*this)) return WithRowsWritten(rows, NumberingFailure(*this, LEX_E_IO));

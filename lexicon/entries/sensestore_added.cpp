@@ -4,6 +4,7 @@
 // exactly the sense's other translations, in their order, under its main part is changed
 // this way; anything else is left to the sense's full store, before anything is written.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lexicon/entries/engineparts.h"
@@ -37,10 +38,10 @@ bool OthersAsStored(const CSense& sense, int added, int mainNumber,
   // was loaded from, never one the readers drop.
   for (int i = 0, s = 0; i < count; ++i) {
     if (i == added) continue;
-    const std::string& record = stored[static_cast<std::size_t>(s++)];
-    if (engineparts::TransferNumber(record) != sense.Transfer(i)->m_TransferPart.number)
-      return false;
-    records.push_back(engineparts::WritableTransfer(record));
+    engineparts::StoredTransfer record =
+        engineparts::ReadStoredTransfer(stored[static_cast<std::size_t>(s++)]);
+    if (record.number != sense.Transfer(i)->m_TransferPart.number) return false;
+    records.push_back(std::move(record.writable));
   }
   return true;
 }

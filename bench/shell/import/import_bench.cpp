@@ -90,6 +90,18 @@ std::string WriteList(const std::vector<std::string>& lines, const char* name) {
   return path;
 }
 
+// The bytes this process has handed to write calls so far (the kernel's count, whatever the
+// file; 0 where it is not kept): a commit writes each page it changed to the log, so the
+// growth a line shows the pages a line dirties (4 KiB each) beside the log's checkpoint.
+double WrittenBytes() {
+  std::ifstream io("/proc/self/io");
+  std::string name;
+  double value = 0;
+  while (io >> name >> value)
+    if (name == "wchar:") return value;
+  return 0;
+}
+
 void RemoveDictionary(const std::string& path) {
   for (const char* suffix : {"", "-wal", "-shm", "-locks"}) std::filesystem::remove(path + suffix);
 }
@@ -105,6 +117,7 @@ void BM_Library_Import(benchmark::State& state, const std::string& list) {
   UiDriver::Current().SetResponder(&nobody);
   const std::string dictionary = (kFolder / "bench.de").string();
   long read = 0;
+  double written = 0;
   for (auto _ : state) {
     state.PauseTiming();
     RemoveDictionary(dictionary);
@@ -112,6 +125,7 @@ void BM_Library_Import(benchmark::State& state, const std::string& list) {
     LexCreateSession(&handle);
     SetTransHandle(static_cast<TransHandleType>(handle));
     state.ResumeTiming();
+    const double before = WrittenBytes();
     LexCreateDictionary(handle, dictionary.c_str(), GetWhichDB(), 0);
     LexAttachDictionary(handle, 0, dictionary.c_str(), LEX_OPEN_WRITE);
     CCollection none;
@@ -121,9 +135,11 @@ void BM_Library_Import(benchmark::State& state, const std::string& list) {
       importer.Run(&read, nullptr, nullptr);
     }
     LexCloseSession(handle);
+    written = WrittenBytes() - before;
   }
   UiDriver::Current().SetResponder(nullptr);
   state.counters["lines"] = static_cast<double>(read);
+  state.counters["KiB written/line"] = read > 0 ? written / 1024 / static_cast<double>(read) : 0;
   state.counters["lines/s"] =
       benchmark::Counter(static_cast<double>(read), benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -136,10 +152,12 @@ void BM_Library_Import(benchmark::State& state, const std::string& list) {
 void BM_Plain_BulkLoad(benchmark::State& state, const std::vector<std::string>& lines,
                        bool perLine) {
   const std::string path = (kFolder / "plain.db").string();
+  double written = 0;
   for (auto _ : state) {
     state.PauseTiming();
     RemoveDictionary(path);
     state.ResumeTiming();
+    const double before = WrittenBytes();
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
     sqlite3_exec(db,
@@ -199,8 +217,11 @@ void BM_Plain_BulkLoad(benchmark::State& state, const std::vector<std::string>& 
     if (perLine) sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
     sqlite3_close(db);
+    written = WrittenBytes() - before;
   }
   state.counters["lines"] = static_cast<double>(lines.size());
+  state.counters["KiB written/line"] =
+      lines.empty() ? 0 : written / 1024 / static_cast<double>(lines.size());
   state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines.size()),
                                                  benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -258,6 +279,15 @@ int main(int argc, char** argv) {
                            "Plain/LineLoad/generated", 1e3, "ms", "lines");
   benchsupport::PrintRatio("outside", reporter, "Library/Import/outside", "Plain/LineLoad/outside",
                            1e3, "ms", "lines");
+  std::printf("\nKiB written a line (the pages its commit logs, and the checkpoint)\n");
+  for (const char* list : {"generated", "outside"}) {
+    const std::string ours = std::string("Library/Import/") + list;
+    const std::string plain = std::string("Plain/LineLoad/") + list;
+    if (reporter.Seconds(ours) <= 0 || reporter.Seconds(plain) <= 0) continue;
+    std::printf("%s: import %.1f, a transaction a line %.1f\n", list,
+                reporter.Counter(ours, "KiB written/line"),
+                reporter.Counter(plain, "KiB written/line"));
+  }
   benchmark::Shutdown();
   std::filesystem::remove_all(kFolder);
   return 0;

@@ -60,19 +60,27 @@ void AppendTargetLemma(std::string& out, std::string_view target) {
 
 // Appends the handed-out form of one record (tabs read as field separators): its fields
 // padded to ten, the tenth followed by "#targetLemma", then the sequence number. False when
-// the record has more than ten fields.
-bool AppendTransfer(std::string& out, std::string_view record, int sequence) {
+// the record has more than ten fields. highest takes the record's transfer number.
+bool AppendTransfer(std::string& out, std::string_view record, int sequence, int& highest) {
   const size_t start = out.size();
   out.append(record);
+  // The separators are looked for with memchr; tabs, rare, are turned into them first.
+  char* const begin = out.data() + start;
+  char* const end = out.data() + out.size();
+  if (std::memchr(begin, '\t', record.size()) != nullptr) std::replace(begin, end, '\t', kField);
   int separators = 0;
   size_t firstField = record.size();
-  for (size_t i = start; i < out.size(); ++i) {
-    char& c = out[i];
-    if (c == '\t') c = kField;
-    if (c != kField) continue;
-    if (separators++ == 0) firstField = i - start;
+  size_t tenthField = std::string::npos;
+  for (char* at = begin;; ++at) {
+    at = static_cast<char*>(std::memchr(at, kField, static_cast<size_t>(end - at)));
+    if (at == nullptr) break;
+    if (separators++ == 0) firstField = static_cast<size_t>(at - begin);
+    if (separators == kTransferFields - 1) tenthField = static_cast<size_t>(at - out.data()) + 1;
+    if (separators >= kTransferFields) break;
   }
   if (separators >= kTransferFields) return false;
+  if (tenthField != std::string::npos)
+    highest = std::max(highest, TransferNumberIn(std::string_view(out).substr(tenthField)));
   out.append(static_cast<size_t>(kTransferFields - 1 - separators), kField);
   out += '#';
   AppendTargetLemma(out, record.substr(0, firstField));
@@ -83,9 +91,10 @@ bool AppendTransfer(std::string& out, std::string_view record, int sequence) {
   return true;
 }
 
-// Builds the handed-out form of a transfer text's records; false when a record has more
-// than ten fields.
-bool RenderTransfers(std::string_view records, std::string& out) {
+// Builds the handed-out form of a transfer text's records and the highest transfer number
+// they carry (0 when none does); false when a record has more than ten fields.
+bool RenderTransfers(std::string_view records, std::string& out, int& highest) {
+  highest = 0;
   // A writer that closes its last record with the record separator leaves an empty
   // tail, which is no record; a key with no records at all stores an empty list.
   if (records.empty()) return true;
@@ -95,7 +104,7 @@ bool RenderTransfers(std::string_view records, std::string& out) {
   for (size_t start = 0;;) {
     const size_t end = std::min(records.find(kRecord, start), records.size());
     if (sequence > 0) out += kRecord;
-    if (!AppendTransfer(out, records.substr(start, end - start), ++sequence)) return false;
+    if (!AppendTransfer(out, records.substr(start, end - start), ++sequence, highest)) return false;
     if (end == records.size()) return true;
     start = end + 1;
   }
@@ -288,7 +297,8 @@ int DictUpdateTransferPartsChar(long handle, int dict, const char* text) {
   if (HidesRecords(records)) return LEX_E_ARGUMENT;
   if (records.size() >= LEX_MAX_TRANSFER_PARTS) return LEX_E_TOO_LONG;
   std::string stored;
-  if (!RenderTransfers(records, stored)) return LEX_E_ARGUMENT;
+  int highest = 0;
+  if (!RenderTransfers(records, stored, highest)) return LEX_E_ARGUMENT;
   if (stored.size() >= LEX_MAX_TRANSFER_PARTS) return LEX_E_TOO_LONG;
   if ((rc = db->PrepareWrite()) != LEX_OK) return rc;
   auto st = db->Prepare("INSERT OR REPLACE INTO transfer(num, parts) VALUES(?, ?)");
@@ -296,7 +306,7 @@ int DictUpdateTransferPartsChar(long handle, int dict, const char* text) {
   st->BindInt(1, number);
   st->BindBlob(2, stored.data(), static_cast<int>(stored.size()));
   if ((rc = Done(db, *st)) != LEX_OK) return rc;
-  db->highestTransfer().Stored(HighestTransferNumberIn(stored), db->InTransaction());
+  db->highestTransfer().Stored(highest, db->InTransaction());
   return LEX_OK;
 }
 

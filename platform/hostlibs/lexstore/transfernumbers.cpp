@@ -41,13 +41,16 @@ int HighestTransferNumberIn(std::string_view storedParts) {
     const bool end = i == storedParts.size();
     if (!end && storedParts[i] != kField && storedParts[i] != kRecord) continue;
     if (field == kNumberField) {
-      const std::string_view value = storedParts.substr(start, i - start);
-      highest = std::max(highest, ReadNumber(value.substr(0, value.find('#'))));
+      highest = std::max(highest, TransferNumberIn(storedParts.substr(start, i - start)));
     }
     field = !end && storedParts[i] == kRecord ? 0 : field + 1;
     start = i + 1;
   }
   return highest;
+}
+
+int TransferNumberIn(std::string_view tenthField) {
+  return ReadNumber(tenthField.substr(0, tenthField.find('#')));
 }
 
 void HighestTransferNumber::Found(int highest, bool pending) {

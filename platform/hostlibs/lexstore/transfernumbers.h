@@ -15,6 +15,8 @@ namespace lexstore {
 // The highest number the records of a stored transfer text carry (0 when none does);
 // numbers read as the C run time's atoi reads them, saturating at the int range.
 int HighestTransferNumberIn(std::string_view storedParts);
+// The number one record's tenth field carries, read as above up to its '#'.
+int TransferNumberIn(std::string_view tenthField);
 
 class HighestTransferNumber {
  public:

@@ -60,4 +60,39 @@ TEST_F(EngineParts, EachKeyGivesItsOwnPartsWhateverWasReadBefore) {
   EXPECT_NE(back.unseen[0].find("avoid"), std::string::npos);
 }
 
+// A returned record is written back as its first ten fields, the tenth without the lemma the
+// engine puts after the number; the one-pass reading gives the same text and number as the
+// separate ones, whatever the record holds.
+TEST(StoredTransfers, ReadInOnePassAsWrittenAndNumberedSeparately) {
+  const std::string f = "\x01";
+  const std::string nine = "Haus" + f + "house" + f + "n" + f + f + f + "x" + f + f + f + "";
+  struct Case {
+    std::string returned;
+    std::string writable;
+    int number;
+  };
+  const Case cases[] = {
+      {nine + f + "4711#Haus" + f + "3", nine + f + "4711", 4711},
+      {nine + f + "4711", nine + f + "4711", 4711},
+      {nine + f + "12#a#b", nine + f + "12", 12},
+      {nine + f + "#Haus", nine + f, 0},
+      {nine + f + "", nine + f, 0},
+      {nine + f + "77" + f + "more" + f + "still more", nine + f + "77", 77},
+      // A tab separates fields as 0x01 does and is written as 0x01.
+      {"Haus\thouse" + f + "n" + f + f + f + "x" + f + f + f + f + "5#H", nine + f + "5", 5},
+      // Fewer than ten fields: no number, nothing cut.
+      {"Haus" + f + "house#x", "Haus" + f + "house#x", 0},
+      {"", "", 0},
+      {f + f, f + f, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.writable);
+    const engineparts::StoredTransfer read = engineparts::ReadStoredTransfer(c.returned);
+    EXPECT_EQ(read.writable, c.writable);
+    EXPECT_EQ(read.number, c.number);
+    EXPECT_EQ(read.writable, engineparts::WritableTransfer(c.returned));
+    EXPECT_EQ(read.number, engineparts::TransferNumber(c.returned));
+  }
+}
+
 }  // namespace

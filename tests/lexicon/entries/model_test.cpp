@@ -189,6 +189,31 @@ TEST_F(TransColTest, BroaderSubjectAreasFirstAndNoneLast) {
   EXPECT_EQ(sense.Transfer(2)->m_pWord->m_Lemma, CString("none"));
 }
 
+// The same pairs of areas come up again and again in one sort; every answer stays the
+// hierarchy's, and equal translations keep their order.
+TEST_F(TransColTest, RepeatedAreasSortByTheHierarchyKeepingTheirOrder) {
+  ASSERT_EQ(DictInsertSG("Technik", "", handle_, 0), 0);
+  ASSERT_EQ(DictInsertSG("Elektrik", "Technik", handle_, 0), 0);
+  CSense sense(kGermanFrench);
+  auto add = [&](const char* lemma, const char* area) {
+    CTStruct* t = sense.AddTransfer(4, 1, lemma);
+    if (area != nullptr) t->m_pWord->m_SubjectAreas.Add(new CWordSubjectArea(area, area));
+  };
+  add("e1", "Elektrik");
+  add("t1", "Technik");
+  add("n1", nullptr);
+  add("e2", "Elektrik");
+  add("t2", "Technik");
+  add("n2", nullptr);
+  add("t3", "Technik");
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(sense.m_Transfers.Sort(handle_, 0, 0), 7);
+    std::string order;
+    for (int i = 0; i < 7; ++i) order += sense.Transfer(i)->m_pWord->m_Lemma.str() + " ";
+    EXPECT_EQ(order, "t1 t2 t3 e1 e2 n1 n2 ");
+  }
+}
+
 }  // namespace
 }  // namespace entrytest
 

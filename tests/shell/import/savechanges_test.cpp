@@ -402,5 +402,84 @@ TEST_F(SaveChangesTest, ATranslationAddedBesideRecordsTheReadersDropTakesTheFull
   EXPECT_NE(text.find("machine"), std::string::npos);
 }
 
+// The stored texts of an entry's first sense: its main part's transfer text and its key's
+// parts, as the engine hands them out.
+std::pair<std::string, std::string> FirstSenseTexts(const char* headword) {
+  int loaded = -1;
+  CEditLemma entry(modeltest::kGermanEnglish, 0, const_cast<char*>(headword), &loaded);
+  EXPECT_EQ(loaded, 0);
+  if (entry.m_Senses.GetSize() == 0) return {};
+  const sourcepart* main =
+      static_cast<CEditSense*>(entry.m_Senses.GetAt(0))->m_pSense->SourcePart(0);
+  std::string transfers;
+  std::string parts;
+  EXPECT_EQ(enginetexts::TransferParts(GetTransHandle(), 0, main->number, transfers), 0);
+  EXPECT_EQ(enginetexts::SourceParts(GetTransHandle(), 0, main->key, parts), 0);
+  // Every store draws its translations' numbers anew: those are left out.
+  for (std::size_t hash = transfers.find('#'); hash != std::string::npos;
+       hash = transfers.find('#', hash + 1)) {
+    std::size_t digits = hash;
+    while (digits > 0 && transfers[digits - 1] >= '0' && transfers[digits - 1] <= '9') --digits;
+    transfers.erase(digits, hash - digits);
+    hash = digits;
+  }
+  return {transfers, parts};
+}
+
+TEST_F(SaveChangesTest, ANewEntryWritesItsOwnRowsOnceAsAFullSaveWouldWriteThem) {
+  struct Case {
+    const char* headword;
+    const char* lines;  // each after the headword
+    std::string translations;
+  };
+  const Case cases[] = {
+      {"Garten", "@@@garden@@@n\n", "1 [] garden"},
+      {"Lorelei", "@@@Lorelei@@@propn\n", "2 [] Lorelei"},
+      {"gehen", "@@@walk@@@v\n", "3 [] walk"},
+      {"leise", "@@@quiet@@@adj\n", "4 [] quiet"},
+      {"bald", "@@@soon@@@adv\n", "5 [] soon"},
+      // Descriptions of the source and of the translation, a subject area.
+      {"Niere", "@@@kidney@@@n@@@medizin@@@Organ@@@anat.\n", "1 [Organ] kidney"},
+      {"klagen", "@@@sue@@@v@@@recht\n", "3 [] sue"},
+      // Several translations of one new sense, stored by its first line's store and then
+      // added to.
+      {"Bild", "@@@picture@@@n\n@@@image@@@n\n@@@painting@@@n\n", "1 [] picture image painting"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.headword);
+    std::string lines;
+    for (std::string_view rest = c.lines; !rest.empty();) {
+      const std::size_t end = rest.find('\n');
+      lines += std::string(c.headword) + std::string(rest.substr(0, end + 1));
+      rest.remove_prefix(end + 1);
+    }
+    const std::string first = lines.substr(0, lines.find('\n') + 1);
+    const int sourceCounter = NextSourcePart();
+    {
+      RowWrites writes(temp_.Native("user.lxd"));
+      EXPECT_EQ(Import(first).imported, 1);
+      // One transfer text under the new part, its key, its headword's index.
+      EXPECT_EQ(writes.Rows("transfer"), (std::set<std::string>{std::to_string(sourceCounter)}));
+      EXPECT_EQ(writes.Rows("source").size(), 1U);
+      EXPECT_EQ(writes.Rows("lemma"), (std::set<std::string>{c.headword}));
+      EXPECT_TRUE(writes.Rows("target").empty());
+    }
+    if (first.size() < lines.size()) Import(lines.substr(first.size()));
+    const std::vector<std::string> senses = Senses(c.headword);
+    ASSERT_EQ(senses.size(), 1U);
+    EXPECT_EQ(senses[0], c.translations);
+    // A full save of the entry as read back writes the same texts.
+    const auto stored = FirstSenseTexts(c.headword);
+    {
+      int loaded = -1;
+      CEditLemma entry(modeltest::kGermanEnglish, 0, const_cast<char*>(c.headword), &loaded);
+      ASSERT_EQ(loaded, 0);
+      ASSERT_EQ(entry.SaveInDB(0), 0);
+    }
+    EXPECT_EQ(FirstSenseTexts(c.headword), stored);
+    EXPECT_EQ(Senses(c.headword), senses);
+  }
+}
+
 }  // namespace
 }  // namespace importtest
