@@ -346,6 +346,21 @@ TEST_F(PartNumbers, AScratchOnUnmovedCountersTakesTheEarlierVerdict) {
     EXPECT_EQ(AllocSourcePartNumbers(0, 1), -1) << "the store checks for itself";
   }
   ASSERT_EQ(DictAbortTransaction(handle_, 0), 0);
+
+  // A store that fails half-way leaves the counters where they stood: the next scratch of the
+  // transaction answers as before, and the store after it hands out the same number.
+  ASSERT_EQ(DictBeginTransaction(handle_, 0), 0);
+  {
+    const CheckedPartNumbers checked;
+    const int first = Record().ints[kSystemNextSourcePart];
+    { EXPECT_TRUE(ScratchPartNumbers(0).Drawable()); }
+    lexstore::FailNextWritesForTesting(1);
+    EXPECT_EQ(AllocSourcePartNumbers(0, 1), -1);
+    EXPECT_EQ(Record().ints[kSystemNextSourcePart], first);
+    { EXPECT_TRUE(ScratchPartNumbers(0).Drawable()); }
+    EXPECT_EQ(AllocSourcePartNumbers(0, 1), first);
+  }
+  ASSERT_EQ(DictAbortTransaction(handle_, 0), 0);
 }
 
 }  // namespace
