@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -156,13 +157,24 @@ ScratchPartNumbers::ScratchPartNumbers(int dictionary)
     : dictionary_(dictionary), outer_(CurrentScratch()) {
   SystemStruct record{};
   if (DictGetSystemStructEx(GetTransHandle(), dictionary, record.ints) == 0) {
-    drawable_ = CheckBlock(dictionary, record, 1, kSystemNextSourcePart) == Block::kFree &&
-                CheckBlock(dictionary, record, 1, kSystemNextTransferPart) == Block::kFree;
-    nextSource_ = record.ints[kSystemNextSourcePart];
-    nextTransfer_ = record.ints[kSystemNextTransferPart];
-    if (CheckedPartNumbers* checked = CurrentChecked(); checked != nullptr && drawable_) {
-      checked->Note(dictionary, kSystemNextSourcePart, record.ints[kSystemNextSourcePart]);
-      checked->Note(dictionary, kSystemNextTransferPart, record.ints[kSystemNextTransferPart]);
+    const int source = record.ints[kSystemNextSourcePart];
+    const int transfer = record.ints[kSystemNextTransferPart];
+    CheckedPartNumbers* checked = CurrentChecked();
+    const std::optional<bool> known =
+        checked != nullptr ? checked->Verdict(dictionary, source, transfer) : std::nullopt;
+    drawable_ =
+        known.has_value()
+            ? *known
+            : CheckBlock(dictionary, record, 1, kSystemNextSourcePart) == Block::kFree &&
+                  CheckBlock(dictionary, record, 1, kSystemNextTransferPart) == Block::kFree;
+    nextSource_ = source;
+    nextTransfer_ = transfer;
+    if (checked != nullptr) {
+      if (!known.has_value()) checked->NoteVerdict(dictionary, source, transfer, drawable_);
+      if (drawable_) {
+        checked->Note(dictionary, kSystemNextSourcePart, source);
+        checked->Note(dictionary, kSystemNextTransferPart, transfer);
+      }
     }
   }
   CurrentScratch() = this;
@@ -201,4 +213,17 @@ bool CheckedPartNumbers::Take(int dictionary, int counter, int number) {
   if (at == free_.end()) return false;
   free_.erase(at);
   return true;
+}
+
+void CheckedPartNumbers::NoteVerdict(int dictionary, int nextSource, int nextTransfer,
+                                     bool drawable) {
+  verdicts_.push_back({dictionary, nextSource, nextTransfer, drawable});
+}
+
+std::optional<bool> CheckedPartNumbers::Verdict(int dictionary, int nextSource,
+                                                int nextTransfer) const {
+  for (const Counters& c : verdicts_)
+    if (c.dictionary == dictionary && c.nextSource == nextSource && c.nextTransfer == nextTransfer)
+      return c.drawable;
+  return std::nullopt;
 }

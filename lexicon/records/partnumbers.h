@@ -3,6 +3,7 @@
 // number, int 3 the next free transfer-part number. A block of n numbers is reserved by
 // reading the record, advancing the counter and writing the record back.
 
+#include <optional>
 #include <vector>
 
 // The first number of a block of n source-part (transfer-part) numbers of dictionary; -1
@@ -88,6 +89,9 @@ class TransferNumberBlock {
 // While one lives, a number that a scratch of this thread found free is not looked up again
 // by the first allocation that hands it out (once): for a caller that measures records and
 // then stores them inside one write transaction, where nothing else can take the number.
+// A later scratch that reads the same counters takes the first one's verdict instead of
+// checking them again: only this transaction's own allocations move them, and until one
+// does, the stored parts can hold no number the counters would hand out next.
 // Nests: the innermost one notes and answers.
 class CheckedPartNumbers {
  public:
@@ -100,13 +104,25 @@ class CheckedPartNumbers {
   void Note(int dictionary, int counter, int number);
   // True (and forgets it) when number of counter was noted for dictionary.
   bool Take(int dictionary, int counter, int number);
+  // Whether a scratch found dictionary's counters drawable when they stood at next source
+  // and next transfer.
+  void NoteVerdict(int dictionary, int nextSource, int nextTransfer, bool drawable);
+  // The verdict noted for the counters standing so; empty when none was.
+  std::optional<bool> Verdict(int dictionary, int nextSource, int nextTransfer) const;
 
  private:
+  struct Counters {
+    int dictionary;
+    int nextSource;
+    int nextTransfer;
+    bool drawable;
+  };
   struct Free {
     int dictionary;
     int counter;
     int number;
   };
   std::vector<Free> free_;
+  std::vector<Counters> verdicts_;
   CheckedPartNumbers* outer_;
 };

@@ -317,4 +317,50 @@ TEST_F(PartNumbers, ABlockLooksItsTransferNumbersUpTogether) {
   EXPECT_EQ(statements(false), single);
 }
 
+// Inside one write transaction a scratch that reads the counters as an earlier scratch read
+// them takes its verdict without asking the engine again; once an allocation moved them the
+// next scratch checks afresh, and a counter found damaged stays refused.
+TEST_F(PartNumbers, AScratchOnUnmovedCountersTakesTheEarlierVerdict) {
+  const auto statements = [&] { return lexstore::StatementsStartedForTesting(handle_, 0); };
+  ASSERT_EQ(DictBeginTransaction(handle_, 0), 0);
+  {
+    const CheckedPartNumbers checked;
+    const int first = Record().ints[kSystemNextSourcePart];
+    { EXPECT_TRUE(ScratchPartNumbers(0).Drawable()); }
+    const unsigned long long before = statements();
+    { EXPECT_TRUE(ScratchPartNumbers(0).Drawable()); }
+    EXPECT_EQ(statements(), before) << "the counters did not move";
+
+    // This transaction's allocation moves them; the number it would hand out next is in use.
+    EXPECT_EQ(AllocSourcePartNumbers(0, 1), first);
+    ASSERT_EQ(
+        DictUpdateTransferPartsChar(handle_, 0, (std::to_string(first + 1) + "\t'x'").c_str()), 0);
+    { EXPECT_FALSE(ScratchPartNumbers(0).Drawable()); }
+    const unsigned long long refused = statements();
+    {
+      const ScratchPartNumbers again(0);
+      EXPECT_FALSE(again.Drawable());
+      EXPECT_EQ(AllocSourcePartNumbers(0, 1), -1);
+    }
+    EXPECT_EQ(statements(), refused);
+    EXPECT_EQ(AllocSourcePartNumbers(0, 1), -1) << "the store checks for itself";
+  }
+  ASSERT_EQ(DictAbortTransaction(handle_, 0), 0);
+
+  // A store that fails half-way leaves the counters where they stood: the next scratch of the
+  // transaction answers as before, and the store after it hands out the same number.
+  ASSERT_EQ(DictBeginTransaction(handle_, 0), 0);
+  {
+    const CheckedPartNumbers checked;
+    const int first = Record().ints[kSystemNextSourcePart];
+    { EXPECT_TRUE(ScratchPartNumbers(0).Drawable()); }
+    lexstore::FailNextWritesForTesting(1);
+    EXPECT_EQ(AllocSourcePartNumbers(0, 1), -1);
+    EXPECT_EQ(Record().ints[kSystemNextSourcePart], first);
+    { EXPECT_TRUE(ScratchPartNumbers(0).Drawable()); }
+    EXPECT_EQ(AllocSourcePartNumbers(0, 1), first);
+  }
+  ASSERT_EQ(DictAbortTransaction(handle_, 0), 0);
+}
+
 }  // namespace
