@@ -49,7 +49,8 @@ void* TakeKept() {
   return kept.count > 0 ? kept.blocks[--kept.count] : nullptr;
 }
 
-// False when the block is not kept (none are, or the thread is ending): the caller frees it.
+// False when the block is not kept (under the sanitizer, with every place taken, or when the
+// thread is ending): the caller frees it.
 bool Keep(void* block) {
   KeptBlocks& kept = Kept();
   if (!kKeepBlocks || kept.keeperGone || kept.count == KeptBlocks::kMost) return false;

@@ -22,11 +22,12 @@ class WF_EXPORT CTStruct : public CObject {
 
   // Every entry loaded makes and frees a dozen translations of 2.7 KB, too large for the
   // allocator's caches of small blocks: each thread keeps a few freed ones for the next.
+  // Whoever holds a translation still deletes it as before. The nothrow delete serves a
+  // nothrow make whose constructor threw.
   static void* operator new(std::size_t size);
   static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
   static void operator delete(void* block, std::size_t size) noexcept;
-  static void operator delete(void* block,
-                              const std::nothrow_t&) noexcept;  // a failed nothrow make
+  static void operator delete(void* block, const std::nothrow_t&) noexcept;
 
   // The target word writes the record; 0, or -1 when it could not (record unchanged).
   int FillRecord(long sourcePartNumber, const char* sourceFrame, int dictionary,

@@ -85,6 +85,18 @@ TEST(CreateWord, LanguageClassesComeFromTheMaker) {
   EXPECT_EQ(SetLanguageWordMaker(previous), &MakeEnglishToo);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 // Translations are made and freed by the dozen for each entry: a freed one's storage goes
 // to the next, which must start as a fresh one, and a thread that ends frees what it kept.
 TEST(CTStruct, StorageOfAFreedTranslationServesTheNextAsNew) {
@@ -119,12 +131,11 @@ TEST(CTStruct, StorageOfAFreedTranslationServesTheNextAsNew) {
     EXPECT_EQ(std::memcmp(&next->m_TransferPart, &c.expected, sizeof(transpart)), 0) << c.name;
     EXPECT_EQ(next->m_pWord, nullptr) << c.name;
     EXPECT_FALSE(next->m_StandInNumber) << c.name;
-#if !defined(__SANITIZE_ADDRESS__)
-    // Taken again, not asked of the heap (the first case takes the freed one).
-    if (c.record == nullptr) {
+    // Taken again, not asked of the heap (the first case takes the freed one), but under
+    // the address sanitizer, which must see every block freed.
+    if (c.record == nullptr && !kAddressSanitizer) {
       EXPECT_EQ(static_cast<const void*>(next.get()), storage);
     }
-#endif
   }
 
   // More than a thread keeps, freed on another thread than the one that made them.
