@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -215,16 +216,17 @@ void CLemma::LoadDictionary(int d, const char* indexText, const LoadScope& scope
   // decide where its key stands, or a plural part would come before its noun.
   std::vector<sourcepart> parts;
   std::vector<std::size_t> keyPlaces;  // per part: where its key's first live entry stands
-  const auto records = ParseLemmaIndex(indexText);
+  const LemmaIndexKeys records(indexText);
   const std::string_view index(indexText != nullptr ? indexText : "");
   PartsScratch& scratch = ThePartsScratch();
-  for (int i = 0; i < records->GetSize(); ++i) {
-    const CLemmaIndex* record = records->Record(i);
+  for (int i = 0; i < records.Count(); ++i) {
+    const char* const key = records.Key(i);
+    const std::span<const int> numbers = records.Numbers(i);
+    const int listedCount = static_cast<int>(numbers.size());
     scratch.text[0] = '\0';
-    const int got =
-        DictGetSourcePartsChar(handle, d, LEX_MODE_EXACT, record->key, scratch.text.data(), 0);
-    if (got == LEX_NOT_FOUND) m_DanglingEntries += record->count;
-    if (got == LEX_E_FORMAT) m_Unreadable += record->count;
+    const int got = DictGetSourcePartsChar(handle, d, LEX_MODE_EXACT, key, scratch.text.data(), 0);
+    if (got == LEX_NOT_FOUND) m_DanglingEntries += listedCount;
+    if (got == LEX_E_FORMAT) m_Unreadable += listedCount;
     if (got != 0) continue;
     scratch.text.back() = '\0';
     int count = 0;
@@ -237,22 +239,19 @@ void CLemma::LoadDictionary(int d, const char* indexText, const LoadScope& scope
       scratch.capacity = 0;
       continue;
     }
-    SetWordAndLex(read, record->key, d, count);
+    SetWordAndLex(read, key, d, count);
     std::size_t keyPlace = std::string_view::npos;
-    for (int n = 0; n < record->count; ++n) {
-      const int number = record->numbers[n];
+    for (const int number : numbers) {
       if (std::none_of(read, read + count,
                        [&](const sourcepart& s) { return s.number == number; })) {
         ++m_DanglingEntries;
         continue;
       }
-      keyPlace =
-          std::min(keyPlace, IndexEntryPosition(index, LemmaIndexEntry(record->key, number)));
+      keyPlace = std::min(keyPlace, IndexEntryPosition(index, LemmaIndexEntry(key, number)));
     }
     for (int k = 0; k < count; ++k) {
       sourcepart& p = read[k];
-      const bool listed = std::find(record->numbers, record->numbers + record->count, p.number) !=
-                          record->numbers + record->count;
+      const bool listed = std::find(numbers.begin(), numbers.end(), p.number) != numbers.end();
       if (!listed) continue;
       if (!IsSubPart(p.type) && d == LEX_DICT_SYSTEM) {
         MakeDisplayForm(&p, sourceLanguage, 0);

@@ -1,6 +1,9 @@
 #pragma once
 // One translation of a sense: its target word and its transfer record.
 
+#include <cstddef>
+#include <new>
+
 #include "lexicon/records/partrecords.h"
 #include "lexicon/words/word.h"
 #include "platform/classlib/cobject.h"
@@ -16,6 +19,16 @@ class WF_EXPORT CTStruct : public CObject {
   ~CTStruct() override;
   CTStruct(const CTStruct&) = delete;
   CTStruct& operator=(const CTStruct&) = delete;
+
+  // Every entry loaded makes and frees a dozen translations of 2.7 KB, too large for the
+  // allocator's caches of small blocks: each thread keeps a few freed ones for the next.
+  // Whoever holds a translation still deletes it as before. The nothrow delete serves a
+  // nothrow make whose constructor threw. The library alone makes translations: these stay
+  // inside it.
+  WF_HIDDEN static void* operator new(std::size_t size);
+  WF_HIDDEN static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+  WF_HIDDEN static void operator delete(void* block, std::size_t size) noexcept;
+  WF_HIDDEN static void operator delete(void* block, const std::nothrow_t&) noexcept;
 
   // The target word writes the record; 0, or -1 when it could not (record unchanged).
   int FillRecord(long sourcePartNumber, const char* sourceFrame, int dictionary,

@@ -31,40 +31,47 @@ std::size_t FindWholeEntry(std::string_view text, std::string_view entry) {
 
 CLemmaIndex::CLemmaIndex() : lemmaindex{} {}
 
-std::unique_ptr<CLemmaIndexList> ParseLemmaIndex(const char* text) {
-  auto list = std::make_unique<CLemmaIndexList>();
+LemmaIndexKeys::LemmaIndexKeys(const char* text) {
   const char* cursor = text == nullptr ? "" : text;
   while (*cursor != '\0' && *cursor != '\n') {
     const char* keyStart = cursor;
     while (!EndsKey(*cursor)) ++cursor;
     if (*cursor != kFieldSep) break;  // a key without its number ends the text
-    const std::size_t keyLength = std::min<std::size_t>(static_cast<std::size_t>(cursor - keyStart),
-                                                        sizeof(lemmaindex::key) - 1);
+    const std::string_view key(keyStart,
+                               std::min<std::size_t>(static_cast<std::size_t>(cursor - keyStart),
+                                                     sizeof(lemmaindex::key) - 1));
     ++cursor;
     const char* numberStart = cursor;
     while (!EndsNumber(*cursor)) ++cursor;
     const int number =
         ReadDecimal(std::string_view(numberStart, static_cast<std::size_t>(cursor - numberStart)));
 
-    CLemmaIndex* record = nullptr;
-    for (int i = list->GetSize() - 1; i >= 0 && record == nullptr; --i) {
-      CLemmaIndex* candidate = list->Record(i);
-      if (std::strlen(candidate->key) == keyLength &&
-          std::memcmp(candidate->key, keyStart, keyLength) == 0) {
-        record = candidate;
-      }
-    }
-    if (record == nullptr) {
-      auto fresh = std::make_unique<CLemmaIndex>();
-      std::memcpy(fresh->key, keyStart, keyLength);
-      list->Add(fresh.get());
-      record = fresh.release();
-    }
-    bool known = false;
-    for (int i = 0; i < record->count && !known; ++i) known = record->numbers[i] == number;
-    if (!known && record->count < kLemmaIndexMaxNumbers) record->numbers[record->count++] = number;
+    // The last key first: a key's entries mostly stand together.
+    auto record = std::find_if(m_keys.rbegin(), m_keys.rend(),
+                               [&](const Entry& candidate) { return candidate.key == key; });
+    std::vector<int>& numbers = record != m_keys.rend()
+                                    ? record->numbers
+                                    : m_keys.emplace_back(Entry{std::string(key), {}}).numbers;
+    if (std::find(numbers.begin(), numbers.end(), number) == numbers.end() &&
+        numbers.size() < static_cast<std::size_t>(kLemmaIndexMaxNumbers))
+      numbers.push_back(number);
 
     if (*cursor == kFieldSep || *cursor == kEntrySep) ++cursor;
+  }
+}
+
+std::unique_ptr<CLemmaIndexList> ParseLemmaIndex(const char* text) {
+  auto list = std::make_unique<CLemmaIndexList>();
+  const LemmaIndexKeys keys(text);
+  for (int i = 0; i < keys.Count(); ++i) {
+    auto record = std::make_unique<CLemmaIndex>();
+    const std::string_view key = keys.Key(i);
+    std::memcpy(record->key, key.data(), key.size());
+    const std::span<const int> numbers = keys.Numbers(i);
+    std::copy(numbers.begin(), numbers.end(), record->numbers);
+    record->count = static_cast<std::int32_t>(numbers.size());
+    list->Add(record.get());
+    record.release();
   }
   return list;
 }

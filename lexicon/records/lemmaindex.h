@@ -6,8 +6,10 @@
 // decimal numbers joined by 0x02. An entry matches only as a whole between separators.
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lexicon/records/collections.h"
 #include "lexicon/records/partrecords.h"
@@ -29,6 +31,28 @@ class CLemmaIndexList : public CCollection {
 // One record per distinct key (exact bytes, cut to 255), with its part numbers in order of
 // first appearance and without repeats (at most 256; further numbers are left out).
 std::unique_ptr<CLemmaIndexList> ParseLemmaIndex(const char* text);
+
+// The same keys and numbers as ParseLemmaIndex, in the same order, held by value: an
+// entry's load parses an index text for every dictionary it reads, and a heap record of
+// 1.3 KB for each key cost more than the parse.
+class LemmaIndexKeys {
+ public:
+  explicit LemmaIndexKeys(const char* text);
+
+  int Count() const { return static_cast<int>(m_keys.size()); }
+  // Terminated, at most 255 bytes.
+  const char* Key(int index) const { return m_keys[static_cast<std::size_t>(index)].key.c_str(); }
+  std::span<const int> Numbers(int index) const {
+    return m_keys[static_cast<std::size_t>(index)].numbers;
+  }
+
+ private:
+  struct Entry {
+    std::string key;
+    std::vector<int> numbers;
+  };
+  std::vector<Entry> m_keys;
+};
 
 // Whether a key (or headword) can stand in an index text: it holds none of the text's
 // separators (0x01, 0x02, a line feed), which would cut it or join it to its neighbours.

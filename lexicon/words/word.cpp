@@ -2,6 +2,7 @@
 
 #include "lexicon/words/word.h"
 
+#include <charconv>
 #include <cstring>
 
 #include "lexicon/complements/complementslot.h"
@@ -323,8 +324,10 @@ void CWord::SetPartReference(const sourcepart& record) {
     std::strncpy(m_PartReference, record.reference, sizeof m_PartReference - 1);
     m_PartReference[sizeof m_PartReference - 1] = '\0';
   } else {
-    CString number;
-    number.Format("%d", static_cast<int>(record.number));
+    // The number in decimal, as "%d" writes it; every sense loaded passes through here, and
+    // a formatted print cost more than the rest of this.
+    char number[16] = {};
+    std::to_chars(number, number + sizeof number - 1, static_cast<int>(record.number));
     std::strncpy(m_PartReference, number, sizeof m_PartReference - 1);
   }
 }

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lexicon/complements/semtypetable.h"
@@ -87,27 +88,39 @@ void CWord::ParseSourceFeatures(const char* text) {
   DeleteAllSemTypes();
   DeleteAllSubjectAreas();
   m_Region = 0;
-  const std::string copy = text != nullptr ? text : "";
+  // The pieces between '&' are read in place: every sense loaded passes through here.
+  std::string_view rest = text != nullptr ? text : "";
   bool inGroup = false;
-  for (std::string token : lextext::SplitAll(copy, "&")) {
-    if (token.rfind("sa(", 0) == 0) {
+  int beAuxiliaryMarks = 0;
+  std::string piece;  // a piece that must be terminated for a look-up
+  for (bool more = true; more;) {
+    const std::size_t at = rest.find('&');
+    std::string_view token = rest.substr(0, at);
+    more = at != std::string_view::npos;
+    if (more) rest.remove_prefix(at + 1);
+    if (token == "se") ++beAuxiliaryMarks;
+
+    if (token.starts_with("sa(")) {
       inGroup = true;
-      token.erase(0, 3);
+      token.remove_prefix(3);
     }
     if (inGroup) {
-      if (const std::size_t close = token.find(')'); close != std::string::npos) {
-        token.erase(close);
+      if (const std::size_t close = token.find(')'); close != std::string_view::npos) {
+        token = token.substr(0, close);
         inGroup = false;
       }
-      AddSubjectArea(token.c_str());
+      piece.assign(token);
+      AddSubjectArea(piece.c_str());
       continue;
     }
-    token = lextext::Unquote(token);
-    std::string label = SemTypeLabelFromCode(token.c_str(), m_Language, nullptr);
+    if (token.size() >= 1 && token.front() == '\'' && token.back() == '\'')
+      token = token.size() >= 2 ? token.substr(1, token.size() - 2) : std::string_view();
+    piece.assign(token);
+    std::string_view label = SemTypeLabelFromCode(piece.c_str(), m_Language, nullptr);
     if (token == "nomw") m_NoFrameOutput = 1;
     if (token == "hmu") m_UsageOption = 1;
     if (token == "postpre") label = token;
-    if (!label.empty()) m_SemTypes.Add(new CStringElement(label.c_str()));
+    if (!label.empty()) m_SemTypes.Add(new CStringElement(std::string(label).c_str()));
   }
   const SemTypeCombination* table = FindSemTypeCombination(m_Language);
   if (m_SemTypes.GetSize() > 1 && table != nullptr) {
@@ -123,8 +136,8 @@ void CWord::ParseSourceFeatures(const char* text) {
       break;
     }
   }
-  for (const std::string& token : lextext::SplitAll(copy, "&"))
-    if (token == "se" && get_pos() == 3) SetBeAuxiliary(1);
+  for (int i = 0; i < beAuxiliaryMarks; ++i)
+    if (get_pos() == 3) SetBeAuxiliary(1);
 }
 
 void CWord::AddSubjectArea(const char* token) {

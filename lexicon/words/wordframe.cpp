@@ -4,12 +4,14 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lexicon/complements/complementslot.h"
 #include "lexicon/conditions/describer.h"
 #include "lexicon/conditions/termlists.h"
 #include "lexicon/records/partrecords.h"
+#include "lexicon/words/listwalk.h"
 #include "lexicon/words/word.h"
 
 namespace {
@@ -76,12 +78,12 @@ int CWord::FillFrame(sourcepart* record) {
 }
 
 void CWord::ParseFrame(const char* text) {
-  std::string rest = text != nullptr ? text : "";
-  const int count = CountListItems(rest);
+  const std::string_view frame = text != nullptr ? text : "";
+  const int count = CountListItems(frame);
+  ListWalk walk(frame);
+  std::string head;
   for (int i = 0; i < count; ++i) {
-    std::string head, tail;
-    SplitListHead(rest, head, tail);
-    rest = tail;
+    walk.Next(head);
     if (CComplementSlot* slot = NewComplementSlot(head.c_str())) m_Slots.Add(slot);
   }
 }
@@ -131,10 +133,10 @@ void CWord::ParseSyntaxParts(const char* listText, const char* features) {
   int i = d - b;
   if (particle >= 0 && b >= d - m_ParticleSlotIndex) ++i;
   bool skipped = false;
+  ListWalk walk(list);
+  std::string head;
   for (int n = 0; n < b; ++n) {
-    std::string head, tail;
-    SplitListHead(list, head, tail);
-    list = tail;
+    walk.Next(head);
     if (i >= 0 && b >= d - m_ParticleSlotIndex && i == particle && !skipped) {
       skipped = true;
       continue;
@@ -156,10 +158,10 @@ void CWord::ParseConditions(const char* text) {
   int i = d - b;
   if (particle >= 0 && b >= d - m_ParticleSlotIndex) ++i;
   bool skipped = false;
+  ListWalk walk(list);
+  std::string head;
   for (int n = 0; n < b; ++n) {
-    std::string head, tail;
-    SplitListHead(list, head, tail);
-    list = tail;
+    walk.Next(head);
     if (i >= 0 && b >= d - m_ParticleSlotIndex && i == particle && !skipped) {
       skipped = true;
       continue;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <new>
 #include <string>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -80,6 +83,74 @@ TEST(CreateWord, LanguageClassesComeFromTheMaker) {
     }
   }
   EXPECT_EQ(SetLanguageWordMaker(previous), &MakeEnglishToo);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Translations are made and freed by the dozen for each entry: a freed one's storage goes
+// to the next, which must start as a fresh one, and a thread that ends frees what it kept.
+TEST(CTStruct, StorageOfAFreedTranslationServesTheNextAsNew) {
+  transpart filled;
+  std::memset(&filled, 'x', sizeof filled);
+  filled.number = 77;
+  filled.sourcePartNumber = 5;
+  filled.sequence = 3;
+  transpart fresh;
+  InitTransferPart(fresh);
+  transpart other = fresh;
+  CopyField(other.targetText, "chaise");
+  other.number = 12;
+
+  auto* used = new (std::nothrow) CTStruct(filled);
+  ASSERT_NE(used, nullptr);
+  used->m_pWord = CSense::CreateWord(1, 0, nullptr);
+  used->m_StandInNumber = true;
+  const void* const storage = used;
+  delete used;
+
+  struct Case {
+    const char* name;
+    const transpart* record;  // null: made empty
+    const transpart& expected;
+  };
+  const Case cases[] = {{"empty", nullptr, fresh}, {"read", &other, other}};
+  for (const Case& c : cases) {
+    std::unique_ptr<CTStruct> next(c.record != nullptr ? new (std::nothrow) CTStruct(*c.record)
+                                                       : new (std::nothrow) CTStruct());
+    ASSERT_NE(next, nullptr) << c.name;
+    EXPECT_EQ(std::memcmp(&next->m_TransferPart, &c.expected, sizeof(transpart)), 0) << c.name;
+    EXPECT_EQ(next->m_pWord, nullptr) << c.name;
+    EXPECT_FALSE(next->m_StandInNumber) << c.name;
+    // Taken again, not asked of the heap (the first case takes the freed one), but under
+    // the address sanitizer, which must see every block freed.
+    if (c.record == nullptr && !kAddressSanitizer) {
+      EXPECT_EQ(static_cast<const void*>(next.get()), storage);
+    }
+  }
+
+  // More than a thread keeps, freed on another thread than the one that made them.
+  std::vector<std::unique_ptr<CTStruct>> made;
+  for (int i = 0; i < 200; ++i) made.push_back(std::make_unique<CTStruct>(other));
+  std::thread([&made] {
+    made.clear();
+    for (int i = 0; i < 200; ++i) made.push_back(std::make_unique<CTStruct>());
+    made.resize(50);
+  }).join();
+  made.clear();
+  for (int i = 0; i < 10; ++i) {
+    const auto again = std::make_unique<CTStruct>();
+    EXPECT_EQ(again->m_TransferPart.number, 1);
+  }
 }
 
 TEST(CLemma, AddSenseBuildsSourceWordAndFirstTranslation) {

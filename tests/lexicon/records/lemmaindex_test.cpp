@@ -25,6 +25,17 @@ std::vector<Expected> Parse(const std::string& text) {
   return out;
 }
 
+// The same through the parse an entry's load uses, which must answer alike.
+std::vector<Expected> ParseForLoad(const std::string& text) {
+  const LemmaIndexKeys keys(text.c_str());
+  std::vector<Expected> out;
+  for (int i = 0; i < keys.Count(); ++i) {
+    const auto numbers = keys.Numbers(i);
+    out.push_back({keys.Key(i), std::vector<int>(numbers.begin(), numbers.end())});
+  }
+  return out;
+}
+
 bool operator==(const Expected& a, const Expected& b) {
   return a.key == b.key && a.numbers == b.numbers;
 }
@@ -58,17 +69,21 @@ TEST(ParseLemmaIndex, GathersNumbersByKey) {
       {"stray separator in a key", "Haus" + F + "1" + R + "b" + R + "c" + F + "2", {{"Haus", {1}}}},
       {"stray separator first", R + "c" + F + "2", {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Parse(c.text), c.records) << c.name;
+  for (const Case& c : cases) {
+    EXPECT_EQ(Parse(c.text), c.records) << c.name;
+    EXPECT_EQ(ParseForLoad(c.text), c.records) << c.name;
+  }
 }
 
 TEST(ParseLemmaIndex, CutsKeysAndStopsAt256Numbers) {
   std::string text = std::string(300, 'k') + F + "1";
   for (int i = 2; i <= 300; ++i) text += R + std::string(300, 'k') + F + std::to_string(i);
-  const auto records = Parse(text);
-  ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0].key, std::string(255, 'k'));
-  ASSERT_EQ(records[0].numbers.size(), 256u);
-  EXPECT_EQ(records[0].numbers.back(), 256);
+  for (const auto& records : {Parse(text), ParseForLoad(text)}) {
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].key, std::string(255, 'k'));
+    ASSERT_EQ(records[0].numbers.size(), 256u);
+    EXPECT_EQ(records[0].numbers.back(), 256);
+  }
 }
 
 TEST(IndexEntries, MatchOnlyWholeEntries) {

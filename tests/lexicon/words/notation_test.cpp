@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "lexicon/complements/semtypetable.h"
 #include "lexicon/records/partrecords.h"
@@ -139,6 +140,50 @@ TEST(Notation, FeatureTokenSeMarksOnlyVerbs) {
   CNoun n;
   n.ParseSourceFeatures("se");
   EXPECT_EQ(n.m_SemTypes.GetSize(), 0);
+}
+
+// Every piece of the feature field, however it is cut: empty pieces, quotes, a group that
+// never closes, markers inside and outside a group.
+TEST(Notation, SourceFeaturePiecesEachGoWhereTheyBelong) {
+  const std::string human = SemTypeLabelFromCode("human", 0, nullptr);
+  ASSERT_FALSE(human.empty());
+  const struct {
+    const char* text;
+    std::vector<std::string> semTypes;
+    const char* keys;
+    int beAuxiliary;
+    int noFrame;
+  } cases[] = {
+      {"", {}, "", 0, 0},
+      {"&&", {}, "", 0, 0},
+      {"'human'", {human}, "", 0, 0},
+      {"'", {}, "", 0, 0},
+      {"''&human&", {human}, "", 0, 0},
+      {"human&&nomw", {human}, "", 0, 1},
+      {"postpre", {"postpre"}, "", 0, 0},
+      {"'postpre'", {"postpre"}, "", 0, 0},
+      {"sa(k1&k2", {}, "k1,k2", 0, 0},
+      {"sa('k1')&human", {human}, "k1", 0, 0},
+      {"sa(k1)&sa(k2)&human", {human}, "k1,k2", 0, 0},
+      {"sa(k1&se&k2)", {}, "k1,se,k2", 1, 0},
+      {"sa(se)", {}, "se", 0, 0},
+      {"se&se", {}, "", 1, 0},
+      {"'se'", {}, "", 0, 0},
+      {"sa(k1)&nomw&se", {}, "k1", 1, 1},
+      {"sa()&human", {human}, "", 0, 0},
+      {"sa(a>b)&human", {human}, "", 0, 0},
+  };
+  for (const auto& c : cases) {
+    CVerb v;
+    v.ParseSourceFeatures(c.text);
+    std::vector<std::string> semTypes;
+    for (int i = 0; i < v.m_SemTypes.GetSize(); ++i)
+      semTypes.emplace_back(*static_cast<CStringElement*>(v.m_SemTypes[i]));
+    EXPECT_EQ(semTypes, c.semTypes) << c.text;
+    EXPECT_EQ(Keys(v), c.keys) << c.text;
+    EXPECT_EQ(v.m_BeAuxiliary, c.beAuxiliary) << c.text;
+    EXPECT_EQ(v.m_NoFrameOutput, c.noFrame) << c.text;
+  }
 }
 
 TEST(Notation, SemanticTypesThatOverflowTheFieldAreAnError) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -13,6 +14,38 @@
 #include "testwords.h"
 
 namespace {
+
+// The part a word stands for: the record's reference, or else its number in decimal; what
+// a longer reference or number left before is gone.
+TEST(Word, PartReferenceIsTheReferenceOrTheNumber) {
+  const struct {
+    std::int32_t number;
+    const char* reference;
+    const char* expected;
+  } cases[] = {
+      {7, "", "7"},
+      {0, "", "0"},
+      {-5, "", "-5"},
+      {2147483647, "", "2147483647"},
+      {-2147483647 - 1, "", "-2147483648"},
+      {12, "Bank", "Bank"},
+      {12, "012345678901234567890123456789", "012345678901234567890123456789"},
+  };
+  struct Word : testwords::Verb {
+    using CWord::SetPartReference;
+  } v;
+  std::memset(v.m_PartReference, 'x', sizeof v.m_PartReference - 1);
+  for (const auto& c : cases) {
+    sourcepart record;
+    ClearSourcePart(record);
+    record.number = c.number;
+    CopyField(record.reference, c.reference);
+    v.SetPartReference(record);
+    EXPECT_STREQ(v.m_PartReference, c.expected) << c.number << " " << c.reference;
+    for (std::size_t i = std::strlen(c.expected); i + 1 < sizeof v.m_PartReference; ++i)
+      EXPECT_EQ(v.m_PartReference[i], '\0') << c.expected << " at " << i;
+  }
+}
 
 TEST(Word, SlotLookUpsCountFromOneAndGiveNullOutOfRange) {
   testwords::Verb v;
