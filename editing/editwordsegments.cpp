@@ -6,6 +6,7 @@
 
 #include "editing/editword.h"
 #include "editing/segmentsupport.h"
+#include "editing/tablepreposition.h"
 #include "lexicon/words/adjective.h"
 #include "lexicon/words/closedclass.h"
 #include "lexicon/words/noun.h"
@@ -39,24 +40,6 @@ void CEditWord::BuildSegments(int isTarget) {
   SplitSegments(&list, m_pWord->m_Lemma, isTarget);
 }
 
-namespace {
-
-// A preposition with a case is filed under "word@case" ("vor@dat"), one without under the
-// bare word; a segment holds the bare word, so both forms are asked for.
-// One key serves the four cases: only its last three letters change.
-bool IsTablePreposition(const CRest& table, const CString& text) {
-  if (table.FindTableEntry(text) >= 0) return true;
-  CString key = text + "@nom";
-  const int caseAt = key.GetLength() - 3;
-  for (const char* caseName : {"nom", "acc", "dat", "gen"}) {
-    for (int i = 0; i < 3; ++i) key.SetAt(caseAt + i, caseName[i]);
-    if (table.FindTableEntry(key) >= 0) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 int CEditWord::SetHeadSegment(int index, int isTarget) {
   CCollection& list = m_pWord->m_Segments;
   const int count = segments::Count(list);
@@ -75,7 +58,7 @@ int CEditWord::SetHeadSegment(int index, int isTarget) {
     if (article != nullptr && article->IsArticle(segment->m_Text) != 0) {
       segment->m_Flags = kSegArticle;
     } else if (preposition != nullptr && !afterGluedSeparator &&
-               IsTablePreposition(*preposition, segment->m_Text)) {
+               TableHoldsPreposition(*preposition, segment->m_Text)) {
       segment->m_Flags = kSegPreposition;
     }
   }

@@ -1,14 +1,14 @@
 // The base-verb look-up of the German verb edit word. Entries are loaded as plain entries
 // (no edit words), so a verb found here is read as stored and its own prefixes are not
 // looked up again: a look-up goes one level deep.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "editing_german/editgermanverb.h"
 #include "editing_german/germanverbtexts.h"
 #include "lexicon/entries/headwordwalk.h"
-#include "lexicon/entries/lemma.h"
-#include "lexicon/entries/sense.h"
+#include "lexicon/entries/verbsources.h"
 #include "lexicon/records/dictionaryset.h"
 #include "lexicon/records/globals.h"
 #include "lexicon/words/verb.h"
@@ -52,11 +52,8 @@ int CEditGermanVerb::LookupVerbEntry(int pair, int dictionary, const CString& in
   bool found = false;
   ForEachHeadwordIgnoringCase(
       GetTransHandle(), dictionary, infinitive, [&](const std::string& headword) {
-        std::string text = headword;
-        CLemma lemma(pair, text.data());
-        lemma.LoadSources(dictionary);
-        const CSense* sense = lemma.FindSenseByPos(3);
-        const auto* verb = sense != nullptr ? dynamic_cast<CVerb*>(sense->m_pWord) : nullptr;
+        // Only the verb sense's own records are read, not the whole entry.
+        const std::unique_ptr<CVerb> verb = LoadFirstStoredVerb(pair, dictionary, headword.c_str());
         if (verb == nullptr) return false;
         sep1 = germanverb::EntryAt(verb->m_SepPrefixes, 0);
         sep2 = germanverb::EntryAt(verb->m_SepPrefixes, 1);

@@ -259,8 +259,10 @@ void CEditEnglishNoun::SetForms(CString plural, int numberKind, int complementMa
 int CEditEnglishNoun::LookupNoun(CString word, int pos, CString* plural, int* numberKind) {
   if (word.IsEmpty() || plural == nullptr) return 0;
   int kind = 0;
+  // The engine's base form is the same for every dictionary: asked once, when needed.
+  std::optional<std::string> baseForm;
   for (const int dictionary : englishlookup::EnglishDictionaries()) {
-    if (LookupNounInDict(word, pos, dictionary, *plural, kind)) {
+    if (LookupNounInDict(word, pos, dictionary, *plural, kind, baseForm)) {
       if (numberKind != nullptr) *numberKind = kind;
       return 1;
     }
@@ -289,15 +291,26 @@ bool ReadNumber(CWord* word, CString& plural, int& numberKind) {
 
 int CEditEnglishNoun::LookupNounInDict(CString word, int pos, int dictionary, CString& plural,
                                        int& numberKind) {
+  std::optional<std::string> baseForm;
+  return LookupNounInDict(word, pos, dictionary, plural, numberKind, baseForm);
+}
+
+int CEditEnglishNoun::LookupNounInDict(CString word, int pos, int dictionary, CString& plural,
+                                       int& numberKind, std::optional<std::string>& baseForm) {
   if (englishlookup::FindEntryWord(word.GetString(), pos, dictionary, [&](CWord* found) {
         return found != nullptr && ReadNumber(found, plural, numberKind);
       }))
     return 1;
   // A typed plural of a known noun: the engine's base form has an entry whose plural is
-  // unset or is the typed word.
-  char baseForm[LEX_MAX_BASE_FORM] = {};
-  if (GetLemma(static_cast<long>(GetTransHandle()), word.GetString(), baseForm, 0) != 0) return 0;
-  if (englishlookup::FindEntryWord(baseForm, pos, dictionary, [&](CWord* found) {
+  // unset or is the typed word. Empty when the engine knows none.
+  if (!baseForm) {
+    char text[LEX_MAX_BASE_FORM] = {};
+    const bool known =
+        GetLemma(static_cast<long>(GetTransHandle()), word.GetString(), text, 0) == 0;
+    baseForm = known ? std::string(text) : std::string();
+  }
+  if (baseForm->empty()) return 0;
+  if (englishlookup::FindEntryWord(baseForm->c_str(), pos, dictionary, [&](CWord* found) {
         CString storedPlural;
         int storedKind = 0;
         if (found == nullptr || !ReadNumber(found, storedPlural, storedKind)) return false;

@@ -9,6 +9,9 @@
 // holds it). Lemma forms (MakeLemmaText): 1 the plural as stored or computed, 2 the computed
 // plural; only the head part of a multi-word noun takes the plural.
 
+#include <optional>
+#include <string>
+
 #include "editing/editnoun.h"
 #include "editing_other/english/englishgrammar.h"
 
@@ -48,6 +51,10 @@ class CEditEnglishNoun : public CEditNoun, public virtual CEnglishGrammar {
   // a word that is the plural of a known noun gives kind 2. 1 when found.
   int LookupNoun(CString word, int pos, CString* plural, int* numberKind);
   int LookupNounInDict(CString word, int pos, int dictionary, CString& plural, int& numberKind);
+  // The same with the engine's base form of word kept across dictionaries: asked for when
+  // first needed (empty when the engine knows none).
+  int LookupNounInDict(CString word, int pos, int dictionary, CString& plural, int& numberKind,
+                       std::optional<std::string>& baseForm);
 
  private:
   CNoun* Noun() const;

@@ -64,6 +64,20 @@ std::string Floor(const char* text) {
   return floor.data();
 }
 
+// Whether text's floor is floor. The engine folds a byte below 0x80 to itself, a small
+// letter written as its capital, so a text whose leading ASCII bytes part from the floor
+// is told apart without asking for its floor: most often the headword after the group.
+bool HasFloor(const char* text, const std::string& floor) {
+  std::size_t i = 0;
+  for (; text[i] != '\0'; ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b >= 0x80) return Floor(text) == floor;
+    const char folded = b >= 'a' && b <= 'z' ? static_cast<char>(b - 'a' + 'A') : text[i];
+    if (i >= floor.size() || floor[i] != folded) return false;
+  }
+  return i == floor.size();
+}
+
 // Visits the headwords from the one in headword on while inGroup holds for them, those equal
 // to word but for case; the cursor is put back on each before it steps on.
 void VisitGroup(long handle, int dictionary, const char* word,
@@ -71,13 +85,14 @@ void VisitGroup(long handle, int dictionary, const char* word,
                 const std::function<bool(const char*)>& inGroup,
                 const std::function<bool(const std::string&)>& visit) {
   while (inGroup(headword.data())) {
-    const std::string current = headword.data();
-    if (CString(current.c_str()).CompareNoCase(word) == 0 && visit(current)) return;
-    // Visiting may have moved the cursor (loading the entry): go back to the current one.
-    if (DictGetLemmaIndexes(handle, dictionary, current.c_str(), LEX_MODE_EXACT, nullptr,
-                            headword.data()) != 0 ||
-        DictGetNextLemmaIndexes(handle, dictionary, nullptr, headword.data()) != 0)
-      return;
+    if (CString(headword.data()).CompareNoCase(word) == 0) {
+      const std::string current = headword.data();
+      if (visit(current)) return;
+      // Visiting may have moved the cursor (loading the entry): back onto the current one,
+      // which the snapshot still holds, so it need not be looked up again.
+      if (LexSetCursor(handle, dictionary, current.c_str()) != 0) return;
+    }
+    if (DictGetNextLemmaIndexes(handle, dictionary, nullptr, headword.data()) != 0) return;
   }
 }
 
@@ -122,5 +137,5 @@ void ForEachHeadwordIgnoringCase(long handle, int dictionary, const char* word,
                           headword.data()) != 0)
     return;
   VisitGroup(
-      handle, dictionary, word, headword, [&](const char* h) { return Floor(h) == floor; }, visit);
+      handle, dictionary, word, headword, [&](const char* h) { return HasFloor(h, floor); }, visit);
 }

@@ -319,4 +319,25 @@ TEST_F(EnglishNounDefaults, TakeNumberAndPluralFromAnExistingEntry) {
   EXPECT_EQ(noun_.LookupNoun("sheep", 2, &plural, &kind), 0);  // no proper-noun sense
 }
 
+// The engine's base form of a word is the same for every dictionary the look-up searches:
+// it is asked for once. A dictionary that is never walked shows each time it is asked.
+TEST_F(EnglishNounDefaults, TheBaseFormIsAskedForOnceForAllDictionaries) {
+  Attach(63, "system.lxd");
+  Attach(5, "forms.lxd");
+  PutNoun(63, 11, "goose", "");
+  ASSERT_EQ(LexAddWordForm(handle_, 5, "geese", "goose"), 0);
+  const struct Case {
+    const char* word;
+    int found;
+  } cases[] = {{"zebras", 0}, {"geese", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    const unsigned long long before = lexstore::StatementsStartedForTesting(handle_, 5);
+    CString plural;
+    int kind = 0;
+    EXPECT_EQ(noun_.LookupNoun(c.word, 1, &plural, &kind), c.found);
+    EXPECT_EQ(lexstore::StatementsStartedForTesting(handle_, 5) - before, 1u);
+  }
+}
+
 }  // namespace

@@ -321,6 +321,44 @@ TEST_F(HeadwordWalkTest, VisitsEveryCaseVariantOnce) {
   EXPECT_EQ(calls, 1);  // true stops the walk
 }
 
+// A group whose spellings part from each other only past a letter outside ASCII, or in a
+// byte that is no letter, is walked whole; a visit that moves the dictionary's cursor
+// elsewhere changes nothing of the walk.
+TEST_F(HeadwordWalkTest, VisitsTheGroupPastAccentsAndAMovedCursor) {
+  for (const char* headword :
+       {"M\344dchen", "M\304DCHEN", "m\344dchen", "M\344dchens", "Madchen", "MADCHEN", "ab-c",
+        "AB-C", "ab-cd", "ab c", "Haus", "H\344us", "haus", "hausen", "Zebra"})
+    PutParts(0, headword, {Part(10, headword, 3)});
+  struct Case {
+    std::string word;
+    std::vector<std::string> visited;
+  };
+  const Case cases[] = {
+      {"m\344dchen", {"M\304DCHEN", "M\344dchen", "m\344dchen"}},
+      {"MADCHEN", {"MADCHEN", "Madchen"}},
+      {"AB-C", {"AB-C", "ab-c"}},
+      {"ab c", {"ab c"}},
+      {"ab", {}},
+      {"HAUS", {"Haus", "haus"}},
+      {"h\304us", {"H\344us"}},
+      {"Hause", {}},
+  };
+  for (const bool moving : {false, true}) {
+    for (const Case& c : cases) {
+      std::vector<std::string> visited;
+      ForEachHeadwordIgnoringCase(handle_, 0, c.word.c_str(), [&](const std::string& h) {
+        visited.push_back(h);
+        if (moving) {
+          char found[LEX_MAX_HEADWORD];
+          EXPECT_EQ(DictGetLemmaIndexes(handle_, 0, "Zebra", LEX_MODE_EXACT, nullptr, found), 0);
+        }
+        return false;
+      });
+      EXPECT_EQ(visited, c.visited) << c.word << (moving ? " moving the cursor" : "");
+    }
+  }
+}
+
 // A sharp s sorts with "ss" (Windows-1252 bytes): the spellings of a word with "ss" are
 // found on both sides of one with the sharp s, and a word too long to fold into a look-up
 // is still found.
