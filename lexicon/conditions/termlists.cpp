@@ -6,19 +6,12 @@ bool IsList(std::string_view text) { return !text.empty() && text.front() == '['
 
 }  // namespace
 
-void SplitListHead(std::string_view list, std::string& head, std::string& rest) {
-  head.clear();
-  rest = "[]";
-  if (list.empty() || list == "[]") return;
-  if (!IsList(list)) {
-    head = list;
-    return;
-  }
+std::size_t ListHeadEnd(std::string_view inside, bool& needsParentheses) {
+  needsParentheses = false;
   int depth = 0;
   bool quoted = false;
-  bool needsParentheses = false;
-  for (std::size_t i = 1; i < list.size(); ++i) {
-    const char c = list[i];
+  for (std::size_t i = 0; i < inside.size(); ++i) {
+    const char c = inside[i];
     if (c == '\'') {
       quoted = !quoted;
       continue;
@@ -27,22 +20,34 @@ void SplitListHead(std::string_view list, std::string& head, std::string& rest) 
       if (c == '|' && quoted) needsParentheses = true;
       if (!quoted) {
         if (c == '&') needsParentheses = true;
-        if (c == ',' || c == '|' || c == ']') {
-          head = list.substr(1, i - 1);
-          if (c == ']')
-            rest = "[]";
-          else
-            rest = "[" + std::string(list.substr(i + 1));
-          if (needsParentheses) head = "(" + head + ")";
-          return;
-        }
+        if (c == ',' || c == '|' || c == ']') return i;
       }
     }
     if (quoted) continue;
     if (c == '(' || c == '[') ++depth;
     if (c == ')' || c == ']') --depth;
   }
-  rest.clear();  // no closing bracket
+  return std::string_view::npos;
+}
+
+void SplitListHead(std::string_view list, std::string& head, std::string& rest) {
+  head.clear();
+  rest = "[]";
+  if (list.empty() || list == "[]") return;
+  if (!IsList(list)) {
+    head = list;
+    return;
+  }
+  const std::string_view inside = list.substr(1);
+  bool needsParentheses = false;
+  const std::size_t end = ListHeadEnd(inside, needsParentheses);
+  if (end == std::string_view::npos) {
+    rest.clear();  // no closing bracket
+    return;
+  }
+  head = inside.substr(0, end);
+  if (inside[end] != ']') rest = "[" + std::string(inside.substr(end + 1));
+  if (needsParentheses) head = "(" + head + ")";
 }
 
 int CountListItems(std::string_view list) {

@@ -8,6 +8,7 @@
 // stop single quotes from being recognised inside them (CountListItems honours both).
 // Elements may be alternatives joined by the quoted bar " '|' " or conjunctions with '&'.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,11 @@
 // zero, comes back in parentheses. "[]" and "" give "" and "[]"; a text that is no list is
 // its own head with the rest "[]"; a list without its closing bracket gives "" and "".
 void SplitListHead(std::string_view list, std::string& head, std::string& rest);
+
+// Where the first element of a list's inside (the text after its opening bracket) ends: the
+// position of the ',', '|' or ']' that closes it at depth zero outside quotes, or npos when
+// none does. needsParentheses tells whether SplitListHead puts that head in parentheses.
+std::size_t ListHeadEnd(std::string_view inside, bool& needsParentheses);
 
 // Number of elements: "" and "[]" give 0, a text that is no list 1.
 int CountListItems(std::string_view list);

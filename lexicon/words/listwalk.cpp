@@ -1,5 +1,7 @@
 #include "lexicon/words/listwalk.h"
 
+#include "lexicon/conditions/termlists.h"
+
 void ListWalk::Next(std::string& head) {
   head.clear();
   if (m_state == State::kStart) {
@@ -17,40 +19,22 @@ void ListWalk::Next(std::string& head) {
     m_state = State::kDone;
     return;
   }
-  int depth = 0;
-  bool quoted = false;
   bool needsParentheses = false;
-  for (std::size_t i = 0; i < m_text.size(); ++i) {
-    const char c = m_text[i];
-    if (c == '\'') {
-      quoted = !quoted;
-      continue;
-    }
-    if (depth == 0) {
-      if (c == '|' && quoted) needsParentheses = true;
-      if (!quoted) {
-        if (c == '&') needsParentheses = true;
-        if (c == ',' || c == '|' || c == ']') {
-          if (needsParentheses) {
-            head.reserve(i + 2);
-            head += '(';
-            head += m_text.substr(0, i);
-            head += ')';
-          } else {
-            head = m_text.substr(0, i);
-          }
-          if (c == ']') {
-            m_state = State::kDone;
-          } else {
-            m_text.remove_prefix(i + 1);
-          }
-          return;
-        }
-      }
-    }
-    if (quoted) continue;
-    if (c == '(' || c == '[') ++depth;
-    if (c == ')' || c == ']') --depth;
+  const std::size_t end = ListHeadEnd(m_text, needsParentheses);
+  if (end == std::string_view::npos) {
+    m_state = State::kDone;  // no closing bracket: the rest is "", whose head is ""
+    return;
   }
-  m_state = State::kDone;  // no closing bracket: the rest is "", whose head is ""
+  if (needsParentheses) {
+    head.reserve(end + 2);
+    head += '(';
+    head += m_text.substr(0, end);
+    head += ')';
+  } else {
+    head = m_text.substr(0, end);
+  }
+  if (m_text[end] == ']')
+    m_state = State::kDone;
+  else
+    m_text.remove_prefix(end + 1);
 }
