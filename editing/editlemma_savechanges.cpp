@@ -149,24 +149,30 @@ std::vector<int> PartsUnder(const std::vector<const CSense*>& senses, const std:
   return numbers;
 }
 
-// The parts as a full save of the entry leaves them: each of its senses takes its parts out
-// and writes them after the others, so its own stand last, in the entry's order.
-std::vector<sourcepart> InEntryOrder(const std::vector<sourcepart>& stored,
-                                     const std::vector<int>& own) {
-  std::vector<sourcepart> ordered;
-  for (const sourcepart& part : stored)
-    if (std::find(own.begin(), own.end(), part.number) == own.end()) ordered.push_back(part);
+int NumberOf(const sourcepart& part) { return part.number; }
+int NumberOf(int number) { return number; }
+
+// The parts (or their numbers) as a full save of the entry leaves them: each of its senses
+// takes its parts out and writes them after the others, so its own stand last, in the
+// entry's order.
+template <typename Part>
+std::vector<Part> InEntryOrder(const std::vector<Part>& stored, const std::vector<int>& own) {
+  std::vector<Part> ordered;
+  ordered.reserve(stored.size());
+  for (const Part& part : stored)
+    if (std::find(own.begin(), own.end(), NumberOf(part)) == own.end()) ordered.push_back(part);
   for (const int number : own) {
     const auto at = std::find_if(stored.begin(), stored.end(),
-                                 [&](const sourcepart& part) { return part.number == number; });
+                                 [&](const Part& part) { return NumberOf(part) == number; });
     if (at != stored.end()) ordered.push_back(*at);
   }
   return ordered;
 }
 
-bool SameOrder(const std::vector<sourcepart>& a, const std::vector<sourcepart>& b) {
+template <typename Part>
+bool SameOrder(const std::vector<Part>& a, const std::vector<Part>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](const sourcepart& x, const sourcepart& y) { return x.number == y.number; });
+                    [](const Part& x, const Part& y) { return NumberOf(x) == NumberOf(y); });
 }
 
 // Whether every key of the loaded senses can be read and holds each of their parts. The
@@ -180,18 +186,15 @@ bool KeysHoldTheirParts(const std::vector<const CSense*>& loaded,
       if (const std::string key = KeyOf(*sense->SourcePart(i));
           std::find(keys.begin(), keys.end(), key) == keys.end())
         keys.push_back(key);
+  std::vector<int> stored;  // only the numbers count here
   for (const std::string& key : keys) {
-    engineparts::KeyParts stored;
-    if (engineparts::ReadKeyParts(GetTransHandle(), kActiveDictionary, key.c_str(), stored) != 0)
+    if (engineparts::ReadKeyPartNumbers(GetTransHandle(), kActiveDictionary, key.c_str(), stored) !=
+        0)
       return false;
     const std::vector<int> own = PartsUnder(loaded, key);
-    for (const int number : own) {
-      const auto held =
-          std::count_if(stored.parts.begin(), stored.parts.end(),
-                        [&](const sourcepart& part) { return part.number == number; });
-      if (held != 1) return false;
-    }
-    if (!SameOrder(InEntryOrder(stored.parts, own), stored.parts)) disordered.push_back(key);
+    for (const int number : own)
+      if (std::count(stored.begin(), stored.end(), number) != 1) return false;
+    if (!SameOrder(InEntryOrder(stored, own), stored)) disordered.push_back(key);
   }
   return true;
 }

@@ -29,23 +29,28 @@ struct PartsArray {
   int capacity = 0;
 };
 
-// Record texts of an engine text: up to its NUL or line feed, split at 0x02.
-std::vector<std::string> SplitRecords(const char* text) {
-  std::vector<std::string> records;
+// Record texts of an engine text: up to its NUL or line feed, split at 0x02; views into
+// text.
+std::vector<std::string_view> RecordViews(const char* text) {
+  std::vector<std::string_view> records;
   if (text == nullptr) return records;
-  const std::size_t end = std::strcspn(text, "\n");
-  const std::string_view all(text, end);
+  const std::string_view all(text, std::strcspn(text, "\n"));
   if (all.empty()) return records;
   std::size_t start = 0;
   while (true) {
     const std::size_t sep = all.find(kRecordSep, start);
-    records.emplace_back(
+    records.push_back(
         all.substr(start, sep == std::string_view::npos ? std::string_view::npos : sep - start));
     if (sep == std::string_view::npos) break;
     start = sep + 1;
   }
   if (!records.empty() && records.back().empty()) records.pop_back();  // trailing separator
   return records;
+}
+
+std::vector<std::string> SplitRecords(const char* text) {
+  const std::vector<std::string_view> views = RecordViews(text);
+  return std::vector<std::string>(views.begin(), views.end());
 }
 
 std::vector<std::string_view> Fields(std::string_view record) {
@@ -60,17 +65,19 @@ std::vector<std::string_view> Fields(std::string_view record) {
   return fields;
 }
 
-}  // namespace
-
-int ReadKeyParts(long handle, int dictionary, const char* key, KeyParts& out) {
-  out = KeyParts{};
+// Reads the key's text and hands each record to each as parsed: the parts (none when the
+// reader drops the record) and the record's text. The parts live until the next record.
+template <typename Each>
+int ForEachKeyRecord(long handle, int dictionary, const char* key, Each each) {
   std::string text;
   const int r = enginetexts::SourceParts(handle, dictionary, key, text);
   if (r != 0) return r;
   // The reader's array (128 records of 976 bytes at first) is kept by each thread: made
   // and freed for every record it went back to the system and was taken again each time.
   thread_local PartsArray array;
-  for (const std::string& record : SplitRecords(text.c_str())) {
+  std::string record;  // one record, ended for the reader
+  for (const std::string_view view : RecordViews(text.c_str())) {
+    record.assign(view);
     int count = 0;
     bool incomplete = false;
     sourcepart* parsed = ReadSourceParts(array.records.release(), array.capacity, count,
@@ -78,14 +85,32 @@ int ReadKeyParts(long handle, int dictionary, const char* key, KeyParts& out) {
     array.records.reset(parsed);
     if (parsed == nullptr) array.capacity = 0;
     if (parsed == nullptr || incomplete) return kPartsTooManyFields;
-    if (count == 0) {
-      out.unseen.push_back(record);
-      continue;
-    }
-    SetWordAndLex(parsed, key, dictionary, count);
-    out.parts.insert(out.parts.end(), parsed, parsed + count);
+    each(parsed, count, record);
   }
   return 0;
+}
+
+}  // namespace
+
+int ReadKeyParts(long handle, int dictionary, const char* key, KeyParts& out) {
+  out = KeyParts{};
+  return ForEachKeyRecord(handle, dictionary, key,
+                          [&](sourcepart* parsed, int count, const std::string& record) {
+                            if (count == 0) {
+                              out.unseen.push_back(record);
+                              return;
+                            }
+                            SetWordAndLex(parsed, key, dictionary, count);
+                            out.parts.insert(out.parts.end(), parsed, parsed + count);
+                          });
+}
+
+int ReadKeyPartNumbers(long handle, int dictionary, const char* key, std::vector<int>& numbers) {
+  numbers.clear();
+  return ForEachKeyRecord(handle, dictionary, key,
+                          [&](const sourcepart* parsed, int count, const std::string&) {
+                            for (int i = 0; i < count; ++i) numbers.push_back(parsed[i].number);
+                          });
 }
 
 int WriteKeyParts(long handle, int dictionary, const char* key, const KeyParts& parts) {

@@ -21,6 +21,9 @@ struct KeyParts {
 // 0; 80 when the key holds no parts; the engine's result; 19 when the text could not be
 // read whole (nothing may then be written back).
 int ReadKeyParts(long handle, int dictionary, const char* key, KeyParts& out);
+// The numbers of the parts ReadKeyParts gives, in its order, with its result: for a caller
+// that needs no more of them.
+int ReadKeyPartNumbers(long handle, int dictionary, const char* key, std::vector<int>& numbers);
 // Replaces the key's parts by out's parts and unseen records, or deletes the key when
 // there are none; 25 when the text does not fit, else the engine's result.
 int WriteKeyParts(long handle, int dictionary, const char* key, const KeyParts& parts);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "platform/hostlibs/lexstore/lexsession.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
@@ -34,17 +35,31 @@ int ReadNumber(std::string_view text) {
 }  // namespace
 
 int HighestTransferNumberIn(std::string_view storedParts) {
+  // Every transfer text is read once per open: the separators are found with memchr, not
+  // a byte at a time.
   int highest = 0;
-  int field = 0;
-  size_t start = 0;
-  for (size_t i = 0; i <= storedParts.size(); ++i) {
-    const bool end = i == storedParts.size();
-    if (!end && storedParts[i] != kField && storedParts[i] != kRecord) continue;
-    if (field == kNumberField) {
-      highest = std::max(highest, TransferNumberIn(storedParts.substr(start, i - start)));
+  if (storedParts.empty()) return highest;
+  const char* const end = storedParts.data() + storedParts.size();
+  const auto find = [](const char* from, const char* to, char c) {
+    const void* at = std::memchr(from, c, static_cast<size_t>(to - from));
+    return at != nullptr ? static_cast<const char*>(at) : to;
+  };
+  for (const char* record = storedParts.data();;) {
+    const char* const recordEnd = find(record, end, kRecord);
+    const char* field = record;
+    int index = 0;
+    for (; index < kNumberField; ++index) {
+      const char* const next = find(field, recordEnd, kField);
+      if (next == recordEnd) break;
+      field = next + 1;
     }
-    field = !end && storedParts[i] == kRecord ? 0 : field + 1;
-    start = i + 1;
+    if (index == kNumberField) {
+      const char* const fieldEnd = find(field, recordEnd, kField);
+      highest = std::max(highest, TransferNumberIn(std::string_view(
+                                      field, static_cast<size_t>(fieldEnd - field))));
+    }
+    if (recordEnd == end) break;
+    record = recordEnd + 1;
   }
   return highest;
 }

@@ -42,6 +42,10 @@ TEST_F(EngineParts, EachKeyGivesItsOwnPartsWhateverWasReadBefore) {
     }
     EXPECT_EQ(numbers, c.numbers);
     EXPECT_EQ(parts.unseen.size(), c.unseen);
+    // Read for their numbers alone, the same parts in the same order, the same result.
+    std::vector<int> only = {999};
+    EXPECT_EQ(engineparts::ReadKeyPartNumbers(handle_, 0, c.key, only), c.result);
+    EXPECT_EQ(only, c.numbers);
   }
 
   // Written back after a read of another key, a key keeps its own parts and records.

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include "lexstore_fixture.h"
+#include "platform/hostlibs/lexstore/transfernumbers.h"
 
 namespace lexstore_test {
 namespace {
@@ -452,6 +453,41 @@ TEST_F(Parts, TheHighestTransferNumberIsTheLargestAnyStoredRecordCarries) {
     LexCloseSession(fresh);
     DamageWith("DELETE FROM transfer");
   }
+}
+
+// The number is the tenth field of each record (0x01 between fields, 0x02 between records),
+// wherever the record and the field stand in the text.
+TEST(TransferNumbersIn, TheTenthFieldOfEachRecordCounts) {
+  const auto join = [](const std::vector<std::string>& parts, char separator) {
+    std::string text;
+    for (size_t i = 0; i < parts.size(); ++i)
+      text += (i > 0 ? std::string(1, separator) : "") + parts[i];
+    return text;
+  };
+  // A record of nine fields and then the given ones.
+  const auto record = [&](std::vector<std::string> rest) {
+    std::vector<std::string> fields = {"a", "b", "c", "d", "e", "f", "g", "h", "i"};
+    fields.insert(fields.end(), rest.begin(), rest.end());
+    return join(fields, '\x01');
+  };
+  const struct Case {
+    const char* name;
+    std::vector<std::string> records;
+    int highest;
+  } cases[] = {
+      {"empty", {}, 0},
+      {"the text ends in the number", {record({"42"})}, 42},
+      {"fields after the number", {record({"42#x", "77", "88"})}, 42},
+      {"the number of a later record", {record({"5"}), record({"900"}), record({"7"})}, 900},
+      {"a short record before", {join({"a", "b"}, '\x01'), record({"31"})}, 31},
+      {"a short record after", {record({"31"}), join({"a", "b", "999"}, '\x01')}, 31},
+      {"nine fields only", {join({"a", "b", "c", "d", "e", "f", "g", "h", "500"}, '\x01')}, 0},
+      {"an empty tenth field", {record({"", "600"})}, 0},
+      {"an empty record between", {record({"3"}), "", record({"4"})}, 4},
+      {"a trailing record separator", {record({"12"}), ""}, 12},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(lexstore::HighestTransferNumberIn(join(c.records, '\x02')), c.highest) << c.name;
 }
 
 // Once read, the number follows the session's own writes; a transaction that rolls back

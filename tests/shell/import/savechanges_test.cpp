@@ -239,6 +239,60 @@ TEST_F(SaveChangesTest, AnEntryUnderAnotherHeadwordIsStoredWhole) {
             (std::vector<std::string>{"4 [zeitlich] fast speedy speedy", "4 [r\xe4umlich] rapid"}));
 }
 
+// The numbers of the parts stored under a key, in their order.
+std::vector<int> PartNumbers(const char* key) {
+  engineparts::KeyParts stored;
+  EXPECT_EQ(engineparts::ReadKeyParts(GetTransHandle(), 0, key, stored), 0);
+  std::vector<int> numbers;
+  for (const sourcepart& part : stored.parts) numbers.push_back(part.number);
+  return numbers;
+}
+
+// The key's parts changed after the entry was loaded: with one of them gone or stored twice
+// the entry is stored whole; with its parts only in another order, only the changed sense is
+// written and the key's parts are put back in the entry's order.
+TEST_F(SaveChangesTest, AKeyChangedSinceTheLoadIsStoredWholeOrPutBackInOrder) {
+  using Change = void (*)(std::vector<sourcepart>&);
+  const struct Case {
+    const char* headword;
+    Change change;
+    bool whole;
+  } cases[] = {
+      {"flink", [](std::vector<sourcepart>&) {}, false},
+      {"rasch", [](std::vector<sourcepart>& parts) { parts.erase(parts.begin()); }, true},
+      {"hurtig", [](std::vector<sourcepart>& parts) { parts.push_back(parts.front()); }, true},
+      {"z\xfcgig", [](std::vector<sourcepart>& parts) { std::swap(parts.front(), parts.back()); },
+       false},
+  };
+  std::string lines;
+  for (const Case& c : cases)
+    lines += std::string(c.headword) + "@@@fast@@@adj@@@@@@zeitlich\n" + c.headword +
+             "@@@rapid@@@adj@@@@@@r\xe4umlich\n";
+  Import(lines);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.headword);
+    const std::vector<int> before = PartNumbers(c.headword);
+    ASSERT_EQ(before.size(), 2U);
+    int loaded = -1;
+    CEditLemma entry(modeltest::kGermanEnglish, 0, const_cast<char*>(c.headword), &loaded);
+    ASSERT_EQ(loaded, 0);
+    engineparts::KeyParts stored;
+    ASSERT_EQ(engineparts::ReadKeyParts(GetTransHandle(), 0, c.headword, stored), 0);
+    c.change(stored.parts);
+    ASSERT_EQ(engineparts::WriteKeyParts(GetTransHandle(), 0, c.headword, stored), 0);
+    ASSERT_NE(entry.AddTransferToPos(4, 1, 4, "speedy"), nullptr);
+    RowWrites writes(temp_.Native("user.lxd"));
+    ASSERT_EQ(entry.SaveChanges(), 0);
+    if (c.whole) {
+      EXPECT_GE(writes.Rows("transfer").size(), 2U);
+    } else {
+      EXPECT_EQ(writes.Rows("transfer").size(), 1U);
+      EXPECT_EQ(PartNumbers(c.headword), before);
+      EXPECT_EQ(Senses(c.headword).size(), 2U);
+    }
+  }
+}
+
 TEST_F(SaveChangesTest, AnEntryWithTranslationsUnderTargetLemmasIsStoredWhole) {
   // Each store files such a translation again in the target lemma's index, after the
   // others: left as stored, it would keep an older place there.
