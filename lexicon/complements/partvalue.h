@@ -14,6 +14,7 @@
 #include "platform/classlib/cstring.h"
 
 class CPreposition;
+class CFillerValue;
 
 class CPartValue : public CObject {
  public:
@@ -34,6 +35,9 @@ class CPartValue : public CObject {
   // Read a notation or a keyword; the new code, -1 here.
   virtual int ParseNotation(int code, const char* notation);
   virtual int ParseKeyword(const char* keyword);
+  // The value itself when it is a filler value, else null: what a dynamic cast answers, at
+  // the price of a call (a translation's slots ask it for each value they carry over).
+  virtual CFillerValue* AsFiller() { return nullptr; }
 
   // Equal codes and byte-equal texts.
   int IsEqual(const CPartValue& other) const;
@@ -58,6 +62,7 @@ class CFillerValue : public CPartValue {
   int MatchesPrepCase(const CString& preposition, const CString& caseName) override;
   // 124: the text split at '@'; other codes: the row of that code in the table.
   int GetPrepCase(CString& preposition, CString& caseName) override;
+  CFillerValue* AsFiller() override { return this; }
 
   // The text the user sees for the value in a slot of role code and case; final: this
   // value closes a run of values of one case (a preposition then shows the case's

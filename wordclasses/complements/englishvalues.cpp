@@ -7,6 +7,7 @@
 #include "wordclasses/complements/valuehelpers.h"
 #include "wordclasses/complements/valuetables.h"
 #include "wordclasses/family/closedclass_english.h"
+#include "wordclasses/family/closedclass_tables.h"
 
 using complements::English;
 
@@ -31,6 +32,10 @@ CEnglishFillerValue::CEnglishFillerValue(CFillerValue* source, CPartValue* type)
 }
 
 CPreposition* CEnglishFillerValue::NewPreposition() { return new CEnglishPreposition; }
+int CEnglishFillerValue::GetPrepCase(CString& preposition, CString& caseName) {
+  return complements::TablePrepCase(*this, EnglishPrepositionTable, EnglishPrepositionCount,
+                                    preposition, caseName);
+}
 int CEnglishFillerValue::GetLanguage() { return 1; }
 
 int CEnglishFillerValue::SameCase(CFillerValue* other) {

@@ -23,6 +23,7 @@ class CEnglishFillerValue : public CFillerValue {
 
   CString GetNotation() override;
   CPreposition* NewPreposition() override;  // a CEnglishPreposition
+  int GetPrepCase(CString& preposition, CString& caseName) override;
   int IsNominal(void* context) override;
   int IsNominalOrPrepositional(void* context) override;
   int IsClausal(void* context) override;

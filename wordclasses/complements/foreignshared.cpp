@@ -14,20 +14,20 @@
 namespace complements {
 
 const ForeignLanguage French{4, FrenchPrepositionCount, FrenchTypeKeywords,
-                             []() -> CPreposition* { return new CFrenchPreposition; }};
+                             []() -> CPreposition* { return new CFrenchPreposition; },
+                             FrenchPrepositionTable};
 const ForeignLanguage Spanish{2, SpanishPrepositionCount, FrenchTypeKeywords,
-                              []() -> CPreposition* { return new CSpanishPreposition; }};
+                              []() -> CPreposition* { return new CSpanishPreposition; },
+                              SpanishPrepositionTable};
 const ForeignLanguage English{1, EnglishPrepositionCount, EnglishTypeKeywords,
-                              []() -> CPreposition* { return new CEnglishPreposition; }};
+                              []() -> CPreposition* { return new CEnglishPreposition; },
+                              EnglishPrepositionTable};
 
 bool IsRow(const ForeignLanguage& lang, int code) { return code >= 0 && code < lang.rows; }
 
 CString RowWord(const ForeignLanguage& lang, int code) {
   CString word, caseName;
-  if (IsRow(lang, code)) {
-    const std::unique_ptr<CPreposition> table(lang.newPreposition());
-    table->GetTableEntry(code, word, caseName);
-  }
+  if (IsRow(lang, code)) SplitWordAtCase(lang.table[code].key, word, caseName);
   return word;
 }
 

@@ -6,6 +6,7 @@
 #include "lexicon/complements/partvalue.h"
 
 struct ValueKeyword;
+struct PrepositionRow;
 
 namespace complements {
 
@@ -14,6 +15,7 @@ struct ForeignLanguage {
   int rows;      // the preposition table's row count
   const ValueKeyword* typeKeywords;
   CPreposition* (*newPreposition)();
+  const PrepositionRow* table;  // the rows the preposition word answers with
 };
 
 extern const ForeignLanguage French;

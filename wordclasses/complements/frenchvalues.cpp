@@ -7,6 +7,7 @@
 #include "wordclasses/complements/valuehelpers.h"
 #include "wordclasses/complements/valuetables.h"
 #include "wordclasses/family/closedclass_french.h"
+#include "wordclasses/family/closedclass_tables.h"
 
 using complements::French;
 
@@ -66,6 +67,10 @@ CFrenchFillerValue::CFrenchFillerValue(CFillerValue* source, CPartValue* type) {
 }
 
 CPreposition* CFrenchFillerValue::NewPreposition() { return new CFrenchPreposition; }
+int CFrenchFillerValue::GetPrepCase(CString& preposition, CString& caseName) {
+  return complements::TablePrepCase(*this, FrenchPrepositionTable, FrenchPrepositionCount,
+                                    preposition, caseName);
+}
 int CFrenchFillerValue::GetLanguage() { return 4; }
 
 int CFrenchFillerValue::SameCase(CFillerValue* other) {

@@ -28,7 +28,8 @@ class CFrenchFillerValue : public CFillerValue {
 
   CString GetNotation() override;
   CPreposition* NewPreposition() override;  // a CFrenchPreposition
-  int IsNominal(void* context) override;    // 100
+  int GetPrepCase(CString& preposition, CString& caseName) override;
+  int IsNominal(void* context) override;  // 100
   // Keywords (n, il, a, binf, inf('...'), que/quesj, si, qst, pastpart, fin, npl) and
   // prepositions p('...') or p([...]) as rows of the French table, else 124 with the word
   // as text; any other notation sets nothing. Returns the code.

@@ -18,8 +18,11 @@ namespace {
 
 bool IsRow(int code) { return code >= 0 && code < GermanPrepositionCount; }
 
+// The row's word and case; both empty when code is no row.
 void RowEntry(int code, CString& word, CString& caseName) {
-  CGermanPreposition().GetTableEntry(code, word, caseName);
+  word.Empty();
+  caseName.Empty();
+  if (IsRow(code)) SplitWordAtCase(GermanPrepositionTable[code].key, word, caseName);
 }
 
 // The first row of the contraction table whose "preposition article" occurs in text is
@@ -69,6 +72,10 @@ CGermanFillerValue::CGermanFillerValue(const char* notation)
 }
 
 CPreposition* CGermanFillerValue::NewPreposition() { return new CGermanPreposition; }
+int CGermanFillerValue::GetPrepCase(CString& preposition, CString& caseName) {
+  return complements::TablePrepCase(*this, GermanPrepositionTable, GermanPrepositionCount,
+                                    preposition, caseName);
+}
 int CGermanFillerValue::GetLanguage() { return 0; }
 
 int CGermanFillerValue::ParseNotation(int, const char* notation) {

@@ -21,6 +21,7 @@ class CGermanFillerValue : public CFillerValue, public CGermanGrammar {
 
   CString GetNotation() override;
   CPreposition* NewPreposition() override;  // a CGermanPreposition
+  int GetPrepCase(CString& preposition, CString& caseName) override;
   int IsNominal(void* context) override;
   int IsNominalOrPrepositional(void* context) override;
   int IsClausal(void* context) override;

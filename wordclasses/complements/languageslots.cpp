@@ -200,13 +200,16 @@ int CLanguageComplementSlot::InitFromSource(CComplementSlot* source, CConditionD
                                  describer->m_pValues && describer->m_pValues->GetSize() > 0;
   const bool ofIsPlain = pos == kNoun && (language == kGerman || language == kEnglish) &&
                          source != nullptr && source->m_Code == 2;
-  // Positions without a type of their own take the last one, at first a plain copy (105).
-  const std::unique_ptr<CPartTypeValue> placeholder = NewPartTypeValue(language, 105, CString());
+  // Positions without a type of their own take the last one, at first a plain copy (105);
+  // that one is made only when the origin gives no type at all.
+  std::unique_ptr<CPartTypeValue> placeholder;
+  if (n > 0 && k < 0) placeholder = NewPartTypeValue(language, 105, CString());
   CPartValue* type = placeholder.get();
   int dropped = 0;
   for (int i = n - 1; i >= 0; --i, --k) {
     if (k >= 0) type = origin->GetValue(k);
-    auto* v = dynamic_cast<CFillerValue*>(source->GetValue(i));
+    CPartValue* const sourceValue = source->GetValue(i);
+    CFillerValue* const v = sourceValue != nullptr ? sourceValue->AsFiller() : nullptr;
     if (v == nullptr) continue;
     if (filterByDescriber && !describer->m_pValues->Contains(v->m_Code)) continue;
     std::unique_ptr<CPartValue> value;

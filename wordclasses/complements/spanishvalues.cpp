@@ -8,6 +8,7 @@
 #include "wordclasses/complements/valuehelpers.h"
 #include "wordclasses/complements/valuetables.h"
 #include "wordclasses/family/closedclass_spanish.h"
+#include "wordclasses/family/closedclass_tables.h"
 
 using complements::Spanish;
 
@@ -44,6 +45,10 @@ CSpanishFillerValue::CSpanishFillerValue(CFillerValue* source, CPartValue* type)
 }
 
 CPreposition* CSpanishFillerValue::NewPreposition() { return new CSpanishPreposition; }
+int CSpanishFillerValue::GetPrepCase(CString& preposition, CString& caseName) {
+  return complements::TablePrepCase(*this, SpanishPrepositionTable, SpanishPrepositionCount,
+                                    preposition, caseName);
+}
 int CSpanishFillerValue::GetLanguage() { return 2; }
 
 int CSpanishFillerValue::SameCase(CFillerValue* other) {

@@ -24,7 +24,8 @@ class CSpanishFillerValue : public CFillerValue {
 
   CString GetNotation() override;
   CPreposition* NewPreposition() override;  // a CSpanishPreposition
-  int IsNominal(void* context) override;    // 100
+  int GetPrepCase(CString& preposition, CString& caseName) override;
+  int IsNominal(void* context) override;  // 100
   // Keywords; inf or inf('...'); p(...) as a row of the Spanish table, else 124 with its
   // words; pt(...) 117 and sc(...) 116 with their words; any other text as a word notation.
   int ParseNotation(int code, const char* notation) override;

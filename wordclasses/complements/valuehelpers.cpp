@@ -4,8 +4,10 @@
 #include <string_view>
 
 #include "lexicon/complements/partvalue.h"
+#include "lexicon/complements/valuenotation.h"
 #include "lexicon/text/notationelements.h"
 #include "lexicon/text/textparts.h"
+#include "lexicon/words/closedclass.h"
 
 namespace complements {
 
@@ -46,6 +48,17 @@ bool HasNegatedPart(const CString& restriction, const char* const* names) {
 
 bool FailsContext(void* context, const CFillerValue& value) {
   return context != nullptr && value.m_Marked == 0;
+}
+
+int TablePrepCase(const CFillerValue& value, const PrepositionRow* rows, int count,
+                  CString& preposition, CString& caseName) {
+  preposition.Empty();
+  caseName.Empty();
+  if (value.m_Code == 124)
+    SplitWordAtCase(value.m_Text, preposition, caseName);
+  else if (value.m_Code >= 0 && value.m_Code < count)
+    SplitWordAtCase(rows[value.m_Code].key, preposition, caseName);
+  return preposition.IsEmpty() ? 0 : 1;
 }
 
 }  // namespace complements

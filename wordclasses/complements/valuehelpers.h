@@ -6,6 +6,7 @@
 #include "platform/classlib/cstring.h"
 
 class CFillerValue;
+struct PrepositionRow;
 
 namespace complements {
 
@@ -23,5 +24,10 @@ bool Usable(const CString& restriction);
 bool HasNegatedPart(const CString& restriction, const char* const* names);
 // Context given and the value not marked: the tests of the values fail.
 bool FailsContext(void* context, const CFillerValue& value);
+// What CFillerValue::GetPrepCase answers for a value of the language whose preposition
+// table is rows (count rows, end row included), read from the table itself: building a
+// preposition word for each question cost more than all the rest of a slot's transfer.
+int TablePrepCase(const CFillerValue& value, const PrepositionRow* rows, int count,
+                  CString& preposition, CString& caseName);
 
 }  // namespace complements

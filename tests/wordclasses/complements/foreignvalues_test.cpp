@@ -3,13 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "lexicon/complements/valuenotation.h"
 #include "wordclasses/complements/englishvalues.h"
+#include "wordclasses/complements/foreignshared.h"
 #include "wordclasses/complements/frenchvalues.h"
 #include "wordclasses/complements/germanvalues.h"
 #include "wordclasses/complements/spanishvalues.h"
 #include "wordclasses/family/closedclass_english.h"
 #include "wordclasses/family/closedclass_french.h"
 #include "wordclasses/family/closedclass_german.h"
+#include "wordclasses/family/closedclass_tables.h"
 
 namespace {
 
@@ -181,6 +188,66 @@ TEST(ForeignFillerValues, ReadingNotations) {
   EXPECT_EQ(CFrenchFillerValue(FrenchRow("jusqu'\xE0"), CString()).GetNotation(),
             "p('jusqu''\xE0')");
   EXPECT_EQ(CFrenchFillerValue("quesj").GetNotation(), "que");
+}
+
+// Each language's value answers for the preposition it yields exactly what its
+// preposition table says: every row (the end row yields none), literal prepositions with
+// and without a case, and codes that are no row.
+template <class Value>
+void ExpectPrepCasesOfTable(Value& value) {
+  const std::unique_ptr<CPreposition> table(value.NewPreposition());
+  ASSERT_NE(table, nullptr);
+  const int rows = table->GetPrepositionCount();
+  ASSERT_GT(rows, 1);
+  std::vector<std::pair<int, CString>> cases;
+  for (int code = -2; code <= rows + 1; ++code) cases.emplace_back(code, "");
+  for (const int code : {100, 101, 104, 111, 117, 999}) cases.emplace_back(code, "an@dat");
+  for (const char* text : {"an@dat", "wegen", "", "@gen", "l'on@", "x@y@z", "\xE0 c\xF4t\xE9"})
+    cases.emplace_back(124, text);
+  int withCase = 0;
+  for (const auto& [code, text] : cases) {
+    value.m_Code = code;
+    value.m_Text = text;
+    CString word("old"), caseName("old");
+    CString expectedWord, expectedCase;
+    if (code == 124)
+      SplitWordAtCase(text, expectedWord, expectedCase);
+    else
+      table->GetTableEntry(code, expectedWord, expectedCase);
+    EXPECT_EQ(value.GetPrepCase(word, caseName), expectedWord.IsEmpty() ? 0 : 1)
+        << code << " " << text.GetString();
+    EXPECT_EQ(word, expectedWord) << code << " " << text.GetString();
+    EXPECT_EQ(caseName, expectedCase) << code << " " << text.GetString();
+    if (code >= 0 && code < rows && !expectedCase.IsEmpty()) ++withCase;
+  }
+  if (rows == GermanPrepositionCount) EXPECT_GT(withCase, 0);  // "an@dat" rows were read
+}
+
+TEST(FillerValue, PrepCaseOfEveryLanguageReadsItsTable) {
+  CGermanFillerValue german("n");
+  CEnglishFillerValue english;
+  CFrenchFillerValue french;
+  CSpanishFillerValue spanish;
+  ExpectPrepCasesOfTable(german);
+  ExpectPrepCasesOfTable(english);
+  ExpectPrepCasesOfTable(french);
+  ExpectPrepCasesOfTable(spanish);
+  // The row words the transfers ask for are the same words.
+  for (const complements::ForeignLanguage* lang :
+       {&complements::English, &complements::French, &complements::Spanish}) {
+    const std::unique_ptr<CPreposition> table(lang->newPreposition());
+    for (int code = -1; code <= lang->rows; ++code) {
+      CString word, caseName;
+      table->GetTableEntry(code, word, caseName);
+      EXPECT_EQ(complements::RowWord(*lang, code), word) << lang->language << " " << code;
+    }
+  }
+  // A row's word comes back without its case.
+  german.m_Code = GermanRow("mit@dat");
+  CString word, caseName;
+  ASSERT_EQ(german.GetPrepCase(word, caseName), 1);
+  EXPECT_EQ(word, "mit");
+  EXPECT_EQ(caseName, "dat");
 }
 
 }  // namespace

@@ -76,6 +76,11 @@ TEST(LanguageFactory, AnswersTheClassesOfEachLanguage) {
     EXPECT_EQ(typeid(*types), l.type);
     EXPECT_EQ(typeid(*fillers), l.filler);
     EXPECT_EQ(typeid(*slotFillers), l.filler);
+    // Only the fillers answer as fillers.
+    ASSERT_EQ(types->AddValue(100, CString()), 1);
+    ASSERT_EQ(fillers->AddValue(100, CString()), 1);
+    EXPECT_EQ(types->GetValue(0)->AsFiller(), nullptr);
+    EXPECT_EQ(fillers->GetValue(0)->AsFiller(), fillers->GetValue(0));
   }
   EXPECT_EQ(std::unique_ptr<CSyntaxPart>(NewLanguageSyntaxPart(3)), nullptr);
   EXPECT_EQ(std::unique_ptr<CConditionDescriber>(NewLanguageConditionDescriber(5)), nullptr);
