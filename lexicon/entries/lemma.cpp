@@ -1,19 +1,15 @@
 #include "lexicon/entries/lemma.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
-#include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "lexicon/entries/entryparts.h"
 #include "lexicon/records/dictionaryset.h"
-#include "lexicon/records/displayform.h"
 #include "lexicon/records/globals.h"
-#include "lexicon/records/lemmaindex.h"
 #include "lexicon/records/partstext.h"
 #include "lexicon/words/rest.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
@@ -22,12 +18,6 @@
 namespace {
 
 constexpr int kEnglish = 1;
-
-struct FreeDeleter {
-  void operator()(sourcepart* p) const { std::free(p); }
-};
-
-bool IsSubPart(int type) { return type == 19 || type == 20 || type == 21; }
 
 // The sense code of a source part's type; -1 for the types that make a CRest word.
 int CodeOfType(int type) {
@@ -47,44 +37,12 @@ int CodeOfType(int type) {
   }
 }
 
-// What the engine and the parts reader write into while a dictionary's parts are read:
-// the text at its full size (64 KB) and the reader's array (128 records of 976 bytes).
-// Made afresh for every key of every entry they were most of the allocating and clearing
-// an entry's load did, so each thread keeps one set. Only the reading of the parts uses
-// them, and it calls nothing that loads an entry: what it keeps is copied out first.
-struct PartsScratch {
-  std::vector<char> text = std::vector<char>(kSourcePartsTextSize);
-  std::unique_ptr<sourcepart, FreeDeleter> records;
-  int capacity = 0;
-};
-
-PartsScratch& ThePartsScratch() {
-  thread_local PartsScratch scratch;
-  return scratch;
-}
-
 // The file name of a dictionary path, without its folder.
 CString FileName(const char* path) {
   const char* slash = std::strrchr(path, '\\');
   const char* other = std::strrchr(path, '/');
   if (other != nullptr && (slash == nullptr || other > slash)) slash = other;
   return CString(slash != nullptr ? slash + 1 : path);
-}
-
-// Puts the parts of each key where the key's first live index entry stands, keeping the
-// order inside a key; parts whose key was found nowhere in the text leave the order alone.
-void OrderByKeyPlace(std::vector<sourcepart>& parts, const std::vector<std::size_t>& places) {
-  if (std::is_sorted(places.begin(), places.end()) ||
-      std::find(places.begin(), places.end(), std::string_view::npos) != places.end())
-    return;
-  std::vector<std::size_t> order(parts.size());
-  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return places[a] < places[b]; });
-  std::vector<sourcepart> sorted;
-  sorted.reserve(parts.size());
-  for (const std::size_t k : order) sorted.push_back(parts[k]);
-  parts.swap(sorted);
 }
 
 }  // namespace
@@ -211,60 +169,11 @@ void CLemma::LoadDictionary(int d, const char* indexText, const LoadScope& scope
   int targetLanguage = 0;
   GetLanguages(sourceLanguage, targetLanguage);
 
-  // The parts the index names, in the text order of their keys. An entry naming a part
-  // that is not stored (an older deletion left it) is skipped and counted; it does not
-  // decide where its key stands, or a plural part would come before its noun.
-  std::vector<sourcepart> parts;
-  std::vector<std::size_t> keyPlaces;  // per part: where its key's first live entry stands
-  const LemmaIndexKeys records(indexText);
-  const std::string_view index(indexText != nullptr ? indexText : "");
-  PartsScratch& scratch = ThePartsScratch();
-  for (int i = 0; i < records.Count(); ++i) {
-    const char* const key = records.Key(i);
-    const std::span<const int> numbers = records.Numbers(i);
-    const int listedCount = static_cast<int>(numbers.size());
-    scratch.text[0] = '\0';
-    const int got = DictGetSourcePartsChar(handle, d, LEX_MODE_EXACT, key, scratch.text.data(), 0);
-    if (got == LEX_NOT_FOUND) m_DanglingEntries += listedCount;
-    if (got == LEX_E_FORMAT) m_Unreadable += listedCount;
-    if (got != 0) continue;
-    scratch.text.back() = '\0';
-    int count = 0;
-    // The reader reuses the array it is given (growing it when needed) and frees it only
-    // when it answers null.
-    sourcepart* read =
-        ReadSourceParts(scratch.records.release(), scratch.capacity, count, scratch.text.data(), 0);
-    scratch.records.reset(read);
-    if (read == nullptr) {
-      scratch.capacity = 0;
-      continue;
-    }
-    SetWordAndLex(read, key, d, count);
-    std::size_t keyPlace = std::string_view::npos;
-    for (const int number : numbers) {
-      if (std::none_of(read, read + count,
-                       [&](const sourcepart& s) { return s.number == number; })) {
-        ++m_DanglingEntries;
-        continue;
-      }
-      keyPlace = std::min(keyPlace, IndexEntryPosition(index, LemmaIndexEntry(key, number)));
-    }
-    for (int k = 0; k < count; ++k) {
-      sourcepart& p = read[k];
-      const bool listed = std::find(numbers.begin(), numbers.end(), p.number) != numbers.end();
-      if (!listed) continue;
-      if (!IsSubPart(p.type) && d == LEX_DICT_SYSTEM) {
-        MakeDisplayForm(&p, sourceLanguage, 0);
-        if (m_Headword.CompareNoCase(p.displayForm) != 0) continue;
-      }
-      parts.push_back(p);
-    }
-    keyPlaces.resize(parts.size(), keyPlace);
-  }
-  OrderByKeyPlace(parts, keyPlaces);
-  for (std::size_t i = parts.size(); i-- > 0 && parts.size() > 1;) {
-    if (parts[i].type == 23) parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(i));
-  }
+  // The parts the index names, in the text order of their keys.
+  EntryParts read = ReadEntryParts(handle, d, m_Headword, indexText, sourceLanguage);
+  m_DanglingEntries += read.dangling;
+  m_Unreadable += read.unreadable;
+  const std::vector<sourcepart>& parts = read.parts;
   if (parts.empty()) return;
 
   const int firstNumber = parts.front().number;

@@ -1,0 +1,112 @@
+#include "lexicon/entries/entryparts.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "lexicon/records/displayform.h"
+#include "lexicon/records/lemmaindex.h"
+#include "lexicon/records/partstext.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
+
+namespace {
+
+struct FreeDeleter {
+  void operator()(sourcepart* p) const { std::free(p); }
+};
+
+// What the engine and the parts reader write into while a dictionary's parts are read:
+// the text at its full size (64 KB) and the reader's array (128 records of 976 bytes).
+// Made afresh for every key of every entry they were most of the allocating and clearing
+// an entry's load did, so each thread keeps one set. Only the reading of the parts uses
+// them, and it calls nothing that loads an entry: what it keeps is copied out first.
+struct PartsScratch {
+  std::vector<char> text = std::vector<char>(kSourcePartsTextSize);
+  std::unique_ptr<sourcepart, FreeDeleter> records;
+  int capacity = 0;
+};
+
+PartsScratch& ThePartsScratch() {
+  thread_local PartsScratch scratch;
+  return scratch;
+}
+
+// Puts the parts of each key where the key's first live index entry stands, keeping the
+// order inside a key; parts whose key was found nowhere in the text leave the order alone.
+void OrderByKeyPlace(std::vector<sourcepart>& parts, const std::vector<std::size_t>& places) {
+  if (std::is_sorted(places.begin(), places.end()) ||
+      std::find(places.begin(), places.end(), std::string_view::npos) != places.end())
+    return;
+  std::vector<std::size_t> order(parts.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return places[a] < places[b]; });
+  std::vector<sourcepart> sorted;
+  sorted.reserve(parts.size());
+  for (const std::size_t k : order) sorted.push_back(parts[k]);
+  parts.swap(sorted);
+}
+
+}  // namespace
+
+EntryParts ReadEntryParts(long handle, int d, const CString& headword, const char* indexText,
+                          int sourceLanguage) {
+  // An entry naming a part that is not stored (an older deletion left it) is skipped and
+  // counted; it does not decide where its key stands, or a plural part would come before
+  // its noun.
+  EntryParts read;
+  std::vector<sourcepart>& parts = read.parts;
+  std::vector<std::size_t> keyPlaces;  // per part: where its key's first live entry stands
+  const LemmaIndexKeys records(indexText);
+  const std::string_view index(indexText != nullptr ? indexText : "");
+  PartsScratch& scratch = ThePartsScratch();
+  for (int i = 0; i < records.Count(); ++i) {
+    const char* const key = records.Key(i);
+    const std::span<const int> numbers = records.Numbers(i);
+    const int listedCount = static_cast<int>(numbers.size());
+    scratch.text[0] = '\0';
+    const int got = DictGetSourcePartsChar(handle, d, LEX_MODE_EXACT, key, scratch.text.data(), 0);
+    if (got == LEX_NOT_FOUND) read.dangling += listedCount;
+    if (got == LEX_E_FORMAT) read.unreadable += listedCount;
+    if (got != 0) continue;
+    scratch.text.back() = '\0';
+    int count = 0;
+    // The reader reuses the array it is given (growing it when needed) and frees it only
+    // when it answers null.
+    sourcepart* records =
+        ReadSourceParts(scratch.records.release(), scratch.capacity, count, scratch.text.data(), 0);
+    scratch.records.reset(records);
+    if (records == nullptr) {
+      scratch.capacity = 0;
+      continue;
+    }
+    SetWordAndLex(records, key, d, count);
+    std::size_t keyPlace = std::string_view::npos;
+    for (const int number : numbers) {
+      if (std::none_of(records, records + count,
+                       [&](const sourcepart& s) { return s.number == number; })) {
+        ++read.dangling;
+        continue;
+      }
+      keyPlace = std::min(keyPlace, IndexEntryPosition(index, LemmaIndexEntry(key, number)));
+    }
+    for (int k = 0; k < count; ++k) {
+      sourcepart& p = records[k];
+      const bool listed = std::find(numbers.begin(), numbers.end(), p.number) != numbers.end();
+      if (!listed) continue;
+      if (!IsSubPart(p.type) && d == LEX_DICT_SYSTEM) {
+        MakeDisplayForm(&p, sourceLanguage, 0);
+        if (headword.CompareNoCase(p.displayForm) != 0) continue;
+      }
+      parts.push_back(p);
+    }
+    keyPlaces.resize(parts.size(), keyPlace);
+  }
+  OrderByKeyPlace(parts, keyPlaces);
+  for (std::size_t i = parts.size(); i-- > 0 && parts.size() > 1;) {
+    if (parts[i].type == 23) parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  return read;
+}
