@@ -500,7 +500,7 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
   CCollection* areas = m_UseLineAreas ? &lineAreas : m_pDefaultAreas;
 
   int loadResult = 0;
-  std::string headword(m_Source.GetString());
+  std::string headword = HeadwordOfLine();
   CEditLemma entry(m_LanguagePair, 0, headword.data(), &loadResult);
   CEditTStruct* translation = nullptr;
   bool duplicate = false;
@@ -644,6 +644,31 @@ std::optional<CString> CWordListImporter::VerbLemmaOfLine() {
                                     m_Target, "", "", 0, "", "");
   if (made == nullptr) return std::nullopt;
   return CEditLemma::SourceLemmaOf(made);
+}
+
+std::string CWordListImporter::HeadwordOfLine() {
+  std::string source(m_Source.GetString());
+  const long handle = GetTransHandle();
+  char index[kIndexTextSize];
+  index[0] = '\0';
+  if (DictGetLemmaIndexes(handle, m_Dictionary, source.c_str(), LEX_MODE_EXACT, index, nullptr) !=
+      LEX_NOT_FOUND)
+    return source;
+  // A line's sense filed under another headword (a reflexive "sich anziehen" under
+  // "anziehen") left its words as a form of that headword: the same line again must find
+  // that sense, or every import of the list would add it once more. A form whose headword
+  // holds no sense of these words (a plural "Häuser" of "Haus") keeps an entry of its own.
+  char base[LEX_MAX_BASE_FORM] = {};
+  if (GetLemma(handle, source.c_str(), base, 0) != LEX_OK || source == base) return source;
+  int result = 0;
+  CEditLemma filed(m_LanguagePair, 0, base, &result);
+  for (int i = 0; i < filed.m_Senses.GetSize(); ++i) {
+    auto* view = static_cast<CEditSense*>(filed.m_Senses.GetAt(i));
+    if (view != nullptr && view->m_pSense != nullptr &&
+        view->m_pSense->m_Dictionary == m_Dictionary && CEditLemma::SourceLemmaOf(view) == m_Source)
+      return base;
+  }
+  return source;
 }
 
 wordskept::Kept CWordListImporter::WordsComeBack(CEditLemma& stored, const CEditTStruct* added) {

@@ -168,6 +168,9 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   // The line's source as the word classes make a verb of it and its word writes it ("sich
   // anziehen"); none when no sense can be made of it.
   std::optional<CString> VerbLemmaOfLine();
+  // The headword the line's entry stands under: the line's source, or the headword it is a
+  // form of in the dictionary when a sense there was filed with the line's words.
+  std::string HeadwordOfLine();
   void Report(const Result& result);
   static UINT StatusOf(Outcome outcome);
   // How the stored entry, read back, shows the words of the line's source and target:

@@ -146,6 +146,11 @@ TEST_F(ImportTest, VerbSensesFollowTheLinesAndAReflexiveOneTakesOnlyItsOwnLines)
        "ausziehen",
        {"ausziehen [] take off", "sich ausziehen [sich ausziehen] get undressed"},
        1},
+      {"the reflexive verb's line again, as a list imported twice gives it",
+       "sich umziehen@@@change@@@v\nsich umziehen@@@change@@@v\nsich umziehen@@@get changed@@@v\n",
+       "umziehen",
+       {"sich umziehen [] change get changed"},
+       1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
