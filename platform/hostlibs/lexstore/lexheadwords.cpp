@@ -220,8 +220,11 @@ int DictUpdateLemmaIndexes(long handle, int dict, const char* headword, const ch
   // first, and a row it added is taken out again when the headword's row is not written.
   int scope = 0;
   if ((rc = db->ChangeBeginUndoneByCaller(scope)) != LEX_OK) return rc;
+  // A headword this transaction knows as stored has its spelling already (the two change
+  // together): only its row changes.
+  const RecentReads::Answer* known = db->KnownLemmaIndex(headword);
   bool spellingAdded = false;
-  rc = NoteSpelling(*db, headword, &spellingAdded);
+  if (known == nullptr || !known->found) rc = NoteSpelling(*db, headword, &spellingAdded);
   if (rc == LEX_OK) {
     rc = WriteLemmaRow(*db, headword, text);
     if (rc != LEX_OK && spellingAdded && !db->WriteTransactionLost()) {
