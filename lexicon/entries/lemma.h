@@ -27,7 +27,8 @@ class CLemma : public CObject {
   // 106) are left out and counted in m_Unreadable; 106 when they leave no sense.
   // With onlyPart, only the sense whose main source part has that number is made, as the
   // whole load would make it: for a caller that reads back one stored sense; with
-  // onlyTransfer as well, only its translation of that number.
+  // onlyTransfer as well, only its translation of that number, without its description
+  // (the caller compares words, which a description never holds).
   int Load(int selector, int onlyPart = 0, int onlyTransfer = 0);
   // As Load, each sense with its source word alone: no translation or description is read,
   // so a sense whose translations are damaged is not left out. For a look-up of stored

@@ -281,8 +281,8 @@ int CSense::LoadTP(int sourcePartNumber, int onlyTransfer) {
   std::array<bool, kMaxTransferParts> standIns{};
   // A text the reader stops in is damaged: what it left out would be lost on saving. The
   // reader answers 21 at its 256th record even when none follows.
-  const int read =
-      ReadTransferParts(scratch.records.data(), count, text.data(), 0, standIns.data());
+  const int read = ReadTransferParts(scratch.records.data(), count, text.data(), 0, standIns.data(),
+                                     onlyTransfer);
   if (read != 0 && (read != kPartsTooManyRecords || RecordCount(text) > kMaxTransferParts))
     return LEX_E_FORMAT;
   // Nothing below reads another entry: the records are taken from the scratch, each copied
@@ -325,9 +325,11 @@ int CSense::LoadTP(int sourcePartNumber, int onlyTransfer) {
   }
   // The descriptions are read together: most translations have none, and one statement
   // for each would cost more than the rest of the load.
-  // A description that cannot be read is left out, as the translation's own read did.
-  DictGetTransferDescriptions(handle, m_Dictionary, described.numbers.data(), described.count,
-                              &Described::Take, &described);
+  // A description that cannot be read is left out, as the translation's own read did. One
+  // translation read back to compare its words goes without: a description holds none.
+  if (onlyTransfer == 0)
+    DictGetTransferDescriptions(handle, m_Dictionary, described.numbers.data(), described.count,
+                                &Described::Take, &described);
   return 0;
 }
 

@@ -40,7 +40,8 @@ class WF_EXPORT CSense : public CObject {
   // translation could not (the others are still written).
   int FillTransferParts();
   void FillTransfers();
-  // With onlyTransfer, only the translation of that number is made (as with the others).
+  // With onlyTransfer, only the translation of that number is made (as with the others),
+  // without its description.
   int LoadTP(int sourcePartNumber, int onlyTransfer = 0);
   void GetLanguages(int& source, int& target) const;
 

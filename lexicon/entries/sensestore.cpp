@@ -410,20 +410,16 @@ int CSense::StoreNewTPs(const SenseRows& rows) {
     const sourcepart* main = SourcePart(0);
     key = main != nullptr ? main->number : 0;
   }
-  std::vector<std::string> texts;
+  std::string written;
   if (!records.empty()) {
-    std::string written;
     const int w = enginetexts::Written(written, [&](char* buffer, int& length) {
       return WriteTransferParts(records.data(), count, buffer, length, 0);
     });
     if (w != 0) return w;
-    const std::size_t tab = written.find(kKeySep);
-    const std::string body = tab == std::string::npos ? written : written.substr(tab + 1);
-    texts = engineparts::TransferRecords(body.c_str());
   }
-  texts.insert(texts.end(), m_KeptTransfers.begin(), m_KeptTransfers.end());
   // The write replaces the whole transfer text of the source part: the records stored
   // there that no translation shows stay.
+  std::vector<std::string> unseen;
   if (key > 0) {
     int source = 0;
     int target = 0;
@@ -440,14 +436,29 @@ int CSense::StoreNewTPs(const SenseRows& rows) {
       const bool kept = std::any_of(
           m_KeptTransfers.begin(), m_KeptTransfers.end(),
           [&](const std::string& k) { return engineparts::TransferNumber(k) == number; });
-      if (!kept) texts.push_back(engineparts::WritableTransfer(record));
+      if (!kept) unseen.push_back(engineparts::WritableTransfer(record));
     }
   }
-  if (static_cast<int>(texts.size()) > kMaxTransferParts) return kPartsTooManyRecords;
 
-  if (key <= 0 && texts.empty()) return first;  // nothing stored, nothing to write
   std::string text;
-  int r = engineparts::JoinTransfers(key, texts, text);
+  int r = 0;
+  if (!records.empty() && key == records.front().sourcePartNumber && unseen.empty() &&
+      m_KeptTransfers.empty()) {
+    // Only the translations' own records: the text is written as rendered, under their key.
+    text = std::move(written);
+  } else {
+    std::vector<std::string> texts;
+    if (!written.empty()) {
+      const std::size_t tab = written.find(kKeySep);
+      const std::string body = tab == std::string::npos ? written : written.substr(tab + 1);
+      texts = engineparts::TransferRecords(body.c_str());
+    }
+    texts.insert(texts.end(), m_KeptTransfers.begin(), m_KeptTransfers.end());
+    texts.insert(texts.end(), unseen.begin(), unseen.end());
+    if (static_cast<int>(texts.size()) > kMaxTransferParts) return kPartsTooManyRecords;
+    if (key <= 0 && texts.empty()) return first;  // nothing stored, nothing to write
+    r = engineparts::JoinTransfers(key, texts, text);
+  }
   if (r == 0) r = DictUpdateTransferPartsChar(handle, m_Dictionary, text.c_str());
   if (r == 0) m_KeptTransfers.clear();
   Keep(first, r);

@@ -58,6 +58,7 @@ const Field kTransferFields[] = {
 };
 constexpr int kTransferFieldCount = 11;
 constexpr int kTransferNumberField = 10;
+constexpr int kTransferFeaturesField = 6;
 
 #undef TEXT_FIELD
 
@@ -317,32 +318,66 @@ int WriteSourceParts(const sourcepart* records, int n, char* out, int& length, i
                     });
 }
 
-int ReadTransferParts(transpart* records, int& count, const char* text, int convert,
-                      bool* standIns) {
+int ReadTransferParts(transpart* records, int& count, const char* text, int convert, bool* standIns,
+                      int onlyNumber) {
   count = 0;
   if (records == nullptr) return 0;
   int result = 0;
   int nextNumber = 10;
+  int taken = 0;  // records counted against the limit, whether filled in or passed by
   const char* cursor = text == nullptr ? "" : text;
   while (!EndsText(*cursor)) {
+    const char* const start = cursor;
     transpart& part = records[count];
-    InitTransferPart(part);
-    const RecordScan scan =
-        ScanRecord(cursor, kTransferFieldCount, [&](int position, std::string_view value) {
-          if (position < kTransferNumberField) {
-            StoreField(&part, kTransferFields[position - 1], value, convert);
-          } else if (position == kTransferNumberField) {
-            part.number = SplitNumberAndLemma(value, part.targetLemma, convert);
-          } else {
-            part.sequence = ReadDecimal16(value);
-          }
-        });
+    RecordScan scan;
+    if (onlyNumber == 0) {
+      InitTransferPart(part);
+      scan = ScanRecord(cursor, kTransferFieldCount, [&](int position, std::string_view value) {
+        if (position < kTransferNumberField) {
+          StoreField(&part, kTransferFields[position - 1], value, convert);
+        } else if (position == kTransferNumberField) {
+          part.number = SplitNumberAndLemma(value, part.targetLemma, convert);
+        } else {
+          part.sequence = ReadDecimal16(value);
+        }
+      });
+    } else {
+      // Only what numbers a record and decides whether it counts is read first; the record
+      // is filled in whole when it has the number asked for.
+      part.features[0] = '\0';
+      part.number = 1;
+      scan = ScanRecord(cursor, kTransferFieldCount, [&](int position, std::string_view value) {
+        if (position == kTransferFeaturesField) {
+          StoreField(&part, kTransferFields[position - 1], value, convert);
+        } else if (position == kTransferNumberField) {
+          part.number = SplitNumberAndLemma(value, nullptr, convert);
+        }
+      });
+    }
     if (scan.extraField) result = kPartsTooManyFields;
     const bool standIn = part.number <= 1;
-    if (standIn) part.number = nextNumber++;
-    if (standIns != nullptr) standIns[count] = standIn;
-    if (!HoldsText(part.features, "mt")) ++count;
-    if (count == kMaxTransferParts) return kPartsTooManyRecords;
+    const int number = standIn ? nextNumber++ : part.number;
+    const bool counts = !HoldsText(part.features, "mt");
+    if (onlyNumber != 0 && number == onlyNumber && counts) {
+      const char* again = start;
+      InitTransferPart(part);
+      ScanRecord(again, kTransferFieldCount, [&](int position, std::string_view value) {
+        if (position < kTransferNumberField) {
+          StoreField(&part, kTransferFields[position - 1], value, convert);
+        } else if (position == kTransferNumberField) {
+          SplitNumberAndLemma(value, part.targetLemma, convert);
+        } else {
+          part.sequence = ReadDecimal16(value);
+        }
+      });
+    }
+    part.number = number;
+    if (counts) ++taken;
+    if (counts && (onlyNumber == 0 || number == onlyNumber)) {
+      if (standIns != nullptr) standIns[count] = standIn;
+      ++count;
+    }
+    if (taken == kMaxTransferParts) return kPartsTooManyRecords;
     if (scan.textEnded || scan.extraField) break;
   }
   return result;

@@ -54,8 +54,10 @@ int WriteSourceParts(const sourcepart* records, int n, char* out, int& length, i
 // than 11 fields (reading stops after it); 21 when 256 records have been taken.
 // standIns, when given, is set per record taken to whether its number is such a stand-in:
 // the numbers from 10 on may be held by other records of the dictionary.
+// With onlyNumber, only the records of that number (stand-ins numbered as above) are taken;
+// the others are read only as far as their numbers and features, and the result is the same.
 int ReadTransferParts(transpart* records, int& count, const char* text, int convert,
-                      bool* standIns = nullptr);
+                      bool* standIns = nullptr, int onlyNumber = 0);
 
 // Writes n records keyed by the source-part number of the first; 0 or 25 as above. out
 // holds kTransferPartsTextSize bytes.

@@ -609,6 +609,23 @@ int Database::ChangeBegin(int& scope) {
   return rc == LEX_E_FORMAT ? LEX_E_IO : rc;
 }
 
+int Database::ChangeBeginUndoneByCaller(int& scope) {
+  scope = 0;
+  const int rc = PrepareWrite();
+  if (rc != LEX_OK) return rc;
+  if (sqlTransaction_) {
+    scope = 3;
+    return LEX_OK;
+  }
+  const int begun = Exec("BEGIN IMMEDIATE");
+  if (begun == LEX_OK) scope = 1;
+  return begun == LEX_E_FORMAT ? LEX_E_IO : begun;
+}
+
+bool Database::WriteTransactionLost() const {
+  return sqlTransaction_ && sqlite3_get_autocommit(db_) != 0;
+}
+
 int Database::ChangeEnd(int scope, int rc) {
   // A change undone inside the transaction never touches the system record: a change is
   // one call, and the record is written by none of them.

@@ -102,6 +102,13 @@ class Database {
   // and undoes them otherwise; it returns rc, or the commit's failure.
   int ChangeBegin(int& scope);
   int ChangeEnd(int scope, int rc);
+  // ChangeBegin for a change whose caller takes back its own first statement when a later
+  // one fails: inside the write transaction no savepoint is taken (its sub-journal copies
+  // every page the change touches), outside one it is ChangeBegin. ChangeEnd ends it.
+  int ChangeBeginUndoneByCaller(int& scope);
+  // SQLite ended the write transaction on its own (an I/O error, a full disk): what the
+  // change wrote is gone with it, and nothing is left to take back.
+  bool WriteTransactionLost() const;
 
   // Reads in one snapshot: from HoldReads to ReleaseReads every statement of this session
   // runs in one read transaction, which takes the file's read locks once instead of per

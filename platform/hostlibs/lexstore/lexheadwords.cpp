@@ -45,6 +45,15 @@ int TakeRow(Database* db, Statement& st, char* indexText, char* headword,
   return LEX_OK;
 }
 
+// Writes the headword's row; engine code.
+int WriteLemmaRow(Database& db, const char* headword, const char* text) {
+  auto st = db.Prepare("INSERT OR REPLACE INTO lemma(headword, idx) VALUES(?, ?)");
+  if (!st) return db.LastError();
+  st->BindText(1, headword);
+  st->BindBlob(2, text, static_cast<int>(std::strlen(text)));
+  return st->Step() == SQLITE_DONE ? LEX_OK : db.LastError();
+}
+
 // An exact look-up answered from what the write transaction knows; rc set when it is.
 bool TakeKnown(Database* db, std::string_view word, char* indexText, char* headword, int& rc) {
   const RecentReads::Answer* known = db->KnownLemmaIndex(word);
@@ -207,16 +216,22 @@ int DictUpdateLemmaIndexes(long handle, int dict, const char* headword, const ch
   if (std::strpbrk(headword, "\x01\x02\n") != nullptr) return LEX_E_ARGUMENT;
   if (std::strlen(text) >= LEX_MAX_INDEX) return LEX_E_TOO_LONG;
   if ((rc = db->CheckEntry('L', headword)) != LEX_OK) return rc;
-  // The headword and its spelling change together or not at all.
+  // The headword and its spelling change together or not at all: the spelling goes in
+  // first, and a row it added is taken out again when the headword's row is not written.
   int scope = 0;
-  if ((rc = db->ChangeBegin(scope)) != LEX_OK) return rc;
-  auto st = db->Prepare("INSERT OR REPLACE INTO lemma(headword, idx) VALUES(?, ?)");
-  if (!st) return db->ChangeEnd(scope, db->LastError());
-  st->BindText(1, headword);
-  st->BindBlob(2, text, static_cast<int>(std::strlen(text)));
-  rc = st->Step() == SQLITE_DONE ? LEX_OK : db->LastError();
-  st.reset();
-  if (rc == LEX_OK) rc = NoteSpelling(*db, headword);
+  if ((rc = db->ChangeBeginUndoneByCaller(scope)) != LEX_OK) return rc;
+  // A headword this transaction knows as stored has its spelling already (the two change
+  // together): only its row changes.
+  const RecentReads::Answer* known = db->KnownLemmaIndex(headword);
+  bool spellingAdded = false;
+  if (known == nullptr || !known->found) rc = NoteSpelling(*db, headword, &spellingAdded);
+  if (rc == LEX_OK) {
+    rc = WriteLemmaRow(*db, headword, text);
+    if (rc != LEX_OK && spellingAdded && !db->WriteTransactionLost()) {
+      const int undone = ForgetSpelling(*db, headword);
+      if (undone != LEX_OK) rc = undone;
+    }
+  }
   rc = db->ChangeEnd(scope, rc);
   db->HeadwordWritten(headword);
   const std::string_view written(text);

@@ -140,21 +140,25 @@ namespace {
 
 // Runs one change of the spelling table; a file without the table (one opened while
 // another connection held the write lock too long to add it) has nothing to keep.
-int ChangeSpelling(Database& db, const char* sql, std::string_view headword) {
+int ChangeSpelling(Database& db, const char* sql, std::string_view headword,
+                   bool* changed = nullptr) {
+  if (changed != nullptr) *changed = false;
   auto st = db.Prepare(sql);
   if (!st) return db.LastError() == LEX_E_FORMAT ? LEX_OK : db.LastError();
   const std::string key = SpellingKey(headword);
   st->BindInt(1, static_cast<long long>(key.size()));
   st->BindBlobInPlace(2, key.data(), static_cast<int>(key.size()));
   st->BindBlobInPlace(3, headword.data(), static_cast<int>(headword.size()));
-  return st->Step() == SQLITE_DONE ? LEX_OK : db.LastError();
+  if (st->Step() != SQLITE_DONE) return db.LastError();
+  if (changed != nullptr) *changed = db.Changes() > 0;
+  return LEX_OK;
 }
 
 }  // namespace
 
-int NoteSpelling(Database& db, std::string_view headword) {
+int NoteSpelling(Database& db, std::string_view headword, bool* added) {
   return ChangeSpelling(db, "INSERT OR IGNORE INTO spelling(len, key, headword) VALUES(?, ?, ?)",
-                        headword);
+                        headword, added);
 }
 
 int ForgetSpelling(Database& db, std::string_view headword) {

@@ -55,8 +55,9 @@ int AddSpellingTable(sqlite3* db);
 extern const char* const kSpellingSchema;
 
 // Keeps the spelling table in step with a headword just stored or deleted (inside the same
-// change); LEX_OK when the file has no table.
-int NoteSpelling(Database& db, std::string_view headword);
+// change); LEX_OK when the file has no table. added, when given, tells whether a row went in
+// (false when the headword's key was there already or the file has no table).
+int NoteSpelling(Database& db, std::string_view headword, bool* added = nullptr);
 int ForgetSpelling(Database& db, std::string_view headword);
 
 }  // namespace lexstore

@@ -578,6 +578,63 @@ TEST(ReadTransferParts, CutsOverlongFields) {
   EXPECT_EQ(t.sequence, 2);
 }
 
+// A read of one number takes exactly the records the whole read takes with that number, in
+// order, byte for byte, with their stand-in marks, and answers the same.
+TEST(ReadTransferParts, AReadOfOneNumberTakesWhatTheWholeReadTakesOfIt) {
+  std::string many;
+  for (int i = 0; i < 300; ++i) many += (i ? R : "") + TransferRecordText(std::to_string(100 + i));
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<int> numbers;  // asked for one by one
+  } cases[] = {
+      {"numbered", TransferRecordText("20#a", "", "4") + R + TransferRecordText("21#b"), {20, 21}},
+      {"stand-ins",
+       TransferRecordText("0#a") + R + TransferRecordText("1") + R + TransferRecordText("10#x") +
+           R + TransferRecordText("-5#y"),
+       {10, 11, 12}},
+      {"machine transfers",
+       TransferRecordText("20#a", "mt") + R + TransferRecordText("1", "x,mt") + R +
+           TransferRecordText("1#b") + R + TransferRecordText("20#c"),
+       {10, 11, 20}},
+      {"the same number twice", TransferRecordText("30#a") + R + TransferRecordText("30#b"), {30}},
+      {"a twelfth field",
+       TransferRecordText("20#a", "", "1") + F + "extra" + R + TransferRecordText("21#b"),
+       {20, 21}},
+      {"over 256 records", many, {100, 355, 356, 399}},
+      {"a number not there", TransferRecordText("20#a"), {99}},
+      {"converted",
+       Join({"'M\x81ll'", "", "", "", "", "m\x81t", "", "", "", "7#M\x81ll", "1"}, F),
+       {7}},
+  };
+  for (const auto& c : cases) {
+    for (const int convert : {0, 1}) {
+      auto whole = std::make_unique<TransferRead>();
+      const auto wholeStandIns = std::make_unique<bool[]>(kMaxTransferParts);
+      whole->result = ReadTransferParts(whole->parts.data(), whole->count, c.text.c_str(), convert,
+                                        wholeStandIns.get());
+      for (const int number : c.numbers) {
+        SCOPED_TRACE(std::string(c.name) + ", number " + std::to_string(number) +
+                     (convert ? ", converted" : ""));
+        auto one = std::make_unique<TransferRead>();
+        const auto standIns = std::make_unique<bool[]>(kMaxTransferParts);
+        one->result = ReadTransferParts(one->parts.data(), one->count, c.text.c_str(), convert,
+                                        standIns.get(), number);
+        EXPECT_EQ(one->result, whole->result);
+        int taken = 0;
+        for (int i = 0; i < whole->count; ++i) {
+          if (whole->parts[i].number != number) continue;
+          ASSERT_LT(taken, one->count);
+          EXPECT_EQ(std::memcmp(&one->parts[taken], &whole->parts[i], sizeof(transpart)), 0);
+          EXPECT_EQ(standIns[taken], wholeStandIns[i]);
+          ++taken;
+        }
+        EXPECT_EQ(one->count, taken);
+      }
+    }
+  }
+}
+
 transpart MakeTransfer(int number, int sourcePart) {
   transpart t;
   InitTransferPart(t);

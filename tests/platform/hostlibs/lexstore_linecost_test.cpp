@@ -9,6 +9,8 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "lexstore_fixture.h"
 #include "synccounter.h"
@@ -120,6 +122,55 @@ TEST_F(LineCost, AChangeAfterHeldReadsTakesTheLogsReadLockOnce) {
   for (const char* word : {"Hund", "Katze", "nebenKatze"})
     EXPECT_EQ(DictGetLemmaIndexes(other, 1, word, LEX_MODE_EXACT, index, nullptr), 0) << word;
   LexCloseSession(other);
+}
+
+// A headword written inside a transaction costs its row and, when new, its spelling: one
+// statement each, no savepoint around them, and a headword the transaction read as stored
+// writes its row alone. The spelling table keeps one row for each headword either way.
+TEST_F(LineCost, AHeadwordWrittenInATransactionRunsItsStatementsAlone) {
+  ASSERT_EQ(PutHeadword(0, "Hund"), 0);
+  ASSERT_EQ(PutHeadword(0, "Katze"), 0);
+  const struct {
+    const char* headword;
+    bool readFirst;
+    unsigned long long statements;  // the write's
+  } cases[] = {
+      {"Maus", false, 2},   // new: its spelling and its row
+      {"Vogel", true, 2},   // read as missing, still new
+      {"Hund", true, 1},    // read as stored: its row alone
+      {"Katze", false, 2},  // stored, but not known to the transaction
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.headword);
+    // As an import's line: its reads in one snapshot, then its change.
+    ASSERT_EQ(LexBeginReads(h_), 0);
+    ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+    if (c.readFirst) ReadForEditing(h_, c.headword);
+    const unsigned long long before = lexstore::StatementsStartedForTesting(h_, 0);
+    const std::string index = std::string(c.headword) +
+                              "\x01"
+                              "2";
+    ASSERT_EQ(DictUpdateLemmaIndexes(h_, 0, c.headword, index.c_str()), 0);
+    EXPECT_EQ(lexstore::StatementsStartedForTesting(h_, 0) - before, c.statements);
+    ASSERT_EQ(DictEndTransaction(h_, 0), 0);
+    ASSERT_EQ(LexEndReads(h_), 0);
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(Path("user.lxd").c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db,
+                               "SELECT CAST(headword AS TEXT), count(*) FROM spelling"
+                               " GROUP BY headword ORDER BY 1",
+                               -1, &st, nullptr),
+            SQLITE_OK);
+  std::vector<std::pair<std::string, int>> rows;
+  while (sqlite3_step(st) == SQLITE_ROW)
+    rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                      sqlite3_column_int(st, 1));
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  EXPECT_EQ(rows, (std::vector<std::pair<std::string, int>>{
+                      {"Hund", 1}, {"Katze", 1}, {"Maus", 1}, {"Vogel", 1}}));
 }
 
 // A commit writes each page to the log with one write call, its frame header joined to

@@ -174,6 +174,52 @@ TEST_F(Spelling, AnAbortedTransactionTakesBackTheSpellingsWithTheHeadwords) {
   EXPECT_EQ(BySearch(h_, 0, "Hsus", 2), (Found{{"Haus", 1}}));
 }
 
+// A headword's row that cannot be written leaves its spelling as it was, inside a
+// transaction (which goes on and keeps the rest) and outside one.
+TEST_F(Spelling, AHeadwordRowNotWrittenLeavesItsSpellingAsItWas) {
+  ASSERT_EQ(PutHeadword(0, "Haus"), 0);
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Path("user.lxd").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER refuse BEFORE INSERT ON lemma"
+                           " WHEN CAST(NEW.headword AS BLOB) IN (x'48617566', x'48617573')"
+                           " BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  struct Case {
+    const char* name;
+    bool inTransaction;
+    const char* headword;  // refused by the trigger
+  };
+  const Case cases[] = {
+      {"a new headword in a transaction", true, "Hauf"},
+      {"a stored headword in a transaction", true, "Haus"},
+      {"a new headword alone", false, "Hauf"},
+      {"a stored headword alone", false, "Haus"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.inTransaction) ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+    EXPECT_NE(PutHeadword(0, c.headword), 0);
+    if (c.inTransaction) {
+      ASSERT_EQ(PutHeadword(0, "Maus"), 0);
+      ASSERT_EQ(DictEndTransaction(h_, 0), 0);
+    }
+    EXPECT_EQ(BySearch(h_, 0, "Hauf", 0), Found{});
+    EXPECT_EQ(BySearch(h_, 0, "Haus", 0), (Found{{"Haus", 0}}));
+    EXPECT_EQ(BySearch(h_, 0, "Hsus", 2), ByWalk(h_, 0, "Hsus", 2));
+    char index[LEX_MAX_INDEX] = {};
+    EXPECT_EQ(DictGetLemmaIndexes(h_, 0, "Haus", LEX_MODE_EXACT, index, nullptr), 0);
+    EXPECT_STREQ(index,
+                 "Haus\x01"
+                 "1");
+  }
+  EXPECT_EQ(BySearch(h_, 0, "Maus", 0), (Found{{"Maus", 0}}));
+}
+
 TEST_F(Spelling, AFileWithoutTheTableIsSearchedAndGetsItWhenOpenedForWriting) {
   const std::vector<std::string> words = VariedWords(300, 11);
   for (const std::string& word : words) ASSERT_EQ(PutHeadword(0, word), 0);

@@ -239,6 +239,36 @@ TEST_F(FrenchGermanImport, ATargetNounComesBackWithItsFirstLetterRaised) {
   EXPECT_EQ(imported, 6);
 }
 
+// Later translations of a stored sense are read back among the others of their source part:
+// each line is judged on its own translation, whether the headword may carry an aspirated h
+// (read back whole) or not (read back alone).
+TEST_F(FrenchGermanImport, ALaterTranslationIsJudgedOnItsOwnWords) {
+  const struct {
+    std::string line;
+    ImportRefusal refusal;
+    bool raised;
+  } cases[] = {
+      {"hache@@@Axt@@@n", ImportRefusal::None, false},
+      {"hache@@@beil@@@n", ImportRefusal::None, true},
+      {"hache@@@eine kleine Axt@@@n", ImportRefusal::WordsWouldChange, false},
+      {"hache@@@Hackebeil@@@n", ImportRefusal::None, false},
+      {"chien@@@Hund@@@n", ImportRefusal::None, false},
+      {"chien@@@eine kleine Katze@@@n", ImportRefusal::WordsWouldChange, false},
+      {"chien@@@k\xf6ter@@@n", ImportRefusal::None, true},
+      {"chien@@@R\xfcde@@@n", ImportRefusal::None, false},
+  };
+  std::vector<std::string> lines;
+  for (const auto& c : cases) lines.push_back(c.line);
+  EXPECT_EQ(ImportLines(lines), 6);
+  ASSERT_EQ(reports_.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(reports_[i].refusal, cases[i].refusal) << cases[i].line;
+    EXPECT_EQ(reports_[i].firstLetterRaised, cases[i].raised) << cases[i].line;
+  }
+  EXPECT_EQ(TargetLemmas("hache"), (std::vector<std::string>{"Axt", "Beil", "Hackebeil"}));
+  EXPECT_EQ(TargetLemmas("chien"), (std::vector<std::string>{"Hund", "K\xf6ter", "R\xfcde"}));
+}
+
 using GermanEnglishImport = importtest::ReportedImportTest;
 
 // Lines whose target words stand partly outside the lemma (in the syntax, a raised letter),
