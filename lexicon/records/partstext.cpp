@@ -318,6 +318,24 @@ int WriteSourceParts(const sourcepart* records, int n, char* out, int& length, i
                     });
 }
 
+namespace {
+
+// Fills part from the transfer record at cursor, every field; cursor moves past it.
+RecordScan ReadTransferRecord(transpart& part, const char*& cursor, int convert) {
+  InitTransferPart(part);
+  return ScanRecord(cursor, kTransferFieldCount, [&](int position, std::string_view value) {
+    if (position < kTransferNumberField) {
+      StoreField(&part, kTransferFields[position - 1], value, convert);
+    } else if (position == kTransferNumberField) {
+      part.number = SplitNumberAndLemma(value, part.targetLemma, convert);
+    } else {
+      part.sequence = ReadDecimal16(value);
+    }
+  });
+}
+
+}  // namespace
+
 int ReadTransferParts(transpart* records, int& count, const char* text, int convert, bool* standIns,
                       int onlyNumber) {
   count = 0;
@@ -331,16 +349,7 @@ int ReadTransferParts(transpart* records, int& count, const char* text, int conv
     transpart& part = records[count];
     RecordScan scan;
     if (onlyNumber == 0) {
-      InitTransferPart(part);
-      scan = ScanRecord(cursor, kTransferFieldCount, [&](int position, std::string_view value) {
-        if (position < kTransferNumberField) {
-          StoreField(&part, kTransferFields[position - 1], value, convert);
-        } else if (position == kTransferNumberField) {
-          part.number = SplitNumberAndLemma(value, part.targetLemma, convert);
-        } else {
-          part.sequence = ReadDecimal16(value);
-        }
-      });
+      scan = ReadTransferRecord(part, cursor, convert);
     } else {
       // Only what numbers a record and decides whether it counts is read first; the record
       // is filled in whole when it has the number asked for.
@@ -360,16 +369,7 @@ int ReadTransferParts(transpart* records, int& count, const char* text, int conv
     const bool counts = !HoldsText(part.features, "mt");
     if (onlyNumber != 0 && number == onlyNumber && counts) {
       const char* again = start;
-      InitTransferPart(part);
-      ScanRecord(again, kTransferFieldCount, [&](int position, std::string_view value) {
-        if (position < kTransferNumberField) {
-          StoreField(&part, kTransferFields[position - 1], value, convert);
-        } else if (position == kTransferNumberField) {
-          SplitNumberAndLemma(value, part.targetLemma, convert);
-        } else {
-          part.sequence = ReadDecimal16(value);
-        }
-      });
+      ReadTransferRecord(part, again, convert);
     }
     part.number = number;
     if (counts) ++taken;
