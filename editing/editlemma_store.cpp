@@ -4,14 +4,17 @@
 // dictionary and the passive dictionaries are read-only to the editor, whatever state a view
 // of one of their senses is in.
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "editing/editlemma.h"
 #include "editing/editlemma_views.h"
 #include "editing/editsense.h"
 #include "editing/edittstruct.h"
 #include "editing/editword.h"
+#include "lexicon/entries/engineparts.h"
 #include "lexicon/entries/lemma.h"
 #include "lexicon/entries/tstruct.h"
 #include "platform/classlib/modulestate.h"
@@ -61,10 +64,39 @@ void ForgetPartNumbers(CSense& sense) {
   }
 }
 
+// Whether the entry may be stored: 0 when it was read whole and the keys of its stored
+// senses still read whole, else the reason (106 for a damaged record). A store writes each
+// sense's key back from what it reads there: over a record it could not read, or a key
+// that lists a part twice since the load (taking out one copy leaves the other behind as a
+// sense of its own), it would lose or double senses. Nothing is written then.
+int StoredWhole(const CLemma& lemma, const CCollection& views) {
+  if (lemma.m_Unreadable > 0) return LEX_E_FORMAT;
+  std::vector<std::string> keys;
+  for (int i = 0; i < lemma.m_Senses.GetSize(); ++i) {
+    const CSense* sense = lemma.m_Senses.Sense(i);
+    if (sense->m_Dictionary != kActiveDictionary || ViewOf(views, sense) == nullptr) continue;
+    for (int p = 0; p < sense->m_SourceParts.GetSize(); ++p) {
+      const sourcepart* part = sense->SourcePart(p);
+      if (part == nullptr || part->number <= 0) continue;  // never stored
+      std::string key(part->key, strnlen(part->key, sizeof part->key));
+      if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(std::move(key));
+    }
+  }
+  std::vector<int> numbers;
+  for (const std::string& key : keys) {
+    const int r =
+        engineparts::ReadKeyPartNumbers(GetTransHandle(), kActiveDictionary, key.c_str(), numbers);
+    // A key gone since the load holds nothing to lose: the store writes the senses anew.
+    if (r != 0 && r != LEX_NOT_FOUND) return r;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int CEditLemma::SaveInDB(int acceptMissing) {
   AFX_MANAGE_STATE(WordforgeModuleState());
+  if (const int r = StoredWhole(*m_pLemma, m_Senses); r != 0) return r;
   CSenseCol& senses = m_pLemma->m_Senses;
   senses.Sort();
   for (int i = 0; i < senses.GetSize(); ++i) {
@@ -76,6 +108,7 @@ int CEditLemma::SaveInDB(int acceptMissing) {
 }
 
 int CEditLemma::MoveAndSaveSenses(int from, int to) {
+  if (const int r = StoredWhole(*m_pLemma, m_Senses); r != 0) return r;
   CSenseCol& senses = m_pLemma->m_Senses;
   senses.Sort();
   for (int i = 0; i < senses.GetSize(); ++i) {

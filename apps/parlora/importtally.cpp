@@ -44,6 +44,8 @@ const char* ImportTally::ReasonText(std::size_t reason) {
       return "more subject areas than a translation holds (100 characters)";
     case kReadOnly:
       return "the dictionary cannot be written (it is read-only)";
+    case kEntryDamaged:
+      return "the entry is damaged (part of it cannot be read; nothing was changed)";
     case kWordsChangeAsNoun:
       return "the words would change as noun";
     case kWordsChangeAsProperNoun:
@@ -119,6 +121,9 @@ void ImportTally::Add(const ImportLineReport& report) {
       break;
     case ImportRefusal::ReadOnly:
       reason = kReadOnly;
+      break;
+    case ImportRefusal::EntryDamaged:
+      reason = kEntryDamaged;
       break;
     case ImportRefusal::WordsWouldChange:
       reason = kWordsChangeAsNoun + static_cast<std::size_t>(std::clamp(report.pos, 1, 5) - 1);

@@ -51,6 +51,7 @@ class ImportTally {
     kKeyFull,
     kAreasDoNotFit,
     kReadOnly,
+    kEntryDamaged,
     // One per part of speech (n, propn, v, adj, adv), in that order.
     kWordsChangeAsNoun,
     kWordsChangeAsProperNoun,

@@ -94,23 +94,32 @@ int ForEachKeyRecord(long handle, int dictionary, const char* key, Each each) {
 
 int ReadKeyParts(long handle, int dictionary, const char* key, KeyParts& out) {
   out = KeyParts{};
-  return ForEachKeyRecord(handle, dictionary, key,
-                          [&](sourcepart* parsed, int count, const std::string& record) {
-                            if (count == 0) {
-                              out.unseen.push_back(record);
-                              return;
-                            }
-                            SetWordAndLex(parsed, key, dictionary, count);
-                            out.parts.insert(out.parts.end(), parsed, parsed + count);
-                          });
+  const int r = ForEachKeyRecord(handle, dictionary, key,
+                                 [&](sourcepart* parsed, int count, const std::string& record) {
+                                   if (count == 0) {
+                                     out.unseen.push_back(record);
+                                     return;
+                                   }
+                                   SetWordAndLex(parsed, key, dictionary, count);
+                                   out.parts.insert(out.parts.end(), parsed, parsed + count);
+                                 });
+  if (r != 0) return r;
+  if (RepeatsPartNumber(out.parts.data(), static_cast<int>(out.parts.size()))) {
+    out = KeyParts{};
+    return LEX_E_FORMAT;
+  }
+  return 0;
 }
 
 int ReadKeyPartNumbers(long handle, int dictionary, const char* key, std::vector<int>& numbers) {
   numbers.clear();
-  return ForEachKeyRecord(handle, dictionary, key,
-                          [&](const sourcepart* parsed, int count, const std::string&) {
-                            for (int i = 0; i < count; ++i) numbers.push_back(parsed[i].number);
-                          });
+  const int r = ForEachKeyRecord(handle, dictionary, key,
+                                 [&](const sourcepart* parsed, int count, const std::string&) {
+                                   for (int i = 0; i < count; ++i)
+                                     numbers.push_back(parsed[i].number);
+                                 });
+  if (r != 0) return r;
+  return RepeatsPartNumber(numbers.data(), static_cast<int>(numbers.size())) ? LEX_E_FORMAT : 0;
 }
 
 int WriteKeyParts(long handle, int dictionary, const char* key, const KeyParts& parts) {

@@ -19,7 +19,7 @@ struct KeyParts {
 };
 
 // 0; 80 when the key holds no parts; the engine's result; 19 when the text could not be
-// read whole (nothing may then be written back).
+// read whole, 106 (damaged) when it lists a part twice: nothing may then be written back.
 int ReadKeyParts(long handle, int dictionary, const char* key, KeyParts& out);
 // The numbers of the parts ReadKeyParts gives, in its order, with its result: for a caller
 // that needs no more of them.

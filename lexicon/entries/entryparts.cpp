@@ -82,6 +82,12 @@ EntryParts ReadEntryParts(long handle, int d, const CString& headword, const cha
       scratch.capacity = 0;
       continue;
     }
+    // A key listing a part twice is damaged: its parts are left out as unreadable, as when
+    // its text cannot be read, so that no store writes over it.
+    if (RepeatsPartNumber(records, count)) {
+      read.unreadable += listedCount;
+      continue;
+    }
     SetWordAndLex(records, key, d, count);
     std::size_t keyPlace = std::string_view::npos;
     for (const int number : numbers) {

@@ -16,7 +16,7 @@ struct EntryParts {
   // out, type 23 left out beside others.
   std::vector<sourcepart> parts;
   int dangling = 0;    // index entries naming a part that is not stored
-  int unreadable = 0;  // index entries whose key's records cannot be read
+  int unreadable = 0;  // index entries whose key's records cannot be read or list a part twice
 };
 
 // The parts indexText (the headword's lemma-index text in dictionary d) names.

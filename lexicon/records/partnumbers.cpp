@@ -39,6 +39,14 @@ Block DescriptionsInUse(int dictionary, int first, int n) {
 // counter went back would hand it out again, and the new parts would overwrite another
 // entry's translations or take over their descriptions.
 Block InUse(int dictionary, int first, int n, int counter, int checkedBefore = 0) {
+  // Where the engine knows that no stored row uses a number from there on (nothing could
+  // have stored one since it read where they begin), none need be looked up.
+  int unused = 0;
+  if (checkedBefore < n &&
+      LexNumbersUnusedFrom(GetTransHandle(), dictionary, counter, first + checkedBefore, &unused) ==
+          LEX_OK &&
+      unused != 0)
+    return Block::kFree;
   if (counter == kSystemNextTransferPart && n - checkedBefore > 1)
     return DescriptionsInUse(dictionary, first + checkedBefore, n - checkedBefore);
   std::string text;

@@ -1,7 +1,10 @@
 #pragma once
 // Part numbers come from the dictionary's system record: int 2 is the next free source-part
 // number, int 3 the next free transfer-part number. A block of n numbers is reserved by
-// reading the record, advancing the counter and writing the record back.
+// reading the record, advancing the counter and writing the record back. Whether a number
+// is in use already is looked up only where the engine does not know that no stored row
+// uses any number from there on (LexNumbersUnusedFrom): an import's lines, one after the
+// other, look their numbers up once.
 
 #include <optional>
 #include <vector>

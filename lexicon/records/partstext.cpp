@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lexicon/records/decimal.h"
 #include "platform/classlib/modulestate.h"
@@ -302,6 +303,43 @@ sourcepart* ReadSourceParts(sourcepart* records, int& capacity, int& count, cons
                             int convert, bool* incomplete) {
   return partstext_detail::ReadSourceParts(records, capacity, count, text, convert, incomplete,
                                            &std::realloc);
+}
+
+namespace {
+
+// RepeatsPartNumber over n items whose part numbers number(i) gives.
+template <typename Number>
+bool RepeatsNumber(int n, Number number) {
+  if (n < 2) return false;
+  // A key holds a few parts: compared pair by pair, they need no copy.
+  constexpr int kFew = 16;
+  if (n <= kFew) {
+    for (int i = 1; i < n; ++i) {
+      const int value = number(i);
+      if (value <= 0) continue;
+      for (int k = 0; k < i; ++k)
+        if (number(k) == value) return true;
+    }
+    return false;
+  }
+  std::vector<int> numbers;
+  numbers.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i)
+    if (number(i) > 0) numbers.push_back(number(i));
+  std::sort(numbers.begin(), numbers.end());
+  return std::adjacent_find(numbers.begin(), numbers.end()) != numbers.end();
+}
+
+}  // namespace
+
+bool RepeatsPartNumber(const sourcepart* records, int n) {
+  if (records == nullptr) return false;
+  return RepeatsNumber(n, [&](int i) { return records[i].number; });
+}
+
+bool RepeatsPartNumber(const int* numbers, int n) {
+  if (numbers == nullptr) return false;
+  return RepeatsNumber(n, [&](int i) { return numbers[i]; });
 }
 
 int WriteSourceParts(const sourcepart* records, int n, char* out, int& length, int convert) {

@@ -43,6 +43,13 @@ inline constexpr int kPartsTextFull = 25;
 sourcepart* ReadSourceParts(sourcepart* records, int& capacity, int& count, const char* text,
                             int convert, bool* incomplete = nullptr);
 
+// Whether two of the n records carry the same part number (above 0). No writer stores a part
+// twice under its key: a text that does is damaged, and a store taking out one copy would
+// leave the other behind as a sense of its own.
+bool RepeatsPartNumber(const sourcepart* records, int n);
+// The same for the numbers of such records.
+bool RepeatsPartNumber(const int* numbers, int n);
+
 // Writes n records with the key of the first; 0, or 25 when the text is full (the record
 // that did not fit and all after it are left out). length = bytes before the NUL. out
 // holds kSourcePartsTextSize bytes. A separator byte (0x01, 0x02, TAB, line feed) inside a

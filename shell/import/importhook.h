@@ -35,6 +35,7 @@ enum class ImportRefusal : int {
   WordsWouldChange,  // read back, the entry would not show the line's words (387)
   NotWindows1252,    // a character Windows-1252 lacks, or a byte not of the list's code page
   ReadOnly,          // the dictionary is open for reading only (386)
+  EntryDamaged,      // the entry's stored records cannot all be read: nothing is written (386)
 };
 
 struct ImportLineReport {

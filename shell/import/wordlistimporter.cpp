@@ -16,6 +16,7 @@
 #include "editing/editsense.h"
 #include "editing/edittstruct.h"
 #include "editing/editword.h"
+#include "editing/entrydamage.h"
 #include "editing/messagebox.h"
 #include "lexicon/entries/headwordwalk.h"
 #include "lexicon/entries/lemma.h"
@@ -502,6 +503,11 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
   int loadResult = 0;
   std::string headword = HeadwordOfLine();
   CEditLemma entry(m_LanguagePair, 0, headword.data(), &loadResult);
+  // A store of an entry read in part would write over what it could not read.
+  if (loadResult == LEX_E_FORMAT || UnreadableSenses(entry) > 0) {
+    DictAbortTransaction(handle, m_Dictionary);
+    return {Outcome::SaveFailed, ImportRefusal::EntryDamaged};
+  }
   CEditTStruct* translation = nullptr;
   bool duplicate = false;
   CEditSense* sense =
@@ -603,6 +609,11 @@ CWordListImporter::Result CWordListImporter::StoreEntry(CEditLemma& entry, int l
     if (IsDictionaryFull(saved)) {
       DictAbortTransaction(handle, m_Dictionary);
       return {Outcome::SaveFailed, ImportRefusal::KeyFull};
+    }
+    // Nor can it mend a damaged record the store met.
+    if (saved == LEX_E_FORMAT) {
+      DictAbortTransaction(handle, m_Dictionary);
+      return {Outcome::SaveFailed, ImportRefusal::EntryDamaged};
     }
     const HWND owner = m_pOwner != nullptr ? m_pOwner->m_hWnd : nullptr;
     const int answer = ShowMessageEx(owner, static_cast<UINT>(kSaveError + m_StringOffset),

@@ -589,6 +589,9 @@ int Database::PrepareWrite() {
     const int rc = Exec("BEGIN IMMEDIATE");
     if (rc != LEX_OK) return rc == LEX_E_FORMAT ? LEX_E_IO : rc;
     sqlTransaction_ = true;
+    // A snapshot of its own, which may show another connection's commit: the lasting reads
+    // confirmed in the reads before it are confirmed again.
+    lasting_.Unconfirm();
   }
   ReleaseReads();
   return LEX_OK;

@@ -178,6 +178,11 @@ class Database {
   // This session wrote or deleted a headword, or wrote a form.
   void HeadwordWritten(std::string_view headword);
   void FormWritten(std::string_view form) { lasting_.forms().Written(form); }
+  // This session stored a transfer text under a source-part number, or a description under
+  // a transfer number.
+  void NumberWritten(LastingReads::NumberKind kind, int number) {
+    lasting_.NumberWritten(kind, number);
+  }
 
   // Statements this connection started (test seam: a read answered from what is known
   // starts none).

@@ -217,7 +217,10 @@ int WriteDescription(Database* db, const char* text, const char* upsert, const c
   if (key != nullptr) st->BindBlob(i++, key->data(), static_cast<int>(key->size()));
   st->BindInt(i++, number);
   if (!clear) st->BindBlob(i, text, static_cast<int>(std::strlen(text)));
-  return Done(db, *st);
+  rc = Done(db, *st);
+  if (rc == LEX_OK && !clear && key == nullptr)  // a transfer's description: no key
+    db->NumberWritten(LastingReads::kDescriptions, number);
+  return rc;
 }
 
 }  // namespace
@@ -307,6 +310,7 @@ int DictUpdateTransferPartsChar(long handle, int dict, const char* text) {
   st->BindBlob(2, stored.data(), static_cast<int>(stored.size()));
   if ((rc = Done(db, *st)) != LEX_OK) return rc;
   db->highestTransfer().Stored(highest, db->InTransaction());
+  db->NumberWritten(LastingReads::kTransferTexts, number);
   return LEX_OK;
 }
 

@@ -324,6 +324,14 @@ int DictDeleteTransferParts(long handle, int dict, int sourcePart);
 // later calls answer from what the session stored since, which may still count records it
 // deleted. With fresh non-zero every text is read again, for an exact answer.
 int LexGetHighestTransferNumber(long handle, int dict, int fresh, int* highest);
+// Whether no stored row uses a number at or above first: with counter 2 (source parts) no
+// transfer text is filed under such a source-part number, with 3 (transfer parts) no
+// description under such a transfer number. *unused = 1 when the engine knows so without
+// looking the numbers up, else 0 (the caller looks them up). Known only where reads see one
+// snapshot (held reads, a write transaction): the highest stored number is read once and
+// then kept across snapshots and transactions while no other connection committed (the
+// file's data version) and nothing this session changed was undone; its own writes raise it.
+int LexNumbersUnusedFrom(long handle, int dict, int counter, int first, int* unused);
 
 // A null text clears the description. A text holding a control byte other than tab, line
 // feed or carriage return is refused (LEX_E_ARGUMENT): no entry holding one could be shown.

@@ -74,6 +74,7 @@ void LastingReads::Confirm(long long dataVersion) {
 void LastingReads::Forget() {
   following_.Forget();
   forms_.Forget();
+  for (std::optional<long long>& bound : unusedFrom_) bound.reset();
 }
 
 }  // namespace lexstore

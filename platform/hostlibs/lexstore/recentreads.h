@@ -97,9 +97,21 @@ class LastingReads {
   // Keys: the forms' bytes.
   GapReads& forms() { return forms_; }
 
+  // Where the numbers no stored row uses begin: the transfer texts' source-part numbers
+  // (kind 0) and the descriptions' transfer numbers (kind 1). Every number at or above the
+  // bound is unused; empty when not known.
+  enum NumberKind { kTransferTexts, kDescriptions };
+  std::optional<long long> UnusedFrom(NumberKind kind) const { return unusedFrom_[kind]; }
+  void NoteUnusedFrom(NumberKind kind, long long bound) { unusedFrom_[kind] = bound; }
+  // This session stored a row under number: the numbers above it stay unused.
+  void NumberWritten(NumberKind kind, long long number) {
+    if (unusedFrom_[kind] && number >= *unusedFrom_[kind]) unusedFrom_[kind] = number + 1;
+  }
+
  private:
   GapReads following_;
   GapReads forms_;
+  std::optional<long long> unusedFrom_[2];
   std::optional<long long> version_;
   bool confirmed_ = false;
 };

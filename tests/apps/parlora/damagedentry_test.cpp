@@ -3,7 +3,10 @@
 // whose Save could write over what was not read.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -19,34 +22,96 @@ bool Says(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
-// mine.de with Baum and Haus, Haus's translations damaged behind the engine's back.
-std::string DictionaryWithADamagedTranslation(const ParloraRunner& parlora) {
+// Damage done to Haus (filed under the key "haus") behind the engine's back, as SQL on the
+// dictionary file.
+struct DamageKind {
+  const char* name;
+  const char* sql;
+};
+const DamageKind kDamages[] = {
+    {"a translations text with a line feed and a record behind it",
+     "UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), 'house', "
+     "'house' || char(10) || 'x') AS BLOB) WHERE instr(CAST(parts AS TEXT), 'house')"},
+    {"a key listing its part twice",
+     "UPDATE source SET parts = parts || x'02' || parts WHERE key = CAST('haus' AS BLOB)"},
+};
+
+// mine.de with Baum and Haus, Haus damaged.
+std::string DictionaryWithADamagedEntry(const ParloraRunner& parlora, const DamageKind& damage) {
   EXPECT_EQ(parloratest::ImportIntoMine(parlora, "Baum@@@tree\nHaus@@@house\n"),
             parlora.Path("mine.de"));
   const std::string path = parlora.Path("mine.de");
-  EXPECT_EQ(parloratest::ExecOnDictionaryFile(
-                path,
-                "UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), 'house', "
-                "'house' || char(10) || 'x') AS BLOB) WHERE instr(CAST(parts AS TEXT), 'house')"),
-            "");
+  EXPECT_EQ(parloratest::ExecOnDictionaryFile(path, damage.sql), "");
   return path;
 }
 
+std::string DictionaryWithADamagedTranslation(const ParloraRunner& parlora) {
+  return DictionaryWithADamagedEntry(parlora, kDamages[0]);
+}
+
 TEST(ParloraDamagedEntry, ReadersNameItAndFail) {
-  const ParloraRunner parlora;
-  const std::string dict = DictionaryWithADamagedTranslation(parlora);
-  struct Case {
-    std::vector<std::string> args;
-  };
-  for (const Case& c : {Case{{"look", "Haus"}}, Case{{"export", "--xml", parlora.Path("o.xml")}},
-                        Case{{"export", "--dic", parlora.Path("o.dic")}}, Case{{"xml", "Haus"}},
-                        Case{{"words", "Haus"}}}) {
-    std::vector<std::string> args = {"--user-dict", dict};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    SCOPED_TRACE(c.args.front());
-    const RunResult run = parlora.Run(args);
-    EXPECT_EQ(run.status, 1) << run.out << run.err;
-    EXPECT_TRUE(Says(run.err, "Haus")) << run.err;
+  for (const DamageKind& damage : kDamages) {
+    SCOPED_TRACE(damage.name);
+    const ParloraRunner parlora;
+    const std::string dict = DictionaryWithADamagedEntry(parlora, damage);
+    struct Case {
+      std::vector<std::string> args;
+    };
+    for (const Case& c : {Case{{"look", "Haus"}}, Case{{"export", "--xml", parlora.Path("o.xml")}},
+                          Case{{"export", "--dic", parlora.Path("o.dic")}}, Case{{"xml", "Haus"}},
+                          Case{{"words", "Haus"}}, Case{{"edit", "Haus"}}}) {
+      std::vector<std::string> args = {"--user-dict", dict};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      SCOPED_TRACE(c.args.front());
+      const RunResult run = parlora.Run(args, "escape\n");
+      EXPECT_EQ(run.status, 1) << run.out << run.err;
+      EXPECT_TRUE(Says(run.err, "Haus")) << run.err;
+    }
+  }
+}
+
+// The rows of Haus (its key, its index, its translations), read by a connection of the
+// test's own.
+std::string HausRows(const std::string& path) {
+  sqlite3* db = nullptr;
+  std::string rows;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_create_collation(db, "LEXCOLL", SQLITE_UTF8, nullptr,
+                             [](void*, int n1, const void* a, int n2, const void* b) {
+                               const int c = std::memcmp(a, b, std::min<std::size_t>(n1, n2));
+                               return c != 0 ? c : n1 - n2;
+                             });
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT hex(parts) FROM source WHERE key = CAST('haus' AS BLOB) "
+                       "UNION ALL SELECT hex(idx) FROM lemma WHERE CAST(headword AS BLOB) = "
+                       "CAST('Haus' AS BLOB) UNION ALL SELECT hex(parts) FROM transfer "
+                       "WHERE instr(CAST(parts AS TEXT), 'house')",
+                       -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+      rows += reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) + std::string("\n");
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return rows;
+}
+
+// An import line for the damaged entry is refused and named; the dictionary file stays as
+// it was, and the other lines are stored.
+TEST(ParloraDamagedEntry, AnImportLineForItIsRefused) {
+  for (const DamageKind& damage : kDamages) {
+    SCOPED_TRACE(damage.name);
+    const ParloraRunner parlora;
+    const std::string dict = DictionaryWithADamagedEntry(parlora, damage);
+    const std::string before = HausRows(dict);
+    ASSERT_FALSE(before.empty());
+    std::ofstream(parlora.Path("more.txt"), std::ios::binary) << "Haus@@@home\nBaum@@@wood\n";
+    const RunResult run = parlora.Run(
+        {"import", parlora.Path("more.txt"), "--dict", parlora.Path("mine"), "--verbose", "--run"});
+    EXPECT_TRUE(Says(run.out + run.err, "the entry is damaged")) << run.out << run.err;
+    EXPECT_EQ(HausRows(dict), before);
+    const RunResult look = parlora.Run({"--user-dict", dict, "look", "Baum"});
+    EXPECT_TRUE(Says(look.out, "wood")) << look.out << look.err;
   }
 }
 

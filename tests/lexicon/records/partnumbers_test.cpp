@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -361,6 +362,160 @@ TEST_F(PartNumbers, AScratchOnUnmovedCountersTakesTheEarlierVerdict) {
     EXPECT_EQ(AllocSourcePartNumbers(0, 1), first);
   }
   ASSERT_EQ(DictAbortTransaction(handle_, 0), 0);
+}
+
+// Runs sql on the dictionary file through a connection of its own while the session stays
+// open: another connection's commit.
+void OtherConnection(const std::filesystem::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << sql;
+}
+
+// One import line, as far as part numbers go: in its own transaction, a scratch measures the
+// records, then the store draws a source-part number and a transfer number and files a
+// transfer text and a description under them.
+struct Line {
+  bool drawable = false;
+  int source = -1;
+  int transfer = -1;
+  unsigned long long scratchStatements = 0;  // started while the scratch checked the counters
+};
+
+class PartNumbersAcrossLines : public PartNumbers {
+ protected:
+  // Runs one line and commits it.
+  Line RunLine() {
+    Line line;
+    EXPECT_EQ(DictBeginTransaction(handle_, 0), 0);
+    {
+      const CheckedPartNumbers checked;
+      // What every line reads before its scratch: the system record, and a word's base form
+      // (which confirms the snapshot the line reads in).
+      Record();
+      char base[LEX_MAX_BASE_FORM];
+      GetLemma(handle_, "Wort", base, 0);
+      const unsigned long long before = Statements();
+      {
+        const ScratchPartNumbers scratch(0);
+        line.drawable = scratch.Drawable();
+      }
+      line.scratchStatements = Statements() - before;
+      line.source = AllocSourcePartNumbers(0, 1);
+      if (line.source > 0)
+        EXPECT_EQ(DictUpdateTransferPartsChar(handle_, 0,
+                                              (std::to_string(line.source) + "\t'x'").c_str()),
+                  0);
+      line.transfer = AllocTransferPartNumbers(0, 1);
+      if (line.transfer > 0)
+        EXPECT_EQ(DictUpdateTransferDescription(handle_, 0, line.transfer, "d"), 0);
+    }
+    EXPECT_EQ(DictEndTransaction(handle_, 0), 0);
+    return line;
+  }
+  unsigned long long Statements() const {
+    return lexstore::StatementsStartedForTesting(handle_, 0);
+  }
+};
+
+// The verdict that the counters' next numbers are free is kept from line to line while
+// nothing could have used them: the lines after the first look none of them up.
+TEST_F(PartNumbersAcrossLines, TheNextNumbersAreLookedUpOnceForManyLines) {
+  const Line first = RunLine();
+  ASSERT_TRUE(first.drawable);
+  for (int i = 1; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const Line line = RunLine();
+    EXPECT_TRUE(line.drawable);
+    EXPECT_EQ(line.source, first.source + i);
+    EXPECT_EQ(line.transfer, first.transfer + i);
+    EXPECT_EQ(line.scratchStatements, 0U);
+  }
+}
+
+// Whatever puts a number in use at or above a counter between two lines (another
+// connection's commit, this session's own write) refuses at the draw that reaches it, as a
+// look-up of every number would; a line rolled back leaves the next one drawing the numbers
+// it drew.
+TEST_F(PartNumbersAcrossLines, ANumberPutInUseBetweenLinesIsRefusedAtItsDraw) {
+  // Between the lines: the session, the dictionary file, the last line's numbers.
+  using Damage = void (*)(long handle, const std::filesystem::path& file, const Line& last);
+  const struct Case {
+    const char* name;
+    Damage damage;
+    bool drawable;  // the next line's scratch
+    int source;     // the next line's draws, counted from the last line's (0: refused)
+    int transfer;
+  } cases[] = {
+      {"nothing", [](long, const std::filesystem::path&, const Line&) {}, true, 1, 1},
+      {"another connection files a transfer text under the next source number",
+       [](long, const std::filesystem::path& file, const Line& last) {
+         OtherConnection(file, "INSERT INTO transfer(num, parts) VALUES(" +
+                                   std::to_string(last.source + 1) + ", CAST('x' AS BLOB))");
+       },
+       false, 0, 1},
+      {"another connection files a transfer text two numbers on",
+       [](long, const std::filesystem::path& file, const Line& last) {
+         OtherConnection(file, "INSERT INTO transfer(num, parts) VALUES(" +
+                                   std::to_string(last.source + 2) + ", CAST('x' AS BLOB))");
+       },
+       true, 1, 1},
+      {"another connection files a description under the next transfer number",
+       [](long, const std::filesystem::path& file, const Line& last) {
+         OtherConnection(file, "INSERT INTO tdesc(num, text) VALUES(" +
+                                   std::to_string(last.transfer + 1) + ", CAST('x' AS BLOB))");
+       },
+       false, 1, 0},
+      {"this session files a transfer text under the next source number",
+       [](long handle, const std::filesystem::path&, const Line& last) {
+         ASSERT_EQ(DictUpdateTransferPartsChar(handle, 0,
+                                               (std::to_string(last.source + 1) + "\t'x'").c_str()),
+                   0);
+       },
+       false, 0, 1},
+      {"this session sets the source counter back onto its last number",
+       [](long handle, const std::filesystem::path&, const Line& last) {
+         SystemStruct record{};
+         ASSERT_EQ(DictGetSystemStructEx(handle, 0, record.ints), 0);
+         record.ints[kSystemNextSourcePart] = last.source;
+         ASSERT_EQ(DictUpdateSystemStructEx(handle, 0, record.ints), 0);
+       },
+       false, 0, 1},
+      {"this session's line rolled back after filing texts past its numbers",
+       [](long handle, const std::filesystem::path&, const Line& last) {
+         ASSERT_EQ(DictBeginTransaction(handle, 0), 0);
+         ASSERT_EQ(AllocSourcePartNumbers(0, 1), last.source + 1);
+         ASSERT_EQ(DictUpdateTransferPartsChar(handle, 0,
+                                               (std::to_string(last.source + 1) + "\t'x'").c_str()),
+                   0);
+         ASSERT_EQ(DictUpdateTransferDescription(handle, 0, last.transfer + 1, "d"), 0);
+         ASSERT_EQ(DictAbortTransaction(handle, 0), 0);
+       },
+       true, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Line last = RunLine();
+    ASSERT_TRUE(last.drawable);
+    c.damage(handle_, folder_ / "user.lxd", last);
+    const Line next = RunLine();
+    EXPECT_EQ(next.drawable, c.drawable);
+    EXPECT_EQ(next.source, c.source == 0 ? -1 : last.source + c.source);
+    EXPECT_EQ(next.transfer, c.transfer == 0 ? -1 : last.transfer + c.transfer);
+    if (c.source == 1) {
+      // Two numbers on stands a number in use: the line after refuses at it.
+      const bool twoOn = std::string(c.name).find("two numbers on") != std::string::npos;
+      const Line after = RunLine();
+      EXPECT_EQ(after.source, twoOn ? -1 : last.source + 2);
+    }
+    // Mended for the next case: both counters past every number in use.
+    SystemStruct record = Record();
+    record.ints[kSystemNextSourcePart] += 10;
+    record.ints[kSystemNextTransferPart] += 10;
+    ASSERT_EQ(DictUpdateSystemStructEx(handle_, 0, record.ints), 0);
+  }
 }
 
 }  // namespace

@@ -711,4 +711,49 @@ TEST(WriteTransferParts, ReportsAFullText) {
   EXPECT_EQ(r->parts[r->count - 1].number, 5);
 }
 
+// A number repeated anywhere among few records or many (past the pairwise comparison);
+// records without a number (0) may stand several times.
+TEST(RepeatsPartNumber, FindsANumberListedTwiceAmongFewOrManyRecords) {
+  const auto numbers = [](int count, int extra) {
+    std::vector<int> n;
+    for (int i = 0; i < count; ++i) n.push_back(100 + i);
+    if (extra != 0) n.push_back(extra);
+    return n;
+  };
+  const struct Case {
+    const char* name;
+    std::vector<int> numbers;
+    bool repeats;
+  } cases[] = {
+      {"none", {}, false},
+      {"one", {7}, false},
+      {"two apart", {7, 8}, false},
+      {"two alike", {7, 7}, true},
+      {"unnumbered twice", {0, 0, 5}, false},
+      {"sixteen distinct", numbers(16, 0), false},
+      {"sixteen, the last repeating the first", numbers(15, 100), true},
+      {"seventeen distinct", numbers(17, 0), false},
+      {"seventeen, the last repeating the first", numbers(16, 100), true},
+      {"three hundred, the last repeating the middle", numbers(299, 250), true},
+      {"seventeen distinct, then unnumbered twice",
+       [&] {
+         std::vector<int> n = numbers(17, 0);
+         n.insert(n.end(), {0, 0});
+         return n;
+       }(),
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<sourcepart> records(c.numbers.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      ClearSourcePart(records[i]);
+      records[i].number = c.numbers[i];
+    }
+    const int n = static_cast<int>(c.numbers.size());
+    EXPECT_EQ(RepeatsPartNumber(records.data(), n), c.repeats);
+    EXPECT_EQ(RepeatsPartNumber(c.numbers.data(), n), c.repeats);
+  }
+}
+
 }  // namespace

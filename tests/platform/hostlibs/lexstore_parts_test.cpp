@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -525,6 +526,69 @@ TEST_F(Parts, TheHighestTransferNumberFollowsCommitsAndRollbacks) {
   EXPECT_EQ(Highest(h_), 800);
   EXPECT_EQ(Highest(h_, 1), 300);
   EXPECT_EQ(Highest(h_), 300);
+}
+
+// Where the numbers that no stored row uses begin is known only where reads see one
+// snapshot; read once, it is kept from one snapshot to the next, raised by this session's
+// own writes, and read again after another connection's commit or an undone transaction.
+TEST_F(Parts, TheNumbersNoRowUsesAreKnownAcrossSnapshotsUntilAnotherCommitOrAnUndo) {
+  ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, "100\t'x'"), 0);
+  ASSERT_EQ(DictUpdateTransferDescription(h_, 0, 500, "d"), 0);
+  const auto unusedFrom = [&](int counter, int first) {
+    int unused = -1;
+    EXPECT_EQ(LexNumbersUnusedFrom(h_, 0, counter, first, &unused), 0);
+    return unused;
+  };
+  EXPECT_EQ(unusedFrom(2, 101), 0) << "outside one snapshot nothing is known";
+  const auto started = [&] { return lexstore::StatementsStartedForTesting(h_, 0); };
+  const auto otherConnection = [&](const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Path("user.lxd").c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+  };
+  const struct Step {
+    const char* name;
+    std::function<void()> before;  // outside the snapshot
+    int counter;
+    int first;
+    int unused;
+    bool read;  // the file asked for the answer
+  } steps[] = {
+      {"the first ask", [] {}, 2, 101, 1, true},
+      {"asked again", [] {}, 2, 101, 1, false},
+      {"a number in use", [] {}, 2, 100, 0, false},
+      {"descriptions", [] {}, 3, 501, 1, true},
+      {"own text above the bound",
+       [&] { ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, "150\t'x'"), 0); }, 2, 150, 0, false},
+      {"above the own text", [] {}, 2, 151, 1, false},
+      {"own text below the bound",
+       [&] { ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, "120\t'x'"), 0); }, 2, 151, 1, false},
+      {"own description", [&] { ASSERT_EQ(DictUpdateTransferDescription(h_, 0, 600, "d"), 0); }, 3,
+       600, 0, false},
+      {"above the own description", [] {}, 3, 601, 1, false},
+      {"another connection's text",
+       [&] { otherConnection("INSERT INTO transfer(num, parts) VALUES(300, CAST('x' AS BLOB))"); },
+       2, 151, 0, true},
+      {"above the other connection's text", [] {}, 2, 301, 1, false},
+      {"an undone transaction's text",
+       [&] {
+         ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+         ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, "400\t'x'"), 0);
+         ASSERT_EQ(DictAbortTransaction(h_, 0), 0);
+       },
+       2, 301, 1, true},
+  };
+  // An ask at the start of a snapshot confirms it (one statement), and reads where needed.
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.before();
+    ASSERT_EQ(LexBeginReads(h_), 0);
+    const unsigned long long before = started();
+    EXPECT_EQ(unusedFrom(step.counter, step.first), step.unused);
+    EXPECT_EQ(started() - before, step.read ? 2U : 1U);
+    ASSERT_EQ(LexEndReads(h_), 0);
+  }
 }
 
 }  // namespace

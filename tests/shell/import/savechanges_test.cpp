@@ -248,21 +248,24 @@ std::vector<int> PartNumbers(const char* key) {
   return numbers;
 }
 
-// The key's parts changed after the entry was loaded: with one of them gone or stored twice
-// the entry is stored whole; with its parts only in another order, only the changed sense is
-// written and the key's parts are put back in the entry's order.
+// The key's parts changed after the entry was loaded: with one of them gone the entry is
+// stored whole; with one stored twice (a damaged key) nothing is written; with its parts
+// only in another order, only the changed sense is written and the key's parts are put back
+// in the entry's order.
 TEST_F(SaveChangesTest, AKeyChangedSinceTheLoadIsStoredWholeOrPutBackInOrder) {
   using Change = void (*)(std::vector<sourcepart>&);
+  enum class Store { kChanged, kWhole, kNothing };
   const struct Case {
     const char* headword;
     Change change;
-    bool whole;
+    Store store;
   } cases[] = {
-      {"flink", [](std::vector<sourcepart>&) {}, false},
-      {"rasch", [](std::vector<sourcepart>& parts) { parts.erase(parts.begin()); }, true},
-      {"hurtig", [](std::vector<sourcepart>& parts) { parts.push_back(parts.front()); }, true},
+      {"flink", [](std::vector<sourcepart>&) {}, Store::kChanged},
+      {"rasch", [](std::vector<sourcepart>& parts) { parts.erase(parts.begin()); }, Store::kWhole},
+      {"hurtig", [](std::vector<sourcepart>& parts) { parts.push_back(parts.front()); },
+       Store::kNothing},
       {"z\xfcgig", [](std::vector<sourcepart>& parts) { std::swap(parts.front(), parts.back()); },
-       false},
+       Store::kChanged},
   };
   std::string lines;
   for (const Case& c : cases)
@@ -282,8 +285,14 @@ TEST_F(SaveChangesTest, AKeyChangedSinceTheLoadIsStoredWholeOrPutBackInOrder) {
     ASSERT_EQ(engineparts::WriteKeyParts(GetTransHandle(), 0, c.headword, stored), 0);
     ASSERT_NE(entry.AddTransferToPos(4, 1, 4, "speedy"), nullptr);
     RowWrites writes(temp_.Native("user.lxd"));
+    if (c.store == Store::kNothing) {
+      EXPECT_EQ(entry.SaveChanges(), LEX_E_FORMAT);
+      for (const char* table : {"transfer", "source", "lemma", "target"})
+        EXPECT_TRUE(writes.Rows(table).empty()) << table;
+      continue;
+    }
     ASSERT_EQ(entry.SaveChanges(), 0);
-    if (c.whole) {
+    if (c.store == Store::kWhole) {
       EXPECT_GE(writes.Rows("transfer").size(), 2U);
     } else {
       EXPECT_EQ(writes.Rows("transfer").size(), 1U);
