@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -37,6 +39,8 @@
 #include "platform/win/codepage.h"
 #include "platform/win/filetimes.h"
 #include "platform/win/volumes.h"
+#include "shell/import/entrysnapshot.h"
+#include "shell/import/keptentry.h"
 #include "shell/import/progressdlg.h"
 #include "shell/import/wordlistencoding.h"
 #include "shell/import/wordlistfit.h"
@@ -163,6 +167,8 @@ CWordListImporter::CWordListImporter(const char* wordListPath, int dictionary,
       m_pOwner(owner),
       m_pDefaultAreas(defaultSubjectAreas),
       m_Dictionary(dictionary) {
+  // For tests of whole runs only: every kept entry is compared with a fresh load.
+  m_CheckKept = std::getenv("PARLORA_CHECK_KEPT_ENTRIES") != nullptr;
   auto list = std::make_unique<CStdioFile>();
   if (IsPlainFile(wordListPath) &&
       list->Open(wordListPath, CStdioFile::modeRead | CStdioFile::typeBinary))
@@ -339,6 +345,10 @@ int CWordListImporter::Run(long* linesRead, long* imported, long* duplicates) {
       m_ListChanged = true;
     if (m_ListChanged) m_ReadFailed = true;
     ReportList(true);
+    m_Kept.Drop();
+    if (m_CheckKept)
+      std::fprintf(stderr, "kept entries checked: %ld, differing: %ld\n", m_KeptChecked,
+                   m_KeptDiffering);
     if (LexSetBulkDurability(handle, m_Dictionary, 0) != LEX_OK) m_StorageFailed = true;
     // The protocol is written through a buffer: a full disk often shows only when it is
     // flushed and closed, which must happen before the run reports its result.
@@ -501,7 +511,19 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
 
   int loadResult = 0;
   std::string headword = HeadwordOfLine();
-  CEditLemma entry(m_LanguagePair, 0, headword.data(), &loadResult);
+  // Read in the line's snapshot before the entry: what stands in for its load must be what
+  // the load would read here.
+  const std::optional<SessionStamps> stamps =
+      m_Dictionary == 0 ? SessionStamps::Now(handle) : std::nullopt;
+  std::unique_ptr<CEditLemma> model =
+      stamps ? m_Kept.Take(handle, headword, *stamps) : std::unique_ptr<CEditLemma>();
+  if (model != nullptr) {
+    CheckKept(*model, headword);
+  } else {
+    m_Kept.Drop();
+    model = std::make_unique<CEditLemma>(m_LanguagePair, 0, headword.data(), &loadResult);
+  }
+  CEditLemma& entry = *model;
   CEditTStruct* translation = nullptr;
   bool duplicate = false;
   CEditSense* sense =
@@ -566,7 +588,39 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
     return {Outcome::Rejected, ImportRefusal::TooLongToStore};
   }
   reads.reset();
-  return StoreEntry(entry, loadResult, translation);
+  StoreMark mark;
+  const Result result = StoreEntry(entry, loadResult, translation, &mark, headword);
+  // Only a line that stored one sense under the headword it loaded, in the snapshot it
+  // read, leaves its entry as the next load of it would find it.
+  if (result.outcome == Outcome::Stored && stamps && mark.oneSense && !mark.formAdded &&
+      mark.before.has_value() && mark.changedSense != nullptr) {
+    SessionStamps kept = *stamps;
+    const auto own = std::find_if(kept.dictionaries.begin(), kept.dictionaries.end(),
+                                  [](const auto& d) { return d.first == 0; });
+    if (own != kept.dictionaries.end() && own->second.dataVersion == mark.before->dataVersion) {
+      own->second = *mark.before;
+      m_Kept.Keep(std::move(model), *mark.changedSense, headword, std::move(kept));
+    }
+  }
+  return result;
+}
+
+void CWordListImporter::CheckKept(CEditLemma& kept, std::string& headword) {
+  void* context = nullptr;
+  const KeptEntryCheck check = GetKeptEntryCheckState(&context);
+  if (check == nullptr && !m_CheckKept) return;
+  int result = 0;
+  CEditLemma loaded(m_LanguagePair, 0, headword.data(), &result);
+  std::string difference = entrysnapshot::FirstDifference(
+      entrysnapshot::Of(kept, m_StringOffset), entrysnapshot::Of(loaded, m_StringOffset));
+  if (result != 0 && difference.empty()) difference = "load answered " + std::to_string(result);
+  ++m_KeptChecked;
+  if (!difference.empty()) ++m_KeptDiffering;
+  if (check != nullptr) {
+    check(context, m_LinesRead, difference);
+  } else if (!difference.empty()) {
+    std::fprintf(stderr, "kept entry of line %ld differs: %s\n", m_LinesRead, difference.c_str());
+  }
 }
 
 void CWordListImporter::Report(const Result& result) {
@@ -585,7 +639,8 @@ void CWordListImporter::Report(const Result& result) {
 }
 
 CWordListImporter::Result CWordListImporter::StoreEntry(CEditLemma& entry, int loadResult,
-                                                        const CEditTStruct* added) {
+                                                        const CEditTStruct* added, StoreMark* mark,
+                                                        const std::string& headword) {
   const long handle = GetTransHandle();
   if (loadResult == LEX_LOCKED) {
     DictAbortTransaction(handle, m_Dictionary);
@@ -594,7 +649,9 @@ CWordListImporter::Result CWordListImporter::StoreEntry(CEditLemma& entry, int l
   // Only the save is tried again: a commit that fails has already rolled the line back and
   // ended its transaction, so saving again would write outside any transaction. The line
   // changed one sense: only that is written; a retry writes the whole entry.
-  for (int saved = entry.SaveChanges(); saved != LEX_OK; saved = entry.SaveInDB(0)) {
+  bool wholeEntry = false;
+  for (int saved = entry.SaveChanges(&wholeEntry); saved != LEX_OK; saved = entry.SaveInDB(0)) {
+    wholeEntry = true;
     if (saved == LEX_E_READ_ONLY) {
       DictAbortTransaction(handle, m_Dictionary);
       return {Outcome::SaveFailed, ImportRefusal::ReadOnly};
@@ -621,16 +678,35 @@ CWordListImporter::Result CWordListImporter::StoreEntry(CEditLemma& entry, int l
   }
   // An entry filed under another form than the line gave (a reflexive "se reposer" under
   // "reposer") is found by what the line said.
-  if (entry.m_pLemma != nullptr && entry.m_pLemma->m_Headword != m_Source &&
-      LexAddWordForm(handle, m_Dictionary, m_Source.GetString(),
-                     entry.m_pLemma->m_Headword.GetString()) == LEX_E_IO) {
+  const bool formAdded = entry.m_pLemma != nullptr && entry.m_pLemma->m_Headword != m_Source;
+  if (formAdded && LexAddWordForm(handle, m_Dictionary, m_Source.GetString(),
+                                  entry.m_pLemma->m_Headword.GetString()) == LEX_E_IO) {
     DictAbortTransaction(handle, m_Dictionary);
     return {Outcome::SaveFailed, ImportRefusal::StoreFailed};
+  }
+  // Dictionary 0 as this line leaves it: inside the write transaction no other connection
+  // commits, and this one's commit moves neither number.
+  std::optional<LexChangeStamp> before;
+  std::unique_ptr<CEditLemma> changedSense;
+  const int changedPart = added != nullptr && added->m_pTransfer != nullptr
+                              ? added->m_pTransfer->m_TransferPart.sourcePartNumber
+                              : 0;
+  if (mark != nullptr && !wholeEntry && !formAdded && changedPart > 0 && !headword.empty()) {
+    LexChangeStamp stamp;
+    if (LexGetChangeStamp(handle, m_Dictionary, &stamp) == LEX_OK) {
+      // The sense as the next load will read it: its numbers are the store's.
+      std::string text = headword;
+      int result = 0;
+      changedSense =
+          std::make_unique<CEditLemma>(m_LanguagePair, 0, text.data(), &result, changedPart);
+      if (result == LEX_OK) before = stamp;
+    }
   }
   if (DictEndTransaction(handle, m_Dictionary) != LEX_OK) {
     DictAbortTransaction(handle, m_Dictionary);
     return {Outcome::SaveFailed, ImportRefusal::StoreFailed};
   }
+  if (mark != nullptr) *mark = {!wholeEntry, formAdded, before, std::move(changedSense)};
   ++m_Imported;
   m_FirstLetterRaised = kept == wordskept::Kept::FirstLetterRaised;
   return {Outcome::Stored, ImportRefusal::None};

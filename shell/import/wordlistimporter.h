@@ -78,6 +78,7 @@
 #include "platform/classlib/cobject.h"
 #include "platform/classlib/cstring.h"
 #include "shell/import/importhook.h"
+#include "shell/import/keptentry.h"
 #include "shell/import/wordskept.h"
 
 namespace wordlistencoding {
@@ -163,8 +164,22 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   Result ImportLine(const WordListLine& line, CString& note);
   // The checks before the store: a refusal, or None when the line goes on.
   ImportRefusal CheckFields(CString& note);
-  // added: the line's translation in entry (null when it made none).
-  Result StoreEntry(CEditLemma& entry, int loadResult, const CEditTStruct* added);
+  // How a store went, for keeping its entry: it wrote one sense (not the whole entry), it
+  // added the line's words as a form of the headword, and dictionary 0's change stamp
+  // just before the commit (none when not read).
+  struct StoreMark {
+    bool oneSense = false;
+    bool formAdded = false;
+    std::optional<LexChangeStamp> before;
+    // The sense the line changed, loaded alone after the store (with before only).
+    std::unique_ptr<CEditLemma> changedSense;
+  };
+  // added: the line's translation in entry (null when it made none). mark, when given, is
+  // filled when the line is stored.
+  Result StoreEntry(CEditLemma& entry, int loadResult, const CEditTStruct* added,
+                    StoreMark* mark = nullptr, const std::string& headword = {});
+  // With the check on, loads the entry as well and compares it with the kept one.
+  void CheckKept(CEditLemma& kept, std::string& headword);
   // The line's source as the word classes make a verb of it and its word writes it ("sich
   // anziehen"); none when no sense can be made of it.
   std::optional<CString> VerbLemmaOfLine();
@@ -209,5 +224,9 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   bool m_StorageFailed = false;
   bool m_ReadFailed = false;
   bool m_ListChanged = false;
-  bool m_ReadOnly = false;  // dictionary 0 takes no write: every line that would store fails
+  bool m_ReadOnly = false;   // dictionary 0 takes no write: every line that would store fails
+  KeptEntry m_Kept;          // the entry the last line stored, for the next of its headword
+  bool m_CheckKept = false;  // PARLORA_CHECK_KEPT_ENTRIES was set for the run
+  long m_KeptChecked = 0;
+  long m_KeptDiffering = 0;
 };
