@@ -23,28 +23,34 @@ bool Untouched(const CEditSense& view) {
   return true;
 }
 
-// The model as a load of the stored entry makes it: the one sense the line changed is
-// replaced by its load after the store (numbers, sequence numbers and target lemmas are the
-// engine's), every other sense is as it was loaded, the headword as loaded and the first
-// sense current. False when the model is not so.
-bool SettleAsStored(CEditLemma& entry, CEditLemma& reloaded) {
-  if (entry.m_pLemma == nullptr || reloaded.m_pLemma == nullptr) return false;
-  CLemma& lemma = *entry.m_pLemma;
-  CLemma& fresh = *reloaded.m_pLemma;
-  if (lemma.m_DanglingEntries != 0 || lemma.m_Unreadable != 0) return false;
-  if (fresh.m_DanglingEntries != 0 || fresh.m_Unreadable != 0) return false;
-  if (entry.m_Senses.GetSize() != lemma.m_Senses.GetSize()) return false;
-  if (fresh.m_Senses.GetSize() != 1 || reloaded.m_Senses.GetSize() != 1) return false;
+// The one sense the line changed (its view or a translation not as loaded), every other
+// one as loaded, all of dictionary 0 and in the model's order; -1 when the model is not so.
+int ChangedSense(const CEditLemma& entry) {
+  if (entry.m_pLemma == nullptr) return -1;
+  const CLemma& lemma = *entry.m_pLemma;
+  if (lemma.m_DanglingEntries != 0 || lemma.m_Unreadable != 0) return -1;
+  if (entry.m_Senses.GetSize() != lemma.m_Senses.GetSize()) return -1;
   int changed = -1;
   for (int i = 0; i < entry.m_Senses.GetSize(); ++i) {
-    auto* view = static_cast<CEditSense*>(entry.m_Senses.GetAt(i));
-    if (view == nullptr || view->m_pSense != lemma.m_Senses.Sense(i)) return false;
-    if (view->m_pSense->m_Dictionary != 0) return false;
+    const auto* view = static_cast<const CEditSense*>(entry.m_Senses.GetAt(i));
+    if (view == nullptr || view->m_pSense != lemma.m_Senses.Sense(i)) return -1;
+    if (view->m_pSense->m_Dictionary != 0) return -1;
     if (Untouched(*view)) continue;
-    if (changed >= 0) return false;
+    if (changed >= 0) return -1;
     changed = i;
   }
-  if (changed < 0) return false;
+  return changed;
+}
+
+// The model as a load of the stored entry makes it: the changed sense is replaced by its
+// load (numbers, sequence numbers and target lemmas are the engine's), the headword is the
+// one loaded and the first sense current. False when the load is not of that sense.
+bool Refresh(CEditLemma& entry, int changed, CEditLemma& reloaded) {
+  CLemma& lemma = *entry.m_pLemma;
+  if (reloaded.m_pLemma == nullptr) return false;
+  CLemma& fresh = *reloaded.m_pLemma;
+  if (fresh.m_DanglingEntries != 0 || fresh.m_Unreadable != 0) return false;
+  if (fresh.m_Senses.GetSize() != 1 || reloaded.m_Senses.GetSize() != 1) return false;
   CSense* stored = lemma.m_Senses.Sense(changed);
   CSense* loaded = fresh.m_Senses.Sense(0);
   const sourcepart* storedPart = stored->SourcePart(0);
@@ -97,11 +103,21 @@ std::optional<SessionStamps> SessionStamps::Now(long handle) {
 bool KeptEntry::Keep(std::unique_ptr<CEditLemma> entry, CEditLemma& changedSense,
                      std::string headword, SessionStamps stamps) {
   Drop();
-  if (entry == nullptr || !SettleAsStored(*entry, changedSense)) return false;
+  if (entry == nullptr) return false;
+  const int changed = ChangedSense(*entry);
+  if (changed < 0 || !Refresh(*entry, changed, changedSense)) return false;
   entry_ = std::move(entry);
   headword_ = std::move(headword);
   stamps_ = std::move(stamps);
   return true;
+}
+
+void KeptEntry::KeepLoaded(std::unique_ptr<CEditLemma> entry, std::string headword,
+                           SessionStamps stamps) {
+  Drop();
+  entry_ = std::move(entry);
+  headword_ = std::move(headword);
+  stamps_ = std::move(stamps);
 }
 
 std::unique_ptr<CEditLemma> KeptEntry::Take(long handle, const std::string& headword,

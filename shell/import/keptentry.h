@@ -4,7 +4,8 @@
 // just stored, and loading it again costs a third of the import. The kept entry stands in
 // for a load only while it is provably what the load would give:
 // - the line that kept it changed and stored one sense and committed; that sense is taken
-//   from its load inside the line's transaction, after the store;
+//   from the load that read it back inside the line's transaction, after the store, or the
+//   whole entry is that load;
 // - every dictionary of the session has the change stamp it had when the entry was read or
 //   stored (LexGetChangeStamp): another connection's commit moves its data version, a
 //   change this session begins anywhere (outside the import too) moves its own count, and a
@@ -42,11 +43,15 @@ class KeptEntry {
  public:
   // entry: stored by the line just ended, which changed one sense of it, of dictionary 0
   // (loaded with mode 0); changedSense: that sense alone, loaded after the store inside the
-  // line's transaction (its sense moves into the kept entry); stamps: read before the entry
-  // was loaded or taken, with dictionary 0's as it was just before the commit. Call once the
-  // line committed. False (nothing kept) when the model is not as a load would give it.
+  // line's transaction (the store gave it numbers of its own; the sense moves from there
+  // into the kept entry); stamps: read before the entry was loaded or taken, with
+  // dictionary 0's as it was just before the commit. Call once the line committed. False
+  // (nothing kept) when the model is not as a load would give it.
   bool Keep(std::unique_ptr<CEditLemma> entry, CEditLemma& changedSense, std::string headword,
             SessionStamps stamps);
+  // entry: the whole entry loaded after the store inside the line's transaction; stamps as
+  // for Keep.
+  void KeepLoaded(std::unique_ptr<CEditLemma> entry, std::string headword, SessionStamps stamps);
   // The kept entry when it is of headword and nothing changed since (stamps read now, in the
   // line's snapshot); otherwise none, and nothing stays kept.
   std::unique_ptr<CEditLemma> Take(long handle, const std::string& headword,

@@ -593,13 +593,16 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
   // Only a line that stored one sense under the headword it loaded, in the snapshot it
   // read, leaves its entry as the next load of it would find it.
   if (result.outcome == Outcome::Stored && stamps && mark.oneSense && !mark.formAdded &&
-      mark.before.has_value() && mark.changedSense != nullptr) {
+      mark.before.has_value() && mark.readBack != nullptr) {
     SessionStamps kept = *stamps;
     const auto own = std::find_if(kept.dictionaries.begin(), kept.dictionaries.end(),
                                   [](const auto& d) { return d.first == 0; });
     if (own != kept.dictionaries.end() && own->second.dataVersion == mark.before->dataVersion) {
       own->second = *mark.before;
-      m_Kept.Keep(std::move(model), *mark.changedSense, headword, std::move(kept));
+      if (mark.readBackWhole)
+        m_Kept.KeepLoaded(std::move(mark.readBack), headword, std::move(kept));
+      else
+        m_Kept.Keep(std::move(model), *mark.readBack, headword, std::move(kept));
     }
   }
   return result;
@@ -671,14 +674,20 @@ CWordListImporter::Result CWordListImporter::StoreEntry(CEditLemma& entry, int l
   }
   // What the word classes made of the line is known only once stored: read back inside the
   // line's transaction, a line whose words would not come back is undone.
-  const wordskept::Kept kept = WordsComeBack(entry, added);
+  // A line that stored one sense under the headword it loaded may keep its entry for the
+  // next line: the read-back's load is what that line would load.
+  const bool formAdded = entry.m_pLemma != nullptr && entry.m_pLemma->m_Headword != m_Source;
+  const bool keepable = mark != nullptr && !wholeEntry && !formAdded && !headword.empty();
+  std::unique_ptr<CEditLemma> readBack;
+  bool readBackWhole = false;
+  const wordskept::Kept kept = keepable ? WordsComeBack(entry, added, &readBack, &readBackWhole)
+                                        : WordsComeBack(entry, added);
   if (kept == wordskept::Kept::Changed) {
     DictAbortTransaction(handle, m_Dictionary);
     return {Outcome::Rejected, ImportRefusal::WordsWouldChange};
   }
   // An entry filed under another form than the line gave (a reflexive "se reposer" under
   // "reposer") is found by what the line said.
-  const bool formAdded = entry.m_pLemma != nullptr && entry.m_pLemma->m_Headword != m_Source;
   if (formAdded && LexAddWordForm(handle, m_Dictionary, m_Source.GetString(),
                                   entry.m_pLemma->m_Headword.GetString()) == LEX_E_IO) {
     DictAbortTransaction(handle, m_Dictionary);
@@ -687,26 +696,13 @@ CWordListImporter::Result CWordListImporter::StoreEntry(CEditLemma& entry, int l
   // Dictionary 0 as this line leaves it: inside the write transaction no other connection
   // commits, and this one's commit moves neither number.
   std::optional<LexChangeStamp> before;
-  std::unique_ptr<CEditLemma> changedSense;
-  const int changedPart = added != nullptr && added->m_pTransfer != nullptr
-                              ? added->m_pTransfer->m_TransferPart.sourcePartNumber
-                              : 0;
-  if (mark != nullptr && !wholeEntry && !formAdded && changedPart > 0 && !headword.empty()) {
-    LexChangeStamp stamp;
-    if (LexGetChangeStamp(handle, m_Dictionary, &stamp) == LEX_OK) {
-      // The sense as the next load will read it: its numbers are the store's.
-      std::string text = headword;
-      int result = 0;
-      changedSense =
-          std::make_unique<CEditLemma>(m_LanguagePair, 0, text.data(), &result, changedPart);
-      if (result == LEX_OK) before = stamp;
-    }
-  }
+  LexChangeStamp stamp;
+  if (keepable && LexGetChangeStamp(handle, m_Dictionary, &stamp) == LEX_OK) before = stamp;
   if (DictEndTransaction(handle, m_Dictionary) != LEX_OK) {
     DictAbortTransaction(handle, m_Dictionary);
     return {Outcome::SaveFailed, ImportRefusal::StoreFailed};
   }
-  if (mark != nullptr) *mark = {!wholeEntry, formAdded, before, std::move(changedSense)};
+  if (mark != nullptr) *mark = {!wholeEntry, formAdded, before, std::move(readBack), readBackWhole};
   ++m_Imported;
   m_FirstLetterRaised = kept == wordskept::Kept::FirstLetterRaised;
   return {Outcome::Stored, ImportRefusal::None};
@@ -747,7 +743,9 @@ std::string CWordListImporter::HeadwordOfLine() {
   return source;
 }
 
-wordskept::Kept CWordListImporter::WordsComeBack(CEditLemma& stored, const CEditTStruct* added) {
+wordskept::Kept CWordListImporter::WordsComeBack(CEditLemma& stored, const CEditTStruct* added,
+                                                 std::unique_ptr<CEditLemma>* readBack,
+                                                 bool* whole) {
   using wordskept::Kept;
   if (stored.m_pLemma == nullptr) return Kept::Same;
   // The number the store gave the line's translation: its record read back is looked at
@@ -840,11 +838,22 @@ wordskept::Kept CWordListImporter::WordsComeBack(CEditLemma& stored, const CEdit
   const bool shownAlike = headword.empty() || (headword[0] != 'h' && headword[0] != 'H');
   int result = 0;
   if (addedNumber > 1 && addedPart > 0 && shownAlike) {
-    CEditLemma part(m_LanguagePair, 0, headword.data(), &result, addedPart, addedNumber);
-    part.GetHeadwordDisplayText(shownHeadword);
-    if (addedComesBack(part)) return Kept::Same;
+    // Asked for what it loaded, the sense comes with all its translations, as the next
+    // line's load reads it; the others do not change the answer below.
+    auto part = std::make_unique<CEditLemma>(m_LanguagePair, 0, headword.data(), &result, addedPart,
+                                             readBack != nullptr ? 0 : addedNumber);
+    part->GetHeadwordDisplayText(shownHeadword);
+    if (addedComesBack(*part)) {
+      if (readBack != nullptr && result == LEX_OK) *readBack = std::move(part);
+      return Kept::Same;
+    }
   }
-  CEditLemma back(m_LanguagePair, 0, headword.data(), &result);
+  auto loaded = std::make_unique<CEditLemma>(m_LanguagePair, 0, headword.data(), &result);
+  CEditLemma& back = *loaded;
+  if (readBack != nullptr && result == LEX_OK) {
+    *readBack = std::move(loaded);
+    if (whole != nullptr) *whole = true;
+  }
   back.GetHeadwordDisplayText(shownHeadword);
   if (addedComesBack(back)) return Kept::Same;
 

@@ -171,8 +171,10 @@ class CWordListImporter : public CObject, public virtual CLexTools {
     bool oneSense = false;
     bool formAdded = false;
     std::optional<LexChangeStamp> before;
-    // The sense the line changed, loaded alone after the store (with before only).
-    std::unique_ptr<CEditLemma> changedSense;
+    // What the read-back loaded after the store (with before only): the sense the line
+    // changed alone, or the whole entry (readBackWhole).
+    std::unique_ptr<CEditLemma> readBack;
+    bool readBackWhole = false;
   };
   // added: the line's translation in entry (null when it made none). mark, when given, is
   // filled when the line is stored.
@@ -191,7 +193,11 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   // How the stored entry, read back, shows the words of the line's source and target:
   // Changed when some word is not where the word classes put it. added: the line's
   // translation as stored (may be null).
-  wordskept::Kept WordsComeBack(CEditLemma& stored, const CEditTStruct* added);
+  // readBack, when given, takes the model it loaded: the sense of the added translation
+  // with all its translations, or the whole entry (whole true); none when it loaded none.
+  wordskept::Kept WordsComeBack(CEditLemma& stored, const CEditTStruct* added,
+                                std::unique_ptr<CEditLemma>* readBack = nullptr,
+                                bool* whole = nullptr);
   bool ResolveLineAreas(CCollection& areas);
   void ApplyTarget(CEditTStruct* translation, CCollection* areas);
   void WriteProtocol(Outcome outcome, const CString& note, const std::string& line);
