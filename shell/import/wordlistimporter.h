@@ -63,6 +63,8 @@
 //   so (StorageFailed) and the caller offers no merge.
 // - A protocol that cannot be written (disk full) stops the run after the line whose
 //   commit it follows; ProtocolFailed says so.
+// - A line of the headword the line before stored takes that entry as stored instead of
+//   loading it again, while nothing else changed the dictionaries (keptentry.h).
 // - The protocol is opened (and so emptied or made) only once the word list has opened,
 //   and never over the word list itself or a file of a dictionary the engine holds open:
 //   such a protocol stays closed (ProtocolOpen is false) and nothing is written.
@@ -171,8 +173,7 @@ class CWordListImporter : public CObject, public virtual CLexTools {
     bool oneSense = false;
     bool formAdded = false;
     std::optional<LexChangeStamp> before;
-    // What the read-back loaded after the store (with before only): the sense the line
-    // changed alone, or the whole entry (readBackWhole).
+    // The whole entry when the read-back loaded it after the store (with before only).
     std::unique_ptr<CEditLemma> readBack;
     bool readBackWhole = false;
   };
@@ -193,8 +194,7 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   // How the stored entry, read back, shows the words of the line's source and target:
   // Changed when some word is not where the word classes put it. added: the line's
   // translation as stored (may be null).
-  // readBack, when given, takes the model it loaded: the sense of the added translation
-  // with all its translations, or the whole entry (whole true); none when it loaded none.
+  // readBack, when given, takes the whole entry when it loaded it (whole true).
   wordskept::Kept WordsComeBack(CEditLemma& stored, const CEditTStruct* added,
                                 std::unique_ptr<CEditLemma>* readBack = nullptr,
                                 bool* whole = nullptr);
