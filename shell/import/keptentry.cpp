@@ -100,14 +100,13 @@ std::optional<SessionStamps> SessionStamps::Now(long handle) {
   return stamps;
 }
 
-bool KeptEntry::Keep(std::unique_ptr<CEditLemma> entry, std::string headword,
-                     SessionStamps stamps) {
+bool KeptEntry::Keep(std::unique_ptr<CEditLemma> entry, CEditLemma& changedSense,
+                     std::string headword, SessionStamps stamps) {
   Drop();
   if (entry == nullptr) return false;
   const int changed = ChangedSense(*entry);
-  if (changed < 0) return false;
+  if (changed < 0 || !Refresh(*entry, changed, changedSense)) return false;
   entry_ = std::move(entry);
-  changed_ = changed;
   headword_ = std::move(headword);
   stamps_ = std::move(stamps);
   return true;
@@ -121,10 +120,9 @@ void KeptEntry::KeepLoaded(std::unique_ptr<CEditLemma> entry, std::string headwo
   stamps_ = std::move(stamps);
 }
 
-std::unique_ptr<CEditLemma> KeptEntry::Take(long handle, int languagePair,
-                                            const std::string& headword, const SessionStamps& now) {
+std::unique_ptr<CEditLemma> KeptEntry::Take(long handle, const std::string& headword,
+                                            const SessionStamps& now) {
   std::unique_ptr<CEditLemma> entry = std::move(entry_);
-  const int changed = changed_;
   const bool same = entry != nullptr && headword == headword_ && now == stamps_;
   Drop();
   if (!same) return nullptr;
@@ -134,20 +132,11 @@ std::unique_ptr<CEditLemma> KeptEntry::Take(long handle, int languagePair,
   index[0] = '\0';
   if (DictGetLemmaIndexes(handle, 0, headword.c_str(), LEX_MODE_EXACT, index, nullptr) != LEX_OK)
     return nullptr;
-  if (changed < 0) return entry;
-  // Nothing changed the dictionaries since the commit: the sense read now is as stored.
-  const sourcepart* part = entry->m_pLemma->m_Senses.Sense(changed)->SourcePart(0);
-  if (part == nullptr) return nullptr;
-  std::string text = headword;
-  int result = 0;
-  CEditLemma reloaded(languagePair, 0, text.data(), &result, part->number);
-  if (result != LEX_OK || !Refresh(*entry, changed, reloaded)) return nullptr;
   return entry;
 }
 
 void KeptEntry::Drop() {
   entry_.reset();
-  changed_ = -1;
   headword_.clear();
   stamps_ = {};
 }

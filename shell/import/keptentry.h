@@ -3,9 +3,9 @@
 // headword: a word list sorted by headword gives most lines the entry the line before has
 // just stored, and loading it again costs a third of the import. The kept entry stands in
 // for a load only while it is provably what the load would give:
-// - the line that kept it changed and stored one sense and committed; that sense is read
-//   again when the entry is taken (the store gave it numbers of its own), or the whole
-//   entry is the load that read it back inside the line's transaction, after the store;
+// - the line that kept it changed and stored one sense and committed; that sense is taken
+//   from the load that read it back inside the line's transaction, after the store (the
+//   store gave it numbers of its own), or the whole entry is that load;
 // - every dictionary of the session has the change stamp it had when the entry was read or
 //   stored (LexGetChangeStamp): another connection's commit moves its data version, a
 //   change this session begins anywhere (outside the import too) moves its own count, and a
@@ -42,23 +42,24 @@ struct SessionStamps {
 class KeptEntry {
  public:
   // entry: stored by the line just ended, which changed one sense of it, of dictionary 0
-  // (loaded with mode 0); stamps: read before the entry was loaded or taken, with
+  // (loaded with mode 0); changedSense: that sense alone, loaded after the store inside the
+  // line's transaction (the store gave it numbers of its own; the sense moves from there
+  // into the kept entry); stamps: read before the entry was loaded or taken, with
   // dictionary 0's as it was just before the commit. Call once the line committed. False
-  // (nothing kept) when more than that sense changed. The store gave the sense numbers of
-  // its own: it is read again when the entry is taken.
-  bool Keep(std::unique_ptr<CEditLemma> entry, std::string headword, SessionStamps stamps);
+  // (nothing kept) when the model is not as a load would give it.
+  bool Keep(std::unique_ptr<CEditLemma> entry, CEditLemma& changedSense, std::string headword,
+            SessionStamps stamps);
   // entry: the whole entry loaded after the store inside the line's transaction; stamps as
   // for Keep.
   void KeepLoaded(std::unique_ptr<CEditLemma> entry, std::string headword, SessionStamps stamps);
   // The kept entry when it is of headword and nothing changed since (stamps read now, in the
-  // line's snapshot), its changed sense read again; otherwise none, and nothing stays kept.
-  std::unique_ptr<CEditLemma> Take(long handle, int languagePair, const std::string& headword,
+  // line's snapshot); otherwise none, and nothing stays kept.
+  std::unique_ptr<CEditLemma> Take(long handle, const std::string& headword,
                                    const SessionStamps& now);
   void Drop();
 
  private:
   std::unique_ptr<CEditLemma> entry_;
-  int changed_ = -1;  // the sense to read again when taken; -1 when loaded whole
   std::string headword_;
   SessionStamps stamps_;
 };

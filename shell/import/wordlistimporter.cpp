@@ -515,9 +515,8 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
   // the load would read here.
   const std::optional<SessionStamps> stamps =
       m_Dictionary == 0 ? SessionStamps::Now(handle) : std::nullopt;
-  std::unique_ptr<CEditLemma> model = stamps
-                                          ? m_Kept.Take(handle, m_LanguagePair, headword, *stamps)
-                                          : std::unique_ptr<CEditLemma>();
+  std::unique_ptr<CEditLemma> model =
+      stamps ? m_Kept.Take(handle, headword, *stamps) : std::unique_ptr<CEditLemma>();
   if (model != nullptr) {
     CheckKept(*model, headword);
   } else {
@@ -594,7 +593,7 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
   // Only a line that stored one sense under the headword it loaded, in the snapshot it
   // read, leaves its entry as the next load of it would find it.
   if (result.outcome == Outcome::Stored && stamps && mark.oneSense && !mark.formAdded &&
-      mark.before.has_value()) {
+      mark.before.has_value() && mark.readBack != nullptr) {
     SessionStamps kept = *stamps;
     const auto own = std::find_if(kept.dictionaries.begin(), kept.dictionaries.end(),
                                   [](const auto& d) { return d.first == 0; });
@@ -603,7 +602,7 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
       if (mark.readBackWhole)
         m_Kept.KeepLoaded(std::move(mark.readBack), headword, std::move(kept));
       else
-        m_Kept.Keep(std::move(model), headword, std::move(kept));
+        m_Kept.Keep(std::move(model), *mark.readBack, headword, std::move(kept));
     }
   }
   return result;
@@ -839,9 +838,15 @@ wordskept::Kept CWordListImporter::WordsComeBack(CEditLemma& stored, const CEdit
   const bool shownAlike = headword.empty() || (headword[0] != 'h' && headword[0] != 'H');
   int result = 0;
   if (addedNumber > 1 && addedPart > 0 && shownAlike) {
-    CEditLemma part(m_LanguagePair, 0, headword.data(), &result, addedPart, addedNumber);
-    part.GetHeadwordDisplayText(shownHeadword);
-    if (addedComesBack(part)) return Kept::Same;
+    // Asked for what it loaded, the sense comes with all its translations, as the next
+    // line's load reads it; the others do not change the answer below.
+    auto part = std::make_unique<CEditLemma>(m_LanguagePair, 0, headword.data(), &result, addedPart,
+                                             readBack != nullptr ? 0 : addedNumber);
+    part->GetHeadwordDisplayText(shownHeadword);
+    if (addedComesBack(*part)) {
+      if (readBack != nullptr && result == LEX_OK) *readBack = std::move(part);
+      return Kept::Same;
+    }
   }
   auto loaded = std::make_unique<CEditLemma>(m_LanguagePair, 0, headword.data(), &result);
   CEditLemma& back = *loaded;

@@ -173,7 +173,8 @@ class CWordListImporter : public CObject, public virtual CLexTools {
     bool oneSense = false;
     bool formAdded = false;
     std::optional<LexChangeStamp> before;
-    // The whole entry when the read-back loaded it after the store (with before only).
+    // What the read-back loaded after the store (with before only): the sense the line
+    // changed alone, or the whole entry (readBackWhole).
     std::unique_ptr<CEditLemma> readBack;
     bool readBackWhole = false;
   };
@@ -194,7 +195,8 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   // How the stored entry, read back, shows the words of the line's source and target:
   // Changed when some word is not where the word classes put it. added: the line's
   // translation as stored (may be null).
-  // readBack, when given, takes the whole entry when it loaded it (whole true).
+  // readBack, when given, takes the model it loaded: the sense of the added translation
+  // with all its translations, or the whole entry (whole true); none when it loaded none.
   wordskept::Kept WordsComeBack(CEditLemma& stored, const CEditTStruct* added,
                                 std::unique_ptr<CEditLemma>* readBack = nullptr,
                                 bool* whole = nullptr);
