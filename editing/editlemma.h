@@ -111,8 +111,8 @@ class WF_EXPORT CEditLemma : public CObject {
   // the load (a changed one in its place among the others); SaveInDB(0) itself whenever
   // the stored entry is not exactly what was loaded. A sense counts as changed by its view's
   // state and its translations' (editlemma_savechanges.cpp): a change made to a CSense
-  // behind its view's back needs SaveInDB.
-  int SaveChanges();
+  // behind its view's back needs SaveInDB. wholeEntry, when given, tells which it took.
+  int SaveChanges(bool* wholeEntry = nullptr);
 
   // --- Lists.
   int GetTranslationList(int pos, char* buffer, int size);

@@ -247,7 +247,8 @@ bool CEditLemma::OnlyChangesToStore(std::vector<std::string>& disordered) {
   return IndexInOrder(headword.c_str(), loaded) && KeysHoldTheirParts(loaded, disordered);
 }
 
-int CEditLemma::SaveChanges() {
+int CEditLemma::SaveChanges(bool* wholeEntry) {
+  if (wholeEntry != nullptr) *wholeEntry = true;
   if (m_pLemma == nullptr) return SaveInDB(0);
   CSenseCol& senses = m_pLemma->m_Senses;
   for (int i = 0; i < senses.GetSize(); ++i)
@@ -258,8 +259,11 @@ int CEditLemma::SaveChanges() {
   if (std::all_of(before.begin(), before.end(), [&](const CSense* sense) {
         const CEditSense& view = *ViewOf(m_Senses, sense);
         return !Untouched(view) && !OneTranslationAdded(view);
-      }))
+      })) {
+    // A new entry's senses are all it holds: writing them is writing only what changed.
+    if (wholeEntry != nullptr) *wholeEntry = !before.empty();
     return SaveInDB(0);
+  }
   // The loaded senses came sorted; should the change have moved one, the full save writes
   // them all in their new order.
   senses.Sort();
@@ -268,6 +272,7 @@ int CEditLemma::SaveChanges() {
     return SaveInDB(0);
 
   AFX_MANAGE_STATE(WordforgeModuleState());
+  if (wholeEntry != nullptr) *wholeEntry = false;
   const std::string headword = m_pLemma->m_Headword.str();
   std::vector<const CSense*> stored;  // every sense of the active dictionary, in order
   for (int i = 0; i < senses.GetSize(); ++i) {

@@ -37,14 +37,6 @@ int CodeOfType(int type) {
   }
 }
 
-// The file name of a dictionary path, without its folder.
-CString FileName(const char* path) {
-  const char* slash = std::strrchr(path, '\\');
-  const char* other = std::strrchr(path, '/');
-  if (other != nullptr && (slash == nullptr || other > slash)) slash = other;
-  return CString(slash != nullptr ? slash + 1 : path);
-}
-
 }  // namespace
 
 CLemma::~CLemma() { m_Senses.FreeAll(); }
@@ -144,7 +136,7 @@ int CLemma::LoadSenses(int selector, const LoadScope& scope) {
   // The file names are taken before any dictionary loads: a load may ask for the list anew.
   std::vector<CString> fileNames;
   fileNames.reserve(present.size());
-  for (const int d : present) fileNames.push_back(FileName(list[d].path));
+  for (const int d : present) fileNames.push_back(DictionaryFileName(list[d].path));
   for (std::size_t p = 0; p < present.size(); ++p) {
     const int d = present[p];
     char index[kIndexTextSize];

@@ -1,6 +1,7 @@
 #include "lexicon/records/dictionaryset.h"
 
 #include <array>
+#include <cstring>
 
 #include "platform/hostlibs/lexstore/lexstore.h"
 
@@ -63,4 +64,11 @@ const DictListEntry* CurrentDictList(long handle) {
     kept.stamp = stamp;
   }
   return kept.list.data();
+}
+
+CString DictionaryFileName(const char* path) {
+  const char* slash = std::strrchr(path, '\\');
+  const char* other = std::strrchr(path, '/');
+  if (other != nullptr && (slash == nullptr || other > slash)) slash = other;
+  return CString(slash != nullptr ? slash + 1 : path);
 }

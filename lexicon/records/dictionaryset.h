@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/classlib/cstring.h"
+
 struct DictListEntry;
 
 // The present dictionaries of the engine session behind handle that the selector names,
@@ -18,3 +20,7 @@ std::vector<int> PresentDictionaries(long handle, const DictListEntry* list, int
 // null when the engine refuses it. The list is kept per thread and asked for again only
 // when the engine's stamp says it changed; it stays valid until this thread's next call.
 const DictListEntry* CurrentDictList(long handle);
+
+// The file name of a dictionary's path, without its folder: what a loaded sense shows as
+// the dictionary it came from.
+CString DictionaryFileName(const char* path);

@@ -38,6 +38,8 @@
 #include "platform/win/codepage.h"
 #include "platform/win/filetimes.h"
 #include "platform/win/volumes.h"
+#include "shell/import/entrysnapshot.h"
+#include "shell/import/keptentry.h"
 #include "shell/import/progressdlg.h"
 #include "shell/import/wordlistencoding.h"
 #include "shell/import/wordlistfit.h"
@@ -340,6 +342,7 @@ int CWordListImporter::Run(long* linesRead, long* imported, long* duplicates) {
       m_ListChanged = true;
     if (m_ListChanged) m_ReadFailed = true;
     ReportList(true);
+    m_Kept.Drop();
     if (LexSetBulkDurability(handle, m_Dictionary, 0) != LEX_OK) m_StorageFailed = true;
     // The protocol is written through a buffer: a full disk often shows only when it is
     // flushed and closed, which must happen before the run reports its result.
@@ -502,7 +505,19 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
 
   int loadResult = 0;
   std::string headword = HeadwordOfLine();
-  CEditLemma entry(m_LanguagePair, 0, headword.data(), &loadResult);
+  // Read in the line's snapshot before the entry: what stands in for its load must be what
+  // the load would read here.
+  const std::optional<SessionStamps> stamps =
+      m_Dictionary == 0 ? SessionStamps::Now(handle) : std::nullopt;
+  std::unique_ptr<CEditLemma> model =
+      stamps ? m_Kept.Take(handle, headword, *stamps) : std::unique_ptr<CEditLemma>();
+  if (model != nullptr) {
+    CheckKept(*model, headword);
+  } else {
+    m_Kept.Drop();
+    model = std::make_unique<CEditLemma>(m_LanguagePair, 0, headword.data(), &loadResult);
+  }
+  CEditLemma& entry = *model;
   // A store of an entry read in part would write over what it could not read.
   if (loadResult == LEX_E_FORMAT || UnreadableSenses(entry) > 0) {
     DictAbortTransaction(handle, m_Dictionary);
@@ -572,7 +587,36 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
     return {Outcome::Rejected, ImportRefusal::TooLongToStore};
   }
   reads.reset();
-  return StoreEntry(entry, loadResult, translation);
+  StoreMark mark;
+  const Result result = StoreEntry(entry, loadResult, translation, &mark, headword);
+  // Only a line that stored one sense under the headword it loaded, in the snapshot it
+  // read, leaves its entry as the next load of it would find it.
+  if (result.outcome == Outcome::Stored && stamps && mark.oneSense && !mark.formAdded &&
+      mark.before.has_value() && mark.readBack != nullptr) {
+    SessionStamps kept = *stamps;
+    const auto own = std::find_if(kept.dictionaries.begin(), kept.dictionaries.end(),
+                                  [](const auto& d) { return d.first == 0; });
+    if (own != kept.dictionaries.end() && own->second.dataVersion == mark.before->dataVersion) {
+      own->second = *mark.before;
+      if (mark.readBackWhole)
+        m_Kept.KeepLoaded(std::move(mark.readBack), headword, std::move(kept));
+      else
+        m_Kept.Keep(std::move(model), *mark.readBack, headword, std::move(kept));
+    }
+  }
+  return result;
+}
+
+void CWordListImporter::CheckKept(CEditLemma& kept, std::string& headword) {
+  void* context = nullptr;
+  const KeptEntryCheck check = GetKeptEntryCheckState(&context);
+  if (check == nullptr) return;
+  int result = 0;
+  CEditLemma loaded(m_LanguagePair, 0, headword.data(), &result);
+  std::string difference = entrysnapshot::FirstDifference(
+      entrysnapshot::Of(kept, m_StringOffset), entrysnapshot::Of(loaded, m_StringOffset));
+  if (result != 0 && difference.empty()) difference = "load answered " + std::to_string(result);
+  check(context, m_LinesRead, difference);
 }
 
 void CWordListImporter::Report(const Result& result) {
@@ -591,7 +635,8 @@ void CWordListImporter::Report(const Result& result) {
 }
 
 CWordListImporter::Result CWordListImporter::StoreEntry(CEditLemma& entry, int loadResult,
-                                                        const CEditTStruct* added) {
+                                                        const CEditTStruct* added, StoreMark* mark,
+                                                        const std::string& headword) {
   const long handle = GetTransHandle();
   if (loadResult == LEX_LOCKED) {
     DictAbortTransaction(handle, m_Dictionary);
@@ -600,7 +645,9 @@ CWordListImporter::Result CWordListImporter::StoreEntry(CEditLemma& entry, int l
   // Only the save is tried again: a commit that fails has already rolled the line back and
   // ended its transaction, so saving again would write outside any transaction. The line
   // changed one sense: only that is written; a retry writes the whole entry.
-  for (int saved = entry.SaveChanges(); saved != LEX_OK; saved = entry.SaveInDB(0)) {
+  bool wholeEntry = false;
+  for (int saved = entry.SaveChanges(&wholeEntry); saved != LEX_OK; saved = entry.SaveInDB(0)) {
+    wholeEntry = true;
     if (saved == LEX_E_READ_ONLY) {
       DictAbortTransaction(handle, m_Dictionary);
       return {Outcome::SaveFailed, ImportRefusal::ReadOnly};
@@ -625,23 +672,35 @@ CWordListImporter::Result CWordListImporter::StoreEntry(CEditLemma& entry, int l
   }
   // What the word classes made of the line is known only once stored: read back inside the
   // line's transaction, a line whose words would not come back is undone.
-  const wordskept::Kept kept = WordsComeBack(entry, added);
+  // A line that stored one sense under the headword it loaded may keep its entry for the
+  // next line: the read-back's load is what that line would load.
+  const bool formAdded = entry.m_pLemma != nullptr && entry.m_pLemma->m_Headword != m_Source;
+  const bool keepable = mark != nullptr && !wholeEntry && !formAdded && !headword.empty();
+  std::unique_ptr<CEditLemma> readBack;
+  bool readBackWhole = false;
+  const wordskept::Kept kept = keepable ? WordsComeBack(entry, added, &readBack, &readBackWhole)
+                                        : WordsComeBack(entry, added);
   if (kept == wordskept::Kept::Changed) {
     DictAbortTransaction(handle, m_Dictionary);
     return {Outcome::Rejected, ImportRefusal::WordsWouldChange};
   }
   // An entry filed under another form than the line gave (a reflexive "se reposer" under
   // "reposer") is found by what the line said.
-  if (entry.m_pLemma != nullptr && entry.m_pLemma->m_Headword != m_Source &&
-      LexAddWordForm(handle, m_Dictionary, m_Source.GetString(),
-                     entry.m_pLemma->m_Headword.GetString()) == LEX_E_IO) {
+  if (formAdded && LexAddWordForm(handle, m_Dictionary, m_Source.GetString(),
+                                  entry.m_pLemma->m_Headword.GetString()) == LEX_E_IO) {
     DictAbortTransaction(handle, m_Dictionary);
     return {Outcome::SaveFailed, ImportRefusal::StoreFailed};
   }
+  // Dictionary 0 as this line leaves it: inside the write transaction no other connection
+  // commits, and this one's commit moves neither number.
+  std::optional<LexChangeStamp> before;
+  LexChangeStamp stamp;
+  if (keepable && LexGetChangeStamp(handle, m_Dictionary, &stamp) == LEX_OK) before = stamp;
   if (DictEndTransaction(handle, m_Dictionary) != LEX_OK) {
     DictAbortTransaction(handle, m_Dictionary);
     return {Outcome::SaveFailed, ImportRefusal::StoreFailed};
   }
+  if (mark != nullptr) *mark = {!wholeEntry, formAdded, before, std::move(readBack), readBackWhole};
   ++m_Imported;
   m_FirstLetterRaised = kept == wordskept::Kept::FirstLetterRaised;
   return {Outcome::Stored, ImportRefusal::None};
@@ -682,7 +741,9 @@ std::string CWordListImporter::HeadwordOfLine() {
   return source;
 }
 
-wordskept::Kept CWordListImporter::WordsComeBack(CEditLemma& stored, const CEditTStruct* added) {
+wordskept::Kept CWordListImporter::WordsComeBack(CEditLemma& stored, const CEditTStruct* added,
+                                                 std::unique_ptr<CEditLemma>* readBack,
+                                                 bool* whole) {
   using wordskept::Kept;
   if (stored.m_pLemma == nullptr) return Kept::Same;
   // The number the store gave the line's translation: its record read back is looked at
@@ -775,11 +836,22 @@ wordskept::Kept CWordListImporter::WordsComeBack(CEditLemma& stored, const CEdit
   const bool shownAlike = headword.empty() || (headword[0] != 'h' && headword[0] != 'H');
   int result = 0;
   if (addedNumber > 1 && addedPart > 0 && shownAlike) {
-    CEditLemma part(m_LanguagePair, 0, headword.data(), &result, addedPart, addedNumber);
-    part.GetHeadwordDisplayText(shownHeadword);
-    if (addedComesBack(part)) return Kept::Same;
+    // Asked for what it loaded, the sense comes with all its translations, as the next
+    // line's load reads it; the others do not change the answer below.
+    auto part = std::make_unique<CEditLemma>(m_LanguagePair, 0, headword.data(), &result, addedPart,
+                                             readBack != nullptr ? 0 : addedNumber);
+    part->GetHeadwordDisplayText(shownHeadword);
+    if (addedComesBack(*part)) {
+      if (readBack != nullptr && result == LEX_OK) *readBack = std::move(part);
+      return Kept::Same;
+    }
   }
-  CEditLemma back(m_LanguagePair, 0, headword.data(), &result);
+  auto loaded = std::make_unique<CEditLemma>(m_LanguagePair, 0, headword.data(), &result);
+  CEditLemma& back = *loaded;
+  if (readBack != nullptr && result == LEX_OK) {
+    *readBack = std::move(loaded);
+    if (whole != nullptr) *whole = true;
+  }
   back.GetHeadwordDisplayText(shownHeadword);
   if (addedComesBack(back)) return Kept::Same;
 

@@ -63,6 +63,8 @@
 //   so (StorageFailed) and the caller offers no merge.
 // - A protocol that cannot be written (disk full) stops the run after the line whose
 //   commit it follows; ProtocolFailed says so.
+// - A line of the headword the line before stored takes that entry as stored instead of
+//   loading it again, while nothing else changed the dictionaries (keptentry.h).
 // - The protocol is opened (and so emptied or made) only once the word list has opened,
 //   and never over the word list itself or a file of a dictionary the engine holds open:
 //   such a protocol stays closed (ProtocolOpen is false) and nothing is written.
@@ -78,6 +80,7 @@
 #include "platform/classlib/cobject.h"
 #include "platform/classlib/cstring.h"
 #include "shell/import/importhook.h"
+#include "shell/import/keptentry.h"
 #include "shell/import/wordskept.h"
 
 namespace wordlistencoding {
@@ -163,8 +166,24 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   Result ImportLine(const WordListLine& line, CString& note);
   // The checks before the store: a refusal, or None when the line goes on.
   ImportRefusal CheckFields(CString& note);
-  // added: the line's translation in entry (null when it made none).
-  Result StoreEntry(CEditLemma& entry, int loadResult, const CEditTStruct* added);
+  // How a store went, for keeping its entry: it wrote one sense (not the whole entry), it
+  // added the line's words as a form of the headword, and dictionary 0's change stamp
+  // just before the commit (none when not read).
+  struct StoreMark {
+    bool oneSense = false;
+    bool formAdded = false;
+    std::optional<LexChangeStamp> before;
+    // What the read-back loaded after the store (with before only): the sense the line
+    // changed alone, or the whole entry (readBackWhole).
+    std::unique_ptr<CEditLemma> readBack;
+    bool readBackWhole = false;
+  };
+  // added: the line's translation in entry (null when it made none). mark, when given, is
+  // filled when the line is stored.
+  Result StoreEntry(CEditLemma& entry, int loadResult, const CEditTStruct* added,
+                    StoreMark* mark = nullptr, const std::string& headword = {});
+  // With the check on, loads the entry as well and compares it with the kept one.
+  void CheckKept(CEditLemma& kept, std::string& headword);
   // The line's source as the word classes make a verb of it and its word writes it ("sich
   // anziehen"); none when no sense can be made of it.
   std::optional<CString> VerbLemmaOfLine();
@@ -176,7 +195,11 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   // How the stored entry, read back, shows the words of the line's source and target:
   // Changed when some word is not where the word classes put it. added: the line's
   // translation as stored (may be null).
-  wordskept::Kept WordsComeBack(CEditLemma& stored, const CEditTStruct* added);
+  // readBack, when given, takes the model it loaded: the sense of the added translation
+  // with all its translations, or the whole entry (whole true); none when it loaded none.
+  wordskept::Kept WordsComeBack(CEditLemma& stored, const CEditTStruct* added,
+                                std::unique_ptr<CEditLemma>* readBack = nullptr,
+                                bool* whole = nullptr);
   bool ResolveLineAreas(CCollection& areas);
   void ApplyTarget(CEditTStruct* translation, CCollection* areas);
   void WriteProtocol(Outcome outcome, const CString& note, const std::string& line);
@@ -210,4 +233,5 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   bool m_ReadFailed = false;
   bool m_ListChanged = false;
   bool m_ReadOnly = false;  // dictionary 0 takes no write: every line that would store fails
+  KeptEntry m_Kept;         // the entry the last line stored, for the next of its headword
 };

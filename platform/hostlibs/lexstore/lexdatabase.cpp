@@ -679,6 +679,18 @@ LastingReads* Database::Lasting() {
   return &lasting_;
 }
 
+bool Database::ChangeStamp(long long& dataVersion, unsigned long long& ownChanges) {
+  if (readsWanted_) BeginHeldReads();
+  sqlite3_stmt* stmt = PrepareRaw("PRAGMA data_version");
+  if (stmt == nullptr) return false;
+  ++statementsStarted_;
+  const int rc = sqlite3_step(stmt);
+  dataVersion = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+  sqlite3_reset(stmt);
+  ownChanges = changes_;
+  return rc == SQLITE_ROW;
+}
+
 const RecentReads::Answer* Database::KnownLemmaIndex(std::string_view headword) const {
   return InOneSnapshot() ? knownIndexes_.Find(headword) : nullptr;
 }

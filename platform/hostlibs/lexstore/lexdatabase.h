@@ -174,6 +174,9 @@ class Database {
   // so begins the held reads' snapshot). This session's changes tell them what they write;
   // a change undone, a transaction aborted or rolled back by SQLite forgets them all.
   LastingReads* Lasting();
+  // The file's data version as the snapshot reading now sees it (moved by every commit but
+  // this connection's) and the changes this session began; false when it cannot be read.
+  bool ChangeStamp(long long& dataVersion, unsigned long long& ownChanges);
   void ForgetLastingReads() { lasting_.Forget(); }
   // This session wrote or deleted a headword, or wrote a form.
   void HeadwordWritten(std::string_view headword);

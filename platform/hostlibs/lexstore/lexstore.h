@@ -161,6 +161,18 @@ int LexCloseSession(long handle);
 // dictionary in between ends its snapshot first, so they work as anywhere else.
 int LexBeginReads(long handle);
 int LexEndReads(long handle);
+// How far a dictionary has changed as this session can tell. dataVersion moves when another
+// connection (of this process or another) commits to the file, never for this session's
+// own commits; ownChanges counts the changes this session began in it. Two equal stamps of
+// one dictionary: nothing changed it between them. Read in the session's snapshot of the
+// dictionary where one is held (LexBeginReads, an open transaction that has read), else of
+// its newest state.
+struct LexChangeStamp {
+  long long dataVersion = 0;
+  unsigned long long ownChanges = 0;
+  bool operator==(const LexChangeStamp&) const = default;
+};
+int LexGetChangeStamp(long handle, int dict, LexChangeStamp* stamp);
 // Adds an inflected form and its base form for GetLemma to dictionary dict.
 int LexAddWordForm(long handle, int dict, const char* form, const char* baseForm);
 // The cursor of dict, for a caller that looks words up in passing and must leave a

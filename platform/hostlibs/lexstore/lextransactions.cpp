@@ -35,3 +35,14 @@ int DictAbortTransaction(long handle, int dict) {
 }
 
 }  // extern "C"
+
+int LexGetChangeStamp(long handle, int dict, LexChangeStamp* stamp) {
+  if (stamp == nullptr) return LEX_E_ARGUMENT;
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  if (db == nullptr) return rc;
+  LexChangeStamp read;
+  if (!db->ChangeStamp(read.dataVersion, read.ownChanges)) return LEX_E_IO;
+  *stamp = read;
+  return LEX_OK;
+}

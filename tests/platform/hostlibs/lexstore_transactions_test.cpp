@@ -631,5 +631,50 @@ TEST_F(Transactions, ASessionOpensAndReadsAtOnceWhileAnotherProcessWrites) {
   LexCloseSession(other);
 }
 
+// A change stamp moves with another session's commit and with this session's own changes,
+// never with this session's commit alone; in held reads it stays as their snapshot saw it.
+TEST_F(Transactions, TheChangeStampMovesWithOtherCommitsAndOwnChanges) {
+  long other = 0;
+  ASSERT_EQ(LexCreateSession(&other), 0);
+  ASSERT_EQ(LexAttachDictionary(other, 0, Path("user.lxd").c_str(), LEX_OPEN_WRITE), 0);
+  LexChangeStamp start;
+  ASSERT_EQ(LexGetChangeStamp(h_, 0, &start), 0);
+
+  // This session's change and commit: its count moves, the data version does not.
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  ASSERT_EQ(PutHeadword(0, "Haus"), 0);
+  LexChangeStamp inside;
+  ASSERT_EQ(LexGetChangeStamp(h_, 0, &inside), 0);
+  ASSERT_EQ(DictEndTransaction(h_, 0), 0);
+  LexChangeStamp own;
+  ASSERT_EQ(LexGetChangeStamp(h_, 0, &own), 0);
+  EXPECT_EQ(own.dataVersion, start.dataVersion);
+  EXPECT_GT(own.ownChanges, start.ownChanges);
+  EXPECT_EQ(own, inside);
+
+  // Another session's commit moves the data version, once the held reads end.
+  ASSERT_EQ(LexBeginReads(h_), 0);
+  LexChangeStamp held;
+  ASSERT_EQ(LexGetChangeStamp(h_, 0, &held), 0);
+  EXPECT_EQ(held, own);
+  ASSERT_EQ(DictUpdateLemmaIndexes(other, 0, "Tisch",
+                                   "Tisch\x01"
+                                   "1"),
+            0);
+  LexChangeStamp stillHeld;
+  ASSERT_EQ(LexGetChangeStamp(h_, 0, &stillHeld), 0);
+  EXPECT_EQ(stillHeld, held);
+  ASSERT_EQ(LexEndReads(h_), 0);
+  LexChangeStamp afterOther;
+  ASSERT_EQ(LexGetChangeStamp(h_, 0, &afterOther), 0);
+  EXPECT_NE(afterOther.dataVersion, own.dataVersion);
+  EXPECT_EQ(afterOther.ownChanges, own.ownChanges);
+  LexCloseSession(other);
+
+  LexChangeStamp none;
+  EXPECT_NE(LexGetChangeStamp(h_, 5, &none), 0);  // an empty slot
+  EXPECT_EQ(LexGetChangeStamp(h_, 0, nullptr), LEX_E_ARGUMENT);
+}
+
 }  // namespace
 }  // namespace lexstore_test
