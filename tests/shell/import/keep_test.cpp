@@ -27,7 +27,7 @@ const std::string kFailed = "***Fehler beim Speichern im W\xf6rterbuch-: ";
 
 // The senses of a headword as a fresh load shows them: source lemma, description and
 // translations in their order.
-std::vector<std::string> Senses(const char* headword) {
+std::vector<std::string> SensesWithLemmas(const char* headword) {
   int result = 0;
   CEditLemma entry(modeltest::kGermanEnglish, 0, const_cast<char*>(headword), &result);
   std::vector<std::string> out;
@@ -110,7 +110,7 @@ TEST_F(KeptEntryTest, AChangeBetweenTwoLinesIsSeenByTheNext) {
           if (read == 1) AddNounTranslation(c.session, c.headword, "building");
         });
     EXPECT_EQ(counts.imported, 3);
-    EXPECT_EQ(Senses(c.headword),
+    EXPECT_EQ(SensesWithLemmas(c.headword),
               (std::vector<std::string>{h + " [] house building home dwelling"}));
     // The line after the change loaded the entry; the one after that took the kept one.
     EXPECT_EQ(kept_, (std::vector<long>{3}));
@@ -136,7 +136,7 @@ TEST_F(KeptEntryTest, AnEntryLockedBetweenTwoLinesIsNotStored) {
   LexCloseSession(other);
   EXPECT_EQ(Protocol(), kStored + "Haus@@@house\r\n" + kLocked + "Haus@@@home\r\n" + kStored +
                             "Haus@@@dwelling\r\n");
-  EXPECT_EQ(Senses("Haus"), (std::vector<std::string>{"Haus [] house dwelling"}));
+  EXPECT_EQ(SensesWithLemmas("Haus"), (std::vector<std::string>{"Haus [] house dwelling"}));
   EXPECT_TRUE(kept_.empty());
 }
 
@@ -175,7 +175,7 @@ TEST_F(KeptEntryTest, ALineThatStoresNothingBetweenTwoLinesKeepsNothing) {
     });
     EXPECT_EQ(Protocol(), kStored + h + "@@@house\r\n" + c.status + h + c.rest + "\r\n" + kStored +
                               h + "@@@dwelling\r\n");
-    EXPECT_EQ(Senses(c.headword), (std::vector<std::string>{h + " [] house dwelling"}));
+    EXPECT_EQ(SensesWithLemmas(c.headword), (std::vector<std::string>{h + " [] house dwelling"}));
     EXPECT_EQ(kept_, c.kept);
   }
   EXPECT_TRUE(differences_.empty()) << differences_.front();
@@ -187,8 +187,9 @@ TEST_F(KeptEntryTest, AnEntryStoredWholeIsNotKept) {
   Import(
       "usw@@@etc.@@@adv@@@@@@eins\nusw@@@etcetera@@@adv@@@@@@zwei\n"
       "usw@@@andsoforth@@@adv@@@@@@zwei\nusw@@@andsoon@@@adv@@@@@@zwei\n");
-  EXPECT_EQ(Senses("usw"), (std::vector<std::string>{"usw [eins] etc.",
-                                                     "usw [zwei] etcetera andsoforth andsoon"}));
+  EXPECT_EQ(
+      SensesWithLemmas("usw"),
+      (std::vector<std::string>{"usw [eins] etc.", "usw [zwei] etcetera andsoforth andsoon"}));
   // Line 2 took the new entry of line 1 (its only sense stored), and stored it whole.
   EXPECT_EQ(kept_, (std::vector<long>{2}));
   EXPECT_TRUE(differences_.empty()) << differences_.front();
@@ -221,7 +222,7 @@ TEST_F(KeptEntryTest, ReflexiveLinesTakeOnlyWhatALoadWouldGive) {
     SCOPED_TRACE(c.name);
     kept_.clear();
     Import(c.list);
-    EXPECT_EQ(Senses(c.headword), c.senses) << Protocol();
+    EXPECT_EQ(SensesWithLemmas(c.headword), c.senses) << Protocol();
     EXPECT_EQ(kept_, c.kept);
   }
   EXPECT_TRUE(differences_.empty()) << differences_.front();
