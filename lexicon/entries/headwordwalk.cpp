@@ -123,6 +123,10 @@ void ForEachHeadwordIgnoringCase(long handle, int dictionary, const char* word,
                                  const std::function<bool(const std::string&)>& visit) {
   if (word == nullptr || word[0] == '\0') return;
   const HeadwordReads reads(handle);
+  // Most words asked have no spelling in the dictionary: that is told without a walk, and
+  // mostly without a statement. Anything else (a spelling, an error) walks as before.
+  char first[LEX_MAX_HEADWORD];
+  if (LexFirstVariant(handle, dictionary, word, first) == LEX_NOT_FOUND) return;
   const CursorKeeper keeper(handle, dictionary);
   // Every spelling equal to the word but for case sorts among those equal to it but for
   // case and accents, which begin at the word's floor: one look-up finds the first.

@@ -168,8 +168,9 @@ class Database {
   // a change undone, a transaction aborted or rolled back by SQLite forgets them all.
   LastingReads* Lasting();
   void ForgetLastingReads() { lasting_.Forget(); }
-  // This session wrote or deleted a headword, or wrote a form.
-  void HeadwordWritten(std::string_view headword);
+  // This session wrote or deleted a headword, or wrote a form. index: the index text the
+  // headword was written with, when the write is known to have gone in whole.
+  void HeadwordWritten(std::string_view headword, const std::string_view* index = nullptr);
   void FormWritten(std::string_view form) { lasting_.forms().Written(form); }
 
   // Statements this connection started (test seam: a read answered from what is known
