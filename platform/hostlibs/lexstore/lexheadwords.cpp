@@ -121,25 +121,17 @@ int BaseFormIn(Database* db, std::string_view form, std::string& base) {
 // Where the spellings of a text equal to it but for case and accents begin: their floor
 // (CollationFloor) and its key. The key begins with the primary bytes the group shares.
 struct GroupStart {
-  explicit GroupStart(std::string_view text) : key(CollationKey(text)) {
-    primary = key.find('\0');
-    key.resize(primary + 1);
-    floor.reserve(primary);
-    for (std::size_t i = 0; i < primary; ++i) {
-      const char c = key[i];
-      floor += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    key += floor;
-  }
+  explicit GroupStart(std::string_view text)
+      : key(FloorKey(text)), primary(key.find('\0')), floor(key, primary + 1) {}
   // Whether the headword of this key is one of the spellings.
   bool Holds(std::string_view headwordKey) const {
     return headwordKey.size() > primary &&
            headwordKey.compare(0, primary + 1, key, 0, primary + 1) == 0;
   }
 
-  std::string key;
-  std::string floor;
-  std::size_t primary = 0;  // bytes of the primary part of key
+  const std::string key;
+  const std::size_t primary;  // bytes of the primary part of key
+  const std::string floor;
 };
 
 // The first headword at or after text, as a look-up in mode 4 reads it, without moving the

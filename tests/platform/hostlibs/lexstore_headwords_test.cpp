@@ -618,11 +618,25 @@ TEST_F(Headwords, WalkOrderIsTheCollationOfDictStrCmp) {
 // The keys the engine keeps following headwords under sort in byte order exactly as the
 // headwords sort: letters that fold to two, case and accent variants, a text and its
 // prefix, bytes below and above the letters.
+const std::vector<std::string> kKeyWords{
+    "",     "a",    "A",  "ab",   "Ab",  "a b",    "a[",    "[",        "~",     "\x01",
+    "\x80", "\xC6", "ae", "AE",   "aef", "Ma\xDF", "Masse", "mass",     "Mast",  "\x8C",
+    "oe",   "\x9F", "y",  "\xFF", "th",  "\xDE",   "z",     "\xE4pfel", "apfel", "Apfel"};
+
+// The key of a text's floor, made in one pass, is the key of the floor; a key ends with the
+// text itself after a NUL.
+TEST(HeadwordKeys, AFloorKeyIsTheKeyOfTheFloor) {
+  for (const std::string& word : kKeyWords) {
+    EXPECT_EQ(lexstore::FloorKey(word), lexstore::CollationKey(lexstore::CollationFloor(word)))
+        << word;
+    const std::string key = lexstore::CollationKey(word);
+    ASSERT_GT(key.size(), word.size()) << word;
+    EXPECT_EQ(key.substr(key.size() - word.size() - 1), std::string(1, '\0') + word) << word;
+  }
+}
+
 TEST(HeadwordKeys, SortInByteOrderAsTheHeadwords) {
-  const std::vector<std::string> words{
-      "",     "a",    "A",  "ab",   "Ab",  "a b",    "a[",    "[",        "~",     "\x01",
-      "\x80", "\xC6", "ae", "AE",   "aef", "Ma\xDF", "Masse", "mass",     "Mast",  "\x8C",
-      "oe",   "\x9F", "y",  "\xFF", "th",  "\xDE",   "z",     "\xE4pfel", "apfel", "Apfel"};
+  const std::vector<std::string>& words = kKeyWords;
   const auto sign = [](int n) { return (n > 0) - (n < 0); };
   for (const std::string& a : words) {
     for (const std::string& b : words) {
