@@ -403,17 +403,41 @@ TEST_F(HeadwordWalkTest, AWalkMadeAgainSeesTheHeadwordsStoredOrUndoneSince) {
     bool undo;                         // the line's transaction is undone after the walks
     std::vector<std::string> visited;  // of each walk below, joined
   };
-  // Words around the ones stored, and at the ends of the collation's order.
-  const std::vector<std::string> words = {"Aa",      "Apfel", "Birne", "BIRNE", "Birnen",
-                                          "Kirsche", "Zwerg", "Zz",    "\xF7"};
+  // Words around the ones stored, and at the ends of the collation's order (Windows-1252:
+  // \xC4 and \xE4 are A and a with umlaut, \xDF sharp s, \xF7 a sign after every letter).
+  const std::string sharp =
+      "Stra\xDF"
+      "e";
+  const std::vector<std::string> words = {"Aa",
+                                          "Apfel",
+                                          "\xC4pfel",
+                                          "Birne",
+                                          "BIRNE",
+                                          "Birnen",
+                                          "Kirsche",
+                                          "STRASSE",
+                                          "stra\xDF"
+                                          "e",
+                                          "Zwerg",
+                                          "Zz",
+                                          "\xF7"};
   const Step steps[] = {
       {nullptr, false, {"Apfel", "Zwerg"}},
       {"Birne", false, {"Apfel", "Birne", "Birne", "Zwerg"}},
       {"birne", false, {"Apfel", "Birne", "birne", "Birne", "birne", "Zwerg"}},
       {"Kirsche", true, {"Apfel", "Birne", "birne", "Birne", "birne", "Kirsche", "Zwerg"}},
       {nullptr, false, {"Apfel", "Birne", "birne", "Birne", "birne", "Zwerg"}},
-      {"Zz", false, {"Apfel", "Birne", "birne", "Birne", "birne", "Zwerg", "Zz"}},
-      {"\xF7", false, {"Apfel", "Birne", "birne", "Birne", "birne", "Zwerg", "Zz", "\xF7"}},
+      // Sharp s is not "SS", nor an umlaut its plain letter, though they sort together.
+      {sharp.c_str(), false, {"Apfel", "Birne", "birne", "Birne", "birne", sharp, "Zwerg"}},
+      {"\xE4pfel",
+       false,
+       {"Apfel", "\xE4pfel", "Birne", "birne", "Birne", "birne", sharp, "Zwerg"}},
+      {"Zz",
+       false,
+       {"Apfel", "\xE4pfel", "Birne", "birne", "Birne", "birne", sharp, "Zwerg", "Zz"}},
+      {"\xF7",
+       false,
+       {"Apfel", "\xE4pfel", "Birne", "birne", "Birne", "birne", sharp, "Zwerg", "Zz", "\xF7"}},
   };
   for (const Step& step : steps) {
     ASSERT_EQ(DictBeginTransaction(handle_, 0), 0);
