@@ -439,6 +439,9 @@ TEST_F(HeadwordWalkTest, AWalkMadeAgainSeesTheHeadwordsStoredOrUndoneSince) {
        false,
        {"Apfel", "\xE4pfel", "Birne", "birne", "Birne", "birne", sharp, "Zwerg", "Zz", "\xF7"}},
   };
+  int elsewhere = 0;  // a slot without a dictionary has nothing to visit
+  ForEachHeadwordIgnoringCase(handle_, 7, "Apfel", [&](const std::string&) { return ++elsewhere; });
+  EXPECT_EQ(elsewhere, 0);
   for (const Step& step : steps) {
     ASSERT_EQ(DictBeginTransaction(handle_, 0), 0);
     if (step.store != nullptr) PutParts(0, step.store, {Part(11, step.store, 3)});
