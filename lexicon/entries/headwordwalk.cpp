@@ -123,6 +123,12 @@ void ForEachHeadwordIgnoringCase(long handle, int dictionary, const char* word,
                                  const std::function<bool(const std::string&)>& visit) {
   if (word == nullptr || word[0] == '\0') return;
   const HeadwordReads reads(handle);
+  // Most words asked have no spelling in the dictionary: that is told without a walk, and
+  // mostly without a statement; a slot without a dictionary has nothing to walk either.
+  // Anything else (a spelling, another error) walks as before.
+  char first[LEX_MAX_HEADWORD];
+  const int rc = LexFirstVariant(handle, dictionary, word, first);
+  if (rc == LEX_NOT_FOUND || rc == LEX_E_DICT) return;
   const CursorKeeper keeper(handle, dictionary);
   // Every spelling equal to the word but for case sorts among those equal to it but for
   // case and accents, which begin at the word's floor: one look-up finds the first.

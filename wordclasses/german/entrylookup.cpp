@@ -3,6 +3,7 @@
 // plural of a known noun is found through its base form and that noun's plural forms.
 #include "wordclasses/german/entrylookup.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -100,28 +101,33 @@ class LemmaGermanLookup : public GermanEntryLookup {
     };
 
     const std::vector<int> dictionaries = Dictionaries(handle, dictionary);
-    for (const int d : dictionaries) {
-      walks_.ForEach(handle, d, word, [&](const std::string& headword) {
-        CLemma lemma(pair, const_cast<char*>(headword.c_str()));
-        lemma.LoadSources(d);
-        const CSense* sense = lemma.FindSenseByPos(kind);
-        if (sense != nullptr && kind == 1) {
-          if (auto* noun = dynamic_cast<CNoun*>(sense->m_pWord)) {
-            answer(noun->m_Gender, noun->m_InflectionClass.str(), CompoundForm(*noun));
-            found = true;
-          }
-        } else if (sense != nullptr && kind == 2) {
-          if (auto* proper = dynamic_cast<CProperNoun*>(sense->m_pWord)) {
-            answer(proper->m_Gender, proper->m_InflectionClass.str(), "");
-            found = true;
-          }
-        } else if (sense == nullptr && kind == 1 && lemma.FindSenseByPos(3) != nullptr) {
-          // A verb used as a noun: neuter, unless a later entry has a real noun sense.
-          answer(4, "a_nsg", "0");
-          verbSeen = true;
+    int d = 0;
+    // Handed to each walk by reference: copied into its std::function, a visit this large
+    // would cost an allocation a walk, and most walks find nothing to visit.
+    const auto visitWord = [&](const std::string& headword) {
+      CLemma lemma(pair, const_cast<char*>(headword.c_str()));
+      lemma.LoadSources(d);
+      const CSense* sense = lemma.FindSenseByPos(kind);
+      if (sense != nullptr && kind == 1) {
+        if (auto* noun = dynamic_cast<CNoun*>(sense->m_pWord)) {
+          answer(noun->m_Gender, noun->m_InflectionClass.str(), CompoundForm(*noun));
+          found = true;
         }
-        return found;
-      });
+      } else if (sense != nullptr && kind == 2) {
+        if (auto* proper = dynamic_cast<CProperNoun*>(sense->m_pWord)) {
+          answer(proper->m_Gender, proper->m_InflectionClass.str(), "");
+          found = true;
+        }
+      } else if (sense == nullptr && kind == 1 && lemma.FindSenseByPos(3) != nullptr) {
+        // A verb used as a noun: neuter, unless a later entry has a real noun sense.
+        answer(4, "a_nsg", "0");
+        verbSeen = true;
+      }
+      return found;
+    };
+    for (const int each : dictionaries) {
+      d = each;
+      walks_.ForEach(handle, d, word, std::ref(visitWord));
       if (found) break;
     }
     if (found || verbSeen) return 1;
@@ -133,23 +139,25 @@ class LemmaGermanLookup : public GermanEntryLookup {
     if (!base.Of(handle, word)) return 0;
     const std::string& baseForm = base.text;
     CGermanGrammar grammar;
-    for (const int d : dictionaries) {
-      walks_.ForEach(handle, d, baseForm.c_str(), [&](const std::string& headword) {
-        CLemma lemma(pair, const_cast<char*>(headword.c_str()));
-        lemma.LoadSources(d);
-        const CSense* sense = lemma.FindSenseByPos(1);
-        auto* noun = sense != nullptr ? dynamic_cast<CNoun*>(sense->m_pWord) : nullptr;
-        if (noun == nullptr) return false;
-        std::string nominative;
-        std::string dative;
-        PluralForms(grammar, *noun, nominative, dative);
-        if (CString(nominative.c_str()).CompareNoCase(word) != 0) return false;
-        answer(noun->m_Gender,
-               CString(nominative.c_str()).CompareNoCase(dative.c_str()) == 0 ? "nurpl" : "nurpl1",
-               "0");
-        found = true;
-        return true;
-      });
+    const auto visitBase = [&](const std::string& headword) {
+      CLemma lemma(pair, const_cast<char*>(headword.c_str()));
+      lemma.LoadSources(d);
+      const CSense* sense = lemma.FindSenseByPos(1);
+      auto* noun = sense != nullptr ? dynamic_cast<CNoun*>(sense->m_pWord) : nullptr;
+      if (noun == nullptr) return false;
+      std::string nominative;
+      std::string dative;
+      PluralForms(grammar, *noun, nominative, dative);
+      if (CString(nominative.c_str()).CompareNoCase(word) != 0) return false;
+      answer(noun->m_Gender,
+             CString(nominative.c_str()).CompareNoCase(dative.c_str()) == 0 ? "nurpl" : "nurpl1",
+             "0");
+      found = true;
+      return true;
+    };
+    for (const int each : dictionaries) {
+      d = each;
+      walks_.ForEach(handle, d, baseForm.c_str(), std::ref(visitBase));
       if (found) break;
     }
     return found ? 1 : 0;

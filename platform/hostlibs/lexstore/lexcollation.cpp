@@ -91,14 +91,40 @@ std::string CollationFloor(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// Writes text's primary bytes from out on (at most two a byte); returns where they end.
+char* PutPrimary(std::string_view text, char* out) {
+  for (const char c : text) {
+    const Fold f = kFold[static_cast<unsigned char>(c)];
+    *out++ = static_cast<char>(f.first);
+    if (f.second != 0) *out++ = static_cast<char>(f.second);
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string CollationKey(std::string_view text) {
-  std::string out;
-  out.reserve(2 * text.size() + 1);
-  PrimaryReader reader(reinterpret_cast<const unsigned char*>(text.data()),
-                       static_cast<int>(text.size()));
-  for (int c = reader.Next(); c >= 0; c = reader.Next()) out += static_cast<char>(c);
-  out += '\0';
-  out.append(text);
+  // Written in place, then cut to size: a key is asked for on every look-up.
+  std::string out(3 * text.size() + 1, '\0');
+  char* const begin = out.data();
+  char* end = PutPrimary(text, begin);
+  *end++ = '\0';
+  if (!text.empty()) std::memcpy(end, text.data(), text.size());
+  out.resize(static_cast<std::size_t>(end - begin) + text.size());
+  return out;
+}
+
+std::string FloorKey(std::string_view text) {
+  std::string out(4 * text.size() + 1, '\0');
+  char* const begin = out.data();
+  char* const primaryEnd = PutPrimary(text, begin);
+  char* end = primaryEnd;
+  *end++ = '\0';
+  for (const char* c = begin; c != primaryEnd; ++c)
+    *end++ = *c >= 'a' && *c <= 'z' ? static_cast<char>(*c - 'a' + 'A') : *c;
+  out.resize(static_cast<std::size_t>(end - begin));
   return out;
 }
 

@@ -19,4 +19,8 @@ std::string CollationFloor(std::string_view text);
 // bytes, a NUL, the text's own bytes. Texts hold no NUL.
 std::string CollationKey(std::string_view text);
 
+// CollationKey(CollationFloor(text)): the least key of the texts equal to text without
+// regard to case and accents. Its primary bytes, the NUL, then the floor.
+std::string FloorKey(std::string_view text);
+
 }  // namespace lexstore

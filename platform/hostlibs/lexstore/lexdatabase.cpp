@@ -657,8 +657,13 @@ bool Database::InOneSnapshot() const {
   return (sqlTransaction_ || readsHeld_) && sqlite3_get_autocommit(db_) == 0;
 }
 
-void Database::HeadwordWritten(std::string_view headword) {
-  lasting_.following().Written(CollationKey(headword));
+void Database::HeadwordWritten(std::string_view headword, const std::string_view* index) {
+  if (index == nullptr) {
+    lasting_.following().Written(CollationKey(headword));
+    return;
+  }
+  lasting_.following().Inserted(
+      {true, CollationKey(headword), std::string(headword), std::string(*index)});
 }
 
 LastingReads* Database::Lasting() {

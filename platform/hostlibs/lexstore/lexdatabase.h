@@ -178,8 +178,9 @@ class Database {
   // this connection's) and the changes this session began; false when it cannot be read.
   bool ChangeStamp(long long& dataVersion, unsigned long long& ownChanges);
   void ForgetLastingReads() { lasting_.Forget(); }
-  // This session wrote or deleted a headword, or wrote a form.
-  void HeadwordWritten(std::string_view headword);
+  // This session wrote or deleted a headword, or wrote a form. index: the index text the
+  // headword was written with, when the write is known to have gone in whole.
+  void HeadwordWritten(std::string_view headword, const std::string_view* index = nullptr);
   void FormWritten(std::string_view form) { lasting_.forms().Written(form); }
   // This session stored a transfer text under a source-part number, or a description under
   // a transfer number.

@@ -127,6 +127,58 @@ int BaseFormIn(Database* db, std::string_view form, std::string& base) {
   return LEX_OK;
 }
 
+// Where the spellings of a text equal to it but for case and accents begin: their floor
+// (CollationFloor) and its key. The key begins with the primary bytes the group shares.
+struct GroupStart {
+  explicit GroupStart(std::string_view text)
+      : key(FloorKey(text)), primary(key.find('\0')), floor(key, primary + 1) {}
+  // Whether the headword of this key is one of the spellings.
+  bool Holds(std::string_view headwordKey) const {
+    return headwordKey.size() > primary &&
+           headwordKey.compare(0, primary + 1, key, 0, primary + 1) == 0;
+  }
+
+  const std::string key;
+  const std::size_t primary;  // bytes of the primary part of key
+  const std::string floor;
+};
+
+// The first headword at or after text, as a look-up in mode 4 reads it, without moving the
+// cursor.
+int ReadFollowing(Database* db, std::string_view text, GapReads::Answer& read) {
+  auto st =
+      db->Prepare("SELECT headword, idx FROM lemma WHERE headword >= ? ORDER BY headword LIMIT 1");
+  if (!st) return db->LastError();
+  st->BindTextInPlace(1, text);  // text outlives st
+  const int step = st->Step();
+  read = {};
+  if (step == SQLITE_DONE) return LEX_OK;
+  if (step != SQLITE_ROW) return db->LastError();
+  const std::string_view hw = st->ColumnText(0);
+  const std::string_view idx = st->ColumnText(1);
+  if (hw.size() >= LEX_MAX_HEADWORD || idx.size() >= LEX_MAX_INDEX || DamagedIndex(idx))
+    return LEX_E_FORMAT;
+  read = {true, CollationKey(hw), std::string(hw), std::string(idx)};
+  return LEX_OK;
+}
+
+// Where an answer of none after a group's floor is noted: just after the last headword, or
+// at the least of all keys when there is none, so that it answers every word asked later
+// past the last headword too (an import that stores its lines in order asks mostly there,
+// and every word of an empty dictionary). The floor's own key when the read fails. Read in
+// the snapshot the floor's answer was read in; without a key comparison, so it costs less
+// than the look-up itself.
+std::string AfterTheLast(Database* db, const GroupStart& start) {
+  auto st = db->Prepare("SELECT headword FROM lemma ORDER BY headword DESC LIMIT 1");
+  if (!st) return start.key;
+  const int step = st->Step();
+  if (step == SQLITE_DONE) return std::string();
+  if (step != SQLITE_ROW) return start.key;
+  std::string key = CollationKey(st->ColumnText(0));
+  key += '\0';  // the least key after the headword's
+  return key;
+}
+
 }  // namespace
 
 extern "C" {
@@ -233,12 +285,14 @@ int DictUpdateLemmaIndexes(long handle, int dict, const char* headword, const ch
     }
   }
   rc = db->ChangeEnd(scope, rc);
-  db->HeadwordWritten(headword);
   const std::string_view written(text);
-  if (rc == LEX_OK && !DamagedIndex(written))
+  if (rc == LEX_OK && !DamagedIndex(written)) {
+    db->HeadwordWritten(headword, &written);
     db->NoteLemmaIndex(headword, &written);
-  else
+  } else {
+    db->HeadwordWritten(headword);
     db->ForgetLemmaIndex();
+  }
   return rc;
 }
 
@@ -378,6 +432,32 @@ int LexVisitHeadwords(long handle, int dict, LexHeadwordVisitor visit, void* con
     const std::string_view headword = st->ColumnText(0);
     if (visit(context, headword.data(), static_cast<int>(headword.size())) != 0) return LEX_OK;
   }
+}
+
+int LexFirstVariant(long handle, int dict, const char* text, char* headword) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  if (db == nullptr) return rc;
+  if (!ValidHeadword(text) || headword == nullptr) return LEX_E_ARGUMENT;
+  const GroupStart start(text);
+  if (start.floor.size() >= LEX_MAX_HEADWORD) return LEX_E_TOO_LONG;
+  LastingReads* const lasting = db->Lasting();
+  const GapReads::Answer* known =
+      lasting != nullptr ? lasting->following().Find(start.key) : nullptr;
+  if (known != nullptr) {
+    if (!known->found || !start.Holds(known->key)) return LEX_NOT_FOUND;
+    CopyOut(headword, known->first);
+    return LEX_OK;
+  }
+  GapReads::Answer read;
+  if ((rc = ReadFollowing(db, start.floor, read)) != LEX_OK) return rc;
+  rc = read.found && start.Holds(read.key) ? LEX_OK : LEX_NOT_FOUND;
+  if (rc == LEX_OK) CopyOut(headword, read.first);
+  if (lasting != nullptr) {
+    const std::string at = read.found ? start.key : AfterTheLast(db, start);
+    lasting->following().Note(at, std::move(read));
+  }
+  return rc;
 }
 
 int LexCollationFloor(const char* text, char* floor) {

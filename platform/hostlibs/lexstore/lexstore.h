@@ -311,6 +311,12 @@ int DictStrCmp(long handle, int dict, const char* a, int lengthA, const char* b,
 // bytes): a walk from it (mode 4) meets every spelling of text. LEX_E_TOO_LONG when the
 // floor (ß becomes two letters) would not fit.
 int LexCollationFloor(const char* text, char* floor);
+// The first headword of dict equal to text but for case and accents, the one a walk from
+// text's floor (mode 4) meets first, written to headword; LEX_NOT_FOUND when dict holds
+// none. Leaves the session's cursor as it was, and answers from what earlier look-ups of
+// the session learnt where it can: for asking about many words that are mostly absent.
+// LEX_E_TOO_LONG as LexCollationFloor.
+int LexFirstVariant(long handle, int dict, const char* text, char* headword);
 
 // --- Source and transfer parts ---------------------------------------------------------
 // Their readers end a text at a line feed: a text with a line feed before its end is refused

@@ -1,6 +1,8 @@
 #include "platform/hostlibs/lexstore/recentreads.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace lexstore {
 
@@ -44,11 +46,14 @@ std::size_t GapReads::BytesOf(const Answers::value_type& answer) {
 
 void GapReads::Note(std::string_view key, Answer answer) {
   if (answers_.size() >= kMostAnswers || bytes_ >= kMostBytes) Forget();
-  if (const auto at = answers_.find(key); at != answers_.end()) {
+  auto at = answers_.lower_bound(key);
+  if (at != answers_.end() && at->first == key) {
     bytes_ -= BytesOf(*at);
-    answers_.erase(at);
+    at->second = std::move(answer);
+  } else {
+    at = answers_.emplace_hint(at, std::string(key), std::move(answer));
   }
-  bytes_ += BytesOf(*answers_.emplace(std::string(key), std::move(answer)).first);
+  bytes_ += BytesOf(*at);
 }
 
 void GapReads::Written(std::string_view key) {
@@ -63,6 +68,33 @@ void GapReads::Written(std::string_view key) {
     bytes_ -= BytesOf(*at);
     at = answers_.erase(at);
   }
+}
+
+void GapReads::Inserted(const Answer& row) {
+  // The answers Written would take back all found the same row (or none): no row lies
+  // between their keys. The first of them finds the new row now, and the row they found
+  // follows it.
+  const std::string_view key = row.key;
+  const auto end = answers_.upper_bound(key);
+  auto first = end;
+  while (first != answers_.begin()) {
+    const auto before = std::prev(first);
+    if (before->second.found && before->second.key < key) break;
+    first = before;
+  }
+  if (first == end) return;
+  for (auto at = first; at != end; ++at) bytes_ -= BytesOf(*at);
+  Answer following = std::move(std::prev(end)->second);
+  answers_.erase(std::next(first), end);
+  first->second = row;
+  bytes_ += BytesOf(*first);
+  if (following.found && following.key == key) return;  // the row was there: written again
+  if (answers_.size() >= kMostAnswers || bytes_ >= kMostBytes) return;
+  // The least key greater than the row's.
+  std::string after(key);
+  after += '\0';
+  if (end != answers_.end() && end->first == after) return;  // known already
+  bytes_ += BytesOf(*answers_.emplace_hint(end, std::move(after), std::move(following)));
 }
 
 void LastingReads::Confirm(long long dataVersion) {

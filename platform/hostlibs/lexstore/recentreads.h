@@ -9,7 +9,8 @@
 // a form, kept across snapshots and transactions. An answer says that no row lies between
 // the text asked and the row found (none after the text when none was found), so it answers
 // every text in between too; it stays true until
-//   - this session writes or deletes a row in that range (Written forgets exactly those);
+//   - this session writes or deletes a row in that range (Written forgets exactly those,
+//     Inserted puts the written row in where it is known);
 //   - a change of this session is undone (the owner forgets them all: Forget);
 //   - another connection commits: each snapshot that asks confirms the answers against the
 //     file's data version first, which moves with every commit but this connection's own,
@@ -67,6 +68,9 @@ class GapReads {
   void Note(std::string_view key, Answer answer);
   // A row was written or deleted: the answers it changes are forgotten.
   void Written(std::string_view key);
+  // A row was written, holding row (found, its key): the answers it changes find it now,
+  // and what they found after it is kept for the keys after it.
+  void Inserted(const Answer& row);
   void Forget() {
     answers_.clear();
     bytes_ = 0;

@@ -393,5 +393,75 @@ TEST_F(HeadwordWalkTest, VisitsTheCaseVariantsAroundASharpS) {
   }
 }
 
+// Walks for words no headword matches, made again line after line (as an import's guesses
+// do): what the dictionary held when they were first made is not taken for what it holds
+// after this session stored a headword beside them, or a line was undone.
+TEST_F(HeadwordWalkTest, AWalkMadeAgainSeesTheHeadwordsStoredOrUndoneSince) {
+  for (const char* headword : {"Apfel", "Zwerg"}) PutParts(0, headword, {Part(10, headword, 3)});
+  struct Step {
+    const char* store;                 // stored before the walks, or null
+    bool undo;                         // the line's transaction is undone after the walks
+    std::vector<std::string> visited;  // of each walk below, joined
+  };
+  // Words around the ones stored, and at the ends of the collation's order (Windows-1252:
+  // \xC4 and \xE4 are A and a with umlaut, \xDF sharp s, \xF7 a sign after every letter).
+  const std::string sharp =
+      "Stra\xDF"
+      "e";
+  const std::vector<std::string> words = {"Aa",
+                                          "Apfel",
+                                          "\xC4pfel",
+                                          "Birne",
+                                          "BIRNE",
+                                          "Birnen",
+                                          "Kirsche",
+                                          "STRASSE",
+                                          "stra\xDF"
+                                          "e",
+                                          "Zwerg",
+                                          "Zz",
+                                          "\xF7"};
+  const Step steps[] = {
+      {nullptr, false, {"Apfel", "Zwerg"}},
+      {"Birne", false, {"Apfel", "Birne", "Birne", "Zwerg"}},
+      {"birne", false, {"Apfel", "Birne", "birne", "Birne", "birne", "Zwerg"}},
+      {"Kirsche", true, {"Apfel", "Birne", "birne", "Birne", "birne", "Kirsche", "Zwerg"}},
+      {nullptr, false, {"Apfel", "Birne", "birne", "Birne", "birne", "Zwerg"}},
+      // Sharp s is not "SS", nor an umlaut its plain letter, though they sort together.
+      {sharp.c_str(), false, {"Apfel", "Birne", "birne", "Birne", "birne", sharp, "Zwerg"}},
+      {"\xE4pfel",
+       false,
+       {"Apfel", "\xE4pfel", "Birne", "birne", "Birne", "birne", sharp, "Zwerg"}},
+      {"Zz",
+       false,
+       {"Apfel", "\xE4pfel", "Birne", "birne", "Birne", "birne", sharp, "Zwerg", "Zz"}},
+      {"\xF7",
+       false,
+       {"Apfel", "\xE4pfel", "Birne", "birne", "Birne", "birne", sharp, "Zwerg", "Zz", "\xF7"}},
+  };
+  int elsewhere = 0;  // a slot without a dictionary has nothing to visit
+  ForEachHeadwordIgnoringCase(handle_, 7, "Apfel", [&](const std::string&) { return ++elsewhere; });
+  EXPECT_EQ(elsewhere, 0);
+  for (const Step& step : steps) {
+    ASSERT_EQ(DictBeginTransaction(handle_, 0), 0);
+    if (step.store != nullptr) PutParts(0, step.store, {Part(11, step.store, 3)});
+    for (int round = 0; round < 2; ++round) {
+      std::vector<std::string> visited;
+      ASSERT_EQ(LexBeginReads(handle_), 0);
+      for (const std::string& word : words)
+        ForEachHeadwordIgnoringCase(handle_, 0, word.c_str(), [&](const std::string& h) {
+          visited.push_back(h);
+          return false;
+        });
+      ASSERT_EQ(LexEndReads(handle_), 0);
+      EXPECT_EQ(visited, step.visited) << (step.store ? step.store : "nothing stored");
+    }
+    if (step.undo)
+      ASSERT_EQ(DictAbortTransaction(handle_, 0), 0);
+    else
+      ASSERT_EQ(DictEndTransaction(handle_, 0), 0);
+  }
+}
+
 }  // namespace
 }  // namespace entrytest

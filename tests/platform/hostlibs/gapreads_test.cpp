@@ -68,6 +68,39 @@ TEST(GapReads, AWrittenRowTakesBackTheAnswersItCouldChange) {
   }
 }
 
+// A row this session wrote, whose index is known: the answers that would be taken back find
+// it instead, and what they found stays the answer just after it.
+TEST(GapReads, AnInsertedRowIsFoundByTheAnswersItChanges) {
+  const std::vector<std::string> keys{"a", "b", "c", "d", "e", "g", "h", "p", "q", "z"};
+  const struct {
+    const char* written;
+    std::vector<std::string> after;  // Asked for each of keys
+  } cases[] = {
+      // before every answer: none changes
+      {"0", {"c", "c", "c", "g", "g", "g", "-", "none", "none", "none"}},
+      // between "a" and the row it found; that row itself written again
+      {"b", {"b", "b", "c", "g", "g", "g", "-", "none", "none", "none"}},
+      {"c", {"c", "c", "c", "g", "g", "g", "-", "none", "none", "none"}},
+      // between a found row and the next key asked: no answer spans it
+      {"ca", {"c", "c", "c", "g", "g", "g", "-", "none", "none", "none"}},
+      {"e", {"c", "c", "c", "e", "e", "g", "-", "none", "none", "none"}},
+      // exactly at a key asked
+      {"d", {"c", "c", "c", "d", "g", "g", "-", "none", "none", "none"}},
+      // after the last row
+      {"x", {"c", "c", "c", "g", "g", "g", "-", "x", "x", "none"}},
+  };
+  for (const auto& c : cases) {
+    GapReads reads = Sample();
+    reads.Inserted(Found(c.written));
+    std::vector<std::string> after;
+    for (const std::string& key : keys) after.push_back(Asked(reads, key));
+    EXPECT_EQ(after, c.after) << c.written;
+    // The row written carries what it holds.
+    if (const GapReads::Answer* found = reads.Find(c.written); found && found->first == c.written)
+      EXPECT_EQ(found->second, std::string("of ") + c.written);
+  }
+}
+
 TEST(GapReads, AreForgottenWhenFull) {
   GapReads reads;
   for (std::size_t i = 0; i < GapReads::kMostAnswers; ++i) {

@@ -394,6 +394,110 @@ TEST_F(Headwords, BaseFormsAndFollowingHeadwordsStayKnownUntilTheirRowsChange) {
   EXPECT_LE(started(), before + 1) << "known again after the undone transaction";
 }
 
+// The first spelling of a text among the headwords, or "rc N"; the cursor stays where it
+// was put.
+std::string FirstVariant(long h, const std::string& text) {
+  char hw[LEX_MAX_HEADWORD];
+  EXPECT_EQ(LexSetCursor(h, 0, "Hund"), 0);
+  const int rc = LexFirstVariant(h, 0, text.c_str(), hw);
+  char cursor[LEX_MAX_HEADWORD];
+  EXPECT_EQ(LexGetCursor(h, 0, cursor), 0);
+  EXPECT_STREQ(cursor, "Hund") << text;
+  return rc == 0 ? hw : "rc " + std::to_string(rc);
+}
+
+// The first headword equal to a text but for case and accents, where the collation begins
+// and ends as well: Windows-1252 bytes (ä E4, Ä C4, ß DF, ÷ F7 sorts after every letter).
+TEST_F(Headwords, FirstVariantIsTheFirstHeadwordEqualButForCaseAndAccents) {
+  for (const char* w : {"AAL", "Haus", "haus", "H\xC4USER", "h\xE4user", "Hund",
+                        "Stra\xDF"
+                        "e",
+                        "STRASSEN", "\xF7"})
+    ASSERT_EQ(PutHeadword(0, w), 0);
+  struct Case {
+    std::string text;
+    std::string first;
+  };
+  const Case cases[] = {
+      {"aal", "AAL"},  // the first headword
+      {"AA", "rc 80"},
+      {"A", "rc 80"},  // before the first headword
+      {"haus", "Haus"},
+      {"HAUS", "Haus"},
+      {"Ha", "rc 80"},
+      {"Hausen", "rc 80"},
+      {"h\xE4user", "H\xC4USER"},
+      {"hauser", "H\xC4USER"},  // accents make no difference
+      {"STRASSE",
+       "Stra\xDF"
+       "e"},
+      {"Strass", "rc 80"},
+      {"stra\xDF"
+       "en",
+       "STRASSEN"},
+      {"\xF7", "\xF7"},       // the last headword
+      {"\xF7\xF7", "rc 80"},  // after it
+      {"Zebra", "rc 80"},
+      {"", "rc " + std::to_string(LEX_E_ARGUMENT)},
+      {std::string(600, '\xDF'), "rc " + std::to_string(LEX_E_TOO_LONG)},
+  };
+  for (const bool held : {false, true}) {
+    if (held) ASSERT_EQ(LexBeginReads(h_), 0);
+    // Twice: the second time from what the first learnt.
+    for (int round = 0; round < 2; ++round)
+      for (const Case& c : cases) EXPECT_EQ(FirstVariant(h_, c.text), c.first) << c.text;
+    if (held) ASSERT_EQ(LexEndReads(h_), 0);
+  }
+}
+
+// A word asked again is answered from what the session learnt, and as the rows are now:
+// after this session's own writes and deletes, another process's commit and an undone
+// transaction.
+TEST_F(Headwords, FirstVariantAskedAgainAsksTheFileOnlyAfterItsRowsChanged) {
+  ASSERT_EQ(PutHeadword(0, "Hund"), 0);
+  struct Expected {
+    const char* text;
+    const char* first;
+  };
+  const auto snapshot = [&](const std::vector<Expected>& expected) {
+    EXPECT_EQ(LexBeginReads(h_), 0);
+    for (const Expected& e : expected) EXPECT_EQ(FirstVariant(h_, e.text), e.first) << e.text;
+    EXPECT_EQ(LexEndReads(h_), 0);
+  };
+  const auto started = [&] { return lexstore::StatementsStartedForTesting(h_, 0); };
+  const std::vector<Expected> before = {
+      {"Haus", "rc 80"}, {"HAUS", "rc 80"}, {"Katze", "rc 80"}, {"Zebra", "rc 80"}};
+  snapshot(before);
+  const unsigned long long asked = started();
+  snapshot(before);
+  // Texts between one asked and the next headword need no statement either, nor any after
+  // the last headword once one past it was asked.
+  snapshot({{"Hiebe", "rc 80"}, {"Igel", "rc 80"}, {"Zz", "rc 80"}});
+  EXPECT_LE(started(), asked + 2) << "only the checks of the file's version";
+
+  // This session's writes, in a transaction and outside one, and a delete.
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  snapshot(before);
+  ASSERT_EQ(PutHeadword(0, "katze"), 0);
+  snapshot({{"Katze", "katze"}, {"KATZE", "katze"}, {"Kat", "rc 80"}, {"Haus", "rc 80"}});
+  ASSERT_EQ(DictEndTransaction(h_, 0), 0);
+  ASSERT_EQ(PutHeadword(0, "Katze"), 0);
+  snapshot({{"katze", "Katze"}, {"Katzen", "rc 80"}});
+  ASSERT_EQ(DictDeleteLemmaIndexes(h_, 0, "Katze"), 0);
+  snapshot({{"katze", "katze"}, {"Katzen", "rc 80"}});
+
+  // Another process's commit.
+  OtherProcessStoresHaus(folder_);
+  snapshot({{"haus", "Haus"}, {"Hans", "rc 80"}, {"Hausen", "rc 80"}});
+
+  // A transaction undone after its reads saw its change.
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  ASSERT_EQ(PutHeadword(0, "Zebra"), 0);
+  snapshot({{"ZEBRA", "Zebra"}, {"Zz", "rc 80"}});
+  ASSERT_EQ(DictAbortTransaction(h_, 0), 0);
+  snapshot({{"ZEBRA", "rc 80"}, {"Zz", "rc 80"}, {"katze", "katze"}});
+}
+
 TEST_F(Headwords, ModesFindExactFollowingAndPreceding) {
   for (const char* w : {"Apfel", "Birne", "Kirsche"}) ASSERT_EQ(PutHeadword(0, w), 0);
   struct Case {
@@ -514,11 +618,25 @@ TEST_F(Headwords, WalkOrderIsTheCollationOfDictStrCmp) {
 // The keys the engine keeps following headwords under sort in byte order exactly as the
 // headwords sort: letters that fold to two, case and accent variants, a text and its
 // prefix, bytes below and above the letters.
+const std::vector<std::string> kKeyWords{
+    "",     "a",    "A",  "ab",   "Ab",  "a b",    "a[",    "[",        "~",     "\x01",
+    "\x80", "\xC6", "ae", "AE",   "aef", "Ma\xDF", "Masse", "mass",     "Mast",  "\x8C",
+    "oe",   "\x9F", "y",  "\xFF", "th",  "\xDE",   "z",     "\xE4pfel", "apfel", "Apfel"};
+
+// The key of a text's floor, made in one pass, is the key of the floor; a key ends with the
+// text itself after a NUL.
+TEST(HeadwordKeys, AFloorKeyIsTheKeyOfTheFloor) {
+  for (const std::string& word : kKeyWords) {
+    EXPECT_EQ(lexstore::FloorKey(word), lexstore::CollationKey(lexstore::CollationFloor(word)))
+        << word;
+    const std::string key = lexstore::CollationKey(word);
+    ASSERT_GT(key.size(), word.size()) << word;
+    EXPECT_EQ(key.substr(key.size() - word.size() - 1), std::string(1, '\0') + word) << word;
+  }
+}
+
 TEST(HeadwordKeys, SortInByteOrderAsTheHeadwords) {
-  const std::vector<std::string> words{
-      "",     "a",    "A",  "ab",   "Ab",  "a b",    "a[",    "[",        "~",     "\x01",
-      "\x80", "\xC6", "ae", "AE",   "aef", "Ma\xDF", "Masse", "mass",     "Mast",  "\x8C",
-      "oe",   "\x9F", "y",  "\xFF", "th",  "\xDE",   "z",     "\xE4pfel", "apfel", "Apfel"};
+  const std::vector<std::string>& words = kKeyWords;
   const auto sign = [](int n) { return (n > 0) - (n < 0); };
   for (const std::string& a : words) {
     for (const std::string& b : words) {
