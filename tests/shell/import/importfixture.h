@@ -13,6 +13,7 @@
 #include "editing/editlemma.h"
 #include "editing/editsense.h"
 #include "editing/edittstruct.h"
+#include "editing/editword.h"
 #include "lexicon/entries/lemma.h"
 #include "lexicon/entries/sense.h"
 #include "lexicon/entries/tstruct.h"
@@ -136,5 +137,23 @@ class ReportedImportTest : public ImportTest {
   }
   std::vector<ImportLineReport> reports_;
 };
+
+// The senses of a headword in dictionary 0 in their stored order: each as its source word
+// writes its lemma ("sich anziehen"), with its description and its translations.
+inline std::vector<std::string> SensesWithLemmas(const char* headword) {
+  int result = 0;
+  CEditLemma entry(modeltest::kGermanEnglish, 0, const_cast<char*>(headword), &result);
+  std::vector<std::string> out;
+  for (int i = 0; i < entry.m_Senses.GetSize(); ++i) {
+    auto* view = static_cast<CEditSense*>(entry.m_Senses.GetAt(i));
+    CString lemma;
+    view->m_pSourceEditWord->CreateLemma("", 0, 0, lemma);
+    std::string text = lemma.str() + " [" + view->m_pSense->m_pWord->m_Description.str() + "]";
+    for (int t = 0; t < view->m_pSense->m_Transfers.GetSize(); ++t)
+      text += " " + view->m_pSense->Transfer(t)->m_pWord->m_Lemma.str();
+    out.push_back(text);
+  }
+  return out;
+}
 
 }  // namespace importtest

@@ -25,24 +25,6 @@ const std::string kDuplicate = "***Duplikat gefunden-: ";
 const std::string kLocked = "***Eintrag in Bearbeitung durch anderen Anwender-: ";
 const std::string kFailed = "***Fehler beim Speichern im W\xf6rterbuch-: ";
 
-// The senses of a headword as a fresh load shows them: source lemma, description and
-// translations in their order.
-std::vector<std::string> SensesWithLemmas(const char* headword) {
-  int result = 0;
-  CEditLemma entry(modeltest::kGermanEnglish, 0, const_cast<char*>(headword), &result);
-  std::vector<std::string> out;
-  for (int i = 0; i < entry.m_Senses.GetSize(); ++i) {
-    auto* view = static_cast<CEditSense*>(entry.m_Senses.GetAt(i));
-    CString lemma;
-    view->m_pSourceEditWord->CreateLemma("", 0, 0, lemma);
-    std::string text = lemma.str() + " [" + view->m_pSense->m_pWord->m_Description.str() + "]";
-    for (int t = 0; t < view->m_pSense->m_Transfers.GetSize(); ++t)
-      text += " " + view->m_pSense->Transfer(t)->m_pWord->m_Lemma.str();
-    out.push_back(text);
-  }
-  return out;
-}
-
 // Stores one more translation of a noun under headword through the entry model of the
 // engine session behind handle, in a transaction of its own.
 void AddNounTranslation(long handle, const char* headword, const char* translation) {

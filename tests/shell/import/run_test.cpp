@@ -20,6 +20,7 @@ namespace {
 
 using importtest::Counts;
 using importtest::ImportTest;
+using importtest::SensesWithLemmas;
 using importtest::Stored;
 
 const std::string kStored = "Im W\xf6rterbuch gespeichert-: ";
@@ -95,24 +96,6 @@ TEST_F(ImportTest, SecondSameTranslationIsADuplicate) {
                                                 {3, "", "house", "", {}}}));
 }
 
-// The senses of a headword in dictionary 0 in their stored order: each as its source word
-// writes its lemma ("sich anziehen"), with its description and its translations.
-std::vector<std::string> Senses(const char* headword) {
-  int result = 0;
-  CEditLemma entry(modeltest::kGermanEnglish, 0, const_cast<char*>(headword), &result);
-  std::vector<std::string> out;
-  for (int i = 0; i < entry.m_Senses.GetSize(); ++i) {
-    auto* view = static_cast<CEditSense*>(entry.m_Senses.GetAt(i));
-    CString lemma;
-    view->m_pSourceEditWord->CreateLemma("", 0, 0, lemma);
-    std::string text = lemma.str() + " [" + view->m_pSense->m_pWord->m_Description.str() + "]";
-    for (int t = 0; t < view->m_pSense->m_Transfers.GetSize(); ++t)
-      text += " " + view->m_pSense->Transfer(t)->m_pWord->m_Lemma.str();
-    out.push_back(text);
-  }
-  return out;
-}
-
 // A verb's senses stand in the order of the lines that made them, and a line without
 // description joins the first sense whose source its words give: never a reflexive one for
 // a line without the pronoun, nor the other way round.
@@ -156,7 +139,7 @@ TEST_F(ImportTest, VerbSensesFollowTheLinesAndAReflexiveOneTakesOnlyItsOwnLines)
     SCOPED_TRACE(c.name);
     const Counts counts = Import(c.list);
     EXPECT_EQ(counts.duplicates, c.duplicates) << Protocol();
-    EXPECT_EQ(Senses(c.headword), c.senses);
+    EXPECT_EQ(SensesWithLemmas(c.headword), c.senses);
   }
 }
 
