@@ -81,10 +81,12 @@ class KeptEntryTest : public ImportTest {
     auto importer = MakeImporter();
     importer->SetObserver([&](long read, long) { before(read); });
     c.cancelled = importer->Run(&c.read, &c.imported, &c.duplicates);
+    entriesKept_ = importer->EntriesKept();
     return c;
   }
 
   std::vector<long> kept_;  // the lines that took a kept entry
+  long entriesKept_ = -1;   // the lines that kept their entry, in the last ImportWith
   std::vector<std::string> differences_;
 };
 
@@ -216,7 +218,8 @@ TEST_F(KeptEntryTest, ReflexiveLinesTakeOnlyWhatALoadWouldGive) {
        "ausziehen@@@remove@@@v\nsich ausziehen@@@undress@@@v\n",
        "ausziehen",
        {"ausziehen [] take off remove", "sich ausziehen [] get undressed undress"},
-       {4}},
+       // Line 3 is followed by other words than its own: it keeps nothing, and line 4 loads.
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -224,6 +227,85 @@ TEST_F(KeptEntryTest, ReflexiveLinesTakeOnlyWhatALoadWouldGive) {
     Import(c.list);
     EXPECT_EQ(SensesWithLemmas(c.headword), c.senses) << Protocol();
     EXPECT_EQ(kept_, c.kept);
+  }
+  EXPECT_TRUE(differences_.empty()) << differences_.front();
+}
+
+// A line keeps its entry only when the next line may take it: the last line of a run and
+// of the list keep nothing, and the next run's first line loads. What is stored is the same.
+TEST_F(KeptEntryTest, OnlyALineTheNextMayTakeKeepsItsEntry) {
+  const std::string tooLong = "Zaun@@@" + std::string(2100, 'x');
+  const struct {
+    const char* name;
+    std::string list;
+    long lines;
+    long entriesKept;
+    std::vector<long> kept;
+    const char* headword;  // one whose senses are checked
+    std::vector<std::string> senses;
+  } cases[] = {
+      {"two runs",
+       "Haus@@@house\nHaus@@@home\nHof@@@yard\nHof@@@court\n",
+       4,
+       2,
+       {2, 4},
+       "Hof",
+       {"Hof [] yard court"}},
+      {"the list's last line has no end",
+       "Dach@@@roof\nDach@@@top",
+       2,
+       1,
+       {2},
+       "Dach",
+       {"Dach [] roof top"}},
+      {"line ends of two bytes",
+       "Berg@@@mountain\r\nBerg@@@mount\r\n",
+       2,
+       1,
+       {2},
+       "Berg",
+       {"Berg [] mountain mount"}},
+      {"a headword that begins the next one",
+       "Tal@@@valley\nTalent@@@talent\n",
+       2,
+       0,
+       {},
+       "Tal",
+       {"Tal [] valley"}},
+      // The line refused before it is parsed is of another headword by its bytes: the line
+      // before keeps nothing, and the line after loads.
+      {"a run split by a line too long",
+       "Tor@@@gate\n" + tooLong + "\nTor@@@door\n",
+       3,
+       0,
+       {},
+       "Tor",
+       {"Tor [] gate door"}},
+      {"a run split by a line with a NUL",
+       std::string("Zelt@@@tent\nZe\0lt@@@x\nZelt@@@marquee\n", 37),
+       3,
+       0,
+       {},
+       "Zelt",
+       {"Zelt [] tent marquee"}},
+      // One refused after its first field was read keeps the run: the line after it takes
+      // the entry the line before kept.
+      {"a run split by a line refused with its headword",
+       "Wand@@@wall\nWand@@@\nWand@@@partition\n",
+       3,
+       1,
+       {3},
+       "Wand",
+       {"Wand [] wall partition"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    kept_.clear();
+    const Counts counts = ImportWith(c.list, [](long) {});
+    EXPECT_EQ(counts.read, c.lines);
+    EXPECT_EQ(entriesKept_, c.entriesKept);
+    EXPECT_EQ(kept_, c.kept);
+    EXPECT_EQ(SensesWithLemmas(c.headword), c.senses);
   }
   EXPECT_TRUE(differences_.empty()) << differences_.front();
 }
