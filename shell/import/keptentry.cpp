@@ -59,15 +59,17 @@ bool Refresh(CEditLemma& entry, int changed, CEditLemma& reloaded) {
       loaded->m_Dictionary != 0 || fresh.m_Headword != lemma.m_Headword)
     return false;
 
-  // The loaded sense moves into the entry; its view there is made as the load makes one.
-  delete static_cast<CEditSense*>(reloaded.m_Senses.GetAt(0));
+  // The loaded sense moves into the entry with the view its load made of it (under the
+  // same headword): a view made again would cost as much as the sense's load.
+  auto* view = static_cast<CEditSense*>(reloaded.m_Senses.GetAt(0));
+  if (view == nullptr || view->m_pSense != loaded) return false;
   reloaded.m_Senses.RemoveAt(0);
+  reloaded.m_pCurrentSense = nullptr;
   fresh.m_Senses.RemoveAt(0);
   delete static_cast<CEditSense*>(entry.m_Senses.GetAt(changed));
-  entry.m_Senses.SetAt(changed, nullptr);
+  entry.m_Senses.SetAt(changed, view);
   lemma.m_Senses.SetAt(changed, loaded);
   delete stored;
-  entry.m_Senses.SetAt(changed, new CEditSense(loaded, lemma.m_Headword, kStateLoaded));
   entry.m_pCurrentSense = static_cast<CEditSense*>(entry.m_Senses.GetAt(0));
   entry.m_LoadedHeadword = lemma.m_Headword;
   return true;
