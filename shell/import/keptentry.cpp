@@ -107,7 +107,12 @@ bool KeptEntry::Keep(std::unique_ptr<CEditLemma> entry, CEditLemma& changedSense
   Drop();
   if (entry == nullptr) return false;
   const int changed = ChangedSense(*entry);
-  if (changed < 0 || !Refresh(*entry, changed, changedSense)) return false;
+  if (changed < 0) return false;
+  // A sense the line added stands where the model filed it, which need not be where a load
+  // of the stored entry puts it among the others.
+  const auto* view = static_cast<const CEditSense*>(entry->m_Senses.GetAt(changed));
+  if (view->m_EditState == kStateNew && entry->m_Senses.GetSize() > 1) return false;
+  if (!Refresh(*entry, changed, changedSense)) return false;
   entry_ = std::move(entry);
   headword_ = std::move(headword);
   stamps_ = std::move(stamps);

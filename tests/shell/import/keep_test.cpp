@@ -212,7 +212,8 @@ TEST_F(KeptEntryTest, ReflexiveLinesTakeOnlyWhatALoadWouldGive) {
        "anziehen@@@get dressed@@@v\n",
        "anziehen",
        {"sich anziehen [] get dressed", "anziehen [] put on dress get dressed"},
-       {3, 4}},
+       // Line 2 added a sense beside the reflexive one: it keeps nothing.
+       {4}},
       {"the reflexive verb between plain ones",
        "ausziehen@@@take off@@@v\nsich ausziehen@@@get undressed@@@v\n"
        "ausziehen@@@remove@@@v\nsich ausziehen@@@undress@@@v\n",
@@ -310,6 +311,18 @@ TEST_F(KeptEntryTest, OnlyALineTheNextMayTakeKeepsItsEntry) {
   EXPECT_TRUE(differences_.empty()) << differences_.front();
 }
 
+// A line that adds a sense ahead of the senses its entry had (a verb before an adverb)
+// keeps the entry with its senses in the order a load gives them.
+TEST_F(KeptEntryTest, ASenseAddedAheadOfOthersIsKeptInTheOrderOfALoad) {
+  Import(
+      "wort13@@@t3@@@n@@@@@@d0\nwort13@@@t2@@@adv\nwort13@@@t5@@@v@@@@@@@@@z0\n"
+      "wort13@@@t1@@@v\n");
+  EXPECT_TRUE(differences_.empty()) << differences_.front();
+  // Only the entry of one sense, new, was kept.
+  EXPECT_EQ(kept_, (std::vector<long>{2}));
+  EXPECT_EQ(SensesWithLemmas("wort13").size(), 3u) << Protocol();
+}
+
 // A small list of every part of speech, descriptions and subject areas: each kept entry
 // taken is, record for record, what a load gives.
 TEST_F(KeptEntryTest, EveryKeptEntryOfAMixedListIsWhatALoadGives) {
@@ -320,7 +333,8 @@ TEST_F(KeptEntryTest, EveryKeptEntryOfAMixedListIsWhatALoadGives) {
       "schnell@@@fast@@@adj\nschnell@@@quick@@@adj\nschnell@@@quickly@@@adv\n"
       "Paris@@@Paris@@@propn\nParis@@@Paree@@@propn\n");
   // Line 3 made its area first (a change of this session) and loaded; it was a duplicate.
-  EXPECT_EQ(kept_, (std::vector<long>{2, 6, 7, 9, 10, 12})) << Protocol();
+  // Line 6 added a sense beside that of line 5: line 7 loaded.
+  EXPECT_EQ(kept_, (std::vector<long>{2, 6, 9, 10, 12})) << Protocol();
   EXPECT_TRUE(differences_.empty()) << differences_.front();
 }
 
