@@ -59,15 +59,17 @@ bool Refresh(CEditLemma& entry, int changed, CEditLemma& reloaded) {
       loaded->m_Dictionary != 0 || fresh.m_Headword != lemma.m_Headword)
     return false;
 
-  // The loaded sense moves into the entry; its view there is made as the load makes one.
-  delete static_cast<CEditSense*>(reloaded.m_Senses.GetAt(0));
+  // The loaded sense moves into the entry with the view its load made of it (under the
+  // same headword): a view made again would cost as much as the sense's load.
+  auto* view = static_cast<CEditSense*>(reloaded.m_Senses.GetAt(0));
+  if (view == nullptr || view->m_pSense != loaded) return false;
   reloaded.m_Senses.RemoveAt(0);
+  reloaded.m_pCurrentSense = nullptr;
   fresh.m_Senses.RemoveAt(0);
   delete static_cast<CEditSense*>(entry.m_Senses.GetAt(changed));
-  entry.m_Senses.SetAt(changed, nullptr);
+  entry.m_Senses.SetAt(changed, view);
   lemma.m_Senses.SetAt(changed, loaded);
   delete stored;
-  entry.m_Senses.SetAt(changed, new CEditSense(loaded, lemma.m_Headword, kStateLoaded));
   entry.m_pCurrentSense = static_cast<CEditSense*>(entry.m_Senses.GetAt(0));
   entry.m_LoadedHeadword = lemma.m_Headword;
   return true;
@@ -105,7 +107,12 @@ bool KeptEntry::Keep(std::unique_ptr<CEditLemma> entry, CEditLemma& changedSense
   Drop();
   if (entry == nullptr) return false;
   const int changed = ChangedSense(*entry);
-  if (changed < 0 || !Refresh(*entry, changed, changedSense)) return false;
+  if (changed < 0) return false;
+  // A sense the line added stands where the model filed it, which need not be where a load
+  // of the stored entry puts it among the others.
+  const auto* view = static_cast<const CEditSense*>(entry->m_Senses.GetAt(changed));
+  if (view->m_EditState == kStateNew && entry->m_Senses.GetSize() > 1) return false;
+  if (!Refresh(*entry, changed, changedSense)) return false;
   entry_ = std::move(entry);
   headword_ = std::move(headword);
   stamps_ = std::move(stamps);

@@ -153,6 +153,18 @@ void CutTo(CString& text, int length) {
   text.TrimRight();
 }
 
+// Whether the line after may be of this line's headword, by the raw bytes of both: it starts
+// with this line's first field and the separator. Only a hint (the headword is found from
+// the fields), so it decides whether the entry is kept for the next line, never what is
+// stored. A line whose fields it cannot tell apart (tags, no separator) says yes.
+bool NextMayTakeEntry(std::string_view line, std::string_view next, std::string_view separator,
+                      bool tagged) {
+  if (tagged || separator.empty()) return true;
+  const std::size_t end = line.find(separator);
+  if (end == std::string_view::npos) return true;
+  return next.substr(0, end + separator.size()) == line.substr(0, end + separator.size());
+}
+
 }  // namespace
 
 CWordListImporter::CWordListImporter(const char* wordListPath, int dictionary,
@@ -295,21 +307,37 @@ void CWordListImporter::PumpMessages() {
 }
 
 int CWordListImporter::Run(long* linesRead, long* imported, long* duplicates) {
-  m_LinesRead = m_Imported = m_Duplicates = 0;
+  m_LinesRead = m_Imported = m_Duplicates = m_EntriesKept = 0;
   const long handle = GetTransHandle();
   if (m_pReader != nullptr && m_pProtocol != nullptr) {
     m_ReadOnly = LexSetBulkDurability(handle, m_Dictionary, 1) == LEX_E_READ_ONLY;
+    const std::string_view separator(m_Separator.GetString(),
+                                     static_cast<std::size_t>(m_Separator.GetLength()));
+    // The line after the current one is read before the current one is imported: its
+    // entry is kept only when the next line may take it. What that read met (a line, the
+    // end, a failure) counts only when the loop comes to it, as if read there.
     WordListLine line;
+    WordListLine next;
+    enum class Ahead { None, Line, End, Failed } ahead = Ahead::None;
     while (true) {
       if (m_Observer) m_Observer(m_LinesRead, m_LineTotal);
       if (m_pProgress != nullptr && m_pProgress->m_Cancelled) break;
       PumpMessages();
       if (m_pProgress != nullptr && m_pProgress->m_Cancelled) break;
-      try {
-        if (!m_pReader->ReadLine(line)) break;
-      } catch (const CFileException&) {
+      if (ahead == Ahead::Failed) {
         m_ReadFailed = true;
         break;
+      }
+      if (ahead == Ahead::End) break;
+      if (ahead == Ahead::Line) {
+        std::swap(line, next);
+      } else {
+        try {
+          if (!m_pReader->ReadLine(line)) break;
+        } catch (const CFileException&) {
+          m_ReadFailed = true;
+          break;
+        }
       }
       // The list ends inside a line that the count at the start had lines after: the list
       // was cut while it was read, and the line is a piece of one.
@@ -318,6 +346,13 @@ int CWordListImporter::Run(long* linesRead, long* imported, long* duplicates) {
         break;
       }
       ++m_LinesRead;
+      try {
+        ahead = m_pReader->ReadLine(next) ? Ahead::Line : Ahead::End;
+      } catch (const CFileException&) {
+        ahead = Ahead::Failed;
+      }
+      m_NextMayTake = ahead == Ahead::Line &&
+                      NextMayTakeEntry(line.Content(), next.Content(), separator, m_Tagged != 0);
       ConvertLine(line);
       if (m_LinesRead % kProgressEvery == 0) {
         CString text;
@@ -588,7 +623,8 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
   }
   reads.reset();
   StoreMark mark;
-  const Result result = StoreEntry(entry, loadResult, translation, &mark, headword);
+  const Result result =
+      StoreEntry(entry, loadResult, translation, m_NextMayTake ? &mark : nullptr, headword);
   // Only a line that stored one sense under the headword it loaded, in the snapshot it
   // read, leaves its entry as the next load of it would find it.
   if (result.outcome == Outcome::Stored && stamps && mark.oneSense && !mark.formAdded &&
@@ -598,10 +634,12 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
                                   [](const auto& d) { return d.first == 0; });
     if (own != kept.dictionaries.end() && own->second.dataVersion == mark.before->dataVersion) {
       own->second = *mark.before;
-      if (mark.readBackWhole)
+      if (mark.readBackWhole) {
         m_Kept.KeepLoaded(std::move(mark.readBack), headword, std::move(kept));
-      else
-        m_Kept.Keep(std::move(model), *mark.readBack, headword, std::move(kept));
+        ++m_EntriesKept;
+      } else if (m_Kept.Keep(std::move(model), *mark.readBack, headword, std::move(kept))) {
+        ++m_EntriesKept;
+      }
     }
   }
   return result;

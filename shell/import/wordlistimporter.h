@@ -130,6 +130,8 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   // The code page the list is read in (never Detect once it opened).
   ImportListEncoding Encoding() const { return m_Encoding; }
   long GetLineTotal() const { return m_LineTotal; }
+  // The lines of the last run that kept their stored entry for the next line.
+  long EntriesKept() const { return m_EntriesKept; }
 
   // The fields of the current line (after SplitLine).
   CString m_Source;
@@ -217,6 +219,7 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   long m_LinesRead = 0;
   long m_Imported = 0;
   long m_Duplicates = 0;
+  long m_EntriesKept = 0;
   int m_LanguagePair = 0;
   int m_SourceLanguage = 0;
   int m_TargetLanguage = 0;
@@ -232,6 +235,7 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   bool m_StorageFailed = false;
   bool m_ReadFailed = false;
   bool m_ListChanged = false;
-  bool m_ReadOnly = false;  // dictionary 0 takes no write: every line that would store fails
-  KeptEntry m_Kept;         // the entry the last line stored, for the next of its headword
+  bool m_ReadOnly = false;     // dictionary 0 takes no write: every line that would store fails
+  KeptEntry m_Kept;            // the entry the last line stored, for the next of its headword
+  bool m_NextMayTake = false;  // the line after the current one may be of its headword
 };

@@ -63,10 +63,12 @@ class KeptEntryTest : public ImportTest {
     auto importer = MakeImporter();
     importer->SetObserver([&](long read, long) { before(read); });
     c.cancelled = importer->Run(&c.read, &c.imported, &c.duplicates);
+    entriesKept_ = importer->EntriesKept();
     return c;
   }
 
   std::vector<long> kept_;  // the lines that took a kept entry
+  long entriesKept_ = -1;   // the lines that kept their entry, in the last ImportWith
   std::vector<std::string> differences_;
 };
 
@@ -192,13 +194,15 @@ TEST_F(KeptEntryTest, ReflexiveLinesTakeOnlyWhatALoadWouldGive) {
        "anziehen@@@get dressed@@@v\n",
        "anziehen",
        {"sich anziehen [] get dressed", "anziehen [] put on dress get dressed"},
-       {3, 4}},
+       // Line 2 added a sense beside the reflexive one: it keeps nothing.
+       {4}},
       {"the reflexive verb between plain ones",
        "ausziehen@@@take off@@@v\nsich ausziehen@@@get undressed@@@v\n"
        "ausziehen@@@remove@@@v\nsich ausziehen@@@undress@@@v\n",
        "ausziehen",
        {"ausziehen [] take off remove", "sich ausziehen [] get undressed undress"},
-       {4}},
+       // Line 3 is followed by other words than its own: it keeps nothing, and line 4 loads.
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -208,6 +212,97 @@ TEST_F(KeptEntryTest, ReflexiveLinesTakeOnlyWhatALoadWouldGive) {
     EXPECT_EQ(kept_, c.kept);
   }
   EXPECT_TRUE(differences_.empty()) << differences_.front();
+}
+
+// A line keeps its entry only when the next line may take it: the last line of a run and
+// of the list keep nothing, and the next run's first line loads. What is stored is the same.
+TEST_F(KeptEntryTest, OnlyALineTheNextMayTakeKeepsItsEntry) {
+  const std::string tooLong = "Zaun@@@" + std::string(2100, 'x');
+  const struct {
+    const char* name;
+    std::string list;
+    long lines;
+    long entriesKept;
+    std::vector<long> kept;
+    const char* headword;  // one whose senses are checked
+    std::vector<std::string> senses;
+  } cases[] = {
+      {"two runs",
+       "Haus@@@house\nHaus@@@home\nHof@@@yard\nHof@@@court\n",
+       4,
+       2,
+       {2, 4},
+       "Hof",
+       {"Hof [] yard court"}},
+      {"the list's last line has no end",
+       "Dach@@@roof\nDach@@@top",
+       2,
+       1,
+       {2},
+       "Dach",
+       {"Dach [] roof top"}},
+      {"line ends of two bytes",
+       "Berg@@@mountain\r\nBerg@@@mount\r\n",
+       2,
+       1,
+       {2},
+       "Berg",
+       {"Berg [] mountain mount"}},
+      {"a headword that begins the next one",
+       "Tal@@@valley\nTalent@@@talent\n",
+       2,
+       0,
+       {},
+       "Tal",
+       {"Tal [] valley"}},
+      // The line refused before it is parsed is of another headword by its bytes: the line
+      // before keeps nothing, and the line after loads.
+      {"a run split by a line too long",
+       "Tor@@@gate\n" + tooLong + "\nTor@@@door\n",
+       3,
+       0,
+       {},
+       "Tor",
+       {"Tor [] gate door"}},
+      {"a run split by a line with a NUL",
+       std::string("Zelt@@@tent\nZe\0lt@@@x\nZelt@@@marquee\n", 37),
+       3,
+       0,
+       {},
+       "Zelt",
+       {"Zelt [] tent marquee"}},
+      // One refused after its first field was read keeps the run: the line after it takes
+      // the entry the line before kept.
+      {"a run split by a line refused with its headword",
+       "Wand@@@wall\nWand@@@\nWand@@@partition\n",
+       3,
+       1,
+       {3},
+       "Wand",
+       {"Wand [] wall partition"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    kept_.clear();
+    const Counts counts = ImportWith(c.list, [](long) {});
+    EXPECT_EQ(counts.read, c.lines);
+    EXPECT_EQ(entriesKept_, c.entriesKept);
+    EXPECT_EQ(kept_, c.kept);
+    EXPECT_EQ(SensesWithLemmas(c.headword), c.senses);
+  }
+  EXPECT_TRUE(differences_.empty()) << differences_.front();
+}
+
+// A line that adds a sense ahead of the senses its entry had (a verb before an adverb)
+// keeps the entry with its senses in the order a load gives them.
+TEST_F(KeptEntryTest, ASenseAddedAheadOfOthersIsKeptInTheOrderOfALoad) {
+  Import(
+      "wort13@@@t3@@@n@@@@@@d0\nwort13@@@t2@@@adv\nwort13@@@t5@@@v@@@@@@@@@z0\n"
+      "wort13@@@t1@@@v\n");
+  EXPECT_TRUE(differences_.empty()) << differences_.front();
+  // Only the entry of one sense, new, was kept.
+  EXPECT_EQ(kept_, (std::vector<long>{2}));
+  EXPECT_EQ(SensesWithLemmas("wort13").size(), 3u) << Protocol();
 }
 
 // A small list of every part of speech, descriptions and subject areas: each kept entry
@@ -220,7 +315,8 @@ TEST_F(KeptEntryTest, EveryKeptEntryOfAMixedListIsWhatALoadGives) {
       "schnell@@@fast@@@adj\nschnell@@@quick@@@adj\nschnell@@@quickly@@@adv\n"
       "Paris@@@Paris@@@propn\nParis@@@Paree@@@propn\n");
   // Line 3 made its area first (a change of this session) and loaded; it was a duplicate.
-  EXPECT_EQ(kept_, (std::vector<long>{2, 6, 7, 9, 10, 12})) << Protocol();
+  // Line 6 added a sense beside that of line 5: line 7 loaded.
+  EXPECT_EQ(kept_, (std::vector<long>{2, 6, 9, 10, 12})) << Protocol();
   EXPECT_TRUE(differences_.empty()) << differences_.front();
 }
 
