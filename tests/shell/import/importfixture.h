@@ -21,6 +21,7 @@
 #include "platform/classlib/messagequeue.h"
 #include "platform/classlib/uidriver.h"
 #include "shell/import/importhook.h"
+#include "shell/import/keptentry.h"
 #include "shell/import/progressdlg.h"
 #include "shell/import/wordlistimporter.h"
 #include "tests/editing/model/modeltestsupport.h"
@@ -53,10 +54,23 @@ struct Counts {
 
 class ImportTest : public modeltest::ModelTest {
  protected:
+  // Every entry a line takes as the line before kept it is compared with a fresh load: a
+  // kept entry that is not what the load gives fails the test.
+  void SetUp() override {
+    modeltest::ModelTest::SetUp();
+    SetKeptEntryCheckState(&NoteKeptDifference, &keptDifferences_);
+  }
   void TearDown() override {
+    SetKeptEntryCheckState(nullptr, nullptr);
+    EXPECT_EQ(keptDifferences_, std::vector<std::string>{});
     UiDriver::Current().VerifyDone();
     wndlayer::ResetQueue();
     modeltest::ModelTest::TearDown();
+  }
+  static void NoteKeptDifference(void* context, long line, const std::string& difference) {
+    if (!difference.empty())
+      static_cast<std::vector<std::string>*>(context)->push_back(std::to_string(line) + ": " +
+                                                                 difference);
   }
 
   std::string ListPath() const { return temp_.Native("list.txt"); }
@@ -119,6 +133,7 @@ class ImportTest : public modeltest::ModelTest {
   ~ImportTest() override { defaults_.FreeAll(); }
 
   CCollection defaults_;
+  std::vector<std::string> keptDifferences_;  // line: where a kept entry parted from its load
 };
 
 // An import whose line hook collects the reports of every line, in order.
