@@ -19,6 +19,7 @@
 #include "editing/editlemma_views.h"
 #include "editing/editsense.h"
 #include "editing/edittstruct.h"
+#include "editing/viewstates.h"
 #include "lexicon/entries/engineparts.h"
 #include "lexicon/entries/lemma.h"
 #include "lexicon/entries/tstruct.h"
@@ -42,14 +43,6 @@ CEditTStruct* TranslationAt(const CEditSense& view, int index) {
 
 bool Kept(int state) {
   return state == kStateLoaded || state == kStateChanged || state == kStateNew;
-}
-
-// Loaded, and neither the sense nor any of its translations changed since.
-bool Untouched(const CEditSense& view) {
-  if (view.m_EditState != kStateLoaded) return false;
-  for (int t = 0; t < view.m_Translations.GetSize(); ++t)
-    if (TranslationAt(view, t)->m_EditState != kStateLoaded) return false;
-  return true;
 }
 
 // Whether a translation has an entry in the index of target lemmas (only a lemma ending in
@@ -258,7 +251,7 @@ int CEditLemma::SaveChanges(bool* wholeEntry) {
   // only gained a translation: its other rows stay.
   if (std::all_of(before.begin(), before.end(), [&](const CSense* sense) {
         const CEditSense& view = *ViewOf(m_Senses, sense);
-        return !Untouched(view) && !OneTranslationAdded(view);
+        return !viewstates::Untouched(view) && !OneTranslationAdded(view);
       })) {
     // A new entry's senses are all it holds: writing them is writing only what changed.
     if (wholeEntry != nullptr) *wholeEntry = !before.empty();
@@ -280,7 +273,7 @@ int CEditLemma::SaveChanges(bool* wholeEntry) {
     if (sense->m_Dictionary != kActiveDictionary) continue;
     stored.push_back(sense);
     CEditSense* view = ViewOf(m_Senses, sense);
-    if (Untouched(*view)) continue;
+    if (viewstates::Untouched(*view)) continue;
     // The senses after it are still as stored: it goes before them.
     std::vector<const CSense*> later;
     for (const CSense* other : before)

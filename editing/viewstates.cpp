@@ -32,6 +32,15 @@ bool ShowsSense(const CEditSense& sense, int flags) {
          (sense.m_pSense != nullptr && sense.m_pSense->m_Dictionary == kActiveDictionary);
 }
 
+bool Untouched(const CEditSense& sense) {
+  if (sense.m_EditState != kStateLoaded) return false;
+  for (int t = 0; t < sense.m_Translations.GetSize(); ++t) {
+    const auto* translation = static_cast<const CEditTStruct*>(sense.m_Translations.GetAt(t));
+    if (translation == nullptr || translation->m_EditState != kStateLoaded) return false;
+  }
+  return true;
+}
+
 bool CountsTranslation(const CEditTStruct& translation) {
   return !IsDeleted(translation.m_EditState);
 }

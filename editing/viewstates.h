@@ -26,6 +26,9 @@ bool CountsSense(const CEditSense& sense);
 // dictionary when the flags ask for the active dictionary only (kRenderActiveOnly).
 bool ShowsSense(const CEditSense& sense, int flags);
 
+// As loaded: neither the sense nor any of its translations changed since the load.
+bool Untouched(const CEditSense& sense);
+
 // A translation the sense counts: not deleted (a merged one still counts).
 bool CountsTranslation(const CEditTStruct& translation);
 

@@ -6,22 +6,13 @@
 #include "editing/editlemma.h"
 #include "editing/editsense.h"
 #include "editing/edittstruct.h"
+#include "editing/viewstates.h"
 #include "lexicon/entries/lemma.h"
 #include "lexicon/entries/sense.h"
 #include "lexicon/records/dictionaryset.h"
 #include "lexicon/records/partstext.h"
 
 namespace {
-
-// Loaded, and neither the sense nor any of its translations changed since.
-bool Untouched(const CEditSense& view) {
-  if (view.m_EditState != kStateLoaded) return false;
-  for (int t = 0; t < view.m_Translations.GetSize(); ++t) {
-    const auto* translation = static_cast<const CEditTStruct*>(view.m_Translations.GetAt(t));
-    if (translation == nullptr || translation->m_EditState != kStateLoaded) return false;
-  }
-  return true;
-}
 
 // The one sense the line changed (its view or a translation not as loaded), every other
 // one as loaded, all of dictionary 0 and in the model's order; -1 when the model is not so.
@@ -35,7 +26,7 @@ int ChangedSense(const CEditLemma& entry) {
     const auto* view = static_cast<const CEditSense*>(entry.m_Senses.GetAt(i));
     if (view == nullptr || view->m_pSense != lemma.m_Senses.Sense(i)) return -1;
     if (view->m_pSense->m_Dictionary != 0) return -1;
-    if (Untouched(*view)) continue;
+    if (viewstates::Untouched(*view)) continue;
     if (changed >= 0) return -1;
     changed = i;
   }
