@@ -148,6 +148,9 @@ class Walk {
 int Begin(std::u16string_view path, OwnedFile& start, Parts& parts) {
   const std::string native = NativeFileName(path);
   if (native.empty()) return ENOENT;
+  // Judged as written, before the walk drops empty names: "C:" and thousands of
+  // separators would otherwise name the drive's root.
+  if (native.size() >= PATH_MAX) return ENAMETOOLONG;
   start = OpenStart(native.front() == '/');
   if (!start.Valid()) return errno;
   parts = PartsOf(native);

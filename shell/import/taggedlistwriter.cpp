@@ -324,6 +324,7 @@ void EntryLines::AddSense(const xmlNode* sense) {
                   CString(),
                   TranslationKey(senseKey, trans),
                   CString(),
+                  CString(),
                   CString()};
     if (senseRefusal) {
       Refuse(fields.target, *senseRefusal);

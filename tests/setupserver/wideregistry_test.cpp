@@ -69,7 +69,9 @@ TEST_F(WideRegistryTest, DeleteKeyRefusesANameWithoutKeyAtTheRoot) {
     EXPECT_TRUE(registry.KeyExists(u"\\Other"));
     // With a key open, an absolute empty name still names the root.
     ASSERT_TRUE(registry.OpenKey(u"Software", false));
-    if (name[0] == u'\\') EXPECT_FALSE(registry.DeleteKey(name));
+    if (name[0] == u'\\') {
+      EXPECT_FALSE(registry.DeleteKey(name));
+    }
     EXPECT_TRUE(registry.KeyExists(u"\\Software\\Keep"));
   }
   TWideRegistry registry;

@@ -198,14 +198,21 @@ TEST_F(Parts, PartsTextsWithRecordsBehindALineFeedOrNulAreRefused) {
   EXPECT_EQ(DictUpdateTransferPartsChar(h_, 0, ("7\t'x\ny'" + two.substr(3)).c_str()),
             LEX_E_ARGUMENT);
   EXPECT_EQ(DictUpdateSourcePartsChar(h_, 0,
-                                      "Haus\t12\x01a\nb\x02"
+                                      "Haus\t12\x01"
+                                      "a\nb\x02"
                                       "13"),
             LEX_E_ARGUMENT);
-  ASSERT_EQ(DictUpdateSourcePartsChar(h_, 0, "Ende\t12\x01a\n"), 0) << "nothing behind it";
+  ASSERT_EQ(DictUpdateSourcePartsChar(h_, 0,
+                                      "Ende\t12\x01"
+                                      "a\n"),
+            0)
+      << "nothing behind it";
   ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, ("7\t" + two).c_str()), 0);
   ASSERT_EQ(DictUpdateSourcePartsChar(h_, 0,
-                                      "Haus\t12\x01a\x02"
-                                      "13\x01b"),
+                                      "Haus\t12\x01"
+                                      "a\x02"
+                                      "13\x01"
+                                      "b"),
             0);
   LexCloseSession(h_);
   {
@@ -227,7 +234,9 @@ TEST_F(Parts, PartsTextsWithRecordsBehindALineFeedOrNulAreRefused) {
   EXPECT_EQ(DictGetSourcePartsChar(h_, 0, 3, "Haus", text.data(), 0), LEX_E_FORMAT);
   EXPECT_EQ(text[0], '\x7f');
   ASSERT_EQ(DictGetSourcePartsChar(h_, 0, 3, "Ende", text.data(), 0), 0);
-  EXPECT_EQ(std::string(text.data()), "12\x01a\n");
+  EXPECT_EQ(std::string(text.data()),
+            "12\x01"
+            "a\n");
 }
 
 TEST_F(Parts, DescriptionsAreStoredReadAndClearedByANullText) {
