@@ -240,14 +240,23 @@ TEST_F(ClientPath, ParentNamesAreTakenBackInTheText) {
   // Through the link and back again.
   EXPECT_TRUE(win::OpenClientFile(W(link) + u"/../l/../made.txt", 0, kClient).file.Valid());
 
-  for (const char* native : {"/../x", "/tmp/../../x", "/a/b/../../../x", "/.."}) {
+  // A walk that let the kernel climb would make this folder at the top.
+  const std::string top = "clientpath-above-" + std::to_string(getpid());
+  // As many ".." as the temporary folder has names: back at "/", and then one more.
+  std::string climbing = tmp.path().string();
+  const auto names = tmp.path().relative_path();
+  for (auto name = names.begin(); name != names.end(); ++name) climbing += "/..";
+  const std::string paths[] = {"/../" + top, climbing + "/../" + top, "/a/b/../../../" + top,
+                               "/.."};
+  for (const std::string& native : paths) {
     SCOPED_TRACE(native);
     const std::u16string path = W(native);
     EXPECT_EQ(win::PlaceName(path, kClient).error, EINVAL);
     EXPECT_EQ(win::OpenFolder(path, kClient, true).error, EINVAL);
     EXPECT_EQ(win::OpenClientFile(path, 0, kClient).error, EINVAL);
   }
-  EXPECT_FALSE(fs::exists("/x"));
+  EXPECT_FALSE(fs::exists("/" + top));
+  fs::remove_all("/" + top);
 }
 
 // The rounds of a race test: a few in a normal run, as many as CLIENTPATH_RACE_ROUNDS asks
