@@ -35,6 +35,12 @@ int SetKeptMode(int fd, const struct stat* replaced) {
   return ::fchmod(fd, mode) == 0 ? 0 : errno;
 }
 
+// A file, a folder (refused later, with its own error) or a pipe or device that is the
+// client's own: its user owns it under one name.
+bool OpenableKind(const struct stat& st, UserId trusted) {
+  return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) || (st.st_uid == trusted && st.st_nlink == 1);
+}
+
 ClientFile Failed(int error) {
   ClientFile result;
   result.error = error;
@@ -116,21 +122,25 @@ ClientFile OpenClientFile(std::u16string_view path, int access, UserId trusted) 
   if (!placed.Placed()) return Failed(placed.error);
   const bool writes = access == 1 || access == 2;
   const int mode = access == 1 ? O_WRONLY : access == 2 ? O_RDWR : O_RDONLY;
+  // Someone else's pipe or device is refused before it is opened at all: opening one
+  // may wake its other end or act on the device.
+  struct stat st {};
+  if (OwnedFile entry(
+          ::openat(placed.folder.Get(), placed.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+      entry.Valid() && ::fstat(entry.Get(), &st) == 0 && !OpenableKind(st, trusted))
+    return Failed(EACCES);
   // O_NOFOLLOW: a link swapped in after the walk looked is not followed either. Opened
-  // without waiting, so a pipe or device under the name never holds the server.
+  // without waiting, so a pipe or device swapped in meanwhile never holds the server; what
+  // was opened is judged again below.
   ClientFile opened;
   opened.file = OwnedFile(::openat(placed.folder.Get(), placed.name.c_str(),
                                    mode | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!opened.file.Valid()) return Failed(errno == ELOOP ? EACCES : errno);
-  struct stat st {};
   if (::fstat(opened.file.Get(), &st) != 0) return Failed(errno);
   if (S_ISDIR(st.st_mode)) return Failed(EISDIR);
-  if (!S_ISREG(st.st_mode)) {
-    // A pipe or device is the client's own only when its user owns it under one name;
-    // it stays non-blocking: a read finds what is there or nothing.
-    if (st.st_uid != trusted || st.st_nlink > 1) return Failed(EACCES);
-    return opened;
-  }
+  if (!OpenableKind(st, trusted)) return Failed(EACCES);
+  // A pipe or device stays non-blocking: a read finds what is there or nothing.
+  if (!S_ISREG(st.st_mode)) return opened;
   // A second name may be another user's doing: the server writes such a file only when it
   // is the client's own, which the client could write itself anyway.
   if (writes && st.st_nlink > 1 && !(st.st_uid == trusted && trusted != 0)) return Failed(EACCES);

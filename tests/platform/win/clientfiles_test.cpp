@@ -108,7 +108,8 @@ TEST_F(ClientFiles, AReplacedFileKeepsItsOwnerAndMode) {
 
 // A pipe or device under the name is opened only when it is the client's own, under one
 // name; then it stays non-blocking, so reading it never holds the server. Someone else's
-// pipe, held open by them for writing, would hold a blocking read for good.
+// pipe, held open by them for writing, would hold a blocking read for good; one nobody
+// holds is not even opened (for writing that would find no reader).
 TEST_F(ClientFiles, PipesAndDevicesAreOpenedOnlyWhenTheClientsAndNeverBlock) {
   struct Case {
     const char* name;
@@ -116,9 +117,11 @@ TEST_F(ClientFiles, PipesAndDevicesAreOpenedOnlyWhenTheClientsAndNeverBlock) {
     uid_t owner;
     bool secondName;
     bool opened;
+    bool held = true;  // a pipe's other end is open
   };
   const Case cases[] = {
       {"stranger's pipe", true, kStranger, false, false},
+      {"stranger's pipe nobody holds", true, kStranger, false, false, false},
       {"administrator's pipe", true, 0, false, false},
       {"client's pipe", true, kClient, false, true},
       {"stranger's device", false, kStranger, false, false},
@@ -136,7 +139,7 @@ TEST_F(ClientFiles, PipesAndDevicesAreOpenedOnlyWhenTheClientsAndNeverBlock) {
     ASSERT_EQ(chown(node.c_str(), c.owner, c.owner), 0);
     if (c.secondName) fs::create_hard_link(node, tmp.path() / ("second" + std::to_string(index)));
     // The pipe's other end, open and silent.
-    const int holder = c.pipe ? open(node.c_str(), O_RDWR | O_NONBLOCK) : -1;
+    const int holder = c.pipe && c.held ? open(node.c_str(), O_RDWR | O_NONBLOCK) : -1;
     for (const int access : {0, 1, 2}) {
       const win::ClientFile opened = win::OpenClientFile(W(node), access, kClient);
       EXPECT_EQ(opened.file.Valid(), c.opened) << access;
