@@ -111,10 +111,12 @@ TEST(ParloraConfirmedEdits, ANounsFrameIsShownOnce) {
 
 namespace confirmededits {
 
-// The translation's line of an entry text: its number field up to the line's end.
+// A translation in an entry text: from its number field to the end of its syntax line.
 std::string TranslationLine(const std::string& text, const std::string& number) {
   const std::size_t at = text.find("|" + number + " ]");
-  return at == std::string::npos ? "" : text.substr(at, text.find('\n', at) - at);
+  if (at == std::string::npos) return "";
+  const std::size_t syntax = text.find('\n', at);
+  return text.substr(at, syntax == std::string::npos ? syntax : text.find('\n', syntax + 1) - at);
 }
 
 TEST(ParloraConfirmedEdits, AReflexiveTranslationShowsBeforeTheSaveWhatTheSaveStores) {
