@@ -513,3 +513,27 @@ TEST(ParloraWordListExport, APhrasalVerbsOwnImportLineComesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A noun's gender may come from another entry's verb ("Vorbringen" is neuter while the
+// dictionary has the verb "bringen"): when that verb's line is not written, the noun would
+// come back as "die". It is named instead of written, and whatever is written comes back.
+TEST(ParloraWordListExport, ALineWhoseEntryHangsOnALineLeftOutIsNamed) {
+  const ParloraRunner parlora;
+  WriteList(parlora.Path("list.txt"),
+            "etw. in etw. bringen@@@infuse sth. in/into sth.@@@v\nVorbringen@@@plea@@@n\n");
+  ImportList(parlora, parlora.Path("list.txt"), "d1.lxd");
+  ASSERT_NE(parlora.Run({"--user-dict", parlora.Path("d1.lxd"), "look", "Vorbringen"})
+                .out.find("Vorbringen Substantiv das"),
+            std::string::npos);
+  const RunResult exported =
+      ExportDictionary(parlora, "d1.lxd", {"--wordlist", parlora.Path("w1.txt")});
+  EXPECT_EQ(exported.status, 1);
+  EXPECT_NE(exported.err.find("Vorbringen / plea: not round-trippable"), std::string::npos)
+      << exported.err;
+  const std::string lines = ReadFile(parlora.Path("w1.txt"));
+  EXPECT_EQ(lines.find("Vorbringen"), std::string::npos) << lines;
+}
+
+}  // namespace
