@@ -10,13 +10,13 @@
 
 #include "platform/hostlibs/lexstore/lexsession.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/hostlibs/lexstore/partsseparators.h"
 
 namespace lexstore {
 
 namespace {
 
-constexpr char kField = '\x01';
-constexpr char kRecord = '\x02';
+constexpr char kRecord = kPartsRecordSeparator;
 constexpr int kNumberField = 9;  // the tenth field, counted from 0
 
 int ReadNumber(std::string_view text) {
@@ -36,7 +36,7 @@ int ReadNumber(std::string_view text) {
 
 int HighestTransferNumberIn(std::string_view storedParts) {
   // Every transfer text is read once per open: the separators are found with memchr, not
-  // a byte at a time.
+  // a byte at a time, unless the text holds the other field separator, which is rare.
   int highest = 0;
   if (storedParts.empty()) return highest;
   const char* const end = storedParts.data() + storedParts.size();
@@ -44,17 +44,23 @@ int HighestTransferNumberIn(std::string_view storedParts) {
     const void* at = std::memchr(from, c, static_cast<size_t>(to - from));
     return at != nullptr ? static_cast<const char*>(at) : to;
   };
+  const bool keySeparators =
+      std::memchr(storedParts.data(), kPartsKeySeparator, storedParts.size()) != nullptr;
+  const auto findField = [&](const char* from, const char* to) {
+    if (!keySeparators) return find(from, to, kPartsFieldSeparator);
+    return std::find_if(from, to, SeparatesPartsFields);
+  };
   for (const char* record = storedParts.data();;) {
     const char* const recordEnd = find(record, end, kRecord);
     const char* field = record;
     int index = 0;
     for (; index < kNumberField; ++index) {
-      const char* const next = find(field, recordEnd, kField);
+      const char* const next = findField(field, recordEnd);
       if (next == recordEnd) break;
       field = next + 1;
     }
     if (index == kNumberField) {
-      const char* const fieldEnd = find(field, recordEnd, kField);
+      const char* const fieldEnd = findField(field, recordEnd);
       highest = std::max(highest, TransferNumberIn(std::string_view(
                                       field, static_cast<size_t>(fieldEnd - field))));
     }

@@ -494,6 +494,20 @@ TEST(TransferNumbersIn, TheTenthFieldOfEachRecordCounts) {
       {"nine fields only", {join({"a", "b", "c", "d", "e", "f", "g", "h", "500"}, '\x01')}, 0},
       {"an empty tenth field", {record({"", "600"})}, 0},
       {"an empty record between", {record({"3"}), "", record({"4"})}, 4},
+      {"tabs between the fields",
+       {join({"a", "b", "c", "d", "e", "f", "g", "h", "i", "55"}, '\t')},
+       55},
+      {"tabs in a later record",
+       {record({"5"}), join({"a", "b", "c", "d", "e", "f", "g", "h", "i", "66"}, '\t')},
+       66},
+      {"tabs and 0x01 mixed",
+       {"a\tb\x01"
+        "c\td\x01"
+        "e\tf\x01"
+        "g\th\x01"
+        "i\t88\x01"
+        "99"},
+       88},
       {"a trailing record separator", {record({"12"}), ""}, 12},
   };
   for (const Case& c : cases)
