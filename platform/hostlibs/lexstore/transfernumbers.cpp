@@ -74,7 +74,18 @@ int TransferNumberIn(std::string_view tenthField) {
   return ReadNumber(tenthField.substr(0, tenthField.find('#')));
 }
 
-void HighestTransferNumber::Found(int highest, bool pending) {
+std::optional<int> HighestTransferNumber::Known(long long dataVersion) {
+  if (version_ != dataVersion) {
+    current_.reset();
+    committed_.reset();
+    version_.reset();
+  }
+  return current_;
+}
+
+void HighestTransferNumber::Found(int highest, bool pending, long long dataVersion) {
+  if (version_ != dataVersion) committed_.reset();
+  version_ = dataVersion;
   current_ = highest;
   if (!pending) committed_ = current_;
 }
@@ -94,8 +105,17 @@ extern "C" int LexGetHighestTransferNumber(long handle, int dict, int fresh, int
   Database* db = SlotDatabase(handle, dict, rc);
   if (db == nullptr) return rc;
   if (highest == nullptr) return LEX_E_ARGUMENT;
+  // Another connection's commit moves the file's data version: what is kept from before it
+  // is read again. In one snapshot the version is read once for all kept reads.
+  long long version = 0;
+  if (const LastingReads* lasting = db->Lasting(); lasting != nullptr && lasting->Version()) {
+    version = *lasting->Version();
+  } else {
+    unsigned long long ownChanges = 0;
+    if (!db->ChangeStamp(version, ownChanges)) return db->LastError();
+  }
   HighestTransferNumber& known = db->highestTransfer();
-  if (const std::optional<int> value = known.Known(); value && fresh == 0) {
+  if (const std::optional<int> value = known.Known(version); value && fresh == 0) {
     *highest = *value;
     return LEX_OK;
   }
@@ -109,7 +129,7 @@ extern "C" int LexGetHighestTransferNumber(long handle, int dict, int fresh, int
       found = std::max(found, HighestTransferNumberIn(std::string_view(data, bytes)));
   }
   if (rc != SQLITE_DONE) return db->LastError();
-  known.Found(found, db->InTransaction());
+  known.Found(found, db->InTransaction(), version);
   *highest = found;
   return LEX_OK;
 }
