@@ -140,9 +140,11 @@ int Run(int argc, char** argv) {
   }
   if (const std::optional<int> status = AnswerHelp(startup)) return *status;
   try {
+    const parlora::CommandRow* row =
+        startup.command.empty() ? nullptr : parlora::FindCommand(startup.command.front());
     parlora::HostSession session(
         parlora::MakeSessionPaths(PARLORA_DEMO_DICTIONARY, startup.userDictionary),
-        startup.interfaceLanguage, startup.languagePair);
+        startup.interfaceLanguage, startup.languagePair, row != nullptr && row->readsOnly);
     // Scratch files of runs that were killed beside your dictionary go now.
     win::RemoveStaleScratchFiles(parlora::FolderOf(session.Paths().userDictionary));
     const bool display =
