@@ -1,6 +1,6 @@
-// Commands that only read open the user dictionary for reading: not a byte of it changes,
-// not even the spelling table that an open for writing adds to an older file; the spellings
-// near a word that is not found still come (from a walk of the headwords). A dictionary
+// Commands that only read (and the demo) open the user dictionary for reading: not a byte of it
+// changes, not even the spelling table that an open for writing adds to an older file; the
+// spellings near a word that is not found still come (from a walk of the headwords). A dictionary
 // file of two hard-linked names is read, and refused for writing with the reason and the
 // mend; nothing is left beside either name.
 
@@ -54,6 +54,7 @@ TEST(ParloraReadingCommands, LeaveTheUserDictionaryAsItWas) {
       {"xml", {"xml", "Baum"}, "tree"},
       {"words", {"words", "Haus"}, "house"},
       {"export", {"export", "--dialect", "plain", "Haus", "--out", parlora.Path("out.xml")}, ""},
+      {"the demo", {}, "Parlora looks up"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
