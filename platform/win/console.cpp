@@ -67,10 +67,12 @@ void OnStopSignal(int signal) {
       break;
     }
   }
-  if (!handled && first) DieBy(signal);
-  // The program is stopping: a later signal hurries it, so that a call waiting for input
-  // or room returns (EINTR) instead of holding the tidy-up. It never ends the process
-  // here, which would leave the terminal and the files as they are at that moment.
+  // Nobody takes it (nothing of the mechanism is left wanting it): as by default.
+  if (!handled) DieBy(signal);
+  // The program is stopping: a later signal, taken as this one was, hurries it, so that a
+  // call waiting for input or room returns (EINTR) instead of holding the tidy-up. It does
+  // not end the process here, which would leave the terminal and the files as they are
+  // at that moment.
   if (first) {
     const struct sigaction hurry = StopAction(false);
     for (const int stop : kStopSignals) sigaction(stop, &hurry, nullptr);
