@@ -91,7 +91,9 @@ TEST_F(ClientFiles, AReplacedFileKeepsItsOwnerAndMode) {
         ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
       }
       ASSERT_EQ(lchown(file.c_str(), c.owner, c.owner), 0);
-      if (!c.link) ASSERT_EQ(chmod(file.c_str(), c.mode), 0);  // chown drops set-user
+      if (!c.link) {
+        ASSERT_EQ(chmod(file.c_str(), c.mode), 0);  // chown drops set-user
+      }
       const mode_t old = umask(mask);
       const win::ClientFile created = win::CreateClientFile(W(file), kClient);
       umask(old);
@@ -144,8 +146,9 @@ TEST_F(ClientFiles, PipesAndDevicesAreOpenedOnlyWhenTheClientsAndNeverBlock) {
       const win::ClientFile opened = win::OpenClientFile(W(node), access, kClient);
       EXPECT_EQ(opened.file.Valid(), c.opened) << access;
       EXPECT_EQ(opened.error, c.opened ? 0 : EACCES) << access;
-      if (opened.file.Valid())
+      if (opened.file.Valid()) {
         EXPECT_NE(fcntl(opened.file.Get(), F_GETFL) & O_NONBLOCK, 0) << access;
+      }
     }
     if (holder >= 0) close(holder);
   }
