@@ -9,8 +9,8 @@
 // file's lines point at the output file by its name. A word no dictionary holds is named on
 // standard error and makes the exit status 1; the others are still exported.
 //
-// The first Ctrl-C cancels an export of the whole dictionary (a second ends the program);
-// the target of a cancelled or failed export is left as it was.
+// The first Ctrl-C (hang-up, termination) cancels an export of the whole dictionary (a
+// second hurries that); the target of a cancelled or failed export is left as it was.
 
 #include <cstring>
 #include <optional>

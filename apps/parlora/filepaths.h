@@ -17,10 +17,10 @@ bool RemoveFile(std::string_view path);
 // Creates an empty file under a name nothing holds yet (no file, no link); false when the
 // name is taken or the file cannot be made.
 bool CreateNewFile(std::string_view path);
-// Creates an empty file named beside + ".<process id>-<random>" + suffix that no other run
-// holds, and answers its name; empty when none could be made. Runs at once writing the same
-// target each get their own; such files that a killed run left in that folder are removed
-// first (suffix holds ".part" for them to be found).
+// Creates an empty scratch file beside a path (named as win/scratchname.h says, ending in
+// suffix) that no other run holds, and answers its name; empty when none could be made.
+// Runs at once writing the same target each get their own; such files that a killed run
+// left in that folder are removed first.
 std::string CreateScratchFile(std::string_view beside, std::string_view suffix);
 // 0 when the file can be opened for reading, else the system's reason (errno); a folder
 // gives EISDIR, a device or a pipe EINVAL (without opening it).

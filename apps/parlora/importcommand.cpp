@@ -5,9 +5,9 @@
 //
 // While the import runs, a progress bar on standard error shows the lines read, the share,
 // the rate and the time left: redrawn at most ten times a second on a terminal, otherwise a
-// line per 5 %. The first Ctrl-C presses the progress dialog's Cancel (the lines done stay
-// stored); a second ends the program. The Ctrl-C handler only sets a flag that the progress
-// hook reads between lines.
+// line per 5 %. The first Ctrl-C (hang-up, termination) presses the progress dialog's
+// Cancel (the lines done stay stored, the log is closed); a second hurries that. The
+// handler only sets a flag that the progress hook reads between lines.
 //
 // --subject-areas A,B,... gives the imported lines their default subject areas as a person
 // would: after Create, the Subject Areas button opens the tree, each named row is found by

@@ -179,8 +179,8 @@ int main(int argc, char** argv) {
     if (parlora::StandardErrorIsTerminal()) shownErr.emplace(std::cerr);
     status = Run(argc, argv);
   }
-  // Stopped by a signal while a window was up: the work was cancelled and tidied up, and the
-  // exit status says which signal, as a shell expects.
+  // Stopped by a signal while a window was up or a run went on: the work was cancelled and
+  // tidied up, and the exit status says which signal, as a shell expects.
   if (const int signal = win::StopSignal(); signal != 0) {
     std::cerr << "parlora: stopped by a signal (" << signal
               << "); the running work was cancelled\n";

@@ -6,10 +6,11 @@
 // of the manual modes is always yours to answer.
 //
 // While the entries are walked a progress bar on standard error follows the dialog's
-// counter (as the import's does), and the first Ctrl-C cancels the walk as the dialog's
-// Cancel does (a second ends the program). Afterwards parlora names every headword the
-// merge left as it was, with the reason; those, entries that could not be made durable, or
-// a cancelled walk make the exit status 1, as does a --run whose dialog refused to start.
+// counter (as the import's does), and the first Ctrl-C (hang-up, termination) cancels the
+// walk as the dialog's Cancel does (a second hurries that; the exit status is then 128 +
+// the signal). Afterwards parlora names every headword the merge left as it was, with the
+// reason; those, entries that could not be made durable, or a cancelled walk make the exit
+// status 1, as does a --run whose dialog refused to start.
 
 #include <cstring>
 #include <optional>

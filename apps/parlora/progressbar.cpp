@@ -18,8 +18,10 @@ std::atomic<int> g_interrupts{0};  // Ctrl-C since the CtrlCStopsRun began
 bool g_stopSeen = false;
 
 int OnCtrlC(unsigned long) {
-  // The second Ctrl-C is left to the default: the program ends.
-  return g_interrupts.fetch_add(1) == 0 ? 1 : 0;
+  // A Ctrl-C, hang-up or termination: each asks the run to stop; none ends the program
+  // before it has tidied up.
+  g_interrupts.fetch_add(1);
+  return 1;
 }
 
 }  // namespace

@@ -65,10 +65,12 @@ int DrawCurrentProgress(long done, long total);
 // Ends the line of the current bar (see ProgressBar::EndLine); nothing without one.
 void EndCurrentProgressLine();
 
-// Ctrl-C during a long run while one lives: the first asks the run to stop, as the Cancel
-// of the library's progress dialog would (the hooks below answer non-zero from then on); a
-// second, or one outside such a run, ends the program. The handler only sets a flag, which
-// the run reads between its steps. One at a time.
+// Ctrl-C, a hang-up or a termination during a long run while one lives: the first asks the
+// run to stop, as the Cancel of the library's progress dialog would (the hooks below answer
+// non-zero from then on); a second hurries the tidy-up but still lets the run undo its
+// step, close its files and say so (win/console.h). One outside such a run ends the
+// program. The handler only sets a flag, which the run reads between its steps. The exit
+// status then names the signal (128 + it). One at a time.
 class CtrlCStopsRun {
  public:
   CtrlCStopsRun();

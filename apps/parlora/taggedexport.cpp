@@ -3,10 +3,10 @@
 // options dialog with all boxes checked) into a scratch file of this run beside F (beside
 // your dictionary when F is no plain file), which is read back, turned into tagged lines
 // (CTaggedListWriter) and removed; F is written whole or not at all. A progress bar on
-// standard error follows the entries built; the first Ctrl-C cancels the export and leaves
-// F as it was (a second ends the program). What
-// the lines cannot carry is listed on standard error and makes the exit status 1, the rest
-// is still written. An entry the XML export left out (its XML did not build) is listed too.
+// standard error follows the entries built; the first Ctrl-C (hang-up, termination)
+// cancels the export and leaves F as it was (a second hurries that). What the lines
+// cannot carry is listed on standard error and makes the exit status 1, the rest is still
+// written. An entry the XML export left out (its XML did not build) is listed too.
 // Before F is written the lines are imported into a scratch dictionary beside it and that
 // dictionary's XML compared with the export entry by entry: a translation that comes back
 // otherwise (a phrasal verb without its particle, say) is listed as not round-trippable,

@@ -6,54 +6,112 @@
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <iterator>
 
 namespace win {
 namespace {
 
+// One mechanism for SIGINT, SIGHUP and SIGTERM: installed while a ScopedStopSignals lives or
+// a Ctrl-C handler is added, the signals' earlier actions back when neither is left.
 constexpr std::size_t kMaxHandlers = 8;
 std::array<std::atomic<PHANDLER_ROUTINE>, kMaxHandlers> g_handlers{};
 
-void OnInterrupt(int) {
-  // The most recently added handler first, as on the platform.
-  for (std::size_t i = kMaxHandlers; i-- > 0;) {
-    const PHANDLER_ROUTINE handler = g_handlers[i].load();
-    if (handler != nullptr && handler(CTRL_C_EVENT) != 0) return;
-  }
-  _exit(128 + SIGINT);
-}
-
 constexpr int kStopSignals[] = {SIGINT, SIGHUP, SIGTERM};
 std::atomic<int> g_stopSignal{0};
-int g_stopScopes = 0;  // ScopedStopSignals alive (they live on the program's main thread)
-struct sigaction g_previous[3];
+std::atomic<int> g_stopScopes{0};  // ScopedStopSignals alive (they live on the main thread)
+bool g_installed = false;          // changed on the program's main thread only
+struct sigaction g_previous[std::size(kStopSignals)];
+
+// The event a handler is told of, as the platform names them.
+unsigned long EventOf(int signal) {
+  if (signal == SIGHUP) return CTRL_CLOSE_EVENT;
+  if (signal == SIGTERM) return CTRL_SHUTDOWN_EVENT;
+  return CTRL_C_EVENT;
+}
+
+void OnStopSignal(int signal);
+
+struct sigaction StopAction(bool restart) {
+  struct sigaction action {};
+  action.sa_handler = &OnStopSignal;
+  // One at a time: a second waits until the first has been recorded.
+  sigemptyset(&action.sa_mask);
+  for (const int other : kStopSignals) sigaddset(&action.sa_mask, other);
+  action.sa_flags = restart ? SA_RESTART : 0;
+  return action;
+}
+
+// Ends the process by the signal, as its default action does.
+[[noreturn]] void DieBy(int signal) {
+  ::signal(signal, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(signal);
+  _exit(128 + signal);
+}
 
 void OnStopSignal(int signal) {
+  const int savedErrno = errno;
   int none = 0;
-  if (!g_stopSignal.compare_exchange_strong(none, signal)) _exit(128 + signal);
+  const bool first = g_stopSignal.compare_exchange_strong(none, signal);
+  // The most recently added handler first, as on the platform.
+  bool handled = g_stopScopes.load() > 0;
   for (std::size_t i = kMaxHandlers; i-- > 0;) {
     const PHANDLER_ROUTINE handler = g_handlers[i].load();
-    if (handler != nullptr && handler(CTRL_C_EVENT) != 0) return;
+    if (handler != nullptr && handler(EventOf(signal)) != 0) {
+      handled = true;
+      break;
+    }
   }
+  // Nobody takes it (nothing of the mechanism is left wanting it): as by default.
+  if (!handled) DieBy(signal);
+  // The program is stopping: a later signal, taken as this one was, hurries it, so that a
+  // call waiting for input or room returns (EINTR) instead of holding the tidy-up. It does
+  // not end the process here, which would leave the terminal and the files as they are
+  // at that moment.
+  if (first) {
+    const struct sigaction hurry = StopAction(false);
+    for (const int stop : kStopSignals) sigaction(stop, &hurry, nullptr);
+  }
+  errno = savedErrno;
+}
+
+bool AnyHandler() {
+  for (const auto& slot : g_handlers)
+    if (slot.load() != nullptr) return true;
+  return false;
+}
+
+// Installs the mechanism while something wants it, and puts the earlier actions back when
+// nothing does.
+void Refresh() {
+  const bool wanted = g_stopScopes.load() > 0 || AnyHandler();
+  if (wanted == g_installed) return;
+  if (wanted) {
+    const struct sigaction action = StopAction(g_stopSignal.load() == 0);
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
+      sigaction(kStopSignals[i], &action, &g_previous[i]);
+  } else {
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
+      sigaction(kStopSignals[i], &g_previous[i], nullptr);
+  }
+  g_installed = wanted;
 }
 
 }  // namespace
 
 ScopedStopSignals::ScopedStopSignals() {
-  if (g_stopScopes++ > 0) return;
-  struct sigaction action {};
-  action.sa_handler = &OnStopSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
-    sigaction(kStopSignals[i], &action, &g_previous[i]);
+  ++g_stopScopes;
+  Refresh();
 }
 
 ScopedStopSignals::~ScopedStopSignals() {
-  if (--g_stopScopes > 0) return;
-  for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
-    sigaction(kStopSignals[i], &g_previous[i], nullptr);
+  --g_stopScopes;
+  Refresh();
 }
 
 int StopSignal() { return g_stopSignal.load(); }
@@ -84,27 +142,11 @@ unsigned long GetFileType(void* handle) {
 
 int SetConsoleCtrlHandler(PHANDLER_ROUTINE handler, int add) {
   if (handler == nullptr) return 0;
-  if (add == 0) {
-    for (auto& slot : g_handlers) {
-      PHANDLER_ROUTINE expected = handler;
-      if (slot.compare_exchange_strong(expected, nullptr)) return 1;
-    }
-    return 0;
-  }
   for (auto& slot : g_handlers) {
-    PHANDLER_ROUTINE expected = nullptr;
-    if (slot.compare_exchange_strong(expected, handler)) {
-      struct sigaction action {};
-      action.sa_handler = &OnInterrupt;
-      sigemptyset(&action.sa_mask);
-      action.sa_flags = SA_RESTART;
-      // While stop signals are taken, Ctrl-C reaches the handlers through them; this one
-      // comes back when they go.
-      if (g_stopScopes > 0) {
-        g_previous[0] = action;
-        return 1;
-      }
-      return sigaction(SIGINT, &action, nullptr) == 0 ? 1 : 0;
+    PHANDLER_ROUTINE expected = add != 0 ? nullptr : handler;
+    if (slot.compare_exchange_strong(expected, add != 0 ? handler : nullptr)) {
+      Refresh();
+      return 1;
     }
   }
   return 0;

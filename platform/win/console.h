@@ -1,8 +1,16 @@
 #pragma once
 // The console: what kind of file a standard handle is (a terminal is a character device),
-// and the handlers that a Ctrl-C reaches. The handlers run in the signal's context, so they
-// may only set a flag. A handler answering non-zero has handled the event; when none does,
-// the process ends as on the platform (exit status 130 here, as a shell expects).
+// and the handlers that a Ctrl-C, a hang-up or a termination reaches. The handlers run in
+// the signal's context, so they may only set a flag. A handler answering non-zero has
+// handled the event; when none does (and no ScopedStopSignals lives), the process ends by
+// the signal as it would without handlers.
+//
+// One mechanism takes SIGINT, SIGHUP and SIGTERM while a handler is added or a
+// ScopedStopSignals lives: the first is recorded (StopSignal) and reaches the handlers as
+// CTRL_C_EVENT, CTRL_CLOSE_EVENT or CTRL_SHUTDOWN_EVENT. Once one was handled the program
+// is stopping, and a later one never ends it at once (which would leave the terminal raw
+// and a file mid-line): it reaches the handlers again and hurries the tidy-up, as a
+// system call that waits (for input, for room in a pipe) then returns with EINTR.
 
 namespace win {
 
@@ -16,6 +24,8 @@ inline constexpr unsigned long FILE_TYPE_CHAR = 2;
 inline constexpr unsigned long FILE_TYPE_PIPE = 3;
 
 inline constexpr unsigned long CTRL_C_EVENT = 0;
+inline constexpr unsigned long CTRL_CLOSE_EVENT = 2;     // SIGHUP
+inline constexpr unsigned long CTRL_SHUTDOWN_EVENT = 6;  // SIGTERM
 
 // The handle of a standard stream; nullptr for another number.
 void* GetStdHandle(unsigned long which);
@@ -28,12 +38,12 @@ using PHANDLER_ROUTINE = int (*)(unsigned long ctrlType);
 int SetConsoleCtrlHandler(PHANDLER_ROUTINE handler, int add);
 
 // While one lives, SIGINT, SIGHUP and SIGTERM ask the work in hand to stop instead of ending
-// the process: the first is recorded (StopSignal) and reaches the Ctrl-C handlers as a
-// Ctrl-C does, so a run that stops on Ctrl-C stops; a second one of them ends the process
-// at once (128 + the signal). A program that shows windows at a terminal keeps one while a
-// window is up, made before the terminal library starts (which then leaves the signals to
-// it), so that the windows close as on Cancel and the program can tidy up. Nested ones
-// share the first's handlers; the last to go puts the earlier ones back.
+// the process: the first is recorded (StopSignal) and reaches the Ctrl-C handlers as said
+// above, so a run that stops on Ctrl-C stops; later ones hurry the tidy-up. A program that
+// shows windows at a terminal keeps one while a window is up, made before the terminal
+// library starts (which then leaves the signals to it), so that the windows close as on
+// Cancel and the program can tidy up. Nested ones share the mechanism; when the last goes
+// (and no handler is left) the signals' earlier actions come back.
 class ScopedStopSignals {
  public:
   ScopedStopSignals();

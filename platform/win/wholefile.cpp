@@ -1,22 +1,18 @@
 #include "platform/win/wholefile.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstring>
-#include <random>
 #include <vector>
 
 namespace win {
 namespace {
 
 constexpr int kMostLinks = 40;  // as the system's own limit on a chain of links
-constexpr int kTagDigits = 8;
 
 std::string FolderPart(const std::string& path) {
   const std::size_t at = path.find_last_of('/');
@@ -56,15 +52,11 @@ int OpenStraight(const std::string& target, bool standardOutput) {
   return ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
 }
 
-// Creates path + ".<pid>-<8 hex>" + suffix new; -1 when none could be made.
+// Creates a new scratch named for path (ScratchNameBeside); -1 when none could be made.
 int CreateTagged(const std::string& path, std::string_view suffix, std::string& made) {
-  std::random_device random;
   int error = EEXIST;
   for (int attempt = 0; attempt < 16 && error == EEXIST; ++attempt) {
-    char tag[32];
-    std::snprintf(tag, sizeof tag, ".%d-%0*x", static_cast<int>(::getpid()), kTagDigits,
-                  static_cast<unsigned>(random()));
-    made = path + tag + std::string(suffix);
+    made = ScratchNameBeside(path, suffix);
     const int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) return fd;
     error = errno;
@@ -105,31 +97,6 @@ int CopyInto(const std::string& scratch, int to) {
   return error;
 }
 
-// Whether a name is "<anything>.<digits>-<8 hex>" and a rest holding ".part"; pid is the
-// digits.
-bool IsScratchName(const std::string& name, long& pid) {
-  for (std::size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1)) {
-    std::size_t at = dot + 1;
-    long number = 0;
-    while (at < name.size() && at - dot <= 9 && name[at] >= '0' && name[at] <= '9')
-      number = number * 10 + (name[at++] - '0');
-    if (at == dot + 1 || at >= name.size() || name[at] != '-') continue;
-    std::size_t hex = at + 1;
-    while (hex < name.size() && hex - at <= kTagDigits &&
-           std::isxdigit(static_cast<unsigned char>(name[hex])))
-      ++hex;
-    if (hex - at - 1 != kTagDigits || hex >= name.size() || name[hex] != '.') continue;
-    if (name.find(".part", hex) == std::string::npos) continue;
-    pid = number;
-    return true;
-  }
-  return false;
-}
-
-bool ProcessRuns(long pid) {
-  return pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-}
-
 }  // namespace
 
 WholeFile::WholeFile(std::string target) : WholeFile(std::move(target), Options{}) {}
@@ -151,6 +118,13 @@ void WholeFile::Open(const Options& options) {
   m_direct = m_standardOutput || (exists && !S_ISREG(reached.st_mode));
   if (exists && S_ISDIR(reached.st_mode)) {
     m_error = EISDIR;
+    return;
+  }
+  // A file this user may not write is refused as a plain write refuses it, though the
+  // folder would let a scratch take its place.
+  if (exists && !m_standardOutput &&
+      ::faccessat(AT_FDCWD, m_target.c_str(), W_OK, AT_EACCESS) != 0) {
+    m_error = errno;
     return;
   }
   int fd = -1;
@@ -175,11 +149,24 @@ void WholeFile::Open(const Options& options) {
       m_error = errno;
       return;
     }
-    // The new file is the old one's: its owner where the system allows, its permissions.
+    // The new file is the old one's: its owner and group, its permissions. One whose
+    // owner or group cannot be kept is not replaced: a plain write would keep them, and
+    // another user's file must not become this one's.
     if (exists) {
-      if (reached.st_uid != ::geteuid() || reached.st_gid != ::getegid())
-        (void)::fchown(fd, reached.st_uid, reached.st_gid);
-      ::fchmod(fd, reached.st_mode & 07777);
+      struct stat made {};
+      if (::fstat(fd, &made) != 0) {
+        m_error = errno;
+      } else if ((made.st_uid != reached.st_uid || made.st_gid != reached.st_gid) &&
+                 ::fchown(fd, reached.st_uid, reached.st_gid) != 0) {
+        m_error = errno;
+      } else if (::fchmod(fd, reached.st_mode & 07777) != 0) {
+        m_error = errno;
+      }
+      if (m_error != 0) {
+        ::close(fd);
+        Discard();
+        return;
+      }
     }
   }
   if (fd < 0) return;
@@ -250,24 +237,6 @@ void WholeFile::Discard() {
   m_file = nullptr;
   if (!m_scratch.empty()) ::unlink(m_scratch.c_str());
   m_scratch.clear();
-}
-
-int RemoveStaleScratchFiles(std::string_view folder) {
-  const std::string path = folder.empty() ? std::string(".") : std::string(folder);
-  DIR* listing = ::opendir(path.c_str());
-  if (listing == nullptr) return 0;
-  int removed = 0;
-  while (const dirent* entry = ::readdir(listing)) {
-    const std::string name = entry->d_name;
-    long pid = 0;
-    if (!IsScratchName(name, pid) || ProcessRuns(pid)) continue;
-    const std::string file = path + "/" + name;
-    struct stat status {};
-    if (::lstat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
-    if (::unlink(file.c_str()) == 0) ++removed;
-  }
-  ::closedir(listing);
-  return removed;
 }
 
 std::string CreateScratchBeside(std::string_view path, std::string_view suffix) {

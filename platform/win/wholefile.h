@@ -1,16 +1,21 @@
 #pragma once
 // A file written whole or not at all. The bytes go into a scratch file of this process
-// beside the target, named "TARGET.<process id>-<8 hex digits><suffix>" and created new (no
-// other file, no link is taken over), which takes the target's place in one rename once it
-// is complete and on the disk. Until Commit the target is as it was; a scratch that is not
-// committed is removed.
+// beside the target, named as scratchname.h says and created new (no other file, no link
+// is taken over), which takes the target's place in one rename once it is complete and on
+// the disk. Until Commit the target is as it was; a scratch that is not committed is
+// removed (one a kill left goes with RemoveStaleScratchFiles).
+//
+// It refuses what a plain write would refuse: an existing file this user may not write
+// (EACCES, EROFS). A regular file whose owner or group the new file cannot keep (another
+// user's file in a folder this user may write) is refused too (EPERM): replacing it would
+// hand it to this user.
 //
 // What the name reaches decides where the bytes go:
 // - a symbolic link: its target (followed link by link), so the link stays a link and the
 //   file it points at is replaced; nothing is ever renamed over a link;
 // - a regular file or no file: the scratch beside it, committed by rename; the new file
-//   takes the old one's permissions (a private file stays private), a new one the usual
-//   ones the process's umask leaves;
+//   takes the old one's owner, group and permissions (a private file stays private), a
+//   new one the usual ones the process's umask leaves;
 // - anything else (a device, a pipe, a socket, this process's standard output however it
 //   is named): written straight, as nothing can take its place. A writer that needs a file
 //   name even then gives a folder for the scratch (Options::scratchWhenDirect), and Commit
@@ -24,6 +29,8 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "platform/win/scratchname.h"
 
 namespace win {
 
@@ -75,14 +82,9 @@ class WholeFile {
   bool m_standardOutput = false;
 };
 
-// The scratch files of WholeFile (and of others named so: "<name>.<pid>-<8 hex>" followed
-// by a suffix holding ".part") in folder whose process no longer runs: a kill leaves them.
-// Only regular files are removed, never a link or a folder; answers how many were.
-int RemoveStaleScratchFiles(std::string_view folder);
-
-// A new empty file beside path named as WholeFile names its scratch (path + the tag +
-// suffix), for a writer that needs a file of its own by name; empty when none could be
-// made (errno says why).
+// A new empty file beside path named as WholeFile names its scratch (ScratchNameBeside),
+// for a writer that needs a file of its own by name; empty when none could be made (errno
+// says why).
 std::string CreateScratchBeside(std::string_view path, std::string_view suffix);
 
 }  // namespace win

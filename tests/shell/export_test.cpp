@@ -2,8 +2,12 @@
 // one modeless dialog, the person's clicks reach it through a DialogPlayer, and the files
 // it writes are read back byte for byte.
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <fstream>
@@ -310,6 +314,61 @@ TEST_F(ExportDialogTest, TheSpellingExportReplacesItsFileOnlyWhenWhole) {
   EXPECT_EQ(ReadFile(path).rfind("translation number 0 long\n", 0), 0u);
   EXPECT_EQ(std::filesystem::status(path).permissions(),
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// A file the user may not write is refused by both exports as a plain write refuses it,
+// though the folder would let a scratch take its place: it stays as it was, with its owner
+// and permissions, and no scratch is left. Run as a second user (the test runs as root).
+TEST_F(ExportDialogTest, AFileTheUserMayNotWriteIsRefusedByBothExports) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as a second user";
+  Store(kActive, "Zeit", kNoun, {"time"});
+  ASSERT_EQ(::chmod(temp_.Native("").c_str(), 0755), 0);
+  const std::string shared = temp_.Native("shared");
+  std::filesystem::create_directory(shared);
+  ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+  const std::string spelling = shared + "/spell.dic";
+  const std::string xml = shared + "/all.xml";
+  for (const std::string& path : {spelling, xml}) {
+    std::ofstream(path) << "old";
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  }
+  CExportDlg& dialog = Open();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const gid_t group = 65534;
+    if (::setgroups(1, &group) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+        ::setresuid(65534, 65534, 65534) != 0)
+      ::_exit(120);
+    UiDriver::Current().ExpectFileDialog(spelling);
+    UiDriver::Current().ExpectMessageBox(IDOK);  // the file cannot be written
+    DialogPlayer(dialog).Click(CExportDlg::kSpelling);
+    if (dialog.GetWrittenState() == 1) ::_exit(1);
+    UiDriver::Current().ExpectDialog(CExportOptionsDlg::kTemplate,
+                                     [](DialogPlayer& p) { p.Click(IDOK); });
+    UiDriver::Current().ExpectFileDialog(xml);
+    UiDriver::Current().ExpectMessageBox(IDOK);  // the file cannot be written
+    DialogPlayer player(dialog);
+    player.Click(CExportDlg::kFile);
+    player.Pump();
+    if (dialog.GetWrittenState() == 1) ::_exit(2);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  for (const std::string& path : {spelling, xml}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(ReadFile(path), "old");
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_mode & 07777, 0444u);
+  }
+  std::set<std::string> names;
+  for (const auto& item : std::filesystem::directory_iterator(shared))
+    names.insert(item.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"all.xml", "spell.dic"}));
 }
 
 // A file of a dictionary the engine holds open (by any spelling, or a companion of it) is

@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
-#include <random>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -26,6 +25,7 @@
 #include "platform/hostlibs/lexstore/lexdatabase.h"
 #include "platform/hostlibs/lexstore/lexsession.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/win/wholefile.h"
 
 namespace {
 
@@ -72,9 +72,9 @@ bool RecentlyChanged(const fs::path& path) {
   return !ec && changed > fs::file_time_type::clock::now() - std::chrono::minutes(10);
 }
 
-// Removes what creations of target killed before they finished left beside it: the files of
-// builders no longer running (a running one's may still be linked), and the single name
-// that earlier versions built under.
+// Removes what creations of target killed before they finished left beside it under the
+// names earlier versions built under: the files of builders no longer running (a running
+// one's may still be linked), and the single name of the first versions.
 void RemoveLeftovers(const std::string& target) {
   RemoveWithCompanions(target + kBuildingMark);
   const fs::path folder = fs::path(target).parent_path();
@@ -91,26 +91,6 @@ void RemoveLeftovers(const std::string& target) {
   }
 }
 
-// Reserves "<target>.creating.<pid>.<random>" as an empty file that no other creation can
-// take; empty when the folder refuses it.
-std::string ReserveBuildingName(const std::string& target) {
-  std::random_device device;
-  std::mt19937_64 random((static_cast<unsigned long long>(device()) << 32) ^ device());
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    char tail[64];
-    std::snprintf(tail, sizeof tail, "%s.%ld.%llx", kBuildingMark, static_cast<long>(::getpid()),
-                  static_cast<unsigned long long>(random()));
-    const std::string name = target + tail;
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-      ::close(fd);
-      return name;
-    }
-    if (errno != EEXIST) break;
-  }
-  return {};
-}
-
 }  // namespace
 
 void lexstore::SetCreateHookForTesting(void (*hook)(const char*)) { g_createHook = hook; }
@@ -123,7 +103,10 @@ extern "C" int LexCreateDictionary(long handle, const char* path, int, int langu
   // Any name counts, a link that points nowhere included: it is not ours to replace.
   if (fs::exists(fs::symlink_status(target, ec))) return LEX_E_EXISTS;
   RemoveLeftovers(target);
-  const std::string building = ReserveBuildingName(target);
+  // What creations killed before they finished left, under the names they build under now.
+  win::RemoveStaleScratchFiles(fs::path(target).parent_path().string());
+  // A scratch name of this process, reserved as an empty file no other creation can take.
+  const std::string building = win::CreateScratchBeside(target, kBuildingMark);
   if (building.empty()) return LEX_E_IO;
   int rc = lexstore::Database::Create(building, languagePair, true);
   if (rc == LEX_OK) {

@@ -220,9 +220,10 @@ int GetWhichDB();
 int DictCreateDB(long handle, const char* path, int kind);
 // Creates a dictionary for a language pair (system record: 0, 0x30000, 100, 100, 0, pair,
 // 1) so that no state of it is ever seen half made: it is built under a temporary name
-// beside the file ("<path>.creating.<pid>.<random>", one per creation; leftovers of killed
-// creations are removed first) and linked to its name only when complete. LEX_E_EXISTS when the
-// file exists (also when another process made it meanwhile; nothing is replaced).
+// beside the file (a scratch name of win/scratchname.h, one per creation; leftovers of
+// killed creations are removed first) and linked to its name only when complete.
+// LEX_E_EXISTS when the file exists (also when another process made it meanwhile; nothing
+// is replaced).
 int LexCreateDictionary(long handle, const char* path, int kind, int languagePair);
 // Opens a dictionary and fills entry; it is not listed until DictSetDictList.
 int DictOpenDB(long handle, const char* path, int kind, int mode, DictListEntry* entry);

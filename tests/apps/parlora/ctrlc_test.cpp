@@ -1,6 +1,7 @@
-// Ctrl-C in parlora's long runs, sent to the process as a person's terminal sends it: the
-// first cancels the merge or the export at its next step, which says so and ends with a
-// failure status, leaving no part of an export behind; a second ends the program at once.
+// Ctrl-C (and a hang-up or a termination) in parlora's long runs, sent to the process as a
+// person's terminal sends it: the first cancels the merge, the export or the import at its
+// next step, which says so and ends with the signal's status (128 + it), leaving no part
+// of an export behind and the log whole; a second hurries that but does not cut it short.
 // Either way the dictionary opens afterwards.
 //
 // The run must be under way, and stay so, when the signal comes: its standard error is a
@@ -102,17 +103,20 @@ class GatedRun {
     return false;
   }
 
-  // Sends Ctrl-C and waits until the process has taken it (it is pending no longer), so
-  // that a second is not merged into the first.
-  bool Interrupt() {
-    if (::kill(pid_, SIGINT) != 0) return false;
+  // Sends Ctrl-C (or another signal) and waits until the process has taken it (it is
+  // pending no longer), so that a second is not merged into the first.
+  bool Interrupt(int signal = SIGINT) {
+    if (::kill(pid_, signal) != 0) return false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (std::chrono::steady_clock::now() < deadline) {
-      if (!Pending()) return true;
+      if (!Pending(signal)) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return false;
   }
+
+  // Ends the process at once, as a kill does.
+  void Kill() { ::kill(pid_, SIGKILL); }
 
   // Reads standard error to its end and waits for the process.
   Outcome Finish() {
@@ -143,15 +147,15 @@ class GatedRun {
            handle == "0x2";
   }
 
-  // Whether a SIGINT waits for the process (the pending sets of /proc/PID/status); an
+  // Whether the signal waits for the process (the pending sets of /proc/PID/status); an
   // ended process takes none.
-  bool Pending() const {
+  bool Pending(int signal) const {
     std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
     for (std::string line; std::getline(status, line);) {
       if (line.rfind("State:", 0) == 0 && line.find('Z') != std::string::npos) return false;
       if (line.rfind("ShdPnd:", 0) != 0 && line.rfind("SigPnd:", 0) != 0) continue;
       const unsigned long long mask = std::strtoull(line.c_str() + 7, nullptr, 16);
-      if (mask & (1ULL << (SIGINT - 1))) return true;
+      if (mask & (1ULL << (signal - 1))) return true;
     }
     return false;
   }
@@ -190,7 +194,7 @@ TEST(ParloraCtrlC, CancelsTheMergeAtItsNextHeadword) {
   ASSERT_TRUE(run.AwaitFirstLine());
   ASSERT_TRUE(run.Interrupt());
   const Outcome outcome = run.Finish();
-  EXPECT_EQ(outcome.status, 1) << outcome.err;
+  EXPECT_EQ(outcome.status, 128 + SIGINT) << outcome.err;
   EXPECT_NE(outcome.err.find("the merge was cancelled"), std::string::npos) << outcome.err;
   EXPECT_EQ(outcome.out.find("Das Zusammenführen ist beendet."), std::string::npos) << outcome.out;
   // The headwords before the cancel are in your dictionary; the rest are not.
@@ -210,6 +214,9 @@ TEST(ParloraCtrlC, ASecondEndsTheMergeAndTheDictionaryStillOpens) {
   ASSERT_TRUE(run.Interrupt());
   const Outcome outcome = run.Finish();
   EXPECT_EQ(outcome.status, 128 + SIGINT);
+  // The second only hurried the tidy-up: the merge still said how it ended.
+  EXPECT_NE(outcome.err.find("the merge was cancelled"), std::string::npos) << outcome.err;
+  EXPECT_GT(HeldEntries(outcome.out), 0) << outcome.out;
   // The headword being merged went back to how it was; your dictionary opens.
   InYourDictionary(parlora, "Abend");
   // And the merge runs to its end when asked again.
@@ -226,20 +233,24 @@ TEST(ParloraCtrlC, CancelsEachExportOfYourDictionary) {
   ParloraRunner parlora;
   const auto merged = parlora.Run({"merge", DemoCopy(parlora), "--mode", "take-source", "--run"});
   ASSERT_EQ(merged.status, 0) << merged.err;
-  for (const auto& [option, file] : cases) {
-    SCOPED_TRACE(option);
-    const std::string path = parlora.Path(file);
-    std::ofstream(path) << "old\n";
-    GatedRun run(parlora, {"export", option, path});
-    ASSERT_TRUE(run.AwaitFirstLine());
-    ASSERT_TRUE(run.Interrupt());
-    const Outcome outcome = run.Finish();
-    EXPECT_EQ(outcome.status, 1) << outcome.err;
-    EXPECT_NE(outcome.err.find("the export was cancelled"), std::string::npos) << outcome.err;
-    EXPECT_EQ(outcome.out.find("Exported"), std::string::npos) << outcome.out;
-    EXPECT_EQ(ReadFile(path), "old\n");
-    EXPECT_EQ(parloratest::PartFiles(parlora.Path()), std::set<std::string>{});
-    EXPECT_TRUE(InYourDictionary(parlora, "zwei"));
+  // A hang-up or a termination cancels it as Ctrl-C does.
+  for (const int signal : {SIGINT, SIGHUP, SIGTERM}) {
+    for (const auto& [option, file] : cases) {
+      SCOPED_TRACE(option);
+      SCOPED_TRACE(signal);
+      const std::string path = parlora.Path(file);
+      std::ofstream(path) << "old\n";
+      GatedRun run(parlora, {"export", option, path});
+      ASSERT_TRUE(run.AwaitFirstLine());
+      ASSERT_TRUE(run.Interrupt(signal));
+      const Outcome outcome = run.Finish();
+      EXPECT_EQ(outcome.status, 128 + signal) << outcome.err;
+      EXPECT_NE(outcome.err.find("the export was cancelled"), std::string::npos) << outcome.err;
+      EXPECT_EQ(outcome.out.find("Exported"), std::string::npos) << outcome.out;
+      EXPECT_EQ(ReadFile(path), "old\n");
+      EXPECT_EQ(parloratest::PartFiles(parlora.Path()), std::set<std::string>{});
+      EXPECT_TRUE(InYourDictionary(parlora, "zwei"));
+    }
   }
 }
 
@@ -257,7 +268,74 @@ TEST(ParloraCtrlC, CancelsTheImportAfterTheLinesDone) {
   EXPECT_NE(outcome.out.find("Der Import der Wortliste wurde abgebrochen."), std::string::npos)
       << outcome.out;
   EXPECT_EQ(outcome.out.find("200 Eintr"), std::string::npos) << outcome.out;
-  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.status, 128 + SIGINT);
+}
+
+// A hang-up or a termination stops the import as Ctrl-C does: the line in hand is finished
+// or undone, the log is closed whole, the summary says so, and the exit status names the
+// signal. A second signal while the first is handled hurries that, but it still happens.
+TEST(ParloraCtrlC, EveryStopSignalCancelsTheImportAndKeepsItsLogWhole) {
+  const struct {
+    std::vector<int> signals;
+    int status;
+  } cases[] = {{{SIGINT}, 130},          {{SIGHUP}, 129},         {{SIGTERM}, 143},
+               {{SIGTERM, SIGINT}, 143}, {{SIGHUP, SIGHUP}, 129}, {{SIGINT, SIGTERM}, 130}};
+  ParloraRunner parlora;
+  std::ofstream list(parlora.Path("list.txt"));
+  for (int i = 1; i <= 400; ++i) list << "Wort" << i << ";word" << i << "\n";
+  list.close();
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    SCOPED_TRACE(c.signals.size());
+    const std::string dictionary = parlora.Path("new" + std::to_string(round) + ".de");
+    const std::string log = parlora.Path("new" + std::to_string(round++) + ".log");
+    GatedRun run(parlora, {"import", parlora.Path("list.txt"), "--dict", dictionary, "--protocol",
+                           log, "--separator", ";", "--run"});
+    ASSERT_TRUE(run.AwaitFirstLine());
+    for (const int signal : c.signals) ASSERT_TRUE(run.Interrupt(signal));
+    const Outcome outcome = run.Finish();
+    EXPECT_EQ(outcome.status, c.status) << outcome.err;
+    EXPECT_NE(outcome.out.find("Der Import der Wortliste wurde abgebrochen."), std::string::npos)
+        << outcome.out;
+    EXPECT_NE(outcome.err.find("stopped by a signal"), std::string::npos) << outcome.err;
+    const std::string written = ReadFile(log);
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.back(), '\n')
+        << written.substr(written.size() > 200 ? written.size() - 200 : 0);
+    EXPECT_EQ(written.find("Wort400;"), std::string::npos);  // it did stop
+    const auto look = parlora.Run({"--user-dict", dictionary, "look", "Wort1"});
+    EXPECT_EQ(look.status, 0) << look.err;
+    EXPECT_NE(look.out.find("word1"), std::string::npos) << look.out;
+  }
+}
+
+// An export killed outright leaves its scratch file; the next run that writes there removes
+// it, and so does any run beside your dictionary.
+TEST(ParloraCtrlC, TheScratchOfAKilledExportGoesWithTheNextRun) {
+  ParloraRunner parlora;
+  const auto merged = parlora.Run({"merge", DemoCopy(parlora), "--mode", "take-source", "--run"});
+  ASSERT_EQ(merged.status, 0) << merged.err;
+  std::filesystem::create_directory(parlora.Path("out"));
+  const struct {
+    std::string target;
+    std::vector<std::string> next;
+  } cases[] = {{parlora.Path("out/all.xml"), {"export", "--xml", parlora.Path("out/all.xml")}},
+               {parlora.Path("all.xml"), {"list"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    const std::string folder = std::filesystem::path(c.target).parent_path().string();
+    {
+      GatedRun run(parlora, {"export", "--xml", c.target});
+      ASSERT_TRUE(run.AwaitFirstLine());
+      run.Kill();
+      run.Finish();
+    }
+    EXPECT_NE(parloratest::PartFiles(folder), std::set<std::string>{});
+    const auto next = parlora.Run(c.next);
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(parloratest::PartFiles(folder), std::set<std::string>{});
+  }
 }
 
 }  // namespace

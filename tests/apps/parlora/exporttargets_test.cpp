@@ -10,12 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "parlorarun.h"
+#include "platform/win/wholefile.h"
 
 namespace {
 
@@ -156,23 +158,122 @@ pid_t EndedProcess() {
   return child;
 }
 
+// A scratch file as a run that was killed leaves it: made by a process that has ended.
+std::string ScratchOfEndedRun(const std::string& beside, const std::string& suffix) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const std::string made = win::CreateScratchBeside(beside, suffix);
+    std::ofstream(made) << "left";
+    (void)!::write(fds[1], made.data(), made.size());
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string made;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+    made.append(buffer, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  ::waitpid(child, nullptr, 0);
+  return made;
+}
+
 TEST(ParloraExportTargets, ScratchFilesOfKilledRunsAreRemovedByTheNextRun) {
   const ParloraRunner parlora;
   fs::create_directory(parlora.Path("out"));
-  const std::string dead = std::to_string(EndedProcess());
-  const std::string alive = std::to_string(::getpid());
-  const std::vector<std::string> stale = {"user.lxd." + dead + "-0123abcd.export.part",
-                                          "list.txt." + dead + "-89abcdef.part.txt",
-                                          "out/words.xml." + dead + "-00ff00ff.part"};
-  const std::vector<std::string> kept = {"user.lxd." + alive + "-0123abcd.export.part",
-                                         "out/words.xml"};
-  for (const std::string& name : stale) std::ofstream(parlora.Path(name)) << "left";
-  for (const std::string& name : kept) std::ofstream(parlora.Path(name)) << "kept";
-  const RunResult run = parlora.Run(
-      {"--user-dict", DemoAsYours(parlora), "export", "--xml", parlora.Path("out/other.xml")});
+  const std::string dictionary = DemoAsYours(parlora);
+  const std::vector<std::string> stale = {
+      ScratchOfEndedRun(parlora.Path("yours.lxd.export"), ".part"),
+      ScratchOfEndedRun(parlora.Path("list.txt"), ".xml.part"),
+      ScratchOfEndedRun(parlora.Path("new.lxd"), ".creating"),
+      ScratchOfEndedRun(parlora.Path("out/words.xml"), ".part")};
+  // This process's scratch runs on; the rest are a person's files.
+  const std::vector<std::string> kept = {win::CreateScratchBeside(parlora.Path("x"), ".part"),
+                                         parlora.Path("out/words.xml"),
+                                         parlora.Path("out/words.xml.12-0123abcd.part")};
+  for (const std::string& name : kept) std::ofstream(name) << "kept";
+  std::ofstream(stale[2] + "-wal") << "left";
+  const RunResult run =
+      parlora.Run({"--user-dict", dictionary, "export", "--xml", parlora.Path("out/other.xml")});
   EXPECT_EQ(run.status, 0) << run.err;
-  for (const std::string& name : stale) EXPECT_FALSE(fs::exists(parlora.Path(name))) << name;
-  for (const std::string& name : kept) EXPECT_EQ(ReadFile(parlora.Path(name)), "kept") << name;
+  for (const std::string& name : stale) EXPECT_FALSE(fs::exists(name)) << name;
+  EXPECT_FALSE(fs::exists(stale[2] + "-wal"));
+  for (const std::string& name : kept) EXPECT_EQ(ReadFile(name), "kept") << name;
+  fs::remove(kept[0]);
+}
+
+// Files a person keeps beside the dictionary and beside an output, named like anything a
+// program might make, survive every run that writes there.
+TEST(ParloraExportTargets, APersonsFilesOfAnyNameSurviveManyRuns) {
+  const ParloraRunner parlora;
+  fs::create_directory(parlora.Path("out"));
+  const std::string dead = std::to_string(EndedProcess());
+  const std::vector<std::string> names = {
+      "minutes.2023-20231130.part1.txt",
+      "Thesis.4242-cafebabe.partial.docx",
+      "user.lxd." + dead + "-0123abcd.part",
+      "user.lxd." + dead + "-0123abcd.export.part",
+      "user.lxd.creating." + dead + ".77aa",
+      "page.html." + dead + "-89abcdef.part",
+      ".parlora-scratch.notes",
+      ".parlora-scratch.00000000-00000000-" + dead + "-1-00000000.page.html.part",
+      "a.part",
+      "a\tb.part"};
+  const std::vector<std::string> folders = {parlora.Path(), parlora.Path("out")};
+  for (const std::string& folder : folders)
+    for (const std::string& name : names) std::ofstream(folder + "/" + name) << name;
+  const char* runs = std::getenv("PARLORA_SOAK_RUNS");
+  const int count = runs != nullptr ? std::atoi(runs) : 100;
+  for (int run = 0; run < count; ++run) {
+    const RunResult result = run % 2 == 0
+                                 ? parlora.Run({"list"})
+                                 : parlora.Run({"look", "Haus", "--html", "out/page.html"});
+    ASSERT_EQ(result.status, 0) << result.err;
+  }
+  for (const std::string& folder : folders)
+    for (const std::string& name : names) EXPECT_EQ(ReadFile(folder + "/" + name), name) << name;
+}
+
+// What a plain write refuses is refused: a file the user may not write is not replaced by
+// any command that writes a file, and says why.
+TEST(ParloraExportTargets, AFileTheUserMayNotWriteIsNotReplaced) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as a second user";
+  const ParloraRunner parlora;
+  ASSERT_EQ(::chmod(parlora.Path().c_str(), 0755), 0);
+  const std::string home = parlora.Path("home");
+  fs::create_directory(home);
+  fs::copy_file(PARLORA_DEMO_DICTIONARY, home + "/user.lxd");
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+  } cases[] = {{"haus.html", {"look", "Haus", "--html", "haus.html"}},
+               {"all.xml", {"export", "--xml", "all.xml"}},
+               {"words.txt", {"export", "--wordlist", "words.txt"}}};
+  for (const auto& c : cases) std::ofstream(home + "/" + c.name) << "old";
+  std::string owned = "chown -R 65534:65534 " + home;
+  ASSERT_EQ(std::system(owned.c_str()), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(::chmod((home + "/" + c.name).c_str(), 0444), 0);
+    std::string command =
+        "cd " + home + " && setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=" + home +
+        " XDG_CONFIG_HOME=" + home + "/config " + PARLORA_PROGRAM + " --user-dict " + home +
+        "/user.lxd";
+    for (const std::string& arg : c.args) command += " " + arg;
+    command += " </dev/null >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << status;
+    const std::string err = ReadFile(home + "/err.txt");
+    EXPECT_TRUE(Says(err, c.name) && Says(err, "Permission denied")) << err;
+    EXPECT_EQ(ReadFile(home + "/" + c.name), "old");
+    struct stat status2 {};
+    ASSERT_EQ(::stat((home + "/" + c.name).c_str(), &status2), 0);
+    EXPECT_EQ(status2.st_mode & 07777, 0444u);
+    EXPECT_EQ(status2.st_uid, 65534u);
+  }
+  for (const auto& entry : fs::directory_iterator(home))
+    EXPECT_FALSE(win::IsScratchName(entry.path().filename().string())) << entry.path();
 }
 
 }  // namespace

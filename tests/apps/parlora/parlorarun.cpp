@@ -97,7 +97,8 @@ std::set<std::string> PartFiles(const std::string& folder) {
   std::set<std::string> names;
   for (const auto& file : std::filesystem::directory_iterator(folder)) {
     const std::string name = file.path().filename().string();
-    if (name.find(".part") != std::string::npos) names.insert(name);
+    if (name.find(".part") != std::string::npos || name.rfind(".parlora-scratch.", 0) == 0)
+      names.insert(name);
   }
   return names;
 }

@@ -59,7 +59,8 @@ std::string ImportIntoMine(const ParloraRunner& parlora, const std::string& line
 std::string ReadFile(const std::string& path);
 // The expected file of the test tree.
 std::string Expected(const std::string& name);
-// The files of a folder with ".part" in their names: scratch and half-written ones.
+// The files of a folder with ".part" in their names or named as parlora's scratch files:
+// scratch and half-written ones.
 std::set<std::string> PartFiles(const std::string& folder);
 
 }  // namespace parloratest

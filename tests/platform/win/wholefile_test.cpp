@@ -1,14 +1,17 @@
 #include "platform/win/wholefile.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -175,33 +178,99 @@ TEST(WholeFile, NamesThatCannotBeWrittenSayWhy) {
   }
 }
 
-pid_t EndedProcess() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  ::waitpid(child, nullptr, 0);
-  return child;
+TEST(WholeFile, ATargetOfTheLongestNamesIsWrittenThroughAScratchOfOurs) {
+  const testsupport::TempFolder folder;
+  for (const std::size_t length : {235u, 236u, 240u, 254u, 255u}) {
+    SCOPED_TRACE(length);
+    const std::string target = folder.Native(std::string(length, 'n'));
+    Put(target, "old");
+    {
+      win::WholeFile file(target);
+      ASSERT_TRUE(file.IsOpen()) << std::strerror(file.Error());
+      EXPECT_TRUE(win::IsScratchName(fs::path(file.ScratchPath()).filename().string()));
+      EXPECT_TRUE(file.Write("new"));
+      EXPECT_TRUE(file.Commit()) << std::strerror(file.Error());
+    }
+    EXPECT_EQ(Read(target), "new");
+    EXPECT_EQ(Count(folder.path()), 1);
+    fs::remove(target);
+  }
 }
 
-TEST(WholeFile, StaleScratchOfEndedProcessesIsRemovedAndNothingElse) {
+// Runs work as a second user (nobody, with the given extra group) in a child; its answer
+// is the child's exit status.
+int AsSecondUser(gid_t group, const std::function<int()>& work) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgroups(1, &group) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+        ::setresuid(65534, 65534, 65534) != 0)
+      ::_exit(120);
+    ::_exit(work());
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Owner {
+  uid_t user;
+  gid_t group;
+};
+
+Owner OwnerOf(const std::string& path) {
+  struct stat status {};
+  ::stat(path.c_str(), &status);
+  return {status.st_uid, status.st_gid};
+}
+
+// What a plain write refuses is refused, and a file is never handed to another owner: a
+// member of a group-writable folder may not take over another user's file by replacing it.
+TEST(WholeFile, AFileTheUserMayNotWriteOrWhoseOwnerCannotBeKeptIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as a second user";
   const testsupport::TempFolder folder;
-  const std::string dead = std::to_string(EndedProcess());
-  const std::string alive = std::to_string(::getpid());
-  const std::string removed[] = {"list.txt." + dead + "-0123abcd.part",
-                                 "d.lxd." + dead + "-89abcdef.roundtrip.part.lxd-wal"};
-  const std::string kept[] = {"list.txt." + alive + "-0123abcd.part",  // this process's
-                              "notes." + dead + "-0123abcd.txt",       // no ".part"
-                              "x." + dead + "-0123abc.part",           // seven digits
-                              "plain.part"};
-  for (const std::string& name : removed) Put(folder.Native(name), "");
-  for (const std::string& name : kept) Put(folder.Native(name), "");
-  // A link and a folder named so are never removed (nor what the link points at).
-  fs::create_symlink(folder.path() / "plain.part",
-                     folder.path() / ("link." + dead + "-00000000.part"));
-  fs::create_directory(folder.path() / ("dir." + dead + "-00000000.part"));
-  EXPECT_EQ(win::RemoveStaleScratchFiles(folder.Native()), 2);
-  for (const std::string& name : removed) EXPECT_FALSE(fs::exists(folder.path() / name)) << name;
-  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(folder.path() / name)) << name;
-  EXPECT_EQ(Count(folder.path()), 6);
+  constexpr gid_t kShared = 4242;
+  ASSERT_EQ(::chmod(folder.Native().c_str(), 0755), 0);
+  const struct {
+    const char* name;
+    uid_t user;
+    gid_t group;
+    mode_t mode;
+    int error;  // 0: written
+  } cases[] = {
+      {"own read-only", 65534, 65534, 0444, EACCES},
+      {"another's, group-writable", 0, kShared, 0664, EPERM},
+      {"another's, the group's too", 0, 0, 0666, EPERM},
+      {"another's, not writable", 0, kShared, 0644, EACCES},
+      {"own", 65534, 65534, 0640, 0},
+      {"own, the shared group's", 65534, kShared, 0660, 0},
+  };
+  // A folder any member of the group may write, without the sticky bit.
+  const std::string shared = folder.Native("shared");
+  ASSERT_EQ(::mkdir(shared.c_str(), 0775), 0);
+  ASSERT_EQ(::chown(shared.c_str(), 0, kShared), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 0775), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string target = shared + "/" + c.name;
+    Put(target, "old");
+    ASSERT_EQ(::chown(target.c_str(), c.user, c.group), 0);
+    ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
+    const int error = AsSecondUser(kShared, [&] {
+      win::WholeFile file(target);
+      if (!file.IsOpen()) return file.Error();
+      if (!file.Write("new") || !file.Commit()) return 100 + file.Error();
+      return 0;
+    });
+    EXPECT_EQ(error, c.error) << std::strerror(error);
+    EXPECT_EQ(Read(target), c.error == 0 ? "new" : "old");
+    const Owner owner = OwnerOf(target);
+    EXPECT_EQ(owner.user, c.user);
+    EXPECT_EQ(owner.group, c.group);
+    struct stat status {};
+    ::stat(target.c_str(), &status);
+    EXPECT_EQ(status.st_mode & 07777, c.mode);
+  }
+  EXPECT_EQ(Count(shared), static_cast<int>(std::size(cases)));  // no scratch stays
 }
 
 }  // namespace

@@ -11,10 +11,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -168,7 +170,18 @@ TEST_F(ImportKillTest, KilledAnywhereTheDictionaryHoldsTheFirstLinesWhole) {
       // in the way of the next Create of the same dictionary.
       const std::string dictionary = folder + "/target.de";
       EXPECT_FALSE(std::filesystem::exists(dictionary));
+      std::set<std::string> before;
+      for (const auto& entry : std::filesystem::directory_iterator(folder))
+        before.insert(entry.path().filename().string());
+      EXPECT_TRUE(std::any_of(before.begin(), before.end(), [](const std::string& name) {
+        return name.find(".creating") != std::string::npos;
+      })) << "the killed creation left its file";
       ASSERT_EQ(LexCreateDictionary(handle_, dictionary.c_str(), GetWhichDB(), 0), LEX_OK);
+      // That Create removed them: the killed creation's file and its companions.
+      std::set<std::string> after;
+      for (const auto& entry : std::filesystem::directory_iterator(folder))
+        after.insert(entry.path().filename().string());
+      EXPECT_EQ(after, (std::set<std::string>{"list.txt", kInCreateMarker, "target.de"}));
       ASSERT_EQ(LexAttachDictionary(handle_, 1, dictionary.c_str(), LEX_OPEN_WRITE), 0);
       DictListEntry list[LEX_DICT_COUNT];
       DictGetDictList(handle_, list);

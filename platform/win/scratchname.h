@@ -1,0 +1,43 @@
+#pragma once
+// The names of this program's scratch files, and the sweep that removes those a killed run
+// left. A scratch lives beside the file it stands for, named
+//
+//   .parlora-scratch.<host>-<boot>-<pid>-<start>-<random>.<kept part of the name><suffix>
+//
+// host: a hash of the host's name, its machine id and this process's pid namespace; boot:
+// a hash of the boot id; pid and start: the making process and when it started (clock
+// ticks since boot), so that a later process given the same number is told apart. The
+// kept part is the file's own name, cut (at a character) so that the scratch's name,
+// with room for what writers append to it ("-journal", ".lxd-wal" ...), never exceeds the
+// longest name a folder takes. No person types such a name, so the sweep touches nothing
+// else.
+//
+// A scratch is stale, and the sweep removes it, only when all of these hold:
+// - it is a regular file (never a link or a folder) owned by this process's user;
+// - it was made on this host, in this pid namespace (a shared folder may hold another
+//   machine's live scratch: that is never touched);
+// - its maker is gone: made in this boot by a process that no longer runs (or whose
+//   number now belongs to a process started later), or made in an earlier boot and not
+//   changed since this one began.
+
+#include <string>
+#include <string_view>
+
+namespace win {
+
+// "<folder of path>/.parlora-scratch.<tag>.<kept part of path's name><suffix>", a new tag
+// (random part included) each call; nothing is created.
+std::string ScratchNameBeside(std::string_view path, std::string_view suffix);
+
+// Whether a file name (without its folder) is shaped as ScratchNameBeside makes them.
+bool IsScratchName(std::string_view name);
+
+// Removes the stale scratch files of folder ("" for the current one), as said above;
+// answers how many went.
+int RemoveStaleScratchFiles(std::string_view folder);
+
+// What a writer may append to a scratch's name (a database's "-journal", a stem's
+// ".lxd-journal") and still stay within a folder's limit on a name.
+inline constexpr std::size_t kScratchNameRoom = 32;
+
+}  // namespace win

@@ -1,0 +1,161 @@
+// The stop signals as the console handlers see them, each case in a child process of its
+// own (signals and their actions are the process's): SIGINT, SIGHUP and SIGTERM reach the
+// handlers as their events, the first is recorded, a second never ends the process but
+// interrupts a call that waits, and without handlers the signals act as by default.
+
+#include "platform/win/console.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace consoletest {
+
+std::atomic<int> g_calls{0};
+std::atomic<unsigned long> g_lastEvent{99};
+
+int Handle(unsigned long event) {
+  g_calls.fetch_add(1);
+  g_lastEvent = event;
+  return 1;
+}
+
+struct Ended {
+  int status = -1;  // exit status; -1 when ended by a signal
+  int signal = 0;   // the signal that ended it
+};
+
+Ended Wait(pid_t child) {
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  Ended ended;
+  if (WIFEXITED(status)) ended.status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) ended.signal = WTERMSIG(status);
+  return ended;
+}
+
+Ended InChild(const std::function<int()>& work) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(work());
+  return Wait(child);
+}
+
+TEST(StopSignals, EachReachesTheHandlersAsItsEventAndTheFirstIsRecorded) {
+  const struct {
+    int signal;
+    unsigned long event;
+  } cases[] = {{SIGINT, win::CTRL_C_EVENT},
+               {SIGHUP, win::CTRL_CLOSE_EVENT},
+               {SIGTERM, win::CTRL_SHUTDOWN_EVENT}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.signal);
+    const Ended ended = InChild([&] {
+      if (win::SetConsoleCtrlHandler(&Handle, 1) == 0) return 10;
+      ::raise(c.signal);
+      if (g_calls != 1 || g_lastEvent != c.event) return 11;
+      if (win::StopSignal() != c.signal) return 12;
+      // Later ones reach the handler too, but the first stays the one recorded.
+      ::raise(c.signal == SIGTERM ? SIGINT : SIGTERM);
+      if (g_calls != 2 || win::StopSignal() != c.signal) return 13;
+      return 0;
+    });
+    EXPECT_EQ(ended.status, 0);
+    EXPECT_EQ(ended.signal, 0);
+  }
+}
+
+TEST(StopSignals, WithoutHandlersTheyActAsByDefault) {
+  const struct {
+    const char* name;
+    std::function<void()> before;
+  } cases[] = {
+      {"none ever", [] {}},
+      {"a handler removed",
+       [] {
+         win::SetConsoleCtrlHandler(&Handle, 1);
+         win::SetConsoleCtrlHandler(&Handle, 0);
+       }},
+      {"a scope ended", [] { const win::ScopedStopSignals scope; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const int signal : {SIGINT, SIGHUP, SIGTERM}) {
+      const Ended ended = InChild([&] {
+        c.before();
+        ::raise(signal);
+        return 0;
+      });
+      EXPECT_EQ(ended.signal, signal);
+    }
+  }
+}
+
+TEST(StopSignals, AScopeAloneRecordsTheSignalAndKeepsTheProcess) {
+  const Ended ended = InChild([] {
+    const win::ScopedStopSignals scope;
+    ::raise(SIGHUP);
+    ::raise(SIGHUP);
+    ::raise(SIGTERM);
+    return win::StopSignal() == SIGHUP ? 0 : 1;
+  });
+  EXPECT_EQ(ended.status, 0);
+  EXPECT_EQ(ended.signal, 0);
+}
+
+// Whether a process sits in a read (/proc/PID/syscall: the call's number first).
+bool Reading(pid_t pid) {
+  std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+  std::string number;
+  call >> number;
+  return number == std::to_string(SYS_read);
+}
+
+// Once the first was taken, a second interrupts a call that waits for input (so the tidy-up
+// is not held up), and still does not end the process.
+TEST(StopSignals, ASecondInterruptsAWaitingCallAndLeavesTheProcess) {
+  int input[2];
+  int ready[2];
+  ASSERT_EQ(::pipe(input), 0);
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (win::SetConsoleCtrlHandler(&Handle, 1) == 0) ::_exit(10);
+    ::raise(SIGINT);
+    (void)!::write(ready[1], "r", 1);
+    char byte = 0;
+    const ssize_t got = ::read(input[0], &byte, 1);
+    ::_exit(got < 0 && errno == EINTR && g_calls == 2 ? 0 : 11);
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!Reading(child) && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));  // polling /proc
+  ::kill(child, SIGTERM);
+  // A process that went on waiting would hold the test: its input comes after a while.
+  std::atomic<bool> done{false};
+  std::thread guard([&] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!done) (void)!::write(input[1], "x", 1);
+  });
+  const Ended ended = Wait(child);
+  done = true;
+  guard.join();
+  EXPECT_EQ(ended.status, 0);
+  EXPECT_EQ(ended.signal, 0);
+  for (const int fd : {input[0], input[1], ready[0], ready[1]}) ::close(fd);
+}
+
+}  // namespace consoletest
