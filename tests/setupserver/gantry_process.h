@@ -18,10 +18,11 @@
 namespace gantrytest {
 
 struct Started {
-  bool asNobody = false;      // drop to user 65534 before starting (needs root)
-  bool noAdminCheck = true;   // the test-only server; false starts the shipped gantry
-  bool squatMapping = false;  // a mapping open to everyone is there before the server
-  bool bySudo = false;        // started as sudo leaves it (SUDO_UID), environment kept
+  bool asNobody = false;          // drop to user 65534 before starting (needs root)
+  bool noAdminCheck = true;       // the test-only server; false starts the shipped gantry
+  bool squatMapping = false;      // a mapping open to everyone is there before the server
+  bool bySudo = false;            // started as sudo leaves it (SUDO_UID), environment kept
+  const char* sudoUid = nullptr;  // SUDO_UID exactly so (with bySudo)
 };
 
 class GantryProcess {
