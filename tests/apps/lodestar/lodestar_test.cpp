@@ -173,8 +173,9 @@ std::string ForeignProgramFile() {
 }
 
 // A data archive fetched over plain HTTP holds a program file of the course's name: it is
-// refused (naming the archive), and the course's own program runs, unchanged. Nobody asks
-// the course to close: a timeout could end it before it told its window on a busy machine.
+// refused (naming the archive), the course's own program stays unchanged, and nothing of
+// that archive is unpacked; the data the course asked for did not come, so it does not
+// start and lodestar says so by its exit status.
 TEST_F(Lodestar, ADataArchiveCannotReplaceTheCourseProgram) {
   const std::string foreign = ForeignProgramFile();
   const std::string zip =
@@ -187,13 +188,14 @@ TEST_F(Lodestar, ADataArchiveCannotReplaceTheCourseProgram) {
   const std::string target = tmp_.Native("target");
   const RunResult run = Start({"--bag=" LODESTAR_DEMO, "--exe=COURSE.ZIP", "--target=" + target,
                                "--local=" + web.Url("/data.zip")});
-  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.status, 1) << run.out;
   EXPECT_TRUE(Mentions(run.out,
                        "Refused archive item COURSE.exe (the course program's file, in "
                        "the archive " +
                            web.Url("/data.zip") + ")"))
       << run.out;
-  EXPECT_TRUE(Mentions(run.out, "> started the course program")) << run.out;
+  EXPECT_TRUE(Mentions(run.out, "Cannot update local baggage!")) << run.out;
+  EXPECT_FALSE(Mentions(run.out, "> started the course program")) << run.out;
   EXPECT_NE(ReadFile(target + "/COURSE.exe"), foreign);
   EXPECT_FALSE(std::filesystem::exists(target + "/notes.txt"));
 }
