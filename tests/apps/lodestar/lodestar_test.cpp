@@ -308,6 +308,25 @@ TEST_F(LodestarSpawningCourse, ATimeoutEndsTheCourseAndWhatItStarted) {
   EXPECT_TRUE(AllGone());
 }
 
+// What the course started may leave its session (setsid), or be a daemon whose parent
+// has ended: when time is up it is ended as well, and holds lodestar's output no longer.
+TEST_F(LodestarSpawningCourse, ATimeoutEndsWhatLeftTheCoursesSession) {
+  for (const std::string leave : {"/Detach", "/Daemon"}) {
+    SCOPED_TRACE(leave);
+    std::filesystem::remove(tmp_.Native("pids"));
+    std::vector<std::string> args = CourseArgs();
+    args.push_back("--param4=" + leave);
+    args.push_back("--timeout=1");
+    const std::string output = tmp_.Native("out.txt");
+    const pid_t lodestar = Spawn(args, output);
+    ASSERT_TRUE(ReadPids()) << ReadFile(output);
+    int status = 0;
+    ASSERT_EQ(Finish(lodestar, status), 0) << ReadFile(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << ReadFile(output);
+    EXPECT_TRUE(AllGone()) << "course " << course_ << ", started " << child_;
+  }
+}
+
 // lodestar ended by SIGTERM ends the course it started, with what that started, and says
 // so by its exit status.
 TEST_F(LodestarSpawningCourse, SigtermEndsWhatLodestarStarted) {
