@@ -10,6 +10,7 @@
 #include "framework/setupchannel/connection.h"
 #include "platform/automation/apartment.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/win/stopsignals.h"
 #include "platform/win/sysinfo.h"
 #include "setupserver/administrator.h"
 #include "setupserver/serverobjects.h"
@@ -34,12 +35,16 @@ int RunGantry(const GantryOptions& options, std::ostream& out) {
       connection.SetNameSuffix(options.channelSuffix);
       connection.SetObjectCreator(ServerObjectCreator());
       connection.SetAnswerEveryRequest(true);
+      const win::StopSignals* stop = options.stopSignals;
+      if (stop != nullptr) connection.SetStopCheck([stop] { return stop->Received() != 0; });
       connection.RunServer();
     } catch (...) {
       CoUninitialize();
       throw;
     }
     CoUninitialize();
+    if (options.stopSignals != nullptr && options.stopSignals->Received() != 0)
+      return 128 + options.stopSignals->Received();
     return 0;
   } catch (const std::exception& error) {
     out << '[' << ErrorClassName(error) << "] " << error.what() << std::endl;

@@ -78,8 +78,17 @@ GantryProcess::~GantryProcess() {
   fs::remove_all(scratch_, ignored);
 }
 
+std::vector<std::string> GantryProcess::ObjectFiles() const {
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator("/dev/shm")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(suffix_ + ".") != std::string::npos) files.push_back(name);
+  }
+  return files;
+}
+
 void GantryProcess::RemoveNames() const {
-  for (const char* base : {"hvSetMemory", "hvSetServerPresence"})
+  for (const char* base : {"hvSetMemory", "hvSetServerPresence", "hvSetClientPresence"})
     shm_unlink(win::PosixObjectName(base + suffix_, win::ChannelUserId()).c_str());
   for (const char* base : {"hvSetMutex", "hvSetRequestEvent", "hvSetResponseEvent"})
     sem_unlink(win::PosixObjectName(base + suffix_, win::ChannelUserId()).c_str());

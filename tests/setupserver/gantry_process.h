@@ -37,6 +37,9 @@ class GantryProcess {
   int WaitExit();
   const std::string& Output() const { return output_; }
   bool Running();
+  pid_t Pid() const { return pid_; }
+  // The files under /dev/shm that stand for this channel's objects and exist now.
+  std::vector<std::string> ObjectFiles() const;
 
   const std::filesystem::path& Scratch() const { return scratch_; }
   const std::filesystem::path& RegistryRoot() const { return registryRoot_; }
