@@ -6,6 +6,7 @@
 #include <memory>
 #include <ostream>
 #include <typeinfo>
+#include <utility>
 
 #include "framework/setupchannel/connection.h"
 #include "platform/automation/apartment.h"
@@ -50,4 +51,11 @@ int RunGantry(const GantryOptions& options, std::ostream& out) {
     out << '[' << ErrorClassName(error) << "] " << error.what() << std::endl;
     return 1;
   }
+}
+
+void ServeUntilStopSignals(win::StopSignals& stop, GantryOptions& options) {
+  stop.SetHandler([first = true](int signal) mutable {
+    if (!std::exchange(first, false)) std::_Exit(128 + signal);
+  });
+  options.stopSignals = &stop;
 }

@@ -32,7 +32,8 @@ constexpr const char* kHelp =
     "A fatal error prints one line \"[class] message\" and ends with exit code 1, among\n"
     "them \"Not administrator\" when it does not run as the superuser.\n"
     "SIGTERM, SIGINT or SIGHUP end the serving after the request under way: the channel\n"
-    "objects gantry created are removed, and the exit code is 128 + the signal.\n"
+    "objects gantry created are removed, and the exit code is 128 + the signal. A second\n"
+    "signal ends it at once.\n"
     "\n"
     "Usage:\n"
     "  gantry             serve, when started through pkexec or sudo; run from a plain\n"
@@ -58,10 +59,9 @@ int Serve(win::StopSignals& stop) {
   GantryOptions options;
   if (const char* suffix = std::getenv("GANTRY_TEST_CHANNEL_SUFFIX"))
     options.channelSuffix = suffix;
-  // A stop signal is only recorded: the serving loop sees it and ends as it would normally,
-  // removing the channel objects it created.
-  stop.SetHandler([](int) {});
-  options.stopSignals = &stop;
+  // A stop signal ends the serving loop as a normal end would, removing the channel objects
+  // it created.
+  ServeUntilStopSignals(stop, options);
   return RunGantry(options, std::cout);
 }
 

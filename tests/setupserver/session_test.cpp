@@ -221,5 +221,32 @@ TEST(GantrySession, AStopSignalRemovesTheChannelObjects) {
   }
 }
 
+// A request that goes on (a folder removal that then waits a minute) holds the first stop
+// signal until it ends; a second signal ends the server at once.
+TEST(GantrySession, ASecondStopSignalEndsTheServerAtOnce) {
+  GantryProcess gantry;
+  TSharedMemoryConnection client;
+  gantry.Configure(client);
+  ComPtr<ISetServer> server = GetSetServer(client);
+  ASSERT_TRUE(server);
+  const fs::path folder = gantry.Scratch() / "files" / "gone";
+  fs::create_directories(folder);
+  std::thread call([&] {
+    VARIANT_BOOL removed = VARIANT_FALSE;
+    server->RemoveDir(gantry.Wide(folder), VARIANT_FALSE, 60000, removed);
+  });
+  for (int i = 0; i < 2000 && fs::exists(folder); ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_FALSE(fs::exists(folder));  // the server is in the request's wait now
+  // Two kinds, so that neither is merged into the other while pending; the second taken
+  // names the exit code.
+  ASSERT_EQ(kill(gantry.Pid(), SIGTERM), 0);
+  ASSERT_EQ(kill(gantry.Pid(), SIGINT), 0);
+  const int code = gantry.WaitExit();
+  EXPECT_TRUE(code == 128 + SIGTERM || code == 128 + SIGINT) << code << gantry.Output();
+  call.join();  // its wait ends: the server has gone
+  server.Reset();
+  client.Disconnect();
+}
+
 }  // namespace
 }  // namespace gantrytest

@@ -9,9 +9,8 @@
 
 int main() {
   win::StopSignals stop;  // before any thread, as the shipped program
-  stop.SetHandler([](int) {});
   GantryOptions options;
-  options.stopSignals = &stop;
+  ServeUntilStopSignals(stop, options);
   if (const char* suffix = std::getenv("GANTRY_TEST_CHANNEL_SUFFIX"))
     options.channelSuffix = suffix;
   options.checkAdministrator = false;
