@@ -43,7 +43,8 @@ class ChildProcess {
   // Says which signal ended it (NotRunning: it had ended already). A program started by
   // StartProgramImage is ended with everything it started, even what left its group or
   // session (setsid) or outlived its parent: those are found below it and among the
-  // orphans this process adopted since it started.
+  // orphans this process adopted since it started; a program that had ended on its own has
+  // what it left ended all the same.
   EndResult End(int graceMs);
   // Forgets the program without waiting (it is reaped in the background when it ends).
   void Close();
@@ -60,7 +61,8 @@ class ChildProcess {
   int pidfd_ = -1;
   bool ended_ = false;
   int exitCode_ = 0;
-  bool group_ = false;  // leads a process group of its own
+  bool group_ = false;            // leads a process group of its own
+  std::uint64_t startTicks_ = 0;  // when it started (ProcessEntry::startTicks)
 };
 
 // Runs the native program held in image with argv (argv[0] is what the program sees as its

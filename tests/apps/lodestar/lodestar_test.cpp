@@ -327,6 +327,23 @@ TEST_F(LodestarSpawningCourse, ATimeoutEndsWhatLeftTheCoursesSession) {
   }
 }
 
+// A course that closes when asked may still leave a daemon it started, holding lodestar's
+// output: that is ended too.
+TEST_F(LodestarSpawningCourse, ACourseThatClosesLeavesNoDaemonBehind) {
+  const std::string output = tmp_.Native("out.txt");
+  const pid_t lodestar =
+      Spawn({"--exe=" + zip_, "--target=" + tmp_.Native("target"), "--param1=/Spawn",
+             "--param2=/Daemon", "--param3=/PidFile=" + tmp_.Native("pids"), "--timeout=1"},
+            output);
+  ASSERT_TRUE(ReadPids()) << ReadFile(output);
+  int status = 0;
+  ASSERT_EQ(Finish(lodestar, status), 0) << ReadFile(output);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << ReadFile(output);
+  EXPECT_TRUE(Mentions(ReadFile(output), "the course program says that it closes"))
+      << ReadFile(output);
+  EXPECT_TRUE(AllGone()) << "course " << course_ << ", daemon " << child_;
+}
+
 // lodestar ended by SIGTERM ends the course it started, with what that started, and says
 // so by its exit status.
 TEST_F(LodestarSpawningCourse, SigtermEndsWhatLodestarStarted) {
