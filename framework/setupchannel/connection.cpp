@@ -140,7 +140,9 @@ bool TSharedMemoryConnection::WaitForRequest() {
     try {
       AsSystemError([&] { CheckClientPresent(); });
     } catch (const EChannelError&) {
-      if (requestEvent_->TryWait()) return true;  // it asked before it left
+      bool asked = false;
+      AsSystemError([&] { asked = requestEvent_->TryWait(); });
+      if (asked) return true;  // it asked before it left
       throw;
     }
   }
