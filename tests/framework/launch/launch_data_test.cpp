@@ -21,23 +21,32 @@ namespace fs = std::filesystem;
 
 constexpr int64_t kNewer = launchtest::kItemTime + 7200;
 
-// Sets the CRC-32 the archive states for the item Name (local header and directory).
-void StateCrc(std::string& zip, const std::string& name, uint32_t crc) {
-  const auto put = [&zip](size_t at, uint32_t value) {
+// Sets a field the archive states for the item Name, in its local header (at Local) and in
+// the central directory (at Central).
+void SetItemField(std::string& zip, const std::string& name, size_t local, size_t central,
+                  uint32_t value) {
+  const auto put = [&zip, value](size_t at) {
     for (int i = 0; i < 4; ++i) zip[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
   };
   int patched = 0;
   for (size_t at = zip.find("PK"); at != std::string::npos; at = zip.find("PK", at + 1)) {
     if (zip.compare(at, 4, "PK\x03\x04") == 0 && zip.compare(at + 30, name.size(), name) == 0) {
-      put(at + 14, crc);
+      put(at + local);
       ++patched;
     } else if (zip.compare(at, 4, "PK\x01\x02") == 0 &&
                zip.compare(at + 46, name.size(), name) == 0) {
-      put(at + 16, crc);
+      put(at + central);
       ++patched;
     }
   }
   ASSERT_EQ(patched, 2);
+}
+
+void SetItemCrc(std::string& zip, const std::string& name, uint32_t crc) {
+  SetItemField(zip, name, 14, 16, crc);
+}
+void SetItemSize(std::string& zip, const std::string& name, uint32_t size) {
+  SetItemField(zip, name, 22, 24, size);
 }
 
 // Three items, the last large enough to be read in several blocks.
@@ -90,12 +99,15 @@ class LaunchData : public LaunchFixture {
 
 TEST_F(LaunchData, ADataArchiveThatFailsEndsTheLaunchWithItsCauseAndChangesNothing) {
   std::string wrongCrc = DataZip();
-  StateCrc(wrongCrc, "d3.bin", 0x12345678);
+  SetItemCrc(wrongCrc, "d3.bin", 0x12345678);
   const std::string whole = DataZip();
   const std::string truncated = whole.substr(0, whole.size() / 2);
+  std::string oversized = DataZip();  // the last item holds more than the archive states
+  SetItemSize(oversized, "d3.bin", 1000);
 
   bagtest::WriteBytes(tmp.Native("wrongcrc.zip"), wrongCrc);
   bagtest::WriteBytes(tmp.Native("truncated.zip"), truncated);
+  bagtest::WriteBytes(tmp.Native("oversized.zip"), oversized);
   ArchiveServer server;
   server.Put("/short.zip", whole, Serve::Short);
   server.Put("/notfound.zip", whole, Serve::NotFound);
@@ -109,6 +121,7 @@ TEST_F(LaunchData, ADataArchiveThatFailsEndsTheLaunchWithItsCauseAndChangesNothi
       {"wrong CRC of the third item, local", WideToAnsi(tmp.Windows("wrongcrc.zip"))},
       {"truncated, local", WideToAnsi(tmp.Windows("truncated.zip"))},
       {"missing, local", WideToAnsi(tmp.Windows("missing.zip"))},
+      {"an item larger than stated, local", WideToAnsi(tmp.Windows("oversized.zip"))},
       {"wrong CRC of the third item, remote", server.Url("/wrongcrc.zip")},
       {"body cut short", server.Url("/short.zip")},
       {"404 with a page", server.Url("/notfound.zip")},
