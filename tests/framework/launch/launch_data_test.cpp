@@ -9,6 +9,7 @@
 
 #include "archive_server.h"
 #include "course_fixture.h"
+#include "framework/archives/http_settings.h"
 #include "framework/launch/launch_messages.h"
 #include "platform/wininet/urlcache.h"
 #include "tests/platform/wininet/nginx_server.h"
@@ -112,6 +113,7 @@ TEST_F(LaunchData, ADataArchiveThatFailsEndsTheLaunchWithItsCauseAndChangesNothi
   server.Put("/short.zip", whole, Serve::Short);
   server.Put("/notfound.zip", whole, Serve::NotFound);
   server.Put("/wrongcrc.zip", wrongCrc);
+  server.Put("/stalled.zip", whole, Serve::Stall);
 
   struct Case {
     std::string label;
@@ -125,6 +127,7 @@ TEST_F(LaunchData, ADataArchiveThatFailsEndsTheLaunchWithItsCauseAndChangesNothi
       {"wrong CRC of the third item, remote", server.Url("/wrongcrc.zip")},
       {"body cut short", server.Url("/short.zip")},
       {"404 with a page", server.Url("/notfound.zip")},
+      {"stalled past the receive time-out", server.Url("/stalled.zip")},
   };
   // A web server we did not write: its 404, its redirect of a folder, a truncated file.
   fs::create_directories(tmp.Native("nginx/www/folder"));
@@ -143,6 +146,9 @@ TEST_F(LaunchData, ADataArchiveThatFailsEndsTheLaunchWithItsCauseAndChangesNothi
     ADD_FAILURE() << "nginx cannot start here: " << why;
   }
 
+  // A server that stops sending is given up after this long (it pauses 3 s).
+  const uint32_t timeout = HttpTimeoutMs;
+  HttpTimeoutMs = 1000;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     FreshTarget();
@@ -168,6 +174,7 @@ TEST_F(LaunchData, ADataArchiveThatFailsEndsTheLaunchWithItsCauseAndChangesNothi
     EXPECT_EQ(launchtest::ReadBytes(TargetNative("d1.txt")), "one, old");
     EXPECT_EQ(launchtest::ReadBytes(TargetNative("d2.txt")), "two, old");
   }
+  HttpTimeoutMs = timeout;
 
   // The whole archive replaces the older copies and the course starts.
   FreshTarget();
