@@ -6,10 +6,12 @@
 #include <memory>
 #include <ostream>
 #include <typeinfo>
+#include <utility>
 
 #include "framework/setupchannel/connection.h"
 #include "platform/automation/apartment.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/win/stopsignals.h"
 #include "platform/win/sysinfo.h"
 #include "setupserver/administrator.h"
 #include "setupserver/serverobjects.h"
@@ -34,15 +36,26 @@ int RunGantry(const GantryOptions& options, std::ostream& out) {
       connection.SetNameSuffix(options.channelSuffix);
       connection.SetObjectCreator(ServerObjectCreator());
       connection.SetAnswerEveryRequest(true);
+      const win::StopSignals* stop = options.stopSignals;
+      if (stop != nullptr) connection.SetStopCheck([stop] { return stop->Received() != 0; });
       connection.RunServer();
     } catch (...) {
       CoUninitialize();
       throw;
     }
     CoUninitialize();
+    if (options.stopSignals != nullptr && options.stopSignals->Received() != 0)
+      return 128 + options.stopSignals->Received();
     return 0;
   } catch (const std::exception& error) {
     out << '[' << ErrorClassName(error) << "] " << error.what() << std::endl;
     return 1;
   }
+}
+
+void ServeUntilStopSignals(win::StopSignals& stop, GantryOptions& options) {
+  stop.SetHandler([first = true](int signal) mutable {
+    if (!std::exchange(first, false)) std::_Exit(128 + signal);
+  });
+  options.stopSignals = &stop;
 }

@@ -12,6 +12,10 @@
 #include <iosfwd>
 #include <string>
 
+namespace win {
+class StopSignals;
+}
+
 struct GantryOptions {
   // Appended to the channel's object names; tests run channels side by side. The program
   // takes it from the environment variable "GANTRY_TEST_CHANNEL_SUFFIX".
@@ -19,9 +23,17 @@ struct GantryOptions {
   // The administrator test; only a demonstration that touches nothing of the machine's
   // turns it off.
   bool checkAdministrator = true;
+  // Stop signals received here end the serving between two requests, with the tidy-up of a
+  // normal end; the exit code is then 128 + the signal. Not owned; may be null.
+  const win::StopSignals* stopSignals = nullptr;
 };
 
 int RunGantry(const GantryOptions& options, std::ostream& out);
+
+// Hands the stop signals to the serving: the first is recorded and ends the loop between two
+// requests; a second ends the program at once (exit code 128 + that signal, without the
+// tidy-up), for a request that does not end.
+void ServeUntilStopSignals(win::StopSignals& stop, GantryOptions& options);
 
 // The class name of an error as the report shows it ("Exception", "ERegistryException").
 std::string ErrorClassName(const std::exception& error);

@@ -8,6 +8,7 @@
 
 #include "apps/gantry/demo.h"
 #include "platform/win/ownlocations.h"
+#include "platform/win/stopsignals.h"
 #include "setupserver/serverprogram.h"
 
 namespace {
@@ -25,9 +26,14 @@ constexpr const char* kHelp =
     "Started so, gantry serves the objects of the user named by the elevation tool\n"
     "(PKEXEC_UID, SUDO_UID) and ends with exit code 0 when the client has freed its last\n"
     "object. It refuses channel objects that belong to anyone else or are open to others,\n"
-    "and serves nobody when PKEXEC_UID and SUDO_UID name different users.\n"
+    "and serves nobody when PKEXEC_UID and SUDO_UID name different users or either names\n"
+    "no valid user. It serves one client at a time: a client that dies or leaves without\n"
+    "freeing its objects ends the serving, and what that client held is closed.\n"
     "A fatal error prints one line \"[class] message\" and ends with exit code 1, among\n"
     "them \"Not administrator\" when it does not run as the superuser.\n"
+    "SIGTERM, SIGINT or SIGHUP end the serving after the request under way: the channel\n"
+    "objects gantry created are removed, and the exit code is 128 + the signal. A second\n"
+    "signal ends it at once.\n"
     "\n"
     "Usage:\n"
     "  gantry             serve, when started through pkexec or sudo; run from a plain\n"
@@ -46,19 +52,24 @@ bool StartedByElevationTool() {
   return std::getenv("PKEXEC_UID") != nullptr || std::getenv("SUDO_UID") != nullptr;
 }
 
-int Serve() {
+int Serve(win::StopSignals& stop) {
   // Whoever elevated us may have kept their own environment: the hives and folders are the
   // administrator's own, never ones that environment points at.
   if (StartedByElevationTool()) win::UseOwnAccountLocations();
   GantryOptions options;
   if (const char* suffix = std::getenv("GANTRY_TEST_CHANNEL_SUFFIX"))
     options.channelSuffix = suffix;
+  // A stop signal ends the serving loop as a normal end would, removing the channel objects
+  // it created.
+  ServeUntilStopSignals(stop, options);
   return RunGantry(options, std::cout);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any thread starts (platform/win/stopsignals.h).
+  win::StopSignals stop;
   if (argc > 2) {
     std::cerr << "gantry: too many arguments (see gantry --help)\n";
     return 2;
@@ -68,7 +79,7 @@ int main(int argc, char** argv) {
     std::cout << kHelp;
     return 0;
   }
-  if (arg == "--serve" || (arg.empty() && StartedByElevationTool())) return Serve();
+  if (arg == "--serve" || (arg.empty() && StartedByElevationTool())) return Serve(stop);
   if (arg == "--demo" || arg.empty()) {
     if (arg.empty()) std::cout << kHelp << '\n';
     return RunDemoRound(std::cout);

@@ -43,9 +43,10 @@ void TExecuteThread::Execute() {
   if (OnStarted) Synchronize(OnStarted);
   if (!dontWait_ && process.Wait(&stop_, -1) == win::ChildProcess::WaitResult::Stopped &&
       endOnStop_) {
-    // It may be closing on the request it was sent: it gets the time for that first.
-    if (process.Wait(nullptr, kProgramGraceMs) != win::ChildProcess::WaitResult::Ended)
-      programEnd_ = process.End(kProgramGraceMs);
+    // It may be closing on the request it was sent: it gets the time for that first. What
+    // it started and left behind is ended either way.
+    process.Wait(nullptr, kProgramGraceMs);
+    programEnd_ = process.End(kProgramGraceMs);
   }
   record_.Ended();
   process.Close();

@@ -67,6 +67,27 @@ AnsiString LocalProgramNameOf(const AnsiString& Location) {
   return name + ".exe";
 }
 
+// An error's message as one log line: a remote failure may carry the server's page, whose
+// line breaks would pass for lines of our own. Line breaks become " | ", other control
+// bytes blanks, and the text ends after 300 bytes.
+AnsiString OneLogLine(const AnsiString& Text) {
+  constexpr size_t kMost = 300;
+  AnsiString line;
+  bool broken = false;
+  for (const char c : Text) {
+    if (line.size() >= kMost) return line + "...";
+    if (c == '\r' || c == '\n') {
+      broken = true;
+      continue;
+    }
+    if (broken && !line.empty()) line += " | ";
+    broken = false;
+    const auto u = static_cast<unsigned char>(c);
+    line += u < 0x20 || u == 0x7F ? ' ' : c;
+  }
+  return line;
+}
+
 }  // namespace
 
 TLaunchControl::TLaunchControl(TComponent* AOwner, CWnd* ParentWindow)
@@ -229,10 +250,21 @@ int TLaunchControl::Launch() {
 
     const AnsiString local = UnescapePercentA(LocalBaggage);
     if (!local.empty()) {
+      // The course asked for this data: without it whole, it does not start.
+      bool failed = true;
+      AnsiString cause = "unknown error";
       try {
         UpdateFromBaggage(local);
+        failed = false;
+      } catch (const Exception& e) {
+        cause = e.MessageAnsi();
+      } catch (const std::exception& e) {
+        cause = WideToAnsi(Utf8ToWide(e.what()));
       } catch (...) {
+      }
+      if (failed) {
         log_.Add("Cannot update local baggage!");
+        return Fail("Local baggage " + local + " failed (" + OneLogLine(cause) + ")!");
       }
       // Only the program's own archive may change the program: one changed by another
       // archive goes, so that the next launch unpacks it again from its own.

@@ -67,6 +67,9 @@ class TLaunchControl : public TComponent {
   uint32_t ArrowColor = 0;
   const AnsiString& Executable() const { return executable_; }
   void SetExecutable(const AnsiString& Value);
+  // The course's data archive, unpacked into the target folder before the start: its items
+  // replace what is there only all together, and one that fails ends the launch with
+  // "Cannot update local baggage!" and a line naming the cause.
   AnsiString LocalBaggage;
   AnsiString TargetDir;
   std::array<AnsiString, 6> Params;  // Param1 ... Param6

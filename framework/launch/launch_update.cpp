@@ -99,6 +99,11 @@ void TLaunchControl::UpdateFromBaggage(const AnsiString& Location) {
   log_.Add("Base directory: " + WideToAnsi(folder));
   log_.Add("Extracting...");
   SetStatus("Extracting...");
+  // The course reads a data archive's files together: they change together or not at all.
+  if (!programArchive) {
+    ExtractAllItems(archive, folder, host);
+    return;
+  }
   TLeftoverTemporaries leftovers;
   for (const TZipItem& item : archive.Items()) {
     if (item.Name.empty() || item.IsFolder) continue;

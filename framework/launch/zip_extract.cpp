@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
@@ -130,8 +131,23 @@ void ExtractItem(TZipArchive& Archive, const TZipItem& Item, const WideString& B
   ExtractItem(Archive, Item, BaseDirectory, Host, leftovers);
 }
 
-void ExtractItem(TZipArchive& Archive, const TZipItem& Item, const WideString& BaseDirectory,
-                 TExtractHost& Host, TLeftoverTemporaries& Leftovers) {
+namespace {
+
+// One item's bytes, whole and dated under a temporary name beside its target, until they
+// are renamed into place; the temporary goes with the object otherwise.
+struct StagedItem {
+  WideString file;
+  std::unique_ptr<TemporaryFile> temporary;
+};
+
+enum class Damaged { Skip, Raise };
+
+// Decompresses the item into a temporary beside its file. A damaged item logs "Error
+// extracting %s", keeps nothing, and either raises its EZipError or returns false; every
+// other failure raises as ExtractItem does.
+bool StageItem(TZipArchive& Archive, const TZipItem& Item, const WideString& BaseDirectory,
+               TExtractHost& Host, TLeftoverTemporaries& Leftovers, Damaged IfDamaged,
+               StagedItem& Staged) {
   const WideString file = ItemFileName(BaseDirectory, Item.Name);
   RefuseLinks(BaseDirectory, file, Host);
   // Items in subfolders get their folders (inside the base directory: names are checked).
@@ -139,11 +155,11 @@ void ExtractItem(TZipArchive& Archive, const TZipItem& Item, const WideString& B
   RefuseLinks(BaseDirectory, file, Host);  // nothing slipped in while they were made
 
   Leftovers.RemoveFor(file);
-  TemporaryFile temporary(TemporaryName(file));
-  WideDeleteFile(temporary.Name());  // left by a run that died; a link is removed, not followed
+  auto temporary = std::make_unique<TemporaryFile>(TemporaryName(file));
+  WideDeleteFile(temporary->Name());  // left by a run that died; a link is removed, not followed
   std::unique_ptr<TFileStream> out;
   try {
-    out = std::make_unique<TFileStream>(temporary.Name(), fmCreateNew);
+    out = std::make_unique<TFileStream>(temporary->Name(), fmCreateNew);
   } catch (const Exception& e) {
     Host.Log("Cannot create file stream (" + e.MessageAnsi() + ")");
     throw;
@@ -155,19 +171,47 @@ void ExtractItem(TZipArchive& Archive, const TZipItem& Item, const WideString& B
     });
   } catch (const EZipError&) {
     Host.Log("Error extracting " + WideToAnsi(Item.Name));
-    return;  // the temporary file goes; the target stays as it was
+    if (IfDamaged == Damaged::Raise) throw;
+    return false;  // the temporary file goes; the target stays as it was
   }
   out.reset();
-  if (!win::SetFileModifiedTime(temporary.Name(), Item.TimeStamp)) {
+  if (!win::SetFileModifiedTime(temporary->Name(), Item.TimeStamp)) {
     const int error = errno;
     Host.Log("Cannot set file date (" + WideToAnsi(SysErrorMessage(error)) + ")");
     throw EOSError(error, SysErrorMessage(error));
   }
-  if (!WideRenameReplacing(temporary.Name(), file)) {
+  Staged.file = file;
+  Staged.temporary = std::move(temporary);
+  return true;
+}
+
+void PutInPlace(StagedItem& Staged, TExtractHost& Host) {
+  if (!WideRenameReplacing(Staged.temporary->Name(), Staged.file)) {
     const int error = errno;
-    Host.Log("Cannot replace " + WideToAnsi(file) + " (" + WideToAnsi(SysErrorMessage(error)) +
-             ")");
+    Host.Log("Cannot replace " + WideToAnsi(Staged.file) + " (" +
+             WideToAnsi(SysErrorMessage(error)) + ")");
     throw EOSError(error, SysErrorMessage(error));
   }
-  temporary.Keep();
+  Staged.temporary->Keep();
+}
+
+}  // namespace
+
+void ExtractItem(TZipArchive& Archive, const TZipItem& Item, const WideString& BaseDirectory,
+                 TExtractHost& Host, TLeftoverTemporaries& Leftovers) {
+  StagedItem staged;
+  if (StageItem(Archive, Item, BaseDirectory, Host, Leftovers, Damaged::Skip, staged))
+    PutInPlace(staged, Host);
+}
+
+void ExtractAllItems(TZipArchive& Archive, const WideString& BaseDirectory, TExtractHost& Host) {
+  TLeftoverTemporaries leftovers;
+  std::vector<StagedItem> staged;
+  for (const TZipItem& item : Archive.Items()) {
+    if (item.Name.empty() || item.IsFolder) continue;
+    StagedItem one;
+    StageItem(Archive, item, BaseDirectory, Host, leftovers, Damaged::Raise, one);
+    staged.push_back(std::move(one));
+  }
+  for (StagedItem& one : staged) PutInPlace(one, Host);
 }

@@ -55,3 +55,8 @@ void ExtractItem(TZipArchive& Archive, const TZipItem& Item, const WideString& B
 // The same within one update: Leftovers lives as long as the update.
 void ExtractItem(TZipArchive& Archive, const TZipItem& Item, const WideString& BaseDirectory,
                  TExtractHost& Host, TLeftoverTemporaries& Leftovers);
+// Extracts every file item below BaseDirectory as one update: each item into its temporary
+// file first, and only when all are whole and dated are they renamed into place. A damaged
+// item logs "Error extracting %s" and raises its EZipError; that, like every failure
+// before the renames, leaves every target as it was.
+void ExtractAllItems(TZipArchive& Archive, const WideString& BaseDirectory, TExtractHost& Host);

@@ -57,8 +57,12 @@ void TSharedMemoryConnection::Connect() {
       requestEvent_ = std::make_unique<win::NamedEvent>(ObjectName("hvSetRequestEvent"), user_);
       responseEvent_ = std::make_unique<win::NamedEvent>(ObjectName("hvSetResponseEvent"), user_);
       presence_ = std::make_unique<win::NamedPresence>(ObjectName("hvSetServerPresence"), user_);
+      clientPresence_ =
+          std::make_unique<win::NamedPresence>(ObjectName("hvSetClientPresence"), user_);
     });
+    if (!serverRole_) HoldClientPresence();
   } catch (...) {
+    clientPresence_.reset();
     presence_.reset();
     responseEvent_.reset();
     requestEvent_.reset();
@@ -79,6 +83,7 @@ void TSharedMemoryConnection::Disconnect() {
   interpreter_.reset();
   received_.Reset();
   running_ = false;
+  clientPresence_.reset();
   presence_.reset();
   responseEvent_.reset();
   requestEvent_.reset();
@@ -99,6 +104,48 @@ void TSharedMemoryConnection::CheckServerPresent() {
       break;
   }
   throw EChannelError("The setup server has gone away");
+}
+
+void TSharedMemoryConnection::HoldClientPresence() {
+  try {
+    clientPresence_->Hold();
+  } catch (const win::SystemError& e) {
+    if (e.code() == std::errc::device_or_resource_busy)
+      throw EChannelError("Another client is connected to the setup channel");
+    throw EOSError(e.code().value(), Utf8ToWide(e.what()));
+  }
+}
+
+void TSharedMemoryConnection::CheckClientPresent() {
+  switch (clientPresence_->Query()) {
+    case win::PresenceState::Present:
+      clientSeen_ = true;
+      return;
+    case win::PresenceState::Absent:
+      // Not connected yet (the server may come first), unless one came and went meanwhile.
+      if (!clientSeen_ && clientPresence_->HoldCount() == clientHolds_) return;
+      break;
+    case win::PresenceState::Abandoned:
+      break;
+  }
+  throw EChannelError("The setup client has gone away");
+}
+
+bool TSharedMemoryConnection::WaitForRequest() {
+  for (;;) {
+    if (stop_ && stop_()) return false;
+    win::WaitResult result{};
+    AsSystemError([&] { result = requestEvent_->Wait(poll_); });
+    if (result == win::WaitResult::Signaled) return true;
+    try {
+      AsSystemError([&] { CheckClientPresent(); });
+    } catch (const EChannelError&) {
+      bool asked = false;
+      AsSystemError([&] { asked = requestEvent_->TryWait(); });
+      if (asked) return true;  // it asked before it left
+      throw;
+    }
+  }
 }
 
 void TSharedMemoryConnection::WaitForPeer(win::NamedEvent& event) {
@@ -214,19 +261,23 @@ ComPtr<IDataBlock> TSharedMemoryConnection::Send(IDataBlock* block, bool waitFor
 }
 
 void TSharedMemoryConnection::RunServer() {
+  serverRole_ = true;
   Connect();
-  AsSystemError([&] { presence_->Hold(); });
+  clientPresence_->Release();  // connected as a client before: that mark is not the server's
+  AsSystemError([&] {
+    clientHolds_ = clientPresence_->HoldCount();
+    clientSeen_ = clientPresence_->Query() == win::PresenceState::Present;
+    presence_->Hold();
+  });
   running_ = true;
   try {
-    while (running_) {
-      WaitForPeer(*requestEvent_);
-      ServeOne();
-    }
+    while (running_ && WaitForRequest()) ServeOne();
   } catch (...) {
     running_ = false;
     presence_->Release();
     throw;
   }
+  running_ = false;
   presence_->Release();
 }
 

@@ -17,9 +17,21 @@
 // client waits for the reply in slices and looks at it in between, so a server that dies
 // or leaves without answering ends the wait with EChannelError instead of a hang. A server
 // that has not started yet is waited for: the client may come first.
+//
+// A sixth, "hvSetClientPresence", is held by the client while it is connected. A second
+// client of the channel is refused at Connect (EChannelError) while one is: two clients
+// would take each other's replies and address each other's objects. The server looks at it
+// between requests: a client that died, or left without freeing its objects, ends the
+// session with EChannelError, and the objects it held are closed with the connection.
+//
+// The server also looks between requests at a stop check its owner may set (a stop signal
+// received): when it answers true, RunServer returns, and the connection's tidy-up (the
+// served objects closed, the channel objects this side created removed) runs as after a
+// normal end.
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -61,6 +73,9 @@ class TSharedMemoryConnection : public TComponent, public OwnedComObject<ISendDa
   void SetAnswerEveryRequest(bool answer) { answerEveryRequest_ = answer; }
   // How often a waiting client looks for its server.
   void SetPollInterval(std::chrono::milliseconds interval) { poll_ = interval; }
+  // Server role: asked between requests (at least every poll interval) from the serving
+  // thread; true ends RunServer normally.
+  void SetStopCheck(std::function<bool()> stop) { stop_ = std::move(stop); }
 
   void Connect();
   void Disconnect();
@@ -70,7 +85,8 @@ class TSharedMemoryConnection : public TComponent, public OwnedComObject<ISendDa
   ComPtr<IDataBlock> ReadDataBlock();
   ComPtr<IDataBlock> Send(IDataBlock* block, bool waitForResult) override;
 
-  // Server: serves requests until the client frees its last object.
+  // Server: serves requests until the client frees its last object (or the stop check
+  // answers true); EChannelError when the client died or left holding objects.
   void RunServer();
   // Client: the remote SetServer object, created on first use.
   OleVariant GetServer();
@@ -84,6 +100,10 @@ class TSharedMemoryConnection : public TComponent, public OwnedComObject<ISendDa
   void LockMapping();
   void UnlockMapping();
   void CheckServerPresent();
+  void HoldClientPresence();
+  // Server: waits for the next request; false when the stop check asked to end.
+  bool WaitForRequest();
+  void CheckClientPresent();
   void ServeOne();
   void ReplyError(const std::exception& error);
 
@@ -97,6 +117,7 @@ class TSharedMemoryConnection : public TComponent, public OwnedComObject<ISendDa
   std::unique_ptr<win::NamedEvent> requestEvent_;
   std::unique_ptr<win::NamedEvent> responseEvent_;
   std::unique_ptr<win::NamedPresence> presence_;
+  std::unique_ptr<win::NamedPresence> clientPresence_;
   OleVariant server_;
 
   std::string suffix_;
@@ -109,6 +130,11 @@ class TSharedMemoryConnection : public TComponent, public OwnedComObject<ISendDa
   // The peer cut the shared memory short under a copy.
   bool cutShort_ = false;
   std::uint32_t presenceHolds_ = 0;
+  // The same for the client, as the server sees it.
+  bool clientSeen_ = false;
+  std::uint32_t clientHolds_ = 0;
+  bool serverRole_ = false;
+  std::function<bool()> stop_;
 };
 
 // The client entry point: the remote SetServer object behind its typed interface.

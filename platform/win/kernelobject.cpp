@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <type_traits>
 
@@ -12,15 +13,41 @@ static_assert(std::is_same_v<UserId, uid_t>, "UserId must be the kernel's user i
 
 namespace {
 
+// The value as the error shows it: bytes outside printable ASCII as \xNN.
+std::string Shown(const char* text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string shown;
+  for (const char* p = text; *p != '\0' && shown.size() < 64; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (c >= 0x20 && c < 0x7F && c != '\\' && c != '"') {
+      shown += static_cast<char>(c);
+    } else {
+      shown += "\\x";
+      shown += kHex[c >> 4];
+      shown += kHex[c & 0xF];
+    }
+  }
+  return shown;
+}
+
+// The user an elevation tool names, or nothing when the variable is not set. A value that is
+// not a plain decimal user id is refused: falling back to the administrator would serve the
+// administrator's own channel to whoever set it.
 std::optional<UserId> UidFromEnvironment(const char* variable) {
   const char* text = std::getenv(variable);
-  if (text == nullptr || *text == '\0') return std::nullopt;
-  unsigned long value = 0;
-  for (const char* p = text; *p != '\0'; ++p) {
-    if (*p < '0' || *p > '9') return std::nullopt;
-    value = value * 10 + static_cast<unsigned long>(*p - '0');
-    if (value > 0x7FFFFFFFul) return std::nullopt;
+  if (text == nullptr) return std::nullopt;
+  // (uid_t)-1 stands for "no user" in the calls that take one.
+  constexpr std::uint64_t kLargest = static_cast<UserId>(-1) - 1u;
+  std::uint64_t value = 0;
+  bool valid = *text != '\0';
+  for (const char* p = text; valid && *p != '\0'; ++p) {
+    valid = *p >= '0' && *p <= '9';
+    if (valid) value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+    valid = valid && value <= kLargest;
   }
+  if (!valid)
+    throw SystemError(EINVAL, std::string(variable) + " \"" + Shown(text) +
+                                  "\" is not a user id: cannot tell whose channel to serve");
   return static_cast<UserId>(value);
 }
 

@@ -9,8 +9,10 @@
 //
 // The channel user: a normal process is its own channel user. A process running as the
 // administrator (euid 0) was started by the elevation tool on behalf of a user; it takes
-// the user id that tool hands over (PKEXEC_UID or SUDO_UID) and falls back to 0. Both set
-// to different users is refused: one of them came along in a kept environment.
+// the user id that tool hands over (PKEXEC_UID or SUDO_UID) and falls back to 0 when neither
+// is set. Both set to different users is refused: one of them came along in a kept
+// environment. So is a value that is not a decimal user id (empty, signs, spaces, beyond
+// 4294967294), rather than taken for the administrator.
 // When such a process creates an object first, it creates it with that user's identity,
 // so the object never exists with an owner the client would refuse.
 
@@ -33,7 +35,7 @@ using WaitTimeout = std::optional<std::chrono::milliseconds>;
 using UserId = std::uint32_t;
 
 // The user the channel objects are made for (see above); throws SystemError EACCES when
-// the two elevation tools name different users.
+// the two elevation tools name different users, EINVAL when one names no valid user.
 UserId ChannelUserId();
 
 // "hvSetMemory" for user 1000 -> "/hvSetMemory.1000". Refuses names with '/' or an empty name

@@ -40,7 +40,11 @@ class ChildProcess {
   enum class EndResult { NotRunning, Terminated, Killed };
   // Ends the program and waits until it has ended: SIGTERM, then SIGKILL when it (or, for a
   // program in a group of its own, any member of the group) is still there after graceMs.
-  // Says which signal ended it (NotRunning: it had ended already).
+  // Says which signal ended it (NotRunning: it had ended already). A program started by
+  // StartProgramImage is ended with everything it started, even what left its group or
+  // session (setsid) or outlived its parent: those are found below it and among the
+  // orphans this process adopted since it started; a program that had ended on its own has
+  // what it left ended all the same.
   EndResult End(int graceMs);
   // Forgets the program without waiting (it is reaped in the background when it ends).
   void Close();
@@ -57,11 +61,14 @@ class ChildProcess {
   int pidfd_ = -1;
   bool ended_ = false;
   int exitCode_ = 0;
-  bool group_ = false;  // leads a process group of its own
+  bool group_ = false;            // leads a process group of its own
+  std::uint64_t startTicks_ = 0;  // when it started (ProcessEntry::startTicks)
 };
 
 // Runs the native program held in image with argv (argv[0] is what the program sees as its
-// name), in a process group of its own, so that ending it ends what it started too. Its
+// name), in a process group of its own, so that ending it ends what it started too. The
+// calling process becomes the subreaper of what the program starts (PR_SET_CHILD_SUBREAPER):
+// orphans of the program's tree become its children, reaped when the program is ended. Its
 // standard output goes nowhere: a program that outlives its starter must not hold the
 // starter's output open. SystemError when the program cannot be started.
 ChildProcess StartProgramImage(std::span<const uint8_t> image,

@@ -40,6 +40,7 @@ std::vector<std::string> ObjectFiles(const std::string& suffix) {
     files.push_back("/dev/shm" + win::PosixObjectName(base + suffix, kClientUser));
   for (const char* base : {"hvSetMutex", "hvSetRequestEvent", "hvSetResponseEvent"})
     files.push_back("/dev/shm/sem." + win::PosixObjectName(base + suffix, kClientUser).substr(1));
+  files.push_back("/dev/shm" + win::PosixObjectName("hvSetClientPresence" + suffix, kClientUser));
   return files;
 }
 
@@ -197,7 +198,7 @@ bool RewriteWakeUps(const std::vector<std::string>& files) {
 
 bool FillEverything(const std::vector<std::string>& files) {
   bool done = true;
-  for (size_t i : {0, 3, 4})
+  for (size_t i : {0, 3, 4, 5})
     done = Rewrite(files[i], [](unsigned char* page) { std::memset(page, 0xFF, 4096); }) && done;
   return done;
 }

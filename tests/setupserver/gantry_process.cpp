@@ -54,7 +54,9 @@ GantryProcess::GantryProcess(Started how) {
     setenv("WF_REGISTRY_ROOT", registryRoot_.c_str(), 1);
     // The switch older builds read from the environment: the shipped program ignores it.
     setenv("GANTRY_TEST_NO_ADMIN_CHECK", "1", 1);
-    if (how.bySudo) setenv("SUDO_UID", std::to_string(win::ChannelUserId()).c_str(), 1);
+    if (how.bySudo)
+      setenv("SUDO_UID", how.sudoUid ? how.sudoUid : std::to_string(win::ChannelUserId()).c_str(),
+             1);
     if (how.asNobody && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(121);
     alarm(60);
     const char* program = how.noAdminCheck ? GANTRY_TEST_SERVER : GANTRY_PROGRAM;
@@ -76,8 +78,17 @@ GantryProcess::~GantryProcess() {
   fs::remove_all(scratch_, ignored);
 }
 
+std::vector<std::string> GantryProcess::ObjectFiles() const {
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator("/dev/shm")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(suffix_ + ".") != std::string::npos) files.push_back(name);
+  }
+  return files;
+}
+
 void GantryProcess::RemoveNames() const {
-  for (const char* base : {"hvSetMemory", "hvSetServerPresence"})
+  for (const char* base : {"hvSetMemory", "hvSetServerPresence", "hvSetClientPresence"})
     shm_unlink(win::PosixObjectName(base + suffix_, win::ChannelUserId()).c_str());
   for (const char* base : {"hvSetMutex", "hvSetRequestEvent", "hvSetResponseEvent"})
     sem_unlink(win::PosixObjectName(base + suffix_, win::ChannelUserId()).c_str());

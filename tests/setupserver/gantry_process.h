@@ -18,10 +18,11 @@
 namespace gantrytest {
 
 struct Started {
-  bool asNobody = false;      // drop to user 65534 before starting (needs root)
-  bool noAdminCheck = true;   // the test-only server; false starts the shipped gantry
-  bool squatMapping = false;  // a mapping open to everyone is there before the server
-  bool bySudo = false;        // started as sudo leaves it (SUDO_UID), environment kept
+  bool asNobody = false;          // drop to user 65534 before starting (needs root)
+  bool noAdminCheck = true;       // the test-only server; false starts the shipped gantry
+  bool squatMapping = false;      // a mapping open to everyone is there before the server
+  bool bySudo = false;            // started as sudo leaves it (SUDO_UID), environment kept
+  const char* sudoUid = nullptr;  // SUDO_UID exactly so (with bySudo)
 };
 
 class GantryProcess {
@@ -36,6 +37,9 @@ class GantryProcess {
   int WaitExit();
   const std::string& Output() const { return output_; }
   bool Running();
+  pid_t Pid() const { return pid_; }
+  // The files under /dev/shm that stand for this channel's objects and exist now.
+  std::vector<std::string> ObjectFiles() const;
 
   const std::filesystem::path& Scratch() const { return scratch_; }
   const std::filesystem::path& RegistryRoot() const { return registryRoot_; }

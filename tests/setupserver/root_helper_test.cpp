@@ -209,8 +209,8 @@ TEST_F(RootHelper, AClientThatCutsTheSharedMemoryShortGetsAnErrorReply) {
 // The other objects of the channel live in the client user's memory too. Cut short, each
 // leaves a server that ends with an error line or serves on, never one killed by the fault.
 TEST(RootHelperChannel, EveryChannelObjectCutShortLeavesTheServerStanding) {
-  for (const std::string object :
-       {"hvSetServerPresence", "hvSetMutex", "hvSetRequestEvent", "hvSetResponseEvent"}) {
+  for (const std::string object : {"hvSetServerPresence", "hvSetClientPresence", "hvSetMutex",
+                                   "hvSetRequestEvent", "hvSetResponseEvent"}) {
     SCOPED_TRACE(object);
     GantryProcess gantry;
     TSharedMemoryConnection client;
@@ -221,7 +221,7 @@ TEST(RootHelperChannel, EveryChannelObjectCutShortLeavesTheServerStanding) {
     ASSERT_EQ(server->GetUserName(name), S_OK);
     const std::string posix = win::PosixObjectName(object + gantry.Suffix(), win::ChannelUserId());
     const std::string path =
-        object == "hvSetServerPresence" ? "/dev/shm" + posix : "/dev/shm/sem." + posix.substr(1);
+        object.ends_with("Presence") ? "/dev/shm" + posix : "/dev/shm/sem." + posix.substr(1);
     ASSERT_EQ(truncate(path.c_str(), 0), 0);
     // The client goes on as far as the damage lets it (it is guarded the same way) ...
     bool failed = true;

@@ -65,6 +65,19 @@ TEST(GantryProgram, NotAdministratorIsAFatalErrorLine) {
   EXPECT_EQ(gantry.Output(), "[Exception] Not administrator\n");
 }
 
+// A user id from sudo that names nobody is refused with the fatal line: taken for no user
+// at all, it would serve the administrator's own channel.
+TEST(GantryProgram, AnInvalidSudoUserIsAFatalErrorLine) {
+  if (geteuid() != 0) GTEST_SKIP() << "the shipped server serves only the administrator";
+  for (const char* uid : {"abc", "4294967295", "", "1000 ", "-5", "99999999999"}) {
+    SCOPED_TRACE(uid);
+    GantryProcess gantry(Started{.noAdminCheck = false, .bySudo = true, .sudoUid = uid});
+    EXPECT_EQ(gantry.WaitExit(), 1);
+    EXPECT_EQ(gantry.Output().rfind("[SystemError] SUDO_UID \"", 0), 0u) << gantry.Output();
+    EXPECT_NE(gantry.Output().find("is not a user id"), std::string::npos) << gantry.Output();
+  }
+}
+
 // The environment of whoever starts a privileged server must not switch its checks off: the
 // shipped program carries no such switch at all.
 TEST(GantryProgram, ShippedProgramHasNoSwitchForTheAdministratorTest) {

@@ -173,8 +173,9 @@ std::string ForeignProgramFile() {
 }
 
 // A data archive fetched over plain HTTP holds a program file of the course's name: it is
-// refused (naming the archive), and the course's own program runs, unchanged. Nobody asks
-// the course to close: a timeout could end it before it told its window on a busy machine.
+// refused (naming the archive), the course's own program stays unchanged, and nothing of
+// that archive is unpacked; the data the course asked for did not come, so it does not
+// start and lodestar says so by its exit status.
 TEST_F(Lodestar, ADataArchiveCannotReplaceTheCourseProgram) {
   const std::string foreign = ForeignProgramFile();
   const std::string zip =
@@ -187,13 +188,14 @@ TEST_F(Lodestar, ADataArchiveCannotReplaceTheCourseProgram) {
   const std::string target = tmp_.Native("target");
   const RunResult run = Start({"--bag=" LODESTAR_DEMO, "--exe=COURSE.ZIP", "--target=" + target,
                                "--local=" + web.Url("/data.zip")});
-  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.status, 1) << run.out;
   EXPECT_TRUE(Mentions(run.out,
                        "Refused archive item COURSE.exe (the course program's file, in "
                        "the archive " +
                            web.Url("/data.zip") + ")"))
       << run.out;
-  EXPECT_TRUE(Mentions(run.out, "> started the course program")) << run.out;
+  EXPECT_TRUE(Mentions(run.out, "Cannot update local baggage!")) << run.out;
+  EXPECT_FALSE(Mentions(run.out, "> started the course program")) << run.out;
   EXPECT_NE(ReadFile(target + "/COURSE.exe"), foreign);
   EXPECT_FALSE(std::filesystem::exists(target + "/notes.txt"));
 }
@@ -304,6 +306,42 @@ TEST_F(LodestarSpawningCourse, ATimeoutEndsTheCourseAndWhatItStarted) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << ReadFile(output);
   EXPECT_TRUE(Mentions(ReadFile(output), "lodestar ended it")) << ReadFile(output);
   EXPECT_TRUE(AllGone());
+}
+
+// What the course started may leave its session (setsid), or be a daemon whose parent
+// has ended: when time is up it is ended as well, and holds lodestar's output no longer.
+TEST_F(LodestarSpawningCourse, ATimeoutEndsWhatLeftTheCoursesSession) {
+  for (const std::string leave : {"/Detach", "/Daemon"}) {
+    SCOPED_TRACE(leave);
+    std::filesystem::remove(tmp_.Native("pids"));
+    std::vector<std::string> args = CourseArgs();
+    args.push_back("--param4=" + leave);
+    args.push_back("--timeout=1");
+    const std::string output = tmp_.Native("out.txt");
+    const pid_t lodestar = Spawn(args, output);
+    ASSERT_TRUE(ReadPids()) << ReadFile(output);
+    int status = 0;
+    ASSERT_EQ(Finish(lodestar, status), 0) << ReadFile(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << ReadFile(output);
+    EXPECT_TRUE(AllGone()) << "course " << course_ << ", started " << child_;
+  }
+}
+
+// A course that closes when asked may still leave a daemon it started, holding lodestar's
+// output: that is ended too.
+TEST_F(LodestarSpawningCourse, ACourseThatClosesLeavesNoDaemonBehind) {
+  const std::string output = tmp_.Native("out.txt");
+  const pid_t lodestar =
+      Spawn({"--exe=" + zip_, "--target=" + tmp_.Native("target"), "--param1=/Spawn",
+             "--param2=/Daemon", "--param3=/PidFile=" + tmp_.Native("pids"), "--timeout=1"},
+            output);
+  ASSERT_TRUE(ReadPids()) << ReadFile(output);
+  int status = 0;
+  ASSERT_EQ(Finish(lodestar, status), 0) << ReadFile(output);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << ReadFile(output);
+  EXPECT_TRUE(Mentions(ReadFile(output), "the course program says that it closes"))
+      << ReadFile(output);
+  EXPECT_TRUE(AllGone()) << "course " << course_ << ", daemon " << child_;
 }
 
 // lodestar ended by SIGTERM ends the course it started, with what that started, and says

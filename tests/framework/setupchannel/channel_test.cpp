@@ -50,7 +50,7 @@ class Channel : public testing::Test {
 
   // A killed creator leaves its names behind.
   void RemoveNames() const {
-    for (const char* base : {"hvSetMemory", "hvSetServerPresence"})
+    for (const char* base : {"hvSetMemory", "hvSetServerPresence", "hvSetClientPresence"})
       shm_unlink(win::PosixObjectName(base + suffix_, win::ChannelUserId()).c_str());
     for (const char* base : {"hvSetMutex", "hvSetRequestEvent", "hvSetResponseEvent"})
       sem_unlink(win::PosixObjectName(base + suffix_, win::ChannelUserId()).c_str());
@@ -377,6 +377,38 @@ TEST_F(Channel, ServerLeavingWithoutAnswerEndsTheWait) {
       EXPECT_STREQ(e.what(), "The setup server has gone away");
     }
     EXPECT_EQ(WaitServerExit(), 1);
+  }
+}
+
+// Two clients of one channel would take each other's replies and address each other's
+// objects: a second is refused while one is connected, whichever side came first, and
+// connects once the first has gone.
+TEST_F(Channel, SecondClientIsRefusedWhileOneIsConnected) {
+  for (const bool serverFirst : {false, true}) {
+    SCOPED_TRACE(serverFirst ? "server first" : "clients first");
+    RemoveNames();
+    if (serverFirst) StartServer();
+    TSharedMemoryConnection first, second;
+    Configure(first);
+    Configure(second);
+    first.Connect();
+    try {
+      second.Connect();
+      ADD_FAILURE() << "a second client connected";
+    } catch (const EChannelError& e) {
+      EXPECT_STREQ(e.what(), "Another client is connected to the setup channel");
+    }
+    EXPECT_FALSE(second.Connected());
+    if (!serverFirst) StartServer();
+    ComPtr<ISetServer> server = GetSetServer(first);
+    ASSERT_TRUE(server);
+    WideString name;
+    EXPECT_EQ(server->GetUserName(name), S_OK);
+    server.Reset();
+    first.Disconnect();  // frees the last object: the server ends
+    EXPECT_EQ(WaitServerExit(), 0);
+    EXPECT_NO_THROW(second.Connect());
+    EXPECT_TRUE(second.Connected());
   }
 }
 

@@ -172,6 +172,55 @@ TEST(Interpreter, ErrorReplyIsRaisedInTheClient) {
   EXPECT_TRUE(value.IsEmpty());
 }
 
+// A transport whose replies belong to other requests (another client's, on a channel two
+// of them share): from the first reply on, each is the one due to the request before.
+class CrossedReplies final : public OwnedComObject<ISendDataBlock> {
+ public:
+  explicit CrossedReplies(Loopback& loop) : loop_(loop) {}
+  ComPtr<IDataBlock> Send(IDataBlock* block, bool waitForResult) override {
+    if (block == nullptr) return {};
+    Bytes reply = loop_.Answer(BlockBytes(block));
+    std::swap(reply, previous_);
+    if (!waitForResult || reply.empty()) return {};
+    return BlockFrom(reply);
+  }
+
+ private:
+  Loopback& loop_;
+  Bytes previous_;
+};
+
+// Whatever reply comes back, a call that cannot use it ends with an error its caller
+// catches (an exception, or the member's failed result), never by ending the program.
+TEST(Interpreter, AReplyToAnotherRequestIsAnErrorTheCallerCatches) {
+  Loopback loop;
+  CrossedReplies crossed(loop);
+  TDataBlockInterpreter client(&crossed);
+  OleVariant server;
+  EXPECT_THROW(client.CallCreateObject(kSetServerClassId, server), EInterpreterError);
+  // The create's reply arrives now, for the request that follows it.
+  OleVariant list;
+  try {
+    client.CallGetServerList(list);
+    ADD_FAILURE() << "a create reply taken for the server list";
+  } catch (const EInterpreterError& e) {
+    EXPECT_NE(std::string(e.what()).find("Invalid data packet (reply 0000DB04 to request"),
+              std::string::npos)
+        << e.what();
+  }
+  // Through a proxy and its typed wrapper: the member's result carries the error. (A reply
+  // of the same kind cannot be told from the right one: that is why a channel serves one
+  // client at a time.)
+  OleVariant proxied = CreateServer(loop);
+  ComPtr<ISetServer> typed = CreateDispatchSetServer(new TDataDispatch(&client, 0));
+  WideString name;
+  EXPECT_EQ(typed->GetUserName(name), E_UNEXPECTED);
+  const auto info = GetErrorInfo();
+  ASSERT_TRUE(info.has_value());
+  EXPECT_NE(info->description.find(u"Invalid data packet"), std::u16string::npos);
+  typed.Reset();
+}
+
 TEST(Interpreter, ServerRaisesAnIncomingErrorBlock) {
   Loopback loop;
   ComPtr<IDataBlock> block = BlockFrom(Block(0xDB01, Str(u"boom")));

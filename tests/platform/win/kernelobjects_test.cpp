@@ -284,31 +284,63 @@ TEST(KernelObject, AdministratorTakesTheUserFromTheElevationTool) {
   struct Case {
     const char* pkexec;  // nullptr: not set
     const char* sudo;
-    int user;  // -1: refused
+    long long user;  // the channel user, or minus the error code of the refusal
   };
   const Case cases[] = {
       {nullptr, nullptr, 0},
       {nullptr, "1234", 1234},
       {"4321", nullptr, 4321},
       {"1234", "1234", 1234},
-      {"12x", "1234", 1234},  // not a number: ignored
+      {nullptr, "0", 0},
+      {nullptr, "001000", 1000},
+      {nullptr, "4294967294", 4294967294LL},
       // sudo -E keeps the PKEXEC_UID of an earlier elevation, or the other way round:
       // root would serve whichever user the kept one names.
-      {"4321", "1234", -1},
-      {"0", "1234", -1},
+      {"4321", "1234", -EACCES},
+      {"0", "1234", -EACCES},
+      // Not a user id: refused, never taken for the administrator.
+      {nullptr, "abc", -EINVAL},
+      {nullptr, "", -EINVAL},
+      {nullptr, "4294967295", -EINVAL},  // (uid_t)-1, "no user"
+      {nullptr, "4294967296", -EINVAL},
+      {nullptr, "99999999999999999999999", -EINVAL},
+      {nullptr, "-1", -EINVAL},
+      {nullptr, "+1000", -EINVAL},
+      {nullptr, " 1000", -EINVAL},
+      {nullptr, "1000\t", -EINVAL},
+      {nullptr, "1000\x7F", -EINVAL},
+      {nullptr, "1000\xC3\xA9", -EINVAL},
+      {"12x", "1234", -EINVAL},
+      {"12x", nullptr, -EINVAL},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.pkexec ? c.pkexec : "-") + "/" + (c.sudo ? c.sudo : "-"));
     c.pkexec ? setenv("PKEXEC_UID", c.pkexec, 1) : unsetenv("PKEXEC_UID");
     c.sudo ? setenv("SUDO_UID", c.sudo, 1) : unsetenv("SUDO_UID");
     if (c.user < 0) {
-      EXPECT_EQ(ErrorCodeOf([] { win::ChannelUserId(); }), EACCES);
+      EXPECT_EQ(ErrorCodeOf([] { win::ChannelUserId(); }), -c.user);
     } else {
       EXPECT_EQ(win::ChannelUserId(), static_cast<win::UserId>(c.user));
     }
   }
   unsetenv("PKEXEC_UID");
   unsetenv("SUDO_UID");
+}
+
+// The refusal names the variable and shows the value with its outside bytes spelled out.
+TEST(KernelObject, AnInvalidElevationUserIsNamedInTheError) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs the administrator";
+  unsetenv("PKEXEC_UID");
+  setenv("SUDO_UID", "1\t\"\xE9", 1);
+  std::string message;
+  try {
+    win::ChannelUserId();
+  } catch (const win::SystemError& e) {
+    message = e.what();
+  }
+  unsetenv("SUDO_UID");
+  EXPECT_NE(message.find("SUDO_UID \"1\\x09\\x22\\xE9\" is not a user id"), std::string::npos)
+      << message;
 }
 
 TEST(KernelObject, AdministratorCreatesObjectsOwnedByTheClientUser) {

@@ -4,10 +4,13 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "platform/win/stopsignals.h"
 #include "setupserver/serverprogram.h"
 
 int main() {
+  win::StopSignals stop;  // before any thread, as the shipped program
   GantryOptions options;
+  ServeUntilStopSignals(stop, options);
   if (const char* suffix = std::getenv("GANTRY_TEST_CHANNEL_SUFFIX"))
     options.channelSuffix = suffix;
   options.checkAdministrator = false;

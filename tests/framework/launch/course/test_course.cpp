@@ -6,11 +6,16 @@
 // asked to close, it then waits until both windows were closed and sends "closed:<n>" with
 // the number of windows closed. "/Silent" makes it say nothing at all and never end on its
 // own within 60 s (it writes a line to its standard output instead); "/IgnoreTerm" added
-// makes it ignore SIGTERM as well. "/Spawn" added makes it start a process of its own
-// first, which holds its standard error and lives 600 s; "/PidFile=<path>" then writes
-// "<its id> <the started one's id>" to that file.
+// makes it ignore SIGTERM as well. "/Spawn" (with "/Silent" or without) makes it start a
+// process of its own first, which holds its standard error and lives 600 s; "/PidFile=<path>" then
+// writes
+// "<its id> <the started one's id>" to that file. "/Detach" added makes the started process
+// leave into a session of its own (setsid) first; "/Daemon" instead makes it a daemon:
+// a child that starts it in a session of its own and ends, so that it has no parent left
+// below the course (the id written is the daemon's).
 
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -23,12 +28,31 @@
 
 #include "framework/launch/course_link.h"
 
+enum class Leave { No, Detach, Daemon };
+
 // Starts a process that outlives a course ended alone; its ids go to pidFile when given.
-void Spawn(const std::string& pidFile) {
-  const pid_t child = fork();
+void Spawn(const std::string& pidFile, Leave leave) {
+  int ids[2] = {-1, -1};
+  if (leave == Leave::Daemon && pipe(ids) != 0) _exit(7);
+  pid_t child = fork();
   if (child == 0) {
+    if (leave != Leave::No) setsid();
+    if (leave == Leave::Daemon) {
+      const pid_t daemon = fork();
+      if (daemon != 0) {
+        (void)!write(ids[1], &daemon, sizeof daemon);
+        _exit(0);
+      }
+    }
     std::this_thread::sleep_for(std::chrono::seconds(600));
     _exit(0);
+  }
+  if (leave == Leave::Daemon) {
+    close(ids[1]);
+    pid_t daemon = 0;
+    if (read(ids[0], &daemon, sizeof daemon) != sizeof daemon) _exit(7);
+    waitpid(child, nullptr, 0);
+    child = daemon;
   }
   if (pidFile.empty()) return;
   const std::string part = pidFile + ".part";
@@ -46,18 +70,19 @@ int Silent(bool ignoreTerm) {
 }
 
 int Run(const std::vector<std::string>& args) {
-  for (const std::string& arg : args)
-    if (arg == "/Silent") {
-      bool ignoreTerm = false, spawn = false;
-      std::string pidFile;
-      for (const std::string& other : args) {
-        ignoreTerm = ignoreTerm || other == "/IgnoreTerm";
-        spawn = spawn || other == "/Spawn";
-        if (other.rfind("/PidFile=", 0) == 0) pidFile = other.substr(9);
-      }
-      if (spawn) Spawn(pidFile);
-      return Silent(ignoreTerm);
-    }
+  bool silent = false, ignoreTerm = false, spawn = false;
+  Leave leave = Leave::No;
+  std::string pidFile;
+  for (const std::string& arg : args) {
+    silent = silent || arg == "/Silent";
+    ignoreTerm = ignoreTerm || arg == "/IgnoreTerm";
+    spawn = spawn || arg == "/Spawn";
+    if (arg == "/Detach") leave = Leave::Detach;
+    if (arg == "/Daemon") leave = Leave::Daemon;
+    if (arg.rfind("/PidFile=", 0) == 0) pidFile = arg.substr(9);
+  }
+  if (spawn) Spawn(pidFile, leave);
+  if (silent) return Silent(ignoreTerm);
   const uint64_t launcher = TCourseLink::LauncherWindowOf(args);
   if (launcher == 0) return 2;
   TCourseLink link(launcher);

@@ -1,0 +1,79 @@
+// The process list the launcher ends a program's leftovers by: fields read right whatever
+// a process calls itself, and a signal that reaches only the process that was listed.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "platform/win/processtree.h"
+
+namespace {
+
+// A child that names itself Name, tells `ready` and waits to be killed.
+pid_t NamedChild(const char* name) {
+  int ready[2];
+  if (pipe(ready) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    prctl(PR_SET_NAME, name);
+    (void)!write(ready[1], "r", 1);
+    for (;;) pause();
+  }
+  close(ready[1]);
+  char c = 0;
+  const bool told = read(ready[0], &c, 1) == 1;
+  close(ready[0]);
+  return told ? pid : -1;
+}
+
+TEST(ProcessTree, FieldsAreReadWhateverTheNameHolds) {
+  for (const char* name : {"plain", "a) 1 2 (b", ") Z 1 1 1", "x y)"}) {
+    SCOPED_TRACE(name);
+    const pid_t child = NamedChild(name);
+    ASSERT_GT(child, 0);
+    const auto entry = win::ReadProcess(child);
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ(entry->pid, child);
+    EXPECT_EQ(entry->parent, getpid());
+    EXPECT_EQ(entry->group, getpgrp());
+    EXPECT_EQ(entry->session, getsid(0));
+    EXPECT_NE(entry->state, 'Z');
+    const auto self = win::ReadProcess(getpid());
+    ASSERT_TRUE(self.has_value());
+    EXPECT_GE(entry->startTicks, self->startTicks);
+    const auto all = win::ListProcesses();
+    const auto listed = std::find_if(all.begin(), all.end(),
+                                     [&](const win::ProcessEntry& e) { return e.pid == child; });
+    ASSERT_NE(listed, all.end());
+    EXPECT_EQ(listed->startTicks, entry->startTicks);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+  }
+  EXPECT_FALSE(win::ReadProcess(0).has_value());
+}
+
+// An entry whose process is not the one that has the id now (another start time) is not
+// signalled; the listed one is, once.
+TEST(ProcessTree, ASignalReachesOnlyTheProcessListed) {
+  const pid_t child = NamedChild("listed");
+  ASSERT_GT(child, 0);
+  const auto entry = win::ReadProcess(child);
+  ASSERT_TRUE(entry.has_value());
+  win::ProcessEntry other = *entry;
+  other.startTicks += 1;
+  EXPECT_FALSE(win::SignalProcess(other, SIGKILL));
+  const auto still = win::ReadProcess(child);
+  ASSERT_TRUE(still.has_value());
+  EXPECT_NE(still->state, 'Z');
+  EXPECT_TRUE(win::SignalProcess(*entry, SIGKILL));
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  EXPECT_FALSE(win::SignalProcess(*entry, SIGKILL));  // gone and reaped
+}
+
+}  // namespace
