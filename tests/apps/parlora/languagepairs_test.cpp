@@ -121,10 +121,11 @@ TEST(ParloraLanguagePairsHelp, HelpListsThePairsAndUnknownOnesAreUsageErrors) {
   const ParloraRunner parlora;
   const RunResult help = parlora.Run({"--help"});
   ASSERT_EQ(help.status, 0);
-  for (const char* row : {"  0  de-en  German-English\n", "  1  en-de  English-German\n",
-                          "  4  en-fr  English-French\n", "  5  de-fr  German-French\n",
-                          "  7  fr-de  French-German\n", "  8  fr-en  French-English\n",
-                          "  9  de-es  German-Spanish\n", " 10  es-de  Spanish-German\n"})
+  for (const char* row :
+       {"  0  de-en  German-English\n", "  1  en-de  English-German\n",
+        "  4  en-fr  English-French\n", "  5  de-fr  German-French\n",
+        "  7  fr-de  French-German\n", "  8  fr-en  French-English\n",
+        "  9  de-es  German-Spanish\n", " 10  es-de  Spanish-German (not offered)\n"})
     EXPECT_TRUE(Has(help.out, row)) << row << help.out;
   EXPECT_TRUE(Has(parlora.Run({"import", "--help"}).out, "--pair PAIR"));
   for (const char* bad : {"2", "3", "de-it", "", "01", "EN-DE"}) {
@@ -132,6 +133,18 @@ TEST(ParloraLanguagePairsHelp, HelpListsThePairsAndUnknownOnesAreUsageErrors) {
     EXPECT_EQ(run.status, 2) << bad;
     EXPECT_TRUE(Has(run.err, "--pair takes one of 0 de-en, 1 en-de,")) << bad << run.err;
   }
+  // Spanish-German is refused, by number or by languages, before any dictionary is made.
+  for (const char* spanish : {"es-de", "10"}) {
+    const RunResult run =
+        parlora.Run({"--user-dict", parlora.Path("es.lxd"), "--pair", spanish, "look", "casa"});
+    EXPECT_EQ(run.status, 2) << spanish;
+    EXPECT_TRUE(Has(run.err, std::string("--pair ") + spanish +
+                                 " (Spanish-German) is not offered: Spanish headwords have no "
+                                 "word classes"))
+        << run.err;
+    EXPECT_FALSE(std::filesystem::exists(parlora.Path("es.lxd"))) << spanish;
+  }
+  EXPECT_FALSE(Has(parlora.Run({"--pair", "xx", "look", "Haus"}).err, "10 es-de"));
   // A new dictionary of French-German: made with the pair, found again by its number; it
   // holds nothing, so the look-ups fail, but not for the pair.
   const std::string fr = parlora.Path("fr.lxd");
