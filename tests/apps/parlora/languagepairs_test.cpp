@@ -158,6 +158,34 @@ TEST(ParloraLanguagePairsHelp, HelpListsThePairsAndUnknownOnesAreUsageErrors) {
   EXPECT_TRUE(Has(other.err, "is of the language pair 7 (fr-de, French-German)")) << other.err;
 }
 
+// A dictionary that keeps the Spanish-German pair (made by another host) is refused before
+// anything is read or written in it: its pair is set here with SQLite itself.
+TEST(ParloraLanguagePairsRefused, ASpanishGermanDictionaryIsNotOpened) {
+  const ParloraRunner parlora;
+  const std::string path = parlora.Path("es.lxd");
+  parlora.Run({"--user-dict", path, "--pair", "de-es", "list"});  // makes it, empty
+  ASSERT_TRUE(std::filesystem::exists(path));
+  // The pair is the sixth int of the system record.
+  ASSERT_EQ(parloratest::ExecOnDictionaryFile(
+                path,
+                "UPDATE sysrec SET data = CAST(substr(data, 1, 20) || x'0A000000' || "
+                "substr(data, 25) AS BLOB) WHERE id = 1"),
+            "");
+  const std::string before = ReadFile(path);
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"look", "casa"}, {"lookup", "casa"}}) {
+    std::vector<std::string> all = {"--user-dict", path};
+    all.insert(all.end(), args.begin(), args.end());
+    const RunResult run = parlora.Run(all, "close\n");
+    EXPECT_EQ(run.status, 1) << args[0];
+    EXPECT_TRUE(Has(run.err,
+                    "keeps the language pair 10 (es-de, Spanish-German), which parlora "
+                    "does not offer: Spanish headwords have no word classes"))
+        << run.err;
+  }
+  EXPECT_EQ(ReadFile(path), before);
+}
+
 // A French-German list: a reflexive verb is filed under the verb and found by what the
 // line said; a line whose German words would change is refused with its reason.
 TEST(ParloraFrenchGermanImport, AReflexiveIsFoundAsWrittenAndChangedWordsAreRefused) {
