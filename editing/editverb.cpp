@@ -128,6 +128,13 @@ void CEditVerb::ApplyHeadwordText(int isTarget, int keepAttributes) {
     BuildSegments(isTarget);
     m_HeadIndex = SetHeadSegment(-1, isTarget);
     if (!changed && m_HeadIndex >= 0) converted = ConvertPlaceholders(isTarget);
+    // A Spanish verb has no class that names its head: its text is kept whole, since the
+    // record is written from the base form and the segments after the head, and so would
+    // store nothing of it.
+    if (m_HeadIndex < 0 && GetLanguage() == kLanguageSpanish) {
+      m_pWord->DeleteAllMultiwordParts();
+      m_pWord->m_BaseForm = isTarget ? lemma : MakeLower(lemma);
+    }
   } else {
     m_pWord->m_BaseForm = isTarget ? lemma : MakeLower(lemma);
     m_HeadIndex = -1;

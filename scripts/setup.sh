@@ -15,9 +15,9 @@ packages=(
   libncurses-dev tmux
   # The baseline of the launcher's extraction benchmark.
   unzip
-  # Outside dictionaries (German-English, French-German): input of the import's real-data
-  # tests and benchmark only, never part of the project.
-  dict-freedict-deu-eng dict-freedict-fra-deu
+  # Outside dictionaries (German-English, French-German, Spanish-German): input of the
+  # import's real-data tests and benchmark only, never part of the project.
+  dict-freedict-deu-eng dict-freedict-fra-deu dict-freedict-spa-deu
 )
 
 stamp=${WF_SETUP_STAMP:-}

@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "editing/spanisheditwords.h"
+#include "editing_german/germaneditwords.h"
 #include "editing_other/english/englisheditwords.h"
 #include "editing_other/french/frencheditwords.h"
-#include "editing_german/germaneditwords.h"
 #include "platform/classlib/modulestate.h"
 #include "platform/classlib/resmodule.h"
 #include "platform/hostlibs/formwell/formwell.h"
@@ -29,6 +30,7 @@ void InstallWordMakers() {
   InstallEnglishEditWords();
   InstallFrenchEditWords();
   InstallGermanEditWords();
+  InstallSpanishEditWords();
 }
 
 // Formwell32 lies in the library's own folder.

@@ -46,8 +46,14 @@ std::string HelpText() {
     const std::string number = std::to_string(pair);
     text += "                       " +
             std::string(3 - std::min<std::size_t>(3, number.size()), ' ') + number + "  " +
-            LanguagePairCode(pair) + "  " + LanguagePairLanguages(pair) + "\n";
+            LanguagePairCode(pair) + "  " + LanguagePairLanguages(pair) +
+            (PairNotOffered(pair).empty() ? "" : " (not offered)") + "\n";
   }
+  text +=
+      "                     German-Spanish stores its Spanish translations as typed: the\n"
+      "                     library has no Spanish grammar. Spanish-German is refused, and\n"
+      "                     so is a dictionary of it: Spanish headwords have no word\n"
+      "                     classes, so a noun would be stored as a proper name.\n";
   text +=
       "  --version          the version of parlora\n"
       "\n"

@@ -36,6 +36,10 @@ int UserDictionaryPair(long handle, const std::string& path, std::optional<int> 
     throw CommandError("the user dictionary " + Quoted(path) + " keeps the language pair " +
                        DescribeLanguagePair(pair) + ", which this library does not know");
   }
+  if (const std::string reason = PairNotOffered(pair); !reason.empty()) {
+    throw CommandError("the user dictionary " + Quoted(path) + " keeps the language pair " +
+                       DescribeLanguagePair(pair) + ", which parlora does not offer: " + reason);
+  }
   if (asked && *asked != pair) {
     throw CommandError("the user dictionary " + Quoted(path) + " is of the language pair " +
                        DescribeLanguagePair(pair) + ", not " + DescribeLanguagePair(*asked) +

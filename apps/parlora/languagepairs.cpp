@@ -22,6 +22,7 @@ constexpr std::array<LanguageName, 6> kLanguages = {{{"de", "German"},
                                                      {"nl", "Dutch"}}};
 // Numbers above this are no pair; the record's int may hold anything.
 constexpr int kLastPairNumber = 63;
+constexpr int kSpanishGerman = 10;
 
 const LanguageName* Language(int code) {
   return code >= 0 && code < static_cast<int>(kLanguages.size()) ? &kLanguages[code] : nullptr;
@@ -61,6 +62,12 @@ std::string LanguagePairLanguages(int pair) {
   return std::string(source->name) + "-" + target->name;
 }
 
+std::string PairNotOffered(int pair) {
+  if (pair != kSpanishGerman) return {};
+  return "Spanish headwords have no word classes of their own, so a noun would be stored as a "
+         "proper name and its German translation read as one";
+}
+
 std::string DescribeLanguagePair(int pair) {
   const std::string code = LanguagePairCode(pair);
   if (code.empty()) return std::to_string(pair) + " (unknown)";
@@ -68,11 +75,18 @@ std::string DescribeLanguagePair(int pair) {
 }
 
 int ParseLanguagePair(std::string_view text) {
-  for (const int pair : KnownLanguagePairs())
-    if (text == std::to_string(pair) || text == LanguagePairCode(pair)) return pair;
+  for (const int pair : KnownLanguagePairs()) {
+    if (text != std::to_string(pair) && text != LanguagePairCode(pair)) continue;
+    if (const std::string reason = PairNotOffered(pair); !reason.empty())
+      throw UsageError("--pair " + std::string(text) + " (" + LanguagePairLanguages(pair) +
+                       ") is not offered: " + reason);
+    return pair;
+  }
   std::string known;
-  for (const int pair : KnownLanguagePairs())
+  for (const int pair : KnownLanguagePairs()) {
+    if (!PairNotOffered(pair).empty()) continue;
     known += (known.empty() ? "" : ", ") + std::to_string(pair) + " " + LanguagePairCode(pair);
+  }
   throw UsageError("--pair takes one of " + known + ", not \"" + std::string(text) + "\"");
 }
 

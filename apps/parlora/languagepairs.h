@@ -19,9 +19,14 @@ std::vector<int> KnownLanguagePairs();
 std::string LanguagePairCode(int pair);
 // "English-German" for pair 1; "" for an unknown pair.
 std::string LanguagePairLanguages(int pair);
+// Why parlora refuses a pair the library knows, before anything is typed or stored in it;
+// "" for a pair it offers. Spanish-German is refused: Spanish headwords have no word
+// classes of their own, so a noun would be stored as a proper name.
+std::string PairNotOffered(int pair);
 // "1 (en-de, English-German)"; "N (unknown)" for a pair the library does not know.
 std::string DescribeLanguagePair(int pair);
-// The pair text names: a known pair's number or short names. Throws UsageError otherwise.
+// The pair text names: a known pair's number or short names. Throws UsageError otherwise,
+// and for a pair parlora does not offer.
 int ParseLanguagePair(std::string_view text);
 
 // The pair the dictionary open in slot of the engine session handle keeps; nullopt when

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "lexicon/entries/wordmaker.h"
@@ -40,6 +41,19 @@ struct LoadScratch {
   std::unique_ptr<transpart[]> records =
       std::make_unique_for_overwrite<transpart[]>(kMaxTransferParts);
 };
+
+// A translation writes no source part: the proper-noun storage that the generic noun class
+// always gets (a language without word classes of its own) would only make each of its
+// common nouns read and show as a proper noun. Made as a noun it is a common noun; a copy
+// keeps what its original was.
+void TakeTargetStorage(CWord* word, int code, const CWord* original) {
+  auto* noun = dynamic_cast<CNoun*>(word);
+  if (noun == nullptr || typeid(*noun) != typeid(CNoun)) return;
+  if (const auto* from = dynamic_cast<const CNoun*>(original))
+    noun->m_ProperStorage = from->m_ProperStorage;
+  else if (code == 1 || code == 20)
+    noun->m_ProperStorage = 0;
+}
 
 LoadScratch& TheLoadScratch() {
   thread_local LoadScratch scratch;
@@ -196,6 +210,7 @@ CTStruct* CSense::AddTransfer(int language, int code, CString text) {
     delete t;
     return nullptr;
   }
+  TakeTargetStorage(t->m_pWord, code, nullptr);
   CWord& w = *t->m_pWord;
   w.m_Lemma = text;
   w.m_Language = language;
@@ -216,6 +231,7 @@ CTStruct* CSense::AddTransfer(CTStruct* other) {
     delete t;
     return nullptr;
   }
+  TakeTargetStorage(t->m_pWord, source->get_pos(), source);
   // A closed-class word writes no record of its own: its copy takes the record along,
   // without the numbers of the other entry, which the store gives anew.
   if (dynamic_cast<const CRest*>(source) != nullptr) {
@@ -319,6 +335,7 @@ int CSense::LoadTP(int sourcePartNumber, int onlyTransfer) {
       delete t;
       continue;
     }
+    TakeTargetStorage(t->m_pWord, code, nullptr);
     t->m_pWord->m_pOwner = m_pWord;
     // Under a stand-in number stands another record's description, if any.
     if (!t->m_StandInNumber) {

@@ -121,10 +121,11 @@ TEST(ParloraLanguagePairsHelp, HelpListsThePairsAndUnknownOnesAreUsageErrors) {
   const ParloraRunner parlora;
   const RunResult help = parlora.Run({"--help"});
   ASSERT_EQ(help.status, 0);
-  for (const char* row : {"  0  de-en  German-English\n", "  1  en-de  English-German\n",
-                          "  4  en-fr  English-French\n", "  5  de-fr  German-French\n",
-                          "  7  fr-de  French-German\n", "  8  fr-en  French-English\n",
-                          "  9  de-es  German-Spanish\n", " 10  es-de  Spanish-German\n"})
+  for (const char* row :
+       {"  0  de-en  German-English\n", "  1  en-de  English-German\n",
+        "  4  en-fr  English-French\n", "  5  de-fr  German-French\n",
+        "  7  fr-de  French-German\n", "  8  fr-en  French-English\n",
+        "  9  de-es  German-Spanish\n", " 10  es-de  Spanish-German (not offered)\n"})
     EXPECT_TRUE(Has(help.out, row)) << row << help.out;
   EXPECT_TRUE(Has(parlora.Run({"import", "--help"}).out, "--pair PAIR"));
   for (const char* bad : {"2", "3", "de-it", "", "01", "EN-DE"}) {
@@ -132,6 +133,18 @@ TEST(ParloraLanguagePairsHelp, HelpListsThePairsAndUnknownOnesAreUsageErrors) {
     EXPECT_EQ(run.status, 2) << bad;
     EXPECT_TRUE(Has(run.err, "--pair takes one of 0 de-en, 1 en-de,")) << bad << run.err;
   }
+  // Spanish-German is refused, by number or by languages, before any dictionary is made.
+  for (const char* spanish : {"es-de", "10"}) {
+    const RunResult run =
+        parlora.Run({"--user-dict", parlora.Path("es.lxd"), "--pair", spanish, "look", "casa"});
+    EXPECT_EQ(run.status, 2) << spanish;
+    EXPECT_TRUE(Has(run.err, std::string("--pair ") + spanish +
+                                 " (Spanish-German) is not offered: Spanish headwords have no "
+                                 "word classes"))
+        << run.err;
+    EXPECT_FALSE(std::filesystem::exists(parlora.Path("es.lxd"))) << spanish;
+  }
+  EXPECT_FALSE(Has(parlora.Run({"--pair", "xx", "look", "Haus"}).err, "10 es-de"));
   // A new dictionary of French-German: made with the pair, found again by its number; it
   // holds nothing, so the look-ups fail, but not for the pair.
   const std::string fr = parlora.Path("fr.lxd");
@@ -143,6 +156,34 @@ TEST(ParloraLanguagePairsHelp, HelpListsThePairsAndUnknownOnesAreUsageErrors) {
   const RunResult other = parlora.Run({"--user-dict", fr, "--pair", "0", "look", "maison"});
   EXPECT_EQ(other.status, 1);
   EXPECT_TRUE(Has(other.err, "is of the language pair 7 (fr-de, French-German)")) << other.err;
+}
+
+// A dictionary that keeps the Spanish-German pair (made by another host) is refused before
+// anything is read or written in it: its pair is set here with SQLite itself.
+TEST(ParloraLanguagePairsRefused, ASpanishGermanDictionaryIsNotOpened) {
+  const ParloraRunner parlora;
+  const std::string path = parlora.Path("es.lxd");
+  parlora.Run({"--user-dict", path, "--pair", "de-es", "list"});  // makes it, empty
+  ASSERT_TRUE(std::filesystem::exists(path));
+  // The pair is the sixth int of the system record.
+  ASSERT_EQ(parloratest::ExecOnDictionaryFile(
+                path,
+                "UPDATE sysrec SET data = CAST(substr(data, 1, 20) || x'0A000000' || "
+                "substr(data, 25) AS BLOB) WHERE id = 1"),
+            "");
+  const std::string before = ReadFile(path);
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"look", "casa"}, {"lookup", "casa"}}) {
+    std::vector<std::string> all = {"--user-dict", path};
+    all.insert(all.end(), args.begin(), args.end());
+    const RunResult run = parlora.Run(all, "close\n");
+    EXPECT_EQ(run.status, 1) << args[0];
+    EXPECT_TRUE(Has(run.err,
+                    "keeps the language pair 10 (es-de, Spanish-German), which parlora "
+                    "does not offer: Spanish headwords have no word classes"))
+        << run.err;
+  }
+  EXPECT_EQ(ReadFile(path), before);
 }
 
 // A French-German list: a reflexive verb is filed under the verb and found by what the

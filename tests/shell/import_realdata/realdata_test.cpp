@@ -4,7 +4,9 @@
 // an earlier line; both layouts give the same dictionary. Every 10th entry of the
 // French-German dictionary, imported with its pair: at most 2 % of the lines refused, and
 // every stored line's words read back from its entry as the line gave them (its lemma
-// showing no word the line did not give) once the whole list is stored.
+// showing no word the line did not give) once the whole list is stored. Every 3rd entry of
+// the Spanish-German dictionary, its sides swapped, imported with the German-Spanish pair:
+// read back as the French-German lines are.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +18,10 @@
 #include <tuple>
 #include <vector>
 
+#include "editing/editwordrows.h"
+#include "editing/spanisheditwords.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/hostlibs/tonguekit/tonguekit.h"
 #include "shell/import/wordskept.h"
 #include "tests/shell/import/importfixture.h"
 #include "tests/tools/freedict_wordlist/freedict.h"
@@ -27,7 +32,11 @@ constexpr const char* kIndex = "/usr/share/dictd/freedict-deu-eng.index";
 constexpr const char* kDict = "/usr/share/dictd/freedict-deu-eng.dict.dz";
 constexpr const char* kFrenchIndex = "/usr/share/dictd/freedict-fra-deu.index";
 constexpr const char* kFrenchDict = "/usr/share/dictd/freedict-fra-deu.dict.dz";
+constexpr const char* kSpanishIndex = "/usr/share/dictd/freedict-spa-deu.index";
+constexpr const char* kSpanishDict = "/usr/share/dictd/freedict-spa-deu.dict.dz";
 constexpr int kFrenchGerman = 7;
+constexpr int kGermanSpanish = 9;
+constexpr int kSpanish = 2;
 
 using Triple = std::tuple<std::string, int, std::string>;  // source, pos, target
 
@@ -72,6 +81,9 @@ bool IsFiledFormOf(const std::string& headword, const std::string& source) {
 
 class RealDataTest : public importtest::ImportTest {
  protected:
+  // Imports the lines into a new dictionary of the pair and reads each stored line back.
+  void ImportAndReadBack(const std::vector<freedict::Translation>& all, int pair,
+                         const std::string& name);
   struct Run {
     long read = 0;
     long imported = 0;
@@ -223,28 +235,26 @@ TEST_F(RealDataTest, EveryTwentiethEntryInBothLayouts) {
 
 // The words of every stored line come back from its entry: its source among the headword
 // and the source's structure, its target among one translation's texts (a German noun's
-// first letter raised at most), whatever the word classes of the pair made of them.
-TEST_F(RealDataTest, FrenchGermanLinesAreStoredWithTheirWordsOrRefused) {
-  if (!std::filesystem::exists(kFrenchIndex) || !std::filesystem::exists(kFrenchDict))
-    GTEST_SKIP() << "dict-freedict-fra-deu is not installed";
-  freedict::Counts counts;
-  const auto all =
-      freedict::Convert(freedict::ReadIndex(kFrenchIndex), freedict::ReadDict(kFrenchDict), 10,
-                        counts, freedict::Glosses::AfterEachSense);
-  ASSERT_GT(all.size(), 2000u);
+// first letter raised at most), whatever the word classes of the pair made of them. At
+// most 2 % of the lines are refused.
+void RealDataTest::ImportAndReadBack(const std::vector<freedict::Translation>& all, int pair,
+                                     const std::string& name) {
+  int sourceLanguage = 0;
+  int targetLanguage = 0;
+  ASSERT_EQ(GetLanguageCodes(pair, &sourceLanguage, &targetLanguage), 0);
   std::string list;
   for (const auto& t : all)
     list += freedict::FormatLine(t, freedict::Layout::Separated, "@@@") + "\r\n";
   WriteList(list);
-  const std::string path = temp_.Native("french.fd");
-  ASSERT_EQ(LexCreateDictionary(handle_, path.c_str(), GetWhichDB(), kFrenchGerman), 0);
+  const std::string path = temp_.Native(name);
+  ASSERT_EQ(LexCreateDictionary(handle_, path.c_str(), GetWhichDB(), pair), 0);
   ASSERT_EQ(LexAttachDictionary(handle_, 0, path.c_str(), LEX_OPEN_WRITE), 0);
   UnattendedResponder nobody;
   UiResponder* previous = UiDriver::Current().SetResponder(&nobody);
   long read = 0, imported = 0, duplicates = 0;
   {
     CWordListImporter importer(ListPath().c_str(), 0, ProtocolPath().c_str(), "@@@", 1, &defaults_,
-                               kFrenchGerman, 0, nullptr);
+                               pair, 0, nullptr);
     importer.Run(&read, &imported, &duplicates);
     EXPECT_FALSE(importer.StorageFailed());
   }
@@ -268,7 +278,7 @@ TEST_F(RealDataTest, FrenchGermanLinesAreStoredWithTheirWordsOrRefused) {
     char base[LEX_MAX_BASE_FORM] = {};
     if (GetLemma(handle_, t.source.c_str(), base, 0) == 0 && base[0] != '\0') headword = base;
     int result = 0;
-    CEditLemma entry(kFrenchGerman, 0, headword.data(), &result);
+    CEditLemma entry(pair, 0, headword.data(), &result);
     std::vector<std::string> shown;
     std::vector<std::string> lemmas;
     for (int s = 0; s < entry.m_Senses.GetSize(); ++s) {
@@ -277,20 +287,52 @@ TEST_F(RealDataTest, FrenchGermanLinesAreStoredWithTheirWordsOrRefused) {
       if (sense->GetPos() != t.pos && !(t.pos <= 2 && sense->GetPos() <= 2)) continue;
       for (int k = 0; k < sense->m_Translations.GetSize(); ++k) {
         auto* translation = static_cast<CEditTStruct*>(sense->m_Translations.GetAt(k));
-        const CString xml = translation->ToXml(0, k, t.pos, 0, 0xffff, 0xffff, 0, kFrenchGerman);
+        const CString xml = translation->ToXml(0, k, t.pos, 0, 0xffff, 0xffff, 0, pair);
         shown.push_back(wordskept::XmlWordsText(xml.view()));
         lemmas.push_back(wordskept::XmlElementText(xml.view(), "targetlemma"));
       }
     }
+    // Only a German noun's first letter is raised by its word class.
+    const bool raise = t.pos <= 2 && targetLanguage == 0;
     bool found = false;
     for (std::size_t k = 0; k < shown.size(); ++k)
-      found = found ||
-              (wordskept::Compare(t.target, {shown[k]}, t.pos <= 2) != wordskept::Kept::Changed &&
-               !wordskept::AddsWords(lemmas[k], t.target, t.pos <= 2));
+      found =
+          found || (wordskept::Compare(t.target, {shown[k]}, raise) != wordskept::Kept::Changed &&
+                    !wordskept::AddsWords(lemmas[k], t.target, raise));
     EXPECT_TRUE(found) << t.source << " / " << t.target;
     ++checked;
   }
   EXPECT_GT(checked, imported / 2);
+}
+
+TEST_F(RealDataTest, FrenchGermanLinesAreStoredWithTheirWordsOrRefused) {
+  if (!std::filesystem::exists(kFrenchIndex) || !std::filesystem::exists(kFrenchDict))
+    GTEST_SKIP() << "dict-freedict-fra-deu is not installed";
+  freedict::Counts counts;
+  const auto all =
+      freedict::Convert(freedict::ReadIndex(kFrenchIndex), freedict::ReadDict(kFrenchDict), 10,
+                        counts, freedict::Glosses::AfterEachSense);
+  ASSERT_GT(all.size(), 2000u);
+  ImportAndReadBack(all, kFrenchGerman, "french.fd");
+}
+
+// Spanish words have no edit classes of their own: the library gives them the generic ones,
+// as registered here.
+TEST_F(RealDataTest, GermanSpanishLinesAreStoredWithTheirWordsOrRefused) {
+  if (!std::filesystem::exists(kSpanishIndex) || !std::filesystem::exists(kSpanishDict))
+    GTEST_SKIP() << "dict-freedict-spa-deu is not installed";
+  freedict::Counts counts;
+  const auto all = freedict::Swapped(
+      freedict::Convert(freedict::ReadIndex(kSpanishIndex), freedict::ReadDict(kSpanishDict), 3,
+                        counts, freedict::Glosses::None, freedict::Forms::First));
+  ASSERT_GT(all.size(), 6000u);
+  // Registered for this test only, whatever way it ends.
+  struct SpanishRow {
+    const EditWordRow previous = GetEditWordRow(kSpanish);
+    SpanishRow() { InstallSpanishEditWords(); }
+    ~SpanishRow() { SetEditWordRow(kSpanish, previous); }
+  } const row;
+  ImportAndReadBack(all, kGermanSpanish, "spanish.lxd");
 }
 
 }  // namespace

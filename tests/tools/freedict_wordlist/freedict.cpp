@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "platform/win/codepage.h"
 
@@ -215,6 +216,16 @@ std::string HeadwordOf(const std::string& firstLine) {
   return std::string(Trim(std::string_view(firstLine).substr(0, end)));
 }
 
+std::string FirstForm(std::string_view headword) {
+  std::string_view text = Trim(headword);
+  while (!text.empty() && text.front() == '[') {
+    const std::size_t close = text.find(']');
+    if (close == std::string_view::npos) break;
+    text = Trim(text.substr(close + 1));
+  }
+  return std::string(Trim(text.substr(0, text.find(", "))));
+}
+
 namespace {
 
 // "1. Klöppel": a sense's number opens the line.
@@ -226,13 +237,15 @@ bool IsNumbered(std::string_view line) {
 
 }  // namespace
 
-std::vector<Translation> ParseEntry(const std::string& text, Counts& counts, Glosses glosses) {
+std::vector<Translation> ParseEntry(const std::string& text, Counts& counts, Glosses glosses,
+                                    Forms forms) {
   ++counts.entries;
   std::vector<Translation> out;
   std::istringstream lines(text);
   std::string first;
   std::getline(lines, first);
-  const std::string headword = HeadwordOf(first);
+  const std::string headword =
+      forms == Forms::First ? FirstForm(HeadwordOf(first)) : HeadwordOf(first);
   const std::size_t open = first.find('<');
   const std::size_t close = open == std::string::npos ? open : first.find('>', open);
   const int pos =
@@ -252,7 +265,12 @@ std::vector<Translation> ParseEntry(const std::string& text, Counts& counts, Glo
     if (trimmed.empty()) break;  // the translations end at the first blank line
     if (!IsTranslationLine(trimmed)) continue;
     if (glosses == Glosses::AfterEachSense && !firstLine && !IsNumbered(trimmed)) continue;
-    for (const std::string& text : SplitTranslations(CleanLine(trimmed))) {
+    for (std::string text : SplitTranslations(CleanLine(trimmed))) {
+      if (forms == Forms::First) {
+        text = std::string(Trim(text));
+        if (text.rfind("| ", 0) == 0) text.erase(0, 2);
+        if (text.size() >= 2 && text.front() == '(' && text.back() == ')') continue;
+      }
       const auto [piece, description] = SplitPiece(text);
       if (piece.empty()) continue;
       const std::optional<std::string> target = ToCp1252(piece);
@@ -282,7 +300,7 @@ std::string FormatLine(const Translation& t, Layout layout, const std::string& s
 }
 
 std::vector<Translation> Convert(const std::vector<IndexEntry>& index, const std::string& dict,
-                                 int every, Counts& counts, Glosses glosses) {
+                                 int every, Counts& counts, Glosses glosses, Forms forms) {
   std::vector<Translation> out;
   if (every < 1) every = 1;
   for (std::size_t i = 0; i < index.size(); i += static_cast<std::size_t>(every)) {
@@ -295,10 +313,15 @@ std::vector<Translation> Convert(const std::vector<IndexEntry>& index, const std
     }
     for (Translation& t : ParseEntry(dict.substr(static_cast<std::size_t>(entry.offset),
                                                  static_cast<std::size_t>(entry.length)),
-                                     counts, glosses))
+                                     counts, glosses, forms))
       out.push_back(std::move(t));
   }
   return out;
+}
+
+std::vector<Translation> Swapped(std::vector<Translation> lines) {
+  for (Translation& t : lines) std::swap(t.source, t.target);
+  return lines;
 }
 
 }  // namespace freedict

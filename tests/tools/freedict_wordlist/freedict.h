@@ -1,5 +1,6 @@
 #pragma once
-// Turns a dictd dictionary of the FreeDict project (German-English, French-German) into a
+// Turns a dictd dictionary of the FreeDict project (German-English, French-German,
+// Spanish-German) into a
 // word list of the import: one line per (headword, part of speech, translation).
 //
 // dictd files: "<name>.index" holds a line per entry, "headword TAB offset TAB length", the
@@ -71,9 +72,20 @@ Piece SplitPiece(std::string_view piece);
 // line of translations may be followed by a line explaining it in French, unnumbered, so
 // only the first line and numbered ones ("2. Türflügel") hold translations there.
 enum class Glosses { None, AfterEachSense };
+// How a word's forms are given: the Spanish-German dictionary names a word's masculine and
+// feminine forms together ("modisto, | modista /.../", "claro, clara", and so its German
+// "Schneider, | Schneiderin"), leads some headwords with labels ("[Am.] aeromoza") and
+// gives some pieces that are only a gloss ("(Schiffe)"). First takes a headword's first
+// form without its labels, reads a piece's "| " as no word, and takes a piece that is only
+// a parenthesised gloss for no translation.
+enum class Forms { AsWritten, First };
+// The first form of a headword as Forms::First reads it: "[Am.]  [Chile] paco, | paca"
+// gives "paco".
+std::string FirstForm(std::string_view headword);
 // The translations of one entry's text (the part of speech from its grammar).
 std::vector<Translation> ParseEntry(const std::string& text, Counts& counts,
-                                    Glosses glosses = Glosses::None);
+                                    Glosses glosses = Glosses::None,
+                                    Forms forms = Forms::AsWritten);
 
 enum class Layout { Separated, Tagged };
 // One word-list line (without its line end).
@@ -81,6 +93,10 @@ std::string FormatLine(const Translation& t, Layout layout, const std::string& s
 
 // Converts every `every`-th entry of the index (0, every, 2 x every, ...).
 std::vector<Translation> Convert(const std::vector<IndexEntry>& index, const std::string& dict,
-                                 int every, Counts& counts, Glosses glosses = Glosses::None);
+                                 int every, Counts& counts, Glosses glosses = Glosses::None,
+                                 Forms forms = Forms::AsWritten);
+// The same list with the sides swapped, for the reverse pair (a Spanish-German dictionary
+// read as German-Spanish): the target description stays with its line.
+std::vector<Translation> Swapped(std::vector<Translation> lines);
 
 }  // namespace freedict

@@ -155,3 +155,51 @@ TEST(FreedictTest, EveryNthEntryAndDamagedFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// The Spanish-German dictionary names masculine and feminine forms together and leads some
+// headwords with labels: its first form is the headword, each form of a translation a line
+// of its own, a gloss alone no translation; swapped, the lines are German-Spanish.
+TEST(FreedictTest, FirstFormsOfTheSpanishGermanDictionary) {
+  struct Case {
+    const char* headword;
+    const char* first;
+  };
+  const Case cases[] = {
+      {"modisto, | modista", "modisto"},          {"claro, clara", "claro"},
+      {"[Chile]  [coloq.] paco, | paca", "paco"}, {" [Am.] aeromoza", "aeromoza"},
+      {"casa rodante", "casa rodante"},           {"[unclosed casa", "[unclosed casa"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(freedict::FirstForm(c.headword), c.first) << c.headword;
+
+  testsupport::TempFolder temp("freedict");
+  WriteDictd(temp,
+             {"modisto, | modista /mo\xc3\xb0\xcb\x88isto/ /mo\xc3\xb0\xcb\x88ista/ <n, f>\n"
+              "Schneider, | Schneiderin <n, f>\n",
+              " [Am.] aeromoza /a/ <n, f>\nStewardess <n, f>\n",
+              "abordaje /a/ <n, m>\n1. Entern <n, n>\n2. Zusammensto\xc3\x9f <n, m>, (Schiffe)\n",
+              "abrir /a/ <v>\n\xc3\xb6\x66\x66nen\n"});
+  Counts counts;
+  const auto all = freedict::Convert(freedict::ReadIndex(temp.Native("d.index")),
+                                     freedict::ReadDict(temp.Native("d.dict.dz")), 1, counts,
+                                     freedict::Glosses::None, freedict::Forms::First);
+  EXPECT_EQ(
+      Lines(all, Layout::Separated),
+      (std::vector<std::string>{"modisto@@@Schneider@@@n", "modisto@@@Schneiderin@@@n",
+                                "aeromoza@@@Stewardess@@@n", "abordaje@@@Entern@@@n",
+                                "abordaje@@@Zusammensto\xdf@@@n", "abrir@@@\xf6\x66\x66nen@@@v"}));
+  EXPECT_EQ(
+      Lines(freedict::Swapped(all), Layout::Separated),
+      (std::vector<std::string>{"Schneider@@@modisto@@@n", "Schneiderin@@@modisto@@@n",
+                                "Stewardess@@@aeromoza@@@n", "Entern@@@abordaje@@@n",
+                                "Zusammensto\xdf@@@abordaje@@@n", "\xf6\x66\x66nen@@@abrir@@@v"}));
+  // As written, the forms stay as the file gives them.
+  Counts written;
+  const auto asWritten =
+      freedict::Convert(freedict::ReadIndex(temp.Native("d.index")),
+                        freedict::ReadDict(temp.Native("d.dict.dz")), 1, written);
+  EXPECT_EQ(asWritten.front().source, "modisto, | modista");
+}
+
+}  // namespace

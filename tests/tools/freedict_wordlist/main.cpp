@@ -1,11 +1,14 @@
-// freedict_wordlist INDEX DICT OUT [--every N] [--tagged] [--separator S]: writes the word
-// list of a FreeDict German-English dictionary (see freedict.h) and prints the counts.
+// freedict_wordlist INDEX DICT OUT [--every N] [--tagged] [--separator S] [--first-forms]
+// [--swap]: writes the word list of a FreeDict dictionary (see freedict.h) and prints the
+// counts. --first-forms reads the forms as the Spanish-German dictionary gives them, --swap
+// writes the reverse pair (source and target exchanged).
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "tests/tools/freedict_wordlist/freedict.h"
 
@@ -13,12 +16,14 @@ int main(int argc, char** argv) {
   if (argc < 4) {
     std::fprintf(stderr,
                  "usage: freedict_wordlist INDEX DICT OUT [--every N] [--tagged] "
-                 "[--separator S]\n");
+                 "[--separator S] [--first-forms] [--swap]\n");
     return 2;
   }
   int every = 1;
   freedict::Layout layout = freedict::Layout::Separated;
   std::string separator = "@@@";
+  freedict::Forms forms = freedict::Forms::AsWritten;
+  bool swap = false;
   for (int i = 4; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--every" && i + 1 < argc)
@@ -27,6 +32,10 @@ int main(int argc, char** argv) {
       layout = freedict::Layout::Tagged;
     else if (arg == "--separator" && i + 1 < argc)
       separator = argv[++i];
+    else if (arg == "--first-forms")
+      forms = freedict::Forms::First;
+    else if (arg == "--swap")
+      swap = true;
     else {
       std::fprintf(stderr, "freedict_wordlist: unknown argument %s\n", arg.c_str());
       return 2;
@@ -34,8 +43,9 @@ int main(int argc, char** argv) {
   }
   try {
     freedict::Counts counts;
-    const auto lines =
-        freedict::Convert(freedict::ReadIndex(argv[1]), freedict::ReadDict(argv[2]), every, counts);
+    auto lines = freedict::Convert(freedict::ReadIndex(argv[1]), freedict::ReadDict(argv[2]), every,
+                                   counts, freedict::Glosses::None, forms);
+    if (swap) lines = freedict::Swapped(std::move(lines));
     std::ofstream out(argv[3], std::ios::binary);
     for (const auto& t : lines) out << freedict::FormatLine(t, layout, separator) << "\r\n";
     out.close();
