@@ -85,7 +85,9 @@ class LaunchData : public LaunchFixture {
     control.DontWait = true;
     control.LocalBaggage = location;
     const int result = control.Perform(kLaunchMessage);
-    if (result == 1) EXPECT_TRUE(PumpUntil([&] { return !control.Running(); }));
+    if (result == 1) {
+      EXPECT_TRUE(PumpUntil([&] { return !control.Running(); }));
+    }
     return result;
   }
 
