@@ -100,10 +100,7 @@ std::string ReadableUtf8(std::string_view cp1252) {
       out += c;
       continue;
     }
-    const char32_t cp = kControlStandIn + byte;  // three bytes in UTF-8
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    win::AppendUtf8(out, kControlStandIn + byte);  // three bytes in UTF-8
   }
   return out;
 }
