@@ -1,12 +1,14 @@
 #include "lexicon/entries/entryparts.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <span>
 #include <string_view>
 
+#include "lexicon/entries/cursorkeeper.h"
 #include "lexicon/records/displayform.h"
 #include "lexicon/records/lemmaindex.h"
 #include "lexicon/records/partstext.h"
@@ -62,7 +64,13 @@ bool IsOtherHeadwordsPart(long handle, int d, const sourcepart& part, const CStr
       shown.size() == width ? headword.Left(static_cast<int>(width)) : CString(headword);
   if (compared.CompareNoCase(CString(shown)) == 0) return false;
   std::vector<char> index(kIndexTextSize);
-  if (DictGetLemmaIndexes(handle, d, shown.c_str(), LEX_MODE_EXACT, index.data(), nullptr) != 0)
+  std::array<char, LEX_MAX_HEADWORD> found{};
+  // At or after, not exactly: an exact read would lock the other entry for editing inside a
+  // transaction. The cursor stays where a host's walk left it.
+  const CursorKeeper cursor(handle, d);
+  if (DictGetLemmaIndexes(handle, d, shown.c_str(), LEX_MODE_AT_OR_AFTER, index.data(),
+                          found.data()) != 0 ||
+      shown != found.data())
     return false;
   index.back() = '\0';
   const LemmaIndexKeys other(index.data());

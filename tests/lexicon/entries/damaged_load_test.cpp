@@ -215,6 +215,11 @@ TEST_F(DamagedLoadTest, AnIndexNamingAnotherHeadwordsPartIsDamaged) {
     EXPECT_EQ(lemma.Load(0), 0);
     EXPECT_EQ(lemma.m_Unreadable, 1);
     EXPECT_EQ(lemma.m_Senses.GetSize(), 2);
+    // The look at Baum's index leaves the cursor on the entry loaded, where a walk over the
+    // headwords goes on from.
+    char cursor[LEX_MAX_HEADWORD] = {};
+    ASSERT_EQ(LexGetCursor(handle_, 0, cursor), 0);
+    EXPECT_STREQ(cursor, "Bank");
   }
   // Baum's index lists the part no more: the display form alone is no damage.
   ASSERT_EQ(DictUpdateLemmaIndexes(handle_, 0, "Baum", LemmaIndexEntry("baum", 999).c_str()), 0);
