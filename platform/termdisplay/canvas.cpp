@@ -36,7 +36,9 @@ bool Canvas::Visible(int col, int row) const { return m_clip.Contains(col, row);
 
 void Canvas::Put(int col, int row, char32_t ch, unsigned attr) {
   if (!Visible(col, row)) return;
-  // Control characters never reach the terminal: they would move its cursor.
+  // Control characters never reach the terminal: they would move its cursor. These are
+  // code points, not Windows-1252 bytes, so the C1 range counts too (win::IsControlByte
+  // leaves it out only because Windows-1252 prints those bytes).
   if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) ch = U' ';
   m_cells[static_cast<std::size_t>(row * m_cols + col)] = Cell{ch, attr};
 }
