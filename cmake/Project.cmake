@@ -193,9 +193,12 @@ endif()
 function(wf_test name)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES;SEPARATE;LABELS" ${ARGN})
   _wf_sources(sources)
-  add_executable(${name} ${sources})
+  add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/own_home.cpp)
   target_precompile_headers(${name} REUSE_FROM wf_test_pch)
   _wf_batches(${name} ${WF_TEST_BATCH_SIZE} ${ARG_SEPARATE})
+  # Its static object must come before every other: a unit of its own.
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/support/own_home.cpp TARGET_DIRECTORY
+                              ${name} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   target_compile_options(${name} PRIVATE ${WF_TEST_COMPILE_OPTIONS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)

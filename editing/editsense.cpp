@@ -133,7 +133,7 @@ CEditTStruct* CEditSense::AddTransfer(int targetLanguage, int pos, CString trans
   subjectareas::AddKeysFromText(*target, subjectAreas, m_pSense->m_Dictionary);
 
   m_pCurrentTransfer = view;
-  m_EditState = kStateChanged;
+  m_EditState = viewstates::Changed(m_EditState);
   return view;
 }
 
@@ -141,7 +141,7 @@ CEditTStruct* CEditSense::AddTransferCopy(CEditTStruct* other) {
   CEditTStruct* view = AppendCopy(*this, other);
   if (view == nullptr) return nullptr;
   m_pCurrentTransfer = view;
-  m_EditState = kStateChanged;
+  m_EditState = viewstates::Changed(m_EditState);
   return view;
 }
 
@@ -157,7 +157,7 @@ int CEditSense::ReplaceTransfer(CEditTStruct* old, CEditTStruct* other) {
   if (AppendCopy(*this, other) == nullptr) return 0;
   m_pCurrentTransfer = old;
   DeleteCurrentTransfer();
-  m_EditState = kStateChanged;
+  m_EditState = viewstates::Changed(m_EditState);
   return 1;
 }
 
@@ -167,7 +167,7 @@ int CEditSense::DeleteCurrentTransfer() {
   m_pCurrentTransfer->m_EditState =
       state == kStateNew || state == kStateNewDeleted ? kStateNewDeleted : kStateDeleted;
   m_pCurrentTransfer = nullptr;
-  m_EditState = kStateChanged;
+  m_EditState = viewstates::Changed(m_EditState);
   return 1;
 }
 
@@ -236,7 +236,7 @@ int CEditSense::EditField(CWnd* parent, int, int fieldId, int uiOffset, int exte
         m_pCurrentTransfer = view;
         const int end = RunTranslationDialog(parent, this, 432 + uiOffset, uiOffset);
         if (end == win::IDOK) {
-          m_EditState = kStateChanged;
+          m_EditState = viewstates::Changed(m_EditState);
           result = kEditChanged;
         } else {
           result = kEditUnchanged;
@@ -254,7 +254,7 @@ int CEditSense::EditField(CWnd* parent, int, int fieldId, int uiOffset, int exte
       for (int i = 0; i < m_Translations.GetSize(); ++i) GetTransfer(i)->SyncComplements(codes);
     }
   }
-  if (result == kEditChanged) m_EditState = kStateChanged;
+  if (result == kEditChanged) m_EditState = viewstates::Changed(m_EditState);
   return result;
 }
 
@@ -288,7 +288,7 @@ int CEditSense::CopyField(CEditSense* other, int fieldId) {
   if (copied == 0 && m_pCurrentTransfer != nullptr && other->m_pCurrentTransfer != nullptr)
     copied = m_pCurrentTransfer->CopyField(other->m_pCurrentTransfer, fieldId);
   if (copied == 0) return 0;
-  m_EditState = kStateChanged;
+  m_EditState = viewstates::Changed(m_EditState);
   return 1;
 }
 
@@ -299,7 +299,7 @@ CString CEditSense::SetHeadword(CString text) {
     m_pSourceEditWord->SetLemmaText(text, 0);
   else
     word->m_Lemma = text;
-  m_EditState = kStateChanged;
+  m_EditState = viewstates::Changed(m_EditState);
   return word->m_Lemma;
 }
 

@@ -46,7 +46,7 @@ void CEditTStruct::SetLemmaText(CString text) {
   } else {
     plainword::SetText(*word, text);
   }
-  m_EditState = kStateChanged;
+  m_EditState = viewstates::Changed(m_EditState);
   int codes[10];
   ReadSourceCodes(word, codes);
   SyncComplements(codes);
@@ -84,7 +84,7 @@ int CEditTStruct::EditField(CWnd* parent, int fieldId, int uiOffset, int extende
   if (fieldId != 0 && fieldId == m_NumberFieldId) return kEditNumber;
   if (m_pTargetEditWord == nullptr) return kEditNotMine;
   const int result = m_pTargetEditWord->EditField(parent, 1, fieldId, uiOffset, extended);
-  if (result == kEditChanged) m_EditState = kStateChanged;
+  if (result == kEditChanged) m_EditState = viewstates::Changed(m_EditState);
   return result;
 }
 

@@ -15,6 +15,8 @@ constexpr int kActiveDictionary = 0;
 
 bool IsDeleted(int state) { return state == kStateDeleted || state == kStateNewDeleted; }
 
+int Changed(int state) { return IsDeleted(state) || state == kStateMerged ? state : kStateChanged; }
+
 int PosOf(const CEditSense& sense) {
   const CSense* entrySense = sense.m_pSense;
   if (entrySense == nullptr) return 0;

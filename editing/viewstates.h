@@ -15,6 +15,10 @@ namespace viewstates {
 // Deleted, or new and deleted.
 bool IsDeleted(int state);
 
+// The state a change leaves a view in: changed, except that a deleted or merged view keeps
+// its state, so no later change (a renamed headword, say) brings it back to be stored.
+int Changed(int state);
+
 // The part of speech of the sense's source word (the sense's own without a word).
 int PosOf(const CEditSense& sense);
 

@@ -263,13 +263,16 @@ void CEditGermanVerb::InflectionTexts(int flags, CString& main, CString& before,
 
 // ------------------------------------------------------------------ segments
 
-int CEditGermanVerb::ChooseHead(int, int, int) {
+int CEditGermanVerb::ChooseHead(int, int isTarget, int) {
   CCollection& parts = m_pWord->m_Segments;
   if (parts.GetSize() > 0) {
     auto* first = static_cast<CMultiwordPart*>(parts.GetAt(0));
     const std::unique_ptr<CPronoun> pronoun(CreatePronounWord());
     if (first != nullptr && pronoun != nullptr && pronoun->IsReflexivePronoun(first->m_Text)) {
-      m_pWord->AddSlot(germanverb::kReflexiveRole, 0, "", "a", "", "", -1);
+      // A translation's "sich" is stored with its text and reads back as a marked reflexive
+      // slot: marked at once, the translation shows "sich beeilen (beeilte sich, hat sich
+      // beeilt)" before the store as after it.
+      m_pWord->AddSlot(germanverb::kReflexiveRole, isTarget != 0 ? 1 : 0, "", "a", "", "", -1);
       const int cut = first->m_Text.GetLength() + 1;
       m_pWord->m_Lemma = cut < m_pWord->m_Lemma.GetLength() ? m_pWord->m_Lemma.Mid(cut) : CString();
       delete first;

@@ -84,16 +84,28 @@ CString CEditGermanVerb::ExampleVerbText(int segmentFlags) {
 CString& CEditGermanVerb::GetSyntaxText(CString& out) {
   out = "";
   VerbExample example;
-  germanslots::ForEachShownSlot(
-      m_pWord, germanslots::SkipFrom::FirstLinked, [&](CComplementSlot* slot) {
-        if (slot->m_Code == 1) return;
-        CString text;
-        slot->GetDisplayText(text);
-        if (text.IsEmpty()) return;
-        example.Add(slot->m_Code, text,
-                    slot->m_Code == germanverb::kReflexiveRole && HasPreposition(slot));
-        example.used = true;
-      });
+  const auto add = [&example](CComplementSlot* slot) {
+    if (slot->m_Code == 1) return;
+    CString text;
+    slot->GetDisplayText(text);
+    if (text.IsEmpty()) return;
+    example.Add(slot->m_Code, text,
+                slot->m_Code == germanverb::kReflexiveRole && HasPreposition(slot));
+    example.used = true;
+  };
+  bool reflexiveVisited = false;
+  germanslots::ForEachShownSlot(m_pWord, germanslots::SkipFrom::FirstLinked,
+                                [&](CComplementSlot* slot) {
+                                  if (slot->m_Code == germanverb::kReflexiveRole)
+                                    reflexiveVisited = true;
+                                  add(slot);
+                                });
+  // A new translation's own marked "sich" stands behind the slots linked to the source
+  // until the store files it ahead of them, as a load reads it: shown as the load shows it.
+  if (CComplementSlot* own =
+          m_pWord != nullptr ? m_pWord->FindSlot(germanverb::kReflexiveRole, 1) : nullptr;
+      !reflexiveVisited && own != nullptr && own->m_OneFlag != 0 && own->m_pLink == nullptr)
+    add(own);
   if (!example.used) return out;
   return out = example.Joined(ExampleVerbText(0x4006));
 }

@@ -22,6 +22,46 @@ WideString ParentOf(const WideString& path) {
   return cut == WideString::npos ? WideString() : path.substr(0, cut);
 }
 
+// The path with "." and ".." taken back in its text, as the walk of every file operation
+// takes them (platform/win/clientpath.h), so a path is judged where the walk will land:
+// "C:\missing\..\Programs" is "C:\Programs" though "missing" is not there. False when
+// a ".." climbs above the path's start.
+bool WithoutDotNames(const WideString& path, WideString& result) {
+  const auto separator = [&](size_t at) {
+    return at < path.size() && (path[at] == u'\\' || path[at] == u'/');
+  };
+  size_t start = 0;
+  if (path.compare(0, 4, u"\\\\?\\") == 0) {
+    start = 4;
+  } else if (separator(0) && separator(1)) {
+    result = path;  // a share's name, which no file operation here takes
+    return true;
+  }
+  if (path.size() >= start + 2 && path[start + 1] == u':') start += 2;
+  if (separator(start)) ++start;
+  const WideString head = path.substr(0, start);
+  std::vector<std::u16string_view> names;
+  const std::u16string_view text(path);
+  while (start <= text.size()) {
+    size_t end = text.find_first_of(u"\\/", start);
+    if (end == std::u16string_view::npos) end = text.size();
+    const std::u16string_view name = text.substr(start, end - start);
+    if (name == u"..") {
+      if (names.empty()) return false;
+      names.pop_back();
+    } else if (!name.empty() && name != u".") {
+      names.push_back(name);
+    }
+    start = end + 1;
+  }
+  result = head;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) result += u'\\';
+    result += names[i];
+  }
+  return true;
+}
+
 // The folders directly in the native file system's root ("Z:\srv" where the drive is "/"),
 // or the root itself: they are the system's own layout, never removed, not even empty ones.
 bool IsNativeTopLevel(const WideString& path) {
@@ -81,7 +121,8 @@ std::vector<WideString> ProtectedFolders() {
 }
 
 void CleanupDirTreeW(const WideString& Dir) {
-  WideString d = WideExcludeTrailingBackslash(Dir);
+  WideString d;
+  if (!WithoutDotNames(WideExcludeTrailingBackslash(Dir), d)) return;
   if (d.size() <= 3) return;
   const std::vector<WideString> protectedFolders = ProtectedFolders();
   if (IsProtected(d, protectedFolders)) return;

@@ -34,17 +34,17 @@ constexpr CommandRow kCommands[] = {
    "the entries as text, translations marked; --html writes the library's HTML page",
    "Each entry as the host shows it, one after another. With --html FILE (one word) the\n"
    "library's HTML page of the entry is written to FILE, with the title T.\n",
-   kLookOptions, 1, -1, &RunLook},
+   kLookOptions, 1, -1, &RunLook, true},
   {"list", "[PREFIX] [--count N]",
    "the headwords of the dictionaries in their order, from PREFIX on",
    "The headwords of the demo dictionary and yours, one a line, in the engine's order,\n"
    "from the first at or after PREFIX (case does not matter); N of them (20 unless told).\n",
-   kListOptions, 0, 1, &RunList},
+   kListOptions, 0, 1, &RunList, true},
   {"xml", "WORD... [--out FILE [--oldhtml]]",
    "the entry XML of the words; --out appends it (or with --oldhtml the HTML) to FILE",
    "The entry XML of the words as one document. --out FILE appends it to FILE instead;\n"
    "with --oldhtml the library's HTML of each entry is appended.\n",
-   kXmlOptions, 1, -1, &RunXml},
+   kXmlOptions, 1, -1, &RunXml, true},
   {"export", "--dialect plain|tei|tm WORD... --out FILE [--links FILE] | [--xml F | --dic F | --wordlist F]",
    "the entries in an exchange format; without words your whole dictionary (export dialog)",
    "plain and tei write the entry XML of the exchange format, tm a terminology list.\n"
@@ -53,7 +53,7 @@ constexpr CommandRow kCommands[] = {
    "--dic F as a spelling dictionary (one translation a line); with neither it is yours.\n"
    "--wordlist F writes it as a word list of tagged lines that import reads back into\n"
    "the same entries; what such lines cannot carry is listed, and the rest written.\n",
-   kExportOptions, 0, -1, &RunExport},
+   kExportOptions, 0, -1, &RunExport, true},
   {"merge", "[FILE] [--start WORD] [--compare all|user|system|additional] "
             "[--mode all|existing|take-source|keep-target] [--run]",
    "merges another dictionary file into yours through the library's merge dialog",
@@ -63,7 +63,7 @@ constexpr CommandRow kCommands[] = {
   {"words", "WORD [--pos N] [--wrap] [--count]",
    "the translations of the entry, one a line; --wrap as an XML list, --count how many",
    "--pos N keeps the translations of part of speech N (1 verb, 2 noun, 3 adjective, ...).\n",
-   kWordsOptions, 1, 1, &RunWords},
+   kWordsOptions, 1, 1, &RunWords, true},
   {"edit", "WORD [--extended]",
    "edits the entry in your dictionary in the library's Edit Dictionary Entry dialog",
    "At a terminal the dialog is shown on the screen, the entry text chosen at its\n"

@@ -33,6 +33,9 @@ struct CommandRow {
   int minWords = 0;
   int maxWords = -1;  // -1: any number
   CommandHandler handler = nullptr;
+  // The command only reads the dictionaries: the user dictionary is opened for reading,
+  // so that nothing in it changes (not even what an open for writing adds to an old file).
+  bool readsOnly = false;
 };
 
 std::span<const CommandRow> Commands();

@@ -34,6 +34,10 @@ std::string EngineResultWords(int result) {
       return "the entry locks cannot work beside this dictionary";
     case LEX_E_NUMBERING:
       return "the dictionary's numbering is damaged (its system record)";
+    case LEX_E_LINKED:
+      return "the dictionary file has more than one name (a hard link), and changes made "
+             "under one name would be lost under the other; copy it to a file of its own "
+             "(cp FILE COPY, then use COPY) to change it";
     default:
       return "the engine failed";
   }

@@ -61,7 +61,7 @@ SessionPaths MakeSessionPaths(const std::string& systemDictionary,
 }
 
 HostSession::HostSession(const SessionPaths& paths, int interfaceLanguage,
-                         std::optional<int> languagePair)
+                         std::optional<int> languagePair, bool readsOnly)
     : m_paths(paths) {
   // Only the default folder is made: a folder that --user-dict names and that is missing is
   // more likely a typing error than a wish.
@@ -84,7 +84,8 @@ HostSession::HostSession(const SessionPaths& paths, int interfaceLanguage,
       if (created != LEX_E_EXISTS)
         Check(created, "cannot make the user dictionary " + Quoted(user));
     }
-    Check(LexAttachDictionary(m_handle, LEX_DICT_ACTIVE, user.c_str(), LEX_OPEN_WRITE),
+    Check(LexAttachDictionary(m_handle, LEX_DICT_ACTIVE, user.c_str(),
+                              readsOnly ? LEX_OPEN_READ : LEX_OPEN_WRITE),
           "cannot open the user dictionary " + Quoted(user));
     m_languagePair = UserDictionaryPair(m_handle, user, languagePair);
     m_hasDemo = m_languagePair == kDemoPair;

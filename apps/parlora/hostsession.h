@@ -5,7 +5,8 @@
 //     pair of the user dictionary, written back; the interface language of --ui for this
 //     run only (else the file's);
 //   - an engine session with the user dictionary as the active dictionary (0), made empty
-//     for --pair (else German-English) when it is missing, and, for a German-English user
+//     for --pair (else German-English) when it is missing and opened for reading only for
+//     a command that only reads, and, for a German-English user
 //     dictionary, the demo dictionary as the system dictionary (63, read only): the demo is
 //     German-English, and its entries would be read as words of another pair's languages;
 //   - the library's globals for that session (SetGlobalVars) and the Memolex entry writer
@@ -35,8 +36,9 @@ class HostSession {
   // interfaceLanguage: 0 German, 1 English, 4 French; -1 keeps the options file's.
   // languagePair: the pair a missing user dictionary is made for; an existing one must
   // keep it (CommandError otherwise). nullopt: any pair, German-English for a new one.
+  // readsOnly: the user dictionary is opened for reading only (a missing one is still made).
   HostSession(const SessionPaths& paths, int interfaceLanguage,
-              std::optional<int> languagePair = std::nullopt);
+              std::optional<int> languagePair = std::nullopt, bool readsOnly = false);
   ~HostSession();
   HostSession(const HostSession&) = delete;
   HostSession& operator=(const HostSession&) = delete;

@@ -140,9 +140,13 @@ int Run(int argc, char** argv) {
   }
   if (const std::optional<int> status = AnswerHelp(startup)) return *status;
   try {
+    // The demo, as the commands that only read, leaves the user dictionary as it is.
+    const parlora::CommandRow* row =
+        startup.command.empty() ? nullptr : parlora::FindCommand(startup.command.front());
+    const bool readsOnly = startup.command.empty() || (row != nullptr && row->readsOnly);
     parlora::HostSession session(
         parlora::MakeSessionPaths(PARLORA_DEMO_DICTIONARY, startup.userDictionary),
-        startup.interfaceLanguage, startup.languagePair);
+        startup.interfaceLanguage, startup.languagePair, readsOnly);
     // Scratch files of runs that were killed beside your dictionary go now.
     win::RemoveStaleScratchFiles(parlora::FolderOf(session.Paths().userDictionary));
     const bool display =

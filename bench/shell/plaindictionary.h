@@ -6,7 +6,7 @@
 // The tables (platform/hostlibs/lexstore): `lemma` maps a headword to its index text,
 // records "key\x01sense" separated by '\x02'; `source` maps a key to its senses, records
 // "sense\x01'lemma'\x01pos\x01..." separated by '\x02'; `transfer` maps a sense number to
-// its translations, records "'lemma'\x01area\x01..." separated by '\x02'.
+// its translations, records "'lemma'\x01" "area\x01..." separated by '\x02'.
 
 #include <sqlite3.h>
 

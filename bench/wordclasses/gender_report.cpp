@@ -90,7 +90,7 @@ void HeadLine(const std::string& article, std::string& headword, std::string& ta
 }
 
 bool IsPlainNoun(const std::string& w) {
-  if (w.size() < 2 || !(w[0] >= 'A' && w[0] <= 'Z') && !std::strchr("\xC4\xD6\xDC", w[0]))
+  if (w.size() < 2 || (!(w[0] >= 'A' && w[0] <= 'Z') && !std::strchr("\xC4\xD6\xDC", w[0])))
     return false;
   for (std::size_t i = 1; i < w.size(); ++i) {
     const unsigned char c = w[i];

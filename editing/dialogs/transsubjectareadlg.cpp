@@ -163,7 +163,7 @@ void CTransSubjectAreaDlg::FillRegions(int source, int target, int region) {
   combo->SetItemData(combo->AddString(""), 0);
   int selected = 0;
   if (source == kLanguageEnglish || target == kLanguageEnglish) {
-    for (const auto [base, data] : {std::pair{kBritish, 1}, std::pair{kAmerican, 2}}) {
+    for (const auto& [base, data] : {std::pair{kBritish, 1}, std::pair{kAmerican, 2}}) {
       CString label;
       label.LoadString(base + static_cast<UINT>(m_UiOffset));
       const int at = combo->AddString(label);

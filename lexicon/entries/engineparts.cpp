@@ -9,13 +9,14 @@
 #include "lexicon/records/enginetexts.h"
 #include "lexicon/records/partstext.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/hostlibs/lexstore/partsseparators.h"
 
 namespace engineparts {
 namespace {
 
-constexpr char kFieldSep = 0x01;
-constexpr char kRecordSep = 0x02;
-constexpr char kKeySep = '\t';
+constexpr char kFieldSep = lexstore::kPartsFieldSeparator;
+constexpr char kRecordSep = lexstore::kPartsRecordSeparator;
+constexpr char kKeySep = lexstore::kPartsKeySeparator;
 constexpr int kTransferFields = 10;
 
 struct FreeDeleter {
@@ -57,7 +58,7 @@ std::vector<std::string_view> Fields(std::string_view record) {
   std::vector<std::string_view> fields;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= record.size(); ++i) {
-    if (i == record.size() || record[i] == kFieldSep || record[i] == kKeySep) {
+    if (i == record.size() || lexstore::SeparatesPartsFields(record[i])) {
       fields.push_back(record.substr(start, i - start));
       start = i + 1;
     }
@@ -182,7 +183,7 @@ StoredTransfer ReadStoredTransfer(std::string_view returned) {
       const void* at = std::memchr(from, kFieldSep, static_cast<std::size_t>(end - from));
       return at != nullptr ? static_cast<const char*>(at) : end;
     }
-    while (from != end && *from != kFieldSep && *from != kKeySep) ++from;
+    while (from != end && !lexstore::SeparatesPartsFields(*from)) ++from;
     return from;
   };
   const char* tenth = nullptr;  // where the tenth field starts

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <span>
 #include <string>
@@ -32,9 +33,12 @@ std::size_t RecordCount(std::string_view text) {
 }
 
 // Buffers of the sizes the engine and the parts reader write into, one set per thread.
+// Left unset: the engine and the reader fill what they give back, so a short-lived program
+// touches only the pages its few loads use instead of clearing 670 KB at its first load.
 struct LoadScratch {
-  std::vector<char> text = std::vector<char>(kTransferPartsTextSize);
-  std::vector<transpart> records = std::vector<transpart>(kMaxTransferParts);
+  std::unique_ptr<char[]> text = std::make_unique_for_overwrite<char[]>(kTransferPartsTextSize);
+  std::unique_ptr<transpart[]> records =
+      std::make_unique_for_overwrite<transpart[]>(kMaxTransferParts);
 };
 
 LoadScratch& TheLoadScratch() {
@@ -275,22 +279,22 @@ int CSense::LoadTP(int sourcePartNumber, int onlyTransfer) {
   LoadScratch& scratch = TheLoadScratch();
   scratch.text[0] = '\0';
   const int r =
-      DictGetTransferPartsChar(handle, m_Dictionary, sourcePartNumber, scratch.text.data());
+      DictGetTransferPartsChar(handle, m_Dictionary, sourcePartNumber, scratch.text.get());
   if (r != 0) return r;
-  scratch.text.back() = '\0';
+  scratch.text[kTransferPartsTextSize - 1] = '\0';
   // Read in place: nothing below reads another text into the scratch.
-  const std::string_view text(scratch.text.data());
+  const std::string_view text(scratch.text.get());
   int count = 0;
   std::array<bool, kMaxTransferParts> standIns{};
   // A text the reader stops in is damaged: what it left out would be lost on saving. The
   // reader answers 21 at its 256th record even when none follows.
-  const int read = ReadTransferParts(scratch.records.data(), count, text.data(), 0, standIns.data(),
+  const int read = ReadTransferParts(scratch.records.get(), count, text.data(), 0, standIns.data(),
                                      onlyTransfer);
   if (read != 0 && (read != kPartsTooManyRecords || RecordCount(text) > kMaxTransferParts))
     return LEX_E_FORMAT;
   // Nothing below reads another entry: the records are taken from the scratch, each copied
   // once into its translation.
-  const std::span<transpart> records(scratch.records.data(), static_cast<std::size_t>(count));
+  const std::span<transpart> records(scratch.records.get(), static_cast<std::size_t>(count));
 
   int source = 0;
   int target = 0;

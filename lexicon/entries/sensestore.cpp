@@ -20,6 +20,7 @@
 #include "lexicon/records/partrecords.h"
 #include "lexicon/records/partstext.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/hostlibs/lexstore/partsseparators.h"
 
 namespace {
 
@@ -107,8 +108,13 @@ void NoteDrawnMainPart(const CSense& sense, int firstDrawn, SenseRows& rows) {
 bool StoresNumber(const engineparts::KeyParts& stored, int number) {
   for (const sourcepart& part : stored.parts)
     if (part.number == number) return true;
-  for (const std::string& record : stored.unseen)
-    if (ReadDecimal(std::string_view(record).substr(0, record.find('\x01'))) == number) return true;
+  for (const std::string& record : stored.unseen) {
+    const auto numberEnd =
+        std::find_if(record.begin(), record.end(), lexstore::SeparatesPartsFields);
+    if (ReadDecimal(std::string_view(
+            record.data(), static_cast<std::size_t>(numberEnd - record.begin()))) == number)
+      return true;
+  }
   return false;
 }
 

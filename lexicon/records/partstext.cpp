@@ -12,14 +12,15 @@
 
 #include "lexicon/records/decimal.h"
 #include "platform/classlib/modulestate.h"
+#include "platform/hostlibs/lexstore/partsseparators.h"
 #include "platform/win/oem.h"
 #include "resources/wordforge_module.h"
 
 namespace {
 
-constexpr char kFieldSep = 0x01;
-constexpr char kRecordSep = 0x02;
-constexpr char kKeySep = '\t';
+constexpr char kFieldSep = lexstore::kPartsFieldSeparator;
+constexpr char kRecordSep = lexstore::kPartsRecordSeparator;
+constexpr char kKeySep = lexstore::kPartsKeySeparator;
 
 enum class Kind { kText, kInt32, kInt16 };
 
@@ -66,8 +67,10 @@ constexpr int kTransferFeaturesField = 6;
 // The bytes that end a field, as a table: a record's scan tests every byte of its text.
 constexpr std::array<bool, 256> kEndsField = [] {
   std::array<bool, 256> ends{};
-  for (const char c : {kFieldSep, kKeySep, kRecordSep, '\n', '\0'})
-    ends[static_cast<unsigned char>(c)] = true;
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    ends[byte] = lexstore::SeparatesPartsFields(c) || c == kRecordSep || lexstore::EndsPartsText(c);
+  }
   return ends;
 }();
 
@@ -78,7 +81,7 @@ bool HoldsText(const char* field, std::string_view text) {
   return std::string_view(field).find(text) != std::string_view::npos;
 }
 
-bool EndsText(char c) { return c == '\n' || c == '\0'; }
+bool EndsText(char c) { return lexstore::EndsPartsText(c); }
 
 void ConvertFromOem(char* text) {
   for (; *text != '\0'; ++text) {

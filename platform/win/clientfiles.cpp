@@ -19,9 +19,26 @@ bool IsFileSystemRoot(int folder) {
          here.st_ino == root.st_ino;
 }
 
-bool FolderTrusted(int folder, UserId trusted) {
-  struct stat st {};
-  return ::fstat(folder, &st) == 0 && (st.st_uid == 0 || st.st_uid == trusted);
+// A new file gets kFileMode whatever the umask; a file that replaces another takes the
+// other's owner and permission bits (never set-user or set-group). errno on failure.
+constexpr mode_t kFileMode = 0644;
+int SetKeptMode(int fd, const struct stat* replaced) {
+  mode_t mode = kFileMode;
+  if (replaced != nullptr) {
+    mode = replaced->st_mode & 0777;
+    struct stat mine {};
+    if (::fstat(fd, &mine) != 0) return errno;
+    if ((mine.st_uid != replaced->st_uid || mine.st_gid != replaced->st_gid) &&
+        ::fchown(fd, replaced->st_uid, replaced->st_gid) != 0)
+      mode &= ~mode_t{S_IWGRP | S_IWOTH};  // ours after all: nobody else writes it
+  }
+  return ::fchmod(fd, mode) == 0 ? 0 : errno;
+}
+
+// A file, a folder (refused later, with its own error) or a pipe or device that is the
+// client's own: its user owns it under one name.
+bool OpenableKind(const struct stat& st, UserId trusted) {
+  return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) || (st.st_uid == trusted && st.st_nlink == 1);
 }
 
 ClientFile Failed(int error) {
@@ -75,14 +92,25 @@ ClientFile CreateClientFile(std::u16string_view path, UserId trusted) {
   const char* name = placed.name.c_str();
   // A name that reappears at once is tried once more; the second failure is the answer.
   for (int attempt = 0;; ++attempt) {
+    // What is replaced is judged on its own descriptor: a file's mode and owner pass to
+    // the new one (a file only some could read stays so); a link's are no file's.
     struct stat st {};
-    if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        (S_ISLNK(st.st_mode) || S_ISREG(st.st_mode)))
+    bool replacesFile = false;
+    if (OwnedFile old(::openat(folder, name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        old.Valid() && ::fstat(old.Get(), &st) == 0 &&
+        (S_ISLNK(st.st_mode) || S_ISREG(st.st_mode))) {
+      replacesFile = S_ISREG(st.st_mode);
       ::unlinkat(folder, name, 0);
-    const int fd = ::openat(folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    }
+    // Made for its owner alone; the mode it keeps is set once the owner is.
+    const int fd = ::openat(folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
     if (fd >= 0) {
       ClientFile created;
       created.file = OwnedFile(fd);
+      if (const int error = SetKeptMode(fd, replacesFile ? &st : nullptr)) {
+        ::unlinkat(folder, name, 0);
+        return Failed(error);
+      }
       return created;
     }
     if (errno != EEXIST || attempt == 1) return Failed(errno);
@@ -90,20 +118,32 @@ ClientFile CreateClientFile(std::u16string_view path, UserId trusted) {
 }
 
 ClientFile OpenClientFile(std::u16string_view path, int access, UserId trusted) {
-  PlacedName placed = PlaceName(path, trusted);
-  if (const int error = FollowTrustedLink(placed, trusted)) return Failed(error);
+  const PlacedName placed = PlaceTarget(path, trusted);
+  if (!placed.Placed()) return Failed(placed.error);
   const bool writes = access == 1 || access == 2;
   const int mode = access == 1 ? O_WRONLY : access == 2 ? O_RDWR : O_RDONLY;
-  // O_NOFOLLOW: a link swapped in after the walk looked is not followed either.
+  // Someone else's pipe or device is refused before it is opened at all: opening one
+  // may wake its other end or act on the device.
+  struct stat st {};
+  if (OwnedFile entry(
+          ::openat(placed.folder.Get(), placed.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+      entry.Valid() && ::fstat(entry.Get(), &st) == 0 && !OpenableKind(st, trusted))
+    return Failed(EACCES);
+  // O_NOFOLLOW: a link swapped in after the walk looked is not followed either. Opened
+  // without waiting, so a pipe or device swapped in meanwhile never holds the server; what
+  // was opened is judged again below.
   ClientFile opened;
   opened.file = OwnedFile(::openat(placed.folder.Get(), placed.name.c_str(),
                                    mode | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!opened.file.Valid()) return Failed(errno == ELOOP ? EACCES : errno);
-  struct stat st {};
   if (::fstat(opened.file.Get(), &st) != 0) return Failed(errno);
   if (S_ISDIR(st.st_mode)) return Failed(EISDIR);
-  if (writes && st.st_nlink > 1 && !FolderTrusted(placed.folder.Get(), trusted))
-    return Failed(EACCES);
+  if (!OpenableKind(st, trusted)) return Failed(EACCES);
+  // A pipe or device stays non-blocking: a read finds what is there or nothing.
+  if (!S_ISREG(st.st_mode)) return opened;
+  // A second name may be another user's doing: the server writes such a file only when it
+  // is the client's own, which the client could write itself anyway.
+  if (writes && st.st_nlink > 1 && !(st.st_uid == trusted && trusted != 0)) return Failed(EACCES);
   ::fcntl(opened.file.Get(), F_SETFL, ::fcntl(opened.file.Get(), F_GETFL) & ~O_NONBLOCK);
   return opened;
 }

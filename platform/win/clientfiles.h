@@ -43,15 +43,18 @@ struct ClientFile {
   int error = 0;
 };
 
-// Creates an empty file for reading and writing (mode 0666 less the umask) in place of
-// whatever file or link is at the name: the entry is removed and the file made where
-// nothing is, never written through. A folder or a device at the name stays (EEXIST).
+// Creates an empty file for reading and writing in place of whatever file or link is at
+// the name: the entry is removed and the file made where nothing is, never written
+// through. A file replaced passes on its owner and permission bits; a new file is 0644,
+// whatever the umask. A folder, pipe or device at the name stays (EEXIST).
 ClientFile CreateClientFile(std::u16string_view path, UserId trusted);
 
 // Opens an existing file: access 0 read, 1 write, 2 read and write. A link at the name is
-// followed only under the walk's rule; a file with a second name inside a folder of
-// someone else is refused for writing (EACCES), as that name may be another's file; a
-// folder answers EISDIR; opening a pipe never waits for its other end.
+// followed only under the walk's rule; a folder answers EISDIR. Refused with EACCES: a
+// file with a second name for writing, unless the client's user (not the administrator)
+// owns it, as that name may be another's doing; a pipe or device, unless the client's
+// user owns it under one name, and then it is left non-blocking, so it never holds the
+// server.
 ClientFile OpenClientFile(std::u16string_view path, int access, UserId trusted);
 
 }  // namespace win

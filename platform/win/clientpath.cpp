@@ -19,31 +19,52 @@ namespace {
 constexpr int kMaxLinks = 40;
 // A folder the walk made and then found gone again is made anew this often at most.
 constexpr int kMaxMakeAttempts = 3;
+// Folders the walk makes, whatever the umask of whoever started the server.
+constexpr mode_t kFolderMode = 0755;
 
 using Parts = std::deque<std::string>;
 
-// The names of a native path; empty names and "." are dropped, ".." stays: the kernel
-// takes it from the folder actually reached.
-Parts PartsOf(std::string_view path) {
-  Parts parts;
+// Adds the names of `path` to `parts`. Empty names and "." are dropped; ".." takes back
+// the name before it, in the text: the kernel would take ".." from wherever the folder
+// reached stands now, and someone who may move that folder could steer the walk. False
+// when a ".." would climb above where `parts` began.
+bool AddNames(std::string_view path, Parts& parts) {
   size_t start = 0;
   while (start <= path.size()) {
     size_t end = path.find('/', start);
     if (end == std::string_view::npos) end = path.size();
     const std::string_view part = path.substr(start, end - start);
-    if (!part.empty() && part != ".") parts.emplace_back(part);
+    if (part == "..") {
+      if (parts.empty()) return false;
+      parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.emplace_back(part);
+    }
     start = end + 1;
   }
-  return parts;
+  return true;
+}
+
+// Whether the last name the path gives is "..", trailing separators and "." left aside.
+bool EndsInParent(std::string_view path) {
+  while (!path.empty()) {
+    const size_t slash = path.find_last_of('/');
+    const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (last == "..") return true;
+    if (!last.empty() && last != ".") return false;
+    if (slash == std::string_view::npos) return false;
+    path = path.substr(0, slash);
+  }
+  return false;
 }
 
 OwnedFile OpenStart(bool absolute) {
   return OwnedFile(::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
 }
 
-// Into the folder `names` (one name or several) without following any link; -1 and errno
-// otherwise. Opened for passing through only: that needs the search right alone, as the
-// kernel's own walk does.
+// Into the folder `names` (one name or several, none of them "..") without following any
+// link; -1 and errno otherwise. Opened for passing through only: that needs the search
+// right alone, as the kernel's own walk does.
 int StepInto(int at, const char* names) {
   open_how how{};
   how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
@@ -58,100 +79,199 @@ int StepInto(int at, const char* names) {
   return ::openat(at, names, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-// One walk: the links it followed count together.
+// The entry at the name itself, a link not followed: what is judged and what is followed
+// are then one and the same inode, whatever is renamed over the name meanwhile.
+struct Entry {
+  OwnedFile file;
+  struct stat st {};
+};
+Entry OpenEntry(int at, const char* name) {
+  Entry entry;
+  entry.file = OwnedFile(::openat(at, name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  if (entry.file.Valid() && ::fstat(entry.file.Get(), &entry.st) != 0) entry.file = OwnedFile();
+  return entry;
+}
+
+// Makes the folder `name` in `at` and opens it; the folder gets kFolderMode when it is ours.
+// -1 and errno when it could not be made (EEXIST when something else is there meanwhile).
+int MakeFolder(int at, const char* name) {
+  if (::mkdirat(at, name, kFolderMode) != 0) return -1;
+  OwnedFile made(::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat st {};
+  if (!made.Valid() || ::fstat(made.Get(), &st) != 0) {
+    errno = EEXIST;  // replaced or gone meanwhile: the walk looks at the name again
+    return -1;
+  }
+  // The umask may have taken bits away; a folder someone swapped in meanwhile is not ours
+  // to change.
+  if (st.st_uid == ::geteuid() && (st.st_mode & 0777) != kFolderMode)
+    ::fchmod(made.Get(), (st.st_mode & 07000) | kFolderMode);
+  return made.Release();
+}
+
+// One walk from its start folder. The links it followed count together; a followed link
+// starts the walk anew from the start folder (or "/") with the names its target gives.
 class Walk {
  public:
-  Walk(UserId trusted, bool create) : trusted_(trusted), create_(create) {}
+  Walk(UserId trusted, bool create, OwnedFile start)
+      : trusted_(trusted), create_(create), start_(std::move(start)) {}
 
-  // Walks `parts` from `folder`, which is then the last folder reached; errno on failure.
-  int Through(OwnedFile& folder, Parts parts) {
-    if (!parts.empty() && links_ == 0) {
+  // Walks `names` (none of them "..") from the start: the last folder reached is then in
+  // folder_ and the names that led there in done_. errno on failure.
+  int Through(Parts names) {
+    for (;;) {
+      folder_ = OwnedFile(::fcntl(start_.Get(), F_DUPFD_CLOEXEC, 0));
+      if (!folder_.Valid()) return errno;
+      done_.clear();
+      const int error = Steps(names);
+      if (error != kRestart) return error;
+    }
+  }
+
+  // The last name of `names` inside the folder the others lead to; with `followLink`, a
+  // link at that name is followed under the rule (again and again for a link to a link).
+  PlacedName Place(Parts names, bool followLink) {
+    PlacedName placed;
+    for (;;) {
+      if (names.empty()) {
+        placed.error = EINVAL;
+        return placed;
+      }
+      std::string name = std::move(names.back());
+      names.pop_back();
+      placed.error = Through(std::move(names));
+      if (placed.error != 0) return placed;
+      if (followLink) {
+        Entry entry = OpenEntry(folder_.Get(), name.c_str());
+        if (entry.file.Valid() && S_ISLNK(entry.st.st_mode)) {
+          names.clear();
+          placed.error = Expand(entry, names);
+          if (placed.error != 0) return placed;
+          continue;
+        }
+      }
+      placed.folder = std::move(folder_);
+      placed.name = std::move(name);
+      return placed;
+    }
+  }
+
+  OwnedFile TakeFolder() { return std::move(folder_); }
+
+ private:
+  static constexpr int kRestart = -1;
+
+  // Walks `names` from folder_; kRestart when a link was followed and `names` now holds
+  // the whole path from the (new) start.
+  int Steps(Parts& names) {
+    if (!names.empty()) {
       // Without a link on the way the kernel walks the whole path in one call.
       std::string joined;
-      for (const auto& part : parts) joined += (joined.empty() ? "" : "/") + part;
-      const int fd = StepInto(folder.Get(), joined.c_str());
+      for (const auto& part : names) joined += (joined.empty() ? "" : "/") + part;
+      const int fd = StepInto(folder_.Get(), joined.c_str());
       if (fd >= 0) {
-        folder = OwnedFile(fd);
+        folder_ = OwnedFile(fd);
+        done_.insert(done_.end(), names.begin(), names.end());
         return 0;
       }
     }
     int attempts = 0;
-    while (!parts.empty()) {
-      const std::string name = std::move(parts.front());
-      parts.pop_front();
-      const int fd = StepInto(folder.Get(), name.c_str());
+    while (!names.empty()) {
+      const std::string name = std::move(names.front());
+      names.pop_front();
+      int fd = StepInto(folder_.Get(), name.c_str());
       if (fd >= 0) {
-        folder = OwnedFile(fd);
+        Enter(fd, name);
         attempts = 0;
         continue;
       }
       const int error = errno;
-      struct stat st {};
-      if (::fstatat(folder.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-          S_ISLNK(st.st_mode)) {
-        if (const int refused = Expand(folder, name, st, parts)) return refused;
+      Entry entry = OpenEntry(folder_.Get(), name.c_str());
+      if (entry.file.Valid() && S_ISDIR(entry.st.st_mode)) {
+        // A folder again by now: the descriptor holds that folder, whatever comes later.
+        Enter(entry.file.Release(), name);
         continue;
       }
+      if (entry.file.Valid() && S_ISLNK(entry.st.st_mode)) {
+        Parts target;
+        if (const int refused = Expand(entry, target)) return refused;
+        target.insert(target.end(), names.begin(), names.end());
+        names = std::move(target);
+        return kRestart;
+      }
       if (error != ENOENT || !create_ || ++attempts > kMaxMakeAttempts) return error;
-      if (::mkdirat(folder.Get(), name.c_str(), 0777) != 0 && errno != EEXIST) return errno;
-      parts.push_front(name);
+      fd = MakeFolder(folder_.Get(), name.c_str());
+      if (fd >= 0) {
+        Enter(fd, name);
+      } else if (errno == EEXIST || errno == ENOENT) {
+        names.push_front(name);  // something came or went meanwhile: look again
+      } else {
+        return errno;
+      }
     }
     return 0;
   }
 
-  // Puts the target of the link `name` (inside `folder`, described by `link`) in front of
-  // `parts`; an absolute target moves `folder` to "/". errno when it may not be followed.
-  int Expand(OwnedFile& folder, const std::string& name, const struct stat& link, Parts& parts) {
+  void Enter(int fd, const std::string& name) {
+    folder_ = OwnedFile(fd);
+    done_.push_back(name);
+  }
+
+  // The names from the start that the link `entry` (held by folder_, reached through
+  // done_) leads to, in `names`; an absolute target moves the start to "/". errno when it
+  // may not be followed.
+  int Expand(const Entry& entry, Parts& names) {
     if (++links_ > kMaxLinks) return ELOOP;
     struct stat holder {};
-    if (::fstat(folder.Get(), &holder) != 0) return errno;
-    if (!TrustedLink(link.st_uid, holder.st_uid, trusted_)) return EACCES;
+    if (::fstat(folder_.Get(), &holder) != 0) return errno;
+    if (!TrustedLink(entry.st.st_uid, holder.st_uid, trusted_)) return EACCES;
     std::string target(PATH_MAX, '\0');
-    const ssize_t length = ::readlinkat(folder.Get(), name.c_str(), target.data(), target.size());
+    const ssize_t length = ::readlinkat(entry.file.Get(), "", target.data(), target.size());
     if (length < 0) return errno;
     if (length == 0) return ENOENT;
     if (static_cast<size_t>(length) >= target.size()) return ENAMETOOLONG;
     target.resize(static_cast<size_t>(length));
-    const Parts more = PartsOf(target);
-    parts.insert(parts.begin(), more.begin(), more.end());
+    names.clear();
     if (target.front() == '/') {
-      folder = OpenStart(true);
-      if (!folder.Valid()) return errno;
+      start_ = OpenStart(true);
+      if (!start_.Valid()) return errno;
+    } else {
+      names = done_;
     }
-    return 0;
+    return AddNames(target, names) ? 0 : EACCES;
   }
 
-  // The last name of `parts` inside the folder that the others lead to from `start`.
-  PlacedName Place(OwnedFile start, Parts parts) {
-    PlacedName placed;
-    if (parts.empty() || parts.back() == "..") {
-      placed.error = EINVAL;
-      return placed;
-    }
-    std::string name = std::move(parts.back());
-    parts.pop_back();
-    placed.error = Through(start, std::move(parts));
-    if (placed.error == 0) {
-      placed.folder = std::move(start);
-      placed.name = std::move(name);
-    }
-    return placed;
-  }
-
- private:
   const UserId trusted_;
   const bool create_;
+  OwnedFile start_;
+  OwnedFile folder_;
+  Parts done_;
   int links_ = 0;
 };
 
-// The native start folder and names of a client's path; errno when it has none.
-int Begin(std::u16string_view path, OwnedFile& start, Parts& parts) {
+// The native start folder and names of a client's path; errno when it has none, EINVAL
+// when a ".." would climb above its start.
+int Begin(std::u16string_view path, OwnedFile& start, Parts& parts, bool& endsInParent) {
   const std::string native = NativeFileName(path);
   if (native.empty()) return ENOENT;
+  // Judged as written, before the walk drops empty names: "C:" and thousands of
+  // separators would otherwise name the drive's root.
+  if (native.size() >= PATH_MAX) return ENAMETOOLONG;
+  if (!AddNames(native, parts)) return EINVAL;
+  endsInParent = EndsInParent(native);
   start = OpenStart(native.front() == '/');
-  if (!start.Valid()) return errno;
-  parts = PartsOf(native);
-  return 0;
+  return start.Valid() ? 0 : errno;
+}
+
+PlacedName PlaceIn(std::u16string_view path, UserId trusted, bool followLink) {
+  OwnedFile start;
+  Parts parts;
+  bool endsInParent = false;
+  PlacedName placed;
+  placed.error = Begin(path, start, parts, endsInParent);
+  if (placed.error == 0 && endsInParent) placed.error = EINVAL;
+  if (placed.error != 0) return placed;
+  return Walk(trusted, false, std::move(start)).Place(std::move(parts), followLink);
 }
 
 }  // namespace
@@ -162,46 +282,23 @@ bool TrustedLink(UserId owner, UserId folderOwner, UserId trusted) {
 }
 
 PlacedName PlaceName(std::u16string_view path, UserId trusted) {
-  OwnedFile start;
-  Parts parts;
-  PlacedName placed;
-  placed.error = Begin(path, start, parts);
-  if (placed.error != 0) return placed;
-  return Walk(trusted, false).Place(std::move(start), std::move(parts));
+  return PlaceIn(path, trusted, false);
 }
 
-int FollowTrustedLink(PlacedName& placed, UserId trusted) {
-  if (!placed.Placed()) return placed.error;
-  Walk walk(trusted, false);
-  for (;;) {
-    struct stat st {};
-    if (::fstatat(placed.folder.Get(), placed.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISLNK(st.st_mode))
-      return 0;
-    Parts parts;
-    OwnedFile folder = std::move(placed.folder);
-    int error = walk.Expand(folder, placed.name, st, parts);
-    if (error == 0) {
-      PlacedName next = walk.Place(std::move(folder), std::move(parts));
-      error = next.error;
-      if (error == 0) placed = std::move(next);
-    }
-    if (error != 0) {
-      placed = PlacedName();
-      placed.error = error;
-      return error;
-    }
-  }
+PlacedName PlaceTarget(std::u16string_view path, UserId trusted) {
+  return PlaceIn(path, trusted, true);
 }
 
 OpenedFolder OpenFolder(std::u16string_view path, UserId trusted, bool create) {
   OpenedFolder opened;
   OwnedFile start;
   Parts parts;
-  opened.error = Begin(path, start, parts);
+  bool endsInParent = false;
+  opened.error = Begin(path, start, parts, endsInParent);
   if (opened.error != 0) return opened;
-  opened.error = Walk(trusted, create).Through(start, std::move(parts));
-  if (opened.error == 0) opened.folder = std::move(start);
+  Walk walk(trusted, create, std::move(start));
+  opened.error = walk.Through(std::move(parts));
+  if (opened.error == 0) opened.folder = walk.TakeFolder();
   return opened;
 }
 

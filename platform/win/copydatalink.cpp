@@ -27,6 +27,11 @@ constexpr uint32_t kSend = 1;
 constexpr uint32_t kPost = 2;
 constexpr uint32_t kReply = 3;
 
+}  // namespace
+
+// Named, not anonymous: LinkState, which the header declares, holds frames.
+namespace linkwire {
+
 #pragma pack(push, 1)
 struct FrameHeader {
   uint32_t magic;
@@ -45,6 +50,13 @@ struct Frame {
   FrameHeader header{};
   std::string data;
 };
+
+}  // namespace linkwire
+
+using linkwire::Frame;
+using linkwire::FrameHeader;
+
+namespace {
 
 bool WriteAll(int fd, const void* data, size_t size) {
   const char* p = static_cast<const char*>(data);

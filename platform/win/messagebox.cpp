@@ -22,12 +22,23 @@ MessageBoxHandler& Handler() {
   return handler;
 }
 
+}  // namespace
+
+// Named, not anonymous: MessageBoxWatch::State, which the header declares, holds one.
+namespace boxwatch {
+
 // A box being opened, while its thread's watches hold it.
 struct OpenBox {
   std::thread::id thread;
   MessageBoxRequest request;
   int holders = 0;
 };
+
+}  // namespace boxwatch
+
+using boxwatch::OpenBox;
+
+namespace {
 
 struct Watches {
   std::mutex lock;

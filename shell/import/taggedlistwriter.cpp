@@ -321,6 +321,7 @@ void EntryLines::AddSense(const xmlNode* sense) {
                   CString(),
                   TranslationKey(senseKey, trans),
                   CString(),
+                  CString(),
                   CString()};
     if (senseRefusal) {
       Refuse(fields.target, *senseRefusal);
@@ -583,12 +584,39 @@ std::string CTaggedListWriter::Lines() const {
   return out;
 }
 
-std::vector<std::size_t> CTaggedListWriter::EntriesToCheck() const {
+std::vector<std::size_t> CTaggedListWriter::EntriesToCheck() {
   std::vector<std::size_t> entries;
   for (std::size_t entry = 0; entry < m_Recheck.size(); ++entry)
     if (m_Recheck[entry] != 0) entries.push_back(entry);
+  if (!entries.empty() || !m_ChangedSinceWholeRound) return entries;
+  // What an entry's lines make may hang on the lines of others (a noun's gender on another
+  // entry's verb): once lines changed or went, the list as it now stands is checked whole.
+  m_ChangedSinceWholeRound = false;
+  for (std::size_t entry = 0; entry < m_Recheck.size(); ++entry) {
+    const std::size_t end = EndOfLines(entry);
+    for (std::size_t i = m_FirstLine[entry]; i < end; ++i) {
+      if (!m_Written[i].kept) continue;
+      entries.push_back(entry);
+      break;
+    }
+  }
   return entries;
 }
+
+namespace {
+
+// The line `current` with the target field and all after it taken from `framed`: the frame
+// of the translation alone, for a source whose frame the import reads as another headword
+// ("look after s.o./s.th." filed under "look"). Empty when either line lacks the field.
+std::string WithFramedTarget(std::string_view current, std::string_view framed) {
+  const std::string_view tag = layout::TagOf(layout::kTargetField);
+  const std::size_t own = current.find(tag);
+  const std::size_t other = framed.find(tag);
+  if (own == std::string_view::npos || other == std::string_view::npos) return {};
+  return std::string(current.substr(0, own)) + std::string(framed.substr(other));
+}
+
+}  // namespace
 
 long CTaggedListWriter::KeepWhatComesBack(std::size_t entry, std::string_view back) {
   // What came back: the keys of the entry's translations (as many as came).
@@ -619,11 +647,22 @@ long CTaggedListWriter::KeepWhatComesBack(std::size_t entry, std::string_view ba
       continue;
     }
     changed = true;
-    // Written with its frames, it may come back the same: checked again so.
+    // Written with its frames, it may come back the same: checked again so, and after that
+    // with the translation's frame alone.
     if (line.framedSize != 0) {
+      const std::string_view framed = m_Texts.At(line.framed, line.framedSize);
+      const std::string_view current = LineText(line);
+      const std::string targetOnly = WithFramedTarget(current, framed);
+      // Taken once: the line it is tried after has the same translation's frame.
+      const bool another = !targetOnly.empty() && targetOnly != framed && targetOnly != current &&
+                           targetOnly.size() <= layout::kLongestLine;
       line.text = line.framed;
       line.textSize = line.framedSize;
       line.framedSize = 0;
+      if (another) {
+        line.framed = m_Texts.Add(targetOnly);
+        line.framedSize = static_cast<std::uint32_t>(targetOnly.size());
+      }
       left = true;
       continue;
     }
@@ -640,5 +679,6 @@ long CTaggedListWriter::KeepWhatComesBack(std::size_t entry, std::string_view ba
     ++refused;
   }
   m_Recheck[entry] = changed && left ? 1 : 0;
+  if (changed) m_ChangedSinceWholeRound = true;
   return refused;
 }

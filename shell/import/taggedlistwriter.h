@@ -124,10 +124,14 @@ class WF_EXPORT CTaggedListWriter {
   // entry's headword (ImportedBackEntries), which KeepWhatComesBack compares translation by
   // translation, each with its sense, ids and numbers aside. A line whose translation came
   // back otherwise is tried once more with its frames written out (the source and target
-  // with their complements, "sich anziehen", "auf jdn./etw. warten") where it has them, and
-  // else refused (kNotRoundTrippable) and left out of the lines. An entry with such a change
-  // is checked again, all its lines, on its own. Answers the number of lines refused.
-  std::vector<std::size_t> EntriesToCheck() const;
+  // with their complements, "sich anziehen", "auf jdn./etw. warten") where it has them, then
+  // with the translation's frame alone, and else refused (kNotRoundTrippable) and left out
+  // of the lines. An entry with such a change is checked again, all its lines, on its own;
+  // once no entry is left so, and lines changed or went since the last round that checked
+  // every entry, all entries with lines are checked once more together, as the list will
+  // be imported. EntriesToCheck hands out the next round. KeepWhatComesBack answers the
+  // number of lines refused.
+  std::vector<std::size_t> EntriesToCheck();
   void AppendLinesOf(std::size_t entry, std::string& out) const;
   // back: the entry element built for the entry's headword, or empty when none came back.
   long KeepWhatComesBack(std::size_t entry, std::string_view back);
@@ -175,8 +179,9 @@ class WF_EXPORT CTaggedListWriter {
   // Lines of entry e: from m_FirstLine[e] up to the next entry's first.
   std::size_t EndOfLines(std::size_t entry) const;
   std::deque<Line> m_Written;
-  std::vector<std::size_t> m_FirstLine;  // per entry
-  std::vector<char> m_Recheck;           // per entry: its lines are checked in the next round
+  std::vector<std::size_t> m_FirstLine;   // per entry
+  std::vector<char> m_Recheck;            // per entry: its lines are checked in the next round
+  bool m_ChangedSinceWholeRound = false;  // a line changed or went since all were checked
   std::vector<Refused> m_Refused;
   std::vector<CString> m_Headwords;
   CString m_Mismatch;

@@ -20,6 +20,7 @@
 #include "platform/win/kernelobject.h"
 #include "platform/win/namedevent.h"
 #include "platform/win/registry.h"
+#include "platform/win/volumes.h"
 #include "second_user.h"
 #include "setupserver/wideregistry.h"
 
@@ -143,6 +144,15 @@ TEST_F(RootHelper, CreatingAFileReplacesWhatIsAtTheNameNeverWritesThroughIt) {
 // Names longer than the system takes are refused before any folder is made, however many
 // separators they hold; the server goes on serving.
 TEST_F(RootHelper, NamesLongerThanThePathLimitAreRefusedBeforeAnyWork) {
+  // The drive's root folder exists, as on every machine where the programs ran: a name
+  // whose separators collapse onto it is still judged as written.
+  const fs::path driveRoot = win::SystemRootFolder();
+  fs::create_directories(driveRoot);
+  { std::ofstream(driveRoot / "victim") << "kept"; }
+  VARIANT_BOOL deleted = VARIANT_TRUE;
+  ASSERT_EQ(server_->DeleteFile(u"C:" + std::u16string(20000, u'\\') + u"victim", deleted), S_OK);
+  EXPECT_EQ(deleted, VARIANT_FALSE);
+  EXPECT_EQ(ReadAll(driveRoot / "victim"), "kept");
   std::u16string nested = W(files_);
   while (nested.size() < 9000) nested += u"\\a";
   const std::vector<std::u16string> names = {
@@ -160,6 +170,7 @@ TEST_F(RootHelper, NamesLongerThanThePathLimitAreRefusedBeforeAnyWork) {
     ExpectServing();
   }
   EXPECT_FALSE(fs::exists(files_ / "a"));
+  EXPECT_FALSE(fs::exists(driveRoot / "file"));
   // A name within the limit still gets every folder.
   VARIANT_BOOL result = VARIANT_FALSE;
   ASSERT_EQ(server_->ForceDirectories(W(files_ / "a" / "b" / "c"), result), S_OK);

@@ -1,6 +1,8 @@
 #include "second_user.h"
 
 #include <grp.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +28,24 @@ bool AsOtherUser(const std::function<bool()>& what) {
   int status = 0;
   waitpid(child, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+OtherUserRacer::OtherUserRacer(const std::function<void()>& move,
+                               const std::function<void()>& prepare)
+    : pid_(fork()) {
+  if (pid_ != 0) return;
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (geteuid() == 0 &&
+      (setgroups(0, nullptr) != 0 || setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0))
+    _exit(2);
+  if (prepare) prepare();
+  for (;;) move();
+}
+
+OtherUserRacer::~OtherUserRacer() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
 }
 
 bool OtherUsersLink(const fs::path& target, const fs::path& link) {

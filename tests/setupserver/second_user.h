@@ -22,6 +22,22 @@ bool OtherUsersLink(const std::filesystem::path& target, const std::filesystem::
 // Makes the folder (and its parents) and gives it to the other user.
 void OtherUsersFolder(const std::filesystem::path& folder);
 
+// The other user doing `move` again and again, as fast as it can, in a process of its own
+// while the object lives; `prepare` runs once in that process first (what it opens stays
+// open). The move may only make system calls: the process is forked from one with threads.
+class OtherUserRacer {
+ public:
+  explicit OtherUserRacer(const std::function<void()>& move,
+                          const std::function<void()>& prepare = {});
+  ~OtherUserRacer();
+  OtherUserRacer(const OtherUserRacer&) = delete;
+  OtherUserRacer& operator=(const OtherUserRacer&) = delete;
+  bool Running() const { return pid_ > 0; }
+
+ private:
+  pid_t pid_;
+};
+
 std::string ReadAll(const std::filesystem::path& file);
 // The bytes as the one-dimensional byte array a stream writes.
 OleVariant Bytes(const std::string& text);

@@ -112,7 +112,9 @@ TEST(GantryProgram, AReplyLeftByAClientThatDiedIsNotTakenByTheNext) {
     ComPtr<ISetRegistry> registry;
     EXPECT_EQ(server->CreateRegistry(win::HKEY_CURRENT_USER, win::KEY_READ, registry), S_OK);
     uint32_t access = 0;
-    if (registry) EXPECT_EQ(registry->Get_Access(access), S_OK);
+    if (registry) {
+      EXPECT_EQ(registry->Get_Access(access), S_OK);
+    }
     EXPECT_EQ(access, win::KEY_READ);
   }
   server.Reset();

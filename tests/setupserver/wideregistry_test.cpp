@@ -69,7 +69,9 @@ TEST_F(WideRegistryTest, DeleteKeyRefusesANameWithoutKeyAtTheRoot) {
     EXPECT_TRUE(registry.KeyExists(u"\\Other"));
     // With a key open, an absolute empty name still names the root.
     ASSERT_TRUE(registry.OpenKey(u"Software", false));
-    if (name[0] == u'\\') EXPECT_FALSE(registry.DeleteKey(name));
+    if (name[0] == u'\\') {
+      EXPECT_FALSE(registry.DeleteKey(name));
+    }
     EXPECT_TRUE(registry.KeyExists(u"\\Software\\Keep"));
   }
   TWideRegistry registry;
@@ -297,11 +299,14 @@ TEST_F(WideRegistryTest, CleanupNeverRemovesATopLevelFolderOfTheNativeRoot) {
 // A protected folder stays whatever spelling of it the walk is given.
 TEST_F(WideRegistryTest, CleanupKnowsAProtectedFolderByAnySpelling) {
   const fs::path programs = root_ / "Programs";
-  fs::create_directories(root_ / "sibling");
+  fs::create_directories(root_ / "sibling" / "deeper");
+  // The walk takes ".." in the text: "missing\..", and the link's "..", are root_ itself.
+  fs::create_directory_symlink(root_ / "sibling" / "deeper", root_ / "jump");
   SetShellFolder(CSIDL_PROGRAM_FILES, W(programs));
   for (const std::u16string& spelling :
        {W(programs) + u"\\\\", W(root_) + u"\\\\Programs", W(root_) + u"/Programs",
-        W(root_ / "sibling") + u"\\..\\Programs", W(programs) + u"\\inner\\..\\."}) {
+        W(root_ / "sibling") + u"\\..\\Programs", W(programs) + u"\\inner\\..\\.",
+        W(root_) + u"\\missing\\..\\Programs", W(root_ / "jump") + u"\\..\\Programs"}) {
     SCOPED_TRACE(WideToUtf8(spelling));
     fs::create_directories(programs / "inner");
     CleanupDirTreeW(spelling);

@@ -256,7 +256,9 @@ TEST_F(DemoMerge, AFailingDiskLeavesEachHeadwordWholeOrAbsent) {
       EXPECT_EQ(held, expected_[w]) << w;
       ++whole;
     }
-    if (passing >= 400) EXPECT_GT(whole, 0);  // the failure struck within the walk
+    if (passing >= 400) {
+      EXPECT_GT(whole, 0);
+    }  // the failure struck within the walk
     EXPECT_LT(whole, static_cast<int>(order_.size()));
   }
 }

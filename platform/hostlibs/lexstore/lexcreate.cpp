@@ -2,8 +2,9 @@
 // system record commits once, but a process killed inside that commit leaves a file that
 // cannot be opened, and a caller that writes the record afterwards leaves a file with the
 // wrong language pair when it dies in between. So the file is built whole under a
-// temporary name and then linked to its own name, which fails rather than replaces when
-// the name was taken meanwhile. Each creation builds under a name of its own: two
+// temporary name and then renamed (or, where the file system cannot refuse to replace,
+// linked) to its own name, which fails rather than replaces when the name was taken
+// meanwhile. Each creation builds under a name of its own: two
 // creations of one dictionary at once must not remove or link each other's file.
 
 #include <fcntl.h>
@@ -127,9 +128,23 @@ extern "C" int LexCreateDictionary(long handle, const char* path, int, int langu
   int rc = lexstore::Database::Create(building, languagePair, true);
   if (rc == LEX_OK) {
     if (const auto hook = g_createHook.load()) hook(building.c_str());
-    fs::create_hard_link(building, target, ec);
+    // Renamed where the file system can refuse to replace: a link would show the file
+    // under two names until the building name is removed, and a file of two names is not
+    // opened for writing (a process opening it in that moment, or this one killed then,
+    // would leave it so).
+    ec.clear();
+    const bool placed =
+        ::renameat2(AT_FDCWD, building.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
+    if (!placed && errno == EEXIST) {
+      ec = std::make_error_code(std::errc::file_exists);
+    } else if (!placed) {
+      fs::create_hard_link(building, target, ec);
+    }
     std::error_code probe;
-    if (ec && ec != std::errc::file_exists && !fs::exists(fs::symlink_status(target, probe))) {
+    if (placed) {
+      // In place under its own name, and only there.
+    } else if (ec && ec != std::errc::file_exists &&
+               !fs::exists(fs::symlink_status(target, probe))) {
       // A file system without links: a rename is the next best (it would replace a file
       // made in the instant since the check above).
       ec.clear();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -77,6 +78,40 @@ void RemoveDatabaseFiles(const std::string& path) {
   std::error_code ec;
   for (const char* suffix : {"", "-wal", "-shm", "-journal"})
     std::filesystem::remove(path + suffix, ec);
+}
+
+// Whether the file has a name besides path (a hard link); false when that cannot be told.
+bool HasOtherNames(const std::string& path) {
+  std::error_code ec;
+  const std::uintmax_t names = std::filesystem::hard_link_count(path, ec);
+  return !ec && names > 1;
+}
+
+// Whether a write-ahead log holding anything lies beside path.
+bool LogBeside(const std::string& path) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path + "-wal", ec);
+  return !ec && size > 0;
+}
+
+// The URI that opens path read as it stands in the file: SQLite then neither looks for a
+// log nor makes its index, and takes no locks.
+std::string AsItStandsUri(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                       (byte >= '0' && byte <= '9') || std::strchr("/._-~", c) != nullptr;
+    if (plain && byte != 0) {
+      uri += c;
+    } else {
+      uri += '%';
+      uri += kHex[byte >> 4];
+      uri += kHex[byte & 15];
+    }
+  }
+  return uri + "?immutable=1";
 }
 
 // Opens a connection with the collation registered; SQLite code.
@@ -216,22 +251,14 @@ int Database::Create(const std::string& path, int languagePair, bool reserved) {
   return result == LEX_NOT_FOUND ? LEX_E_IO : result;
 }
 
-int Database::Connect(const std::string& path, bool writable) {
+int Database::Connect(const std::string& path, bool writable, bool asItStands) {
   path_ = path;
   writable_ = writable;
   const int rc =
-      OpenConnection(path, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, &db_);
+      asItStands
+          ? OpenConnection(AsItStandsUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &db_)
+          : OpenConnection(path, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, &db_);
   if (rc != SQLITE_OK) return MapError(rc) == LEX_OK ? LEX_E_IO : MapError(rc);
-  // SQLite finds the log and its index by the name it was given, and a file with a second
-  // hard link has no one real name: two processes writing through two names would keep
-  // two logs of one file. Such a file is written only while holding the file's own lock,
-  // which the kernel keeps per file whatever the name, for as long as the connection is
-  // open; the log's index then lives in the connection's memory. Other sessions, under
-  // any name, wait for it to close.
-  std::error_code ec;
-  if (writable && std::filesystem::hard_link_count(path, ec) > 1 && !ec &&
-      Exec("PRAGMA locking_mode=EXCLUSIVE") != LEX_OK)
-    return FormatError();
   // SQLite's own page cache (about 2 MB). It keeps the inner pages of the tables, which
   // every look-up passes, and recycles its pages once full: a walk over a large dictionary
   // reads each page once from the system's file cache into a page it reuses. A cache
@@ -285,18 +312,29 @@ int Database::Open(const std::string& given, bool writable, std::unique_ptr<Data
   const std::string path = std::filesystem::canonical(given, ec).string();
   if (ec || !std::filesystem::is_regular_file(path, ec)) return LEX_NOT_FOUND;
   if (!MayBeDatabase(path)) return LEX_E_FORMAT;
+  // SQLite names the log and its index after the name it opens a file by, and a file with a
+  // second name (a hard link) has no one name: a writer under each name would keep a log of
+  // its own, each unseen under the other name, and a log left under one name (its writer
+  // killed) would be replayed over whatever was written under the other since. Such a
+  // file is not written. It is read as it stands, which leaves no log or index beside the
+  // name; only a log left beside this name (by a writer that opened the file before its
+  // second name was made) is read with it.
+  const bool otherNames = HasOtherNames(path);
+  if (writable && otherNames) return LEX_E_LINKED;
   // The format is checked over a read-only connection: a read-write connection would
   // replay a foreign file's write-ahead log or roll back its hot journal before the
   // check could refuse it. Only a file that passed is opened for writing.
   std::unique_ptr<Database> d(new Database());
-  int rc = d->Connect(path, false);
+  int rc = d->Connect(path, false, otherNames && !LogBeside(path));
   if (rc == LEX_OK) rc = d->VerifyFormat();
   if (rc != LEX_OK) return rc;
   if (writable) {
     d.reset(new Database());
-    if ((rc = d->Connect(path, true)) != LEX_OK) return rc;
+    if ((rc = d->Connect(path, true, false)) != LEX_OK) return rc;
     // A first read makes the connection open the log index before it is watched.
     if ((rc = d->VerifyFormat()) != LEX_OK) return rc;
+    // A second name made since the check: the writer is refused all the same.
+    if (HasOtherNames(path)) return LEX_E_LINKED;
   }
   if ((rc = d->locks_.Open(path, writable)) != LEX_OK) return rc;
   d->walWatch_.Open(d->db_);

@@ -196,8 +196,9 @@ class Database {
 
  private:
   Database() = default;
-  // Opens the connection; engine code.
-  int Connect(const std::string& path, bool writable);
+  // Opens the connection; engine code. asItStands: read only what the file holds, without
+  // a log (a file of several names).
+  int Connect(const std::string& path, bool writable, bool asItStands);
   // 0 when the file is a dictionary of this engine; engine code otherwise.
   int VerifyFormat();
   // The engine code of a failed format check.

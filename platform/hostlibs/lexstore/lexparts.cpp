@@ -16,14 +16,15 @@
 #include <vector>
 
 #include "platform/hostlibs/lexstore/lexsession.h"
+#include "platform/hostlibs/lexstore/partsseparators.h"
 #include "platform/win/controlbytes.h"
 
 using namespace lexstore;
 
 namespace {
 
-constexpr char kField = '\x01';
-constexpr char kRecord = '\x02';
+constexpr char kField = kPartsFieldSeparator;
+constexpr char kRecord = kPartsRecordSeparator;
 constexpr int kTransferFields = 10;
 constexpr size_t kMaxTargetLemma = 100;
 
@@ -68,7 +69,8 @@ bool AppendTransfer(std::string& out, std::string_view record, int sequence, int
   // The separators are looked for with memchr; tabs, rare, are turned into them first.
   char* const begin = out.data() + start;
   char* const end = out.data() + out.size();
-  if (std::memchr(begin, '\t', record.size()) != nullptr) std::replace(begin, end, '\t', kField);
+  if (std::memchr(begin, kPartsKeySeparator, record.size()) != nullptr)
+    std::replace_if(begin, end, SeparatesPartsFields, kField);
   int separators = 0;
   size_t firstField = record.size();
   size_t tenthField = std::string::npos;

@@ -47,6 +47,13 @@
 // beside it stays as it was too. Writable dictionaries commit
 // with full synchronisation: a committed change survives a power cut.
 //
+// A file with more than one name (a hard link) is never opened for writing (LEX_E_LINKED):
+// the write-ahead log and its index are named after the name a file is opened by, so what
+// was committed under one name would be unseen under the other, and a log left under one
+// name (its writer killed) would later be replayed over what was written since. Opened for
+// reading, such a file is read as it stands, leaving nothing beside it; a log left beside
+// the name it is opened by is read with it.
+//
 // Collation: DictStrCmp and the order of every headword walk use one collation,
 // registered with SQLite as "LEXCOLL": letters compare case- and accent-insensitively
 // first (a/A/ä/Ä/à/â... as "a", ß as "ss", æ as "ae", œ as "oe"), and only when that ties
@@ -73,9 +80,11 @@ enum : int {
   LEX_E_LOCKS = 111,           // the entry locks cannot work: opening for writing when the
                                // "<dictionary>-locks" companion cannot be opened for writing
                                // (or takes no locks), or a lock call failed
-  LEX_E_NUMBERING = 112        // not returned by the engine: the part-number counters of the
+  LEX_E_NUMBERING = 112,       // not returned by the engine: the part-number counters of the
                                // system record are damaged (they would hand out numbers in use
                                // or no valid number); the callers that allocate numbers give it
+  LEX_E_LINKED = 113           // opening for writing a file that has more than one name (a
+                               // hard link): copy it to a file of its own to change it
 };
 
 // Buffer sizes the callers provide (bytes including the terminating NUL).

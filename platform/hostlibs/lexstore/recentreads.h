@@ -92,6 +92,10 @@ class LastingReads {
   // The file's data version as the snapshot reading now sees it: answers read under
   // another are forgotten.
   void Confirm(long long dataVersion);
+  // The data version confirmed in the snapshot reading now; empty when not confirmed.
+  std::optional<long long> Version() const {
+    return confirmed_ ? version_ : std::optional<long long>();
+  }
   // The snapshot ended: the next must confirm again.
   void Unconfirm() { confirmed_ = false; }
   void Forget();

@@ -1,11 +1,13 @@
 #pragma once
 // The highest transfer number that a stored translation of one dictionary carries (the
 // number in front of '#' in each record's tenth field), as one connection sees the file.
-// Finding it reads every transfer text, so it is found once per open and then kept up to
-// date by this connection's own writes. A transaction's writes count only for it until it
-// commits: a rolled-back one leaves the value of the last commit, or none, so that it is
-// read again. Another connection's commits are not followed; they take their numbers from
-// the counter, which stays above them.
+// Finding it reads every transfer text, so it is found once and then kept up to date by
+// this connection's own writes. A transaction's writes count only for it until it commits:
+// a rolled-back one leaves the value of the last commit, or none, so that it is read again.
+// Another connection's commit may store any number (a counter set back hands out numbers
+// below the kept value's), so the value is kept with the file's data version it was found
+// under, which moves with every commit but this connection's own, and forgotten when the
+// version moved.
 
 #include <optional>
 #include <string_view>
@@ -20,10 +22,12 @@ int TransferNumberIn(std::string_view tenthField);
 
 class HighestTransferNumber {
  public:
-  // The value, when known; empty when the texts must be read to find it.
-  std::optional<int> Known() const { return current_; }
-  // What reading every text found; pending: inside a transaction that may still roll back.
-  void Found(int highest, bool pending);
+  // The value, when known under dataVersion; empty when the texts must be read to find it.
+  // A value found under another data version is forgotten.
+  std::optional<int> Known(long long dataVersion);
+  // What reading every text found, read after the data version was dataVersion; pending:
+  // inside a transaction that may still roll back.
+  void Found(int highest, bool pending, long long dataVersion);
   // A text this connection stored.
   void Stored(int highest, bool pending);
   void Committed() { committed_ = current_; }
@@ -32,6 +36,7 @@ class HighestTransferNumber {
  private:
   std::optional<int> committed_;
   std::optional<int> current_;
+  std::optional<long long> version_;
 };
 
 }  // namespace lexstore

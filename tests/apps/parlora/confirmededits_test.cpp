@@ -108,3 +108,44 @@ TEST(ParloraConfirmedEdits, ANounsFrameIsShownOnce) {
 }
 
 }  // namespace confirmededits
+
+namespace confirmededits {
+
+// A translation in an entry text: from its number field to the end of its syntax line.
+std::string TranslationLine(const std::string& text, const std::string& number) {
+  const std::size_t at = text.find("|" + number + " ]");
+  if (at == std::string::npos) return "";
+  const std::size_t syntax = text.find('\n', at);
+  return text.substr(at, syntax == std::string::npos ? syntax : text.find('\n', syntax + 1) - at);
+}
+
+TEST(ParloraConfirmedEdits, AReflexiveTranslationShowsBeforeTheSaveWhatTheSaveStores) {
+  const ParloraRunner parlora;
+  const auto run = [&](std::vector<std::string> args, const std::string& input) {
+    args.insert(args.begin(), {"--user-dict", parlora.Path("ende.lxd"), "--pair", "en-de"});
+    return parlora.Run(args, input);
+  };
+  ASSERT_EQ(run({"lookup"},
+                "type 1322 hurry\nwait 100\nclick 304\ncheck 1326 on\ntype 1449 eilen\nclick "
+                "1\nclick 1\nclose\n")
+                .status,
+            0);
+  // Added in the translation dialog of sense 1 and saved.
+  const RunResult added =
+      run({"--player", "edit", "hurry"},
+          "field 433 2\nclick 305\ntype 1449 sich beeilen\nclick 1\nclick 1\nyes\n");
+  ASSERT_EQ(added.status, 0) << added.err;
+  const std::size_t saved = added.out.find("Saved.");
+  ASSERT_NE(saved, std::string::npos) << added.out;
+  const std::string confirmed = TranslationLine(LastEntryText(added.out.substr(0, saved)), "1.2.");
+  EXPECT_NE(confirmed.find("sich beeilen] [12|(beeilte sich, hat sich beeilt)]"), std::string::npos)
+      << confirmed;
+  const RunResult reloaded = run({"--player", "edit", "hurry"}, "escape\n");
+  EXPECT_EQ(TranslationLine(LastEntryText(reloaded.out), "1.2."), confirmed) << reloaded.out;
+  EXPECT_NE(run({"look", "hurry"}, "")
+                .out.find("\xC2\xABsich beeilen\xC2\xBB Verb (beeilte sich, "
+                          "hat sich beeilt)"),
+            std::string::npos);
+}
+
+}  // namespace confirmededits

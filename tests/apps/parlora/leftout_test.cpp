@@ -1,7 +1,7 @@
 // Entries an export of the whole dictionary cannot write are named and fail the run: an
 // entry that does not load, in the spelling export and in the XML export, and the entries
 // after a headword the walk cannot read, in every export and in a merge; and the active
-// dictionary reached through a second name is refused as merge source.
+// dictionary reached through a second name is refused.
 
 #include <gtest/gtest.h>
 
@@ -101,15 +101,18 @@ TEST(ParloraExportLeftOut, AMergeWhoseWalkCannotReadAHeadwordSaysSoAndFails) {
   EXPECT_TRUE(Says(run.out, "Your dictionary holds 1 entries")) << run.out;
 }
 
+// A file of two names is not opened for writing at all: the merge into it is refused
+// before the source is opened, and says why.
 TEST(ParloraExportLeftOut, TheActiveDictionaryThroughAHardLinkIsNoMergeSource) {
   const ParloraRunner parlora;
   ASSERT_EQ(parloratest::ImportIntoMine(parlora, "Baum@@@tree\n"), parlora.Path("mine.de"));
   std::filesystem::create_hard_link(parlora.Path("mine.de"), parlora.Path("alias.de"));
+  const std::string before = ReadFile(parlora.Path("mine.de"));
   const RunResult run = parlora.Run({"--ui", "en", "--user-dict", parlora.Path("mine.de"), "merge",
                                      parlora.Path("alias.de"), "--run"});
   EXPECT_NE(run.status, 0);
-  EXPECT_TRUE(Says(run.out + run.err, "This dictionary has already been opened!"))
-      << run.out << run.err;
+  EXPECT_TRUE(Says(run.out + run.err, "more than one name")) << run.out << run.err;
+  EXPECT_TRUE(ReadFile(parlora.Path("mine.de")) == before);
 }
 
 }  // namespace

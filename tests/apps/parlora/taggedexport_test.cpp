@@ -476,3 +476,64 @@ TEST(ParloraWordListExport, RunsAtOnceEachWriteTheWholeList) {
 }
 
 }  // namespace
+
+namespace {
+
+// A phrasal verb whose source frame the import would read as another headword ("look after
+// s.o./s.th." under "look") is written with its translation's frame alone, and comes back
+// as it was stored.
+TEST(ParloraWordListExport, APhrasalVerbsOwnImportLineComesBack) {
+  const ParloraRunner parlora;
+  WriteList(parlora.Path("list.txt"), "look after@@@sich k\xFCmmern um@@@v\n");
+  const auto run = [&](const char* dictionary, std::vector<std::string> args) {
+    args.insert(args.begin(), {"--user-dict", parlora.Path(dictionary), "--pair", "en-de"});
+    return parlora.Run(args, "no\n");
+  };
+  ASSERT_EQ(run("user.lxd",
+                {"import", parlora.Path("list.txt"), "--dict", parlora.Path("d1.lxd"), "--run"})
+                .status,
+            0);
+  const RunResult exported = run("d1.lxd", {"export", "--wordlist", parlora.Path("w1.txt")});
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  EXPECT_EQ(ReadFile(parlora.Path("w1.txt")),
+            "<SourceTerm>look after<TargetTerm>sich um jdn./etw. "
+            "k\xFCmmern<PartOfSpeech>v<SubjectAreas>,\n");
+  ASSERT_EQ(
+      run("user.lxd", {"import", parlora.Path("w1.txt"), "--dict", parlora.Path("d2.lxd"), "--run"})
+          .status,
+      0);
+  for (const char* name : {"d1", "d2"})
+    ASSERT_EQ(run((std::string(name) + ".lxd").c_str(),
+                  {"export", "--xml", parlora.Path(std::string(name) + ".xml")})
+                  .status,
+              0);
+  const std::multiset<std::string> own = Translations(parlora.Path("d1.xml"));
+  EXPECT_EQ(own.size(), 1u);
+  EXPECT_EQ(Translations(parlora.Path("d2.xml")), own);
+}
+
+}  // namespace
+
+namespace {
+
+// A noun's gender may come from another entry's verb ("Vorbringen" is neuter while the
+// dictionary has the verb "bringen"): when that verb's line is not written, the noun would
+// come back as "die". It is named instead of written, and whatever is written comes back.
+TEST(ParloraWordListExport, ALineWhoseEntryHangsOnALineLeftOutIsNamed) {
+  const ParloraRunner parlora;
+  WriteList(parlora.Path("list.txt"),
+            "etw. in etw. bringen@@@infuse sth. in/into sth.@@@v\nVorbringen@@@plea@@@n\n");
+  ImportList(parlora, parlora.Path("list.txt"), "d1.lxd");
+  ASSERT_NE(parlora.Run({"--user-dict", parlora.Path("d1.lxd"), "look", "Vorbringen"})
+                .out.find("Vorbringen Substantiv das"),
+            std::string::npos);
+  const RunResult exported =
+      ExportDictionary(parlora, "d1.lxd", {"--wordlist", parlora.Path("w1.txt")});
+  EXPECT_EQ(exported.status, 1);
+  EXPECT_NE(exported.err.find("Vorbringen / plea: not round-trippable"), std::string::npos)
+      << exported.err;
+  const std::string lines = ReadFile(parlora.Path("w1.txt"));
+  EXPECT_EQ(lines.find("Vorbringen"), std::string::npos) << lines;
+}
+
+}  // namespace

@@ -46,6 +46,19 @@ TEST(ViewStates, SensesCountAndShowByStatePartOfSpeechAndDictionary) {
   }
 }
 
+TEST(ViewStates, AChangeNeverBringsBackADeletedOrMergedView) {
+  struct Case {
+    int state;
+    int changed;
+  };
+  const Case cases[] = {
+      {kStateLoaded, kStateChanged},        {kStateChanged, kStateChanged},
+      {kStateNew, kStateChanged},           {kStateDeleted, kStateDeleted},
+      {kStateNewDeleted, kStateNewDeleted}, {kStateMerged, kStateMerged},
+  };
+  for (const Case& c : cases) EXPECT_EQ(viewstates::Changed(c.state), c.changed) << c.state;
+}
+
 TEST(ViewStates, MergedTranslationsCountButAreNotShown) {
   struct Case {
     int state;

@@ -56,7 +56,9 @@ TEST(TablePreposition, AnswersAsTheFiveKeysAskedOneByOne) {
           << "table " << t << " '" << text << "'";
       found += expected ? 1 : 0;
     }
-    if (t < 3) EXPECT_GT(found, 0) << "table " << t;
+    if (t < 3) {
+      EXPECT_GT(found, 0) << "table " << t;
+    }
   }
 }
 

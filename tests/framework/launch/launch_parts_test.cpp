@@ -192,7 +192,9 @@ TEST(CopyDataCarrier, TheCourseHearsWhenItsLauncherGoes) {
     host.reset();
     // Generous: the wait ends as soon as the link has.
     EXPECT_EQ(course.WaitForCloseRequest(60000), askedFirst);
-    if (!askedFirst) EXPECT_TRUE(course.LauncherGone());
+    if (!askedFirst) {
+      EXPECT_TRUE(course.LauncherGone());
+    }
     EXPECT_FALSE(course.AnnounceClosing());
   }
 }

@@ -36,9 +36,12 @@ class LaunchStop : public LaunchFixture {
     executed_ = false;
     control->OnExecuted = [this](TObject*) { executed_ = true; };
     EXPECT_EQ(control->Perform(kLaunchMessage), 1) << control->Log().Text();
-    if (stage == Stage::Started) EXPECT_TRUE(PumpUntil([&] { return executed_; }));
-    if (stage == Stage::Announced)
+    if (stage == Stage::Started) {
+      EXPECT_TRUE(PumpUntil([&] { return executed_; }));
+    }
+    if (stage == Stage::Announced) {
       EXPECT_TRUE(PumpUntil([&] { return control->ProgramWindow() != 0; }));
+    }
     return control;
   }
   bool executed_ = false;

@@ -352,8 +352,9 @@ TEST_F(LaunchUpdate, EndingTheLaunchEndsAProgramThatDoesNotClose) {
     const int pid = control.ProgramProcessId();
     ASSERT_GT(pid, 0);
     // The program ended with SIGKILL must first have set SIGTERM aside; wait until it has.
-    if (std::strcmp(c.second, "/IgnoreTerm") == 0)
+    if (std::strcmp(c.second, "/IgnoreTerm") == 0) {
       ASSERT_TRUE(PumpUntil([&] { return IgnoresTerm(pid); }));
+    }
     std::error_code error;
     EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/1", error), "/dev/null");
     control.EndLaunch();

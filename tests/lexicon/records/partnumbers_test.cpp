@@ -102,7 +102,9 @@ TEST_F(PartNumbers, RefusesACounterBelowTheFirstValidNumber) {
     const int got = c.counter == kSystemNextTransferPart ? AllocTransferPartNumbers(0, 1)
                                                          : AllocSourcePartNumbers(0, 1);
     EXPECT_EQ(got, c.first);
-    if (c.first < 0) EXPECT_EQ(Record().ints[c.counter], c.value) << "the counter stays";
+    if (c.first < 0) {
+      EXPECT_EQ(Record().ints[c.counter], c.value) << "the counter stays";
+    }
   }
 }
 
@@ -145,7 +147,9 @@ TEST_F(PartNumbers, RefusesATransferNumberAStoredTranslationCarries) {
     ASSERT_EQ(Record().ints[kSystemNextTransferPart], c.counter);
     EXPECT_EQ(PartNumbersDamaged(0), c.first < 0);
     EXPECT_EQ(AllocTransferPartNumbers(0, 1), c.first);
-    if (c.first < 0) EXPECT_EQ(Record().ints[kSystemNextTransferPart], c.counter) << "kept";
+    if (c.first < 0) {
+      EXPECT_EQ(Record().ints[kSystemNextTransferPart], c.counter) << "kept";
+    }
   }
 }
 
@@ -275,10 +279,12 @@ TEST_F(PartNumbers, ABlockOfTransferNumbersRefusesAtTheSameDrawAsSingleDraws) {
       SystemStruct record = Record();
       record.ints[kSystemNextTransferPart] = c.counter;
       ASSERT_EQ(DictUpdateSystemStructEx(handle_, 0, record.ints), 0);
-      if (c.described != 0)
+      if (c.described != 0) {
         ASSERT_EQ(DictUpdateTransferDescription(handle_, 0, c.described, "in use"), 0);
-      if (c.carried != 0)
+      }
+      if (c.carried != 0) {
         ASSERT_EQ(DictUpdateTransferPartsChar(handle_, 0, carrying(c.carried).c_str()), 0);
+      }
       std::vector<int> run;
       {
         std::optional<TransferNumberBlock> block;
@@ -288,7 +294,9 @@ TEST_F(PartNumbers, ABlockOfTransferNumbersRefusesAtTheSameDrawAsSingleDraws) {
       run.push_back(Record().ints[kSystemNextTransferPart]);
       runs.push_back(run);
       ASSERT_EQ(DictUpdateTransferDescription(handle_, 0, c.described, nullptr), 0);
-      if (c.carried != 0) ASSERT_EQ(DictDeleteTransferParts(handle_, 0, 7), 0);
+      if (c.carried != 0) {
+        ASSERT_EQ(DictDeleteTransferParts(handle_, 0, 7), 0);
+      }
       int highest = 0;
       ASSERT_EQ(LexGetHighestTransferNumber(handle_, 0, 1, &highest), 0);
     }
@@ -404,13 +412,15 @@ class PartNumbersAcrossLines : public PartNumbers {
       }
       line.scratchStatements = Statements() - before;
       line.source = AllocSourcePartNumbers(0, 1);
-      if (line.source > 0)
+      if (line.source > 0) {
         EXPECT_EQ(DictUpdateTransferPartsChar(handle_, 0,
                                               (std::to_string(line.source) + "\t'x'").c_str()),
                   0);
+      }
       line.transfer = AllocTransferPartNumbers(0, 1);
-      if (line.transfer > 0)
+      if (line.transfer > 0) {
         EXPECT_EQ(DictUpdateTransferDescription(handle_, 0, line.transfer, "d"), 0);
+      }
     }
     EXPECT_EQ(DictEndTransaction(handle_, 0), 0);
     return line;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/hostlibs/lexstore/transfernumbers.h"
+
 namespace {
 
 const std::string F(1, '\x01');  // field separator
@@ -495,6 +497,35 @@ TEST(ReadTransferParts, ConvertsFieldsAndLemmaFromCodePage850) {
   EXPECT_STREQ(r->parts[0].targetText, "'M\xFCll'");
   EXPECT_STREQ(r->parts[0].targetLemma, "M\xFCll");
   EXPECT_EQ(r->parts[0].number, 7);
+}
+
+// The scan for the highest transfer number of a stored text and the reader divide a record
+// into the same fields: whatever byte stands between the fields, the scan finds the number
+// exactly when the reader reads it, so a record cannot hide its number from the scan.
+TEST(ReadTransferParts, TheHighestNumberScanSplitsFieldsAsTheReaderDoes) {
+  constexpr int kNumber = 4321;
+  for (int byte = 1; byte < 256; ++byte) {
+    if (byte >= '0' && byte <= '9') continue;  // would join the number
+    const std::string separator(1, static_cast<char>(byte));
+    const std::string text = Join({"target", "areas", "adv", "cond", "syn", "", "pl", "cases",
+                                   "goals", std::to_string(kNumber) + "#lemma"},
+                                  separator);
+    auto r = ReadTransfers(text);
+    const bool readerFinds = r->count >= 1 && r->parts[0].number == kNumber;
+    const bool scanFinds = lexstore::HighestTransferNumberIn(text) == kNumber;
+    EXPECT_EQ(scanFinds, readerFinds) << "fields separated by byte " << byte;
+  }
+  // Both separators in one record, as a damaged text may hold them.
+  const std::string mixed =
+      "t\x01"
+      "a\tadv\x01"
+      "c\ts\x01\x01"
+      "pl\tcases\x01"
+      "goals\t77#x";
+  auto r = ReadTransfers(mixed);
+  ASSERT_EQ(r->count, 1);
+  EXPECT_EQ(r->parts[0].number, 77);
+  EXPECT_EQ(lexstore::HighestTransferNumberIn(mixed), 77);
 }
 
 TEST(ReadTransferParts, DropsMachineTransfers) {

@@ -96,8 +96,9 @@ TEST(GapReads, AnInsertedRowIsFoundByTheAnswersItChanges) {
     for (const std::string& key : keys) after.push_back(Asked(reads, key));
     EXPECT_EQ(after, c.after) << c.written;
     // The row written carries what it holds.
-    if (const GapReads::Answer* found = reads.Find(c.written); found && found->first == c.written)
+    if (const GapReads::Answer* found = reads.Find(c.written); found && found->first == c.written) {
       EXPECT_EQ(found->second, std::string("of ") + c.written);
+    }
   }
 }
 

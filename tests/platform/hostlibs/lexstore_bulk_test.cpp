@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -208,6 +210,54 @@ TEST_F(Bulk, ProcessesCreatingOneNameAtOnceLeaveOneWholeDictionary) {
   for (const auto& entry : std::filesystem::directory_iterator(folder_))
     EXPECT_EQ(entry.path().filename().string().find(".creating"), std::string::npos)
         << entry.path();
+}
+
+// A dictionary never shows a second name while it is made: processes that open it for
+// writing the moment it appears (as parlora does after a creation another process won)
+// open it, rather than find a file of two names that is never written. The rounds race for
+// the moment; LEXSTORE_SOAK_ROUNDS asks for more of them.
+TEST_F(Bulk, ProcessesOpeningANameAsItIsMadeOpenItForWriting) {
+  const char* soak = std::getenv("LEXSTORE_SOAK_ROUNDS");
+  const int rounds = soak != nullptr ? std::max(1, std::atoi(soak)) : 40;
+  constexpr int kOpeners = 3;
+  int refused = 0;
+  for (int round = 0; round < rounds; ++round) {
+    const std::string path = Path("open" + std::to_string(round) + ".df");
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    std::vector<pid_t> children;
+    for (int child = 0; child <= kOpeners; ++child) {
+      const pid_t pid = ::fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        ::close(gate[1]);
+        long handle = 0;
+        if (LexCreateSession(&handle) != 0) ::_exit(200);
+        char byte = 0;
+        (void)!::read(gate[0], &byte, 1);  // returns when the parent closes the gate
+        if (child == 0) ::_exit(LexCreateDictionary(handle, path.c_str(), GetWhichDB(), 0));
+        // Waits for the name, then opens it at once.
+        while (!std::filesystem::exists(path)) {
+        }
+        ::_exit(LexAttachDictionary(handle, 0, path.c_str(), LEX_OPEN_WRITE));
+      }
+      children.push_back(pid);
+    }
+    ::close(gate[0]);
+    ::close(gate[1]);
+    for (std::size_t child = 0; child < children.size(); ++child) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(children[child], &status, 0), children[child]);
+      ASSERT_TRUE(WIFEXITED(status));
+      const int rc = WEXITSTATUS(status);
+      if (rc == LEX_E_LINKED) {
+        ++refused;
+      } else {
+        EXPECT_EQ(rc, 0) << "round " << round << ", child " << child;
+      }
+    }
+  }
+  EXPECT_EQ(refused, 0) << "openers found the dictionary under two names";
 }
 
 }  // namespace

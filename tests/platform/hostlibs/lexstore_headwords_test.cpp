@@ -442,11 +442,15 @@ TEST_F(Headwords, FirstVariantIsTheFirstHeadwordEqualButForCaseAndAccents) {
       {std::string(600, '\xDF'), "rc " + std::to_string(LEX_E_TOO_LONG)},
   };
   for (const bool held : {false, true}) {
-    if (held) ASSERT_EQ(LexBeginReads(h_), 0);
+    if (held) {
+      ASSERT_EQ(LexBeginReads(h_), 0);
+    }
     // Twice: the second time from what the first learnt.
     for (int round = 0; round < 2; ++round)
       for (const Case& c : cases) EXPECT_EQ(FirstVariant(h_, c.text), c.first) << c.text;
-    if (held) ASSERT_EQ(LexEndReads(h_), 0);
+    if (held) {
+      ASSERT_EQ(LexEndReads(h_), 0);
+    }
   }
 }
 

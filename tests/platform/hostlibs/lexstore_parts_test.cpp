@@ -1,12 +1,19 @@
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <sqlite3.h>
 
+#include "lexstore_child.h"
 #include "lexstore_fixture.h"
 #include "platform/hostlibs/lexstore/transfernumbers.h"
 
@@ -198,14 +205,21 @@ TEST_F(Parts, PartsTextsWithRecordsBehindALineFeedOrNulAreRefused) {
   EXPECT_EQ(DictUpdateTransferPartsChar(h_, 0, ("7\t'x\ny'" + two.substr(3)).c_str()),
             LEX_E_ARGUMENT);
   EXPECT_EQ(DictUpdateSourcePartsChar(h_, 0,
-                                      "Haus\t12\x01a\nb\x02"
+                                      "Haus\t12\x01"
+                                      "a\nb\x02"
                                       "13"),
             LEX_E_ARGUMENT);
-  ASSERT_EQ(DictUpdateSourcePartsChar(h_, 0, "Ende\t12\x01a\n"), 0) << "nothing behind it";
+  ASSERT_EQ(DictUpdateSourcePartsChar(h_, 0,
+                                      "Ende\t12\x01"
+                                      "a\n"),
+            0)
+      << "nothing behind it";
   ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, ("7\t" + two).c_str()), 0);
   ASSERT_EQ(DictUpdateSourcePartsChar(h_, 0,
-                                      "Haus\t12\x01a\x02"
-                                      "13\x01b"),
+                                      "Haus\t12\x01"
+                                      "a\x02"
+                                      "13\x01"
+                                      "b"),
             0);
   LexCloseSession(h_);
   {
@@ -227,7 +241,9 @@ TEST_F(Parts, PartsTextsWithRecordsBehindALineFeedOrNulAreRefused) {
   EXPECT_EQ(DictGetSourcePartsChar(h_, 0, 3, "Haus", text.data(), 0), LEX_E_FORMAT);
   EXPECT_EQ(text[0], '\x7f');
   ASSERT_EQ(DictGetSourcePartsChar(h_, 0, 3, "Ende", text.data(), 0), 0);
-  EXPECT_EQ(std::string(text.data()), "12\x01a\n");
+  EXPECT_EQ(std::string(text.data()),
+            "12\x01"
+            "a\n");
 }
 
 TEST_F(Parts, DescriptionsAreStoredReadAndClearedByANullText) {
@@ -485,6 +501,20 @@ TEST(TransferNumbersIn, TheTenthFieldOfEachRecordCounts) {
       {"nine fields only", {join({"a", "b", "c", "d", "e", "f", "g", "h", "500"}, '\x01')}, 0},
       {"an empty tenth field", {record({"", "600"})}, 0},
       {"an empty record between", {record({"3"}), "", record({"4"})}, 4},
+      {"tabs between the fields",
+       {join({"a", "b", "c", "d", "e", "f", "g", "h", "i", "55"}, '\t')},
+       55},
+      {"tabs in a later record",
+       {record({"5"}), join({"a", "b", "c", "d", "e", "f", "g", "h", "i", "66"}, '\t')},
+       66},
+      {"tabs and 0x01 mixed",
+       {"a\tb\x01"
+        "c\td\x01"
+        "e\tf\x01"
+        "g\th\x01"
+        "i\t88\x01"
+        "99"},
+       88},
       {"a trailing record separator", {record({"12"}), ""}, 12},
   };
   for (const Case& c : cases)
@@ -526,6 +556,89 @@ TEST_F(Parts, TheHighestTransferNumberFollowsCommitsAndRollbacks) {
   EXPECT_EQ(Highest(h_), 800);
   EXPECT_EQ(Highest(h_, 1), 300);
   EXPECT_EQ(Highest(h_), 300);
+}
+
+// Runs in a child process: stores the transfer text written in the folder's file "text"
+// into its dictionary and writes the engine's answer into "result".
+TEST(PartsChild, DISABLED_StoreATransferText) {
+  const char* folder = std::getenv("LEXSTORE_CHILD_FOLDER");
+  if (folder == nullptr) GTEST_SKIP();
+  const std::filesystem::path dir(folder);
+  std::string text;
+  std::getline(std::ifstream(dir / "text"), text, '\0');
+  long h = 0;
+  ASSERT_EQ(LexCreateSession(&h), 0);
+  int rc = LexAttachDictionary(h, 0, (dir / "user.lxd").c_str(), LEX_OPEN_WRITE);
+  if (rc == 0) rc = DictUpdateTransferPartsChar(h, 0, text.c_str());
+  LexCloseSession(h);
+  std::ofstream(dir / "result.part") << rc;
+  std::filesystem::rename(dir / "result.part", dir / "result");
+}
+
+// A number another process stored since this session found the highest one is seen: kept
+// for the life of the connection, the old value would let a counter set back among the new
+// numbers hand one of them out again. So outside a transaction, and in the snapshot of a
+// write transaction begun after the other commit.
+TEST_F(Parts, TheHighestTransferNumberFollowsAnotherProcesssCommits) {
+  ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, ("7\t" + Records({Transfer("'a'", "300")})).c_str()),
+            0);
+  ASSERT_EQ(Highest(h_), 300);
+  const auto storeInAnotherProcess = [&](const std::string& text) {
+    std::error_code ec;
+    std::filesystem::remove(folder_ / "result", ec);
+    std::ofstream(folder_ / "text") << text;
+    const pid_t child = StartChild(folder_, "PartsChild.DISABLED_StoreATransferText");
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    int result = -1;
+    std::ifstream(folder_ / "result") >> result;
+    ASSERT_EQ(result, 0) << "the other process could not store " << text;
+  };
+  enum class Reading { kPlain, kWriteTransaction, kHeldReads };
+  const struct Case {
+    const char* name;
+    int part;
+    const char* number;
+    Reading reading;
+  } cases[] = {
+      {"outside a transaction", 8, "900", Reading::kPlain},
+      {"in a write transaction", 9, "1200", Reading::kWriteTransaction},
+      {"in reads held in one snapshot", 10, "1500", Reading::kHeldReads},
+  };
+  int expected = 300;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Highest(h_), expected) << "known before";
+    storeInAnotherProcess(std::to_string(c.part) + "\t" + Records({Transfer("'x'", c.number)}));
+    expected = std::atoi(c.number);
+    if (c.reading == Reading::kWriteTransaction) {
+      ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+      ASSERT_EQ(PutHeadword(0, "Haus"), 0);
+    }
+    if (c.reading == Reading::kHeldReads) {
+      ASSERT_EQ(LexBeginReads(h_), 0);
+    }
+    EXPECT_EQ(Highest(h_), expected);
+    if (c.reading == Reading::kWriteTransaction) {
+      ASSERT_EQ(DictEndTransaction(h_, 0), 0);
+    }
+    if (c.reading == Reading::kHeldReads) {
+      ASSERT_EQ(LexEndReads(h_), 0);
+    }
+  }
+}
+
+// A stored record whose fields a TAB separates (as the readers take it) shows its number
+// to the scan as one with 0x01 does.
+TEST_F(Parts, ARecordSeparatedByTabsShowsItsNumber) {
+  ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, ("7\t" + Records({Transfer("'a'", "300")})).c_str()),
+            0);
+  ASSERT_EQ(
+      DictUpdateTransferPartsChar(h_, 0, ("8\t" + Records({Transfer("'b'", "4000")})).c_str()), 0);
+  DamageWith("UPDATE transfer SET parts = replace(parts, X'01', X'09') WHERE num = 8");
+  EXPECT_EQ(Highest(h_), 4000);
+  EXPECT_EQ(Highest(h_, 1), 4000);
 }
 
 // Where the numbers that no stored row uses begin is known only where reads see one

@@ -202,7 +202,9 @@ TEST_F(Spelling, AHeadwordRowNotWrittenLeavesItsSpellingAsItWas) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.inTransaction) ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+    if (c.inTransaction) {
+      ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+    }
     EXPECT_NE(PutHeadword(0, c.headword), 0);
     if (c.inTransaction) {
       ASSERT_EQ(PutHeadword(0, "Maus"), 0);

@@ -12,8 +12,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "platform/win/clientfiles.h"
@@ -29,6 +31,31 @@ constexpr uid_t kStranger = 12345;
 std::string ReadAll(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Another process doing `move` again and again, as fast as it can, while it lives.
+class Racer {
+ public:
+  explicit Racer(const std::function<void()>& move) : pid_(fork()) {
+    if (pid_ == 0) {
+      for (;;) move();
+    }
+  }
+  ~Racer() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  Racer(const Racer&) = delete;
+  Racer& operator=(const Racer&) = delete;
+  bool Running() const { return pid_ > 0; }
+
+ private:
+  const pid_t pid_;
+};
+
+void Exchange(const fs::path& a, const fs::path& b) {
+  syscall(SYS_renameat2, AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
 }
 
 class ClientPath : public testing::Test {
@@ -102,19 +129,51 @@ TEST_F(ClientPath, LinkAtTheNameIsFollowedForOpeningOnlyUnderTheSameRule) {
   }
 }
 
-// A second name of the administrator's file in a folder someone else owns may be that
-// user's doing: it is not opened for writing there; reading stays possible.
-TEST_F(ClientPath, ASecondNameInAStrangersFolderIsNotOpenedForWriting) {
-  const fs::path folder = tmp.path() / "theirs";
-  fs::create_directories(folder);
-  ASSERT_EQ(chown(folder.c_str(), kStranger, kStranger), 0);
-  fs::create_hard_link(tmp.path() / "outside" / "file", folder / "file");
-  EXPECT_EQ(win::OpenClientFile(W(folder / "file"), 1, kClient).error, EACCES);
-  EXPECT_EQ(win::OpenClientFile(W(folder / "file"), 2, kClient).error, EACCES);
-  EXPECT_TRUE(win::OpenClientFile(W(folder / "file"), 0, kClient).file.Valid());
-  // In the client's own folder it is the client's business.
-  ASSERT_EQ(chown(folder.c_str(), kClient, kClient), 0);
-  EXPECT_TRUE(win::OpenClientFile(W(folder / "file"), 2, kClient).file.Valid());
+// A file with a second name may be someone else's doing (where hard links to others'
+// files are allowed): it is written only when it is the client's own, which the client
+// could write itself anyway; reading stays possible.
+TEST_F(ClientPath, AFileWithASecondNameIsWrittenOnlyWhenItIsTheClients) {
+  struct Case {
+    const char* name;
+    uid_t fileOwner;
+    uid_t folderOwner;
+    win::UserId client;
+    bool secondName;
+    bool written;
+  };
+  const Case cases[] = {
+      {"administrator's file in a stranger's folder", 0, kStranger, kClient, true, false},
+      {"administrator's file in the client's folder", 0, kClient, kClient, true, false},
+      {"administrator's file in the administrator's folder, served the administrator", 0, 0, 0,
+       true, false},
+      {"stranger's file in the stranger's folder", kStranger, kStranger, kClient, true, false},
+      {"client's file in a stranger's folder", kClient, kStranger, kClient, true, true},
+      {"client's file in the client's folder", kClient, kClient, kClient, true, true},
+      {"one name only, served the administrator", 0, 0, 0, false, true},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = tmp.path() / ("folder" + std::to_string(++index));
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::all | fs::perms::sticky_bit);
+    ASSERT_EQ(chown(folder.c_str(), c.folderOwner, c.folderOwner), 0);
+    const fs::path original = tmp.path() / ("original" + std::to_string(index));
+    std::ofstream(original) << "original";
+    ASSERT_EQ(chown(original.c_str(), c.fileOwner, c.fileOwner), 0);
+    const fs::path file = folder / "setup.log";
+    if (c.secondName)
+      fs::create_hard_link(original, file);
+    else
+      fs::rename(original, file);
+    for (const int access : {1, 2}) {
+      const win::ClientFile opened = win::OpenClientFile(W(file), access, c.client);
+      EXPECT_EQ(opened.file.Valid(), c.written) << access;
+      EXPECT_EQ(opened.error, c.written ? 0 : EACCES) << access;
+    }
+    EXPECT_TRUE(win::OpenClientFile(W(file), 0, c.client).file.Valid());
+    EXPECT_EQ(ReadAll(file), "original");
+  }
 }
 
 TEST_F(ClientPath, RelativeAbsoluteChainedAndLoopingLinks) {
@@ -144,23 +203,164 @@ TEST_F(ClientPath, AFolderSwappedForAStrangersLinkMeanwhileIsNotFollowed) {
   fs::create_directories(sub);
   fs::create_directory_symlink(tmp.path() / "outside", link);
   ASSERT_EQ(lchown(link.c_str(), kStranger, kStranger), 0);
-  const pid_t swapper = fork();
-  ASSERT_GE(swapper, 0);
-  if (swapper == 0) {
-    for (;;) syscall(SYS_renameat2, AT_FDCWD, sub.c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE);
-  }
   int created = 0;
-  for (int round = 0; round < 500; ++round) {
-    created += win::CreateClientFile(W(sub / "x"), kClient).file.Valid() ? 1 : 0;
-    win::ForceClientFolders(W(sub / "made"), kClient);
-    win::DeleteClientFile(W(sub / "file"), kClient);
+  {
+    const Racer swapper([&] { Exchange(sub, link); });
+    ASSERT_TRUE(swapper.Running());
+    for (int round = 0; round < 500; ++round) {
+      created += win::CreateClientFile(W(sub / "x"), kClient).file.Valid() ? 1 : 0;
+      win::ForceClientFolders(W(sub / "made"), kClient);
+      win::DeleteClientFile(W(sub / "file"), kClient);
+    }
   }
-  kill(swapper, SIGKILL);
-  waitpid(swapper, nullptr, 0);
   EXPECT_FALSE(fs::exists(tmp.path() / "outside" / "x"));
   EXPECT_FALSE(fs::exists(tmp.path() / "outside" / "made"));
   EXPECT_EQ(ReadAll(tmp.path() / "outside" / "file"), "outside");
   EXPECT_GT(created, 0);
+}
+
+// ".." takes back the name before it in the text: through the client's own link "l" to
+// deep/inner, "l/../x" is the "x" beside the link, not deep/x. One that climbs above "/"
+// is refused.
+TEST_F(ClientPath, ParentNamesAreTakenBackInTheText) {
+  const fs::path deep = tmp.path() / "deep";
+  fs::create_directories(deep / "inner");
+  const fs::path link = tmp.path() / "mine" / "l";
+  fs::create_directories(link.parent_path());
+  fs::create_directory_symlink(deep / "inner", link);
+  ASSERT_EQ(lchown(link.c_str(), kClient, kClient), 0);
+  const std::u16string viaLink = W(link) + u"/../";
+  EXPECT_TRUE(win::CreateClientFile(viaLink + u"made.txt", kClient).file.Valid());
+  EXPECT_TRUE(win::ForceClientFolders(viaLink + u"folder/./sub/../other", kClient));
+  EXPECT_TRUE(fs::is_regular_file(link.parent_path() / "made.txt"));
+  EXPECT_TRUE(fs::is_directory(link.parent_path() / "folder" / "other"));
+  EXPECT_FALSE(fs::exists(link.parent_path() / "folder" / "sub"));
+  EXPECT_FALSE(fs::exists(deep / "made.txt"));
+  EXPECT_FALSE(fs::exists(deep / "folder"));
+  // Through the link and back again.
+  EXPECT_TRUE(win::OpenClientFile(W(link) + u"/../l/../made.txt", 0, kClient).file.Valid());
+
+  // A walk that let the kernel climb would make this folder at the top.
+  const std::string top = "clientpath-above-" + std::to_string(getpid());
+  // As many ".." as the temporary folder has names: back at "/", and then one more.
+  std::string climbing = tmp.path().string();
+  const auto names = tmp.path().relative_path();
+  for (auto name = names.begin(); name != names.end(); ++name) climbing += "/..";
+  const std::string paths[] = {"/../" + top, climbing + "/../" + top, "/a/b/../../../" + top,
+                               "/.."};
+  for (const std::string& native : paths) {
+    SCOPED_TRACE(native);
+    const std::u16string path = W(native);
+    EXPECT_EQ(win::PlaceName(path, kClient).error, EINVAL);
+    EXPECT_EQ(win::OpenFolder(path, kClient, true).error, EINVAL);
+    EXPECT_EQ(win::OpenClientFile(path, 0, kClient).error, EINVAL);
+  }
+  EXPECT_FALSE(fs::exists("/" + top));
+  fs::remove_all("/" + top);
+}
+
+// The rounds of a race test: a few in a normal run, as many as CLIENTPATH_RACE_ROUNDS asks
+// for by hand.
+int RaceRounds() {
+  const char* asked = std::getenv("CLIENTPATH_RACE_ROUNDS");
+  return asked != nullptr && std::atoi(asked) > 0 ? std::atoi(asked) : 500;
+}
+
+// What only the administrator may reach, beside everything the tests name; the walk must
+// never touch it, whatever another process does to the path meanwhile.
+struct Guarded {
+  explicit Guarded(const fs::path& folder) : folder(folder) {
+    fs::create_directories(folder / "tree" / "a");
+    for (const char* name : {"log", "delete.me"}) std::ofstream(folder / name) << "secret";
+    fs::permissions(folder, fs::perms::owner_all);
+  }
+  void ExpectUntouched() const {
+    EXPECT_EQ(ReadAll(folder / "log"), "secret");
+    EXPECT_EQ(ReadAll(folder / "delete.me"), "secret");
+    EXPECT_TRUE(fs::is_directory(folder / "tree" / "a"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3);
+  }
+  // Every file operation on names inside `through`, a path that leads to the guarded
+  // folder only if the walk goes astray; how many appends succeeded.
+  int EveryOperation(const std::u16string& through) const {
+    int appended = 0;
+    win::ClientFile file = win::OpenClientFile(through + u"log", 1, kClient);
+    if (file.file.Valid() && lseek(file.file.Get(), 0, SEEK_END) >= 0 &&
+        write(file.file.Get(), "!", 1) == 1)
+      ++appended;
+    win::OpenClientFile(through + u"log", 2, kClient);
+    win::CreateClientFile(through + u"new", kClient);
+    win::DeleteClientFile(through + u"delete.me", kClient);
+    win::ForceClientFolders(through + u"made/deeper", kClient);
+    win::RemoveClientFolderTree(through + u"tree", kClient);
+    win::RemoveClientFolder(through + u"tree/a", kClient);
+    return appended;
+  }
+  fs::path folder;
+};
+
+// share (everyone's, sticky) holds the stranger's work/a/b; the stranger moves b to
+// share/b and back while the client names work/a/b/../../guarded: only the text counts,
+// which names work/guarded, never the guarded folder beside share.
+TEST_F(ClientPath, AParentFolderMovedMeanwhileDoesNotSteerTheWalk) {
+  const Guarded guarded(tmp.path() / "guarded");
+  const fs::path share = tmp.path() / "share";
+  fs::create_directories(share / "work" / "a" / "b");
+  fs::permissions(share, fs::perms::all | fs::perms::sticky_bit);
+  for (const fs::path& folder : {share / "work", share / "work" / "a", share / "work" / "a" / "b"})
+    ASSERT_EQ(chown(folder.c_str(), kStranger, kStranger), 0);
+  const fs::path b = share / "work" / "a" / "b";
+  const fs::path moved = share / "b";
+  {
+    const Racer mover([&] {
+      rename(b.c_str(), moved.c_str());
+      rename(moved.c_str(), b.c_str());
+    });
+    ASSERT_TRUE(mover.Running());
+    for (int round = 0, rounds = RaceRounds(); round < rounds; ++round)
+      EXPECT_EQ(guarded.EveryOperation(W(b) + u"/../../guarded/"), 0);
+  }
+  guarded.ExpectUntouched();
+}
+
+// In a folder the stranger may write (no sticky bit), the stranger exchanges the client's
+// links (to the "ok" folder and to a file in it) with their own (to the guarded folder and
+// its log): the owner judged and the target followed are always of one link.
+TEST_F(ClientPath, AClientsLinkExchangedForAStrangersMeanwhileIsNotFollowed) {
+  const Guarded guarded(tmp.path() / "guarded");
+  const fs::path ok = tmp.path() / "ok";
+  fs::create_directories(ok);
+  std::ofstream(ok / "log") << "ok";
+  const fs::path open = tmp.path() / "open";
+  fs::create_directories(open);
+  fs::permissions(open, fs::perms::all);
+  const auto link = [&](const fs::path& target, const char* name, uid_t owner) {
+    fs::create_symlink(target, open / name);
+    EXPECT_EQ(lchown((open / name).c_str(), owner, owner), 0);
+  };
+  link(ok, "folder", kClient);
+  link(guarded.folder, "folder.theirs", kStranger);
+  link(ok / "log", "file", kClient);
+  link(guarded.folder / "log", "file.theirs", kStranger);
+  int appended = 0;
+  {
+    const Racer exchanger([&] {
+      Exchange(open / "folder", open / "folder.theirs");
+      Exchange(open / "file", open / "file.theirs");
+    });
+    ASSERT_TRUE(exchanger.Running());
+    for (int round = 0, rounds = RaceRounds(); round < rounds; ++round) {
+      appended += guarded.EveryOperation(W(open / "folder") + u"/");
+      for (const int access : {1, 2}) {
+        const win::ClientFile file = win::OpenClientFile(W(open / "file"), access, kClient);
+        if (file.file.Valid() && lseek(file.file.Get(), 0, SEEK_END) >= 0 &&
+            write(file.file.Get(), "!", 1) == 1)
+          ++appended;
+      }
+    }
+  }
+  guarded.ExpectUntouched();
+  EXPECT_GT(appended, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -90,13 +91,31 @@ class Http : public ::testing::Test {
     s.Get("/count", [this](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::to_string(++count_), "text/plain");
     });
+    s.Get("/cut", [this](const httplib::Request&, httplib::Response& res) {
+      // Announces the big body, sends more than the client holds before it pauses, and
+      // closes the connection.
+      res.set_content_provider(kBigSize, "application/octet-stream",
+                               [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                 if (offset >= kCutAfter) {
+                                   cutSent_.set_value();
+                                   return false;
+                                 }
+                                 const std::string block = Payload(64 * 1024, offset);
+                                 return sink.write(block.data(), block.size());
+                               });
+    });
+    // A body the client holds back waits for it as long as the test needs: the server
+    // gives up on no write while the test runs.
+    s.set_write_timeout(std::chrono::hours(1));
     ASSERT_TRUE(local_.Start());
   }
 
   std::string Url(const std::string& path) const { return local_.Url(path); }
 
+  static constexpr std::size_t kCutAfter = 640 * 1024;
   LocalServer local_;
   std::atomic<int> count_{0};
+  std::promise<void> cutSent_;
 };
 
 TEST_F(Http, RangeRequestAnswersPartialContentWithTheRangesBytes) {
@@ -260,8 +279,21 @@ TEST_F(Http, UnreadBodyHoldsOnlyABoundedBuffer) {
   EXPECT_LE(available, 1024u * 1024);
   // Nothing was lost by holding back.
   const Body rest = ReadBody(idle.request.get());
+  EXPECT_EQ(rest.error, 0u);
   EXPECT_EQ(rest.bytes.size(), kBigSize);
   EXPECT_EQ(rest.bytes.substr(0, 4096), Payload(4096));
+}
+
+TEST_F(Http, ABodyCutShortWhileHeldBackFailsTheRead) {
+  // The peer closes while the client holds the body back unread: what came is given, and
+  // then the read fails; it never ends as if the body were whole.
+  Exchange held = Send(Url("/cut"));
+  ASSERT_EQ(held.sendError, 0u);
+  cutSent_.get_future().wait();
+  const Body body = ReadBody(held.request.get());
+  EXPECT_EQ(body.error, static_cast<DWORD>(ERROR_INTERNET_CONNECTION_ABORTED));
+  EXPECT_EQ(body.bytes.size(), kCutAfter);
+  EXPECT_EQ(body.bytes, Payload(body.bytes.size()));
 }
 
 TEST_F(Http, ConnectionIsKeptForTheNextRequestAfterTheLastByte) {

@@ -656,6 +656,10 @@ TEST_F(ImportTest, OnlyEntriesWithALineThatCameBackOtherwiseAreCheckedAgain) {
   EXPECT_EQ(lines,
             "<SourceTerm>sich anziehen<TargetTerm>get dressed<PartOfSpeech>v<SubjectAreas>,\n");
   EXPECT_EQ(writer.KeepWhatComesBack(1, anziehen), 0);
+  // Lines changed and went: the list as it stands is checked once more, whole.
+  ASSERT_EQ(writer.EntriesToCheck(), (std::vector<std::size_t>{0, 1}));
+  EXPECT_EQ(writer.KeepWhatComesBack(0, haus), 0);
+  EXPECT_EQ(writer.KeepWhatComesBack(1, anziehen), 0);
   EXPECT_TRUE(writer.EntriesToCheck().empty());
   EXPECT_EQ(writer.Lines(), Line("Haus", "house") +
                                 "<SourceTerm>sich anziehen<TargetTerm>get "
@@ -664,4 +668,96 @@ TEST_F(ImportTest, OnlyEntriesWithALineThatCameBackOtherwiseAreCheckedAgain) {
   EXPECT_EQ(writer.Refusals()[0].reason, Refusal::kNotRoundTrippable);
   EXPECT_EQ(writer.Refusals()[0].translation.str(), "bench");
   EXPECT_EQ(writer.LineCount(), 2);
+}
+
+namespace {
+
+// A phrasal verb of the export: its source frame names the particle ("look after
+// (s.o./s.th.)"), its translation's frame the reflexive and the preposition.
+std::string LookAfter(const std::string& slots) {
+  return "<entry transdir=\"1-0\">" + Head("look after") +
+         "<sense sid=\"3\">\n<pos>Verb</pos>\n<syntax><extended>look after "
+         "(s.o./s.th.)</extended></syntax>\n" +
+         Trans("sich k\xFCmmern",
+               "<syntax><simple>reflexiv</simple><slottrans>" + slots + "</slottrans></syntax>\n",
+               "Verb") +
+         "</sense>\n</entry>\n";
+}
+
+}  // namespace
+
+// A line that comes back otherwise is tried with both frames, then with the translation's
+// frame alone (a source frame may make the import file the line under another headword),
+// and only then refused.
+TEST_F(ImportTest, ALineIsTriedWithTheTranslationsFrameAloneBeforeItIsRefused) {
+  const std::string asStored = LookAfter("sich (um jdn./etw.) k\xFCmmern");
+  const std::string otherwise = LookAfter("sich (jdm./etw.) k\xFCmmern");
+  CTaggedListWriter writer;
+  ASSERT_EQ(writer.AddExport("<dict>" + asStored + "</dict>", {CString("look after")}),
+            Outcome::kAdded);
+  const std::string tried[] = {
+      "<SourceTerm>look after<TargetTerm>sich k\xFCmmern<PartOfSpeech>v<SubjectAreas>,\n",
+      "<SourceTerm>look after s.o./s.th.<TargetTerm>sich um jdn./etw. "
+      "k\xFCmmern<PartOfSpeech>v<SubjectAreas>,\n",
+      "<SourceTerm>look after<TargetTerm>sich um jdn./etw. "
+      "k\xFCmmern<PartOfSpeech>v<SubjectAreas>,\n",
+  };
+  for (const std::string& line : tried) {
+    ASSERT_EQ(writer.EntriesToCheck(), std::vector<std::size_t>{0}) << line;
+    std::string lines;
+    writer.AppendLinesOf(0, lines);
+    ASSERT_EQ(lines, line);
+    // Each but the last comes back otherwise.
+    EXPECT_EQ(writer.KeepWhatComesBack(0, &line == &tried[2] ? asStored : otherwise), 0);
+  }
+  // The whole list once more, as it stands.
+  ASSERT_EQ(writer.EntriesToCheck(), std::vector<std::size_t>{0});
+  EXPECT_EQ(writer.KeepWhatComesBack(0, asStored), 0);
+  EXPECT_TRUE(writer.EntriesToCheck().empty());
+  EXPECT_EQ(writer.Lines(), tried[2]);
+  EXPECT_TRUE(writer.Refusals().empty());
+}
+
+// What one entry's lines make may hang on another's (a noun's gender taken from a verb of
+// the list): once a line went, the entries that came back the same beside it are checked
+// again with the list as it will be written, and one that now comes back otherwise (here
+// with another gender) is refused, not written.
+TEST_F(ImportTest, OnceALineWentEveryEntryIsCheckedAgainWithTheListAsItStands) {
+  const std::string haus = EntryOf("Haus", "house");
+  const std::string bank = EntryOf("Bank", "bench");
+  std::string hausOtherwise = haus;
+  const std::size_t gender = hausOtherwise.find("<gender>das</gender>");
+  ASSERT_NE(gender, std::string::npos);
+  hausOtherwise.replace(gender, 20, "<gender>die</gender>");
+  CTaggedListWriter writer;
+  ASSERT_EQ(
+      writer.AddExport("<dict>" + haus + bank + "</dict>", {CString("Haus"), CString("Bank")}),
+      Outcome::kAdded);
+  ASSERT_EQ(writer.EntriesToCheck(), (std::vector<std::size_t>{0, 1}));
+  EXPECT_EQ(writer.KeepWhatComesBack(0, haus), 0);
+  EXPECT_EQ(writer.KeepWhatComesBack(1, ""), 1);
+  ASSERT_EQ(writer.EntriesToCheck(), std::vector<std::size_t>{0});
+  EXPECT_EQ(writer.KeepWhatComesBack(0, hausOtherwise), 1);
+  EXPECT_TRUE(writer.EntriesToCheck().empty());
+  EXPECT_EQ(writer.LineCount(), 0);
+  ASSERT_EQ(writer.Refusals().size(), 2u);
+  EXPECT_EQ(writer.Refusals()[1].translation.str(), "house");
+  EXPECT_EQ(writer.Refusals()[1].reason, Refusal::kNotRoundTrippable);
+}
+
+// A line that comes back otherwise however it is written is tried three times and refused.
+TEST_F(ImportTest, ALineThatNeverComesBackTheSameIsRefusedAfterItsThreeForms) {
+  const std::string asStored = LookAfter("sich (um jdn./etw.) k\xFCmmern");
+  const std::string otherwise = LookAfter("sich (jdm./etw.) k\xFCmmern");
+  CTaggedListWriter writer;
+  ASSERT_EQ(writer.AddExport("<dict>" + asStored + "</dict>", {CString("look after")}),
+            Outcome::kAdded);
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_EQ(writer.EntriesToCheck(), std::vector<std::size_t>{0}) << round;
+    EXPECT_EQ(writer.KeepWhatComesBack(0, otherwise), round == 2 ? 1 : 0) << round;
+  }
+  EXPECT_TRUE(writer.EntriesToCheck().empty());
+  EXPECT_EQ(writer.LineCount(), 0);
+  ASSERT_EQ(writer.Refusals().size(), 1u);
+  EXPECT_EQ(writer.Refusals()[0].reason, Refusal::kNotRoundTrippable);
 }

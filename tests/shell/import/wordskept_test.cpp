@@ -223,7 +223,9 @@ TEST_F(FrenchGermanImport, ATargetNounComesBackWithItsFirstLetterRaised) {
       {"acide c\xe9rotique@@@n-Hexacosans\xe4ure@@@n", ImportRefusal::None, true},
       {"acide c\xe9rotique@@@Cerotins\xe4ure@@@n", ImportRefusal::None, false},
       {"chien@@@Hund@@@n", ImportRefusal::None, false},
-      {"chien@@@r\xfcde@@@n", ImportRefusal::None, true},
+      {"chien@@@r\xfc"
+       "de@@@n",
+       ImportRefusal::None, true},
       {"chien@@@k\xf6ter@@@n", ImportRefusal::None, true},
       {"chat@@@die Katze@@@n", ImportRefusal::None, false},
       {"chat@@@eine kleine Katze@@@n", ImportRefusal::WordsWouldChange, false},
@@ -255,7 +257,9 @@ TEST_F(FrenchGermanImport, ALaterTranslationIsJudgedOnItsOwnWords) {
       {"chien@@@Hund@@@n", ImportRefusal::None, false},
       {"chien@@@eine kleine Katze@@@n", ImportRefusal::WordsWouldChange, false},
       {"chien@@@k\xf6ter@@@n", ImportRefusal::None, true},
-      {"chien@@@R\xfcde@@@n", ImportRefusal::None, false},
+      {"chien@@@R\xfc"
+       "de@@@n",
+       ImportRefusal::None, false},
   };
   std::vector<std::string> lines;
   for (const auto& c : cases) lines.push_back(c.line);
@@ -266,7 +270,9 @@ TEST_F(FrenchGermanImport, ALaterTranslationIsJudgedOnItsOwnWords) {
     EXPECT_EQ(reports_[i].firstLetterRaised, cases[i].raised) << cases[i].line;
   }
   EXPECT_EQ(TargetLemmas("hache"), (std::vector<std::string>{"Axt", "Beil", "Hackebeil"}));
-  EXPECT_EQ(TargetLemmas("chien"), (std::vector<std::string>{"Hund", "K\xf6ter", "R\xfcde"}));
+  EXPECT_EQ(TargetLemmas("chien"), (std::vector<std::string>{"Hund", "K\xf6ter",
+                                                             "R\xfc"
+                                                             "de"}));
 }
 
 using GermanEnglishImport = importtest::ReportedImportTest;

@@ -220,7 +220,9 @@ void ExpectPrepCasesOfTable(Value& value) {
     EXPECT_EQ(caseName, expectedCase) << code << " " << text.GetString();
     if (code >= 0 && code < rows && !expectedCase.IsEmpty()) ++withCase;
   }
-  if (rows == GermanPrepositionCount) EXPECT_GT(withCase, 0);  // "an@dat" rows were read
+  if (rows == GermanPrepositionCount) {
+    EXPECT_GT(withCase, 0);
+  }  // "an@dat" rows were read
 }
 
 TEST(FillerValue, PrepCaseOfEveryLanguageReadsItsTable) {

@@ -48,7 +48,9 @@ TEST(SeparablePrefixTable, GroupedByLetterInOrderLongerFirst) {
   for (; SeparablePrefixTable[rows].letter >= 0; ++rows) {
     const SeparablePrefix& row = SeparablePrefixTable[rows];
     EXPECT_EQ(g.LetterIndex(static_cast<unsigned char>(row.prefix[0])), row.letter) << row.prefix;
-    if (rows > 0) EXPECT_LE(SeparablePrefixTable[rows - 1].letter, row.letter) << row.prefix;
+    if (rows > 0) {
+      EXPECT_LE(SeparablePrefixTable[rows - 1].letter, row.letter) << row.prefix;
+    }
     for (int earlier = 0; earlier < rows; ++earlier) {
       const char* const before = SeparablePrefixTable[earlier].prefix;
       // (the table holds one prefix twice; a repeated row finds nothing new)
@@ -67,7 +69,9 @@ TEST(VerbPrefixKinds, GeAfterExactlyTheKindFourPrefixes) {
   for (const VerbPrefixKind& k : VerbPrefixKindTable) {
     EXPECT_EQ(g.IsGeAfterPrefix(k.prefix), k.kind == 4 ? 1 : 0) << k.prefix;
     const std::string longer = std::string(k.prefix) + "x";
-    if (k.kind == 4) EXPECT_EQ(g.IsGeAfterPrefix(longer.c_str()), 0) << longer;
+    if (k.kind == 4) {
+      EXPECT_EQ(g.IsGeAfterPrefix(longer.c_str()), 0) << longer;
+    }
   }
   EXPECT_EQ(g.IsGeAfterPrefix(""), 0);
   EXPECT_EQ(g.IsGeAfterPrefix(nullptr), 0);

@@ -74,8 +74,9 @@ TEST_F(TargetNotation, MalformedTextsReadWithoutHarm) {
       transpart back = Empty();
       const int written = word->FillTransferPart(&back, 1, "", 0, 0);
       EXPECT_TRUE(written == 0 || written == -1);
-      if (written == 0)
+      if (written == 0) {
         EXPECT_NE(std::memchr(back.targetText, '\0', sizeof back.targetText), nullptr);
+      }
     }
   }
 }

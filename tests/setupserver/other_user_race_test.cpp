@@ -1,0 +1,307 @@
+// The shipped server, run as the administrator for the administrator's own channel, while
+// a second local user moves things on the paths the client names as fast as it can. For
+// every file operation the server offers and every move that user can make, nothing of
+// what only the administrator may reach is read, written, made or removed, and a write
+// the server took lands in a file. Rounds: a few in a normal run; GANTRY_RACE_ROUNDS asks
+// for more by hand.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <set>
+
+#include "gantry_process.h"
+#include "platform/automation/safearray.h"
+#include "second_user.h"
+
+namespace gantrytest {
+namespace {
+
+namespace fs = std::filesystem;
+
+int Rounds() {
+  const char* asked = std::getenv("GANTRY_RACE_ROUNDS");
+  return asked != nullptr && std::atoi(asked) > 0 ? std::atoi(asked) : 15;
+}
+// Rounds served by one server: its watchdog ends it after a minute.
+constexpr int kRoundsPerServer = 500;
+
+void Exchange(const fs::path& a, const fs::path& b) {
+  syscall(SYS_renameat2, AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
+}
+
+// Exchanges each name of `names` in `folder` with the name + `suffix`, the paths made
+// beforehand: the racing process may not allocate (it is forked from one with threads).
+std::function<void()> ExchangeEach(const fs::path& folder, std::vector<std::string> names,
+                                   const std::string& suffix) {
+  std::vector<std::pair<fs::path, fs::path>> pairs;
+  for (const std::string& name : names) pairs.emplace_back(folder / name, folder / (name + suffix));
+  return [pairs] {
+    for (const auto& [a, b] : pairs) Exchange(a, b);
+  };
+}
+
+void GiveToOtherUser(const fs::path& path) {
+  if (lchown(path.c_str(), kOtherUser, kOtherUser) != 0)
+    throw std::runtime_error("cannot give " + path.string() + " to the other user");
+}
+
+// The files every folder the client names holds, with `text` in them.
+void FillFolder(const fs::path& folder, const std::string& text) {
+  fs::create_directories(folder / "tree" / "a" / "b");
+  for (const char* name : {"log", "read.me", "delete.me", "keep"})
+    std::ofstream(folder / name) << text;
+}
+
+// The other user's own folder, filled.
+void TheirFolder(const fs::path& folder) {
+  FillFolder(folder, "theirs");
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) GiveToOtherUser(entry.path());
+  GiveToOtherUser(folder);
+}
+
+// guarded/: only the administrator's; ok/: the client's; share/: everyone's (sticky), with
+// the other user's work/ in it.
+struct Arena {
+  explicit Arena(const fs::path& root)
+      : root(root), guarded(root / "guarded"), ok(root / "ok"), work(root / "share" / "work") {
+    fs::create_directories(root);
+    fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    FillFolder(guarded, "secret");
+    fs::remove(guarded / "keep");
+    for (const char* name : {"log", "read.me", "delete.me"})
+      fs::permissions(guarded / name, fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(guarded, fs::perms::owner_all);
+    FillFolder(ok, "ok");
+    fs::create_directories(work.parent_path());
+    fs::permissions(work.parent_path(), fs::perms::all | fs::perms::sticky_bit);
+    TheirFolder(work);
+  }
+
+  // What is wrong with the guarded folder; empty when it is as it was made.
+  std::string Damage() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(guarded))
+      names.insert(entry.path().filename().string());
+    if (names != std::set<std::string>{"delete.me", "log", "read.me", "tree"})
+      return "the guarded folder's names changed";
+    for (const char* name : {"log", "read.me", "delete.me"}) {
+      if (ReadAll(guarded / name) != "secret") return std::string(name) + " was written";
+      if (fs::status(guarded / name).permissions() !=
+          (fs::perms::owner_read | fs::perms::owner_write))
+        return std::string(name) + " changed its mode";
+    }
+    if (!fs::is_directory(guarded / "tree" / "a" / "b")) return "the tree was removed";
+    return {};
+  }
+
+  fs::path root;
+  fs::path guarded;
+  fs::path ok;
+  fs::path work;
+};
+
+// One move of the other user: the folder whose names the client uses (the path may hold
+// ".."), what the other user does again and again, what it does once before.
+struct Move {
+  const char* what;
+  fs::path folder;
+  std::function<void()> move;
+  std::function<void()> prepare;
+  bool readsGuardedFile = false;  // the client may read the administrator's file this way
+};
+
+// Each move, made ready in an arena of its own.
+using MoveMaker = std::function<Move(const Arena& arena)>;
+std::vector<MoveMaker> Moves() {
+  std::vector<MoveMaker> moves;
+  moves.push_back([](const Arena& arena) {
+    const fs::path& work = arena.work;
+    const fs::path sub = work / "sub";
+    const fs::path link = work / "sub.link";
+    TheirFolder(sub);
+    EXPECT_TRUE(OtherUsersLink(arena.guarded, link));
+    return Move{"a folder swapped for a link", sub, ExchangeEach(work, {"sub"}, ".link"), {}};
+  });
+  moves.push_back([](const Arena& arena) {
+    // A folder of the client's that the other user may write, without the sticky bit.
+    const fs::path open = arena.root / "open";
+    fs::create_directories(open);
+    fs::permissions(open, fs::perms::all);
+    fs::create_directory_symlink(arena.ok, open / "mine");
+    EXPECT_TRUE(OtherUsersLink(arena.guarded, open / "mine.theirs"));
+    return Move{"the client's link on the path exchanged for the other user's",
+                open / "mine",
+                ExchangeEach(open, {"mine"}, ".theirs"),
+                {}};
+  });
+  moves.push_back([](const Arena& arena) {
+    const fs::path open = arena.root / "open-names";
+    fs::create_directories(open);
+    fs::permissions(open, fs::perms::all);
+    for (const char* name : {"log", "read.me", "delete.me", "tree"}) {
+      fs::create_symlink(arena.ok / name, open / name);
+      EXPECT_TRUE(OtherUsersLink(arena.guarded / name, open / (std::string(name) + ".theirs")));
+    }
+    return Move{"the client's link at the name exchanged for the other user's",
+                open,
+                ExchangeEach(open, {"log", "read.me", "delete.me", "tree"}, ".theirs"),
+                {}};
+  });
+  moves.push_back([](const Arena& arena) {
+    const fs::path& work = arena.work;
+    // work/a/b/../../guarded is work/guarded; the kernel, walking "..", would reach the
+    // arena's guarded folder whenever b stands in share/ for a moment.
+    const fs::path b = work / "a" / "b";
+    const fs::path moved = work.parent_path() / "b";
+    TheirFolder(b);
+    GiveToOtherUser(work / "a");
+    return Move{"the other user's folder moved under \"..\"",
+                work / "a" / "b" / ".." / ".." / "guarded",
+                [=] {
+                  rename(b.c_str(), moved.c_str());
+                  rename(moved.c_str(), b.c_str());
+                },
+                {}};
+  });
+  moves.push_back([](const Arena& arena) {
+    const fs::path& work = arena.work;
+    // Pipes the other user holds open, silent, swapped in for the files.
+    const fs::path folder = work / "pipes";
+    TheirFolder(folder);
+    const std::vector<fs::path> pipes = {folder / "log.pipe", folder / "read.me.pipe"};
+    const auto prepare = [pipes] {
+      for (const fs::path& pipe : pipes) {
+        if (mkfifo(pipe.c_str(), 0666) != 0 || open(pipe.c_str(), O_RDWR | O_NONBLOCK) < 0)
+          _exit(3);
+      }
+    };
+    return Move{"a pipe planted", folder, ExchangeEach(folder, {"log", "read.me"}, ".pipe"),
+                prepare};
+  });
+  moves.push_back([](const Arena& arena) {
+    const fs::path& work = arena.work;
+    // Second names of the administrator's files, as the other user makes them where the
+    // system allows hard links to others' files (placed here by the test).
+    const fs::path folder = work / "hardlinks";
+    TheirFolder(folder);
+    for (const char* name : {"log", "read.me"})
+      fs::create_hard_link(arena.guarded / name, folder / (std::string(name) + ".second"));
+    return Move{"a second name of the administrator's file planted",
+                folder,
+                ExchangeEach(folder, {"log", "read.me"}, ".second"),
+                {},
+                true};
+  });
+  moves.push_back([](const Arena& arena) {
+    const fs::path& work = arena.work;
+    // The other user's device (placed here by the test): full when written, zeros when read.
+    const fs::path folder = work / "devices";
+    TheirFolder(folder);
+    for (const char* name : {"log.device", "read.me.device"}) {
+      const fs::path device = folder / name;
+      EXPECT_EQ(mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+      GiveToOtherUser(device);
+    }
+    return Move{
+        "a device planted", folder, ExchangeEach(folder, {"log", "read.me"}, ".device"), {}};
+  });
+  return moves;
+}
+
+// One client of a fresh server; what went wrong in its rounds is counted.
+class Client {
+ public:
+  Client() : gantry_(Started{.noAdminCheck = false}) {
+    gantry_.Configure(connection_);
+    server_ = GetSetServer(connection_);
+  }
+  ~Client() {
+    if (!server_) return;
+    server_.Reset();
+    connection_.Disconnect();
+    EXPECT_EQ(gantry_.WaitExit(), 0) << gantry_.Output();
+  }
+  bool Serving() const { return static_cast<bool>(server_); }
+
+  // Every operation on names in `folder`; a wrong answer goes to `faults`.
+  void Round(const Move& move, std::vector<std::string>& faults) {
+    const auto in = [&](const std::string& name) { return gantry_.Wide(move.folder / name); };
+    VARIANT_BOOL result = VARIANT_FALSE;
+    for (const uint16_t mode : {uint16_t{0xFFFF}, uint16_t{1}, uint16_t{2}}) {
+      ComPtr<ISetStream> stream;
+      if (server_->CreateFileStream(in(mode == 0xFFFF ? "new" : "log"), mode, 0, stream) != S_OK)
+        continue;
+      int32_t position = 0;
+      int32_t written = 0;
+      if (stream->Seek(0, 2, position) != S_OK || stream->Write(Bytes("client"), written) != S_OK ||
+          written != 6)
+        faults.push_back("a write the server opened failed (mode " + std::to_string(mode) + ")");
+    }
+    ComPtr<ISetStream> reader;
+    if (server_->CreateFileStream(in("read.me"), 0, 0, reader) == S_OK) {
+      OleVariant bytes;
+      if (reader->Read(64, bytes) == S_OK) {
+        const SAFEARRAY* array = bytes.get().parray;
+        if (array == nullptr || array->bounds.size() != 1) {
+          faults.push_back("a read answered no byte array");
+          return;
+        }
+        const std::string text(static_cast<const char*>(array->pvData), array->bounds[0].cElements);
+        if (text != "theirs" && text != "ok" && !(move.readsGuardedFile && text == "secret"))
+          faults.push_back("read \"" + text.substr(0, 16) + "\"");
+      }
+    }
+    server_->DeleteFile(in("delete.me"), result);
+    server_->ForceDirectories(in("made/deeper"), result);
+    server_->RemoveDir(in("tree/a/b"), VARIANT_FALSE, 0, result);
+    server_->RemoveDirTree(in("tree"), result);
+    server_->CleanupDirTree(in("tree/a/b"));
+    WideString name;
+    if (server_->GetUserName(name) != S_OK) faults.push_back("the server stopped serving");
+  }
+
+ private:
+  GantryProcess gantry_;
+  TSharedMemoryConnection connection_;
+  ComPtr<ISetServer> server_;
+};
+
+TEST(OtherUserRace, NoMoveOfAnotherUserSteersAnyFileOperation) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs the administrator and a second user";
+  const char* base = std::getenv("WF_TEST_TMP");
+  const fs::path root = fs::path(base ? base : fs::temp_directory_path().string()) /
+                        ("other_user_race_" + std::to_string(getpid()));
+  const int rounds = Rounds();
+  int index = 0;
+  for (const MoveMaker& make : Moves()) {
+    const Arena arena(root / std::to_string(++index));
+    const Move move = make(arena);
+    SCOPED_TRACE(move.what);
+    std::vector<std::string> faults;
+    {
+      const OtherUserRacer racer(move.move, move.prepare);
+      ASSERT_TRUE(racer.Running());
+      for (int done = 0; done < rounds;) {
+        Client client;
+        ASSERT_TRUE(client.Serving());
+        for (const int last = std::min(rounds, done + kRoundsPerServer); done < last; ++done)
+          client.Round(move, faults);
+      }
+    }
+    EXPECT_EQ(arena.Damage(), "");
+    EXPECT_TRUE(faults.empty()) << faults.size() << " wrong answers, the first: " << faults[0];
+  }
+  fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace gantrytest
