@@ -21,6 +21,7 @@
 
 #include "editing/xmltext.h"
 #include "platform/hostlibs/prefdeck/prefdeck.h"
+#include "platform/win/controlbytes.h"
 #include "shell/exportboundary.h"
 #include "shell/renderexports.h"
 
@@ -31,10 +32,7 @@ constexpr const char* kList = "list";
 constexpr const char* kItem = "targetlemma";
 constexpr const char* kMarker = "<gelberPfeil></gelberPfeil>";
 
-bool XmlCannotCarry(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n';
-}
+bool XmlCannotCarry(char c) { return win::IsUncarriedControl(static_cast<unsigned char>(c)); }
 
 // text as it stands in the document: without the bytes XML cannot carry, escaped.
 CString ForXml(std::string text) {

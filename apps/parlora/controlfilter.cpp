@@ -3,11 +3,13 @@
 #include <ostream>
 
 #include "platform/win/console.h"
+#include "platform/win/controlbytes.h"
 
 namespace parlora {
 namespace {
 
-bool IsC0Control(unsigned char c) { return (c < 0x20 && c != '\t' && c != '\n') || c == 0x7F; }
+// A terminal lays out tab and line feed; a carriage return would overwrite the line.
+bool IsC0Control(unsigned char c) { return win::IsControlByte(c) && c != '\t' && c != '\n'; }
 
 }  // namespace
 

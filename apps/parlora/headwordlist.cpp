@@ -4,6 +4,7 @@
 
 #include "lexicon/headwords/lemmalist.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/win/charcase.h"
 
 namespace parlora {
 namespace {
@@ -39,16 +40,7 @@ std::size_t CommonStart(const std::string& a, const std::string& b) {
 }  // namespace
 
 std::string LowerCase1252(std::string text) {
-  for (char& c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7)) {
-      c = static_cast<char>(u + 0x20);
-    } else if (u == 0x8A || u == 0x8C || u == 0x8E) {
-      c = static_cast<char>(u + 0x10);
-    } else if (u == 0x9F) {
-      c = static_cast<char>(0xFF);
-    }
-  }
+  for (char& c : text) c = static_cast<char>(win::ToLower1252(static_cast<unsigned char>(c)));
   return text;
 }
 

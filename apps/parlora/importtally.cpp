@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "apps/parlora/namedcharacter.h"
+
 namespace parlora {
 namespace {
 
@@ -26,6 +28,12 @@ const char* ImportTally::ReasonText(std::size_t reason) {
       return "a control byte (NUL, or below 0x20 or a tab inside a field)";
     case kNotWindows1252:
       return "a character outside Windows-1252";
+    case kUtf8InWindows1252:
+      return "a line of UTF-8 in a list read as Windows-1252";
+    case kDoubledTag:
+      return "a tag given twice";
+    case kUnknownTag:
+      return "a tag of no field";
     case kPhrase:
       return "a phrase (a blank and one of ( [ < ; , : ! ?)";
     case kTooLongToStore:
@@ -90,7 +98,22 @@ void ImportTally::Add(const ImportLineReport& report) {
     case ImportRefusal::NotWindows1252:
       reason = kNotWindows1252;
       if (!report.character.empty() && m_unmapped.size() < kListed)
-        m_unmapped.emplace(report.line, report.character);
+        m_unmapped.emplace(report.line, Named{reason, report.character});
+      break;
+    case ImportRefusal::Utf8InWindows1252:
+      reason = kUtf8InWindows1252;
+      if (!report.character.empty() && m_unmapped.size() < kListed)
+        m_unmapped.emplace(report.line, Named{reason, report.character});
+      break;
+    case ImportRefusal::DoubledTag:
+      reason = kDoubledTag;
+      if (!report.character.empty() && m_unmapped.size() < kListed)
+        m_unmapped.emplace(report.line, Named{reason, report.character});
+      break;
+    case ImportRefusal::UnknownTag:
+      reason = kUnknownTag;
+      if (!report.character.empty() && m_unmapped.size() < kListed)
+        m_unmapped.emplace(report.line, Named{reason, report.character});
       break;
     case ImportRefusal::Phrase:
       reason = kPhrase;
@@ -150,9 +173,8 @@ void ImportTally::Print(std::ostream& out, bool verbose, const std::string& defa
       if (!verbose) continue;
       for (const long line : count.first) {
         out << "      line " << line;
-        if (reason == kNotWindows1252)
-          if (const auto found = m_unmapped.find(line); found != m_unmapped.end())
-            out << ": " << found->second;
+        if (const auto found = m_unmapped.find(line); found != m_unmapped.end())
+          out << ": " << NamedCharacter(found->second.character);
         out << "\n";
       }
       if (count.lines > static_cast<long>(count.first.size()))
@@ -162,8 +184,24 @@ void ImportTally::Print(std::ostream& out, bool verbose, const std::string& defa
   // Lines of a list the code page could not hold are named, whether or not verbose (the
   // character is UTF-8: the terminal filter shows a control as "?").
   if (!verbose)
-    for (const auto& [line, character] : m_unmapped)
-      out << "  line " << line << " holds " << character << ", which Windows-1252 cannot hold\n";
+    for (const auto& [line, named] : m_unmapped) {
+      const std::string shown = NamedCharacter(named.character);
+      out << "  line " << line;
+      switch (named.reason) {
+        case kNotWindows1252:
+          out << " holds " << shown << ", which Windows-1252 cannot hold\n";
+          break;
+        case kUtf8InWindows1252:
+          out << " holds " << shown << " as UTF-8, in a list read as Windows-1252\n";
+          break;
+        case kDoubledTag:
+          out << " gives " << shown << " twice\n";
+          break;
+        default:
+          out << " holds " << shown << ", a tag of no field\n";
+          break;
+      }
+    }
   if (m_posTakenAsDefault.lines > 0) {
     out << m_posTakenAsDefault.lines
         << " lines named a part of speech the import does not know: taken as " << defaultPos

@@ -28,9 +28,10 @@ class ImportTally {
   long Refused() const;  // every line not stored, duplicates included
   long Failed() const;   // refused for a reason other than a duplicate
   // The refused lines by reason; with verbose, the first kListed line numbers of each. Then
-  // the first kListed lines holding a character Windows-1252 lacks, named whether or not
-  // verbose, the lines whose part of speech was taken as defaultPos, and those stored with a
-  // German noun's first letter raised.
+  // the first kListed lines that name what was refused (a character Windows-1252 lacks, a
+  // line of UTF-8 in a list read as Windows-1252, a tag), named whether or not verbose, the lines
+  // whose part of speech was taken as defaultPos, and those stored with a German noun's first
+  // letter raised.
   void Print(std::ostream& out, bool verbose, const std::string& defaultPos) const;
 
  private:
@@ -42,6 +43,9 @@ class ImportTally {
     kLineTooLong,
     kControlByte,
     kNotWindows1252,
+    kUtf8InWindows1252,
+    kDoubledTag,
+    kUnknownTag,
     kPhrase,
     kTooLongToStore,
     kSubjectArea,
@@ -70,7 +74,11 @@ class ImportTally {
   Count m_firstLetterRaised;
   long m_stored = 0;
   long m_lastLine = 0;
-  std::map<long, std::string> m_unmapped;  // the first kListed lines: their character
+  struct Named {
+    std::size_t reason = kNotWindows1252;  // or kUtf8InWindows1252, kDoubledTag, kUnknownTag
+    std::string character;                 // or the tag
+  };
+  std::map<long, Named> m_unmapped;  // the first kListed lines that name what was refused
 };
 
 }  // namespace parlora

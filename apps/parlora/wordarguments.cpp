@@ -1,6 +1,8 @@
 #include "apps/parlora/wordarguments.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "apps/parlora/headwordlist.h"
 #include "apps/parlora/similarwords.h"
@@ -14,6 +16,21 @@ namespace {
 
 constexpr std::size_t kSuggestions = 5;
 constexpr std::size_t kShownStart = 40;  // of a word too long to show whole
+
+// Whether a dictionary of the session holds the word under an index it cannot read.
+bool HeldDamaged(const std::string& word) {
+  const long handle = GetTransHandle();
+  std::array<DictListEntry, LEX_DICT_COUNT> list{};
+  if (DictGetDictList(handle, list.data()) != 0) return false;
+  std::vector<char> index(LEX_MAX_INDEX);
+  for (int dict = 0; dict < LEX_DICT_COUNT; ++dict) {
+    if (list[static_cast<std::size_t>(dict)].present != 0 &&
+        DictGetLemmaIndexes(handle, dict, word.c_str(), LEX_MODE_EXACT, index.data(), nullptr) ==
+            LEX_E_FORMAT)
+      return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -38,6 +55,12 @@ std::vector<std::string> HeadwordArguments(const std::vector<std::string>& typed
 }
 
 std::string NotFoundLine(std::string_view typed, const std::string& word) {
+  // The walk over the headwords stops at a row it cannot read: a dictionary may hold the
+  // word under a damaged index, which the word's own look-up names.
+  if (HeldDamaged(word))
+    return "parlora: the entry of \"" + std::string(typed) +
+           "\" is damaged: its index cannot be read (engine result " +
+           std::to_string(LEX_E_FORMAT) + ")\n";
   std::string line = "parlora: no dictionary holds \"" + std::string(typed) + "\"";
   // The spellings within two edits first, nearest first; then the neighbours in the
   // engine's order, those that share the word's start before the others.

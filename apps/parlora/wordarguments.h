@@ -16,8 +16,9 @@ int MaxHeadwordLength();
 std::string HeadwordArgument(std::string_view typed);
 std::vector<std::string> HeadwordArguments(const std::vector<std::string>& typed);
 
-// What standard error gets for a word no dictionary holds: the word and up to five
-// headwords near it ("did you mean: ..."), one line. typed is UTF-8, word Windows-1252.
+// What standard error gets for a word no look-up found: the word and up to five headwords
+// near it ("did you mean: ..."), one line; or, when a dictionary holds the word under an
+// index that cannot be read, that its entry is damaged. typed is UTF-8, word Windows-1252.
 std::string NotFoundLine(std::string_view typed, const std::string& word);
 
 }  // namespace parlora

@@ -1,11 +1,14 @@
 #include "lexicon/entries/entryparts.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string_view>
 
+#include "lexicon/entries/cursorkeeper.h"
 #include "lexicon/records/displayform.h"
 #include "lexicon/records/lemmaindex.h"
 #include "lexicon/records/partstext.h"
@@ -47,6 +50,35 @@ void OrderByKeyPlace(std::vector<sourcepart>& parts, const std::vector<std::size
   sorted.reserve(parts.size());
   for (const std::size_t k : order) sorted.push_back(parts[k]);
   parts.swap(sorted);
+}
+
+// Whether the part is another headword's: its stored display form (a writer stores the
+// headword there, cut to the field; many parts store none) names another headword, and
+// that headword's index lists the part's number too, under any key (the number files the
+// part's translations). A part listed by two indexes would be shown and saved by both.
+bool IsOtherHeadwordsPart(long handle, int d, const sourcepart& part, const CString& headword) {
+  const std::size_t width = sizeof part.displayForm - 1;
+  const std::string shown(part.displayForm, ::strnlen(part.displayForm, width));
+  if (shown.empty()) return false;
+  const CString compared =
+      shown.size() == width ? headword.Left(static_cast<int>(width)) : CString(headword);
+  if (compared.CompareNoCase(CString(shown)) == 0) return false;
+  std::vector<char> index(kIndexTextSize);
+  std::array<char, LEX_MAX_HEADWORD> found{};
+  // At or after, not exactly: an exact read would lock the other entry for editing inside a
+  // transaction. The cursor stays where a host's walk left it.
+  const CursorKeeper cursor(handle, d);
+  if (DictGetLemmaIndexes(handle, d, shown.c_str(), LEX_MODE_AT_OR_AFTER, index.data(),
+                          found.data()) != 0 ||
+      shown != found.data())
+    return false;
+  index.back() = '\0';
+  const LemmaIndexKeys other(index.data());
+  for (int i = 0; i < other.Count(); ++i) {
+    const std::span<const int> numbers = other.Numbers(i);
+    if (std::find(numbers.begin(), numbers.end(), part.number) != numbers.end()) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -105,6 +137,12 @@ EntryParts ReadEntryParts(long handle, int d, const CString& headword, const cha
       if (!IsSubPart(p.type) && d == LEX_DICT_SYSTEM) {
         MakeDisplayForm(&p, sourceLanguage, 0);
         if (headword.CompareNoCase(p.displayForm) != 0) continue;
+      } else if (IsOtherHeadwordsPart(handle, d, p, headword)) {
+        // Outside the system dictionary a part belongs to one headword: an index naming
+        // another's is damaged. Left out as unreadable, so that no store writes the other's
+        // records over.
+        ++read.unreadable;
+        continue;
       }
       parts.push_back(p);
     }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "lexicon/entries/cursorkeeper.h"
 #include "platform/classlib/cstring.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 
@@ -28,23 +29,6 @@ std::string Fold(std::string_view text) {
   }
   return out;
 }
-
-// Puts a dictionary's cursor back where it was when the keeper was made.
-class CursorKeeper {
- public:
-  CursorKeeper(long handle, int dictionary) : handle_(handle), dictionary_(dictionary) {
-    std::array<char, LEX_MAX_HEADWORD> headword{};
-    if (LexGetCursor(handle, dictionary, headword.data()) == 0) saved_ = headword.data();
-  }
-  ~CursorKeeper() { LexSetCursor(handle_, dictionary_, saved_ ? saved_->c_str() : nullptr); }
-  CursorKeeper(const CursorKeeper&) = delete;
-  CursorKeeper& operator=(const CursorKeeper&) = delete;
-
- private:
-  long handle_;
-  int dictionary_;
-  std::optional<std::string> saved_;
-};
 
 }  // namespace
 

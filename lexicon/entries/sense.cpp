@@ -67,8 +67,11 @@ struct Described {
   std::array<int, kMaxTransferParts> numbers{};
   int count = 0;
 
+  bool damaged = false;  // a description the engine found damaged
+
   static void Take(void* context, int index, int result, const char* text) {
     auto* self = static_cast<Described*>(context);
+    if (result == LEX_E_FORMAT) self->damaged = true;
     if (result == LEX_OK && text != nullptr && index >= 0 && index < self->count)
       self->words[static_cast<std::size_t>(index)]->m_Description = text;
   }
@@ -346,12 +349,13 @@ int CSense::LoadTP(int sourcePartNumber, int onlyTransfer) {
   }
   // The descriptions are read together: most translations have none, and one statement
   // for each would cost more than the rest of the load.
-  // A description that cannot be read is left out, as the translation's own read did. One
-  // translation read back to compare its words goes without: a description holds none.
+  // A damaged description makes the sense damaged, as a damaged record does: shown without
+  // it, the sense would be saved without it. One translation read back to compare its words
+  // goes without: a description holds none.
   if (onlyTransfer == 0)
     DictGetTransferDescriptions(handle, m_Dictionary, described.numbers.data(), described.count,
                                 &Described::Take, &described);
-  return 0;
+  return described.damaged ? LEX_E_FORMAT : 0;
 }
 
 void CSense::GetLanguages(int& source, int& target) const {

@@ -6,33 +6,19 @@
 #include "platform/classlib/cwnd.h"
 #include "platform/classlib/internal/classproc.h"
 #include "platform/classlib/internal/controlproc.h"
+#include "platform/classlib/internal/radiogroup.h"
 
 namespace wndlayer {
 namespace {
 
-// Radio buttons of one group: from the last control with WS_GROUP at or before this one to
-// the next control with WS_GROUP.
+// The radio buttons of this one's group.
 std::vector<HWND> RadioGroup(const WindowState& s) {
-  std::vector<HWND> group;
   const WindowState* p = Find(s.parent);
-  if (!p) return group;
-  const auto& sib = p->children;
+  if (!p) return {};
+  const std::vector<HWND> sib = p->children;
   const auto self = std::find(sib.begin(), sib.end(), s.hwnd);
-  auto first = self;
-  while (first != sib.begin()) {
-    const WindowState* c = Find(*first);
-    if (c && (c->style & WS_GROUP)) break;
-    --first;
-  }
-  for (auto it = first; it != sib.end(); ++it) {
-    const WindowState* c = Find(*it);
-    if (!c) continue;
-    if (it != first && (c->style & WS_GROUP)) break;
-    if (c->kind == Kind::Button &&
-        (ButtonKind(*c) == BS_RADIOBUTTON || ButtonKind(*c) == BS_AUTORADIOBUTTON))
-      group.push_back(*it);
-  }
-  return group;
+  if (self == sib.end()) return {};
+  return RadioButtonsFrom(sib, GroupStart(sib, static_cast<std::size_t>(self - sib.begin())));
 }
 
 }  // namespace

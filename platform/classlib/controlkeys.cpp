@@ -14,6 +14,7 @@
 #include "platform/classlib/internal/controlproc.h"
 #include "platform/classlib/winmsg.h"
 #include "platform/classlib/winstyles.h"
+#include "platform/win/controlbytes.h"
 
 namespace wndlayer {
 namespace {
@@ -226,7 +227,7 @@ bool ButtonKey(HWND control, UINT key) {
 bool ComboChar(HWND control, unsigned char ch) {
   const WindowState* s = Find(control);
   if ((s->style & 0x3) == CBS_DROPDOWNLIST) {
-    if (ch < 0x20) return false;
+    if (win::IsControlByte(ch)) return false;
     const char key[2] = {static_cast<char>(ch), '\0'};
     const int found = static_cast<int>(::SendMessage(
         control, CB_FINDSTRING, static_cast<WPARAM>(s->curSel), reinterpret_cast<LPARAM>(key)));

@@ -1,10 +1,13 @@
 #include "platform/classlib/ddx.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/classlib/controls.h"
+#include "platform/classlib/internal/radiogroup.h"
 #include "platform/classlib/internal/windowstate.h"
 #include "platform/classlib/msgbox.h"
 
@@ -106,19 +109,14 @@ void DDX_Radio(CDataExchange* dx, int id, int& value) {
   const wndlayer::WindowState* dlg = wndlayer::Find(dx->m_pDlgWnd->m_hWnd);
   if (!dlg) return;
   if (dx->m_bSaveAndValidate) value = -1;
+  // The group starts at the control named, as the resource script lays it out.
+  const std::vector<HWND> children = dlg->children;
+  const auto at = std::find(children.begin(), children.end(), first);
+  if (at == children.end()) return;
   int index = 0;
-  bool started = false;
-  for (HWND h : dlg->children) {
+  for (const HWND h :
+       wndlayer::RadioButtonsFrom(children, static_cast<std::size_t>(at - children.begin()))) {
     const wndlayer::WindowState* c = wndlayer::Find(h);
-    if (!c) continue;
-    if (h == first)
-      started = true;
-    else if (started && (c->style & WS_GROUP))
-      break;
-    if (!started) continue;
-    const UINT kind = c->style & BS_TYPEMASK;
-    if (c->kind != wndlayer::Kind::Button || (kind != BS_RADIOBUTTON && kind != BS_AUTORADIOBUTTON))
-      continue;
     if (dx->m_bSaveAndValidate) {
       if (c->check == BST_CHECKED) value = index;
     } else {

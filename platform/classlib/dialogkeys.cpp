@@ -9,6 +9,7 @@
 #include "platform/classlib/cursors.h"
 #include "platform/classlib/cwnd.h"
 #include "platform/classlib/internal/classproc.h"
+#include "platform/classlib/internal/radiogroup.h"
 #include "platform/classlib/internal/windowstate.h"
 #include "platform/classlib/messagequeue.h"
 #include "platform/classlib/winmsg.h"
@@ -38,31 +39,16 @@ bool Usable(const WindowState* c) {
   return c && (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED);
 }
 
-bool IsRadio(const WindowState* c) {
-  const UINT kind = c ? (c->style & BS_TYPEMASK) : 0;
-  return c && c->kind == Kind::Button && (kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON);
-}
+bool IsRadio(const WindowState* c) { return wndlayer::IsRadioButton(c); }
 
 bool IsGroupBox(const WindowState* c) {
   return c && c->kind == Kind::Button && (c->style & BS_TYPEMASK) == BS_GROUPBOX;
 }
 
-// The controls of the group that children[i] is in: from the last control with WS_GROUP at
-// or before it to the next one with WS_GROUP.
+// The controls of the group that children[i] is in.
 std::pair<std::size_t, std::size_t> GroupAround(const std::vector<HWND>& children, std::size_t i) {
-  std::size_t first = i;
-  while (first > 0) {
-    const WindowState* c = Find(children[first]);
-    if (c && (c->style & WS_GROUP)) break;
-    --first;
-  }
-  std::size_t end = first + 1;
-  while (end < children.size()) {
-    const WindowState* c = Find(children[end]);
-    if (c && (c->style & WS_GROUP)) break;
-    ++end;
-  }
-  return {first, end};
+  const std::size_t first = wndlayer::GroupStart(children, i);
+  return {first, wndlayer::GroupEnd(children, first)};
 }
 
 // A group of radio buttons is entered at its checked button (the one reached when none is).

@@ -7,6 +7,7 @@
 #include "platform/classlib/internal/classproc.h"
 #include "platform/classlib/internal/controlproc.h"
 #include "platform/win/charcase.h"
+#include "platform/win/controlbytes.h"
 
 namespace wndlayer {
 namespace {
@@ -76,7 +77,7 @@ ProcResult EditProc(WindowState& s, UINT message, WPARAM wParam, LPARAM lParam) 
           return EditProc(s, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("\r\n"));
         return 0;
       }
-      if (static_cast<unsigned char>(ch) < 0x20) return 0;
+      if (win::IsControlByte(static_cast<unsigned char>(ch))) return 0;
       if ((s.style & ES_NUMBER) && (ch < '0' || ch > '9')) return 0;
       const char typed[2] = {ch, '\0'};
       return EditProc(s, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(typed));

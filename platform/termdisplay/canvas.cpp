@@ -2,27 +2,9 @@
 
 #include <algorithm>
 
-namespace termdisplay {
+#include "platform/win/codepage.h"
 
-namespace {
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-}  // namespace
+namespace termdisplay {
 
 Canvas::Canvas(int cols, int rows) { Resize(cols, rows); }
 
@@ -54,7 +36,9 @@ bool Canvas::Visible(int col, int row) const { return m_clip.Contains(col, row);
 
 void Canvas::Put(int col, int row, char32_t ch, unsigned attr) {
   if (!Visible(col, row)) return;
-  // Control characters never reach the terminal: they would move its cursor.
+  // Control characters never reach the terminal: they would move its cursor. These are
+  // code points, not Windows-1252 bytes, so the C1 range counts too (win::IsControlByte
+  // leaves it out only because Windows-1252 prints those bytes).
   if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) ch = U' ';
   m_cells[static_cast<std::size_t>(row * m_cols + col)] = Cell{ch, attr};
 }
@@ -108,7 +92,7 @@ std::string Canvas::ToText() const {
   std::string out;
   for (int r = 0; r < m_rows; ++r) {
     std::string line;
-    for (int c = 0; c < m_cols; ++c) AppendUtf8(line, At(c, r).ch);
+    for (int c = 0; c < m_cols; ++c) win::AppendUtf8(line, At(c, r).ch);
     line.erase(line.find_last_not_of(' ') + 1);
     out += line;
     out += '\n';

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/win/controlbytes.h"
 #include "platform/wininet/headertext.h"
 #include "platform/wininet/wininet.h"
 
@@ -27,7 +28,7 @@ bool ParsePort(std::string_view text, INTERNET_PORT* port) {
 
 bool Parse(std::string_view url, UrlParts* parts) {
   for (const char c : url) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+    if (win::IsControlByte(static_cast<unsigned char>(c))) return false;
   }
   const auto schemeEnd = url.find("://");
   if (schemeEnd == std::string_view::npos || schemeEnd == 0) return false;

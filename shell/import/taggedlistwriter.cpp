@@ -20,6 +20,7 @@
 #include "lexicon/words/lextools.h"
 #include "platform/classlib/modulestate.h"
 #include "platform/win/codepage.h"
+#include "platform/win/controlbytes.h"
 #include "resources/wordforge_module.h"
 #include "shell/import/taggedlistwriterxml.h"
 #include "shell/import/wordlistlayout.h"
@@ -56,10 +57,6 @@ const xmlNode* FirstChild(const xmlNode* parent, const char* name) {
   return nullptr;
 }
 
-bool IsControl(unsigned char byte) {
-  return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r';
-}
-
 CString TextOf(const xmlNode* node) {
   xmlChar* content = xmlNodeGetContent(node);
   const std::string utf8 = content != nullptr ? reinterpret_cast<const char*>(content) : "";
@@ -69,7 +66,7 @@ CString TextOf(const xmlNode* node) {
 
 bool HasControl(const CString& text) {
   return std::any_of(text.str().begin(), text.str().end(),
-                     [](char c) { return IsControl(static_cast<unsigned char>(c)); });
+                     [](char c) { return win::IsUncarriedControl(static_cast<unsigned char>(c)); });
 }
 
 // The part-of-speech labels of every interface language with their codes.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/win/codepage.h"
+#include "platform/win/controlbytes.h"
 
 namespace taggedxml {
 namespace {
@@ -25,10 +26,6 @@ constexpr std::size_t kPiece = 1 << 16;
 // How far the start of an export is looked at for a document type before the parse: the
 // prolog of an export is a few lines.
 constexpr std::size_t kPrologLook = 1 << 20;
-
-bool IsControl(unsigned char byte) {
-  return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r';
-}
 
 // The reader's input: the export's bytes as readable UTF-8, the start already read.
 class Input {
@@ -99,14 +96,11 @@ std::string ReadableUtf8(std::string_view cp1252) {
   out.reserve(utf8.size());
   for (const char c : utf8) {
     const auto byte = static_cast<unsigned char>(c);
-    if (!IsControl(byte)) {
+    if (!win::IsUncarriedControl(byte)) {
       out += c;
       continue;
     }
-    const char32_t cp = kControlStandIn + byte;  // three bytes in UTF-8
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    win::AppendUtf8(out, kControlStandIn + byte);  // three bytes in UTF-8
   }
   return out;
 }

@@ -95,6 +95,17 @@ ImportListEncoding Vote::Decision() const {
   return m_utf8Lines > m_otherLines ? ImportListEncoding::Utf8 : ImportListEncoding::Windows1252;
 }
 
+std::string Utf8Character(std::string_view line) {
+  std::string_view first;
+  for (std::size_t at = 0; at < line.size();) {
+    const Decoded decoded = DecodeUtf8(line, at);
+    if (decoded.length == 0) return {};
+    if (decoded.length > 1 && first.empty()) first = line.substr(at, decoded.length);
+    at += decoded.length;
+  }
+  return std::string(first);
+}
+
 Line ToWindows1252(std::string_view utf8, bool fromUtf16) {
   Line line;
   line.text.reserve(utf8.size());

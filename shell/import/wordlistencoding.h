@@ -9,7 +9,9 @@
 // host asked); else, unless the host named one, a list whose lines with bytes over 0x7F are
 // mostly valid UTF-8 is UTF-8 (its other lines hold bytes that are not, and are refused and
 // named); else Windows-1252 (plain ASCII included). Windows-1252 text holds a UTF-8 sequence
-// only by chance, so the lines that read as UTF-8 must outnumber those that do not.
+// only by chance, so the lines that read as UTF-8 must outnumber those that do not. A list so
+// decided as Windows-1252 may still hold lines that are whole UTF-8: those are refused and
+// named (Utf8Character), never stored as the Windows-1252 reading of their bytes.
 //
 // UTF-16 is first turned into UTF-8 piece by piece (wordlistencoding::Utf16Source), so that
 // the line reader finds its line ends; a unit that is no character is carried as the bytes
@@ -44,6 +46,10 @@ class Vote {
   long m_utf8Lines = 0;
   long m_otherLines = 0;
 };
+
+// The first character of more than one byte when the whole line reads as UTF-8; empty when
+// the line is plain ASCII or holds a byte that is not UTF-8.
+std::string Utf8Character(std::string_view line);
 
 // A line of UTF-8 in Windows-1252. A character the code page lacks, or a byte that is not
 // UTF-8, becomes the control byte SUB (0x1A) and the first such is named: its UTF-8 form,

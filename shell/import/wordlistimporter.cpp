@@ -36,6 +36,7 @@
 #include "platform/hostlibs/tonguekit/tonguekit.h"
 #include "platform/rtl/widefiles.h"
 #include "platform/win/codepage.h"
+#include "platform/win/controlbytes.h"
 #include "platform/win/filetimes.h"
 #include "platform/win/volumes.h"
 #include "shell/import/entrysnapshot.h"
@@ -91,16 +92,16 @@ bool IsKeptFile(const char* path, const char* wordListPath) {
 }
 
 // The one rule for the bytes of every field of a line. Blanks and tabs at a field's ends
-// are no part of it; inside, a byte below 0x20 (a tab included) would divide the engine's
-// index and parts texts or turn silently into a blank, and a byte Windows-1252 leaves
-// undefined is no character that a view or an export could show.
+// are no part of it; inside, a control byte (a tab included) would divide the engine's
+// index and parts texts, turn silently into a blank or show nothing, and a byte
+// Windows-1252 leaves undefined is no character that a view or an export could show.
 ImportRefusal FieldRefusal(std::string_view field) {
   const std::size_t first = field.find_first_not_of(" \t");
   if (first == std::string_view::npos) return ImportRefusal::None;
   field = field.substr(first, field.find_last_not_of(" \t") - first + 1);
   for (const char c : field) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20) return ImportRefusal::ControlByte;
+    if (win::IsControlByte(byte)) return ImportRefusal::ControlByte;
     if (!win::Cp1252Defines(byte)) return ImportRefusal::UndefinedByte;
   }
   return ImportRefusal::None;
@@ -215,9 +216,11 @@ CWordListImporter::CWordListImporter(const char* wordListPath, int dictionary,
     WordListLine line;
     while (m_pReader->ReadLine(line)) {
       ++m_LineTotal;
+      m_LastLineEnded = line.ended;
       if (vote) votes.Add(line.Content(), line.length > line.Content().size());
     }
     if (vote) m_Encoding = votes.Decision();
+    m_Guessed1252 = vote && m_Encoding == ImportListEncoding::Windows1252;
     Rewind();
   } catch (const CFileException&) {
     m_pReader.reset();
@@ -251,7 +254,12 @@ void CWordListImporter::Rewind() {
 
 void CWordListImporter::ConvertLine(WordListLine& line) {
   m_Unmapped.clear();
-  if (m_Encoding == ImportListEncoding::Windows1252) return;
+  m_Utf8Held.clear();
+  if (m_Encoding == ImportListEncoding::Windows1252) {
+    // Only a code page the list's bytes chose: one the host named is the host's word.
+    if (m_Guessed1252) m_Utf8Held = wordlistencoding::Utf8Character(line.Content());
+    return;
+  }
   const bool utf16 = m_Encoding == ImportListEncoding::Utf16LittleEndian ||
                      m_Encoding == ImportListEncoding::Utf16BigEndian;
   const bool cut = line.length > line.Content().size();
@@ -339,18 +347,25 @@ int CWordListImporter::Run(long* linesRead, long* imported, long* duplicates) {
           break;
         }
       }
-      // The list ends inside a line that the count at the start had lines after: the list
-      // was cut while it was read, and the line is a piece of one.
-      if (!line.ended && m_LinesRead + 1 < m_LineTotal) {
+      // The list ends inside a line that the count at the start did not find so (it had
+      // lines after it, it was ended, or there were fewer lines): the list was cut or grew
+      // while it was read, and the line is the piece of one that stood there then.
+      if (!line.ended && (m_LinesRead + 1 != m_LineTotal || m_LastLineEnded)) {
         m_ListChanged = true;
         break;
       }
-      ++m_LinesRead;
       try {
         ahead = m_pReader->ReadLine(next) ? Ahead::Line : Ahead::End;
       } catch (const CFileException&) {
         ahead = Ahead::Failed;
       }
+      // A line without its end with a line after it: the list grew while the line was read,
+      // and the line is the piece that had been written then.
+      if (!line.ended && ahead == Ahead::Line) {
+        m_ListChanged = true;
+        break;
+      }
+      ++m_LinesRead;
       m_NextMayTake = ahead == Ahead::Line &&
                       NextMayTakeEntry(line.Content(), next.Content(), separator, m_Tagged != 0);
       ConvertLine(line);
@@ -410,8 +425,11 @@ void CWordListImporter::SplitLine(char* line) {
   CString* fields[] = {
       &m_Source,           &m_Target, &m_PosText, &m_SubjectAreasText, &m_SourceDescription,
       &m_TargetDescription};
+  m_TagNamed.clear();
+  ImportRefusal tagRefusal = ImportRefusal::None;
   if (wordlistlayout::NextTag(text, 0) != std::string_view::npos) m_Tagged = 1;
   if (m_Tagged) {
+    bool given[std::size(fields)] = {};
     std::size_t at = text.find_first_not_of(" \t");
     while (at != std::string_view::npos && at < text.size()) {
       const wordlistlayout::Tag* tag = nullptr;
@@ -421,7 +439,22 @@ void CWordListImporter::SplitLine(char* line) {
       m_FieldsFound = true;
       const std::size_t start = at + tag->text.size();
       const std::size_t end = wordlistlayout::NextTag(text, start);
-      *fields[tag->field] = std::string(text.substr(start, end - start)).c_str();
+      const std::string_view value = text.substr(start, end - start);
+      // A field given twice would lose one of its texts; a tag of no field would be stored
+      // as part of a term. Descriptions are free text, where "<note>" may stand.
+      if (tagRefusal == ImportRefusal::None && given[tag->field]) {
+        tagRefusal = ImportRefusal::DoubledTag;
+        m_TagNamed = text.substr(at, tag->text.size());
+      }
+      const bool term =
+          tag->field == wordlistlayout::kSourceField || tag->field == wordlistlayout::kTargetField;
+      if (const std::string_view unknown = term ? wordlistlayout::UnknownTag(value) : "";
+          tagRefusal == ImportRefusal::None && !unknown.empty()) {
+        tagRefusal = ImportRefusal::UnknownTag;
+        m_TagNamed = unknown;
+      }
+      given[tag->field] = true;
+      *fields[tag->field] = std::string(value).c_str();
       at = end;
     }
   } else {
@@ -444,7 +477,7 @@ void CWordListImporter::SplitLine(char* line) {
     }
   }
 
-  m_FieldRefusal = ImportRefusal::None;
+  m_FieldRefusal = tagRefusal;
   for (const CString* field :
        {&m_Source, &m_Target, &m_PosText, &m_SourceDescription, &m_TargetDescription}) {
     if (m_FieldRefusal == ImportRefusal::None) m_FieldRefusal = FieldRefusal(field->view());
@@ -516,6 +549,7 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
     return {Outcome::Rejected, ImportRefusal::LineTooLong};
   if (line.holdsNul) return {Outcome::Rejected, ImportRefusal::ControlByte};
   if (!m_Unmapped.empty()) return {Outcome::Rejected, ImportRefusal::NotWindows1252};
+  if (!m_Utf8Held.empty()) return {Outcome::Rejected, ImportRefusal::Utf8InWindows1252};
   std::string buffer(line.Content());
   SplitLine(buffer.data());
   if (const ImportRefusal refusal = CheckFields(note); refusal != ImportRefusal::None)
@@ -669,6 +703,9 @@ void CWordListImporter::Report(const Result& result) {
   report.pos = m_Pos;
   report.firstLetterRaised = m_FirstLetterRaised;
   if (result.refusal == ImportRefusal::NotWindows1252) report.character = m_Unmapped;
+  if (result.refusal == ImportRefusal::Utf8InWindows1252) report.character = m_Utf8Held;
+  if (result.refusal == ImportRefusal::DoubledTag || result.refusal == ImportRefusal::UnknownTag)
+    report.character = m_TagNamed;
   hook(context, report);
 }
 

@@ -213,9 +213,13 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   ImportListEncoding m_Encoding = ImportListEncoding::Windows1252;
   std::size_t m_MarkLength = 0;  // the byte-order mark's, skipped
   std::string m_Unmapped;        // of the current line
+  // The list's bytes, not the host, chose Windows-1252: a line of UTF-8 in it is refused.
+  bool m_Guessed1252 = false;
+  std::string m_Utf8Held;  // of the current line: its first UTF-8 character of several bytes
   std::unique_ptr<CStdioFile> m_pProtocol;
   CString m_Separator;
   long m_LineTotal = 0;
+  bool m_LastLineEnded = false;  // when the lines were counted
   long m_LinesRead = 0;
   long m_Imported = 0;
   long m_Duplicates = 0;
@@ -229,7 +233,8 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   CProgressDlg* m_pProgress = nullptr;     // owned (DeleteProgressDlg)
   CCollection* m_pDefaultAreas = nullptr;  // not owned
   int m_Dictionary = 0;
-  ImportRefusal m_FieldRefusal = ImportRefusal::None;  // the bytes of the line's fields
+  ImportRefusal m_FieldRefusal = ImportRefusal::None;  // the line's tags and fields' bytes
+  std::string m_TagNamed;  // the tag a tagged line gave twice, or one of no field
   Observer m_Observer;
   bool m_ProtocolFailed = false;
   bool m_StorageFailed = false;

@@ -21,6 +21,21 @@ std::size_t NextTag(std::string_view line, std::size_t from) {
   return nearest;
 }
 
+std::string_view UnknownTag(std::string_view text) {
+  const auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+    std::size_t end = at + 1;
+    if (end < text.size() && text[end] == '/') ++end;
+    const std::size_t letters = end;
+    while (end < text.size() && isLetter(text[end])) ++end;
+    if (end == letters || end >= text.size() || text[end] != '>') continue;
+    const std::string_view tag = text.substr(at, end + 1 - at);
+    if (std::none_of(kTags.begin(), kTags.end(), [&](const Tag& t) { return t.text == tag; }))
+      return tag;
+  }
+  return {};
+}
+
 const char* PosText(int code) {
   for (const PosName& name : kPosNames)
     if (name.code == code) return name.text;

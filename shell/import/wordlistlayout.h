@@ -39,6 +39,9 @@ inline constexpr std::array<Tag, 6> kTags = {{{"<SourceTerm>", kSourceField},
 std::string_view TagOf(Field field);
 // The nearest tag (exact case) at or after from; npos when none.
 std::size_t NextTag(std::string_view line, std::size_t from);
+// The first thing in a tagged field's text written as a tag ('<', an optional '/', letters,
+// '>') that is none of kTags in their case; empty when there is none.
+std::string_view UnknownTag(std::string_view text);
 
 struct PosName {
   const char* text;

@@ -17,6 +17,7 @@
 
 #include "platform/hostlibs/lexstore/lexsession.h"
 #include "platform/hostlibs/lexstore/partsseparators.h"
+#include "platform/win/controlbytes.h"
 
 using namespace lexstore;
 
@@ -201,7 +202,7 @@ int Done(Database* db, Statement& st) {
 bool HoldsControlByte(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r';
+    return win::IsUncarriedControl(byte);
   });
 }
 

@@ -6,16 +6,10 @@
 
 #include "platform/hostlibs/lexstore/lexdatabase.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/win/charcase.h"
 
 namespace lexstore {
 namespace {
-
-unsigned char LowerCase(unsigned char c) {
-  if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;
-  if (c == 0x8A || c == 0x8C || c == 0x8E) return c + 0x10;
-  if (c == 0x9F) return 0xFF;
-  return c;
-}
 
 void SpellingKeyFunction(sqlite3_context* context, int, sqlite3_value** argv) {
   const auto* text = static_cast<const char*>(sqlite3_value_blob(argv[0]));
@@ -49,7 +43,7 @@ std::string SpellingKey(std::string_view word) {
   std::string out;
   out.reserve(word.size() + 4);
   for (const char c : word) {
-    switch (LowerCase(static_cast<unsigned char>(c))) {
+    switch (win::ToLower1252(static_cast<unsigned char>(c))) {
       case 0xE4:
         out += "ae";
         break;
@@ -63,7 +57,7 @@ std::string SpellingKey(std::string_view word) {
         out += "ss";
         break;
       default:
-        out += static_cast<char>(LowerCase(static_cast<unsigned char>(c)));
+        out += static_cast<char>(win::ToLower1252(static_cast<unsigned char>(c)));
     }
   }
   return out;

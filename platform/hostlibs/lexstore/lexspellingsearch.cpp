@@ -15,7 +15,9 @@ namespace {
 
 constexpr int kMostEdits = 3;
 
-// SQLite's step result of a read, or LEX_E_FORMAT for a damaged row.
+// SQLite's step result of a read, or LEX_E_FORMAT for a damaged row. A row whose headword
+// the file does not hold (left behind by a damaged file) is passed over: only a headword
+// that a look-up finds is offered.
 int SearchTable(Database& db, SpellingMatcher& matcher, long keyLength, int maxEdits,
                 LexSimilarVisitor visit, void* context) {
   auto st = db.Prepare(
@@ -31,6 +33,12 @@ int SearchTable(Database& db, SpellingMatcher& matcher, long keyLength, int maxE
     if (headword.empty() || headword.size() >= LEX_MAX_HEADWORD) return LEX_E_FORMAT;
     const int edits = matcher.Edits(st->ColumnText(0));
     if (edits > maxEdits) continue;
+    auto held = db.Prepare("SELECT 1 FROM lemma WHERE headword = ?");
+    if (!held) return db.LastError();
+    held->BindText(1, headword);
+    const int found = held->Step();
+    if (found == SQLITE_DONE) continue;
+    if (found != SQLITE_ROW) return db.LastError();
     if (visit(context, headword.data(), static_cast<int>(headword.size()), edits) != 0)
       return LEX_OK;
   }

@@ -8,16 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/charcase.h"
+
 namespace lexstore {
 namespace {
 
-unsigned char FoldCase(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 0x20);
-  if (c == 0x8A || c == 0x8C || c == 0x8E) return static_cast<unsigned char>(c + 0x10);
-  if (c == 0x9F) return 0xFF;
-  return c;
-}
+unsigned char FoldCase(unsigned char c) { return win::ToLower1252(c); }
 
 bool Valid(const SGList* list) { return list != nullptr && list->count > 0; }
 

@@ -34,12 +34,18 @@ const DamageKind kDamages[] = {
      "'house' || char(10) || 'x') AS BLOB) WHERE instr(CAST(parts AS TEXT), 'house')"},
     {"a key listing its part twice",
      "UPDATE source SET parts = parts || x'02' || parts WHERE key = CAST('haus' AS BLOB)"},
+    {"a translation description holding a NUL",
+     "UPDATE tdesc SET text = X'6275696C64696E670020286F6C6429'"},
+    {"an index naming another entry's part",
+     "UPDATE lemma SET idx = idx || x'02' || (SELECT idx FROM lemma WHERE CAST(headword AS BLOB) "
+     "= CAST('Baum' AS BLOB)) WHERE CAST(headword AS BLOB) = CAST('Haus' AS BLOB)"},
 };
 
-// mine.de with Baum and Haus, Haus damaged.
+// mine.de with Baum and Haus (its translation described), Haus damaged.
 std::string DictionaryWithADamagedEntry(const ParloraRunner& parlora, const DamageKind& damage) {
-  EXPECT_EQ(parloratest::ImportIntoMine(parlora, "Baum@@@tree\nHaus@@@house\n"),
-            parlora.Path("mine.de"));
+  EXPECT_EQ(
+      parloratest::ImportIntoMine(parlora, "Baum@@@tree\nHaus@@@house@@@n@@@@@@@@@building\n"),
+      parlora.Path("mine.de"));
   const std::string path = parlora.Path("mine.de");
   EXPECT_EQ(parloratest::ExecOnDictionaryFile(path, damage.sql), "");
   return path;
@@ -70,8 +76,8 @@ TEST(ParloraDamagedEntry, ReadersNameItAndFail) {
   }
 }
 
-// The rows of Haus (its key, its index, its translations), read by a connection of the
-// test's own.
+// The rows of Haus (its key, its index, its translations, their description) and Baum's
+// key, read by a connection of the test's own.
 std::string HausRows(const std::string& path) {
   sqlite3* db = nullptr;
   std::string rows;
@@ -84,6 +90,7 @@ std::string HausRows(const std::string& path) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db,
                        "SELECT hex(parts) FROM source WHERE key = CAST('haus' AS BLOB) "
+                       "OR key = CAST('baum' AS BLOB) UNION ALL SELECT hex(text) FROM tdesc "
                        "UNION ALL SELECT hex(idx) FROM lemma WHERE CAST(headword AS BLOB) = "
                        "CAST('Haus' AS BLOB) UNION ALL SELECT hex(parts) FROM transfer "
                        "WHERE instr(CAST(parts AS TEXT), 'house')",
@@ -112,6 +119,23 @@ TEST(ParloraDamagedEntry, AnImportLineForItIsRefused) {
     EXPECT_EQ(HausRows(dict), before);
     const RunResult look = parlora.Run({"--user-dict", dict, "look", "Baum"});
     EXPECT_TRUE(Says(look.out, "wood")) << look.out << look.err;
+  }
+}
+
+// A merge taking the damaged dictionary's entries takes Baum, not the part of Haus it
+// could read: Haus is named and the run fails.
+TEST(ParloraDamagedEntry, AMergeTakesNoneOfIt) {
+  for (const DamageKind& damage : kDamages) {
+    SCOPED_TRACE(damage.name);
+    const ParloraRunner parlora;
+    const std::string source = DictionaryWithADamagedEntry(parlora, damage);
+    const std::string fresh = parlora.Path("fresh.lxd");
+    const RunResult run =
+        parlora.Run({"--user-dict", fresh, "merge", source, "--mode", "take-source", "--run"});
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_TRUE(Says(run.out, "  Haus: its entry in the source dictionary is damaged")) << run.out;
+    EXPECT_TRUE(Says(run.out, "Your dictionary holds 1 entries")) << run.out;
+    EXPECT_TRUE(Says(parlora.Run({"--user-dict", fresh, "look", "Baum"}).out, "tree"));
   }
 }
 

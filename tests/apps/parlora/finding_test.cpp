@@ -79,6 +79,42 @@ TEST(ParloraNearestWords, AWordNotFoundNamesUpToFiveNearHeadwords) {
   }
 }
 
+// A word the user's dictionary holds under an index that cannot be read (a NUL, a line
+// feed with more behind it) is named as a damaged entry by each command, never as a word
+// no dictionary holds, and never offered as its own "did you mean".
+TEST(ParloraNearestWords, AWordHeldUnderADamagedIndexIsNamedDamaged) {
+  const struct {
+    const char* name;
+    const char* sql;
+  } kDamages[] = {
+      {"a NUL",
+       "UPDATE lemma SET idx = idx || x'00' WHERE CAST(headword AS BLOB) = x'5A776972626C'"},
+      {"a line feed",
+       "UPDATE lemma SET idx = idx || x'0A78' WHERE CAST(headword AS BLOB) = "
+       "x'5A776972626C'"},
+  };
+  for (const auto& damage : kDamages) {
+    SCOPED_TRACE(damage.name);
+    const ParloraRunner parlora;
+    const std::string dict = parloratest::ImportIntoMine(parlora, "Zwirbl@@@twirl\n");
+    ASSERT_FALSE(dict.empty());
+    ASSERT_EQ(parloratest::ExecOnDictionaryFile(dict, damage.sql), "");
+    const struct {
+      const char* command;
+      const char* says;
+    } kCommands[] = {{"look", "the entry of \"Zwirbl\" is damaged"},
+                     {"words", "the entry of \"Zwirbl\" is damaged"},
+                     {"xml", "the entry of \"Zwirbl\" could not be written as XML"}};
+    for (const auto& c : kCommands) {
+      SCOPED_TRACE(c.command);
+      const RunResult run = parlora.Run({"--user-dict", dict, c.command, "Zwirbl"});
+      EXPECT_EQ(run.status, 1);
+      EXPECT_TRUE(Contains(run.err, c.says)) << run.err;
+      EXPECT_FALSE(Contains(run.err, "no dictionary holds")) << run.err;
+    }
+  }
+}
+
 TEST(ParloraLookCommand, TakesSeveralWordsInTheirOrder) {
   const ParloraRunner parlora;
   const RunResult run = parlora.Run({"look", "fahren", "Haus"});

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "parlorarun.h"
 
@@ -98,6 +99,73 @@ TEST(ParloraImportFiles, AUtf8ListWithAStrayByteStaysUtf8) {
   const RunResult plain =
       second.Run({"import", second.Path("list.txt"), "--dict", second.Path("neu"), "--run"});
   EXPECT_TRUE(HoldsText(plain.out, "read as Windows-1252")) << plain.out;
+}
+
+// A refused character that shows nothing (a byte-order mark inside the list, a C1 control)
+// is named by its code point, in a file as on a terminal: its bytes never reach the output.
+TEST(ParloraImportFiles, ARefusedCharacterThatShowsNothingIsNamedByItsCodePoint) {
+  const ParloraRunner parlora;
+  WriteBytes(parlora.Path("list.txt"),
+             "K\xC3\xA4se@@@cheese\n\xEF\xBB\xBFHaus@@@house\nBaum\xC2\x85@@@tree\n"
+             "\xC5\x81\xC3\xB3"
+             "dz@@@Lodz\n");
+  for (const bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose);
+    std::vector<std::string> arguments = {"--ui",   "en",
+                                          "import", parlora.Path("list.txt"),
+                                          "--dict", parlora.Path(verbose ? "neu2" : "neu"),
+                                          "--run"};
+    if (verbose) arguments.push_back("--verbose");
+    const RunResult run = parlora.Run(arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(HoldsText(run.out, "read as UTF-8")) << run.out;
+    const std::string named = verbose ? "      line " : "  line ";
+    const std::string holds = verbose ? ": " : " holds ";
+    EXPECT_TRUE(HoldsText(run.out, named + "2" + holds + "U+FEFF")) << run.out;
+    EXPECT_TRUE(HoldsText(run.out, named + "3" + holds + "U+0085")) << run.out;
+    EXPECT_TRUE(HoldsText(run.out, named + "4" + holds + "\xC5\x81")) << run.out;
+    EXPECT_FALSE(HoldsText(run.out, "\xEF\xBB\xBF")) << run.out;
+    EXPECT_FALSE(HoldsText(run.out, "\xC2\x85")) << run.out;
+  }
+}
+
+// A list its bytes read as Windows-1252 names its lines of UTF-8 and stores none of them.
+TEST(ParloraImportFiles, AUtf8LineInAWindows1252ListIsNamedAndNotStored) {
+  const ParloraRunner parlora;
+  WriteBytes(parlora.Path("list.txt"),
+             "Stra\xC3\x9F"
+             "e@@@street\nOver\xC0\xAFlong@@@x\nSurr\xED\xA0\x80@@@y\n"
+             "K\xC3\xA4se@@@cheese\n");
+  const RunResult run = parlora.Run(
+      {"--ui", "en", "import", parlora.Path("list.txt"), "--dict", parlora.Path("neu"), "--run"});
+  EXPECT_TRUE(HoldsText(run.out, "read as Windows-1252")) << run.out;
+  EXPECT_TRUE(HoldsText(run.out, "2  a line of UTF-8 in a list read as Windows-1252")) << run.out;
+  EXPECT_TRUE(HoldsText(run.out, "line 1 holds \xC3\x9F as UTF-8, in a list read as Windows-1252"))
+      << run.out;
+  EXPECT_TRUE(HoldsText(run.out, "line 4 holds \xC3\xA4 as UTF-8")) << run.out;
+  EXPECT_FALSE(HoldsText(LookIn(parlora,
+                                "Stra\xC3\x83\xC5\xB8"
+                                "e"),
+                         "street"));
+  EXPECT_FALSE(HoldsText(LookIn(parlora, "K\xC3\x83\xC2\xA4se"), "cheese"));
+}
+
+// A tagged line giving a field twice or a term holding a tag of no field is refused, and the
+// tag named.
+TEST(ParloraImportFiles, ATaggedLineWithADoubledOrUnknownTagIsNamed) {
+  const ParloraRunner parlora;
+  WriteBytes(parlora.Path("list.txt"),
+             "<SourceTerm>A<SourceTerm>B<TargetTerm>x\n<SourceTerm>Haus<TargetTerm>x<Foo>bar\n"
+             "<SourceTerm>Baum<TargetTerm>tree\n");
+  const RunResult run = parlora.Run(
+      {"--ui", "en", "import", parlora.Path("list.txt"), "--dict", parlora.Path("neu"), "--run"});
+  EXPECT_TRUE(HoldsText(run.out, "1  a tag given twice")) << run.out;
+  EXPECT_TRUE(HoldsText(run.out, "1  a tag of no field")) << run.out;
+  EXPECT_TRUE(HoldsText(run.out, "line 1 gives <SourceTerm> twice")) << run.out;
+  EXPECT_TRUE(HoldsText(run.out, "line 2 holds <Foo>, a tag of no field")) << run.out;
+  EXPECT_FALSE(HoldsText(LookIn(parlora, "B"), "x"));
+  EXPECT_FALSE(HoldsText(LookIn(parlora, "Haus"), "bar"));
+  EXPECT_TRUE(HoldsText(LookIn(parlora, "Baum"), "tree"));
 }
 
 TEST(ParloraImportFiles, EncodingOptionDecides) {

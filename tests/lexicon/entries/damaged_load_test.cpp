@@ -66,11 +66,16 @@ TEST_F(DamagedLoadTest, ASenseWhoseTextsCannotBeReadWholeIsLeftOutAndCounted) {
       {"a description holding a NUL",
        "UPDATE sdesc SET text=CAST('Geld' AS BLOB)||x'00'||CAST('institut' AS BLOB) "
        "WHERE num=100"},
+      {"a translation's description holding a NUL",
+       "UPDATE tdesc SET text=CAST('Sitz' AS BLOB)||x'00'||CAST(' (alt)' AS BLOB) WHERE num=501"},
+      {"a translation's description too long",
+       "UPDATE tdesc SET text=zeroblob(4000) WHERE num=501"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PutBank();
     ASSERT_EQ(DictUpdateSourceDescription(handle_, 0, "Bank", 100, "Geldinstitut"), 0);
+    ASSERT_EQ(DictUpdateTransferDescription(handle_, 0, 501, "Sitz"), 0);
     Damage(c.sql);
     const std::string stored = TransferText(0, 100);
     CLemma lemma(kGermanFrench, const_cast<char*>("Bank"));
@@ -122,8 +127,9 @@ TEST_F(DamagedLoadTest, TwoHundredFiftySixTranslationsAreReadWhole) {
   EXPECT_EQ(lemma.m_Unreadable, 0);
 }
 
-// Each translation shows its own description; one that cannot be read whole is left out
-// and the others still show theirs.
+// Each translation shows its own description. One that cannot be read whole leaves its
+// sense out (it would be saved without it), while the engine still answers each other
+// number of the same read with its own description.
 TEST_F(DamagedLoadTest, TranslationsShowTheirDescriptionsPastADamagedOne) {
   MakerScope maker;
   std::vector<std::string> records;
@@ -133,21 +139,96 @@ TEST_F(DamagedLoadTest, TranslationsShowTheirDescriptionsPastADamagedOne) {
   for (const int n : {500, 501, 502, 539})
     ASSERT_EQ(DictUpdateTransferDescription(handle_, 0, n, ("desc " + std::to_string(n)).c_str()),
               0);
+  {
+    CLemma lemma(kGermanFrench, const_cast<char*>("Wort"));
+    ASSERT_EQ(lemma.Load(0), 0);
+    ASSERT_EQ(lemma.m_Senses.GetSize(), 1);
+    const CSense& sense = *lemma.GetSense(0);
+    ASSERT_EQ(sense.m_Transfers.GetSize(), 40);
+    for (int i = 0; i < 40; ++i) {
+      const int number = sense.Transfer(i)->m_TransferPart.number;
+      const bool described = number <= 502 || number == 539;
+      EXPECT_EQ(sense.Transfer(i)->m_pWord->m_Description.str(),
+                described ? "desc " + std::to_string(number) : "")
+          << number;
+    }
+  }
   Damage(
       "UPDATE tdesc SET text=CAST('a' AS BLOB)||x'00'||CAST('b' AS BLOB) WHERE num=501;"
       "UPDATE tdesc SET text=zeroblob(4000) WHERE num=502;");
   CLemma lemma(kGermanFrench, const_cast<char*>("Wort"));
-  ASSERT_EQ(lemma.Load(0), 0);
-  EXPECT_EQ(lemma.m_Unreadable, 0);
-  ASSERT_EQ(lemma.m_Senses.GetSize(), 1);
-  const CSense& sense = *lemma.GetSense(0);
-  ASSERT_EQ(sense.m_Transfers.GetSize(), 40);
-  for (int i = 0; i < 40; ++i) {
-    const int number = sense.Transfer(i)->m_TransferPart.number;
-    const std::string expected =
-        number == 500 || number == 539 ? "desc " + std::to_string(number) : "";
-    EXPECT_EQ(sense.Transfer(i)->m_pWord->m_Description.str(), expected) << number;
+  EXPECT_EQ(lemma.Load(0), LEX_E_FORMAT);
+  EXPECT_EQ(lemma.m_Unreadable, 1);
+  EXPECT_EQ(lemma.m_Senses.GetSize(), 0);
+  std::vector<int> numbers;
+  for (int n = 500; n < 540; ++n) numbers.push_back(n);
+  std::vector<std::pair<int, std::string>> answers(numbers.size());
+  ASSERT_EQ(DictGetTransferDescriptions(
+                handle_, 0, numbers.data(), static_cast<int>(numbers.size()),
+                [](void* context, int index, int result, const char* text) {
+                  (*static_cast<std::vector<std::pair<int, std::string>>*>(
+                      context))[static_cast<std::size_t>(index)] = {result, text ? text : ""};
+                },
+                &answers),
+            0);
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    const int n = numbers[i];
+    const std::pair<int, std::string> expected =
+        n == 501 || n == 502   ? std::pair<int, std::string>{LEX_E_FORMAT, ""}
+        : n == 500 || n == 539 ? std::pair<int, std::string>{0, "desc " + std::to_string(n)}
+                               : std::pair<int, std::string>{LEX_NOT_FOUND, ""};
+    EXPECT_EQ(answers[i], expected) << n;
   }
+}
+
+// Outside the system dictionary a part belongs to one headword: an index that also names
+// another headword's part (its record's display form names that headword, whose index
+// lists its number) is damaged, and the part is left out and counted; a part whose display
+// form names a headword that does not list it is read as before.
+TEST_F(DamagedLoadTest, AnIndexNamingAnotherHeadwordsPartIsDamaged) {
+  MakerScope maker;
+  PutBank();
+  sourcepart baum = Part(200, "baum", 3, "", "2|m|0");
+  CopyField(baum.displayForm, "Baum");  // as the noun's writer stores it
+  PutParts(0, "Baum", {baum});
+  PutTransfers(0, 200, {Transfer(600, "arbre")});
+  // Baum's record copied under Bank's key.
+  sourcepart copied = Part(200, "Bank", 3, "", "2|m|0");
+  CopyField(copied.displayForm, "Baum");
+  const struct Case {
+    const char* name;
+    std::vector<sourcepart> bankKey;  // Bank's key written anew, unless empty
+    std::string entry;                // appended to Bank's index
+  } cases[] = {
+      {"another key's part", {}, LemmaIndexEntry("baum", 200)},
+      {"another headword's part under the entry's key",
+       {Part(100, "Bank", 3, "", "2|f|0"), Part(101, "Bank", 1), copied},
+       LemmaIndexEntry("Bank", 200)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.bankKey.empty()) PutParts(0, "Bank", c.bankKey, false);
+    std::string index = LemmaIndexEntry("Bank", 100) + R + LemmaIndexEntry("Bank", 101);
+    AppendIndexEntry(index, c.entry);
+    ASSERT_EQ(DictUpdateLemmaIndexes(handle_, 0, "Bank", index.c_str()), 0);
+    CLemma lemma(kGermanFrench, const_cast<char*>("Bank"));
+    EXPECT_EQ(lemma.Load(0), 0);
+    EXPECT_EQ(lemma.m_Unreadable, 1);
+    EXPECT_EQ(lemma.m_Senses.GetSize(), 2);
+    // The look at Baum's index leaves the cursor on the entry loaded, where a walk over the
+    // headwords goes on from.
+    char cursor[LEX_MAX_HEADWORD] = {};
+    ASSERT_EQ(LexGetCursor(handle_, 0, cursor), 0);
+    EXPECT_STREQ(cursor, "Bank");
+  }
+  // Baum's index lists the part no more: the display form alone is no damage.
+  ASSERT_EQ(DictUpdateLemmaIndexes(handle_, 0, "Baum", LemmaIndexEntry("baum", 999).c_str()), 0);
+  std::string index = LemmaIndexEntry("Bank", 100) + R + LemmaIndexEntry("baum", 200);
+  ASSERT_EQ(DictUpdateLemmaIndexes(handle_, 0, "Bank", index.c_str()), 0);
+  CLemma lemma(kGermanFrench, const_cast<char*>("Bank"));
+  EXPECT_EQ(lemma.Load(0), 0);
+  EXPECT_EQ(lemma.m_Unreadable, 0);
+  EXPECT_EQ(lemma.m_Senses.GetSize(), 2);
 }
 
 // An entry's load asks the dictionary as often for forty translations as for two.

@@ -758,6 +758,24 @@ TEST_F(DialogTest, AccessKeysAndArrowsWorkTheRadioButtons) {
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
+// A control byte typed into an edit (DEL from Ctrl+Backspace, ESC, a C0 control) is no
+// text: the field keeps what it held.
+TEST_F(DialogTest, AControlByteTypedIntoAnEditIsNoText) {
+  TestDlg dlg;
+  ui.ExpectDialog(kDialog, [&](DialogPlayer& p) {
+    p.Type(kName, "Haus").Focus(kName);
+    for (const char ch : {'\x7F', '\x1B', '\x01', '\x1F'}) {
+      SCOPED_TRACE(static_cast<int>(ch));
+      p.PressChar(kName, ch);
+      EXPECT_EQ(p.Text(kName), "Haus");
+    }
+    p.PressChar(kName, 'x');
+    EXPECT_EQ(p.Text(kName), "Hausx");
+    p.PressEscape();
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
 // Without any display, the standard controls have their own keys, as on the platform.
 TEST_F(DialogTest, StandardControlsKeepTheirOwnKeysHeadless) {
   TestDlg dlg;

@@ -222,6 +222,32 @@ TEST_F(Spelling, AHeadwordRowNotWrittenLeavesItsSpellingAsItWas) {
   EXPECT_EQ(BySearch(h_, 0, "Maus", 0), (Found{{"Maus", 0}}));
 }
 
+// Spelling rows a damaged file holds for headwords it does not (a row left behind, a row
+// of another spelling) are never offered: a search finds only headwords a look-up finds.
+TEST_F(Spelling, ARowOfAHeadwordTheFileDoesNotHoldIsNeverOffered) {
+  ASSERT_EQ(PutHeadword(0, "Haus"), 0);
+  ASSERT_EQ(PutHeadword(0, "Hauf"), 0);
+  ASSERT_EQ(DictDeleteLemmaIndexes(h_, 0, "Hauf"), 0);
+  LexCloseSession(h_);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(Path("user.lxd").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "INSERT INTO spelling(len, key, headword) VALUES"
+                         " (4, CAST('hauz' AS BLOB), CAST('Hauz' AS BLOB)),"
+                         " (4, CAST('hauf' AS BLOB), CAST('Hauf' AS BLOB)),"
+                         " (4, CAST('haut' AS BLOB), CAST('Haut' AS BLOB))",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  ASSERT_EQ(LexCreateSession(&h_), 0);
+  ASSERT_EQ(LexAttachDictionary(h_, 0, Path("user.lxd").c_str(), LEX_OPEN_WRITE), 0);
+  for (const char* word : {"Hauy", "Hauz", "Hauf", "Haut"}) {
+    SCOPED_TRACE(word);
+    EXPECT_EQ(BySearch(h_, 0, word, 2), (Found{{"Haus", 1}}));
+    EXPECT_EQ(BySearch(h_, 0, word, 2), ByWalk(h_, 0, word, 2));
+  }
+}
+
 TEST_F(Spelling, AFileWithoutTheTableIsSearchedAndGetsItWhenOpenedForWriting) {
   const std::vector<std::string> words = VariedWords(300, 11);
   for (const std::string& word : words) ASSERT_EQ(PutHeadword(0, word), 0);

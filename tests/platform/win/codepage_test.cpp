@@ -12,6 +12,29 @@ TEST(Codepage, EveryByteRoundTripsThroughUtf16AndUtf8) {
   }
 }
 
+// The one UTF-8 encoder: each character in its shortest form, at the edges of each length.
+TEST(Codepage, AppendUtf8WritesEachLengthAtItsEdges) {
+  const struct {
+    char32_t code;
+    std::string utf8;
+  } cases[] = {
+      {0x00, std::string(1, '\0')},
+      {0x7F, "\x7F"},
+      {0x80, "\xC2\x80"},
+      {0x7FF, "\xDF\xBF"},
+      {0x800, "\xE0\xA0\x80"},
+      {0xE01B, "\xEE\x80\x9B"},
+      {0xFFFF, "\xEF\xBF\xBF"},
+      {0x10000, "\xF0\x90\x80\x80"},
+      {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+  };
+  for (const auto& c : cases) {
+    std::string out = "x";
+    win::AppendUtf8(out, c.code);
+    EXPECT_EQ(out, "x" + c.utf8) << static_cast<unsigned>(c.code);
+  }
+}
+
 // Whole texts convert as their characters one by one: runs of ASCII and of other bytes
 // side by side, a malformed sequence cut short by ASCII in the middle of a text.
 TEST(Codepage, TextsConvertAsTheirCharacters) {

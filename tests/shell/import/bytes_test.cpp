@@ -70,10 +70,12 @@ TEST_F(ReportedTest, ControlBytesInSourceOrTargetAreRefused) {
       "ee\nTisch@@@table@@@n@@@@@@@@@\x7f"
       "desc\nStuhl@@@chair\n");
   EXPECT_EQ(c.read, 5);
-  EXPECT_EQ(c.imported, 2);
-  EXPECT_EQ(Refusals(), (std::vector<ImportRefusal>{
-                            ImportRefusal::ControlByte, ImportRefusal::ControlByte,
-                            ImportRefusal::ControlByte, ImportRefusal::None, ImportRefusal::None}));
+  EXPECT_EQ(c.imported, 1);
+  // DEL is a control byte in every field, as the bytes below 0x20.
+  EXPECT_EQ(Refusals(),
+            (std::vector<ImportRefusal>{ImportRefusal::ControlByte, ImportRefusal::ControlByte,
+                                        ImportRefusal::ControlByte, ImportRefusal::ControlByte,
+                                        ImportRefusal::None}));
   EXPECT_TRUE(Entry("Haus").empty());
   EXPECT_TRUE(Entry("Ha\x01us").empty());
   EXPECT_EQ(Entry("Stuhl").size(), 1u);
@@ -171,6 +173,8 @@ TEST_F(ReportedTest, EveryFieldIsCheckedByTheSameRule) {
       {"Haus@@@house@@@n@@@@@@@@@bui\x1flding", ImportRefusal::ControlByte},
       {"Haus@@@house@@@n@@@Bau\x02wesen", ImportRefusal::ControlByte},
       {"Haus@@@house@@@n\x03", ImportRefusal::ControlByte},
+      {"Ha\x7Fus@@@house", ImportRefusal::ControlByte},
+      {"Haus@@@house@@@n@@@@@@@@@build\x7Fing", ImportRefusal::ControlByte},
       {"Ha\x81us@@@house", ImportRefusal::UndefinedByte},
       {"Haus@@@hou\x8dse", ImportRefusal::UndefinedByte},
       {"Haus@@@house@@@n@@@Bau\x8fwesen", ImportRefusal::UndefinedByte},
@@ -194,6 +198,42 @@ TEST_F(ReportedTest, EveryFieldIsCheckedByTheSameRule) {
   EXPECT_FALSE(FindExternSG(areas, "Bau\x02wesen", &index));
   EXPECT_FALSE(FindExternSG(areas, "Bau\x8fwesen", &index));
   FreeSGList(areas);
+}
+
+// A tagged line stores each field it gives once: a field given twice, or a term holding a
+// text written as a tag of no field, refuses the line and names the tag. Descriptions are
+// free text.
+TEST_F(ReportedTest, ATaggedLineGivingAFieldTwiceOrATagOfNoFieldIsRefused) {
+  const struct {
+    std::string line;
+    ImportRefusal refusal;
+    std::string named;
+  } cases[] = {
+      {"<SourceTerm>A<SourceTerm>B<TargetTerm>x", ImportRefusal::DoubledTag, "<SourceTerm>"},
+      {"<SourceTerm>Ahorn<TargetTerm>x<TargetTerm>y", ImportRefusal::DoubledTag, "<TargetTerm>"},
+      {"<sourceterm>Birke<TargetTerm>x<SourceTerm>B", ImportRefusal::DoubledTag, "<SourceTerm>"},
+      {"<SourceTerm>Eiche<TargetTerm>x<Foo>bar", ImportRefusal::UnknownTag, "<Foo>"},
+      {"<SourceTerm>Esche</SourceTerm><TargetTerm>ash", ImportRefusal::UnknownTag, "</SourceTerm>"},
+      {"<SourceTerm>Linde<TargetTerm>lime<targetterm>x", ImportRefusal::UnknownTag, "<targetterm>"},
+      {"<SourceTerm>Bu<b>che<TargetTerm>beech", ImportRefusal::UnknownTag, "<b>"},
+      {"<SourceTerm>Fichte<TargetTerm>spruce<SourceDescr>1 < 2 > 0 <note>", ImportRefusal::None,
+       ""},
+      {"<TargetTerm>fir<SourceTerm>Tanne", ImportRefusal::None, ""},
+  };
+  std::string list;
+  for (const auto& c : cases) list += c.line + "\n";
+  const Counts counts = Import(list);
+  ASSERT_EQ(reports_.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].line);
+    EXPECT_EQ(reports_[i].refusal, cases[i].refusal);
+    EXPECT_EQ(reports_[i].character, cases[i].named);
+  }
+  EXPECT_EQ(counts.imported, 2);
+  for (const char* refused : {"A", "B", "Ahorn", "Birke", "Eiche", "Esche", "Linde", "Bu<b>che"})
+    EXPECT_TRUE(Entry(refused).empty()) << refused;
+  EXPECT_EQ(Entry("Tanne").size(), 1u);
+  EXPECT_EQ(Entry("Fichte"), (std::vector<Stored>{{1, "1 < 2 > 0 <note>", "spruce", "", {}}}));
 }
 
 // A translation's record holds 100 characters of area keys: a line naming more is refused

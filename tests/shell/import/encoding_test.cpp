@@ -81,6 +81,31 @@ TEST(WordListEncodingLine, TurnsALineIntoWindows1252AndNamesWhatItLacks) {
   }
 }
 
+TEST(WordListEncodingUtf8Character, NamesTheFirstOfSeveralBytesOnlyInAWholeUtf8Line) {
+  const struct {
+    const char* name;
+    std::string line;
+    std::string character;
+  } cases[] = {
+      {"ascii", "Haus@@@house", ""},
+      {"two bytes",
+       "Stra\xC3\x9F"
+       "e@@@street",
+       "\xC3\x9F"},
+      {"three bytes first", "\xE2\x82\xAC und \xC3\xA4", "\xE2\x82\xAC"},
+      {"four bytes", "x\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+      {"a stray byte after", "K\xC3\xA4se M\xFCll", ""},
+      {"an overlong form", "Over\xC0\xAFlong", ""},
+      {"a surrogate", "Surr\xED\xA0\x80", ""},
+      {"windows-1252", "K\xE4se", ""},
+      {"a cut sequence", "Caf\xC3", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(wordlistencoding::Utf8Character(c.line), c.character);
+  }
+}
+
 TEST(WordListEncodingMark, NamesTheEncodingAndItsLength) {
   EXPECT_EQ(wordlistencoding::MarkOf("\xEF\xBB\xBFHaus").length, 3u);
   EXPECT_EQ(wordlistencoding::MarkOf("\xEF\xBB\xBFHaus").encoding, ImportListEncoding::Utf8);
@@ -194,6 +219,45 @@ TEST_F(EncodedListTest, AMarkedListIsReadInItsEncodingAndTheMarkNeverStored) {
     EXPECT_EQ(Protocol().find("\xEF\xBB\xBF"), std::string::npos);
     lists_.clear();  // the next case finds the line stored (a duplicate)
   }
+}
+
+// A list its own bytes read as Windows-1252 (as many lines of each) stores no line that is
+// whole UTF-8 as the Windows-1252 reading of its bytes: such a line is refused and named.
+TEST_F(EncodedListTest, AUtf8LineInAListReadAsWindows1252IsRefused) {
+  const Counts c = ImportIn(
+      "Stra\xC3\x9F"
+      "e@@@street\nOver\xC0\xAFlong@@@x\nSurr\xED\xA0\x80@@@y\n"
+      "K\xC3\xA4se@@@cheese\nHaus@@@house\n",
+      ImportListEncoding::Detect);
+  EXPECT_EQ(c.read, 5);
+  EXPECT_EQ(c.imported, 3);
+  ASSERT_FALSE(lists_.empty());
+  EXPECT_EQ(lists_.front().encoding, ImportListEncoding::Windows1252);
+  ASSERT_EQ(lines_.size(), 5u);
+  for (const int at : {0, 3}) {
+    SCOPED_TRACE(at);
+    EXPECT_EQ(lines_[at].refusal, ImportRefusal::Utf8InWindows1252);
+  }
+  EXPECT_EQ(lines_[0].character, "\xC3\x9F");
+  EXPECT_EQ(lines_[3].character, "\xC3\xA4");
+  EXPECT_TRUE(Entry("Stra\xC3\x9F"
+                    "e")
+                  .empty());
+  EXPECT_TRUE(Entry("K\xC3\xA4se").empty());
+  EXPECT_EQ(Entry("Over\xC0\xAFlong").size(), 1u);
+  EXPECT_EQ(Entry("Haus").size(), 1u);
+  // One line of each: the same.
+  lines_.clear();
+  ImportIn(
+      "Br\xC3\xBC"
+      "cke@@@bridge\nT\xFCr@@@door\n",
+      ImportListEncoding::Detect);
+  ASSERT_EQ(lines_.size(), 2u);
+  EXPECT_EQ(lines_[0].refusal, ImportRefusal::Utf8InWindows1252);
+  EXPECT_EQ(lines_[1].refusal, ImportRefusal::None);
+  EXPECT_TRUE(Entry("Br\xC3\xBC"
+                    "cke")
+                  .empty());
 }
 
 // A list asked in Windows-1252 is read so even when it looks like UTF-8 (the import's own

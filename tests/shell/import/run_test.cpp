@@ -325,6 +325,41 @@ TEST_F(ImportTest, AListThatChangesWhileItIsReadIsNoticedAndItsCutLineRefused) {
   }
 }
 
+// A list written or cut while it is read: a last line without its end that the count did
+// not see so (more lines stood before it, or it was ended then) is a piece of a line and
+// never stored; the lines before it are.
+TEST_F(ImportTest, ALineTornByAListChangingWhileItIsReadIsNotStored) {
+  const struct {
+    const char* name;
+    std::string list;
+    std::string appended;  // before the first line is read
+    std::string after;     // the list written anew when the run starts, unless empty
+    long read;
+  } cases[] = {
+      {"grown by lines and a piece", "a@@@x\n", "b@@@y\nHalb@@@hal", "", 2},
+      {"grown by a piece of a line", "a@@@x\nb@@@y\n", "Halb@@@hal", "", 2},
+      {"its ended last line cut", "a@@@x\nb@@@y\nHalb@@@halb\n", "", "a@@@x\nb@@@y\nHalb@@@hal", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteList(c.list);
+    auto importer = MakeImporter();
+    if (!c.after.empty()) WriteList(c.after);
+    importer->SetObserver([&](long read, long) {
+      if (read == 0 && !c.appended.empty())
+        std::ofstream(ListPath(), std::ios::binary | std::ios::app) << c.appended;
+    });
+    long read = 0;
+    importer->Run(&read, nullptr, nullptr);
+    EXPECT_TRUE(importer->ListChanged());
+    EXPECT_TRUE(importer->ReadFailed());
+    EXPECT_EQ(read, c.read);
+    importer.reset();
+    EXPECT_EQ(Entry("b").size(), 1u);
+    EXPECT_TRUE(Entry("Halb").empty());
+  }
+}
+
 TEST_F(ImportTest, EnglishTextsWithTheEnglishOffset) {
   Import("Haus@@@house\nHaus@@@house\nx\n", "@@@", 1, 10000);
   EXPECT_EQ(Protocol(),
