@@ -279,6 +279,10 @@ void TerminalDisplay::Handle(const InputEvent& event, HWND dialog) {
   const auto byteOf = [](char32_t ch) {
     return ch == U'\b' ? 8 : ch <= 0x7F ? static_cast<int>(ch) : win::UnicodeToCp1252(ch);
   };
+  // A menu that a right click opens shows at the click; one a key opens, in the middle.
+  m_menuAt.reset();
+  if (event.type == InputEvent::Type::Mouse && event.button == InputEvent::Button::Right)
+    m_menuAt.emplace(event.col, event.row);
   switch (event.type) {
     case InputEvent::Type::Mouse:
       Click(event);

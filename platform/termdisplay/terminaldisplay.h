@@ -98,8 +98,9 @@ class TerminalDisplay : public UiResponder {
   std::vector<PlacedWindow> m_placed;
   std::vector<Overlay> m_overlays;
   std::map<HWND, std::pair<int, int>> m_scroll;  // windows larger than the screen
-  std::u32string m_status;  // the status line; empty: none
-  std::u32string m_note;    // a note for the last key, shown over the status line
+  std::u32string m_status;                       // the status line; empty: none
+  std::u32string m_note;  // a note for the last key, shown over the status line
+  std::optional<std::pair<int, int>> m_menuAt;  // the cell of a right click being handled
   const DisplayWords& m_words;
   std::size_t m_helpSeen = 0;   // help requests already answered
   std::size_t m_shellSeen = 0;  // shell requests already answered
