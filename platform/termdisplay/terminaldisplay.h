@@ -85,7 +85,10 @@ class TerminalDisplay : public UiResponder {
 
   // One key message through the dialog loop: the message filters, then the dialog manager
   // (IsDialogMessage), which gives the focus what is not its own.
-  void Deliver(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+  // Answers the window the message went to. A character goes to `keyWindow`, the window
+  // its key went down in, when that still exists: the platform's keyboard translation
+  // posts it there, so a key that moves the focus never types into the next control.
+  HWND Deliver(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, HWND keyWindow = nullptr);
   void Click(const InputEvent& event);
   void ToggleDrop(HWND combo);
   void FocusControl(HWND control);

@@ -128,7 +128,22 @@ TEST_F(ParloraLookupDisplay, ThePictureButtonsSpeakTheInterfacesLanguage) {
   EXPECT_NE(ScreenRow(screen, 2).find("Haus"), std::string::npos) << screen;
   const auto [hideCol, hideRow] = CellOf(screen, "Do not show word list");
   tmux->Click(hideCol + 1, hideRow);
-  ASSERT_TRUE(tmux->WaitFor("Show word list", &screen)) << screen;
+  ASSERT_TRUE(tmux->WaitForGone("Do not show word list", &screen)) << screen;
+  // From the keyboard: Tab to the button and Space. The button gives the search field the
+  // focus, and the Space does not go on into it (it would replace the word).
+  for (int tabs = 0;
+       tabs < 12 && ReversedTexts(tmux->Screen(true)).find("Show word list") == std::string::npos;
+       ++tabs) {
+    const std::string before = tmux->Screen(true);
+    tmux->SendKeys({"Tab"});
+    ASSERT_TRUE(tmux->WaitForChange(before, &screen, true)) << screen;
+  }
+  ASSERT_NE(ReversedTexts(tmux->Screen(true)).find("Show word list"), std::string::npos);
+  tmux->SendKeys({"Space"});
+  ASSERT_TRUE(tmux->WaitFor("Do not show word list", &screen)) << screen;
+  EXPECT_EQ(ScreenRow(screen, 1).rfind("\xE2\x94\x82Haus ", 0), 0u) << screen;
+  EXPECT_EQ(screen.find("Abend"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("building noun"), std::string::npos) << screen;
   tmux->SendKeys({"Escape"});
   ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
 }
