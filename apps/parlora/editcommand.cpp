@@ -52,7 +52,7 @@ constexpr int kFieldTextSize = 2048;
 // edit changes a word a dictionary holds; a new one starts in the look-up window.
 std::string NewWordHint(const std::string& headword) {
   return "parlora: to make \"" + ForTerminal(headword) + "\" a new word: parlora lookup \"" +
-         ForTerminal(headword) + "\", then New (Alt+N)\n";
+         ForTerminal(headword) + "\" and New (Alt+N)\n";
 }
 
 // A field's name in the list after Save: a translation's word is its translation, not a

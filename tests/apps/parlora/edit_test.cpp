@@ -97,7 +97,7 @@ TEST(ParloraEditCommand, AWordNoDictionaryHoldsFails) {
   EXPECT_EQ(run.err.rfind("parlora: no dictionary holds \"Gibtsnicht\"", 0), 0u) << run.err;
   // ... and says where a new word is made.
   EXPECT_NE(run.err.find("parlora: to make \"Gibtsnicht\" a new word: parlora lookup "
-                         "\"Gibtsnicht\", then New (Alt+N)\n"),
+                         "\"Gibtsnicht\" and New (Alt+N)\n"),
             std::string::npos)
       << run.err;
   const RunResult help = parlora.Run({"edit", "--help"});
