@@ -90,9 +90,13 @@ BOOL CGermanVerbDlg::OnInitDialog() {
     const int language = m_pSourceEditWord != nullptr ? m_pSourceEditWord->GetLanguage() : -1;
     CString name;
     if (language >= 0) name.LoadString(static_cast<UINT>(kLanguageNames + language + m_uiOffset));
-    CString caption;
-    GetWindowText(caption);
-    SetWindowText(caption + " " + name);
+    // Without a source word (or a name for its language) the caption stays as it is,
+    // without a blank at its end.
+    if (!name.IsEmpty()) {
+      CString caption;
+      GetWindowText(caption);
+      SetWindowText(caption + " " + name);
+    }
   }
 
   germanverbdlg::InitFormButtons(*this, *m_pVerb);

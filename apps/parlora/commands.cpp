@@ -83,7 +83,9 @@ constexpr CommandRow kCommands[] = {
    "The dialogs a field opens take type ID TEXT, check ID on|off, choose ID TEXT, click ID;\n"
    "a message box takes yes, no, ok or cancel. An entry only the demo dictionary holds is\n"
    "copied into yours first, when you agree (yes). --extended opens it in extended coding,\n"
-   "where the word dialogs edit complements too. The README shows three edits worked through.\n",
+   "where the word dialogs edit complements too. The README shows three edits worked through.\n"
+   "edit opens a word a dictionary holds; a new word is made in the look-up window:\n"
+   "parlora lookup WORD, then New (Alt+N; click 304).\n",
    kEditOptions, 1, 1, &RunEdit},
   {"lookup", "[WORD] [--modeless]",
    "the library's look-up window for WORD: search, page, read entries, New and Edit",

@@ -49,6 +49,12 @@ constexpr int kAllFields = 0xffff;
 constexpr int kEntryViewId = 100;
 constexpr int kFieldTextSize = 2048;
 
+// edit changes a word a dictionary holds; a new one starts in the look-up window.
+std::string NewWordHint(const std::string& headword) {
+  return "parlora: to make \"" + ForTerminal(headword) + "\" a new word: parlora lookup \"" +
+         ForTerminal(headword) + "\" and New (Alt+N)\n";
+}
+
 // A field's name in the list after Save: a translation's word is its translation, not a
 // headword.
 const char* KindName(int kind, bool ofTranslation) {
@@ -207,7 +213,7 @@ int EntryEditor::Run(const std::string& typed) {
       return kExitFailure;
     }
     if (result == LEX_NOT_FOUND) {
-      m_context.err << NotFoundLine(typed, m_headword);
+      m_context.err << NotFoundLine(typed, m_headword) << NewWordHint(m_headword);
       return kExitFailure;
     }
     // A damaged entry opens no dialog: it would save the entry without what could not be

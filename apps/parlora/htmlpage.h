@@ -9,7 +9,7 @@ namespace parlora {
 
 class HostSession;
 
-// headword and title are Windows-1252; so is the page.
+// headword and title are Windows-1252; so is the page, and its head declares it.
 std::string LibraryHtmlPage(const HostSession& session, const std::string& headword,
                             const std::optional<std::string>& title);
 

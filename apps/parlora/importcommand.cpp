@@ -155,6 +155,12 @@ class ImportResponder : public UiResponder {
   std::optional<ImportListReport> m_ended;
 };
 
+// The dictionary file and the companions the engine keeps beside it.
+void RemoveDictionaryFiles(const std::string& path) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal", "-locks"})
+    if (FileExists(path + suffix)) RemoveFile(path + suffix);
+}
+
 // Whether the file holds no byte (read one at most).
 bool IsEmptyFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -282,8 +288,16 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
   if (dict && !dict->empty() && FolderExists(*dict))
     throw CommandError("--dict \"" + *dict +
                        "\" is a folder; name the dictionary file; nothing was imported");
+  // The dialog imports into a dictionary of its own, which it opens beside yours: one the
+  // session holds open already (yours, the demo) it refuses as "already opened".
+  if (dict && !dict->empty() && LexIsDictionaryFile(context.session.Handle(), dict->c_str()) != 0)
+    throw CommandError("--dict \"" + *dict +
+                       "\" is a dictionary parlora has open (yours or the demo); import into a "
+                       "new file and merge it into yours with --run --merge; nothing was imported");
   if (const std::optional<std::string> problem = ImportTargetProblem(dict, protocol))
     throw CommandError(*problem);
+  // A D that Create makes and that gets no entry is removed again, with its companions.
+  const bool dictIsNew = dict && !dict->empty() && !FileExists(*dict);
   // Before the dialog: its Create would make the dictionary for a list that cannot be read.
   if (IsSpecialFile(listPath))
     throw CommandError("the word list \"" + listPath +
@@ -375,6 +389,7 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
     p.Click(IDCANCEL);
   });
   StartImportDlg(context.session.Handle(), context.session.Value(), nullptr, 0, "", 0);
+  if (dictIsNew && responder.Tally().Stored() == 0) RemoveDictionaryFiles(*dict);
   ui.VerifyDone();
   if (otherPair) {
     throw CommandError("the dictionary \"" + (otherPath.empty() ? *dict : otherPath) +

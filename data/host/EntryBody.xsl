@@ -131,10 +131,23 @@
     </xsl:if>
   </xsl:template>
 
+  <!-- The frame's slots (subject, reflexive pronoun, complements) are words of their own:
+       a blank between two, none for an empty slot. -->
   <xsl:template match="vsyntax">
-    <xsl:if test="normalize-space(extended) != ''">
+    <xsl:variable name="text">
+      <xsl:choose>
+        <xsl:when test="extended/slot">
+          <xsl:for-each select="extended/slot[normalize-space(.) != '']">
+            <xsl:if test="position() &gt; 1"><xsl:text> </xsl:text></xsl:if>
+            <xsl:value-of select="normalize-space(.)"/>
+          </xsl:for-each>
+        </xsl:when>
+        <xsl:otherwise><xsl:value-of select="normalize-space(extended)"/></xsl:otherwise>
+      </xsl:choose>
+    </xsl:variable>
+    <xsl:if test="normalize-space($text) != ''">
       <xsl:call-template name="complex">
-        <xsl:with-param name="text" select="normalize-space(extended)"/>
+        <xsl:with-param name="text" select="normalize-space($text)"/>
       </xsl:call-template>
     </xsl:if>
   </xsl:template>

@@ -1,5 +1,7 @@
 // The boxes a person answers over the windows: message boxes, file dialogs and popup menus.
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "platform/classlib/exceptions.h"
 #include "platform/classlib/winmsg.h"
@@ -134,10 +136,13 @@ int TerminalDisplay::AnswerMessageBox(const MessageBoxRecord& box) {
     for (std::size_t i = 0; i < buttons.size(); ++i) {
       const Label& label = buttons[i].label;
       const int width = static_cast<int>(label.text.size()) + 4;
-      const unsigned attr = i == chosen ? kReverse | kBold : kPlain;
-      canvas.Text(col, row, U"[ ", attr);
+      // The button Enter presses stands in angle brackets, as a dialog's default button.
+      const bool isChosen = i == chosen;
+      const unsigned attr = isChosen ? kReverse | kBold : kPlain;
+      canvas.Text(col, row, isChosen ? U"< " : U"[ ", attr);
       canvas.Text(col + 2, row, label.text, attr);
-      canvas.Text(col + 2 + static_cast<int>(label.text.size()), row, U" ]", attr);
+      canvas.Text(col + 2 + static_cast<int>(label.text.size()), row, isChosen ? U" >" : U" ]",
+                  attr);
       if (label.mnemonic >= 0) canvas.AddAttr(col + 2 + label.mnemonic, row, 1, kUnderline);
       buttonCells[i] = CellRect{col, row, width, 1};
       col += width + 1;
@@ -282,8 +287,12 @@ UINT TerminalDisplay::AnswerPopupMenu(const std::vector<std::pair<UINT, std::str
   }
   std::size_t chosen = 0;
   CellRect area;
+  const std::optional<std::pair<int, int>> at = std::exchange(m_menuAt, std::nullopt);
   const Overlay overlay = [&](Painter& painter) {
-    area = painter.PaintBox(widest + 4, static_cast<int>(commands.size()) + 2, U"");
+    const int cols = widest + 4;
+    const int rows = static_cast<int>(commands.size()) + 2;
+    area = at ? painter.PaintBoxAt(at->first, at->second, cols, rows, U"")
+              : painter.PaintBox(cols, rows, U"");
     Canvas& canvas = m_canvas;
     canvas.SetClip(area);
     for (std::size_t i = 0; i < labels.size(); ++i) {

@@ -301,7 +301,14 @@ void Painter::PaintDropList(HWND hwnd, const CellRect& closed, PlacedWindow& pla
 CellRect Painter::PaintBox(int cols, int rows, std::u32string_view title) {
   cols = std::min(cols, m_canvas.Cols());
   rows = std::min(rows, m_canvas.Rows());
-  const CellRect box{(m_canvas.Cols() - cols) / 2, (m_canvas.Rows() - rows) / 2, cols, rows};
+  return PaintBoxAt((m_canvas.Cols() - cols) / 2, (m_canvas.Rows() - rows) / 2, cols, rows, title);
+}
+
+CellRect Painter::PaintBoxAt(int col, int row, int cols, int rows, std::u32string_view title) {
+  cols = std::min(cols, m_canvas.Cols());
+  rows = std::min(rows, m_canvas.Rows());
+  const CellRect box{std::clamp(col, 0, m_canvas.Cols() - cols),
+                     std::clamp(row, 0, m_canvas.Rows() - rows), cols, rows};
   m_canvas.ClearClip();
   m_canvas.Fill(box);
   m_canvas.Box(box, m_box, title, kBold);

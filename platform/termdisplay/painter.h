@@ -43,6 +43,9 @@ class Painter {
 
   // Draws a box centred on the screen with a title, and answers its inner area.
   CellRect PaintBox(int cols, int rows, std::u32string_view title);
+  // The same with the box's top-left corner at (col, row), moved left and up as far as
+  // it must to stay on the screen.
+  CellRect PaintBoxAt(int col, int row, int cols, int rows, std::u32string_view title);
 
  private:
   void PaintChildren(HWND parent, int originCol, int originRow, const CellRect& clip,

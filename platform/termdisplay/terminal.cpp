@@ -7,14 +7,19 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "platform/classlib/winmsg.h"
 #include "platform/termdisplay/keynames.h"
+#include "platform/termdisplay/narrowrow.h"
 
 namespace termdisplay {
 
@@ -43,6 +48,13 @@ bool SkipUndecodedSequence(wint_t intro) {
   for (int n = 0; n < 32 && (ch < 0x40 || ch > 0x7E); ++n)
     if (ch < 0x20 || get_wch(&ch) != OK) break;
   return true;
+}
+
+// True when the locale's character set holds the character, so the terminal shows it.
+bool LocaleShows(char32_t ch) {
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  return std::wcrtomb(bytes, static_cast<wchar_t>(ch), &state) != static_cast<std::size_t>(-1);
 }
 
 InputEvent Key(UINT vk, bool shift = false) {
@@ -104,22 +116,29 @@ void Terminal::Show(const Canvas& canvas) {
     m_shownRows = rows;
     clearok(stdscr, TRUE);
   }
+  int cursorCol = canvas.CursorCol();
+  std::vector<Cell> row(static_cast<std::size_t>(cols));
   for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) row[static_cast<std::size_t>(c)] = canvas.At(c, r);
+    if (!m_unicode) {
+      NarrowedRow narrowed = NarrowRow(row, &LocaleShows);
+      if (r == canvas.CursorRow() && cursorCol >= 0 && cursorCol < cols)
+        cursorCol = narrowed.columnOf[static_cast<std::size_t>(cursorCol)];
+      row = std::move(narrowed.cells);
+    }
     for (int c = 0; c < cols; ++c) {
-      const Cell& cell = canvas.At(c, r);
+      const Cell& cell = row[static_cast<std::size_t>(c)];
       Cell& shown = m_shown[static_cast<std::size_t>(r * cols + c)];
       if (cell == shown) continue;
       shown = cell;
-      char32_t ch = cell.ch;
-      if (!m_unicode && ch > 0x7E) ch = U'?';
-      const wchar_t text[2] = {static_cast<wchar_t>(ch), L'\0'};
+      const wchar_t text[2] = {static_cast<wchar_t>(cell.ch), L'\0'};
       cchar_t cc;
       setcchar(&cc, text, CursesAttr(cell.attr), 0, nullptr);
       mvadd_wch(r, c, &cc);  // the last cell of the screen may refuse: nothing to do
     }
   }
-  if (canvas.CursorCol() >= 0 && canvas.CursorCol() < cols && canvas.CursorRow() < rows) {
-    move(canvas.CursorRow(), canvas.CursorCol());
+  if (cursorCol >= 0 && cursorCol < cols && canvas.CursorRow() < rows) {
+    move(canvas.CursorRow(), cursorCol);
     curs_set(1);
   } else {
     curs_set(0);

@@ -263,22 +263,29 @@ void TerminalDisplay::ToggleDrop(HWND combo) {
   PumpMessages();
 }
 
-void TerminalDisplay::Deliver(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+HWND TerminalDisplay::Deliver(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
+                              HWND keyWindow) {
   PumpMessages();
   const HWND focus = ::GetFocus();
-  MSG msg{focus && TopLevelOf(focus) == dialog ? focus : dialog, message, wParam, lParam,
-          GetUiClock()};
+  HWND target = focus && TopLevelOf(focus) == dialog ? focus : dialog;
+  if (keyWindow && ::IsWindow(keyWindow)) target = keyWindow;
+  MSG msg{target, message, wParam, lParam, GetUiClock()};
   // As the platform's dialog loop: the message filters of the focus and its parents first,
   // then the dialog manager, which hands what is not its own to the focus.
   if (!CWnd::WalkPreTranslateTree(nullptr, &msg) && !::IsDialogMessage(dialog, &msg))
     DispatchMessage(&msg);
   PumpMessages();
+  return target;
 }
 
 void TerminalDisplay::Handle(const InputEvent& event, HWND dialog) {
   const auto byteOf = [](char32_t ch) {
     return ch == U'\b' ? 8 : ch <= 0x7F ? static_cast<int>(ch) : win::UnicodeToCp1252(ch);
   };
+  // A menu that a right click opens shows at the click; one a key opens, in the middle.
+  m_menuAt.reset();
+  if (event.type == InputEvent::Type::Mouse && event.button == InputEvent::Button::Right)
+    m_menuAt.emplace(event.col, event.row);
   switch (event.type) {
     case InputEvent::Type::Mouse:
       Click(event);
@@ -309,8 +316,8 @@ void TerminalDisplay::Handle(const InputEvent& event, HWND dialog) {
       if (ch >= U'a' && ch <= U'z') vk = static_cast<UINT>(ch - U'a' + 'A');
       if ((ch >= U'A' && ch <= U'Z') || (ch >= U'0' && ch <= U'9')) vk = static_cast<UINT>(ch);
       if (byte == 8) vk = VK_BACK;
-      if (vk) Deliver(dialog, WM_KEYDOWN, vk, 1);
-      Deliver(dialog, WM_CHAR, static_cast<WPARAM>(byte), 1);
+      const HWND keyWindow = vk ? Deliver(dialog, WM_KEYDOWN, vk, 1) : nullptr;
+      Deliver(dialog, WM_CHAR, static_cast<WPARAM>(byte), 1, keyWindow);
       if (vk) Deliver(dialog, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
       return;
     }
@@ -332,8 +339,8 @@ void TerminalDisplay::Handle(const InputEvent& event, HWND dialog) {
     ShiftDown(const ShiftDown&) = delete;
     ShiftDown& operator=(const ShiftDown&) = delete;
   } shift(event.shift);
-  Deliver(dialog, WM_KEYDOWN, vk, 1);
-  if (vk == VK_SPACE) Deliver(dialog, WM_CHAR, ' ', 1);
+  const HWND keyWindow = Deliver(dialog, WM_KEYDOWN, vk, 1);
+  if (vk == VK_SPACE) Deliver(dialog, WM_CHAR, ' ', 1, keyWindow);
   Deliver(dialog, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
 }
 

@@ -85,7 +85,10 @@ class TerminalDisplay : public UiResponder {
 
   // One key message through the dialog loop: the message filters, then the dialog manager
   // (IsDialogMessage), which gives the focus what is not its own.
-  void Deliver(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+  // Answers the window the message went to. A character goes to `keyWindow`, the window
+  // its key went down in, when that still exists: the platform's keyboard translation
+  // posts it there, so a key that moves the focus never types into the next control.
+  HWND Deliver(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, HWND keyWindow = nullptr);
   void Click(const InputEvent& event);
   void ToggleDrop(HWND combo);
   void FocusControl(HWND control);
@@ -98,8 +101,9 @@ class TerminalDisplay : public UiResponder {
   std::vector<PlacedWindow> m_placed;
   std::vector<Overlay> m_overlays;
   std::map<HWND, std::pair<int, int>> m_scroll;  // windows larger than the screen
-  std::u32string m_status;  // the status line; empty: none
-  std::u32string m_note;    // a note for the last key, shown over the status line
+  std::u32string m_status;                       // the status line; empty: none
+  std::u32string m_note;  // a note for the last key, shown over the status line
+  std::optional<std::pair<int, int>> m_menuAt;  // the cell of a right click being handled
   const DisplayWords& m_words;
   std::size_t m_helpSeen = 0;   // help requests already answered
   std::size_t m_shellSeen = 0;  // shell requests already answered

@@ -191,11 +191,15 @@ void CImportDlg::OnCreate() {
   CFileDialog dialog(FALSE, *extension != '\0' ? extension : nullptr, initial,
                      OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                      filter.IsEmpty() ? static_cast<LPCTSTR>(nullptr) : filter.GetString(), this);
-  if (dialog.DoModal() == IDOK) {
+  const bool chosen = dialog.DoModal() == IDOK;
+  if (chosen) {
     m_TargetPath = dialog.GetPathName();
     SetDlgItemText(kTargetEdit, m_TargetPath);
     SetDlgItemText(kProtocolEdit, ProtocolNameOf(m_TargetPath));
   }
+  // A cancelled choice keeps the target this dialog has open: opening it again would only
+  // find it open already.
+  if (!chosen && m_TargetOpened) return;
   if (m_TargetPath.IsEmpty()) {
     Message(394);
     return;

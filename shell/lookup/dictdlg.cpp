@@ -30,6 +30,17 @@ constexpr TipRow kTipRows[] = {{1322, 735}, {1308, 727}, {304, 725},  {303, 726}
                                {9, 732},    {1, 733},    {1307, 736}};
 constexpr UINT kEntryDisplayTip = 734;
 
+// The picture buttons' captions in the English interface: the form keeps the German ones
+// (never drawn on the desktop), the edition-4 layout's push buttons give the English words.
+// The access keys stay the form's, so Alt and a letter does what it does on the desktop.
+struct CaptionRow {
+  int control;
+  const char* text;
+};
+constexpr CaptionRow kCaptionRowsEn[] = {{304, "&New"},       {303, "Edit (&B)"},
+                                         {305, "&Idioms..."}, {34769, "&Archive..."},
+                                         {1, "Copy (&K)"},    {9, "&Help"}};
+
 // The selector's items; the class library's templates carry no item lists.
 constexpr const char* kSelectorItemsDe[] = {
     "Alle W\xF6rterb\xFC"
@@ -197,6 +208,7 @@ BOOL CDictDlg::OnInitDialog() {
   SetIcon(m_hIcon, TRUE);
 
   LoadButtonStrips();
+  NameOwnerDrawnButtons();
   m_ToolTip.Create(this);
   m_ToolTip.SetMaxTipWidth(120);
   m_ToolTip.Activate(TRUE);
@@ -208,6 +220,21 @@ BOOL CDictDlg::OnInitDialog() {
   m_Shown = m_Compact = m_HiddenByUser = 0;
   ToggleWordList();
   return FALSE;  // the search field has the focus
+}
+
+void CDictDlg::NameOwnerDrawnButtons() {
+  // A display that cannot draw the pictures shows the captions: they speak the interface's
+  // language, and the word-list buttons (a placeholder caption in the form) are named by
+  // their tooltips.
+  if (!HasWordListButtons()) return;
+  if (m_InterfaceOffset)
+    for (const CaptionRow& row : kCaptionRowsEn) SetDlgItemText(row.control, row.text);
+  for (const TipRow& tip : kTipRows) {
+    if (tip.control != 1006 && tip.control != 1007) continue;
+    CString name;
+    if (name.LoadString(tip.text + static_cast<UINT>(m_InterfaceOffset)))
+      SetDlgItemText(tip.control, name);
+  }
 }
 
 BOOL CDictDlg::OnCommand(WPARAM wParam, LPARAM lParam) {

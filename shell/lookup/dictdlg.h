@@ -106,6 +106,7 @@ class CDictDlg : public CResizableDlg, public virtual CLexTools {
   HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlType);
   void Recolour();
   void LoadButtonStrips();
+  void NameOwnerDrawnButtons();
   void OnDestroy() override;
 
   // --- commands (dictdlg_commands.cpp) ---

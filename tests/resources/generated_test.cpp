@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/classlib/modulestate.h"
@@ -144,6 +146,36 @@ TEST(GeneratedResources, EnglishGermanNounTemplatesCaptionTheFormsGroupAlike) {
     EXPECT_NE(std::find(groups.begin(), groups.end(), "&Word Forms"), groups.end()) << id;
     EXPECT_EQ(std::find(groups.begin(), groups.end(), "&Word forms"), groups.end()) << id;
   }
+}
+
+// The access keys of a template's visible controls, with the texts that carry each more
+// than once ("&&" is a plain ampersand).
+std::string SharedAccessKeys(unsigned templateId) {
+  const DlgTemplate* d = FindDialogTemplate(WordforgeResources(), templateId);
+  if (d == nullptr) return "no template";
+  std::vector<std::pair<char, std::string>> keys;
+  for (std::size_t i = 0; i < d->itemCount; ++i) {
+    const DlgItemTemplate& item = d->items[i];
+    if (!(item.style & WS_VISIBLE) || item.text == nullptr) continue;
+    const std::string text = item.text;
+    for (std::size_t at = text.find('&'); at != std::string::npos && at + 1 < text.size();
+         at = text.find('&', at + 2)) {
+      if (text[at + 1] == '&') continue;
+      keys.emplace_back(static_cast<char>(std::tolower(static_cast<unsigned char>(text[at + 1]))),
+                        text);
+      break;
+    }
+  }
+  std::string shared;
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    for (std::size_t j = i + 1; j < keys.size(); ++j)
+      if (keys[i].first == keys[j].first) shared += keys[i].second + " / " + keys[j].second + "; ";
+  return shared;
+}
+
+// In the merge dialogs Alt and a letter reaches one control: no letter is marked twice.
+TEST(GeneratedResources, MergeDialogsMarkEachAccessKeyOnce) {
+  for (const unsigned id : {454u, 10454u, 455u, 10455u}) EXPECT_EQ(SharedAccessKeys(id), "") << id;
 }
 
 }  // namespace

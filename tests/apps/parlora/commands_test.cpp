@@ -108,6 +108,17 @@ TEST(ParloraLookCommand, WritesTheLibrarysPageWithTheTitleGiven) {
   // angle quotes of that code page, so the head needs no more bytes than the title.
   EXPECT_NE(titledPage.find("<TITLE>Mein \x8BHaus\x9B</TITLE>"), std::string::npos) << titledPage;
   EXPECT_NE(titledPage.find("household"), std::string::npos);
+
+  // The page is Windows-1252 ("H\xE4user") and its head says so before the title, for a
+  // browser to read the letters beyond ASCII as written.
+  for (const std::string& written : {page, titledPage}) {
+    const std::string meta =
+        "<HEAD>\n<META http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"
+        "\n<TITLE>";
+    EXPECT_NE(written.find(meta), std::string::npos) << written.substr(0, 200);
+    EXPECT_EQ(written.find(meta), written.find("<HEAD>")) << written.substr(0, 200);
+    EXPECT_NE(written.find("H\xE4user"), std::string::npos);
+  }
 }
 
 TEST(ParloraLookCommand, AnUnwritablePageLeavesNoFileAndFails) {

@@ -33,7 +33,7 @@ TEST(ParloraConfirmedEdits, AnAddedComplementShowsItsTranslationsPrepositionBefo
   EXPECT_NE(confirmed.find("[8|tr help (s.o./s.th.) (at s.o./s.th.)]"), std::string::npos)
       << confirmed;
   const std::string look = parlora.Run({"look", "helfen"}).out;
-  EXPECT_NE(look.find("\xC2\xABhelp\xC2\xBB Verb  transitiv  They(s.o./s.th.)(at s.o./s.th.)"),
+  EXPECT_NE(look.find("\xC2\xABhelp\xC2\xBB Verb  transitiv  They (s.o./s.th.) (at s.o./s.th.)"),
             std::string::npos)
       << look;
   // Reloaded, the entry dialog shows what was confirmed, and an untouched OK of the

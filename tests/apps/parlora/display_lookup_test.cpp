@@ -82,7 +82,7 @@ TEST_F(ParloraLookupDisplay, TheWindowTakesTheTerminalsSizeAndFollowsItsResizes)
       << screen;
   EXPECT_NE(ScreenRow(screen, 22).find("\xE2\x94\x82"), std::string::npos) << screen;
   // The picture buttons' captions are whole, a blank between two.
-  EXPECT_NE(ScreenRow(screen, 22).find("<Bearbeiten> [Idiomatik...] [Kopieren] [Hilfe]"),
+  EXPECT_NE(ScreenRow(screen, 22).find("<Edit (B)> [Idioms...] [Copy (K)] [Help] [Show word list]"),
             std::string::npos)
       << screen;
 
@@ -94,7 +94,7 @@ TEST_F(ParloraLookupDisplay, TheWindowTakesTheTerminalsSizeAndFollowsItsResizes)
   EXPECT_EQ(CellOf(FrameTop(screen), "\xE2\x94\x90").first, 119) << screen;
   EXPECT_NE(screen.find("building noun"), std::string::npos) << screen;
   // The buttons moved down with the window's lower edge.
-  EXPECT_NE(ScreenRow(screen, 38).find("Kop"), std::string::npos) << screen;
+  EXPECT_NE(ScreenRow(screen, 38).find("Copy"), std::string::npos) << screen;
 
   tmux->Resize(80, 24);
   ASSERT_TRUE(tmux->WaitUntil(
@@ -103,6 +103,64 @@ TEST_F(ParloraLookupDisplay, TheWindowTakesTheTerminalsSizeAndFollowsItsResizes)
   EXPECT_NE(screen.find("building noun"), std::string::npos) << screen;
   tmux->SendKeys({"Escape"});
   ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+}
+
+// The picture buttons show captions in the interface's language (with the form's access
+// keys); the word-list button is named for what it does, and does it: the list opens
+// beside the entry, from the word.
+TEST_F(ParloraLookupDisplay, ThePictureButtonsSpeakTheInterfacesLanguage) {
+  const auto tmux = Start("lookup Haus", 100, 24);
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("building noun", &screen)) << screen;
+  const std::string buttons = ScreenRow(screen, 22);
+  EXPECT_NE(buttons.find("<Edit (B)> [Idioms...] [Copy (K)] [Help] [Show word list]"),
+            std::string::npos)
+      << screen;
+  for (const char* german : {"Bearbeiten", "Kopieren", "Hilfe", "Button1"})
+    EXPECT_EQ(screen.find(german), std::string::npos) << german << "\n" << screen;
+  const auto [col, row] = CellOf(screen, "Show word list");
+  tmux->Click(col + 1, row);
+  ASSERT_TRUE(tmux->WaitFor("Do not show word list", &screen)) << screen;
+  // The search word stays, the entry too, and the list starts at the word.
+  EXPECT_EQ(ScreenRow(screen, 1).rfind("\xE2\x94\x82Haus ", 0), 0u) << screen;
+  EXPECT_NE(screen.find("building noun"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("Abend"), std::string::npos) << screen;
+  EXPECT_NE(ScreenRow(screen, 2).find("Haus"), std::string::npos) << screen;
+  const auto [hideCol, hideRow] = CellOf(screen, "Do not show word list");
+  tmux->Click(hideCol + 1, hideRow);
+  ASSERT_TRUE(tmux->WaitForGone("Do not show word list", &screen)) << screen;
+  // From the keyboard: Tab to the button and Space. The button gives the search field the
+  // focus, and the Space does not go on into it (it would replace the word).
+  for (int tabs = 0;
+       tabs < 12 && ReversedTexts(tmux->Screen(true)).find("Show word list") == std::string::npos;
+       ++tabs) {
+    const std::string before = tmux->Screen(true);
+    tmux->SendKeys({"Tab"});
+    ASSERT_TRUE(tmux->WaitForChange(before, &screen, true)) << screen;
+  }
+  ASSERT_NE(ReversedTexts(tmux->Screen(true)).find("Show word list"), std::string::npos);
+  tmux->SendKeys({"Space"});
+  ASSERT_TRUE(tmux->WaitFor("Do not show word list", &screen)) << screen;
+  EXPECT_EQ(ScreenRow(screen, 1).rfind("\xE2\x94\x82Haus ", 0), 0u) << screen;
+  EXPECT_EQ(screen.find("Abend"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("building noun"), std::string::npos) << screen;
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+}
+
+// In a locale whose character set is not UTF-8 the letters beyond ASCII are spelt plainly
+// and the indent's no-break spaces are blanks: nothing shows as '?'.
+TEST_F(ParloraLookupDisplay, ALocaleWithoutUtf8SpellsLettersPlainly) {
+  TmuxSession tmux("cd " + folder_.Native() + " && LC_ALL=C " + Program() + "lookup Haus", 100, 24);
+  std::string screen;
+  ASSERT_TRUE(tmux.WaitFor("building noun", &screen)) << screen;
+  EXPECT_NE(screen.find("pl.: Haeuser"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Gebaeude"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find('?'), std::string::npos) << screen;
+  // The frame keeps its right edge on every row.
+  for (int r = 1; r < 23; ++r) EXPECT_EQ(ScreenRow(screen, r).back(), '|') << r << "\n" << screen;
+  tmux.SendKeys({"Escape"});
+  ASSERT_TRUE(tmux.WaitFor("[exit 0]", &screen)) << screen;
 }
 
 TEST_F(ParloraLookupDisplay, HelpSaysNoHelpTextIsInstalledForTheWindow) {
@@ -224,7 +282,7 @@ TEST_F(ParloraLookupDisplay, EditOnAnEntryOnlyTheDemoHoldsOffersTheCopy) {
   ASSERT_TRUE(tmux->WaitFor("building noun", &screen)) << screen;
   tmux->SendKeys({"M-b"});
   ASSERT_TRUE(tmux->WaitFor("Copy the entry into your dictionary", &screen)) << screen;
-  EXPECT_NE(screen.find("[ Yes ] [ No ]"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("< Yes > [ No ]"), std::string::npos) << screen;
   tmux->SendKeys({"Enter"});
   ASSERT_TRUE(tmux->WaitFor("Edit Dictionary Entry", &screen)) << screen;
   ASSERT_TRUE(tmux->WaitFor("1.1. building, pl.: buildings,", &screen)) << screen;
@@ -260,6 +318,9 @@ TEST_F(ParloraLookupDisplay, ARightClickInTheEntryOpensItsMenu) {
   tmux->RightClick(col + 1, row);
   ASSERT_TRUE(tmux->WaitFor("Active dictionary...", &screen)) << screen;
   EXPECT_NE(screen.find("Copy"), std::string::npos) << screen;
+  // The menu opens at the click: its frame's corner is the clicked cell.
+  EXPECT_EQ(CellOf(ScreenRow(screen, row), "\xE2\x94\x8C").first, col + 1) << screen;
+  EXPECT_GT(CellOf(screen, "Active dictionary...").second, row) << screen;
   tmux->SendKeys({"Escape"});
   ASSERT_TRUE(tmux->WaitForGone("Active dictionary...", &screen)) << screen;
   tmux->SendKeys({"Escape"});

@@ -69,7 +69,7 @@ TEST_F(ParloraDisplay, EditHausChangesATranslationWithKeysAlone) {
   std::string screen;
   // The demo's entry is copied into the user dictionary first: Enter answers Yes.
   ASSERT_TRUE(tmux->WaitFor("Copy the entry into your dictionary", &screen)) << screen;
-  EXPECT_NE(screen.find("[ Yes ] [ No ]"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("< Yes > [ No ]"), std::string::npos) << screen;
   tmux->SendKeys({"Enter"});
   ASSERT_TRUE(tmux->WaitFor("Edit Dictionary Entry", &screen)) << screen;
   // The caption, the entry text and the buttons where the template puts them.
@@ -216,7 +216,7 @@ TEST_F(ParloraDisplay, ImportRunsFromItsDialog) {
   EXPECT_NE(screen.find("(*) Nouns"), std::string::npos) << screen;
   tmux->SendKeys({"M-i"});
   ASSERT_TRUE(tmux->WaitFor("2 entries imported,", &screen)) << screen;
-  EXPECT_NE(screen.find("[ Yes ] [ No ]"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("< Yes > [ No ]"), std::string::npos) << screen;
   tmux->SendKeys({"n"});
   ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
 }
@@ -331,7 +331,7 @@ TEST_F(ParloraDisplay, ADoubleClickOnAFieldEditsIt) {
   const auto tmux = Start("edit Haus");
   std::string screen;
   ASSERT_TRUE(tmux->WaitFor("Copy the entry into your dictionary", &screen)) << screen;
-  tmux->Click(CellOf(screen, "[ Yes ]").first + 2, CellOf(screen, "[ Yes ]").second);
+  tmux->Click(CellOf(screen, "< Yes >").first + 2, CellOf(screen, "< Yes >").second);
   ASSERT_TRUE(tmux->WaitFor("Edit Dictionary Entry", &screen)) << screen;
   const auto [col, row] = CellOf(screen, "house, pl.: houses");
   ASSERT_GE(col, 0) << screen;
@@ -389,7 +389,7 @@ TEST_F(ParloraDisplay, TheExportDialogsHelpSaysSoAndEscapeClosesIt) {
 TEST_F(ParloraDisplay, GermanCaptionsShowWholeAndBoxesAnswerJaNein) {
   const auto tmux = Start("--ui de edit Haus");
   std::string screen;
-  ASSERT_TRUE(tmux->WaitFor("[ Ja ] [ Nein ]", &screen)) << screen;
+  ASSERT_TRUE(tmux->WaitFor("< Ja > [ Nein ]", &screen)) << screen;
   tmux->SendKeys({"Enter"});
   ASSERT_TRUE(tmux->WaitFor("W\xC3\xB6rterbucheintrag editieren", &screen)) << screen;
   for (const char* caption : {"[Definition hinzuf\xC3\xBCgen]",

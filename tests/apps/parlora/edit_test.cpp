@@ -95,6 +95,14 @@ TEST(ParloraEditCommand, AWordNoDictionaryHoldsFails) {
   const RunResult run = parlora.Run({"edit", "Gibtsnicht"}, "");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err.rfind("parlora: no dictionary holds \"Gibtsnicht\"", 0), 0u) << run.err;
+  // ... and says where a new word is made.
+  EXPECT_NE(run.err.find("parlora: to make \"Gibtsnicht\" a new word: parlora lookup "
+                         "\"Gibtsnicht\" and New (Alt+N)\n"),
+            std::string::npos)
+      << run.err;
+  const RunResult help = parlora.Run({"edit", "--help"});
+  EXPECT_NE(help.out.find("a new word is made in the look-up window"), std::string::npos)
+      << help.out;
 }
 
 }  // namespace

@@ -98,7 +98,42 @@ TEST(ParloraGermanVerbs, ExtendedCodingOpensTheComplementDialog) {
       << run.out;
 
   const RunResult look = parlora.Run({"look", "warten"});
-  EXPECT_NE(look.out.find("sie(jdm./etw.)(auf jdn./etw.)"), std::string::npos) << look.out;
+  EXPECT_NE(look.out.find("sie (jdm./etw.) (auf jdn./etw.)"), std::string::npos) << look.out;
+}
+
+}  // namespace
+
+namespace {
+
+// The frame of a verb in `look`: its subject, its reflexive pronoun and its complements are
+// words of their own, an empty slot leaves no blank behind.
+TEST(ParloraGermanVerbs, TheFramesSlotsStandApartInLook) {
+  const ParloraRunner parlora;
+  const struct {
+    const char* word;
+    const char* text;
+  } cases[] = {
+      {"freuen", "reflexiv  sie sich (auf jdn./etw.)"},
+      {"beeilen", "reflexiv  sie sich\n"},
+      {"fahren", "transitiv  sie (jdn./etw.)"},
+      {"fahren",
+       "\xC2\xAB"
+       "drive\xC2\xBB Verb (drove, driven)  transitiv  They (s.o./s.th.)"},
+      {"warten", "intransitiv  They (for s.o./s.th.)"},
+      {"freuen", "intransitiv  They (to s.o./s.th.)"},
+  };
+  for (const auto& c : cases) {
+    const RunResult look = parlora.Run({"look", c.word});
+    ASSERT_EQ(look.status, 0) << look.err;
+    EXPECT_NE(look.out.find(c.text), std::string::npos) << c.word << "\n" << look.out;
+  }
+  // No word of any verb's frame runs into the next one.
+  for (const char* word :
+       {"freuen", "beeilen", "fahren", "warten", "k\xC3\xBCmmern", "\xC3\xA4rgern"}) {
+    const RunResult look = parlora.Run({"look", word});
+    for (const char* joined : {"siesich", "sichsie", ")(", "They(", "sie(", "sich("})
+      EXPECT_EQ(look.out.find(joined), std::string::npos) << joined << "\n" << look.out;
+  }
 }
 
 }  // namespace

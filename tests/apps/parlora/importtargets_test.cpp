@@ -54,6 +54,61 @@ TEST(ParloraImportTargets, ADictionaryOrLogThatCannotBeUsedIsNamedAndNothingIsMa
   }
 }
 
+// The import opens its dictionary beside the ones parlora has open: one of those (yours,
+// by any spelling) is refused before the dialog, with what to do instead.
+TEST(ParloraImportTargets, YourOwnDictionaryIsRefusedBeforeTheDialog) {
+  const ParloraRunner parlora;
+  std::ofstream(parlora.Path("list.txt")) << "Haus@@@house\n";
+  ASSERT_EQ(parlora.Run({"look", "Haus"}).status, 0);
+  std::filesystem::create_directory(parlora.Path("sub"));
+  for (const std::string& dict : {parlora.Path("user.lxd"), parlora.Path("sub/../user.lxd")}) {
+    SCOPED_TRACE(dict);
+    const RunResult run = parlora.Run({"import", "list.txt", "--dict", dict, "--run"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("is a dictionary parlora has open (yours or the demo); import into a "
+                           "new file and merge it into yours with --run --merge"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out.find("already been opened"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.find("no line was read"), std::string::npos) << run.err;
+  }
+  // Yours still opens as before.
+  EXPECT_EQ(parlora.Run({"look", "Haus"}).status, 0);
+}
+
+// A dictionary the dialog made and that got no entry goes again when the dialog ends:
+// cancelled, or a run that stored no line. One that was there before stays as it was.
+TEST(ParloraImportTargets, ADictionaryMadeForNothingIsRemovedWithItsCompanions) {
+  const struct {
+    const char* list;
+    std::vector<std::string> options;
+    const char* input;
+  } cases[] = {
+      {"Haus@@@house\n", {}, "click 2\n"},
+      {"Haus@@@house\n", {}, "escape\n"},
+      {"@@@\n@@@\n", {"--run"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    const ParloraRunner parlora;
+    std::ofstream(parlora.Path("list.txt")) << c.list;
+    std::vector<std::string> args = {"import", "list.txt", "--dict", "new.de", "--player"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    parlora.Run(args, c.input);
+    for (const char* suffix : {"", "-locks", "-wal", "-shm", "-journal"})
+      EXPECT_FALSE(std::filesystem::exists(parlora.Path(std::string("new.de") + suffix))) << suffix;
+  }
+  // A dictionary that existed is kept, entries and all.
+  const ParloraRunner parlora;
+  const std::string mine = parloratest::ImportIntoMine(parlora, "Tisch@@@table\n");
+  ASSERT_FALSE(mine.empty());
+  std::ofstream(parlora.Path("list.txt")) << "Haus@@@house\n";
+  parlora.Run({"import", "list.txt", "--dict", mine, "--player"}, "click 2\n");
+  EXPECT_TRUE(std::filesystem::exists(mine));
+  const RunResult again = parlora.Run({"import", "list.txt", "--dict", mine, "--run"});
+  EXPECT_EQ(again.status, 0) << again.err;
+}
+
 // A dictionary the user may not write, and a folder where the user may not make one, are
 // named with the reason before anything is read; as root the run takes on another account,
 // since root writes either.

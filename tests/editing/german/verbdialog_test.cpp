@@ -283,6 +283,18 @@ TEST_F(GermanVerbDialog, TransferTemplateNamesTheSourceLanguage) {
   EXPECT_EQ(edit.OpenDialog(nullptr, 1, 10000, 0), kEditUnchanged);
 }
 
+// A translation verb without a source word keeps the template's caption as it is: no
+// blank at its end.
+TEST_F(GermanVerbDialog, TransferTemplateWithoutASourceEndsWithoutABlank) {
+  CGermanVerb& verb = Verb("fahr", {}, {}, {1, 2});
+  CEditGermanVerb edit(&verb, nullptr, 1, kStateNew);
+  ui.ExpectDialog(10485, [](DialogPlayer& d) {
+    EXPECT_EQ(d.Text(0), "German Verbs: Transfer From");
+    d.Click(IDCANCEL);
+  });
+  EXPECT_EQ(edit.OpenDialog(nullptr, 1, 10000, 0), kEditUnchanged);
+}
+
 TEST_F(GermanVerbDialog, HelpLeavesTheSelector) {
   SetHelpFileSelector(1);
   Open(Verb("mach", {}, {}, {1, 2}), [](DialogPlayer& d) {

@@ -128,7 +128,7 @@ TEST(HostSheets, LinksCarryTheirTexts) {
   EXPECT_NE(noun.find("\xA0\xA0<a href=\"T1-1-\">"), std::string::npos);
 
   const std::string verb = TransformFixture("Entry.xsl", "verb.xml");
-  EXPECT_EQ(LinkText(verb, "//syntaxComplex/1.1"), "SUBJ: someonePREP(on): something");
+  EXPECT_EQ(LinkText(verb, "//syntaxComplex/1.1"), "SUBJ: someone PREP(on): something");
   EXPECT_EQ(LinkText(verb, "//tcondition"), "[Subjekt ist belebt]");
   EXPECT_EQ(LinkText(verb, "collapsed//GsyntaxSimple"), "\xA0");
 

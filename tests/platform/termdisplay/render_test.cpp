@@ -271,12 +271,15 @@ TEST_F(TerminalDisplay, MessageBoxesSpeakTheInterfaceLanguageAndEscapeDeclines) 
   const auto tmux = Show("messagebox", 40, 10, "", "SHOWCASE_UI=de ");
   std::string screen;
   tmux->SendKeys({"M-a"});
-  ASSERT_TRUE(tmux->WaitFor("[ Ja ] [ Nein ] [ Abbrechen ]", &screen)) << screen;
+  ASSERT_TRUE(tmux->WaitFor("< Ja > [ Nein ] [ Abbrechen ]", &screen)) << screen;
   tmux->SendKeys({"Escape"});  // Cancel
   ASSERT_TRUE(tmux->WaitFor("answer 2", &screen)) << screen;
   // A box without Cancel: Escape answers No.
   tmux->SendKeys({"M-q"});
-  ASSERT_TRUE(tmux->WaitFor("[ Ja ] [ Nein ]", &screen)) << screen;
+  ASSERT_TRUE(tmux->WaitFor("< Ja > [ Nein ]", &screen)) << screen;
+  // The button Enter presses is in angle brackets, and they follow the arrow keys.
+  tmux->SendKeys({"Right"});
+  ASSERT_TRUE(tmux->WaitFor("[ Ja ] < Nein >", &screen)) << screen;
   tmux->SendKeys({"Escape"});
   ASSERT_TRUE(tmux->WaitFor("answer 7", &screen)) << screen;
 }
@@ -375,7 +378,7 @@ TEST_F(TerminalDisplay, MessageBoxesShowTheirIconTextAndButtons) {
   ASSERT_TRUE(tmux->WaitFor("Save the changes?", &screen)) << screen;
   EXPECT_NE(screen.find("┌ Showcase"), std::string::npos) << screen;
   EXPECT_NE(screen.find("(?) Save the changes?"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("[ Yes ] [ No ] [ Cancel ]"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("< Yes > [ No ] [ Cancel ]"), std::string::npos) << screen;
   tmux->SendKeys({"n"});  // No, by its letter
   ASSERT_TRUE(tmux->WaitFor("answer 7", &screen)) << screen;
 }

@@ -161,6 +161,26 @@ TEST_F(ImportDlgTest, CreateRefusesTheActiveDictionaryAndNeedsAPath) {
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
+// Create again and Escape in its file dialog: the target opened before stays the target,
+// with no message (it would find that target open and call it "already opened").
+TEST_F(ImportDlgTest, ACancelledSecondCreateKeepsTheTargetWithoutAMessage) {
+  WriteList("Haus@@@house\n");
+  CImportDlg dialog(452, nullptr, 0, 0, 0, 0, "", 0);
+  UiDriver::Current().ExpectDialog(452, [&](DialogPlayer& p) {
+    Prepare(p, DictPath());
+    ASSERT_EQ(ActivePath(), DictPath());
+    const std::size_t boxes = UiDriver::Current().MessageBoxes().size();
+    UiDriver::Current().ExpectFileDialogCancel();
+    p.Click(kCreate);
+    EXPECT_EQ(UiDriver::Current().MessageBoxes().size(), boxes);
+    EXPECT_EQ(ActivePath(), DictPath());
+    EXPECT_EQ(p.Text(kTarget), DictPath());
+    EXPECT_TRUE(p.IsEnabled(IDOK));
+    p.Click(IDCANCEL);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
 TEST_F(ImportDlgTest, CancelAndSecondCreatePutTheActiveDictionaryBack) {
   const std::string active = ActivePath();
   CImportDlg dialog(452, nullptr, 0, 0, 0, 0, "", 0);
