@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "apps/parlora/commands.h"
+#include "apps/parlora/dictionaryprobe.h"
 #include "apps/parlora/filepaths.h"
 #include "apps/parlora/hostsession.h"
 #include "apps/parlora/importtally.h"
@@ -155,8 +156,18 @@ class ImportResponder : public UiResponder {
   std::optional<ImportListReport> m_ended;
 };
 
-// The dictionary file and the companions the engine keeps beside it.
-void RemoveDictionaryFiles(const std::string& path) {
+// The dictionary file and the companions the engine keeps beside it, when it holds no entry
+// now: the run made it, but another process may have taken the new name meanwhile, and
+// what it stored there is not ours to remove.
+void RemoveEmptyDictionaryFiles(const std::string& path) {
+  {
+    const DictionaryProbe probe(path);
+    int count = -1;
+    if (!probe.Opened() ||
+        DictGetEntryCount(probe.Handle(), DictionaryProbe::kSlot, "3", &count) != LEX_OK ||
+        count != 0)
+      return;
+  }
   for (const char* suffix : {"", "-wal", "-shm", "-journal", "-locks"})
     if (FileExists(path + suffix)) RemoveFile(path + suffix);
 }
@@ -389,7 +400,7 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
     p.Click(IDCANCEL);
   });
   StartImportDlg(context.session.Handle(), context.session.Value(), nullptr, 0, "", 0);
-  if (dictIsNew && responder.Tally().Stored() == 0) RemoveDictionaryFiles(*dict);
+  if (dictIsNew && responder.Tally().Stored() == 0) RemoveEmptyDictionaryFiles(*dict);
   ui.VerifyDone();
   if (otherPair) {
     throw CommandError("the dictionary \"" + (otherPath.empty() ? *dict : otherPath) +
