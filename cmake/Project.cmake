@@ -177,8 +177,10 @@ endfunction()
 # little of its own (the libraries under test keep the build type's flags), and this halves
 # the time the test files take to compile.
 # In a batch, a fixture of a file's anonymous namespace looks to the compiler as if it came
-# from a header; that warning says nothing about test files.
-set(WF_TEST_COMPILE_OPTIONS -O0 -g1 -Wno-subobject-linkage)
+# from a header; that warning says nothing about test files, and neither does clang's about
+# typeid(*made) evaluating the pointer a test checks the type of.
+set(WF_TEST_COMPILE_OPTIONS -O0 -g1 $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>
+    $<$<CXX_COMPILER_ID:Clang>:-Wno-potentially-evaluated-expression>)
 if(NOT TARGET wf_test_pch)
   add_executable(wf_test_pch ${CMAKE_CURRENT_LIST_DIR}/test_pch_main.cpp)
   target_link_libraries(wf_test_pch PRIVATE GTest::gtest)

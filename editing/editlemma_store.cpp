@@ -17,6 +17,7 @@
 #include "lexicon/entries/engineparts.h"
 #include "lexicon/entries/lemma.h"
 #include "lexicon/entries/tstruct.h"
+#include "lexicon/records/globals.h"
 #include "platform/classlib/modulestate.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "resources/wordforge_module.h"

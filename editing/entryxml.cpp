@@ -28,8 +28,6 @@
 
 namespace {
 
-constexpr int kSystemDictionary = 63;
-
 // What an entry, a sense and a translation usually take, reserved at once: the pieces are
 // appended one by one.
 constexpr int kEntryRoom = 1024;

@@ -29,7 +29,7 @@ class CWordDialog : public CDialog {
 
  protected:
   void OnHelp();
-  LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);  // TRUE
+  LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam) override;  // TRUE
   // ShowMessageEx with number + interface offset; the button pressed.
   int Message(UINT number, UINT icon);
 

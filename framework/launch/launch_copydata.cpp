@@ -9,6 +9,7 @@
 #include "framework/launch/execute_slot.h"
 #include "framework/launch/launch_control.h"
 #include "framework/launch/launch_messages.h"
+#include "platform/classlib/winmsg.h"
 #include "platform/win/copydatalink.h"
 
 int64_t TLaunchControl::CopyDataWndProc(uint64_t WParam, uint32_t DataCode,

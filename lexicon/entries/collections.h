@@ -29,6 +29,7 @@ class CSenseCol : public CSortedCollection {
 class CTransCol : public CSortedCollection {
  public:
   CTransCol() { AllowDuplicates = 1; }
+  using CSortedCollection::IndexOf;
   int IndexOf(CObject* t, int& index, long handle, int dictionary, int language);
   // Inserts after the translations that compare equal, as CSenseCol::SortedInsert does.
   int SortedInsert(CObject* t, long handle, int dictionary, int language);

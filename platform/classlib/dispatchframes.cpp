@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/classlib/internal/windowstate.h"
+#include "platform/classlib/winstyles.h"
 
 namespace wndlayer {
 namespace {

@@ -56,6 +56,7 @@ class CImportDlg : public CDialog {
   void OnSelect();
   void OnWordListKillFocus();
   void OnChange();
+  using CDialog::OnCreate;  // the window's, beside the button's below
   void OnCreate();
   void OnSubjectAreas();
   void OnHelpButton();

@@ -1,6 +1,7 @@
 // The look-up window's entry display: the timer that collapses a run of selections, the
 // entry built through the host's XML builder and shown in the entry window, painting and
 // colours.
+#include "lexicon/records/globals.h"
 #include "platform/classlib/cdc.h"
 #include "platform/classlib/clist.h"
 #include "platform/hostlibs/lexstore/lexstore.h"

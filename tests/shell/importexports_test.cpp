@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/classlib/uidriver.h"
+#include "platform/classlib/winmsg.h"
 #include "shell/importexports.h"
 #include "tests/shell/exportfixture.h"
 

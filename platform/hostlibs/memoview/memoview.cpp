@@ -20,8 +20,9 @@ MemoviewState& State() {
 }
 
 constexpr const char* kSentences[] = {
-    "Das Haus steht am Ende der Stra\xDF"
-    "e. = The house is at the end of the street.",
+    // \xDF ends its escape before the next literal: "Stra\xDFe" would read 0xDFE.
+    ("Das Haus steht am Ende der Stra\xDF"
+     "e. = The house is at the end of the street."),
     "Wir fahren morgen nach Berlin. = We are driving to Berlin tomorrow.",
     "Der Vertrag tritt sofort in Kraft. = The contract takes effect immediately.",
     "Bitte schicken Sie uns die Rechnung. = Please send us the invoice.",

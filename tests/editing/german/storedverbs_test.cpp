@@ -18,6 +18,7 @@
 #include "lexicon/entries/tstruct.h"
 #include "lexicon/records/globals.h"
 #include "platform/classlib/uidriver.h"
+#include "platform/classlib/winmsg.h"
 #include "tests/editing/model/modeltestsupport.h"
 #include "wordclasses/german/words/germanverb.h"
 

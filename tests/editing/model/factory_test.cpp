@@ -73,7 +73,8 @@ TEST_F(EditWordFactory, GermanEnglishAndFrenchWordsGetTheClassOfTheirPartOfSpeec
         const std::unique_ptr<CEditWord> edit(
             CEditSense::CreateEditWord(word.get(), nullptr, kStateNew, isTarget));
         ASSERT_NE(edit, nullptr) << c.code << " in " << row.language;
-        EXPECT_EQ(typeid(*edit), expected) << c.code << " in " << row.language;
+        const CEditWord& made = *edit;
+        EXPECT_EQ(typeid(made), expected) << c.code << " in " << row.language;
       }
     }
   }

@@ -33,7 +33,8 @@ TEST(CreateWord, GenericClassesByCode) {
     for (const int language : {0, 1, 2, 4}) {
       const std::unique_ptr<CWord> word(CSense::CreateWord(c.code, language, nullptr));
       ASSERT_NE(word, nullptr) << c.code;
-      EXPECT_EQ(typeid(*word), c.type) << c.code << " in " << language;
+      const CWord& made = *word;
+      EXPECT_EQ(typeid(made), c.type) << c.code << " in " << language;
       EXPECT_EQ(word->get_pos(), c.pos) << c.code;
       // Nouns of the generic class are always stored as proper-noun parts.
       if (auto* noun = dynamic_cast<CNoun*>(word.get())) {
@@ -69,7 +70,8 @@ TEST(CreateWord, LanguageClassesComeFromTheMaker) {
   EXPECT_EQ(static_cast<CNoun*>(english.get())->m_ProperStorage, 7);
   // Other parts of speech fall back to the generic classes.
   const std::unique_ptr<CWord> verb(CSense::CreateWord(3, 0, nullptr));
-  EXPECT_EQ(typeid(*verb), typeid(CVerb));
+  const CWord& made = *verb;
+  EXPECT_EQ(typeid(made), typeid(CVerb));
   Noun source;
   source.m_Gender = 2;
   const std::unique_ptr<CWord> copy(CSense::CreateWord(1, 0, &source));
