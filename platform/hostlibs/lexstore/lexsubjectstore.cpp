@@ -141,7 +141,9 @@ int ApplyToStored(Database* db, int dict, const ListChanges& changes) {
       records.push_back(wanted);
       appended.push_back(wanted);
     } else if (!SameStored(*at, wanted)) {
-      *at = wanted;
+      // Changed as the callers change one: taken out and added again, after its parents.
+      records.erase(at);
+      records.push_back(wanted);
       rewrite = true;
     }
   }

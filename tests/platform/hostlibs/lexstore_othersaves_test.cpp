@@ -199,7 +199,7 @@ TEST_F(OtherSaves, AListChangedFromACopyKeepsWhatAnotherProcessAddedSince) {
   const std::vector<Case> cases = {
       {"added", {Area("Musik"), Area("Oper"), Area("Sport")}, {"Musik", "Oper", "Kunst", "Sport"}},
       {"removed", {Area("Musik")}, {"Musik", "Kunst"}},
-      {"moved", {Area("Musik"), Area("Oper", "Kunst")}, {"Musik", "Oper", "Kunst"}},
+      {"moved", {Area("Musik"), Area("Oper", "Kunst")}, {"Musik", "Kunst", "Oper"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
