@@ -214,10 +214,11 @@ int Depth(const SGList* list, std::string_view key) {
 
 enum { kCreated = 0, kExists = 2, kTooDeep = 3, kWriteError = 4, kNoAccess = 5 };
 
-// DictInsertSG inside the change: the list is read there, so that what another session
-// added meanwhile is seen and kept.
-int InsertInChange(Database* db, Session* session, int dict, const char* name,
-                   const std::string& parent) {
+// DictInsertSG's checks and, with write, its rows: inside the change the list is read
+// there, so that what another session added meanwhile is seen and kept. Without write the
+// checks alone answer (kCreated: the name may be created).
+int InsertArea(Database* db, Session* session, int dict, const char* name,
+               const std::string& parent, bool write) {
   SGListPtr stored;
   if (ReadStoredList(db, dict, stored) != LEX_OK) return kNoAccess;
   SGListPtr scratch;
@@ -228,6 +229,7 @@ int InsertInChange(Database* db, Session* session, int dict, const char* name,
     const int depth = std::max(Depth(stored.get(), parent), Depth(global, parent));
     if (depth == 0 || depth >= kMaxDepth) return kTooDeep;
   }
+  if (!write) return kCreated;
   // The name is the key: callers register the keys they keep in translations this way,
   // and neither list holds it as a key or a name (checked above).
   SGRecord record{};
@@ -311,18 +313,23 @@ int DictInsertSG(const char* name, const char* parentKey, long handle, int dict)
     if (static_cast<unsigned char>(*c) < 0x20) return kTooDeep;
   const std::string parent =
       parentKey == nullptr || parentKey[0] == '\0' ? std::string("1root") : std::string(parentKey);
+  // A name refused on what is stored asks for no write lock: an open transaction that
+  // only read stays so.
+  Session* session = FindSession(handle);
+  if (const int refused = InsertArea(db, session, dict, name, parent, false); refused != kCreated)
+    return refused;
   int scope = 0;
   rc = db->ChangeBegin(scope);
   if (rc == LEX_LOCKED || rc == LEX_E_READ_ONLY) return kNoAccess;
   if (rc != LEX_OK) return kWriteError;
-  const int code = InsertInChange(db, FindSession(handle), dict, name, parent);
+  const int code = InsertArea(db, session, dict, name, parent, true);
   // Where nothing was added the change only read: ending it keeps nothing and loses nothing.
   rc = db->ChangeEnd(scope,
                      code == kCreated || code == kExists || code == kTooDeep ? LEX_OK : LEX_E_IO);
   if (code != kCreated) return code;
   if (rc == LEX_LOCKED || rc == LEX_E_READ_ONLY) return kNoAccess;
   if (rc != LEX_OK) return kWriteError;
-  FindSession(handle)->globalStale = true;
+  session->globalStale = true;
   return kCreated;
 }
 

@@ -218,16 +218,31 @@ TEST_F(OtherSaves, AListChangedFromACopyKeepsWhatAnotherProcessAddedSince) {
   }
 }
 
-// A list written back as it was read asks for no write: another process's change goes on
-// at once while the transaction stays open.
-TEST_F(OtherSaves, AnUnchangedListWritesNothingAndKeepsNobodyWaiting) {
-  ASSERT_EQ(DictUpdateSGList(h_, 0, ListOf({Area("Musik")}).get()), 0);
-  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
-  const ListPtr read = StoredList(h_, 0);
-  ASSERT_EQ(DictChangeSGList(h_, 0, read.get(), ListOf({Area("Musik")}).get()), 0);
-  EXPECT_EQ(RunChild("OtherSaveChild.DISABLED_InsertArea", "Kunst"), "saved");
-  ASSERT_EQ(DictEndTransaction(h_, 0), 0);
-  EXPECT_EQ(Keys(h_, 0), (std::vector<std::string>{"Musik", "Kunst"}));
+// A list written back as it was read, or an area refused on what is stored, asks for no
+// write: another process's change goes on at once while the transaction stays open.
+TEST_F(OtherSaves, WhatChangesNothingKeepsNobodyWaiting) {
+  const struct {
+    const char* name;
+    std::function<void(long)> call;
+  } cases[] = {
+      {"the list as read",
+       [](long h) {
+         const ListPtr read = StoredList(h, 0);
+         EXPECT_EQ(DictChangeSGList(h, 0, read.get(), ListOf({Area("Musik")}).get()), 0);
+       }},
+      {"an area of that name exists",
+       [](long h) { EXPECT_EQ(DictInsertSG("Musik", "", h, 0), 2); }},
+      {"an unknown parent", [](long h) { EXPECT_EQ(DictInsertSG("Oper", "Fehlt", h, 0), 3); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(DictUpdateSGList(h_, 0, ListOf({Area("Musik")}).get()), 0);
+    ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+    c.call(h_);
+    EXPECT_EQ(RunChild("OtherSaveChild.DISABLED_InsertArea", "Kunst"), "saved");
+    ASSERT_EQ(DictEndTransaction(h_, 0), 0);
+    EXPECT_EQ(Keys(h_, 0), (std::vector<std::string>{"Musik", "Kunst"}));
+  }
 }
 
 }  // namespace
