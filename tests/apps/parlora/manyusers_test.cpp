@@ -41,7 +41,6 @@ extern char** environ;
 namespace parloratest {
 namespace {
 
-constexpr int kHeadwords = 3;  // few, so that the processes meet on the same entries
 constexpr int kLinesPerList = 4;
 
 int Rounds() {
@@ -49,6 +48,10 @@ int Rounds() {
   const int rounds = asked != nullptr ? std::atoi(asked) : 0;
   return rounds > 0 ? rounds : 6;
 }
+
+// Few, so that the processes meet on the same entries; a long run spreads over more, so
+// that no entry grows past what an entry holds.
+int Headwords() { return 3 + Rounds() / 25; }
 
 std::string Headword(int h) { return "Kw" + std::to_string(h); }
 
@@ -159,7 +162,7 @@ class ManyUsers {
     std::string list;
     for (int j = 0; j < kLinesPerList; ++j) {
       Translation t;
-      t.headword = Headword(static_cast<int>(random() % kHeadwords));
+      t.headword = Headword(static_cast<int>(random() % Headwords()));
       t.text = "t" + std::to_string(worker) + "x" + std::to_string(round) + "y" + std::to_string(j);
       switch (random() % 4) {
         case 0:
@@ -194,7 +197,7 @@ class ManyUsers {
 
   // Deletes the first translation of an entry through the entry dialog and saves.
   void DeleteFirst(int worker, std::mt19937& random) {
-    const std::string headword = Headword(static_cast<int>(random() % kHeadwords));
+    const std::string headword = Headword(static_cast<int>(random() % Headwords()));
     int status = 0;
     const std::string out = Run(worker, {"--user-dict", Shared(), "edit", headword},
                                 "field 433 6\nkey 433 delete\nyes\nclick 1\nyes\n", &status);
@@ -218,7 +221,7 @@ class ManyUsers {
       return;
     }
     Run(worker,
-        {"--user-dict", Shared(), "look", Headword(static_cast<int>(random() % kHeadwords))}, "",
+        {"--user-dict", Shared(), "look", Headword(static_cast<int>(random() % Headwords()))}, "",
         &status);
     if (status != 0 && status != 1) reports_.Problem("look ended " + std::to_string(status));
   }
@@ -270,7 +273,7 @@ void RunManyUsers() {
   ASSERT_EQ(status, 0);
   // The shared dictionary, with a few translations of each headword to begin with.
   std::string first;
-  for (int h = 0; h < kHeadwords; ++h) {
+  for (int h = 0; h < Headwords(); ++h) {
     for (int k = 0; k < 3; ++k) {
       const Translation t{Headword(h), "s" + std::to_string(h) + "x" + std::to_string(k),
                           k == 1 ? "Musik" : ""};
@@ -306,7 +309,7 @@ void RunManyUsers() {
   EXPECT_EQ(reports.problems, std::vector<std::string>{});
   // What the dictionary holds now, entry by entry, as the entry dialog shows it.
   std::map<std::string, std::vector<std::pair<std::string, std::string>>> held;
-  for (int h = 0; h < kHeadwords; ++h)
+  for (int h = 0; h < Headwords(); ++h)
     held[Headword(h)] = ShownTranslations(
         users.Run(9, {"--user-dict", users.Shared(), "edit", Headword(h)}, "escape\n"));
   for (const char* merged : {"Mg0", "Mg1"})
