@@ -43,7 +43,7 @@ int ReadStoredList(Database* db, int dict, SGListPtr& out) {
 }
 
 // One record as a row at pos; engine code.
-int InsertRow(Database* db, int pos, SGRecord r) {
+int InsertRow(Database* db, long long pos, SGRecord r) {
   SetField(r.parent, Field(r.parent));
   SetField(r.key, Field(r.key));
   for (auto& n : r.names) SetField(n, Field(n));
@@ -71,7 +71,7 @@ int AppendRows(Database* db, const SGRecord* records, int count) {
   const long long next = last->ColumnInt(0);
   int rc = LEX_OK;
   for (int i = 0; rc == LEX_OK && i < count; ++i)
-    rc = InsertRow(db, static_cast<int>(next + i), records[i]);
+    rc = InsertRow(db, next + i, records[i]);
   return rc;
 }
 
