@@ -271,7 +271,7 @@ TEST(ImportLockChild, DISABLED_WriteUntilGo) {
 
 // A line whose store meets another process's write lock is reported as locked, as a line
 // whose entry another user edits: no retry box, which would blame a damaged file.
-TEST_F(ImportTest, AStoreThatMeetsAnotherProcesssLockIsReportedAsLocked) {
+TEST_F(ImportTest, AStoreMeetingTheLockOfAnotherProcessIsReportedAsLocked) {
   const std::filesystem::path folder(temp_.Native(""));
   const pid_t child = lexstore_test::StartChild(folder, "ImportLockChild.DISABLED_WriteUntilGo");
   ASSERT_GT(child, 0);
