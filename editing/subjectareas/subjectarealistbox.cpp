@@ -2,6 +2,7 @@
 // expanding and collapsing, marking, and saving the checked subject areas.
 #include "editing/subjectareas/subjectarealistbox.h"
 
+#include <algorithm>
 #include <string>
 
 #include "editing/subjectareas/sgfields.h"
@@ -273,11 +274,20 @@ void CSubjectAreaListBox::MarkRow(int index, bool marked, bool family) {
   Invalidate();
 }
 
+std::unique_ptr<SGList, CSubjectAreaListBox::FreeList> CSubjectAreaListBox::CopyList(
+    const SGList* list) {
+  if (list == nullptr || list->count < 0) return nullptr;
+  std::unique_ptr<SGList, FreeList> copy(CreateSGList(list->count));
+  if (copy) std::copy(list->records, list->records + list->count, copy->records);
+  return copy;
+}
+
 int CSubjectAreaListBox::SaveSubjectAreas(CObArray& areas) {
   SGList* read = nullptr;
   const int rc = DictGetSGList(m_nHandle, LEX_DICT_ACTIVE, &read);
   std::unique_ptr<SGList, FreeList> list(read);
   if (rc != LEX_OK && rc != LEX_NOT_FOUND) return 3;
+  const std::unique_ptr<SGList, FreeList> asRead = CopyList(list.get());
   for (int i = 0; i < areas.GetSize(); ++i) delete areas.GetAt(i);
   areas.RemoveAll();
   bool added = true;
@@ -294,7 +304,10 @@ int CSubjectAreaListBox::SaveSubjectAreas(CObArray& areas) {
     list.reset(grown);
   }
   // A failed write is reported, never rolled back here: the transaction is the caller's.
-  if (!added || !list || DictUpdateSGList(m_nHandle, LEX_DICT_ACTIVE, list.get()) != LEX_OK)
+  // Only what the checked areas add is written, to the list as the dictionary holds it
+  // then; where they add nothing the dictionary is not written at all.
+  if (!added || !list || !asRead ||
+      DictChangeSGList(m_nHandle, LEX_DICT_ACTIVE, asRead.get(), list.get()) != LEX_OK)
     return 4;
   LoadSubjectAreas(0);
   return 0;

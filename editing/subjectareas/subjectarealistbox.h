@@ -97,6 +97,9 @@ class CSubjectAreaListBox : public CListBox {
   struct FreeList {
     void operator()(SGList* list) const { FreeSGList(list); }
   };
+  // A copy of list (null when list is null or the copy cannot be made): the list as read,
+  // kept beside the one changed, so that only the difference goes to the dictionary.
+  static std::unique_ptr<SGList, FreeList> CopyList(const SGList* list);
   std::vector<std::unique_ptr<SARowRecord>> m_Rows;  // the row-record registry
   int m_nRowHeight = 18;
   int m_nGlyphWidth = 0;

@@ -1,7 +1,8 @@
 // Changes of the active dictionary's subject-area list through the tree: add under the
 // selected row, remove the selected subject area with everything below it, move it under
 // another. Each refreshes the working copy from the engine before and after, and leaves the
-// rows showing what the dictionary now holds.
+// rows showing what the dictionary now holds. Each writes only what it changed in the list
+// it read, to the list as the dictionary holds it then: another session's areas stay.
 #include <string>
 #include <vector>
 
@@ -120,8 +121,10 @@ int CSubjectAreaListBox::RemoveSubjectArea() {
   if (ShowMessageEx(m_hWnd, Message(336), MB_YESNO | MB_ICONQUESTION) != IDYES) return 9;
   const std::string key(Field(row->record.key));
   const std::string parent(Field(row->record.parent));
+  const ListPtr asRead = CopyList(list.get());
   RemoveSubtree(list.get(), key.c_str());
-  if (DictUpdateSGList(m_nHandle, LEX_DICT_ACTIVE, list.get()) != LEX_OK) return 4;
+  if (!asRead || DictChangeSGList(m_nHandle, LEX_DICT_ACTIVE, asRead.get(), list.get()) != LEX_OK)
+    return 4;
   LoadSubjectAreas(0);
 
   if (row->expanded) {
@@ -178,6 +181,8 @@ int CSubjectAreaListBox::MoveSubjectArea(const char* targetName) {
   const int rc = DictGetSGList(m_nHandle, LEX_DICT_ACTIVE, &read);
   ListPtr list(read);
   if (rc != LEX_OK && rc != LEX_NOT_FOUND) return 5;
+  const ListPtr asRead = CopyList(list.get());
+  if (!asRead) return 5;
   if (const int removed = RemoveEntrySG(list.get(), key.c_str()); removed != LEX_OK) return removed;
   SGRecord moved = row->record;
   SetField(moved.parent, target);
@@ -185,7 +190,8 @@ int CSubjectAreaListBox::MoveSubjectArea(const char* targetName) {
   const int added =
       AddSGHierarchy2List(m_pWorkingCopy.get(), &grown, m_nHandle, LEX_DICT_ACTIVE, moved);
   list.reset(grown);
-  if (added != LEX_OK || DictUpdateSGList(m_nHandle, LEX_DICT_ACTIVE, list.get()) != LEX_OK)
+  if (added != LEX_OK ||
+      DictChangeSGList(m_nHandle, LEX_DICT_ACTIVE, asRead.get(), list.get()) != LEX_OK)
     return 5;
 
   LoadSubjectAreas(0);

@@ -732,6 +732,12 @@ CWordListImporter::Result CWordListImporter::StoreEntry(CEditLemma& entry, int l
       DictAbortTransaction(handle, m_Dictionary);
       return {Outcome::SaveFailed, ImportRefusal::KeyFull};
     }
+    // Another session holds the entry, or the dictionary's write lock past the wait: the
+    // line is reported as locked, as when the load meets the lock.
+    if (saved == LEX_LOCKED) {
+      DictAbortTransaction(handle, m_Dictionary);
+      return {Outcome::Locked, ImportRefusal::Locked};
+    }
     // Nor can it mend a damaged record the store met.
     if (saved == LEX_E_FORMAT) {
       DictAbortTransaction(handle, m_Dictionary);
@@ -953,22 +959,32 @@ bool CWordListImporter::ResolveLineAreas(CCollection& areas) {
   const long handle = GetTransHandle();
   const int language = InterfaceLanguage(m_StringOffset);
   for (const CString& name : m_LineAreas) {
-    SGList* stored = nullptr;
-    DictGetSGList(handle, m_Dictionary, &stored);
-    std::unique_ptr<SGList, SGListFree> own(stored);
-    const SGRecord* record = nullptr;
-    int index = 0;
-    if (stored != nullptr && FindExternSG(stored, name, &index)) record = &stored->records[index];
-    const SGList* global = record == nullptr ? GetGlobalSGList(handle) : nullptr;
-    if (global != nullptr && FindExternSG(global, name, &index)) record = &global->records[index];
-    if (record != nullptr) {
-      const char* shown =
-          record->names[language][0] != '\0' ? record->names[language] : record->names[0];
-      areas.Add(new CWordSubjectArea(shown, record->key));
-      continue;
+    // Another session may have created the area since the list was read: the insert,
+    // which reads it again inside the write, then finds it, and so does a second look.
+    for (int look = 0;; ++look) {
+      SGList* stored = nullptr;
+      DictGetSGList(handle, m_Dictionary, &stored);
+      std::unique_ptr<SGList, SGListFree> own(stored);
+      const SGRecord* record = nullptr;
+      int index = 0;
+      if (stored != nullptr && FindExternSG(stored, name, &index)) record = &stored->records[index];
+      const SGList* global = record == nullptr ? GetGlobalSGList(handle) : nullptr;
+      if (global != nullptr && FindExternSG(global, name, &index)) record = &global->records[index];
+      if (record != nullptr) {
+        const char* shown =
+            record->names[language][0] != '\0' ? record->names[language] : record->names[0];
+        areas.Add(new CWordSubjectArea(shown, record->key));
+        break;
+      }
+      if (look > 0) return false;
+      const int inserted = DictInsertSG(name, "", handle, m_Dictionary);
+      if (inserted == 0) {
+        areas.Add(new CWordSubjectArea(name, name));
+        break;
+      }
+      if (inserted != 2) return false;
+      ReloadGlobalSGList(handle);
     }
-    if (DictInsertSG(name, "", handle, m_Dictionary) != 0) return false;
-    areas.Add(new CWordSubjectArea(name, name));
   }
   return true;
 }

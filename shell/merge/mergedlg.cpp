@@ -1,5 +1,6 @@
 #include "shell/merge/mergedlg.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -245,6 +246,15 @@ bool CMergeDlg::TransferSubjectAreas() {
     DictEndTransaction(handle, 0);
     return true;
   }
+  // The list as read: only what the transfer adds to it is written, to the list as the
+  // dictionary holds it then.
+  ListHolder asRead;
+  asRead.list = CreateSGList(active.list->count);
+  if (asRead.list == nullptr) {
+    DictEndTransaction(handle, 0);
+    return true;
+  }
+  std::copy(active.list->records, active.list->records + active.list->count, asRead.list->records);
   ReloadGlobalSGList(handle);
   if (m_Converted != 0 && !ReconcileKeys(source.list, active.list)) {
     DictAbortTransaction(handle, 0);
@@ -256,8 +266,8 @@ bool CMergeDlg::TransferSubjectAreas() {
                         source.list->records[i], m_English);
   // The entries are merged under the keys this transfer made: when it does not commit, the
   // merge stops.
-  const bool committed =
-      DictUpdateSGList(handle, 0, active.list) == LEX_OK && DictEndTransaction(handle, 0) == LEX_OK;
+  const bool committed = DictChangeSGList(handle, 0, asRead.list, active.list) == LEX_OK &&
+                         DictEndTransaction(handle, 0) == LEX_OK;
   if (!committed) DictAbortTransaction(handle, 0);
   ReloadGlobalSGList(handle);
   return committed;

@@ -103,6 +103,10 @@ int EntryLocks::Acquire(char kind, std::string_view key, bool writing) {
   return LEX_OK;
 }
 
+bool EntryLocks::Holds(char kind, std::string_view key) const {
+  return canLock_ && (holdsEvery_ || held_.count(LockOffset(kind, key)) != 0);
+}
+
 int EntryLocks::Probe(char kind, std::string_view key) { return Test(kind, key, false, true); }
 
 int EntryLocks::CheckChange(char kind, std::string_view key, bool writing) {

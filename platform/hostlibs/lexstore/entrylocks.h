@@ -66,6 +66,8 @@ class EntryLocks {
   // no lock and answers as Probe. writing: the session holds the write transaction, so it
   // may lock every entry at once.
   int Acquire(char kind, std::string_view key, bool writing);
+  // True when this session holds the entry's lock already (alone or among every entry).
+  bool Holds(char kind, std::string_view key) const;
   // 0 when no other session holds the entry's lock, 24 when one does, LEX_E_LOCKS when
   // the lock call failed. An entry this session holds answers 0 from held_ alone, and
   // while the stamp shows that no other session holds any lock, every entry answers 0.

@@ -391,6 +391,8 @@ void Database::HoldReads() {
 void Database::BeginHeldReads() {
   readsWanted_ = false;
   if (readsHeld_ || sqlTransaction_ || walk_ != nullptr || sqlite3_get_autocommit(db_) == 0) return;
+  // Noted before the snapshot is taken: a commit in between only ends the reads early.
+  readsStamped_ = walWatch_.Note(readsStamp_);
   // Deferred: the snapshot is taken by the first read and only where one comes.
   readsHeld_ = StepOnce("BEGIN DEFERRED");
 }
@@ -748,7 +750,17 @@ void Database::NoteLemmaIndex(std::string_view headword, const std::string_view*
 
 int Database::LockEntry(char kind, std::string_view key) {
   // Outside a transaction this is a plain read: only a session changing the entry stops it.
-  return logical_ ? locks_.Acquire(kind, key, sqlTransaction_) : locks_.ProbeRead(kind, key);
+  if (!logical_) return locks_.ProbeRead(kind, key);
+  const bool heldBefore = locks_.Holds(kind, key);
+  const int rc = locks_.Acquire(kind, key, sqlTransaction_);
+  // Another session may have saved the entry after the held reads took their snapshot and
+  // before this lock: the reads begin afresh, and from now on nobody else changes it.
+  if (rc == LEX_OK && !heldBefore && readsHeld_ && !sqlTransaction_ && writable_ &&
+      !(readsStamped_ && walWatch_.Unchanged(readsStamp_))) {
+    ReleaseReads();
+    readsWanted_ = true;
+  }
+  return rc;
 }
 
 int Database::CheckEntry(char kind, std::string_view key) {

@@ -90,7 +90,10 @@ class Database {
   int PrepareWrite();
   // Reading an entry to edit it: locks the entry inside a transaction, or tests that
   // nobody else holds it outside one (where another session's lock over every entry does
-  // not count: EntryLocks::ProbeRead). 0 or 24.
+  // not count: EntryLocks::ProbeRead). 0 or 24. Reads held in one snapshot since before
+  // the lock, where another connection committed since they began, end there: the entry
+  // is read afresh after it, never as an older snapshot showed it, so that a change
+  // computed from it is not written over another session's newer save.
   int LockEntry(char kind, std::string_view key);
   // Changing an entry: 24 when another session holds its lock. Changes take no lock of
   // their own: the write transaction already keeps every other writer out until it ends,
@@ -224,6 +227,10 @@ class Database {
   bool sqlTransaction_ = false;
   bool readsWanted_ = false;  // HoldReads asked for reads in one snapshot, none ran yet
   bool readsHeld_ = false;    // the held reads began the connection's read transaction
+  // The log index as the held reads began, and whether it was noted: a lock taken later
+  // finds by it whether their snapshot may be older than the entry it locks.
+  WalWatch::Stamp readsStamp_{};
+  bool readsStamped_ = false;
   StatementCache statements_;
   EntryLocks locks_;
   std::optional<std::string> cursor_;

@@ -392,6 +392,12 @@ int ReloadGlobalSGList(long handle);
 // A copy of dict's stored list; LEX_NOT_FOUND with an empty list (still handed out).
 int DictGetSGList(long handle, int dict, SGList** list);
 int DictUpdateSGList(long handle, int dict, const SGList* list);
+// Makes in dict's list what turned base (the list as the caller read it) into wanted,
+// matched by key: records wanted lacks are removed, records it adds or changes are set.
+// The list is read again inside the write transaction and only those records change, so
+// that what another session stored since base was read stays. Where base and wanted hold
+// the same, nothing is written and no write transaction begins.
+int DictChangeSGList(long handle, int dict, const SGList* base, const SGList* wanted);
 // A list of count zeroed records (count set).
 SGList* CreateSGList(int count);
 // Copies source into target (which holds at least as many records as source) in tree
@@ -418,8 +424,9 @@ int RemoveEntrySG(SGList* list, const char* key);
 int CanDeleteSG2(long handle, const char* key);
 // Registers a subject area in dict: name becomes its key and its display name in every
 // language; an empty parent key means "1root"; parents the dictionary's list lacks are
-// copied from the global list. 0 created, 2 a subject area of that key or name exists,
-// 3 the parent is unknown, the name empty, longer than 63 characters or holding a control
+// copied from the global list. The list is read inside the write transaction and the new
+// records are added to it as rows of their own. 0 created, 2 a subject area of that key or name
+// exists, 3 the parent is unknown, the name empty, longer than 63 characters or holding a control
 // byte, or the area would
 // lie deeper than 8 levels, 4 write error, 5 no access (dictionary not open or read-only).
 int DictInsertSG(const char* name, const char* parentKey, long handle, int dict);

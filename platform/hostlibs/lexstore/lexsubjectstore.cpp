@@ -1,10 +1,13 @@
 // Subject-area lists stored in the dictionaries, and the session's global list.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/hostlibs/lexstore/lexsession.h"
 #include "platform/hostlibs/lexstore/lexsubjectlist.h"
@@ -39,29 +42,124 @@ int ReadStoredList(Database* db, int dict, SGListPtr& out) {
   return rc == SQLITE_DONE ? LEX_OK : db->LastError();
 }
 
+// One record as a row at pos; engine code.
+int InsertRow(Database* db, long long pos, SGRecord r) {
+  SetField(r.parent, Field(r.parent));
+  SetField(r.key, Field(r.key));
+  for (auto& n : r.names) SetField(n, Field(n));
+  r.mark = 0;  // marks belong to a translation, not to the dictionary
+  auto st = db->Prepare("INSERT INTO sg(pos, rec) VALUES(?, ?)");
+  if (!st) return db->LastError();
+  st->BindInt(1, pos);
+  st->BindBlob(2, &r, sizeof r);
+  return st->Step() == SQLITE_DONE ? LEX_OK : db->LastError();
+}
+
+// Replaces every row by the list's records, inside a change the caller began.
+int WriteRows(Database* db, const SGList* list) {
+  auto clear = db->Prepare("DELETE FROM sg");
+  int rc = !clear ? db->LastError() : (clear->Step() == SQLITE_DONE ? LEX_OK : db->LastError());
+  for (int i = 0; rc == LEX_OK && i < list->count; ++i) rc = InsertRow(db, i, list->records[i]);
+  return rc;
+}
+
+// Adds records as rows after the last one, inside a change the caller began.
+int AppendRows(Database* db, const SGRecord* records, int count) {
+  auto last = db->Prepare("SELECT IFNULL(MAX(pos) + 1, 0) FROM sg");
+  if (!last) return db->LastError();
+  if (last->Step() != SQLITE_ROW) return db->LastError();
+  const long long next = last->ColumnInt(0);
+  int rc = LEX_OK;
+  for (int i = 0; rc == LEX_OK && i < count; ++i)
+    rc = InsertRow(db, next + i, records[i]);
+  return rc;
+}
+
 int WriteStoredList(Database* db, const SGList* list) {
   if (list == nullptr || list->count < 0) return LEX_E_ARGUMENT;
-  int rc = LEX_OK;
   int scope = 0;
-  if ((rc = db->ChangeBegin(scope)) != LEX_OK) return rc;
-  auto clear = db->Prepare("DELETE FROM sg");
-  rc = !clear ? db->LastError() : (clear->Step() == SQLITE_DONE ? LEX_OK : db->LastError());
-  for (int i = 0; rc == LEX_OK && i < list->count; ++i) {
-    SGRecord r = list->records[i];
-    SetField(r.parent, Field(r.parent));
-    SetField(r.key, Field(r.key));
-    for (auto& n : r.names) SetField(n, Field(n));
-    r.mark = 0;  // marks belong to a translation, not to the dictionary
-    auto st = db->Prepare("INSERT INTO sg(pos, rec) VALUES(?, ?)");
-    if (!st) {
-      rc = db->LastError();
-      break;
-    }
-    st->BindInt(1, i);
-    st->BindBlob(2, &r, sizeof r);
-    if (st->Step() != SQLITE_DONE) rc = db->LastError();
+  const int rc = db->ChangeBegin(scope);
+  if (rc != LEX_OK) return rc;
+  return db->ChangeEnd(scope, WriteRows(db, list));
+}
+
+// Records compare as the dictionary stores them: neither mark nor dictionary counts.
+bool SameStored(const SGRecord& a, const SGRecord& b) {
+  if (Field(a.key) != Field(b.key) || Field(a.parent) != Field(b.parent)) return false;
+  for (std::size_t i = 0; i < std::size(a.names); ++i)
+    if (Field(a.names[i]) != Field(b.names[i])) return false;
+  return true;
+}
+
+int IndexOfKey(const SGList* list, std::string_view key) {
+  for (int i = 0; list != nullptr && i < list->count; ++i)
+    if (SameText(Field(list->records[i].key), key)) return i;
+  return -1;
+}
+
+// What turned base into wanted: the keys wanted lost, and the records it added or changed.
+struct ListChanges {
+  std::vector<std::string> removed;
+  std::vector<SGRecord> set;
+  bool Empty() const { return removed.empty() && set.empty(); }
+};
+
+ListChanges ChangesBetween(const SGList* base, const SGList* wanted) {
+  ListChanges changes;
+  for (int i = 0; i < base->count; ++i)
+    if (IndexOfKey(wanted, Field(base->records[i].key)) < 0)
+      changes.removed.emplace_back(Field(base->records[i].key));
+  for (int i = 0; i < wanted->count; ++i) {
+    const int was = IndexOfKey(base, Field(wanted->records[i].key));
+    if (was < 0 || !SameStored(base->records[was], wanted->records[i]))
+      changes.set.push_back(wanted->records[i]);
   }
-  return db->ChangeEnd(scope, rc);
+  return changes;
+}
+
+// Applies changes to the list as stored now (read inside the caller's change) and writes
+// it where that changes it; engine code.
+int ApplyToStored(Database* db, int dict, const ListChanges& changes) {
+  SGListPtr stored;
+  int rc = ReadStoredList(db, dict, stored);
+  if (rc != LEX_OK) return rc;
+  std::vector<SGRecord> records(stored->records, stored->records + stored->count);
+  bool rewrite = false;
+  for (const std::string& key : changes.removed) {
+    const auto gone = std::remove_if(records.begin(), records.end(), [&](const SGRecord& r) {
+      return SameText(Field(r.key), key);
+    });
+    rewrite = rewrite || gone != records.end();
+    records.erase(gone, records.end());
+  }
+  std::vector<SGRecord> appended;
+  for (const SGRecord& wanted : changes.set) {
+    const auto at = std::find_if(records.begin(), records.end(), [&](const SGRecord& r) {
+      return SameText(Field(r.key), Field(wanted.key));
+    });
+    if (at == records.end()) {
+      records.push_back(wanted);
+      appended.push_back(wanted);
+    } else if (!SameStored(*at, wanted)) {
+      // Changed as the callers change one: taken out and added again, after its parents.
+      records.erase(at);
+      records.push_back(wanted);
+      rewrite = true;
+    }
+  }
+  if (!rewrite)
+    return appended.empty() ? LEX_OK
+                            : AppendRows(db, appended.data(), static_cast<int>(appended.size()));
+  SGList* list = AllocSGList(0);
+  if (list == nullptr) return LEX_E_IO;
+  SGListPtr result(list);
+  for (const SGRecord& r : records) {
+    SGList* grown = result.release();
+    const bool ok = AppendSGRecord(&grown, r);
+    result.reset(grown);
+    if (!ok) return LEX_E_IO;
+  }
+  return WriteRows(db, result.get());
 }
 
 // The global list in the order system, active, passive; a key is kept once.
@@ -114,6 +212,42 @@ int Depth(const SGList* list, std::string_view key) {
   return depth;
 }
 
+enum { kCreated = 0, kExists = 2, kTooDeep = 3, kWriteError = 4, kNoAccess = 5 };
+
+// DictInsertSG's checks and, with write, its rows: inside the change the list is read
+// there, so that what another session added meanwhile is seen and kept. Without write the
+// checks alone answer (kCreated: the name may be created).
+int InsertArea(Database* db, Session* session, int dict, const char* name,
+               const std::string& parent, bool write) {
+  SGListPtr stored;
+  if (ReadStoredList(db, dict, stored) != LEX_OK) return kNoAccess;
+  SGListPtr scratch;
+  const SGList* global = CurrentGlobal(session, scratch);
+  for (const SGList* l : {static_cast<const SGList*>(stored.get()), global})
+    if (FindInternSG(l, name, nullptr) || FindExternSG(l, name, nullptr)) return kExists;
+  if (parent != "1root") {
+    const int depth = std::max(Depth(stored.get(), parent), Depth(global, parent));
+    if (depth == 0 || depth >= kMaxDepth) return kTooDeep;
+  }
+  if (!write) return kCreated;
+  // The name is the key: callers register the keys they keep in translations this way,
+  // and neither list holds it as a key or a name (checked above).
+  SGRecord record{};
+  const std::string key(name);
+  SetField(record.parent, parent);
+  SetField(record.key, key);
+  for (auto& n : record.names) SetField(n, name);
+  record.dictionary = dict;
+  const int had = stored->count;
+  SGList* list = stored.release();
+  const int rc = AddWithHierarchy(&list, record, global, nullptr, dict, 0);
+  stored.reset(list);
+  if (rc != LEX_OK) return kWriteError;
+  // Only the new rows: the ones there stay as they are.
+  return AppendRows(db, stored->records + had, stored->count - had) == LEX_OK ? kCreated
+                                                                              : kWriteError;
+}
+
 }  // namespace
 
 extern "C" {
@@ -152,8 +286,24 @@ int DictUpdateSGList(long handle, int dict, const SGList* list) {
   return rc;
 }
 
+int DictChangeSGList(long handle, int dict, const SGList* base, const SGList* wanted) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  if (db == nullptr) return rc;
+  if (base == nullptr || wanted == nullptr || base->count < 0 || wanted->count < 0)
+    return LEX_E_ARGUMENT;
+  const ListChanges changes = ChangesBetween(base, wanted);
+  // Nothing asks for the write lock where nothing changes: a long transaction stays one
+  // that only reads, and keeps no other session waiting.
+  if (changes.Empty()) return LEX_OK;
+  int scope = 0;
+  if ((rc = db->ChangeBegin(scope)) != LEX_OK) return rc;
+  rc = db->ChangeEnd(scope, ApplyToStored(db, dict, changes));
+  if (rc == LEX_OK) FindSession(handle)->globalStale = true;
+  return rc;
+}
+
 int DictInsertSG(const char* name, const char* parentKey, long handle, int dict) {
-  enum { kCreated = 0, kExists = 2, kTooDeep = 3, kWriteError = 4, kNoAccess = 5 };
   int rc = LEX_OK;
   Database* db = SlotDatabase(handle, dict, rc);
   if (db == nullptr || !db->writable()) return kNoAccess;
@@ -163,32 +313,23 @@ int DictInsertSG(const char* name, const char* parentKey, long handle, int dict)
     if (static_cast<unsigned char>(*c) < 0x20) return kTooDeep;
   const std::string parent =
       parentKey == nullptr || parentKey[0] == '\0' ? std::string("1root") : std::string(parentKey);
-  SGListPtr stored;
-  if (ReadStoredList(db, dict, stored) != LEX_OK) return kNoAccess;
-  SGListPtr scratch;
-  const SGList* global = CurrentGlobal(FindSession(handle), scratch);
-  for (const SGList* l : {static_cast<const SGList*>(stored.get()), global})
-    if (FindInternSG(l, name, nullptr) || FindExternSG(l, name, nullptr)) return kExists;
-  if (parent != "1root") {
-    const int depth = std::max(Depth(stored.get(), parent), Depth(global, parent));
-    if (depth == 0 || depth >= kMaxDepth) return kTooDeep;
-  }
-  // The name is the key: callers register the keys they keep in translations this way,
-  // and neither list holds it as a key or a name (checked above).
-  SGRecord record{};
-  const std::string key(name);
-  SetField(record.parent, parent);
-  SetField(record.key, key);
-  for (auto& n : record.names) SetField(n, name);
-  record.dictionary = dict;
-  SGList* list = stored.release();
-  rc = AddWithHierarchy(&list, record, global, nullptr, dict, 0);
-  stored.reset(list);
-  if (rc != LEX_OK) return kWriteError;
-  rc = WriteStoredList(db, stored.get());
+  // A name refused on what is stored asks for no write lock: an open transaction that
+  // only read stays so.
+  Session* session = FindSession(handle);
+  if (const int refused = InsertArea(db, session, dict, name, parent, false); refused != kCreated)
+    return refused;
+  int scope = 0;
+  rc = db->ChangeBegin(scope);
   if (rc == LEX_LOCKED || rc == LEX_E_READ_ONLY) return kNoAccess;
   if (rc != LEX_OK) return kWriteError;
-  FindSession(handle)->globalStale = true;
+  const int code = InsertArea(db, session, dict, name, parent, true);
+  // Where nothing was added the change only read: ending it keeps nothing and loses nothing.
+  rc = db->ChangeEnd(scope,
+                     code == kCreated || code == kExists || code == kTooDeep ? LEX_OK : LEX_E_IO);
+  if (code != kCreated) return code;
+  if (rc == LEX_LOCKED || rc == LEX_E_READ_ONLY) return kNoAccess;
+  if (rc != LEX_OK) return kWriteError;
+  session->globalStale = true;
   return kCreated;
 }
 

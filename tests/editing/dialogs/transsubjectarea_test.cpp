@@ -2,8 +2,14 @@
 // the system and the active dictionary, Formwell32 loaded for the name dialog of Move; run
 // as the sense view runs it for Add Translation and for a translation's fields.
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +24,7 @@
 #include "lexicon/words/word.h"
 #include "platform/hostlibs/formwell/formwell.h"
 #include "tests/editing/dialogs/dialogstestsupport.h"
+#include "tests/platform/hostlibs/lexstore_child.h"
 
 namespace dialogstest {
 namespace {
@@ -291,6 +298,64 @@ TEST_P(TransSubjectAreaDialog, TheSensesLineKeepsTheUnionOfItsTranslationsAreas)
     line.emplace_back(static_cast<const CWordSubjectArea*>(word->m_SubjectAreas[i])->m_Key);
   std::sort(line.begin(), line.end());
   EXPECT_EQ(line, std::vector<std::string>(keys.begin(), keys.begin() + 15));
+}
+
+// Runs in a child process: another user's program creates the subject area "Kunst" in the
+// folder's user dictionary and reports what came of it in the file "done".
+TEST(TransSubjectAreaChild, DISABLED_CreateArea) {
+  const char* folder = std::getenv("LEXSTORE_CHILD_FOLDER");
+  if (folder == nullptr) GTEST_SKIP();
+  long h = 0;
+  ASSERT_EQ(LexOpenSession(folder, &h), 0);
+  const int created = DictInsertSG("Kunst", "", h, 0);
+  LexCloseSession(h);
+  std::ofstream(std::filesystem::path(folder) / "done") << created;
+}
+
+// An open entry dialog keeps its transaction: a translation's OK that adds no subject area
+// to the dictionary writes nothing, and another process creates an area meanwhile at once;
+// one that adds an area writes it beside the other process's, which stays.
+TEST_P(TransSubjectAreaDialog, AnOpenEntryKeepsNobodyOutAndOtherUsersAreasStay) {
+  Store(kGermanEnglish, "Haus",
+        {{.pos = 1, .translations = {{.text = "house", .areas = "Eigenes"}}}});
+  ASSERT_EQ(DictBeginTransaction(handle_, 0), 0);
+  auto entry = Entry(kGermanEnglish, "Haus");
+  CEditSense* sense = entrybuilder::SenseAt(*entry, 0);
+  CEditTStruct* translation = sense->GetTransfer(0);
+  const auto otherUserCreatesAnArea = [&] {
+    const std::filesystem::path folder(temp_.Native(""));
+    std::filesystem::remove(folder / "done");
+    const pid_t child =
+        lexstore_test::StartChild(folder, "TransSubjectAreaChild.DISABLED_CreateArea");
+    if (child <= 0) return std::string("not started");
+    const bool done = lexstore_test::AwaitFile(folder / "done", child);
+    if (!done) ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    std::string answer = "no answer";
+    if (done) std::ifstream(folder / "done") >> answer;
+    return answer;
+  };
+
+  sense->SetCurrentTransfer(translation);
+  ui.ExpectDialog(Template(),
+                  [&](DialogPlayer& p) { p.Type(S::kTranslationEdit, "home").Click(IDOK); });
+  EXPECT_EQ(RunTranslationDialog(nullptr, sense, Template(), Offset()), IDOK);
+  EXPECT_EQ(otherUserCreatesAnArea(), "0");
+
+  sense->SetCurrentTransfer(translation);
+  ui.ExpectDialog(Template(), [&](DialogPlayer& p) {
+    CheckArea(p, "Technik");
+    p.Click(IDOK);
+  });
+  EXPECT_EQ(RunTranslationDialog(nullptr, sense, Template(), Offset()), IDOK);
+  ASSERT_EQ(entry->SaveInDB(0), 0);
+  ASSERT_EQ(DictEndTransaction(handle_, 0), 0);
+  std::vector<std::string> active = ActiveAreas();
+  std::sort(active.begin(), active.end());
+  EXPECT_EQ(active, (std::vector<std::string>{"Eigenes", "Kunst", "Technik"}));
+  auto stored = Entry(kGermanEnglish, "Haus");
+  EXPECT_EQ(Keys(entrybuilder::TranslationAt(*stored, 0, 0)),
+            (std::vector<std::string>{"Eigenes", "Technik"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Interfaces, TransSubjectAreaDialog, ::testing::Values(kGerman, kEnglish));

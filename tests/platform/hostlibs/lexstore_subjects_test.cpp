@@ -214,6 +214,39 @@ TEST_F(SubjectAreas, InsertRegistersANameUnderAParentWithItsCodes) {
   EXPECT_EQ(DictInsertSG("x", "", h_, 5), 5) << "read-only";
 }
 
+// A new area is a row after the last, whatever numbers the rows carry; a list that
+// cannot be read gets no row and no rewrite.
+TEST_F(SubjectAreas, InsertAddsARowAfterTheLastAndNoneToADamagedList) {
+  const struct {
+    const char* name;
+    const char* damage;
+    int code;
+    std::vector<std::string> keys;
+  } cases[] = {
+      {"numbers beyond 32 bits", "UPDATE sg SET pos = 4294967296 + pos", 0, {"tech", "Neu"}},
+      {"a negative number", "UPDATE sg SET pos = -7", 0, {"tech", "Neu"}},
+      {"the highest number", "UPDATE sg SET pos = 9223372036854775807", 4, {"tech"}},
+      {"a record cut short", "UPDATE sg SET rec = x'00'", 5, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(DictUpdateSGList(h_, 0, MakeList({Record("1root", "tech", "Technik", "Tech")}).get()),
+              0);
+    DamageWith(c.damage);
+    EXPECT_EQ(DictInsertSG("Neu", "", h_, 0), c.code);
+    SGList* read = nullptr;
+    const int rc = DictGetSGList(h_, 0, &read);
+    List stored(read);
+    if (c.keys.empty()) {
+      EXPECT_EQ(rc, LEX_E_FORMAT);
+    } else {
+      ASSERT_EQ(rc, 0);
+      EXPECT_EQ(Keys(stored.get()), c.keys);
+    }
+    DamageWith("DELETE FROM sg");
+  }
+}
+
 TEST_F(SubjectAreas, InsertRefusesNestingDeeperThanEightLevels) {
   std::string parent = "";
   for (int level = 1; level <= 8; ++level) {

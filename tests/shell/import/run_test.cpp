@@ -3,16 +3,23 @@
 // cancelling.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "editing/editword.h"
 #include "platform/classlib/cwnd.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
+#include "tests/platform/hostlibs/lexstore_child.h"
 #include "tests/platform/hostlibs/synccounter.h"
 #include "tests/shell/import/importfixture.h"
 
@@ -238,6 +245,64 @@ TEST_F(ImportTest, EntryLockedByAnotherSessionIsNotStored) {
   DictAbortTransaction(other, 0);
   LexCloseSession(other);
   EXPECT_EQ(Entry("Haus"), (std::vector<Stored>{{1, "", "house", "", {}}}));
+}
+
+// Runs in a child process: another user's program keeps the dictionary's write lock (a
+// change of "Tisch" in its open transaction) from "ready" until the test says "go".
+TEST(ImportLockChild, DISABLED_WriteUntilGo) {
+  const char* folder = std::getenv("LEXSTORE_CHILD_FOLDER");
+  if (folder == nullptr) GTEST_SKIP();
+  const std::filesystem::path dir(folder);
+  long h = 0;
+  ASSERT_EQ(LexOpenSession(folder, &h), 0);
+  ASSERT_EQ(DictBeginTransaction(h, 0), 0);
+  ASSERT_EQ(DictUpdateLemmaIndexes(h, 0, "Tisch",
+                                   "Tisch\x01"
+                                   "1"),
+            0);
+  const pid_t test = ::getppid();
+  std::ofstream(dir / "ready") << "ready";
+  // Waits for the word, or stops with the test should it end without one.
+  while (!std::filesystem::exists(dir / "go") && ::getppid() == test)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(DictEndTransaction(h, 0), 0);
+  LexCloseSession(h);
+}
+
+// A line whose store meets another process's write lock is reported as locked, as a line
+// whose entry another user edits: no retry box, which would blame a damaged file.
+TEST_F(ImportTest, AStoreMeetingTheLockOfAnotherProcessIsReportedAsLocked) {
+  const std::filesystem::path folder(temp_.Native(""));
+  const pid_t child = lexstore_test::StartChild(folder, "ImportLockChild.DISABLED_WriteUntilGo");
+  ASSERT_GT(child, 0);
+  if (!lexstore_test::AwaitFile(folder / "ready", child)) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    FAIL() << "the other process did not begin writing";
+  }
+  // The other process lets go and ends however this part of the test ends.
+  struct LetGo {
+    std::filesystem::path folder;
+    pid_t child;
+    int status = -1;
+    void operator()() {
+      if (child <= 0) return;
+      std::ofstream(folder / "go") << "go";
+      ::waitpid(child, &status, 0);
+      child = 0;
+    }
+    ~LetGo() { (*this)(); }
+  } letGo{folder, child};
+  const Counts locked = Import("Haus@@@house\n");
+  letGo();
+  EXPECT_TRUE(WIFEXITED(letGo.status) && WEXITSTATUS(letGo.status) == 0) << letGo.status;
+  EXPECT_EQ(locked.imported, 0);
+  EXPECT_EQ(Protocol(), "***Eintrag in Bearbeitung durch anderen Anwender-: Haus@@@house\r\n");
+  EXPECT_TRUE(Entry("Haus").empty());
+
+  const Counts stored = Import("Haus@@@house\n");
+  EXPECT_EQ(stored.imported, 1);
+  EXPECT_EQ(Protocol(), kStored + "Haus@@@house\r\n");
 }
 
 TEST_F(ImportTest, FailingStoreAsksRetryOrCancel) {

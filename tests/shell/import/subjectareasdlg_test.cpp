@@ -103,6 +103,12 @@ TEST_F(SubjectAreasDlgTest, FailedSaveKeepsTheDefaultsAndTheDialogOpen) {
     CWordSubjectArea area(keys_[3].c_str(), keys_[3].c_str());
     one.Add(&area);
     dialog.m_ListBox.CheckSubjectAreas(one);
+    // Taken out of the dictionary's list since the dialog read it: OK has to write it back.
+    SGList* stored = nullptr;
+    ASSERT_EQ(DictGetSGList(handle_, 0, &stored), 0);
+    ASSERT_EQ(RemoveEntrySG(stored, keys_[3].c_str()), 0);
+    ASSERT_EQ(DictUpdateSGList(handle_, 0, stored), 0);
+    FreeSGList(stored);
     lexstore::FailNextWritesForTesting(1000);
     p.ThenMessageBox(IDOK,
                      "Auf die Sachgebietsliste im aktiven W\xf6rterbuch kann nicht "
