@@ -213,8 +213,9 @@ TEST_F(OtherSaves, AListChangedFromACopyKeepsWhatAnotherProcessAddedSince) {
     EXPECT_EQ(Keys(h_, 0), c.keys);
     const ListPtr stored = StoredList(h_, 0);
     int at = 0;
-    if (c.name == std::string("moved") && FindInternSG(stored.get(), "Oper", &at))
+    if (c.name == std::string("moved") && FindInternSG(stored.get(), "Oper", &at)) {
       EXPECT_STREQ(stored->records[at].parent, "Kunst");
+    }
   }
 }
 
