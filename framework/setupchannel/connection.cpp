@@ -60,7 +60,21 @@ void TSharedMemoryConnection::Connect() {
       clientPresence_ =
           std::make_unique<win::NamedPresence>(ObjectName("hvSetClientPresence"), user_);
     });
-    if (!serverRole_) HoldClientPresence();
+    if (!serverRole_) {
+      try {
+        HoldClientPresence();
+      } catch (const EChannelError&) {
+        // Refused: the client served uses every object, whichever process made it, so
+        // this one must not take their names with it.
+        mapping_->KeepName();
+        mutex_->KeepName();
+        requestEvent_->KeepName();
+        responseEvent_->KeepName();
+        presence_->KeepName();
+        clientPresence_->KeepName();
+        throw;
+      }
+    }
   } catch (...) {
     clientPresence_.reset();
     presence_.reset();

@@ -30,6 +30,8 @@ class NamedFileMapping {
 
   // True when this process created the object; the creator removes the name when it closes.
   bool Created() const { return created_; }
+  // The name stays when this object goes, though it made it: other processes use it.
+  void KeepName() { created_ = false; }
   // The mapped view. Memory another process owns can be cut short under it: an access
   // past the new end then reads zeros (sharedguard.h) and Damaged() holds from then on.
   // Data from a peer goes through ReadAt and WriteAt, which see the object as it is.

@@ -14,6 +14,7 @@ class NamedEvent {
   // Not signalled when created.
   NamedEvent(const std::string& name, UserId user) : sem_(name, 0, user) {}
   bool Created() const { return sem_.Created(); }
+  void KeepName() { sem_.KeepName(); }  // as NamedFileMapping::KeepName
 
   void Set();
   // spinFirst: see NamedSemaphore::Wait.

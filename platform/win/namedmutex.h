@@ -12,6 +12,7 @@ class NamedMutex {
  public:
   NamedMutex(const std::string& name, UserId user) : sem_(name, 1, user) {}
   bool Created() const { return sem_.Created(); }
+  void KeepName() { sem_.KeepName(); }  // as NamedFileMapping::KeepName
 
   WaitResult Wait(WaitTimeout timeout = std::nullopt);
   // Releasing a mutex this object does not hold is refused: a second release would let

@@ -32,6 +32,8 @@ NamedPresence::NamedPresence(const std::string& name, UserId user)
 
 NamedPresence::~NamedPresence() { Release(); }
 
+void NamedPresence::KeepName() { mapping_->KeepName(); }
+
 NamedPresence::Shared* NamedPresence::shared() const {
   return reinterpret_cast<Shared*>(mapping_->View().data());
 }

@@ -30,6 +30,7 @@ class NamedPresence {
   void Hold();
   void Release();
   bool Held() const { return held_; }
+  void KeepName();  // as NamedFileMapping::KeepName
 
   // An object cut short by its owner raises SystemError EIO (Hold and Query).
   PresenceState Query();

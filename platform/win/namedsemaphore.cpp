@@ -79,6 +79,8 @@ NamedSemaphore::~NamedSemaphore() = default;
 
 bool NamedSemaphore::Created() const { return mapping_->Created(); }
 
+void NamedSemaphore::KeepName() { mapping_->KeepName(); }
+
 std::atomic<std::uint32_t>& NamedSemaphore::Count() const {
   return *reinterpret_cast<std::atomic<std::uint32_t>*>(mapping_->View().data());
 }

@@ -29,6 +29,7 @@ class NamedSemaphore {
   NamedSemaphore& operator=(const NamedSemaphore&) = delete;
 
   bool Created() const;
+  void KeepName();  // as NamedFileMapping::KeepName
   const std::string& PosixName() const { return posixName_; }
 
   // The semaphore lives in memory its owner can cut short: once that is seen
