@@ -1,5 +1,7 @@
 #include "platform/win/console.h"
 
+#include "platform/win/stopsignals.h"
+
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,17 +45,6 @@ struct sigaction StopAction(bool restart) {
   return action;
 }
 
-// Ends the process by the signal, as its default action does.
-[[noreturn]] void DieBy(int signal) {
-  ::signal(signal, SIG_DFL);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signal);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  ::raise(signal);
-  _exit(128 + signal);
-}
-
 void OnStopSignal(int signal) {
   const int savedErrno = errno;
   int none = 0;
@@ -68,7 +59,7 @@ void OnStopSignal(int signal) {
     }
   }
   // Nobody takes it (nothing of the mechanism is left wanting it): as by default.
-  if (!handled) DieBy(signal);
+  if (!handled) DieBySignal(signal);
   // The program is stopping: a later signal, taken as this one was, hurries it, so that a
   // call waiting for input or room returns (EINTR) instead of holding the tidy-up. It does
   // not end the process here, which would leave the terminal and the files as they are

@@ -20,8 +20,9 @@ sigset_t StopSet() {
   return set;
 }
 
-// Ends the program by Signal as its default action would.
-[[noreturn]] void DieBy(int Signal) {
+}  // namespace
+
+void DieBySignal(int Signal) {
   ::signal(Signal, SIG_DFL);
   sigset_t only;
   ::sigemptyset(&only);
@@ -30,8 +31,6 @@ sigset_t StopSet() {
   ::raise(Signal);
   ::_exit(128 + Signal);
 }
-
-}  // namespace
 
 StopSignals::StopSignals() {
   const sigset_t set = StopSet();
@@ -78,7 +77,7 @@ void StopSignals::Watch() {
     int expected = 0;
     received_.compare_exchange_strong(expected, signal);
     const std::lock_guard lock(mutex_);
-    if (!handler_) DieBy(signal);
+    if (!handler_) DieBySignal(signal);
     handler_(signal);
   }
 }

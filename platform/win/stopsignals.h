@@ -40,4 +40,8 @@ class StopSignals {
   std::thread thread_;
 };
 
+// Ends the process by `signal` as its default action would (also when the signal was
+// blocked or caught).
+[[noreturn]] void DieBySignal(int signal);
+
 }  // namespace win
