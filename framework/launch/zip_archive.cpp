@@ -157,7 +157,9 @@ void TZipArchive::Extract(const TZipItem& Item, TStream& Target, const TZipProgr
     return EZipError(Utf8ToWide("Cannot read " + WideToUtf8(Item.Name) +
                                 " (damaged: not the size the archive states)!"));
   };
-  std::vector<char> buffer(64 * 1024);
+  // A small item gets a buffer of its size: most items of an archive are small, and a
+  // large buffer made and cleared for each costs more than the item.
+  std::vector<char> buffer(static_cast<size_t>(std::clamp<int64_t>(Item.Size, 1, 64 * 1024)));
   int64_t done = 0;
   for (;;) {
     const zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
