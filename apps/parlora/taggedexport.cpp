@@ -13,8 +13,8 @@
 // not written; only the entries with such a change are imported again to check them. The
 // lines carry the headwords as stored (the dialog names each entry it writes), each paired
 // with its entry of the XML; should the pairing fail, nothing is written. The XML is read
-// an entry at a time and the check builds one entry at a time, so the run holds the lines
-// and little more.
+// an entry at a time, the check builds one entry at a time and the lines wait in a scratch
+// file without a name, so the run holds per entry its headword and little more.
 
 #include <cstdio>
 #include <functional>
@@ -192,7 +192,7 @@ int RunWordListExport(CommandContext& context, const Invocation& invocation) {
     if (interrupts.Stopped())
       throw CommandError("the export was cancelled; " + target + " was not written");
   };
-  CTaggedListWriter writer(AreaNames(context.session.Handle()));
+  CTaggedListWriter writer(AreaNames(context.session.Handle()), beside);
   XmlExportResult exported = XmlExport(context, xml.Path());
   checkCancelled();
   const auto cannotRead = [&xml] {
@@ -214,6 +214,9 @@ int RunWordListExport(CommandContext& context, const Invocation& invocation) {
       break;
     case CTaggedListWriter::Outcome::kNoExport:
       throw CommandError("the XML export of your dictionary could not be read");
+    case CTaggedListWriter::Outcome::kNoScratch:
+      throw CommandError("cannot keep the lines in a scratch file beside \"" + beside + "\"; " +
+                         target + " was not written");
     case CTaggedListWriter::Outcome::kHeadwordsDiffer:
       throw CommandError("the XML export does not match your dictionary's headwords (" +
                          ForTerminal(writer.Mismatch().str()) + "); " + target +
@@ -247,15 +250,19 @@ int RunWordListExport(CommandContext& context, const Invocation& invocation) {
         [&](std::size_t index, std::string_view back) {
           writer.KeepWhatComesBack(entries[index], back);
         });
-    if (!checked)
+    if (!checked || writer.Failed())
       throw CommandError("the word list could not be imported back to check it; " + target +
                          " was not written");
     checkCancelled();
   }
 
-  writer.WriteLines([&output](std::string_view lines) {
+  const bool written = writer.WriteLines([&output](std::string_view lines) {
     return std::fwrite(lines.data(), 1, lines.size(), output.Get()) == lines.size();
   });
+  // A write that failed is Commit's to tell; lines the scratch file did not give back are ours.
+  if (!written && writer.Failed())
+    throw CommandError("the lines could not be read back from their scratch file; " + target +
+                       " was not written");
   output.Commit();
   const std::size_t refused = writer.Refusals().size() + missing.size() +
                               exported.notLoaded.size() + (exported.stoppedAfter ? 1 : 0);

@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -33,12 +34,21 @@ struct TZipArchive::Source {
   TStream* stream = nullptr;
   zip_error_t error{};
   WideString failure;
+  // The archive's size as it was opened: libzip seeks several times for each item, and an
+  // archive is not written while it is read.
+  int64_t size = -1;
+
+  int64_t Size() {
+    if (size < 0) size = stream->Size();
+    return size;
+  }
 
   static zip_int64_t Callback(void* user, void* data, zip_uint64_t length, zip_source_cmd_t cmd) {
     auto* self = static_cast<Source*>(user);
     try {
       switch (cmd) {
         case ZIP_SOURCE_OPEN:
+          self->size = self->stream->Size();
           self->stream->SetPosition(0);
           return 0;
         case ZIP_SOURCE_READ: {
@@ -51,16 +61,23 @@ struct TZipArchive::Source {
         case ZIP_SOURCE_STAT: {
           auto* st = static_cast<zip_stat_t*>(data);
           zip_stat_init(st);
-          st->size = static_cast<zip_uint64_t>(self->stream->Size());
+          self->size = self->stream->Size();
+          st->size = static_cast<zip_uint64_t>(self->size);
           st->valid |= ZIP_STAT_SIZE;
           return sizeof(zip_stat_t);
         }
         case ZIP_SOURCE_ERROR:
           return zip_error_to_data(&self->error, data, length);
         case ZIP_SOURCE_SEEK: {
+          const auto* args =
+              ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &self->error);
+          if (args == nullptr) return -1;
+          // The position is asked only where it counts (the stream may have been read
+          // elsewhere meanwhile: the item names).
+          const int64_t here = args->whence == SEEK_CUR ? self->stream->Position() : 0;
           const zip_int64_t at = zip_source_seek_compute_offset(
-              static_cast<zip_uint64_t>(self->stream->Position()),
-              static_cast<zip_uint64_t>(self->stream->Size()), data, length, &self->error);
+              static_cast<zip_uint64_t>(here), static_cast<zip_uint64_t>(self->Size()), data,
+              length, &self->error);
           if (at < 0) return -1;
           self->stream->SetPosition(at);
           return 0;
@@ -157,7 +174,9 @@ void TZipArchive::Extract(const TZipItem& Item, TStream& Target, const TZipProgr
     return EZipError(Utf8ToWide("Cannot read " + WideToUtf8(Item.Name) +
                                 " (damaged: not the size the archive states)!"));
   };
-  std::vector<char> buffer(64 * 1024);
+  // A small item gets a buffer of its size: most items of an archive are small, and a
+  // large buffer made and cleared for each costs more than the item.
+  std::vector<char> buffer(static_cast<size_t>(std::clamp<int64_t>(Item.Size, 1, 64 * 1024)));
   int64_t done = 0;
   for (;;) {
     const zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());

@@ -15,22 +15,36 @@
 
 namespace {
 
-// The folders between Base and the item's file, each a symbolic link or not yet there:
-// the first link found, or an empty text.
-WideString LinkBelow(const WideString& Base, const WideString& File) {
+// The folders between Base and the item's file: the first symbolic link among them (empty
+// when none), and whether there are such folders and all are there as folders (an item
+// beside Base has none: Base itself is not looked at here).
+struct FoldersBelow {
+  WideString link;
+  bool allThere = false;
+};
+
+FoldersBelow LookBelow(const WideString& Base, const WideString& File) {
+  FoldersBelow found;
+  found.allThere = File.find(u'\\', Base.size()) != WideString::npos;
   for (size_t at = File.find(u'\\', Base.size()); at != WideString::npos;
        at = File.find(u'\\', at + 1)) {
     const WideString folder = File.substr(0, at);
-    if (win::IsSymbolicLink(folder)) return folder;
+    const win::PathKind kind = win::KindOf(folder);
+    if (kind == win::PathKind::kLink) {
+      found.link = folder;
+      return found;
+    }
+    if (kind != win::PathKind::kFolder) found.allThere = false;
   }
-  return WideString();
+  return found;
 }
 
-void RefuseLinks(const WideString& Base, const WideString& File, TExtractHost& Host) {
-  const WideString link = LinkBelow(Base, File);
-  if (link.empty()) return;
-  Host.Log("Refused " + WideToAnsi(File) + " (a symbolic link on the way: " + WideToAnsi(link) +
-           ")");
+// Answers whether all the folders are there.
+bool RefuseLinks(const WideString& Base, const WideString& File, TExtractHost& Host) {
+  const FoldersBelow below = LookBelow(Base, File);
+  if (below.link.empty()) return below.allThere;
+  Host.Log("Refused " + WideToAnsi(File) +
+           " (a symbolic link on the way: " + WideToAnsi(below.link) + ")");
   throw EZipError("Archive item path " + WideToAnsi(File) + " leads through a symbolic link");
 }
 
@@ -149,10 +163,12 @@ bool StageItem(TZipArchive& Archive, const TZipItem& Item, const WideString& Bas
                TExtractHost& Host, TLeftoverTemporaries& Leftovers, Damaged IfDamaged,
                StagedItem& Staged) {
   const WideString file = ItemFileName(BaseDirectory, Item.Name);
-  RefuseLinks(BaseDirectory, file, Host);
-  // Items in subfolders get their folders (inside the base directory: names are checked).
-  WideForceDirectories(WideExtractFilePath(file));
-  RefuseLinks(BaseDirectory, file, Host);  // nothing slipped in while they were made
+  // Items in subfolders get their folders (inside the base directory: names are checked);
+  // one look at each folder tells whether any is to be made, as most often none is.
+  if (!RefuseLinks(BaseDirectory, file, Host)) {
+    WideForceDirectories(WideExtractFilePath(file));
+    RefuseLinks(BaseDirectory, file, Host);  // nothing slipped in while they were made
+  }
 
   Leftovers.RemoveFor(file);
   auto temporary = std::make_unique<TemporaryFile>(TemporaryName(file));

@@ -10,4 +10,8 @@ namespace win {
 // False when the path does not exist or is not a link.
 bool IsSymbolicLink(std::u16string_view path);
 
+// What the path names itself (a link is not followed), in one look.
+enum class PathKind { kMissing, kLink, kFolder, kOther };
+PathKind KindOf(std::u16string_view path);
+
 }  // namespace win

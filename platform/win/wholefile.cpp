@@ -53,11 +53,12 @@ int OpenStraight(const std::string& target, bool standardOutput) {
 }
 
 // Creates a new scratch named for path (ScratchNameBeside); -1 when none could be made.
-int CreateTagged(const std::string& path, std::string_view suffix, std::string& made) {
+int CreateTagged(const std::string& path, std::string_view suffix, std::string& made,
+                 int access = O_WRONLY) {
   int error = EEXIST;
   for (int attempt = 0; attempt < 16 && error == EEXIST; ++attempt) {
     made = ScratchNameBeside(path, suffix);
-    const int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = ::open(made.c_str(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) return fd;
     error = errno;
   }
@@ -245,6 +246,17 @@ std::string CreateScratchBeside(std::string_view path, std::string_view suffix) 
   if (fd < 0) return {};
   ::close(fd);
   return made;
+}
+
+std::FILE* OpenUnnamedScratchBeside(std::string_view path, std::string_view suffix) {
+  std::string made;
+  const int fd = CreateTagged(std::string(path), suffix, made, O_RDWR);
+  if (fd < 0) return nullptr;
+  // The name goes at once: the open file is all there is of it, gone once closed.
+  ::unlink(made.c_str());
+  std::FILE* file = ::fdopen(fd, "w+b");
+  if (file == nullptr) ::close(fd);
+  return file;
 }
 
 }  // namespace win

@@ -87,4 +87,9 @@ class WholeFile {
 // says why).
 std::string CreateScratchBeside(std::string_view path, std::string_view suffix);
 
+// A new file beside path, named so at first, open for reading and writing and its name
+// removed at once: nothing is left of it once it is closed, whatever ends the process.
+// nullptr when none could be made (errno says why).
+std::FILE* OpenUnnamedScratchBeside(std::string_view path, std::string_view suffix);
+
 }  // namespace win

@@ -8,6 +8,8 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -21,6 +23,7 @@
 #include "platform/classlib/modulestate.h"
 #include "platform/win/codepage.h"
 #include "platform/win/controlbytes.h"
+#include "platform/win/wholefile.h"
 #include "resources/wordforge_module.h"
 #include "shell/import/taggedlistwriterxml.h"
 #include "shell/import/wordlistlayout.h"
@@ -426,10 +429,15 @@ void EntryLines::AppendTo(
 
 }  // namespace
 
-CTaggedListWriter::CTaggedListWriter(const std::vector<CString>& areaNames)
-    : m_PosLabels(PosLabels()) {
+CTaggedListWriter::CTaggedListWriter(const std::vector<CString>& areaNames,
+                                     const std::string& scratchBeside)
+    : m_PosLabels(PosLabels()),
+      m_Scratch(scratchBeside.empty() ? std::tmpfile()
+                                      : win::OpenUnnamedScratchBeside(scratchBeside, ".lines.part"),
+                &std::fclose) {
   for (const CString& name : areaNames)
     if (name.Find(',') >= 0) m_CommaNames.push_back(name);
+  m_Failed = m_Scratch == nullptr;
 }
 
 CTaggedListWriter::Outcome CTaggedListWriter::AddExport(std::string_view xml,
@@ -452,17 +460,19 @@ CTaggedListWriter::Outcome CTaggedListWriter::AddExportFrom(const ExportBytes& b
   // document type is refused before the parse, and once more when the parser meets one
   // should the look at the prolog have missed it. libxml2's own limits stay on: no text of
   // an export comes near them.
+  if (m_Failed) return Outcome::kNoScratch;
   const std::size_t entriesBefore = m_Headwords.size();
-  const std::size_t linesBefore = m_Written.size();
-  const std::uint64_t textsBefore = m_Texts.Mark();
+  const long linesBefore = m_LineCount;
+  const std::uint64_t endBefore = m_End;
   const std::size_t refusedBefore = m_Refused.size();
   const auto undo = [&] {
     m_Headwords.erase(m_Headwords.begin() + static_cast<std::ptrdiff_t>(entriesBefore),
                       m_Headwords.end());
-    m_FirstLine.resize(entriesBefore);
+    m_Stored.resize(entriesBefore);
+    m_HasLines.resize(entriesBefore);
     m_Recheck.resize(entriesBefore);
-    m_Written.erase(m_Written.begin() + static_cast<std::ptrdiff_t>(linesBefore), m_Written.end());
-    m_Texts.DropAfter(textsBefore);
+    m_LineCount = linesBefore;
+    m_End = endBefore;  // what came after is written over
     m_Refused.erase(m_Refused.begin() + static_cast<std::ptrdiff_t>(refusedBefore),
                     m_Refused.end());
   };
@@ -473,7 +483,7 @@ CTaggedListWriter::Outcome CTaggedListWriter::AddExportFrom(const ExportBytes& b
   CString mismatch;
   const taggedxml::ReadResult read = taggedxml::ReadEntries(bytes, [&](const xmlNode* node) {
     const std::size_t i = count++;
-    if (i >= stored.size() || !mismatch.IsEmpty()) return true;  // only counted
+    if (i >= stored.size() || !mismatch.IsEmpty() || m_Failed) return true;  // only counted
     xmlChar* direction = xmlGetProp(node, BAD_CAST "transdir");
     const bool french =
         direction != nullptr && std::atoi(reinterpret_cast<const char*>(direction)) == kFrench;
@@ -486,28 +496,28 @@ CTaggedListWriter::Outcome CTaggedListWriter::AddExportFrom(const ExportBytes& b
       return true;
     }
     m_Headwords.push_back(stored[i]);
-    m_FirstLine.push_back(m_Written.size());
     EntryLines lines(tools, m_CommaNames, m_PosLabels, stored[i]);
     for (const xmlNode* sense : Children(node, "sense")) lines.AddSense(sense);
+    std::vector<Line> written;
     lines.AppendTo(
-        [this](std::string line, Key key, std::string framed) {
-          Line added;
-          added.text = m_Texts.Add(line);
-          added.textSize = static_cast<std::uint32_t>(line.size());
-          if (!framed.empty()) {
-            added.framed = m_Texts.Add(framed);
-            added.framedSize = static_cast<std::uint32_t>(framed.size());
-          }
-          added.key = key;
-          m_Written.push_back(added);
+        [&written](std::string line, Key key, std::string framed) {
+          written.push_back({std::move(line), std::move(framed), key, true});
         },
         m_Refused);
-    m_Recheck.push_back(EndOfLines(m_Headwords.size() - 1) > m_FirstLine.back() ? 1 : 0);
+    m_Stored.emplace_back();
+    m_HasLines.push_back(written.empty() ? 0 : 1);
+    m_Recheck.push_back(written.empty() ? 0 : 1);
+    m_LineCount += static_cast<long>(written.size());
+    StoreLines(m_Headwords.size() - 1, written);
     return true;
   });
   if (read != taggedxml::ReadResult::kRead) {
     undo();
     return Outcome::kNoExport;
+  }
+  if (m_Failed) {
+    undo();
+    return Outcome::kNoScratch;
   }
   if (count != stored.size()) {
     m_Mismatch.Format("the export holds %d entries for %d headwords", static_cast<int>(count),
@@ -523,44 +533,98 @@ CTaggedListWriter::Outcome CTaggedListWriter::AddExportFrom(const ExportBytes& b
   return Outcome::kAdded;
 }
 
-std::uint64_t CTaggedListWriter::Texts::Add(std::string_view text) {
-  constexpr std::size_t kBlock = 1 << 20;
-  if (m_Blocks.empty() || m_Used + text.size() > m_Sizes.back()) {
-    const std::size_t size = std::max(kBlock, text.size());
-    m_Blocks.push_back(std::make_unique<char[]>(size));
-    m_Sizes.push_back(size);
-    m_Used = 0;
+namespace {
+
+// An entry's record in the scratch file: the number of lines, then per line whether it is
+// kept, its key, its text and its line with the frames, each text after its length.
+void PutNumber(std::string& out, std::uint64_t number, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((number >> (8 * i)) & 0xff));
+}
+
+class RecordReader {
+ public:
+  explicit RecordReader(std::string_view record) : m_rest(record) {}
+  bool Number(std::uint64_t& number, int bytes) {
+    if (m_rest.size() < static_cast<std::size_t>(bytes)) return false;
+    number = 0;
+    for (int i = 0; i < bytes; ++i)
+      number |= static_cast<std::uint64_t>(static_cast<unsigned char>(m_rest[i])) << (8 * i);
+    m_rest.remove_prefix(static_cast<std::size_t>(bytes));
+    return true;
   }
-  std::copy(text.begin(), text.end(), m_Blocks.back().get() + m_Used);
-  const std::uint64_t place = Place(m_Blocks.size() - 1, m_Used);
-  m_Used += text.size();
-  return place;
+  bool Text(std::string& text) {
+    std::uint64_t size = 0;
+    if (!Number(size, 4) || m_rest.size() < size) return false;
+    text.assign(m_rest.substr(0, size));
+    m_rest.remove_prefix(size);
+    return true;
+  }
+  bool AtEnd() const { return m_rest.empty(); }
+
+ private:
+  std::string_view m_rest;
+};
+
+}  // namespace
+
+bool CTaggedListWriter::StoreLines(std::size_t entry, const std::vector<Line>& lines) {
+  std::string record;
+  PutNumber(record, lines.size(), 4);
+  for (const Line& line : lines) {
+    record.push_back(line.kept ? 1 : 0);
+    PutNumber(record, line.key.first, 8);
+    PutNumber(record, line.key.second, 8);
+    PutNumber(record, line.text.size(), 4);
+    record += line.text;
+    PutNumber(record, line.framed.size(), 4);
+    record += line.framed;
+  }
+  if (m_Failed || record.size() > UINT32_MAX ||
+      std::fseek(m_Scratch.get(), static_cast<long>(m_End), SEEK_SET) != 0 ||
+      std::fwrite(record.data(), 1, record.size(), m_Scratch.get()) != record.size()) {
+    m_Failed = true;
+    return false;
+  }
+  m_Stored[entry] = {m_End, static_cast<std::uint32_t>(record.size())};
+  m_End += record.size();
+  return true;
 }
 
-std::string_view CTaggedListWriter::Texts::At(std::uint64_t place, std::uint32_t size) const {
-  return {m_Blocks[place >> 32].get() + (place & 0xffffffffu), size};
-}
-
-void CTaggedListWriter::Texts::DropAfter(std::uint64_t mark) {
-  const std::size_t blocks = static_cast<std::size_t>(mark >> 32);
-  m_Blocks.resize(blocks);
-  m_Sizes.resize(blocks);
-  m_Used = static_cast<std::size_t>(mark & 0xffffffffu);
-}
-
-std::size_t CTaggedListWriter::EndOfLines(std::size_t entry) const {
-  return entry + 1 < m_FirstLine.size() ? m_FirstLine[entry + 1] : m_Written.size();
-}
-
-long CTaggedListWriter::LineCount() const {
-  return static_cast<long>(std::count_if(m_Written.begin(), m_Written.end(),
-                                         [](const Line& line) { return line.kept; }));
+bool CTaggedListWriter::LoadLines(std::size_t entry, std::vector<Line>& lines) const {
+  lines.clear();
+  const Stored& stored = m_Stored[entry];
+  if (m_Failed) return false;
+  std::string record(stored.size, '\0');
+  if (std::fseek(m_Scratch.get(), static_cast<long>(stored.at), SEEK_SET) != 0 ||
+      std::fread(record.data(), 1, record.size(), m_Scratch.get()) != record.size()) {
+    m_Failed = true;
+    return false;
+  }
+  RecordReader reader(record);
+  std::uint64_t count = 0;
+  bool whole = reader.Number(count, 4);
+  for (std::uint64_t i = 0; whole && i < count; ++i) {
+    Line line;
+    std::uint64_t kept = 0;
+    whole = reader.Number(kept, 1) && reader.Number(line.key.first, 8) &&
+            reader.Number(line.key.second, 8) && reader.Text(line.text) && reader.Text(line.framed);
+    line.kept = kept != 0;
+    lines.push_back(std::move(line));
+  }
+  if (!whole || !reader.AtEnd()) {
+    lines.clear();
+    m_Failed = true;
+    return false;
+  }
+  return true;
 }
 
 void CTaggedListWriter::AppendLinesOf(std::size_t entry, std::string& out) const {
-  for (std::size_t i = m_FirstLine[entry]; i < EndOfLines(entry); ++i) {
-    if (!m_Written[i].kept) continue;
-    out += LineText(m_Written[i]);
+  std::vector<Line> lines;
+  LoadLines(entry, lines);
+  for (const Line& line : lines) {
+    if (!line.kept) continue;
+    out += line.text;
     out += '\n';
   }
 }
@@ -570,9 +634,9 @@ bool CTaggedListWriter::WriteLines(const std::function<bool(std::string_view)>& 
   for (std::size_t entry = 0; entry < m_Headwords.size(); ++entry) {
     lines.clear();
     AppendLinesOf(entry, lines);
-    if (!lines.empty() && !write(lines)) return false;
+    if (m_Failed || (!lines.empty() && !write(lines))) return false;
   }
-  return true;
+  return !m_Failed;
 }
 
 std::string CTaggedListWriter::Lines() const {
@@ -592,14 +656,8 @@ std::vector<std::size_t> CTaggedListWriter::EntriesToCheck() {
   // What an entry's lines make may hang on the lines of others (a noun's gender on another
   // entry's verb): once lines changed or went, the list as it now stands is checked whole.
   m_ChangedSinceWholeRound = false;
-  for (std::size_t entry = 0; entry < m_Recheck.size(); ++entry) {
-    const std::size_t end = EndOfLines(entry);
-    for (std::size_t i = m_FirstLine[entry]; i < end; ++i) {
-      if (!m_Written[i].kept) continue;
-      entries.push_back(entry);
-      break;
-    }
-  }
+  for (std::size_t entry = 0; entry < m_HasLines.size(); ++entry)
+    if (m_HasLines[entry] != 0) entries.push_back(entry);
   return entries;
 }
 
@@ -634,11 +692,12 @@ long CTaggedListWriter::KeepWhatComesBack(std::size_t entry, std::string_view ba
   }
   // A change to one line may change how the others of its entry come back (they share
   // senses), so an entry with a change is checked again, all its lines.
+  std::vector<Line> lines;
+  if (!LoadLines(entry, lines)) return 0;
   bool changed = false;
   bool left = false;
   long refused = 0;
-  for (std::size_t i = m_FirstLine[entry]; i < EndOfLines(entry); ++i) {
-    Line& line = m_Written[i];
+  for (Line& line : lines) {
     if (!line.kept) continue;
     const auto found = std::find(cameBack.begin(), cameBack.end(), line.key);
     if (found != cameBack.end()) {
@@ -649,24 +708,17 @@ long CTaggedListWriter::KeepWhatComesBack(std::size_t entry, std::string_view ba
     changed = true;
     // Written with its frames, it may come back the same: checked again so, and after that
     // with the translation's frame alone.
-    if (line.framedSize != 0) {
-      const std::string_view framed = m_Texts.At(line.framed, line.framedSize);
-      const std::string_view current = LineText(line);
-      const std::string targetOnly = WithFramedTarget(current, framed);
+    if (!line.framed.empty()) {
+      std::string targetOnly = WithFramedTarget(line.text, line.framed);
       // Taken once: the line it is tried after has the same translation's frame.
-      const bool another = !targetOnly.empty() && targetOnly != framed && targetOnly != current &&
-                           targetOnly.size() <= layout::kLongestLine;
-      line.text = line.framed;
-      line.textSize = line.framedSize;
-      line.framedSize = 0;
-      if (another) {
-        line.framed = m_Texts.Add(targetOnly);
-        line.framedSize = static_cast<std::uint32_t>(targetOnly.size());
-      }
+      const bool another = !targetOnly.empty() && targetOnly != line.framed &&
+                           targetOnly != line.text && targetOnly.size() <= layout::kLongestLine;
+      line.text = std::move(line.framed);
+      line.framed = another ? std::move(targetOnly) : std::string();
       left = true;
       continue;
     }
-    const std::string_view text = LineText(line);
+    const std::string_view text = line.text;
     const std::size_t target = text.find(layout::TagOf(layout::kTargetField));
     const std::size_t end = text.find(layout::TagOf(layout::kPosField));
     const std::size_t from = target + layout::TagOf(layout::kTargetField).size();
@@ -676,9 +728,14 @@ long CTaggedListWriter::KeepWhatComesBack(std::size_t entry, std::string_view ba
                                      : std::string(text.substr(from, end - from))),
                          Refusal::kNotRoundTrippable});
     line.kept = false;
+    --m_LineCount;
     ++refused;
   }
+  if (changed) {
+    StoreLines(entry, lines);
+    m_ChangedSinceWholeRound = true;
+  }
+  m_HasLines[entry] = left ? 1 : 0;
   m_Recheck[entry] = changed && left ? 1 : 0;
-  if (changed) m_ChangedSinceWholeRound = true;
   return refused;
 }

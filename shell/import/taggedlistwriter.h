@@ -31,8 +31,9 @@
 //     anew from the fields, so a phrasal verb's particle, a reflexive verb's frame, a
 //     noun's complement or a region comes back only where the derivation gives it again.
 //
-// The export is read an entry at a time (never whole, nor as one tree), and a line keeps
-// only a digest of what it must give back, so the writer holds its lines and little more.
+// The export is read an entry at a time (never whole, nor as one tree), a line keeps only a
+// digest of what it must give back, and the lines wait in a scratch file: the writer holds
+// per entry its headword and little more.
 //
 // Lines of an entry: by part of speech, then by source description (a sense without one
 // first), each sense's translations in the export's order. So the lines do not depend on
@@ -51,7 +52,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -94,13 +95,16 @@ class WF_EXPORT CTaggedListWriter {
   };
 
   // areaNames: the subject-area names the dictionaries know (any language); those holding
-  // a comma cannot be told apart from two names in the export.
-  explicit CTaggedListWriter(const std::vector<CString>& areaNames = {});
+  // a comma cannot be told apart from two names in the export. scratchBeside: a path whose
+  // folder takes the scratch file of the lines (the system's temporary folder when empty).
+  explicit CTaggedListWriter(const std::vector<CString>& areaNames = {},
+                             const std::string& scratchBeside = {});
 
   enum class Outcome {
     kAdded,
-    kNoExport,        // no well-formed document with a `dict` root, or one with a document type
-    kHeadwordsDiffer  // the entries do not pair up with the stored headwords
+    kNoExport,         // no well-formed document with a `dict` root, or one with a document type
+    kHeadwordsDiffer,  // the entries do not pair up with the stored headwords
+    kNoScratch         // the scratch file of the lines could not be made or written
   };
 
   // Adds the lines of one XML export (Windows-1252 text) whose entries are those of
@@ -113,7 +117,7 @@ class WF_EXPORT CTaggedListWriter {
   Outcome AddExportFrom(const ExportBytes& bytes, const std::vector<CString>& stored);
 
   // The lines, each with its line feed: whole, or handed to `write` entry by entry (false
-  // from it stops and is answered).
+  // from it, or a scratch file that failed, stops and is answered).
   std::string Lines() const;
   bool WriteLines(const std::function<bool(std::string_view)>& write) const;
 
@@ -135,7 +139,10 @@ class WF_EXPORT CTaggedListWriter {
   void AppendLinesOf(std::size_t entry, std::string& out) const;
   // back: the entry element built for the entry's headword, or empty when none came back.
   long KeepWhatComesBack(std::size_t entry, std::string_view back);
-  long LineCount() const;
+  long LineCount() const { return m_LineCount; }
+  // The scratch file of the lines failed to give back or take what it should: nothing the
+  // writer hands out from then on is the whole list.
+  bool Failed() const { return m_Failed; }
   const std::vector<Refused>& Refusals() const { return m_Refused; }
   // The stored headwords of the entries read, in the export's order (an entry's number is
   // its place here).
@@ -147,40 +154,34 @@ class WF_EXPORT CTaggedListWriter {
   std::vector<CString> m_CommaNames;
   std::vector<std::pair<CString, int>> m_PosLabels;  // in every interface language
 
-  // The texts of the lines, one after another in blocks that never move: a line costs its
-  // bytes, not a string of its own. A place is the block (high 32 bits) and the offset.
-  class Texts {
-   public:
-    std::uint64_t Add(std::string_view text);
-    std::string_view At(std::uint64_t place, std::uint32_t size) const;
-    // What was added since mark (the end, as Mark gave it) goes again.
-    std::uint64_t Mark() const { return Place(m_Blocks.size(), m_Used); }
-    void DropAfter(std::uint64_t mark);
-
-   private:
-    static std::uint64_t Place(std::size_t block, std::size_t offset) {
-      return (static_cast<std::uint64_t>(block) << 32) | offset;
-    }
-    std::vector<std::unique_ptr<char[]>> m_Blocks;
-    std::vector<std::size_t> m_Sizes;
-    std::size_t m_Used = 0;  // of the last block
-  };
+  // An entry's lines as the scratch file holds them.
   struct Line {
-    std::uint64_t text = 0;  // in m_Texts
-    std::uint64_t framed = 0;
-    std::uint32_t textSize = 0;
-    // The line with the frames, tried when `text` does not come back; 0: none.
-    std::uint32_t framedSize = 0;
+    std::string text;
+    // The line with the frames, tried when `text` does not come back; empty: none.
+    std::string framed;
     Key key;
     bool kept = true;  // false once refused
   };
-  std::string_view LineText(const Line& line) const { return m_Texts.At(line.text, line.textSize); }
-  Texts m_Texts;
-  // Lines of entry e: from m_FirstLine[e] up to the next entry's first.
-  std::size_t EndOfLines(std::size_t entry) const;
-  std::deque<Line> m_Written;
-  std::vector<std::size_t> m_FirstLine;   // per entry
+  struct Stored {
+    std::uint64_t at = 0;  // in the scratch file
+    std::uint32_t size = 0;
+  };
+  // The lines of an entry (all, the refused ones marked), read back; false when the scratch
+  // file failed (Failed() from then on).
+  bool LoadLines(std::size_t entry, std::vector<Line>& lines) const;
+  // Puts an entry's lines at the end of the scratch file: a change never overwrites what an
+  // earlier record holds, so an undone read leaves the others whole.
+  bool StoreLines(std::size_t entry, const std::vector<Line>& lines);
+
+  // The lines live in a scratch file of their own (no name; gone with the writer), so the
+  // writer holds per entry its headword and a few numbers, whatever the number of lines.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_Scratch;
+  std::uint64_t m_End = 0;  // of what the scratch file holds
+  mutable bool m_Failed = false;
+  std::vector<Stored> m_Stored;           // per entry
+  std::vector<char> m_HasLines;           // per entry: a line of it is kept
   std::vector<char> m_Recheck;            // per entry: its lines are checked in the next round
+  long m_LineCount = 0;                   // kept lines
   bool m_ChangedSinceWholeRound = false;  // a line changed or went since all were checked
   std::vector<Refused> m_Refused;
   std::vector<CString> m_Headwords;

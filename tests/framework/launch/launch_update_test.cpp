@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -374,3 +375,60 @@ TEST_F(LaunchUpdate, EndingTheLaunchEndsAProgramThatDoesNotClose) {
 }
 
 }  // namespace
+
+// The folders on an item's way below the target, as an extraction finds them: each item
+// lands in its folder, made where missing, and a link or a file on the way stops it with
+// nothing written through or beside it.
+TEST_F(LaunchUpdate, AnItemsFoldersAreMadeOrRefusedAsFound) {
+  enum class Put { kNothing, kFolder, kLink, kFile };
+  struct Case {
+    const char* name;
+    const char* item;
+    Put put;
+    const char* at;  // what is put there beforehand, below the target
+    bool extracted;
+  };
+  const Case cases[] = {
+      {"beside the target", "f.bin", Put::kNothing, "", true},
+      {"folder missing", "a/f.bin", Put::kNothing, "", true},
+      {"folders missing", "a/b/c/f.bin", Put::kNothing, "", true},
+      {"folder there", "a/f.bin", Put::kFolder, "a", true},
+      {"outer there, inner missing", "a/b/f.bin", Put::kFolder, "a", true},
+      {"folder a link", "a/f.bin", Put::kLink, "a", false},
+      {"inner folder a link", "a/b/f.bin", Put::kLink, "a/b", false},
+      {"folder a file", "a/f.bin", Put::kFile, "a", false},
+      {"inner folder a file", "a/b/f.bin", Put::kFile, "a/b", false},
+  };
+  const std::string elsewhere = tmp.Native("elsewhere");
+  for (const Case& c : cases) {
+    fs::remove_all(TargetNative());
+    fs::remove_all(elsewhere);
+    fs::create_directories(TargetNative());
+    fs::create_directories(elsewhere);
+    const fs::path at = TargetNative(c.at);
+    if (c.put != Put::kNothing) fs::create_directories(at.parent_path());
+    if (c.put == Put::kFolder) fs::create_directories(at);
+    if (c.put == Put::kLink) fs::create_directory_symlink(elsewhere, at);
+    if (c.put == Put::kFile) bagtest::WriteBytes(at.string(), "file");
+    bagtest::WriteBytes(tmp.Native("update.zip"),
+                        BuildZipArchive({{c.item, "data", launchtest::kItemTime}}));
+    TFileStream stream(tmp.Windows("update.zip"), fmOpenRead);
+    TZipArchive archive(stream, u"update.zip");
+    QuietHost host;
+    bool threw = false;
+    try {
+      ExtractItem(archive, archive.Items().at(0), tmp.Windows("target") + u"\\", host);
+    } catch (const Exception&) {
+      threw = true;
+    }
+    EXPECT_EQ(threw, !c.extracted) << c.name;
+    if (c.extracted) {
+      EXPECT_EQ(launchtest::ReadBytes(TargetNative(c.item)), "data") << c.name;
+    }
+    EXPECT_TRUE(fs::is_empty(elsewhere)) << c.name;
+    const fs::path where = fs::path(TargetNative(c.item)).parent_path();
+    if (!fs::is_directory(fs::symlink_status(where))) continue;
+    for (const auto& entry : fs::directory_iterator(where))
+      EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << c.name;
+  }
+}

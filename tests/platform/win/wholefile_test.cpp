@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -271,6 +273,31 @@ TEST(WholeFile, AFileTheUserMayNotWriteOrWhoseOwnerCannotBeKeptIsRefused) {
     EXPECT_EQ(status.st_mode & 07777, c.mode);
   }
   EXPECT_EQ(Count(shared), static_cast<int>(std::size(cases)));  // no scratch stays
+}
+
+}  // namespace
+
+namespace {
+
+// An unnamed scratch: written and read back at any place, while its folder shows no name of
+// it; in a folder that is not there, none.
+TEST(UnnamedScratch, IsReadAndWrittenWhileItsFolderShowsNoName) {
+  const testsupport::TempFolder folder;
+  const std::string beside = folder.Native("list.txt");
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
+      win::OpenUnnamedScratchBeside(beside, ".lines.part"), &std::fclose);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(Count(folder.path()), 0);
+  ASSERT_EQ(std::fwrite("abcdef", 1, 6, file.get()), 6u);
+  ASSERT_EQ(std::fseek(file.get(), 2, SEEK_SET), 0);
+  char got[3] = {};
+  ASSERT_EQ(std::fread(got, 1, 3, file.get()), 3u);
+  EXPECT_EQ(std::string(got, 3), "cde");
+  EXPECT_EQ(Count(folder.path()), 0);
+
+  errno = 0;
+  EXPECT_EQ(win::OpenUnnamedScratchBeside(folder.Native("missing/list.txt"), ".part"), nullptr);
+  EXPECT_EQ(errno, ENOENT);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -574,6 +575,76 @@ TEST_F(ImportTest, AnExportIsReadAnEntryAtATime) {
   EXPECT_LT(memory.Peak(), 256 << 10);
   EXPECT_EQ(writer.LineCount(), 3000);
   EXPECT_EQ(writer.Headwords().size(), 3000u);
+}
+
+// The lines wait in a scratch file beside the path given, which has no name there: the heap
+// holds per entry its headword and a few numbers, not the lines (here 1,000 bytes each).
+TEST_F(ImportTest, TheLinesWaitInAScratchFileWithoutAName) {
+  constexpr int kEntries = 2000;
+  const std::string description(1000, 'x');
+  std::string xml = "<dict>";
+  std::vector<CString> stored;
+  for (int i = 0; i < kEntries; ++i) {
+    const std::string word = "Wort" + std::to_string(i);
+    xml += "<entry transdir=\"0-1\">" + Head(word.c_str()) +
+           Sense("Substantiv", Trans("word" + std::to_string(i), Descr(description))) +
+           "</entry>\n";
+    stored.emplace_back(word);
+  }
+  xml += "</dict>\n";
+  const std::filesystem::path folder = std::filesystem::path(ListPath()).parent_path();
+  const auto names = [&folder] {
+    std::vector<std::string> out;
+    for (const auto& item : std::filesystem::directory_iterator(folder))
+      out.push_back(item.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const std::vector<std::string> namesBefore = names();
+  CTaggedListWriter writer({}, ListPath());
+  // In use: from the heap and as blocks of their own (large ones are mapped).
+  const auto inUse = [] {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+  };
+  const std::size_t before = inUse();
+  ASSERT_EQ(writer.AddExport(xml, stored), Outcome::kAdded) << writer.Mismatch().str();
+  const std::size_t held = inUse() - before;
+  ASSERT_EQ(writer.LineCount(), kEntries);
+  EXPECT_LT(held, kEntries * description.size() / 4);
+  EXPECT_EQ(names(), namesBefore);
+  // Each entry reads back its own lines, in any order, and after a change of another's.
+  std::string lines;
+  writer.AppendLinesOf(kEntries - 1, lines);
+  writer.AppendLinesOf(0, lines);
+  EXPECT_EQ(lines,
+            "<SourceTerm>Wort1999<TargetTerm>word1999<PartOfSpeech>n<SubjectAreas>,"
+            "<TargetDescr>" +
+                description + "\n" +
+                "<SourceTerm>Wort0<TargetTerm>word0<PartOfSpeech>n<SubjectAreas>,"
+                "<TargetDescr>" +
+                description + "\n");
+  ASSERT_EQ(writer.EntriesToCheck().size(), static_cast<std::size_t>(kEntries));
+  EXPECT_EQ(writer.KeepWhatComesBack(1, ""), 1);
+  EXPECT_EQ(writer.LineCount(), kEntries - 1);
+  std::string all = writer.Lines();
+  EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), kEntries - 1);
+  EXPECT_EQ(all.find("Wort1<"), std::string::npos);
+  EXPECT_NE(all.find("Wort2<"), std::string::npos);
+  EXPECT_FALSE(writer.Failed());
+}
+
+// No scratch file beside the path (a folder that is not there): nothing is added, and the
+// writer says so rather than handing out a list without its lines.
+TEST_F(ImportTest, WithoutAScratchFileNothingIsAdded) {
+  CTaggedListWriter writer({}, temp_.Native("missing/list.txt"));
+  EXPECT_TRUE(writer.Failed());
+  EXPECT_EQ(writer.AddExport("<dict>" + EntryOf("Haus", "house") + "</dict>", {CString("Haus")}),
+            Outcome::kNoScratch);
+  EXPECT_TRUE(writer.Headwords().empty());
+  EXPECT_EQ(writer.LineCount(), 0);
+  EXPECT_TRUE(writer.EntriesToCheck().empty());
+  EXPECT_FALSE(writer.WriteLines([](std::string_view) { return true; }));
 }
 
 // Read in pieces of any size, an export gives the same lines and refusals as read whole:
