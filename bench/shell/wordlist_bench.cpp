@@ -8,7 +8,8 @@
 // into a scratch dictionary to check that they give the same entries; what would come back
 // otherwise (a compound's guessed gender, say, once its parts are imported after it) is
 // listed instead of written and ends the run with 1. Each export must give back at least
-// 90 % of the lines the import stored; the lines written are printed.
+// 90 % of the lines the import stored; the lines written are printed, and the export's peak
+// resident memory (goal: under 150 MB at any size). WF_WORDLIST_BENCH_RUNS sets the runs.
 
 #include <algorithm>
 #include <cstdio>
@@ -27,7 +28,11 @@
 
 namespace {
 
-constexpr int kRuns = 3;
+int Runs() {
+  const char* text = std::getenv("WF_WORDLIST_BENCH_RUNS");
+  const int n = text != nullptr ? std::atoi(text) : 3;
+  return n > 0 ? n : 3;
+}
 
 int Entries() {
   const char* text = std::getenv("WF_WORDLIST_BENCH_ENTRIES");
@@ -63,8 +68,11 @@ std::vector<std::string> Lines(int n) {
 }
 
 // Wall seconds of one run of args; negative when it failed (an exit code above `allowed`).
-double Run(const std::vector<std::string>& args, char** env, int allowed = 0) {
+// Its peak resident memory raises *peakKb.
+double Run(const std::vector<std::string>& args, char** env, int allowed = 0,
+           long* peakKb = nullptr) {
   const benchsupport::ChildTimes times = benchsupport::RunChild(args, env);
+  if (peakKb != nullptr) *peakKb = std::max(*peakKb, times.peakResidentKb);
   return times.exitCode >= 0 && times.exitCode <= allowed ? times.wallSeconds : -1;
 }
 
@@ -100,7 +108,9 @@ int main() {
   std::vector<double> exports;
   bool failed = false;
   long written = 0;
-  for (int run = 0; run < kRuns && !failed; ++run) {
+  long exportPeakKb = 0;
+  const int runs = Runs();
+  for (int run = 0; run < runs && !failed; ++run) {
     const std::string dictionary = (folder / ("d" + std::to_string(run) + ".lxd")).string();
     const std::filesystem::path words = folder / ("w" + std::to_string(run) + ".txt");
     const double imported = Run({PARLORA_PROGRAM, "--user-dict", user, "import", list.string(),
@@ -108,7 +118,7 @@ int main() {
                                 env.get());
     const double exported =
         Run({PARLORA_PROGRAM, "--user-dict", dictionary, "export", "--wordlist", words.string()},
-            env.get(), 1);
+            env.get(), 1, &exportPeakKb);
     written = CountLines(words);
     failed = imported < 0 || exported < 0 || written < n / 10 * 9;
     imports.push_back(imported);
@@ -120,10 +130,11 @@ int main() {
     std::fprintf(stderr, "wordlist_bench: a run failed or the word list lost lines\n");
     return 1;
   }
-  std::printf("%d entries (%ld lines written), %d runs: min, median, max\n", n, written, kRuns);
+  std::printf("%d entries (%ld lines written), %d runs: min, median, max\n", n, written, runs);
   Print("import (baseline)", imports, n);
   Print("export --wordlist", exports, n);
   std::printf("ratio export / import (medians): %.2f\n",
               benchsupport::Median(exports) / benchsupport::Median(imports));
+  std::printf("export --wordlist peak resident memory: %.1f MB\n", exportPeakKb / 1024.0);
   return 0;
 }
