@@ -145,9 +145,15 @@ TEST_F(ParloraDisplay, AGermanNounsPluralChangedAndSaved) {
   const auto tmux = Start("edit Haus");
   OpenField(*tmux, 2);  // "das; pl.: Häuser": the noun dialog
   std::string screen;
-  ASSERT_TRUE(tmux->WaitFor("German Nouns", &screen)) << screen;
-  EXPECT_NE(screen.find("(*) Neuter (das)"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("mehrere    H\xC3\xA4user"), std::string::npos) << screen;
+  // The dialog's title comes before its fields are drawn: wait for what is checked.
+  ASSERT_TRUE(tmux->WaitUntil(
+      [](const std::string& s) {
+        return s.find("German Nouns") != std::string::npos &&
+               s.find("(*) Neuter (das)") != std::string::npos &&
+               s.find("mehrere    H\xC3\xA4user") != std::string::npos;
+      },
+      &screen))
+      << screen;
   // Alt and a label's letter go to the field after the label; typing replaces its text.
   tmux->SendKeys({"M-m"});
   tmux->SendText("Hauser");
@@ -168,7 +174,7 @@ TEST_F(ParloraDisplay, AVerbsAuxiliaryChangedAndSaved) {
   OpenField(*tmux, 2);  // the verb's forms: the verb dialog
   std::string screen;
   ASSERT_TRUE(tmux->WaitFor("Auxiliary Verb", &screen)) << screen;
-  EXPECT_NE(screen.find("(*) Sie haben angerufen"), std::string::npos) << screen;
+  ASSERT_TRUE(tmux->WaitFor("(*) Sie haben angerufen", &screen)) << screen;
   // Alt+X goes into the group, to its checked button; Down checks the next one.
   tmux->SendKeys({"M-x", "Down"});
   ASSERT_TRUE(tmux->WaitFor("(*) Sie sind angerufen", &screen)) << screen;
@@ -414,7 +420,7 @@ TEST_F(ParloraDisplay, TheGermanMergeDialogsButtonsReadWholeWithBlanksBetween) {
                     "cher zusammenf\xC3\xBChren",
                     &screen))
       << screen;
-  EXPECT_NE(screen.find("<Zusammenf\xC3\xBChren> [ Abbrechen ] [   Hilfe   ]"), std::string::npos)
+  ASSERT_TRUE(tmux->WaitFor("<Zusammenf\xC3\xBChren> [ Abbrechen ] [   Hilfe   ]", &screen))
       << screen;
   tmux->SendKeys({"Escape"});
   ASSERT_TRUE(tmux->WaitFor("[exit", &screen)) << screen;
