@@ -76,6 +76,11 @@ void ImportTally::Add(const ImportLineReport& report) {
   if (report.firstLetterRaised)
     Note(report.line, m_firstLetterRaised.lines, m_firstLetterRaised.first);
   std::size_t reason = kReasons;
+  // The refusals that name what they met: the first few are listed.
+  const auto noteNamed = [&] {
+    if (!report.character.empty() && m_unmapped.size() < kListed)
+      m_unmapped.emplace(report.line, Named{reason, report.character});
+  };
   switch (report.refusal) {
     case ImportRefusal::None:
       if (report.status == 385) ++m_stored;
@@ -97,23 +102,19 @@ void ImportTally::Add(const ImportLineReport& report) {
       break;
     case ImportRefusal::NotWindows1252:
       reason = kNotWindows1252;
-      if (!report.character.empty() && m_unmapped.size() < kListed)
-        m_unmapped.emplace(report.line, Named{reason, report.character});
+      noteNamed();
       break;
     case ImportRefusal::Utf8InWindows1252:
       reason = kUtf8InWindows1252;
-      if (!report.character.empty() && m_unmapped.size() < kListed)
-        m_unmapped.emplace(report.line, Named{reason, report.character});
+      noteNamed();
       break;
     case ImportRefusal::DoubledTag:
       reason = kDoubledTag;
-      if (!report.character.empty() && m_unmapped.size() < kListed)
-        m_unmapped.emplace(report.line, Named{reason, report.character});
+      noteNamed();
       break;
     case ImportRefusal::UnknownTag:
       reason = kUnknownTag;
-      if (!report.character.empty() && m_unmapped.size() < kListed)
-        m_unmapped.emplace(report.line, Named{reason, report.character});
+      noteNamed();
       break;
     case ImportRefusal::Phrase:
       reason = kPhrase;
