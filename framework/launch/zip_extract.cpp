@@ -128,12 +128,11 @@ bool ArchiveIsCurrent(const TZipArchive& Archive, const WideString& Folder, TExt
   for (const TZipItem& item : Archive.Items()) {
     if (item.Name.empty() || item.IsFolder) continue;
     const WideString file = ItemFileName(Folder, item.Name);
-    const bool exists = WideFileExists(file);
-    int64_t modified = 0;
-    const bool current = exists && win::GetFileModifiedTime(file, modified) &&
-                         modified >= item.TimeStamp && WideFileSize(file) == item.Size;
-    if (!current) {
-      Host.Log((exists ? "Updating " : "Creating ") + WideToAnsi(file) + " ");
+    // One look at each item: all of them are looked at whenever the folder is current.
+    win::FileStamp stamp;
+    if (!win::GetPlainFileStamp(file, stamp) || stamp.seconds < item.TimeStamp ||
+        stamp.size != item.Size) {
+      Host.Log((WideFileExists(file) ? "Updating " : "Creating ") + WideToAnsi(file) + " ");
       return false;
     }
   }

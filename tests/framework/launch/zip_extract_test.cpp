@@ -199,4 +199,68 @@ TEST(ItemExtraction, TheSameResultWhereverTheQuickWayIsMissing) {
   }
 }
 
+// The current-check takes an item's file as current only when it is a plain file (a link
+// to one counts) of the item's size, not older than the item; else it names the first
+// item that is not, as updated when something is in its place and created when nothing
+// or a folder is.
+TEST(ItemExtraction, AnItemIsCurrentOnlyAsAPlainFileOfItsSizeNoOlderThanIt) {
+  enum class Put { kNothing, kFile, kFolder, kLinkToFile, kFifo };
+  struct Case {
+    const char* name;
+    Put put;
+    int64_t time;
+    bool sameSize;
+    const char* logged;  // empty when current
+  };
+  const Case cases[] = {
+      {"nothing", Put::kNothing, kNewTime, true, "Creating "},
+      {"the same file", Put::kFile, kNewTime, true, ""},
+      {"a newer file", Put::kFile, kNewTime + 60, true, ""},
+      {"an older file", Put::kFile, kOldTime, true, "Updating "},
+      {"a file of another size", Put::kFile, kNewTime, false, "Updating "},
+      {"a link to the same file", Put::kLinkToFile, kNewTime, true, ""},
+      {"a folder of the item's size", Put::kFolder, kNewTime, true, "Creating "},
+      {"a pipe", Put::kFifo, kNewTime, true, "Updating "},
+  };
+  testsupport::TempFolder tmp("zip_current");
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string target = "target" + std::to_string(round++);
+    const fs::path place = tmp.path() / target / "data" / "f.bin";
+    fs::create_directories(place.parent_path());
+    std::string data = "item";
+    const fs::path file = c.put == Put::kLinkToFile ? tmp.path() / (target + ".real") : place;
+    if (c.put == Put::kFile || c.put == Put::kLinkToFile)
+      std::ofstream(file, std::ios::binary) << (c.sameSize ? data : data + "+");
+    if (c.put == Put::kLinkToFile) fs::create_symlink(file, place);
+    if (c.put == Put::kFolder) {
+      fs::create_directory(place);
+      struct stat folder {};
+      ASSERT_EQ(::stat(place.c_str(), &folder), 0);
+      data.assign(static_cast<size_t>(folder.st_size), 'x');
+    }
+    if (c.put == Put::kFifo) {
+      ASSERT_EQ(::mkfifo(place.c_str(), 0600), 0);
+    }
+    if (c.put != Put::kNothing && c.put != Put::kFifo) {
+      const timespec times[2] = {{c.time, 0}, {c.time, 0}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    }
+    TStringStream stream(
+        BuildZipArchive({{"keep.bin", "", kOldTime}, {"data/f.bin", data, kNewTime}}));
+    std::ofstream(tmp.path() / target / "keep.bin");  // a current item before it
+    const timespec times[2] = {{kOldTime, 0}, {kOldTime, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (tmp.path() / target / "keep.bin").c_str(), times, 0), 0);
+    TZipArchive archive(stream, u"current.zip");
+    LoggingHost host;
+    EXPECT_EQ(ArchiveIsCurrent(archive, tmp.Windows(target) + u"\\", host), *c.logged == 0);
+    EXPECT_TRUE(host.Logged(c.logged));
+    if (*c.logged != 0) {
+      ASSERT_EQ(host.lines.size(), 2u);
+      EXPECT_NE(host.lines[1].find("f.bin"), std::string::npos) << host.lines[1];
+    }
+  }
+}
+
 }  // namespace zipextracttest
