@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "framework/launch/zip_directory.h"
 #include "platform/rtl/streams.h"
@@ -30,17 +31,57 @@ bool LooksLikeTemporary(std::u16string_view Name) {
 
 // libzip reads the archive through this callback source over our stream. Stream errors
 // are caught here (they must not cross libzip) and reported as read errors.
+//
+// libzip reads an item's local header and bytes in small pieces, each after a seek; they
+// come from a window of the archive read ahead, so that a small item costs no call to the
+// stream. The archive is not written while it is read, so neither its size nor a window
+// read once goes stale. The position is libzip's own: the stream's may have been moved
+// meanwhile (the item names are read from it directly).
 struct TZipArchive::Source {
+  static constexpr int32_t kWindow = 64 * 1024;
+
   TStream* stream = nullptr;
   zip_error_t error{};
   WideString failure;
-  // The archive's size as it was opened: libzip seeks several times for each item, and an
-  // archive is not written while it is read.
-  int64_t size = -1;
+  int64_t size = -1;     // the archive's size, taken once
+  int64_t position = 0;  // where libzip reads next
+  std::vector<char> window;
+  int64_t windowAt = 0;    // the archive's offset of window[0]
+  int64_t windowSize = 0;  // how much of the window holds the archive's bytes
 
   int64_t Size() {
     if (size < 0) size = stream->Size();
     return size;
+  }
+
+  zip_int64_t Read(char* Out, zip_uint64_t Length) {
+    zip_uint64_t done = 0;
+    while (done < Length) {
+      const int64_t inWindow = position - windowAt;
+      if (inWindow >= 0 && inWindow < windowSize) {
+        const auto n = std::min<zip_uint64_t>(Length - done, windowSize - inWindow);
+        std::memcpy(Out + done, window.data() + inWindow, n);
+        position += static_cast<int64_t>(n);
+        done += n;
+        continue;
+      }
+      stream->SetPosition(position);
+      if (Length - done >= static_cast<zip_uint64_t>(kWindow)) {  // large pieces go straight
+        const int32_t n = stream->Read(
+            Out + done, static_cast<int32_t>(std::min<zip_uint64_t>(Length - done, 1u << 30)));
+        if (n <= 0) break;
+        position += n;
+        done += static_cast<zip_uint64_t>(n);
+        continue;
+      }
+      windowSize = 0;  // a read that fails leaves no window behind
+      window.resize(kWindow);
+      const int32_t n = stream->Read(window.data(), kWindow);
+      if (n <= 0) break;
+      windowAt = position;
+      windowSize = n;
+    }
+    return static_cast<zip_int64_t>(done);
   }
 
   static zip_int64_t Callback(void* user, void* data, zip_uint64_t length, zip_source_cmd_t cmd) {
@@ -49,41 +90,33 @@ struct TZipArchive::Source {
       switch (cmd) {
         case ZIP_SOURCE_OPEN:
           self->size = self->stream->Size();
-          self->stream->SetPosition(0);
+          self->position = 0;
+          self->windowSize = 0;
           return 0;
-        case ZIP_SOURCE_READ: {
-          const zip_uint64_t chunk = std::min<zip_uint64_t>(length, 1u << 30);
-          return self->stream->Read(data, static_cast<int32_t>(chunk));
-        }
+        case ZIP_SOURCE_READ:
+          return self->Read(static_cast<char*>(data), length);
         case ZIP_SOURCE_CLOSE:
         case ZIP_SOURCE_FREE:
           return 0;
         case ZIP_SOURCE_STAT: {
           auto* st = static_cast<zip_stat_t*>(data);
           zip_stat_init(st);
-          self->size = self->stream->Size();
-          st->size = static_cast<zip_uint64_t>(self->size);
+          st->size = static_cast<zip_uint64_t>(self->Size());
           st->valid |= ZIP_STAT_SIZE;
           return sizeof(zip_stat_t);
         }
         case ZIP_SOURCE_ERROR:
           return zip_error_to_data(&self->error, data, length);
         case ZIP_SOURCE_SEEK: {
-          const auto* args =
-              ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &self->error);
-          if (args == nullptr) return -1;
-          // The position is asked only where it counts (the stream may have been read
-          // elsewhere meanwhile: the item names).
-          const int64_t here = args->whence == SEEK_CUR ? self->stream->Position() : 0;
           const zip_int64_t at = zip_source_seek_compute_offset(
-              static_cast<zip_uint64_t>(here), static_cast<zip_uint64_t>(self->Size()), data,
-              length, &self->error);
+              static_cast<zip_uint64_t>(self->position), static_cast<zip_uint64_t>(self->Size()),
+              data, length, &self->error);
           if (at < 0) return -1;
-          self->stream->SetPosition(at);
+          self->position = at;
           return 0;
         }
         case ZIP_SOURCE_TELL:
-          return self->stream->Position();
+          return self->position;
         case ZIP_SOURCE_SUPPORTS:
           return zip_source_make_command_bitmap(
               ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR,

@@ -12,6 +12,7 @@
 #include "platform/win/filelinks.h"
 #include "platform/win/filetimes.h"
 #include "platform/win/process.h"
+#include "platform/win/unnamedfile.h"
 
 namespace {
 
@@ -127,12 +128,11 @@ bool ArchiveIsCurrent(const TZipArchive& Archive, const WideString& Folder, TExt
   for (const TZipItem& item : Archive.Items()) {
     if (item.Name.empty() || item.IsFolder) continue;
     const WideString file = ItemFileName(Folder, item.Name);
-    const bool exists = WideFileExists(file);
-    int64_t modified = 0;
-    const bool current = exists && win::GetFileModifiedTime(file, modified) &&
-                         modified >= item.TimeStamp && WideFileSize(file) == item.Size;
-    if (!current) {
-      Host.Log((exists ? "Updating " : "Creating ") + WideToAnsi(file) + " ");
+    // One look at each item: all of them are looked at whenever the folder is current.
+    win::FileStamp stamp;
+    if (!win::GetPlainFileStamp(file, stamp) || stamp.seconds < item.TimeStamp ||
+        stamp.size != item.Size) {
+      Host.Log((WideFileExists(file) ? "Updating " : "Creating ") + WideToAnsi(file) + " ");
       return false;
     }
   }
@@ -156,6 +156,38 @@ struct StagedItem {
 
 enum class Damaged { Skip, Raise };
 
+// Items in subfolders get their folders (inside the base directory: names are checked);
+// one look at each folder tells whether any is to be made, as most often none is.
+void PrepareFolders(const WideString& BaseDirectory, const WideString& File, TExtractHost& Host) {
+  if (!RefuseLinks(BaseDirectory, File, Host)) {
+    WideForceDirectories(WideExtractFilePath(File));
+    RefuseLinks(BaseDirectory, File, Host);  // nothing slipped in while they were made
+  }
+}
+
+// Decompresses the item into Out. A damaged item logs "Error extracting %s" and either
+// raises its EZipError or returns false; an abort raises.
+bool Decompress(TZipArchive& Archive, const TZipItem& Item, TStream& Out, TExtractHost& Host,
+                Damaged IfDamaged) {
+  try {
+    Archive.Extract(Item, Out, [&Host](int Percent, bool& Abort) {
+      Host.ItemProgress(Percent);
+      if (Host.AbortRequested()) Abort = true;
+    });
+  } catch (const EZipError&) {
+    Host.Log("Error extracting " + WideToAnsi(Item.Name));
+    if (IfDamaged == Damaged::Raise) throw;
+    return false;
+  }
+  return true;
+}
+
+[[noreturn]] void DateNotSet(TExtractHost& Host) {
+  const int error = errno;
+  Host.Log("Cannot set file date (" + WideToAnsi(SysErrorMessage(error)) + ")");
+  throw EOSError(error, SysErrorMessage(error));
+}
+
 // Decompresses the item into a temporary beside its file. A damaged item logs "Error
 // extracting %s", keeps nothing, and either raises its EZipError or returns false; every
 // other failure raises as ExtractItem does.
@@ -163,13 +195,7 @@ bool StageItem(TZipArchive& Archive, const TZipItem& Item, const WideString& Bas
                TExtractHost& Host, TLeftoverTemporaries& Leftovers, Damaged IfDamaged,
                StagedItem& Staged) {
   const WideString file = ItemFileName(BaseDirectory, Item.Name);
-  // Items in subfolders get their folders (inside the base directory: names are checked);
-  // one look at each folder tells whether any is to be made, as most often none is.
-  if (!RefuseLinks(BaseDirectory, file, Host)) {
-    WideForceDirectories(WideExtractFilePath(file));
-    RefuseLinks(BaseDirectory, file, Host);  // nothing slipped in while they were made
-  }
-
+  PrepareFolders(BaseDirectory, file, Host);
   Leftovers.RemoveFor(file);
   auto temporary = std::make_unique<TemporaryFile>(TemporaryName(file));
   WideDeleteFile(temporary->Name());  // left by a run that died; a link is removed, not followed
@@ -180,22 +206,10 @@ bool StageItem(TZipArchive& Archive, const TZipItem& Item, const WideString& Bas
     Host.Log("Cannot create file stream (" + e.MessageAnsi() + ")");
     throw;
   }
-  try {
-    Archive.Extract(Item, *out, [&Host](int Percent, bool& Abort) {
-      Host.ItemProgress(Percent);
-      if (Host.AbortRequested()) Abort = true;
-    });
-  } catch (const EZipError&) {
-    Host.Log("Error extracting " + WideToAnsi(Item.Name));
-    if (IfDamaged == Damaged::Raise) throw;
-    return false;  // the temporary file goes; the target stays as it was
-  }
+  // A damaged item's temporary goes with the object; the target stays as it was.
+  if (!Decompress(Archive, Item, *out, Host, IfDamaged)) return false;
   out.reset();
-  if (!win::SetFileModifiedTime(temporary->Name(), Item.TimeStamp)) {
-    const int error = errno;
-    Host.Log("Cannot set file date (" + WideToAnsi(SysErrorMessage(error)) + ")");
-    throw EOSError(error, SysErrorMessage(error));
-  }
+  if (!win::SetFileModifiedTime(temporary->Name(), Item.TimeStamp)) DateNotSet(Host);
   Staged.file = file;
   Staged.temporary = std::move(temporary);
   return true;
@@ -211,10 +225,40 @@ void PutInPlace(StagedItem& Staged, TExtractHost& Host) {
   Staged.temporary->Keep();
 }
 
+enum class Unnamed { Done, Damaged, NotPossible };
+
+// The item through an unnamed file in its folder, named once whole and dated: a new item
+// costs the folder one entry instead of a temporary's three changes, and a run that dies
+// leaves nothing. An item that replaces a file is named as its temporary first and renamed
+// over it, as a named temporary would be. NotPossible (nothing written under any name) when
+// the folder's file system cannot make or name unnamed files.
+Unnamed ExtractUnnamed(TZipArchive& Archive, const TZipItem& Item, const WideString& File,
+                       TExtractHost& Host) {
+  win::UnnamedFile unnamed(WideExtractFilePath(File));
+  if (!unnamed.Opened()) return Unnamed::NotPossible;
+  THandleStream out(unnamed.Handle());
+  if (!Decompress(Archive, Item, out, Host, Damaged::Skip)) return Unnamed::Damaged;
+  if (!unnamed.SetModifiedTime(Item.TimeStamp)) DateNotSet(Host);
+  if (unnamed.Name(File)) return Unnamed::Done;
+  if (errno != EEXIST) return Unnamed::NotPossible;
+  StagedItem staged{File, std::make_unique<TemporaryFile>(TemporaryName(File))};
+  WideDeleteFile(staged.temporary->Name());  // left by a run that died; a link is removed
+  if (!unnamed.Name(staged.temporary->Name())) {
+    staged.temporary->Keep();  // not ours: whatever holds the name stays
+    return Unnamed::NotPossible;
+  }
+  PutInPlace(staged, Host);
+  return Unnamed::Done;
+}
+
 }  // namespace
 
 void ExtractItem(TZipArchive& Archive, const TZipItem& Item, const WideString& BaseDirectory,
                  TExtractHost& Host, TLeftoverTemporaries& Leftovers) {
+  const WideString file = ItemFileName(BaseDirectory, Item.Name);
+  PrepareFolders(BaseDirectory, file, Host);
+  Leftovers.RemoveFor(file);
+  if (ExtractUnnamed(Archive, Item, file, Host) != Unnamed::NotPossible) return;
   StagedItem staged;
   if (StageItem(Archive, Item, BaseDirectory, Host, Leftovers, Damaged::Skip, staged))
     PutInPlace(staged, Host);

@@ -6,10 +6,13 @@
 // time stamp and has the item's uncompressed size. Extraction never damages what is there:
 // an item is decompressed into a new temporary file beside its target and renamed over the
 // target only once it is whole and dated, so a damaged or aborted update leaves the
-// working copy as it was. Nothing is written through a symbolic link: the temporary file
-// is created new (a link under its name fails), the rename replaces a link itself rather
-// than its target, and a link among the folders between the target folder and the item
-// refuses the item.
+// working copy as it was. One item alone (ExtractItem) is written into a file without a
+// name where the file system allows (platform/win/unnamedfile.h), which a new item's name is
+// given once it is whole and dated, and an existing item's temporary name before the rename;
+// a run that dies leaves nothing of it. Nothing is written through a symbolic link: the
+// temporary file is created new (a link under its name fails), neither naming nor the
+// rename follows a link that holds the name, and a link among the folders between the
+// target folder and the item refuses the item.
 
 #include <functional>
 #include <map>

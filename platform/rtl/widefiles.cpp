@@ -100,8 +100,14 @@ std::vector<WideString> WideFileNamesIn(std::u16string_view Folder) {
   if (!dir) return names;
   if (native.back() != '/') native.push_back('/');
   while (const dirent* entry = ::readdir(dir.get())) {
-    struct stat st {};
-    if (::stat((native + entry->d_name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    // The listing tells most entries' kind; only a link, or an entry of a file system that
+    // does not tell, is looked at (a folder of many files is listed in one pass).
+    if (entry->d_type != DT_REG) {
+      struct stat st {};
+      if ((entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) ||
+          ::stat((native + entry->d_name).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        continue;
+    }
     names.push_back(Utf8ToWide(entry->d_name));
   }
   return names;

@@ -19,15 +19,28 @@ bool GetFileModifiedTime(std::u16string_view path, int64_t& seconds) {
   return true;
 }
 
-bool GetFileStamp(std::u16string_view path, FileStamp& stamp) {
+namespace {
+
+bool StampOf(std::u16string_view path, bool plainFileOnly, FileStamp& stamp) {
   const std::string native = NativeFileName(path);
   struct stat st {};
   if (native.empty() || ::stat(native.c_str(), &st) != 0) return false;
+  if (plainFileOnly && !S_ISREG(st.st_mode)) return false;
   stamp.seconds = static_cast<int64_t>(st.st_mtim.tv_sec);
   stamp.nanoseconds = static_cast<int64_t>(st.st_mtim.tv_nsec);
   stamp.size = static_cast<int64_t>(st.st_size);
   stamp.fileNumber = static_cast<uint64_t>(st.st_ino);
   return true;
+}
+
+}  // namespace
+
+bool GetFileStamp(std::u16string_view path, FileStamp& stamp) {
+  return StampOf(path, false, stamp);
+}
+
+bool GetPlainFileStamp(std::u16string_view path, FileStamp& stamp) {
+  return StampOf(path, true, stamp);
 }
 
 bool IsSameFile(std::u16string_view a, std::u16string_view b) {

@@ -22,6 +22,9 @@ struct FileStamp {
 };
 // False when the file cannot be read.
 bool GetFileStamp(std::u16string_view path, FileStamp& stamp);
+// The same for a plain file (links followed) in one look; false for a folder or anything
+// else that is not one.
+bool GetPlainFileStamp(std::u16string_view path, FileStamp& stamp);
 // True when both paths exist and name one file (the same device and file number), however
 // they are spelled: links, "." and ".." steps, a second name of the file.
 bool IsSameFile(std::u16string_view a, std::u16string_view b);

@@ -18,6 +18,7 @@
 #include "framework/launch/zip_archive.h"
 #include "framework/launch/zip_extract.h"
 #include "platform/rtl/streams.h"
+#include "platform/win/unnamedfile.h"
 
 using launchtest::LaunchFixture;
 
@@ -149,20 +150,13 @@ TEST_F(LaunchUpdate, AnItemOfAnotherSizeThanStatedIsDamaged) {
   EXPECT_EQ(fs::file_size(TargetNative("big.bin")), 50000u);
 }
 
-// An extraction killed half-way leaves its temporary file; the next extraction of that item
-// removes it, and only what is such a leftover: not another item's, not a live process's,
-// not a link.
-TEST_F(LaunchUpdate, AKilledExtractionsTemporaryGoesAtTheNextOne) {
-  const std::string data = Incompressible(4 << 20);
-  bagtest::WriteBytes(tmp.Native("update.zip"),
-                      BuildZipArchive({{"f12.bin", data, launchtest::kItemTime}}));
-  fs::create_directories(TargetNative());
-  const WideString base = tmp.Windows("target") + u"\\";
-
+// Runs Extract in a child process that is killed once it has written the first bytes;
+// answers the child's process id.
+pid_t KillWhileWriting(const std::function<void(TExtractHost&)>& Extract) {
   int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
+  EXPECT_EQ(pipe(ready), 0);
   const pid_t extractor = fork();
-  ASSERT_GE(extractor, 0);
+  EXPECT_GE(extractor, 0);
   if (extractor == 0) {
     // Stops for good once the first bytes are written, to be killed there.
     class StallingHost : public QuietHost {
@@ -174,17 +168,32 @@ TEST_F(LaunchUpdate, AKilledExtractionsTemporaryGoesAtTheNextOne) {
       }
       int fd_;
     } host(ready[1]);
-    TFileStream stream(tmp.Windows("update.zip"), fmOpenRead);
-    TZipArchive archive(stream, u"update.zip");
-    ExtractItem(archive, archive.Items().at(0), base, host);
+    Extract(host);
     _exit(0);
   }
   close(ready[1]);
   char byte = 0;
-  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  EXPECT_EQ(read(ready[0], &byte, 1), 1);
   close(ready[0]);
   kill(extractor, SIGKILL);
   waitpid(extractor, nullptr, 0);
+  return extractor;
+}
+
+// An extraction of the whole archive killed half-way leaves its temporary file; the next
+// extraction of that item removes it, and only what is such a leftover: not another
+// item's, not a live process's, not a link.
+TEST_F(LaunchUpdate, AKilledExtractionsTemporaryGoesAtTheNextOne) {
+  const std::string data = Incompressible(4 << 20);
+  bagtest::WriteBytes(tmp.Native("update.zip"),
+                      BuildZipArchive({{"f12.bin", data, launchtest::kItemTime}}));
+  fs::create_directories(TargetNative());
+  const WideString base = tmp.Windows("target") + u"\\";
+  const pid_t extractor = KillWhileWriting([&](TExtractHost& host) {
+    TFileStream stream(tmp.Windows("update.zip"), fmOpenRead);
+    TZipArchive archive(stream, u"update.zip");
+    ExtractAllItems(archive, base, host);
+  });
   const std::string left = "f12.bin.~" + std::to_string(extractor) + ".tmp";
   ASSERT_TRUE(fs::exists(TargetNative(left)));
 
@@ -205,6 +214,23 @@ TEST_F(LaunchUpdate, AKilledExtractionsTemporaryGoesAtTheNextOne) {
   EXPECT_TRUE(fs::exists(TargetNative("other.bin.~99999999.tmp")));
   EXPECT_TRUE(fs::is_symlink(TargetNative("f12.bin.~99999998.tmp")));
   EXPECT_EQ(launchtest::ReadBytes(tmp.Native("victim")), "victim");
+}
+
+// One item's extraction killed half-way leaves nothing under any name where the file system
+// makes unnamed files: neither the item nor a temporary.
+TEST_F(LaunchUpdate, AKilledExtractionOfOneItemLeavesNothing) {
+  fs::create_directories(TargetNative());
+  const WideString base = tmp.Windows("target") + u"\\";
+  if (!win::UnnamedFile(base).Opened()) GTEST_SKIP() << "this file system makes no unnamed files";
+  bagtest::WriteBytes(
+      tmp.Native("update.zip"),
+      BuildZipArchive({{"f12.bin", Incompressible(4 << 20), launchtest::kItemTime}}));
+  KillWhileWriting([&](TExtractHost& host) {
+    TFileStream stream(tmp.Windows("update.zip"), fmOpenRead);
+    TZipArchive archive(stream, u"update.zip");
+    ExtractItem(archive, archive.Items().at(0), base, host);
+  });
+  EXPECT_EQ(TargetFiles(), std::vector<std::string>{});
 }
 
 // The stored item names are read from the archive's directory beside libzip's; a damaged

@@ -1,6 +1,8 @@
 #include "platform/rtl/widefiles.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -68,6 +70,8 @@ TEST(WideFiles, SizeListingAndFullNameOfFiles) {
   std::ofstream(dir.path() / "Empty.TXT");
   std::filesystem::create_symlink(dir.path() / "five.bin", dir.path() / "link.bin");
   std::filesystem::create_symlink(dir.path() / "sub", dir.path() / "sublink");
+  std::filesystem::create_symlink(dir.path() / "missing.bin", dir.path() / "dangling.bin");
+  ASSERT_EQ(::mkfifo((dir.path() / "pipe").c_str(), 0600), 0);
 
   EXPECT_EQ(WideFileSize(u"T:\\five.bin"), 5);
   EXPECT_EQ(WideFileSize(u"T:\\Empty.TXT"), 0);

@@ -1,0 +1,266 @@
+// One item's extraction where the system lacks what the quick way needs. An item is written
+// into a file without a name and named once whole; where the file system makes no such file,
+// or cannot name one (no /proc), the item goes through a named temporary and a rename, with
+// the same result: the item whole and dated under its name, or, when damaged, the old copy
+// as it was, and never a temporary left. Each case runs in a child process whose system
+// calls refuse what the case takes away.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/launch/course_pack.h"
+#include "framework/launch/zip_archive.h"
+#include "framework/launch/zip_extract.h"
+#include "platform/rtl/streams.h"
+#include "platform/win/unnamedfile.h"
+#include "tests/support/temp_folder.h"
+
+namespace zipextracttest {
+
+namespace fs = std::filesystem;
+
+constexpr int64_t kNewTime = 1700000000;  // even: DOS times count in steps of 2
+constexpr int64_t kOldTime = 1600000000;
+constexpr int kCannotRefuse = 77;
+
+enum class Refuse { kNothing, kRenames, kUnnamedFiles, kNaming };
+
+#if defined(__x86_64__)
+constexpr uint32_t kAuditArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr uint32_t kAuditArch = AUDIT_ARCH_AARCH64;
+#else
+constexpr uint32_t kAuditArch = 0;
+#endif
+
+// From now on this process's system refuses what What names, as one without it would:
+// renames (EPERM), unnamed files (EOPNOTSUPP, as a file system that makes none), naming
+// an open file through /proc (ENOENT, as where /proc is missing). False when it cannot.
+bool RefuseFromNowOn(Refuse What) {
+  if (What == Refuse::kNothing) return true;
+  if (kAuditArch == 0) return false;
+  std::vector<sock_filter> filter = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+  };
+  const auto refuse = [&filter](uint32_t call, uint32_t error) {
+    filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, call, 0, 1));
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | error));
+  };
+  if (What == Refuse::kRenames) {
+#ifdef SYS_rename
+    refuse(SYS_rename, EPERM);
+#endif
+    refuse(SYS_renameat, EPERM);
+    refuse(SYS_renameat2, EPERM);
+  } else if (What == Refuse::kNaming) {
+#ifdef SYS_link
+    refuse(SYS_link, ENOENT);
+#endif
+    refuse(SYS_linkat, ENOENT);
+  } else {
+    // openat with the unnamed-file flag (the flags' low half on these little-endian systems).
+    filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat, 0, 3));
+    filter.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])));
+    filter.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, __O_TMPFILE, 0, 1));
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP));
+  }
+  filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+  const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+class LoggingHost : public TExtractHost {
+ public:
+  void Log(const AnsiString& Line) override { lines.push_back(Line); }
+  void ItemProgress(int) override {}
+  bool AbortRequested() override { return false; }
+  bool Logged(const AnsiString& Start) const {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const AnsiString& line) { return line.rfind(Start, 0) == 0; });
+  }
+  std::vector<AnsiString> lines;
+};
+
+std::string FileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Scrambled(size_t size) {
+  std::mt19937 random(87);
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  return bytes;
+}
+
+std::vector<std::string> NamesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+int64_t ModifiedSeconds(const fs::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<int64_t>(st.st_mtim.tv_sec) : -1;
+}
+
+TEST(ItemExtraction, TheSameResultWhereverTheQuickWayIsMissing) {
+  struct Case {
+    const char* name;
+    Refuse refuse;
+    bool existing;  // an older copy is there
+    bool damaged;
+  };
+  const Case cases[] = {
+      {"new item, renames refused", Refuse::kRenames, false, false},
+      {"new item, no unnamed files", Refuse::kUnnamedFiles, false, false},
+      {"new item, no naming", Refuse::kNaming, false, false},
+      {"existing item", Refuse::kNothing, true, false},
+      {"existing item, no unnamed files", Refuse::kUnnamedFiles, true, false},
+      {"existing item, no naming", Refuse::kNaming, true, false},
+      {"damaged new item", Refuse::kNothing, false, true},
+      {"damaged new item, no unnamed files", Refuse::kUnnamedFiles, false, true},
+      {"damaged existing item", Refuse::kNothing, true, true},
+      {"damaged existing item, no unnamed files", Refuse::kUnnamedFiles, true, true},
+  };
+  testsupport::TempFolder tmp("zip_extract");
+  if (!win::UnnamedFile(tmp.Windows()).Opened())
+    GTEST_SKIP() << "this file system makes no unnamed files";
+  const std::string data = Scrambled(4000);
+  const std::string whole = BuildZipArchive({{"data/f.bin", data, kNewTime}});
+  std::string damaged = whole;
+  damaged[damaged.size() / 2] ^= 0x55;  // inside the item's bytes
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string target = "target" + std::to_string(round++);
+    const fs::path item = tmp.path() / target / "data" / "f.bin";
+    fs::create_directories(item.parent_path());
+    if (c.existing) {
+      std::ofstream(item, std::ios::binary) << "old";
+      const timespec times[2] = {{kOldTime, 0}, {kOldTime, 0}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, item.c_str(), times, 0), 0);
+    }
+    std::ofstream(tmp.Native("update.zip"), std::ios::binary | std::ios::trunc)
+        << (c.damaged ? damaged : whole);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (!RefuseFromNowOn(c.refuse)) _exit(kCannotRefuse);
+      int code = 0;
+      try {
+        TFileStream stream(tmp.Windows("update.zip"), fmOpenRead);
+        TZipArchive archive(stream, u"update.zip");
+        LoggingHost host;
+        ExtractItem(archive, archive.Items().at(0), tmp.Windows(target) + u"\\", host);
+        if (host.Logged("Error extracting data/f.bin") != c.damaged) code = 2;
+      } catch (...) {
+        code = 1;
+      }
+      _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kCannotRefuse) GTEST_SKIP() << "system calls cannot be refused";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: raised, 2: the damage not logged as it should be";
+    if (c.damaged && !c.existing) {
+      EXPECT_TRUE(NamesIn(item.parent_path()).empty());
+      continue;
+    }
+    EXPECT_EQ(NamesIn(item.parent_path()), std::vector<std::string>{"f.bin"});
+    EXPECT_TRUE(FileText(item) == (c.damaged ? "old" : data));
+    EXPECT_EQ(ModifiedSeconds(item), c.damaged ? kOldTime : kNewTime);
+  }
+}
+
+// The current-check takes an item's file as current only when it is a plain file (a link
+// to one counts) of the item's size, not older than the item; else it names the first
+// item that is not, as updated when something is in its place and created when nothing
+// or a folder is.
+TEST(ItemExtraction, AnItemIsCurrentOnlyAsAPlainFileOfItsSizeNoOlderThanIt) {
+  enum class Put { kNothing, kFile, kFolder, kLinkToFile, kFifo };
+  struct Case {
+    const char* name;
+    Put put;
+    int64_t time;
+    bool sameSize;
+    const char* logged;  // empty when current
+  };
+  const Case cases[] = {
+      {"nothing", Put::kNothing, kNewTime, true, "Creating "},
+      {"the same file", Put::kFile, kNewTime, true, ""},
+      {"a newer file", Put::kFile, kNewTime + 60, true, ""},
+      {"an older file", Put::kFile, kOldTime, true, "Updating "},
+      {"a file of another size", Put::kFile, kNewTime, false, "Updating "},
+      {"a link to the same file", Put::kLinkToFile, kNewTime, true, ""},
+      {"a folder of the item's size", Put::kFolder, kNewTime, true, "Creating "},
+      {"a pipe", Put::kFifo, kNewTime, true, "Updating "},
+  };
+  testsupport::TempFolder tmp("zip_current");
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string target = "target" + std::to_string(round++);
+    const fs::path place = tmp.path() / target / "data" / "f.bin";
+    fs::create_directories(place.parent_path());
+    std::string data = "item";
+    const fs::path file = c.put == Put::kLinkToFile ? tmp.path() / (target + ".real") : place;
+    if (c.put == Put::kFile || c.put == Put::kLinkToFile)
+      std::ofstream(file, std::ios::binary) << (c.sameSize ? data : data + "+");
+    if (c.put == Put::kLinkToFile) fs::create_symlink(file, place);
+    if (c.put == Put::kFolder) {
+      fs::create_directory(place);
+      struct stat folder {};
+      ASSERT_EQ(::stat(place.c_str(), &folder), 0);
+      data.assign(static_cast<size_t>(folder.st_size), 'x');
+    }
+    if (c.put == Put::kFifo) {
+      ASSERT_EQ(::mkfifo(place.c_str(), 0600), 0);
+    }
+    if (c.put != Put::kNothing && c.put != Put::kFifo) {
+      const timespec times[2] = {{c.time, 0}, {c.time, 0}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    }
+    TStringStream stream(
+        BuildZipArchive({{"keep.bin", "", kOldTime}, {"data/f.bin", data, kNewTime}}));
+    std::ofstream(tmp.path() / target / "keep.bin");  // a current item before it
+    const timespec times[2] = {{kOldTime, 0}, {kOldTime, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (tmp.path() / target / "keep.bin").c_str(), times, 0), 0);
+    TZipArchive archive(stream, u"current.zip");
+    LoggingHost host;
+    EXPECT_EQ(ArchiveIsCurrent(archive, tmp.Windows(target) + u"\\", host), *c.logged == 0);
+    EXPECT_TRUE(host.Logged(c.logged));
+    if (*c.logged != 0) {
+      ASSERT_EQ(host.lines.size(), 2u);
+      EXPECT_NE(host.lines[1].find("f.bin"), std::string::npos) << host.lines[1];
+    }
+  }
+}
+
+}  // namespace zipextracttest
