@@ -307,4 +307,18 @@ TEST_F(GermanEnglishImport, WordsOutsideTheLemmaComeBackAndChangedOnesAreRefused
   EXPECT_EQ(counts.imported, 5);
 }
 
+// A list given twice, as a second run of the same import gives it: a German verb with a
+// separable part is found by its text like any other, so its second line is a duplicate.
+TEST_F(FrenchGermanImport, ASeparableVerbsLineAgainIsADuplicate) {
+  const std::vector<std::string> lines = {"donner@@@abgeben@@@v", "donner@@@geben@@@v",
+                                          "abaisser@@@herablassen@@@v"};
+  std::vector<std::string> twice = lines;
+  twice.insert(twice.end(), lines.begin(), lines.end());
+  EXPECT_EQ(ImportLines(twice), 3);
+  EXPECT_EQ(TargetLemmas("donner"), (std::vector<std::string>{"abgeben", "geben"}));
+  EXPECT_EQ(TargetLemmas("abaisser"), (std::vector<std::string>{"herablassen"}));
+  EXPECT_EQ(ImportLines(lines), 0);
+  EXPECT_EQ(TargetLemmas("donner"), (std::vector<std::string>{"abgeben", "geben"}));
+}
+
 }  // namespace
