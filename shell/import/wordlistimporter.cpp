@@ -42,6 +42,7 @@
 #include "shell/import/entrysnapshot.h"
 #include "shell/import/keptentry.h"
 #include "shell/import/progressdlg.h"
+#include "shell/import/repeatedtranslation.h"
 #include "shell/import/wordlistencoding.h"
 #include "shell/import/wordlistfit.h"
 #include "shell/import/wordlistlayout.h"
@@ -618,6 +619,16 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
     else
       translation = entry.AddTransferToPos(m_Pos, m_TargetLanguage, m_Pos, m_Target);
   }
+  // Made from the line, the translation may repeat one whose stored text the line does not
+  // give as such ("katze" for "Katze").
+  if (translation != nullptr &&
+      repeatedtranslation::RepeatsAnother(
+          entry, *translation,
+          {m_Pos, verbLemma ? &*verbLemma : nullptr,
+           verbLemma || m_SourceDescription.IsEmpty() ? nullptr : sense,
+           (m_Pos == 1 || m_Pos == 2) && m_TargetLanguage == 0 ? &m_Target : nullptr},
+          m_StringOffset))
+    duplicate = true;
   if (sense == nullptr && !duplicate) {
     CEditSense* added = entry.AddSense(m_Dictionary, m_SourceLanguage, m_TargetLanguage, m_Pos,
                                        m_Target, "", "", 0, "", "");

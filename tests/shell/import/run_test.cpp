@@ -103,6 +103,19 @@ TEST_F(ImportTest, SecondSameTranslationIsADuplicate) {
                                                 {3, "", "house", "", {}}}));
 }
 
+// An English verb's particle goes into its frame ("store up sth." is stored as "store" with
+// "up" in the frame): the same line again is a duplicate, a line of the same verb with
+// another frame is a translation of its own.
+TEST_F(ImportTest, AVerbWhoseParticleWentIntoItsFrameIsADuplicateWhenGivenAgain) {
+  const Counts c = Import(
+      "einlagern@@@store up sth.@@@v\neinlagern@@@store up sth.@@@v\neinlagern@@@store "
+      "sth.@@@v\neinlagern@@@store away sth.@@@v\neinlagern@@@store sth.@@@v\n");
+  EXPECT_EQ(c.read, 5);
+  EXPECT_EQ(c.imported, 3);
+  EXPECT_EQ(c.duplicates, 2);
+  EXPECT_EQ(Entry("einlagern").size(), 3u);
+}
+
 // A verb's senses stand in the order of the lines that made them, and a line without
 // description joins the first sense whose source its words give: never a reflexive one for
 // a line without the pronoun, nor the other way round.
