@@ -18,8 +18,18 @@ CString Frames(CEditTStruct& translation, int pos, int uiOffset) {
   return translation.m_pTargetEditWord->ToXml(pos, kRenderTarget, 0, kShowSyntax, uiOffset);
 }
 
-bool InScope(CEditLemma& entry, CEditSense* view, const Scope& scope) {
+// The sense's source frames as its entry XML writes them.
+CString SourceFrames(CEditSense& sense, int uiOffset) {
+  if (sense.m_pSourceEditWord == nullptr) return CString();
+  return sense.m_pSourceEditWord->ToXml(sense.GetPos(), 0, kShowSyntax, 0, uiOffset);
+}
+
+bool InScope(CEditLemma& entry, CEditSense* view, const Scope& scope, int uiOffset) {
   if (view == nullptr || editlemma::PosOf(view) != scope.pos) return false;
+  if (scope.sameSourceAs != nullptr)
+    return view != scope.sameSourceAs && editlemma::IsLive(view) &&
+           CEditLemma::SourceLemmaOf(view) == CEditLemma::SourceLemmaOf(scope.sameSourceAs) &&
+           SourceFrames(*view, uiOffset) == SourceFrames(*scope.sameSourceAs, uiOffset);
   if (scope.sense != nullptr) return view == scope.sense;
   if (scope.verbLemma != nullptr)
     return editlemma::IsLive(view) && entry.SourceLemmaOf(view) == *scope.verbLemma;
@@ -47,7 +57,7 @@ bool RepeatsAnother(CEditLemma& entry, CEditTStruct& added, const Scope& scope, 
   std::optional<CString> frames;  // made at the first translation of the same text
   for (int i = 0; i < entry.m_Senses.GetSize(); ++i) {
     auto* view = static_cast<CEditSense*>(entry.m_Senses.GetAt(i));
-    if (!InScope(entry, view, scope)) continue;
+    if (!InScope(entry, view, scope, uiOffset)) continue;
     for (int t = 0; t < view->m_Translations.GetSize(); ++t) {
       CEditTStruct* other = view->GetTransfer(t);
       if (other == nullptr || other == &added || viewstates::IsDeleted(other->m_EditState))

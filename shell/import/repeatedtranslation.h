@@ -25,6 +25,9 @@ struct Scope {
   // The line's text when it is a German noun, whose word class may raise the first letter
   // of any of its words: a stored text that differs from it only so is the same.
   const CString* germanNoun = nullptr;
+  // Those of the senses whose source shows the lemma and frames of this sense's (another
+  // entry's sense, made from the line).
+  CEditSense* sameSourceAs = nullptr;
 };
 
 // True when another translation of the scope shows the added one's text and frames, or the

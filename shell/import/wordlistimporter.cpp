@@ -640,6 +640,8 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
       // Filed before its word had its frames, a new sense (a verb's above all) went ahead
       // of the senses of the entry; filed again it follows them, as the lines give them.
       entry.RefileSense(added);
+      duplicate =
+          translation != nullptr && RepeatsFiledSense(entry, headword, *added, *translation);
     }
   }
   if (duplicate) {
@@ -688,6 +690,25 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
     }
   }
   return result;
+}
+
+bool CWordListImporter::RepeatsFiledSense(CEditLemma& entry, const std::string& loaded,
+                                          CEditSense& added, CEditTStruct& translation) {
+  // A verb whose line gives words of its frame ("als etw. dienen") is filed under the verb
+  // alone ("dienen"): the line's own headword finds nothing, and the sense of the same line
+  // stored before stands under the headword the new sense takes.
+  if (entry.m_pLemma == nullptr) return false;
+  const CString filedUnder = entry.m_pLemma->m_Headword;
+  if (filedUnder.IsEmpty() || loaded == filedUnder.GetString()) return false;
+  int result = 0;
+  std::string filedText(filedUnder.GetString());
+  CEditLemma filed(m_LanguagePair, 0, filedText.data(), &result);
+  if (result != 0) return false;
+  return repeatedtranslation::RepeatsAnother(
+      filed, translation,
+      {m_Pos, nullptr, nullptr,
+       (m_Pos == 1 || m_Pos == 2) && m_TargetLanguage == 0 ? &m_Target : nullptr, &added},
+      m_StringOffset);
 }
 
 void CWordListImporter::CheckKept(CEditLemma& kept, std::string& headword) {

@@ -116,6 +116,26 @@ TEST_F(ImportTest, AVerbWhoseParticleWentIntoItsFrameIsADuplicateWhenGivenAgain)
   EXPECT_EQ(Entry("einlagern").size(), 3u);
 }
 
+// A verb line that gives words of its frame ("als etw. dienen") is filed under the verb
+// alone: the same line again finds the sense it made there and is a duplicate, while a line
+// of another translation is stored.
+TEST_F(ImportTest, AVerbLineWithItsFrameWordsIsADuplicateWhenGivenAgain) {
+  const std::string list =
+      "als etw. dienen@@@serve as sth.@@@v\nabzielen auf@@@target@@@v\n"
+      "als etw. dienen@@@function as sth.@@@v\n";
+  const Counts first = Import(list);
+  EXPECT_EQ(first.imported, 3);
+  const std::vector<Stored> dienen = Entry("dienen");
+  const std::vector<Stored> abzielen = Entry("abzielen");
+  EXPECT_EQ(dienen.size(), 2u);
+  EXPECT_EQ(abzielen.size(), 1u);
+  const Counts again = Import(list);
+  EXPECT_EQ(again.imported, 0);
+  EXPECT_EQ(again.duplicates, 3);
+  EXPECT_EQ(Entry("dienen"), dienen);
+  EXPECT_EQ(Entry("abzielen"), abzielen);
+}
+
 // A verb's senses stand in the order of the lines that made them, and a line without
 // description joins the first sense whose source its words give: never a reflexive one for
 // a line without the pronoun, nor the other way round.
