@@ -6,6 +6,9 @@
 #include "editing/editlemma_views.h"
 #include "editing/editword.h"
 #include "editing/viewstates.h"
+#include "lexicon/entries/sense.h"
+#include "lexicon/entries/tstruct.h"
+#include "lexicon/words/word.h"
 #include "platform/win/charcase.h"
 
 namespace repeatedtranslation {
@@ -18,6 +21,12 @@ CString Frames(CEditTStruct& translation, int pos, int uiOffset) {
   return translation.m_pTargetEditWord->ToXml(pos, kRenderTarget, 0, kShowSyntax, uiOffset);
 }
 
+// The description of a sense's or translation's word; none without a word.
+template <typename Part>
+CString Description(const Part* part) {
+  return part != nullptr && part->m_pWord != nullptr ? part->m_pWord->m_Description : CString();
+}
+
 // The sense's source frames as its entry XML writes them.
 CString SourceFrames(CEditSense& sense, int uiOffset) {
   if (sense.m_pSourceEditWord == nullptr) return CString();
@@ -28,6 +37,7 @@ bool InScope(CEditLemma& entry, CEditSense* view, const Scope& scope, int uiOffs
   if (view == nullptr || editlemma::PosOf(view) != scope.pos) return false;
   if (scope.sameSourceAs != nullptr)
     return view != scope.sameSourceAs && editlemma::IsLive(view) &&
+           Description(view->m_pSense) == Description(scope.sameSourceAs->m_pSense) &&
            CEditLemma::SourceLemmaOf(view) == CEditLemma::SourceLemmaOf(scope.sameSourceAs) &&
            SourceFrames(*view, uiOffset) == SourceFrames(*scope.sameSourceAs, uiOffset);
   if (scope.sense != nullptr) return view == scope.sense;
@@ -61,6 +71,9 @@ bool RepeatsAnother(CEditLemma& entry, CEditTStruct& added, const Scope& scope, 
     for (int t = 0; t < view->m_Translations.GetSize(); ++t) {
       CEditTStruct* other = view->GetTransfer(t);
       if (other == nullptr || other == &added || viewstates::IsDeleted(other->m_EditState))
+        continue;
+      if (scope.targetDescription != nullptr &&
+          Description(other->m_pTransfer) != *scope.targetDescription)
         continue;
       CString otherText;
       other->getTranslation(otherText);

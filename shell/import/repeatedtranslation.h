@@ -25,9 +25,11 @@ struct Scope {
   // The line's text when it is a German noun, whose word class may raise the first letter
   // of any of its words: a stored text that differs from it only so is the same.
   const CString* germanNoun = nullptr;
-  // When given, the senses whose source shows the lemma and frames of this one (a sense
-  // made from the line, of another entry) instead.
+  // When given, the senses whose source shows the lemma, frames and description of this one
+  // (a sense made from the line, of another entry) instead; and only a translation with
+  // the description `targetDescription` counts, so that a line that adds one is stored.
   CEditSense* sameSourceAs = nullptr;
+  const CString* targetDescription = nullptr;
 };
 
 // True when another translation of the scope shows the added one's text and frames, or the

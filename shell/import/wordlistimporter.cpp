@@ -707,7 +707,8 @@ bool CWordListImporter::RepeatsFiledSense(CEditLemma& entry, const std::string& 
   return repeatedtranslation::RepeatsAnother(
       filed, translation,
       {m_Pos, nullptr, nullptr,
-       (m_Pos == 1 || m_Pos == 2) && m_TargetLanguage == 0 ? &m_Target : nullptr, &added},
+       (m_Pos == 1 || m_Pos == 2) && m_TargetLanguage == 0 ? &m_Target : nullptr, &added,
+       &m_TargetDescription},
       m_StringOffset);
 }
 

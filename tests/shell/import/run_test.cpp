@@ -118,22 +118,28 @@ TEST_F(ImportTest, AVerbWhoseParticleWentIntoItsFrameIsADuplicateWhenGivenAgain)
 
 // A verb line that gives words of its frame ("als etw. dienen") is filed under the verb
 // alone: the same line again finds the sense it made there and is a duplicate, while a line
-// of another translation is stored.
+// of another translation, or of the same one with another description, is stored.
 TEST_F(ImportTest, AVerbLineWithItsFrameWordsIsADuplicateWhenGivenAgain) {
   const std::string list =
       "als etw. dienen@@@serve as sth.@@@v\nabzielen auf@@@target@@@v\n"
-      "als etw. dienen@@@function as sth.@@@v\n";
+      "als etw. dienen@@@function as sth.@@@v\n"
+      "etw. anglisieren@@@anglicize sth.@@@v@@@@@@@@@[Am.]\n"
+      "etw. anglisieren@@@anglicize sth.@@@v@@@@@@@@@[Br.]\n"
+      "etw. anglisieren@@@anglicize sth.@@@v@@@@@@formal\n";
   const Counts first = Import(list);
-  EXPECT_EQ(first.imported, 3);
+  EXPECT_EQ(first.imported, 6);
   const std::vector<Stored> dienen = Entry("dienen");
   const std::vector<Stored> abzielen = Entry("abzielen");
+  const std::vector<Stored> anglisieren = Entry("anglisieren");
   EXPECT_EQ(dienen.size(), 2u);
   EXPECT_EQ(abzielen.size(), 1u);
+  EXPECT_EQ(anglisieren.size(), 3u);
   const Counts again = Import(list);
   EXPECT_EQ(again.imported, 0);
-  EXPECT_EQ(again.duplicates, 3);
+  EXPECT_EQ(again.duplicates, 6);
   EXPECT_EQ(Entry("dienen"), dienen);
   EXPECT_EQ(Entry("abzielen"), abzielen);
+  EXPECT_EQ(Entry("anglisieren"), anglisieren);
 }
 
 // A verb's senses stand in the order of the lines that made them, and a line without
