@@ -33,7 +33,10 @@ CEditTStruct::~CEditTStruct() { delete m_pTargetEditWord; }
 
 CString& CEditTStruct::getTranslation(CString& out) {
   AFX_MANAGE_STATE(WordforgeModuleState());
-  if (m_pTargetEditWord != nullptr) return m_pTargetEditWord->CreateLemma("", 1, 0, out);
+  // A German verb's lemma starts with a blank before its separable part (" abgeben"); the
+  // callers compare and list the text as written.
+  if (m_pTargetEditWord != nullptr)
+    return m_pTargetEditWord->CreateLemma("", 1, 0, out).TrimLeft(' ');
   const CWord* word = TargetWord(*this);
   return out = word != nullptr ? plainword::Text(*word) : CString();
 }

@@ -60,7 +60,7 @@ void CEditVerb::Render(int sourcePos, CEntryTextView* sink, int flags, int sourc
     wordparts::WritePosLabel(sink, kVerbLabel, uiOffset, written);
 
   const CVerb* verb = dynamic_cast<CVerb*>(m_pWord);
-  if ((mask & kShowInflection) && verb != nullptr && verb->m_InflectionClass != 1) {
+  if ((mask & kShowInflection) && verb != nullptr && !IsUninflected()) {
     CString main, before, lead;
     InflectionTexts(flags, main, before, lead);
     sink->Text(lead);
@@ -181,6 +181,12 @@ CString& CEditVerb::BuildLemmaText(int flags, CString& out) {
     MakeLemmaText(m_pWord->m_BaseForm, flags, out);
   if (GetLanguage() == kLanguageSpanish) AddReflexiveBefore(out);
   return out;
+}
+
+bool CEditVerb::IsUninflected() {
+  const int language = GetLanguage();
+  return GetVerbInflectionClass() == 1 && language != kLanguageFrench &&
+         language != kLanguageSpanish;
 }
 
 int CEditVerb::ChooseHead(int, int, int) { return -1; }

@@ -32,6 +32,11 @@ class CEditVerb : public CEditWord {
   virtual void SetDefaults(int isTarget);
   virtual void InflectionTexts(int flags, CString& main, CString& before, CString& lead);
 
+  // A verb written without inflection: class 1 as the German and English readers mark it.
+  // A French or Spanish verb keeps its inflection library's class there, whose 1 is a
+  // group of verbs that inflect (aimer).
+  bool IsUninflected();
+
   int m_InflectionFieldId = 0;
   int m_SyntaxFieldId = 0;
 };

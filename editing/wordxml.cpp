@@ -181,7 +181,7 @@ CString CEditVerb::ToXml(int, int flags, int sourceMask, int targetMask, int uiO
     if (lemma != m_pWord->m_Lemma) Line(xml, "sourcelemmaEx", lemma, 1);
   }
   xml += LemmaAndLabels(*this, side, side.target, uiOffset);
-  const bool inflects = GetVerbInflectionClass() != 1;
+  const bool inflects = !IsUninflected();
   if (side.Has(kShowPos) && inflects) PosLine(xml, kVerbLabel, uiOffset);
   if (side.Has(kShowInflection) && inflects) {
     CString main, before, lead;

@@ -42,6 +42,7 @@
 #include "shell/import/entrysnapshot.h"
 #include "shell/import/keptentry.h"
 #include "shell/import/progressdlg.h"
+#include "shell/import/repeatedtranslation.h"
 #include "shell/import/wordlistencoding.h"
 #include "shell/import/wordlistfit.h"
 #include "shell/import/wordlistlayout.h"
@@ -618,6 +619,16 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
     else
       translation = entry.AddTransferToPos(m_Pos, m_TargetLanguage, m_Pos, m_Target);
   }
+  // Made from the line, the translation may repeat one whose stored text the line does not
+  // give as such ("katze" for "Katze").
+  if (translation != nullptr &&
+      repeatedtranslation::RepeatsAnother(
+          entry, *translation,
+          {m_Pos, verbLemma ? &*verbLemma : nullptr,
+           verbLemma || m_SourceDescription.IsEmpty() ? nullptr : sense,
+           (m_Pos == 1 || m_Pos == 2) && m_TargetLanguage == 0 ? &m_Target : nullptr},
+          m_StringOffset))
+    duplicate = true;
   if (sense == nullptr && !duplicate) {
     CEditSense* added = entry.AddSense(m_Dictionary, m_SourceLanguage, m_TargetLanguage, m_Pos,
                                        m_Target, "", "", 0, "", "");
@@ -629,6 +640,8 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
       // Filed before its word had its frames, a new sense (a verb's above all) went ahead
       // of the senses of the entry; filed again it follows them, as the lines give them.
       entry.RefileSense(added);
+      duplicate =
+          translation != nullptr && RepeatsFiledSense(entry, headword, *added, *translation);
     }
   }
   if (duplicate) {
@@ -677,6 +690,26 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
     }
   }
   return result;
+}
+
+bool CWordListImporter::RepeatsFiledSense(CEditLemma& entry, const std::string& loaded,
+                                          CEditSense& added, CEditTStruct& translation) {
+  // A verb whose line gives words of its frame ("als etw. dienen") is filed under the verb
+  // alone ("dienen"): the line's own headword finds nothing, and the sense of the same line
+  // stored before stands under the headword the new sense takes.
+  if (entry.m_pLemma == nullptr) return false;
+  const CString filedUnder = entry.m_pLemma->m_Headword;
+  if (filedUnder.IsEmpty() || loaded == filedUnder.GetString()) return false;
+  int result = 0;
+  std::string filedText(filedUnder.GetString());
+  CEditLemma filed(m_LanguagePair, 0, filedText.data(), &result);
+  if (result != 0) return false;
+  return repeatedtranslation::RepeatsAnother(
+      filed, translation,
+      {m_Pos, nullptr, nullptr,
+       (m_Pos == 1 || m_Pos == 2) && m_TargetLanguage == 0 ? &m_Target : nullptr, &added,
+       &m_TargetDescription},
+      m_StringOffset);
 }
 
 void CWordListImporter::CheckKept(CEditLemma& kept, std::string& headword) {

@@ -92,6 +92,7 @@ class CWordListReader;
 struct WordListLine;
 class CWnd;
 class CEditLemma;
+class CEditSense;
 class CEditTStruct;
 
 class CWordListImporter : public CObject, public virtual CLexTools {
@@ -189,6 +190,10 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   // The line's source as the word classes make a verb of it and its word writes it ("sich
   // anziehen"); none when no sense can be made of it.
   std::optional<CString> VerbLemmaOfLine();
+  // Whether the new sense made for the line is filed under another headword (a verb
+  // without the words of its frame) whose entry holds the same sense and translation.
+  bool RepeatsFiledSense(CEditLemma& entry, const std::string& loaded, CEditSense& added,
+                         CEditTStruct& translation);
   // The headword the line's entry stands under: the line's source, or the headword it is a
   // form of in the dictionary when a sense there was filed with the line's words.
   std::string HeadwordOfLine();

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
+#include "editing/editenums.h"
 #include "editing_other/french/editfrenchverb.h"
 #include "frenchtestsupport.h"
 #include "wordclasses/french/words/frenchverb.h"
@@ -282,3 +284,28 @@ TEST_F(FrenchVerbTest, UsageSetsTheEtreFlagAndTheReflexive) {
 }
 
 }  // namespace
+
+namespace frenchverbxml {
+
+// A verb of the first group (aimer) has inflection class 1 from the inflection library,
+// which is no mark of a verb without inflection: its XML names the part of speech and the
+// frame as a verb of the other groups does, on either side.
+TEST_F(FrenchVerbTest, AFirstGroupVerbsXmlShowsItsPartOfSpeechAndFrame) {
+  AddSlot(verb_.get(), 2, "qn");
+  constexpr int kMask = kShowPos | kShowInflection | kShowSyntax;
+  for (const int inflectionClass : {1, 2, 3}) {
+    Set(inflectionClass == 1   ? "aimer"
+        : inflectionClass == 2 ? "finir"
+                               : "vendre",
+        inflectionClass);
+    SCOPED_TRACE(inflectionClass);
+    EXPECT_FALSE(edit_->IsUninflected());
+    const std::string source(edit_->ToXml(1, 0, kMask, 0, 0).view());
+    EXPECT_NE(source.find("<pos>"), std::string::npos) << source;
+    EXPECT_NE(source.find("<syntax>"), std::string::npos) << source;
+    const std::string target(edit_->ToXml(3, kRenderTarget, 0, kMask, 0).view());
+    EXPECT_NE(target.find("<pos>"), std::string::npos) << target;
+  }
+}
+
+}  // namespace frenchverbxml

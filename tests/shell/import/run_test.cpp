@@ -103,6 +103,45 @@ TEST_F(ImportTest, SecondSameTranslationIsADuplicate) {
                                                 {3, "", "house", "", {}}}));
 }
 
+// An English verb's particle goes into its frame ("store up sth." is stored as "store" with
+// "up" in the frame): the same line again is a duplicate, a line of the same verb with
+// another frame is a translation of its own.
+TEST_F(ImportTest, AVerbWhoseParticleWentIntoItsFrameIsADuplicateWhenGivenAgain) {
+  const Counts c = Import(
+      "einlagern@@@store up sth.@@@v\neinlagern@@@store up sth.@@@v\neinlagern@@@store "
+      "sth.@@@v\neinlagern@@@store away sth.@@@v\neinlagern@@@store sth.@@@v\n");
+  EXPECT_EQ(c.read, 5);
+  EXPECT_EQ(c.imported, 3);
+  EXPECT_EQ(c.duplicates, 2);
+  EXPECT_EQ(Entry("einlagern").size(), 3u);
+}
+
+// A verb line that gives words of its frame ("als etw. dienen") is filed under the verb
+// alone: the same line again finds the sense it made there and is a duplicate, while a line
+// of another translation, or of the same one with another description, is stored.
+TEST_F(ImportTest, AVerbLineWithItsFrameWordsIsADuplicateWhenGivenAgain) {
+  const std::string list =
+      "als etw. dienen@@@serve as sth.@@@v\nabzielen auf@@@target@@@v\n"
+      "als etw. dienen@@@function as sth.@@@v\n"
+      "etw. anglisieren@@@anglicize sth.@@@v@@@@@@@@@[Am.]\n"
+      "etw. anglisieren@@@anglicize sth.@@@v@@@@@@@@@[Br.]\n"
+      "etw. anglisieren@@@anglicize sth.@@@v@@@@@@formal\n";
+  const Counts first = Import(list);
+  EXPECT_EQ(first.imported, 6);
+  const std::vector<Stored> dienen = Entry("dienen");
+  const std::vector<Stored> abzielen = Entry("abzielen");
+  const std::vector<Stored> anglisieren = Entry("anglisieren");
+  EXPECT_EQ(dienen.size(), 2u);
+  EXPECT_EQ(abzielen.size(), 1u);
+  EXPECT_EQ(anglisieren.size(), 3u);
+  const Counts again = Import(list);
+  EXPECT_EQ(again.imported, 0);
+  EXPECT_EQ(again.duplicates, 6);
+  EXPECT_EQ(Entry("dienen"), dienen);
+  EXPECT_EQ(Entry("abzielen"), abzielen);
+  EXPECT_EQ(Entry("anglisieren"), anglisieren);
+}
+
 // A verb's senses stand in the order of the lines that made them, and a line without
 // description joins the first sense whose source its words give: never a reflexive one for
 // a line without the pronoun, nor the other way round.

@@ -10,6 +10,7 @@
 
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "shell/import/importhook.h"
+#include "shell/import/repeatedtranslation.h"
 #include "shell/import/wordskept.h"
 #include "tests/shell/import/importfixture.h"
 
@@ -305,6 +306,57 @@ TEST_F(GermanEnglishImport, WordsOutsideTheLemmaComeBackAndChangedOnesAreRefused
     EXPECT_EQ(reports_[i].firstLetterRaised, cases[i].raised) << cases[i].line;
   }
   EXPECT_EQ(counts.imported, 5);
+}
+
+// A list given twice, as a second run of the same import gives it: a German verb with a
+// separable part is found by its text like any other, so its second line is a duplicate.
+TEST_F(FrenchGermanImport, ASeparableVerbsLineAgainIsADuplicate) {
+  const std::vector<std::string> lines = {"donner@@@abgeben@@@v", "donner@@@geben@@@v",
+                                          "abaisser@@@herablassen@@@v"};
+  std::vector<std::string> twice = lines;
+  twice.insert(twice.end(), lines.begin(), lines.end());
+  EXPECT_EQ(ImportLines(twice), 3);
+  EXPECT_EQ(TargetLemmas("donner"), (std::vector<std::string>{"abgeben", "geben"}));
+  EXPECT_EQ(TargetLemmas("abaisser"), (std::vector<std::string>{"herablassen"}));
+  EXPECT_EQ(ImportLines(lines), 0);
+  EXPECT_EQ(TargetLemmas("donner"), (std::vector<std::string>{"abgeben", "geben"}));
+}
+
+// A German noun the word class stores with a letter raised is found again when a line gives
+// it small, as it was given or otherwise written: one translation, not two alike.
+TEST_F(FrenchGermanImport, ANounStoredWithALetterRaisedIsADuplicateWhenGivenAgain) {
+  EXPECT_EQ(ImportLines({"chat@@@katze@@@n", "chat@@@katze@@@n", "chat@@@Katze@@@n",
+                         "abandon@@@renonciation \xe0 un droit@@@n",
+                         "abandon@@@renonciation \xe0 un droit@@@n", "abandon@@@Verzicht@@@n",
+                         "abatteuse@@@Celle qui abat des arbres@@@n",
+                         "abatteuse@@@Celle qui abat des arbres@@@n"}),
+            4);
+  EXPECT_EQ(TargetLemmas("chat"), (std::vector<std::string>{"Katze"}));
+  EXPECT_EQ(TargetLemmas("abandon"),
+            (std::vector<std::string>{"renonciation \xe0 un Droit", "Verzicht"}));
+  EXPECT_EQ(TargetLemmas("abatteuse").size(), 1u);
+}
+
+TEST(RepeatedTranslation, TheSameWordsWithFirstLettersRaised) {
+  const struct {
+    const char* line;
+    const char* stored;
+    bool same;
+  } cases[] = {
+      {"katze", "Katze", true},
+      {"Katze", "Katze", true},
+      {"celle qui abat", "Celle qui Abat", true},
+      {"\xe4rger", "\xc4rger", true},
+      {"t-shirt", "T-Shirt", false},  // only after a blank
+      {"Katze", "katze", false},      // never lowered
+      {"kAtze", "KATZE", false},
+      {"katze", "Katzen", false},
+      {"katze ", "Katze", false},
+      {"", "", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(repeatedtranslation::SameWithLettersRaised(c.line, c.stored), c.same)
+        << c.line << " / " << c.stored;
 }
 
 }  // namespace

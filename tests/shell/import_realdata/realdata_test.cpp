@@ -172,8 +172,12 @@ class RealDataTest : public importtest::ImportTest {
         }
       } else if (p.status == "***Duplikat gefunden") {
         ++duplicates;
-        EXPECT_TRUE(seen.count(triples[i]) > 0)
-            << "a duplicate repeats an earlier line: " << p.line;
+        // An earlier line as given, or one the word classes store alike ("jdn. digitalisieren"
+        // and "etw. digitalisieren" both under digitalisieren with the frame jdn./etw.): the
+        // dictionary holds the line's translation.
+        std::string have;
+        EXPECT_TRUE(seen.count(triples[i]) > 0 || Holds(triples[i], run.headwords, have))
+            << "a duplicate repeats an earlier line: " << p.line << " has " << have;
       } else {
         ++errors;
       }
