@@ -101,7 +101,7 @@ endfunction()
 set(WF_PLATFORM_PARTS
   platform_win platform_classlib platform_rtl platform_prefdeck platform_lexstore
   platform_memolex platform_richtext platform_tonguekit platform_cleavo platform_flexa
-  platform_msxml)
+  platform_msxml platform_sayengine platform_phrasebank platform_memoview)
 
 # The dependencies of a platform part's code: other parts by their code libraries.
 function(_wf_part_deps out)
