@@ -2,6 +2,10 @@
 
 #include <libxml/encoding.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 #include "platform/win/codepage.h"
 
 namespace msxml_detail {
@@ -12,6 +16,31 @@ namespace {
 // *outlen the bytes written. A conversion that runs out of room stops before the character
 // that does not fit and reports what it did (libxml2 calls again with more room); -2 stops
 // at a byte or character the other side cannot hold.
+
+// The length of the run of ASCII bytes the text starts with (at most `length`): the same
+// bytes on both sides, copied as they are. Eight bytes are looked at a time.
+int AsciiRun(const unsigned char* in, int length) {
+  int n = 0;
+  for (; length - n >= 8; n += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, in + n, sizeof word);
+    if ((word & 0x8080808080808080u) != 0) break;
+  }
+  while (n < length && in[n] < 0x80) ++n;
+  return n;
+}
+
+// Copies the ASCII run at in + read into out + written, as far as both sides reach; false
+// when there was none (the next byte is not ASCII, or there is no room).
+bool CopyAsciiRun(unsigned char* out, int& written, int outlen, const unsigned char* in, int& read,
+                  int inlen) {
+  const int run = AsciiRun(in + read, std::min(inlen - read, outlen - written));
+  if (run == 0) return false;
+  std::memcpy(out + written, in + read, static_cast<std::size_t>(run));
+  read += run;
+  written += run;
+  return true;
+}
 
 int Cp1252ToUtf8(unsigned char* out, int* outlen, const unsigned char* in, int* inlen) {
   if (out == nullptr || outlen == nullptr || inlen == nullptr) return -1;
@@ -24,8 +53,9 @@ int Cp1252ToUtf8(unsigned char* out, int* outlen, const unsigned char* in, int* 
   int written = 0;
   int result = 0;
   while (read < *inlen) {
-    const unsigned char byte = in[read];
     // Style sheets are mostly ASCII, which is the same in both.
+    if (CopyAsciiRun(out, written, *outlen, in, read, *inlen)) continue;
+    const unsigned char byte = in[read];
     if (byte < 0x80) {
       if (written == *outlen) break;
       out[written++] = byte;
@@ -66,6 +96,7 @@ int Utf8ToCp1252(unsigned char* out, int* outlen, const unsigned char* in, int* 
   int written = 0;
   int result = 0;
   while (read < *inlen && written < *outlen) {
+    if (CopyAsciiRun(out, written, *outlen, in, read, *inlen)) continue;
     const unsigned char lead = in[read];
     if (lead < 0x80) {
       out[written++] = lead;

@@ -1,10 +1,13 @@
 // Documents and style sheets in Windows-1252 go through the code page's own table: read and
 // written as the system's converter did, without loading a converter module.
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <libxml/encoding.h>
 
 #include "platform/msxml/domdocument.h"
 #include "platform/msxml/memorystream.h"
@@ -100,6 +103,70 @@ TEST(Cp1252Encoding, WritesWhatTheCodePageHoldsAndReferencesTheRest) {
   EXPECT_NE(output.find("encoding=\"windows-1252\""), std::string::npos) << output.substr(0, 80);
   EXPECT_NE(output.find("<o>" + expected + "</o>"), std::string::npos);
   EXPECT_EQ(ConverterModulesLoaded(), "");
+}
+
+// The registered handler as libxml2 calls it: the text handed over whole, the output in
+// pieces of at most `room` bytes. Returns the output, with the text read up to the byte
+// the handler stopped at (`stoppedAt`) when it refused one (-2).
+std::string ConvertInPieces(xmlCharEncodingInputFunc convert, const std::string& text, int room,
+                            std::size_t& stoppedAt) {
+  std::string output;
+  std::size_t read = 0;
+  stoppedAt = std::string::npos;
+  std::vector<unsigned char> out(static_cast<std::size_t>(room));
+  while (read < text.size()) {
+    int outlen = room;
+    int inlen = static_cast<int>(text.size() - read);
+    const int result = convert(out.data(), &outlen,
+                               reinterpret_cast<const unsigned char*>(text.data()) + read, &inlen);
+    output.append(reinterpret_cast<const char*>(out.data()), static_cast<std::size_t>(outlen));
+    read += static_cast<std::size_t>(inlen);
+    if (result == -2) {
+      stoppedAt = read;
+      break;
+    }
+    if (result < 0 || (inlen == 0 && outlen == 0)) {
+      ADD_FAILURE() << "no progress at " << read << ", result " << result;
+      break;
+    }
+  }
+  return output;
+}
+
+xmlCharEncodingHandlerPtr TheHandler() {
+  DOMDocument setUp;  // the library's set-up registers the handler
+  EXPECT_TRUE(setUp.loadXML("<r/>"));
+  return xmlFindCharEncodingHandler("windows-1252");
+}
+
+// ASCII is copied a run at a time: a run must end exactly where the output is full or a
+// byte that is not ASCII comes, wherever that falls in the eight bytes looked at together.
+TEST(Cp1252Encoding, AsciiRunsEndAtTheFullOutputAndAtTheFirstOtherByte) {
+  const xmlCharEncodingHandlerPtr handler = TheHandler();
+  ASSERT_NE(handler, nullptr);
+  ASSERT_NE(handler->input, nullptr);
+  ASSERT_NE(handler->output, nullptr);
+  for (std::size_t at = 0; at < 20; ++at) {
+    for (const int room : {3, 7, 8, 9, 16, 64}) {
+      SCOPED_TRACE(testing::Message() << "other byte at " << at << ", room " << room);
+      // Windows-1252 in: a-umlaut, the euro sign and a y-umlaut among ASCII.
+      const std::string cp1252 = std::string(at, 'a') + "\xE4" + std::string(at % 9, 'b') + "\x80" +
+                                 std::string(17, 'c') + "\xFF" + "d";
+      std::size_t stoppedAt = 0;
+      EXPECT_EQ(ConvertInPieces(handler->input, cp1252, room, stoppedAt),
+                win::Cp1252ToUtf8(cp1252));
+      EXPECT_EQ(stoppedAt, std::string::npos);
+      // And back from UTF-8.
+      const std::string utf8 = win::Cp1252ToUtf8(cp1252);
+      EXPECT_EQ(ConvertInPieces(handler->output, utf8, room, stoppedAt), cp1252);
+      EXPECT_EQ(stoppedAt, std::string::npos);
+      // A byte the code page leaves undefined stops the read right there, after the ASCII
+      // before it.
+      const std::string undefined = std::string(at, 'e') + "\x81" + std::string(9, 'f');
+      EXPECT_EQ(ConvertInPieces(handler->input, undefined, room, stoppedAt), std::string(at, 'e'));
+      EXPECT_EQ(stoppedAt, at);
+    }
+  }
 }
 
 }  // namespace
