@@ -17,6 +17,23 @@ function(_wf_link_deps name)
   endif()
 endfunction()
 
+# How a shared library of ours is linked, so that a program starts with little for the
+# loader to do. Its own functions are bound to themselves when it is linked
+# (-Bsymbolic-functions): the loader no longer looks up every virtual-table slot and call
+# that stays inside the library. No program or test defines a function of a library
+# otherwise than the library does (only identical inline copies exist twice), and data,
+# a static inside an inline function included, is still found in one place per process.
+# Relative relocations are packed where the linker can (a few bytes each instead of 24,
+# so less to read and walk at start).
+include(CheckLinkerFlag)
+check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" WF_LINKER_PACKS_RELOCATIONS)
+function(_wf_fast_start name)
+  target_link_options(${name} PRIVATE LINKER:-O1 LINKER:-Bsymbolic-functions)
+  if(WF_LINKER_PACKS_RELOCATIONS)
+    target_link_options(${name} PRIVATE LINKER:-z,pack-relative-relocs)
+  endif()
+endfunction()
+
 # Sources of a library: SOURCES when given, else every .cpp of the calling folder.
 macro(_wf_sources out)
   if(ARG_SOURCES)
@@ -84,7 +101,7 @@ endfunction()
 set(WF_PLATFORM_PARTS
   platform_win platform_classlib platform_rtl platform_prefdeck platform_lexstore
   platform_memolex platform_richtext platform_tonguekit platform_cleavo platform_flexa
-  platform_msxml)
+  platform_msxml platform_sayengine platform_phrasebank platform_memoview)
 
 # The dependencies of a platform part's code: other parts by their code libraries.
 function(_wf_part_deps out)
@@ -146,6 +163,7 @@ function(wf_platform_library)
   if(NOT WF_SANITIZE AND NOT WF_FUZZ)
     target_link_options(platform PRIVATE LINKER:--no-undefined)
   endif()
+  _wf_fast_start(platform)
 endfunction()
 
 function(wf_shared_library name)
@@ -168,6 +186,7 @@ function(wf_shared_library name)
   if(NOT WF_SANITIZE AND NOT WF_FUZZ)
     target_link_options(${name} PRIVATE LINKER:--no-undefined)
   endif()
+  _wf_fast_start(${name})
   _wf_link_deps(${name} ${ARG_DEPS})
 endfunction()
 

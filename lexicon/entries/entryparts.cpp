@@ -26,7 +26,9 @@ struct FreeDeleter {
 // an entry's load did, so each thread keeps one set. Only the reading of the parts uses
 // them, and it calls nothing that loads an entry: what it keeps is copied out first.
 struct PartsScratch {
-  std::vector<char> text = std::vector<char>(kSourcePartsTextSize);
+  // Not cleared: every read puts its own end byte in (the first and the last byte are set
+  // around it), and an untouched page costs nothing.
+  std::unique_ptr<char[]> text = std::make_unique_for_overwrite<char[]>(kSourcePartsTextSize);
   std::unique_ptr<sourcepart, FreeDeleter> records;
   int capacity = 0;
 };
@@ -99,16 +101,16 @@ EntryParts ReadEntryParts(long handle, int d, const CString& headword, const cha
     const std::span<const int> numbers = records.Numbers(i);
     const int listedCount = static_cast<int>(numbers.size());
     scratch.text[0] = '\0';
-    const int got = DictGetSourcePartsChar(handle, d, LEX_MODE_EXACT, key, scratch.text.data(), 0);
+    const int got = DictGetSourcePartsChar(handle, d, LEX_MODE_EXACT, key, scratch.text.get(), 0);
     if (got == LEX_NOT_FOUND) read.dangling += listedCount;
     if (got == LEX_E_FORMAT) read.unreadable += listedCount;
     if (got != 0) continue;
-    scratch.text.back() = '\0';
+    scratch.text[kSourcePartsTextSize - 1] = '\0';
     int count = 0;
     // The reader reuses the array it is given (growing it when needed) and frees it only
     // when it answers null.
     sourcepart* records =
-        ReadSourceParts(scratch.records.release(), scratch.capacity, count, scratch.text.data(), 0);
+        ReadSourceParts(scratch.records.release(), scratch.capacity, count, scratch.text.get(), 0);
     scratch.records.reset(records);
     if (records == nullptr) {
       scratch.capacity = 0;

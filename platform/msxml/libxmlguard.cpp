@@ -14,6 +14,8 @@
 #include <libxslt/documents.h>
 #include <libxslt/xsltutils.h>
 
+#include "platform/msxml/cp1252encoding.h"
+
 namespace msxml_detail {
 
 namespace {
@@ -76,6 +78,7 @@ void SetUpOnce() {
   static std::once_flag once;
   std::call_once(once, [] {
     xmlInitParser();
+    RegisterCp1252Encoding();
     previousEntityLoader = xmlGetExternalEntityLoader();
     xmlSetExternalEntityLoader(RefusingEntityLoader);
     previousDocLoader = xsltDocDefaultLoader;

@@ -1,9 +1,5 @@
 #include "platform/termdisplay/terminal.h"
 
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
-#include <curses.h>
 #include <langinfo.h>
 #include <unistd.h>
 
@@ -18,6 +14,7 @@
 #include <vector>
 
 #include "platform/classlib/winmsg.h"
+#include "platform/termdisplay/cursesmodule.h"
 #include "platform/termdisplay/keynames.h"
 #include "platform/termdisplay/narrowrow.h"
 
@@ -40,13 +37,13 @@ attr_t CursesAttr(unsigned attr) {
 // not decode (its terminal description does not match the terminal) is read and dropped,
 // so that it is never typed as text. True when a sequence followed; false when the two
 // keys came alone (then they are Alt and the letter).
-bool SkipUndecodedSequence(wint_t intro) {
+bool SkipUndecodedSequence(const Curses& curses, wint_t intro) {
   wint_t ch = 0;
-  if (get_wch(&ch) != OK) return false;
+  if (curses.wget_wch(*curses.stdscr, &ch) != OK) return false;
   if (intro == L'O') return true;  // one final character
   // Parameters and intermediates up to the final character (0x40-0x7E).
   for (int n = 0; n < 32 && (ch < 0x40 || ch > 0x7E); ++n)
-    if (ch < 0x20 || get_wch(&ch) != OK) break;
+    if (ch < 0x20 || curses.wget_wch(*curses.stdscr, &ch) != OK) break;
   return true;
 }
 
@@ -67,6 +64,7 @@ InputEvent Key(UINT vk, bool shift = false) {
 }  // namespace
 
 struct Terminal::Screen {
+  const Curses& curses;
   SCREEN* screen = nullptr;
 };
 
@@ -76,82 +74,87 @@ bool Terminal::StdioIsTerminal() {
   return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
 }
 
-Terminal::Terminal() : m_screen(std::make_unique<Screen>()) {
+Terminal::Terminal() : m_screen(std::make_unique<Screen>(Screen{LoadedCurses()})) {
+  const Curses& c = m_screen->curses;
   std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
   m_unicode = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
   std::fflush(stdout);
-  set_escdelay(25);
-  m_screen->screen = newterm(nullptr, stdout, stdin);
+  c.set_escdelay(25);
+  m_screen->screen = c.newterm(nullptr, stdout, stdin);
   if (m_screen->screen == nullptr) throw std::runtime_error("the terminal cannot be used");
-  set_term(m_screen->screen);
-  cbreak();
-  noecho();
-  nonl();
-  keypad(stdscr, TRUE);
-  meta(stdscr, TRUE);
-  mousemask(BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON3_CLICKED, nullptr);
-  mouseinterval(200);
-  curs_set(0);
+  c.set_term(m_screen->screen);
+  c.cbreak();
+  c.noecho();
+  c.nonl();
+  c.keypad(*c.stdscr, TRUE);
+  c.meta(*c.stdscr, TRUE);
+  c.mousemask(BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON3_CLICKED, nullptr);
+  c.mouseinterval(200);
+  c.curs_set(0);
 }
 
 Terminal::~Terminal() {
-  endwin();
-  delscreen(m_screen->screen);
+  const Curses& c = m_screen->curses;
+  c.endwin();
+  c.delscreen(m_screen->screen);
   std::fflush(stdout);
 }
 
-int Terminal::Cols() const { return COLS; }
-int Terminal::Rows() const { return LINES; }
+int Terminal::Cols() const { return *m_screen->curses.cols; }
+int Terminal::Rows() const { return *m_screen->curses.lines; }
 
 void Terminal::Invalidate() { m_shown.clear(); }
 
 void Terminal::Show(const Canvas& canvas) {
-  const int cols = std::min(canvas.Cols(), COLS);
-  const int rows = std::min(canvas.Rows(), LINES);
+  const Curses& c = m_screen->curses;
+  const int cols = std::min(canvas.Cols(), Cols());
+  const int rows = std::min(canvas.Rows(), Rows());
   if (m_shownCols != cols || m_shownRows != rows ||
       m_shown.size() != static_cast<std::size_t>(cols * rows)) {
     m_shown.assign(static_cast<std::size_t>(cols * rows), Cell{U'\0', 0});
     m_shownCols = cols;
     m_shownRows = rows;
-    clearok(stdscr, TRUE);
+    c.clearok(*c.stdscr, TRUE);
   }
   int cursorCol = canvas.CursorCol();
   std::vector<Cell> row(static_cast<std::size_t>(cols));
   for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < cols; ++c) row[static_cast<std::size_t>(c)] = canvas.At(c, r);
+    for (int col = 0; col < cols; ++col) row[static_cast<std::size_t>(col)] = canvas.At(col, r);
     if (!m_unicode) {
       NarrowedRow narrowed = NarrowRow(row, &LocaleShows);
       if (r == canvas.CursorRow() && cursorCol >= 0 && cursorCol < cols)
         cursorCol = narrowed.columnOf[static_cast<std::size_t>(cursorCol)];
       row = std::move(narrowed.cells);
     }
-    for (int c = 0; c < cols; ++c) {
-      const Cell& cell = row[static_cast<std::size_t>(c)];
-      Cell& shown = m_shown[static_cast<std::size_t>(r * cols + c)];
+    for (int col = 0; col < cols; ++col) {
+      const Cell& cell = row[static_cast<std::size_t>(col)];
+      Cell& shown = m_shown[static_cast<std::size_t>(r * cols + col)];
       if (cell == shown) continue;
       shown = cell;
       const wchar_t text[2] = {static_cast<wchar_t>(cell.ch), L'\0'};
       cchar_t cc;
-      setcchar(&cc, text, CursesAttr(cell.attr), 0, nullptr);
-      mvadd_wch(r, c, &cc);  // the last cell of the screen may refuse: nothing to do
+      c.setcchar(&cc, text, CursesAttr(cell.attr), 0, nullptr);
+      // The last cell of the screen may refuse: nothing to do.
+      if (c.wmove(*c.stdscr, r, col) != ERR) c.wadd_wch(*c.stdscr, &cc);
     }
   }
   if (cursorCol >= 0 && cursorCol < cols && canvas.CursorRow() < rows) {
-    move(canvas.CursorRow(), cursorCol);
-    curs_set(1);
+    c.wmove(*c.stdscr, canvas.CursorRow(), cursorCol);
+    c.curs_set(1);
   } else {
-    curs_set(0);
+    c.curs_set(0);
   }
-  refresh();
+  c.wrefresh(*c.stdscr);
 }
 
-void Terminal::Beep() { beep(); }
+void Terminal::Beep() { m_screen->curses.beep(); }
 
 InputEvent Terminal::Read(int timeoutMs) {
-  timeout(timeoutMs);
+  const Curses& c = m_screen->curses;
+  c.wtimeout(*c.stdscr, timeoutMs);
   wint_t ch = 0;
-  const int got = get_wch(&ch);
+  const int got = c.wget_wch(*c.stdscr, &ch);
   if (got == ERR) return {};
   if (got == KEY_CODE_YES) {
     switch (ch) {
@@ -200,7 +203,7 @@ InputEvent Terminal::Read(int timeoutMs) {
       }
       case KEY_MOUSE: {
         MEVENT m;
-        if (getmouse(&m) != OK) return {};
+        if (c.getmouse(&m) != OK) return {};
         InputEvent e;
         e.type = InputEvent::Type::Mouse;
         e.col = m.x;
@@ -223,10 +226,10 @@ InputEvent Terminal::Read(int timeoutMs) {
   }
   switch (ch) {
     case 0x1B: {
-      timeout(kAltDelayMs);
+      c.wtimeout(*c.stdscr, kAltDelayMs);
       wint_t next = 0;
-      const int more = get_wch(&next);
-      if (more == OK && (next == L'[' || next == L'O') && SkipUndecodedSequence(next)) return {};
+      const int more = c.wget_wch(*c.stdscr, &next);
+      if (more == OK && (next == L'[' || next == L'O') && SkipUndecodedSequence(c, next)) return {};
       if (more == OK && next >= 0x20 && next != 0x7F) {
         InputEvent e;
         e.type = InputEvent::Type::Alt;
@@ -235,8 +238,8 @@ InputEvent Terminal::Read(int timeoutMs) {
       }
       // A key that makes no Alt combination (a second Escape, Enter, an arrow) is a key of
       // its own: it is read again next time, never lost.
-      if (more == OK) unget_wch(static_cast<wchar_t>(next));
-      if (more == KEY_CODE_YES) ungetch(static_cast<int>(next));
+      if (more == OK) c.unget_wch(static_cast<wchar_t>(next));
+      if (more == KEY_CODE_YES) c.ungetch(static_cast<int>(next));
       return Key(VK_ESCAPE);
     }
     case L'\t':
