@@ -97,8 +97,13 @@ bool HaveTmux() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
 TmuxSession::TmuxSession(const std::string& command, int cols, int rows) {
   static std::atomic<int> counter{0};
   m_socket = "wftest-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-  const std::string shell = "LANG=C.UTF-8 LC_ALL=C.UTF-8; export LANG LC_ALL; " + command +
-                            "; echo \"[exit $?]\"; sleep 600";
+  const char* slow = std::getenv("TMUX_TESTS_SLOW_DRAWING");
+  const std::string preload =
+      slow != nullptr && *slow != '\0'
+          ? "LD_PRELOAD=" + Quoted(SLOW_DRAW_LIBRARY) + "; export LD_PRELOAD; "
+          : std::string();
+  const std::string shell = "LANG=C.UTF-8 LC_ALL=C.UTF-8; export LANG LC_ALL; " + preload +
+                            command + "; echo \"[exit $?]\"; sleep 600";
   // No user configuration: the same terminal everywhere.
   const std::string start = "tmux -u -L " + m_socket + " -f /dev/null new-session -d -x " +
                             std::to_string(cols) + " -y " + std::to_string(rows) + " -s t " +

@@ -5,8 +5,10 @@
 // as the test needs it. A key is only typed, not yet answered, when SendKeys returns: a
 // test that reads the screen after a key waits for what the key changes. A screen comes
 // in pieces, from the top down (a window's title before its fields, its buttons last): a
-// test waits for every part it then reads or clicks, never for one part alone. The server
-// ends with the object.
+// test waits for every part it then reads or clicks, never for one part alone. With
+// TMUX_TESTS_SLOW_DRAWING set (to anything but empty) the programs draw a few bytes at a
+// time, and a test that does not wait so fails on every run. The server ends with the
+// object.
 
 #include <chrono>
 #include <functional>

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -72,24 +71,15 @@ std::string FrameTop(const std::string& screen) {
   return ScreenRow(screen, CellOf(screen, "Dictionary").second);
 }
 
-// Waits until the focus shows on one control alone and `ready` holds for the texts shown
-// reversed; a screen drawn in part shows two controls reversed, or none. Returns them.
-std::string FocusWhere(const TmuxSession& tmux,
-                       const std::function<bool(const std::string&)>& ready) {
+// Waits until the focus shows on the control whose text, shown reversed, is `want`: a
+// screen drawn in part shows a row in part, two controls reversed or none, never `want`
+// alone. Says where the focus showed if it did not.
+::testing::AssertionResult FocusIs(const TmuxSession& tmux, const std::string& want) {
   std::string screen;
-  tmux.WaitUntil(
-      [&ready](const std::string& s) {
-        const std::string texts = ReversedTexts(s);
-        return std::count(texts.begin(), texts.end(), '|') == 1 && ready(texts);
-      },
-      &screen, true);
-  return ReversedTexts(screen);
-}
-
-// The focus on one control alone, whose text starts with `start`.
-std::string FocusOn(const TmuxSession& tmux, const std::string& start) {
-  return FocusWhere(tmux,
-                    [&start](const std::string& texts) { return texts.rfind(start, 0) == 0; });
+  if (tmux.WaitUntil([&want](const std::string& s) { return ReversedTexts(s) == want + "|"; },
+                     &screen, true))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "reversed: \"" << ReversedTexts(screen) << "\"";
 }
 
 // The whole window: the entry and, on the last row inside the frame, the buttons.
@@ -161,14 +151,13 @@ TEST_F(ParloraLookupDisplay, ThePictureButtonsSpeakTheInterfacesLanguage) {
   ASSERT_TRUE(tmux->WaitForGone("Do not show word list", &screen)) << screen;
   // From the keyboard: Tab to the button and Space. The button gives the search field the
   // focus, and the Space does not go on into it (it would replace the word). Each Tab is
-  // counted once its focus shows.
-  std::string focus = FocusOn(*tmux, "Haus");
-  for (int tabs = 0; tabs < 12 && focus.find("Show word list") == std::string::npos; ++tabs) {
-    const std::string before = focus;
+  // taken once its focus shows.
+  ASSERT_TRUE(FocusIs(*tmux, "Haus"));
+  for (const char* next : {"all dictionaries", "<Edit (B)>", "<Idioms...>", "<Copy (K)>", "<Help>",
+                           "<Show word list>"}) {
     tmux->SendKeys({"Tab"});
-    focus = FocusWhere(*tmux, [&before](const std::string& texts) { return texts != before; });
+    ASSERT_TRUE(FocusIs(*tmux, next));
   }
-  ASSERT_NE(focus.find("Show word list"), std::string::npos) << focus;
   tmux->SendKeys({"Space"});
   ASSERT_TRUE(tmux->WaitFor("Do not show word list", &screen)) << screen;
   EXPECT_EQ(ScreenRow(screen, 1).rfind("\xE2\x94\x82Haus ", 0), 0u) << screen;
@@ -425,13 +414,11 @@ TEST_F(ParloraLookupDisplay, EnterOnTheFocusedHelpButtonPressesHelpNotEdit) {
   std::string screen;
   ASSERT_TRUE(tmux->WaitFor("building noun", &screen)) << screen;
   // From the search field: the dictionaries, then Edit, Idioms, Copy and Help.
-  std::string help;
-  for (const char* next : {"all dictionaries", "<Edit", "<Idioms", "<Copy", "<H"}) {
+  for (const char* next :
+       {"all dictionaries", "<Edit (B)>", "<Idioms...>", "<Copy (K)>", "<Help>"}) {
     tmux->SendKeys({"Tab"});
-    help = FocusOn(*tmux, next);
+    ASSERT_TRUE(FocusIs(*tmux, next));
   }
-  ASSERT_EQ(help.rfind("<H", 0), 0u) << help;
-  EXPECT_EQ(help.find("Haus"), std::string::npos) << help;
   // Enter presses Help, whose note says there is no help text; once it is closed the focus
   // is on Help again and Tab moves on to the last button.
   tmux->SendKeys({"Enter"});
@@ -440,7 +427,7 @@ TEST_F(ParloraLookupDisplay, EnterOnTheFocusedHelpButtonPressesHelpNotEdit) {
   tmux->SendKeys({"Enter"});
   ASSERT_TRUE(tmux->WaitForGone("No help text", &screen)) << screen;
   tmux->SendKeys({"Tab"});
-  EXPECT_EQ(FocusOn(*tmux, "<Show word list>"), "<Show word list>|");
+  EXPECT_TRUE(FocusIs(*tmux, "<Show word list>"));
   screen = tmux->Screen();
   EXPECT_EQ(screen.find("Copy the entry"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("Edit Dictionary Entry"), std::string::npos) << screen;
@@ -454,15 +441,11 @@ TEST_F(ParloraLookupDisplay, ShiftTabGoesBackThroughTheWindow) {
   std::string screen;
   ASSERT_TRUE(tmux->WaitFor("building noun", &screen)) << screen;
   tmux->SendKeys({"Tab"});
-  const std::string dictionaries = FocusOn(*tmux, "all dictionaries");
-  ASSERT_NE(dictionaries.find("all dictionaries"), std::string::npos) << dictionaries;
+  ASSERT_TRUE(FocusIs(*tmux, "all dictionaries"));
   tmux->SendKeys({"Tab"});
-  const std::string edit = FocusOn(*tmux, "<Edit");
-  ASSERT_NE(edit.find("<Edit"), std::string::npos) << edit;
+  ASSERT_TRUE(FocusIs(*tmux, "<Edit (B)>"));
   tmux->SendKeys({"BTab"});
-  EXPECT_TRUE(tmux->WaitUntil(
-      [&](const std::string& s) { return ReversedTexts(s) == dictionaries; }, &screen, true))
-      << ReversedTexts(screen);
+  EXPECT_TRUE(FocusIs(*tmux, "all dictionaries"));
   tmux->SendKeys({"Escape"});
   ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
 }

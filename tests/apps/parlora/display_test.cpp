@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -94,27 +93,23 @@ TEST_F(ParloraDisplay, EditHausChangesATranslationWithKeysAlone) {
   // A focused button is the one Enter presses: it is drawn as the default.
   tmux->SendKeys({"Tab"});
   EXPECT_TRUE(reversed(is("Haus|< Add Definition...  >|"))) << shown;
-  // Each Tab moves the focus on: the next screen shows another control reversed, until the
-  // focus is back in the entry text and Edit Field is the default again. A screen drawn in
-  // part shows two controls reversed, or none and no default: that is no step.
-  int tabs = 1;
-  while (shown != "Haus|" && tabs < 15) {
-    const std::string before = shown;
+  // Each Tab moves the focus on, round the buttons and the check box and back into the
+  // entry text, where Edit Field is the default again. A step counts once its control shows
+  // reversed whole: a screen drawn in part shows a row in part, or two controls, or none.
+  for (const char* next :
+       {"<   Edit Field...    >|", "Extended Coding|", "<        Save        >|",
+        "<       Delete       >|", "<       Cancel       >|", "<        Help        >|"}) {
     tmux->SendKeys({"Tab"});
-    ++tabs;
-    ASSERT_TRUE(tmux->WaitUntil(
-        [&](const std::string& s) {
-          const std::string texts = testsupport::ReversedTexts(s);
-          if (texts == before || texts.rfind("Haus|", 0) != 0) return false;
-          if (texts == "Haus|")
-            return testsupport::PlainText(s).find("<   Edit Field...    >") != std::string::npos;
-          return std::count(texts.begin(), texts.end(), '|') == 2;
-        },
-        &shown, true))
-        << testsupport::ReversedTexts(shown);
-    shown = testsupport::ReversedTexts(shown);
+    ASSERT_TRUE(reversed(is(std::string("Haus|") + next))) << shown;
   }
-  EXPECT_LT(tabs, 15);
+  tmux->SendKeys({"Tab"});
+  EXPECT_TRUE(tmux->WaitUntil(
+      [](const std::string& s) {
+        return testsupport::ReversedTexts(s) == "Haus|" &&
+               testsupport::PlainText(s).find("<   Edit Field...    >") != std::string::npos;
+      },
+      &shown, true))
+      << testsupport::PlainText(shown);
   for (int i = 0; i < 5; ++i) tmux->SendKeys({"Right"});
   EXPECT_TRUE(reversed(is("building|"))) << shown;
   // Enter edits it: its dialog opens with the translation chosen, typing replaces it.
