@@ -105,9 +105,17 @@ TEST_F(ParloraLookupDisplay, TheWindowTakesTheTerminalsSizeAndFollowsItsResizes)
             std::string::npos)
       << screen;
 
+  // A redraw after a resize need not go from the top down: the wait is for each part read.
   tmux->Resize(120, 40);
   ASSERT_TRUE(tmux->WaitUntil(
-      [](const std::string& s) { return ScreenRow(s, 39).rfind("\xE2\x94\x94", 0) == 0; }, &screen))
+      [](const std::string& s) {
+        return ScreenRow(s, 39).rfind("\xE2\x94\x94", 0) == 0 &&
+               CellOf(s, "\xE2\x94\x8C Dictionary") == std::make_pair(0, 0) &&
+               CellOf(FrameTop(s), "\xE2\x94\x90").first == 119 &&
+               s.find("building noun") != std::string::npos &&
+               ScreenRow(s, 38).find("Copy") != std::string::npos;
+      },
+      &screen))
       << screen;
   EXPECT_EQ(CellOf(screen, "\xE2\x94\x8C Dictionary"), std::make_pair(0, 0)) << screen;
   EXPECT_EQ(CellOf(FrameTop(screen), "\xE2\x94\x90").first, 119) << screen;
@@ -117,7 +125,11 @@ TEST_F(ParloraLookupDisplay, TheWindowTakesTheTerminalsSizeAndFollowsItsResizes)
 
   tmux->Resize(80, 24);
   ASSERT_TRUE(tmux->WaitUntil(
-      [](const std::string& s) { return ScreenRow(s, 23).rfind("\xE2\x94\x94", 0) == 0; }, &screen))
+      [](const std::string& s) {
+        return ScreenRow(s, 23).rfind("\xE2\x94\x94", 0) == 0 &&
+               s.find("building noun") != std::string::npos;
+      },
+      &screen))
       << screen;
   EXPECT_NE(screen.find("building noun"), std::string::npos) << screen;
   tmux->SendKeys({"Escape"});
