@@ -77,13 +77,33 @@ std::string TextsWith(const std::string& screen, const std::string& on, const st
 std::string ReversedTexts(const std::string& screen) { return TextsWith(screen, "7", "27"); }
 std::string UnderlinedTexts(const std::string& screen) { return TextsWith(screen, "4", "24"); }
 
+std::string PlainText(const std::string& screen) {
+  std::string out;
+  for (std::size_t i = 0; i < screen.size(); ++i) {
+    if (screen[i] == '\x1b' && i + 1 < screen.size() && screen[i + 1] == '[') {
+      // A control sequence runs to its final byte (0x40 to 0x7E).
+      std::size_t end = i + 2;
+      while (end < screen.size() && (screen[end] < 0x40 || screen[end] > 0x7E)) ++end;
+      i = end;
+      continue;
+    }
+    out += screen[i];
+  }
+  return out;
+}
+
 bool HaveTmux() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
 
 TmuxSession::TmuxSession(const std::string& command, int cols, int rows) {
   static std::atomic<int> counter{0};
   m_socket = "wftest-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-  const std::string shell = "LANG=C.UTF-8 LC_ALL=C.UTF-8; export LANG LC_ALL; " + command +
-                            "; echo \"[exit $?]\"; sleep 600";
+  const char* slow = std::getenv("TMUX_TESTS_SLOW_DRAWING");
+  const std::string preload =
+      slow != nullptr && *slow != '\0'
+          ? "LD_PRELOAD=" + Quoted(SLOW_DRAW_LIBRARY) + "; export LD_PRELOAD; "
+          : std::string();
+  const std::string shell = "LANG=C.UTF-8 LC_ALL=C.UTF-8; export LANG LC_ALL; " + preload +
+                            command + "; echo \"[exit $?]\"; sleep 600";
   // No user configuration: the same terminal everywhere.
   const std::string start = "tmux -u -L " + m_socket + " -f /dev/null new-session -d -x " +
                             std::to_string(cols) + " -y " + std::to_string(rows) + " -s t " +
@@ -177,6 +197,17 @@ bool TmuxSession::WaitFor(const std::string& text, std::string* last,
     if (std::chrono::steady_clock::now() > end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
+}
+
+bool TmuxSession::WaitForAll(const std::vector<std::string>& texts, std::string* last,
+                             std::chrono::milliseconds timeout) const {
+  return WaitUntil(
+      [&texts](const std::string& screen) {
+        for (const std::string& text : texts)
+          if (screen.find(text) == std::string::npos) return false;
+        return true;
+      },
+      last, false, timeout);
 }
 
 bool TmuxSession::WaitUntil(const std::function<bool(const std::string&)>& ready, std::string* last,

@@ -3,8 +3,12 @@
 // of a fixed size running a command. The test types with SendKeys and reads the screen
 // with Screen; WaitFor polls the screen until a text shows, WaitUntil until the screen is
 // as the test needs it. A key is only typed, not yet answered, when SendKeys returns: a
-// test that reads the screen after a key waits for what the key changes. The server ends
-// with the object.
+// test that reads the screen after a key waits for what the key changes. A screen comes
+// in pieces, from the top down (a window's title before its fields, its buttons last): a
+// test waits for every part it then reads or clicks, never for one part alone. With
+// TMUX_TESTS_SLOW_DRAWING set (to anything but empty) the programs draw a few bytes at a
+// time, and a test that does not wait so fails on every run. The server ends with the
+// object.
 
 #include <chrono>
 #include <functional>
@@ -41,6 +45,10 @@ class TmuxSession {
   // Waits until the screen holds `text`; false (the screen is in `last`) after `timeout`.
   bool WaitFor(const std::string& text, std::string* last = nullptr,
                std::chrono::milliseconds timeout = std::chrono::milliseconds(15000)) const;
+  // Waits until the screen holds each of `texts`; false (the screen is in `last`) after
+  // `timeout`.
+  bool WaitForAll(const std::vector<std::string>& texts, std::string* last = nullptr,
+                  std::chrono::milliseconds timeout = std::chrono::milliseconds(15000)) const;
   // Waits until the screen no longer holds `text`.
   bool WaitForGone(const std::string& text, std::string* last = nullptr,
                    std::chrono::milliseconds timeout = std::chrono::milliseconds(15000)) const;
@@ -67,6 +75,8 @@ class TmuxSession {
 std::string ReversedTexts(const std::string& screen);
 // The texts that show underlined, each ended by '|'.
 std::string UnderlinedTexts(const std::string& screen);
+// The text of a screen with attributes (Screen(true)), without them.
+std::string PlainText(const std::string& screen);
 // The cell (column, row) where `text` first shows on a screen of UTF-8 lines; (-1, -1)
 // when it does not.
 std::pair<int, int> CellOf(const std::string& screen, const std::string& text);

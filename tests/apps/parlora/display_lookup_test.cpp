@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -70,10 +71,28 @@ std::string FrameTop(const std::string& screen) {
   return ScreenRow(screen, CellOf(screen, "Dictionary").second);
 }
 
+// Waits until the focus shows on the control whose text, shown reversed, is `want`: a
+// screen drawn in part shows a row in part, two controls reversed or none, never `want`
+// alone. Says where the focus showed if it did not.
+::testing::AssertionResult FocusIs(const TmuxSession& tmux, const std::string& want) {
+  std::string screen;
+  if (tmux.WaitUntil([&want](const std::string& s) { return ReversedTexts(s) == want + "|"; },
+                     &screen, true))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "reversed: \"" << ReversedTexts(screen) << "\"";
+}
+
+// The whole window: the entry and, on the last row inside the frame, the buttons.
+bool LookupShown(const std::string& screen, int buttonsRow) {
+  return screen.find("building noun") != std::string::npos &&
+         ScreenRow(screen, buttonsRow).find("Show word list]") != std::string::npos;
+}
+
 TEST_F(ParloraLookupDisplay, TheWindowTakesTheTerminalsSizeAndFollowsItsResizes) {
   const auto tmux = Start("lookup Haus", 80, 24);
   std::string screen;
-  ASSERT_TRUE(tmux->WaitFor("building noun", &screen)) << screen;
+  ASSERT_TRUE(tmux->WaitUntil([](const std::string& s) { return LookupShown(s, 22); }, &screen))
+      << screen;
   // The frame spans the terminal; the entry's lines are whole, the list beside them.
   EXPECT_EQ(CellOf(screen, "\xE2\x94\x8C Dictionary"), std::make_pair(0, 0)) << screen;
   EXPECT_EQ(FrameTop(screen).substr(FrameTop(screen).size() - 3), "\xE2\x94\x90") << screen;
@@ -86,9 +105,17 @@ TEST_F(ParloraLookupDisplay, TheWindowTakesTheTerminalsSizeAndFollowsItsResizes)
             std::string::npos)
       << screen;
 
+  // A redraw after a resize need not go from the top down: the wait is for each part read.
   tmux->Resize(120, 40);
   ASSERT_TRUE(tmux->WaitUntil(
-      [](const std::string& s) { return ScreenRow(s, 39).rfind("\xE2\x94\x94", 0) == 0; }, &screen))
+      [](const std::string& s) {
+        return ScreenRow(s, 39).rfind("\xE2\x94\x94", 0) == 0 &&
+               CellOf(s, "\xE2\x94\x8C Dictionary") == std::make_pair(0, 0) &&
+               CellOf(FrameTop(s), "\xE2\x94\x90").first == 119 &&
+               s.find("building noun") != std::string::npos &&
+               ScreenRow(s, 38).find("Copy") != std::string::npos;
+      },
+      &screen))
       << screen;
   EXPECT_EQ(CellOf(screen, "\xE2\x94\x8C Dictionary"), std::make_pair(0, 0)) << screen;
   EXPECT_EQ(CellOf(FrameTop(screen), "\xE2\x94\x90").first, 119) << screen;
@@ -98,7 +125,11 @@ TEST_F(ParloraLookupDisplay, TheWindowTakesTheTerminalsSizeAndFollowsItsResizes)
 
   tmux->Resize(80, 24);
   ASSERT_TRUE(tmux->WaitUntil(
-      [](const std::string& s) { return ScreenRow(s, 23).rfind("\xE2\x94\x94", 0) == 0; }, &screen))
+      [](const std::string& s) {
+        return ScreenRow(s, 23).rfind("\xE2\x94\x94", 0) == 0 &&
+               s.find("building noun") != std::string::npos;
+      },
+      &screen))
       << screen;
   EXPECT_NE(screen.find("building noun"), std::string::npos) << screen;
   tmux->SendKeys({"Escape"});
@@ -111,7 +142,8 @@ TEST_F(ParloraLookupDisplay, TheWindowTakesTheTerminalsSizeAndFollowsItsResizes)
 TEST_F(ParloraLookupDisplay, ThePictureButtonsSpeakTheInterfacesLanguage) {
   const auto tmux = Start("lookup Haus", 100, 24);
   std::string screen;
-  ASSERT_TRUE(tmux->WaitFor("building noun", &screen)) << screen;
+  ASSERT_TRUE(tmux->WaitUntil([](const std::string& s) { return LookupShown(s, 22); }, &screen))
+      << screen;
   const std::string buttons = ScreenRow(screen, 22);
   EXPECT_NE(buttons.find("<Edit (B)> [Idioms...] [Copy (K)] [Help] [Show word list]"),
             std::string::npos)
@@ -130,15 +162,14 @@ TEST_F(ParloraLookupDisplay, ThePictureButtonsSpeakTheInterfacesLanguage) {
   tmux->Click(hideCol + 1, hideRow);
   ASSERT_TRUE(tmux->WaitForGone("Do not show word list", &screen)) << screen;
   // From the keyboard: Tab to the button and Space. The button gives the search field the
-  // focus, and the Space does not go on into it (it would replace the word).
-  for (int tabs = 0;
-       tabs < 12 && ReversedTexts(tmux->Screen(true)).find("Show word list") == std::string::npos;
-       ++tabs) {
-    const std::string before = tmux->Screen(true);
+  // focus, and the Space does not go on into it (it would replace the word). Each Tab is
+  // taken once its focus shows.
+  ASSERT_TRUE(FocusIs(*tmux, "Haus"));
+  for (const char* next : {"all dictionaries", "<Edit (B)>", "<Idioms...>", "<Copy (K)>", "<Help>",
+                           "<Show word list>"}) {
     tmux->SendKeys({"Tab"});
-    ASSERT_TRUE(tmux->WaitForChange(before, &screen, true)) << screen;
+    ASSERT_TRUE(FocusIs(*tmux, next));
   }
-  ASSERT_NE(ReversedTexts(tmux->Screen(true)).find("Show word list"), std::string::npos);
   tmux->SendKeys({"Space"});
   ASSERT_TRUE(tmux->WaitFor("Do not show word list", &screen)) << screen;
   EXPECT_EQ(ScreenRow(screen, 1).rfind("\xE2\x94\x82Haus ", 0), 0u) << screen;
@@ -153,7 +184,15 @@ TEST_F(ParloraLookupDisplay, ThePictureButtonsSpeakTheInterfacesLanguage) {
 TEST_F(ParloraLookupDisplay, ALocaleWithoutUtf8SpellsLettersPlainly) {
   TmuxSession tmux("cd " + folder_.Native() + " && LC_ALL=C " + Program() + "lookup Haus", 100, 24);
   std::string screen;
-  ASSERT_TRUE(tmux.WaitFor("building noun", &screen)) << screen;
+  // Each row whole: a row can show in part, its right edge last.
+  EXPECT_TRUE(tmux.WaitUntil(
+      [](const std::string& s) {
+        for (int r = 1; r < 23; ++r)
+          if (ScreenRow(s, r).empty() || ScreenRow(s, r).back() != '|') return false;
+        return LookupShown(s, 22);
+      },
+      &screen))
+      << screen;
   EXPECT_NE(screen.find("pl.: Haeuser"), std::string::npos) << screen;
   EXPECT_NE(screen.find("Gebaeude"), std::string::npos) << screen;
   EXPECT_EQ(screen.find('?'), std::string::npos) << screen;
@@ -185,13 +224,22 @@ TEST_F(ParloraLookupDisplay, TheEntryTextScrollsWithPageDownEndAndHome) {
   const auto [col, row] = CellOf(screen, "table01");
   tmux->Click(col, row);
   tmux->SendKeys({"PageDown"});
-  ASSERT_TRUE(tmux->WaitForGone("table01", &screen)) << screen;
-  EXPECT_NE(screen.find("table2"), std::string::npos) << screen;
+  // The next page whole: the first row goes before the rows below it are drawn.
+  ASSERT_TRUE(tmux->WaitUntil(
+      [](const std::string& s) {
+        return s.find("table01") == std::string::npos && s.find("table2") != std::string::npos;
+      },
+      &screen))
+      << screen;
   tmux->SendKeys({"End"});
   ASSERT_TRUE(tmux->WaitFor("table40", &screen)) << screen;
   tmux->SendKeys({"Home"});
-  ASSERT_TRUE(tmux->WaitFor("table01", &screen)) << screen;
-  EXPECT_EQ(screen.find("table40"), std::string::npos) << screen;
+  ASSERT_TRUE(tmux->WaitUntil(
+      [](const std::string& s) {
+        return s.find("table01") != std::string::npos && s.find("table40") == std::string::npos;
+      },
+      &screen))
+      << screen;
   tmux->SendKeys({"Escape"});
   ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
 }
@@ -204,37 +252,44 @@ TEST_F(ParloraLookupDisplay, TheEditorKeepsTheChosenFieldInView) {
   EXPECT_EQ(screen.find("table40"), std::string::npos) << screen;
   // End chooses the last field, PageUp a field a page higher, Home the headword.
   tmux->SendKeys({"End"});
-  ASSERT_TRUE(tmux->WaitFor("table40", &screen)) << screen;
-  EXPECT_EQ(screen.find("table01"), std::string::npos) << screen;
-  ASSERT_TRUE(tmux->WaitUntil([](const std::string& s) { return !ReversedTexts(s).empty(); },
-                              &screen, true))
-      << screen;
+  // The chosen field shows reversed: one field alone once the screen is drawn whole.
+  const auto oneChosen = [](const std::string& s) {
+    const std::string chosen = ReversedTexts(s);
+    return std::count(chosen.begin(), chosen.end(), '|') == 1;
+  };
+  ASSERT_TRUE(tmux->WaitUntil(
+      [&](const std::string& s) {
+        const std::string text = testsupport::PlainText(s);
+        return oneChosen(s) && text.find("table40") != std::string::npos &&
+               text.find("table01") == std::string::npos;
+      },
+      &screen, true))
+      << testsupport::PlainText(screen);
   const std::string last = ReversedTexts(screen);
   tmux->SendKeys({"PageUp"});
   ASSERT_TRUE(tmux->WaitUntil(
-      [&last](const std::string& s) {
-        const std::string chosen = ReversedTexts(s);
-        return !chosen.empty() && chosen != last;
-      },
-      &screen, true))
-      << screen;
+      [&](const std::string& s) { return oneChosen(s) && ReversedTexts(s) != last; }, &screen,
+      true))
+      << testsupport::PlainText(screen);
   EXPECT_EQ(testsupport::ReversedTexts(screen).find("table40"), std::string::npos) << screen;
   tmux->SendKeys({"Home"});
-  ASSERT_TRUE(tmux->WaitUntil([](const std::string& s) { return ReversedTexts(s) == "Tisch|"; },
-                              &screen, true))
-      << screen;
-  EXPECT_NE(tmux->Screen().find("table01"), std::string::npos);
+  ASSERT_TRUE(tmux->WaitUntil(
+      [](const std::string& s) {
+        return ReversedTexts(s) == "Tisch|" &&
+               testsupport::PlainText(s).find("table01") != std::string::npos;
+      },
+      &screen, true))
+      << testsupport::PlainText(screen);
   // Going right from the headword walks down the entry; the chosen field stays in view.
   for (int i = 0; i < 60; ++i) tmux->SendKeys({"Right"});
   ASSERT_TRUE(tmux->WaitUntil(
-      [](const std::string& s) {
-        const std::string chosen = ReversedTexts(s);
-        return !chosen.empty() && chosen != "Tisch|";
+      [&](const std::string& s) {
+        return oneChosen(s) && ReversedTexts(s) != "Tisch|" &&
+               testsupport::PlainText(s).find("table01") == std::string::npos;
       },
       &screen, true))
-      << screen;
+      << testsupport::PlainText(screen);
   const std::string chosen = ReversedTexts(screen);
-  EXPECT_EQ(screen.find("table01"), std::string::npos) << screen;
   tmux->SendKeys({"Escape"});
   ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
   EXPECT_FALSE(chosen.empty());
@@ -248,11 +303,10 @@ TEST_F(ParloraLookupDisplay, SubjectAreaTicksShowAndChangeWithSpaceAndClick) {
   ASSERT_TRUE(tmux->WaitFor("Edit Dictionary Entry", &screen)) << screen;
   for (int i = 0; i < 5; ++i) tmux->SendKeys({"Right"});
   tmux->SendKeys({"Enter"});
-  ASSERT_TRUE(tmux->WaitFor("Translation And Subject Areas", &screen)) << screen;
   // The tree as drawn: an expand mark, a tick box and the name; "building" is in Bauwesen.
-  ASSERT_TRUE(tmux->WaitFor("[-]Subject Areas", &screen)) << screen;
-  EXPECT_NE(screen.find("[x]Bauwesen"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("[ ]Recht"), std::string::npos) << screen;
+  ASSERT_TRUE(tmux->WaitForAll(
+      {"Translation And Subject Areas", "[-]Subject Areas", "[x]Bauwesen", "[ ]Recht"}, &screen))
+      << screen;
   // A click on Recht's row chooses it, one on its box ticks it; Space takes Bauwesen's off.
   const auto [col, row] = CellOf(screen, "[ ]Recht");
   tmux->Click(col + 5, row);
@@ -281,8 +335,8 @@ TEST_F(ParloraLookupDisplay, EditOnAnEntryOnlyTheDemoHoldsOffersTheCopy) {
   std::string screen;
   ASSERT_TRUE(tmux->WaitFor("building noun", &screen)) << screen;
   tmux->SendKeys({"M-b"});
-  ASSERT_TRUE(tmux->WaitFor("Copy the entry into your dictionary", &screen)) << screen;
-  EXPECT_NE(screen.find("< Yes > [ No ]"), std::string::npos) << screen;
+  ASSERT_TRUE(tmux->WaitForAll({"Copy the entry into your dictionary", "< Yes > [ No ]"}, &screen))
+      << screen;
   tmux->SendKeys({"Enter"});
   ASSERT_TRUE(tmux->WaitFor("Edit Dictionary Entry", &screen)) << screen;
   ASSERT_TRUE(tmux->WaitFor("1.1. building, pl.: buildings,", &screen)) << screen;
@@ -316,7 +370,15 @@ TEST_F(ParloraLookupDisplay, ARightClickInTheEntryOpensItsMenu) {
   // A right click on a translation: the entry's context menu.
   const auto [col, row] = CellOf(screen, "building noun");
   tmux->RightClick(col + 1, row);
-  ASSERT_TRUE(tmux->WaitFor("Active dictionary...", &screen)) << screen;
+  // The menu whole: its items and the frame below them.
+  ASSERT_TRUE(tmux->WaitUntil(
+      [](const std::string& s) {
+        const int last = CellOf(s, "Active dictionary...").second;
+        return last > 0 && s.find("\xE2\x94\x82 Copy ") != std::string::npos &&
+               ScreenRow(s, last + 1).find("\xE2\x94\x98") != std::string::npos;
+      },
+      &screen))
+      << screen;
   EXPECT_NE(screen.find("Copy"), std::string::npos) << screen;
   // The menu opens at the click: its frame's corner is the clicked cell.
   EXPECT_EQ(CellOf(ScreenRow(screen, row), "\xE2\x94\x8C").first, col + 1) << screen;
@@ -330,21 +392,26 @@ TEST_F(ParloraLookupDisplay, ARightClickInTheEntryOpensItsMenu) {
 TEST_F(ParloraLookupDisplay, TypingIntoTheEntryChangesNothing) {
   const auto tmux = Start("lookup Haus", 100, 30);
   std::string screen;
-  ASSERT_TRUE(tmux->WaitFor("building noun", &screen)) << screen;
+  // The click goes where the translation shows: its row comes after the first one's.
+  ASSERT_TRUE(tmux->WaitForAll({"building noun", "house noun"}, &screen)) << screen;
   const auto [col, row] = CellOf(screen, "house noun");
   tmux->Click(col + 1, row);
   tmux->Click(col + 1, row);
-  ASSERT_TRUE(tmux->WaitFor("house noun", &screen)) << screen;
-  const std::string before = tmux->Screen();
+  // The focus is in the entry text: the search field's word is no longer shown chosen.
+  ASSERT_TRUE(
+      tmux->WaitUntil([](const std::string& s) { return ReversedTexts(s).empty(); }, &screen, true))
+      << ReversedTexts(screen);
+  const std::string before = testsupport::PlainText(screen);
   tmux->SendText("xy");
   tmux->SendKeys({"BSpace", "DC"});
   tmux->SendText("q");
   // Tab, the last key, takes the focus on: its mark shows once every key before it was
   // handled. Nothing of the rest reached the entry text: it shows as it was.
-  const std::string focused = tmux->Screen(true);
   tmux->SendKeys({"Tab"});
-  ASSERT_TRUE(tmux->WaitForChange(focused, &screen, true)) << screen;
-  const std::string after = tmux->Screen();
+  ASSERT_TRUE(tmux->WaitUntil([](const std::string& s) { return !ReversedTexts(s).empty(); },
+                              &screen, true))
+      << screen;
+  const std::string after = testsupport::PlainText(screen);
   EXPECT_EQ(after.find("xy"), std::string::npos) << after;
   EXPECT_EQ(after.find("xxyy"), std::string::npos) << after;
   EXPECT_NE(after.find("house noun"), std::string::npos) << after;
@@ -354,27 +421,16 @@ TEST_F(ParloraLookupDisplay, TypingIntoTheEntryChangesNothing) {
   ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
 }
 
-// The texts shown reversed: where the focus is.
-std::string Focused(const TmuxSession& tmux, const std::string& before) {
-  std::string screen;
-  tmux.WaitForChange(before, &screen, true);
-  return ReversedTexts(screen);
-}
-
 TEST_F(ParloraLookupDisplay, EnterOnTheFocusedHelpButtonPressesHelpNotEdit) {
   const auto tmux = Start("lookup Haus", 100, 30);
   std::string screen;
   ASSERT_TRUE(tmux->WaitFor("building noun", &screen)) << screen;
   // From the search field: the dictionaries, then Edit, Idioms, Copy and Help.
-  for (int i = 0; i < 5; ++i) {
-    const std::string before = tmux->Screen(true);
+  for (const char* next :
+       {"all dictionaries", "<Edit (B)>", "<Idioms...>", "<Copy (K)>", "<Help>"}) {
     tmux->SendKeys({"Tab"});
-    Focused(*tmux, before);
+    ASSERT_TRUE(FocusIs(*tmux, next));
   }
-  screen = tmux->Screen(true);
-  const std::string help = ReversedTexts(screen);
-  ASSERT_EQ(help.rfind("<H", 0), 0u) << help;
-  EXPECT_EQ(help.find("Haus"), std::string::npos) << help;
   // Enter presses Help, whose note says there is no help text; once it is closed the focus
   // is on Help again and Tab moves on to the last button.
   tmux->SendKeys({"Enter"});
@@ -383,9 +439,8 @@ TEST_F(ParloraLookupDisplay, EnterOnTheFocusedHelpButtonPressesHelpNotEdit) {
   tmux->SendKeys({"Enter"});
   ASSERT_TRUE(tmux->WaitForGone("No help text", &screen)) << screen;
   tmux->SendKeys({"Tab"});
-  ASSERT_TRUE(tmux->WaitUntil([&](const std::string& s) { return ReversedTexts(s) != help; },
-                              &screen, true))
-      << screen;
+  EXPECT_TRUE(FocusIs(*tmux, "<Show word list>"));
+  screen = tmux->Screen();
   EXPECT_EQ(screen.find("Copy the entry"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("Edit Dictionary Entry"), std::string::npos) << screen;
   tmux->SendKeys({"Escape"});
@@ -397,18 +452,12 @@ TEST_F(ParloraLookupDisplay, ShiftTabGoesBackThroughTheWindow) {
   const auto tmux = Start("lookup Haus", 100, 30);
   std::string screen;
   ASSERT_TRUE(tmux->WaitFor("building noun", &screen)) << screen;
-  std::string before = tmux->Screen(true);
   tmux->SendKeys({"Tab"});
-  const std::string dictionaries = Focused(*tmux, before);
-  ASSERT_NE(dictionaries.find("all dictionaries"), std::string::npos) << dictionaries;
-  before = tmux->Screen(true);
+  ASSERT_TRUE(FocusIs(*tmux, "all dictionaries"));
   tmux->SendKeys({"Tab"});
-  const std::string edit = Focused(*tmux, before);
-  ASSERT_NE(edit, dictionaries);
+  ASSERT_TRUE(FocusIs(*tmux, "<Edit (B)>"));
   tmux->SendKeys({"BTab"});
-  EXPECT_TRUE(tmux->WaitUntil(
-      [&](const std::string& s) { return ReversedTexts(s) == dictionaries; }, &screen, true))
-      << ReversedTexts(screen);
+  EXPECT_TRUE(FocusIs(*tmux, "all dictionaries"));
   tmux->SendKeys({"Escape"});
   ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
 }

@@ -46,7 +46,7 @@ class ParloraDisplay : public ::testing::Test {
     if (!tmux->WaitFor("[Subject Areas...]", screen)) return nullptr;
     const auto [col, row] = CellOf(*screen, "[Subject Areas...]");
     tmux->Click(col + 2, row);
-    if (!tmux->WaitFor("[ ]Recht", screen)) return nullptr;
+    if (!tmux->WaitForAll({"[-]Subject Areas", "[ ]Recht"}, screen)) return nullptr;
     return tmux;
   }
 
@@ -68,14 +68,14 @@ TEST_F(ParloraDisplay, EditHausChangesATranslationWithKeysAlone) {
   const auto tmux = Start("edit Haus");
   std::string screen;
   // The demo's entry is copied into the user dictionary first: Enter answers Yes.
-  ASSERT_TRUE(tmux->WaitFor("Copy the entry into your dictionary", &screen)) << screen;
-  EXPECT_NE(screen.find("< Yes > [ No ]"), std::string::npos) << screen;
+  ASSERT_TRUE(tmux->WaitForAll({"Copy the entry into your dictionary", "< Yes > [ No ]"}, &screen))
+      << screen;
   tmux->SendKeys({"Enter"});
-  ASSERT_TRUE(tmux->WaitFor("Edit Dictionary Entry", &screen)) << screen;
   // The caption, the entry text and the buttons where the template puts them.
-  EXPECT_NE(screen.find("1.1. building, pl.: buildings,"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("[ Add Definition...  ]"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("[        Save        ]"), std::string::npos) << screen;
+  ASSERT_TRUE(tmux->WaitForAll({"Edit Dictionary Entry", "1.1. building, pl.: buildings,",
+                                "[ Add Definition...  ]", "[        Save        ]"},
+                               &screen))
+      << screen;
   // Tab goes round the buttons and back into the entry text, whose headword is chosen;
   // the arrows go from field to field, to the translation.
   // The chosen field shows reversed, and so does a focused button.
@@ -93,15 +93,23 @@ TEST_F(ParloraDisplay, EditHausChangesATranslationWithKeysAlone) {
   // A focused button is the one Enter presses: it is drawn as the default.
   tmux->SendKeys({"Tab"});
   EXPECT_TRUE(reversed(is("Haus|< Add Definition...  >|"))) << shown;
-  // Each Tab moves the focus on: the next screen shows another button reversed.
-  int tabs = 1;
-  while (shown != "Haus|" && tabs < 15) {
-    const std::string before = shown;
+  // Each Tab moves the focus on, round the buttons and the check box and back into the
+  // entry text, where Edit Field is the default again. A step counts once its control shows
+  // reversed whole: a screen drawn in part shows a row in part, or two controls, or none.
+  for (const char* next :
+       {"<   Edit Field...    >|", "Extended Coding|", "<        Save        >|",
+        "<       Delete       >|", "<       Cancel       >|", "<        Help        >|"}) {
     tmux->SendKeys({"Tab"});
-    ++tabs;
-    ASSERT_TRUE(reversed([&](const std::string& texts) { return texts != before; })) << shown;
+    ASSERT_TRUE(reversed(is(std::string("Haus|") + next))) << shown;
   }
-  EXPECT_LT(tabs, 15);
+  tmux->SendKeys({"Tab"});
+  EXPECT_TRUE(tmux->WaitUntil(
+      [](const std::string& s) {
+        return testsupport::ReversedTexts(s) == "Haus|" &&
+               testsupport::PlainText(s).find("<   Edit Field...    >") != std::string::npos;
+      },
+      &shown, true))
+      << testsupport::PlainText(shown);
   for (int i = 0; i < 5; ++i) tmux->SendKeys({"Right"});
   EXPECT_TRUE(reversed(is("building|"))) << shown;
   // Enter edits it: its dialog opens with the translation chosen, typing replaces it.
@@ -200,8 +208,9 @@ TEST_F(ParloraDisplay, LookupOpensTheEntryInTheEntryDialog) {
   ASSERT_TRUE(tmux->WaitFor("building noun", &screen)) << screen;
   // The look-up window's owner-drawn Edit button by its letter.
   tmux->SendKeys({"M-b"});
-  ASSERT_TRUE(tmux->WaitFor("Edit Dictionary Entry", &screen)) << screen;
-  EXPECT_NE(screen.find("1.1. building, pl.: buildings,"), std::string::npos) << screen;
+  ASSERT_TRUE(
+      tmux->WaitForAll({"Edit Dictionary Entry", "1.1. building, pl.: buildings,"}, &screen))
+      << screen;
   // Cancel, then the look-up window closes with Escape.
   tmux->SendKeys({"Escape"});
   ASSERT_TRUE(tmux->WaitForGone("Edit Dictionary Entry", &screen)) << screen;
@@ -217,12 +226,11 @@ TEST_F(ParloraDisplay, ImportRunsFromItsDialog) {
   }
   const auto tmux = Start("import words.txt --dict d.lxd");
   std::string screen;
-  ASSERT_TRUE(tmux->WaitFor("Import Word List", &screen)) << screen;
-  EXPECT_NE(screen.find("Word list:      words.txt"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("(*) Nouns"), std::string::npos) << screen;
+  ASSERT_TRUE(
+      tmux->WaitForAll({"Import Word List", "Word list:      words.txt", "(*) Nouns"}, &screen))
+      << screen;
   tmux->SendKeys({"M-i"});
-  ASSERT_TRUE(tmux->WaitFor("2 entries imported,", &screen)) << screen;
-  EXPECT_NE(screen.find("< Yes > [ No ]"), std::string::npos) << screen;
+  ASSERT_TRUE(tmux->WaitForAll({"2 entries imported,", "< Yes > [ No ]"}, &screen)) << screen;
   tmux->SendKeys({"n"});
   ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
 }
@@ -297,7 +305,14 @@ TEST_F(ParloraDisplay, TheFocusComesBackAfterTheExportOptions) {
   tmux->SendKeys({"Enter"});
   ASSERT_TRUE(tmux->WaitFor("Export Dictionaries - Options", &screen)) << screen;
   tmux->SendKeys({"Escape"});
-  ASSERT_TRUE(tmux->WaitForGone("Export Dictionaries - Options", &screen)) << screen;
+  // The options lay over the Close button: it is clicked where it shows again.
+  ASSERT_TRUE(tmux->WaitUntil(
+      [](const std::string& s) {
+        return s.find("Export Dictionaries - Options") == std::string::npos &&
+               s.find("[   Close   ]") != std::string::npos;
+      },
+      &screen))
+      << screen;
   const auto [col, row] = CellOf(screen, "Close");
   tmux->Click(col, row);
   ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
@@ -326,9 +341,15 @@ TEST_F(ParloraDisplay, TheLookupWindowsTimerShowsTheEntryOfAWordTyped) {
   // The search field starts chosen: typing replaces it, the headword list follows, and the
   // window's timer shows the entry while the display waits for the next key.
   tmux->SendText("Hund");
-  ASSERT_TRUE(tmux->WaitFor("dog noun", &screen)) << screen;
-  EXPECT_NE(screen.find("Hund noun der; pl.: Hunde"), std::string::npos) << screen;
-  EXPECT_EQ(screen.find("building noun"), std::string::npos) << screen;
+  // The new entry whole, the old one gone.
+  EXPECT_TRUE(tmux->WaitUntil(
+      [](const std::string& s) {
+        return s.find("dog noun") != std::string::npos &&
+               s.find("Hund noun der; pl.: Hunde") != std::string::npos &&
+               s.find("building noun") == std::string::npos;
+      },
+      &screen))
+      << screen;
   tmux->SendKeys({"Escape"});
   ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
 }
@@ -336,14 +357,16 @@ TEST_F(ParloraDisplay, TheLookupWindowsTimerShowsTheEntryOfAWordTyped) {
 TEST_F(ParloraDisplay, ADoubleClickOnAFieldEditsIt) {
   const auto tmux = Start("edit Haus");
   std::string screen;
-  ASSERT_TRUE(tmux->WaitFor("Copy the entry into your dictionary", &screen)) << screen;
+  // Each click goes where its target shows, not only its window's title.
+  ASSERT_TRUE(tmux->WaitForAll({"Copy the entry into your dictionary", "< Yes >"}, &screen))
+      << screen;
   tmux->Click(CellOf(screen, "< Yes >").first + 2, CellOf(screen, "< Yes >").second);
-  ASSERT_TRUE(tmux->WaitFor("Edit Dictionary Entry", &screen)) << screen;
+  ASSERT_TRUE(tmux->WaitForAll({"Edit Dictionary Entry", "house, pl.: houses"}, &screen)) << screen;
   const auto [col, row] = CellOf(screen, "house, pl.: houses");
   ASSERT_GE(col, 0) << screen;
   tmux->Click(col + 1, row, true);
-  ASSERT_TRUE(tmux->WaitFor("Translation And Subject Areas", &screen)) << screen;
-  EXPECT_NE(screen.find("Translation   house"), std::string::npos) << screen;
+  ASSERT_TRUE(tmux->WaitForAll({"Translation And Subject Areas", "Translation   house"}, &screen))
+      << screen;
   tmux->SendKeys({"Escape", "Escape"});
   ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
 }
@@ -360,7 +383,15 @@ TEST_F(ParloraDisplay, MergeProgressShowsOnTheStatusLine) {
   ASSERT_TRUE(tmux->WaitFor("Merge Dictionaries", &screen)) << screen;
   tmux->SendKeys({"Enter"});
   ASSERT_TRUE(tmux->WaitFor("(Entry 1 of 343)", &screen)) << screen;
-  ASSERT_TRUE(tmux->WaitFor("entries/s", &screen)) << screen;
+  // The status line whole: its row can show in part.
+  ASSERT_TRUE(tmux->WaitUntil(
+      [](const std::string& s) {
+        const std::string status = testsupport::ScreenRow(s, 44);
+        return status.find("entries/s") != std::string::npos &&
+               status.find("/343") != std::string::npos;
+      },
+      &screen))
+      << screen;
   EXPECT_EQ(testsupport::CellOf(screen, "entries/s").second, 44) << screen;
   EXPECT_NE(testsupport::ScreenRow(screen, 44).find("/343"), std::string::npos) << screen;
   // Cancel, and no continuing later: the status line goes with the run.
@@ -397,12 +428,13 @@ TEST_F(ParloraDisplay, GermanCaptionsShowWholeAndBoxesAnswerJaNein) {
   std::string screen;
   ASSERT_TRUE(tmux->WaitFor("< Ja > [ Nein ]", &screen)) << screen;
   tmux->SendKeys({"Enter"});
-  ASSERT_TRUE(tmux->WaitFor("W\xC3\xB6rterbucheintrag editieren", &screen)) << screen;
-  for (const char* caption : {"[Definition hinzuf\xC3\xBCgen]",
-                              "[\xC3\x9C"
-                              "bersetzung hinzuf\xC3\xBCgen]",
-                              "[ ] Erweiterte Kodierung"})
-    EXPECT_NE(screen.find(caption), std::string::npos) << caption << "\n" << screen;
+  ASSERT_TRUE(
+      tmux->WaitForAll({"W\xC3\xB6rterbucheintrag editieren", "[Definition hinzuf\xC3\xBCgen]",
+                        "[\xC3\x9C"
+                        "bersetzung hinzuf\xC3\xBCgen]",
+                        "[ ] Erweiterte Kodierung"},
+                       &screen))
+      << screen;
   tmux->SendKeys({"Escape"});
   ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
 }

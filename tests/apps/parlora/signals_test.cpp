@@ -75,9 +75,10 @@ TEST_F(ParloraSignals, ASignalAtTheDialogClosesItAsCancelAndSaysWhichSignal) {
     SCOPED_TRACE(c.status);
     const auto tmux = StartImport();
     std::string screen;
-    ASSERT_TRUE(tmux->WaitFor("Import Word List", &screen)) << screen;
-    // The dialog shows the list by its own name, not a copy's.
-    EXPECT_NE(screen.find("words.txt"), std::string::npos) << screen;
+    // The dialog shows the list by its own name, not a copy's: the row whole, up to the
+    // button beside the name.
+    ASSERT_TRUE(tmux->WaitForAll({"Import Word List", "words.txt", "[  Select...  ]"}, &screen))
+        << screen;
     EXPECT_EQ(screen.find(".part"), std::string::npos) << screen;
     // To parlora alone: the terminal's Ctrl-C would reach the test's shells as well.
     ::kill(Parlora(), c.signal);

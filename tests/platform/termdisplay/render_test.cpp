@@ -154,7 +154,7 @@ TEST_F(TerminalDisplay, EachKindOfControlAtItsPlace) {
   for (const Picture& picture : kPictures) {
     const auto tmux = Show(picture.kind);
     std::string screen;
-    tmux->WaitFor(picture.screen, &screen, std::chrono::milliseconds(3000));
+    tmux->WaitFor(picture.screen, &screen);
     EXPECT_EQ(screen, picture.screen) << picture.kind;
   }
 }
@@ -211,14 +211,12 @@ TEST_F(TerminalDisplay, TypingEditsTheFocusedEdit) {
   tmux->SendText("&");
   tmux->SendKeys({"Home", "Delete", "End", "Left", "BSpace"});
   tmux->SendText("f!");
-  ASSERT_TRUE(tmux->WaitFor("aus & Hf!f", nullptr, std::chrono::milliseconds(3000)))
-      << tmux->Screen();
+  ASSERT_TRUE(tmux->WaitFor("aus & Hf!f")) << tmux->Screen();
   // Tab selects the next edit's whole text, the caret at its end; Home goes to the start of
   // that line, Up a line up, End to that line's end.
   tmux->SendKeys({"Tab", "Home", "Up", "End"});
   tmux->SendText(" 2");
-  EXPECT_TRUE(tmux->WaitFor("line three 2", nullptr, std::chrono::milliseconds(3000)))
-      << tmux->Screen();
+  EXPECT_TRUE(tmux->WaitFor("line three 2")) << tmux->Screen();
   const std::string closed = ClosedWith(*tmux);
   EXPECT_NE(closed.find("10 edit \"aus & Hf!f\""), std::string::npos) << closed;
 }
@@ -229,8 +227,8 @@ TEST_F(TerminalDisplay, ACharacterOutsideWindows1252LeavesTheEditAndSaysSo) {
   // the status line names the character; the next key takes the note away.
   tmux->SendText("\xC5\x81");
   std::string screen;
-  ASSERT_TRUE(tmux->WaitFor("\"\xC5\x81\" cannot be typed here", &screen)) << screen;
-  EXPECT_NE(screen.find("Haus und Hof"), std::string::npos) << screen;
+  ASSERT_TRUE(tmux->WaitForAll({"\"\xC5\x81\" cannot be typed here", "Haus und Hof"}, &screen))
+      << screen;
   tmux->SendText("x");
   ASSERT_TRUE(tmux->WaitForGone("cannot be typed", &screen)) << screen;
   const std::string closed = ClosedWith(*tmux);
@@ -254,14 +252,17 @@ TEST_F(TerminalDisplay, HelpAndFilesToOpenGetANote) {
   std::string screen;
   // Help: the window it was asked from, the topic and the file.
   tmux->SendKeys({"M-h"});
-  ASSERT_TRUE(tmux->WaitFor("No help text is installed for \"Controls\"", &screen)) << screen;
-  EXPECT_NE(screen.find("131563 in qhelpproE.chm)."), std::string::npos) << screen;
+  // The note's text runs on to a second row, drawn after the first.
+  ASSERT_TRUE(tmux->WaitForAll(
+      {"No help text is installed for \"Controls\"", "131563 in qhelpproE.chm)."}, &screen))
+      << screen;
   tmux->SendKeys({"Enter"});
   ASSERT_TRUE(tmux->WaitForGone("No help text", &screen)) << screen;
   // A program asked to open a file: the file is named.
   tmux->SendKeys({"M-v"});
-  ASSERT_TRUE(tmux->WaitFor("C:\\Export\\words.dic", &screen)) << screen;
-  EXPECT_NE(screen.find("Files are not opened at a terminal"), std::string::npos) << screen;
+  ASSERT_TRUE(
+      tmux->WaitForAll({"C:\\Export\\words.dic", "Files are not opened at a terminal"}, &screen))
+      << screen;
   tmux->SendKeys({"Escape"});
   ASSERT_TRUE(tmux->WaitForGone("words.dic", &screen)) << screen;
   ClosedWith(*tmux);
@@ -289,12 +290,9 @@ TEST_F(TerminalDisplay, ComboBoxesOpenChooseAndTakeTyping) {
   // F4 opens the list below the box; Down and Enter choose.
   tmux->SendKeys({"F4"});
   std::string screen;
-  ASSERT_TRUE(tmux->WaitFor("│Apfel", &screen, std::chrono::milliseconds(3000))) << screen;
-  EXPECT_NE(screen.find("│Birne        [^]"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("│Kirsche"), std::string::npos) << screen;
+  ASSERT_TRUE(tmux->WaitForAll({"│Apfel", "│Birne        [^]", "│Kirsche"}, &screen)) << screen;
   tmux->SendKeys({"Down", "Enter"});
-  ASSERT_TRUE(tmux->WaitFor("│Kirsche      [v]", &screen, std::chrono::milliseconds(3000)))
-      << screen;
+  ASSERT_TRUE(tmux->WaitFor("│Kirsche      [v]", &screen)) << screen;
   // Up chooses in a closed list; the editable box takes typing.
   tmux->SendKeys({"Up", "Tab", "End"});
   tmux->SendText("e");
@@ -308,9 +306,8 @@ TEST_F(TerminalDisplay, ListBoxesMoveTheSelectionAndScroll) {
   tmux->SendKeys({"Down", "Down", "Down"});
   std::string screen;
   // "fünf" is chosen: the list scrolled one row, with marks above and below.
-  ASSERT_TRUE(tmux->WaitFor("│zwei           ^", &screen, std::chrono::milliseconds(3000)))
+  ASSERT_TRUE(tmux->WaitForAll({"│zwei           ^", "│f\xC3\xBCnf           v"}, &screen))
       << screen;
-  EXPECT_NE(screen.find("│f\xC3\xBCnf           v"), std::string::npos) << screen;
   EXPECT_TRUE(ShowsReversed(*tmux, "f\xC3\xBCnf           |"));
   tmux->SendText("z");  // the first letter chooses
   const std::string closed = ClosedWith(*tmux);
@@ -321,13 +318,11 @@ TEST_F(TerminalDisplay, TheButtonEnterPressesIsTheOneDrawnAsTheDefault) {
   const auto tmux = Show("buttons");
   std::string screen;
   // Nothing has the focus: Enter would press OK, the default.
-  ASSERT_TRUE(tmux->WaitFor("<   OK   >  [ Cancel ]", &screen)) << screen;
-  EXPECT_NE(screen.find("[ Owner  ]"), std::string::npos) << screen;
+  ASSERT_TRUE(tmux->WaitForAll({"<   OK   >  [ Cancel ]", "[ Owner  ]"}, &screen)) << screen;
   // Shift-Tab from nowhere reaches the last stop, the owner-drawn button: Enter presses it
   // now, and it is drawn so.
   tmux->SendKeys({"BTab"});
-  ASSERT_TRUE(tmux->WaitFor("< Owner  >", &screen)) << screen;
-  EXPECT_NE(screen.find("[   OK   ]  [ Cancel ]"), std::string::npos) << screen;
+  ASSERT_TRUE(tmux->WaitForAll({"< Owner  >", "[   OK   ]  [ Cancel ]"}, &screen)) << screen;
   tmux->SendKeys({"Enter", "Tab"});
   EXPECT_TRUE(ShowsReversed(*tmux, "<   OK   >|"));
   const std::string closed = ClosedWith(*tmux);
@@ -365,7 +360,7 @@ TEST_F(TerminalDisplay, TheMouseClicksControls) {
   const auto tmux = Show("buttons");
   tmux->Click(17, 3);  // "[ ] Off"
   std::string screen;
-  ASSERT_TRUE(tmux->WaitFor("[x] Off", &screen, std::chrono::milliseconds(3000))) << screen;
+  ASSERT_TRUE(tmux->WaitFor("[x] Off", &screen)) << screen;
   tmux->Click(14, 1);  // Cancel closes the window
   ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
   EXPECT_NE(screen.find("13 check \"Off\" checked"), std::string::npos) << screen;
@@ -375,10 +370,10 @@ TEST_F(TerminalDisplay, MessageBoxesShowTheirIconTextAndButtons) {
   const auto tmux = Show("messagebox", 40, 10);
   tmux->SendKeys({"M-a"});
   std::string screen;
-  ASSERT_TRUE(tmux->WaitFor("Save the changes?", &screen)) << screen;
-  EXPECT_NE(screen.find("┌ Showcase"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("(?) Save the changes?"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("< Yes > [ No ] [ Cancel ]"), std::string::npos) << screen;
+  // The box whole: its frame, the icon and text, then the buttons.
+  ASSERT_TRUE(tmux->WaitForAll({"┌ Showcase", "(?) Save the changes?", "< Yes > [ No ] [ Cancel ]"},
+                               &screen))
+      << screen;
   tmux->SendKeys({"n"});  // No, by its letter
   ASSERT_TRUE(tmux->WaitFor("answer 7", &screen)) << screen;
 }
@@ -391,8 +386,7 @@ TEST_F(TerminalDisplay, AWindowLargerThanTheTerminalScrollsAndAResizeRedraws) {
   EXPECT_EQ(screen.rfind("┌ Controls", 0), 0u) << screen;
   // The terminal grows: the window is drawn again, in the middle.
   tmux->Resize(70, 34);
-  ASSERT_TRUE(tmux->WaitFor("    ┌ Controls", &screen, std::chrono::milliseconds(3000))) << screen;
-  EXPECT_NE(screen.find("    └─────"), std::string::npos) << screen;
+  ASSERT_TRUE(tmux->WaitForAll({"    ┌ Controls", "    └─────"}, &screen)) << screen;
 }
 
 }  // namespace
