@@ -230,6 +230,23 @@ function(wf_test name)
     PROPERTIES ENVIRONMENT "WF_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp" LABELS "${ARG_LABELS}")
 endfunction()
 
+# wf_slow_drawing_tests(TARGET FILTER): the terminal tests of TARGET that FILTER (a
+# GoogleTest filter) picks, registered once more as SlowDrawing.* with the programs drawing
+# a few bytes at a time: a test that reads a part of the screen before it waited for that
+# very part fails there at once instead of once in a while on a loaded machine. Not under
+# the sanitizers, whose run-time must come before the preloaded library.
+function(wf_slow_drawing_tests target filter)
+  if(WF_SANITIZE)
+    return()
+  endif()
+  gtest_discover_tests(${target}
+    TEST_PREFIX "SlowDrawing."
+    TEST_FILTER "${filter}"
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "WF_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp;TMUX_TESTS_SLOW_DRAWING=1")
+endfunction()
+
 # wf_program(NAME SUMMARY "one line" SOURCES... DEPS ...): a program that scripts/run.sh can
 # start; run.sh lists it with its summary.
 function(wf_program name)
