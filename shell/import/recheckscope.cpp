@@ -14,6 +14,7 @@ namespace recheckscope {
 namespace {
 
 constexpr std::size_t kLongestCut = 3;  // letters an ending may add to a stem
+constexpr std::size_t kShortestStem = 2;
 
 // A byte as compared: lower case, its accent off; empty for a byte that parts words.
 std::string_view FoldedByte(unsigned char c) {
@@ -91,10 +92,11 @@ bool AnyPiece(std::string_view text, const Visit& visit) {
 }
 
 // A folded key as it stands, then with up to kLongestCut letters cut off its end (a stem
-// that a word of another entry may be): cut is how many.
+// that a word of another entry may be, of two letters at least): cut is how many.
 template <class Visit>
 bool AnyKeyForm(std::string_view key, const Visit& visit) {
-  for (std::size_t cut = 0; cut <= kLongestCut && cut < key.size(); ++cut) {
+  if (!key.empty() && visit(key, 0)) return true;
+  for (std::size_t cut = 1; cut <= kLongestCut && cut + kShortestStem <= key.size(); ++cut) {
     const std::string_view form = key.substr(0, key.size() - cut);
     if (form.back() != ' ' && visit(form, cut)) return true;
   }

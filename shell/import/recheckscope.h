@@ -15,14 +15,14 @@
 //   - what an entry reads: each piece of its headword, sources and targets, folded, that
 //     begins where a word begins or ends where a word ends;
 //   - Y reads X when a piece Y reads is a key of X, or a whole word of Y is a key of X with
-//     up to three letters cut off its end (a stem), or an area name of Y is one of X's in
-//     another case.
+//     up to three letters cut off its end (a stem of two letters or more), or an area name
+//     of Y is one of X's in another case.
 //
 // The entries to check: those whose lines changed or went and every entry that reads one
 // of them, over any number of steps (their lines may come back otherwise); then, so that
 // the scratch import gives each the same as the whole list would, every entry one of those
-// reads, over any number of steps. The relation is wider than the reads, never narrower:
-// an entry checked without need comes back as before.
+// reads, over any number of steps. The relation is meant to be wider than the reads: an
+// entry checked without need comes back as before, one left out would keep what it gave.
 
 #include <cstddef>
 #include <functional>
