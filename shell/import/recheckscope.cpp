@@ -13,8 +13,10 @@
 namespace recheckscope {
 namespace {
 
-constexpr std::size_t kLongestCut = 3;  // letters an ending may add to a stem
-constexpr std::size_t kShortestStem = 2;
+constexpr std::size_t kLongestCut = 3;    // letters an ending may add to a stem
+constexpr std::size_t kShortestStem = 2;  // letters a word keeps without its ending
+// Entries of the frontier whose texts one set holds at a time (the set's size is bounded).
+constexpr std::size_t kSlice = 1 << 14;
 
 // A byte as compared: lower case, its accent off; empty for a byte that parts words.
 std::string_view FoldedByte(unsigned char c) {
@@ -75,39 +77,40 @@ class HashSet {
   std::vector<std::uint64_t> m_hashes;
 };
 
-// Each piece of a folded text that begins where a word begins or ends where one ends, and
-// whether it is a whole word (or words); stops when visit answers true.
+// Each piece of a folded text another entry's key may be: one that ends where a word ends
+// (a tail, a compound's head, the words after a particle or a reflexive), and a word with
+// up to kLongestCut letters cut off its end (an ending). Stops when visit answers true.
 template <class Visit>
 bool AnyPiece(std::string_view text, const Visit& visit) {
-  for (std::size_t from = 0; from < text.size(); ++from) {
-    if (text[from] == ' ') continue;
-    const bool begins = from == 0 || text[from - 1] == ' ';
-    for (std::size_t to = from + 1; to <= text.size(); ++to) {
-      if (text[to - 1] == ' ') continue;
-      const bool ends = to == text.size() || text[to] == ' ';
-      if ((begins || ends) && visit(text.substr(from, to - from), begins && ends)) return true;
+  std::size_t begin = 0;  // of the word `to` is in
+  for (std::size_t to = 1; to <= text.size(); ++to) {
+    if (text[to - 1] == ' ') {
+      begin = to;
+      continue;
     }
+    const bool ends = to == text.size() || text[to] == ' ';
+    if (ends) {
+      for (std::size_t from = 0; from < to; ++from)
+        if (text[from] != ' ' && visit(text.substr(from, to - from))) return true;
+      continue;
+    }
+    // An ending is letters: a number after a word is no ending of it.
+    const std::size_t end = std::min(text.find(' ', to), text.size());
+    const std::string_view ending = text.substr(to, end - to);
+    if (ending.size() <= kLongestCut && to - begin >= kShortestStem &&
+        std::none_of(ending.begin(), ending.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+        visit(text.substr(begin, to - begin)))
+      return true;
   }
   return false;
 }
 
-// A folded key as it stands, then with up to kLongestCut letters cut off its end (a stem
-// that a word of another entry may be, of two letters at least): cut is how many.
-template <class Visit>
-bool AnyKeyForm(std::string_view key, const Visit& visit) {
-  if (!key.empty() && visit(key, 0)) return true;
-  for (std::size_t cut = 1; cut <= kLongestCut && cut + kShortestStem <= key.size(); ++cut) {
-    const std::string_view form = key.substr(0, key.size() - cut);
-    if (form.back() != ' ' && visit(form, cut)) return true;
-  }
-  return false;
-}
-
+// The keys: the headword and the sources, as they stand.
 template <class Visit>
 bool AnyKey(const EntryTexts& texts, const Visit& visit) {
-  if (AnyKeyForm(Folded(texts.headword), visit)) return true;
+  if (const std::string key = Folded(texts.headword); !key.empty() && visit(key)) return true;
   for (const std::string& source : texts.sources)
-    if (AnyKeyForm(Folded(source), visit)) return true;
+    if (const std::string key = Folded(source); !key.empty() && visit(key)) return true;
   return false;
 }
 
@@ -119,16 +122,6 @@ bool AnyRead(const EntryTexts& texts, const Visit& visit) {
       if (AnyPiece(Folded(text), visit)) return true;
   return false;
 }
-
-// Keys (or pieces) in two sets: as they stand, and the stems a whole word may be.
-struct Texts {
-  HashSet all;
-  HashSet stems;
-  void Seal() {
-    all.Seal();
-    stems.Seal();
-  }
-};
 
 // Subject-area names by their folded form, each as written.
 class AreaNames {
@@ -169,88 +162,103 @@ std::string Folded(std::string_view text) {
   return out;
 }
 
+namespace {
+
+enum class Spread { kDone, kFailed, kTooMany };
+
+// Grows `in` from `frontier` until nothing more is taken: a slice of the frontier at a time
+// gives its texts to a set (give), and each entry with lines not yet in `in` whose texts meet
+// the set (meets), or whose area names meet the slice's, is taken and joins the next
+// frontier. `taken` counts the entries with lines in `in`; more than `most` stops.
+template <class Give, class Meets>
+Spread SpreadFrom(std::vector<std::size_t> frontier, std::vector<char>& in, std::size_t& taken,
+                  std::size_t most, const std::vector<char>& withLines, const TextsOf& texts,
+                  const Give& give, const Meets& meets) {
+  EntryTexts own;
+  while (!frontier.empty()) {
+    std::vector<std::size_t> next;
+    for (std::size_t first = 0; first < frontier.size(); first += kSlice) {
+      HashSet set;
+      AreaNames areas;
+      for (std::size_t i = first; i < std::min(frontier.size(), first + kSlice); ++i) {
+        if (!texts(frontier[i], own)) return Spread::kFailed;
+        give(own, set);
+        areas.Add(own);
+      }
+      set.Seal();
+      for (std::size_t entry = 0; entry < in.size(); ++entry) {
+        if (in[entry] != 0 || withLines[entry] == 0) continue;
+        if (!texts(entry, own)) return Spread::kFailed;
+        if (!areas.Meets(own) && !meets(own, set)) continue;
+        in[entry] = 1;
+        next.push_back(entry);
+        if (++taken > most) return Spread::kTooMany;
+      }
+    }
+    frontier = std::move(next);
+  }
+  return Spread::kDone;
+}
+
+}  // namespace
+
 std::vector<std::size_t> EntriesToCheck(const std::vector<char>& changed,
                                         const std::vector<char>& withLines, const TextsOf& texts,
                                         bool* failed) {
   const std::size_t count = std::min(changed.size(), withLines.size());
-  EntryTexts own;
-  std::vector<std::size_t> frontier;
-  // One step: each entry with lines outside `in` that `taken` judges by its texts is marked
-  // in `in` and becomes the next frontier.
-  const auto step = [&](std::vector<char>& in, const auto& taken) {
-    frontier.clear();
-    for (std::size_t entry = 0; entry < count; ++entry) {
-      if (in[entry] != 0 || withLines[entry] == 0) continue;
-      if (!texts(entry, own)) return false;
-      if (taken(own)) {
-        in[entry] = 1;
-        frontier.push_back(entry);
-      }
-    }
-    return true;
-  };
-  // What the frontier's entries give, each in turn.
-  const auto gather = [&](const auto& add) {
-    for (const std::size_t entry : frontier) {
-      if (!texts(entry, own)) return false;
-      add(own);
-    }
-    return true;
-  };
-  *failed = true;
+  std::vector<std::size_t> all;
+  for (std::size_t entry = 0; entry < count; ++entry)
+    if (withLines[entry] != 0) all.push_back(entry);
+  const std::size_t most = all.size() / 2;
+  *failed = false;
 
   // Outward: the entries that read one that changed, or one of those.
   std::vector<char> affected(changed.begin(), changed.begin() + static_cast<std::ptrdiff_t>(count));
-  for (std::size_t entry = 0; entry < count; ++entry)
-    if (changed[entry] != 0) frontier.push_back(entry);
-  while (!frontier.empty()) {
-    Texts keys;
-    AreaNames areas;
-    const bool gathered = gather([&](const EntryTexts& t) {
-      AnyKey(t, [&keys](std::string_view key, std::size_t cut) {
-        (cut == 0 ? keys.all : keys.stems).Add(key);
-        return false;
-      });
-      areas.Add(t);
-    });
-    if (!gathered) return {};
-    keys.Seal();
-    const bool stepped = step(affected, [&](const EntryTexts& t) {
-      return areas.Meets(t) || AnyRead(t, [&keys](std::string_view piece, bool whole) {
-               return keys.all.Holds(piece) || (whole && keys.stems.Holds(piece));
-             });
-    });
-    if (!stepped) return {};
+  std::vector<std::size_t> frontier;
+  std::size_t taken = 0;
+  for (std::size_t entry = 0; entry < count; ++entry) {
+    if (changed[entry] == 0) continue;
+    frontier.push_back(entry);
+    if (withLines[entry] != 0) ++taken;
   }
+  const auto addKeys = [](const EntryTexts& t, HashSet& set) {
+    AnyKey(t, [&set](std::string_view key) {
+      set.Add(key);
+      return false;
+    });
+  };
+  const auto readsOne = [](const EntryTexts& t, const HashSet& set) {
+    return AnyRead(t, [&set](std::string_view piece) { return set.Holds(piece); });
+  };
+  Spread spread =
+      SpreadFrom(std::move(frontier), affected, taken, most, withLines, texts, addKeys, readsOne);
 
   // Then what those read, so that the scratch import holds it as the whole list would.
   std::vector<char> scope(count, 0);
-  for (std::size_t entry = 0; entry < count; ++entry) {
-    scope[entry] = affected[entry] != 0 && withLines[entry] != 0 ? 1 : 0;
-    if (scope[entry] != 0) frontier.push_back(entry);
-  }
-  while (!frontier.empty()) {
-    Texts pieces;
-    AreaNames areas;
-    const bool gathered = gather([&](const EntryTexts& t) {
-      AnyRead(t, [&pieces](std::string_view piece, bool whole) {
-        pieces.all.Add(piece);
-        if (whole) pieces.stems.Add(piece);
+  if (spread == Spread::kDone) {
+    frontier.clear();
+    for (std::size_t entry = 0; entry < count; ++entry) {
+      scope[entry] = affected[entry] != 0 && withLines[entry] != 0 ? 1 : 0;
+      if (scope[entry] != 0) frontier.push_back(entry);
+    }
+    const auto addPieces = [](const EntryTexts& t, HashSet& set) {
+      AnyRead(t, [&set](std::string_view piece) {
+        set.Add(piece);
         return false;
       });
-      areas.Add(t);
-    });
-    if (!gathered) return {};
-    pieces.Seal();
-    const bool stepped = step(scope, [&](const EntryTexts& t) {
-      return areas.Meets(t) || AnyKey(t, [&pieces](std::string_view key, std::size_t cut) {
-               return (cut == 0 ? pieces.all : pieces.stems).Holds(key);
-             });
-    });
-    if (!stepped) return {};
+    };
+    const auto isRead = [](const EntryTexts& t, const HashSet& set) {
+      return AnyKey(t, [&set](std::string_view key) { return set.Holds(key); });
+    };
+    spread =
+        SpreadFrom(std::move(frontier), scope, taken, most, withLines, texts, addPieces, isRead);
   }
-
-  *failed = false;
+  if (spread == Spread::kFailed) {
+    *failed = true;
+    return {};
+  }
+  // Most of the list: checked whole, which costs no more than the search would save.
+  if (spread == Spread::kTooMany) return all;
   std::vector<std::size_t> out;
   for (std::size_t entry = 0; entry < count; ++entry)
     if (scope[entry] != 0) out.push_back(entry);

@@ -5,24 +5,26 @@
 //
 // An entry's lines can come back otherwise only through what the import reads of other
 // entries while it stores them or builds their XML, and it finds other entries by text: a
-// headword or a form equal to a word of the line but for case and accents (a noun's tails
-// and compound heads, a verb without its prefix or particle, the frame's words, a base
-// form), a stem with an ending of up to three letters added (an infinitive), and a subject
-// area named alike in another case (the name that created it is the one shown). So:
+// headword or a form equal, but for case and accents, to a piece of the line's words that
+// ends where a word ends (the whole source, a noun's tails and compound heads, a verb
+// without its prefix, particle or reflexive, a word of a frame), or to a word without an
+// ending of up to three letters (a plural, a feminine); and a subject area named alike in
+// another case (the name that created it is the one shown). So:
 //
 //   - keys of an entry: its headword and the source of each line, folded (lower case,
 //     accents off, ß as ss, any run of other than letters and digits one blank);
-//   - what an entry reads: each piece of its headword, sources and targets, folded, that
-//     begins where a word begins or ends where a word ends;
-//   - Y reads X when a piece Y reads is a key of X, or a whole word of Y is a key of X with
-//     up to three letters cut off its end (a stem of two letters or more), or an area name
-//     of Y is one of X's in another case.
+//   - pieces an entry reads: of its headword, sources and targets, folded, each piece that
+//     ends where a word ends, and each word with one to three letters (not digits) cut off
+//     its end (two letters at least left);
+//   - Y reads X when a piece Y reads is a key of X, or an area name of Y is one of X's in
+//     another case.
 //
 // The entries to check: those whose lines changed or went and every entry that reads one
 // of them, over any number of steps (their lines may come back otherwise); then, so that
 // the scratch import gives each the same as the whole list would, every entry one of those
 // reads, over any number of steps. The relation is meant to be wider than the reads: an
 // entry checked without need comes back as before, one left out would keep what it gave.
+// Once the search takes more than half the entries with lines, it takes them all.
 
 #include <cstddef>
 #include <functional>

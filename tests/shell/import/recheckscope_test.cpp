@@ -33,7 +33,13 @@ struct Search {
   bool failed = false;
 };
 
-Search SearchOf(const std::vector<Entry>& entries, std::size_t failAt = SIZE_MAX) {
+// The entries, then `others` that have nothing to do with them (so that what is taken
+// stays below half the list).
+Search SearchOf(std::vector<Entry> entries, std::size_t failAt = SIZE_MAX,
+                std::size_t others = 10) {
+  const std::size_t given = entries.size();
+  for (std::size_t i = 0; i < others; ++i)
+    entries.emplace_back("qx" + std::to_string(i), std::vector<std::string>{"zy"});
   std::vector<char> changed;
   std::vector<char> withLines;
   for (const Entry& e : entries) {
@@ -52,7 +58,8 @@ Search SearchOf(const std::vector<Entry>& entries, std::size_t failAt = SIZE_MAX
         return true;
       },
       &out.failed);
-  for (const std::size_t entry : found) out.headwords.push_back(entries[entry].headword);
+  for (const std::size_t entry : found)
+    out.headwords.push_back(entry < given ? entries[entry].headword : "other");
   return out;
 }
 
@@ -93,7 +100,7 @@ TEST(RecheckScope, TakesWhatChangedWhatReadsItAndWhatThoseRead) {
       {"a noun's tail and compound heads read the verb, others not",
        {{"bringen", {"bring"}, {}, true}, {"Vorbringen", {"plea"}}, {"Haus", {"house"}}},
        {"bringen", "Vorbringen"}},
-      {"a noun's inflected form read by the one that reads the change comes along",
+      {"a form with an ending reads the entry without it, over steps",
        {{"bringen", {"bring"}, {}, true}, {"Vorbringen", {"plea"}}, {"Vorbringens", {"pleas"}}},
        {"bringen", "Vorbringen", "Vorbringens"}},
       {"over steps: what reads what reads the change",
@@ -105,9 +112,13 @@ TEST(RecheckScope, TakesWhatChangedWhatReadsItAndWhatThoseRead) {
       {"a changed entry without lines is not checked, what read it is",
        {{"bringen", {}, {}, true, false}, {"Vorbringen", {"plea"}}},
        {"Vorbringen"}},
-      {"a whole word that is a stem of the change",
-       {{"bringen", {"bring"}, {}, true}, {"machen", {"bring about"}}, {"lassen", {"bringing"}}},
-       {"bringen", "machen"}},
+      {"a word with an ending of up to three letters reads the word without it",
+       {{"grand", {"big"}, {}, true},
+        {"grande", {"big"}},
+        {"grandes", {"big"}},
+        {"grandiose", {"magnificent"}},
+        {"Ding", {"grand1"}}},
+       {"grand", "grande", "grandes"}},
       {"a word of a target or a frame",
        {{"look", {"schauen"}, {}, true}, {"look after", {"sich k\xFCmmern"}}, {"Haus", {"look"}}},
        {"look", "look after", "Haus"}},
@@ -119,7 +130,7 @@ TEST(RecheckScope, TakesWhatChangedWhatReadsItAndWhatThoseRead) {
         {"Hausboot", {"houseboat"}, {}, true},
         {"Haus", {"house"}},
         {"Bank", {"bench"}}},
-       {"Boot", "Hausboot", "Haus"}},
+       {"Boot", "Hausboot"}},
       {"an area named alike in another case, and what names it as that one does",
        {{"Haus", {"house"}, {"Recht"}, true},
         {"Bank", {"bench"}, {"recht"}},
@@ -138,6 +149,21 @@ TEST(RecheckScope, TakesWhatChangedWhatReadsItAndWhatThoseRead) {
     EXPECT_FALSE(search.failed) << c.name;
     EXPECT_EQ(search.headwords, c.taken) << c.name;
   }
+}
+
+// Once the search takes more than half the entries with lines, it takes all of them: the
+// check of the whole list costs no more than the search would save.
+TEST(RecheckScope, MostOfTheListIsAllOfIt) {
+  const std::vector<Entry> entries = {{"bringen", {"bring"}, {}, true},
+                                      {"Vorbringen", {"plea"}},
+                                      {"Mitbringen", {"bringing"}},
+                                      {"Haus", {"house"}},
+                                      {"Bank", {"bench"}, {}, false, false}};
+  EXPECT_EQ(SearchOf(entries, SIZE_MAX, 0).headwords,
+            (std::vector<std::string>{"bringen", "Vorbringen", "Mitbringen", "Haus"}));
+  // Half of them is not most.
+  EXPECT_EQ(SearchOf(entries, SIZE_MAX, 2).headwords,
+            (std::vector<std::string>{"bringen", "Vorbringen", "Mitbringen"}));
 }
 
 // Texts that cannot be read (a damaged scratch record) end the search with nothing taken,
