@@ -25,6 +25,7 @@
 #include "platform/win/controlbytes.h"
 #include "platform/win/wholefile.h"
 #include "resources/wordforge_module.h"
+#include "shell/import/recheckscope.h"
 #include "shell/import/taggedlistwriterxml.h"
 #include "shell/import/wordlistlayout.h"
 
@@ -471,6 +472,7 @@ CTaggedListWriter::Outcome CTaggedListWriter::AddExportFrom(const ExportBytes& b
     m_Stored.resize(entriesBefore);
     m_HasLines.resize(entriesBefore);
     m_Recheck.resize(entriesBefore);
+    m_Changed.resize(entriesBefore);
     m_LineCount = linesBefore;
     m_End = endBefore;  // what came after is written over
     m_Refused.erase(m_Refused.begin() + static_cast<std::ptrdiff_t>(refusedBefore),
@@ -507,6 +509,7 @@ CTaggedListWriter::Outcome CTaggedListWriter::AddExportFrom(const ExportBytes& b
     m_Stored.emplace_back();
     m_HasLines.push_back(written.empty() ? 0 : 1);
     m_Recheck.push_back(written.empty() ? 0 : 1);
+    m_Changed.push_back(0);
     m_LineCount += static_cast<long>(written.size());
     StoreLines(m_Headwords.size() - 1, written);
     return true;
@@ -648,16 +651,72 @@ std::string CTaggedListWriter::Lines() const {
   return out;
 }
 
+namespace {
+
+// A tagged field of a line; empty when the line lacks it.
+std::string_view FieldOf(std::string_view line, layout::Field field) {
+  const std::string_view tag = layout::TagOf(field);
+  const std::size_t at = line.find(tag);
+  if (at == std::string_view::npos) return {};
+  const std::size_t from = at + tag.size();
+  return line.substr(from, std::min(layout::NextTag(line, from), line.size()) - from);
+}
+
+}  // namespace
+
+void CTaggedListWriter::TextsOfLines(const CString& headword, const std::vector<Line>& lines,
+                                     recheckscope::EntryTexts& texts) {
+  texts.headword = headword.str();
+  texts.sources.clear();
+  texts.targets.clear();
+  texts.areas.clear();
+  for (const Line& line : lines) {
+    for (const std::string* text : {&line.text, &line.framed}) {
+      if (text->empty()) continue;
+      texts.sources.emplace_back(FieldOf(*text, layout::kSourceField));
+      texts.targets.emplace_back(FieldOf(*text, layout::kTargetField));
+      const std::string_view names = FieldOf(*text, layout::kAreasField);
+      for (std::size_t from = 0; from < names.size();) {
+        const std::size_t comma = std::min(names.find(',', from), names.size());
+        std::string_view name = names.substr(from, comma - from);
+        while (!name.empty() && (name.front() == ' ' || name.front() == '\t'))
+          name.remove_prefix(1);
+        while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+        if (!name.empty()) texts.areas.emplace_back(name);
+        from = comma + 1;
+      }
+    }
+  }
+}
+
 std::vector<std::size_t> CTaggedListWriter::EntriesToCheck() {
   std::vector<std::size_t> entries;
   for (std::size_t entry = 0; entry < m_Recheck.size(); ++entry)
     if (m_Recheck[entry] != 0) entries.push_back(entry);
-  if (!entries.empty() || !m_ChangedSinceWholeRound) return entries;
+  if (!entries.empty() || std::find(m_Changed.begin(), m_Changed.end(), 1) == m_Changed.end())
+    return entries;
   // What an entry's lines make may hang on the lines of others (a noun's gender on another
-  // entry's verb): once lines changed or went, the list as it now stands is checked whole.
-  m_ChangedSinceWholeRound = false;
-  for (std::size_t entry = 0; entry < m_HasLines.size(); ++entry)
-    if (m_HasLines[entry] != 0) entries.push_back(entry);
+  // entry's verb): once lines changed or went, the entries that may come back otherwise
+  // are checked with the list as it now stands.
+  const auto withLines =
+      static_cast<std::size_t>(std::count(m_HasLines.begin(), m_HasLines.end(), 1));
+  if (withLines <= m_WholeRechecksUpTo) {
+    for (std::size_t entry = 0; entry < m_HasLines.size(); ++entry)
+      if (m_HasLines[entry] != 0) entries.push_back(entry);
+  } else {
+    std::vector<Line> lines;
+    bool failed = false;
+    entries = recheckscope::EntriesToCheck(
+        m_Changed, m_HasLines,
+        [this, &lines](std::size_t entry, recheckscope::EntryTexts& texts) {
+          if (!LoadLines(entry, lines)) return false;
+          TextsOfLines(m_Headwords[entry], lines, texts);
+          return true;
+        },
+        &failed);
+    if (failed) m_Failed = true;
+  }
+  std::fill(m_Changed.begin(), m_Changed.end(), 0);
   return entries;
 }
 
@@ -733,7 +792,7 @@ long CTaggedListWriter::KeepWhatComesBack(std::size_t entry, std::string_view ba
   }
   if (changed) {
     StoreLines(entry, lines);
-    m_ChangedSinceWholeRound = true;
+    m_Changed[entry] = 1;
   }
   m_HasLines[entry] = left ? 1 : 0;
   m_Recheck[entry] = changed && left ? 1 : 0;

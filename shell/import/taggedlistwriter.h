@@ -63,6 +63,10 @@
 #include "platform/classlib/cstring.h"
 #include "platform/export.h"
 
+namespace recheckscope {
+struct EntryTexts;
+}
+
 class WF_EXPORT CTaggedListWriter {
  public:
   enum class Refusal {
@@ -132,10 +136,15 @@ class WF_EXPORT CTaggedListWriter {
   // with the translation's frame alone, and else refused (kNotRoundTrippable) and left out
   // of the lines. An entry with such a change is checked again, all its lines, on its own;
   // once no entry is left so, and lines changed or went since the last round that checked
-  // every entry, all entries with lines are checked once more together, as the list will
-  // be imported. EntriesToCheck hands out the next round. KeepWhatComesBack answers the
-  // number of lines refused.
+  // the list together, the entries whose lines may now come back otherwise (recheckscope.h:
+  // those that changed, those that read them, and what all those read) are checked once
+  // more together, as the whole list would give them; a list of few entries is checked
+  // whole. EntriesToCheck hands out the next round. KeepWhatComesBack answers the number of
+  // lines refused.
   std::vector<std::size_t> EntriesToCheck();
+  // Up to this many entries with lines, the list is checked whole after a change.
+  static constexpr std::size_t kWholeRechecksUpTo = 2000;
+  void SetWholeRechecksUpTo(std::size_t entries) { m_WholeRechecksUpTo = entries; }
   void AppendLinesOf(std::size_t entry, std::string& out) const;
   // back: the entry element built for the entry's headword, or empty when none came back.
   long KeepWhatComesBack(std::size_t entry, std::string_view back);
@@ -169,6 +178,9 @@ class WF_EXPORT CTaggedListWriter {
   // The lines of an entry (all, the refused ones marked), read back; false when the scratch
   // file failed (Failed() from then on).
   bool LoadLines(std::size_t entry, std::vector<Line>& lines) const;
+  // The texts of an entry's lines, for the search of what to check again.
+  static void TextsOfLines(const CString& headword, const std::vector<Line>& lines,
+                           recheckscope::EntryTexts& texts);
   // Puts an entry's lines at the end of the scratch file: a change never overwrites what an
   // earlier record holds, so an undone read leaves the others whole.
   bool StoreLines(std::size_t entry, const std::vector<Line>& lines);
@@ -178,11 +190,13 @@ class WF_EXPORT CTaggedListWriter {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_Scratch;
   std::uint64_t m_End = 0;  // of what the scratch file holds
   mutable bool m_Failed = false;
-  std::vector<Stored> m_Stored;           // per entry
-  std::vector<char> m_HasLines;           // per entry: a line of it is kept
-  std::vector<char> m_Recheck;            // per entry: its lines are checked in the next round
-  long m_LineCount = 0;                   // kept lines
-  bool m_ChangedSinceWholeRound = false;  // a line changed or went since all were checked
+  std::vector<Stored> m_Stored;  // per entry
+  std::vector<char> m_HasLines;  // per entry: a line of it is kept
+  std::vector<char> m_Recheck;   // per entry: its lines are checked in the next round
+  // Per entry: a line of it changed or went since the last round that checked the list.
+  std::vector<char> m_Changed;
+  std::size_t m_WholeRechecksUpTo = kWholeRechecksUpTo;
+  long m_LineCount = 0;  // kept lines
   std::vector<Refused> m_Refused;
   std::vector<CString> m_Headwords;
   CString m_Mismatch;

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <limits>
 #include <map>
+#include <numeric>
 #include <random>
 #include <string>
 #include <tuple>
@@ -15,8 +19,11 @@
 #include "editing/subjectareanames.h"
 #include "platform/hostlibs/memolex/memolex.h"
 #include "platform/win/codepage.h"
+#include "shell/import/roundtrip.h"
 #include "shell/import/taggedlistwriter.h"
 #include "tests/shell/import/importfixture.h"
+#include "wordclasses/german/entrylookup.h"
+#include "wordclasses/german/germangrammar.h"
 
 namespace {
 
@@ -180,6 +187,111 @@ TEST_F(RoundTripTest, SensesOfOnePartOfSpeechWithoutDescriptionsBecomeOne) {
   EXPECT_EQ(StoredPos(modeltest::kGermanEnglish, "Stuhl"), std::vector<int>{1});
   EXPECT_EQ(Entries(), first);
   EXPECT_EQ(WordList(), lines);
+}
+
+// What the read-back check of a word list gave: the lines, the refusals and the number of
+// entries each round checked.
+struct Checked {
+  std::string lines;
+  std::vector<std::string> refused;
+  std::vector<std::size_t> rounds;
+};
+
+// A list whose check takes rounds after a change: a verb whose line the import reads back
+// otherwise (its frame) goes, which takes the gender of the nouns ending in it; around
+// them, entries that hang on nothing of that.
+std::string ListOfChanges() {
+  std::string list = Cp1252(
+      "etw. in etw. bringen@@@infuse sth. in/into sth.@@@v\n"
+      "Vorbringen@@@plea@@@n\n"
+      "Wiedervorbringen@@@renewed plea@@@n\n"
+      "Vorbringens@@@pleas@@@n\n"
+      "laufen@@@run@@@v\n"
+      "Anlaufen@@@start@@@n\n"
+      "Haus@@@house@@@n@@@Bauwesen\n"
+      "Bank@@@bench@@@n@@@bauwesen\n");
+  for (int i = 0; i < 40; ++i)
+    list += "Wort" + std::to_string(i) + "@@@word" + std::to_string(i) + "@@@n\n";
+  return list;
+}
+
+// A noun's gender guess reads the entries of the dictionaries while it lives, as in the
+// program.
+class GermanLookupInstalled {
+ public:
+  GermanLookupInstalled() : m_before(SetGermanEntryLookup(nullptr)) { InstallGermanEntryLookup(); }
+  ~GermanLookupInstalled() { SetGermanEntryLookup(m_before); }
+  GermanLookupInstalled(const GermanLookupInstalled&) = delete;
+  GermanLookupInstalled& operator=(const GermanLookupInstalled&) = delete;
+
+ private:
+  GermanEntryLookup* m_before;
+};
+
+Checked CheckRounds(const std::string& xml, const std::vector<CString>& stored,
+                    std::size_t wholeUpTo, const std::string& scratchBase) {
+  CTaggedListWriter writer({}, scratchBase);
+  writer.SetWholeRechecksUpTo(wholeUpTo);
+  Checked out;
+  EXPECT_EQ(writer.AddExport(xml, stored), CTaggedListWriter::Outcome::kAdded);
+  const ImportedBackSettings settings{modeltest::kGermanEnglish, 0, kSourceFields, kTargetFields};
+  for (std::vector<std::size_t> entries = writer.EntriesToCheck(); !entries.empty();
+       entries = writer.EntriesToCheck()) {
+    out.rounds.push_back(entries.size());
+    std::vector<CString> headwords;
+    for (const std::size_t entry : entries) headwords.push_back(writer.Headwords()[entry]);
+    const bool checked = ImportedBackEntries(
+        [&](const std::function<bool(std::string_view)>& write) {
+          std::string lines;
+          for (const std::size_t entry : entries) writer.AppendLinesOf(entry, lines);
+          return write(lines);
+        },
+        headwords, settings, scratchBase,
+        [&](std::size_t index, std::string_view back) {
+          writer.KeepWhatComesBack(entries[index], back);
+        });
+    EXPECT_TRUE(checked);
+    if (!checked || out.rounds.size() > 20) break;
+  }
+  EXPECT_FALSE(writer.Failed());
+  out.lines = writer.Lines();
+  for (const CTaggedListWriter::Refused& r : writer.Refusals())
+    out.refused.push_back(r.headword.str() + " / " + r.translation.str() + " " +
+                          std::to_string(static_cast<int>(r.reason)));
+  return out;
+}
+
+// After a change, only the entries whose lines may come back otherwise are imported back
+// again, together with what they read; the lines written and refused are those that
+// importing back the whole list each time gives.
+TEST_F(RoundTripTest, CheckingAgainWhatMayChangeGivesWhatCheckingTheWholeListGives) {
+  const GermanLookupInstalled lookup;
+  Import(ListOfChanges());
+  std::vector<CString> stored;
+  for (const std::string& word : Headwords()) stored.emplace_back(word);
+  const std::string xml = XmlExport();
+  const std::string scratch = temp_.Native("check.lxd");
+  const Checked whole = CheckRounds(xml, stored, std::numeric_limits<std::size_t>::max(), scratch);
+  const Checked some = CheckRounds(xml, stored, 0, scratch);
+
+  EXPECT_EQ(some.lines, whole.lines);
+  EXPECT_EQ(some.refused, whole.refused);
+  // The list took rounds after a change: the verb went, then the nouns that hang on it.
+  ASSERT_GE(whole.rounds.size(), 4u);
+  for (const char* gone : {"bringen / ", "Vorbringen / plea", "Wiedervorbringen / renewed plea"})
+    EXPECT_TRUE(std::any_of(whole.refused.begin(), whole.refused.end(), [&](const std::string& r) {
+      return r.rfind(gone, 0) == 0;
+    })) << gone;
+  for (const char* kept : {"<SourceTerm>Vorbringens<", "<SourceTerm>Haus<", "<SourceTerm>Bank<"})
+    EXPECT_NE(whole.lines.find(kept), std::string::npos) << kept;
+  // The first round checks every entry; those after a change only a few.
+  ASSERT_FALSE(some.rounds.empty());
+  EXPECT_EQ(some.rounds.front(), whole.rounds.front());
+  const auto sum = [](const std::vector<std::size_t>& v) {
+    return std::accumulate(v.begin(), v.end(), std::size_t{0});
+  };
+  EXPECT_LT(sum(some.rounds) - some.rounds.front(), 20u);
+  EXPECT_GT(sum(whole.rounds) - whole.rounds.front(), 2 * stored.size() - 10);
 }
 
 }  // namespace
