@@ -693,17 +693,34 @@ std::vector<std::size_t> CTaggedListWriter::EntriesToCheck() {
   std::vector<std::size_t> entries;
   for (std::size_t entry = 0; entry < m_Recheck.size(); ++entry)
     if (m_Recheck[entry] != 0) entries.push_back(entry);
-  if (!entries.empty() || std::find(m_Changed.begin(), m_Changed.end(), 1) == m_Changed.end())
+  if (!entries.empty()) return entries;
+  const auto everyEntryWithLines = [this, &entries] {
+    for (std::size_t entry = 0; entry < m_HasLines.size(); ++entry)
+      if (m_HasLines[entry] != 0) entries.push_back(entry);
+  };
+  if (std::find(m_Changed.begin(), m_Changed.end(), 1) == m_Changed.end()) {
+    // The narrower rounds came to rest: the list is checked whole once more, since what an
+    // import reads from other entries is only known in part; a change it finds starts the
+    // narrower rounds again. The lines written are then those a whole round gave back.
+    if (m_WholeRoundOwed) {
+      m_WholeRoundOwed = false;
+      everyEntryWithLines();
+    }
     return entries;
+  }
   // What an entry's lines make may hang on the lines of others (a noun's gender on another
   // entry's verb): once lines changed or went, the entries that may come back otherwise
   // are checked with the list as it now stands.
   const auto withLines =
       static_cast<std::size_t>(std::count(m_HasLines.begin(), m_HasLines.end(), 1));
   if (withLines <= m_WholeRechecksUpTo) {
-    for (std::size_t entry = 0; entry < m_HasLines.size(); ++entry)
-      if (m_HasLines[entry] != 0) entries.push_back(entry);
+    everyEntryWithLines();
+  } else if (m_OnlyWhatChanged) {
+    m_WholeRoundOwed = true;
+    for (std::size_t entry = 0; entry < m_Changed.size(); ++entry)
+      if (m_Changed[entry] != 0 && m_HasLines[entry] != 0) entries.push_back(entry);
   } else {
+    m_WholeRoundOwed = true;
     std::vector<Line> lines;
     bool failed = false;
     entries = recheckscope::EntriesToCheck(
@@ -717,6 +734,11 @@ std::vector<std::size_t> CTaggedListWriter::EntriesToCheck() {
     if (failed) m_Failed = true;
   }
   std::fill(m_Changed.begin(), m_Changed.end(), 0);
+  // Nothing that the search knows of may change: the owed whole round is the next.
+  if (entries.empty() && m_WholeRoundOwed && !m_Failed) {
+    m_WholeRoundOwed = false;
+    everyEntryWithLines();
+  }
   return entries;
 }
 

@@ -139,12 +139,17 @@ class WF_EXPORT CTaggedListWriter {
   // the list together, the entries whose lines may now come back otherwise (recheckscope.h:
   // those that changed, those that read them, and what all those read) are checked once
   // more together, as the whole list would give them; a list of few entries is checked
-  // whole. EntriesToCheck hands out the next round. KeepWhatComesBack answers the number of
-  // lines refused.
+  // whole. Once those narrower rounds change nothing, the whole list is checked once more
+  // (a change it finds starts them again), so the lines written are always those a round of
+  // the whole list gave back. EntriesToCheck hands out the next round. KeepWhatComesBack answers
+  // the number of lines refused.
   std::vector<std::size_t> EntriesToCheck();
   // Up to this many entries with lines, the list is checked whole after a change.
   static constexpr std::size_t kWholeRechecksUpTo = 2000;
   void SetWholeRechecksUpTo(std::size_t entries) { m_WholeRechecksUpTo = entries; }
+  // The narrower rounds take only the entries that changed, not what reads them: a search
+  // that misses every reader, as tests need it to show that the whole round still holds.
+  void SetRecheckOnlyWhatChanged() { m_OnlyWhatChanged = true; }
   void AppendLinesOf(std::size_t entry, std::string& out) const;
   // back: the entry element built for the entry's headword, or empty when none came back.
   long KeepWhatComesBack(std::size_t entry, std::string_view back);
@@ -196,6 +201,10 @@ class WF_EXPORT CTaggedListWriter {
   // Per entry: a line of it changed or went since the last round that checked the list.
   std::vector<char> m_Changed;
   std::size_t m_WholeRechecksUpTo = kWholeRechecksUpTo;
+  // A narrower round ran since the list was last checked whole: one whole round is owed
+  // before the lines are final.
+  bool m_WholeRoundOwed = false;
+  bool m_OnlyWhatChanged = false;
   long m_LineCount = 0;  // kept lines
   std::vector<Refused> m_Refused;
   std::vector<CString> m_Headwords;

@@ -229,9 +229,11 @@ class GermanLookupInstalled {
 };
 
 Checked CheckRounds(const std::string& xml, const std::vector<CString>& stored,
-                    std::size_t wholeUpTo, const std::string& scratchBase) {
+                    std::size_t wholeUpTo, const std::string& scratchBase,
+                    bool onlyWhatChanged = false) {
   CTaggedListWriter writer({}, scratchBase);
   writer.SetWholeRechecksUpTo(wholeUpTo);
+  if (onlyWhatChanged) writer.SetRecheckOnlyWhatChanged();
   Checked out;
   EXPECT_EQ(writer.AddExport(xml, stored), CTaggedListWriter::Outcome::kAdded);
   const ImportedBackSettings settings{modeltest::kGermanEnglish, 0, kSourceFields, kTargetFields};
@@ -284,14 +286,32 @@ TEST_F(RoundTripTest, CheckingAgainWhatMayChangeGivesWhatCheckingTheWholeListGiv
     })) << gone;
   for (const char* kept : {"<SourceTerm>Vorbringens<", "<SourceTerm>Haus<", "<SourceTerm>Bank<"})
     EXPECT_NE(whole.lines.find(kept), std::string::npos) << kept;
-  // The first round checks every entry; those after a change only a few.
-  ASSERT_FALSE(some.rounds.empty());
+  // The first round checks every entry; those after a change only a few, until the last,
+  // which checks the whole list once more and finds nothing to change.
+  ASSERT_GE(some.rounds.size(), 2u);
   EXPECT_EQ(some.rounds.front(), whole.rounds.front());
+  EXPECT_EQ(some.rounds.back(), whole.rounds.back());
   const auto sum = [](const std::vector<std::size_t>& v) {
     return std::accumulate(v.begin(), v.end(), std::size_t{0});
   };
-  EXPECT_LT(sum(some.rounds) - some.rounds.front(), 20u);
+  EXPECT_LT(sum(some.rounds) - some.rounds.front() - some.rounds.back(), 20u);
   EXPECT_GT(sum(whole.rounds) - whole.rounds.front(), 2 * stored.size() - 10);
+}
+
+// The search for what to check again knows only in part what an import reads from other
+// entries; a search that misses every reader still ends with the lines and refusals that
+// checking the whole list gives, since the whole list is checked once more at the end.
+TEST_F(RoundTripTest, AMissedReaderIsFoundByTheLastRoundOverTheWholeList) {
+  const GermanLookupInstalled lookup;
+  Import(ListOfChanges());
+  std::vector<CString> stored;
+  for (const std::string& word : Headwords()) stored.emplace_back(word);
+  const std::string xml = XmlExport();
+  const std::string scratch = temp_.Native("check.lxd");
+  const Checked whole = CheckRounds(xml, stored, std::numeric_limits<std::size_t>::max(), scratch);
+  const Checked missing = CheckRounds(xml, stored, 0, scratch, true);
+  EXPECT_EQ(missing.lines, whole.lines);
+  EXPECT_EQ(missing.refused, whole.refused);
 }
 
 }  // namespace
