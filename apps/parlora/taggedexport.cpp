@@ -249,11 +249,13 @@ int RunWordListExport(CommandContext& context, const Invocation& invocation) {
         headwords, settings, beside,
         [&](std::size_t index, std::string_view back) {
           writer.KeepWhatComesBack(entries[index], back);
-        });
+        },
+        // A round over a large list takes minutes: a Ctrl-C or SIGTERM ends it at once.
+        [] { return StopRequested(); });
+    checkCancelled();
     if (!checked || writer.Failed())
       throw CommandError("the word list could not be imported back to check it; " + target +
                          " was not written");
-    checkCancelled();
   }
 
   const bool written = writer.WriteLines([&output](std::string_view lines) {

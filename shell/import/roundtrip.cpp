@@ -100,7 +100,9 @@ class Unattended {
 
 bool ImportedBackEntries(const RoundTripLines& lines, const std::vector<CString>& headwords,
                          const ImportedBackSettings& settings, const std::string& scratchBase,
-                         const RoundTripEntry& cameBack) {
+                         const RoundTripEntry& cameBack,
+                         const std::function<bool()>& stopRequested) {
+  const auto stopped = [&stopRequested] { return stopRequested && stopRequested(); };
   const ScratchFiles files(scratchBase);
   if (!files.IsMade() || !WriteWhole(files.List(), lines)) return false;
   const long handle = GetTransHandle();
@@ -112,10 +114,14 @@ bool ImportedBackEntries(const RoundTripLines& lines, const std::vector<CString>
     CWordListImporter importer(files.List().c_str(), 0, files.Protocol().c_str(), "@@@", 1,
                                &noAreas, settings.languagePair, settings.stringOffset, nullptr);
     if (!importer.WordListOpen() || !importer.ProtocolOpen()) return false;
+    if (stopRequested)
+      importer.SetObserver([&importer, &stopped](long, long) {
+        if (stopped()) importer.Stop();
+      });
     long read = 0;
     long imported = 0;
     long duplicates = 0;
-    importer.Run(&read, &imported, &duplicates);
+    if (importer.Run(&read, &imported, &duplicates) != 0) return false;
   }
   XMLSetUp(settings.stringOffset, settings.languagePair, settings.sourceMask, settings.targetMask,
            static_cast<int>(handle), 0, 1, 73);
@@ -126,6 +132,7 @@ bool ImportedBackEntries(const RoundTripLines& lines, const std::vector<CString>
     return true;
   });
   for (std::size_t i = 0; i < headwords.size(); ++i) {
+    if (stopped()) return false;
     const MemolexBuild::Result result = build.Add(headwords[i]);
     cameBack(
         i, result == MemolexBuild::Result::kWritten ? std::string_view(last) : std::string_view());

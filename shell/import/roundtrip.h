@@ -31,10 +31,12 @@ struct ImportedBackSettings {
 // built, with the headword's place in headwords: its `entry` element, or an empty text when
 // none came back. Nothing of it is held whole. scratchBase: a path whose folder takes the
 // scratch files (names of their own are made from it). Answers false when the scratch could
-// not be made, the lines not written or not imported.
+// not be made, the lines not written or not imported, or when stopRequested (asked before
+// each line and each entry) answered true: the run ends there.
 using RoundTripLines = std::function<bool(const std::function<bool(std::string_view)>& write)>;
 using RoundTripEntry = std::function<void(std::size_t index, std::string_view entry)>;
 WF_EXPORT bool ImportedBackEntries(const RoundTripLines& lines,
                                    const std::vector<CString>& headwords,
                                    const ImportedBackSettings& settings,
-                                   const std::string& scratchBase, const RoundTripEntry& cameBack);
+                                   const std::string& scratchBase, const RoundTripEntry& cameBack,
+                                   const std::function<bool()>& stopRequested = {});

@@ -330,7 +330,7 @@ int CWordListImporter::Run(long* linesRead, long* imported, long* duplicates) {
     enum class Ahead { None, Line, End, Failed } ahead = Ahead::None;
     while (true) {
       if (m_Observer) m_Observer(m_LinesRead, m_LineTotal);
-      if (m_pProgress != nullptr && m_pProgress->m_Cancelled) break;
+      if (m_Stopped || (m_pProgress != nullptr && m_pProgress->m_Cancelled)) break;
       PumpMessages();
       if (m_pProgress != nullptr && m_pProgress->m_Cancelled) break;
       if (ahead == Ahead::Failed) {
@@ -388,7 +388,7 @@ int CWordListImporter::Run(long* linesRead, long* imported, long* duplicates) {
       Report(result);
     }
     // Fewer or more lines than counted at the start: the list changed during the run.
-    const bool cancelled = m_pProgress != nullptr && m_pProgress->m_Cancelled;
+    const bool cancelled = m_Stopped || (m_pProgress != nullptr && m_pProgress->m_Cancelled);
     if (!cancelled && !m_ReadFailed && !m_ProtocolFailed && m_LinesRead != m_LineTotal)
       m_ListChanged = true;
     if (m_ListChanged) m_ReadFailed = true;
@@ -406,6 +406,7 @@ int CWordListImporter::Run(long* linesRead, long* imported, long* duplicates) {
   if (linesRead != nullptr) *linesRead = m_LinesRead;
   if (imported != nullptr) *imported = m_Imported;
   if (duplicates != nullptr) *duplicates = m_Duplicates;
+  if (m_Stopped) return 1;
   return m_pProgress != nullptr ? m_pProgress->m_Cancelled : 0;
 }
 

@@ -117,6 +117,9 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   // progress bar); it may press the progress dialog's Cancel.
   using Observer = std::function<void(long read, long total)>;
   void SetObserver(Observer observer) { m_Observer = std::move(observer); }
+  // Ends the run before the next line, as the progress dialog's Cancel does, for a run
+  // without that dialog (an observer may call it).
+  void Stop() { m_Stopped = true; }
 
   bool WordListOpen() const { return m_pWordList != nullptr; }
   bool ProtocolOpen() const { return m_pProtocol != nullptr; }
@@ -241,6 +244,7 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   ImportRefusal m_FieldRefusal = ImportRefusal::None;  // the line's tags and fields' bytes
   std::string m_TagNamed;  // the tag a tagged line gave twice, or one of no field
   Observer m_Observer;
+  bool m_Stopped = false;
   bool m_ProtocolFailed = false;
   bool m_StorageFailed = false;
   bool m_ReadFailed = false;

@@ -314,4 +314,33 @@ TEST_F(RoundTripTest, AMissedReaderIsFoundByTheLastRoundOverTheWholeList) {
   EXPECT_EQ(missing.refused, whole.refused);
 }
 
+// A stop asked for during the import back ends it before the next line: a round over a
+// large list takes minutes, and a Ctrl-C or SIGTERM must not wait for it.
+TEST_F(RoundTripTest, AStopAskedForEndsTheImportBackBeforeTheNextLine) {
+  Import(ListOfChanges());
+  std::vector<CString> stored;
+  for (const std::string& word : Headwords()) stored.emplace_back(word);
+  const std::string scratch = temp_.Native("check.lxd");
+  CTaggedListWriter writer({}, scratch);
+  ASSERT_EQ(writer.AddExport(XmlExport(), stored), CTaggedListWriter::Outcome::kAdded);
+  const std::string lines = writer.Lines();
+  const ImportedBackSettings settings{modeltest::kGermanEnglish, 0, kSourceFields, kTargetFields};
+  const auto run = [&](int stopAt, std::size_t& cameBack) {
+    int asked = 0;
+    cameBack = 0;
+    const bool checked = ImportedBackEntries(
+        [&](const std::function<bool(std::string_view)>& write) { return write(lines); }, stored,
+        settings, scratch, [&](std::size_t, std::string_view) { ++cameBack; },
+        [&] { return ++asked == stopAt; });
+    return std::make_pair(checked, asked);
+  };
+  std::size_t cameBack = 0;
+  EXPECT_EQ(run(4, cameBack), std::make_pair(false, 4));
+  EXPECT_EQ(cameBack, 0u);
+  const auto whole = run(-1, cameBack);
+  EXPECT_TRUE(whole.first);
+  EXPECT_EQ(cameBack, stored.size());
+  EXPECT_GT(whole.second, 20);  // asked before every line and every entry
+}
+
 }  // namespace
