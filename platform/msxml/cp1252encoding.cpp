@@ -56,12 +56,7 @@ int Cp1252ToUtf8(unsigned char* out, int* outlen, const unsigned char* in, int* 
     // Style sheets are mostly ASCII, which is the same in both.
     if (CopyAsciiRun(out, written, *outlen, in, read, *inlen)) continue;
     const unsigned char byte = in[read];
-    if (byte < 0x80) {
-      if (written == *outlen) break;
-      out[written++] = byte;
-      ++read;
-      continue;
-    }
+    if (byte < 0x80) break;  // no room left for it
     if (!win::Cp1252Defines(byte)) {
       result = -2;
       break;
@@ -96,13 +91,9 @@ int Utf8ToCp1252(unsigned char* out, int* outlen, const unsigned char* in, int* 
   int written = 0;
   int result = 0;
   while (read < *inlen && written < *outlen) {
+    // With room left, a run that copied nothing stopped at a byte beyond ASCII.
     if (CopyAsciiRun(out, written, *outlen, in, read, *inlen)) continue;
     const unsigned char lead = in[read];
-    if (lead < 0x80) {
-      out[written++] = lead;
-      ++read;
-      continue;
-    }
     int size = 0;
     char32_t code = 0;
     if ((lead & 0xE0) == 0xC0) {
