@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <new>
 
 #include "platform/msxml/domdocument.h"
 #include "platform/msxml/xsltemplate.h"
@@ -23,9 +24,12 @@ struct Cache {
   std::map<std::string, Kept> sheets;
 };
 
+// Never torn down: freeing every compiled sheet at exit is work for nothing (the process's
+// memory goes with it), and for a one-entry look it cost more than a tenth of the compile.
 Cache& TheCache() {
-  static Cache cache;
-  return cache;
+  alignas(Cache) static unsigned char storage[sizeof(Cache)];
+  static Cache* const cache = new (storage) Cache;
+  return *cache;
 }
 
 }  // namespace
