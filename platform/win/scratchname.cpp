@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -167,18 +168,23 @@ int RemoveStaleScratchFiles(std::string_view folder) {
   DIR* listing = ::opendir(path.c_str());
   if (listing == nullptr) return 0;
   const int at = ::dirfd(listing);
-  const std::string host = HostKey();
-  const std::string boot = BootKey();
+  // Read from the system at the first scratch name: a folder without one, as nearly
+  // always, costs a program's start no more than its listing.
+  std::optional<std::string> host;
+  std::optional<std::string> boot;
   const uid_t user = ::geteuid();
   int removed = 0;
   while (const dirent* entry = ::readdir(listing)) {
     Tag tag;
-    if (!ParseTag(entry->d_name, tag) || tag.host != host) continue;
+    if (!ParseTag(entry->d_name, tag)) continue;
+    if (!host) host = HostKey();
+    if (tag.host != *host) continue;
     struct stat status {};
     if (::fstatat(at, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(status.st_mode) || status.st_uid != user)
       continue;
-    if (!MakerGone(tag, status, boot)) continue;
+    if (!boot) boot = BootKey();
+    if (!MakerGone(tag, status, *boot)) continue;
     if (::unlinkat(at, entry->d_name, 0) == 0) ++removed;
   }
   ::closedir(listing);
