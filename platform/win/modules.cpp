@@ -1,9 +1,11 @@
 #include "platform/win/modules.h"
 
 #include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -154,6 +156,27 @@ uint32_t GetModuleFileNameW(HMODULE module, char16_t* buffer, uint32_t size) {
 
 namespace {
 
+// The object whose loaded segments hold address, as dl_iterate_phdr finds it; name stays
+// null when none does (and is the object's own until it is unloaded).
+struct LoadedObject {
+  std::uintptr_t address = 0;
+  const char* name = nullptr;
+};
+
+int FindLoadedObject(dl_phdr_info* object, std::size_t, void* data) {
+  auto& wanted = *static_cast<LoadedObject*>(data);
+  for (int i = 0; i < object->dlpi_phnum; ++i) {
+    const ElfW(Phdr)& segment = object->dlpi_phdr[i];
+    if (segment.p_type != PT_LOAD) continue;
+    // Unsigned: an address below the segment wraps past its size.
+    if (wanted.address - (object->dlpi_addr + segment.p_vaddr) < segment.p_memsz) {
+      wanted.name = object->dlpi_name;
+      return 1;
+    }
+  }
+  return 0;
+}
+
 std::u16string CanonicalWindowsName(const char* nativePath) {
   std::error_code error;
   const std::filesystem::path path = std::filesystem::canonical(nativePath, error);
@@ -163,6 +186,13 @@ std::u16string CanonicalWindowsName(const char* nativePath) {
 }  // namespace
 
 std::u16string ModuleFileNameOf(const void* address) {
+  // The loaded objects' segments tell which one holds the address; dladdr would also search
+  // the object's symbols for the one nearest to it, which in a library of thousands of
+  // symbols costs a program's start more than the rest of this.
+  LoadedObject found{reinterpret_cast<std::uintptr_t>(address)};
+  ::dl_iterate_phdr(&FindLoadedObject, &found);
+  if (found.name != nullptr && found.name[0] != '\0') return CanonicalWindowsName(found.name);
+  // The program itself has no name of its own there: dladdr tells it as it was started.
   Dl_info info{};
   if (::dladdr(address, &info) == 0 || info.dli_fname == nullptr) return std::u16string();
   return CanonicalWindowsName(info.dli_fname);

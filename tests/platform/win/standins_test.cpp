@@ -1,7 +1,14 @@
 // The small system stand-ins the launcher framework stands on: directory listing,
 // shell folders, modules and the command line, and the recording text device.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <system_error>
 
 #include "platform/win/findfile.h"
 #include "platform/win/gdi.h"
@@ -126,6 +133,47 @@ TEST(Modules, FileNameIsCutToTheBuffer) {
   EXPECT_EQ(win::GetModuleFileNameW(nullptr, full, 64), 16u);
   win::SetModuleFileNameOverride(std::nullopt);
   EXPECT_GT(win::GetModuleFileNameW(nullptr, full, 64), 0u);
+}
+
+// The file the system's own look-up (dladdr) names for an address, in the same form.
+std::u16string FileDladdrNames(const void* address) {
+  Dl_info info{};
+  if (::dladdr(address, &info) == 0 || info.dli_fname == nullptr) return {};
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::canonical(info.dli_fname, error);
+  return error ? std::u16string() : win::WindowsFileName(path.string());
+}
+
+int InThisProgram() { return 1; }
+
+TEST(Modules, TheFileOfAnAddressIsTheOneTheSystemNames) {
+  static int programData = 0;
+  const int onTheStack = 0;
+  const auto onTheHeap = std::make_unique<int>(0);
+  struct Case {
+    const char* what;
+    const void* address;
+    bool named;  // a file is named at all
+  };
+  const Case cases[] = {
+      {"code of the C library", reinterpret_cast<const void*>(&::getpid), true},
+      {"data of the C++ library", &std::cout, true},
+      {"code of this program", reinterpret_cast<const void*>(&InThisProgram), true},
+      {"data of this program", &programData, true},
+      {"the stack", &onTheStack, false},
+      {"the heap", onTheHeap.get(), false},
+      {"no address", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::u16string name = win::ModuleFileNameOf(c.address);
+    EXPECT_EQ(name, FileDladdrNames(c.address));
+    EXPECT_EQ(name.empty(), !c.named);
+  }
+  EXPECT_EQ(win::ModuleFileNameOf(reinterpret_cast<const void*>(&InThisProgram)),
+            win::ProgramFileName());
+  EXPECT_NE(win::ModuleFileNameOf(reinterpret_cast<const void*>(&::getpid)),
+            win::ProgramFileName());
 }
 
 TEST(Modules, SystemLibrariesAreCountedAndUnknownOnesFail) {
