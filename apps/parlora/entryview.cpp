@@ -60,7 +60,8 @@ std::string TidyLines(const std::vector<std::string>& lines) {
 
 bool IsBeingEdited(const HostSession& session, const std::string& headword) {
   if (headword.empty() || headword.size() >= LEX_MAX_HEADWORD) return false;
-  std::array<DictListEntry, LEX_DICT_COUNT> list{};
+  // Not cleared first: the engine writes every entry of the list (19 KB).
+  std::array<DictListEntry, LEX_DICT_COUNT> list;
   if (DictGetDictList(session.Handle(), list.data()) != 0) return false;
   for (int dict = 0; dict < LEX_DICT_COUNT; ++dict) {
     if (list[static_cast<std::size_t>(dict)].present == 0) continue;
