@@ -230,7 +230,7 @@ class GermanLookupInstalled {
 
 Checked CheckRounds(const std::string& xml, const std::vector<CString>& stored,
                     std::size_t wholeUpTo, const std::string& scratchBase,
-                    bool onlyWhatChanged = false) {
+                    bool onlyWhatChanged = false, bool recorded = true) {
   CTaggedListWriter writer({}, scratchBase);
   writer.SetWholeRechecksUpTo(wholeUpTo);
   if (onlyWhatChanged) writer.SetRecheckOnlyWhatChanged();
@@ -242,6 +242,7 @@ Checked CheckRounds(const std::string& xml, const std::vector<CString>& stored,
     out.rounds.push_back(entries.size());
     std::vector<CString> headwords;
     for (const std::size_t entry : entries) headwords.push_back(writer.Headwords()[entry]);
+    KeyRecording recording = writer.RecordingFor(entries);
     const bool checked = ImportedBackEntries(
         [&](const std::function<bool(std::string_view)>& write) {
           std::string lines;
@@ -251,7 +252,9 @@ Checked CheckRounds(const std::string& xml, const std::vector<CString>& stored,
         headwords, settings, scratchBase,
         [&](std::size_t index, std::string_view back) {
           writer.KeepWhatComesBack(entries[index], back);
-        });
+        },
+        {}, recorded ? &recording : nullptr);
+    if (recorded) writer.RoundRecorded(recording);
     EXPECT_TRUE(checked);
     if (!checked || out.rounds.size() > 20) break;
   }
@@ -286,22 +289,30 @@ TEST_F(RoundTripTest, CheckingAgainWhatMayChangeGivesWhatCheckingTheWholeListGiv
     })) << gone;
   for (const char* kept : {"<SourceTerm>Vorbringens<", "<SourceTerm>Haus<", "<SourceTerm>Bank<"})
     EXPECT_NE(whole.lines.find(kept), std::string::npos) << kept;
-  // The first round checks every entry; those after a change only a few, until the last,
-  // which checks the whole list once more and finds nothing to change.
+  // The first round checks every entry; those after a change only a few: what each entry's
+  // import read and wrote tells which entries read the ones that changed, and no round over
+  // the whole list is owed at the end.
   ASSERT_GE(some.rounds.size(), 2u);
   EXPECT_EQ(some.rounds.front(), whole.rounds.front());
-  EXPECT_EQ(some.rounds.back(), whole.rounds.back());
+  for (std::size_t round = 1; round < some.rounds.size(); ++round)
+    EXPECT_LT(some.rounds[round], 10u) << ::testing::PrintToString(some.rounds);
   const auto sum = [](const std::vector<std::size_t>& v) {
     return std::accumulate(v.begin(), v.end(), std::size_t{0});
   };
-  EXPECT_LT(sum(some.rounds) - some.rounds.front() - some.rounds.back(), 20u);
+  EXPECT_LT(sum(some.rounds) - some.rounds.front(), 20u);
   EXPECT_GT(sum(whole.rounds) - whole.rounds.front(), 2 * stored.size() - 10);
+  // Guessed from the texts alone, the search is not known to be whole: the list is checked
+  // whole once more at the end, and gives the same.
+  const Checked guessed = CheckRounds(xml, stored, 0, scratch, false, false);
+  EXPECT_EQ(guessed.lines, whole.lines);
+  EXPECT_EQ(guessed.refused, whole.refused);
+  EXPECT_EQ(guessed.rounds.back(), whole.rounds.back());
 }
 
-// The search for what to check again knows only in part what an import reads from other
-// entries; a search that misses every reader still ends with the lines and refusals that
-// checking the whole list gives, since the whole list is checked once more at the end.
-TEST_F(RoundTripTest, AMissedReaderIsFoundByTheLastRoundOverTheWholeList) {
+// A search that misses the readers of what changed writes lines that the whole list does not
+// give back (Vorbringen and Wiedervorbringen hang on the verb refused): the recording must
+// find them. Without a recording, the last round over the whole list still finds them.
+TEST_F(RoundTripTest, AMissedReaderWritesOtherLinesUnlessTheWholeListIsCheckedAgain) {
   const GermanLookupInstalled lookup;
   Import(ListOfChanges());
   std::vector<CString> stored;
@@ -310,8 +321,11 @@ TEST_F(RoundTripTest, AMissedReaderIsFoundByTheLastRoundOverTheWholeList) {
   const std::string scratch = temp_.Native("check.lxd");
   const Checked whole = CheckRounds(xml, stored, std::numeric_limits<std::size_t>::max(), scratch);
   const Checked missing = CheckRounds(xml, stored, 0, scratch, true);
-  EXPECT_EQ(missing.lines, whole.lines);
-  EXPECT_EQ(missing.refused, whole.refused);
+  EXPECT_NE(missing.lines, whole.lines);
+  EXPECT_NE(missing.lines.find("<SourceTerm>Vorbringen<"), std::string::npos);
+  const Checked missingUnrecorded = CheckRounds(xml, stored, 0, scratch, true, false);
+  EXPECT_EQ(missingUnrecorded.lines, whole.lines);
+  EXPECT_EQ(missingUnrecorded.refused, whole.refused);
 }
 
 // A stop asked for during the import back ends it before the next line: a round over a
