@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <numeric>
@@ -17,8 +18,11 @@
 
 #include "apps/parlora/entrywriter/editmodelwriter.h"
 #include "editing/subjectareanames.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/hostlibs/memolex/memolex.h"
 #include "platform/win/codepage.h"
+#include "shell/import/keyrecording.h"
+#include "shell/import/recheckscope.h"
 #include "shell/import/roundtrip.h"
 #include "shell/import/taggedlistwriter.h"
 #include "tests/shell/import/importfixture.h"
@@ -326,6 +330,71 @@ TEST_F(RoundTripTest, AMissedReaderWritesOtherLinesUnlessTheWholeListIsCheckedAg
   const Checked missingUnrecorded = CheckRounds(xml, stored, 0, scratch, true, false);
   EXPECT_EQ(missingUnrecorded.lines, whole.lines);
   EXPECT_EQ(missingUnrecorded.refused, whole.refused);
+}
+
+// Two entries linked only by a target they share: a target lemma ending in a full stop is
+// filed in the target-lemma index, which storing either reads and writes (and which refuses
+// a store once full, so what one stores decides whether the other's line comes back). Their
+// texts share no word of a headword or source, so the texts alone do not link them; what
+// their import was seen to read and write does, and the search then takes the other when
+// one changed.
+TEST_F(RoundTripTest, EntriesSharingATargetLemmaAreLinkedByWhatTheirImportReadAndWrote) {
+  std::string list = Cp1252(
+      "Ding@@@s.th.@@@n\n"
+      "Sache@@@s.th.@@@n\n");
+  for (int i = 0; i < 10; ++i)
+    list += "Wort" + std::to_string(i) + "@@@word" + std::to_string(i) + "@@@n\n";
+  Import(list);
+  std::vector<CString> stored;
+  for (const std::string& word : Headwords()) stored.emplace_back(word);
+  const std::string scratch = temp_.Native("check.lxd");
+  CTaggedListWriter writer({}, scratch);
+  ASSERT_EQ(writer.AddExport(XmlExport(), stored), CTaggedListWriter::Outcome::kAdded);
+  std::map<std::size_t, RecordedKeys> keys;
+  KeyRecording recording;
+  for (std::size_t entry = 0; entry < stored.size(); ++entry) {
+    std::string lines;
+    writer.AppendLinesOf(entry, lines);
+    recording.linesPerEntry.push_back(
+        static_cast<std::size_t>(std::count(lines.begin(), lines.end(), '\n')));
+  }
+  recording.keysOf = [&keys](std::size_t index, const RecordedKeys& k) { keys[index] = k; };
+  const ImportedBackSettings settings{modeltest::kGermanEnglish, 0, kSourceFields, kTargetFields};
+  const std::string lines = writer.Lines();
+  ASSERT_TRUE(ImportedBackEntries(
+      [&](const std::function<bool(std::string_view)>& write) { return write(lines); }, stored,
+      settings, scratch, [](std::size_t, std::string_view) {}, {}, &recording));
+  ASSERT_FALSE(recording.failed);
+  ASSERT_EQ(keys.size(), stored.size());
+  const auto at = [&stored](const char* word) {
+    return static_cast<std::size_t>(std::find(stored.begin(), stored.end(), CString(word)) -
+                                    stored.begin());
+  };
+  const std::uint64_t shared = RecordedKeyHash(LEX_KEYS_TARGET_LEMMAS, "s.th.");
+  for (const char* word : {"Ding", "Sache"}) {
+    const RecordedKeys& k = keys[at(word)];
+    EXPECT_TRUE(std::binary_search(k.reads.begin(), k.reads.end(), shared)) << word;
+    EXPECT_TRUE(std::binary_search(k.writes.begin(), k.writes.end(), shared)) << word;
+  }
+  // Ding changed: the search by what was recorded takes Sache, the one by texts does not.
+  for (const bool recorded : {true, false}) {
+    std::vector<char> changed(stored.size(), 0);
+    changed[at("Ding")] = 1;
+    bool failed = false;
+    const std::vector<std::size_t> taken = recheckscope::EntriesToCheck(
+        changed, std::vector<char>(stored.size(), 1),
+        [&](std::size_t entry, recheckscope::EntryTexts& texts) {
+          texts.headword = stored[entry].str();
+          texts.sources = {texts.headword};
+          texts.targets = {entry == at("Ding") || entry == at("Sache") ? "s.th." : "word"};
+          texts.recorded = recorded;
+          texts.reads = keys[entry].reads;
+          texts.writes = keys[entry].writes;
+          return true;
+        },
+        &failed);
+    EXPECT_EQ(std::count(taken.begin(), taken.end(), at("Sache")), recorded ? 1 : 0) << recorded;
+  }
 }
 
 // A stop asked for during the import back ends it before the next line: a round over a
