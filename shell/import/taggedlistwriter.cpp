@@ -866,8 +866,9 @@ KeyRecording CTaggedListWriter::RecordingFor(const std::vector<std::size_t>& ent
 
 void CTaggedListWriter::RoundRecorded(const KeyRecording& recording) {
   if (recording.failed) {
+    // From now on the texts decide, and the whole list is checked once more at the end.
     m_Recorded = false;
-    m_WholeRoundOwed = true;
+    if (!m_RoundWhole) m_WholeRoundOwed = true;
     return;
   }
   m_RoundRecorded = true;

@@ -234,7 +234,8 @@ class GermanLookupInstalled {
 
 Checked CheckRounds(const std::string& xml, const std::vector<CString>& stored,
                     std::size_t wholeUpTo, const std::string& scratchBase,
-                    bool onlyWhatChanged = false, bool recorded = true) {
+                    bool onlyWhatChanged = false, bool recorded = true,
+                    const std::function<void(KeyRecording&)>& recordedAs = {}) {
   CTaggedListWriter writer({}, scratchBase);
   writer.SetWholeRechecksUpTo(wholeUpTo);
   if (onlyWhatChanged) writer.SetRecheckOnlyWhatChanged();
@@ -258,6 +259,7 @@ Checked CheckRounds(const std::string& xml, const std::vector<CString>& stored,
           writer.KeepWhatComesBack(entries[index], back);
         },
         {}, recorded ? &recording : nullptr);
+    if (recorded && recordedAs && out.rounds.size() > 1) recordedAs(recording);
     if (recorded) writer.RoundRecorded(recording);
     EXPECT_TRUE(checked);
     if (!checked || out.rounds.size() > 20) break;
@@ -330,6 +332,30 @@ TEST_F(RoundTripTest, AMissedReaderWritesOtherLinesUnlessTheWholeListIsCheckedAg
   const Checked missingUnrecorded = CheckRounds(xml, stored, 0, scratch, true, false);
   EXPECT_EQ(missingUnrecorded.lines, whole.lines);
   EXPECT_EQ(missingUnrecorded.refused, whole.refused);
+}
+
+// Where the recording of a narrower round cannot tell what the whole list gives (an index
+// text that the whole list's larger part numbers might not let fit, a recording that failed),
+// the list is checked whole once more when the narrower rounds came to rest.
+TEST_F(RoundTripTest, ANarrowerRoundTheRecordingCannotVouchForOwesARoundOverTheWholeList) {
+  const GermanLookupInstalled lookup;
+  Import(ListOfChanges());
+  std::vector<CString> stored;
+  for (const std::string& word : Headwords()) stored.emplace_back(word);
+  const std::string xml = XmlExport();
+  const std::string scratch = temp_.Native("check.lxd");
+  const Checked whole = CheckRounds(xml, stored, std::numeric_limits<std::size_t>::max(), scratch);
+  const Checked vouched = CheckRounds(xml, stored, 0, scratch);
+  EXPECT_LT(vouched.rounds.back(), whole.rounds.back());
+  const std::function<void(KeyRecording&)> unvouched[] = {
+      [](KeyRecording& r) { r.indexMayOverflow = true; }, [](KeyRecording& r) { r.failed = true; }};
+  for (const auto& as : unvouched) {
+    const Checked some = CheckRounds(xml, stored, 0, scratch, false, true, as);
+    EXPECT_EQ(some.lines, whole.lines);
+    EXPECT_EQ(some.refused, whole.refused);
+    EXPECT_EQ(some.rounds.back(), whole.rounds.back()) << ::testing::PrintToString(some.rounds);
+    EXPECT_LT(some.rounds.size(), 10u) << ::testing::PrintToString(some.rounds);
+  }
 }
 
 // Two entries linked only by a target they share: a target lemma ending in a full stop is
