@@ -236,6 +236,7 @@ int RunWordListExport(CommandContext& context, const Invocation& invocation) {
     std::vector<CString> headwords;
     headwords.reserve(entries.size());
     for (const std::size_t entry : entries) headwords.push_back(writer.Headwords()[entry]);
+    KeyRecording recording = writer.RecordingFor(entries);
     const bool checked = ImportedBackEntries(
         [&](const std::function<bool(std::string_view)>& write) {
           std::string lines;
@@ -251,11 +252,12 @@ int RunWordListExport(CommandContext& context, const Invocation& invocation) {
           writer.KeepWhatComesBack(entries[index], back);
         },
         // A round over a large list takes minutes: a Ctrl-C or SIGTERM ends it at once.
-        [] { return StopRequested(); });
+        [] { return StopRequested(); }, &recording);
     checkCancelled();
     if (!checked || writer.Failed())
       throw CommandError("the word list could not be imported back to check it; " + target +
                          " was not written");
+    writer.RoundRecorded(recording);
   }
 
   const bool written = writer.WriteLines([&output](std::string_view lines) {

@@ -64,17 +64,20 @@ std::uint64_t HashOf(std::string_view text) { return std::hash<std::string_view>
 
 class HashSet {
  public:
-  void Add(std::string_view text) { m_hashes.push_back(HashOf(text)); }
+  void Add(std::uint64_t hash) { m_hashes.push_back(hash); }
+  // Every key: one of the entries read anything.
+  void AddAll() { m_all = true; }
   void Seal() {
     std::sort(m_hashes.begin(), m_hashes.end());
     m_hashes.erase(std::unique(m_hashes.begin(), m_hashes.end()), m_hashes.end());
   }
-  bool Holds(std::string_view text) const {
-    return std::binary_search(m_hashes.begin(), m_hashes.end(), HashOf(text));
+  bool Holds(std::uint64_t hash) const {
+    return m_all || std::binary_search(m_hashes.begin(), m_hashes.end(), hash);
   }
 
  private:
   std::vector<std::uint64_t> m_hashes;
+  bool m_all = false;
 };
 
 // Each piece of a folded text another entry's key may be: one that ends where a word ends
@@ -105,23 +108,31 @@ bool AnyPiece(std::string_view text, const Visit& visit) {
   return false;
 }
 
-// The keys: the headword and the sources, as they stand.
+// The keys (as hashes): those the entry wrote where recorded, else the headword and the
+// sources as they stand.
 template <class Visit>
 bool AnyKey(const EntryTexts& texts, const Visit& visit) {
-  if (const std::string key = Folded(texts.headword); !key.empty() && visit(key)) return true;
+  if (texts.recorded) return std::any_of(texts.writes.begin(), texts.writes.end(), visit);
+  if (const std::string key = Folded(texts.headword); !key.empty() && visit(HashOf(key)))
+    return true;
   for (const std::string& source : texts.sources)
-    if (const std::string key = Folded(source); !key.empty() && visit(key)) return true;
+    if (const std::string key = Folded(source); !key.empty() && visit(HashOf(key))) return true;
   return false;
 }
 
+// What the entry reads (as hashes): what it read where recorded, else the pieces of its texts.
 template <class Visit>
 bool AnyRead(const EntryTexts& texts, const Visit& visit) {
-  if (AnyPiece(Folded(texts.headword), visit)) return true;
+  if (texts.recorded) return std::any_of(texts.reads.begin(), texts.reads.end(), visit);
+  const auto piece = [&visit](std::string_view text) { return visit(HashOf(text)); };
+  if (AnyPiece(Folded(texts.headword), piece)) return true;
   for (const auto* list : {&texts.sources, &texts.targets})
     for (const std::string& text : *list)
-      if (AnyPiece(Folded(text), visit)) return true;
+      if (AnyPiece(Folded(text), piece)) return true;
   return false;
 }
+
+bool ReadsAnything(const EntryTexts& texts) { return texts.recorded && texts.readsAnything; }
 
 // Subject-area names by their folded form, each as written.
 class AreaNames {
@@ -222,13 +233,13 @@ std::vector<std::size_t> EntriesToCheck(const std::vector<char>& changed,
     if (withLines[entry] != 0) ++taken;
   }
   const auto addKeys = [](const EntryTexts& t, HashSet& set) {
-    AnyKey(t, [&set](std::string_view key) {
+    AnyKey(t, [&set](std::uint64_t key) {
       set.Add(key);
       return false;
     });
   };
   const auto readsOne = [](const EntryTexts& t, const HashSet& set) {
-    return AnyRead(t, [&set](std::string_view piece) { return set.Holds(piece); });
+    return ReadsAnything(t) || AnyRead(t, [&set](std::uint64_t piece) { return set.Holds(piece); });
   };
   Spread spread =
       SpreadFrom(std::move(frontier), affected, taken, most, withLines, texts, addKeys, readsOne);
@@ -242,13 +253,14 @@ std::vector<std::size_t> EntriesToCheck(const std::vector<char>& changed,
       if (scope[entry] != 0) frontier.push_back(entry);
     }
     const auto addPieces = [](const EntryTexts& t, HashSet& set) {
-      AnyRead(t, [&set](std::string_view piece) {
+      if (ReadsAnything(t)) set.AddAll();
+      AnyRead(t, [&set](std::uint64_t piece) {
         set.Add(piece);
         return false;
       });
     };
     const auto isRead = [](const EntryTexts& t, const HashSet& set) {
-      return AnyKey(t, [&set](std::string_view key) { return set.Holds(key); });
+      return AnyKey(t, [&set](std::uint64_t key) { return set.Holds(key); });
     };
     spread =
         SpreadFrom(std::move(frontier), scope, taken, most, withLines, texts, addPieces, isRead);

@@ -25,8 +25,14 @@
 // reads, over any number of steps. The relation is meant to be wider than the reads: an
 // entry checked without need comes back as before, one left out would keep what it gave.
 // Once the search takes more than half the entries with lines, it takes them all.
+//
+// Where the check recorded what an entry's import and build read and wrote (keyrecording.h),
+// that is taken instead of the pieces and keys of its texts: Y reads X when a key Y read is
+// one X wrote; an entry that read anything (a walk, a seek) reads every entry. The area names
+// are compared as above in either case: the subject-area list is not recorded by key.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -40,6 +46,11 @@ struct EntryTexts {
   std::vector<std::string> sources;
   std::vector<std::string> targets;
   std::vector<std::string> areas;  // names
+  // What the entry's import and build read and wrote, where recorded (hashes, sorted).
+  bool recorded = false;
+  std::vector<std::uint64_t> reads;
+  std::vector<std::uint64_t> writes;
+  bool readsAnything = false;
 };
 
 // The text as keys and pieces are compared: see above.

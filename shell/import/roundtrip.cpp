@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "lexicon/records/collections.h"
 #include "lexicon/records/globals.h"
@@ -15,6 +16,7 @@
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/hostlibs/memolex/memolex.h"
 #include "platform/win/wholefile.h"
+#include "shell/import/keyrecorder.h"
 #include "shell/import/wordlistimporter.h"
 
 namespace {
@@ -100,22 +102,25 @@ class Unattended {
 
 bool ImportedBackEntries(const RoundTripLines& lines, const std::vector<CString>& headwords,
                          const ImportedBackSettings& settings, const std::string& scratchBase,
-                         const RoundTripEntry& cameBack,
-                         const std::function<bool()>& stopRequested) {
+                         const RoundTripEntry& cameBack, const std::function<bool()>& stopRequested,
+                         KeyRecording* recording) {
   const auto stopped = [&stopRequested] { return stopRequested && stopRequested(); };
   const ScratchFiles files(scratchBase);
   if (!files.IsMade() || !WriteWhole(files.List(), lines)) return false;
   const long handle = GetTransHandle();
   const ScratchActive scratch(handle, files.Dictionary(), settings.languagePair);
   if (!scratch.IsOpen()) return false;
+  std::optional<KeyRecorder> recorder;
+  if (recording != nullptr) recorder.emplace(handle, 0, *recording, scratchBase);
   {
     const Unattended nobody;
     CCollection noAreas;  // each line names its areas (an empty list: none)
     CWordListImporter importer(files.List().c_str(), 0, files.Protocol().c_str(), "@@@", 1,
                                &noAreas, settings.languagePair, settings.stringOffset, nullptr);
     if (!importer.WordListOpen() || !importer.ProtocolOpen()) return false;
-    if (stopRequested)
-      importer.SetObserver([&importer, &stopped](long, long) {
+    if (stopRequested || recorder)
+      importer.SetObserver([&importer, &stopped, &recorder](long read, long) {
+        if (recorder) recorder->ImportingLine(read);
         if (stopped()) importer.Stop();
       });
     long read = 0;
@@ -123,6 +128,7 @@ bool ImportedBackEntries(const RoundTripLines& lines, const std::vector<CString>
     long duplicates = 0;
     if (importer.Run(&read, &imported, &duplicates) != 0) return false;
   }
+  if (recorder) recorder->ImportEnded();
   XMLSetUp(settings.stringOffset, settings.languagePair, settings.sourceMask, settings.targetMask,
            static_cast<int>(handle), 0, 1, 73);
   // Each entry is handed on as it is built: the last piece of a headword that was written.
@@ -133,9 +139,11 @@ bool ImportedBackEntries(const RoundTripLines& lines, const std::vector<CString>
   });
   for (std::size_t i = 0; i < headwords.size(); ++i) {
     if (stopped()) return false;
+    if (recorder) recorder->Building(i);
     const MemolexBuild::Result result = build.Add(headwords[i]);
     cameBack(
         i, result == MemolexBuild::Result::kWritten ? std::string_view(last) : std::string_view());
+    if (recorder) recorder->Built(i);
   }
   build.Finish();
   return true;

@@ -19,6 +19,8 @@
 #include "platform/classlib/cstring.h"
 #include "platform/export.h"
 
+struct KeyRecording;
+
 struct ImportedBackSettings {
   int languagePair = 0;
   int stringOffset = 0;  // the interface offset the export was built with
@@ -34,9 +36,12 @@ struct ImportedBackSettings {
 // not be made, the lines not written or not imported, or when stopRequested (asked before
 // each line and each entry) answered true: the run ends there.
 using RoundTripLines = std::function<bool(const std::function<bool(std::string_view)>& write)>;
+// recording: when given, what each entry's import and build read and wrote in the scratch
+// dictionary is recorded (keyrecording.h).
 using RoundTripEntry = std::function<void(std::size_t index, std::string_view entry)>;
 WF_EXPORT bool ImportedBackEntries(const RoundTripLines& lines,
                                    const std::vector<CString>& headwords,
                                    const ImportedBackSettings& settings,
                                    const std::string& scratchBase, const RoundTripEntry& cameBack,
-                                   const std::function<bool()>& stopRequested = {});
+                                   const std::function<bool()>& stopRequested = {},
+                                   KeyRecording* recording = nullptr);

@@ -435,10 +435,14 @@ CTaggedListWriter::CTaggedListWriter(const std::vector<CString>& areaNames,
     : m_PosLabels(PosLabels()),
       m_Scratch(scratchBeside.empty() ? std::tmpfile()
                                       : win::OpenUnnamedScratchBeside(scratchBeside, ".lines.part"),
-                &std::fclose) {
+                &std::fclose),
+      m_KeysScratch(scratchBeside.empty()
+                        ? std::tmpfile()
+                        : win::OpenUnnamedScratchBeside(scratchBeside, ".keys.part"),
+                    &std::fclose) {
   for (const CString& name : areaNames)
     if (name.Find(',') >= 0) m_CommaNames.push_back(name);
-  m_Failed = m_Scratch == nullptr;
+  m_Failed = m_Scratch == nullptr || m_KeysScratch == nullptr;
 }
 
 CTaggedListWriter::Outcome CTaggedListWriter::AddExport(std::string_view xml,
@@ -470,6 +474,7 @@ CTaggedListWriter::Outcome CTaggedListWriter::AddExportFrom(const ExportBytes& b
     m_Headwords.erase(m_Headwords.begin() + static_cast<std::ptrdiff_t>(entriesBefore),
                       m_Headwords.end());
     m_Stored.resize(entriesBefore);
+    m_KeysAt.resize(entriesBefore);
     m_HasLines.resize(entriesBefore);
     m_Recheck.resize(entriesBefore);
     m_Changed.resize(entriesBefore);
@@ -507,6 +512,7 @@ CTaggedListWriter::Outcome CTaggedListWriter::AddExportFrom(const ExportBytes& b
         },
         m_Refused);
     m_Stored.emplace_back();
+    m_KeysAt.emplace_back();
     m_HasLines.push_back(written.empty() ? 0 : 1);
     m_Recheck.push_back(written.empty() ? 0 : 1);
     m_Changed.push_back(0);
@@ -690,6 +696,15 @@ void CTaggedListWriter::TextsOfLines(const CString& headword, const std::vector<
 }
 
 std::vector<std::size_t> CTaggedListWriter::EntriesToCheck() {
+  if (m_RoundOpen && !m_RoundRecorded) m_Recorded = false;
+  m_RoundOpen = false;
+  std::vector<std::size_t> entries = NextRound();
+  m_RoundOpen = !entries.empty();
+  m_RoundRecorded = false;
+  return entries;
+}
+
+std::vector<std::size_t> CTaggedListWriter::NextRound() {
   std::vector<std::size_t> entries;
   for (std::size_t entry = 0; entry < m_Recheck.size(); ++entry)
     if (m_Recheck[entry] != 0) entries.push_back(entry);
@@ -716,18 +731,28 @@ std::vector<std::size_t> CTaggedListWriter::EntriesToCheck() {
   if (withLines <= m_WholeRechecksUpTo) {
     everyEntryWithLines();
   } else if (m_OnlyWhatChanged) {
-    m_WholeRoundOwed = true;
+    if (!m_Recorded) m_WholeRoundOwed = true;
     for (std::size_t entry = 0; entry < m_Changed.size(); ++entry)
       if (m_Changed[entry] != 0 && m_HasLines[entry] != 0) entries.push_back(entry);
   } else {
-    m_WholeRoundOwed = true;
+    // What the import reads of other entries is known from the recordings; without them only
+    // in part (the texts), and the whole list is checked once more at the end.
+    if (!m_Recorded) m_WholeRoundOwed = true;
     std::vector<Line> lines;
+    RecordedKeys keys;
     bool failed = false;
     entries = recheckscope::EntriesToCheck(
         m_Changed, m_HasLines,
-        [this, &lines](std::size_t entry, recheckscope::EntryTexts& texts) {
+        [this, &lines, &keys](std::size_t entry, recheckscope::EntryTexts& texts) {
           if (!LoadLines(entry, lines)) return false;
           TextsOfLines(m_Headwords[entry], lines, texts);
+          texts.recorded = m_Recorded;
+          if (m_Recorded) {
+            if (!LoadKeys(entry, keys)) return false;
+            texts.reads.swap(keys.reads);
+            texts.writes.swap(keys.writes);
+            texts.readsAnything = keys.readsAnything;
+          }
           return true;
         },
         &failed);
@@ -819,4 +844,119 @@ long CTaggedListWriter::KeepWhatComesBack(std::size_t entry, std::string_view ba
   m_HasLines[entry] = left ? 1 : 0;
   m_Recheck[entry] = changed && left ? 1 : 0;
   return refused;
+}
+
+KeyRecording CTaggedListWriter::RecordingFor(const std::vector<std::size_t>& entries) {
+  KeyRecording recording;
+  m_RoundWhole = entries.size() ==
+                 static_cast<std::size_t>(std::count(m_HasLines.begin(), m_HasLines.end(), 1));
+  recording.numberDigits = m_RoundWhole ? 0 : m_NumberDigits;
+  std::vector<Line> lines;
+  for (const std::size_t entry : entries) {
+    LoadLines(entry, lines);
+    recording.linesPerEntry.push_back(static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(), [](const Line& line) { return line.kept; })));
+  }
+  recording.keysOf = [this, entries, whole = m_RoundWhole](std::size_t index,
+                                                           const RecordedKeys& keys) {
+    if (index < entries.size()) KeepKeys(entries[index], keys, whole);
+  };
+  return recording;
+}
+
+void CTaggedListWriter::RoundRecorded(const KeyRecording& recording) {
+  if (recording.failed) {
+    // From now on the texts decide, and the whole list is checked once more at the end.
+    m_Recorded = false;
+    if (!m_RoundWhole) m_WholeRoundOwed = true;
+    return;
+  }
+  m_RoundRecorded = true;
+  if (m_RoundWhole)
+    m_NumberDigits = std::max(m_NumberDigits, recording.widestNumber);
+  else if (recording.indexMayOverflow)
+    m_WholeRoundOwed = true;
+}
+
+namespace {
+
+void PutHashes(std::string& out, const std::vector<std::uint64_t>& hashes) {
+  PutNumber(out, hashes.size(), 4);
+  for (const std::uint64_t hash : hashes) PutNumber(out, hash, 8);
+}
+
+bool GetHashes(RecordReader& reader, std::vector<std::uint64_t>& hashes) {
+  std::uint64_t count = 0;
+  if (!reader.Number(count, 4)) return false;
+  hashes.resize(count);
+  for (std::uint64_t& hash : hashes)
+    if (!reader.Number(hash, 8)) return false;
+  return true;
+}
+
+// Whether every hash of `part` is one of `whole` (both sorted).
+bool Within(const std::vector<std::uint64_t>& part, const std::vector<std::uint64_t>& whole) {
+  return std::includes(whole.begin(), whole.end(), part.begin(), part.end());
+}
+
+std::vector<std::uint64_t> Joined(const std::vector<std::uint64_t>& a,
+                                  const std::vector<std::uint64_t>& b) {
+  std::vector<std::uint64_t> out;
+  std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+  return out;
+}
+
+}  // namespace
+
+bool CTaggedListWriter::LoadKeys(std::size_t entry, RecordedKeys& keys) const {
+  keys.reads.clear();
+  keys.writes.clear();
+  keys.readsAnything = false;
+  if (m_Failed) return false;
+  const Stored& at = m_KeysAt[entry];
+  if (at.size == 0) return true;
+  std::string record(at.size, '\0');
+  if (std::fseek(m_KeysScratch.get(), static_cast<long>(at.at), SEEK_SET) != 0 ||
+      std::fread(record.data(), 1, record.size(), m_KeysScratch.get()) != record.size()) {
+    m_Failed = true;
+    return false;
+  }
+  RecordReader reader(record);
+  std::uint64_t anything = 0;
+  if (!reader.Number(anything, 1) || !GetHashes(reader, keys.reads) ||
+      !GetHashes(reader, keys.writes) || !reader.AtEnd()) {
+    m_Failed = true;
+    return false;
+  }
+  keys.readsAnything = anything != 0;
+  return true;
+}
+
+void CTaggedListWriter::KeepKeys(std::size_t entry, const RecordedKeys& keys, bool whole) {
+  RecordedKeys kept;
+  if (!whole) {
+    if (!LoadKeys(entry, kept)) return;
+    // What a narrower round found the entry reading or writing anew may tie it to entries
+    // the search did not take: it is searched from once more.
+    const bool grew = !Within(keys.reads, kept.reads) || !Within(keys.writes, kept.writes) ||
+                      (keys.readsAnything && !kept.readsAnything);
+    if (!grew) return;
+    m_Changed[entry] = 1;
+    kept.reads = Joined(kept.reads, keys.reads);
+    kept.writes = Joined(kept.writes, keys.writes);
+    kept.readsAnything = kept.readsAnything || keys.readsAnything;
+  }
+  const RecordedKeys& record = whole ? keys : kept;
+  std::string out;
+  out.push_back(record.readsAnything ? 1 : 0);
+  PutHashes(out, record.reads);
+  PutHashes(out, record.writes);
+  if (m_Failed || out.size() > UINT32_MAX ||
+      std::fseek(m_KeysScratch.get(), static_cast<long>(m_KeysEnd), SEEK_SET) != 0 ||
+      std::fwrite(out.data(), 1, out.size(), m_KeysScratch.get()) != out.size()) {
+    m_Failed = true;
+    return;
+  }
+  m_KeysAt[entry] = {m_KeysEnd, static_cast<std::uint32_t>(out.size())};
+  m_KeysEnd += out.size();
 }

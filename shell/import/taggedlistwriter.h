@@ -62,6 +62,7 @@
 
 #include "platform/classlib/cstring.h"
 #include "platform/export.h"
+#include "shell/import/keyrecording.h"
 
 namespace recheckscope {
 struct EntryTexts;
@@ -139,16 +140,26 @@ class WF_EXPORT CTaggedListWriter {
   // the list together, the entries whose lines may now come back otherwise (recheckscope.h:
   // those that changed, those that read them, and what all those read) are checked once
   // more together, as the whole list would give them; a list of few entries is checked
-  // whole. Once those narrower rounds change nothing, the whole list is checked once more
-  // (a change it finds starts them again), so the lines written are always those a round of
-  // the whole list gave back. EntriesToCheck hands out the next round. KeepWhatComesBack answers
-  // the number of lines refused.
+  // whole. EntriesToCheck hands out the next round. KeepWhatComesBack answers the number of
+  // lines refused.
+  //
+  // Each round is recorded (RecordingFor, handed to ImportedBackEntries, then
+  // RoundRecorded): what each entry's import and build read and wrote decides which entries
+  // read the ones that changed; an entry checked in a narrower round that read or wrote a key
+  // it had not is searched from once more. Where that cannot tell what the whole list would
+  // give, the whole list is checked once more when the narrower rounds came to rest (a change
+  // it finds starts them again): after a round that was not recorded, and after a narrower
+  // round that wrote an index text that the whole list's larger part numbers might not let
+  // fit. So the lines written are those a round of the whole list gives back.
   std::vector<std::size_t> EntriesToCheck();
+  // The recording of the round EntriesToCheck handed out last (its entries).
+  KeyRecording RecordingFor(const std::vector<std::size_t>& entries);
+  void RoundRecorded(const KeyRecording& recording);
   // Up to this many entries with lines, the list is checked whole after a change.
   static constexpr std::size_t kWholeRechecksUpTo = 2000;
   void SetWholeRechecksUpTo(std::size_t entries) { m_WholeRechecksUpTo = entries; }
   // The narrower rounds take only the entries that changed, not what reads them: a search
-  // that misses every reader, as tests need it to show that the whole round still holds.
+  // that misses every reader, as tests need it to show what a missed reader costs.
   void SetRecheckOnlyWhatChanged() { m_OnlyWhatChanged = true; }
   void AppendLinesOf(std::size_t entry, std::string& out) const;
   // back: the entry element built for the entry's headword, or empty when none came back.
@@ -186,6 +197,13 @@ class WF_EXPORT CTaggedListWriter {
   // The texts of an entry's lines, for the search of what to check again.
   static void TextsOfLines(const CString& headword, const std::vector<Line>& lines,
                            recheckscope::EntryTexts& texts);
+  // The entries of the next round (EntriesToCheck keeps track of its recording).
+  std::vector<std::size_t> NextRound();
+  // An entry's recorded keys (none where never recorded); false when the scratch file failed.
+  bool LoadKeys(std::size_t entry, RecordedKeys& keys) const;
+  // Keeps what a round recorded of an entry: a whole round's as it is, a narrower one's
+  // joined to what was recorded before.
+  void KeepKeys(std::size_t entry, const RecordedKeys& keys, bool whole);
   // Puts an entry's lines at the end of the scratch file: a change never overwrites what an
   // earlier record holds, so an undone read leaves the others whole.
   bool StoreLines(std::size_t entry, const std::vector<Line>& lines);
@@ -196,6 +214,17 @@ class WF_EXPORT CTaggedListWriter {
   std::uint64_t m_End = 0;  // of what the scratch file holds
   mutable bool m_Failed = false;
   std::vector<Stored> m_Stored;  // per entry
+  // The recorded keys, in a scratch file of their own: per entry where they stand.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_KeysScratch;
+  std::uint64_t m_KeysEnd = 0;
+  std::vector<Stored> m_KeysAt;
+  // Every round so far was recorded whole; the round handed out last was recorded.
+  bool m_Recorded = true;
+  bool m_RoundOpen = false;
+  bool m_RoundRecorded = false;
+  bool m_RoundWhole = false;  // the round recorded takes every entry with lines
+  // Digits of the largest number in an index text of a round over the whole list.
+  int m_NumberDigits = 0;
   std::vector<char> m_HasLines;  // per entry: a line of it is kept
   std::vector<char> m_Recheck;   // per entry: its lines are checked in the next round
   // Per entry: a line of it changed or went since the last round that checked the list.

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "platform/hostlibs/lexstore/entrylocks.h"
+#include "platform/hostlibs/lexstore/keyobserver.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/hostlibs/lexstore/recentreads.h"
 #include "platform/hostlibs/lexstore/statementcache.h"
@@ -191,6 +192,9 @@ class Database {
     lasting_.NumberWritten(kind, number);
   }
 
+  // Who is told the keys the calls on this dictionary read and write.
+  KeyObserver& keys() { return keys_; }
+
   // Statements this connection started (test seam: a read answered from what is known
   // starts none).
   unsigned long long statementsStarted() const { return statementsStarted_; }
@@ -256,6 +260,7 @@ class Database {
   RecentReads knownIndexes_;
   LastingReads lasting_;
   unsigned long long statementsStarted_ = 0;
+  KeyObserver keys_;
 };
 
 }  // namespace lexstore

@@ -195,6 +195,10 @@ int DictGetLemmaIndexes(long handle, int dict, const char* text, int mode, char*
   char copy[LEX_MAX_HEADWORD];
   std::memcpy(copy, text, length);
   const std::string_view word(copy, length);
+  if (mode == LEX_MODE_EXACT)
+    db->keys().Read(LEX_KEYS_HEADWORDS, word);
+  else
+    db->keys().ReadRange(LEX_KEYS_HEADWORDS, word);
   const char* sql = nullptr;
   LastingReads* lasting = nullptr;
   switch (mode) {
@@ -248,6 +252,7 @@ int DictGetNextLemmaIndexes(long handle, int dict, char* indexText, char* headwo
   int rc = LEX_OK;
   Database* db = SlotDatabase(handle, dict, rc);
   if (db == nullptr) return rc;
+  db->keys().ReadRange(LEX_KEYS_HEADWORDS, db->HasCursor() ? *db->Cursor() : std::string());
   return db->Walk(true, indexText, headword);
 }
 
@@ -255,6 +260,7 @@ int DictGetPrevLemmaIndexes(long handle, int dict, char* indexText, char* headwo
   int rc = LEX_OK;
   Database* db = SlotDatabase(handle, dict, rc);
   if (db == nullptr) return rc;
+  db->keys().ReadRange(LEX_KEYS_HEADWORDS, db->HasCursor() ? *db->Cursor() : std::string());
   return db->Walk(false, indexText, headword);
 }
 
@@ -266,6 +272,7 @@ int DictUpdateLemmaIndexes(long handle, int dict, const char* headword, const ch
   // The index texts divide their entries with these bytes: a headword holding one could
   // never be found again.
   if (std::strpbrk(headword, "\x01\x02\n") != nullptr) return LEX_E_ARGUMENT;
+  db->keys().Write(LEX_KEYS_HEADWORDS, headword, text);
   if (std::strlen(text) >= LEX_MAX_INDEX) return LEX_E_TOO_LONG;
   if ((rc = db->CheckEntry('L', headword)) != LEX_OK) return rc;
   // The headword and its spelling change together or not at all: the spelling goes in
@@ -301,6 +308,7 @@ int DictDeleteLemmaIndexes(long handle, int dict, const char* headword) {
   Database* db = SlotDatabase(handle, dict, rc);
   if (db == nullptr) return rc;
   if (!ValidHeadword(headword)) return LEX_E_ARGUMENT;
+  db->keys().Write(LEX_KEYS_HEADWORDS, headword);
   if ((rc = db->CheckEntry('L', headword)) != LEX_OK) return rc;
   int scope = 0;
   if ((rc = db->ChangeBegin(scope)) != LEX_OK) return rc;
@@ -321,6 +329,7 @@ int DictGetTargetLemmaIndexes(long handle, int dict, const char* lemma, int mode
   Database* db = SlotDatabase(handle, dict, rc);
   if (db == nullptr) return rc;
   if (!ValidHeadword(lemma) || mode != LEX_MODE_EXACT) return LEX_E_ARGUMENT;
+  db->keys().Read(LEX_KEYS_TARGET_LEMMAS, lemma);
   auto st = db->Prepare("SELECT idx FROM target WHERE lemma = ?");
   if (!st) return db->LastError();
   st->BindBlob(1, lemma, static_cast<int>(std::strlen(lemma)));
@@ -338,6 +347,7 @@ int DictUpdateTargetLemmaIndexes(long handle, int dict, const char* lemma, const
   Database* db = SlotDatabase(handle, dict, rc);
   if (db == nullptr) return rc;
   if (!ValidHeadword(lemma) || text == nullptr) return LEX_E_ARGUMENT;
+  db->keys().Write(LEX_KEYS_TARGET_LEMMAS, lemma, text);
   if (std::strlen(text) >= LEX_MAX_INDEX) return LEX_E_TOO_LONG;
   if ((rc = db->PrepareWrite()) != LEX_OK) return rc;
   auto st = db->Prepare("INSERT OR REPLACE INTO target(lemma, idx) VALUES(?, ?)");
@@ -352,6 +362,7 @@ int DictDeleteTargetLemmaIndexes(long handle, int dict, const char* lemma) {
   Database* db = SlotDatabase(handle, dict, rc);
   if (db == nullptr) return rc;
   if (!ValidHeadword(lemma)) return LEX_E_ARGUMENT;
+  db->keys().Write(LEX_KEYS_TARGET_LEMMAS, lemma);
   if ((rc = db->PrepareWrite()) != LEX_OK) return rc;
   auto st = db->Prepare("DELETE FROM target WHERE lemma = ?");
   if (!st) return db->LastError();
@@ -368,6 +379,7 @@ int DoesLemmaExist(long handle, int dict, const char* headword) {
   for (int d = first; d <= last; ++d) {
     Database* db = s->AtSlot(d);
     if (db == nullptr || (isSet && s->sideIds.count(s->slotId[d]) != 0)) continue;
+    db->keys().Read(LEX_KEYS_HEADWORDS, headword);
     auto st = db->Prepare("SELECT 1 FROM lemma WHERE headword = ?");
     if (!st) continue;
     st->BindText(1, headword);
@@ -385,6 +397,7 @@ int GetLemma(long handle, const char* text, char* baseForm, int) {
     const int d = i == 0 ? LEX_DICT_SYSTEM : i - 1;  // system dictionary first
     Database* db = s->AtSlot(d);
     if (db == nullptr) continue;
+    db->keys().Read(LEX_KEYS_FORMS, form);
     std::string base;
     const int rc = BaseFormIn(db, form, base);
     if (rc != LEX_OK) continue;
@@ -399,6 +412,7 @@ int LexAddWordForm(long handle, int dict, const char* form, const char* baseForm
   Database* db = SlotDatabase(handle, dict, rc);
   if (db == nullptr) return rc;
   if (!ValidHeadword(form) || baseForm == nullptr || baseForm[0] == '\0') return LEX_E_ARGUMENT;
+  db->keys().Write(LEX_KEYS_FORMS, form);
   if (std::strlen(baseForm) >= LEX_MAX_BASE_FORM) return LEX_E_TOO_LONG;
   if ((rc = db->PrepareWrite()) != LEX_OK) return rc;
   db->FormWritten(form);
@@ -423,6 +437,7 @@ int LexVisitHeadwords(long handle, int dict, LexHeadwordVisitor visit, void* con
   Database* db = SlotDatabase(handle, dict, rc);
   if (db == nullptr) return rc;
   if (visit == nullptr) return LEX_E_ARGUMENT;
+  db->keys().ReadRange(LEX_KEYS_HEADWORDS, {});
   auto st = db->Prepare("SELECT headword FROM lemma ORDER BY headword");
   if (!st) return db->LastError();
   for (;;) {
@@ -439,6 +454,8 @@ int LexFirstVariant(long handle, int dict, const char* text, char* headword) {
   Database* db = SlotDatabase(handle, dict, rc);
   if (db == nullptr) return rc;
   if (!ValidHeadword(text) || headword == nullptr) return LEX_E_ARGUMENT;
+  // Its answer is a headword equal to text but for case and accents: a read of that key.
+  db->keys().Read(LEX_KEYS_HEADWORDS, text);
   const GroupStart start(text);
   if (start.floor.size() >= LEX_MAX_HEADWORD) return LEX_E_TOO_LONG;
   LastingReads* const lasting = db->Lasting();

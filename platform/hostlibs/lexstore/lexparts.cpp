@@ -236,6 +236,7 @@ int DictGetSourcePartsChar(long handle, int dict, int mode, const char* key, cha
   if (db == nullptr) return rc;
   if (mode != LEX_MODE_EXACT || key == nullptr || key[0] == '\0' || text == nullptr)
     return LEX_E_ARGUMENT;
+  db->keys().Read(LEX_KEYS_SOURCE_PARTS, key);
   auto st = db->Prepare("SELECT parts FROM source WHERE key = ?");
   if (!st) return db->LastError();
   st->BindBlobInPlace(1, key, static_cast<int>(std::strlen(key)));
@@ -254,6 +255,7 @@ int DictUpdateSourcePartsChar(long handle, int dict, const char* text) {
   const std::string key(all.substr(0, tab));
   const std::string_view parts = all.substr(tab + 1);
   if (key.size() >= LEX_MAX_HEADWORD || HidesRecords(parts)) return LEX_E_ARGUMENT;
+  db->keys().Write(LEX_KEYS_SOURCE_PARTS, key, parts);
   if (parts.size() >= LEX_MAX_SOURCE_PARTS) return LEX_E_TOO_LONG;
   if ((rc = db->CheckEntry('L', key)) != LEX_OK) return rc;
   if ((rc = db->PrepareWrite()) != LEX_OK) return rc;
@@ -269,6 +271,7 @@ int DictDeleteSourceParts(long handle, int dict, const char* key) {
   Database* db = SlotDatabase(handle, dict, rc);
   if (db == nullptr) return rc;
   if (key == nullptr || key[0] == '\0') return LEX_E_ARGUMENT;
+  db->keys().Write(LEX_KEYS_SOURCE_PARTS, key);
   if ((rc = db->CheckEntry('L', key)) != LEX_OK) return rc;
   if ((rc = db->PrepareWrite()) != LEX_OK) return rc;
   auto st = db->Prepare("DELETE FROM source WHERE key = ?");
@@ -334,6 +337,7 @@ int DictGetSourceDescription(long handle, int dict, const char* key, int part, c
   Database* db = SlotDatabase(handle, dict, rc);
   if (db == nullptr) return rc;
   if (key == nullptr || text == nullptr) return LEX_E_ARGUMENT;
+  db->keys().Read(LEX_KEYS_SOURCE_DESCRIPTIONS, key);
   auto st = db->Prepare("SELECT text FROM sdesc WHERE key = ? AND num = ?");
   if (!st) return db->LastError();
   st->BindBlobInPlace(1, key, static_cast<int>(std::strlen(key)));
@@ -348,6 +352,7 @@ int DictUpdateSourceDescription(long handle, int dict, const char* key, int part
   if (db == nullptr) return rc;
   if (key == nullptr || key[0] == '\0' || std::strlen(key) >= LEX_MAX_HEADWORD)
     return LEX_E_ARGUMENT;
+  db->keys().Write(LEX_KEYS_SOURCE_DESCRIPTIONS, key);
   const std::string k(key);
   return WriteDescription(db, text, "INSERT OR REPLACE INTO sdesc(key, num, text) VALUES(?, ?, ?)",
                           "DELETE FROM sdesc WHERE key = ? AND num = ?", &k, part);

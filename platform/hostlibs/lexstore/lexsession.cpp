@@ -250,6 +250,14 @@ int LexIsInSets(long handle, int dict) {
   return s->sideIds.count(s->slotId[dict]) == 0 ? 1 : 0;
 }
 
+int LexObserveKeys(long handle, int dict, LexKeyObserver observer, void* context) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  if (db == nullptr) return rc;
+  db->keys().Set(observer, context);
+  return LEX_OK;
+}
+
 int LexBeginReads(long handle) {
   Session* s = FindSession(handle);
   if (s == nullptr) return LEX_E_HANDLE;

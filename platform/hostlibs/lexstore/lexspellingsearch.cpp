@@ -81,6 +81,7 @@ int LexVisitSimilarHeadwords(long handle, int dict, const char* word, int maxEdi
   if (word == nullptr || word[0] == '\0' || std::strlen(word) >= LEX_MAX_HEADWORD ||
       visit == nullptr || maxEdits < 0 || maxEdits > kMostEdits)
     return LEX_E_ARGUMENT;
+  db->keys().ReadRange(LEX_KEYS_HEADWORDS, word);
   const std::string key = SpellingKey(word);
   SpellingMatcher matcher(key, maxEdits);
   rc = SearchTable(*db, matcher, static_cast<long>(key.size()), maxEdits, visit, context);

@@ -192,6 +192,26 @@ int LexGetCursor(long handle, int dict, char* headword);
 // when headword is null; the next step goes on from there as a fresh seek would.
 int LexSetCursor(long handle, int dict, const char* headword);
 
+// What the calls on one dictionary of this session read and write, by the key of each
+// record: every read by key (found or not), every store or delete (text: what was offered,
+// an index text, even when refused as too long), and as LEX_KEY_READ_RANGE a read whose
+// answer hangs on records under other keys (a step or seek to the next headword, a visit of
+// all). Records reached by number (transfer parts, transfer descriptions) and the
+// subject-area list are not told. Keys are told as the caller gave them; the observer is
+// called on the calling thread before the call answers. A null observer ends it; closing
+// the dictionary ends it as well.
+enum : int { LEX_KEY_READ = 1, LEX_KEY_WRITE = 2, LEX_KEY_READ_RANGE = 3 };
+enum : int {
+  LEX_KEYS_HEADWORDS = 1,      // lemma indexes, spellings and the cursor's walks
+  LEX_KEYS_TARGET_LEMMAS = 2,  // target-lemma indexes
+  LEX_KEYS_FORMS = 3,          // inflected forms (GetLemma, LexAddWordForm)
+  LEX_KEYS_SOURCE_PARTS = 4,
+  LEX_KEYS_SOURCE_DESCRIPTIONS = 5
+};
+typedef void (*LexKeyObserver)(void* context, int access, int table, const char* key, int keyLength,
+                               const char* text, int textLength);
+int LexObserveKeys(long handle, int dict, LexKeyObserver observer, void* context);
+
 // Non-zero when dict is listed and belongs to the dictionary sets 64-67: every listed
 // dictionary except those opened by DictOpenDBEx.
 int LexIsInSets(long handle, int dict);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -180,3 +181,56 @@ TEST(RecheckScope, TextsThatCannotBeReadGiveNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// An entry as the check recorded it: what its import and build read and wrote (keys as small
+// numbers), whether it read anything, whether it changed.
+struct Recorded {
+  std::vector<std::uint64_t> reads;
+  std::vector<std::uint64_t> writes;
+  bool anything = false;
+  bool changed = false;
+};
+
+// The numbers of the entries taken, with ten more that read and write keys of their own.
+std::vector<std::size_t> TakenOf(std::vector<Recorded> entries) {
+  for (std::uint64_t i = 0; i < 10; ++i) entries.push_back({{1000 + i}, {1000 + i}});
+  std::vector<char> changed;
+  std::vector<char> withLines(entries.size(), 1);
+  for (const Recorded& e : entries) changed.push_back(e.changed ? 1 : 0);
+  bool failed = false;
+  const std::vector<std::size_t> taken = recheckscope::EntriesToCheck(
+      changed, withLines,
+      [&](std::size_t entry, EntryTexts& texts) {
+        // The texts all name one word: only the recording may tell the entries apart.
+        texts.headword = "Wort";
+        texts.sources = {"Wort"};
+        texts.targets = {"word"};
+        texts.recorded = true;
+        texts.reads = entries[entry].reads;
+        texts.writes = entries[entry].writes;
+        texts.readsAnything = entries[entry].anything;
+        return true;
+      },
+      &failed);
+  EXPECT_FALSE(failed);
+  return taken;
+}
+
+}  // namespace
+
+// Where the check recorded what each entry read and wrote, that decides: a reader of a key a
+// changed entry wrote, the readers of those, and whatever writes what they all read; an entry
+// that read anything (a walk from nowhere) takes the whole list; texts alike count for nothing.
+TEST(RecheckScope, RecordedReadsAndWritesDecideWhereTheyWereRecorded) {
+  // 0 changed and wrote 1; 1 read 1 and wrote 2; 2 read 2; 3 wrote 5, which 1 read; 4 wrote 1
+  // too but reads nothing of theirs: it is taken only as a writer of what 1 read.
+  const std::vector<std::size_t> chain = TakenOf(
+      {{{}, {1}, false, true}, {{1, 5}, {2}}, {{2}, {7}}, {{}, {5}}, {{}, {1}}, {{9}, {9}}});
+  EXPECT_EQ(chain, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
+  // Nobody reads what the changed entry writes.
+  EXPECT_EQ(TakenOf({{{}, {1}, false, true}, {{2}, {2}}}), (std::vector<std::size_t>{0}));
+  // A reader of anything reads every key: it and what writes anything, the whole list.
+  EXPECT_EQ(TakenOf({{{}, {1}, false, true}, {{}, {2}, true}}).size(), 12u);
+}

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <numeric>
@@ -17,8 +18,11 @@
 
 #include "apps/parlora/entrywriter/editmodelwriter.h"
 #include "editing/subjectareanames.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/hostlibs/memolex/memolex.h"
 #include "platform/win/codepage.h"
+#include "shell/import/keyrecording.h"
+#include "shell/import/recheckscope.h"
 #include "shell/import/roundtrip.h"
 #include "shell/import/taggedlistwriter.h"
 #include "tests/shell/import/importfixture.h"
@@ -230,7 +234,8 @@ class GermanLookupInstalled {
 
 Checked CheckRounds(const std::string& xml, const std::vector<CString>& stored,
                     std::size_t wholeUpTo, const std::string& scratchBase,
-                    bool onlyWhatChanged = false) {
+                    bool onlyWhatChanged = false, bool recorded = true,
+                    const std::function<void(KeyRecording&)>& recordedAs = {}) {
   CTaggedListWriter writer({}, scratchBase);
   writer.SetWholeRechecksUpTo(wholeUpTo);
   if (onlyWhatChanged) writer.SetRecheckOnlyWhatChanged();
@@ -242,6 +247,7 @@ Checked CheckRounds(const std::string& xml, const std::vector<CString>& stored,
     out.rounds.push_back(entries.size());
     std::vector<CString> headwords;
     for (const std::size_t entry : entries) headwords.push_back(writer.Headwords()[entry]);
+    KeyRecording recording = writer.RecordingFor(entries);
     const bool checked = ImportedBackEntries(
         [&](const std::function<bool(std::string_view)>& write) {
           std::string lines;
@@ -251,7 +257,10 @@ Checked CheckRounds(const std::string& xml, const std::vector<CString>& stored,
         headwords, settings, scratchBase,
         [&](std::size_t index, std::string_view back) {
           writer.KeepWhatComesBack(entries[index], back);
-        });
+        },
+        {}, recorded ? &recording : nullptr);
+    if (recorded && recordedAs && out.rounds.size() > 1) recordedAs(recording);
+    if (recorded) writer.RoundRecorded(recording);
     EXPECT_TRUE(checked);
     if (!checked || out.rounds.size() > 20) break;
   }
@@ -286,22 +295,30 @@ TEST_F(RoundTripTest, CheckingAgainWhatMayChangeGivesWhatCheckingTheWholeListGiv
     })) << gone;
   for (const char* kept : {"<SourceTerm>Vorbringens<", "<SourceTerm>Haus<", "<SourceTerm>Bank<"})
     EXPECT_NE(whole.lines.find(kept), std::string::npos) << kept;
-  // The first round checks every entry; those after a change only a few, until the last,
-  // which checks the whole list once more and finds nothing to change.
+  // The first round checks every entry; those after a change only a few: what each entry's
+  // import read and wrote tells which entries read the ones that changed, and no round over
+  // the whole list is owed at the end.
   ASSERT_GE(some.rounds.size(), 2u);
   EXPECT_EQ(some.rounds.front(), whole.rounds.front());
-  EXPECT_EQ(some.rounds.back(), whole.rounds.back());
+  for (std::size_t round = 1; round < some.rounds.size(); ++round)
+    EXPECT_LT(some.rounds[round], 10u) << ::testing::PrintToString(some.rounds);
   const auto sum = [](const std::vector<std::size_t>& v) {
     return std::accumulate(v.begin(), v.end(), std::size_t{0});
   };
-  EXPECT_LT(sum(some.rounds) - some.rounds.front() - some.rounds.back(), 20u);
+  EXPECT_LT(sum(some.rounds) - some.rounds.front(), 20u);
   EXPECT_GT(sum(whole.rounds) - whole.rounds.front(), 2 * stored.size() - 10);
+  // Guessed from the texts alone, the search is not known to be whole: the list is checked
+  // whole once more at the end, and gives the same.
+  const Checked guessed = CheckRounds(xml, stored, 0, scratch, false, false);
+  EXPECT_EQ(guessed.lines, whole.lines);
+  EXPECT_EQ(guessed.refused, whole.refused);
+  EXPECT_EQ(guessed.rounds.back(), whole.rounds.back());
 }
 
-// The search for what to check again knows only in part what an import reads from other
-// entries; a search that misses every reader still ends with the lines and refusals that
-// checking the whole list gives, since the whole list is checked once more at the end.
-TEST_F(RoundTripTest, AMissedReaderIsFoundByTheLastRoundOverTheWholeList) {
+// A search that misses the readers of what changed writes lines that the whole list does not
+// give back (Vorbringen and Wiedervorbringen hang on the verb refused): the recording must
+// find them. Without a recording, the last round over the whole list still finds them.
+TEST_F(RoundTripTest, AMissedReaderWritesOtherLinesUnlessTheWholeListIsCheckedAgain) {
   const GermanLookupInstalled lookup;
   Import(ListOfChanges());
   std::vector<CString> stored;
@@ -310,8 +327,100 @@ TEST_F(RoundTripTest, AMissedReaderIsFoundByTheLastRoundOverTheWholeList) {
   const std::string scratch = temp_.Native("check.lxd");
   const Checked whole = CheckRounds(xml, stored, std::numeric_limits<std::size_t>::max(), scratch);
   const Checked missing = CheckRounds(xml, stored, 0, scratch, true);
-  EXPECT_EQ(missing.lines, whole.lines);
-  EXPECT_EQ(missing.refused, whole.refused);
+  EXPECT_NE(missing.lines, whole.lines);
+  EXPECT_NE(missing.lines.find("<SourceTerm>Vorbringen<"), std::string::npos);
+  const Checked missingUnrecorded = CheckRounds(xml, stored, 0, scratch, true, false);
+  EXPECT_EQ(missingUnrecorded.lines, whole.lines);
+  EXPECT_EQ(missingUnrecorded.refused, whole.refused);
+}
+
+// Where the recording of a narrower round cannot tell what the whole list gives (an index
+// text that the whole list's larger part numbers might not let fit, a recording that failed),
+// the list is checked whole once more when the narrower rounds came to rest.
+TEST_F(RoundTripTest, ANarrowerRoundTheRecordingCannotVouchForOwesARoundOverTheWholeList) {
+  const GermanLookupInstalled lookup;
+  Import(ListOfChanges());
+  std::vector<CString> stored;
+  for (const std::string& word : Headwords()) stored.emplace_back(word);
+  const std::string xml = XmlExport();
+  const std::string scratch = temp_.Native("check.lxd");
+  const Checked whole = CheckRounds(xml, stored, std::numeric_limits<std::size_t>::max(), scratch);
+  const Checked vouched = CheckRounds(xml, stored, 0, scratch);
+  EXPECT_LT(vouched.rounds.back(), whole.rounds.back());
+  const std::function<void(KeyRecording&)> unvouched[] = {
+      [](KeyRecording& r) { r.indexMayOverflow = true; }, [](KeyRecording& r) { r.failed = true; }};
+  for (const auto& as : unvouched) {
+    const Checked some = CheckRounds(xml, stored, 0, scratch, false, true, as);
+    EXPECT_EQ(some.lines, whole.lines);
+    EXPECT_EQ(some.refused, whole.refused);
+    EXPECT_EQ(some.rounds.back(), whole.rounds.back()) << ::testing::PrintToString(some.rounds);
+    EXPECT_LT(some.rounds.size(), 10u) << ::testing::PrintToString(some.rounds);
+  }
+}
+
+// Two entries linked only by a target they share: a target lemma ending in a full stop is
+// filed in the target-lemma index, which storing either reads and writes (and which refuses
+// a store once full, so what one stores decides whether the other's line comes back). Their
+// texts share no word of a headword or source, so the texts alone do not link them; what
+// their import was seen to read and write does, and the search then takes the other when
+// one changed.
+TEST_F(RoundTripTest, EntriesSharingATargetLemmaAreLinkedByWhatTheirImportReadAndWrote) {
+  std::string list = Cp1252(
+      "Ding@@@s.th.@@@n\n"
+      "Sache@@@s.th.@@@n\n");
+  for (int i = 0; i < 10; ++i)
+    list += "Wort" + std::to_string(i) + "@@@word" + std::to_string(i) + "@@@n\n";
+  Import(list);
+  std::vector<CString> stored;
+  for (const std::string& word : Headwords()) stored.emplace_back(word);
+  const std::string scratch = temp_.Native("check.lxd");
+  CTaggedListWriter writer({}, scratch);
+  ASSERT_EQ(writer.AddExport(XmlExport(), stored), CTaggedListWriter::Outcome::kAdded);
+  std::map<std::size_t, RecordedKeys> keys;
+  KeyRecording recording;
+  for (std::size_t entry = 0; entry < stored.size(); ++entry) {
+    std::string lines;
+    writer.AppendLinesOf(entry, lines);
+    recording.linesPerEntry.push_back(
+        static_cast<std::size_t>(std::count(lines.begin(), lines.end(), '\n')));
+  }
+  recording.keysOf = [&keys](std::size_t index, const RecordedKeys& k) { keys[index] = k; };
+  const ImportedBackSettings settings{modeltest::kGermanEnglish, 0, kSourceFields, kTargetFields};
+  const std::string lines = writer.Lines();
+  ASSERT_TRUE(ImportedBackEntries(
+      [&](const std::function<bool(std::string_view)>& write) { return write(lines); }, stored,
+      settings, scratch, [](std::size_t, std::string_view) {}, {}, &recording));
+  ASSERT_FALSE(recording.failed);
+  ASSERT_EQ(keys.size(), stored.size());
+  const auto at = [&stored](const char* word) {
+    return static_cast<std::size_t>(std::find(stored.begin(), stored.end(), CString(word)) -
+                                    stored.begin());
+  };
+  const std::uint64_t shared = RecordedKeyHash(LEX_KEYS_TARGET_LEMMAS, "s.th.");
+  for (const char* word : {"Ding", "Sache"}) {
+    const RecordedKeys& k = keys[at(word)];
+    EXPECT_TRUE(std::binary_search(k.reads.begin(), k.reads.end(), shared)) << word;
+    EXPECT_TRUE(std::binary_search(k.writes.begin(), k.writes.end(), shared)) << word;
+  }
+  // Ding changed: the search by what was recorded takes Sache, the one by texts does not.
+  for (const bool recorded : {true, false}) {
+    std::vector<char> changed(stored.size(), 0);
+    changed[at("Ding")] = 1;
+    bool failed = false;
+    const std::vector<std::size_t> taken = recheckscope::EntriesToCheck(
+        changed, std::vector<char>(stored.size(), 1),
+        [&](std::size_t entry, recheckscope::EntryTexts& texts) {
+          texts.headword = stored[entry].str();
+          texts.sources = {texts.headword};
+          texts.targets = {entry == at("Ding") || entry == at("Sache") ? "s.th." : "word"};
+          texts.recorded = recorded;
+          texts.reads = keys[entry].reads;
+          texts.writes = keys[entry].writes;
+          return true;
+        },
+        &failed);
+    EXPECT_EQ(std::count(taken.begin(), taken.end(), at("Sache")), recorded ? 1 : 0) << recorded;
+  }
 }
 
 // A stop asked for during the import back ends it before the next line: a round over a
