@@ -27,15 +27,17 @@ void Seal(std::vector<std::uint64_t>& hashes) {
 
 bool PutHashes(std::FILE* file, const std::vector<std::uint64_t>& hashes) {
   const std::uint64_t count = hashes.size();
+  // An empty vector may have no storage at all: the C library's calls take no null pointer.
   return std::fwrite(&count, sizeof count, 1, file) == 1 &&
-         std::fwrite(hashes.data(), sizeof(std::uint64_t), hashes.size(), file) == hashes.size();
+         (hashes.empty() ||
+          std::fwrite(hashes.data(), sizeof(std::uint64_t), hashes.size(), file) == hashes.size());
 }
 
 bool GetHashes(std::FILE* file, std::vector<std::uint64_t>& hashes) {
   std::uint64_t count = 0;
   if (std::fread(&count, sizeof count, 1, file) != 1 || count > (1u << 26)) return false;
   hashes.resize(count);
-  return std::fread(hashes.data(), sizeof(std::uint64_t), count, file) == count;
+  return count == 0 || std::fread(hashes.data(), sizeof(std::uint64_t), count, file) == count;
 }
 
 }  // namespace
