@@ -35,9 +35,9 @@ struct ImportedBackSettings {
 // scratch files (names of their own are made from it). Answers false when the scratch could
 // not be made, the lines not written or not imported, or when stopRequested (asked before
 // each line and each entry) answered true: the run ends there.
-using RoundTripLines = std::function<bool(const std::function<bool(std::string_view)>& write)>;
 // recording: when given, what each entry's import and build read and wrote in the scratch
 // dictionary is recorded (keyrecording.h).
+using RoundTripLines = std::function<bool(const std::function<bool(std::string_view)>& write)>;
 using RoundTripEntry = std::function<void(std::size_t index, std::string_view entry)>;
 WF_EXPORT bool ImportedBackEntries(const RoundTripLines& lines,
                                    const std::vector<CString>& headwords,

@@ -888,9 +888,13 @@ void PutHashes(std::string& out, const std::vector<std::uint64_t>& hashes) {
 bool GetHashes(RecordReader& reader, std::vector<std::uint64_t>& hashes) {
   std::uint64_t count = 0;
   if (!reader.Number(count, 4)) return false;
-  hashes.resize(count);
-  for (std::uint64_t& hash : hashes)
+  // Grown as the hashes are read: a damaged count costs no more memory than the record.
+  hashes.clear();
+  for (std::uint64_t i = 0; i < count; ++i) {
+    std::uint64_t hash = 0;
     if (!reader.Number(hash, 8)) return false;
+    hashes.push_back(hash);
+  }
   return true;
 }
 
