@@ -12,7 +12,9 @@ class DictionaryProbe {
  public:
   static constexpr int kSlot = 1;
 
-  explicit DictionaryProbe(const std::string& path);
+  // forWriting: opened as an import or an edit would open it, so that what the engine
+  // refuses only for writing (a file with a second name) is told as well.
+  explicit DictionaryProbe(const std::string& path, bool forWriting = false);
   ~DictionaryProbe();
   DictionaryProbe(const DictionaryProbe&) = delete;
   DictionaryProbe& operator=(const DictionaryProbe&) = delete;

@@ -171,9 +171,16 @@ void EntryEditor::Show() {
 }
 
 bool EntryEditor::CopyIntoUserDictionary(const std::string& typed) {
-  const std::string question = "\"" + m_headword +
-                               "\" is only in the demo dictionary, which cannot be changed.\n"
-                               "Copy the entry into your dictionary to edit it there?";
+  // The box speaks the language of its buttons: the library's dialogs are English under
+  // the English interface and German under every other.
+  const std::string question =
+      m_context.session.UiOffset() == 10000
+          ? "\"" + m_headword +
+                "\" is only in the demo dictionary, which cannot be changed.\n"
+                "Copy the entry into your dictionary to edit it there?"
+          : "\"" + m_headword +
+                "\" steht nur im Demo-W\xF6rterbuch, das nicht ge\xE4ndert werden kann.\n"
+                "Den Eintrag in Ihr W\xF6rterbuch kopieren, um ihn dort zu bearbeiten?";
   const int result =
       OfferSystemEntryCopy(m_frame.Window().GetSafeHwnd(), *m_entry, question.c_str());
   if (result == kSystemCopyDeclined) {

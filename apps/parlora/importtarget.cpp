@@ -1,5 +1,8 @@
 #include "apps/parlora/importtarget.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -31,12 +34,28 @@ std::optional<std::string> CannotWrite(const std::string& path) {
   return std::nullopt;
 }
 
+// Why an existing log cannot be written, as the import opens it (never through a link);
+// nullopt when it can or when there is none yet (opened for writing, nothing written).
+std::optional<std::string> CannotWriteLog(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  if (errno == ENOENT) return std::nullopt;
+  if (errno == ELOOP)
+    return std::string(
+        "it is a symbolic link, and the log is never written through one; name "
+        "the file itself");
+  return std::string(std::strerror(errno));
+}
+
 }  // namespace
 
 std::optional<std::string> ImportTargetProblem(const std::optional<std::string>& dict,
                                                const std::optional<std::string>& protocol) {
   if (dict && !dict->empty() && FileExists(*dict) && !IsSpecialFile(*dict)) {
-    if (const std::optional<std::string> reason = DictionaryProbe(*dict).Problem())
+    if (const std::optional<std::string> reason = DictionaryProbe(*dict, true).Problem())
       return "cannot import into \"" + *dict + "\": " + *reason + "; nothing was imported";
     if (const std::optional<std::string> reason = CannotWrite(*dict))
       return "cannot import into \"" + *dict + "\": it cannot be written (" + *reason +
@@ -47,7 +66,9 @@ std::optional<std::string> ImportTargetProblem(const std::optional<std::string>&
       return "cannot make the dictionary \"" + *dict + "\": " + *reason + "; nothing was imported";
   }
   if (protocol && !protocol->empty()) {
-    if (const std::optional<std::string> reason = CannotMake(*protocol))
+    std::optional<std::string> reason = CannotWriteLog(*protocol);
+    if (!reason) reason = CannotMake(*protocol);
+    if (reason)
       return "cannot write the log \"" + *protocol + "\": " + *reason + "; nothing was imported";
   }
   return std::nullopt;

@@ -31,6 +31,24 @@ long OneCodePoint(std::string_view name) {
   return value;
 }
 
+// Combining marks: drawn on the character before them (here the space or quote of the
+// report), so on their own they show as nothing a person can name.
+bool IsCombiningMark(long c) {
+  struct Range {
+    long first, last;
+  };
+  constexpr Range kMarks[] = {
+      {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD}, {0x05BF, 0x05BF}, {0x05C1, 0x05C2},
+      {0x05C4, 0x05C5}, {0x05C7, 0x05C7}, {0x0610, 0x061A}, {0x064B, 0x065F}, {0x0670, 0x0670},
+      {0x06D6, 0x06DC}, {0x06DF, 0x06E4}, {0x06E7, 0x06E8}, {0x06EA, 0x06ED}, {0x0900, 0x0903},
+      {0x093A, 0x094F}, {0x0E31, 0x0E31}, {0x0E34, 0x0E3A}, {0x0E47, 0x0E4E}, {0x1AB0, 0x1AFF},
+      {0x1DC0, 0x1DFF}, {0x20D0, 0x20FF}, {0x302A, 0x302F}, {0x3099, 0x309A}, {0xFE20, 0xFE2F},
+  };
+  for (const Range& range : kMarks)
+    if (c >= range.first && c <= range.last) return true;
+  return false;
+}
+
 // Controls, blanks other than the space, and the format characters that draw nothing.
 bool ShowsNothing(long c) {
   struct Range {
@@ -52,7 +70,7 @@ bool ShowsNothing(long c) {
 
 std::string NamedCharacter(std::string_view name) {
   const long c = OneCodePoint(name);
-  if (c < 0 || !ShowsNothing(c)) return std::string(name);
+  if (c < 0 || !(ShowsNothing(c) || IsCombiningMark(c))) return std::string(name);
   char text[24];
   std::snprintf(text, sizeof text, "U+%04lX", static_cast<unsigned long>(c));
   return text;

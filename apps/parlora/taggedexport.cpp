@@ -28,6 +28,7 @@
 
 #include "apps/parlora/commands.h"
 #include "apps/parlora/countingwriter.h"
+#include "apps/parlora/entryview.h"
 #include "apps/parlora/filepaths.h"
 #include "apps/parlora/hostsession.h"
 #include "apps/parlora/outputfile.h"
@@ -173,6 +174,19 @@ XmlExportResult XmlExport(CommandContext& context, const std::string& path) {
   return result;
 }
 
+// Entries the XML export left out, each with its reason: one another session holds is
+// said to be edited, as every other command says it.
+void NameLeftOut(CommandContext& context, const XmlExportResult& exported) {
+  const auto name = [&context](const std::string& word, const char* reason) {
+    if (IsBeingEdited(context.session, word))
+      context.err << "  " << BeingEditedText(word) << "\n";
+    else
+      context.err << "  " << ForTerminal(word) << ": " << reason << "\n";
+  };
+  for (const std::string& word : exported.leftOut) name(word, "its entry XML could not be built");
+  for (const std::string& word : exported.notLoaded) name(word, "its entry did not load");
+}
+
 }  // namespace
 
 int RunWordListExport(CommandContext& context, const Invocation& invocation) {
@@ -213,6 +227,13 @@ int RunWordListExport(CommandContext& context, const Invocation& invocation) {
     case CTaggedListWriter::Outcome::kAdded:
       break;
     case CTaggedListWriter::Outcome::kNoExport:
+      // An export that left every entry out holds none to read: why is said per entry.
+      if (!exported.leftOut.empty() || !exported.notLoaded.empty()) {
+        context.err << "parlora: not in the word list:\n";
+        NameLeftOut(context, exported);
+        throw CommandError("no entry of your dictionary could be exported; " + target +
+                           " was not written");
+      }
       throw CommandError("the XML export of your dictionary could not be read");
     case CTaggedListWriter::Outcome::kNoScratch:
       throw CommandError("cannot keep the lines in a scratch file beside \"" + beside + "\"; " +
@@ -277,10 +298,7 @@ int RunWordListExport(CommandContext& context, const Invocation& invocation) {
     if (!r.translation.IsEmpty()) context.err << " / " << ForTerminal(r.translation.str());
     context.err << ": " << ReasonText(r.reason) << "\n";
   }
-  for (const std::string& word : missing)
-    context.err << "  " << ForTerminal(word) << ": its entry XML could not be built\n";
-  for (const std::string& word : exported.notLoaded)
-    context.err << "  " << ForTerminal(word) << ": its entry did not load\n";
+  NameLeftOut(context, exported);
   if (exported.stoppedAfter) {
     context.err << "  the entries after " << ForTerminal(*exported.stoppedAfter)
                 << ": the next headword could not be read (a damaged index, engine result "

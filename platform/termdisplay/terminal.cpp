@@ -1,10 +1,12 @@
 #include "platform/termdisplay/terminal.h"
 
 #include <langinfo.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <climits>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +25,12 @@ namespace termdisplay {
 namespace {
 // A key after Escape within this time is Alt and the key (terminals send Alt+x so).
 constexpr int kAltDelayMs = 30;
+
+// Set by Ctrl-Z (SIGTSTP); the next read suspends. Stopping at once, inside the handler,
+// would leave the terminal in full-screen mode for the shell.
+volatile std::sig_atomic_t suspendAsked = 0;
+
+void AskSuspend(int) { suspendAsked = 1; }
 
 attr_t CursesAttr(unsigned attr) {
   attr_t a = A_NORMAL;
@@ -66,6 +74,7 @@ InputEvent Key(UINT vk, bool shift = false) {
 struct Terminal::Screen {
   const Curses& curses;
   SCREEN* screen = nullptr;
+  bool catchesSuspend = false;  // our handler stands for SIGTSTP
 };
 
 bool Terminal::StdioIsTerminal() {
@@ -92,10 +101,28 @@ Terminal::Terminal() : m_screen(std::make_unique<Screen>(Screen{LoadedCurses()})
   c.mousemask(BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON3_CLICKED, nullptr);
   c.mouseinterval(200);
   c.curs_set(0);
+  // Ctrl-Z suspends as at any full-screen program: the terminal is given back first. Only
+  // where a stop is the default: a shell without job control ignores it, or a caller has a
+  // handler of its own.
+  struct sigaction old {};
+  if (::sigaction(SIGTSTP, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) {
+    struct sigaction ask {};
+    ask.sa_handler = &AskSuspend;
+    sigemptyset(&ask.sa_mask);
+    suspendAsked = 0;
+    m_screen->catchesSuspend = ::sigaction(SIGTSTP, &ask, nullptr) == 0;
+  }
 }
 
 Terminal::~Terminal() {
   const Curses& c = m_screen->curses;
+  if (m_screen->catchesSuspend) {
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    ::sigaction(SIGTSTP, &dfl, nullptr);
+    suspendAsked = 0;
+  }
   c.endwin();
   c.delscreen(m_screen->screen);
   std::fflush(stdout);
@@ -150,12 +177,39 @@ void Terminal::Show(const Canvas& canvas) {
 
 void Terminal::Beep() { m_screen->curses.beep(); }
 
+bool Terminal::SuspendIfAsked() {
+  if (suspendAsked == 0) return false;
+  suspendAsked = 0;
+  const Curses& c = m_screen->curses;
+  c.endwin();  // the shell gets the terminal as it was before
+  std::fflush(stdout);
+  struct sigaction mine {};
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  ::sigaction(SIGTSTP, &dfl, &mine);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  ::pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
+  ::raise(SIGTSTP);  // stopped here until the shell continues it (fg)
+  ::sigaction(SIGTSTP, &mine, nullptr);
+  // Back in full-screen mode, and every cell drawn again: the shell wrote over them.
+  c.wrefresh(*c.stdscr);
+  c.clearok(*c.stdscr, TRUE);
+  Invalidate();
+  return true;
+}
+
 InputEvent Terminal::Read(int timeoutMs) {
   const Curses& c = m_screen->curses;
+  InputEvent redraw;
+  redraw.type = InputEvent::Type::Resize;  // the size may have changed while stopped
+  if (SuspendIfAsked()) return redraw;
   c.wtimeout(*c.stdscr, timeoutMs);
   wint_t ch = 0;
   const int got = c.wget_wch(*c.stdscr, &ch);
-  if (got == ERR) return {};
+  if (got == ERR) return SuspendIfAsked() ? redraw : InputEvent{};
   if (got == KEY_CODE_YES) {
     switch (ch) {
       case KEY_UP:

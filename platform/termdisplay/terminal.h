@@ -39,7 +39,9 @@ class Terminal {
   void Show(const Canvas& canvas);
   // Forgets what the screen shows, so the next Show writes every cell (after a resize).
   void Invalidate();
-  // The next input, waiting at most timeoutMs (Type::None when nothing came).
+  // The next input, waiting at most timeoutMs (Type::None when nothing came). After Ctrl-Z
+  // the terminal is given back and the process stops; once continued, Type::Resize says
+  // that everything is to be drawn again.
   InputEvent Read(int timeoutMs);
   void Beep();
 
@@ -47,6 +49,10 @@ class Terminal {
   static bool StdioIsTerminal();
 
  private:
+  // Stops the process when Ctrl-Z asked, with the terminal given back meanwhile; true when
+  // it did.
+  bool SuspendIfAsked();
+
   struct Screen;
   std::unique_ptr<Screen> m_screen;
   bool m_unicode = false;

@@ -117,6 +117,7 @@ void TerminalDisplay::Paint(Canvas& canvas) {
       dr = row;
     }
     m_placed.push_back(painter.PaintWindow(h, col, row));
+    MarkCutEdges(canvas, CellRect{col, row, cols, rows});
   }
   for (const Overlay& overlay : m_overlays) overlay(painter);
   const std::u32string& status = m_note.empty() ? m_status : m_note;
@@ -125,6 +126,28 @@ void TerminalDisplay::Paint(Canvas& canvas) {
     canvas.ClearClip();
     canvas.Fill(line, U' ', kReverse);
     canvas.Text(0, line.row, status, kReverse, canvas.Cols());
+  }
+}
+
+void TerminalDisplay::MarkCutEdges(Canvas& canvas, const CellRect& window) const {
+  // A window larger than the screen shows only a part: each cut edge is marked, so that a
+  // person knows more lies beyond it (Tab moves the focus there, and the view follows).
+  const bool ascii = m_terminal && !m_terminal->Unicode();
+  const int top = std::max(window.row, 0);
+  const int bottom = std::min(window.Bottom(), canvas.Rows());
+  const int left = std::max(window.col, 0);
+  const int right = std::min(window.Right(), canvas.Cols());
+  if (top >= bottom || left >= right) return;
+  canvas.ClearClip();
+  for (int r = top; r < bottom; ++r) {
+    if (window.col < 0) canvas.Put(left, r, ascii ? U'<' : U'\u2039', kReverse);
+    if (window.Right() > canvas.Cols())
+      canvas.Put(right - 1, r, ascii ? U'>' : U'\u203A', kReverse);
+  }
+  for (int c = left; c < right; ++c) {
+    if (window.row < 0) canvas.Put(c, top, ascii ? U'^' : U'\u02C4', kReverse);
+    if (window.Bottom() > canvas.Rows())
+      canvas.Put(c, bottom - 1, ascii ? U'v' : U'\u02C5', kReverse);
   }
 }
 

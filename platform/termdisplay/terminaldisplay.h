@@ -79,6 +79,8 @@ class TerminalDisplay : public UiResponder {
   void Render();
   // Gives every shown window with a sizing frame the screen's size (frame included).
   void FitResizableWindows(int cols, int rows);
+  // Marks each edge of a window (cells, frame included) that the screen cuts.
+  void MarkCutEdges(Canvas& canvas, const CellRect& window) const;
   // Waits for the next input while timers run; None when nothing came in time.
   InputEvent Wait(int timeoutMs);
   void Tick();

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -149,6 +150,39 @@ TEST(TwoProcesses, AnEditWaitingForItsUserLocksOutNobodyAndStillSaves) {
   EXPECT_EQ(after.status, 0) << after.err;
   EXPECT_NE(after.out.find("Editing \"Herbst\" in your dictionary."), std::string::npos)
       << after.out;
+}
+
+// Every export of the whole dictionary names an entry another process is editing as being
+// edited, whether it leaves out one entry or all of them.
+TEST(TwoProcesses, TheWholeDictionaryExportsNameTheEntryBeingEdited) {
+  for (const bool onlyEntry : {true, false}) {
+    SCOPED_TRACE(onlyEntry);
+    ParloraRunner runner;
+    const std::string made = ImportIntoMine(
+        runner, onlyEntry ? "Auto@@@car@@@n\n" : "Auto@@@car@@@n\nBaum@@@tree@@@n\n");
+    ASSERT_FALSE(made.empty());
+    // The list's dictionary becomes the user's: the empty one made first goes, with the
+    // files the engine keeps beside it.
+    for (const char* suffix : {"", "-wal", "-shm", "-locks"})
+      ::unlink(runner.Path(std::string("user.lxd") + suffix).c_str());
+    ASSERT_EQ(::rename(made.c_str(), runner.Path("user.lxd").c_str()), 0);
+    Interactive editor(runner, {"edit", "Auto"});
+    ASSERT_TRUE(editor.Started());
+    ASSERT_TRUE(editor.AwaitOutput(kPrompt)) << editor.Output();
+    const std::vector<std::vector<std::string>> exports = {
+        {"export", "--xml", runner.Path("out.xml")},
+        {"export", "--wordlist", runner.Path("out.txt")},
+    };
+    for (const std::vector<std::string>& args : exports) {
+      SCOPED_TRACE(args[1]);
+      const RunResult run = runner.Run(args);
+      EXPECT_EQ(run.status, 1) << run.out << run.err;
+      EXPECT_NE(run.err.find("Auto is being edited by another user"), std::string::npos) << run.err;
+    }
+    editor.Type("escape");
+    editor.CloseInput();
+    EXPECT_EQ(editor.Finish(), 0) << editor.Output();
+  }
 }
 
 }  // namespace

@@ -138,6 +138,36 @@ TEST_F(ParloraDisplay, EscapeLeavesTheEntryUnchanged) {
   EXPECT_NE(screen.find("Nothing saved."), std::string::npos) << screen;
 }
 
+// Ctrl-Z at a shell with job control stops parlora with the shell's screen back, and fg
+// draws the dialog again where it was; the entry dialog goes on as before.
+TEST_F(ParloraDisplay, CtrlZSuspendsAndFgDrawsTheDialogAgain) {
+  const TmuxSession tmux("cd " + folder_.Native() +
+                             " && env XDG_CONFIG_HOME=" + folder_.Native("config") +
+                             " HISTFILE=/dev/null 'PS1=shell$ ' bash --norc --noprofile -i",
+                         120, 45);
+  std::string screen;
+  ASSERT_TRUE(tmux.WaitFor("shell$ ", &screen)) << screen;
+  tmux.SendText(std::string(PARLORA_PROGRAM) + " --user-dict " + folder_.Native("user.lxd") +
+                " --ui en edit Haus");
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForAll({"Copy the entry into your dictionary", "< Yes > [ No ]"}, &screen))
+      << screen;
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForAll({"Edit Dictionary Entry", "Cancel", "Help"}, &screen)) << screen;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    tmux.SendKeys({"C-z"});
+    ASSERT_TRUE(tmux.WaitFor("Stopped", &screen)) << screen;
+    ASSERT_TRUE(tmux.WaitForGone("Edit Dictionary Entry", &screen)) << screen;
+    tmux.SendText("fg");
+    tmux.SendKeys({"Enter"});
+    ASSERT_TRUE(tmux.WaitForAll({"Edit Dictionary Entry", "Cancel", "Help"}, &screen)) << screen;
+    EXPECT_EQ(screen.find("Stopped"), std::string::npos) << screen;
+  }
+  tmux.SendKeys({"Escape"});
+  ASSERT_TRUE(tmux.WaitFor("Nothing saved.", &screen)) << screen;
+}
+
 // Opens `word` in the entry dialog, copying the demo's entry first, and chooses the field
 // `rights` arrow presses after the headword.
 void OpenField(const TmuxSession& tmux, int rights) {

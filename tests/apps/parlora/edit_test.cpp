@@ -16,7 +16,8 @@ namespace {
 using parloratest::ParloraRunner;
 using parloratest::RunResult;
 
-constexpr char kCopyQuestion[] = "\"Haus\" is only in the demo dictionary";
+// The German interface asks in German, as its buttons are.
+constexpr char kCopyQuestion[] = "\"Haus\" steht nur im Demo-W\xC3\xB6rterbuch";
 
 // The entry text the dialog showed when it opened.
 std::string EntryTextAtOpening(const std::string& out) {
@@ -203,6 +204,9 @@ TEST(ParloraEditCommand, ExtendedCodingReachesTheComplementDialog) {
   const parloratest::RunResult plain = parlora.Run(
       {"--ui", "en", "edit", "Haus"}, "yes\nfield 10433 7\nclick 303\nclick 1\nescape\n");
   EXPECT_EQ(plain.status, 0) << plain.err;
+  // The English interface asks in English.
+  EXPECT_NE(plain.out.find("\"Haus\" is only in the demo dictionary"), std::string::npos)
+      << plain.out;
   EXPECT_NE(plain.out.find("dialog 10447 \"English Nouns\""), std::string::npos) << plain.out;
 
   const parloratest::RunResult extended =

@@ -101,14 +101,15 @@ TEST(ParloraImportFiles, AUtf8ListWithAStrayByteStaysUtf8) {
   EXPECT_TRUE(HoldsText(plain.out, "read as Windows-1252")) << plain.out;
 }
 
-// A refused character that shows nothing (a byte-order mark inside the list, a C1 control)
-// is named by its code point, in a file as on a terminal: its bytes never reach the output.
+// A refused character that shows nothing (a byte-order mark inside the list, a C1 control,
+// a combining mark) is named by its code point, in a file as on a terminal: its bytes never reach
+// the output.
 TEST(ParloraImportFiles, ARefusedCharacterThatShowsNothingIsNamedByItsCodePoint) {
   const ParloraRunner parlora;
   WriteBytes(parlora.Path("list.txt"),
              "K\xC3\xA4se@@@cheese\n\xEF\xBB\xBFHaus@@@house\nBaum\xC2\x85@@@tree\n"
              "\xC5\x81\xC3\xB3"
-             "dz@@@Lodz\n");
+             "dz@@@Lodz\nHau\xCC\x88s@@@house\n");
   for (const bool verbose : {false, true}) {
     SCOPED_TRACE(verbose);
     std::vector<std::string> arguments = {"--ui",   "en",
@@ -124,8 +125,10 @@ TEST(ParloraImportFiles, ARefusedCharacterThatShowsNothingIsNamedByItsCodePoint)
     EXPECT_TRUE(HoldsText(run.out, named + "2" + holds + "U+FEFF")) << run.out;
     EXPECT_TRUE(HoldsText(run.out, named + "3" + holds + "U+0085")) << run.out;
     EXPECT_TRUE(HoldsText(run.out, named + "4" + holds + "\xC5\x81")) << run.out;
+    EXPECT_TRUE(HoldsText(run.out, named + "5" + holds + "U+0308")) << run.out;
     EXPECT_FALSE(HoldsText(run.out, "\xEF\xBB\xBF")) << run.out;
     EXPECT_FALSE(HoldsText(run.out, "\xC2\x85")) << run.out;
+    EXPECT_FALSE(HoldsText(run.out, "\xCC\x88")) << run.out;
   }
 }
 

@@ -31,6 +31,9 @@ TEST(ParloraImportTargets, ADictionaryOrLogThatCannotBeUsedIsNamedAndNothingIsMa
        "cannot write the log \"missing/p.prt\": No such file or directory; nothing was imported"},
       {{"--dict", "d.lxd", "--protocol", "folder"},
        "cannot write the log \"folder\": Is a directory; nothing was imported"},
+      {{"--dict", "d.lxd", "--protocol", "link.prt"},
+       "cannot write the log \"link.prt\": it is a symbolic link, and the log is never written "
+       "through one; name the file itself; nothing was imported"},
       {{"--dict", "missing/d.lxd"},
        "cannot make the dictionary \"missing/d.lxd\": No such file or directory; nothing was "
        "imported"},
@@ -41,6 +44,7 @@ TEST(ParloraImportTargets, ADictionaryOrLogThatCannotBeUsedIsNamedAndNothingIsMa
     std::ofstream(parlora.Path("list.txt")) << "Haus@@@house\n";
     std::ofstream(parlora.Path("junk.lxd")) << "Haus@@@house\n";
     std::filesystem::create_directory(parlora.Path("folder"));
+    std::filesystem::create_symlink("kept.prt", parlora.Path("link.prt"));
     std::vector<std::string> args = {"import", "list.txt"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     args.push_back("--run");
@@ -51,7 +55,25 @@ TEST(ParloraImportTargets, ADictionaryOrLogThatCannotBeUsedIsNamedAndNothingIsMa
     EXPECT_FALSE(std::filesystem::exists(parlora.Path("d.lxd")));
     EXPECT_EQ(parloratest::ReadFile(parlora.Path("junk.lxd")), "Haus@@@house\n");
     EXPECT_TRUE(parloratest::PartFiles(parlora.Path()).empty());
+    EXPECT_FALSE(std::filesystem::exists(parlora.Path("kept.prt")));
   }
+}
+
+// A dictionary with a second name is refused with the reason an edit gives, before the
+// dialog, which would only say that it could not open it.
+TEST(ParloraImportTargets, AHardLinkedDictionaryIsRefusedWithItsReason) {
+  const ParloraRunner parlora;
+  const std::string mine = parloratest::ImportIntoMine(parlora, "Auto@@@car@@@n\n");
+  ASSERT_FALSE(mine.empty());
+  ASSERT_EQ(::link(mine.c_str(), parlora.Path("second.de").c_str()), 0);
+  std::ofstream(parlora.Path("list.txt")) << "Haus@@@house@@@n\n";
+  const RunResult run = parlora.Run({"import", "list.txt", "--dict", mine, "--run"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("parlora: cannot import into \"" + mine +
+                         "\": the dictionary file has more than one name (a hard link)"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find("no line was read"), std::string::npos) << run.err;
 }
 
 // The import opens its dictionary beside the ones parlora has open: one of those (yours,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -384,6 +385,17 @@ TEST_F(TerminalDisplay, AWindowLargerThanTheTerminalScrollsAndAResizeRedraws) {
   std::string screen;
   ASSERT_TRUE(tmux->WaitFor("│<   OK   >  [ Cancel ]", &screen)) << screen;
   EXPECT_EQ(screen.rfind("┌ Controls", 0), 0u) << screen;
+  // The cut edges say that more lies beyond them: the right column and the bottom row.
+  const auto edgesMarked = [](const std::string& shown) {
+    std::istringstream rows(shown);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(rows, line);) lines.push_back(line);
+    if (lines.size() < 8) return false;
+    for (std::size_t r = 0; r + 1 < 8; ++r)
+      if (lines[r].size() < 3 || lines[r].compare(lines[r].size() - 3, 3, "›") != 0) return false;
+    return lines[7].find("˅˅˅˅˅˅˅˅") != std::string::npos;
+  };
+  EXPECT_TRUE(tmux->WaitUntil(edgesMarked, &screen)) << screen;
   // The terminal grows: the window is drawn again, in the middle.
   tmux->Resize(70, 34);
   ASSERT_TRUE(tmux->WaitForAll({"    ┌ Controls", "    └─────"}, &screen)) << screen;
