@@ -55,11 +55,14 @@ std::optional<std::string> CannotWriteLog(const std::string& path) {
 std::optional<std::string> ImportTargetProblem(const std::optional<std::string>& dict,
                                                const std::optional<std::string>& protocol) {
   if (dict && !dict->empty() && FileExists(*dict) && !IsSpecialFile(*dict)) {
-    if (const std::optional<std::string> reason = DictionaryProbe(*dict, true).Problem())
+    if (const std::optional<std::string> reason = DictionaryProbe(*dict).Problem())
       return "cannot import into \"" + *dict + "\": " + *reason + "; nothing was imported";
     if (const std::optional<std::string> reason = CannotWrite(*dict))
       return "cannot import into \"" + *dict + "\": it cannot be written (" + *reason +
              "); nothing was imported";
+    // What the engine refuses only to a writer (a file with a second name).
+    if (const std::optional<std::string> reason = DictionaryProbe(*dict, true).Problem())
+      return "cannot import into \"" + *dict + "\": " + *reason + "; nothing was imported";
   } else if (dict && !dict->empty() && !FileExists(*dict)) {
     // The dialog's Create would only say that it failed.
     if (const std::optional<std::string> reason = CannotMake(*dict))

@@ -146,7 +146,7 @@ TEST_F(ParloraDisplay, CtrlZSuspendsAndFgDrawsTheDialogAgain) {
                              " HISTFILE=/dev/null 'PS1=shell$ ' bash --norc --noprofile -i",
                          120, 45);
   std::string screen;
-  ASSERT_TRUE(tmux.WaitFor("shell$ ", &screen)) << screen;
+  ASSERT_TRUE(tmux.WaitFor("shell$", &screen)) << screen;
   tmux.SendText(std::string(PARLORA_PROGRAM) + " --user-dict " + folder_.Native("user.lxd") +
                 " --ui en edit Haus");
   tmux.SendKeys({"Enter"});
