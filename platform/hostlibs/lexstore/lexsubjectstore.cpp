@@ -199,12 +199,17 @@ bool GlobalCurrent(Session* s) {
 
 // The global list in the order system, active, passive; a key is kept once. read, when
 // given, gets the versions the lists were read at (taken before reading them, so that a
-// commit in between makes the list stale rather than current).
-int BuildGlobal(Session* s, SGListPtr& out, GlobalRead* read = nullptr) {
+// commit in between makes the list stale rather than current), and versionsRead whether
+// every one could be read.
+int BuildGlobal(Session* s, SGListPtr& out, GlobalRead* read = nullptr,
+                bool* versionsRead = nullptr) {
   SGList* global = AllocSGList(0);
   if (global == nullptr) return LEX_E_IO;
   out.reset(global);
-  if (read != nullptr && !ReadVersions(s, *read)) return LEX_E_IO;
+  if (read != nullptr) {
+    const bool ok = ReadVersions(s, *read);
+    if (versionsRead != nullptr) *versionsRead = ok;
+  }
   for (int i = 0; i < LEX_DICT_COUNT; ++i) {
     const int d = i == 0 ? LEX_DICT_SYSTEM : i - 1;
     Database* db = s->AtSlot(d);
@@ -226,12 +231,15 @@ int BuildGlobal(Session* s, SGListPtr& out, GlobalRead* read = nullptr) {
 int RebuildGlobal(Session* s) {
   SGListPtr fresh;
   GlobalRead read{};
-  const int rc = BuildGlobal(s, fresh, &read);
+  bool versionsRead = false;
+  const int rc = BuildGlobal(s, fresh, &read, &versionsRead);
   if (rc != LEX_OK) return rc;
   s->retiredGlobal = std::move(s->global);
   s->global = std::move(fresh);
   s->globalRead = read;
-  s->globalStale = false;
+  // A dictionary whose version could not be read (as one whose list could not be) still
+  // leaves a list to hand out; it is built anew at the next call.
+  s->globalStale = !versionsRead;
   return LEX_OK;
 }
 
