@@ -38,6 +38,9 @@ std::string EngineResultWords(int result) {
       return "the dictionary file has more than one name (a hard link), and changes made "
              "under one name would be lost under the other; copy it to a file of its own "
              "(cp FILE COPY, then use COPY) to change it";
+    case LEX_E_HIERARCHY:
+      return "another user changed the subject areas meanwhile, and the change would leave an "
+             "area without its parent or below itself; nothing was changed";
     default:
       return "the engine failed";
   }

@@ -77,10 +77,6 @@ int InterfaceLanguage(int stringOffset) {
   return 0;
 }
 
-struct SGListFree {
-  void operator()(SGList* list) const { FreeSGList(list); }
-};
-
 // True when writing path would overwrite the word list or a dictionary the engine holds
 // open (paths of the system, Windows-1252 in Windows form).
 bool IsKeptFile(const char* path, const char* wordListPath) {
@@ -993,32 +989,14 @@ bool CWordListImporter::ResolveLineAreas(CCollection& areas) {
   const long handle = GetTransHandle();
   const int language = InterfaceLanguage(m_StringOffset);
   for (const CString& name : m_LineAreas) {
-    // Another session may have created the area since the list was read: the insert,
-    // which reads it again inside the write, then finds it, and so does a second look.
-    for (int look = 0;; ++look) {
-      SGList* stored = nullptr;
-      DictGetSGList(handle, m_Dictionary, &stored);
-      std::unique_ptr<SGList, SGListFree> own(stored);
-      const SGRecord* record = nullptr;
-      int index = 0;
-      if (stored != nullptr && FindExternSG(stored, name, &index)) record = &stored->records[index];
-      const SGList* global = record == nullptr ? GetGlobalSGList(handle) : nullptr;
-      if (global != nullptr && FindExternSG(global, name, &index)) record = &global->records[index];
-      if (record != nullptr) {
-        const char* shown =
-            record->names[language][0] != '\0' ? record->names[language] : record->names[0];
-        areas.Add(new CWordSubjectArea(shown, record->key));
-        break;
-      }
-      if (look > 0) return false;
-      const int inserted = DictInsertSG(name, "", handle, m_Dictionary);
-      if (inserted == 0) {
-        areas.Add(new CWordSubjectArea(name, name));
-        break;
-      }
-      if (inserted != 2) return false;
-      ReloadGlobalSGList(handle);
-    }
+    // Looked up, or made, inside the line's write: another session cannot remove the area
+    // between here and the line's store, which holds its key.
+    SGRecord record{};
+    const int resolved = DictResolveSG(name, handle, m_Dictionary, &record);
+    if (resolved != 0 && resolved != 2) return false;
+    const char* shown =
+        record.names[language][0] != '\0' ? record.names[language] : record.names[0];
+    areas.Add(new CWordSubjectArea(shown, record.key));
   }
   return true;
 }

@@ -38,6 +38,12 @@ struct Session {
   // ReloadGlobalSGList.
   SGListPtr global;
   bool globalStale = false;
+  // What the global list was built from: each slot's database id and the data version it
+  // was read at. Another connection's commit to any of them makes the list stale too.
+  std::array<std::pair<int, long long>, LEX_DICT_COUNT> globalRead{};
+  // The list handed out before the last rebuild: a caller that asked twice in one step may
+  // still read the first answer.
+  SGListPtr retiredGlobal;
 
   Database* AtSlot(int dict) const {
     // Asked for every slot in turn by the calls that search all dictionaries: the answer

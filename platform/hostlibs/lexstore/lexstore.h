@@ -83,8 +83,11 @@ enum : int {
   LEX_E_NUMBERING = 112,       // not returned by the engine: the part-number counters of the
                                // system record are damaged (they would hand out numbers in use
                                // or no valid number); the callers that allocate numbers give it
-  LEX_E_LINKED = 113           // opening for writing a file that has more than one name (a
+  LEX_E_LINKED = 113,          // opening for writing a file that has more than one name (a
                                // hard link): copy it to a file of its own to change it
+  LEX_E_HIERARCHY = 114        // DictChangeSGList: on the list as stored the change would leave
+                               // a subject area under one that is gone or below itself; nothing
+                               // stored
 };
 
 // Buffer sizes the callers provide (bytes including the terminating NUL).
@@ -139,9 +142,10 @@ static_assert(sizeof(SGRecord) == 520);
 
 // A subject-area list: an int count followed by count records, one malloc'd block.
 // Lists handed out by CreateSGList and DictGetSGList belong to the caller (FreeSGList);
-// the global list belongs to the session and stays valid until the session's next
-// GetGlobalSGList or ReloadGlobalSGList (changes of stored lists, of the dictionary list
-// and aborted transactions only make the next GetGlobalSGList build it anew).
+// the global list belongs to the session and stays valid until the session's second
+// GetGlobalSGList or ReloadGlobalSGList after it (changes of stored lists, of the dictionary
+// list, aborted transactions and any other connection's commit to a listed dictionary only
+// make the next GetGlobalSGList build it anew).
 struct SGList {
   int count;
   SGRecord records[1];  // count records follow (the block holds at least one)
@@ -415,9 +419,17 @@ int DictUpdateSGList(long handle, int dict, const SGList* list);
 // Makes in dict's list what turned base (the list as the caller read it) into wanted,
 // matched by key: records wanted lacks are removed, records it adds or changes are set.
 // The list is read again inside the write transaction and only those records change, so
-// that what another session stored since base was read stays. Where base and wanted hold
-// the same, nothing is written and no write transaction begins.
+// that what another session stored since base was read stays, and a removed record takes
+// what is stored below it then. Where base and wanted hold the same, nothing is written and
+// no write transaction begins. LEX_E_HIERARCHY, nothing written, when on the list as stored
+// the change would leave an area whose parents do not lead to the root (see areatree.h).
 int DictChangeSGList(long handle, int dict, const SGList* base, const SGList* wanted);
+// The subject area a text names, for a caller about to store it: looked up by name in
+// dict's stored list, then in the global list, and where neither holds it created at the
+// top of dict's list as DictInsertSG creates it. All of it inside dict's write: in the
+// caller's transaction the area cannot vanish before that transaction ends. 0 created,
+// 2 found (record filled either way), else DictInsertSG's codes 3, 4 and 5.
+int DictResolveSG(const char* name, long handle, int dict, SGRecord* record);
 // A list of count zeroed records (count set).
 SGList* CreateSGList(int count);
 // Copies source into target (which holds at least as many records as source) in tree

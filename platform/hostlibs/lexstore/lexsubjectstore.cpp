@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <set>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/hostlibs/lexstore/areatree.h"
 #include "platform/hostlibs/lexstore/lexsession.h"
 #include "platform/hostlibs/lexstore/lexsubjectlist.h"
 
@@ -70,8 +72,7 @@ int AppendRows(Database* db, const SGRecord* records, int count) {
   if (last->Step() != SQLITE_ROW) return db->LastError();
   const long long next = last->ColumnInt(0);
   int rc = LEX_OK;
-  for (int i = 0; rc == LEX_OK && i < count; ++i)
-    rc = InsertRow(db, next + i, records[i]);
+  for (int i = 0; rc == LEX_OK && i < count; ++i) rc = InsertRow(db, next + i, records[i]);
   return rc;
 }
 
@@ -124,10 +125,14 @@ int ApplyToStored(Database* db, int dict, const ListChanges& changes) {
   int rc = ReadStoredList(db, dict, stored);
   if (rc != LEX_OK) return rc;
   std::vector<SGRecord> records(stored->records, stored->records + stored->count);
+  const std::set<std::string> unrootedBefore = UnrootedAreas(records);
   bool rewrite = false;
   for (const std::string& key : changes.removed) {
+    // What is stored below it now goes with it, also what another session put there since
+    // the caller read the list: nothing is left under a parent that is gone.
+    const std::set<std::string> subtree = AreaWithDescendants(records, key);
     const auto gone = std::remove_if(records.begin(), records.end(), [&](const SGRecord& r) {
-      return SameText(Field(r.key), key);
+      return subtree.count(FoldedKey(Field(r.key))) != 0;
     });
     rewrite = rewrite || gone != records.end();
     records.erase(gone, records.end());
@@ -147,6 +152,12 @@ int ApplyToStored(Database* db, int dict, const ListChanges& changes) {
       rewrite = true;
     }
   }
+  // The caller judged its change on the list it read; judged again on the list as it will
+  // be stored, it may leave an area under one that is gone or below itself (another
+  // session moved or removed areas meanwhile). Such a list is not stored; damage that was
+  // there before does not stop a change that adds none.
+  for (const std::string& key : UnrootedAreas(records))
+    if (unrootedBefore.count(key) == 0) return LEX_E_HIERARCHY;
   if (!rewrite)
     return appended.empty() ? LEX_OK
                             : AppendRows(db, appended.data(), static_cast<int>(appended.size()));
@@ -162,11 +173,43 @@ int ApplyToStored(Database* db, int dict, const ListChanges& changes) {
   return WriteRows(db, result.get());
 }
 
-// The global list in the order system, active, passive; a key is kept once.
-int BuildGlobal(Session* s, SGListPtr& out) {
+using GlobalRead = std::array<std::pair<int, long long>, LEX_DICT_COUNT>;
+
+// Each slot's database id and data version now; false when a version cannot be read.
+bool ReadVersions(Session* s, GlobalRead& read) {
+  for (int d = 0; d < LEX_DICT_COUNT; ++d) {
+    Database* db = s->AtSlot(d);
+    read[d] = {0, 0};
+    if (db == nullptr) continue;
+    long long version = 0;
+    unsigned long long own = 0;
+    if (!db->ChangeStamp(version, own)) return false;
+    read[d] = {s->slotId[d], version};
+  }
+  return true;
+}
+
+// Whether the session's global list still shows what every dictionary holds: built since
+// the session's last change of a list, and nobody committed to any dictionary since.
+bool GlobalCurrent(Session* s) {
+  if (!s->global || s->globalStale) return false;
+  GlobalRead now{};
+  return ReadVersions(s, now) && now == s->globalRead;
+}
+
+// The global list in the order system, active, passive; a key is kept once. read, when
+// given, gets the versions the lists were read at (taken before reading them, so that a
+// commit in between makes the list stale rather than current), and versionsRead whether
+// every one could be read.
+int BuildGlobal(Session* s, SGListPtr& out, GlobalRead* read = nullptr,
+                bool* versionsRead = nullptr) {
   SGList* global = AllocSGList(0);
   if (global == nullptr) return LEX_E_IO;
   out.reset(global);
+  if (read != nullptr) {
+    const bool ok = ReadVersions(s, *read);
+    if (versionsRead != nullptr) *versionsRead = ok;
+  }
   for (int i = 0; i < LEX_DICT_COUNT; ++i) {
     const int d = i == 0 ? LEX_DICT_SYSTEM : i - 1;
     Database* db = s->AtSlot(d);
@@ -187,17 +230,23 @@ int BuildGlobal(Session* s, SGListPtr& out) {
 // Replaces the session's global list by a fresh one. Engine code.
 int RebuildGlobal(Session* s) {
   SGListPtr fresh;
-  const int rc = BuildGlobal(s, fresh);
+  GlobalRead read{};
+  bool versionsRead = false;
+  const int rc = BuildGlobal(s, fresh, &read, &versionsRead);
   if (rc != LEX_OK) return rc;
+  s->retiredGlobal = std::move(s->global);
   s->global = std::move(fresh);
-  s->globalStale = false;
+  s->globalRead = read;
+  // A dictionary whose version could not be read (as one whose list could not be) still
+  // leaves a list to hand out; it is built anew at the next call.
+  s->globalStale = !versionsRead;
   return LEX_OK;
 }
 
 // The current global list for the engine's own use, without replacing the one handed
 // out: a stale list is built anew into scratch. Null when it cannot be built.
 const SGList* CurrentGlobal(Session* s, SGListPtr& scratch) {
-  if (s->global && !s->globalStale) return s->global.get();
+  if (GlobalCurrent(s)) return s->global.get();
   return BuildGlobal(s, scratch) == LEX_OK ? scratch.get() : nullptr;
 }
 
@@ -255,7 +304,7 @@ extern "C" {
 SGList* GetGlobalSGList(long handle) {
   Session* s = FindSession(handle);
   if (s == nullptr) return nullptr;
-  if ((!s->global || s->globalStale) && RebuildGlobal(s) != LEX_OK) return nullptr;
+  if (!GlobalCurrent(s) && RebuildGlobal(s) != LEX_OK) return nullptr;
   return s->global.get();
 }
 
@@ -331,6 +380,46 @@ int DictInsertSG(const char* name, const char* parentKey, long handle, int dict)
   if (rc != LEX_OK) return kWriteError;
   session->globalStale = true;
   return kCreated;
+}
+
+int DictResolveSG(const char* name, long handle, int dict, SGRecord* record) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  if (db == nullptr || !db->writable()) return kNoAccess;
+  if (record == nullptr || name == nullptr || name[0] == '\0' || std::strlen(name) > 63)
+    return kTooDeep;
+  for (const char* c = name; *c != '\0'; ++c)
+    if (static_cast<unsigned char>(*c) < 0x20) return kTooDeep;
+  Session* session = FindSession(handle);
+  int scope = 0;
+  rc = db->ChangeBegin(scope);
+  if (rc == LEX_LOCKED || rc == LEX_E_READ_ONLY) return kNoAccess;
+  if (rc != LEX_OK) return kWriteError;
+  // Inside the write: what is found here stays until the write ends.
+  auto find = [&]() -> bool {
+    SGListPtr stored;
+    if (ReadStoredList(db, dict, stored) != LEX_OK) return false;
+    SGListPtr scratch;
+    const SGList* global = CurrentGlobal(session, scratch);
+    int i = 0;
+    for (const SGList* l : {static_cast<const SGList*>(stored.get()), global})
+      if (l != nullptr && (FindExternSG(l, name, &i) || FindInternSG(l, name, &i))) {
+        *record = l->records[i];
+        return true;
+      }
+    return false;
+  };
+  int code = kExists;
+  if (!find()) {
+    code = InsertArea(db, session, dict, name, "1root", true);
+    if ((code == kCreated || code == kExists) && !find()) code = kWriteError;
+  }
+  rc = db->ChangeEnd(scope, code == kCreated || code == kExists ? LEX_OK : LEX_E_IO);
+  if (code != kCreated && code != kExists) return code;
+  if (rc == LEX_LOCKED || rc == LEX_E_READ_ONLY) return kNoAccess;
+  if (rc != LEX_OK) return kWriteError;
+  if (code == kCreated) session->globalStale = true;
+  return code;
 }
 
 int CanDeleteSG2(long handle, const char* key) {

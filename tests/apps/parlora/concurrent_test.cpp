@@ -3,112 +3,18 @@
 // editor's save goes through.
 
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
+
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "interactive.h"
 #include "parlorarun.h"
 
 namespace parloratest {
 namespace {
-
-// A parlora process whose standard input and output are pipes of the test.
-class Interactive {
- public:
-  Interactive(const ParloraRunner& runner, const std::vector<std::string>& args) {
-    int in[2] = {-1, -1};
-    int out[2] = {-1, -1};
-    if (::pipe(in) != 0 || ::pipe(out) != 0) return;
-    std::vector<std::string> all = {PARLORA_PROGRAM, "--user-dict", runner.Path("user.lxd")};
-    all.insert(all.end(), args.begin(), args.end());
-    const std::string folder = runner.Path();
-    const std::string config = runner.Path("config");
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(in[0], 0);
-      ::dup2(out[1], 1);
-      ::close(in[0]);
-      ::close(in[1]);
-      ::close(out[0]);
-      ::close(out[1]);
-      if (::chdir(folder.c_str()) != 0) ::_exit(126);
-      ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-      std::vector<char*> argv;
-      for (std::string& a : all) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    ::close(in[0]);
-    ::close(out[1]);
-    in_ = in[1];
-    out_ = out[0];
-  }
-  ~Interactive() {
-    CloseInput();
-    if (out_ >= 0) ::close(out_);
-    if (pid_ > 0 && !reaped_) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  Interactive(const Interactive&) = delete;
-  Interactive& operator=(const Interactive&) = delete;
-
-  bool Started() const { return pid_ > 0 && in_ >= 0 && out_ >= 0; }
-  void Type(const std::string& line) {
-    const std::string text = line + "\n";
-    ASSERT_EQ(::write(in_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-  }
-  void CloseInput() {
-    if (in_ >= 0) ::close(in_);
-    in_ = -1;
-  }
-  // Reads the output until it holds text (true) or ends, or a minute passed (false).
-  bool AwaitOutput(const std::string& text) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (output_.find(text) == std::string::npos) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0 || !ReadSome(static_cast<int>(left.count()))) return false;
-    }
-    return true;
-  }
-  // Reads to the end of the output and waits for the process: its exit status, or -1.
-  int Finish() {
-    while (ReadSome(60000)) {
-    }
-    int status = 0;
-    if (::waitpid(pid_, &status, 0) != pid_) return -1;
-    reaped_ = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  const std::string& Output() const { return output_; }
-
- private:
-  bool ReadSome(int timeoutMs) {
-    pollfd p{out_, POLLIN, 0};
-    if (::poll(&p, 1, timeoutMs) <= 0) return false;
-    char buffer[4096];
-    const ssize_t n = ::read(out_, buffer, sizeof buffer);
-    if (n <= 0) return false;
-    output_.append(buffer, static_cast<std::size_t>(n));
-    return true;
-  }
-
-  pid_t pid_ = -1;
-  int in_ = -1;
-  int out_ = -1;
-  bool reaped_ = false;
-  std::string output_;
-};
 
 constexpr char kPrompt[] = "dialog 433> ";  // the entry dialog waits for its user
 
@@ -117,7 +23,7 @@ TEST(TwoProcesses, AnEditWaitingForItsUserLocksOutNobodyAndStillSaves) {
   // "Herbst" is only in the demo dictionary: the edit copies it into the user's first.
   Interactive editor(runner, {"edit", "Herbst"});
   ASSERT_TRUE(editor.Started());
-  editor.Type("yes");
+  ASSERT_TRUE(editor.Type("yes"));
   ASSERT_TRUE(editor.AwaitOutput(kPrompt)) << editor.Output();
 
   // Readers go on at once while the editor waits.
@@ -140,7 +46,7 @@ TEST(TwoProcesses, AnEditWaitingForItsUserLocksOutNobodyAndStillSaves) {
   EXPECT_EQ(second.status, 1);
   EXPECT_NE(second.err.find("being edited by another user"), std::string::npos) << second.err;
 
-  editor.Type("click 1");
+  ASSERT_TRUE(editor.Type("click 1"));
   editor.CloseInput();
   EXPECT_EQ(editor.Finish(), 0) << editor.Output();
   EXPECT_NE(editor.Output().find("Saved."), std::string::npos) << editor.Output();

@@ -246,6 +246,80 @@ TEST_F(OtherSaves, WhatChangesNothingKeepsNobodyWaiting) {
   }
 }
 
+// The session's global list is a kept answer: another process's new area shows in it at
+// the next call, with no reload asked for.
+TEST_F(OtherSaves, TheGlobalListShowsAnAreaAnotherProcessAdded) {
+  ASSERT_EQ(DictUpdateSGList(h_, 0, ListOf({Area("Musik")}).get()), 0);
+  ASSERT_NE(GetGlobalSGList(h_), nullptr);
+  ASSERT_EQ(RunChild("OtherSaveChild.DISABLED_InsertArea", "Kunst"), "saved");
+  const SGList* global = GetGlobalSGList(h_);
+  ASSERT_NE(global, nullptr);
+  EXPECT_NE(FindInternSG(global, "Kunst", nullptr), 0);
+}
+
+// Two sessions change the tree from copies read before either wrote: where the second
+// change, made on the list as stored, would leave an area under one that is gone or
+// below itself, it is refused and the list stays as the first left it; a removal takes
+// what is stored below the area then.
+TEST_F(OtherSaves, TreeChangesFromOldCopiesNeverLeaveACycleOrAnOrphan) {
+  struct Case {
+    const char* name;
+    std::vector<SGRecord> first;   // what the other session makes of the list
+    std::vector<SGRecord> second;  // what this session wants, from the list it read before
+    int result;
+    std::vector<std::string> keys;
+  };
+  const std::vector<Case> cases = {
+      {"moved crosswise",
+       {Area("Blau", "Gelb"), Area("Gelb"), Area("Rot")},
+       {Area("Blau"), Area("Gelb", "Blau"), Area("Rot")},
+       LEX_E_HIERARCHY,
+       {"Gelb", "Rot", "Blau"}},
+      {"moved under a removed area",
+       {Area("Blau"), Area("Rot")},
+       {Area("Blau"), Area("Gelb"), Area("Rot", "Gelb")},
+       LEX_E_HIERARCHY,
+       {"Blau", "Rot"}},
+      {"removed while another moved an area under it",
+       {Area("Blau"), Area("Gelb"), Area("Rot", "Gelb")},
+       {Area("Blau"), Area("Rot")},
+       LEX_OK,
+       {"Blau"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ListPtr base = ListOf({Area("Blau"), Area("Gelb"), Area("Rot")});
+    ASSERT_EQ(DictUpdateSGList(h_, 0, base.get()), 0);
+    const ListPtr read = StoredList(h_, 0);
+    long other = 0;
+    ASSERT_EQ(LexOpenSession(folder_.c_str(), &other), 0);
+    const ListPtr otherRead = StoredList(other, 0);
+    ASSERT_EQ(DictChangeSGList(other, 0, otherRead.get(), ListOf(c.first).get()), 0);
+    LexCloseSession(other);
+    EXPECT_EQ(DictChangeSGList(h_, 0, read.get(), ListOf(c.second).get()), c.result);
+    EXPECT_EQ(Keys(h_, 0), c.keys);
+  }
+}
+
+// An import line's area is found, or made again when another session removed it, and
+// stays until the line's transaction ends.
+TEST_F(OtherSaves, AnAreaResolvedInATransactionIsThereWhenItEnds) {
+  ASSERT_EQ(DictUpdateSGList(h_, 0, ListOf({Area("Musik")}).get()), 0);
+  ASSERT_NE(GetGlobalSGList(h_), nullptr);
+  long other = 0;
+  ASSERT_EQ(LexOpenSession(folder_.c_str(), &other), 0);
+  const ListPtr otherRead = StoredList(other, 0);
+  ASSERT_EQ(DictChangeSGList(other, 0, otherRead.get(), ListOf({}).get()), 0);
+  LexCloseSession(other);
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  SGRecord found{};
+  EXPECT_EQ(DictResolveSG("Musik", h_, 0, &found), 0);
+  EXPECT_STREQ(found.key, "Musik");
+  EXPECT_EQ(DictResolveSG("Musik", h_, 0, &found), 2);
+  ASSERT_EQ(DictEndTransaction(h_, 0), 0);
+  EXPECT_EQ(Keys(h_, 0), std::vector<std::string>{"Musik"});
+}
+
 }  // namespace
 }  // namespace othersaves
 }  // namespace lexstore_test

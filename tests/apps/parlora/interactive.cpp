@@ -1,0 +1,116 @@
+#include "interactive.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace parloratest {
+
+Interactive::Interactive(const ParloraRunner& runner, const std::vector<std::string>& args) {
+  std::vector<std::string> all = {"--user-dict", runner.Path("user.lxd")};
+  all.insert(all.end(), args.begin(), args.end());
+  Start(std::move(all), runner.Path(), runner.Path("config"));
+}
+
+Interactive::Interactive(const std::vector<std::string>& args, const std::string& folder,
+                         const std::string& config) {
+  Start(args, folder, config);
+}
+
+void Interactive::Start(std::vector<std::string> all, const std::string& folder,
+                        const std::string& config) {
+  all.insert(all.begin(), PARLORA_PROGRAM);
+  int in[2] = {-1, -1};
+  int out[2] = {-1, -1};
+  if (::pipe(in) != 0 || ::pipe(out) != 0) return;
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    ::dup2(in[0], 0);
+    ::dup2(out[1], 1);
+    ::close(in[0]);
+    ::close(in[1]);
+    ::close(out[0]);
+    ::close(out[1]);
+    if (::chdir(folder.c_str()) != 0) ::_exit(126);
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(in[0]);
+  ::close(out[1]);
+  in_ = in[1];
+  out_ = out[0];
+}
+
+Interactive::~Interactive() {
+  CloseInput();
+  if (out_ >= 0) ::close(out_);
+  if (pid_ > 0 && !reaped_) Kill();
+}
+
+bool Interactive::Type(const std::string& line) {
+  const std::string text = line + "\n";
+  // A program that ended or stopped reading must not end the test by SIGPIPE.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction before {};
+  ::sigaction(SIGPIPE, &ignore, &before);
+  const bool written =
+      in_ >= 0 && ::write(in_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ::sigaction(SIGPIPE, &before, nullptr);
+  return written;
+}
+
+void Interactive::CloseInput() {
+  if (in_ >= 0) ::close(in_);
+  in_ = -1;
+}
+
+bool Interactive::AwaitOutput(const std::string& text) { return AwaitFrom(0, text); }
+
+bool Interactive::AwaitNew(const std::string& text) { return AwaitFrom(output_.size(), text); }
+
+bool Interactive::AwaitFrom(std::size_t from, const std::string& text) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (output_.find(text, from) == std::string::npos) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || !ReadSome(static_cast<int>(left.count()))) return false;
+  }
+  return true;
+}
+
+int Interactive::Finish() {
+  while (ReadSome(60000)) {
+  }
+  int status = 0;
+  if (::waitpid(pid_, &status, 0) != pid_) return -1;
+  reaped_ = true;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void Interactive::Kill() {
+  if (pid_ <= 0 || reaped_) return;
+  ::kill(pid_, SIGKILL);
+  ::waitpid(pid_, nullptr, 0);
+  reaped_ = true;
+}
+
+bool Interactive::ReadSome(int timeoutMs) {
+  pollfd p{out_, POLLIN, 0};
+  if (::poll(&p, 1, timeoutMs) <= 0) return false;
+  char buffer[4096];
+  const ssize_t n = ::read(out_, buffer, sizeof buffer);
+  if (n <= 0) return false;
+  output_.append(buffer, static_cast<std::size_t>(n));
+  return true;
+}
+
+}  // namespace parloratest

@@ -1,0 +1,56 @@
+#pragma once
+// A parlora process whose standard input and output are pipes of the test: lines are typed
+// as a person types them, and the test waits for what the program prints before the next.
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "parlorarun.h"
+
+namespace parloratest {
+
+// What the program prints when it waits for the next line.
+inline constexpr char kShellPrompt[] = "parlora> ";
+inline constexpr char kEntryPrompt[] = "dialog 433> ";        // the entry dialog
+inline constexpr char kTranslationPrompt[] = "dialog 432> ";  // a translation's dialog
+
+class Interactive {
+ public:
+  // `parlora --user-dict FOLDER/user.lxd args...` in the runner's folder and options.
+  Interactive(const ParloraRunner& runner, const std::vector<std::string>& args);
+  // `parlora args...` in folder, with its options under config.
+  Interactive(const std::vector<std::string>& args, const std::string& folder,
+              const std::string& config);
+  ~Interactive();
+  Interactive(const Interactive&) = delete;
+  Interactive& operator=(const Interactive&) = delete;
+
+  bool Started() const { return pid_ > 0 && in_ >= 0 && out_ >= 0; }
+  // Sends line and a line feed; false when the program no longer reads.
+  bool Type(const std::string& line);
+  void CloseInput();
+  // Reads the output until it holds text (true) or ends, or a minute passed (false).
+  bool AwaitOutput(const std::string& text);
+  // Reads until text stands in the output after what was read when the call began.
+  bool AwaitNew(const std::string& text);
+  // Reads to the end of the output and waits for the process: its exit status, or -1.
+  int Finish();
+  // Ends the process at once (SIGKILL) and reaps it.
+  void Kill();
+  const std::string& Output() const { return output_; }
+
+ private:
+  void Start(std::vector<std::string> all, const std::string& folder, const std::string& config);
+  bool ReadSome(int timeoutMs);
+  bool AwaitFrom(std::size_t from, const std::string& text);
+
+  pid_t pid_ = -1;
+  int in_ = -1;
+  int out_ = -1;
+  bool reaped_ = false;
+  std::string output_;
+};
+
+}  // namespace parloratest

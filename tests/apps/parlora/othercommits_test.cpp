@@ -1,0 +1,150 @@
+// What a process kept from a dictionary (its subject-area list, the tree's shape, the areas
+// an import line names) against what other processes commit meanwhile: a long-lived
+// session keeps an area another process gave an entry, two processes moving areas leave a
+// tree without a cycle or an orphan, and an import goes on giving its lines the area
+// another process removed, made again.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "interactive.h"
+#include "parlorarun.h"
+#include "plainreader.h"
+
+namespace parloratest {
+namespace {
+
+std::vector<std::string> Keys(const std::vector<StoredArea>& areas) {
+  std::vector<std::string> keys;
+  for (const StoredArea& a : areas) keys.push_back(a.key + "<-" + a.parent);
+  return keys;
+}
+
+TEST(OtherCommits, ALongSessionKeepsTheAreaAnotherProcessGaveAnEntry) {
+  ParloraRunner runner;
+  const std::string dict = ImportIntoMine(runner, "E@@@e1@@@n@@@Alt@@@@@@\n");
+  ASSERT_FALSE(dict.empty());
+  Interactive a(runner, {"--user-dict", dict, "shell"});
+  ASSERT_TRUE(a.Started());
+  ASSERT_TRUE(a.AwaitOutput(kShellPrompt)) << a.Output();
+  ASSERT_TRUE(a.Type("look E"));
+  ASSERT_TRUE(a.AwaitNew(kShellPrompt)) << a.Output();
+
+  std::ofstream(runner.Path("b.txt"), std::ios::binary) << "E@@@e3@@@n@@@NeuB@@@@@@\n";
+  const RunResult b =
+      runner.Run({"import", runner.Path("b.txt"), "--dict", runner.Path("mine"), "--run"});
+  ASSERT_EQ(b.status, 0) << b.err;
+
+  // A changes only e1's text and saves.
+  ASSERT_TRUE(a.Type("edit E"));
+  ASSERT_TRUE(a.AwaitNew(kEntryPrompt)) << a.Output();
+  for (const char* step : {"edit 433 6", "type 1449 e1x", "click 1", "click 1"})
+    ASSERT_TRUE(a.Type(step));
+  ASSERT_TRUE(a.AwaitNew("Saved.")) << a.Output();
+  ASSERT_TRUE(a.AwaitNew(kShellPrompt)) << a.Output();
+  ASSERT_TRUE(a.Type("quit"));
+  EXPECT_EQ(a.Finish(), 0) << a.Output();
+
+  const RunResult after = runner.Run({"--user-dict", dict, "edit", "E"}, "escape\n");
+  EXPECT_NE(after.out.find("e1x"), std::string::npos) << after.out;
+  EXPECT_NE(after.out.find("NeuB"), std::string::npos) << after.out;
+  EXPECT_NE(after.out.find("Alt"), std::string::npos) << after.out;
+}
+
+// Moving an area under another in the translation dialog of field: the actions.
+std::string MoveIn(const std::string& area, const std::string& under) {
+  return "choose 1325 " + area + "\nclick 1506\ntype 1629 " + under + "\nclick 1\n";
+}
+
+TEST(OtherCommits, TwoProcessesMovingAreasCrosswiseLeaveNoCycle) {
+  ParloraRunner runner;
+  const std::string dict =
+      ImportIntoMine(runner, "X@@@x1@@@n@@@Blau@@@@@@\nY@@@y1@@@n@@@Gelb@@@@@@\n");
+  ASSERT_FALSE(dict.empty());
+  // B opens its dialog while both areas stand at the top.
+  Interactive b(runner, {"--user-dict", dict, "edit", "Y"});
+  ASSERT_TRUE(b.Started());
+  ASSERT_TRUE(b.AwaitOutput(kEntryPrompt)) << b.Output();
+  ASSERT_TRUE(b.Type("edit 433 6"));
+  ASSERT_TRUE(b.AwaitNew(kTranslationPrompt)) << b.Output();
+
+  const RunResult a = runner.Run({"--user-dict", dict, "edit", "X"},
+                                 "edit 433 6\n" + MoveIn("Blau", "Gelb") + "click 1\nclick 1\n");
+  ASSERT_NE(a.out.find("Saved."), std::string::npos) << a.out << a.err;
+
+  // B moves Gelb under Blau, which is under Gelb now: refused and said.
+  for (const char* step : {"choose 1325 Gelb", "click 1506", "type 1629 Blau", "click 1"})
+    ASSERT_TRUE(b.Type(step));
+  ASSERT_TRUE(b.AwaitNew(kTranslationPrompt)) << b.Output();
+  for (const char* step : {"ok", "click 1", "click 1"}) ASSERT_TRUE(b.Type(step));
+  b.CloseInput();
+  b.Finish();
+
+  const std::vector<StoredArea> areas = StoredAreas(dict);
+  EXPECT_EQ(UnrootedAreas(areas), std::vector<std::string>{})
+      << testing::PrintToString(Keys(areas));
+  EXPECT_EQ(areas.size(), 2u) << testing::PrintToString(Keys(areas));
+}
+
+// How many lines a protocol says were stored.
+int StoredLines(const std::string& protocol) {
+  int n = 0;
+  for (std::size_t at = 0; (at = protocol.find("gespeichert-", at)) != std::string::npos; ++at) ++n;
+  return n;
+}
+
+// Looks at the protocol until it tells of count stored lines; false after a minute.
+bool AwaitStoredLines(const std::string& protocol, int count) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (StoredLines(ReadFile(protocol)) < count) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+TEST(OtherCommits, AnImportGivesItsLinesTheAreaAnotherProcessRemoved) {
+  ParloraRunner runner;
+  const std::string dict = ImportIntoMine(runner, "Z@@@z1@@@n@@@Eigenzone@@@@@@\n");
+  ASSERT_FALSE(dict.empty());
+  constexpr int kLines = 3000;
+  std::string list;
+  for (int i = 0; i < kLines; ++i)
+    list += "W" + std::to_string(i) + "@@@w" + std::to_string(i) + "@@@n@@@Eigenzone@@@@@@\n";
+  std::ofstream(runner.Path("long.txt"), std::ios::binary) << list;
+  // B stands ready in the dialog, to remove the area while the import runs.
+  Interactive b(runner, {"--user-dict", dict, "edit", "Z"});
+  ASSERT_TRUE(b.AwaitOutput(kEntryPrompt)) << b.Output();
+  ASSERT_TRUE(b.Type("edit 433 6"));
+  ASSERT_TRUE(b.AwaitNew(kTranslationPrompt)) << b.Output();
+
+  const std::string protocol = runner.Path("long.prt");
+  Interactive a(runner, {"--user-dict", runner.Path("user.lxd"), "import", runner.Path("long.txt"),
+                         "--dict", runner.Path("mine"), "--protocol", protocol, "--run"});
+  ASSERT_TRUE(a.Started());
+  // The import's first lines stored (the protocol grows line by line).
+  ASSERT_TRUE(AwaitStoredLines(protocol, 20)) << ReadFile(protocol);
+  for (const char* step : {"choose 1325 Eigenzone", "click 1328", "yes", "click 1", "click 1"})
+    ASSERT_TRUE(b.Type(step));
+  ASSERT_TRUE(b.AwaitNew("Saved.")) << b.Output();
+  const int beforeRemoval = StoredLines(ReadFile(protocol));
+  EXPECT_EQ(a.Finish(), 0) << a.Output();
+  const int stored = StoredLines(ReadFile(protocol));
+  ASSERT_GT(stored, beforeRemoval) << "the import ended before the removal";
+
+  // Every line logged stored holds the area, and the list holds it again.
+  const RunResult last =
+      runner.Run({"--user-dict", dict, "edit", "W" + std::to_string(kLines - 1)}, "escape\n");
+  EXPECT_NE(last.out.find("Eigenzone"), std::string::npos) << last.out;
+  bool listed = false;
+  for (const StoredArea& area : StoredAreas(dict)) listed = listed || area.name == "Eigenzone";
+  EXPECT_TRUE(listed) << testing::PrintToString(Keys(StoredAreas(dict)));
+}
+
+}  // namespace
+}  // namespace parloratest
