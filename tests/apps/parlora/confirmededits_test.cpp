@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,22 @@ TEST(ParloraConfirmedEdits, AFrenchPluralEqualToItsSingularStaysThroughAnUntouch
   const std::string look = run({"look", "Held"}, "").out;
   EXPECT_NE(look.find(line), std::string::npos) << look;
   EXPECT_EQ(look.find("Sg. u. Pl."), std::string::npos) << look;
+}
+
+// A French translation keeps its verb as the infinitive: the Syntax line builds the
+// infinitive from its stem, once, as the stored entry shows it.
+TEST(ParloraConfirmedEdits, AFrenchTranslationVerbShowsItsInfinitiveOnce) {
+  const ParloraRunner parlora;
+  std::ofstream(parlora.Path("enfr.txt"), std::ios::binary) << "leave@@@partir@@@v\n";
+  const std::string dictionary = parlora.Path("enfr");
+  const RunResult imported = parlora.Run(
+      {"--pair", "en-fr", "import", parlora.Path("enfr.txt"), "--dict", dictionary, "--run"});
+  ASSERT_EQ(imported.status, 0) << imported.out << imported.err;
+  const RunResult edit =
+      parlora.Run({"--user-dict", dictionary, "--pair", "en-fr", "edit", "leave"}, "escape\n");
+  ASSERT_EQ(edit.status, 0) << edit.err;
+  EXPECT_NE(edit.out.find("partir (qqn/qch)"), std::string::npos) << edit.out;
+  EXPECT_EQ(edit.out.find("partirir"), std::string::npos) << edit.out;
 }
 
 TEST(ParloraConfirmedEdits, ARenameBackToTheOwnHeadwordAsksNothing) {
