@@ -165,4 +165,35 @@ TEST(ParloraConfirmedEdits, AReflexiveTranslationShowsBeforeTheSaveWhatTheSaveSt
             std::string::npos);
 }
 
+// An English translation verb of several words whose text changes while its verb stays: the
+// words after the verb are shown where the stored translation has them.
+TEST(ParloraConfirmedEdits, AChangedEnglishMultiWordVerbShowsBeforeTheSaveWhatTheSaveStores) {
+  struct Case {
+    const char* field;   // the translation's text field in the entry dialog of "freuen"
+    const char* number;  // its number
+    const char* text;    // the new translation
+  };
+  const Case cases[] = {
+      {"17", "2.1.", "be happy"},
+      {"17", "2.1.", "be really glad"},
+      {"22", "2.2.", "be well-pleased"},
+      {"8", "1.1.", "look ahead"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ParloraRunner parlora;
+    const RunResult edit =
+        parlora.Run({"edit", "freuen"}, std::string("yes\nedit 433 ") + c.field + "\ntype 1449 " +
+                                            c.text + "\nclick 1\nclick 1\nyes\n");
+    ASSERT_EQ(edit.status, 0) << edit.err;
+    const std::size_t saved = edit.out.find("Saved.");
+    ASSERT_NE(saved, std::string::npos) << edit.out;
+    const std::string confirmed =
+        TranslationLine(LastEntryText(edit.out.substr(0, saved)), c.number);
+    ASSERT_NE(confirmed.find(std::string("|") + c.text + "]"), std::string::npos) << confirmed;
+    const RunResult reloaded = parlora.Run({"edit", "freuen"}, "escape\n");
+    EXPECT_EQ(TranslationLine(LastEntryText(reloaded.out), c.number), confirmed) << reloaded.out;
+  }
+}
+
 }  // namespace confirmededits
