@@ -190,6 +190,13 @@ bool EntryEditor::CopyIntoUserDictionary(const std::string& typed) {
   if (result != 0) {
     throw CommandError("the entry could not be copied: " + EngineResultText(result));
   }
+  // The copy is stored on its own, before the dialog opens: an open dialog holds only its
+  // entry's lock, never the dictionary's write transaction, which would keep every other
+  // writer out while the person works.
+  if (const int committed = LexCommitChanges(m_context.session.Handle(), LEX_DICT_ACTIVE);
+      committed != 0) {
+    throw CommandError("the entry could not be copied: " + EngineResultText(committed));
+  }
   return true;
 }
 
@@ -237,6 +244,14 @@ int EntryEditor::Run(const std::string& typed) {
     m_context.out << "Editing \"" << typed << "\" in your dictionary.\n";
     m_entry.reset();  // the dialog loads the entry itself
     if (!RunEntryDialog()) {
+      // The copy was stored on its own; the entry's lock, held throughout, kept everyone
+      // else off it, so taking it back leaves the dictionary as it was.
+      if (inDemoOnly && Load(LEX_DICT_ACTIVE) == 0) {
+        m_entry->DeleteEntry(LEX_DICT_ACTIVE);
+        if (m_entry->SaveInDB(0) != 0 || transaction.End() != 0)
+          m_context.err << "parlora: the copy of \"" << ForTerminal(m_headword)
+                        << "\" stays in your dictionary\n";
+      }
       m_context.out << "Nothing saved.\n";
       return 0;
     }

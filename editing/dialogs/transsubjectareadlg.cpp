@@ -9,10 +9,12 @@
 #include "editing/edittstruct.h"
 #include "editing/help.h"
 #include "editing/messagebox.h"
+#include "editing/subjectareas/areachangecommit.h"
 #include "editing/subjectareas/sanames.h"
 #include "editing/viewstates.h"
 #include "lexicon/entries/sense.h"
 #include "lexicon/entries/tstruct.h"
+#include "lexicon/records/globals.h"
 #include "lexicon/records/partrecords.h"
 #include "lexicon/words/lextools.h"
 #include "lexicon/words/notationtables.h"
@@ -26,6 +28,7 @@ constexpr UINT kTooManyAreas = 433;
 constexpr UINT kChooseRegion = 423;
 constexpr UINT kNoListAccess = 330;
 constexpr UINT kInvalidName = 334;
+constexpr UINT kWriteError = 327;
 constexpr UINT kBritish = 418;
 constexpr UINT kAmerican = 419;
 constexpr int kLanguageEnglish = 1;
@@ -229,9 +232,15 @@ void CTransSubjectAreaDlg::ReplaceSubjectAreas(CEditTStruct* translation, CObArr
   areas.RemoveAll();
 }
 
-void CTransSubjectAreaDlg::OnAdd() { m_TreeList.AddSubjectArea(); }
+void CTransSubjectAreaDlg::OnAdd() {
+  const AreaChangeCommit commit(static_cast<long>(GetTransHandle()), m_hWnd,
+                                kWriteError + m_UiOffset);
+  m_TreeList.AddSubjectArea();
+}
 
 void CTransSubjectAreaDlg::OnRemove() {
+  const AreaChangeCommit commit(static_cast<long>(GetTransHandle()), m_hWnd,
+                                kWriteError + m_UiOffset);
   if (const UINT message = RemoveMessage(m_TreeList.RemoveSubjectArea())) Report(message);
 }
 
@@ -240,6 +249,8 @@ void CTransSubjectAreaDlg::OnMove() {
   const int answer = GetNewSAName2(m_UiOffset == 10000 ? 1 : 0, this, name);
   if (answer == 1) return;
   if (answer == 32) return Report(kInvalidName);
+  const AreaChangeCommit commit(static_cast<long>(GetTransHandle()), m_hWnd,
+                                kWriteError + m_UiOffset);
   if (const UINT message = MoveMessage(m_TreeList.MoveSubjectArea(name))) Report(message);
 }
 

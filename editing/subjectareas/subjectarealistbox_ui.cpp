@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editing/messagebox.h"
+#include "editing/subjectareas/areachangecommit.h"
 #include "editing/subjectareas/sgfields.h"
 #include "editing/subjectareas/subjectarealistbox.h"
 #include "platform/classlib/cdc.h"
@@ -35,9 +36,13 @@ BEGIN_MESSAGE_MAP(CSubjectAreaListBox, CListBox)
   ON_WM_CHAR()
 END_MESSAGE_MAP()
 
-void CSubjectAreaListBox::OnAdd() { AddSubjectArea(); }
+void CSubjectAreaListBox::OnAdd() {
+  const AreaChangeCommit commit(m_nHandle, m_hWnd, Message(327));
+  AddSubjectArea();
+}
 
 void CSubjectAreaListBox::OnRemove() {
+  const AreaChangeCommit commit(m_nHandle, m_hWnd, Message(327));
   switch (RemoveSubjectArea()) {
     case 1:
       ShowMessageEx(m_hWnd, Message(322), MB_OK);

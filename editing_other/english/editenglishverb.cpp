@@ -178,7 +178,7 @@ CString& CEditEnglishVerb::GetTransferSyntaxText(CWord* target, CString& out) {
   return out;
 }
 
-int CEditEnglishVerb::ChooseHead(int /*headIndex*/, int /*isTarget*/, int /*headGiven*/) {
+int CEditEnglishVerb::ChooseHead(int /*headIndex*/, int isTarget, int /*headGiven*/) {
   CVerb* verb = Verb();
   if (verb == nullptr) return -1;
   CCollection& segments = verb->m_Segments;
@@ -210,7 +210,11 @@ int CEditEnglishVerb::ChooseHead(int /*headIndex*/, int /*isTarget*/, int /*head
     }
     RemoveSegment(verb, reflexiveAt);
   }
-  for (int i = 1; i < segments.GetSize(); ++i) Segment(verb, i)->m_Flags |= kSegBehindLast;
+  // A translation stores the words after its verb as words that follow the verb, and reads
+  // them back as plain parts: they are marked so here too, or the Syntax line shown before a
+  // Save would put them behind the complements, where the stored translation does not.
+  const int after = isTarget != 0 ? kSegPlain : kSegBehindLast;
+  for (int i = 1; i < segments.GetSize(); ++i) Segment(verb, i)->m_Flags |= after;
   if (segments.GetSize() == 1) {
     // The verb is one word: it is the base form.
     verb->m_BaseForm = Segment(verb, 0)->m_Text;

@@ -41,8 +41,14 @@ CString CEditFrenchVerb::VerbForm(CFFlexSpec& spec) {
   CFFlexClass flexClass(0, classText);
   // Reading the verb resets the mode; the edit word knows which side it stands on.
   verb->m_TargetSide = m_pSourceEditWord != nullptr ? 1 : 0;
+  // A translation's verb is kept as its infinitive (its stored text is made from it); the
+  // inflection wants the stem, as a headword keeps it.
+  CString stem = verb->m_BaseForm;
+  if (CString cut; verb->m_TargetSide != 0 &&
+                   getVerbStem(1, verb->m_BaseForm, verb->m_InflectionClass, cut) && !cut.IsEmpty())
+    stem = cut;
   CString form;
-  fverb(&flexClass, &spec, verb->m_BaseForm, form, verb->m_TargetSide);
+  fverb(&flexClass, &spec, stem, form, verb->m_TargetSide);
   return form;
 }
 
@@ -250,8 +256,9 @@ void CEditFrenchVerb::SetDefaults(int isTarget) {
     verb->m_InflectionClass = inflectionClass;
     verb->m_BeAuxiliary = usesEtre;
     CString stem;
-    // A verb the library cannot cut keeps its base form.
-    if (getVerbStem(isTarget, verb->m_BaseForm, inflectionClass, stem) && !stem.IsEmpty())
+    // A verb the library cannot cut keeps its base form, and a translation its infinitive.
+    if (isTarget == 0 && getVerbStem(isTarget, verb->m_BaseForm, inflectionClass, stem) &&
+        !stem.IsEmpty())
       verb->m_BaseForm = stem;
   } else {
     CString classText;

@@ -120,6 +120,8 @@ class CDictDlg : public CResizableDlg, public virtual CLexTools {
   // Offers to copy an entry that only the system dictionary holds into the active one;
   // false when the editor is not to open (declined, or the copy failed).
   bool CopySystemOnlyEntry(const CString& headword);
+  // Commits the editor's transaction; false (and said) when the commit failed.
+  bool EndEditTransaction(long handle);
   void OnNew();
   void OnEditInActiveDictionary();
   void OnIdioms();

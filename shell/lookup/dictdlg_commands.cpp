@@ -174,7 +174,10 @@ bool CDictDlg::CopySystemOnlyEntry(const CString& headword) {
   if (result != 0) return true;  // nowhere else either: the editor starts a new entry
   CString question;
   question.Format(SystemCopyQuestionFormat(m_InterfaceOffset), headword);
-  const int copied = OfferSystemEntryCopy(m_hWnd, system, question);
+  int copied = OfferSystemEntryCopy(m_hWnd, system, question);
+  // Stored on its own: the open editor then holds only its entry's lock, not every other
+  // writer of the dictionary.
+  if (copied == 0) copied = LexCommitChanges(static_cast<long>(GetTransHandle()), 0);
   if (copied != 0 && copied != kSystemCopyDeclined) {
     CString failed;
     failed.Format(m_InterfaceOffset == 10000 ? "The entry could not be copied (%d)."
@@ -202,8 +205,7 @@ void CDictDlg::OnEdit() {
   }
   const EntryEditorResult edited =
       RunEntryEditor(this, m_LanguagePair, m_InterfaceOffset, headword, m_ExtendedCoding);
-  if (edited.result == IDOK) {
-    DictEndTransaction(handle, 0);
+  if (edited.result == IDOK && EndEditTransaction(handle)) {
     char index[LEX_MAX_INDEX] = {};
     const bool stored =
         DictGetLemmaIndexes(handle, 0, edited.headword, LEX_MODE_EXACT, index, nullptr) == 0;
@@ -213,10 +215,20 @@ void CDictDlg::OnEdit() {
       SetDlgItemText(1322, edited.headword);
     }
     Invalidate();
-  } else {
+  } else if (edited.result != IDOK) {
     DictAbortTransaction(handle, 0);
+  } else {
+    DisplaySelectedEntry();  // what the dictionary still holds
   }
   m_ExtendedCoding = edited.extendedCoding;
+}
+
+bool CDictDlg::EndEditTransaction(long handle) {
+  // The dialog's store is only written when its transaction commits: a commit that fails
+  // loses the whole edit, and the person must hear so.
+  if (DictEndTransaction(handle, 0) == 0) return true;
+  ShowMessageEx(m_hWnd, 309 + static_cast<UINT>(m_InterfaceOffset), MB_OK | MB_ICONSTOP);
+  return false;
 }
 
 void CDictDlg::OnNew() {
@@ -229,8 +241,7 @@ void CDictDlg::OnNew() {
   const EntryEditorResult edited =
       RunEntryEditor(this, m_LanguagePair, m_InterfaceOffset, text, m_ExtendedCoding);
   if (edited.result == IDOK) {
-    DictEndTransaction(handle, 0);
-    SetDlgItemText(1322, edited.headword);
+    if (EndEditTransaction(handle)) SetDlgItemText(1322, edited.headword);
   } else {
     DictAbortTransaction(handle, 0);
   }

@@ -192,7 +192,8 @@ void CMergeDlg::OnOK() {
     ShowMessageEx(m_hWnd, kAlreadyOpen + m_StringOffset, MB_ICONERROR);
     return;
   }
-  m_Converted = ConvertDictVersion2(handle, path.c_str());
+  // The source is only read: an older format's keys are reconciled in memory below, so a
+  // cancelled merge leaves the file as it was and the next merge reconciles it again.
   int number = -1;
   const int opened = DictOpenDBEx(handle, path.c_str(), GetWhichDB(), LEX_OPEN_READ, &number);
   if (opened != LEX_OK) {
@@ -218,6 +219,8 @@ void CMergeDlg::OnOK() {
     EndDialog(IDOK);
     return;
   }
+  // Formats 1 and 2 made their subject-area keys otherwise.
+  m_Converted = version < 3 ? 1 : 0;
   if (!TransferSubjectAreas()) {
     CloseSource();
     m_RenameMap.RemoveAll();

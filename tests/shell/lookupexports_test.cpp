@@ -210,6 +210,45 @@ TEST_F(LookupExportsTest, NewFollowedByOkStoresTheEntryAndShowsIt) {
   EXPECT_EQ(built, (std::vector<std::string>{"Garten"}));
 }
 
+// Edit and New store through the editor's transaction: when its commit fails, the window
+// says the entry was not saved, and the dictionary holds what it held.
+TEST_F(LookupExportsTest, ACommitThatFailsAfterTheEditorIsSaid) {
+  struct Case {
+    const char* name;
+    const char* searched;
+    int button;
+    const char* absent;  // what the lost store would have made
+  };
+  const Case cases[] = {{"Edit", "Haus", 303, "Heim"}, {"New", "Garten", 304, "Garten"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HWND window = StartModeless(c.searched);
+    DialogPlayer p(window);
+    p.Wait(100);
+    ASSERT_TRUE(p.IsEnabled(c.button));
+    if (c.button == 304) {
+      UiDriver::Current().ExpectDialog(
+          431, [](DialogPlayer& add) { add.Check(1325).Type(1449, "garden").Click(IDOK); });
+    }
+    UiDriver::Current().ExpectDialog(433, [&](DialogPlayer& editor) {
+      if (c.button == 303) {
+        UiDriver::Current().ExpectDialog(
+            489, [](DialogPlayer& headword) { headword.Type(1415, "Heim").Click(IDOK); });
+        editor.Click(303);
+      }
+      editor.Click(IDOK);
+      // What the editor stored waits for the commit; the storage then loses it.
+      lexstore::RollBackUnderneathForTesting(Handle(), kActive);
+      UiDriver::Current().ExpectMessageBox(IDOK, "Fehler beim Speichern des Eintrags");
+    });
+    p.Click(c.button).Wait(100);
+    UiDriver::Current().VerifyDone();
+    EXPECT_FALSE(DoesLemmaExist(Handle(), kActive, c.absent));
+    EXPECT_TRUE(DoesLemmaExist(Handle(), kActive, "Haus"));
+    EXPECT_EQ(StopDictDlg(0), 1);
+  }
+}
+
 TEST_F(LookupExportsTest, ClosingOnlyHidesCompactAndTheHostCannotBringAClosedWindowBack) {
   const HWND window = StartModeless("Hau");
   DialogPlayer p(window);

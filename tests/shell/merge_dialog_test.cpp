@@ -216,7 +216,8 @@ TEST_F(MergeDialogTest, ContinuedLaterEqualsUninterrupted) {
 
 // A source of an older format whose area key the active dictionary uses under another
 // parent gets a new name; a name the source uses already is asked for again; a cancelled
-// name stops the merge before anything is written.
+// name stops the merge before anything is written. The source is only read: after the
+// cancelled run it is the same file, and the next merge reconciles its keys again.
 TEST_F(MergeDialogTest, ConflictingAreaKeysAreRenamed) {
   ASSERT_EQ(DictInsertSG("Technik", "", handle_, 0), 0);
   ASSERT_EQ(DictInsertSG("Auto", "Technik", handle_, 0), 0);
@@ -237,6 +238,8 @@ TEST_F(MergeDialogTest, ConflictingAreaKeysAreRenamed) {
     FreeSGList(areas);
     ASSERT_EQ(DictCloseDBEx(handle_, kFill), 0);
   }
+  const std::string before = ReadFile(path);
+  ASSERT_FALSE(before.empty());
   // First run: the name dialog is cancelled; nothing is merged, the dialog stays open.
   UiDriver::Current().ExpectDialog(CMergeDlg::kTemplate, [&](DialogPlayer& p) {
     p.Type(CMergeDlg::kSourceEdit, path).Check(CMergeDlg::kNoEntries).Click(IDOK);
@@ -251,15 +254,8 @@ TEST_F(MergeDialogTest, ConflictingAreaKeysAreRenamed) {
   ASSERT_EQ(DictGetSGList(handle_, 0, &list), 0);
   EXPECT_EQ(list->count, 2);
   FreeSGList(list);
-  // Second run (the file is format 3 now, so it is converted once only): re-stamp it.
-  {
-    ASSERT_EQ(LexAttachDictionary(handle_, kFill, path.c_str(), LEX_OPEN_WRITE), 0);
-    int record[LEX_SYSTEM_INTS] = {};
-    ASSERT_EQ(DictGetSystemStructEx(handle_, kFill, record), 0);
-    record[1] = 2 << 16;
-    ASSERT_EQ(DictUpdateSystemStructEx(handle_, kFill, record), 0);
-    ASSERT_EQ(DictCloseDBEx(handle_, kFill), 0);
-  }
+  EXPECT_TRUE(ReadFile(path) == before) << "the cancelled merge changed its source";
+  // Second run: the same questions again.
   ExpectMerge(path);
   UiDriver::Current().ExpectMessageBox(IDOK);  // 413 with "Auto"
   UiDriver::Current().ExpectDialog(
@@ -281,6 +277,7 @@ TEST_F(MergeDialogTest, ConflictingAreaKeysAreRenamed) {
   ASSERT_NE(FindInternSG(list, "Auto", &at), 0);
   EXPECT_STREQ(list->records[at].parent, "Technik");  // the active one's stays as it was
   FreeSGList(list);
+  EXPECT_TRUE(ReadFile(path) == before) << "the merge changed its source";
 }
 
 // The walk's 1414 is one per headword: one that arrives while a headword waits for the

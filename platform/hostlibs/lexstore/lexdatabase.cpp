@@ -550,6 +550,22 @@ int Database::End() {
   return rc;
 }
 
+int Database::CommitKeepingLocks() {
+  if (!sqlTransaction_) return LEX_OK;
+  ForgetLemmaIndex();
+  int rc = LEX_OK;
+  if (systemRecordUnwritten_ && InWriteTransaction()) rc = WriteKeptSystemRecord();
+  ForgetSystemRecord();
+  if (rc == LEX_OK) rc = Exec("COMMIT");
+  if (rc != LEX_OK) {
+    Exec("ROLLBACK");
+    ForgetLastingReads();
+  }
+  // The locks stay (a lock of every entry too): the entries are still being edited.
+  sqlTransaction_ = false;
+  return rc;
+}
+
 int Database::Abort() {
   ForgetSystemRecord();
   ForgetLemmaIndex();

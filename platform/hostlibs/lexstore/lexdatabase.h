@@ -85,6 +85,11 @@ class Database {
   bool InTransaction() const { return logical_; }
   int Begin();
   int End();
+  // Commits the write transaction and keeps the logical one with its entry locks; the next
+  // change begins a new write transaction.
+  int CommitKeepingLocks();
+  // The logical transaction holds changes not committed yet.
+  bool HoldsChanges() const { return sqlTransaction_; }
   int Abort();
   // Before every change: refuses read-only files and starts the write transaction
   // inside a logical one.

@@ -288,6 +288,15 @@ int LexSetBulkDurability(long handle, int dict, int bulk);
 int DictBeginTransaction(long handle, int dict);
 int DictEndTransaction(long handle, int dict);
 int DictAbortTransaction(long handle, int dict);
+// Commits what the open transaction of dict changed so far and keeps the transaction open
+// with its entry locks: for a step that must not keep every other writer out while a person
+// works on (a copy made before an entry dialog opens, a subject area made in it). The next
+// change begins a new write transaction; Abort undoes only what came after. 0 when there
+// was nothing to commit; on failure what was uncommitted is rolled back.
+int LexCommitChanges(long handle, int dict);
+// Non-zero when the open transaction of dict holds changes not committed yet (and so keeps
+// every other writer of dict waiting).
+int LexHoldsChanges(long handle, int dict);
 
 // --- Headwords -----------------------------------------------------------------------------
 // text may be the headword buffer itself. Mode 3 finds exactly text, 4 the first headword

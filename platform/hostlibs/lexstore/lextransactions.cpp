@@ -24,6 +24,26 @@ int DictEndTransaction(long handle, int dict) {
   return rc;
 }
 
+int LexCommitChanges(long handle, int dict) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  if (db == nullptr) return rc;
+  rc = db->CommitKeepingLocks();
+  if (rc == LEX_OK) {
+    db->highestTransfer().Committed();
+  } else {
+    db->highestTransfer().RolledBack();
+    FindSession(handle)->globalStale = true;
+  }
+  return rc;
+}
+
+int LexHoldsChanges(long handle, int dict) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  return db != nullptr && db->HoldsChanges() ? 1 : 0;
+}
+
 int DictAbortTransaction(long handle, int dict) {
   int rc = LEX_OK;
   Database* db = SlotDatabase(handle, dict, rc);

@@ -6,7 +6,10 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -89,6 +92,85 @@ TEST(TwoProcesses, TheWholeDictionaryExportsNameTheEntryBeingEdited) {
     editor.CloseInput();
     EXPECT_EQ(editor.Finish(), 0) << editor.Output();
   }
+
+// The demo copy an edit makes before its dialog opens is stored on its own: the open
+// dialog holds its entry's lock only, so another process imports other headwords into the
+// same dictionary and a third saves another entry while it waits; cancelled, the copy is
+// taken back.
+TEST(TwoProcesses, AnOpenEntryDialogKeepsNoOtherWriterOut) {
+  ParloraRunner runner;
+  Interactive editor(runner, {"edit", "Herbst"});
+  ASSERT_TRUE(editor.Started());
+  editor.Type("yes");
+  ASSERT_TRUE(editor.AwaitOutput(kPrompt)) << editor.Output();
+
+  // Another process (its own user dictionary) imports headwords nobody edits into this one.
+  const std::string list = runner.Path("list.txt");
+  {
+    std::ofstream out(list, std::ios::binary);
+    for (const char* word : {"Blatt", "Ast", "Zweig"}) out << word << "@@@leaf@@@n@@@@@@@@@\n";
+  }
+  const RunResult imported =
+      runner.RunDefault({"import", list, "--dict", runner.Path("user.lxd"), "--run"});
+  EXPECT_EQ(imported.status, 0) << imported.out << imported.err;
+  EXPECT_EQ(imported.out.find("locked"), std::string::npos) << imported.out;
+  for (const char* word : {"Blatt", "Ast", "Zweig"}) {
+    const RunResult look = runner.Run({"look", word});
+    EXPECT_EQ(look.status, 0) << word << ": " << look.err;
+    EXPECT_NE(look.out.find("leaf"), std::string::npos) << word << ": " << look.out;
+  }
+  // A third saves another entry.
+  const RunResult other = runner.Run({"edit", "Haus"}, "yes\nclick 1\n");
+  EXPECT_EQ(other.status, 0) << other.err;
+  EXPECT_NE(other.out.find("Saved."), std::string::npos) << other.out << other.err;
+
+  editor.Type("escape");
+  editor.CloseInput();
+  EXPECT_EQ(editor.Finish(), 0) << editor.Output();
+  EXPECT_NE(editor.Output().find("Nothing saved."), std::string::npos) << editor.Output();
+  const RunResult after = runner.Run({"edit", "Herbst"}, "no\n");
+  EXPECT_EQ(after.status, 0) << after.err;
+  EXPECT_NE(after.out.find("only in the demo dictionary"), std::string::npos) << after.out;
+  for (const char* word : {"Blatt", "Ast", "Zweig", "Haus"})
+    EXPECT_EQ(runner.Run({"look", word}).status, 0) << word;
+}
+
+// A subject area added in the translation dialog is stored at once, beside what another
+// process saves while the dialog stays open; the entry saved after it keeps both.
+TEST(TwoProcesses, AnAreaAddedInAnOpenDialogAndAnotherProcesssSaveAreBothKept) {
+  ParloraRunner runner;
+  Interactive editor(runner, {"edit", "Herbst"});
+  ASSERT_TRUE(editor.Started());
+  editor.Type("yes");
+  ASSERT_TRUE(editor.AwaitOutput(kPrompt)) << editor.Output();
+  editor.Type("edit 433 6");
+  editor.Type("click 1327");
+  editor.Type("type 1629 Botanik");
+  editor.Type("click 1");
+  ASSERT_TRUE(editor.AwaitOutput("\"Botanik\"")) << editor.Output();
+  ASSERT_TRUE(editor.AwaitOutput("dialog 432> ")) << editor.Output();
+
+  // Another process saves another entry meanwhile and sees the new area.
+  const RunResult other = runner.Run({"edit", "Haus"}, "yes\nedit 433 6\nescape\nclick 1\n");
+  EXPECT_EQ(other.status, 0) << other.err;
+  EXPECT_NE(other.out.find("\"Botanik\""), std::string::npos) << other.out;
+  EXPECT_NE(other.out.find("Saved."), std::string::npos) << other.out << other.err;
+
+  editor.Type("click 1");
+  editor.Type("click 1");
+  editor.CloseInput();
+  EXPECT_EQ(editor.Finish(), 0) << editor.Output();
+  EXPECT_NE(editor.Output().find("Saved."), std::string::npos) << editor.Output();
+
+  // Both entries are the user's, and the area is still listed.
+  for (const char* word : {"Herbst", "Haus"}) {
+    const RunResult look = runner.Run({"look", word});
+    EXPECT_EQ(look.status, 0) << word << ": " << look.err;
+    EXPECT_NE(look.out.find("user.lxd"), std::string::npos) << word << ": " << look.out;
+  }
+  const RunResult after = runner.Run({"edit", "Herbst"}, "edit 433 6\nescape\nescape\n");
+  EXPECT_EQ(after.status, 0) << after.err;
+  EXPECT_NE(after.out.find("\"Botanik\""), std::string::npos) << after.out;
 }
 
 }  // namespace

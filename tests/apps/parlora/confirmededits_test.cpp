@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,22 @@ TEST(ParloraConfirmedEdits, AFrenchPluralEqualToItsSingularStaysThroughAnUntouch
   const std::string look = run({"look", "Held"}, "").out;
   EXPECT_NE(look.find(line), std::string::npos) << look;
   EXPECT_EQ(look.find("Sg. u. Pl."), std::string::npos) << look;
+}
+
+// A French translation keeps its verb as the infinitive: the Syntax line builds the
+// infinitive from its stem, once, as the stored entry shows it.
+TEST(ParloraConfirmedEdits, AFrenchTranslationVerbShowsItsInfinitiveOnce) {
+  const ParloraRunner parlora;
+  std::ofstream(parlora.Path("enfr.txt"), std::ios::binary) << "leave@@@partir@@@v\n";
+  const std::string dictionary = parlora.Path("enfr");
+  const RunResult imported = parlora.Run(
+      {"--pair", "en-fr", "import", parlora.Path("enfr.txt"), "--dict", dictionary, "--run"});
+  ASSERT_EQ(imported.status, 0) << imported.out << imported.err;
+  const RunResult edit =
+      parlora.Run({"--user-dict", dictionary, "--pair", "en-fr", "edit", "leave"}, "escape\n");
+  ASSERT_EQ(edit.status, 0) << edit.err;
+  EXPECT_NE(edit.out.find("partir (qqn/qch)"), std::string::npos) << edit.out;
+  EXPECT_EQ(edit.out.find("partirir"), std::string::npos) << edit.out;
 }
 
 TEST(ParloraConfirmedEdits, ARenameBackToTheOwnHeadwordAsksNothing) {
@@ -146,6 +163,37 @@ TEST(ParloraConfirmedEdits, AReflexiveTranslationShowsBeforeTheSaveWhatTheSaveSt
                 .out.find("\xC2\xABsich beeilen\xC2\xBB Verb (beeilte sich, "
                           "hat sich beeilt)"),
             std::string::npos);
+}
+
+// An English translation verb of several words whose text changes while its verb stays: the
+// words after the verb are shown where the stored translation has them.
+TEST(ParloraConfirmedEdits, AChangedEnglishMultiWordVerbShowsBeforeTheSaveWhatTheSaveStores) {
+  struct Case {
+    const char* field;   // the translation's text field in the entry dialog of "freuen"
+    const char* number;  // its number
+    const char* text;    // the new translation
+  };
+  const Case cases[] = {
+      {"17", "2.1.", "be happy"},
+      {"17", "2.1.", "be really glad"},
+      {"22", "2.2.", "be well-pleased"},
+      {"8", "1.1.", "look ahead"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ParloraRunner parlora;
+    const RunResult edit =
+        parlora.Run({"edit", "freuen"}, std::string("yes\nedit 433 ") + c.field + "\ntype 1449 " +
+                                            c.text + "\nclick 1\nclick 1\nyes\n");
+    ASSERT_EQ(edit.status, 0) << edit.err;
+    const std::size_t saved = edit.out.find("Saved.");
+    ASSERT_NE(saved, std::string::npos) << edit.out;
+    const std::string confirmed =
+        TranslationLine(LastEntryText(edit.out.substr(0, saved)), c.number);
+    ASSERT_NE(confirmed.find(std::string("|") + c.text + "]"), std::string::npos) << confirmed;
+    const RunResult reloaded = parlora.Run({"edit", "freuen"}, "escape\n");
+    EXPECT_EQ(TranslationLine(LastEntryText(reloaded.out), c.number), confirmed) << reloaded.out;
+  }
 }
 
 }  // namespace confirmededits
