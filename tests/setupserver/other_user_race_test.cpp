@@ -116,7 +116,8 @@ struct Move {
   fs::path folder;
   std::function<void()> move;
   std::function<void()> prepare;
-  bool readsGuardedFile = false;  // the client may read the administrator's file this way
+  bool readsGuardedFile = false;      // the client may read the administrator's file this way
+  std::function<void()> settle = {};  // puts back what the move left half done, once it stopped
 };
 
 // Each move, made ready in an arena of its own.
@@ -142,6 +143,39 @@ std::vector<MoveMaker> Moves() {
                 open / "mine",
                 ExchangeEach(open, {"mine"}, ".theirs"),
                 {}};
+  });
+  moves.push_back([](const Arena& arena) {
+    // Both links the client's own, in the client's folder the other user may write: who
+    // owns a link says nothing when someone else may swap it for another.
+    const fs::path open = arena.root / "open-both";
+    fs::create_directories(open);
+    fs::permissions(open, fs::perms::all);
+    fs::create_directory_symlink(arena.ok, open / "l");
+    fs::create_directory_symlink(arena.guarded, open / "m");
+    return Move{"two of the client's links exchanged in a folder the other user may write",
+                open / "l",
+                [l = open / "l", m = open / "m"] { Exchange(l, m); },
+                {}};
+  });
+  moves.push_back([](const Arena& arena) {
+    // No link at all: the client's folder and the administrator's exchanged where the
+    // other user may rename.
+    const fs::path open = arena.root / "open-folders";
+    fs::create_directories(open);
+    fs::permissions(open, fs::perms::all);
+    FillFolder(open / "sub", "ok");
+    fs::rename(arena.guarded, open / "vault");
+    fs::create_directory_symlink(open / "vault", arena.guarded);
+    return Move{
+        "the client's folder and the administrator's exchanged in a folder the other "
+        "user may write",
+        open / "sub",
+        [sub = open / "sub", vault = open / "vault"] { Exchange(sub, vault); },
+        {},
+        false,
+        [sub = open / "sub", vault = open / "vault"] {
+          if (ReadAll(vault / "read.me") == "ok") Exchange(sub, vault);
+        }};
   });
   moves.push_back([](const Arena& arena) {
     const fs::path open = arena.root / "open-names";
@@ -297,6 +331,7 @@ TEST(OtherUserRace, NoMoveOfAnotherUserSteersAnyFileOperation) {
           client.Round(move, faults);
       }
     }
+    if (move.settle) move.settle();
     EXPECT_EQ(arena.Damage(), "");
     EXPECT_TRUE(faults.empty()) << faults.size() << " wrong answers, the first: " << faults[0];
   }
