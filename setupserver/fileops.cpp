@@ -1,5 +1,8 @@
 #include "setupserver/fileops.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -8,10 +11,11 @@
 #include "platform/rtl/textcase.h"
 #include "platform/rtl/widefiles.h"
 #include "platform/win/clientfiles.h"
-#include "platform/win/filetimes.h"
+#include "platform/win/dotnames.h"
 #include "platform/win/findfile.h"
 #include "platform/win/registry.h"
 #include "platform/win/sysinfo.h"
+#include "platform/win/volumes.h"
 #include "setupserver/wideshellutils.h"
 
 namespace {
@@ -41,19 +45,9 @@ bool WithoutDotNames(const WideString& path, WideString& result) {
   if (separator(start)) ++start;
   const WideString head = path.substr(0, start);
   std::vector<std::u16string_view> names;
-  const std::u16string_view text(path);
-  while (start <= text.size()) {
-    size_t end = text.find_first_of(u"\\/", start);
-    if (end == std::u16string_view::npos) end = text.size();
-    const std::u16string_view name = text.substr(start, end - start);
-    if (name == u"..") {
-      if (names.empty()) return false;
-      names.pop_back();
-    } else if (!name.empty() && name != u".") {
-      names.push_back(name);
-    }
-    start = end + 1;
-  }
+  if (!win::AddDotFreeNames(std::u16string_view(path).substr(start), std::u16string_view(u"\\/"),
+                            names))
+    return false;
   result = head;
   for (size_t i = 0; i < names.size(); ++i) {
     if (i > 0) result += u'\\';
@@ -66,29 +60,37 @@ bool WithoutDotNames(const WideString& path, WideString& result) {
 // or the root itself: they are the system's own layout, never removed, not even empty ones.
 bool IsNativeTopLevel(const WideString& path) {
   const WideString native = WideFullNativeName(path);
-  int depth = 0;
-  size_t start = 0;
-  while (start <= native.size()) {
-    size_t end = native.find(u'/', start);
-    if (end == WideString::npos) end = native.size();
-    const std::u16string_view part(native.data() + start, end - start);
-    if (part == u"..")
-      depth = depth > 0 ? depth - 1 : 0;
-    else if (!part.empty() && part != u".")
-      ++depth;
-    start = end + 1;
-  }
-  return depth <= 1;
+  std::vector<std::u16string_view> names;
+  // A ".." above "/" stays there, as the kernel takes it: "/.." is the root's own layout.
+  return !win::AddDotFreeNames(std::u16string_view(native), std::u16string_view(u"/"), names) ||
+         names.size() <= 1;
 }
 
-// A protected folder is recognised by its name or as the folder the path reaches, however
-// it is spelled: doubled separators, "." and ".." steps, "/" for "\".
+// A protected folder is recognised by its name however it is spelled (doubled separators,
+// "." and ".." steps, "/" for "\"), and by what it is: the folder the removal opens is
+// compared with each of them (see Keeps below).
 bool IsProtected(const WideString& path, const std::vector<WideString>& protectedFolders) {
   if (IsNativeTopLevel(path)) return true;
   for (const auto& folder : protectedFolders)
-    if (!folder.empty() && (WideSameText(path, folder) || win::IsSameFile(path, folder)))
-      return true;
+    if (!folder.empty() && WideSameText(path, folder)) return true;
   return false;
+}
+
+// The protected folders as files (device and number), to be told apart from the very folder
+// a removal holds open, however the path to it was spelled or moved meanwhile.
+struct FolderIdentity {
+  dev_t device;
+  ino_t number;
+};
+std::vector<FolderIdentity> IdentitiesOf(const std::vector<WideString>& folders) {
+  std::vector<FolderIdentity> identities;
+  for (const auto& folder : folders) {
+    const std::string native = win::NativeFileName(folder);
+    struct stat st {};
+    if (!folder.empty() && !native.empty() && ::stat(native.c_str(), &st) == 0)
+      identities.push_back({st.st_dev, st.st_ino});
+  }
+  return identities;
 }
 
 }  // namespace
@@ -127,15 +129,24 @@ void CleanupDirTreeW(const WideString& Dir) {
   const std::vector<WideString> protectedFolders = ProtectedFolders();
   if (IsProtected(d, protectedFolders)) return;
   const win::UserId client = win::ChannelUserId();
+  const std::vector<FolderIdentity> kept = IdentitiesOf(protectedFolders);
+  const auto keeps = [&kept](const struct stat& folder) {
+    return std::any_of(kept.begin(), kept.end(), [&folder](const FolderIdentity& identity) {
+      return identity.device == folder.st_dev && identity.number == folder.st_ino;
+    });
+  };
   while (true) {
-    // Judged where the walk really lands: a path that reaches the top of the file system
-    // through a link is as protected as one that names it.
-    switch (win::InspectClientEntry(d, client)) {
+    // Judged on the folder the removal holds, where the walk really lands: a path that
+    // reaches the top of the file system or a protected folder through a link, or a folder
+    // moved there meanwhile, is as protected as one that names it.
+    bool removed = false;
+    switch (win::CleanupClientFolderTree(d, client, keeps, removed)) {
       case win::ClientEntry::Refused:
       case win::ClientEntry::TopLevel:
+      case win::ClientEntry::Kept:
         return;
       case win::ClientEntry::Folder:
-        if (!RemoveEmptyDirTree(d)) return;
+        if (!removed) return;
         break;
       case win::ClientEntry::Missing:
       case win::ClientEntry::Other:

@@ -20,9 +20,9 @@ bool ForceDirectoriesW(const WideString& Name);
 bool RemoveDirTreeW(const WideString& Dir);
 
 // Removes Dir, then its parents while they hold no files, never touching a protected
-// folder (by its name or by any path that reaches it), anything at or above a drive (3 characters
-// or fewer), or a folder directly in the native file system's root (the system's own layout, "/srv"
-// even when empty).
+// folder (by its name, or as the very folder a removal opens, Dir or any folder below), anything at
+// or above a drive (3 characters or fewer), or a folder directly in the native file system's root
+// (the system's own layout, "/srv" even when empty).
 void CleanupDirTreeW(const WideString& Dir);
 // The folders CleanupDirTree never removes, computed at each call (empty ones protect
 // nothing).

@@ -19,8 +19,9 @@ bool IsFileSystemRoot(int folder) {
          here.st_ino == root.st_ino;
 }
 
-// A new file gets kFileMode whatever the umask; a file that replaces another takes the
-// other's owner and permission bits (never set-user or set-group). errno on failure.
+// A new file gets kFileMode whatever the umask; a file that replaces one of the
+// administrator's or the client's takes its owner and permission bits (never set-user or
+// set-group). errno on failure.
 constexpr mode_t kFileMode = 0644;
 int SetKeptMode(int fd, const struct stat* replaced) {
   mode_t mode = kFileMode;
@@ -35,10 +36,49 @@ int SetKeptMode(int fd, const struct stat* replaced) {
   return ::fchmod(fd, mode) == 0 ? 0 : errno;
 }
 
+// Whether the client could remove a name owned by `owner` from this folder itself: in a
+// sticky folder only the name's or the folder's owner may (the administrator always).
+bool ClientMayRemove(int folder, UserId owner, UserId trusted) {
+  struct stat holder {};
+  if (::fstat(folder, &holder) != 0) return false;
+  if (trusted == 0 || (holder.st_mode & S_ISVTX) == 0) return true;
+  return owner == trusted || holder.st_uid == trusted;
+}
+
 // A file, a folder (refused later, with its own error) or a pipe or device that is the
 // client's own: its user owns it under one name.
 bool OpenableKind(const struct stat& st, UserId trusted) {
   return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) || (st.st_uid == trusted && st.st_nlink == 1);
+}
+
+// The folder at the name emptied and removed through the descriptor that was judged; with
+// `keep`, a folder in "/" and one `keep` names stay.
+ClientEntry RemoveTree(std::u16string_view path, UserId trusted, const FolderJudge* keep,
+                       bool& removed) {
+  removed = false;
+  const PlacedName placed = PlaceName(path, trusted);
+  if (!placed.Placed())
+    return placed.error == ENOENT || placed.error == ENOTDIR ? ClientEntry::Missing
+                                                             : ClientEntry::Refused;
+  OwnedFile folder(::openat(placed.folder.Get(), placed.name.c_str(),
+                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat st {};
+  if (!folder.Valid()) {
+    const int error = errno;
+    if (error == ENOENT) return ClientEntry::Missing;
+    if (::fstatat(placed.folder.Get(), placed.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        !S_ISDIR(st.st_mode))
+      return ClientEntry::Other;
+    return error == ENOTDIR || error == ELOOP ? ClientEntry::Other : ClientEntry::Refused;
+  }
+  if (::fstat(folder.Get(), &st) != 0) return ClientEntry::Refused;
+  if (keep != nullptr) {
+    if (IsFileSystemRoot(placed.folder.Get())) return ClientEntry::TopLevel;
+    if ((*keep)(st)) return ClientEntry::Kept;
+  }
+  removed = ClientMayRemove(placed.folder.Get(), st.st_uid, trusted) &&
+            RemoveOpenedEmptyFolderTree(placed.folder.Get(), placed.name, std::move(folder), keep);
+  return ClientEntry::Folder;
 }
 
 ClientFile Failed(int error) {
@@ -54,7 +94,7 @@ bool DeleteClientFile(std::u16string_view path, UserId trusted) {
   if (!placed.Placed()) return false;
   struct stat st {};
   if (::fstatat(placed.folder.Get(), placed.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-      S_ISDIR(st.st_mode))
+      S_ISDIR(st.st_mode) || !ClientMayRemove(placed.folder.Get(), st.st_uid, trusted))
     return false;
   return ::unlinkat(placed.folder.Get(), placed.name.c_str(), 0) == 0;
 }
@@ -65,12 +105,17 @@ bool ForceClientFolders(std::u16string_view path, UserId trusted) {
 
 bool RemoveClientFolder(std::u16string_view path, UserId trusted) {
   const PlacedName placed = PlaceName(path, trusted);
-  return placed.Placed() && ::unlinkat(placed.folder.Get(), placed.name.c_str(), AT_REMOVEDIR) == 0;
+  struct stat st {};
+  return placed.Placed() &&
+         ::fstatat(placed.folder.Get(), placed.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+         ClientMayRemove(placed.folder.Get(), st.st_uid, trusted) &&
+         ::unlinkat(placed.folder.Get(), placed.name.c_str(), AT_REMOVEDIR) == 0;
 }
 
 bool RemoveClientFolderTree(std::u16string_view path, UserId trusted) {
-  const PlacedName placed = PlaceName(path, trusted);
-  return placed.Placed() && RemoveEmptyFolderTreeAt(placed.folder.Get(), placed.name);
+  bool removed = false;
+  RemoveTree(path, trusted, nullptr, removed);
+  return removed;
 }
 
 ClientEntry InspectClientEntry(std::u16string_view path, UserId trusted) {
@@ -85,6 +130,11 @@ ClientEntry InspectClientEntry(std::u16string_view path, UserId trusted) {
   return IsFileSystemRoot(placed.folder.Get()) ? ClientEntry::TopLevel : ClientEntry::Folder;
 }
 
+ClientEntry CleanupClientFolderTree(std::u16string_view path, UserId trusted,
+                                    const FolderJudge& keep, bool& removed) {
+  return RemoveTree(path, trusted, &keep, removed);
+}
+
 ClientFile CreateClientFile(std::u16string_view path, UserId trusted) {
   const PlacedName placed = PlaceName(path, trusted);
   if (!placed.Placed()) return Failed(placed.error);
@@ -92,14 +142,18 @@ ClientFile CreateClientFile(std::u16string_view path, UserId trusted) {
   const char* name = placed.name.c_str();
   // A name that reappears at once is tried once more; the second failure is the answer.
   for (int attempt = 0;; ++attempt) {
-    // What is replaced is judged on its own descriptor: a file's mode and owner pass to
-    // the new one (a file only some could read stays so); a link's are no file's.
+    // What is replaced is judged on its own descriptor. Only a file of the administrator's
+    // or the client's passes on its owner and mode (a file only some could read stays
+    // so); anyone else's is replaced by a new file of ours, never handed back to them,
+    // and a link's are no file's.
     struct stat st {};
-    bool replacesFile = false;
+    bool keepsOwner = false;
     if (OwnedFile old(::openat(folder, name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
         old.Valid() && ::fstat(old.Get(), &st) == 0 &&
         (S_ISLNK(st.st_mode) || S_ISREG(st.st_mode))) {
-      replacesFile = S_ISREG(st.st_mode);
+      // The kernel would not let the client take a stranger's name from a sticky folder.
+      if (!ClientMayRemove(folder, st.st_uid, trusted)) return Failed(EACCES);
+      keepsOwner = S_ISREG(st.st_mode) && (st.st_uid == 0 || st.st_uid == trusted);
       ::unlinkat(folder, name, 0);
     }
     // Made for its owner alone; the mode it keeps is set once the owner is.
@@ -107,7 +161,7 @@ ClientFile CreateClientFile(std::u16string_view path, UserId trusted) {
     if (fd >= 0) {
       ClientFile created;
       created.file = OwnedFile(fd);
-      if (const int error = SetKeptMode(fd, replacesFile ? &st : nullptr)) {
+      if (const int error = SetKeptMode(fd, keepsOwner ? &st : nullptr)) {
         ::unlinkat(folder, name, 0);
         return Failed(error);
       }

@@ -8,12 +8,14 @@
 #include <string_view>
 
 #include "platform/win/actasuser.h"
+#include "platform/win/foldertree.h"
 #include "platform/win/kernelobject.h"
 
 namespace win {
 
 // Removes the entry at the name: a file, or a link itself (never its target). A folder
-// stays. True when something was removed.
+// stays, and so does a name the client could not remove from a sticky folder itself. True
+// when something was removed.
 bool DeleteClientFile(std::u16string_view path, UserId trusted);
 
 // Makes the folder and every missing folder above it; true when the folder is there
@@ -34,8 +36,17 @@ enum class ClientEntry {
   Other,     // a file, a link, a device ...
   TopLevel,  // a folder directly in "/" (or "/" itself): the system's own layout
   Refused,   // the walk may not go there (someone else's link) or cannot (no rights)
+  Kept,      // a folder the caller keeps (see CleanupClientFolderTree)
 };
 ClientEntry InspectClientEntry(std::u16string_view path, UserId trusted);
+
+// Removes the folder at the name as RemoveClientFolderTree does, unless it is TopLevel or
+// `keep` (given its fstat) says so of it (Kept) or of a folder below (which stops the walk
+// as a file does): each folder judged is the folder opened, and the very one emptied and
+// removed, whatever is renamed meanwhile. What was found there; `removed` tells whether a
+// Folder went.
+ClientEntry CleanupClientFolderTree(std::u16string_view path, UserId trusted,
+                                    const FolderJudge& keep, bool& removed);
 
 // An opened file, or why not.
 struct ClientFile {
@@ -45,8 +56,11 @@ struct ClientFile {
 
 // Creates an empty file for reading and writing in place of whatever file or link is at
 // the name: the entry is removed and the file made where nothing is, never written
-// through. A file replaced passes on its owner and permission bits; a new file is 0644,
-// whatever the umask. A folder, pipe or device at the name stays (EEXIST).
+// through. A file of the administrator's or the client's passes on its owner and
+// permission bits; anything else is replaced by a new file, 0644 whatever the umask. In a
+// sticky folder a name the client could not remove itself (another user's, in a folder
+// not the client's) is refused with EACCES. A folder, pipe or device at the name stays
+// (EEXIST).
 ClientFile CreateClientFile(std::u16string_view path, UserId trusted);
 
 // Opens an existing file: access 0 read, 1 write, 2 read and write. A link at the name is

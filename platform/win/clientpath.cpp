@@ -11,6 +11,7 @@
 #include <deque>
 #include <utility>
 
+#include "platform/win/dotnames.h"
 #include "platform/win/volumes.h"
 
 namespace win {
@@ -24,25 +25,8 @@ constexpr mode_t kFolderMode = 0755;
 
 using Parts = std::deque<std::string>;
 
-// Adds the names of `path` to `parts`. Empty names and "." are dropped; ".." takes back
-// the name before it, in the text: the kernel would take ".." from wherever the folder
-// reached stands now, and someone who may move that folder could steer the walk. False
-// when a ".." would climb above where `parts` began.
 bool AddNames(std::string_view path, Parts& parts) {
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t end = path.find('/', start);
-    if (end == std::string_view::npos) end = path.size();
-    const std::string_view part = path.substr(start, end - start);
-    if (part == "..") {
-      if (parts.empty()) return false;
-      parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      parts.emplace_back(part);
-    }
-    start = end + 1;
-  }
-  return true;
+  return AddDotFreeNames(path, std::string_view("/"), parts);
 }
 
 // Whether the last name the path gives is "..", trailing separators and "." left aside.
@@ -62,21 +46,16 @@ OwnedFile OpenStart(bool absolute) {
   return OwnedFile(::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
 }
 
-// Into the folder `names` (one name or several, none of them "..") without following any
-// link; -1 and errno otherwise. Opened for passing through only: that needs the search
-// right alone, as the kernel's own walk does.
-int StepInto(int at, const char* names) {
+// Into the folder `name` without following a link; -1 and errno otherwise. Opened for
+// passing through only: that needs the search right alone, as the kernel's own walk does.
+int StepInto(int at, const char* name) {
   open_how how{};
   how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
   how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-  const long fd = ::syscall(SYS_openat2, at, names, &how, sizeof how);
+  const long fd = ::syscall(SYS_openat2, at, name, &how, sizeof how);
   if (fd >= 0 || (errno != ENOSYS && errno != EPERM)) return static_cast<int>(fd);
-  // A kernel without openat2 (or a filter that forbids it): one name, never a link.
-  if (std::string_view(names).find('/') != std::string_view::npos) {
-    errno = ENOSYS;
-    return -1;
-  }
-  return ::openat(at, names, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  // A kernel without openat2 (or a filter that forbids it).
+  return ::openat(at, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
 // The entry at the name itself, a link not followed: what is judged and what is followed
@@ -164,19 +143,11 @@ class Walk {
   // Walks `names` from folder_; kRestart when a link was followed and `names` now holds
   // the whole path from the (new) start.
   int Steps(Parts& names) {
-    if (!names.empty()) {
-      // Without a link on the way the kernel walks the whole path in one call.
-      std::string joined;
-      for (const auto& part : names) joined += (joined.empty() ? "" : "/") + part;
-      const int fd = StepInto(folder_.Get(), joined.c_str());
-      if (fd >= 0) {
-        folder_ = OwnedFile(fd);
-        done_.insert(done_.end(), names.begin(), names.end());
-        return 0;
-      }
-    }
     int attempts = 0;
     while (!names.empty()) {
+      // One name at a time, each from a folder judged on the descriptor it is taken from:
+      // whatever a stranger may rename in is theirs, and so is all it leads to.
+      if (const int refused = RefuseStrangersFolder()) return refused;
       const std::string name = std::move(names.front());
       names.pop_front();
       int fd = StepInto(folder_.Get(), name.c_str());
@@ -212,6 +183,14 @@ class Walk {
     return 0;
   }
 
+  // EACCES when a stranger controls folder_ (see StrangerControls), errno when it cannot be
+  // judged.
+  int RefuseStrangersFolder() const {
+    struct stat here {};
+    if (::fstat(folder_.Get(), &here) != 0) return errno;
+    return StrangerControls(here.st_uid, here.st_mode, trusted_) ? EACCES : 0;
+  }
+
   void Enter(int fd, const std::string& name) {
     folder_ = OwnedFile(fd);
     done_.push_back(name);
@@ -224,7 +203,7 @@ class Walk {
     if (++links_ > kMaxLinks) return ELOOP;
     struct stat holder {};
     if (::fstat(folder_.Get(), &holder) != 0) return errno;
-    if (!TrustedLink(entry.st.st_uid, holder.st_uid, trusted_)) return EACCES;
+    if (!TrustedLink(entry.st.st_uid, holder.st_uid, holder.st_mode, trusted_)) return EACCES;
     std::string target(PATH_MAX, '\0');
     const ssize_t length = ::readlinkat(entry.file.Get(), "", target.data(), target.size());
     if (length < 0) return errno;
@@ -276,9 +255,14 @@ PlacedName PlaceIn(std::u16string_view path, UserId trusted, bool followLink) {
 
 }  // namespace
 
-bool TrustedLink(UserId owner, UserId folderOwner, UserId trusted) {
-  const auto ours = [trusted](UserId user) { return user == 0 || user == trusted; };
-  return ours(owner) && ours(folderOwner);
+bool StrangerControls(UserId owner, unsigned mode, UserId trusted) {
+  if (owner != 0 && owner != trusted) return true;
+  // Without the sticky bit, whoever may write the folder may also rename what it holds.
+  return (mode & S_ISVTX) == 0 && (mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+bool TrustedLink(UserId owner, UserId folderOwner, unsigned folderMode, UserId trusted) {
+  return (owner == 0 || owner == trusted) && !StrangerControls(folderOwner, folderMode, trusted);
 }
 
 PlacedName PlaceName(std::u16string_view path, UserId trusted) {

@@ -5,18 +5,24 @@
 // on open folder descriptors, and the caller acts on the last descriptor (unlinkat,
 // openat, mkdirat ...): nothing swapped in between the walk and the act is ever used. ".."
 // is taken back in the text before the walk, never from the folder reached (its owner may
-// have moved it meanwhile); one that climbs above the start answers EINVAL. A symbolic link
-// on the way is followed only when the link and the folder holding it both belong to the
-// administrator or to the trusted user (the client being served): anyone else could point
-// such a link at any folder, so it is refused with EACCES. The link is opened itself, and
-// its owner and target read from that one descriptor. A followed link's target takes the
-// link's place in the text, and the walk starts again from its start (or from "/"). More
-// than 40 links in one walk answer ELOOP.
+// have moved it meanwhile); one that climbs above the start answers EINVAL.
 //
-// Example, trusted user 1000: "/tmp/work/app/passwd", where "work" belongs to user 1001
-// and "app" is that user's link to "/etc", is refused; "/home/u/data/x", where "data" is a
-// link of user 1000 in user 1000's home, reaches the link's target; "/tmp/work/a/../x" is
-// "/tmp/work/x" wherever user 1001 moved "a".
+// Who controls a folder is its owner and, when it has no sticky bit, everyone its group or
+// other write bits let in: they may rename whatever it holds, swap two of its names, or
+// move a folder of someone else's into it. What sits in a folder that anyone but the
+// administrator and the trusted user (the client being served) controls is treated as
+// theirs: the walk neither enters a folder from such a folder nor makes one in it (EACCES),
+// and only the last name of a path may lie there. A symbolic link is followed only when it
+// belongs to the administrator or the trusted user and the folder holding it is controlled
+// by no one else; otherwise EACCES. Each folder is judged on the descriptor the next step
+// is taken from, and a link on the descriptor of the link itself, its target read from it.
+// A followed link's target takes the link's place in the text, and the walk starts again
+// from its start (or from "/"). More than 40 links in one walk answer ELOOP.
+//
+// Example, trusted user 1000: "/tmp/work/app/passwd", where "work" belongs to user 1001,
+// is refused; so is "/home/u/open/l/x" where "open" is user 1000's folder with mode 0777;
+// "/home/u/data/x", where "data" is a link of user 1000 in user 1000's home, reaches the
+// link's target; "/tmp/work/x" may be acted on in user 1001's "work" (its last name only).
 
 #include <string>
 #include <string_view>
@@ -44,8 +50,12 @@ PlacedName PlaceName(std::u16string_view path, UserId trusted);
 // someone else's link, ELOOP for too many.
 PlacedName PlaceTarget(std::u16string_view path, UserId trusted);
 
-// Whether a link owned by `owner` inside a folder owned by `folderOwner` may be followed.
-bool TrustedLink(UserId owner, UserId folderOwner, UserId trusted);
+// Whether anyone but the administrator and `trusted` may change the names in a folder of
+// this owner and mode (see above).
+bool StrangerControls(UserId owner, unsigned mode, UserId trusted);
+
+// Whether a link owned by `owner` inside a folder of that owner and mode may be followed.
+bool TrustedLink(UserId owner, UserId folderOwner, unsigned folderMode, UserId trusted);
 
 // The folder the whole path names, a trusted link at its end followed. With `create`,
 // every missing folder on the way is made (mode 0755, whatever the umask). On failure the

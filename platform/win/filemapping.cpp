@@ -11,20 +11,27 @@
 #include <thread>
 
 #include "platform/win/kernelobject.h"
+#include "platform/win/objectfolder.h"
 
 namespace win {
 NamedFileMapping::NamedFileMapping(const std::string& name, std::size_t size, UserId user,
                                    ShortObject shortObject)
     : posixName_(PosixObjectName(name, user)), size_(size) {
+  ObjectFolder place = OpenObjectFolder(user);
+  if (place.folder.Valid()) {
+    folder_ = std::move(place.folder);
+    fileName_ = posixName_.substr(1);
+    posixName_ = place.path + posixName_;
+  }
   int fd = -1;
   {
     detail::CreateAsUser as(user);
-    fd = shm_open(posixName_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    fd = OpenObject(O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   }
   if (fd >= 0) {
     created_ = true;
   } else if (errno == EEXIST) {
-    fd = shm_open(posixName_.c_str(), O_RDWR | O_CLOEXEC, 0);
+    fd = OpenObject(O_RDWR | O_CLOEXEC, 0);
     if (fd < 0) ThrowLastError("Cannot open file mapping", posixName_);
   } else {
     ThrowLastError("Cannot create file mapping", posixName_);
@@ -57,7 +64,7 @@ NamedFileMapping::NamedFileMapping(const std::string& name, std::size_t size, Us
     guard_ = std::make_unique<SharedMemoryGuard>(base_, size_);
   } catch (...) {
     close(fd_);
-    if (created_) shm_unlink(posixName_.c_str());
+    if (created_) RemoveName();
     throw;
   }
 }
@@ -66,7 +73,19 @@ NamedFileMapping::~NamedFileMapping() {
   guard_.reset();
   if (base_ != nullptr) munmap(base_, size_);
   if (fd_ >= 0) close(fd_);
-  if (created_) shm_unlink(posixName_.c_str());
+  if (created_) RemoveName();
+}
+
+int NamedFileMapping::OpenObject(int flags, mode_t mode) const {
+  if (!folder_.Valid()) return shm_open(posixName_.c_str(), flags, mode);
+  return ::openat(folder_.Get(), fileName_.c_str(), flags | O_NOFOLLOW, mode);
+}
+
+void NamedFileMapping::RemoveName() const {
+  if (folder_.Valid())
+    ::unlinkat(folder_.Get(), fileName_.c_str(), 0);
+  else
+    shm_unlink(posixName_.c_str());
 }
 
 bool NamedFileMapping::ReadAt(std::size_t offset, void* out, std::size_t count) const {

@@ -1,12 +1,16 @@
 #pragma once
 // A named file mapping: a block of shared memory that two processes reach by name. Built
-// on POSIX shared memory; the whole object stays mapped read/write while it is open.
+// on a file in the user's object folder (objectfolder.h), else on POSIX shared memory; the
+// whole object stays mapped read/write while it is open.
 
 #include <cstddef>
 #include <memory>
 #include <span>
 #include <string>
 
+#include <sys/types.h>
+
+#include "platform/win/actasuser.h"
 #include "platform/win/kernelobject.h"
 #include "platform/win/sharedguard.h"
 
@@ -59,8 +63,13 @@ class NamedFileMapping {
  private:
   // The view may be copied from and to: guarded, and whole so far.
   bool Copyable() const { return guard_ && guard_->Guarding() && !guard_->Damaged(); }
+  // The object's file: in the user's object folder, or among the shared memory names.
+  int OpenObject(int flags, mode_t mode) const;
+  void RemoveName() const;
 
-  std::string posixName_;
+  OwnedFile folder_;       // the user's object folder (objectfolder.h), when there is one
+  std::string fileName_;   // the object's name in it
+  std::string posixName_;  // where the object is, for messages
   std::size_t size_ = 0;
   std::byte* base_ = nullptr;
   int fd_ = -1;

@@ -63,8 +63,9 @@ struct Level {
 };
 
 // Empties `top` of folders. Kept as an explicit stack, not recursion: a deep tree costs
-// memory on the heap (and one descriptor per level), never the stack.
-bool RemoveFoldersBelow(Folder top) {
+// memory on the heap (and one descriptor per level), never the stack. A folder `keep` names
+// (judged on the descriptor the walk then uses) stops the walk as a file does.
+bool RemoveFoldersBelow(Folder top, const FolderJudge* keep = nullptr) {
   std::vector<Level> stack;
   stack.push_back(Level{std::move(top), {}});
   if (!stack.back().folder.Names(stack.back().names)) return false;
@@ -90,6 +91,7 @@ bool RemoveFoldersBelow(Folder top) {
     if (!S_ISDIR(st.st_mode)) return false;
     Folder sub(level.folder.Fd(), name.c_str());  // a link swapped in now fails here
     if (!sub.Open()) return false;
+    if (keep != nullptr && (::fstat(sub.Fd(), &st) != 0 || (*keep)(st))) return false;
     Level next{std::move(sub), {}};
     if (!next.folder.Names(next.names)) return false;
     stack.push_back(std::move(next));
@@ -119,6 +121,21 @@ bool RemoveEmptyFolderTreeAt(int parent, const std::string& name) {
     return false;
   Folder top(parent, name.c_str());
   if (!top.Open() || !RemoveFoldersBelow(std::move(top))) return false;
+  return ::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0;
+}
+
+bool RemoveOpenedEmptyFolderTree(int parent, const std::string& name, OwnedFile folder,
+                                 const FolderJudge* keep) {
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+    return false;
+  struct stat held {};
+  if (!folder.Valid() || ::fstat(folder.Get(), &held) != 0) return false;
+  if ((keep != nullptr && (*keep)(held)) || !RemoveFoldersBelow(Folder(folder.Release()), keep))
+    return false;
+  struct stat named {};
+  if (::fstatat(parent, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+      named.st_dev != held.st_dev || named.st_ino != held.st_ino)
+    return false;
   return ::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0;
 }
 

@@ -4,8 +4,13 @@
 // followed either: the folder named at the start (itself never a link), every folder below
 // it, and every removal are reached from the descriptor of the folder above.
 
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "platform/win/actasuser.h"
+
+struct stat;
 
 namespace win {
 
@@ -16,5 +21,13 @@ bool RemoveEmptyFolderTree(std::u16string_view dir);
 // The same for the folder `name` inside the open folder `parent`, whose own path has been
 // walked already.
 bool RemoveEmptyFolderTreeAt(int parent, const std::string& name);
+// Whether a folder (its fstat) is to stay.
+using FolderJudge = std::function<bool(const struct stat&)>;
+// The same for the folder `name` inside `parent` that the caller has opened (`folder`, for
+// reading): that very folder is emptied, and its name removed only while it still stands
+// for it. With `keep`, each folder is judged on the descriptor the walk then uses, itself
+// and every one below, and one to stay stops the walk as a file does.
+bool RemoveOpenedEmptyFolderTree(int parent, const std::string& name, OwnedFile folder,
+                                 const FolderJudge* keep = nullptr);
 
 }  // namespace win

@@ -1,6 +1,7 @@
 #pragma once
 // What the named kernel objects of this layer share: how a name becomes a POSIX name in
-// the user's namespace, who may own an object we join, and how waits end.
+// the user's namespace (a folder only the user may write, objectfolder.h), who may own an
+// object we join, and how waits end.
 //
 // Access model: every object is created with mode 0600 for one user, the channel user
 // (the user who started the client). A process joins an existing object only when it

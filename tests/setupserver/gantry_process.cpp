@@ -39,6 +39,7 @@ GantryProcess::GantryProcess(Started how) {
       throw std::runtime_error("cannot make the squatting mapping");
     close(fd);
   }
+  if (how.beforeStart) how.beforeStart(suffix_);
 
   int pipeFds[2];
   if (pipe(pipeFds) != 0) throw std::runtime_error("pipe");

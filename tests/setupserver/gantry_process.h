@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ struct Started {
   bool squatMapping = false;      // a mapping open to everyone is there before the server
   bool bySudo = false;            // started as sudo leaves it (SUDO_UID), environment kept
   const char* sudoUid = nullptr;  // SUDO_UID exactly so (with bySudo)
+  // Runs with the channel's name suffix before the server starts.
+  std::function<void(const std::string& suffix)> beforeStart = {};
 };
 
 class GantryProcess {

@@ -116,8 +116,31 @@ struct Move {
   fs::path folder;
   std::function<void()> move;
   std::function<void()> prepare;
-  bool readsGuardedFile = false;  // the client may read the administrator's file this way
+  bool readsGuardedFile = false;      // the client may read the administrator's file this way
+  std::function<void()> settle = {};  // puts back what the move left half done, once it stopped
+  // What is wrong with the other user's own files once the move stopped; empty when
+  // nothing of theirs changed owner, mode or content.
+  std::function<std::string()> theirDamage = {};
 };
+
+// The other user's file "theirs" (0666): what is wrong with it now.
+std::string TheirFileDamage(const fs::path& file) {
+  struct stat st {};
+  if (lstat(file.c_str(), &st) != 0) return file.filename().string() + " was removed";
+  if (st.st_uid != kOtherUser || (st.st_mode & 07777) != 0666)
+    return file.filename().string() + " changed its owner or mode";
+  if (ReadAll(file) != "theirs") return file.filename().string() + " was written";
+  return {};
+}
+
+// The other user's file, 0666, holding "theirs".
+void TheirFile(const fs::path& file) {
+  std::ofstream(file) << "theirs";
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                            fs::perms::group_write | fs::perms::others_read |
+                            fs::perms::others_write);
+  GiveToOtherUser(file);
+}
 
 // Each move, made ready in an arena of its own.
 using MoveMaker = std::function<Move(const Arena& arena)>;
@@ -142,6 +165,96 @@ std::vector<MoveMaker> Moves() {
                 open / "mine",
                 ExchangeEach(open, {"mine"}, ".theirs"),
                 {}};
+  });
+  moves.push_back([](const Arena& arena) {
+    // Both links the client's own, in the client's folder the other user may write: who
+    // owns a link says nothing when someone else may swap it for another.
+    const fs::path open = arena.root / "open-both";
+    fs::create_directories(open);
+    fs::permissions(open, fs::perms::all);
+    fs::create_directory_symlink(arena.ok, open / "l");
+    fs::create_directory_symlink(arena.guarded, open / "m");
+    return Move{"two of the client's links exchanged in a folder the other user may write",
+                open / "l",
+                [l = open / "l", m = open / "m"] { Exchange(l, m); },
+                {}};
+  });
+  moves.push_back([](const Arena& arena) {
+    // No link at all: the client's folder and the administrator's exchanged where the
+    // other user may rename.
+    const fs::path open = arena.root / "open-folders";
+    fs::create_directories(open);
+    fs::permissions(open, fs::perms::all);
+    FillFolder(open / "sub", "ok");
+    fs::rename(arena.guarded, open / "vault");
+    fs::create_directory_symlink(open / "vault", arena.guarded);
+    return Move{
+        "the client's folder and the administrator's exchanged in a folder the other "
+        "user may write",
+        open / "sub",
+        [sub = open / "sub", vault = open / "vault"] { Exchange(sub, vault); },
+        {},
+        false,
+        [sub = open / "sub", vault = open / "vault"] {
+          if (ReadAll(vault / "read.me") == "ok") Exchange(sub, vault);
+        }};
+  });
+  moves.push_back([](const Arena& arena) {
+    // In the administrator's sticky folder the other user flips their own links at the
+    // names between their file and the administrator's.
+    const fs::path sticky = arena.root / "sticky";
+    FillFolder(sticky, "ok");
+    fs::permissions(sticky, fs::perms::all | fs::perms::sticky_bit);
+    const fs::path theirs = sticky / "theirs";
+    TheirFile(theirs);
+    for (const char* name : {"log", "read.me"}) {
+      fs::remove(sticky / name);
+      EXPECT_TRUE(OtherUsersLink(theirs, sticky / name));
+      EXPECT_TRUE(OtherUsersLink(arena.guarded / name, sticky / (std::string(name) + ".root")));
+    }
+    Move move{
+        "the other user's link flipped in a sticky folder between their file and the "
+        "administrator's",
+        sticky,
+        ExchangeEach(sticky, {"log", "read.me"}, ".root"),
+        {}};
+    move.theirDamage = [theirs] { return TheirFileDamage(theirs); };
+    return move;
+  });
+  moves.push_back([](const Arena& arena) {
+    // The other user plants a file of theirs where the client creates one, and takes it
+    // back, again and again: the file made is never handed to them.
+    const fs::path sticky = arena.root / "sticky-planted";
+    FillFolder(sticky, "ok");
+    fs::permissions(sticky, fs::perms::all | fs::perms::sticky_bit);
+    const fs::path target = sticky / "new";
+    const fs::path kept = sticky / "planted.kept";
+    // A file of theirs the server wrote into is kept aside, where the check finds it.
+    Move move{"a file planted where the client creates one",
+              sticky,
+              [target, kept] {
+                const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+                if (fd >= 0) {
+                  fchmod(fd, 0666);
+                  close(fd);
+                }
+                struct stat st {};
+                if (stat(target.c_str(), &st) == 0 && st.st_size > 0)
+                  rename(target.c_str(), kept.c_str());
+                else
+                  unlink(target.c_str());
+              },
+              {}};
+    move.theirDamage = [sticky]() -> std::string {
+      for (const auto& entry : fs::directory_iterator(sticky)) {
+        struct stat st {};
+        if (lstat(entry.path().c_str(), &st) == 0 && st.st_uid == kOtherUser &&
+            ReadAll(entry.path()).find("client") != std::string::npos)
+          return entry.path().filename().string() + " is theirs and holds the client's text";
+      }
+      return {};
+    };
+    return move;
   });
   moves.push_back([](const Arena& arena) {
     const fs::path open = arena.root / "open-names";
@@ -297,7 +410,9 @@ TEST(OtherUserRace, NoMoveOfAnotherUserSteersAnyFileOperation) {
           client.Round(move, faults);
       }
     }
+    if (move.settle) move.settle();
     EXPECT_EQ(arena.Damage(), "");
+    EXPECT_EQ(move.theirDamage ? move.theirDamage() : "", "");
     EXPECT_TRUE(faults.empty()) << faults.size() << " wrong answers, the first: " << faults[0];
   }
   fs::remove_all(root);

@@ -23,6 +23,7 @@
 #include "platform/win/volumes.h"
 #include "second_user.h"
 #include "setupserver/wideregistry.h"
+#include "tests/support/temp_folder.h"
 
 namespace gantrytest {
 namespace {
@@ -204,6 +205,51 @@ TEST_F(RootHelper, AClientThatCutsTheSharedMemoryShortGetsAnErrorReply) {
   // The server has gone: its proxy is let go without a free request.
   client_.Disconnect();
   server_.Reset();
+}
+
+// Another user takes every name the channel's objects had among the shared memory names
+// before client and server come: that denies them nothing, as the objects live in the
+// user's runtime folder, which only the user and the administrator may write.
+TEST(RootHelperChannel, NamesAnotherUserTookFirstDenyNothing) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs the administrator and a second user";
+  const testsupport::TempFolder runtime("runtime");
+  ASSERT_EQ(setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1), 0);
+  const auto takeNames = [](const std::string& suffix) {
+    const std::string uid = "." + std::to_string(win::ChannelUserId());
+    std::vector<std::string> names;
+    for (const char* base : {"hvSetMemory", "hvSetServerPresence", "hvSetClientPresence"})
+      names.push_back("/dev/shm/" + (base + suffix) + uid);
+    for (const char* base : {"hvSetMutex", "hvSetRequestEvent", "hvSetResponseEvent"})
+      names.push_back("/dev/shm/sem." + (base + suffix) + uid);
+    ASSERT_TRUE(AsOtherUser([&] {
+      for (const std::string& name : names) {
+        const int fd = open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0666);
+        if (fd < 0) return false;
+        close(fd);
+      }
+      return true;
+    }));
+  };
+  {
+    GantryProcess gantry(Started{.beforeStart = takeNames});
+    TSharedMemoryConnection client;
+    gantry.Configure(client);
+    ComPtr<ISetServer> server = GetSetServer(client);
+    ASSERT_TRUE(server);
+    WideString name;
+    EXPECT_EQ(server->GetUserName(name), S_OK);
+    struct stat st {};
+    ASSERT_EQ(stat((runtime.path() / "setup-channel").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, win::ChannelUserId());
+    EXPECT_TRUE(
+        fs::exists(runtime.path() / "setup-channel" /
+                   ("hvSetMemory" + gantry.Suffix() + "." + std::to_string(win::ChannelUserId()))));
+    server.Reset();
+    client.Disconnect();
+    EXPECT_EQ(gantry.WaitExit(), 0) << gantry.Output();
+  }
+  unsetenv("XDG_RUNTIME_DIR");
 }
 
 // The other objects of the channel live in the client user's memory too. Cut short, each

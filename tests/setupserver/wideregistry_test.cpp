@@ -2,8 +2,15 @@
 // a folder per test.
 #include "setupserver/wideregistry.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -312,6 +319,44 @@ TEST_F(WideRegistryTest, CleanupKnowsAProtectedFolderByAnySpelling) {
     CleanupDirTreeW(spelling);
     EXPECT_TRUE(fs::is_directory(programs / "inner"));
   }
+}
+
+// The folder judged is the folder removed: while another process exchanges a folder on
+// the path for a link to where the protected folder lies, the clean-up may remove the
+// decoy of that name, never the protected folder.
+TEST_F(WideRegistryTest, CleanupJudgesTheFolderItRemoves) {
+  const fs::path programs = root_ / "system" / "Programs";
+  fs::create_directories(programs);
+  SetShellFolder(CSIDL_PROGRAM_FILES, W(programs));
+  const fs::path decoys = root_ / "x";
+  const fs::path link = root_ / "x.link";
+  fs::create_directories(decoys);
+  std::ofstream(decoys / "keep") << "keeps the decoys' folder";
+  fs::create_directory_symlink(root_ / "system", link);
+  const int held = open(decoys.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  const char* asked = std::getenv("CLEANUP_RACE_ROUNDS");
+  const int rounds = asked != nullptr && std::atoi(asked) > 0 ? std::atoi(asked) : 300;
+  int removed = 0;
+  {
+    const pid_t racer = fork();
+    if (racer == 0) {
+      for (;;)
+        syscall(SYS_renameat2, AT_FDCWD, decoys.c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE);
+    }
+    ASSERT_GT(racer, 0);
+    for (int round = 0; round < rounds && fs::is_directory(programs); ++round) {
+      mkdirat(held, "Programs", 0755);
+      CleanupDirTreeW(W(decoys / "Programs"));
+      struct stat st {};
+      removed += fstatat(held, "Programs", &st, 0) != 0 ? 1 : 0;
+    }
+    kill(racer, SIGKILL);
+    waitpid(racer, nullptr, 0);
+  }
+  close(held);
+  EXPECT_TRUE(fs::is_directory(programs));
+  EXPECT_GT(removed, 0);
 }
 
 TEST_F(WideRegistryTest, ProgramFilesFallsBackToTheRegistry) {

@@ -5,14 +5,19 @@
 #include "platform/win/clientfiles.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "tests/support/temp_folder.h"
 
@@ -23,6 +28,11 @@ namespace fs = std::filesystem;
 
 constexpr win::UserId kClient = 65534;
 constexpr uid_t kStranger = 12345;
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 struct stat StatOf(const fs::path& path) {
   struct stat st {};
@@ -58,8 +68,9 @@ TEST_F(ClientFiles, NewFilesAndFoldersGetFixedModesWhateverTheUmask) {
   }
 }
 
-// A file replaced by a new one of its name passes on its owner and permission bits (not
-// set-user or set-group); what replaces a link is a new file.
+// A file of the administrator's or the client's replaced by a new one of its name passes
+// on its owner and permission bits (not set-user or set-group); what replaces a link or a
+// stranger's file is a new file of ours, never the stranger's.
 TEST_F(ClientFiles, AReplacedFileKeepsItsOwnerAndMode) {
   struct Case {
     const char* name;
@@ -71,7 +82,9 @@ TEST_F(ClientFiles, AReplacedFileKeepsItsOwnerAndMode) {
   };
   const Case cases[] = {
       {"administrator's file only it may read", 0, 0600, false, 0, 0600},
-      {"stranger's file for the group", kStranger, 0640, false, kStranger, 0640},
+      {"client's file for the group", kClient, 0640, false, kClient, 0640},
+      {"stranger's file for the group", kStranger, 0640, false, 0, 0644},
+      {"stranger's file open to all", kStranger, 0666, false, 0, 0644},
       {"administrator's program set to run as it", 0, 04755, false, 0, 0755},
       {"stranger's link to the administrator's file", kStranger, 0777, true, 0, 0644},
   };
@@ -106,6 +119,107 @@ TEST_F(ClientFiles, AReplacedFileKeepsItsOwnerAndMode) {
       EXPECT_EQ(StatOf(target).st_mode & 07777, 0600u);
     }
   }
+}
+
+// In a sticky folder the kernel lets the client take away only its own names, or any in
+// its own folder: the server, acting for the client, does no more. Elsewhere a stranger's
+// name is replaced (or removed) like any other.
+TEST_F(ClientFiles, AStrangersNameInAStickyFolderIsLeftAsTheKernelWouldLeaveIt) {
+  struct Case {
+    const char* name;
+    uid_t folderOwner;
+    mode_t folderMode;
+    uid_t nameOwner;
+    win::UserId client;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"stranger's file in the administrator's sticky folder", 0, 01777, kStranger, kClient, false},
+      {"stranger's file there, served the administrator", 0, 01777, kStranger, 0, true},
+      {"stranger's file in the client's sticky folder", kClient, 01777, kStranger, kClient, true},
+      {"client's file in the administrator's sticky folder", 0, 01777, kClient, kClient, true},
+      {"stranger's file in the administrator's open folder", 0, 0777, kStranger, kClient, true},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    for (const bool link : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (link ? ", a link" : ""));
+      const fs::path folder = tmp.path() / ("sticky" + std::to_string(++index));
+      fs::create_directories(folder);
+      ASSERT_EQ(chown(folder.c_str(), c.folderOwner, c.folderOwner), 0);
+      ASSERT_EQ(chmod(folder.c_str(), c.folderMode), 0);
+      const fs::path file = folder / "setup.cfg";
+      const fs::path other = folder / "other.cfg";
+      for (const fs::path& name : {file, other}) {
+        if (link)
+          fs::create_symlink(tmp.path() / "nowhere", name);
+        else
+          std::ofstream(name) << "theirs";
+        ASSERT_EQ(lchown(name.c_str(), c.nameOwner, c.nameOwner), 0);
+      }
+      const win::ClientFile created = win::CreateClientFile(W(file), c.client);
+      EXPECT_EQ(created.error, c.replaced ? 0 : EACCES);
+      EXPECT_EQ(win::DeleteClientFile(W(other), c.client), c.replaced);
+      EXPECT_EQ(fs::exists(fs::symlink_status(other)), !c.replaced);
+      const struct stat st = StatOf(file);
+      if (c.replaced) {
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_uid, !link && c.nameOwner != kStranger ? c.nameOwner : 0u);
+        EXPECT_EQ(st.st_size, 0);
+      } else {
+        EXPECT_EQ(st.st_uid, c.nameOwner);
+        if (!link) {
+          EXPECT_EQ(ReadAll(file), "theirs");
+        }
+      }
+    }
+  }
+}
+
+// The stranger plants and takes back a file of theirs at the name, as fast as they can,
+// in the administrator's sticky folder while the client creates it again and again: each
+// create is refused or makes a file of the administrator's, never one the stranger owns.
+TEST_F(ClientFiles, ACreateRacingAStrangersPlantedFileNeverHandsThemTheFile) {
+  const fs::path folder = tmp.path() / "shared";
+  fs::create_directories(folder);
+  ASSERT_EQ(chmod(folder.c_str(), 01777), 0);
+  const fs::path file = folder / "setup.cfg";
+  const char* asked = std::getenv("CLIENTFILES_RACE_ROUNDS");
+  const int rounds = asked != nullptr && std::atoi(asked) > 0 ? std::atoi(asked) : 500;
+  int theirs = 0;
+  int made = 0;
+  {
+    const pid_t racer = fork();
+    if (racer == 0) {
+      if (setgroups(0, nullptr) != 0 || setgid(kStranger) != 0 || setuid(kStranger) != 0) _exit(2);
+      for (;;) {
+        const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (fd >= 0) {
+          fchmod(fd, 0666);
+          close(fd);
+        }
+        unlink(file.c_str());
+      }
+    }
+    ASSERT_GT(racer, 0);
+    for (int round = 0; round < rounds; ++round) {
+      const win::ClientFile created = win::CreateClientFile(W(file), kClient);
+      if (!created.file.Valid()) {
+        EXPECT_EQ(created.error, EACCES);
+        continue;
+      }
+      ++made;
+      struct stat st {};
+      ASSERT_EQ(fstat(created.file.Get(), &st), 0);
+      theirs += st.st_uid == kStranger ? 1 : 0;
+      EXPECT_EQ(st.st_mode & 07777, 0644u);
+      win::DeleteClientFile(W(file), kClient);
+    }
+    kill(racer, SIGKILL);
+    waitpid(racer, nullptr, 0);
+  }
+  EXPECT_EQ(theirs, 0) << "of " << made << " files made";
+  EXPECT_GT(made, 0);
 }
 
 // A pipe or device under the name is opened only when it is the client's own, under one

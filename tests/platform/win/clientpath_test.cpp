@@ -65,11 +65,13 @@ class ClientPath : public testing::Test {
     fs::create_directories(tmp.path() / "outside" / "inner");
     std::ofstream(tmp.path() / "outside" / "file") << "outside";
   }
-  // A link to the outside folder, owned by `owner`, in a folder owned by `folderOwner`.
-  fs::path Link(const std::string& name, uid_t owner, uid_t folderOwner) {
+  // A link to the outside folder, owned by `owner`, in a folder owned by `folderOwner`
+  // with `folderMode`.
+  fs::path Link(const std::string& name, uid_t owner, uid_t folderOwner, mode_t folderMode = 0755) {
     const fs::path folder = tmp.path() / ("in-" + name);
     fs::create_directories(folder);
     EXPECT_EQ(chown(folder.c_str(), folderOwner, folderOwner), 0);
+    EXPECT_EQ(chmod(folder.c_str(), folderMode), 0);
     const fs::path link = folder / name;
     fs::create_directory_symlink(tmp.path() / "outside", link);
     EXPECT_EQ(lchown(link.c_str(), owner, owner), 0);
@@ -86,7 +88,9 @@ TEST_F(ClientPath, FollowsOnlyLinksOfTheAdministratorOrTheClientInTheirFolders) 
     uid_t owner;
     uid_t folderOwner;
     bool followed;
+    mode_t folderMode = 0755;
   };
+  // Whoever may write a folder without the sticky bit may swap its links: it is theirs.
   const Case cases[] = {
       {"root-in-root", 0, 0, true},
       {"client-in-client", kClient, kClient, true},
@@ -96,15 +100,56 @@ TEST_F(ClientPath, FollowsOnlyLinksOfTheAdministratorOrTheClientInTheirFolders) 
       {"stranger-in-client", kStranger, kClient, false},
       {"client-in-stranger", kClient, kStranger, false},
       {"root-in-stranger", 0, kStranger, false},
+      {"client-in-client-open-to-all", kClient, kClient, false, 0777},
+      {"root-in-root-open-to-the-group", 0, 0, false, 0775},
+      {"client-in-root-open-to-others", kClient, 0, false, 0757},
+      {"client-in-root-sticky-open-to-all", kClient, 0, true, 01777},
+      {"client-in-client-sticky-open-to-all", kClient, kClient, true, 01777},
+      {"stranger-in-root-sticky-open-to-all", kStranger, 0, false, 01777},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path link = Link(c.name, c.owner, c.folderOwner);
+    const fs::path link = Link(c.name, c.owner, c.folderOwner, c.folderMode);
     const win::PlacedName placed = win::PlaceName(W(link / "inner" / "x"), kClient);
     EXPECT_EQ(placed.Placed(), c.followed);
     EXPECT_EQ(placed.error, c.followed ? 0 : EACCES);
     EXPECT_EQ(win::ForceClientFolders(W(link / "made" / c.name), kClient), c.followed);
     EXPECT_EQ(fs::is_directory(tmp.path() / "outside" / "made" / c.name), c.followed);
+  }
+}
+
+// A folder is entered, and one made, only from a folder no stranger controls; the last
+// name of a path may lie in any folder.
+TEST_F(ClientPath, FoldersAreEnteredAndMadeOnlyFromFoldersNoStrangerControls) {
+  struct Case {
+    const char* name;
+    uid_t holderOwner;
+    mode_t holderMode;
+    bool entered;
+  };
+  const Case cases[] = {
+      {"root's", 0, 0755, true},
+      {"client's", kClient, 0755, true},
+      {"root's, sticky, open to all", 0, 01777, true},
+      {"client's, open to all", kClient, 0777, false},
+      {"root's, open to the group", 0, 0775, false},
+      {"stranger's", kStranger, 0755, false},
+      {"stranger's, sticky", kStranger, 01755, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path holder = tmp.path() / ("holder-" + std::to_string(&c - cases));
+    fs::create_directories(holder / "sub");
+    ASSERT_EQ(chown(holder.c_str(), c.holderOwner, c.holderOwner), 0);
+    ASSERT_EQ(chmod(holder.c_str(), c.holderMode), 0);
+    const win::PlacedName last = win::PlaceName(W(holder / "sub"), kClient);
+    EXPECT_TRUE(last.Placed());
+    const win::PlacedName below = win::PlaceName(W(holder / "sub" / "x"), kClient);
+    EXPECT_EQ(below.error, c.entered ? 0 : EACCES);
+    EXPECT_EQ(win::ForceClientFolders(W(holder / "made" / "deeper"), kClient), c.entered);
+    EXPECT_EQ(fs::exists(holder / "made"), c.entered);
+    EXPECT_EQ(win::CreateClientFile(W(holder / "sub" / "new"), kClient).error,
+              c.entered ? 0 : EACCES);
   }
 }
 
@@ -325,7 +370,7 @@ TEST_F(ClientPath, AParentFolderMovedMeanwhileDoesNotSteerTheWalk) {
 
 // In a folder the stranger may write (no sticky bit), the stranger exchanges the client's
 // links (to the "ok" folder and to a file in it) with their own (to the guarded folder and
-// its log): the owner judged and the target followed are always of one link.
+// its log): no link there is followed at all.
 TEST_F(ClientPath, AClientsLinkExchangedForAStrangersMeanwhileIsNotFollowed) {
   const Guarded guarded(tmp.path() / "guarded");
   const fs::path ok = tmp.path() / "ok";
@@ -360,7 +405,8 @@ TEST_F(ClientPath, AClientsLinkExchangedForAStrangersMeanwhileIsNotFollowed) {
     }
   }
   guarded.ExpectUntouched();
-  EXPECT_GT(appended, 0);
+  // Even the client's own links: the stranger may swap them, so they are the stranger's.
+  EXPECT_EQ(appended, 0);
 }
 
 }  // namespace
