@@ -186,6 +186,10 @@ class WF_EXPORT CTaggedListWriter {
     std::string framed;
     Key key;
     bool kept = true;  // false once refused
+    // Once the line moved on to its frames: its first `text` and `framed`, to go back to when
+    // the lines beside it that called for the frames went (empty while it has not moved).
+    std::string first;
+    std::string firstFramed;
   };
   struct Stored {
     std::uint64_t at = 0;  // in the scratch file
