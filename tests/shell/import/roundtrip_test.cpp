@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <numeric>
@@ -454,18 +455,21 @@ std::string ListSharingTargets(std::size_t count) {
     const unsigned translations = 1 + rng() % 4;
     for (unsigned t = 0; t < translations && lines.size() < count; ++t) {
       std::string target = word(1 + static_cast<int>(rng() % 3), false) + std::to_string(t);
-      switch (rng() % 9) {
+      switch (rng() % 12) {
         case 0:
         case 1:
           target = "look after s.o.";
           break;
         case 2:
+        case 3:
           target += std::string(" ") + kFrames[rng() % 3];
           break;
-        case 3:
+        case 4:
           target = kOutside[rng() % 4];
           break;
         default:
+          // Most nouns, adjectives and adverbs share one target, filed under its full stop.
+          if (pos != 2 && rng() % 3 != 0) target = "s.th.";
           break;
       }
       std::string line = source + "@@@" + target + "@@@" + kPos[pos];
@@ -487,8 +491,12 @@ std::string ListSharingTargets(std::size_t count) {
 // come back otherwise. WF_ROUNDTRIP_LINES sets the list's size (a few thousand by hand).
 TEST_F(RoundTripTest, ExportedLinesImportedIntoAnEmptyDictionaryAreExportedAlike) {
   const char* size = std::getenv("WF_ROUNDTRIP_LINES");
-  const std::size_t count = size != nullptr ? std::strtoul(size, nullptr, 10) : 1600;
+  const std::size_t count = size != nullptr ? std::strtoul(size, nullptr, 10) : 2000;
   Import(ListSharingTargets(count));
+  // The shared target's index is full: the lines after that are refused by the import.
+  std::string index(LEX_MAX_INDEX, '\0');
+  ASSERT_EQ(DictGetTargetLemmaIndexes(handle_, 0, "s.th.", LEX_MODE_EXACT, index.data(), 0), 0);
+  EXPECT_GT(std::strlen(index.c_str()), LEX_MAX_INDEX - 16u);
   const auto check = [this](const std::string& scratch) {
     std::vector<CString> stored;
     for (const std::string& word : Headwords()) stored.emplace_back(word);
