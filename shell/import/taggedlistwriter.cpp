@@ -848,8 +848,8 @@ long CTaggedListWriter::KeepWhatComesBack(std::size_t entry, std::string_view ba
   }
   // The frames a line moved on to may have been called for by a line of its entry that has
   // now gone: each starts again from its first form, as an export of what the lines give
-  // would write it (the first form that comes back). Only a refusal goes back so, and
-  // refusals are few, so the rounds come to an end.
+  // would write it (the first form that comes back). Only a refusal goes back so, and a
+  // line is refused once, so the rounds come to an end.
   if (refused != 0) {
     for (Line& line : lines) {
       if (!line.kept || line.first.empty()) continue;

@@ -135,7 +135,8 @@ class WF_EXPORT CTaggedListWriter {
   // back otherwise is tried once more with its frames written out (the source and target
   // with their complements, "sich anziehen", "auf jdn./etw. warten") where it has them, then
   // with the translation's frame alone, and else refused (kNotRoundTrippable) and left out
-  // of the lines. An entry with such a change is checked again, all its lines, on its own;
+  // of the lines; once a line of its entry was refused, a line moved on so starts again from
+  // its first form. An entry with such a change is checked again, all its lines, on its own;
   // once no entry is left so, and lines changed or went since the last round that checked
   // the list together, the entries whose lines may now come back otherwise (recheckscope.h:
   // those that changed, those that read them, and what all those read) are checked once
