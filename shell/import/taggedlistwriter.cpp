@@ -508,7 +508,7 @@ CTaggedListWriter::Outcome CTaggedListWriter::AddExportFrom(const ExportBytes& b
     std::vector<Line> written;
     lines.AppendTo(
         [&written](std::string line, Key key, std::string framed) {
-          written.push_back({std::move(line), std::move(framed), key, true});
+          written.push_back({std::move(line), std::move(framed), key, true, {}, {}});
         },
         m_Refused);
     m_Stored.emplace_back();
@@ -587,6 +587,10 @@ bool CTaggedListWriter::StoreLines(std::size_t entry, const std::vector<Line>& l
     record += line.text;
     PutNumber(record, line.framed.size(), 4);
     record += line.framed;
+    PutNumber(record, line.first.size(), 4);
+    record += line.first;
+    PutNumber(record, line.firstFramed.size(), 4);
+    record += line.firstFramed;
   }
   if (m_Failed || record.size() > UINT32_MAX ||
       std::fseek(m_Scratch.get(), static_cast<long>(m_End), SEEK_SET) != 0 ||
@@ -616,7 +620,8 @@ bool CTaggedListWriter::LoadLines(std::size_t entry, std::vector<Line>& lines) c
     Line line;
     std::uint64_t kept = 0;
     whole = reader.Number(kept, 1) && reader.Number(line.key.first, 8) &&
-            reader.Number(line.key.second, 8) && reader.Text(line.text) && reader.Text(line.framed);
+            reader.Number(line.key.second, 8) && reader.Text(line.text) &&
+            reader.Text(line.framed) && reader.Text(line.first) && reader.Text(line.firstFramed);
     line.kept = kept != 0;
     lines.push_back(std::move(line));
   }
@@ -677,7 +682,7 @@ void CTaggedListWriter::TextsOfLines(const CString& headword, const std::vector<
   texts.targets.clear();
   texts.areas.clear();
   for (const Line& line : lines) {
-    for (const std::string* text : {&line.text, &line.framed}) {
+    for (const std::string* text : {&line.text, &line.framed, &line.first}) {
       if (text->empty()) continue;
       texts.sources.emplace_back(FieldOf(*text, layout::kSourceField));
       texts.targets.emplace_back(FieldOf(*text, layout::kTargetField));
@@ -819,6 +824,10 @@ long CTaggedListWriter::KeepWhatComesBack(std::size_t entry, std::string_view ba
       // Taken once: the line it is tried after has the same translation's frame.
       const bool another = !targetOnly.empty() && targetOnly != line.framed &&
                            targetOnly != line.text && targetOnly.size() <= layout::kLongestLine;
+      if (line.first.empty()) {
+        line.first = line.text;
+        line.firstFramed = line.framed;
+      }
       line.text = std::move(line.framed);
       line.framed = another ? std::move(targetOnly) : std::string();
       left = true;
@@ -836,6 +845,19 @@ long CTaggedListWriter::KeepWhatComesBack(std::size_t entry, std::string_view ba
     line.kept = false;
     --m_LineCount;
     ++refused;
+  }
+  // The frames a line moved on to may have been called for by a line of its entry that has
+  // now gone: each starts again from its first form, as an export of what the lines give
+  // would write it (the first form that comes back). Only a refusal goes back so, and a
+  // line is refused once, so the rounds come to an end.
+  if (refused != 0) {
+    for (Line& line : lines) {
+      if (!line.kept || line.first.empty()) continue;
+      line.text = std::move(line.first);
+      line.framed = std::move(line.firstFramed);
+      line.first.clear();
+      line.firstFramed.clear();
+    }
   }
   if (changed) {
     StoreLines(entry, lines);

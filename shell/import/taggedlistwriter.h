@@ -135,7 +135,8 @@ class WF_EXPORT CTaggedListWriter {
   // back otherwise is tried once more with its frames written out (the source and target
   // with their complements, "sich anziehen", "auf jdn./etw. warten") where it has them, then
   // with the translation's frame alone, and else refused (kNotRoundTrippable) and left out
-  // of the lines. An entry with such a change is checked again, all its lines, on its own;
+  // of the lines; once a line of its entry was refused, a line moved on so starts again from
+  // its first form. An entry with such a change is checked again, all its lines, on its own;
   // once no entry is left so, and lines changed or went since the last round that checked
   // the list together, the entries whose lines may now come back otherwise (recheckscope.h:
   // those that changed, those that read them, and what all those read) are checked once
@@ -186,6 +187,10 @@ class WF_EXPORT CTaggedListWriter {
     std::string framed;
     Key key;
     bool kept = true;  // false once refused
+    // Once the line moved on to its frames: its first `text` and `framed`, to go back to when
+    // the lines beside it that called for the frames went (empty while it has not moved).
+    std::string first;
+    std::string firstFramed;
   };
   struct Stored {
     std::uint64_t at = 0;  // in the scratch file

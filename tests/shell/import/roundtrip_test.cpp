@@ -8,10 +8,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <numeric>
 #include <random>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -421,6 +424,93 @@ TEST_F(RoundTripTest, EntriesSharingATargetLemmaAreLinkedByWhatTheirImportReadAn
         &failed);
     EXPECT_EQ(std::count(taken.begin(), taken.end(), at("Sache")), recorded ? 1 : 0) << recorded;
   }
+}
+
+// A list in the form of generated word lists (made-up words, 1-4 translations a headword,
+// five parts of speech, a description or an area now and then) where a third of the
+// targets end in a frame, and many entries share one target: "look after s.o." and words
+// with "s.o.", "s.th." or "s.o./s.th." after them, and English frames as outside
+// dictionaries give them ("sth.", "bother sb.", "pick up sb./sth."). Such a target is filed
+// in the target-lemma index, whose text takes a few hundred entries before it is full.
+std::string ListSharingTargets(std::size_t count) {
+  static const char* const kSyllables[] = {"ba",  "ker", "lin",  "mo",  "sta", "ren", "hau",
+                                           "fe",  "dor", "wi",   "gel", "un",  "tra", "zo",
+                                           "pil", "ma",  "schu", "ne",  "ro",  "te"};
+  static const char* const kPos[] = {"n", "propn", "v", "adj", "adv"};
+  static const char* const kFrames[] = {"s.o.", "s.th.", "s.o./s.th."};
+  static const char* const kOutside[] = {"sth.", "bother sb.", "pick up sb./sth.", "sb."};
+  std::mt19937 rng(20261216);
+  const auto word = [&rng](int syllables, bool capital) {
+    std::string out;
+    for (int i = 0; i < syllables; ++i) out += kSyllables[rng() % 20];
+    if (capital) out[0] = static_cast<char>(out[0] - 'a' + 'A');
+    return out;
+  };
+  std::set<std::string> sources;
+  std::vector<std::string> lines;
+  while (lines.size() < count) {
+    const unsigned pos = rng() % 5;
+    const std::string source = word(3 + static_cast<int>(rng() % 3), pos < 2);
+    if (!sources.insert(source).second) continue;
+    const unsigned translations = 1 + rng() % 4;
+    for (unsigned t = 0; t < translations && lines.size() < count; ++t) {
+      std::string target = word(1 + static_cast<int>(rng() % 3), false) + std::to_string(t);
+      switch (rng() % 12) {
+        case 0:
+        case 1:
+          target = "look after s.o.";
+          break;
+        case 2:
+        case 3:
+          target += std::string(" ") + kFrames[rng() % 3];
+          break;
+        case 4:
+          target = kOutside[rng() % 4];
+          break;
+        default:
+          // Most nouns, adjectives and adverbs share one target, filed under its full stop.
+          if (pos != 2 && rng() % 3 != 0) target = "s.th.";
+          break;
+      }
+      std::string line = source + "@@@" + target + "@@@" + kPos[pos];
+      const unsigned extras = rng() % 20;
+      if (extras == 0) line += "@@@Medizin";
+      if (extras == 1) line += "@@@@@@" + word(3, false);
+      if (extras == 2) line += "@@@@@@@@@" + word(3, false);
+      lines.push_back(line);
+    }
+  }
+  std::string list;
+  for (const std::string& line : lines) list += line + "\n";
+  return list;
+}
+
+// The lines of a list: imported into an empty dictionary, they are stored, one each, and its
+// export gives the same lines, none refused, even where many entries share a target-lemma
+// index that fills up, and where the check after a change takes only the entries that may
+// come back otherwise. WF_ROUNDTRIP_LINES sets the list's size (a few thousand by hand).
+TEST_F(RoundTripTest, ExportedLinesImportedIntoAnEmptyDictionaryAreExportedAlike) {
+  const char* size = std::getenv("WF_ROUNDTRIP_LINES");
+  const std::size_t count = size != nullptr ? std::strtoul(size, nullptr, 10) : 2000;
+  Import(ListSharingTargets(count));
+  // The shared target's index is full: the lines after that are refused by the import.
+  std::string index(LEX_MAX_INDEX, '\0');
+  ASSERT_EQ(DictGetTargetLemmaIndexes(handle_, 0, "s.th.", LEX_MODE_EXACT, index.data(), 0), 0);
+  EXPECT_GT(std::strlen(index.c_str()), LEX_MAX_INDEX - 16u);
+  const auto check = [this](const std::string& scratch) {
+    std::vector<CString> stored;
+    for (const std::string& word : Headwords()) stored.emplace_back(word);
+    return CheckRounds(XmlExport(), stored, 0, temp_.Native(scratch));
+  };
+  const Checked first = check("check1.lxd");
+  // The target shared most filled its index: lines of it were refused.
+  EXPECT_TRUE(std::any_of(first.refused.begin(), first.refused.end(), [](const std::string& r) {
+    return r.find("look after") != std::string::npos;
+  }));
+  ImportIntoEmpty(first.lines, "d2.lxd");
+  const Checked second = check("check2.lxd");
+  EXPECT_EQ(second.refused, std::vector<std::string>{});
+  EXPECT_EQ(second.lines, first.lines) << ::testing::PrintToString(first.rounds);
 }
 
 // A stop asked for during the import back ends it before the next line: a round over a

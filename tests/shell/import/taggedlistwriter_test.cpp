@@ -816,6 +816,38 @@ TEST_F(ImportTest, OnceALineWentEveryEntryIsCheckedAgainWithTheListAsItStands) {
   EXPECT_EQ(writer.Refusals()[1].reason, Refusal::kNotRoundTrippable);
 }
 
+// A line moved on to its frame while a line beside it still stood starts again from its
+// first form once that line went: the lines written are those an export of what they give
+// would write (the first form that comes back), so export, import and export give the same.
+TEST_F(ImportTest, ALineGoesBackToItsFirstFormOnceALineBesideItWent) {
+  const std::string framed =
+      "<sense sid=\"3\">\n<pos>Verb</pos>\n<syntax><extended>(sich) "
+      "anziehen</extended></syntax>\n" +
+      Trans("get dressed", "", "Verb") + "</sense>\n";
+  const std::string plain =
+      "<sense sid=\"4\">\n<pos>Verb</pos>\n" + Trans("attract", "", "Verb") + "</sense>\n";
+  const auto entry = [](const std::string& senses) {
+    return "<entry transdir=\"0-1\">" + Head("anziehen") + senses + "</entry>\n";
+  };
+  CTaggedListWriter writer;
+  ASSERT_EQ(writer.AddExport("<dict>" + entry(framed + plain) + "</dict>", {CString("anziehen")}),
+            Outcome::kAdded);
+  const std::string first =
+      "<SourceTerm>anziehen<TargetTerm>get dressed<PartOfSpeech>v<SubjectAreas>,\n";
+  ASSERT_EQ(writer.EntriesToCheck(), std::vector<std::size_t>{0});
+  // Neither came back: the first moves on to its frame, the second has none and goes.
+  EXPECT_EQ(writer.KeepWhatComesBack(0, ""), 1);
+  for (int round = 0; round < 4 && !writer.EntriesToCheck().empty(); ++round) {
+    std::string lines;
+    writer.AppendLinesOf(0, lines);
+    EXPECT_EQ(lines, first) << round;
+    EXPECT_EQ(writer.KeepWhatComesBack(0, entry(framed)), 0);
+  }
+  EXPECT_TRUE(writer.EntriesToCheck().empty());
+  EXPECT_EQ(writer.Lines(), first);
+  EXPECT_EQ(writer.LineCount(), 1);
+}
+
 // A line that comes back otherwise however it is written is tried three times and refused.
 TEST_F(ImportTest, ALineThatNeverComesBackTheSameIsRefusedAfterItsThreeForms) {
   const std::string asStored = LookAfter("sich (um jdn./etw.) k\xFCmmern");
