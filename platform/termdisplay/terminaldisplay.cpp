@@ -140,14 +140,12 @@ void TerminalDisplay::MarkCutEdges(Canvas& canvas, const CellRect& window) const
   if (top >= bottom || left >= right) return;
   canvas.ClearClip();
   for (int r = top; r < bottom; ++r) {
-    if (window.col < 0) canvas.Put(left, r, ascii ? U'<' : U'\u2039', kReverse);
-    if (window.Right() > canvas.Cols())
-      canvas.Put(right - 1, r, ascii ? U'>' : U'\u203A', kReverse);
+    if (window.col < 0) canvas.Put(left, r, ascii ? U'<' : U'\u2039');
+    if (window.Right() > canvas.Cols()) canvas.Put(right - 1, r, ascii ? U'>' : U'\u203A');
   }
   for (int c = left; c < right; ++c) {
-    if (window.row < 0) canvas.Put(c, top, ascii ? U'^' : U'\u02C4', kReverse);
-    if (window.Bottom() > canvas.Rows())
-      canvas.Put(c, bottom - 1, ascii ? U'v' : U'\u02C5', kReverse);
+    if (window.row < 0) canvas.Put(c, top, ascii ? U'^' : U'\u02C4');
+    if (window.Bottom() > canvas.Rows()) canvas.Put(c, bottom - 1, ascii ? U'v' : U'\u02C5');
   }
 }
 
