@@ -133,7 +133,15 @@ int HeldFolder::Walk(std::string_view path, bool followLast) {
     if (!found) return fail(errno);
     if (S_ISLNK(entry.st_mode)) {
       if (++links > kMostLinks) return fail(ELOOP);
-      if (IsProcLink(next.Get())) return fail(ELOOP);
+      if (IsProcLink(next.Get())) {
+        // A process's own links (/proc/self, its descriptors) name what the kernel holds,
+        // not a text: the kernel follows them, to a folder only.
+        Descriptor reached(::openat(folder.Get(), name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!reached) return fail(errno == ENOTDIR ? ELOOP : errno);
+        folder = std::move(reached);
+        if (last) names.emplace_back(".");
+        continue;
+      }
       if (!MayFollow(status, entry)) return fail(EPERM);
       std::string text;
       if (!ReadLink(next.Get(), text)) return fail(errno);
@@ -144,7 +152,8 @@ int HeldFolder::Walk(std::string_view path, bool followLast) {
     }
     if (!S_ISDIR(entry.st_mode)) return fail(ENOTDIR);
     // ".." leads out of the folder, as the kernel takes it; any other name is the folder's.
-    if (name != ".." && OpenToOthers(status)) return fail(EPERM);
+    // root is not led by such an exchange into a folder only root may enter.
+    if (name != ".." && ::geteuid() == 0 && OpenToOthers(status)) return fail(EPERM);
     folder = std::move(next);
     if (last) names.emplace_back(".");  // the path named a folder: held as itself
   }
@@ -193,6 +202,16 @@ int HeldFolder::RemoveMade(std::string_view name, int fd) const {
   if (::fstatat(Fd(), text.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) return errno;
   if (named.st_dev != held.st_dev || named.st_ino != held.st_ino) return ESTALE;
   return ::unlinkat(Fd(), text.c_str(), 0) == 0 ? 0 : errno;
+}
+
+int HeldFolder::RemoveScratch(std::string_view name, int fd) const {
+  const int error = RemoveMade(name, fd);
+  if (error != ESTALE) return error;
+  struct stat status {};
+  const Descriptor found = Look(name, status);
+  if (!found) return errno;
+  if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid()) return ESTALE;
+  return RemoveMade(name, found.Get());
 }
 
 void HeldFolder::Sync() const {
@@ -265,7 +284,7 @@ Replacement::Replacement(const HeldFolder& folder, std::string name, std::string
 Replacement::~Replacement() { Discard(); }
 
 void Replacement::Discard() {
-  if (!m_scratch.empty() && m_file) m_folder.RemoveMade(m_scratch, m_file.Get());
+  if (!m_scratch.empty() && m_file) m_folder.RemoveScratch(m_scratch, m_file.Get());
   m_scratch.clear();
   m_file = Descriptor();
 }
@@ -286,7 +305,6 @@ int Replacement::Commit() {
   if (error == 0) error = m_folder.Rename(m_scratch, m_name);
   if (error != 0) {
     // The name may now hold the writer's file rather than ours: it goes only when it is ours.
-    if (written) m_folder.RemoveMade(m_scratch, written.Get());
     Discard();
     m_error = error;
     return error;

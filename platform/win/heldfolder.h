@@ -11,10 +11,10 @@
 // - to follow a link whose name sits in a folder a stranger controls, or in a sticky
 //   folder a link owned neither by the caller nor by the folder's owner (the guard the
 //   kernel keeps for links in sticky folders, here whether or not it is switched on);
-// - to enter a folder whose name sits in a folder without the sticky bit that others may
-//   write: they could exchange it for any other folder meanwhile;
-// and refuses (ELOOP) a process's own links under /proc, as openat2's
-// RESOLVE_NO_MAGICLINKS does. At most 40 links are followed.
+// - for root, to enter a folder whose name sits in a folder without the sticky bit that
+//   others may write: they could exchange it meanwhile for a folder only root may enter;
+// A link of /proc (a process's own descriptors) is followed by the kernel, to a folder
+// only (ELOOP otherwise): its text is no path to walk. At most 40 links are followed.
 //
 // A file replaced (Replacement) is written to a new scratch beside it, named by the sweep's
 // rule (scratchname.h) and made with O_EXCL|O_NOFOLLOW, synced, and renamed over the name
@@ -88,6 +88,10 @@ class HeldFolder {
   // Removes name while it names the file held open by fd; 0, or errno (ESTALE when the
   // name has come to name another file, which is left alone).
   int RemoveMade(std::string_view name, int fd) const;
+  // Removes a scratch this process made (held by fd) by its name; one a writer of this
+  // process put under that name meanwhile goes too when it is a regular file of this user:
+  // nobody else gives a file a scratch name of this process.
+  int RemoveScratch(std::string_view name, int fd) const;
   void Sync() const;  // best effort: some file systems cannot sync a folder
 
  private:

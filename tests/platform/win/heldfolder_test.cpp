@@ -113,7 +113,8 @@ TEST_F(HeldFolderWalk, FollowsWhatNoStrangerControlsAndRefusesTheRest) {
       {P("real/file/x"), false, ENOTDIR, nullptr},
       {P("real/missing/x"), false, ENOENT, nullptr},
       {P("real/loop1"), true, ELOOP, nullptr},
-      {"/proc/self/cwd/x", false, ELOOP, nullptr},
+      {"/proc/self/fd/0/x", false, ELOOP, nullptr},
+      {"/proc/self/cwd/x", false, 0, "x"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
