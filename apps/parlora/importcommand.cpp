@@ -156,20 +156,18 @@ class ImportResponder : public UiResponder {
   std::optional<ImportListReport> m_ended;
 };
 
-// The dictionary file and the companions the engine keeps beside it, when it holds no entry
-// now: the run made it, but another process may have taken the new name meanwhile, and
-// what it stored there is not ours to remove.
-void RemoveEmptyDictionaryFiles(const std::string& path) {
-  {
-    const DictionaryProbe probe(path);
-    int count = -1;
-    if (!probe.Opened() ||
-        DictGetEntryCount(probe.Handle(), DictionaryProbe::kSlot, "3", &count) != LEX_OK ||
-        count != 0)
-      return;
-  }
-  for (const char* suffix : {"", "-wal", "-shm", "-journal", "-locks"})
-    if (FileExists(path + suffix)) RemoveFile(path + suffix);
+// A dictionary this run made that holds no entry stays, and is said: another process may have
+// opened the new name meanwhile and be storing into it, and nothing tells that process from
+// none until it writes; removing the name then would lose what it stores.
+void SayEmptyDictionaryStays(const std::string& path, std::ostream& err) {
+  const DictionaryProbe probe(path);
+  int count = -1;
+  if (!probe.Opened() ||
+      DictGetEntryCount(probe.Handle(), DictionaryProbe::kSlot, "3", &count) != LEX_OK ||
+      count != 0)
+    return;
+  err << "parlora: no entry was stored; the new dictionary \"" << path
+      << "\" stays, empty: remove it when no other program uses it\n";
 }
 
 // Whether the file holds no byte (read one at most).
@@ -307,7 +305,7 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
                        "new file and merge it into yours with --run --merge; nothing was imported");
   if (const std::optional<std::string> problem = ImportTargetProblem(dict, protocol))
     throw CommandError(*problem);
-  // A D that Create makes and that gets no entry is removed again, with its companions.
+  // A D that Create makes and that gets no entry is said to stay empty.
   const bool dictIsNew = dict && !dict->empty() && !FileExists(*dict);
   // Before the dialog: its Create would make the dictionary for a list that cannot be read.
   if (IsSpecialFile(listPath))
@@ -400,7 +398,8 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
     p.Click(IDCANCEL);
   });
   StartImportDlg(context.session.Handle(), context.session.Value(), nullptr, 0, "", 0);
-  if (dictIsNew && responder.Tally().Stored() == 0) RemoveEmptyDictionaryFiles(*dict);
+  if (dictIsNew && responder.Tally().Stored() == 0 && FileExists(*dict))
+    SayEmptyDictionaryStays(*dict, context.err);
   ui.VerifyDone();
   if (otherPair) {
     throw CommandError("the dictionary \"" + (otherPath.empty() ? *dict : otherPath) +

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/win/heldfolder.h"
 #include "platform/win/volumes.h"
 
 namespace win {
@@ -288,17 +289,6 @@ bool MakeFolder(const std::string& folder) {
   return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // One call's view of a hive: loaded on construction (under the hive's lock when the call
 // may change it), written back by Commit.
 class Hive {
@@ -336,21 +326,8 @@ class Hive {
     std::string text = "wfregistry 1\n";
     WriteKey(text, root_, u"");
     text += "end\n";
-    const std::string temp = file_ + ".new." + std::to_string(::getpid());
-    const int fd =
-        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, machine_ ? 0644 : 0600);
-    if (fd < 0) return ERROR_CANTWRITE;
-    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!written || ::rename(temp.c_str(), file_.c_str()) != 0) {
-      ::unlink(temp.c_str());
-      return ERROR_CANTWRITE;
-    }
-    const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-      ::fsync(dir);
-      ::close(dir);
-    }
+    // Whole or not at all: a scratch of this process beside the hive, renamed over it.
+    if (win::ReplaceWhole(file_, text, machine_ ? 0644 : 0600) != 0) return ERROR_CANTWRITE;
     return ERROR_SUCCESS;
   }
 

@@ -5,39 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <vector>
 
 namespace win {
 namespace {
-
-constexpr int kMostLinks = 40;  // as the system's own limit on a chain of links
-
-std::string FolderPart(const std::string& path) {
-  const std::size_t at = path.find_last_of('/');
-  if (at == std::string::npos) return ".";
-  return at == 0 ? "/" : path.substr(0, at);
-}
-
-// The path a chain of symbolic links ends at (the path itself when it is no link, or does
-// not exist yet); empty with error set when the chain cannot be followed.
-std::string FollowLinks(std::string path, int& error) {
-  for (int hop = 0; hop < kMostLinks; ++hop) {
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
-    std::vector<char> text(static_cast<std::size_t>(PATH_MAX) + 1);
-    const ssize_t length = ::readlink(path.c_str(), text.data(), text.size() - 1);
-    if (length <= 0) {
-      error = length < 0 ? errno : ENOENT;
-      return {};
-    }
-    std::string to(text.data(), static_cast<std::size_t>(length));
-    path = to.front() == '/' ? to : FolderPart(path) + "/" + to;
-  }
-  error = ELOOP;
-  return {};
-}
 
 bool SameAsStandardOutput(const struct stat& target) {
   struct stat out {};
@@ -45,27 +17,18 @@ bool SameAsStandardOutput(const struct stat& target) {
          out.st_ino == target.st_ino;
 }
 
-// Opens a target written straight: standard output through its own descriptor (so a
-// redirection's file and offset are kept), anything else by its name.
-int OpenStraight(const std::string& target, bool standardOutput) {
+// Opens what was judged to be written straight: standard output through its own
+// descriptor (so a redirection's file and offset are kept), anything else as the object
+// held, not by its name again.
+int OpenStraight(const Descriptor& judged, bool standardOutput) {
   if (standardOutput) return ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
-  return ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  const std::string self = "/proc/self/fd/" + std::to_string(judged.Get());
+  return ::open(self.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
 }
 
-// Creates a new scratch named for path (ScratchNameBeside); -1 when none could be made.
-int CreateTagged(const std::string& path, std::string_view suffix, std::string& made,
-                 int access = O_WRONLY) {
-  int error = EEXIST;
-  for (int attempt = 0; attempt < 16 && error == EEXIST; ++attempt) {
-    made = ScratchNameBeside(path, suffix);
-    const int fd = ::open(made.c_str(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0) return fd;
-    error = errno;
-  }
-  made.clear();
-  errno = error;
-  return -1;
-}
+std::string NameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
+bool IsStranger(uid_t user) { return user != ::geteuid() && user != 0; }
 
 bool WriteAll(int fd, const char* bytes, std::size_t size) {
   while (size > 0) {
@@ -79,9 +42,7 @@ bool WriteAll(int fd, const char* bytes, std::size_t size) {
 }
 
 // The scratch's bytes into a target written straight, a piece at a time.
-int CopyInto(const std::string& scratch, int to) {
-  const int from = ::open(scratch.c_str(), O_RDONLY | O_CLOEXEC);
-  if (from < 0) return errno;
+int CopyInto(int from, int to) {
   std::vector<char> buffer(1 << 16);
   int error = 0;
   for (;;) {
@@ -94,7 +55,6 @@ int CopyInto(const std::string& scratch, int to) {
       break;
     }
   }
-  ::close(from);
   return error;
 }
 
@@ -113,64 +73,72 @@ void WholeFile::Open(const Options& options) {
     m_error = ENOENT;
     return;
   }
+  // Standard output is told by what the name reaches; it is written through descriptor 1,
+  // never by the name.
   struct stat reached {};
-  const bool exists = ::stat(m_target.c_str(), &reached) == 0;
-  m_standardOutput = exists && SameAsStandardOutput(reached);
-  m_direct = m_standardOutput || (exists && !S_ISREG(reached.st_mode));
-  if (exists && S_ISDIR(reached.st_mode)) {
-    m_error = EISDIR;
-    return;
-  }
-  // A file this user may not write is refused as a plain write refuses it, though the
-  // folder would let a scratch take its place.
-  if (exists && !m_standardOutput &&
-      ::faccessat(AT_FDCWD, m_target.c_str(), W_OK, AT_EACCESS) != 0) {
-    m_error = errno;
-    return;
-  }
-  int fd = -1;
-  if (m_direct) {
-    if (options.scratchWhenDirect.empty()) {
-      fd = OpenStraight(m_target, m_standardOutput);
-      if (fd < 0) m_error = errno;
-    } else {
-      fd = CreateTagged(options.scratchWhenDirect, options.suffix, m_scratch);
-      if (fd < 0) m_error = errno;
-    }
-  } else {
-    int error = 0;
-    const std::string real = FollowLinks(m_target, error);
-    if (real.empty()) {
-      m_error = error;
+  m_standardOutput = ::stat(m_target.c_str(), &reached) == 0 && SameAsStandardOutput(reached);
+  struct stat judged {};
+  if (!m_standardOutput) {
+    m_folder = std::make_unique<HeldFolder>(m_target, true);
+    if (!m_folder->IsOpen()) {
+      m_error = m_folder->Error();
       return;
     }
-    m_target = real;
-    fd = CreateTagged(m_target, options.suffix, m_scratch);
-    if (fd < 0) {
+    m_straight = m_folder->Look(m_folder->Name(), judged);
+    if (m_straight && S_ISDIR(judged.st_mode)) {
+      m_error = EISDIR;
+      return;
+    }
+    if (!m_straight && errno != ENOENT) {
       m_error = errno;
       return;
     }
-    // The new file is the old one's: its owner and group, its permissions. One whose
-    // owner or group cannot be kept is not replaced: a plain write would keep them, and
-    // another user's file must not become this one's.
-    if (exists) {
-      struct stat made {};
-      if (::fstat(fd, &made) != 0) {
+    if (m_straight && S_ISREG(judged.st_mode)) m_straight = Descriptor();
+  }
+  m_direct = m_standardOutput || static_cast<bool>(m_straight);
+  int fd = -1;
+  if (!m_direct) {
+    m_replacement = std::make_unique<Replacement>(*m_folder, m_folder->Name(), options.suffix);
+    if (!m_replacement->IsOpen()) {
+      m_error = m_replacement->Error();
+      return;
+    }
+    m_scratch = m_folder->Path() + "/" + m_replacement->ScratchName();
+    fd = ::fcntl(m_replacement->Fd(), F_DUPFD_CLOEXEC, 0);
+  } else {
+    // A device or a pipe another user may rename in is not written for this one.
+    if (!m_standardOutput && IsStranger(judged.st_uid)) {
+      m_error = EPERM;
+      return;
+    }
+    if (!m_standardOutput) {
+      const std::string self = "/proc/self/fd/" + std::to_string(m_straight.Get());
+      if (::faccessat(AT_FDCWD, self.c_str(), W_OK, AT_EACCESS) != 0) {
         m_error = errno;
-      } else if ((made.st_uid != reached.st_uid || made.st_gid != reached.st_gid) &&
-                 ::fchown(fd, reached.st_uid, reached.st_gid) != 0) {
-        m_error = errno;
-      } else if (::fchmod(fd, reached.st_mode & 07777) != 0) {
-        m_error = errno;
-      }
-      if (m_error != 0) {
-        ::close(fd);
-        Discard();
         return;
       }
     }
+    if (options.scratchWhenDirect.empty()) {
+      fd = OpenStraight(m_straight, m_standardOutput);
+    } else {
+      m_folder = std::make_unique<HeldFolder>(options.scratchWhenDirect);
+      if (!m_folder->IsOpen()) {
+        m_error = m_folder->Error();
+        return;
+      }
+      std::string made;
+      m_scratchFile = m_folder->CreateScratch(m_folder->Name(), options.suffix, made);
+      if (m_scratchFile) {
+        m_scratch = m_folder->Path() + "/" + made;
+        fd = ::fcntl(m_scratchFile.Get(), F_DUPFD_CLOEXEC, 0);
+      }
+    }
   }
-  if (fd < 0) return;
+  if (fd < 0) {
+    m_error = errno;
+    Discard();
+    return;
+  }
   m_file = ::fdopen(fd, "wb");
   if (m_file == nullptr) {
     m_error = errno;
@@ -206,56 +174,63 @@ bool WholeFile::Commit() {
   if (std::fclose(file) != 0) return Fail(errno);
   if (straight) return true;
   if (m_direct) {
-    const int to = OpenStraight(m_target, m_standardOutput);
-    if (to < 0) return Fail(errno);
-    const int error = CopyInto(m_scratch, to);
-    ::close(to);
+    // The file at the scratch's name now: a writer may have put one of its own there, which
+    // is copied, and removed after, when it is this user's regular file.
+    struct stat written {};
+    Descriptor from = m_folder->Open(NameOf(m_scratch), O_RDONLY);
+    if (!from || ::fstat(from.Get(), &written) != 0) return Fail(errno);
+    if (!S_ISREG(written.st_mode) || written.st_uid != ::geteuid()) return Fail(EPERM);
+    m_scratchFile = std::move(from);
+    const Descriptor to(OpenStraight(m_straight, m_standardOutput));
+    if (!to) return Fail(errno);
+    const int error = CopyInto(m_scratchFile.Get(), to.Get());
     if (error != 0) return Fail(error);
     Discard();
     return true;
   }
-  // A writer that opened the scratch by its name may have put a file of its own there:
-  // that one is what is synced and renamed.
-  const int written = ::open(m_scratch.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (written < 0) return Fail(errno);
-  const bool synced = ::fsync(written) == 0;
-  const int syncError = errno;
-  ::close(written);
-  if (!synced) return Fail(syncError);
   // rename replaces the target in one step: a reader sees the old file or the new.
-  if (::rename(m_scratch.c_str(), m_target.c_str()) != 0) return Fail(errno);
+  const int error = m_replacement->Commit();
+  if (error != 0) return Fail(error);
   m_scratch.clear();
-  const int folder = ::open(FolderPart(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    ::fsync(folder);  // some file systems cannot sync a folder: the rename stands anyway
-    ::close(folder);
-  }
   return true;
 }
 
 void WholeFile::Discard() {
   if (m_file != nullptr) std::fclose(m_file);
   m_file = nullptr;
-  if (!m_scratch.empty()) ::unlink(m_scratch.c_str());
+  if (m_replacement) m_replacement->Discard();
+  if (m_scratchFile && !m_scratch.empty())
+    m_folder->RemoveScratch(NameOf(m_scratch), m_scratchFile.Get());
+  m_scratchFile = Descriptor();
   m_scratch.clear();
 }
 
 std::string CreateScratchBeside(std::string_view path, std::string_view suffix) {
+  const HeldFolder folder(path);
+  if (!folder.IsOpen()) {
+    errno = folder.Error();
+    return {};
+  }
   std::string made;
-  const int fd = CreateTagged(std::string(path), suffix, made);
-  if (fd < 0) return {};
-  ::close(fd);
-  return made;
+  if (!folder.CreateScratch(folder.Name(), suffix, made)) return {};
+  // Named as the caller named the folder: the caller works by name from here.
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string_view::npos ? made : std::string(path.substr(0, slash + 1)) + made;
 }
 
 std::FILE* OpenUnnamedScratchBeside(std::string_view path, std::string_view suffix) {
+  const HeldFolder folder(path);
+  if (!folder.IsOpen()) {
+    errno = folder.Error();
+    return nullptr;
+  }
   std::string made;
-  const int fd = CreateTagged(std::string(path), suffix, made, O_RDWR);
-  if (fd < 0) return nullptr;
+  Descriptor fd = folder.CreateScratch(folder.Name(), suffix, made, O_RDWR);
+  if (!fd) return nullptr;
   // The name goes at once: the open file is all there is of it, gone once closed.
-  ::unlink(made.c_str());
-  std::FILE* file = ::fdopen(fd, "w+b");
-  if (file == nullptr) ::close(fd);
+  folder.RemoveMade(made, fd.Get());
+  std::FILE* file = ::fdopen(fd.Get(), "w+b");
+  if (file != nullptr) fd.Release();
   return file;
 }
 

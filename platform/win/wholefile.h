@@ -1,25 +1,27 @@
 #pragma once
-// A file written whole or not at all. The bytes go into a scratch file of this process
-// beside the target, named as scratchname.h says and created new (no other file, no link
-// is taken over), which takes the target's place in one rename once it is complete and on
-// the disk. Until Commit the target is as it was; a scratch that is not committed is
+// A file written whole or not at all, through a held folder (heldfolder.h): the path is
+// walked once, and the bytes go into a scratch file of this process beside the target,
+// named as scratchname.h says and created new (no other file, no link is taken over),
+// which takes the target's place in one rename within that folder once it is complete and
+// on the disk. Until Commit the target is as it was; a scratch that is not committed is
 // removed (one a kill left goes with RemoveStaleScratchFiles).
 //
 // It refuses what a plain write would refuse: an existing file this user may not write
-// (EACCES, EROFS). A regular file whose owner or group the new file cannot keep (another
-// user's file in a folder this user may write) is refused too (EPERM): replacing it would
-// hand it to this user.
+// (EACCES, EROFS), a link others control (EPERM, as the walk refuses it). The new file
+// keeps the old one's owner, group and permissions (a private file stays private) when
+// that owner is root or this user; another user's file is refused (EPERM) in a sticky
+// folder and where this user could not keep its owner, and otherwise (root writing)
+// gives way to a fresh file of this user's: a file is never handed to another owner.
 //
 // What the name reaches decides where the bytes go:
-// - a symbolic link: its target (followed link by link), so the link stays a link and the
-//   file it points at is replaced; nothing is ever renamed over a link;
-// - a regular file or no file: the scratch beside it, committed by rename; the new file
-//   takes the old one's owner, group and permissions (a private file stays private), a
-//   new one the usual ones the process's umask leaves;
+// - a symbolic link: its target (followed by the walk's rules), so the link stays a link
+//   and the file it points at is replaced; nothing is ever renamed over a link;
+// - a regular file or no file: the scratch beside it, committed by rename; a new one gets
+//   the usual permissions the process's umask leaves;
 // - anything else (a device, a pipe, a socket, this process's standard output however it
-//   is named): written straight, as nothing can take its place. A writer that needs a file
-//   name even then gives a folder for the scratch (Options::scratchWhenDirect), and Commit
-//   copies the scratch into the target.
+//   is named): written straight, as nothing can take its place; one of another user's is
+//   refused (EPERM). A writer that needs a file name even then gives a folder for the
+//   scratch (Options::scratchWhenDirect), and Commit copies the scratch into the target.
 // Commit flushes and syncs the scratch, renames it and syncs the folder, so that a power
 // cut leaves either the old file or the whole new one under the target's name.
 //
@@ -27,9 +29,11 @@
 //   if (!file.IsOpen() || !file.Write(text) || !file.Commit()) ... file.Error() says why
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/win/heldfolder.h"
 #include "platform/win/scratchname.h"
 
 namespace win {
@@ -57,7 +61,8 @@ class WholeFile {
   bool IsDirect() const { return m_direct; }
   // True when the target is this process's standard output.
   bool IsStandardOutput() const { return m_standardOutput; }
-  // The scratch's name; empty when the bytes go straight to the target.
+  // The scratch's name (a path through the held folder, valid while this object lives);
+  // empty when the bytes go straight to the target.
   const std::string& ScratchPath() const { return m_scratch; }
   // For writers that take a FILE*; their failures are found by Commit.
   std::FILE* Stream() const { return m_file; }
@@ -74,8 +79,12 @@ class WholeFile {
   bool Fail(int error);
   void Discard();
 
-  std::string m_target;   // where the bytes end: a link's target, not the link
-  std::string m_scratch;  // empty when written straight
+  std::string m_target;                        // as given
+  std::unique_ptr<HeldFolder> m_folder;        // of the target, or of scratchWhenDirect
+  std::unique_ptr<Replacement> m_replacement;  // a regular file's or a new one's
+  Descriptor m_straight;                       // what is written straight, as judged (O_PATH)
+  Descriptor m_scratchFile;                    // a scratch for a target written straight
+  std::string m_scratch;                       // empty when written straight
   std::FILE* m_file = nullptr;
   int m_error = 0;
   bool m_direct = false;

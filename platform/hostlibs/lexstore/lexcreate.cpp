@@ -1,93 +1,44 @@
 // Creating a dictionary in one step as the file system sees it. Building the schema and the
 // system record commits once, but a process killed inside that commit leaves a file that
 // cannot be opened, and a caller that writes the record afterwards leaves a file with the
-// wrong language pair when it dies in between. So the file is built whole under a
-// temporary name and then renamed (or, where the file system cannot refuse to replace,
-// linked) to its own name, which fails rather than replaces when the name was taken
-// meanwhile. Each creation builds under a name of its own: two
-// creations of one dictionary at once must not remove or link each other's file.
+// wrong language pair when it dies in between. So the file is built whole under a scratch
+// name of this process (scratchname.h) in the target's folder, held open once walked, and
+// then renamed (or, where the file system cannot refuse to replace, linked) to its own
+// name within that folder, which fails rather than replaces when the name was taken
+// meanwhile. Only the scratch this creation made, and the engine's companions of it, are
+// removed afterwards; a scratch a killed creation left goes with the sweep of the
+// scratch names, and nothing else beside the target is touched, whatever it is named.
 
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cctype>
 #include <cerrno>
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <limits>
 #include <string>
-#include <string_view>
-#include <system_error>
 
 #include "platform/hostlibs/lexstore/lexdatabase.h"
 #include "platform/hostlibs/lexstore/lexsession.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
-#include "platform/win/wholefile.h"
+#include "platform/win/heldfolder.h"
+#include "platform/win/scratchname.h"
 
 namespace {
 
 std::atomic<void (*)(const char*)> g_createHook{nullptr};  // tests only
 
-namespace fs = std::filesystem;
-
 constexpr const char* kBuildingMark = ".creating";
 
-void RemoveWithCompanions(const std::string& path) {
-  std::error_code ec;
-  for (const char* suffix : {"", "-wal", "-shm", "-journal", "-locks"})
-    fs::remove(path + suffix, ec);
-}
-
-// The process id in "<name>.creating.<pid>.<random>" (with or without a companion suffix),
-// or 0 when name is not exactly such a file of target: a file of the user's that merely
-// starts alike is never taken for a leftover.
-long BuilderOf(const std::string& name, const std::string& target) {
-  const std::string prefix = target + kBuildingMark + ".";
-  if (name.compare(0, prefix.size(), prefix) != 0) return 0;
-  const std::string_view rest = std::string_view(name).substr(prefix.size());
-  std::size_t at = 0;
-  long pid = 0;
-  while (at < rest.size() && rest[at] >= '0' && rest[at] <= '9' && at < 10)
-    pid = pid * 10 + (rest[at++] - '0');
-  if (at == 0 || at >= rest.size() || rest[at] != '.') return 0;
-  const std::size_t hex = ++at;
-  while (at < rest.size() && std::isxdigit(static_cast<unsigned char>(rest[at]))) ++at;
-  if (at == hex) return 0;
-  const std::string_view suffix = rest.substr(at);
-  if (!suffix.empty() && suffix != "-wal" && suffix != "-shm" && suffix != "-journal" &&
-      suffix != "-locks")
-    return 0;
-  return pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? pid : 0;
-}
-
-// Whether a leftover was changed so lately that its builder may still be at work where this
-// process cannot see it (another host sharing the folder, another pid namespace). Building
-// an empty dictionary takes far less than this.
-bool RecentlyChanged(const fs::path& path) {
-  std::error_code ec;
-  const auto changed = fs::last_write_time(path, ec);
-  return !ec && changed > fs::file_time_type::clock::now() - std::chrono::minutes(10);
-}
-
-// Removes what creations of target killed before they finished left beside it under the
-// names earlier versions built under: the files of builders no longer running (a running
-// one's may still be linked), and the single name of the first versions.
-void RemoveLeftovers(const std::string& target) {
-  RemoveWithCompanions(target + kBuildingMark);
-  const fs::path folder = fs::path(target).parent_path();
-  const std::string name = fs::path(target).filename().string();
-  std::error_code ec;
-  fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    const long pid = BuilderOf(it->path().filename().string(), name);
-    if (pid == 0 || pid == ::getpid()) continue;
-    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-    if (RecentlyChanged(it->path())) continue;
-    std::error_code ignored;
-    fs::remove(it->path(), ignored);
+// The scratch this creation made and the companions the engine made beside it: nobody else
+// gives a file this process's scratch name, and a companion goes only as this user's regular
+// file.
+void RemoveBuilding(const win::HeldFolder& folder, const std::string& name, int made) {
+  folder.RemoveScratch(name, made);
+  for (const char* suffix : {"-wal", "-shm", "-journal", "-locks"}) {
+    struct stat status {};
+    const win::Descriptor companion = folder.Look(name + suffix, status);
+    if (companion && S_ISREG(status.st_mode) && status.st_uid == ::geteuid())
+      folder.RemoveMade(name + suffix, companion.Get());
   }
 }
 
@@ -99,44 +50,42 @@ extern "C" int LexCreateDictionary(long handle, const char* path, int, int langu
   if (lexstore::FindSession(handle) == nullptr) return LEX_E_HANDLE;
   if (path == nullptr || *path == '\0') return LEX_E_ARGUMENT;
   const std::string target = path;
-  std::error_code ec;
+  const win::HeldFolder folder(target);
+  if (!folder.IsOpen()) return LEX_E_IO;
+  const std::string& name = folder.Name();
+  struct stat status {};
   // Any name counts, a link that points nowhere included: it is not ours to replace.
-  if (fs::exists(fs::symlink_status(target, ec))) return LEX_E_EXISTS;
-  RemoveLeftovers(target);
-  // What creations killed before they finished left, under the names they build under now.
-  win::RemoveStaleScratchFiles(fs::path(target).parent_path().string());
+  if (name == "." || folder.Look(name, status)) return LEX_E_EXISTS;
+  // What creations killed before they finished left, under the names they build under.
+  win::RemoveStaleScratchFiles(folder.Path());
   // A scratch name of this process, reserved as an empty file no other creation can take.
-  const std::string building = win::CreateScratchBeside(target, kBuildingMark);
-  if (building.empty()) return LEX_E_IO;
-  int rc = lexstore::Database::Create(building, languagePair, true);
+  std::string made;
+  const win::Descriptor building = folder.CreateScratch(name, kBuildingMark, made);
+  if (!building) return LEX_E_IO;
+  // The engine opens by name: through the folder held, so the scratch it builds is this one.
+  const std::string buildingPath = folder.Path() + "/" + made;
+  int rc = lexstore::Database::Create(buildingPath, languagePair, true);
   if (rc == LEX_OK) {
-    if (const auto hook = g_createHook.load()) hook(building.c_str());
+    if (const auto hook = g_createHook.load()) hook(buildingPath.c_str());
     // Renamed where the file system can refuse to replace: a link would show the file
     // under two names until the building name is removed, and a file of two names is not
     // opened for writing (a process opening it in that moment, or this one killed then,
     // would leave it so).
-    ec.clear();
-    const bool placed =
-        ::renameat2(AT_FDCWD, building.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
-    if (!placed && errno == EEXIST) {
-      ec = std::make_error_code(std::errc::file_exists);
-    } else if (!placed) {
-      fs::create_hard_link(building, target, ec);
-    }
-    std::error_code probe;
-    if (placed) {
-      // In place under its own name, and only there.
-    } else if (ec && ec != std::errc::file_exists &&
-               !fs::exists(fs::symlink_status(target, probe))) {
-      // A file system without links: a rename is the next best (it would replace a file
-      // made in the instant since the check above).
-      ec.clear();
-      fs::rename(building, target, ec);
-      if (ec) rc = LEX_E_IO;
-    } else if (ec) {
+    int error = folder.Rename(made, name, RENAME_NOREPLACE);
+    if (error != 0 && error != EEXIST) {
+      error = ::linkat(folder.Fd(), made.c_str(), folder.Fd(), name.c_str(), 0) == 0 ? 0 : errno;
+      if (error != 0 && error != EEXIST && !folder.Look(name, status)) {
+        // A file system without links: a rename is the next best (it would replace a file
+        // made in the instant since the check above).
+        error = folder.Rename(made, name);
+        if (error != 0) rc = LEX_E_IO;
+      } else if (error == EEXIST) {
+        rc = LEX_E_EXISTS;
+      }
+    } else if (error == EEXIST) {
       rc = LEX_E_EXISTS;
     }
   }
-  RemoveWithCompanions(building);
+  RemoveBuilding(folder, made, building.Get());
   return rc;
 }

@@ -1,7 +1,5 @@
 #include "platform/hostlibs/prefdeck/prefdeck.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +7,8 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+
+#include "platform/win/heldfolder.h"
 
 struct PrefdeckStore {
   std::string path;
@@ -152,24 +152,8 @@ int PrefdeckStore::Write() const {
   }
   out << "MergeFileName=" << Escape(dictionaries.MergeFileName().GetString()) << "\n"
       << "MergeNextWord=" << Escape(dictionaries.MergeNextWord().GetString()) << "\n";
-  const std::string temp = path + ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-    file << out.str();
-    file.flush();
-    if (!file) {
-      std::error_code ec;
-      std::filesystem::remove(temp, ec);
-      return 1;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    return 1;
-  }
-  return 0;
+  // Whole or not at all, into the file a link at the name points at.
+  return win::ReplaceWhole(path, out.str()) == 0 ? 0 : 1;
 }
 
 int COptionen::WriteReg() { return Store() ? Store()->Write() : 1; }

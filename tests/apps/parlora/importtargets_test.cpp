@@ -100,7 +100,9 @@ TEST(ParloraImportTargets, YourOwnDictionaryIsRefusedBeforeTheDialog) {
 
 // A dictionary the dialog made and that got no entry goes again when the dialog ends:
 // cancelled, or a run that stored no line. One that was there before stays as it was.
-TEST(ParloraImportTargets, ADictionaryMadeForNothingIsRemovedWithItsCompanions) {
+// A dictionary made for nothing stays, and the run says so: another process may be storing
+// into the new name already, and nothing tells it from none.
+TEST(ParloraImportTargets, ADictionaryMadeForNothingStaysAndIsSaid) {
   const struct {
     const char* list;
     std::vector<std::string> options;
@@ -116,9 +118,10 @@ TEST(ParloraImportTargets, ADictionaryMadeForNothingIsRemovedWithItsCompanions) 
     std::ofstream(parlora.Path("list.txt")) << c.list;
     std::vector<std::string> args = {"import", "list.txt", "--dict", "new.de", "--player"};
     args.insert(args.end(), c.options.begin(), c.options.end());
-    parlora.Run(args, c.input);
-    for (const char* suffix : {"", "-locks", "-wal", "-shm", "-journal"})
-      EXPECT_FALSE(std::filesystem::exists(parlora.Path(std::string("new.de") + suffix))) << suffix;
+    const RunResult run = parlora.Run(args, c.input);
+    const bool said =
+        run.err.find("the new dictionary \"new.de\" stays, empty") != std::string::npos;
+    EXPECT_EQ(said, std::filesystem::exists(parlora.Path("new.de"))) << run.err;
   }
   // A dictionary that existed is kept, entries and all.
   const ParloraRunner parlora;

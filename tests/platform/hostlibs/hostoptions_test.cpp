@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include "lexstore_fixture.h"
 #include "platform/hostlibs/prefdeck/prefdeck.h"
 #include "platform/hostlibs/tonguekit/tonguekit.h"
+#include "tests/support/other_user.h"
 
 namespace {
 
@@ -153,19 +155,56 @@ TEST_F(Prefdeck, InterfaceLanguagesWithoutResourcesReadAsGerman) {
 
 TEST_F(Prefdeck, AFailedWriteKeepsTheOldFile) {
   { std::ofstream(Settings()) << "[Optionen]\nSprachpaar=5\nGuiLang=junk\n"; }
-  ASSERT_EQ(PrefdeckLoad(Settings().c_str()), 0);
-  EXPECT_EQ(GetPOptionen()->m_Sprachpaar, 5);
-  EXPECT_EQ(GetPOptionen()->GetGuiLang(), 0) << "a bad number falls back";
-  // A folder where the temporary file would go makes the write fail (also for root).
-  std::filesystem::create_directory(Settings() + ".tmp" + std::to_string(::getpid()));
-  GetPOptionen()->m_Sprachpaar = 1;
-  const int rc = GetPOptionen()->WriteReg();
-  EXPECT_NE(rc, 0);
+  // A folder where nothing may be made makes the write fail: as the other user when the
+  // test runs as root, who may make anything.
+  const bool root = testsupport::CanActAsOtherUser();
+  if (root) {
+    ASSERT_EQ(::chown(Settings().c_str(), testsupport::kOtherUser, testsupport::kOtherGroup), 0);
+    ASSERT_EQ(::chown(folder_.c_str(), testsupport::kOtherUser, testsupport::kOtherGroup), 0);
+  }
+  ASSERT_EQ(::chmod(folder_.c_str(), 0555), 0);
+  const auto write = [&] {
+    if (PrefdeckLoad(Settings().c_str()) != 0 || GetPOptionen()->m_Sprachpaar != 5 ||
+        GetPOptionen()->GetGuiLang() != 0)  // a bad number falls back
+      return 2;
+    GetPOptionen()->m_Sprachpaar = 1;
+    return GetPOptionen()->WriteReg() != 0 ? 0 : 1;
+  };
+  EXPECT_EQ(root ? testsupport::AsOtherUser(write) : write(), 0);
+  ::chmod(folder_.c_str(), 0755);
   std::ifstream in(Settings());
   std::string first, second;
   std::getline(in, first);
   std::getline(in, second);
   EXPECT_EQ(second, "Sprachpaar=5");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+// A settings file kept elsewhere through a link is written there, whole, and stays private;
+// the link stays a link.
+TEST_F(Prefdeck, ALinkedSettingsFileIsWrittenWhereItPoints) {
+  std::filesystem::create_directory(folder_ / "dot");
+  const std::string kept = (folder_ / "dot" / "settings.ini").string();
+  { std::ofstream(kept) << "[Optionen]\nSprachpaar=5\n"; }
+  ASSERT_EQ(::chmod(kept.c_str(), 0600), 0);
+  std::filesystem::create_symlink(kept, Settings());
+  ASSERT_EQ(PrefdeckLoad(Settings().c_str()), 0);
+  GetPOptionen()->m_Sprachpaar = 1;
+  ASSERT_EQ(GetPOptionen()->WriteReg(), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(Settings()));
+  std::ifstream in(kept);
+  std::string first, second;
+  std::getline(in, first);
+  std::getline(in, second);
+  EXPECT_EQ(second, "Sprachpaar=1");
+  struct stat status {};
+  ASSERT_EQ(::stat(kept.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0600u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_ / "dot"),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 }  // namespace

@@ -85,29 +85,27 @@ TEST_F(Bulk, ALoadEndingWhileAnotherConnectionReadsSucceeds) {
 
 TEST_F(Bulk, CreationWritesThePairAndNeverReplacesAFile) {
   const std::string path = Path("neu.df");
-  // Leftovers of creations that were killed are cleared first (also the single name older
-  // versions built under); a file of a creation still running (pid 1 runs) is left to it.
+  // A person's files named like what creations once built under stay, however old, and
+  // whoever they name: only scratch names of the sweep's rule are ever removed.
   const pid_t gone = ::fork();
   ASSERT_GE(gone, 0);
   if (gone == 0) ::_exit(0);
   ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
   const std::string dead = path + ".creating." + std::to_string(gone) + ".9f3a";
-  const std::string running = path + ".creating.1.77";
-  // Kept: a file of the user's that only starts like a leftover, and a dead builder's file
-  // changed a moment ago (its builder may work on another host sharing the folder).
-  const std::string alike = path + ".creating." + std::to_string(gone) + ".a.df";
-  const std::string fresh = path + ".creating." + std::to_string(gone) + ".77aa";
   const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
-  for (const std::string& leftover :
-       {path + ".creating", dead, dead + "-wal", running, alike, fresh}) {
-    std::ofstream(leftover) << "half made";
-    if (leftover != fresh) std::filesystem::last_write_time(leftover, anHourAgo);
+  const std::vector<std::string> persons = {
+      path + ".creating", path + ".creating-wal",  path + ".creating-locks",      dead,
+      dead + "-wal",      path + ".creating.1.77", path + ".creating.999999.beef"};
+  for (const std::string& file : persons) {
+    std::ofstream(file) << "a person's";
+    std::filesystem::last_write_time(file, anHourAgo);
   }
   ASSERT_EQ(LexCreateDictionary(h_, path.c_str(), GetWhichDB(), 5), 0);
-  for (const std::string& leftover : {path + ".creating", dead, dead + "-wal"})
-    EXPECT_FALSE(std::filesystem::exists(leftover)) << leftover;
-  for (const std::string& kept : {running, alike, fresh}) {
-    EXPECT_TRUE(std::filesystem::exists(kept)) << kept;
+  for (const std::string& kept : persons) {
+    std::ifstream in(kept);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "a person's") << kept;
     std::filesystem::remove(kept);
   }
   int number = 0;

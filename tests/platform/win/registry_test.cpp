@@ -238,6 +238,23 @@ TEST_F(Registry, DamagedHiveIsReportedAndNeverOverwritten) {
     EXPECT_EQ(entry.path().string().find(".new."), std::string::npos) << entry.path();
 }
 
+// A name planted where a writer might put its temporary file (a link to another file) is
+// neither followed nor truncated: the hive goes through a new scratch of the writer's own.
+TEST_F(Registry, AHiveIsWrittenWholeWithoutTouchingANamePlantedBesideIt) {
+  RegCloseKey(Create(HKEY_CURRENT_USER, u"K"));
+  const fs::path victim = temp_.path() / "victim";
+  std::ofstream(victim) << "kept";
+  const fs::path planted = UserHive().string() + ".new." + std::to_string(getpid());
+  fs::create_symlink(victim, planted);
+  RegCloseKey(Create(HKEY_CURRENT_USER, u"L"));
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+  EXPECT_TRUE(fs::is_symlink(planted));
+  HKEY key = 0;
+  EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"L", KEY_READ, &key), ERROR_SUCCESS);
+  RegCloseKey(key);
+}
+
 TEST_F(Registry, MachineHiveIsWrittenOnlyByTheAdministrator) {
   const auto attempt = [] {
     HKEY key = 0;

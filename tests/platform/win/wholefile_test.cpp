@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/other_user.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -298,6 +300,72 @@ TEST(UnnamedScratch, IsReadAndWrittenWhileItsFolderShowsNoName) {
   errno = 0;
   EXPECT_EQ(win::OpenUnnamedScratchBeside(folder.Native("missing/list.txt"), ".part"), nullptr);
   EXPECT_EQ(errno, ENOENT);
+}
+
+}  // namespace
+
+namespace {
+
+struct Seen {
+  std::string text;
+  uid_t user = 0;
+  mode_t mode = 0;
+  bool operator==(const Seen&) const = default;
+};
+
+Seen See(const std::string& path) {
+  struct stat status {};
+  ::lstat(path.c_str(), &status);
+  return {Read(path), status.st_uid, status.st_mode & 07777};
+}
+
+int RaceRounds() {
+  const char* text = std::getenv("WF_RACE_ROUNDS");
+  return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : 200;
+}
+
+// root writes into a shared sticky folder where another user's link points at root's
+// private file, plainly or flipped in a loop with a link to the other user's own file:
+// neither file changes its owner, mode or bytes, and every write is refused by name.
+TEST(WholeFile, AnotherUsersLinkInASharedFolderNeverLeadsRootsBytesElsewhere) {
+  if (!testsupport::CanActAsOtherUser()) GTEST_SKIP() << "needs root to act as a second user";
+  const testsupport::TempFolder folder;
+  ASSERT_EQ(::chmod(folder.Native().c_str(), 0755), 0);
+  const std::string shared = folder.Native("S"), vault = folder.Native("R");
+  ASSERT_EQ(::mkdir(shared.c_str(), 01777), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  ASSERT_EQ(::mkdir(vault.c_str(), 0700), 0);
+  const std::string secret = vault + "/secret", theirs = shared + "/bfile";
+  Put(secret, "secret");
+  ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+  ASSERT_EQ(testsupport::AsOtherUser([&] {
+              ::umask(0);
+              Put(theirs, "b");
+              return ::symlink(secret.c_str(), (shared + "/plain.html").c_str());
+            }),
+            0);
+  const Seen secretBefore = See(secret), theirsBefore = See(theirs);
+  {
+    win::WholeFile file(shared + "/plain.html");
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(file.Error(), EPERM);
+  }
+  const std::string out = shared + "/out.html";
+  const testsupport::Mover mover([&] {
+    const std::string a = shared + "/.a", b = shared + "/.b";
+    ::symlink(theirs.c_str(), a.c_str());
+    ::rename(a.c_str(), out.c_str());
+    ::symlink(secret.c_str(), b.c_str());
+    ::rename(b.c_str(), out.c_str());
+  });
+  ASSERT_TRUE(mover.Started());
+  for (int round = 0; round < RaceRounds(); ++round) {
+    win::WholeFile file(out);
+    ASSERT_FALSE(file.IsOpen() && file.Write("<html/>") && file.Commit()) << "round " << round;
+    ASSERT_EQ(file.Error(), EPERM) << std::strerror(file.Error());
+  }
+  EXPECT_EQ(See(secret), secretBefore);
+  EXPECT_EQ(See(theirs), theirsBefore);
 }
 
 }  // namespace

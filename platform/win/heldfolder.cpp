@@ -1,0 +1,340 @@
+#include "platform/win/heldfolder.h"
+
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/statfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <deque>
+#include <vector>
+
+#include "platform/win/scratchname.h"
+
+namespace win {
+namespace {
+
+constexpr int kMostLinks = 40;  // as the system's own limit on a chain of links
+
+bool IsStranger(uid_t user) { return user != ::geteuid() && user != 0; }
+
+bool IsSticky(const struct stat& folder) { return (folder.st_mode & S_ISVTX) != 0; }
+
+// Others than its owner may rename names in it: no sticky bit, and writable by the others
+// or by a group that is not the caller's own.
+bool OpenToOthers(const struct stat& folder) {
+  if (IsSticky(folder)) return false;
+  return (folder.st_mode & S_IWOTH) != 0 ||
+         ((folder.st_mode & S_IWGRP) != 0 && folder.st_gid != ::getegid());
+}
+
+bool StrangerControls(const struct stat& folder) {
+  return IsStranger(folder.st_uid) || OpenToOthers(folder);
+}
+
+// Whether a link found in folder may be followed for the caller.
+bool MayFollow(const struct stat& folder, const struct stat& link) {
+  if (StrangerControls(folder)) return false;
+  if (IsSticky(folder) && (folder.st_mode & (S_IWOTH | S_IWGRP)) != 0)
+    return link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
+  return true;
+}
+
+std::deque<std::string> Names(std::string_view path) {
+  std::deque<std::string> names;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    names.emplace_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return names;
+}
+
+// The text of the link held open (O_PATH|O_NOFOLLOW) by fd: the link judged is the link read.
+bool ReadLink(int fd, std::string& text) {
+  std::vector<char> buffer(static_cast<std::size_t>(PATH_MAX) + 1);
+  const ssize_t length = ::readlinkat(fd, "", buffer.data(), buffer.size() - 1);
+  if (length <= 0) {
+    if (length == 0) errno = ENOENT;
+    return false;
+  }
+  text.assign(buffer.data(), static_cast<std::size_t>(length));
+  return true;
+}
+
+bool IsProcLink(int fd) {
+  struct statfs system {};
+  return ::fstatfs(fd, &system) == 0 && system.f_type == PROC_SUPER_MAGIC;
+}
+
+Descriptor OpenFolderPath(int at, const char* name) {
+  return Descriptor(::openat(at, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+}  // namespace
+
+Descriptor::~Descriptor() {
+  if (m_fd >= 0) ::close(m_fd);
+}
+
+Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
+  if (this != &other) {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = other.Release();
+  }
+  return *this;
+}
+
+int Descriptor::Release() {
+  const int fd = m_fd;
+  m_fd = -1;
+  return fd;
+}
+
+HeldFolder::HeldFolder(std::string_view path, bool followLast) {
+  m_error = Walk(path, followLast);
+  if (m_error != 0) m_fd = Descriptor();
+}
+
+int HeldFolder::Walk(std::string_view path, bool followLast) {
+  if (path.empty()) return ENOENT;
+  std::deque<std::string> names = Names(path);
+  Descriptor folder = OpenFolderPath(AT_FDCWD, path.front() == '/' ? "/" : ".");
+  int links = 0;
+  auto fail = [](int error) { return error != 0 ? error : ENOENT; };
+  auto hold = [&](Descriptor& held, const struct stat& status, std::string name) {
+    m_fd = std::move(held);
+    m_status = status;
+    m_name = std::move(name);
+    m_path = "/proc/self/fd/" + std::to_string(m_fd.Get());
+    return 0;
+  };
+  for (;;) {
+    struct stat status {};
+    if (!folder || ::fstat(folder.Get(), &status) != 0) return fail(errno);
+    std::string name = std::move(names.front());
+    names.pop_front();
+    const bool last = names.empty();
+    if (name.empty() || name == ".") {
+      if (last) return hold(folder, status, ".");
+      continue;
+    }
+    // An entry is looked at through the folder held and judged, never by its path.
+    struct stat entry {};
+    Descriptor next(::openat(folder.Get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    const bool found = next && ::fstat(next.Get(), &entry) == 0;
+    if (last && name != ".." && (!found || !followLast || !S_ISLNK(entry.st_mode))) {
+      if (!found && errno != ENOENT) return fail(errno);
+      return hold(folder, status, std::move(name));
+    }
+    if (!found) return fail(errno);
+    if (S_ISLNK(entry.st_mode)) {
+      if (++links > kMostLinks) return fail(ELOOP);
+      if (IsProcLink(next.Get())) {
+        // A process's own links (/proc/self, its descriptors) name what the kernel holds,
+        // not a text: the kernel follows them, to a folder only.
+        Descriptor reached(::openat(folder.Get(), name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!reached) return fail(errno == ENOTDIR ? ELOOP : errno);
+        folder = std::move(reached);
+        if (last) names.emplace_back(".");
+        continue;
+      }
+      if (!MayFollow(status, entry)) return fail(EPERM);
+      std::string text;
+      if (!ReadLink(next.Get(), text)) return fail(errno);
+      const std::deque<std::string> more = Names(text);
+      names.insert(names.begin(), more.begin(), more.end());
+      if (text.front() == '/') folder = OpenFolderPath(AT_FDCWD, "/");
+      continue;
+    }
+    if (!S_ISDIR(entry.st_mode)) return fail(ENOTDIR);
+    // ".." leads out of the folder, as the kernel takes it; any other name is the folder's.
+    // root is not led by such an exchange into a folder only root may enter.
+    if (name != ".." && ::geteuid() == 0 && OpenToOthers(status)) return fail(EPERM);
+    folder = std::move(next);
+    if (last) names.emplace_back(".");  // the path named a folder: held as itself
+  }
+}
+
+Descriptor HeldFolder::Look(std::string_view name, struct stat& status) const {
+  Descriptor found(::openat(Fd(), std::string(name).c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  if (found && ::fstat(found.Get(), &status) != 0) return Descriptor();
+  return found;
+}
+
+Descriptor HeldFolder::Open(std::string_view name, int flags, mode_t mode) const {
+  return Descriptor(
+      ::openat(Fd(), std::string(name).c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode));
+}
+
+Descriptor HeldFolder::CreateScratch(std::string_view name, std::string_view suffix,
+                                     std::string& made, int access) const {
+  int error = EEXIST;
+  for (int attempt = 0; attempt < 16 && error == EEXIST; ++attempt) {
+    made = ScratchNameBeside(name, suffix);
+    Descriptor fd = Open(made, access | O_CREAT | O_EXCL, 0666);
+    if (fd) return fd;
+    error = errno;
+  }
+  made.clear();
+  errno = error;
+  return Descriptor();
+}
+
+int HeldFolder::Rename(std::string_view from, std::string_view to, unsigned flags) const {
+  const int done =
+      ::renameat2(Fd(), std::string(from).c_str(), Fd(), std::string(to).c_str(), flags);
+  return done == 0 ? 0 : errno;
+}
+
+int HeldFolder::MakeFolder(std::string_view name, mode_t mode) const {
+  return ::mkdirat(Fd(), std::string(name).c_str(), mode) == 0 ? 0 : errno;
+}
+
+int HeldFolder::RemoveMade(std::string_view name, int fd) const {
+  struct stat held {};
+  struct stat named {};
+  if (::fstat(fd, &held) != 0) return errno;
+  const std::string text(name);
+  if (::fstatat(Fd(), text.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+  if (named.st_dev != held.st_dev || named.st_ino != held.st_ino) return ESTALE;
+  return ::unlinkat(Fd(), text.c_str(), 0) == 0 ? 0 : errno;
+}
+
+int HeldFolder::RemoveScratch(std::string_view name, int fd) const {
+  const int error = RemoveMade(name, fd);
+  if (error != ESTALE) return error;
+  struct stat status {};
+  const Descriptor found = Look(name, status);
+  if (!found) return errno;
+  if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid()) return ESTALE;
+  return RemoveMade(name, found.Get());
+}
+
+void HeldFolder::Sync() const {
+  // An O_PATH descriptor cannot be synced: the same folder opened for reading can.
+  const Descriptor readable(::openat(Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (readable) ::fsync(readable.Get());
+}
+
+Replacement::Replacement(const HeldFolder& folder, std::string name, std::string_view suffix,
+                         mode_t freshMode)
+    : m_folder(folder), m_name(std::move(name)) {
+  if (!folder.IsOpen()) {
+    m_error = folder.Error() != 0 ? folder.Error() : EBADF;
+    return;
+  }
+  const Descriptor old = folder.Look(m_name, m_replaced);
+  m_replaces = static_cast<bool>(old);
+  if (!m_replaces && errno != ENOENT) {
+    m_error = errno;
+    return;
+  }
+  if (m_replaces && S_ISDIR(m_replaced.st_mode)) {
+    m_error = EISDIR;
+    return;
+  }
+  bool keep = false;
+  if (m_replaces) {
+    const bool regular = S_ISREG(m_replaced.st_mode);
+    // A file this user may not write is refused as a plain write refuses it.
+    const std::string self = "/proc/self/fd/" + std::to_string(old.Get());
+    if (regular && ::faccessat(AT_FDCWD, self.c_str(), W_OK, AT_EACCESS) != 0) {
+      m_error = errno;
+      return;
+    }
+    if (!IsStranger(m_replaced.st_uid)) {
+      keep = regular;  // a link or a pipe at the name gives way to a fresh file
+    } else if (IsSticky(folder.Status()) || (regular && ::geteuid() != 0)) {
+      // In a sticky folder the kernel would not let this user take the name over; and a
+      // user other than root cannot keep a stranger's owner.
+      m_error = EPERM;
+      return;
+    }
+  }
+  m_file = folder.CreateScratch(m_name, suffix, m_scratch);
+  if (!m_file) {
+    m_error = errno;
+    return;
+  }
+  struct stat made {};
+  int error = 0;
+  if (::fstat(m_file.Get(), &made) != 0) {
+    error = errno;
+  } else if (keep) {
+    if ((made.st_uid != m_replaced.st_uid || made.st_gid != m_replaced.st_gid) &&
+        ::fchown(m_file.Get(), m_replaced.st_uid, m_replaced.st_gid) != 0)
+      error = errno;
+    else if (::fchmod(m_file.Get(), m_replaced.st_mode & 07777) != 0)
+      error = errno;
+  } else if (freshMode != 0666) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(m_file.Get(), freshMode & ~mask) != 0) error = errno;
+  }
+  if (error != 0) {
+    Discard();
+    m_error = error;
+  }
+}
+
+Replacement::~Replacement() { Discard(); }
+
+void Replacement::Discard() {
+  if (!m_scratch.empty() && m_file) m_folder.RemoveScratch(m_scratch, m_file.Get());
+  m_scratch.clear();
+  m_file = Descriptor();
+}
+
+int Replacement::Commit() {
+  if (!m_file) return m_error != 0 ? m_error : EBADF;
+  // A writer that opened the scratch by its name may have put a file of its own there:
+  // that one is what is synced and renamed, when it is this user's regular file.
+  struct stat status {};
+  Descriptor written = m_folder.Open(m_scratch, O_RDONLY);
+  int error = 0;
+  if (!written || ::fstat(written.Get(), &status) != 0)
+    error = errno;
+  else if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid())
+    error = EPERM;
+  else if (::fsync(written.Get()) != 0)
+    error = errno;
+  if (error == 0) error = m_folder.Rename(m_scratch, m_name);
+  if (error != 0) {
+    // The name may now hold the writer's file rather than ours: it goes only when it is ours.
+    Discard();
+    m_error = error;
+    return error;
+  }
+  m_scratch.clear();
+  m_file = Descriptor();
+  m_folder.Sync();
+  return 0;
+}
+
+int ReplaceWhole(const HeldFolder& folder, const std::string& name, std::string_view bytes,
+                 mode_t freshMode) {
+  Replacement file(folder, name, ".part", freshMode);
+  if (!file.IsOpen()) return file.Error();
+  const char* at = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t done = ::write(file.Fd(), at, left);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return done < 0 ? errno : EIO;
+    at += done;
+    left -= static_cast<std::size_t>(done);
+  }
+  return file.Commit();
+}
+
+int ReplaceWhole(std::string_view path, std::string_view bytes, mode_t freshMode) {
+  const HeldFolder folder(path, true);
+  if (!folder.IsOpen()) return folder.Error();
+  return ReplaceWhole(folder, folder.Name(), bytes, freshMode);
+}
+
+}  // namespace win
