@@ -52,6 +52,7 @@ void TLaunchControl::SendCloseRequest() {
   m.dwData = kCopyDataClose;
   // A program that does not answer must not hold the launcher.
   host_->Send(m, kCopyDataTimeoutMs);
+  execute_->CloseRequested();
 }
 
 void TLaunchControl::StopLaunch() {
