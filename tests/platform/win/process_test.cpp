@@ -1,14 +1,13 @@
 // Ending a started program with what it left: the signals reach what the program started
 // and no process that merely took an id the program's tree once had.
 #include <gtest/gtest.h>
-#include <linux/sched.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -24,21 +23,31 @@ std::vector<uint8_t> FileBytes(const char* path) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
+// The kernel's clone3 arguments (the layout of its second version, which has set_tid).
+struct CloneArguments {
+  uint64_t flags = 0, pidfd = 0, childTid = 0, parentTid = 0, exitSignal = 0, stack = 0,
+           stackSize = 0, tls = 0, setTid = 0, setTidSize = 0;
+};
+
 // A process of ours with the given id, in a group of its own (the id), pausing; -1 when the
 // id cannot be had.
 pid_t StrangerWithId(pid_t id) {
+#ifdef SYS_clone3
   pid_t ids[1] = {id};
-  clone_args args;
-  std::memset(&args, 0, sizeof args);
-  args.exit_signal = SIGCHLD;
-  args.set_tid = reinterpret_cast<uintptr_t>(ids);
-  args.set_tid_size = 1;
+  CloneArguments args;
+  args.exitSignal = SIGCHLD;
+  args.setTid = reinterpret_cast<uintptr_t>(ids);
+  args.setTidSize = 1;
   const long pid = ::syscall(SYS_clone3, &args, sizeof args);
   if (pid == 0) {
     ::setpgid(0, 0);
     for (;;) ::pause();
   }
   return static_cast<pid_t>(pid);
+#else
+  (void)id;
+  return -1;
+#endif
 }
 
 // Run in a child of the test, which becomes the subreaper of the programs it starts: 0 when
