@@ -35,7 +35,8 @@ class TExecuteThread : public TThread {
   // Set before the stop event: a program still running when the wait is stopped is given
   // a moment to close on its own, then ended (SIGTERM, then SIGKILL).
   void EndProgramOnStop() { endOnStop_ = true; }
-  // The program was asked to close (again): its time to close counts from now.
+  // The program was asked to close (again), or says that it closes: its time to close
+  // counts from now.
   void CloseRequested();
   // Once the thread has ended: how the program was ended, NotRunning when it was not.
   win::ChildProcess::EndResult ProgramEnd() const { return programEnd_; }
