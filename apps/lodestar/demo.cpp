@@ -1,6 +1,7 @@
 #include "apps/lodestar/demo.h"
 
 #include <chrono>
+#include <cstdint>
 #include <ostream>
 
 #include "apps/lodestar/terminal_text.h"
@@ -117,14 +118,21 @@ int RunLaunchSession(TLaunchControl& Control, std::ostream& Out, bool StopWhenRe
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   bool stopSent = false;
+  uint64_t askedWindow = 0;
   const auto ask = [&](const char* why) {
-    Out << "> " << why << ": asking the course program to close\n";
-    // One that does not close (it may not even have told its window) is ended.
+    Out << "> " << why << ": asking the course program to close" << std::endl;
+    // One that does not close is ended. The request reaches a window the program told
+    // already; one it tells later is asked when it comes (below).
     Control.EndLaunch();
     stopSent = true;
   };
   while (!terminated) {
     CheckSynchronize(50);
+    if (stopSent && Control.ProgramWindow() != 0 && Control.ProgramWindow() != askedWindow) {
+      askedWindow = Control.ProgramWindow();
+      Out << "> the course program told its window: asking it to close" << std::endl;
+      Control.SendCloseRequest();
+    }
     const auto elapsed = Clock::now() - start;
     if (!stopSent && stop.Received() != 0) ask("stopped by a signal");
     if (!stopSent && StopWhenReady && ready) ask("the course program is ready");

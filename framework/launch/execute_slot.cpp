@@ -41,6 +41,10 @@ void TExecuteSlot::RequestStop(bool EndProgram) {
   stop_->Set();
 }
 
+void TExecuteSlot::CloseRequested() {
+  if (current_) current_->CloseRequested();
+}
+
 void TExecuteSlot::Stop(bool Detach) {
   RequestStop();
   if (!current_) return;

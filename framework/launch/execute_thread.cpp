@@ -1,5 +1,8 @@
 #include "framework/launch/execute_thread.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "framework/launch/process_record.h"
 #include "framework/launch/program_file.h"
 #include "platform/rtl/exceptions.h"
@@ -11,6 +14,12 @@ namespace {
 
 constexpr int kProgramGraceMs = 2000;
 
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 }  // namespace
 
 TExecuteThread::TExecuteThread(std::vector<uint8_t> ProgramFile, std::vector<AnsiString> Arguments,
@@ -20,6 +29,8 @@ TExecuteThread::TExecuteThread(std::vector<uint8_t> ProgramFile, std::vector<Ans
       dontWait_(DontWait),
       stop_(Stop),
       record_(Record) {}
+
+void TExecuteThread::CloseRequested() { closeRequestedMs_ = NowMs(); }
 
 TExecuteThread::~TExecuteThread() {
   Terminate();
@@ -41,12 +52,25 @@ void TExecuteThread::Execute() {
   }
   record_.Started(process.Pid());
   if (OnStarted) Synchronize(OnStarted);
-  if (!dontWait_ && process.Wait(&stop_, -1) == win::ChildProcess::WaitResult::Stopped &&
-      endOnStop_) {
-    // It may be closing on the request it was sent: it gets the time for that first. What
-    // it started and left behind is ended either way.
-    process.Wait(nullptr, kProgramGraceMs);
-    programEnd_ = process.End(kProgramGraceMs);
+  if (!dontWait_) {
+    const auto waited = process.Wait(&stop_, -1);
+    if (waited == win::ChildProcess::WaitResult::Stopped && endOnStop_) {
+      // It may be closing on the request it was sent: it gets the time for that first,
+      // counted from the last request (a program that told its window late is asked then).
+      // What it started and left behind is ended either way.
+      const int64_t stopped = NowMs();
+      for (;;) {
+        const int64_t left =
+            std::max(stopped, closeRequestedMs_.load()) + kProgramGraceMs - NowMs();
+        if (left <= 0 ||
+            process.Wait(nullptr, static_cast<int>(left)) == win::ChildProcess::WaitResult::Ended)
+          break;
+      }
+      programEnd_ = process.End(kProgramGraceMs);
+    } else if (waited == win::ChildProcess::WaitResult::Ended) {
+      // A program that ended on its own ends the course: what it left running goes with it.
+      process.End(kProgramGraceMs);
+    }
   }
   record_.Ended();
   process.Close();

@@ -1,6 +1,7 @@
 #pragma once
 // TExecuteThread: starts one course program and waits until it ends or the stop event is
-// set (with DontWait it does not wait). It reaches the main thread only through
+// set (with DontWait it does not wait); a program that ends on its own has what it left
+// running ended with it. It reaches the main thread only through
 // synchronised calls: the started handler right after the start, the termination
 // handler once it has ended. The thread never resets the stop event: a stop that the
 // main thread sets at any stage of the start ends the wait at once (execute_slot.h).
@@ -34,6 +35,9 @@ class TExecuteThread : public TThread {
   // Set before the stop event: a program still running when the wait is stopped is given
   // a moment to close on its own, then ended (SIGTERM, then SIGKILL).
   void EndProgramOnStop() { endOnStop_ = true; }
+  // The program was asked to close (again), or says that it closes: its time to close
+  // counts from now.
+  void CloseRequested();
   // Once the thread has ended: how the program was ended, NotRunning when it was not.
   win::ChildProcess::EndResult ProgramEnd() const { return programEnd_; }
 
@@ -47,5 +51,6 @@ class TExecuteThread : public TThread {
   const win::ManualEvent& stop_;
   TProcessRecord& record_;
   std::atomic<bool> endOnStop_{false};
+  std::atomic<int64_t> closeRequestedMs_{0};  // steady clock; 0: never
   win::ChildProcess::EndResult programEnd_ = win::ChildProcess::EndResult::NotRunning;
 };

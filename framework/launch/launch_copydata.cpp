@@ -24,6 +24,8 @@ int64_t TLaunchControl::CopyDataWndProc(uint64_t WParam, uint32_t DataCode,
         programWindows_.push_back(WParam);
       break;
     case kCopyDataClosing:
+      // A program on its way out gets its whole time to close from here.
+      execute_->CloseRequested();
       if (OnClosing) OnClosing(nullptr);
       break;
     case kCopyDataText: {
@@ -52,6 +54,7 @@ void TLaunchControl::SendCloseRequest() {
   m.dwData = kCopyDataClose;
   // A program that does not answer must not hold the launcher.
   host_->Send(m, kCopyDataTimeoutMs);
+  execute_->CloseRequested();
 }
 
 void TLaunchControl::StopLaunch() {

@@ -29,7 +29,8 @@ class ChildProcess {
 
   enum class WaitResult { Ended, Stopped, TimedOut };
   // Waits until the program ends, stop (may be nullptr) is set, or timeoutMs passes
-  // (-1: no limit).
+  // (-1: no limit). Meanwhile the orphans of its tree that this process adopted (see
+  // StartProgramImage) are reaped as they end.
   WaitResult Wait(const ManualEvent* stop, int timeoutMs);
   bool Ended() const { return ended_; }
   // The exit status once ended: the exit code, or 128 + the signal that ended it.
@@ -54,8 +55,9 @@ class ChildProcess {
   friend ChildProcess StartProgram(const std::string&, const std::vector<std::string>&);
   explicit ChildProcess(int pid, bool group = false);
   bool Reap(bool block);
-  bool Signal(int signal);  // to the group when the program leads one
-  bool GroupLeft() const;   // members of its group are still there
+  bool Signal(int signal);   // to the group when the program leads one; none once reaped
+  bool GroupLeft() const;    // members of its group are still there (while not reaped)
+  void ReapAdopted() const;  // the orphans of its tree that have ended
 
   int pid_ = 0;
   int pidfd_ = -1;
@@ -68,7 +70,8 @@ class ChildProcess {
 // Runs the native program held in image with argv (argv[0] is what the program sees as its
 // name), in a process group of its own, so that ending it ends what it started too. The
 // calling process becomes the subreaper of what the program starts (PR_SET_CHILD_SUBREAPER):
-// orphans of the program's tree become its children, reaped when the program is ended. Its
+// orphans of the program's tree become its children, reaped while it is waited for and
+// ended with it. Its
 // standard output goes nowhere: a program that outlives its starter must not hold the
 // starter's output open. SystemError when the program cannot be started.
 ChildProcess StartProgramImage(std::span<const uint8_t> image,

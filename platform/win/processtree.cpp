@@ -8,8 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -33,26 +32,70 @@ std::optional<ProcessEntry> ParseStat(int pid, const std::string& text) {
   return entry;
 }
 
+// The whole stat file, empty when the process is gone: it may end between the open and
+// any read (ESRCH), which is the same answer as not finding it.
+std::string StatText(int statFile) {
+  std::string text;
+  char buffer[1024];
+  for (;;) {
+    const ssize_t n = ::read(statFile, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return {};
+    if (n == 0) return text;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+}
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// The stat file by its name within folder (a name from the root with AT_FDCWD).
+std::optional<ProcessEntry> ReadProcessAt(int folder, const std::string& name, int pid) {
+  const FileDescriptor stat(::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC));
+  if (stat.get() < 0) return std::nullopt;
+  return ReadProcessStat(pid, stat.get());
+}
+
+struct DirCloser {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
 }  // namespace
 
-std::optional<ProcessEntry> ReadProcess(int pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  if (!in) return std::nullopt;
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+std::optional<ProcessEntry> ReadProcessStat(int pid, int statFile) {
+  const std::string text = StatText(statFile);
+  if (text.empty()) return std::nullopt;
   return ParseStat(pid, text);
+}
+
+std::optional<ProcessEntry> ReadProcess(int pid) {
+  if (pid <= 0) return std::nullopt;
+  return ReadProcessAt(AT_FDCWD, "/proc/" + std::to_string(pid) + "/stat", pid);
 }
 
 std::vector<ProcessEntry> ListProcesses() {
   std::vector<ProcessEntry> processes;
-  DIR* proc = ::opendir("/proc");
-  if (proc == nullptr) return processes;
-  while (const dirent* entry = ::readdir(proc)) {
+  const std::unique_ptr<DIR, DirCloser> proc(::opendir("/proc"));
+  if (!proc) return processes;
+  while (const dirent* entry = ::readdir(proc.get())) {
     char* end = nullptr;
     const long pid = std::strtol(entry->d_name, &end, 10);
-    if (pid <= 0 || end == entry->d_name || *end != '\0') continue;
-    if (auto process = ReadProcess(static_cast<int>(pid))) processes.push_back(*process);
+    if (pid <= 0 || pid > INT32_MAX || end == entry->d_name || *end != '\0') continue;
+    if (auto process = ReadProcessAt(::dirfd(proc.get()), std::string(entry->d_name) + "/stat",
+                                     static_cast<int>(pid)))
+      processes.push_back(*process);
   }
-  ::closedir(proc);
   return processes;
 }
 

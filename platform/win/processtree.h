@@ -20,6 +20,9 @@ struct ProcessEntry {
 
 // One process, or nothing when it is gone.
 std::optional<ProcessEntry> ReadProcess(int pid);
+// One process from its stat file ("/proc/<pid>/stat") opened already: nothing when the
+// process has ended since, the open notwithstanding. The descriptor stays open.
+std::optional<ProcessEntry> ReadProcessStat(int pid, int statFile);
 // Every process this one may see.
 std::vector<ProcessEntry> ListProcesses();
 

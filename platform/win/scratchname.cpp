@@ -17,6 +17,8 @@
 #include <random>
 #include <sstream>
 
+#include "platform/win/processtree.h"
+
 namespace win {
 namespace {
 
@@ -72,14 +74,9 @@ long long BootTime() {
 // When a process started, in clock ticks since boot (as /proc tells it); empty when that
 // cannot be read.
 std::string StartOf(long pid) {
-  const std::string stat = FileText("/proc/" + std::to_string(pid) + "/stat");
-  const std::size_t close = stat.rfind(')');
-  if (close == std::string::npos) return {};
-  std::istringstream fields(stat.substr(close + 1));
-  std::string field;
-  for (int number = 3; number <= 22; ++number)  // the start time is the 22nd field
-    if (!(fields >> field)) return {};
-  return field;
+  if (pid <= 0 || pid > INT_MAX) return {};
+  const auto process = ReadProcess(static_cast<int>(pid));
+  return process ? std::to_string(process->startTicks) : std::string();
 }
 
 bool AllOf(std::string_view text, std::size_t least, std::size_t most, bool hex) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -20,7 +22,9 @@
 
 #include "framework/launch/course_pack.h"
 #include "framework/launch/program_file.h"
+#include "platform/win/processtree.h"
 #include "tests/platform/wininet/local_server.h"
+#include "tests/support/process_churn.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -238,12 +242,22 @@ bool WaitUntil(const std::function<bool()>& done) {
   return true;
 }
 
-// Whether the process is gone (a zombie that nobody reaps counts as gone).
-bool Gone(pid_t pid) {
-  if (::kill(pid, 0) != 0) return true;
-  std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
-  const size_t close = stat.rfind(')');
-  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
+// The process as it was when judged: gone when no process has the id now, when the one
+// that has it started at another time, or when it has ended and waits to be reaped.
+std::optional<win::ProcessEntry> Judge(pid_t pid) { return win::ReadProcess(pid); }
+
+bool Gone(const std::optional<win::ProcessEntry>& process) {
+  if (!process) return true;
+  const auto now = win::ReadProcess(process->pid);
+  return !now || now->startTicks != process->startTicks || now->state == 'Z';
+}
+
+// The children of a process, as the kernel lists them.
+std::vector<win::ProcessEntry> ChildrenOf(pid_t parent) {
+  std::vector<win::ProcessEntry> children;
+  for (const win::ProcessEntry& e : win::ListProcesses())
+    if (e.parent == parent) children.push_back(e);
+  return children;
 }
 
 // The course program of the launch tests as a course archive: with "/Silent /Spawn" it
@@ -261,23 +275,60 @@ class LodestarSpawningCourse : public Lodestar {
         "COURSE.ZIP",
         BuildZipArchive({{"COURSE.exe", std::string(program.begin(), program.end()), 1700000000}}));
   }
-  // Whether the course and what it started are gone; what is left is ended here.
+  // Whether the course and what it started are gone; what is left is ended here (only the
+  // very processes judged: an id may have passed on to another).
   bool AllGone() {
-    if (WaitUntil([&] { return Gone(course_) && Gone(child_); })) return true;
-    for (const pid_t pid : {course_, child_})
-      if (!Gone(pid)) ::kill(pid, SIGKILL);
+    if (WaitUntil([&] { return Gone(course_) && Gone(child_) && GroupGone(); })) return true;
+    for (const auto& process : {course_, child_})
+      if (process && !Gone(process)) win::SignalProcess(*process, SIGKILL);
     return false;
+  }
+  // No process of the course's group that started with it or later is left.
+  bool GroupGone() const {
+    if (!course_) return true;
+    for (const win::ProcessEntry& e : win::ListProcesses())
+      if (e.group == course_->pid && e.startTicks >= course_->startTicks && e.state != 'Z')
+        return false;
+    return true;
   }
 
   std::vector<std::string> CourseArgs() const {
     return {"--exe=" + zip_, "--target=" + tmp_.Native("target"), "--param1=/Silent",
             "--param2=/Spawn", "--param3=/PidFile=" + tmp_.Native("pids")};
   }
-  // The course's id and the id of the process it started, once it has written them.
+  // Starts lodestar on the course and waits until the course has written its ids and the
+  // id of the process it started; lodestar's id, -1 when that did not come. A course slower
+  // to start than lodestar's time limit is ended before it writes them: such a run shows
+  // nothing and is made again (a few times).
+  pid_t StartCourse(const std::vector<std::string>& args, const std::string& output) {
+    const std::string pids = tmp_.Native("pids");
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      std::filesystem::remove(pids);
+      const pid_t lodestar = Spawn(args, output);
+      bool ended = false;
+      WaitUntil([&] {
+        if (std::filesystem::exists(pids)) return true;
+        ended = ::waitpid(lodestar, nullptr, WNOHANG) == lodestar;
+        return ended;
+      });
+      if (!ended) {
+        if (ReadPids()) return lodestar;
+        ::kill(lodestar, SIGKILL);
+        ::waitpid(lodestar, nullptr, 0);
+        return -1;
+      }
+      if (!Mentions(ReadFile(output), "time is up")) break;
+    }
+    return -1;
+  }
   bool ReadPids() {
-    if (!WaitUntil([&] { return std::filesystem::exists(tmp_.Native("pids")); })) return false;
-    std::istringstream(ReadFile(tmp_.Native("pids"))) >> course_ >> child_;
-    return course_ > 0 && child_ > 0;
+    if (!std::filesystem::exists(tmp_.Native("pids"))) return false;
+    pid_t course = 0, child = 0;
+    std::istringstream(ReadFile(tmp_.Native("pids"))) >> course >> child;
+    if (course <= 0 || child <= 0) return false;
+    course_ = Judge(course);
+    child_ = Judge(child);
+    return true;
   }
   // lodestar's exit status, -1 when it did not end by itself within a minute.
   static int Finish(pid_t lodestar, int& status) {
@@ -288,24 +339,28 @@ class LodestarSpawningCourse : public Lodestar {
     }
     return ended ? 0 : -1;
   }
+  std::string Describe() const {
+    return "course " + std::to_string(course_ ? course_->pid : 0) + ", started " +
+           std::to_string(child_ ? child_->pid : 0);
+  }
 
   std::string zip_;
-  pid_t course_ = 0, child_ = 0;
+  std::optional<win::ProcessEntry> course_, child_;
 };
 
 // When time is up, the course that does not close is ended with what it started: nothing
 // is left to hold lodestar's standard error open.
 TEST_F(LodestarSpawningCourse, ATimeoutEndsTheCourseAndWhatItStarted) {
   std::vector<std::string> args = CourseArgs();
-  args.push_back("--timeout=1");
+  args.push_back("--timeout=2");
   const std::string output = tmp_.Native("out.txt");
-  const pid_t lodestar = Spawn(args, output);
-  ASSERT_TRUE(ReadPids()) << ReadFile(output);
+  const pid_t lodestar = StartCourse(args, output);
+  ASSERT_GT(lodestar, 0) << ReadFile(output);
   int status = 0;
   ASSERT_EQ(Finish(lodestar, status), 0) << ReadFile(output);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << ReadFile(output);
   EXPECT_TRUE(Mentions(ReadFile(output), "lodestar ended it")) << ReadFile(output);
-  EXPECT_TRUE(AllGone());
+  EXPECT_TRUE(AllGone()) << Describe();
 }
 
 // What the course started may leave its session (setsid), or be a daemon whose parent
@@ -313,49 +368,188 @@ TEST_F(LodestarSpawningCourse, ATimeoutEndsTheCourseAndWhatItStarted) {
 TEST_F(LodestarSpawningCourse, ATimeoutEndsWhatLeftTheCoursesSession) {
   for (const std::string leave : {"/Detach", "/Daemon"}) {
     SCOPED_TRACE(leave);
-    std::filesystem::remove(tmp_.Native("pids"));
     std::vector<std::string> args = CourseArgs();
     args.push_back("--param4=" + leave);
-    args.push_back("--timeout=1");
+    args.push_back("--timeout=2");
     const std::string output = tmp_.Native("out.txt");
-    const pid_t lodestar = Spawn(args, output);
-    ASSERT_TRUE(ReadPids()) << ReadFile(output);
+    const pid_t lodestar = StartCourse(args, output);
+    ASSERT_GT(lodestar, 0) << ReadFile(output);
     int status = 0;
     ASSERT_EQ(Finish(lodestar, status), 0) << ReadFile(output);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << ReadFile(output);
-    EXPECT_TRUE(AllGone()) << "course " << course_ << ", started " << child_;
+    EXPECT_TRUE(AllGone()) << Describe();
   }
 }
 
 // A course that closes when asked may still leave a daemon it started, holding lodestar's
-// output: that is ended too.
+// output: that is ended too. The course tells its window only after time is up (however
+// slow it is to start): it is asked to close then, and closes.
 TEST_F(LodestarSpawningCourse, ACourseThatClosesLeavesNoDaemonBehind) {
   const std::string output = tmp_.Native("out.txt");
-  const pid_t lodestar =
-      Spawn({"--exe=" + zip_, "--target=" + tmp_.Native("target"), "--param1=/Spawn",
-             "--param2=/Daemon", "--param3=/PidFile=" + tmp_.Native("pids"), "--timeout=1"},
-            output);
-  ASSERT_TRUE(ReadPids()) << ReadFile(output);
+  const std::string go = tmp_.Native("go");
+  const pid_t lodestar = StartCourse(
+      {"--exe=" + zip_, "--target=" + tmp_.Native("target"), "--param1=/Spawn", "--param2=/Daemon",
+       "--param3=/PidFile=" + tmp_.Native("pids"), "--param4=/HoldUntil=" + go, "--timeout=2"},
+      output);
+  ASSERT_GT(lodestar, 0) << ReadFile(output);
+  ASSERT_TRUE(WaitUntil([&] { return Mentions(ReadFile(output), "time is up"); }))
+      << ReadFile(output);
+  Write("go", "");
   int status = 0;
   ASSERT_EQ(Finish(lodestar, status), 0) << ReadFile(output);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << ReadFile(output);
   EXPECT_TRUE(Mentions(ReadFile(output), "the course program says that it closes"))
       << ReadFile(output);
-  EXPECT_TRUE(AllGone()) << "course " << course_ << ", daemon " << child_;
+  EXPECT_TRUE(AllGone()) << Describe();
 }
 
 // lodestar ended by SIGTERM ends the course it started, with what that started, and says
 // so by its exit status.
 TEST_F(LodestarSpawningCourse, SigtermEndsWhatLodestarStarted) {
   const std::string output = tmp_.Native("out.txt");
-  const pid_t lodestar = Spawn(CourseArgs(), output);
-  ASSERT_TRUE(ReadPids()) << ReadFile(output);
+  const pid_t lodestar = StartCourse(CourseArgs(), output);
+  ASSERT_GT(lodestar, 0) << ReadFile(output);
   ASSERT_EQ(::kill(lodestar, SIGTERM), 0);
   int status = 0;
   ASSERT_EQ(Finish(lodestar, status), 0) << ReadFile(output);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM)
       << status << ReadFile(output);
-  EXPECT_TRUE(AllGone());
+  EXPECT_TRUE(AllGone()) << Describe();
+}
+
+// A course that ends on its own ends the run: what it started goes with it, wherever it
+// went, and lodestar exits at once with the course's success.
+TEST_F(LodestarSpawningCourse, ACourseEndingOnItsOwnTakesWhatItStartedAlong) {
+  for (const std::string leave : {"", "/Detach", "/Daemon"}) {
+    SCOPED_TRACE(leave);
+    std::filesystem::remove(tmp_.Native("pids"));
+    std::vector<std::string> args = {"--exe=" + zip_, "--target=" + tmp_.Native("target"),
+                                     "--param1=/ExitNow", "--param2=/Spawn",
+                                     "--param3=/PidFile=" + tmp_.Native("pids")};
+    if (!leave.empty()) args.push_back("--param4=" + leave);
+    const std::string output = tmp_.Native("out.txt");
+    const pid_t lodestar = StartCourse(args, output);
+    ASSERT_GT(lodestar, 0) << ReadFile(output);
+    int status = 0;
+    ASSERT_EQ(Finish(lodestar, status), 0) << ReadFile(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << ReadFile(output);
+    EXPECT_TRUE(AllGone()) << Describe();
+  }
+}
+
+// The orphans a running course leaves come to lodestar, which reaps them as they end: none
+// stays a zombie while the course runs.
+TEST_F(LodestarSpawningCourse, OrphansAreReapedWhileTheCourseRuns) {
+  std::vector<std::string> args = CourseArgs();
+  args.push_back("--param4=/Orphans=100");
+  const std::string output = tmp_.Native("out.txt");
+  const pid_t lodestar = StartCourse(args, output);
+  ASSERT_GT(lodestar, 0) << ReadFile(output);
+  // Every orphan has ended and been reaped: the course is lodestar's only child.
+  EXPECT_TRUE(WaitUntil([&] {
+    const auto children = ChildrenOf(lodestar);
+    return children.size() == 1 && children[0].pid == course_->pid;
+  })) << ChildrenOf(lodestar).size()
+      << " children";
+  ASSERT_EQ(::kill(lodestar, SIGTERM), 0);
+  int status = 0;
+  ASSERT_EQ(Finish(lodestar, status), 0) << ReadFile(output);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM)
+      << status << ReadFile(output);
+  EXPECT_TRUE(AllGone()) << Describe();
+}
+
+// Every way a course run ends, while processes start and end all over the machine: what
+// the course started is gone when lodestar ends, lodestar's exit status says how it ended,
+// and no orphan of the course stays a zombie while it runs. WF_LODESTAR_CHURN_ROUNDS runs
+// the table more often.
+TEST_F(LodestarSpawningCourse, EveryWayOfEndingLeavesNothingBehind) {
+  enum class Act { None, Term, Int, GoWhenTimeIsUp, TermWhenReady };
+  struct Way {
+    const char* name;
+    std::vector<std::string> params;
+    int timeout;
+    Act act;
+    int status;
+    const char* says;
+  };
+  // The time limits leave a slow machine, busier still with the churn, time to start the
+  // course before they run out.
+  const std::vector<Way> ways = {
+      {"time is up", {"/Silent", "/Spawn"}, 4, Act::None, 1, "lodestar ended it"},
+      {"SIGTERM", {"/Silent", "/Spawn", "/Orphans=20"}, 0, Act::Term, 128 + SIGTERM, ""},
+      {"SIGINT", {"/Silent", "/Spawn", "/Detach", "/Orphans=20"}, 0, Act::Int, 128 + SIGINT, ""},
+      {"ends on its own", {"/ExitNow", "/Spawn", "/Orphans=20"}, 0, Act::None, 0, ""},
+      {"ends on its own, started one detached",
+       {"/ExitNow", "/Spawn", "/Detach"},
+       0,
+       Act::None,
+       0,
+       ""},
+      {"ends on its own, started a daemon", {"/ExitNow", "/Spawn", "/Daemon"}, 0, Act::None, 0, ""},
+      {"asked before its window",
+       {"/Spawn", "/Daemon", "/HoldUntil=" + tmp_.Native("go")},
+       4,
+       Act::GoWhenTimeIsUp,
+       0,
+       "says that it closes"},
+      {"asked after its window",
+       {"/Spawn", "/Daemon", "/Orphans=20"},
+       0,
+       Act::TermWhenReady,
+       128 + SIGTERM,
+       "says that it closes"},
+  };
+  const testsupport::ProcessChurn churn;
+  const int rounds = testsupport::RoundsFromEnvironment("WF_LODESTAR_CHURN_ROUNDS", 1);
+  for (int round = 0; round < rounds; ++round) {
+    for (const Way& way : ways) {
+      SCOPED_TRACE(std::string(way.name) + ", round " + std::to_string(round));
+      for (const char* name : {"pids", "go", "out.txt"}) std::filesystem::remove(tmp_.Native(name));
+      std::vector<std::string> args = {"--exe=" + zip_, "--target=" + tmp_.Native("target")};
+      std::vector<std::string> params = way.params;
+      params.push_back("/PidFile=" + tmp_.Native("pids"));
+      for (size_t i = 0; i < params.size(); ++i)
+        args.push_back("--param" + std::to_string(i + 1) + "=" + params[i]);
+      if (way.timeout > 0) args.push_back("--timeout=" + std::to_string(way.timeout));
+      const std::string output = tmp_.Native("out.txt");
+      const pid_t lodestar = StartCourse(args, output);
+      ASSERT_GT(lodestar, 0) << ReadFile(output);
+      // The orphans have ended and were reaped: lodestar's children are the course and the
+      // daemon it adopted.
+      const auto onlyTheCourseLeft = [&] {
+        const auto children = ChildrenOf(lodestar);
+        return std::all_of(children.begin(), children.end(), [&](const win::ProcessEntry& e) {
+          return e.state != 'Z' && (e.pid == course_->pid || e.pid == child_->pid);
+        });
+      };
+      switch (way.act) {
+        case Act::None:
+          break;
+        case Act::Term:
+        case Act::Int:
+          EXPECT_TRUE(WaitUntil(onlyTheCourseLeft)) << ChildrenOf(lodestar).size();
+          ::kill(lodestar, way.act == Act::Term ? SIGTERM : SIGINT);
+          break;
+        case Act::GoWhenTimeIsUp:
+          EXPECT_TRUE(WaitUntil([&] { return Mentions(ReadFile(output), "time is up"); }));
+          Write("go", "");
+          break;
+        case Act::TermWhenReady:
+          EXPECT_TRUE(WaitUntil([&] { return Mentions(ReadFile(output), "Received: ready"); }));
+          EXPECT_TRUE(WaitUntil(onlyTheCourseLeft)) << ChildrenOf(lodestar).size();
+          ::kill(lodestar, SIGTERM);
+          break;
+      }
+      int status = 0;
+      ASSERT_EQ(Finish(lodestar, status), 0) << ReadFile(output);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == way.status)
+          << status << ReadFile(output);
+      EXPECT_TRUE(Mentions(ReadFile(output), way.says)) << ReadFile(output);
+      EXPECT_TRUE(AllGone()) << Describe();
+    }
+  }
+  EXPECT_GT(churn.Ended(), 0);
 }
 
 // The course would receive '?' in place of what was given: such a value is a wrong option.

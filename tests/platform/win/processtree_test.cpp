@@ -6,9 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <algorithm>
+#include <string>
 
 #include "platform/win/processtree.h"
+#include "tests/support/process_churn.h"
 
 namespace {
 
@@ -74,6 +78,49 @@ TEST(ProcessTree, ASignalReachesOnlyTheProcessListed) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
   EXPECT_FALSE(win::SignalProcess(*entry, SIGKILL));  // gone and reaped
+}
+
+// A process may end between the open of its stat file and the read: it is gone then, as
+// when the open fails, and nothing throws.
+TEST(ProcessTree, AProcessEndingAfterItsStatFileWasOpenedIsGone) {
+  const pid_t child = NamedChild("ending");
+  ASSERT_GT(child, 0);
+  const std::string path = "/proc/" + std::to_string(child) + "/stat";
+  const int alive = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int ended = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(alive, 0);
+  ASSERT_GE(ended, 0);
+  const auto entry = win::ReadProcessStat(child, alive);
+  ASSERT_TRUE(entry.has_value());
+  EXPECT_EQ(entry->parent, getpid());
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  EXPECT_NO_THROW(EXPECT_FALSE(win::ReadProcessStat(child, ended).has_value()));
+  close(alive);
+  close(ended);
+}
+
+// The walk of the machine's processes while others start and end all the time: it never
+// throws and always finds the processes that stay. WF_PROCESS_CHURN_ROUNDS walks more.
+TEST(ProcessTree, TheWalkStandsProcessesEndingWhileItRuns) {
+  const pid_t child = NamedChild("staying");
+  ASSERT_GT(child, 0);
+  {
+    const testsupport::ProcessChurn churn;
+    const int rounds = testsupport::RoundsFromEnvironment("WF_PROCESS_CHURN_ROUNDS", 30);
+    for (int round = 0; round < rounds; ++round) {
+      std::vector<win::ProcessEntry> all;
+      ASSERT_NO_THROW(all = win::ListProcesses()) << "round " << round;
+      for (const pid_t pid : {getpid(), child}) {
+        EXPECT_TRUE(std::any_of(all.begin(), all.end(),
+                                [pid](const win::ProcessEntry& e) { return e.pid == pid; }))
+            << "round " << round << ", process " << pid;
+      }
+    }
+    EXPECT_GT(churn.Ended(), 0);
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
 }
 
 }  // namespace

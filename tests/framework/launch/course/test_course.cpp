@@ -12,7 +12,9 @@
 // "<its id> <the started one's id>" to that file. "/Detach" added makes the started process
 // leave into a session of its own (setsid) first; "/Daemon" instead makes it a daemon:
 // a child that starts it in a session of its own and ends, so that it has no parent left
-// below the course (the id written is the daemon's).
+// below the course (the id written is the daemon's). "/Orphans=<n>" makes it leave n
+// processes first that end as soon as they are orphans. "/HoldUntil=<path>" makes it wait
+// (at most 60 s) until that file exists before it reaches the launcher.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -20,7 +22,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -60,6 +64,29 @@ void Spawn(const std::string& pidFile, Leave leave) {
   std::rename(part.c_str(), pidFile.c_str());
 }
 
+// Leaves count processes that end once their parent has gone: orphans for the launcher,
+// as "(true &)" in a shell leaves them.
+void LeaveOrphans(int count) {
+  for (int i = 0; i < count; ++i) {
+    const pid_t child = fork();
+    if (child == 0) {
+      const pid_t parent = getpid();
+      if (fork() == 0) {
+        while (getppid() == parent) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        _exit(0);
+      }
+      _exit(0);
+    }
+    if (child > 0) waitpid(child, nullptr, 0);
+  }
+}
+
+void WaitForFile(const std::string& path) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!std::filesystem::exists(path) && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 // A program that never tells the launcher anything and does not end.
 int Silent(bool ignoreTerm) {
   if (ignoreTerm) signal(SIGTERM, SIG_IGN);
@@ -72,7 +99,8 @@ int Silent(bool ignoreTerm) {
 int Run(const std::vector<std::string>& args) {
   bool silent = false, ignoreTerm = false, spawn = false;
   Leave leave = Leave::No;
-  std::string pidFile;
+  std::string pidFile, holdUntil;
+  int orphans = 0;
   for (const std::string& arg : args) {
     silent = silent || arg == "/Silent";
     ignoreTerm = ignoreTerm || arg == "/IgnoreTerm";
@@ -80,8 +108,12 @@ int Run(const std::vector<std::string>& args) {
     if (arg == "/Detach") leave = Leave::Detach;
     if (arg == "/Daemon") leave = Leave::Daemon;
     if (arg.rfind("/PidFile=", 0) == 0) pidFile = arg.substr(9);
+    if (arg.rfind("/HoldUntil=", 0) == 0) holdUntil = arg.substr(11);
+    if (arg.rfind("/Orphans=", 0) == 0) orphans = std::atoi(arg.c_str() + 9);
   }
+  LeaveOrphans(orphans);
   if (spawn) Spawn(pidFile, leave);
+  if (!holdUntil.empty()) WaitForFile(holdUntil);
   if (silent) return Silent(ignoreTerm);
   const uint64_t launcher = TCourseLink::LauncherWindowOf(args);
   if (launcher == 0) return 2;
