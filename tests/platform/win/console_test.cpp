@@ -173,7 +173,8 @@ bool PendingHere(int signal) {
 
 // Polls done() for up to 30 s.
 bool WaitFor(const std::function<bool()>& done) {
-  for (int i = 0; i < 30000 && !done(); ++i)
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!done() && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return done();
 }
@@ -185,7 +186,8 @@ TEST(StopSignals, WithAScopeAloneTheFirstInterruptsAWaitingCall) {
   ASSERT_EQ(::pipe(input), 0);
   const Ended ended = InChild([&] {
     const win::ScopedStopSignals scope;
-    std::thread signaller([&input] {
+    std::atomic<bool> returned{false};
+    std::thread signaller([&input, &returned] {
       // Sent once the main thread waits, which alone can take it.
       sigset_t mine;
       ::sigemptyset(&mine);
@@ -194,10 +196,11 @@ TEST(StopSignals, WithAScopeAloneTheFirstInterruptsAWaitingCall) {
       while (!Reading(::getpid())) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       ::kill(::getpid(), SIGINT);
       // A wait that goes on gets its input when the test gives up on it.
-      if (!WaitFor([] { return !Reading(::getpid()); })) (void)!::write(input[1], "x", 1);
+      if (!WaitFor([&returned] { return returned.load(); })) (void)!::write(input[1], "x", 1);
     });
     char byte = 0;
     const ssize_t got = ::read(input[0], &byte, 1);
+    returned = true;
     signaller.join();
     return got < 0 && errno == EINTR && win::StopSignal() == SIGINT ? 0 : 11;
   });
