@@ -31,8 +31,9 @@ struct GantryOptions {
 int RunGantry(const GantryOptions& options, std::ostream& out);
 
 // Hands the stop signals to the serving: the first is recorded and ends the loop between two
-// requests; a second ends the program at once (exit code 128 + that signal, without the
-// tidy-up), for a request that does not end.
+// requests; a second hurries the stop, which here cannot cut a request short: it ends the
+// program at once (exit code 128 + that signal, without the tidy-up), for a request that
+// does not end.
 void ServeUntilStopSignals(win::StopSignals& stop, GantryOptions& options);
 
 // The class name of an error as the report shows it ("Exception", "ERegistryException").

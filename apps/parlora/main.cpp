@@ -149,6 +149,8 @@ int Run(int argc, char** argv) {
         startup.interfaceLanguage, startup.languagePair, readsOnly);
     // Scratch files of runs that were killed beside your dictionary go now.
     win::RemoveStaleScratchFiles(parlora::FolderOf(session.Paths().userDictionary));
+    // Stopped while the dictionaries were opened or made: they are whole, nothing more runs.
+    if (win::StopSignal() != 0) return parlora::kExitFailure;
     const bool display =
         startup.display || (!startup.player && termdisplay::Terminal::StdioIsTerminal());
     std::unique_ptr<UiResponder> person;
@@ -170,6 +172,9 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any file is made: a stop signal from now on ends the work in hand tidily (its
+  // scratch files go) and the program says so, instead of ending it where it stands.
+  const win::ScopedStopSignals stopSignals;
   parlora::StandardOutput output(std::cout);
   int status = 0;
   {

@@ -98,7 +98,8 @@ void EndCurrentProgressLine() {
 }
 
 CtrlCStopsRun::CtrlCStopsRun() {
-  g_interrupts = 0;
+  // A stop taken before the run began (while its files were made) stops it at its first step.
+  g_interrupts = win::StopSignal() != 0 ? 1 : 0;
   g_stopSeen = false;
   win::SetConsoleCtrlHandler(&OnCtrlC, 1);
 }

@@ -68,9 +68,11 @@ void EndCurrentProgressLine();
 // Ctrl-C, a hang-up or a termination during a long run while one lives: the first asks the
 // run to stop, as the Cancel of the library's progress dialog would (the hooks below answer
 // non-zero from then on); a second hurries the tidy-up but still lets the run undo its
-// step, close its files and say so (win/console.h). One outside such a run ends the
-// program. The handler only sets a flag, which the run reads between its steps. The exit
-// status then names the signal (128 + it). One at a time.
+// step, close its files and say so (win/console.h). One taken before the run began stops
+// it at its first step; one outside any run ends what waits and the program then ends
+// (parlora holds the stop signals from its start). The handler only sets a flag, which the
+// run reads between its steps. The exit status then names the signal (128 + it). One at a
+// time.
 class CtrlCStopsRun {
  public:
   CtrlCStopsRun();

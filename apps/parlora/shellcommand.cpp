@@ -9,6 +9,7 @@
 
 #include "apps/parlora/commands.h"
 #include "apps/parlora/usageerror.h"
+#include "platform/win/console.h"
 
 namespace parlora {
 
@@ -16,6 +17,7 @@ int RunShell(CommandContext& context, const Invocation&) {
   context.out << "Commands one a line (help lists them, quit ends).\n";
   std::string line;
   for (;;) {
+    if (win::StopSignal() != 0) return 0;  // taken during the last command
     context.out << "parlora> " << std::flush;
     if (!std::getline(context.in, line)) {
       context.out << "\n";

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <map>
+#include <set>
 #include <vector>
 
 #include "framework/launch/zip_directory.h"
@@ -277,16 +277,19 @@ bool SafeItemName(const TZipItem& Item, AnsiString& Why) {
 }
 
 bool SafeItemSet(const std::vector<TZipItem>& Items, const TZipItem*& Bad, AnsiString& Why) {
-  // The names as they become paths: "/" and "\" both separate folders.
-  std::map<WideString, int64_t> sizes;
+  // The names as they become paths: "/" and "\" both separate folders, and a run of them
+  // is one. Two items of one path would be unpacked over each other, whatever their sizes.
+  std::set<WideString> paths;
   for (const TZipItem& item : Items) {
     if (item.Name.empty() || item.IsFolder) continue;
-    WideString path = item.Name;
-    std::replace(path.begin(), path.end(), u'\\', u'/');
-    const auto [at, added] = sizes.emplace(path, item.Size);
-    if (!added && at->second != item.Size) {
+    WideString path;
+    for (char16_t c : item.Name) {
+      if (c == u'\\') c = u'/';
+      if (c != u'/' || path.empty() || path.back() != u'/') path.push_back(c);
+    }
+    if (!paths.insert(path).second) {
       Bad = &item;
-      Why = "held twice with different sizes";
+      Why = "held twice";
       return false;
     }
   }

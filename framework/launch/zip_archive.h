@@ -8,8 +8,9 @@
 // names with a ".." part and symbolic links are refused (they would write outside it), as
 // are files named "." (or with a "." part), names holding a NUL, and names of the form of
 // the extraction's own temporary files ("<name>.~<digits>.tmp": one would be taken for a
-// leftover and removed). SafeItemSet refuses an archive that holds one file name twice
-// with different sizes (each launch would find the first one out of date).
+// leftover and removed). SafeItemSet refuses an archive that holds one file twice, by
+// the same name or one that becomes the same path ("data/a.txt", "data\a.txt",
+// "data//a.txt"): they would be unpacked over each other.
 
 #include <cstdint>
 #include <functional>
@@ -63,6 +64,6 @@ class TZipArchive {
 
 // Whether Name stays inside the folder it is unpacked into; Why says what is wrong.
 bool SafeItemName(const TZipItem& Item, AnsiString& Why);
-// Whether the items can be unpacked side by side; else Bad is the second item of a name
-// held twice with different sizes, and Why says so.
+// Whether the items can be unpacked side by side; else Bad is the second item of a file
+// held twice, and Why says so.
 bool SafeItemSet(const std::vector<TZipItem>& Items, const TZipItem*& Bad, AnsiString& Why);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -156,13 +157,41 @@ struct StagedItem {
 
 enum class Damaged { Skip, Raise };
 
-// Items in subfolders get their folders (inside the base directory: names are checked);
-// one look at each folder tells whether any is to be made, as most often none is.
-void PrepareFolders(const WideString& BaseDirectory, const WideString& File, TExtractHost& Host) {
-  if (!RefuseLinks(BaseDirectory, File, Host)) {
-    WideForceDirectories(WideExtractFilePath(File));
-    RefuseLinks(BaseDirectory, File, Host);  // nothing slipped in while they were made
+// The folders an update made, removed again (those still empty, deepest first) unless the
+// update kept them: a failed update leaves the folder as it found it.
+class FoldersMade {
+ public:
+  FoldersMade() = default;
+  ~FoldersMade() {
+    for (auto it = made_.rbegin(); it != made_.rend(); ++it) WideRemoveDir(*it);
   }
+  FoldersMade(const FoldersMade&) = delete;
+  FoldersMade& operator=(const FoldersMade&) = delete;
+  void Add(WideString Folder) { made_.push_back(std::move(Folder)); }
+  void Keep() { made_.clear(); }
+
+ private:
+  std::vector<WideString> made_;
+};
+
+// Items in subfolders get their folders (inside the base directory: names are checked);
+// one look at each folder tells whether any is to be made, as most often none is. Made,
+// when given, learns the folders that were missing (the base directory's own included).
+void PrepareFolders(const WideString& BaseDirectory, const WideString& File, TExtractHost& Host,
+                    FoldersMade* Made) {
+  if (RefuseLinks(BaseDirectory, File, Host)) return;
+  std::vector<WideString> missing;
+  if (Made != nullptr) {
+    for (size_t at = File.find(u'\\', BaseDirectory.empty() ? 0 : BaseDirectory.size() - 1);
+         at != WideString::npos; at = File.find(u'\\', at + 1)) {
+      WideString folder = File.substr(0, at);
+      if (!folder.empty() && win::KindOf(folder) == win::PathKind::kMissing)
+        missing.push_back(std::move(folder));
+    }
+  }
+  WideForceDirectories(WideExtractFilePath(File));
+  for (WideString& folder : missing) Made->Add(std::move(folder));
+  RefuseLinks(BaseDirectory, File, Host);  // nothing slipped in while they were made
 }
 
 // Decompresses the item into Out. A damaged item logs "Error extracting %s" and either
@@ -193,9 +222,9 @@ bool Decompress(TZipArchive& Archive, const TZipItem& Item, TStream& Out, TExtra
 // other failure raises as ExtractItem does.
 bool StageItem(TZipArchive& Archive, const TZipItem& Item, const WideString& BaseDirectory,
                TExtractHost& Host, TLeftoverTemporaries& Leftovers, Damaged IfDamaged,
-               StagedItem& Staged) {
+               StagedItem& Staged, FoldersMade* Made = nullptr) {
   const WideString file = ItemFileName(BaseDirectory, Item.Name);
-  PrepareFolders(BaseDirectory, file, Host);
+  PrepareFolders(BaseDirectory, file, Host, Made);
   Leftovers.RemoveFor(file);
   auto temporary = std::make_unique<TemporaryFile>(TemporaryName(file));
   WideDeleteFile(temporary->Name());  // left by a run that died; a link is removed, not followed
@@ -215,14 +244,23 @@ bool StageItem(TZipArchive& Archive, const TZipItem& Item, const WideString& Bas
   return true;
 }
 
+[[noreturn]] void NotReplaced(const WideString& File, int Error, TExtractHost& Host) {
+  Host.Log("Cannot replace " + WideToAnsi(File) + " (" + WideToAnsi(SysErrorMessage(Error)) + ")");
+  throw EOSError(Error, SysErrorMessage(Error));
+}
+
 void PutInPlace(StagedItem& Staged, TExtractHost& Host) {
-  if (!WideRenameReplacing(Staged.temporary->Name(), Staged.file)) {
-    const int error = errno;
-    Host.Log("Cannot replace " + WideToAnsi(Staged.file) + " (" +
-             WideToAnsi(SysErrorMessage(error)) + ")");
-    throw EOSError(error, SysErrorMessage(error));
-  }
+  if (!WideRenameReplacing(Staged.temporary->Name(), Staged.file))
+    NotReplaced(Staged.file, errno, Host);
   Staged.temporary->Keep();
+}
+
+// The file as one path: a run of separators is one.
+WideString OnePath(const WideString& File) {
+  WideString path;
+  for (const char16_t c : File)
+    if (c != u'\\' || path.empty() || path.back() != u'\\') path.push_back(c);
+  return path;
 }
 
 enum class Unnamed { Done, Damaged, NotPossible };
@@ -256,7 +294,7 @@ Unnamed ExtractUnnamed(TZipArchive& Archive, const TZipItem& Item, const WideStr
 void ExtractItem(TZipArchive& Archive, const TZipItem& Item, const WideString& BaseDirectory,
                  TExtractHost& Host, TLeftoverTemporaries& Leftovers) {
   const WideString file = ItemFileName(BaseDirectory, Item.Name);
-  PrepareFolders(BaseDirectory, file, Host);
+  PrepareFolders(BaseDirectory, file, Host, nullptr);
   Leftovers.RemoveFor(file);
   if (ExtractUnnamed(Archive, Item, file, Host) != Unnamed::NotPossible) return;
   StagedItem staged;
@@ -264,14 +302,38 @@ void ExtractItem(TZipArchive& Archive, const TZipItem& Item, const WideString& B
     PutInPlace(staged, Host);
 }
 
-void ExtractAllItems(TZipArchive& Archive, const WideString& BaseDirectory, TExtractHost& Host) {
+void ExtractAllItems(TZipArchive& Archive, const WideString& BaseDirectory, TExtractHost& Host,
+                     const TReplaceTogether::TFault& Fault) {
   TLeftoverTemporaries leftovers;
+  FoldersMade made;
   std::vector<StagedItem> staged;
+  std::set<WideString> files;
   for (const TZipItem& item : Archive.Items()) {
     if (item.Name.empty() || item.IsFolder) continue;
+    // Staged twice, the second would take the first one's temporary and rename.
+    if (!files.insert(OnePath(ItemFileName(BaseDirectory, item.Name))).second) {
+      Host.Log("Refused archive item " + WideToAnsi(item.Name) + " (held twice)");
+      throw EZipError("Archive item " + WideToAnsi(item.Name) + " refused (held twice)");
+    }
     StagedItem one;
-    StageItem(Archive, item, BaseDirectory, Host, leftovers, Damaged::Raise, one);
+    StageItem(Archive, item, BaseDirectory, Host, leftovers, Damaged::Raise, one, &made);
     staged.push_back(std::move(one));
   }
-  for (StagedItem& one : staged) PutInPlace(one, Host);
+  // Every target is looked at before the first rename, so that the usual reason to fail
+  // fails while nothing is changed yet.
+  for (const StagedItem& one : staged) {
+    if (win::KindOf(one.file) == win::PathKind::kFolder) NotReplaced(one.file, EISDIR, Host);
+  }
+  TReplaceTogether together(Fault);
+  for (StagedItem& one : staged) {
+    if (!together.Put(one.temporary->Name(), one.file)) {
+      const int error = errno;
+      for (const WideString& kept : together.PutBack())
+        Host.Log("Cannot put back the earlier " + WideToAnsi(kept) + " (it is kept beside it)");
+      NotReplaced(one.file, error, Host);
+    }
+    one.temporary->Keep();  // the name is the replacement's now
+  }
+  together.Commit();
+  made.Keep();
 }

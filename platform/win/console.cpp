@@ -58,8 +58,9 @@ void OnStopSignal(int signal) {
       break;
     }
   }
-  // Nobody takes it (nothing of the mechanism is left wanting it): as by default.
-  if (!handled) DieBySignal(signal);
+  // Nobody takes the first (nothing of the mechanism is left wanting it): as by default. A
+  // later one finds the program stopping already, whoever takes it now.
+  if (!handled && first) DieBySignal(signal);
   // The program is stopping: a later signal, taken as this one was, hurries it, so that a
   // call waiting for input or room returns (EINTR) instead of holding the tidy-up. It does
   // not end the process here, which would leave the terminal and the files as they are
@@ -78,15 +79,17 @@ bool AnyHandler() {
 }
 
 // Installs the mechanism while something wants it, and puts the earlier actions back when
-// nothing does.
+// nothing does. A first signal lets a call that waits go on only where a handler stops the
+// work step by step; one that only a scope takes interrupts it, as the program looks for
+// the signal between its waits.
 void Refresh() {
-  const bool wanted = g_stopScopes.load() > 0 || AnyHandler();
-  if (wanted == g_installed) return;
+  const bool handlers = AnyHandler();
+  const bool wanted = g_stopScopes.load() > 0 || handlers;
   if (wanted) {
-    const struct sigaction action = StopAction(g_stopSignal.load() == 0);
+    const struct sigaction action = StopAction(handlers && g_stopSignal.load() == 0);
     for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
-      sigaction(kStopSignals[i], &action, &g_previous[i]);
-  } else {
+      sigaction(kStopSignals[i], &action, g_installed ? nullptr : &g_previous[i]);
+  } else if (g_installed) {
     for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
       sigaction(kStopSignals[i], &g_previous[i], nullptr);
   }

@@ -5,12 +5,15 @@
 // handled the event; when none does (and no ScopedStopSignals lives), the process ends by
 // the signal as it would without handlers.
 //
-// One mechanism takes SIGINT, SIGHUP and SIGTERM while a handler is added or a
+// This is the one mechanism for stop signals in every program here (stopsignals.h builds
+// on it). It takes SIGINT, SIGHUP and SIGTERM while a handler is added or a
 // ScopedStopSignals lives: the first is recorded (StopSignal) and reaches the handlers as
-// CTRL_C_EVENT, CTRL_CLOSE_EVENT or CTRL_SHUTDOWN_EVENT. Once one was handled the program
-// is stopping, and a later one never ends it at once (which would leave the terminal raw
-// and a file mid-line): it reaches the handlers again and hurries the tidy-up, as a
-// system call that waits (for input, for room in a pipe) then returns with EINTR.
+// CTRL_C_EVENT, CTRL_CLOSE_EVENT or CTRL_SHUTDOWN_EVENT. One rule for what follows: once
+// one was handled the program is stopping, and a later one never ends it at once (which
+// would leave the terminal raw and a file mid-line): it reaches the handlers again and
+// hurries the tidy-up, as a system call that waits (for input, for room in a pipe) then
+// returns with EINTR. A first signal that only a ScopedStopSignals takes (no handler stops
+// the work step by step) interrupts such a call already.
 
 namespace win {
 

@@ -1,14 +1,16 @@
 #pragma once
-// The signals that ask a program to stop (SIGTERM, SIGINT, SIGHUP), taken from their
-// default action while a StopSignals lives and received on a thread of its own, so that a
-// program that started others can end them before it goes. The handler runs on that
-// thread; without a handler a stop signal ends the program as it would have (by the
-// signal). Programs started through process.h begin with the signals at their defaults.
+// The stop signals (SIGTERM, SIGINT, SIGHUP) for a program that started others and must end
+// them before it goes: the handler runs on a thread of its own, so it may do what a
+// signal's context may not. It is one of the console's Ctrl-C handlers (console.h), and
+// follows that one mechanism's rules: while no handler is set, a stop signal ends the
+// program as it would have (by the signal); once one was taken, a later one reaches the
+// handler again to hurry the stop and never ends the program by itself. Programs started
+// through process.h begin with the signals at their defaults.
 //
-// Construct it first in main: the signals are blocked in the calling thread, and only
-// threads started afterwards inherit that.
+// Construct it first in main, and at most one at a time: the signals are blocked in the
+// calling thread and every thread started afterwards inherits that, so that they are
+// received by the handler's thread alone and no other thread's call is interrupted.
 
-#include <atomic>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -18,23 +20,22 @@ namespace win {
 class StopSignals {
  public:
   StopSignals();
-  // Stops the thread and gives the signals their default action back.
+  // Stops the thread; the signals' earlier actions come back when no other handler is left.
   ~StopSignals();
   StopSignals(const StopSignals&) = delete;
   StopSignals& operator=(const StopSignals&) = delete;
 
-  // The first stop signal received, 0 while none was.
-  int Received() const { return received_; }
-  // Called on the signal thread with the signal; nullptr: the default action. A handler
-  // set here is not running once SetHandler returns.
+  // The first stop signal taken, 0 while none was.
+  int Received() const;
+  // Called on the signal thread with each signal taken; nullptr: none is taken (the first
+  // acts as by default). A handler set here is not running once SetHandler returns.
   void SetHandler(std::function<void(int Signal)> Handler);
 
  private:
   void Watch();
 
-  int signalFd_ = -1;
-  int wakeFd_ = -1;
-  std::atomic<int> received_{0};
+  int readFd_ = -1;
+  int writeFd_ = -1;
   std::mutex mutex_;
   std::function<void(int)> handler_;
   std::thread thread_;

@@ -552,6 +552,32 @@ TEST_F(LodestarSpawningCourse, EveryWayOfEndingLeavesNothingBehind) {
   EXPECT_GT(churn.Ended(), 0);
 }
 
+// Whether a signal sent to the process waits for it still (its shared pending set).
+bool SignalPending(pid_t pid, int signal) {
+  std::istringstream status(ReadFile("/proc/" + std::to_string(pid) + "/status"));
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("ShdPnd:", 0) != 0) continue;
+    return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1u;
+  }
+  return false;
+}
+
+// A second stop signal while lodestar ends the course does not end lodestar before it has
+// ended what it started; the exit status names the first.
+TEST_F(LodestarSpawningCourse, ASecondStopSignalStillEndsWhatLodestarStarted) {
+  const std::string output = tmp_.Native("out.txt");
+  const pid_t lodestar = Spawn(CourseArgs(), output);
+  ASSERT_TRUE(ReadPids()) << ReadFile(output);
+  ASSERT_EQ(::kill(lodestar, SIGTERM), 0);
+  ASSERT_TRUE(WaitUntil([&] { return !SignalPending(lodestar, SIGTERM); }));
+  ASSERT_EQ(::kill(lodestar, SIGINT), 0);
+  int status = 0;
+  ASSERT_EQ(Finish(lodestar, status), 0) << ReadFile(output);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM)
+      << status << ReadFile(output);
+  EXPECT_TRUE(AllGone());
+}
+
 // The course would receive '?' in place of what was given: such a value is a wrong option.
 TEST_F(Lodestar, ValuesWithoutAWindows1252FormAreRefused) {
   for (const std::string arg :

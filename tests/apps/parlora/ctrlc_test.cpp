@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -335,6 +336,152 @@ TEST(ParloraCtrlC, TheScratchOfAKilledExportGoesWithTheNextRun) {
     const auto next = parlora.Run(c.next);
     EXPECT_EQ(next.status, 0) << next.err;
     EXPECT_EQ(parloratest::PartFiles(folder), std::set<std::string>{});
+  }
+}
+
+// parlora told to stop in its first moments, while it makes your dictionary or the one an
+// import names: what it makes is finished or removed, it says it was stopped, the exit
+// status names the signal (128 + it), and no scratch file is left.
+
+// parlora started in the runner's folder with a standard input that stays open and never
+// brings a line, its output in files there.
+class EarlyRun {
+ public:
+  EarlyRun(const ParloraRunner& runner, const std::vector<std::string>& args)
+      : err_(runner.Path("early-err.txt")) {
+    int fds[2] = {-1, -1};
+    if (::pipe(fds) != 0) return;
+    input_ = fds[1];
+    std::vector<std::string> all = {PARLORA_PROGRAM};
+    all.insert(all.end(), args.begin(), args.end());
+    const std::string folder = runner.Path();
+    const std::string config = runner.Path("config");
+    const std::string out = runner.Path("early-out.txt");
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int errFd = ::open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (outFd < 0 || errFd < 0 || ::chdir(folder.c_str()) != 0) ::_exit(126);
+      ::dup2(fds[0], 0);
+      ::dup2(outFd, 1);
+      ::dup2(errFd, 2);
+      ::close(fds[0]);
+      ::close(fds[1]);
+      ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+      std::vector<char*> argv;
+      for (std::string& a : all) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    ::close(fds[0]);
+  }
+  ~EarlyRun() {
+    if (pid_ > 0 && !reaped_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (input_ >= 0) ::close(input_);
+  }
+  EarlyRun(const EarlyRun&) = delete;
+  EarlyRun& operator=(const EarlyRun&) = delete;
+
+  // Waits until there holds (polling the folder); false when the process ended first or
+  // a minute went by.
+  bool AwaitWhile(const std::function<bool()>& there) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (there()) return true;
+      if (::waitpid(pid_, &status_, WNOHANG) == pid_) {
+        reaped_ = true;
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return false;
+  }
+
+  // Sends the signal and answers the exit status; -1 when the process did not exit by
+  // itself (a signal ended it) or did not end within a minute.
+  int StopWith(int signal) {
+    ::kill(pid_, signal);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!reaped_ && std::chrono::steady_clock::now() < deadline) {
+      if (::waitpid(pid_, &status_, WNOHANG) == pid_) reaped_ = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return reaped_ && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+  }
+
+  std::string Err() const { return ReadFile(err_); }
+
+ private:
+  std::string err_;
+  pid_t pid_ = -1;
+  int input_ = -1;
+  int status_ = 0;
+  bool reaped_ = false;
+};
+
+// Whether a file of the folder starts with Prefix.
+bool AnyStartingWith(const std::string& folder, const std::string& prefix) {
+  for (const auto& file : std::filesystem::directory_iterator(folder))
+    if (file.path().filename().string().rfind(prefix, 0) == 0) return true;
+  return false;
+}
+
+// Scratch and half-written files: parlora's, and the dictionary engine's journals.
+std::set<std::string> LeftOver(const std::string& folder) {
+  std::set<std::string> names = parloratest::PartFiles(folder);
+  for (const auto& file : std::filesystem::directory_iterator(folder)) {
+    const std::string name = file.path().filename().string();
+    if (name.find("-journal") != std::string::npos || name.find("-wal") != std::string::npos)
+      names.insert(name);
+  }
+  return names;
+}
+
+TEST(ParloraEarlyStop, AStopWhileADictionaryIsMadeEndsSayingSoAndLeavesNoScratch) {
+  struct Case {
+    const char* name;
+    int signal;
+    bool import;  // --dict of an import being made, else your dictionary
+  };
+  const Case cases[] = {
+      {"your dictionary, SIGTERM", SIGTERM, false},
+      {"your dictionary, SIGINT", SIGINT, false},
+      {"your dictionary, SIGHUP", SIGHUP, false},
+      {"--dict, SIGTERM", SIGTERM, true},
+      {"--dict, SIGINT", SIGINT, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ParloraRunner parlora;
+    const std::string user = parlora.Path("user.lxd");
+    std::vector<std::string> args = {"--user-dict", user, "shell"};
+    std::string made = "user.lxd";
+    if (c.import) {
+      // Your dictionary first, so that the import's is the one being made.
+      const auto first = parlora.Run({"shell"}, "quit\n");
+      ASSERT_EQ(first.status, 0) << first.err;
+      std::ofstream list(parlora.Path("list.txt"));
+      for (int i = 1; i <= 3000; ++i) list << "Wort" << i << ";word" << i << "\n";
+      list.close();
+      args = {
+          "--user-dict", user, "import", parlora.Path("list.txt"), "--dict", parlora.Path("new.de"),
+          "--separator", ";",  "--run"};
+      made = "new.de";
+    }
+    EarlyRun run(parlora, args);
+    ASSERT_TRUE(run.AwaitWhile([&] { return AnyStartingWith(parlora.Path(), made); })) << run.Err();
+    EXPECT_EQ(run.StopWith(c.signal), 128 + c.signal) << run.Err();
+    EXPECT_NE(run.Err().find("stopped by a signal (" + std::to_string(c.signal) + ")"),
+              std::string::npos)
+        << run.Err();
+    EXPECT_EQ(LeftOver(parlora.Path()), std::set<std::string>{});
+    // Your dictionary opens afterwards.
+    const auto look = parlora.Run({"look", "Abend"});
+    EXPECT_EQ(look.status, 0) << look.err;
   }
 }
 

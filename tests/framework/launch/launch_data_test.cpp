@@ -9,6 +9,7 @@
 
 #include "archive_server.h"
 #include "course_fixture.h"
+#include "folder_state.h"
 #include "framework/archives/http_settings.h"
 #include "framework/launch/launch_messages.h"
 #include "platform/wininet/urlcache.h"
@@ -186,6 +187,41 @@ TEST_F(LaunchData, ADataArchiveThatFailsEndsTheLaunchWithItsCauseAndChangesNothi
   EXPECT_EQ(launchtest::ReadBytes(TargetNative("d1.txt")), "one, new");
   EXPECT_EQ(launchtest::ReadBytes(TargetNative("d2.txt")), "two, new");
   EXPECT_EQ(launchtest::ReadBytes(TargetNative("d3.bin")), std::string(300000, 'z'));
+}
+
+// A data archive whose items cannot all be put in place changes nothing: an item whose
+// place holds a folder, first or last, or one file under two names; the launch ends with
+// the cause and the target folder is as it was, to the byte and the permission.
+TEST_F(LaunchData, ADataArchiveThatCannotBePutInPlaceChangesNothing) {
+  struct Case {
+    std::string label;
+    std::vector<TPackItem> items;
+    std::string logged;
+  };
+  const TPackItem d1{"d1.txt", "one, new", kNewer};
+  const TPackItem d2{"d2.txt", "two, new", kNewer};
+  const TPackItem folder{"sub/c.txt", "c", kNewer};
+  const Case cases[] = {
+      {"a folder at the last item", {d1, d2, folder}, "Cannot replace "},
+      {"a folder at the first item", {folder, d1, d2}, "Cannot replace "},
+      {"a name twice",
+       {d1, {"sub\\d.txt", "x", kNewer}, d2, {"sub/d.txt", "y", kNewer}},
+       "Refused archive item sub/d.txt (held twice)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    FreshTarget();
+    fs::create_directories(TargetNative("sub/c.txt"));
+    bagtest::WriteBytes(TargetNative("sub/c.txt/inside"), "inside");
+    fs::permissions(TargetNative("d2.txt"), fs::perms(0604));
+    const std::vector<std::string> before = launchtest::FolderState(TargetNative());
+    bagtest::WriteBytes(tmp.Native("data.zip"), BuildZipArchive(c.items));
+    TLaunchControl control;
+    EXPECT_EQ(Launch(control, WideToAnsi(tmp.Windows("data.zip"))), 0) << control.Log().Text();
+    EXPECT_TRUE(LoggedStart(control, c.logged)) << control.Log().Text();
+    EXPECT_FALSE(Logged(control, "Executing...")) << control.Log().Text();
+    EXPECT_EQ(launchtest::FolderState(TargetNative()), before);
+  }
 }
 
 }  // namespace

@@ -295,7 +295,7 @@ TEST_F(LaunchUpdate, AnItemWithoutANameIsSkipped) {
 // Names that cannot be unpacked as they stand are refused before anything is written, even
 // where an item before them could be: the folder itself, a name with a NUL (which would
 // otherwise pass as another name), our own temporary's form (taken for a leftover), one
-// name twice with different sizes (one of them would be out of date at every launch).
+// file twice under any names that become its path (one would be unpacked over the other).
 TEST_F(LaunchUpdate, NamesThatCannotBeUnpackedAreRefusedBeforeAnythingIsWritten) {
   const std::string program = launchtest::CourseProgramFile();
   struct Case {
@@ -316,11 +316,23 @@ TEST_F(LaunchUpdate, NamesThatCannotBeUnpackedAreRefusedBeforeAnythingIsWritten)
       {{{"data/a.bin", "x"}, {"data/b.bin", "xy"}},
        "data/b.bin",
        "data/a.bin",
-       "Refused archive item data/a.bin (held twice with different sizes)"},
+       "Refused archive item data/a.bin (held twice)"},
+      {{{"data/a.bin", "x"}, {"data/b.bin", "y"}},
+       "data/b.bin",
+       "data/a.bin",
+       "Refused archive item data/a.bin (held twice)"},
       {{{"data/a.bin", "x"}, {"data\\a.bin", "xy"}},
        "",
        "",
-       "Refused archive item data\\a.bin (held"},
+       "Refused archive item data\\a.bin (held twice)"},
+      {{{"data/a.bin", "x"}, {"data\\a.bin", "y"}},
+       "",
+       "",
+       "Refused archive item data\\a.bin (held twice)"},
+      {{{"data/a.bin", "x"}, {"data//a.bin", "y"}},
+       "",
+       "",
+       "Refused archive item data//a.bin (held twice)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.refused);
@@ -340,20 +352,20 @@ TEST_F(LaunchUpdate, NamesThatCannotBeUnpackedAreRefusedBeforeAnythingIsWritten)
     EXPECT_TRUE(LoggedStart(control, c.refused)) << control.Log().Text();
     EXPECT_TRUE(!fs::exists(TargetNative()) || fs::is_empty(TargetNative()));
   }
-  // The same names of the same size, and names that only look alike, unpack.
+  // Names that only look alike unpack.
   fs::remove_all(TargetNative());
   Baggage().Clear();
-  std::string zip =
+  const std::string zip =
       launchtest::CourseZip(program, {{"data/a.bin", "x", launchtest::kItemTime},
-                                      {"data/b.bin", "y", launchtest::kItemTime},
+                                      {"data/A.bin", "y", launchtest::kItemTime},
                                       {"notes.~draft.tmp", "draft", launchtest::kItemTime},
                                       {"./", "", launchtest::kItemTime}});
-  RenameItem(zip, "data/b.bin", "data/a.bin");
   OpenCourseBag(zip);
   TLaunchControl control;
   LaunchOnce(control);
   EXPECT_FALSE(LoggedStart(control, "Refused")) << control.Log().Text();
-  EXPECT_EQ(launchtest::ReadBytes(TargetNative("data/a.bin")), "y");
+  EXPECT_EQ(launchtest::ReadBytes(TargetNative("data/a.bin")), "x");
+  EXPECT_EQ(launchtest::ReadBytes(TargetNative("data/A.bin")), "y");
   EXPECT_EQ(launchtest::ReadBytes(TargetNative("notes.~draft.tmp")), "draft");
 }
 

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "folder_state.h"
 #include "framework/launch/course_pack.h"
 #include "framework/launch/zip_archive.h"
 #include "framework/launch/zip_extract.h"
@@ -40,7 +41,7 @@ constexpr int64_t kNewTime = 1700000000;  // even: DOS times count in steps of 2
 constexpr int64_t kOldTime = 1600000000;
 constexpr int kCannotRefuse = 77;
 
-enum class Refuse { kNothing, kRenames, kUnnamedFiles, kNaming };
+enum class Refuse { kNothing, kRenames, kSwaps, kUnnamedFiles, kNaming };
 
 #if defined(__x86_64__)
 constexpr uint32_t kAuditArch = AUDIT_ARCH_X86_64;
@@ -51,8 +52,9 @@ constexpr uint32_t kAuditArch = 0;
 #endif
 
 // From now on this process's system refuses what What names, as one without it would:
-// renames (EPERM), unnamed files (EOPNOTSUPP, as a file system that makes none), naming
-// an open file through /proc (ENOENT, as where /proc is missing). False when it cannot.
+// renames (EPERM), renames that swap two names (EINVAL), unnamed files (EOPNOTSUPP, as a file
+// system that makes none), naming an open file through /proc (ENOENT, as where /proc is missing).
+// False when it cannot.
 bool RefuseFromNowOn(Refuse What) {
   if (What == Refuse::kNothing) return true;
   if (kAuditArch == 0) return false;
@@ -72,6 +74,9 @@ bool RefuseFromNowOn(Refuse What) {
 #endif
     refuse(SYS_renameat, EPERM);
     refuse(SYS_renameat2, EPERM);
+  } else if (What == Refuse::kSwaps) {
+    // As a file system that cannot swap two names (nor refuse to replace): plain renames only.
+    refuse(SYS_renameat2, EINVAL);
   } else if (What == Refuse::kNaming) {
 #ifdef SYS_link
     refuse(SYS_link, ENOENT);
@@ -261,6 +266,120 @@ TEST(ItemExtraction, AnItemIsCurrentOnlyAsAPlainFileOfItsSizeNoOlderThanIt) {
       EXPECT_NE(host.lines[1].find("f.bin"), std::string::npos) << host.lines[1];
     }
   }
+}
+
+// Puts the byte at Offset into the data of the Nth item (from 0) out of true.
+void DamageItem(std::string& Zip, int Nth, size_t Offset) {
+  size_t at = Zip.find("PK\x03\x04");
+  for (int i = 0; i < Nth; ++i) at = Zip.find("PK\x03\x04", at + 4);
+  ASSERT_NE(at, std::string::npos);
+  const auto word = [&Zip](size_t from) {
+    return static_cast<size_t>(static_cast<uint8_t>(Zip[from]) |
+                               (static_cast<uint8_t>(Zip[from + 1]) << 8));
+  };
+  Zip[at + 30 + word(at + 26) + word(at + 28) + Offset] ^= 0x55;
+}
+
+// An update of many items either replaces every one or leaves the target folder exactly as
+// it was (names, permissions, contents; no temporary, no folder it made), wherever it fails:
+// at any item (damaged, a folder in its place, one file under two names) or at any of the
+// renames that put the items in place, where the file system swaps names or only renames.
+TEST(ItemExtraction, AnUpdateThatFailsAnywhereLeavesTheFolderAsItWas) {
+  const std::vector<TPackItem> items = {
+      {"data/a.txt", Scrambled(3000), kNewTime},         // replaces a file
+      {"data/b.txt", "b, new", kNewTime},                // replaces a file
+      {"data/e.txt", "e, new", kNewTime},                // new beside them
+      {"data/new/deep/d.txt", "d, new", kNewTime},       // new in folders made for it
+      {"data/link.txt", "replaces the link", kNewTime},  // replaces a link, not its file
+  };
+  const auto with = [&items](size_t At, TPackItem Item) {
+    std::vector<TPackItem> more = items;
+    Item.TimeStamp = kNewTime;
+    more.insert(more.begin() + static_cast<std::ptrdiff_t>(At), std::move(Item));
+    return more;
+  };
+  struct Case {
+    std::string name;
+    std::vector<TPackItem> items;
+    Refuse refuse = Refuse::kNothing;
+    int failedRename = -1;
+    int damagedItem = -1;
+  };
+  std::vector<Case> cases;
+  for (const Refuse refuse : {Refuse::kNothing, Refuse::kSwaps}) {
+    for (int n = 0; n < static_cast<int>(items.size()); ++n) {
+      cases.push_back({"rename " + std::to_string(n) + " fails" +
+                           (refuse == Refuse::kSwaps ? ", no swaps" : ""),
+                       items, refuse, n});
+    }
+  }
+  cases.push_back({"renames refused", items, Refuse::kRenames});
+  for (int n = 0; n < static_cast<int>(items.size()); ++n)
+    cases.push_back({"item " + std::to_string(n) + " damaged", items, Refuse::kNothing, -1, n});
+  for (const size_t at : {size_t{0}, items.size()}) {
+    cases.push_back({"a folder at item " + std::to_string(at), with(at, {"data/c", "c"})});
+    cases.push_back(
+        {"a\\b and a/b, at item " + std::to_string(at), with(at, {"data\\b.txt", "b, again"})});
+    cases.push_back(
+        {"a//b and a/b, at item " + std::to_string(at), with(at, {"data//a.txt", "a"})});
+  }
+  testsupport::TempFolder tmp("zip_together");
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path target = tmp.path() / ("target" + std::to_string(round++));
+    fs::create_directories(target / "data" / "c");
+    std::ofstream(target / "keep.txt") << "keep";
+    std::ofstream(target / "data" / "a.txt") << "a, old";
+    std::ofstream(target / "data" / "b.txt") << "b, old";
+    std::ofstream(target / "data" / "c" / "inner.txt") << "inner";
+    std::ofstream(target / "linked.txt") << "linked, old";
+    fs::create_symlink("../linked.txt", target / "data" / "link.txt");
+    fs::permissions(target / "data" / "a.txt", fs::perms(0600));
+    fs::permissions(target / "data" / "b.txt", fs::perms(0640));
+    const std::vector<std::string> before = launchtest::FolderState(target);
+    std::string zip = BuildZipArchive(c.items);
+    if (c.damagedItem >= 0) DamageItem(zip, c.damagedItem, 2);
+    std::ofstream(tmp.Native("update.zip"), std::ios::binary | std::ios::trunc) << zip;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (!RefuseFromNowOn(c.refuse)) _exit(kCannotRefuse);
+      int code = 0;
+      try {
+        TFileStream stream(tmp.Windows("update.zip"), fmOpenRead);
+        TZipArchive archive(stream, u"update.zip");
+        LoggingHost host;
+        const int failed = c.failedRename;
+        ExtractAllItems(archive, tmp.Windows(target.filename().string()) + u"\\", host,
+                        [failed](size_t Nth) { return static_cast<int>(Nth) == failed ? EIO : 0; });
+        code = 3;
+      } catch (const Exception&) {
+      } catch (...) {
+        code = 4;
+      }
+      _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kCannotRefuse) GTEST_SKIP() << "system calls cannot be refused";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: did not fail, 4: failed with another exception";
+    EXPECT_EQ(launchtest::FolderState(target), before);
+  }
+  // Unhindered, every item is in place and nothing else is left.
+  const fs::path target = tmp.path() / "whole";
+  fs::create_directories(target / "data");
+  std::ofstream(target / "data" / "a.txt") << "a, old";
+  TStringStream stream(BuildZipArchive(items));
+  TZipArchive archive(stream, u"update.zip");
+  LoggingHost host;
+  ExtractAllItems(archive, tmp.Windows("whole") + u"\\", host);
+  EXPECT_TRUE(FileText(target / "data" / "a.txt") == items[0].Data);
+  EXPECT_EQ(FileText(target / "data" / "new" / "deep" / "d.txt"), "d, new");
+  EXPECT_EQ(FileText(target / "data" / "link.txt"), "replaces the link");
+  EXPECT_EQ(NamesIn(target / "data"),
+            (std::vector<std::string>{"a.txt", "b.txt", "e.txt", "link.txt", "new"}));
 }
 
 }  // namespace zipextracttest

@@ -1,7 +1,8 @@
 // The stop signals as the console handlers see them, each case in a child process of its
 // own (signals and their actions are the process's): SIGINT, SIGHUP and SIGTERM reach the
 // handlers as their events, the first is recorded, a second never ends the process but
-// interrupts a call that waits, and without handlers the signals act as by default.
+// interrupts a call that waits, and without handlers the signals act as by default. The
+// launcher's and the server's way (a handler on a thread of its own) follows the same rules.
 
 #include "platform/win/console.h"
 
@@ -18,6 +19,8 @@
 #include <functional>
 #include <string>
 #include <thread>
+
+#include "platform/win/stopsignals.h"
 
 namespace consoletest {
 
@@ -156,6 +159,116 @@ TEST(StopSignals, ASecondInterruptsAWaitingCallAndLeavesTheProcess) {
   EXPECT_EQ(ended.status, 0);
   EXPECT_EQ(ended.signal, 0);
   for (const int fd : {input[0], input[1], ready[0], ready[1]}) ::close(fd);
+}
+
+// Whether the signal waits for this process (its shared pending set).
+bool PendingHere(int signal) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("ShdPnd:", 0) != 0) continue;
+    return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1u;
+  }
+  return false;
+}
+
+// Polls done() for up to 30 s.
+bool WaitFor(const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!done() && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return done();
+}
+
+// A scope alone stops no work step by step: the program looks for the signal between its
+// waits, so the first already interrupts a call that waits for input.
+TEST(StopSignals, WithAScopeAloneTheFirstInterruptsAWaitingCall) {
+  int input[2];
+  ASSERT_EQ(::pipe(input), 0);
+  const Ended ended = InChild([&] {
+    const win::ScopedStopSignals scope;
+    std::atomic<bool> returned{false};
+    std::thread signaller([&input, &returned] {
+      // Sent once the main thread waits, which alone can take it.
+      sigset_t mine;
+      ::sigemptyset(&mine);
+      ::sigaddset(&mine, SIGINT);
+      ::pthread_sigmask(SIG_BLOCK, &mine, nullptr);
+      while (!Reading(::getpid())) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ::kill(::getpid(), SIGINT);
+      // A wait that goes on gets its input when the test gives up on it.
+      if (!WaitFor([&returned] { return returned.load(); })) (void)!::write(input[1], "x", 1);
+    });
+    char byte = 0;
+    const ssize_t got = ::read(input[0], &byte, 1);
+    returned = true;
+    signaller.join();
+    return got < 0 && errno == EINTR && win::StopSignal() == SIGINT ? 0 : 11;
+  });
+  EXPECT_EQ(ended.status, 0);
+  EXPECT_EQ(ended.signal, 0);
+  for (const int fd : {input[0], input[1]}) ::close(fd);
+}
+
+// The handler on a thread of its own: each signal reaches it there (the first is the one
+// received), and none ends the process; without a handler the first acts as by default,
+// but once one was taken a later one no longer does, whether or not a handler is set then.
+// The program's other threads are never interrupted.
+TEST(StopSignals, OnAThreadOfItsOwnTheSameRulesHold) {
+  struct Case {
+    const char* name;
+    bool handler;   // set before the first signal
+    bool gapAfter;  // no handler while the second comes (set again for a third)
+    int endedBy;    // the signal that ends the child, 0 when it lives
+  };
+  const Case cases[] = {
+      {"a handler", true, false, 0},
+      {"no handler for the second", true, true, 0},
+      {"no handler", false, false, SIGTERM},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Ended ended = InChild([&] {
+      win::StopSignals stop;
+      std::atomic<int> calls{0};
+      std::atomic<int> last{0};
+      std::atomic<bool> onMain{false};
+      const std::thread::id main = std::this_thread::get_id();
+      const std::function<void(int)> handler = [&](int signal) {
+        if (std::this_thread::get_id() == main) onMain = true;
+        last = signal;
+        ++calls;
+      };
+      if (c.handler) stop.SetHandler(handler);
+      // A thread that waits for input while the signals come.
+      int input[2];
+      if (::pipe(input) != 0) return 10;
+      std::atomic<ssize_t> got{-2};
+      std::thread reader([&] {
+        char byte = 0;
+        got = ::read(input[0], &byte, 1);
+      });
+      ::kill(::getpid(), SIGTERM);
+      if (!WaitFor([&] { return calls == 1; })) return 11;
+      if (stop.Received() != SIGTERM || last != SIGTERM) return 12;
+      if (c.gapAfter) {
+        stop.SetHandler(nullptr);
+        ::kill(::getpid(), SIGINT);
+        if (!WaitFor([] { return !PendingHere(SIGINT); })) return 13;
+        stop.SetHandler(handler);
+        ::kill(::getpid(), SIGHUP);
+        if (!WaitFor([&] { return last == SIGHUP; })) return 14;
+      } else {
+        ::kill(::getpid(), SIGINT);
+        if (!WaitFor([&] { return calls == 2; }) || last != SIGINT) return 15;
+      }
+      if (stop.Received() != SIGTERM || onMain) return 16;
+      (void)!::write(input[1], "x", 1);
+      reader.join();
+      return got == 1 ? 0 : 17;  // the reader was not interrupted
+    });
+    EXPECT_EQ(ended.signal, c.endedBy);
+    EXPECT_EQ(ended.status, c.endedBy == 0 ? 0 : -1);
+  }
 }
 
 }  // namespace consoletest

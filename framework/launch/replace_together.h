@@ -1,0 +1,48 @@
+#pragma once
+// Whole files put over their targets as one change: either every target holds its new file
+// or every target is as it was (content, permissions, name; a new target is gone again).
+//
+// Each Put renames a staged file over its target in one step and keeps what it replaced
+// under a scratch name: where the file system can swap two names, under the staged file's
+// own name (the swap leaves no moment without the target); elsewhere the replaced file is
+// first moved aside under "<target>.old.~<pid>.tmp". Commit lets the replaced files go;
+// PutBack, or the destructor when neither was called, puts every target back, last first.
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "platform/rtl/types.h"
+
+class TReplaceTogether {
+ public:
+  // Asked before the Nth rename that puts a file in place (counted from 0); an error number
+  // makes that rename fail with it as the system's would, 0 lets it go on. For tests.
+  using TFault = std::function<int(size_t Nth)>;
+
+  explicit TReplaceTogether(TFault Fault = nullptr);
+  ~TReplaceTogether();
+  TReplaceTogether(const TReplaceTogether&) = delete;
+  TReplaceTogether& operator=(const TReplaceTogether&) = delete;
+
+  // Renames Staged over Target (a folder there is refused, EISDIR). True: the staged name is
+  // this object's from now on. False with errno set: Target and Staged are as they were.
+  bool Put(const WideString& Staged, const WideString& Target);
+  // Every Put stands; the files they replaced are deleted.
+  void Commit();
+  // Every Put is undone; answers the targets that could not be put back (each one's earlier
+  // file then stays under its scratch name rather than be lost).
+  std::vector<WideString> PutBack();
+
+ private:
+  enum class How { kNew, kSwapped, kMovedAside };
+  struct Replaced {
+    WideString target;
+    WideString kept;  // the earlier file (kSwapped, kMovedAside); kSwapped: also the staged name
+    How how;
+  };
+  TFault fault_;
+  size_t renames_ = 0;
+  std::vector<Replaced> done_;
+  bool settled_ = false;
+};
