@@ -38,6 +38,8 @@ std::string EngineResultWords(int result) {
       return "the dictionary file has more than one name (a hard link), and changes made "
              "under one name would be lost under the other; copy it to a file of its own "
              "(cp FILE COPY, then use COPY) to change it";
+    case LEX_E_NEWER_FORMAT:
+      return "the dictionary file is of a newer format than this program writes";
     default:
       return "the engine failed";
   }
