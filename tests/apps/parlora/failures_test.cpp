@@ -137,6 +137,24 @@ TEST(ParloraOutputFiles, NoCommandWritesOverAnOpenDictionary) {
 
 // A dictionary this run has not open is known by what it holds, whatever its name: no text
 // output is written over it or beside it as its companion.
+// A dictionary stamped with a later format is not written: a command that would change it
+// names the version and changes nothing; reading it still works.
+TEST(ParloraFailures, ADictionaryOfALaterFormatIsNotWritten) {
+  const ParloraRunner parlora;
+  ASSERT_EQ(parloratest::ImportIntoMine(parlora, "Haus@@@house\n"), parlora.Path("mine.de"));
+  const std::string dictionary = parlora.Path("mine.de");
+  ASSERT_EQ(parloratest::ExecOnDictionaryFile(
+                dictionary, "UPDATE lexmeta SET value = 99 WHERE name = 'version'"),
+            "");
+  const std::string bytes = ReadFile(dictionary);
+  const RunResult edit = parlora.Run({"--user-dict", dictionary, "edit", "Haus"}, "click 1\n");
+  EXPECT_EQ(edit.status, 1) << edit.out << edit.err;
+  EXPECT_TRUE(Mentions(edit.err, "file format version 99")) << edit.err;
+  EXPECT_EQ(ReadFile(dictionary), bytes);
+  const RunResult look = parlora.Run({"--user-dict", dictionary, "look", "Haus"});
+  EXPECT_TRUE(Mentions(look.out, "house")) << look.out << look.err;
+}
+
 TEST(ParloraOutputFiles, NoTextOutputWritesOverAClosedDictionary) {
   const ParloraRunner parlora;
   ASSERT_EQ(parloratest::ImportIntoMine(parlora, "Haus@@@house\nBaum@@@tree\n"),
