@@ -41,8 +41,8 @@ int AppendToFile(const char* path, const char* format, const CString& text) {
   // An empty native name (an unknown drive, a UNC path) is refused by fopen as well.
   const std::string native = win::NativeFileName(win::Cp1252ToUtf16(path));
   if (native.empty()) return kBadPath;
-  // Text appended to an open dictionary's file would leave it unreadable.
-  if (LexIsDictionaryFile(static_cast<long>(GetTransHandle()), native.c_str()) != 0)
+  // Text appended to a dictionary's file would leave it unreadable.
+  if (LexIsDictionaryTarget(static_cast<long>(GetTransHandle()), native.c_str()) != 0)
     return kBadPath;
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(native.c_str(), "a+"));
   if (file == nullptr) return kBadPath;

@@ -138,7 +138,8 @@ class EntryEditor {
 
   CommandContext& m_context;
   std::string m_headword;
-  bool m_extended;  // the dialog opens in extended coding: the complement dialogs
+  bool m_saveRefused = false;  // the dialog's save was refused (it said why)
+  bool m_extended;             // the dialog opens in extended coding: the complement dialogs
   std::unique_ptr<CEditLemma> m_entry;
   HostFrame m_frame;
 };
@@ -209,6 +210,7 @@ bool EntryEditor::RunEntryDialog() {
                        CString(""), m_extended ? 1 : 0);
   const INT_PTR end = dialog.DoModal();
   m_headword = dialog.GetHeadword().str();  // a renamed entry is stored under its new name
+  m_saveRefused = dialog.SaveRefused();
   return end == IDOK;
 }
 
@@ -253,7 +255,7 @@ int EntryEditor::Run(const std::string& typed) {
                         << "\" stays in your dictionary\n";
       }
       m_context.out << "Nothing saved.\n";
-      return 0;
+      return m_saveRefused ? kExitFailure : 0;
     }
     if (const int ended = transaction.End(); ended != 0) {
       m_context.err << "parlora: the entry was not saved: " << EngineResultText(ended) << "\n";

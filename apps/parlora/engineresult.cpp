@@ -41,6 +41,8 @@ std::string EngineResultWords(int result) {
     case LEX_E_HIERARCHY:
       return "another user changed the subject areas meanwhile, and the change would leave an "
              "area without its parent or below itself; nothing was changed";
+    case LEX_E_NEWER_FORMAT:
+      return "the dictionary file is of a newer format than this program writes";
     default:
       return "the engine failed";
   }

@@ -22,6 +22,22 @@ void Check(int result, const std::string& what) {
   if (result != 0) throw CommandError(what + ": " + EngineResultText(result));
 }
 
+// A dictionary of a later format, named with the stamp that is newer than this program's.
+std::string NewerFormatText(const std::string& path) {
+  int file = 0;
+  int record = 0;
+  std::string stamp = "a format";
+  if (LexGetFormatVersions(path.c_str(), &file, &record) == LEX_OK) {
+    stamp = file > LEX_FILE_FORMAT
+                ? "file format version " + std::to_string(file) + " (this program writes " +
+                      std::to_string(LEX_FILE_FORMAT) + ")"
+                : "dictionary format version " + std::to_string(record) + " (this program writes " +
+                      std::to_string(LEX_RECORD_FORMAT) + ")";
+  }
+  return "the user dictionary " + Quoted(path) + " is of " + stamp +
+         " newer than this program knows; it is not written";
+}
+
 // The demo dictionary's pair: German-English.
 constexpr int kDemoPair = 0;
 
@@ -88,9 +104,10 @@ HostSession::HostSession(const SessionPaths& paths, int interfaceLanguage,
       if (created != LEX_E_EXISTS)
         Check(created, "cannot make the user dictionary " + Quoted(user));
     }
-    Check(LexAttachDictionary(m_handle, LEX_DICT_ACTIVE, user.c_str(),
-                              readsOnly ? LEX_OPEN_READ : LEX_OPEN_WRITE),
-          "cannot open the user dictionary " + Quoted(user));
+    const int attached = LexAttachDictionary(m_handle, LEX_DICT_ACTIVE, user.c_str(),
+                                             readsOnly ? LEX_OPEN_READ : LEX_OPEN_WRITE);
+    if (attached == LEX_E_NEWER_FORMAT) throw CommandError(NewerFormatText(user));
+    Check(attached, "cannot open the user dictionary " + Quoted(user));
     m_languagePair = UserDictionaryPair(m_handle, user, languagePair);
     m_hasDemo = m_languagePair == kDemoPair;
     if (m_hasDemo) {

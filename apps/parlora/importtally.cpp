@@ -34,6 +34,8 @@ const char* ImportTally::ReasonText(std::size_t reason) {
       return "a tag given twice";
     case kUnknownTag:
       return "a tag of no field";
+    case kExtraField:
+      return "a field past the sixth";
     case kPhrase:
       return "a phrase (a blank and one of ( [ < ; , : ! ?)";
     case kTooLongToStore:
@@ -114,6 +116,10 @@ void ImportTally::Add(const ImportLineReport& report) {
       break;
     case ImportRefusal::UnknownTag:
       reason = kUnknownTag;
+      noteNamed();
+      break;
+    case ImportRefusal::ExtraField:
+      reason = kExtraField;
       noteNamed();
       break;
     case ImportRefusal::Phrase:
@@ -197,6 +203,9 @@ void ImportTally::Print(std::ostream& out, bool verbose, const std::string& defa
           break;
         case kDoubledTag:
           out << " gives " << shown << " twice\n";
+          break;
+        case kExtraField:
+          out << " holds a field past the sixth: \"" << named.character << "\"\n";
           break;
         default:
           out << " holds " << shown << ", a tag of no field\n";

@@ -46,6 +46,7 @@ class ImportTally {
     kUtf8InWindows1252,
     kDoubledTag,
     kUnknownTag,
+    kExtraField,
     kPhrase,
     kTooLongToStore,
     kSubjectArea,
@@ -75,8 +76,9 @@ class ImportTally {
   long m_stored = 0;
   long m_lastLine = 0;
   struct Named {
-    std::size_t reason = kNotWindows1252;  // or kUtf8InWindows1252, kDoubledTag, kUnknownTag
-    std::string character;                 // or the tag
+    std::size_t reason = kNotWindows1252;  // or kUtf8InWindows1252, kDoubledTag, kUnknownTag,
+                                           // kExtraField
+    std::string character;                 // or the tag, or the field
   };
   std::map<long, Named> m_unmapped;  // the first kListed lines that name what was refused
 };

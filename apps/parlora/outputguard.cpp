@@ -14,9 +14,10 @@ void RefuseDictionaryOutputs(const HostSession& session, const Invocation& invoc
   for (const OptionSpec& spec : specs) {
     if (!spec.namesOutput) continue;
     const std::optional<std::string> path = invocation.Value(spec.name);
-    if (!path || LexIsDictionaryFile(session.Handle(), path->c_str()) == 0) continue;
+    if (!path || LexIsDictionaryTarget(session.Handle(), path->c_str()) == 0) continue;
     throw UsageError(invocation.command + ": " + std::string(spec.name) + " \"" + *path +
-                     "\" names a file of an open dictionary, which it would overwrite");
+                     "\" names a dictionary file (or a file of an open dictionary), which it would "
+                     "overwrite");
   }
 }
 

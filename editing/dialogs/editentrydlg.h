@@ -61,6 +61,9 @@ class WF_EXPORT CEditEntryDlg : public CDialog {
   // Read by the caller after the dialog ended.
   const CString& GetHeadword() const { return m_Headword; }
   int GetExtended() const { return m_Extended; }
+  // Whether a save was tried and refused (the dialog then ends cancelled): nothing was
+  // stored, and a caller reports the run as failed.
+  bool SaveRefused() const { return m_SaveRefused; }
   // Whether the headword at opening is a reflexive form of the source language.
   static bool IsReflexiveHeadword(const CString& headword, int sourceLanguage);
 
@@ -119,4 +122,5 @@ class WF_EXPORT CEditEntryDlg : public CDialog {
   int m_EntryDeleted = 0;
   int m_RenderFlags;
   int m_Edition = 0;
+  bool m_SaveRefused = false;
 };

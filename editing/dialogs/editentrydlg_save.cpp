@@ -41,6 +41,7 @@ void CEditEntryDlg::OnOK() {
   m_Headword = m_pEntry->m_pLemma->m_Headword;
   Release();
   if (!stored) {
+    m_SaveRefused = true;
     EndDialog(IDCANCEL);
     return;
   }

@@ -81,11 +81,14 @@ int ForEachKeyRecord(long handle, int dictionary, const char* key, Each each) {
     record.assign(view);
     int count = 0;
     bool incomplete = false;
+    bool damaged = false;
     sourcepart* parsed = ReadSourceParts(array.records.release(), array.capacity, count,
-                                         record.c_str(), 0, &incomplete);
+                                         record.c_str(), 0, &incomplete, &damaged);
     array.records.reset(parsed);
     if (parsed == nullptr) array.capacity = 0;
     if (parsed == nullptr || incomplete) return kPartsTooManyFields;
+    // Written back, the record would be cut or renumbered.
+    if (damaged) return LEX_E_FORMAT;
     each(parsed, count, record);
   }
   return 0;

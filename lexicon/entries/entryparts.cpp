@@ -94,6 +94,8 @@ EntryParts ReadEntryParts(long handle, int d, const CString& headword, const cha
   std::vector<sourcepart>& parts = read.parts;
   std::vector<std::size_t> keyPlaces;  // per part: where its key's first live entry stands
   const LemmaIndexKeys records(indexText);
+  // A damaged index leaves its entry unreadable: what it hides would be lost on a store.
+  if (records.Damaged()) ++read.unreadable;
   const std::string_view index(indexText != nullptr ? indexText : "");
   PartsScratch& scratch = ThePartsScratch();
   for (int i = 0; i < records.Count(); ++i) {
@@ -107,18 +109,20 @@ EntryParts ReadEntryParts(long handle, int d, const CString& headword, const cha
     if (got != 0) continue;
     scratch.text[kSourcePartsTextSize - 1] = '\0';
     int count = 0;
+    bool damaged = false;
     // The reader reuses the array it is given (growing it when needed) and frees it only
     // when it answers null.
-    sourcepart* records =
-        ReadSourceParts(scratch.records.release(), scratch.capacity, count, scratch.text.get(), 0);
+    sourcepart* records = ReadSourceParts(scratch.records.release(), scratch.capacity, count,
+                                          scratch.text.get(), 0, nullptr, &damaged);
     scratch.records.reset(records);
     if (records == nullptr) {
       scratch.capacity = 0;
       continue;
     }
-    // A key listing a part twice is damaged: its parts are left out as unreadable, as when
-    // its text cannot be read, so that no store writes over it.
-    if (RepeatsPartNumber(records, count)) {
+    // A key listing a part twice, or holding a record no writer stores, is damaged: its parts
+    // are left out as unreadable, as when its text cannot be read, so that no store writes
+    // over it.
+    if (damaged || RepeatsPartNumber(records, count)) {
       read.unreadable += listedCount;
       continue;
     }

@@ -36,15 +36,23 @@ LemmaIndexKeys::LemmaIndexKeys(const char* text) {
   while (*cursor != '\0' && *cursor != '\n') {
     const char* keyStart = cursor;
     while (!EndsKey(*cursor)) ++cursor;
-    if (*cursor != kFieldSep) break;  // a key without its number ends the text
+    if (*cursor != kFieldSep) {
+      // A key without its number, or a stray separator, ends the text; no writer leaves one.
+      m_damaged = true;
+      break;
+    }
     const std::string_view key(keyStart,
                                std::min<std::size_t>(static_cast<std::size_t>(cursor - keyStart),
                                                      sizeof(lemmaindex::key) - 1));
     ++cursor;
     const char* numberStart = cursor;
     while (!EndsNumber(*cursor)) ++cursor;
-    const int number =
-        ReadDecimal(std::string_view(numberStart, static_cast<std::size_t>(cursor - numberStart)));
+    const std::string_view digits(numberStart, static_cast<std::size_t>(cursor - numberStart));
+    const int number = ReadDecimal(digits);
+    // A number no writer writes names no part: the part it stood for would be hidden, and
+    // an index written back over it would lose it.
+    if (number <= 0 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+      m_damaged = true;
 
     // The last key first: a key's entries mostly stand together.
     auto record = std::find_if(m_keys.rbegin(), m_keys.rend(),

@@ -40,6 +40,9 @@ class LemmaIndexKeys {
   explicit LemmaIndexKeys(const char* text);
 
   int Count() const { return static_cast<int>(m_keys.size()); }
+  // Whether the text holds what no writer writes: a number that is not a decimal above 0,
+  // a key without its number or a stray separator.
+  bool Damaged() const { return m_damaged; }
   // Terminated, at most 255 bytes.
   const char* Key(int index) const { return m_keys[static_cast<std::size_t>(index)].key.c_str(); }
   std::span<const int> Numbers(int index) const {
@@ -52,6 +55,7 @@ class LemmaIndexKeys {
     std::vector<int> numbers;
   };
   std::vector<Entry> m_keys;
+  bool m_damaged = false;
 };
 
 // Whether a key (or headword) can stand in an index text: it holds none of the text's

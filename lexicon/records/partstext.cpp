@@ -13,6 +13,7 @@
 #include "lexicon/records/decimal.h"
 #include "platform/classlib/modulestate.h"
 #include "platform/hostlibs/lexstore/partsseparators.h"
+#include "platform/win/controlbytes.h"
 #include "platform/win/oem.h"
 #include "resources/wordforge_module.h"
 
@@ -87,6 +88,23 @@ void ConvertFromOem(char* text) {
   for (; *text != '\0'; ++text) {
     *text = static_cast<char>(win::OemToAnsiByte(static_cast<unsigned char>(*text)));
   }
+}
+
+// Whether a text field's value is one a writer stores: it fits its record field (one that
+// does not is cut to fit, and a store of the cut record would lose the rest) and holds no
+// control byte (a field of one line; shown or exported, it would be refused or obeyed).
+bool Fits(const Field& field, std::string_view value) {
+  return field.kind != Kind::kText ||
+         (value.size() <= field.width - 1 && std::none_of(value.begin(), value.end(), [](char c) {
+            return win::IsControlByte(static_cast<unsigned char>(c));
+          }));
+}
+
+// Whether a number field is one a writer writes: an optional sign and decimal digits.
+bool IsDecimalField(std::string_view value) {
+  if (!value.empty() && (value.front() == '-' || value.front() == '+')) value.remove_prefix(1);
+  return !value.empty() &&
+         std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 void StoreField(void* record, const Field& field, std::string_view value, int convert) {
@@ -252,8 +270,9 @@ int WriteParts(const Record* records, int n, char* out, int limit, int& length, 
 namespace partstext_detail {
 
 sourcepart* ReadSourceParts(sourcepart* records, int& capacity, int& count, const char* text,
-                            int convert, bool* incomplete, Reallocator reallocate) {
+                            int convert, bool* incomplete, Reallocator reallocate, bool* damaged) {
   if (incomplete != nullptr) *incomplete = false;
+  if (damaged != nullptr) *damaged = false;
   count = 0;
   if (records == nullptr || capacity <= 0) {
     void* block = reallocate(records, sizeof(sourcepart) * kSourcePartsGrowth);
@@ -267,7 +286,11 @@ sourcepart* ReadSourceParts(sourcepart* records, int& capacity, int& count, cons
     ClearSourcePart(part);
     const RecordScan scan =
         ScanRecord(cursor, kSourceFieldCount, [&](int position, std::string_view value) {
-          StoreField(&part, kSourceFields[position - 1], value, convert);
+          const Field& field = kSourceFields[position - 1];
+          if (damaged != nullptr &&
+              (!Fits(field, value) || (position == 1 && !IsDecimalField(value))))
+            *damaged = true;
+          StoreField(&part, field, value, convert);
         });
     if (!HoldsText(part.features, "avoid")) ++count;
     const bool more = !scan.textEnded && !scan.extraField && !EndsText(*cursor);
@@ -303,9 +326,9 @@ sourcepart* ReadSourceParts(sourcepart* records, int& capacity, int& count, cons
 }  // namespace partstext_detail
 
 sourcepart* ReadSourceParts(sourcepart* records, int& capacity, int& count, const char* text,
-                            int convert, bool* incomplete) {
+                            int convert, bool* incomplete, bool* damaged) {
   return partstext_detail::ReadSourceParts(records, capacity, count, text, convert, incomplete,
-                                           &std::realloc);
+                                           &std::realloc, damaged);
 }
 
 namespace {
@@ -361,10 +384,16 @@ int WriteSourceParts(const sourcepart* records, int n, char* out, int& length, i
 
 namespace {
 
+// Whether the transfer record's field at position fits its record field.
+bool TransferFieldFits(int position, std::string_view value) {
+  return position >= kTransferNumberField || Fits(kTransferFields[position - 1], value);
+}
+
 // Fills part from the transfer record at cursor, every field; cursor moves past it.
-RecordScan ReadTransferRecord(transpart& part, const char*& cursor, int convert) {
+RecordScan ReadTransferRecord(transpart& part, const char*& cursor, int convert, bool& damaged) {
   InitTransferPart(part);
   return ScanRecord(cursor, kTransferFieldCount, [&](int position, std::string_view value) {
+    if (!TransferFieldFits(position, value)) damaged = true;
     if (position < kTransferNumberField) {
       StoreField(&part, kTransferFields[position - 1], value, convert);
     } else if (position == kTransferNumberField) {
@@ -388,15 +417,19 @@ int ReadTransferParts(transpart* records, int& count, const char* text, int conv
   while (!EndsText(*cursor)) {
     const char* const start = cursor;
     transpart& part = records[count];
+    // An empty record (two separators in a row) is none that a writer stores: read as a
+    // translation, it would be saved as a new one.
+    bool damaged = *cursor == kRecordSep;
     RecordScan scan;
     if (onlyNumber == 0) {
-      scan = ReadTransferRecord(part, cursor, convert);
+      scan = ReadTransferRecord(part, cursor, convert, damaged);
     } else {
       // Only what numbers a record and decides whether it counts is read first; the record
       // is filled in whole when it has the number asked for.
       part.features[0] = '\0';
       part.number = 1;
       scan = ScanRecord(cursor, kTransferFieldCount, [&](int position, std::string_view value) {
+        if (!TransferFieldFits(position, value)) damaged = true;
         if (position == kTransferFeaturesField) {
           StoreField(&part, kTransferFields[position - 1], value, convert);
         } else if (position == kTransferNumberField) {
@@ -410,15 +443,16 @@ int ReadTransferParts(transpart* records, int& count, const char* text, int conv
     const bool counts = !HoldsText(part.features, "mt");
     if (onlyNumber != 0 && number == onlyNumber && counts) {
       const char* again = start;
-      ReadTransferRecord(part, again, convert);
+      ReadTransferRecord(part, again, convert, damaged);
     }
+    if (damaged && result == 0) result = kPartsDamagedRecord;
     part.number = number;
     if (counts) ++taken;
     if (counts && (onlyNumber == 0 || number == onlyNumber)) {
       if (standIns != nullptr) standIns[count] = standIn;
       ++count;
     }
-    if (taken == kMaxTransferParts) return kPartsTooManyRecords;
+    if (taken == kMaxTransferParts) return result != 0 ? result : kPartsTooManyRecords;
     if (scan.textEnded || scan.extraField) break;
   }
   return result;

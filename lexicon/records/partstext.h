@@ -8,7 +8,8 @@
 // The key leads only texts the library writes (the source key, or the source-part number
 // of the transfers). On reading, TAB stands for 0x01 and a line feed ends the text like
 // NUL. Fields follow the order of the record tables in partrecords.h; numbers are decimal.
-// Every field read is cut to its width minus one, so no record field ever overflows.
+// Every field read is cut to its width minus one, so no record field ever overflows; a
+// field that had to be cut marks its record damaged (no writer stores one so).
 //
 // "convert" non-zero converts every field read from code page 850 to 1252 and every field
 // written from 1252 to 850.
@@ -29,6 +30,9 @@ inline constexpr int kSourcePartsGrowth = 128;
 inline constexpr int kPartsTooManyFields = 19;
 inline constexpr int kPartsTooManyRecords = 21;
 inline constexpr int kPartsTextFull = 25;
+// A record no writer stores: a field wider than its record field, an empty record, a source
+// part whose number is no decimal. A caller that would write the parts back refuses.
+inline constexpr int kPartsDamagedRecord = 23;
 
 // Parses source parts into a malloc'd array (freed by the caller with free). The array is
 // allocated when records is null or capacity 0 (128 records) and grows by 128 records
@@ -39,9 +43,10 @@ inline constexpr int kPartsTextFull = 25;
 // true (a caller that writes the parts back must then refuse to write, or the unread
 // parts would be lost from the dictionary); without it the array is freed and the result
 // is null, so that the text counts as unreadable. A growth that fails after the last
-// record loses nothing and is no failure.
+// record loses nothing and is no failure. damaged, when given, is set to whether a record
+// read is damaged (kPartsDamagedRecord).
 sourcepart* ReadSourceParts(sourcepart* records, int& capacity, int& count, const char* text,
-                            int convert, bool* incomplete = nullptr);
+                            int convert, bool* incomplete = nullptr, bool* damaged = nullptr);
 
 // Whether two of the n records carry the same part number (above 0). No writer stores a part
 // twice under its key: a text that does is damaged, and a store taking out one copy would
@@ -58,7 +63,8 @@ int WriteSourceParts(const sourcepart* records, int n, char* out, int& length, i
 
 // Parses at most 256 transfer parts into records. Unnumbered records (1 or less) get 10,
 // 11, ...; records whose features contain "mt" are dropped. 0; 19 when a record has more
-// than 11 fields (reading stops after it); 21 when 256 records have been taken.
+// than 11 fields (reading stops after it); 21 when 256 records have been taken; else 23
+// when a record read is damaged (read all the same, cut to fit).
 // standIns, when given, is set per record taken to whether its number is such a stand-in:
 // the numbers from 10 on may be held by other records of the dictionary.
 // With onlyNumber, only the records of that number (stand-ins numbered as above) are taken;
@@ -85,5 +91,6 @@ namespace partstext_detail {
 // The reader with its allocator given, so that a failing growth can be tested.
 using Reallocator = void* (*)(void* block, std::size_t size);
 sourcepart* ReadSourceParts(sourcepart* records, int& capacity, int& count, const char* text,
-                            int convert, bool* incomplete, Reallocator reallocate);
+                            int convert, bool* incomplete, Reallocator reallocate,
+                            bool* damaged = nullptr);
 }  // namespace partstext_detail

@@ -229,8 +229,11 @@ void CWord::RefreshSubjectAreaNames() {
     auto* area = static_cast<CWordSubjectArea*>(m_SubjectAreas[i]);
     int index = 0;
     if (FindInternSG(list, area->m_Key, &index) == 0 || index < 0 || index >= list->count) {
-      delete area;
-      m_SubjectAreas.RemoveAt(i);
+      // A key the list lacks stays the word's, shown as it is: dropped here, a save of the
+      // word would take it out of the dictionary.
+      static_assert(sizeof area->m_Name == sizeof area->m_Key);
+      std::memcpy(area->m_Name, area->m_Key, sizeof area->m_Name);
+      ++i;
       continue;
     }
     const SGRecord& record = list->records[index];

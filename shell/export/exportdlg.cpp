@@ -246,9 +246,9 @@ CString CExportDlg::ChooseFile(bool spelling) {
   dialog.m_ofn.lpstrTitle = title;
   dialog.m_ofn.nFilterIndex = spelling ? 1 : 2;
   if (dialog.DoModal() != IDOK) return CString();
-  // Writing over a dictionary the engine holds open would leave it unreadable.
+  // Writing over a dictionary would leave it unreadable.
   const CString path = dialog.GetPathName();
-  if (LexIsDictionaryFile(m_Handle, win::Cp1252ToUtf8(path.str()).c_str()) != 0) {
+  if (LexIsDictionaryTarget(m_Handle, win::Cp1252ToUtf8(path.str()).c_str()) != 0) {
     ShowMessageArg(m_hWnd, kDictionaryFile + m_StringOffset, path, MB_ICONERROR);
     return CString();
   }

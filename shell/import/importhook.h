@@ -39,6 +39,7 @@ enum class ImportRefusal : int {
   Utf8InWindows1252,  // a line that is whole UTF-8 in a list its bytes had read as Windows-1252
   DoubledTag,         // a tagged line gives one field twice (387)
   UnknownTag,         // a tagged line holds a tag of no field, "<Foo>" (387)
+  ExtraField,         // a line with a field past the sixth (387)
 };
 
 struct ImportLineReport {
@@ -50,7 +51,8 @@ struct ImportLineReport {
   bool firstLetterRaised = false;  // stored with a German noun's first letter raised
   // For NotWindows1252: the first such character (UTF-8), or "byte 0xNN", "unit 0xNNNN".
   // For Utf8InWindows1252: the line's first character of several bytes (UTF-8). For
-  // DoubledTag and UnknownTag: the tag, as the line wrote it.
+  // DoubledTag and UnknownTag: the tag, as the line wrote it. For ExtraField: the seventh
+  // field.
   std::string character;
 };
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editing/editlemma.h"
 #include "editing/editsense.h"
@@ -27,6 +28,7 @@
 #include "lexicon/records/partrecords.h"
 #include "lexicon/records/partstext.h"
 #include "lexicon/words/notationtables.h"
+#include "lexicon/words/noun.h"
 #include "lexicon/words/word.h"
 #include "platform/classlib/cstdiofile.h"
 #include "platform/classlib/cwnd.h"
@@ -85,7 +87,7 @@ bool IsKeptFile(const char* path, const char* wordListPath) {
     return true;
   const std::string native = win::NativeFileName(wide);
   return !native.empty() &&
-         LexIsDictionaryFile(static_cast<long>(GetTransHandle()), native.c_str()) != 0;
+         LexIsDictionaryTarget(static_cast<long>(GetTransHandle()), native.c_str()) != 0;
 }
 
 // The one rule for the bytes of every field of a line. Blanks and tabs at a field's ends
@@ -124,12 +126,31 @@ std::string_view WithoutInfinitiveMark(std::string_view text, int language, int 
   return text;
 }
 
-// Whether the translation's record holds every subject area it was given.
-bool AreasFit(const CEditTStruct& translation) {
+// Whether the translation's record holds every subject area it was given (areas, when
+// given), each read back under the key it was given: a list of keys is divided by '&' and
+// '|', and a key holding such a byte or '>' (a new area is keyed by its name) would come
+// back as other keys or none.
+ImportRefusal AreasRefusal(const CEditTStruct& translation, const CCollection* areas) {
   if (translation.m_pTransfer == nullptr || translation.m_pTransfer->m_pWord == nullptr)
-    return true;
+    return ImportRefusal::None;
+  CWord& word = *translation.m_pTransfer->m_pWord;
   char scratch[sizeof(transpart::subjectAreas)] = {};
-  return translation.m_pTransfer->m_pWord->WriteTransferSubjectAreas(scratch, sizeof scratch) == 0;
+  if (word.WriteTransferSubjectAreas(scratch, sizeof scratch) != 0)
+    return ImportRefusal::AreasDoNotFit;
+  const auto keys = [](const CCollection& list) {
+    std::vector<std::string> out;
+    for (int i = 0; i < list.GetSize(); ++i)
+      out.emplace_back(static_cast<const CWordSubjectArea*>(list.GetAt(i))->m_Key);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+  };
+  CNoun back;
+  back.ParseTransferSubjectAreas(scratch);
+  const bool same =
+      back.m_Region == word.m_Region &&
+      keys(back.m_SubjectAreas) == keys(areas != nullptr ? *areas : word.m_SubjectAreas);
+  return same ? ImportRefusal::None : ImportRefusal::SubjectArea;
 }
 
 // Only a plain file is read: a device or a pipe may never end, or block the open.
@@ -464,13 +485,19 @@ void CWordListImporter::SplitLine(char* line) {
       *fields[0] = std::string(text.substr(0, at)).c_str();
       std::size_t from = at + separator.size();
       for (int field = 1; field < 6; ++field) {
-        const std::size_t next = field < 5 ? text.find(separator, from) : std::string_view::npos;
+        const std::size_t next = text.find(separator, from);
         if (next == std::string_view::npos) {
           *fields[field] = std::string(text.substr(from)).c_str();
           break;
         }
         *fields[field] = std::string(text.substr(from, next - from)).c_str();
         from = next + separator.size();
+        // A field past the sixth has no place: folded into the description it would be
+        // stored as text nobody wrote there.
+        if (field == 5) {
+          tagRefusal = ImportRefusal::ExtraField;
+          m_TagNamed = win::Cp1252ToUtf8(text.substr(from, text.find(separator, from) - from));
+        }
       }
     }
   }
@@ -648,13 +675,15 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
     return {Outcome::Duplicate, ImportRefusal::Duplicate};
   }
   if (translation != nullptr) ApplyTarget(translation, areas);
-  lineAreas.FreeAll();
   // The record keeps only the areas that fit its 100 characters and would drop the rest
-  // without a word; the line is refused whole, and the areas it made go with its
-  // transaction.
-  if (translation != nullptr && !AreasFit(*translation)) {
+  // (or a key it cannot divide back) without a word; the line is refused whole, and the
+  // areas it made go with its transaction.
+  const ImportRefusal areasRefusal =
+      translation != nullptr ? AreasRefusal(*translation, areas) : ImportRefusal::None;
+  lineAreas.FreeAll();
+  if (areasRefusal != ImportRefusal::None) {
     DictAbortTransaction(handle, m_Dictionary);
-    return {Outcome::Rejected, ImportRefusal::AreasDoNotFit};
+    return {Outcome::Rejected, areasRefusal};
   }
   // The numbers the check below finds free are taken by the store in the same transaction.
   const CheckedPartNumbers checked;
@@ -734,7 +763,8 @@ void CWordListImporter::Report(const Result& result) {
   report.firstLetterRaised = m_FirstLetterRaised;
   if (result.refusal == ImportRefusal::NotWindows1252) report.character = m_Unmapped;
   if (result.refusal == ImportRefusal::Utf8InWindows1252) report.character = m_Utf8Held;
-  if (result.refusal == ImportRefusal::DoubledTag || result.refusal == ImportRefusal::UnknownTag)
+  if (result.refusal == ImportRefusal::DoubledTag || result.refusal == ImportRefusal::UnknownTag ||
+      result.refusal == ImportRefusal::ExtraField)
     report.character = m_TagNamed;
   hook(context, report);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -46,26 +47,23 @@ int CollationCallback(void*, int lengthA, const void* a, int lengthB, const void
                           static_cast<const unsigned char*>(b), lengthB);
 }
 
-// False when the file can be read and does not start with SQLite's header. Such a file
-// (an empty one included) is refused before SQLite sees it: SQLite would take an empty
-// file for a new database and delete a log beside it as stale. A file that cannot be
-// read is left to SQLite's own answer. The file is read through SQLite's file layer:
-// closing a descriptor of our own would drop the locks that other connections of this
-// process hold on it.
-bool MayBeDatabase(const std::string& path) {
+// Whether the file starts with SQLite's header; nothing when it cannot be read. The file
+// is read through SQLite's file layer: closing a descriptor of our own would drop the
+// locks that other connections of this process hold on it.
+std::optional<bool> StartsWithHeader(const std::string& path) {
   static constexpr char kMagic[] = "SQLite format 3";  // with its NUL: 16 bytes
   sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
-  if (vfs == nullptr) return true;
+  if (vfs == nullptr) return std::nullopt;
   std::vector<char> name(static_cast<std::size_t>(vfs->mxPathname) + 1, '\0');
   if (vfs->xFullPathname(vfs, path.c_str(), vfs->mxPathname + 1, name.data()) != SQLITE_OK)
-    return true;
+    return std::nullopt;
   std::vector<char> storage(static_cast<std::size_t>(vfs->szOsFile));
   auto* file = reinterpret_cast<sqlite3_file*>(storage.data());
   int flags = 0;
   if (vfs->xOpen(vfs, name.data(), file, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &flags) !=
       SQLITE_OK) {
     if (file->pMethods != nullptr) file->pMethods->xClose(file);
-    return true;
+    return std::nullopt;
   }
   char head[sizeof kMagic] = {};
   // A short read (an empty or tiny file) fills the rest with zeros and is no header.
@@ -73,6 +71,12 @@ bool MayBeDatabase(const std::string& path) {
   file->pMethods->xClose(file);
   return rc == SQLITE_OK && std::memcmp(head, kMagic, sizeof kMagic) == 0;
 }
+
+// False when the file can be read and does not start with SQLite's header. Such a file
+// (an empty one included) is refused before SQLite sees it: SQLite would take an empty
+// file for a new database and delete a log beside it as stale. A file that cannot be
+// read is left to SQLite's own answer.
+bool MayBeDatabase(const std::string& path) { return StartsWithHeader(path).value_or(true); }
 
 void RemoveDatabaseFiles(const std::string& path) {
   std::error_code ec;
@@ -297,6 +301,42 @@ int Database::VerifyFormat() {
   return sys->ColumnInt(0) == LEX_SYSTEM_INTS * 4 ? LEX_OK : LEX_E_FORMAT;
 }
 
+bool Database::HoldsDatabase(const std::string& path) {
+  std::error_code ec;
+  // Only a plain file is opened: a pipe's open would wait for a writer.
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  return StartsWithHeader(path).value_or(false);
+}
+
+int Database::FormatVersions(int& fileVersion, int& recordVersion) {
+  {
+    auto file = Prepare("SELECT value FROM lexmeta WHERE name='version'");
+    if (!file) return FormatError();
+    const int rc = file->Step();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return FormatError();
+    // A file of the first builds may lack the row: it is of the first format.
+    fileVersion = rc == SQLITE_ROW ? static_cast<int>(file->ColumnInt(0)) : LEX_FILE_FORMAT;
+  }
+  auto sys = Prepare("SELECT data FROM sysrec WHERE id=1");
+  if (!sys) return FormatError();
+  const int rc = sys->Step();
+  if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? LEX_E_FORMAT : FormatError();
+  if (sys->ColumnBytes(0) != LEX_SYSTEM_INTS * 4) return LEX_E_FORMAT;
+  std::uint32_t stamp = 0;
+  std::memcpy(&stamp, static_cast<const unsigned char*>(sys->ColumnBlob(0)) + 4, sizeof stamp);
+  recordVersion = static_cast<int>(stamp >> 16);
+  return LEX_OK;
+}
+
+int Database::VerifyWritableFormat() {
+  int fileVersion = 0;
+  int recordVersion = 0;
+  if (const int rc = FormatVersions(fileVersion, recordVersion); rc != LEX_OK) return rc;
+  // A later format may keep its records otherwise: written as this one, they would be lost.
+  return fileVersion > LEX_FILE_FORMAT || recordVersion > LEX_RECORD_FORMAT ? LEX_E_NEWER_FORMAT
+                                                                            : LEX_OK;
+}
+
 int Database::FormatError() const {
   // A hot rollback journal that a read-only connection cannot roll back: dictionaries
   // of this engine keep a write-ahead log, so the file is not one of them.
@@ -327,6 +367,7 @@ int Database::Open(const std::string& given, bool writable, std::unique_ptr<Data
   std::unique_ptr<Database> d(new Database());
   int rc = d->Connect(path, false, otherNames && !LogBeside(path));
   if (rc == LEX_OK) rc = d->VerifyFormat();
+  if (rc == LEX_OK && writable) rc = d->VerifyWritableFormat();
   if (rc != LEX_OK) return rc;
   if (writable) {
     d.reset(new Database());

@@ -70,6 +70,11 @@ class Database {
   // Opens a dictionary file under its real name; engine result code, out set on success.
   static int Open(const std::string& path, bool writable, std::unique_ptr<Database>& out);
 
+  // Whether the plain file at path holds a database (starts with SQLite's header).
+  static bool HoldsDatabase(const std::string& path);
+  // The file's format stamps (LexGetFormatVersions); engine result code.
+  int FormatVersions(int& fileVersion, int& recordVersion);
+
   const std::string& path() const { return path_; }
   bool writable() const { return writable_; }
 
@@ -213,6 +218,9 @@ class Database {
   int Connect(const std::string& path, bool writable, bool asItStands);
   // 0 when the file is a dictionary of this engine; engine code otherwise.
   int VerifyFormat();
+  // 0 when this engine may write the file's format (LEX_E_NEWER_FORMAT when it is newer);
+  // engine code otherwise.
+  int VerifyWritableFormat();
   // The engine code of a failed format check.
   int FormatError() const;
   // Runs one statement (a string literal: statements are cached by address).

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -350,7 +352,29 @@ int LexIsDictionaryFile(long handle, const char* path) {
   return 0;
 }
 
+int LexIsDictionaryTarget(long handle, const char* path) {
+  if (path == nullptr || *path == '\0') return 0;
+  if (LexIsDictionaryFile(handle, path) != 0) return 1;
+  // A closed dictionary is known by its content, whatever its name; its companions by the
+  // file they stand beside.
+  const std::string name(path);
+  if (Database::HoldsDatabase(name)) return 1;
+  for (const std::string_view suffix : {"-wal", "-shm", "-journal", "-locks"}) {
+    if (name.size() > suffix.size() && name.ends_with(suffix) &&
+        Database::HoldsDatabase(name.substr(0, name.size() - suffix.size())))
+      return 1;
+  }
+  return 0;
+}
+
 int GetWhichDB() { return 1; }
+
+int LexGetFormatVersions(const char* path, int* fileVersion, int* recordVersion) {
+  if (path == nullptr || fileVersion == nullptr || recordVersion == nullptr) return LEX_E_ARGUMENT;
+  std::unique_ptr<Database> db;
+  if (const int rc = Database::Open(path, false, db); rc != LEX_OK) return rc;
+  return db->FormatVersions(*fileVersion, *recordVersion);
+}
 
 int DictCreateDB(long handle, const char* path, int kind) {
   // Made whole under a temporary name (lexcreate.cpp), so a kill leaves no half file.

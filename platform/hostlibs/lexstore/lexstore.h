@@ -85,9 +85,12 @@ enum : int {
                                // or no valid number); the callers that allocate numbers give it
   LEX_E_LINKED = 113,          // opening for writing a file that has more than one name (a
                                // hard link): copy it to a file of its own to change it
-  LEX_E_HIERARCHY = 114        // DictChangeSGList: on the list as stored the change would leave
+  LEX_E_HIERARCHY = 114,       // DictChangeSGList: on the list as stored the change would leave
                                // a subject area under one that is gone or below itself; nothing
                                // stored
+  LEX_E_NEWER_FORMAT = 115     // opening for writing a file stamped with a format newer than
+                               // this engine's (LexGetFormatVersions names it); it is read
+                               // as it stands
 };
 
 // Buffer sizes the callers provide (bytes including the terminating NUL).
@@ -237,8 +240,19 @@ int DictDoesDictExist(const char* path, const DictListEntry* list);
 // "-locks"), by any spelling (links, "." and ".." steps); files that exist are compared by
 // device and file number. 0 for a bad handle or a null path.
 int LexIsDictionaryFile(long handle, const char* path);
+// Non-zero when writing path would write over a dictionary: one LexIsDictionaryFile names,
+// or a file that holds one whether open or not (judged by its content, SQLite's header,
+// not its name), or a companion ("-wal", "-shm", "-journal", "-locks") beside such a file.
+// Every text a program writes on a person's word (an export, a log) is refused there.
+int LexIsDictionaryTarget(long handle, const char* path);
 // The only database kind of this engine.
 int GetWhichDB();
+// The format stamps of the dictionary file at path, read over a read-only connection: the
+// file's own (the lexmeta "version", LEX_FILE_FORMAT for files this engine writes) and the
+// system record's (the high 16 bits of its int 1: 1 and 2 are older, LEX_RECORD_FORMAT
+// this engine's). A file stamped above either is never opened for writing.
+enum : int { LEX_FILE_FORMAT = 1, LEX_RECORD_FORMAT = 3 };
+int LexGetFormatVersions(const char* path, int* fileVersion, int* recordVersion);
 // Creates an empty dictionary: system record int 1 = 0x30000 (format 3), int 2 and 3 =
 // 100, int 6 = 1. LEX_E_EXISTS when the file exists. As LexCreateDictionary with pair 0.
 int DictCreateDB(long handle, const char* path, int kind);

@@ -39,6 +39,20 @@ const DamageKind kDamages[] = {
     {"an index naming another entry's part",
      "UPDATE lemma SET idx = idx || x'02' || (SELECT idx FROM lemma WHERE CAST(headword AS BLOB) "
      "= CAST('Baum' AS BLOB)) WHERE CAST(headword AS BLOB) = CAST('Haus' AS BLOB)"},
+    {"an index whose part number is no number",
+     "UPDATE lemma SET idx = CAST(replace(CAST(idx AS TEXT), char(1), char(1) || 'x') AS BLOB) "
+     "WHERE CAST(headword AS BLOB) = CAST('Haus' AS BLOB)"},
+    {"a subject-area field wider than its record holds",
+     "UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), 'house''' || char(1), "
+     "'house''' || char(1) || hex(zeroblob(75)) || 'Medizin') AS BLOB) "
+     "WHERE instr(CAST(parts AS TEXT), 'house')"},
+    {"an empty record before a translation",
+     "UPDATE transfer SET parts = x'02' || parts WHERE instr(CAST(parts AS TEXT), 'house')"},
+    {"a control byte in a translation",
+     "UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), 'house', "
+     "'ho' || char(3) || 'use') AS BLOB) WHERE instr(CAST(parts AS TEXT), 'house')"},
+    {"a source record that reads as no part",
+     "UPDATE source SET parts = X'FFFFFFFF7F' WHERE key = CAST('haus' AS BLOB)"},
 };
 
 // mine.de with Baum and Haus (its translation described), Haus damaged.
@@ -64,8 +78,9 @@ TEST(ParloraDamagedEntry, ReadersNameItAndFail) {
       std::vector<std::string> args;
     };
     for (const Case& c : {Case{{"look", "Haus"}}, Case{{"export", "--xml", parlora.Path("o.xml")}},
-                          Case{{"export", "--dic", parlora.Path("o.dic")}}, Case{{"xml", "Haus"}},
-                          Case{{"words", "Haus"}}, Case{{"edit", "Haus"}}}) {
+                          Case{{"export", "--dic", parlora.Path("o.dic")}},
+                          Case{{"export", "--wordlist", parlora.Path("o.txt")}},
+                          Case{{"xml", "Haus"}}, Case{{"words", "Haus"}}, Case{{"edit", "Haus"}}}) {
       std::vector<std::string> args = {"--user-dict", dict};
       args.insert(args.end(), c.args.begin(), c.args.end());
       SCOPED_TRACE(c.args.front());
@@ -74,6 +89,17 @@ TEST(ParloraDamagedEntry, ReadersNameItAndFail) {
       EXPECT_TRUE(Says(run.err, "Haus")) << run.err;
     }
   }
+}
+
+// text as SQLite's hex() spells it.
+std::string HexOf(const std::string& text) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string hex;
+  for (const unsigned char c : text) {
+    hex += kDigits[c >> 4];
+    hex += kDigits[c & 0xF];
+  }
+  return hex;
 }
 
 // The rows of Haus (its key, its index, its translations, their description) and Baum's
@@ -167,6 +193,24 @@ TEST(ParloraDamagedEntry, TheExportsNameAnEntryReadInPart) {
     EXPECT_TRUE(Says(written, "house")) << written;
     EXPECT_FALSE(Says(written, "bench")) << written;
   }
+}
+
+// A translation filed under a subject-area key that no list holds keeps it through an
+// untouched save: the key is the dictionary's, whether or not a list names it.
+TEST(ParloraDamagedEntry, AnUntouchedSaveKeepsAnAreaKeyNoListHolds) {
+  const ParloraRunner parlora;
+  const std::string dict = DictionaryWithADamagedEntry(
+      parlora,
+      {"an unknown area key",
+       "UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), 'house''' || char(1), "
+       "'house''' || char(1) || 'zzzunknownMedizin') AS BLOB) "
+       "WHERE instr(CAST(parts AS TEXT), 'house')"});
+  ASSERT_NE(HausRows(dict).find(HexOf("zzzunknownMedizin")), std::string::npos);
+  const RunResult save =
+      parlora.Run({"--user-dict", dict, "--ui", "en", "edit", "Haus"}, "click 1\n");
+  EXPECT_EQ(save.status, 0) << save.out << save.err;
+  EXPECT_NE(save.out.find("Saved."), std::string::npos) << save.out;
+  EXPECT_NE(HausRows(dict).find(HexOf("zzzunknownMedizin")), std::string::npos) << HausRows(dict);
 }
 
 TEST(ParloraDamagedEntry, EditOpensNoDialog) {

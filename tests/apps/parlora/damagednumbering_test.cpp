@@ -82,6 +82,7 @@ TEST(ParloraDamagedNumbering, SavingSaysSoOffersNoRetryAndStoresNothing) {
     EXPECT_NE(run.out.find(kDamaged), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("retry"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Nothing saved."), std::string::npos) << run.out;
+    EXPECT_EQ(run.status, 1) << "a refused save fails the run";
     EXPECT_EQ(TransferTexts(dict), stored);
     EXPECT_EQ(TransferCounter(dict), c.counter) << "the record stays as it was";
     const RunResult look = parlora.Run({"--user-dict", dict, "look", "Baum"});

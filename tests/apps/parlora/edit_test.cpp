@@ -135,8 +135,8 @@ TEST(ParloraEditCommand, AnEntryAnotherSessionEditsIsReportedAsLocked) {
 }
 
 // A renamed entry deletes the old one before it is stored under the new headword; when that
-// store fails and the person gives up, the dialog ends with Cancel and the transaction takes
-// the deletion back.
+// store fails and the person gives up, the dialog ends with Cancel, the transaction takes
+// the deletion back and the run fails.
 TEST(ParloraEditCommand, AFailedSaveOfARenamedEntryKeepsTheOldEntry) {
   const ParloraRunner parlora;
   ASSERT_EQ(parlora.Run(Edit("Haus"), "yes\nclick 1\n").status, 0);
@@ -154,7 +154,7 @@ TEST(ParloraEditCommand, AFailedSaveOfARenamedEntryKeepsTheOldEntry) {
   // areas; the store under "Heim" is refused and the retry question is cancelled.
   const RunResult run =
       parlora.Run(Edit("Haus"), "edit 433 1\ntype 1415 Heim\nclick 1\nclick 1\nyes\ncancel\n");
-  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_NE(run.out.find("Fehler beim Speichern des Eintrags"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Nothing saved."), std::string::npos) << run.out;
 

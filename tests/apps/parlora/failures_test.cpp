@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -125,14 +126,61 @@ TEST(ParloraOutputFiles, NoCommandWritesOverAnOpenDictionary) {
     const RunResult run = parlora.Run(own);
     const std::string line = args[0] + " " + args[1] + " " + args[2];
     EXPECT_EQ(run.status, 2) << line;
-    EXPECT_TRUE(Mentions(run.err, "names a file of an open dictionary, which it would overwrite"))
-        << line << ": " << run.err;
+    EXPECT_TRUE(Mentions(run.err, "which it would overwrite")) << line << ": " << run.err;
     EXPECT_EQ(ReadFile(dictionary), bytes) << line;
   }
   const RunResult look = parlora.Run({"--user-dict", dictionary, "look", "Baum"});
   EXPECT_EQ(look.status, 0) << look.err;
   EXPECT_TRUE(Mentions(look.out, "tree")) << look.out;
   EXPECT_FALSE(std::filesystem::exists(parlora.Path("x.xml")));
+}
+
+// A dictionary this run has not open is known by what it holds, whatever its name: no text
+// output is written over it or beside it as its companion.
+// A dictionary stamped with a later format is not written: a command that would change it
+// names the version and changes nothing; reading it still works.
+TEST(ParloraFailures, ADictionaryOfALaterFormatIsNotWritten) {
+  const ParloraRunner parlora;
+  ASSERT_EQ(parloratest::ImportIntoMine(parlora, "Haus@@@house\n"), parlora.Path("mine.de"));
+  const std::string dictionary = parlora.Path("mine.de");
+  ASSERT_EQ(parloratest::ExecOnDictionaryFile(
+                dictionary, "UPDATE lexmeta SET value = 99 WHERE name = 'version'"),
+            "");
+  const std::string bytes = ReadFile(dictionary);
+  const RunResult edit = parlora.Run({"--user-dict", dictionary, "edit", "Haus"}, "click 1\n");
+  EXPECT_EQ(edit.status, 1) << edit.out << edit.err;
+  EXPECT_TRUE(Mentions(edit.err, "file format version 99")) << edit.err;
+  EXPECT_EQ(ReadFile(dictionary), bytes);
+  const RunResult look = parlora.Run({"--user-dict", dictionary, "look", "Haus"});
+  EXPECT_TRUE(Mentions(look.out, "house")) << look.out << look.err;
+}
+
+TEST(ParloraOutputFiles, NoTextOutputWritesOverAClosedDictionary) {
+  const ParloraRunner parlora;
+  ASSERT_EQ(parloratest::ImportIntoMine(parlora, "Haus@@@house\nBaum@@@tree\n"),
+            parlora.Path("mine.de"));
+  std::filesystem::copy_file(parlora.Path("mine.de"), parlora.Path("other.txt"));
+  const std::string other = parlora.Path("other.txt");
+  const std::string bytes = ReadFile(other);
+  ASSERT_FALSE(bytes.empty());
+  std::ofstream(parlora.Path("list.txt")) << "Maus@@@mouse\n";
+  const std::vector<std::vector<std::string>> runs = {
+      {"export", "--wordlist", other},
+      {"export", "--xml", other},
+      {"import", parlora.Path("list.txt"), "--protocol", other},
+      {"import", parlora.Path("list.txt"), "--protocol", other + "-wal"},
+      {"look", "Haus", "--html", other},
+  };
+  for (const std::vector<std::string>& args : runs) {
+    std::vector<std::string> own = {"--user-dict", parlora.Path("mine.de")};
+    own.insert(own.end(), args.begin(), args.end());
+    const RunResult run = parlora.Run(own);
+    const std::string line = args[0] + " " + args[1] + " " + args[2];
+    EXPECT_EQ(run.status, 2) << line;
+    EXPECT_TRUE(Mentions(run.err, "names a dictionary file")) << line << ": " << run.err;
+    EXPECT_EQ(ReadFile(other), bytes) << line;
+    EXPECT_FALSE(std::filesystem::exists(other + "-wal")) << line;
+  }
 }
 
 // mine.de with Haus and Baum, where Haus's description holds a control character: no road

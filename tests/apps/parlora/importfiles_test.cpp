@@ -171,6 +171,37 @@ TEST(ParloraImportFiles, ATaggedLineWithADoubledOrUnknownTagIsNamed) {
   EXPECT_TRUE(HoldsText(LookIn(parlora, "Baum"), "tree"));
 }
 
+// A line whose fields the dictionary cannot keep as written is refused whole and named:
+// subject areas whose key a translation cannot hold apart ('&' divides a list of keys, '<'
+// and '>' are no part of one), and fields past the sixth. The other lines are stored.
+TEST(ParloraImportFiles, ALineTheDictionaryCannotKeepAsWrittenIsRefused) {
+  const struct {
+    const char* line;
+    const char* headword;
+    const char* target;
+    const char* said;
+  } cases[] = {
+      {"Blumpf@@@eight@@@n@@@<b>@@@@@@", "Blumpf", "eight", "a subject area that cannot be made"},
+      {"Knirx@@@one@@@n@@@a&b", "Knirx", "one", "a subject area that cannot be made"},
+      {"Strapo@@@two@@@n@@@c>d, Musik", "Strapo", "two", "a subject area that cannot be made"},
+      {"Vlinch@@@three@@@n@@@<i>,Musik", "Vlinch", "three", "a subject area that cannot be made"},
+      {"Quonk@@@nine@@@n@@@@@@@@@@@@extra@@@more", "Quonk", "nine",
+       "line 1 holds a field past the sixth: \"extra\""},
+      {"Trimsel@@@ten@@@n@@@@@@@@@desc@@@", "Trimsel", "ten", "a field past the sixth"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const ParloraRunner parlora;
+    WriteBytes(parlora.Path("list.txt"), std::string(c.line) + "\nBaum@@@tree@@@n@@@Musik\n");
+    const RunResult run = parlora.Run(
+        {"--ui", "en", "import", parlora.Path("list.txt"), "--dict", parlora.Path("neu"), "--run"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(HoldsText(run.out, c.said)) << run.out;
+    EXPECT_FALSE(HoldsText(LookIn(parlora, c.headword), c.target)) << LookIn(parlora, c.headword);
+    EXPECT_TRUE(HoldsText(LookIn(parlora, "Baum"), "tree"));
+  }
+}
+
 TEST(ParloraImportFiles, EncodingOptionDecides) {
   const ParloraRunner parlora;
   // Windows-1252 bytes read as UTF-8: the line with a byte UTF-8 has no place for is refused.

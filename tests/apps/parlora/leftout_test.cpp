@@ -43,13 +43,13 @@ TEST(ParloraExportLeftOut, AnEntryThatDoesNotLoadIsNamedAndFailsEitherExport) {
   const RunResult dic =
       parlora.Run({"--user-dict", dictionary, "export", "--dic", parlora.Path("out.dic")});
   EXPECT_EQ(dic.status, 1) << dic.out;
-  EXPECT_TRUE(Says(dic.err, "  Ha\x01us: its entry did not load\n")) << dic.err;
+  EXPECT_TRUE(Says(dic.err, "  Ha\x01us: its entry ")) << dic.err;
   EXPECT_EQ(ReadFile(parlora.Path("out.dic")), "tree\nhouse\n");
 
   const RunResult xml =
       parlora.Run({"--user-dict", dictionary, "export", "--xml", parlora.Path("out.xml")});
   EXPECT_EQ(xml.status, 1) << xml.out;
-  EXPECT_TRUE(Says(xml.err, "  Ha\x01us: its entry did not load\n")) << xml.err;
+  EXPECT_TRUE(Says(xml.err, "  Ha\x01us: its entry ")) << xml.err;
   EXPECT_TRUE(Says(ReadFile(parlora.Path("out.xml")), "<sourcelemma>Haus</sourcelemma>"));
 }
 

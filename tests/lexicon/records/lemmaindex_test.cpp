@@ -45,6 +45,7 @@ TEST(ParseLemmaIndex, GathersNumbersByKey) {
     const char* name;
     std::string text;
     std::vector<Expected> records;
+    bool damaged = false;  // holds what no writer writes
   };
   const Case cases[] = {
       {"empty", "", {}},
@@ -61,17 +62,25 @@ TEST(ParseLemmaIndex, GathersNumbersByKey) {
       {"keys differ in case",
        "haus" + F + "1" + R + "Haus" + F + "2",
        {{"haus", {1}}, {"Haus", {2}}}},
+      {"trailing separator", "Haus" + F + "1" + R, {{"Haus", {1}}}},
       {"line feed ends", "Haus" + F + "1\n" + R + "Bank" + F + "2", {{"Haus", {1}}}},
-      {"key without number", "Haus" + F + "1" + R + "Bank", {{"Haus", {1}}}},
-      {"empty number", "Haus" + F, {{"Haus", {0}}}},
+      {"key without number", "Haus" + F + "1" + R + "Bank", {{"Haus", {1}}}, true},
+      {"empty number", "Haus" + F, {{"Haus", {0}}}, true},
+      {"a number that is no number", "haus" + F + "x100", {{"haus", {0}}}, true},
+      {"a number of 0", "haus" + F + "0", {{"haus", {0}}}, true},
+      {"a negative number", "haus" + F + "-4", {{"haus", {-4}}}, true},
       // A key without its number ends the parse where it stands, so a stray 0x02 never
       // joins two texts into one key.
-      {"stray separator in a key", "Haus" + F + "1" + R + "b" + R + "c" + F + "2", {{"Haus", {1}}}},
-      {"stray separator first", R + "c" + F + "2", {}},
+      {"stray separator in a key",
+       "Haus" + F + "1" + R + "b" + R + "c" + F + "2",
+       {{"Haus", {1}}},
+       true},
+      {"stray separator first", R + "c" + F + "2", {}, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Parse(c.text), c.records) << c.name;
     EXPECT_EQ(ParseForLoad(c.text), c.records) << c.name;
+    EXPECT_EQ(LemmaIndexKeys(c.text.c_str()).Damaged(), c.damaged) << c.name;
   }
 }
 

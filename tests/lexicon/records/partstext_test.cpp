@@ -176,6 +176,39 @@ TEST(ReadSourceParts, CutsOverlongFieldsToTheirWidth) {
   EXPECT_EQ(p.segmentCount, 2);  // the field after the long ones is still in place
 }
 
+// What no writer stores marks the text damaged, so that no caller writes the cut or
+// renumbered record back; the records are read all the same.
+TEST(ReadSourceParts, MarksRecordsNoWriterStoresAsDamaged) {
+  const std::string wide(sizeof(sourcepart::features), 'f');
+  const struct {
+    const char* name;
+    std::string text;
+    bool damaged;
+  } cases[] = {
+      {"whole records", SourceRecordText(7, "a") + R + SourceRecordText(8, "b") + R, false},
+      {"a field one byte within its width", SourceRecordText(7, "a", 3, wide.substr(1)), false},
+      {"a field as wide as its record field", SourceRecordText(7, "a", 3, wide), true},
+      {"an empty record between two", SourceRecordText(7, "a") + R + R + SourceRecordText(8, "b"),
+       true},
+      {"a number that is no number", "\xFF\xFF\xFF\xFF\x7F", true},
+      {"a control byte in a field",
+       SourceRecordText(7,
+                        "a\x03"
+                        "b"),
+       true},
+      {"DEL in a field", SourceRecordText(7, "a\x7F"), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SourceRead r;
+    bool damaged = !c.damaged;
+    r.parts.reset(
+        ReadSourceParts(nullptr, r.capacity, r.count, c.text.c_str(), 0, nullptr, &damaged));
+    ASSERT_NE(r.parts, nullptr);
+    EXPECT_EQ(damaged, c.damaged);
+  }
+}
+
 TEST(ReadSourceParts, DropsAvoidedPartsAndReusesTheirSlot) {
   SourceRead r = ReadSource(SourceRecordText(1, "a") + R + SourceRecordText(2, "b", 3, "x,avoid") +
                             R + SourceRecordText(3, "c"));
@@ -607,6 +640,45 @@ TEST(ReadTransferParts, CutsOverlongFields) {
   EXPECT_STREQ(t.targetLemma, "");  // a lemma over 100 bytes is left out
   EXPECT_EQ(t.number, 5);
   EXPECT_EQ(t.sequence, 2);
+  EXPECT_EQ(r->result, kPartsDamagedRecord);
+}
+
+// A record no writer stores is read, and the text answers damaged whether it is read whole
+// or for one number: its caller would otherwise save a cut field or a new empty translation.
+TEST(ReadTransferParts, AnswersDamagedForRecordsNoWriterStores) {
+  const std::string wide(sizeof(transpart::subjectAreas), 'm');
+  const struct {
+    const char* name;
+    std::string text;
+    int result;
+  } cases[] = {
+      {"whole records", TransferRecordText("20#a", "", "1") + R + TransferRecordText("21#b"), 0},
+      {"a lemma over 100 bytes", TransferRecordText("20#" + std::string(300, 'l')), 0},
+      {"an empty record between two",
+       TransferRecordText("20#a", "", "1") + R + R + TransferRecordText("21#b", "", "3"),
+       kPartsDamagedRecord},
+      {"an empty record first", R + TransferRecordText("20#a"), kPartsDamagedRecord},
+      {"a subject-area field as wide as its record field",
+       Join({"t", wide, "", "", "", "", "", "", "", "20#t", "1"}, F), kPartsDamagedRecord},
+      {"a subject-area field one byte within",
+       Join({"t", wide.substr(1), "", "", "", "", "", "", "", "20#t", "1"}, F), 0},
+      {"a control byte in a target",
+       Join({"ho\x03use", "", "", "", "", "", "", "", "", "20#house", "1"}, F),
+       kPartsDamagedRecord},
+      {"a damaged record after a whole one",
+       TransferRecordText("20#a") + R + Join({"b", wide, "", "", "", "", "", "", "", "21#b"}, F),
+       kPartsDamagedRecord},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReadTransfers(c.text)->result, c.result);
+    for (const int number : {20, 21}) {
+      auto one = std::make_unique<TransferRead>();
+      EXPECT_EQ(
+          ReadTransferParts(one->parts.data(), one->count, c.text.c_str(), 0, nullptr, number),
+          c.result);
+    }
+  }
 }
 
 // A read of one number takes exactly the records the whole read takes with that number, in

@@ -288,6 +288,57 @@ TEST_F(Dictionaries, ConvertDictVersion2StampsFormatsOneAndTwoAsThree) {
   EXPECT_EQ(ConvertDictVersion2(h_, nullptr), 0);
 }
 
+// A file stamped with a later format (its own stamp or its system record's) is read as it
+// stands and never opened for writing, whose records this engine might not keep; the
+// stamps are told so that the refusal can name them.
+TEST_F(Dictionaries, ALaterFormatIsReadButNotWritten) {
+  struct Case {
+    const char* sql;
+    int fileVersion;
+    int recordVersion;
+    int writeOpened;
+  };
+  const Case cases[] = {
+      {"", 1, 3, LEX_OK},
+      {"UPDATE lexmeta SET value=99 WHERE name='version'", 99, 3, LEX_E_NEWER_FORMAT},
+      {"UPDATE lexmeta SET value=2 WHERE name='version'", 2, 3, LEX_E_NEWER_FORMAT},
+      {"UPDATE sysrec SET data=CAST(substr(data,1,4)||x'07006300'||substr(data,9) AS BLOB)", 1, 99,
+       LEX_E_NEWER_FORMAT},
+      {"UPDATE sysrec SET data=CAST(substr(data,1,4)||x'07000400'||substr(data,9) AS BLOB)", 1, 4,
+       LEX_E_NEWER_FORMAT},
+      {"UPDATE sysrec SET data=CAST(substr(data,1,4)||x'07000200'||substr(data,9) AS BLOB)", 1, 2,
+       LEX_OK},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    const std::string path = Path("stamped" + std::to_string(n++) + ".lxd");
+    ASSERT_EQ(DictCreateDB(h_, path.c_str(), GetWhichDB()), 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    int file = 0;
+    int record = 0;
+    EXPECT_EQ(LexGetFormatVersions(path.c_str(), &file, &record), LEX_OK);
+    EXPECT_EQ(file, c.fileVersion);
+    EXPECT_EQ(record, c.recordVersion);
+    int number = -1;
+    EXPECT_EQ(DictOpenDBEx(h_, path.c_str(), GetWhichDB(), LEX_OPEN_WRITE, &number), c.writeOpened);
+    if (c.writeOpened == LEX_OK) {
+      ASSERT_EQ(DictCloseDBEx(h_, number), 0);
+    }
+    ASSERT_EQ(DictOpenDBEx(h_, path.c_str(), GetWhichDB(), LEX_OPEN_READ, &number), 0);
+    int count = -1;
+    EXPECT_EQ(DictGetEntryCount(h_, number, "3", &count), 0);
+    ASSERT_EQ(DictCloseDBEx(h_, number), 0);
+  }
+  int file = 0;
+  int record = 0;
+  EXPECT_EQ(LexGetFormatVersions(Path("missing.lxd").c_str(), &file, &record), LEX_NOT_FOUND);
+}
+
 TEST_F(Dictionaries, SessionOverAFolderListsUserSystemAndPassiveFiles) {
   for (const char* name : {"system.lxd", "b.lxd", "a.lxd"})
     ASSERT_EQ(DictCreateDB(h_, Path(name).c_str(), GetWhichDB()), 0);

@@ -29,10 +29,11 @@ const SplitCase kSplitCases[] = {
      1,
      {"Bauwesen", "Recht"}},
     {"SourceAndTargetOnly", "@@@", "Haus@@@house\n", {"Haus", "house\n", "", "", "", ""}, 3, {"*"}},
-    {"LastFieldTakesTheRest",
+    // A field past the sixth is no part of the sixth (the line is refused for it).
+    {"FieldsPastTheSixthStayOut",
      "@@@",
      "a@@@b@@@v@@@@@@d@@@e@@@f",
-     {"a", "b", "v", "", "d", "e@@@f"},
+     {"a", "b", "v", "", "d", "e"},
      3,
      {"*"}},
     {"NoSeparatorLeavesEverythingEmpty", "@@@", "Haus house\n", {"", "", "", "", "", ""}, 3, {"*"}},
