@@ -88,10 +88,11 @@ TEST(TwoProcesses, TheWholeDictionaryExportsNameTheEntryBeingEdited) {
       EXPECT_EQ(run.status, 1) << run.out << run.err;
       EXPECT_NE(run.err.find("Auto is being edited by another user"), std::string::npos) << run.err;
     }
-    editor.Type("escape");
+    EXPECT_TRUE(editor.Type("escape"));
     editor.CloseInput();
     EXPECT_EQ(editor.Finish(), 0) << editor.Output();
   }
+}
 
 // The demo copy an edit makes before its dialog opens is stored on its own: the open
 // dialog holds its entry's lock only, so another process imports other headwords into the
