@@ -160,7 +160,8 @@ class ImportResponder : public UiResponder {
 // opened the new name meanwhile and be storing into it, and nothing tells that process from
 // none until it writes; removing the name then would lose what it stores.
 void SayEmptyDictionaryStays(const std::string& path, std::ostream& err) {
-  const DictionaryProbe probe(path);
+  // Opened as a writer: a reader's connection would leave the engine's log beside the file.
+  const DictionaryProbe probe(path, true);
   int count = -1;
   if (!probe.Opened() ||
       DictGetEntryCount(probe.Handle(), DictionaryProbe::kSlot, "3", &count) != LEX_OK ||
@@ -345,6 +346,7 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
   bool notRun = false;
   std::optional<int> otherPair;  // of a dictionary D that exists
   std::string otherPath;         // D as the dialog named it (UTF-8)
+  std::string targetPath;        // the dictionary file the dialog imports into (UTF-8)
   ui.ExpectDialog(0, [&](DialogPlayer& p) {
     ui.ExpectFileDialog(list);
     p.Click(kSelectButton);
@@ -355,10 +357,14 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
       // stored in a dictionary of another would be read in the wrong languages.
       const std::optional<int> target =
           OpenDictionaryPair(context.session.Handle(), LEX_DICT_ACTIVE);
+      // The file Create made or opened, which may be D with the pair's extension added.
+      DictListEntry open[LEX_DICT_COUNT] = {};
+      if (DictGetDictList(context.session.Handle(), open) == 0 &&
+          !SamePath(open[0].path, context.session.Paths().userDictionary))
+        targetPath = open[0].path;
       if (target && *target != pair) {
         otherPair = target;
-        DictListEntry open[LEX_DICT_COUNT] = {};
-        if (DictGetDictList(context.session.Handle(), open) == 0) otherPath = open[0].path;
+        otherPath = targetPath;
         return void(p.Click(IDCANCEL));
       }
     }
@@ -398,8 +404,9 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
     p.Click(IDCANCEL);
   });
   StartImportDlg(context.session.Handle(), context.session.Value(), nullptr, 0, "", 0);
-  if (dictIsNew && responder.Tally().Stored() == 0 && FileExists(*dict))
-    SayEmptyDictionaryStays(*dict, context.err);
+  const std::string made = targetPath.empty() ? *dict : targetPath;
+  if (dictIsNew && responder.Tally().Stored() == 0 && FileExists(made))
+    SayEmptyDictionaryStays(made, context.err);
   ui.VerifyDone();
   if (otherPair) {
     throw CommandError("the dictionary \"" + (otherPath.empty() ? *dict : otherPath) +
@@ -413,6 +420,9 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
   const ImportTally& tally = responder.Tally();
   responder.SayEncoding();
   tally.Print(context.out, verbose, pos ? *pos : "n");
+  // The dialog gives a name without the pair's extension that extension: the file is named.
+  if (!targetPath.empty() && NameOf(targetPath) != NameOf(*dict))
+    context.out << "The dictionary file is \"" << ForTerminal(targetPath) << "\".\n";
   if (notRun) throw CommandError("no line was read; nothing was imported");
   // The list was cut or grew while it was read: the import cannot be complete.
   if (const std::optional<ImportListReport>& ended = responder.Ended(); ended && ended->changed) {

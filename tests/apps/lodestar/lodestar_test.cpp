@@ -566,8 +566,8 @@ bool SignalPending(pid_t pid, int signal) {
 // ended what it started; the exit status names the first.
 TEST_F(LodestarSpawningCourse, ASecondStopSignalStillEndsWhatLodestarStarted) {
   const std::string output = tmp_.Native("out.txt");
-  const pid_t lodestar = Spawn(CourseArgs(), output);
-  ASSERT_TRUE(ReadPids()) << ReadFile(output);
+  const pid_t lodestar = StartCourse(CourseArgs(), output);
+  ASSERT_GT(lodestar, 0) << ReadFile(output);
   ASSERT_EQ(::kill(lodestar, SIGTERM), 0);
   ASSERT_TRUE(WaitUntil([&] { return !SignalPending(lodestar, SIGTERM); }));
   ASSERT_EQ(::kill(lodestar, SIGINT), 0);

@@ -131,7 +131,7 @@ TEST(TwoProcesses, AnOpenEntryDialogKeepsNoOtherWriterOut) {
   EXPECT_NE(editor.Output().find("Nothing saved."), std::string::npos) << editor.Output();
   const RunResult after = runner.Run({"edit", "Herbst"}, "no\n");
   EXPECT_EQ(after.status, 0) << after.err;
-  EXPECT_NE(after.out.find("only in the demo dictionary"), std::string::npos) << after.out;
+  EXPECT_NE(after.out.find("steht nur im Demo-W\xC3\xB6rterbuch"), std::string::npos) << after.out;
   for (const char* word : {"Blatt", "Ast", "Zweig", "Haus"})
     EXPECT_EQ(runner.Run({"look", word}).status, 0) << word;
 }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -75,15 +76,18 @@ void Interactive::CloseInput() {
 
 bool Interactive::AwaitOutput(const std::string& text) { return AwaitFrom(0, text); }
 
-bool Interactive::AwaitNew(const std::string& text) { return AwaitFrom(output_.size(), text); }
+bool Interactive::AwaitNew(const std::string& text) { return AwaitFrom(matched_, text); }
 
 bool Interactive::AwaitFrom(std::size_t from, const std::string& text) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-  while (output_.find(text, from) == std::string::npos) {
+  std::size_t found = std::string::npos;
+  while ((found = output_.find(text, from)) == std::string::npos) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0 || !ReadSome(static_cast<int>(left.count()))) return false;
   }
+  // Output that came with this text in one read is still new to the next wait.
+  matched_ = std::max(matched_, found + text.size());
   return true;
 }
 

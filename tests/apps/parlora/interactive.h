@@ -33,7 +33,8 @@ class Interactive {
   void CloseInput();
   // Reads the output until it holds text (true) or ends, or a minute passed (false).
   bool AwaitOutput(const std::string& text);
-  // Reads until text stands in the output after what was read when the call began.
+  // Reads until text stands in the output after the text the last wait found (what came in
+  // the same read as that text counts as new).
   bool AwaitNew(const std::string& text);
   // Reads to the end of the output and waits for the process: its exit status, or -1.
   int Finish();
@@ -51,6 +52,7 @@ class Interactive {
   int out_ = -1;
   bool reaped_ = false;
   std::string output_;
+  std::size_t matched_ = 0;  // the output after the last text waited for
 };
 
 }  // namespace parloratest

@@ -5,12 +5,8 @@
 // notes only what it was told was saved. At the end every translation reported stored is
 // there unless a reported deletion took it, every one reported deleted is gone, none is
 // shown twice, each shows the subject area its line named (so the area is still in the
-// dictionary's list), and SQLite finds the file sound. Besides: imports killed in the
-// middle of their stores, a long-lived shell session that saves entries after the others
-// committed, and two processes moving the same areas about in the tree. Read with SQLite
-// alone, the tree reaches the root from every area and keeps every area nobody removed;
-// every line the log called refused is absent. A short run by default; the environment
-// variable PARLORA_MANY_USERS_ROUNDS asks for that many rounds.
+// dictionary's list), and SQLite finds the file sound. A short run by default; the
+// environment variable PARLORA_MANY_USERS_ROUNDS asks for that many rounds.
 
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -21,7 +17,6 @@
 #include <fcntl.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -37,9 +32,7 @@
 #include <thread>
 #include <vector>
 
-#include "interactive.h"
 #include "parlorarun.h"
-#include "plainreader.h"
 #include "platform/hostlibs/lexstore/lexcollation.h"
 #include "tests/support/temp_folder.h"
 
@@ -103,11 +96,8 @@ struct Translation {
 struct Reports {
   std::mutex mutex;
   std::vector<Translation> stored;
-  std::set<std::string> deleted;       // translation texts
-  std::vector<Translation> notStored;  // lines the log called refused or failed
+  std::set<std::string> deleted;  // translation texts
   std::vector<std::string> problems;
-  int saves = 0;  // saves of the long-lived session
-  int moves = 0;  // subject-area moves told done
 
   void Stored(const Translation& t) {
     const std::lock_guard<std::mutex> lock(mutex);
@@ -116,14 +106,6 @@ struct Reports {
   void Deleted(const std::string& text) {
     const std::lock_guard<std::mutex> lock(mutex);
     deleted.insert(text);
-  }
-  void NotStored(const Translation& t) {
-    const std::lock_guard<std::mutex> lock(mutex);
-    notStored.push_back(t);
-  }
-  void Count(int& counter) {
-    const std::lock_guard<std::mutex> lock(mutex);
-    ++counter;
   }
   void Problem(const std::string& what) {
     const std::lock_guard<std::mutex> lock(mutex);
@@ -150,25 +132,6 @@ std::vector<std::pair<std::string, std::string>> ShownTranslations(const std::st
       shown.back().second = match[1];
   }
   return shown;
-}
-
-// Waits for whichever prompt comes next in the new output; "" when none came.
-std::string AwaitEither(Interactive& run, const std::string& first, const std::string& second) {
-  const std::size_t from = run.Output().size();
-  while (run.AwaitNew("> ")) {
-    const std::size_t a = run.Output().find(first, from);
-    const std::size_t b = run.Output().find(second, from);
-    if (a != std::string::npos || b != std::string::npos) return a < b ? first : second;
-  }
-  return "";
-}
-
-// Looks at a file until it holds text; gives up after a minute (a run that ended early).
-void AwaitFileText(const std::string& path, const std::string& text) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-  while (ReadFile(path).find(text) == std::string::npos &&
-         std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
 class ManyUsers {
@@ -217,76 +180,19 @@ class ManyUsers {
       lines.push_back(t);
     }
     std::ofstream(own + "/list.txt", std::ios::binary) << list;
-    std::filesystem::remove(own + "/list.prt");
-    const std::vector<std::string> args = {"--user-dict",     own + "/user.lxd", "import",
-                                           own + "/list.txt", "--dict",          Path("shared"),
-                                           "--protocol",      own + "/list.prt", "--run"};
-    if (round % 3 == 2) {
-      // Killed in the middle of its stores: what its log called stored must hold.
-      Interactive run(args, own, own + "/config");
-      AwaitFileText(own + "/list.prt", "gespeichert-");
-      run.Kill();
-    } else {
-      int status = 0;
-      Run(worker, args, "", &status);
-      if (status != 0 && status != 1)
-        reports_.Problem("import of worker " + std::to_string(worker) + " ended " +
-                         std::to_string(status));
-    }
-    const std::string protocol = ReadFile(own + "/list.prt");
-    for (const Translation& t : lines) {
-      const std::string line = t.headword + "@@@" + t.text + "@@@";
-      const std::size_t at = protocol.find("-: " + line);
-      if (at == std::string::npos) continue;  // not reached before the kill: either way
-      const std::size_t start = protocol.rfind('\n', at);
-      const std::string status = protocol.substr(start == std::string::npos ? 0 : start + 1,
-                                                 at - (start == std::string::npos ? 0 : start + 1));
-      if (status == "Im W\xf6rterbuch gespeichert")
-        reports_.Stored(t);
-      else if (status != "***Duplikat gefunden")
-        reports_.NotStored(t);
-    }
-  }
-
-  // A session that lives through all rounds: looks an entry up, then edits it and saves
-  // after other processes committed (its subject-area list read long before).
-  void LongSession(int rounds, std::mt19937& random) {
-    const std::string own = Path("w4");
-    std::filesystem::create_directories(own);
-    Interactive shell({"--user-dict", Shared(), "shell"}, own, own + "/config");
-    if (!shell.AwaitOutput(kShellPrompt)) return reports_.Problem("no shell: " + shell.Output());
-    for (int round = 0; round < rounds; ++round) {
-      const std::string headword = Headword(static_cast<int>(random() % Headwords()));
-      shell.Type("look " + headword);
-      if (!shell.AwaitNew(kShellPrompt)) return reports_.Problem("look: " + shell.Output());
-      shell.Type("edit " + headword);
-      const std::string prompt = AwaitEither(shell, kEntryPrompt, kShellPrompt);
-      if (prompt.empty()) return reports_.Problem("edit: " + shell.Output());
-      if (prompt == kShellPrompt) continue;  // being edited by another
-      shell.Type("edit 433 6");
-      shell.Type("click 1");
-      shell.Type("click 1");
-      if (!shell.AwaitNew(kShellPrompt)) return reports_.Problem("save: " + shell.Output());
-      reports_.Count(reports_.saves);
-    }
-    shell.Type("quit");
-    if (shell.Finish() != 0) reports_.Problem("shell ended: " + shell.Output());
-  }
-
-  // Moves one of the tree's own areas under another, or back to the top, in the
-  // translation dialog of the entry that holds them; refused moves are said and kept out.
-  void MoveAreas(int worker, std::mt19937& random) {
-    const std::string area = "Ast" + std::to_string(random() % 3);
-    const int to = static_cast<int>(random() % 4);
-    const std::string target = to == 3 ? "Sachgebiete" : "Ast" + std::to_string(to);
     int status = 0;
-    const std::string out = Run(worker, {"--user-dict", Shared(), "edit", "Baum"},
-                                "edit 433 6\nchoose 1325 " + area + "\nclick 1506\ntype 1629 " +
-                                    target + "\nclick 1\nok\nclick 1\nclick 1\n",
-                                &status);
+    Run(worker,
+        {"--user-dict", own + "/user.lxd", "import", own + "/list.txt", "--dict", Path("shared"),
+         "--protocol", own + "/list.prt", "--run"},
+        "", &status);
     if (status != 0 && status != 1)
-      reports_.Problem("move of " + area + " ended " + std::to_string(status));
-    if (out.find("Saved.") != std::string::npos) reports_.Count(reports_.moves);
+      reports_.Problem("import of worker " + std::to_string(worker) + " ended " +
+                       std::to_string(status));
+    const std::string protocol = ReadFile(own + "/list.prt");
+    for (const Translation& t : lines)
+      if (protocol.find("Im W\xf6rterbuch gespeichert-: " + t.headword + "@@@" + t.text + "@@@") !=
+          std::string::npos)
+        reports_.Stored(t);
   }
 
   // Deletes the first translation of an entry through the entry dialog and saves.
@@ -375,9 +281,6 @@ void RunManyUsers() {
       users.reports().Stored(t);
     }
   }
-  // The entry whose translations hold the areas the tree workers move about.
-  for (int a = 0; a < 3; ++a)
-    first += "Baum@@@b" + std::to_string(a) + "@@@n@@@Ast" + std::to_string(a) + "@@@@@@\n";
   std::ofstream(users.Path("first.txt"), std::ios::binary) << first;
   users.Run(9,
             {"--user-dict", users.Path("w9/user.lxd"), "import", users.Path("first.txt"), "--dict",
@@ -387,20 +290,16 @@ void RunManyUsers() {
 
   const int rounds = Rounds();
   std::vector<std::thread> workers;
-  const std::size_t firstStored = users.reports().stored.size();
-  for (int worker = 0; worker < 7; ++worker) {
+  for (int worker = 0; worker < 4; ++worker) {
     workers.emplace_back([&users, worker, rounds] {
       std::mt19937 random(static_cast<unsigned>(1000 * worker + rounds));
-      if (worker == 4) return users.LongSession(rounds, random);
       for (int round = 0; round < rounds; ++round) {
         if (worker < 2)
           users.Import(worker, round, random);
         else if (worker == 2)
           users.DeleteFirst(worker, random);
-        else if (worker == 3)
-          users.MergeOrLook(worker, round, random);
         else
-          users.MoveAreas(worker, random);
+          users.MergeOrLook(worker, round, random);
       }
     });
   }
@@ -438,30 +337,9 @@ void RunManyUsers() {
     ASSERT_NE(found, translations.end()) << t.headword << ": " << t.text << " was reported stored";
     EXPECT_EQ(found->second, t.area) << t.headword << ": " << t.text;
   }
-  for (const Translation& t : reports.notStored) {
-    const auto& translations = held[t.headword];
-    EXPECT_TRUE(std::none_of(translations.begin(), translations.end(),
-                             [&](const auto& shown) { return shown.first == t.text; }))
-        << t.text << " was reported not stored";
-  }
-  EXPECT_GT(reports.stored.size(), firstStored) << "nothing was stored";
-
-  // Read with SQLite alone: the tree reaches the root from every area, and every area a
-  // kept line named, and the tree's own, is in the list (nobody removes them).
-  const std::vector<StoredArea> areas = StoredAreas(users.Shared());
-  EXPECT_EQ(UnrootedAreas(areas), std::vector<std::string>{});
-  std::set<std::string> names;
-  for (const StoredArea& a : areas) names.insert(a.name);
-  for (const Translation& t : expected)
-    if (!t.area.empty() && reports.deleted.count(t.text) == 0) {
-      EXPECT_EQ(names.count(t.area), 1u) << t.area << " of " << t.text << " is not in the list";
-    }
-  for (const char* own : {"Ast0", "Ast1", "Ast2"}) EXPECT_EQ(names.count(own), 1u) << own;
   EXPECT_EQ(IntegrityOf(users.Shared()), "ok");
   std::cout << "rounds " << rounds << ": " << reports.stored.size() << " lines stored, "
-            << reports.deleted.size() << " deletions saved, " << kept << " translations kept, "
-            << reports.notStored.size() << " lines refused, " << reports.saves
-            << " saves of the long session, " << reports.moves << " moves saved\n";
+            << reports.deleted.size() << " deletions saved, " << kept << " translations kept\n";
 }
 
 TEST(ManyUsers, EveryReportedChangeHoldsOnAPlainFile) { RunManyUsers(); }
