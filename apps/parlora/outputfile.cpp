@@ -1,5 +1,8 @@
 #include "apps/parlora/outputfile.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -12,8 +15,17 @@ namespace parlora {
 namespace {
 
 std::string CannotWrite(const std::string& target, int error) {
-  return "cannot write \"" + target + "\"" +
-         (error != 0 ? std::string(": ") + std::strerror(error) : std::string());
+  std::string text = "cannot write \"" + target + "\"" +
+                     (error != 0 ? std::string(": ") + std::strerror(error) : std::string());
+  // The file is written whole beside its name and then put in its place, so a file one may
+  // write in a folder one may not write cannot be replaced: the folder is the cause.
+  if (error == EACCES) {
+    const std::string folder = FolderOf(FullPath(target));
+    if (!folder.empty() && ::access(folder.c_str(), W_OK) != 0 && errno == EACCES)
+      text += " (the folder \"" + folder +
+              "\" may not be written, and the file is replaced by a new one made there)";
+  }
+  return text;
 }
 
 }  // namespace

@@ -277,3 +277,38 @@ TEST(ParloraExportTargets, AFileTheUserMayNotWriteIsNotReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file the user may write in a folder the user may not: the file is replaced by a new one
+// made beside it, so the refusal names the folder. As root the run takes another account.
+TEST(ParloraExportTargets, AFileInAFolderTheUserMayNotWriteNamesTheFolder) {
+  const bool root = ::geteuid() == 0;
+  if (root && std::system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "no setpriv";
+  const ParloraRunner parlora;
+  ASSERT_EQ(parlora.Run({"look", "Haus"}).status, 0);  // the demo's shared memory, made
+  fs::create_directory(parlora.Path("closed"));
+  std::ofstream(parlora.Path("closed/out.html")) << "kept\n";
+  fs::permissions(parlora.Path(), fs::perms::all);
+  fs::permissions(parlora.Path("closed/out.html"),
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                      fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+  fs::permissions(parlora.Path("closed"), fs::perms::owner_all | fs::perms::group_read |
+                                              fs::perms::group_exec | fs::perms::others_read |
+                                              fs::perms::others_exec);
+  const std::string command = "cd '" + parlora.Path() + "' && env XDG_CONFIG_HOME=config " +
+                              (root ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "") +
+                              PARLORA_PROGRAM +
+                              " --user-dict other.lxd look Haus --html closed/out.html 2>&1";
+  FILE* run = ::popen(command.c_str(), "r");
+  ASSERT_NE(run, nullptr);
+  std::string out;
+  char buffer[4096];
+  while (std::fgets(buffer, sizeof buffer, run) != nullptr) out += buffer;
+  const int status = ::pclose(run);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << out;
+  EXPECT_NE(out.find("closed\" may not be written"), std::string::npos) << out;
+  EXPECT_EQ(ReadFile(parlora.Path("closed/out.html")), "kept\n");
+}
+
+}  // namespace
