@@ -44,7 +44,11 @@ void CheckTransferParts(const std::string& text, int convert) {
   int count = 0;
   const int result = ReadTransferParts(parts.data(), count, text.c_str(), convert);
   if (count < 0 || count > kMaxTransferParts) std::abort();
-  if (result != 0 && result != kPartsTooManyFields && result != kPartsTooManyRecords) std::abort();
+  if (result != 0 && result != kPartsTooManyFields && result != kPartsTooManyRecords &&
+      result != kPartsDamagedRecord)
+    std::abort();
+  // A damaged text is refused whole by every caller: nothing of it is written back.
+  if (result == kPartsDamagedRecord) return;
   static std::vector<char> out(kTransferPartsTextSize);
   int length = 0;
   const int written = WriteTransferParts(parts.data(), count, out.data(), length, convert);
