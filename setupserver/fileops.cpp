@@ -1,7 +1,5 @@
 #include "setupserver/fileops.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -78,18 +76,12 @@ bool IsProtected(const WideString& path, const std::vector<WideString>& protecte
 
 // The protected folders as files (device and number), to be told apart from the very folder
 // a removal holds open, however the path to it was spelled or moved meanwhile.
-struct FolderIdentity {
-  dev_t device;
-  ino_t number;
-};
-std::vector<FolderIdentity> IdentitiesOf(const std::vector<WideString>& folders) {
-  std::vector<FolderIdentity> identities;
-  for (const auto& folder : folders) {
-    const std::string native = win::NativeFileName(folder);
-    struct stat st {};
-    if (!folder.empty() && !native.empty() && ::stat(native.c_str(), &st) == 0)
-      identities.push_back({st.st_dev, st.st_ino});
-  }
+std::vector<win::FileIdentity> IdentitiesOf(const std::vector<WideString>& folders) {
+  std::vector<win::FileIdentity> identities;
+  for (const auto& folder : folders)
+    if (!folder.empty())
+      if (const std::optional<win::FileIdentity> identity = win::IdentityOfPath(folder))
+        identities.push_back(*identity);
   return identities;
 }
 
@@ -129,11 +121,9 @@ void CleanupDirTreeW(const WideString& Dir) {
   const std::vector<WideString> protectedFolders = ProtectedFolders();
   if (IsProtected(d, protectedFolders)) return;
   const win::UserId client = win::ChannelUserId();
-  const std::vector<FolderIdentity> kept = IdentitiesOf(protectedFolders);
+  const std::vector<win::FileIdentity> kept = IdentitiesOf(protectedFolders);
   const auto keeps = [&kept](const struct stat& folder) {
-    return std::any_of(kept.begin(), kept.end(), [&folder](const FolderIdentity& identity) {
-      return identity.device == folder.st_dev && identity.number == folder.st_ino;
-    });
+    return std::find(kept.begin(), kept.end(), win::IdentityOf(folder)) != kept.end();
   };
   while (true) {
     // Judged on the folder the removal holds, where the walk really lands: a path that

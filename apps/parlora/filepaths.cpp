@@ -53,6 +53,10 @@ bool MakeFolders(std::string_view folder) {
 
 bool RemoveFile(std::string_view path) { return WideDeleteFile(Wide(path)); }
 
+int WriteRefusal(std::string_view path) { return WideWriteRefusal(Wide(path)); }
+
+bool FolderRefusesNames(std::string_view folder) { return WideFolderRefusesNames(Wide(folder)); }
+
 bool CreateNewFile(std::string_view path) {
   try {
     const TFileStream file(Wide(path), fmCreateNew);

@@ -25,6 +25,11 @@ std::string CreateScratchFile(std::string_view beside, std::string_view suffix);
 // 0 when the file can be opened for reading, else the system's reason (errno); a folder
 // gives EISDIR, a device or a pipe EINVAL (without opening it).
 int CannotRead(std::string_view path);
+// 0 when an existing file can be opened for writing (never through a link, nothing
+// written) or when there is none; else the system's reason (errno).
+int WriteRefusal(std::string_view path);
+// True when the folder exists and this user may not make names in it.
+bool FolderRefusesNames(std::string_view folder);
 // The path made full from the current folder; empty when no file operation takes it.
 std::string FullPath(std::string_view path);
 // True when both paths name the same file once made full and tidied ("." and ".." steps,

@@ -1,8 +1,5 @@
 #include "apps/parlora/importtarget.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -37,17 +34,13 @@ std::optional<std::string> CannotWrite(const std::string& path) {
 // Why an existing log cannot be written, as the import opens it (never through a link);
 // nullopt when it can or when there is none yet (opened for writing, nothing written).
 std::optional<std::string> CannotWriteLog(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  if (errno == ENOENT) return std::nullopt;
-  if (errno == ELOOP)
+  const int error = WriteRefusal(path);
+  if (error == 0) return std::nullopt;
+  if (error == ELOOP)
     return std::string(
         "it is a symbolic link, and the log is never written through one; name "
         "the file itself");
-  return std::string(std::strerror(errno));
+  return std::string(std::strerror(error));
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "apps/parlora/outputfile.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -21,7 +19,7 @@ std::string CannotWrite(const std::string& target, int error) {
   // write in a folder one may not write cannot be replaced: the folder is the cause.
   if (error == EACCES) {
     const std::string folder = FolderOf(FullPath(target));
-    if (!folder.empty() && ::access(folder.c_str(), W_OK) != 0 && errno == EACCES)
+    if (!folder.empty() && FolderRefusesNames(folder))
       text += " (the folder \"" + folder +
               "\" may not be written, and the file is replaced by a new one made there)";
   }

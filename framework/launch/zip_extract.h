@@ -17,9 +17,9 @@
 #include <functional>
 #include <map>
 
-#include "framework/launch/replace_together.h"
 #include "framework/launch/zip_archive.h"
 #include "platform/rtl/types.h"
+#include "platform/win/replacetogether.h"
 
 // What the extraction reports to its owner (the launch control).
 class TExtractHost {
@@ -61,8 +61,8 @@ void ExtractItem(TZipArchive& Archive, const TZipItem& Item, const WideString& B
                  TExtractHost& Host, TLeftoverTemporaries& Leftovers);
 // Extracts every file item below BaseDirectory as one update: each item into its temporary
 // file first, and only when all are whole and dated, and no target is a folder, are they
-// renamed into place together (replace_together.h). A damaged item logs "Error extracting
-// %s" and raises its EZipError; an item whose file another item names too logs "Refused
+// renamed into place together (platform/win/replacetogether.h). A damaged item logs "Error
+// extracting %s" and raises its EZipError; an item whose file another item names too logs "Refused
 // archive item %s (held twice)" and raises EZipError; a target that cannot be replaced logs
 // "Cannot replace %s (%s)" and raises. Every failure leaves the folder as it was: each
 // target as before, the folders the update made gone again. Fault is the tests' way to fail

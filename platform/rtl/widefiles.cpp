@@ -193,3 +193,18 @@ bool WideTakePermissionsOf(std::u16string_view FileName, std::u16string_view Mod
   ::close(fd);
   return done;
 }
+
+int WideWriteRefusal(std::u16string_view FileName) {
+  const std::string native = win::NativeFileName(FileName);
+  const int fd = ::open(native.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::close(fd);
+    return 0;
+  }
+  return errno == ENOENT ? 0 : errno;
+}
+
+bool WideFolderRefusesNames(std::u16string_view Directory) {
+  const std::string native = win::NativeFileName(Directory);
+  return !native.empty() && ::access(native.c_str(), W_OK | X_OK) != 0 && errno == EACCES;
+}

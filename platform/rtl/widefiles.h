@@ -47,6 +47,11 @@ bool WideRenameReplacing(std::u16string_view From, std::u16string_view To);
 // A second name for the file's contents (a hard link, or a copy where links are not
 // possible), replacing an existing To. False on failure.
 bool WideKeepCopy(std::u16string_view From, std::u16string_view To);
+// 0 when an existing file can be opened for writing (never through a link, nothing written,
+// no wait on a pipe without a reader) or when there is none; else the system's reason.
+int WideWriteRefusal(std::u16string_view FileName);
+// True when the folder exists and this process may not make names in it.
+bool WideFolderRefusesNames(std::u16string_view Directory);
 // Makes FileName (made empty when missing, never through a link) carry the read and write
 // permissions of Model, before anything is written into it: a file written from another
 // file's content is open to no one the other was closed to. False when it cannot.

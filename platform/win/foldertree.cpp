@@ -139,4 +139,16 @@ bool RemoveOpenedEmptyFolderTree(int parent, const std::string& name, OwnedFile 
   return ::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0;
 }
 
+FileIdentity IdentityOf(const struct stat& status) {
+  return {static_cast<unsigned long long>(status.st_dev),
+          static_cast<unsigned long long>(status.st_ino)};
+}
+
+std::optional<FileIdentity> IdentityOfPath(std::u16string_view path) {
+  const std::string native = NativeFileName(path);
+  struct stat status {};
+  if (native.empty() || ::stat(native.c_str(), &status) != 0) return std::nullopt;
+  return IdentityOf(status);
+}
+
 }  // namespace win

@@ -5,6 +5,7 @@
 // it, and every removal are reached from the descriptor of the folder above.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,5 +30,15 @@ using FolderJudge = std::function<bool(const struct stat&)>;
 // and every one below, and one to stay stops the walk as a file does.
 bool RemoveOpenedEmptyFolderTree(int parent, const std::string& name, OwnedFile folder,
                                  const FolderJudge* keep = nullptr);
+
+// What names one file whatever path reached it: its device and number.
+struct FileIdentity {
+  unsigned long long device = 0;
+  unsigned long long number = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity IdentityOf(const struct stat& status);
+// The identity of what a path names (links followed); nullopt when it cannot be looked at.
+std::optional<FileIdentity> IdentityOfPath(std::u16string_view path);
 
 }  // namespace win

@@ -1,4 +1,4 @@
-#include "framework/launch/replace_together.h"
+#include "platform/win/replacetogether.h"
 
 #include <fcntl.h>
 #include <stdio.h>
