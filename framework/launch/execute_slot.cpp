@@ -45,6 +45,10 @@ void TExecuteSlot::CloseRequested() {
   if (current_) current_->CloseRequested();
 }
 
+void TExecuteSlot::Closing() {
+  if (current_) current_->Closing();
+}
+
 void TExecuteSlot::Stop(bool Detach) {
   RequestStop();
   if (!current_) return;

@@ -40,8 +40,9 @@ class TExecuteSlot {
   // With EndProgram the thread then ends a program that does not close (execute_thread.h).
   void RequestStop(bool EndProgram = false);
   // The program was asked to close, or says that it closes: a thread ending it on stop
-  // gives it its time from now.
+  // gives it its time from now (execute_thread.h).
   void CloseRequested();
+  void Closing();
   // RequestStop, then lets go of the thread (serving its synchronised calls until it has
   // ended). Its handlers are detached first when Detach is set.
   void Stop(bool Detach = false);

@@ -13,6 +13,8 @@
 namespace {
 
 constexpr int kProgramGraceMs = 2000;
+// A program that said it closes is ended only when it has not within this time.
+constexpr int kClosingGraceMs = 15000;
 
 int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -31,6 +33,8 @@ TExecuteThread::TExecuteThread(std::vector<uint8_t> ProgramFile, std::vector<Ans
       record_(Record) {}
 
 void TExecuteThread::CloseRequested() { closeRequestedMs_ = NowMs(); }
+
+void TExecuteThread::Closing() { closingMs_ = NowMs(); }
 
 TExecuteThread::~TExecuteThread() {
   Terminate();
@@ -56,12 +60,16 @@ void TExecuteThread::Execute() {
     const auto waited = process.Wait(&stop_, -1);
     if (waited == win::ChildProcess::WaitResult::Stopped && endOnStop_) {
       // It may be closing on the request it was sent: it gets the time for that first,
-      // counted from the last request (a program that told its window late is asked then).
-      // What it started and left behind is ended either way.
+      // counted from the last request (a program that told its window late is asked then),
+      // and longer once it said that it closes. What it started and left behind is ended
+      // either way.
       const int64_t stopped = NowMs();
       for (;;) {
-        const int64_t left =
-            std::max(stopped, closeRequestedMs_.load()) + kProgramGraceMs - NowMs();
+        const int64_t closing = closingMs_.load();
+        const int64_t deadline =
+            std::max({stopped + kProgramGraceMs, closeRequestedMs_.load() + kProgramGraceMs,
+                      closing != 0 ? closing + kClosingGraceMs : 0});
+        const int64_t left = deadline - NowMs();
         if (left <= 0 ||
             process.Wait(nullptr, static_cast<int>(left)) == win::ChildProcess::WaitResult::Ended)
           break;

@@ -35,9 +35,11 @@ class TExecuteThread : public TThread {
   // Set before the stop event: a program still running when the wait is stopped is given
   // a moment to close on its own, then ended (SIGTERM, then SIGKILL).
   void EndProgramOnStop() { endOnStop_ = true; }
-  // The program was asked to close (again), or says that it closes: its time to close
-  // counts from now.
+  // The program was asked to close (again): its time to close counts from now.
   void CloseRequested();
+  // The program says that it closes: it gets a longer time from now to finish, since it is
+  // on its way out (a busy machine can make its last steps slow).
+  void Closing();
   // Once the thread has ended: how the program was ended, NotRunning when it was not.
   win::ChildProcess::EndResult ProgramEnd() const { return programEnd_; }
 
@@ -52,5 +54,6 @@ class TExecuteThread : public TThread {
   TProcessRecord& record_;
   std::atomic<bool> endOnStop_{false};
   std::atomic<int64_t> closeRequestedMs_{0};  // steady clock; 0: never
+  std::atomic<int64_t> closingMs_{0};         // the same
   win::ChildProcess::EndResult programEnd_ = win::ChildProcess::EndResult::NotRunning;
 };

@@ -25,7 +25,7 @@ int64_t TLaunchControl::CopyDataWndProc(uint64_t WParam, uint32_t DataCode,
       break;
     case kCopyDataClosing:
       // A program on its way out gets its whole time to close from here.
-      execute_->CloseRequested();
+      execute_->Closing();
       if (OnClosing) OnClosing(nullptr);
       break;
     case kCopyDataText: {

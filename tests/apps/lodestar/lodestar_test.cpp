@@ -233,8 +233,10 @@ TEST_F(Lodestar, ALaunchFromARemoteArchiveExitsWithItsStatus) {
 }
 
 // Waits (up to 60 s) until done() holds.
+// A bound only against a hang: under the sanitizers on a busy machine a launch takes
+// minutes.
 bool WaitUntil(const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(300);
   while (!done()) {
     if (std::chrono::steady_clock::now() > end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -299,10 +301,15 @@ class LodestarSpawningCourse : public Lodestar {
   // Starts lodestar on the course and waits until the course has written its ids and the
   // id of the process it started; lodestar's id, -1 when that did not come. A course slower
   // to start than lodestar's time limit is ended before it writes them: such a run shows
-  // nothing and is made again (a few times).
-  pid_t StartCourse(const std::vector<std::string>& args, const std::string& output) {
+  // nothing and is made again (a few times) with twice the time limit.
+  pid_t StartCourse(std::vector<std::string> args, const std::string& output) {
     const std::string pids = tmp_.Native("pids");
     for (int attempt = 0; attempt < 5; ++attempt) {
+      if (attempt > 0) {
+        for (std::string& arg : args)
+          if (arg.rfind("--timeout=", 0) == 0)
+            arg = "--timeout=" + std::to_string(2 * std::stoi(arg.substr(10)));
+      }
       std::filesystem::remove(pids);
       const pid_t lodestar = Spawn(args, output);
       bool ended = false;
@@ -330,7 +337,7 @@ class LodestarSpawningCourse : public Lodestar {
     child_ = Judge(child);
     return true;
   }
-  // lodestar's exit status, -1 when it did not end by itself within a minute.
+  // lodestar's exit status, -1 when it did not end by itself (WaitUntil's bound).
   static int Finish(pid_t lodestar, int& status) {
     bool ended = WaitUntil([&] { return ::waitpid(lodestar, &status, WNOHANG) == lodestar; });
     if (!ended) {
@@ -383,24 +390,30 @@ TEST_F(LodestarSpawningCourse, ATimeoutEndsWhatLeftTheCoursesSession) {
 
 // A course that closes when asked may still leave a daemon it started, holding lodestar's
 // output: that is ended too. The course tells its window only after time is up (however
-// slow it is to start): it is asked to close then, and closes.
+// slow it is to start): it is asked to close then, and closes. One with work left after it
+// said that it closes gets the time for it: it is not ended as one that did not close.
 TEST_F(LodestarSpawningCourse, ACourseThatClosesLeavesNoDaemonBehind) {
-  const std::string output = tmp_.Native("out.txt");
-  const std::string go = tmp_.Native("go");
-  const pid_t lodestar = StartCourse(
-      {"--exe=" + zip_, "--target=" + tmp_.Native("target"), "--param1=/Spawn", "--param2=/Daemon",
-       "--param3=/PidFile=" + tmp_.Native("pids"), "--param4=/HoldUntil=" + go, "--timeout=2"},
-      output);
-  ASSERT_GT(lodestar, 0) << ReadFile(output);
-  ASSERT_TRUE(WaitUntil([&] { return Mentions(ReadFile(output), "time is up"); }))
-      << ReadFile(output);
-  Write("go", "");
-  int status = 0;
-  ASSERT_EQ(Finish(lodestar, status), 0) << ReadFile(output);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << ReadFile(output);
-  EXPECT_TRUE(Mentions(ReadFile(output), "the course program says that it closes"))
-      << ReadFile(output);
-  EXPECT_TRUE(AllGone()) << Describe();
+  for (const std::string close : {"/SlowClose=0", "/SlowClose=4000"}) {
+    SCOPED_TRACE(close);
+    const std::string output = tmp_.Native("out.txt");
+    const std::string go = tmp_.Native("go");
+    std::filesystem::remove(go);
+    const pid_t lodestar =
+        StartCourse({"--exe=" + zip_, "--target=" + tmp_.Native("target"), "--param1=/Spawn",
+                     "--param2=/Daemon", "--param3=/PidFile=" + tmp_.Native("pids"),
+                     "--param4=/HoldUntil=" + go, "--param5=" + close, "--timeout=2"},
+                    output);
+    ASSERT_GT(lodestar, 0) << ReadFile(output);
+    ASSERT_TRUE(WaitUntil([&] { return Mentions(ReadFile(output), "time is up"); }))
+        << ReadFile(output);
+    Write("go", "");
+    int status = 0;
+    ASSERT_EQ(Finish(lodestar, status), 0) << ReadFile(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << ReadFile(output);
+    EXPECT_TRUE(Mentions(ReadFile(output), "the course program says that it closes"))
+        << ReadFile(output);
+    EXPECT_TRUE(AllGone()) << Describe();
+  }
 }
 
 // lodestar ended by SIGTERM ends the course it started, with what that started, and says

@@ -14,7 +14,9 @@
 // a child that starts it in a session of its own and ends, so that it has no parent left
 // below the course (the id written is the daemon's). "/Orphans=<n>" makes it leave n
 // processes first that end as soon as they are orphans. "/HoldUntil=<path>" makes it wait
-// (at most 60 s) until that file exists before it reaches the launcher.
+// (at most 60 s) until that file exists before it reaches the launcher. "/SlowClose=<ms>"
+// makes it take that long to end after it announced that it closes (a program with work
+// left on its way out).
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -121,10 +123,12 @@ int Run(const std::vector<std::string>& args) {
   if (!link.AnnounceWindow()) return 3;
   bool exitNow = false;
   bool secondWindow = false;
+  int slowCloseMs = 0;
   for (const std::string& arg : args) {
     link.SendText("arg:" + arg);
     exitNow = exitNow || arg == "/ExitNow";
     secondWindow = secondWindow || arg == "/SecondWindow";
+    if (arg.rfind("/SlowClose=", 0) == 0) slowCloseMs = std::atoi(arg.c_str() + 11);
   }
   if (secondWindow && !link.AnnounceWindow(2)) return 3;
   link.SendText("ready");
@@ -138,6 +142,7 @@ int Run(const std::vector<std::string>& args) {
     link.SendText("closed:" + std::to_string(link.ClosedWindows().size()));
   }
   link.AnnounceClosing();
+  std::this_thread::sleep_for(std::chrono::milliseconds(slowCloseMs));
   return 0;
 }
 
