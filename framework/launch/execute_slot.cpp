@@ -49,6 +49,10 @@ void TExecuteSlot::Closing() {
   if (current_) current_->Closing();
 }
 
+void TExecuteSlot::Heard() {
+  if (current_) current_->Heard();
+}
+
 void TExecuteSlot::Stop(bool Detach) {
   RequestStop();
   if (!current_) return;

@@ -43,6 +43,7 @@ class TExecuteSlot {
   // gives it its time from now (execute_thread.h).
   void CloseRequested();
   void Closing();
+  void Heard();
   // RequestStop, then lets go of the thread (serving its synchronised calls until it has
   // ended). Its handlers are detached first when Detach is set.
   void Stop(bool Detach = false);

@@ -36,6 +36,8 @@ void TExecuteThread::CloseRequested() { closeRequestedMs_ = NowMs(); }
 
 void TExecuteThread::Closing() { closingMs_ = NowMs(); }
 
+void TExecuteThread::Heard() { heardMs_ = NowMs(); }
+
 TExecuteThread::~TExecuteThread() {
   Terminate();
   WaitFor();
@@ -60,15 +62,16 @@ void TExecuteThread::Execute() {
     const auto waited = process.Wait(&stop_, -1);
     if (waited == win::ChildProcess::WaitResult::Stopped && endOnStop_) {
       // It may be closing on the request it was sent: it gets the time for that first,
-      // counted from the last request (a program that told its window late is asked then),
-      // and longer once it said that it closes. What it started and left behind is ended
-      // either way.
+      // counted from the last request (a program that told its window late is asked then)
+      // or its last message, and longer once it said that it closes. What it started and
+      // left behind is ended either way.
       const int64_t stopped = NowMs();
       for (;;) {
-        const int64_t closing = closingMs_.load();
-        const int64_t deadline =
-            std::max({stopped + kProgramGraceMs, closeRequestedMs_.load() + kProgramGraceMs,
-                      closing != 0 ? closing + kClosingGraceMs : 0});
+        const int64_t closing = closingMs_.load(), heard = heardMs_.load();
+        const int64_t deadline = std::max(
+            {stopped + kProgramGraceMs, closeRequestedMs_.load() + kProgramGraceMs,
+             closing != 0 ? closing + kClosingGraceMs : 0,
+             heard != 0 ? std::min(heard + kProgramGraceMs, stopped + kClosingGraceMs) : 0});
         const int64_t left = deadline - NowMs();
         if (left <= 0 ||
             process.Wait(nullptr, static_cast<int>(left)) == win::ChildProcess::WaitResult::Ended)

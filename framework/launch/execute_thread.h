@@ -40,6 +40,9 @@ class TExecuteThread : public TThread {
   // The program says that it closes: it gets a longer time from now to finish, since it is
   // on its way out (a busy machine can make its last steps slow).
   void Closing();
+  // The program sent something: one still talking is not hung, and gets its time to close
+  // from its last message, up to the longer time counted from the stop.
+  void Heard();
   // Once the thread has ended: how the program was ended, NotRunning when it was not.
   win::ChildProcess::EndResult ProgramEnd() const { return programEnd_; }
 
@@ -55,5 +58,6 @@ class TExecuteThread : public TThread {
   std::atomic<bool> endOnStop_{false};
   std::atomic<int64_t> closeRequestedMs_{0};  // steady clock; 0: never
   std::atomic<int64_t> closingMs_{0};         // the same
+  std::atomic<int64_t> heardMs_{0};           // the same
   win::ChildProcess::EndResult programEnd_ = win::ChildProcess::EndResult::NotRunning;
 };

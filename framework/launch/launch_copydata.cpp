@@ -15,6 +15,7 @@
 int64_t TLaunchControl::CopyDataWndProc(uint64_t WParam, uint32_t DataCode,
                                         const AnsiString& Payload) {
   if ((DataCode & kCopyDataSignatureMask) != kCopyDataSignature) return 0;
+  execute_->Heard();
   switch (DataCode) {
     case kCopyDataWindow:
       programWindow_ = WParam;

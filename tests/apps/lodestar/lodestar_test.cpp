@@ -390,10 +390,11 @@ TEST_F(LodestarSpawningCourse, ATimeoutEndsWhatLeftTheCoursesSession) {
 
 // A course that closes when asked may still leave a daemon it started, holding lodestar's
 // output: that is ended too. The course tells its window only after time is up (however
-// slow it is to start): it is asked to close then, and closes. One with work left after it
-// said that it closes gets the time for it: it is not ended as one that did not close.
+// slow it is to start): it is asked to close then, and closes. One still talking when asked,
+// or with work left after it said that it closes, gets the time for it: it is not ended as
+// one that did not close.
 TEST_F(LodestarSpawningCourse, ACourseThatClosesLeavesNoDaemonBehind) {
-  for (const std::string close : {"/SlowClose=0", "/SlowClose=4000"}) {
+  for (const std::string close : {"/SlowClose=0", "/SlowClose=4000", "/SlowTalk=600"}) {
     SCOPED_TRACE(close);
     const std::string output = tmp_.Native("out.txt");
     const std::string go = tmp_.Native("go");

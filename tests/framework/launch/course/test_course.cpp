@@ -16,7 +16,8 @@
 // processes first that end as soon as they are orphans. "/HoldUntil=<path>" makes it wait
 // (at most 60 s) until that file exists before it reaches the launcher. "/SlowClose=<ms>"
 // makes it take that long to end after it announced that it closes (a program with work
-// left on its way out).
+// left on its way out); "/SlowTalk=<ms>" makes it wait that long before each text it sends
+// (a program busy while it starts).
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -123,8 +124,11 @@ int Run(const std::vector<std::string>& args) {
   if (!link.AnnounceWindow()) return 3;
   bool exitNow = false;
   bool secondWindow = false;
-  int slowCloseMs = 0;
+  int slowCloseMs = 0, slowTalkMs = 0;
+  for (const std::string& arg : args)
+    if (arg.rfind("/SlowTalk=", 0) == 0) slowTalkMs = std::atoi(arg.c_str() + 10);
   for (const std::string& arg : args) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(slowTalkMs));
     link.SendText("arg:" + arg);
     exitNow = exitNow || arg == "/ExitNow";
     secondWindow = secondWindow || arg == "/SecondWindow";
