@@ -7,55 +7,15 @@
 
 #include "apps/parlora/filepaths.h"
 #include "apps/parlora/usageerror.h"
+#include "apps/parlora/writerefusal.h"
 #include "platform/win/wholefile.h"
 
 namespace parlora {
 namespace {
 
-// The writer's own refusals all carry EPERM: the cause it judged tells them apart.
-std::string RefusalCause(const win::Refusal& refused) {
-  using Cause = win::Refusal::Cause;
-  const std::string where = "\"" + refused.where + "\"";
-  switch (refused.cause) {
-    case Cause::None:
-      return {};
-    case Cause::LinkInFolderOthersControl:
-      return "the link " + where +
-             " is not followed: its folder may be written by another user, who could change "
-             "where it leads";
-    case Cause::StrangersLinkInSticky:
-      return "the link " + where +
-             " is not followed: it belongs to another user, in a shared folder with the sticky "
-             "bit";
-    case Cause::FolderOthersMayExchange:
-      return "the folder " + where +
-             " is not entered: it sits in a folder other users may write, who could exchange it";
-    case Cause::StrangersFileInSticky:
-      return "the file " + where +
-             " belongs to another user, in a folder with the sticky bit where only its owner "
-             "may replace it";
-    case Cause::OwnerNotKept:
-      return "the file " + where +
-             " belongs to another user, so it cannot be replaced keeping its owner";
-    case Cause::GroupNotKept:
-      return "the file " + where +
-             " belongs to a group you are not in, so it cannot be replaced keeping its group";
-    case Cause::StrangersSpecialFile:
-      return where + " is another user's device or pipe";
-    case Cause::ScratchNotOurs:
-      return "the file made to be written, " + where + ", was taken over";
-  }
-  return {};
-}
-
 std::string CannotWrite(const std::string& target, const win::WholeFile& file) {
   const int error = file.Error();
-  std::string text = "cannot write \"" + target + "\"" +
-                     (error != 0 ? std::string(": ") + std::strerror(error) : std::string());
-  if (error == EPERM) {
-    const std::string cause = RefusalCause(file.Refused());
-    if (!cause.empty()) text += " (" + cause + ")";
-  }
+  std::string text = "cannot write \"" + target + "\"" + WhyNotWritten(error, file.Refused());
   // The file is written whole beside its name and then put in its place, so a file one may
   // write in a folder one may not write cannot be replaced: the folder is the cause.
   if (error == EACCES) {

@@ -341,25 +341,33 @@ int Replacement::Commit() {
 }
 
 int ReplaceWhole(const HeldFolder& folder, const std::string& name, std::string_view bytes,
-                 mode_t freshMode) {
+                 mode_t freshMode, Refusal* refused) {
   Replacement file(folder, name, ".part", freshMode);
-  if (!file.IsOpen()) return file.Error();
+  const auto done = [&](int error) {
+    if (refused != nullptr) *refused = file.Refused();
+    return error;
+  };
+  if (!file.IsOpen()) return done(file.Error());
   const char* at = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
-    const ssize_t done = ::write(file.Fd(), at, left);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return done < 0 ? errno : EIO;
-    at += done;
-    left -= static_cast<std::size_t>(done);
+    const ssize_t written = ::write(file.Fd(), at, left);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return done(written < 0 ? errno : EIO);
+    at += written;
+    left -= static_cast<std::size_t>(written);
   }
-  return file.Commit();
+  return done(file.Commit());
 }
 
-int ReplaceWhole(std::string_view path, std::string_view bytes, mode_t freshMode) {
+int ReplaceWhole(std::string_view path, std::string_view bytes, mode_t freshMode,
+                 Refusal* refused) {
   const HeldFolder folder(path, true);
-  if (!folder.IsOpen()) return folder.Error();
-  return ReplaceWhole(folder, folder.Name(), bytes, freshMode);
+  if (!folder.IsOpen()) {
+    if (refused != nullptr) *refused = folder.Refused();
+    return folder.Error();
+  }
+  return ReplaceWhole(folder, folder.Name(), bytes, freshMode, refused);
 }
 
 }  // namespace win

@@ -147,10 +147,12 @@ class Replacement {
   Refusal m_refusal;
 };
 
-// bytes as the whole of folder's name (Replacement); 0 or errno.
+// bytes as the whole of folder's name (Replacement); 0 or errno. refused, when given, gets
+// what the replacement's own EPERM refused.
 int ReplaceWhole(const HeldFolder& folder, const std::string& name, std::string_view bytes,
-                 mode_t freshMode = 0666);
-// The same for a path, a link at its name followed to its file.
-int ReplaceWhole(std::string_view path, std::string_view bytes, mode_t freshMode = 0666);
+                 mode_t freshMode = 0666, Refusal* refused = nullptr);
+// The same for a path, a link at its name followed to its file (the walk's refusals too).
+int ReplaceWhole(std::string_view path, std::string_view bytes, mode_t freshMode = 0666,
+                 Refusal* refused = nullptr);
 
 }  // namespace win

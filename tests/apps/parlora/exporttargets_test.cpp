@@ -336,7 +336,8 @@ OtherUserRun RunAsOtherUser(const ParloraRunner& parlora, const std::string& arg
 }
 
 // The writer refuses with one code (EPERM) for causes a person acts on differently: each
-// refusal names its own cause and the thing it judged, and none borrows another's words.
+// refusal names its own cause and the thing it judged, and none borrows another's words; the
+// options file, written by the same writer, says so too.
 TEST(ParloraExportTargets, EachRefusalOfAnotherUsersFileOrLinkNamesItsCause) {
   if (::geteuid() != 0 || std::system("command -v setpriv >/dev/null") != 0)
     GTEST_SKIP() << "needs root and setpriv to act as another user";
@@ -354,6 +355,8 @@ TEST(ParloraExportTargets, EachRefusalOfAnotherUsersFileOrLinkNamesItsCause) {
        0, false, "belongs to another user, so it cannot be replaced keeping its owner", "link"},
       {"a third user's file in a folder all may write", "look Haus --html open/third.html",
        "open/third.html", kThirdUser, false,
+       "belongs to another user, so it cannot be replaced keeping its owner", "link"},
+      {"root's options file in a folder all may write", "options --ui en", "parlora.ini", 0, false,
        "belongs to another user, so it cannot be replaced keeping its owner", "link"},
       {"a third user's link in a sticky folder", "look Haus --html sticky/link.html",
        "sticky/link.html", kThirdUser, true,
