@@ -1,7 +1,6 @@
 #include "apps/parlora/outputfile.h"
 
 #include <cerrno>
-#include <cstring>
 #include <iostream>
 #include <string>
 
