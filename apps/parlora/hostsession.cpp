@@ -9,14 +9,25 @@
 #include "apps/parlora/languagepairs.h"
 #include "apps/parlora/usageerror.h"
 #include "apps/parlora/userfolder.h"
+#include "apps/parlora/writerefusal.h"
 #include "lexicon/records/globals.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/hostlibs/prefdeck/prefdeck.h"
+#include "platform/win/refusal.h"
 
 namespace parlora {
 namespace {
 
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+// The options file is written whole through the platform's writer: its reason, and its own
+// refusal's cause, are said.
+std::string CannotWriteOptions(const SessionPaths& paths) {
+  win::Refusal refused;
+  const int error = PrefdeckWriteError(&refused);
+  return "cannot write the options file " + Quoted(paths.optionsFile) +
+         WhyNotWritten(error, refused);
+}
 
 void Check(int result, const std::string& what) {
   if (result != 0) throw CommandError(what + ": " + EngineResultText(result));
@@ -124,8 +135,7 @@ HostSession::HostSession(const SessionPaths& paths, int interfaceLanguage,
     // changes nothing, and rewriting the file each time only costs and risks it.
     const bool changed = !optionsExist || options->m_Sprachpaar != m_languagePair;
     options->m_Sprachpaar = m_languagePair;
-    if (changed && options->WriteReg() != 0)
-      throw CommandError("cannot write the options file " + Quoted(paths.optionsFile));
+    if (changed && options->WriteReg() != 0) throw CommandError(CannotWriteOptions(paths));
     // The language of one run lives in memory only; SaveInterfaceLanguage keeps one.
     if (interfaceLanguage >= 0) options->SetGuiLangForRun(interfaceLanguage);
     m_interfaceLanguage = options->GetGuiLang();
@@ -153,7 +163,7 @@ void HostSession::SaveInterfaceLanguage(int language) {
   options->SetGuiLang(language);
   if (options->WriteReg() != 0) {
     *options = previous;
-    throw CommandError("cannot write the options file " + Quoted(m_paths.optionsFile));
+    throw CommandError(CannotWriteOptions(m_paths));
   }
   m_interfaceLanguage = language;
 }

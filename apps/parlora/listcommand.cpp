@@ -1,5 +1,6 @@
 // list [PREFIX] [--count N]: the headwords of every dictionary in the engine's order, from
-// the first at or after PREFIX, one a line.
+// the first at or after PREFIX, one a line. A headword whose entry reads as damaged is
+// named on standard error where it stands, and the run fails, as every other reader does.
 
 #include <charconv>
 #include <ostream>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "apps/parlora/commands.h"
+#include "apps/parlora/damagedentry.h"
 #include "apps/parlora/headwordlist.h"
 #include "apps/parlora/terminaltext.h"
 #include "apps/parlora/usageerror.h"
@@ -44,8 +46,16 @@ int RunList(CommandContext& context, const Invocation& invocation) {
                   << "\"\n";
     return kExitFailure;
   }
-  for (const std::string& headword : headwords) context.out << ForTerminal(headword) << "\n";
-  return 0;
+  int status = 0;
+  for (const std::string& headword : headwords) {
+    context.out << ForTerminal(headword) << "\n";
+    if (EntryReadsDamaged(context.session, headword)) {
+      context.out.flush();  // the line names the headword just listed
+      context.err << DamagedEntryLine(headword);
+      status = kExitFailure;
+    }
+  }
+  return status;
 }
 
 }  // namespace parlora

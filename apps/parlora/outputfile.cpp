@@ -1,20 +1,20 @@
 #include "apps/parlora/outputfile.h"
 
 #include <cerrno>
-#include <cstring>
 #include <iostream>
 #include <string>
 
 #include "apps/parlora/filepaths.h"
 #include "apps/parlora/usageerror.h"
+#include "apps/parlora/writerefusal.h"
 #include "platform/win/wholefile.h"
 
 namespace parlora {
 namespace {
 
-std::string CannotWrite(const std::string& target, int error) {
-  std::string text = "cannot write \"" + target + "\"" +
-                     (error != 0 ? std::string(": ") + std::strerror(error) : std::string());
+std::string CannotWrite(const std::string& target, const win::WholeFile& file) {
+  const int error = file.Error();
+  std::string text = "cannot write \"" + target + "\"" + WhyNotWritten(error, file.Refused());
   // The file is written whole beside its name and then put in its place, so a file one may
   // write in a folder one may not write cannot be replaced: the folder is the cause.
   if (error == EACCES) {
@@ -37,7 +37,7 @@ OutputStream::OutputStream(std::string target, const std::string& scratchWhenDir
   win::WholeFile::Options options;
   options.scratchWhenDirect = scratchWhenDirect;
   m_file = std::make_unique<win::WholeFile>(m_target, options);
-  if (!m_file->IsOpen()) throw CommandError(CannotWrite(m_target, m_file->Error()));
+  if (!m_file->IsOpen()) throw CommandError(CannotWrite(m_target, *m_file));
   // What parlora printed before goes before the data.
   if (m_file->IsStandardOutput()) std::cout.flush();
 }
@@ -51,7 +51,7 @@ const std::string& OutputStream::ScratchPath() const { return m_file->ScratchPat
 bool OutputStream::ToStandardOutput() const { return m_file->IsStandardOutput(); }
 
 void OutputStream::Commit() {
-  if (!m_file->Commit()) throw CommandError(CannotWrite(m_target, m_file->Error()));
+  if (!m_file->Commit()) throw CommandError(CannotWrite(m_target, *m_file));
 }
 
 void WriteWholeFile(const std::string& path, std::string_view bytes) {

@@ -5,7 +5,8 @@
 // permissions; a failure leaves no half-written file and an old file whole. A target that
 // is no regular file (a device, a pipe, standard output by any name) is written straight.
 // Every write, the flush, the sync and the rename are checked; a failure names the file
-// and the system's reason.
+// and the system's reason, and a refusal of the writer's own (another user's file or link)
+// the cause it judged, as the one code it carries stands for several.
 
 #include <cstdio>
 #include <memory>

@@ -33,12 +33,13 @@ bool StrangerControls(const struct stat& folder) {
   return IsStranger(folder.st_uid) || OpenToOthers(folder);
 }
 
-// Whether a link found in folder may be followed for the caller.
-bool MayFollow(const struct stat& folder, const struct stat& link) {
-  if (StrangerControls(folder)) return false;
-  if (IsSticky(folder) && (folder.st_mode & (S_IWOTH | S_IWGRP)) != 0)
-    return link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
-  return true;
+// Why a link found in folder may not be followed for the caller; None when it may.
+Refusal::Cause LinkRefusal(const struct stat& folder, const struct stat& link) {
+  if (StrangerControls(folder)) return Refusal::Cause::LinkInFolderOthersControl;
+  if (IsSticky(folder) && (folder.st_mode & (S_IWOTH | S_IWGRP)) != 0 &&
+      link.st_uid != ::geteuid() && link.st_uid != folder.st_uid)
+    return Refusal::Cause::StrangersLinkInSticky;
+  return Refusal::Cause::None;
 }
 
 std::deque<std::string> Names(std::string_view path) {
@@ -75,6 +76,16 @@ Descriptor OpenFolderPath(int at, const char* name) {
 }
 
 }  // namespace
+
+std::string RefusedPath(int folderFd, const std::string& name) {
+  std::vector<char> buffer(static_cast<std::size_t>(PATH_MAX) + 1);
+  const std::string self = "/proc/self/fd/" + std::to_string(folderFd);
+  const ssize_t length = ::readlink(self.c_str(), buffer.data(), buffer.size() - 1);
+  if (length <= 0) return name;
+  std::string folder(buffer.data(), static_cast<std::size_t>(length));
+  if (name == ".") return folder;
+  return folder == "/" ? folder + name : folder + "/" + name;
+}
 
 Descriptor::~Descriptor() {
   if (m_fd >= 0) ::close(m_fd);
@@ -142,7 +153,10 @@ int HeldFolder::Walk(std::string_view path, bool followLast) {
         if (last) names.emplace_back(".");
         continue;
       }
-      if (!MayFollow(status, entry)) return fail(EPERM);
+      if (const Refusal::Cause cause = LinkRefusal(status, entry); cause != Refusal::Cause::None) {
+        m_refusal = {cause, RefusedPath(folder.Get(), name)};
+        return fail(EPERM);
+      }
       std::string text;
       if (!ReadLink(next.Get(), text)) return fail(errno);
       const std::deque<std::string> more = Names(text);
@@ -153,7 +167,10 @@ int HeldFolder::Walk(std::string_view path, bool followLast) {
     if (!S_ISDIR(entry.st_mode)) return fail(ENOTDIR);
     // ".." leads out of the folder, as the kernel takes it; any other name is the folder's.
     // root is not led by such an exchange into a folder only root may enter.
-    if (name != ".." && ::geteuid() == 0 && OpenToOthers(status)) return fail(EPERM);
+    if (name != ".." && ::geteuid() == 0 && OpenToOthers(status)) {
+      m_refusal = {Refusal::Cause::FolderOthersMayExchange, RefusedPath(folder.Get(), name)};
+      return fail(EPERM);
+    }
     folder = std::move(next);
     if (last) names.emplace_back(".");  // the path named a folder: held as itself
   }
@@ -251,6 +268,9 @@ Replacement::Replacement(const HeldFolder& folder, std::string name, std::string
     } else if (IsSticky(folder.Status()) || (regular && ::geteuid() != 0)) {
       // In a sticky folder the kernel would not let this user take the name over; and a
       // user other than root cannot keep a stranger's owner.
+      m_refusal = {IsSticky(folder.Status()) ? Refusal::Cause::StrangersFileInSticky
+                                             : Refusal::Cause::OwnerNotKept,
+                   RefusedPath(folder.Fd(), m_name)};
       m_error = EPERM;
       return;
     }
@@ -266,9 +286,13 @@ Replacement::Replacement(const HeldFolder& folder, std::string name, std::string
     error = errno;
   } else if (keep) {
     if ((made.st_uid != m_replaced.st_uid || made.st_gid != m_replaced.st_gid) &&
-        ::fchown(m_file.Get(), m_replaced.st_uid, m_replaced.st_gid) != 0)
+        ::fchown(m_file.Get(), m_replaced.st_uid, m_replaced.st_gid) != 0) {
       error = errno;
-    else if (::fchmod(m_file.Get(), m_replaced.st_mode & 07777) != 0)
+      if (error == EPERM)
+        m_refusal = {made.st_uid != m_replaced.st_uid ? Refusal::Cause::OwnerNotKept
+                                                      : Refusal::Cause::GroupNotKept,
+                     RefusedPath(folder.Fd(), m_name)};
+    } else if (::fchmod(m_file.Get(), m_replaced.st_mode & 07777) != 0)
       error = errno;
   } else if (freshMode != 0666) {
     const mode_t mask = ::umask(0);
@@ -298,9 +322,10 @@ int Replacement::Commit() {
   int error = 0;
   if (!written || ::fstat(written.Get(), &status) != 0)
     error = errno;
-  else if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid())
+  else if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid()) {
     error = EPERM;
-  else if (::fsync(written.Get()) != 0)
+    m_refusal = {Refusal::Cause::ScratchNotOurs, RefusedPath(m_folder.Fd(), m_scratch)};
+  } else if (::fsync(written.Get()) != 0)
     error = errno;
   if (error == 0) error = m_folder.Rename(m_scratch, m_name);
   if (error != 0) {
@@ -316,25 +341,33 @@ int Replacement::Commit() {
 }
 
 int ReplaceWhole(const HeldFolder& folder, const std::string& name, std::string_view bytes,
-                 mode_t freshMode) {
+                 mode_t freshMode, Refusal* refused) {
   Replacement file(folder, name, ".part", freshMode);
-  if (!file.IsOpen()) return file.Error();
+  const auto done = [&](int error) {
+    if (refused != nullptr) *refused = file.Refused();
+    return error;
+  };
+  if (!file.IsOpen()) return done(file.Error());
   const char* at = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
-    const ssize_t done = ::write(file.Fd(), at, left);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return done < 0 ? errno : EIO;
-    at += done;
-    left -= static_cast<std::size_t>(done);
+    const ssize_t written = ::write(file.Fd(), at, left);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return done(written < 0 ? errno : EIO);
+    at += written;
+    left -= static_cast<std::size_t>(written);
   }
-  return file.Commit();
+  return done(file.Commit());
 }
 
-int ReplaceWhole(std::string_view path, std::string_view bytes, mode_t freshMode) {
+int ReplaceWhole(std::string_view path, std::string_view bytes, mode_t freshMode,
+                 Refusal* refused) {
   const HeldFolder folder(path, true);
-  if (!folder.IsOpen()) return folder.Error();
-  return ReplaceWhole(folder, folder.Name(), bytes, freshMode);
+  if (!folder.IsOpen()) {
+    if (refused != nullptr) *refused = folder.Refused();
+    return folder.Error();
+  }
+  return ReplaceWhole(folder, folder.Name(), bytes, freshMode, refused);
 }
 
 }  // namespace win

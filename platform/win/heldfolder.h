@@ -37,6 +37,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/win/refusal.h"
+
 namespace win {
 
 // An open descriptor, closed with the object.
@@ -67,6 +69,8 @@ class HeldFolder {
 
   bool IsOpen() const { return static_cast<bool>(m_fd); }
   int Error() const { return m_error; }  // errno of the walk; 0 while open
+  // What the walk refused to follow or enter, when Error() is its own EPERM.
+  const Refusal& Refused() const { return m_refusal; }
   int Fd() const { return m_fd.Get(); }  // an O_PATH descriptor of the folder
   const std::string& Name() const { return m_name; }
   // A path reaching the held folder itself while this object lives (through /proc), for
@@ -102,6 +106,7 @@ class HeldFolder {
   std::string m_path;
   struct stat m_status {};
   int m_error = 0;
+  Refusal m_refusal;
 };
 
 // A file written whole in a held folder, as said above. Until Commit the old file stands;
@@ -117,6 +122,8 @@ class Replacement {
 
   bool IsOpen() const { return static_cast<bool>(m_file); }
   int Error() const { return m_error; }
+  // What was refused, when Error() is this class's own EPERM (refusal.h).
+  const Refusal& Refused() const { return m_refusal; }
   int Fd() const { return m_file.Get(); }
   const std::string& ScratchName() const { return m_scratch; }
   // Whether a file stood at the name when the replacement began, and its status.
@@ -137,12 +144,15 @@ class Replacement {
   struct stat m_replaced {};
   bool m_replaces = false;
   int m_error = 0;
+  Refusal m_refusal;
 };
 
-// bytes as the whole of folder's name (Replacement); 0 or errno.
+// bytes as the whole of folder's name (Replacement); 0 or errno. refused, when given, gets
+// what the replacement's own EPERM refused.
 int ReplaceWhole(const HeldFolder& folder, const std::string& name, std::string_view bytes,
-                 mode_t freshMode = 0666);
-// The same for a path, a link at its name followed to its file.
-int ReplaceWhole(std::string_view path, std::string_view bytes, mode_t freshMode = 0666);
+                 mode_t freshMode = 0666, Refusal* refused = nullptr);
+// The same for a path, a link at its name followed to its file (the walk's refusals too).
+int ReplaceWhole(std::string_view path, std::string_view bytes, mode_t freshMode = 0666,
+                 Refusal* refused = nullptr);
 
 }  // namespace win

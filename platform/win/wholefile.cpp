@@ -82,6 +82,7 @@ void WholeFile::Open(const Options& options) {
     m_folder = std::make_unique<HeldFolder>(m_target, true);
     if (!m_folder->IsOpen()) {
       m_error = m_folder->Error();
+      m_refusal = m_folder->Refused();
       return;
     }
     m_straight = m_folder->Look(m_folder->Name(), judged);
@@ -101,6 +102,7 @@ void WholeFile::Open(const Options& options) {
     m_replacement = std::make_unique<Replacement>(*m_folder, m_folder->Name(), options.suffix);
     if (!m_replacement->IsOpen()) {
       m_error = m_replacement->Error();
+      m_refusal = m_replacement->Refused();
       return;
     }
     m_scratch = m_folder->Path() + "/" + m_replacement->ScratchName();
@@ -108,6 +110,8 @@ void WholeFile::Open(const Options& options) {
   } else {
     // A device or a pipe another user may rename in is not written for this one.
     if (!m_standardOutput && IsStranger(judged.st_uid)) {
+      m_refusal = {Refusal::Cause::StrangersSpecialFile,
+                   RefusedPath(m_folder->Fd(), m_folder->Name())};
       m_error = EPERM;
       return;
     }
@@ -124,6 +128,7 @@ void WholeFile::Open(const Options& options) {
       m_folder = std::make_unique<HeldFolder>(options.scratchWhenDirect);
       if (!m_folder->IsOpen()) {
         m_error = m_folder->Error();
+        m_refusal = m_folder->Refused();
         return;
       }
       std::string made;
@@ -179,7 +184,10 @@ bool WholeFile::Commit() {
     struct stat written {};
     Descriptor from = m_folder->Open(NameOf(m_scratch), O_RDONLY);
     if (!from || ::fstat(from.Get(), &written) != 0) return Fail(errno);
-    if (!S_ISREG(written.st_mode) || written.st_uid != ::geteuid()) return Fail(EPERM);
+    if (!S_ISREG(written.st_mode) || written.st_uid != ::geteuid()) {
+      m_refusal = {Refusal::Cause::ScratchNotOurs, RefusedPath(m_folder->Fd(), NameOf(m_scratch))};
+      return Fail(EPERM);
+    }
     m_scratchFile = std::move(from);
     const Descriptor to(OpenStraight(m_straight, m_standardOutput));
     if (!to) return Fail(errno);
@@ -190,7 +198,10 @@ bool WholeFile::Commit() {
   }
   // rename replaces the target in one step: a reader sees the old file or the new.
   const int error = m_replacement->Commit();
-  if (error != 0) return Fail(error);
+  if (error != 0) {
+    m_refusal = m_replacement->Refused();
+    return Fail(error);
+  }
   m_scratch.clear();
   return true;
 }

@@ -57,6 +57,9 @@ class WholeFile {
   bool IsOpen() const { return m_file != nullptr; }
   // The system's reason (errno) of the first failure; 0 while none.
   int Error() const { return m_error; }
+  // What this layer's judgement refused, when Error() is its own EPERM (refusal.h): the
+  // same code stands for a link others control and for an owner that cannot be kept.
+  const Refusal& Refused() const { return m_refusal; }
   // True when the target is no regular file and is written straight (or copied into).
   bool IsDirect() const { return m_direct; }
   // True when the target is this process's standard output.
@@ -87,6 +90,7 @@ class WholeFile {
   std::string m_scratch;                       // empty when written straight
   std::FILE* m_file = nullptr;
   int m_error = 0;
+  Refusal m_refusal;
   bool m_direct = false;
   bool m_standardOutput = false;
 };

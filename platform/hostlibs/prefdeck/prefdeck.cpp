@@ -16,6 +16,10 @@ struct PrefdeckStore {
   CRunTime runTime;
   CWoerterbuecher dictionaries;
 
+  // Why the last write failed: errno, and what the whole-file writer refused.
+  mutable int writeError = 0;
+  mutable win::Refusal writeRefusal;
+
   int Read();
   int Write() const;
   // What belongs to this run, not to the file, taken over from the store it replaces.
@@ -153,7 +157,9 @@ int PrefdeckStore::Write() const {
   out << "MergeFileName=" << Escape(dictionaries.MergeFileName().GetString()) << "\n"
       << "MergeNextWord=" << Escape(dictionaries.MergeNextWord().GetString()) << "\n";
   // Whole or not at all, into the file a link at the name points at.
-  return win::ReplaceWhole(path, out.str()) == 0 ? 0 : 1;
+  writeRefusal = {};
+  writeError = win::ReplaceWhole(path, out.str(), 0666, &writeRefusal);
+  return writeError == 0 ? 0 : 1;
 }
 
 int COptionen::WriteReg() { return Store() ? Store()->Write() : 1; }
@@ -173,6 +179,12 @@ void CWoerterbuecher::SetWindowPlacement(const PrefPlacement& placement) {
 COptionen* GetPOptionen() { return Store() ? &Store()->options : nullptr; }
 
 CWoerterbuecher* GetPWoerterbuecher() { return Store() ? &Store()->dictionaries : nullptr; }
+
+int PrefdeckWriteError(win::Refusal* refused) {
+  if (!Store()) return 0;
+  if (refused != nullptr) *refused = Store()->writeRefusal;
+  return Store()->writeError;
+}
 
 int PrefdeckLoad(const char* pathUtf8) {
   if (pathUtf8 == nullptr || pathUtf8[0] == '\0') return 1;

@@ -14,6 +14,10 @@
 
 #include "platform/hostlibs/corekit/corekit.h"
 
+namespace win {
+struct Refusal;
+}
+
 // The run-time record of the options.
 class CRunTime {
  public:
@@ -104,3 +108,6 @@ CWoerterbuecher* GetPWoerterbuecher();
 int PrefdeckLoad(const char* pathUtf8);
 // Drops the options: GetPOptionen and GetPWoerterbuecher answer null again.
 void PrefdeckUnload();
+// Why the last WriteReg failed: the system's reason (errno; 0 when it did not fail), and in
+// refused, when given, what the whole-file writer's own EPERM refused (win/refusal.h).
+int PrefdeckWriteError(win::Refusal* refused);

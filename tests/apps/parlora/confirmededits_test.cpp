@@ -88,6 +88,56 @@ TEST(ParloraConfirmedEdits, AFrenchTranslationVerbShowsItsInfinitiveOnce) {
   EXPECT_EQ(edit.out.find("partirir"), std::string::npos) << edit.out;
 }
 
+// A French translation verb of several words keeps every word, imported or changed in the
+// entry dialog: the head rule takes the last word as the head, and the words before it are
+// stored with it, not dropped.
+TEST(ParloraConfirmedEdits, AFrenchTranslationOfSeveralWordsIsStoredWhole) {
+  const ParloraRunner parlora;
+  std::ofstream(parlora.Path("enfr.txt"), std::ios::binary)
+      << "leave@@@partir@@@v\ngo@@@faire attention@@@v\n";
+  const std::string dictionary = parlora.Path("enfr");
+  ASSERT_EQ(parlora
+                .Run({"--pair", "en-fr", "import", parlora.Path("enfr.txt"), "--dict", dictionary,
+                      "--run"})
+                .status,
+            0);
+  const auto run = [&](std::vector<std::string> args, const std::string& input = "") {
+    args.insert(args.begin(), {"--user-dict", dictionary, "--pair", "en-fr"});
+    return parlora.Run(args, input);
+  };
+  const struct {
+    const char* typed;
+    const char* stored;  // as the look shows it
+  } cases[] = {
+      {"partir vite", "\xC2\xABpartir vite\xC2\xBB Verb"},
+      {"faire tr\xC3\xA8s attention",
+       "\xC2\xAB"
+       "faire tr\xC3\xA8s attention\xC2\xBB Verb"},
+      {"quitter", "\xC2\xABquitter\xC2\xBB Verb"},
+  };
+  EXPECT_NE(run({"look", "go"})
+                .out.find("\xC2\xAB"
+                          "faire attention\xC2\xBB Verb"),
+            std::string::npos)
+      << run({"look", "go"}).out;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const RunResult edit = run({"edit", "leave"}, std::string("edit 433 6\ntype 1449 ") + c.typed +
+                                                      "\nclick 1\nclick 1\nyes\n");
+    ASSERT_EQ(edit.status, 0) << edit.out << edit.err;
+    EXPECT_NE(edit.out.find("Saved."), std::string::npos) << edit.out;
+    const std::string look = run({"look", "leave"}).out;
+    EXPECT_NE(look.find(c.stored), std::string::npos) << look;
+    // An untouched Save keeps what the first one stored.
+    ASSERT_EQ(run({"edit", "leave"}, "click 1\nyes\n").status, 0);
+    EXPECT_EQ(run({"look", "leave"}).out, look);
+  }
+  const std::string list = parlora.Path("w.txt");
+  ASSERT_EQ(run({"export", "--wordlist", list}).status, 0);
+  EXPECT_NE(parloratest::ReadFile(list).find("<TargetTerm>quitter<"), std::string::npos)
+      << parloratest::ReadFile(list);
+}
+
 TEST(ParloraConfirmedEdits, ARenameBackToTheOwnHeadwordAsksNothing) {
   const ParloraRunner parlora;
   ASSERT_EQ(parlora.Run({"edit", "Haus"}, "yes\nclick 1\nyes\n").status, 0);

@@ -80,7 +80,8 @@ TEST(ParloraDamagedEntry, ReadersNameItAndFail) {
     for (const Case& c : {Case{{"look", "Haus"}}, Case{{"export", "--xml", parlora.Path("o.xml")}},
                           Case{{"export", "--dic", parlora.Path("o.dic")}},
                           Case{{"export", "--wordlist", parlora.Path("o.txt")}},
-                          Case{{"xml", "Haus"}}, Case{{"words", "Haus"}}, Case{{"edit", "Haus"}}}) {
+                          Case{{"xml", "Haus"}}, Case{{"words", "Haus"}}, Case{{"edit", "Haus"}},
+                          Case{{"list", "Haus", "--count", "2"}}}) {
       std::vector<std::string> args = {"--user-dict", dict};
       args.insert(args.end(), c.args.begin(), c.args.end());
       SCOPED_TRACE(c.args.front());
@@ -211,6 +212,50 @@ TEST(ParloraDamagedEntry, AnUntouchedSaveKeepsAnAreaKeyNoListHolds) {
   EXPECT_EQ(save.status, 0) << save.out << save.err;
   EXPECT_NE(save.out.find("Saved."), std::string::npos) << save.out;
   EXPECT_NE(HausRows(dict).find(HexOf("zzzunknownMedizin")), std::string::npos) << HausRows(dict);
+}
+
+// The target-lemma index (target lemmas ending in "." to the parts that use them) is read
+// only by a Save that files a translation in it; no reader and no export reads it. Damage to
+// it leaves every reader and every export showing the whole entry, in agreement.
+TEST(ParloraDamagedEntry, ReadersAndExportsAgreeOnADamagedTargetLemmaIndex) {
+  const DamageKind kTargetIndexDamages[] = {
+      {"a part number that is no decimal", "CAST('x' || CAST(idx AS TEXT) AS BLOB)"},
+      {"a part number no part has", "CAST('999' AS BLOB)"},
+      {"an empty item", "idx || x'02'"},
+      {"an item with a key as a lemma index has", "idx || x'01' || CAST('x100' AS BLOB)"},
+      {"a line feed and a number behind it", "idx || x'0A35'"},
+      {"a NUL and a number behind it", "idx || x'0035'"},
+      {"a text longer than an index holds",
+       "idx || CAST(replace(hex(zeroblob(1100)), '00', char(2) || '5') AS BLOB)"},
+  };
+  for (const DamageKind& damage : kTargetIndexDamages) {
+    SCOPED_TRACE(damage.name);
+    const ParloraRunner parlora;
+    const std::string dict = parloratest::ImportIntoMine(parlora, "usw@@@etc.@@@adv\n");
+    ASSERT_FALSE(dict.empty());
+    ASSERT_EQ(parloratest::ExecOnDictionaryFile(dict, std::string("UPDATE target SET idx = ") +
+                                                          damage.sql +
+                                                          " WHERE lemma = CAST('etc.' AS BLOB)"),
+              "");
+    struct Case {
+      std::vector<std::string> args;
+      std::string file;  // where the entry goes; empty: standard output
+    };
+    for (const Case& c : {Case{{"look", "usw"}, ""}, Case{{"xml", "usw"}, ""},
+                          Case{{"words", "usw"}, ""}, Case{{"list", "usw", "--count", "1"}, ""},
+                          Case{{"export", "--xml", parlora.Path("o.xml")}, "o.xml"},
+                          Case{{"export", "--dic", parlora.Path("o.dic")}, "o.dic"},
+                          Case{{"export", "--wordlist", parlora.Path("o.txt")}, "o.txt"}}) {
+      SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+      std::vector<std::string> args = {"--user-dict", dict};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      const RunResult run = parlora.Run(args);
+      EXPECT_EQ(run.status, 0) << run.out << run.err;
+      const std::string shown =
+          c.file.empty() ? run.out : parloratest::ReadFile(parlora.Path(c.file));
+      EXPECT_TRUE(Says(shown, c.args[0] == "list" ? "usw" : "etc.")) << shown << run.err;
+    }
+  }
 }
 
 TEST(ParloraDamagedEntry, EditOpensNoDialog) {

@@ -312,3 +312,89 @@ TEST(ParloraExportTargets, AFileInAFolderTheUserMayNotWriteNamesTheFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+struct OtherUserRun {
+  int status = -1;
+  std::string out;  // standard output and error together
+};
+
+// parlora as the other user (65534), in the runner's folder, with its own options folder.
+OtherUserRun RunAsOtherUser(const ParloraRunner& parlora, const std::string& args) {
+  const std::string command = "cd '" + parlora.Path() +
+                              "' && env XDG_CONFIG_HOME=config setpriv --reuid=65534 "
+                              "--regid=65534 --clear-groups " +
+                              PARLORA_PROGRAM + " --user-dict other.lxd " + args + " 2>&1";
+  OtherUserRun run;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[4096];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.out += buffer;
+  run.status = ::pclose(pipe);
+  return run;
+}
+
+// The writer refuses with one code (EPERM) for causes a person acts on differently: each
+// refusal names its own cause and the thing it judged, and none borrows another's words; the
+// options file, written by the same writer, says so too.
+TEST(ParloraExportTargets, EachRefusalOfAnotherUsersFileOrLinkNamesItsCause) {
+  if (::geteuid() != 0 || std::system("command -v setpriv >/dev/null") != 0)
+    GTEST_SKIP() << "needs root and setpriv to act as another user";
+  constexpr uid_t kThirdUser = 4242;
+  const struct {
+    const char* what;
+    const char* args;
+    const char* target;  // a regular file or a link, made below
+    uid_t owner;         // of that file or link
+    bool link;
+    const char* says;
+    const char* saysNot;
+  } cases[] = {
+      {"root's file in a folder all may write", "look Haus --html open/root.html", "open/root.html",
+       0, false, "belongs to another user, so it cannot be replaced keeping its owner", "link"},
+      {"a third user's file in a folder all may write", "look Haus --html open/third.html",
+       "open/third.html", kThirdUser, false,
+       "belongs to another user, so it cannot be replaced keeping its owner", "link"},
+      {"root's options file in a folder all may write", "options --ui en", "parlora.ini", 0, false,
+       "belongs to another user, so it cannot be replaced keeping its owner", "link"},
+      {"a third user's link in a sticky folder", "look Haus --html sticky/link.html",
+       "sticky/link.html", kThirdUser, true,
+       "is not followed: it belongs to another user, in a shared folder with the sticky bit",
+       "keeping its owner"},
+  };
+  const ParloraRunner parlora;
+  ASSERT_EQ(parlora.Run({"look", "Haus"}).status, 0);  // the demo's shared memory, made
+  fs::permissions(parlora.Path(), fs::perms::all);
+  fs::create_directory(parlora.Path("open"));
+  fs::permissions(parlora.Path("open"), fs::perms::all);
+  fs::create_directory(parlora.Path("sticky"));
+  fs::permissions(parlora.Path("sticky"), fs::perms::all | fs::perms::sticky_bit);
+  // The link's file is one the other user may write: only the link stands in the way.
+  std::ofstream(parlora.Path("linked.html")) << "kept\n";
+  fs::permissions(parlora.Path("linked.html"), fs::perms::all);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string target = parlora.Path(c.target);
+    if (c.link) {
+      fs::create_symlink("../linked.html", target);
+    } else {
+      std::ofstream(target) << "kept\n";
+      fs::permissions(target, fs::perms::all);
+    }
+    ASSERT_EQ(::lchown(target.c_str(), c.owner, c.owner), 0);
+    const OtherUserRun run = RunAsOtherUser(parlora, c.args);
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) << run.out;
+    EXPECT_TRUE(Says(run.out, c.says)) << run.out;
+    EXPECT_TRUE(Says(run.out, "\"" + target + "\"")) << run.out;
+    EXPECT_FALSE(Says(run.out, c.saysNot)) << run.out;
+    struct stat status {};
+    ASSERT_EQ(::lstat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, c.owner);
+    EXPECT_EQ(ReadFile(target), "kept\n");
+  }
+  for (const char* folder : {"", "open", "sticky"})
+    EXPECT_TRUE(parloratest::PartFiles(parlora.Path(folder)).empty()) << folder;
+}
+
+}  // namespace

@@ -20,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::kOtherUser;
+using Cause = win::Refusal::Cause;
 
 std::string Read(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -100,16 +101,20 @@ TEST_F(HeldFolderWalk, FollowsWhatNoStrangerControlsAndRefusesTheRest) {
     bool followLast;
     int error;
     const char* name;  // the last name held, when walked
+    // What an EPERM refused, and the path it names: the same code has several causes.
+    Cause cause = Cause::None;
+    std::string refused = {};
   } cases[] = {
       {P("shared/own/file"), false, 0, "file"},
       {P("real/../real/./file"), false, 0, "file"},
       {P("real/"), false, 0, "."},
       {P("shared/last"), false, 0, "last"},  // the link itself, not followed
-      {P("shared/theirs/secret"), false, EPERM, nullptr},
-      {P("shared/last"), true, EPERM, nullptr},
-      {P("open/sub/x"), false, EPERM, nullptr},
-      {P("open/ln/file"), false, EPERM, nullptr},
-      {P("home/ln/file"), false, EPERM, nullptr},
+      {P("shared/theirs/secret"), false, EPERM, nullptr, Cause::StrangersLinkInSticky,
+       P("shared/theirs")},
+      {P("shared/last"), true, EPERM, nullptr, Cause::StrangersLinkInSticky, P("shared/last")},
+      {P("open/sub/x"), false, EPERM, nullptr, Cause::FolderOthersMayExchange, P("open/sub")},
+      {P("open/ln/file"), false, EPERM, nullptr, Cause::LinkInFolderOthersControl, P("open/ln")},
+      {P("home/ln/file"), false, EPERM, nullptr, Cause::LinkInFolderOthersControl, P("home/ln")},
       {P("real/file/x"), false, ENOTDIR, nullptr},
       {P("real/missing/x"), false, ENOENT, nullptr},
       {P("real/loop1"), true, ELOOP, nullptr},
@@ -124,6 +129,8 @@ TEST_F(HeldFolderWalk, FollowsWhatNoStrangerControlsAndRefusesTheRest) {
     if (c.name != nullptr) {
       EXPECT_EQ(folder.Name(), c.name);
     }
+    EXPECT_EQ(folder.Refused().cause, c.cause);
+    EXPECT_EQ(folder.Refused().where, c.refused);
   }
   // The other user follows its own links where root would not.
   EXPECT_EQ(testsupport::AsOtherUser([&] { return win::HeldFolder(P("home/ln/file")).Error(); }),
@@ -156,6 +163,12 @@ TEST_F(HeldFolderWalk, AReplacedFileIsNeverHandedToAStranger) {
     EXPECT_EQ(after.mode, c.mode);
   }
   ::umask(mask);
+  // The refusal names its cause and the file, apart from the walk's refusals of links.
+  const win::HeldFolder shared(P("shared/theirs.html"));
+  const win::Replacement refused(shared, shared.Name(), ".part");
+  EXPECT_EQ(refused.Error(), EPERM);
+  EXPECT_EQ(refused.Refused().cause, Cause::StrangersFileInSticky);
+  EXPECT_EQ(refused.Refused().where, P("shared/theirs.html"));
   // No scratch stays beside any of them.
   for (const char* folder : {"shared", "real"})
     for (const auto& entry : fs::directory_iterator(P(folder)))

@@ -369,8 +369,13 @@ TEST(RomanceVerbTarget, WritesSeBaseAndTrailingSegments) {
       {true, "nom: refl", {}, "'laver'"},
       {true, "x:refl", {}, "'laver'"},
       {false, "", {{"laver", 1}, {"l'eau", 2}, {"vite", 2}}, "'laver' ::: 'l''eau vite'"},
-      {false, "", {{"x", 2}, {"laver", 1}}, "'laver'"},  // nothing after the head
-      {false, "", {{"x", 2}, {"y", 2}}, "'laver'"},      // no head
+      // Nothing after the head; the word before it is kept with it, never dropped.
+      {false, "", {{"x", 2}, {"laver", 1}}, "'x laver'"},
+      {false,
+       "",
+       {{"partir", 2}, {"l'eau", 2}, {"laver", 1}, {"vite", 2}},
+       "'partir l''eau laver' ::: 'vite'"},
+      {false, "", {{"x", 2}, {"y", 2}}, "'laver'"},  // no head
   };
   for (const char* cls : {"CFrenchVerb", "CSpanishVerb"}) {
     for (const RomanceTargetCase& c : cases) {

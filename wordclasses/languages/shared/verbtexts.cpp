@@ -16,17 +16,30 @@ int FrameNamesReflexive(const char* frame) {
   return std::strstr(frame, ":refl") != nullptr || std::strstr(frame, ": refl") != nullptr;
 }
 
+namespace {
+
+// The first segment with the head flag (1); -1 when none has it.
+int HeadSegment(const CWord& word) {
+  for (int i = 0; i < word.m_Segments.GetSize(); ++i)
+    if (static_cast<const CMultiwordPart*>(word.m_Segments[i])->m_Flags & 1) return i;
+  return -1;
+}
+
+}  // namespace
+
 std::string SegmentsAfterHead(const CWord& word) {
-  int head = -1;
-  for (int i = 0; i < word.m_Segments.GetSize() && head < 0; ++i)
-    if (static_cast<const CMultiwordPart*>(word.m_Segments[i])->m_Flags & 1) head = i;
-  return worddrivers::TrailingSegmentsText(word.m_Segments, head, false);
+  return worddrivers::TrailingSegmentsText(word.m_Segments, HeadSegment(word), false);
 }
 
 std::string RomanceTargetText(const CWord& verb, const char* frame) {
   std::string text;
   if (IsReflexive(verb) && !FrameNamesReflexive(frame)) text += "se :: ";
-  text += notation::Quoted(verb.m_BaseForm.view());
+  // The reader takes the quoted words as the verb and what follows " ::: " as the words
+  // after it: words before the head go into the quotes, or they would be lost.
+  const int head = HeadSegment(verb);
+  std::string words = head > 0 ? worddrivers::SegmentWords(verb.m_Segments, 0, head, false) : "";
+  worddrivers::AppendWord(words, notation::Doubled(verb.m_BaseForm.view()), false);
+  text += "'" + words + "'";
   return text + SegmentsAfterHead(verb);
 }
 

@@ -40,7 +40,9 @@ int FrameNamesReflexive(const char* frame);
 std::string SegmentsAfterHead(const CWord& word);
 
 // The French and Spanish target text: "se :: " for a reflexive verb whose frame does not name
-// the reflexive, "'base'", then the segments after the head.
+// the reflexive, "'base'", then the segments after the head. Words a head rule left before
+// the head (French "partir vite" heads on its last word) stand in the quotes before the base
+// ("'partir vite'"): no word of the translation is dropped.
 std::string RomanceTargetText(const CWord& verb, const char* frame);
 
 // The verb's inflection class through the inflection library; 0 when the library does not

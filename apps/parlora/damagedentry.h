@@ -1,0 +1,21 @@
+#pragma once
+// The judgement of a damaged entry for readers that do not build the entry themselves (the
+// headword list): the entry model loads the entry from every dictionary of the session, as
+// the edit command and the exports do, and a record it could not read whole (an index, a
+// source part, a translations text) makes the entry damaged. Texts are Windows-1252.
+
+#include <string>
+#include <string_view>
+
+namespace parlora {
+
+class HostSession;
+
+// Whether the entry of headword reads as damaged. An entry being edited elsewhere or gone
+// meanwhile is not damaged.
+bool EntryReadsDamaged(const HostSession& session, const std::string& headword);
+
+// The line naming such an entry on standard error.
+std::string DamagedEntryLine(std::string_view headword);
+
+}  // namespace parlora

@@ -1,0 +1,58 @@
+#include "apps/parlora/writerefusal.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/win/refusal.h"
+
+namespace parlora {
+namespace {
+
+std::string CauseText(const win::Refusal& refused) {
+  using Cause = win::Refusal::Cause;
+  const std::string where = "\"" + refused.where + "\"";
+  switch (refused.cause) {
+    case Cause::None:
+      return {};
+    case Cause::LinkInFolderOthersControl:
+      return "the link " + where +
+             " is not followed: its folder may be written by another user, who could change "
+             "where it leads";
+    case Cause::StrangersLinkInSticky:
+      return "the link " + where +
+             " is not followed: it belongs to another user, in a shared folder with the sticky "
+             "bit";
+    case Cause::FolderOthersMayExchange:
+      return "the folder " + where +
+             " is not entered: it sits in a folder other users may write, who could exchange it";
+    case Cause::StrangersFileInSticky:
+      return "the file " + where +
+             " belongs to another user, in a folder with the sticky bit where only its owner "
+             "may replace it";
+    case Cause::OwnerNotKept:
+      return "the file " + where +
+             " belongs to another user, so it cannot be replaced keeping its owner";
+    case Cause::GroupNotKept:
+      return "the file " + where +
+             " belongs to a group you are not in, so it cannot be replaced keeping its group";
+    case Cause::StrangersSpecialFile:
+      return where + " is another user's device or pipe";
+    case Cause::ScratchNotOurs:
+      return "the file made to be written, " + where + ", was taken over";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string WhyNotWritten(int error, const win::Refusal& refused) {
+  if (error == 0) return {};
+  std::string text = std::string(": ") + std::strerror(error);
+  if (error == EPERM) {
+    const std::string cause = CauseText(refused);
+    if (!cause.empty()) text += " (" + cause + ")";
+  }
+  return text;
+}
+
+}  // namespace parlora
