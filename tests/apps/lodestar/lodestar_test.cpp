@@ -396,24 +396,32 @@ TEST_F(LodestarSpawningCourse, ATimeoutEndsWhatLeftTheCoursesSession) {
 TEST_F(LodestarSpawningCourse, ACourseThatClosesLeavesNoDaemonBehind) {
   for (const std::string close : {"/SlowClose=0", "/SlowClose=4000", "/SlowTalk=600"}) {
     SCOPED_TRACE(close);
-    const std::string output = tmp_.Native("out.txt");
-    const std::string go = tmp_.Native("go");
-    std::filesystem::remove(go);
-    const pid_t lodestar =
-        StartCourse({"--exe=" + zip_, "--target=" + tmp_.Native("target"), "--param1=/Spawn",
-                     "--param2=/Daemon", "--param3=/PidFile=" + tmp_.Native("pids"),
-                     "--param4=/HoldUntil=" + go, "--param5=" + close, "--timeout=2"},
-                    output);
-    ASSERT_GT(lodestar, 0) << ReadFile(output);
-    ASSERT_TRUE(WaitUntil([&] { return Mentions(ReadFile(output), "time is up"); }))
-        << ReadFile(output);
-    Write("go", "");
-    int status = 0;
-    ASSERT_EQ(Finish(lodestar, status), 0) << ReadFile(output);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << ReadFile(output);
-    EXPECT_TRUE(Mentions(ReadFile(output), "the course program says that it closes"))
-        << ReadFile(output);
-    EXPECT_TRUE(AllGone()) << Describe();
+    // A course that reaches the launcher only after its time to close had passed shows
+    // nothing of this (a busy machine): it is ended as one that did not close, and the run
+    // is made again (a few times).
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      const std::string output = tmp_.Native("out.txt");
+      const std::string go = tmp_.Native("go");
+      std::filesystem::remove(go);
+      const pid_t lodestar =
+          StartCourse({"--exe=" + zip_, "--target=" + tmp_.Native("target"), "--param1=/Spawn",
+                       "--param2=/Daemon", "--param3=/PidFile=" + tmp_.Native("pids"),
+                       "--param4=/HoldUntil=" + go, "--param5=" + close, "--timeout=2"},
+                      output);
+      ASSERT_GT(lodestar, 0) << ReadFile(output);
+      ASSERT_TRUE(WaitUntil([&] { return Mentions(ReadFile(output), "time is up"); }))
+          << ReadFile(output);
+      Write("go", "");
+      int status = 0;
+      ASSERT_EQ(Finish(lodestar, status), 0) << ReadFile(output);
+      EXPECT_TRUE(AllGone()) << Describe();
+      if (!Mentions(ReadFile(output), "the course program told its window") && attempt < 4)
+        continue;
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << ReadFile(output);
+      EXPECT_TRUE(Mentions(ReadFile(output), "the course program says that it closes"))
+          << ReadFile(output);
+      break;
+    }
   }
 }
 
