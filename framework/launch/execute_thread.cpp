@@ -12,7 +12,11 @@
 
 namespace {
 
-constexpr int kProgramGraceMs = 2000;
+// A program asked to close gets this long from the request (or from its last message) to
+// close; a busy machine can make a program that does close take seconds.
+constexpr int kProgramGraceMs = 5000;
+// Between SIGTERM and SIGKILL.
+constexpr int kEndGraceMs = 2000;
 // A program that said it closes is ended only when it has not within this time.
 constexpr int kClosingGraceMs = 15000;
 
@@ -77,10 +81,10 @@ void TExecuteThread::Execute() {
             process.Wait(nullptr, static_cast<int>(left)) == win::ChildProcess::WaitResult::Ended)
           break;
       }
-      programEnd_ = process.End(kProgramGraceMs);
+      programEnd_ = process.End(kEndGraceMs);
     } else if (waited == win::ChildProcess::WaitResult::Ended) {
       // A program that ended on its own ends the course: what it left running goes with it.
-      process.End(kProgramGraceMs);
+      process.End(kEndGraceMs);
     }
   }
   record_.Ended();

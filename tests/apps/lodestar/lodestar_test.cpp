@@ -394,7 +394,7 @@ TEST_F(LodestarSpawningCourse, ATimeoutEndsWhatLeftTheCoursesSession) {
 // or with work left after it said that it closes, gets the time for it: it is not ended as
 // one that did not close.
 TEST_F(LodestarSpawningCourse, ACourseThatClosesLeavesNoDaemonBehind) {
-  for (const std::string close : {"/SlowClose=0", "/SlowClose=4000", "/SlowTalk=600"}) {
+  for (const std::string close : {"/SlowClose=0", "/SlowClose=7000", "/SlowTalk=1500"}) {
     SCOPED_TRACE(close);
     // A course that reaches the launcher only after its time to close had passed shows
     // nothing of this (a busy machine): it is ended as one that did not close, and the run
