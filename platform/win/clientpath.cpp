@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/win/dotnames.h"
+#include "platform/win/foldercontrol.h"
 #include "platform/win/volumes.h"
 
 namespace win {
@@ -188,7 +189,7 @@ class Walk {
   int RefuseStrangersFolder() const {
     struct stat here {};
     if (::fstat(folder_.Get(), &here) != 0) return errno;
-    return StrangerControls(here.st_uid, here.st_mode, trusted_) ? EACCES : 0;
+    return StrangerControls(here, trusted_) ? EACCES : 0;
   }
 
   void Enter(int fd, const std::string& name) {
@@ -203,7 +204,7 @@ class Walk {
     if (++links_ > kMaxLinks) return ELOOP;
     struct stat holder {};
     if (::fstat(folder_.Get(), &holder) != 0) return errno;
-    if (!TrustedLink(entry.st.st_uid, holder.st_uid, holder.st_mode, trusted_)) return EACCES;
+    if (!TrustedLink(entry.st.st_uid, holder, trusted_)) return EACCES;
     std::string target(PATH_MAX, '\0');
     const ssize_t length = ::readlinkat(entry.file.Get(), "", target.data(), target.size());
     if (length < 0) return errno;
@@ -255,14 +256,8 @@ PlacedName PlaceIn(std::u16string_view path, UserId trusted, bool followLink) {
 
 }  // namespace
 
-bool StrangerControls(UserId owner, unsigned mode, UserId trusted) {
-  if (owner != 0 && owner != trusted) return true;
-  // Without the sticky bit, whoever may write the folder may also rename what it holds.
-  return (mode & S_ISVTX) == 0 && (mode & (S_IWGRP | S_IWOTH)) != 0;
-}
-
-bool TrustedLink(UserId owner, UserId folderOwner, unsigned folderMode, UserId trusted) {
-  return (owner == 0 || owner == trusted) && !StrangerControls(folderOwner, folderMode, trusted);
+bool TrustedLink(UserId owner, const struct stat& folder, UserId trusted) {
+  return !IsStranger(owner, trusted) && !StrangerControls(folder, trusted);
 }
 
 PlacedName PlaceName(std::u16string_view path, UserId trusted) {

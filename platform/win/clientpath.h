@@ -7,9 +7,10 @@
 // is taken back in the text before the walk, never from the folder reached (its owner may
 // have moved it meanwhile); one that climbs above the start answers EINVAL.
 //
-// Who controls a folder is its owner and, when it has no sticky bit, everyone its group or
-// other write bits let in: they may rename whatever it holds, swap two of its names, or
-// move a folder of someone else's into it. What sits in a folder that anyone but the
+// Who controls a folder is said once, in foldercontrol.h: its owner and, when it has no
+// sticky bit, everyone its group or other write bits let in (a group of the client's alone
+// excepted): they may rename whatever it holds, swap two of its names, or move a folder of
+// someone else's into it. What sits in a folder that anyone but the
 // administrator and the trusted user (the client being served) controls is treated as
 // theirs: the walk neither enters a folder from such a folder nor makes one in it (EACCES),
 // and only the last name of a path may lie there. A symbolic link is followed only when it
@@ -29,6 +30,8 @@
 
 #include "platform/win/actasuser.h"
 #include "platform/win/kernelobject.h"
+
+struct stat;
 
 namespace win {
 
@@ -50,12 +53,8 @@ PlacedName PlaceName(std::u16string_view path, UserId trusted);
 // someone else's link, ELOOP for too many.
 PlacedName PlaceTarget(std::u16string_view path, UserId trusted);
 
-// Whether anyone but the administrator and `trusted` may change the names in a folder of
-// this owner and mode (see above).
-bool StrangerControls(UserId owner, unsigned mode, UserId trusted);
-
-// Whether a link owned by `owner` inside a folder of that owner and mode may be followed.
-bool TrustedLink(UserId owner, UserId folderOwner, unsigned folderMode, UserId trusted);
+// Whether a link owned by `owner` inside `folder` (its fstat) may be followed.
+bool TrustedLink(UserId owner, const struct stat& folder, UserId trusted);
 
 // The folder the whole path names, a trusted link at its end followed. With `create`,
 // every missing folder on the way is made (mode 0755, whatever the umask). On failure the
