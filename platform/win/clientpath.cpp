@@ -120,13 +120,19 @@ class Walk {
       std::string name = std::move(names.back());
       names.pop_back();
       placed.error = Through(std::move(names));
-      if (placed.error != 0) return placed;
+      if (placed.error != 0) {
+        placed.refusal = refusal_;
+        return placed;
+      }
       if (followLink) {
         Entry entry = OpenEntry(folder_.Get(), name.c_str());
         if (entry.file.Valid() && S_ISLNK(entry.st.st_mode)) {
           names.clear();
           placed.error = Expand(entry, names);
-          if (placed.error != 0) return placed;
+          if (placed.error != 0) {
+            placed.refusal = refusal_;
+            return placed;
+          }
           continue;
         }
       }
@@ -137,6 +143,7 @@ class Walk {
   }
 
   OwnedFile TakeFolder() { return std::move(folder_); }
+  Refusal Refused() const { return refusal_; }
 
  private:
   static constexpr int kRestart = -1;
@@ -186,10 +193,12 @@ class Walk {
 
   // EACCES when a stranger controls folder_ (see StrangerControls), errno when it cannot be
   // judged.
-  int RefuseStrangersFolder() const {
+  int RefuseStrangersFolder() {
     struct stat here {};
     if (::fstat(folder_.Get(), &here) != 0) return errno;
-    return StrangerControls(here, trusted_) ? EACCES : 0;
+    if (!StrangerControls(here, trusted_)) return 0;
+    refusal_ = Refusal::StrangersFolder;
+    return EACCES;
   }
 
   void Enter(int fd, const std::string& name) {
@@ -204,7 +213,10 @@ class Walk {
     if (++links_ > kMaxLinks) return ELOOP;
     struct stat holder {};
     if (::fstat(folder_.Get(), &holder) != 0) return errno;
-    if (!TrustedLink(entry.st.st_uid, holder, trusted_)) return EACCES;
+    if (!TrustedLink(entry.st.st_uid, holder, trusted_)) {
+      refusal_ = Refusal::StrangersLink;
+      return EACCES;
+    }
     std::string target(PATH_MAX, '\0');
     const ssize_t length = ::readlinkat(entry.file.Get(), "", target.data(), target.size());
     if (length < 0) return errno;
@@ -227,6 +239,7 @@ class Walk {
   OwnedFile folder_;
   Parts done_;
   int links_ = 0;
+  Refusal refusal_ = Refusal::None;
 };
 
 // The native start folder and names of a client's path; errno when it has none, EINVAL
@@ -277,7 +290,10 @@ OpenedFolder OpenFolder(std::u16string_view path, UserId trusted, bool create) {
   if (opened.error != 0) return opened;
   Walk walk(trusted, create, std::move(start));
   opened.error = walk.Through(std::move(parts));
-  if (opened.error == 0) opened.folder = walk.TakeFolder();
+  if (opened.error == 0)
+    opened.folder = walk.TakeFolder();
+  else
+    opened.refusal = walk.Refused();
   return opened;
 }
 

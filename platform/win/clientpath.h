@@ -30,6 +30,7 @@
 
 #include "platform/win/actasuser.h"
 #include "platform/win/kernelobject.h"
+#include "platform/win/refusal.h"
 
 struct stat;
 
@@ -40,6 +41,7 @@ struct PlacedName {
   OwnedFile folder;  // the folder holding the name (opened for passing through only)
   std::string name;  // never empty, "." or ".."
   int error = 0;     // errno when the path could not be walked; folder and name then unset
+  Refusal refusal = Refusal::None;  // with EACCES: the rule that refused
   bool Placed() const { return error == 0; }
 };
 
@@ -62,6 +64,7 @@ bool TrustedLink(UserId owner, const struct stat& folder, UserId trusted);
 struct OpenedFolder {
   OwnedFile folder;
   int error = 0;
+  Refusal refusal = Refusal::None;
 };
 OpenedFolder OpenFolder(std::u16string_view path, UserId trusted, bool create);
 
