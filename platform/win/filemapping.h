@@ -67,7 +67,7 @@ class NamedFileMapping {
   int OpenObject(int flags, mode_t mode) const;
   void RemoveName() const;
 
-  OwnedFile folder_;       // the user's object folder (objectfolder.h), when there is one
+  OwnedFile folder_;       // the user's object folder (objectfolder.h)
   std::string fileName_;   // the object's name in it
   std::string posixName_;  // where the object is, for messages
   std::size_t size_ = 0;
