@@ -498,3 +498,38 @@ TEST(NamedPresence, WatchersLookingDoNotKeepAHolderOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a runtime folder, a user's objects live in the first folder of the user's own
+// among the shared memory names of the form "setup-channel.<uid>.<16 hex digits>": one of
+// another user's, one open to others and a link are passed over, whatever their names.
+TEST(ObjectFolder, WithoutARuntimeFolderTheFirstOfTheUsersOwnFoldersIsTaken) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs the administrator to make folders for others";
+  const win::UserId user = 54322;
+  const std::string base = "/dev/shm/setup-channel." + std::to_string(user) + ".";
+  const std::string theirs = base + "0000000000000000";
+  const std::string open = base + "0000000000000001";
+  const std::string link = base + "0000000000000002";
+  const std::string first = base + "0000000000000003";
+  const std::string later = base + "fffffffffffffff0";
+  const auto folder = [](const std::string& path, uid_t owner, mode_t mode) {
+    ASSERT_EQ(mkdir(path.c_str(), 0700), 0) << path;
+    ASSERT_EQ(chown(path.c_str(), owner, owner), 0);
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+  };
+  folder(theirs, 65534, 0700);
+  folder(open, user, 0755);
+  folder(later, user, 0700);
+  ASSERT_EQ(symlink(later.c_str(), link.c_str()), 0);
+  ASSERT_EQ(lchown(link.c_str(), user, user), 0);
+  EXPECT_EQ(win::OpenObjectFolder(user).path, later);
+  folder(first, user, 0700);
+  EXPECT_EQ(win::OpenObjectFolder(user).path, first);
+  EXPECT_EQ(win::ObjectFilePath("hvSetMemory", user),
+            first + "/hvSetMemory." + std::to_string(user));
+  for (const std::string& path : {theirs, open, first, later}) rmdir(path.c_str());
+  unlink(link.c_str());
+}
+
+}  // namespace
