@@ -11,6 +11,7 @@
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/widefiles.h"
+#include "platform/win/filelinks.h"
 #include "platform/win/filetimes.h"
 #include "platform/win/folderbelow.h"
 #include "platform/win/process.h"
@@ -56,6 +57,20 @@ class FoldersMade {
   std::vector<std::string> made_;
 };
 
+// Makes the base folder (with a trailing backslash) when it is missing; the folders made,
+// as native paths, highest first.
+win::FolderBelow::Made MakeBase(const WideString& Base) {
+  win::FolderBelow::Made made;
+  const WideString folder = Base.substr(0, Base.size() - 1);
+  if (folder.empty() || win::KindOf(folder) != win::PathKind::kMissing) return made;
+  for (WideString above = folder; !above.empty() && win::KindOf(above) == win::PathKind::kMissing;
+       above = above.substr(
+           0, above.find_last_of(u"\\/") == WideString::npos ? 0 : above.find_last_of(u"\\/")))
+    made.insert(made.begin(), win::NativeFileName(above));
+  WideForceDirectories(folder);
+  return made;
+}
+
 // Refuses the item (raises EZipError) with the cause logged.
 [[noreturn]] void RefuseItem(const WideString& File, const std::string& Cause) {
   throw EZipError("Archive item path " + WideToAnsi(File) + " refused (" + Cause + ")");
@@ -78,7 +93,9 @@ ItemPlace PlaceItem(const WideString& Base, const WideString& File, TExtractHost
   }
   for (const std::string& folder : names)
     if (folder == "." || folder == "..") RefuseItem(File, "a \".\" or \"..\" on the way");
-  win::FolderBelow::Made made;
+  // A missing base folder is made as the caller names it (the caller's own choice of place);
+  // everything below it is made through the held folders.
+  win::FolderBelow::Made made = MakeBase(Base);
   auto folder = std::make_shared<win::FolderBelow>(win::NativeFileName(Base), names, &made);
   if (Made != nullptr) Made->Add(folder, made);
   switch (folder->Error()) {

@@ -385,3 +385,32 @@ TEST(ItemExtraction, AnUpdateThatFailsAnywhereLeavesTheFolderAsItWas) {
 }
 
 }  // namespace zipextracttest
+
+namespace zipextracttest {
+
+// A missing target folder is made for the update, and gone again when the update fails.
+TEST(ItemExtraction, AMissingTargetFolderIsMadeAndGoneAgainWhenTheUpdateFails) {
+  testsupport::TempFolder tmp("zip_fresh");
+  const std::string bytes = Scrambled(4000);
+  const std::vector<TPackItem> items = {{"a.txt", "a", kNewTime}, {"data/b.bin", bytes, kNewTime}};
+  for (const bool damaged : {true, false}) {
+    SCOPED_TRACE(damaged ? "damaged" : "whole");
+    std::string zip = BuildZipArchive(items);
+    if (damaged) zip[zip.size() / 2] ^= 0x55;  // inside the second item's bytes
+    TStringStream stream(zip);
+    TZipArchive archive(stream, u"update.zip");
+    LoggingHost host;
+    const auto update = [&] {
+      ExtractAllItems(archive, tmp.Windows("fresh/deeper") + u"\\", host);
+    };
+    if (damaged) {
+      EXPECT_THROW(update(), EZipError);
+      EXPECT_FALSE(fs::exists(tmp.path() / "fresh"));
+    } else {
+      update();
+      EXPECT_TRUE(FileText(tmp.path() / "fresh" / "deeper" / "data" / "b.bin") == bytes);
+    }
+  }
+}
+
+}  // namespace zipextracttest
