@@ -63,7 +63,7 @@ class NamedFileMapping {
  private:
   // The view may be copied from and to: guarded, and whole so far.
   bool Copyable() const { return guard_ && guard_->Guarding() && !guard_->Damaged(); }
-  // The object's file: in the user's object folder, or among the shared memory names.
+  // The object's file, in the user's object folder.
   int OpenObject(int flags, mode_t mode) const;
   void RemoveName() const;
 

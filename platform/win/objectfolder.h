@@ -2,8 +2,8 @@
 // Where the named kernel objects of one user live: the folder "setup-channel" in that
 // user's runtime folder ($XDG_RUNTIME_DIR, else /run/user/<uid>), which nobody but the user
 // and the administrator may create names in. Among the system's shared memory names
-// (/dev/shm), open to all, anyone could take an object's name first and so deny the user
-// the channel; in this folder no one else can.
+// (/dev/shm), open to all, anyone could take a fixed name first and so deny the user the
+// channel; in these folders no one else can.
 //
 // A runtime folder is taken only when the user or the administrator owns it, it gives no
 // one else the right to write, and nobody else controls a folder on its way
