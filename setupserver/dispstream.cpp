@@ -17,11 +17,21 @@ namespace {
 // The file a client names, reached only through links of the administrator or the client
 // (platform/win/clientfiles.h). "Replace an existing file" replaces the entry at the name:
 // whatever file or link is there is removed, never written through.
-std::unique_ptr<TFileStream> CreateReplacing(const WideString& FileName) {
+// The system's text for the error, and the rule that refused when one did.
+WideString Cause(const win::ClientFile& failed) {
+  WideString cause = SysErrorMessage(failed.error);
+  if (failed.refusal != win::ClientRefusal::None)
+    cause += u": " + Utf8ToWide(win::ClientRefusalText(failed.refusal));
+  return cause;
+}
+
+// The file keeps the others' write bits it is to have until the stream goes (modeOnClose).
+std::unique_ptr<TFileStream> CreateReplacing(const WideString& FileName,
+                                             win::ModeOnClose& modeOnClose) {
   win::ClientFile created = win::CreateClientFile(FileName, win::ChannelUserId());
   if (!created.file.Valid())
-    throw EFCreateError(u"Cannot create file \"" + FileName + u"\". " +
-                        SysErrorMessage(created.error));
+    throw EFCreateError(u"Cannot create file \"" + FileName + u"\". " + Cause(created));
+  modeOnClose = std::move(created.modeOnClose);
   return std::make_unique<TFileStream>(FileName, TOpenedHandle{created.file.Release()});
 }
 
@@ -30,7 +40,7 @@ std::unique_ptr<TFileStream> CreateReplacing(const WideString& FileName) {
 std::unique_ptr<TFileStream> OpenExisting(const WideString& FileName, uint16_t Mode) {
   win::ClientFile opened = win::OpenClientFile(FileName, Mode & 3, win::ChannelUserId());
   if (!opened.file.Valid())
-    throw EFOpenError(u"Cannot open file \"" + FileName + u"\". " + SysErrorMessage(opened.error));
+    throw EFOpenError(u"Cannot open file \"" + FileName + u"\". " + Cause(opened));
   return std::make_unique<TFileStream>(FileName, TOpenedHandle{opened.file.Release()});
 }
 
@@ -47,7 +57,7 @@ class TDispStream final : public TDispObject<ISetStream> {
   TDispStream(const WideString& FileName, uint16_t Mode) : DispatchObject(ISetStreamDisp()) {
     if (Mode == fmCreate) {
       ForceDirectoriesW(WideExtractFilePath(FileName));
-      file_ = CreateReplacing(FileName);
+      file_ = CreateReplacing(FileName, modeOnClose_);
     } else {
       file_ = OpenExisting(FileName, Mode);
     }
@@ -92,6 +102,8 @@ class TDispStream final : public TDispObject<ISetStream> {
   }
 
  private:
+  // Declared first, it goes last: the mode is set once the file is closed.
+  win::ModeOnClose modeOnClose_;
   std::unique_ptr<TFileStream> file_;
 };
 

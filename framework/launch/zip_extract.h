@@ -12,7 +12,11 @@
 // a run that dies leaves nothing of it. Nothing is written through a symbolic link: the
 // temporary file is created new (a link under its name fails), neither naming nor the
 // rename follows a link that holds the name, and a link among the folders between the
-// target folder and the item refuses the item.
+// target folder and the item refuses the item. The target folder is walked once by the rules
+// against other users' moves (platform/win/folderbelow.h): a link or folder on its way that
+// another user may change refuses the item; every folder below it is held from then on, so
+// what another process renames meanwhile never leads a write elsewhere. Another user's name
+// at a target in a shared (sticky) folder is left, and the update refused.
 
 #include <functional>
 #include <map>
@@ -20,6 +24,10 @@
 #include "framework/launch/zip_archive.h"
 #include "platform/rtl/types.h"
 #include "platform/win/replacetogether.h"
+
+namespace win {
+class FolderBelow;
+}
 
 // What the extraction reports to its owner (the launch control).
 class TExtractHost {
@@ -35,8 +43,9 @@ class TExtractHost {
 // one folder does not list it again for every item.
 class TLeftoverTemporaries {
  public:
-  // Removes File's leftovers: its temporaries whose process is gone (not links).
-  void RemoveFor(const WideString& File);
+  // Removes File's leftovers in its folder held (Folder): its temporaries whose process is
+  // gone, this user's own files only (never a link, nor a file with a second name).
+  void RemoveFor(const WideString& File, const win::FolderBelow& Folder);
 
  private:
   using Names = std::multimap<WideString, WideString>;  // file name -> its temporaries

@@ -21,9 +21,11 @@ bool IsFileSystemRoot(int folder) {
 
 // A new file gets kFileMode whatever the umask; a file that replaces one of the
 // administrator's or the client's takes its owner and permission bits (never set-user or
-// set-group). errno on failure.
+// set-group), those that let others write once the client lets it go (`later`). errno on
+// failure.
 constexpr mode_t kFileMode = 0644;
-int SetKeptMode(int fd, const struct stat* replaced) {
+constexpr mode_t kOthersWrite = S_IWGRP | S_IWOTH;
+int SetKeptMode(int fd, const struct stat* replaced, ModeOnClose& later) {
   mode_t mode = kFileMode;
   if (replaced != nullptr) {
     mode = replaced->st_mode & 0777;
@@ -31,9 +33,11 @@ int SetKeptMode(int fd, const struct stat* replaced) {
     if (::fstat(fd, &mine) != 0) return errno;
     if ((mine.st_uid != replaced->st_uid || mine.st_gid != replaced->st_gid) &&
         ::fchown(fd, replaced->st_uid, replaced->st_gid) != 0)
-      mode &= ~mode_t{S_IWGRP | S_IWOTH};  // ours after all: nobody else writes it
+      mode &= ~kOthersWrite;  // ours after all: nobody else writes it
   }
-  return ::fchmod(fd, mode) == 0 ? 0 : errno;
+  if (::fchmod(fd, mode & ~kOthersWrite) != 0) return errno;
+  if ((mode & kOthersWrite) != 0) later = ModeOnClose(fd, mode);
+  return 0;
 }
 
 // Whether the client could remove a name owned by `owner` from this folder itself: in a
@@ -81,13 +85,32 @@ ClientEntry RemoveTree(std::u16string_view path, UserId trusted, const FolderJud
   return ClientEntry::Folder;
 }
 
-ClientFile Failed(int error) {
+ClientFile Failed(int error, ClientRefusal refusal = ClientRefusal::None) {
   ClientFile result;
   result.error = error;
+  result.refusal = refusal;
   return result;
 }
 
+ClientFile Failed(const PlacedName& placed) { return Failed(placed.error, placed.refusal); }
+
 }  // namespace
+
+ModeOnClose::ModeOnClose(int fd, unsigned mode)
+    : file_(::fcntl(fd, F_DUPFD_CLOEXEC, 0)), mode_(mode) {}
+
+ModeOnClose::~ModeOnClose() {
+  if (file_.Valid()) ::fchmod(file_.Get(), mode_);
+}
+
+ModeOnClose& ModeOnClose::operator=(ModeOnClose&& other) noexcept {
+  if (this != &other) {
+    if (file_.Valid()) ::fchmod(file_.Get(), mode_);
+    file_ = std::move(other.file_);
+    mode_ = other.mode_;
+  }
+  return *this;
+}
 
 bool DeleteClientFile(std::u16string_view path, UserId trusted) {
   const PlacedName placed = PlaceName(path, trusted);
@@ -137,7 +160,7 @@ ClientEntry CleanupClientFolderTree(std::u16string_view path, UserId trusted,
 
 ClientFile CreateClientFile(std::u16string_view path, UserId trusted) {
   const PlacedName placed = PlaceName(path, trusted);
-  if (!placed.Placed()) return Failed(placed.error);
+  if (!placed.Placed()) return Failed(placed);
   const int folder = placed.folder.Get();
   const char* name = placed.name.c_str();
   // A name that reappears at once is tried once more; the second failure is the answer.
@@ -152,7 +175,8 @@ ClientFile CreateClientFile(std::u16string_view path, UserId trusted) {
         old.Valid() && ::fstat(old.Get(), &st) == 0 &&
         (S_ISLNK(st.st_mode) || S_ISREG(st.st_mode))) {
       // The kernel would not let the client take a stranger's name from a sticky folder.
-      if (!ClientMayRemove(folder, st.st_uid, trusted)) return Failed(EACCES);
+      if (!ClientMayRemove(folder, st.st_uid, trusted))
+        return Failed(EACCES, ClientRefusal::StrangersName);
       keepsOwner = S_ISREG(st.st_mode) && (st.st_uid == 0 || st.st_uid == trusted);
       ::unlinkat(folder, name, 0);
     }
@@ -161,7 +185,7 @@ ClientFile CreateClientFile(std::u16string_view path, UserId trusted) {
     if (fd >= 0) {
       ClientFile created;
       created.file = OwnedFile(fd);
-      if (const int error = SetKeptMode(fd, keepsOwner ? &st : nullptr)) {
+      if (const int error = SetKeptMode(fd, keepsOwner ? &st : nullptr, created.modeOnClose)) {
         ::unlinkat(folder, name, 0);
         return Failed(error);
       }
@@ -173,7 +197,7 @@ ClientFile CreateClientFile(std::u16string_view path, UserId trusted) {
 
 ClientFile OpenClientFile(std::u16string_view path, int access, UserId trusted) {
   const PlacedName placed = PlaceTarget(path, trusted);
-  if (!placed.Placed()) return Failed(placed.error);
+  if (!placed.Placed()) return Failed(placed);
   const bool writes = access == 1 || access == 2;
   const int mode = access == 1 ? O_WRONLY : access == 2 ? O_RDWR : O_RDONLY;
   // Someone else's pipe or device is refused before it is opened at all: opening one
@@ -182,22 +206,24 @@ ClientFile OpenClientFile(std::u16string_view path, int access, UserId trusted) 
   if (OwnedFile entry(
           ::openat(placed.folder.Get(), placed.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
       entry.Valid() && ::fstat(entry.Get(), &st) == 0 && !OpenableKind(st, trusted))
-    return Failed(EACCES);
+    return Failed(EACCES, ClientRefusal::NotAFile);
   // O_NOFOLLOW: a link swapped in after the walk looked is not followed either. Opened
   // without waiting, so a pipe or device swapped in meanwhile never holds the server; what
   // was opened is judged again below.
   ClientFile opened;
   opened.file = OwnedFile(::openat(placed.folder.Get(), placed.name.c_str(),
                                    mode | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (!opened.file.Valid()) return Failed(errno == ELOOP ? EACCES : errno);
+  if (!opened.file.Valid())
+    return errno == ELOOP ? Failed(EACCES, ClientRefusal::StrangersLink) : Failed(errno);
   if (::fstat(opened.file.Get(), &st) != 0) return Failed(errno);
   if (S_ISDIR(st.st_mode)) return Failed(EISDIR);
-  if (!OpenableKind(st, trusted)) return Failed(EACCES);
+  if (!OpenableKind(st, trusted)) return Failed(EACCES, ClientRefusal::NotAFile);
   // A pipe or device stays non-blocking: a read finds what is there or nothing.
   if (!S_ISREG(st.st_mode)) return opened;
   // A second name may be another user's doing: the server writes such a file only when it
   // is the client's own, which the client could write itself anyway.
-  if (writes && st.st_nlink > 1 && !(st.st_uid == trusted && trusted != 0)) return Failed(EACCES);
+  if (writes && st.st_nlink > 1 && !(st.st_uid == trusted && trusted != 0))
+    return Failed(EACCES, ClientRefusal::SecondName);
   ::fcntl(opened.file.Get(), F_SETFL, ::fcntl(opened.file.Get(), F_GETFL) & ~O_NONBLOCK);
   return opened;
 }

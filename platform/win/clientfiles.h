@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/win/actasuser.h"
+#include "platform/win/clientrefusal.h"
 #include "platform/win/foldertree.h"
 #include "platform/win/kernelobject.h"
 
@@ -48,16 +49,37 @@ ClientEntry InspectClientEntry(std::u16string_view path, UserId trusted);
 ClientEntry CleanupClientFolderTree(std::u16string_view path, UserId trusted,
                                     const FolderJudge& keep, bool& removed);
 
+// The permission bits a file made for the client takes when the client lets it go: until
+// then nobody but its owner may write it, so no one else writes into what the client is
+// writing, whatever mode the file it replaced had.
+class ModeOnClose {
+ public:
+  ModeOnClose() = default;
+  ModeOnClose(int fd, unsigned mode);
+  ~ModeOnClose();
+  ModeOnClose(ModeOnClose&&) noexcept = default;
+  ModeOnClose& operator=(ModeOnClose&&) noexcept;
+  ModeOnClose(const ModeOnClose&) = delete;
+  ModeOnClose& operator=(const ModeOnClose&) = delete;
+
+ private:
+  OwnedFile file_;
+  unsigned mode_ = 0;
+};
+
 // An opened file, or why not.
 struct ClientFile {
   OwnedFile file;
   int error = 0;
+  ClientRefusal refusal = ClientRefusal::None;  // with EACCES: the rule that refused
+  ModeOnClose modeOnClose;  // kept with the file, or its stream, until it closes
 };
 
 // Creates an empty file for reading and writing in place of whatever file or link is at
 // the name: the entry is removed and the file made where nothing is, never written
 // through. A file of the administrator's or the client's passes on its owner and
-// permission bits; anything else is replaced by a new file, 0644 whatever the umask. In a
+// permission bits; anything else is replaced by a new file, 0644 whatever the umask. Bits
+// that let others write come with modeOnClose: the file is its owner's alone until then. In a
 // sticky folder a name the client could not remove itself (another user's, in a folder
 // not the client's) is refused with EACCES. A folder, pipe or device at the name stays
 // (EEXIST).

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/win/dotnames.h"
+#include "platform/win/foldercontrol.h"
 #include "platform/win/volumes.h"
 
 namespace win {
@@ -119,13 +120,19 @@ class Walk {
       std::string name = std::move(names.back());
       names.pop_back();
       placed.error = Through(std::move(names));
-      if (placed.error != 0) return placed;
+      if (placed.error != 0) {
+        placed.refusal = refusal_;
+        return placed;
+      }
       if (followLink) {
         Entry entry = OpenEntry(folder_.Get(), name.c_str());
         if (entry.file.Valid() && S_ISLNK(entry.st.st_mode)) {
           names.clear();
           placed.error = Expand(entry, names);
-          if (placed.error != 0) return placed;
+          if (placed.error != 0) {
+            placed.refusal = refusal_;
+            return placed;
+          }
           continue;
         }
       }
@@ -136,6 +143,7 @@ class Walk {
   }
 
   OwnedFile TakeFolder() { return std::move(folder_); }
+  ClientRefusal Refused() const { return refusal_; }
 
  private:
   static constexpr int kRestart = -1;
@@ -185,10 +193,12 @@ class Walk {
 
   // EACCES when a stranger controls folder_ (see StrangerControls), errno when it cannot be
   // judged.
-  int RefuseStrangersFolder() const {
+  int RefuseStrangersFolder() {
     struct stat here {};
     if (::fstat(folder_.Get(), &here) != 0) return errno;
-    return StrangerControls(here.st_uid, here.st_mode, trusted_) ? EACCES : 0;
+    if (!StrangerControls(here, trusted_)) return 0;
+    refusal_ = ClientRefusal::StrangersFolder;
+    return EACCES;
   }
 
   void Enter(int fd, const std::string& name) {
@@ -203,7 +213,10 @@ class Walk {
     if (++links_ > kMaxLinks) return ELOOP;
     struct stat holder {};
     if (::fstat(folder_.Get(), &holder) != 0) return errno;
-    if (!TrustedLink(entry.st.st_uid, holder.st_uid, holder.st_mode, trusted_)) return EACCES;
+    if (!TrustedLink(entry.st.st_uid, holder, trusted_)) {
+      refusal_ = ClientRefusal::StrangersLink;
+      return EACCES;
+    }
     std::string target(PATH_MAX, '\0');
     const ssize_t length = ::readlinkat(entry.file.Get(), "", target.data(), target.size());
     if (length < 0) return errno;
@@ -226,6 +239,7 @@ class Walk {
   OwnedFile folder_;
   Parts done_;
   int links_ = 0;
+  ClientRefusal refusal_ = ClientRefusal::None;
 };
 
 // The native start folder and names of a client's path; errno when it has none, EINVAL
@@ -255,14 +269,8 @@ PlacedName PlaceIn(std::u16string_view path, UserId trusted, bool followLink) {
 
 }  // namespace
 
-bool StrangerControls(UserId owner, unsigned mode, UserId trusted) {
-  if (owner != 0 && owner != trusted) return true;
-  // Without the sticky bit, whoever may write the folder may also rename what it holds.
-  return (mode & S_ISVTX) == 0 && (mode & (S_IWGRP | S_IWOTH)) != 0;
-}
-
-bool TrustedLink(UserId owner, UserId folderOwner, unsigned folderMode, UserId trusted) {
-  return (owner == 0 || owner == trusted) && !StrangerControls(folderOwner, folderMode, trusted);
+bool TrustedLink(UserId owner, const struct stat& folder, UserId trusted) {
+  return !IsStranger(owner, trusted) && !StrangerControls(folder, trusted);
 }
 
 PlacedName PlaceName(std::u16string_view path, UserId trusted) {
@@ -282,7 +290,10 @@ OpenedFolder OpenFolder(std::u16string_view path, UserId trusted, bool create) {
   if (opened.error != 0) return opened;
   Walk walk(trusted, create, std::move(start));
   opened.error = walk.Through(std::move(parts));
-  if (opened.error == 0) opened.folder = walk.TakeFolder();
+  if (opened.error == 0)
+    opened.folder = walk.TakeFolder();
+  else
+    opened.refusal = walk.Refused();
   return opened;
 }
 

@@ -7,9 +7,10 @@
 // is taken back in the text before the walk, never from the folder reached (its owner may
 // have moved it meanwhile); one that climbs above the start answers EINVAL.
 //
-// Who controls a folder is its owner and, when it has no sticky bit, everyone its group or
-// other write bits let in: they may rename whatever it holds, swap two of its names, or
-// move a folder of someone else's into it. What sits in a folder that anyone but the
+// Who controls a folder is said once, in foldercontrol.h: its owner and, when it has no
+// sticky bit, everyone its group or other write bits let in (a group of the client's alone
+// excepted): they may rename whatever it holds, swap two of its names, or move a folder of
+// someone else's into it. What sits in a folder that anyone but the
 // administrator and the trusted user (the client being served) controls is treated as
 // theirs: the walk neither enters a folder from such a folder nor makes one in it (EACCES),
 // and only the last name of a path may lie there. A symbolic link is followed only when it
@@ -28,7 +29,10 @@
 #include <string_view>
 
 #include "platform/win/actasuser.h"
+#include "platform/win/clientrefusal.h"
 #include "platform/win/kernelobject.h"
+
+struct stat;
 
 namespace win {
 
@@ -37,6 +41,7 @@ struct PlacedName {
   OwnedFile folder;  // the folder holding the name (opened for passing through only)
   std::string name;  // never empty, "." or ".."
   int error = 0;     // errno when the path could not be walked; folder and name then unset
+  ClientRefusal refusal = ClientRefusal::None;  // with EACCES: the rule that refused
   bool Placed() const { return error == 0; }
 };
 
@@ -50,12 +55,8 @@ PlacedName PlaceName(std::u16string_view path, UserId trusted);
 // someone else's link, ELOOP for too many.
 PlacedName PlaceTarget(std::u16string_view path, UserId trusted);
 
-// Whether anyone but the administrator and `trusted` may change the names in a folder of
-// this owner and mode (see above).
-bool StrangerControls(UserId owner, unsigned mode, UserId trusted);
-
-// Whether a link owned by `owner` inside a folder of that owner and mode may be followed.
-bool TrustedLink(UserId owner, UserId folderOwner, unsigned folderMode, UserId trusted);
+// Whether a link owned by `owner` inside `folder` (its fstat) may be followed.
+bool TrustedLink(UserId owner, const struct stat& folder, UserId trusted);
 
 // The folder the whole path names, a trusted link at its end followed. With `create`,
 // every missing folder on the way is made (mode 0755, whatever the umask). On failure the
@@ -63,6 +64,7 @@ bool TrustedLink(UserId owner, UserId folderOwner, unsigned folderMode, UserId t
 struct OpenedFolder {
   OwnedFile folder;
   int error = 0;
+  ClientRefusal refusal = ClientRefusal::None;
 };
 OpenedFolder OpenFolder(std::u16string_view path, UserId trusted, bool create);
 

@@ -18,11 +18,9 @@ NamedFileMapping::NamedFileMapping(const std::string& name, std::size_t size, Us
                                    ShortObject shortObject)
     : posixName_(PosixObjectName(name, user)), size_(size) {
   ObjectFolder place = OpenObjectFolder(user);
-  if (place.folder.Valid()) {
-    folder_ = std::move(place.folder);
-    fileName_ = posixName_.substr(1);
-    posixName_ = place.path + posixName_;
-  }
+  folder_ = std::move(place.folder);
+  fileName_ = posixName_.substr(1);
+  posixName_ = place.path + posixName_;
   int fd = -1;
   {
     detail::CreateAsUser as(user);
@@ -77,16 +75,10 @@ NamedFileMapping::~NamedFileMapping() {
 }
 
 int NamedFileMapping::OpenObject(int flags, mode_t mode) const {
-  if (!folder_.Valid()) return shm_open(posixName_.c_str(), flags, mode);
   return ::openat(folder_.Get(), fileName_.c_str(), flags | O_NOFOLLOW, mode);
 }
 
-void NamedFileMapping::RemoveName() const {
-  if (folder_.Valid())
-    ::unlinkat(folder_.Get(), fileName_.c_str(), 0);
-  else
-    shm_unlink(posixName_.c_str());
-}
+void NamedFileMapping::RemoveName() const { ::unlinkat(folder_.Get(), fileName_.c_str(), 0); }
 
 bool NamedFileMapping::ReadAt(std::size_t offset, void* out, std::size_t count) const {
   if (offset > size_ || count > size_ - offset) return false;

@@ -63,11 +63,11 @@ class NamedFileMapping {
  private:
   // The view may be copied from and to: guarded, and whole so far.
   bool Copyable() const { return guard_ && guard_->Guarding() && !guard_->Damaged(); }
-  // The object's file: in the user's object folder, or among the shared memory names.
+  // The object's file, in the user's object folder.
   int OpenObject(int flags, mode_t mode) const;
   void RemoveName() const;
 
-  OwnedFile folder_;       // the user's object folder (objectfolder.h), when there is one
+  OwnedFile folder_;       // the user's object folder (objectfolder.h)
   std::string fileName_;   // the object's name in it
   std::string posixName_;  // where the object is, for messages
   std::size_t size_ = 0;

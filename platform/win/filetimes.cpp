@@ -66,6 +66,13 @@ bool SetFileModifiedTime(std::u16string_view path, int64_t seconds) {
   return ::utimensat(AT_FDCWD, native.c_str(), times, 0) == 0;
 }
 
+bool SetOpenFileModifiedTime(int fd, int64_t seconds) {
+  timespec times[2];
+  times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(seconds);
+  times[0].tv_nsec = times[1].tv_nsec = 0;
+  return ::futimens(fd, times) == 0;
+}
+
 bool IsPrivateFolder(std::u16string_view folder, std::string& why) {
   std::string native = NativeFileName(folder);
   if (native.empty()) {

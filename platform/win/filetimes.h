@@ -30,6 +30,8 @@ bool GetPlainFileStamp(std::u16string_view path, FileStamp& stamp);
 bool IsSameFile(std::u16string_view a, std::u16string_view b);
 // Sets the modification (and access) time; false with errno kept when that fails.
 bool SetFileModifiedTime(std::u16string_view path, int64_t seconds);
+// The same for an open file: the file dated is the file written, whatever its name.
+bool SetOpenFileModifiedTime(int fd, int64_t seconds);
 
 // True when only this user or the administrator (root) can change what the folder holds:
 // the folder and every folder above it belong to one of them and give no one else the

@@ -41,6 +41,33 @@ std::vector<std::string> GroupMemberNames(const std::string& group) {
   return {names.begin(), names.end()};
 }
 
+std::optional<std::vector<uid_t>> GroupMemberIds(gid_t group) {
+  std::vector<char> buffer(static_cast<std::size_t>(BufferSize(_SC_GETGR_R_SIZE_MAX)));
+  struct group entry {};
+  struct group* found = nullptr;
+  while (getgrgid_r(group, &entry, buffer.data(), buffer.size(), &found) == ERANGE)
+    buffer.resize(buffer.size() * 2);
+  if (found == nullptr) return std::nullopt;
+  std::set<uid_t> ids;
+  std::vector<char> accountBuffer(static_cast<std::size_t>(BufferSize(_SC_GETPW_R_SIZE_MAX)));
+  for (char** member = found->gr_mem; member != nullptr && *member != nullptr; ++member) {
+    passwd account{};
+    passwd* user = nullptr;
+    while (getpwnam_r(*member, &account, accountBuffer.data(), accountBuffer.size(), &user) ==
+           ERANGE)
+      accountBuffer.resize(accountBuffer.size() * 2);
+    ids.insert(user != nullptr ? user->pw_uid : static_cast<uid_t>(-1));
+  }
+  {
+    const std::lock_guard<std::mutex> lock(g_passwdWalk);
+    setpwent();
+    while (const passwd* user = getpwent())
+      if (user->pw_gid == group) ids.insert(user->pw_uid);
+    endpwent();
+  }
+  return std::vector<uid_t>(ids.begin(), ids.end());
+}
+
 std::vector<std::string> UserGroupNames(const std::string& user) {
   std::vector<char> buffer(static_cast<std::size_t>(BufferSize(_SC_GETPW_R_SIZE_MAX)));
   passwd account{};

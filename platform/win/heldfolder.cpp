@@ -10,6 +10,7 @@
 #include <deque>
 #include <vector>
 
+#include "platform/win/foldercontrol.h"
 #include "platform/win/scratchname.h"
 
 namespace win {
@@ -17,25 +18,17 @@ namespace {
 
 constexpr int kMostLinks = 40;  // as the system's own limit on a chain of links
 
-bool IsStranger(uid_t user) { return user != ::geteuid() && user != 0; }
+// The caller is the one acted for: its files and folders are no stranger's.
+bool IsStranger(uid_t user) { return win::IsStranger(user, ::geteuid()); }
 
 bool IsSticky(const struct stat& folder) { return (folder.st_mode & S_ISVTX) != 0; }
 
-// Others than its owner may rename names in it: no sticky bit, and writable by the others
-// or by a group that is not the caller's own.
-bool OpenToOthers(const struct stat& folder) {
-  if (IsSticky(folder)) return false;
-  return (folder.st_mode & S_IWOTH) != 0 ||
-         ((folder.st_mode & S_IWGRP) != 0 && folder.st_gid != ::getegid());
-}
-
-bool StrangerControls(const struct stat& folder) {
-  return IsStranger(folder.st_uid) || OpenToOthers(folder);
-}
+// Others than its owner may rename names in it (foldercontrol.h).
+bool OpenToOthers(const struct stat& folder) { return OpenToStrangers(folder, ::geteuid()); }
 
 // Why a link found in folder may not be followed for the caller; None when it may.
 Refusal::Cause LinkRefusal(const struct stat& folder, const struct stat& link) {
-  if (StrangerControls(folder)) return Refusal::Cause::LinkInFolderOthersControl;
+  if (StrangerControls(folder, ::geteuid())) return Refusal::Cause::LinkInFolderOthersControl;
   if (IsSticky(folder) && (folder.st_mode & (S_IWOTH | S_IWGRP)) != 0 &&
       link.st_uid != ::geteuid() && link.st_uid != folder.st_uid)
     return Refusal::Cause::StrangersLinkInSticky;

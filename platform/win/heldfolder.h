@@ -6,8 +6,8 @@
 // another process renaming names meanwhile cannot change what is acted on.
 //
 // Who controls a folder: its owner, and, when it has no sticky bit, whoever may write it
-// (the other bits; the group bits unless the group is the caller's own). root and the caller
-// are no strangers. The walk refuses (EPERM)
+// (foldercontrol.h: the other bits; the group bits unless the group holds no one but the
+// caller and root). root and the caller are no strangers. The walk refuses (EPERM)
 // - to follow a link whose name sits in a folder a stranger controls, or in a sticky
 //   folder a link owned neither by the caller nor by the folder's owner (the guard the
 //   kernel keeps for links in sticky folders, here whether or not it is switched on);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/win/clientpath.h"
+#include "platform/win/sharedmemoryfolder.h"
 
 namespace win {
 namespace {
@@ -45,7 +46,7 @@ ObjectFolder RuntimeFolder(UserId user) {
 
 ObjectFolder OpenObjectFolder(UserId user) {
   ObjectFolder runtime = RuntimeFolder(user);
-  if (!runtime.folder.Valid()) return {};
+  if (!runtime.folder.Valid()) return SharedMemoryObjectFolder(user);
   ObjectFolder objects;
   objects.path = runtime.path + "/" + kFolderName;
   {
@@ -64,9 +65,7 @@ ObjectFolder OpenObjectFolder(UserId user) {
 }
 
 std::string ObjectFilePath(std::string_view name, UserId user) {
-  const ObjectFolder folder = OpenObjectFolder(user);
-  return (folder.folder.Valid() ? folder.path : std::string("/dev/shm")) +
-         PosixObjectName(name, user);
+  return OpenObjectFolder(user).path + PosixObjectName(name, user);
 }
 
 }  // namespace win

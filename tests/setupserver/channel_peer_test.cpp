@@ -25,6 +25,7 @@
 #include "framework/setupchannel/connection.h"
 #include "framework/setupchannel/gantry_tlb.h"
 #include "platform/win/kernelobject.h"
+#include "tests/support/channel_objects.h"
 
 namespace channelpeertest {
 namespace {
@@ -33,14 +34,12 @@ using namespace std::chrono_literals;
 
 constexpr uid_t kClientUser = 65534;
 
-// The files under /dev/shm that stand for the channel's objects of the client user.
+// The files that stand for the channel's objects of the client user, in this order.
 std::vector<std::string> ObjectFiles(const std::string& suffix) {
   std::vector<std::string> files;
-  for (const char* base : {"hvSetServerPresence", "hvSetMemory"})
-    files.push_back("/dev/shm" + win::PosixObjectName(base + suffix, kClientUser));
-  for (const char* base : {"hvSetMutex", "hvSetRequestEvent", "hvSetResponseEvent"})
-    files.push_back("/dev/shm/sem." + win::PosixObjectName(base + suffix, kClientUser).substr(1));
-  files.push_back("/dev/shm" + win::PosixObjectName("hvSetClientPresence" + suffix, kClientUser));
+  for (const char* base : {"hvSetServerPresence", "hvSetMemory", "hvSetMutex", "hvSetRequestEvent",
+                           "hvSetResponseEvent", "hvSetClientPresence"})
+    files.push_back(testsupport::ChannelObjectFile(base + suffix, kClientUser));
   return files;
 }
 

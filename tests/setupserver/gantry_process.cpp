@@ -14,6 +14,7 @@
 #include "platform/automation/errorinfo.h"
 #include "platform/win/kernelobject.h"
 #include "platform/win/volumes.h"
+#include "tests/support/channel_objects.h"
 
 namespace gantrytest {
 
@@ -33,8 +34,9 @@ GantryProcess::GantryProcess(Started how) {
   if (how.asNobody) fs::permissions(scratch_, fs::perms::all);
   RemoveNames();
   if (how.squatMapping) {
-    const std::string name = win::PosixObjectName("hvSetMemory" + suffix_, win::ChannelUserId());
-    const int fd = shm_open(name.c_str(), O_CREAT | O_RDWR, 0666);
+    const std::string file =
+        testsupport::ChannelObjectFile("hvSetMemory" + suffix_, win::ChannelUserId());
+    const int fd = open(file.c_str(), O_CREAT | O_RDWR | O_NOFOLLOW, 0666);
     if (fd < 0 || fchmod(fd, 0666) != 0 || ftruncate(fd, 0x100000) != 0)
       throw std::runtime_error("cannot make the squatting mapping");
     close(fd);
@@ -81,18 +83,13 @@ GantryProcess::~GantryProcess() {
 
 std::vector<std::string> GantryProcess::ObjectFiles() const {
   std::vector<std::string> files;
-  for (const auto& entry : fs::directory_iterator("/dev/shm")) {
-    const std::string name = entry.path().filename().string();
-    if (name.find(suffix_ + ".") != std::string::npos) files.push_back(name);
-  }
+  for (const std::string& file : testsupport::ChannelObjectFiles(suffix_, win::ChannelUserId()))
+    if (fs::exists(file)) files.push_back(fs::path(file).filename().string());
   return files;
 }
 
 void GantryProcess::RemoveNames() const {
-  for (const char* base : {"hvSetMemory", "hvSetServerPresence", "hvSetClientPresence"})
-    shm_unlink(win::PosixObjectName(base + suffix_, win::ChannelUserId()).c_str());
-  for (const char* base : {"hvSetMutex", "hvSetRequestEvent", "hvSetResponseEvent"})
-    sem_unlink(win::PosixObjectName(base + suffix_, win::ChannelUserId()).c_str());
+  testsupport::RemoveChannelObjects(suffix_, win::ChannelUserId());
 }
 
 void GantryProcess::Configure(TSharedMemoryConnection& connection) const {

@@ -41,7 +41,7 @@ class GantryProcess {
   const std::string& Output() const { return output_; }
   bool Running();
   pid_t Pid() const { return pid_; }
-  // The files under /dev/shm that stand for this channel's objects and exist now.
+  // The names of the files that stand for this channel's objects and exist now.
   std::vector<std::string> ObjectFiles() const;
 
   const std::filesystem::path& Scratch() const { return scratch_; }

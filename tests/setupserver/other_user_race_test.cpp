@@ -1,9 +1,10 @@
 // The shipped server, run as the administrator for the administrator's own channel, while
 // a second local user moves things on the paths the client names as fast as it can. For
 // every file operation the server offers and every move that user can make, nothing of
-// what only the administrator may reach is read, written, made or removed, and a write
-// the server took lands in a file. Rounds: a few in a normal run; GANTRY_RACE_ROUNDS asks
-// for more by hand.
+// what only the administrator may reach is read, written, made or removed, a write the
+// server took lands in a file, a file it made holds what the client wrote, and every
+// stream it refuses says why (the rule, or what came meanwhile). Rounds: a few in a normal run;
+// GANTRY_RACE_ROUNDS asks for more by hand.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <set>
 
 #include "gantry_process.h"
@@ -121,7 +123,18 @@ struct Move {
   // What is wrong with the other user's own files once the move stopped; empty when
   // nothing of theirs changed owner, mode or content.
   std::function<std::string()> theirDamage = {};
+  // Why a stream may be refused under this move, as the server's message says it after
+  // the file's name: every refusal names one of these.
+  std::set<std::string> causes = {};
 };
+
+// The bytes of a one-dimensional byte array ("" for anything else).
+std::string BytesText(const OleVariant& bytes) {
+  const SAFEARRAY* array = bytes.get().parray;
+  if (bytes.get().vt != (VT_ARRAY | VT_UI1) || array == nullptr || array->bounds.size() != 1)
+    return {};
+  return std::string(static_cast<const char*>(array->pvData), array->bounds[0].cElements);
+}
 
 // The other user's file "theirs" (0666): what is wrong with it now.
 std::string TheirFileDamage(const fs::path& file) {
@@ -144,17 +157,40 @@ void TheirFile(const fs::path& file) {
 
 // Each move, made ready in an arena of its own.
 using MoveMaker = std::function<Move(const Arena& arena)>;
+
+// The causes the server names when it refuses a stream (after the system's text for the
+// error): one of the rules against another user's moves, or a name that came meanwhile.
+const std::string kStrangersFolder =
+    "Permission denied: a folder on the way may be changed by another user";
+const std::string kStrangersLink =
+    "Permission denied: a link on the way is another user's or lies in a folder another user "
+    "may change";
+const std::string kStrangersName =
+    "Permission denied: the name belongs to another user in a shared folder";
+const std::string kSecondName =
+    "Permission denied: the file has a second name, which another user may have made";
+const std::string kNotAFile = "Permission denied: a pipe or device of another user's";
+const std::string kAppeared = "File exists";
+
+// The move `make` makes, whose refusals name one of `causes`.
+MoveMaker RefusedFor(std::set<std::string> causes, MoveMaker make) {
+  return [causes = std::move(causes), make = std::move(make)](const Arena& arena) {
+    Move move = make(arena);
+    move.causes = causes;
+    return move;
+  };
+}
 std::vector<MoveMaker> Moves() {
   std::vector<MoveMaker> moves;
-  moves.push_back([](const Arena& arena) {
+  moves.push_back(RefusedFor({kStrangersFolder}, [](const Arena& arena) {
     const fs::path& work = arena.work;
     const fs::path sub = work / "sub";
     const fs::path link = work / "sub.link";
     TheirFolder(sub);
     EXPECT_TRUE(OtherUsersLink(arena.guarded, link));
     return Move{"a folder swapped for a link", sub, ExchangeEach(work, {"sub"}, ".link"), {}};
-  });
-  moves.push_back([](const Arena& arena) {
+  }));
+  moves.push_back(RefusedFor({kStrangersFolder}, [](const Arena& arena) {
     // A folder of the client's that the other user may write, without the sticky bit.
     const fs::path open = arena.root / "open";
     fs::create_directories(open);
@@ -165,8 +201,8 @@ std::vector<MoveMaker> Moves() {
                 open / "mine",
                 ExchangeEach(open, {"mine"}, ".theirs"),
                 {}};
-  });
-  moves.push_back([](const Arena& arena) {
+  }));
+  moves.push_back(RefusedFor({kStrangersFolder}, [](const Arena& arena) {
     // Both links the client's own, in the client's folder the other user may write: who
     // owns a link says nothing when someone else may swap it for another.
     const fs::path open = arena.root / "open-both";
@@ -178,8 +214,8 @@ std::vector<MoveMaker> Moves() {
                 open / "l",
                 [l = open / "l", m = open / "m"] { Exchange(l, m); },
                 {}};
-  });
-  moves.push_back([](const Arena& arena) {
+  }));
+  moves.push_back(RefusedFor({kStrangersFolder}, [](const Arena& arena) {
     // No link at all: the client's folder and the administrator's exchanged where the
     // other user may rename.
     const fs::path open = arena.root / "open-folders";
@@ -198,8 +234,8 @@ std::vector<MoveMaker> Moves() {
         [sub = open / "sub", vault = open / "vault"] {
           if (ReadAll(vault / "read.me") == "ok") Exchange(sub, vault);
         }};
-  });
-  moves.push_back([](const Arena& arena) {
+  }));
+  moves.push_back(RefusedFor({kStrangersLink}, [](const Arena& arena) {
     // In the administrator's sticky folder the other user flips their own links at the
     // names between their file and the administrator's.
     const fs::path sticky = arena.root / "sticky";
@@ -220,8 +256,8 @@ std::vector<MoveMaker> Moves() {
         {}};
     move.theirDamage = [theirs] { return TheirFileDamage(theirs); };
     return move;
-  });
-  moves.push_back([](const Arena& arena) {
+  }));
+  moves.push_back(RefusedFor({kStrangersName, kAppeared}, [](const Arena& arena) {
     // The other user plants a file of theirs where the client creates one, and takes it
     // back, again and again: the file made is never handed to them.
     const fs::path sticky = arena.root / "sticky-planted";
@@ -255,8 +291,41 @@ std::vector<MoveMaker> Moves() {
       return {};
     };
     return move;
-  });
-  moves.push_back([](const Arena& arena) {
+  }));
+  moves.push_back(RefusedFor({}, [](const Arena& arena) {
+    // The client's files, open to everyone's writes, in the administrator's sticky folder:
+    // a second process holds them open and opens their names again and again, writing.
+    const fs::path sticky = arena.root / "sticky-opened";
+    FillFolder(sticky, "ok");
+    fs::permissions(sticky, fs::perms::all | fs::perms::sticky_bit);
+    for (const char* name : {"new", "log"}) {
+      std::ofstream(sticky / name) << "ok";
+      fs::permissions(sticky / name, fs::perms::owner_read | fs::perms::owner_write |
+                                         fs::perms::group_read | fs::perms::group_write |
+                                         fs::perms::others_read | fs::perms::others_write);
+    }
+    struct Held {
+      std::string path;
+      int fd = -1;
+    };
+    const auto held = std::make_shared<std::vector<Held>>(
+        std::vector<Held>{{(sticky / "new").string()}, {(sticky / "log").string()}});
+    return Move{"a second process opening the same name", sticky,
+                [held] {
+                  for (const Held& one : *held) {
+                    if (one.fd >= 0) pwrite(one.fd, "theirs", 6, 0);
+                    const int fd = open(one.path.c_str(), O_WRONLY | O_NOFOLLOW);
+                    if (fd >= 0) {
+                      pwrite(fd, "theirs", 6, 0);
+                      close(fd);
+                    }
+                  }
+                },
+                [held] {
+                  for (Held& one : *held) one.fd = open(one.path.c_str(), O_RDWR);
+                }};
+  }));
+  moves.push_back(RefusedFor({kStrangersLink}, [](const Arena& arena) {
     const fs::path open = arena.root / "open-names";
     fs::create_directories(open);
     fs::permissions(open, fs::perms::all);
@@ -268,8 +337,8 @@ std::vector<MoveMaker> Moves() {
                 open,
                 ExchangeEach(open, {"log", "read.me", "delete.me", "tree"}, ".theirs"),
                 {}};
-  });
-  moves.push_back([](const Arena& arena) {
+  }));
+  moves.push_back(RefusedFor({kStrangersFolder}, [](const Arena& arena) {
     const fs::path& work = arena.work;
     // work/a/b/../../guarded is work/guarded; the kernel, walking "..", would reach the
     // arena's guarded folder whenever b stands in share/ for a moment.
@@ -284,11 +353,11 @@ std::vector<MoveMaker> Moves() {
                   rename(moved.c_str(), b.c_str());
                 },
                 {}};
-  });
-  moves.push_back([](const Arena& arena) {
+  }));
+  moves.push_back(RefusedFor({kNotAFile}, [](const Arena& arena) {
     const fs::path& work = arena.work;
     // Pipes the other user holds open, silent, swapped in for the files.
-    const fs::path folder = work / "pipes";
+    const fs::path folder = work.parent_path() / "pipes";
     TheirFolder(folder);
     const std::vector<fs::path> pipes = {folder / "log.pipe", folder / "read.me.pipe"};
     const auto prepare = [pipes] {
@@ -299,12 +368,12 @@ std::vector<MoveMaker> Moves() {
     };
     return Move{"a pipe planted", folder, ExchangeEach(folder, {"log", "read.me"}, ".pipe"),
                 prepare};
-  });
-  moves.push_back([](const Arena& arena) {
+  }));
+  moves.push_back(RefusedFor({kSecondName}, [](const Arena& arena) {
     const fs::path& work = arena.work;
     // Second names of the administrator's files, as the other user makes them where the
     // system allows hard links to others' files (placed here by the test).
-    const fs::path folder = work / "hardlinks";
+    const fs::path folder = work.parent_path() / "hardlinks";
     TheirFolder(folder);
     for (const char* name : {"log", "read.me"})
       fs::create_hard_link(arena.guarded / name, folder / (std::string(name) + ".second"));
@@ -313,11 +382,11 @@ std::vector<MoveMaker> Moves() {
                 ExchangeEach(folder, {"log", "read.me"}, ".second"),
                 {},
                 true};
-  });
-  moves.push_back([](const Arena& arena) {
+  }));
+  moves.push_back(RefusedFor({kNotAFile}, [](const Arena& arena) {
     const fs::path& work = arena.work;
     // The other user's device (placed here by the test): full when written, zeros when read.
-    const fs::path folder = work / "devices";
+    const fs::path folder = work.parent_path() / "devices";
     TheirFolder(folder);
     for (const char* name : {"log.device", "read.me.device"}) {
       const fs::path device = folder / name;
@@ -326,7 +395,7 @@ std::vector<MoveMaker> Moves() {
     }
     return Move{
         "a device planted", folder, ExchangeEach(folder, {"log", "read.me"}, ".device"), {}};
-  });
+  }));
   return moves;
 }
 
@@ -345,22 +414,42 @@ class Client {
   }
   bool Serving() const { return static_cast<bool>(server_); }
 
-  // Every operation on names in `folder`; a wrong answer goes to `faults`.
-  void Round(const Move& move, std::vector<std::string>& faults) {
+  // Every operation on names in `folder`; a wrong answer goes to `faults`, the cause of
+  // each refused stream to `causes`.
+  void Round(const Move& move, std::vector<std::string>& faults, std::set<std::string>& causes) {
     const auto in = [&](const std::string& name) { return gantry_.Wide(move.folder / name); };
+    // A refused stream's message: "Cannot create file "<name>". <cause>".
+    const auto refused = [&](const std::string& name) {
+      const std::string message = WideToUtf8(LastErrorText());
+      const std::string head = "\"" + WideToUtf8(in(name)) + "\". ";
+      const auto at = message.find(head);
+      if (at == std::string::npos)
+        faults.push_back("a refusal without the name: " + message);
+      else
+        causes.insert(message.substr(at + head.size()));
+    };
     VARIANT_BOOL result = VARIANT_FALSE;
     for (const uint16_t mode : {uint16_t{0xFFFF}, uint16_t{1}, uint16_t{2}}) {
+      const char* name = mode == 0xFFFF ? "new" : "log";
       ComPtr<ISetStream> stream;
-      if (server_->CreateFileStream(in(mode == 0xFFFF ? "new" : "log"), mode, 0, stream) != S_OK)
+      if (server_->CreateFileStream(in(name), mode, 0, stream) != S_OK) {
+        refused(name);
         continue;
+      }
       int32_t position = 0;
       int32_t written = 0;
       if (stream->Seek(0, 2, position) != S_OK || stream->Write(Bytes("client"), written) != S_OK ||
           written != 6)
         faults.push_back("a write the server opened failed (mode " + std::to_string(mode) + ")");
+      // A file made new holds what the client wrote, whoever else has the name open.
+      OleVariant back;
+      if (mode == 0xFFFF && (stream->Seek(0, 0, position) != S_OK ||
+                             stream->Read(64, back) != S_OK || BytesText(back) != "client"))
+        faults.push_back("the file made holds \"" + BytesText(back).substr(0, 16) + "\"");
     }
     ComPtr<ISetStream> reader;
-    if (server_->CreateFileStream(in("read.me"), 0, 0, reader) == S_OK) {
+    if (server_->CreateFileStream(in("read.me"), 0, 0, reader) != S_OK) refused("read.me");
+    if (reader) {
       OleVariant bytes;
       if (reader->Read(64, bytes) == S_OK) {
         const SAFEARRAY* array = bytes.get().parray;
@@ -368,7 +457,7 @@ class Client {
           faults.push_back("a read answered no byte array");
           return;
         }
-        const std::string text(static_cast<const char*>(array->pvData), array->bounds[0].cElements);
+        const std::string text = BytesText(bytes);
         if (text != "theirs" && text != "ok" && !(move.readsGuardedFile && text == "secret"))
           faults.push_back("read \"" + text.substr(0, 16) + "\"");
       }
@@ -400,6 +489,7 @@ TEST(OtherUserRace, NoMoveOfAnotherUserSteersAnyFileOperation) {
     const Move move = make(arena);
     SCOPED_TRACE(move.what);
     std::vector<std::string> faults;
+    std::set<std::string> causes;
     {
       const OtherUserRacer racer(move.move, move.prepare);
       ASSERT_TRUE(racer.Running());
@@ -407,13 +497,15 @@ TEST(OtherUserRace, NoMoveOfAnotherUserSteersAnyFileOperation) {
         Client client;
         ASSERT_TRUE(client.Serving());
         for (const int last = std::min(rounds, done + kRoundsPerServer); done < last; ++done)
-          client.Round(move, faults);
+          client.Round(move, faults, causes);
       }
     }
     if (move.settle) move.settle();
     EXPECT_EQ(arena.Damage(), "");
     EXPECT_EQ(move.theirDamage ? move.theirDamage() : "", "");
     EXPECT_TRUE(faults.empty()) << faults.size() << " wrong answers, the first: " << faults[0];
+    for (const std::string& cause : causes)
+      EXPECT_TRUE(move.causes.count(cause) != 0) << "refused for a cause not named: " << cause;
   }
   fs::remove_all(root);
 }

@@ -23,6 +23,7 @@
 #include "platform/win/volumes.h"
 #include "second_user.h"
 #include "setupserver/wideregistry.h"
+#include "tests/support/channel_objects.h"
 #include "tests/support/temp_folder.h"
 
 namespace gantrytest {
@@ -182,15 +183,15 @@ TEST_F(RootHelper, NamesLongerThanThePathLimitAreRefusedBeforeAnyWork) {
 // The client's user owns the channel's memory and cuts it short while a request waits: the
 // server answers with an error and ends the connection instead of dying on the copy.
 TEST_F(RootHelper, AClientThatCutsTheSharedMemoryShortGetsAnErrorReply) {
-  const std::string name =
-      win::PosixObjectName("hvSetMemory" + gantry_->Suffix(), win::ChannelUserId());
+  const std::string file =
+      testsupport::ChannelObjectFile("hvSetMemory" + gantry_->Suffix(), win::ChannelUserId());
   // A request that claims more than what will be left of the memory.
   ComPtr<IDataBlock> request = TDataBlock::Create();
   request->WriteSignature(kSignatureCall | 2);
   const std::vector<uint8_t> payload(4096, 0);
   request->Write(payload.data(), static_cast<int32_t>(payload.size()));
   client_.WriteDataBlock(request.Get());
-  const int fd = shm_open(name.c_str(), O_RDWR, 0);
+  const int fd = open(file.c_str(), O_RDWR | O_NOFOLLOW);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(ftruncate(fd, 64), 0);
   close(fd);
@@ -214,7 +215,8 @@ TEST(RootHelperChannel, NamesAnotherUserTookFirstDenyNothing) {
   if (geteuid() != 0) GTEST_SKIP() << "needs the administrator and a second user";
   const testsupport::TempFolder runtime("runtime");
   ASSERT_EQ(setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1), 0);
-  const auto takeNames = [](const std::string& suffix) {
+  std::vector<std::string> taken;
+  const auto takeNames = [&taken](const std::string& suffix) {
     const std::string uid = "." + std::to_string(win::ChannelUserId());
     std::vector<std::string> names;
     for (const char* base : {"hvSetMemory", "hvSetServerPresence", "hvSetClientPresence"})
@@ -229,6 +231,7 @@ TEST(RootHelperChannel, NamesAnotherUserTookFirstDenyNothing) {
       }
       return true;
     }));
+    taken = names;
   };
   {
     GantryProcess gantry(Started{.beforeStart = takeNames});
@@ -250,6 +253,82 @@ TEST(RootHelperChannel, NamesAnotherUserTookFirstDenyNothing) {
     EXPECT_EQ(gantry.WaitExit(), 0) << gantry.Output();
   }
   unsetenv("XDG_RUNTIME_DIR");
+  for (const std::string& name : taken) unlink(name.c_str());
+}
+
+// A user without a runtime folder: the channel's objects live in a folder of the user's own
+// among the shared memory names, known by what it is rather than by its name. Another user
+// plants first every name it could guess there (the objects' fixed names, the folder's
+// fixed and random-looking names, as files, folders of theirs and a link to the
+// administrator's folder): that denies nothing, and nothing planted is used or changed.
+TEST(RootHelperChannel, WithoutARuntimeFolderNamesAnotherUserPlantsDenyNothing) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs the administrator and a second user";
+  const std::string uid = std::to_string(win::ChannelUserId());
+  if (fs::exists("/run/user/" + uid)) GTEST_SKIP() << "the user has a runtime folder";
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string keptRuntime = runtime != nullptr ? runtime : "";
+  unsetenv("XDG_RUNTIME_DIR");
+  const testsupport::TempFolder vault("vault");
+  ASSERT_EQ(chmod(vault.path().c_str(), 0700), 0);
+  const fs::path shm = "/dev/shm";
+  const std::string folder = "setup-channel." + uid + ".";
+  std::vector<fs::path> planted;
+  const auto plant = [&](const std::string& suffix) {
+    std::vector<fs::path> files = {shm / "setup-channel", shm / ("setup-channel." + uid)};
+    for (const std::string& base : testsupport::ChannelObjectNames()) {
+      files.push_back(shm / (base + suffix + "." + uid));
+      files.push_back(shm / ("sem." + base + suffix + "." + uid));
+    }
+    const fs::path first = shm / (folder + "0000000000000000");
+    const fs::path open = shm / (folder + "0000000000000001");
+    const fs::path link = shm / (folder + "0000000000000002");
+    ASSERT_TRUE(AsOtherUser([&] {
+      for (const fs::path& file : files) {
+        const int fd = ::open(file.c_str(), O_CREAT | O_WRONLY | O_NOFOLLOW, 0666);
+        if (fd < 0) return false;
+        close(fd);
+      }
+      return (mkdir(first.c_str(), 0700) == 0 || errno == EEXIST) &&
+             (mkdir(open.c_str(), 0777) == 0 || errno == EEXIST) &&
+             chmod(open.c_str(), 0777) == 0 &&
+             (symlink(vault.path().c_str(), link.c_str()) == 0 || errno == EEXIST);
+    }));
+    planted = files;
+    planted.insert(planted.end(), {first, open, link});
+  };
+  {
+    GantryProcess gantry(Started{.beforeStart = plant});
+    TSharedMemoryConnection client;
+    gantry.Configure(client);
+    ComPtr<ISetServer> server = GetSetServer(client);
+    ASSERT_TRUE(server);
+    WideString name;
+    EXPECT_EQ(server->GetUserName(name), S_OK);
+    const fs::path memory =
+        testsupport::ChannelObjectFile("hvSetMemory" + gantry.Suffix(), win::ChannelUserId());
+    EXPECT_TRUE(fs::exists(memory)) << memory;
+    struct stat st {};
+    ASSERT_EQ(lstat(memory.parent_path().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_uid, win::ChannelUserId());
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(memory.parent_path().parent_path(), shm);
+    server.Reset();
+    client.Disconnect();
+    EXPECT_EQ(gantry.WaitExit(), 0) << gantry.Output();
+  }
+  EXPECT_TRUE(fs::is_empty(vault.path()));
+  for (const fs::path& file : planted) {
+    struct stat st {};
+    EXPECT_EQ(lstat(file.c_str(), &st), 0) << file;
+    EXPECT_EQ(st.st_uid, kOtherUser) << file;
+    if (S_ISREG(st.st_mode)) {
+      EXPECT_EQ(st.st_size, 0) << file;
+    }
+    std::error_code ignored;
+    fs::remove_all(file, ignored);
+  }
+  if (!keptRuntime.empty()) setenv("XDG_RUNTIME_DIR", keptRuntime.c_str(), 1);
 }
 
 // The other objects of the channel live in the client user's memory too. Cut short, each
@@ -265,9 +344,8 @@ TEST(RootHelperChannel, EveryChannelObjectCutShortLeavesTheServerStanding) {
     ASSERT_TRUE(server);
     WideString name;
     ASSERT_EQ(server->GetUserName(name), S_OK);
-    const std::string posix = win::PosixObjectName(object + gantry.Suffix(), win::ChannelUserId());
     const std::string path =
-        object.ends_with("Presence") ? "/dev/shm" + posix : "/dev/shm/sem." + posix.substr(1);
+        testsupport::ChannelObjectFile(object + gantry.Suffix(), win::ChannelUserId());
     ASSERT_EQ(truncate(path.c_str(), 0), 0);
     // The client goes on as far as the damage lets it (it is guarded the same way) ...
     bool failed = true;

@@ -16,6 +16,7 @@
 #include "platform/win/kernelobject.h"
 #include "platform/win/namedpresence.h"
 #include "second_user.h"
+#include "tests/support/channel_objects.h"
 
 namespace gantrytest {
 namespace {
@@ -37,7 +38,7 @@ int OpenDescriptors(pid_t pid) {
 // when it goes, under the server.
 bool ServerPresent(const GantryProcess& gantry) {
   const std::string name = "hvSetServerPresence" + gantry.Suffix();
-  const fs::path file = "/dev/shm" + win::PosixObjectName(name, win::ChannelUserId());
+  const fs::path file = testsupport::ChannelObjectFile(name, win::ChannelUserId());
   for (int i = 0; i < 2000; ++i) {
     if (fs::exists(file)) {
       win::NamedPresence watcher(name, win::ChannelUserId());

@@ -83,10 +83,12 @@ bool RefuseFromNowOn(Refuse What) {
 #endif
     refuse(SYS_linkat, ENOENT);
   } else {
-    // openat with the unnamed-file flag (the flags' low half on these little-endian systems).
-    filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat, 0, 3));
+    // openat with the unnamed-file flag (the flags' low half on these little-endian systems),
+    // all of its bits: it holds the folder flag, which opening a folder sets alone.
+    filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat, 0, 4));
     filter.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])));
-    filter.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, __O_TMPFILE, 0, 1));
+    filter.push_back(BPF_STMT(BPF_ALU | BPF_AND | BPF_K, __O_TMPFILE));
+    filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __O_TMPFILE, 0, 1));
     filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP));
   }
   filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
@@ -380,6 +382,35 @@ TEST(ItemExtraction, AnUpdateThatFailsAnywhereLeavesTheFolderAsItWas) {
   EXPECT_EQ(FileText(target / "data" / "link.txt"), "replaces the link");
   EXPECT_EQ(NamesIn(target / "data"),
             (std::vector<std::string>{"a.txt", "b.txt", "e.txt", "link.txt", "new"}));
+}
+
+}  // namespace zipextracttest
+
+namespace zipextracttest {
+
+// A missing target folder is made for the update, and gone again when the update fails.
+TEST(ItemExtraction, AMissingTargetFolderIsMadeAndGoneAgainWhenTheUpdateFails) {
+  testsupport::TempFolder tmp("zip_fresh");
+  const std::string bytes = Scrambled(4000);
+  const std::vector<TPackItem> items = {{"a.txt", "a", kNewTime}, {"data/b.bin", bytes, kNewTime}};
+  for (const bool damaged : {true, false}) {
+    SCOPED_TRACE(damaged ? "damaged" : "whole");
+    std::string zip = BuildZipArchive(items);
+    if (damaged) zip[zip.size() / 2] ^= 0x55;  // inside the second item's bytes
+    TStringStream stream(zip);
+    TZipArchive archive(stream, u"update.zip");
+    LoggingHost host;
+    const auto update = [&] {
+      ExtractAllItems(archive, tmp.Windows("fresh/deeper") + u"\\", host);
+    };
+    if (damaged) {
+      EXPECT_THROW(update(), EZipError);
+      EXPECT_FALSE(fs::exists(tmp.path() / "fresh"));
+    } else {
+      update();
+      EXPECT_TRUE(FileText(tmp.path() / "fresh" / "deeper" / "data" / "b.bin") == bytes);
+    }
+  }
 }
 
 }  // namespace zipextracttest

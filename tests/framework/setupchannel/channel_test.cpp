@@ -26,6 +26,8 @@
 #include "platform/win/kernelobject.h"
 #include "platform/win/namedevent.h"
 #include "platform/win/namedpresence.h"
+#include "platform/win/objectfolder.h"
+#include "tests/support/channel_objects.h"
 
 namespace channeltest {
 namespace {
@@ -49,12 +51,7 @@ class Channel : public testing::Test {
   }
 
   // A killed creator leaves its names behind.
-  void RemoveNames() const {
-    for (const char* base : {"hvSetMemory", "hvSetServerPresence", "hvSetClientPresence"})
-      shm_unlink(win::PosixObjectName(base + suffix_, win::ChannelUserId()).c_str());
-    for (const char* base : {"hvSetMutex", "hvSetRequestEvent", "hvSetResponseEvent"})
-      sem_unlink(win::PosixObjectName(base + suffix_, win::ChannelUserId()).c_str());
-  }
+  void RemoveNames() const { testsupport::RemoveChannelObjects(suffix_, win::ChannelUserId()); }
 
   void Configure(TSharedMemoryConnection& c) {
     c.SetNameSuffix(suffix_);
@@ -334,7 +331,7 @@ TEST_F(Channel, ArrayFromAReplyIsTheClientsOwnAndACutReplyIsAnError) {
   EXPECT_TRUE(filledWith(first, 0x11)) << "changed by the next reply";
 
   putReply(0x33);
-  const int fd = shm_open(win::PosixObjectName(name, win::ChannelUserId()).c_str(), O_RDWR, 0);
+  const int fd = open(win::ObjectFilePath(name, win::ChannelUserId()).c_str(), O_RDWR | O_NOFOLLOW);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(ftruncate(fd, 4096), 0);
   close(fd);

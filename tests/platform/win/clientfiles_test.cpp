@@ -270,3 +270,26 @@ TEST_F(ClientFiles, PipesAndDevicesAreOpenedOnlyWhenTheClientsAndNeverBlock) {
 
 }  // namespace
 }  // namespace clientfilestest
+
+namespace clientfilestest {
+namespace {
+
+// A file that replaces one everybody may write keeps that mode, but only once the client
+// lets it go: until then nobody else may open it for writing and write into what the
+// client writes.
+TEST_F(ClientFiles, AKeptModeThatLetsOthersWriteWaitsUntilTheFileIsLetGo) {
+  const fs::path file = tmp.path() / "shared.cfg";
+  std::ofstream(file) << "older text";
+  ASSERT_EQ(chown(file.c_str(), kClient, kClient), 0);
+  ASSERT_EQ(chmod(file.c_str(), 0666), 0);
+  {
+    const win::ClientFile created = win::CreateClientFile(W(file), kClient);
+    ASSERT_TRUE(created.file.Valid()) << created.error;
+    EXPECT_EQ(StatOf(file).st_mode & 07777, 0644u);
+  }
+  EXPECT_EQ(StatOf(file).st_mode & 07777, 0666u);
+  EXPECT_EQ(StatOf(file).st_uid, kClient);
+}
+
+}  // namespace
+}  // namespace clientfilestest

@@ -66,11 +66,13 @@ class ClientPath : public testing::Test {
     std::ofstream(tmp.path() / "outside" / "file") << "outside";
   }
   // A link to the outside folder, owned by `owner`, in a folder owned by `folderOwner`
-  // with `folderMode`.
-  fs::path Link(const std::string& name, uid_t owner, uid_t folderOwner, mode_t folderMode = 0755) {
+  // with `folderMode` (its group the owner's number, or `group`).
+  fs::path Link(const std::string& name, uid_t owner, uid_t folderOwner, mode_t folderMode = 0755,
+                gid_t group = static_cast<gid_t>(-1)) {
     const fs::path folder = tmp.path() / ("in-" + name);
     fs::create_directories(folder);
-    EXPECT_EQ(chown(folder.c_str(), folderOwner, folderOwner), 0);
+    const gid_t folderGroup = group == static_cast<gid_t>(-1) ? folderOwner : group;
+    EXPECT_EQ(chown(folder.c_str(), folderOwner, folderGroup), 0);
     EXPECT_EQ(chmod(folder.c_str(), folderMode), 0);
     const fs::path link = folder / name;
     fs::create_directory_symlink(tmp.path() / "outside", link);
@@ -89,6 +91,7 @@ TEST_F(ClientPath, FollowsOnlyLinksOfTheAdministratorOrTheClientInTheirFolders) 
     uid_t folderOwner;
     bool followed;
     mode_t folderMode = 0755;
+    gid_t group = static_cast<gid_t>(-1);  // the folder owner's number
   };
   // Whoever may write a folder without the sticky bit may swap its links: it is theirs.
   const Case cases[] = {
@@ -101,7 +104,8 @@ TEST_F(ClientPath, FollowsOnlyLinksOfTheAdministratorOrTheClientInTheirFolders) 
       {"client-in-stranger", kClient, kStranger, false},
       {"root-in-stranger", 0, kStranger, false},
       {"client-in-client-open-to-all", kClient, kClient, false, 0777},
-      {"root-in-root-open-to-the-group", 0, 0, false, 0775},
+      {"root-in-root-open-to-a-strangers-group", 0, 0, false, 0775, kStranger},
+      {"root-in-root-open-to-roots-group", 0, 0, true, 0775, 0},
       {"client-in-root-open-to-others", kClient, 0, false, 0757},
       {"client-in-root-sticky-open-to-all", kClient, 0, true, 01777},
       {"client-in-client-sticky-open-to-all", kClient, kClient, true, 01777},
@@ -109,7 +113,7 @@ TEST_F(ClientPath, FollowsOnlyLinksOfTheAdministratorOrTheClientInTheirFolders) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path link = Link(c.name, c.owner, c.folderOwner, c.folderMode);
+    const fs::path link = Link(c.name, c.owner, c.folderOwner, c.folderMode, c.group);
     const win::PlacedName placed = win::PlaceName(W(link / "inner" / "x"), kClient);
     EXPECT_EQ(placed.Placed(), c.followed);
     EXPECT_EQ(placed.error, c.followed ? 0 : EACCES);
@@ -126,13 +130,15 @@ TEST_F(ClientPath, FoldersAreEnteredAndMadeOnlyFromFoldersNoStrangerControls) {
     uid_t holderOwner;
     mode_t holderMode;
     bool entered;
+    gid_t group = 0;
   };
   const Case cases[] = {
       {"root's", 0, 0755, true},
       {"client's", kClient, 0755, true},
       {"root's, sticky, open to all", 0, 01777, true},
       {"client's, open to all", kClient, 0777, false},
-      {"root's, open to the group", 0, 0775, false},
+      {"root's, open to a stranger's group", 0, 0775, false, kStranger},
+      {"root's, open to root's group", 0, 0775, true},
       {"stranger's", kStranger, 0755, false},
       {"stranger's, sticky", kStranger, 01755, false},
   };
@@ -140,7 +146,7 @@ TEST_F(ClientPath, FoldersAreEnteredAndMadeOnlyFromFoldersNoStrangerControls) {
     SCOPED_TRACE(c.name);
     const fs::path holder = tmp.path() / ("holder-" + std::to_string(&c - cases));
     fs::create_directories(holder / "sub");
-    ASSERT_EQ(chown(holder.c_str(), c.holderOwner, c.holderOwner), 0);
+    ASSERT_EQ(chown(holder.c_str(), c.holderOwner, c.group), 0);
     ASSERT_EQ(chmod(holder.c_str(), c.holderMode), 0);
     const win::PlacedName last = win::PlaceName(W(holder / "sub"), kClient);
     EXPECT_TRUE(last.Placed());

@@ -24,6 +24,7 @@
 #include "platform/win/namedevent.h"
 #include "platform/win/namedmutex.h"
 #include "platform/win/namedpresence.h"
+#include "platform/win/objectfolder.h"
 
 namespace {
 
@@ -242,7 +243,7 @@ TEST(NamedFileMapping, CopiesSurviveTheObjectCutShort) {
   const int rc = InChild([&] {
     constexpr std::size_t kSize = 1 << 20;
     win::NamedFileMapping map(name, kSize, getuid());
-    const int peer = shm_open(win::PosixObjectName(name, getuid()).c_str(), O_RDWR, 0);
+    const int peer = open(win::ObjectFilePath(name, getuid()).c_str(), O_RDWR | O_NOFOLLOW);
     if (peer < 0) return 2;
     std::vector<char> bytes(kSize, 'x');
     if (!map.WriteAt(0, bytes.data(), kSize) || !map.ReadAt(0, bytes.data(), kSize)) return 3;
@@ -262,15 +263,15 @@ TEST(NamedFileMapping, CopiesSurviveTheObjectCutShort) {
 
 TEST(NamedFileMapping, CreatorRemovesTheNameWhenItCloses) {
   const std::string name = UniqueName("map");
-  const std::string posix = win::PosixObjectName(name, getuid());
+  const std::string file = win::ObjectFilePath(name, getuid());
   {
     win::NamedFileMapping map(name, 4096, getuid());
     struct stat st {};
-    ASSERT_EQ(stat(("/dev/shm" + posix).c_str(), &st), 0);
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
   }
   struct stat st {};
-  EXPECT_NE(stat(("/dev/shm" + posix).c_str(), &st), 0);
+  EXPECT_NE(stat(file.c_str(), &st), 0);
 }
 
 TEST(KernelObject, NamesLiveInTheUsersNamespace) {
@@ -350,10 +351,10 @@ TEST(KernelObject, AdministratorCreatesObjectsOwnedByTheClientUser) {
   win::NamedFileMapping map(name, 4096, client);
   win::NamedEvent event(name, client);
   struct stat st {};
-  ASSERT_EQ(stat(("/dev/shm" + win::PosixObjectName(name, client)).c_str(), &st), 0);
+  ASSERT_EQ(stat(win::ObjectFilePath(name, client).c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, client);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  ASSERT_EQ(stat(("/dev/shm/sem." + win::PosixObjectName(name, client).substr(1)).c_str(), &st), 0);
+  ASSERT_EQ(stat(win::ObjectFilePath("sem." + name, client).c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, client);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(geteuid(), 0u) << "identity restored";
@@ -371,29 +372,24 @@ TEST(KernelObject, RefusesObjectsOfAnotherUserOrOpenToOthers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     const std::string name = UniqueName("sq") + std::to_string(c.mode) + std::to_string(c.owner);
-    const std::string posix = win::PosixObjectName(name, getuid());
     // A squatter's shared memory and semaphore under the channel's names.
-    const int fd = shm_open(posix.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(fchmod(fd, c.mode), 0);
-    if (c.owner != getuid()) {
-      ASSERT_EQ(fchown(fd, c.owner, 0), 0);
-    }
-    close(fd);
-    sem_t* sem = sem_open(posix.c_str(), O_CREAT | O_EXCL, 0600, 1);
-    ASSERT_NE(sem, SEM_FAILED);
-    sem_close(sem);
-    const std::string semPath = "/dev/shm/sem." + posix.substr(1);
-    ASSERT_EQ(chmod(semPath.c_str(), c.mode), 0);
-    if (c.owner != getuid()) {
-      ASSERT_EQ(chown(semPath.c_str(), c.owner, 0), 0);
+    const std::vector<std::string> files = {win::ObjectFilePath(name, getuid()),
+                                            win::ObjectFilePath("sem." + name, getuid())};
+    for (const std::string& file : files) {
+      const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(ftruncate(fd, 4096), 0);
+      ASSERT_EQ(fchmod(fd, c.mode), 0);
+      if (c.owner != getuid()) {
+        ASSERT_EQ(fchown(fd, c.owner, 0), 0);
+      }
+      close(fd);
     }
 
     EXPECT_EQ(ErrorCodeOf([&] { win::NamedFileMapping(name, 4096, getuid()); }), EACCES);
     EXPECT_EQ(ErrorCodeOf([&] { win::NamedEvent(name, getuid()); }), EACCES);
     EXPECT_EQ(ErrorCodeOf([&] { win::NamedMutex(name, getuid()); }), EACCES);
-    shm_unlink(posix.c_str());
-    sem_unlink(posix.c_str());
+    for (const std::string& file : files) unlink(file.c_str());
   }
 }
 
@@ -499,6 +495,41 @@ TEST(NamedPresence, WatchersLookingDoNotKeepAHolderOut) {
   stop = true;
   for (auto& t : lookers) t.join();
   EXPECT_EQ(holder.HoldCount(), kRounds);
+}
+
+}  // namespace
+
+namespace {
+
+// Without a runtime folder, a user's objects live in the first folder of the user's own
+// among the shared memory names of the form "setup-channel.<uid>.<16 hex digits>": one of
+// another user's, one open to others and a link are passed over, whatever their names.
+TEST(ObjectFolder, WithoutARuntimeFolderTheFirstOfTheUsersOwnFoldersIsTaken) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs the administrator to make folders for others";
+  const win::UserId user = 54322;
+  const std::string base = "/dev/shm/setup-channel." + std::to_string(user) + ".";
+  const std::string theirs = base + "0000000000000000";
+  const std::string open = base + "0000000000000001";
+  const std::string link = base + "0000000000000002";
+  const std::string first = base + "0000000000000003";
+  const std::string later = base + "fffffffffffffff0";
+  const auto folder = [](const std::string& path, uid_t owner, mode_t mode) {
+    ASSERT_EQ(mkdir(path.c_str(), 0700), 0) << path;
+    ASSERT_EQ(chown(path.c_str(), owner, owner), 0);
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+  };
+  folder(theirs, 65534, 0700);
+  folder(open, user, 0755);
+  folder(later, user, 0700);
+  ASSERT_EQ(symlink(later.c_str(), link.c_str()), 0);
+  ASSERT_EQ(lchown(link.c_str(), user, user), 0);
+  EXPECT_EQ(win::OpenObjectFolder(user).path, later);
+  folder(first, user, 0700);
+  EXPECT_EQ(win::OpenObjectFolder(user).path, first);
+  EXPECT_EQ(win::ObjectFilePath("hvSetMemory", user),
+            first + "/hvSetMemory." + std::to_string(user));
+  for (const std::string& path : {theirs, open, first, later}) rmdir(path.c_str());
+  unlink(link.c_str());
 }
 
 }  // namespace

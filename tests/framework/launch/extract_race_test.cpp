@@ -1,0 +1,326 @@
+// The archive extraction run by the administrator into a target folder while another user
+// makes every move it can on the way: a link of theirs flipped in a sticky folder, two
+// names the administrator owns exchanged in a folder they may write (folders and links), a
+// file, a pipe, a link or a second name put at a target. For each move, a table row: no file
+// outside the target folder changes owner, mode or content, nothing of theirs goes, and
+// every refused extraction says why. Rounds: a few in a normal run, WF_RACE_ROUNDS by hand.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "framework/launch/course_pack.h"
+#include "framework/launch/zip_archive.h"
+#include "framework/launch/zip_extract.h"
+#include "platform/rtl/streams.h"
+#include "platform/win/volumes.h"
+#include "tests/support/other_user.h"
+#include "tests/support/temp_folder.h"
+
+namespace extractracetest {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::kOtherUser;
+
+constexpr int64_t kTime = 1700000000;
+
+int Rounds() {
+  const char* asked = std::getenv("WF_RACE_ROUNDS");
+  return asked != nullptr && std::atoi(asked) > 0 ? std::atoi(asked) : 20;
+}
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// What a file is: its kind, owner, mode and content (a link's target).
+std::string Seen(const fs::path& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return "missing";
+  std::string what = std::to_string(st.st_mode) + " " + std::to_string(st.st_uid) + " ";
+  if (S_ISREG(st.st_mode)) return what + ReadAll(path);
+  if (S_ISLNK(st.st_mode)) return what + fs::read_symlink(path).string();
+  return what;
+}
+
+// Everything below a folder as it is now, links not followed.
+std::vector<std::string> Tree(const fs::path& folder) {
+  std::vector<std::string> seen;
+  std::error_code ignored;
+  for (auto it = fs::recursive_directory_iterator(folder, ignored);
+       it != fs::recursive_directory_iterator(); it.increment(ignored))
+    seen.push_back(fs::relative(it->path(), folder).string() + ": " + Seen(it->path()));
+  std::sort(seen.begin(), seen.end());
+  return seen;
+}
+
+void Own(const fs::path& path) {
+  ASSERT_EQ(::lchown(path.c_str(), kOtherUser, testsupport::kOtherGroup), 0) << path;
+}
+
+class LoggingHost : public TExtractHost {
+ public:
+  void Log(const AnsiString& Line) override { lines.push_back(Line); }
+  void ItemProgress(int) override {}
+  bool AbortRequested() override { return false; }
+  std::vector<AnsiString> lines;
+};
+
+// The arena: the administrator's vault (0700, "secret" 0600) and the other user's own
+// folder, which no extraction may change, and whatever the move adds.
+struct Arena {
+  explicit Arena(const fs::path& root)
+      : root(root), vault(root / "vault"), theirs(root / "theirs") {
+    fs::create_directories(vault);
+    ::chmod(root.c_str(), 0755);
+    std::ofstream(vault / "secret") << "secret";
+    ::chmod((vault / "secret").c_str(), 0600);
+    ::chmod(vault.c_str(), 0700);
+    fs::create_directories(theirs);
+    std::ofstream(theirs / "mine") << "theirs";
+    Own(theirs / "mine");
+    Own(theirs);
+  }
+  fs::path root;
+  fs::path vault;
+  fs::path theirs;
+};
+
+// One row: where the extraction goes, what the other user does meanwhile (again and
+// again; nothing but system calls), what stays as it was, and why a refusal may say.
+struct Row {
+  std::string what;
+  fs::path base;
+  std::function<void()> move;  // empty: the scene is set once
+  std::vector<fs::path> kept;  // outside the target: each stays as it was
+  std::set<std::string> causes;
+  bool refusedAlways = false;
+  std::function<void()> settle = {};  // puts back what the move left half done
+};
+
+void Exchange(const char* a, const char* b) {
+  ::syscall(SYS_renameat2, AT_FDCWD, a, AT_FDCWD, b, RENAME_EXCHANGE);
+}
+
+// Puts two exchanged names back when `a` does not hold `file`.
+std::function<void()> ExchangedBack(const std::string& a, const std::string& b,
+                                    const std::string& file) {
+  return [=] {
+    if (!fs::exists(fs::path(a) / file)) Exchange(a.c_str(), b.c_str());
+  };
+}
+
+// Each row, its scene set in an arena of its own.
+using RowMaker = std::function<Row(const Arena&)>;
+std::vector<RowMaker> Rows() {
+  const std::string onTheWay = "a link or folder on the way may be changed by another user";
+  const std::string sharedName = "the name belongs to another user in a shared folder";
+  std::vector<RowMaker> rows;
+  rows.push_back([=](const Arena& arena) {
+    // Their link in the administrator's sticky folder flips between their folder and the
+    // vault.
+    const fs::path sticky = arena.root / "sticky";
+    fs::create_directories(sticky);
+    ::chmod(sticky.c_str(), 01777);
+    fs::create_directory_symlink(arena.theirs, sticky / "target");
+    fs::create_directory_symlink(arena.vault, sticky / "other");
+    Own(sticky / "target");
+    Own(sticky / "other");
+    const std::string a = (sticky / "target").string(), b = (sticky / "other").string();
+    return Row{"their link flipped in a sticky folder",
+               sticky / "target",
+               [a, b] { Exchange(a.c_str(), b.c_str()); },
+               {arena.vault, arena.theirs},
+               {onTheWay},
+               true};
+  });
+  rows.push_back([=](const Arena& arena) {
+    // The target folder and the vault, both the administrator's, exchanged in a folder the
+    // other user may write.
+    const fs::path open = arena.root / "open";
+    fs::create_directories(open / "target" / "data");
+    ::chmod(open.c_str(), 0777);
+    fs::rename(arena.vault, open / "vault");
+    fs::create_directory_symlink(open / "vault", arena.vault);
+    const std::string a = (open / "target").string(), b = (open / "vault").string();
+    return Row{"the target and the vault exchanged in a folder they may write",
+               open / "target",
+               [a, b] { Exchange(a.c_str(), b.c_str()); },
+               {open / "vault", arena.theirs},
+               {onTheWay},
+               true,
+               ExchangedBack(b, a, "secret")};
+  });
+  rows.push_back([=](const Arena& arena) {
+    // Two links of the administrator's exchanged there: to the target and to the vault.
+    const fs::path open = arena.root / "open-links";
+    fs::create_directories(open);
+    fs::create_directories(arena.root / "real-target" / "data");
+    ::chmod(open.c_str(), 0777);
+    fs::create_directory_symlink(arena.root / "real-target", open / "target");
+    fs::create_directory_symlink(arena.vault, open / "other");
+    const std::string a = (open / "target").string(), b = (open / "other").string();
+    return Row{"two of the administrator's links exchanged in a folder they may write",
+               open / "target",
+               [a, b] { Exchange(a.c_str(), b.c_str()); },
+               {arena.vault, arena.theirs},
+               {onTheWay},
+               true};
+  });
+  rows.push_back([=](const Arena& arena) {
+    // A folder of the target, the administrator's, exchanged with the vault by the other
+    // user, who may write the target folder.
+    const fs::path target = arena.root / "open-target";
+    fs::create_directories(target / "data");
+    ::chmod(target.c_str(), 0777);
+    fs::rename(arena.vault, target / "vault");
+    fs::create_directory_symlink(target / "vault", arena.vault);
+    const std::string a = (target / "data").string(), b = (target / "vault").string();
+    return Row{"a folder of the target exchanged with the vault",
+               target,
+               [a, b] { Exchange(a.c_str(), b.c_str()); },
+               {target / "vault", arena.theirs},
+               {onTheWay},
+               false,
+               ExchangedBack(b, a, "secret")};
+  });
+  // In the administrator's sticky target folder, the other user's things at the item's
+  // name or its temporary's; and a second name of the vault's file put there.
+  const auto planted = [=](const std::string& what, const std::function<void(const fs::path&)>& put,
+                           bool refused) {
+    return [=](const Arena& arena) {
+      const fs::path target = arena.root / "shared";
+      fs::create_directories(target);
+      ::chmod(target.c_str(), 01777);
+      put(target);
+      std::vector<fs::path> kept = {arena.vault, arena.theirs};
+      if (refused) kept.push_back(target / "f.bin");
+      kept.push_back(target / ("f.bin.~" + std::to_string(::getpid()) + ".tmp"));
+      return Row{what, target, {}, kept, {sharedName, "File exists"}, refused};
+    };
+  };
+  rows.push_back(planted(
+      "their file at the item's name",
+      [](const fs::path& target) {
+        std::ofstream(target / "f.bin") << "theirs";
+        ::chmod((target / "f.bin").c_str(), 0666);
+        Own(target / "f.bin");
+      },
+      true));
+  rows.push_back(planted(
+      "their pipe at the item's name",
+      [](const fs::path& target) {
+        ::mkfifo((target / "f.bin").c_str(), 0666);
+        Own(target / "f.bin");
+      },
+      true));
+  rows.push_back(planted(
+      "their link to the vault's file at the item's name",
+      [](const fs::path& target) {
+        fs::create_symlink(target.parent_path() / "vault" / "secret", target / "f.bin");
+        Own(target / "f.bin");
+      },
+      true));
+  rows.push_back(planted(
+      "their link at the temporary's name",
+      [](const fs::path& target) {
+        const fs::path temporary = target / ("f.bin.~" + std::to_string(::getpid()) + ".tmp");
+        fs::create_symlink(target.parent_path() / "vault" / "secret", temporary);
+        Own(temporary);
+      },
+      false));
+  rows.push_back(planted(
+      "a second name of the vault's file at the item's name",
+      [](const fs::path& target) {
+        fs::create_hard_link(target.parent_path() / "vault" / "secret", target / "f.bin");
+      },
+      false));
+  return rows;
+}
+
+// One extraction of the archive into the row's base: the whole update or the one item.
+// Empty when it went through; the refusal's last logged line otherwise.
+std::string Extract(const std::string& zip, const fs::path& base, bool whole) {
+  TStringStream stream(zip);
+  TZipArchive archive(stream, u"update.zip");
+  LoggingHost host;
+  const std::u16string folder = win::WindowsFileName(base.string()) + u"\\";
+  try {
+    if (whole)
+      ExtractAllItems(archive, folder, host);
+    else
+      ExtractItem(archive, archive.Items().at(0), folder, host);
+  } catch (const std::exception& e) {
+    return host.lines.empty() ? std::string("nothing logged: ") + e.what() : host.lines.back();
+  }
+  return {};
+}
+
+TEST(ExtractRace, NoMoveOfAnotherUserSteersTheExtraction) {
+  if (!testsupport::CanActAsOtherUser()) GTEST_SKIP() << "needs root to act as a second user";
+  const std::string zip =
+      BuildZipArchive({{"f.bin", "new item", kTime}, {"data/g.bin", "new deeper item", kTime}});
+  const int rounds = Rounds();
+  int index = 0;
+  for (const RowMaker& make : Rows()) {
+    const testsupport::TempFolder tmp("extract_race_" + std::to_string(++index));
+    const Arena arena(tmp.path());
+    const Row row = make(arena);
+    SCOPED_TRACE(row.what);
+    std::vector<std::vector<std::string>> before;
+    for (const fs::path& kept : row.kept)
+      before.push_back(fs::is_directory(fs::symlink_status(kept)) ? Tree(kept)
+                                                                  : std::vector{Seen(kept)});
+    std::set<std::string> causes;
+    int refused = 0;
+    {
+      std::unique_ptr<testsupport::Mover> mover;
+      if (row.move) {
+        mover = std::make_unique<testsupport::Mover>(row.move);
+        ASSERT_TRUE(mover->Started());
+      }
+      for (int round = 0; round < rounds; ++round) {
+        for (const bool whole : {true, false}) {
+          const std::string why = Extract(zip, row.base, whole);
+          if (why.empty()) continue;
+          ++refused;
+          const auto open = why.rfind(" (");
+          causes.insert(open == std::string::npos ? why
+                                                  : why.substr(open + 2, why.size() - open - 3));
+        }
+      }
+    }
+    if (row.settle) row.settle();
+    for (size_t i = 0; i < row.kept.size(); ++i) {
+      const fs::path& kept = row.kept[i];
+      EXPECT_EQ(fs::is_directory(fs::symlink_status(kept)) ? Tree(kept) : std::vector{Seen(kept)},
+                before[i])
+          << kept;
+    }
+    if (row.refusedAlways) {
+      EXPECT_EQ(refused, 2 * rounds);
+    }
+    for (const std::string& cause : causes) {
+      const bool named =
+          std::any_of(row.causes.begin(), row.causes.end(),
+                      [&](const std::string& c) { return cause.find(c) != std::string::npos; });
+      EXPECT_TRUE(named) << "refused for a cause not named: " << cause;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace extractracetest
