@@ -6,6 +6,7 @@
 #include <string>
 
 #include "apps/parlora/filepaths.h"
+#include "apps/parlora/refusalcause.h"
 #include "apps/parlora/usageerror.h"
 #include "platform/win/wholefile.h"
 
@@ -13,8 +14,8 @@ namespace parlora {
 namespace {
 
 std::string CannotWrite(const std::string& target, int error) {
-  std::string text = "cannot write \"" + target + "\"" +
-                     (error != 0 ? std::string(": ") + std::strerror(error) : std::string());
+  std::string text =
+      "cannot write \"" + target + "\"" + (error != 0 ? ": " + RefusalCause(error) : std::string());
   // The file is written whole beside its name and then put in its place, so a file one may
   // write in a folder one may not write cannot be replaced: the folder is the cause.
   if (error == EACCES) {
@@ -58,6 +59,15 @@ void WriteWholeFile(const std::string& path, std::string_view bytes) {
   OutputStream out(path);
   std::fwrite(bytes.data(), 1, bytes.size(), out.Get());
   out.Commit();
+}
+
+std::string CannotAppend(const std::string& path) {
+  win::WholeFile::Options options;
+  options.append = true;
+  const win::WholeFile probe(path, options);  // never committed: its scratch goes with it
+  std::string text = "cannot append to \"" + path + "\"";
+  if (!probe.IsOpen()) text += ": " + RefusalCause(probe.Error());
+  return text;
 }
 
 }  // namespace parlora

@@ -204,11 +204,15 @@ CWordListImporter::CWordListImporter(const char* wordListPath, int dictionary,
   // Opening the protocol empties it: only for a list that opened, and never over the list
   // or a dictionary.
   // The protocol copies the list's lines: it is open to no one the list is closed to.
+  // It is begun anew beside its name and takes the name at once: never through a link, into a
+  // pipe or into a file with a second name, and whoever holds the old one open keeps it.
   auto protocol = std::make_unique<CStdioFile>();
+  win::Descriptor begun;
   if (m_pWordList != nullptr && protocolPath != nullptr &&
       !IsKeptFile(protocolPath, wordListPath) &&
-      WideTakePermissionsOf(win::Cp1252ToUtf16(protocolPath), win::Cp1252ToUtf16(wordListPath)) &&
-      protocol->Open(protocolPath,
+      WideBeginFileLike(win::Cp1252ToUtf16(protocolPath), win::Cp1252ToUtf16(wordListPath),
+                        begun) == 0 &&
+      protocol->Open(std::move(begun), protocolPath,
                      CStdioFile::modeWrite | CStdioFile::modeCreate | CStdioFile::typeText))
     m_pProtocol = std::move(protocol);
   GetLanguageCodes(languagePair, &m_SourceLanguage, &m_TargetLanguage);
