@@ -1,8 +1,8 @@
 #pragma once
 // What the import dialog would only find out after it made the dictionary, checked before
 // it opens: a --dict that exists but is no dictionary the engine opens or that cannot be
-// written, a --dict that cannot be made in its folder, and a --protocol that cannot be made. Either
-// way nothing is made and the reason is said, instead of a run that ends with "no line was read".
+// written, a --dict that cannot be made in its folder, and a --protocol that cannot be made. Either way nothing is made and the reason is said, instead of a run
+// that ends with "no line was read".
 
 #include <optional>
 #include <string>
