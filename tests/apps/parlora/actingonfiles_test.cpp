@@ -323,8 +323,10 @@ TEST(ParloraActingOnFiles, NoMoveOfAnotherUserLeadsRootsWritesElsewhere) {
       if (holds && !makesNew) {
         const RunResult first = parlora.RunDefault(operation.args(move.folder, user, aimed));
         ASSERT_EQ(first.status, operation.status) << first.err;
-        held = ::open(written.c_str(), O_RDWR | O_CLOEXEC);
+        held = ::open(written.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
         ASSERT_GE(held, 0) << written;
+        // What the second process writes into its file is its own.
+        ASSERT_EQ(::write(held, "theirs\n", 7), 7);
         heldBefore = HeldText(held);
       }
       std::future<int> opener;
