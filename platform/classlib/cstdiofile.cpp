@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/win/codepage.h"
+#include "platform/win/heldfolder.h"
 #include "platform/win/volumes.h"
 
 namespace {
@@ -35,7 +36,7 @@ BOOL CStdioFile::Open(const char* fileName, UINT openFlags) {
   return TRUE;
 }
 
-BOOL CStdioFile::Open(win::Descriptor file, const char* fileName, UINT openFlags) {
+BOOL CStdioFile::Open(win::Descriptor&& file, const char* fileName, UINT openFlags) {
   if (m_stream != nullptr || !file) return FALSE;
   m_stream.reset(::fdopen(file.Get(), ModeOf(openFlags)));
   if (m_stream == nullptr) return FALSE;

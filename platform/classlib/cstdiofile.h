@@ -16,7 +16,10 @@
 #include "platform/classlib/cobject.h"
 #include "platform/classlib/cstring.h"
 #include "platform/classlib/exceptions.h"
-#include "platform/win/heldfolder.h"
+
+namespace win {
+class Descriptor;
+}
 
 class CFileException : public CException {
  public:
@@ -44,7 +47,7 @@ class CStdioFile : public CObject {
   BOOL Open(const char* fileName, UINT openFlags);
   // The same for a file already open (file, as opened for openFlags); fileName names it in
   // messages. FALSE when it cannot be taken (or one is open already).
-  BOOL Open(win::Descriptor file, const char* fileName, UINT openFlags);
+  BOOL Open(win::Descriptor&& file, const char* fileName, UINT openFlags);
   bool IsOpen() const { return m_stream != nullptr; }
 
   // Reads up to maxCount - 1 bytes, stopping after a line feed, which is kept; nullptr at

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "platform/rtl/types.h"
-#include "platform/win/heldfolder.h"
+
+namespace win {
+class Descriptor;
+}
 
 // Up to and including the last delimiter ("C:\a\b.txt" -> "C:\a\").
 WideString WideExtractFilePath(std::u16string_view FileName);

@@ -40,6 +40,7 @@
 #include "platform/win/codepage.h"
 #include "platform/win/controlbytes.h"
 #include "platform/win/filetimes.h"
+#include "platform/win/heldfolder.h"
 #include "platform/win/volumes.h"
 #include "shell/import/entrysnapshot.h"
 #include "shell/import/keptentry.h"
