@@ -166,8 +166,18 @@ Expectation Expected(const std::string& move, const std::string& operation) {
 // holding the file at the name open while it is written. No file outside the target
 // changes, nothing of the other user's goes, a refusal says why, and what succeeds wrote
 // what it should. A mover yields after each move, so that parlora is not starved on a
-// busy machine; one round per cell, WF_RACE_ROUNDS for more.
-TEST(ParloraActingOnFiles, NoMoveOfAnotherUserLeadsRootsWritesElsewhere) {
+// busy machine; one round per cell, WF_RACE_ROUNDS for more. One test per operation, so
+// that they run side by side.
+struct OperationName {
+  const char* name;  // as the table names it
+  const char* test;  // as the test's name
+};
+
+void PrintTo(const OperationName& operation, std::ostream* out) { *out << operation.name; }
+
+class ParloraActingOnFilesAsRoot : public testing::TestWithParam<OperationName> {};
+
+TEST_P(ParloraActingOnFilesAsRoot, NoMoveOfAnotherUserLeadsRootsWritesElsewhere) {
   if (!testsupport::CanActAsOtherUser()) GTEST_SKIP() << "needs root to act as a second user";
   const testsupport::TempFolder place("places");
   ::chmod(place.Native().c_str(), 0755);
@@ -265,7 +275,10 @@ TEST(ParloraActingOnFiles, NoMoveOfAnotherUserLeadsRootsWritesElsewhere) {
        },
        "Wort0", false, 0},
   };
+  bool ran = false;
   for (const auto& operation : operations) {
+    if (std::string(operation.name) != GetParam().name) continue;
+    ran = true;
     SCOPED_TRACE(operation.name);
     const std::string target = shared + "/" + operation.aimed;
     const std::string exchanged = open + "/l/" + operation.aimed;
@@ -416,7 +429,22 @@ TEST(ParloraActingOnFiles, NoMoveOfAnotherUserLeadsRootsWritesElsewhere) {
       }
     }
   }
+  EXPECT_TRUE(ran) << "no operation named " << GetParam().name;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryOperation, ParloraActingOnFilesAsRoot,
+    testing::Values(OperationName{"look --html", "LookHtml"},
+                    OperationName{"export --xml", "ExportXml"},
+                    OperationName{"export --dic", "ExportDic"},
+                    OperationName{"export --wordlist", "ExportWordlist"},
+                    OperationName{"export --dialect plain", "ExportDialectPlain"},
+                    OperationName{"xml --out", "XmlOut"}, OperationName{"demo pages", "DemoPages"},
+                    OperationName{"options", "Options"},
+                    OperationName{"dictionary creation", "DictionaryCreation"},
+                    OperationName{"empty --dict", "EmptyDict"},
+                    OperationName{"import log", "ImportLog"}),
+    [](const testing::TestParamInfo<OperationName>& info) { return info.param.test; });
 
 }  // namespace actingonfiles
 }  // namespace
