@@ -202,11 +202,10 @@ CWordListImporter::CWordListImporter(const char* wordListPath, int dictionary,
   if (IsPlainFile(wordListPath) &&
       list->Open(wordListPath, CStdioFile::modeRead | CStdioFile::typeBinary))
     m_pWordList = std::move(list);
-  // Opening the protocol empties it: only for a list that opened, and never over the list
-  // or a dictionary.
+  // The protocol is begun anew beside its name and takes the name at once: only for a list
+  // that opened, never over the list or a dictionary, never through a link, into a pipe or
+  // into a file with a second name; whoever holds the old one open keeps it.
   // The protocol copies the list's lines: it is open to no one the list is closed to.
-  // It is begun anew beside its name and takes the name at once: never through a link, into a
-  // pipe or into a file with a second name, and whoever holds the old one open keeps it.
   auto protocol = std::make_unique<CStdioFile>();
   win::Descriptor begun;
   if (m_pWordList != nullptr && protocolPath != nullptr &&
