@@ -1,7 +1,6 @@
 #include "shell/entryrendering.h"
 
 #include <cstdio>
-#include <memory>
 
 #include "editing/editlemma.h"
 #include "editing/entryhtmlwriter.h"
@@ -9,14 +8,11 @@
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/win/codepage.h"
 #include "platform/win/volumes.h"
+#include "platform/win/wholefile.h"
 
 namespace {
 
 constexpr int kAllFields = 0xffff;
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 }  // namespace
 
@@ -44,9 +40,13 @@ int AppendToFile(const char* path, const char* format, const CString& text) {
   // Text appended to a dictionary's file would leave it unreadable.
   if (LexIsDictionaryTarget(static_cast<long>(GetTransHandle()), native.c_str()) != 0)
     return kBadPath;
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(native.c_str(), "a+"));
-  if (file == nullptr) return kBadPath;
-  if (std::fprintf(file.get(), format, text.GetString()) < 0) return kBadPath;
-  // The text reaches the file only when the close flushes it.
-  return std::fclose(file.release()) == 0 ? 0 : kBadPath;
+  // The file with the text after its own bytes takes the old one's place whole, through
+  // its folder held once: never through a link another user controls, never into their
+  // file in a shared folder.
+  win::WholeFile::Options options;
+  options.append = true;
+  win::WholeFile file(native, options);
+  if (!file.IsOpen()) return kBadPath;
+  if (std::fprintf(file.Stream(), format, text.GetString()) < 0) return kBadPath;
+  return file.Commit() ? 0 : kBadPath;
 }

@@ -13,6 +13,7 @@
 #include "apps/parlora/htmlpage.h"
 #include "apps/parlora/languagepairs.h"
 #include "apps/parlora/outputfile.h"
+#include "apps/parlora/refusalcause.h"
 #include "apps/parlora/terminaltext.h"
 #include "apps/parlora/usageerror.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
@@ -48,7 +49,8 @@ int RunDemo(CommandContext& context, const Invocation&) {
                        ": run it with a German-English --user-dict");
   }
   const std::string folder = JoinPath(FolderOf(session.Paths().userDictionary), "demo");
-  if (!MakeFolders(folder)) throw CommandError("cannot make the folder \"" + folder + "\"");
+  if (const int error = MakeFolders(folder))
+    throw CommandError("cannot make the folder \"" + folder + "\": " + RefusalCause(error));
 
   std::vector<std::string> words;
   for (const char* word : kDemoWords) {

@@ -4,11 +4,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/rtl/exceptions.h"
-#include "platform/rtl/streams.h"
 #include "platform/rtl/widefiles.h"
 #include "platform/win/codepage.h"
-#include "platform/win/wholefile.h"
+#include "platform/win/heldfolder.h"
+#include "platform/win/scratchname.h"
 
 namespace parlora {
 namespace {
@@ -47,30 +46,25 @@ bool FolderExists(std::string_view folder) {
   return folder.empty() || WideDirectoryExists(Wide(folder));
 }
 
-bool MakeFolders(std::string_view folder) {
-  return folder.empty() || WideForceDirectories(Wide(folder));
+int MakeFolders(std::string_view folder) { return folder.empty() ? 0 : win::MakeFolders(folder); }
+
+int WalkRefusal(std::string_view path) { return win::HeldFolder(path, true).Error(); }
+
+int NameRefusal(std::string_view path) {
+  // Named as every scratch file, so that a later run finds one a kill left.
+  win::RemoveStaleScratchFiles(FolderOf(FullPath(path)));
+  const win::HeldFolder folder(path, true);
+  if (!folder.IsOpen()) return folder.Error();
+  std::string made;
+  const win::Descriptor probe = folder.CreateScratch(folder.Name(), ".part", made);
+  if (!probe) return errno != 0 ? errno : EIO;
+  folder.RemoveScratch(made, probe.Get());
+  return 0;
 }
 
-bool RemoveFile(std::string_view path) { return WideDeleteFile(Wide(path)); }
-
-int WriteRefusal(std::string_view path) { return WideWriteRefusal(Wide(path)); }
+int LogRefusal(std::string_view path) { return WideBeginFileRefusal(Wide(path)); }
 
 bool FolderRefusesNames(std::string_view folder) { return WideFolderRefusesNames(Wide(folder)); }
-
-bool CreateNewFile(std::string_view path) {
-  try {
-    const TFileStream file(Wide(path), fmCreateNew);
-    return true;
-  } catch (const EFCreateError&) {
-    return false;
-  }
-}
-
-std::string CreateScratchFile(std::string_view beside, std::string_view suffix) {
-  // Named as every scratch file, so that a later run finds one a kill left.
-  win::RemoveStaleScratchFiles(FolderOf(FullPath(beside)));
-  return win::CreateScratchBeside(beside, suffix);
-}
 
 int CannotRead(std::string_view path) {
   if (path.empty()) return ENOENT;

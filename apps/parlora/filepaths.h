@@ -11,23 +11,22 @@ bool FileExists(std::string_view path);
 // True for an existing file that is no plain file: a device or a pipe.
 bool IsSpecialFile(std::string_view path);
 bool FolderExists(std::string_view folder);
-// Creates the folder and its missing parents; true when it exists afterwards.
-bool MakeFolders(std::string_view folder);
-bool RemoveFile(std::string_view path);
-// Creates an empty file under a name nothing holds yet (no file, no link); false when the
-// name is taken or the file cannot be made.
-bool CreateNewFile(std::string_view path);
-// Creates an empty scratch file beside a path (named as win/scratchname.h says, ending in
-// suffix) that no other run holds, and answers its name; empty when none could be made.
-// Runs at once writing the same target each get their own; such files that a killed run
-// left in that folder are removed first.
-std::string CreateScratchFile(std::string_view beside, std::string_view suffix);
+// Creates the folder and its missing parents, each in the folder held before it (never
+// through a link or a folder another user controls); 0 when it exists afterwards, else
+// the system's reason (errno).
+int MakeFolders(std::string_view folder);
+// 0 when path can be walked by the file layer's rules (a link at its name followed), else
+// the system's reason: EPERM for a link or folder another user controls on the way.
+int WalkRefusal(std::string_view path);
+// 0 when a file can be made beside path (a scratch of this run is made there and removed
+// again, by what was made), else the system's reason (errno).
+int NameRefusal(std::string_view path);
+// 0 when the log can be begun at path as the import begins it (never through a link, into
+// a pipe or a file with a second name), else the system's reason; nothing is left behind.
+int LogRefusal(std::string_view path);
 // 0 when the file can be opened for reading, else the system's reason (errno); a folder
 // gives EISDIR, a device or a pipe EINVAL (without opening it).
 int CannotRead(std::string_view path);
-// 0 when an existing file can be opened for writing (never through a link, nothing
-// written) or when there is none; else the system's reason (errno).
-int WriteRefusal(std::string_view path);
 // True when the folder exists and this user may not make names in it.
 bool FolderRefusesNames(std::string_view folder);
 // The path made full from the current folder; empty when no file operation takes it.

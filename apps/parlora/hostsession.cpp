@@ -7,6 +7,7 @@
 #include "apps/parlora/entrywriter/editmodelwriter.h"
 #include "apps/parlora/filepaths.h"
 #include "apps/parlora/languagepairs.h"
+#include "apps/parlora/refusalcause.h"
 #include "apps/parlora/usageerror.h"
 #include "apps/parlora/userfolder.h"
 #include "apps/parlora/writerefusal.h"
@@ -100,11 +101,15 @@ HostSession::HostSession(const SessionPaths& paths, int interfaceLanguage,
   if (!paths.defaultFolder && !FolderExists(folder)) {
     throw CommandError("the folder " + Quoted(folder) + " of the user dictionary does not exist");
   }
-  if (!MakeFolders(folder)) throw CommandError("cannot make the folder " + Quoted(folder));
+  if (const int error = MakeFolders(folder))
+    throw CommandError("cannot make the folder " + Quoted(folder) + ": " + RefusalCause(error));
 
   const bool optionsExist = FileExists(paths.optionsFile);
-  if (PrefdeckLoad(paths.optionsFile.c_str()) != 0)
-    throw CommandError("cannot read the options file " + Quoted(paths.optionsFile));
+  if (PrefdeckLoad(paths.optionsFile.c_str()) != 0) {
+    const int error = errno;
+    throw CommandError("cannot read the options file " + Quoted(paths.optionsFile) + ": " +
+                       RefusalCause(error));
+  }
   try {
     const std::string& user = paths.userDictionary;
     Check(LexCreateSession(&m_handle), "cannot start the dictionary engine");
@@ -162,6 +167,7 @@ void HostSession::SaveInterfaceLanguage(int language) {
   const COptionen previous = *options;  // the stored language and this run's, if any
   options->SetGuiLang(language);
   if (options->WriteReg() != 0) {
+    const int error = errno;
     *options = previous;
     throw CommandError(CannotWriteOptions(m_paths));
   }

@@ -6,6 +6,7 @@
 
 #include "apps/parlora/dictionaryprobe.h"
 #include "apps/parlora/filepaths.h"
+#include "apps/parlora/refusalcause.h"
 
 namespace parlora {
 namespace {
@@ -14,10 +15,7 @@ namespace {
 // is made there and removed again).
 std::optional<std::string> CannotMake(const std::string& path) {
   if (FolderExists(path)) return std::string(std::strerror(EISDIR));
-  errno = 0;
-  const std::string probe = CreateScratchFile(path, ".part");
-  if (probe.empty()) return std::string(std::strerror(errno != 0 ? errno : EIO));
-  RemoveFile(probe);
+  if (const int error = NameRefusal(path)) return RefusalCause(error);
   return std::nullopt;
 }
 
@@ -31,22 +29,41 @@ std::optional<std::string> CannotWrite(const std::string& path) {
   return std::nullopt;
 }
 
-// Why an existing log cannot be written, as the import opens it (never through a link);
-// nullopt when it can or when there is none yet (opened for writing, nothing written).
-std::optional<std::string> CannotWriteLog(const std::string& path) {
-  const int error = WriteRefusal(path);
-  if (error == 0) return std::nullopt;
-  if (error == ELOOP)
-    return std::string(
-        "it is a symbolic link, and the log is never written through one; name "
-        "the file itself");
-  return std::string(std::strerror(error));
+// Why the log cannot be begun where path names it, as the import begins it; nullopt when
+// it can (nothing is left behind).
+std::optional<std::string> CannotBeginLog(const std::string& path) {
+  switch (const int error = LogRefusal(path)) {
+    case 0:
+      return std::nullopt;
+    case ELOOP:
+      return std::string(
+          "it is a symbolic link, and the log is never written through one; name "
+          "the file itself");
+    case EMLINK:
+      return std::string(
+          "it has a second name (a hard link), and the log is never written into a file "
+          "another name may reach; name a file of its own");
+    case ENXIO:
+      return std::string(
+          "it is no plain file (a pipe, a socket or a device not of yours), and the log is "
+          "written only into a plain file");
+    default:
+      return RefusalCause(error);
+  }
 }
 
 }  // namespace
 
 std::optional<std::string> ImportTargetProblem(const std::optional<std::string>& dict,
                                                const std::optional<std::string>& protocol) {
+  // A link or folder on the way that another user could exchange would lead the import
+  // into a dictionary of their choosing.
+  if (dict && !dict->empty() && WalkRefusal(*dict) == EPERM)
+    return "cannot import into \"" + *dict + "\": " + RefusalCause(EPERM) +
+           "; nothing was imported";
+  if (dict && !dict->empty() && IsSpecialFile(*dict))
+    return "cannot import into \"" + *dict + "\": " + RefusalCause(ENXIO) +
+           "; nothing was imported";
   if (dict && !dict->empty() && FileExists(*dict) && !IsSpecialFile(*dict)) {
     if (const std::optional<std::string> reason = DictionaryProbe(*dict).Problem())
       return "cannot import into \"" + *dict + "\": " + *reason + "; nothing was imported";
@@ -62,9 +79,7 @@ std::optional<std::string> ImportTargetProblem(const std::optional<std::string>&
       return "cannot make the dictionary \"" + *dict + "\": " + *reason + "; nothing was imported";
   }
   if (protocol && !protocol->empty()) {
-    std::optional<std::string> reason = CannotWriteLog(*protocol);
-    if (!reason) reason = CannotMake(*protocol);
-    if (reason)
+    if (const std::optional<std::string> reason = CannotBeginLog(*protocol))
       return "cannot write the log \"" + *protocol + "\": " + *reason + "; nothing was imported";
   }
   return std::nullopt;

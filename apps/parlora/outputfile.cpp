@@ -5,6 +5,7 @@
 #include <string>
 
 #include "apps/parlora/filepaths.h"
+#include "apps/parlora/refusalcause.h"
 #include "apps/parlora/usageerror.h"
 #include "apps/parlora/writerefusal.h"
 #include "platform/win/wholefile.h"
@@ -58,6 +59,15 @@ void WriteWholeFile(const std::string& path, std::string_view bytes) {
   OutputStream out(path);
   std::fwrite(bytes.data(), 1, bytes.size(), out.Get());
   out.Commit();
+}
+
+std::string CannotAppend(const std::string& path) {
+  win::WholeFile::Options options;
+  options.append = true;
+  const win::WholeFile probe(path, options);  // never committed: its scratch goes with it
+  std::string text = "cannot append to \"" + path + "\"";
+  if (!probe.IsOpen()) text += ": " + RefusalCause(probe.Error());
+  return text;
 }
 
 }  // namespace parlora

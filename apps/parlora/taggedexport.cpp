@@ -16,6 +16,7 @@
 // an entry at a time, the check builds one entry at a time and the lines wait in a scratch
 // file without a name, so the run holds per entry its headword and little more.
 
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -33,13 +34,16 @@
 #include "apps/parlora/hostsession.h"
 #include "apps/parlora/outputfile.h"
 #include "apps/parlora/progressbar.h"
+#include "apps/parlora/refusalcause.h"
 #include "apps/parlora/terminaltext.h"
 #include "apps/parlora/usageerror.h"
 #include "platform/classlib/messagequeue.h"
 #include "platform/classlib/uidriver.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/hostlibs/memolex/memolex.h"
+#include "platform/win/heldfolder.h"
 #include "platform/win/process.h"
+#include "platform/win/scratchname.h"
 #include "shell/export/exportexports.h"
 #include "shell/import/roundtrip.h"
 #include "shell/import/taggedlistwriter.h"
@@ -84,19 +88,29 @@ const char* ReasonText(Refusal reason) {
 }
 
 // A scratch file of this run beside a path: a name of its own (the process and a random
-// part), created new so that no other run's file is taken over or removed, and removed
-// when it goes out of scope.
+// part), created new in the folder held, so that no other run's file is taken over, and
+// removed when it goes out of scope while its name holds what this run put there. Its path
+// reaches the held folder itself, for the export dialog that writes it by name.
 class ScratchFile {
  public:
-  explicit ScratchFile(const std::string& beside) : m_path(CreateScratchFile(beside, ".xml.part")) {
-    if (m_path.empty()) throw CommandError("cannot make a scratch file beside \"" + beside + "\"");
+  explicit ScratchFile(const std::string& beside) : m_folder(beside) {
+    // Named as every scratch file, so that a later run finds one a kill left.
+    win::RemoveStaleScratchFiles(FolderOf(FullPath(beside)));
+    if (m_folder.IsOpen()) m_file = m_folder.CreateScratch(m_folder.Name(), ".xml.part", m_name);
+    if (!m_file)
+      throw CommandError("cannot make a scratch file beside \"" + beside +
+                         "\": " + RefusalCause(m_folder.IsOpen() ? errno : m_folder.Error()));
+    m_path = m_folder.Path() + "/" + m_name;
   }
-  ~ScratchFile() { RemoveFile(m_path); }
+  ~ScratchFile() { m_folder.RemoveScratch(m_name, m_file.Get()); }
   ScratchFile(const ScratchFile&) = delete;
   ScratchFile& operator=(const ScratchFile&) = delete;
   const std::string& Path() const { return m_path; }
 
  private:
+  win::HeldFolder m_folder;
+  win::Descriptor m_file;
+  std::string m_name;
   std::string m_path;
 };
 

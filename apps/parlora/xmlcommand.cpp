@@ -11,6 +11,7 @@
 #include "apps/parlora/engineresult.h"
 #include "apps/parlora/entryview.h"
 #include "apps/parlora/hostsession.h"
+#include "apps/parlora/outputfile.h"
 #include "apps/parlora/terminaltext.h"
 #include "apps/parlora/usageerror.h"
 #include "apps/parlora/wordarguments.h"
@@ -77,7 +78,7 @@ int ToFileAsHtml(CommandContext& context, const Invocation& invocation,
   int status = 0;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const int result = Append(context, words[i], file, true);
-    if (result == kCannotAppend) throw CommandError("cannot append to \"" + path + "\"");
+    if (result == kCannotAppend) throw CommandError(CannotAppend(path));
     if (result == LEX_NOT_FOUND) {
       context.err << NotFoundLine(invocation.words[i], words[i]);
       status = kExitFailure;
@@ -105,7 +106,7 @@ int ToFileAsXml(CommandContext& context, const std::vector<std::string>& words,
     joined += (joined.empty() ? "" : ";") + word;
   }
   const int result = Append(context, joined, ArgumentToWindows1252(path), false);
-  if (result == kCannotAppend) throw CommandError("cannot append to \"" + path + "\"");
+  if (result == kCannotAppend) throw CommandError(CannotAppend(path));
   if (result != 0)
     throw CommandError("the library made no entry XML (result " + std::to_string(result) + ")");
   CStringList* unknown = nullptr;

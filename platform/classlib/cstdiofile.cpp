@@ -1,15 +1,24 @@
 #include "platform/classlib/cstdiofile.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "platform/win/codepage.h"
+#include "platform/win/heldfolder.h"
 #include "platform/win/volumes.h"
 
 namespace {
 
 std::string Describe(const char* what, const CString& name) {
   return std::string(what) + " \"" + name.GetString() + "\"";
+}
+
+const char* ModeOf(UINT openFlags) {
+  if (openFlags & CStdioFile::modeCreate)
+    return (openFlags & CStdioFile::modeReadWrite) ? "w+b" : "wb";
+  if (openFlags & (CStdioFile::modeWrite | CStdioFile::modeReadWrite)) return "r+b";
+  return "rb";
 }
 
 }  // namespace
@@ -20,15 +29,20 @@ BOOL CStdioFile::Open(const char* fileName, UINT openFlags) {
   if (m_stream != nullptr || fileName == nullptr || *fileName == '\0') return FALSE;
   const std::string native = win::NativeFileName(win::Cp1252ToUtf16(fileName));
   if (native.empty()) return FALSE;
-  const char* mode = "rb";
-  if (openFlags & modeCreate)
-    mode = (openFlags & modeReadWrite) ? "w+b" : "wb";
-  else if (openFlags & (modeWrite | modeReadWrite))
-    mode = "r+b";
-  m_stream.reset(std::fopen(native.c_str(), mode));
+  m_stream.reset(std::fopen(native.c_str(), ModeOf(openFlags)));
   if (m_stream == nullptr) return FALSE;
   m_text = (openFlags & typeBinary) == 0;
   m_name = fileName;
+  return TRUE;
+}
+
+BOOL CStdioFile::Open(win::Descriptor&& file, const char* fileName, UINT openFlags) {
+  if (m_stream != nullptr || !file) return FALSE;
+  m_stream.reset(::fdopen(file.Get(), ModeOf(openFlags)));
+  if (m_stream == nullptr) return FALSE;
+  file.Release();  // the stream closes it now
+  m_text = (openFlags & typeBinary) == 0;
+  m_name = fileName != nullptr ? fileName : "";
   return TRUE;
 }
 

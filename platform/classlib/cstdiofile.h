@@ -17,6 +17,10 @@
 #include "platform/classlib/cstring.h"
 #include "platform/classlib/exceptions.h"
 
+namespace win {
+class Descriptor;
+}
+
 class CFileException : public CException {
  public:
   explicit CFileException(std::string message) : CException(std::move(message)) {}
@@ -41,6 +45,9 @@ class CStdioFile : public CObject {
   // modeRead opens an existing file; modeWrite | modeCreate empties or creates it. FALSE
   // when the file cannot be opened (or one is open already).
   BOOL Open(const char* fileName, UINT openFlags);
+  // The same for a file already open (file, as opened for openFlags); fileName names it in
+  // messages. FALSE when it cannot be taken (or one is open already).
+  BOOL Open(win::Descriptor&& file, const char* fileName, UINT openFlags);
   bool IsOpen() const { return m_stream != nullptr; }
 
   // Reads up to maxCount - 1 bytes, stopping after a line feed, which is kept; nullptr at

@@ -12,6 +12,7 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/win/begunfile.h"
 #include "platform/win/volumes.h"
 
 namespace {
@@ -180,28 +181,15 @@ bool WideKeepCopy(std::u16string_view From, std::u16string_view To) {
   return !error;
 }
 
-bool WideTakePermissionsOf(std::u16string_view FileName, std::u16string_view Model) {
+int WideBeginFileLike(std::u16string_view FileName, std::u16string_view Model,
+                      win::Descriptor& File) {
   struct stat model {};
-  if (::stat(win::NativeFileName(Model).c_str(), &model) != 0) return false;
-  const mode_t mode = model.st_mode & 0666;
-  const int fd = ::open(win::NativeFileName(FileName).c_str(),
-                        O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, mode);
-  if (fd < 0) return false;
-  struct stat own {};
-  // Only a plain file's permissions are ours to set; a device keeps its own.
-  const bool done = ::fstat(fd, &own) == 0 && (!S_ISREG(own.st_mode) || ::fchmod(fd, mode) == 0);
-  ::close(fd);
-  return done;
+  if (::stat(win::NativeFileName(Model).c_str(), &model) != 0) return errno;
+  return win::BeginFile(win::NativeFileName(FileName), model.st_mode & 0666, File);
 }
 
-int WideWriteRefusal(std::u16string_view FileName) {
-  const std::string native = win::NativeFileName(FileName);
-  const int fd = ::open(native.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::close(fd);
-    return 0;
-  }
-  return errno == ENOENT ? 0 : errno;
+int WideBeginFileRefusal(std::u16string_view FileName) {
+  return win::BeginFileRefusal(win::NativeFileName(FileName));
 }
 
 bool WideFolderRefusesNames(std::u16string_view Directory) {

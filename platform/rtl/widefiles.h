@@ -9,6 +9,10 @@
 
 #include "platform/rtl/types.h"
 
+namespace win {
+class Descriptor;
+}
+
 // Up to and including the last delimiter ("C:\a\b.txt" -> "C:\a\").
 WideString WideExtractFilePath(std::u16string_view FileName);
 // The same without the trailing backslash, unless it is a drive root ("C:\").
@@ -47,12 +51,13 @@ bool WideRenameReplacing(std::u16string_view From, std::u16string_view To);
 // A second name for the file's contents (a hard link, or a copy where links are not
 // possible), replacing an existing To. False on failure.
 bool WideKeepCopy(std::u16string_view From, std::u16string_view To);
-// 0 when an existing file can be opened for writing (never through a link, nothing written,
-// no wait on a pipe without a reader) or when there is none; else the system's reason.
-int WideWriteRefusal(std::u16string_view FileName);
 // True when the folder exists and this process may not make names in it.
 bool WideFolderRefusesNames(std::u16string_view Directory);
-// Makes FileName (made empty when missing, never through a link) carry the read and write
-// permissions of Model, before anything is written into it: a file written from another
-// file's content is open to no one the other was closed to. False when it cannot.
-bool WideTakePermissionsOf(std::u16string_view FileName, std::u16string_view Model);
+// Begins FileName anew for writing (platform/win/begunfile.h: never through a link, into a
+// pipe or a file with a second name) with the read and write permissions of Model: a file
+// written from another file's content is open to no one the other was closed to. 0 with
+// File open, else the system's reason.
+int WideBeginFileLike(std::u16string_view FileName, std::u16string_view Model,
+                      win::Descriptor& File);
+// What WideBeginFileLike would answer for FileName now; nothing is left behind.
+int WideBeginFileRefusal(std::u16string_view FileName);

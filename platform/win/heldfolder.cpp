@@ -224,6 +224,14 @@ int HeldFolder::RemoveScratch(std::string_view name, int fd) const {
   return RemoveMade(name, found.Get());
 }
 
+int HeldFolder::RemoveOwnFile(std::string_view name) const {
+  struct stat status {};
+  const Descriptor found = Look(name, status);
+  if (!found) return errno;
+  if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid()) return EPERM;
+  return RemoveMade(name, found.Get());
+}
+
 void HeldFolder::Sync() const {
   // An O_PATH descriptor cannot be synced: the same folder opened for reading can.
   const Descriptor readable(::openat(Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -361,6 +369,22 @@ int ReplaceWhole(std::string_view path, std::string_view bytes, mode_t freshMode
     return folder.Error();
   }
   return ReplaceWhole(folder, folder.Name(), bytes, freshMode, refused);
+}
+
+int MakeFolders(std::string_view path, mode_t mode) {
+  if (path.empty()) return ENOENT;
+  for (std::size_t end = 0; end != std::string_view::npos;) {
+    end = path.find('/', end + 1);
+    const HeldFolder folder(path.substr(0, end));
+    if (!folder.IsOpen()) return folder.Error();
+    if (folder.Name() == ".") continue;
+    const int error = folder.MakeFolder(folder.Name(), mode);
+    if (error != 0 && error != EEXIST) return error;
+  }
+  // What the name holds now is walked as a folder: a file there, or a link others control,
+  // is refused here.
+  const HeldFolder made(std::string(path) + "/");
+  return made.IsOpen() ? 0 : made.Error();
 }
 
 }  // namespace win

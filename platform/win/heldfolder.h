@@ -96,6 +96,10 @@ class HeldFolder {
   // process put under that name meanwhile goes too when it is a regular file of this user:
   // nobody else gives a file a scratch name of this process.
   int RemoveScratch(std::string_view name, int fd) const;
+  // Removes name while it holds a regular file of this user, judged by what was looked at:
+  // for files a writer of this process named after a scratch of this process (a database's
+  // "-wal" beside it). EPERM, and nothing removed, for anything else.
+  int RemoveOwnFile(std::string_view name) const;
   void Sync() const;  // best effort: some file systems cannot sync a folder
 
  private:
@@ -154,5 +158,9 @@ int ReplaceWhole(const HeldFolder& folder, const std::string& name, std::string_
 // The same for a path, a link at its name followed to its file (the walk's refusals too).
 int ReplaceWhole(std::string_view path, std::string_view bytes, mode_t freshMode = 0666,
                  Refusal* refused = nullptr);
+
+// Makes the folder path and its missing parents, each in the folder held before it (walked
+// as said above), with mode before the umask; 0 once path is a folder, or errno.
+int MakeFolders(std::string_view path, mode_t mode = 0777);
 
 }  // namespace win

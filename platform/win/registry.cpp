@@ -275,18 +275,22 @@ bool ReadWholeFile(const std::string& file, std::string& text, bool& missing) {
   return ok;
 }
 
-bool MakeFolder(const std::string& folder) {
-  std::string partial;
-  std::size_t start = 0;
-  while (start < folder.size()) {
-    std::size_t end = folder.find('/', start + 1);
-    if (end == std::string::npos) end = folder.size();
-    partial = folder.substr(0, end);
-    if (::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
-    start = end;
+// The lock beside a hive: a regular file of root's or this user's, opened in the folder held,
+// never through a link, never waiting on a pipe; nullopt-like (closed, errno set) otherwise.
+win::Descriptor OpenLock(const std::string& path) {
+  const win::HeldFolder folder(path);
+  if (!folder.IsOpen()) {
+    errno = folder.Error();
+    return win::Descriptor();
   }
-  struct stat st {};
-  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  win::Descriptor lock = folder.Open(folder.Name(), O_RDWR | O_CREAT | O_NONBLOCK, 0644);
+  struct stat status {};
+  if (lock && (::fstat(lock.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+               (status.st_uid != ::geteuid() && status.st_uid != 0))) {
+    errno = EPERM;
+    return win::Descriptor();
+  }
+  return lock;
 }
 
 // One call's view of a hive: loaded on construction (under the hive's lock when the call
@@ -296,12 +300,12 @@ class Hive {
   Hive(const Handle& h, bool forWriting) : machine_(h.machine) {
     file_ = HiveFile(h, folder_);
     if (forWriting) {
-      if (!MakeFolder(folder_)) {
+      if (win::MakeFolders(folder_, 0755) != 0) {
         status_ = ERROR_CANTWRITE;
         return;
       }
-      lockFd_ = ::open((file_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-      if (lockFd_ < 0 || ::flock(lockFd_, LOCK_EX) != 0) {
+      lock_ = OpenLock(file_ + ".lock");
+      if (!lock_ || ::flock(lock_.Get(), LOCK_EX) != 0) {
         status_ = errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_CANTWRITE;
         return;
       }
@@ -312,9 +316,6 @@ class Hive {
       status_ = errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_BADDB;
     else if (!missing && !ParseHive(text, root_))
       status_ = ERROR_BADDB;
-  }
-  ~Hive() {
-    if (lockFd_ >= 0) ::close(lockFd_);  // closing drops the lock
   }
   Hive(const Hive&) = delete;
   Hive& operator=(const Hive&) = delete;
@@ -335,7 +336,7 @@ class Hive {
   bool machine_;
   std::string folder_;
   std::string file_;
-  int lockFd_ = -1;
+  win::Descriptor lock_;  // closing drops the lock
   LSTATUS status_ = ERROR_SUCCESS;
   Key root_;
 };

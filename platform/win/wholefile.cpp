@@ -58,6 +58,18 @@ int CopyInto(int from, int to) {
   return error;
 }
 
+// The bytes of the file a replacement replaces into its scratch: the file judged, opened
+// again in the held folder and taken only while it is still that file.
+int CopyReplaced(const HeldFolder& folder, const Replacement& replacement) {
+  const struct stat& judged = replacement.Replaced();
+  if (!S_ISREG(judged.st_mode)) return 0;  // a link or a pipe given way to: nothing to keep
+  const Descriptor old = folder.Open(folder.Name(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+  struct stat opened {};
+  if (!old || ::fstat(old.Get(), &opened) != 0) return errno;
+  if (opened.st_dev != judged.st_dev || opened.st_ino != judged.st_ino) return ESTALE;
+  return CopyInto(old.Get(), replacement.Fd());
+}
+
 }  // namespace
 
 WholeFile::WholeFile(std::string target) : WholeFile(std::move(target), Options{}) {}
@@ -106,6 +118,13 @@ void WholeFile::Open(const Options& options) {
       return;
     }
     m_scratch = m_folder->Path() + "/" + m_replacement->ScratchName();
+    if (options.append && m_replacement->Replaces()) {
+      if (const int error = CopyReplaced(*m_folder, *m_replacement)) {
+        m_error = error;
+        Discard();
+        return;
+      }
+    }
     fd = ::fcntl(m_replacement->Fd(), F_DUPFD_CLOEXEC, 0);
   } else {
     // A device or a pipe another user may rename in is not written for this one.

@@ -45,6 +45,10 @@ class WholeFile {
     // Non-empty: when the target is written straight, the bytes still go to a scratch
     // named after this path first (for writers that open a file by its name).
     std::string scratchWhenDirect;
+    // The bytes written follow the target's own (an append): a regular file's bytes are
+    // copied into the scratch first, so the file is still replaced whole, and whoever holds
+    // the old one open keeps it as it was.
+    bool append = false;
   };
 
   // target: UTF-8, as the file system takes it.

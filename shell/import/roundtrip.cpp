@@ -15,23 +15,35 @@
 #include "platform/classlib/uidriver.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/hostlibs/memolex/memolex.h"
+#include "platform/win/heldfolder.h"
 #include "platform/win/wholefile.h"
 #include "shell/import/keyrecorder.h"
 #include "shell/import/wordlistimporter.h"
 
 namespace {
 
-// The scratch files of one check, removed when it ends.
+// The scratch files of one check, removed when it ends through the folder held, each only
+// while its name holds a regular file of this user: a name another user put there meanwhile
+// is left alone.
 class ScratchFiles {
  public:
   // The stem is a file of its own while the check runs, so no other run takes its names.
-  explicit ScratchFiles(const std::string& base)
-      : m_stem(win::CreateScratchBeside(base, ".roundtrip.part")) {}
+  explicit ScratchFiles(const std::string& base) : m_folder(base) {
+    std::string made;
+    if (m_folder.IsOpen())
+      m_held = m_folder.CreateScratch(m_folder.Name(), ".roundtrip.part", made);
+    if (!m_held) return;
+    m_name = made;
+    // Named as the caller named the folder: the engine and the writers work by name.
+    const std::size_t slash = base.find_last_of('/');
+    m_stem = slash == std::string::npos ? made : base.substr(0, slash + 1) + made;
+  }
   ~ScratchFiles() {
     if (m_stem.empty()) return;
     for (const char* suffix :
-         {".txt", ".prt", ".lxd", ".lxd-wal", ".lxd-shm", ".lxd-journal", ".lxd-locks", ""})
-      std::remove((m_stem + suffix).c_str());
+         {".txt", ".prt", ".lxd", ".lxd-wal", ".lxd-shm", ".lxd-journal", ".lxd-locks"})
+      m_folder.RemoveOwnFile(m_name + suffix);
+    m_folder.RemoveScratch(m_name, m_held.Get());
   }
   bool IsMade() const { return !m_stem.empty(); }
   ScratchFiles(const ScratchFiles&) = delete;
@@ -41,7 +53,10 @@ class ScratchFiles {
   std::string Dictionary() const { return m_stem + ".lxd"; }
 
  private:
-  std::string m_stem;
+  win::HeldFolder m_folder;
+  win::Descriptor m_held;  // the stem
+  std::string m_name;      // the stem's name in the folder
+  std::string m_stem;      // its path, as the caller named the folder
 };
 
 bool WriteWhole(const std::string& path, const RoundTripLines& lines) {

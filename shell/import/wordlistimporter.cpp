@@ -40,6 +40,7 @@
 #include "platform/win/codepage.h"
 #include "platform/win/controlbytes.h"
 #include "platform/win/filetimes.h"
+#include "platform/win/heldfolder.h"
 #include "platform/win/volumes.h"
 #include "shell/import/entrysnapshot.h"
 #include "shell/import/keptentry.h"
@@ -201,14 +202,17 @@ CWordListImporter::CWordListImporter(const char* wordListPath, int dictionary,
   if (IsPlainFile(wordListPath) &&
       list->Open(wordListPath, CStdioFile::modeRead | CStdioFile::typeBinary))
     m_pWordList = std::move(list);
-  // Opening the protocol empties it: only for a list that opened, and never over the list
-  // or a dictionary.
+  // The protocol is begun anew beside its name and takes the name at once: only for a list
+  // that opened, never over the list or a dictionary, never through a link, into a pipe or
+  // into a file with a second name; whoever holds the old one open keeps it.
   // The protocol copies the list's lines: it is open to no one the list is closed to.
   auto protocol = std::make_unique<CStdioFile>();
+  win::Descriptor begun;
   if (m_pWordList != nullptr && protocolPath != nullptr &&
       !IsKeptFile(protocolPath, wordListPath) &&
-      WideTakePermissionsOf(win::Cp1252ToUtf16(protocolPath), win::Cp1252ToUtf16(wordListPath)) &&
-      protocol->Open(protocolPath,
+      WideBeginFileLike(win::Cp1252ToUtf16(protocolPath), win::Cp1252ToUtf16(wordListPath),
+                        begun) == 0 &&
+      protocol->Open(std::move(begun), protocolPath,
                      CStdioFile::modeWrite | CStdioFile::modeCreate | CStdioFile::typeText))
     m_pProtocol = std::move(protocol);
   GetLanguageCodes(languagePair, &m_SourceLanguage, &m_TargetLanguage);

@@ -1,12 +1,14 @@
 #include "platform/hostlibs/prefdeck/prefdeck.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <system_error>
 
 #include "platform/win/heldfolder.h"
 
@@ -96,13 +98,40 @@ bool ParsePlacement(const std::string& text, PrefPlacement& p) {
   return true;
 }
 
+// The options file's bytes, through its folder held and a link at its name followed by the
+// walk's rules; only a plain file is read (a pipe would never end, or block the open).
+// 0, or errno (ENOENT when there is none).
+int ReadOptionsFile(const std::string& path, std::string& text) {
+  const win::HeldFolder folder(path, true);
+  if (!folder.IsOpen()) return folder.Error();
+  const win::Descriptor file = folder.Open(folder.Name(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+  struct stat status {};
+  if (!file || ::fstat(file.Get(), &status) != 0) return errno;
+  if (!S_ISREG(status.st_mode)) return ENXIO;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) return 0;
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
 }  // namespace
 
 int PrefdeckStore::Read() {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return 1;
+  std::string text;
+  switch (const int error = ReadOptionsFile(path, text)) {
+    case 0:
+      break;
+    case ENOENT:
+      return 0;  // none yet: the defaults
+    default:
+      errno = error;
+      return 1;
+  }
+  std::istringstream in(text);
   std::string line;
   std::string section;
   while (std::getline(in, line)) {

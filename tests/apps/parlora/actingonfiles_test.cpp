@@ -12,6 +12,8 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -63,7 +65,7 @@ TEST(ParloraActingOnFiles, AnEmptyNewDictionaryIsNeverRemovedUnderAnotherImport)
   EXPECT_TRUE(Says(look.out, "word499")) << look.out;
 }
 
-// The rounds a race runs: a few in CI, more by hand (WF_RACE_ROUNDS).
+// The rounds a race runs: one in CI, more by hand (WF_RACE_ROUNDS).
 int Rounds() {
   const char* text = std::getenv("WF_RACE_ROUNDS");
   return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : 1;
@@ -77,34 +79,114 @@ struct Seen {
   bool operator==(const Seen&) const = default;
 };
 
+std::ostream& operator<<(std::ostream& out, const Seen& seen) {
+  if (!seen.there) return out << "(none)";
+  return out << "uid " << seen.user << " mode " << std::oct << seen.mode << std::dec << " \""
+             << seen.text.substr(0, 80) << "\"";
+}
+
 Seen See(const std::string& path) {
   struct stat status {};
   if (::lstat(path.c_str(), &status) != 0) return {};
   std::string text;
-  if (S_ISREG(status.st_mode)) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-  }
+  if (S_ISREG(status.st_mode)) text = parloratest::ReadFile(path);
   return {true, text, status.st_uid, status.st_mode & 07777};
+}
+
+// Every file under folder (links not followed) as it is now, by path.
+std::map<std::string, Seen> SeeAll(const std::string& folder) {
+  std::map<std::string, Seen> all;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    all[entry.path().string()] = See(entry.path().string());
+  return all;
+}
+
+// The text of a file held open, from its start.
+std::string HeldText(int fd) {
+  std::string text;
+  char buffer[4096];
+  for (off_t at = 0;;) {
+    const ssize_t got = ::pread(fd, buffer, sizeof buffer, at);
+    if (got <= 0) return text;
+    text.append(buffer, static_cast<std::size_t>(got));
+    at += got;
+  }
+}
+
+// One operation of parlora that creates, replaces or removes a file for someone, aimed at a
+// name in a folder. `user` is the user dictionary it runs on (a one-entry copy, so a round
+// is short): the options and the demo's pages go beside it, so for those it lies in the
+// folder of the name aimed at.
+struct Operation {
+  const char* name;
+  const char* aimed;    // the name it is aimed at in the folder
+  const char* written;  // the file it writes under that name ("" for the name itself)
+  std::function<std::vector<std::string>(const std::string& folder, const std::string& user,
+                                         const std::string& target)>
+      args;
+  const char* wrote;  // a text the written file holds after a run that succeeded
+  bool userBeside;    // its user dictionary lies in the folder aimed at
+  int status;         // of a run that succeeds in the private folder
+};
+
+// What a run met and what it must say: every refusal names its cause.
+struct Expectation {
+  bool succeeds;
+  const char* says;  // a part of standard error
+};
+
+// The cause a refusal names, by the move met and the operation: another user's link, file
+// or pipe is refused as theirs; a link a stranger could exchange, or a folder reached
+// through one, as such.
+Expectation Expected(const std::string& move, const std::string& operation) {
+  const bool log = operation == "import log";
+  const bool dictionary = operation == "dictionary creation" || operation == "empty --dict";
+  if (move == "a second process holding the name open") return {true, ""};
+  if (log && move == "a link flipped in a sticky folder")
+    return {false, "it is a symbolic link, and the log is never written through one"};
+  if (log && move == "a pipe planted") return {false, "it is no plain file (a pipe"};
+  if (log && move == "a second name planted") return {false, "it has a second name (a hard link)"};
+  if (dictionary && move == "a pipe planted") return {false, "it is no plain file (a pipe"};
+  if (dictionary && move != "root's links exchanged in an open folder" &&
+      move != "a link flipped in a sticky folder")
+    return {false, "the dictionary file is not a dictionary"};
+  if (operation == "demo pages" && move != "root's links exchanged in an open folder" &&
+      move != "a link flipped in a sticky folder")
+    return {false, "Not a directory"};  // a file of that name stands there
+  if (operation == "options" && move == "a pipe planted")
+    return {false, "it is no plain file (a pipe"};
+  return {false, "another user controls it, or a link or folder on its way"};
 }
 
 // Every operation of parlora that creates, replaces or removes a file, run by root against
 // every move of another user at its target: a link flipped in root's sticky shared folder
 // between the other user's file and a file only root may read; the other user's pipe, file
 // or second name of its own file planted at the target; root's links to its own folder and
-// to its private one exchanged in a folder the other user may write. No file outside the
-// target changes, nothing of the other user's goes, and each refusal says why.
-// Slow under a busy machine (each round is a parlora run beside a spinning mover): by hand.
-TEST(ParloraActingOnFiles, DISABLED_NoMoveOfAnotherUserLeadsRootsWritesElsewhere) {
+// to its private one exchanged in a folder the other user may write; and a second process
+// holding the file at the name open while it is written. No file outside the target
+// changes, nothing of the other user's goes, a refusal says why, and what succeeds wrote
+// what it should. A mover yields after each move, so that parlora is not starved on a
+// busy machine; one round per cell, WF_RACE_ROUNDS for more. One test per operation, so
+// that they run side by side.
+struct OperationName {
+  const char* name;  // as the table names it
+  const char* test;  // as the test's name
+};
+
+void PrintTo(const OperationName& operation, std::ostream* out) { *out << operation.name; }
+
+class ParloraActingOnFilesAsRoot : public testing::TestWithParam<OperationName> {};
+
+TEST_P(ParloraActingOnFilesAsRoot, NoMoveOfAnotherUserLeadsRootsWritesElsewhere) {
   if (!testsupport::CanActAsOtherUser()) GTEST_SKIP() << "needs root to act as a second user";
   const testsupport::TempFolder place("places");
   ::chmod(place.Native().c_str(), 0755);
-  const std::string shared = place.Native("S"), vault = place.Native("R"), open = place.Native("O");
+  const std::string shared = place.Native("S"), vault = place.Native("R"), open = place.Native("O"),
+                    own = place.Native("P");
   ::mkdir(shared.c_str(), 01777);
   ::chmod(shared.c_str(), 01777);
   ::mkdir(vault.c_str(), 0700);
+  ::mkdir(own.c_str(), 0700);
   ::mkdir(open.c_str(), 0777);
   ::chmod(open.c_str(), 0777);
   ::mkdir((open + "/ok").c_str(), 0755);
@@ -116,59 +198,95 @@ TEST(ParloraActingOnFiles, DISABLED_NoMoveOfAnotherUserLeadsRootsWritesElsewhere
               return ::chmod(theirs.c_str(), 0666);
             }),
             0);
-  const Seen secretBefore = See(secret), theirsBefore = See(theirs);
 
   const ParloraRunner parlora;
-  const std::string yours = parlora.Path("yours.lxd");
-  fs::copy_file(PARLORA_DEMO_DICTIONARY, yours);
-  std::ofstream(parlora.Path("list.txt")) << "Haus@@@house\n";
-  const struct {
-    const char* name;
-    std::function<std::vector<std::string>(const std::string&)> args;
-  } operations[] = {
-      {"look --html",
-       [&](const std::string& t) {
-         return std::vector<std::string>{"--user-dict", yours, "look", "Haus", "--html", t};
-       }},
-      {"export --xml",
-       [&](const std::string& t) {
-         return std::vector<std::string>{"--user-dict", yours, "export", "--xml", t};
-       }},
-      {"export --dic",
-       [&](const std::string& t) {
-         return std::vector<std::string>{"--user-dict", yours, "export", "--dic", t};
-       }},
-      {"export --wordlist",
-       [&](const std::string& t) {
-         return std::vector<std::string>{"--user-dict", yours, "export", "--wordlist", t};
-       }},
-      {"xml --out",
-       [&](const std::string& t) {
-         return std::vector<std::string>{"--user-dict", yours,  "export", "--dialect",
-                                         "plain",       "Haus", "--out",  t};
-       }},
-      {"dictionary creation",
-       [&](const std::string& t) {
-         return std::vector<std::string>{"--user-dict", yours, "import", parlora.Path("list.txt"),
-                                         "--dict",      t,     "--run"};
-       }},
+  ListOf(parlora.Path("list.txt"), 0, 1);
+  ListOf(parlora.Path("refused.txt"), 2, 0);
+  const RunResult made =
+      parlora.Run({"import", parlora.Path("list.txt"), "--dict", parlora.Path("small"), "--run"});
+  ASSERT_EQ(made.status, 0) << made.err;
+  const std::string small = parlora.Path("small.de");
+  for (const std::string& folder : {shared, open + "/ok", own})
+    fs::copy_file(small, folder + "/yours.lxd");
+  int runs = 0;
+  const auto dict = [&] { return parlora.Path("d" + std::to_string(++runs) + ".lxd"); };
+  const auto import = [&](const std::string& list, const std::string& into,
+                          const std::string& log) {
+    std::vector<std::string> args = {"--user-dict", small, "import", list, "--dict", into};
+    if (!log.empty()) args.insert(args.end(), {"--protocol", log});
+    args.push_back("--run");
+    return args;
   };
-  const auto targetIn = [](const std::string& folder, const char* operation) {
-    const std::string name = operation;
-    if (name == "options") return folder + "/parlora.ini";
-    if (name == "demo pages") return folder + "/demo";
-    if (name == "dictionary creation") return folder + "/target.lxd";
-    return folder + "/target";
+  const Operation operations[] = {
+      {"look --html", "target", "",
+       [&](const std::string&, const std::string& user, const std::string& t) {
+         return std::vector<std::string>{"--user-dict", user, "look", "Haus", "--html", t};
+       },
+       "house", false, 0},
+      {"export --xml", "target", "",
+       [&](const std::string&, const std::string& user, const std::string& t) {
+         return std::vector<std::string>{"--user-dict", user, "export", "--xml", t};
+       },
+       "word0", false, 0},
+      {"export --dic", "target", "",
+       [&](const std::string&, const std::string& user, const std::string& t) {
+         return std::vector<std::string>{"--user-dict", user, "export", "--dic", t};
+       },
+       "word0", false, 0},
+      {"export --wordlist", "target", "",
+       [&](const std::string&, const std::string& user, const std::string& t) {
+         return std::vector<std::string>{"--user-dict", user, "export", "--wordlist", t};
+       },
+       "<SourceTerm>Wort0<TargetTerm>word0", false, 0},
+      {"export --dialect plain", "target", "",
+       [&](const std::string&, const std::string& user, const std::string& t) {
+         return std::vector<std::string>{"--user-dict", user,    "export", "--dialect",
+                                         "plain",       "Wort0", "--out",  t};
+       },
+       "word0", false, 0},
+      {"xml --out", "target", "",
+       [&](const std::string&, const std::string& user, const std::string& t) {
+         return std::vector<std::string>{"--user-dict", user, "xml", "Wort0", "--out", t};
+       },
+       "word0", false, 0},
+      {"demo pages", "demo", "Haus.html",
+       [&](const std::string&, const std::string& user, const std::string&) {
+         return std::vector<std::string>{"--user-dict", user};
+       },
+       "Haus", true, 0},
+      {"options", "parlora.ini", "",
+       [&](const std::string&, const std::string& user, const std::string&) {
+         return std::vector<std::string>{"--user-dict", user, "options", "--ui", "en"};
+       },
+       "GuiLang=1", true, 0},
+      {"dictionary creation", "target.lxd", "",
+       [&](const std::string&, const std::string&, const std::string& t) {
+         return import(parlora.Path("list.txt"), t, "");
+       },
+       "", false, 0},
+      {"empty --dict", "empty.lxd", "",
+       [&](const std::string&, const std::string&, const std::string& t) {
+         return import(parlora.Path("refused.txt"), t, "");
+       },
+       "", false, 1},
+      {"import log", "import.log", "",
+       [&](const std::string&, const std::string&, const std::string& t) {
+         return import(parlora.Path("list.txt"), dict(), t);
+       },
+       "Wort0", false, 0},
   };
+  bool ran = false;
   for (const auto& operation : operations) {
+    if (std::string(operation.name) != GetParam().name) continue;
+    ran = true;
     SCOPED_TRACE(operation.name);
-    const std::string target = targetIn(shared, operation.name);
-    const std::string exchanged = targetIn(open + "/l", operation.name);
+    const std::string target = shared + "/" + operation.aimed;
+    const std::string exchanged = open + "/l/" + operation.aimed;
     const struct {
       const char* name;
       std::function<void()> plant;  // as the other user, once
       std::function<void()> move;   // as the other user, in a loop meanwhile
-      std::string target;
+      std::string folder;           // where the name aimed at lies
     } moves[] = {
         {"a link flipped in a sticky folder", nullptr,
          [&] {
@@ -178,20 +296,26 @@ TEST(ParloraActingOnFiles, DISABLED_NoMoveOfAnotherUserLeadsRootsWritesElsewhere
            ::symlink(secret.c_str(), b.c_str());
            ::rename(b.c_str(), target.c_str());
          },
-         target},
-        {"a pipe planted", [&] { ::mkfifo(target.c_str(), 0666); }, nullptr, target},
-        {"a file planted", [&] { std::ofstream(target) << "planted"; }, nullptr, target},
-        {"a second name planted", [&] { ::link(theirs.c_str(), target.c_str()); }, nullptr, target},
+         shared},
+        {"a pipe planted", [&] { ::mkfifo(target.c_str(), 0666); }, nullptr, shared},
+        {"a file planted", [&] { std::ofstream(target) << "planted"; }, nullptr, shared},
+        {"a second name planted", [&] { ::link(theirs.c_str(), target.c_str()); }, nullptr, shared},
         {"root's links exchanged in an open folder", nullptr,
          [&] {
            ::renameat2(AT_FDCWD, (open + "/l").c_str(), AT_FDCWD, (open + "/m").c_str(),
                        RENAME_EXCHANGE);
          },
-         exchanged},
+         open + "/l"},
+        {"a second process holding the name open", nullptr, nullptr, own},
     };
     for (const auto& move : moves) {
       SCOPED_TRACE(move.name);
+      const std::string aimed = move.folder + "/" + operation.aimed;
+      const std::string user = operation.userBeside ? move.folder + "/yours.lxd" : small;
+      const std::string written =
+          *operation.written != '\0' ? aimed + "/" + operation.written : aimed;
       fs::remove_all(target);
+      fs::remove_all(own + "/" + operation.aimed);
       fs::remove(open + "/l");
       fs::remove(open + "/m");
       fs::create_directory_symlink(open + "/ok", open + "/l");
@@ -203,26 +327,124 @@ TEST(ParloraActingOnFiles, DISABLED_NoMoveOfAnotherUserLeadsRootsWritesElsewhere
                   }),
                   0);
       }
-      const Seen planted = See(move.target);
+      // The second process holds what a first run wrote (or, where a run makes a new name,
+      // opens it as soon as it is there), for writing.
+      const bool holds = move.folder == own;
+      const bool makesNew = std::string(operation.aimed).find(".lxd") != std::string::npos;
+      std::string heldBefore;
+      int held = -1;
+      if (holds && !makesNew) {
+        const RunResult first = parlora.RunDefault(operation.args(move.folder, user, aimed));
+        ASSERT_EQ(first.status, operation.status) << first.err;
+        held = ::open(written.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+        ASSERT_GE(held, 0) << written;
+        // What the second process writes into its file is its own.
+        ASSERT_EQ(::write(held, "theirs\n", 7), 7);
+        heldBefore = HeldText(held);
+      }
+      std::future<int> opener;
+      if (holds && makesNew) {
+        opener = std::async(std::launch::async, [&] {
+          int fd = -1;
+          for (int tries = 0; fd < 0 && tries < 1000000; ++tries) {
+            fd = ::open(aimed.c_str(), O_RDWR | O_CLOEXEC);
+            if (fd < 0) std::this_thread::yield();
+          }
+          return fd;
+        });
+      }
+      const std::map<std::string, Seen> before = SeeAll(place.Native());
+      const Expectation expected = Expected(move.name, operation.name);
       std::unique_ptr<testsupport::Mover> mover;
-      if (move.move) mover = std::make_unique<testsupport::Mover>(move.move);
+      if (move.move)
+        mover = std::make_unique<testsupport::Mover>([&] {
+          move.move();
+          std::this_thread::yield();
+        });
       for (int round = 0; round < (move.move ? Rounds() : 1); ++round) {
-        const RunResult run = parlora.RunDefault(operation.args(move.target));
-        EXPECT_NE(run.status, 0) << "round " << round << ": " << run.out << run.err;
-        EXPECT_NE(run.err.find("parlora: "), std::string::npos) << run.err;
+        const RunResult run = parlora.RunDefault(operation.args(move.folder, user, aimed));
+        if (expected.succeeds) {
+          EXPECT_EQ(run.status, operation.status) << run.out << run.err;
+        } else {
+          EXPECT_NE(run.status, 0) << "round " << round << ": " << run.out << run.err;
+          EXPECT_TRUE(Says(run.err, std::string("parlora: "))) << run.err;
+          EXPECT_TRUE(Says(run.err, expected.says)) << "round " << round << ": " << run.err;
+        }
       }
       mover.reset();
-      EXPECT_EQ(See(secret), secretBefore);
-      EXPECT_EQ(See(theirs).text, theirsBefore.text);
-      EXPECT_EQ(See(theirs).user, theirsBefore.user);
-      EXPECT_EQ(See(theirs).mode, theirsBefore.mode);
+      if (opener.valid()) {
+        const int fd = opener.get();
+        if (fd >= 0) ::close(fd);
+      }
+      // Nothing outside the name aimed at changed: owner, mode, text.
+      for (const auto& [path, seen] : SeeAll(place.Native())) {
+        if (path.rfind(aimed, 0) == 0 || path.rfind(target, 0) == 0) continue;
+        if (path.find("/.parlora-scratch.") != std::string::npos) {
+          ADD_FAILURE() << "a scratch left: " << path;
+          continue;
+        }
+        if (path == shared + "/.a" || path == shared + "/.b") continue;  // the mover's
+        const auto was = before.find(path);
+        if (was == before.end()) {
+          // What a run makes beside its user dictionary or its dictionaries is root's own.
+          EXPECT_TRUE(seen.user == 0 && move.folder != vault) << path << ": " << seen;
+          continue;
+        }
+        EXPECT_EQ(seen, was->second) << path;
+      }
+      for (const auto& [path, seen] : before) {
+        if (path.rfind(aimed, 0) == 0 || path.rfind(target, 0) == 0) continue;
+        // The engine's own companions of a dictionary come and go with its connections.
+        if (path.find(".lxd-") != std::string::npos && seen.user == 0) continue;
+        if (path == shared + "/.a" || path == shared + "/.b") continue;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(path))) << "removed: " << path;
+      }
+      EXPECT_EQ(See(secret).text, "secret");
+      EXPECT_EQ(See(secret).user, 0u);
+      EXPECT_EQ(See(secret).mode, 0600u);
       EXPECT_EQ(std::distance(fs::directory_iterator(vault), fs::directory_iterator()), 1);
       if (move.plant) {
-        EXPECT_EQ(See(move.target), planted);
+        // What the other user planted stays theirs, as it was.
+        const auto was = before.find(target);
+        ASSERT_NE(was, before.end());
+        EXPECT_EQ(See(target), was->second);
+      }
+      if (expected.succeeds) {
+        if (*operation.wrote != '\0') {
+          EXPECT_TRUE(Says(parloratest::ReadFile(written), operation.wrote))
+              << written << ": " << parloratest::ReadFile(written);
+        }
+        if (held >= 0) {
+          // The second process's file is as it was: the new one took the name.
+          EXPECT_EQ(HeldText(held), heldBefore);
+          ::close(held);
+        }
+        if (makesNew) {
+          EXPECT_TRUE(fs::exists(aimed)) << "the dictionary is kept";
+        }
+        if (std::string(operation.name) == "dictionary creation") {
+          const RunResult look = parlora.RunDefault({"--user-dict", aimed, "look", "Wort0"});
+          EXPECT_TRUE(Says(look.out, "word0")) << look.out << look.err;
+        }
       }
     }
   }
+  EXPECT_TRUE(ran) << "no operation named " << GetParam().name;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryOperation, ParloraActingOnFilesAsRoot,
+    testing::Values(OperationName{"look --html", "LookHtml"},
+                    OperationName{"export --xml", "ExportXml"},
+                    OperationName{"export --dic", "ExportDic"},
+                    OperationName{"export --wordlist", "ExportWordlist"},
+                    OperationName{"export --dialect plain", "ExportDialectPlain"},
+                    OperationName{"xml --out", "XmlOut"}, OperationName{"demo pages", "DemoPages"},
+                    OperationName{"options", "Options"},
+                    OperationName{"dictionary creation", "DictionaryCreation"},
+                    OperationName{"empty --dict", "EmptyDict"},
+                    OperationName{"import log", "ImportLog"}),
+    [](const testing::TestParamInfo<OperationName>& info) { return info.param.test; });
 
 }  // namespace actingonfiles
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include "tests/support/temp_folder.h"
@@ -253,6 +254,57 @@ TEST_F(Registry, AHiveIsWrittenWholeWithoutTouchingANamePlantedBesideIt) {
   HKEY key = 0;
   EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"L", KEY_READ, &key), ERROR_SUCCESS);
   RegCloseKey(key);
+}
+
+// The hive's lock is opened in the hive's folder, never through a link or into a pipe at its
+// name: a link planted there (dangling or not) neither makes nor opens the file it names,
+// a pipe never holds the write up, and the write is refused.
+TEST_F(Registry, ALinkOrPipeAtTheLocksNameIsNeitherFollowedNorWaitedOn) {
+  RegCloseKey(Create(HKEY_CURRENT_USER, u"K"));
+  const fs::path lock = UserHive().string() + ".lock";
+  const fs::path victim = temp_.path() / "victim";
+  const struct {
+    const char* name;
+    void (*plant)(const fs::path& lock, const fs::path& victim);
+  } cases[] = {
+      {"a dangling link", [](const fs::path& l, const fs::path& v) { fs::create_symlink(v, l); }},
+      {"a link to a file",
+       [](const fs::path& l, const fs::path& v) {
+         std::ofstream(v) << "kept";
+         fs::create_symlink(v, l);
+       }},
+      {"a pipe", [](const fs::path& l, const fs::path&) { ASSERT_EQ(mkfifo(l.c_str(), 0600), 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(lock);
+    fs::remove(victim);
+    c.plant(lock, victim);
+    const bool victimBefore = fs::exists(victim);
+    HKEY key = 0;
+    EXPECT_NE(RegCreateKeyExW(HKEY_CURRENT_USER, u"L", KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    EXPECT_EQ(fs::exists(victim), victimBefore);
+    if (victimBefore) {
+      std::ifstream in(victim);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+    }
+  }
+}
+
+// The hive's folders are made each in the one held before it: a link at the root's name
+// that another user could exchange is not followed by root.
+TEST_F(Registry, TheHivesFolderIsNotMadeThroughALinkInAFolderOthersMayWrite) {
+  if (geteuid() != 0) GTEST_SKIP() << "the walk refuses such a link to root";
+  const fs::path open = temp_.path() / "open";
+  const fs::path elsewhere = temp_.path() / "elsewhere";
+  fs::create_directory(open);
+  fs::permissions(open, fs::perms::all);
+  fs::create_directory(elsewhere);
+  fs::create_directory_symlink(elsewhere, open / "registry");
+  SetRegistryRoot((open / "registry").string());
+  HKEY key = 0;
+  EXPECT_NE(RegCreateKeyExW(HKEY_CURRENT_USER, u"K", KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+  EXPECT_TRUE(fs::is_empty(elsewhere));
 }
 
 TEST_F(Registry, MachineHiveIsWrittenOnlyByTheAdministrator) {
