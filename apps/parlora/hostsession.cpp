@@ -167,7 +167,6 @@ void HostSession::SaveInterfaceLanguage(int language) {
   const COptionen previous = *options;  // the stored language and this run's, if any
   options->SetGuiLang(language);
   if (options->WriteReg() != 0) {
-    const int error = errno;
     *options = previous;
     throw CommandError(CannotWriteOptions(m_paths));
   }
