@@ -155,6 +155,20 @@ Expectation Expected(const std::string& move, const std::string& operation) {
     return {false, "Not a directory"};  // a file of that name stands there
   if (operation == "options" && move == "a pipe planted")
     return {false, "it is no plain file (a pipe"};
+  // The writers of whole files name the very cause they judged.
+  const bool whole =
+      operation == "look --html" || operation.rfind("export", 0) == 0 || operation == "options";
+  // The options are read before they are written: a link on the way is refused there.
+  if (operation == "options" && (move == "a link flipped in a sticky folder" ||
+                                 move == "root's links exchanged in an open folder"))
+    return {false, "another user controls it, or a link or folder on its way"};
+  if (whole && move == "a link flipped in a sticky folder")
+    return {false, "it belongs to another user, in a shared folder with the sticky bit"};
+  if (whole && move == "a pipe planted") return {false, "is another user's device or pipe"};
+  if (whole && (move == "a file planted" || move == "a second name planted"))
+    return {false, "belongs to another user, in a folder with the sticky bit"};
+  if (whole && move == "root's links exchanged in an open folder")
+    return {false, "is not followed: its folder may be written by another user"};
   return {false, "another user controls it, or a link or folder on its way"};
 }
 
