@@ -108,12 +108,24 @@ bool AwaitStoredLines(const std::string& protocol, int count) {
   return true;
 }
 
-// Depends on where in the import the removal lands: run by hand (--gtest_also_run_disabled_tests).
-TEST(OtherCommits, DISABLED_AnImportGivesItsLinesTheAreaAnotherProcessRemoved) {
+// Stops the import between two of its lines: after a line logged stored, and outside any
+// write transaction (a plain writer gets the dictionary's write lock at once). Stopped
+// inside a line's transaction it goes on to the next line and is stopped again.
+bool PauseBetweenLines(Interactive& import, const std::string& protocol, const std::string& dict) {
+  for (int stored = StoredLines(ReadFile(protocol)) + 1; AwaitStoredLines(protocol, stored);
+       stored = StoredLines(ReadFile(protocol)) + 1) {
+    import.Pause();
+    if (ExecOnDictionaryFile(dict, "BEGIN IMMEDIATE; ROLLBACK;").empty()) return true;
+    import.Resume();
+  }
+  return false;
+}
+
+TEST(OtherCommits, AnImportGivesItsLinesTheAreaAnotherProcessRemoved) {
   ParloraRunner runner;
   const std::string dict = ImportIntoMine(runner, "Z@@@z1@@@n@@@Eigenzone@@@@@@\n");
   ASSERT_FALSE(dict.empty());
-  constexpr int kLines = 3000;
+  constexpr int kLines = 300;
   std::string list;
   for (int i = 0; i < kLines; ++i)
     list += "W" + std::to_string(i) + "@@@w" + std::to_string(i) + "@@@n@@@Eigenzone@@@@@@\n";
@@ -128,21 +140,29 @@ TEST(OtherCommits, DISABLED_AnImportGivesItsLinesTheAreaAnotherProcessRemoved) {
   Interactive a(runner, {"--user-dict", runner.Path("user.lxd"), "import", runner.Path("long.txt"),
                          "--dict", runner.Path("mine"), "--protocol", protocol, "--run"});
   ASSERT_TRUE(a.Started());
-  // The import's first lines stored (the protocol grows line by line).
-  ASSERT_TRUE(AwaitStoredLines(protocol, 20)) << ReadFile(protocol);
+  // The import has stored lines with the area, and stands between two lines while B
+  // removes the area and saves.
+  ASSERT_TRUE(PauseBetweenLines(a, protocol, dict)) << ReadFile(protocol);
   for (const char* step : {"choose 1325 Eigenzone", "click 1328", "yes", "click 1", "click 1"})
     ASSERT_TRUE(b.Type(step));
   ASSERT_TRUE(b.AwaitNew("Saved.")) << b.Output();
-  const int beforeRemoval = StoredLines(ReadFile(protocol));
-  EXPECT_EQ(a.Finish(), 0) << a.Output();
-  const int stored = StoredLines(ReadFile(protocol));
-  ASSERT_GT(stored, beforeRemoval) << "the import ended before the removal";
-
-  // Every line logged stored holds the area, and the list holds it again.
-  const RunResult last =
-      runner.Run({"--user-dict", dict, "edit", "W" + std::to_string(kLines - 1)}, "escape\n");
-  EXPECT_NE(last.out.find("Eigenzone"), std::string::npos) << last.out;
+  EXPECT_EQ(b.Finish(), 0) << b.Output();
   bool listed = false;
+  for (const StoredArea& area : StoredAreas(dict)) listed = listed || area.name == "Eigenzone";
+  ASSERT_FALSE(listed) << "the removal was not stored";
+  const int beforeRemoval = StoredLines(ReadFile(protocol));
+  ASSERT_LT(beforeRemoval, kLines);
+  a.Resume();
+  EXPECT_EQ(a.Finish(), 0) << a.Output();
+  EXPECT_EQ(StoredLines(ReadFile(protocol)), kLines) << ReadFile(protocol);
+
+  // Every line stored after the removal holds the area, and the list holds it again.
+  for (const int line : {beforeRemoval, kLines - 1}) {
+    const RunResult after =
+        runner.Run({"--user-dict", dict, "edit", "W" + std::to_string(line)}, "escape\n");
+    EXPECT_NE(after.out.find("Eigenzone"), std::string::npos) << line << ": " << after.out;
+  }
+  listed = false;
   for (const StoredArea& area : StoredAreas(dict)) listed = listed || area.name == "Eigenzone";
   EXPECT_TRUE(listed) << testing::PrintToString(Keys(StoredAreas(dict)));
 }

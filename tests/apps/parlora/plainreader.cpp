@@ -70,6 +70,10 @@ std::vector<std::string> UnrootedAreas(const std::vector<StoredArea>& areas) {
   return unrooted;
 }
 
+std::vector<std::string> StoredHeadwords(const std::string& path) {
+  return Blobs(path, "SELECT CAST(headword AS BLOB) FROM lemma");
+}
+
 std::vector<std::string> StoredTransfers(const std::string& path) {
   return Blobs(path, "SELECT parts FROM transfer");
 }
