@@ -39,6 +39,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "answeringsession.h"
@@ -72,6 +73,7 @@ std::string Headword(int h) { return "Kw" + std::to_string(h); }
 // The entries deleted whole, one a round, and the entries whose areas the tree workers
 // change (each its own, so that both are in their dialogs at once).
 std::string WholeEntry(int round) { return "Ganz" + std::to_string(round); }
+std::string WholeEntryText(int round) { return "g" + std::to_string(round); }
 std::string TreeEntry(int worker) { return "Baum" + std::to_string(worker); }
 std::string Branch(int k) { return "Ast" + std::to_string(k); }
 
@@ -115,9 +117,13 @@ struct Translation {
 // What the processes were told, gathered from all of them.
 struct Reports {
   std::mutex mutex;
-  std::vector<Translation> stored;     // lines told stored, translations told renamed to
-  std::set<std::string> deleted;       // translation texts told deleted or renamed away
-  std::vector<Translation> notStored;  // lines told refused, changes cancelled
+  std::vector<Translation> stored;  // lines told stored
+  // Translations told renamed, in the order told: the new text keeps the area of the old
+  // one's line (known once every import's log is read).
+  std::vector<std::pair<std::string, std::string>> renamed;
+  std::map<std::string, std::string> headwordOf;  // of each new text
+  std::set<std::string> deleted;                  // translation texts told deleted or renamed away
+  std::vector<Translation> notStored;             // lines told refused, changes cancelled
   std::set<std::string> entriesDeleted;
   std::set<std::string> areasAdded;    // shown in the dialog once added
   std::set<std::string> areasRemoved;  // every area a removal was asked for
@@ -136,13 +142,6 @@ struct Reports {
   }
   void Problem(const std::string& what) {
     Note([&](Reports& r) { r.problems.push_back(what); });
-  }
-  // The area the line of a stored translation named; "" when none was noted.
-  std::string AreaOf(const std::string& text) {
-    const std::lock_guard<std::mutex> lock(mutex);
-    for (const Translation& t : stored)
-      if (t.text == text) return t.area;
-    return "";
   }
 };
 
@@ -180,22 +179,24 @@ bool ShowsText(const std::vector<Shown>& shown, const std::string& text) {
   return std::any_of(shown.begin(), shown.end(), [&](const Shown& s) { return s.text == text; });
 }
 
-// The fields of the transfer records SQLite hands out, each record as the set of its fields.
+// The translations SQLite hands out, each as the set of its record's fields (a translation's
+// text stands quoted, "'house'"; a field may list several area keys, divided by ';').
 std::vector<std::set<std::string>> TransferFields(const std::string& path) {
   std::vector<std::set<std::string>> records;
   for (const std::string& parts : StoredTransfers(path)) {
     std::set<std::string> fields;
     std::string field;
-    for (const char c : parts) {
-      if (c == '\x01' || c == '\x02' || c == '\t' || c == '\0' || c == '\n' || c == ';') {
-        fields.insert(field);
-        field.clear();
-      } else {
+    for (const char c : parts + '\x02') {
+      if (c != '\x01' && c != '\x02' && c != '\t' && c != ';' && c != '\0' && c != '\n') {
         field += c;
+        continue;
       }
+      if (field.size() >= 2 && field.front() == '\'' && field.back() == '\'')
+        field = field.substr(1, field.size() - 2);
+      fields.insert(field);
+      field.clear();
+      if (c == '\x02') records.push_back(std::exchange(fields, {}));
     }
-    fields.insert(field);
-    records.push_back(std::move(fields));
   }
   return records;
 }
@@ -332,7 +333,10 @@ class ManyUsers {
     if (edit->Act("click 308") == kEntryPrompt) Save(*edit);
     edit->EscapeTo("");
     if (edit->Output().find("Saved. Your dictionary no longer holds") == std::string::npos) return;
-    reports_.Note([&](Reports& r) { r.entriesDeleted.insert(WholeEntry(round)); });
+    reports_.Note([&](Reports& r) {
+      r.entriesDeleted.insert(WholeEntry(round));
+      r.deleted.insert(WholeEntryText(round));
+    });
     reports_.Count("entries deleted");
   }
 
@@ -384,8 +388,10 @@ class ManyUsers {
       if (Rename(shell, shown.front(), renamed)) Save(shell);
       if (shell.EscapeTo(kShellPrompt) != kShellPrompt)
         return reports_.Problem("save: " + shell.Output());
-      if (Saved(shell, headword, shown.front().text, from))
+      if (Saved(shell, headword, shown.front().text, from)) {
         NoteRenamed(headword, shown.front().text, renamed);
+        reports_.Count("saves of the long session");
+      }
     }
     shell.Act("quit");
     if (shell.Finish() != 0) reports_.Problem("shell ended: " + shell.Output());
@@ -403,42 +409,91 @@ class ManyUsers {
     const std::string added = "Zu" + std::to_string(worker) + "x" + std::to_string(round);
     const std::string removed = "Zu" + std::to_string(worker) + "x" + std::to_string(round - 1);
     std::string told;
+    std::string kind = "tree changes saved without a change";
     if (round % 3 == 1) {
       Choose(*edit, Branch(static_cast<int>(random() % 3)));
       edit->Act("click 1327");
       edit->Act("type 1629 " + added);
       edit->Act("click 1");
-      if (edit->Output().find("\"" + added + "\"") != std::string::npos)
+      if (Lists(*edit, added)) {
         reports_.Note([&](Reports& r) { r.areasAdded.insert(added); });
+        kind = "areas added";
+      }
     } else if (round % 3 == 2 && lastAdded_[static_cast<std::size_t>(worker)] == removed) {
       reports_.Note([&](Reports& r) { r.areasRemoved.insert(removed); });
-      if (Choose(*edit, removed)) edit->Act("click 1328");
-      told = removed;
+      // Told removed when the tree no longer shows it (a refusal is said in a box).
+      if (Choose(*edit, removed) && edit->Act("click 1328") == kTranslationPrompt &&
+          !Lists(*edit, removed)) {
+        told = removed;
+        kind = "areas removed";
+      }
     } else {
-      const int to = static_cast<int>(random() % 4);
-      if (Choose(*edit, Branch(static_cast<int>(random() % 3)))) {
+      // Another branch, or the top (3): the dialog refuses a move below the area itself.
+      const int from = static_cast<int>(random() % 3);
+      const int to = (from + 1 + static_cast<int>(random() % 3)) % 4;
+      if (Choose(*edit, Branch(from))) {
+        const std::size_t boxes = edit->Boxes().size();
         edit->Act("click 1506");
         edit->Act("type 1629 " + (to == 3 ? std::string("Sachgebiete") : Branch(to)));
         edit->Act("click 1");
+        // A move the dialog refuses (below itself) is said in a box.
+        kind = edit->Boxes().size() == boxes ? "areas moved" : "moves refused";
       }
     }
     if (round % 3 == 1) lastAdded_[static_cast<std::size_t>(worker)] = added;
     edit->EscapeTo(kTranslationPrompt);
     if (edit->Act("click 1") == kEntryPrompt) Save(*edit);
     edit->EscapeTo("");
-    if (edit->Output().find("Saved.") == std::string::npos) return;
-    reports_.Count("tree changes saved");
+    if (edit->Output().find("Saved.") == std::string::npos)
+      return reports_.Count("tree changes not saved");
+    reports_.Count(kind);
     if (!told.empty()) reports_.Note([&](Reports& r) { r.areasRemovedSaved.insert(told); });
   }
 
   Reports& reports() { return reports_; }
 
  private:
-  // Picks area in the translation dialog's tree; false when the tree does not show it.
+  // Picks area in the translation dialog's tree, opening the branches that may hold it
+  // (another process may have moved it below one); false when no branch shows it.
   static bool Choose(AnsweringSession& edit, const std::string& area) {
+    for (int pass = 0; pass < 4 && !Lists(edit, area); ++pass) {
+      bool opened = false;
+      for (const std::string& item : TreeItems(edit.Output())) {
+        if (item.rfind("Ast", 0) != 0 && item.rfind("Zu", 0) != 0) continue;
+        edit.Act("choose 1325 " + item);
+        const std::size_t before = TreeItems(edit.Output()).size();
+        edit.Act("key 1325 +");
+        const std::size_t after = TreeItems(edit.Output()).size();
+        if (after < before) edit.Act("key 1325 +");  // it was open: open it again
+        opened = opened || after > before;
+      }
+      if (!opened) break;
+    }
+    if (!Lists(edit, area)) return false;
     const std::size_t from = edit.Output().size();
     edit.Act("choose 1325 " + area);
-    return edit.Output().find("\n! ", from) == std::string::npos;
+    return edit.Output().find("! choose", from) == std::string::npos;
+  }
+
+  static bool Lists(const AnsweringSession& edit, const std::string& area) {
+    const std::vector<std::string> items = TreeItems(edit.Output());
+    return std::find(items.begin(), items.end(), area) != items.end();
+  }
+
+  // The rows the translation dialog's tree shows now, as its last view printed them.
+  static std::vector<std::string> TreeItems(const std::string& out) {
+    std::vector<std::string> items;
+    const std::size_t list = out.rfind("1325 list ");
+    if (list == std::string::npos) return items;
+    const std::size_t from = out.find("items=[", list);
+    const std::size_t end = out.find('\n', list);
+    if (from == std::string::npos || from > end) return items;
+    static const std::regex kItem("\"([^\"]*)\"");
+    const std::string line = out.substr(from, end - from);
+    for (auto it = std::sregex_iterator(line.begin(), line.end(), kItem);
+         it != std::sregex_iterator(); ++it)
+      items.push_back((*it)[1]);
+    return items;
   }
 
   // Renames a translation in its dialog, back in the entry dialog; false when that failed.
@@ -463,10 +518,10 @@ class ManyUsers {
   }
 
   void NoteRenamed(const std::string& headword, const std::string& from, const std::string& to) {
-    const std::string area = reports_.AreaOf(from);
     reports_.Note([&](Reports& r) {
       r.deleted.insert(from);
-      r.stored.push_back({headword, to, area});
+      r.renamed.emplace_back(from, to);
+      r.headwordOf[to] = headword;
     });
     reports_.Count("translations renamed");
   }
@@ -520,7 +575,7 @@ std::string FirstList(Reports& reports, int rounds) {
   for (int h = 0; h < Headwords(); ++h)
     for (int k = 0; k < 3; ++k)
       add({Headword(h), "s" + std::to_string(h) + "x" + std::to_string(k), k == 1 ? "Musik" : ""});
-  for (int r = 0; r < rounds; ++r) add({WholeEntry(r), "g" + std::to_string(r), ""});
+  for (int r = 0; r < rounds; ++r) add({WholeEntry(r), WholeEntryText(r), ""});
   for (const int w : kTreeWorkers)
     for (int k = 0; k < 3; ++k)
       first += TreeEntry(w) + "@@@b" + std::to_string(w) + "x" + std::to_string(k) + "@@@n@@@" +
@@ -608,6 +663,12 @@ void RunManyUsers() {
   };
 
   std::vector<Translation> expected = reports.stored;
+  std::map<std::string, std::string> areaOf;
+  for (const Translation& t : expected) areaOf[t.text] = t.area;
+  for (const auto& [from, to] : reports.renamed) {
+    areaOf[to] = areaOf[from];
+    expected.push_back({reports.headwordOf[to], to, areaOf[from]});
+  }
   expected.push_back({"Mg0", "m0", "Quelle0"});
   expected.push_back({"Mg1", "m1", "Quelle1"});
   int kept = 0;
@@ -651,13 +712,16 @@ void RunManyUsers() {
   EXPECT_EQ(UnrootedAreas(areas), std::vector<std::string>{});
   std::set<std::string> keep = reports.areasAdded;
   for (int k = 0; k < 3; ++k) keep.insert(Branch(k));
-  for (const std::string& name : keep)
-    if (reports.areasRemoved.count(name) == 0) EXPECT_EQ(keyOf.count(name), 1u) << name;
+  for (const std::string& name : keep) {
+    if (reports.areasRemoved.count(name) == 0) {
+      EXPECT_EQ(keyOf.count(name), 1u) << name;
+    }
+  }
   for (const std::string& name : reports.areasRemovedSaved) EXPECT_EQ(keyOf.count(name), 0u);
   EXPECT_EQ(IntegrityOf(users.Shared()), "ok");
 
-  std::cout << "rounds " << rounds << ": " << reports.stored.size() << " translations stored, "
-            << kept << " kept, " << reports.deleted.size() << " deleted or renamed away, "
+  std::cout << "rounds " << rounds << ": " << expected.size() << " translations stored, " << kept
+            << " kept, " << reports.deleted.size() << " deleted or renamed away, "
             << reports.notStored.size() << " not stored";
   for (const auto& [what, count] : reports.counts) std::cout << ", " << count << " " << what;
   std::cout << "\n";
