@@ -5,41 +5,16 @@
 // transaction; parlora runs as a process of its own.
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <fstream>
 #include <string>
 
 #include "answeringsession.h"
 #include "parlorarun.h"
+#include "plainwriter.h"
 
 namespace parloratest {
 namespace {
-
-// A write transaction on a dictionary file, held with SQLite alone until Release.
-class HeldWrite {
- public:
-  explicit HeldWrite(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
-      held_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-  }
-  ~HeldWrite() {
-    Release();
-    sqlite3_close(db_);
-  }
-  HeldWrite(const HeldWrite&) = delete;
-  HeldWrite& operator=(const HeldWrite&) = delete;
-
-  bool Held() const { return held_; }
-  void Release() {
-    if (held_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    held_ = false;
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-  bool held_ = false;
-};
 
 constexpr char kBusyLog[] = "*** W\xf6rterbuch durch das Schreiben eines anderen Programms belegt";
 

@@ -127,6 +127,15 @@ void Interactive::Kill() {
   reaped_ = true;
 }
 
+bool Interactive::Running() const {
+  if (pid_ <= 0 || reaped_) return false;
+  siginfo_t info{};
+  // Asked without reaping: Finish still gets the status.
+  if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+    return false;
+  return info.si_pid == 0;
+}
+
 void Interactive::Pause() {
   if (pid_ <= 0 || reaped_) return;
   ::kill(pid_, SIGSTOP);

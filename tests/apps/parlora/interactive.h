@@ -28,6 +28,8 @@ class Interactive {
   Interactive& operator=(const Interactive&) = delete;
 
   bool Started() const { return pid_ > 0 && in_ >= 0 && out_ >= 0; }
+  // Whether the process has not ended yet (it may be stopped).
+  bool Running() const;
   // Sends line and a line feed; false when the program no longer reads.
   bool Type(const std::string& line);
   void CloseInput();

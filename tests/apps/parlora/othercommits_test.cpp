@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "interactive.h"
 #include "parlorarun.h"
 #include "plainreader.h"
+#include "plainwriter.h"
 
 namespace parloratest {
 namespace {
@@ -108,24 +110,24 @@ bool AwaitStoredLines(const std::string& protocol, int count) {
   return true;
 }
 
-// Stops the import between two of its lines: after a line logged stored, and outside any
-// write transaction (a plain writer gets the dictionary's write lock at once). Stopped
-// inside a line's transaction it goes on to the next line and is stopped again.
+// Stops the import between two of its lines, once its log shows a line stored: the test
+// takes the dictionary's write lock (the import's line in hand is committed first, the next
+// one waits for it), stops the import, and lets the lock go. The import then holds no
+// write transaction; on going on it takes the lock its line waited for. False when the
+// import ended first.
 bool PauseBetweenLines(Interactive& import, const std::string& protocol, const std::string& dict) {
-  for (int stored = StoredLines(ReadFile(protocol)) + 1; AwaitStoredLines(protocol, stored);
-       stored = StoredLines(ReadFile(protocol)) + 1) {
-    import.Pause();
-    if (ExecOnDictionaryFile(dict, "BEGIN IMMEDIATE; ROLLBACK;").empty()) return true;
-    import.Resume();
-  }
-  return false;
+  if (!AwaitStoredLines(protocol, 1)) return false;
+  HeldWrite other(dict, 60000);
+  if (!other.Held() || !import.Running()) return false;
+  import.Pause();
+  return true;
 }
 
 TEST(OtherCommits, AnImportGivesItsLinesTheAreaAnotherProcessRemoved) {
   ParloraRunner runner;
   const std::string dict = ImportIntoMine(runner, "Z@@@z1@@@n@@@Eigenzone@@@@@@\n");
   ASSERT_FALSE(dict.empty());
-  constexpr int kLines = 300;
+  constexpr int kLines = 3000;
   std::string list;
   for (int i = 0; i < kLines; ++i)
     list += "W" + std::to_string(i) + "@@@w" + std::to_string(i) + "@@@n@@@Eigenzone@@@@@@\n";
@@ -150,14 +152,21 @@ TEST(OtherCommits, AnImportGivesItsLinesTheAreaAnotherProcessRemoved) {
   bool listed = false;
   for (const StoredArea& area : StoredAreas(dict)) listed = listed || area.name == "Eigenzone";
   ASSERT_FALSE(listed) << "the removal was not stored";
-  const int beforeRemoval = StoredLines(ReadFile(protocol));
-  ASSERT_LT(beforeRemoval, kLines);
+  // The lines stored before the removal, as the dictionary holds them (the log is written
+  // through a buffer).
+  const std::vector<std::string> before = StoredHeadwords(dict);
+  int first = 0;
+  while (first < kLines &&
+         std::find(before.begin(), before.end(), "W" + std::to_string(first)) != before.end())
+    ++first;
+  ASSERT_GT(first, 0);
+  ASSERT_LT(first, kLines);
   a.Resume();
   EXPECT_EQ(a.Finish(), 0) << a.Output();
   EXPECT_EQ(StoredLines(ReadFile(protocol)), kLines) << ReadFile(protocol);
 
   // Every line stored after the removal holds the area, and the list holds it again.
-  for (const int line : {beforeRemoval, kLines - 1}) {
+  for (const int line : {first, kLines - 1}) {
     const RunResult after =
         runner.Run({"--user-dict", dict, "edit", "W" + std::to_string(line)}, "escape\n");
     EXPECT_NE(after.out.find("Eigenzone"), std::string::npos) << line << ": " << after.out;
