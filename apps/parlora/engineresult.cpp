@@ -10,6 +10,8 @@ std::string EngineResultWords(int result) {
       return "done";
     case LEX_LOCKED:
       return "locked by another user";
+    case LEX_BUSY:
+      return "the dictionary is busy with another program's write; try again later";
     case LEX_NOT_FOUND:
       return "not found";
     case LEX_E_HANDLE:

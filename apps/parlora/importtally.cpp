@@ -56,6 +56,8 @@ const char* ImportTally::ReasonText(std::size_t reason) {
       return "the dictionary cannot be written (it is read-only)";
     case kEntryDamaged:
       return "the entry is damaged (part of it cannot be read; nothing was changed)";
+    case kDictionaryBusy:
+      return "the dictionary was busy with another program's write (try again later)";
     case kWordsChangeAsNoun:
       return "the words would change as noun";
     case kWordsChangeAsProperNoun:
@@ -154,6 +156,9 @@ void ImportTally::Add(const ImportLineReport& report) {
       break;
     case ImportRefusal::EntryDamaged:
       reason = kEntryDamaged;
+      break;
+    case ImportRefusal::DictionaryBusy:
+      reason = kDictionaryBusy;
       break;
     case ImportRefusal::WordsWouldChange:
       reason = kWordsChangeAsNoun + static_cast<std::size_t>(std::clamp(report.pos, 1, 5) - 1);

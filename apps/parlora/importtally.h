@@ -57,6 +57,7 @@ class ImportTally {
     kAreasDoNotFit,
     kReadOnly,
     kEntryDamaged,
+    kDictionaryBusy,
     // One per part of speech (n, propn, v, adj, adv), in that order.
     kWordsChangeAsNoun,
     kWordsChangeAsProperNoun,

@@ -22,6 +22,7 @@ constexpr UINT kNumberingDamaged = 312;
 constexpr UINT kAskAmbiguous = 318;
 constexpr UINT kAskNoDefinition = 384;
 constexpr UINT kAskNoTranslation = 452;
+constexpr UINT kDictionaryBusy = 741;
 
 }  // namespace
 
@@ -84,7 +85,10 @@ bool CEditEntryDlg::Save() {
       ShowMessageEx(m_hWnd, kNumberingDamaged + m_UiOffset, MB_ICONERROR);
       return false;
     }
-    if (ShowMessageEx(m_hWnd, kSaveError + m_UiOffset, MB_ICONERROR | MB_RETRYCANCEL) != IDRETRY)
+    // Another program's write held the whole dictionary: the person hears that, not that
+    // the entry failed, and may try again once it is done.
+    const UINT message = result == LEX_BUSY ? kDictionaryBusy : kSaveError;
+    if (ShowMessageEx(m_hWnd, message + m_UiOffset, MB_ICONERROR | MB_RETRYCANCEL) != IDRETRY)
       return false;
   }
 }

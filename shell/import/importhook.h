@@ -40,6 +40,7 @@ enum class ImportRefusal : int {
   DoubledTag,         // a tagged line gives one field twice (387)
   UnknownTag,         // a tagged line holds a tag of no field, "<Foo>" (387)
   ExtraField,         // a line with a field past the sixth (387)
+  DictionaryBusy,     // another program's write held the dictionary past the wait (386)
 };
 
 struct ImportLineReport {

@@ -66,6 +66,7 @@ constexpr UINT kProgressText = 408;
 constexpr UINT kProgressCaption = 410;
 constexpr UINT kLocked = 456;
 constexpr UINT kTooLong = 722;
+constexpr UINT kDictionaryBusy = 740;
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
@@ -400,6 +401,7 @@ int CWordListImporter::Run(long* linesRead, long* imported, long* duplicates) {
       m_PosUnknown = false;
       m_FirstLetterRaised = false;
       const Result result = ImportLine(line, note);
+      if (result.refusal == ImportRefusal::DictionaryBusy) note = Text(kDictionaryBusy);
       try {
         WriteProtocol(result.outcome, note, line.text);
       } catch (const CFileException&) {
@@ -594,10 +596,13 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
   std::optional<HeadwordReads> reads(std::in_place, handle);
   DictBeginTransaction(handle, m_Dictionary);
   CCollection lineAreas;
-  if (m_UseLineAreas && !ResolveLineAreas(lineAreas)) {
+  if (const ImportRefusal refused =
+          m_UseLineAreas ? ResolveLineAreas(lineAreas) : ImportRefusal::None;
+      refused != ImportRefusal::None) {
     lineAreas.FreeAll();
     DictAbortTransaction(handle, m_Dictionary);
-    return {Outcome::Rejected, ImportRefusal::SubjectArea};
+    return {refused == ImportRefusal::DictionaryBusy ? Outcome::SaveFailed : Outcome::Rejected,
+            refused};
   }
   CCollection* areas = m_UseLineAreas ? &lineAreas : m_pDefaultAreas;
 
@@ -796,8 +801,14 @@ CWordListImporter::Result CWordListImporter::StoreEntry(CEditLemma& entry, int l
       DictAbortTransaction(handle, m_Dictionary);
       return {Outcome::SaveFailed, ImportRefusal::KeyFull};
     }
-    // Another session holds the entry, or the dictionary's write lock past the wait: the
-    // line is reported as locked, as when the load meets the lock.
+    // Another program's write held the whole dictionary past the wait: said as such, for
+    // the line concerns no entry anyone edits.
+    if (saved == LEX_BUSY) {
+      DictAbortTransaction(handle, m_Dictionary);
+      return {Outcome::SaveFailed, ImportRefusal::DictionaryBusy};
+    }
+    // Another session holds the entry: the line is reported as locked, as when the load
+    // meets the lock.
     if (saved == LEX_LOCKED) {
       DictAbortTransaction(handle, m_Dictionary);
       return {Outcome::Locked, ImportRefusal::Locked};
@@ -1019,7 +1030,7 @@ wordskept::Kept CWordListImporter::WordsComeBack(CEditLemma& stored, const CEdit
   return best;
 }
 
-bool CWordListImporter::ResolveLineAreas(CCollection& areas) {
+ImportRefusal CWordListImporter::ResolveLineAreas(CCollection& areas) {
   const long handle = GetTransHandle();
   const int language = InterfaceLanguage(m_StringOffset);
   for (const CString& name : m_LineAreas) {
@@ -1027,12 +1038,13 @@ bool CWordListImporter::ResolveLineAreas(CCollection& areas) {
     // between here and the line's store, which holds its key.
     SGRecord record{};
     const int resolved = DictResolveSG(name, handle, m_Dictionary, &record);
-    if (resolved != 0 && resolved != 2) return false;
+    if (resolved == LEX_BUSY) return ImportRefusal::DictionaryBusy;
+    if (resolved != 0 && resolved != 2) return ImportRefusal::SubjectArea;
     const char* shown =
         record.names[language][0] != '\0' ? record.names[language] : record.names[0];
     areas.Add(new CWordSubjectArea(shown, record.key));
   }
-  return true;
+  return ImportRefusal::None;
 }
 
 void CWordListImporter::ApplyTarget(CEditTStruct* translation, CCollection* areas) {

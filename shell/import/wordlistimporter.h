@@ -210,7 +210,8 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   wordskept::Kept WordsComeBack(CEditLemma& stored, const CEditTStruct* added,
                                 std::unique_ptr<CEditLemma>* readBack = nullptr,
                                 bool* whole = nullptr);
-  bool ResolveLineAreas(CCollection& areas);
+  // The areas the line names, each looked up or made; None when all were had.
+  ImportRefusal ResolveLineAreas(CCollection& areas);
   void ApplyTarget(CEditTStruct* translation, CCollection* areas);
   void WriteProtocol(Outcome outcome, const CString& note, const std::string& line);
   CString Text(int number) const;

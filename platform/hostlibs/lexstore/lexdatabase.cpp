@@ -188,9 +188,10 @@ int Database::MapError(int sqliteCode) {
     case SQLITE_ROW:
     case SQLITE_DONE:
       return LEX_OK;
+    // The write lock of the whole file, not an entry's: another writer was at work.
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      return LEX_LOCKED;
+      return LEX_BUSY;
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
     case SQLITE_FORMAT:

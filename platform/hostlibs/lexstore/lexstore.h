@@ -4,9 +4,9 @@
 // dictionary, 1-62 passive dictionaries, 63 the system dictionary) and is addressed by a
 // small positive integer handle that fits an int.
 //
-// Results: 0 success, LEX_NOT_FOUND (80), LEX_LOCKED (24), or one of the LEX_E... codes
-// below. Texts are Windows-1252 bytes, zero-terminated. Output buffers carry no length;
-// the engine never writes more than the LEX_MAX_... sizes into them, because it refuses
+// Results: 0 success, LEX_NOT_FOUND (80), LEX_LOCKED (24), LEX_BUSY (116), or one of the
+// LEX_E... codes below. Texts are Windows-1252 bytes, zero-terminated. Output buffers carry no
+// length; the engine never writes more than the LEX_MAX_... sizes into them, because it refuses
 // (LEX_E_TOO_LONG, nothing stored) every text that would not fit on the way back.
 //
 // Dictionary sets (selectors): 64 = dictionaries 32-63, 65 = 0-31, 66 = 0-63, 67 = 32-62.
@@ -88,9 +88,13 @@ enum : int {
   LEX_E_HIERARCHY = 114,       // DictChangeSGList: on the list as stored the change would leave
                                // a subject area under one that is gone or below itself; nothing
                                // stored
-  LEX_E_NEWER_FORMAT = 115     // opening for writing a file stamped with a format newer than
+  LEX_E_NEWER_FORMAT = 115,    // opening for writing a file stamped with a format newer than
                                // this engine's (LexGetFormatVersions names it); it is read
                                // as it stands
+  LEX_BUSY = 116               // another connection (another program) held the dictionary's
+                               // write lock past the wait: nothing of the change is stored,
+                               // and trying again later can succeed. Unlike LEX_LOCKED it
+                               // concerns no entry: the whole dictionary was being written
 };
 
 // Buffer sizes the callers provide (bytes including the terminating NUL).
@@ -451,7 +455,8 @@ int DictChangeSGList(long handle, int dict, const SGList* base, const SGList* wa
 // dict's stored list, then in the global list, and where neither holds it created at the
 // top of dict's list as DictInsertSG creates it. All of it inside dict's write: in the
 // caller's transaction the area cannot vanish before that transaction ends. 0 created,
-// 2 found (record filled either way), else DictInsertSG's codes 3, 4 and 5.
+// 2 found (record filled either way), LEX_BUSY when another program's write held the
+// dictionary past the wait, else DictInsertSG's codes 3, 4 and 5.
 int DictResolveSG(const char* name, long handle, int dict, SGRecord* record);
 // A list of count zeroed records (count set).
 SGList* CreateSGList(int count);

@@ -369,14 +369,14 @@ int DictInsertSG(const char* name, const char* parentKey, long handle, int dict)
     return refused;
   int scope = 0;
   rc = db->ChangeBegin(scope);
-  if (rc == LEX_LOCKED || rc == LEX_E_READ_ONLY) return kNoAccess;
+  if (rc == LEX_LOCKED || rc == LEX_BUSY || rc == LEX_E_READ_ONLY) return kNoAccess;
   if (rc != LEX_OK) return kWriteError;
   const int code = InsertArea(db, session, dict, name, parent, true);
   // Where nothing was added the change only read: ending it keeps nothing and loses nothing.
   rc = db->ChangeEnd(scope,
                      code == kCreated || code == kExists || code == kTooDeep ? LEX_OK : LEX_E_IO);
   if (code != kCreated) return code;
-  if (rc == LEX_LOCKED || rc == LEX_E_READ_ONLY) return kNoAccess;
+  if (rc == LEX_LOCKED || rc == LEX_BUSY || rc == LEX_E_READ_ONLY) return kNoAccess;
   if (rc != LEX_OK) return kWriteError;
   session->globalStale = true;
   return kCreated;
@@ -393,6 +393,7 @@ int DictResolveSG(const char* name, long handle, int dict, SGRecord* record) {
   Session* session = FindSession(handle);
   int scope = 0;
   rc = db->ChangeBegin(scope);
+  if (rc == LEX_BUSY) return LEX_BUSY;
   if (rc == LEX_LOCKED || rc == LEX_E_READ_ONLY) return kNoAccess;
   if (rc != LEX_OK) return kWriteError;
   // Inside the write: what is found here stays until the write ends.
@@ -416,6 +417,7 @@ int DictResolveSG(const char* name, long handle, int dict, SGRecord* record) {
   }
   rc = db->ChangeEnd(scope, code == kCreated || code == kExists ? LEX_OK : LEX_E_IO);
   if (code != kCreated && code != kExists) return code;
+  if (rc == LEX_BUSY) return LEX_BUSY;
   if (rc == LEX_LOCKED || rc == LEX_E_READ_ONLY) return kNoAccess;
   if (rc != LEX_OK) return kWriteError;
   if (code == kCreated) session->globalStale = true;

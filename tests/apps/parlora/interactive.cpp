@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <regex>
 
 namespace parloratest {
 
@@ -91,6 +92,25 @@ bool Interactive::AwaitFrom(std::size_t from, const std::string& text) {
   return true;
 }
 
+std::string Interactive::AwaitPrompt() {
+  // The prompts of the shell, of a dialog, a message box, a file dialog and a popup menu.
+  static const std::regex kPrompt(R"((parlora|dialog \d+|answer|path|command)> $)");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  for (;;) {
+    // A prompt is the last thing printed before the program reads: nothing follows it.
+    std::smatch match;
+    const std::size_t from = std::max(matched_, output_.size() > 40 ? output_.size() - 40 : 0);
+    const std::string tail = output_.substr(std::min(from, output_.size()));
+    if (std::regex_search(tail, match, kPrompt)) {
+      matched_ = output_.size();
+      return match.str(0);
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || !ReadSome(static_cast<int>(left.count()))) return "";
+  }
+}
+
 int Interactive::Finish() {
   while (ReadSome(60000)) {
   }
@@ -105,6 +125,28 @@ void Interactive::Kill() {
   ::kill(pid_, SIGKILL);
   ::waitpid(pid_, nullptr, 0);
   reaped_ = true;
+}
+
+bool Interactive::Running() const {
+  if (pid_ <= 0 || reaped_) return false;
+  siginfo_t info{};
+  // Asked without reaping: Finish still gets the status.
+  if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+    return false;
+  return info.si_pid == 0;
+}
+
+void Interactive::Pause() {
+  if (pid_ <= 0 || reaped_) return;
+  ::kill(pid_, SIGSTOP);
+  // Stopped once the kernel says so, not when the signal was sent; a process that ended
+  // first stays to be reaped by Finish.
+  siginfo_t info{};
+  ::waitid(P_PID, static_cast<id_t>(pid_), &info, WSTOPPED | WEXITED | WNOWAIT);
+}
+
+void Interactive::Resume() {
+  if (pid_ > 0 && !reaped_) ::kill(pid_, SIGCONT);
 }
 
 bool Interactive::ReadSome(int timeoutMs) {

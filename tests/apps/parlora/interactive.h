@@ -28,6 +28,8 @@ class Interactive {
   Interactive& operator=(const Interactive&) = delete;
 
   bool Started() const { return pid_ > 0 && in_ >= 0 && out_ >= 0; }
+  // Whether the process has not ended yet (it may be stopped).
+  bool Running() const;
   // Sends line and a line feed; false when the program no longer reads.
   bool Type(const std::string& line);
   void CloseInput();
@@ -36,10 +38,18 @@ class Interactive {
   // Reads until text stands in the output after the text the last wait found (what came in
   // the same read as that text counts as new).
   bool AwaitNew(const std::string& text);
+  // Reads until the output after the text the last wait found ends with a prompt of the
+  // program waiting for a line ("parlora> ", "dialog 433> ", "answer> ", ...): that prompt,
+  // "" when the output ended or a minute passed first.
+  std::string AwaitPrompt();
   // Reads to the end of the output and waits for the process: its exit status, or -1.
   int Finish();
   // Ends the process at once (SIGKILL) and reaps it.
   void Kill();
+  // Stops the process where it stands (SIGSTOP) and lets it go on (SIGCONT): what it holds
+  // meanwhile (a transaction, a lock) stays held.
+  void Pause();
+  void Resume();
   const std::string& Output() const { return output_; }
 
  private:

@@ -1,12 +1,19 @@
 // Several parlora processes on one dictionary at once, as the users of a shared dictionary
 // work every day: word lists imported with and without subject areas (new ones among them,
-// the same new ones from two processes), translations deleted and saved through the
-// scripted entry dialog, another dictionary merged in, entries looked up. Each process
-// notes only what it was told was saved. At the end every translation reported stored is
-// there unless a reported deletion took it, every one reported deleted is gone, none is
-// shown twice, each shows the subject area its line named (so the area is still in the
-// dictionary's list), and SQLite finds the file sound. A short run by default; the
-// environment variable PARLORA_MANY_USERS_ROUNDS asks for that many rounds.
+// the same new ones from two processes), some imports killed in the middle of their stores;
+// entries edited through the entry dialog (a translation renamed, one deleted, a whole
+// entry deleted, a change cancelled); another dictionary merged in; a demo entry copied;
+// a long-lived shell session that renames translations after the others committed; and two
+// processes adding, removing and moving subject areas about in the tree. Every script
+// answers the boxes the program puts up as a person who goes on does.
+//
+// Each process notes only what it was told. At the end, read through the program and with
+// SQLite alone: every translation told stored is there with the subject area its line
+// named, unless a deletion told saved took it; every one told not stored or deleted is
+// absent; something was stored at all; a deleted entry is gone; the tree has no cycle and
+// no orphan, and keeps every area that nobody removed; SQLite finds the file sound. A
+// short run by default; the environment variable PARLORA_MANY_USERS_ROUNDS asks for that
+// many rounds.
 
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -17,6 +24,8 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -30,9 +39,13 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "answeringsession.h"
+#include "interactive.h"
 #include "parlorarun.h"
+#include "plainreader.h"
 #include "platform/hostlibs/lexstore/lexcollation.h"
 #include "tests/support/temp_folder.h"
 
@@ -42,6 +55,8 @@ namespace parloratest {
 namespace {
 
 constexpr int kLinesPerList = 4;
+constexpr int kWorkers = 8;
+constexpr int kTreeWorkers[] = {6, 7};
 
 int Rounds() {
   const char* asked = std::getenv("PARLORA_MANY_USERS_ROUNDS");
@@ -54,6 +69,13 @@ int Rounds() {
 int Headwords() { return 3 + Rounds() / 25; }
 
 std::string Headword(int h) { return "Kw" + std::to_string(h); }
+
+// The entries deleted whole, one a round, and the entries whose areas the tree workers
+// change (each its own, so that both are in their dialogs at once).
+std::string WholeEntry(int round) { return "Ganz" + std::to_string(round); }
+std::string WholeEntryText(int round) { return "g" + std::to_string(round); }
+std::string TreeEntry(int worker) { return "Baum" + std::to_string(worker); }
+std::string Branch(int k) { return "Ast" + std::to_string(k); }
 
 // Runs parlora with args, standard input from the file input and output and errors into
 // files of their own; its exit status, -1 when it could not run.
@@ -95,43 +117,88 @@ struct Translation {
 // What the processes were told, gathered from all of them.
 struct Reports {
   std::mutex mutex;
-  std::vector<Translation> stored;
-  std::set<std::string> deleted;  // translation texts
+  std::vector<Translation> stored;  // lines told stored
+  // Translations told renamed, in the order told: the new text keeps the area of the old
+  // one's line (known once every import's log is read).
+  std::vector<std::pair<std::string, std::string>> renamed;
+  std::map<std::string, std::string> headwordOf;  // of each new text
+  std::set<std::string> deleted;                  // translation texts told deleted or renamed away
+  std::vector<Translation> notStored;             // lines told refused, changes cancelled
+  std::set<std::string> entriesDeleted;
+  std::set<std::string> areasAdded;    // shown in the dialog once added
+  std::set<std::string> areasRemoved;  // every area a removal was asked for
+  std::set<std::string> areasRemovedSaved;
+  bool demoCopySaved = false;
+  std::map<std::string, int> counts;  // what each kind of change was told, for the summary
   std::vector<std::string> problems;
 
-  void Stored(const Translation& t) {
+  template <typename Change>
+  void Note(Change change) {
     const std::lock_guard<std::mutex> lock(mutex);
-    stored.push_back(t);
+    change(*this);
   }
-  void Deleted(const std::string& text) {
-    const std::lock_guard<std::mutex> lock(mutex);
-    deleted.insert(text);
+  void Count(const std::string& what) {
+    Note([&](Reports& r) { ++r.counts[what]; });
   }
   void Problem(const std::string& what) {
-    const std::lock_guard<std::mutex> lock(mutex);
-    problems.push_back(what);
+    Note([&](Reports& r) { r.problems.push_back(what); });
   }
 };
 
-// The translations of the first entry text a run printed, each with its subject areas as
-// shown ("" none).
-std::vector<std::pair<std::string, std::string>> ShownTranslations(const std::string& out) {
-  std::vector<std::pair<std::string, std::string>> shown;
-  const std::size_t start = out.find("entry text of 433 (fields as [N|text]):");
+// One translation of an entry as the entry dialog shows it: its field, its text and its
+// subject areas ("" none).
+struct Shown {
+  std::string field;
+  std::string text;
+  std::string areas;
+};
+
+// The translations of the first entry text a run printed from `from` on.
+std::vector<Shown> ShownTranslations(const std::string& out, std::size_t from = 0) {
+  std::vector<Shown> shown;
+  const std::size_t start = out.find("entry text of 433 (fields as [N|text]):", from);
   if (start == std::string::npos) return shown;
-  const std::size_t end = out.find("(\"help\" lists the actions)", start);
+  // The text ends where the dialog waits for the next action.
+  const std::size_t end =
+      std::min(out.find("(\"help\" lists", start), out.find(kEntryPrompt, start));
   std::istringstream text(out.substr(start, end == std::string::npos ? end : end - start));
-  static const std::regex kTranslation(R"(\[\d+\|\d+\.\d+\. \]\[\d+\|([^\]]*)\])");
+  static const std::regex kTranslation(R"(\[\d+\|\d+\.\d+\. \]\[(\d+)\|([^\]]*)\])");
   static const std::regex kAreas(R"(Sachgebiet\(e\): \[\d+\|([^\]]*)\])");
   std::string line;
   std::smatch match;
   while (std::getline(text, line)) {
     if (std::regex_search(line, match, kTranslation))
-      shown.emplace_back(match[1], "");
+      shown.push_back({match[1], match[2], ""});
     else if (!shown.empty() && std::regex_search(line, match, kAreas))
-      shown.back().second = match[1];
+      shown.back().areas = match[1];
   }
   return shown;
+}
+
+bool ShowsText(const std::vector<Shown>& shown, const std::string& text) {
+  return std::any_of(shown.begin(), shown.end(), [&](const Shown& s) { return s.text == text; });
+}
+
+// The translations SQLite hands out, each as the set of its record's fields (a translation's
+// text stands quoted, "'house'"; a field may list several area keys, divided by ';').
+std::vector<std::set<std::string>> TransferFields(const std::string& path) {
+  std::vector<std::set<std::string>> records;
+  for (const std::string& parts : StoredTransfers(path)) {
+    std::set<std::string> fields;
+    std::string field;
+    for (const char c : parts + '\x02') {
+      if (c != '\x01' && c != '\x02' && c != '\t' && c != ';' && c != '\0' && c != '\n') {
+        field += c;
+        continue;
+      }
+      if (field.size() >= 2 && field.front() == '\'' && field.back() == '\'')
+        field = field.substr(1, field.size() - 2);
+      fields.insert(field);
+      field.clear();
+      if (c == '\x02') records.push_back(std::exchange(fields, {}));
+    }
+  }
+  return records;
 }
 
 class ManyUsers {
@@ -140,13 +207,16 @@ class ManyUsers {
 
   std::string Path(const std::string& name) const { return folder_.Native(name); }
   std::string Shared() const { return Path("shared.de"); }
-
-  // One process's run in its own folder: args, the input lines; its output, "" when the
-  // run failed with status other than those allowed.
-  std::string Run(int worker, const std::vector<std::string>& args, const std::string& input,
-                  int* status = nullptr) {
+  std::string Own(int worker) const {
     const std::string own = Path("w" + std::to_string(worker));
     std::filesystem::create_directories(own);
+    return own;
+  }
+
+  // One process's run in its own folder: args, the input lines; its output.
+  std::string Run(int worker, const std::vector<std::string>& args, const std::string& input,
+                  int* status = nullptr) {
+    const std::string own = Own(worker);
     std::ofstream(own + "/in.txt", std::ios::binary) << input;
     const int rc =
         Spawn(args, own + "/config", own + "/in.txt", own + "/out.txt", own + "/err.txt");
@@ -154,10 +224,16 @@ class ManyUsers {
     return ReadFile(own + "/out.txt");
   }
 
-  // Imports a list of lines into the shared dictionary; notes the lines stored.
+  // The entry dialog of headword on the shared dictionary, in a process of the worker.
+  std::unique_ptr<AnsweringSession> Edit(int worker, const std::string& headword) {
+    const std::string own = Own(worker);
+    return std::make_unique<AnsweringSession>(
+        std::vector<std::string>{"--user-dict", Shared(), "edit", headword}, own, own + "/config");
+  }
+
+  // Imports a list of lines into the shared dictionary; notes what its log says of each.
   void Import(int worker, int round, std::mt19937& random) {
-    const std::string own = Path("w" + std::to_string(worker));
-    std::filesystem::create_directories(own);
+    const std::string own = Own(worker);
     std::vector<Translation> lines;
     std::string list;
     for (int j = 0; j < kLinesPerList; ++j) {
@@ -180,57 +256,287 @@ class ManyUsers {
       lines.push_back(t);
     }
     std::ofstream(own + "/list.txt", std::ios::binary) << list;
-    int status = 0;
-    Run(worker,
-        {"--user-dict", own + "/user.lxd", "import", own + "/list.txt", "--dict", Path("shared"),
-         "--protocol", own + "/list.prt", "--run"},
-        "", &status);
-    if (status != 0 && status != 1)
-      reports_.Problem("import of worker " + std::to_string(worker) + " ended " +
-                       std::to_string(status));
+    std::filesystem::remove(own + "/list.prt");
+    const std::vector<std::string> args = {"--user-dict",     own + "/user.lxd", "import",
+                                           own + "/list.txt", "--dict",          Path("shared"),
+                                           "--protocol",      own + "/list.prt", "--run"};
+    if (round % 3 == 2) {
+      // Killed in the middle of its stores: what its log called stored must hold.
+      Interactive run(args, own, own + "/config");
+      AwaitFileText(own + "/list.prt", "gespeichert-");
+      run.Kill();
+      reports_.Count("imports killed");
+    } else {
+      int status = 0;
+      Run(worker, args, "", &status);
+      if (status != 0 && status != 1)
+        reports_.Problem("import of worker " + std::to_string(worker) + " ended " +
+                         std::to_string(status));
+    }
     const std::string protocol = ReadFile(own + "/list.prt");
-    for (const Translation& t : lines)
-      if (protocol.find("Im W\xf6rterbuch gespeichert-: " + t.headword + "@@@" + t.text + "@@@") !=
-          std::string::npos)
-        reports_.Stored(t);
+    for (const Translation& t : lines) {
+      const std::string line = t.headword + "@@@" + t.text + "@@@";
+      const std::size_t at = protocol.find("-: " + line);
+      if (at == std::string::npos) continue;  // not reached before the kill: either way
+      const std::size_t start = protocol.rfind('\n', at);
+      const std::size_t from = start == std::string::npos ? 0 : start + 1;
+      const std::string status = protocol.substr(from, at - from);
+      if (status == "Im W\xf6rterbuch gespeichert")
+        reports_.Note([&](Reports& r) { r.stored.push_back(t); });
+      else if (status != "***Duplikat gefunden")
+        reports_.Note([&](Reports& r) { r.notStored.push_back(t); });
+    }
   }
 
-  // Deletes the first translation of an entry through the entry dialog and saves.
-  void DeleteFirst(int worker, std::mt19937& random) {
+  // Edits an entry the others import into: deletes its first translation, renames it, or
+  // renames it and cancels.
+  void EditShared(int worker, int round, std::mt19937& random) {
     const std::string headword = Headword(static_cast<int>(random() % Headwords()));
-    int status = 0;
-    const std::string out = Run(worker, {"--user-dict", Shared(), "edit", headword},
-                                "field 433 6\nkey 433 delete\nyes\nclick 1\nyes\n", &status);
-    if (status != 0 && status != 1)
-      reports_.Problem("edit of " + headword + " ended " + std::to_string(status));
-    // Refused (the entry being edited by another) or not saved: nothing to note.
-    if (out.find("Saved. Your dictionary now holds:") == std::string::npos) return;
-    const auto shown = ShownTranslations(out);
-    if (shown.empty())
-      reports_.Problem("saved without a translation to delete: " + out);
-    else
-      reports_.Deleted(shown.front().first);
+    const auto edit = Edit(worker, headword);
+    if (!edit->At(kEntryPrompt)) return;  // being edited by another, or gone
+    const std::vector<Shown> shown = ShownTranslations(edit->Output());
+    if (shown.empty()) return reports_.Problem("no translation shown: " + edit->Output());
+    const Shown& first = shown.front();
+    switch (round % 3) {
+      case 0:
+        edit->Act("field 433 " + first.field);
+        edit->Act("key 433 delete");
+        Save(*edit);
+        if (Saved(*edit, headword, first.text)) {
+          reports_.Note([&](Reports& r) { r.deleted.insert(first.text); });
+          reports_.Count("translations deleted");
+        }
+        return;
+      case 1: {
+        const std::string renamed = first.text + "r";
+        if (!Rename(*edit, first, renamed)) return;
+        Save(*edit);
+        if (Saved(*edit, headword, first.text)) NoteRenamed(headword, first.text, renamed);
+        return;
+      }
+      default: {
+        const std::string cancelled = first.text + "c";
+        if (!Rename(*edit, first, cancelled)) return;
+        edit->EscapeTo("");
+        if (edit->Output().find("Nothing saved.") == std::string::npos)
+          return reports_.Problem("a cancelled edit said: " + edit->Output());
+        reports_.Note([&](Reports& r) { r.notStored.push_back({headword, cancelled, ""}); });
+        reports_.Count("edits cancelled");
+      }
+    }
   }
 
-  // Merges the other dictionary into the shared one, or looks an entry up.
-  void MergeOrLook(int worker, int round, std::mt19937& random) {
-    int status = 0;
+  // Deletes an entry whole, one of those nobody else changes.
+  void DeleteWhole(int worker, int round) {
+    const auto edit = Edit(worker, WholeEntry(round));
+    if (!edit->At(kEntryPrompt)) return reports_.Problem("no dialog: " + edit->Output());
+    if (edit->Act("click 308") == kEntryPrompt) Save(*edit);
+    edit->EscapeTo("");
+    if (edit->Output().find("Saved. Your dictionary no longer holds") == std::string::npos) return;
+    reports_.Note([&](Reports& r) {
+      r.entriesDeleted.insert(WholeEntry(round));
+      r.deleted.insert(WholeEntryText(round));
+    });
+    reports_.Count("entries deleted");
+  }
+
+  // Merges the other dictionary into the shared one, or copies a demo entry into it and
+  // saves or cancels the copy.
+  void MergeOrCopy(int worker, int round) {
     if (round % 2 == 0) {
+      int status = 0;
       Run(worker, {"--user-dict", Shared(), "merge", Path("other.de"), "--run"}, "", &status);
       if (status != 0) reports_.Problem("merge ended " + std::to_string(status));
-      return;
+      return reports_.Count("merges");
     }
-    Run(worker,
-        {"--user-dict", Shared(), "look", Headword(static_cast<int>(random() % Headwords()))}, "",
-        &status);
-    if (status != 0 && status != 1) reports_.Problem("look ended " + std::to_string(status));
+    const auto edit = Edit(worker, "Haus");
+    if (!edit->At(kEntryPrompt)) return reports_.Problem("no copy: " + edit->Output());
+    if (round % 4 == 1)
+      Save(*edit);
+    else
+      edit->EscapeTo("");
+    edit->EscapeTo("");
+    const std::string& out = edit->Output();
+    if (out.find("Saved.") != std::string::npos ||
+        out.find("stays in your dictionary") != std::string::npos) {
+      reports_.Note([](Reports& r) { r.demoCopySaved = true; });
+      reports_.Count("demo copies saved");
+    } else if (out.find("Nothing saved.") == std::string::npos) {
+      reports_.Problem("a demo copy said: " + out);
+    }
+  }
+
+  // A session that lives through all rounds: looks an entry up, then renames its first
+  // translation and saves after other processes committed (its lists read long before).
+  void LongSession(int worker, int rounds, std::mt19937& random) {
+    const std::string own = Own(worker);
+    AnsweringSession shell({"--user-dict", Shared(), "shell"}, own, own + "/config");
+    if (!shell.At(kShellPrompt)) return reports_.Problem("no shell: " + shell.Output());
+    for (int round = 0; round < rounds; ++round) {
+      const std::string headword = Headword(static_cast<int>(random() % Headwords()));
+      if (shell.Act("look " + headword) != kShellPrompt)
+        return reports_.Problem("look: " + shell.Output());
+      const std::size_t from = shell.Output().size();
+      if (shell.Act("edit " + headword) != kEntryPrompt) {
+        if (shell.EscapeTo(kShellPrompt) != kShellPrompt)
+          return reports_.Problem("edit: " + shell.Output());
+        continue;  // being edited by another
+      }
+      const std::vector<Shown> shown = ShownTranslations(shell.Output(), from);
+      if (shown.empty()) return reports_.Problem("no translation shown: " + shell.Output());
+      const std::string renamed = shown.front().text + "l";
+      if (Rename(shell, shown.front(), renamed)) Save(shell);
+      if (shell.EscapeTo(kShellPrompt) != kShellPrompt)
+        return reports_.Problem("save: " + shell.Output());
+      if (Saved(shell, headword, shown.front().text, from)) {
+        NoteRenamed(headword, shown.front().text, renamed);
+        reports_.Count("saves of the long session");
+      }
+    }
+    shell.Act("quit");
+    if (shell.Finish() != 0) reports_.Problem("shell ended: " + shell.Output());
+  }
+
+  // Changes the tree in the translation dialog of the worker's own entry: moves one of
+  // the branches under another or to the top, adds an area below one, or removes the
+  // area it added last.
+  void ChangeTree(int worker, int round, std::mt19937& random) {
+    const auto edit = Edit(worker, TreeEntry(worker));
+    if (!edit->At(kEntryPrompt)) return reports_.Problem("no tree dialog: " + edit->Output());
+    const std::vector<Shown> shown = ShownTranslations(edit->Output());
+    if (shown.empty() || edit->Act("edit 433 " + shown.front().field) != kTranslationPrompt)
+      return reports_.Problem("no translation dialog: " + edit->Output());
+    const std::string added = "Zu" + std::to_string(worker) + "x" + std::to_string(round);
+    const std::string removed = "Zu" + std::to_string(worker) + "x" + std::to_string(round - 1);
+    std::string told;
+    std::string kind = "tree changes saved without a change";
+    if (round % 3 == 1) {
+      Choose(*edit, Branch(static_cast<int>(random() % 3)));
+      edit->Act("click 1327");
+      edit->Act("type 1629 " + added);
+      edit->Act("click 1");
+      if (Lists(*edit, added)) {
+        reports_.Note([&](Reports& r) { r.areasAdded.insert(added); });
+        kind = "areas added";
+      }
+    } else if (round % 3 == 2 && lastAdded_[static_cast<std::size_t>(worker)] == removed) {
+      reports_.Note([&](Reports& r) { r.areasRemoved.insert(removed); });
+      // Told removed when the tree no longer shows it (a refusal is said in a box).
+      if (Choose(*edit, removed) && edit->Act("click 1328") == kTranslationPrompt &&
+          !Lists(*edit, removed)) {
+        told = removed;
+        kind = "areas removed";
+      }
+    } else {
+      // Another branch, or the top (3): the dialog refuses a move below the area itself.
+      const int from = static_cast<int>(random() % 3);
+      const int to = (from + 1 + static_cast<int>(random() % 3)) % 4;
+      if (Choose(*edit, Branch(from))) {
+        const std::size_t boxes = edit->Boxes().size();
+        edit->Act("click 1506");
+        edit->Act("type 1629 " + (to == 3 ? std::string("Sachgebiete") : Branch(to)));
+        edit->Act("click 1");
+        // A move the dialog refuses (below itself) is said in a box.
+        kind = edit->Boxes().size() == boxes ? "areas moved" : "moves refused";
+      }
+    }
+    if (round % 3 == 1) lastAdded_[static_cast<std::size_t>(worker)] = added;
+    edit->EscapeTo(kTranslationPrompt);
+    if (edit->Act("click 1") == kEntryPrompt) Save(*edit);
+    edit->EscapeTo("");
+    if (edit->Output().find("Saved.") == std::string::npos)
+      return reports_.Count("tree changes not saved");
+    reports_.Count(kind);
+    if (!told.empty()) reports_.Note([&](Reports& r) { r.areasRemovedSaved.insert(told); });
   }
 
   Reports& reports() { return reports_; }
 
  private:
+  // Picks area in the translation dialog's tree, opening the branches that may hold it
+  // (another process may have moved it below one); false when no branch shows it.
+  static bool Choose(AnsweringSession& edit, const std::string& area) {
+    for (int pass = 0; pass < 4 && !Lists(edit, area); ++pass) {
+      bool opened = false;
+      for (const std::string& item : TreeItems(edit.Output())) {
+        if (item.rfind("Ast", 0) != 0 && item.rfind("Zu", 0) != 0) continue;
+        edit.Act("choose 1325 " + item);
+        const std::size_t before = TreeItems(edit.Output()).size();
+        edit.Act("key 1325 +");
+        const std::size_t after = TreeItems(edit.Output()).size();
+        if (after < before) edit.Act("key 1325 +");  // it was open: open it again
+        opened = opened || after > before;
+      }
+      if (!opened) break;
+    }
+    if (!Lists(edit, area)) return false;
+    const std::size_t from = edit.Output().size();
+    edit.Act("choose 1325 " + area);
+    return edit.Output().find("! choose", from) == std::string::npos;
+  }
+
+  static bool Lists(const AnsweringSession& edit, const std::string& area) {
+    const std::vector<std::string> items = TreeItems(edit.Output());
+    return std::find(items.begin(), items.end(), area) != items.end();
+  }
+
+  // The rows the translation dialog's tree shows now, as its last view printed them.
+  static std::vector<std::string> TreeItems(const std::string& out) {
+    std::vector<std::string> items;
+    const std::size_t list = out.rfind("1325 list ");
+    if (list == std::string::npos) return items;
+    const std::size_t from = out.find("items=[", list);
+    const std::size_t end = out.find('\n', list);
+    if (from == std::string::npos || from > end) return items;
+    static const std::regex kItem("\"([^\"]*)\"");
+    const std::string line = out.substr(from, end - from);
+    for (auto it = std::sregex_iterator(line.begin(), line.end(), kItem);
+         it != std::sregex_iterator(); ++it)
+      items.push_back((*it)[1]);
+    return items;
+  }
+
+  // Renames a translation in its dialog, back in the entry dialog; false when that failed.
+  static bool Rename(AnsweringSession& edit, const Shown& translation, const std::string& to) {
+    return edit.Act("edit 433 " + translation.field) == kTranslationPrompt &&
+           edit.Act("type 1449 " + to) == kTranslationPrompt && edit.Act("click 1") == kEntryPrompt;
+  }
+
+  static void Save(AnsweringSession& edit) {
+    if (edit.At(kEntryPrompt)) edit.Act("click 1");
+  }
+
+  // Whether the edit was told saved; a translation it changed away must then be gone from
+  // the entry it shows as saved.
+  bool Saved(const AnsweringSession& edit, const std::string& headword, const std::string& gone,
+             std::size_t from = 0) {
+    const std::size_t saved = edit.Output().find("Saved.", from);
+    if (saved == std::string::npos) return false;
+    const std::vector<Shown> after = ShownTranslations(edit.Output(), saved);
+    if (ShowsText(after, gone)) reports_.Problem(headword + " saved still shows " + gone);
+    return true;
+  }
+
+  void NoteRenamed(const std::string& headword, const std::string& from, const std::string& to) {
+    reports_.Note([&](Reports& r) {
+      r.deleted.insert(from);
+      r.renamed.emplace_back(from, to);
+      r.headwordOf[to] = headword;
+    });
+    reports_.Count("translations renamed");
+  }
+
+  // Looks at a file until it holds text; gives up after a minute (a run that ended early).
+  static void AwaitFileText(const std::string& path, const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (ReadFile(path).find(text) == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+
   const testsupport::TempFolder& folder_;
   Reports reports_;
+  std::array<std::string, kWorkers> lastAdded_;  // by worker, each touching only its own
 };
 
 // SQLite's own check of the file, the engine's collation in place: "ok" when sound.
@@ -258,6 +564,25 @@ std::string IntegrityOf(const std::string& path) {
   return answer;
 }
 
+// The shared dictionary to begin with: a few translations of each headword the workers
+// meet on, the entries deleted whole, and the tree workers' entries holding the branches.
+std::string FirstList(Reports& reports, int rounds) {
+  std::string first;
+  const auto add = [&](const Translation& t) {
+    first += t.headword + "@@@" + t.text + "@@@n@@@" + t.area + "@@@@@@\n";
+    reports.stored.push_back(t);
+  };
+  for (int h = 0; h < Headwords(); ++h)
+    for (int k = 0; k < 3; ++k)
+      add({Headword(h), "s" + std::to_string(h) + "x" + std::to_string(k), k == 1 ? "Musik" : ""});
+  for (int r = 0; r < rounds; ++r) add({WholeEntry(r), WholeEntryText(r), ""});
+  for (const int w : kTreeWorkers)
+    for (int k = 0; k < 3; ++k)
+      first += TreeEntry(w) + "@@@b" + std::to_string(w) + "x" + std::to_string(k) + "@@@n@@@" +
+               Branch(k) + "@@@@@@\n";
+  return first;
+}
+
 void RunManyUsers() {
   const testsupport::TempFolder folder("manyusers");
   if (std::getenv("MANYUSERS_KEEP")) std::cout << folder.Native("") << "\n";
@@ -271,75 +596,135 @@ void RunManyUsers() {
              users.Path("other"), "--run"},
             "", &status);
   ASSERT_EQ(status, 0);
-  // The shared dictionary, with a few translations of each headword to begin with.
-  std::string first;
-  for (int h = 0; h < Headwords(); ++h) {
-    for (int k = 0; k < 3; ++k) {
-      const Translation t{Headword(h), "s" + std::to_string(h) + "x" + std::to_string(k),
-                          k == 1 ? "Musik" : ""};
-      first += t.headword + "@@@" + t.text + "@@@n@@@" + t.area + "@@@@@@\n";
-      users.reports().Stored(t);
-    }
-  }
-  std::ofstream(users.Path("first.txt"), std::ios::binary) << first;
+  const int rounds = Rounds();
+  std::ofstream(users.Path("first.txt"), std::ios::binary) << FirstList(users.reports(), rounds);
   users.Run(9,
             {"--user-dict", users.Path("w9/user.lxd"), "import", users.Path("first.txt"), "--dict",
              users.Path("shared"), "--run"},
             "", &status);
   ASSERT_EQ(status, 0);
 
-  const int rounds = Rounds();
+  Reports& reports = users.reports();
+  const std::size_t firstStored = reports.stored.size();
   std::vector<std::thread> workers;
-  for (int worker = 0; worker < 4; ++worker) {
+  for (int worker = 0; worker < kWorkers; ++worker) {
     workers.emplace_back([&users, worker, rounds] {
       std::mt19937 random(static_cast<unsigned>(1000 * worker + rounds));
+      if (worker == 4) return users.LongSession(worker, rounds, random);
       for (int round = 0; round < rounds; ++round) {
-        if (worker < 2)
-          users.Import(worker, round, random);
-        else if (worker == 2)
-          users.DeleteFirst(worker, random);
-        else
-          users.MergeOrLook(worker, round, random);
+        switch (worker) {
+          case 0:
+          case 1:
+            users.Import(worker, round, random);
+            break;
+          case 2:
+            users.EditShared(worker, round, random);
+            break;
+          case 3:
+            users.DeleteWhole(worker, round);
+            break;
+          case 5:
+            users.MergeOrCopy(worker, round);
+            break;
+          default:
+            users.ChangeTree(worker, round, random);
+        }
       }
     });
   }
   for (std::thread& w : workers) w.join();
 
-  Reports& reports = users.reports();
   EXPECT_EQ(reports.problems, std::vector<std::string>{});
   // What the dictionary holds now, entry by entry, as the entry dialog shows it.
-  std::map<std::string, std::vector<std::pair<std::string, std::string>>> held;
+  std::map<std::string, std::vector<Shown>> held;
   for (int h = 0; h < Headwords(); ++h)
     held[Headword(h)] = ShownTranslations(
         users.Run(9, {"--user-dict", users.Shared(), "edit", Headword(h)}, "escape\n"));
   for (const char* merged : {"Mg0", "Mg1"})
     held[merged] = ShownTranslations(
         users.Run(9, {"--user-dict", users.Shared(), "edit", merged}, "escape\n"));
+  for (int r = 0; r < rounds; ++r)
+    held[WholeEntry(r)] = ShownTranslations(
+        users.Run(9, {"--user-dict", users.Shared(), "edit", WholeEntry(r)}, "escape\n"));
   std::map<std::string, int> seen;
   for (const auto& [headword, translations] : held)
-    for (const auto& [text, areas] : translations) ++seen[text];
+    for (const Shown& t : translations) ++seen[t.text];
   for (const auto& [text, count] : seen)
     EXPECT_EQ(count, 1) << text << " is shown " << count << " times";
 
+  // The same read with SQLite alone: the transfer records and the area list.
+  const std::vector<std::set<std::string>> transfers = TransferFields(users.Shared());
+  const std::vector<StoredArea> areas = StoredAreas(users.Shared());
+  std::map<std::string, std::string> keyOf;
+  for (const StoredArea& a : areas) keyOf[a.name] = a.key;
+  const auto record = [&](const std::string& text) {
+    return std::find_if(transfers.begin(), transfers.end(),
+                        [&](const std::set<std::string>& f) { return f.count(text) != 0; });
+  };
+
   std::vector<Translation> expected = reports.stored;
+  std::map<std::string, std::string> areaOf;
+  for (const Translation& t : expected) areaOf[t.text] = t.area;
+  for (const auto& [from, to] : reports.renamed) {
+    areaOf[to] = areaOf[from];
+    expected.push_back({reports.headwordOf[to], to, areaOf[from]});
+  }
   expected.push_back({"Mg0", "m0", "Quelle0"});
   expected.push_back({"Mg1", "m1", "Quelle1"});
   int kept = 0;
   for (const Translation& t : expected) {
     const auto& translations = held[t.headword];
     const auto found = std::find_if(translations.begin(), translations.end(),
-                                    [&](const auto& shown) { return shown.first == t.text; });
+                                    [&](const Shown& shown) { return shown.text == t.text; });
     if (reports.deleted.count(t.text) != 0) {
       EXPECT_EQ(found, translations.end()) << t.text << " was reported deleted";
+      EXPECT_EQ(record(t.text), transfers.end()) << t.text << " was reported deleted";
       continue;
     }
     ++kept;
     ASSERT_NE(found, translations.end()) << t.headword << ": " << t.text << " was reported stored";
-    EXPECT_EQ(found->second, t.area) << t.headword << ": " << t.text;
+    EXPECT_EQ(found->areas, t.area) << t.headword << ": " << t.text;
+    const auto stored = record(t.text);
+    ASSERT_NE(stored, transfers.end()) << t.text << " is not stored";
+    if (!t.area.empty()) {
+      ASSERT_EQ(keyOf.count(t.area), 1u) << t.area << " of " << t.text << " is not in the list";
+      EXPECT_EQ(stored->count(keyOf[t.area]), 1u) << t.text << " is stored without " << t.area;
+    }
   }
+  for (const Translation& t : reports.notStored) {
+    EXPECT_FALSE(ShowsText(held[t.headword], t.text)) << t.text << " was reported not stored";
+    EXPECT_EQ(record(t.text), transfers.end()) << t.text << " was reported not stored";
+  }
+  EXPECT_GT(reports.stored.size(), firstStored) << "nothing was stored";
+
+  const std::vector<std::string> headwords = StoredHeadwords(users.Shared());
+  const auto hasHeadword = [&](const std::string& h) {
+    return std::find(headwords.begin(), headwords.end(), h) != headwords.end();
+  };
+  for (const std::string& gone : reports.entriesDeleted) {
+    EXPECT_TRUE(held[gone].empty()) << gone << " was reported deleted";
+    EXPECT_FALSE(hasHeadword(gone)) << gone << " was reported deleted";
+  }
+  EXPECT_EQ(hasHeadword("Haus"), reports.demoCopySaved);
+
+  // The tree reaches the root from every area, keeps every area nobody asked to remove,
+  // and holds none whose removal was told saved.
+  EXPECT_EQ(UnrootedAreas(areas), std::vector<std::string>{});
+  std::set<std::string> keep = reports.areasAdded;
+  for (int k = 0; k < 3; ++k) keep.insert(Branch(k));
+  for (const std::string& name : keep) {
+    if (reports.areasRemoved.count(name) == 0) {
+      EXPECT_EQ(keyOf.count(name), 1u) << name;
+    }
+  }
+  for (const std::string& name : reports.areasRemovedSaved) EXPECT_EQ(keyOf.count(name), 0u);
   EXPECT_EQ(IntegrityOf(users.Shared()), "ok");
-  std::cout << "rounds " << rounds << ": " << reports.stored.size() << " lines stored, "
-            << reports.deleted.size() << " deletions saved, " << kept << " translations kept\n";
+
+  std::cout << "rounds " << rounds << ": " << expected.size() << " translations stored, " << kept
+            << " kept, " << reports.deleted.size() << " deleted or renamed away, "
+            << reports.notStored.size() << " not stored";
+  for (const auto& [what, count] : reports.counts) std::cout << ", " << count << " " << what;
+  std::cout << "\n";
 }
 
 TEST(ManyUsers, EveryReportedChangeHoldsOnAPlainFile) { RunManyUsers(); }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "interactive.h"
 #include "parlorarun.h"
 #include "plainreader.h"
+#include "plainwriter.h"
 
 namespace parloratest {
 namespace {
@@ -108,8 +110,20 @@ bool AwaitStoredLines(const std::string& protocol, int count) {
   return true;
 }
 
-// Depends on where in the import the removal lands: run by hand (--gtest_also_run_disabled_tests).
-TEST(OtherCommits, DISABLED_AnImportGivesItsLinesTheAreaAnotherProcessRemoved) {
+// Stops the import between two of its lines, once its log shows a line stored: the test
+// takes the dictionary's write lock (the import's line in hand is committed first, the next
+// one waits for it), stops the import, and lets the lock go. The import then holds no
+// write transaction; on going on it takes the lock its line waited for. False when the
+// import ended first.
+bool PauseBetweenLines(Interactive& import, const std::string& protocol, const std::string& dict) {
+  if (!AwaitStoredLines(protocol, 1)) return false;
+  HeldWrite other(dict, 60000);
+  if (!other.Held() || !import.Running()) return false;
+  import.Pause();
+  return true;
+}
+
+TEST(OtherCommits, AnImportGivesItsLinesTheAreaAnotherProcessRemoved) {
   ParloraRunner runner;
   const std::string dict = ImportIntoMine(runner, "Z@@@z1@@@n@@@Eigenzone@@@@@@\n");
   ASSERT_FALSE(dict.empty());
@@ -128,21 +142,36 @@ TEST(OtherCommits, DISABLED_AnImportGivesItsLinesTheAreaAnotherProcessRemoved) {
   Interactive a(runner, {"--user-dict", runner.Path("user.lxd"), "import", runner.Path("long.txt"),
                          "--dict", runner.Path("mine"), "--protocol", protocol, "--run"});
   ASSERT_TRUE(a.Started());
-  // The import's first lines stored (the protocol grows line by line).
-  ASSERT_TRUE(AwaitStoredLines(protocol, 20)) << ReadFile(protocol);
+  // The import has stored lines with the area, and stands between two lines while B
+  // removes the area and saves.
+  ASSERT_TRUE(PauseBetweenLines(a, protocol, dict)) << ReadFile(protocol);
   for (const char* step : {"choose 1325 Eigenzone", "click 1328", "yes", "click 1", "click 1"})
     ASSERT_TRUE(b.Type(step));
   ASSERT_TRUE(b.AwaitNew("Saved.")) << b.Output();
-  const int beforeRemoval = StoredLines(ReadFile(protocol));
-  EXPECT_EQ(a.Finish(), 0) << a.Output();
-  const int stored = StoredLines(ReadFile(protocol));
-  ASSERT_GT(stored, beforeRemoval) << "the import ended before the removal";
-
-  // Every line logged stored holds the area, and the list holds it again.
-  const RunResult last =
-      runner.Run({"--user-dict", dict, "edit", "W" + std::to_string(kLines - 1)}, "escape\n");
-  EXPECT_NE(last.out.find("Eigenzone"), std::string::npos) << last.out;
+  EXPECT_EQ(b.Finish(), 0) << b.Output();
   bool listed = false;
+  for (const StoredArea& area : StoredAreas(dict)) listed = listed || area.name == "Eigenzone";
+  ASSERT_FALSE(listed) << "the removal was not stored";
+  // The lines stored before the removal, as the dictionary holds them (the log is written
+  // through a buffer).
+  const std::vector<std::string> before = StoredHeadwords(dict);
+  int first = 0;
+  while (first < kLines &&
+         std::find(before.begin(), before.end(), "W" + std::to_string(first)) != before.end())
+    ++first;
+  ASSERT_GT(first, 0);
+  ASSERT_LT(first, kLines);
+  a.Resume();
+  EXPECT_EQ(a.Finish(), 0) << a.Output();
+  EXPECT_EQ(StoredLines(ReadFile(protocol)), kLines) << ReadFile(protocol);
+
+  // Every line stored after the removal holds the area, and the list holds it again.
+  for (const int line : {first, kLines - 1}) {
+    const RunResult after =
+        runner.Run({"--user-dict", dict, "edit", "W" + std::to_string(line)}, "escape\n");
+    EXPECT_NE(after.out.find("Eigenzone"), std::string::npos) << line << ": " << after.out;
+  }
+  listed = false;
   for (const StoredArea& area : StoredAreas(dict)) listed = listed || area.name == "Eigenzone";
   EXPECT_TRUE(listed) << testing::PrintToString(Keys(StoredAreas(dict)));
 }

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <set>
@@ -27,6 +28,13 @@ std::vector<std::string> Blobs(const std::string& path, const char* sql) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_busy_timeout(db, 10000);
+    // The headwords' collation, as byte order: enough to read the rows out.
+    sqlite3_create_collation(db, "LEXCOLL", SQLITE_UTF8, nullptr,
+                             [](void*, int n1, const void* a, int n2, const void* b) {
+                               const int c =
+                                   std::memcmp(a, b, static_cast<std::size_t>(std::min(n1, n2)));
+                               return c != 0 ? c : n1 - n2;
+                             });
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
       while (sqlite3_step(st) == SQLITE_ROW) {
@@ -68,6 +76,10 @@ std::vector<std::string> UnrootedAreas(const std::vector<StoredArea>& areas) {
     if (at != "1root" && !at.empty()) unrooted.push_back(key);
   }
   return unrooted;
+}
+
+std::vector<std::string> StoredHeadwords(const std::string& path) {
+  return Blobs(path, "SELECT CAST(headword AS BLOB) FROM lemma");
 }
 
 std::vector<std::string> StoredTransfers(const std::string& path) {

@@ -21,6 +21,8 @@ std::vector<StoredArea> StoredAreas(const std::string& path);
 // Keys (case folded) of the areas from which following parents never reaches the root: a
 // parent missing from the list, or a cycle.
 std::vector<std::string> UnrootedAreas(const std::vector<StoredArea>& areas);
+// The headwords of the entries, as SQLite hands them out.
+std::vector<std::string> StoredHeadwords(const std::string& path);
 // The raw transfer records (one per translation), as SQLite hands them out.
 std::vector<std::string> StoredTransfers(const std::string& path);
 

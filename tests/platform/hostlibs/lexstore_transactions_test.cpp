@@ -333,7 +333,8 @@ TEST_F(Transactions, ASecondAllocatorOfPartNumbersIsRefusedNotGivenTheSameNumber
   ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
   ASSERT_EQ(DictGetSystemStructEx(h_, 0, mine.data()), 0);
   ASSERT_EQ(DictBeginTransaction(other, 0), 0);
-  EXPECT_EQ(DictGetSystemStructEx(other, 0, theirs.data()), 24);
+  // The record is read inside the write, which the first session holds: busy, not an entry.
+  EXPECT_EQ(DictGetSystemStructEx(other, 0, theirs.data()), LEX_BUSY);
   mine[2] += 10;
   ASSERT_EQ(DictUpdateSystemStructEx(h_, 0, mine.data()), 0);
   ASSERT_EQ(DictEndTransaction(h_, 0), 0);

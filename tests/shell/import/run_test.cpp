@@ -308,9 +308,10 @@ TEST(ImportLockChild, DISABLED_WriteUntilGo) {
   LexCloseSession(h);
 }
 
-// A line whose store meets another process's write lock is reported as locked, as a line
-// whose entry another user edits: no retry box, which would blame a damaged file.
-TEST_F(ImportTest, AStoreMeetingTheLockOfAnotherProcessIsReportedAsLocked) {
+// A line whose store meets another process's write lock is reported as not stored because
+// the dictionary was busy with that write, not as an entry another user edits: no retry
+// box, which would blame a damaged file.
+TEST_F(ImportTest, AStoreMeetingTheWriteOfAnotherProcessIsReportedAsBusy) {
   const std::filesystem::path folder(temp_.Native(""));
   const pid_t child = lexstore_test::StartChild(folder, "ImportLockChild.DISABLED_WriteUntilGo");
   ASSERT_GT(child, 0);
@@ -336,7 +337,9 @@ TEST_F(ImportTest, AStoreMeetingTheLockOfAnotherProcessIsReportedAsLocked) {
   letGo();
   EXPECT_TRUE(WIFEXITED(letGo.status) && WEXITSTATUS(letGo.status) == 0) << letGo.status;
   EXPECT_EQ(locked.imported, 0);
-  EXPECT_EQ(Protocol(), "***Eintrag in Bearbeitung durch anderen Anwender-: Haus@@@house\r\n");
+  EXPECT_EQ(Protocol(),
+            "***Fehler beim Speichern im W\xf6rterbuch-*** W\xf6rterbuch durch das Schreiben "
+            "eines anderen Programms belegt: Haus@@@house\r\n");
   EXPECT_TRUE(Entry("Haus").empty());
 
   const Counts stored = Import("Haus@@@house\n");
