@@ -223,6 +223,8 @@ TEST(ParloraDamagedEntry, AnUntouchedSaveKeepsAnAreaKeyNoListHolds) {
 const DamageKind kTargetIndexDamages[] = {
     {"a part number that is no decimal", "CAST('x' || CAST(idx AS TEXT) AS BLOB)"},
     {"a part number no part has", "CAST('999' AS BLOB)"},
+    {"a part number given twice", "idx || x'02' || idx"},
+    {"a part number spelt with a leading zero", "CAST('0' || CAST(idx AS TEXT) AS BLOB)"},
     {"an empty item", "idx || x'02'"},
     {"an item with a key as a lemma index has", "idx || x'01' || CAST('x100' AS BLOB)"},
     {"a line feed and a number behind it", "idx || x'0A35'"},
