@@ -1,5 +1,6 @@
 #include "apps/parlora/engineresult.h"
 
+#include "lexicon/records/lemmaindex.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 
 namespace parlora {
@@ -43,6 +44,8 @@ std::string EngineResultWords(int result) {
     case LEX_E_HIERARCHY:
       return "another user changed the subject areas meanwhile, and the change would leave an "
              "area without its parent or below itself; nothing was changed";
+    case kTargetLemmaIndexDamaged:
+      return "an index of target lemmas in the dictionary is damaged; nothing was changed";
     case LEX_E_NEWER_FORMAT:
       return "the dictionary file is of a newer format than this program writes";
     default:

@@ -58,6 +58,9 @@ const char* ImportTally::ReasonText(std::size_t reason) {
       return "the entry is damaged (part of it cannot be read; nothing was changed)";
     case kDictionaryBusy:
       return "the dictionary was busy with another program's write (try again later)";
+    case kTargetIndexDamaged:
+      return "the index of target lemmas the translation goes into is damaged (nothing was "
+             "changed)";
     case kWordsChangeAsNoun:
       return "the words would change as noun";
     case kWordsChangeAsProperNoun:
@@ -160,6 +163,10 @@ void ImportTally::Add(const ImportLineReport& report) {
     case ImportRefusal::DictionaryBusy:
       reason = kDictionaryBusy;
       break;
+    case ImportRefusal::TargetIndexDamaged:
+      reason = kTargetIndexDamaged;
+      noteNamed();
+      break;
     case ImportRefusal::WordsWouldChange:
       reason = kWordsChangeAsNoun + static_cast<std::size_t>(std::clamp(report.pos, 1, 5) - 1);
       break;
@@ -211,6 +218,9 @@ void ImportTally::Print(std::ostream& out, bool verbose, const std::string& defa
           break;
         case kExtraField:
           out << " holds a field past the sixth: \"" << named.character << "\"\n";
+          break;
+        case kTargetIndexDamaged:
+          out << " goes into the damaged index of the target lemma \"" << named.character << "\"\n";
           break;
         default:
           out << " holds " << shown << ", a tag of no field\n";

@@ -58,6 +58,7 @@ class ImportTally {
     kReadOnly,
     kEntryDamaged,
     kDictionaryBusy,
+    kTargetIndexDamaged,
     // One per part of speech (n, propn, v, adj, adv), in that order.
     kWordsChangeAsNoun,
     kWordsChangeAsProperNoun,
@@ -78,8 +79,8 @@ class ImportTally {
   long m_lastLine = 0;
   struct Named {
     std::size_t reason = kNotWindows1252;  // or kUtf8InWindows1252, kDoubledTag, kUnknownTag,
-                                           // kExtraField
-    std::string character;                 // or the tag, or the field
+                                           // kExtraField, kTargetIndexDamaged
+    std::string character;                 // or the tag, the field, the target lemma
   };
   std::map<long, Named> m_unmapped;  // the first kListed lines that name what was refused
 };

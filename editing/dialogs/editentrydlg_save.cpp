@@ -13,12 +13,14 @@
 #include "editing/messagebox.h"
 #include "lexicon/entries/lemma.h"
 #include "lexicon/records/globals.h"
+#include "lexicon/records/lemmaindex.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 
 namespace {
 
 constexpr UINT kSaveError = 309;
 constexpr UINT kNumberingDamaged = 312;
+constexpr UINT kTargetIndexDamaged = 315;
 constexpr UINT kAskAmbiguous = 318;
 constexpr UINT kAskNoDefinition = 384;
 constexpr UINT kAskNoTranslation = 452;
@@ -83,6 +85,14 @@ bool CEditEntryDlg::Save() {
     // A damaged system record refuses every new part number: no retry can succeed.
     if (result == LEX_E_NUMBERING) {
       ShowMessageEx(m_hWnd, kNumberingDamaged + m_UiOffset, MB_ICONERROR);
+      return false;
+    }
+    // Nor can it mend a damaged index of target lemmas; the box names the lemma.
+    if (result == kTargetLemmaIndexDamaged) {
+      CString lemma;
+      for (const CEditLemma* entry : {previous.get(), replaced.get(), m_pEntry})
+        if (entry != nullptr && lemma.IsEmpty()) lemma = entry->m_pLemma->DamagedTargetLemma();
+      ShowMessageArg(m_hWnd, kTargetIndexDamaged + m_UiOffset, lemma, MB_ICONERROR);
       return false;
     }
     // Another program's write held the whole dictionary: the person hears that, not that

@@ -252,6 +252,13 @@ CSense* CLemma::FindSenseByPos(int code) const {
   return nullptr;
 }
 
+CString CLemma::DamagedTargetLemma() const {
+  for (int i = 0; i < m_Senses.GetSize(); ++i)
+    if (const CSense* sense = m_Senses.Sense(i); !sense->m_DamagedTargetLemma.IsEmpty())
+      return sense->m_DamagedTargetLemma;
+  return CString();
+}
+
 void CLemma::GetLanguages(int& source, int& target) const {
   GetLanguageCodes(m_LanguagePair, &source, &target);
 }

@@ -39,6 +39,8 @@ class CLemma : public CObject {
 
   CSense* GetSense(int index) const { return m_Senses.Sense(index); }
   CSense* FindSenseByPos(int code) const;
+  // The target lemma whose damaged index refused a store of a sense (empty when none did).
+  CString DamagedTargetLemma() const;
   void GetLanguages(int& source, int& target) const;
 
   CString m_Headword;

@@ -59,6 +59,10 @@ class WF_EXPORT CSense : public CObject {
   int StoreNewSPs(const char* headword);
   int StoreNewTPs();
   int DeleteLemmaIndex(char* headword);
+  // The target lemma's index text, read for a store that changes it: 0, 80 when there is
+  // none, or the engine's failure; 117 (kTargetLemmaIndexDamaged) when it is damaged, the lemma
+  // then kept in m_DamagedTargetLemma.
+  int ReadTargetLemmaIndex(const char* targetLemma, std::string& index);
   int UpdateTargetLemmaIndex(char* targetLemma, int sourcePartNumber);
   int DeleteTargetLemmaIndex(char* targetLemma, int sourcePartNumber);
   int DeleteTransfer(int index);
@@ -73,6 +77,9 @@ class WF_EXPORT CSense : public CObject {
   CPtrArray m_SourceParts;   // sourcepart*, owned
   CTransCol m_Transfers;     // CTStruct*, owned
   CString m_FileName;
+  // The target lemma whose damaged index refused a store of this sense, for the caller to
+  // name; empty when none did.
+  CString m_DamagedTargetLemma;
 
  private:
   // The steps of a store and a deletion on the rows they share (senserows.h); the public

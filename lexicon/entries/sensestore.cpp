@@ -494,17 +494,11 @@ int CSense::DeleteLemmaIndex(SenseRows& rows) {
 
 int CSense::UpdateTargetLemmaIndex(char* targetLemma, int sourcePartNumber) {
   const long handle = GetTransHandle();
-  std::string buffer(kIndexTextSize, '\0');
-  const int r = DictGetTargetLemmaIndexes(handle, m_Dictionary, targetLemma, LEX_MODE_EXACT,
-                                          buffer.data(), 0);
-  const std::string entry = TargetLemmaIndexEntry(static_cast<unsigned>(sourcePartNumber));
   std::string index;
-  if (r == 0) {
-    index = buffer.c_str();
-    if (HasIndexEntry(index, entry)) return 0;
-  } else if (r != LEX_NOT_FOUND) {
-    return r;
-  }
+  const int r = ReadTargetLemmaIndex(targetLemma, index);
+  if (r != 0 && r != LEX_NOT_FOUND) return r;
+  const std::string entry = TargetLemmaIndexEntry(static_cast<unsigned>(sourcePartNumber));
+  if (HasIndexEntry(index, entry)) return 0;
   AppendIndexEntry(index, entry);
   if (index.size() >= static_cast<std::size_t>(kIndexTextSize)) return LEX_E_TOO_LONG;
   return DictUpdateTargetLemmaIndexes(handle, m_Dictionary, targetLemma, index.c_str());
@@ -512,15 +506,35 @@ int CSense::UpdateTargetLemmaIndex(char* targetLemma, int sourcePartNumber) {
 
 int CSense::DeleteTargetLemmaIndex(char* targetLemma, int sourcePartNumber) {
   const long handle = GetTransHandle();
-  std::string buffer(kIndexTextSize, '\0');
-  const int r = DictGetTargetLemmaIndexes(handle, m_Dictionary, targetLemma, LEX_MODE_EXACT,
-                                          buffer.data(), 0);
+  std::string index;
+  const int r = ReadTargetLemmaIndex(targetLemma, index);
   if (r != 0) return r;
-  std::string index = buffer.c_str();
   if (!RemoveIndexEntry(index, TargetLemmaIndexEntry(static_cast<unsigned>(sourcePartNumber))))
     return 0;
   if (index.empty()) return DictDeleteTargetLemmaIndexes(handle, m_Dictionary, targetLemma);
   return DictUpdateTargetLemmaIndexes(handle, m_Dictionary, targetLemma, index.c_str());
+}
+
+int CSense::ReadTargetLemmaIndex(const char* targetLemma, std::string& index) {
+  const long handle = GetTransHandle();
+  std::string buffer(kIndexTextSize, '\0');
+  index.clear();
+  int r = DictGetTargetLemmaIndexes(handle, m_Dictionary, targetLemma, LEX_MODE_EXACT,
+                                    buffer.data(), 0);
+  if (r == LEX_NOT_FOUND) return r;
+  SystemStruct system;
+  if (r == 0) {
+    index = buffer.c_str();
+    r = DictGetSystemStructEx(handle, m_Dictionary, system.ints);
+    if (r != 0) return r;
+  }
+  // The engine answers 106 for a text it will not hand out (a line feed, a NUL, too long).
+  if (r == LEX_E_FORMAT ||
+      (r == 0 && TargetLemmaIndexDamaged(index, system.ints[kSystemNextSourcePart]))) {
+    m_DamagedTargetLemma = targetLemma;
+    return kTargetLemmaIndexDamaged;
+  }
+  return r;
 }
 
 int CSense::DeleteTransfer(int index) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "lexicon/records/decimal.h"
+#include "lexicon/records/partstext.h"
 
 namespace {
 
@@ -96,6 +97,25 @@ std::string LemmaIndexEntry(std::string_view key, int number) {
 }
 
 std::string TargetLemmaIndexEntry(unsigned number) { return std::to_string(number); }
+
+bool TargetLemmaIndexDamaged(std::string_view text, int nextSourcePart) {
+  if (text.size() >= static_cast<std::size_t>(kIndexTextSize)) return true;
+  std::vector<int> seen;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = text.find(kEntrySep, start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view item = text.substr(start, end - start);
+    const int number = ReadDecimal(item);
+    // Only the spelling a writer gives matches its entry again: "0012" or "12 " would stay.
+    if (number <= 0 || number >= nextSourcePart || item != TargetLemmaIndexEntry(number) ||
+        std::find(seen.begin(), seen.end(), number) != seen.end())
+      return true;
+    seen.push_back(number);
+    if (end == text.size()) return false;
+    start = end + 1;
+  }
+}
 
 bool HasIndexEntry(std::string_view text, std::string_view entry) {
   return FindWholeEntry(text, entry) != std::string_view::npos;

@@ -65,6 +65,15 @@ bool IsIndexKey(std::string_view key);
 std::string LemmaIndexEntry(std::string_view key, int number);
 // The decimal entry of a target-lemma index.
 std::string TargetLemmaIndexEntry(unsigned number);
+// The stores' answer for a damaged target-lemma index (TargetLemmaIndexDamaged, or a text the
+// engine will not hand out): they write nothing, and no retry can mend it. Beside the engine's
+// results (lexstore.h), which stop at 115.
+inline constexpr int kTargetLemmaIndexDamaged = 117;
+// Whether a target-lemma index text holds what no writer writes: an item that is not a
+// decimal above 0 as TargetLemmaIndexEntry spells it, a number given twice, a number the
+// dictionary has not handed out yet (nextSourcePart and above: no part has it), or a text
+// as long as its buffer. A store that extends or shortens such a text would bury it.
+bool TargetLemmaIndexDamaged(std::string_view text, int nextSourcePart);
 
 // Whether entry stands whole in an index text (between 0x02 separators or the ends).
 bool HasIndexEntry(std::string_view text, std::string_view entry);

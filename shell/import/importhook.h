@@ -18,29 +18,31 @@ ImportProgressHook GetImportProgressHookState();
 // reasons behind them apart.
 enum class ImportRefusal : int {
   None = 0,
-  NoSeparator,        // neither the separator nor a tag: no fields (387)
-  EmptySource,        // 387
-  EmptyTarget,        // 387
-  LineTooLong,        // over 1999 bytes (387)
-  ControlByte,        // a NUL in the line, or a byte below 0x20 inside a field (387)
-  Phrase,             // source or target a phrase (387)
-  TooLongToStore,     // a field the records cannot hold even after the cuts allowed (387)
-  SubjectArea,        // a subject area named in the line was refused (387)
-  Duplicate,          // 393
-  Locked,             // 456
-  StoreFailed,        // 386
-  KeyFull,            // the dictionary holds no more under the entry's key (386)
-  UndefinedByte,      // a byte Windows-1252 leaves undefined (0x81 0x8D 0x8F 0x90 0x9D) (387)
-  AreasDoNotFit,      // more subject areas than the translation's record holds (387)
-  WordsWouldChange,   // read back, the entry would not show the line's words (387)
-  NotWindows1252,     // a character Windows-1252 lacks, or a byte not of the list's code page
-  ReadOnly,           // the dictionary is open for reading only (386)
-  EntryDamaged,       // the entry's stored records cannot all be read: nothing is written (386)
-  Utf8InWindows1252,  // a line that is whole UTF-8 in a list its bytes had read as Windows-1252
-  DoubledTag,         // a tagged line gives one field twice (387)
-  UnknownTag,         // a tagged line holds a tag of no field, "<Foo>" (387)
-  ExtraField,         // a line with a field past the sixth (387)
-  DictionaryBusy,     // another program's write held the dictionary past the wait (386)
+  NoSeparator,         // neither the separator nor a tag: no fields (387)
+  EmptySource,         // 387
+  EmptyTarget,         // 387
+  LineTooLong,         // over 1999 bytes (387)
+  ControlByte,         // a NUL in the line, or a byte below 0x20 inside a field (387)
+  Phrase,              // source or target a phrase (387)
+  TooLongToStore,      // a field the records cannot hold even after the cuts allowed (387)
+  SubjectArea,         // a subject area named in the line was refused (387)
+  Duplicate,           // 393
+  Locked,              // 456
+  StoreFailed,         // 386
+  KeyFull,             // the dictionary holds no more under the entry's key (386)
+  UndefinedByte,       // a byte Windows-1252 leaves undefined (0x81 0x8D 0x8F 0x90 0x9D) (387)
+  AreasDoNotFit,       // more subject areas than the translation's record holds (387)
+  WordsWouldChange,    // read back, the entry would not show the line's words (387)
+  NotWindows1252,      // a character Windows-1252 lacks, or a byte not of the list's code page
+  ReadOnly,            // the dictionary is open for reading only (386)
+  EntryDamaged,        // the entry's stored records cannot all be read: nothing is written (386)
+  Utf8InWindows1252,   // a line that is whole UTF-8 in a list its bytes had read as Windows-1252
+  DoubledTag,          // a tagged line gives one field twice (387)
+  UnknownTag,          // a tagged line holds a tag of no field, "<Foo>" (387)
+  ExtraField,          // a line with a field past the sixth (387)
+  TargetIndexDamaged,  // the index of target lemmas the translation goes into is damaged:
+                       // nothing is written (386)
+  DictionaryBusy,      // another program's write held the dictionary past the wait (386)
 };
 
 struct ImportLineReport {
@@ -53,7 +55,7 @@ struct ImportLineReport {
   // For NotWindows1252: the first such character (UTF-8), or "byte 0xNN", "unit 0xNNNN".
   // For Utf8InWindows1252: the line's first character of several bytes (UTF-8). For
   // DoubledTag and UnknownTag: the tag, as the line wrote it. For ExtraField: the seventh
-  // field.
+  // field. For TargetIndexDamaged: the target lemma (UTF-8).
   std::string character;
 };
 

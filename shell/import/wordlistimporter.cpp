@@ -24,6 +24,7 @@
 #include "lexicon/entries/sense.h"
 #include "lexicon/entries/tstruct.h"
 #include "lexicon/records/globals.h"
+#include "lexicon/records/lemmaindex.h"
 #include "lexicon/records/partnumbers.h"
 #include "lexicon/records/partrecords.h"
 #include "lexicon/records/partstext.h"
@@ -775,6 +776,7 @@ void CWordListImporter::Report(const Result& result) {
   if (result.refusal == ImportRefusal::DoubledTag || result.refusal == ImportRefusal::UnknownTag ||
       result.refusal == ImportRefusal::ExtraField)
     report.character = m_TagNamed;
+  if (result.refusal == ImportRefusal::TargetIndexDamaged) report.character = m_DamagedIndexLemma;
   hook(context, report);
 }
 
@@ -813,7 +815,13 @@ CWordListImporter::Result CWordListImporter::StoreEntry(CEditLemma& entry, int l
       DictAbortTransaction(handle, m_Dictionary);
       return {Outcome::Locked, ImportRefusal::Locked};
     }
-    // Nor can it mend a damaged record the store met.
+    // Nor can it mend a damaged record the store met, or a damaged index of target lemmas
+    // the line's translation is filed in (named: it may be another entry's).
+    if (saved == kTargetLemmaIndexDamaged) {
+      m_DamagedIndexLemma = win::Cp1252ToUtf8(entry.m_pLemma->DamagedTargetLemma().str());
+      DictAbortTransaction(handle, m_Dictionary);
+      return {Outcome::SaveFailed, ImportRefusal::TargetIndexDamaged};
+    }
     if (saved == LEX_E_FORMAT) {
       DictAbortTransaction(handle, m_Dictionary);
       return {Outcome::SaveFailed, ImportRefusal::EntryDamaged};

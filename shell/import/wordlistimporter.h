@@ -243,7 +243,8 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   CCollection* m_pDefaultAreas = nullptr;  // not owned
   int m_Dictionary = 0;
   ImportRefusal m_FieldRefusal = ImportRefusal::None;  // the line's tags and fields' bytes
-  std::string m_TagNamed;  // the tag a tagged line gave twice, or one of no field
+  std::string m_TagNamed;           // the tag a tagged line gave twice, or one of no field
+  std::string m_DamagedIndexLemma;  // the target lemma whose damaged index refused the line
   Observer m_Observer;
   bool m_Stopped = false;
   bool m_ProtocolFailed = false;

@@ -103,9 +103,9 @@ std::string HexOf(const std::string& text) {
   return hex;
 }
 
-// The rows of Haus (its key, its index, its translations, their description) and Baum's
-// key, read by a connection of the test's own.
-std::string HausRows(const std::string& path) {
+// The first column of what a query gives, a line per row, read by a connection of the
+// test's own.
+std::string Rows(const std::string& path, const char* query) {
   sqlite3* db = nullptr;
   std::string rows;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
@@ -115,19 +115,24 @@ std::string HausRows(const std::string& path) {
                                return c != 0 ? c : n1 - n2;
                              });
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT hex(parts) FROM source WHERE key = CAST('haus' AS BLOB) "
-                       "OR key = CAST('baum' AS BLOB) UNION ALL SELECT hex(text) FROM tdesc "
-                       "UNION ALL SELECT hex(idx) FROM lemma WHERE CAST(headword AS BLOB) = "
-                       "CAST('Haus' AS BLOB) UNION ALL SELECT hex(parts) FROM transfer "
-                       "WHERE instr(CAST(parts AS TEXT), 'house')",
-                       -1, &st, nullptr);
+    sqlite3_prepare_v2(db, query, -1, &st, nullptr);
     while (sqlite3_step(st) == SQLITE_ROW)
       rows += reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) + std::string("\n");
     sqlite3_finalize(st);
   }
   sqlite3_close(db);
   return rows;
+}
+
+// The rows of Haus (its key, its index, its translations, their description) and Baum's
+// key.
+std::string HausRows(const std::string& path) {
+  return Rows(path,
+              "SELECT hex(parts) FROM source WHERE key = CAST('haus' AS BLOB) "
+              "OR key = CAST('baum' AS BLOB) UNION ALL SELECT hex(text) FROM tdesc "
+              "UNION ALL SELECT hex(idx) FROM lemma WHERE CAST(headword AS BLOB) = "
+              "CAST('Haus' AS BLOB) UNION ALL SELECT hex(parts) FROM transfer "
+              "WHERE instr(CAST(parts AS TEXT), 'house')");
 }
 
 // An import line for the damaged entry is refused and named; the dictionary file stays as
@@ -214,29 +219,41 @@ TEST(ParloraDamagedEntry, AnUntouchedSaveKeepsAnAreaKeyNoListHolds) {
   EXPECT_NE(HausRows(dict).find(HexOf("zzzunknownMedizin")), std::string::npos) << HausRows(dict);
 }
 
+// Damage done to the target-lemma index of "etc." (the new index text, as SQL over the old).
+const DamageKind kTargetIndexDamages[] = {
+    {"a part number that is no decimal", "CAST('x' || CAST(idx AS TEXT) AS BLOB)"},
+    {"a part number no part has", "CAST('999' AS BLOB)"},
+    {"a part number given twice", "idx || x'02' || idx"},
+    {"a part number spelt with a leading zero", "CAST('0' || CAST(idx AS TEXT) AS BLOB)"},
+    {"an empty item", "idx || x'02'"},
+    {"an item with a key as a lemma index has", "idx || x'01' || CAST('x100' AS BLOB)"},
+    {"a line feed and a number behind it", "idx || x'0A35'"},
+    {"a NUL and a number behind it", "idx || x'0035'"},
+    {"a text longer than an index holds",
+     "idx || CAST(replace(hex(zeroblob(1100)), '00', char(2) || '5') AS BLOB)"},
+};
+
+// mine.de with usw, translated "etc.", whose target-lemma index is damaged; "" when the
+// dictionary could not be made.
+std::string DictionaryWithADamagedTargetIndex(const ParloraRunner& parlora,
+                                              const DamageKind& damage) {
+  const std::string dict = parloratest::ImportIntoMine(parlora, "usw@@@etc.@@@adv\n");
+  if (dict.empty() ||
+      parloratest::ExecOnDictionaryFile(dict, std::string("UPDATE target SET idx = ") + damage.sql +
+                                                  " WHERE lemma = CAST('etc.' AS BLOB)") != "")
+    return "";
+  return dict;
+}
+
 // The target-lemma index (target lemmas ending in "." to the parts that use them) is read
 // only by a Save that files a translation in it; no reader and no export reads it. Damage to
 // it leaves every reader and every export showing the whole entry, in agreement.
 TEST(ParloraDamagedEntry, ReadersAndExportsAgreeOnADamagedTargetLemmaIndex) {
-  const DamageKind kTargetIndexDamages[] = {
-      {"a part number that is no decimal", "CAST('x' || CAST(idx AS TEXT) AS BLOB)"},
-      {"a part number no part has", "CAST('999' AS BLOB)"},
-      {"an empty item", "idx || x'02'"},
-      {"an item with a key as a lemma index has", "idx || x'01' || CAST('x100' AS BLOB)"},
-      {"a line feed and a number behind it", "idx || x'0A35'"},
-      {"a NUL and a number behind it", "idx || x'0035'"},
-      {"a text longer than an index holds",
-       "idx || CAST(replace(hex(zeroblob(1100)), '00', char(2) || '5') AS BLOB)"},
-  };
   for (const DamageKind& damage : kTargetIndexDamages) {
     SCOPED_TRACE(damage.name);
     const ParloraRunner parlora;
-    const std::string dict = parloratest::ImportIntoMine(parlora, "usw@@@etc.@@@adv\n");
+    const std::string dict = DictionaryWithADamagedTargetIndex(parlora, damage);
     ASSERT_FALSE(dict.empty());
-    ASSERT_EQ(parloratest::ExecOnDictionaryFile(dict, std::string("UPDATE target SET idx = ") +
-                                                          damage.sql +
-                                                          " WHERE lemma = CAST('etc.' AS BLOB)"),
-              "");
     struct Case {
       std::vector<std::string> args;
       std::string file;  // where the entry goes; empty: standard output
@@ -254,6 +271,45 @@ TEST(ParloraDamagedEntry, ReadersAndExportsAgreeOnADamagedTargetLemmaIndex) {
       const std::string shown =
           c.file.empty() ? run.out : parloratest::ReadFile(parlora.Path(c.file));
       EXPECT_TRUE(Says(shown, c.args[0] == "list" ? "usw" : "etc.")) << shown << run.err;
+    }
+  }
+}
+
+// A store that would extend or shorten a damaged target-lemma index writes nothing: an
+// untouched Save of usw (whose translation is filed there) and the import of another
+// headword translated "etc." are refused, naming the lemma, and the index stays as it was.
+TEST(ParloraDamagedEntry, ADamagedTargetLemmaIndexRefusesTheStore) {
+  constexpr char kTargetRows[] = "SELECT hex(lemma) || ' ' || hex(idx) FROM target";
+  for (const DamageKind& damage : kTargetIndexDamages) {
+    SCOPED_TRACE(damage.name);
+    const ParloraRunner parlora;
+    const std::string dict = DictionaryWithADamagedTargetIndex(parlora, damage);
+    ASSERT_FALSE(dict.empty());
+    const std::string file = parloratest::ReadFile(dict);
+    const std::string rows = Rows(dict, kTargetRows);
+    ASSERT_NE(rows.find(HexOf("etc.")), std::string::npos) << rows;
+    {
+      SCOPED_TRACE("edit and Save");
+      const RunResult save =
+          parlora.Run({"--user-dict", dict, "--ui", "en", "edit", "usw"}, "click 1\nok\n");
+      EXPECT_EQ(save.status, 1) << save.out << save.err;
+      EXPECT_TRUE(Says(save.out, "The dictionary's index of the target lemma \"etc.\" is damaged"))
+          << save.out;
+      EXPECT_FALSE(Says(save.out, "retry")) << save.out;
+      EXPECT_TRUE(Says(save.out, "Nothing saved.")) << save.out;
+      EXPECT_TRUE(parloratest::ReadFile(dict) == file) << "the dictionary file changed";
+    }
+    {
+      SCOPED_TRACE("import");
+      std::ofstream(parlora.Path("more.txt"), std::ios::binary) << "uam@@@etc.@@@adv\n";
+      const RunResult run = parlora.Run(
+          {"import", parlora.Path("more.txt"), "--dict", parlora.Path("mine"), "--run"});
+      EXPECT_TRUE(Says(run.out + run.err,
+                       "line 1 goes into the damaged index of the target lemma \"etc.\""))
+          << run.out << run.err;
+      EXPECT_EQ(Rows(dict, kTargetRows), rows);
+      const RunResult look = parlora.Run({"--user-dict", dict, "look", "uam"});
+      EXPECT_FALSE(Says(look.out, "etc.")) << look.out;
     }
   }
 }
