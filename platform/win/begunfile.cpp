@@ -7,10 +7,13 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/win/foldercontrol.h"
+
 namespace win {
 namespace {
 
-bool IsStranger(uid_t user) { return user != ::geteuid() && user != 0; }
+// root and the caller are no strangers (foldercontrol.h).
+bool IsStranger(uid_t user) { return win::IsStranger(user, ::geteuid()); }
 
 // A character device of root's or the caller's (/dev/null) is written straight: nothing can
 // take its place, and it keeps no bytes of anyone's.

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/win/foldercontrol.h"
 #include "platform/win/heldfolder.h"
 #include "platform/win/volumes.h"
 
@@ -286,7 +287,7 @@ win::Descriptor OpenLock(const std::string& path) {
   win::Descriptor lock = folder.Open(folder.Name(), O_RDWR | O_CREAT | O_NONBLOCK, 0644);
   struct stat status {};
   if (lock && (::fstat(lock.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-               (status.st_uid != ::geteuid() && status.st_uid != 0))) {
+               win::IsStranger(status.st_uid, ::geteuid()))) {
     errno = EPERM;
     return win::Descriptor();
   }

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/win/foldercontrol.h"
+
 namespace win {
 namespace {
 
@@ -28,7 +30,8 @@ int OpenStraight(const Descriptor& judged, bool standardOutput) {
 
 std::string NameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
-bool IsStranger(uid_t user) { return user != ::geteuid() && user != 0; }
+// root and the caller are no strangers (foldercontrol.h).
+bool IsStranger(uid_t user) { return win::IsStranger(user, ::geteuid()); }
 
 bool WriteAll(int fd, const char* bytes, std::size_t size) {
   while (size > 0) {
