@@ -232,7 +232,7 @@ TEST_F(Lodestar, ALaunchFromARemoteArchiveExitsWithItsStatus) {
   }
 }
 
-// Waits (up to 60 s) until done() holds.
+// Waits (up to 300 s) until done() holds.
 // A bound only against a hang: under the sanitizers on a busy machine a launch takes
 // minutes.
 bool WaitUntil(const std::function<bool()>& done) {
