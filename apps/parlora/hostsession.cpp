@@ -173,4 +173,14 @@ void HostSession::SaveInterfaceLanguage(int language) {
   m_interfaceLanguage = language;
 }
 
+std::string HostSession::OptionsNotObeyed() const {
+  std::string file;
+  unsigned owner = 0;
+  if (PrefdeckNotObeyed(&file, &owner) == 0) return "";
+  return "the options file " + Quoted(file) + " belongs to another user (uid " +
+         std::to_string(owner) +
+         "), not to you or root: its settings are not used, and it is left as it is; keep your "
+         "user dictionary in a folder of your own";
+}
+
 }  // namespace parlora

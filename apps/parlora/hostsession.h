@@ -57,6 +57,9 @@ class HostSession {
   // The offset of the interface's texts (0 German, 10000 English, 40000 French).
   int UiOffset() const { return m_interfaceLanguage * 10000; }
   const SessionPaths& Paths() const { return m_paths; }
+  // Why the options file read was not obeyed (another user's file: its settings are not
+  // used, the defaults stand); empty when it was, or when there was none.
+  std::string OptionsNotObeyed() const;
 
  private:
   SessionPaths m_paths;

@@ -147,6 +147,8 @@ int Run(int argc, char** argv) {
     parlora::HostSession session(
         parlora::MakeSessionPaths(PARLORA_DEMO_DICTIONARY, startup.userDictionary),
         startup.interfaceLanguage, startup.languagePair, readsOnly);
+    if (const std::string ignored = session.OptionsNotObeyed(); !ignored.empty())
+      std::cerr << "parlora: " << ignored << "\n";
     // Scratch files of runs that were killed beside your dictionary go now.
     win::RemoveStaleScratchFiles(parlora::FolderOf(session.Paths().userDictionary));
     // Stopped while the dictionaries were opened or made: they are whole, nothing more runs.

@@ -4,26 +4,78 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "platform/win/foldercontrol.h"
 #include "platform/win/heldfolder.h"
+
+namespace {
+
+// Every setting of the file, in the order a new file lists them.
+enum Setting : std::size_t {
+  kSprachpaar,
+  kGuiLang,
+  kVersion,
+  kSprache,
+  kKomponente,
+  kPlacement,
+  kMergeFileName,
+  kMergeNextWord,
+  kSettings
+};
+
+struct SettingName {
+  const char* section;
+  const char* key;
+};
+
+constexpr std::array<SettingName, kSettings> kNames = {{
+    {"Optionen", "Sprachpaar"},
+    {"Optionen", "GuiLang"},
+    {"Optionen", "Version"},
+    {"Optionen", "Sprache"},
+    {"Optionen", "Komponente"},
+    {"Woerterbuecher", "Placement"},
+    {"Woerterbuecher", "MergeFileName"},
+    {"Woerterbuecher", "MergeNextWord"},
+}};
+
+// Each setting as its line holds it after the "=" (escaped); none for one not stored.
+using Values = std::array<std::optional<std::string>, kSettings>;
+
+}  // namespace
 
 struct PrefdeckStore {
   std::string path;
   COptionen options;
   CRunTime runTime;
   CWoerterbuecher dictionaries;
+  // The settings as this program last read or wrote them: what differs from them now is
+  // this program's change.
+  Values known;
+  // Another user's file was read and not obeyed: its path and owner.
+  bool notObeyed = false;
+  std::string notObeyedPath;
+  unsigned notObeyedOwner = 0;
 
   // Why the last write failed: errno, and what the whole-file writer refused.
-  mutable int writeError = 0;
-  mutable win::Refusal writeRefusal;
+  int writeError = 0;
+  win::Refusal writeRefusal;
 
   int Read();
-  int Write() const;
+  int Write();
+  Values Current() const;
+  // The settings this program changed since it last read or wrote them.
+  std::array<bool, kSettings> Changed() const;
+  void Settled(const std::array<bool, kSettings>& written);
   // What belongs to this run, not to the file, taken over from the store it replaces.
   void KeepRunSettings(const PrefdeckStore& old) {
     options.m_RunGuiLang = old.options.m_RunGuiLang;
@@ -98,39 +150,211 @@ bool ParsePlacement(const std::string& text, PrefPlacement& p) {
   return true;
 }
 
+// The caller and root are no strangers: only their files are obeyed.
+bool IsStrangers(uid_t owner) { return win::IsStranger(owner, ::geteuid()); }
+
+// The bytes of the file held open, from its start. 0 or errno.
+int ReadAll(int fd, std::string& text) {
+  char buffer[4096];
+  for (off_t at = 0;;) {
+    const ssize_t got = ::pread(fd, buffer, sizeof buffer, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) return 0;
+    text.append(buffer, static_cast<std::size_t>(got));
+    at += got;
+  }
+}
+
+// Another user's options file found where this user's belongs.
+struct Stranger {
+  bool found = false;
+  std::string where;
+  uid_t owner = 0;
+};
+
 // The options file's bytes, through its folder held and a link at its name followed by the
-// walk's rules; only a plain file is read (a pipe would never end, or block the open).
+// walk's rules; only a plain file is read (a pipe would never end, or block the open), and
+// only one of this user's or root's: another user's is left unread, and said in stranger.
 // 0, or errno (ENOENT when there is none).
-int ReadOptionsFile(const std::string& path, std::string& text) {
+int ReadOptionsFile(const std::string& path, std::string& text, Stranger& stranger) {
   const win::HeldFolder folder(path, true);
   if (!folder.IsOpen()) return folder.Error();
   const win::Descriptor file = folder.Open(folder.Name(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
   struct stat status {};
   if (!file || ::fstat(file.Get(), &status) != 0) return errno;
   if (!S_ISREG(status.st_mode)) return ENXIO;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return errno;
-    if (got == 0) return 0;
-    text.append(buffer, static_cast<std::size_t>(got));
+  if (IsStrangers(status.st_uid)) {
+    stranger = {true, win::RefusedPath(folder.Fd(), folder.Name()), status.st_uid};
+    return 0;
   }
+  return ReadAll(file.Get(), text);
 }
+
+// A write lock on the whole file held open for writing (only those who may write the file
+// can take it), waited for. 0 or errno. A file system that keeps no such locks is written
+// as before, unlocked, rather than not at all.
+int LockWhole(int fd) {
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  while (::fcntl(fd, F_OFD_SETLKW, &whole) != 0) {
+    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return 0;
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
+
+// Whether name in folder still holds the file open as fd (not replaced meanwhile).
+bool StillNamed(const win::HeldFolder& folder, const std::string& name, int fd) {
+  struct stat held {};
+  struct stat named {};
+  const win::Descriptor there = folder.Look(name, named);
+  return there && ::fstat(fd, &held) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
+}
+
+// The lines of a settings file as they stand, each with the setting it holds; a change of
+// one setting leaves every other line as it was.
+class SettingsText {
+ public:
+  explicit SettingsText(std::string_view text) {
+    std::string section;
+    for (std::size_t start = 0; start < text.size();) {
+      std::size_t end = text.find('\n', start);
+      if (end == std::string_view::npos) end = text.size();
+      Line line{std::string(text.substr(start, end - start)), {}, {}, false};
+      start = end + 1;
+      if (!line.text.empty() && line.text.back() == '\r') line.text.pop_back();
+      const std::string& t = line.text;
+      if (!t.empty() && t[0] != ';') {
+        if (t.front() == '[' && t.back() == ']') {
+          section = t.substr(1, t.size() - 2);
+        } else if (const std::size_t eq = t.find('='); eq != std::string::npos) {
+          line.key = t.substr(0, eq);
+          line.setting = true;
+        }
+      }
+      line.section = section;
+      m_lines.push_back(std::move(line));
+    }
+  }
+
+  bool HasSettings() const {
+    for (const Line& line : m_lines)
+      if (line.setting) return true;
+    return false;
+  }
+
+  // value: the text after "="; none removes the setting.
+  void Set(const SettingName& name, const std::optional<std::string>& value) {
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+      const Line& line = m_lines[i];
+      if (line.setting && line.section == name.section && line.key == name.key) at.push_back(i);
+    }
+    // The reader takes the last of several lines of one setting: one is left.
+    const std::size_t keep = value && !at.empty() ? 1 : 0;
+    for (std::size_t i = at.size(); i > keep; --i)
+      m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(at[i - 1]));
+    if (!value) return;
+    Line line{std::string(name.key) + "=" + *value, name.section, name.key, true};
+    if (!at.empty()) {
+      m_lines[at.front()] = std::move(line);
+      return;
+    }
+    // A new line after the last line of its section that is not blank, or a new section.
+    std::size_t after = m_lines.size();
+    for (std::size_t i = 0; i < m_lines.size(); ++i)
+      if (m_lines[i].section == name.section && !m_lines[i].text.empty()) after = i;
+    if (after == m_lines.size()) {
+      m_lines.push_back({"[" + std::string(name.section) + "]", name.section, {}, false});
+      m_lines.push_back(std::move(line));
+    } else {
+      m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(after) + 1, std::move(line));
+    }
+  }
+
+  std::string Text() const {
+    std::string text;
+    for (const Line& line : m_lines) text += line.text + "\n";
+    return text;
+  }
+
+ private:
+  struct Line {
+    std::string text;
+    std::string section;
+    std::string key;
+    bool setting;
+  };
+  std::vector<Line> m_lines;
+};
+
+constexpr int kMostAttempts = 1000;  // replacements by others met before giving up
 
 }  // namespace
 
+Values PrefdeckStore::Current() const {
+  Values values;
+  values[kSprachpaar] = std::to_string(options.m_Sprachpaar);
+  values[kGuiLang] = std::to_string(options.m_GuiLang);
+  values[kVersion] = std::to_string(options.Version());
+  values[kSprache] = std::to_string(runTime.m_Sprache);
+  values[kKomponente] = Escape(runTime.m_Komponente.GetString());
+  if (dictionaries.m_HavePlacement) {
+    const PrefPlacement& p = dictionaries.m_Placement;
+    std::ostringstream out;
+    out << p.flags << ',' << p.showCmd << ',' << p.minX << ',' << p.minY << ',' << p.maxX << ','
+        << p.maxY << ',' << p.left << ',' << p.top << ',' << p.right << ',' << p.bottom;
+    values[kPlacement] = out.str();
+  }
+  values[kMergeFileName] = Escape(dictionaries.MergeFileName().GetString());
+  values[kMergeNextWord] = Escape(dictionaries.MergeNextWord().GetString());
+  return values;
+}
+
+std::array<bool, kSettings> PrefdeckStore::Changed() const {
+  const Values now = Current();
+  std::array<bool, kSettings> changed{};
+  for (std::size_t i = 0; i < kSettings; ++i) changed[i] = now[i] != known[i];
+  // A setter called counts even when it gave the value read: another program may have
+  // stored another since, and this program's is meant.
+  changed[kGuiLang] = changed[kGuiLang] || (options.m_set & COptionen::kSetGuiLang) != 0;
+  changed[kVersion] = changed[kVersion] || (options.m_set & COptionen::kSetVersion) != 0;
+  changed[kPlacement] = changed[kPlacement] || dictionaries.m_placementSet;
+  changed[kMergeFileName] =
+      changed[kMergeFileName] || (dictionaries.m_set & CWBMergeOptionen::kSetFileName) != 0;
+  changed[kMergeNextWord] =
+      changed[kMergeNextWord] || (dictionaries.m_set & CWBMergeOptionen::kSetNextWord) != 0;
+  return changed;
+}
+
+void PrefdeckStore::Settled(const std::array<bool, kSettings>& written) {
+  const Values now = Current();
+  for (std::size_t i = 0; i < kSettings; ++i)
+    if (written[i]) known[i] = now[i];
+  if (written[kGuiLang]) options.m_set &= ~COptionen::kSetGuiLang;
+  if (written[kVersion]) options.m_set &= ~COptionen::kSetVersion;
+  if (written[kPlacement]) dictionaries.m_placementSet = false;
+  if (written[kMergeFileName]) dictionaries.m_set &= ~CWBMergeOptionen::kSetFileName;
+  if (written[kMergeNextWord]) dictionaries.m_set &= ~CWBMergeOptionen::kSetNextWord;
+}
+
 int PrefdeckStore::Read() {
   std::string text;
-  switch (const int error = ReadOptionsFile(path, text)) {
+  Stranger stranger;
+  switch (const int error = ReadOptionsFile(path, text, stranger)) {
     case 0:
+    case ENOENT:  // none yet: the defaults
       break;
-    case ENOENT:
-      return 0;  // none yet: the defaults
     default:
       errno = error;
       return 1;
   }
+  notObeyed = stranger.found;
+  notObeyedPath = stranger.where;
+  notObeyedOwner = stranger.owner;
   std::istringstream in(text);
   std::string line;
   std::string section;
@@ -165,34 +389,85 @@ int PrefdeckStore::Read() {
         dictionaries.MergeNextWord(value.c_str());
     }
   }
-  return in.bad() ? 1 : 0;
+  if (in.bad()) return 1;
+  // What was read is no change of this program's.
+  options.m_set = 0;
+  dictionaries.m_set = 0;
+  dictionaries.m_placementSet = false;
+  known = Current();
+  return 0;
 }
 
-int PrefdeckStore::Write() const {
-  std::ostringstream out;
-  out << "[Optionen]\n"
-      << "Sprachpaar=" << options.m_Sprachpaar << "\n"
-      << "GuiLang=" << options.m_GuiLang << "\n"
-      << "Version=" << options.Version() << "\n"
-      << "Sprache=" << runTime.m_Sprache << "\n"
-      << "Komponente=" << Escape(runTime.m_Komponente.GetString()) << "\n"
-      << "[Woerterbuecher]\n";
-  if (dictionaries.m_HavePlacement) {
-    const PrefPlacement& p = dictionaries.m_Placement;
-    out << "Placement=" << p.flags << ',' << p.showCmd << ',' << p.minX << ',' << p.minY << ','
-        << p.maxX << ',' << p.maxY << ',' << p.left << ',' << p.top << ',' << p.right << ','
-        << p.bottom << "\n";
-  }
-  out << "MergeFileName=" << Escape(dictionaries.MergeFileName().GetString()) << "\n"
-      << "MergeNextWord=" << Escape(dictionaries.MergeNextWord().GetString()) << "\n";
-  // Whole or not at all, into the file a link at the name points at.
+int PrefdeckStore::Write() {
   writeRefusal = {};
-  writeError = win::ReplaceWhole(path, out.str(), 0666, &writeRefusal);
-  return writeError == 0 ? 0 : 1;
+  writeError = 0;
+  const Values now = Current();
+  const std::array<bool, kSettings> changed = Changed();
+  bool anyChanged = false;
+  for (const bool one : changed) anyChanged = anyChanged || one;
+  for (int attempt = 0; attempt < kMostAttempts; ++attempt) {
+    // Under the file's lock, the file as it is now; nobody else writes it meanwhile.
+    const win::HeldFolder folder(path, true);
+    if (!folder.IsOpen()) {
+      writeRefusal = folder.Refused();
+      return writeError = folder.Error();
+    }
+    const std::string& name = folder.Name();
+    struct stat found {};
+    const win::Descriptor there = folder.Look(name, found);
+    if (!there && errno != ENOENT) return writeError = errno;
+    win::Descriptor locked;
+    bool made = false;
+    if (!there) {
+      // None yet: an empty file of this program's holds the name and the lock until the
+      // whole one takes its place (an empty file reads as none).
+      locked = folder.Open(name, O_RDWR | O_CREAT | O_EXCL, 0666);
+      if (!locked && errno == EEXIST) continue;
+      if (!locked) return writeError = errno;
+      made = true;
+    } else if (S_ISREG(found.st_mode) && !IsStrangers(found.st_uid)) {
+      const std::string self = "/proc/self/fd/" + std::to_string(there.Get());
+      locked = win::Descriptor(::open(self.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+      if (!locked) return writeError = errno;  // one this user may not write, as a write says
+    }
+    // Another user's file, or no plain file, is neither read nor obeyed: the writer below
+    // judges whether it may take its place.
+    const bool unread = !locked;
+    std::string text;
+    if (locked) {
+      int error = LockWhole(locked.Get());
+      // Another writer replaced the file meanwhile: the lock is of a file gone.
+      if (error == 0 && !StillNamed(folder, name, locked.Get())) continue;
+      if (error == 0) error = ReadAll(locked.Get(), text);
+      if (error != 0) {
+        if (made) folder.RemoveMade(name, locked.Get());
+        return writeError = error;
+      }
+    }
+    SettingsText file(text);
+    // A file without settings (a new one) gets every setting; another user's is replaced
+    // only for a change of this program's.
+    const bool whole = !file.HasSettings() && (!unread || anyChanged);
+    if (!whole && !anyChanged) return 0;  // nothing changed: the file stays as it is
+    std::array<bool, kSettings> written{};
+    for (std::size_t i = 0; i < kSettings; ++i) {
+      written[i] = whole || changed[i];
+      if (written[i]) file.Set(kNames[i], now[i]);
+    }
+    // Whole or not at all, into the file a link at the name points at.
+    const int error = win::ReplaceWhole(folder, name, file.Text(), 0666, &writeRefusal);
+    if (error != 0) {
+      if (made) folder.RemoveMade(name, locked.Get());
+      return writeError = error;
+    }
+    Settled(written);
+    return 0;
+  }
+  return writeError = EBUSY;
 }
 
-int COptionen::WriteReg() { return Store() ? Store()->Write() : 1; }
-int CWBMergeOptionen::WriteReg() { return Store() ? Store()->Write() : 1; }
+int COptionen::WriteReg() { return Store() && Store()->Write() == 0 ? 0 : 1; }
+int CWBMergeOptionen::WriteReg() { return Store() && Store()->Write() == 0 ? 0 : 1; }
 
 int CWoerterbuecher::GetWindowPlacement(PrefPlacement* placement) const {
   if (!m_HavePlacement || placement == nullptr) return 0;
@@ -203,11 +478,19 @@ int CWoerterbuecher::GetWindowPlacement(PrefPlacement* placement) const {
 void CWoerterbuecher::SetWindowPlacement(const PrefPlacement& placement) {
   m_Placement = placement;
   m_HavePlacement = true;
+  m_placementSet = true;
 }
 
 COptionen* GetPOptionen() { return Store() ? &Store()->options : nullptr; }
 
 CWoerterbuecher* GetPWoerterbuecher() { return Store() ? &Store()->dictionaries : nullptr; }
+
+int PrefdeckNotObeyed(std::string* path, unsigned* owner) {
+  if (!Store() || !Store()->notObeyed) return 0;
+  if (path != nullptr) *path = Store()->notObeyedPath;
+  if (owner != nullptr) *owner = Store()->notObeyedOwner;
+  return 1;
+}
 
 int PrefdeckWriteError(win::Refusal* refused) {
   if (!Store()) return 0;

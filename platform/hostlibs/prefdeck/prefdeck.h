@@ -9,8 +9,18 @@
 //                     (edition), Sprache (run-time language value 0/1), Komponente
 //   [Woerterbuecher]  Placement (flags,showCmd,minX,minY,maxX,maxY,left,top,right,bottom),
 //                     MergeFileName, MergeNextWord
-// WriteReg rewrites the whole file through a temporary file and a rename, so a failed
-// write leaves the old file whole.
+// Several programs keep one file: each WriteReg takes the file's lock, reads the file as it
+// is then, changes there only the settings this program changed since it read or wrote them
+// (a setter called, or a field given another value), leaves every other line as it stands,
+// and rewrites the whole file through a temporary file and a rename, so a failed write
+// leaves the old file whole. A write that changes nothing leaves the file alone; a missing
+// (or empty) file is written with every setting.
+//
+// Only a file of this user's or root's is obeyed: the settings of another user's file (a
+// file planted beside a dictionary in a shared folder) are not used, and PrefdeckNotObeyed
+// says so.
+
+#include <string>
 
 #include "platform/hostlibs/corekit/corekit.h"
 
@@ -41,19 +51,26 @@ class COptionen {
   void SetGuiLang(int language) {
     m_GuiLang = language;
     m_RunGuiLang = -1;
+    m_set |= kSetGuiLang;
   }
   // A language for this run only: GetGuiLang answers it, but every write of the file
   // (the options, the window placement, the merge's settings) keeps the stored one.
   void SetGuiLangForRun(int language) { m_RunGuiLang = language; }
-  void SetVersion(int edition) { m_Version = edition; }
-  // Writes every setting to the file; 0 on success.
+  void SetVersion(int edition) {
+    m_Version = edition;
+    m_set |= kSetVersion;
+  }
+  // Writes the settings this program changed to the file (see above); 0 on success.
   int WriteReg();
 
  private:
   friend struct PrefdeckStore;
+  static constexpr unsigned kSetGuiLang = 1;
+  static constexpr unsigned kSetVersion = 2;
   int m_GuiLang = 0;
   int m_Version = 0;
   int m_RunGuiLang = -1;
+  unsigned m_set = 0;  // the setters called since the file was read or written
 };
 
 // A window's placement, the fields of the platform's placement record.
@@ -69,18 +86,32 @@ struct PrefPlacement {
 class CWBMergeOptionen {
  public:
   QORstring MergeFileName() const { return m_MergeFileName; }
-  void MergeFileName(const QORstring& file) { m_MergeFileName = file; }
+  void MergeFileName(const QORstring& file) {
+    m_MergeFileName = file;
+    m_set |= kSetFileName;
+  }
   QORstring MergeNextWord() const { return m_MergeNextWord; }
-  void MergeNextWord(const QORstring& word) { m_MergeNextWord = word; }
+  void MergeNextWord(const QORstring& word) {
+    m_MergeNextWord = word;
+    m_set |= kSetNextWord;
+  }
+  // Ends the record this program holds; clearing an empty one changes nothing, so that a
+  // record another program saved meanwhile stays.
   void Clear() {
+    if (*m_MergeFileName.GetString() != '\0') m_set |= kSetFileName;
+    if (*m_MergeNextWord.GetString() != '\0') m_set |= kSetNextWord;
     m_MergeFileName = QORstring();
     m_MergeNextWord = QORstring();
   }
   int WriteReg();
 
  private:
+  friend struct PrefdeckStore;
+  static constexpr unsigned kSetFileName = 1;
+  static constexpr unsigned kSetNextWord = 2;
   QORstring m_MergeFileName;
   QORstring m_MergeNextWord;
+  unsigned m_set = 0;  // the setters called since the file was read or written
 };
 
 // The dictionary-tool settings: the look-up window's placement and the merge options.
@@ -93,6 +124,7 @@ class CWoerterbuecher : public CWBMergeOptionen {
  private:
   friend struct PrefdeckStore;
   bool m_HavePlacement = false;
+  bool m_placementSet = false;  // SetWindowPlacement called since the file was read or written
   PrefPlacement m_Placement;
 };
 
@@ -108,6 +140,10 @@ CWoerterbuecher* GetPWoerterbuecher();
 int PrefdeckLoad(const char* pathUtf8);
 // Drops the options: GetPOptionen and GetPWoerterbuecher answer null again.
 void PrefdeckUnload();
+// 1 when the settings file read was another user's than this one's or root's, whose
+// settings were therefore not used (the defaults stand instead): path gets the file read (a
+// link at the name followed) and owner its owner. 0 otherwise.
+int PrefdeckNotObeyed(std::string* path, unsigned* owner);
 // Why the last WriteReg failed: the system's reason (errno; 0 when it did not fail), and in
 // refused, when given, what the whole-file writer's own EPERM refused (win/refusal.h).
 int PrefdeckWriteError(win::Refusal* refused);
