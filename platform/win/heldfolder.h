@@ -136,11 +136,18 @@ class Replacement {
 
   // Syncs the scratch (the file now at its name: a writer may have put its own there,
   // which must be this user's regular file), renames it over the name and syncs the
-  // folder. 0 or errno; on failure the old file stands and the scratch is gone.
+  // folder. 0 or errno; on failure the old file stands and the scratch is gone. The rename
+  // judges again what it replaces: only the file judged at the start, or nothing where
+  // nothing stood then (or this user's own single-named file a writer put there meanwhile);
+  // anything else someone put at the name meanwhile stays, refused with EPERM
+  // (TargetChangedMeanwhile).
   int Commit();
   void Discard();
 
  private:
+  int TakeName(int attempts = 4);
+  int Refuse(Refusal::Cause cause);
+
   const HeldFolder& m_folder;
   std::string m_name;
   std::string m_scratch;

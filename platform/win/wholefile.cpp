@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -32,6 +33,15 @@ std::string NameOf(const std::string& path) { return path.substr(path.find_last_
 
 // root and the caller are no strangers (foldercontrol.h).
 bool IsStranger(uid_t user) { return win::IsStranger(user, ::geteuid()); }
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A file this layer may write through: this user's regular file under one name.
+bool OwnSingleFile(const struct stat& status) {
+  return S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && status.st_nlink == 1;
+}
 
 bool WriteAll(int fd, const char* bytes, std::size_t size) {
   while (size > 0) {
@@ -109,7 +119,9 @@ void WholeFile::Open(const Options& options) {
       m_error = errno;
       return;
     }
+    const bool found = static_cast<bool>(m_straight);
     if (m_straight && S_ISREG(judged.st_mode)) m_straight = Descriptor();
+    if (options.append && !m_straight && AppendsInPlace(found ? &judged : nullptr)) return;
   }
   m_direct = m_standardOutput || static_cast<bool>(m_straight);
   int fd = -1;
@@ -174,6 +186,102 @@ void WholeFile::Open(const Options& options) {
   }
 }
 
+// An append goes into this user's own regular file under one name where it stands (a
+// second name may be another's doing, and another user's file is never written through),
+// or into a file made new where none stands. True when the append is in place: m_file then
+// gathers the bytes (m_error says whether that failed). False: the file is replaced whole.
+bool WholeFile::AppendsInPlace(const struct stat* judged) {
+  if (judged != nullptr) {
+    if (!OwnSingleFile(*judged)) return false;
+    // The file judged is the file opened, or the name is judged again as a replacement.
+    m_appendTo = m_folder->Open(m_folder->Name(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY);
+    struct stat opened {};
+    if (!m_appendTo || ::fstat(m_appendTo.Get(), &opened) != 0) {
+      m_error = errno;
+      m_appendTo = Descriptor();
+      return true;
+    }
+    if (!SameFile(opened, *judged)) {
+      m_appendTo = Descriptor();
+      return false;
+    }
+  }
+  m_inPlace = true;
+  m_file = ::open_memstream(&m_gathered, &m_gatheredSize);
+  if (m_file == nullptr) m_error = errno;
+  return true;
+}
+
+// The file an append made where none stood (made), or, when one came meanwhile, that one
+// while it is this user's own under one name; none otherwise (errno set; EPERM with the
+// refusal).
+Descriptor WholeFile::OpenForAppend(bool& made) {
+  made = false;
+  const std::string& name = m_folder->Name();
+  Descriptor fd = m_folder->Open(name, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOCTTY, 0666);
+  if (fd) {
+    made = true;
+    return fd;
+  }
+  if (errno != EEXIST) return fd;
+  // Never waiting on a pipe, never following a link that came.
+  fd = m_folder->Open(name, O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY);
+  struct stat status {};
+  if (fd && ::fstat(fd.Get(), &status) != 0) return Descriptor();
+  if ((!fd && (errno == ELOOP || errno == ENXIO)) || (fd && !OwnSingleFile(status))) {
+    m_refusal = {Refusal::Cause::TargetChangedMeanwhile, RefusedPath(m_folder->Fd(), name)};
+    errno = EPERM;
+    return Descriptor();
+  }
+  return fd;
+}
+
+// The gathered bytes in one write at the file's end, under a write lock of the whole file
+// that every appender takes (an open file description's lock: only one who may write the
+// file can take it). A write that fails is cut off again, so the file is as it was; a file
+// this append made goes again then. The file is not synced: an append is no replacement,
+// and a power cut may take it as it may any plain write.
+bool WholeFile::CommitAppend() {
+  std::FILE* gathered = m_file;
+  m_file = nullptr;
+  if (std::fclose(gathered) != 0) return Fail(errno != 0 ? errno : EIO);
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    bool made = false;
+    if (!m_appendTo) {
+      m_appendTo = OpenForAppend(made);
+      if (!m_appendTo) return Fail(errno);
+    }
+    const int fd = m_appendTo.Get();
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    while (::fcntl(fd, F_OFD_SETLKW, &whole) != 0)
+      if (errno != EINTR) return Fail(errno);
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) return Fail(errno);
+    whole.l_type = F_UNLCK;
+    if (status.st_nlink == 0) {
+      // The file lost its name meanwhile (a file made new that its maker gave up): the
+      // name is looked at again.
+      ::fcntl(fd, F_OFD_SETLK, &whole);
+      m_appendTo = Descriptor();
+      continue;
+    }
+    int error = 0;
+    if (!WriteAll(fd, m_gathered, m_gatheredSize)) {
+      error = errno != 0 ? errno : EIO;  // read before anything else can change it
+      if (::ftruncate(fd, status.st_size) == 0 && made && status.st_size == 0)
+        m_folder->RemoveMade(m_folder->Name(), fd);
+    }
+    ::fcntl(fd, F_OFD_SETLK, &whole);
+    m_appendTo = Descriptor();
+    if (error != 0) return Fail(error);
+    Discard();
+    return true;
+  }
+  return Fail(ESTALE);
+}
+
 bool WholeFile::Write(std::string_view bytes) {
   if (m_file == nullptr || m_error != 0) return false;
   errno = 0;
@@ -192,6 +300,7 @@ bool WholeFile::Commit() {
   if (m_file == nullptr) return Fail(m_error);
   // A write that failed before (writers given Stream() write unchecked) left its mark.
   if (std::ferror(m_file) != 0) return Fail(errno != 0 ? errno : EIO);
+  if (m_inPlace) return CommitAppend();
   errno = 0;
   if (std::fflush(m_file) != 0) return Fail(errno);
   const bool straight = m_direct && m_scratch.empty();
@@ -231,6 +340,10 @@ bool WholeFile::Commit() {
 void WholeFile::Discard() {
   if (m_file != nullptr) std::fclose(m_file);
   m_file = nullptr;
+  std::free(m_gathered);
+  m_gathered = nullptr;
+  m_gatheredSize = 0;
+  m_appendTo = Descriptor();
   if (m_replacement) m_replacement->Discard();
   if (m_scratchFile && !m_scratch.empty())
     m_folder->RemoveScratch(NameOf(m_scratch), m_scratchFile.Get());

@@ -28,6 +28,8 @@
 //   win::WholeFile file("out.xml");
 //   if (!file.IsOpen() || !file.Write(text) || !file.Commit()) ... file.Error() says why
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -45,9 +47,12 @@ class WholeFile {
     // Non-empty: when the target is written straight, the bytes still go to a scratch
     // named after this path first (for writers that open a file by its name).
     std::string scratchWhenDirect;
-    // The bytes written follow the target's own (an append): a regular file's bytes are
-    // copied into the scratch first, so the file is still replaced whole, and whoever holds
-    // the old one open keeps it as it was.
+    // The bytes written follow the target's own (an append). This user's own regular file
+    // under one name (or a file made new, where none was) takes them at Commit, all in one
+    // write on the descriptor judged, opened O_APPEND, under a write lock of the whole file:
+    // appends of several processes all land, none in another's. Where this layer must not
+    // write through (another user's file, a second name) the file's bytes are copied into
+    // the scratch first and the file replaced whole, as above.
     bool append = false;
   };
 
@@ -85,6 +90,11 @@ class WholeFile {
   void Open(const Options& options);
   bool Fail(int error);
   void Discard();
+  // The append to this user's own file: its descriptor opened when it was judged, the bytes
+  // gathered in memory until Commit.
+  bool AppendsInPlace(const struct stat* judged);
+  bool CommitAppend();
+  Descriptor OpenForAppend(bool& made);
 
   std::string m_target;                        // as given
   std::unique_ptr<HeldFolder> m_folder;        // of the target, or of scratchWhenDirect
@@ -97,6 +107,10 @@ class WholeFile {
   Refusal m_refusal;
   bool m_direct = false;
   bool m_standardOutput = false;
+  bool m_inPlace = false;      // an append to this user's own file
+  Descriptor m_appendTo;       // that file, O_APPEND; none until Commit where no file stood
+  char* m_gathered = nullptr;  // the bytes of an append, until Commit
+  std::size_t m_gatheredSize = 0;
 };
 
 // A new empty file beside path named as WholeFile names its scratch (ScratchNameBeside),
