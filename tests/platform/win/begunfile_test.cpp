@@ -213,3 +213,43 @@ TEST(WholeFileAppend, TheOldBytesComeFirstInPlaceOrInAFileReplacingIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A log begun anew keeps the permissions of the log it replaces; a new one gets what the
+// umask leaves; neither more than the limit given (the list it copies lines of). A list any
+// user may write gives no log any user may write.
+TEST(BegunFile, ALogKeepsItsModeOrTakesTheUmasksNeverMoreThanTheLimit) {
+  const testsupport::TempFolder folder("begunmode");
+  const mode_t mask = ::umask(022);
+  const struct {
+    const char* name;
+    int before;  // the log's mode before, -1 for none
+    mode_t limit;
+    mode_t after;
+  } cases[] = {
+      {"a new log beside a list open to all", -1, 0666, 0644},
+      {"a new log beside a private list", -1, 0600, 0600},
+      {"a private log beside a list open to all", 0600, 0666, 0600},
+      {"a log others may write, kept", 0666, 0666, 0666},
+      {"a log others may read beside a private list", 0644, 0600, 0600},
+  };
+  int index = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string log = folder.Native("log" + std::to_string(++index));
+    if (c.before >= 0) {
+      std::ofstream(log) << "old";
+      ASSERT_EQ(::chmod(log.c_str(), static_cast<mode_t>(c.before)), 0);
+    }
+    win::Descriptor file;
+    ASSERT_EQ(win::BeginFile(log, c.limit, file), 0);
+    struct stat status {};
+    ASSERT_EQ(::stat(log.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, c.after) << std::oct << (status.st_mode & 07777);
+    EXPECT_EQ(status.st_size, 0);
+  }
+  ::umask(mask);
+}
+
+}  // namespace
