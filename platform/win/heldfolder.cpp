@@ -313,12 +313,63 @@ Replacement::Replacement(const HeldFolder& folder, std::string name, std::string
 Replacement::~Replacement() { Discard(); }
 
 void Replacement::Discard() {
+  // Placed and neither settled nor put back: the target goes back to what it was.
+  if (m_placed) {
+    PutBack();
+    return;
+  }
   if (!m_scratch.empty() && m_file) m_folder.RemoveScratch(m_scratch, m_file.Get());
   m_scratch.clear();
   m_file = Descriptor();
 }
 
 int Replacement::Commit() {
+  if (const int error = Place()) return error;
+  Settle();
+  return 0;
+}
+
+void Replacement::Settle() {
+  if (!m_placed) return;
+  m_placed = false;
+  // What the new file replaced, kept at the scratch's name until now, goes.
+  if (m_old) m_folder.RemoveMade(m_scratch, m_old.Get());
+  m_old = Descriptor();
+  m_scratch.clear();
+  m_file = Descriptor();
+  m_folder.Sync();
+}
+
+int Replacement::PutBack() {
+  if (!m_placed) return 0;
+  m_placed = false;
+  int error = 0;
+  if (m_old) {
+    // The file replaced, at the scratch's name, and ours at the name change places again;
+    // ours then goes as a scratch does.
+    error = m_folder.Rename(m_scratch, m_name, RENAME_EXCHANGE);
+    m_old = Descriptor();
+    if (error == 0) {
+      Discard();
+    } else {
+      m_scratch.clear();  // both stay where they are: nothing is removed that may be theirs
+      m_file = Descriptor();
+    }
+  } else if (m_undoable) {
+    // The name was free: ours goes while the name still names it.
+    error = m_folder.RemoveMade(m_name, m_file.Get());
+    m_scratch.clear();
+    m_file = Descriptor();
+  } else {
+    error = ENOTSUP;  // replaced by a plain rename: what stood there is gone
+    m_scratch.clear();
+    m_file = Descriptor();
+  }
+  m_folder.Sync();
+  return error;
+}
+
+int Replacement::Place() {
   if (!m_file) return m_error != 0 ? m_error : EBADF;
   // A writer that opened the scratch by its name may have put a file of its own there:
   // that one is what is synced and renamed, when it is this user's regular file.
@@ -339,9 +390,7 @@ int Replacement::Commit() {
     m_error = error;
     return error;
   }
-  m_scratch.clear();
-  m_file = Descriptor();
-  m_folder.Sync();
+  m_placed = true;
   return 0;
 }
 
@@ -380,6 +429,7 @@ int Replacement::TakeName(int attempts) {
     const Descriptor standing = m_folder.Look(m_name, now);
     if (standing && !(m_replaces && SameFile(now, m_replaced)) && !OwnWritersFile(now))
       return Refuse(Refusal::Cause::TargetChangedMeanwhile);
+    m_undoable = !standing;
     return m_folder.Rename(m_scratch, m_name);
   }
   if (m_replaces && taken == ENOENT) {
@@ -399,11 +449,14 @@ int Replacement::TakeName(int attempts) {
     m_replaced = now;
     return TakeName(attempts - 1);
   }
-  if (taken != 0 || !m_replaces) return taken;
-  // What came out of the name now sits at the scratch's name.
-  const Descriptor out = m_folder.Look(m_scratch, now);
+  if (taken != 0 || !m_replaces) {
+    m_undoable = taken == 0;
+    return taken;
+  }
+  // What came out of the name now sits at the scratch's name, kept there until Settle.
+  Descriptor out = m_folder.Look(m_scratch, now);
   if (out && (SameFile(now, m_replaced) || OwnWritersFile(now))) {
-    m_folder.RemoveMade(m_scratch, out.Get());
+    m_old = std::move(out);
     return 0;
   }
   // Someone else's file came out: it goes back to its name, and ours back to the scratch's

@@ -144,6 +144,14 @@ class Replacement {
   int Commit();
   void Discard();
 
+  // Commit in two steps, for files that change together: Place puts the new file at the
+  // name as Commit does but keeps what it replaced aside (at the scratch's name); Settle
+  // then lets that go, and PutBack instead puts it back (a name that was free is freed
+  // again), 0 or errno. Without either, Discard and the destructor put it back.
+  int Place();
+  void Settle();
+  int PutBack();
+
  private:
   int TakeName(int attempts = 4);
   int Refuse(Refusal::Cause cause);
@@ -154,6 +162,9 @@ class Replacement {
   Descriptor m_file;
   struct stat m_replaced {};
   bool m_replaces = false;
+  bool m_placed = false;    // Place done, Settle or PutBack not yet
+  bool m_undoable = false;  // placed where the name was free: PutBack frees it again
+  Descriptor m_old;         // placed: what the new file replaced, at the scratch's name
   int m_error = 0;
   Refusal m_refusal;
 };

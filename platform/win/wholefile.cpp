@@ -178,12 +178,66 @@ void WholeFile::Open(const Options& options) {
     Discard();
     return;
   }
-  m_file = ::fdopen(fd, "wb");
+  m_file = OpenStream(fd);
   if (m_file == nullptr) {
     m_error = errno;
     ::close(fd);
     Discard();
   }
+}
+
+namespace {
+
+// A stream on fd whose writes keep the system's reason of a failure the moment it comes:
+// writers given Stream() write unchecked, and errno read later says something else.
+struct StreamCookie {
+  int fd;
+  int* failure;
+};
+
+ssize_t CookieWrite(void* cookie, const char* bytes, std::size_t size) {
+  auto* stream = static_cast<StreamCookie*>(cookie);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t put = ::write(stream->fd, bytes + done, size - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      if (*stream->failure == 0) *stream->failure = put < 0 ? errno : EIO;
+      return 0;  // a cookie stream's failure (never negative)
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+int CookieSeek(void* cookie, off64_t* offset, int whence) {
+  const off64_t at = ::lseek64(static_cast<StreamCookie*>(cookie)->fd, *offset, whence);
+  if (at < 0) return -1;
+  *offset = at;
+  return 0;
+}
+
+int CookieClose(void* cookie) {
+  auto* stream = static_cast<StreamCookie*>(cookie);
+  const int closed = ::close(stream->fd);
+  delete stream;
+  return closed;
+}
+
+}  // namespace
+
+std::FILE* WholeFile::OpenStream(int fd) {
+  m_streamFd = fd;
+  auto* cookie = new StreamCookie{fd, &m_streamFailure};
+  std::FILE* stream = ::fopencookie(
+      cookie, "wb", cookie_io_functions_t{nullptr, CookieWrite, CookieSeek, CookieClose});
+  if (stream == nullptr) delete cookie;
+  return stream;
+}
+
+int WholeFile::StreamError(int later) const {
+  if (m_streamFailure != 0) return m_streamFailure;
+  return later != 0 ? later : EIO;
 }
 
 // An append goes into this user's own regular file under one name where it stands (a
@@ -286,7 +340,7 @@ bool WholeFile::Write(std::string_view bytes) {
   if (m_file == nullptr || m_error != 0) return false;
   errno = 0;
   if (std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size())
-    return Fail(errno != 0 ? errno : EIO);
+    return Fail(StreamError(errno));
   return true;
 }
 
@@ -297,17 +351,33 @@ bool WholeFile::Fail(int error) {
 }
 
 bool WholeFile::Commit() {
+  if (!Prepare() || !Place()) return false;
+  Settle();
+  return true;
+}
+
+bool WholeFile::Prepare() {
   if (m_file == nullptr) return Fail(m_error);
-  // A write that failed before (writers given Stream() write unchecked) left its mark.
-  if (std::ferror(m_file) != 0) return Fail(errno != 0 ? errno : EIO);
-  if (m_inPlace) return CommitAppend();
+  // A write that failed before (writers given Stream() write unchecked) left its mark, and
+  // its reason with the stream.
+  if (std::ferror(m_file) != 0) return Fail(StreamError(errno));
+  if (m_inPlace) return true;
   errno = 0;
-  if (std::fflush(m_file) != 0) return Fail(errno);
+  if (std::fflush(m_file) != 0) return Fail(StreamError(errno));
   const bool straight = m_direct && m_scratch.empty();
-  if (!straight && ::fsync(::fileno(m_file)) != 0) return Fail(errno);
+  if (!straight && ::fsync(m_streamFd) != 0) return Fail(errno);
   std::FILE* file = m_file;
   m_file = nullptr;
-  if (std::fclose(file) != 0) return Fail(errno);
+  if (std::fclose(file) != 0) return Fail(StreamError(errno));
+  m_prepared = true;
+  return true;
+}
+
+bool WholeFile::Place() {
+  if (m_inPlace) return CommitAppend();
+  if (!m_prepared) return Fail(m_error);
+  m_prepared = false;
+  const bool straight = m_direct && m_scratch.empty();
   if (straight) return true;
   if (m_direct) {
     // The file at the scratch's name now: a writer may have put one of its own there, which
@@ -328,12 +398,45 @@ bool WholeFile::Commit() {
     return true;
   }
   // rename replaces the target in one step: a reader sees the old file or the new.
-  const int error = m_replacement->Commit();
+  const int error = m_replacement->Place();
   if (error != 0) {
     m_refusal = m_replacement->Refused();
     return Fail(error);
   }
+  m_placed = true;
+  return true;
+}
+
+void WholeFile::Settle() {
+  if (!m_placed) return;
+  m_placed = false;
+  m_replacement->Settle();
   m_scratch.clear();
+}
+
+bool WholeFile::PutBack() {
+  if (!m_placed) return false;
+  m_placed = false;
+  const int error = m_replacement->PutBack();
+  m_scratch.clear();
+  return error == 0;
+}
+
+bool CommitTogether(std::initializer_list<WholeFile*> files) {
+  // Every file complete and on the disk first, then each put in place; a failure puts back
+  // those placed before it, last first.
+  for (WholeFile* file : files)
+    if (!file->Prepare()) return false;
+  std::vector<WholeFile*> placed;
+  for (WholeFile* file : files) {
+    if (!file->Place()) {
+      for (auto back = placed.rbegin(); back != placed.rend(); ++back) (*back)->PutBack();
+      for (WholeFile* other : files) other->Discard();
+      return false;
+    }
+    placed.push_back(file);
+  }
+  for (WholeFile* file : files) file->Settle();
   return true;
 }
 
