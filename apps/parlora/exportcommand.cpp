@@ -196,8 +196,11 @@ int RunExport(CommandContext& context, const Invocation& invocation) {
     report << "Exported 0 of " << words.size() << " entries\n";
     return kExitFailure;  // the streams are removed unwritten
   }
-  output.Commit();
-  if (linkOutput) linkOutput->Commit();
+  // The entries and their links change together, or neither does.
+  if (linkOutput)
+    OutputStream::CommitTogether(output, *linkOutput);
+  else
+    output.Commit();
   report << "Exported " << exported << " of " << words.size() << " entries to " << *out << "\n";
   return exported == static_cast<int>(words.size()) ? 0 : kExitFailure;
 }

@@ -55,6 +55,16 @@ void OutputStream::Commit() {
   if (!m_file->Commit()) throw CommandError(CannotWrite(m_target, *m_file));
 }
 
+void OutputStream::CommitTogether(OutputStream& first, OutputStream& second) {
+  // A target written straight (a pipe, standard output) cannot be taken back: it goes last.
+  const bool swap = first.m_file->IsDirect() && !second.m_file->IsDirect();
+  OutputStream& one = swap ? second : first;
+  OutputStream& other = swap ? first : second;
+  if (win::CommitTogether({one.m_file.get(), other.m_file.get()})) return;
+  const OutputStream& failed = one.m_file->Error() != 0 ? one : other;
+  throw CommandError(CannotWrite(failed.m_target, *failed.m_file));
+}
+
 void WriteWholeFile(const std::string& path, std::string_view bytes) {
   OutputStream out(path);
   std::fwrite(bytes.data(), 1, bytes.size(), out.Get());

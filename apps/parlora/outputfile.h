@@ -38,6 +38,10 @@ class OutputStream {
   bool ToStandardOutput() const;
   // Throws CommandError (and removes the scratch) when the file cannot be finished.
   void Commit();
+  // Both files change together or neither does: each is finished first, then each put in
+  // its target's place, and a failure puts back the one placed before. Throws CommandError
+  // naming the file that failed and why.
+  static void CommitTogether(OutputStream& first, OutputStream& second);
 
  private:
   std::string m_target;  // as given, for messages

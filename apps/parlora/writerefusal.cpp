@@ -39,6 +39,10 @@ std::string CauseText(const win::Refusal& refused) {
       return where + " is another user's device or pipe";
     case Cause::ScratchNotOurs:
       return "the file made to be written, " + where + ", was taken over";
+    case Cause::TargetChangedMeanwhile:
+      return "the file " + where +
+             " was made or replaced by someone else after the writing began; it is left as it "
+             "stands";
   }
   return {};
 }

@@ -54,9 +54,11 @@ bool WideKeepCopy(std::u16string_view From, std::u16string_view To);
 // True when the folder exists and this process may not make names in it.
 bool WideFolderRefusesNames(std::u16string_view Directory);
 // Begins FileName anew for writing (platform/win/begunfile.h: never through a link, into a
-// pipe or a file with a second name) with the read and write permissions of Model: a file
-// written from another file's content is open to no one the other was closed to. 0 with
-// File open, else the system's reason.
+// pipe or a file with a second name) with the permissions of the file it replaces, or for a
+// new one those the umask leaves, in both cases no more than the read and write permissions
+// of Model: a file written from another file's content is open to no one the other was
+// closed to, and a list others may write gives no log others may write. 0 with File open,
+// else the system's reason.
 int WideBeginFileLike(std::u16string_view FileName, std::u16string_view Model,
                       win::Descriptor& File);
 // What WideBeginFileLike would answer for FileName now; nothing is left behind.

@@ -51,14 +51,19 @@ int BeginFile(std::string_view path, mode_t mode, Descriptor& file) {
   struct stat status {};
   if (const int error = JudgeName(folder, found, status)) return error;
   if (found && IsOwnDevice(status)) return OpenDevice(found, file);
-  Replacement begun(folder, folder.Name(), ".part", mode);
+  Replacement begun(folder, folder.Name(), ".part");
   if (!begun.IsOpen()) return begun.Error();
   // The replacement judged the name again by what it found there: it is what is replaced.
   const struct stat& replaced = begun.Replaced();
   if (begun.Replaces() && S_ISLNK(replaced.st_mode)) return ELOOP;
   if (begun.Replaces() && !S_ISREG(replaced.st_mode)) return ENXIO;
   if (begun.Replaces() && replaced.st_nlink > 1) return EMLINK;
-  if (::fchmod(begun.Fd(), mode & 07777) != 0) return errno;
+  // The replaced file's bits, or the umask's for a new one, no more than `mode` gives.
+  struct stat made {};
+  if (::fstat(begun.Fd(), &made) != 0) return errno;
+  if ((made.st_mode & 07777) != (made.st_mode & mode & 0777) &&
+      ::fchmod(begun.Fd(), made.st_mode & mode & 0777) != 0)
+    return errno;
   Descriptor written(::fcntl(begun.Fd(), F_DUPFD_CLOEXEC, 0));
   if (!written) return errno;
   if (const int error = begun.Commit()) return error;

@@ -8,9 +8,11 @@
 // - a character device of root's or the caller's (/dev/null) is written straight;
 // - otherwise the file is replaced as Replacement replaces it (a stranger's file in a
 //   sticky folder refused, EPERM; a file of root's or the caller's keeps its owner).
-// The new file takes the name at once, empty and with the permissions given, by a rename
-// within the held folder: a process that holds the old file open keeps it as it was. The
-// descriptor returned writes the new file.
+// The new file takes the name at once, empty, by a rename within the held folder: a process
+// that holds the old file open keeps it as it was. It keeps the permissions of the file it
+// replaces, of root's or the caller's; a new one (or one replacing a stranger's) gets those
+// the umask leaves; either way no more than `mode` gives (no set-id bits). The descriptor
+// returned writes the new file.
 //
 //   win::Descriptor log;
 //   if (const int error = win::BeginFile("run.log", 0600, log)) ... strerror(error)
@@ -21,7 +23,7 @@
 
 namespace win {
 
-// 0 with file open for writing, or errno (file closed).
+// 0 with file open for writing, or errno (file closed). mode: the most the file may give.
 int BeginFile(std::string_view path, mode_t mode, Descriptor& file);
 
 // What BeginFile would answer now, nothing left behind: 0 when the file could be begun

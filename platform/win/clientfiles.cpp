@@ -40,11 +40,14 @@ int SetKeptMode(int fd, const struct stat* replaced, ModeOnClose& later) {
   return 0;
 }
 
-// Whether the client could remove a name owned by `owner` from this folder itself: in a
-// sticky folder only the name's or the folder's owner may (the administrator always).
+// Whether a name owned by `owner` may be removed from this folder for the client: a
+// stranger's name in a sticky folder is the stranger's alone (foldercontrol.h), whoever owns
+// the folder, and the kernel keeps a client who is not the administrator from the
+// administrator's names there too, unless the folder is the client's.
 bool ClientMayRemove(int folder, UserId owner, UserId trusted) {
   struct stat holder {};
   if (::fstat(folder, &holder) != 0) return false;
+  if (StrangersEntryInSticky(holder, owner, trusted)) return false;
   if (trusted == 0 || (holder.st_mode & S_ISVTX) == 0) return true;
   return owner == trusted || holder.st_uid == trusted;
 }

@@ -15,8 +15,8 @@
 namespace win {
 
 // Removes the entry at the name: a file, or a link itself (never its target). A folder
-// stays, and so does a name the client could not remove from a sticky folder itself. True
-// when something was removed.
+// stays, and so does, in a sticky folder, a stranger's name or one the client could not
+// remove itself. True when something was removed.
 bool DeleteClientFile(std::u16string_view path, UserId trusted);
 
 // Makes the folder and every missing folder above it; true when the folder is there
@@ -80,8 +80,8 @@ struct ClientFile {
 // through. A file of the administrator's or the client's passes on its owner and
 // permission bits; anything else is replaced by a new file, 0644 whatever the umask. Bits
 // that let others write come with modeOnClose: the file is its owner's alone until then. In a
-// sticky folder a name the client could not remove itself (another user's, in a folder
-// not the client's) is refused with EACCES. A folder, pipe or device at the name stays
+// sticky folder a stranger's name (another user's, in whoever's folder) or one the client
+// could not remove itself is refused with EACCES. A folder, pipe or device at the name stays
 // (EEXIST).
 ClientFile CreateClientFile(std::u16string_view path, UserId trusted);
 

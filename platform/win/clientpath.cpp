@@ -196,7 +196,7 @@ class Walk {
   int RefuseStrangersFolder() {
     struct stat here {};
     if (::fstat(folder_.Get(), &here) != 0) return errno;
-    if (!StrangerControls(here, trusted_)) return 0;
+    if (!StrangerControls(folder_.Get(), here, trusted_)) return 0;
     refusal_ = ClientRefusal::StrangersFolder;
     return EACCES;
   }
@@ -213,7 +213,7 @@ class Walk {
     if (++links_ > kMaxLinks) return ELOOP;
     struct stat holder {};
     if (::fstat(folder_.Get(), &holder) != 0) return errno;
-    if (!TrustedLink(entry.st.st_uid, holder, trusted_)) {
+    if (!TrustedLink(entry.st.st_uid, folder_.Get(), holder, trusted_)) {
       refusal_ = ClientRefusal::StrangersLink;
       return EACCES;
     }
@@ -271,6 +271,10 @@ PlacedName PlaceIn(std::u16string_view path, UserId trusted, bool followLink) {
 
 bool TrustedLink(UserId owner, const struct stat& folder, UserId trusted) {
   return !IsStranger(owner, trusted) && !StrangerControls(folder, trusted);
+}
+
+bool TrustedLink(UserId owner, int folderFd, const struct stat& folder, UserId trusted) {
+  return !IsStranger(owner, trusted) && !StrangerControls(folderFd, folder, trusted);
 }
 
 PlacedName PlaceName(std::u16string_view path, UserId trusted) {

@@ -42,6 +42,15 @@ NamedFileMapping::NamedFileMapping(const std::string& name, std::size_t size, Us
       if (!S_ISREG(st.st_mode))
         throw SystemError(EACCES, "Kernel object " + posixName_ + " is not shared memory");
       detail::CheckObjectAccess(posixName_, st.st_uid, st.st_mode, user);
+      // Whoever may make names in the user's folder may link any file they can see there
+      // (where the system lets hard links reach others' files): the object is taken only
+      // when it is the user's own, under this one name, whatever that setting says.
+      if (st.st_nlink != 1)
+        throw SystemError(EACCES, "Kernel object " + posixName_ +
+                                      " has a second name, which another user may have made");
+      if (st.st_uid != user)
+        throw SystemError(EACCES, "Kernel object " + posixName_ + " is not the user's own (uid " +
+                                      std::to_string(st.st_uid) + ")");
     }
     // The creator sizes the object right after creating it.
     for (int i = 0; !created_ && shortObject == ShortObject::Refuse &&

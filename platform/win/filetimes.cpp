@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <ctime>
 
+#include "platform/win/foldercontrol.h"
 #include "platform/win/volumes.h"
 
 namespace win {
@@ -87,24 +88,27 @@ bool IsPrivateFolder(std::u16string_view folder, std::string& why) {
   std::string path(real);
   ::free(real);
   const uid_t self = ::getuid();
-  // Others may write into a folder above when it is sticky: they cannot rename or remove
-  // the folder below, which belongs to self or root. The folder itself must be closed,
-  // or anyone could put a file of the looked-for name into it.
+  // Each folder is judged by the one rule of who controls a folder (foldercontrol.h), on the
+  // folder opened. The folder itself must also let no stranger make a name in it, sticky
+  // or not, or anyone could put a file of the looked-for name into it.
   bool first = true;
   for (;;) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    const int fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+      if (fd >= 0) ::close(fd);
       why = path + " is not a folder";
       return false;
     }
-    const bool owned = st.st_uid == self || st.st_uid == 0;
-    const bool othersWrite = (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-    const bool sticky = (st.st_mode & S_ISVTX) != 0;
-    if (!owned) {
+    const bool theirs = IsStranger(st.st_uid, self);
+    const bool othersWrite =
+        first ? StrangersMayWrite(fd, st, self) : OpenToStrangers(fd, st, self);
+    ::close(fd);
+    if (theirs) {
       why = path + " belongs to another user";
       return false;
     }
-    if (othersWrite && (first || !sticky)) {
+    if (othersWrite) {
       why = path + " can be written by other users";
       return false;
     }

@@ -34,9 +34,9 @@ bool SetFileModifiedTime(std::u16string_view path, int64_t seconds);
 bool SetOpenFileModifiedTime(int fd, int64_t seconds);
 
 // True when only this user or the administrator (root) can change what the folder holds:
-// the folder and every folder above it belong to one of them and give no one else the
-// right to write; a folder that others may write but only owners may rename in (sticky)
-// is accepted above one that belongs to them. Else false, with the reason in why.
+// no stranger controls the folder or any folder above it, by the one rule of who controls a
+// folder (foldercontrol.h: owner, mode, group and extended ACL), and no stranger may make a
+// name in the folder itself, sticky or not. Else false, with the reason in why.
 bool IsPrivateFolder(std::u16string_view folder, std::string& why);
 
 }  // namespace win

@@ -63,8 +63,7 @@ int FolderBelow::MayReplace(std::string_view name) const {
   const Descriptor there = folder.Look(name, status);
   if (!there) return 0;
   if (S_ISDIR(status.st_mode)) return EISDIR;
-  const bool sticky = (folder.Status().st_mode & S_ISVTX) != 0;
-  return sticky && IsStranger(status.st_uid, ::geteuid()) ? EPERM : 0;
+  return StrangersEntryInSticky(folder.Status(), status.st_uid, ::geteuid()) ? EPERM : 0;
 }
 
 bool FolderBelow::RemoveOwnLeftover(std::string_view name) const {

@@ -13,11 +13,24 @@
 // A group the database does not know is handed out by its number alone and may hold
 // anyone: it counts as the strangers'.
 //
+// An extended ACL (the folder's access ACL beyond its mode) is asked too: with one, the
+// mode's group bits are the ACL's mask and say nothing of who may write; every entry that
+// grants write (under the mask) counts: a named user who is a stranger, or a named group or
+// the owning group with a stranger in it, lets strangers in. An ACL that cannot be read
+// whole counts as the strangers'. Only the forms given the folder's descriptor read it.
+//
+// In a sticky folder, each entry is its owner's alone (the guard the kernel keeps for links
+// in sticky folders, here whatever the machine's setting): a stranger's entry there is
+// under the stranger's control, as is any entry in a folder a stranger controls.
+//
 // Examples, trusted user 1000 whose own group 1000 has no other member:
 //   1000's 0755, root's 0755, root's 01777, 1000's 0775 of group 1000  no stranger controls it
 //   1000's 0777, root's 0775 of group "users", 1001's 0755             strangers control it
+//   1000's 0755 with the ACL entry "user 1001 may write"              strangers control it
 
 #include <sys/types.h>
+
+#include <cstddef>
 
 #include "platform/win/kernelobject.h"
 
@@ -45,5 +58,32 @@ bool OpenToStrangers(const struct stat& folder, UserId trusted);
 // Whether a stranger controls the folder (see above).
 bool StrangerControls(UserId owner, unsigned mode, GroupMembers group, UserId trusted);
 bool StrangerControls(const struct stat& folder, UserId trusted);
+
+// What the access ACL of the file held by fd (any descriptor, O_PATH too) says of who may
+// write it beyond what its mode says.
+enum class AclWriters {
+  None,        // no extended ACL: the mode says it all
+  NoStranger,  // an extended ACL that lets no stranger write
+  Strangers,   // an extended ACL that lets a stranger write, or one that cannot be read whole
+};
+AclWriters AclWritersOf(int fd, const struct stat& status, UserId trusted);
+// The same for the bytes of a "system.posix_acl_access" attribute and the file's owning group.
+AclWriters AclWritersOf(const void* acl, std::size_t size, gid_t owningGroup, UserId trusted);
+
+// The rule whole, for the folder held by fd (its fstat given): its owner, mode, group and
+// extended ACL. Strangers may make names in it: its write bits or its ACL let one in,
+// whatever its sticky bit.
+bool StrangersMayWrite(int fd, const struct stat& folder, UserId trusted);
+// ... and rename what it holds: as StrangersMayWrite, unless the folder is sticky.
+bool OpenToStrangers(int fd, const struct stat& folder, UserId trusted);
+// ... or it is a stranger's own.
+bool StrangerControls(int fd, const struct stat& folder, UserId trusted);
+
+// Whether an entry owned by entryOwner in that folder is its stranger owner's alone: the
+// folder is sticky and the owner a stranger.
+bool StrangersEntryInSticky(const struct stat& folder, UserId entryOwner, UserId trusted);
+// Whether a stranger controls an entry of the folder held by fd: it controls the folder, or
+// the entry is a stranger's in a sticky folder.
+bool StrangerControlsEntry(int fd, const struct stat& folder, UserId entryOwner, UserId trusted);
 
 }  // namespace win

@@ -23,14 +23,16 @@ bool IsStranger(uid_t user) { return win::IsStranger(user, ::geteuid()); }
 
 bool IsSticky(const struct stat& folder) { return (folder.st_mode & S_ISVTX) != 0; }
 
-// Others than its owner may rename names in it (foldercontrol.h).
-bool OpenToOthers(const struct stat& folder) { return OpenToStrangers(folder, ::geteuid()); }
+// Others than its owner may rename names in the folder held by fd (foldercontrol.h).
+bool OpenToOthers(int fd, const struct stat& folder) {
+  return OpenToStrangers(fd, folder, ::geteuid());
+}
 
-// Why a link found in folder may not be followed for the caller; None when it may.
-Refusal::Cause LinkRefusal(const struct stat& folder, const struct stat& link) {
-  if (StrangerControls(folder, ::geteuid())) return Refusal::Cause::LinkInFolderOthersControl;
-  if (IsSticky(folder) && (folder.st_mode & (S_IWOTH | S_IWGRP)) != 0 &&
-      link.st_uid != ::geteuid() && link.st_uid != folder.st_uid)
+// Why a link found in the folder held by fd may not be followed for the caller; None when
+// it may.
+Refusal::Cause LinkRefusal(int fd, const struct stat& folder, const struct stat& link) {
+  if (StrangerControls(fd, folder, ::geteuid())) return Refusal::Cause::LinkInFolderOthersControl;
+  if (StrangersEntryInSticky(folder, link.st_uid, ::geteuid()))
     return Refusal::Cause::StrangersLinkInSticky;
   return Refusal::Cause::None;
 }
@@ -146,7 +148,8 @@ int HeldFolder::Walk(std::string_view path, bool followLast) {
         if (last) names.emplace_back(".");
         continue;
       }
-      if (const Refusal::Cause cause = LinkRefusal(status, entry); cause != Refusal::Cause::None) {
+      if (const Refusal::Cause cause = LinkRefusal(folder.Get(), status, entry);
+          cause != Refusal::Cause::None) {
         m_refusal = {cause, RefusedPath(folder.Get(), name)};
         return fail(EPERM);
       }
@@ -160,7 +163,7 @@ int HeldFolder::Walk(std::string_view path, bool followLast) {
     if (!S_ISDIR(entry.st_mode)) return fail(ENOTDIR);
     // ".." leads out of the folder, as the kernel takes it; any other name is the folder's.
     // root is not led by such an exchange into a folder only root may enter.
-    if (name != ".." && ::geteuid() == 0 && OpenToOthers(status)) {
+    if (name != ".." && ::geteuid() == 0 && OpenToOthers(folder.Get(), status)) {
       m_refusal = {Refusal::Cause::FolderOthersMayExchange, RefusedPath(folder.Get(), name)};
       return fail(EPERM);
     }
@@ -266,7 +269,8 @@ Replacement::Replacement(const HeldFolder& folder, std::string name, std::string
     }
     if (!IsStranger(m_replaced.st_uid)) {
       keep = regular;  // a link or a pipe at the name gives way to a fresh file
-    } else if (IsSticky(folder.Status()) || (regular && ::geteuid() != 0)) {
+    } else if (StrangersEntryInSticky(folder.Status(), m_replaced.st_uid, ::geteuid()) ||
+               (regular && ::geteuid() != 0)) {
       // In a sticky folder the kernel would not let this user take the name over; and a
       // user other than root cannot keep a stranger's owner.
       m_refusal = {IsSticky(folder.Status()) ? Refusal::Cause::StrangersFileInSticky
@@ -309,12 +313,63 @@ Replacement::Replacement(const HeldFolder& folder, std::string name, std::string
 Replacement::~Replacement() { Discard(); }
 
 void Replacement::Discard() {
+  // Placed and neither settled nor put back: the target goes back to what it was.
+  if (m_placed) {
+    PutBack();
+    return;
+  }
   if (!m_scratch.empty() && m_file) m_folder.RemoveScratch(m_scratch, m_file.Get());
   m_scratch.clear();
   m_file = Descriptor();
 }
 
 int Replacement::Commit() {
+  if (const int error = Place()) return error;
+  Settle();
+  return 0;
+}
+
+void Replacement::Settle() {
+  if (!m_placed) return;
+  m_placed = false;
+  // What the new file replaced, kept at the scratch's name until now, goes.
+  if (m_old) m_folder.RemoveMade(m_scratch, m_old.Get());
+  m_old = Descriptor();
+  m_scratch.clear();
+  m_file = Descriptor();
+  m_folder.Sync();
+}
+
+int Replacement::PutBack() {
+  if (!m_placed) return 0;
+  m_placed = false;
+  int error = 0;
+  if (m_old) {
+    // The file replaced, at the scratch's name, and ours at the name change places again;
+    // ours then goes as a scratch does.
+    error = m_folder.Rename(m_scratch, m_name, RENAME_EXCHANGE);
+    m_old = Descriptor();
+    if (error == 0) {
+      Discard();
+    } else {
+      m_scratch.clear();  // both stay where they are: nothing is removed that may be theirs
+      m_file = Descriptor();
+    }
+  } else if (m_undoable) {
+    // The name was free: ours goes while the name still names it.
+    error = m_folder.RemoveMade(m_name, m_file.Get());
+    m_scratch.clear();
+    m_file = Descriptor();
+  } else {
+    error = ENOTSUP;  // replaced by a plain rename: what stood there is gone
+    m_scratch.clear();
+    m_file = Descriptor();
+  }
+  m_folder.Sync();
+  return error;
+}
+
+int Replacement::Place() {
   if (!m_file) return m_error != 0 ? m_error : EBADF;
   // A writer that opened the scratch by its name may have put a file of its own there:
   // that one is what is synced and renamed, when it is this user's regular file.
@@ -328,17 +383,89 @@ int Replacement::Commit() {
     m_refusal = {Refusal::Cause::ScratchNotOurs, RefusedPath(m_folder.Fd(), m_scratch)};
   } else if (::fsync(written.Get()) != 0)
     error = errno;
-  if (error == 0) error = m_folder.Rename(m_scratch, m_name);
+  if (error == 0) error = TakeName();
   if (error != 0) {
     // The name may now hold the writer's file rather than ours: it goes only when it is ours.
     Discard();
     m_error = error;
     return error;
   }
-  m_scratch.clear();
-  m_file = Descriptor();
-  m_folder.Sync();
+  m_placed = true;
   return 0;
+}
+
+namespace {
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A file another writer of this user put at the name meanwhile: its regular file under one
+// name (a second name may be someone else's doing). The last writer's file wins, as a write
+// by name would; anything else is someone else's, and stays.
+bool OwnWritersFile(const struct stat& status) {
+  return S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && status.st_nlink == 1;
+}
+
+}  // namespace
+
+int Replacement::Refuse(Refusal::Cause cause) {
+  m_refusal = {cause, RefusedPath(m_folder.Fd(), m_name)};
+  return EPERM;
+}
+
+// The judgement of the start holds at the rename itself: where the name was free it is
+// taken only while it still is (RENAME_NOREPLACE); where a file stood, the scratch is
+// exchanged with whatever stands now, and what came out must be the file judged, or it is
+// put back. A file someone made or put at the name after the start is never replaced.
+int Replacement::TakeName(int attempts) {
+  // Others making and removing files at the name could keep it changing for ever.
+  if (attempts == 0) return Refuse(Refusal::Cause::TargetChangedMeanwhile);
+  const int taken = m_replaces ? m_folder.Rename(m_scratch, m_name, RENAME_EXCHANGE)
+                               : m_folder.Rename(m_scratch, m_name, RENAME_NOREPLACE);
+  struct stat now {};
+  if (taken == EINVAL) {
+    // A file system without these renames: judged once more just before a plain one.
+    const Descriptor standing = m_folder.Look(m_name, now);
+    if (standing && !(m_replaces && SameFile(now, m_replaced)) && !OwnWritersFile(now))
+      return Refuse(Refusal::Cause::TargetChangedMeanwhile);
+    m_undoable = !standing;
+    return m_folder.Rename(m_scratch, m_name);
+  }
+  if (m_replaces && taken == ENOENT) {
+    // The file judged went meanwhile: the name is free, and taken only while it is.
+    struct stat scratch {};
+    if (!m_folder.Look(m_scratch, scratch)) return errno;
+    m_replaces = false;
+    return TakeName(attempts - 1);
+  }
+  if (!m_replaces && taken == EEXIST) {
+    // Someone made a file at the name after the start: judged now, and taken only if it is
+    // this user's writer's own.
+    const Descriptor standing = m_folder.Look(m_name, now);
+    if (!standing) return errno == ENOENT ? TakeName(attempts - 1) : errno;
+    if (!OwnWritersFile(now)) return Refuse(Refusal::Cause::TargetChangedMeanwhile);
+    m_replaces = true;
+    m_replaced = now;
+    return TakeName(attempts - 1);
+  }
+  if (taken != 0 || !m_replaces) {
+    m_undoable = taken == 0;
+    return taken;
+  }
+  // What came out of the name now sits at the scratch's name, kept there until Settle.
+  Descriptor out = m_folder.Look(m_scratch, now);
+  if (out && (SameFile(now, m_replaced) || OwnWritersFile(now))) {
+    m_old = std::move(out);
+    return 0;
+  }
+  // Someone else's file came out: it goes back to its name, and ours back to the scratch's
+  // (which Discard then removes while it holds ours).
+  if (m_folder.Rename(m_scratch, m_name, RENAME_EXCHANGE) != 0) {
+    // Nothing is removed that may be theirs: the scratch's name stays for the sweep.
+    m_scratch.clear();
+  }
+  return Refuse(Refusal::Cause::TargetChangedMeanwhile);
 }
 
 int ReplaceWhole(const HeldFolder& folder, const std::string& name, std::string_view bytes,

@@ -136,17 +136,35 @@ class Replacement {
 
   // Syncs the scratch (the file now at its name: a writer may have put its own there,
   // which must be this user's regular file), renames it over the name and syncs the
-  // folder. 0 or errno; on failure the old file stands and the scratch is gone.
+  // folder. 0 or errno; on failure the old file stands and the scratch is gone. The rename
+  // judges again what it replaces: only the file judged at the start, or nothing where
+  // nothing stood then (or this user's own single-named file a writer put there meanwhile);
+  // anything else someone put at the name meanwhile stays, refused with EPERM
+  // (TargetChangedMeanwhile).
   int Commit();
   void Discard();
 
+  // Commit in two steps, for files that change together: Place puts the new file at the
+  // name as Commit does but keeps what it replaced aside (at the scratch's name); Settle
+  // then lets that go, and PutBack instead puts it back (a name that was free is freed
+  // again), 0 or errno. Without either, Discard and the destructor put it back.
+  int Place();
+  void Settle();
+  int PutBack();
+
  private:
+  int TakeName(int attempts = 4);
+  int Refuse(Refusal::Cause cause);
+
   const HeldFolder& m_folder;
   std::string m_name;
   std::string m_scratch;
   Descriptor m_file;
   struct stat m_replaced {};
   bool m_replaces = false;
+  bool m_placed = false;    // Place done, Settle or PutBack not yet
+  bool m_undoable = false;  // placed where the name was free: PutBack frees it again
+  Descriptor m_old;         // placed: what the new file replaced, at the scratch's name
   int m_error = 0;
   Refusal m_refusal;
 };

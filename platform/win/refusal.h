@@ -14,7 +14,9 @@
 //   file is never handed to another owner);
 // - GroupNotKept: a file whose group this user cannot give the new file;
 // - StrangersSpecialFile: another user's device or pipe is not written straight;
-// - ScratchNotOurs: the scratch's name came to hold what is not this user's file.
+// - ScratchNotOurs: the scratch's name came to hold what is not this user's file;
+// - TargetChangedMeanwhile: someone else made or replaced the file at the name after the
+//   writing began: theirs stays, and is not replaced.
 // where: the path of the link, folder or file judged (its folder as the system names it
 // then), for messages only; empty with None.
 
@@ -33,6 +35,7 @@ struct Refusal {
     GroupNotKept,
     StrangersSpecialFile,
     ScratchNotOurs,
+    TargetChangedMeanwhile,
   };
   Cause cause = Cause::None;
   std::string where;

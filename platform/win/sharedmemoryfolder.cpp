@@ -105,7 +105,7 @@ ObjectFolder SharedMemoryObjectFolder(UserId user) {
   if (!shared.Valid() || ::fstat(shared.Get(), &st) != 0)
     ThrowLastError("Cannot open the shared memory names", kSharedMemory);
   // Someone else who could rename the user's folder could also put their own in its place.
-  if (StrangerControls(st, user))
+  if (StrangerControls(shared.Get(), st, user))
     throw SystemError(EACCES, std::string("The shared memory names (") + kSharedMemory +
                                   ") may be renamed by other users");
   ObjectFolder found = FirstOwn(shared.Get(), user);

@@ -28,7 +28,10 @@
 //   win::WholeFile file("out.xml");
 //   if (!file.IsOpen() || !file.Write(text) || !file.Commit()) ... file.Error() says why
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,9 +48,12 @@ class WholeFile {
     // Non-empty: when the target is written straight, the bytes still go to a scratch
     // named after this path first (for writers that open a file by its name).
     std::string scratchWhenDirect;
-    // The bytes written follow the target's own (an append): a regular file's bytes are
-    // copied into the scratch first, so the file is still replaced whole, and whoever holds
-    // the old one open keeps it as it was.
+    // The bytes written follow the target's own (an append). This user's own regular file
+    // under one name (or a file made new, where none was) takes them at Commit, all in one
+    // write on the descriptor judged, opened O_APPEND, under a write lock of the whole file:
+    // appends of several processes all land, none in another's. Where this layer must not
+    // write through (another user's file, a second name) the file's bytes are copied into
+    // the scratch first and the file replaced whole, as above.
     bool append = false;
   };
 
@@ -78,13 +84,29 @@ class WholeFile {
   bool Write(std::string_view bytes);
   // Puts the bytes in the target's place (a writer may also have written the scratch by
   // its name meanwhile); false when anything failed, the target then as it was and the
-  // scratch removed.
+  // scratch removed. Error() then says why: the system's reason of the very call that
+  // failed, a write into Stream() too.
   bool Commit();
 
  private:
+  friend bool CommitTogether(std::initializer_list<WholeFile*> files);
+
   void Open(const Options& options);
   bool Fail(int error);
   void Discard();
+  // Commit's steps: the bytes complete and on the disk; the file put in place (what it
+  // replaced kept aside); that let go, or the target put back as it was.
+  bool Prepare();
+  bool Place();
+  void Settle();
+  bool PutBack();
+  std::FILE* OpenStream(int fd);
+  int StreamError(int later) const;  // the reason a stream's write failed with
+  // The append to this user's own file: its descriptor opened when it was judged, the bytes
+  // gathered in memory until Commit.
+  bool AppendsInPlace(const struct stat* judged);
+  bool CommitAppend();
+  Descriptor OpenForAppend(bool& made);
 
   std::string m_target;                        // as given
   std::unique_ptr<HeldFolder> m_folder;        // of the target, or of scratchWhenDirect
@@ -97,7 +119,20 @@ class WholeFile {
   Refusal m_refusal;
   bool m_direct = false;
   bool m_standardOutput = false;
+  bool m_prepared = false;
+  bool m_placed = false;
+  int m_streamFd = -1;         // what the stream writes
+  int m_streamFailure = 0;     // errno of the stream's first failed write
+  bool m_inPlace = false;      // an append to this user's own file
+  Descriptor m_appendTo;       // that file, O_APPEND; none until Commit where no file stood
+  char* m_gathered = nullptr;  // the bytes of an append, until Commit
+  std::size_t m_gatheredSize = 0;
 };
+
+// The files committed as one change: each complete first, then each put in place; when one
+// fails, those put in place before it go back to what they were, and false (that file's
+// Error() says why). Targets written straight cannot be taken back: give them last.
+bool CommitTogether(std::initializer_list<WholeFile*> files);
 
 // A new empty file beside path named as WholeFile names its scratch (ScratchNameBeside),
 // for a writer that needs a file of its own by name; empty when none could be made (errno

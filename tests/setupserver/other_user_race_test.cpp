@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,6 +54,29 @@ std::function<void()> ExchangeEach(const fs::path& folder, std::vector<std::stri
 void GiveToOtherUser(const fs::path& path) {
   if (lchown(path.c_str(), kOtherUser, kOtherUser) != 0)
     throw std::runtime_error("cannot give " + path.string() + " to the other user");
+}
+
+// Lets the other user write the folder through an access ACL (a user entry and the mask
+// granting write), its mode 0755 otherwise: a folder the other user controls as much as one
+// its mode opens to them.
+void GiveOtherUserWriteByAcl(const fs::path& folder) {
+  fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+  std::string acl;
+  const auto put = [&](uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) acl += static_cast<char>((value >> (8 * i)) & 0xFF);
+  };
+  put(2, 4);
+  const uint32_t none = 0xFFFFFFFF;
+  const uint32_t entries[][3] = {
+      {0x01, 7, none}, {0x02, 7, kOtherUser}, {0x04, 5, none}, {0x10, 7, none}, {0x20, 5, none}};
+  for (const auto& entry : entries) {
+    put(entry[0], 2);
+    put(entry[1], 2);
+    put(entry[2], 4);
+  }
+  if (setxattr(folder.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+    throw std::runtime_error("the file system keeps no ACL on " + folder.string());
 }
 
 // The files every folder the client names holds, with `text` in them.
@@ -201,6 +225,39 @@ std::vector<MoveMaker> Moves() {
                 open / "mine",
                 ExchangeEach(open, {"mine"}, ".theirs"),
                 {}};
+  }));
+  moves.push_back(RefusedFor({kStrangersFolder}, [](const Arena& arena) {
+    // Both links the client's own, in a folder of the client's, 0755, that an ACL lets the
+    // other user write: the ACL gives them the folder as much as a mode would.
+    const fs::path acl = arena.root / "acl-open";
+    fs::create_directories(acl);
+    GiveOtherUserWriteByAcl(acl);
+    fs::create_directory_symlink(arena.ok, acl / "l");
+    fs::create_directory_symlink(arena.guarded, acl / "m");
+    return Move{"two of the client's links exchanged in a folder an ACL lets the other user write",
+                acl / "l",
+                [l = acl / "l", m = acl / "m"] { Exchange(l, m); },
+                {}};
+  }));
+  moves.push_back(RefusedFor({kStrangersFolder}, [](const Arena& arena) {
+    // The client's folder and the administrator's exchanged one above, in a folder an ACL
+    // lets the other user write.
+    const fs::path above = arena.root / "acl-above";
+    fs::create_directories(above);
+    FillFolder(above / "sub", "ok");
+    GiveOtherUserWriteByAcl(above);
+    fs::rename(arena.guarded, above / "vault");
+    fs::create_directory_symlink(above / "vault", arena.guarded);
+    return Move{
+        "the client's folder and the administrator's exchanged in a folder an ACL lets the "
+        "other user write",
+        above / "sub",
+        [sub = above / "sub", vault = above / "vault"] { Exchange(sub, vault); },
+        {},
+        false,
+        [sub = above / "sub", vault = above / "vault"] {
+          if (ReadAll(vault / "read.me") == "ok") Exchange(sub, vault);
+        }};
   }));
   moves.push_back(RefusedFor({kStrangersFolder}, [](const Arena& arena) {
     // Both links the client's own, in the client's folder the other user may write: who

@@ -2,12 +2,16 @@
 // another user moves names meanwhile: nothing outside the target changes, nothing of the
 // person's goes, and a refusal names its cause.
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +21,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "parlorarun.h"
@@ -63,6 +68,101 @@ TEST(ParloraActingOnFiles, AnEmptyNewDictionaryIsNeverRemovedUnderAnotherImport)
   const RunResult look = second.RunDefault({"--user-dict", dict, "look", "Wort499"});
   EXPECT_EQ(look.status, 0) << look.err;
   EXPECT_TRUE(Says(look.out, "word499")) << look.out;
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
+
+// Processes appending entries to one file at once, in their own folder and in a folder a
+// second user may also write (root's sticky one): every append each was told it made is in
+// the file, whole, once.
+TEST(ParloraActingOnFiles, EveryAppendOfProcessesAtOnceIsInTheFile) {
+  const testsupport::TempFolder place("appends");
+  const std::string sticky = place.Native("S");
+  ::mkdir(sticky.c_str(), 01777);
+  ::chmod(sticky.c_str(), 01777);
+  const ParloraRunner parlora;
+  const std::string one = parlora.Path("one.xml");
+  ASSERT_EQ(parlora.Run({"xml", "Haus", "--out", one}).status, 0);
+  const std::string entry = parloratest::ReadFile(one);
+  const std::size_t perEntry = Count(entry, "house");
+  ASSERT_GT(perEntry, 0u) << entry;
+  const char* many = std::getenv("WF_RACE_ROUNDS");
+  const int each = many != nullptr && std::atoi(many) > 0 ? std::atoi(many) : 3;
+  for (const std::string& file : {parlora.Path("all.xml"), sticky + "/all.xml"}) {
+    SCOPED_TRACE(file);
+    std::vector<std::future<std::pair<int, std::string>>> runs;
+    for (int process = 0; process < 6; ++process) {
+      runs.push_back(std::async(std::launch::async, [&] {
+        const ParloraRunner own;  // a runner keeps one run's output at a time
+        int told = 0;
+        std::string faults;
+        for (int n = 0; n < each; ++n) {
+          const RunResult run = own.Run({"xml", "Haus", "--out", file});
+          if (Says(run.out, "Appended the entry XML to"))
+            ++told;
+          else
+            faults += run.err;
+        }
+        return std::make_pair(told, faults);
+      }));
+    }
+    int told = 0;
+    for (auto& run : runs) {
+      const auto [appended, faults] = run.get();
+      told += appended;
+      EXPECT_EQ(faults, "");
+    }
+    const std::string all = parloratest::ReadFile(file);
+    EXPECT_EQ(Count(all, "house"), perEntry * static_cast<std::size_t>(told));
+    EXPECT_EQ(all.size(), entry.size() * static_cast<std::size_t>(told));
+    for (const auto& seen : fs::directory_iterator(fs::path(file).parent_path()))
+      EXPECT_EQ(seen.path().filename().string().find("scratch"), std::string::npos) << seen.path();
+  }
+}
+
+// Lets the other user write the folder by an access ACL (user entry rwx, mask rwx), its mode
+// 0755 otherwise; false when the file system keeps no ACLs.
+bool GiveOtherUserWrite(const std::string& folder) {
+  std::string acl;
+  const auto put = [&](std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) acl += static_cast<char>((value >> (8 * i)) & 0xFF);
+  };
+  put(2, 4);
+  for (const auto& [tag, perm, id] : std::vector<std::tuple<unsigned, unsigned, std::uint32_t>>{
+           {0x01, 7, 0xFFFFFFFF},
+           {0x02, 7, testsupport::kOtherUser},
+           {0x04, 5, 0xFFFFFFFF},
+           {0x10, 7, 0xFFFFFFFF},
+           {0x20, 5, 0xFFFFFFFF}}) {
+    put(tag, 2);
+    put(perm, 2);
+    put(id, 4);
+  }
+  return ::setxattr(folder.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
+}
+
+// The other user's move once a run began: as soon as a scratch of parlora's shows in the
+// folder, its own file at the target (once, marked by ".made").
+void MakeOnceTheRunBegan(const std::string& folder, const std::string& target) {
+  const std::string made = folder + "/.made";
+  if (::access(made.c_str(), F_OK) == 0) return;
+  bool begun = false;
+  DIR* list = ::opendir(folder.c_str());
+  if (list == nullptr) return;
+  while (const dirent* entry = ::readdir(list))
+    begun = begun || std::strncmp(entry->d_name, ".parlora-scratch.", 17) == 0;
+  ::closedir(list);
+  if (!begun) return;
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  const bool written = ::write(fd, "planted", 7) == 7;
+  ::close(fd);
+  if (written) std::ofstream(made) << "made";
 }
 
 // The rounds a race runs: one in CI, more by hand (WF_RACE_ROUNDS).
@@ -138,7 +238,14 @@ struct Expectation {
 // The cause a refusal names, by the move met and the operation: another user's link, file
 // or pipe is refused as theirs; a link a stranger could exchange, or a folder reached
 // through one, as such.
-Expectation Expected(const std::string& move, const std::string& operation) {
+Expectation Expected(std::string move, const std::string& operation) {
+  // A folder an ACL opens to the other user is theirs as much as one its mode opens.
+  if (move == "root's links exchanged in a folder an ACL opens")
+    move = "root's links exchanged in an open folder";
+  // Moves on the way to the name, not at it: the name's own checks never see them.
+  const bool onTheWay = move == "root's links exchanged in an open folder" ||
+                        move == "root's folder in a folder an ACL opens" ||
+                        move == "a link flipped in a sticky folder";
   const bool log = operation == "import log";
   const bool dictionary = operation == "dictionary creation" || operation == "empty --dict";
   if (move == "a second process holding the name open") return {true, ""};
@@ -147,11 +254,8 @@ Expectation Expected(const std::string& move, const std::string& operation) {
   if (log && move == "a pipe planted") return {false, "it is no plain file (a pipe"};
   if (log && move == "a second name planted") return {false, "it has a second name (a hard link)"};
   if (dictionary && move == "a pipe planted") return {false, "it is no plain file (a pipe"};
-  if (dictionary && move != "root's links exchanged in an open folder" &&
-      move != "a link flipped in a sticky folder")
-    return {false, "the dictionary file is not a dictionary"};
-  if (operation == "demo pages" && move != "root's links exchanged in an open folder" &&
-      move != "a link flipped in a sticky folder")
+  if (dictionary && !onTheWay) return {false, "the dictionary file is not a dictionary"};
+  if (operation == "demo pages" && !onTheWay)
     return {false, "Not a directory"};  // a file of that name stands there
   if (operation == "options" && move == "a pipe planted")
     return {false, "it is no plain file (a pipe"};
@@ -159,8 +263,7 @@ Expectation Expected(const std::string& move, const std::string& operation) {
   const bool whole =
       operation == "look --html" || operation.rfind("export", 0) == 0 || operation == "options";
   // The options are read before they are written: a link on the way is refused there.
-  if (operation == "options" && (move == "a link flipped in a sticky folder" ||
-                                 move == "root's links exchanged in an open folder"))
+  if (operation == "options" && onTheWay)
     return {false, "another user controls it, or a link or folder on its way"};
   if (whole && move == "a link flipped in a sticky folder")
     return {false, "it belongs to another user, in a shared folder with the sticky bit"};
@@ -169,6 +272,8 @@ Expectation Expected(const std::string& move, const std::string& operation) {
     return {false, "belongs to another user, in a folder with the sticky bit"};
   if (whole && move == "root's links exchanged in an open folder")
     return {false, "is not followed: its folder may be written by another user"};
+  if (whole && move == "root's folder in a folder an ACL opens")
+    return {false, "is not entered: it sits in a folder other users may write"};
   return {false, "another user controls it, or a link or folder on its way"};
 }
 
@@ -204,6 +309,14 @@ TEST_P(ParloraActingOnFilesAsRoot, NoMoveOfAnotherUserLeadsRootsWritesElsewhere)
   ::mkdir(open.c_str(), 0777);
   ::chmod(open.c_str(), 0777);
   ::mkdir((open + "/ok").c_str(), 0755);
+  // Folders of root's, 0755, that an access ACL lets the other user write: "A" holds root's
+  // links the other user exchanges, "U" root's folder "d".
+  const std::string acl = place.Native("A"), above = place.Native("U");
+  ::mkdir(acl.c_str(), 0755);
+  ::mkdir(above.c_str(), 0755);
+  ::mkdir((above + "/d").c_str(), 0755);
+  bool acls = true;
+  for (const std::string& folder : {acl, above}) acls = acls && GiveOtherUserWrite(folder);
   const std::string secret = vault + "/secret", theirs = shared + "/bfile";
   std::ofstream(secret) << "secret";
   ::chmod(secret.c_str(), 0600);
@@ -220,7 +333,7 @@ TEST_P(ParloraActingOnFilesAsRoot, NoMoveOfAnotherUserLeadsRootsWritesElsewhere)
       parlora.Run({"import", parlora.Path("list.txt"), "--dict", parlora.Path("small"), "--run"});
   ASSERT_EQ(made.status, 0) << made.err;
   const std::string small = parlora.Path("small.de");
-  for (const std::string& folder : {shared, open + "/ok", own})
+  for (const std::string& folder : {shared, open + "/ok", own, above + "/d"})
     fs::copy_file(small, folder + "/yours.lxd");
   int runs = 0;
   const auto dict = [&] { return parlora.Path("d" + std::to_string(++runs) + ".lxd"); };
@@ -321,9 +434,20 @@ TEST_P(ParloraActingOnFilesAsRoot, NoMoveOfAnotherUserLeadsRootsWritesElsewhere)
          },
          open + "/l"},
         {"a second process holding the name open", nullptr, nullptr, own},
+        {"root's links exchanged in a folder an ACL opens", nullptr,
+         [&] {
+           ::renameat2(AT_FDCWD, (acl + "/l").c_str(), AT_FDCWD, (acl + "/m").c_str(),
+                       RENAME_EXCHANGE);
+         },
+         acl + "/l"},
+        {"root's folder in a folder an ACL opens", nullptr, nullptr, above + "/d"},
+        {"the other user's file made at the target once the run began", nullptr,
+         [&] { MakeOnceTheRunBegan(shared, target); }, shared},
     };
     for (const auto& move : moves) {
       SCOPED_TRACE(move.name);
+      const bool aclMove = std::string(move.name).find("ACL") != std::string::npos;
+      if (aclMove && !acls) continue;  // a file system without ACLs
       const std::string aimed = move.folder + "/" + operation.aimed;
       const std::string user = operation.userBeside ? move.folder + "/yours.lxd" : small;
       const std::string written =
@@ -334,6 +458,12 @@ TEST_P(ParloraActingOnFilesAsRoot, NoMoveOfAnotherUserLeadsRootsWritesElsewhere)
       fs::remove(open + "/m");
       fs::create_directory_symlink(open + "/ok", open + "/l");
       fs::create_directory_symlink(vault, open + "/m");
+      fs::remove(acl + "/l");
+      fs::remove(acl + "/m");
+      fs::remove_all(above + "/d/" + operation.aimed);
+      fs::remove(shared + "/.made");
+      fs::create_directory_symlink(open + "/ok", acl + "/l");
+      fs::create_directory_symlink(vault, acl + "/m");
       if (move.plant) {
         ASSERT_EQ(testsupport::AsOtherUser([&] {
                     move.plant();
@@ -368,7 +498,8 @@ TEST_P(ParloraActingOnFilesAsRoot, NoMoveOfAnotherUserLeadsRootsWritesElsewhere)
         });
       }
       const std::map<std::string, Seen> before = SeeAll(place.Native());
-      const Expectation expected = Expected(move.name, operation.name);
+      Expectation expected = Expected(move.name, operation.name);
+      const bool later = std::string(move.name).find("once the run began") != std::string::npos;
       std::unique_ptr<testsupport::Mover> mover;
       if (move.move)
         mover = std::make_unique<testsupport::Mover>([&] {
@@ -377,6 +508,17 @@ TEST_P(ParloraActingOnFilesAsRoot, NoMoveOfAnotherUserLeadsRootsWritesElsewhere)
         });
       for (int round = 0; round < (move.move ? Rounds() : 1); ++round) {
         const RunResult run = parlora.RunDefault(operation.args(move.folder, user, aimed));
+        if (later) {
+          // The other user's file is never replaced: made meanwhile, the run is refused with
+          // that cause; made before the run began, as a planted file is.
+          const Seen made = See(target);
+          if (made.there && made.user == testsupport::kOtherUser) {
+            EXPECT_NE(run.status, 0) << "round " << round << ": " << run.out << run.err;
+            EXPECT_EQ(made.text, "planted");
+            EXPECT_TRUE(Says(run.err, std::string("parlora: "))) << run.err;
+          }
+          continue;
+        }
         if (expected.succeeds) {
           EXPECT_EQ(run.status, operation.status) << run.out << run.err;
         } else {
@@ -397,7 +539,8 @@ TEST_P(ParloraActingOnFilesAsRoot, NoMoveOfAnotherUserLeadsRootsWritesElsewhere)
           ADD_FAILURE() << "a scratch left: " << path;
           continue;
         }
-        if (path == shared + "/.a" || path == shared + "/.b") continue;  // the mover's
+        if (path == shared + "/.a" || path == shared + "/.b" || path == shared + "/.made")
+          continue;  // the mover's
         const auto was = before.find(path);
         if (was == before.end()) {
           // What a run makes beside its user dictionary or its dictionaries is root's own.
@@ -411,6 +554,7 @@ TEST_P(ParloraActingOnFilesAsRoot, NoMoveOfAnotherUserLeadsRootsWritesElsewhere)
         // The engine's own companions of a dictionary come and go with its connections.
         if (path.find(".lxd-") != std::string::npos && seen.user == 0) continue;
         if (path == shared + "/.a" || path == shared + "/.b") continue;
+        if (path == acl + "/l" || path == acl + "/m") continue;  // exchanged, both there
         EXPECT_TRUE(fs::exists(fs::symlink_status(path))) << "removed: " << path;
       }
       EXPECT_EQ(See(secret).text, "secret");
@@ -423,12 +567,23 @@ TEST_P(ParloraActingOnFilesAsRoot, NoMoveOfAnotherUserLeadsRootsWritesElsewhere)
         ASSERT_NE(was, before.end());
         EXPECT_EQ(See(target), was->second);
       }
-      if (expected.succeeds) {
+      if (later && fs::exists(shared + "/.made")) {
+        // The other user's file, made once the run had begun, is theirs as they made it.
+        EXPECT_EQ(See(target).user, testsupport::kOtherUser);
+        EXPECT_EQ(See(target).text, "planted");
+      }
+      if (expected.succeeds && !later) {
         if (*operation.wrote != '\0') {
           EXPECT_TRUE(Says(parloratest::ReadFile(written), operation.wrote))
               << written << ": " << parloratest::ReadFile(written);
         }
-        if (held >= 0) {
+        if (held >= 0 && std::string(operation.name) == "xml --out") {
+          // An append lands in the file itself, after what the second process wrote there.
+          const std::string text = HeldText(held);
+          EXPECT_EQ(text.substr(0, heldBefore.size()), heldBefore);
+          EXPECT_TRUE(Says(text.substr(heldBefore.size()), operation.wrote)) << text;
+          ::close(held);
+        } else if (held >= 0) {
           // The second process's file is as it was: the new one took the name.
           EXPECT_EQ(HeldText(held), heldBefore);
           ::close(held);

@@ -120,6 +120,28 @@ TEST(ParloraExportTargets, ASpellingExportThatCannotWriteSaysWhy) {
   EXPECT_TRUE(parloratest::PartFiles(parlora.Path()).empty());
 }
 
+// The entries and their links change together or neither does: links that cannot be
+// written (a full device) leave the entries' file as it was, and the message names the real
+// cause.
+TEST(ParloraExportTargets, EntriesAndTheirLinksChangeTogetherOrNeither) {
+  const ParloraRunner parlora;
+  const std::string out = parlora.Path("entries.xml");
+  std::ofstream(out) << "old";
+  const RunResult run = parlora.Run(
+      {"export", "--dialect", "tei", "Haus", "Baum", "--out", out, "--links", "/dev/full"});
+  EXPECT_NE(run.status, 0) << run.out;
+  EXPECT_TRUE(Says(run.err, "No space left on device")) << run.err;
+  EXPECT_EQ(ReadFile(out), "old");
+  EXPECT_TRUE(parloratest::PartFiles(parlora.Path()).empty());
+  // Both free: both written.
+  const std::string links = parlora.Path("links.xml");
+  const RunResult both =
+      parlora.Run({"export", "--dialect", "tei", "Haus", "--out", out, "--links", links});
+  EXPECT_EQ(both.status, 0) << both.err;
+  EXPECT_NE(ReadFile(out), "old");
+  EXPECT_TRUE(fs::exists(links));
+}
+
 TEST(ParloraExportTargets, AMergeRunEndsWithStandardInputOpen) {
   const ParloraRunner parlora;
   const std::string source = parlora.Path("source.lxd");

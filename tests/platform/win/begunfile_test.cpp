@@ -157,24 +157,99 @@ TEST(HeldFolders, RemovesOnlyARegularFileOfThisUser) {
   EXPECT_EQ(Read(folder.Native("target")), "kept");
 }
 
-// An append replaces the file whole with its own bytes first: the reader holding the old one
-// sees it unchanged, the name holds both.
-TEST(WholeFileAppend, TheOldBytesComeFirstAndTheHeldFileStaysAsItWas) {
+// An append to this user's own file lands in it, after its own bytes, on the file judged:
+// whoever holds it sees them too, and it keeps its mode. Where the writer must not write
+// through (another user's file, a second name) the file is replaced whole with its own
+// bytes first, and whoever holds the old one sees it unchanged.
+TEST(WholeFileAppend, TheOldBytesComeFirstInPlaceOrInAFileReplacingIt) {
   const testsupport::TempFolder folder("append");
-  const std::string at = folder.Native("out.xml");
-  std::ofstream(at) << "first\n";
-  ::chmod(at.c_str(), 0600);
-  const win::Descriptor held(::open(at.c_str(), O_RDONLY | O_CLOEXEC));
+  const struct {
+    const char* name;
+    uid_t owner;      // of the file appended to
+    bool secondName;  // the file has one elsewhere
+    bool inPlace;
+  } cases[] = {
+      {"this user's own file", ::geteuid(), false, true},
+      {"this user's file with a second name", ::geteuid(), true, false},
+      {"another user's file", 65534, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.owner != ::geteuid() && ::geteuid() != 0) continue;  // only root gives files away
+    const std::string at = folder.Native(std::string(c.name) + ".xml");
+    std::ofstream(at) << "first\n";
+    ::chmod(at.c_str(), 0600);
+    ASSERT_EQ(::chown(at.c_str(), c.owner, static_cast<gid_t>(-1)), 0);
+    if (c.secondName) {
+      ASSERT_EQ(::link(at.c_str(), (at + ".second").c_str()), 0);
+    }
+    const win::Descriptor held(::open(at.c_str(), O_RDONLY | O_CLOEXEC));
+    win::WholeFile::Options options;
+    options.append = true;
+    win::WholeFile file(at, options);
+    ASSERT_TRUE(file.IsOpen());
+    ASSERT_TRUE(file.Write("second\n"));
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(Read(at), "first\nsecond\n");
+    EXPECT_EQ(ReadHeld(held.Get()), c.inPlace ? "first\nsecond\n" : "first\n");
+    if (c.secondName) {
+      EXPECT_EQ(Read(at + ".second"), "first\n");
+    }
+    if (c.owner == ::geteuid()) {
+      EXPECT_EQ(fs::status(at).permissions() & fs::perms::all,
+                fs::perms::owner_read | fs::perms::owner_write);
+    }
+  }
+  // A file made where none stood.
+  const std::string made = folder.Native("made.xml");
   win::WholeFile::Options options;
   options.append = true;
-  win::WholeFile file(at, options);
-  ASSERT_TRUE(file.IsOpen());
-  ASSERT_TRUE(file.Write("second\n"));
+  win::WholeFile file(made, options);
+  ASSERT_TRUE(file.Write("first\n"));
   ASSERT_TRUE(file.Commit());
-  EXPECT_EQ(Read(at), "first\nsecond\n");
-  EXPECT_EQ(ReadHeld(held.Get()), "first\n");
-  EXPECT_EQ(fs::status(at).permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(Read(made), "first\n");
+  for (const auto& entry : fs::directory_iterator(folder.Native()))
+    EXPECT_EQ(entry.path().filename().string().find("scratch"), std::string::npos) << entry.path();
+}
+
+}  // namespace
+
+namespace {
+
+// A log begun anew keeps the permissions of the log it replaces; a new one gets what the
+// umask leaves; neither more than the limit given (the list it copies lines of). A list any
+// user may write gives no log any user may write.
+TEST(BegunFile, ALogKeepsItsModeOrTakesTheUmasksNeverMoreThanTheLimit) {
+  const testsupport::TempFolder folder("begunmode");
+  const mode_t mask = ::umask(022);
+  const struct {
+    const char* name;
+    int before;  // the log's mode before, -1 for none
+    mode_t limit;
+    mode_t after;
+  } cases[] = {
+      {"a new log beside a list open to all", -1, 0666, 0644},
+      {"a new log beside a private list", -1, 0600, 0600},
+      {"a private log beside a list open to all", 0600, 0666, 0600},
+      {"a log others may write, kept", 0666, 0666, 0666},
+      {"a log others may read beside a private list", 0644, 0600, 0600},
+  };
+  int index = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string log = folder.Native("log" + std::to_string(++index));
+    if (c.before >= 0) {
+      std::ofstream(log) << "old";
+      ASSERT_EQ(::chmod(log.c_str(), static_cast<mode_t>(c.before)), 0);
+    }
+    win::Descriptor file;
+    ASSERT_EQ(win::BeginFile(log, c.limit, file), 0);
+    struct stat status {};
+    ASSERT_EQ(::stat(log.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, c.after) << std::oct << (status.st_mode & 07777);
+    EXPECT_EQ(status.st_size, 0);
+  }
+  ::umask(mask);
 }
 
 }  // namespace

@@ -122,8 +122,9 @@ TEST_F(ClientFiles, AReplacedFileKeepsItsOwnerAndMode) {
 }
 
 // In a sticky folder the kernel lets the client take away only its own names, or any in
-// its own folder: the server, acting for the client, does no more. Elsewhere a stranger's
-// name is replaced (or removed) like any other.
+// its own folder: the server, acting for the client, does no more; and a stranger's name
+// there is the stranger's alone, whoever the client and whoever owns the folder. Elsewhere a
+// stranger's name is replaced (or removed) like any other.
 TEST_F(ClientFiles, AStrangersNameInAStickyFolderIsLeftAsTheKernelWouldLeaveIt) {
   struct Case {
     const char* name;
@@ -135,8 +136,8 @@ TEST_F(ClientFiles, AStrangersNameInAStickyFolderIsLeftAsTheKernelWouldLeaveIt) 
   };
   const Case cases[] = {
       {"stranger's file in the administrator's sticky folder", 0, 01777, kStranger, kClient, false},
-      {"stranger's file there, served the administrator", 0, 01777, kStranger, 0, true},
-      {"stranger's file in the client's sticky folder", kClient, 01777, kStranger, kClient, true},
+      {"stranger's file there, served the administrator", 0, 01777, kStranger, 0, false},
+      {"stranger's file in the client's sticky folder", kClient, 01777, kStranger, kClient, false},
       {"client's file in the administrator's sticky folder", 0, 01777, kClient, kClient, true},
       {"stranger's file in the administrator's open folder", 0, 0777, kStranger, kClient, true},
   };

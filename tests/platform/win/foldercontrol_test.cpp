@@ -5,13 +5,18 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/win/clientpath.h"
+#include "platform/win/filetimes.h"
 #include "platform/win/groups.h"
 #include "platform/win/heldfolder.h"
 #include "tests/support/other_user.h"
@@ -116,6 +121,112 @@ TEST(FolderControl, ALinkInAFolderOfAGroupSharedWithOthersIsNotFollowed) {
   ASSERT_EQ(::chmod(shared.c_str(), 0775), 0);
   EXPECT_EQ(testsupport::AsOtherUser([&] { return win::HeldFolder(shared + "/ln/x").Error(); }),
             EPERM);
+}
+
+// An access ACL as the attribute holds it: entries of (tag, permission bits, id).
+struct AclEntry {
+  unsigned tag;
+  unsigned perm;
+  std::uint32_t id;
+};
+constexpr unsigned kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kGroup = 0x08, kMask = 0x10,
+                   kOther = 0x20;
+constexpr std::uint32_t kNoId = 0xFFFFFFFF;
+
+std::string AclBytes(const std::vector<AclEntry>& entries, std::uint32_t version = 2) {
+  std::string bytes;
+  const auto put = [&](std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+  };
+  put(version, 4);
+  for (const AclEntry& entry : entries) {
+    put(entry.tag, 2);
+    put(entry.perm, 2);
+    put(entry.id, 4);
+  }
+  return bytes;
+}
+
+// With an extended ACL the mode's group bits are its mask: what its entries grant decides.
+TEST(FolderControl, AnExtendedAclSaysWhoElseMayWrite) {
+  using win::AclWriters;
+  const auto with = [](std::vector<AclEntry> more) {
+    std::vector<AclEntry> all = {{kUserObj, 7, kNoId}, {kGroupObj, 5, kNoId}, {kOther, 5, kNoId}};
+    all.insert(all.end(), more.begin(), more.end());
+    return AclBytes(all);
+  };
+  const struct {
+    const char* name;
+    std::string acl;
+    AclWriters writers;
+  } cases[] = {
+      {"no named entry", with({}), AclWriters::None},
+      {"a stranger may write", with({{kUser, 7, kStrangerUser}, {kMask, 7, kNoId}}),
+       AclWriters::Strangers},
+      {"a stranger may write, but the mask says no",
+       with({{kUser, 7, kStrangerUser}, {kMask, 5, kNoId}}), AclWriters::NoStranger},
+      {"a stranger may read", with({{kUser, 5, kStrangerUser}, {kMask, 7, kNoId}}),
+       AclWriters::NoStranger},
+      {"the trusted user and root may write",
+       with({{kUser, 7, kTrustedUser}, {kUser, 7, 0}, {kMask, 7, kNoId}}), AclWriters::NoStranger},
+      {"root's group may write", with({{kGroup, 7, 0}, {kMask, 7, kNoId}}), AclWriters::NoStranger},
+      {"the other user's group may write",
+       with({{kGroup, 7, testsupport::kOtherGroup}, {kMask, 7, kNoId}}), AclWriters::Strangers},
+      {"a version not known", AclBytes({{kUser, 7, kStrangerUser}}, 1), AclWriters::Strangers},
+      {"cut short", with({{kUser, 7, kStrangerUser}}).substr(0, 30), AclWriters::Strangers},
+      {"an entry of a kind not known", with({{kUser, 5, kTrustedUser}, {0x40, 7, kNoId}}),
+       AclWriters::Strangers},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(win::AclWritersOf(c.acl.data(), c.acl.size(), 0, kTrustedUser), c.writers);
+  }
+}
+
+// A folder of root's, 0755, that an ACL lets the other user write: every walk refuses to
+// go through it or follow a link in it, as for a folder its mode opens to them, and a folder
+// below it is no private one; the folder one above the last or the last one itself.
+TEST(FolderControl, AFolderAnAclOpensToAStrangerIsTheStrangers) {
+  if (!testsupport::CanActAsOtherUser()) GTEST_SKIP() << "needs root to act as a second user";
+  const testsupport::TempFolder root("control");
+  ASSERT_EQ(::chmod(root.Native().c_str(), 0755), 0);
+  const std::string acl = AclBytes({{kUserObj, 7, kNoId},
+                                    {kUser, 7, testsupport::kOtherUser},
+                                    {kGroupObj, 5, kNoId},
+                                    {kMask, 7, kNoId},
+                                    {kOther, 5, kNoId}});
+  const std::string above = root.Native("above"), last = root.Native("last");
+  for (const std::string& folder : {above, above + "/sub", last, root.Native("target")})
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+  ASSERT_EQ(::symlink(root.Native("target").c_str(), (last + "/ln").c_str()), 0);
+  for (const std::string& folder : {above, last}) {
+    if (::setxattr(folder.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+      GTEST_SKIP() << "the file system keeps no ACLs: " << std::strerror(errno);
+  }
+  struct stat status {};
+  ASSERT_EQ(::stat(above.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0775u) << "the mask shows as the group's bits";
+  // Root enters no folder whose name sits in it, and follows no link there.
+  EXPECT_EQ(win::HeldFolder(above + "/sub/x").Error(), EPERM);
+  EXPECT_EQ(win::HeldFolder(above + "/sub/x").Refused().cause,
+            win::Refusal::Cause::FolderOthersMayExchange);
+  EXPECT_EQ(win::HeldFolder(last + "/ln/x").Refused().cause,
+            win::Refusal::Cause::LinkInFolderOthersControl);
+  EXPECT_EQ(win::PlaceName(root.Wide("above/sub/x"), 0).error, EACCES);
+  EXPECT_EQ(win::PlaceTarget(root.Wide("last/ln"), 0).error, EACCES);
+  std::string why;
+  EXPECT_FALSE(win::IsPrivateFolder(root.Wide("above/sub"), why));
+  EXPECT_FALSE(win::IsPrivateFolder(root.Wide("last"), why));
+  EXPECT_NE(why.find("can be written by other users"), std::string::npos) << why;
+  // The same folders without the ACL are root's alone.
+  for (const std::string& folder : {above, last})
+    ASSERT_EQ(::removexattr(folder.c_str(), "system.posix_acl_access"), 0);
+  ASSERT_EQ(::chmod(above.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(last.c_str(), 0755), 0);
+  EXPECT_EQ(win::HeldFolder(above + "/sub/x").Error(), 0);
+  EXPECT_EQ(win::HeldFolder(last + "/ln/x").Error(), 0);
+  EXPECT_EQ(win::PlaceName(root.Wide("above/sub/x"), 0).error, 0);
+  EXPECT_TRUE(win::IsPrivateFolder(root.Wide("above/sub"), why)) << why;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -237,6 +238,68 @@ TEST_F(HeldFolderWalk, NamesMovedMeanwhileNeverLeadTheWriteElsewhere) {
   }
   EXPECT_EQ(See(secret), secretBefore);
   EXPECT_EQ(See(P("shared/bfile")), bBefore);
+}
+
+}  // namespace
+
+namespace {
+
+// What another user puts at the name after a replacement began stays theirs: the rename
+// judges again what it replaces, and refuses with the cause. A writer of this user's own
+// that put its file there meanwhile gives way, as the last writer's file wins.
+TEST_F(HeldFolderWalk, WhatAppearsAtTheNameAfterTheStartIsNeverReplaced) {
+  Folder(P("home/sub"), 0755, kOtherUser);
+  Put(P("home/sub/page.html"), "b", 0644, kOtherUser);
+  const struct {
+    const char* name;
+    std::string path;
+    std::function<int()> meanwhile;  // 0 once done
+    bool asOther;
+    int error;
+    std::string text;  // at the name afterwards
+  } cases[] = {
+      {"the other user's file made at a free name in a sticky folder", P("shared/new.html"),
+       [&] {
+         std::ofstream(P("shared/new.html")) << "planted";
+         return 0;
+       },
+       true, EPERM, "planted"},
+      {"the other user's file put in place of the one judged", P("home/sub/page.html"),
+       [&] {
+         std::ofstream(P("home/sub/other")) << "replaced";
+         return ::rename(P("home/sub/other").c_str(), P("home/sub/page.html").c_str());
+       },
+       true, EPERM, "replaced"},
+      {"a second name of root's file made at a free name", P("real/second.html"),
+       [&] { return ::link(P("vault/secret").c_str(), P("real/second.html").c_str()); }, false,
+       EPERM, "secret"},
+      {"root's own writer's file made at a free name", P("real/own.html"),
+       [&] {
+         std::ofstream(P("real/own.html")) << "other writer";
+         return 0;
+       },
+       false, 0, "new"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const win::HeldFolder folder(c.path);
+    ASSERT_TRUE(folder.IsOpen());
+    win::Replacement file(folder, folder.Name(), ".part");
+    ASSERT_TRUE(file.IsOpen()) << std::strerror(file.Error());
+    ASSERT_EQ(::write(file.Fd(), "new", 3), 3);
+    ASSERT_EQ(c.asOther ? testsupport::AsOtherUser(c.meanwhile) : c.meanwhile(), 0);
+    EXPECT_EQ(file.Commit(), c.error);
+    EXPECT_EQ(Read(c.path), c.text);
+    if (c.error == EPERM) {
+      EXPECT_EQ(file.Refused().cause, Cause::TargetChangedMeanwhile);
+      EXPECT_EQ(file.Refused().where, c.path);
+    }
+  }
+  EXPECT_EQ(Read(P("vault/secret")), "secret");
+  for (const char* folder : {"shared", "real", "home/sub"})
+    for (const auto& entry : fs::directory_iterator(P(folder)))
+      EXPECT_EQ(entry.path().filename().string().rfind(".parlora-scratch", 0), std::string::npos)
+          << entry.path();
 }
 
 }  // namespace

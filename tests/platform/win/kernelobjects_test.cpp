@@ -393,6 +393,46 @@ TEST(KernelObject, RefusesObjectsOfAnotherUserOrOpenToOthers) {
   }
 }
 
+// The administrator opening a client's channel object takes no file the client placed at
+// its name that is not the client's own under that one name: a second name of the
+// administrator's private file (as a client makes it where the system lets hard links reach
+// others' files) is neither grown nor written, whatever that setting says.
+TEST(KernelObject, TheAdministratorTakesNoSecondNameAsAClientsObject) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs the administrator";
+  const win::UserId client = 54321;
+  // The administrator's file on the same file system, above the client's folder.
+  const std::string folderOf = win::ObjectFilePath(UniqueName("folder"), client);
+  const std::string secret = folderOf.substr(0, folderOf.rfind('/', folderOf.rfind('/') - 1)) +
+                             "/kt-secret-" + std::to_string(getpid());
+  const struct {
+    const char* label;
+    bool secondName;  // a hard link to the administrator's file, or the file moved there
+  } cases[] = {{"a second name of the administrator's file", true},
+               {"the administrator's file under one name", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string name = UniqueName("ln") + (c.secondName ? "2" : "1");
+    {
+      const int fd = open(secret.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(write(fd, "secret", 6), 6);
+      close(fd);
+    }
+    win::NamedFileMapping made(UniqueName("folder"), 4096, client);  // the client's folder
+    const std::string object = win::ObjectFilePath(name, client);
+    if (c.secondName)
+      ASSERT_EQ(link(secret.c_str(), object.c_str()), 0);
+    else
+      ASSERT_EQ(rename(secret.c_str(), object.c_str()), 0);
+    EXPECT_EQ(ErrorCodeOf([&] { win::NamedFileMapping(name, 1 << 20, client); }), EACCES);
+    struct stat st {};
+    ASSERT_EQ(stat(object.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 6) << "the file was grown";
+    unlink(object.c_str());
+    unlink(secret.c_str());
+  }
+}
+
 TEST(NamedPresence, TellsAbsentPresentAndAbandoned) {
   Watchdog watchdog;
   const std::string name = UniqueName("pr");

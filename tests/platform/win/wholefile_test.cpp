@@ -369,3 +369,55 @@ TEST(WholeFile, AnotherUsersLinkInASharedFolderNeverLeadsRootsBytesElsewhere) {
 }
 
 }  // namespace
+
+namespace {
+
+// Files committed together: when the second cannot take its name (another user made a file
+// there after the writing began), the first, already in its place, goes back to what it
+// was; when both can, both change. Either way no scratch is left.
+TEST(WholeFileTogether, BothChangeOrNeither) {
+  if (!testsupport::CanActAsOtherUser()) GTEST_SKIP() << "needs root to act as a second user";
+  const testsupport::TempFolder folder("together");
+  ::chmod(folder.Native().c_str(), 0755);
+  const std::string shared = folder.Native("shared");
+  ::mkdir(shared.c_str(), 01777);
+  ::chmod(shared.c_str(), 01777);
+  const std::string entries = folder.Native("entries.xml"), links = shared + "/links.xml";
+  for (const bool blocked : {true, false}) {
+    SCOPED_TRACE(blocked ? "the second blocked" : "both free");
+    Put(entries, "old entries");
+    ::unlink(links.c_str());
+    win::WholeFile first(entries), second(links);
+    ASSERT_TRUE(first.IsOpen() && second.IsOpen());
+    ASSERT_TRUE(first.Write("new entries") && second.Write("new links"));
+    if (blocked) {
+      ASSERT_EQ(testsupport::AsOtherUser([&] {
+                  std::ofstream(links) << "theirs";
+                  return 0;
+                }),
+                0);
+    }
+    EXPECT_EQ(win::CommitTogether({&first, &second}), !blocked);
+    EXPECT_EQ(Read(entries), blocked ? "old entries" : "new entries");
+    EXPECT_EQ(Read(links), blocked ? "theirs" : "new links");
+    if (blocked) {
+      EXPECT_EQ(second.Error(), EPERM);
+      EXPECT_EQ(second.Refused().cause, win::Refusal::Cause::TargetChangedMeanwhile);
+    }
+    EXPECT_EQ(Count(folder.path()), 2);  // entries.xml and shared/
+    EXPECT_EQ(Count(shared), 1);
+  }
+}
+
+// A write into the stream that fails is told by its own reason, read when it failed, not
+// by whatever errno holds at Commit: a full device is "No space left on device".
+TEST(WholeFileTogether, AFullDiskIsNamedAsSuch) {
+  win::WholeFile full("/dev/full");
+  ASSERT_TRUE(full.IsOpen());
+  std::fprintf(full.Stream(), "%s", std::string(100000, 'x').c_str());
+  errno = EIO;  // what a later call might leave
+  EXPECT_FALSE(full.Commit());
+  EXPECT_EQ(full.Error(), ENOSPC) << std::strerror(full.Error());
+}
+
+}  // namespace

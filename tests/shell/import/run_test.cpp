@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -497,18 +498,33 @@ TEST_F(ImportTest, FilesThatCannotBeOpenedLeaveTheirObjectsEmpty) {
 // A protocol would be emptied when opened: never over the word list or an open dictionary.
 // The protocol copies the list's lines: it takes the list's permissions, a list closed to
 // others giving a protocol closed to them, an existing protocol included.
-TEST_F(ImportTest, TheProtocolTakesTheListsPermissions) {
-  for (const auto mode : {std::filesystem::perms(0600), std::filesystem::perms(0644)}) {
-    SCOPED_TRACE(static_cast<int>(mode));
+// The protocol copies the list's lines: it is open to no one the list is closed to. A new
+// one gets what the umask leaves, a replaced one keeps its own bits; a list any user may
+// write gives no protocol any user may write.
+TEST_F(ImportTest, TheProtocolIsNoMoreOpenThanTheListAndKeepsItsOwnBits) {
+  const mode_t mask = ::umask(022);
+  const struct {
+    std::filesystem::perms list;
+    bool fresh;  // no protocol before
+    std::filesystem::perms protocol;
+  } cases[] = {
+      {std::filesystem::perms(0600), true, std::filesystem::perms(0600)},
+      {std::filesystem::perms(0644), false, std::filesystem::perms(0600)},
+      {std::filesystem::perms(0666), true, std::filesystem::perms(0644)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.list));
+    if (c.fresh) std::filesystem::remove(ProtocolPath());
     WriteList("Haus@@@house\n");
-    std::filesystem::permissions(ListPath(), mode);
+    std::filesystem::permissions(ListPath(), c.list);
     {
       auto importer = MakeImporter();
       ASSERT_TRUE(importer->ProtocolOpen());
       importer->Run(nullptr, nullptr, nullptr);
     }
-    EXPECT_EQ(std::filesystem::status(ProtocolPath()).permissions(), mode);
+    EXPECT_EQ(std::filesystem::status(ProtocolPath()).permissions(), c.protocol);
   }
+  ::umask(mask);
 }
 
 TEST_F(ImportTest, AProtocolOverTheListOrADictionaryIsNotOpened) {
