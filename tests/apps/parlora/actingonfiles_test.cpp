@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -472,7 +473,7 @@ INSTANTIATE_TEST_SUITE_P(
 // private one exchanged in a folder the other user may write; and root's own dictionary
 // in the sticky shared folder, where anyone may put files beside it. Every run is refused
 // with its cause, and root's private dictionary and its folder stay as they were. A mover
-// yields after each move; one round per cell in CI, WF_RACE_ROUNDS for more.
+// yields after each move; five rounds per cell in CI, WF_RACE_ROUNDS for more.
 struct DictionaryUse {
   const char* name;
   std::function<std::vector<std::string>(const std::string& dictionary)> args;
@@ -615,7 +616,8 @@ TEST_P(ParloraDictionaryPlaceAsRoot, NoMoveOfAnotherUserLeadsADictionaryOpenElse
           move.move();
           std::this_thread::yield();
         });
-      for (int round = 0; round < (move.move ? Rounds() : 1); ++round) {
+      // A few rounds in CI: a run is short, and the exchange is met in either state.
+      for (int round = 0; round < (move.move ? std::max(Rounds(), 5) : 1); ++round) {
         const RunResult run = parlora.RunDefault(use.args(move.aimed), use.input);
         EXPECT_NE(run.status, 0) << "round " << round << ": " << run.out << run.err;
         EXPECT_TRUE(Says(run.err, "parlora: ")) << run.err;
