@@ -46,6 +46,13 @@ std::string EngineResultWords(int result) {
              "area without its parent or below itself; nothing was changed";
     case kTargetLemmaIndexDamaged:
       return "an index of target lemmas in the dictionary is damaged; nothing was changed";
+    case LEX_E_PLACE: {
+      // The engine names the folder, link or file beside the dictionary that stood in the way.
+      const std::string cause = LexPlaceRefusal();
+      return !cause.empty() ? cause
+                            : "the dictionary lies where another user could put files beside "
+                              "it; keep it in a folder of your own";
+    }
     case LEX_E_NEWER_FORMAT:
       return "the dictionary file is of a newer format than this program writes";
     default:

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/hostlibs/lexstore/lexplace.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 
 namespace lexstore {
@@ -44,7 +45,7 @@ EntryLocks::~EntryLocks() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-int EntryLocks::Open(const std::string& dictionaryPath, bool writable) {
+int EntryLocks::Open(const std::string& dictionaryPath, bool writable, const std::string& shown) {
   if (fd_ >= 0) return LEX_OK;
   struct stat dict {};
   if (::stat(dictionaryPath.c_str(), &dict) != 0) return writable ? LEX_E_LOCKS : LEX_OK;
@@ -64,11 +65,16 @@ int EntryLocks::Open(const std::string& dictionaryPath, bool writable) {
   }
   canLock_ = fd >= 0;
   if (fd < 0 && !writable) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  struct stat st {};
-  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-    ::close(fd);
-    fd = -1;
-    canLock_ = false;
+  // Whoever holds the companion decides who may lock the entries: only the caller's (or
+  // root's) plain file of one name is taken, and a link there is no missing companion.
+  if (fd >= 0 || errno != ENOENT) {
+    const int judged =
+        JudgeOpenCompanion(fd, path, dict.st_uid, shown.empty() ? dictionaryPath : shown);
+    if (judged != LEX_OK) {
+      if (fd >= 0) ::close(fd);
+      canLock_ = false;
+      return judged;
+    }
   }
   fd_ = fd;
   if (fd_ >= 0) stamp_.Open(fd_, canLock_);

@@ -59,8 +59,10 @@ class EntryLocks {
 
   // Opens the companion beside the dictionary, creating it with the dictionary file's
   // permissions (and owner, where allowed) so that whoever may write the dictionary may
-  // lock its entries. 0, or LEX_E_LOCKS when writable and the locks cannot work.
-  int Open(const std::string& dictionaryPath, bool writable);
+  // lock its entries. 0, or LEX_E_LOCKS when writable and the locks cannot work, or
+  // LEX_E_PLACE when the companion is a link or not the caller's (or root's) plain file of
+  // one name (lexplace.h). shown: the dictionary's path as its caller named it.
+  int Open(const std::string& dictionaryPath, bool writable, const std::string& shown = {});
   // 0 when this session now holds the entry's lock (or held it), 24 when another does,
   // LEX_E_LOCKS when the lock call failed. A session without a writable companion takes
   // no lock and answers as Probe. writing: the session holds the write transaction, so it

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace lexstore {
@@ -190,7 +191,28 @@ int Delete(sqlite3_vfs*, const char* name, int syncDir) {
 int Access(sqlite3_vfs*, const char* name, int flags, int* out) {
   return Default()->xAccess(Default(), name, flags, out);
 }
+// Whether name is a file in a folder this process holds open: "/proc/self/fd/N/name".
+bool ThroughHeldFolder(std::string_view name) {
+  static constexpr std::string_view kSelf = "/proc/self/fd/";
+  if (!name.starts_with(kSelf)) return false;
+  name.remove_prefix(kSelf.size());
+  std::size_t digits = 0;
+  while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9') ++digits;
+  return digits > 0 && digits + 1 < name.size() && name[digits] == '/' &&
+         name.find('/', digits + 1) == std::string_view::npos;
+}
+
 int FullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
+  // The layer below reads every link on the way, the descriptor's too, and would open the
+  // folder by the path it reads there, whatever stands at that path by then: a file of a
+  // held folder stays named through its descriptor (and so do its log, its log index and
+  // its journal, named after it).
+  if (ThroughHeldFolder(name)) {
+    const std::size_t length = std::strlen(name);
+    if (length + 1 > static_cast<std::size_t>(size)) return SQLITE_CANTOPEN;
+    std::memcpy(out, name, length + 1);
+    return SQLITE_OK;
+  }
   return Default()->xFullPathname(Default(), name, size, out);
 }
 void* DlOpen(sqlite3_vfs*, const char* name) { return Default()->xDlOpen(Default(), name); }

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/hostlibs/lexstore/lexdatabase.h"
+#include "platform/hostlibs/lexstore/lexplace.h"
 #include "platform/hostlibs/lexstore/lexsession.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/win/heldfolder.h"
@@ -51,11 +52,14 @@ extern "C" int LexCreateDictionary(long handle, const char* path, int, int langu
   if (path == nullptr || *path == '\0') return LEX_E_ARGUMENT;
   const std::string target = path;
   const win::HeldFolder folder(target);
+  if (const int rc = lexstore::JudgeWalk(folder, target); rc != LEX_OK) return rc;
   if (!folder.IsOpen()) return LEX_E_IO;
   const std::string& name = folder.Name();
   struct stat status {};
   // Any name counts, a link that points nowhere included: it is not ours to replace.
   if (name == "." || folder.Look(name, status)) return LEX_E_EXISTS;
+  // A dictionary is kept only where nobody else can put files beside it (lexstore.h).
+  if (const int rc = lexstore::JudgeFolder(folder, target); rc != LEX_OK) return rc;
   // What creations killed before they finished left, under the names they build under.
   win::RemoveStaleScratchFiles(folder.Path());
   // A scratch name of this process, reserved as an empty file no other creation can take.

@@ -14,9 +14,11 @@
 
 #include "platform/hostlibs/lexstore/framewrites.h"
 #include "platform/hostlibs/lexstore/lexcollation.h"
+#include "platform/hostlibs/lexstore/lexplace.h"
 #include "platform/hostlibs/lexstore/lexsession.h"
 #include "platform/hostlibs/lexstore/lexspelling.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/win/heldfolder.h"
 
 namespace lexstore {
 namespace {
@@ -52,7 +54,8 @@ int CollationCallback(void*, int lengthA, const void* a, int lengthB, const void
 // locks that other connections of this process hold on it.
 std::optional<bool> StartsWithHeader(const std::string& path) {
   static constexpr char kMagic[] = "SQLite format 3";  // with its NUL: 16 bytes
-  sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+  // The engine's own layer: it keeps a name in a held folder as it is (framewrites.h).
+  sqlite3_vfs* vfs = sqlite3_vfs_find(FrameWritesVfs());
   if (vfs == nullptr) return std::nullopt;
   std::vector<char> name(static_cast<std::size_t>(vfs->mxPathname) + 1, '\0');
   if (vfs->xFullPathname(vfs, path.c_str(), vfs->mxPathname + 1, name.data()) != SQLITE_OK)
@@ -347,11 +350,13 @@ int Database::FormatError() const {
 
 int Database::Open(const std::string& given, bool writable, std::unique_ptr<Database>& out) {
   if (given.empty()) return LEX_E_ARGUMENT;
-  // The file is opened under its real name, so a symbolic link reaches the log, its index
-  // and the entry locks of the file it names rather than companions of its own.
-  std::error_code ec;
-  const std::string path = std::filesystem::canonical(given, ec).string();
-  if (ec || !std::filesystem::is_regular_file(path, ec)) return LEX_NOT_FOUND;
+  // The path is walked once into the file's folder, held, and judged with the companions
+  // there; the file is opened through that folder, so a symbolic link reaches the log, its
+  // index and the entry locks of the file it names rather than companions of its own, and
+  // no name exchanged on the way meanwhile leads anywhere else.
+  Place place;
+  if (const int rc = FindPlace(given, place); rc != LEX_OK) return rc;
+  const std::string& path = place.path;
   if (!MayBeDatabase(path)) return LEX_E_FORMAT;
   // SQLite names the log and its index after the name it opens a file by, and a file with a
   // second name (a hard link) has no one name: a writer under each name would keep a log of
@@ -366,19 +371,21 @@ int Database::Open(const std::string& given, bool writable, std::unique_ptr<Data
   // replay a foreign file's write-ahead log or roll back its hot journal before the
   // check could refuse it. Only a file that passed is opened for writing.
   std::unique_ptr<Database> d(new Database());
+  d->folder_ = place.folder;
   int rc = d->Connect(path, false, otherNames && !LogBeside(path));
   if (rc == LEX_OK) rc = d->VerifyFormat();
   if (rc == LEX_OK && writable) rc = d->VerifyWritableFormat();
   if (rc != LEX_OK) return rc;
   if (writable) {
     d.reset(new Database());
+    d->folder_ = place.folder;
     if ((rc = d->Connect(path, true, false)) != LEX_OK) return rc;
     // A first read makes the connection open the log index before it is watched.
     if ((rc = d->VerifyFormat()) != LEX_OK) return rc;
     // A second name made since the check: the writer is refused all the same.
     if (HasOtherNames(path)) return LEX_E_LINKED;
   }
-  if ((rc = d->locks_.Open(path, writable)) != LEX_OK) return rc;
+  if ((rc = d->locks_.Open(path, writable, given)) != LEX_OK) return rc;
   d->walWatch_.Open(d->db_);
   out = std::move(d);
   return LEX_OK;

@@ -30,6 +30,10 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+namespace win {
+class HeldFolder;
+}
+
 namespace lexstore {
 
 // A prepared statement borrowed from the database's cache; reset on release.
@@ -67,7 +71,9 @@ class Database {
   // result code. reserved: path is an empty file the caller made for it (any other file
   // there is refused).
   static int Create(const std::string& path, int languagePair = 0, bool reserved = false);
-  // Opens a dictionary file under its real name; engine result code, out set on success.
+  // Opens a dictionary file where the walk of its path reached it (lexplace.h): through its
+  // folder held open, judged with its companions first; engine result code, out set on
+  // success.
   static int Open(const std::string& path, bool writable, std::unique_ptr<Database>& out);
 
   // Whether the plain file at path holds a database (starts with SQLite's header).
@@ -75,6 +81,7 @@ class Database {
   // The file's format stamps (LexGetFormatVersions); engine result code.
   int FormatVersions(int& fileVersion, int& recordVersion);
 
+  // The name the file is open by: through its held folder ("/proc/self/fd/N/name").
   const std::string& path() const { return path_; }
   bool writable() const { return writable_; }
 
@@ -237,6 +244,8 @@ class Database {
   // changed) when none is held or another connection committed or writes meanwhile.
   bool WriteInHeldReads();
 
+  // The folder the file was reached in: held while the connection names its files by it.
+  std::shared_ptr<const win::HeldFolder> folder_;
   sqlite3* db_ = nullptr;
   std::string path_;
   bool writable_ = false;

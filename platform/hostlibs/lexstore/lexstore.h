@@ -47,6 +47,19 @@
 // beside it stays as it was too. Writable dictionaries commit
 // with full synchronisation: a committed change survives a power cut.
 //
+// Where a dictionary is used: its path is walked once, name by name, into its folder, held
+// open (platform/win/heldfolder.h), and the file, its log and log index and its entry locks
+// are opened through that descriptor, never by the path again, so nobody can exchange a
+// folder or a link on the way between the judgement and the opening. The folder must be
+// under the caller's control: owned by the caller or root and writable by no one else (by
+// its mode, its group or otherwise; a sticky folder that others may write, such as /tmp, is
+// theirs too, as anyone may put a file there under a companion's name). A companion that
+// stands beside the file ("-wal", "-shm", "-journal", "-locks") must be a plain file of the
+// caller or root with one name: SQLite would take another user's file there as the
+// dictionary's log, and a link there as a missing one. Anything else is LEX_E_PLACE, with
+// its cause in LexPlaceRefusal, before a byte is read or written; creating a dictionary
+// judges its folder the same way.
+//
 // A file with more than one name (a hard link) is never opened for writing (LEX_E_LINKED):
 // the write-ahead log and its index are named after the name a file is opened by, so what
 // was committed under one name would be unseen under the other, and a log left under one
@@ -91,11 +104,21 @@ enum : int {
   LEX_E_NEWER_FORMAT = 115,    // opening for writing a file stamped with a format newer than
                                // this engine's (LexGetFormatVersions names it); it is read
                                // as it stands
-  LEX_BUSY = 116               // another connection (another program) held the dictionary's
+  LEX_BUSY = 116,              // another connection (another program) held the dictionary's
                                // write lock past the wait: nothing of the change is stored,
                                // and trying again later can succeed. Unlike LEX_LOCKED it
                                // concerns no entry: the whole dictionary was being written
+  // 117 is the callers' own (a damaged index of target lemmas).
+  LEX_E_PLACE = 118  // opening or creating a dictionary where another user could
+                     // put files the engine takes as its own: a folder not under
+                     // the caller's control, a link on the way another user could
+                     // change, or a companion that is not the caller's plain file
+                     // (LexPlaceRefusal says which); nothing was opened
 };
+
+// Why this thread's last LEX_E_PLACE was answered: an English sentence naming the folder,
+// link or companion judged and what is wrong with it; "" before any.
+const char* LexPlaceRefusal();
 
 // Buffer sizes the callers provide (bytes including the terminating NUL).
 enum : int {

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +19,7 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -254,9 +257,16 @@ Expectation Expected(std::string move, const std::string& operation) {
   if (log && move == "a pipe planted") return {false, "it is no plain file (a pipe"};
   if (log && move == "a second name planted") return {false, "it has a second name (a hard link)"};
   if (dictionary && move == "a pipe planted") return {false, "it is no plain file (a pipe"};
-  if (dictionary && !onTheWay) return {false, "the dictionary file is not a dictionary"};
-  if (operation == "demo pages" && !onTheWay)
-    return {false, "Not a directory"};  // a file of that name stands there
+  // A dictionary is used only in a folder no one else may write: in the sticky shared one,
+  // the dictionary aimed at, or the user dictionary the operation finds beside its target,
+  // is refused for its folder.
+  const bool inShared = move != "root's links exchanged in an open folder" &&
+                        move != "root's folder in a folder an ACL opens";
+  const bool plantedFile = move == "a file planted" || move == "a second name planted";
+  if ((dictionary || operation == "options") && plantedFile)
+    return {false, "may be written by other users (a shared folder such as /tmp)"};
+  if (operation == "demo pages" && inShared)
+    return {false, "may be written by other users (a shared folder such as /tmp)"};
   if (operation == "options" && move == "a pipe planted")
     return {false, "it is no plain file (a pipe"};
   // The writers of whole files name the very cause they judged.
@@ -614,6 +624,261 @@ INSTANTIATE_TEST_SUITE_P(
                     OperationName{"empty --dict", "EmptyDict"},
                     OperationName{"import log", "ImportLog"}),
     [](const testing::TestParamInfo<OperationName>& info) { return info.param.test; });
+
+// Every way parlora opens a dictionary, run by root against another user's moves on the way
+// to it: the other user's link in root's sticky shared folder to root's private dictionary;
+// the other user exchanging, in that folder, its own dictionary with such a link, or its
+// own folder with a link to root's private one; root's links to its own folder and to its
+// private one exchanged in a folder the other user may write; and root's own dictionary
+// in the sticky shared folder, where anyone may put files beside it. Every run is refused
+// with its cause, and root's private dictionary and its folder stay as they were. A mover
+// yields after each move; five rounds per cell in CI, WF_RACE_ROUNDS for more.
+struct DictionaryUse {
+  const char* name;
+  std::function<std::vector<std::string>(const std::string& dictionary)> args;
+  const char* input;  // standard input
+};
+
+class ParloraDictionaryPlaceAsRoot : public testing::TestWithParam<const char*> {};
+
+TEST_P(ParloraDictionaryPlaceAsRoot, NoMoveOfAnotherUserLeadsADictionaryOpenElsewhere) {
+  if (!testsupport::CanActAsOtherUser()) GTEST_SKIP() << "needs root to act as a second user";
+  const testsupport::TempFolder place("places");
+  ::chmod(place.Native().c_str(), 0755);
+  const std::string shared = place.Native("S"), vault = place.Native("R"), open = place.Native("O"),
+                    own = place.Native("P");
+  ::mkdir(shared.c_str(), 01777);
+  ::chmod(shared.c_str(), 01777);
+  ::mkdir(vault.c_str(), 0700);
+  ::mkdir(own.c_str(), 0700);
+  ::mkdir(open.c_str(), 0777);
+  ::chmod(open.c_str(), 0777);
+
+  const ParloraRunner parlora;
+  ListOf(parlora.Path("list.txt"), 0, 1);
+  const RunResult made =
+      parlora.Run({"import", parlora.Path("list.txt"), "--dict", parlora.Path("small"), "--run"});
+  ASSERT_EQ(made.status, 0) << made.err;
+  const std::string small = parlora.Path("small.de");
+  const std::string secret = vault + "/priv.lxd";
+  fs::copy_file(small, secret);
+  fs::copy_file(small, own + "/priv.lxd");
+  ::chmod(secret.c_str(), 0600);
+  // The other user's own dictionary, a sound one.
+  const std::string theirs = parlora.Path("theirs.lxd");
+  fs::copy_file(small, theirs);
+  ASSERT_EQ(::chown(theirs.c_str(), testsupport::kOtherUser, testsupport::kOtherGroup), 0);
+  ::chmod(parlora.Path().c_str(), 0755);
+  ListOf(parlora.Path("words.txt"), 0, 3);
+
+  const DictionaryUse uses[] = {
+      {"look",
+       [](const std::string& d) {
+         return std::vector<std::string>{"--user-dict", d, "look", "Wort0"};
+       },
+       ""},
+      {"edit and Save",
+       [](const std::string& d) {
+         return std::vector<std::string>{"--user-dict", d, "edit", "Haus"};
+       },
+       "yes\nclick 1\n"},
+      {"merge into it",
+       [&](const std::string& d) {
+         return std::vector<std::string>{"--user-dict", d,      "merge", small, "--mode",
+                                         "take-source", "--run"};
+       },
+       ""},
+      {"import --dict",
+       [&](const std::string& d) {
+         return std::vector<std::string>{"--user-dict", small, "import", parlora.Path("words.txt"),
+                                         "--dict",      d,     "--run"};
+       },
+       ""},
+  };
+  const std::string aimedName = "u.lxd";
+  const struct {
+    const char* name;
+    std::function<void()> plant;    // as the other user, once
+    std::function<void()> move;     // as the other user, in a loop meanwhile
+    std::string aimed;              // the path parlora is given
+    std::vector<const char*> says;  // what a refusal names, one of them by the state met
+  } moves[] = {
+      {"another user's link in a sticky folder",
+       [&] { ::symlink(secret.c_str(), (shared + "/" + aimedName).c_str()); },
+       nullptr,
+       shared + "/" + aimedName,
+       {"it belongs to another user, in a shared folder with the sticky bit",
+        "another user controls it, or a link or folder on its way"}},
+      {"another user's dictionary exchanged with its link",
+       [&] {
+         fs::copy_file(theirs, shared + "/" + aimedName);
+         ::symlink(secret.c_str(), (shared + "/.x").c_str());
+       },
+       [&] {
+         ::renameat2(AT_FDCWD, (shared + "/" + aimedName).c_str(), AT_FDCWD,
+                     (shared + "/.x").c_str(), RENAME_EXCHANGE);
+       },
+       shared + "/" + aimedName,
+       {"it belongs to another user, in a shared folder with the sticky bit",
+        "may be written by other users", "another user controls it, or a link or folder"}},
+      {"another user's folder exchanged with its link",
+       [&] {
+         ::mkdir((shared + "/d").c_str(), 0755);
+         fs::copy_file(theirs, shared + "/d/priv.lxd");
+         ::symlink(vault.c_str(), (shared + "/e").c_str());
+       },
+       [&] {
+         ::renameat2(AT_FDCWD, (shared + "/d").c_str(), AT_FDCWD, (shared + "/e").c_str(),
+                     RENAME_EXCHANGE);
+       },
+       shared + "/d/priv.lxd",
+       {"it belongs to another user, in a shared folder with the sticky bit",
+        "belongs to another user (uid 65534)", "another user controls it, or a link or folder"}},
+      {"root's links exchanged in an open folder",
+       nullptr,
+       [&] {
+         ::renameat2(AT_FDCWD, (open + "/l").c_str(), AT_FDCWD, (open + "/m").c_str(),
+                     RENAME_EXCHANGE);
+       },
+       open + "/l/priv.lxd",
+       {"is not followed: its folder may be written by another user",
+        "another user controls it, or a link or folder on its way"}},
+      {"root's dictionary in a sticky shared folder",
+       nullptr,
+       nullptr,
+       shared + "/" + aimedName,
+       {"may be written by other users"}},
+  };
+  for (const auto& use : uses) {
+    if (std::string(use.name) != GetParam()) continue;
+    SCOPED_TRACE(use.name);
+    for (const auto& move : moves) {
+      SCOPED_TRACE(move.name);
+      for (const char* name : {"u.lxd", ".x", "d", "e"}) fs::remove_all(shared + "/" + name);
+      fs::remove(open + "/l");
+      fs::remove(open + "/m");
+      fs::create_directory_symlink(own, open + "/l");
+      fs::create_directory_symlink(vault, open + "/m");
+      if (move.plant) {
+        ASSERT_EQ(testsupport::AsOtherUser([&] {
+                    move.plant();
+                    return 0;
+                  }),
+                  0);
+      } else if (!move.move) {
+        fs::copy_file(small, shared + "/" + aimedName);  // root's own
+      }
+      const std::map<std::string, Seen> before = SeeAll(vault);
+      std::unique_ptr<testsupport::Mover> mover;
+      if (move.move)
+        mover = std::make_unique<testsupport::Mover>([&] {
+          move.move();
+          std::this_thread::yield();
+        });
+      // A few rounds in CI: a run is short, and the exchange is met in either state.
+      for (int round = 0; round < (move.move ? std::max(Rounds(), 5) : 1); ++round) {
+        const RunResult run = parlora.RunDefault(use.args(move.aimed), use.input);
+        EXPECT_NE(run.status, 0) << "round " << round << ": " << run.out << run.err;
+        EXPECT_TRUE(Says(run.err, "parlora: ")) << run.err;
+        bool named = false;
+        for (const char* cause : move.says) named = named || Says(run.err, cause);
+        EXPECT_TRUE(named) << "round " << round << ": " << run.err;
+      }
+      mover.reset();
+      // Root's private dictionary, and its folder, are as they were: nothing beside it, no
+      // byte of it changed.
+      EXPECT_EQ(SeeAll(vault), before);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryUse, ParloraDictionaryPlaceAsRoot,
+                         testing::Values("look", "edit and Save", "merge into it", "import --dict"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           std::string name;
+                           for (const char* c = info.param; *c != '\0'; ++c)
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           return name;
+                         });
+
+// A file or a link at each name the engine keeps beside a dictionary, in root's own folder
+// (put there, as nobody else could, by root's act, and handed to another user): every use
+// of the dictionary is refused naming that file and what is wrong with it, never calling
+// the sound dictionary missing or no dictionary; nothing planted or pointed at changes; and
+// with the plant gone the dictionary reads as before.
+TEST(ParloraDictionaryCompanionsAsRoot, AFileOrLinkNotRootsOwnBesideTheDictionaryIsRefused) {
+  if (!testsupport::CanActAsOtherUser()) GTEST_SKIP() << "needs root to act as a second user";
+  const testsupport::TempFolder place("places");
+  const std::string own = place.Native("P"), vault = place.Native("R");
+  ::mkdir(own.c_str(), 0700);
+  ::mkdir(vault.c_str(), 0700);
+  const std::string secret = vault + "/secret";
+  std::ofstream(secret) << "secret";
+  ::chmod(secret.c_str(), 0600);
+  const ParloraRunner parlora;
+  ListOf(parlora.Path("list.txt"), 0, 1);
+  ListOf(parlora.Path("words.txt"), 0, 3);
+  const std::string dict = own + "/d.lxd";
+  const RunResult made = parlora.Run({"import", parlora.Path("list.txt"), "--dict", dict, "--run"});
+  ASSERT_EQ(made.status, 0) << made.err;
+  const std::vector<std::vector<std::string>> uses = {
+      {"--user-dict", dict, "look", "Wort0"},
+      {"--user-dict", dict, "edit", "Haus"},
+      {"import", parlora.Path("words.txt"), "--dict", dict, "--run"},
+  };
+  const struct {
+    const char* name;
+    std::function<void(const std::string& at)> plant;
+    const char* says;
+  } plants[] = {
+      {"another user's file",
+       [](const std::string& at) {
+         std::ofstream(at) << "planted";
+         ::chown(at.c_str(), testsupport::kOtherUser, testsupport::kOtherGroup);
+       },
+       "belongs to another user (uid 65534)"},
+      {"another user's link",
+       [&](const std::string& at) {
+         ::symlink(secret.c_str(), at.c_str());
+         ::lchown(at.c_str(), testsupport::kOtherUser, testsupport::kOtherGroup);
+       },
+       "is a symbolic link"},
+      {"root's link", [&](const std::string& at) { ::symlink(secret.c_str(), at.c_str()); },
+       "is a symbolic link"},
+      {"a second name of root's file",
+       [&](const std::string& at) { ::link(secret.c_str(), at.c_str()); },
+       "has a second name (a hard link)"},
+  };
+  for (const char* suffix : {"-wal", "-shm", "-journal", "-locks"}) {
+    SCOPED_TRACE(suffix);
+    const std::string at = dict + suffix;
+    for (const auto& plant : plants) {
+      SCOPED_TRACE(plant.name);
+      for (const char* gone : {"-wal", "-shm", "-journal", "-locks"}) fs::remove(dict + gone);
+      plant.plant(at);
+      const Seen planted = See(at);
+      const std::string dictionaryBefore = parloratest::ReadFile(dict);
+      for (const auto& args : uses) {
+        SCOPED_TRACE(args[2]);
+        const RunResult run = parlora.RunDefault(args, "yes\nclick 1\n");
+        EXPECT_NE(run.status, 0) << run.out << run.err;
+        EXPECT_TRUE(Says(run.err, "parlora: ")) << run.err;
+        EXPECT_TRUE(Says(run.err, "\"" + at + "\" beside the dictionary")) << run.err;
+        EXPECT_TRUE(Says(run.err, plant.says)) << run.err;
+        EXPECT_FALSE(Says(run.err, "not a dictionary")) << run.err;
+        EXPECT_FALSE(Says(run.err, "not found")) << run.err;
+      }
+      EXPECT_EQ(See(at), planted);
+      EXPECT_EQ(parloratest::ReadFile(dict), dictionaryBefore);
+      EXPECT_EQ(See(secret).text, "secret");
+      EXPECT_EQ(See(secret).mode, 0600u);
+      fs::remove(at);
+      const RunResult look = parlora.RunDefault({"--user-dict", dict, "look", "Wort0"});
+      EXPECT_EQ(look.status, 0) << look.err;
+      EXPECT_TRUE(Says(look.out, "word0")) << look.out << look.err;
+    }
+  }
+}
 
 }  // namespace actingonfiles
 }  // namespace

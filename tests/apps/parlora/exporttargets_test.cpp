@@ -318,10 +318,15 @@ TEST(ParloraExportTargets, AFileInAFolderTheUserMayNotWriteNamesTheFolder) {
   fs::permissions(parlora.Path("closed"), fs::perms::owner_all | fs::perms::group_read |
                                               fs::perms::group_exec | fs::perms::others_read |
                                               fs::perms::others_exec);
-  const std::string command = "cd '" + parlora.Path() + "' && env XDG_CONFIG_HOME=config " +
+  // The account's dictionary lies in a folder of its own: a dictionary is used only there.
+  fs::create_directory(parlora.Path("own"));
+  if (root) {
+    ASSERT_EQ(::chown(parlora.Path("own").c_str(), 65534, 65534), 0);
+  }
+  const std::string command = "cd '" + parlora.Path() + "' && env XDG_CONFIG_HOME=own/config " +
                               (root ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "") +
                               PARLORA_PROGRAM +
-                              " --user-dict other.lxd look Haus --html closed/out.html 2>&1";
+                              " --user-dict own/other.lxd look Haus --html closed/out.html 2>&1";
   FILE* run = ::popen(command.c_str(), "r");
   ASSERT_NE(run, nullptr);
   std::string out;
@@ -342,12 +347,18 @@ struct OtherUserRun {
   std::string out;  // standard output and error together
 };
 
-// parlora as the other user (65534), in the runner's folder, with its own options folder.
+// parlora as the other user (65534), in the runner's folder, with its dictionary and options
+// in a folder of its own ("own", made here).
 OtherUserRun RunAsOtherUser(const ParloraRunner& parlora, const std::string& args) {
+  const std::string own = parlora.Path("own");
+  if (!fs::exists(own)) {
+    fs::create_directory(own);
+    ::chown(own.c_str(), 65534, 65534);
+  }
   const std::string command = "cd '" + parlora.Path() +
-                              "' && env XDG_CONFIG_HOME=config setpriv --reuid=65534 "
+                              "' && env XDG_CONFIG_HOME=own/config setpriv --reuid=65534 "
                               "--regid=65534 --clear-groups " +
-                              PARLORA_PROGRAM + " --user-dict other.lxd " + args + " 2>&1";
+                              PARLORA_PROGRAM + " --user-dict own/other.lxd " + args + " 2>&1";
   OtherUserRun run;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
@@ -378,7 +389,7 @@ TEST(ParloraExportTargets, EachRefusalOfAnotherUsersFileOrLinkNamesItsCause) {
       {"a third user's file in a folder all may write", "look Haus --html open/third.html",
        "open/third.html", kThirdUser, false,
        "belongs to another user, so it cannot be replaced keeping its owner", "link"},
-      {"root's options file in a folder all may write", "options --ui en", "parlora.ini", 0, false,
+      {"root's options file in the user's folder", "options --ui en", "own/parlora.ini", 0, false,
        "belongs to another user, so it cannot be replaced keeping its owner", "link"},
       {"a third user's link in a sticky folder", "look Haus --html sticky/link.html",
        "sticky/link.html", kThirdUser, true,
@@ -395,6 +406,8 @@ TEST(ParloraExportTargets, EachRefusalOfAnotherUsersFileOrLinkNamesItsCause) {
   // The link's file is one the other user may write: only the link stands in the way.
   std::ofstream(parlora.Path("linked.html")) << "kept\n";
   fs::permissions(parlora.Path("linked.html"), fs::perms::all);
+  fs::create_directory(parlora.Path("own"));
+  ASSERT_EQ(::chown(parlora.Path("own").c_str(), 65534, 65534), 0);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string target = parlora.Path(c.target);

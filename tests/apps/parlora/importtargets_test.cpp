@@ -144,17 +144,27 @@ TEST(ParloraImportTargets, WhatTheUserMayNotWriteIsNamedWithTheReason) {
   // The runs before take a dictionary of the account's own and the demo's shared memory.
   ASSERT_EQ(parlora.Run({"look", "Haus"}).status, 0);
   ASSERT_EQ(parloratest::ImportIntoMine(parlora, "Haus@@@house\n").empty(), false);
-  std::ofstream(parlora.Path("list.txt")) << "Tisch@@@table\n";
-  std::filesystem::create_directory(parlora.Path("closed"));
+  // The account works in a folder of its own (a dictionary is used only in such a folder),
+  // where root left a dictionary it may only read and a folder it may not write.
   namespace fs = std::filesystem;
-  fs::permissions(parlora.Path(), fs::perms::all);
-  fs::permissions(parlora.Path("list.txt"),
+  const std::string own = parlora.Path("own");
+  fs::create_directory(own);
+  if (root) {
+    ASSERT_EQ(::chown(own.c_str(), 65534, 65534), 0);
+  }
+  fs::permissions(parlora.Path(), fs::perms::owner_all | fs::perms::group_read |
+                                      fs::perms::group_exec | fs::perms::others_read |
+                                      fs::perms::others_exec);
+  std::ofstream(own + "/list.txt") << "Tisch@@@table\n";
+  fs::copy_file(parlora.Path("mine.de"), own + "/mine.de");
+  fs::create_directory(own + "/closed");
+  fs::permissions(own + "/list.txt",
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  fs::permissions(parlora.Path("mine.de"),
+  fs::permissions(own + "/mine.de",
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  fs::permissions(parlora.Path("closed"), fs::perms::owner_read | fs::perms::owner_exec |
-                                              fs::perms::group_read | fs::perms::group_exec |
-                                              fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(own + "/closed", fs::perms::owner_read | fs::perms::owner_exec |
+                                       fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
   const struct {
     const char* dict;
     const char* says;
@@ -165,7 +175,7 @@ TEST(ParloraImportTargets, WhatTheUserMayNotWriteIsNamedWithTheReason) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dict);
     const std::string command =
-        "cd '" + parlora.Path() + "' && env XDG_CONFIG_HOME=config " +
+        "cd '" + own + "' && env XDG_CONFIG_HOME=config " +
         (root ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "") + PARLORA_PROGRAM +
         " --user-dict other.lxd import list.txt --dict " + c.dict + " --run 2>&1";
     FILE* run = ::popen(command.c_str(), "r");
@@ -178,7 +188,7 @@ TEST(ParloraImportTargets, WhatTheUserMayNotWriteIsNamedWithTheReason) {
     EXPECT_NE(out.find(c.says), std::string::npos) << out;
     EXPECT_EQ(out.find("too long to store"), std::string::npos) << out;
   }
-  EXPECT_TRUE(fs::is_empty(parlora.Path("closed")));
+  EXPECT_TRUE(fs::is_empty(own + "/closed"));
 }
 
 }  // namespace

@@ -128,23 +128,24 @@ TEST_F(Opening, AWriterIsRefusedWhenTheLockCompanionCannotBeUsed) {
   std::filesystem::remove(path + "-locks");
   std::filesystem::create_directory(path + "-locks");  // in the way of the companion
 
+  // Not a plain file: refused to writers and readers alike, naming what stands there (a
+  // companion that is a plain file but cannot be written is the second user's case below).
   DictListEntry entry{};
-  EXPECT_EQ(DictOpenDB(h_, path.c_str(), GetWhichDB(), LEX_OPEN_WRITE, &entry), LEX_E_LOCKS);
-  EXPECT_EQ(LexAttachDictionary(h_, 1, path.c_str(), LEX_OPEN_WRITE), LEX_E_LOCKS);
+  EXPECT_EQ(DictOpenDB(h_, path.c_str(), GetWhichDB(), LEX_OPEN_WRITE, &entry), LEX_E_PLACE);
+  EXPECT_NE(std::string(LexPlaceRefusal()).find("-locks\" beside the dictionary"),
+            std::string::npos)
+      << LexPlaceRefusal();
+  EXPECT_NE(std::string(LexPlaceRefusal()).find("is no plain file"), std::string::npos)
+      << LexPlaceRefusal();
   long other = 0;
   ASSERT_EQ(LexCreateSession(&other), 0);
-  EXPECT_EQ(LexAttachDictionary(other, 0, path.c_str(), LEX_OPEN_WRITE), LEX_E_LOCKS);
-
-  // A reader cannot change an entry: it reads without locks.
-  ASSERT_EQ(LexAttachDictionary(other, 0, path.c_str(), LEX_OPEN_READ), 0);
-  ASSERT_EQ(DictBeginTransaction(other, 0), 0);
+  EXPECT_EQ(LexAttachDictionary(other, 0, path.c_str(), LEX_OPEN_WRITE), LEX_E_PLACE);
+  EXPECT_EQ(LexAttachDictionary(other, 0, path.c_str(), LEX_OPEN_READ), LEX_E_PLACE);
+  // Once it is gone the dictionary opens as before.
+  std::filesystem::remove(path + "-locks");
+  ASSERT_EQ(LexAttachDictionary(other, 0, path.c_str(), LEX_OPEN_WRITE), 0);
   char index[LEX_MAX_INDEX];
   EXPECT_EQ(DictGetLemmaIndexes(other, 0, "Haus", LEX_MODE_EXACT, index, nullptr), 0);
-  EXPECT_EQ(DictUpdateLemmaIndexes(other, 0, "Haus",
-                                   "x\x01"
-                                   "1"),
-            LEX_E_READ_ONLY);
-  EXPECT_EQ(DictEndTransaction(other, 0), 0);
   LexCloseSession(other);
 }
 
@@ -165,7 +166,9 @@ TEST_F(Opening, TheLockCompanionTakesTheDictionarysPermissions) {
 
 TEST_F(Opening, ASecondUserWhoMayWriteTheDictionaryGetsWorkingLocksOrARefusal) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs to switch users";
-  ASSERT_EQ(::chmod(folder_.c_str(), 0777), 0);
+  // root's folder, which the second user may not write: a dictionary is used only in a
+  // folder nobody else may put files in.
+  ASSERT_EQ(::chmod(folder_.c_str(), 0755), 0);
   const std::string path = Path("shared.lxd");
   ASSERT_EQ(DictCreateDB(h_, path.c_str(), GetWhichDB()), 0);
   ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
@@ -190,6 +193,21 @@ TEST_F(Opening, ASecondUserWhoMayWriteTheDictionaryGetsWorkingLocksOrARefusal) {
   ASSERT_EQ(::chmod((path + "-locks").c_str(), 0644), 0);
   EXPECT_EQ(AsAnotherUser(secondUser), LEX_E_LOCKS);
   ASSERT_EQ(DictEndTransaction(h_, 1), 0);
+  // A reader cannot change an entry: it reads without locks.
+  EXPECT_EQ(AsAnotherUser([&path] {
+              long h = 0;
+              LexCreateSession(&h);
+              const int rc = LexAttachDictionary(h, 0, path.c_str(), LEX_OPEN_READ);
+              if (rc != 0) return rc;
+              char read[LEX_MAX_INDEX];
+              if (DictGetLemmaIndexes(h, 0, "Haus", LEX_MODE_EXACT, read, nullptr) != 0) return 1;
+              return DictUpdateLemmaIndexes(h, 0, "Haus",
+                                            "x\x01"
+                                            "1") == LEX_E_READ_ONLY
+                         ? 0
+                         : 2;
+            }),
+            0);
   EXPECT_EQ(DictGetLemmaIndexes(h_, 1, "Haus", LEX_MODE_EXACT, index, nullptr), 0);
   EXPECT_STREQ(index,
                "Haus\x01"

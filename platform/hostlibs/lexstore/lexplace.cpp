@@ -1,0 +1,176 @@
+#include "platform/hostlibs/lexstore/lexplace.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/win/foldercontrol.h"
+#include "platform/win/heldfolder.h"
+#include "platform/win/refusal.h"
+
+namespace lexstore {
+namespace {
+
+thread_local std::string t_refusal;
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+bool IsStranger(uid_t user) { return win::IsStranger(user, ::geteuid()); }
+
+// A sticky folder keeps others from renaming or removing the caller's names, not from
+// adding names of their own: one that others may write is theirs for the names not yet
+// there, and a companion is such a name. So the folder is judged as if it had no sticky bit.
+bool OthersMayAddNames(const struct stat& folder) {
+  struct stat unsticky = folder;
+  unsticky.st_mode &= ~static_cast<mode_t>(S_ISVTX);
+  return win::StrangerControls(unsticky, ::geteuid());
+}
+
+std::string WalkCause(const win::Refusal& refused, const std::string& shown) {
+  using Cause = win::Refusal::Cause;
+  const std::string where = Quoted(refused.where);
+  std::string why;
+  switch (refused.cause) {
+    case Cause::LinkInFolderOthersControl:
+      why = "the link " + where +
+            " on its way is not followed: its folder may be written by another user, who "
+            "could change where it leads";
+      break;
+    case Cause::StrangersLinkInSticky:
+      why = "the link " + where +
+            " on its way is not followed: it belongs to another user, in a shared folder with "
+            "the sticky bit";
+      break;
+    case Cause::FolderOthersMayExchange:
+      why = "the folder " + where +
+            " on its way is not entered: it sits in a folder other users may write, who could "
+            "exchange it";
+      break;
+    default:
+      why = "another user controls a link or folder on its way";
+      break;
+  }
+  return "the dictionary " + Quoted(shown) + " is not opened: " + why;
+}
+
+// Why the status of a file beside the dictionary keeps the engine from taking it as the
+// dictionary's own; "" when it may. The engine itself, run by root, gives the companions
+// it makes the dictionary file's owner, who may change the dictionary anyway.
+std::string CompanionCause(const struct stat& status, uid_t dictionaryOwner) {
+  if (S_ISLNK(status.st_mode))
+    return "is a symbolic link, and the engine keeps its own files beside a dictionary only as "
+           "plain files, never through a link";
+  if (!S_ISREG(status.st_mode)) return "is no plain file (a folder, a pipe, a socket or a device)";
+  if (IsStranger(status.st_uid) && status.st_uid != dictionaryOwner)
+    return "belongs to another user (uid " + std::to_string(status.st_uid) +
+           "), and the engine would take it as the dictionary's own";
+  if (status.st_nlink != 1)
+    return "has a second name (a hard link), so what the engine wrote there would also change "
+           "another file";
+  return {};
+}
+
+std::string CompanionText(const std::string& where, const std::string& cause,
+                          const std::string& shown) {
+  return "the file " + Quoted(where) + " beside the dictionary " + Quoted(shown) + " " + cause +
+         "; the dictionary itself is not affected: move that file away to use it";
+}
+
+// path as the system names it now: a folder reached through a descriptor of this process
+// (/proc/self/fd/N/name) by the folder's own path.
+std::string ShownPath(const std::string& path) {
+  static constexpr std::string_view kSelf = "/proc/self/fd/";
+  const std::size_t slash = path.find('/', kSelf.size());
+  if (path.rfind(kSelf, 0) != 0 || slash == std::string::npos) return path;
+  char buffer[4096];
+  const ssize_t length = ::readlink(path.substr(0, slash).c_str(), buffer, sizeof buffer - 1);
+  if (length <= 0) return path;
+  const std::string folder(buffer, static_cast<std::size_t>(length));
+  return (folder == "/" ? "" : folder) + path.substr(slash);
+}
+
+}  // namespace
+
+int RefusePlace(std::string text) {
+  t_refusal = std::move(text);
+  return LEX_E_PLACE;
+}
+
+int JudgeFolder(const win::HeldFolder& folder, const std::string& shown) {
+  const struct stat& status = folder.Status();
+  const std::string where = Quoted(win::RefusedPath(folder.Fd(), "."));
+  if (IsStranger(status.st_uid))
+    return RefusePlace("the folder " + where + " of the dictionary " + Quoted(shown) +
+                       " belongs to another user (uid " + std::to_string(status.st_uid) +
+                       "), who could put files beside it that the engine would take as its "
+                       "own; keep the dictionary in a folder of your own");
+  if (OthersMayAddNames(status))
+    return RefusePlace("the folder " + where + " of the dictionary " + Quoted(shown) +
+                       " may be written by other users (a shared folder such as /tmp), who "
+                       "could put files beside it that the engine would take as its own; keep "
+                       "the dictionary in a folder of your own");
+  return LEX_OK;
+}
+
+int JudgeCompanion(const win::HeldFolder& folder, const std::string& name, uid_t dictionaryOwner,
+                   const std::string& shown) {
+  struct stat status {};
+  const win::Descriptor found = folder.Look(name, status);
+  if (!found) {
+    if (errno == ENOENT) return LEX_OK;
+    return RefusePlace("the file " + Quoted(win::RefusedPath(folder.Fd(), name)) +
+                       " beside the dictionary " + Quoted(shown) +
+                       " cannot be looked at: " + std::strerror(errno));
+  }
+  const std::string cause = CompanionCause(status, dictionaryOwner);
+  if (cause.empty()) return LEX_OK;
+  return RefusePlace(CompanionText(win::RefusedPath(folder.Fd(), name), cause, shown));
+}
+
+int JudgeOpenCompanion(int fd, const std::string& path, uid_t dictionaryOwner,
+                       const std::string& shown) {
+  struct stat status {};
+  if (fd >= 0 && ::fstat(fd, &status) != 0) return LEX_E_IO;
+  // Nothing there (a reader that may not make the companion): nothing to judge.
+  if (fd < 0 && ::lstat(path.c_str(), &status) != 0) return LEX_OK;
+  const std::string cause = CompanionCause(status, dictionaryOwner);
+  if (cause.empty()) return LEX_OK;
+  return RefusePlace(CompanionText(ShownPath(path), cause, shown));
+}
+
+int JudgeWalk(const win::HeldFolder& folder, const std::string& shown) {
+  if (folder.IsOpen() || folder.Error() != EPERM ||
+      folder.Refused().cause == win::Refusal::Cause::None)
+    return LEX_OK;
+  return RefusePlace(WalkCause(folder.Refused(), shown));
+}
+
+int FindPlace(const std::string& given, Place& out) {
+  auto folder = std::make_shared<const win::HeldFolder>(given, true);
+  if (!folder->IsOpen()) {
+    if (const int rc = JudgeWalk(*folder, given); rc != LEX_OK) return rc;
+    return LEX_NOT_FOUND;
+  }
+  const std::string& name = folder->Name();
+  // The folder first: in one that others may write, what the walk reached at the name may
+  // be exchanged before it is looked at again.
+  if (name == ".") return LEX_NOT_FOUND;  // a folder
+  if (const int rc = JudgeFolder(*folder, given); rc != LEX_OK) return rc;
+  struct stat status {};
+  if (!folder->Look(name, status) || !S_ISREG(status.st_mode)) return LEX_NOT_FOUND;
+  for (const char* suffix : {"-wal", "-shm", "-journal", "-locks"})
+    if (const int rc = JudgeCompanion(*folder, name + suffix, status.st_uid, given); rc != LEX_OK)
+      return rc;
+  out.path = folder->Path() + "/" + name;
+  out.name = name;
+  out.folder = std::move(folder);
+  return LEX_OK;
+}
+
+}  // namespace lexstore
+
+const char* LexPlaceRefusal() { return lexstore::t_refusal.c_str(); }

@@ -1,0 +1,50 @@
+#pragma once
+// Where a dictionary may be used, judged once (lexstore.h): its path walked into its folder,
+// held, the folder under the caller's control, and its companions the caller's plain files.
+// The engine then opens the file through the held folder's descriptor (Path), which no
+// renaming of the names on the way can redirect.
+
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+
+namespace win {
+class HeldFolder;
+}
+
+namespace lexstore {
+
+struct Place {
+  std::shared_ptr<const win::HeldFolder> folder;  // kept while the file is open
+  std::string name;                               // the file's name in it
+  std::string path;                               // /proc/self/fd/N/name
+};
+
+// The place of the existing dictionary file at given (a link at its last name followed):
+// LEX_OK, LEX_NOT_FOUND when there is no plain file there, LEX_E_PLACE (cause noted).
+int FindPlace(const std::string& given, Place& out);
+
+// LEX_E_PLACE (cause noted) when the walk into folder refused a link or folder on the way
+// that another user could change; LEX_OK otherwise (held, or failed for another cause).
+int JudgeWalk(const win::HeldFolder& folder, const std::string& shown);
+
+// LEX_OK when folder is under the caller's control, else LEX_E_PLACE (cause noted). shown:
+// the path named to the caller.
+int JudgeFolder(const win::HeldFolder& folder, const std::string& shown);
+
+// LEX_OK when nothing stands at name in folder or a plain file of one name does that is the
+// caller's, root's or the dictionary file's owner's (root's engine gives that owner the
+// companions it makes), else LEX_E_PLACE (cause noted). shown: the dictionary's path.
+int JudgeCompanion(const win::HeldFolder& folder, const std::string& name, uid_t dictionaryOwner,
+                   const std::string& shown);
+
+// As JudgeCompanion, for a companion the engine has opened (fd, the file it acts on) or, with
+// fd -1, for what stands at path (a link the engine would not open).
+int JudgeOpenCompanion(int fd, const std::string& path, uid_t dictionaryOwner,
+                       const std::string& shown);
+
+// Keeps text as the answer of LexPlaceRefusal for this thread; LEX_E_PLACE.
+int RefusePlace(std::string text);
+
+}  // namespace lexstore
