@@ -17,6 +17,7 @@
 #include "platform/win/stopsignals.h"
 #include "platform/win/sysinfo.h"
 #include "platform/win/volumes.h"
+#include "platform/wininet/wininet.h"
 
 namespace {
 
@@ -62,14 +63,22 @@ class ArchiveSetScope {
   ArchiveSetScope& operator=(const ArchiveSetScope&) = delete;
 };
 
-// While it lives, a stop signal asks the control to abort a launch under way.
+// While it lives, a stop signal ends a launch under way at its next step, and a wait for
+// a server (a download that trickles in) at once.
 class StopHandlerScope {
  public:
   StopHandlerScope(win::StopSignals* Stop, TLaunchControl& Control) : stop_(Stop) {
-    if (stop_ != nullptr) stop_->SetHandler([&Control](int) { Control.AbortRequested = true; });
+    if (stop_ == nullptr) return;
+    stop_->SetHandler([&Control](int) {
+      Control.Stopping = true;
+      Control.AbortRequested = true;
+    });
+    wininet::SetCancelCheck([&Control] { return Control.Stopping.load(); });
   }
   ~StopHandlerScope() {
-    if (stop_ != nullptr) stop_->SetHandler(nullptr);
+    if (stop_ == nullptr) return;
+    stop_->SetHandler(nullptr);
+    wininet::SetCancelCheck({});
   }
   StopHandlerScope(const StopHandlerScope&) = delete;
   StopHandlerScope& operator=(const StopHandlerScope&) = delete;
