@@ -13,6 +13,7 @@
 #include "framework/launch/launch_messages.h"
 #include "platform/rtl/threads.h"
 #include "platform/rtl/widefiles.h"
+#include "platform/win/console.h"
 #include "platform/win/filetimes.h"
 #include "platform/win/stopsignals.h"
 #include "platform/win/sysinfo.h"
@@ -152,6 +153,8 @@ int RunLaunchSession(TLaunchControl& Control, std::ostream& Out, bool StopWhenRe
   if (stop.Received() != 0) {
     printLog();
     Control.Log().OnChange = nullptr;
+    // A later signal hurried the stop: the course program got no time to close.
+    if (win::StopHurried()) Out << "> a second signal hurried the stop\n";
     Out << "> stopped by signal " << stop.Received() << "\n";
     return 128 + stop.Received();
   }

@@ -588,7 +588,8 @@ bool SignalPending(pid_t pid, int signal) {
 }
 
 // A second stop signal while lodestar ends the course does not end lodestar before it has
-// ended what it started; the exit status names the first.
+// ended what it started; it hurries that (the course that does not close gets no more time
+// to), and the exit status names the first.
 TEST_F(LodestarSpawningCourse, ASecondStopSignalStillEndsWhatLodestarStarted) {
   const std::string output = tmp_.Native("out.txt");
   const pid_t lodestar = StartCourse(CourseArgs(), output);
@@ -600,6 +601,7 @@ TEST_F(LodestarSpawningCourse, ASecondStopSignalStillEndsWhatLodestarStarted) {
   ASSERT_EQ(Finish(lodestar, status), 0) << ReadFile(output);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM)
       << status << ReadFile(output);
+  EXPECT_TRUE(Mentions(ReadFile(output), "a second signal hurried the stop")) << ReadFile(output);
   EXPECT_TRUE(AllGone());
 }
 
