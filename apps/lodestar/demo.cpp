@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <ostream>
 
 #include "apps/lodestar/terminal_text.h"
@@ -92,8 +93,16 @@ class StopHandlerScope {
 }  // namespace
 
 int RunLaunchSession(TLaunchControl& Control, std::ostream& Out, bool StopWhenReady,
-                     int TimeoutSeconds, win::StopSignals* Stop) {
+                     int TimeoutSeconds, win::StopSignals* Stop, TSessionTalk* Talk) {
   const StopHandlerScope stop(Stop, Control);
+  TSessionTalk said;
+  const struct Tell {
+    TSessionTalk& said;
+    TSessionTalk* talk;
+    ~Tell() {
+      if (talk != nullptr) *talk = said;
+    }
+  } tell{said, Talk};
   int printed = 0;
   const auto printLog = [&] {
     for (; printed < Control.Log().Count(); ++printed) {
@@ -108,11 +117,15 @@ int RunLaunchSession(TLaunchControl& Control, std::ostream& Out, bool StopWhenRe
     printLog();
     Out << "> started the course program (process " << Control.ProgramProcessId() << ")\n";
   };
-  Control.OnCopyData = [&](const AnsiString& Text) { ready = ready || Text == "ready"; };
+  Control.OnCopyData = [&](const AnsiString& Text) {
+    ready = ready || Text == "ready";
+    said.Ready = ready;
+  };
   Control.OnClosing = [&](TObject*) {
     printLog();
     Out << "> the course program says that it closes\n";
     closing = true;
+    said.Closing = true;
   };
   Control.OnTerminated = [&](TObject*) {
     printLog();
@@ -181,7 +194,9 @@ int RunLaunchSession(TLaunchControl& Control, std::ostream& Out, bool StopWhenRe
 }
 
 int RunDemo(std::ostream& Out, win::StopSignals* Stop) {
-  const std::string bag = WF_LODESTAR_DEMO;
+  // For tests only: a demo archive of their own, whose course behaves otherwise.
+  const char* other = std::getenv("LODESTAR_TEST_DEMO_BAG");
+  const std::string bag = other != nullptr && *other != '\0' ? other : WF_LODESTAR_DEMO;
   const WideString location = win::WindowsFileName(bag);
   if (!WideFileExists(location)) {
     Out << "lodestar: the demo archive " << bag << " is missing; build it with scripts/build.sh\n";
@@ -199,10 +214,19 @@ int RunDemo(std::ostream& Out, win::StopSignals* Stop) {
   control.Params[0] = "/Demo";
   control.LmsUserName = "Demo Learner";
   control.LmsCourseID = "DEMO-1";
-  const int result = RunLaunchSession(control, Out, true, 30, Stop);
-  Out << (result == 0 ? "\nThe demo course was unpacked, checked, started, talked to and closed.\n"
-                      : "\nThe demo launch failed.\n");
-  return result;
+  TSessionTalk talk;
+  const int result = RunLaunchSession(control, Out, true, 30, Stop, &talk);
+  if (result != 0) {
+    Out << "\nThe demo launch failed.\n";
+    return result;
+  }
+  if (!talk.Ready || !talk.Closing) {
+    Out << "\nThe demo course was unpacked, checked and started, but it ended without saying "
+        << (talk.Ready ? "that it closes" : "that it was ready") << ": the demo failed.\n";
+    return 1;
+  }
+  Out << "\nThe demo course was unpacked, checked, started, talked to and closed.\n";
+  return 0;
 }
 
 int RunCourse(const TLodestarOptions& Options, std::ostream& Out, win::StopSignals* Stop) {

@@ -676,6 +676,22 @@ TEST_F(Lodestar, AStopSignalEndsADownloadThatTricklesIn) {
   }
 }
 
+// The demo's course ends at once without a word (here a demo archive whose course program
+// is one that does nothing): the demo says what happened and fails, rather than that it
+// talked to the course and closed it.
+TEST_F(Lodestar, ADemoCourseThatEndsWithoutAWordFailsTheDemo) {
+  const std::string bag = tmp_.Native("silent.bag");
+  ASSERT_EQ(std::system(("'" LODESTAR_PACK_DEMO "' /bin/true '" + bag + "' >/dev/null").c_str()),
+            0);
+  ::setenv("LODESTAR_TEST_DEMO_BAG", bag.c_str(), 1);
+  const RunResult run = Start({});
+  ::unsetenv("LODESTAR_TEST_DEMO_BAG");
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_TRUE(Mentions(run.out, "> started the course program")) << run.out;
+  EXPECT_TRUE(Mentions(run.out, "it ended without saying that it was ready")) << run.out;
+  EXPECT_FALSE(Mentions(run.out, "talked to and closed")) << run.out;
+}
+
 // The course would receive '?' in place of what was given: such a value is a wrong option.
 TEST_F(Lodestar, ValuesWithoutAWindows1252FormAreRefused) {
   for (const std::string arg :
