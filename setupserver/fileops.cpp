@@ -1,14 +1,13 @@
 #include "setupserver/fileops.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "framework/base/paths.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/textcase.h"
 #include "platform/rtl/widefiles.h"
 #include "platform/win/clientfiles.h"
+#include "platform/win/console.h"
 #include "platform/win/dotnames.h"
 #include "platform/win/findfile.h"
 #include "platform/win/registry.h"
@@ -159,7 +158,8 @@ bool RemoveDirW(const WideString& Dir, int32_t Delay) {
 
 void PumpMessages(int32_t Milliseconds) {
   if (Milliseconds <= 0) return;
-  std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds));
+  // A wait the client asked for, which a server told twice to stop cuts short.
+  win::WaitForStopHurried(Milliseconds);
 }
 
 bool DelayDeleteFileW(const WideString& FileName) {

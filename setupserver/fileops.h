@@ -33,7 +33,8 @@ std::vector<WideString> ProtectedFolders();
 bool RemoveDirW(const WideString& Dir, int32_t Delay);
 
 // Handles the thread's messages for the given time. The server has no windows, so there
-// is nothing to dispatch: the time is waited, not spun.
+// is nothing to dispatch: the time is waited, not spun, and a later stop signal (one that
+// hurries the stop, platform/win/console.h) ends the wait.
 void PumpMessages(int32_t Milliseconds);
 
 // Records FileName for deletion at the next start of the system, as the system keeps such

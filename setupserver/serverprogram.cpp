@@ -6,7 +6,6 @@
 #include <memory>
 #include <ostream>
 #include <typeinfo>
-#include <utility>
 
 #include "framework/setupchannel/connection.h"
 #include "platform/automation/apartment.h"
@@ -54,8 +53,8 @@ int RunGantry(const GantryOptions& options, std::ostream& out) {
 }
 
 void ServeUntilStopSignals(win::StopSignals& stop, GantryOptions& options) {
-  stop.SetHandler([first = true](int signal) mutable {
-    if (!std::exchange(first, false)) std::_Exit(128 + signal);
-  });
+  // Taken, not acted on here: the serving loop looks for the first between two requests,
+  // and the waits of a request look for a later one (platform/win/console.h).
+  stop.SetHandler([](int) {});
   options.stopSignals = &stop;
 }

@@ -31,9 +31,9 @@ struct GantryOptions {
 int RunGantry(const GantryOptions& options, std::ostream& out);
 
 // Hands the stop signals to the serving: the first is recorded and ends the loop between two
-// requests; a second hurries the stop, which here cannot cut a request short: it ends the
-// program at once (exit code 128 + that signal, without the tidy-up), for a request that
-// does not end.
+// requests; a later one hurries the stop, as in every program here (platform/win/console.h):
+// a wait the request under way asked for (a removal's delay) ends at once, and the serving
+// still ends with its tidy-up (the channel objects removed, exit code 128 + the first).
 void ServeUntilStopSignals(win::StopSignals& stop, GantryOptions& options);
 
 // The class name of an error as the report shows it ("Exception", "ERegistryException").

@@ -33,7 +33,7 @@ constexpr const char* kHelp =
     "them \"Not administrator\" when it does not run as the superuser.\n"
     "SIGTERM, SIGINT or SIGHUP end the serving after the request under way: the channel\n"
     "objects gantry created are removed, and the exit code is 128 + the signal. A second\n"
-    "signal ends it at once.\n"
+    "signal hurries that: a wait the request under way asked for ends at once.\n"
     "\n"
     "Usage:\n"
     "  gantry             serve, when started through pkexec or sudo; run from a plain\n"

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <ostream>
 
 #include "apps/lodestar/terminal_text.h"
@@ -13,10 +14,12 @@
 #include "framework/launch/launch_messages.h"
 #include "platform/rtl/threads.h"
 #include "platform/rtl/widefiles.h"
+#include "platform/win/console.h"
 #include "platform/win/filetimes.h"
 #include "platform/win/stopsignals.h"
 #include "platform/win/sysinfo.h"
 #include "platform/win/volumes.h"
+#include "platform/wininet/wininet.h"
 
 namespace {
 
@@ -62,14 +65,22 @@ class ArchiveSetScope {
   ArchiveSetScope& operator=(const ArchiveSetScope&) = delete;
 };
 
-// While it lives, a stop signal asks the control to abort a launch under way.
+// While it lives, a stop signal ends a launch under way at its next step, and a wait for
+// a server (a download that trickles in) at once.
 class StopHandlerScope {
  public:
   StopHandlerScope(win::StopSignals* Stop, TLaunchControl& Control) : stop_(Stop) {
-    if (stop_ != nullptr) stop_->SetHandler([&Control](int) { Control.AbortRequested = true; });
+    if (stop_ == nullptr) return;
+    stop_->SetHandler([&Control](int) {
+      Control.Stopping = true;
+      Control.AbortRequested = true;
+    });
+    wininet::SetCancelCheck([&Control] { return Control.Stopping.load(); });
   }
   ~StopHandlerScope() {
-    if (stop_ != nullptr) stop_->SetHandler(nullptr);
+    if (stop_ == nullptr) return;
+    stop_->SetHandler(nullptr);
+    wininet::SetCancelCheck({});
   }
   StopHandlerScope(const StopHandlerScope&) = delete;
   StopHandlerScope& operator=(const StopHandlerScope&) = delete;
@@ -82,8 +93,16 @@ class StopHandlerScope {
 }  // namespace
 
 int RunLaunchSession(TLaunchControl& Control, std::ostream& Out, bool StopWhenReady,
-                     int TimeoutSeconds, win::StopSignals* Stop) {
+                     int TimeoutSeconds, win::StopSignals* Stop, TSessionTalk* Talk) {
   const StopHandlerScope stop(Stop, Control);
+  TSessionTalk said;
+  const struct Tell {
+    TSessionTalk& said;
+    TSessionTalk* talk;
+    ~Tell() {
+      if (talk != nullptr) *talk = said;
+    }
+  } tell{said, Talk};
   int printed = 0;
   const auto printLog = [&] {
     for (; printed < Control.Log().Count(); ++printed) {
@@ -98,11 +117,15 @@ int RunLaunchSession(TLaunchControl& Control, std::ostream& Out, bool StopWhenRe
     printLog();
     Out << "> started the course program (process " << Control.ProgramProcessId() << ")\n";
   };
-  Control.OnCopyData = [&](const AnsiString& Text) { ready = ready || Text == "ready"; };
+  Control.OnCopyData = [&](const AnsiString& Text) {
+    ready = ready || Text == "ready";
+    said.Ready = ready;
+  };
   Control.OnClosing = [&](TObject*) {
     printLog();
     Out << "> the course program says that it closes\n";
     closing = true;
+    said.Closing = true;
   };
   Control.OnTerminated = [&](TObject*) {
     printLog();
@@ -143,6 +166,8 @@ int RunLaunchSession(TLaunchControl& Control, std::ostream& Out, bool StopWhenRe
   if (stop.Received() != 0) {
     printLog();
     Control.Log().OnChange = nullptr;
+    // A later signal hurried the stop: the course program got no time to close.
+    if (win::StopHurried()) Out << "> a second signal hurried the stop\n";
     Out << "> stopped by signal " << stop.Received() << "\n";
     return 128 + stop.Received();
   }
@@ -169,7 +194,9 @@ int RunLaunchSession(TLaunchControl& Control, std::ostream& Out, bool StopWhenRe
 }
 
 int RunDemo(std::ostream& Out, win::StopSignals* Stop) {
-  const std::string bag = WF_LODESTAR_DEMO;
+  // For tests only: a demo archive of their own, whose course behaves otherwise.
+  const char* other = std::getenv("LODESTAR_TEST_DEMO_BAG");
+  const std::string bag = other != nullptr && *other != '\0' ? other : WF_LODESTAR_DEMO;
   const WideString location = win::WindowsFileName(bag);
   if (!WideFileExists(location)) {
     Out << "lodestar: the demo archive " << bag << " is missing; build it with scripts/build.sh\n";
@@ -187,10 +214,19 @@ int RunDemo(std::ostream& Out, win::StopSignals* Stop) {
   control.Params[0] = "/Demo";
   control.LmsUserName = "Demo Learner";
   control.LmsCourseID = "DEMO-1";
-  const int result = RunLaunchSession(control, Out, true, 30, Stop);
-  Out << (result == 0 ? "\nThe demo course was unpacked, checked, started, talked to and closed.\n"
-                      : "\nThe demo launch failed.\n");
-  return result;
+  TSessionTalk talk;
+  const int result = RunLaunchSession(control, Out, true, 30, Stop, &talk);
+  if (result != 0) {
+    Out << "\nThe demo launch failed.\n";
+    return result;
+  }
+  if (!talk.Ready || !talk.Closing) {
+    Out << "\nThe demo course was unpacked, checked and started, but it ended without saying "
+        << (talk.Ready ? "that it closes" : "that it was ready") << ": the demo failed.\n";
+    return 1;
+  }
+  Out << "\nThe demo course was unpacked, checked, started, talked to and closed.\n";
+  return 0;
 }
 
 int RunCourse(const TLodestarOptions& Options, std::ostream& Out, win::StopSignals* Stop) {

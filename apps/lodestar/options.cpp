@@ -13,7 +13,9 @@ const char* const kLodestarHelp =
     "copy-data messages until it ends. Every step is printed as the launch log.\n"
     "\n"
     "Usage:\n"
-    "  lodestar                      launch the demo course packed by the build\n"
+    "  lodestar                      launch the demo course packed by the build; exit\n"
+    "                                code 0 only when the course said \"ready\", was asked\n"
+    "                                to close and said that it closes\n"
     "  lodestar --help               this text\n"
     "  lodestar --exe=LOCATION [options]\n"
     "                                launch a real course. LOCATION is the ZIP archive that\n"
@@ -61,7 +63,11 @@ const char* const kLodestarHelp =
     "Paths are Windows-form names of the stand-in drives (Z:\\ is the root /) or native\n"
     "paths. Every value but an archive's name must be written in Windows-1252 characters\n"
     "(the launcher keeps its texts in that code page). Exit code: 0 when the program was\n"
-    "started, 1 when the launch failed, 2 for a wrong option.\n";
+    "started, 1 when the launch failed, 2 for a wrong option, 128 + the signal when SIGTERM,\n"
+    "SIGINT or SIGHUP stopped it (a download under way ends at once; a second signal\n"
+    "hurries the stop).\n"
+    "Environment, for tests only: LODESTAR_TEST_DEMO_BAG the baggage archive the demo\n"
+    "takes its COURSE.ZIP from.\n";
 
 namespace {
 

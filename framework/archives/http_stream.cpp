@@ -265,13 +265,17 @@ void THttpStream::SendLoop(HINTERNET Request, const std::string& Headers, const 
                            bool Creating) {
   const char* const what = Creating ? "THttpStream.Create" : "THttpStream.Read";
   for (;;) {
+    bool cancelled = false;
     try {
       TraceBaggage(AnsiString(what) + " #3.1");
       const BOOL sent = HttpSendRequestA(
           Request, Headers.empty() ? nullptr : Headers.c_str(), static_cast<DWORD>(Headers.size()),
           Body.empty() ? nullptr : Body.data(), static_cast<DWORD>(Body.size()));
+      cancelled = !sent && wininet::GetLastError() == wininet::ERROR_INTERNET_OPERATION_CANCELLED;
       CheckWinInet(sent, "HttpSendRequest");
     } catch (const EWinInetBaggage& failure) {
+      // The program is stopping: nobody is asked whether to send again.
+      if (cancelled) throw;
       // Retry sends the same request again, with every check still on.
       const int answer =
           win::MessageBoxW(nullptr, failure.Message(), u"Baggage",

@@ -6,6 +6,7 @@
 #include "framework/launch/process_record.h"
 #include "framework/launch/program_file.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/win/console.h"
 #include "platform/win/manualevent.h"
 #include "platform/win/process.h"
 #include "platform/win/volumes.h"
@@ -19,6 +20,8 @@ constexpr int kProgramGraceMs = 5000;
 constexpr int kEndGraceMs = 2000;
 // A program that said it closes is ended only when it has not within this time.
 constexpr int kClosingGraceMs = 15000;
+// How often that time looks whether the stop is hurried.
+constexpr int kHurrySliceMs = 50;
 
 int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -76,8 +79,9 @@ void TExecuteThread::Execute() {
             {stopped + kProgramGraceMs, closeRequestedMs_.load() + kProgramGraceMs,
              closing != 0 ? closing + kClosingGraceMs : 0,
              heard != 0 ? std::min(heard + kProgramGraceMs, stopped + kClosingGraceMs) : 0});
-        const int64_t left = deadline - NowMs();
-        if (left <= 0 ||
+        // Looked at in slices: the program that is stopping may be told to hurry.
+        const int64_t left = std::min<int64_t>(deadline - NowMs(), kHurrySliceMs);
+        if (left <= 0 || win::StopHurried() ||
             process.Wait(nullptr, static_cast<int>(left)) == win::ChildProcess::WaitResult::Ended)
           break;
       }

@@ -33,7 +33,8 @@ class TExecuteThread : public TThread {
   std::function<void()> OnStarted;  // main thread
 
   // Set before the stop event: a program still running when the wait is stopped is given
-  // a moment to close on its own, then ended (SIGTERM, then SIGKILL).
+  // a moment to close on its own, then ended (SIGTERM, then SIGKILL). A later stop signal
+  // (one that hurries the stop, platform/win/console.h) cuts that moment short.
   void EndProgramOnStop() { endOnStop_ = true; }
   // The program was asked to close (again): its time to close counts from now.
   void CloseRequested();

@@ -223,6 +223,7 @@ int TLaunchControl::Launch() {
     } catch (const std::exception& e) {
       log_.Add("Cannot update exectuable (" + WideToAnsi(Utf8ToWide(e.what())) + ")!");
     }
+    if (Stopping) return Fail("Launch stopped!");
 
     const AnsiString programPath = TargetDir + localProgramName_;
     std::array<AnsiString, 6> params;
@@ -274,6 +275,7 @@ int TLaunchControl::Launch() {
       }
     }
 
+    if (Stopping) return Fail("Launch stopped!");
     SetProgress(100, 100);
     log_.Add("Executing...");
     SetStatus("Executing...");
@@ -293,9 +295,9 @@ int TLaunchControl::Launch() {
   }
 }
 
-// The owner's request, or Escape down now or pressed since the last look.
+// The owner stopping, its request, or Escape down now or pressed since the last look.
 bool TLaunchControl::AskAbort() {
-  return AbortRequested.exchange(false) || GetAsyncKeyState(VK_ESCAPE) != 0;
+  return Stopping || AbortRequested.exchange(false) || GetAsyncKeyState(VK_ESCAPE) != 0;
 }
 
 bool TLaunchControl::CheckProgram(const TProgramFile& File) {

@@ -114,6 +114,9 @@ class TLaunchControl : public TComponent {
   int ProgressMax() const { return progressMax_; }
   // Set by the owner to abort a running unpacking or download (as the Escape key does).
   std::atomic<bool> AbortRequested{false};
+  // Set by the owner when it is stopping (a stop signal came): a launch under way ends at
+  // its next step, as on an abort, and starts nothing. It stays set.
+  std::atomic<bool> Stopping{false};
   uint64_t MessageWindowNumber() const;  // what the program receives as /Window=
   uint64_t ProgramWindow() const { return programWindow_; }
   int ProgramProcessId() const;

@@ -2,13 +2,16 @@
 
 #include "platform/win/stopsignals.h"
 
+#include <linux/futex.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <iterator>
 
@@ -22,6 +25,10 @@ std::array<std::atomic<PHANDLER_ROUTINE>, kMaxHandlers> g_handlers{};
 
 constexpr int kStopSignals[] = {SIGINT, SIGHUP, SIGTERM};
 std::atomic<int> g_stopSignal{0};
+// How many stop signals came; a futex word, so that a wait for a later one wakes at once.
+std::atomic<std::uint32_t> g_stopCount{0};
+static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t),
+              "the count must be a plain futex word");
 std::atomic<int> g_stopScopes{0};  // ScopedStopSignals alive (they live on the main thread)
 bool g_installed = false;          // changed on the program's main thread only
 struct sigaction g_previous[std::size(kStopSignals)];
@@ -49,6 +56,11 @@ void OnStopSignal(int signal) {
   const int savedErrno = errno;
   int none = 0;
   const bool first = g_stopSignal.compare_exchange_strong(none, signal);
+  // Counted and told to the waits for a later one (a system call, safe in a handler).
+  g_stopCount.fetch_add(1);
+  if (!first)
+    syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&g_stopCount), FUTEX_WAKE_PRIVATE,
+            INT32_MAX, nullptr, nullptr, 0);
   // The most recently added handler first, as on the platform.
   bool handled = g_stopScopes.load() > 0;
   for (std::size_t i = kMaxHandlers; i-- > 0;) {
@@ -109,6 +121,24 @@ ScopedStopSignals::~ScopedStopSignals() {
 }
 
 int StopSignal() { return g_stopSignal.load(); }
+
+bool StopHurried() { return g_stopCount.load() > 1; }
+
+bool WaitForStopHurried(long milliseconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
+  for (;;) {
+    const std::uint32_t count = g_stopCount.load();
+    if (count > 1) return true;
+    const auto left = end - Clock::now();
+    if (left <= Clock::duration::zero()) return false;
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+    timespec relative{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+    // Sleeps while the count is as read: a signal counted since is not missed.
+    syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&g_stopCount), FUTEX_WAIT_PRIVATE, count,
+            &relative, nullptr, 0);
+  }
+}
 
 void* GetStdHandle(unsigned long which) {
   switch (which) {

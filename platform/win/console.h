@@ -58,4 +58,15 @@ class ScopedStopSignals {
 // The first signal a ScopedStopSignals recorded in this process; 0 while none.
 int StopSignal();
 
+// The rule for every later stop signal, whichever of the two takes the signals
+// (ScopedStopSignals or StopSignals, stopsignals.h): it never ends the program at once; it
+// hurries the stop. A wait of the tidy-up that may be cut short (a pause the work asked
+// for, the time a started program is given to close) asks here and ends early, and the
+// tidy-up itself still happens; the exit status still names the first signal.
+// Whether a stop signal came after the first.
+bool StopHurried();
+// Waits up to `milliseconds` for a later stop signal: true as soon as one came (at once when
+// one came before), false when the time passed without one.
+bool WaitForStopHurried(long milliseconds);
+
 }  // namespace win

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -81,6 +82,24 @@ NamedFileMapping::~NamedFileMapping() {
   if (base_ != nullptr) munmap(base_, size_);
   if (fd_ >= 0) close(fd_);
   if (created_) RemoveName();
+}
+
+void NamedFileMapping::ThrowDamaged(const std::string& what) const {
+  // A page of a whole object faults when the memory behind it cannot be had: its file
+  // system (a shared memory space of fixed size) is full. That is no other process's doing,
+  // and whoever reads the message must look there, not for a culprit.
+  struct stat st {};
+  struct statvfs space {};
+  const bool whole = fstat(fd_, &st) == 0 && static_cast<std::size_t>(st.st_size) >= size_;
+  const bool full = fstatvfs(fd_, &space) == 0 &&
+                    static_cast<unsigned long long>(space.f_bavail) * space.f_frsize <
+                        static_cast<unsigned long long>(sysconf(_SC_PAGESIZE));
+  if (whole && full) {
+    const std::string folder = posixName_.substr(0, posixName_.find_last_of('/') + 1);
+    throw SystemError(
+        ENOSPC, what + " has no room: the shared memory space that holds " + folder + " is full");
+  }
+  throw SystemError(EIO, what + " was cut short by another process");
 }
 
 int NamedFileMapping::OpenObject(int flags, mode_t mode) const {

@@ -41,6 +41,11 @@ class NamedFileMapping {
   // Data from a peer goes through ReadAt and WriteAt, which see the object as it is.
   std::span<std::byte> View() const { return {base_, size_}; }
   bool Damaged() const { return guard_ && guard_->Damaged(); }
+  // Raises the error for a view found damaged, naming the object as `what`: SystemError
+  // EIO "... was cut short by another process" when the object is shorter than the view
+  // (or was, and grew again), ENOSPC "... the shared memory space ... is full" when it is
+  // whole and its file system had no room for a page of it.
+  [[noreturn]] void ThrowDamaged(const std::string& what) const;
   std::size_t Size() const { return size_; }
 
   // Copies through the guarded view; once the view has found the object cut short, through

@@ -18,11 +18,10 @@ struct NamedPresence::Shared {
 namespace {
 
 // The object belongs to the channel's user, who can cut it short: the mark read from the
-// zeros that then stand in for it means nothing.
+// zeros that then stand in for it means nothing. (So it does when the shared memory space
+// had no room for its page.)
 void CheckWhole(const NamedFileMapping& mapping) {
-  if (mapping.Damaged())
-    throw SystemError(
-        EIO, "Presence object " + mapping.PosixName() + " was cut short by another process");
+  if (mapping.Damaged()) mapping.ThrowDamaged("Presence object " + mapping.PosixName());
 }
 
 }  // namespace

@@ -91,8 +91,7 @@ std::atomic<std::uint32_t>& NamedSemaphore::Sleepers() const {
 }
 
 void NamedSemaphore::CheckWhole() const {
-  if (mapping_->Damaged())
-    throw SystemError(EIO, "Semaphore " + posixName_ + " was cut short by another process");
+  if (mapping_->Damaged()) mapping_->ThrowDamaged("Semaphore " + posixName_);
 }
 
 bool NamedSemaphore::TryTake() const {
@@ -154,8 +153,8 @@ WaitResult NamedSemaphore::Wait(WaitTimeout timeout, std::chrono::microseconds s
         }
         CheckWhole();
         return WaitResult::Timeout;
-      case EFAULT:  // the page is no longer there
-        throw SystemError(EIO, "Semaphore " + posixName_ + " was cut short by another process");
+      case EFAULT:  // the page is no longer there, or could not be had
+        mapping_->ThrowDamaged("Semaphore " + posixName_);
       default:
         errno = error;
         ThrowLastError("Wait failed on", posixName_);

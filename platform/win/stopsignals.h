@@ -4,7 +4,9 @@
 // signal's context may not. It is one of the console's Ctrl-C handlers (console.h), and
 // follows that one mechanism's rules: while no handler is set, a stop signal ends the
 // program as it would have (by the signal); once one was taken, a later one reaches the
-// handler again to hurry the stop and never ends the program by itself. Programs started
+// handler again to hurry the stop and never ends the program by itself: a handler does
+// not end the program either, and the waits of the tidy-up that may be cut short ask
+// console.h's StopHurried / WaitForStopHurried. Programs started
 // through process.h begin with the signals at their defaults.
 //
 // Construct it first in main, and at most one at a time: the signals are blocked in the

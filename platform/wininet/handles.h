@@ -94,6 +94,8 @@ bool CloseHandle(HINTERNET handle);
 
 // Tells the installed request observer, if any, what is about to be sent.
 void ObserveSend(const RequestHandle& request);
+// Whether the installed cancel check, if any, asks the waits to end now.
+bool CancelAsked();
 
 // libcurl's one-time start, before the first handle.
 void EnsureCurlStarted();

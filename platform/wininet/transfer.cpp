@@ -173,6 +173,10 @@ DWORD Transfer::Drive(Ready ready) {
     }
     FinishTransfers(core_);
     if (ready() || finished_) break;
+    if (CancelAsked()) {
+      Stop(ERROR_INTERNET_OPERATION_CANCELLED);
+      break;
+    }
     const auto now = Clock::now();
     if (progress_ != seen) {
       seen = progress_;

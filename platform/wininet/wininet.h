@@ -222,4 +222,13 @@ using RequestObserver = std::function<void(const SentRequest&)>;
 // removes it. Answers the observer it replaces.
 RequestObserver SetRequestObserver(RequestObserver observer);
 
+// What ends a wait for the network before its time-out: a program that is stopping (a stop
+// signal came) need not wait for a server that sends a byte a second. While a request
+// connects, sends, or waits for its reply's headers or body bytes, the check is asked on the
+// waiting thread at least every 200 ms; when it answers true the call fails with
+// ERROR_INTERNET_OPERATION_CANCELLED, and so does every later wait of that request (it can
+// only be closed). One per process; an empty one removes it. Answers the check it replaces.
+using CancelCheck = std::function<bool()>;
+CancelCheck SetCancelCheck(CancelCheck check);
+
 }  // namespace wininet

@@ -333,6 +333,8 @@ TEST(RootHelperChannel, WithoutARuntimeFolderNamesAnotherUserPlantsDenyNothing) 
 
 // The other objects of the channel live in the client user's memory too. Cut short, each
 // leaves a server that ends with an error line or serves on, never one killed by the fault.
+// One that serves on (its reply came after the client had given up on it) ends when the
+// client leaves, and says so.
 TEST(RootHelperChannel, EveryChannelObjectCutShortLeavesTheServerStanding) {
   for (const std::string object : {"hvSetServerPresence", "hvSetClientPresence", "hvSetMutex",
                                    "hvSetRequestEvent", "hvSetResponseEvent"}) {
@@ -366,12 +368,17 @@ TEST(RootHelperChannel, EveryChannelObjectCutShortLeavesTheServerStanding) {
       } catch (const std::exception&) {
       }
     }
-    const int code = gantry.WaitExit();
-    client.Disconnect();  // its proxies then send nothing more
+    // The client leaves (its proxies then send nothing more): what a server still serving
+    // waits for to end.
+    client.Disconnect();
     server.Reset();
-    EXPECT_TRUE(code == 0 || code == 1) << code;
+    const int code = gantry.WaitExit();
+    EXPECT_TRUE(code == 0 || code == 1) << code << gantry.Output();
     if (code == 1) {
-      EXPECT_NE(gantry.Output().find("cut short"), std::string::npos) << gantry.Output();
+      const std::string& said = gantry.Output();
+      EXPECT_TRUE(said.find("cut short") != std::string::npos ||
+                  said.find("The setup client has gone away") != std::string::npos)
+          << said;
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -222,31 +223,52 @@ TEST(GantrySession, AStopSignalRemovesTheChannelObjects) {
   }
 }
 
+// Whether a signal sent to the process waits for it still (its shared pending set).
+bool SignalPending(pid_t pid, int signal) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("ShdPnd:", 0) != 0) continue;
+    return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1u;
+  }
+  return false;
+}
+
 // A request that goes on (a folder removal that then waits a minute) holds the first stop
-// signal until it ends; a second signal ends the server at once.
-TEST(GantrySession, ASecondStopSignalEndsTheServerAtOnce) {
-  GantryProcess gantry;
-  TSharedMemoryConnection client;
-  gantry.Configure(client);
-  ComPtr<ISetServer> server = GetSetServer(client);
-  ASSERT_TRUE(server);
-  const fs::path folder = gantry.Scratch() / "files" / "gone";
-  fs::create_directories(folder);
-  std::thread call([&] {
+// signal until it ends. A second one hurries the stop, as in every program here: the
+// request's wait ends, its client has its answer, and the server still ends with its
+// tidy-up (the channel objects removed) and the first signal's exit code.
+TEST(GantrySession, ASecondStopSignalHurriesTheStop) {
+  for (const bool shipped : {false, true}) {
+    if (shipped && geteuid() != 0) continue;
+    SCOPED_TRACE(shipped ? "gantry" : "test server");
+    GantryProcess gantry(Started{.noAdminCheck = !shipped});
+    TSharedMemoryConnection client;
+    gantry.Configure(client);
+    ComPtr<ISetServer> server = GetSetServer(client);
+    ASSERT_TRUE(server);
+    const fs::path folder = gantry.Scratch() / "files" / "gone";
+    fs::create_directories(folder);
+    HRESULT answered = E_FAIL;
     VARIANT_BOOL removed = VARIANT_FALSE;
-    server->RemoveDir(gantry.Wide(folder), VARIANT_FALSE, 60000, removed);
-  });
-  for (int i = 0; i < 2000 && fs::exists(folder); ++i) std::this_thread::sleep_for(10ms);
-  EXPECT_FALSE(fs::exists(folder));  // the server is in the request's wait now
-  // Two kinds, so that neither is merged into the other while pending; the second taken
-  // names the exit code.
-  ASSERT_EQ(kill(gantry.Pid(), SIGTERM), 0);
-  ASSERT_EQ(kill(gantry.Pid(), SIGINT), 0);
-  const int code = gantry.WaitExit();
-  EXPECT_TRUE(code == 128 + SIGTERM || code == 128 + SIGINT) << code << gantry.Output();
-  call.join();  // its wait ends: the server has gone
-  server.Reset();
-  client.Disconnect();
+    std::thread call(
+        [&] { answered = server->RemoveDir(gantry.Wide(folder), VARIANT_FALSE, 60000, removed); });
+    for (int i = 0; i < 2000 && fs::exists(folder); ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_FALSE(fs::exists(folder));  // the server is in the request's wait now
+    // The second is sent once the first was taken: the first names the exit code.
+    ASSERT_EQ(kill(gantry.Pid(), SIGTERM), 0);
+    for (int i = 0; i < 2000 && SignalPending(gantry.Pid(), SIGTERM); ++i)
+      std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(kill(gantry.Pid(), SIGINT), 0);
+    const int code = gantry.WaitExit();
+    EXPECT_EQ(code, 128 + SIGTERM) << gantry.Output();
+    EXPECT_EQ(gantry.Output(), "");
+    call.join();
+    EXPECT_EQ(answered, S_OK);
+    EXPECT_NE(removed, VARIANT_FALSE);
+    server.Reset();
+    client.Disconnect();
+    EXPECT_EQ(gantry.ObjectFiles(), std::vector<std::string>{});
+  }
 }
 
 }  // namespace

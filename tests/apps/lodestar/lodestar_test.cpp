@@ -8,16 +8,19 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "framework/launch/course_pack.h"
@@ -585,7 +588,8 @@ bool SignalPending(pid_t pid, int signal) {
 }
 
 // A second stop signal while lodestar ends the course does not end lodestar before it has
-// ended what it started; the exit status names the first.
+// ended what it started; it hurries that (the course that does not close gets no more time
+// to), and the exit status names the first.
 TEST_F(LodestarSpawningCourse, ASecondStopSignalStillEndsWhatLodestarStarted) {
   const std::string output = tmp_.Native("out.txt");
   const pid_t lodestar = StartCourse(CourseArgs(), output);
@@ -597,7 +601,95 @@ TEST_F(LodestarSpawningCourse, ASecondStopSignalStillEndsWhatLodestarStarted) {
   ASSERT_EQ(Finish(lodestar, status), 0) << ReadFile(output);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM)
       << status << ReadFile(output);
+  EXPECT_TRUE(Mentions(ReadFile(output), "a second signal hurried the stop")) << ReadFile(output);
   EXPECT_TRUE(AllGone());
+}
+
+// Every file below a folder with its bytes.
+std::map<std::string, std::string> FolderContents(const std::string& folder) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    contents[entry.path().string()] = entry.is_regular_file() ? ReadFile(entry.path()) : "<dir>";
+  return contents;
+}
+
+// A data archive that its server sends a byte a second (its directory, or only the whole
+// archive when the directory came at once): a stop signal ends the download and lodestar
+// with it, with the signal's exit status; the target folder is as it was and the course
+// was not started.
+TEST_F(Lodestar, AStopSignalEndsADownloadThatTricklesIn) {
+  const std::string zip =
+      BuildZipArchive({{"notes.txt", std::string(200000, 'n'), 1700000000}, {"more.txt", "m", 0}});
+  std::atomic<bool> everyRead{true};
+  std::atomic<int> run{0};        // the case: a reply of an earlier one ends on its own
+  std::atomic<int> slowBytes{0};  // sent by the slow replies of this case
+  LocalServer web;                // goes first: its handlers use the above
+  web.server().Get("/data.zip", [&](const httplib::Request& req, httplib::Response& res) {
+    const bool slow = everyRead || !req.has_header("Range");
+    res.set_content_provider(
+        zip.size(), "application/zip",
+        [&, slow, of = run.load(), first = true](std::size_t offset, std::size_t length,
+                                                 httplib::DataSink& sink) mutable {
+          if (!slow) return sink.write(zip.data() + offset, length);
+          if (!std::exchange(first, false)) web.Dawdle(1000);
+          const bool sent = sink.write(zip.data() + offset, 1);
+          if (sent && of == run) ++slowBytes;
+          return sent;
+        });
+  });
+  ASSERT_TRUE(web.Start());
+  const std::string target = tmp_.Native("target");
+  // The course as a first launch left it.
+  ASSERT_EQ(Start({"--bag=" LODESTAR_DEMO, "--exe=COURSE.ZIP", "--target=" + target}).status, 0);
+  const auto before = FolderContents(target);
+  for (const bool every : {true, false}) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+      SCOPED_TRACE(std::string(every ? "every read slow" : "the whole archive slow") + ", signal " +
+                   std::to_string(signal));
+      everyRead = every;
+      ++run;
+      slowBytes = 0;
+      const std::string output = tmp_.Native("out.txt");
+      const pid_t lodestar = Spawn({"--bag=" LODESTAR_DEMO, "--exe=COURSE.ZIP",
+                                    "--target=" + target, "--local=" + web.Url("/data.zip")},
+                                   output);
+      bool ended = false;
+      int status = 0;
+      ASSERT_TRUE(WaitUntil([&] {
+        ended = ::waitpid(lodestar, &status, WNOHANG) == lodestar;
+        return ended || slowBytes > 0;
+      }));
+      ASSERT_FALSE(ended) << ReadFile(output);
+      ASSERT_EQ(::kill(lodestar, signal), 0);
+      // A bound only against a hang: without the stop the download takes days.
+      ended = WaitUntil([&] { return ::waitpid(lodestar, &status, WNOHANG) == lodestar; });
+      if (!ended) {
+        ::kill(lodestar, SIGKILL);
+        ::waitpid(lodestar, &status, 0);
+      }
+      EXPECT_TRUE(ended) << ReadFile(output);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal)
+          << status << ReadFile(output);
+      EXPECT_FALSE(Mentions(ReadFile(output), "> started the course program")) << ReadFile(output);
+      EXPECT_TRUE(FolderContents(target) == before) << ReadFile(output);
+    }
+  }
+}
+
+// The demo's course ends at once without a word (here a demo archive whose course program
+// is one that does nothing): the demo says what happened and fails, rather than that it
+// talked to the course and closed it.
+TEST_F(Lodestar, ADemoCourseThatEndsWithoutAWordFailsTheDemo) {
+  const std::string bag = tmp_.Native("silent.bag");
+  ASSERT_EQ(std::system(("'" LODESTAR_PACK_DEMO "' /bin/true '" + bag + "' >/dev/null").c_str()),
+            0);
+  ::setenv("LODESTAR_TEST_DEMO_BAG", bag.c_str(), 1);
+  const RunResult run = Start({});
+  ::unsetenv("LODESTAR_TEST_DEMO_BAG");
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_TRUE(Mentions(run.out, "> started the course program")) << run.out;
+  EXPECT_TRUE(Mentions(run.out, "it ended without saying that it was ready")) << run.out;
+  EXPECT_FALSE(Mentions(run.out, "talked to and closed")) << run.out;
 }
 
 // The course would receive '?' in place of what was given: such a value is a wrong option.

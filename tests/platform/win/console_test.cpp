@@ -17,6 +17,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -268,6 +269,37 @@ TEST(StopSignals, OnAThreadOfItsOwnTheSameRulesHold) {
     });
     EXPECT_EQ(ended.signal, c.endedBy);
     EXPECT_EQ(ended.status, c.endedBy == 0 ? 0 : -1);
+  }
+}
+
+// One rule for a later signal in every program, whichever takes the signals: a wait that
+// asks for it sleeps through the first (the program stops step by step) and ends at the
+// second, which never ends the process.
+TEST(StopSignals, ALaterSignalEndsTheWaitsThatAskForIt) {
+  for (const bool ownThread : {false, true}) {
+    SCOPED_TRACE(ownThread ? "a handler on a thread of its own" : "a scope");
+    const Ended ended = InChild([&] {
+      std::optional<win::ScopedStopSignals> scope;
+      std::optional<win::StopSignals> stop;
+      if (ownThread) {
+        stop.emplace();
+        stop->SetHandler([](int) {});
+      } else {
+        scope.emplace();
+      }
+      if (win::StopHurried() || win::WaitForStopHurried(0)) return 10;
+      std::atomic<int> waited{-1};
+      std::thread waiter([&] { waited = win::WaitForStopHurried(600000) ? 1 : 0; });
+      ::kill(::getpid(), SIGTERM);
+      if (!WaitFor([] { return win::StopSignal() == SIGTERM && !PendingHere(SIGTERM); })) return 11;
+      if (win::StopHurried() || waited != -1) return 12;  // the first does not hurry
+      ::kill(::getpid(), SIGINT);
+      waiter.join();
+      if (waited != 1 || !win::StopHurried() || win::StopSignal() != SIGTERM) return 13;
+      return win::WaitForStopHurried(600000) ? 0 : 14;  // at once, once hurried
+    });
+    EXPECT_EQ(ended.signal, 0);
+    EXPECT_EQ(ended.status, 0);
   }
 }
 

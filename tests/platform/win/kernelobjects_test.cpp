@@ -1,6 +1,8 @@
 #include <fcntl.h>
+#include <sched.h>
 #include <semaphore.h>
 #include <sys/mman.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -259,6 +262,68 @@ TEST(NamedFileMapping, CopiesSurviveTheObjectCutShort) {
     return 0;
   });
   EXPECT_EQ(rc, 0);
+}
+
+// The objects of a user whose shared memory space is full (here a small space of the test's
+// own, filled up before): each operation that finds no room for a page says that the space
+// is full, never that another process cut the object short, and none ends the process.
+TEST(KernelObject, AFullSharedMemorySpaceIsNamedAsSuch) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs the administrator to mount a space of its own";
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& name)> act;
+  };
+  const std::vector<Case> cases = {
+      {"presence", [](const std::string& name) { win::NamedPresence(name, getuid()).Hold(); }},
+      {"event", [](const std::string& name) { win::NamedEvent(name, getuid()).Set(); }},
+      {"mutex", [](const std::string& name) { win::NamedMutex(name, getuid()).Wait(0ms); }},
+      {"mapping",
+       [](const std::string& name) {
+         win::NamedFileMapping map(name, 1 << 16, getuid());
+         map.WriteAt(0, "x", 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    char space[] = "/tmp/ktfullXXXXXX";
+    ASSERT_NE(mkdtemp(space), nullptr);
+    std::string message;
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const int rc = InChild([&] {
+      close(pipeFds[0]);
+      if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr))
+        return 90;
+      if (mount("none", space, "tmpfs", 0, "size=64k,mode=0700") != 0) return 91;
+      setenv("XDG_RUNTIME_DIR", space, 1);
+      win::OpenObjectFolder(getuid());  // made while there is room
+      const int filler = open((std::string(space) + "/filler").c_str(), O_CREAT | O_WRONLY, 0600);
+      const std::string block(4096, 'f');
+      while (write(filler, block.data(), block.size()) > 0) {
+      }
+      if (errno != ENOSPC) return 92;
+      try {
+        c.act(UniqueName("full"));
+      } catch (const win::SystemError& e) {
+        (void)!write(pipeFds[1], e.what(), std::strlen(e.what()));
+        return e.code().value() == ENOSPC ? 0 : 1;
+      } catch (...) {
+        return 2;
+      }
+      return 3;
+    });
+    close(pipeFds[1]);
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) message.append(buffer, n);
+    close(pipeFds[0]);
+    rmdir(space);
+    if (rc == 90) GTEST_SKIP() << "no mount namespace of its own here";
+    EXPECT_EQ(rc, 0) << message;
+    EXPECT_TRUE(message.find("is full") != std::string::npos ||
+                message.find("No space left") != std::string::npos)
+        << message;
+    EXPECT_EQ(message.find("another process"), std::string::npos) << message;
+  }
 }
 
 TEST(NamedFileMapping, CreatorRemovesTheNameWhenItCloses) {

@@ -73,6 +73,19 @@ class Http : public ::testing::Test {
       local_.Dawdle(5000);
       res.set_content("late", "text/plain");
     });
+    // A server that has taken the request and sends nothing more, or a byte a minute.
+    s.Get("/noheaders", [this](const httplib::Request&, httplib::Response& res) {
+      seen_ = true;
+      local_.Dawdle(60000);
+      res.set_content("late", "text/plain");
+    });
+    s.Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(100, "application/octet-stream",
+                               [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                 if (offset > 0) local_.Dawdle(60000);
+                                 return sink.write(Payload(1, offset).data(), 1);
+                               });
+    });
     s.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
       res.set_header("X-Content-Type", req.get_header_value("Content-Type"));
       res.set_header("X-Expect", req.get_header_value("Expect"));
@@ -115,6 +128,7 @@ class Http : public ::testing::Test {
   static constexpr std::size_t kCutAfter = 640 * 1024;
   LocalServer local_;
   std::atomic<int> count_{0};
+  std::atomic<bool> seen_{false};  // the slow routes took their request
   std::promise<void> cutSent_;
 };
 
@@ -218,6 +232,52 @@ TEST_F(Http, StallingServerHitsTheReceiveTimeout) {
   const Body body = ReadBody(x.request.get());
   EXPECT_EQ(body.error, ERROR_INTERNET_TIMEOUT);
   EXPECT_EQ(std::string(InternetErrorText(body.error)), "The operation timed out");
+}
+
+// A program that is stopping does not wait for a slow server: from the moment the cancel
+// check answers true, the wait under way fails as cancelled (long before any time-out), and
+// so does every later wait of that request. Without a check the same request reads on.
+TEST_F(Http, TheCancelCheckEndsAWaitForTheServer) {
+  struct Case {
+    const char* path;
+    bool headersCome;
+  };
+  const struct RemoveCheck {
+    ~RemoveCheck() { SetCancelCheck({}); }
+  } removeCheck;
+  for (const Case& c : {Case{"/noheaders", false}, Case{"/trickle", true}}) {
+    SCOPED_TRACE(c.path);
+    seen_ = false;
+    std::atomic<bool> stopping{false};
+    EXPECT_FALSE(SetCancelCheck([&] { return stopping.load(); }));
+    // The program stops once the server has the request, here while the reply's headers
+    // are awaited ...
+    std::thread stopper;
+    if (!c.headersCome)
+      stopper = std::thread([&] {
+        while (!seen_) std::this_thread::yield();
+        stopping = true;
+      });
+    Exchange x = Send(Url(c.path));
+    if (stopper.joinable()) stopper.join();
+    if (!c.headersCome) {
+      EXPECT_EQ(x.sendError, ERROR_INTERNET_OPERATION_CANCELLED);
+    } else {
+      // ... here while the body trickles in.
+      ASSERT_EQ(x.sendError, 0u);
+      stopping = true;
+      const Body body = ReadBody(x.request.get());
+      EXPECT_EQ(body.error, ERROR_INTERNET_OPERATION_CANCELLED);
+      EXPECT_LE(body.bytes.size(), 1u);
+      DWORD available = 0;
+      EXPECT_FALSE(InternetQueryDataAvailable(x.request.get(), &available, 0, 0));
+      EXPECT_EQ(GetLastError(), ERROR_INTERNET_OPERATION_CANCELLED);
+    }
+    EXPECT_TRUE(SetCancelCheck({}));
+  }
+  Exchange x = Send(Url("/file"));
+  ASSERT_EQ(x.sendError, 0u);
+  EXPECT_EQ(ReadBody(x.request.get()).bytes, Payload(kFileSize));
 }
 
 TEST_F(Http, PostSendsItsBodyAsGiven) {
