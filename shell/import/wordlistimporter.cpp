@@ -1096,4 +1096,7 @@ void CWordListImporter::WriteProtocol(Outcome outcome, const CString& note,
   text += std::string_view(line);
   if (line.empty() || line.back() != '\n') text += "\n";
   m_pProtocol->Write(text.GetString(), static_cast<UINT>(text.GetLength()));
+  // Whole in the file before the next line's commit: a killed import's log names every
+  // line it stored, and ends at a line's end.
+  m_pProtocol->Flush();
 }

@@ -1,8 +1,8 @@
 // What a process kept from a dictionary (its subject-area list, the tree's shape, the areas
 // an import line names) against what other processes commit meanwhile: a long-lived
 // session keeps an area another process gave an entry, two processes moving areas leave a
-// tree without a cycle or an orphan, and an import goes on giving its lines the area
-// another process removed, made again.
+// tree without a cycle or an orphan, an import goes on giving its lines the area another
+// process removed, made again, and a killed import's log names every line it stored.
 
 #include <gtest/gtest.h>
 
@@ -174,6 +174,38 @@ TEST(OtherCommits, AnImportGivesItsLinesTheAreaAnotherProcessRemoved) {
   listed = false;
   for (const StoredArea& area : StoredAreas(dict)) listed = listed || area.name == "Eigenzone";
   EXPECT_TRUE(listed) << testing::PrintToString(Keys(StoredAreas(dict)));
+}
+
+// An import killed in the middle of its stores (SIGKILL) leaves a log of whole lines that
+// names every line the dictionary holds, but for the one it was storing: each line is in
+// the log before the next line's commit.
+TEST(OtherCommits, AKilledImportsLogNamesEveryStoredLineWhole) {
+  ParloraRunner runner;
+  const std::string dict = ImportIntoMine(runner, "Z@@@z1@@@n@@@@@@@@@\n");
+  ASSERT_FALSE(dict.empty());
+  constexpr int kLines = 3000;
+  std::string list;
+  for (int i = 0; i < kLines; ++i)
+    list += "W" + std::to_string(i) + "@@@w" + std::to_string(i) + "@@@n@@@@@@@@@\n";
+  std::ofstream(runner.Path("long.txt"), std::ios::binary) << list;
+  const std::string protocol = runner.Path("long.prt");
+  Interactive a(runner, {"--user-dict", runner.Path("user.lxd"), "import", runner.Path("long.txt"),
+                         "--dict", runner.Path("mine"), "--protocol", protocol, "--run"});
+  ASSERT_TRUE(a.Started());
+  ASSERT_TRUE(AwaitStoredLines(protocol, 1)) << ReadFile(protocol);
+  a.Kill();
+  const std::string log = ReadFile(protocol);
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), '\n') << "the log ends inside a line";
+  const std::vector<std::string> stored = StoredHeadwords(dict);
+  int unlogged = 0;
+  for (const std::string& headword : stored) {
+    if (headword.rfind("W", 0) != 0) continue;
+    const std::string line = "gespeichert-: " + headword + "@@@w" + headword.substr(1) + "@@@";
+    if (log.find(line) == std::string::npos) ++unlogged;
+  }
+  EXPECT_LE(unlogged, 1) << stored.size() << " stored, " << StoredLines(log) << " logged";
+  ASSERT_LT(StoredLines(log), kLines) << "the import ended before the kill";
 }
 
 }  // namespace
