@@ -1,8 +1,9 @@
 // What a process kept from a dictionary (its subject-area list, the tree's shape, the areas
 // an import line names) against what other processes commit meanwhile: a long-lived
 // session keeps an area another process gave an entry, two processes moving areas leave a
-// tree without a cycle or an orphan, an import goes on giving its lines the area another
-// process removed, made again, and a killed import's log names every line it stored.
+// tree without a cycle or an orphan, an import goes on giving its lines the area (its
+// line's own or its default) another process removed, made again, and a killed import's
+// log names every line it stored.
 
 #include <gtest/gtest.h>
 
@@ -123,14 +124,17 @@ bool PauseBetweenLines(Interactive& import, const std::string& protocol, const s
   return true;
 }
 
-TEST(OtherCommits, AnImportGivesItsLinesTheAreaAnotherProcessRemoved) {
+// The area an import's line names, or the import's default area (--subject-areas), is
+// resolved inside each line's write: removed by another process meanwhile, it is made again.
+void ImportWhileAnotherRemovesTheArea(bool asDefault) {
   ParloraRunner runner;
   const std::string dict = ImportIntoMine(runner, "Z@@@z1@@@n@@@Eigenzone@@@@@@\n");
   ASSERT_FALSE(dict.empty());
   constexpr int kLines = 3000;
   std::string list;
   for (int i = 0; i < kLines; ++i)
-    list += "W" + std::to_string(i) + "@@@w" + std::to_string(i) + "@@@n@@@Eigenzone@@@@@@\n";
+    list += "W" + std::to_string(i) + "@@@w" + std::to_string(i) + "@@@n@@@" +
+            (asDefault ? "" : "Eigenzone") + "@@@@@@\n";
   std::ofstream(runner.Path("long.txt"), std::ios::binary) << list;
   // B stands ready in the dialog, to remove the area while the import runs.
   Interactive b(runner, {"--user-dict", dict, "edit", "Z"});
@@ -139,8 +143,12 @@ TEST(OtherCommits, AnImportGivesItsLinesTheAreaAnotherProcessRemoved) {
   ASSERT_TRUE(b.AwaitNew(kTranslationPrompt)) << b.Output();
 
   const std::string protocol = runner.Path("long.prt");
-  Interactive a(runner, {"--user-dict", runner.Path("user.lxd"), "import", runner.Path("long.txt"),
-                         "--dict", runner.Path("mine"), "--protocol", protocol, "--run"});
+  std::vector<std::string> args = {
+      "--user-dict", runner.Path("user.lxd"), "import",     runner.Path("long.txt"),
+      "--dict",      runner.Path("mine"),     "--protocol", protocol,
+      "--run"};
+  if (asDefault) args.insert(args.end(), {"--subject-areas", "Eigenzone"});
+  Interactive a(runner, args);
   ASSERT_TRUE(a.Started());
   // The import has stored lines with the area, and stands between two lines while B
   // removes the area and saves.
@@ -152,8 +160,7 @@ TEST(OtherCommits, AnImportGivesItsLinesTheAreaAnotherProcessRemoved) {
   bool listed = false;
   for (const StoredArea& area : StoredAreas(dict)) listed = listed || area.name == "Eigenzone";
   ASSERT_FALSE(listed) << "the removal was not stored";
-  // The lines stored before the removal, as the dictionary holds them (the log is written
-  // through a buffer).
+  // The lines stored before the removal, as the dictionary holds them.
   const std::vector<std::string> before = StoredHeadwords(dict);
   int first = 0;
   while (first < kLines &&
@@ -174,6 +181,14 @@ TEST(OtherCommits, AnImportGivesItsLinesTheAreaAnotherProcessRemoved) {
   listed = false;
   for (const StoredArea& area : StoredAreas(dict)) listed = listed || area.name == "Eigenzone";
   EXPECT_TRUE(listed) << testing::PrintToString(Keys(StoredAreas(dict)));
+}
+
+TEST(OtherCommits, AnImportGivesItsLinesTheAreaAnotherProcessRemoved) {
+  ImportWhileAnotherRemovesTheArea(false);
+}
+
+TEST(OtherCommits, AnImportGivesItsLinesTheDefaultAreaAnotherProcessRemoved) {
+  ImportWhileAnotherRemovesTheArea(true);
 }
 
 // An import killed in the middle of its stores (SIGKILL) leaves a log of whole lines that
