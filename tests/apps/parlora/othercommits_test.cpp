@@ -223,5 +223,68 @@ TEST(OtherCommits, AKilledImportsLogNamesEveryStoredLineWhole) {
   ASSERT_LT(StoredLines(log), kLines) << "the import ended before the kill";
 }
 
+// Looks at the dictionary until it holds a headword beginning with prefix; false after a
+// minute.
+bool AwaitStoredHeadword(const std::string& dict, const std::string& prefix) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  for (;;) {
+    for (const std::string& h : StoredHeadwords(dict))
+      if (h.rfind(prefix, 0) == 0) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+// A merge transfers the source's areas once, then stores its entries one by one: an area
+// another process removes meanwhile is made again, under its key, by the next entry that
+// names it, so no merged entry names an area the dictionary does not list.
+TEST(OtherCommits, AMergeGivesItsEntriesTheAreaAnotherProcessRemoved) {
+  ParloraRunner runner;
+  const std::string dict = ImportIntoMine(runner, "Z@@@z1@@@n@@@Quelle@@@@@@\n");
+  ASSERT_FALSE(dict.empty());
+  constexpr int kEntries = 1500;
+  std::string list;
+  for (int i = 0; i < kEntries; ++i)
+    list += "Mg" + std::to_string(i) + "@@@m" + std::to_string(i) + "@@@n@@@Quelle@@@@@@\n";
+  std::ofstream(runner.Path("other.txt"), std::ios::binary) << list;
+  const RunResult made =
+      runner.Run({"import", runner.Path("other.txt"), "--dict", runner.Path("other"), "--run"});
+  ASSERT_EQ(made.status, 0) << made.err;
+  // B stands ready in the dialog, to remove the area while the merge runs.
+  Interactive b(runner, {"--user-dict", dict, "edit", "Z"});
+  ASSERT_TRUE(b.AwaitOutput(kEntryPrompt)) << b.Output();
+  ASSERT_TRUE(b.Type("edit 433 6"));
+  ASSERT_TRUE(b.AwaitNew(kTranslationPrompt)) << b.Output();
+
+  Interactive merge(runner, {"--user-dict", dict, "merge", runner.Path("other.de"), "--run"});
+  ASSERT_TRUE(merge.Started());
+  // The merge has stored entries and stands between two of them while B removes the area.
+  ASSERT_TRUE(AwaitStoredHeadword(dict, "Mg"));
+  {
+    HeldWrite other(dict, 60000);
+    ASSERT_TRUE(other.Held());
+    ASSERT_TRUE(merge.Running());
+    merge.Pause();
+  }
+  for (const char* step : {"choose 1325 Quelle", "click 1328", "yes", "click 1", "click 1"})
+    ASSERT_TRUE(b.Type(step));
+  ASSERT_TRUE(b.AwaitNew("Saved.")) << b.Output();
+  EXPECT_EQ(b.Finish(), 0) << b.Output();
+  bool listed = false;
+  for (const StoredArea& area : StoredAreas(dict)) listed = listed || area.name == "Quelle";
+  ASSERT_FALSE(listed) << "the removal was not stored";
+  ASSERT_LT(StoredHeadwords(dict).size(), static_cast<std::size_t>(kEntries))
+      << "the merge ended before the removal";
+  merge.Resume();
+  EXPECT_EQ(merge.Finish(), 0) << merge.Output();
+
+  listed = false;
+  for (const StoredArea& area : StoredAreas(dict)) listed = listed || area.name == "Quelle";
+  EXPECT_TRUE(listed) << testing::PrintToString(Keys(StoredAreas(dict)));
+  const RunResult last =
+      runner.Run({"--user-dict", dict, "edit", "Mg" + std::to_string(kEntries - 1)}, "escape\n");
+  EXPECT_NE(last.out.find("Quelle"), std::string::npos) << last.out;
+}
+
 }  // namespace
 }  // namespace parloratest
