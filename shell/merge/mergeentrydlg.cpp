@@ -30,6 +30,7 @@ namespace {
 
 constexpr UINT kLocked = 457;
 constexpr UINT kStoreFailed = 309;
+constexpr UINT kDictionaryBusy = 741;
 constexpr UINT kTooManyHeads = 723;
 constexpr UINT kAmbiguous = 318;
 constexpr UINT kContinueLater = 404;
@@ -209,6 +210,8 @@ const char* SkipReasonText(SkippedHeadword::Reason reason) {
       return "its entry in the source dictionary could not be loaded";
     case SkippedHeadword::Reason::SourceDamaged:
       return "its entry in the source dictionary is damaged";
+    case SkippedHeadword::Reason::Busy:
+      return "the dictionary was busy with another program's write";
   }
   return "skipped";
 }
@@ -219,6 +222,7 @@ void CMergeEntryDlg::Skip(SkippedHeadword::Reason reason) {
 
 SkippedHeadword::Reason CMergeEntryDlg::FailedStore(int rc) {
   return rc == kTooManyEntries ? SkippedHeadword::Reason::TooManyHeads
+         : rc == LEX_BUSY      ? SkippedHeadword::Reason::Busy
                                : SkippedHeadword::Reason::StoreGivenUp;
 }
 
@@ -301,8 +305,10 @@ int CMergeEntryDlg::StoreWithRetry(int (*store)(CEditLemma&, int, int), int from
       ShowMessageText(m_hWnd, text + m_Headword, MB_ICONERROR);
       return rc;
     }
-    if (ShowMessageEx(m_hWnd, kStoreFailed + m_StringOffset, MB_RETRYCANCEL | MB_ICONERROR) !=
-        IDRETRY)
+    // Another program's write held the whole dictionary: said as such, not as a failed
+    // store of this entry.
+    const UINT message = rc == LEX_BUSY ? kDictionaryBusy : kStoreFailed;
+    if (ShowMessageEx(m_hWnd, message + m_StringOffset, MB_RETRYCANCEL | MB_ICONERROR) != IDRETRY)
       return rc;
   }
 }

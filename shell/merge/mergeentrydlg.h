@@ -48,6 +48,7 @@ struct SkippedHeadword {
     SourceLocked,     // another user holds the source's entry (result 24)
     SourceNotLoaded,  // the source's entry did not load for another reason
     SourceDamaged,    // a sense of the source's entry could not be read whole
+    Busy,             // another program's write held the whole dictionary past the wait
   };
   CString headword;
   Reason reason;
