@@ -103,6 +103,8 @@ class WF_EXPORT CEditLemma : public CObject {
   void NewTranslation(CWnd* parent, int uiOffset);
   // Every subject area whose key the map knows gets the mapped name, once.
   void RenameSubjectAreas(CMapStringToString* map);
+  // The keys of the subject areas the entry's words and translations carry, each once.
+  std::vector<std::string> SubjectAreaKeys() const;
 
   // --- Storing; engine results (0 success).
   int SaveInDB(int acceptMissing);

@@ -1,6 +1,8 @@
 // Renaming the subject areas of an entry by a name map, as the merge of dictionaries does
 // before it shows a source entry. Only the model changes; the caller stores it.
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "editing/editlemma.h"
@@ -27,7 +29,31 @@ void RenameAreasOf(CWord* word, const CMapStringToString& map) {
   }
 }
 
+void KeysOf(const CWord* word, std::vector<std::string>& keys) {
+  if (word == nullptr) return;
+  for (int i = 0; i < word->m_SubjectAreas.GetSize(); ++i) {
+    const auto* area = static_cast<const CWordSubjectArea*>(word->m_SubjectAreas.GetAt(i));
+    if (area == nullptr || area->m_Key[0] == '\0') continue;
+    if (std::find(keys.begin(), keys.end(), area->m_Key) == keys.end())
+      keys.emplace_back(area->m_Key);
+  }
+}
+
 }  // namespace
+
+std::vector<std::string> CEditLemma::SubjectAreaKeys() const {
+  std::vector<std::string> keys;
+  for (int i = 0; i < m_Senses.GetSize(); ++i) {
+    const CSense* sense = editlemma::ViewAt(m_Senses, i)->m_pSense;
+    if (sense == nullptr) continue;
+    KeysOf(sense->m_pWord, keys);
+    for (int t = 0; t < sense->m_Transfers.GetSize(); ++t) {
+      if (const CTStruct* transfer = sense->Transfer(t); transfer != nullptr)
+        KeysOf(transfer->m_pWord, keys);
+    }
+  }
+  return keys;
+}
 
 void CEditLemma::RenameSubjectAreas(CMapStringToString* map) {
   if (map == nullptr) return;

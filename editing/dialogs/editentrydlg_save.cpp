@@ -25,6 +25,7 @@ constexpr UINT kAskAmbiguous = 318;
 constexpr UINT kAskNoDefinition = 384;
 constexpr UINT kAskNoTranslation = 452;
 constexpr UINT kDictionaryBusy = 741;
+constexpr UINT kEditedByAnother = 455;
 
 }  // namespace
 
@@ -97,7 +98,9 @@ bool CEditEntryDlg::Save() {
     }
     // Another program's write held the whole dictionary: the person hears that, not that
     // the entry failed, and may try again once it is done.
-    const UINT message = result == LEX_BUSY ? kDictionaryBusy : kSaveError;
+    const UINT message = result == LEX_BUSY     ? kDictionaryBusy
+                         : result == LEX_LOCKED ? kEditedByAnother
+                                                : kSaveError;
     if (ShowMessageEx(m_hWnd, message + m_UiOffset, MB_ICONERROR | MB_RETRYCANCEL) != IDRETRY)
       return false;
   }
@@ -107,8 +110,9 @@ std::unique_ptr<CEditLemma> CEditEntryDlg::LoadForDeletion(const CString& headwo
   std::string text = headword.str();
   int result = 0;
   auto entry = std::make_unique<CEditLemma>(m_LanguagePair, 0, text.data(), &result);
+  // Another user has the entry open: said as such, as the entry dialog says it on opening.
   if (result == LEX_LOCKED) {
-    ShowMessageEx(m_hWnd, kSaveError + m_UiOffset, MB_ICONERROR);
+    ShowMessageEx(m_hWnd, kEditedByAnother + m_UiOffset, MB_ICONERROR);
     return nullptr;
   }
   entry->DeleteEntry(0);

@@ -116,6 +116,11 @@ void CStdioFile::Write(const char* text, UINT count) {
   }
 }
 
+void CStdioFile::Flush() {
+  if (m_stream == nullptr) throw CFileException(Describe("not open", m_name));
+  if (std::fflush(m_stream.get()) != 0) throw CFileException(Describe("cannot write", m_name));
+}
+
 void CStdioFile::SeekToBegin() {
   if (m_stream != nullptr) std::rewind(m_stream.get());
 }

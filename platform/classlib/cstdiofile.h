@@ -61,6 +61,9 @@ class CStdioFile : public CObject {
   // The same for count bytes, NUL bytes included.
   void Write(const char* text, UINT count);
   void SeekToBegin();
+  // Hands what was written so far to the file (other processes see it; a kill of this one
+  // no longer loses it); throws CFileException when it cannot.
+  void Flush();
   // Flushes and closes; throws CFileException when the data did not reach the file.
   void Close();
 

@@ -223,6 +223,15 @@ int CExportDlg::FirstHeadword(CString& word) {
   return rc;
 }
 
+int CExportDlg::BeginSnapshot(CString& first) {
+  m_Reads.emplace(m_Handle);
+  m_EntryCount = 0;
+  DictGetEntryCount(m_Handle, m_Dictionary, "3", &m_EntryCount);
+  const int rc = FirstHeadword(first);
+  if (rc != LEX_OK) EndSnapshot();
+  return rc;
+}
+
 int CExportDlg::NextHeadword(CString& word) {
   // No current headword (a reset meanwhile): no walk to go on with.
   if (word.IsEmpty()) return LEX_NOT_FOUND;
@@ -277,7 +286,12 @@ void CExportDlg::OnFile() {
   if (m_OutputPath.IsEmpty()) return;
   m_pEntry.reset();
   m_Written = 0;
+  const int begun = BeginSnapshot(first);
+  if (begun == LEX_NOT_FOUND)
+    ShowMessageEx(m_hWnd, kActiveEmpty + m_StringOffset, MB_ICONINFORMATION);
+  if (begun != LEX_OK) return;
   if (!StartXml()) {
+    EndSnapshot();
     ShowMessageArg(m_hWnd, kCannotWrite + m_StringOffset, m_OutputPath, MB_ICONERROR);
     return;
   }
@@ -309,6 +323,7 @@ void CExportDlg::OnStep() {
       return;
     }
   }
+  EndSnapshot();
   if (m_Abort != 0) {
     if (!m_Ending.Ended()) ShowMessageEx(m_hWnd, kCancelled + m_StringOffset, MB_ICONINFORMATION);
     Enable(kViewData, true);
@@ -419,11 +434,20 @@ void CExportDlg::OnSpelling() {
   m_Headword = current;
   m_OutputPath = ChooseFile(true);
   if (m_OutputPath.IsEmpty()) return;
+  // The walk starts from the first headword of the state it reads.
+  const int begun = BeginSnapshot(current);
+  if (begun == LEX_NOT_FOUND) {
+    ShowMessageEx(m_hWnd, kActiveEmpty + m_StringOffset, MB_ICONINFORMATION);
+    return;
+  }
+  if (begun != LEX_OK) return;
+  m_Headword = current;
   // Written beside the target and put in its place at the end, so a failed export leaves
   // the old file as it was.
   win::WholeFile file(NativePath(m_OutputPath));
   m_WriteError = 0;
   if (!file.IsOpen()) {
+    EndSnapshot();
     m_Written = 0;
     m_WriteError = file.Error();
     ShowMessageArg(m_hWnd, kCannotWrite + m_StringOffset, m_OutputPath, MB_ICONERROR);
@@ -468,6 +492,7 @@ void CExportDlg::OnSpelling() {
       if (next != LEX_OK) break;
     }
   }
+  EndSnapshot();
   if (!failed && !file.Commit()) failed = true;
   // Stopped by the host: the file keeps what was written, and nobody is asked anything.
   const bool quiet = m_Ending.Ended();

@@ -33,9 +33,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "lexicon/entries/headwordwalk.h"
 #include "platform/classlib/cdialog.h"
 #include "platform/classlib/clist.h"
 #include "platform/classlib/cstring.h"
@@ -136,6 +138,12 @@ class WF_EXPORT CExportDlg : public CDialog {
   // The first headword (mode 4 on ""), the next after the current one.
   int FirstHeadword(CString& word);
   int NextHeadword(CString& word);
+  // An export reads one state of the dictionary: the count, the walk and every entry it
+  // loads in one read snapshot, taken as the walk begins. Another process's commits go on
+  // meanwhile (the log keeps the snapshot), and a headword renamed behind the walk is
+  // neither lost nor met twice. 0 or the walk's first result.
+  int BeginSnapshot(CString& first);
+  void EndSnapshot() { m_Reads.reset(); }
 
   long m_Handle;
   int m_LanguagePair;
@@ -162,6 +170,7 @@ class WF_EXPORT CExportDlg : public CDialog {
   int m_WalkError = 0;
   int m_WriteError = 0;
   EndMark m_Ending;
+  std::optional<HeadwordReads> m_Reads;  // while an export walks
 };
 
 // The options of the XML export (templates 492 / 10492): one check box per field bit.

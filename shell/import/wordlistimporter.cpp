@@ -38,6 +38,7 @@
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/hostlibs/tonguekit/tonguekit.h"
 #include "platform/rtl/widefiles.h"
+#include "platform/win/charcase.h"
 #include "platform/win/codepage.h"
 #include "platform/win/controlbytes.h"
 #include "platform/win/filetimes.h"
@@ -596,16 +597,22 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
   // waits for the person to answer.
   std::optional<HeadwordReads> reads(std::in_place, handle);
   DictBeginTransaction(handle, m_Dictionary);
+  // Every area the line's store names is resolved inside its write, the line's own and the
+  // import's defaults alike: chosen once at the start, a default may since have been removed
+  // by another session.
+  const bool defaults =
+      !m_UseLineAreas && m_pDefaultAreas != nullptr && m_pDefaultAreas->GetSize() > 0;
   CCollection lineAreas;
-  if (const ImportRefusal refused =
-          m_UseLineAreas ? ResolveLineAreas(lineAreas) : ImportRefusal::None;
+  if (const ImportRefusal refused = m_UseLineAreas ? ResolveLineAreas(lineAreas)
+                                    : defaults     ? ResolveDefaultAreas(lineAreas)
+                                                   : ImportRefusal::None;
       refused != ImportRefusal::None) {
     lineAreas.FreeAll();
     DictAbortTransaction(handle, m_Dictionary);
     return {refused == ImportRefusal::DictionaryBusy ? Outcome::SaveFailed : Outcome::Rejected,
             refused};
   }
-  CCollection* areas = m_UseLineAreas ? &lineAreas : m_pDefaultAreas;
+  CCollection* areas = m_UseLineAreas || defaults ? &lineAreas : m_pDefaultAreas;
 
   int loadResult = 0;
   std::string headword = HeadwordOfLine();
@@ -1038,19 +1045,42 @@ wordskept::Kept CWordListImporter::WordsComeBack(CEditLemma& stored, const CEdit
   return best;
 }
 
-ImportRefusal CWordListImporter::ResolveLineAreas(CCollection& areas) {
+ImportRefusal CWordListImporter::ResolveArea(const char* key, const CString& name,
+                                             CCollection& areas) {
   const long handle = GetTransHandle();
+  // Looked up, or made, inside the line's write: another session cannot remove the area
+  // between here and the line's store, which holds its key.
+  SGRecord record{};
+  const int resolved = key != nullptr ? DictResolveSGKey(key, name, handle, m_Dictionary, &record)
+                                      : DictResolveSG(name, handle, m_Dictionary, &record);
+  if (resolved == LEX_BUSY) return ImportRefusal::DictionaryBusy;
+  if (resolved != 0 && resolved != 2) return ImportRefusal::SubjectArea;
+  // Two names of one area (the same name twice, in another case or language) give the
+  // translation that area once.
+  for (int i = 0; i < areas.GetSize(); ++i)
+    if (win::CompareNoCase1252(static_cast<const CWordSubjectArea*>(areas.GetAt(i))->m_Key,
+                               record.key) == 0)
+      return ImportRefusal::None;
   const int language = InterfaceLanguage(m_StringOffset);
-  for (const CString& name : m_LineAreas) {
-    // Looked up, or made, inside the line's write: another session cannot remove the area
-    // between here and the line's store, which holds its key.
-    SGRecord record{};
-    const int resolved = DictResolveSG(name, handle, m_Dictionary, &record);
-    if (resolved == LEX_BUSY) return ImportRefusal::DictionaryBusy;
-    if (resolved != 0 && resolved != 2) return ImportRefusal::SubjectArea;
-    const char* shown =
-        record.names[language][0] != '\0' ? record.names[language] : record.names[0];
-    areas.Add(new CWordSubjectArea(shown, record.key));
+  const char* shown = record.names[language][0] != '\0' ? record.names[language] : record.names[0];
+  areas.Add(new CWordSubjectArea(shown, record.key));
+  return ImportRefusal::None;
+}
+
+ImportRefusal CWordListImporter::ResolveLineAreas(CCollection& areas) {
+  for (const CString& name : m_LineAreas)
+    if (const ImportRefusal refused = ResolveArea(nullptr, name, areas);
+        refused != ImportRefusal::None)
+      return refused;
+  return ImportRefusal::None;
+}
+
+ImportRefusal CWordListImporter::ResolveDefaultAreas(CCollection& areas) {
+  for (int i = 0; i < m_pDefaultAreas->GetSize(); ++i) {
+    const auto* area = static_cast<const CWordSubjectArea*>(m_pDefaultAreas->GetAt(i));
+    if (const ImportRefusal refused = ResolveArea(area->m_Key, area->m_Name, areas);
+        refused != ImportRefusal::None)
+      return refused;
   }
   return ImportRefusal::None;
 }
@@ -1096,4 +1126,7 @@ void CWordListImporter::WriteProtocol(Outcome outcome, const CString& note,
   text += std::string_view(line);
   if (line.empty() || line.back() != '\n') text += "\n";
   m_pProtocol->Write(text.GetString(), static_cast<UINT>(text.GetLength()));
+  // Whole in the file before the next line's commit: a killed import's log names every
+  // line it stored, and ends at a line's end.
+  m_pProtocol->Flush();
 }

@@ -212,6 +212,10 @@ class CWordListImporter : public CObject, public virtual CLexTools {
                                 bool* whole = nullptr);
   // The areas the line names, each looked up or made; None when all were had.
   ImportRefusal ResolveLineAreas(CCollection& areas);
+  // The import's default areas, each looked up by its key (then its name) or made again.
+  ImportRefusal ResolveDefaultAreas(CCollection& areas);
+  // One area by key (null: by name alone), added to areas unless it holds it already.
+  ImportRefusal ResolveArea(const char* key, const CString& name, CCollection& areas);
   void ApplyTarget(CEditTStruct* translation, CCollection* areas);
   void WriteProtocol(Outcome outcome, const CString& note, const std::string& line);
   CString Text(int number) const;

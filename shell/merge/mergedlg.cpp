@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "editing/help.h"
 #include "editing/messagebox.h"
@@ -227,6 +228,7 @@ void CMergeDlg::OnOK() {
     return;
   }
   RunEntries();
+  if (m_pSourceAreas != nullptr) FreeSGList(std::exchange(m_pSourceAreas, nullptr));
   CloseSource();
   m_RenameMap.RemoveAll();
   EndDialog(IDOK);
@@ -273,6 +275,9 @@ bool CMergeDlg::TransferSubjectAreas() {
                          DictEndTransaction(handle, 0) == LEX_OK;
   if (!committed) DictAbortTransaction(handle, 0);
   ReloadGlobalSGList(handle);
+  // Another session may remove an area before an entry naming it is stored: each entry's
+  // write makes again from this list what it names and the target lacks then.
+  if (committed) m_pSourceAreas = std::exchange(source.list, nullptr);
   return committed;
 }
 
@@ -350,6 +355,8 @@ void CMergeDlg::RunEntries() {
   CMergeEntryDlg entries(kMergeEntryTemplate + m_StringOffset, this, m_SourceDict, m_TargetDict,
                          m_CompareWith, m_StartWord, m_LanguagePair, m_StringOffset,
                          ManualEditMode(), &m_RenameMap);
+  entries.SetSourceAreas(m_pSourceAreas);
+  entries.SetEnglishNames(m_English);
   const INT_PTR result = entries.DoModal();
   m_Skipped = entries.SkippedHeadwords();
   m_DurabilityFailed = entries.DurabilityFailed();

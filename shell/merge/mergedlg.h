@@ -87,6 +87,8 @@ class WF_EXPORT CMergeDlg : public CDialog {
   int m_English;
   int m_Converted = 0;
   CMapStringToString m_RenameMap;
+  // The source's list as the transfer left it, while the entries are merged.
+  SGList* m_pSourceAreas = nullptr;
   std::vector<SkippedHeadword> m_Skipped;
   bool m_DurabilityFailed = false;
   int m_WalkError = 0;

@@ -1,7 +1,10 @@
 #include "shell/merge/mergeentrydlg.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "editing/dialogs/editentrydlg.h"
 #include "editing/editenums.h"
@@ -27,6 +30,7 @@ namespace {
 
 constexpr UINT kLocked = 457;
 constexpr UINT kStoreFailed = 309;
+constexpr UINT kDictionaryBusy = 741;
 constexpr UINT kTooManyHeads = 723;
 constexpr UINT kAmbiguous = 318;
 constexpr UINT kContinueLater = 404;
@@ -206,6 +210,8 @@ const char* SkipReasonText(SkippedHeadword::Reason reason) {
       return "its entry in the source dictionary could not be loaded";
     case SkippedHeadword::Reason::SourceDamaged:
       return "its entry in the source dictionary is damaged";
+    case SkippedHeadword::Reason::Busy:
+      return "the dictionary was busy with another program's write";
   }
   return "skipped";
 }
@@ -216,6 +222,7 @@ void CMergeEntryDlg::Skip(SkippedHeadword::Reason reason) {
 
 SkippedHeadword::Reason CMergeEntryDlg::FailedStore(int rc) {
   return rc == kTooManyEntries ? SkippedHeadword::Reason::TooManyHeads
+         : rc == LEX_BUSY      ? SkippedHeadword::Reason::Busy
                                : SkippedHeadword::Reason::StoreGivenUp;
 }
 
@@ -298,8 +305,10 @@ int CMergeEntryDlg::StoreWithRetry(int (*store)(CEditLemma&, int, int), int from
       ShowMessageText(m_hWnd, text + m_Headword, MB_ICONERROR);
       return rc;
     }
-    if (ShowMessageEx(m_hWnd, kStoreFailed + m_StringOffset, MB_RETRYCANCEL | MB_ICONERROR) !=
-        IDRETRY)
+    // Another program's write held the whole dictionary: said as such, not as a failed
+    // store of this entry.
+    const UINT message = rc == LEX_BUSY ? kDictionaryBusy : kStoreFailed;
+    if (ShowMessageEx(m_hWnd, message + m_StringOffset, MB_RETRYCANCEL | MB_ICONERROR) != IDRETRY)
       return rc;
   }
 }
@@ -322,8 +331,12 @@ void CMergeEntryDlg::HandleAutomatically(bool exists) {
     rc = StoreWithRetry(&DeleteAndSave, 0, 0);
     m_pTarget.reset();
   }
+  const std::vector<std::string> keys = m_pSource->SubjectAreaKeys();
   if (rc == LEX_OK) rc = StoreWithRetry(&MoveAndSave, m_SourceDict, m_TargetDict);
-  if (rc == LEX_OK) {
+  if (rc == LEX_OK && KeepNamedAreas(keys) != LEX_OK) {
+    DictAbortTransaction(m_Handle, m_TargetDict);
+    Skip(SkippedHeadword::Reason::NotCommitted);
+  } else if (rc == LEX_OK) {
     if (DictEndTransaction(m_Handle, m_TargetDict) != LEX_OK)
       Skip(SkippedHeadword::Reason::NotCommitted);
   } else {
@@ -332,6 +345,37 @@ void CMergeEntryDlg::HandleAutomatically(bool exists) {
   }
   DropModels();
   NextHeadword(WalkEnd::kCancel);
+}
+
+int CMergeEntryDlg::KeepNamedAreas(const std::vector<std::string>& keys) {
+  if (keys.empty() || m_pSourceAreas == nullptr) return LEX_OK;
+  // Read inside the headword's write, which its store began: the list cannot change
+  // between this read and the commit.
+  SGList* stored = nullptr;
+  const int read = DictGetSGList(m_Handle, m_TargetDict, &stored);
+  if ((read != LEX_OK && read != LEX_NOT_FOUND) || stored == nullptr) {
+    if (stored != nullptr) FreeSGList(stored);
+    return read == LEX_OK || read == LEX_NOT_FOUND ? LEX_E_IO : read;
+  }
+  SGList* wanted = CreateSGList(stored->count);
+  if (wanted == nullptr) {
+    FreeSGList(stored);
+    return LEX_E_IO;
+  }
+  std::copy(stored->records, stored->records + stored->count, wanted->records);
+  for (const std::string& key : keys) {
+    int at = -1;
+    if (FindInternSG(wanted, key.c_str(), nullptr) != 0 ||
+        FindInternSG(m_pSourceAreas, key.c_str(), &at) == 0)
+      continue;
+    TransferHierarchySG(m_Handle, &wanted, m_pSourceAreas, GetGlobalSGList(m_Handle),
+                        m_pSourceAreas->records[at], m_English);
+  }
+  // Unchanged: nothing is written.
+  const int rc = DictChangeSGList(m_Handle, m_TargetDict, stored, wanted);
+  FreeSGList(wanted);
+  FreeSGList(stored);
+  return rc;
 }
 
 void CMergeEntryDlg::ShowForManual() {
@@ -388,12 +432,14 @@ void CMergeEntryDlg::OnOK() {
   if (m_pTarget->HasAmbiguousTranslations() &&
       ShowMessageEx(m_hWnd, kAmbiguous + m_StringOffset, MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
+  const std::vector<std::string> keys = m_pTarget->SubjectAreaKeys();
   const int rc = StoreWithRetry(&Save, 0, 0);
   m_Waiting = false;
   if (rc != LEX_OK) {
     DictAbortTransaction(m_Handle, m_TargetDict);
     Skip(FailedStore(rc));
-  } else if (DictEndTransaction(m_Handle, m_TargetDict) != LEX_OK) {
+  } else if (KeepNamedAreas(keys) != LEX_OK ||
+             DictEndTransaction(m_Handle, m_TargetDict) != LEX_OK) {
     DictAbortTransaction(m_Handle, m_TargetDict);
     Skip(SkippedHeadword::Reason::NotCommitted);
   }
@@ -411,8 +457,12 @@ void CMergeEntryDlg::OnEdit() {
     return;
   }
   m_Waiting = false;
-  if (DictEndTransaction(m_Handle, m_TargetDict) != LEX_OK)
+  if (KeepNamedAreas(m_pTarget->SubjectAreaKeys()) != LEX_OK) {
+    DictAbortTransaction(m_Handle, m_TargetDict);
     Skip(SkippedHeadword::Reason::NotCommitted);
+  } else if (DictEndTransaction(m_Handle, m_TargetDict) != LEX_OK) {
+    Skip(SkippedHeadword::Reason::NotCommitted);
+  }
   DropModels();
   ClearViews();
   NextHeadword(WalkEnd::kCompleted);

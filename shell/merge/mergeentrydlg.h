@@ -25,6 +25,7 @@
 //   message 309 is shown and DurabilityFailed answers true.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/classlib/cdialog.h"
@@ -33,6 +34,7 @@
 #include "platform/export.h"
 
 class CEditLemma;
+struct SGList;
 class CEntryTextView;
 
 // A headword the walk left as it was, and why.
@@ -46,6 +48,7 @@ struct SkippedHeadword {
     SourceLocked,     // another user holds the source's entry (result 24)
     SourceNotLoaded,  // the source's entry did not load for another reason
     SourceDamaged,    // a sense of the source's entry could not be read whole
+    Busy,             // another program's write held the whole dictionary past the wait
   };
   CString headword;
   Reason reason;
@@ -81,6 +84,12 @@ class WF_EXPORT CMergeEntryDlg : public CDialog {
   ~CMergeEntryDlg() override;
 
   INT_PTR DoModal() override;
+
+  // The source's subject-area list as the merge transferred it (keys renamed where they
+  // were): an area a stored entry names that the target no longer lists is made again
+  // from it, inside that entry's write. Not owned; null: none.
+  void SetSourceAreas(const SGList* areas) { m_pSourceAreas = areas; }
+  void SetEnglishNames(int english) { m_English = english; }
 
   int GetContinueLater() const { return m_ContinueLater; }
   const CString& GetCurrentHeadword() const { return m_Headword; }
@@ -162,8 +171,15 @@ class WF_EXPORT CMergeEntryDlg : public CDialog {
   void WholeEntry();
   void AfterChange(bool replaced);
   void SetDefault(int id);
+  // Inside the headword's write, before it commits: every area key in keys that the
+  // target's list lacks (another session removed it since the transfer) is put back with
+  // its parents from the source's list, so that no committed entry names an area the list
+  // does not hold. Engine result.
+  int KeepNamedAreas(const std::vector<std::string>& keys);
 
   CMapStringToString* m_pRenameMap;  // the merge dialog's, not owned
+  const SGList* m_pSourceAreas = nullptr;
+  int m_English = 0;
   HWND m_hSourceControl = nullptr;
   HWND m_hTargetControl = nullptr;
   std::unique_ptr<CEntryTextView> m_pSourceView;

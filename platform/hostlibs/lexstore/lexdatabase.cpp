@@ -387,8 +387,33 @@ int Database::Open(const std::string& given, bool writable, std::unique_ptr<Data
   }
   if ((rc = d->locks_.Open(path, writable, given)) != LEX_OK) return rc;
   d->walWatch_.Open(d->db_);
+  sqlite3_busy_handler(d->db_, &Database::WaitForWriter, d.get());
   out = std::move(d);
   return LEX_OK;
+}
+
+int Database::WaitForWriter(void* self, int count) {
+  // Another connection holds the file's write lock. It is waited for as long as it commits
+  // now and then (a batch writer storing line after line): each commit, seen in the log
+  // index's header, renews the wait. Only a writer that holds the lock without committing
+  // for the whole wait (or a file without a watched index) makes the caller busy. The wait
+  // counts the naps taken, as SQLite's own timeout does, so a process stopped meanwhile
+  // goes on waiting where it was.
+  constexpr int kWaitMs = 2000;
+  auto* d = static_cast<Database*>(self);
+  WalWatch::Stamp stamp{};
+  const bool seen = d->walWatch_.Note(stamp);
+  if (count == 0 || (seen && !(d->busyStamped_ && stamp == d->busyStamp_))) {
+    d->busyWaitedMs_ = 0;
+    d->busyStamp_ = stamp;
+    d->busyStamped_ = seen;
+  }
+  if (d->busyWaitedMs_ >= kWaitMs) return 0;
+  // Short naps: such a writer leaves the lock free only between its commits.
+  const int nap = count < 20 ? 1 : count < 200 ? 2 : 5;
+  d->busyWaitedMs_ += nap;
+  sqlite3_sleep(nap);
+  return 1;
 }
 
 sqlite3_stmt* Database::PrepareRaw(const char* sql) {

@@ -244,10 +244,18 @@ class Database {
   // changed) when none is held or another connection committed or writes meanwhile.
   bool WriteInHeldReads();
 
+  // SQLite's busy handler of the connection (see the definition).
+  static int WaitForWriter(void* self, int count);
+
   // The folder the file was reached in: held while the connection names its files by it.
   std::shared_ptr<const win::HeldFolder> folder_;
   sqlite3* db_ = nullptr;
   std::string path_;
+  // The wait for another writer: the naps taken since it last committed, and the log index
+  // as last seen while waiting.
+  int busyWaitedMs_ = 0;
+  WalWatch::Stamp busyStamp_{};
+  bool busyStamped_ = false;
   bool writable_ = false;
   bool logical_ = false;
   bool sqlTransaction_ = false;

@@ -481,6 +481,10 @@ int DictChangeSGList(long handle, int dict, const SGList* base, const SGList* wa
 // 2 found (record filled either way), LEX_BUSY when another program's write held the
 // dictionary past the wait, else DictInsertSG's codes 3, 4 and 5.
 int DictResolveSG(const char* name, long handle, int dict, SGRecord* record);
+// The same for an area a caller chose earlier (a default of an import): looked up by its
+// key first, in dict's stored list and then in the global list, so that it is the area
+// chosen while it is there; where neither holds the key, resolved by name as above.
+int DictResolveSGKey(const char* key, const char* name, long handle, int dict, SGRecord* record);
 // A list of count zeroed records (count set).
 SGList* CreateSGList(int count);
 // Copies source into target (which holds at least as many records as source) in tree

@@ -382,7 +382,12 @@ int DictInsertSG(const char* name, const char* parentKey, long handle, int dict)
   return kCreated;
 }
 
-int DictResolveSG(const char* name, long handle, int dict, SGRecord* record) {
+}  // extern "C"
+
+namespace {
+
+// DictResolveSG, the area first looked for by key where a key is given.
+int ResolveArea(const char* key, const char* name, long handle, int dict, SGRecord* record) {
   int rc = LEX_OK;
   Database* db = SlotDatabase(handle, dict, rc);
   if (db == nullptr || !db->writable()) return kNoAccess;
@@ -390,6 +395,7 @@ int DictResolveSG(const char* name, long handle, int dict, SGRecord* record) {
     return kTooDeep;
   for (const char* c = name; *c != '\0'; ++c)
     if (static_cast<unsigned char>(*c) < 0x20) return kTooDeep;
+  const bool byKey = key != nullptr && key[0] != '\0';
   Session* session = FindSession(handle);
   int scope = 0;
   rc = db->ChangeBegin(scope);
@@ -397,13 +403,20 @@ int DictResolveSG(const char* name, long handle, int dict, SGRecord* record) {
   if (rc == LEX_LOCKED || rc == LEX_E_READ_ONLY) return kNoAccess;
   if (rc != LEX_OK) return kWriteError;
   // Inside the write: what is found here stays until the write ends.
-  auto find = [&]() -> bool {
+  auto find = [&](bool keyFirst) -> bool {
     SGListPtr stored;
     if (ReadStoredList(db, dict, stored) != LEX_OK) return false;
     SGListPtr scratch;
     const SGList* global = CurrentGlobal(session, scratch);
     int i = 0;
-    for (const SGList* l : {static_cast<const SGList*>(stored.get()), global})
+    const std::array<const SGList*, 2> lists = {stored.get(), global};
+    if (keyFirst)
+      for (const SGList* l : lists)
+        if (l != nullptr && FindInternSG(l, key, &i)) {
+          *record = l->records[i];
+          return true;
+        }
+    for (const SGList* l : lists)
       if (l != nullptr && (FindExternSG(l, name, &i) || FindInternSG(l, name, &i))) {
         *record = l->records[i];
         return true;
@@ -411,9 +424,9 @@ int DictResolveSG(const char* name, long handle, int dict, SGRecord* record) {
     return false;
   };
   int code = kExists;
-  if (!find()) {
+  if (!find(byKey)) {
     code = InsertArea(db, session, dict, name, "1root", true);
-    if ((code == kCreated || code == kExists) && !find()) code = kWriteError;
+    if ((code == kCreated || code == kExists) && !find(false)) code = kWriteError;
   }
   rc = db->ChangeEnd(scope, code == kCreated || code == kExists ? LEX_OK : LEX_E_IO);
   if (code != kCreated && code != kExists) return code;
@@ -422,6 +435,18 @@ int DictResolveSG(const char* name, long handle, int dict, SGRecord* record) {
   if (rc != LEX_OK) return kWriteError;
   if (code == kCreated) session->globalStale = true;
   return code;
+}
+
+}  // namespace
+
+extern "C" {
+
+int DictResolveSG(const char* name, long handle, int dict, SGRecord* record) {
+  return ResolveArea(nullptr, name, handle, dict, record);
+}
+
+int DictResolveSGKey(const char* key, const char* name, long handle, int dict, SGRecord* record) {
+  return ResolveArea(key, name, handle, dict, record);
 }
 
 int CanDeleteSG2(long handle, const char* key) {

@@ -151,11 +151,13 @@ TEST(ParloraEditCommand, AFailedSaveOfARenamedEntryKeepsTheOldEntry) {
   DictGetLemmaIndexes(other, LEX_DICT_ACTIVE, "Heim", LEX_MODE_EXACT, index, headword);
 
   // The headword (field 1) becomes "Heim"; 318 asks about the translations without subject
-  // areas; the store under "Heim" is refused and the retry question is cancelled.
+  // areas; the store under "Heim", which the other session holds, is refused as being
+  // edited by another user, and the retry question is cancelled.
   const RunResult run =
       parlora.Run(Edit("Haus"), "edit 433 1\ntype 1415 Heim\nclick 1\nclick 1\nyes\ncancel\n");
   EXPECT_EQ(run.status, 1) << run.err;
-  EXPECT_NE(run.out.find("Fehler beim Speichern des Eintrags"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("von einem anderen Anwender bearbeitet"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("Fehler beim Speichern des Eintrags"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Nothing saved."), std::string::npos) << run.out;
 
   DictAbortTransaction(other, LEX_DICT_ACTIVE);

@@ -88,6 +88,31 @@ TEST(ParloraImportCommand, SubjectAreasNamedOnTheCommandLineGoToEveryLine) {
   }
 }
 
+// An area a line names twice (in another case too) is given to its translation once: one
+// the dictionary holds already, one the line makes, and the two together.
+TEST(ParloraImportCommand, AnAreaALineNamesTwiceIsStoredOnce) {
+  struct Case {
+    const char* areas;  // the line's field
+    const char* shown;  // as look shows them
+  };
+  const Case cases[] = {
+      {"Musik,Musik,musik", "Sachgebiet: Musik\n"},
+      {"Klangwelt,klangwelt, KLANGWELT", "Sachgebiet: Klangwelt\n"},
+      {"Musik,Klangwelt,musik,klangwelt", "Sachgebiet: Musik, Klangwelt\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.areas);
+    const ParloraRunner parlora;
+    Write(parlora.Path("list.txt"), std::string("Haus@@@house@@@n@@@") + c.areas + "@@@@@@\n");
+    const RunResult run =
+        parlora.Run({"import", parlora.Path("list.txt"), "--dict", parlora.Path("neu"), "--run"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const RunResult look = parlora.Run({"--user-dict", parlora.Path("neu.de"), "look", "Haus"});
+    ASSERT_EQ(look.status, 0) << look.err;
+    EXPECT_NE(look.out.find(c.shown), std::string::npos) << look.out;
+  }
+}
+
 TEST(ParloraImportCommand, AnUnknownSubjectAreaImportsNothing) {
   const ParloraRunner parlora;
   Write(parlora.Path("list.txt"), "Haus@@@house\n");

@@ -3,17 +3,20 @@
 // the same new ones from two processes), some imports killed in the middle of their stores;
 // entries edited through the entry dialog (a translation renamed, one deleted, a whole
 // entry deleted, a change cancelled); another dictionary merged in; a demo entry copied;
-// a long-lived shell session that renames translations after the others committed; and two
-// processes adding, removing and moving subject areas about in the tree. Every script
-// answers the boxes the program puts up as a person who goes on does.
+// a long-lived shell session that renames translations after the others committed; two
+// processes adding, removing and moving subject areas about in the tree; and a process that
+// exports the whole dictionary while the others write. Every script answers the boxes the
+// program puts up as a person who goes on does.
 //
 // Each process notes only what it was told. At the end, read through the program and with
 // SQLite alone: every translation told stored is there with the subject area its line
 // named, unless a deletion told saved took it; every one told not stored or deleted is
 // absent; something was stored at all; a deleted entry is gone; the tree has no cycle and
-// no orphan, and keeps every area that nobody removed; SQLite finds the file sound. A
-// short run by default; the environment variable PARLORA_MANY_USERS_ROUNDS asks for that
-// many rounds.
+// no orphan, and keeps every area that nobody removed; SQLite finds the file sound. Every
+// export holds each translation told stored before it began once (but those whose deletion
+// or rename had begun by its end, and the entries it names as being edited), and no
+// translation twice. Each kind of change happened at least once. A short run by default;
+// the environment variable PARLORA_MANY_USERS_ROUNDS asks for that many rounds.
 
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -55,8 +58,9 @@ namespace parloratest {
 namespace {
 
 constexpr int kLinesPerList = 4;
-constexpr int kWorkers = 8;
+constexpr int kWorkers = 9;
 constexpr int kTreeWorkers[] = {6, 7};
+constexpr int kExporter = 8;
 
 int Rounds() {
   const char* asked = std::getenv("PARLORA_MANY_USERS_ROUNDS");
@@ -123,7 +127,9 @@ struct Reports {
   std::vector<std::pair<std::string, std::string>> renamed;
   std::map<std::string, std::string> headwordOf;  // of each new text
   std::set<std::string> deleted;                  // translation texts told deleted or renamed away
-  std::vector<Translation> notStored;             // lines told refused, changes cancelled
+  // Translation texts whose deletion or rename was begun (told or not, saved or not).
+  std::set<std::string> touched;
+  std::vector<Translation> notStored;  // lines told refused, changes cancelled
   std::set<std::string> entriesDeleted;
   std::set<std::string> areasAdded;    // shown in the dialog once added
   std::set<std::string> areasRemoved;  // every area a removal was asked for
@@ -291,14 +297,22 @@ class ManyUsers {
   // Edits an entry the others import into: deletes its first translation, renames it, or
   // renames it and cancels.
   void EditShared(int worker, int round, std::mt19937& random) {
-    const std::string headword = Headword(static_cast<int>(random() % Headwords()));
-    const auto edit = Edit(worker, headword);
-    if (!edit->At(kEntryPrompt)) return;  // being edited by another, or gone
+    // Another may be editing the entry: the next headword is tried, so that each kind of
+    // edit happens in every run.
+    const int start = static_cast<int>(random() % Headwords());
+    std::string headword;
+    std::unique_ptr<AnsweringSession> edit;
+    for (int k = 0; k < Headwords() && (edit == nullptr || !edit->At(kEntryPrompt)); ++k) {
+      headword = Headword((start + k) % Headwords());
+      edit = Edit(worker, headword);
+    }
+    if (!edit->At(kEntryPrompt)) return;  // every one being edited by another
     const std::vector<Shown> shown = ShownTranslations(edit->Output());
     if (shown.empty()) return reports_.Problem("no translation shown: " + edit->Output());
     const Shown& first = shown.front();
     switch (round % 3) {
       case 0:
+        reports_.Note([&](Reports& r) { r.touched.insert(first.text); });
         edit->Act("field 433 " + first.field);
         edit->Act("key 433 delete");
         Save(*edit);
@@ -309,6 +323,7 @@ class ManyUsers {
         return;
       case 1: {
         const std::string renamed = first.text + "r";
+        reports_.Note([&](Reports& r) { r.touched.insert(first.text); });
         if (!Rename(*edit, first, renamed)) return;
         Save(*edit);
         if (Saved(*edit, headword, first.text)) NoteRenamed(headword, first.text, renamed);
@@ -328,6 +343,7 @@ class ManyUsers {
 
   // Deletes an entry whole, one of those nobody else changes.
   void DeleteWhole(int worker, int round) {
+    reports_.Note([&](Reports& r) { r.touched.insert(WholeEntryText(round)); });
     const auto edit = Edit(worker, WholeEntry(round));
     if (!edit->At(kEntryPrompt)) return reports_.Problem("no dialog: " + edit->Output());
     if (edit->Act("click 308") == kEntryPrompt) Save(*edit);
@@ -385,6 +401,7 @@ class ManyUsers {
       const std::vector<Shown> shown = ShownTranslations(shell.Output(), from);
       if (shown.empty()) return reports_.Problem("no translation shown: " + shell.Output());
       const std::string renamed = shown.front().text + "l";
+      reports_.Note([&](Reports& r) { r.touched.insert(shown.front().text); });
       if (Rename(shell, shown.front(), renamed)) Save(shell);
       if (shell.EscapeTo(kShellPrompt) != kShellPrompt)
         return reports_.Problem("save: " + shell.Output());
@@ -448,6 +465,60 @@ class ManyUsers {
       return reports_.Count("tree changes not saved");
     reports_.Count(kind);
     if (!told.empty()) reports_.Note([&](Reports& r) { r.areasRemovedSaved.insert(told); });
+  }
+
+  // Exports the whole dictionary while the others write: the export reads one state, so it
+  // holds each translation told stored before it began once, unless its deletion or rename
+  // had begun by the export's end or the export names its entry as being edited, and it
+  // holds no translation twice.
+  void Export(int worker, int round) {
+    std::map<std::string, std::string> before;  // text -> headword, told stored
+    bool merged = false;
+    reports_.Note([&](Reports& r) {
+      for (const Translation& t : r.stored) before[t.text] = t.headword;
+      for (const auto& [from, to] : r.renamed) before[to] = r.headwordOf[to];
+      merged = r.counts["merges"] > 0;
+    });
+    if (merged) before.insert({{"m0", "Mg0"}, {"m1", "Mg1"}});
+    const std::string own = Own(worker);
+    const std::string file = own + "/export" + std::to_string(round) + ".xml";
+    int status = 0;
+    Run(worker, {"--user-dict", Shared(), "export", "--xml", file}, "", &status);
+    if (status != 0 && status != 1)
+      return reports_.Problem("export ended " + std::to_string(status) + ": " +
+                              ReadFile(own + "/err.txt"));
+    std::set<std::string> touched;
+    std::set<std::string> known;  // every text any process was told of
+    reports_.Note([&](Reports& r) {
+      touched = r.touched;
+      for (const Translation& t : r.stored) known.insert(t.text);
+      for (const auto& [from, to] : r.renamed) known.insert(to);
+    });
+    // The entries the export named as left out: another user was editing them (said so, or
+    // as an entry whose XML did not build once the editor had closed it).
+    const std::string errors = ReadFile(own + "/err.txt");
+    std::set<std::string> leftOut;
+    static const std::regex kEdited(R"(\n  (\S+)(?::| is being edited by another user))");
+    for (auto it = std::sregex_iterator(errors.begin(), errors.end(), kEdited);
+         it != std::sregex_iterator(); ++it)
+      leftOut.insert((*it)[1]);
+    std::map<std::string, int> exported;
+    const std::string xml = ReadFile(file);
+    static const std::regex kLemma("<targetlemma>([^<]*)</targetlemma>");
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), kLemma);
+         it != std::sregex_iterator(); ++it)
+      ++exported[(*it)[1]];
+    for (const auto& [text, headword] : before) {
+      if (touched.count(text) != 0 || leftOut.count(headword) != 0) continue;
+      if (exported[text] != 1)
+        reports_.Problem("export " + std::to_string(round) + " holds " + text + " (" + headword +
+                         ") " + std::to_string(exported[text]) + " times; it said: " + errors);
+    }
+    for (const std::string& text : known)
+      if (exported.count(text) != 0 && exported[text] > 1)
+        reports_.Problem("export " + std::to_string(round) + " holds " + text + " " +
+                         std::to_string(exported[text]) + " times");
+    reports_.Count("exports checked");
   }
 
   Reports& reports() { return reports_; }
@@ -626,6 +697,9 @@ void RunManyUsers() {
           case 5:
             users.MergeOrCopy(worker, round);
             break;
+          case kExporter:
+            users.Export(worker, round);
+            break;
           default:
             users.ChangeTree(worker, round, random);
         }
@@ -719,6 +793,22 @@ void RunManyUsers() {
   }
   for (const std::string& name : reports.areasRemovedSaved) EXPECT_EQ(keyOf.count(name), 0u);
   EXPECT_EQ(IntegrityOf(users.Shared()), "ok");
+
+  // Every kind of change happened, as often as the rounds promise.
+  const std::map<std::string, int> least = {
+      {"imports killed", 2 * (rounds / 3)},
+      {"translations deleted", rounds >= 6 ? 1 : 0},
+      {"translations renamed", rounds >= 6 ? 1 : 0},
+      {"edits cancelled", rounds >= 6 ? 1 : 0},
+      {"entries deleted", 1},
+      {"merges", (rounds + 1) / 2},
+      {"demo copies saved", rounds >= 6 ? 1 : 0},
+      {"areas added", rounds >= 6 ? 2 : 0},
+      {"areas removed", rounds >= 6 ? 1 : 0},
+      {"saves of the long session", 1},
+      {"exports checked", rounds},
+  };
+  for (const auto& [what, count] : least) EXPECT_GE(reports.counts[what], count) << what;
 
   std::cout << "rounds " << rounds << ": " << expected.size() << " translations stored, " << kept
             << " kept, " << reports.deleted.size() << " deleted or renamed away, "

@@ -1,8 +1,9 @@
 // What a process kept from a dictionary (its subject-area list, the tree's shape, the areas
 // an import line names) against what other processes commit meanwhile: a long-lived
 // session keeps an area another process gave an entry, two processes moving areas leave a
-// tree without a cycle or an orphan, and an import goes on giving its lines the area
-// another process removed, made again.
+// tree without a cycle or an orphan, an import goes on giving its lines the area (its
+// line's own or its default) another process removed, made again, and a killed import's
+// log names every line it stored.
 
 #include <gtest/gtest.h>
 
@@ -123,14 +124,17 @@ bool PauseBetweenLines(Interactive& import, const std::string& protocol, const s
   return true;
 }
 
-TEST(OtherCommits, AnImportGivesItsLinesTheAreaAnotherProcessRemoved) {
+// The area an import's line names, or the import's default area (--subject-areas), is
+// resolved inside each line's write: removed by another process meanwhile, it is made again.
+void ImportWhileAnotherRemovesTheArea(bool asDefault) {
   ParloraRunner runner;
   const std::string dict = ImportIntoMine(runner, "Z@@@z1@@@n@@@Eigenzone@@@@@@\n");
   ASSERT_FALSE(dict.empty());
   constexpr int kLines = 3000;
   std::string list;
   for (int i = 0; i < kLines; ++i)
-    list += "W" + std::to_string(i) + "@@@w" + std::to_string(i) + "@@@n@@@Eigenzone@@@@@@\n";
+    list += "W" + std::to_string(i) + "@@@w" + std::to_string(i) + "@@@n@@@" +
+            (asDefault ? "" : "Eigenzone") + "@@@@@@\n";
   std::ofstream(runner.Path("long.txt"), std::ios::binary) << list;
   // B stands ready in the dialog, to remove the area while the import runs.
   Interactive b(runner, {"--user-dict", dict, "edit", "Z"});
@@ -139,8 +143,12 @@ TEST(OtherCommits, AnImportGivesItsLinesTheAreaAnotherProcessRemoved) {
   ASSERT_TRUE(b.AwaitNew(kTranslationPrompt)) << b.Output();
 
   const std::string protocol = runner.Path("long.prt");
-  Interactive a(runner, {"--user-dict", runner.Path("user.lxd"), "import", runner.Path("long.txt"),
-                         "--dict", runner.Path("mine"), "--protocol", protocol, "--run"});
+  std::vector<std::string> args = {
+      "--user-dict", runner.Path("user.lxd"), "import",     runner.Path("long.txt"),
+      "--dict",      runner.Path("mine"),     "--protocol", protocol,
+      "--run"};
+  if (asDefault) args.insert(args.end(), {"--subject-areas", "Eigenzone"});
+  Interactive a(runner, args);
   ASSERT_TRUE(a.Started());
   // The import has stored lines with the area, and stands between two lines while B
   // removes the area and saves.
@@ -152,8 +160,7 @@ TEST(OtherCommits, AnImportGivesItsLinesTheAreaAnotherProcessRemoved) {
   bool listed = false;
   for (const StoredArea& area : StoredAreas(dict)) listed = listed || area.name == "Eigenzone";
   ASSERT_FALSE(listed) << "the removal was not stored";
-  // The lines stored before the removal, as the dictionary holds them (the log is written
-  // through a buffer).
+  // The lines stored before the removal, as the dictionary holds them.
   const std::vector<std::string> before = StoredHeadwords(dict);
   int first = 0;
   while (first < kLines &&
@@ -174,6 +181,109 @@ TEST(OtherCommits, AnImportGivesItsLinesTheAreaAnotherProcessRemoved) {
   listed = false;
   for (const StoredArea& area : StoredAreas(dict)) listed = listed || area.name == "Eigenzone";
   EXPECT_TRUE(listed) << testing::PrintToString(Keys(StoredAreas(dict)));
+}
+
+TEST(OtherCommits, AnImportGivesItsLinesTheAreaAnotherProcessRemoved) {
+  ImportWhileAnotherRemovesTheArea(false);
+}
+
+TEST(OtherCommits, AnImportGivesItsLinesTheDefaultAreaAnotherProcessRemoved) {
+  ImportWhileAnotherRemovesTheArea(true);
+}
+
+// An import killed in the middle of its stores (SIGKILL) leaves a log of whole lines that
+// names every line the dictionary holds, but for the one it was storing: each line is in
+// the log before the next line's commit.
+TEST(OtherCommits, AKilledImportsLogNamesEveryStoredLineWhole) {
+  ParloraRunner runner;
+  const std::string dict = ImportIntoMine(runner, "Z@@@z1@@@n@@@@@@@@@\n");
+  ASSERT_FALSE(dict.empty());
+  constexpr int kLines = 3000;
+  std::string list;
+  for (int i = 0; i < kLines; ++i)
+    list += "W" + std::to_string(i) + "@@@w" + std::to_string(i) + "@@@n@@@@@@@@@\n";
+  std::ofstream(runner.Path("long.txt"), std::ios::binary) << list;
+  const std::string protocol = runner.Path("long.prt");
+  Interactive a(runner, {"--user-dict", runner.Path("user.lxd"), "import", runner.Path("long.txt"),
+                         "--dict", runner.Path("mine"), "--protocol", protocol, "--run"});
+  ASSERT_TRUE(a.Started());
+  ASSERT_TRUE(AwaitStoredLines(protocol, 1)) << ReadFile(protocol);
+  a.Kill();
+  const std::string log = ReadFile(protocol);
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), '\n') << "the log ends inside a line";
+  const std::vector<std::string> stored = StoredHeadwords(dict);
+  int unlogged = 0;
+  for (const std::string& headword : stored) {
+    if (headword.rfind("W", 0) != 0) continue;
+    const std::string line = "gespeichert-: " + headword + "@@@w" + headword.substr(1) + "@@@";
+    if (log.find(line) == std::string::npos) ++unlogged;
+  }
+  EXPECT_LE(unlogged, 1) << stored.size() << " stored, " << StoredLines(log) << " logged";
+  ASSERT_LT(StoredLines(log), kLines) << "the import ended before the kill";
+}
+
+// Looks at the dictionary until it holds a headword beginning with prefix; false after a
+// minute.
+bool AwaitStoredHeadword(const std::string& dict, const std::string& prefix) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  for (;;) {
+    for (const std::string& h : StoredHeadwords(dict))
+      if (h.rfind(prefix, 0) == 0) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+// A merge transfers the source's areas once, then stores its entries one by one: an area
+// another process removes meanwhile is made again, under its key, by the next entry that
+// names it, so no merged entry names an area the dictionary does not list.
+TEST(OtherCommits, AMergeGivesItsEntriesTheAreaAnotherProcessRemoved) {
+  ParloraRunner runner;
+  const std::string dict = ImportIntoMine(runner, "Z@@@z1@@@n@@@Quelle@@@@@@\n");
+  ASSERT_FALSE(dict.empty());
+  constexpr int kEntries = 1500;
+  std::string list;
+  for (int i = 0; i < kEntries; ++i)
+    list += "Mg" + std::to_string(i) + "@@@m" + std::to_string(i) + "@@@n@@@Quelle@@@@@@\n";
+  std::ofstream(runner.Path("other.txt"), std::ios::binary) << list;
+  const RunResult made =
+      runner.Run({"import", runner.Path("other.txt"), "--dict", runner.Path("other"), "--run"});
+  ASSERT_EQ(made.status, 0) << made.err;
+  // B stands ready in the dialog, to remove the area while the merge runs.
+  Interactive b(runner, {"--user-dict", dict, "edit", "Z"});
+  ASSERT_TRUE(b.AwaitOutput(kEntryPrompt)) << b.Output();
+  ASSERT_TRUE(b.Type("edit 433 6"));
+  ASSERT_TRUE(b.AwaitNew(kTranslationPrompt)) << b.Output();
+
+  Interactive merge(runner, {"--user-dict", dict, "merge", runner.Path("other.de"), "--run"});
+  ASSERT_TRUE(merge.Started());
+  // The merge has stored entries and stands between two of them while B removes the area.
+  ASSERT_TRUE(AwaitStoredHeadword(dict, "Mg"));
+  {
+    HeldWrite other(dict, 60000);
+    ASSERT_TRUE(other.Held());
+    ASSERT_TRUE(merge.Running());
+    merge.Pause();
+  }
+  for (const char* step : {"choose 1325 Quelle", "click 1328", "yes", "click 1", "click 1"})
+    ASSERT_TRUE(b.Type(step));
+  ASSERT_TRUE(b.AwaitNew("Saved.")) << b.Output();
+  EXPECT_EQ(b.Finish(), 0) << b.Output();
+  bool listed = false;
+  for (const StoredArea& area : StoredAreas(dict)) listed = listed || area.name == "Quelle";
+  ASSERT_FALSE(listed) << "the removal was not stored";
+  ASSERT_LT(StoredHeadwords(dict).size(), static_cast<std::size_t>(kEntries))
+      << "the merge ended before the removal";
+  merge.Resume();
+  EXPECT_EQ(merge.Finish(), 0) << merge.Output();
+
+  listed = false;
+  for (const StoredArea& area : StoredAreas(dict)) listed = listed || area.name == "Quelle";
+  EXPECT_TRUE(listed) << testing::PrintToString(Keys(StoredAreas(dict)));
+  const RunResult last =
+      runner.Run({"--user-dict", dict, "edit", "Mg" + std::to_string(kEntries - 1)}, "escape\n");
+  EXPECT_NE(last.out.find("Quelle"), std::string::npos) << last.out;
 }
 
 }  // namespace

@@ -677,5 +677,54 @@ TEST_F(Transactions, TheChangeStampMovesWithOtherCommitsAndOwnChanges) {
   EXPECT_EQ(LexGetChangeStamp(h_, 0, nullptr), LEX_E_ARGUMENT);
 }
 
+// A second process: a batch writer that holds the write lock a while for each of its
+// changes and begins the next at once, longer in all than the engine waits for a writer.
+// It notes "begun" in the folder once its first change holds the lock.
+constexpr int kBatchChanges = 30;
+TEST(TransactionsChild, DISABLED_CommitOneChangeAfterAnother) {
+  const char* folder = std::getenv("LEXSTORE_CHILD_FOLDER");
+  if (folder == nullptr) GTEST_SKIP();
+  long h = 0;
+  ASSERT_EQ(LexOpenSession(folder, &h), 0);
+  for (int i = 0; i < kBatchChanges; ++i) {
+    const std::string word = "Kette" + std::to_string(i);
+    const std::string index = word +
+                              "\x01"
+                              "1";
+    ASSERT_EQ(DictBeginTransaction(h, 0), 0);
+    ASSERT_EQ(DictUpdateLemmaIndexes(h, 0, word.c_str(), index.c_str()), 0);
+    if (i == 0) std::ofstream(std::filesystem::path(folder) / "begun") << "1\n";
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(DictEndTransaction(h, 0), 0);
+  }
+  ASSERT_EQ(LexCloseSession(h), 0);
+}
+
+// A writer waits for another writer as long as that one commits now and then: each of its
+// commits renews the wait, so a change is not refused as busy while a batch writer in
+// another process stores change after change (only one holding the lock without a commit
+// for the whole wait makes it busy: ASecondAllocatorOfPartNumbersIsRefused...).
+TEST_F(Transactions, AWriterWaitsForABatchWriterThatCommitsAsItGoes) {
+  const std::filesystem::path folder = std::filesystem::path(Path(""));
+  const pid_t child = StartChild(folder, "TransactionsChild.DISABLED_CommitOneChangeAfterAnother");
+  ASSERT_GT(child, 0);
+  ASSERT_TRUE(AwaitFile(folder / "begun", child));
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  EXPECT_EQ(PutHeadword(0, "Mein"), 0);
+  EXPECT_EQ(DictEndTransaction(h_, 0), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(IndexOf(h_, 0, "Mein"),
+            "Mein\x01"
+            "1");
+  for (int i = 0; i < kBatchChanges; ++i) {
+    const std::string word = "Kette" + std::to_string(i);
+    EXPECT_EQ(IndexOf(h_, 0, word.c_str()), word +
+                                                "\x01"
+                                                "1");
+  }
+}
+
 }  // namespace
 }  // namespace lexstore_test
