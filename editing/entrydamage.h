@@ -9,3 +9,9 @@ class CEditLemma;
 
 // The senses left out of entry because their records could not be read whole.
 WF_EXPORT int UnreadableSenses(const CEditLemma& entry);
+
+// Whether the entry of headword in the dictionaries of selector reads as damaged, as an entry
+// model's load judges it (its load answers 106 or leaves a sense out), from the same records
+// read by the same readers but without making the entry: for a host listing many headwords.
+// An entry being edited elsewhere or gone meanwhile is not damaged.
+WF_EXPORT bool EntryReadsDamaged(int languagePair, int selector, const char* headword);

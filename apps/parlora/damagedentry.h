@@ -1,8 +1,9 @@
 #pragma once
 // The judgement of a damaged entry for readers that do not build the entry themselves (the
-// headword list): the entry model loads the entry from every dictionary of the session, as
-// the edit command and the exports do, and a record it could not read whole (an index, a
-// source part, a translations text) makes the entry damaged. Texts are Windows-1252.
+// headword list): the records the entry model's load reads from every dictionary of the
+// session (as the edit command and the exports load it), read by the same readers without
+// making the entry; a record they could not read whole (an index, a source part, a
+// translations text, a description) makes the entry damaged. Texts are Windows-1252.
 
 #include <string>
 #include <string_view>

@@ -86,9 +86,15 @@ class ImportResponder : public UiResponder {
       : m_terminal(terminal), m_run(run), m_merge(merge), m_out(out) {}
   void PlayDialog(UINT templateId, DialogPlayer& player) override {
     if (m_terminal == nullptr) throw CommandError("nobody answers the dialog");
+    const bool mergeDialog = templateId % 10000 == kMergeTemplate;
+    const std::size_t boxes = m_boxes;
     m_terminal->PlayDialog(templateId, player);
+    // A merge that ran ends with its box; a dialog closed without one merged nothing (its
+    // Cancel, or the end of the input with nobody there to answer it).
+    if (mergeDialog && m_boxes == boxes) m_mergeSkipped = true;
   }
   int AnswerMessageBox(const MessageBoxRecord& box) override {
+    ++m_boxes;
     if (m_run && IsSaveError(box)) {
       // Retry once; a store that fails twice will not succeed by asking again.
       const bool retry = !m_retried;
@@ -111,6 +117,8 @@ class ImportResponder : public UiResponder {
     return m_terminal != nullptr ? m_terminal->AnswerPopupMenu(commands) : 0;
   }
   bool Failed() const { return m_failed; }
+  // The merge the import offered was asked for, but its dialog closed without merging.
+  bool MergeSkipped() const { return m_mergeSkipped; }
   ImportTally& Tally() { return m_tally; }
   // What the import said of the list at its end: whether it changed while it was read.
   const std::optional<ImportListReport>& Ended() const { return m_ended; }
@@ -144,6 +152,9 @@ class ImportResponder : public UiResponder {
     return (box.type & 0x0F) == MB_RETRYCANCEL;
   }
 
+  // The merge dialog's template (454; 10454 under the English interface).
+  static constexpr UINT kMergeTemplate = 454;
+
   UiResponder* m_terminal;
   bool m_run;
   bool m_merge;
@@ -151,6 +162,8 @@ class ImportResponder : public UiResponder {
   bool m_failed = false;
   bool m_retried = false;
   bool m_encodingSaid = false;
+  std::size_t m_boxes = 0;  // message boxes answered
+  bool m_mergeSkipped = false;
   ImportTally m_tally;
   std::optional<ImportListReport> m_opened;
   std::optional<ImportListReport> m_ended;
@@ -436,6 +449,12 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
   if (interrupts && interrupts->Stopped()) return kExitFailure;
   if (tally.Stored() == 0 && tally.Failed() > 0) {
     context.err << "parlora: no line of the word list was stored\n";
+    return kExitFailure;
+  }
+  if (responder.MergeSkipped()) {
+    context.err << "parlora: the merge dialog was closed without merging: nothing was merged "
+                   "into your dictionary; the imported entries are in \""
+                << ForTerminal(made) << "\"\n";
     return kExitFailure;
   }
   return responder.Failed() ? kExitFailure : 0;

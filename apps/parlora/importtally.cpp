@@ -36,6 +36,8 @@ const char* ImportTally::ReasonText(std::size_t reason) {
       return "a tag of no field";
     case kExtraField:
       return "a field past the sixth";
+    case kTagInSeparatedLine:
+      return "a line of separators in a list read as tagged (a tag stood in it or before it)";
     case kPhrase:
       return "a phrase (a blank and one of ( [ < ; , : ! ?)";
     case kTooLongToStore:
@@ -125,6 +127,10 @@ void ImportTally::Add(const ImportLineReport& report) {
       break;
     case ImportRefusal::ExtraField:
       reason = kExtraField;
+      noteNamed();
+      break;
+    case ImportRefusal::TagInSeparatedLine:
+      reason = kTagInSeparatedLine;
       noteNamed();
       break;
     case ImportRefusal::Phrase:
@@ -221,6 +227,9 @@ void ImportTally::Print(std::ostream& out, bool verbose, const std::string& defa
           break;
         case kTargetIndexDamaged:
           out << " goes into the damaged index of the target lemma \"" << named.character << "\"\n";
+          break;
+        case kTagInSeparatedLine:
+          out << " holds " << shown << " among its separators, not at its start\n";
           break;
         default:
           out << " holds " << shown << ", a tag of no field\n";

@@ -47,6 +47,7 @@ class ImportTally {
     kDoubledTag,
     kUnknownTag,
     kExtraField,
+    kTagInSeparatedLine,
     kPhrase,
     kTooLongToStore,
     kSubjectArea,

@@ -1,6 +1,8 @@
 // list [PREFIX] [--count N]: the headwords of every dictionary in the engine's order, from
 // the first at or after PREFIX, one a line. A headword whose entry reads as damaged is
-// named on standard error where it stands, and the run fails, as every other reader does.
+// named on standard error where it stands, and the run fails, as every other reader does:
+// its records are read and judged by the readers an entry's load uses, without making the
+// entry (a word's making may start a language's grammar routines, which cost far more).
 
 #include <charconv>
 #include <ostream>
@@ -10,9 +12,11 @@
 #include "apps/parlora/commands.h"
 #include "apps/parlora/damagedentry.h"
 #include "apps/parlora/headwordlist.h"
+#include "apps/parlora/hostsession.h"
 #include "apps/parlora/terminaltext.h"
 #include "apps/parlora/usageerror.h"
 #include "apps/parlora/wordarguments.h"
+#include "platform/hostlibs/lexstore/lexstore.h"
 
 namespace parlora {
 namespace {
@@ -31,12 +35,30 @@ std::size_t ParseCount(const std::optional<std::string>& text) {
   return count;
 }
 
+// The dictionaries of the session read as one snapshot while it lives: the headwords and
+// their entries' records as they stood together, and the read locks taken once for the
+// whole list instead of once for each entry judged.
+class OneSnapshot {
+ public:
+  explicit OneSnapshot(long handle) : m_handle(handle), m_held(LexBeginReads(handle) == 0) {}
+  ~OneSnapshot() {
+    if (m_held) LexEndReads(m_handle);
+  }
+  OneSnapshot(const OneSnapshot&) = delete;
+  OneSnapshot& operator=(const OneSnapshot&) = delete;
+
+ private:
+  long m_handle;
+  bool m_held;
+};
+
 }  // namespace
 
 int RunList(CommandContext& context, const Invocation& invocation) {
   const std::size_t count = ParseCount(invocation.Value("--count"));
   const std::string start =
       invocation.words.empty() ? std::string() : HeadwordArgument(invocation.words.front());
+  const OneSnapshot snapshot(context.session.Handle());
   const std::vector<std::string> headwords = HeadwordsFrom(start, count);
   if (headwords.empty()) {
     if (invocation.words.empty())

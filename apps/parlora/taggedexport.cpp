@@ -174,7 +174,11 @@ XmlExportResult XmlExport(CommandContext& context, const std::string& path) {
   bar.Bar().EndLine();
   const bool written = dialog->GetWrittenState() == 1;
   if (ui.PendingCount() != 0) ui.Reset();
-  if (!written) throw CommandError("the XML export of your dictionary was not written");
+  if (!written) {
+    const int error = dialog->GetWriteError();
+    throw CommandError("the XML export of your dictionary was not written" +
+                       (error != 0 ? ": " + RefusalCause(error) : std::string()));
+  }
   // The list goes with the dialog when it is stopped.
   const CStringList& leftOut = dialog->GetLeftOut();
   for (POSITION pos = leftOut.GetHeadPosition(); pos != nullptr;)

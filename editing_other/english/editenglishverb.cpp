@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "editing/segmentsupport.h"
 #include "editing/usageslots.h"
 #include "editing_other/english/englishverbcompldlg.h"
 #include "editing_other/english/englishverbusagedlg.h"
@@ -62,6 +63,25 @@ void CEditEnglishVerb::PrefixesAndBase(CString& p1, CString& p2, CString& base) 
     base = verb->m_BaseForm;
 }
 
+namespace {
+
+// The plain words after the verb's head ("away" of "go ::: away"), each after a blank: what
+// a typed verb holds as its particle.
+CString PlainWordsAfterHead(const CVerb& verb) {
+  const CCollection& list = verb.m_Segments;
+  const int count = segments::Count(list);
+  int head = 0;
+  while (head < count && (segments::FlagsAt(list, head) & kSegHead) == 0) ++head;
+  CString words;
+  for (int i = head + 1; i < count; ++i) {
+    if (segments::FlagsAt(list, i) != kSegPlain) continue;
+    words += " " + segments::At(list, i)->m_Text;
+  }
+  return words;
+}
+
+}  // namespace
+
 CString& CEditEnglishVerb::MakeLemmaText(CString text, int flags, CString& out) {
   CVerb* verb = Verb();
   if (verb == nullptr) return out = text;
@@ -111,7 +131,12 @@ CString& CEditEnglishVerb::MakeLemmaText(CString text, int flags, CString& out) 
       out = n == 0 ? text : JoinedPrefixes() + text;
       break;
   }
-  if (!verb->m_Particle.IsEmpty()) out += " " + verb->m_Particle;
+  if (!verb->m_Particle.IsEmpty()) {
+    out += " " + verb->m_Particle;
+  } else if (flags == 1 || flags == 2) {
+    // A verb read back from a translation holds its particle as the words after the head.
+    out += PlainWordsAfterHead(*verb);
+  }
   return out;
 }
 
@@ -349,7 +374,9 @@ void CEditEnglishVerb::SetDefaults(int isTarget) {
   }
   CString past, participle;
   if (LookupIrregularVerb(verb->m_BaseForm, past, participle)) {
-    verb->m_InflectionClass = 2;
+    // A translation's stored text keeps no class: read back, an irregular verb is one of
+    // class 0 whose forms come from the table, and so it is shown from the start.
+    verb->m_InflectionClass = isTarget ? 0 : 2;
     verb->m_PastTense = p1 + p2 + past;
     verb->m_PastParticiple = p1 + p2 + participle;
   } else {

@@ -119,6 +119,11 @@ int CLemma::Load(int selector, int onlyPart, int onlyTransfer) {
 
 int CLemma::LoadSources(int selector) { return LoadSenses(selector, {0, 0, false}); }
 
+bool CLemma::ReadsDamaged(int selector) {
+  const int loaded = LoadSenses(selector, {0, 0, true, true});
+  return loaded == LEX_E_FORMAT || (loaded == 0 && m_Unreadable > 0);
+}
+
 int CLemma::LoadSenses(int selector, const LoadScope& scope) {
   const long handle = GetTransHandle();
   const ReadsOfOneEntry reads(handle);
@@ -130,6 +135,7 @@ int CLemma::LoadSenses(int selector, const LoadScope& scope) {
   m_Unreadable = 0;
   bool locked = false;
   int last = LEX_NOT_FOUND;  // also when no dictionary of the set is present
+  int judgedSenses = 0;      // the senses a judging load would have made
   // Without the list no dictionary is present.
   const std::vector<int> present =
       list != nullptr ? PresentDictionaries(handle, list, selector) : std::vector<int>{};
@@ -146,16 +152,16 @@ int CLemma::LoadSenses(int selector, const LoadScope& scope) {
     if (last == LEX_E_FORMAT) ++m_Unreadable;
     if (last != 0) continue;
     const int from = m_Senses.GetSize();
-    LoadDictionary(d, index, scope);
+    judgedSenses += LoadDictionary(d, index, scope);
     for (int i = from; i < m_Senses.GetSize(); ++i) m_Senses.Sense(i)->m_FileName = fileNames[p];
   }
   if (locked) return LEX_LOCKED;
   // Senses found answer 0 even when a later dictionary of the set lacked the headword.
-  if (m_Senses.GetSize() > before) return 0;
+  if (m_Senses.GetSize() > before || judgedSenses > 0) return 0;
   return m_Unreadable > 0 ? LEX_E_FORMAT : last;
 }
 
-void CLemma::LoadDictionary(int d, const char* indexText, const LoadScope& scope) {
+int CLemma::LoadDictionary(int d, const char* indexText, const LoadScope& scope) {
   const long handle = GetTransHandle();
   int sourceLanguage = 0;
   int targetLanguage = 0;
@@ -166,7 +172,8 @@ void CLemma::LoadDictionary(int d, const char* indexText, const LoadScope& scope
   m_DanglingEntries += read.dangling;
   m_Unreadable += read.unreadable;
   const std::vector<sourcepart>& parts = read.parts;
-  if (parts.empty()) return;
+  if (parts.empty()) return 0;
+  int judged = 0;
 
   const int firstNumber = parts.front().number;
   const bool englishPair = sourceLanguage == kEnglish || targetLanguage == kEnglish;
@@ -186,6 +193,23 @@ void CLemma::LoadDictionary(int d, const char* indexText, const LoadScope& scope
       subParts.push_back(k);
     }
     if (scope.onlyPart != 0 && p.number != scope.onlyPart) continue;
+
+    if (scope.judgeOnly) {
+      // The reads below, without the sense: its word's making is what costs.
+      int loaded = CSense::JudgeTP(d, p.number, targetLanguage);
+      if (loaded != 0 && loaded != LEX_E_FORMAT && firstNumber != 0)
+        loaded = CSense::JudgeTP(d, firstNumber, targetLanguage);
+      const int used =
+          loaded != 0 && loaded != LEX_E_FORMAT && firstNumber != 0 ? firstNumber : p.number;
+      char description[kDescriptionTextSize];
+      description[0] = '\0';
+      const int described = DictGetSourceDescription(handle, d, p.key, used, description);
+      if (loaded == LEX_E_FORMAT || described == LEX_E_FORMAT)
+        ++m_Unreadable;
+      else
+        ++judged;
+      continue;
+    }
 
     auto sense = std::make_unique<CSense>(m_LanguagePair);
     sense->m_Dictionary = d;
@@ -230,6 +254,7 @@ void CLemma::LoadDictionary(int d, const char* indexText, const LoadScope& scope
     sense->FillTransfers();
     m_Senses.Add(sense.release());
   }
+  return judged;
 }
 
 int CLemma::DeleteSense(int index) {

@@ -34,6 +34,11 @@ class CLemma : public CObject {
   // so a sense whose translations are damaged is not left out. For a look-up of stored
   // words' own forms (a noun's gender, a verb's prefixes), which may read many entries.
   int LoadSources(int selector);
+  // Whether the entry reads as damaged: Load would answer 106 or leave records out as
+  // unreadable. The same records are read by the same readers, but no sense or word is made
+  // (a word's making may start a language's grammar routines), so a list of many headwords
+  // can ask it of each. Leaves m_Senses as it is; sets m_Unreadable and m_DanglingEntries.
+  bool ReadsDamaged(int selector);
   // Deletes the stored sense at index and, on success, the sense itself.
   int DeleteSense(int index);
 
@@ -58,7 +63,9 @@ class CLemma : public CObject {
     int onlyPart = 0;
     int onlyTransfer = 0;
     bool translations = true;
+    bool judgeOnly = false;  // no sense is made: only the records are read and judged
   };
   int LoadSenses(int selector, const LoadScope& scope);
-  void LoadDictionary(int dictionary, const char* indexText, const LoadScope& scope);
+  // The senses it would make when judging only (else 0).
+  int LoadDictionary(int dictionary, const char* indexText, const LoadScope& scope);
 };

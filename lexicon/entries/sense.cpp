@@ -286,6 +286,68 @@ void CSense::FillTransfers() {
   for (int i = 0; i < m_Transfers.GetSize(); ++i) Transfer(i)->FillWord(target, m_Dictionary);
 }
 
+namespace {
+
+// Reads the translations of a source part into the scratch: 0 and their count, LEX_E_FORMAT
+// for a text the reader stops in (what it left out would be lost on saving), or the engine's
+// result. The reader answers 21 at its 256th record even when none follows.
+int ReadTransferRecords(long handle, int dictionary, int sourcePartNumber, int onlyTransfer,
+                        LoadScratch& scratch, std::array<bool, kMaxTransferParts>& standIns,
+                        int& count) {
+  count = 0;
+  scratch.text[0] = '\0';
+  const int r = DictGetTransferPartsChar(handle, dictionary, sourcePartNumber, scratch.text.get());
+  if (r != 0) return r;
+  scratch.text[kTransferPartsTextSize - 1] = '\0';
+  const std::string_view text(scratch.text.get());
+  const int read = ReadTransferParts(scratch.records.get(), count, text.data(), 0, standIns.data(),
+                                     onlyTransfer);
+  if (read != 0 && (read != kPartsTooManyRecords || RecordCount(text) > kMaxTransferParts))
+    return LEX_E_FORMAT;
+  return 0;
+}
+
+// The hidden targets are kept in the dictionary (a store writes them back unread) but never
+// shown.
+bool IsHiddenTarget(std::string_view targetText, int targetLanguage) {
+  return targetText == "'do1'" ||
+         (targetLanguage == kGerman && (targetText == "prog" || targetText == "d"));
+}
+
+// Whether a description the engine reads for these numbers is damaged.
+struct DescriptionDamage {
+  bool damaged = false;
+  static void Take(void* context, int, int result, const char*) {
+    if (result == LEX_E_FORMAT) static_cast<DescriptionDamage*>(context)->damaged = true;
+  }
+};
+
+}  // namespace
+
+int CSense::JudgeTP(int dictionary, int sourcePartNumber, int targetLanguage) {
+  const long handle = GetTransHandle();
+  LoadScratch& scratch = TheLoadScratch();
+  std::array<bool, kMaxTransferParts> standIns{};
+  int count = 0;
+  const int r =
+      ReadTransferRecords(handle, dictionary, sourcePartNumber, 0, scratch, standIns, count);
+  if (r != 0) return r;
+  // The numbers whose descriptions a load reads: those of the shown translations that are
+  // not stand-ins.
+  std::array<int, kMaxTransferParts> numbers{};
+  int described = 0;
+  for (int i = 0; i < count; ++i) {
+    const transpart& record = scratch.records[static_cast<std::size_t>(i)];
+    if (IsHiddenTarget(record.targetText, targetLanguage) || standIns[static_cast<std::size_t>(i)])
+      continue;
+    numbers[static_cast<std::size_t>(described++)] = record.number;
+  }
+  DescriptionDamage damage;
+  DictGetTransferDescriptions(handle, dictionary, numbers.data(), described,
+                              &DescriptionDamage::Take, &damage);
+  return damage.damaged ? LEX_E_FORMAT : 0;
+}
+
 int CSense::LoadTP(int sourcePartNumber, int onlyTransfer) {
   const long handle = GetTransHandle();
   // The engine and the reader write into buffers of their full size (32 KB of text, 256
@@ -293,21 +355,13 @@ int CSense::LoadTP(int sourcePartNumber, int onlyTransfer) {
   // entry's loading, so each thread keeps one pair and this sense takes a copy of what
   // was read: nothing a later load does can touch it.
   LoadScratch& scratch = TheLoadScratch();
-  scratch.text[0] = '\0';
-  const int r =
-      DictGetTransferPartsChar(handle, m_Dictionary, sourcePartNumber, scratch.text.get());
+  std::array<bool, kMaxTransferParts> standIns{};
+  int count = 0;
+  const int r = ReadTransferRecords(handle, m_Dictionary, sourcePartNumber, onlyTransfer, scratch,
+                                    standIns, count);
   if (r != 0) return r;
-  scratch.text[kTransferPartsTextSize - 1] = '\0';
   // Read in place: nothing below reads another text into the scratch.
   const std::string_view text(scratch.text.get());
-  int count = 0;
-  std::array<bool, kMaxTransferParts> standIns{};
-  // A text the reader stops in is damaged: what it left out would be lost on saving. The
-  // reader answers 21 at its 256th record even when none follows.
-  const int read = ReadTransferParts(scratch.records.get(), count, text.data(), 0, standIns.data(),
-                                     onlyTransfer);
-  if (read != 0 && (read != kPartsTooManyRecords || RecordCount(text) > kMaxTransferParts))
-    return LEX_E_FORMAT;
   // Nothing below reads another entry: the records are taken from the scratch, each copied
   // once into its translation.
   const std::span<transpart> records(scratch.records.get(), static_cast<std::size_t>(count));
@@ -325,9 +379,7 @@ int CSense::LoadTP(int sourcePartNumber, int onlyTransfer) {
     if (code < 0) code = m_PartOfSpeech == 2 && blankInText && !englishPair ? 111 : m_PartOfSpeech;
     // The hidden targets are kept in the dictionary (a store writes them back unread) but
     // never shown.
-    const std::string_view targetText = record.targetText;
-    if (targetText == "'do1'" || (target == kGerman && (targetText == "prog" || targetText == "d")))
-      continue;
+    if (IsHiddenTarget(record.targetText, target)) continue;
     if (onlyTransfer != 0 && record.number != onlyTransfer) continue;
 
     auto* t = new (std::nothrow) CTStruct(record);

@@ -43,6 +43,11 @@ class WF_EXPORT CSense : public CObject {
   // With onlyTransfer, only the translation of that number is made (as with the others),
   // without its description.
   int LoadTP(int sourcePartNumber, int onlyTransfer = 0);
+  // What LoadTP answers for the translations of a source part of dictionary, read by the same
+  // readers without making a word: 0, LEX_E_FORMAT when the load would leave the sense out as
+  // unreadable, or the engine's result. For a caller that only asks whether an entry reads
+  // whole (a headword list naming damaged entries).
+  static int JudgeTP(int dictionary, int sourcePartNumber, int targetLanguage);
   void GetLanguages(int& source, int& target) const;
 
   // --- Storing and deleting (no transaction of their own).

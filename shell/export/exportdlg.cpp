@@ -371,7 +371,9 @@ bool CExportDlg::StartXml() {
   m_XmlBuild.reset();
   m_XmlFailed = false;
   m_XmlFile = std::make_unique<win::WholeFile>(NativePath(m_OutputPath));
+  m_WriteError = 0;
   if (!m_XmlFile->IsOpen()) {
+    m_WriteError = m_XmlFile->Error();
     m_XmlFile.reset();
     return false;
   }
@@ -404,6 +406,8 @@ void CExportDlg::FinishXml() {
   const int failed = m_XmlBuild != nullptr && !m_XmlFailed ? m_XmlBuild->Finish() : -1;
   m_XmlBuild.reset();
   const bool committed = failed >= 0 && m_XmlFile != nullptr && m_XmlFile->Commit();
+  // The system's reason of a write that failed (a full disk), for the host to say.
+  if (!committed && m_XmlFile != nullptr) m_WriteError = m_XmlFile->Error();
   m_XmlFile.reset();
   if (!committed) {
     ShowMessageArg(m_hWnd, kCannotWrite + m_StringOffset, m_OutputPath, MB_ICONERROR);

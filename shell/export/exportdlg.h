@@ -85,7 +85,8 @@ class WF_EXPORT CExportDlg : public CDialog {
   // 0, or the engine's result when the last export's walk could not read the headword after
   // GetLastHeadword (a damaged index): the headwords from there on are not in its file.
   int GetWalkError() const { return m_WalkError; }
-  // Why the spelling export could not write its file (the system's errno); 0 when it could.
+  // Why the last export (XML or spelling) could not write its file (the system's errno); 0
+  // when it could or the reason is not the system's.
   int GetWriteError() const { return m_WriteError; }
   const CString& GetLastHeadword() const { return m_Headword; }
   // Called with the stored headword of each entry the XML export writes, in the file's

@@ -43,6 +43,8 @@ enum class ImportRefusal : int {
   TargetIndexDamaged,  // the index of target lemmas the translation goes into is damaged:
                        // nothing is written (386)
   DictionaryBusy,      // another program's write held the dictionary past the wait (386)
+  TagInSeparatedLine,  // a line of separators read as tagged (a tag stands in it or stood in a
+                       // line before it): it gives no field (387)
 };
 
 struct ImportLineReport {
@@ -54,7 +56,8 @@ struct ImportLineReport {
   bool firstLetterRaised = false;  // stored with a German noun's first letter raised
   // For NotWindows1252: the first such character (UTF-8), or "byte 0xNN", "unit 0xNNNN".
   // For Utf8InWindows1252: the line's first character of several bytes (UTF-8). For
-  // DoubledTag and UnknownTag: the tag, as the line wrote it. For ExtraField: the seventh
+  // DoubledTag, UnknownTag and TagInSeparatedLine: the tag, as the line wrote it (empty for
+  // TagInSeparatedLine when the tag stood in a line before). For ExtraField: the seventh
   // field. For TargetIndexDamaged: the target lemma (UTF-8).
   std::string character;
 };

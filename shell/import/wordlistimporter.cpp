@@ -484,6 +484,18 @@ void CWordListImporter::SplitLine(char* line) {
       *fields[tag->field] = std::string(value).c_str();
       at = end;
     }
+    // A line of separators read as tagged (a tag stands in it, or stood in a line before it)
+    // gives no field: said as such, not as a line without a separator.
+    const std::string_view separator(m_Separator.GetString(),
+                                     static_cast<std::size_t>(m_Separator.GetLength()));
+    if (!m_FieldsFound && !separator.empty() && text.find(separator) != std::string_view::npos) {
+      tagRefusal = ImportRefusal::TagInSeparatedLine;
+      const std::size_t tagAt = wordlistlayout::NextTag(text, 0);
+      const std::size_t close = tagAt == std::string_view::npos ? tagAt : text.find('>', tagAt);
+      if (tagAt != std::string_view::npos)
+        m_TagNamed =
+            text.substr(tagAt, close == std::string_view::npos ? close : close + 1 - tagAt);
+    }
   } else {
     const std::string_view separator(m_Separator.GetString(),
                                      static_cast<std::size_t>(m_Separator.GetLength()));
@@ -544,7 +556,9 @@ void CWordListImporter::SplitLine(char* line) {
 }
 
 ImportRefusal CWordListImporter::CheckFields(CString& note) {
-  if (!m_FieldsFound) return ImportRefusal::NoSeparator;
+  if (!m_FieldsFound)
+    return m_FieldRefusal == ImportRefusal::TagInSeparatedLine ? m_FieldRefusal
+                                                               : ImportRefusal::NoSeparator;
   // Found before the white space was collapsed, which would hide a tab turned blank.
   if (m_FieldRefusal != ImportRefusal::None) return m_FieldRefusal;
   CollapseWhiteSpace(m_Source);
@@ -781,7 +795,8 @@ void CWordListImporter::Report(const Result& result) {
   if (result.refusal == ImportRefusal::NotWindows1252) report.character = m_Unmapped;
   if (result.refusal == ImportRefusal::Utf8InWindows1252) report.character = m_Utf8Held;
   if (result.refusal == ImportRefusal::DoubledTag || result.refusal == ImportRefusal::UnknownTag ||
-      result.refusal == ImportRefusal::ExtraField)
+      result.refusal == ImportRefusal::ExtraField ||
+      result.refusal == ImportRefusal::TagInSeparatedLine)
     report.character = m_TagNamed;
   if (result.refusal == ImportRefusal::TargetIndexDamaged) report.character = m_DamagedIndexLemma;
   hook(context, report);

@@ -118,8 +118,12 @@ class CDictDlg : public CResizableDlg, public virtual CLexTools {
   bool PutOnClipboard(const CString& text);
   void OnEdit();
   // Offers to copy an entry that only the system dictionary holds into the active one;
-  // false when the editor is not to open (declined, or the copy failed).
-  bool CopySystemOnlyEntry(const CString& headword);
+  // false when the editor is not to open (declined, or the copy failed). copied says whether
+  // a copy was stored.
+  bool CopySystemOnlyEntry(const CString& headword, bool& copied);
+  // Deletes the copy CopySystemOnlyEntry stored, in the editor's transaction, and commits:
+  // a cancelled edit leaves the active dictionary as it was (said when it cannot).
+  void TakeBackCopy(long handle, const CString& headword);
   // Commits the editor's transaction; false (and said) when the commit failed.
   bool EndEditTransaction(long handle);
   void OnNew();

@@ -162,7 +162,8 @@ bool CDictDlg::PutOnClipboard(const CString& text) {
   return true;
 }
 
-bool CDictDlg::CopySystemOnlyEntry(const CString& headword) {
+bool CDictDlg::CopySystemOnlyEntry(const CString& headword, bool& copied) {
+  copied = false;
   // The editor edits the active dictionary's senses: a headword only the system dictionary
   // holds would open as an empty entry. The same step as every road into the editor.
   std::string word(headword.GetString());
@@ -174,18 +175,39 @@ bool CDictDlg::CopySystemOnlyEntry(const CString& headword) {
   if (result != 0) return true;  // nowhere else either: the editor starts a new entry
   CString question;
   question.Format(SystemCopyQuestionFormat(m_InterfaceOffset), headword);
-  int copied = OfferSystemEntryCopy(m_hWnd, system, question);
+  int stored = OfferSystemEntryCopy(m_hWnd, system, question);
   // Stored on its own: the open editor then holds only its entry's lock, not every other
   // writer of the dictionary.
-  if (copied == 0) copied = LexCommitChanges(static_cast<long>(GetTransHandle()), 0);
-  if (copied != 0 && copied != kSystemCopyDeclined) {
+  if (stored == 0) stored = LexCommitChanges(static_cast<long>(GetTransHandle()), 0);
+  if (stored != 0 && stored != kSystemCopyDeclined) {
     CString failed;
     failed.Format(m_InterfaceOffset == 10000 ? "The entry could not be copied (%d)."
                                              : "Der Eintrag konnte nicht kopiert werden (%d).",
-                  copied);
+                  stored);
     ::MessageBox(m_hWnd, failed, "Parlora", MB_OK | MB_ICONSTOP);
   }
-  return copied == 0;
+  copied = stored == 0;
+  return copied;
+}
+
+void CDictDlg::TakeBackCopy(long handle, const CString& headword) {
+  // The entry's lock, held since the copy, kept everyone else off it: deleting the copy
+  // leaves the dictionary as it was before the edit.
+  std::string word(headword.GetString());
+  int result = -1;
+  CEditLemma copy(m_LanguagePair, LEX_DICT_ACTIVE, word.data(), &result);
+  bool takenBack = false;
+  if (result == 0) {
+    copy.DeleteEntry(LEX_DICT_ACTIVE);
+    takenBack = copy.SaveInDB(0) == 0;
+  }
+  if (takenBack && DictEndTransaction(handle, 0) == 0) return;
+  DictAbortTransaction(handle, 0);
+  CString failed;
+  failed.Format(m_InterfaceOffset == 10000 ? "The copy of \"%s\" stays in your dictionary."
+                                           : "Die Kopie von \"%s\" bleibt in Ihrem W\xF6rterbuch.",
+                headword.GetString());
+  ::MessageBox(m_hWnd, failed, "Parlora", MB_OK | MB_ICONSTOP);
 }
 
 void CDictDlg::OnEdit() {
@@ -199,7 +221,8 @@ void CDictDlg::OnEdit() {
   if (headword.IsEmpty()) return;
   const long handle = static_cast<long>(GetTransHandle());
   DictBeginTransaction(handle, 0);
-  if (!CopySystemOnlyEntry(headword)) {
+  bool copied = false;
+  if (!CopySystemOnlyEntry(headword, copied)) {
     DictAbortTransaction(handle, 0);
     return;
   }
@@ -215,6 +238,9 @@ void CDictDlg::OnEdit() {
       SetDlgItemText(1322, edited.headword);
     }
     Invalidate();
+  } else if (edited.result != IDOK && copied) {
+    // A cancelled edit takes back the copy it was opened on.
+    TakeBackCopy(handle, headword);
   } else if (edited.result != IDOK) {
     DictAbortTransaction(handle, 0);
   } else {

@@ -246,4 +246,54 @@ TEST(ParloraConfirmedEdits, AChangedEnglishMultiWordVerbShowsBeforeTheSaveWhatTh
   }
 }
 
+// A typed English translation verb of the irregular kind: the entry dialog before the Save
+// shows what the Save stores (a translation's text keeps no inflection class, so no ", irr"),
+// the reopened dialog shows the same, and a particle stays in the forms both times.
+TEST(ParloraConfirmedEdits, ATypedIrregularEnglishVerbShowsBeforeTheSaveWhatIsStored) {
+  struct Case {
+    const char* pair;
+    const char* headword;
+    const char* field;  // the translation's text field in the entry dialog
+    const char* number;
+    const char* typed;
+    const char* shown;  // the translation with its forms
+  };
+  const Case cases[] = {
+      {"de-en", "fahren", "7", "1.1.", "ride", "[7|ride] [8|(rode, ridden)]"},
+      {"de-en", "fahren", "7", "1.1.", "see", "[7|see] [8|(saw, seen)]"},
+      {"fr-en", "partir", "6", "1.1.", "go away", "[6|go away] [7|(went away, gone away)]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const ParloraRunner parlora;
+    std::vector<std::string> head;
+    std::string copy = "yes\n";  // the demo's entry is copied into yours first
+    if (std::string(c.pair) == "fr-en") {
+      std::ofstream(parlora.Path("fren.txt"), std::ios::binary) << "partir@@@leave@@@v\n";
+      const std::string dictionary = parlora.Path("fren");
+      ASSERT_EQ(parlora
+                    .Run({"--pair", "fr-en", "import", parlora.Path("fren.txt"), "--dict",
+                          dictionary, "--run"})
+                    .status,
+                0);
+      head = {"--user-dict", dictionary, "--pair", "fr-en"};
+      copy = "";
+    }
+    const auto run = [&](std::vector<std::string> args, const std::string& input) {
+      args.insert(args.begin(), head.begin(), head.end());
+      return parlora.Run(args, input);
+    };
+    const RunResult edit = run({"edit", c.headword}, copy + "edit 433 " + c.field + "\ntype 1449 " +
+                                                         c.typed + "\nclick 1\nclick 1\nyes\n");
+    ASSERT_EQ(edit.status, 0) << edit.err;
+    const std::size_t saved = edit.out.find("Saved.");
+    ASSERT_NE(saved, std::string::npos) << edit.out;
+    const std::string confirmed =
+        TranslationLine(LastEntryText(edit.out.substr(0, saved)), c.number);
+    EXPECT_NE(confirmed.find(c.shown), std::string::npos) << confirmed;
+    const RunResult reloaded = run({"edit", c.headword}, "escape\n");
+    EXPECT_EQ(TranslationLine(LastEntryText(reloaded.out), c.number), confirmed) << reloaded.out;
+  }
+}
+
 }  // namespace confirmededits

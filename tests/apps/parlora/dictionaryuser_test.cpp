@@ -162,6 +162,28 @@ TEST(ParloraExitStatus, AnExportThatCannotBeWrittenFailsWithTheSystemsReason) {
   }
 }
 
+// The XML export and the word list written on a disk that fills up: the run fails with the
+// system's reason, and the target is not made.
+TEST(ParloraExitStatus, AnExportOnAFullDiskSaysTheSystemsReason) {
+  const ParloraRunner parlora;
+  {
+    std::ofstream words(parlora.Path("words.txt"), std::ios::binary);
+    for (int i = 0; i < 600; ++i)
+      words << "Wort" << i << "@@@word" << i << "@@@n@@@@@@@@@a description\n";
+  }
+  const std::string big = parlora.Path("big.lxd");
+  ASSERT_EQ(parlora.Run({"import", parlora.Path("words.txt"), "--dict", big, "--run"}).status, 0);
+  for (const char* option : {"--xml", "--wordlist"}) {
+    SCOPED_TRACE(option);
+    const std::string target = parlora.Path("out.txt");
+    // No file past 40 KB, as on a disk with that much room.
+    const RunResult run = parlora.RunUnattended({"--user-dict", big, "export", option, target}, 80);
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_TRUE(Holds(run.err, "File too large")) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(target));
+  }
+}
+
 TEST(ParloraExitStatus, AMergeOfAFileThatIsNoDictionaryNamesTheFileAndTheReason) {
   const ParloraRunner parlora;
   std::ofstream(parlora.Path("words.lxd")) << "Haus@@@house\n";

@@ -152,6 +152,24 @@ TEST(ParloraImportCommand, AProtocolOverTheListIsRefusedAndFailsTheRun) {
   EXPECT_EQ(ReadFile(parlora.Path("words.prt")), "Haus@@@house\n");
 }
 
+// --run --merge answers the merge question; the merge dialog that follows is the person's.
+// Closed without merging (nobody there to answer it, or its Cancel), the run says that
+// nothing was merged and fails; merged, it succeeds and your dictionary holds the words.
+TEST(ParloraImportCommand, AMergeAskedForButNotDoneIsSaid) {
+  for (const bool answered : {false, true}) {
+    SCOPED_TRACE(answered ? "merged" : "nobody answers");
+    const ParloraRunner parlora;
+    Write(parlora.Path("words.txt"), "Baum@@@tree@@@n\n");
+    const RunResult run = parlora.Run({"import", parlora.Path("words.txt"), "--dict",
+                                       parlora.Path("new.lxd"), "--run", "--merge"},
+                                      answered ? "click 1\n" : "");
+    EXPECT_EQ(run.status, answered ? 0 : 1) << run.out << run.err;
+    EXPECT_EQ(run.err.find("nothing was merged") != std::string::npos, !answered) << run.err;
+    const RunResult look = parlora.Run({"look", "Baum"});
+    EXPECT_EQ(look.out.find("tree") != std::string::npos, answered) << look.out;
+  }
+}
+
 TEST(ParloraImportCommand, RefusesWhatItCannotDo) {
   const ParloraRunner parlora;
   EXPECT_EQ(parlora.Run({"import", "x.txt", "--run"}).status, 2);

@@ -171,6 +171,22 @@ TEST(ParloraImportFiles, ATaggedLineWithADoubledOrUnknownTagIsNamed) {
   EXPECT_TRUE(HoldsText(LookIn(parlora, "Baum"), "tree"));
 }
 
+// A line of separators holding a tag of the layout turns the list tagged: it and the lines
+// of separators after it give no field. Each is refused as what it is, not as a line without
+// a separator, and the tag named; the tagged lines are stored.
+TEST(ParloraImportFiles, ASeparatedLineHoldingATagIsRefusedAsSuchNamingTheTag) {
+  const ParloraRunner parlora;
+  WriteBytes(parlora.Path("list.txt"),
+             "Haus@@@house <SubjectAreas>Musik\nBaum@@@tree\n<SourceTerm>Tisch<TargetTerm>table\n");
+  const RunResult run = parlora.Run(
+      {"--ui", "en", "import", parlora.Path("list.txt"), "--dict", parlora.Path("neu"), "--run"});
+  EXPECT_TRUE(HoldsText(run.out, "2  a line of separators in a list read as tagged")) << run.out;
+  EXPECT_TRUE(HoldsText(run.out, "line 1 holds <SubjectAreas> among its separators")) << run.out;
+  EXPECT_FALSE(HoldsText(run.out, "no separator")) << run.out;
+  EXPECT_FALSE(HoldsText(LookIn(parlora, "Haus"), "Musik"));
+  EXPECT_TRUE(HoldsText(LookIn(parlora, "Tisch"), "table"));
+}
+
 // A line whose fields the dictionary cannot keep as written is refused whole and named:
 // subject areas whose key a translation cannot hold apart ('&' divides a list of keys, '<'
 // and '>' are no part of one), and fields past the sixth. The other lines are stored.

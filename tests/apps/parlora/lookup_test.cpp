@@ -57,4 +57,22 @@ TEST(ParloraLookupCommand, HelpAndTheShellKnowIt) {
   EXPECT_NE(shell.out.find("1322 edit \"Baum\""), std::string::npos) << shell.out;
 }
 
+// Edit on a word only the demo holds copies its entry into your dictionary before the entry
+// dialog opens; cancelling the dialog takes the copy back, as parlora edit does, so a later
+// edit asks for the copy again. Saved, the copy stays.
+TEST(ParloraLookupCommand, ACancelledEditTakesTheDemosCopyBack) {
+  const char kCopyQuestion[] = "message box \"Parlora\" (question)";
+  for (const bool save : {false, true}) {
+    SCOPED_TRACE(save ? "saved" : "cancelled");
+    const ParloraRunner parlora;
+    const RunResult run =
+        parlora.Run({"lookup", "Herbst"}, std::string("wait 100\nclick 303\nyes\n") +
+                                              (save ? "click 1\nyes\n" : "escape\n") + "close\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_NE(run.out.find(kCopyQuestion), std::string::npos) << run.out;
+    const RunResult again = parlora.Run({"edit", "Herbst"}, "no\n");
+    EXPECT_EQ(again.out.find(kCopyQuestion) == std::string::npos, save) << again.out;
+  }
+}
+
 }  // namespace
