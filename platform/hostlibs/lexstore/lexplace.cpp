@@ -23,11 +23,10 @@ bool IsStranger(uid_t user) { return win::IsStranger(user, ::geteuid()); }
 
 // A sticky folder keeps others from renaming or removing the caller's names, not from
 // adding names of their own: one that others may write is theirs for the names not yet
-// there, and a companion is such a name. So the folder is judged as if it had no sticky bit.
-bool OthersMayAddNames(const struct stat& folder) {
-  struct stat unsticky = folder;
-  unsticky.st_mode &= ~static_cast<mode_t>(S_ISVTX);
-  return win::StrangerControls(unsticky, ::geteuid());
+// there, and a companion is such a name. So the folder is judged whatever its sticky bit:
+// by its mode, its group and its extended ACL.
+bool OthersMayAddNames(int fd, const struct stat& folder) {
+  return win::StrangersMayWrite(fd, folder, ::geteuid());
 }
 
 std::string WalkCause(const win::Refusal& refused, const std::string& shown) {
@@ -108,7 +107,7 @@ int JudgeFolder(const win::HeldFolder& folder, const std::string& shown) {
                        " belongs to another user (uid " + std::to_string(status.st_uid) +
                        "), who could put files beside it that the engine would take as its "
                        "own; keep the dictionary in a folder of your own");
-  if (OthersMayAddNames(status))
+  if (OthersMayAddNames(folder.Fd(), status))
     return RefusePlace("the folder " + where + " of the dictionary " + Quoted(shown) +
                        " may be written by other users (a shared folder such as /tmp), who "
                        "could put files beside it that the engine would take as its own; keep "
