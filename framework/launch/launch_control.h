@@ -48,6 +48,7 @@ class TTimer;
 class TCopyDataWindow;
 namespace win {
 class CopyDataHost;
+class FoldersBelow;
 }  // namespace win
 
 using TCopyDataEvent = std::function<void(const AnsiString& Text)>;
@@ -196,4 +197,6 @@ class TLaunchControl : public TComponent {
   std::vector<uint64_t> programWindows_;  // main thread
   bool destroying_ = false;
   bool programEnded_ = false;
+  // The target folder as the running launch walked and judged it; updates act in it.
+  win::FoldersBelow* heldTarget_ = nullptr;
 };
