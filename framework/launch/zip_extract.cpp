@@ -11,7 +11,6 @@
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/widefiles.h"
-#include "platform/win/filelinks.h"
 #include "platform/win/filetimes.h"
 #include "platform/win/folderbelow.h"
 #include "platform/win/process.h"
