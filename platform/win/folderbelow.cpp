@@ -12,23 +12,23 @@
 namespace win {
 namespace {
 
-constexpr const char* kStrangersFolder = "a folder on the way may be changed by another user";
+constexpr const char* kStrangersFolderText = "a folder on the way may be changed by another user";
 
 // The walk's own refusal in words.
-const char* CauseText(Refusal::Cause cause) {
+const char* WalkRefusalText(Refusal::Cause cause) {
   switch (cause) {
     case Refusal::Cause::LinkInFolderOthersControl:
       return "a link in a folder another user may change";
     case Refusal::Cause::StrangersLinkInSticky:
       return "another user's link in a shared folder";
     case Refusal::Cause::FolderOthersMayExchange:
-      return kStrangersFolder;
+      return kStrangersFolderText;
     default:
       return "a link or folder on the way may be changed by another user";
   }
 }
 
-std::vector<std::string> PlainNames(std::string_view path) {
+std::vector<std::string> BaseNames(std::string_view path) {
   std::vector<std::string> names;
   std::size_t start = 0;
   while (start <= path.size()) {
@@ -43,7 +43,7 @@ std::vector<std::string> PlainNames(std::string_view path) {
 
 // Empties the folder held open (for reading) by fd: every entry, folders with what they hold,
 // never through a link. False when something stayed.
-bool Empty(int fd) {
+bool EmptyMadeFolder(int fd) {
   const int listing = ::dup(fd);
   if (listing < 0) return false;
   DIR* folder = ::fdopendir(listing);
@@ -58,7 +58,7 @@ bool Empty(int fd) {
     if (::unlinkat(fd, name.c_str(), 0) == 0) continue;
     const Descriptor below(
         ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!below || !Empty(below.Get()) || ::unlinkat(fd, name.c_str(), AT_REMOVEDIR) != 0)
+    if (!below || !EmptyMadeFolder(below.Get()) || ::unlinkat(fd, name.c_str(), AT_REMOVEDIR) != 0)
       all = false;
   }
   ::closedir(folder);
@@ -68,7 +68,7 @@ bool Empty(int fd) {
 // The folder held and every folder above it up to "/", as the system reaches them now: a
 // stranger who controls any of them could move the folder, or put another in its place.
 // 0, or EPERM with the folder a stranger controls in where, or errno.
-int StrangerAbove(const HeldFolder& folder, std::string& where) {
+int StrangerAtOrAbove(const HeldFolder& folder, std::string& where) {
   struct stat status = folder.Status();
   Descriptor at;
   int fd = folder.Fd();
@@ -89,11 +89,11 @@ int StrangerAbove(const HeldFolder& folder, std::string& where) {
 
 // What a link at `name` in folder leads to, followed by the walk's rules, in a folder no
 // stranger controls: its folder held, and the name of the file there; error otherwise.
-std::unique_ptr<HeldFolder> FollowLink(const HeldFolder& folder, std::string_view name,
-                                       int& error) {
+std::unique_ptr<HeldFolder> FollowLinkByTheRules(const HeldFolder& folder, std::string_view name,
+                                                 int& error) {
   auto reached = std::make_unique<HeldFolder>(folder.Path() + "/" + std::string(name), true);
   std::string where;
-  error = reached->IsOpen() ? StrangerAbove(*reached, where) : reached->Error();
+  error = reached->IsOpen() ? StrangerAtOrAbove(*reached, where) : reached->Error();
   if (error != 0) return nullptr;
   return reached;
 }
@@ -115,7 +115,7 @@ FoldersBelow::FoldersBelow(std::string_view base, bool makeBase) {
   }
   if (!base_->IsOpen()) {
     error_ = base_->Error();
-    if (error_ == EPERM) Refuse(CauseText(base_->Refused().cause), base_->Refused().where);
+    if (error_ == EPERM) Refuse(WalkRefusalText(base_->Refused().cause), base_->Refused().where);
     return;
   }
   error_ = JudgeUpward(*base_);
@@ -130,14 +130,14 @@ int FoldersBelow::Refuse(const std::string& cause, const std::string& where) {
 
 int FoldersBelow::JudgeUpward(const HeldFolder& folder) {
   std::string where;
-  const int error = StrangerAbove(folder, where);
-  return error == EPERM ? Refuse(kStrangersFolder, where) : error;
+  const int error = StrangerAtOrAbove(folder, where);
+  return error == EPERM ? Refuse(kStrangersFolderText, where) : error;
 }
 
 // The deepest folder of path that stands is found and judged; the missing ones below it are
 // made, each in the one held before it.
 int FoldersBelow::MakeBase(const std::string& path) {
-  const std::vector<std::string> names = PlainNames(path);
+  const std::vector<std::string> names = BaseNames(path);
   const std::string root = !path.empty() && path.front() == '/' ? "/" : "";
   std::size_t standing = names.size();
   std::unique_ptr<HeldFolder> found;
@@ -156,7 +156,7 @@ int FoldersBelow::MakeBase(const std::string& path) {
   }
   if (!found->IsOpen()) {
     if (found->Error() == EPERM)
-      return Refuse(CauseText(found->Refused().cause), found->Refused().where);
+      return Refuse(WalkRefusalText(found->Refused().cause), found->Refused().where);
     return found->Error();
   }
   if (const int refused = JudgeUpward(*found); refused != 0) return refused;
@@ -168,13 +168,13 @@ int FoldersBelow::MakeBase(const std::string& path) {
     auto next = std::make_unique<HeldFolder>(above.Below(names[i]));
     if (!next->IsOpen()) {
       if (next->Error() == EPERM)
-        return Refuse(CauseText(next->Refused().cause), next->Refused().where);
+        return Refuse(WalkRefusalText(next->Refused().cause), next->Refused().where);
       return next->Error();
     }
     if (made == 0)
       made_.push_back({&above, names[i], next->Status().st_dev, next->Status().st_ino, {}});
     else if (StrangerControls(next->Status(), ::geteuid()))
-      return Refuse(kStrangersFolder, RefusedPath(next->Fd(), "."));
+      return Refuse(kStrangersFolderText, RefusedPath(next->Fd(), "."));
     above_.push_back(std::move(found));
     found = std::move(next);
   }
@@ -212,13 +212,13 @@ const HeldFolder* FoldersBelow::Reach(const std::vector<std::string>& names, boo
     if (!next.IsOpen()) {
       error = next.Error();
       if (error == ELOOP && link != nullptr) *link = key;
-      if (error == EPERM) Refuse(CauseText(next.Refused().cause), next.Refused().where);
+      if (error == EPERM) Refuse(WalkRefusalText(next.Refused().cause), next.Refused().where);
       return nullptr;
     }
     if (made) {
       made_.push_back({at, name, next.Status().st_dev, next.Status().st_ino, key});
     } else if (StrangerControls(next.Status(), ::geteuid())) {
-      error = Refuse(kStrangersFolder, RefusedPath(next.Fd(), "."));
+      error = Refuse(kStrangersFolderText, RefusedPath(next.Fd(), "."));
       return nullptr;
     }
     at = held_.emplace(key, std::make_unique<HeldFolder>(std::move(next))).first->second.get();
@@ -237,7 +237,8 @@ void FoldersBelow::RemoveMadeSince(std::size_t mark) {
     if (!folder || ::fstat(folder.Get(), &status) != 0 || status.st_dev != made.device ||
         status.st_ino != made.number)
       continue;  // its name names another now: that one stays
-    if (Empty(folder.Get())) ::unlinkat(made.above->Fd(), made.name.c_str(), AT_REMOVEDIR);
+    if (EmptyMadeFolder(folder.Get()))
+      ::unlinkat(made.above->Fd(), made.name.c_str(), AT_REMOVEDIR);
   }
 }
 
@@ -248,7 +249,7 @@ PlainFileLook LookAtFile(const HeldFolder& folder, std::string_view name) {
   look.exists = !S_ISDIR(status.st_mode);
   if (S_ISLNK(status.st_mode)) {
     int error = 0;
-    const std::unique_ptr<HeldFolder> reached = FollowLink(folder, name, error);
+    const std::unique_ptr<HeldFolder> reached = FollowLinkByTheRules(folder, name, error);
     if (!reached || !reached->Stat(reached->Name(), status)) return look;
   }
   look.plain = S_ISREG(status.st_mode) && !IsStranger(status.st_uid, ::geteuid());
@@ -260,7 +261,7 @@ PlainFileLook LookAtFile(const HeldFolder& folder, std::string_view name) {
 Descriptor OpenOwnFile(const HeldFolder& folder, std::string_view name, int& error) {
   Descriptor file = folder.Open(name, O_RDONLY | O_NONBLOCK);
   if (!file && errno == ELOOP) {
-    const std::unique_ptr<HeldFolder> reached = FollowLink(folder, name, error);
+    const std::unique_ptr<HeldFolder> reached = FollowLinkByTheRules(folder, name, error);
     if (!reached) return Descriptor();
     file = reached->Open(reached->Name(), O_RDONLY | O_NONBLOCK);
   }
