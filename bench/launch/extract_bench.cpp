@@ -1,10 +1,13 @@
 // Unpacking an archive of many small items into one folder, as the launcher's update does
-// (the current-check, then every item extracted through its temporary file and renamed),
-// against `unzip` on the same archive, run in turn in the same rounds. The counter "ratio"
-// is our time over unzip's (target: at most 2), "ratio_median" the median of the rounds'
-// own ratios, which a burst of load on a shared machine moves less.
+// (the target walked once, the current-check, then the items extracted), against `unzip`
+// on the same archive, run in turn in the same rounds, at 1,000, 10,000 and 50,000 items.
+// Two ways: "one_by_one" as the program's archive (each item named in place as it is
+// whole), "all_together" as a data archive (every item staged, then all renamed into place
+// together). The counter "ratio" is our time over unzip's (target: at most 2),
+// "ratio_median" the median of the rounds' own ratios, which a burst of load on a shared
+// machine moves less.
 //
-// Options of our own (before the benchmark library's): --items=N (default 10,000).
+// Options of our own (before the benchmark library's): --items=N (one count instead).
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +25,7 @@
 #include "framework/launch/zip_archive.h"
 #include "framework/launch/zip_extract.h"
 #include "platform/rtl/streams.h"
+#include "platform/win/folderbelow.h"
 #include "platform/win/volumes.h"
 #include "tests/support/temp_folder.h"
 
@@ -29,7 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int gItems = 10000;
+int gItems = 0;  // 0: the three counts
 
 class QuietHost : public TExtractHost {
  public:
@@ -49,22 +53,31 @@ std::string BuildArchive(int Items) {
 }
 
 // What the update does with an archive whose items are all new.
-void ExtractAll(const std::string& Archive, const fs::path& Target) {
+void ExtractAll(const std::string& Archive, const fs::path& Target, bool Together) {
   TFileStream stream(win::WindowsFileName(Archive), fmOpenRead);
   TZipArchive archive(stream, u"bench.zip");
   QuietHost host;
-  TLeftoverTemporaries leftovers;
   const WideString folder = win::WindowsFileName(Target.string()) + u"\\";
-  if (ArchiveIsCurrent(archive, folder, host)) return;
-  for (const TZipItem& item : archive.Items()) {
-    if (!item.IsFolder) ExtractItem(archive, item, folder, host, leftovers);
+  win::FoldersBelow tree(Target.string(), true);
+  if (ArchiveIsCurrent(archive, tree, folder, host)) return;
+  if (Together) {
+    ExtractAllItems(archive, tree, folder, host);
+  } else {
+    TLeftoverTemporaries leftovers;
+    for (const TZipItem& item : archive.Items()) {
+      if (!item.IsFolder) ExtractItem(archive, item, tree, folder, host, leftovers);
+    }
   }
+  tree.Keep();
 }
 
 void BM_ExtractToUnzipRatio(benchmark::State& state) {
+  const int items = static_cast<int>(state.range(0));
+  const bool together = state.range(1) != 0;
+  state.SetLabel(together ? "all_together" : "one_by_one");
   testsupport::TempFolder tmp("extract_bench");
   const std::string archive = tmp.Native("bench.zip");
-  std::ofstream(archive, std::ios::binary) << BuildArchive(gItems);
+  std::ofstream(archive, std::ios::binary) << BuildArchive(items);
   benchsupport::PrivateConfigEnvironment env(tmp.path() / "config");
   double ours = 0, theirs = 0;
   std::vector<double> ratios;
@@ -75,12 +88,12 @@ void BM_ExtractToUnzipRatio(benchmark::State& state) {
     const fs::path unzipped = tmp.path() / ("unzip" + std::to_string(round));
     fs::create_directories(mine);
     const auto t0 = Clock::now();
-    ExtractAll(archive, mine);
+    ExtractAll(archive, mine, together);
     const double ourSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
     const benchsupport::ChildTimes unzip = benchsupport::RunChild(
         {"/usr/bin/unzip", "-q", archive, "-d", unzipped.string()}, env.get());
     if (!unzip.ok) state.SkipWithError("unzip failed (is it installed? scripts/setup.sh)");
-    if (fs::file_size(mine / "data" / ("item" + std::to_string(gItems - 1) + ".bin")) != 1)
+    if (fs::file_size(mine / "data" / ("item" + std::to_string(items - 1) + ".bin")) != 1)
       state.SkipWithError("an item is missing");
     ours += ourSeconds;
     theirs += unzip.wallSeconds;
@@ -91,14 +104,22 @@ void BM_ExtractToUnzipRatio(benchmark::State& state) {
     state.ResumeTiming();
     ++round;
   }
-  state.counters["items"] = gItems;
+  state.counters["items"] = items;
   state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
   if (!ratios.empty()) {
     std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
     state.counters["ratio_median"] = ratios[ratios.size() / 2];
   }
 }
-BENCHMARK(BM_ExtractToUnzipRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
+void Counts(benchmark::internal::Benchmark* b) {
+  for (const int together : {0, 1}) {
+    if (gItems > 0) {
+      b->Args({gItems, together});
+      continue;
+    }
+    for (const int items : {1000, 10000, 50000}) b->Args({items, together});
+  }
+}
 
 }  // namespace
 
@@ -112,6 +133,10 @@ int main(int argc, char** argv) {
     }
   }
   int count = static_cast<int>(rest.size());
+  benchmark::RegisterBenchmark("BM_ExtractToUnzipRatio", BM_ExtractToUnzipRatio)
+      ->Apply(Counts)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(3);
   benchmark::Initialize(&count, rest.data());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

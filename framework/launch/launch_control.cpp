@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <exception>
 
@@ -27,6 +28,8 @@
 #include "platform/rtl/timer.h"
 #include "platform/rtl/widefiles.h"
 #include "platform/win/copydatalink.h"
+#include "platform/win/folderbelow.h"
+#include "platform/win/volumes.h"
 
 #ifndef WF_FILE_VERSION
 #define WF_FILE_VERSION ""
@@ -49,15 +52,20 @@ uint32_t NextMessageWindowId() {
   return next++;
 }
 
-// The part after the last "/", "\" or ":", with the extension ".exe".
-// Whether the file at Path still holds exactly the bytes that were checked.
-bool SameProgramFile(const WideString& Path, const TProgramFile& Checked) {
+// Whether Name in the target folder still holds exactly the bytes that were checked.
+bool SameProgramFile(const win::HeldFolder& Target, const std::string& Name,
+                     const TProgramFile& Checked) {
+  int error = 0;
+  const win::Descriptor file = win::OpenOwnFile(Target, Name, error);
+  if (!file) return false;
   try {
-    return TProgramFile::Load(Path).Bytes() == Checked.Bytes();
+    return TProgramFile::Load(file.Get()).Bytes() == Checked.Bytes();
   } catch (const Exception&) {
     return false;
   }
 }
+
+// The part after the last "/", "\" or ":", with the extension ".exe".
 
 AnsiString LocalProgramNameOf(const AnsiString& Location) {
   const size_t cut = Location.find_last_of("/\\:");
@@ -213,7 +221,19 @@ int TLaunchControl::Launch() {
   try {
     const WideString target = ChooseTargetFolder(TargetDir, log_);
     TargetDir = WideToAnsi(target);
-    WideForceDirectories(target);
+    // The target is walked once and judged, a missing one made through the folders the walk
+    // holds; everything of this launch acts in the folders held. What the launch made goes
+    // again unless the program starts.
+    win::FoldersBelow held(win::NativeFileName(target), true);
+    if (held.Error() == EPERM) return Fail("Target folder refused (" + held.Why() + ")!");
+    if (held.Error() != 0)
+      return Fail("Cannot create target folder " + TargetDir + " (" +
+                  WideToAnsi(SysErrorMessage(held.Error())) + ")!");
+    heldTarget_ = &held;
+    const struct Release {
+      win::FoldersBelow*& held;
+      ~Release() { held = nullptr; }
+    } release{heldTarget_};
     SetProgress(0, progressMax_);
 
     try {
@@ -235,17 +255,22 @@ int TLaunchControl::Launch() {
         {LmsUrl, LmsUserName, LmsFirstName, LmsLastName, LmsCourseID, LmsGroupID});
     commandLine_ = command.Text;
 
-    // Read once: these bytes are checked and these bytes run.
-    const WideString programFile = AnsiToWide(programPath);
-    if (!WideFileExists(programFile)) return Fail("Executable does not exist!");
+    // Read once, from the file found in the target folder held: these bytes are checked and
+    // these bytes run (a sealed copy of them, program_file.h). Another user's file there is
+    // never taken for the program.
+    const std::string programName = WideToUtf8(AnsiToWide(localProgramName_));
+    int openError = 0;
+    const win::Descriptor opened = win::OpenOwnFile(held.Base(), programName, openError);
+    if (openError == EPERM) return Fail("Executable belongs to another user!");
+    if (!opened) return Fail("Executable does not exist!");
     std::unique_ptr<TProgramFile> file;
     try {
-      file = std::make_unique<TProgramFile>(TProgramFile::Load(programFile));
+      file = std::make_unique<TProgramFile>(TProgramFile::Load(opened.Get()));
     } catch (const Exception&) {
       return Fail("Executable does not exist!");
     }
     if (!CheckProgram(*file)) {
-      WideDeleteFile(programFile);
+      held.Base().RemoveMade(programName, opened.Get());
       return Fail("Executable has an invalid signature!");
     }
 
@@ -269,8 +294,11 @@ int TLaunchControl::Launch() {
       }
       // Only the program's own archive may change the program: one changed by another
       // archive goes, so that the next launch unpacks it again from its own.
-      if (!SameProgramFile(programFile, *file)) {
-        WideDeleteFile(programFile);
+      if (!SameProgramFile(held.Base(), programName, *file)) {
+        // It goes so that the next launch unpacks it again: the file read, or the one now at
+        // its name when that is this user's own; another user's file there stays.
+        if (held.Base().RemoveMade(programName, opened.Get()) == ESTALE)
+          held.Base().RemoveOwnFile(programName);
         return Fail("Executable was changed by the archive " + local + "!");
       }
     }
@@ -289,6 +317,7 @@ int TLaunchControl::Launch() {
         [this](TExecuteThread& Thread) {
           if (!destroying_) ExecuteThreadTerminated(Thread);
         });
+    held.Keep();
     return 1;
   } catch (const Exception& e) {
     return Fail(e.MessageAnsi());

@@ -11,11 +11,19 @@
 // $FEFE0001. Messages cross between the programs over the copy-data carrier
 // (platform/win/copydatalink.h) and reach the window on the main thread.
 //
-// What runs is what was checked: the program file is read once, checked (the CRC-32 in
-// its header, the appended archive, and the SHA-256 the owner may give), and the program
-// inside those bytes is started (framework/launch/program_file.h). A remote course
-// program is only taken from an "https://" location (certificates verified); the
-// accepted checksums, the SHA-256 and the bandwidth-test addresses are settings.
+// The target folder is walked once and judged (platform/win/folderbelow.h): a target, or a
+// folder above or below it, that another user controls refuses the launch with "Target
+// folder refused (<cause>: <folder>)!"; a missing one is made through the folders the walk
+// holds, and what the launch made goes again when it fails. Every update, the look at what
+// is current and the program file act in those held folders, never by name again.
+//
+// What runs is what was checked: the program file is opened in the held target (another
+// user's is refused: "Executable belongs to another user!"), read once from that
+// descriptor, checked (the CRC-32 in its header, the appended archive, and the SHA-256 the
+// owner may give), and the program inside those bytes is started from a sealed copy of
+// them (framework/launch/program_file.h). A remote course program is only taken from an
+// "https://" location (certificates verified); the accepted checksums, the SHA-256 and the
+// bandwidth-test addresses are settings.
 //
 // The control is a window (launch_window.h): it paints its status line, and its progress
 // bar and monitor button are controls of their own.
@@ -48,6 +56,7 @@ class TTimer;
 class TCopyDataWindow;
 namespace win {
 class CopyDataHost;
+class FoldersBelow;
 }  // namespace win
 
 using TCopyDataEvent = std::function<void(const AnsiString& Text)>;
@@ -199,4 +208,6 @@ class TLaunchControl : public TComponent {
   std::vector<uint64_t> programWindows_;  // main thread
   bool destroying_ = false;
   bool programEnded_ = false;
+  // The target folder as the running launch walked and judged it; updates act in it.
+  win::FoldersBelow* heldTarget_ = nullptr;
 };

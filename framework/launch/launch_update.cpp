@@ -1,6 +1,9 @@
 // Bringing the target folder up to date from a ZIP archive (a local file, an item of the
 // open archive set, or a remote file): open it through the baggage streams, stop when the
 // folder's copy is current, else load a remote file whole and extract every item.
+#include <cerrno>
+#include <memory>
+
 #include "framework/archives/bag_object.h"
 #include "framework/archives/bag_paths.h"
 #include "framework/archives/baggage.h"
@@ -12,6 +15,8 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/textcase.h"
 #include "platform/rtl/widefiles.h"
+#include "platform/win/folderbelow.h"
+#include "platform/win/volumes.h"
 
 class TLaunchControl::ExtractHost : public TExtractHost {
  public:
@@ -84,8 +89,23 @@ void TLaunchControl::UpdateFromBaggage(const AnsiString& Location) {
   const TZipItem* duplicate = nullptr;
   AnsiString why;
   if (!SafeItemSet(archive.Items(), duplicate, why)) refuse(*duplicate, why);
+  // The launch's target folder as it walked and judged it; an update on its own walks it
+  // here, by the same rules.
+  std::unique_ptr<win::FoldersBelow> own;
+  win::FoldersBelow* tree = heldTarget_;
+  if (tree == nullptr) {
+    own = std::make_unique<win::FoldersBelow>(win::NativeFileName(folder), true);
+    tree = own.get();
+  }
+  if (tree->Error() == EPERM) {
+    log_.Add("Target folder refused (" + tree->Why() + ")");
+    throw Exception("Target folder refused (" + tree->Why() + ")");
+  }
   ExtractHost host(*this);
-  if (ArchiveIsCurrent(archive, folder, host)) return;
+  if (ArchiveIsCurrent(archive, *tree, folder, host)) {
+    if (own) own->Keep();
+    return;
+  }
   if (remote) {
     log_.Add("Duplicating...");
     SetStatus("Duplicating...");
@@ -101,12 +121,13 @@ void TLaunchControl::UpdateFromBaggage(const AnsiString& Location) {
   SetStatus("Extracting...");
   // The course reads a data archive's files together: they change together or not at all.
   if (!programArchive) {
-    ExtractAllItems(archive, folder, host);
-    return;
+    ExtractAllItems(archive, *tree, folder, host);
+  } else {
+    TLeftoverTemporaries leftovers;
+    for (const TZipItem& item : archive.Items()) {
+      if (item.Name.empty() || item.IsFolder) continue;
+      ExtractItem(archive, item, *tree, folder, host, leftovers);
+    }
   }
-  TLeftoverTemporaries leftovers;
-  for (const TZipItem& item : archive.Items()) {
-    if (item.Name.empty() || item.IsFolder) continue;
-    ExtractItem(archive, item, folder, host, leftovers);
-  }
+  if (own) own->Keep();
 }

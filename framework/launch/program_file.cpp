@@ -24,13 +24,27 @@ void PutLE32(std::vector<uint8_t>& b, size_t at, uint32_t value) {
 
 }  // namespace
 
-TProgramFile TProgramFile::Load(const WideString& Path) {
-  TFileStream file(Path, fmOpenRead | fmShareDenyNone);
-  const int64_t size = file.Size();
+namespace {
+
+TProgramFile ReadProgramFrom(THandleStream& File) {
+  const int64_t size = File.Size();
   if (size < 0 || size > (int64_t(1) << 31)) throw EReadError("Program file too large!");
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  file.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+  File.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
   return TProgramFile(std::move(bytes));
+}
+
+}  // namespace
+
+TProgramFile TProgramFile::Load(const WideString& Path) {
+  TFileStream file(Path, fmOpenRead | fmShareDenyNone);
+  return ReadProgramFrom(file);
+}
+
+TProgramFile TProgramFile::Load(int Handle) {
+  THandleStream file(Handle);
+  file.SetPosition(0);
+  return ReadProgramFrom(file);
 }
 
 uint32_t TProgramFile::StoredChecksum() const { return ReadLE32(bytes_, kProgramChecksumOffset); }

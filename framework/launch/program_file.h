@@ -29,6 +29,8 @@ class TProgramFile {
  public:
   // Reads the whole file; EFOpenError or EReadError when it cannot be read.
   static TProgramFile Load(const WideString& Path);
+  // Reads the whole file open at Handle (from its start); EReadError when it cannot be read.
+  static TProgramFile Load(int Handle);
   explicit TProgramFile(std::vector<uint8_t> Bytes) : bytes_(std::move(Bytes)) {}
 
   const std::vector<uint8_t>& Bytes() const { return bytes_; }

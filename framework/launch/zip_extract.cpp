@@ -11,7 +11,6 @@
 #include "platform/rtl/streams.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/widefiles.h"
-#include "platform/win/filelinks.h"
 #include "platform/win/filetimes.h"
 #include "platform/win/folderbelow.h"
 #include "platform/win/process.h"
@@ -20,67 +19,29 @@
 
 namespace {
 
-// Where an item's file goes: the folder between Base and it held (platform/win/folderbelow.h:
-// Base walked by the rules against other users' moves, each folder below entered by its
-// name, never through a link, the missing ones made), and the file's name there. Every act
-// on the item goes through held paths, so it lands in the folders judged whatever is
-// renamed meanwhile.
+// Where an item's file goes: the folder between the base and it, held once for the whole
+// update (platform/win/folderbelow.h: the base walked by the rules against other users'
+// moves, each folder below entered by its name, never through a link, the missing ones
+// made), and the file's name there. Every act on the item goes through held paths, so it
+// lands in the folders judged whatever is renamed meanwhile.
 struct ItemPlace {
-  std::shared_ptr<win::FolderBelow> folder;
+  const win::HeldFolder* folder = nullptr;
   WideString name;
   WideString Held(const WideString& Name) const {
-    return Utf8ToWide(folder->HeldPath(WideToUtf8(Name)));
+    return Utf8ToWide(folder->Path() + "/" + WideToUtf8(Name));
   }
   WideString Target() const { return Held(name); }
 };
-
-// The folders an update made, removed again (those still empty, deepest first) unless the
-// update kept them: a failed update leaves the folder as it found it.
-class FoldersMade {
- public:
-  FoldersMade() = default;
-  ~FoldersMade() {
-    for (auto it = made_.rbegin(); it != made_.rend(); ++it) WideRemoveDir(Utf8ToWide(*it));
-  }
-  FoldersMade(const FoldersMade&) = delete;
-  FoldersMade& operator=(const FoldersMade&) = delete;
-  // The folders the placement made, reached through its held folders (kept alive here).
-  void Add(const std::shared_ptr<win::FolderBelow>& Place, const win::FolderBelow::Made& Folders) {
-    if (Folders.empty()) return;
-    places_.push_back(Place);
-    made_.insert(made_.end(), Folders.begin(), Folders.end());
-  }
-  void Keep() { made_.clear(); }
-
- private:
-  std::vector<std::shared_ptr<win::FolderBelow>> places_;
-  std::vector<std::string> made_;
-};
-
-// Makes the base folder (with a trailing backslash) when it is missing; the folders made,
-// as native paths, highest first.
-win::FolderBelow::Made MakeBase(const WideString& Base) {
-  win::FolderBelow::Made made;
-  const WideString folder = Base.substr(0, Base.size() - 1);
-  if (folder.empty() || win::KindOf(folder) != win::PathKind::kMissing) return made;
-  for (WideString above = folder; !above.empty() && win::KindOf(above) == win::PathKind::kMissing;
-       above = above.substr(
-           0, above.find_last_of(u"\\/") == WideString::npos ? 0 : above.find_last_of(u"\\/")))
-    made.insert(made.begin(), win::NativeFileName(above));
-  WideForceDirectories(folder);
-  return made;
-}
 
 // Refuses the item (raises EZipError) with the cause logged.
 [[noreturn]] void RefuseItem(const WideString& File, const std::string& Cause) {
   throw EZipError("Archive item path " + WideToAnsi(File) + " refused (" + Cause + ")");
 }
 
-// The item's folder below Base (with a trailing backslash) held, its missing folders made
-// (Made learns them). A link among the folders, or a folder another user may change on the
-// way, refuses the item (EZipError), its cause logged; a folder that cannot be made raises.
-ItemPlace PlaceItem(const WideString& Base, const WideString& File, TExtractHost& Host,
-                    FoldersMade* Made) {
+// The names of the folders between Base (with a trailing backslash) and File, and File's
+// own name (Name).
+std::vector<std::string> FolderNames(const WideString& Base, const WideString& File,
+                                     std::string& Name) {
   std::vector<std::string> names;
   std::string name;
   for (const char16_t c : File.substr(Base.size())) {
@@ -91,29 +52,37 @@ ItemPlace PlaceItem(const WideString& Base, const WideString& File, TExtractHost
       name.clear();
     }
   }
+  Name = std::move(name);
+  return names;
+}
+
+// The item's folder in Tree (whose base is Base, with a trailing backslash) held, its
+// missing folders made. A link among the folders, or a folder another user may change on
+// the way, refuses the item (EZipError), its cause logged; a folder that cannot be made
+// raises.
+ItemPlace PlaceItem(win::FoldersBelow& Tree, const WideString& Base, const WideString& File,
+                    TExtractHost& Host) {
+  std::string name;
+  const std::vector<std::string> names = FolderNames(Base, File, name);
   for (const std::string& folder : names)
     if (folder == "." || folder == "..") RefuseItem(File, "a \".\" or \"..\" on the way");
-  // A missing base folder is made as the caller names it (the caller's own choice of place);
-  // everything below it is made through the held folders.
-  win::FolderBelow::Made made = MakeBase(Base);
-  auto folder = std::make_shared<win::FolderBelow>(win::NativeFileName(Base), names, &made);
-  if (Made != nullptr) Made->Add(folder, made);
-  switch (folder->Error()) {
+  int error = 0;
+  std::string link;
+  const win::HeldFolder* folder = Tree.Reach(names, true, error, &link);
+  switch (error) {
     case 0:
-      return ItemPlace{std::move(folder), Utf8ToWide(name)};
+      return ItemPlace{folder, Utf8ToWide(name)};
     case ELOOP: {
-      WideString link = Base;
-      for (const char c : folder->LinkOnTheWay()) link += c == '/' ? u'\\' : char16_t(c);
-      Host.Log("Refused " + WideToAnsi(File) + " (a symbolic link on the way: " + WideToAnsi(link) +
-               ")");
+      WideString shown = Base;
+      for (const char c : link) shown += c == '/' ? u'\\' : char16_t(c);
+      Host.Log("Refused " + WideToAnsi(File) +
+               " (a symbolic link on the way: " + WideToAnsi(shown) + ")");
       throw EZipError("Archive item path " + WideToAnsi(File) + " leads through a symbolic link");
     }
     case EPERM:
-      Host.Log("Refused " + WideToAnsi(File) +
-               " (a link or folder on the way may be changed by another user)");
-      RefuseItem(File, "a link or folder on the way may be changed by another user");
+      Host.Log("Refused " + WideToAnsi(File) + " (" + Tree.Why() + ")");
+      RefuseItem(File, Tree.Why());
     default: {
-      const int error = folder->Error();
       Host.Log("Cannot create file stream (" + WideToAnsi(SysErrorMessage(error)) + ")");
       throw EOSError(error, SysErrorMessage(error));
     }
@@ -165,12 +134,12 @@ class TemporaryFile {
 // Removes what extractions of File that died left: its temporary files, plain files of our
 // naming whose process is gone (one still running may be writing its own), and only this
 // user's own with no other name (another user's planted there is theirs).
-void TLeftoverTemporaries::RemoveFor(const WideString& File, const win::FolderBelow& Folder) {
+void TLeftoverTemporaries::RemoveFor(const WideString& File, const win::HeldFolder& Folder) {
   const WideString folder = WideExtractFilePath(File);
   auto listed = folders_.find(folder);
   if (listed == folders_.end()) {
     Names& names = folders_[folder];
-    for (const WideString& name : WideFileNamesIn(Utf8ToWide(Folder.HeldPath("")))) {
+    for (const WideString& name : WideFileNamesIn(Utf8ToWide(Folder.Path() + "/"))) {
       WideString owner;
       int pid = 0;
       if (SplitTemporaryName(name, owner, pid)) names.emplace(owner, name);
@@ -183,7 +152,7 @@ void TLeftoverTemporaries::RemoveFor(const WideString& File, const win::FolderBe
     int pid = 0;
     SplitTemporaryName(it->second, owner, pid);
     if (win::ProcessExists(pid)) continue;
-    Folder.RemoveOwnLeftover(WideToUtf8(it->second));
+    win::RemoveOwnLeftover(Folder, WideToUtf8(it->second));
   }
   listed->second.erase(first, last);
 }
@@ -194,20 +163,31 @@ WideString ItemFileName(const WideString& Folder, const WideString& ItemName) {
   return path;
 }
 
-bool ArchiveIsCurrent(const TZipArchive& Archive, const WideString& Folder, TExtractHost& Host) {
+bool ArchiveIsCurrent(const TZipArchive& Archive, win::FoldersBelow& Tree, const WideString& Folder,
+                      TExtractHost& Host) {
   Host.Log("Enumerating archive...");
   for (const TZipItem& item : Archive.Items()) {
     if (item.Name.empty() || item.IsFolder) continue;
     const WideString file = ItemFileName(Folder, item.Name);
-    // One look at each item: all of them are looked at whenever the folder is current.
-    win::FileStamp stamp;
-    if (!win::GetPlainFileStamp(file, stamp) || stamp.seconds < item.TimeStamp ||
-        stamp.size != item.Size) {
-      Host.Log((WideFileExists(file) ? "Updating " : "Creating ") + WideToAnsi(file) + " ");
+    // One look at each item, in its folder held: all of them are looked at whenever the
+    // folder is current. Another user's file is never current: it is not what the archive
+    // delivered, whatever its size and date.
+    std::string name;
+    int error = 0;
+    const win::HeldFolder* held = Tree.Reach(FolderNames(Folder, file, name), false, error);
+    const win::PlainFileLook look =
+        held != nullptr ? win::LookAtFile(*held, name) : win::PlainFileLook{};
+    if (!look.plain || look.seconds < item.TimeStamp || look.size != item.Size) {
+      Host.Log((look.exists ? "Updating " : "Creating ") + WideToAnsi(file) + " ");
       return false;
     }
   }
   return true;
+}
+
+bool ArchiveIsCurrent(const TZipArchive& Archive, const WideString& Folder, TExtractHost& Host) {
+  win::FoldersBelow tree(win::NativeFileName(Folder), false);
+  return ArchiveIsCurrent(Archive, tree, Folder, Host);
 }
 
 void ExtractItem(TZipArchive& Archive, const TZipItem& Item, const WideString& BaseDirectory,
@@ -257,7 +237,7 @@ bool Decompress(TZipArchive& Archive, const TZipItem& Item, TStream& Out, TExtra
 bool StageItem(TZipArchive& Archive, const TZipItem& Item, const WideString& File,
                const ItemPlace& Place, TExtractHost& Host, Damaged IfDamaged, StagedItem& Staged) {
   // Left by a run of ours that died; anything else there makes the new one fail.
-  Place.folder->RemoveOwnLeftover(WideToUtf8(TemporaryName(Place.name)));
+  win::RemoveOwnLeftover(*Place.folder, WideToUtf8(TemporaryName(Place.name)));
   const WideString held = Place.Held(TemporaryName(Place.name));
   std::unique_ptr<TFileStream> out;
   try {
@@ -291,7 +271,7 @@ bool StageItem(TZipArchive& Archive, const TZipItem& Item, const WideString& Fil
 // Raises when the item's target may not be replaced: a folder, or another user's name in a
 // shared (sticky) folder, which the kernel keeps from all but its owners.
 void CheckReplaceable(const StagedItem& Staged, TExtractHost& Host) {
-  const int refused = Staged.place.folder->MayReplace(WideToUtf8(Staged.place.name));
+  const int refused = win::MayReplace(*Staged.place.folder, WideToUtf8(Staged.place.name));
   if (refused == EPERM) {
     Host.Log("Cannot replace " + WideToAnsi(Staged.file) +
              " (the name belongs to another user in a shared folder)");
@@ -334,7 +314,7 @@ Unnamed ExtractUnnamed(TZipArchive& Archive, const TZipItem& Item, const WideStr
   StagedItem staged{File, Place,
                     std::make_unique<TemporaryFile>(Place.Held(TemporaryName(Place.name)))};
   // Left by a run of ours that died; anything else there stays.
-  Place.folder->RemoveOwnLeftover(WideToUtf8(TemporaryName(Place.name)));
+  win::RemoveOwnLeftover(*Place.folder, WideToUtf8(TemporaryName(Place.name)));
   if (!unnamed.Name(staged.temporary->Name())) {
     staged.temporary->Keep();  // not ours: whatever holds the name stays
     return Unnamed::NotPossible;
@@ -345,20 +325,43 @@ Unnamed ExtractUnnamed(TZipArchive& Archive, const TZipItem& Item, const WideStr
 
 }  // namespace
 
-void ExtractItem(TZipArchive& Archive, const TZipItem& Item, const WideString& BaseDirectory,
-                 TExtractHost& Host, TLeftoverTemporaries& Leftovers) {
+void ExtractItem(TZipArchive& Archive, const TZipItem& Item, win::FoldersBelow& Tree,
+                 const WideString& BaseDirectory, TExtractHost& Host,
+                 TLeftoverTemporaries& Leftovers) {
   const WideString file = ItemFileName(BaseDirectory, Item.Name);
-  const ItemPlace place = PlaceItem(BaseDirectory, file, Host, nullptr);
+  const ItemPlace place = PlaceItem(Tree, BaseDirectory, file, Host);
   Leftovers.RemoveFor(file, *place.folder);
   if (ExtractUnnamed(Archive, Item, file, place, Host) != Unnamed::NotPossible) return;
   StagedItem staged;
   if (StageItem(Archive, Item, file, place, Host, Damaged::Skip, staged)) PutInPlace(staged, Host);
 }
 
-void ExtractAllItems(TZipArchive& Archive, const WideString& BaseDirectory, TExtractHost& Host,
-                     const TReplaceTogether::TFault& Fault) {
+void ExtractItem(TZipArchive& Archive, const TZipItem& Item, const WideString& BaseDirectory,
+                 TExtractHost& Host, TLeftoverTemporaries& Leftovers) {
+  // A missing base folder is made, and stays.
+  win::FoldersBelow tree(win::NativeFileName(BaseDirectory), true);
+  try {
+    ExtractItem(Archive, Item, tree, BaseDirectory, Host, Leftovers);
+  } catch (...) {
+    tree.Keep();
+    throw;
+  }
+  tree.Keep();
+}
+
+void ExtractAllItems(TZipArchive& Archive, win::FoldersBelow& Tree, const WideString& BaseDirectory,
+                     TExtractHost& Host, const TReplaceTogether::TFault& Fault) {
+  // The folders this update makes go again unless it succeeds; they go last, after every
+  // temporary and every target put back.
+  struct Undo {
+    win::FoldersBelow& tree;
+    const std::size_t mark;
+    bool keep = false;
+    ~Undo() {
+      if (!keep) tree.RemoveMadeSince(mark);
+    }
+  } undo{Tree, Tree.MadeCount()};
   TLeftoverTemporaries leftovers;
-  FoldersMade made;
   std::vector<StagedItem> staged;
   std::set<WideString> files;
   for (const TZipItem& item : Archive.Items()) {
@@ -369,7 +372,7 @@ void ExtractAllItems(TZipArchive& Archive, const WideString& BaseDirectory, TExt
       throw EZipError("Archive item " + WideToAnsi(item.Name) + " refused (held twice)");
     }
     const WideString file = ItemFileName(BaseDirectory, item.Name);
-    const ItemPlace place = PlaceItem(BaseDirectory, file, Host, &made);
+    const ItemPlace place = PlaceItem(Tree, BaseDirectory, file, Host);
     leftovers.RemoveFor(file, *place.folder);
     StagedItem one;
     StageItem(Archive, item, file, place, Host, Damaged::Raise, one);
@@ -392,5 +395,13 @@ void ExtractAllItems(TZipArchive& Archive, const WideString& BaseDirectory, TExt
     one.temporary->Keep();  // the name is the replacement's now
   }
   together.Commit();
-  made.Keep();
+  undo.keep = true;
+}
+
+void ExtractAllItems(TZipArchive& Archive, const WideString& BaseDirectory, TExtractHost& Host,
+                     const TReplaceTogether::TFault& Fault) {
+  // A missing base folder is made, and goes again when the update fails.
+  win::FoldersBelow tree(win::NativeFileName(BaseDirectory), true);
+  ExtractAllItems(Archive, tree, BaseDirectory, Host, Fault);
+  tree.Keep();
 }

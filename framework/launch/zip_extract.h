@@ -13,10 +13,12 @@
 // temporary file is created new (a link under its name fails), neither naming nor the
 // rename follows a link that holds the name, and a link among the folders between the
 // target folder and the item refuses the item. The target folder is walked once by the rules
-// against other users' moves (platform/win/folderbelow.h): a link or folder on its way that
-// another user may change refuses the item; every folder below it is held from then on, so
-// what another process renames meanwhile never leads a write elsewhere. Another user's name
-// at a target in a shared (sticky) folder is left, and the update refused.
+// against other users' moves (platform/win/folderbelow.h): a link on its way that another
+// user may change, or a folder that another user controls (the target, one above it or one
+// below it), refuses the item; every folder is held once from then on, for all the items
+// it takes, so what another process renames meanwhile never leads a look or a write
+// elsewhere. Another user's name at a target in a shared (sticky) folder is left, and the
+// update refused; another user's file there is never current.
 
 #include <functional>
 #include <map>
@@ -26,8 +28,9 @@
 #include "platform/win/replacetogether.h"
 
 namespace win {
-class FolderBelow;
-}
+class FoldersBelow;
+class HeldFolder;
+}  // namespace win
 
 // What the extraction reports to its owner (the launch control).
 class TExtractHost {
@@ -45,7 +48,7 @@ class TLeftoverTemporaries {
  public:
   // Removes File's leftovers in its folder held (Folder): its temporaries whose process is
   // gone, this user's own files only (never a link, nor a file with a second name).
-  void RemoveFor(const WideString& File, const win::FolderBelow& Folder);
+  void RemoveFor(const WideString& File, const win::HeldFolder& Folder);
 
  private:
   using Names = std::multimap<WideString, WideString>;  // file name -> its temporaries
@@ -56,25 +59,35 @@ class TLeftoverTemporaries {
 WideString ItemFileName(const WideString& Folder, const WideString& ItemName);
 
 // Logs "Enumerating archive..." and, at the first item that is not current, "Updating %s "
-// or "Creating %s " (the local path); true when every item is current.
+// or "Creating %s " (the local path); true when every item is current. Each item is looked
+// at in its folder of Tree (whose base Folder names); the second form walks Folder itself.
+bool ArchiveIsCurrent(const TZipArchive& Archive, win::FoldersBelow& Tree, const WideString& Folder,
+                      TExtractHost& Host);
 bool ArchiveIsCurrent(const TZipArchive& Archive, const WideString& Folder, TExtractHost& Host);
 
 // Extracts one item below BaseDirectory (with a trailing backslash). A damaged item logs
 // "Error extracting %s" and leaves the target as it was; a file that cannot be created logs
 // "Cannot create file stream (%s)", a date that cannot be set "Cannot set file date (%s)";
-// both raise, as does an abort (EAbort) or a refused path (EZipError).
+// both raise, as does an abort (EAbort) or a refused path (EZipError). The forms with a
+// WideString base walk it themselves (a missing base is made, and stays); the form with a
+// Tree acts in its folders (whose base BaseDirectory names), as an update of many items does.
 void ExtractItem(TZipArchive& Archive, const TZipItem& Item, const WideString& BaseDirectory,
                  TExtractHost& Host);
 // The same within one update: Leftovers lives as long as the update.
 void ExtractItem(TZipArchive& Archive, const TZipItem& Item, const WideString& BaseDirectory,
                  TExtractHost& Host, TLeftoverTemporaries& Leftovers);
+void ExtractItem(TZipArchive& Archive, const TZipItem& Item, win::FoldersBelow& Tree,
+                 const WideString& BaseDirectory, TExtractHost& Host,
+                 TLeftoverTemporaries& Leftovers);
 // Extracts every file item below BaseDirectory as one update: each item into its temporary
 // file first, and only when all are whole and dated, and no target is a folder, are they
 // renamed into place together (platform/win/replacetogether.h). A damaged item logs "Error
 // extracting %s" and raises its EZipError; an item whose file another item names too logs "Refused
 // archive item %s (held twice)" and raises EZipError; a target that cannot be replaced logs
 // "Cannot replace %s (%s)" and raises. Every failure leaves the folder as it was: each
-// target as before, the folders the update made gone again. Fault is the tests' way to fail
-// a rename.
+// target as before, the folders the update made gone again (a missing base among them).
+// Fault is the tests' way to fail a rename.
 void ExtractAllItems(TZipArchive& Archive, const WideString& BaseDirectory, TExtractHost& Host,
                      const TReplaceTogether::TFault& Fault = nullptr);
+void ExtractAllItems(TZipArchive& Archive, win::FoldersBelow& Tree, const WideString& BaseDirectory,
+                     TExtractHost& Host, const TReplaceTogether::TFault& Fault = nullptr);

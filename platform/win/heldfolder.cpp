@@ -172,6 +172,33 @@ int HeldFolder::Walk(std::string_view path, bool followLast) {
   }
 }
 
+HeldFolder HeldFolder::Below(std::string_view name) const {
+  HeldFolder below;
+  struct stat status {};
+  Descriptor next(::openat(Fd(), std::string(name).c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  if (!next || ::fstat(next.Get(), &status) != 0) {
+    below.m_error = errno != 0 ? errno : ENOENT;
+  } else if (S_ISLNK(status.st_mode)) {
+    below.m_error = ELOOP;
+  } else if (!S_ISDIR(status.st_mode)) {
+    below.m_error = ENOTDIR;
+  } else if (::geteuid() == 0 && OpenToOthers(m_status)) {
+    below.m_refusal = {Refusal::Cause::FolderOthersMayExchange,
+                       RefusedPath(Fd(), std::string(name))};
+    below.m_error = EPERM;
+  } else {
+    below.m_fd = std::move(next);
+    below.m_status = status;
+    below.m_name = ".";
+    below.m_path = "/proc/self/fd/" + std::to_string(below.m_fd.Get());
+  }
+  return below;
+}
+
+bool HeldFolder::Stat(std::string_view name, struct stat& status) const {
+  return ::fstatat(Fd(), std::string(name).c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 Descriptor HeldFolder::Look(std::string_view name, struct stat& status) const {
   Descriptor found(::openat(Fd(), std::string(name).c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
   if (found && ::fstat(found.Get(), &status) != 0) return Descriptor();

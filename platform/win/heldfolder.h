@@ -66,6 +66,9 @@ class HeldFolder {
   // name is followed too (by the same rules), and Name() is the name of the file it reaches.
   // A path ending in "/", "." or ".." names that folder itself as ".".
   explicit HeldFolder(std::string_view path, bool followLast = false);
+  // The folder `name` in this one, entered by that name: never through a link (ELOOP), a
+  // file there is ENOTDIR, and root enters it only as the walk would (EPERM otherwise).
+  HeldFolder Below(std::string_view name) const;
 
   bool IsOpen() const { return static_cast<bool>(m_fd); }
   int Error() const { return m_error; }  // errno of the walk; 0 while open
@@ -81,6 +84,8 @@ class HeldFolder {
   // What a name holds now, never followed: an O_PATH descriptor and its status; none
   // (errno set) when there is nothing.
   Descriptor Look(std::string_view name, struct stat& status) const;
+  // The same status alone, in one look; false (errno set) when there is nothing.
+  bool Stat(std::string_view name, struct stat& status) const;
   // Opens a name, never following a link at it.
   Descriptor Open(std::string_view name, int flags, mode_t mode = 0666) const;
   // A new file of this process beside name, named by the sweep's rule; made holds its name.
@@ -103,6 +108,7 @@ class HeldFolder {
   void Sync() const;  // best effort: some file systems cannot sync a folder
 
  private:
+  HeldFolder() = default;
   int Walk(std::string_view path, bool followLast);  // errno, or 0 once held
 
   Descriptor m_fd;

@@ -20,7 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "course_fixture.h"
 #include "framework/launch/course_pack.h"
+#include "framework/launch/launch_messages.h"
 #include "framework/launch/zip_archive.h"
 #include "framework/launch/zip_extract.h"
 #include "platform/rtl/streams.h"
@@ -126,9 +128,30 @@ std::function<void()> ExchangedBack(const std::string& a, const std::string& b,
 // Each row, its scene set in an arena of its own.
 using RowMaker = std::function<Row(const Arena&)>;
 std::vector<RowMaker> Rows() {
-  const std::string onTheWay = "a link or folder on the way may be changed by another user";
+  const std::string strangersFolder = "a folder on the way may be changed by another user";
+  const std::string strangersLink = "another user's link in a shared folder";
+  const std::string linkInTheirFolder = "a link in a folder another user may change";
   const std::string sharedName = "the name belongs to another user in a shared folder";
   std::vector<RowMaker> rows;
+  rows.push_back([=](const Arena& arena) {
+    // Their own folder as the target: whatever the administrator put there, they could
+    // change or exchange.
+    return Row{"their own folder as the target", arena.theirs,      {},
+               {arena.vault, arena.theirs},      {strangersFolder}, true};
+  });
+  rows.push_back([=](const Arena& arena) {
+    // The administrator's target inside their folder: they may rename it away and put
+    // another in its place.
+    const fs::path target = arena.theirs / "course";
+    fs::create_directories(target);
+    const fs::path mine = arena.theirs / "mine";
+    return Row{"the target inside their folder",
+               target,
+               {},
+               {arena.vault, mine, target},
+               {strangersFolder},
+               true};
+  });
   rows.push_back([=](const Arena& arena) {
     // Their link in the administrator's sticky folder flips between their folder and the
     // vault.
@@ -140,12 +163,9 @@ std::vector<RowMaker> Rows() {
     Own(sticky / "target");
     Own(sticky / "other");
     const std::string a = (sticky / "target").string(), b = (sticky / "other").string();
-    return Row{"their link flipped in a sticky folder",
-               sticky / "target",
-               [a, b] { Exchange(a.c_str(), b.c_str()); },
-               {arena.vault, arena.theirs},
-               {onTheWay},
-               true};
+    return Row{"their link flipped in a sticky folder",    sticky / "target",
+               [a, b] { Exchange(a.c_str(), b.c_str()); }, {arena.vault, arena.theirs},
+               {strangersLink, strangersFolder},           true};
   });
   rows.push_back([=](const Arena& arena) {
     // The target folder and the vault, both the administrator's, exchanged in a folder the
@@ -160,7 +180,7 @@ std::vector<RowMaker> Rows() {
                open / "target",
                [a, b] { Exchange(a.c_str(), b.c_str()); },
                {open / "vault", arena.theirs},
-               {onTheWay},
+               {strangersFolder},
                true,
                ExchangedBack(b, a, "secret")};
   });
@@ -177,7 +197,7 @@ std::vector<RowMaker> Rows() {
                open / "target",
                [a, b] { Exchange(a.c_str(), b.c_str()); },
                {arena.vault, arena.theirs},
-               {onTheWay},
+               {linkInTheirFolder, strangersFolder},
                true};
   });
   rows.push_back([=](const Arena& arena) {
@@ -193,8 +213,8 @@ std::vector<RowMaker> Rows() {
                target,
                [a, b] { Exchange(a.c_str(), b.c_str()); },
                {target / "vault", arena.theirs},
-               {onTheWay},
-               false,
+               {strangersFolder},
+               true,
                ExchangedBack(b, a, "secret")};
   });
   // In the administrator's sticky target folder, the other user's things at the item's
@@ -318,6 +338,139 @@ TEST(ExtractRace, NoMoveOfAnotherUserSteersTheExtraction) {
           std::any_of(row.causes.begin(), row.causes.end(),
                       [&](const std::string& c) { return cause.find(c) != std::string::npos; });
       EXPECT_TRUE(named) << "refused for a cause not named: " << cause;
+    }
+  }
+}
+
+// The whole launch run by the administrator with a target the other user can reach: their
+// own folder (their program renamed over the one the launch would judge and start), their
+// file at the program's name in a shared folder, their link at the target's parent. No
+// launch starts anything, each says why, and nothing outside the target changes.
+class LaunchRace : public launchtest::LaunchFixture {};
+
+struct LaunchRow {
+  std::string what;
+  fs::path target;
+  std::function<void()> move;  // empty: the scene is set once
+  std::vector<fs::path> kept;
+  std::string said;  // the start of the line the refused launch logs
+};
+
+// Their program file: the course with an appended archive of their own, checksum
+// recomputed, of the size of the course's and newer than its item.
+std::string TheirProgram() {
+  std::string bytes = launchtest::CourseProgramFile();
+  const std::string genuine = "a course";
+  const auto at = bytes.rfind(genuine);
+  if (at != std::string::npos) bytes.replace(at, genuine.size(), "B course");
+  std::vector<uint8_t> raw(bytes.begin(), bytes.end());
+  const TProgramFile file(raw);
+  const uint32_t crc = file.ComputedChecksum();
+  for (int i = 0; i < 4; ++i) bytes[kProgramChecksumOffset + i] = static_cast<char>(crc >> (8 * i));
+  return bytes;
+}
+
+void PutTheirs(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+  const timespec times[2] = {{launchtest::kItemTime + 600, 0}, {launchtest::kItemTime + 600, 0}};
+  ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+  Own(file);
+}
+
+TEST_F(LaunchRace, NoMoveOfAnotherUserMakesTheLaunchRunTheirsOrWriteElsewhere) {
+  if (!testsupport::CanActAsOtherUser()) GTEST_SKIP() << "needs root to act as a second user";
+  OpenCourseBag(launchtest::CourseZip(launchtest::CourseProgramFile()));
+  const std::string theirProgram = TheirProgram();
+  const std::string refused = "Target folder refused (";
+  std::vector<std::function<LaunchRow(const Arena&)>> rows;
+  rows.push_back([&](const Arena& arena) {
+    // Their program, of the course's size and newer, renamed again and again over the one
+    // in their folder, the target.
+    PutTheirs(arena.theirs / "theirs.exe", theirProgram);
+    const std::string from = (arena.theirs / "theirs.exe").string();
+    const std::string step = (arena.theirs / "step.exe").string();
+    const std::string to = (arena.theirs / "COURSE.exe").string();
+    return LaunchRow{"their program renamed over the program in their folder",
+                     arena.theirs,
+                     [=] {
+                       ::link(from.c_str(), step.c_str());
+                       ::rename(step.c_str(), to.c_str());
+                     },
+                     {arena.vault},
+                     refused};
+  });
+  rows.push_back([&](const Arena& arena) {
+    // The administrator's target inside their folder, their program put at its name.
+    const fs::path target = arena.theirs / "course";
+    fs::create_directories(target);
+    PutTheirs(target / "COURSE.exe", theirProgram);
+    return LaunchRow{"the target inside their folder", target, {}, {arena.vault}, refused};
+  });
+  rows.push_back([&](const Arena& arena) {
+    // Their program at the program's name in the administrator's shared target.
+    const fs::path target = arena.root / "shared";
+    fs::create_directories(target);
+    ::chmod(target.c_str(), 01777);
+    PutTheirs(target / "COURSE.exe", theirProgram);
+    return LaunchRow{"their program at its name in a shared target",
+                     target,
+                     {},
+                     {arena.vault, target / "COURSE.exe"},
+                     "Executable belongs to another user!"};
+  });
+  for (const bool sticky : {false, true}) {
+    rows.push_back([=](const Arena& arena) {
+      // Their link to the vault where the target's parent is named: in their folder, or in
+      // the administrator's shared one.
+      fs::path folder = arena.theirs;
+      if (sticky) {
+        folder = arena.root / "shared-links";
+        fs::create_directories(folder);
+        ::chmod(folder.c_str(), 01777);
+      }
+      fs::create_directory_symlink(arena.vault, folder / "lnk");
+      Own(folder / "lnk");
+      return LaunchRow{sticky ? "their link at the target's parent in a shared folder"
+                              : "their link at the target's parent in their folder",
+                       folder / "lnk" / "sub",
+                       {},
+                       {arena.vault, arena.theirs / "mine"},
+                       refused};
+    });
+  }
+  const int rounds = std::max(2, Rounds() / 5);
+  int index = 0;
+  for (const auto& make : rows) {
+    const Arena arena(tmp.path() / ("arena" + std::to_string(++index)));
+    const LaunchRow row = make(arena);
+    SCOPED_TRACE(row.what);
+    std::vector<std::vector<std::string>> before;
+    for (const fs::path& kept : row.kept)
+      before.push_back(fs::is_directory(fs::symlink_status(kept)) ? Tree(kept)
+                                                                  : std::vector{Seen(kept)});
+    {
+      std::unique_ptr<testsupport::Mover> mover;
+      if (row.move) {
+        mover = std::make_unique<testsupport::Mover>(row.move);
+        ASSERT_TRUE(mover->Started());
+      }
+      for (int round = 0; round < rounds; ++round) {
+        TLaunchControl control;
+        control.SetExecutable("COURSE.ZIP");
+        control.TargetDir = WideToAnsi(win::WindowsFileName(row.target.string()));
+        control.Params[0] = "/ExitNow";
+        control.DontWait = true;
+        EXPECT_EQ(control.Perform(kLaunchMessage), 0);
+        EXPECT_TRUE(PumpUntil([&] { return !control.Running(); }));
+        EXPECT_FALSE(Logged(control, "Executing..."));
+        EXPECT_TRUE(LoggedStart(control, row.said)) << "round " << round;
+      }
+    }
+    for (size_t i = 0; i < row.kept.size(); ++i) {
+      const fs::path& kept = row.kept[i];
+      EXPECT_EQ(fs::is_directory(fs::symlink_status(kept)) ? Tree(kept) : std::vector{Seen(kept)},
+                before[i])
+          << kept;
     }
   }
 }

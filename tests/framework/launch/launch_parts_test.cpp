@@ -117,7 +117,10 @@ TEST_F(LaunchFixture, IniIsOnlyReadFromAPrivateFolder) {
     control.TargetDir = WideToAnsi(tmp.Windows("property"));
     control.Perform(kLaunchMessage);
     EXPECT_EQ(control.TargetDir, fromIni + "\\");  // the ini wins over the property
-    EXPECT_TRUE(std::filesystem::is_directory(tmp.path() / "initarget"));
+    EXPECT_TRUE(LoggedStart(control, "Creating baggage stream..."));
+    // The launch failed: the target it made is gone again, and the property's never made.
+    EXPECT_FALSE(std::filesystem::exists(tmp.path() / "initarget"));
+    EXPECT_FALSE(std::filesystem::exists(tmp.path() / "property"));
   }
   std::filesystem::permissions(wytlms, perms::all);  // anyone may put an ini there now
   TLaunchControl control;

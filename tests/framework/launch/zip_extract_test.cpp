@@ -10,6 +10,7 @@
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -18,6 +19,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -411,6 +414,49 @@ TEST(ItemExtraction, AMissingTargetFolderIsMadeAndGoneAgainWhenTheUpdateFails) {
       EXPECT_TRUE(FileText(tmp.path() / "fresh" / "deeper" / "data" / "b.bin") == bytes);
     }
   }
+}
+
+}  // namespace zipextracttest
+
+namespace zipextracttest {
+
+// An update of many items in one folder holds that folder once, not once per item: 5,000
+// items go in under a limit of 256 open descriptors (set in a child process).
+TEST(ItemExtraction, AnUpdateOfManyItemsInOneFolderFitsUnderASmallDescriptorLimit) {
+  const int count = std::getenv("WF_MANY_ITEMS") != nullptr
+                        ? std::max(5000, std::atoi(std::getenv("WF_MANY_ITEMS")))
+                        : 5000;
+  testsupport::TempFolder tmp("zip_many");
+  std::vector<TPackItem> items;
+  items.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i)
+    items.push_back({"data/item" + std::to_string(i) + ".bin", std::to_string(i), kNewTime});
+  const std::string zip = BuildZipArchive(items);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{256, 256};
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(kCannotRefuse);
+    int result = 0;
+    try {
+      TStringStream stream(zip);
+      TZipArchive archive(stream, u"many.zip");
+      LoggingHost host;
+      ExtractAllItems(archive, tmp.Windows("target") + u"\\", host);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "update failed: %s\n", e.what());
+      result = 1;
+    }
+    ::_exit(result);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == kCannotRefuse) GTEST_SKIP() << "the descriptor limit cannot be set";
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(NamesIn(tmp.path() / "target" / "data").size(), static_cast<size_t>(count));
+  const std::string last = std::to_string(count - 1);
+  EXPECT_EQ(FileText(tmp.path() / "target" / "data" / ("item" + last + ".bin")), last);
 }
 
 }  // namespace zipextracttest
