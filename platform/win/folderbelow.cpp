@@ -73,7 +73,7 @@ int StrangerAtOrAbove(const HeldFolder& folder, std::string& where) {
   Descriptor at;
   int fd = folder.Fd();
   for (;;) {
-    if (StrangerControls(status, ::geteuid())) {
+    if (StrangerControls(fd, status, ::geteuid())) {
       where = RefusedPath(fd, ".");
       return EPERM;
     }
@@ -173,7 +173,7 @@ int FoldersBelow::MakeBase(const std::string& path) {
     }
     if (made == 0)
       made_.push_back({&above, names[i], next->Status().st_dev, next->Status().st_ino, {}});
-    else if (StrangerControls(next->Status(), ::geteuid()))
+    else if (StrangerControls(next->Fd(), next->Status(), ::geteuid()))
       return Refuse(kStrangersFolderText, RefusedPath(next->Fd(), "."));
     above_.push_back(std::move(found));
     found = std::move(next);
@@ -217,7 +217,7 @@ const HeldFolder* FoldersBelow::Reach(const std::vector<std::string>& names, boo
     }
     if (made) {
       made_.push_back({at, name, next.Status().st_dev, next.Status().st_ino, key});
-    } else if (StrangerControls(next.Status(), ::geteuid())) {
+    } else if (StrangerControls(next.Fd(), next.Status(), ::geteuid())) {
       error = Refuse(kStrangersFolderText, RefusedPath(next.Fd(), "."));
       return nullptr;
     }

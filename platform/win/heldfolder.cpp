@@ -182,7 +182,7 @@ HeldFolder HeldFolder::Below(std::string_view name) const {
     below.m_error = ELOOP;
   } else if (!S_ISDIR(status.st_mode)) {
     below.m_error = ENOTDIR;
-  } else if (::geteuid() == 0 && OpenToOthers(m_status)) {
+  } else if (::geteuid() == 0 && OpenToOthers(Fd(), m_status)) {
     below.m_refusal = {Refusal::Cause::FolderOthersMayExchange,
                        RefusedPath(Fd(), std::string(name))};
     below.m_error = EPERM;
