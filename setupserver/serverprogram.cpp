@@ -10,6 +10,7 @@
 #include "framework/setupchannel/connection.h"
 #include "platform/automation/apartment.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/win/console.h"
 #include "platform/win/stopsignals.h"
 #include "platform/win/sysinfo.h"
 #include "setupserver/administrator.h"
@@ -36,7 +37,10 @@ int RunGantry(const GantryOptions& options, std::ostream& out) {
       connection.SetObjectCreator(ServerObjectCreator());
       connection.SetAnswerEveryRequest(true);
       const win::StopSignals* stop = options.stopSignals;
-      if (stop != nullptr) connection.SetStopCheck([stop] { return stop->Received() != 0; });
+      if (stop != nullptr) {
+        connection.SetStopCheck([stop] { return stop->Received() != 0; });
+        connection.SetHurryCheck([] { return win::StopHurried(); });
+      }
       connection.RunServer();
     } catch (...) {
       CoUninitialize();
@@ -48,6 +52,9 @@ int RunGantry(const GantryOptions& options, std::ostream& out) {
     return 0;
   } catch (const std::exception& error) {
     out << '[' << ErrorClassName(error) << "] " << error.what() << std::endl;
+    // A stop that was hurried out of a wait still says which signal stopped the program.
+    if (options.stopSignals != nullptr && options.stopSignals->Received() != 0)
+      return 128 + options.stopSignals->Received();
     return 1;
   }
 }

@@ -4,7 +4,8 @@
 // the fatal-error report.
 //
 // Exit code 0 when the loop ended normally; after a fatal error one line "[%s] %s" (the
-// error's class name, then its message) on `out` and exit code 1. A request the server
+// error's class name, then its message) on `out` and exit code 1 (128 + the signal when a
+// stop signal had come: a hurried stop may end a wait so). A request the server
 // cannot take (damaged, or an error block from the client) gets an error reply and the
 // loop goes on; the channel's owner checks refuse objects that belong to another user or
 // are open to others, which ends the program with the line and code 1.

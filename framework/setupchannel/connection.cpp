@@ -182,8 +182,13 @@ void TSharedMemoryConnection::WaitForPeer(win::NamedEvent& event) {
 
 void TSharedMemoryConnection::LockMapping() {
   if (running_) {
-    AsSystemError([&] { mutex_->Wait(); });
-    return;
+    for (;;) {
+      win::WaitResult result{};
+      AsSystemError([&] { result = mutex_->Wait(poll_); });
+      if (result == win::WaitResult::Signaled) return;
+      if (hurry_ && hurry_())
+        throw EChannelError("The setup channel stayed locked while the server was stopping");
+    }
   }
   for (;;) {
     win::WaitResult result{};

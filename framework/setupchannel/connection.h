@@ -76,6 +76,10 @@ class TSharedMemoryConnection : public TComponent, public OwnedComObject<ISendDa
   // Server role: asked between requests (at least every poll interval) from the serving
   // thread; true ends RunServer normally.
   void SetStopCheck(std::function<bool()> stop) { stop_ = std::move(stop); }
+  // Server role: asked while the server waits for the channel's lock (at least every poll
+  // interval), which a client may hold as long as it likes; true ends that wait and
+  // RunServer with an EChannelError. For a stop that was hurried.
+  void SetHurryCheck(std::function<bool()> hurry) { hurry_ = std::move(hurry); }
 
   void Connect();
   void Disconnect();
@@ -135,6 +139,7 @@ class TSharedMemoryConnection : public TComponent, public OwnedComObject<ISendDa
   std::uint32_t clientHolds_ = 0;
   bool serverRole_ = false;
   std::function<bool()> stop_;
+  std::function<bool()> hurry_;
 };
 
 // The client entry point: the remote SetServer object behind its typed interface.

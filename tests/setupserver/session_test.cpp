@@ -9,12 +9,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "gantry_process.h"
 #include "platform/win/kernelobject.h"
+#include "platform/win/namedevent.h"
+#include "platform/win/namedmutex.h"
 #include "platform/win/namedpresence.h"
 #include "second_user.h"
 #include "tests/support/channel_objects.h"
@@ -233,41 +236,75 @@ bool SignalPending(pid_t pid, int signal) {
   return false;
 }
 
-// A request that goes on (a folder removal that then waits a minute) holds the first stop
-// signal until it ends. A second one hurries the stop, as in every program here: the
-// request's wait ends, its client has its answer, and the server still ends with its
-// tidy-up (the channel objects removed) and the first signal's exit code.
+// The count word of the channel's request event: 0 once the server took the request.
+uint32_t RequestsWaiting(const GantryProcess& gantry) {
+  std::ifstream file(
+      testsupport::ChannelObjectFile("hvSetRequestEvent" + gantry.Suffix(), win::ChannelUserId()),
+      std::ios::binary);
+  uint32_t count = 0;
+  file.read(reinterpret_cast<char*>(&count), sizeof count);
+  return count;
+}
+
+// A request that goes on holds the first stop signal until it ends: a folder removal that
+// then waits a minute, or a request whose block the client keeps locked. A second one
+// hurries the stop, as in every program here: the request's wait ends, and the server
+// still ends with its tidy-up (the channel objects removed) and the first signal's exit
+// code.
 TEST(GantrySession, ASecondStopSignalHurriesTheStop) {
   for (const bool shipped : {false, true}) {
     if (shipped && geteuid() != 0) continue;
-    SCOPED_TRACE(shipped ? "gantry" : "test server");
-    GantryProcess gantry(Started{.noAdminCheck = !shipped});
-    TSharedMemoryConnection client;
-    gantry.Configure(client);
-    ComPtr<ISetServer> server = GetSetServer(client);
-    ASSERT_TRUE(server);
-    const fs::path folder = gantry.Scratch() / "files" / "gone";
-    fs::create_directories(folder);
-    HRESULT answered = E_FAIL;
-    VARIANT_BOOL removed = VARIANT_FALSE;
-    std::thread call(
-        [&] { answered = server->RemoveDir(gantry.Wide(folder), VARIANT_FALSE, 60000, removed); });
-    for (int i = 0; i < 2000 && fs::exists(folder); ++i) std::this_thread::sleep_for(10ms);
-    EXPECT_FALSE(fs::exists(folder));  // the server is in the request's wait now
-    // The second is sent once the first was taken: the first names the exit code.
-    ASSERT_EQ(kill(gantry.Pid(), SIGTERM), 0);
-    for (int i = 0; i < 2000 && SignalPending(gantry.Pid(), SIGTERM); ++i)
-      std::this_thread::sleep_for(10ms);
-    ASSERT_EQ(kill(gantry.Pid(), SIGINT), 0);
-    const int code = gantry.WaitExit();
-    EXPECT_EQ(code, 128 + SIGTERM) << gantry.Output();
-    EXPECT_EQ(gantry.Output(), "");
-    call.join();
-    EXPECT_EQ(answered, S_OK);
-    EXPECT_NE(removed, VARIANT_FALSE);
-    server.Reset();
-    client.Disconnect();
-    EXPECT_EQ(gantry.ObjectFiles(), std::vector<std::string>{});
+    for (const bool locked : {false, true}) {
+      SCOPED_TRACE(std::string(shipped ? "gantry" : "test server") +
+                   (locked ? ", the channel locked" : ", a removal's delay"));
+      GantryProcess gantry(Started{.noAdminCheck = !shipped});
+      TSharedMemoryConnection client;
+      gantry.Configure(client);
+      ComPtr<ISetServer> server = GetSetServer(client);
+      ASSERT_TRUE(server);
+      const fs::path folder = gantry.Scratch() / "files" / "gone";
+      fs::create_directories(folder);
+      HRESULT answered = E_FAIL;
+      VARIANT_BOOL removed = VARIANT_FALSE;
+      std::thread call;
+      std::optional<win::NamedMutex> lock;
+      if (!locked) {
+        call = std::thread([&] {
+          answered = server->RemoveDir(gantry.Wide(folder), VARIANT_FALSE, 60000, removed);
+        });
+        for (int i = 0; i < 2000 && fs::exists(folder); ++i) std::this_thread::sleep_for(10ms);
+        EXPECT_FALSE(fs::exists(folder));  // the server is in the request's wait now
+      } else {
+        // The client holds the lock of the block and says that a request is there.
+        lock.emplace("hvSetMutex" + gantry.Suffix(), win::ChannelUserId());
+        ASSERT_EQ(lock->Wait(), win::WaitResult::Signaled);
+        win::NamedEvent("hvSetRequestEvent" + gantry.Suffix(), win::ChannelUserId()).Set();
+        for (int i = 0; i < 2000 && RequestsWaiting(gantry) != 0; ++i)
+          std::this_thread::sleep_for(10ms);
+        EXPECT_EQ(RequestsWaiting(gantry), 0u);  // the server waits for the lock now
+      }
+      // The second is sent once the first was taken: the first names the exit code.
+      ASSERT_EQ(kill(gantry.Pid(), SIGTERM), 0);
+      for (int i = 0; i < 2000 && SignalPending(gantry.Pid(), SIGTERM); ++i)
+        std::this_thread::sleep_for(10ms);
+      ASSERT_EQ(kill(gantry.Pid(), SIGINT), 0);
+      const int code = gantry.WaitExit();
+      EXPECT_EQ(code, 128 + SIGTERM) << gantry.Output();
+      if (!locked) {
+        EXPECT_EQ(gantry.Output(), "");
+        call.join();
+        EXPECT_EQ(answered, S_OK);
+        EXPECT_NE(removed, VARIANT_FALSE);
+      } else {
+        EXPECT_NE(gantry.Output().find("stayed locked while the server was stopping"),
+                  std::string::npos)
+            << gantry.Output();
+        lock->Release();
+      }
+      server.Reset();
+      client.Disconnect();
+      EXPECT_EQ(gantry.ObjectFiles(), std::vector<std::string>{});
+    }
   }
 }
 

@@ -613,19 +613,25 @@ std::map<std::string, std::string> FolderContents(const std::string& folder) {
   return contents;
 }
 
-// A data archive that its server sends a byte a second (its directory, or only the whole
-// archive when the directory came at once): a stop signal ends the download and lodestar
-// with it, with the signal's exit status; the target folder is as it was and the course
-// was not started.
+// A data archive whose server answers a request with nothing, or sends a byte a second
+// (every read: the archive's directory first; or only the whole archive, when the
+// directory came at once): a stop signal ends the wait and lodestar with it, with the
+// signal's exit status; the target folder is as it was and the course was not started.
 TEST_F(Lodestar, AStopSignalEndsADownloadThatTricklesIn) {
+  enum class Slow { Headers, EveryRead, WholeArchive };
   const std::string zip =
       BuildZipArchive({{"notes.txt", std::string(200000, 'n'), 1700000000}, {"more.txt", "m", 0}});
-  std::atomic<bool> everyRead{true};
+  std::atomic<Slow> slowness{Slow::EveryRead};
   std::atomic<int> run{0};        // the case: a reply of an earlier one ends on its own
-  std::atomic<int> slowBytes{0};  // sent by the slow replies of this case
+  std::atomic<int> slowBytes{0};  // the requests taken and bytes sent slowly in this case
   LocalServer web;                // goes first: its handlers use the above
   web.server().Get("/data.zip", [&](const httplib::Request& req, httplib::Response& res) {
-    const bool slow = everyRead || !req.has_header("Range");
+    if (slowness == Slow::Headers) {
+      ++slowBytes;
+      web.Dawdle(600000);  // ends when the server stops
+      return;
+    }
+    const bool slow = slowness == Slow::EveryRead || !req.has_header("Range");
     res.set_content_provider(
         zip.size(), "application/zip",
         [&, slow, of = run.load(), first = true](std::size_t offset, std::size_t length,
@@ -642,11 +648,13 @@ TEST_F(Lodestar, AStopSignalEndsADownloadThatTricklesIn) {
   // The course as a first launch left it.
   ASSERT_EQ(Start({"--bag=" LODESTAR_DEMO, "--exe=COURSE.ZIP", "--target=" + target}).status, 0);
   const auto before = FolderContents(target);
-  for (const bool every : {true, false}) {
+  const std::pair<Slow, const char*> ways[] = {{Slow::Headers, "no reply"},
+                                               {Slow::EveryRead, "every read slow"},
+                                               {Slow::WholeArchive, "the whole archive slow"}};
+  for (const auto& [slow, name] : ways) {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-      SCOPED_TRACE(std::string(every ? "every read slow" : "the whole archive slow") + ", signal " +
-                   std::to_string(signal));
-      everyRead = every;
+      SCOPED_TRACE(std::string(name) + ", signal " + std::to_string(signal));
+      slowness = slow;
       ++run;
       slowBytes = 0;
       const std::string output = tmp_.Native("out.txt");
