@@ -116,10 +116,12 @@ AclWriters AclWritersOf(const void* acl, std::size_t size, gid_t owningGroup, Us
 }
 
 AclWriters AclWritersOf(int fd, const struct stat& status, UserId trusted) {
+  unsigned char small[256];
+  ssize_t size = ::fgetxattr(fd, "system.posix_acl_access", small, sizeof small);
   // An O_PATH descriptor reads no attribute itself; its path in /proc reaches the same file.
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  unsigned char small[256];
-  ssize_t size = ::getxattr(self.c_str(), "system.posix_acl_access", small, sizeof small);
+  if (size < 0 && errno == EBADF)
+    size = ::getxattr(self.c_str(), "system.posix_acl_access", small, sizeof small);
   if (size >= 0) return AclWritersOf(small, static_cast<std::size_t>(size), status.st_gid, trusted);
   if (errno == ENODATA || errno == ENOTSUP) return AclWriters::None;
   if (errno != ERANGE) return AclWriters::Strangers;
@@ -137,6 +139,9 @@ AclWriters AclWritersOf(int fd, const struct stat& status, UserId trusted) {
 
 bool StrangersMayWrite(int fd, const struct stat& folder, UserId trusted) {
   if (WritableByOthers(folder.st_mode)) return true;
+  // With an extended ACL the group's bits are its mask, which caps every entry but the
+  // owner's and the others': without its write bit no one else may write, ACL or not.
+  if (!WritableByGroup(folder.st_mode)) return false;
   switch (AclWritersOf(fd, folder, trusted)) {
     case AclWriters::Strangers:
       return true;

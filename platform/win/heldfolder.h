@@ -7,10 +7,11 @@
 //
 // Who controls a folder: its owner, and, when it has no sticky bit, whoever may write it
 // (foldercontrol.h: the other bits; the group bits unless the group holds no one but the
-// caller and root). root and the caller are no strangers. The walk refuses (EPERM)
-// - to follow a link whose name sits in a folder a stranger controls, or in a sticky
-//   folder a link owned neither by the caller nor by the folder's owner (the guard the
-//   kernel keeps for links in sticky folders, here whether or not it is switched on);
+// caller and root; an extended ACL's entries). root and the caller are no strangers; in a
+// sticky folder each entry is its owner's. The walk refuses (EPERM)
+// - to follow a link whose name sits in a folder a stranger controls, or a stranger's link
+//   in a sticky folder (the guard the kernel keeps for links in sticky folders, here
+//   whether or not it is switched on);
 // - for root, to enter a folder whose name sits in a folder without the sticky bit that
 //   others may write: they could exchange it meanwhile for a folder only root may enter;
 // A link of /proc (a process's own descriptors) is followed by the kernel, to a folder
@@ -18,7 +19,8 @@
 //
 // A file replaced (Replacement) is written to a new scratch beside it, named by the sweep's
 // rule (scratchname.h) and made with O_EXCL|O_NOFOLLOW, synced, and renamed over the name
-// within the held folder, which is synced too. The new file keeps the old one's owner,
+// within the held folder, which is synced too; the rename judges the name again (Commit).
+// The new file keeps the old one's owner,
 // group and mode only when that owner is root or the caller; a stranger's file in a
 // sticky folder is refused (EPERM), as the kernel refuses to take such a name over;
 // elsewhere a stranger's file gives way to a fresh one of the caller's (for root 0644 under

@@ -5,8 +5,7 @@
 // which of them stood in the way:
 // - LinkInFolderOthersControl: a link whose name sits in a folder a stranger controls is
 //   not followed;
-// - StrangersLinkInSticky: a link in a sticky folder others may write, owned neither by the
-//   caller nor by the folder's owner, is not followed;
+// - StrangersLinkInSticky: another user's link in a sticky folder is not followed;
 // - FolderOthersMayExchange: root enters no folder whose name sits in a folder others may
 //   write without the sticky bit;
 // - StrangersFileInSticky: another user's file in a sticky folder: its name is not taken;

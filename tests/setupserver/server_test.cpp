@@ -2,6 +2,7 @@
 // a hostile client may send.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fcntl.h>
@@ -18,6 +19,7 @@
 #include "platform/win/kernelobject.h"
 #include "platform/win/namedevent.h"
 #include "platform/win/registry.h"
+#include "tests/support/channel_objects.h"
 
 namespace gantrytest {
 namespace {
@@ -92,6 +94,38 @@ TEST(GantryProgram, ChannelObjectOpenToOthersIsRefused) {
   EXPECT_EQ(gantry.WaitExit(), 1);
   EXPECT_EQ(gantry.Output().rfind("[EOSError] ", 0), 0u) << gantry.Output();
   EXPECT_NE(gantry.Output().find("hvSetMemory"), std::string::npos) << gantry.Output();
+}
+
+// The root helper started for a client (through sudo) finds, at its channel object's name
+// in the client's folder, a second name of the administrator's private file, as the client
+// can make one where the system lets hard links reach others' files: it refuses to serve,
+// and the file is neither grown nor written, whatever protected_hardlinks says.
+TEST(GantryProgram, ASecondNameAtTheChannelObjectIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs the administrator";
+  const win::UserId client = 54321;
+  std::string secret;
+  const auto plant = [&](const std::string& suffix) {
+    const std::string object = testsupport::ChannelObjectFile("hvSetMemory" + suffix, client);
+    // The administrator's file on the same file system, above the client's folder.
+    secret = object.substr(0, object.rfind('/', object.rfind('/') - 1)) + "/gantry-secret-" +
+             std::to_string(getpid());
+    std::ofstream(secret) << "secret";
+    ::chmod(secret.c_str(), 0600);
+    if (::link(secret.c_str(), object.c_str()) != 0)
+      throw std::runtime_error("cannot place the second name");
+  };
+  {
+    GantryProcess gantry(
+        Started{.noAdminCheck = false, .bySudo = true, .sudoUid = "54321", .beforeStart = plant});
+    EXPECT_EQ(gantry.WaitExit(), 1);
+    EXPECT_EQ(gantry.Output().rfind("[EOSError] ", 0), 0u) << gantry.Output();
+    EXPECT_NE(gantry.Output().find("second name"), std::string::npos) << gantry.Output();
+  }
+  std::ifstream in(secret, std::ios::binary);
+  const std::string text(std::istreambuf_iterator<char>(in), {});
+  EXPECT_EQ(text.size(), 6u) << "the administrator's file was grown";
+  EXPECT_EQ(text.substr(0, 6), "secret");
+  ::unlink(secret.c_str());
 }
 
 // A client that dies between its request and the reply leaves that reply unread: a client

@@ -383,9 +383,15 @@ TEST(WholeFileTogether, BothChangeOrNeither) {
   ::mkdir(shared.c_str(), 01777);
   ::chmod(shared.c_str(), 01777);
   const std::string entries = folder.Native("entries.xml"), links = shared + "/links.xml";
-  for (const bool blocked : {true, false}) {
-    SCOPED_TRACE(blocked ? "the second blocked" : "both free");
-    Put(entries, "old entries");
+  const struct {
+    bool blocked;  // another user makes a file at the second's name meanwhile
+    bool before;   // the first's target stood before
+  } cases[] = {{true, true}, {true, false}, {false, true}};
+  for (const auto [blocked, before] : cases) {
+    SCOPED_TRACE(std::string(blocked ? "the second blocked" : "both free") +
+                 (before ? ", the first replacing a file" : ", the first new"));
+    ::unlink(entries.c_str());
+    if (before) Put(entries, "old entries");
     ::unlink(links.c_str());
     win::WholeFile first(entries), second(links);
     ASSERT_TRUE(first.IsOpen() && second.IsOpen());
@@ -398,13 +404,17 @@ TEST(WholeFileTogether, BothChangeOrNeither) {
                 0);
     }
     EXPECT_EQ(win::CommitTogether({&first, &second}), !blocked);
-    EXPECT_EQ(Read(entries), blocked ? "old entries" : "new entries");
+    if (blocked && !before) {
+      EXPECT_FALSE(fs::exists(entries));
+    } else {
+      EXPECT_EQ(Read(entries), blocked ? "old entries" : "new entries");
+    }
     EXPECT_EQ(Read(links), blocked ? "theirs" : "new links");
     if (blocked) {
       EXPECT_EQ(second.Error(), EPERM);
       EXPECT_EQ(second.Refused().cause, win::Refusal::Cause::TargetChangedMeanwhile);
     }
-    EXPECT_EQ(Count(folder.path()), 2);  // entries.xml and shared/
+    EXPECT_EQ(Count(folder.path()), blocked && !before ? 1 : 2);  // entries.xml and shared/
     EXPECT_EQ(Count(shared), 1);
   }
 }
