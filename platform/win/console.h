@@ -58,4 +58,9 @@ class ScopedStopSignals {
 // The first signal a ScopedStopSignals recorded in this process; 0 while none.
 int StopSignal();
 
+// From now on a write to a pipe or socket nobody reads any more fails with EPIPE instead of
+// ending the process by SIGPIPE: the program can say so and tidy up (its scratch files go).
+// Programs it starts get the signal's default action back.
+void FailWritesToClosedPipes();
+
 }  // namespace win
