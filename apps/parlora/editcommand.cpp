@@ -154,7 +154,14 @@ int EntryEditor::Load(int from) {
 
 void EntryEditor::Show() {
   CEntryTextView& view = m_frame.View();
-  m_entry->Render(&view, kRenderEditable, kAllFields, kAllFields, m_context.session.UiOffset());
+  // Rendered as the entry dialog renders an entry it opens, so that what is printed after the
+  // Save is what the dialog showed before it and shows when reopened: the senses of your
+  // dictionary, no dictionary line, no sense-level subject areas (a sense's areas are its
+  // translations', shown with each).
+  const int flags = kRenderEditable | kRenderNoDictLine | kRenderActiveOnly | kRenderFirst |
+                    (m_extended ? kRenderExtended : 0);
+  m_entry->Render(&view, flags, kAllFields & ~kShowSubjectAreas, kAllFields,
+                  m_context.session.UiOffset());
   const richtext::Document* doc = richtext::DocumentOf(view.GetSafeHwnd());
   m_context.out << "\n" << ForTerminal(doc != nullptr ? richtext::DumpText(*doc) : "") << "\n";
   m_context.out << "Fields:\n";

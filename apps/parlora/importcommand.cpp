@@ -436,7 +436,13 @@ int RunImport(CommandContext& context, const Invocation& invocation) {
   // The dialog gives a name without the pair's extension that extension: the file is named.
   if (!targetPath.empty() && NameOf(targetPath) != NameOf(*dict))
     context.out << "The dictionary file is \"" << ForTerminal(targetPath) << "\".\n";
-  if (notRun) throw CommandError("no line was read; nothing was imported");
+  if (notRun) {
+    // Stopped (Ctrl-C, a hang-up, a termination) before the first line: the list was never
+    // the cause.
+    if (interrupts && (interrupts->Stopped() || StopRequested()))
+      throw CommandError("the import was stopped before its first line; nothing was imported");
+    throw CommandError("no line was read; nothing was imported");
+  }
   // The list was cut or grew while it was read: the import cannot be complete.
   if (const std::optional<ImportListReport>& ended = responder.Ended(); ended && ended->changed) {
     context.err << "parlora: the word list changed while it was imported (" << ended->counted

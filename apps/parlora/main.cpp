@@ -177,6 +177,9 @@ int main(int argc, char** argv) {
   // Before any file is made: a stop signal from now on ends the work in hand tidily (its
   // scratch files go) and the program says so, instead of ending it where it stands.
   const win::ScopedStopSignals stopSignals;
+  // Output that a reader stopped taking (a pipe into head) is a failed write, said and tidied
+  // up after, not the end of the process where it stands.
+  win::FailWritesToClosedPipes();
   parlora::StandardOutput output(std::cout);
   int status = 0;
   {

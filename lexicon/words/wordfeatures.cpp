@@ -105,8 +105,10 @@ void CWord::ParseSourceFeatures(const char* text) {
       token.remove_prefix(3);
     }
     if (inGroup) {
-      if (const std::size_t close = token.find(')'); close != std::string_view::npos) {
-        token = token.substr(0, close);
+      // The group ends with the piece that ends with its bracket: a key may hold one itself
+      // (an area named "x)y" is stored "sa(x)y)").
+      if (token.ends_with(')')) {
+        token.remove_suffix(1);
         inGroup = false;
       }
       piece.assign(token);

@@ -107,9 +107,14 @@ void TerminalDisplay::Paint(Canvas& canvas) {
           col = std::clamp(col, canvas.Cols() - cols, 0);
         }
         if (rows > canvas.Rows()) {
-          const int bottom = area.row + std::min(area.rows, canvas.Rows());
-          if (bottom > canvas.Rows()) row -= bottom - canvas.Rows();
-          if (area.row < 0) row -= area.row;
+          // The rows the view shows the focus in: not the top and bottom rows, which the
+          // marks of a cut edge take (where no edge is cut the clamp below lets them be).
+          const int first = std::min(1, canvas.Rows() - 1);
+          const int end = std::max(first + 1, canvas.Rows() - 1);
+          const int above = area.row - row;  // from the window's top to the control's
+          const int shown = std::min(area.rows, end - first);
+          if (above + row + shown > end) row = end - shown - above;
+          if (above + row < first) row = first - above;
           row = std::clamp(row, canvas.Rows() - rows, 0);
         }
       }

@@ -140,6 +140,16 @@ bool WaitForStopHurried(long milliseconds) {
   }
 }
 
+void FailWritesToClosedPipes() {
+  // An empty handler rather than SIG_IGN: a caught signal goes back to its default in a
+  // program this one starts, an ignored one would stay ignored there.
+  struct sigaction action {};
+  action.sa_handler = [](int) {};
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGPIPE, &action, nullptr);
+}
+
 void* GetStdHandle(unsigned long which) {
   switch (which) {
     case STD_INPUT_HANDLE:

@@ -69,4 +69,9 @@ bool StopHurried();
 // one came before), false when the time passed without one.
 bool WaitForStopHurried(long milliseconds);
 
+// From now on a write to a pipe or socket nobody reads any more fails with EPIPE instead of
+// ending the process by SIGPIPE: the program can say so and tidy up (its scratch files go).
+// Programs it starts get the signal's default action back.
+void FailWritesToClosedPipes();
+
 }  // namespace win

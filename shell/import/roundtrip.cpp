@@ -142,6 +142,12 @@ bool ImportedBackEntries(const RoundTripLines& lines, const std::vector<CString>
     long imported = 0;
     long duplicates = 0;
     if (importer.Run(&read, &imported, &duplicates) != 0) return false;
+    // An import that could not write its protocol or its dictionary (a full disk) or read its
+    // list whole gives back nothing that tells a line's fate: no check, rather than every
+    // line taken for one that comes back otherwise.
+    if (importer.ProtocolFailed() || importer.ReadFailed() || importer.StorageFailed() ||
+        importer.EngineStoreFailures() > 0)
+      return false;
   }
   if (recorder) recorder->ImportEnded();
   XMLSetUp(settings.stringOffset, settings.languagePair, settings.sourceMask, settings.targetMask,

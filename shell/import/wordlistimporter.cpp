@@ -403,6 +403,7 @@ int CWordListImporter::Run(long* linesRead, long* imported, long* duplicates) {
       m_PosUnknown = false;
       m_FirstLetterRaised = false;
       const Result result = ImportLine(line, note);
+      if (result.refusal == ImportRefusal::StoreFailed) ++m_EngineStoreFailures;
       if (result.refusal == ImportRefusal::DictionaryBusy) note = Text(kDictionaryBusy);
       try {
         WriteProtocol(result.outcome, note, line.text);

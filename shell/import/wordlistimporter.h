@@ -125,6 +125,8 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   bool ProtocolOpen() const { return m_pProtocol != nullptr; }
   bool ProtocolFailed() const { return m_ProtocolFailed; }
   bool StorageFailed() const { return m_StorageFailed; }
+  // Lines whose store the engine failed (a full disk, an I/O error), not the line's content.
+  long EngineStoreFailures() const { return m_EngineStoreFailures; }
   // Reading the word list failed during the run (it stopped there).
   bool ReadFailed() const { return m_ReadFailed; }
   // The list had other lines than counted when it was opened (it was cut or grew while it
@@ -253,6 +255,7 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   bool m_Stopped = false;
   bool m_ProtocolFailed = false;
   bool m_StorageFailed = false;
+  long m_EngineStoreFailures = 0;
   bool m_ReadFailed = false;
   bool m_ListChanged = false;
   bool m_ReadOnly = false;     // dictionary 0 takes no write: every line that would store fails

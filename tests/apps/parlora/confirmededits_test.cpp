@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -293,6 +294,36 @@ TEST(ParloraConfirmedEdits, ATypedIrregularEnglishVerbShowsBeforeTheSaveWhatIsSt
     EXPECT_NE(confirmed.find(c.shown), std::string::npos) << confirmed;
     const RunResult reloaded = run({"edit", c.headword}, "escape\n");
     EXPECT_EQ(TranslationLine(LastEntryText(reloaded.out), c.number), confirmed) << reloaded.out;
+  }
+}
+
+// The entry text printed after the Save is the text the entry dialog shows when it opens the
+// saved entry again: the senses' lines as the dialog has them, without a sense-level
+// subject-area line the dialog does not show (entries whose translations have areas).
+TEST(ParloraConfirmedEdits, TheTextPrintedAfterTheSaveIsTheReopenedDialogs) {
+  // The entry dialog's text, each line without the indent the player gives it.
+  const auto dialogText = [](const std::string& out) {
+    const std::size_t at = out.rfind("entry text of 433 (fields as [N|text]):\n");
+    if (at == std::string::npos) return std::string();
+    const std::size_t from = out.find('\n', at) + 1;
+    std::string text;
+    std::istringstream lines(out.substr(from, out.find("(\"help\" lists", from) - from));
+    for (std::string line; std::getline(lines, line);)
+      text += (line.rfind("    ", 0) == 0 ? line.substr(4) : line) + "\n";
+    return text;
+  };
+  for (const char* headword : {"Bank", "Arzt", "Band"}) {
+    SCOPED_TRACE(headword);
+    const ParloraRunner parlora;
+    const RunResult saved = parlora.Run({"edit", headword}, "yes\nclick 1\n");
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    const std::string lead = "Saved. Your dictionary now holds:\n\n";
+    const std::size_t at = saved.out.find(lead);
+    ASSERT_NE(at, std::string::npos) << saved.out;
+    const std::size_t from = at + lead.size();
+    const std::string printed = saved.out.substr(from, saved.out.find("Fields:\n", from) - from);
+    const RunResult reopened = parlora.Run({"edit", headword}, "escape\n");
+    EXPECT_EQ(printed, dialogText(reopened.out)) << reopened.out;
   }
 }
 

@@ -44,13 +44,14 @@ struct Outcome {
 
 class GatedRun {
  public:
-  GatedRun(const ParloraRunner& runner, const std::vector<std::string>& args) {
+  // room: what the pipe takes before a write waits (0: the first write waits).
+  GatedRun(const ParloraRunner& runner, const std::vector<std::string>& args, int room = kRoom) {
     int fds[2] = {-1, -1};
     if (::pipe(fds) != 0) return;
     read_ = fds[0];
     const int capacity = ::fcntl(fds[1], F_SETPIPE_SZ, 4096);
-    if (capacity <= kRoom) return;
-    filling_ = capacity - kRoom;
+    if (capacity <= room) return;
+    filling_ = capacity - room;
     const std::string fill(static_cast<std::size_t>(filling_), '.');
     if (::write(fds[1], fill.data(), fill.size()) != filling_) return;
 
@@ -99,6 +100,19 @@ class GatedRun {
       if (::ioctl(read_, FIONREAD, &queued) != 0) return false;
       if (queued > filling_ && WritingStandardError()) return true;
       if (::waitpid(pid_, nullptr, WNOHANG) != 0) return false;  // ended before its bar
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
+
+  // Waits until the run sits in a write to its standard error that finds no room (made with
+  // room 0: its first). False when that did not come within a minute.
+  bool AwaitWaitingWrite() {
+    if (pid_ <= 0) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (WritingStandardError()) return true;
+      if (::waitpid(pid_, nullptr, WNOHANG) != 0) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return false;
@@ -270,6 +284,26 @@ TEST(ParloraCtrlC, CancelsTheImportAfterTheLinesDone) {
       << outcome.out;
   EXPECT_EQ(outcome.out.find("200 Eintr"), std::string::npos) << outcome.out;
   EXPECT_EQ(outcome.status, 128 + SIGINT);
+}
+
+// A stop that comes before the import's first line (its progress bar's first line waits for
+// room): nothing was imported, and the run says it was stopped, not that the list gave none.
+TEST(ParloraCtrlC, AStopBeforeTheImportsFirstLineIsSaidAsSuch) {
+  ParloraRunner parlora;
+  std::ofstream list(parlora.Path("list.txt"));
+  for (int i = 1; i <= 20; ++i) list << "Wort" << i << ";word" << i << "\n";
+  list.close();
+  GatedRun run(parlora,
+               {"import", parlora.Path("list.txt"), "--dict", parlora.Path("new.de"), "--separator",
+                ";", "--run"},
+               0);
+  ASSERT_TRUE(run.AwaitWaitingWrite());
+  ASSERT_TRUE(run.Interrupt(SIGTERM));
+  const Outcome outcome = run.Finish();
+  EXPECT_EQ(outcome.status, 128 + SIGTERM) << outcome.err;
+  EXPECT_EQ(outcome.err.find("no line was read"), std::string::npos) << outcome.err;
+  EXPECT_NE(outcome.err.find("the import was stopped before its first line"), std::string::npos)
+      << outcome.err << outcome.out;
 }
 
 // A hang-up or a termination stops the import as Ctrl-C does: the line in hand is finished

@@ -182,6 +182,16 @@ TEST(ParloraExitStatus, AnExportOnAFullDiskSaysTheSystemsReason) {
     EXPECT_TRUE(Holds(run.err, "File too large")) << run.err;
     EXPECT_FALSE(std::filesystem::exists(target));
   }
+  // Room for the XML (about 210 KB) but not for the dictionary the word list is imported
+  // back into to check it: the check fails as such, no line is taken for one that comes
+  // back otherwise, and nothing is written.
+  const std::string target = parlora.Path("words-out.txt");
+  const RunResult run =
+      parlora.RunUnattended({"--user-dict", big, "export", "--wordlist", target}, 600);
+  EXPECT_EQ(run.status, 1) << run.out << run.err;
+  EXPECT_TRUE(Holds(run.err, "could not be imported back to check it")) << run.err;
+  EXPECT_FALSE(Holds(run.err, "not round-trippable")) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 TEST(ParloraExitStatus, AMergeOfAFileThatIsNoDictionaryNamesTheFileAndTheReason) {

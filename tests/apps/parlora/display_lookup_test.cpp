@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "parlorarun.h"
@@ -458,6 +460,45 @@ TEST_F(ParloraLookupDisplay, ShiftTabGoesBackThroughTheWindow) {
   ASSERT_TRUE(FocusIs(*tmux, "<Edit (B)>"));
   tmux->SendKeys({"BTab"});
   EXPECT_TRUE(FocusIs(*tmux, "all dictionaries"));
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
+}
+
+// At 80x24 the entry dialog is taller than the screen: the view follows the focus up and
+// down as it does sideways, clear of the rows that mark the cut edges. The entry text shows
+// from its headword line, and Shift-Tab from it to the Help button at the bottom brings
+// the button into view.
+TEST_F(ParloraLookupDisplay, TheViewFollowsTheFocusUpAndDown) {
+  const auto tmux = Start("edit Haus", 80, 24);
+  std::string screen;
+  ASSERT_TRUE(tmux->WaitFor("Copy the entry into your dictionary", &screen)) << screen;
+  tmux->SendKeys({"Enter"});
+  // A row that holds the headword alone, between the frame's borders and the edge marks.
+  const auto headwordRow = [](const std::string& s) {
+    std::istringstream rows(testsupport::PlainText(s));
+    for (std::string row; std::getline(rows, row);) {
+      std::string words;
+      for (const char c : row)
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == ':') words += c;
+      if (words == "Haus") return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(tmux->WaitUntil(
+      [&](const std::string& s) {
+        return headwordRow(s) &&
+               testsupport::PlainText(s).find("Syntax: Haus") != std::string::npos;
+      },
+      &screen, true))
+      << testsupport::PlainText(screen);
+  tmux->SendKeys({"BTab"});
+  ASSERT_TRUE(tmux->WaitUntil(
+      [](const std::string& s) { return ReversedTexts(s).find("Help") != std::string::npos; },
+      &screen, true))
+      << testsupport::PlainText(screen) << "\nreversed: " << ReversedTexts(screen);
+  tmux->SendKeys({"Tab"});
+  ASSERT_TRUE(tmux->WaitUntil([&](const std::string& s) { return headwordRow(s); }, &screen, true))
+      << testsupport::PlainText(screen);
   tmux->SendKeys({"Escape"});
   ASSERT_TRUE(tmux->WaitFor("[exit 0]", &screen)) << screen;
 }

@@ -335,4 +335,34 @@ TEST(ParloraUserDictionary, AFileThatIsNoDictionaryIsRefusedAndLeftAlone) {
   EXPECT_EQ(ReadFile(parlora.Path("user.lxd")), garbage);
 }
 
+// Output into a pipe whose reader stopped taking it (a pipe into head): the run says its
+// write failed and fails, and leaves no scratch file behind, for each output that goes
+// through one.
+TEST(ParloraFailures, AReaderThatStopsTakingTheOutputIsSaidAndLeavesNoScratchFile) {
+  const ParloraRunner parlora;
+  // Lines whose word list takes more than a pipe holds (64 KB): the reader has gone before
+  // the rest is written, whenever it goes.
+  {
+    std::ofstream words(parlora.Path("words.txt"), std::ios::binary);
+    for (int i = 0; i < 1500; ++i)
+      words << "Wort" << i << "@@@word" << i << "@@@n@@@@@@@@@a description long enough\n";
+  }
+  ASSERT_EQ(
+      parlora.Run({"import", parlora.Path("words.txt"), "--dict", parlora.Path("big.lxd"), "--run"})
+          .status,
+      0);
+  for (const char* option : {"--xml", "--wordlist"}) {
+    SCOPED_TRACE(option);
+    const std::string command =
+        "cd " + parlora.Path() + " && (env XDG_CONFIG_HOME=" + parlora.Path("config") + " " +
+        PARLORA_PROGRAM + " --user-dict big.lxd export " + option +
+        " /dev/stdout 2>err.txt; echo $? >status.txt) | head -c 1 >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(ReadFile(parlora.Path("status.txt")), "1\n");
+    EXPECT_NE(ReadFile(parlora.Path("err.txt")).find("Broken pipe"), std::string::npos)
+        << ReadFile(parlora.Path("err.txt"));
+    EXPECT_EQ(parloratest::PartFiles(parlora.Path()), std::set<std::string>{});
+  }
+}
+
 }  // namespace

@@ -114,6 +114,26 @@ TEST(Notation, SourceFeaturesReadTheCallersTextWithoutChangingIt) {
   EXPECT_EQ(w.m_UsageOption, 1);
 }
 
+// A subject-area key holding a bracket comes back whole from the features the sense wrote:
+// the group ends with the piece that ends with its bracket.
+TEST(Notation, SubjectAreaKeysWithABracketComeBackWhole) {
+  const struct {
+    std::initializer_list<const char*> keys;
+    const char* read;  // the keys read back
+  } cases[] = {{{"x)y"}, "x)y"}, {{"a(b)"}, "a(b)"}, {{"x)y", "z"}, "x)y,z"}, {{"k"}, "k"}};
+  for (const auto& c : cases) {
+    CNoun written;
+    AddKeys(written, c.keys);
+    char features[200] = {};
+    ASSERT_EQ(written.WriteSubjectAreas(features, sizeof features), 0);
+    std::string text = std::string(features) + "&nomw";
+    CNoun read;
+    read.ParseSourceFeatures(text.c_str());
+    EXPECT_EQ(Keys(read), c.read) << text;
+    EXPECT_EQ(read.m_NoFrameOutput, 1) << text;
+  }
+}
+
 TEST(Notation, SemanticTypesCombine) {
   const struct {
     std::initializer_list<const char*> labels;
