@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "lexicon/entries/wordmaker.h"
+#include "lexicon/records/enginetexts.h"
 #include "lexicon/records/globals.h"
 #include "lexicon/records/partnumbers.h"
 #include "lexicon/records/partstext.h"
@@ -308,6 +309,11 @@ int CSense::LoadTP(int sourcePartNumber, int onlyTransfer) {
                                      onlyTransfer);
   if (read != 0 && (read != kPartsTooManyRecords || RecordCount(text) > kMaxTransferParts))
     return LEX_E_FORMAT;
+  // A number another record carries too is no translation's own: its description is the
+  // other's, and a store of this sense would take or delete it.
+  const int shared = enginetexts::SharesTransferNumber(handle, m_Dictionary, text);
+  if (shared == kPartsDamagedRecord) return LEX_E_FORMAT;
+  if (shared != 0) return shared;
   // Nothing below reads another entry: the records are taken from the scratch, each copied
   // once into its translation.
   const std::span<transpart> records(scratch.records.get(), static_cast<std::size_t>(count));

@@ -151,6 +151,8 @@ class Database {
 
   // The highest transfer number its translations carry, as far as this session knows it.
   HighestTransferNumber& highestTransfer() { return highestTransfer_; }
+  // The numbers the stored translations carry, to tell a number two records carry.
+  TransferNumberCounts& transferCounts() { return transferCounts_; }
 
   // The system record as this connection's write transaction holds it: read once inside
   // the transaction and kept by its own writes, so that the part numbers a store takes one
@@ -266,6 +268,7 @@ class Database {
   bool InOneSnapshot() const;
 
   HighestTransferNumber highestTransfer_;
+  TransferNumberCounts transferCounts_;
   std::optional<std::array<int, LEX_SYSTEM_INTS>> systemRecord_;
   bool systemRecordUnwritten_ = false;  // systemRecord_ is newer than the file's
   // A line of an import reads its headword, a verb's or a noun's base form and a few

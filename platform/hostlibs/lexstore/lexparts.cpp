@@ -17,6 +17,7 @@
 
 #include "platform/hostlibs/lexstore/lexsession.h"
 #include "platform/hostlibs/lexstore/partsseparators.h"
+#include "platform/hostlibs/lexstore/transfernumbers.h"
 #include "platform/win/controlbytes.h"
 
 using namespace lexstore;
@@ -316,6 +317,7 @@ int DictUpdateTransferPartsChar(long handle, int dict, const char* text) {
   st->BindBlob(2, stored.data(), static_cast<int>(stored.size()));
   if ((rc = Done(db, *st)) != LEX_OK) return rc;
   db->highestTransfer().Stored(highest, db->InTransaction());
+  db->transferCounts().Stored(number, stored);
   db->NumberWritten(LastingReads::kTransferTexts, number);
   return LEX_OK;
 }
@@ -329,6 +331,7 @@ int DictDeleteTransferParts(long handle, int dict, int sourcePart) {
   if (!st) return db->LastError();
   st->BindInt(1, sourcePart);
   if ((rc = Done(db, *st)) != LEX_OK) return rc;
+  db->transferCounts().Deleted(sourcePart);
   return db->Changes() > 0 ? LEX_OK : LEX_NOT_FOUND;
 }
 

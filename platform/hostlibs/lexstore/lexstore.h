@@ -403,6 +403,11 @@ int DictDeleteTransferParts(long handle, int dict, int sourcePart);
 // later calls answer from what the session stored since, which may still count records it
 // deleted. With fresh non-zero every text is read again, for an exact answer.
 int LexGetHighestTransferNumber(long handle, int dict, int fresh, int* highest);
+// *shared = 1 when one of the count numbers is carried by more than one stored transfer
+// record of dict (in the tenth field, read as the highest number is read), else 0: a writer
+// gives each record a number of its own. Every text is read at the first call, and again
+// after a commit of another session or a change of this one.
+int LexTransferNumbersShared(long handle, int dict, const int* numbers, int count, int* shared);
 // Whether no stored row uses a number at or above first: with counter 2 (source parts) no
 // transfer text is filed under such a source-part number, with 3 (transfer parts) no
 // description under such a transfer number. *unused = 1 when the engine knows so without
