@@ -223,6 +223,9 @@ class Database {
   // 0 when this engine may write the file's format (LEX_E_NEWER_FORMAT when it is newer);
   // engine code otherwise.
   int VerifyWritableFormat();
+  // LEX_E_FORMAT when the file at path does not hold a whole number of pages: it was cut
+  // short (a copy or a disk that stopped midway), and what its last page held is gone.
+  int VerifyWholePages(const std::string& path);
   // The engine code of a failed format check.
   int FormatError() const;
   // Runs one statement (a string literal: statements are cached by address).

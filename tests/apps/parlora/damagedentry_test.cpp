@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -438,6 +439,47 @@ TEST(ParloraDamagedEntry, AnEmptyTargetLemmaIndexTakesTheStore) {
   EXPECT_EQ(save.status, 0) << save.out << save.err;
   EXPECT_TRUE(Says(save.out, "Saved.")) << save.out;
   EXPECT_NE(Rows(dict, "SELECT hex(idx) FROM target"), "\n");
+}
+
+// A file cut inside its last page (a copy or a disk that stopped midway) is damaged as a
+// whole: every reader and every writer refuses it, and it stays as it was.
+TEST(ParloraDamagedEntry, AFileCutInsideAPageIsRefusedEverywhere) {
+  const ParloraRunner parlora;
+  const std::string dict = parloratest::ImportIntoMine(parlora, kEntries);
+  ASSERT_FALSE(dict.empty());
+  const auto size = std::filesystem::file_size(dict);
+  ASSERT_GT(size, 4096u);
+  std::filesystem::resize_file(dict, size - 1000);
+  const std::string cut = parloratest::ReadFile(dict);
+  std::ofstream(parlora.Path("more.txt"), std::ios::binary) << "Zaun@@@railing@@@n\n";
+  std::ofstream(parlora.Path("other.txt"), std::ios::binary) << "Knauf@@@knob@@@n\n";
+  ASSERT_EQ(
+      parlora.Run({"import", parlora.Path("other.txt"), "--dict", parlora.Path("other"), "--run"})
+          .status,
+      0);
+  const std::vector<std::vector<std::string>> runs = {
+      {"--user-dict", dict, "look", "Zaun"},
+      {"--user-dict", dict, "xml", "Zaun"},
+      {"--user-dict", dict, "words", "Zaun"},
+      {"--user-dict", dict, "list", "Zaun", "--count", "2"},
+      {"--user-dict", dict, "edit", "Zaun"},
+      {"--user-dict", dict, "--ui", "en", "edit", "Zaun"},
+      {"--user-dict", dict, "export", "--xml", parlora.Path("o.xml")},
+      {"--user-dict", dict, "export", "--dic", parlora.Path("o.dic")},
+      {"--user-dict", dict, "export", "--wordlist", parlora.Path("o.txt")},
+      {"--user-dict", dict, "export", "--dialect", "plain", "Zaun", "--out", parlora.Path("o.p")},
+      {"import", parlora.Path("more.txt"), "--dict", parlora.Path("mine"), "--run"},
+      {"merge", dict, "--mode", "take-source", "--run"},
+      {"--user-dict", dict, "merge", parlora.Path("other.de"), "--mode", "take-source", "--run"},
+  };
+  for (const std::vector<std::string>& args : runs) {
+    SCOPED_TRACE(args[args.size() > 3 ? 2 : 0] + " " + args[args.size() > 3 ? 3 : 1]);
+    const RunResult run = parlora.Run(args, "click 1\nok\n");
+    EXPECT_NE(run.status, 0) << run.out << run.err;
+    EXPECT_TRUE(parloratest::ReadFile(dict) == cut) << "the file changed";
+  }
+  const std::vector<std::string> taken = parloratest::StoredHeadwords(parlora.Path("user.lxd"));
+  EXPECT_EQ(std::count(taken.begin(), taken.end(), "Zaun"), 0);
 }
 
 TEST(ParloraDamagedEntry, EditOpensNoDialog) {
