@@ -222,8 +222,11 @@ int WriteDescription(Database* db, const char* text, const char* upsert, const c
   st->BindInt(i++, number);
   if (!clear) st->BindBlob(i, text, static_cast<int>(std::strlen(text)));
   rc = Done(db, *st);
-  if (rc == LEX_OK && !clear && key == nullptr)  // a transfer's description: no key
-    db->NumberWritten(LastingReads::kDescriptions, number);
+  // A transfer's description (no key) uses its transfer number, a sense's its source-part
+  // number: neither may be handed out again.
+  if (rc == LEX_OK && !clear)
+    db->NumberWritten(key == nullptr ? LastingReads::kDescriptions : LastingReads::kTransferTexts,
+                      number);
   return rc;
 }
 
@@ -333,6 +336,20 @@ int DictDeleteTransferParts(long handle, int dict, int sourcePart) {
   if ((rc = Done(db, *st)) != LEX_OK) return rc;
   db->transferCounts().Deleted(sourcePart);
   return db->Changes() > 0 ? LEX_OK : LEX_NOT_FOUND;
+}
+
+int DictSourceDescriptionsUse(long handle, int dict, int part, int* used) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  if (db == nullptr) return rc;
+  if (used == nullptr) return LEX_E_ARGUMENT;
+  auto st = db->Prepare("SELECT 1 FROM sdesc WHERE num = ? LIMIT 1");
+  if (!st) return db->LastError();
+  st->BindInt(1, part);
+  rc = st->Step();
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return db->LastError();
+  *used = rc == SQLITE_ROW ? 1 : 0;
+  return LEX_OK;
 }
 
 int DictGetSourceDescription(long handle, int dict, const char* key, int part, char* text) {

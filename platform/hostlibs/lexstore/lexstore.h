@@ -419,6 +419,8 @@ int LexNumbersUnusedFrom(long handle, int dict, int counter, int first, int* unu
 
 // A null text clears the description. A text holding a control byte other than tab, line
 // feed or carriage return is refused (LEX_E_ARGUMENT): no entry holding one could be shown.
+// *used = 1 when a sense description of any key is stored under the source-part number part.
+int DictSourceDescriptionsUse(long handle, int dict, int part, int* used);
 int DictGetSourceDescription(long handle, int dict, const char* key, int part, char* text);
 int DictUpdateSourceDescription(long handle, int dict, const char* key, int part, const char* text);
 int DictGetTransferDescription(long handle, int dict, int transfer, char* text);
