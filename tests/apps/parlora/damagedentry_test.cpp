@@ -83,6 +83,10 @@ const DamageKind kDamages[] = {
      "UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), 'physician', "
      "'phy' || char(2) || 'sician') AS BLOB) WHERE instr(CAST(parts AS TEXT), 'physician')",
      "Arzt"},
+    {"a translation description holding a line feed and a field separator",
+     "UPDATE tdesc SET text = CAST('buil' || char(10) || 'ding' || char(1) AS BLOB)"},
+    {"a sense description holding a record separator",
+     "UPDATE sdesc SET text = CAST('Geb' || char(2) || 'aeude' AS BLOB)"},
 };
 
 // The entries the damage is done to: Haus's first translation described, Arzt's filed under a
