@@ -486,6 +486,33 @@ TEST(ParloraDamagedEntry, AFileCutInsideAPageIsRefusedEverywhere) {
   EXPECT_EQ(std::count(taken.begin(), taken.end(), "Zaun"), 0);
 }
 
+// A source entry whose sense lost its translations is not taken over the person's entry by
+// an unattended merge: a store deletes a sense without translations, so taking it would
+// delete the person's Haus. Both stay as they are, and the headword is named.
+TEST(ParloraDamagedEntry, AMergeTakesNoSenseWithoutTranslationsOverTheTarget) {
+  const ParloraRunner parlora;
+  const std::string source = DictionaryWithADamagedEntry(
+      parlora, {"a sense without translations",
+                "DELETE FROM transfer WHERE instr(CAST(parts AS TEXT), '#house')"});
+  std::ofstream(parlora.Path("mine.txt"), std::ios::binary) << "Haus@@@dwelling@@@n\n";
+  ASSERT_EQ(
+      parlora.Run({"import", parlora.Path("mine.txt"), "--dict", parlora.Path("own"), "--run"})
+          .status,
+      0);
+  const std::string own = parlora.Path("own.de");
+  const std::vector<std::string> before = parloratest::StoredRows(own);
+  const RunResult run =
+      parlora.Run({"--user-dict", own, "merge", source, "--mode", "take-source", "--run"});
+  EXPECT_EQ(run.status, 1) << run.out << run.err;
+  EXPECT_TRUE(Says(run.out,
+                   "  Haus: a sense of its entry in the source dictionary has no "
+                   "translations"))
+      << run.out;
+  EXPECT_TRUE(KeepsEveryRow(before, parloratest::StoredRows(own)));
+  EXPECT_TRUE(Says(parlora.Run({"--user-dict", own, "look", "Haus"}).out, "dwelling"));
+  EXPECT_TRUE(Says(parlora.Run({"--user-dict", own, "look", "Baum"}).out, "tree"));
+}
+
 TEST(ParloraDamagedEntry, EditOpensNoDialog) {
   const ParloraRunner parlora;
   const std::string dict = DictionaryWithADamagedTranslation(parlora);
