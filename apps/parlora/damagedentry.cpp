@@ -15,9 +15,12 @@ bool EntryReadsDamaged(const HostSession& session, const std::string& headword) 
   return result == LEX_E_FORMAT || (result == 0 && UnreadableSenses(entry) > 0);
 }
 
+std::string DamagedEntryText(std::string_view headword) {
+  return "the entry of \"" + ForTerminal(headword) + "\" is damaged: part of it could not be read";
+}
+
 std::string DamagedEntryLine(std::string_view headword) {
-  return "parlora: the entry of \"" + ForTerminal(headword) +
-         "\" is damaged: part of it could not be read\n";
+  return "parlora: " + DamagedEntryText(headword) + "\n";
 }
 
 }  // namespace parlora

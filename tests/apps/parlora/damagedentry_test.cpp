@@ -176,6 +176,11 @@ TEST_P(ParloraDamagedEntryTable, EveryReaderNamesItAndNoWriterStoresOverIt) {
       const RunResult run = parlora.Run(args, "escape\n");
       EXPECT_EQ(run.status, 1) << run.out << run.err;
       EXPECT_TRUE(Says(run.err, headword)) << run.err;
+      // A reader of the one entry tells the same story as every other: damaged, not a
+      // file that is no dictionary or an entry that no XML could be written for.
+      if (reader[0] != "export" || reader[1] == "--dialect") {
+        EXPECT_TRUE(Says(run.err, "is damaged")) << run.err;
+      }
     }
     EXPECT_EQ(parloratest::StoredRows(dict), damaged);
   }
