@@ -10,9 +10,12 @@ bool EntryReadsDamaged(const HostSession& session, const std::string& headword) 
   return ::EntryReadsDamaged(session.LanguagePair(), session.Value(), headword.c_str());
 }
 
+std::string DamagedEntryText(std::string_view headword) {
+  return "the entry of \"" + ForTerminal(headword) + "\" is damaged: part of it could not be read";
+}
+
 std::string DamagedEntryLine(std::string_view headword) {
-  return "parlora: the entry of \"" + ForTerminal(headword) +
-         "\" is damaged: part of it could not be read\n";
+  return "parlora: " + DamagedEntryText(headword) + "\n";
 }
 
 }  // namespace parlora

@@ -16,6 +16,8 @@ class HostSession;
 // meanwhile is not damaged.
 bool EntryReadsDamaged(const HostSession& session, const std::string& headword);
 
+// What is said of such an entry, the same by every command.
+std::string DamagedEntryText(std::string_view headword);
 // The line naming such an entry on standard error.
 std::string DamagedEntryLine(std::string_view headword);
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "apps/parlora/damagedentry.h"
 #include "apps/parlora/hostsession.h"
 #include "apps/parlora/richtextwindow.h"
 #include "apps/parlora/terminaltext.h"
@@ -89,6 +90,8 @@ std::optional<CString> BuildEntryXml(const HostSession& session, const CString& 
   CString xml;
   if (XMLBuild(&words, &xml) != 0) {
     if (IsBeingEdited(session, headword.str())) throw CommandError(BeingEditedText(headword.str()));
+    if (EntryReadsDamaged(session, headword.str()))
+      throw CommandError(DamagedEntryText(headword.view()));
     throw CommandError("the entry of \"" + ForTerminal(headword.view()) +
                        "\" could not be written as XML");
   }

@@ -20,6 +20,7 @@
 
 #include "apps/parlora/commands.h"
 #include "apps/parlora/countingwriter.h"
+#include "apps/parlora/damagedentry.h"
 #include "apps/parlora/engineresult.h"
 #include "apps/parlora/entryview.h"
 #include "apps/parlora/filepaths.h"
@@ -30,6 +31,7 @@
 #include "apps/parlora/usageerror.h"
 #include "apps/parlora/wordarguments.h"
 #include "editing/editlemma.h"
+#include "editing/entrydamage.h"
 #include "platform/classlib/messagequeue.h"
 #include "platform/classlib/uidriver.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
@@ -174,6 +176,11 @@ int RunExport(CommandContext& context, const Invocation& invocation) {
     CEditLemma entry(context.session.LanguagePair(), LEX_SET_ALL, word.data(), &result);
     if (result == LEX_NOT_FOUND) {
       context.err << NotFoundLine(invocation.words[i], words[i]);
+      continue;
+    }
+    // An entry read in part would be exported in part, as if the rest were not there.
+    if (result == LEX_E_FORMAT || (result == 0 && UnreadableSenses(entry) > 0)) {
+      context.err << DamagedEntryLine(words[i]);
       continue;
     }
     if (result != 0) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "apps/parlora/commands.h"
+#include "apps/parlora/damagedentry.h"
 #include "apps/parlora/engineresult.h"
 #include "apps/parlora/entryview.h"
 #include "apps/parlora/headwordlist.h"
@@ -47,6 +48,8 @@ bool ListTranslations(CommandContext& context, const Invocation& invocation,
     return false;
   }
   if (result == LEX_LOCKED) throw CommandError(BeingEditedText(word));
+  if (result == LEX_E_FORMAT && EntryReadsDamaged(context.session, word))
+    throw CommandError(DamagedEntryText(typed));
   if (result != 0)
     throw CommandError("the translations of \"" + typed +
                        "\" could not be listed: " + EngineResultText(result));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "apps/parlora/commands.h"
+#include "apps/parlora/damagedentry.h"
 #include "apps/parlora/engineresult.h"
 #include "apps/parlora/entryview.h"
 #include "apps/parlora/hostsession.h"
@@ -46,8 +47,9 @@ int ReportFailed(CommandContext& context) {
   while (pos != nullptr) {
     const std::string word = failed->GetNext(pos).str();
     context.err << "parlora: "
-                << (IsBeingEdited(context.session, word)
-                        ? BeingEditedText(word)
+                << (IsBeingEdited(context.session, word) ? BeingEditedText(word)
+                    : EntryReadsDamaged(context.session, word)
+                        ? DamagedEntryText(word)
                         : "the entry of \"" + ForTerminal(word) + "\" could not be written as XML")
                 << "\n";
   }

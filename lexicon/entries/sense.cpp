@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "lexicon/entries/wordmaker.h"
+#include "lexicon/records/enginetexts.h"
 #include "lexicon/records/globals.h"
 #include "lexicon/records/partnumbers.h"
 #include "lexicon/records/partstext.h"
@@ -304,7 +305,11 @@ int ReadTransferRecords(long handle, int dictionary, int sourcePartNumber, int o
                                      onlyTransfer);
   if (read != 0 && (read != kPartsTooManyRecords || RecordCount(text) > kMaxTransferParts))
     return LEX_E_FORMAT;
-  return 0;
+  // A number another record carries too is no translation's own: its description is the
+  // other's, and a store of this sense would take or delete it.
+  const int shared = enginetexts::SharesTransferNumber(handle, dictionary, text);
+  if (shared == kPartsDamagedRecord) return LEX_E_FORMAT;
+  return shared;
 }
 
 // The hidden targets are kept in the dictionary (a store writes them back unread) but never

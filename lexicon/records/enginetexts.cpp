@@ -1,10 +1,12 @@
 #include "lexicon/records/enginetexts.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "lexicon/records/partstext.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
+#include "platform/hostlibs/lexstore/transfernumbers.h"
 
 namespace enginetexts {
 
@@ -53,6 +55,21 @@ int TransferDescription(long handle, int dictionary, int transfer, std::string& 
   return ReadInto(out, [&](char* text) {
     return DictGetTransferDescription(handle, dictionary, transfer, text);
   });
+}
+
+int SharesTransferNumber(long handle, int dictionary, std::string_view text) {
+  std::vector<int> numbers;
+  lexstore::TransferNumbersIn(text, numbers);
+  std::erase_if(numbers, [](int number) { return number <= 1; });
+  std::sort(numbers.begin(), numbers.end());
+  if (std::adjacent_find(numbers.begin(), numbers.end()) != numbers.end())
+    return kPartsDamagedRecord;
+  int shared = 0;
+  const int r = LexTransferNumbersShared(handle, dictionary, numbers.data(),
+                                         static_cast<int>(numbers.size()), &shared);
+  if (r != 0) return r;
+  if (shared != 0) return kPartsDamagedRecord;
+  return 0;
 }
 
 }  // namespace enginetexts

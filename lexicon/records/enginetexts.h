@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace enginetexts {
 
@@ -14,6 +15,13 @@ namespace enginetexts {
 int SourceParts(long handle, int dictionary, const char* key, std::string& out);
 int TransferParts(long handle, int dictionary, int sourcePart, std::string& out);
 int TransferDescription(long handle, int dictionary, int transfer, std::string& out);
+
+// Whether a stored transfer text of the dictionary holds a record whose number another stored
+// record carries too, in this text or in another source part's: a writer gives each
+// translation a number of its own, and its description is filed under it, so a store of
+// either record would take or delete the other's. kPartsDamagedRecord when so, 0 when not,
+// else the engine's failure. Numbers 1 and below stand for "no number" and are not judged.
+int SharesTransferNumber(long handle, int dictionary, std::string_view text);
 
 // A parts text written by write(buffer, length) into the buffer: write's result; out holds
 // the length of text written when it is 0. The buffer holds kBufferSize bytes.

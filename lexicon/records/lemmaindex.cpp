@@ -100,6 +100,8 @@ std::string TargetLemmaIndexEntry(unsigned number) { return std::to_string(numbe
 
 bool TargetLemmaIndexDamaged(std::string_view text, int nextSourcePart) {
   if (text.size() >= static_cast<std::size_t>(kIndexTextSize)) return true;
+  // An index without items hides nothing: an entry appended to it loses nothing.
+  if (text.empty()) return false;
   std::vector<int> seen;
   std::size_t start = 0;
   for (;;) {

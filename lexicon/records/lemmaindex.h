@@ -72,7 +72,8 @@ inline constexpr int kTargetLemmaIndexDamaged = 117;
 // Whether a target-lemma index text holds what no writer writes: an item that is not a
 // decimal above 0 as TargetLemmaIndexEntry spells it, a number given twice, a number the
 // dictionary has not handed out yet (nextSourcePart and above: no part has it), or a text
-// as long as its buffer. A store that extends or shortens such a text would bury it.
+// as long as its buffer. A store that extends or shortens such a text would bury it. An
+// empty text is no damage.
 bool TargetLemmaIndexDamaged(std::string_view text, int nextSourcePart);
 
 // Whether entry stands whole in an index text (between 0x02 separators or the ends).

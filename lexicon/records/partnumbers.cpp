@@ -35,9 +35,9 @@ Block DescriptionsInUse(int dictionary, int first, int n) {
 }
 
 // Whether a number of the block is in use already: a source-part number that files
-// transfer parts, a transfer number that files a description. A damaged system record whose
-// counter went back would hand it out again, and the new parts would overwrite another
-// entry's translations or take over their descriptions.
+// transfer parts or a sense description, a transfer number that files a description. A damaged
+// system record whose counter went back would hand it out again, and the new parts would overwrite
+// another entry's translations or take over their descriptions.
 Block InUse(int dictionary, int first, int n, int counter, int checkedBefore = 0) {
   // Where the engine knows that no stored row uses a number from there on (nothing could
   // have stored one since it read where they begin), none need be looked up.
@@ -57,6 +57,12 @@ Block InUse(int dictionary, int first, int n, int counter, int checkedBefore = 0
             : enginetexts::TransferDescription(GetTransHandle(), dictionary, number, text);
     if (found == LEX_OK || found == LEX_E_FORMAT) return Block::kDamaged;  // damaged text too
     if (found != LEX_NOT_FOUND) return Block::kEngineRefused;
+    // A sense description left under the number would be shown as the new sense's.
+    int described = 0;
+    if (counter == kSystemNextSourcePart &&
+        DictSourceDescriptionsUse(GetTransHandle(), dictionary, number, &described) != LEX_OK)
+      return Block::kEngineRefused;
+    if (described != 0) return Block::kDamaged;
   }
   return Block::kFree;
 }

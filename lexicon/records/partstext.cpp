@@ -61,6 +61,7 @@ const Field kTransferFields[] = {
 };
 constexpr int kTransferFieldCount = 11;
 constexpr int kTransferNumberField = 10;
+// The writer gives a record its ten fields (the engine adds the sequence as an eleventh).
 constexpr int kTransferFeaturesField = 6;
 
 #undef TEXT_FIELD
@@ -154,6 +155,7 @@ int SplitNumberAndLemma(std::string_view text, char* lemma, int convert) {
 struct RecordScan {
   bool textEnded = false;   // NUL or line feed ended the record
   bool extraField = false;  // a field followed the last expected one
+  int fields = 0;           // fields visited
 };
 template <class Visit>
 RecordScan ScanRecord(const char*& cursor, int fieldCount, Visit visit) {
@@ -162,6 +164,7 @@ RecordScan ScanRecord(const char*& cursor, int fieldCount, Visit visit) {
     const char* start = cursor;
     while (!EndsField(*cursor)) ++cursor;
     visit(position, std::string_view(start, static_cast<std::size_t>(cursor - start)));
+    scan.fields = position;
     const char end = *cursor;
     if (EndsText(end)) {
       scan.textEnded = true;
@@ -292,6 +295,10 @@ sourcepart* ReadSourceParts(sourcepart* records, int& capacity, int& count, cons
             *damaged = true;
           StoreField(&part, field, value, convert);
         });
+    // The writer gives every record all its fields: one with fewer or more was cut or joined
+    // by a separator inside a field (a quoted word holding 0x01 or 0x02), and every field
+    // after the cut stands in the wrong place.
+    if (damaged != nullptr && (scan.extraField || scan.fields < kSourceFieldCount)) *damaged = true;
     if (!HoldsText(part.features, "avoid")) ++count;
     const bool more = !scan.textEnded && !scan.extraField && !EndsText(*cursor);
     if (count == capacity) {
@@ -384,9 +391,15 @@ int WriteSourceParts(const sourcepart* records, int n, char* out, int& length, i
 
 namespace {
 
-// Whether the transfer record's field at position fits its record field.
+// Whether the transfer record's field at position fits its record field. The number
+// before a '#' of the number field fits an int: one beyond it is read as the limit and
+// would be written back so, its description left behind under the number it had.
 bool TransferFieldFits(int position, std::string_view value) {
-  return position >= kTransferNumberField || Fits(kTransferFields[position - 1], value);
+  if (position == kTransferNumberField) {
+    const int number = ReadDecimal(value.substr(0, value.find('#')));
+    return number != INT32_MAX && number != INT32_MIN;
+  }
+  return position > kTransferNumberField || Fits(kTransferFields[position - 1], value);
 }
 
 // Fills part from the transfer record at cursor, every field; cursor moves past it.
@@ -438,6 +451,9 @@ int ReadTransferParts(transpart* records, int& count, const char* text, int conv
       });
     }
     if (scan.extraField) result = kPartsTooManyFields;
+    // A record without its number field was cut by a separator inside a field (a record
+    // separator inside a target): its halves would be taken for two translations.
+    if (scan.fields < kTransferNumberField) damaged = true;
     const bool standIn = part.number <= 1;
     const int number = standIn ? nextNumber++ : part.number;
     const bool counts = !HoldsText(part.features, "mt");

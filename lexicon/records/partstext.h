@@ -31,7 +31,9 @@ inline constexpr int kPartsTooManyFields = 19;
 inline constexpr int kPartsTooManyRecords = 21;
 inline constexpr int kPartsTextFull = 25;
 // A record no writer stores: a field wider than its record field, an empty record, a source
-// part whose number is no decimal. A caller that would write the parts back refuses.
+// part whose number is no decimal, a source record with other than its 11 fields, a transfer
+// record without its number field (a separator inside a field cut it). A caller that would
+// write the parts back refuses.
 inline constexpr int kPartsDamagedRecord = 23;
 
 // Parses source parts into a malloc'd array (freed by the caller with free). The array is

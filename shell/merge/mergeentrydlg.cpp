@@ -16,6 +16,7 @@
 #include "editing/messagebox.h"
 #include "editing/numberfield.h"
 #include "lexicon/entries/lemma.h"
+#include "lexicon/entries/sense.h"
 #include "lexicon/records/globals.h"
 #include "platform/classlib/exceptions.h"
 #include "platform/classlib/messagequeue.h"
@@ -210,10 +211,21 @@ const char* SkipReasonText(SkippedHeadword::Reason reason) {
       return "its entry in the source dictionary could not be loaded";
     case SkippedHeadword::Reason::SourceDamaged:
       return "its entry in the source dictionary is damaged";
+    case SkippedHeadword::Reason::SourceUntranslated:
+      return "a sense of its entry in the source dictionary has no translations";
     case SkippedHeadword::Reason::Busy:
       return "the dictionary was busy with another program's write";
   }
   return "skipped";
+}
+
+bool CMergeEntryDlg::HasSenseWithoutTranslations(const CEditLemma& entry) {
+  const CLemma* lemma = entry.m_pLemma;
+  if (lemma == nullptr) return false;
+  for (int i = 0; i < lemma->m_Senses.GetSize(); ++i)
+    if (const CSense* sense = lemma->m_Senses.Sense(i); sense->m_Transfers.GetSize() == 0)
+      return true;
+  return false;
 }
 
 void CMergeEntryDlg::Skip(SkippedHeadword::Reason reason) {
@@ -288,6 +300,16 @@ void CMergeEntryDlg::OnHandleHeadword() {
   if (exists && (m_Mode & 16) != 0) {
     DictAbortTransaction(m_Handle, m_TargetDict);
     DropModels();
+    NextHeadword(WalkEnd::kCancel);
+    return;
+  }
+  // A store deletes a sense without translations: taken over the target's entry unasked, the
+  // source's would delete the person's senses for nothing. A Save asks first; unattended,
+  // both stay as they are.
+  if (exists && (m_Mode & 8) != 0 && HasSenseWithoutTranslations(*m_pSource)) {
+    DictAbortTransaction(m_Handle, m_TargetDict);
+    DropModels();
+    Skip(SkippedHeadword::Reason::SourceUntranslated);
     NextHeadword(WalkEnd::kCancel);
     return;
   }

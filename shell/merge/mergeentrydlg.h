@@ -40,15 +40,16 @@ class CEntryTextView;
 // A headword the walk left as it was, and why.
 struct SkippedHeadword {
   enum class Reason {
-    Locked,           // another user holds the entry (result 24)
-    TooManyHeads,     // result 20: too many entries with the same head
-    StoreGivenUp,     // a store failed and the person gave up (Cancel on Retry)
-    NotCommitted,     // the headword's transaction did not commit
-    NoModel,          // an entry model could not be made
-    SourceLocked,     // another user holds the source's entry (result 24)
-    SourceNotLoaded,  // the source's entry did not load for another reason
-    SourceDamaged,    // a sense of the source's entry could not be read whole
-    Busy,             // another program's write held the whole dictionary past the wait
+    Locked,              // another user holds the entry (result 24)
+    TooManyHeads,        // result 20: too many entries with the same head
+    StoreGivenUp,        // a store failed and the person gave up (Cancel on Retry)
+    NotCommitted,        // the headword's transaction did not commit
+    NoModel,             // an entry model could not be made
+    SourceLocked,        // another user holds the source's entry (result 24)
+    SourceNotLoaded,     // the source's entry did not load for another reason
+    SourceDamaged,       // a sense of the source's entry could not be read whole
+    SourceUntranslated,  // a sense of the source's entry has no translations
+    Busy,                // another program's write held the whole dictionary past the wait
   };
   CString headword;
   Reason reason;
@@ -164,6 +165,8 @@ class WF_EXPORT CMergeEntryDlg : public CDialog {
   void EndBulk();
   void DropModels();
   void ClearViews();
+  // Whether a sense of entry has no translations (a store would delete it).
+  static bool HasSenseWithoutTranslations(const CEditLemma& entry);
   void Skip(SkippedHeadword::Reason reason);
   void UpdateButtons();
   void Step(CEntryTextView* view, bool forward);

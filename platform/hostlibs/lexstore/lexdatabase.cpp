@@ -341,6 +341,18 @@ int Database::VerifyWritableFormat() {
                                                                             : LEX_OK;
 }
 
+int Database::VerifyWholePages(const std::string& path) {
+  auto st = Prepare("PRAGMA page_size");
+  if (!st) return FormatError();
+  if (st->Step() != SQLITE_ROW) return FormatError();
+  const long long pageSize = st->ColumnInt(0);
+  st.reset();
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) return LEX_E_IO;
+  return pageSize > 0 && size % static_cast<std::uintmax_t>(pageSize) != 0 ? LEX_E_FORMAT : LEX_OK;
+}
+
 int Database::FormatError() const {
   // A hot rollback journal that a read-only connection cannot roll back: dictionaries
   // of this engine keep a write-ahead log, so the file is not one of them.
@@ -374,6 +386,9 @@ int Database::Open(const std::string& given, bool writable, std::unique_ptr<Data
   d->folder_ = place.folder;
   int rc = d->Connect(path, false, otherNames && !LogBeside(path));
   if (rc == LEX_OK) rc = d->VerifyFormat();
+  // A file cut inside a page is damaged: its readers would show what is left of its
+  // entries as whole ones, and its writers would store into it.
+  if (rc == LEX_OK) rc = d->VerifyWholePages(path);
   if (rc == LEX_OK && writable) rc = d->VerifyWritableFormat();
   if (rc != LEX_OK) return rc;
   if (writable) {

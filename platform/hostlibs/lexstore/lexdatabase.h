@@ -158,6 +158,8 @@ class Database {
 
   // The highest transfer number its translations carry, as far as this session knows it.
   HighestTransferNumber& highestTransfer() { return highestTransfer_; }
+  // The numbers the stored translations carry, to tell a number two records carry.
+  TransferNumberCounts& transferCounts() { return transferCounts_; }
 
   // The system record as this connection's write transaction holds it: read once inside
   // the transaction and kept by its own writes, so that the part numbers a store takes one
@@ -228,6 +230,9 @@ class Database {
   // 0 when this engine may write the file's format (LEX_E_NEWER_FORMAT when it is newer);
   // engine code otherwise.
   int VerifyWritableFormat();
+  // LEX_E_FORMAT when the file at path does not hold a whole number of pages: it was cut
+  // short (a copy or a disk that stopped midway), and what its last page held is gone.
+  int VerifyWholePages(const std::string& path);
   // The engine code of a failed format check.
   int FormatError() const;
   // Runs one statement (a string literal: statements are cached by address).
@@ -283,6 +288,7 @@ class Database {
   bool InOneSnapshot() const;
 
   HighestTransferNumber highestTransfer_;
+  TransferNumberCounts transferCounts_;
   std::optional<std::array<int, LEX_SYSTEM_INTS>> systemRecord_;
   bool systemRecordUnwritten_ = false;  // systemRecord_ is newer than the file's
   // A line of an import reads its headword, a verb's or a noun's base form and a few

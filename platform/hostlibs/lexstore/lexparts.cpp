@@ -17,6 +17,7 @@
 
 #include "platform/hostlibs/lexstore/lexsession.h"
 #include "platform/hostlibs/lexstore/partsseparators.h"
+#include "platform/hostlibs/lexstore/transfernumbers.h"
 #include "platform/win/controlbytes.h"
 
 using namespace lexstore;
@@ -124,13 +125,24 @@ bool ParseInt(std::string_view text, int& value) {
   return true;
 }
 
-int ReadText(Database* db, Statement& st, char* out, size_t limit) {
+// A control byte an entry's text cannot show (tab, line feed and carriage return it can).
+bool HoldsControlByte(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return win::IsUncarriedControl(byte);
+  });
+}
+
+int DescriptionResult(std::string_view text);
+
+// Reads a description text into out (LEX_MAX_DESCRIPTION bytes).
+int ReadText(Database* db, Statement& st, char* out) {
   const int rc = st.Step();
   if (rc == SQLITE_DONE) return LEX_NOT_FOUND;
   if (rc != SQLITE_ROW) return db->LastError();
   const std::string_view text = st.ColumnText(0);
   // A NUL (no caller can store one) would cut the text short and lose its tail on saving.
-  if (text.size() >= limit || text.find('\0') != std::string_view::npos) return LEX_E_FORMAT;
+  if (const int result = DescriptionResult(text); result != LEX_OK) return result;
   CopyOut(out, text);
   return LEX_OK;
 }
@@ -156,9 +168,12 @@ int ReadParts(Database* db, Statement& st, char* out, size_t limit) {
   return LEX_OK;
 }
 
-// What ReadText answers for a stored description text.
+// What a stored description text reads as. A control byte that no writer stores (a
+// separator of the parts texts among them) is damage, as a NUL is: shown or exported it
+// would be refused or obeyed, and a Save would refuse it without saying why.
 int DescriptionResult(std::string_view text) {
-  return text.size() >= LEX_MAX_DESCRIPTION || text.find('\0') != std::string_view::npos
+  return text.size() >= LEX_MAX_DESCRIPTION || text.find('\0') != std::string_view::npos ||
+                 HoldsControlByte(text)
              ? LEX_E_FORMAT
              : LEX_OK;
 }
@@ -198,14 +213,6 @@ int Done(Database* db, Statement& st) {
   return st.Step() == SQLITE_DONE ? LEX_OK : db->LastError();
 }
 
-// A control byte an entry's text cannot show (tab, line feed and carriage return it can).
-bool HoldsControlByte(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return win::IsUncarriedControl(byte);
-  });
-}
-
 // Stores or (text null or empty) clears one description row.
 int WriteDescription(Database* db, const char* text, const char* upsert, const char* erase,
                      const std::string* key, int number) {
@@ -221,8 +228,11 @@ int WriteDescription(Database* db, const char* text, const char* upsert, const c
   st->BindInt(i++, number);
   if (!clear) st->BindBlob(i, text, static_cast<int>(std::strlen(text)));
   rc = Done(db, *st);
-  if (rc == LEX_OK && !clear && key == nullptr)  // a transfer's description: no key
-    db->NumberWritten(LastingReads::kDescriptions, number);
+  // A transfer's description (no key) uses its transfer number, a sense's its source-part
+  // number: neither may be handed out again.
+  if (rc == LEX_OK && !clear)
+    db->NumberWritten(key == nullptr ? LastingReads::kDescriptions : LastingReads::kTransferTexts,
+                      number);
   return rc;
 }
 
@@ -316,6 +326,7 @@ int DictUpdateTransferPartsChar(long handle, int dict, const char* text) {
   st->BindBlob(2, stored.data(), static_cast<int>(stored.size()));
   if ((rc = Done(db, *st)) != LEX_OK) return rc;
   db->highestTransfer().Stored(highest, db->InTransaction());
+  db->transferCounts().Stored(number, stored);
   db->NumberWritten(LastingReads::kTransferTexts, number);
   return LEX_OK;
 }
@@ -329,7 +340,22 @@ int DictDeleteTransferParts(long handle, int dict, int sourcePart) {
   if (!st) return db->LastError();
   st->BindInt(1, sourcePart);
   if ((rc = Done(db, *st)) != LEX_OK) return rc;
+  db->transferCounts().Deleted(sourcePart);
   return db->Changes() > 0 ? LEX_OK : LEX_NOT_FOUND;
+}
+
+int DictSourceDescriptionsUse(long handle, int dict, int part, int* used) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  if (db == nullptr) return rc;
+  if (used == nullptr) return LEX_E_ARGUMENT;
+  auto st = db->Prepare("SELECT 1 FROM sdesc WHERE num = ? LIMIT 1");
+  if (!st) return db->LastError();
+  st->BindInt(1, part);
+  rc = st->Step();
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return db->LastError();
+  *used = rc == SQLITE_ROW ? 1 : 0;
+  return LEX_OK;
 }
 
 int DictGetSourceDescription(long handle, int dict, const char* key, int part, char* text) {
@@ -342,7 +368,7 @@ int DictGetSourceDescription(long handle, int dict, const char* key, int part, c
   if (!st) return db->LastError();
   st->BindBlobInPlace(1, key, static_cast<int>(std::strlen(key)));
   st->BindInt(2, part);
-  return ReadText(db, *st, text, LEX_MAX_DESCRIPTION);
+  return ReadText(db, *st, text);
 }
 
 int DictUpdateSourceDescription(long handle, int dict, const char* key, int part,
@@ -366,7 +392,7 @@ int DictGetTransferDescription(long handle, int dict, int transfer, char* text) 
   auto st = db->Prepare("SELECT text FROM tdesc WHERE num = ?");
   if (!st) return db->LastError();
   st->BindInt(1, transfer);
-  return ReadText(db, *st, text, LEX_MAX_DESCRIPTION);
+  return ReadText(db, *st, text);
 }
 
 int DictGetTransferDescriptions(long handle, int dict, const int* numbers, int count,

@@ -426,6 +426,11 @@ int DictDeleteTransferParts(long handle, int dict, int sourcePart);
 // later calls answer from what the session stored since, which may still count records it
 // deleted. With fresh non-zero every text is read again, for an exact answer.
 int LexGetHighestTransferNumber(long handle, int dict, int fresh, int* highest);
+// *shared = 1 when one of the count numbers is carried by more than one stored transfer
+// record of dict (in the tenth field, read as the highest number is read), else 0: a writer
+// gives each record a number of its own. Every text is read at the first call, and again
+// after a commit of another session or a change of this one.
+int LexTransferNumbersShared(long handle, int dict, const int* numbers, int count, int* shared);
 // Whether no stored row uses a number at or above first: with counter 2 (source parts) no
 // transfer text is filed under such a source-part number, with 3 (transfer parts) no
 // description under such a transfer number. *unused = 1 when the engine knows so without
@@ -437,6 +442,8 @@ int LexNumbersUnusedFrom(long handle, int dict, int counter, int first, int* unu
 
 // A null text clears the description. A text holding a control byte other than tab, line
 // feed or carriage return is refused (LEX_E_ARGUMENT): no entry holding one could be shown.
+// *used = 1 when a sense description of any key is stored under the source-part number part.
+int DictSourceDescriptionsUse(long handle, int dict, int part, int* used);
 int DictGetSourceDescription(long handle, int dict, const char* key, int part, char* text);
 int DictUpdateSourceDescription(long handle, int dict, const char* key, int part, const char* text);
 int DictGetTransferDescription(long handle, int dict, int transfer, char* text);

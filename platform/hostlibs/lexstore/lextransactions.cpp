@@ -20,6 +20,7 @@ int DictEndTransaction(long handle, int dict) {
     db->highestTransfer().Committed();
   } else {
     db->highestTransfer().RolledBack();
+    db->transferCounts().Forget();
   }
   return rc;
 }
@@ -33,6 +34,7 @@ int LexCommitChanges(long handle, int dict) {
     db->highestTransfer().Committed();
   } else {
     db->highestTransfer().RolledBack();
+    db->transferCounts().Forget();
     FindSession(handle)->globalStale = true;
   }
   return rc;
@@ -51,6 +53,7 @@ int DictAbortTransaction(long handle, int dict) {
   // Subject areas registered inside the transaction are gone again.
   FindSession(handle)->globalStale = true;
   db->highestTransfer().RolledBack();
+  db->transferCounts().Forget();
   return db->Abort();
 }
 

@@ -34,11 +34,14 @@ int ReadNumber(std::string_view text) {
 
 }  // namespace
 
-int HighestTransferNumberIn(std::string_view storedParts) {
+namespace {
+
+// Hands each record's transfer number to each.
+template <typename Each>
+void ForEachTransferNumber(std::string_view storedParts, Each each) {
   // Every transfer text is read once per open: the separators are found with memchr, not
   // a byte at a time, unless the text holds the other field separator, which is rare.
-  int highest = 0;
-  if (storedParts.empty()) return highest;
+  if (storedParts.empty()) return;
   const char* const end = storedParts.data() + storedParts.size();
   const auto find = [](const char* from, const char* to, char c) {
     const void* at = std::memchr(from, c, static_cast<size_t>(to - from));
@@ -61,17 +64,67 @@ int HighestTransferNumberIn(std::string_view storedParts) {
     }
     if (index == kNumberField) {
       const char* const fieldEnd = findField(field, recordEnd);
-      highest = std::max(highest, TransferNumberIn(std::string_view(
-                                      field, static_cast<size_t>(fieldEnd - field))));
+      each(TransferNumberIn(std::string_view(field, static_cast<size_t>(fieldEnd - field))));
     }
     if (recordEnd == end) break;
     record = recordEnd + 1;
   }
+}
+
+}  // namespace
+
+int HighestTransferNumberIn(std::string_view storedParts) {
+  int highest = 0;
+  ForEachTransferNumber(storedParts, [&](int number) { highest = std::max(highest, number); });
   return highest;
+}
+
+void TransferNumbersIn(std::string_view storedParts, std::vector<int>& numbers) {
+  ForEachTransferNumber(storedParts, [&](int number) { numbers.push_back(number); });
 }
 
 int TransferNumberIn(std::string_view tenthField) {
   return ReadNumber(tenthField.substr(0, tenthField.find('#')));
+}
+
+bool TransferNumberCounts::Known(long long dataVersion) {
+  if (known_ && version_ != dataVersion) Forget();
+  return known_;
+}
+
+int TransferNumberCounts::Count(int number) const {
+  const auto at = counts_.find(number);
+  return at != counts_.end() ? at->second : 0;
+}
+
+void TransferNumberCounts::Found(std::unordered_map<int, std::vector<int>> bySourcePart,
+                                 long long dataVersion) {
+  bySourcePart_ = std::move(bySourcePart);
+  counts_.clear();
+  for (const auto& [sourcePart, numbers] : bySourcePart_)
+    for (const int number : numbers) ++counts_[number];
+  known_ = true;
+  version_ = dataVersion;
+}
+
+void TransferNumberCounts::Stored(int sourcePart, std::string_view storedParts) {
+  if (!known_) return;  // the first reading finds them
+  std::vector<int> numbers;
+  TransferNumbersIn(storedParts, numbers);
+  const auto at = bySourcePart_.find(sourcePart);
+  if (at != bySourcePart_.end()) {
+    for (const int number : at->second)
+      if (--counts_[number] <= 0) counts_.erase(number);
+    bySourcePart_.erase(at);
+  }
+  for (const int number : numbers) ++counts_[number];
+  if (!numbers.empty()) bySourcePart_.emplace(sourcePart, std::move(numbers));
+}
+
+void TransferNumberCounts::Forget() {
+  known_ = false;
+  bySourcePart_.clear();
+  counts_.clear();
 }
 
 std::optional<int> HighestTransferNumber::Known(long long dataVersion) {
@@ -131,5 +184,41 @@ extern "C" int LexGetHighestTransferNumber(long handle, int dict, int fresh, int
   if (rc != SQLITE_DONE) return db->LastError();
   known.Found(found, db->InTransaction(), version);
   *highest = found;
+  return LEX_OK;
+}
+
+extern "C" int LexTransferNumbersShared(long handle, int dict, const int* numbers, int count,
+                                        int* shared) {
+  int rc = LEX_OK;
+  Database* db = SlotDatabase(handle, dict, rc);
+  if (db == nullptr) return rc;
+  if (shared == nullptr || count < 0 || (numbers == nullptr && count > 0)) return LEX_E_ARGUMENT;
+  *shared = 0;
+  if (count == 0) return LEX_OK;
+  long long version = 0;
+  unsigned long long ownChanges = 0;
+  if (!db->ChangeStamp(version, ownChanges)) return db->LastError();
+  TransferNumberCounts& counts = db->transferCounts();
+  if (!counts.Known(version)) {
+    auto st = db->Prepare("SELECT num, parts FROM transfer");
+    if (!st) return db->LastError();
+    std::unordered_map<int, std::vector<int>> bySourcePart;
+    std::vector<int> found;
+    while ((rc = st->Step()) == SQLITE_ROW) {
+      const auto* data = static_cast<const char*>(st->ColumnBlob(1));
+      const int bytes = st->ColumnBytes(1);
+      found.clear();
+      if (data != nullptr && bytes > 0) TransferNumbersIn(std::string_view(data, bytes), found);
+      if (!found.empty()) bySourcePart.emplace(static_cast<int>(st->ColumnInt(0)), found);
+    }
+    if (rc != SQLITE_DONE) return db->LastError();
+    counts.Found(std::move(bySourcePart), version);
+  }
+  for (int i = 0; i < count; ++i) {
+    if (counts.Count(numbers[i]) > 1) {
+      *shared = 1;
+      break;
+    }
+  }
   return LEX_OK;
 }

@@ -11,6 +11,8 @@
 
 #include <optional>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace lexstore {
 
@@ -19,6 +21,34 @@ namespace lexstore {
 int HighestTransferNumberIn(std::string_view storedParts);
 // The number one record's tenth field carries, read as above up to its '#'.
 int TransferNumberIn(std::string_view tenthField);
+
+// The transfer numbers of a text's records, one per record that has a tenth field, in
+// order; split as HighestTransferNumberIn splits them.
+void TransferNumbersIn(std::string_view storedParts, std::vector<int>& numbers);
+
+// The transfer numbers the stored records carry, per source part, as one connection found
+// them by reading every text once and then kept by its own writes. Another connection's
+// commit moves the file's data version and the numbers are forgotten; so are they when a
+// transaction of this connection rolls back.
+class TransferNumberCounts {
+ public:
+  // Whether the numbers are known under dataVersion; a value found under another data
+  // version is forgotten.
+  bool Known(long long dataVersion);
+  // How many records carry number (known only).
+  int Count(int number) const;
+  void Found(std::unordered_map<int, std::vector<int>> bySourcePart, long long dataVersion);
+  // This connection stored the text of a source part (as stored), or deleted it.
+  void Stored(int sourcePart, std::string_view storedParts);
+  void Deleted(int sourcePart) { Stored(sourcePart, {}); }
+  void Forget();
+
+ private:
+  bool known_ = false;
+  long long version_ = 0;
+  std::unordered_map<int, std::vector<int>> bySourcePart_;
+  std::unordered_map<int, int> counts_;
+};
 
 class HighestTransferNumber {
  public:

@@ -17,9 +17,11 @@ constexpr long long kNoneStored = -2147483649LL;
 
 // The bound read from the file: 0 or the engine's failure.
 int ReadUnusedFrom(Database* db, LastingReads::NumberKind kind, long long& bound) {
+  // A source-part number files transfer parts and the sense's description (under its key).
   auto st = db->Prepare(kind == LastingReads::kTransferTexts
-                            ? "SELECT ifnull(max(num) + 1, ?) FROM transfer"
-                            : "SELECT ifnull(max(num) + 1, ?) FROM tdesc");
+                            ? "SELECT max(ifnull((SELECT max(num) + 1 FROM transfer), ?1), "
+                              "ifnull((SELECT max(num) + 1 FROM sdesc), ?1))"
+                            : "SELECT ifnull(max(num) + 1, ?1) FROM tdesc");
   if (!st) return db->LastError();
   st->BindInt(1, kNoneStored);
   if (st->Step() != SQLITE_ROW) return db->LastError();

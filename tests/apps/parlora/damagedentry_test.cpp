@@ -1,17 +1,20 @@
-// An entry whose translations text is damaged (a line feed with a record behind it, which
-// no writer stores): every reader names it and fails the run, and `edit` opens no dialog
-// whose Save could write over what was not read.
+// An entry holding a record that the readers cannot take exactly (a separator inside a field, a
+// translation number another record carries, a field wider than its record, ...): every
+// reader names it and fails the run, and no writer stores over it.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "parlorarun.h"
+#include "plainreader.h"
 
 namespace {
 
@@ -22,12 +25,18 @@ bool Says(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
-// Damage done to Haus (filed under the key "haus") behind the engine's back, as SQL on the
-// dictionary file.
+// Damage done to an entry behind the engine's back, as SQL on the dictionary file; "{house}",
+// "{home}", "{tree}" stand for the transfer numbers of those translations.
 struct DamageKind {
   const char* name;
   const char* sql;
+  const char* headword = "Haus";  // the damaged entry
+  // Whether other entries can still be stored: a number at the int limit leaves the file no
+  // number to hand out.
+  bool othersStore = true;
 };
+void PrintTo(const DamageKind& damage, std::ostream* out) { *out << damage.name; }
+
 const DamageKind kDamages[] = {
     {"a translations text with a line feed and a record behind it",
      "UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), 'house', "
@@ -53,15 +62,74 @@ const DamageKind kDamages[] = {
      "'ho' || char(3) || 'use') AS BLOB) WHERE instr(CAST(parts AS TEXT), 'house')"},
     {"a source record that reads as no part",
      "UPDATE source SET parts = X'FFFFFFFF7F' WHERE key = CAST('haus' AS BLOB)"},
+    {"a translation carrying another entry's translation number",
+     "UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), '{tree}#tree', "
+     "'{house}#tree') AS BLOB) WHERE instr(CAST(parts AS TEXT), '#tree')",
+     "Baum"},
+    {"two translations of one entry carrying one number",
+     "UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), '{home}#home', "
+     "'{house}#home') AS BLOB) WHERE instr(CAST(parts AS TEXT), '#home')"},
+    {"a translation number beyond the int range",
+     "UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), '{house}#house', "
+     "'99999999999#house') AS BLOB) WHERE instr(CAST(parts AS TEXT), '#house')",
+     "Haus", false},
+    {"a field separator inside the quoted source lemma",
+     "UPDATE source SET parts = CAST(replace(CAST(parts AS TEXT), '''haus''', "
+     "'''ha' || char(1) || 'us''') AS BLOB) WHERE key = CAST('haus' AS BLOB)"},
+    {"a record separator inside the quoted source lemma",
+     "UPDATE source SET parts = CAST(replace(CAST(parts AS TEXT), '''haus''', "
+     "'''ha' || char(2) || 'us''') AS BLOB) WHERE key = CAST('haus' AS BLOB)"},
+    {"a record separator inside a translation",
+     "UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), 'physician', "
+     "'phy' || char(2) || 'sician') AS BLOB) WHERE instr(CAST(parts AS TEXT), 'physician')",
+     "Arzt"},
+    {"a translation description holding a line feed and a field separator",
+     "UPDATE tdesc SET text = CAST('buil' || char(10) || 'ding' || char(1) AS BLOB)"},
+    {"a sense description holding a record separator",
+     "UPDATE sdesc SET text = CAST('Geb' || char(2) || 'aeude' AS BLOB)"},
 };
 
-// mine.de with Baum and Haus (its translation described), Haus damaged.
+// The entries the damage is done to: Haus's first translation described, Arzt's filed under a
+// subject area.
+constexpr char kEntries[] =
+    "Haus@@@house@@@n@@@@@@Gebaeude@@@building\nHaus@@@home@@@n\nBaum@@@tree@@@n\n"
+    "Arzt@@@physician@@@n@@@Medizin\nArzt@@@doctor@@@n\nZaun@@@fence@@@n\n";
+
+// The number of the stored translation whose target is 'target', as its record spells it.
+std::string TransferNumberOf(const std::string& path, const std::string& target) {
+  for (const std::string& text : parloratest::StoredTransfers(path)) {
+    std::size_t start = 0;
+    while (start <= text.size()) {
+      const std::size_t end = std::min(text.find('\x02', start), text.size());
+      const std::string record = text.substr(start, end - start);
+      std::vector<std::string> fields;
+      for (std::size_t at = 0; at <= record.size();) {
+        const std::size_t next = std::min(record.find('\x01', at), record.size());
+        fields.push_back(record.substr(at, next - at));
+        at = next + 1;
+      }
+      if (fields.size() >= 10 && fields[0] == "'" + target + "'")
+        return fields[9].substr(0, fields[9].find('#'));
+      start = end + 1;
+    }
+  }
+  return "?";
+}
+
+std::string WithNumbers(const std::string& path, std::string sql) {
+  for (const char* target : {"house", "home", "tree"}) {
+    const std::string mark = std::string("{") + target + "}";
+    for (std::size_t at; (at = sql.find(mark)) != std::string::npos;)
+      sql.replace(at, mark.size(), TransferNumberOf(path, target));
+  }
+  return sql;
+}
+
+// mine.de with the entries above, one of them damaged.
 std::string DictionaryWithADamagedEntry(const ParloraRunner& parlora, const DamageKind& damage) {
-  EXPECT_EQ(
-      parloratest::ImportIntoMine(parlora, "Baum@@@tree\nHaus@@@house@@@n@@@@@@@@@building\n"),
-      parlora.Path("mine.de"));
+  EXPECT_EQ(parloratest::ImportIntoMine(parlora, kEntries), parlora.Path("mine.de"));
   const std::string path = parlora.Path("mine.de");
-  EXPECT_EQ(parloratest::ExecOnDictionaryFile(path, damage.sql), "");
+  EXPECT_EQ(parloratest::ExecOnDictionaryFile(path, WithNumbers(path, damage.sql)), "");
   return path;
 }
 
@@ -69,28 +137,113 @@ std::string DictionaryWithADamagedTranslation(const ParloraRunner& parlora) {
   return DictionaryWithADamagedEntry(parlora, kDamages[0]);
 }
 
-TEST(ParloraDamagedEntry, ReadersNameItAndFail) {
-  for (const DamageKind& damage : kDamages) {
-    SCOPED_TRACE(damage.name);
-    const ParloraRunner parlora;
-    const std::string dict = DictionaryWithADamagedEntry(parlora, damage);
-    struct Case {
-      std::vector<std::string> args;
+// Whether every row of before is still in after, byte for byte.
+bool KeepsEveryRow(const std::vector<std::string>& before, const std::vector<std::string>& after) {
+  return std::includes(after.begin(), after.end(), before.begin(), before.end());
+}
+
+class ParloraDamagedEntryTable : public ::testing::TestWithParam<DamageKind> {};
+
+// Every reader names the damaged entry and fails the run; no writer (an untouched Save, an
+// import line for it, a merge out of the file or into it) writes over it or changes any other
+// row that was there, as a reader trusting nothing of the engine finds the file.
+TEST_P(ParloraDamagedEntryTable, EveryReaderNamesItAndNoWriterStoresOverIt) {
+  const DamageKind& damage = GetParam();
+  const std::string headword = damage.headword;
+  const ParloraRunner parlora;
+  const std::string dict = DictionaryWithADamagedEntry(parlora, damage);
+  const std::vector<std::string> damaged = parloratest::StoredRows(dict);
+  ASSERT_FALSE(damaged.empty());
+  {
+    SCOPED_TRACE("readers");
+    const std::vector<std::vector<std::string>> readers = {
+        {"look", headword},
+        {"xml", headword},
+        {"words", headword},
+        {"list", headword, "--count", "2"},
+        {"edit", headword},
+        {"export", "--xml", parlora.Path("o.xml")},
+        {"export", "--dic", parlora.Path("o.dic")},
+        {"export", "--wordlist", parlora.Path("o.txt")},
+        {"export", "--dialect", "plain", headword, "--out", parlora.Path("o.plain")},
+        {"export", "--dialect", "tei", headword, "--out", parlora.Path("o.tei")},
+        {"export", "--dialect", "tm", headword, "--out", parlora.Path("o.tm")},
     };
-    for (const Case& c : {Case{{"look", "Haus"}}, Case{{"export", "--xml", parlora.Path("o.xml")}},
-                          Case{{"export", "--dic", parlora.Path("o.dic")}},
-                          Case{{"export", "--wordlist", parlora.Path("o.txt")}},
-                          Case{{"xml", "Haus"}}, Case{{"words", "Haus"}}, Case{{"edit", "Haus"}},
-                          Case{{"list", "Haus", "--count", "2"}}}) {
+    for (const std::vector<std::string>& reader : readers) {
+      SCOPED_TRACE(reader[0] + " " + reader[1]);
       std::vector<std::string> args = {"--user-dict", dict};
-      args.insert(args.end(), c.args.begin(), c.args.end());
-      SCOPED_TRACE(c.args.front());
+      args.insert(args.end(), reader.begin(), reader.end());
       const RunResult run = parlora.Run(args, "escape\n");
       EXPECT_EQ(run.status, 1) << run.out << run.err;
-      EXPECT_TRUE(Says(run.err, "Haus")) << run.err;
+      EXPECT_TRUE(Says(run.err, headword)) << run.err;
+      // A reader of the one entry tells the same story as every other: damaged, not a
+      // file that is no dictionary or an entry that no XML could be written for.
+      if (reader[0] != "export" || reader[1] == "--dialect") {
+        EXPECT_TRUE(Says(run.err, "is damaged")) << run.err;
+      }
     }
+    EXPECT_EQ(parloratest::StoredRows(dict), damaged);
+  }
+  {
+    SCOPED_TRACE("an untouched Save");
+    const RunResult save =
+        parlora.Run({"--user-dict", dict, "--ui", "en", "edit", headword}, "click 1\nok\n");
+    EXPECT_EQ(save.status, 1) << save.out << save.err;
+    EXPECT_FALSE(Says(save.out, "Saved.")) << save.out;
+    EXPECT_EQ(parloratest::StoredRows(dict), damaged);
+  }
+  {
+    SCOPED_TRACE("an import line");
+    std::ofstream(parlora.Path("more.txt"), std::ios::binary)
+        << headword << "@@@added@@@n\nZwirbel@@@twirl@@@n\n";
+    const RunResult run = parlora.Run(
+        {"import", parlora.Path("more.txt"), "--dict", parlora.Path("mine"), "--verbose", "--run"});
+    EXPECT_TRUE(Says(run.out + run.err, "the entry is damaged")) << run.out << run.err;
+    EXPECT_TRUE(KeepsEveryRow(damaged, parloratest::StoredRows(dict)));
+    const RunResult look = parlora.Run({"--user-dict", dict, "look", "Zwirbel"});
+    EXPECT_EQ(Says(look.out, "twirl"), damage.othersStore) << look.out << look.err;
+  }
+  const std::vector<std::string> imported = parloratest::StoredRows(dict);
+  {
+    SCOPED_TRACE("a merge out of it");
+    const std::string fresh = parlora.Path("fresh.lxd");
+    const RunResult run =
+        parlora.Run({"--user-dict", fresh, "merge", dict, "--mode", "take-source", "--run"});
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_TRUE(Says(run.out, "  " + headword + ": its entry in the source dictionary is damaged"))
+        << run.out;
+    const std::vector<std::string> taken = parloratest::StoredHeadwords(fresh);
+    EXPECT_EQ(std::count(taken.begin(), taken.end(), headword), 0);
+    EXPECT_EQ(std::count(taken.begin(), taken.end(), "Zwirbel"), damage.othersStore ? 1 : 0);
+    EXPECT_EQ(parloratest::StoredRows(dict), imported);
+  }
+  {
+    SCOPED_TRACE("a merge into it");
+    std::ofstream(parlora.Path("other.txt"), std::ios::binary)
+        << headword << "@@@merged@@@n\nKnauf@@@knob@@@n\n";
+    ASSERT_EQ(
+        parlora.Run({"import", parlora.Path("other.txt"), "--dict", parlora.Path("other"), "--run"})
+            .status,
+        0);
+    const RunResult run = parlora.Run(
+        {"--user-dict", dict, "merge", parlora.Path("other.de"), "--mode", "take-source", "--run"});
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_TRUE(Says(run.out + run.err, headword)) << run.out << run.err;
+    EXPECT_TRUE(KeepsEveryRow(imported, parloratest::StoredRows(dict)));
+    const RunResult look = parlora.Run({"--user-dict", dict, "look", "Knauf"});
+    EXPECT_EQ(Says(look.out, "knob"), damage.othersStore) << look.out << look.err;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, ParloraDamagedEntryTable, ::testing::ValuesIn(kDamages),
+                         [](const ::testing::TestParamInfo<DamageKind>& info) {
+                           // Short: the test's folder is named after it.
+                           std::string name = "f" + std::to_string(info.index) + "_";
+                           for (const char* c = info.param.name; *c != '\0' && name.size() < 24;
+                                ++c)
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           return name;
+                         });
 
 // text as SQLite's hex() spells it.
 std::string HexOf(const std::string& text) {
@@ -133,42 +286,6 @@ std::string HausRows(const std::string& path) {
               "UNION ALL SELECT hex(idx) FROM lemma WHERE CAST(headword AS BLOB) = "
               "CAST('Haus' AS BLOB) UNION ALL SELECT hex(parts) FROM transfer "
               "WHERE instr(CAST(parts AS TEXT), 'house')");
-}
-
-// An import line for the damaged entry is refused and named; the dictionary file stays as
-// it was, and the other lines are stored.
-TEST(ParloraDamagedEntry, AnImportLineForItIsRefused) {
-  for (const DamageKind& damage : kDamages) {
-    SCOPED_TRACE(damage.name);
-    const ParloraRunner parlora;
-    const std::string dict = DictionaryWithADamagedEntry(parlora, damage);
-    const std::string before = HausRows(dict);
-    ASSERT_FALSE(before.empty());
-    std::ofstream(parlora.Path("more.txt"), std::ios::binary) << "Haus@@@home\nBaum@@@wood\n";
-    const RunResult run = parlora.Run(
-        {"import", parlora.Path("more.txt"), "--dict", parlora.Path("mine"), "--verbose", "--run"});
-    EXPECT_TRUE(Says(run.out + run.err, "the entry is damaged")) << run.out << run.err;
-    EXPECT_EQ(HausRows(dict), before);
-    const RunResult look = parlora.Run({"--user-dict", dict, "look", "Baum"});
-    EXPECT_TRUE(Says(look.out, "wood")) << look.out << look.err;
-  }
-}
-
-// A merge taking the damaged dictionary's entries takes Baum, not the part of Haus it
-// could read: Haus is named and the run fails.
-TEST(ParloraDamagedEntry, AMergeTakesNoneOfIt) {
-  for (const DamageKind& damage : kDamages) {
-    SCOPED_TRACE(damage.name);
-    const ParloraRunner parlora;
-    const std::string source = DictionaryWithADamagedEntry(parlora, damage);
-    const std::string fresh = parlora.Path("fresh.lxd");
-    const RunResult run =
-        parlora.Run({"--user-dict", fresh, "merge", source, "--mode", "take-source", "--run"});
-    EXPECT_EQ(run.status, 1) << run.out << run.err;
-    EXPECT_TRUE(Says(run.out, "  Haus: its entry in the source dictionary is damaged")) << run.out;
-    EXPECT_TRUE(Says(run.out, "Your dictionary holds 1 entries")) << run.out;
-    EXPECT_TRUE(Says(parlora.Run({"--user-dict", fresh, "look", "Baum"}).out, "tree"));
-  }
 }
 
 // Bank with a noun sense that reads and an adjective sense whose translations text is
@@ -312,6 +429,93 @@ TEST(ParloraDamagedEntry, ADamagedTargetLemmaIndexRefusesTheStore) {
       EXPECT_FALSE(Says(look.out, "etc.")) << look.out;
     }
   }
+}
+
+// An empty target-lemma index names no part and hides none: a store into it loses nothing.
+// The import of a headword translated "etc." and an untouched Save of usw go through, and the
+// index then names the parts.
+TEST(ParloraDamagedEntry, AnEmptyTargetLemmaIndexTakesTheStore) {
+  const ParloraRunner parlora;
+  const std::string dict = DictionaryWithADamagedTargetIndex(parlora, {"an empty text", "x''"});
+  ASSERT_FALSE(dict.empty());
+  std::ofstream(parlora.Path("more.txt"), std::ios::binary) << "uam@@@etc.@@@adv\n";
+  const RunResult run =
+      parlora.Run({"import", parlora.Path("more.txt"), "--dict", parlora.Path("mine"), "--run"});
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_TRUE(Says(parlora.Run({"--user-dict", dict, "look", "uam"}).out, "etc."));
+  const RunResult save =
+      parlora.Run({"--user-dict", dict, "--ui", "en", "edit", "usw"}, "click 1\nok\n");
+  EXPECT_EQ(save.status, 0) << save.out << save.err;
+  EXPECT_TRUE(Says(save.out, "Saved.")) << save.out;
+  EXPECT_NE(Rows(dict, "SELECT hex(idx) FROM target"), "\n");
+}
+
+// A file cut inside its last page (a copy or a disk that stopped midway) is damaged as a
+// whole: every reader and every writer refuses it, and it stays as it was.
+TEST(ParloraDamagedEntry, AFileCutInsideAPageIsRefusedEverywhere) {
+  const ParloraRunner parlora;
+  const std::string dict = parloratest::ImportIntoMine(parlora, kEntries);
+  ASSERT_FALSE(dict.empty());
+  const auto size = std::filesystem::file_size(dict);
+  ASSERT_GT(size, 4096u);
+  std::filesystem::resize_file(dict, size - 1000);
+  const std::string cut = parloratest::ReadFile(dict);
+  std::ofstream(parlora.Path("more.txt"), std::ios::binary) << "Zaun@@@railing@@@n\n";
+  std::ofstream(parlora.Path("other.txt"), std::ios::binary) << "Knauf@@@knob@@@n\n";
+  ASSERT_EQ(
+      parlora.Run({"import", parlora.Path("other.txt"), "--dict", parlora.Path("other"), "--run"})
+          .status,
+      0);
+  const std::vector<std::vector<std::string>> runs = {
+      {"--user-dict", dict, "look", "Zaun"},
+      {"--user-dict", dict, "xml", "Zaun"},
+      {"--user-dict", dict, "words", "Zaun"},
+      {"--user-dict", dict, "list", "Zaun", "--count", "2"},
+      {"--user-dict", dict, "edit", "Zaun"},
+      {"--user-dict", dict, "--ui", "en", "edit", "Zaun"},
+      {"--user-dict", dict, "export", "--xml", parlora.Path("o.xml")},
+      {"--user-dict", dict, "export", "--dic", parlora.Path("o.dic")},
+      {"--user-dict", dict, "export", "--wordlist", parlora.Path("o.txt")},
+      {"--user-dict", dict, "export", "--dialect", "plain", "Zaun", "--out", parlora.Path("o.p")},
+      {"import", parlora.Path("more.txt"), "--dict", parlora.Path("mine"), "--run"},
+      {"merge", dict, "--mode", "take-source", "--run"},
+      {"--user-dict", dict, "merge", parlora.Path("other.de"), "--mode", "take-source", "--run"},
+  };
+  for (const std::vector<std::string>& args : runs) {
+    SCOPED_TRACE(args[args.size() > 3 ? 2 : 0] + " " + args[args.size() > 3 ? 3 : 1]);
+    const RunResult run = parlora.Run(args, "click 1\nok\n");
+    EXPECT_NE(run.status, 0) << run.out << run.err;
+    EXPECT_TRUE(parloratest::ReadFile(dict) == cut) << "the file changed";
+  }
+  const std::vector<std::string> taken = parloratest::StoredHeadwords(parlora.Path("user.lxd"));
+  EXPECT_EQ(std::count(taken.begin(), taken.end(), "Zaun"), 0);
+}
+
+// A source entry whose sense lost its translations is not taken over the person's entry by
+// an unattended merge: a store deletes a sense without translations, so taking it would
+// delete the person's Haus. Both stay as they are, and the headword is named.
+TEST(ParloraDamagedEntry, AMergeTakesNoSenseWithoutTranslationsOverTheTarget) {
+  const ParloraRunner parlora;
+  const std::string source = DictionaryWithADamagedEntry(
+      parlora, {"a sense without translations",
+                "DELETE FROM transfer WHERE instr(CAST(parts AS TEXT), '#house')"});
+  std::ofstream(parlora.Path("mine.txt"), std::ios::binary) << "Haus@@@dwelling@@@n\n";
+  ASSERT_EQ(
+      parlora.Run({"import", parlora.Path("mine.txt"), "--dict", parlora.Path("own"), "--run"})
+          .status,
+      0);
+  const std::string own = parlora.Path("own.de");
+  const std::vector<std::string> before = parloratest::StoredRows(own);
+  const RunResult run =
+      parlora.Run({"--user-dict", own, "merge", source, "--mode", "take-source", "--run"});
+  EXPECT_EQ(run.status, 1) << run.out << run.err;
+  EXPECT_TRUE(Says(run.out,
+                   "  Haus: a sense of its entry in the source dictionary has no "
+                   "translations"))
+      << run.out;
+  EXPECT_TRUE(KeepsEveryRow(before, parloratest::StoredRows(own)));
+  EXPECT_TRUE(Says(parlora.Run({"--user-dict", own, "look", "Haus"}).out, "dwelling"));
+  EXPECT_TRUE(Says(parlora.Run({"--user-dict", own, "look", "Baum"}).out, "tree"));
 }
 
 TEST(ParloraDamagedEntry, EditOpensNoDialog) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "parlorarun.h"
@@ -20,16 +21,18 @@ constexpr char kDamaged[] =
     "The dictionary's numbering is damaged: the entry cannot be saved, and trying again will "
     "not help.\nbuttons: 1 ok (empty line: ok)\n";
 
-// The transfer counter of the dictionary's system record (int 3).
-int TransferCounter(const std::string& path) {
+// A counter of the dictionary's system record (int 2: source parts, int 3: transfers).
+int Counter(const std::string& path, int index) {
   long h = 0;
   int record[LEX_SYSTEM_INTS] = {};
   EXPECT_EQ(LexCreateSession(&h), 0);
   EXPECT_EQ(LexAttachDictionary(h, 0, path.c_str(), LEX_OPEN_READ), 0);
   EXPECT_EQ(DictGetSystemStructEx(h, 0, record), 0);
   LexCloseSession(h);
-  return record[3];
+  return record[index];
 }
+
+int TransferCounter(const std::string& path) { return Counter(path, 3); }
 
 // The transfer texts of the file, in the order of their numbers.
 std::string TransferTexts(const std::string& path) {
@@ -98,6 +101,26 @@ TEST(ParloraDamagedNumbering, SavingSaysSoOffersNoRetryAndStoresNothing) {
   EXPECT_NE(TransferTexts(dict).find(haus), std::string::npos) << TransferTexts(dict);
   const RunResult look = parlora.Run({"--user-dict", dict, "look", "Baum"});
   EXPECT_EQ(look.out.find("timber"), std::string::npos) << look.out;
+}
+
+// A sense description left under the number the source-part counter hands out next (a
+// deletion that took the sense's parts but not its description, or a counter set back): the
+// new sense would draw that number and show the description as its own. The store says the
+// numbering is damaged and leaves the description alone.
+TEST(ParloraDamagedNumbering, ALeftoverSenseDescriptionIsNotTakenOver) {
+  const ParloraRunner parlora;
+  const std::string dict = parloratest::ImportIntoMine(parlora, "Baum@@@tree\nHaus@@@house\n");
+  ASSERT_FALSE(dict.empty());
+  const int next = Counter(dict, 2);
+  ASSERT_EQ(parloratest::ExecOnDictionaryFile(
+                dict, "INSERT INTO sdesc(key, num, text) VALUES(CAST('haus' AS BLOB), " +
+                          std::to_string(next) + ", CAST('ghostly' AS BLOB))"),
+            "");
+  std::ofstream(parlora.Path("more.txt"), std::ios::binary) << "Haus@@@homely@@@adj\n";
+  parlora.Run({"import", parlora.Path("more.txt"), "--dict", parlora.Path("mine"), "--run"});
+  const RunResult look = parlora.Run({"--user-dict", dict, "look", "Haus"});
+  EXPECT_EQ(look.out.find("ghostly"), std::string::npos) << look.out;
+  EXPECT_NE(look.out.find("house"), std::string::npos) << look.out;
 }
 
 }  // namespace

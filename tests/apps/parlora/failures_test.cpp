@@ -211,26 +211,26 @@ TEST(ParloraOutputFiles, EntriesTheXmlExportLeftOutAreNamedAndFailTheRun) {
   EXPECT_FALSE(Mentions(xml, "Haus")) << xml;
 }
 
-// The xml command names an entry it could not write as XML and fails, on the terminal and
-// into a file alike; the other words are still written.
+// The xml command names an entry it could not write as XML (here: a description holding a
+// control byte, which reads as damage) and fails, on the terminal and into a file alike; the
+// other words are still written.
 TEST(ParloraOutputFiles, EntriesTheXmlCommandLeftOutAreNamedAndFailTheRun) {
   const ParloraRunner parlora;
   DictionaryWithAControlByteInADescription(parlora);
   const std::string user = parlora.Path("mine.de");
   const RunResult alone = parlora.Run({"--user-dict", user, "xml", "Haus"});
   EXPECT_EQ(alone.status, 1);
-  EXPECT_TRUE(Mentions(alone.err, "the entry of \"Haus\" could not be written as XML"))
-      << alone.err;
+  EXPECT_TRUE(Mentions(alone.err, "the entry of \"Haus\" is damaged")) << alone.err;
 
   const RunResult both = parlora.Run({"--user-dict", user, "xml", "Haus", "Baum"});
   EXPECT_EQ(both.status, 1);
   EXPECT_TRUE(Mentions(both.out, "<sourcelemma>Baum</sourcelemma>")) << both.out;
-  EXPECT_TRUE(Mentions(both.err, "\"Haus\" could not be written as XML")) << both.err;
+  EXPECT_TRUE(Mentions(both.err, "\"Haus\" is damaged")) << both.err;
 
   const RunResult toFile =
       parlora.Run({"--user-dict", user, "xml", "Haus", "--out", parlora.Path("out.xml")});
   EXPECT_EQ(toFile.status, 1);
-  EXPECT_TRUE(Mentions(toFile.err, "\"Haus\" could not be written as XML")) << toFile.err;
+  EXPECT_TRUE(Mentions(toFile.err, "\"Haus\" is damaged")) << toFile.err;
   EXPECT_FALSE(Mentions(toFile.out, "Appended")) << toFile.out;
 }
 

@@ -104,7 +104,7 @@ TEST(ParloraNearestWords, AWordHeldUnderADamagedIndexIsNamedDamaged) {
       const char* says;
     } kCommands[] = {{"look", "the entry of \"Zwirbl\" is damaged"},
                      {"words", "the entry of \"Zwirbl\" is damaged"},
-                     {"xml", "the entry of \"Zwirbl\" could not be written as XML"}};
+                     {"xml", "the entry of \"Zwirbl\" is damaged"}};
     for (const auto& c : kCommands) {
       SCOPED_TRACE(c.command);
       const RunResult run = parlora.Run({"--user-dict", dict, c.command, "Zwirbl"});

@@ -86,4 +86,24 @@ std::vector<std::string> StoredTransfers(const std::string& path) {
   return Blobs(path, "SELECT parts FROM transfer");
 }
 
+std::vector<std::string> StoredRows(const std::string& path) {
+  std::vector<std::string> rows;
+  for (const std::string& table :
+       Blobs(path,
+             "SELECT CAST(name AS BLOB) FROM sqlite_master WHERE type = 'table' AND "
+             "name NOT IN ('sysrec', 'lexmeta') AND name NOT LIKE 'sqlite%'")) {
+    // Each row as one text: hex of every column, joined by the table's name.
+    std::vector<std::string> columns;
+    for (const std::string& column :
+         Blobs(path, ("SELECT CAST(name AS BLOB) FROM pragma_table_info('" + table + "')").c_str()))
+      columns.push_back("hex(\"" + column + "\")");
+    std::string select = "SELECT CAST('" + table + ":' ";
+    for (const std::string& column : columns) select += "|| ' ' || " + column;
+    select += " AS BLOB) FROM \"" + table + "\"";
+    for (std::string& row : Blobs(path, select.c_str())) rows.push_back(std::move(row));
+  }
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
 }  // namespace parloratest

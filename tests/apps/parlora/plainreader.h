@@ -25,5 +25,9 @@ std::vector<std::string> UnrootedAreas(const std::vector<StoredArea>& areas);
 std::vector<std::string> StoredHeadwords(const std::string& path);
 // The raw transfer records (one per translation), as SQLite hands them out.
 std::vector<std::string> StoredTransfers(const std::string& path);
+// Every row of the file's entry tables (all but the system record and the file's own
+// settings), each as its table's name and its columns in hex, sorted: what a change to any
+// entry shows in.
+std::vector<std::string> StoredRows(const std::string& path);
 
 }  // namespace parloratest

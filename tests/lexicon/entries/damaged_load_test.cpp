@@ -119,8 +119,13 @@ TEST_F(DamagedLoadTest, SourceWordsAreReadPastDamagedTranslations) {
 TEST_F(DamagedLoadTest, TwoHundredFiftySixTranslationsAreReadWhole) {
   MakerScope maker;
   PutBank();
+  // Each record with a number of its own: a number two records carry is damage.
   std::string records;
-  for (int i = 0; i < 255; ++i) records += "||" + kExtraRecord;
+  for (int i = 0; i < 255; ++i) {
+    std::string record = kExtraRecord;
+    record.replace(record.find("'999'"), 5, "'" + std::to_string(1000 + i) + "'");
+    records += "||" + record;
+  }
   Damage("UPDATE transfer SET parts=parts" + records + " WHERE num=101");
   CLemma lemma(kGermanFrench, const_cast<char*>("Bank"));
   ASSERT_EQ(lemma.Load(0), 0);
@@ -243,6 +248,9 @@ TEST_F(DamagedLoadTest, ManyTranslationsTakeNoMoreStatementsThanTwo) {
   };
   put("Zwei", 100, 2);
   put("Vierzig", 200, 40);
+  // The numbers of all stored translations are read once, at the first load, to tell a
+  // number two records carry.
+  CLemma(kGermanFrench, const_cast<char*>("Zwei")).Load(0);
   const auto statements = [&](const char* headword) {
     const unsigned long long before = lexstore::StatementsStartedForTesting(handle_, 0);
     CLemma lemma(kGermanFrench, const_cast<char*>(headword));

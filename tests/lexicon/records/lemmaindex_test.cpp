@@ -128,4 +128,25 @@ TEST(IndexEntries, AppendAndRemoveKeepSeparatorsRight) {
   EXPECT_EQ(text, "4000000000" + R + "Bank" + F + "3");
 }
 
+// A target-lemma index is damaged when a store that extends or shortens it would bury
+// something; an empty one names nothing and hides nothing.
+TEST(TargetLemmaIndexDamaged, JudgesWhatAStoreWouldBury) {
+  const struct {
+    std::string text;
+    bool damaged;
+  } cases[] = {
+      {"", false},
+      {"5", false},
+      {"5" + R + "7", false},
+      {"0", true},
+      {"5" + R, true},
+      {R + "5", true},
+      {"5" + R + "5", true},
+      {"05", true},
+      {"12", true},  // not handed out yet
+      {std::string(2048, '5'), true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TargetLemmaIndexDamaged(c.text, 10), c.damaged) << c.text;
+}
+
 }  // namespace

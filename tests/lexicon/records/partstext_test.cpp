@@ -197,6 +197,11 @@ TEST(ReadSourceParts, MarksRecordsNoWriterStoresAsDamaged) {
                         "b"),
        true},
       {"DEL in a field", SourceRecordText(7, "a\x7F"), true},
+      {"a field separator inside a quoted word (a twelfth field)",
+       SourceRecordText(7, "'ha\x01us'"), true},
+      {"a record separator inside a quoted word", SourceRecordText(7, "'ha\x02us'"), true},
+      {"a record separator inside the number", SourceRecordText(7, "a") + R + "1" + R + "2", true},
+      {"a record of ten fields", Join({"7", "a", "3", "", "", "", "", "", "", "1"}, F), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -668,6 +673,18 @@ TEST(ReadTransferParts, AnswersDamagedForRecordsNoWriterStores) {
       {"a damaged record after a whole one",
        TransferRecordText("20#a") + R + Join({"b", wide, "", "", "", "", "", "", "", "21#b"}, F),
        kPartsDamagedRecord},
+      {"a record separator inside a target",
+       "'phy" + R + Join({"sician'", "", "", "", "", "", "", "", "", "20#physician", "1"}, F),
+       kPartsDamagedRecord},
+      {"a record separator inside the sequence",
+       TransferRecordText("20#a", "", "1") + R + "2" + R + TransferRecordText("21#b"),
+       kPartsDamagedRecord},
+      {"a record without its number field", Join({"t", "", "", "", "", "", "", "", ""}, F),
+       kPartsDamagedRecord},
+      {"a number beyond the int range",
+       TransferRecordText("99999999999#t") + R + TransferRecordText("20#a"), kPartsDamagedRecord},
+      {"a number below the int range",
+       TransferRecordText("-99999999999#t") + R + TransferRecordText("20#a"), kPartsDamagedRecord},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
