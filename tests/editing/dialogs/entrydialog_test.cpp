@@ -372,7 +372,8 @@ TEST_P(EntryDialog, AFailingStoreAsksRetryAndASecondAttemptSucceeds) {
   EXPECT_EQ(dlg->DoModal(), IDOK);
   ui.SetResponder(nullptr);
   EXPECT_EQ(asked, 1);
-  EXPECT_EQ(ui.MessageBoxes().back().text, Message(309));
+  // The store met the other user's lock: the box says the entry is being edited.
+  EXPECT_EQ(ui.MessageBoxes().back().text, Message(455));
   EXPECT_EQ(ui.MessageBoxes().back().type, static_cast<UINT>(MB_ICONERROR | MB_RETRYCANCEL));
 }
 
@@ -386,11 +387,11 @@ TEST_P(EntryDialog, CancellingTheRetryEndsWithCancel) {
     Notify(p, control, FieldId(control, "1.1. "), richtext::TXN_FIELDCLICKED);
     p.ThenMessageBox(IDYES).Click(D::kDeleteTranslation);
     LockEntry(other, "Haus");
-    p.ThenMessageBox(IDRETRY, Message(309)).ThenMessageBox(IDCANCEL, Message(309)).Click(IDOK);
+    p.ThenMessageBox(IDRETRY, Message(455)).ThenMessageBox(IDCANCEL, Message(455)).Click(IDOK);
   });
   EXPECT_EQ(dlg->DoModal(), IDCANCEL);
   ASSERT_EQ(ui.MessageBoxes().size(), 3u);
-  EXPECT_EQ(ui.MessageBoxes()[1].text, Message(309));
+  EXPECT_EQ(ui.MessageBoxes()[1].text, Message(455));
   EXPECT_EQ(dlg->GetHeadword(), "Haus");
 }
 
