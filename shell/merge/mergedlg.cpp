@@ -30,6 +30,7 @@ constexpr UINT kEmpty = 338;
 constexpr UINT kNotValid = 316;
 constexpr UINT kDuplicateArea = 413;
 constexpr UINT kInvalidName = 334;
+constexpr UINT kAreasBusy = 741;  // another program's write held the dictionary
 constexpr int kMergeEntryTemplate = 455;
 
 const char* const kCompareItemsDe[] = {"Allen Wörterbüchern", "Benutzerwörterbuch",
@@ -271,9 +272,12 @@ bool CMergeDlg::TransferSubjectAreas() {
                         source.list->records[i], m_English);
   // The entries are merged under the keys this transfer made: when it does not commit, the
   // merge stops.
-  const bool committed = DictChangeSGList(handle, 0, asRead.list, active.list) == LEX_OK &&
-                         DictEndTransaction(handle, 0) == LEX_OK;
+  const int changed = DictChangeSGList(handle, 0, asRead.list, active.list);
+  const bool committed = changed == LEX_OK && DictEndTransaction(handle, 0) == LEX_OK;
   if (!committed) DictAbortTransaction(handle, 0);
+  // Another program's write held the dictionary past the wait: the person hears that, not
+  // only that the merge did not start.
+  if (changed == LEX_BUSY) ShowMessageEx(m_hWnd, kAreasBusy + m_StringOffset, MB_ICONERROR);
   ReloadGlobalSGList(handle);
   // Another session may remove an area before an entry naming it is stored: each entry's
   // write makes again from this list what it names and the target lacks then.

@@ -123,5 +123,24 @@ TEST(BusyDictionary, ARenameOntoAnEntryAnotherUserEditsSaysItIsBeingEdited) {
   EXPECT_NE(look.out.find("house"), std::string::npos) << look.out;
 }
 
+// The merge's first write, the source's subject areas into yours, says so too.
+TEST(BusyDictionary, AMergeWhoseAreasWaitedOnAnotherProgramsWriteSaysSo) {
+  ParloraRunner runner;
+  const std::string dict = ImportIntoMine(runner, "Alt@@@old@@@n@@@@@@@@@\n");
+  ASSERT_FALSE(dict.empty());
+  std::ofstream(runner.Path("other.txt"), std::ios::binary) << "Mg@@@merged@@@n@@@Herkunft@@@@@@\n";
+  const RunResult made =
+      runner.Run({"import", runner.Path("other.txt"), "--dict", runner.Path("other"), "--run"});
+  ASSERT_EQ(made.status, 0) << made.err;
+  HeldWrite other(dict);
+  ASSERT_TRUE(other.Held());
+  const RunResult run =
+      runner.Run({"--user-dict", dict, "merge", runner.Path("other.de"), "--run"});
+  other.Release();
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.out.find("von einem anderen Programm geschrieben"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("the merge did not start"), std::string::npos) << run.err;
+}
+
 }  // namespace
 }  // namespace parloratest

@@ -134,6 +134,9 @@ struct Reports {
   std::set<std::string> areasAdded;    // shown in the dialog once added
   std::set<std::string> areasRemoved;  // every area a removal was asked for
   std::set<std::string> areasRemovedSaved;
+  // Areas that imports (their lines or their default) and merges name, whose removal was
+  // asked for: a later store may make them again.
+  std::set<std::string> namedAreasRemoved;
   bool demoCopySaved = false;
   std::map<std::string, int> counts;  // what each kind of change was told, for the summary
   std::vector<std::string> problems;
@@ -250,7 +253,8 @@ class ManyUsers {
         case 0:
           break;
         case 1:
-          t.area = "Musik";
+          // The default area of the other importer's runs, made again where it was removed.
+          t.area = round % 2 == 0 ? "Musik" : "Vorgabe";
           break;
         case 2:
           t.area = "Neu" + std::to_string(round);  // both importers make it this round
@@ -263,19 +267,33 @@ class ManyUsers {
     }
     std::ofstream(own + "/list.txt", std::ios::binary) << list;
     std::filesystem::remove(own + "/list.prt");
-    const std::vector<std::string> args = {"--user-dict",     own + "/user.lxd", "import",
-                                           own + "/list.txt", "--dict",          Path("shared"),
-                                           "--protocol",      own + "/list.prt", "--run"};
+    std::vector<std::string> args = {"--user-dict",     own + "/user.lxd", "import",
+                                     own + "/list.txt", "--dict",          Path("shared"),
+                                     "--protocol",      own + "/list.prt", "--run"};
+    // Every other run of the second importer gives its lines without an area a default
+    // area, which the tree workers remove now and then.
+    const bool withDefault = worker == 1 && round % 2 == 1;
+    if (withDefault) {
+      args.insert(args.end(), {"--subject-areas", "Vorgabe"});
+      for (Translation& t : lines)
+        if (t.area.empty()) t.area = "Vorgabe";
+    }
     if (round % 3 == 2) {
       // Killed in the middle of its stores: what its log called stored must hold.
       Interactive run(args, own, own + "/config");
-      AwaitFileText(own + "/list.prt", "gespeichert-");
+      AwaitFileText(own + "/list.prt", "gespeichert-", run);
       run.Kill();
       reports_.Count("imports killed");
     } else {
       int status = 0;
       Run(worker, args, "", &status);
-      if (status != 0 && status != 1)
+      // A default area removed just before the run is no row of its tree: nothing is
+      // imported, and the run says so.
+      const bool noDefault =
+          withDefault && status == 2 &&
+          ReadFile(own + "/err.txt").find("no subject area is named") != std::string::npos;
+      if (noDefault) reports_.Count("imports without their default area");
+      if (status != 0 && status != 1 && !noDefault)
         reports_.Problem("import of worker " + std::to_string(worker) + " ended " +
                          std::to_string(status));
     }
@@ -458,12 +476,26 @@ class ManyUsers {
       }
     }
     if (round % 3 == 1) lastAdded_[static_cast<std::size_t>(worker)] = added;
+    // Now and then an area imports and merges name goes as well: the importers' new area
+    // of the round before, the merge source's area or the second importer's default area.
+    std::string named;
+    if (round % 3 == 0 && round > 0) {
+      named = worker == kTreeWorkers[0] ? "Neu" + std::to_string(round - 1)
+              : round % 2 == 0          ? std::string("Quelle0")
+                                        : std::string("Vorgabe");
+      reports_.Note([&](Reports& r) { r.namedAreasRemoved.insert(named); });
+      edit->EscapeTo(kTranslationPrompt);
+      if (!(Lists(*edit, named) && Choose(*edit, named) &&
+            edit->Act("click 1328") == kTranslationPrompt && !Lists(*edit, named)))
+        named.clear();
+    }
     edit->EscapeTo(kTranslationPrompt);
     if (edit->Act("click 1") == kEntryPrompt) Save(*edit);
     edit->EscapeTo("");
     if (edit->Output().find("Saved.") == std::string::npos)
       return reports_.Count("tree changes not saved");
     reports_.Count(kind);
+    if (!named.empty()) reports_.Count("areas named by imports and merges removed");
     if (!told.empty()) reports_.Note([&](Reports& r) { r.areasRemovedSaved.insert(told); });
   }
 
@@ -597,10 +629,12 @@ class ManyUsers {
     reports_.Count("translations renamed");
   }
 
-  // Looks at a file until it holds text; gives up after a minute (a run that ended early).
-  static void AwaitFileText(const std::string& path, const std::string& text) {
+  // Looks at a file until it holds text; gives up when the run ended first (a default
+  // area removed before it started), or after a minute.
+  static void AwaitFileText(const std::string& path, const std::string& text,
+                            const Interactive& run) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (ReadFile(path).find(text) == std::string::npos &&
+    while (ReadFile(path).find(text) == std::string::npos && run.Running() &&
            std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
@@ -647,6 +681,7 @@ std::string FirstList(Reports& reports, int rounds) {
     for (int k = 0; k < 3; ++k)
       add({Headword(h), "s" + std::to_string(h) + "x" + std::to_string(k), k == 1 ? "Musik" : ""});
   for (int r = 0; r < rounds; ++r) add({WholeEntry(r), WholeEntryText(r), ""});
+  add({"Vorg", "v0", "Vorgabe"});
   for (const int w : kTreeWorkers)
     for (int k = 0; k < 3; ++k)
       first += TreeEntry(w) + "@@@b" + std::to_string(w) + "x" + std::to_string(k) + "@@@n@@@" +
@@ -714,7 +749,7 @@ void RunManyUsers() {
   for (int h = 0; h < Headwords(); ++h)
     held[Headword(h)] = ShownTranslations(
         users.Run(9, {"--user-dict", users.Shared(), "edit", Headword(h)}, "escape\n"));
-  for (const char* merged : {"Mg0", "Mg1"})
+  for (const char* merged : {"Mg0", "Mg1", "Vorg"})
     held[merged] = ShownTranslations(
         users.Run(9, {"--user-dict", users.Shared(), "edit", merged}, "escape\n"));
   for (int r = 0; r < rounds; ++r)
@@ -757,9 +792,12 @@ void RunManyUsers() {
     }
     ++kept;
     ASSERT_NE(found, translations.end()) << t.headword << ": " << t.text << " was reported stored";
-    EXPECT_EQ(found->areas, t.area) << t.headword << ": " << t.text;
     const auto stored = record(t.text);
     ASSERT_NE(stored, transfers.end()) << t.text << " is not stored";
+    // An area whose removal was asked for after the store may be gone from the list while
+    // the translation still names its key.
+    if (reports.namedAreasRemoved.count(t.area) != 0) continue;
+    EXPECT_EQ(found->areas, t.area) << t.headword << ": " << t.text;
     if (!t.area.empty()) {
       ASSERT_EQ(keyOf.count(t.area), 1u) << t.area << " of " << t.text << " is not in the list";
       EXPECT_EQ(stored->count(keyOf[t.area]), 1u) << t.text << " is stored without " << t.area;
@@ -807,6 +845,7 @@ void RunManyUsers() {
       {"areas removed", rounds >= 6 ? 1 : 0},
       {"saves of the long session", 1},
       {"exports checked", rounds},
+      {"areas named by imports and merges removed", rounds >= 6 ? 1 : 0},
   };
   for (const auto& [what, count] : least) EXPECT_GE(reports.counts[what], count) << what;
 

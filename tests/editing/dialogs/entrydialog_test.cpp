@@ -372,6 +372,7 @@ TEST_P(EntryDialog, AFailingStoreAsksRetryAndASecondAttemptSucceeds) {
   EXPECT_EQ(dlg->DoModal(), IDOK);
   ui.SetResponder(nullptr);
   EXPECT_EQ(asked, 1);
+  // The store met the other user's lock: the box says the entry is being edited.
   EXPECT_EQ(ui.MessageBoxes().back().text, Message(455));
   EXPECT_EQ(ui.MessageBoxes().back().type, static_cast<UINT>(MB_ICONERROR | MB_RETRYCANCEL));
 }
