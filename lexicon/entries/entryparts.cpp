@@ -83,6 +83,30 @@ bool IsOtherHeadwordsPart(long handle, int d, const sourcepart& part, const CStr
   return false;
 }
 
+// Whether the part's stored display form is the headword's (cut to the field as a writer
+// cuts it). Many parts store none: they name no headword.
+bool NamesHeadword(const sourcepart& part, const CString& headword) {
+  const std::size_t width = sizeof part.displayForm - 1;
+  const std::string_view shown(part.displayForm, ::strnlen(part.displayForm, width));
+  if (shown.empty()) return false;
+  const std::string_view name(headword.GetString(), static_cast<std::size_t>(headword.GetLength()));
+  return shown.size() == width ? name.substr(0, width) == shown : name == shown;
+}
+
+// The parts of the key that name the headword although the index does not list them: a
+// store writing a new index would leave them out of it for good. An older deletion leaves
+// index entries naming nothing, never parts that no index names.
+int UnreachedParts(const sourcepart* records, int count, std::span<const int> listed,
+                   const CString& headword) {
+  int unreached = 0;
+  for (int k = 0; k < count; ++k) {
+    if (std::find(listed.begin(), listed.end(), records[k].number) == listed.end() &&
+        NamesHeadword(records[k], headword))
+      ++unreached;
+  }
+  return unreached;
+}
+
 }  // namespace
 
 EntryParts ReadEntryParts(long handle, int d, const CString& headword, const char* indexText,
@@ -126,6 +150,9 @@ EntryParts ReadEntryParts(long handle, int d, const CString& headword, const cha
       read.unreadable += listedCount;
       continue;
     }
+    // A part of this headword that the index does not reach (it names another number, or
+    // the number is gone) is hidden: the entry is damaged, so that no store buries it.
+    if (d != LEX_DICT_SYSTEM) read.unreadable += UnreachedParts(records, count, numbers, headword);
     SetWordAndLex(records, key, d, count);
     std::size_t keyPlace = std::string_view::npos;
     for (const int number : numbers) {
@@ -153,6 +180,37 @@ EntryParts ReadEntryParts(long handle, int d, const CString& headword, const cha
       parts.push_back(p);
     }
     keyPlaces.resize(parts.size(), keyPlace);
+  }
+  // The keys a writer files the headword's parts under (the headword lower-cased; a proper
+  // name's as it is) that the index does not name: a part there naming the headword is hidden
+  // as well (the index is empty or names keys that hold nothing of it). One keyed read each,
+  // and none when the index names them.
+  if (d != LEX_DICT_SYSTEM && !headword.IsEmpty() &&
+      headword.GetLength() < static_cast<int>(sizeof(sourcepart::key))) {
+    CString lower = headword;
+    lower.MakeLower();
+    std::vector<CString> own = {lower};
+    if (lower != headword) own.push_back(headword);
+    for (const CString& key : own) {
+      bool named = false;
+      for (int i = 0; i < records.Count() && !named; ++i) named = key == records.Key(i);
+      if (named) continue;
+      scratch.text[0] = '\0';
+      if (DictGetSourcePartsChar(handle, d, LEX_MODE_EXACT, key.GetString(), scratch.text.get(),
+                                 0) != 0)
+        continue;
+      scratch.text[kSourcePartsTextSize - 1] = '\0';
+      int count = 0;
+      bool damaged = false;
+      sourcepart* stored = ReadSourceParts(scratch.records.release(), scratch.capacity, count,
+                                           scratch.text.get(), 0, nullptr, &damaged);
+      scratch.records.reset(stored);
+      if (stored == nullptr) {
+        scratch.capacity = 0;
+        continue;
+      }
+      read.unreadable += UnreachedParts(stored, count, {}, headword);
+    }
   }
   OrderByKeyPlace(parts, keyPlaces);
   for (std::size_t i = parts.size(); i-- > 0 && parts.size() > 1;) {

@@ -87,6 +87,14 @@ const DamageKind kDamages[] = {
      "UPDATE tdesc SET text = CAST('buil' || char(10) || 'ding' || char(1) AS BLOB)"},
     {"a sense description holding a record separator",
      "UPDATE sdesc SET text = CAST('Geb' || char(2) || 'aeude' AS BLOB)"},
+    {"an index naming a key that holds nothing",
+     "UPDATE lemma SET idx = CAST(replace(CAST(idx AS TEXT), 'haus' || char(1), 'hausx' || "
+     "char(1)) AS BLOB) WHERE CAST(headword AS BLOB) = CAST('Haus' AS BLOB)"},
+    {"an empty index",
+     "UPDATE lemma SET idx = x'' WHERE CAST(headword AS BLOB) = CAST('Haus' AS BLOB)"},
+    {"an index naming a number its key does not hold",
+     "UPDATE lemma SET idx = CAST(replace(CAST(idx AS TEXT), char(1), char(1) || '9') AS BLOB) "
+     "WHERE CAST(headword AS BLOB) = CAST('Haus' AS BLOB)"},
 };
 
 // The entries the damage is done to: Haus's first translation described, Arzt's filed under a

@@ -228,12 +228,49 @@ TEST_F(DamagedLoadTest, AnIndexNamingAnotherHeadwordsPartIsDamaged) {
   }
   // Baum's index lists the part no more: the display form alone is no damage.
   ASSERT_EQ(DictUpdateLemmaIndexes(handle_, 0, "Baum", LemmaIndexEntry("baum", 999).c_str()), 0);
-  std::string index = LemmaIndexEntry("Bank", 100) + R + LemmaIndexEntry("baum", 200);
+  // (Bank's own parts all listed: one the index left out would be hidden, which is damage.)
+  std::string index = LemmaIndexEntry("Bank", 100) + R + LemmaIndexEntry("Bank", 101) + R +
+                      LemmaIndexEntry("baum", 200);
   ASSERT_EQ(DictUpdateLemmaIndexes(handle_, 0, "Bank", index.c_str()), 0);
   CLemma lemma(kGermanFrench, const_cast<char*>("Bank"));
   EXPECT_EQ(lemma.Load(0), 0);
   EXPECT_EQ(lemma.m_Unreadable, 0);
-  EXPECT_EQ(lemma.m_Senses.GetSize(), 2);
+  EXPECT_EQ(lemma.m_Senses.GetSize(), 3);
+}
+
+// A part of the headword (stored under its key, its display form naming it) that the index
+// does not reach is hidden: the load counts it as unreadable, so that no store writes an index
+// that buries it for good. An index entry naming a part that is gone, with nothing hidden, is
+// an older deletion's leftover: skipped and counted as dangling, no damage.
+TEST_F(DamagedLoadTest, AnIndexThatMissesAStoredPartOfTheHeadwordIsDamaged) {
+  MakerScope maker;
+  sourcepart haus = Part(100, "haus", 3, "", "2|n|0");
+  CopyField(haus.displayForm, "Haus");  // as the noun's writer stores it
+  PutParts(0, "Haus", {haus}, false);
+  PutTransfers(0, 100, {Transfer(500, "maison")});
+  const struct Case {
+    const char* name;
+    std::string index;
+    int unreadable;
+    int dangling;
+  } cases[] = {
+      {"an empty index", "", 1, 0},
+      {"a key that holds nothing", LemmaIndexEntry("hausx", 100), 1, 1},
+      {"a number the key does not hold", LemmaIndexEntry("haus", 9100), 1, 1},
+      {"a leftover beside the part", LemmaIndexEntry("haus", 100) + R + LemmaIndexEntry("haus", 99),
+       0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(DictUpdateLemmaIndexes(handle_, 0, "Haus", c.index.c_str()), 0);
+    CLemma lemma(kGermanFrench, const_cast<char*>("Haus"));
+    EXPECT_EQ(lemma.Load(0), c.unreadable > 0 ? LEX_E_FORMAT : 0);
+    EXPECT_EQ(lemma.m_Unreadable, c.unreadable);
+    EXPECT_EQ(lemma.m_DanglingEntries, c.dangling);
+    EXPECT_EQ(lemma.m_Senses.GetSize(), c.unreadable > 0 ? 0 : 1);
+    CLemma judged(kGermanFrench, const_cast<char*>("Haus"));
+    EXPECT_EQ(judged.ReadsDamaged(0), c.unreadable > 0);
+  }
 }
 
 // An entry's load asks the dictionary as often for forty translations as for two.
