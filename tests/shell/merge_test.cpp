@@ -53,8 +53,9 @@ TEST_F(MergeTest, ModeTwelveReplacesExistingAndCopiesNewEntries) {
   EXPECT_EQ(Snapshot(kSystem, {"Haus"}), systemBefore);
 }
 
-// A source headword whose record names a part that is not there loads without a sense:
-// taking it would leave your entry empty. It is skipped and named; the walk goes on.
+// A source headword whose index names a key that holds nothing, while its part is stored
+// under its own key, is damaged (the index hides the part): taking it would leave your entry
+// empty. It is skipped and named as damaged; the walk goes on.
 TEST_F(MergeTest, ASourceEntryThatDoesNotLoadLeavesYoursAsItWas) {
   Store(kActive, "Haus", kNoun, {"house"});
   const std::string source = MakeSource(
@@ -81,7 +82,7 @@ TEST_F(MergeTest, ASourceEntryThatDoesNotLoadLeavesYoursAsItWas) {
   EXPECT_EQ(Fingerprint(kActive, "Katze"), "1:cat; ");
   EXPECT_EQ(
       skipped,
-      (std::vector<SkippedHeadword>{{CString("Haus"), SkippedHeadword::Reason::SourceNotLoaded}}));
+      (std::vector<SkippedHeadword>{{CString("Haus"), SkippedHeadword::Reason::SourceDamaged}}));
 }
 
 // A source entry with a sense whose translations cannot be read whole (a line feed with
