@@ -1,7 +1,7 @@
 // Changes of the subject-area tree made in a translation's dialog are stored as they are
 // made: a Cancel of the entry after one says they were saved; and an area removed while
 // translations of other entries name it is shown by no reader (look, xml, the word-list
-// export, the entry dialog), as the Save of such a translation stores it.
+// and XML exports, the entry dialog), as the Save of such a translation stores it.
 
 #include <gtest/gtest.h>
 
@@ -68,6 +68,7 @@ struct ReadersShow {
   std::string look;
   std::string xml;
   std::string wordlist;
+  std::string exportXml;
   std::string dialog;
 };
 
@@ -85,6 +86,10 @@ ReadersShow EveryReaderOfF(const ParloraRunner& runner, const std::string& dict,
   const RunResult exported = runner.Run({"--user-dict", dict, "export", "--wordlist", list});
   EXPECT_EQ(exported.status, 0) << exported.out << exported.err;
   shown.wordlist = ReadFile(list);
+  const std::string whole = runner.Path("export" + tag + ".xml");
+  const RunResult all = runner.Run({"--user-dict", dict, "export", "--xml", whole});
+  EXPECT_EQ(all.status, 0) << all.out << all.err;
+  shown.exportXml = ReadFile(whole);
   const RunResult dialog = runner.Run({"--user-dict", dict, "edit", "F"}, "escape\n");
   EXPECT_EQ(dialog.status, 0) << dialog.err;
   shown.dialog = dialog.out;
@@ -113,6 +118,7 @@ TEST(ParloraAreaChanges, AnAreaRemovedIsShownByNoReaderOfATranslationThatNamedIt
            {"look", &after.look},
            {"xml", &after.xml},
            {"export --wordlist", &after.wordlist},
+           {"export --xml", &after.exportXml},
            {"entry dialog", &after.dialog}}) {
     EXPECT_EQ(text->find("Zone"), std::string::npos) << reader << ":\n" << *text;
     EXPECT_NE(text->find("Bleibt"), std::string::npos) << reader << ":\n" << *text;
@@ -129,6 +135,7 @@ TEST(ParloraAreaChanges, AnAreaRemovedIsShownByNoReaderOfATranslationThatNamedIt
   EXPECT_EQ(stored.look, after.look);
   EXPECT_EQ(stored.xml, after.xml);
   EXPECT_EQ(stored.wordlist, after.wordlist);
+  EXPECT_EQ(stored.exportXml, after.exportXml);
   EXPECT_EQ(stored.dialog, after.dialog);
 }
 
