@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "editing/subjectareanames.h"
 #include "editing/filetext.h"
+#include "editing/subjectareanames.h"
 #include "editing/subjectareas.h"
 #include "editing/xmltext.h"
 #include "lexicon/records/collections.h"
@@ -120,8 +120,9 @@ void CEditWord::ExportTM(FILE* file, int isTarget) {
   const CString& description = m_pWord->m_Description;
   if (isTarget) {
     WriteFileText(file, "<target>\n");
-    const CString names = RefreshedSubjectAreaNames(*m_pWord);
-    if (m_pWord->m_SubjectAreas.GetSize() > 0) PutElement(file, "tsubjcode", names);
+    int shown = 0;
+    const CString names = RefreshedSubjectAreaNames(*m_pWord, &shown);
+    if (shown > 0) PutElement(file, "tsubjcode", names);
     CString lemma;
     CreateLemma("", 1, 0, lemma);
     PutElement(file, "trans", lemma);

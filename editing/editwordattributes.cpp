@@ -84,8 +84,9 @@ void CEditWord::RenderAttributes(CEntryTextView* sink, int flags, int sourceMask
   // 2. Subject areas. A target word without areas shows its label as the field that opens
   // the translation dialog.
   if (showAreas) {
-    const CString names = RefreshedSubjectAreaNames(*word);
-    const int count = word->m_SubjectAreas.GetSize();
+    // Only listed areas count: a word whose keys all lost their areas shows none.
+    int count = 0;
+    const CString names = RefreshedSubjectAreaNames(*word, &count);
     const bool areaField = target && editable;
     if (count > 0 || areaField) {
       sink->Text(",");

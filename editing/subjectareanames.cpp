@@ -2,12 +2,16 @@
 
 #include "lexicon/words/word.h"
 
-CString RefreshedSubjectAreaNames(CWord& word) {
+CString RefreshedSubjectAreaNames(CWord& word, int* shown) {
   word.RefreshSubjectAreaNames();
   CString names;
+  int count = 0;
   for (int i = 0; i < word.m_SubjectAreas.GetSize(); ++i) {
-    if (i > 0) names += ", ";
-    names += static_cast<const CWordSubjectArea*>(word.m_SubjectAreas[i])->m_Name;
+    const auto* area = static_cast<const CWordSubjectArea*>(word.m_SubjectAreas[i]);
+    if (!area->m_Listed) continue;  // a key the dictionaries no longer list
+    if (count++ > 0) names += ", ";
+    names += area->m_Name;
   }
+  if (shown != nullptr) *shown = count;
   return names;
 }

@@ -106,8 +106,9 @@ CString CEditWord::ExportTei(FILE* file, int isTarget) {
     return result;
   }
   EmitFileText(file, result, kTargetStart);
-  const CString names = RefreshedSubjectAreaNames(*m_pWord);
-  if (m_pWord->m_SubjectAreas.GetSize() > 0) {
+  int shown = 0;
+  const CString names = RefreshedSubjectAreaNames(*m_pWord, &shown);
+  if (shown > 0) {
     EmitFileText(file, result, Fill(kTargetAreas, {Escaped(names)}));
   }
   CString lemma;

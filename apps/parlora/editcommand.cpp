@@ -32,6 +32,8 @@
 #include "editing/editword.h"
 #include "editing/entrydamage.h"
 #include "editing/entrytextview.h"
+#include "editing/subjectareanames.h"
+#include "editing/subjectareas/areachangecommit.h"
 #include "lexicon/entries/lemma.h"
 #include "lexicon/words/word.h"
 #include "platform/classlib/cwnd.h"
@@ -88,8 +90,11 @@ bool IsEmptyField(int kind, CEditSense* sense, CEditTStruct* translation) {
                     : sense != nullptr     ? sense->m_pSourceEditWord
                                            : nullptr;
   if (word == nullptr || word->m_pWord == nullptr) return false;
-  return kind == kFieldSubjectAreas ? word->m_pWord->m_SubjectAreas.GetSize() == 0
-                                    : word->m_pWord->m_Description.IsEmpty();
+  if (kind == kFieldDescription) return word->m_pWord->m_Description.IsEmpty();
+  // Areas as the field shows them: a key whose area was removed shows none.
+  int shown = 0;
+  RefreshedSubjectAreaNames(*word->m_pWord, &shown);
+  return shown == 0;
 }
 
 // The host's window: the parent of the entry view and of the library's dialogs.
@@ -252,6 +257,9 @@ int EntryEditor::Run(const std::string& typed) {
     if (inDemoOnly && !CopyIntoUserDictionary(typed)) return 0;
     m_context.out << "Editing \"" << typed << "\" in your dictionary.\n";
     m_entry.reset();  // the dialog loads the entry itself
+    // Changes of the subject-area tree are stored as they are made, whatever becomes of the
+    // entry: a Cancel after one does not leave the person believing nothing was stored.
+    const long areaCommitsBefore = AreaChangesCommitted();
     if (!RunEntryDialog()) {
       // The copy was stored on its own; the entry's lock, held throughout, kept everyone
       // else off it, so taking it back leaves the dictionary as it was.
@@ -261,7 +269,11 @@ int EntryEditor::Run(const std::string& typed) {
           m_context.err << "parlora: the copy of \"" << ForTerminal(m_headword)
                         << "\" stays in your dictionary\n";
       }
-      m_context.out << "Nothing saved.\n";
+      if (AreaChangesCommitted() != areaCommitsBefore)
+        m_context.out << "The entry was not saved; the changes to the subject-area list were "
+                         "saved as they were made.\n";
+      else
+        m_context.out << "Nothing saved.\n";
       return m_saveRefused ? kExitFailure : 0;
     }
     if (const int ended = transaction.End(); ended != 0) {

@@ -6,6 +6,7 @@
 // before (a merge, an import) keeps the area change among them, to commit or go with them.
 
 #include "platform/classlib/wintypes.h"
+#include "platform/export.h"
 
 class AreaChangeCommit {
  public:
@@ -22,3 +23,8 @@ class AreaChangeCommit {
   UINT m_failedMessage;
   bool m_alone;  // nothing uncommitted before the change
 };
+
+// How many area changes this process has committed so far: a host that compares it before
+// and after an entry dialog knows whether the tree changed in the dictionary even though the
+// entry was not saved.
+WF_EXPORT long AreaChangesCommitted();

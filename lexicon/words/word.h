@@ -30,7 +30,8 @@ class CPreposition;
 class CPronoun;
 
 // One subject area of a word: its key as the notation holds it and, once
-// RefreshSubjectAreaNames ran, its name in the interface language.
+// RefreshSubjectAreaNames ran, its name in the interface language, or m_Listed false when
+// the dictionaries no longer list the key (its area was removed).
 class CWordSubjectArea : public CObject {
  public:
   CWordSubjectArea() = default;
@@ -38,6 +39,7 @@ class CWordSubjectArea : public CObject {
 
   char m_Name[64] = {};
   char m_Key[64] = {};
+  bool m_Listed = true;
 };
 
 // One segment of a multiword lemma. Flags: 1 head segment, 2 and 4 target segments before

@@ -231,13 +231,16 @@ void CWord::RefreshSubjectAreaNames() {
     auto* area = static_cast<CWordSubjectArea*>(m_SubjectAreas[i]);
     int index = 0;
     if (FindInternSG(list, area->m_Key, &index) == 0 || index < 0 || index >= list->count) {
-      // A key the list lacks stays the word's, shown as it is: dropped here, a save of the
-      // word would take it out of the dictionary.
-      static_assert(sizeof area->m_Name == sizeof area->m_Key);
-      std::memcpy(area->m_Name, area->m_Key, sizeof area->m_Name);
+      // A key the list lacks (its area was removed) names no area: no output shows it, as
+      // the translation dialog, which offers only listed areas, shows none and stores none on
+      // its OK. The key stays the word's: a save that does not go through that dialog keeps
+      // it, and an area made again under it is shown again.
+      area->m_Name[0] = '\0';
+      area->m_Listed = false;
       ++i;
       continue;
     }
+    area->m_Listed = true;
     const SGRecord& record = list->records[index];
     const char* name =
         std::strlen(record.names[language]) < 2 ? record.names[0] : record.names[language];
