@@ -33,6 +33,11 @@ int TakeRow(Database* db, Statement& st, char* indexText, char* headword,
   const std::string_view hw = st.ColumnText(0);
   const std::string_view idx = st.ColumnText(1);
   if (hw.size() >= LEX_MAX_HEADWORD || idx.size() >= LEX_MAX_INDEX || DamagedIndex(idx)) {
+    // As a walk's step: the cursor goes onto the row, a step from there goes on past it,
+    // and its headword (cut to the buffer) names it.
+    db->SetCursor(hw);
+    if (indexText != nullptr) indexText[0] = '\0';
+    CopyOut(headword, hw.substr(0, LEX_MAX_HEADWORD - 1));
     return LEX_E_FORMAT;
   }
   if (exact != nullptr) db->NoteLemmaIndex(hw, &idx);
@@ -231,6 +236,8 @@ int LexGetCursor(long handle, int dict, char* headword) {
   if (db == nullptr) return rc;
   if (headword == nullptr) return LEX_E_ARGUMENT;
   if (!db->HasCursor()) return LEX_NOT_FOUND;
+  // A walk stands on an over-long headword of a damaged row: it does not fit the buffer.
+  if (db->Cursor()->size() >= LEX_MAX_HEADWORD) return LEX_E_TOO_LONG;
   CopyOut(headword, *db->Cursor());
   return LEX_OK;
 }
