@@ -361,7 +361,7 @@ int DictGetLemmaIndexes(long handle, int dict, const char* text, int mode, char*
 // LEX_MAX_INDEX or more, an index holding a line feed or NUL) answers LEX_E_FORMAT, here and
 // in DictGetLemmaIndexes: the cursor goes onto it, so that the next step goes on past it,
 // headword receives its headword (cut to LEX_MAX_HEADWORD - 1 bytes) to name it, and
-// indexText is left empty.
+// indexText is left empty. An exact look-up of such a cut name answers the same.
 int DictGetNextLemmaIndexes(long handle, int dict, char* indexText, char* headword);
 int DictGetPrevLemmaIndexes(long handle, int dict, char* indexText, char* headword);
 // LEX_E_ARGUMENT for a headword holding 0x01, 0x02 or a line feed (the index's separators).

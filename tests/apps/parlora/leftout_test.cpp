@@ -127,6 +127,18 @@ TEST_P(ParloraDamagedIndexRow, EveryExportAndMergeStepsOverItNamesItAndGoesOn) {
     for (const auto& [headword, translation] : LaterEntries())
       EXPECT_TRUE(Says(written, translation)) << headword << "\n" << written;
   }
+  {
+    SCOPED_TRACE("list");
+    // The headword list walks the index as well: it lists the row by its name, names it as
+    // damaged, and goes on to the entries after it.
+    const RunResult run =
+        parlora.Run({"--user-dict", dictionary, "list", "Bir", "--count", "1000"});
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_TRUE(Says(run.out, "\nBirne") || run.out.rfind("Birne", 0) == 0) << run.out;
+    EXPECT_TRUE(Says(run.err, "the entry of \"Birne")) << run.err;
+    for (const auto& [headword, translation] : LaterEntries())
+      EXPECT_TRUE(Says(run.out, headword + "\n")) << headword << "\n" << run.out;
+  }
   const std::string fresh = parlora.Path("fresh.lxd");
   const RunResult merge =
       parlora.Run({"--user-dict", fresh, "merge", dictionary, "--mode", "take-source", "--run"});

@@ -134,6 +134,12 @@ TEST_F(Headwords, AWalkStepsOverADamagedRowAndNamesIt) {
   ASSERT_EQ(DictGetNextLemmaIndexes(h_, 0, index, hw), 0);
   EXPECT_STREQ(hw, "Pflaume");
   EXPECT_EQ(DictGetNextLemmaIndexes(h_, 0, index, hw), LEX_NOT_FOUND);
+  // The name it was handed out by finds it again, damaged, as readers given that name ask.
+  EXPECT_EQ(DictGetLemmaIndexes(h_, 0, longWord.c_str(), LEX_MODE_EXACT, index, hw), LEX_E_FORMAT);
+  ASSERT_EQ(DictGetNextLemmaIndexes(h_, 0, index, hw), 0);
+  EXPECT_STREQ(hw, "Pflaume");
+  EXPECT_EQ(DictGetLemmaIndexes(h_, 0, longWord.substr(1).c_str(), LEX_MODE_EXACT, index, hw),
+            LEX_NOT_FOUND);
 }
 
 // Inside a write an index read again answers what is stored at that moment: after each
