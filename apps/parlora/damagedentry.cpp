@@ -1,5 +1,6 @@
 #include "apps/parlora/damagedentry.h"
 
+#include "apps/parlora/entryview.h"
 #include "apps/parlora/hostsession.h"
 #include "apps/parlora/terminaltext.h"
 #include "editing/entrydamage.h"
@@ -16,6 +17,13 @@ std::string DamagedEntryText(std::string_view headword) {
 
 std::string DamagedEntryLine(std::string_view headword) {
   return "parlora: " + DamagedEntryText(headword) + "\n";
+}
+
+std::string LeftOutEntryText(const HostSession& session, const std::string& headword,
+                             std::string_view reason) {
+  if (IsBeingEdited(session, headword)) return BeingEditedText(headword);
+  if (EntryReadsDamaged(session, headword)) return DamagedEntryText(headword);
+  return ForTerminal(headword) + ": " + std::string(reason);
 }
 
 }  // namespace parlora

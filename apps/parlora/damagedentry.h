@@ -21,4 +21,10 @@ std::string DamagedEntryText(std::string_view headword);
 // The line naming such an entry on standard error.
 std::string DamagedEntryLine(std::string_view headword);
 
+// What an export of the whole dictionary says of an entry it left out (without the line's
+// indent): one another session holds is said to be edited, and a damaged one damaged, as
+// every other command says them; else the headword and reason.
+std::string LeftOutEntryText(const HostSession& session, const std::string& headword,
+                             std::string_view reason);
+
 }  // namespace parlora

@@ -64,4 +64,14 @@ std::string EngineResultText(int result) {
   return EngineResultWords(result) + " (engine result " + std::to_string(result) + ")";
 }
 
+std::string OpenResultWords(int result) {
+  if (result == LEX_E_FORMAT && LexFormatDamaged() != 0)
+    return "the dictionary file is damaged: part of it could not be read";
+  return EngineResultWords(result);
+}
+
+std::string OpenResultText(int result) {
+  return OpenResultWords(result) + " (engine result " + std::to_string(result) + ")";
+}
+
 }  // namespace parlora

@@ -12,4 +12,10 @@ std::string EngineResultWords(int result);
 // "WORDS (engine result N)".
 std::string EngineResultText(int result);
 
+// The same for the result of opening a dictionary file: a file of the engine that is damaged
+// (result 106 with the engine's judgement of damage) is said to be damaged, not to be no
+// dictionary. Asked right after the open, on its thread.
+std::string OpenResultWords(int result);
+std::string OpenResultText(int result);
+
 }  // namespace parlora

@@ -117,18 +117,18 @@ int RunExportDialog(CommandContext& context, const Invocation& invocation) {
     // the run fails.
     const CStringList& leftOut = dialog->GetLeftOut();
     const CStringList& notLoaded = dialog->GetNotLoaded();
+    const CStringList& damaged = dialog->GetDamaged();
     const auto name = [&](const CStringList& words, const char* reason) {
-      for (POSITION pos = words.GetHeadPosition(); pos != nullptr;) {
-        const std::string headword = words.GetNext(pos).str();
-        if (IsBeingEdited(context.session, headword))
-          context.err << "  " << BeingEditedText(headword) << "\n";
-        else
-          context.err << "  " << ForTerminal(headword) << ": " << reason << "\n";
-      }
+      for (POSITION pos = words.GetHeadPosition(); pos != nullptr;)
+        context.err << "  " << LeftOutEntryText(context.session, words.GetNext(pos).str(), reason)
+                    << "\n";
     };
     name(leftOut, "its entry XML could not be built");
     name(notLoaded, "its entry did not load");
-    const int missing = leftOut.GetCount() + notLoaded.GetCount();
+    // Rows the walk stepped over: their index or headword could not be read.
+    for (POSITION pos = damaged.GetHeadPosition(); pos != nullptr;)
+      context.err << "  " << DamagedEntryText(damaged.GetNext(pos).view()) << "\n";
+    const int missing = leftOut.GetCount() + notLoaded.GetCount() + damaged.GetCount();
     // A walk that could not read on (a damaged index) leaves out every entry after it.
     const int walkError = dialog->GetWalkError();
     if (walkError != 0) {

@@ -34,6 +34,11 @@ void Check(int result, const std::string& what) {
   if (result != 0) throw CommandError(what + ": " + EngineResultText(result));
 }
 
+// For the result of opening a dictionary file: a damaged one is said to be damaged.
+void CheckOpened(int result, const std::string& what) {
+  if (result != 0) throw CommandError(what + ": " + OpenResultText(result));
+}
+
 // A dictionary of a later format, named with the stamp that is newer than this program's.
 std::string NewerFormatText(const std::string& path) {
   int file = 0;
@@ -123,7 +128,7 @@ HostSession::HostSession(const SessionPaths& paths, int interfaceLanguage,
     const int attached = LexAttachDictionary(m_handle, LEX_DICT_ACTIVE, user.c_str(),
                                              readsOnly ? LEX_OPEN_READ : LEX_OPEN_WRITE);
     if (attached == LEX_E_NEWER_FORMAT) throw CommandError(NewerFormatText(user));
-    Check(attached, "cannot open the user dictionary " + Quoted(user));
+    CheckOpened(attached, "cannot open the user dictionary " + Quoted(user));
     m_languagePair = UserDictionaryPair(m_handle, user, languagePair);
     m_hasDemo = m_languagePair == kDemoPair;
     if (m_hasDemo) {
@@ -131,9 +136,9 @@ HostSession::HostSession(const SessionPaths& paths, int interfaceLanguage,
         throw CommandError("the demo dictionary " + Quoted(paths.systemDictionary) +
                            " is missing: build it with scripts/build.sh");
       }
-      Check(LexAttachDictionary(m_handle, LEX_DICT_SYSTEM, paths.systemDictionary.c_str(),
-                                LEX_OPEN_READ),
-            "cannot open the demo dictionary " + Quoted(paths.systemDictionary));
+      CheckOpened(LexAttachDictionary(m_handle, LEX_DICT_SYSTEM, paths.systemDictionary.c_str(),
+                                      LEX_OPEN_READ),
+                  "cannot open the demo dictionary " + Quoted(paths.systemDictionary));
     }
     COptionen* options = GetPOptionen();
     // Written on the first run and when the pair changes, not on every start: a look-up

@@ -29,6 +29,7 @@
 
 #include "apps/parlora/commands.h"
 #include "apps/parlora/countingwriter.h"
+#include "apps/parlora/damagedentry.h"
 #include "apps/parlora/entryview.h"
 #include "apps/parlora/filepaths.h"
 #include "apps/parlora/hostsession.h"
@@ -137,6 +138,7 @@ struct XmlExportResult {
   MemolexSettings settings;  // those the export was built with
   std::vector<std::string> leftOut;
   std::vector<std::string> notLoaded;  // walked headwords whose entry did not load
+  std::vector<std::string> damaged;    // rows the walk stepped over as damaged
   std::vector<CString> headwords;
   // The last headword read when the walk could not read the next one (a damaged index):
   // the entries after it are not in the export.
@@ -186,6 +188,9 @@ XmlExportResult XmlExport(CommandContext& context, const std::string& path) {
   const CStringList& notLoaded = dialog->GetNotLoaded();
   for (POSITION pos = notLoaded.GetHeadPosition(); pos != nullptr;)
     result.notLoaded.push_back(notLoaded.GetNext(pos).str());
+  const CStringList& damaged = dialog->GetDamaged();
+  for (POSITION pos = damaged.GetHeadPosition(); pos != nullptr;)
+    result.damaged.push_back(damaged.GetNext(pos).str());
   if ((result.walkError = dialog->GetWalkError()) != 0)
     result.stoppedAfter = dialog->GetLastHeadword().str();
   result.settings = MemolexGetSettings();
@@ -196,13 +201,12 @@ XmlExportResult XmlExport(CommandContext& context, const std::string& path) {
 // said to be edited, as every other command says it.
 void NameLeftOut(CommandContext& context, const XmlExportResult& exported) {
   const auto name = [&context](const std::string& word, const char* reason) {
-    if (IsBeingEdited(context.session, word))
-      context.err << "  " << BeingEditedText(word) << "\n";
-    else
-      context.err << "  " << ForTerminal(word) << ": " << reason << "\n";
+    context.err << "  " << LeftOutEntryText(context.session, word, reason) << "\n";
   };
   for (const std::string& word : exported.leftOut) name(word, "its entry XML could not be built");
   for (const std::string& word : exported.notLoaded) name(word, "its entry did not load");
+  for (const std::string& word : exported.damaged)
+    context.err << "  " << DamagedEntryText(word) << "\n";
 }
 
 }  // namespace
@@ -246,7 +250,7 @@ int RunWordListExport(CommandContext& context, const Invocation& invocation) {
       break;
     case CTaggedListWriter::Outcome::kNoExport:
       // An export that left every entry out holds none to read: why is said per entry.
-      if (!exported.leftOut.empty() || !exported.notLoaded.empty()) {
+      if (!exported.leftOut.empty() || !exported.notLoaded.empty() || !exported.damaged.empty()) {
         context.err << "parlora: not in the word list:\n";
         NameLeftOut(context, exported);
         throw CommandError("no entry of your dictionary could be exported; " + target +
@@ -308,7 +312,8 @@ int RunWordListExport(CommandContext& context, const Invocation& invocation) {
                        " was not written");
   output.Commit();
   const std::size_t refused = writer.Refusals().size() + missing.size() +
-                              exported.notLoaded.size() + (exported.stoppedAfter ? 1 : 0);
+                              exported.notLoaded.size() + exported.damaged.size() +
+                              (exported.stoppedAfter ? 1 : 0);
   if (refused != 0)
     context.err << "parlora: not in the word list (the import could not read them back):\n";
   for (const CTaggedListWriter::Refused& r : writer.Refusals()) {

@@ -25,7 +25,10 @@ HeadwordMerge::~HeadwordMerge() {
 }
 
 void HeadwordMerge::Take(Cursor& cursor, int result, const char* buffer) {
-  cursor.active = result == LEX_OK;
+  // A row the engine cannot take (LEX_E_FORMAT) comes with its headword and the cursor on
+  // it: it is listed by that name, for the caller to find damaged, and the walk goes on
+  // past it rather than ending there and hiding every headword after it.
+  cursor.active = result == LEX_OK || result == LEX_E_FORMAT;
   if (cursor.active)
     cursor.headword = buffer;
   else
@@ -50,7 +53,7 @@ void HeadwordMerge::StartBeyond(const char* text) {
     int rc = DictGetLemmaIndexes(handle_, c.dictionary, text,
                                  down ? LEX_MODE_AT_OR_AFTER : LEX_MODE_AT_OR_BEFORE, nullptr,
                                  buffer.data());
-    if (rc == LEX_OK) {
+    if (rc == LEX_OK || rc == LEX_E_FORMAT) {
       const int found = static_cast<int>(std::char_traits<char>::length(buffer.data()));
       if (DictStrCmp(handle_, c.dictionary, buffer.data(), found, text, textLength) == 0)
         rc = down ? DictGetNextLemmaIndexes(handle_, c.dictionary, nullptr, buffer.data())

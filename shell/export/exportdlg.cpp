@@ -183,6 +183,7 @@ void CExportDlg::Reset() {
   m_Position = 0;
   m_LeftOut.RemoveAll();
   m_NotLoaded.RemoveAll();
+  m_Damaged.RemoveAll();
   m_WalkError = 0;
   SetDlgItemText(kStatus, "");
   DictGetEntryCount(m_Handle, m_Dictionary, "3", &m_EntryCount);
@@ -202,11 +203,11 @@ void CExportDlg::SetStatus(int n) {
   CString pattern;
   pattern.LoadString(kViewable + m_StringOffset);
   CString status = FormatMessageInsert(pattern, ShortenedPath(m_OutputPath));
-  if (!m_LeftOut.IsEmpty() || !m_NotLoaded.IsEmpty()) {
+  if (!m_LeftOut.IsEmpty() || !m_NotLoaded.IsEmpty() || !m_Damaged.IsEmpty()) {
     CString leftOut;
     leftOut.LoadString(kLeftOut + m_StringOffset);
     CString count;
-    count.Format("%d", m_LeftOut.GetCount() + m_NotLoaded.GetCount());
+    count.Format("%d", m_LeftOut.GetCount() + m_NotLoaded.GetCount() + m_Damaged.GetCount());
     status += " " + FormatMessageInsert(leftOut, count);
   }
   SetDlgItemText(kStatus, status);
@@ -215,10 +216,20 @@ void CExportDlg::SetStatus(int n) {
   Enable(IDCANCEL, false);
 }
 
+int CExportDlg::StepOverDamaged(int rc, char* next) {
+  // The engine's cursor stands on a row it could not take, and names it: the next step goes
+  // on past it, so one damaged row leaves out only its own entry.
+  while (rc == LEX_E_FORMAT) {
+    if (!m_Damaged.Find(next)) m_Damaged.AddTail(next);
+    rc = DictGetNextLemmaIndexes(m_Handle, m_Dictionary, nullptr, next);
+  }
+  return rc;
+}
+
 int CExportDlg::FirstHeadword(CString& word) {
   char next[LEX_MAX_HEADWORD] = {};
-  const int rc =
-      DictGetLemmaIndexes(m_Handle, m_Dictionary, "", LEX_MODE_AT_OR_AFTER, nullptr, next);
+  const int rc = StepOverDamaged(
+      DictGetLemmaIndexes(m_Handle, m_Dictionary, "", LEX_MODE_AT_OR_AFTER, nullptr, next), next);
   if (rc == LEX_OK) word = next;
   return rc;
 }
@@ -241,6 +252,7 @@ int CExportDlg::NextHeadword(CString& word) {
   int rc = DictGetLemmaIndexes(m_Handle, m_Dictionary, word, LEX_MODE_AT_OR_AFTER, nullptr, next);
   if (rc == LEX_OK && word == next)
     rc = DictGetNextLemmaIndexes(m_Handle, m_Dictionary, nullptr, next);
+  rc = StepOverDamaged(rc, next);
   if (rc == LEX_OK) word = next;
   return rc;
 }

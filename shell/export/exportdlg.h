@@ -21,6 +21,8 @@
 //   are left out of the file, and the status line says how many (string 2080 after the
 //   completion text); GetLeftOut names the first, GetNotLoaded the second. The spelling
 //   export names the headwords whose entry did not load (or shows no sense) the same way.
+//   A row of the lemma index the walk cannot take (a damaged index or headword) is stepped
+//   over and named (GetDamaged): the entries after it are exported all the same.
 // - A hook (SetWrittenHeadwordHook) learns the stored headword of each entry the XML
 //   export writes, in the file's order: the file shows headwords only in their display form.
 // - The XML export writes as it walks: each step builds its headword's entry (MemolexBuild)
@@ -82,6 +84,9 @@ class WF_EXPORT CExportDlg : public CDialog {
   const CStringList& GetLeftOut() const { return m_LeftOut; }
   // The headwords the last export walked whose entry did not load, in order.
   const CStringList& GetNotLoaded() const { return m_NotLoaded; }
+  // The headwords of rows the last export's walk stepped over as damaged (their index or
+  // headword could not be read; a headword too long is cut), in order.
+  const CStringList& GetDamaged() const { return m_Damaged; }
   // 0, or the engine's result when the last export's walk could not read the headword after
   // GetLastHeadword (a damaged index): the headwords from there on are not in its file.
   int GetWalkError() const { return m_WalkError; }
@@ -137,6 +142,9 @@ class WF_EXPORT CExportDlg : public CDialog {
   void EnableSystemClose(bool enable);
   void Enable(int id, bool enable);
   // The first headword (mode 4 on ""), the next after the current one.
+  // rc of a look-up or step that wrote its headword to next: a damaged row it met is named
+  // in m_Damaged and stepped over, until a row that reads or the end.
+  int StepOverDamaged(int rc, char* next);
   int FirstHeadword(CString& word);
   int NextHeadword(CString& word);
   // An export reads one state of the dictionary: the count, the walk and every entry it
@@ -162,6 +170,7 @@ class WF_EXPORT CExportDlg : public CDialog {
   WrittenHeadwordHook m_OnWritten;
   CStringList m_LeftOut;
   CStringList m_NotLoaded;
+  CStringList m_Damaged;
   CString m_OutputPath;
   std::unique_ptr<CEditLemma> m_pEntry;
   int m_Abort = 0;

@@ -82,7 +82,9 @@ CMergeEntryDlg::CMergeEntryDlg(UINT templateNumber, CWnd* parent, int sourceDict
     return;
   int place = 1;
   while (std::strcmp(word, start) != 0) {
-    if (DictGetNextLemmaIndexes(m_Handle, m_SourceDict, index, word) != LEX_OK) return;
+    // A damaged row (LEX_E_FORMAT) has its place as well: the walk steps over it.
+    const int rc = DictGetNextLemmaIndexes(m_Handle, m_SourceDict, index, word);
+    if (rc != LEX_OK && rc != LEX_E_FORMAT) return;
     ++place;
   }
   m_Position = place - 1;
@@ -153,8 +155,9 @@ BOOL CMergeEntryDlg::OnInitDialog() {
   GetDlgItem(kReplace)->EnableWindow(FALSE);
   char index[LEX_MAX_INDEX] = {};
   char word[LEX_MAX_HEADWORD] = {};
-  if (DictGetLemmaIndexes(m_Handle, m_SourceDict, m_Headword, LEX_MODE_AT_OR_AFTER, index, word) ==
-      LEX_OK) {
+  if (StepOverDamaged(DictGetLemmaIndexes(m_Handle, m_SourceDict, m_Headword, LEX_MODE_AT_OR_AFTER,
+                                          index, word),
+                      word) == LEX_OK) {
     m_Headword = word;
     PostMessage(WM_COMMAND, kNextHeadword, 0);
   }
@@ -420,6 +423,18 @@ void CMergeEntryDlg::RenderTarget() {
                     m_StringOffset);
 }
 
+int CMergeEntryDlg::StepOverDamaged(int rc, char* word) {
+  // The engine's cursor stands on a source row it could not take (a damaged index or
+  // headword) and names it: it is left out and named as damaged, and the next step goes on
+  // past it, so the entries after it are merged all the same.
+  while (rc == LEX_E_FORMAT) {
+    m_Skipped.push_back({CString(word), SkippedHeadword::Reason::SourceDamaged});
+    ++m_Position;
+    rc = DictGetNextLemmaIndexes(m_Handle, m_SourceDict, nullptr, word);
+  }
+  return rc;
+}
+
 void CMergeEntryDlg::NextHeadword(WalkEnd end) {
   ++m_Position;
   // Stepping reads no lemma index, so it takes no lock: an entry another user holds is
@@ -427,7 +442,9 @@ void CMergeEntryDlg::NextHeadword(WalkEnd end) {
   char word[LEX_MAX_HEADWORD] = {};
   int rc = DictGetLemmaIndexes(m_Handle, m_SourceDict, m_Headword, LEX_MODE_EXACT, nullptr, word);
   if (rc == LEX_OK) rc = DictGetNextLemmaIndexes(m_Handle, m_SourceDict, nullptr, word);
-  // A headword that cannot be read (a damaged index) ends the walk: the caller is told.
+  rc = StepOverDamaged(rc, word);
+  // A headword the walk could not step to (the source failed) ends the walk: the caller is
+  // told.
   if (rc != LEX_OK && rc != LEX_NOT_FOUND) {
     m_WalkError = rc;
     m_StoppedAfter = m_Headword;

@@ -18,6 +18,8 @@
 //   listed for the caller (SkippedHeadwords). A source entry that does not load (another
 //   user holds it, say) is one of them: the target keeps its senses rather than taking
 //   nothing in their place. The walk steps on without locking the headword it leaves.
+//   So is a source row the walk cannot take (a damaged index or headword): named as
+//   damaged and stepped over, the entries after it are merged all the same.
 // - Headwords handled automatically commit without syncing the dictionary's log (bulk
 //   durability), still one transaction each: a killed process loses nothing committed, a
 //   power cut at most the last headwords. Before a person decides a headword and when the
@@ -160,6 +162,9 @@ class WF_EXPORT CMergeEntryDlg : public CDialog {
   enum class WalkEnd { kCancel, kCompleted };
   // The next headword's handling is posted, or the walk ends as `end` says.
   void NextHeadword(WalkEnd end);
+  // rc of a look-up or step in the source that wrote its headword to word: each damaged row
+  // it met is skipped as SourceDamaged and stepped over, until a row that reads or the end.
+  int StepOverDamaged(int rc, char* word);
   // Bulk durability of the target on or off; off syncs what the bulk commits wrote.
   void SetBulk(bool on);
   void EndBulk();

@@ -23,6 +23,9 @@
 namespace lexstore {
 namespace {
 
+// Whether this thread's last open refused as LEX_E_FORMAT met a damaged file of ours.
+thread_local bool t_formatDamaged = false;
+
 constexpr const char* kWalkForward =
     "SELECT headword, idx FROM lemma WHERE headword > ? ORDER BY headword";
 constexpr const char* kWalkBackward =
@@ -353,6 +356,33 @@ int Database::VerifyWholePages(const std::string& path) {
   return pageSize > 0 && size % static_cast<std::uintmax_t>(pageSize) != 0 ? LEX_E_FORMAT : LEX_OK;
 }
 
+bool Database::DamagedNotForeign() {
+  if (db_ == nullptr) return false;
+  // Pages that do not read whole: a database, and only ours reach the readers' pages.
+  if ((sqlite3_errcode(db_) & 0xff) == SQLITE_CORRUPT) return true;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT value FROM lexmeta WHERE name='format'", -1, &st, nullptr) !=
+      SQLITE_OK) {
+    // No such table is a file of another kind; a schema that does not read is damaged.
+    const bool corrupt = (sqlite3_errcode(db_) & 0xff) == SQLITE_CORRUPT;
+    sqlite3_finalize(st);
+    return corrupt;
+  }
+  const int rc = sqlite3_step(st);
+  bool damaged = false;
+  if (rc == SQLITE_DONE) {
+    damaged = true;  // our table of format rows, without its format row
+  } else if (rc == SQLITE_ROW) {
+    const auto* value = sqlite3_column_text(st, 0);
+    damaged =
+        value != nullptr && std::strcmp(reinterpret_cast<const char*>(value), "lexstore") == 0;
+  } else {
+    damaged = (rc & 0xff) == SQLITE_CORRUPT;
+  }
+  sqlite3_finalize(st);
+  return damaged;
+}
+
 int Database::FormatError() const {
   // A hot rollback journal that a read-only connection cannot roll back: dictionaries
   // of this engine keep a write-ahead log, so the file is not one of them.
@@ -366,6 +396,7 @@ int Database::Open(const std::string& given, bool writable, std::unique_ptr<Data
   // there; the file is opened through that folder, so a symbolic link reaches the log, its
   // index and the entry locks of the file it names rather than companions of its own, and
   // no name exchanged on the way meanwhile leads anywhere else.
+  t_formatDamaged = false;
   Place place;
   if (const int rc = FindPlace(given, place); rc != LEX_OK) return rc;
   const std::string& path = place.path;
@@ -390,6 +421,7 @@ int Database::Open(const std::string& given, bool writable, std::unique_ptr<Data
   // entries as whole ones, and its writers would store into it.
   if (rc == LEX_OK) rc = d->VerifyWholePages(path);
   if (rc == LEX_OK && writable) rc = d->VerifyWritableFormat();
+  if (rc == LEX_E_FORMAT) t_formatDamaged = d->DamagedNotForeign();
   if (rc != LEX_OK) return rc;
   if (writable) {
     d.reset(new Database());
@@ -540,12 +572,17 @@ int Database::Walk(bool forward, char* indexText, char* headword) {
   const size_t hwLength = static_cast<size_t>(sqlite3_column_bytes(walk_, 0));
   const auto* idx = static_cast<const char*>(sqlite3_column_blob(walk_, 1));
   const size_t idxLength = static_cast<size_t>(sqlite3_column_bytes(walk_, 1));
+  cursor_->assign(hw == nullptr ? "" : hw, hwLength);
   if (hwLength >= LEX_MAX_HEADWORD || idxLength >= LEX_MAX_INDEX ||
       DamagedIndex(std::string_view(idx == nullptr ? "" : idx, idxLength))) {
+    // A row no caller can take: the cursor stays on it, so that the next step goes on past
+    // it and one damaged row does not hide every headword behind it; the caller is told its
+    // headword (cut to what the buffer holds) to name it.
     StopWalk();
+    if (indexText != nullptr) indexText[0] = '\0';
+    CopyOut(headword, std::string_view(*cursor_).substr(0, LEX_MAX_HEADWORD - 1));
     return LEX_E_FORMAT;
   }
-  cursor_->assign(hw == nullptr ? "" : hw, hwLength);
   // Without a watch on the log every step starts afresh: hold no snapshot meanwhile.
   const bool keep = walWatch_.Watching();
   if (indexText != nullptr) {
@@ -889,3 +926,5 @@ int Database::Checkpoint() {
 }
 
 }  // namespace lexstore
+
+int LexFormatDamaged() { return lexstore::t_formatDamaged ? 1 : 0; }

@@ -235,6 +235,9 @@ class Database {
   int VerifyWholePages(const std::string& path);
   // The engine code of a failed format check.
   int FormatError() const;
+  // Over a connection that refused the file as LEX_E_FORMAT: whether it is one of this
+  // engine's files that is damaged rather than a file of another kind.
+  bool DamagedNotForeign();
   // Runs one statement (a string literal: statements are cached by address).
   int Exec(const char* sql);
   // A cached statement without the resetting wrapper; null on failure.

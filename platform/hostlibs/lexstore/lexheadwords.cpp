@@ -33,6 +33,11 @@ int TakeRow(Database* db, Statement& st, char* indexText, char* headword,
   const std::string_view hw = st.ColumnText(0);
   const std::string_view idx = st.ColumnText(1);
   if (hw.size() >= LEX_MAX_HEADWORD || idx.size() >= LEX_MAX_INDEX || DamagedIndex(idx)) {
+    // As a walk's step: the cursor goes onto the row, a step from there goes on past it,
+    // and its headword (cut to the buffer) names it.
+    db->SetCursor(hw);
+    if (indexText != nullptr) indexText[0] = '\0';
+    CopyOut(headword, hw.substr(0, LEX_MAX_HEADWORD - 1));
     return LEX_E_FORMAT;
   }
   if (exact != nullptr) db->NoteLemmaIndex(hw, &idx);
@@ -43,6 +48,24 @@ int TakeRow(Database* db, Statement& st, char* indexText, char* headword,
   CopyOut(indexText, idx);
   CopyOut(headword, hw);
   return LEX_OK;
+}
+
+// An exact look-up that found nothing: when word is as long as a headword handed out can be,
+// it may be the name a damaged row's headword, too long for the buffers, was handed out
+// cut to; such a row answers LEX_E_FORMAT as the row itself does, so that every reader
+// given that name finds it damaged. Else LEX_NOT_FOUND.
+int CutNameOfALongRow(Database* db, std::string_view word, char* indexText, char* headword) {
+  if (word.size() != LEX_MAX_HEADWORD - 1) return LEX_NOT_FOUND;
+  auto st = db->Prepare("SELECT headword FROM lemma WHERE headword > ? ORDER BY headword LIMIT 1");
+  if (!st) return LEX_NOT_FOUND;
+  st->BindTextInPlace(1, word);  // word outlives st
+  if (st->Step() != SQLITE_ROW) return LEX_NOT_FOUND;
+  const std::string_view hw = st->ColumnText(0);
+  if (hw.size() < LEX_MAX_HEADWORD || hw.substr(0, word.size()) != word) return LEX_NOT_FOUND;
+  db->SetCursor(hw);
+  if (indexText != nullptr) indexText[0] = '\0';
+  CopyOut(headword, hw.substr(0, LEX_MAX_HEADWORD - 1));
+  return LEX_E_FORMAT;
 }
 
 // Writes the headword's row; engine code.
@@ -204,7 +227,8 @@ int DictGetLemmaIndexes(long handle, int dict, const char* text, int mode, char*
   switch (mode) {
     case LEX_MODE_EXACT:
       if (indexText != nullptr && (rc = db->LockEntry('L', word)) != LEX_OK) return rc;
-      if (TakeKnown(db, word, indexText, headword, rc)) return rc;
+      if (TakeKnown(db, word, indexText, headword, rc))
+        return rc == LEX_NOT_FOUND ? CutNameOfALongRow(db, word, indexText, headword) : rc;
       sql = "SELECT headword, idx FROM lemma WHERE headword = ?";
       break;
     case LEX_MODE_AT_OR_AFTER:
@@ -221,8 +245,12 @@ int DictGetLemmaIndexes(long handle, int dict, const char* text, int mode, char*
   auto st = db->Prepare(sql);
   if (!st) return db->LastError();
   st->BindTextInPlace(1, word);  // word outlives st
-  return TakeRow(db, *st, indexText, headword, mode == LEX_MODE_EXACT ? &word : nullptr, lasting,
-                 word);
+  rc = TakeRow(db, *st, indexText, headword, mode == LEX_MODE_EXACT ? &word : nullptr, lasting,
+               word);
+  st.reset();
+  if (rc == LEX_NOT_FOUND && mode == LEX_MODE_EXACT)
+    return CutNameOfALongRow(db, word, indexText, headword);
+  return rc;
 }
 
 int LexGetCursor(long handle, int dict, char* headword) {
@@ -231,6 +259,8 @@ int LexGetCursor(long handle, int dict, char* headword) {
   if (db == nullptr) return rc;
   if (headword == nullptr) return LEX_E_ARGUMENT;
   if (!db->HasCursor()) return LEX_NOT_FOUND;
+  // A walk stands on an over-long headword of a damaged row: it does not fit the buffer.
+  if (db->Cursor()->size() >= LEX_MAX_HEADWORD) return LEX_E_TOO_LONG;
   CopyOut(headword, *db->Cursor());
   return LEX_OK;
 }

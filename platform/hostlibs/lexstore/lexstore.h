@@ -119,6 +119,12 @@ enum : int {
 // Why this thread's last LEX_E_PLACE was answered: an English sentence naming the folder,
 // link or companion judged and what is wrong with it; "" before any.
 const char* LexPlaceRefusal();
+// Whether the file of this thread's last open refused with LEX_E_FORMAT is a dictionary of
+// this engine that is damaged (its pages do not read whole or it is cut inside one, its
+// format row or system record is gone or wrong) rather than a file of another kind (no
+// database, or a database without this engine's format row): non-zero for damaged. 0 before
+// any such refusal and after an open that was not refused so.
+int LexFormatDamaged();
 
 // Buffer sizes the callers provide (bytes including the terminating NUL).
 enum : int {
@@ -220,7 +226,8 @@ int LexGetChangeStamp(long handle, int dict, LexChangeStamp* stamp);
 int LexAddWordForm(long handle, int dict, const char* form, const char* baseForm);
 // The cursor of dict, for a caller that looks words up in passing and must leave a
 // host's walk where it was: 0 with the cursor's headword (at most LEX_MAX_HEADWORD bytes
-// with the NUL), LEX_NOT_FOUND when dict has no cursor.
+// with the NUL), LEX_NOT_FOUND when dict has no cursor, LEX_E_TOO_LONG when it stands on a
+// damaged row's headword too long for that.
 int LexGetCursor(long handle, int dict, char* headword);
 // Puts the cursor of dict back on headword (which need not exist any more), or removes it
 // when headword is null; the next step goes on from there as a fresh seek would.
@@ -350,6 +357,11 @@ int DictGetLemmaIndexes(long handle, int dict, const char* text, int mode, char*
 // with it a read snapshot, which holds back the log's checkpoints until the walk ends:
 // at either end, on any other positioning of the cursor, on a change by this session,
 // or on a step after another connection committed.
+// A row no caller can take (a headword of LEX_MAX_HEADWORD bytes or more, an index of
+// LEX_MAX_INDEX or more, an index holding a line feed or NUL) answers LEX_E_FORMAT, here and
+// in DictGetLemmaIndexes: the cursor goes onto it, so that the next step goes on past it,
+// headword receives its headword (cut to LEX_MAX_HEADWORD - 1 bytes) to name it, and
+// indexText is left empty. An exact look-up of such a cut name answers the same.
 int DictGetNextLemmaIndexes(long handle, int dict, char* indexText, char* headword);
 int DictGetPrevLemmaIndexes(long handle, int dict, char* indexText, char* headword);
 // LEX_E_ARGUMENT for a headword holding 0x01, 0x02 or a line feed (the index's separators).

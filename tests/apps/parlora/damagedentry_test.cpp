@@ -184,11 +184,12 @@ TEST_P(ParloraDamagedEntryTable, EveryReaderNamesItAndNoWriterStoresOverIt) {
       const RunResult run = parlora.Run(args, "escape\n");
       EXPECT_EQ(run.status, 1) << run.out << run.err;
       EXPECT_TRUE(Says(run.err, headword)) << run.err;
-      // A reader of the one entry tells the same story as every other: damaged, not a
-      // file that is no dictionary or an entry that no XML could be written for.
-      if (reader[0] != "export" || reader[1] == "--dialect") {
-        EXPECT_TRUE(Says(run.err, "is damaged")) << run.err;
-      }
+      // Every reader tells the same story, the exports of the whole dictionary as well:
+      // damaged, not a file that is no dictionary, an entry that no XML could be written for
+      // or one that did not load.
+      EXPECT_TRUE(Says(run.err, "\"" + headword + "\" is damaged")) << run.err;
+      EXPECT_FALSE(Says(run.err, "could not be built")) << run.err;
+      EXPECT_FALSE(Says(run.err, "did not load")) << run.err;
     }
     EXPECT_EQ(parloratest::StoredRows(dict), damaged);
   }
@@ -319,7 +320,7 @@ TEST(ParloraDamagedEntry, TheExportsNameAnEntryReadInPart) {
     const std::string target = parlora.Path(std::string("o") + option);
     const RunResult run = parlora.Run({"--user-dict", dict, "export", option, target});
     EXPECT_EQ(run.status, 1) << run.out << run.err;
-    EXPECT_TRUE(Says(run.err, "  Bank: ")) << run.err;
+    EXPECT_TRUE(Says(run.err, "  the entry of \"Bank\" is damaged")) << run.err;
     const std::string written = parloratest::ReadFile(target);
     EXPECT_TRUE(Says(written, "house")) << written;
     EXPECT_FALSE(Says(written, "bench")) << written;

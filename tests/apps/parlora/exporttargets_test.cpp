@@ -167,7 +167,7 @@ TEST(ParloraExportTargets, TheWordListExportNamesAnEntryThatDoesNotLoad) {
   const RunResult run =
       parlora.Run({"--user-dict", dictionary, "export", "--wordlist", parlora.Path("out.txt")});
   EXPECT_EQ(run.status, 1) << run.out;
-  EXPECT_TRUE(Says(run.err, "  Ha\x01us: its entry ")) << run.err;
+  EXPECT_TRUE(Says(run.err, "  the entry of \"Ha\x01us\" is damaged")) << run.err;
   EXPECT_TRUE(Says(run.out, "; 1 not (listed on standard error)")) << run.out;
   EXPECT_TRUE(Says(ReadFile(parlora.Path("out.txt")), "house"))
       << ReadFile(parlora.Path("out.txt"));

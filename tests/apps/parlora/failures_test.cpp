@@ -204,7 +204,10 @@ TEST(ParloraOutputFiles, EntriesTheXmlExportLeftOutAreNamedAndFailTheRun) {
   const RunResult run = parlora.Run(
       {"--user-dict", parlora.Path("mine.de"), "export", "--xml", parlora.Path("out.xml")});
   EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(Mentions(run.err, "  Haus: its entry XML could not be built\n")) << run.err;
+  // A control byte no writer stores: the entry is damaged, said as every reader says it.
+  EXPECT_TRUE(
+      Mentions(run.err, "  the entry of \"Haus\" is damaged: part of it could not be read\n"))
+      << run.err;
   EXPECT_TRUE(Mentions(run.out, "; 1 entries left out (listed on standard error)")) << run.out;
   const std::string xml = ReadFile(parlora.Path("out.xml"));
   EXPECT_TRUE(Mentions(xml, "<sourcelemma>Baum</sourcelemma>")) << xml;
@@ -333,6 +336,42 @@ TEST(ParloraUserDictionary, AFileThatIsNoDictionaryIsRefusedAndLeftAlone) {
   EXPECT_TRUE(Mentions(run.err, "the dictionary file is not a dictionary (engine result 106)"))
       << run.err;
   EXPECT_EQ(ReadFile(parlora.Path("user.lxd")), garbage);
+}
+
+// A dictionary file of ours that is damaged is called damaged, not a file of another kind,
+// by every command that opens it (as the user dictionary, as a merge's source or as an
+// import's target); and it is left as it was.
+TEST(ParloraUserDictionary, ADamagedDictionaryFileIsCalledDamaged) {
+  struct Damage {
+    const char* name;
+    const char* sql;  // empty: the file is cut inside its last page
+  };
+  for (const Damage& damage : {Damage{"cut inside its last page", ""},
+                               Damage{"no format row", "DELETE FROM lexmeta WHERE name='format'"},
+                               Damage{"no system record", "DELETE FROM sysrec"}}) {
+    SCOPED_TRACE(damage.name);
+    const ParloraRunner parlora;
+    const std::string dict = parloratest::ImportIntoMine(parlora, "Haus@@@house\nBaum@@@tree\n");
+    ASSERT_FALSE(dict.empty());
+    if (damage.sql[0] == '\0') {
+      std::filesystem::resize_file(dict, std::filesystem::file_size(dict) - 1000);
+    } else {
+      ASSERT_EQ(parloratest::ExecOnDictionaryFile(dict, damage.sql), "");
+    }
+    const std::string before = ReadFile(dict);
+    std::ofstream(parlora.Path("more.txt"), std::ios::binary) << "Zaun@@@fence\n";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--user-dict", dict, "look", "Haus"},
+          std::vector<std::string>{"merge", dict, "--mode", "take-source", "--run"},
+          std::vector<std::string>{"import", parlora.Path("more.txt"), "--dict", dict, "--run"}}) {
+      SCOPED_TRACE(args[0] == "--user-dict" ? args[2] : args[0]);
+      const RunResult run = parlora.Run(args);
+      EXPECT_NE(run.status, 0) << run.out << run.err;
+      EXPECT_TRUE(Mentions(run.out + run.err, "the dictionary file is damaged")) << run.err;
+      EXPECT_FALSE(Mentions(run.out + run.err, "not a dictionary")) << run.err;
+      EXPECT_TRUE(ReadFile(dict) == before) << "the file changed";
+    }
+  }
 }
 
 // Output into a pipe whose reader stopped taking it (a pipe into head): the run says its

@@ -1,15 +1,20 @@
 // Entries an export of the whole dictionary cannot write are named and fail the run: an
-// entry that does not load, in the spelling export and in the XML export, and the entries
-// after a headword the walk cannot read, in every export and in a merge; and the active
-// dictionary reached through a second name is refused.
+// entry that does not load, in the spelling export and in the XML export, and a row of the
+// lemma index the walk cannot take, in every export and in a merge, which go on past it;
+// and the active dictionary reached through a second name is refused.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "parlorarun.h"
+#include "plainreader.h"
 
 namespace {
 
@@ -43,63 +48,119 @@ TEST(ParloraExportLeftOut, AnEntryThatDoesNotLoadIsNamedAndFailsEitherExport) {
   const RunResult dic =
       parlora.Run({"--user-dict", dictionary, "export", "--dic", parlora.Path("out.dic")});
   EXPECT_EQ(dic.status, 1) << dic.out;
-  EXPECT_TRUE(Says(dic.err, "  Ha\x01us: its entry ")) << dic.err;
+  EXPECT_TRUE(Says(dic.err, "  the entry of \"Ha\x01us\" is damaged")) << dic.err;
   EXPECT_EQ(ReadFile(parlora.Path("out.dic")), "tree\nhouse\n");
 
   const RunResult xml =
       parlora.Run({"--user-dict", dictionary, "export", "--xml", parlora.Path("out.xml")});
   EXPECT_EQ(xml.status, 1) << xml.out;
-  EXPECT_TRUE(Says(xml.err, "  Ha\x01us: its entry ")) << xml.err;
+  EXPECT_TRUE(Says(xml.err, "  the entry of \"Ha\x01us\" is damaged")) << xml.err;
   EXPECT_TRUE(Says(ReadFile(parlora.Path("out.xml")), "<sourcelemma>Haus</sourcelemma>"));
 }
 
-// A dictionary of Baum and Haus with a row between them that the engine's walk cannot read:
-// an index longer than any reader's buffer. Written with SQLite itself.
-std::string DictionaryWithAnUnreadableHeadword(const ParloraRunner& parlora) {
-  EXPECT_EQ(parloratest::ImportIntoMine(parlora, "Baum@@@tree\nHaus@@@house\n"),
-            parlora.Path("mine.de"));
+// A row of the lemma index that the engine's walk cannot take, as SQL on the dictionary file:
+// Birne's, between Baum and the entries after it.
+struct DamagedRow {
+  const char* name;
+  const char* sql;
+};
+void PrintTo(const DamagedRow& row, std::ostream* out) { *out << row.name; }
+
+const DamagedRow kDamagedRows[] = {
+    {"a line feed for the separator",
+     "UPDATE lemma SET idx = idx || x'0A' || idx WHERE CAST(headword AS BLOB) = "
+     "CAST('Birne' AS BLOB)"},
+    {"a NUL for the separator",
+     "UPDATE lemma SET idx = idx || x'00' || idx WHERE CAST(headword AS BLOB) = "
+     "CAST('Birne' AS BLOB)"},
+    {"an index of 2048 bytes",
+     "UPDATE lemma SET idx = CAST(CAST(idx AS TEXT) || char(2) || "
+     "substr(printf('%.3000c', '1'), 1, 2047 - length(idx)) AS BLOB) "
+     "WHERE CAST(headword AS BLOB) = CAST('Birne' AS BLOB)"},
+    {"an index longer than any buffer",
+     "UPDATE lemma SET idx = CAST('birne' || char(1) || printf('%.3000c', '1') AS BLOB) "
+     "WHERE CAST(headword AS BLOB) = CAST('Birne' AS BLOB)"},
+    {"a headword of 1100 bytes",
+     "UPDATE lemma SET headword = 'Birne' || printf('%.1095c', 'e') WHERE CAST(headword AS BLOB) "
+     "= CAST('Birne' AS BLOB)"},
+};
+
+// The entries after Birne, each translated by its own word.
+std::vector<std::pair<std::string, std::string>> LaterEntries() {
+  std::vector<std::pair<std::string, std::string>> entries = {{"Haus", "house"}};
+  for (char c = 'a'; c <= 'z'; ++c)
+    entries.push_back({std::string("Zelt") + c, std::string("tent") + c});
+  return entries;
+}
+
+// A dictionary of Baum, Birne and the later entries, Birne's row damaged as row says.
+std::string DictionaryWithADamagedRow(const ParloraRunner& parlora, const DamagedRow& row) {
+  std::string lines = "Baum@@@tree@@@n\nBirne@@@pear@@@n\n";
+  for (const auto& [headword, translation] : LaterEntries())
+    lines += headword + "@@@" + translation + "@@@n\n";
+  EXPECT_EQ(parloratest::ImportIntoMine(parlora, lines), parlora.Path("mine.de"));
   const std::string dictionary = parlora.Path("mine.de");
-  EXPECT_EQ(parloratest::ExecOnDictionaryFile(
-                dictionary,
-                "INSERT INTO lemma(headword, idx) VALUES('Birne', "
-                "CAST('birne' || char(1) || printf('%.3000c', '1') AS BLOB))"),
-            "");
+  EXPECT_EQ(parloratest::ExecOnDictionaryFile(dictionary, row.sql), "");
   return dictionary;
 }
 
-// A damaged row stops the engine's walk of the headwords: no export of the whole dictionary
-// may pass the entries after it over in silence.
-TEST(ParloraExportLeftOut, AHeadwordTheWalkCannotReadFailsEveryExportAndIsNamed) {
+class ParloraDamagedIndexRow : public ::testing::TestWithParam<DamagedRow> {};
+
+// One damaged row leaves out its own entry only: every export of the whole dictionary and a
+// merge out of it step over the row, name it as damaged and fail the run, and every entry
+// after it is in the file or the merge's target.
+TEST_P(ParloraDamagedIndexRow, EveryExportAndMergeStepsOverItNamesItAndGoesOn) {
   const ParloraRunner parlora;
-  const std::string dictionary = DictionaryWithAnUnreadableHeadword(parlora);
-  for (const char* option : {"--xml", "--dic"}) {
-    const RunResult run =
-        parlora.Run({"--user-dict", dictionary, "export", option, parlora.Path("out")});
-    EXPECT_EQ(run.status, 1) << option << run.out;
-    EXPECT_TRUE(Says(run.err, "  the entries after Baum: the next headword could not be read"))
-        << option << run.err;
-    EXPECT_TRUE(Says(run.out, "the entries after a damaged headword are not in it")) << run.out;
-    EXPECT_TRUE(Says(ReadFile(parlora.Path("out")), "tree")) << option;
+  const std::string dictionary = DictionaryWithADamagedRow(parlora, GetParam());
+  const std::vector<std::string> before = parloratest::StoredRows(dictionary);
+  for (const char* option : {"--xml", "--dic", "--wordlist"}) {
+    SCOPED_TRACE(option);
+    const std::string target = parlora.Path(std::string("out") + option);
+    const RunResult run = parlora.Run({"--user-dict", dictionary, "export", option, target});
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_TRUE(Says(run.err, "  the entry of \"Birne")) << run.err;
+    EXPECT_TRUE(Says(run.err, "\" is damaged: part of it could not be read")) << run.err;
+    EXPECT_FALSE(Says(run.err, "could not be read (a damaged index")) << run.err;
+    const std::string written = ReadFile(target);
+    EXPECT_TRUE(Says(written, "tree")) << written;
+    EXPECT_FALSE(Says(written, "pear")) << written;
+    for (const auto& [headword, translation] : LaterEntries())
+      EXPECT_TRUE(Says(written, translation)) << headword << "\n" << written;
   }
-  const RunResult list =
-      parlora.Run({"--user-dict", dictionary, "export", "--wordlist", parlora.Path("out.txt")});
-  EXPECT_EQ(list.status, 1) << list.out;
-  EXPECT_TRUE(Says(list.err, "  the entries after Baum: the next headword could not be read"))
-      << list.err;
-  EXPECT_TRUE(Says(ReadFile(parlora.Path("out.txt")), "tree"));
+  {
+    SCOPED_TRACE("list");
+    // The headword list walks the index as well: it lists the row by its name, names it as
+    // damaged, and goes on to the entries after it.
+    const RunResult run =
+        parlora.Run({"--user-dict", dictionary, "list", "Bir", "--count", "1000"});
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_TRUE(Says(run.out, "\nBirne") || run.out.rfind("Birne", 0) == 0) << run.out;
+    EXPECT_TRUE(Says(run.err, "the entry of \"Birne")) << run.err;
+    for (const auto& [headword, translation] : LaterEntries())
+      EXPECT_TRUE(Says(run.out, headword + "\n")) << headword << "\n" << run.out;
+  }
+  const std::string fresh = parlora.Path("fresh.lxd");
+  const RunResult merge =
+      parlora.Run({"--user-dict", fresh, "merge", dictionary, "--mode", "take-source", "--run"});
+  EXPECT_EQ(merge.status, 1) << merge.out << merge.err;
+  EXPECT_TRUE(Says(merge.out, "  Birne")) << merge.out;
+  EXPECT_TRUE(Says(merge.out, ": its entry in the source dictionary is damaged")) << merge.out;
+  EXPECT_FALSE(Says(merge.err, "could not be read (a damaged index")) << merge.err;
+  const std::vector<std::string> taken = parloratest::StoredHeadwords(fresh);
+  EXPECT_EQ(std::count(taken.begin(), taken.end(), "Baum"), 1);
+  for (const auto& [headword, translation] : LaterEntries())
+    EXPECT_EQ(std::count(taken.begin(), taken.end(), headword), 1) << headword;
+  EXPECT_EQ(parloratest::StoredRows(dictionary), before);
 }
 
-// Nor may a merge from such a dictionary: the headwords before the damaged one are merged,
-// the rest named as not merged, and the run fails.
-TEST(ParloraExportLeftOut, AMergeWhoseWalkCannotReadAHeadwordSaysSoAndFails) {
-  const ParloraRunner parlora;
-  const std::string source = DictionaryWithAnUnreadableHeadword(parlora);
-  const RunResult run = parlora.Run({"--user-dict", parlora.Path("fresh.lxd"), "merge", source,
-                                     "--mode", "take-source", "--run"});
-  EXPECT_EQ(run.status, 1) << run.out;
-  EXPECT_TRUE(Says(run.err, "the headwords after Baum could not be read")) << run.err;
-  EXPECT_TRUE(Says(run.out, "Your dictionary holds 1 entries")) << run.out;
-}
+INSTANTIATE_TEST_SUITE_P(Rows, ParloraDamagedIndexRow, ::testing::ValuesIn(kDamagedRows),
+                         [](const ::testing::TestParamInfo<DamagedRow>& info) {
+                           std::string name = "r" + std::to_string(info.index) + "_";
+                           for (const char* c = info.param.name; *c != '\0' && name.size() < 24;
+                                ++c)
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           return name;
+                         });
 
 // A file of two names is not opened for writing at all: the merge into it is refused
 // before the source is opened, and says why.

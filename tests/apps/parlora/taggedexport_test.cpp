@@ -176,8 +176,11 @@ TEST(ParloraWordListExport, WhatTheLinesCannotCarryIsListedAndTheRestWritten) {
   const RunResult run = ExportDictionary(parlora, "d1.lxd", {"--wordlist", parlora.Path("w.txt")});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("Bank / bench: a '*' in a description"), std::string::npos) << run.err;
-  // A control character: the entry's XML does not build, and the XML export leaves it out.
-  EXPECT_NE(run.err.find("Haus: its entry XML could not be built"), std::string::npos) << run.err;
+  // A control character no writer stores: the entry is damaged, and the export leaves it out
+  // and says so as every reader does.
+  EXPECT_NE(run.err.find("  the entry of \"Haus\" is damaged: part of it could not be read"),
+            std::string::npos)
+      << run.err;
   EXPECT_NE(run.out.find("Exported 1 translations"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("2 not"), std::string::npos) << run.out;
   EXPECT_EQ(ReadFile(parlora.Path("w.txt")),

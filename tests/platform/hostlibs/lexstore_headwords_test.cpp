@@ -99,6 +99,49 @@ TEST_F(Headwords, IndexTextsHoldingANulOrALineFeedAreRefused) {
   }
 }
 
+// A walk steps over a row it cannot take, either way: the step onto it answers LEX_E_FORMAT
+// with its headword (cut to the buffer when longer), and the next step goes on past it, so
+// one damaged row hides no headword behind it. A seek that lands on it does the same; a
+// cursor standing on a headword too long for the buffer is not handed out.
+TEST_F(Headwords, AWalkStepsOverADamagedRowAndNamesIt) {
+  for (const char* w : {"Apfel", "Birne", "Kirsche", "Pflaume"}) ASSERT_EQ(PutHeadword(0, w), 0);
+  DamageWith(
+      "UPDATE lemma SET idx=CAST('Birne'||char(1)||'1'||char(10)||'x' AS BLOB) "
+      "WHERE headword='Birne';"
+      "UPDATE lemma SET headword='Kirsche'||printf('%.1100c', 'e') WHERE headword='Kirsche';");
+  const std::string longWord = "Kirsche" + std::string(LEX_MAX_HEADWORD - 1 - 7, 'e');
+  char index[LEX_MAX_INDEX];
+  char hw[LEX_MAX_HEADWORD];
+  ASSERT_EQ(DictGetLemmaIndexes(h_, 0, "Apfel", LEX_MODE_EXACT, index, hw), 0);
+  EXPECT_EQ(DictGetNextLemmaIndexes(h_, 0, index, hw), LEX_E_FORMAT);
+  EXPECT_STREQ(hw, "Birne");
+  EXPECT_STREQ(index, "");
+  EXPECT_EQ(DictGetNextLemmaIndexes(h_, 0, index, hw), LEX_E_FORMAT);
+  EXPECT_EQ(std::string(hw), longWord);
+  char cursor[LEX_MAX_HEADWORD];
+  EXPECT_EQ(LexGetCursor(h_, 0, cursor), LEX_E_TOO_LONG);
+  ASSERT_EQ(DictGetNextLemmaIndexes(h_, 0, index, hw), 0);
+  EXPECT_STREQ(hw, "Pflaume");
+  EXPECT_EQ(DictGetPrevLemmaIndexes(h_, 0, index, hw), LEX_E_FORMAT);
+  EXPECT_EQ(std::string(hw), longWord);
+  EXPECT_EQ(DictGetPrevLemmaIndexes(h_, 0, index, hw), LEX_E_FORMAT);
+  EXPECT_STREQ(hw, "Birne");
+  ASSERT_EQ(DictGetPrevLemmaIndexes(h_, 0, index, hw), 0);
+  EXPECT_STREQ(hw, "Apfel");
+  EXPECT_EQ(DictGetLemmaIndexes(h_, 0, "Bi", LEX_MODE_AT_OR_AFTER, index, hw), LEX_E_FORMAT);
+  EXPECT_STREQ(hw, "Birne");
+  EXPECT_EQ(DictGetNextLemmaIndexes(h_, 0, index, hw), LEX_E_FORMAT);
+  ASSERT_EQ(DictGetNextLemmaIndexes(h_, 0, index, hw), 0);
+  EXPECT_STREQ(hw, "Pflaume");
+  EXPECT_EQ(DictGetNextLemmaIndexes(h_, 0, index, hw), LEX_NOT_FOUND);
+  // The name it was handed out by finds it again, damaged, as readers given that name ask.
+  EXPECT_EQ(DictGetLemmaIndexes(h_, 0, longWord.c_str(), LEX_MODE_EXACT, index, hw), LEX_E_FORMAT);
+  ASSERT_EQ(DictGetNextLemmaIndexes(h_, 0, index, hw), 0);
+  EXPECT_STREQ(hw, "Pflaume");
+  EXPECT_EQ(DictGetLemmaIndexes(h_, 0, longWord.substr(1).c_str(), LEX_MODE_EXACT, index, hw),
+            LEX_NOT_FOUND);
+}
+
 // Inside a write an index read again answers what is stored at that moment: after each
 // change, a change that failed and was undone, and the end or abort of the transaction.
 TEST_F(Headwords, AnIndexReadAgainInsideAWriteIsWhatIsStored) {
