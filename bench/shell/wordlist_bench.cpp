@@ -4,11 +4,13 @@
 // export through the export dialog, read back into tagged lines). N generated lines
 // (WF_WORDLIST_BENCH_ENTRIES, 80,000 unless told): 1-4 translations a headword, five parts
 // of speech, descriptions and subject areas. Three runs each; wall seconds (min, median,
-// max), entries per second and the ratio of the medians, of wall and of CPU seconds. The export
-// imports its lines back into a scratch dictionary to check that they give the same entries; what
-// would come back otherwise (a compound's guessed gender, say, once its parts are imported after
-// it) is listed instead of written and ends the run with 1. Each export must give back at least 90
-// % of the lines the import stored; the lines written are printed, and the export's peak resident
+// max), entries per second and the ratio of the medians, of wall and of CPU seconds. The
+// export imports its lines back into a scratch dictionary to check that they give the same
+// entries; a line that comes back otherwise in its place (a compound's guessed gender,
+// say, once its head is imported after it) is tried after and before all others, and
+// where none gives it back it is listed instead of written and ends the run with 1. Each
+// export must give back at least 90 % of the lines the import stored; the lines not
+// written are printed (their share should not grow with N), and the export's peak resident
 // memory (goal: under 150 MB at any size). WF_WORDLIST_BENCH_RUNS sets the runs.
 
 #include <algorithm>
