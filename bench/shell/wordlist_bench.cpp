@@ -4,12 +4,14 @@
 // export through the export dialog, read back into tagged lines). N generated lines
 // (WF_WORDLIST_BENCH_ENTRIES, 80,000 unless told): 1-4 translations a headword, five parts
 // of speech, descriptions and subject areas. Three runs each; wall seconds (min, median,
-// max), entries per second and the ratio of the medians. The export imports its lines back
-// into a scratch dictionary to check that they give the same entries; what would come back
-// otherwise (a compound's guessed gender, say, once its parts are imported after it) is
-// listed instead of written and ends the run with 1. Each export must give back at least
-// 90 % of the lines the import stored; the lines written are printed, and the export's peak
-// resident memory (goal: under 150 MB at any size). WF_WORDLIST_BENCH_RUNS sets the runs.
+// max), entries per second and the ratio of the medians, of wall and of CPU seconds. The
+// export imports its lines back into a scratch dictionary to check that they give the same
+// entries; a line that comes back otherwise in its place (a compound's guessed gender,
+// say, once its head is imported after it) is tried after and before all others, and
+// where none gives it back it is listed instead of written and ends the run with 1. Each
+// export must give back at least 90 % of the lines the import stored; the lines not
+// written are printed (their share should not grow with N), and the export's peak resident
+// memory (goal: under 150 MB at any size). WF_WORDLIST_BENCH_RUNS sets the runs.
 
 #include <algorithm>
 #include <cstdio>
@@ -70,9 +72,10 @@ std::vector<std::string> Lines(int n) {
 // Wall seconds of one run of args; negative when it failed (an exit code above `allowed`).
 // Its peak resident memory raises *peakKb.
 double Run(const std::vector<std::string>& args, char** env, int allowed = 0,
-           long* peakKb = nullptr) {
+           long* peakKb = nullptr, std::vector<double>* cpu = nullptr) {
   const benchsupport::ChildTimes times = benchsupport::RunChild(args, env);
   if (peakKb != nullptr) *peakKb = std::max(*peakKb, times.peakResidentKb);
+  if (cpu != nullptr) cpu->push_back(times.cpuSeconds);
   return times.exitCode >= 0 && times.exitCode <= allowed ? times.wallSeconds : -1;
 }
 
@@ -106,6 +109,8 @@ int main() {
   const std::string user = (folder / "user.lxd").string();
   std::vector<double> imports;
   std::vector<double> exports;
+  std::vector<double> importsCpu;
+  std::vector<double> exportsCpu;
   bool failed = false;
   long written = 0;
   long exportPeakKb = 0;
@@ -115,10 +120,10 @@ int main() {
     const std::filesystem::path words = folder / ("w" + std::to_string(run) + ".txt");
     const double imported = Run({PARLORA_PROGRAM, "--user-dict", user, "import", list.string(),
                                  "--dict", dictionary, "--run"},
-                                env.get());
+                                env.get(), 0, nullptr, &importsCpu);
     const double exported =
         Run({PARLORA_PROGRAM, "--user-dict", dictionary, "export", "--wordlist", words.string()},
-            env.get(), 1, &exportPeakKb);
+            env.get(), 1, &exportPeakKb, &exportsCpu);
     written = CountLines(words);
     failed = imported < 0 || exported < 0 || written < n / 10 * 9;
     imports.push_back(imported);
@@ -135,6 +140,13 @@ int main() {
   Print("export --wordlist", exports, n);
   std::printf("ratio export / import (medians): %.2f\n",
               benchsupport::Median(exports) / benchsupport::Median(imports));
+  std::printf("ratio export / import CPU seconds (medians): %.2f (%.2f / %.2f s)\n",
+              benchsupport::Median(exportsCpu) / benchsupport::Median(importsCpu),
+              benchsupport::Median(exportsCpu), benchsupport::Median(importsCpu));
+  // What the export could not write so that it comes back: its share should not grow with
+  // the dictionary.
+  std::printf("lines not written: %ld of %d (%.2f %%)\n", n - written, n,
+              100.0 * static_cast<double>(n - written) / n);
   std::printf("export --wordlist peak resident memory: %.1f MB\n", exportPeakKb / 1024.0);
   return 0;
 }

@@ -478,6 +478,7 @@ CTaggedListWriter::Outcome CTaggedListWriter::AddExportFrom(const ExportBytes& b
     m_HasLines.resize(entriesBefore);
     m_Recheck.resize(entriesBefore);
     m_Changed.resize(entriesBefore);
+    m_Place.resize(entriesBefore);
     m_LineCount = linesBefore;
     m_End = endBefore;  // what came after is written over
     m_Refused.erase(m_Refused.begin() + static_cast<std::ptrdiff_t>(refusedBefore),
@@ -516,6 +517,7 @@ CTaggedListWriter::Outcome CTaggedListWriter::AddExportFrom(const ExportBytes& b
     m_HasLines.push_back(written.empty() ? 0 : 1);
     m_Recheck.push_back(written.empty() ? 0 : 1);
     m_Changed.push_back(0);
+    m_Place.push_back(kOwnPlace);
     m_LineCount += static_cast<long>(written.size());
     StoreLines(m_Headwords.size() - 1, written);
     return true;
@@ -643,9 +645,34 @@ void CTaggedListWriter::AppendLinesOf(std::size_t entry, std::string& out) const
   }
 }
 
+namespace {
+
+// Where an entry's lines stand: those before all, those in their own place, those after all.
+int Rank(char place) {
+  switch (place) {
+    case 2:  // kBeforeAll
+      return 0;
+    case 1:  // kAfterAll
+      return 2;
+    default:
+      return 1;
+  }
+}
+
+}  // namespace
+
+void CTaggedListWriter::InListOrder(std::vector<std::size_t>& entries) const {
+  std::stable_sort(entries.begin(), entries.end(), [this](std::size_t a, std::size_t b) {
+    return Rank(m_Place[a]) < Rank(m_Place[b]);
+  });
+}
+
 bool CTaggedListWriter::WriteLines(const std::function<bool(std::string_view)>& write) const {
+  std::vector<std::size_t> order(m_Headwords.size());
+  for (std::size_t entry = 0; entry < order.size(); ++entry) order[entry] = entry;
+  InListOrder(order);
   std::string lines;
-  for (std::size_t entry = 0; entry < m_Headwords.size(); ++entry) {
+  for (const std::size_t entry : order) {
     lines.clear();
     AppendLinesOf(entry, lines);
     if (m_Failed || (!lines.empty() && !write(lines))) return false;
@@ -704,6 +731,8 @@ std::vector<std::size_t> CTaggedListWriter::EntriesToCheck() {
   if (m_RoundOpen && !m_RoundRecorded) m_Recorded = false;
   m_RoundOpen = false;
   std::vector<std::size_t> entries = NextRound();
+  // Imported back in the order the list is written, so each line meets what it will meet.
+  InListOrder(entries);
   m_RoundOpen = !entries.empty();
   m_RoundRecorded = false;
   return entries;
@@ -807,6 +836,7 @@ long CTaggedListWriter::KeepWhatComesBack(std::size_t entry, std::string_view ba
   if (!LoadLines(entry, lines)) return 0;
   bool changed = false;
   bool left = false;
+  bool moved = false;  // the entry's lines go to another place of the list
   long refused = 0;
   for (Line& line : lines) {
     if (!line.kept) continue;
@@ -833,6 +863,15 @@ long CTaggedListWriter::KeepWhatComesBack(std::size_t entry, std::string_view ba
       left = true;
       continue;
     }
+    // What the import guessed from the entries before it (a compound's gender from its
+    // head) may come back as stored where other entries stand before it: after all of them,
+    // or before all of them. Only then is the line refused. A line that went through its
+    // frames came back otherwise for what it says itself, not for what stands before it.
+    if (m_Place[entry] != kBeforeAll && line.first.empty()) {
+      moved = true;
+      left = true;
+      continue;
+    }
     const std::string_view text = line.text;
     const std::size_t target = text.find(layout::TagOf(layout::kTargetField));
     const std::size_t end = text.find(layout::TagOf(layout::kPosField));
@@ -847,10 +886,12 @@ long CTaggedListWriter::KeepWhatComesBack(std::size_t entry, std::string_view ba
     ++refused;
   }
   // The frames a line moved on to may have been called for by a line of its entry that has
-  // now gone: each starts again from its first form, as an export of what the lines give
-  // would write it (the first form that comes back). Only a refusal goes back so, and a
-  // line is refused once, so the rounds come to an end.
-  if (refused != 0) {
+  // now gone, or by the place the entry left: each starts again from its first form, as an
+  // export of what the lines give would write it (the first form that comes back). Only a
+  // refusal or a move goes back so; a line is refused once and an entry moves twice at
+  // most, so the rounds come to an end.
+  if (moved) m_Place[entry] = m_Place[entry] == kOwnPlace ? kAfterAll : kBeforeAll;
+  if (refused != 0 || moved) {
     for (Line& line : lines) {
       if (!line.kept || line.first.empty()) continue;
       line.text = std::move(line.first);
@@ -864,7 +905,9 @@ long CTaggedListWriter::KeepWhatComesBack(std::size_t entry, std::string_view ba
     m_Changed[entry] = 1;
   }
   m_HasLines[entry] = left ? 1 : 0;
-  m_Recheck[entry] = changed && left ? 1 : 0;
+  // An entry in another place is checked with the entries it reads, as the list puts them
+  // before it (the round of what changed), not on its own: alone it meets none of them.
+  m_Recheck[entry] = changed && left && !moved ? 1 : 0;
   return refused;
 }
 

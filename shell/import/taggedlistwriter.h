@@ -42,6 +42,13 @@
 // a described sense. Within that limit senses of one part of speech without a description
 // (or with the same one) become one sense.
 //
+// Entries stand in the export's order, but for those whose lines come back as written only
+// where the import meets other entries as it met them when they were stored (a German
+// compound's gender is guessed from its head, if the dictionary already holds it): such an
+// entry is tried after every other entry, then before every other one, and is written
+// where it comes back (those before all first, those after all last, each group in the
+// export's order); only where neither place gives it back are its lines refused.
+//
 // The source term is the headword as stored, which the caller hands in with the export
 // (one per entry, in the export's order): the export shows a headword in a display form
 // (" num1" as " <num1>", a French aspirated h with a mark before it) that several stored
@@ -134,14 +141,18 @@ class WF_EXPORT CTaggedListWriter {
   // translation, each with its sense, ids and numbers aside. A line whose translation came
   // back otherwise is tried once more with its frames written out (the source and target
   // with their complements, "sich anziehen", "auf jdn./etw. warten") where it has them, then
-  // with the translation's frame alone, and else refused (kNotRoundTrippable) and left out
-  // of the lines; once a line of its entry was refused, a line moved on so starts again from
-  // its first form. An entry with such a change is checked again, all its lines, on its own;
+  // with the translation's frame alone, then (its entry's lines all) after every other
+  // entry and before every other entry, each place from the first form again, and else
+  // refused (kNotRoundTrippable) and left out of the lines; once a line of its entry was
+  // refused, a line moved on so starts again from its first form. An entry with such a
+  // change is checked again, all its lines, on its own (one moved to another place with what
+  // it reads, as the round of what changed takes it);
   // once no entry is left so, and lines changed or went since the last round that checked
   // the list together, the entries whose lines may now come back otherwise (recheckscope.h:
   // those that changed, those that read them, and what all those read) are checked once
   // more together, as the whole list would give them; a list of few entries is checked
-  // whole. EntriesToCheck hands out the next round. KeepWhatComesBack answers the number of
+  // whole. EntriesToCheck hands out the next round, in the order the list writes them (the
+  // order to import their lines back in). KeepWhatComesBack answers the number of
   // lines refused.
   //
   // Each round is recorded (RecordingFor, handed to ImportedBackEntries, then
@@ -231,7 +242,16 @@ class WF_EXPORT CTaggedListWriter {
   // Digits of the largest number in an index text of a round over the whole list.
   int m_NumberDigits = 0;
   std::vector<char> m_HasLines;  // per entry: a line of it is kept
-  std::vector<char> m_Recheck;   // per entry: its lines are checked in the next round
+  // Per entry, where its lines stand in the list (Place): its own place at first, after
+  // every other entry once a line did not come back there, before every other entry once
+  // it did not come back there either. An import guesses from the entries it meets (a
+  // compound noun's gender from its head), so a line can come back as written only where
+  // the entries before it are those the dictionary held when it was stored.
+  enum Place : char { kOwnPlace = 0, kAfterAll = 1, kBeforeAll = 2 };
+  std::vector<char> m_Place;
+  // The entries in the order their lines are written and imported back.
+  void InListOrder(std::vector<std::size_t>& entries) const;
+  std::vector<char> m_Recheck;  // per entry: its lines are checked in the next round
   // Per entry: a line of it changed or went since the last round that checked the list.
   std::vector<char> m_Changed;
   std::size_t m_WholeRechecksUpTo = kWholeRechecksUpTo;

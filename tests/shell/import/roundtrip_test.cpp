@@ -275,6 +275,24 @@ Checked CheckRounds(const std::string& xml, const std::vector<CString>& stored,
   return out;
 }
 
+// The lines of a list, each without its line feed, in order.
+std::vector<std::string> LinesOf(const std::string& list) {
+  std::vector<std::string> out;
+  for (std::size_t from = 0; from < list.size();) {
+    const std::size_t end = std::min(list.find('\n', from), list.size());
+    out.push_back(list.substr(from, end - from));
+    from = end + 1;
+  }
+  return out;
+}
+
+// The same lines, in any order.
+std::vector<std::string> SortedLines(const std::string& list) {
+  std::vector<std::string> out = LinesOf(list);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 // After a change, only the entries whose lines may come back otherwise are imported back
 // again, together with what they read; the lines written and refused are those that
 // importing back the whole list each time gives.
@@ -308,7 +326,9 @@ TEST_F(RoundTripTest, CheckingAgainWhatMayChangeGivesWhatCheckingTheWholeListGiv
   const auto sum = [](const std::vector<std::size_t>& v) {
     return std::accumulate(v.begin(), v.end(), std::size_t{0});
   };
-  EXPECT_LT(sum(some.rounds) - some.rounds.front(), 20u);
+  // (A line that does not come back is tried after every entry and before every entry,
+  // with what it reads, before it is refused: a few rounds of a few entries each.)
+  EXPECT_LT(sum(some.rounds) - some.rounds.front(), 30u);
   EXPECT_GT(sum(whole.rounds) - whole.rounds.front(), 2 * stored.size() - 10);
   // Guessed from the texts alone, the search is not known to be whole: the list is checked
   // whole once more at the end, and gives the same.
@@ -332,9 +352,61 @@ TEST_F(RoundTripTest, AMissedReaderWritesOtherLinesUnlessTheWholeListIsCheckedAg
   const Checked missing = CheckRounds(xml, stored, 0, scratch, true);
   EXPECT_NE(missing.lines, whole.lines);
   EXPECT_NE(missing.lines.find("<SourceTerm>Vorbringen<"), std::string::npos);
+  // The last round still finds the readers missed: no line written that the whole list does
+  // not give back. (A line tried in another place without what it reads may be refused
+  // where the whole list would have kept it: refused, never written otherwise.)
   const Checked missingUnrecorded = CheckRounds(xml, stored, 0, scratch, true, false);
-  EXPECT_EQ(missingUnrecorded.lines, whole.lines);
-  EXPECT_EQ(missingUnrecorded.refused, whole.refused);
+  for (const std::string& line : LinesOf(missingUnrecorded.lines))
+    EXPECT_NE(whole.lines.find(line + "\n"), std::string::npos) << line;
+  for (const std::string& refused : whole.refused)
+    EXPECT_EQ(
+        std::count(missingUnrecorded.refused.begin(), missingUnrecorded.refused.end(), refused), 1)
+        << refused;
+}
+
+// A noun's gender is guessed from the entries the import meets (a compound's from its head,
+// a noun made from a verb from the verb), so it hangs on the order the lines were imported
+// in, which the list's alphabetical order need not be: Abbringen was stored after bringen
+// (neuter, from the verb), Zubringen before it (the default). Each line comes back as stored
+// from the place where it meets what it met then, the entries before it in the list or none
+// of them, and the lines are written in that order; so the share of lines refused does not
+// grow with the dictionary.
+TEST_F(RoundTripTest, AGuessThatHangsOnTheEntriesBeforeItComesBackWhereItMeetsThem) {
+  const GermanLookupInstalled lookup;
+  std::string list = Cp1252(
+      "Zubringen@@@feeding@@@n\n"
+      "bringen@@@bring@@@v\n"
+      "Abbringen@@@dissuasion@@@n\n");
+  for (int i = 0; i < 20; ++i)
+    list += "Wort" + std::to_string(i) + "@@@word" + std::to_string(i) + "@@@n\n";
+  Import(list);
+  const SameEntries first = Entries();
+  std::vector<CString> stored;
+  for (const std::string& word : Headwords()) stored.emplace_back(word);
+  const std::string xml = XmlExport();
+  const std::string scratch = temp_.Native("check.lxd");
+  const Checked whole = CheckRounds(xml, stored, std::numeric_limits<std::size_t>::max(), scratch);
+  const Checked some = CheckRounds(xml, stored, 0, scratch);
+  EXPECT_EQ(whole.refused, std::vector<std::string>{});
+  EXPECT_EQ(some.refused, whole.refused);
+  EXPECT_EQ(some.lines, whole.lines);
+  // Zubringen before every other entry, Abbringen after every other.
+  const std::size_t zu = whole.lines.find("<SourceTerm>Zubringen<");
+  const std::size_t ab = whole.lines.find("<SourceTerm>Abbringen<");
+  const std::size_t verb = whole.lines.find("<SourceTerm>bringen<");
+  ASSERT_NE(zu, std::string::npos);
+  ASSERT_NE(ab, std::string::npos);
+  EXPECT_EQ(zu, 0u);
+  EXPECT_LT(verb, ab);
+  EXPECT_EQ(whole.lines.find('\n', ab), whole.lines.size() - 1);
+
+  ImportIntoEmpty(whole.lines, "d2.lxd");
+  EXPECT_EQ(Entries(), first);
+  std::vector<CString> again;
+  for (const std::string& word : Headwords()) again.emplace_back(word);
+  const Checked second = CheckRounds(XmlExport(), again, 0, temp_.Native("check2.lxd"));
+  EXPECT_EQ(second.refused, std::vector<std::string>{});
+  EXPECT_EQ(second.lines, whole.lines);
 }
 
 // Where the recording of a narrower round cannot tell what the whole list gives (an index
@@ -357,7 +429,7 @@ TEST_F(RoundTripTest, ANarrowerRoundTheRecordingCannotVouchForOwesARoundOverTheW
     EXPECT_EQ(some.lines, whole.lines);
     EXPECT_EQ(some.refused, whole.refused);
     EXPECT_EQ(some.rounds.back(), whole.rounds.back()) << ::testing::PrintToString(some.rounds);
-    EXPECT_LT(some.rounds.size(), 10u) << ::testing::PrintToString(some.rounds);
+    EXPECT_LT(some.rounds.size(), 20u) << ::testing::PrintToString(some.rounds);
   }
 }
 
@@ -510,7 +582,10 @@ TEST_F(RoundTripTest, ExportedLinesImportedIntoAnEmptyDictionaryAreExportedAlike
   ImportIntoEmpty(first.lines, "d2.lxd");
   const Checked second = check("check2.lxd");
   EXPECT_EQ(second.refused, std::vector<std::string>{});
-  EXPECT_EQ(second.lines, first.lines) << ::testing::PrintToString(first.rounds);
+  // The same lines; a line the first list put before or after every other (where it meets
+  // what it met when stored) may stand in its own place in the second.
+  EXPECT_EQ(SortedLines(second.lines), SortedLines(first.lines))
+      << ::testing::PrintToString(first.rounds);
 }
 
 // A stop asked for during the import back ends it before the next line: a round over a

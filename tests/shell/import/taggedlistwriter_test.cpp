@@ -625,6 +625,9 @@ TEST_F(ImportTest, TheLinesWaitInAScratchFileWithoutAName) {
                 "<TargetDescr>" +
                 description + "\n");
   ASSERT_EQ(writer.EntriesToCheck().size(), static_cast<std::size_t>(kEntries));
+  // Nothing came back of Wort1 in its place, after every other entry, before every other.
+  EXPECT_EQ(writer.KeepWhatComesBack(1, ""), 0);
+  EXPECT_EQ(writer.KeepWhatComesBack(1, ""), 0);
   EXPECT_EQ(writer.KeepWhatComesBack(1, ""), 1);
   EXPECT_EQ(writer.LineCount(), kEntries - 1);
   std::string all = writer.Lines();
@@ -701,7 +704,8 @@ TEST_F(ImportTest, AnExportThatFailsLateAddsNothing) {
 
 // The check of what comes back, entry by entry: an entry whose lines came back the same is
 // done; a line that came back otherwise is tried with its frame, and only its entry is
-// checked again; one without a frame is refused.
+// checked again; one without a frame is tried after every other entry, then before every
+// other entry, each time with the list as it stands, and then refused.
 TEST_F(ImportTest, OnlyEntriesWithALineThatCameBackOtherwiseAreCheckedAgain) {
   const std::string anziehen = "<entry transdir=\"0-1\">" + Head("anziehen") +
                                "<sense sid=\"3\">\n<pos>Verb</pos>\n<syntax><extended>(sich) "
@@ -720,14 +724,23 @@ TEST_F(ImportTest, OnlyEntriesWithALineThatCameBackOtherwiseAreCheckedAgain) {
 
   EXPECT_EQ(writer.KeepWhatComesBack(0, haus), 0);  // the same
   EXPECT_EQ(writer.KeepWhatComesBack(1, bank), 0);  // otherwise: its frame is tried
-  EXPECT_EQ(writer.KeepWhatComesBack(2, ""), 1);    // nothing came back: refused
+  EXPECT_EQ(writer.KeepWhatComesBack(2, ""), 0);    // nothing came back: tried last
   ASSERT_EQ(writer.EntriesToCheck(), std::vector<std::size_t>{1});
   lines.clear();
   writer.AppendLinesOf(1, lines);
   EXPECT_EQ(lines,
             "<SourceTerm>sich anziehen<TargetTerm>get dressed<PartOfSpeech>v<SubjectAreas>,\n");
   EXPECT_EQ(writer.KeepWhatComesBack(1, anziehen), 0);
-  // Lines changed and went: the list as it stands is checked once more, whole.
+  // Lines changed and an entry moved: the list as it stands is checked once more, whole, in
+  // the order it is written.
+  ASSERT_EQ(writer.EntriesToCheck(), (std::vector<std::size_t>{0, 1, 2}));
+  EXPECT_EQ(writer.KeepWhatComesBack(0, haus), 0);
+  EXPECT_EQ(writer.KeepWhatComesBack(1, anziehen), 0);
+  EXPECT_EQ(writer.KeepWhatComesBack(2, ""), 0);  // tried first
+  ASSERT_EQ(writer.EntriesToCheck(), (std::vector<std::size_t>{2, 0, 1}));
+  EXPECT_EQ(writer.KeepWhatComesBack(2, ""), 1);  // nowhere: refused
+  EXPECT_EQ(writer.KeepWhatComesBack(0, haus), 0);
+  EXPECT_EQ(writer.KeepWhatComesBack(1, anziehen), 0);
   ASSERT_EQ(writer.EntriesToCheck(), (std::vector<std::size_t>{0, 1}));
   EXPECT_EQ(writer.KeepWhatComesBack(0, haus), 0);
   EXPECT_EQ(writer.KeepWhatComesBack(1, anziehen), 0);
@@ -806,9 +819,19 @@ TEST_F(ImportTest, OnceALineWentEveryEntryIsCheckedAgainWithTheListAsItStands) {
       Outcome::kAdded);
   ASSERT_EQ(writer.EntriesToCheck(), (std::vector<std::size_t>{0, 1}));
   EXPECT_EQ(writer.KeepWhatComesBack(0, haus), 0);
+  // Bank comes back nowhere: tried after Haus, then before it, then refused.
+  EXPECT_EQ(writer.KeepWhatComesBack(1, ""), 0);
+  ASSERT_EQ(writer.EntriesToCheck(), (std::vector<std::size_t>{0, 1}));
+  EXPECT_EQ(writer.KeepWhatComesBack(0, haus), 0);
+  EXPECT_EQ(writer.KeepWhatComesBack(1, ""), 0);
+  ASSERT_EQ(writer.EntriesToCheck(), (std::vector<std::size_t>{1, 0}));
   EXPECT_EQ(writer.KeepWhatComesBack(1, ""), 1);
-  ASSERT_EQ(writer.EntriesToCheck(), std::vector<std::size_t>{0});
-  EXPECT_EQ(writer.KeepWhatComesBack(0, hausOtherwise), 1);
+  EXPECT_EQ(writer.KeepWhatComesBack(0, haus), 0);
+  // Without Bank, Haus comes back otherwise, wherever it stands.
+  for (int place = 0; place < 3; ++place) {
+    ASSERT_EQ(writer.EntriesToCheck(), std::vector<std::size_t>{0}) << place;
+    EXPECT_EQ(writer.KeepWhatComesBack(0, hausOtherwise), place == 2 ? 1 : 0) << place;
+  }
   EXPECT_TRUE(writer.EntriesToCheck().empty());
   EXPECT_EQ(writer.LineCount(), 0);
   ASSERT_EQ(writer.Refusals().size(), 2u);
@@ -835,8 +858,12 @@ TEST_F(ImportTest, ALineGoesBackToItsFirstFormOnceALineBesideItWent) {
   const std::string first =
       "<SourceTerm>anziehen<TargetTerm>get dressed<PartOfSpeech>v<SubjectAreas>,\n";
   ASSERT_EQ(writer.EntriesToCheck(), std::vector<std::size_t>{0});
-  // Neither came back: the first moves on to its frame, the second has none and goes.
-  EXPECT_EQ(writer.KeepWhatComesBack(0, ""), 1);
+  // Neither came back: the first moves on to its frame; the second has none, so the entry
+  // is tried after and before every other entry (each from its first form), and it goes.
+  long refused = writer.KeepWhatComesBack(0, "");
+  for (int round = 0; round < 4 && refused == 0 && !writer.EntriesToCheck().empty(); ++round)
+    refused = writer.KeepWhatComesBack(0, entry(framed));
+  EXPECT_EQ(refused, 1);
   for (int round = 0; round < 4 && !writer.EntriesToCheck().empty(); ++round) {
     std::string lines;
     writer.AppendLinesOf(0, lines);
