@@ -32,8 +32,10 @@ std::vector<std::string> FirstHeadwords(int handle, std::size_t count) {
   char headword[LEX_MAX_HEADWORD] = {};
   int result =
       DictGetLemmaIndexes(handle, LEX_DICT_SYSTEM, "", LEX_MODE_AT_OR_AFTER, index, headword);
-  while (result == 0 && out.size() < count) {
-    out.emplace_back(headword);
+  // A row the engine cannot take (LEX_E_FORMAT) stands in for no word: the walk steps over
+  // it and goes on to the sound ones after it.
+  while ((result == 0 || result == LEX_E_FORMAT) && out.size() < count) {
+    if (result == 0) out.emplace_back(headword);
     result = DictGetNextLemmaIndexes(handle, LEX_DICT_SYSTEM, index, headword);
   }
   return out;

@@ -62,21 +62,36 @@ bool HasFloor(const char* text, const std::string& floor) {
   return i == floor.size();
 }
 
+// Whether a look-up or step of the walk found a row: a sound one, or one the engine cannot
+// take (LEX_E_FORMAT), which comes with its headword and the cursor on it. Such a row is
+// visited like any other, so that the visit finds its entry damaged, and the walk goes on
+// past it: the headwords after it are not lost.
+bool FoundRow(int rc) { return rc == LEX_OK || rc == LEX_E_FORMAT; }
+
 // Visits the headwords from the one in headword on while inGroup holds for them, those equal
-// to word but for case; the cursor is put back on each before it steps on.
+// to word but for case; the cursor is put back on each before it steps on. rc: what the
+// look-up that put headword there answered.
 void VisitGroup(long handle, int dictionary, const char* word,
-                std::array<char, LEX_MAX_HEADWORD>& headword,
+                std::array<char, LEX_MAX_HEADWORD>& headword, int rc,
                 const std::function<bool(const char*)>& inGroup,
                 const std::function<bool(const std::string&)>& visit) {
-  while (inGroup(headword.data())) {
+  while (FoundRow(rc) && inGroup(headword.data())) {
     if (CString(headword.data()).CompareNoCase(word) == 0) {
       const std::string current = headword.data();
       if (visit(current)) return;
       // Visiting may have moved the cursor (loading the entry): back onto the current one,
-      // which the snapshot still holds, so it need not be looked up again.
-      if (LexSetCursor(handle, dictionary, current.c_str()) != 0) return;
+      // which the snapshot still holds, so it need not be looked up again. A damaged row's
+      // headword may have been handed out cut: the look-up of that name finds the row itself
+      // (LEX_E_FORMAT), where putting the cursor on the cut name would step onto it again.
+      if (rc == LEX_E_FORMAT) {
+        if (!FoundRow(DictGetLemmaIndexes(handle, dictionary, current.c_str(), LEX_MODE_EXACT,
+                                          nullptr, headword.data())))
+          return;
+      } else if (LexSetCursor(handle, dictionary, current.c_str()) != 0) {
+        return;
+      }
     }
-    if (DictGetNextLemmaIndexes(handle, dictionary, nullptr, headword.data()) != 0) return;
+    rc = DictGetNextLemmaIndexes(handle, dictionary, nullptr, headword.data());
   }
 }
 
@@ -87,18 +102,18 @@ void VisitFromTheWord(long handle, int dictionary, const char* word,
   const std::string key = Fold(word);
   std::array<char, LEX_MAX_HEADWORD> headword{};
   std::string first;
-  if (DictGetLemmaIndexes(handle, dictionary, word, LEX_MODE_AT_OR_BEFORE, nullptr,
-                          headword.data()) == 0) {
+  if (FoundRow(DictGetLemmaIndexes(handle, dictionary, word, LEX_MODE_AT_OR_BEFORE, nullptr,
+                                   headword.data()))) {
     while (Fold(headword.data()) == key) {
       first = headword.data();
-      if (DictGetPrevLemmaIndexes(handle, dictionary, nullptr, headword.data()) != 0) break;
+      if (!FoundRow(DictGetPrevLemmaIndexes(handle, dictionary, nullptr, headword.data()))) break;
     }
   }
   const char* start = first.empty() ? word : first.c_str();
   const int mode = first.empty() ? LEX_MODE_AT_OR_AFTER : LEX_MODE_EXACT;
-  if (DictGetLemmaIndexes(handle, dictionary, start, mode, nullptr, headword.data()) != 0) return;
+  const int rc = DictGetLemmaIndexes(handle, dictionary, start, mode, nullptr, headword.data());
   VisitGroup(
-      handle, dictionary, word, headword, [&](const char* h) { return Fold(h) == key; }, visit);
+      handle, dictionary, word, headword, rc, [&](const char* h) { return Fold(h) == key; }, visit);
 }
 
 }  // namespace
@@ -123,9 +138,9 @@ void ForEachHeadwordIgnoringCase(long handle, int dictionary, const char* word,
   }
   // On the stack: a block this large from the heap costs the allocator a clean-up each time.
   std::array<char, LEX_MAX_HEADWORD> headword{};
-  if (DictGetLemmaIndexes(handle, dictionary, floor.c_str(), LEX_MODE_AT_OR_AFTER, nullptr,
-                          headword.data()) != 0)
-    return;
+  const int found = DictGetLemmaIndexes(handle, dictionary, floor.c_str(), LEX_MODE_AT_OR_AFTER,
+                                        nullptr, headword.data());
   VisitGroup(
-      handle, dictionary, word, headword, [&](const char* h) { return HasFloor(h, floor); }, visit);
+      handle, dictionary, word, headword, found, [&](const char* h) { return HasFloor(h, floor); },
+      visit);
 }

@@ -116,7 +116,10 @@ int CLemmaList::GetList(int selector, const char* start, int n) {
     int rc = DictGetLemmaIndexes(handle, d, start != nullptr ? start : "", LEX_MODE_AT_OR_AFTER,
                                  index.data(), headword.data());
     int taken = 0;
-    while (rc == LEX_OK) {
+    // A row the engine cannot take (LEX_E_FORMAT) comes with its headword and the cursor on
+    // it: it is listed by that name, for a reader to find its entry damaged, and the walk
+    // goes on past it rather than ending there and hiding every headword after it.
+    while (rc == LEX_OK || rc == LEX_E_FORMAT) {
       if (headword[0] != '\0') {
         Merge(CString(headword.data()), d, Placement::Collation, handle, collation);
         if (++taken >= n) break;

@@ -75,10 +75,12 @@ CMergeEntryDlg::CMergeEntryDlg(UINT templateNumber, CWnd* parent, int sourceDict
   char word[LEX_MAX_HEADWORD] = {};
   if (m_Headword.IsEmpty()) return;
   char start[LEX_MAX_HEADWORD] = {};
-  if (DictGetLemmaIndexes(m_Handle, m_SourceDict, m_Headword, LEX_MODE_AT_OR_AFTER, index, start) !=
-      LEX_OK)
+  // A damaged row (LEX_E_FORMAT) comes with its headword: it may be the start or the first.
+  const auto found = [](int rc) { return rc == LEX_OK || rc == LEX_E_FORMAT; };
+  if (!found(DictGetLemmaIndexes(m_Handle, m_SourceDict, m_Headword, LEX_MODE_AT_OR_AFTER, index,
+                                 start)))
     return;
-  if (DictGetLemmaIndexes(m_Handle, m_SourceDict, "", LEX_MODE_AT_OR_AFTER, index, word) != LEX_OK)
+  if (!found(DictGetLemmaIndexes(m_Handle, m_SourceDict, "", LEX_MODE_AT_OR_AFTER, index, word)))
     return;
   int place = 1;
   while (std::strcmp(word, start) != 0) {

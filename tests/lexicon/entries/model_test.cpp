@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -392,6 +394,48 @@ TEST_F(HeadwordWalkTest, VisitsTheCaseVariantsAroundASharpS) {
       return false;
     });
     EXPECT_EQ(visited, c.visited) << c.word;
+  }
+}
+
+// A row of the group the engine cannot take (its index holds a line feed, as damage behind
+// the engine's back leaves it) is visited like the others, where the visit's own look-up finds
+// it damaged, and the walk goes on past it: no spelling after it is lost, wherever it stands
+// in the group, before it or after it, and on the walk for a word too long to fold.
+TEST_F(HeadwordWalkTest, StepsOverADamagedRowVisitingItAndLosesNothingAfterIt) {
+  const std::string sharp(600, '\xDF');  // folds to 1,200 bytes: the walk from the word
+  const std::vector<std::string> groups[] = {
+      {"Hau", "HAUS", "Haus", "haus", "Hausen"},
+      {sharp + "W", sharp + "X", sharp + "x", sharp + "Y"},
+  };
+  const std::string words[] = {"haus", sharp + "x"};
+  for (std::size_t g = 0; g < std::size(groups); ++g) {
+    for (const std::string& headword : groups[g])
+      PutParts(0, headword.c_str(), {Part(10, headword.c_str(), 3)});
+    const auto walk = [&](std::vector<std::string>* damaged) {
+      std::vector<std::string> visited;
+      ForEachHeadwordIgnoringCase(handle_, 0, words[g].c_str(), [&](const std::string& h) {
+        visited.push_back(h);
+        char index[LEX_MAX_INDEX];
+        if (damaged != nullptr && DictGetLemmaIndexes(handle_, 0, h.c_str(), LEX_MODE_EXACT, index,
+                                                      nullptr) == LEX_E_FORMAT)
+          damaged->push_back(h);
+        return false;
+      });
+      return visited;
+    };
+    const std::vector<std::string> sound = walk(nullptr);
+    ASSERT_GE(sound.size(), 2u) << g;
+    for (const std::string& row : groups[g]) {
+      SCOPED_TRACE(g == 0 ? row : row.substr(sharp.size()));
+      const std::string kept = Index(0, row.c_str());
+      ASSERT_FALSE(kept.empty());
+      ASSERT_EQ(DictUpdateLemmaIndexes(handle_, 0, row.c_str(), (kept + "\nx").c_str()), 0);
+      std::vector<std::string> damaged;
+      EXPECT_EQ(walk(&damaged), sound);
+      const bool inGroup = std::find(sound.begin(), sound.end(), row) != sound.end();
+      EXPECT_EQ(damaged, inGroup ? std::vector<std::string>{row} : std::vector<std::string>{});
+      ASSERT_EQ(DictUpdateLemmaIndexes(handle_, 0, row.c_str(), kept.c_str()), 0);
+    }
   }
 }
 

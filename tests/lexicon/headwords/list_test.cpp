@@ -1,5 +1,9 @@
 // The list as a collection: search, deletion, ownership, and GetList.
+#include <functional>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "headwords_fixture.h"
 
@@ -92,6 +96,67 @@ TEST_F(HeadwordsTest, GetListOrdersInTheFirstDictionarysCollation) {
   EXPECT_THAT(Headwords(list), ElementsAre("Abend", "abend",
                                            "\xC4"
                                            "bend"));
+}
+
+// A row the engine cannot take (its index holds a line feed, as damage behind the engine's
+// back leaves it) is listed by its headword, for a reader to find its entry damaged, by
+// every walk of the list, and no headword after it is lost: first, inside and last in
+// either dictionary.
+TEST_F(HeadwordsTest, EveryWalkListsADamagedRowAndGoesOnPastIt) {
+  AddDictionary(0, {"a", "c", "e"});
+  AddDictionary(1, {"b", "c", "d"});
+  const struct {
+    const char* name;
+    std::function<std::vector<std::string>()> walk;
+  } walks[] = {
+      {"GetList",
+       [] {
+         CLemmaList list;
+         list.GetList(65, "", 100);
+         return Lines(list);
+       }},
+      {"GetListEx",
+       [] {
+         CLemmaList list;
+         list.GetListEx(65, "", 100);
+         return Lines(list);
+       }},
+      {"ExpandListDown",
+       [] {
+         CLemmaList list;
+         list.GetListEx(65, "", 1);
+         list.ExpandListDown(65, 100);
+         return Lines(list);
+       }},
+      {"ExpandListUp",
+       [] {
+         CLemmaList list;
+         list.GetListEx(65, "e", 1);
+         list.ExpandListUp(65, 100);
+         return Lines(list);
+       }},
+  };
+  // Each walk's list of the sound dictionaries (the order of c's dictionaries is the walk's).
+  std::vector<std::vector<std::string>> whole;
+  for (const auto& w : walks) {
+    whole.push_back(w.walk());
+    ASSERT_EQ(whole.back().size(), 5u) << w.name;
+  }
+  for (const auto& [slot, row] : std::vector<std::pair<int, std::string>>{
+           {0, "a"}, {1, "b"}, {0, "c"}, {1, "c"}, {1, "d"}, {0, "e"}}) {
+    const std::string sound = row +
+                              "\x01"
+                              "1";
+    const std::string damaged = sound + "\n" + sound;
+    ASSERT_EQ(DictUpdateLemmaIndexes(handle_, slot, row.c_str(), damaged.c_str()), 0);
+    char index[LEX_MAX_INDEX];
+    ASSERT_EQ(DictGetLemmaIndexes(handle_, slot, row.c_str(), LEX_MODE_EXACT, index, nullptr),
+              LEX_E_FORMAT);
+    for (std::size_t w = 0; w < std::size(walks); ++w)
+      EXPECT_EQ(walks[w].walk(), whole[w])
+          << walks[w].name << ", " << row << " damaged in " << slot;
+    ASSERT_EQ(DictUpdateLemmaIndexes(handle_, slot, row.c_str(), sound.c_str()), 0);
+  }
 }
 
 }  // namespace

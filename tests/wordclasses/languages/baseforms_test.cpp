@@ -176,6 +176,30 @@ TEST_F(BaseForms, FindsTheAdjectiveOfAnInflectedForm) {
   }
 }
 
+// A spelling of the candidate whose index row the engine cannot take (a line feed in it, as
+// damage behind the engine's back leaves it) is stepped over: its entry gives no adjective,
+// and the spelling after it in the walk is still found, in French and in Spanish.
+TEST_F(BaseForms, ADamagedSpellingBeforeTheAdjectiveIsSteppedOver) {
+  for (const char* damaged : {"National", "Grande"}) {
+    PutParts(0, damaged, {Part(damaged[0] == 'N' ? 160 : 161, damaged, 3)});
+    const std::string index = Index(0, damaged);
+    ASSERT_EQ(DictUpdateLemmaIndexes(handle_, 0, damaged, (index + "\n" + index).c_str()), 0);
+    char found[LEX_MAX_HEADWORD];
+    ASSERT_EQ(DictGetLemmaIndexes(handle_, 0, damaged, LEX_MODE_AT_OR_AFTER, nullptr, found),
+              LEX_E_FORMAT);
+  }
+  char buffer[1024] = "Nationales";
+  CString masculine, feminine, plural;
+  EXPECT_EQ(CFrenchAdjective::FindExistingAdjective(buffer, 0, entrytest::kGermanFrench, masculine,
+                                                    feminine, plural),
+            1);
+  EXPECT_STREQ(buffer, "Nationales");
+  EXPECT_EQ(masculine, "national");
+  std::string("Grandes").copy(buffer, sizeof buffer - 1);
+  buffer[7] = '\0';
+  EXPECT_EQ(CSpanishAdjective::FindExistingAdjective(buffer, 0, 0, 2), 1);
+}
+
 TEST_F(BaseForms, SpanishFindsOnlyWhetherThereIsOne) {
   char buffer[1024] = "grandes";
   EXPECT_EQ(CSpanishAdjective::FindExistingAdjective(buffer, 0, 0, 2), 1);

@@ -28,6 +28,12 @@ bool EqualIgnoringCase(const char* a, const char* b) {
 // form is a buffer of kFormBufferSize bytes (baseformsearch.h).
 void CopyCut(char* form, const std::string& text) { lextext::CopyCut(form, kFormBufferSize, text); }
 
+// Whether a look-up or step found a row: a sound one, or one the engine cannot take
+// (LEX_E_FORMAT), which comes with its headword and the cursor on it. Such a row is checked
+// like any other (its entry loads as damaged and has no adjective to give) and the walk goes
+// on past it, so that a spelling after it is still found.
+bool FoundRow(int rc) { return rc == LEX_OK || rc == LEX_E_FORMAT; }
+
 // Loads headword and hands its adjective sense, when it has one, to check.
 bool CheckHeadword(const char* headword, int dictionary, int pair, const SenseCheck& check) {
   CLemma lemma(pair);
@@ -49,15 +55,16 @@ bool FindAdjective(char* form, int dictionary, int pair, const SenseCheck& check
     if (candidate.IsEmpty()) break;
     CopyCut(form, candidate.str());
     char headword[kFormBufferSize] = {};
-    if (DictGetLemmaIndexes(handle, dictionary, form, LEX_MODE_AT_OR_AFTER, nullptr, headword) != 0)
+    if (!FoundRow(
+            DictGetLemmaIndexes(handle, dictionary, form, LEX_MODE_AT_OR_AFTER, nullptr, headword)))
       continue;
     while (!found && EqualIgnoringCase(headword, form)) {
       found = CheckHeadword(headword, dictionary, pair, check);
       if (found) break;
       const std::string current = headword;
-      if (DictGetLemmaIndexes(handle, dictionary, current.c_str(), LEX_MODE_EXACT, nullptr,
-                              headword) != 0 ||
-          DictGetNextLemmaIndexes(handle, dictionary, nullptr, headword) != 0)
+      if (!FoundRow(DictGetLemmaIndexes(handle, dictionary, current.c_str(), LEX_MODE_EXACT,
+                                        nullptr, headword)) ||
+          !FoundRow(DictGetNextLemmaIndexes(handle, dictionary, nullptr, headword)))
         break;
     }
   }
