@@ -16,6 +16,7 @@
 #include <string>
 
 #include "apps/parlora/commands.h"
+#include "apps/parlora/damagedentry.h"
 #include "apps/parlora/engineresult.h"
 #include "apps/parlora/entryview.h"
 #include "apps/parlora/hostsession.h"
@@ -247,8 +248,8 @@ int EntryEditor::Run(const std::string& typed) {
     // A damaged entry opens no dialog: it would save the entry without what could not be
     // read, or offer an empty new one over it.
     if (result == LEX_E_FORMAT || (result == 0 && UnreadableSenses(*m_entry) > 0)) {
-      m_context.err << "parlora: \"" << ForTerminal(m_headword)
-                    << "\" is damaged: part of it could not be read; nothing was changed\n";
+      // Said as every other reader says it; that nothing was changed on a line of its own.
+      m_context.err << DamagedEntryLine(m_headword) << "parlora: nothing was changed\n";
       return kExitFailure;
     }
     if (result != 0) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "apps/parlora/damagedentry.h"
 #include "apps/parlora/headwordlist.h"
 #include "apps/parlora/similarwords.h"
 #include "apps/parlora/terminaltext.h"
@@ -55,12 +56,9 @@ std::vector<std::string> HeadwordArguments(const std::vector<std::string>& typed
 }
 
 std::string NotFoundLine(std::string_view typed, const std::string& word) {
-  // The walk over the headwords stops at a row it cannot read: a dictionary may hold the
-  // word under a damaged index, which the word's own look-up names.
-  if (HeldDamaged(word))
-    return "parlora: the entry of \"" + std::string(typed) +
-           "\" is damaged: its index cannot be read (engine result " +
-           std::to_string(LEX_E_FORMAT) + ")\n";
+  // A dictionary may hold the word under an index it cannot read, which the word's own
+  // look-up names: said as every reader says a damaged entry.
+  if (HeldDamaged(word)) return DamagedEntryLine(word);
   std::string line = "parlora: no dictionary holds \"" + std::string(typed) + "\"";
   // The spellings within two edits first, nearest first; then the neighbours in the
   // engine's order, those that share the word's start before the others.

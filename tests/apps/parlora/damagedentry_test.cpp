@@ -187,7 +187,9 @@ TEST_P(ParloraDamagedEntryTable, EveryReaderNamesItAndNoWriterStoresOverIt) {
       // Every reader tells the same story, the exports of the whole dictionary as well:
       // damaged, not a file that is no dictionary, an entry that no XML could be written for
       // or one that did not load.
-      EXPECT_TRUE(Says(run.err, "\"" + headword + "\" is damaged")) << run.err;
+      EXPECT_TRUE(Says(
+          run.err, "the entry of \"" + headword + "\" is damaged: part of it could not be read\n"))
+          << run.err;
       EXPECT_FALSE(Says(run.err, "could not be built")) << run.err;
       EXPECT_FALSE(Says(run.err, "did not load")) << run.err;
     }

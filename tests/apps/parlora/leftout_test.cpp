@@ -127,6 +127,27 @@ TEST_P(ParloraDamagedIndexRow, EveryExportAndMergeStepsOverItNamesItAndGoesOn) {
     for (const auto& [headword, translation] : LaterEntries())
       EXPECT_TRUE(Says(written, translation)) << headword << "\n" << written;
   }
+  // The readers of the one word, given the name the walks hand the row out by (a headword
+  // too long for the buffers cut to their size): each names the entry damaged, in the words
+  // every reader uses, and stores nothing.
+  const std::string name = std::string(GetParam().name).find("1100") != std::string::npos
+                               ? "Birne" + std::string(1023 - 5, 'e')
+                               : std::string("Birne");
+  for (const std::vector<std::string>& reader :
+       {std::vector<std::string>{"look", name}, std::vector<std::string>{"xml", name},
+        std::vector<std::string>{"words", name}, std::vector<std::string>{"edit", name}}) {
+    SCOPED_TRACE(reader[0]);
+    std::vector<std::string> args = {"--user-dict", dictionary};
+    args.insert(args.end(), reader.begin(), reader.end());
+    const RunResult run = parlora.Run(args, "escape\n");
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_TRUE(
+        Says(run.err, "the entry of \"" + name + "\" is damaged: part of it could not be read\n"))
+        << run.err;
+    EXPECT_FALSE(Says(run.err, "no dictionary holds")) << run.err;
+    EXPECT_FALSE(Says(run.err, "engine result")) << run.err;
+  }
+  EXPECT_EQ(parloratest::StoredRows(dictionary), before);
   {
     SCOPED_TRACE("list");
     // The headword list walks the index as well: it lists the row by its name, names it as
