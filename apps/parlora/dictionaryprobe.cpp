@@ -11,7 +11,7 @@ DictionaryProbe::DictionaryProbe(const std::string& path, bool forWriting) {
   const int opened = LexAttachDictionary(m_Handle, kSlot, path.c_str(),
                                          forWriting ? LEX_OPEN_WRITE : LEX_OPEN_READ);
   m_Opened = opened == 0;
-  if (!m_Opened) m_Problem = OpenResultWords(opened);
+  if (!m_Opened) m_Problem = OpenResultWords(opened, path);
 }
 
 DictionaryProbe::~DictionaryProbe() {

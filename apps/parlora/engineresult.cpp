@@ -1,5 +1,9 @@
 #include "apps/parlora/engineresult.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+
 #include "lexicon/records/lemmaindex.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 
@@ -64,14 +68,94 @@ std::string EngineResultText(int result) {
   return EngineResultWords(result) + " (engine result " + std::to_string(result) + ")";
 }
 
-std::string OpenResultWords(int result) {
+namespace {
+
+// Up to count bytes from the start of the file at path; fewer when it is shorter, none when
+// it cannot be read.
+std::string FirstBytes(const std::string& path, std::size_t count) {
+  std::string bytes(count, '\0');
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return {};
+  bytes.resize(std::fread(bytes.data(), 1, count, file));
+  std::fclose(file);
+  return bytes;
+}
+
+bool StartsWith(std::string_view text, std::string_view start) {
+  return text.substr(0, start.size()) == start;
+}
+
+// Whether the file starts as a word-list import writes its log: a line of a status text, "-",
+// a note, ": " and the line read. The status texts of either interface language; the German
+// ones in Windows-1252, as the import writes them, or in UTF-8.
+bool IsImportLog(std::string head) {
+  for (std::size_t at; (at = head.find("\xC3\xB6")) != std::string::npos;)
+    head.replace(at, 2, "\xF6");
+  static constexpr std::string_view kStatusTexts[] = {
+      "Stored in dictionary-",
+      "***Error while saving in dictionary-",
+      "***Error in word list entry-",
+      "***Duplicate found-",
+      "***Entry being edited by another user-",
+      "Im W\xF6rterbuch gespeichert-",
+      "***Fehler beim Speichern im W\xF6rterbuch-",
+      "***Fehler im Wortlisteneintrag-",
+      "***Duplikat gefunden-",
+      "***Eintrag in Bearbeitung durch anderen Anwender-",
+  };
+  const std::string_view line(head.data(), std::min(head.find('\n'), head.size()));
+  for (const std::string_view status : kStatusTexts)
+    if (StartsWith(line, status) && line.find(": ", status.size()) != std::string_view::npos)
+      return true;
+  return false;
+}
+
+// The files SQLite and the engine keep beside a dictionary, by the ending of their names.
+struct Companion {
+  std::string_view suffix;
+  std::string_view what;
+};
+constexpr Companion kCompanions[] = {
+    {"-wal", "the write-ahead log"},
+    {"-shm", "the shared-memory index of the write-ahead log"},
+    {"-journal", "the rollback journal"},
+    {"-locks", "the entry-lock file"},
+};
+
+}  // namespace
+
+std::string NotADictionaryKind(const std::string& path) {
+  // A companion beside a file that holds a database: named with the file it belongs to.
+  for (const Companion& companion : kCompanions) {
+    if (path.size() <= companion.suffix.size() || !path.ends_with(companion.suffix)) continue;
+    const std::string beside = path.substr(0, path.size() - companion.suffix.size());
+    if (LexIsDictionaryTarget(0, beside.c_str()) != 0)
+      return std::string(companion.what) + " of the dictionary \"" + beside + "\"";
+  }
+  // SQLite's logs by their headers, whatever their names: a log copied or renamed.
+  const std::string head = FirstBytes(path, 512);
+  if (StartsWith(head, "\x37\x7F\x06\x82") || StartsWith(head, "\x37\x7F\x06\x83"))
+    return "the write-ahead log of a database";
+  if (StartsWith(head, "\xD9\xD5\x05\xF9\x20\xA1\x63\xD7"))
+    return "the rollback journal of a database";
+  if (IsImportLog(head)) return "the log of a word-list import";
+  return {};
+}
+
+std::string OpenResultWords(int result, const std::string& path) {
   if (result == LEX_E_FORMAT && LexFormatDamaged() != 0)
     return "the dictionary file is damaged: part of it could not be read";
+  if (result == LEX_E_FORMAT) {
+    // A file a person may take for the dictionary (one lying beside it, a log) is named for
+    // what it is; any other file is no dictionary.
+    const std::string kind = NotADictionaryKind(path);
+    if (!kind.empty()) return "the file is " + kind + ", not a dictionary";
+  }
   return EngineResultWords(result);
 }
 
-std::string OpenResultText(int result) {
-  return OpenResultWords(result) + " (engine result " + std::to_string(result) + ")";
+std::string OpenResultText(int result, const std::string& path) {
+  return OpenResultWords(result, path) + " (engine result " + std::to_string(result) + ")";
 }
 
 }  // namespace parlora

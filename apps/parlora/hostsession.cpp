@@ -34,9 +34,10 @@ void Check(int result, const std::string& what) {
   if (result != 0) throw CommandError(what + ": " + EngineResultText(result));
 }
 
-// For the result of opening a dictionary file: a damaged one is said to be damaged.
-void CheckOpened(int result, const std::string& what) {
-  if (result != 0) throw CommandError(what + ": " + OpenResultText(result));
+// For the result of opening the dictionary file at path: a damaged one is said to be
+// damaged, a log or a file kept beside a dictionary is named for what it is.
+void CheckOpened(int result, const std::string& path, const std::string& what) {
+  if (result != 0) throw CommandError(what + ": " + OpenResultText(result, path));
 }
 
 // A dictionary of a later format, named with the stamp that is newer than this program's.
@@ -128,7 +129,7 @@ HostSession::HostSession(const SessionPaths& paths, int interfaceLanguage,
     const int attached = LexAttachDictionary(m_handle, LEX_DICT_ACTIVE, user.c_str(),
                                              readsOnly ? LEX_OPEN_READ : LEX_OPEN_WRITE);
     if (attached == LEX_E_NEWER_FORMAT) throw CommandError(NewerFormatText(user));
-    CheckOpened(attached, "cannot open the user dictionary " + Quoted(user));
+    CheckOpened(attached, user, "cannot open the user dictionary " + Quoted(user));
     m_languagePair = UserDictionaryPair(m_handle, user, languagePair);
     m_hasDemo = m_languagePair == kDemoPair;
     if (m_hasDemo) {
@@ -138,6 +139,7 @@ HostSession::HostSession(const SessionPaths& paths, int interfaceLanguage,
       }
       CheckOpened(LexAttachDictionary(m_handle, LEX_DICT_SYSTEM, paths.systemDictionary.c_str(),
                                       LEX_OPEN_READ),
+                  paths.systemDictionary,
                   "cannot open the demo dictionary " + Quoted(paths.systemDictionary));
     }
     COptionen* options = GetPOptionen();

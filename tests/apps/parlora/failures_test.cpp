@@ -374,6 +374,64 @@ TEST(ParloraUserDictionary, ADamagedDictionaryFileIsCalledDamaged) {
   }
 }
 
+// A file handed over as the dictionary that is a log or a file kept beside a dictionary is
+// named for what it is, by every command that opens it (as the user dictionary, as a
+// merge's source or as an import's target), and left as it was; any other file is called no
+// dictionary, and no kind is guessed for it.
+TEST(ParloraUserDictionary, ALogOrACompanionHandedOverAsTheDictionaryIsNamedForWhatItIs) {
+  const ParloraRunner parlora;
+  const std::string dict = parloratest::ImportIntoMine(parlora, "Haus@@@house\nBaum@@@tree\n");
+  ASSERT_FALSE(dict.empty());
+  const std::string walHeader("\x37\x7F\x06\x82\x00\x2D\xE2\x18\x00\x00\x10\x00", 12);
+  const std::string journalHeader("\xD9\xD5\x05\xF9\x20\xA1\x63\xD7\x00\x00\x00\x00", 12);
+  struct Kind {
+    std::string file;      // in the test's folder
+    std::string contents;  // written there first
+    std::string said;      // what the file is said to be; empty: no dictionary, no more
+  };
+  const std::string beside = "of the dictionary \"" + dict + "\"";
+  const Kind kinds[] = {
+      {"mine.de-wal", walHeader + std::string(20, '\0'), "the write-ahead log " + beside},
+      {"mine.de-shm", std::string(4096, '\0'),
+       "the shared-memory index of the write-ahead log " + beside},
+      {"mine.de-journal", journalHeader + std::string(500, '\0'), "the rollback journal " + beside},
+      {"mine.de-locks", std::string(64, '\0'), "the entry-lock file " + beside},
+      {"saved.wal", walHeader + std::string(20, '\0'), "the write-ahead log of a database"},
+      {"saved.journal", journalHeader, "the rollback journal of a database"},
+      {"mine.prt", "", "the log of a word-list import"},  // the import's own
+      {"german.prt", "***Duplikat gefunden-: Haus@@@house\n", "the log of a word-list import"},
+      {"notes.txt", "Stored in dictionary, said the note\n", ""},
+      {"other-wal", walHeader, "the write-ahead log of a database"},  // no dictionary beside it
+      {"other-shm", std::string(4096, '\0'), ""},
+  };
+  std::ofstream(parlora.Path("more.txt"), std::ios::binary) << "Zaun@@@fence\n";
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.file);
+    const std::string path = parlora.Path(kind.file);
+    if (!kind.contents.empty()) WriteText(path, kind.contents);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    const std::string before = ReadFile(path);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--user-dict", path, "look", "Haus"},
+          std::vector<std::string>{"merge", path, "--mode", "take-source", "--run"},
+          std::vector<std::string>{"import", parlora.Path("more.txt"), "--dict", path, "--run"}}) {
+      SCOPED_TRACE(args[0] == "--user-dict" ? args[2] : args[0]);
+      const RunResult run = parlora.Run(args);
+      const std::string told = run.out + run.err;
+      EXPECT_NE(run.status, 0) << told;
+      if (kind.said.empty()) {
+        EXPECT_TRUE(Mentions(told, "not a dictionary")) << told;
+        EXPECT_FALSE(Mentions(told, "the file is ")) << told;
+      } else {
+        EXPECT_TRUE(Mentions(told, "the file is " + kind.said + ", not a dictionary")) << told;
+      }
+      EXPECT_FALSE(Mentions(told, "damaged")) << told;
+      EXPECT_TRUE(ReadFile(path) == before) << "the file changed";
+    }
+    if (kind.file.rfind("mine.de-", 0) == 0) std::filesystem::remove(path);
+  }
+}
+
 // Output into a pipe whose reader stopped taking it (a pipe into head): the run says its
 // write failed and fails, and leaves no scratch file behind, for each output that goes
 // through one.
