@@ -531,6 +531,9 @@ CTaggedListWriter::Outcome CTaggedListWriter::AddExportFrom(const ExportBytes& b
     undo();
     return Outcome::kNoExport;
   }
+  // The lines stored last may still wait in the stream's buffer: a scratch file that cannot
+  // take them fails the export here, as a record it could not take before.
+  if (!m_Failed && std::fflush(m_Scratch.get()) != 0) m_Failed = true;
   if (m_Failed) {
     undo();
     return Outcome::kNoScratch;
