@@ -142,17 +142,20 @@ std::optional<Refusal> CheckField(CLexTools& tools, const CString& text) {
 // translations, the entry numbers) and, for a sense, without its translations: what two
 // exports of the same entry show alike whatever numbers their dictionaries gave.
 std::string Canonical(const xmlNode* node) {
-  xmlNode* copy = xmlCopyNode(const_cast<xmlNode*>(node), 1);
+  // The element with its attributes, then only the children kept: a sense's translations
+  // are not copied just to be thrown away.
+  xmlNode* copy = xmlCopyNode(const_cast<xmlNode*>(node), 2);
   if (copy == nullptr) return {};
   xmlUnsetProp(copy, BAD_CAST "sid");
   xmlUnsetProp(copy, BAD_CAST "tid");
-  for (xmlNode* child = copy->children; child != nullptr;) {
-    xmlNode* next = child->next;
-    if (Named(child, "entryid") || Named(child, "trans")) {
-      xmlUnlinkNode(child);
-      xmlFreeNode(child);
+  for (const xmlNode* child = node->children; child != nullptr; child = child->next) {
+    if (Named(child, "entryid") || Named(child, "trans")) continue;
+    xmlNode* kept = xmlCopyNode(const_cast<xmlNode*>(child), 1);
+    // (A text beside another is joined to it, which dumps the same.)
+    if (kept == nullptr || xmlAddChild(copy, kept) == nullptr) {
+      xmlFreeNode(copy);
+      return {};
     }
-    child = next;
   }
   xmlBuffer* buffer = xmlBufferCreate();
   std::string out;
@@ -474,6 +477,7 @@ CTaggedListWriter::Outcome CTaggedListWriter::AddExportFrom(const ExportBytes& b
     m_Headwords.erase(m_Headwords.begin() + static_cast<std::ptrdiff_t>(entriesBefore),
                       m_Headwords.end());
     m_Stored.resize(entriesBefore);
+    m_NamesAreas.resize(entriesBefore);
     m_KeysAt.resize(entriesBefore);
     m_HasLines.resize(entriesBefore);
     m_Recheck.resize(entriesBefore);
@@ -513,6 +517,7 @@ CTaggedListWriter::Outcome CTaggedListWriter::AddExportFrom(const ExportBytes& b
         },
         m_Refused);
     m_Stored.emplace_back();
+    m_NamesAreas.push_back(0);
     m_KeysAt.emplace_back();
     m_HasLines.push_back(written.empty() ? 0 : 1);
     m_Recheck.push_back(written.empty() ? 0 : 1);
@@ -526,6 +531,9 @@ CTaggedListWriter::Outcome CTaggedListWriter::AddExportFrom(const ExportBytes& b
     undo();
     return Outcome::kNoExport;
   }
+  // The lines stored last may still wait in the stream's buffer: a scratch file that cannot
+  // take them fails the export here, as a record it could not take before.
+  if (!m_Failed && std::fflush(m_Scratch.get()) != 0) m_Failed = true;
   if (m_Failed) {
     undo();
     return Outcome::kNoScratch;
@@ -550,6 +558,57 @@ namespace {
 // kept, its key, its text and its line with the frames, each text after its length.
 void PutNumber(std::string& out, std::uint64_t number, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((number >> (8 * i)) & 0xff));
+}
+
+// A tagged field of a line; empty when the line lacks it.
+std::string_view FieldOf(std::string_view line, layout::Field field) {
+  const std::string_view tag = layout::TagOf(field);
+  const std::size_t at = line.find(tag);
+  if (at == std::string_view::npos) return {};
+  const std::size_t from = at + tag.size();
+  return line.substr(from, std::min(layout::NextTag(line, from), line.size()) - from);
+}
+
+// Each subject-area name a line gives (split at the commas, blanks and tabs trimmed, empty
+// ones left out) until visit answers true; whether it did.
+template <class Visit>
+bool AnyAreaName(std::string_view line, const Visit& visit) {
+  const std::string_view names = FieldOf(line, layout::kAreasField);
+  for (std::size_t from = 0; from < names.size();) {
+    const std::size_t comma = std::min(names.find(',', from), names.size());
+    std::string_view name = names.substr(from, comma - from);
+    while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+    if (!name.empty() && visit(name)) return true;
+    from = comma + 1;
+  }
+  return false;
+}
+
+bool NamesAreas(std::string_view line) {
+  return AnyAreaName(line, [](std::string_view) { return true; });
+}
+
+// A record read from or written to a scratch file at `at`. The stream is put there by a seek
+// only where its cursor (where the last read or write left it, and which of the two) says
+// it is not: records read or written one after the other then share the stream's buffer.
+// A seek stays between a write and a read, as the stream needs one there.
+template <class Cursor>
+bool ReadAt(std::FILE* file, Cursor& cursor, std::uint64_t at, std::string& record) {
+  const bool whole = ((cursor.mode == 'r' && cursor.at == at) ||
+                      std::fseek(file, static_cast<long>(at), SEEK_SET) == 0) &&
+                     std::fread(record.data(), 1, record.size(), file) == record.size();
+  cursor = whole ? Cursor{at + record.size(), 'r'} : Cursor{};
+  return whole;
+}
+
+template <class Cursor>
+bool WriteAt(std::FILE* file, Cursor& cursor, std::uint64_t at, std::string_view record) {
+  const bool whole = ((cursor.mode == 'w' && cursor.at == at) ||
+                      std::fseek(file, static_cast<long>(at), SEEK_SET) == 0) &&
+                     std::fwrite(record.data(), 1, record.size(), file) == record.size();
+  cursor = whole ? Cursor{at + record.size(), 'w'} : Cursor{};
+  return whole;
 }
 
 class RecordReader {
@@ -595,12 +654,14 @@ bool CTaggedListWriter::StoreLines(std::size_t entry, const std::vector<Line>& l
     record += line.firstFramed;
   }
   if (m_Failed || record.size() > UINT32_MAX ||
-      std::fseek(m_Scratch.get(), static_cast<long>(m_End), SEEK_SET) != 0 ||
-      std::fwrite(record.data(), 1, record.size(), m_Scratch.get()) != record.size()) {
+      !WriteAt(m_Scratch.get(), m_LinesCursor, m_End, record)) {
     m_Failed = true;
     return false;
   }
   m_Stored[entry] = {m_End, static_cast<std::uint32_t>(record.size())};
+  m_NamesAreas[entry] = std::any_of(lines.begin(), lines.end(), [](const Line& line) {
+    return NamesAreas(line.text) || NamesAreas(line.framed) || NamesAreas(line.first);
+  });
   m_End += record.size();
   return true;
 }
@@ -610,8 +671,7 @@ bool CTaggedListWriter::LoadLines(std::size_t entry, std::vector<Line>& lines) c
   const Stored& stored = m_Stored[entry];
   if (m_Failed) return false;
   std::string record(stored.size, '\0');
-  if (std::fseek(m_Scratch.get(), static_cast<long>(stored.at), SEEK_SET) != 0 ||
-      std::fread(record.data(), 1, record.size(), m_Scratch.get()) != record.size()) {
+  if (!ReadAt(m_Scratch.get(), m_LinesCursor, stored.at, record)) {
     m_Failed = true;
     return false;
   }
@@ -689,40 +749,23 @@ std::string CTaggedListWriter::Lines() const {
   return out;
 }
 
-namespace {
-
-// A tagged field of a line; empty when the line lacks it.
-std::string_view FieldOf(std::string_view line, layout::Field field) {
-  const std::string_view tag = layout::TagOf(field);
-  const std::size_t at = line.find(tag);
-  if (at == std::string_view::npos) return {};
-  const std::size_t from = at + tag.size();
-  return line.substr(from, std::min(layout::NextTag(line, from), line.size()) - from);
-}
-
-}  // namespace
-
 void CTaggedListWriter::TextsOfLines(const CString& headword, const std::vector<Line>& lines,
-                                     recheckscope::EntryTexts& texts) {
-  texts.headword = headword.str();
+                                     recheckscope::EntryTexts& texts, bool words) {
+  texts.headword = words ? headword.str() : std::string();
   texts.sources.clear();
   texts.targets.clear();
   texts.areas.clear();
   for (const Line& line : lines) {
     for (const std::string* text : {&line.text, &line.framed, &line.first}) {
       if (text->empty()) continue;
-      texts.sources.emplace_back(FieldOf(*text, layout::kSourceField));
-      texts.targets.emplace_back(FieldOf(*text, layout::kTargetField));
-      const std::string_view names = FieldOf(*text, layout::kAreasField);
-      for (std::size_t from = 0; from < names.size();) {
-        const std::size_t comma = std::min(names.find(',', from), names.size());
-        std::string_view name = names.substr(from, comma - from);
-        while (!name.empty() && (name.front() == ' ' || name.front() == '\t'))
-          name.remove_prefix(1);
-        while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
-        if (!name.empty()) texts.areas.emplace_back(name);
-        from = comma + 1;
+      if (words) {
+        texts.sources.emplace_back(FieldOf(*text, layout::kSourceField));
+        texts.targets.emplace_back(FieldOf(*text, layout::kTargetField));
       }
+      AnyAreaName(*text, [&texts](std::string_view name) {
+        texts.areas.emplace_back(name);
+        return false;
+      });
     }
   }
 }
@@ -778,8 +821,14 @@ std::vector<std::size_t> CTaggedListWriter::NextRound() {
     entries = recheckscope::EntriesToCheck(
         m_Changed, m_HasLines,
         [this, &lines, &keys](std::size_t entry, recheckscope::EntryTexts& texts) {
-          if (!LoadLines(entry, lines)) return false;
-          TextsOfLines(m_Headwords[entry], lines, texts);
+          // What was recorded stands for the words: of the lines only the area names count
+          // then, and an entry whose lines name none is not read at all.
+          if (m_Recorded && m_NamesAreas[entry] == 0) {
+            lines.clear();
+          } else if (!LoadLines(entry, lines)) {
+            return false;
+          }
+          TextsOfLines(m_Headwords[entry], lines, texts, !m_Recorded);
           texts.recorded = m_Recorded;
           if (m_Recorded) {
             if (!LoadKeys(entry, keys)) return false;
@@ -985,8 +1034,7 @@ bool CTaggedListWriter::LoadKeys(std::size_t entry, RecordedKeys& keys) const {
   const Stored& at = m_KeysAt[entry];
   if (at.size == 0) return true;
   std::string record(at.size, '\0');
-  if (std::fseek(m_KeysScratch.get(), static_cast<long>(at.at), SEEK_SET) != 0 ||
-      std::fread(record.data(), 1, record.size(), m_KeysScratch.get()) != record.size()) {
+  if (!ReadAt(m_KeysScratch.get(), m_KeysCursor, at.at, record)) {
     m_Failed = true;
     return false;
   }
@@ -1021,8 +1069,7 @@ void CTaggedListWriter::KeepKeys(std::size_t entry, const RecordedKeys& keys, bo
   PutHashes(out, record.reads);
   PutHashes(out, record.writes);
   if (m_Failed || out.size() > UINT32_MAX ||
-      std::fseek(m_KeysScratch.get(), static_cast<long>(m_KeysEnd), SEEK_SET) != 0 ||
-      std::fwrite(out.data(), 1, out.size(), m_KeysScratch.get()) != out.size()) {
+      !WriteAt(m_KeysScratch.get(), m_KeysCursor, m_KeysEnd, out)) {
     m_Failed = true;
     return;
   }

@@ -210,9 +210,11 @@ class WF_EXPORT CTaggedListWriter {
   // The lines of an entry (all, the refused ones marked), read back; false when the scratch
   // file failed (Failed() from then on).
   bool LoadLines(std::size_t entry, std::vector<Line>& lines) const;
-  // The texts of an entry's lines, for the search of what to check again.
+  // The texts of an entry's lines, for the search of what to check again: with `words`,
+  // the headword, sources and targets too, else only the subject-area names (all a search
+  // needs beside what was recorded).
   static void TextsOfLines(const CString& headword, const std::vector<Line>& lines,
-                           recheckscope::EntryTexts& texts);
+                           recheckscope::EntryTexts& texts, bool words);
   // The entries of the next round (EntriesToCheck keeps track of its recording).
   std::vector<std::size_t> NextRound();
   // An entry's recorded keys (none where never recorded); false when the scratch file failed.
@@ -234,6 +236,17 @@ class WF_EXPORT CTaggedListWriter {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_KeysScratch;
   std::uint64_t m_KeysEnd = 0;
   std::vector<Stored> m_KeysAt;
+  // Where a scratch file's stream stands after its last read or write: one that goes on
+  // from there, the same way, takes no seek (which would empty the stream's buffer, a
+  // system call per record).
+  struct Cursor {
+    std::uint64_t at = 0;
+    char mode = 0;  // 'r', 'w'; 0 when unknown
+  };
+  mutable Cursor m_LinesCursor;
+  mutable Cursor m_KeysCursor;
+  // Per entry: a line of it (kept or refused, in any of its forms) names a subject area.
+  std::vector<char> m_NamesAreas;
   // Every round so far was recorded whole; the round handed out last was recorded.
   bool m_Recorded = true;
   bool m_RoundOpen = false;

@@ -839,6 +839,49 @@ TEST_F(ImportTest, OnceALineWentEveryEntryIsCheckedAgainWithTheListAsItStands) {
   EXPECT_EQ(writer.Refusals()[1].reason, Refusal::kNotRoundTrippable);
 }
 
+// Where every round was recorded, the search for what to check again after a change takes
+// what each entry read and wrote from the recordings, and of the lines only the subject-area
+// names: an entry naming an area as a changed one does in another case is checked again
+// (the import shows the name that created the area); one naming none, or an area only alike,
+// is not.
+TEST_F(ImportTest, AfterARecordedRoundAnAreaNamedInAnotherCaseStillLinksEntries) {
+  const auto withArea = [](const char* shown, const char* target, const char* area) {
+    return std::string("<entry transdir=\"0-1\">") + Head(shown) +
+           Sense("Substantiv", Trans(target, std::string("<subjarea>") + area + "</subjarea>\n")) +
+           "</entry>\n";
+  };
+  const std::string entries[] = {withArea("Haus", "house", "Bauwesen"),
+                                 withArea("Bank", "bench", "bauwesen"),
+                                 EntryOf("Tisch", "table"),
+                                 withArea("Stuhl", "chair", "Recht"),
+                                 withArea("Zaun", "fence", "Bauwesen2"),
+                                 EntryOf("Tor", "gate")};
+  std::string xml = "<dict>";
+  for (const std::string& entry : entries) xml += entry;
+  xml += "</dict>";
+  CTaggedListWriter writer;
+  writer.SetWholeRechecksUpTo(0);
+  ASSERT_EQ(writer.AddExport(xml, {CString("Haus"), CString("Bank"), CString("Tisch"),
+                                   CString("Stuhl"), CString("Zaun"), CString("Tor")}),
+            Outcome::kAdded);
+  // A round as the check runs it: recorded, each entry reading and writing nothing.
+  const auto round = [&writer](const std::vector<std::size_t>& entries,
+                               const std::vector<std::string>& back) {
+    KeyRecording recording = writer.RecordingFor(entries);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      writer.KeepWhatComesBack(entries[i], back[i]);
+      recording.keysOf(i, RecordedKeys{});
+    }
+    writer.RoundRecorded(recording);
+  };
+  std::vector<std::size_t> checked = writer.EntriesToCheck();
+  ASSERT_EQ(checked.size(), 6u);
+  // Haus comes back nowhere: it moves after the others, and the entries it may change are
+  // checked with it.
+  round(checked, {"", entries[1], entries[2], entries[3], entries[4], entries[5]});
+  EXPECT_EQ(writer.EntriesToCheck(), (std::vector<std::size_t>{1, 0}));
+}
+
 // A line moved on to its frame while a line beside it still stood starts again from its
 // first form once that line went: the lines written are those an export of what they give
 // would write (the first form that comes back), so export, import and export give the same.
