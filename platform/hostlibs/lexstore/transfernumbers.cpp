@@ -201,6 +201,18 @@ bool TableStands(sqlite3* db) {
   return stands;
 }
 
+// Whether the stale parts are few enough to be read one by one.
+bool FewStaleParts(sqlite3* db) {
+  sqlite3_stmt* st = nullptr;
+  bool few = false;
+  if (sqlite3_prepare_v2(db, "SELECT count(*) FROM (SELECT 1 FROM tnumstale LIMIT 257)", -1, &st,
+                         nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    few = sqlite3_column_int(st, 0) <= kMostStaleParts;
+  sqlite3_finalize(st);
+  return few;
+}
+
 // Each number of a text once, with how many of its records carry it.
 std::vector<std::pair<int, int>> CountedNumbers(std::string_view storedParts) {
   std::vector<int> numbers;
@@ -307,11 +319,14 @@ bool SharedFromTable(Database& db, const int* numbers, int count, int& shared, i
 }  // namespace
 
 int AddTransferNumberTable(sqlite3* db) {
-  if (TableStands(db)) return SQLITE_OK;
+  // A table with more stale parts than the readers take one by one (an older build wrote
+  // much) is filled afresh too: its readers would otherwise read every text.
+  const auto wanted = [db] { return !TableStands(db) || !FewStaleParts(db); };
+  if (!wanted()) return SQLITE_OK;
   int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return rc;
   // Another connection may have added it while this one waited for the write lock.
-  if (!TableStands(db)) {
+  if (wanted()) {
     rc = sqlite3_exec(db, kTransferNumberSchema, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = FillTransferNumberTable(db);
   }

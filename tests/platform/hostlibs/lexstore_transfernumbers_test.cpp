@@ -280,19 +280,33 @@ TEST_F(TransferNumbers, ATextChangedBehindTheEnginesBackIsReadAsItStands) {
 }
 
 // More texts changed behind the engine's back than are read one by one: the answers come
-// from reading every text, and are the same.
+// from reading every text, and are the same; the next writable opening fills the table
+// afresh.
 TEST_F(TransferNumbers, ManyTextsChangedBehindTheEnginesBackAreReadAll) {
   const std::string path = Path("user.lxd");
   ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, Text(7, {300}).c_str()), 0);
+  LexCloseSession(h_);
+  h_ = 0;
   std::string sql = "BEGIN;";
   for (int part = 1000; part < 1400; ++part)
     sql += "INSERT INTO transfer VALUES(" + std::to_string(part) + ", " + StoredText({part * 10}) +
            ");";
   sql += "INSERT INTO transfer VALUES(2000, " + StoredText({300}) + "); COMMIT;";
-  DamageWith(sql.c_str());
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  const long reader = Session(path, LEX_OPEN_READ);
   EXPECT_EQ(StaleParts(path).size(), 401u);
-  EXPECT_EQ(Shared(h_, {300}), 1);
-  EXPECT_EQ(Shared(h_, {10000, 13990}), 0);
+  EXPECT_EQ(Shared(reader, {300}), 1);
+  EXPECT_EQ(Shared(reader, {10000, 13990}), 0);
+  ASSERT_EQ(LexCreateSession(&h_), 0);
+  ASSERT_EQ(LexAttachDictionary(h_, 0, path.c_str(), LEX_OPEN_WRITE), 0);
+  EXPECT_EQ(StaleParts(path), std::vector<std::string>{});
+  EXPECT_EQ(KeptRows(path), CarriedRows(path));
+  ExpectAnswersOfEveryText(h_, path);
+  ExpectAnswersOfEveryText(reader, path);
+  LexCloseSession(reader);
 }
 
 // A process of its own stores texts while this session keeps the file open: each answer
