@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <string>
 #include <unordered_set>
 
 #include "platform/hostlibs/lexstore/lexsession.h"
@@ -292,23 +293,40 @@ bool SharedFromTable(Database& db, const int* numbers, int count, int& shared, i
       return true;
     }
   }
-  for (int i = 0; i < count; ++i) {
-    const auto stale = staleCounts.find(numbers[i]);
-    long long carried = stale != staleCounts.end() ? stale->second : 0;
-    auto st = db.Prepare("SELECT part, times FROM tnum WHERE num = ?");
+  // The numbers asked for in one statement, however many the text carries.
+  std::vector<int> asked(numbers, numbers + count);
+  std::sort(asked.begin(), asked.end());
+  asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
+  std::string list = "[";
+  for (const int number : asked) {
+    if (list.size() > 1) list += ',';
+    list += std::to_string(number);
+  }
+  list += ']';
+  std::unordered_map<int, long long> carried;
+  {
+    auto st = db.Prepare(
+        "SELECT t.num, t.part, t.times FROM json_each(?) AS j JOIN tnum AS t ON t.num = j.value");
     if (!st) {
       rc = db.LastError();
       return true;
     }
-    st->BindInt(1, numbers[i]);
+    st->BindTextInPlace(1, list);
     int step = SQLITE_OK;
     while ((step = st->Step()) == SQLITE_ROW)
-      if (staleParts.count(st->ColumnInt(0)) == 0) carried += st->ColumnInt(1);
+      if (staleParts.count(st->ColumnInt(1)) == 0)
+        carried[static_cast<int>(st->ColumnInt(0))] += st->ColumnInt(2);
     if (step != SQLITE_DONE) {
       rc = db.LastError();
       return true;
     }
-    if (carried > 1) {
+  }
+  for (const int number : asked) {
+    const auto stale = staleCounts.find(number);
+    const auto kept = carried.find(number);
+    const long long times = (stale != staleCounts.end() ? stale->second : 0) +
+                            (kept != carried.end() ? kept->second : 0);
+    if (times > 1) {
       shared = 1;
       return true;
     }
