@@ -234,6 +234,7 @@ int Database::Create(const std::string& path, int languagePair, bool reserved) {
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, kSpellingSchema, nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, kTransferNumberSchema, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) {
     std::array<int, LEX_SYSTEM_INTS> record{};
     record[1] = 0x30000;  // format version 3 in the high 16 bits
@@ -291,6 +292,9 @@ int Database::Connect(const std::string& path, bool writable, bool asItStands) {
   // A file from before the spelling table gets it now; should that fail (another writer
   // holds the file too long) it is searched without it, as a reader would.
   AddSpellingTable(db_);
+  // So does a file from before the table of transfer numbers; until it has one, its readers
+  // read every transfer text to tell a number two texts carry.
+  AddTransferNumberTable(db_);
   return LEX_OK;
 }
 

@@ -319,12 +319,19 @@ int DictUpdateTransferPartsChar(long handle, int dict, const char* text) {
   int highest = 0;
   if (!RenderTransfers(records, stored, highest)) return LEX_E_ARGUMENT;
   if (stored.size() >= LEX_MAX_TRANSFER_PARTS) return LEX_E_TOO_LONG;
-  if ((rc = db->PrepareWrite()) != LEX_OK) return rc;
-  auto st = db->Prepare("INSERT OR REPLACE INTO transfer(num, parts) VALUES(?, ?)");
-  if (!st) return db->LastError();
-  st->BindInt(1, number);
-  st->BindBlob(2, stored.data(), static_cast<int>(stored.size()));
-  if ((rc = Done(db, *st)) != LEX_OK) return rc;
+  // The numbers' table follows the text in the same transaction; should that fail, the
+  // trigger's note of the part keeps the readers exact (transfernumbers.h).
+  int scope = 0;
+  if ((rc = db->ChangeBeginUndoneByCaller(scope)) != LEX_OK) return rc;
+  {
+    auto st = db->Prepare("INSERT OR REPLACE INTO transfer(num, parts) VALUES(?, ?)");
+    if (!st) return db->ChangeEnd(scope, db->LastError());
+    st->BindInt(1, number);
+    st->BindBlob(2, stored.data(), static_cast<int>(stored.size()));
+    rc = Done(db, *st);
+  }
+  if (rc == LEX_OK) rc = KeepTransferNumbers(*db, number, stored);
+  if ((rc = db->ChangeEnd(scope, rc)) != LEX_OK) return rc;
   db->highestTransfer().Stored(highest, db->InTransaction());
   db->transferCounts().Stored(number, stored);
   db->NumberWritten(LastingReads::kTransferTexts, number);
@@ -335,13 +342,20 @@ int DictDeleteTransferParts(long handle, int dict, int sourcePart) {
   int rc = LEX_OK;
   Database* db = SlotDatabase(handle, dict, rc);
   if (db == nullptr) return rc;
-  if ((rc = db->PrepareWrite()) != LEX_OK) return rc;
-  auto st = db->Prepare("DELETE FROM transfer WHERE num = ?");
-  if (!st) return db->LastError();
-  st->BindInt(1, sourcePart);
-  if ((rc = Done(db, *st)) != LEX_OK) return rc;
+  int scope = 0;
+  if ((rc = db->ChangeBeginUndoneByCaller(scope)) != LEX_OK) return rc;
+  bool deleted = false;
+  {
+    auto st = db->Prepare("DELETE FROM transfer WHERE num = ?");
+    if (!st) return db->ChangeEnd(scope, db->LastError());
+    st->BindInt(1, sourcePart);
+    rc = Done(db, *st);
+    deleted = rc == LEX_OK && db->Changes() > 0;
+  }
+  if (deleted) rc = KeepTransferNumbers(*db, sourcePart, {});
+  if ((rc = db->ChangeEnd(scope, rc)) != LEX_OK) return rc;
   db->transferCounts().Deleted(sourcePart);
-  return db->Changes() > 0 ? LEX_OK : LEX_NOT_FOUND;
+  return deleted ? LEX_OK : LEX_NOT_FOUND;
 }
 
 int DictSourceDescriptionsUse(long handle, int dict, int part, int* used) {

@@ -1,5 +1,5 @@
 // The highest transfer number of a dictionary: found by reading every transfer text once,
-// then kept by the writes.
+// then kept by the writes. Which text carries a number: kept in the file by the writes.
 #include "platform/hostlibs/lexstore/transfernumbers.h"
 
 #include <sqlite3.h>
@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <string>
+#include <unordered_set>
 
 #include "platform/hostlibs/lexstore/lexsession.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
@@ -87,6 +89,16 @@ int TransferNumberIn(std::string_view tenthField) {
   return ReadNumber(tenthField.substr(0, tenthField.find('#')));
 }
 
+std::optional<bool> TransferNumberCounts::TableKept(long long dataVersion) const {
+  if (!tableKept_ || tableVersion_ != dataVersion) return std::nullopt;
+  return tableKept_;
+}
+
+void TransferNumberCounts::FoundTable(bool kept, long long dataVersion) {
+  tableKept_ = kept;
+  tableVersion_ = dataVersion;
+}
+
 bool TransferNumberCounts::Known(long long dataVersion) {
   if (known_ && version_ != dataVersion) Forget();
   return known_;
@@ -149,6 +161,223 @@ void HighestTransferNumber::Stored(int highest, bool pending) {
   if (!pending) committed_ = current_;
 }
 
+// The triggers add a part once: a conflict clause of the statement that fires them (a
+// plain shell's INSERT OR ABORT) would otherwise govern theirs too.
+const char* const kTransferNumberSchema =
+    "CREATE TABLE IF NOT EXISTS tnum(num INTEGER NOT NULL, part INTEGER NOT NULL,"
+    " times INTEGER NOT NULL, PRIMARY KEY(num, part)) WITHOUT ROWID;"
+    "CREATE INDEX IF NOT EXISTS tnumpart ON tnum(part);"
+    "CREATE TABLE IF NOT EXISTS tnumstale(part INTEGER PRIMARY KEY);"
+    "CREATE TRIGGER IF NOT EXISTS tnumstored AFTER INSERT ON transfer BEGIN"
+    " INSERT INTO tnumstale SELECT NEW.num"
+    " WHERE NOT EXISTS(SELECT 1 FROM tnumstale WHERE part = NEW.num); END;"
+    "CREATE TRIGGER IF NOT EXISTS tnumchanged AFTER UPDATE ON transfer BEGIN"
+    " INSERT INTO tnumstale SELECT OLD.num"
+    " WHERE NOT EXISTS(SELECT 1 FROM tnumstale WHERE part = OLD.num);"
+    " INSERT INTO tnumstale SELECT NEW.num"
+    " WHERE NOT EXISTS(SELECT 1 FROM tnumstale WHERE part = NEW.num); END;"
+    "CREATE TRIGGER IF NOT EXISTS tnumdeleted AFTER DELETE ON transfer BEGIN"
+    " INSERT INTO tnumstale SELECT OLD.num"
+    " WHERE NOT EXISTS(SELECT 1 FROM tnumstale WHERE part = OLD.num); END;";
+
+namespace {
+
+// Both tables and the three triggers: without any of them the table may not be taken.
+constexpr const char* kTableStands =
+    "SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name IN ('tnum', 'tnumstale'))"
+    " OR (type = 'trigger' AND tbl_name = 'transfer'"
+    " AND name IN ('tnumstored', 'tnumchanged', 'tnumdeleted'))";
+constexpr int kTableParts = 5;
+
+// Stale parts read one by one up to this many; beyond, every text is read once instead.
+constexpr int kMostStaleParts = 256;
+
+bool TableStands(sqlite3* db) {
+  sqlite3_stmt* st = nullptr;
+  bool stands = false;
+  if (sqlite3_prepare_v2(db, kTableStands, -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    stands = sqlite3_column_int(st, 0) == kTableParts;
+  sqlite3_finalize(st);
+  return stands;
+}
+
+// Whether the stale parts are few enough to be read one by one.
+bool FewStaleParts(sqlite3* db) {
+  sqlite3_stmt* st = nullptr;
+  bool few = false;
+  if (sqlite3_prepare_v2(db, "SELECT count(*) FROM (SELECT 1 FROM tnumstale LIMIT 257)", -1, &st,
+                         nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    few = sqlite3_column_int(st, 0) <= kMostStaleParts;
+  sqlite3_finalize(st);
+  return few;
+}
+
+// Each number of a text once, with how many of its records carry it.
+std::vector<std::pair<int, int>> CountedNumbers(std::string_view storedParts) {
+  std::vector<int> numbers;
+  TransferNumbersIn(storedParts, numbers);
+  std::sort(numbers.begin(), numbers.end());
+  std::vector<std::pair<int, int>> counted;
+  for (const int number : numbers) {
+    if (!counted.empty() && counted.back().first == number)
+      ++counted.back().second;
+    else
+      counted.emplace_back(number, 1);
+  }
+  return counted;
+}
+
+// Fills the table from every stored text; SQLite code.
+int FillTransferNumberTable(sqlite3* db) {
+  int rc = sqlite3_exec(db, "DELETE FROM tnum; DELETE FROM tnumstale;", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  sqlite3_stmt* texts = nullptr;
+  sqlite3_stmt* insert = nullptr;
+  rc = sqlite3_prepare_v2(db, "SELECT num, parts FROM transfer", -1, &texts, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_prepare_v2(db, "INSERT INTO tnum(num, part, times) VALUES(?, ?, ?)", -1, &insert,
+                            nullptr);
+  while (rc == SQLITE_OK && (rc = sqlite3_step(texts)) == SQLITE_ROW) {
+    rc = SQLITE_OK;
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(texts, 1));
+    const int bytes = sqlite3_column_bytes(texts, 1);
+    if (data == nullptr || bytes <= 0) continue;
+    const sqlite3_int64 part = sqlite3_column_int64(texts, 0);
+    for (const auto& [number, times] : CountedNumbers(std::string_view(data, bytes))) {
+      sqlite3_bind_int64(insert, 1, number);
+      sqlite3_bind_int64(insert, 2, part);
+      sqlite3_bind_int64(insert, 3, times);
+      rc = sqlite3_step(insert);
+      sqlite3_reset(insert);
+      if (rc != SQLITE_DONE) break;
+      rc = SQLITE_OK;
+    }
+  }
+  if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  sqlite3_finalize(insert);
+  sqlite3_finalize(texts);
+  return rc;
+}
+
+// The answer of the kept table: false (nothing decided) when more parts are stale than
+// are read one by one.
+bool SharedFromTable(Database& db, const int* numbers, int count, int& shared, int& rc) {
+  rc = LEX_OK;
+  // Parts stored by other hands: what their texts carry now, not what the table says.
+  std::unordered_set<long long> staleParts;
+  std::unordered_map<int, int> staleCounts;
+  {
+    auto st = db.Prepare(
+        "SELECT s.part, t.parts FROM tnumstale s LEFT JOIN transfer t ON t.num = s.part"
+        " LIMIT 257");
+    static_assert(kMostStaleParts + 1 == 257);
+    if (!st) {
+      rc = db.LastError();
+      return true;
+    }
+    std::vector<int> found;
+    int step = SQLITE_OK;
+    while ((step = st->Step()) == SQLITE_ROW) {
+      if (static_cast<int>(staleParts.size()) == kMostStaleParts) return false;
+      staleParts.insert(st->ColumnInt(0));
+      const auto* data = static_cast<const char*>(st->ColumnBlob(1));
+      const int bytes = st->ColumnBytes(1);
+      found.clear();
+      if (data != nullptr && bytes > 0) TransferNumbersIn(std::string_view(data, bytes), found);
+      for (const int number : found) ++staleCounts[number];
+    }
+    if (step != SQLITE_DONE) {
+      rc = db.LastError();
+      return true;
+    }
+  }
+  // The numbers asked for in one statement, however many the text carries.
+  std::vector<int> asked(numbers, numbers + count);
+  std::sort(asked.begin(), asked.end());
+  asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
+  std::string list = "[";
+  for (const int number : asked) {
+    if (list.size() > 1) list += ',';
+    list += std::to_string(number);
+  }
+  list += ']';
+  std::unordered_map<int, long long> carried;
+  {
+    auto st = db.Prepare(
+        "SELECT t.num, t.part, t.times FROM json_each(?) AS j JOIN tnum AS t ON t.num = j.value");
+    if (!st) {
+      rc = db.LastError();
+      return true;
+    }
+    st->BindTextInPlace(1, list);
+    int step = SQLITE_OK;
+    while ((step = st->Step()) == SQLITE_ROW)
+      if (staleParts.count(st->ColumnInt(1)) == 0)
+        carried[static_cast<int>(st->ColumnInt(0))] += st->ColumnInt(2);
+    if (step != SQLITE_DONE) {
+      rc = db.LastError();
+      return true;
+    }
+  }
+  for (const int number : asked) {
+    const auto stale = staleCounts.find(number);
+    const auto kept = carried.find(number);
+    const long long times = (stale != staleCounts.end() ? stale->second : 0) +
+                            (kept != carried.end() ? kept->second : 0);
+    if (times > 1) {
+      shared = 1;
+      return true;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int AddTransferNumberTable(sqlite3* db) {
+  // A table with more stale parts than the readers take one by one (an older build wrote
+  // much) is filled afresh too: its readers would otherwise read every text.
+  const auto wanted = [db] { return !TableStands(db) || !FewStaleParts(db); };
+  if (!wanted()) return SQLITE_OK;
+  int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  // Another connection may have added it while this one waited for the write lock.
+  if (wanted()) {
+    rc = sqlite3_exec(db, kTransferNumberSchema, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = FillTransferNumberTable(db);
+  }
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return rc;
+}
+
+int KeepTransferNumbers(Database& db, int sourcePart, std::string_view storedParts) {
+  // Whatever fails here leaves the part stale (its trigger ran with the text's write), which
+  // the readers take from the text itself: only a lost transaction fails the write.
+  const auto failed = [&db] { return db.WriteTransactionLost() ? db.LastError() : LEX_OK; };
+  {
+    auto drop = db.Prepare("DELETE FROM tnum WHERE part = ?");
+    if (!drop) return failed();
+    drop->BindInt(1, sourcePart);
+    if (drop->Step() != SQLITE_DONE) return failed();
+  }
+  for (const auto& [number, times] : CountedNumbers(storedParts)) {
+    auto insert = db.Prepare("INSERT INTO tnum(num, part, times) VALUES(?, ?, ?)");
+    if (!insert) return failed();
+    insert->BindInt(1, number);
+    insert->BindInt(2, sourcePart);
+    insert->BindInt(3, times);
+    if (insert->Step() != SQLITE_DONE) return failed();
+  }
+  auto fresh = db.Prepare("DELETE FROM tnumstale WHERE part = ?");
+  if (!fresh) return failed();
+  fresh->BindInt(1, sourcePart);
+  if (fresh->Step() != SQLITE_DONE) return failed();
+  return LEX_OK;
+}
+
 }  // namespace lexstore
 
 using namespace lexstore;
@@ -199,6 +428,18 @@ extern "C" int LexTransferNumbersShared(long handle, int dict, const int* number
   unsigned long long ownChanges = 0;
   if (!db->ChangeStamp(version, ownChanges)) return db->LastError();
   TransferNumberCounts& counts = db->transferCounts();
+  // The file's table answers for the few numbers asked; without it (a file from before it,
+  // opened only for reading, or one with too many texts stored by other hands) every text
+  // is read once per data version.
+  std::optional<bool> kept = counts.TableKept(version);
+  if (!kept) {
+    auto st = db->Prepare(kTableStands);
+    if (!st) return db->LastError();
+    if (st->Step() != SQLITE_ROW) return db->LastError();
+    kept = st->ColumnInt(0) == kTableParts;
+    counts.FoundTable(*kept, version);
+  }
+  if (*kept && SharedFromTable(*db, numbers, count, *shared, rc)) return rc;
   if (!counts.Known(version)) {
     auto st = db->Prepare("SELECT num, parts FROM transfer");
     if (!st) return db->LastError();

@@ -14,7 +14,11 @@
 #include <unordered_map>
 #include <vector>
 
+struct sqlite3;
+
 namespace lexstore {
+
+class Database;
 
 // The highest number the records of a stored transfer text carry (0 when none does);
 // numbers read as the C run time's atoi reads them, saturating at the int range.
@@ -32,6 +36,11 @@ void TransferNumbersIn(std::string_view storedParts, std::vector<int>& numbers);
 // transaction of this connection rolls back.
 class TransferNumberCounts {
  public:
+  // Whether the file keeps the numbers' table and its triggers (below), as found under
+  // dataVersion; empty when not found under it.
+  std::optional<bool> TableKept(long long dataVersion) const;
+  void FoundTable(bool kept, long long dataVersion);
+
   // Whether the numbers are known under dataVersion; a value found under another data
   // version is forgotten.
   bool Known(long long dataVersion);
@@ -46,9 +55,32 @@ class TransferNumberCounts {
  private:
   bool known_ = false;
   long long version_ = 0;
+  std::optional<bool> tableKept_;
+  long long tableVersion_ = 0;
   std::unordered_map<int, std::vector<int>> bySourcePart_;
   std::unordered_map<int, int> counts_;
 };
+
+// The file keeps, beside the transfer texts, which source part's text carries which
+// number (tnum: number, source part, how many of its records carry it), so that a reader
+// asks for the numbers of the one text it read instead of reading every text. Only this
+// engine's writers keep it, in the same transaction as the text. A text changed by any
+// other hand (a plain SQL shell, an older build of this engine) is noted by triggers on
+// the transfer table: its source part goes into tnumstale, whose rows the readers take
+// from the texts themselves, and which this engine's next store of that text takes out.
+// Triggers are part of the file, so no writer of it passes them by.
+extern const char* const kTransferNumberSchema;
+
+// Adds the table, its triggers, and the numbers of every stored text to a file from before
+// them, in a write transaction of its own; SQLite code. A file that has them is left as it
+// is.
+int AddTransferNumberTable(sqlite3* db);
+
+// Keeps the table after this connection stored a source part's transfer text (as stored)
+// or deleted it (empty): inside the write of the text, after it. LEX_OK when the file keeps
+// no table. A failure leaves the part noted in tnumstale by the trigger, which readers take
+// exactly: only a failure that ended the write transaction is returned.
+int KeepTransferNumbers(Database& db, int sourcePart, std::string_view storedParts);
 
 class HighestTransferNumber {
  public:

@@ -285,8 +285,8 @@ TEST_F(DamagedLoadTest, ManyTranslationsTakeNoMoreStatementsThanTwo) {
   };
   put("Zwei", 100, 2);
   put("Vierzig", 200, 40);
-  // The numbers of all stored translations are read once, at the first load, to tell a
-  // number two records carry.
+  // What the session learns once (whether the file keeps its table of transfer numbers)
+  // is learnt at the first load.
   CLemma(kGermanFrench, const_cast<char*>("Zwei")).Load(0);
   const auto statements = [&](const char* headword) {
     const unsigned long long before = lexstore::StatementsStartedForTesting(handle_, 0);

@@ -1,0 +1,433 @@
+// Which stored transfer text carries which number: the file keeps it in a table beside the
+// texts, so that a reader asks only for the numbers of the text it read. Whatever wrote the
+// texts (this engine, another process of it, a plain SQL shell behind its back, a build from
+// before the table), the answer is the one reading every text gives.
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include <sqlite3.h>
+
+#include "lexstore_child.h"
+#include "lexstore_fixture.h"
+#include "platform/hostlibs/lexstore/transfernumbers.h"
+
+namespace lexstore_test {
+namespace {
+
+using TransferNumbers = LexstoreTest;
+
+// One record carrying number, with nine fields before it.
+std::string Record(const std::string& target, int number) {
+  return "'" + target + "'\x01sg\x01\x01\x01\x01xf(a)\x01sg\x01nom\x01goals\x01" +
+         std::to_string(number);
+}
+
+// The text a store hands over for a source part: its number, a TAB, the records.
+std::string Text(int part, const std::vector<int>& numbers) {
+  std::string text = std::to_string(part) + "\t";
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    if (i > 0) text += '\x02';
+    text += Record("t" + std::to_string(numbers[i]), numbers[i]);
+  }
+  return text;
+}
+
+// A text as a plain SQL shell would put it into the file: a blob literal.
+std::string StoredText(const std::vector<int>& numbers) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string literal = "X'";
+  for (const unsigned char c : Text(0, numbers).substr(2)) {
+    literal += kDigits[c >> 4];
+    literal += kDigits[c & 15];
+  }
+  return literal + "'";
+}
+
+// Whether another record carries one of numbers, as the engine answers; -1 on its failure.
+int Shared(long h, std::vector<int> numbers) {
+  int shared = -1;
+  if (LexTransferNumbersShared(h, 0, numbers.data(), static_cast<int>(numbers.size()), &shared) !=
+      0)
+    return -1;
+  return shared;
+}
+
+using Row = std::tuple<long long, long long, long long>;  // number, part, records
+
+// Rows of a query read by a plain connection of the test's own; empty when it fails.
+std::vector<std::vector<std::string>> Query(const std::string& path, const std::string& sql) {
+  std::vector<std::vector<std::string>> rows;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(st) == SQLITE_ROW) {
+        std::vector<std::string> row;
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+          const auto* data = static_cast<const char*>(sqlite3_column_blob(st, c));
+          row.emplace_back(data == nullptr ? "" : data,
+                           static_cast<size_t>(sqlite3_column_bytes(st, c)));
+        }
+        rows.push_back(std::move(row));
+      }
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return rows;
+}
+
+// What the file's table says.
+std::vector<Row> KeptRows(const std::string& path) {
+  std::vector<Row> rows;
+  for (const auto& r : Query(path, "SELECT num, part, times FROM tnum"))
+    rows.emplace_back(std::atoll(r[0].c_str()), std::atoll(r[1].c_str()), std::atoll(r[2].c_str()));
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+// What the texts carry, read from every one of them.
+std::vector<Row> CarriedRows(const std::string& path) {
+  std::map<std::pair<long long, long long>, long long> counted;
+  for (const auto& r : Query(path, "SELECT num, parts FROM transfer")) {
+    std::vector<int> numbers;
+    lexstore::TransferNumbersIn(r[1], numbers);
+    for (const int number : numbers) ++counted[{number, std::atoll(r[0].c_str())}];
+  }
+  std::vector<Row> rows;
+  for (const auto& [key, times] : counted) rows.emplace_back(key.first, key.second, times);
+  return rows;
+}
+
+std::vector<std::string> StaleParts(const std::string& path) {
+  std::vector<std::string> parts;
+  for (const auto& r : Query(path, "SELECT part FROM tnumstale ORDER BY part"))
+    parts.push_back(r[0]);
+  return parts;
+}
+
+bool TableStands(const std::string& path) {
+  const auto rows = Query(path,
+                          "SELECT count(*) FROM sqlite_master WHERE name IN ('tnum', 'tnumstale', "
+                          "'tnumstored', 'tnumchanged', 'tnumdeleted')");
+  return !rows.empty() && rows[0][0] == "5";
+}
+
+// Every number the texts carry, and one no text carries, answers as reading every text
+// does: shared when two records carry it.
+void ExpectAnswersOfEveryText(long h, const std::string& path) {
+  std::map<long long, long long> carried;
+  for (const auto& [number, part, times] : CarriedRows(path)) carried[number] += times;
+  for (const auto& [number, times] : carried)
+    EXPECT_EQ(Shared(h, {static_cast<int>(number)}), times > 1 ? 1 : 0) << "number " << number;
+  EXPECT_EQ(Shared(h, {987654}), 0);
+}
+
+// Opens a second session on the file (writable or not).
+long Session(const std::string& path, int mode) {
+  long h = 0;
+  EXPECT_EQ(LexCreateSession(&h), 0);
+  EXPECT_EQ(LexAttachDictionary(h, 0, path.c_str(), mode), 0);
+  return h;
+}
+
+// Every way the engine writes a transfer text keeps the table exactly as the texts are,
+// inside a transaction and after it, and an undone transaction takes its rows back.
+TEST_F(TransferNumbers, EveryWriteOfTheEngineKeepsTheTable) {
+  const std::string path = Path("user.lxd");
+  ASSERT_TRUE(TableStands(path)) << "a new file has the table";
+  const auto store = [&](int part, std::vector<int> numbers) {
+    return DictUpdateTransferPartsChar(h_, 0, Text(part, numbers).c_str());
+  };
+  const struct Step {
+    const char* name;
+    std::function<void()> run;
+  } steps[] = {
+      {"a new text",
+       [&] {
+         ASSERT_EQ(store(7, {300, 301}), 0);
+       }},
+      {"a second text", [&] { ASSERT_EQ(store(8, {302}), 0); }},
+      {"a text stored over with other numbers",
+       [&] {
+         ASSERT_EQ(store(7, {300, 303}), 0);
+       }},
+      {"a text taking a number another text lost",
+       [&] {
+         ASSERT_EQ(store(8, {302, 301}), 0);
+       }},
+      {"a text carrying one number twice",
+       [&] {
+         ASSERT_EQ(store(9, {304, 304}), 0);
+       }},
+      {"a text carrying another text's number", [&] { ASSERT_EQ(store(10, {302}), 0); }},
+      {"a text deleted", [&] { ASSERT_EQ(DictDeleteTransferParts(h_, 0, 10), 0); }},
+      {"a text that is not there deleted",
+       [&] { ASSERT_EQ(DictDeleteTransferParts(h_, 0, 55), LEX_NOT_FOUND); }},
+      {"texts stored and deleted in a transaction",
+       [&] {
+         ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+         ASSERT_EQ(store(11, {305}), 0);
+         ASSERT_EQ(DictDeleteTransferParts(h_, 0, 9), 0);
+         // The transaction's own reads see its writes.
+         EXPECT_EQ(Shared(h_, {304}), 0);
+         ASSERT_EQ(store(12, {305}), 0);
+         EXPECT_EQ(Shared(h_, {305}), 1);
+         ASSERT_EQ(store(12, {306}), 0);
+         EXPECT_EQ(Shared(h_, {305}), 0);
+         ASSERT_EQ(DictEndTransaction(h_, 0), 0);
+       }},
+      {"a transaction undone",
+       [&] {
+         const std::vector<Row> before = KeptRows(path);
+         ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+         ASSERT_EQ(store(13, {300}), 0);
+         ASSERT_EQ(store(7, {307}), 0);
+         ASSERT_EQ(DictDeleteTransferParts(h_, 0, 8), 0);
+         EXPECT_EQ(Shared(h_, {300}), 0);
+         EXPECT_EQ(Shared(h_, {302}), 0);
+         ASSERT_EQ(DictAbortTransaction(h_, 0), 0);
+         EXPECT_EQ(KeptRows(path), before);
+         EXPECT_EQ(Shared(h_, {302}), 0);
+         EXPECT_EQ(Shared(h_, {300}), 0);
+       }},
+      {"a store refused",
+       [&] { ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, "x\tabc"), LEX_E_ARGUMENT); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.run();
+    EXPECT_EQ(KeptRows(path), CarriedRows(path));
+    EXPECT_EQ(StaleParts(path), std::vector<std::string>{});
+    ExpectAnswersOfEveryText(h_, path);
+    // A session of its own, which never saw the writes, answers alike.
+    const long other = Session(path, LEX_OPEN_READ);
+    ExpectAnswersOfEveryText(other, path);
+    LexCloseSession(other);
+  }
+}
+
+// Changes made behind the engine's back with plain SQL, which keeps nothing of the table:
+// the triggers note each text so changed, and every reader takes that text as it stands.
+// The engine's next store of the text takes the note out again.
+TEST_F(TransferNumbers, ATextChangedBehindTheEnginesBackIsReadAsItStands) {
+  const std::string path = Path("user.lxd");
+  const std::string hundred = StoredText({300, 301});
+  const struct Case {
+    const char* name;
+    std::string sql;
+    std::map<int, int> shared;  // number -> the answer
+  } cases[] = {
+      {"another text given a number",
+       "UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), char(1) || '302', char(1) || "
+       "'300') "
+       "AS BLOB) WHERE num = 8",
+       {{300, 1}, {301, 0}, {302, 0}}},
+      {"one text given its own number twice",
+       "UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), char(1) || '301', char(1) || "
+       "'300') "
+       "AS BLOB) WHERE num = 7",
+       {{300, 1}, {301, 0}, {302, 0}}},
+      {"a text inserted",
+       "INSERT INTO transfer VALUES(9, " + hundred + ")",
+       {{300, 1}, {301, 1}, {302, 0}}},
+      {"a text deleted", "DELETE FROM transfer WHERE num = 7", {{300, 0}, {301, 0}, {302, 0}}},
+      {"a text moved to another part and another put in its place",
+       "UPDATE transfer SET num = 20 WHERE num = 7; INSERT INTO transfer VALUES(7, " + hundred +
+           ")",
+       {{300, 1}, {301, 1}, {302, 0}}},
+      {"a text replaced by a shell's INSERT OR REPLACE, twice",
+       "INSERT OR REPLACE INTO transfer VALUES(8, " + hundred + "); " +
+           "INSERT OR REPLACE INTO transfer VALUES(8, " + hundred + ")",
+       {{300, 1}, {301, 1}, {302, 0}}},
+      {"a number changed and changed back",
+       "UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), char(1) || '302', char(1) || "
+       "'300') AS BLOB) WHERE num = 8; UPDATE transfer SET parts = CAST(replace(CAST(parts AS "
+       "TEXT), char(1) || '300', char(1) || '302') AS BLOB) WHERE num = 8",
+       {{300, 0}, {301, 0}, {302, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, Text(7, {300, 301}).c_str()), 0);
+    ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, Text(8, {302}).c_str()), 0);
+    for (const int part : {9, 20}) ASSERT_NE(DictDeleteTransferParts(h_, 0, part), LEX_E_IO);
+    ASSERT_EQ(StaleParts(path), std::vector<std::string>{});
+    DamageWith(c.sql.c_str());
+    EXPECT_NE(StaleParts(path), std::vector<std::string>{});
+    for (const auto& [number, answer] : c.shared)
+      EXPECT_EQ(Shared(h_, {number}), answer) << "number " << number;
+    ExpectAnswersOfEveryText(h_, path);
+    // The engine stores every text again: each note goes, and the table is exact.
+    for (const auto& r : Query(path, "SELECT part FROM tnumstale"))
+      ASSERT_NE(DictDeleteTransferParts(h_, 0, std::atoi(r[0].c_str())), LEX_E_IO);
+    ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, Text(7, {300, 301}).c_str()), 0);
+    ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, Text(8, {302}).c_str()), 0);
+    EXPECT_EQ(StaleParts(path), std::vector<std::string>{});
+    EXPECT_EQ(KeptRows(path), CarriedRows(path));
+    ExpectAnswersOfEveryText(h_, path);
+  }
+}
+
+// More texts changed behind the engine's back than are read one by one: the answers come
+// from reading every text, and are the same; the next writable opening fills the table
+// afresh.
+TEST_F(TransferNumbers, ManyTextsChangedBehindTheEnginesBackAreReadAll) {
+  const std::string path = Path("user.lxd");
+  ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, Text(7, {300}).c_str()), 0);
+  LexCloseSession(h_);
+  h_ = 0;
+  std::string sql = "BEGIN;";
+  for (int part = 1000; part < 1400; ++part)
+    sql += "INSERT INTO transfer VALUES(" + std::to_string(part) + ", " + StoredText({part * 10}) +
+           ");";
+  sql += "INSERT INTO transfer VALUES(2000, " + StoredText({300}) + "); COMMIT;";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  const long reader = Session(path, LEX_OPEN_READ);
+  EXPECT_EQ(StaleParts(path).size(), 401u);
+  EXPECT_EQ(Shared(reader, {300}), 1);
+  EXPECT_EQ(Shared(reader, {10000, 13990}), 0);
+  ASSERT_EQ(LexCreateSession(&h_), 0);
+  ASSERT_EQ(LexAttachDictionary(h_, 0, path.c_str(), LEX_OPEN_WRITE), 0);
+  EXPECT_EQ(StaleParts(path), std::vector<std::string>{});
+  EXPECT_EQ(KeptRows(path), CarriedRows(path));
+  ExpectAnswersOfEveryText(h_, path);
+  ExpectAnswersOfEveryText(reader, path);
+  LexCloseSession(reader);
+}
+
+// A process of its own stores texts while this session keeps the file open: each answer
+// after its commit counts what it stored, outside a transaction, in one, and in held reads.
+TEST_F(TransferNumbers, AnotherProcesssCommitIsCounted) {
+  ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, Text(7, {300}).c_str()), 0);
+  ASSERT_EQ(Shared(h_, {300}), 0);
+  const auto storeInAnotherProcess = [&](const std::string& text) {
+    std::error_code ec;
+    std::filesystem::remove(folder_ / "result", ec);
+    std::ofstream(folder_ / "text") << text;
+    const pid_t child = StartChild(folder_, "PartsChild.DISABLED_StoreATransferText");
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    int result = -1;
+    std::ifstream(folder_ / "result") >> result;
+    ASSERT_EQ(result, 0) << "the other process could not store " << text;
+  };
+  enum class Reading { kPlain, kWriteTransaction, kHeldReads };
+  for (const Reading reading : {Reading::kPlain, Reading::kWriteTransaction, Reading::kHeldReads}) {
+    SCOPED_TRACE(static_cast<int>(reading));
+    storeInAnotherProcess(Text(8, {300}));
+    if (reading == Reading::kWriteTransaction) {
+      ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+      ASSERT_EQ(PutHeadword(0, "Haus"), 0);
+    }
+    if (reading == Reading::kHeldReads) {
+      ASSERT_EQ(LexBeginReads(h_), 0);
+    }
+    EXPECT_EQ(Shared(h_, {300}), 1);
+    if (reading == Reading::kWriteTransaction) {
+      ASSERT_EQ(DictEndTransaction(h_, 0), 0);
+    }
+    if (reading == Reading::kHeldReads) {
+      ASSERT_EQ(LexEndReads(h_), 0);
+    }
+    storeInAnotherProcess(Text(8, {301}));
+    EXPECT_EQ(Shared(h_, {300}), 0);
+    EXPECT_EQ(Shared(h_, {301}), 0);
+  }
+  EXPECT_EQ(StaleParts(Path("user.lxd")), std::vector<std::string>{});
+  EXPECT_EQ(KeptRows(Path("user.lxd")), CarriedRows(Path("user.lxd")));
+}
+
+// A file from before the table (damaged meanwhile by a number two texts carry): read only,
+// it is answered by reading every text and left as it is; the first writable opening adds
+// the table with what every text carries, and a reader open since then takes it.
+TEST_F(TransferNumbers, AFileFromBeforeTheTableGetsItWhenOpenedForWriting) {
+  const std::string path = Path("user.lxd");
+  ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, Text(7, {300, 301}).c_str()), 0);
+  ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, Text(8, {302}).c_str()), 0);
+  LexCloseSession(h_);
+  h_ = 0;
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "DROP TRIGGER tnumstored; DROP TRIGGER tnumchanged; DROP TRIGGER "
+                           "tnumdeleted; DROP TABLE tnum; DROP TABLE tnumstale; UPDATE transfer "
+                           "SET parts = CAST(replace(CAST(parts AS TEXT), char(1) || '302', "
+                           "char(1) || '300') AS BLOB) WHERE num = 8",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  const long reader = Session(path, LEX_OPEN_READ);
+  EXPECT_EQ(Shared(reader, {300}), 1);
+  EXPECT_EQ(Shared(reader, {301}), 0);
+  EXPECT_FALSE(TableStands(path));
+  ASSERT_EQ(LexCreateSession(&h_), 0);
+  ASSERT_EQ(LexAttachDictionary(h_, 0, path.c_str(), LEX_OPEN_WRITE), 0);
+  EXPECT_TRUE(TableStands(path));
+  EXPECT_EQ(StaleParts(path), std::vector<std::string>{});
+  EXPECT_EQ(KeptRows(path), CarriedRows(path));
+  ExpectAnswersOfEveryText(h_, path);
+  ExpectAnswersOfEveryText(reader, path);
+  ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, Text(8, {302}).c_str()), 0);
+  EXPECT_EQ(Shared(reader, {300}), 0);
+  EXPECT_EQ(KeptRows(path), CarriedRows(path));
+  LexCloseSession(reader);
+}
+
+// Bytes this process read from files so far (the kernel's count).
+long long BytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string name;
+  long long value = 0;
+  while (io >> name >> value)
+    if (name == "rchar:") return value;
+  return -1;
+}
+
+// Asking about the numbers of one text reads a few pages, not every text: in a session
+// just opened, and after another session's commit, in a file many times SQLite's cache.
+TEST_F(TransferNumbers, AnAnswerReadsAFewPagesNotEveryText) {
+  const std::string path = Path("user.lxd");
+  ASSERT_EQ(DictBeginTransaction(h_, 0), 0);
+  std::vector<int> numbers;
+  for (int n = 0; n < 500; ++n) numbers.push_back(0);
+  for (int part = 100; part < 600; ++part) {
+    for (int n = 0; n < 500; ++n) numbers[static_cast<size_t>(n)] = part * 1000 + n;
+    ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, Text(part, numbers).c_str()), 0);
+  }
+  ASSERT_EQ(DictEndTransaction(h_, 0), 0);
+  const long long fileBytes = static_cast<long long>(std::filesystem::file_size(path)) +
+                              static_cast<long long>(std::filesystem::file_size(path + "-wal"));
+  ASSERT_GT(fileBytes, 8 << 20);
+  const long reader = Session(path, LEX_OPEN_READ);
+  std::vector<char> text(LEX_MAX_TRANSFER_PARTS + 1);
+  ASSERT_EQ(DictGetTransferPartsChar(reader, 0, 250, text.data()), 0);
+  long long before = BytesRead();
+  EXPECT_EQ(Shared(reader, {250000, 250499}), 0);
+  EXPECT_LT(BytesRead() - before, fileBytes / 20) << "a session just opened";
+  ASSERT_EQ(DictUpdateTransferPartsChar(h_, 0, Text(100, {100000}).c_str()), 0);
+  ASSERT_EQ(DictGetTransferPartsChar(reader, 0, 250, text.data()), 0);
+  before = BytesRead();
+  EXPECT_EQ(Shared(reader, {250000, 250499}), 0);
+  EXPECT_LT(BytesRead() - before, fileBytes / 20) << "after another session's commit";
+  LexCloseSession(reader);
+}
+
+}  // namespace
+}  // namespace lexstore_test
