@@ -94,5 +94,55 @@ TEST_F(HeadwordsTest, GetListOrdersInTheFirstDictionarysCollation) {
                                            "bend"));
 }
 
+// The rows of a list that judges them: each entry carries the verdict of every dictionary's
+// row it was met with, by the rule an entry's load applies to a row; whichever way the list
+// is filled or grown. A list that does not judge leaves the verdicts alone.
+TEST_F(HeadwordsTest, AListThatJudgesItsRowsMarksTheDamagedAndTheEmptyOnes) {
+  AddDictionary(0, {"a", "c", "e", "g"});
+  AddDictionary(1, {"b", "c", "d", "g"});
+  ASSERT_EQ(DictBeginTransaction(handle_, 1), 0);
+  // c's row is sound in dictionary 0, its number no number in 1; d's index is empty; g's
+  // row in 1 holds a line feed, which the engine does not hand out.
+  ASSERT_EQ(DictUpdateLemmaIndexes(handle_, 1, "c", "c\x01x"), 0);
+  ASSERT_EQ(DictUpdateLemmaIndexes(handle_, 1, "d", ""), 0);
+  ASSERT_EQ(DictUpdateLemmaIndexes(handle_, 1, "g",
+                                   "g\x01"
+                                   "1\n"),
+            0);
+  ASSERT_EQ(DictEndTransaction(handle_, 1), 0);
+  const auto verdicts = [](const CLemmaList& list) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < list.GetSize(); ++i) {
+      const CLemmaListEntry& entry = *list.GetEntry(i);
+      lines.push_back(std::string(entry.m_Headword.GetString()) +
+                      (entry.m_IndexDamaged ? " damaged" : "") +
+                      (entry.m_IndexEmpty ? " empty" : ""));
+    }
+    return lines;
+  };
+  {
+    CLemmaList list;
+    list.JudgeIndexRows();
+    list.GetListEx(65, "", 3);
+    // c met in dictionary 1 first (it gave b); its sound row of dictionary 0 next, which
+    // leaves the verdict as it is.
+    EXPECT_THAT(verdicts(list), ElementsAre("a", "b", "c damaged"));
+    list.ExpandListDown(65, 10);
+    EXPECT_THAT(verdicts(list), ElementsAre("a", "b", "c damaged", "d empty", "e", "g damaged"));
+  }
+  {
+    CLemmaList list;
+    list.JudgeIndexRows();
+    list.GetListEx(65, "e", 10);
+    list.ExpandListUp(65, 10);
+    EXPECT_THAT(verdicts(list), ElementsAre("a", "b", "c damaged", "d empty", "e", "g damaged"));
+  }
+  {
+    CLemmaList list;
+    list.GetListEx(65, "", 10);
+    EXPECT_THAT(verdicts(list), ElementsAre("a", "b", "c", "d", "e", "g"));
+  }
+}
+
 }  // namespace
 }  // namespace headwords_test
