@@ -60,7 +60,11 @@ void HeadwordMerge::StartAt(const char* text) {
   best_ = -1;
 }
 
-void HeadwordMerge::StartBeyond(const char* text) {
+void HeadwordMerge::StartBeyond(const char* text) { Start(text, false); }
+
+void HeadwordMerge::StartOn(const char* text) { Start(text, true); }
+
+void HeadwordMerge::Start(const char* text, bool onText) {
   const bool down = direction_ == WalkDirection::Down;
   const int textLength = static_cast<int>(std::char_traits<char>::length(text));
   std::array<char, LEX_MAX_HEADWORD> buffer{};
@@ -68,7 +72,7 @@ void HeadwordMerge::StartBeyond(const char* text) {
     int rc = DictGetLemmaIndexes(handle_, c.dictionary, text,
                                  down ? LEX_MODE_AT_OR_AFTER : LEX_MODE_AT_OR_BEFORE, index_.get(),
                                  buffer.data());
-    if (rc == LEX_OK || rc == LEX_E_FORMAT) {
+    if (!onText && (rc == LEX_OK || rc == LEX_E_FORMAT)) {
       const int found = static_cast<int>(std::char_traits<char>::length(buffer.data()));
       if (DictStrCmp(handle_, c.dictionary, buffer.data(), found, text, textLength) == 0)
         rc = down ? DictGetNextLemmaIndexes(handle_, c.dictionary, index_.get(), buffer.data())

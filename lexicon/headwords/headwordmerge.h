@@ -45,6 +45,9 @@ class HeadwordMerge {
   // Every dictionary on its first headword after text (walking down) or its last one before
   // text (walking up).
   void StartBeyond(const char* text);
+  // Every dictionary on its first headword at or after text (walking down) or its last one
+  // at or before text (walking up): text itself again in each dictionary that holds it.
+  void StartOn(const char* text);
 
   // The next step's dictionary and headword without taking it (repeatable); false when
   // every dictionary has run out. headword stays valid until Advance.
@@ -62,6 +65,8 @@ class HeadwordMerge {
     IndexRowVerdict verdict;
   };
 
+  // StartBeyond, or StartOn when onText.
+  void Start(const char* text, bool onText);
   // Reads the engine's answer into cursor; a failed call makes it inactive.
   void Take(Cursor& cursor, int result, const char* buffer);
   // Negative when a's headword comes first in the walk, in a's dictionary's collation.

@@ -169,7 +169,13 @@ int CLemmaList::Expand(int selector, int n, bool down) {
   const long handle = EngineHandle();
   HeadwordMerge merge(handle, PresentDictionaries(handle, selector),
                       down ? WalkDirection::Down : WalkDirection::Up, m_JudgeRows);
-  merge.StartBeyond(from.GetString());
+  // A list judging its rows starts on its edge headword again: the page that ended there may
+  // have ended between its dictionaries, and its other rows are judged now (the entry is
+  // there already, so the step adds nothing).
+  if (m_JudgeRows)
+    merge.StartOn(from.GetString());
+  else
+    merge.StartBeyond(from.GetString());
   int added = 0;
   int dictionary = 0;
   const std::string* headword = nullptr;

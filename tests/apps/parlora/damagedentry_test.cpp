@@ -300,6 +300,7 @@ TEST(ParloraDamagedEntry, TheListJudgesTheRowOfEveryDictionaryOfItsLastHeadword)
   ASSERT_NE(at, std::string::npos) << all.out;
   const auto place = std::count(all.out.begin(), all.out.begin() + static_cast<long>(at), '\n') + 2;
   ASSERT_GT(place, 256) << "Haus is not past the first page";
+  // Lists ending near Haus: the last page cut there.
   bool last = false;
   for (long count = 250; count <= place; ++count) {
     SCOPED_TRACE(count);
@@ -309,6 +310,20 @@ TEST(ParloraDamagedEntry, TheListJudgesTheRowOfEveryDictionaryOfItsLastHeadword)
     EXPECT_EQ(Says(run.err, "\"Haus\" is damaged"), Says(run.out, "\nHaus\n")) << run.err;
   }
   EXPECT_TRUE(last);
+  // Lists going on past Haus from starts before it: the first page cut there.
+  std::vector<std::string> listed;
+  for (std::size_t start = 0; start < all.out.size();) {
+    const std::size_t end = all.out.find('\n', start);
+    listed.push_back(all.out.substr(start, end - start));
+    start = end + 1;
+  }
+  for (long k = place - 262; k <= place - 250; ++k) {
+    const std::string& start = listed[static_cast<std::size_t>(k)];
+    SCOPED_TRACE(start);
+    const RunResult run = parlora.Run({"--user-dict", dict, "list", start, "--count", "300"});
+    EXPECT_TRUE(Says(run.out, "\nHaus\n")) << run.out;
+    EXPECT_TRUE(Says(run.err, "\"Haus\" is damaged")) << run.err;
+  }
 }
 
 // text as SQLite's hex() spells it.

@@ -100,10 +100,12 @@ TEST_F(HeadwordsTest, GetListOrdersInTheFirstDictionarysCollation) {
 TEST_F(HeadwordsTest, AListThatJudgesItsRowsMarksTheDamagedAndTheEmptyOnes) {
   AddDictionary(0, {"a", "c", "e", "g"});
   AddDictionary(1, {"b", "c", "d", "g"});
-  ASSERT_EQ(DictBeginTransaction(handle_, 1), 0);
-  // c's row is sound in dictionary 0, its number no number in 1; d's index is empty; g's
+  // c's row is sound in dictionary 1 and its number no number in 0; d's index is empty; g's
   // row in 1 holds a line feed, which the engine does not hand out.
-  ASSERT_EQ(DictUpdateLemmaIndexes(handle_, 1, "c", "c\x01x"), 0);
+  ASSERT_EQ(DictBeginTransaction(handle_, 0), 0);
+  ASSERT_EQ(DictUpdateLemmaIndexes(handle_, 0, "c", "c\x01x"), 0);
+  ASSERT_EQ(DictEndTransaction(handle_, 0), 0);
+  ASSERT_EQ(DictBeginTransaction(handle_, 1), 0);
   ASSERT_EQ(DictUpdateLemmaIndexes(handle_, 1, "d", ""), 0);
   ASSERT_EQ(DictUpdateLemmaIndexes(handle_, 1, "g",
                                    "g\x01"
@@ -124,9 +126,9 @@ TEST_F(HeadwordsTest, AListThatJudgesItsRowsMarksTheDamagedAndTheEmptyOnes) {
     CLemmaList list;
     list.JudgeIndexRows();
     list.GetListEx(65, "", 3);
-    // c met in dictionary 1 first (it gave b); its sound row of dictionary 0 next, which
-    // leaves the verdict as it is.
-    EXPECT_THAT(verdicts(list), ElementsAre("a", "b", "c damaged"));
+    // The third step meets c in dictionary 1 (which gave b); its row in 0 is not read yet.
+    EXPECT_THAT(verdicts(list), ElementsAre("a", "b", "c"));
+    // Grown, the list reads the rest of its last headword's rows first.
     list.ExpandListDown(65, 10);
     EXPECT_THAT(verdicts(list), ElementsAre("a", "b", "c damaged", "d empty", "e", "g damaged"));
   }
