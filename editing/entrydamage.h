@@ -12,6 +12,7 @@ WF_EXPORT int UnreadableSenses(const CEditLemma& entry);
 
 // Whether the entry of headword in the dictionaries of selector reads as damaged, as an entry
 // model's load judges it (its load answers 106 or leaves a sense out), from the same records
-// read by the same readers but without making the entry: for a host listing many headwords.
+// read by the same readers but without making the entry: for a host naming entries it does
+// not build.
 // An entry being edited elsewhere or gone meanwhile is not damaged.
 WF_EXPORT bool EntryReadsDamaged(int languagePair, int selector, const char* headword);

@@ -38,7 +38,9 @@ constexpr CommandRow kCommands[] = {
   {"list", "[PREFIX] [--count N]",
    "the headwords of the dictionaries in their order, from PREFIX on",
    "The headwords of the demo dictionary and yours, one a line, in the engine's order,\n"
-   "from the first at or after PREFIX (case does not matter); N of them (20 unless told).\n",
+   "from the first at or after PREFIX (case does not matter); N of them (20 unless told).\n"
+   "A headword whose index reads as damaged is named on standard error and the run fails;\n"
+   "look, edit, xml, words and the exports name damage in the rest of the entry too.\n",
    kListOptions, 0, 1, &RunList, true},
   {"xml", "WORD... [--out FILE [--oldhtml]]",
    "the entry XML of the words; --out appends it (or with --oldhtml the HTML) to FILE",

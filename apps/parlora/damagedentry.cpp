@@ -1,6 +1,7 @@
 #include "apps/parlora/damagedentry.h"
 
 #include "apps/parlora/entryview.h"
+#include "apps/parlora/headwordlist.h"
 #include "apps/parlora/hostsession.h"
 #include "apps/parlora/terminaltext.h"
 #include "editing/entrydamage.h"
@@ -9,6 +10,10 @@ namespace parlora {
 
 bool EntryReadsDamaged(const HostSession& session, const std::string& headword) {
   return ::EntryReadsDamaged(session.LanguagePair(), session.Value(), headword.c_str());
+}
+
+bool ListedEntryDamaged(const HostSession& session, const ListedHeadword& listed) {
+  return listed.indexDamaged || (listed.indexEmpty && EntryReadsDamaged(session, listed.headword));
 }
 
 std::string DamagedEntryText(std::string_view headword) {

@@ -1,6 +1,6 @@
 #pragma once
-// The judgement of a damaged entry for readers that do not build the entry themselves (the
-// headword list): the records the entry model's load reads from every dictionary of the
+// The judgement of a damaged entry for readers that do not build the entry themselves: the
+// records the entry model's load reads from every dictionary of the
 // session (as the edit command and the exports load it), read by the same readers without
 // making the entry; a record they could not read whole (an index, a source part, a
 // translations text, a description) makes the entry damaged. Texts are Windows-1252.
@@ -11,10 +11,17 @@
 namespace parlora {
 
 class HostSession;
+struct ListedHeadword;
 
 // Whether the entry of headword reads as damaged. An entry being edited elsewhere or gone
 // meanwhile is not damaged.
 bool EntryReadsDamaged(const HostSession& session, const std::string& headword);
+
+// Whether a headword listed with the verdict on its lemma-index rows names a damaged entry,
+// as far as those rows tell: a row read as damaged does; an empty one does when the entry's
+// records read as damaged (EntryReadsDamaged; an empty index is damage only beside a part
+// filed under the headword). The headword list judges so, at little more than its walk.
+bool ListedEntryDamaged(const HostSession& session, const ListedHeadword& listed);
 
 // What is said of such an entry, the same by every command.
 std::string DamagedEntryText(std::string_view headword);

@@ -1,6 +1,8 @@
 #include "apps/parlora/headwordlist.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <utility>
 
 #include "lexicon/headwords/lemmalist.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
@@ -46,26 +48,54 @@ std::string LowerCase1252(std::string text) {
 
 namespace {
 
+const std::string& NameOf(const std::string& headword) { return headword; }
+const std::string& NameOf(const ListedHeadword& listed) { return listed.headword; }
+
+template <class Item>
+Item ItemOf(const CLemmaListEntry& entry) {
+  if constexpr (std::is_same_v<Item, ListedHeadword>)
+    return {entry.m_Headword.str(), entry.m_IndexDamaged, entry.m_IndexEmpty};
+  else
+    return entry.m_Headword.str();
+}
+
 // Up to count headwords from the first at or after seek in the engine's order. The list
 // finds a headword it already holds by walking its entries, so one list grown to count
 // costs count squared: the headwords are read a page at a time instead, each page from
-// the last headword of the one before.
-std::vector<std::string> HeadwordsAt(const std::string& seek, std::size_t count) {
+// the last headword of the one before. Item is a headword, or a ListedHeadword with the
+// verdict on its rows.
+template <class Item>
+std::vector<Item> HeadwordsAt(const std::string& seek, std::size_t count) {
+  constexpr bool kJudged = std::is_same_v<Item, ListedHeadword>;
   constexpr std::size_t kPage = 256;
-  std::vector<std::string> out;
+  std::vector<Item> out;
   std::string from = seek;
   while (out.size() < count) {
     // One more than wanted after the first page: the page starts with the headword the
-    // previous one ended with.
-    const std::size_t wanted = std::min(kPage, count - out.size() + (out.empty() ? 0 : 1));
+    // previous one ended with. Judging, one more again: a page cut short by its count may
+    // end between the dictionaries of its last headword, whose rows are then not all read;
+    // that one is taken only from the next page, or when the dictionaries ran out.
+    const std::size_t wanted =
+        std::min(kPage, count - out.size() + (out.empty() ? 0 : 1)) + (kJudged ? 1 : 0);
     CLemmaList list;
+    if constexpr (kJudged) list.JudgeIndexRows();
     FillDown(list, from, wanted);
-    const std::vector<std::string> page = Headwords(list);
-    std::size_t i = !out.empty() && !page.empty() && page.front() == out.back() ? 1 : 0;
+    std::vector<Item> page;
+    page.reserve(static_cast<std::size_t>(list.GetCount()));
+    for (int k = 0; k < list.GetCount(); ++k) page.push_back(ItemOf<Item>(*list.GetEntry(k)));
+    std::size_t i = 0;
+    if (!out.empty() && !page.empty() && NameOf(page.front()) == NameOf(out.back())) {
+      if constexpr (kJudged) {
+        // Read whole here, from every dictionary.
+        out.back().indexDamaged = out.back().indexDamaged || page.front().indexDamaged;
+        out.back().indexEmpty = out.back().indexEmpty || page.front().indexEmpty;
+      }
+      i = 1;
+    }
     if (i >= page.size()) break;
-    for (; i < page.size() && out.size() < count; ++i) out.push_back(page[i]);
+    for (; i < page.size() && out.size() < count; ++i) out.push_back(std::move(page[i]));
     if (page.size() < wanted) break;  // the dictionaries ran out
-    from = out.back();
+    from = NameOf(out.back());
   }
   return out;
 }
@@ -73,7 +103,11 @@ std::vector<std::string> HeadwordsAt(const std::string& seek, std::size_t count)
 }  // namespace
 
 std::vector<std::string> HeadwordsFrom(const std::string& start, std::size_t count) {
-  return HeadwordsAt(Floor(start), count);
+  return HeadwordsAt<std::string>(Floor(start), count);
+}
+
+std::vector<ListedHeadword> JudgedHeadwordsFrom(const std::string& start, std::size_t count) {
+  return HeadwordsAt<ListedHeadword>(Floor(start), count);
 }
 
 std::vector<std::string> CaseVariants(const std::string& word) {
@@ -86,7 +120,7 @@ std::vector<std::string> CaseVariants(const std::string& word) {
   bool exact = false;
   std::string from = floor;
   for (bool more = true; more;) {
-    const std::vector<std::string> page = HeadwordsAt(from, kPage);
+    const std::vector<std::string> page = HeadwordsAt<std::string>(from, kPage);
     more = page.size() == kPage;
     for (const std::string& headword : page) {
       if (Floor(headword) != floor) {

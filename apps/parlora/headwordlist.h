@@ -13,6 +13,19 @@ namespace parlora {
 // ("" for the beginning): "haus" starts at "Haus".
 std::vector<std::string> HeadwordsFrom(const std::string& start, std::size_t count);
 
+// A headword of the list with the verdict on its lemma-index rows (one per dictionary that
+// holds it), judged by the rule every reader of an entry applies to such a row.
+struct ListedHeadword {
+  std::string headword;
+  bool indexDamaged = false;  // a row reads as damaged
+  // A row's index is empty: the entry is damaged when a part filed under the headword is
+  // stored, which only a reader of its records can tell.
+  bool indexEmpty = false;
+};
+
+// As HeadwordsFrom, each headword with the verdict on its rows, read with it in the walk.
+std::vector<ListedHeadword> JudgedHeadwordsFrom(const std::string& start, std::size_t count);
+
 // The headwords that differ from word only in case ("haus": "Haus", "HAUS"), word itself
 // first when a dictionary holds it, the others in the engine's order. Empty when none.
 std::vector<std::string> CaseVariants(const std::string& word);

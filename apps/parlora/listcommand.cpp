@@ -1,8 +1,12 @@
 // list [PREFIX] [--count N]: the headwords of every dictionary in the engine's order, from
-// the first at or after PREFIX, one a line. A headword whose entry reads as damaged is
-// named on standard error where it stands, and the run fails, as every other reader does:
-// its records are read and judged by the readers an entry's load uses, without making the
-// entry (a word's making may start a language's grammar routines, which cost far more).
+// the first at or after PREFIX, one a line. A headword whose lemma-index row (in any
+// dictionary that holds it) reads as damaged is named on standard error where it stands,
+// and the run fails: the walk hands each row out with its headword, and it is judged by the
+// rule every reader of an entry applies to it, without reading the entry's other records
+// (an empty index, damage only beside parts filed under the headword, has that one entry's
+// records read). Damage in the other records is named by every command that reads them
+// (look, edit, xml, words and the exports); reading them here would cost a list several
+// times its walk.
 
 #include <charconv>
 #include <ostream>
@@ -36,8 +40,8 @@ std::size_t ParseCount(const std::optional<std::string>& text) {
 }
 
 // The dictionaries of the session read as one snapshot while it lives: the headwords and
-// their entries' records as they stood together, and the read locks taken once for the
-// whole list instead of once for each entry judged.
+// what is judged of them as they stood together, and the read locks taken once for the
+// whole list.
 class OneSnapshot {
  public:
   explicit OneSnapshot(long handle) : m_handle(handle), m_held(LexBeginReads(handle) == 0) {}
@@ -59,7 +63,7 @@ int RunList(CommandContext& context, const Invocation& invocation) {
   const std::string start =
       invocation.words.empty() ? std::string() : HeadwordArgument(invocation.words.front());
   const OneSnapshot snapshot(context.session.Handle());
-  const std::vector<std::string> headwords = HeadwordsFrom(start, count);
+  const std::vector<ListedHeadword> headwords = JudgedHeadwordsFrom(start, count);
   if (headwords.empty()) {
     if (invocation.words.empty())
       context.err << "parlora: the dictionaries hold no headwords\n";
@@ -69,11 +73,11 @@ int RunList(CommandContext& context, const Invocation& invocation) {
     return kExitFailure;
   }
   int status = 0;
-  for (const std::string& headword : headwords) {
-    context.out << ForTerminal(headword) << "\n";
-    if (EntryReadsDamaged(context.session, headword)) {
+  for (const ListedHeadword& listed : headwords) {
+    context.out << ForTerminal(listed.headword) << "\n";
+    if (ListedEntryDamaged(context.session, listed)) {
       context.out.flush();  // the line names the headword just listed
-      context.err << DamagedEntryLine(headword);
+      context.err << DamagedEntryLine(listed.headword);
       status = kExitFailure;
     }
   }

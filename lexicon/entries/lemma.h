@@ -36,8 +36,9 @@ class CLemma : public CObject {
   int LoadSources(int selector);
   // Whether the entry reads as damaged: Load would answer 106 or leave records out as
   // unreadable. The same records are read by the same readers, but no sense or word is made
-  // (a word's making may start a language's grammar routines), so a list of many headwords
-  // can ask it of each. Leaves m_Senses as it is; sets m_Unreadable and m_DanglingEntries.
+  // (a word's making may start a language's grammar routines), so a host can ask it of
+  // entries it does not build. Leaves m_Senses as it is; sets m_Unreadable and
+  // m_DanglingEntries.
   bool ReadsDamaged(int selector);
   // Deletes the stored sense at index and, on success, the sense itself.
   int DeleteSense(int index);

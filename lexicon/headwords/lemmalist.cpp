@@ -80,15 +80,28 @@ int CLemmaList::CollationPosition(const CString& headword, long handle, int dict
   return lo;
 }
 
+namespace {
+
+void Note(CLemmaListEntry& entry, const IndexRowVerdict& verdict) {
+  entry.m_IndexDamaged = entry.m_IndexDamaged || verdict.damaged;
+  entry.m_IndexEmpty = entry.m_IndexEmpty || verdict.empty;
+}
+
+}  // namespace
+
 bool CLemmaList::Merge(const CString& headword, int dictionary, Placement placement, long handle,
-                       int collationDictionary) {
+                       int collationDictionary, const IndexRowVerdict& verdict) {
   auto candidate = std::make_unique<CLemmaListEntry>(headword);
   int index = -1;
   if (IndexOf(candidate.get(), index) != 0) {
-    if (auto* found = GetEntry(index); found != nullptr) found->AddDictionary(dictionary);
+    if (auto* found = GetEntry(index); found != nullptr) {
+      found->AddDictionary(dictionary);
+      Note(*found, verdict);
+    }
     return false;
   }
   candidate->AddDictionary(dictionary);
+  Note(*candidate, verdict);
   switch (placement) {
     case Placement::End:
       Add(candidate.get());
@@ -133,12 +146,14 @@ int CLemmaList::GetList(int selector, const char* start, int n) {
 int CLemmaList::GetListEx(int selector, const char* start, int n) {
   if (n <= 0) return 0;
   const long handle = EngineHandle();
-  HeadwordMerge merge(handle, PresentDictionaries(handle, selector), WalkDirection::Down);
+  HeadwordMerge merge(handle, PresentDictionaries(handle, selector), WalkDirection::Down,
+                      m_JudgeRows);
   merge.StartAt(start != nullptr ? start : "");
   int dictionary = 0;
   const std::string* headword = nullptr;
   for (int steps = 0; steps < n && merge.Peek(dictionary, headword); ++steps) {
-    Merge(CString(headword->c_str()), dictionary, Placement::End, handle, dictionary);
+    Merge(CString(headword->c_str()), dictionary, Placement::End, handle, dictionary,
+          merge.Verdict());
     merge.Advance();
   }
   return 0;
@@ -156,8 +171,14 @@ int CLemmaList::Expand(int selector, int n, bool down) {
   const CString from = edge->m_Headword;
   const long handle = EngineHandle();
   HeadwordMerge merge(handle, PresentDictionaries(handle, selector),
-                      down ? WalkDirection::Down : WalkDirection::Up);
-  merge.StartBeyond(from.GetString());
+                      down ? WalkDirection::Down : WalkDirection::Up, m_JudgeRows);
+  // A list judging its rows starts on its edge headword again: the page that ended there may
+  // have ended between its dictionaries, and its other rows are judged now (the entry is
+  // there already, so the step adds nothing).
+  if (m_JudgeRows)
+    merge.StartOn(from.GetString());
+  else
+    merge.StartBeyond(from.GetString());
   int added = 0;
   int dictionary = 0;
   const std::string* headword = nullptr;
@@ -166,7 +187,8 @@ int CLemmaList::Expand(int selector, int n, bool down) {
     // Once n headwords are new, the walk still records the other dictionaries of the last
     // one (they follow it directly), so that no entry is left with part of its numbers.
     if (added >= n && Find(text) < 0) break;
-    if (Merge(text, dictionary, down ? Placement::End : Placement::Front, handle, dictionary))
+    if (Merge(text, dictionary, down ? Placement::End : Placement::Front, handle, dictionary,
+              merge.Verdict()))
       ++added;
     merge.Advance();
   }

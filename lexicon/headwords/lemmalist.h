@@ -19,6 +19,7 @@
 // dictionary whose first look-up fails contributes nothing; one that runs out of
 // headwords only leaves the merge.
 
+#include "lexicon/headwords/headwordmerge.h"
 #include "lexicon/headwords/lemmalistentry.h"
 #include "lexicon/records/collections.h"
 #include "platform/classlib/cstring.h"
@@ -49,6 +50,12 @@ class WF_EXPORT CLemmaList : public CSortedCollection {
   // Deletes every entry and empties the list.
   virtual void DeleteAll();
 
+  // From now on each headword's lemma-index rows are read with it and judged by the rule
+  // every reader of an entry applies to them (CLemmaListEntry::m_IndexDamaged, m_IndexEmpty):
+  // for a host that names damaged entries as it lists them, at little more than the list's
+  // own walk.
+  void JudgeIndexRows() { m_JudgeRows = true; }
+
   // Removes and deletes the entry with that headword; nothing when there is none.
   void DeleteLemma(CString headword);
 
@@ -61,10 +68,13 @@ class WF_EXPORT CLemmaList : public CSortedCollection {
   // Index of the entry with headword, -1 when none (through the virtual IndexOf).
   int Find(const CString& headword);
   // Records dictionary on the entry of headword, made where placement says when the list
-  // lacks it; true when the entry is new.
+  // lacks it, and the verdict on the row read with it (when judging); true when the entry is
+  // new.
   bool Merge(const CString& headword, int dictionary, Placement placement, long handle,
-             int collationDictionary);
+             int collationDictionary, const IndexRowVerdict& verdict = {});
   // Where a new headword goes to keep the order of dictionary's collation.
   int CollationPosition(const CString& headword, long handle, int dictionary) const;
   int Expand(int selector, int n, bool down);
+
+  bool m_JudgeRows = false;
 };

@@ -21,4 +21,10 @@ class WF_EXPORT CLemmaListEntry : public CObject {
 
   CString m_Headword;
   CArray<int, int> m_Dictionaries;
+  // Kept only by a list that judges its rows (CLemmaList::JudgeIndexRows): whether a
+  // dictionary's lemma-index row of the headword read as damaged by the rule every reader
+  // of an entry applies to that row, and whether one was empty (which readers judge by the
+  // parts filed under the headword, a record the list does not read).
+  bool m_IndexDamaged = false;
+  bool m_IndexEmpty = false;
 };

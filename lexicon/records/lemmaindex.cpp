@@ -32,14 +32,21 @@ std::size_t FindWholeEntry(std::string_view text, std::string_view entry) {
 
 CLemmaIndex::CLemmaIndex() : lemmaindex{} {}
 
-LemmaIndexKeys::LemmaIndexKeys(const char* text) {
+namespace {
+
+// Reads an index text entry by entry, handing each key (cut to a record's key field) and
+// number to take; whether the text holds what no writer writes. The one rule behind both
+// the parse and the judgement alone.
+template <class Take>
+bool ScanLemmaIndex(const char* text, Take take) {
+  bool damaged = false;
   const char* cursor = text == nullptr ? "" : text;
   while (*cursor != '\0' && *cursor != '\n') {
     const char* keyStart = cursor;
     while (!EndsKey(*cursor)) ++cursor;
     if (*cursor != kFieldSep) {
       // A key without its number, or a stray separator, ends the text; no writer leaves one.
-      m_damaged = true;
+      damaged = true;
       break;
     }
     const std::string_view key(keyStart,
@@ -53,8 +60,17 @@ LemmaIndexKeys::LemmaIndexKeys(const char* text) {
     // A number no writer writes names no part: the part it stood for would be hidden, and
     // an index written back over it would lose it.
     if (number <= 0 || digits.find_first_not_of("0123456789") != std::string_view::npos)
-      m_damaged = true;
+      damaged = true;
+    take(key, number);
+    if (*cursor == kFieldSep || *cursor == kEntrySep) ++cursor;
+  }
+  return damaged;
+}
 
+}  // namespace
+
+LemmaIndexKeys::LemmaIndexKeys(const char* text) {
+  m_damaged = ScanLemmaIndex(text, [this](std::string_view key, int number) {
     // The last key first: a key's entries mostly stand together.
     auto record = std::find_if(m_keys.rbegin(), m_keys.rend(),
                                [&](const Entry& candidate) { return candidate.key == key; });
@@ -64,9 +80,11 @@ LemmaIndexKeys::LemmaIndexKeys(const char* text) {
     if (std::find(numbers.begin(), numbers.end(), number) == numbers.end() &&
         numbers.size() < static_cast<std::size_t>(kLemmaIndexMaxNumbers))
       numbers.push_back(number);
+  });
+}
 
-    if (*cursor == kFieldSep || *cursor == kEntrySep) ++cursor;
-  }
+bool LemmaIndexDamaged(const char* text) {
+  return ScanLemmaIndex(text, [](std::string_view, int) {});
 }
 
 std::unique_ptr<CLemmaIndexList> ParseLemmaIndex(const char* text) {

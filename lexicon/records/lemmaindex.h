@@ -58,6 +58,10 @@ class LemmaIndexKeys {
   bool m_damaged = false;
 };
 
+// Whether a lemma-index text holds what no writer writes, as LemmaIndexKeys::Damaged judges
+// it, without keeping its keys: for a reader that judges many indexes and uses none.
+bool LemmaIndexDamaged(const char* text);
+
 // Whether a key (or headword) can stand in an index text: it holds none of the text's
 // separators (0x01, 0x02, a line feed), which would cut it or join it to its neighbours.
 bool IsIndexKey(std::string_view key);

@@ -3,12 +3,16 @@
 // listing 20 (the default), 1,000 and 100,000 headwords:
 //   List/Plain/N:       the listing's read of the headwords alone (HeadwordsFrom), which is
 //                       what list cost before it named damaged entries: the baseline
-//   List/PlainRows/N:   the same headwords with the rows an entry's load reads (each
+//   List/Judged/N:      the listing as `list` runs it: each headword's lemma-index rows read
+//                       with it in the walk and judged by the readers' rule for such a
+//                       row (JudgedHeadwordsFrom, ListedEntryDamaged)
+//   List/PlainRows/N:   the same headwords with all the rows an entry's load reads (each
 //                       dictionary's index, each key's source parts, each part's
 //                       translations and description) read through the engine without
-//                       parsing or judging them: the baseline of the judgement itself
-//   List/Judged/N:      the listing as `list` runs it, each headword's entry judged for
-//                       damage from its records (EntryReadsDamaged)
+//                       parsing or judging them: what judging from every record costs at
+//                       the least, one look-up at a time
+//   List/Records/N:     each headword's entry judged from all its records
+//                       (EntryReadsDamaged), as list did before it judged its own rows
 //   List/EntryModel/N:  the same judgement by loading each entry into the edit model, as
 //                       list once did, for comparison
 // At the end the CPU time of each and the ratios to the baselines.
@@ -160,7 +164,20 @@ void BM_Judged(benchmark::State& state, std::size_t count) {
   if (!fixture.ok) return state.SkipWithError("the dictionary could not be made");
   std::size_t damaged = 0;
   for (auto _ : state) {
-    // As list reads them: one snapshot for the headwords and their entries.
+    // As list reads them: one snapshot for the headwords and what is judged.
+    LexBeginReads(fixture.session->Handle());
+    for (const parlora::ListedHeadword& listed : parlora::JudgedHeadwordsFrom("", count))
+      damaged += parlora::ListedEntryDamaged(*fixture.session, listed);
+    LexEndReads(fixture.session->Handle());
+  }
+  if (damaged != 0) state.SkipWithError("an entry read as damaged");
+}
+
+void BM_Records(benchmark::State& state, std::size_t count) {
+  Fixture& fixture = TheFixture();
+  if (!fixture.ok) return state.SkipWithError("the dictionary could not be made");
+  std::size_t damaged = 0;
+  for (auto _ : state) {
     LexBeginReads(fixture.session->Handle());
     const std::vector<std::string> headwords = parlora::HeadwordsFrom("", count);
     for (const std::string& headword : headwords)
@@ -193,9 +210,11 @@ int main(int argc, char** argv) {
     const std::string n = std::to_string(count);
     benchmark::RegisterBenchmark(("List/Plain/" + n).c_str(), BM_Plain, count)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("List/Judged/" + n).c_str(), BM_Judged, count)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("List/PlainRows/" + n).c_str(), BM_PlainRows, count)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("List/Judged/" + n).c_str(), BM_Judged, count)
+    benchmark::RegisterBenchmark(("List/Records/" + n).c_str(), BM_Records, count)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("List/EntryModel/" + n).c_str(), BM_EntryModel, count)
         ->Unit(benchmark::kMillisecond);
@@ -209,8 +228,10 @@ int main(int argc, char** argv) {
     const std::string what = "list --count " + n;
     benchsupport::PrintRatio((what + ", judged").c_str(), reporter, "List/Judged/" + n,
                              "List/Plain/" + n, 1e3, "ms");
-    benchsupport::PrintRatio((what + ", judged beside the rows read plainly").c_str(), reporter,
-                             "List/Judged/" + n, "List/PlainRows/" + n, 1e3, "ms");
+    benchsupport::PrintRatio((what + ", every record read plainly").c_str(), reporter,
+                             "List/PlainRows/" + n, "List/Plain/" + n, 1e3, "ms");
+    benchsupport::PrintRatio((what + ", judged from every record").c_str(), reporter,
+                             "List/Records/" + n, "List/Plain/" + n, 1e3, "ms");
     benchsupport::PrintRatio((what + ", entry model").c_str(), reporter, "List/EntryModel/" + n,
                              "List/Plain/" + n, 1e3, "ms");
   }

@@ -34,6 +34,12 @@ struct DamageKind {
   // Whether other entries can still be stored: a number at the int limit leaves the file no
   // number to hand out.
   bool othersStore = true;
+  // Whether the damage lies in the entry's lemma-index row. The headword list reads that row
+  // of every headword it lists and judges it by the rule every reader applies to it, and
+  // reads no other record of the entry (a look-up more for each listed entry would about
+  // double what the list costs): it names the damage of that row only. Every other reader
+  // judges the whole entry.
+  bool inIndexRow = false;
 };
 void PrintTo(const DamageKind& damage, std::ostream* out) { *out << damage.name; }
 
@@ -50,7 +56,8 @@ const DamageKind kDamages[] = {
      "= CAST('Baum' AS BLOB)) WHERE CAST(headword AS BLOB) = CAST('Haus' AS BLOB)"},
     {"an index whose part number is no number",
      "UPDATE lemma SET idx = CAST(replace(CAST(idx AS TEXT), char(1), char(1) || 'x') AS BLOB) "
-     "WHERE CAST(headword AS BLOB) = CAST('Haus' AS BLOB)"},
+     "WHERE CAST(headword AS BLOB) = CAST('Haus' AS BLOB)",
+     "Haus", true, true},
     {"a subject-area field wider than its record holds",
      "UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), 'house''' || char(1), "
      "'house''' || char(1) || hex(zeroblob(75)) || 'Medizin') AS BLOB) "
@@ -90,8 +97,11 @@ const DamageKind kDamages[] = {
     {"an index naming a key that holds nothing",
      "UPDATE lemma SET idx = CAST(replace(CAST(idx AS TEXT), 'haus' || char(1), 'hausx' || "
      "char(1)) AS BLOB) WHERE CAST(headword AS BLOB) = CAST('Haus' AS BLOB)"},
+    // The list reads Haus's records too when its index is empty: the rule for that row asks
+    // whether parts filed under the headword are stored.
     {"an empty index",
-     "UPDATE lemma SET idx = x'' WHERE CAST(headword AS BLOB) = CAST('Haus' AS BLOB)"},
+     "UPDATE lemma SET idx = x'' WHERE CAST(headword AS BLOB) = CAST('Haus' AS BLOB)", "Haus", true,
+     true},
     {"an index naming a number its key does not hold",
      "UPDATE lemma SET idx = CAST(replace(CAST(idx AS TEXT), char(1), char(1) || '9') AS BLOB) "
      "WHERE CAST(headword AS BLOB) = CAST('Haus' AS BLOB)"},
@@ -182,6 +192,14 @@ TEST_P(ParloraDamagedEntryTable, EveryReaderNamesItAndNoWriterStoresOverIt) {
       std::vector<std::string> args = {"--user-dict", dict};
       args.insert(args.end(), reader.begin(), reader.end());
       const RunResult run = parlora.Run(args, "escape\n");
+      if (reader[0] == "list" && !damage.inIndexRow) {
+        // The list names the damage of the rows it reads; this lies in a record it does not
+        // read. It lists the headword as it stands.
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_EQ(run.out.rfind(headword + "\n", 0), 0u) << run.out;
+        EXPECT_FALSE(Says(run.err, "damaged")) << run.err;
+        continue;
+      }
       EXPECT_EQ(run.status, 1) << run.out << run.err;
       EXPECT_TRUE(Says(run.err, headword)) << run.err;
       // Every reader tells the same story, the exports of the whole dictionary as well:
@@ -255,6 +273,60 @@ INSTANTIATE_TEST_SUITE_P(Forms, ParloraDamagedEntryTable, ::testing::ValuesIn(kD
                              if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
                            return name;
                          });
+
+// The headword list judges the rows it walks, each headword's lemma-index row in every
+// dictionary that holds it: Haus stands in the demo dictionary and in mine, and a list that
+// ends on it, or whose page of 256 ends between its two rows, still reads mine's row and
+// names the damage there.
+TEST(ParloraDamagedEntry, TheListJudgesTheRowOfEveryDictionaryOfItsLastHeadword) {
+  const ParloraRunner parlora;
+  // Headwords before Haus enough to bring it near the end of the list's first page.
+  std::string lines = kEntries;
+  for (char a = 'a'; a <= 'e'; ++a)
+    for (char b = 'a'; b <= 'z'; ++b) lines += std::string("Fab") + a + b + "@@@fab@@@n\n";
+  ASSERT_EQ(parloratest::ImportIntoMine(parlora, lines), parlora.Path("mine.de"));
+  const std::string dict = parlora.Path("mine.de");
+  // The form of the table whose damage lies in the index row itself.
+  const DamageKind& damage = kDamages[4];
+  ASSERT_TRUE(Says(damage.name, "part number is no number"));
+  ASSERT_EQ(parloratest::ExecOnDictionaryFile(dict, damage.sql), "");
+  for (const char* count : {"1", "2"}) {
+    SCOPED_TRACE(count);
+    const RunResult run = parlora.Run({"--user-dict", dict, "list", "Haus", "--count", count});
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_EQ(run.out.rfind("Haus\n", 0), 0u) << run.out;
+    EXPECT_TRUE(Says(run.err, "\"Haus\" is damaged")) << run.err;
+  }
+  const RunResult all = parlora.Run({"--user-dict", dict, "list", "--count", "1000"});
+  const std::size_t at = all.out.find("\nHaus\n");
+  ASSERT_NE(at, std::string::npos) << all.out;
+  const auto place = std::count(all.out.begin(), all.out.begin() + static_cast<long>(at), '\n') + 2;
+  ASSERT_GT(place, 256) << "Haus is not past the first page";
+  // Lists ending near Haus: the last page cut there.
+  bool last = false;
+  for (long count = 250; count <= place; ++count) {
+    SCOPED_TRACE(count);
+    const RunResult run =
+        parlora.Run({"--user-dict", dict, "list", "--count", std::to_string(count)});
+    last = last || run.out.ends_with("\nHaus\n");
+    EXPECT_EQ(Says(run.err, "\"Haus\" is damaged"), Says(run.out, "\nHaus\n")) << run.err;
+  }
+  EXPECT_TRUE(last);
+  // Lists going on past Haus from starts before it: the first page cut there.
+  std::vector<std::string> listed;
+  for (std::size_t start = 0; start < all.out.size();) {
+    const std::size_t end = all.out.find('\n', start);
+    listed.push_back(all.out.substr(start, end - start));
+    start = end + 1;
+  }
+  for (long k = place - 262; k <= place - 250; ++k) {
+    const std::string& start = listed[static_cast<std::size_t>(k)];
+    SCOPED_TRACE(start);
+    const RunResult run = parlora.Run({"--user-dict", dict, "list", start, "--count", "300"});
+    EXPECT_TRUE(Says(run.out, "\nHaus\n")) << run.out;
+    EXPECT_TRUE(Says(run.err, "\"Haus\" is damaged")) << run.err;
+  }
+}
 
 // text as SQLite's hex() spells it.
 std::string HexOf(const std::string& text) {

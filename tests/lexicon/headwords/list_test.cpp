@@ -159,5 +159,57 @@ TEST_F(HeadwordsTest, EveryWalkListsADamagedRowAndGoesOnPastIt) {
   }
 }
 
+// The rows of a list that judges them: each entry carries the verdict of every dictionary's
+// row it was met with, by the rule an entry's load applies to a row; whichever way the list
+// is filled or grown. A list that does not judge leaves the verdicts alone.
+TEST_F(HeadwordsTest, AListThatJudgesItsRowsMarksTheDamagedAndTheEmptyOnes) {
+  AddDictionary(0, {"a", "c", "e", "g"});
+  AddDictionary(1, {"b", "c", "d", "g"});
+  // c's row is sound in dictionary 1 and its number no number in 0; d's index is empty; g's
+  // row in 1 holds a line feed, which the engine does not hand out.
+  ASSERT_EQ(DictBeginTransaction(handle_, 0), 0);
+  ASSERT_EQ(DictUpdateLemmaIndexes(handle_, 0, "c", "c\x01x"), 0);
+  ASSERT_EQ(DictEndTransaction(handle_, 0), 0);
+  ASSERT_EQ(DictBeginTransaction(handle_, 1), 0);
+  ASSERT_EQ(DictUpdateLemmaIndexes(handle_, 1, "d", ""), 0);
+  ASSERT_EQ(DictUpdateLemmaIndexes(handle_, 1, "g",
+                                   "g\x01"
+                                   "1\n"),
+            0);
+  ASSERT_EQ(DictEndTransaction(handle_, 1), 0);
+  const auto verdicts = [](const CLemmaList& list) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < list.GetSize(); ++i) {
+      const CLemmaListEntry& entry = *list.GetEntry(i);
+      lines.push_back(std::string(entry.m_Headword.GetString()) +
+                      (entry.m_IndexDamaged ? " damaged" : "") +
+                      (entry.m_IndexEmpty ? " empty" : ""));
+    }
+    return lines;
+  };
+  {
+    CLemmaList list;
+    list.JudgeIndexRows();
+    list.GetListEx(65, "", 3);
+    // The third step meets c in dictionary 1 (which gave b); its row in 0 is not read yet.
+    EXPECT_THAT(verdicts(list), ElementsAre("a", "b", "c"));
+    // Grown, the list reads the rest of its last headword's rows first.
+    list.ExpandListDown(65, 10);
+    EXPECT_THAT(verdicts(list), ElementsAre("a", "b", "c damaged", "d empty", "e", "g damaged"));
+  }
+  {
+    CLemmaList list;
+    list.JudgeIndexRows();
+    list.GetListEx(65, "e", 10);
+    list.ExpandListUp(65, 10);
+    EXPECT_THAT(verdicts(list), ElementsAre("a", "b", "c damaged", "d empty", "e", "g damaged"));
+  }
+  {
+    CLemmaList list;
+    list.GetListEx(65, "", 10);
+    EXPECT_THAT(verdicts(list), ElementsAre("a", "b", "c", "d", "e", "g"));
+  }
+}
+
 }  // namespace
 }  // namespace headwords_test

@@ -81,6 +81,8 @@ TEST(ParseLemmaIndex, GathersNumbersByKey) {
     EXPECT_EQ(Parse(c.text), c.records) << c.name;
     EXPECT_EQ(ParseForLoad(c.text), c.records) << c.name;
     EXPECT_EQ(LemmaIndexKeys(c.text.c_str()).Damaged(), c.damaged) << c.name;
+    // The judgement alone (the headword list's, for every row it walks) is the parse's.
+    EXPECT_EQ(LemmaIndexDamaged(c.text.c_str()), c.damaged) << c.name;
   }
 }
 
