@@ -100,6 +100,12 @@ const DamageKind kDamages[] = {
     {"a source part type that is no number",
      "UPDATE source SET parts = CAST(replace(CAST(parts AS TEXT), '''haus''' || char(1), "
      "'''haus''' || char(1) || 'D') AS BLOB) WHERE key = CAST('haus' AS BLOB)"},
+    {"a translation whose target text no longer gives its lemma",
+     "UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), '''house''' || char(1), "
+     "'''hause''' || char(1)) AS BLOB) WHERE instr(CAST(parts AS TEXT), '#house')"},
+    {"a translation out of its place in the text",
+     "UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), '#house' || char(1) || '1', "
+     "'#house' || char(1) || '7') AS BLOB) WHERE instr(CAST(parts AS TEXT), '#house')"},
     {"an index naming a number its key does not hold",
      "UPDATE lemma SET idx = CAST(replace(CAST(idx AS TEXT), char(1), char(1) || '9') AS BLOB) "
      "WHERE CAST(headword AS BLOB) = CAST('Haus' AS BLOB)"},
