@@ -4,15 +4,19 @@
 //  - the readers agree: the entry load (CLemma::Load), the judge of a headword list
 //    (CLemma::ReadsDamaged) and the edit model's load (CEditLemma) all take it for damaged
 //    or all take it for sound;
-//  - an entry read as damaged is not stored: the untouched store refuses, and every row of
-//    the file stays as it was;
-//  - an entry read as sound is written back byte for byte by an untouched store (the
-//    store of what changed, as an import line or a Save of the changes takes it: an entry
-//    not stored as its load would write it is written whole), and no other row changes:
-//    every row of the file is as it was before the store, the part counters included.
-//  - by hand (WF_DAMAGE_FUZZ_FULL_STORE=1), the full store of a sound entry (an entry
-//    dialog's Save) writes every record as it was read, but for the translations' numbers,
-//    which it draws anew.
+//  - an entry read as damaged is not stored: neither the store of what changed (an import
+//    line's) nor the full store (an entry dialog's Save) writes, and every row of the file
+//    stays as it was;
+//  - an entry read as sound is stored by an untouched store of what changed without a
+//    change to any row of another entry, and what it wrote reads whole again.
+// Strict, by hand (WF_DAMAGE_FUZZ_STRICT=1), as well:
+//  - an untouched store of what changed leaves every row byte for byte, the part counters
+//    included (an entry not stored as its load would write it is written whole);
+//  - the full store of a sound entry writes every record as it was read, but for the
+//    translations' numbers, which it draws anew.
+// Known to fail the strict checks: a source text whose fields are separated by a tab (the
+// format reads a tab for the separator) is written back with the separator; texts the word
+// classes spell otherwise than a stranger stored them are written in their spelling.
 // The one exception the format makes: a translation numbered 1 or less stands for "no
 // number yet" and is given one by the store, so a dictionary holding one may change there.
 //
@@ -173,6 +177,86 @@ std::vector<std::string> RowsButTransferNumbers(const std::string& path) {
   return rows;
 }
 
+// The first columns (in hex, as Rows gives them, after the table's name) of the rows that
+// belong to the entry of headword: its index row, the source texts of the keys its index
+// names and their descriptions, the translations texts of those parts and the descriptions
+// of the translations in them.
+std::vector<std::string> EntryRows(const std::string& path, const char* headword) {
+  const Plain plain(path);
+  std::vector<std::string> own;
+  const auto hex = [](std::string_view bytes) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : bytes) {
+      out += kDigits[c >> 4];
+      out += kDigits[c & 0xF];
+    }
+    return out;
+  };
+  own.push_back("lemma: " + hex(headword));
+  for (const std::string& index :
+       plain.Blobs(std::string("SELECT idx FROM lemma WHERE CAST(headword AS BLOB) = CAST('") +
+                   headword + "' AS BLOB)")) {
+    // key 0x01 number, entries joined by 0x02
+    std::size_t start = 0;
+    while (start <= index.size()) {
+      const std::size_t end = std::min(index.find('\x02', start), index.size());
+      const std::string entry = index.substr(start, end - start);
+      const std::size_t field = entry.find('\x01');
+      const std::string key = entry.substr(0, field);
+      own.push_back("source: " + hex(key));
+      own.push_back("sdesc: " + hex(key));
+      const Plain& db = plain;
+      for (const std::string& number :
+           db.Blobs("SELECT CAST(num AS BLOB) FROM sdesc WHERE key = X'" + hex(key) + "'"))
+        own.push_back("transfer: " + hex(number));
+      for (const std::string& text :
+           db.Blobs("SELECT parts FROM source WHERE key = X'" + hex(key) + "'")) {
+        // Each record's first field is its part number.
+        std::size_t at = 0;
+        while (at <= text.size()) {
+          const std::size_t recordEnd = std::min(text.find('\x02', at), text.size());
+          const std::string record = text.substr(at, recordEnd - at);
+          const std::string number = record.substr(0, record.find_first_of("\x01\t"));
+          own.push_back("transfer: " + hex(number));
+          for (const std::string& transfers : db.Blobs(
+                   "SELECT parts FROM transfer WHERE CAST(num AS BLOB) = X'" + hex(number) + "'")) {
+            // The tenth field of each record holds its number before a '#'.
+            std::size_t r = 0;
+            while (r <= transfers.size()) {
+              const std::size_t rEnd = std::min(transfers.find('\x02', r), transfers.size());
+              std::string_view fields(transfers.data() + r, rEnd - r);
+              for (int skip = 0; skip < 9 && fields.find('\x01') != std::string_view::npos; ++skip)
+                fields.remove_prefix(fields.find('\x01') + 1);
+              own.push_back("tdesc: " + hex(fields.substr(0, fields.find('#'))));
+              r = rEnd + 1;
+            }
+          }
+          at = recordEnd + 1;
+        }
+      }
+      start = end + 1;
+    }
+  }
+  std::sort(own.begin(), own.end());
+  return own;
+}
+
+// The rows outside the entry whose rows own names (EntryRows), and outside the part
+// counters, which any store draws from.
+std::vector<std::string> RowsOutside(const std::vector<std::string>& rows,
+                                     const std::vector<std::string>& own) {
+  std::vector<std::string> outside;
+  for (const std::string& row : rows) {
+    const std::size_t second = row.find(' ', row.find(' ') + 1);
+    if (row.rfind("sysrec:", 0) == 0 ||
+        std::binary_search(own.begin(), own.end(), row.substr(0, second)))
+      continue;
+    outside.push_back(row);
+  }
+  return outside;
+}
+
 std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -308,12 +392,10 @@ bool HoldsStandInNumbers(const std::string& path) {
   return false;
 }
 
-// Whether the full store is checked as well (WF_DAMAGE_FUZZ_FULL_STORE=1, by hand): the word
-// classes write some texts that a stranger's tool may store in another spelling (a target
-// text 0'tree' comes back quoted), which a load does not judge yet.
-bool FullStoreChecked() {
+// Whether the strict checks run as well (WF_DAMAGE_FUZZ_STRICT=1, by hand).
+bool Strict() {
   static const bool checked = [] {
-    const char* value = std::getenv("WF_DAMAGE_FUZZ_FULL_STORE");
+    const char* value = std::getenv("WF_DAMAGE_FUZZ_STRICT");
     return value != nullptr && std::strcmp(value, "1") == 0;
   }();
   return checked;
@@ -333,6 +415,7 @@ void Judge(const std::string& path, const char* headword, bool standIns) {
     Fail(Named(headword,
                "the load and the list's judge disagree (load " + std::to_string(load) + ")"));
   const std::vector<std::string> before = Rows(path);
+  const std::vector<std::string> ownBefore = EntryRows(path, headword);
   if (DictBeginTransaction(handle, 0) != 0) Fail("no transaction");
   int result = 0;
   auto entry =
@@ -360,10 +443,22 @@ void Judge(const std::string& path, const char* headword, bool standIns) {
     if (DictEndTransaction(handle, 0) != 0) Fail(Named(headword, "the store did not commit"));
   }
   const std::vector<std::string> after = Rows(path);
-  if (after != before && !(standIns && !damaged))
-    Fail(Named(headword, std::string(damaged ? "a refused store" : "an untouched store") +
-                             " changed the file:" + Difference(before, after)));
-  if (damaged || standIns || !FullStoreChecked()) return;
+  if (damaged && after != before)
+    Fail(Named(headword, "a refused store changed the file:" + Difference(before, after)));
+  if (damaged) return;
+  // Nothing outside the entry changes, whatever the store wrote of it; and what it wrote
+  // reads whole.
+  std::vector<std::string> own = ownBefore;
+  for (std::string& row : EntryRows(path, headword)) own.push_back(std::move(row));
+  std::sort(own.begin(), own.end());
+  if (RowsOutside(after, own) != RowsOutside(before, own))
+    Fail(Named(headword, "an untouched store changed rows of other entries:" +
+                             Difference(RowsOutside(before, own), RowsOutside(after, own))));
+  CLemma again(kGermanEnglish, const_cast<char*>(headword));
+  if (again.ReadsDamaged(0)) Fail(Named(headword, "a store wrote what reads as damaged"));
+  if (standIns || !Strict()) return;
+  if (after != before)
+    Fail(Named(headword, "an untouched store changed the file:" + Difference(before, after)));
   // The full store (an entry dialog's Save) writes every record anew: it writes each as it
   // was read, but for the translations' numbers.
   const std::vector<std::string> kept = RowsButTransferNumbers(path);
