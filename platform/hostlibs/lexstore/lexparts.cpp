@@ -103,14 +103,19 @@ bool AppendTransfer(std::string& out, std::string_view record, int sequence, int
 // otherwise. A tab stands for the field separator, as a store takes it.
 bool InStoredForm(std::string_view text) {
   if (text.empty()) return true;  // a key without records
-  std::string fields(text);
-  std::replace_if(fields.begin(), fields.end(), SeparatesPartsFields, kField);
-  std::string rendered;
+  std::string withSeparators;
+  if (std::memchr(text.data(), kPartsKeySeparator, text.size()) != nullptr) {
+    withSeparators.assign(text);
+    std::replace_if(withSeparators.begin(), withSeparators.end(), SeparatesPartsFields, kField);
+    text = withSeparators;
+  }
+  // Each record is rendered again in a buffer kept by the thread and compared at once.
+  thread_local std::string rendered;
   int sequence = 0;
   int highest = 0;
-  for (size_t start = 0; start <= fields.size();) {
-    const size_t end = std::min(fields.find(kRecord, start), fields.size());
-    const std::string_view record = std::string_view(fields).substr(start, end - start);
+  for (size_t start = 0; start <= text.size();) {
+    const size_t end = std::min(text.find(kRecord, start), text.size());
+    const std::string_view record = text.substr(start, end - start);
     // The record as its writer gave it: the fields before the tenth's '#', without the
     // eleventh.
     size_t tenth = 0;
@@ -121,11 +126,13 @@ bool InStoredForm(std::string_view text) {
     }
     const size_t hash = record.find('#', tenth);
     if (hash == std::string_view::npos) return false;
-    if (sequence > 0) rendered += kRecord;
-    if (!AppendTransfer(rendered, record.substr(0, hash), ++sequence, highest)) return false;
+    rendered.clear();
+    if (!AppendTransfer(rendered, record.substr(0, hash), ++sequence, highest) ||
+        rendered != record)
+      return false;
     start = end + 1;
   }
-  return rendered == fields;
+  return true;
 }
 
 // Builds the handed-out form of a transfer text's records and the highest transfer number
