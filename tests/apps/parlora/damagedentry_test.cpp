@@ -106,6 +106,10 @@ const DamageKind kDamages[] = {
     {"a translation out of its place in the text",
      "UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), '#house' || char(1) || '1', "
      "'#house' || char(1) || '7') AS BLOB) WHERE instr(CAST(parts AS TEXT), '#house')"},
+    {"two fields of a translation joined",
+     "UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), '''doctor''' || char(1), "
+     "'''doctor''.') AS BLOB) WHERE instr(CAST(parts AS TEXT), '#doctor')",
+     "Arzt"},
     {"an index naming a number its key does not hold",
      "UPDATE lemma SET idx = CAST(replace(CAST(idx AS TEXT), char(1), char(1) || '9') AS BLOB) "
      "WHERE CAST(headword AS BLOB) = CAST('Haus' AS BLOB)"},
