@@ -68,11 +68,14 @@ std::vector<std::string_view> Fields(std::string_view record) {
 
 // Reads the key's text and hands each record to each as parsed: the parts (none when the
 // reader drops the record) and the record's text. The parts live until the next record.
+// tabs, when given, tells whether the text holds a tab.
 template <typename Each>
-int ForEachKeyRecord(long handle, int dictionary, const char* key, Each each) {
+int ForEachKeyRecord(long handle, int dictionary, const char* key, Each each,
+                     bool* tabs = nullptr) {
   std::string text;
   const int r = enginetexts::SourceParts(handle, dictionary, key, text);
   if (r != 0) return r;
+  if (tabs != nullptr) *tabs = text.find(kKeySep) != std::string::npos;
   // The reader's array (128 records of 976 bytes at first) is kept by each thread: made
   // and freed for every record it went back to the system and was taken again each time.
   thread_local PartsArray array;
@@ -94,19 +97,38 @@ int ForEachKeyRecord(long handle, int dictionary, const char* key, Each each) {
   return 0;
 }
 
+// Whether the key's stored text is the one to write but for a tab in place of a field
+// separator, which the readers take for one: the text is left as it was stored, so that a
+// store of the same parts writes nothing another tool would see changed.
+bool StoredWithTabs(long handle, int dictionary, const char* key, std::string_view text) {
+  const std::size_t body = text.find(kKeySep);
+  if (body == std::string_view::npos) return false;
+  text.remove_prefix(body + 1);
+  std::string stored(LEX_MAX_SOURCE_PARTS, '\0');
+  if (DictGetSourcePartsChar(handle, dictionary, LEX_MODE_EXACT, key, stored.data(), 0) != 0)
+    return false;
+  stored.resize(std::strlen(stored.c_str()));
+  if (stored.size() != text.size() || stored.find(kKeySep) == std::string::npos) return false;
+  for (std::size_t i = 0; i < stored.size(); ++i)
+    if (stored[i] != text[i] && !(stored[i] == kKeySep && text[i] == kFieldSep)) return false;
+  return true;
+}
+
 }  // namespace
 
 int ReadKeyParts(long handle, int dictionary, const char* key, KeyParts& out) {
   out = KeyParts{};
-  const int r = ForEachKeyRecord(handle, dictionary, key,
-                                 [&](sourcepart* parsed, int count, const std::string& record) {
-                                   if (count == 0) {
-                                     out.unseen.push_back(record);
-                                     return;
-                                   }
-                                   SetWordAndLex(parsed, key, dictionary, count);
-                                   out.parts.insert(out.parts.end(), parsed, parsed + count);
-                                 });
+  const int r = ForEachKeyRecord(
+      handle, dictionary, key,
+      [&](sourcepart* parsed, int count, const std::string& record) {
+        if (count == 0) {
+          out.unseen.push_back(record);
+          return;
+        }
+        SetWordAndLex(parsed, key, dictionary, count);
+        out.parts.insert(out.parts.end(), parsed, parsed + count);
+      },
+      &out.storedWithTabs);
   if (r != 0) return r;
   if (RepeatsPartNumber(out.parts.data(), static_cast<int>(out.parts.size()))) {
     out = KeyParts{};
@@ -147,6 +169,7 @@ int WriteKeyParts(long handle, int dictionary, const char* key, const KeyParts& 
     first = false;
   }
   if (text.size() >= static_cast<std::size_t>(LEX_MAX_SOURCE_PARTS)) return kPartsTextFull;
+  if (parts.storedWithTabs && StoredWithTabs(handle, dictionary, key, text)) return 0;
   return DictUpdateSourcePartsChar(handle, dictionary, text.c_str());
 }
 

@@ -16,6 +16,9 @@ namespace engineparts {
 struct KeyParts {
   std::vector<sourcepart> parts;
   std::vector<std::string> unseen;
+  // The text read held a tab, which the readers take for a field separator: a write of the
+  // same parts leaves the stored text as it is (WriteKeyParts).
+  bool storedWithTabs = false;
 };
 
 // 0; 80 when the key holds no parts; the engine's result; 19 when the text could not be

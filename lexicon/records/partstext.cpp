@@ -101,11 +101,35 @@ bool Fits(const Field& field, std::string_view value) {
           }));
 }
 
-// Whether a number field is one a writer writes: an optional sign and decimal digits.
-bool IsDecimalField(std::string_view value) {
-  if (!value.empty() && (value.front() == '-' || value.front() == '+')) value.remove_prefix(1);
-  return !value.empty() &&
-         std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+// Whether a number field is spelt as a writer spells it: decimal digits without a leading
+// zero, a minus sign before a negative number, nothing else (no plus sign, no blank), within
+// the field's range. Another spelling is read as a number all the same (the C run time's
+// reading skips blanks and stops at the first other byte), but a store writes it back as a
+// different text: a record so spelt is none that a writer stores.
+bool IsWrittenNumber(std::string_view value, long low, long high) {
+  std::string_view digits = value;
+  const bool negative = !digits.empty() && digits.front() == '-';
+  if (negative) digits.remove_prefix(1);
+  if (digits.empty() || digits.size() > 10 || (digits.front() == '0' && digits.size() > 1) ||
+      (negative && digits == "0") ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  long long number = 0;
+  for (const char c : digits) number = number * 10 + (c - '0');
+  if (negative) number = -number;
+  return number >= low && number <= high;
+}
+
+bool IsWrittenNumber(const Field& field, std::string_view value) {
+  switch (field.kind) {
+    case Kind::kInt32:
+      return IsWrittenNumber(value, INT32_MIN, INT32_MAX);
+    case Kind::kInt16:
+      return IsWrittenNumber(value, INT16_MIN, INT16_MAX);
+    case Kind::kText:
+      break;
+  }
+  return true;
 }
 
 void StoreField(void* record, const Field& field, std::string_view value, int convert) {
@@ -290,8 +314,7 @@ sourcepart* ReadSourceParts(sourcepart* records, int& capacity, int& count, cons
     const RecordScan scan =
         ScanRecord(cursor, kSourceFieldCount, [&](int position, std::string_view value) {
           const Field& field = kSourceFields[position - 1];
-          if (damaged != nullptr &&
-              (!Fits(field, value) || (position == 1 && !IsDecimalField(value))))
+          if (damaged != nullptr && (!Fits(field, value) || !IsWrittenNumber(field, value)))
             *damaged = true;
           StoreField(&part, field, value, convert);
         });
@@ -391,15 +414,15 @@ int WriteSourceParts(const sourcepart* records, int n, char* out, int& length, i
 
 namespace {
 
-// Whether the transfer record's field at position fits its record field. The number
-// before a '#' of the number field fits an int: one beyond it is read as the limit and
-// would be written back so, its description left behind under the number it had.
+// Whether the transfer record's field at position fits its record field. The number before
+// a '#' of the number field and the sequence number are spelt as written (IsWrittenNumber):
+// a number beyond the int range, read as the limit, would be written back so, its
+// description left behind under the number it had.
 bool TransferFieldFits(int position, std::string_view value) {
-  if (position == kTransferNumberField) {
-    const int number = ReadDecimal(value.substr(0, value.find('#')));
-    return number != INT32_MAX && number != INT32_MIN;
-  }
-  return position > kTransferNumberField || Fits(kTransferFields[position - 1], value);
+  if (position == kTransferNumberField)
+    return IsWrittenNumber(value.substr(0, value.find('#')), INT32_MIN + 1L, INT32_MAX - 1L);
+  if (position > kTransferNumberField) return IsWrittenNumber(value, INT16_MIN, INT16_MAX);
+  return Fits(kTransferFields[position - 1], value);
 }
 
 // Fills part from the transfer record at cursor, every field; cursor moves past it.

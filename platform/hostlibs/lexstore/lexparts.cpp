@@ -95,6 +95,46 @@ bool AppendTransfer(std::string& out, std::string_view record, int sequence, int
   return true;
 }
 
+// Whether a stored transfer text is in the form a store leaves it (RenderTransfers): each
+// record's tenth field the number a writer gave, '#' and the target lemma drawn from its
+// target text, its eleventh the record's place in the text. A text changed behind the
+// engine's back (a target text whose lemma no longer matches, a sequence out of place) is
+// not: read, it would be taken for what it is not, and a store would write it back
+// otherwise. A tab stands for the field separator, as a store takes it.
+bool InStoredForm(std::string_view text) {
+  if (text.empty()) return true;  // a key without records
+  std::string withSeparators;
+  if (std::memchr(text.data(), kPartsKeySeparator, text.size()) != nullptr) {
+    withSeparators.assign(text);
+    std::replace_if(withSeparators.begin(), withSeparators.end(), SeparatesPartsFields, kField);
+    text = withSeparators;
+  }
+  // Each record is rendered again in a buffer kept by the thread and compared at once.
+  thread_local std::string rendered;
+  int sequence = 0;
+  int highest = 0;
+  for (size_t start = 0; start <= text.size();) {
+    const size_t end = std::min(text.find(kRecord, start), text.size());
+    const std::string_view record = text.substr(start, end - start);
+    // The record as its writer gave it: the fields before the tenth's '#', without the
+    // eleventh.
+    size_t tenth = 0;
+    for (int separators = 0; separators < kTransferFields - 1; ++separators) {
+      tenth = record.find(kField, tenth);
+      if (tenth == std::string_view::npos) return false;
+      ++tenth;
+    }
+    const size_t hash = record.find('#', tenth);
+    if (hash == std::string_view::npos) return false;
+    rendered.clear();
+    if (!AppendTransfer(rendered, record.substr(0, hash), ++sequence, highest) ||
+        rendered != record)
+      return false;
+    start = end + 1;
+  }
+  return true;
+}
+
 // Builds the handed-out form of a transfer text's records and the highest transfer number
 // they carry (0 when none does); false when a record has more than ten fields.
 bool RenderTransfers(std::string_view records, std::string& out, int& highest) {
@@ -299,7 +339,9 @@ int DictGetTransferPartsChar(long handle, int dict, int sourcePart, char* text) 
   auto st = db->Prepare("SELECT parts FROM transfer WHERE num = ?");
   if (!st) return db->LastError();
   st->BindInt(1, sourcePart);
-  return ReadParts(db, *st, text, LEX_MAX_TRANSFER_PARTS);
+  rc = ReadParts(db, *st, text, LEX_MAX_TRANSFER_PARTS);
+  if (rc == LEX_OK && !InStoredForm(text)) return LEX_E_FORMAT;
+  return rc;
 }
 
 int DictUpdateTransferPartsChar(long handle, int dict, const char* text) {

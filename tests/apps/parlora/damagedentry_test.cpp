@@ -102,6 +102,24 @@ const DamageKind kDamages[] = {
     {"an empty index",
      "UPDATE lemma SET idx = x'' WHERE CAST(headword AS BLOB) = CAST('Haus' AS BLOB)", "Haus", true,
      true},
+    {"a source part number spelt with a plus sign",
+     "UPDATE source SET parts = CAST('+' AS BLOB) || parts WHERE key = CAST('haus' AS BLOB)"},
+    {"a translation number spelt with a leading zero",
+     "UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), '{house}#house', "
+     "'0{house}#house') AS BLOB) WHERE instr(CAST(parts AS TEXT), '#house')"},
+    {"a source part type that is no number",
+     "UPDATE source SET parts = CAST(replace(CAST(parts AS TEXT), '''haus''' || char(1), "
+     "'''haus''' || char(1) || 'D') AS BLOB) WHERE key = CAST('haus' AS BLOB)"},
+    {"a translation whose target text no longer gives its lemma",
+     "UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), '''house''' || char(1), "
+     "'''hause''' || char(1)) AS BLOB) WHERE instr(CAST(parts AS TEXT), '#house')"},
+    {"a translation out of its place in the text",
+     "UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), '#house' || char(1) || '1', "
+     "'#house' || char(1) || '7') AS BLOB) WHERE instr(CAST(parts AS TEXT), '#house')"},
+    {"two fields of a translation joined",
+     "UPDATE transfer SET parts = CAST(replace(CAST(parts AS TEXT), '''doctor''' || char(1), "
+     "'''doctor''.') AS BLOB) WHERE instr(CAST(parts AS TEXT), '#doctor')",
+     "Arzt"},
     {"an index naming a number its key does not hold",
      "UPDATE lemma SET idx = CAST(replace(CAST(idx AS TEXT), char(1), char(1) || '9') AS BLOB) "
      "WHERE CAST(headword AS BLOB) = CAST('Haus' AS BLOB)"},

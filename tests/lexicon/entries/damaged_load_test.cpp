@@ -119,11 +119,14 @@ TEST_F(DamagedLoadTest, SourceWordsAreReadPastDamagedTranslations) {
 TEST_F(DamagedLoadTest, TwoHundredFiftySixTranslationsAreReadWhole) {
   MakerScope maker;
   PutBank();
-  // Each record with a number of its own: a number two records carry is damage.
+  // Each record with a number of its own (a number two records carry is damage), in the form
+  // the engine stores: its target lemma after the number, its place in the text behind.
   std::string records;
   for (int i = 0; i < 255; ++i) {
     std::string record = kExtraRecord;
-    record.replace(record.find("'999'"), 5, "'" + std::to_string(1000 + i) + "'");
+    record.replace(
+        record.find("'999'"), 5,
+        "'" + std::to_string(1000 + i) + "#cheval'||char(1)||'" + std::to_string(i + 2) + "'");
     records += "||" + record;
   }
   Damage("UPDATE transfer SET parts=parts" + records + " WHERE num=101");

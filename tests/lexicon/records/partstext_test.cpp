@@ -134,11 +134,12 @@ TEST(ReadSourceParts, SixteenBitFieldsSaturate) {
     EXPECT_EQ(r.parts.get()[0].type, c.expectedType) << c.type;
     EXPECT_EQ(r.parts.get()[0].segmentCount, c.expectedSegments) << c.type;
   }
+  // Read as the limit; a record so spelt is none a writer stores.
   transpart t[2];
   int count = 0;
   ASSERT_EQ(
       ReadTransferParts(t, count, ("x" + std::string(9, '\x01') + "5" + F + "70000").c_str(), 0),
-      0);
+      kPartsDamagedRecord);
   ASSERT_EQ(count, 1);
   EXPECT_EQ(t[0].sequence, 32767);
 }
@@ -202,6 +203,32 @@ TEST(ReadSourceParts, MarksRecordsNoWriterStoresAsDamaged) {
       {"a record separator inside a quoted word", SourceRecordText(7, "'ha\x02us'"), true},
       {"a record separator inside the number", SourceRecordText(7, "a") + R + "1" + R + "2", true},
       {"a record of ten fields", Join({"7", "a", "3", "", "", "", "", "", "", "1"}, F), true},
+      // Number fields spelt as no writer spells them: read as the same number, they would be
+      // written back as another text.
+      {"numbers as written", Join({"-7", "a", "-3", "", "", "", "", "", "", "0", "a"}, F), false},
+      {"a part number with a plus sign",
+       Join({"+7", "a", "3", "", "", "", "", "", "", "1", "a"}, F), true},
+      {"a part number with a leading zero",
+       Join({"07", "a", "3", "", "", "", "", "", "", "1", "a"}, F), true},
+      {"a part number after a blank", Join({" 7", "a", "3", "", "", "", "", "", "", "1", "a"}, F),
+       true},
+      {"a part number before a blank", Join({"7 ", "a", "3", "", "", "", "", "", "", "1", "a"}, F),
+       true},
+      {"a part number of minus zero", Join({"-0", "a", "3", "", "", "", "", "", "", "1", "a"}, F),
+       true},
+      {"a part number beyond the int range",
+       Join({"2147483648", "a", "3", "", "", "", "", "", "", "1", "a"}, F), true},
+      {"a part type that is no number", Join({"7", "a", "D3", "", "", "", "", "", "", "1", "a"}, F),
+       true},
+      {"an empty part type", Join({"7", "a", "", "", "", "", "", "", "", "1", "a"}, F), true},
+      {"a part type with a leading zero",
+       Join({"7", "a", "03", "", "", "", "", "", "", "1", "a"}, F), true},
+      {"a part type beyond 16 bits", Join({"7", "a", "32768", "", "", "", "", "", "", "1", "a"}, F),
+       true},
+      {"a segment count with a plus sign",
+       Join({"7", "a", "3", "", "", "", "", "", "", "+1", "a"}, F), true},
+      {"a segment count with a letter behind it",
+       Join({"7", "a", "3", "", "", "", "", "", "", "1x", "a"}, F), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -685,6 +712,24 @@ TEST(ReadTransferParts, AnswersDamagedForRecordsNoWriterStores) {
        TransferRecordText("99999999999#t") + R + TransferRecordText("20#a"), kPartsDamagedRecord},
       {"a number below the int range",
        TransferRecordText("-99999999999#t") + R + TransferRecordText("20#a"), kPartsDamagedRecord},
+      // A number spelt as no writer spells it: read as the same number, it would be written
+      // back as another text.
+      {"numbers as written", TransferRecordText("20#a", "", "0") + R + TransferRecordText("21"), 0},
+      {"a number with a plus sign", TransferRecordText("+20#a") + R + TransferRecordText("21#b"),
+       kPartsDamagedRecord},
+      {"a number with a leading zero", TransferRecordText("020#a") + R + TransferRecordText("21#b"),
+       kPartsDamagedRecord},
+      {"a number after a blank", TransferRecordText(" 20#a") + R + TransferRecordText("21#b"),
+       kPartsDamagedRecord},
+      {"a number with a letter behind it",
+       TransferRecordText("20x#a") + R + TransferRecordText("21#b"), kPartsDamagedRecord},
+      {"an empty number", TransferRecordText("#a") + R + TransferRecordText("21#b"),
+       kPartsDamagedRecord},
+      {"a sequence with a leading zero",
+       TransferRecordText("20#a", "", "01") + R + TransferRecordText("21#b"), kPartsDamagedRecord},
+      {"a sequence beyond 16 bits",
+       TransferRecordText("20#a", "", "70000") + R + TransferRecordText("21#b"),
+       kPartsDamagedRecord},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
