@@ -482,6 +482,8 @@ CTaggedListWriter::Outcome CTaggedListWriter::AddExportFrom(const ExportBytes& b
     m_HasLines.resize(entriesBefore);
     m_Recheck.resize(entriesBefore);
     m_Changed.resize(entriesBefore);
+    m_Went.resize(entriesBefore);
+    m_MovedOn.resize(entriesBefore);
     m_Place.resize(entriesBefore);
     m_LineCount = linesBefore;
     m_End = endBefore;  // what came after is written over
@@ -522,6 +524,8 @@ CTaggedListWriter::Outcome CTaggedListWriter::AddExportFrom(const ExportBytes& b
     m_HasLines.push_back(written.empty() ? 0 : 1);
     m_Recheck.push_back(written.empty() ? 0 : 1);
     m_Changed.push_back(0);
+    m_Went.push_back(0);
+    m_MovedOn.push_back(0);
     m_Place.push_back(kOwnPlace);
     m_LineCount += static_cast<long>(written.size());
     StoreLines(m_Headwords.size() - 1, written);
@@ -842,6 +846,13 @@ std::vector<std::size_t> CTaggedListWriter::NextRound() {
     if (failed) m_Failed = true;
   }
   std::fill(m_Changed.begin(), m_Changed.end(), 0);
+  // Lines that went (refused, or moved to another place) no longer stand where the rounds
+  // before met them: a line of the entries that read them which moved on to its frames
+  // since may come back in its first form now, and is checked so in this round.
+  if (std::find(m_Went.begin(), m_Went.end(), 1) != m_Went.end()) {
+    std::fill(m_Went.begin(), m_Went.end(), 0);
+    GiveBackFirstForms(entries);
+  }
   // Nothing that the search knows of may change: the owed whole round is the next.
   if (entries.empty() && m_WholeRoundOwed && !m_Failed) {
     m_WholeRoundOwed = false;
@@ -952,12 +963,37 @@ long CTaggedListWriter::KeepWhatComesBack(std::size_t entry, std::string_view ba
   if (changed) {
     StoreLines(entry, lines);
     m_Changed[entry] = 1;
+    m_MovedOn[entry] = std::any_of(lines.begin(), lines.end(), [](const Line& line) {
+      return line.kept && !line.first.empty();
+    });
   }
+  if (refused != 0 || moved) m_Went[entry] = 1;
   m_HasLines[entry] = left ? 1 : 0;
   // An entry in another place is checked with the entries it reads, as the list puts them
   // before it (the round of what changed), not on its own: alone it meets none of them.
   m_Recheck[entry] = changed && left && !moved ? 1 : 0;
   return refused;
+}
+
+void CTaggedListWriter::GiveBackFirstForms(const std::vector<std::size_t>& entries) {
+  // A round of the whole list checks every entry that reads those given back; a narrower one
+  // may lack some, which the next round's search then takes.
+  const bool whole = entries.size() ==
+                     static_cast<std::size_t>(std::count(m_HasLines.begin(), m_HasLines.end(), 1));
+  std::vector<Line> lines;
+  for (const std::size_t entry : entries) {
+    if (m_MovedOn[entry] == 0 || !LoadLines(entry, lines)) continue;
+    for (Line& line : lines) {
+      if (!line.kept || line.first.empty()) continue;
+      line.text = std::move(line.first);
+      line.framed = std::move(line.firstFramed);
+      line.first.clear();
+      line.firstFramed.clear();
+    }
+    StoreLines(entry, lines);
+    m_MovedOn[entry] = 0;
+    if (!whole) m_Changed[entry] = 1;
+  }
 }
 
 KeyRecording CTaggedListWriter::RecordingFor(const std::vector<std::size_t>& entries) {

@@ -144,9 +144,11 @@ class WF_EXPORT CTaggedListWriter {
   // with the translation's frame alone, then (its entry's lines all) after every other
   // entry and before every other entry, each place from the first form again, and else
   // refused (kNotRoundTrippable) and left out of the lines; once a line of its entry was
-  // refused, a line moved on so starts again from its first form. An entry with such a
-  // change is checked again, all its lines, on its own (one moved to another place with what
-  // it reads, as the round of what changed takes it);
+  // refused, or a line of another entry it was checked with went (refused, or moved to
+  // another place), a line moved on so starts again from its first form: it is written with
+  // its frames only where its first form does not come back beside the lines written. An
+  // entry with such a change is checked again, all its lines, on its own (one moved to
+  // another place with what it reads, as the round of what changed takes it);
   // once no entry is left so, and lines changed or went since the last round that checked
   // the list together, the entries whose lines may now come back otherwise (recheckscope.h:
   // those that changed, those that read them, and what all those read) are checked once
@@ -267,6 +269,18 @@ class WF_EXPORT CTaggedListWriter {
   std::vector<char> m_Recheck;  // per entry: its lines are checked in the next round
   // Per entry: a line of it changed or went since the last round that checked the list.
   std::vector<char> m_Changed;
+  // Per entry: a line of it was refused, or its lines left their place, since the last round
+  // that checked what reads it. What such lines stored in the rounds before (a target's
+  // index text filled, say) made others come back otherwise, though the list written never
+  // holds them: the lines those others moved on to frames start again from their first form
+  // (GiveBackFirstForms), as an export of the dictionary that list gives would write them.
+  std::vector<char> m_Went;
+  // Per entry: a kept line of it stands in a later form than its first.
+  std::vector<char> m_MovedOn;
+  // Puts the kept lines of those entries that moved on back to their first form; unless the
+  // entries are the whole list, marks them changed (m_Changed), so that the entries that read
+  // them and are not among them are checked again.
+  void GiveBackFirstForms(const std::vector<std::size_t>& entries);
   std::size_t m_WholeRechecksUpTo = kWholeRechecksUpTo;
   // A narrower round ran since the list was last checked whole: one whole round is owed
   // before the lines are final.

@@ -11,13 +11,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "bench/support/syllablewords.h"
 #include "parlorarun.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/win/codepage.h"
@@ -537,6 +540,117 @@ TEST(ParloraWordListExport, ALineWhoseEntryHangsOnALineLeftOutIsNamed) {
       << exported.err;
   const std::string lines = ReadFile(parlora.Path("w1.txt"));
   EXPECT_EQ(lines.find("Vorbringen"), std::string::npos) << lines;
+}
+
+}  // namespace
+
+namespace {
+
+// The benchmark's generated list (made-up headwords of 1-4 translations, five parts of
+// speech, some descriptions and areas) with a third of its targets replaced by verb frames
+// and phrases that share one target: "take etc." alone fills that target's index text
+// after a few hundred lines, so what the import stores hangs on which of those lines the
+// list holds.
+std::string FramedBenchList(int count) {
+  static const char* const kPos[] = {"n", "propn", "v", "adj", "adv"};
+  static const char* const kAreas[] = {"Recht", "Medizin", "Technik", "Biologie", "Chemie"};
+  static const char* const kFrames[] = {"take s.o./s.th.", "look after s.th.", "take etc.",
+                                        "take etc. s.o./s.th."};
+  std::mt19937 rng(20261215);
+  std::mt19937 frames(7);
+  std::set<std::string> sources;
+  std::string list;
+  for (int lines = 0; lines < count;) {
+    const int pos = static_cast<int>(rng() % 5);
+    const std::string source =
+        benchsupport::SyllableWord(rng, 3 + static_cast<int>(rng() % 3), pos < 2);
+    if (!sources.insert(source).second) continue;
+    const int translations = 1 + static_cast<int>(rng() % 4);
+    for (int t = 0; t < translations && lines < count; ++t, ++lines) {
+      std::string target = benchsupport::SyllableWord(rng, 1 + static_cast<int>(rng() % 3), false) +
+                           std::to_string(t);
+      if (frames() % 3 == 0) target = kFrames[frames() % 4];
+      list += source + "@@@" + target + "@@@" + kPos[pos];
+      const unsigned extras = rng() % 20;
+      if (extras == 0) list += std::string("@@@") + kAreas[rng() % 5];
+      if (extras == 1) list += "@@@@@@" + benchsupport::SyllableWord(rng, 3, false);
+      if (extras == 2) list += "@@@@@@@@@" + benchsupport::SyllableWord(rng, 3, false);
+      list += "\n";
+    }
+  }
+  return list;
+}
+
+// The generated list's lines; WF_WORDLIST_FRAMES_LINES asks for more by hand (20000 and up
+// take minutes).
+int FramedListLines() {
+  const char* text = std::getenv("WF_WORDLIST_FRAMES_LINES");
+  const int lines = text != nullptr ? std::atoi(text) : 0;
+  return lines > 0 ? lines : 6000;
+}
+
+std::vector<std::string> SortedLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+// Every line the export writes comes back as written: imported into a new dictionary (a
+// fresh process, nothing of the export's), that dictionary's export writes the same lines
+// again. A line of verb frames must not be written with its frames where the import of the
+// list written gives it back in its first form: the writer's check met it beside lines
+// (later refused) that filled a shared target's index text, which the list never holds.
+TEST(ParloraWordListExport, ListsOfVerbFramesComeBackAsWritten) {
+  const struct {
+    const char* name;
+    std::string list;
+  } cases[] = {
+      {"eight lines of two framed verbs",
+       "<SourceTerm>zotehau<TargetTerm>linmaker0 s.o./s.th.<PartOfSpeech>v<SubjectAreas>Chemie\n"
+       "<SourceTerm>zotehau<TargetTerm>take etc. s.o./s.th.<PartOfSpeech>v<SubjectAreas>,\n"
+       "<SourceTerm>zotehau<TargetTerm>mahaudor3 s.o./s.th.<PartOfSpeech>v<SubjectAreas>,\n"
+       "<SourceTerm>zotehau<TargetTerm>take<PartOfSpeech>v<SubjectAreas>,<SourceDescr>hauhauhau\n"
+       "<SourceTerm>zozote<TargetTerm>ker0 "
+       "s.o./s.th.<PartOfSpeech>v<SubjectAreas>,<TargetDescr>morenun\n"
+       "<SourceTerm>zozote<TargetTerm>traba1 s.o./s.th.<PartOfSpeech>v<SubjectAreas>,\n"
+       "<SourceTerm>zozote<TargetTerm>take etc. s.o./s.th.<PartOfSpeech>v<SubjectAreas>,\n"
+       "<SourceTerm>zozote<TargetTerm>gel3 s.o./s.th.<PartOfSpeech>v<SubjectAreas>,\n"},
+      {"the benchmark's list, a third of its targets frames", FramedBenchList(FramedListLines())},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ParloraRunner parlora;
+    WriteList(parlora.Path("list.txt"), c.list);
+    ImportList(parlora, parlora.Path("list.txt"), "d1.lxd");
+    // Lines the import reads otherwise are named (exit 1) and left out: not ours to judge.
+    const RunResult first =
+        ExportDictionary(parlora, "d1.lxd", {"--wordlist", parlora.Path("w1.txt")});
+    ASSERT_LE(first.status, 1) << first.err;
+    const std::string written = ReadFile(parlora.Path("w1.txt"));
+    ASSERT_FALSE(written.empty());
+    ImportList(parlora, parlora.Path("w1.txt"), "d2.lxd");
+    const RunResult again =
+        ExportDictionary(parlora, "d2.lxd", {"--wordlist", parlora.Path("w2.txt")});
+    ASSERT_LE(again.status, 1) << again.err;
+    const std::vector<std::string> own = SortedLines(written);
+    const std::vector<std::string> back = SortedLines(ReadFile(parlora.Path("w2.txt")));
+    std::vector<std::string> lost;
+    std::vector<std::string> otherwise;
+    std::set_difference(own.begin(), own.end(), back.begin(), back.end(), std::back_inserter(lost));
+    std::set_difference(back.begin(), back.end(), own.begin(), own.end(),
+                        std::back_inserter(otherwise));
+    EXPECT_EQ(otherwise.size(), 0u) << "given back instead: " << otherwise.front() << " ...";
+    // A line the second export leaves out, it names: near the limit of a target's index text
+    // (a few hundred "take etc."), whether the last of them fits hangs on the numbers the
+    // import gives, which hang on the order of the list.
+    for (const std::string& line : lost) {
+      const std::size_t target = line.find("<TargetTerm>");
+      const std::string named = line.substr(12, target - 12) + " / ";
+      EXPECT_NE(again.err.find(named), std::string::npos) << "written, not given back: " << line;
+    }
+  }
 }
 
 }  // namespace

@@ -741,12 +741,16 @@ TEST_F(ImportTest, OnlyEntriesWithALineThatCameBackOtherwiseAreCheckedAgain) {
   EXPECT_EQ(writer.KeepWhatComesBack(2, ""), 1);  // nowhere: refused
   EXPECT_EQ(writer.KeepWhatComesBack(0, haus), 0);
   EXPECT_EQ(writer.KeepWhatComesBack(1, anziehen), 0);
+  // Bank went, beside which anziehen's first form came back otherwise: it is tried again.
   ASSERT_EQ(writer.EntriesToCheck(), (std::vector<std::size_t>{0, 1}));
+  lines.clear();
+  writer.AppendLinesOf(1, lines);
+  EXPECT_EQ(lines, "<SourceTerm>anziehen<TargetTerm>get dressed<PartOfSpeech>v<SubjectAreas>,\n");
   EXPECT_EQ(writer.KeepWhatComesBack(0, haus), 0);
   EXPECT_EQ(writer.KeepWhatComesBack(1, anziehen), 0);
   EXPECT_TRUE(writer.EntriesToCheck().empty());
   EXPECT_EQ(writer.Lines(), Line("Haus", "house") +
-                                "<SourceTerm>sich anziehen<TargetTerm>get "
+                                "<SourceTerm>anziehen<TargetTerm>get "
                                 "dressed<PartOfSpeech>v<SubjectAreas>,\n");
   ASSERT_EQ(writer.Refusals().size(), 1u);
   EXPECT_EQ(writer.Refusals()[0].reason, Refusal::kNotRoundTrippable);
@@ -914,6 +918,42 @@ TEST_F(ImportTest, ALineGoesBackToItsFirstFormOnceALineBesideItWent) {
     EXPECT_EQ(writer.KeepWhatComesBack(0, entry(framed)), 0);
   }
   EXPECT_TRUE(writer.EntriesToCheck().empty());
+  EXPECT_EQ(writer.Lines(), first);
+  EXPECT_EQ(writer.LineCount(), 1);
+}
+
+// The same across entries: a line moved on to its frame while another entry's line stood
+// beside it (one that filled a target's index text, say, so that the first form could not be
+// stored) starts again from its first form once that line went, and is written so where it
+// comes back so; what went never stands in the list written.
+TEST_F(ImportTest, ALineGoesBackToItsFirstFormOnceAnotherEntrysLineWent) {
+  const std::string framed =
+      "<sense sid=\"3\">\n<pos>Verb</pos>\n<syntax><extended>(sich) "
+      "anziehen</extended></syntax>\n" +
+      Trans("get dressed", "", "Verb") + "</sense>\n";
+  const std::string anziehen =
+      "<entry transdir=\"0-1\">" + Head("anziehen") + framed + "</entry>\n";
+  const std::string bank = EntryOf("Bank", "bench");
+  CTaggedListWriter writer;
+  ASSERT_EQ(writer.AddExport("<dict>" + anziehen + bank + "</dict>",
+                             {CString("anziehen"), CString("Bank")}),
+            Outcome::kAdded);
+  const std::string first =
+      "<SourceTerm>anziehen<TargetTerm>get dressed<PartOfSpeech>v<SubjectAreas>,\n";
+  ASSERT_EQ(writer.EntriesToCheck(), (std::vector<std::size_t>{0, 1}));
+  // Beside Bank, anziehen's first form does not come back: it moves on to its frame, which
+  // comes back. Bank never comes back and goes.
+  EXPECT_EQ(writer.KeepWhatComesBack(0, ""), 0);
+  EXPECT_EQ(writer.KeepWhatComesBack(1, ""), 0);
+  long refused = 0;
+  for (int round = 0; round < 12; ++round) {
+    const std::vector<std::size_t> entries = writer.EntriesToCheck();
+    if (entries.empty()) break;
+    for (const std::size_t entry : entries)
+      refused += writer.KeepWhatComesBack(entry, entry == 0 ? anziehen : "");
+  }
+  EXPECT_TRUE(writer.EntriesToCheck().empty());
+  EXPECT_EQ(refused, 1);
   EXPECT_EQ(writer.Lines(), first);
   EXPECT_EQ(writer.LineCount(), 1);
 }
