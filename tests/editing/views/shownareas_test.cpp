@@ -46,6 +46,7 @@ struct Place {
 };
 
 bool XmlNamesArea(CEditTStruct* view) {
+  if (view == nullptr) return false;
   const CString xml = view->ToXml(0, 1, 1, 0, kEveryField, kEveryField, 0, kGermanFrench);
   return xml.Find("<subjarea>") >= 0;
 }
@@ -62,6 +63,12 @@ TEST_F(ShownAreas, EveryPlaceCountsOnlyTheAreasTheDictionariesStillList) {
        [](Entry& e, const char* headword) {
          if (e.view->Store(const_cast<char*>(headword)) != 0) return false;
          return e.sense().m_pWord->m_SubjectAreas.GetSize() > 0;
+       }},
+      // Translations with areas go before those without; those without keep their order.
+      {"the order a store gives", false,
+       [](Entry& e, const char* headword) {
+         if (e.view->Store(const_cast<char*>(headword)) != 0) return false;
+         return Texts(*e.view) == std::vector<std::string>{"logis", "maison"};
        }},
   };
   struct Key {
@@ -87,8 +94,8 @@ TEST_F(ShownAreas, EveryPlaceCountsOnlyTheAreasTheDictionariesStillList) {
       ASSERT_TRUE(XmlNamesArea(e.at(1)));
       if (key.removed) RemoveElsewhere("Zone");
       EXPECT_EQ(place.countsAnArea(e, headword.c_str()), !key.removed);
-      // What the readers show agrees.
-      EXPECT_EQ(XmlNamesArea(e.at(1)), !key.removed);
+      // What the readers show agrees (a store may have moved logis).
+      EXPECT_EQ(XmlNamesArea(e.view->FindTransfer("logis")), !key.removed);
     }
   }
 }
