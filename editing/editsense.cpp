@@ -326,7 +326,8 @@ int CEditSense::HasAmbiguousTranslations() {
   for (int i = 0; i < m_Translations.GetSize(); ++i) {
     CEditTStruct* view = GetTransfer(i);
     if (IsDeleted(view)) continue;
-    if (view->GetSubjectAreaCount() == 0 && view->GetRegion() == 0) ++unmarked;
+    // As the readers show it at this moment: a key whose area was removed marks nothing.
+    if (!view->IsMarked()) ++unmarked;
   }
   return unmarked >= 2 ? 1 : 0;
 }

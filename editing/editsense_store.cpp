@@ -87,14 +87,15 @@ class PrefixesJoinedForStore {
 };
 
 // The source word's subject areas and region as a store of the sense gives them: the union
-// of its translations' when every one has areas or a region, none otherwise.
+// of its translations' when every one shows areas or has a region, none otherwise (a
+// translation whose keys all name removed areas shows none, as every reader has it).
 bool SourceWordKeepsItsAreas(CEditSense& sense, const CWord& word) {
   std::vector<CString> keys;
   int region = 0;
   bool everyOneMarked = true;
   for (int i = 0; i < sense.m_Translations.GetSize(); ++i) {
     CEditTStruct* view = View(sense, i);
-    if (view->GetSubjectAreaCount() == 0 && view->GetRegion() == 0) everyOneMarked = false;
+    if (!view->IsMarked()) everyOneMarked = false;
   }
   for (int i = 0; everyOneMarked && i < sense.m_Translations.GetSize(); ++i) {
     CEditTStruct* view = View(sense, i);
@@ -195,7 +196,7 @@ int CEditSense::Store(char* headword, const std::vector<const CSense*>* later) {
   CSense& sense = *m_pSense;
 
   int error = 0;
-  bool everyOneMarked = true;  // every kept translation has subject areas or a region
+  bool everyOneMarked = true;  // every kept translation shows subject areas or has a region
   for (int i = 0; error == 0 && i < m_Translations.GetSize();) {
     CEditTStruct* view = View(*this, i);
     if (view->m_EditState == kStateDeleted) {
@@ -206,7 +207,7 @@ int CEditSense::Store(char* headword, const std::vector<const CSense*>* later) {
       sense.m_Transfers.RemoveAt(i);
       delete transfer;
     } else {
-      if (view->GetSubjectAreaCount() == 0 && view->GetRegion() == 0) everyOneMarked = false;
+      if (!view->IsMarked()) everyOneMarked = false;
       ++i;
       continue;
     }

@@ -6,6 +6,7 @@
 
 #include "editing/editword.h"
 #include "editing/plainword.h"
+#include "editing/subjectareanames.h"
 #include "editing/viewstates.h"
 #include "lexicon/entries/tstruct.h"
 #include "lexicon/words/word.h"
@@ -68,6 +69,16 @@ int CEditTStruct::GetSubjectAreaCount() {
   const CWord* word = TargetWord(*this);
   return word != nullptr ? word->m_SubjectAreas.GetSize() : 0;
 }
+
+int CEditTStruct::GetShownSubjectAreaCount() {
+  CWord* word = TargetWord(*this);
+  if (word == nullptr || word->m_SubjectAreas.GetSize() == 0) return 0;
+  int shown = 0;
+  RefreshedSubjectAreaNames(*word, &shown);
+  return shown;
+}
+
+bool CEditTStruct::IsMarked() { return GetRegion() != 0 || GetShownSubjectAreaCount() > 0; }
 
 void CEditTStruct::GetSubjectArea(CString& out, int index) {
   out = "";

@@ -32,8 +32,16 @@ class WF_EXPORT CEditTStruct : public CObject {
   void SetLemmaText(CString text);
   int GetRegion();
   void SetRegion(int region);
+  // Every key the word holds, listed or not: what a store writes.
   int GetSubjectAreaCount();
   void GetSubjectArea(CString& out, int index);
+  // The areas as every reader shows them: the keys the dictionaries list at this call (the
+  // list is read afresh when another process changed it). A key whose area was removed
+  // shows no area, so a translation with only such keys counts as one without areas.
+  int GetShownSubjectAreaCount();
+  // Whether the translation shows a subject area or has a region: what tells it apart from
+  // the other translations of its sense.
+  bool IsMarked();
   int GetPos();
   int EditField(CWnd* parent, int fieldId, int uiOffset, int extended);
   int GetFieldKind(int fieldId);

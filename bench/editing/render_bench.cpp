@@ -6,6 +6,8 @@
 //   Model/ExportXML:  CEditLemma::ExportXML, plain dialect, into a temporary file.
 //   Plain/Html, Plain/Xml: the same bytes built with std::string appends from the senses'
 //                     texts read out once, the XML written to a temporary file in one go.
+//                     Both write a sense's translations in the list's order, the order
+//                     they were entered and are stored in, as every view of the entry does.
 // Both sides are checked to give the same text before timing. At the end the CPU time per
 // entry of each pair and their ratio.
 #include <benchmark/benchmark.h>
@@ -182,7 +184,7 @@ std::string PlainHtml(const PlainEntry& entry) {
     const std::vector<std::string>& translations = entry.senses[s].translations;
     for (std::size_t i = 0; i < translations.size(); ++i) {
       out += "\n<br><b>" + number + "." + std::to_string(i + 1) + ". </b><b>";
-      AppendEscaped(out, translations[translations.size() - 1 - i], true);
+      AppendEscaped(out, translations[i], true);
       out += "</b>";
     }
   }
@@ -203,7 +205,7 @@ std::string PlainXml(const PlainEntry& entry, FILE* file) {
     for (std::size_t i = 0; i < translations.size(); ++i) {
       out += "<trans tid=\"-f" + std::to_string(i) + "-\">\n<entryid>" + number + "." +
              std::to_string(i + 1) + "</entryid>\n<targetlemma>";
-      AppendEscaped(out, translations[translations.size() - 1 - i], false);
+      AppendEscaped(out, translations[i], false);
       out += "</targetlemma>\n<pos>" + entry.posLabel + "</pos>\n</trans>\n";
     }
     out += "</sense>\n";

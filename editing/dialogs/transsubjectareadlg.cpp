@@ -101,7 +101,7 @@ bool UnionFits(CEditSense& sense, const CEditTStruct* edited, int region,
   for (int i = 0; i < sense.m_Translations.GetSize(); ++i) {
     auto* view = static_cast<CEditTStruct*>(sense.m_Translations.GetAt(i));
     if (view == edited || viewstates::IsDeleted(view->m_EditState)) continue;
-    if (view->GetSubjectAreaCount() == 0 && view->GetRegion() == 0) everyOneMarked = false;
+    if (!view->IsMarked()) everyOneMarked = false;
     scratch.m_Region |= view->GetRegion();
     CString key;
     for (int k = 0; k < view->GetSubjectAreaCount(); ++k) {

@@ -32,12 +32,21 @@ int AfterEqual(const CCollection& list, int index, Compare compare) {
   return index;
 }
 
-bool HasSubjectAreas(const CTStruct* t) {
-  return t != nullptr && t->m_pWord != nullptr && t->m_pWord->m_SubjectAreas.GetSize() > 0;
+const CWordSubjectArea* Area(const CTStruct* t, int i) {
+  return static_cast<const CWordSubjectArea*>(t->m_pWord->m_SubjectAreas.GetAt(i));
 }
 
-const char* AreaName(const CTStruct* t, int i) {
-  return static_cast<const CWordSubjectArea*>(t->m_pWord->m_SubjectAreas.GetAt(i))->m_Name;
+// Whether t shows a subject area. The names are taken afresh from the dictionaries' list
+// first, which marks a key the list no longer holds: such a key (its area was removed)
+// names no area, and every reader shows the translation without it, so it sorts with the
+// translations without areas.
+bool ShowsSubjectAreas(const CTStruct* t) {
+  if (t == nullptr || t->m_pWord == nullptr || t->m_pWord->m_SubjectAreas.GetSize() == 0)
+    return false;
+  t->m_pWord->RefreshSubjectAreaNames();
+  for (int i = 0; i < t->m_pWord->m_SubjectAreas.GetSize(); ++i)
+    if (Area(t, i)->m_Listed) return true;
+  return false;
 }
 
 }  // namespace
@@ -83,17 +92,19 @@ class AreaOrder {
 
   // t's order against e's: -1 when t goes first, 1 after, 0 when undecided.
   int Compare(const CTStruct* t, const CTStruct* e) {
-    const bool tHas = HasSubjectAreas(t);
-    const bool eHas = HasSubjectAreas(e);
+    const bool tHas = Shows(t);
+    const bool eHas = Shows(e);
     if (!tHas && !eHas) return 0;
     if (!tHas) return 1;
     if (!eHas) return -1;
     constexpr int kUndecided = 2;
     int r = kUndecided;
     for (int i = 0; i < t->m_pWord->m_SubjectAreas.GetSize(); ++i) {
+      if (!Area(t, i)->m_Listed) continue;
       for (int j = 0; j < e->m_pWord->m_SubjectAreas.GetSize(); ++j) {
-        const char* a = AreaName(t, i);
-        const char* b = AreaName(e, j);
+        if (!Area(e, j)->m_Listed) continue;
+        const char* a = Area(t, i)->m_Name;
+        const char* b = Area(e, j)->m_Name;
         if (Below(b, a)) {
           // t's area is broader: t first, unless an earlier pair said the opposite.
           r = r == kUndecided ? -1 : (r == 1 ? 0 : r);
@@ -106,6 +117,15 @@ class AreaOrder {
   }
 
  private:
+  // Asked once per translation for as long as the order is used, as the pairs are.
+  bool Shows(const CTStruct* t) {
+    const auto known = m_shows.find(t);
+    if (known != m_shows.end()) return known->second;
+    const bool shows = ShowsSubjectAreas(t);
+    m_shows.emplace(t, shows);
+    return shows;
+  }
+
   bool Below(const char* a, const char* b) {
     if (std::strcmp(a, b) == 0) return false;  // an area is not below itself
     const auto key = std::make_pair(std::string(a), std::string(b));
@@ -119,6 +139,7 @@ class AreaOrder {
   long m_handle;
   int m_dictionary;
   std::map<std::pair<std::string, std::string>, bool> m_known;
+  std::map<const CTStruct*, bool> m_shows;
 };
 
 // Bisects for t's place; true when an element compares equal (index is then that element).

@@ -1,13 +1,16 @@
 // Changes of the subject-area tree made in a translation's dialog are stored as they are
-// made: a Cancel of the entry after one says they were saved; and an area removed while
+// made: a Cancel of the entry after one says they were saved; an area removed while
 // translations of other entries name it is shown by no reader (look, xml, the word-list
-// and XML exports, the entry dialog), as the Save of such a translation stores it.
+// and XML exports, the entry dialog), as the Save of such a translation stores it; and the
+// Save's question about translations without subject areas counts them as the readers
+// show them when the Save is made, whatever another process removed meanwhile.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "interactive.h"
 #include "parlorarun.h"
 #include "plainreader.h"
 
@@ -137,6 +140,72 @@ TEST(ParloraAreaChanges, AnAreaRemovedIsShownByNoReaderOfATranslationThatNamedIt
   EXPECT_EQ(stored.wordlist, after.wordlist);
   EXPECT_EQ(stored.exportXml, after.exportXml);
   EXPECT_EQ(stored.dialog, after.dialog);
+}
+
+constexpr char kAskWithoutAreas[] = "mehrere Übersetzungen ohne Sachgebiete";
+
+// E has e1 (its areas as the row gives) and e2 without areas. A person changes e2's text in
+// the entry dialog; meanwhile another process removes an area in F's dialog and saves F;
+// then the person saves E. The question comes exactly when two of E's translations show no
+// area at that moment, and E then shows what the question said.
+TEST(ParloraAreaChanges, TheSaveAsksAboutTranslationsWithoutTheAreasAnotherProcessRemoved) {
+  struct Case {
+    const char* name;
+    const char* e1Areas;
+    const char* removed;  // by the other process
+    bool asks;
+    const char* e1Shows;  // what look shows after e1's text; "" none
+  };
+  const Case cases[] = {
+      {"e1's only area removed", "Zone", "Zone", true, ""},
+      {"one of e1's two areas removed", "Zone,Bleibt", "Zone", false, "Bleibt"},
+      {"an area no translation of E names removed", "Zone", "Andere", false, "Zone"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ParloraRunner runner;
+    const std::string dict =
+        ImportIntoMine(runner, std::string("E@@@e1@@@n@@@") + c.e1Areas +
+                                   "@@@@@@\nE@@@e2@@@n@@@@@@@@@\nF@@@f1@@@n@@@Bleibt@@@@@@\n"
+                                   "G@@@g1@@@n@@@Andere@@@@@@\n");
+    ASSERT_FALSE(dict.empty());
+    Interactive person(runner, {"--user-dict", dict, "edit", "E"});
+    ASSERT_TRUE(person.Started());
+    ASSERT_TRUE(person.AwaitOutput(kEntryPrompt)) << person.Output();
+    for (const char* step : {"edit 433 11", "type 1449 e2x", "click 1"})
+      ASSERT_TRUE(person.Type(step));
+    ASSERT_TRUE(person.AwaitNew("back in dialog 433")) << person.Output();
+    ASSERT_EQ(person.AwaitPrompt(), kEntryPrompt) << person.Output();
+
+    const RunResult other = runner.Run({"--user-dict", dict, "edit", "F"},
+                                       std::string("edit 433 6\nchoose 1325 ") + c.removed +
+                                           "\nclick 1328\nyes\nclick 1\nclick 1\n");
+    ASSERT_NE(other.out.find("Saved."), std::string::npos) << other.out << other.err;
+    ASSERT_FALSE(ListsArea(dict, c.removed));
+
+    ASSERT_TRUE(person.Type("click 1"));
+    const std::string prompt = person.AwaitPrompt();
+    EXPECT_EQ(prompt == "answer> ", c.asks) << person.Output();
+    EXPECT_EQ(person.Output().find(kAskWithoutAreas) != std::string::npos, c.asks)
+        << person.Output();
+    if (prompt == "answer> ") {
+      ASSERT_TRUE(person.Type("yes"));
+    }
+    EXPECT_EQ(person.Finish(), 0) << person.Output();
+    EXPECT_NE(person.Output().find("Saved."), std::string::npos) << person.Output();
+
+    const RunResult look = runner.Run({"--user-dict", dict, "look", "E"});
+    const std::size_t e1 = look.out.find("«e1»");
+    ASSERT_NE(e1, std::string::npos) << look.out;
+    const std::string e1Line = look.out.substr(e1, look.out.find('\n', e1) - e1);
+    if (c.e1Shows[0] == '\0') {
+      EXPECT_EQ(e1Line.find("Sachgebiet"), std::string::npos) << look.out;
+    } else {
+      EXPECT_NE(e1Line.find(std::string("Sachgebiet: ") + c.e1Shows), std::string::npos)
+          << look.out;
+    }
+    EXPECT_NE(look.out.find("«e2x»"), std::string::npos) << look.out;
+  }
 }
 
 }  // namespace

@@ -114,6 +114,8 @@ TEST_F(Store, TheSourceWordTakesTheUnionOfMarkedTranslations) {
       {"regions", {}, 1, {"Bau"}, 8, {"Bau"}, 9},
       {"one unmarked", {"Bau"}, 4, {}, 0, {}, 0},
   };
+  // Keys the dictionary lists: a key it does not list marks no translation.
+  for (const char* area : {"Bau", "Recht"}) ASSERT_EQ(DictInsertSG(area, "1root", handle_, 0), 0);
   for (const Case& c : cases) {
     Entry e = NewEntry("Haus", "maison");
     e.view->AddTransfer(4, 1, "logis", "", 0, "");
