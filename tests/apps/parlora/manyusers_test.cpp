@@ -28,7 +28,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -58,9 +60,11 @@ namespace parloratest {
 namespace {
 
 constexpr int kLinesPerList = 4;
-constexpr int kWorkers = 9;
+constexpr int kWorkers = 10;
 constexpr int kTreeWorkers[] = {6, 7};
 constexpr int kExporter = 8;
+constexpr int kMerger = 9;   // merges onto the entries the others edit
+constexpr int kReader = 10;  // sets the dictionaries up and reads them at the end
 
 int Rounds() {
   const char* asked = std::getenv("PARLORA_MANY_USERS_ROUNDS");
@@ -111,22 +115,55 @@ int Spawn(const std::vector<std::string>& args, const std::string& config, const
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// A translation and the subject area its line named ("" none).
+// Moments as the test saw them, counted: an operation begun after another was told its
+// result began after that one's commit.
+using Tick = long long;
+
+// A translation and the subject area its line named ("" none); when the operation that
+// stored it began and when it was told, and the merge whose source it came from (-1 none).
 struct Translation {
   std::string headword;
   std::string text;
   std::string area;
+  Tick begun = 0;
+  Tick told = 0;
+  int merge = -1;
+};
+
+// A translation renamed in an entry dialog and told saved: the entry as the dialog showed
+// it when it opened (the version the Save replaced), and when the edit began and was told.
+struct Renamed {
+  std::string headword;
+  std::string from;
+  std::string to;
+  Tick begun = 0;
+  Tick told = 0;
+  std::vector<std::string> version;
+};
+
+// One merge of a source whose headwords the others edit: take-source replaces each entry
+// whole with the source's, keep-target leaves each entry the target holds as it was.
+struct MergeRun {
+  int index = 0;
+  bool takeSource = false;
+  Tick begun = 0;
+  Tick told = 0;                    // 0 while it runs
+  std::set<std::string> headwords;  // the source's
+  std::set<std::string> skipped;    // named as left as they were
+  std::vector<Translation> source;
+  bool finished = false;
 };
 
 // What the processes were told, gathered from all of them.
 struct Reports {
   std::mutex mutex;
+  std::atomic<Tick> clock{0};
   std::vector<Translation> stored;  // lines told stored
   // Translations told renamed, in the order told: the new text keeps the area of the old
   // one's line (known once every import's log is read).
-  std::vector<std::pair<std::string, std::string>> renamed;
-  std::map<std::string, std::string> headwordOf;  // of each new text
-  std::set<std::string> deleted;                  // translation texts told deleted or renamed away
+  std::vector<Renamed> renamed;
+  std::vector<MergeRun> merges;   // onto the edited entries, in the order run
+  std::set<std::string> deleted;  // translation texts told deleted or renamed away
   // Translation texts whose deletion or rename was begun (told or not, saved or not).
   std::set<std::string> touched;
   std::vector<Translation> notStored;  // lines told refused, changes cancelled
@@ -138,13 +175,27 @@ struct Reports {
   // asked for: a later store may make them again.
   std::set<std::string> namedAreasRemoved;
   bool demoCopySaved = false;
+  // The merges onto the edited entries begun (or given up), so that the long session's
+  // rounds meet them.
+  int mergesBegun = 0;
+  std::condition_variable mergeBegun;
   std::map<std::string, int> counts;  // what each kind of change was told, for the summary
   std::vector<std::string> problems;
+
+  Tick Now() { return ++clock; }
 
   template <typename Change>
   void Note(Change change) {
     const std::lock_guard<std::mutex> lock(mutex);
     change(*this);
+  }
+  void MergeBegun(int round) {
+    Note([&](Reports& r) { r.mergesBegun = std::max(r.mergesBegun, round + 1); });
+    mergeBegun.notify_all();
+  }
+  void AwaitMerge(int round) {
+    std::unique_lock<std::mutex> lock(mutex);
+    mergeBegun.wait(lock, [&] { return mergesBegun > round; });
   }
   void Count(const std::string& what) {
     Note([&](Reports& r) { ++r.counts[what]; });
@@ -182,6 +233,12 @@ std::vector<Shown> ShownTranslations(const std::string& out, std::size_t from = 
       shown.back().areas = match[1];
   }
   return shown;
+}
+
+std::vector<std::string> Texts(const std::vector<Shown>& shown) {
+  std::vector<std::string> texts;
+  for (const Shown& s : shown) texts.push_back(s.text);
+  return texts;
 }
 
 bool ShowsText(const std::vector<Shown>& shown, const std::string& text) {
@@ -278,6 +335,7 @@ class ManyUsers {
       for (Translation& t : lines)
         if (t.area.empty()) t.area = "Vorgabe";
     }
+    const Tick begun = reports_.Now();
     if (round % 3 == 2) {
       // Killed in the middle of its stores: what its log called stored must hold.
       Interactive run(args, own, own + "/config");
@@ -297,8 +355,11 @@ class ManyUsers {
         reports_.Problem("import of worker " + std::to_string(worker) + " ended " +
                          std::to_string(status));
     }
+    const Tick told = reports_.Now();
     const std::string protocol = ReadFile(own + "/list.prt");
-    for (const Translation& t : lines) {
+    for (Translation& t : lines) {
+      t.begun = begun;
+      t.told = told;
       const std::string line = t.headword + "@@@" + t.text + "@@@";
       const std::size_t at = protocol.find("-: " + line);
       if (at == std::string::npos) continue;  // not reached before the kill: either way
@@ -318,6 +379,7 @@ class ManyUsers {
     // Another may be editing the entry: the next headword is tried, so that each kind of
     // edit happens in every run.
     const int start = static_cast<int>(random() % Headwords());
+    const Tick begun = reports_.Now();
     std::string headword;
     std::unique_ptr<AnsweringSession> edit;
     for (int k = 0; k < Headwords() && (edit == nullptr || !edit->At(kEntryPrompt)); ++k) {
@@ -344,7 +406,8 @@ class ManyUsers {
         reports_.Note([&](Reports& r) { r.touched.insert(first.text); });
         if (!Rename(*edit, first, renamed)) return;
         Save(*edit);
-        if (Saved(*edit, headword, first.text)) NoteRenamed(headword, first.text, renamed);
+        if (Saved(*edit, headword, first.text))
+          NoteRenamed({headword, first.text, renamed, begun, 0, Texts(shown)});
         return;
       }
       default: {
@@ -400,6 +463,69 @@ class ManyUsers {
     }
   }
 
+  // Merges a dictionary of its own into the shared one, one a round, taking the source's
+  // entries or keeping the target's by turns. Its source holds the headwords the importers,
+  // the entry dialogs and the long session change at the same time, each with three
+  // translations of this round's own (one with the subject area the tree workers remove now
+  // and then), and with keep-target also a headword nobody else has.
+  void MergeOntoEdited(int worker, int round) {
+    const std::string own = Own(worker);
+    const std::string r = std::to_string(round);
+    MergeRun run;
+    run.index = round;
+    run.takeSource = round % 2 == 0;
+    for (int h = 0; h < Headwords(); ++h)
+      for (const char k : {'a', 'b', 'c'})
+        run.source.push_back({Headword(h), "q" + r + "h" + std::to_string(h) + k,
+                              k == 'a' ? "Quelle0" : "", 0, 0, round});
+    if (!run.takeSource) run.source.push_back({"Mk" + r, "k" + r, "Quelle0", 0, 0, round});
+    std::string list;
+    for (const Translation& t : run.source) {
+      list += t.headword + "@@@" + t.text + "@@@n@@@" + t.area + "@@@@@@\n";
+      run.headwords.insert(t.headword);
+    }
+    std::ofstream(own + "/source.txt", std::ios::binary) << list;
+    int status = 0;
+    Run(worker,
+        {"--user-dict", own + "/user.lxd", "import", own + "/source.txt", "--dict",
+         own + "/source" + r, "--run"},
+        "", &status);
+    if (status != 0) {
+      reports_.MergeBegun(round);
+      return reports_.Problem("the merge source did not import: " + r);
+    }
+    run.begun = reports_.Now();
+    reports_.Note([&](Reports& rs) { rs.merges.push_back(run); });
+    reports_.MergeBegun(round);
+    const std::string out = Run(worker,
+                                {"--user-dict", Shared(), "merge", own + "/source" + r + ".de",
+                                 "--mode", run.takeSource ? "take-source" : "keep-target", "--run"},
+                                "", &status);
+    const Tick told = reports_.Now();
+    // "Skipped N headwords, left as they were:" and a line "  HEADWORD: reason" each.
+    std::set<std::string> skipped;
+    const std::size_t list_at = out.find("left as they were:\n");
+    if (list_at != std::string::npos) {
+      std::istringstream lines(out.substr(list_at + 19));
+      std::string line;
+      while (std::getline(lines, line) && line.rfind("  ", 0) == 0)
+        skipped.insert(line.substr(2, line.find(':') - 2));
+    }
+    if (status != 0 && !(status == 1 && !skipped.empty()))
+      reports_.Problem("merge " + r + " ended " + std::to_string(status) + ": " + out +
+                       ReadFile(own + "/err.txt"));
+    reports_.Note([&](Reports& rs) {
+      for (MergeRun& m : rs.merges)
+        if (m.index == round) {
+          m.told = told;
+          m.finished = true;
+          m.skipped = skipped;
+        }
+    });
+    reports_.Count(run.takeSource ? "merges taking the source" : "merges keeping the target");
+    if (!skipped.empty()) reports_.Count("merges that left an entry being edited");
+  }
+
   // A session that lives through all rounds: looks an entry up, then renames its first
   // translation and saves after other processes committed (its lists read long before).
   void LongSession(int worker, int rounds, std::mt19937& random) {
@@ -407,10 +533,14 @@ class ManyUsers {
     AnsweringSession shell({"--user-dict", Shared(), "shell"}, own, own + "/config");
     if (!shell.At(kShellPrompt)) return reports_.Problem("no shell: " + shell.Output());
     for (int round = 0; round < rounds; ++round) {
+      // Each round's edit meets that round's merge, and holds the entries the one before
+      // stored.
+      reports_.AwaitMerge(round);
       const std::string headword = Headword(static_cast<int>(random() % Headwords()));
       if (shell.Act("look " + headword) != kShellPrompt)
         return reports_.Problem("look: " + shell.Output());
       const std::size_t from = shell.Output().size();
+      const Tick begun = reports_.Now();
       if (shell.Act("edit " + headword) != kEntryPrompt) {
         if (shell.EscapeTo(kShellPrompt) != kShellPrompt)
           return reports_.Problem("edit: " + shell.Output());
@@ -424,7 +554,7 @@ class ManyUsers {
       if (shell.EscapeTo(kShellPrompt) != kShellPrompt)
         return reports_.Problem("save: " + shell.Output());
       if (Saved(shell, headword, shown.front().text, from)) {
-        NoteRenamed(headword, shown.front().text, renamed);
+        NoteRenamed({headword, shown.front().text, renamed, begun, 0, Texts(shown)});
         reports_.Count("saves of the long session");
       }
     }
@@ -504,14 +634,15 @@ class ManyUsers {
   // had begun by the export's end or the export names its entry as being edited, and it
   // holds no translation twice.
   void Export(int worker, int round) {
-    std::map<std::string, std::string> before;  // text -> headword, told stored
+    // Told stored: text -> headword, and when the store began.
+    std::map<std::string, std::pair<std::string, Tick>> before;
     bool merged = false;
     reports_.Note([&](Reports& r) {
-      for (const Translation& t : r.stored) before[t.text] = t.headword;
-      for (const auto& [from, to] : r.renamed) before[to] = r.headwordOf[to];
+      for (const Translation& t : r.stored) before[t.text] = {t.headword, t.begun};
+      for (const Renamed& n : r.renamed) before[n.to] = {n.headword, n.begun};
       merged = r.counts["merges"] > 0;
     });
-    if (merged) before.insert({{"m0", "Mg0"}, {"m1", "Mg1"}});
+    if (merged) before.insert({{"m0", {"Mg0", 0}}, {"m1", {"Mg1", 0}}});
     const std::string own = Own(worker);
     const std::string file = own + "/export" + std::to_string(round) + ".xml";
     int status = 0;
@@ -519,13 +650,26 @@ class ManyUsers {
     if (status != 0 && status != 1)
       return reports_.Problem("export ended " + std::to_string(status) + ": " +
                               ReadFile(own + "/err.txt"));
+    const Tick ended = reports_.Now();
     std::set<std::string> touched;
     std::set<std::string> known;  // every text any process was told of
+    std::vector<MergeRun> merges;
     reports_.Note([&](Reports& r) {
       touched = r.touched;
       for (const Translation& t : r.stored) known.insert(t.text);
-      for (const auto& [from, to] : r.renamed) known.insert(to);
+      for (const Renamed& n : r.renamed) known.insert(n.to);
+      merges = r.merges;
     });
+    for (const MergeRun& m : merges)
+      for (const Translation& t : m.source) known.insert(t.text);
+    // A merge that takes the source's entries may have replaced an entry whole before the
+    // export began, when it began before the export ended and ended after the store began.
+    const auto replaceable = [&](const std::string& headword, Tick begun) {
+      return std::any_of(merges.begin(), merges.end(), [&](const MergeRun& m) {
+        return m.takeSource && m.headwords.count(headword) != 0 && m.begun < ended &&
+               (!m.finished || m.told > begun);
+      });
+    };
     // The entries the export named as left out: another user was editing them (said so, or
     // as an entry whose XML did not build once the editor had closed it).
     const std::string errors = ReadFile(own + "/err.txt");
@@ -540,8 +684,10 @@ class ManyUsers {
     for (auto it = std::sregex_iterator(xml.begin(), xml.end(), kLemma);
          it != std::sregex_iterator(); ++it)
       ++exported[(*it)[1]];
-    for (const auto& [text, headword] : before) {
-      if (touched.count(text) != 0 || leftOut.count(headword) != 0) continue;
+    for (const auto& [text, stored] : before) {
+      const auto& [headword, begun] = stored;
+      if (touched.count(text) != 0 || leftOut.count(headword) != 0 || replaceable(headword, begun))
+        continue;
       if (exported[text] != 1)
         reports_.Problem("export " + std::to_string(round) + " holds " + text + " (" + headword +
                          ") " + std::to_string(exported[text]) + " times; it said: " + errors);
@@ -620,11 +766,11 @@ class ManyUsers {
     return true;
   }
 
-  void NoteRenamed(const std::string& headword, const std::string& from, const std::string& to) {
+  void NoteRenamed(Renamed renamed) {
+    renamed.told = reports_.Now();
     reports_.Note([&](Reports& r) {
-      r.deleted.insert(from);
-      r.renamed.emplace_back(from, to);
-      r.headwordOf[to] = headword;
+      r.deleted.insert(renamed.from);
+      r.renamed.push_back(std::move(renamed));
     });
     reports_.Count("translations renamed");
   }
@@ -697,15 +843,15 @@ void RunManyUsers() {
   std::ofstream(users.Path("other.txt"), std::ios::binary)
       << "Mg0@@@m0@@@n@@@Quelle0@@@@@@\nMg1@@@m1@@@n@@@Quelle1@@@@@@\n";
   int status = 0;
-  users.Run(9,
-            {"--user-dict", users.Path("w9/user.lxd"), "import", users.Path("other.txt"), "--dict",
+  users.Run(kReader,
+            {"--user-dict", users.Path("w10/user.lxd"), "import", users.Path("other.txt"), "--dict",
              users.Path("other"), "--run"},
             "", &status);
   ASSERT_EQ(status, 0);
   const int rounds = Rounds();
   std::ofstream(users.Path("first.txt"), std::ios::binary) << FirstList(users.reports(), rounds);
-  users.Run(9,
-            {"--user-dict", users.Path("w9/user.lxd"), "import", users.Path("first.txt"), "--dict",
+  users.Run(kReader,
+            {"--user-dict", users.Path("w10/user.lxd"), "import", users.Path("first.txt"), "--dict",
              users.Path("shared"), "--run"},
             "", &status);
   ASSERT_EQ(status, 0);
@@ -735,6 +881,9 @@ void RunManyUsers() {
           case kExporter:
             users.Export(worker, round);
             break;
+          case kMerger:
+            users.MergeOntoEdited(worker, round);
+            break;
           default:
             users.ChangeTree(worker, round, random);
         }
@@ -748,13 +897,18 @@ void RunManyUsers() {
   std::map<std::string, std::vector<Shown>> held;
   for (int h = 0; h < Headwords(); ++h)
     held[Headword(h)] = ShownTranslations(
-        users.Run(9, {"--user-dict", users.Shared(), "edit", Headword(h)}, "escape\n"));
+        users.Run(kReader, {"--user-dict", users.Shared(), "edit", Headword(h)}, "escape\n"));
   for (const char* merged : {"Mg0", "Mg1", "Vorg"})
     held[merged] = ShownTranslations(
-        users.Run(9, {"--user-dict", users.Shared(), "edit", merged}, "escape\n"));
+        users.Run(kReader, {"--user-dict", users.Shared(), "edit", merged}, "escape\n"));
+  for (const MergeRun& m : reports.merges)
+    for (const Translation& t : m.source)
+      if (held.count(t.headword) == 0)
+        held[t.headword] = ShownTranslations(
+            users.Run(kReader, {"--user-dict", users.Shared(), "edit", t.headword}, "escape\n"));
   for (int r = 0; r < rounds; ++r)
     held[WholeEntry(r)] = ShownTranslations(
-        users.Run(9, {"--user-dict", users.Shared(), "edit", WholeEntry(r)}, "escape\n"));
+        users.Run(kReader, {"--user-dict", users.Shared(), "edit", WholeEntry(r)}, "escape\n"));
   std::map<std::string, int> seen;
   for (const auto& [headword, translations] : held)
     for (const Shown& t : translations) ++seen[t.text];
@@ -771,23 +925,83 @@ void RunManyUsers() {
                         [&](const std::set<std::string>& f) { return f.count(text) != 0; });
   };
 
+  // Every translation told stored: the import lines, the entries each merge was told it
+  // took (a take-source merge's of every headword it did not name as left; a keep-target
+  // merge's only of a headword the target lacked), and the renames' new texts.
   std::vector<Translation> expected = reports.stored;
+  std::vector<Translation> neverStored = reports.notStored;
+  for (const MergeRun& m : reports.merges)
+    for (Translation t : m.source) {
+      t.begun = m.begun;
+      t.told = m.told;
+      const bool taken =
+          m.skipped.count(t.headword) == 0 && (m.takeSource || t.headword.rfind("Mk", 0) == 0);
+      (taken ? expected : neverStored).push_back(t);
+    }
   std::map<std::string, std::string> areaOf;
-  for (const Translation& t : expected) areaOf[t.text] = t.area;
-  for (const auto& [from, to] : reports.renamed) {
-    areaOf[to] = areaOf[from];
-    expected.push_back({reports.headwordOf[to], to, areaOf[from]});
+  std::map<std::string, Translation> toldOf;
+  for (const Translation& t : expected) {
+    areaOf[t.text] = t.area;
+    toldOf[t.text] = t;
+  }
+  std::map<std::string, const Renamed*> renameOf;
+  for (const Renamed& n : reports.renamed) {
+    areaOf[n.to] = areaOf[n.from];
+    expected.push_back({n.headword, n.to, areaOf[n.from], n.begun, n.told, -1});
+    toldOf[n.to] = expected.back();
+    renameOf[n.to] = &n;
   }
   expected.push_back({"Mg0", "m0", "Quelle0"});
   expected.push_back({"Mg1", "m1", "Quelle1"});
+
+  // A take-source merge replaces its headword's entry whole at one moment between its start
+  // and its end, unless it named the headword as left as it was (an entry dialog held it).
+  // A translation told stored before such a merge began is gone; one whose store began
+  // after the merge ended stays; between, either. A Save of the entry dialog stores the
+  // version the dialog read when it opened, and the merge cannot store while a dialog
+  // holds the entry: when that version held a translation the merge would have replaced,
+  // the Save came before the merge's store and is gone; when it held one the merge stored
+  // (or one stored after the merge ended), the Save came after and stays.
+  enum class Fate { kHeld, kGone, kEither };
+  int replacedWhole = 0;
+  const auto fateOf = [&](const Translation& t) {
+    const auto rename = renameOf.find(t.text);
+    Fate fate = Fate::kHeld;
+    for (const MergeRun& m : reports.merges) {
+      if (!m.takeSource || m.index == t.merge || m.headwords.count(t.headword) == 0 ||
+          m.skipped.count(t.headword) != 0 || m.told <= t.begun)
+        continue;
+      if (rename != renameOf.end()) {
+        bool after = false;
+        bool before = false;
+        for (const std::string& text : rename->second->version) {
+          const auto it = toldOf.find(text);
+          if (it == toldOf.end()) continue;
+          const Translation& u = it->second;
+          if (u.merge == m.index || u.begun >= m.told) after = true;
+          if (u.merge != m.index && u.told <= m.begun) before = true;
+        }
+        EXPECT_FALSE(after && before) << t.headword << ": the entry dialog that saved " << t.text
+                                      << " showed merge " << m.index << "'s entry mixed";
+        if (after) continue;
+        if (before) return Fate::kGone;
+      }
+      if (m.begun >= t.told) return Fate::kGone;
+      fate = Fate::kEither;
+    }
+    return fate;
+  };
   int kept = 0;
   for (const Translation& t : expected) {
     const auto& translations = held[t.headword];
     const auto found = std::find_if(translations.begin(), translations.end(),
                                     [&](const Shown& shown) { return shown.text == t.text; });
-    if (reports.deleted.count(t.text) != 0) {
-      EXPECT_EQ(found, translations.end()) << t.text << " was reported deleted";
-      EXPECT_EQ(record(t.text), transfers.end()) << t.text << " was reported deleted";
+    const Fate fate = reports.deleted.count(t.text) != 0 ? Fate::kGone : fateOf(t);
+    if (fate == Fate::kGone || (fate == Fate::kEither && found == translations.end())) {
+      EXPECT_EQ(found, translations.end())
+          << t.headword << ": " << t.text << " was reported deleted or replaced whole";
+      EXPECT_EQ(record(t.text), transfers.end()) << t.text << " was reported deleted or replaced";
+      if (fate == Fate::kGone && reports.deleted.count(t.text) == 0) ++replacedWhole;
       continue;
     }
     ++kept;
@@ -803,7 +1017,7 @@ void RunManyUsers() {
       EXPECT_EQ(stored->count(keyOf[t.area]), 1u) << t.text << " is stored without " << t.area;
     }
   }
-  for (const Translation& t : reports.notStored) {
+  for (const Translation& t : neverStored) {
     EXPECT_FALSE(ShowsText(held[t.headword], t.text)) << t.text << " was reported not stored";
     EXPECT_EQ(record(t.text), transfers.end()) << t.text << " was reported not stored";
   }
@@ -832,6 +1046,25 @@ void RunManyUsers() {
   for (const std::string& name : reports.areasRemovedSaved) EXPECT_EQ(keyOf.count(name), 0u);
   EXPECT_EQ(IntegrityOf(users.Shared()), "ok");
 
+  // Merges onto entries an entry dialog or the long session changed before the merge
+  // ended, of each mode; Saves of a version that held a merge's entry.
+  for (const MergeRun& m : reports.merges) {
+    const bool edited =
+        std::any_of(reports.renamed.begin(), reports.renamed.end(), [&](const Renamed& n) {
+          return m.headwords.count(n.headword) != 0 && m.skipped.count(n.headword) == 0 &&
+                 n.begun < m.told;
+        });
+    if (edited)
+      ++reports.counts[m.takeSource ? "take-source merges onto edited entries"
+                                    : "keep-target merges onto edited entries"];
+  }
+  for (const Renamed& n : reports.renamed)
+    if (std::any_of(n.version.begin(), n.version.end(), [&](const std::string& text) {
+          return toldOf.count(text) != 0 && toldOf[text].merge >= 0;
+        }))
+      ++reports.counts["saves of a merged entry"];
+  reports.counts["translations replaced whole by a merge"] = replacedWhole;
+
   // Every kind of change happened, as often as the rounds promise.
   const std::map<std::string, int> least = {
       {"imports killed", 2 * (rounds / 3)},
@@ -846,6 +1079,12 @@ void RunManyUsers() {
       {"saves of the long session", 1},
       {"exports checked", rounds},
       {"areas named by imports and merges removed", rounds >= 6 ? 1 : 0},
+      {"merges taking the source", (rounds + 1) / 2},
+      {"merges keeping the target", rounds / 2},
+      {"take-source merges onto edited entries", rounds >= 6 ? 1 : 0},
+      {"keep-target merges onto edited entries", rounds >= 6 ? 1 : 0},
+      {"saves of a merged entry", rounds >= 6 ? 1 : 0},
+      {"translations replaced whole by a merge", rounds >= 6 ? 1 : 0},
   };
   for (const auto& [what, count] : least) EXPECT_GE(reports.counts[what], count) << what;
 
