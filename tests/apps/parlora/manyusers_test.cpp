@@ -176,9 +176,11 @@ struct Reports {
   std::set<std::string> namedAreasRemoved;
   bool demoCopySaved = false;
   // The merges onto the edited entries begun (or given up), so that the long session's
-  // rounds meet them.
+  // rounds meet them; the rounds each importer finished, so that a tree worker removes an
+  // area the importers' lines have named.
   int mergesBegun = 0;
-  std::condition_variable mergeBegun;
+  std::map<int, int> roundsDone;
+  std::condition_variable progress;
   std::map<std::string, int> counts;  // what each kind of change was told, for the summary
   std::vector<std::string> problems;
 
@@ -191,11 +193,19 @@ struct Reports {
   }
   void MergeBegun(int round) {
     Note([&](Reports& r) { r.mergesBegun = std::max(r.mergesBegun, round + 1); });
-    mergeBegun.notify_all();
+    progress.notify_all();
   }
   void AwaitMerge(int round) {
     std::unique_lock<std::mutex> lock(mutex);
-    mergeBegun.wait(lock, [&] { return mergesBegun > round; });
+    progress.wait(lock, [&] { return mergesBegun > round; });
+  }
+  void RoundDone(int worker, int round) {
+    Note([&](Reports& r) { r.roundsDone[worker] = round + 1; });
+    progress.notify_all();
+  }
+  void AwaitRound(int worker, int round) {
+    std::unique_lock<std::mutex> lock(mutex);
+    progress.wait(lock, [&] { return roundsDone[worker] > round; });
   }
   void Count(const std::string& what) {
     Note([&](Reports& r) { ++r.counts[what]; });
@@ -265,6 +275,90 @@ std::vector<std::set<std::string>> TransferFields(const std::string& path) {
     }
   }
   return records;
+}
+
+// The areas a reader shows, as a list divided by ", "; "" none.
+std::vector<std::string> AreaNames(const std::string& shown) {
+  std::vector<std::string> names;
+  std::size_t from = 0;
+  while (from < shown.size()) {
+    const std::size_t end = std::min(shown.find(", ", from), shown.size());
+    if (end > from) names.push_back(shown.substr(from, end - from));
+    from = end + 2;
+  }
+  return names;
+}
+
+bool NamesArea(const std::string& shown, const std::string& area) {
+  const std::vector<std::string> names = AreaNames(shown);
+  return std::find(names.begin(), names.end(), area) != names.end();
+}
+
+// What a reader shows of text's areas; "(not shown)" when it does not show the text.
+std::string Areas(const std::map<std::string, std::string>& shown, const std::string& text) {
+  const auto found = shown.find(text);
+  return found == shown.end() ? std::string("(not shown)") : found->second;
+}
+
+std::string Folded(std::string key) {
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return key;
+}
+
+// The translations look printed, text -> the areas on its line ("  «house» Noun
+// Sachgebiet: Bau").
+std::map<std::string, std::string> LookedAreas(const std::string& out) {
+  std::map<std::string, std::string> areas;
+  static const std::regex kLine("^  \xc2\xab([^\xc2]*)\xc2\xbb(.*)$");
+  static const std::regex kAreas("Sachgebiete?: (.*)$");
+  std::istringstream lines(out);
+  std::string line;
+  std::smatch match;
+  while (std::getline(lines, line)) {
+    if (!std::regex_match(line, match, kLine)) continue;
+    const std::string text = match[1];
+    const std::string rest = match[2];
+    areas[text] = std::regex_search(rest, match, kAreas) ? std::string(match[1]) : "";
+  }
+  return areas;
+}
+
+// The translations of a word list, text -> its areas field ("," none).
+std::map<std::string, std::string> ListedAreas(const std::string& list) {
+  std::map<std::string, std::string> areas;
+  static const std::regex kLine("<TargetTerm>([^<]*)<PartOfSpeech>[^<]*<SubjectAreas>([^<\r]*)");
+  std::istringstream lines(list);
+  std::string line;
+  std::smatch match;
+  while (std::getline(lines, line))
+    if (std::regex_search(line, match, kLine))
+      areas[match[1]] = match[2] == "," ? std::string() : std::string(match[2]);
+  return areas;
+}
+
+// The area keys each stored translation holds, by its text: the second field of each
+// translation of a transfer record (translations divided by 0x02, fields by 0x01, keys by
+// ';').
+std::map<std::string, std::vector<std::string>> AreaKeys(const std::string& path) {
+  std::map<std::string, std::vector<std::string>> keys;
+  for (const std::string& parts : StoredTransfers(path)) {
+    std::istringstream translations(parts);
+    std::string translation;
+    while (std::getline(translations, translation, '\x02')) {
+      std::istringstream fields(translation);
+      std::string text;
+      std::string areaField;
+      std::getline(fields, text, '\x01');
+      std::getline(fields, areaField, '\x01');
+      if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'')
+        text = text.substr(1, text.size() - 2);
+      std::istringstream list(areaField);
+      std::string key;
+      while (std::getline(list, key, ';'))
+        if (!key.empty()) keys[text].push_back(key);
+    }
+  }
+  return keys;
 }
 
 class ManyUsers {
@@ -465,7 +559,8 @@ class ManyUsers {
 
   // Merges a dictionary of its own into the shared one, one a round, taking the source's
   // entries or keeping the target's by turns. Its source holds the headwords the importers,
-  // the entry dialogs and the long session change at the same time, each with three
+  // the entry dialogs and the long session change at the same time (all but the last, so
+  // that the others' changes there are never replaced), each with three
   // translations of this round's own (one with the subject area the tree workers remove now
   // and then), and with keep-target also a headword nobody else has.
   void MergeOntoEdited(int worker, int round) {
@@ -474,7 +569,7 @@ class ManyUsers {
     MergeRun run;
     run.index = round;
     run.takeSource = round % 2 == 0;
-    for (int h = 0; h < Headwords(); ++h)
+    for (int h = 0; h + 1 < Headwords(); ++h)
       for (const char k : {'a', 'b', 'c'})
         run.source.push_back({Headword(h), "q" + r + "h" + std::to_string(h) + k,
                               k == 'a' ? "Quelle0" : "", 0, 0, round});
@@ -566,6 +661,10 @@ class ManyUsers {
   // the branches under another or to the top, adds an area below one, or removes the
   // area it added last.
   void ChangeTree(int worker, int round, std::mt19937& random) {
+    // The importers' new area of the round before goes once their lines named it.
+    const bool removesNamed = round % 3 == 2;
+    if (removesNamed && worker == kTreeWorkers[0])
+      for (const int importer : {0, 1}) reports_.AwaitRound(importer, round - 1);
     const auto edit = Edit(worker, TreeEntry(worker));
     if (!edit->At(kEntryPrompt)) return reports_.Problem("no tree dialog: " + edit->Output());
     const std::vector<Shown> shown = ShownTranslations(edit->Output());
@@ -609,7 +708,7 @@ class ManyUsers {
     // Now and then an area imports and merges name goes as well: the importers' new area
     // of the round before, the merge source's area or the second importer's default area.
     std::string named;
-    if (round % 3 == 0 && round > 0) {
+    if (removesNamed) {
       named = worker == kTreeWorkers[0] ? "Neu" + std::to_string(round - 1)
               : round % 2 == 0          ? std::string("Quelle0")
                                         : std::string("Vorgabe");
@@ -868,6 +967,7 @@ void RunManyUsers() {
           case 0:
           case 1:
             users.Import(worker, round, random);
+            users.reports().RoundDone(worker, round);
             break;
           case 2:
             users.EditShared(worker, round, random);
@@ -928,6 +1028,16 @@ void RunManyUsers() {
   // Every translation told stored: the import lines, the entries each merge was told it
   // took (a take-source merge's of every headword it did not name as left; a keep-target
   // merge's only of a headword the target lacked), and the renames' new texts.
+  // The areas look and the word list show of each translation.
+  std::vector<std::string> looks = {"--user-dict", users.Shared(), "look"};
+  for (const auto& [headword, translations] : held)
+    if (!translations.empty()) looks.push_back(headword);
+  const std::map<std::string, std::string> looked = LookedAreas(users.Run(kReader, looks, ""));
+  users.Run(kReader, {"--user-dict", users.Shared(), "export", "--wordlist", users.Path("all.txt")},
+            "", &status);
+  EXPECT_EQ(status, 0);
+  const std::map<std::string, std::string> listed = ListedAreas(ReadFile(users.Path("all.txt")));
+
   std::vector<Translation> expected = reports.stored;
   std::vector<Translation> neverStored = reports.notStored;
   for (const MergeRun& m : reports.merges)
@@ -1008,15 +1118,58 @@ void RunManyUsers() {
     ASSERT_NE(found, translations.end()) << t.headword << ": " << t.text << " was reported stored";
     const auto stored = record(t.text);
     ASSERT_NE(stored, transfers.end()) << t.text << " is not stored";
-    // An area whose removal was asked for after the store may be gone from the list while
-    // the translation still names its key.
-    if (reports.namedAreasRemoved.count(t.area) != 0) continue;
-    EXPECT_EQ(found->areas, t.area) << t.headword << ": " << t.text;
+    // The area of its line: listed, held by the record and shown by every reader; or, when
+    // a removal was asked for after the store, gone from the list and from every reader.
+    const std::array<std::pair<const char*, std::string>, 3> readers = {
+        {{"the entry dialog", found->areas},
+         {"look", Areas(looked, t.text)},
+         {"the word list", Areas(listed, t.text)}}};
+    if (!t.area.empty() && keyOf.count(t.area) == 0) {
+      ASSERT_EQ(reports.namedAreasRemoved.count(t.area), 1u)
+          << t.area << " of " << t.text << " is not in the list";
+      for (const auto& [reader, areas] : readers)
+        EXPECT_FALSE(NamesArea(areas, t.area))
+            << reader << " shows " << t.text << " with the removed " << t.area << ": " << areas;
+      ++reports.counts["translations read without the area removed after their store"];
+      continue;
+    }
+    for (const auto& [reader, areas] : readers)
+      EXPECT_EQ(areas, t.area) << reader << " shows " << t.headword << ": " << t.text;
     if (!t.area.empty()) {
-      ASSERT_EQ(keyOf.count(t.area), 1u) << t.area << " of " << t.text << " is not in the list";
       EXPECT_EQ(stored->count(keyOf[t.area]), 1u) << t.text << " is stored without " << t.area;
+      if (reports.namedAreasRemoved.count(t.area) != 0)
+        ++reports.counts["translations keeping an area whose removal was asked"];
     }
   }
+  // No reader shows an area neither the list nor the system dictionary's holds (a demo
+  // entry's copy keeps the system's areas), and a key a translation holds that neither
+  // list does is one of an area whose removal was asked for.
+  std::set<std::string> knownNames;
+  for (const auto& [name, key] : keyOf) knownNames.insert(name);
+  std::set<std::string> listedKeys;
+  for (const StoredArea& a : areas) listedKeys.insert(Folded(a.key));
+  for (const StoredArea& a : StoredAreas(PARLORA_DEMO_DICTIONARY)) {
+    knownNames.insert(a.name);
+    listedKeys.insert(Folded(a.key));
+  }
+  std::set<std::string> removedKeys;
+  for (const std::string& name : reports.namedAreasRemoved) removedKeys.insert(Folded(name));
+  for (const std::string& name : reports.areasRemoved) removedKeys.insert(Folded(name));
+  for (const auto& [text, keys] : AreaKeys(users.Shared()))
+    for (const std::string& key : keys)
+      if (listedKeys.count(Folded(key)) == 0) {
+        EXPECT_EQ(removedKeys.count(Folded(key)), 1u) << text << " holds the unknown area " << key;
+      }
+  for (const auto* reader : {&looked, &listed})
+    for (const auto& [text, shown] : *reader)
+      for (const std::string& area : AreaNames(shown))
+        EXPECT_EQ(knownNames.count(area), 1u)
+            << text << " is shown with the unlisted area " << area;
+  for (const auto& [headword, translations] : held)
+    for (const Shown& t : translations)
+      for (const std::string& area : AreaNames(t.areas))
+        EXPECT_EQ(knownNames.count(area), 1u)
+            << t.text << " is shown with the unlisted area " << area;
   for (const Translation& t : neverStored) {
     EXPECT_FALSE(ShowsText(held[t.headword], t.text)) << t.text << " was reported not stored";
     EXPECT_EQ(record(t.text), transfers.end()) << t.text << " was reported not stored";
