@@ -84,6 +84,9 @@ std::string WholeEntry(int round) { return "Ganz" + std::to_string(round); }
 std::string WholeEntryText(int round) { return "g" + std::to_string(round); }
 std::string TreeEntry(int worker) { return "Baum" + std::to_string(worker); }
 std::string Branch(int k) { return "Ast" + std::to_string(k); }
+// A headword nobody holds until both the first importer and the merger make it in their
+// round.
+std::string NewHeadword(int round) { return "Mn" + std::to_string(round); }
 
 // Runs parlora with args, standard input from the file input and output and errors into
 // files of their own; its exit status, -1 when it could not run.
@@ -179,6 +182,7 @@ struct Reports {
   // rounds meet them; the rounds each importer finished, so that a tree worker removes an
   // area the importers' lines have named.
   int mergesBegun = 0;
+  int mergesReady = 0;  // sources built
   std::map<int, int> roundsDone;
   std::condition_variable progress;
   std::map<std::string, int> counts;  // what each kind of change was told, for the summary
@@ -194,6 +198,14 @@ struct Reports {
   void MergeBegun(int round) {
     Note([&](Reports& r) { r.mergesBegun = std::max(r.mergesBegun, round + 1); });
     progress.notify_all();
+  }
+  void MergeReady(int round) {
+    Note([&](Reports& r) { r.mergesReady = std::max(r.mergesReady, round + 1); });
+    progress.notify_all();
+  }
+  void AwaitMergeReady(int round) {
+    std::unique_lock<std::mutex> lock(mutex);
+    progress.wait(lock, [&] { return mergesReady > round; });
   }
   void AwaitMerge(int round) {
     std::unique_lock<std::mutex> lock(mutex);
@@ -221,6 +233,7 @@ struct Shown {
   std::string field;
   std::string text;
   std::string areas;
+  int sense = 0;  // the number of its sense
 };
 
 // The translations of the first entry text a run printed from `from` on.
@@ -232,13 +245,13 @@ std::vector<Shown> ShownTranslations(const std::string& out, std::size_t from = 
   const std::size_t end =
       std::min(out.find("(\"help\" lists", start), out.find(kEntryPrompt, start));
   std::istringstream text(out.substr(start, end == std::string::npos ? end : end - start));
-  static const std::regex kTranslation(R"(\[\d+\|\d+\.\d+\. \]\[(\d+)\|([^\]]*)\])");
+  static const std::regex kTranslation(R"(\[\d+\|(\d+)\.\d+\. \]\[(\d+)\|([^\]]*)\])");
   static const std::regex kAreas(R"(Sachgebiet\(e\): \[\d+\|([^\]]*)\])");
   std::string line;
   std::smatch match;
   while (std::getline(text, line)) {
     if (std::regex_search(line, match, kTranslation))
-      shown.push_back({match[1], match[2], ""});
+      shown.push_back({match[2], match[3], "", std::stoi(match[1])});
     else if (!shown.empty() && std::regex_search(line, match, kAreas))
       shown.back().areas = match[1];
   }
@@ -416,6 +429,13 @@ class ManyUsers {
       list += t.headword + "@@@" + t.text + "@@@n@@@" + t.area + "@@@@@@\n";
       lines.push_back(t);
     }
+    // The first importer also makes the new headword this round's merge brings, once that
+    // merge's source is built, so that both make it at about the same time.
+    if (worker == 0) {
+      reports_.AwaitMergeReady(round);
+      lines.push_back({NewHeadword(round), "i" + std::to_string(round), ""});
+      list += NewHeadword(round) + "@@@i" + std::to_string(round) + "@@@n@@@@@@@@@\n";
+    }
     std::ofstream(own + "/list.txt", std::ios::binary) << list;
     std::filesystem::remove(own + "/list.prt");
     std::vector<std::string> args = {"--user-dict",     own + "/user.lxd", "import",
@@ -574,6 +594,8 @@ class ManyUsers {
         run.source.push_back({Headword(h), "q" + r + "h" + std::to_string(h) + k,
                               k == 'a' ? "Quelle0" : "", 0, 0, round});
     if (!run.takeSource) run.source.push_back({"Mk" + r, "k" + r, "Quelle0", 0, 0, round});
+    // A headword the first importer makes in its round of the same number.
+    run.source.push_back({NewHeadword(round), "n" + r, "", 0, 0, round});
     std::string list;
     for (const Translation& t : run.source) {
       list += t.headword + "@@@" + t.text + "@@@n@@@" + t.area + "@@@@@@\n";
@@ -585,10 +607,14 @@ class ManyUsers {
         {"--user-dict", own + "/user.lxd", "import", own + "/source.txt", "--dict",
          own + "/source" + r, "--run"},
         "", &status);
+    reports_.MergeReady(round);
     if (status != 0) {
       reports_.MergeBegun(round);
       return reports_.Problem("the merge source did not import: " + r);
     }
+    // Merges while the first importer runs the same round, so that both make the new
+    // headword at about the same time.
+    if (round > 0) reports_.AwaitRound(0, round - 1);
     run.begun = reports_.Now();
     reports_.Note([&](Reports& rs) { rs.merges.push_back(run); });
     reports_.MergeBegun(round);
@@ -1044,8 +1070,11 @@ void RunManyUsers() {
     for (Translation t : m.source) {
       t.begun = m.begun;
       t.told = m.told;
+      // Keep-target takes only what the target lacked: its own headword, and the new one
+      // unless the importer made it first (judged below).
       const bool taken =
-          m.skipped.count(t.headword) == 0 && (m.takeSource || t.headword.rfind("Mk", 0) == 0);
+          m.skipped.count(t.headword) == 0 &&
+          (m.takeSource || t.headword.rfind("Mk", 0) == 0 || t.headword == NewHeadword(m.index));
       (taken ? expected : neverStored).push_back(t);
     }
   std::map<std::string, std::string> areaOf;
@@ -1074,7 +1103,23 @@ void RunManyUsers() {
   // (or one stored after the merge ended), the Save came after and stays.
   enum class Fate { kHeld, kGone, kEither };
   int replacedWhole = 0;
+  // The importer's line on the headword a merge makes too, told stored (nullptr none).
+  const auto importOf = [&](const std::string& headword) -> const Translation* {
+    for (const Translation& t : reports.stored)
+      if (t.headword == headword) return &t;
+    return nullptr;
+  };
   const auto fateOf = [&](const Translation& t) {
+    if (t.merge >= 0 && t.headword == NewHeadword(t.merge) &&
+        !reports.merges[static_cast<std::size_t>(t.merge)].takeSource) {
+      // Keep-target stores the new headword only where the importer had not made it: gone
+      // when the importer was told before the merge began, held when it began after the
+      // merge ended or stored nothing (a killed run may have stored its line unsaid).
+      const Translation* made = importOf(t.headword);
+      if (made == nullptr) return t.merge % 3 == 2 ? Fate::kEither : Fate::kHeld;
+      if (made->told <= t.begun) return Fate::kGone;
+      return made->begun >= t.told ? Fate::kHeld : Fate::kEither;
+    }
     const auto rename = renameOf.find(t.text);
     Fate fate = Fate::kHeld;
     for (const MergeRun& m : reports.merges) {
@@ -1170,6 +1215,20 @@ void RunManyUsers() {
       for (const std::string& area : AreaNames(t.areas))
         EXPECT_EQ(knownNames.count(area), 1u)
             << t.text << " is shown with the unlisted area " << area;
+  // Where both the importer and a merge made a new headword, the merge's entry came first
+  // (the import's translation joins its sense) or the merge took none of it: a merge's
+  // sense after the import's is a merge that added to an entry made meanwhile.
+  for (const MergeRun& m : reports.merges) {
+    const std::vector<Shown>& entry = held[NewHeadword(m.index)];
+    const auto merged = std::find_if(entry.begin(), entry.end(), [&](const Shown& s) {
+      return s.text == "n" + std::to_string(m.index);
+    });
+    if (merged == entry.end()) continue;
+    for (const Shown& other : entry)
+      EXPECT_LE(merged->sense, other.sense) << NewHeadword(m.index) << ": merge " << m.index
+                                            << " added its sense after " << other.text << "'s";
+    if (entry.size() > 1) ++reports.counts["new headwords made by a merge and an import"];
+  }
   for (const Translation& t : neverStored) {
     EXPECT_FALSE(ShowsText(held[t.headword], t.text)) << t.text << " was reported not stored";
     EXPECT_EQ(record(t.text), transfers.end()) << t.text << " was reported not stored";
