@@ -1169,9 +1169,12 @@ void RunManyUsers() {
         {{"the entry dialog", found->areas},
          {"look", Areas(looked, t.text)},
          {"the word list", Areas(listed, t.text)}}};
-    if (!t.area.empty() && keyOf.count(t.area) == 0) {
-      ASSERT_EQ(reports.namedAreasRemoved.count(t.area), 1u)
-          << t.area << " of " << t.text << " is not in the list";
+    // (A Save made while the area was gone stores the translation as every reader showed it,
+    // without the area; the area may be made again after.)
+    const bool removedAfter = reports.namedAreasRemoved.count(t.area) != 0;
+    if (!t.area.empty() &&
+        (keyOf.count(t.area) == 0 || (removedAfter && stored->count(keyOf[t.area]) == 0))) {
+      ASSERT_TRUE(removedAfter) << t.area << " of " << t.text << " is not in the list";
       for (const auto& [reader, areas] : readers)
         EXPECT_FALSE(NamesArea(areas, t.area))
             << reader << " shows " << t.text << " with the removed " << t.area << ": " << areas;
@@ -1259,13 +1262,12 @@ void RunManyUsers() {
   EXPECT_EQ(IntegrityOf(users.Shared()), "ok");
 
   // Merges onto entries an entry dialog or the long session changed before the merge
-  // ended, of each mode; Saves of a version that held a merge's entry.
+  // ended (replaced, kept, or left as being edited), of each mode; Saves of a version that
+  // held a merge's entry.
   for (const MergeRun& m : reports.merges) {
-    const bool edited =
-        std::any_of(reports.renamed.begin(), reports.renamed.end(), [&](const Renamed& n) {
-          return m.headwords.count(n.headword) != 0 && m.skipped.count(n.headword) == 0 &&
-                 n.begun < m.told;
-        });
+    const bool edited = std::any_of(
+        reports.renamed.begin(), reports.renamed.end(),
+        [&](const Renamed& n) { return m.headwords.count(n.headword) != 0 && n.begun < m.told; });
     if (edited)
       ++reports.counts[m.takeSource ? "take-source merges onto edited entries"
                                     : "keep-target merges onto edited entries"];
