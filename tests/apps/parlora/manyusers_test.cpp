@@ -1,22 +1,30 @@
-// Several parlora processes on one dictionary at once, as the users of a shared dictionary
-// work every day: word lists imported with and without subject areas (new ones among them,
-// the same new ones from two processes), some imports killed in the middle of their stores;
-// entries edited through the entry dialog (a translation renamed, one deleted, a whole
-// entry deleted, a change cancelled); another dictionary merged in; a demo entry copied;
-// a long-lived shell session that renames translations after the others committed; two
-// processes adding, removing and moving subject areas about in the tree; and a process that
-// exports the whole dictionary while the others write. Every script answers the boxes the
-// program puts up as a person who goes on does.
+// Several parlora processes on one dictionary at once, as the users of a shared dictionary work
+// every day: word lists imported with and without subject areas (new ones among them, the same new
+// ones from two processes), some imports killed in the middle of their stores; entries edited
+// through the entry dialog (a translation renamed, one deleted, a whole entry deleted, a change
+// cancelled); another dictionary merged in; a dictionary whose headwords the others are changing
+// merged in each round, taking its entries or keeping the target's by turns, and a new headword it
+// brings made by an importer at the same time; a demo entry copied; a long-lived shell session that
+// renames translations after the others committed; two processes adding, removing and moving
+// subject areas about in the tree; and a process that exports the whole dictionary while the others
+// write. Every script answers the boxes the program puts up as a person who goes on does.
 //
-// Each process notes only what it was told. At the end, read through the program and with
-// SQLite alone: every translation told stored is there with the subject area its line
-// named, unless a deletion told saved took it; every one told not stored or deleted is
-// absent; something was stored at all; a deleted entry is gone; the tree has no cycle and
-// no orphan, and keeps every area that nobody removed; SQLite finds the file sound. Every
-// export holds each translation told stored before it began once (but those whose deletion
-// or rename had begun by its end, and the entries it names as being edited), and no
-// translation twice. Each kind of change happened at least once. A short run by default;
-// the environment variable PARLORA_MANY_USERS_ROUNDS asks for that many rounds.
+// Each process notes only what it was told, and when (a count the test keeps: an operation begun
+// after another was told began after that one's commit). At the end, read through the program and
+// with SQLite alone: every translation told stored is there, unless a deletion told saved took it
+// or a take-source merge that began before it was told may have replaced its entry whole (one that
+// began after it was told did: it is gone); every one told not stored or deleted is absent; an
+// entry dialog's Save of a version read before a merge replaced the entry is gone, one of a version
+// holding the merge's entry stays; a keep-target merge changes no entry the target held; a merge
+// that met an entry made meanwhile never adds its sense after the other's. Each translation's
+// subject area is the one its line named in the entry dialog, look and the word list alike, or,
+// where that area's removal was asked for after the store, no reader shows it; no reader shows an
+// area no list holds. Something was stored at all; a deleted entry is gone; the tree has no cycle
+// and no orphan, and keeps every area that nobody removed; SQLite finds the file sound. Every
+// export holds each translation told stored before it began once (but those whose deletion or
+// rename had begun by its end, those a merge may have replaced, and the entries it names as being
+// edited), and no translation twice. Each kind of change happened at least once. A short run by
+// default; the environment variable PARLORA_MANY_USERS_ROUNDS asks for that many rounds.
 
 #include <gtest/gtest.h>
 #include <spawn.h>
