@@ -374,6 +374,8 @@ void CMergeEntryDlg::HandleAutomatically(bool exists) {
   } else if (rc == LEX_OK) {
     if (DictEndTransaction(m_Handle, m_TargetDict) != LEX_OK)
       Skip(SkippedHeadword::Reason::NotCommitted);
+    else
+      ++m_Merged;
   } else {
     DictAbortTransaction(m_Handle, m_TargetDict);
     Skip(FailedStore(rc));
@@ -491,6 +493,8 @@ void CMergeEntryDlg::OnOK() {
              DictEndTransaction(m_Handle, m_TargetDict) != LEX_OK) {
     DictAbortTransaction(m_Handle, m_TargetDict);
     Skip(SkippedHeadword::Reason::NotCommitted);
+  } else {
+    ++m_Merged;
   }
   DropModels();
   ClearViews();
@@ -511,6 +515,8 @@ void CMergeEntryDlg::OnEdit() {
     Skip(SkippedHeadword::Reason::NotCommitted);
   } else if (DictEndTransaction(m_Handle, m_TargetDict) != LEX_OK) {
     Skip(SkippedHeadword::Reason::NotCommitted);
+  } else {
+    ++m_Merged;
   }
   DropModels();
   ClearViews();

@@ -163,6 +163,7 @@ struct MergeRun {
   std::set<std::string> skipped;    // named as left as they were
   std::vector<Translation> source;
   bool finished = false;
+  int merged = -1;  // the entries it said it stored ("Merged N entries")
 };
 
 // What the processes were told, gathered from all of them.
@@ -640,6 +641,9 @@ class ManyUsers {
       while (std::getline(lines, line) && line.rfind("  ", 0) == 0)
         skipped.insert(line.substr(2, line.find(':') - 2));
     }
+    static const std::regex kMerged(R"(Merged (\d+) entr)");
+    std::smatch said;
+    const int merged = std::regex_search(out, said, kMerged) ? std::stoi(said[1]) : -1;
     if (status != 0 && !(status == 1 && !skipped.empty()))
       reports_.Problem("merge " + r + " ended " + std::to_string(status) + ": " + out +
                        ReadFile(own + "/err.txt"));
@@ -649,6 +653,7 @@ class ManyUsers {
           m.told = told;
           m.finished = true;
           m.skipped = skipped;
+          m.merged = merged;
         }
     });
     reports_.Count(run.takeSource ? "merges taking the source" : "merges keeping the target");
@@ -1239,6 +1244,17 @@ void RunManyUsers() {
       EXPECT_LE(merged->sense, other.sense) << NewHeadword(m.index) << ": merge " << m.index
                                             << " added its sense after " << other.text << "'s";
     if (entry.size() > 1) ++reports.counts["new headwords made by a merge and an import"];
+  }
+  // The count each merge said it stored: take-source every headword it did not name as
+  // left; keep-target those the target lacked, whose translations are held now (nobody
+  // else deletes them).
+  for (const MergeRun& m : reports.merges) {
+    int stored = static_cast<int>(m.headwords.size() - m.skipped.size());
+    if (!m.takeSource) {
+      stored = 0;
+      for (const Translation& t : m.source) stored += ShowsText(held[t.headword], t.text) ? 1 : 0;
+    }
+    EXPECT_EQ(m.merged, stored) << "merge " << m.index << " said it stored " << m.merged;
   }
   for (const Translation& t : neverStored) {
     EXPECT_FALSE(ShowsText(held[t.headword], t.text)) << t.text << " was reported not stored";
