@@ -289,6 +289,13 @@ int EntryEditor::Run(const std::string& typed) {
                   << "\".\n";
     return 0;
   }
+  if (reloaded == LEX_LOCKED) {
+    // The Save committed; another user opened the entry the moment its lock was free, so
+    // what was stored cannot be read back now. That is no failure of the Save.
+    m_context.out << "Saved. Another user is editing \"" << ForTerminal(m_headword)
+                  << "\" now; it is not shown.\n";
+    return 0;
+  }
   if (reloaded != 0) {
     m_context.err << "parlora: the saved entry did not load again: " << EngineResultText(reloaded)
                   << "\n";

@@ -8,9 +8,9 @@
 // While the entries are walked a progress bar on standard error follows the dialog's
 // counter (as the import's does), and the first Ctrl-C (hang-up, termination) cancels the
 // walk as the dialog's Cancel does (a second hurries that; the exit status is then 128 +
-// the signal). Afterwards parlora names every headword the merge left as it was, with the
-// reason; those, entries that could not be made durable, or a cancelled walk make the exit
-// status 1, as does a --run whose dialog refused to start.
+// the signal). Afterwards parlora says how many entries the merge stored and names every
+// headword it left as it was, with the reason; those, entries that could not be made durable, or a
+// cancelled walk make the exit status 1, as does a --run whose dialog refused to start.
 
 #include <cstring>
 #include <optional>
@@ -97,6 +97,7 @@ int RunMerge(CommandContext& context, const Invocation& invocation) {
   UiResponder* person = responder.Wrapped();
   // What the dialog reports after its walk, read while it still exists.
   std::vector<SkippedHeadword> skipped;
+  int merged = 0;
   bool durabilityFailed = false;
   bool notStarted = false;
   int walkError = 0;
@@ -128,6 +129,7 @@ int RunMerge(CommandContext& context, const Invocation& invocation) {
     }
     if (merge != nullptr) {
       skipped = merge->SkippedHeadwords();
+      merged = merge->MergedCount();
       durabilityFailed = merge->DurabilityFailed();
       walkError = merge->WalkError();
       stoppedAfter = merge->StoppedAfter().str();
@@ -136,6 +138,7 @@ int RunMerge(CommandContext& context, const Invocation& invocation) {
   StartMergeDlg(context.session.Handle(), nullptr);
   bar.Bar().EndLine();
   if (ui.PendingCount() != 0) ui.Reset();  // no merge dialog came (no active dictionary)
+  context.out << "Merged " << merged << (merged == 1 ? " entry" : " entries") << "\n";
   if (!skipped.empty()) {
     context.out << "Skipped " << skipped.size()
                 << (skipped.size() == 1 ? " headword" : " headwords") << ", left as they were:\n";

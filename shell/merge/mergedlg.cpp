@@ -363,6 +363,7 @@ void CMergeDlg::RunEntries() {
   entries.SetEnglishNames(m_English);
   const INT_PTR result = entries.DoModal();
   m_Skipped = entries.SkippedHeadwords();
+  m_Merged = entries.MergedCount();
   m_DurabilityFailed = entries.DurabilityFailed();
   m_WalkError = entries.WalkError();
   m_StoppedAfter = entries.StoppedAfter();

@@ -49,6 +49,8 @@ class WF_EXPORT CMergeDlg : public CDialog {
   int ManualEditMode() const;
   // Read by callers after the run (our own addition): the headwords the walk skipped.
   const std::vector<SkippedHeadword>& SkippedHeadwords() const { return m_Skipped; }
+  // The entries the walk stored (each committed).
+  int MergedCount() const { return m_Merged; }
   // True when the merged entries could not be made durable at the end of the walk.
   bool DurabilityFailed() const { return m_DurabilityFailed; }
   // 0, or the engine's result when the walk could not read the headword after
@@ -90,6 +92,7 @@ class WF_EXPORT CMergeDlg : public CDialog {
   // The source's list as the transfer left it, while the entries are merged.
   SGList* m_pSourceAreas = nullptr;
   std::vector<SkippedHeadword> m_Skipped;
+  int m_Merged = 0;
   bool m_DurabilityFailed = false;
   int m_WalkError = 0;
   CString m_StoppedAfter;

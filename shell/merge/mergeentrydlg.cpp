@@ -280,6 +280,16 @@ void CMergeEntryDlg::OnHandleHeadword() {
     if (m_pRenameMap != nullptr && !m_pRenameMap->IsEmpty())
       m_pSource->RenameSubjectAreas(m_pRenameMap);
     DictBeginTransaction(m_Handle, m_TargetDict);
+    // Whether the target holds the headword was judged before the write began; another
+    // process may have made or deleted the entry since. Judged again inside the write: when
+    // it changed, the headword is handled afresh, so that a merge never adds the source's
+    // senses to an entry it took for absent nor keeps one it took for present.
+    if ((DoesLemmaExist(m_Handle, m_CompareWith, m_Headword) != 0) != exists) {
+      DictAbortTransaction(m_Handle, m_TargetDict);
+      DropModels();
+      PostMessage(WM_COMMAND, kNextHeadword, 0);
+      return;
+    }
     word = m_Headword.str();
     m_pTarget = std::make_unique<CEditLemma>(m_LanguagePair, m_CompareWith, word.data(), &result);
   } catch (...) {
@@ -366,6 +376,8 @@ void CMergeEntryDlg::HandleAutomatically(bool exists) {
   } else if (rc == LEX_OK) {
     if (DictEndTransaction(m_Handle, m_TargetDict) != LEX_OK)
       Skip(SkippedHeadword::Reason::NotCommitted);
+    else
+      ++m_Merged;
   } else {
     DictAbortTransaction(m_Handle, m_TargetDict);
     Skip(FailedStore(rc));
@@ -483,6 +495,8 @@ void CMergeEntryDlg::OnOK() {
              DictEndTransaction(m_Handle, m_TargetDict) != LEX_OK) {
     DictAbortTransaction(m_Handle, m_TargetDict);
     Skip(SkippedHeadword::Reason::NotCommitted);
+  } else {
+    ++m_Merged;
   }
   DropModels();
   ClearViews();
@@ -503,6 +517,8 @@ void CMergeEntryDlg::OnEdit() {
     Skip(SkippedHeadword::Reason::NotCommitted);
   } else if (DictEndTransaction(m_Handle, m_TargetDict) != LEX_OK) {
     Skip(SkippedHeadword::Reason::NotCommitted);
+  } else {
+    ++m_Merged;
   }
   DropModels();
   ClearViews();

@@ -99,6 +99,8 @@ class WF_EXPORT CMergeEntryDlg : public CDialog {
   int GetPosition() const { return m_Position; }
   int GetEntryCount() const { return m_EntryCount; }
   const std::vector<SkippedHeadword>& SkippedHeadwords() const { return m_Skipped; }
+  // The entries whose store committed: the source's taken, or the target's saved.
+  int MergedCount() const { return m_Merged; }
   bool DurabilityFailed() const { return m_DurabilityFailed; }
   // 0, or the engine's result when the walk could not read the headword after
   // StoppedAfter (a damaged index): the headwords from there on were not merged.
@@ -211,6 +213,7 @@ class WF_EXPORT CMergeEntryDlg : public CDialog {
   bool m_DurabilityFailed = false;
   int m_ContinueLater = 0;
   std::vector<SkippedHeadword> m_Skipped;
+  int m_Merged = 0;
   int m_WalkError = 0;
   CString m_StoppedAfter;
 };

@@ -1,22 +1,30 @@
-// Several parlora processes on one dictionary at once, as the users of a shared dictionary
-// work every day: word lists imported with and without subject areas (new ones among them,
-// the same new ones from two processes), some imports killed in the middle of their stores;
-// entries edited through the entry dialog (a translation renamed, one deleted, a whole
-// entry deleted, a change cancelled); another dictionary merged in; a demo entry copied;
-// a long-lived shell session that renames translations after the others committed; two
-// processes adding, removing and moving subject areas about in the tree; and a process that
-// exports the whole dictionary while the others write. Every script answers the boxes the
-// program puts up as a person who goes on does.
+// Several parlora processes on one dictionary at once, as the users of a shared dictionary work
+// every day: word lists imported with and without subject areas (new ones among them, the same new
+// ones from two processes), some imports killed in the middle of their stores; entries edited
+// through the entry dialog (a translation renamed, one deleted, a whole entry deleted, a change
+// cancelled); another dictionary merged in; a dictionary whose headwords the others are changing
+// merged in each round, taking its entries or keeping the target's by turns, and a new headword it
+// brings made by an importer at the same time; a demo entry copied; a long-lived shell session that
+// renames translations after the others committed; two processes adding, removing and moving
+// subject areas about in the tree; and a process that exports the whole dictionary while the others
+// write. Every script answers the boxes the program puts up as a person who goes on does.
 //
-// Each process notes only what it was told. At the end, read through the program and with
-// SQLite alone: every translation told stored is there with the subject area its line
-// named, unless a deletion told saved took it; every one told not stored or deleted is
-// absent; something was stored at all; a deleted entry is gone; the tree has no cycle and
-// no orphan, and keeps every area that nobody removed; SQLite finds the file sound. Every
-// export holds each translation told stored before it began once (but those whose deletion
-// or rename had begun by its end, and the entries it names as being edited), and no
-// translation twice. Each kind of change happened at least once. A short run by default;
-// the environment variable PARLORA_MANY_USERS_ROUNDS asks for that many rounds.
+// Each process notes only what it was told, and when (a count the test keeps: an operation begun
+// after another was told began after that one's commit). At the end, read through the program and
+// with SQLite alone: every translation told stored is there, unless a deletion told saved took it
+// or a take-source merge that began before it was told may have replaced its entry whole (one that
+// began after it was told did: it is gone); every one told not stored or deleted is absent; an
+// entry dialog's Save of a version read before a merge replaced the entry is gone, one of a version
+// holding the merge's entry stays; a keep-target merge changes no entry the target held; a merge
+// that met an entry made meanwhile never adds its sense after the other's. Each translation's
+// subject area is the one its line named in the entry dialog, look and the word list alike, or,
+// where that area's removal was asked for after the store, no reader shows it; no reader shows an
+// area no list holds. Something was stored at all; a deleted entry is gone; the tree has no cycle
+// and no orphan, and keeps every area that nobody removed; SQLite finds the file sound. Every
+// export holds each translation told stored before it began once (but those whose deletion or
+// rename had begun by its end, those a merge may have replaced, and the entries it names as being
+// edited), and no translation twice. Each kind of change happened at least once. A short run by
+// default; the environment variable PARLORA_MANY_USERS_ROUNDS asks for that many rounds.
 
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -28,7 +36,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -58,9 +68,11 @@ namespace parloratest {
 namespace {
 
 constexpr int kLinesPerList = 4;
-constexpr int kWorkers = 9;
+constexpr int kWorkers = 10;
 constexpr int kTreeWorkers[] = {6, 7};
 constexpr int kExporter = 8;
+constexpr int kMerger = 9;   // merges onto the entries the others edit
+constexpr int kReader = 10;  // sets the dictionaries up and reads them at the end
 
 int Rounds() {
   const char* asked = std::getenv("PARLORA_MANY_USERS_ROUNDS");
@@ -80,6 +92,9 @@ std::string WholeEntry(int round) { return "Ganz" + std::to_string(round); }
 std::string WholeEntryText(int round) { return "g" + std::to_string(round); }
 std::string TreeEntry(int worker) { return "Baum" + std::to_string(worker); }
 std::string Branch(int k) { return "Ast" + std::to_string(k); }
+// A headword nobody holds until both the first importer and the merger make it in their
+// round.
+std::string NewHeadword(int round) { return "Mn" + std::to_string(round); }
 
 // Runs parlora with args, standard input from the file input and output and errors into
 // files of their own; its exit status, -1 when it could not run.
@@ -111,22 +126,56 @@ int Spawn(const std::vector<std::string>& args, const std::string& config, const
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// A translation and the subject area its line named ("" none).
+// Moments as the test saw them, counted: an operation begun after another was told its
+// result began after that one's commit.
+using Tick = long long;
+
+// A translation and the subject area its line named ("" none); when the operation that
+// stored it began and when it was told, and the merge whose source it came from (-1 none).
 struct Translation {
   std::string headword;
   std::string text;
   std::string area;
+  Tick begun = 0;
+  Tick told = 0;
+  int merge = -1;
+};
+
+// A translation renamed in an entry dialog and told saved: the entry as the dialog showed
+// it when it opened (the version the Save replaced), and when the edit began and was told.
+struct Renamed {
+  std::string headword;
+  std::string from;
+  std::string to;
+  Tick begun = 0;
+  Tick told = 0;
+  std::vector<std::string> version;
+};
+
+// One merge of a source whose headwords the others edit: take-source replaces each entry
+// whole with the source's, keep-target leaves each entry the target holds as it was.
+struct MergeRun {
+  int index = 0;
+  bool takeSource = false;
+  Tick begun = 0;
+  Tick told = 0;                    // 0 while it runs
+  std::set<std::string> headwords;  // the source's
+  std::set<std::string> skipped;    // named as left as they were
+  std::vector<Translation> source;
+  bool finished = false;
+  int merged = -1;  // the entries it said it stored ("Merged N entries")
 };
 
 // What the processes were told, gathered from all of them.
 struct Reports {
   std::mutex mutex;
+  std::atomic<Tick> clock{0};
   std::vector<Translation> stored;  // lines told stored
   // Translations told renamed, in the order told: the new text keeps the area of the old
   // one's line (known once every import's log is read).
-  std::vector<std::pair<std::string, std::string>> renamed;
-  std::map<std::string, std::string> headwordOf;  // of each new text
-  std::set<std::string> deleted;                  // translation texts told deleted or renamed away
+  std::vector<Renamed> renamed;
+  std::vector<MergeRun> merges;   // onto the edited entries, in the order run
+  std::set<std::string> deleted;  // translation texts told deleted or renamed away
   // Translation texts whose deletion or rename was begun (told or not, saved or not).
   std::set<std::string> touched;
   std::vector<Translation> notStored;  // lines told refused, changes cancelled
@@ -138,13 +187,46 @@ struct Reports {
   // asked for: a later store may make them again.
   std::set<std::string> namedAreasRemoved;
   bool demoCopySaved = false;
+  // The merges onto the edited entries begun (or given up), so that the long session's
+  // rounds meet them; the rounds each importer finished, so that a tree worker removes an
+  // area the importers' lines have named.
+  int mergesBegun = 0;
+  int mergesReady = 0;  // sources built
+  std::map<int, int> roundsDone;
+  std::condition_variable progress;
   std::map<std::string, int> counts;  // what each kind of change was told, for the summary
   std::vector<std::string> problems;
+
+  Tick Now() { return ++clock; }
 
   template <typename Change>
   void Note(Change change) {
     const std::lock_guard<std::mutex> lock(mutex);
     change(*this);
+  }
+  void MergeBegun(int round) {
+    Note([&](Reports& r) { r.mergesBegun = std::max(r.mergesBegun, round + 1); });
+    progress.notify_all();
+  }
+  void MergeReady(int round) {
+    Note([&](Reports& r) { r.mergesReady = std::max(r.mergesReady, round + 1); });
+    progress.notify_all();
+  }
+  void AwaitMergeReady(int round) {
+    std::unique_lock<std::mutex> lock(mutex);
+    progress.wait(lock, [&] { return mergesReady > round; });
+  }
+  void AwaitMerge(int round) {
+    std::unique_lock<std::mutex> lock(mutex);
+    progress.wait(lock, [&] { return mergesBegun > round; });
+  }
+  void RoundDone(int worker, int round) {
+    Note([&](Reports& r) { r.roundsDone[worker] = round + 1; });
+    progress.notify_all();
+  }
+  void AwaitRound(int worker, int round) {
+    std::unique_lock<std::mutex> lock(mutex);
+    progress.wait(lock, [&] { return roundsDone[worker] > round; });
   }
   void Count(const std::string& what) {
     Note([&](Reports& r) { ++r.counts[what]; });
@@ -160,6 +242,7 @@ struct Shown {
   std::string field;
   std::string text;
   std::string areas;
+  int sense = 0;  // the number of its sense
 };
 
 // The translations of the first entry text a run printed from `from` on.
@@ -171,17 +254,23 @@ std::vector<Shown> ShownTranslations(const std::string& out, std::size_t from = 
   const std::size_t end =
       std::min(out.find("(\"help\" lists", start), out.find(kEntryPrompt, start));
   std::istringstream text(out.substr(start, end == std::string::npos ? end : end - start));
-  static const std::regex kTranslation(R"(\[\d+\|\d+\.\d+\. \]\[(\d+)\|([^\]]*)\])");
+  static const std::regex kTranslation(R"(\[\d+\|(\d+)\.\d+\. \]\[(\d+)\|([^\]]*)\])");
   static const std::regex kAreas(R"(Sachgebiet\(e\): \[\d+\|([^\]]*)\])");
   std::string line;
   std::smatch match;
   while (std::getline(text, line)) {
     if (std::regex_search(line, match, kTranslation))
-      shown.push_back({match[1], match[2], ""});
+      shown.push_back({match[2], match[3], "", std::stoi(match[1])});
     else if (!shown.empty() && std::regex_search(line, match, kAreas))
       shown.back().areas = match[1];
   }
   return shown;
+}
+
+std::vector<std::string> Texts(const std::vector<Shown>& shown) {
+  std::vector<std::string> texts;
+  for (const Shown& s : shown) texts.push_back(s.text);
+  return texts;
 }
 
 bool ShowsText(const std::vector<Shown>& shown, const std::string& text) {
@@ -208,6 +297,90 @@ std::vector<std::set<std::string>> TransferFields(const std::string& path) {
     }
   }
   return records;
+}
+
+// The areas a reader shows, as a list divided by ", "; "" none.
+std::vector<std::string> AreaNames(const std::string& shown) {
+  std::vector<std::string> names;
+  std::size_t from = 0;
+  while (from < shown.size()) {
+    const std::size_t end = std::min(shown.find(", ", from), shown.size());
+    if (end > from) names.push_back(shown.substr(from, end - from));
+    from = end + 2;
+  }
+  return names;
+}
+
+bool NamesArea(const std::string& shown, const std::string& area) {
+  const std::vector<std::string> names = AreaNames(shown);
+  return std::find(names.begin(), names.end(), area) != names.end();
+}
+
+// What a reader shows of text's areas; "(not shown)" when it does not show the text.
+std::string Areas(const std::map<std::string, std::string>& shown, const std::string& text) {
+  const auto found = shown.find(text);
+  return found == shown.end() ? std::string("(not shown)") : found->second;
+}
+
+std::string Folded(std::string key) {
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return key;
+}
+
+// The translations look printed, text -> the areas on its line ("  «house» Noun
+// Sachgebiet: Bau").
+std::map<std::string, std::string> LookedAreas(const std::string& out) {
+  std::map<std::string, std::string> areas;
+  static const std::regex kLine("^  \xc2\xab([^\xc2]*)\xc2\xbb(.*)$");
+  static const std::regex kAreas("Sachgebiete?: (.*)$");
+  std::istringstream lines(out);
+  std::string line;
+  std::smatch match;
+  while (std::getline(lines, line)) {
+    if (!std::regex_match(line, match, kLine)) continue;
+    const std::string text = match[1];
+    const std::string rest = match[2];
+    areas[text] = std::regex_search(rest, match, kAreas) ? std::string(match[1]) : "";
+  }
+  return areas;
+}
+
+// The translations of a word list, text -> its areas field ("," none).
+std::map<std::string, std::string> ListedAreas(const std::string& list) {
+  std::map<std::string, std::string> areas;
+  static const std::regex kLine("<TargetTerm>([^<]*)<PartOfSpeech>[^<]*<SubjectAreas>([^<\r]*)");
+  std::istringstream lines(list);
+  std::string line;
+  std::smatch match;
+  while (std::getline(lines, line))
+    if (std::regex_search(line, match, kLine))
+      areas[match[1]] = match[2] == "," ? std::string() : std::string(match[2]);
+  return areas;
+}
+
+// The area keys each stored translation holds, by its text: the second field of each
+// translation of a transfer record (translations divided by 0x02, fields by 0x01, keys by
+// ';').
+std::map<std::string, std::vector<std::string>> AreaKeys(const std::string& path) {
+  std::map<std::string, std::vector<std::string>> keys;
+  for (const std::string& parts : StoredTransfers(path)) {
+    std::istringstream translations(parts);
+    std::string translation;
+    while (std::getline(translations, translation, '\x02')) {
+      std::istringstream fields(translation);
+      std::string text;
+      std::string areaField;
+      std::getline(fields, text, '\x01');
+      std::getline(fields, areaField, '\x01');
+      if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'')
+        text = text.substr(1, text.size() - 2);
+      std::istringstream list(areaField);
+      std::string key;
+      while (std::getline(list, key, ';'))
+        if (!key.empty()) keys[text].push_back(key);
+    }
+  }
+  return keys;
 }
 
 class ManyUsers {
@@ -265,6 +438,13 @@ class ManyUsers {
       list += t.headword + "@@@" + t.text + "@@@n@@@" + t.area + "@@@@@@\n";
       lines.push_back(t);
     }
+    // The first importer also makes the new headword this round's merge brings, once that
+    // merge's source is built, so that both make it at about the same time.
+    if (worker == 0) {
+      reports_.AwaitMergeReady(round);
+      lines.push_back({NewHeadword(round), "i" + std::to_string(round), ""});
+      list += NewHeadword(round) + "@@@i" + std::to_string(round) + "@@@n@@@@@@@@@\n";
+    }
     std::ofstream(own + "/list.txt", std::ios::binary) << list;
     std::filesystem::remove(own + "/list.prt");
     std::vector<std::string> args = {"--user-dict",     own + "/user.lxd", "import",
@@ -278,6 +458,7 @@ class ManyUsers {
       for (Translation& t : lines)
         if (t.area.empty()) t.area = "Vorgabe";
     }
+    const Tick begun = reports_.Now();
     if (round % 3 == 2) {
       // Killed in the middle of its stores: what its log called stored must hold.
       Interactive run(args, own, own + "/config");
@@ -297,8 +478,11 @@ class ManyUsers {
         reports_.Problem("import of worker " + std::to_string(worker) + " ended " +
                          std::to_string(status));
     }
+    const Tick told = reports_.Now();
     const std::string protocol = ReadFile(own + "/list.prt");
-    for (const Translation& t : lines) {
+    for (Translation& t : lines) {
+      t.begun = begun;
+      t.told = told;
       const std::string line = t.headword + "@@@" + t.text + "@@@";
       const std::size_t at = protocol.find("-: " + line);
       if (at == std::string::npos) continue;  // not reached before the kill: either way
@@ -318,6 +502,7 @@ class ManyUsers {
     // Another may be editing the entry: the next headword is tried, so that each kind of
     // edit happens in every run.
     const int start = static_cast<int>(random() % Headwords());
+    const Tick begun = reports_.Now();
     std::string headword;
     std::unique_ptr<AnsweringSession> edit;
     for (int k = 0; k < Headwords() && (edit == nullptr || !edit->At(kEntryPrompt)); ++k) {
@@ -344,7 +529,8 @@ class ManyUsers {
         reports_.Note([&](Reports& r) { r.touched.insert(first.text); });
         if (!Rename(*edit, first, renamed)) return;
         Save(*edit);
-        if (Saved(*edit, headword, first.text)) NoteRenamed(headword, first.text, renamed);
+        if (Saved(*edit, headword, first.text))
+          NoteRenamed({headword, first.text, renamed, begun, 0, Texts(shown)});
         return;
       }
       default: {
@@ -400,6 +586,80 @@ class ManyUsers {
     }
   }
 
+  // Merges a dictionary of its own into the shared one, one a round, taking the source's
+  // entries or keeping the target's by turns. Its source holds the headwords the importers,
+  // the entry dialogs and the long session change at the same time (all but the last, so
+  // that the others' changes there are never replaced), each with three
+  // translations of this round's own (one with the subject area the tree workers remove now
+  // and then), and with keep-target also a headword nobody else has.
+  void MergeOntoEdited(int worker, int round) {
+    const std::string own = Own(worker);
+    const std::string r = std::to_string(round);
+    MergeRun run;
+    run.index = round;
+    run.takeSource = round % 2 == 0;
+    for (int h = 0; h + 1 < Headwords(); ++h)
+      for (const char k : {'a', 'b', 'c'})
+        run.source.push_back({Headword(h), "q" + r + "h" + std::to_string(h) + k,
+                              k == 'a' ? "Quelle0" : "", 0, 0, round});
+    if (!run.takeSource) run.source.push_back({"Mk" + r, "k" + r, "Quelle0", 0, 0, round});
+    // A headword the first importer makes in its round of the same number.
+    run.source.push_back({NewHeadword(round), "n" + r, "", 0, 0, round});
+    std::string list;
+    for (const Translation& t : run.source) {
+      list += t.headword + "@@@" + t.text + "@@@n@@@" + t.area + "@@@@@@\n";
+      run.headwords.insert(t.headword);
+    }
+    std::ofstream(own + "/source.txt", std::ios::binary) << list;
+    int status = 0;
+    Run(worker,
+        {"--user-dict", own + "/user.lxd", "import", own + "/source.txt", "--dict",
+         own + "/source" + r, "--run"},
+        "", &status);
+    reports_.MergeReady(round);
+    if (status != 0) {
+      reports_.MergeBegun(round);
+      return reports_.Problem("the merge source did not import: " + r);
+    }
+    // Merges while the first importer runs the same round, so that both make the new
+    // headword at about the same time.
+    if (round > 0) reports_.AwaitRound(0, round - 1);
+    run.begun = reports_.Now();
+    reports_.Note([&](Reports& rs) { rs.merges.push_back(run); });
+    reports_.MergeBegun(round);
+    const std::string out = Run(worker,
+                                {"--user-dict", Shared(), "merge", own + "/source" + r + ".de",
+                                 "--mode", run.takeSource ? "take-source" : "keep-target", "--run"},
+                                "", &status);
+    const Tick told = reports_.Now();
+    // "Skipped N headwords, left as they were:" and a line "  HEADWORD: reason" each.
+    std::set<std::string> skipped;
+    const std::size_t list_at = out.find("left as they were:\n");
+    if (list_at != std::string::npos) {
+      std::istringstream lines(out.substr(list_at + 19));
+      std::string line;
+      while (std::getline(lines, line) && line.rfind("  ", 0) == 0)
+        skipped.insert(line.substr(2, line.find(':') - 2));
+    }
+    static const std::regex kMerged(R"(Merged (\d+) entr)");
+    std::smatch said;
+    const int merged = std::regex_search(out, said, kMerged) ? std::stoi(said[1]) : -1;
+    if (status != 0 && !(status == 1 && !skipped.empty()))
+      reports_.Problem("merge " + r + " ended " + std::to_string(status) + ": " + out +
+                       ReadFile(own + "/err.txt"));
+    reports_.Note([&](Reports& rs) {
+      for (MergeRun& m : rs.merges)
+        if (m.index == round) {
+          m.told = told;
+          m.finished = true;
+          m.skipped = skipped;
+          m.merged = merged;
+        }
+    });
+    reports_.Count(run.takeSource ? "merges taking the source" : "merges keeping the target");
+    if (!skipped.empty()) reports_.Count("merges that left an entry being edited");
+  }
+
   // A session that lives through all rounds: looks an entry up, then renames its first
   // translation and saves after other processes committed (its lists read long before).
   void LongSession(int worker, int rounds, std::mt19937& random) {
@@ -407,10 +667,14 @@ class ManyUsers {
     AnsweringSession shell({"--user-dict", Shared(), "shell"}, own, own + "/config");
     if (!shell.At(kShellPrompt)) return reports_.Problem("no shell: " + shell.Output());
     for (int round = 0; round < rounds; ++round) {
+      // Each round's edit meets that round's merge, and holds the entries the one before
+      // stored.
+      reports_.AwaitMerge(round);
       const std::string headword = Headword(static_cast<int>(random() % Headwords()));
       if (shell.Act("look " + headword) != kShellPrompt)
         return reports_.Problem("look: " + shell.Output());
       const std::size_t from = shell.Output().size();
+      const Tick begun = reports_.Now();
       if (shell.Act("edit " + headword) != kEntryPrompt) {
         if (shell.EscapeTo(kShellPrompt) != kShellPrompt)
           return reports_.Problem("edit: " + shell.Output());
@@ -424,7 +688,7 @@ class ManyUsers {
       if (shell.EscapeTo(kShellPrompt) != kShellPrompt)
         return reports_.Problem("save: " + shell.Output());
       if (Saved(shell, headword, shown.front().text, from)) {
-        NoteRenamed(headword, shown.front().text, renamed);
+        NoteRenamed({headword, shown.front().text, renamed, begun, 0, Texts(shown)});
         reports_.Count("saves of the long session");
       }
     }
@@ -436,6 +700,10 @@ class ManyUsers {
   // the branches under another or to the top, adds an area below one, or removes the
   // area it added last.
   void ChangeTree(int worker, int round, std::mt19937& random) {
+    // The importers' new area of the round before goes once their lines named it.
+    const bool removesNamed = round % 3 == 2;
+    if (removesNamed && worker == kTreeWorkers[0])
+      for (const int importer : {0, 1}) reports_.AwaitRound(importer, round - 1);
     const auto edit = Edit(worker, TreeEntry(worker));
     if (!edit->At(kEntryPrompt)) return reports_.Problem("no tree dialog: " + edit->Output());
     const std::vector<Shown> shown = ShownTranslations(edit->Output());
@@ -479,7 +747,7 @@ class ManyUsers {
     // Now and then an area imports and merges name goes as well: the importers' new area
     // of the round before, the merge source's area or the second importer's default area.
     std::string named;
-    if (round % 3 == 0 && round > 0) {
+    if (removesNamed) {
       named = worker == kTreeWorkers[0] ? "Neu" + std::to_string(round - 1)
               : round % 2 == 0          ? std::string("Quelle0")
                                         : std::string("Vorgabe");
@@ -504,14 +772,15 @@ class ManyUsers {
   // had begun by the export's end or the export names its entry as being edited, and it
   // holds no translation twice.
   void Export(int worker, int round) {
-    std::map<std::string, std::string> before;  // text -> headword, told stored
+    // Told stored: text -> headword, and when the store began.
+    std::map<std::string, std::pair<std::string, Tick>> before;
     bool merged = false;
     reports_.Note([&](Reports& r) {
-      for (const Translation& t : r.stored) before[t.text] = t.headword;
-      for (const auto& [from, to] : r.renamed) before[to] = r.headwordOf[to];
+      for (const Translation& t : r.stored) before[t.text] = {t.headword, t.begun};
+      for (const Renamed& n : r.renamed) before[n.to] = {n.headword, n.begun};
       merged = r.counts["merges"] > 0;
     });
-    if (merged) before.insert({{"m0", "Mg0"}, {"m1", "Mg1"}});
+    if (merged) before.insert({{"m0", {"Mg0", 0}}, {"m1", {"Mg1", 0}}});
     const std::string own = Own(worker);
     const std::string file = own + "/export" + std::to_string(round) + ".xml";
     int status = 0;
@@ -519,13 +788,26 @@ class ManyUsers {
     if (status != 0 && status != 1)
       return reports_.Problem("export ended " + std::to_string(status) + ": " +
                               ReadFile(own + "/err.txt"));
+    const Tick ended = reports_.Now();
     std::set<std::string> touched;
     std::set<std::string> known;  // every text any process was told of
+    std::vector<MergeRun> merges;
     reports_.Note([&](Reports& r) {
       touched = r.touched;
       for (const Translation& t : r.stored) known.insert(t.text);
-      for (const auto& [from, to] : r.renamed) known.insert(to);
+      for (const Renamed& n : r.renamed) known.insert(n.to);
+      merges = r.merges;
     });
+    for (const MergeRun& m : merges)
+      for (const Translation& t : m.source) known.insert(t.text);
+    // A merge that takes the source's entries may have replaced an entry whole before the
+    // export began, when it began before the export ended and ended after the store began.
+    const auto replaceable = [&](const std::string& headword, Tick begun) {
+      return std::any_of(merges.begin(), merges.end(), [&](const MergeRun& m) {
+        return m.takeSource && m.headwords.count(headword) != 0 && m.begun < ended &&
+               (!m.finished || m.told > begun);
+      });
+    };
     // The entries the export named as left out: another user was editing them (said so, or
     // as an entry whose XML did not build once the editor had closed it).
     const std::string errors = ReadFile(own + "/err.txt");
@@ -540,8 +822,10 @@ class ManyUsers {
     for (auto it = std::sregex_iterator(xml.begin(), xml.end(), kLemma);
          it != std::sregex_iterator(); ++it)
       ++exported[(*it)[1]];
-    for (const auto& [text, headword] : before) {
-      if (touched.count(text) != 0 || leftOut.count(headword) != 0) continue;
+    for (const auto& [text, stored] : before) {
+      const auto& [headword, begun] = stored;
+      if (touched.count(text) != 0 || leftOut.count(headword) != 0 || replaceable(headword, begun))
+        continue;
       if (exported[text] != 1)
         reports_.Problem("export " + std::to_string(round) + " holds " + text + " (" + headword +
                          ") " + std::to_string(exported[text]) + " times; it said: " + errors);
@@ -620,11 +904,11 @@ class ManyUsers {
     return true;
   }
 
-  void NoteRenamed(const std::string& headword, const std::string& from, const std::string& to) {
+  void NoteRenamed(Renamed renamed) {
+    renamed.told = reports_.Now();
     reports_.Note([&](Reports& r) {
-      r.deleted.insert(from);
-      r.renamed.emplace_back(from, to);
-      r.headwordOf[to] = headword;
+      r.deleted.insert(renamed.from);
+      r.renamed.push_back(std::move(renamed));
     });
     reports_.Count("translations renamed");
   }
@@ -697,15 +981,15 @@ void RunManyUsers() {
   std::ofstream(users.Path("other.txt"), std::ios::binary)
       << "Mg0@@@m0@@@n@@@Quelle0@@@@@@\nMg1@@@m1@@@n@@@Quelle1@@@@@@\n";
   int status = 0;
-  users.Run(9,
-            {"--user-dict", users.Path("w9/user.lxd"), "import", users.Path("other.txt"), "--dict",
+  users.Run(kReader,
+            {"--user-dict", users.Path("w10/user.lxd"), "import", users.Path("other.txt"), "--dict",
              users.Path("other"), "--run"},
             "", &status);
   ASSERT_EQ(status, 0);
   const int rounds = Rounds();
   std::ofstream(users.Path("first.txt"), std::ios::binary) << FirstList(users.reports(), rounds);
-  users.Run(9,
-            {"--user-dict", users.Path("w9/user.lxd"), "import", users.Path("first.txt"), "--dict",
+  users.Run(kReader,
+            {"--user-dict", users.Path("w10/user.lxd"), "import", users.Path("first.txt"), "--dict",
              users.Path("shared"), "--run"},
             "", &status);
   ASSERT_EQ(status, 0);
@@ -722,6 +1006,7 @@ void RunManyUsers() {
           case 0:
           case 1:
             users.Import(worker, round, random);
+            users.reports().RoundDone(worker, round);
             break;
           case 2:
             users.EditShared(worker, round, random);
@@ -734,6 +1019,9 @@ void RunManyUsers() {
             break;
           case kExporter:
             users.Export(worker, round);
+            break;
+          case kMerger:
+            users.MergeOntoEdited(worker, round);
             break;
           default:
             users.ChangeTree(worker, round, random);
@@ -748,13 +1036,18 @@ void RunManyUsers() {
   std::map<std::string, std::vector<Shown>> held;
   for (int h = 0; h < Headwords(); ++h)
     held[Headword(h)] = ShownTranslations(
-        users.Run(9, {"--user-dict", users.Shared(), "edit", Headword(h)}, "escape\n"));
+        users.Run(kReader, {"--user-dict", users.Shared(), "edit", Headword(h)}, "escape\n"));
   for (const char* merged : {"Mg0", "Mg1", "Vorg"})
     held[merged] = ShownTranslations(
-        users.Run(9, {"--user-dict", users.Shared(), "edit", merged}, "escape\n"));
+        users.Run(kReader, {"--user-dict", users.Shared(), "edit", merged}, "escape\n"));
+  for (const MergeRun& m : reports.merges)
+    for (const Translation& t : m.source)
+      if (held.count(t.headword) == 0)
+        held[t.headword] = ShownTranslations(
+            users.Run(kReader, {"--user-dict", users.Shared(), "edit", t.headword}, "escape\n"));
   for (int r = 0; r < rounds; ++r)
     held[WholeEntry(r)] = ShownTranslations(
-        users.Run(9, {"--user-dict", users.Shared(), "edit", WholeEntry(r)}, "escape\n"));
+        users.Run(kReader, {"--user-dict", users.Shared(), "edit", WholeEntry(r)}, "escape\n"));
   std::map<std::string, int> seen;
   for (const auto& [headword, translations] : held)
     for (const Shown& t : translations) ++seen[t.text];
@@ -771,39 +1064,199 @@ void RunManyUsers() {
                         [&](const std::set<std::string>& f) { return f.count(text) != 0; });
   };
 
+  // Every translation told stored: the import lines, the entries each merge was told it
+  // took (a take-source merge's of every headword it did not name as left; a keep-target
+  // merge's only of a headword the target lacked), and the renames' new texts.
+  // The areas look and the word list show of each translation.
+  std::vector<std::string> looks = {"--user-dict", users.Shared(), "look"};
+  for (const auto& [headword, translations] : held)
+    if (!translations.empty()) looks.push_back(headword);
+  const std::map<std::string, std::string> looked = LookedAreas(users.Run(kReader, looks, ""));
+  users.Run(kReader, {"--user-dict", users.Shared(), "export", "--wordlist", users.Path("all.txt")},
+            "", &status);
+  EXPECT_EQ(status, 0);
+  const std::map<std::string, std::string> listed = ListedAreas(ReadFile(users.Path("all.txt")));
+
   std::vector<Translation> expected = reports.stored;
+  std::vector<Translation> neverStored = reports.notStored;
+  for (const MergeRun& m : reports.merges)
+    for (Translation t : m.source) {
+      t.begun = m.begun;
+      t.told = m.told;
+      // Keep-target takes only what the target lacked: its own headword, and the new one
+      // unless the importer made it first (judged below).
+      const bool taken =
+          m.skipped.count(t.headword) == 0 &&
+          (m.takeSource || t.headword.rfind("Mk", 0) == 0 || t.headword == NewHeadword(m.index));
+      (taken ? expected : neverStored).push_back(t);
+    }
   std::map<std::string, std::string> areaOf;
-  for (const Translation& t : expected) areaOf[t.text] = t.area;
-  for (const auto& [from, to] : reports.renamed) {
-    areaOf[to] = areaOf[from];
-    expected.push_back({reports.headwordOf[to], to, areaOf[from]});
+  std::map<std::string, Translation> toldOf;
+  for (const Translation& t : expected) {
+    areaOf[t.text] = t.area;
+    toldOf[t.text] = t;
+  }
+  std::map<std::string, const Renamed*> renameOf;
+  for (const Renamed& n : reports.renamed) {
+    areaOf[n.to] = areaOf[n.from];
+    expected.push_back({n.headword, n.to, areaOf[n.from], n.begun, n.told, -1});
+    toldOf[n.to] = expected.back();
+    renameOf[n.to] = &n;
   }
   expected.push_back({"Mg0", "m0", "Quelle0"});
   expected.push_back({"Mg1", "m1", "Quelle1"});
+
+  // A take-source merge replaces its headword's entry whole at one moment between its start
+  // and its end, unless it named the headword as left as it was (an entry dialog held it).
+  // A translation told stored before such a merge began is gone; one whose store began
+  // after the merge ended stays; between, either. A Save of the entry dialog stores the
+  // version the dialog read when it opened, and the merge cannot store while a dialog
+  // holds the entry: when that version held a translation the merge would have replaced,
+  // the Save came before the merge's store and is gone; when it held one the merge stored
+  // (or one stored after the merge ended), the Save came after and stays.
+  enum class Fate { kHeld, kGone, kEither };
+  int replacedWhole = 0;
+  // The importer's line on the headword a merge makes too, told stored (nullptr none).
+  const auto importOf = [&](const std::string& headword) -> const Translation* {
+    for (const Translation& t : reports.stored)
+      if (t.headword == headword) return &t;
+    return nullptr;
+  };
+  const auto fateOf = [&](const Translation& t) {
+    if (t.merge >= 0 && t.headword == NewHeadword(t.merge) &&
+        !reports.merges[static_cast<std::size_t>(t.merge)].takeSource) {
+      // Keep-target stores the new headword only where the importer had not made it: gone
+      // when the importer was told before the merge began, held when it began after the
+      // merge ended or stored nothing (a killed run may have stored its line unsaid).
+      const Translation* made = importOf(t.headword);
+      if (made == nullptr) return t.merge % 3 == 2 ? Fate::kEither : Fate::kHeld;
+      if (made->told <= t.begun) return Fate::kGone;
+      return made->begun >= t.told ? Fate::kHeld : Fate::kEither;
+    }
+    const auto rename = renameOf.find(t.text);
+    Fate fate = Fate::kHeld;
+    for (const MergeRun& m : reports.merges) {
+      if (!m.takeSource || m.index == t.merge || m.headwords.count(t.headword) == 0 ||
+          m.skipped.count(t.headword) != 0 || m.told <= t.begun)
+        continue;
+      if (rename != renameOf.end()) {
+        bool after = false;
+        bool before = false;
+        for (const std::string& text : rename->second->version) {
+          const auto it = toldOf.find(text);
+          if (it == toldOf.end()) continue;
+          const Translation& u = it->second;
+          if (u.merge == m.index || u.begun >= m.told) after = true;
+          if (u.merge != m.index && u.told <= m.begun) before = true;
+        }
+        EXPECT_FALSE(after && before) << t.headword << ": the entry dialog that saved " << t.text
+                                      << " showed merge " << m.index << "'s entry mixed";
+        if (after) continue;
+        if (before) return Fate::kGone;
+      }
+      if (m.begun >= t.told) return Fate::kGone;
+      fate = Fate::kEither;
+    }
+    return fate;
+  };
   int kept = 0;
   for (const Translation& t : expected) {
     const auto& translations = held[t.headword];
     const auto found = std::find_if(translations.begin(), translations.end(),
                                     [&](const Shown& shown) { return shown.text == t.text; });
-    if (reports.deleted.count(t.text) != 0) {
-      EXPECT_EQ(found, translations.end()) << t.text << " was reported deleted";
-      EXPECT_EQ(record(t.text), transfers.end()) << t.text << " was reported deleted";
+    const Fate fate = reports.deleted.count(t.text) != 0 ? Fate::kGone : fateOf(t);
+    if (fate == Fate::kGone || (fate == Fate::kEither && found == translations.end())) {
+      EXPECT_EQ(found, translations.end())
+          << t.headword << ": " << t.text << " was reported deleted or replaced whole";
+      EXPECT_EQ(record(t.text), transfers.end()) << t.text << " was reported deleted or replaced";
+      if (fate == Fate::kGone && reports.deleted.count(t.text) == 0) ++replacedWhole;
       continue;
     }
     ++kept;
     ASSERT_NE(found, translations.end()) << t.headword << ": " << t.text << " was reported stored";
     const auto stored = record(t.text);
     ASSERT_NE(stored, transfers.end()) << t.text << " is not stored";
-    // An area whose removal was asked for after the store may be gone from the list while
-    // the translation still names its key.
-    if (reports.namedAreasRemoved.count(t.area) != 0) continue;
-    EXPECT_EQ(found->areas, t.area) << t.headword << ": " << t.text;
+    // The area of its line: listed, held by the record and shown by every reader; or, when
+    // a removal was asked for after the store, gone from the list and from every reader.
+    const std::array<std::pair<const char*, std::string>, 3> readers = {
+        {{"the entry dialog", found->areas},
+         {"look", Areas(looked, t.text)},
+         {"the word list", Areas(listed, t.text)}}};
+    // (A Save made while the area was gone stores the translation as every reader showed it,
+    // without the area; the area may be made again after.)
+    const bool removedAfter = reports.namedAreasRemoved.count(t.area) != 0;
+    if (!t.area.empty() &&
+        (keyOf.count(t.area) == 0 || (removedAfter && stored->count(keyOf[t.area]) == 0))) {
+      ASSERT_TRUE(removedAfter) << t.area << " of " << t.text << " is not in the list";
+      for (const auto& [reader, areas] : readers)
+        EXPECT_FALSE(NamesArea(areas, t.area))
+            << reader << " shows " << t.text << " with the removed " << t.area << ": " << areas;
+      ++reports.counts["translations read without the area removed after their store"];
+      continue;
+    }
+    for (const auto& [reader, areas] : readers)
+      EXPECT_EQ(areas, t.area) << reader << " shows " << t.headword << ": " << t.text;
     if (!t.area.empty()) {
-      ASSERT_EQ(keyOf.count(t.area), 1u) << t.area << " of " << t.text << " is not in the list";
       EXPECT_EQ(stored->count(keyOf[t.area]), 1u) << t.text << " is stored without " << t.area;
+      if (reports.namedAreasRemoved.count(t.area) != 0)
+        ++reports.counts["translations keeping an area whose removal was asked"];
     }
   }
-  for (const Translation& t : reports.notStored) {
+  // No reader shows an area neither the list nor the system dictionary's holds (a demo
+  // entry's copy keeps the system's areas), and a key a translation holds that neither
+  // list does is one of an area whose removal was asked for.
+  std::set<std::string> knownNames;
+  for (const auto& [name, key] : keyOf) knownNames.insert(name);
+  std::set<std::string> listedKeys;
+  for (const StoredArea& a : areas) listedKeys.insert(Folded(a.key));
+  for (const StoredArea& a : StoredAreas(PARLORA_DEMO_DICTIONARY)) {
+    knownNames.insert(a.name);
+    listedKeys.insert(Folded(a.key));
+  }
+  std::set<std::string> removedKeys;
+  for (const std::string& name : reports.namedAreasRemoved) removedKeys.insert(Folded(name));
+  for (const std::string& name : reports.areasRemoved) removedKeys.insert(Folded(name));
+  for (const auto& [text, keys] : AreaKeys(users.Shared()))
+    for (const std::string& key : keys)
+      if (listedKeys.count(Folded(key)) == 0) {
+        EXPECT_EQ(removedKeys.count(Folded(key)), 1u) << text << " holds the unknown area " << key;
+      }
+  for (const auto* reader : {&looked, &listed})
+    for (const auto& [text, shown] : *reader)
+      for (const std::string& area : AreaNames(shown))
+        EXPECT_EQ(knownNames.count(area), 1u)
+            << text << " is shown with the unlisted area " << area;
+  for (const auto& [headword, translations] : held)
+    for (const Shown& t : translations)
+      for (const std::string& area : AreaNames(t.areas))
+        EXPECT_EQ(knownNames.count(area), 1u)
+            << t.text << " is shown with the unlisted area " << area;
+  // Where both the importer and a merge made a new headword, the merge's entry came first
+  // (the import's translation joins its sense) or the merge took none of it: a merge's
+  // sense after the import's is a merge that added to an entry made meanwhile.
+  for (const MergeRun& m : reports.merges) {
+    const std::vector<Shown>& entry = held[NewHeadword(m.index)];
+    const auto merged = std::find_if(entry.begin(), entry.end(), [&](const Shown& s) {
+      return s.text == "n" + std::to_string(m.index);
+    });
+    if (merged == entry.end()) continue;
+    for (const Shown& other : entry)
+      EXPECT_LE(merged->sense, other.sense) << NewHeadword(m.index) << ": merge " << m.index
+                                            << " added its sense after " << other.text << "'s";
+    if (entry.size() > 1) ++reports.counts["new headwords made by a merge and an import"];
+  }
+  // The count each merge said it stored: take-source every headword it did not name as
+  // left; keep-target those the target lacked, whose translations are held now (nobody
+  // else deletes them).
+  for (const MergeRun& m : reports.merges) {
+    int stored = static_cast<int>(m.headwords.size() - m.skipped.size());
+    if (!m.takeSource) {
+      stored = 0;
+      for (const Translation& t : m.source) stored += ShowsText(held[t.headword], t.text) ? 1 : 0;
+    }
+    EXPECT_EQ(m.merged, stored) << "merge " << m.index << " said it stored " << m.merged;
+  }
+  for (const Translation& t : neverStored) {
     EXPECT_FALSE(ShowsText(held[t.headword], t.text)) << t.text << " was reported not stored";
     EXPECT_EQ(record(t.text), transfers.end()) << t.text << " was reported not stored";
   }
@@ -832,6 +1285,24 @@ void RunManyUsers() {
   for (const std::string& name : reports.areasRemovedSaved) EXPECT_EQ(keyOf.count(name), 0u);
   EXPECT_EQ(IntegrityOf(users.Shared()), "ok");
 
+  // Merges onto entries an entry dialog or the long session changed before the merge
+  // ended (replaced, kept, or left as being edited), of each mode; Saves of a version that
+  // held a merge's entry.
+  for (const MergeRun& m : reports.merges) {
+    const bool edited = std::any_of(
+        reports.renamed.begin(), reports.renamed.end(),
+        [&](const Renamed& n) { return m.headwords.count(n.headword) != 0 && n.begun < m.told; });
+    if (edited)
+      ++reports.counts[m.takeSource ? "take-source merges onto edited entries"
+                                    : "keep-target merges onto edited entries"];
+  }
+  for (const Renamed& n : reports.renamed)
+    if (std::any_of(n.version.begin(), n.version.end(), [&](const std::string& text) {
+          return toldOf.count(text) != 0 && toldOf[text].merge >= 0;
+        }))
+      ++reports.counts["saves of a merged entry"];
+  reports.counts["translations replaced whole by a merge"] = replacedWhole;
+
   // Every kind of change happened, as often as the rounds promise.
   const std::map<std::string, int> least = {
       {"imports killed", 2 * (rounds / 3)},
@@ -846,6 +1317,12 @@ void RunManyUsers() {
       {"saves of the long session", 1},
       {"exports checked", rounds},
       {"areas named by imports and merges removed", rounds >= 6 ? 1 : 0},
+      {"merges taking the source", (rounds + 1) / 2},
+      {"merges keeping the target", rounds / 2},
+      {"take-source merges onto edited entries", rounds >= 6 ? 1 : 0},
+      {"keep-target merges onto edited entries", rounds >= 6 ? 1 : 0},
+      {"saves of a merged entry", rounds >= 6 ? 1 : 0},
+      {"translations replaced whole by a merge", rounds >= 6 ? 1 : 0},
   };
   for (const auto& [what, count] : least) EXPECT_GE(reports.counts[what], count) << what;
 

@@ -29,6 +29,8 @@ TEST(ParloraMerge, TakesTheSourceIntoYourDictionaryAndExportsIt) {
   ASSERT_EQ(merged.status, 0) << merged.err;
   EXPECT_NE(merged.out.find("Das Zusammenführen ist beendet."), std::string::npos) << merged.out;
   EXPECT_NE(merged.out.find("Your dictionary holds 343 entries"), std::string::npos) << merged.out;
+  // It says how many it stored.
+  EXPECT_NE(merged.out.find("Merged 343 entries\n"), std::string::npos) << merged.out;
 
   const auto dic = parlora.Run({"export", "--dic", parlora.Path("out.dic")});
   ASSERT_EQ(dic.status, 0) << dic.err;
@@ -43,6 +45,7 @@ TEST(ParloraMerge, TakesTheSourceIntoYourDictionaryAndExportsIt) {
   // The same file again, existing entries kept: nothing changes.
   const auto again = parlora.Run({"merge", source, "--mode", "keep-target", "--run"});
   EXPECT_NE(again.out.find("Your dictionary holds 343 entries"), std::string::npos);
+  EXPECT_NE(again.out.find("Merged 0 entries\n"), std::string::npos) << again.out;
 }
 
 // The merge writes its settings into the options file: a --ui of one run stays out of it.
@@ -68,6 +71,7 @@ TEST(ParloraMerge, TheEntriesDialogIsAnsweredAtTheTerminal) {
   EXPECT_NE(run.out.find("(Eintrag 1 von 343)"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Möchten Sie später fortfahren?"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Your dictionary holds 1 entries"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Merged 1 entry\n"), std::string::npos) << run.out;
 }
 
 // Standard error is no terminal here: the bar writes a line per 5 %, the last at 100 %.
