@@ -169,6 +169,7 @@ XmlExportResult XmlExport(CommandContext& context, const std::string& path) {
   ScopedProgressBar bar("entries");
   const CountingEntryWriter counting(dialog->GetEntryCount());
   XmlExportResult result;
+  result.headwords.reserve(static_cast<std::size_t>(dialog->GetEntryCount()));
   dialog->SetWrittenHeadwordHook(
       [&result](const CString& stored) { result.headwords.push_back(stored); });
   player.Click(CExportDlg::kFile);
@@ -276,9 +277,6 @@ int RunWordListExport(CommandContext& context, const Invocation& invocation) {
   // those with a line that came back otherwise.
   for (std::vector<std::size_t> entries = writer.EntriesToCheck(); !entries.empty();
        entries = writer.EntriesToCheck()) {
-    std::vector<CString> headwords;
-    headwords.reserve(entries.size());
-    for (const std::size_t entry : entries) headwords.push_back(writer.Headwords()[entry]);
     KeyRecording recording = writer.RecordingFor(entries);
     const bool checked = ImportedBackEntries(
         [&](const std::function<bool(std::string_view)>& write) {
@@ -290,7 +288,10 @@ int RunWordListExport(CommandContext& context, const Invocation& invocation) {
           }
           return true;
         },
-        headwords, settings, beside,
+        // The round's headwords are the writer's, not a copy: a round may take them all.
+        entries.size(),
+        [&](std::size_t index) -> const CString& { return writer.Headwords()[entries[index]]; },
+        settings, beside,
         [&](std::size_t index, std::string_view back) {
           writer.KeepWhatComesBack(entries[index], back);
         },

@@ -119,6 +119,16 @@ bool ImportedBackEntries(const RoundTripLines& lines, const std::vector<CString>
                          const ImportedBackSettings& settings, const std::string& scratchBase,
                          const RoundTripEntry& cameBack, const std::function<bool()>& stopRequested,
                          KeyRecording* recording) {
+  return ImportedBackEntries(
+      lines, headwords.size(),
+      [&headwords](std::size_t i) -> const CString& { return headwords[i]; }, settings, scratchBase,
+      cameBack, stopRequested, recording);
+}
+
+bool ImportedBackEntries(const RoundTripLines& lines, std::size_t count,
+                         const RoundTripHeadword& headwordAt, const ImportedBackSettings& settings,
+                         const std::string& scratchBase, const RoundTripEntry& cameBack,
+                         const std::function<bool()>& stopRequested, KeyRecording* recording) {
   const auto stopped = [&stopRequested] { return stopRequested && stopRequested(); };
   const ScratchFiles files(scratchBase);
   if (!files.IsMade() || !WriteWhole(files.List(), lines)) return false;
@@ -158,10 +168,10 @@ bool ImportedBackEntries(const RoundTripLines& lines, const std::vector<CString>
     last.assign(piece);
     return true;
   });
-  for (std::size_t i = 0; i < headwords.size(); ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     if (stopped()) return false;
     if (recorder) recorder->Building(i);
-    const MemolexBuild::Result result = build.Add(headwords[i]);
+    const MemolexBuild::Result result = build.Add(headwordAt(i));
     cameBack(
         i, result == MemolexBuild::Result::kWritten ? std::string_view(last) : std::string_view());
     if (recorder) recorder->Built(i);

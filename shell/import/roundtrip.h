@@ -45,3 +45,13 @@ WF_EXPORT bool ImportedBackEntries(const RoundTripLines& lines,
                                    const std::string& scratchBase, const RoundTripEntry& cameBack,
                                    const std::function<bool()>& stopRequested = {},
                                    KeyRecording* recording = nullptr);
+// The same with the headwords handed out by place (count of them; headwordAt(i) the one at
+// place i, valid until the next call) instead of held in a vector of their own, so that a
+// round over a large list need not copy the caller's headwords.
+using RoundTripHeadword = std::function<const CString&(std::size_t index)>;
+WF_EXPORT bool ImportedBackEntries(const RoundTripLines& lines, std::size_t count,
+                                   const RoundTripHeadword& headwordAt,
+                                   const ImportedBackSettings& settings,
+                                   const std::string& scratchBase, const RoundTripEntry& cameBack,
+                                   const std::function<bool()>& stopRequested = {},
+                                   KeyRecording* recording = nullptr);

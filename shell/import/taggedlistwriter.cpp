@@ -491,7 +491,19 @@ CTaggedListWriter::Outcome CTaggedListWriter::AddExportFrom(const ExportBytes& b
                     m_Refused.end());
   };
   // Each entry is paired with its stored headword as it comes; should any pairing fail,
-  // what was added goes again.
+  // what was added goes again. The first export's per-entry state is made room for at
+  // once: grown by doubling, it would hold up to twice the room it needs while the writer
+  // lives.
+  if (entriesBefore == 0) {
+    m_Headwords.reserve(stored.size());
+    m_Stored.reserve(stored.size());
+    m_NamesAreas.reserve(stored.size());
+    m_KeysAt.reserve(stored.size());
+    m_HasLines.reserve(stored.size());
+    m_Recheck.reserve(stored.size());
+    m_Changed.reserve(stored.size());
+    m_Place.reserve(stored.size());
+  }
   CLexTools tools;
   std::size_t count = 0;
   CString mismatch;

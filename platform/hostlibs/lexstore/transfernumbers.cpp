@@ -104,17 +104,78 @@ bool TransferNumberCounts::Known(long long dataVersion) {
   return known_;
 }
 
-int TransferNumberCounts::Count(int number) const {
-  const auto at = counts_.find(number);
-  return at != counts_.end() ? at->second : 0;
+template <class T>
+bool TransferNumberCounts::Place(std::vector<T>& places, int key, std::size_t held) {
+  if (key < 0) return false;
+  const auto at = static_cast<std::size_t>(key);
+  if (at < places.size()) return true;
+  const std::size_t bound = 2 * held + 4096;
+  if (at >= bound) return false;
+  places.resize(std::min(bound, std::max(at + 1, places.size() * 2)));
+  return true;
 }
 
-void TransferNumberCounts::Found(std::unordered_map<int, std::vector<int>> bySourcePart,
-                                 long long dataVersion) {
-  bySourcePart_ = std::move(bySourcePart);
-  counts_.clear();
-  for (const auto& [sourcePart, numbers] : bySourcePart_)
-    for (const int number : numbers) ++counts_[number];
+void TransferNumberCounts::CountNumber(int number, int by) {
+  records_ = by > 0 ? records_ + 1 : records_ - 1;
+  if (by < 0) {
+    // A number counted beside the array before the array reached it is taken from there.
+    if (const auto at = sparse_.find(number); at != sparse_.end()) {
+      if (--at->second <= 0) sparse_.erase(at);
+      return;
+    }
+    if (number >= 0 && static_cast<std::size_t>(number) < dense_.size())
+      --dense_[static_cast<std::size_t>(number)];
+    return;
+  }
+  if (Place(dense_, number, records_))
+    ++dense_[static_cast<std::size_t>(number)];
+  else
+    ++sparse_[number];
+}
+
+int TransferNumberCounts::Count(int number) const {
+  int count = 0;
+  if (number >= 0 && static_cast<std::size_t>(number) < dense_.size())
+    count = dense_[static_cast<std::size_t>(number)];
+  if (!sparse_.empty())
+    if (const auto at = sparse_.find(number); at != sparse_.end()) count += at->second;
+  return count;
+}
+
+void TransferNumberCounts::Remove(int sourcePart) {
+  if (sourcePart >= 0 && static_cast<std::size_t>(sourcePart) < inline_.size()) {
+    Inline& place = inline_[static_cast<std::size_t>(sourcePart)];
+    if (place.count > 0) {
+      for (int i = 0; i < place.count; ++i) CountNumber(place.numbers[i], -1);
+      place.count = 0;
+      --sourceParts_;
+      return;
+    }
+  }
+  if (lists_.empty()) return;
+  const auto at = lists_.find(sourcePart);
+  if (at == lists_.end()) return;
+  for (const int number : at->second) CountNumber(number, -1);
+  lists_.erase(at);
+  --sourceParts_;
+}
+
+void TransferNumberCounts::Add(int sourcePart, const std::vector<int>& numbers) {
+  Remove(sourcePart);
+  if (numbers.empty()) return;
+  for (const int number : numbers) CountNumber(number, 1);
+  ++sourceParts_;
+  if (numbers.size() <= static_cast<std::size_t>(kInline) &&
+      Place(inline_, sourcePart, sourceParts_)) {
+    Inline& place = inline_[static_cast<std::size_t>(sourcePart)];
+    std::copy(numbers.begin(), numbers.end(), place.numbers);
+    place.count = static_cast<int>(numbers.size());
+  } else {
+    lists_[sourcePart] = numbers;
+  }
+}
+
+void TransferNumberCounts::Found(long long dataVersion) {
   known_ = true;
   version_ = dataVersion;
 }
@@ -123,20 +184,17 @@ void TransferNumberCounts::Stored(int sourcePart, std::string_view storedParts) 
   if (!known_) return;  // the first reading finds them
   std::vector<int> numbers;
   TransferNumbersIn(storedParts, numbers);
-  const auto at = bySourcePart_.find(sourcePart);
-  if (at != bySourcePart_.end()) {
-    for (const int number : at->second)
-      if (--counts_[number] <= 0) counts_.erase(number);
-    bySourcePart_.erase(at);
-  }
-  for (const int number : numbers) ++counts_[number];
-  if (!numbers.empty()) bySourcePart_.emplace(sourcePart, std::move(numbers));
+  Add(sourcePart, numbers);
 }
 
 void TransferNumberCounts::Forget() {
   known_ = false;
-  bySourcePart_.clear();
-  counts_.clear();
+  std::vector<Inline>().swap(inline_);
+  std::unordered_map<int, std::vector<int>>().swap(lists_);
+  sourceParts_ = 0;
+  std::vector<int>().swap(dense_);
+  std::unordered_map<int, int>().swap(sparse_);
+  records_ = 0;
 }
 
 std::optional<int> HighestTransferNumber::Known(long long dataVersion) {
@@ -443,17 +501,20 @@ extern "C" int LexTransferNumbersShared(long handle, int dict, const int* number
   if (!counts.Known(version)) {
     auto st = db->Prepare("SELECT num, parts FROM transfer");
     if (!st) return db->LastError();
-    std::unordered_map<int, std::vector<int>> bySourcePart;
+    counts.Forget();
     std::vector<int> found;
     while ((rc = st->Step()) == SQLITE_ROW) {
       const auto* data = static_cast<const char*>(st->ColumnBlob(1));
       const int bytes = st->ColumnBytes(1);
       found.clear();
       if (data != nullptr && bytes > 0) TransferNumbersIn(std::string_view(data, bytes), found);
-      if (!found.empty()) bySourcePart.emplace(static_cast<int>(st->ColumnInt(0)), found);
+      counts.Add(static_cast<int>(st->ColumnInt(0)), found);
     }
-    if (rc != SQLITE_DONE) return db->LastError();
-    counts.Found(std::move(bySourcePart), version);
+    if (rc != SQLITE_DONE) {
+      counts.Forget();
+      return db->LastError();
+    }
+    counts.Found(version);
   }
   for (int i = 0; i < count; ++i) {
     if (counts.Count(numbers[i]) > 1) {

@@ -9,6 +9,7 @@
 // under, which moves with every commit but this connection's own, and forgotten when the
 // version moved.
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -34,6 +35,13 @@ void TransferNumbersIn(std::string_view storedParts, std::vector<int>& numbers);
 // them by reading every text once and then kept by its own writes. Another connection's
 // commit moves the file's data version and the numbers are forgotten; so are they when a
 // transaction of this connection rolls back.
+//
+// They are kept for every source part of the dictionary for as long as the connection
+// lives, so they are held compactly: source parts and numbers are handed out counting up
+// from 1, so each is a place in an array (a source part's first few numbers in its place,
+// the rest beside), and only a number or source part far beyond as many as are held goes
+// to a hash map. A dictionary of a million translations keeps a few megabytes, not the
+// hundred a map per source part would take.
 class TransferNumberCounts {
  public:
   // Whether the file keeps the numbers' table and its triggers (below), as found under
@@ -46,19 +54,38 @@ class TransferNumberCounts {
   bool Known(long long dataVersion);
   // How many records carry number (known only).
   int Count(int number) const;
-  void Found(std::unordered_map<int, std::vector<int>> bySourcePart, long long dataVersion);
+  // The first reading: Forget, then Add for each source part's text, then Found.
+  void Add(int sourcePart, const std::vector<int>& numbers);
+  void Found(long long dataVersion);
   // This connection stored the text of a source part (as stored), or deleted it.
   void Stored(int sourcePart, std::string_view storedParts);
   void Deleted(int sourcePart) { Stored(sourcePart, {}); }
   void Forget();
 
  private:
+  // A source part's numbers where it has at most kInline of them, by source part.
+  static constexpr int kInline = 3;
+  struct Inline {
+    int numbers[kInline];
+    int count = 0;  // 0: none here (none at all, or in lists_)
+  };
+  // Whether key may take a place in an array of size `size` holding `held` values (growing
+  // it when needed): an array stays within a small multiple of what it holds.
+  template <class T>
+  static bool Place(std::vector<T>& places, int key, std::size_t held);
+  void Remove(int sourcePart);
+  void CountNumber(int number, int by);
+
   bool known_ = false;
   long long version_ = 0;
   std::optional<bool> tableKept_;
   long long tableVersion_ = 0;
-  std::unordered_map<int, std::vector<int>> bySourcePart_;
-  std::unordered_map<int, int> counts_;
+  std::vector<Inline> inline_;                       // by source part
+  std::unordered_map<int, std::vector<int>> lists_;  // the source parts not in inline_
+  std::size_t sourceParts_ = 0;                      // with numbers
+  std::vector<int> dense_;                           // records per number
+  std::unordered_map<int, int> sparse_;              // the same, beside dense_
+  std::size_t records_ = 0;                          // numbers counted
 };
 
 // The file keeps, beside the transfer texts, which source part's text carries which

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -706,3 +708,87 @@ TEST_F(Parts, TheNumbersNoRowUsesAreKnownAcrossSnapshotsUntilAnotherCommitOrAnUn
 
 }  // namespace
 }  // namespace lexstore_test
+
+namespace transfer_counts {
+
+// The counts kept of every source part's transfer numbers answer as counting them afresh
+// from what is stored would, whatever the numbers: close together or far apart (beyond any
+// array the counts keep), negative, many to a source part, stored again, deleted, and
+// numbers shared between source parts. A model of source part -> numbers is counted anew
+// after each step. WF_TRANSFER_COUNTS_STEPS runs more random steps by hand.
+int CountIn(const std::map<int, std::vector<int>>& model, int number) {
+  int count = 0;
+  for (const auto& [part, numbers] : model)
+    count += static_cast<int>(std::count(numbers.begin(), numbers.end(), number));
+  return count;
+}
+
+std::string TextOf(const std::vector<int>& numbers) {
+  std::string text;
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    if (i > 0) text += '\x02';
+    text +=
+        "a\x01"
+        "b\x01"
+        "c\x01"
+        "d\x01"
+        "e\x01"
+        "f\x01"
+        "g\x01"
+        "h\x01"
+        "i\x01" +
+        std::to_string(numbers[i]) + "#1";
+  }
+  return text;
+}
+
+TEST(TransferNumberCounts, AnswerAsCountingWhatIsStoredAfresh) {
+  const char* steps = std::getenv("WF_TRANSFER_COUNTS_STEPS");
+  const int randomSteps = steps != nullptr ? std::max(std::atoi(steps), 0) : 2000;
+  // Source parts and numbers: dense ones, ones far beyond, negative ones.
+  const std::vector<int> parts = {1, 2, 3, 5, 8, 40, 4095, 5000, 100000, 2147483647, -7};
+  const std::vector<int> numbers = {1, 2, 3, 4, 6, 9, 4100, 9000, 1000000, -3, 0, 2147483647};
+  std::mt19937 rng(104);
+  std::map<int, std::vector<int>> model;
+  lexstore::TransferNumberCounts counts;
+  ASSERT_FALSE(counts.Known(1));
+  // The first reading finds a few source parts, one stored under a far number.
+  const std::vector<std::pair<int, std::vector<int>>> first = {
+      {1, {1, 2}}, {2, {2}}, {100000, {3, 1000000}}, {3, {}}, {5, {4, 6, 9, 4100, -3}}};
+  for (const auto& [part, found] : first) {
+    counts.Add(part, found);
+    if (!found.empty()) model[part] = found;
+  }
+  counts.Found(1);
+  ASSERT_TRUE(counts.Known(1));
+  const auto same = [&](const std::string& step) {
+    for (const int number : numbers)
+      ASSERT_EQ(counts.Count(number), CountIn(model, number)) << step << ", number " << number;
+  };
+  same("the first reading");
+  for (int step = 0; step < randomSteps; ++step) {
+    const int part = parts[rng() % parts.size()];
+    std::vector<int> stored;
+    const int size = static_cast<int>(rng() % 7) - 1;  // -1: deleted
+    for (int i = 0; i < size; ++i) stored.push_back(numbers[rng() % numbers.size()]);
+    if (size < 0) {
+      counts.Deleted(part);
+      model.erase(part);
+    } else {
+      counts.Stored(part, TextOf(stored));
+      if (stored.empty())
+        model.erase(part);
+      else
+        model[part] = stored;
+    }
+    same("step " + std::to_string(step));
+    if (HasFatalFailure()) return;
+  }
+  // Forgotten, nothing is counted until read again.
+  counts.Forget();
+  EXPECT_FALSE(counts.Known(1));
+  counts.Found(2);
+  for (const int number : numbers) EXPECT_EQ(counts.Count(number), 0);
+}
+
+}  // namespace transfer_counts
