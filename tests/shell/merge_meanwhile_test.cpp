@@ -1,9 +1,10 @@
-// A merge over a headword that another process makes in the active dictionary after the
-// merge judged it absent and before it writes: the entry made meanwhile is kept as it was
-// (never overwrite) or replaced by the source's whole (take the source), never mixed with
-// the source's senses. The other process is a second session on the same file; it stores
-// its entry at the moment the merge reads the headword's entry from the source, which
-// comes between the merge's look at the target and its write.
+// A merge over a headword that another process makes or deletes in the active dictionary
+// after the merge looked whether the dictionary holds it and before the merge writes. An
+// entry made meanwhile is kept as it was (never overwrite) or replaced by the source's whole
+// (take the source), never mixed with the source's senses; an entry deleted meanwhile is
+// absent, and the source's entry is taken. The other process is a second session on the
+// same file; it acts at the moment the merge reads the headword's entry from the source,
+// which comes between the merge's look at the target and its write.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "editing/editlemma.h"
 #include "lexicon/records/globals.h"
 #include "platform/classlib/msgbox.h"
 #include "platform/classlib/uidriver.h"
@@ -60,8 +62,8 @@ class MergeMeanwhile : public MergeTest {
     return 0;
   }
 
-  // The merge reads the headword's entry from the source: the other process stores its own
-  // entry of that headword in the active dictionary, once.
+  // The merge reads the headword's entry from the source: the other process makes its own
+  // entry of that headword in the active dictionary, or deletes the one there, once.
   static void OnSourceRead(void* context, int access, int, const char* key, int keyLength,
                            const char*, int) {
     auto* test = static_cast<MergeMeanwhile*>(context);
@@ -70,46 +72,64 @@ class MergeMeanwhile : public MergeTest {
     test->made_ = true;
     const auto previous = GetTransHandle();
     SetTransHandle(static_cast<TransHandleType>(test->other_));
-    test->Store(kActive, test->meanwhile_.c_str(), kNoun, {"building"});
+    if (test->deletes_) {
+      std::string word = test->meanwhile_;
+      int result = 0;
+      CEditLemma entry(kGermanEnglish, kActive, word.data(), &result);
+      EXPECT_EQ(result, 0);
+      entry.DeleteEntry(0);
+      EXPECT_EQ(entry.SaveInDB(0), 0);
+    } else {
+      test->Store(kActive, test->meanwhile_.c_str(), kNoun, {"building"});
+    }
     SetTransHandle(previous);
   }
 
   long other_ = 0;
   std::string source_;              // the merge's source file
   std::string meanwhile_ = "Haus";  // the headword the other process makes
-  bool made_ = false;
+  bool deletes_ = false;            // the other process deletes the entry, else makes it
+  bool made_ = false;               // the other process acted
   int observed_ = 0;
 };
 
-// Per mode: what the active dictionary's Haus holds after the merge.
-TEST_F(MergeMeanwhile, AnEntryMadeAfterTheLookIsNeverMixedWithTheSource) {
+// Per mode and move of the other process: what the active dictionary's headword holds
+// after the merge.
+TEST_F(MergeMeanwhile, AnEntryMadeOrDeletedAfterTheLookIsHandledAsItIsThen) {
   const struct {
     const char* name;
     int subMode;
-    const char* haus;
+    bool deletes;
+    const char* after;
   } cases[] = {
-      {"never overwrite: the entry made meanwhile stays as it was", CMergeDlg::kNeverOverwrite,
+      {"never overwrite, made meanwhile: it stays as it was", CMergeDlg::kNeverOverwrite, false,
        "1:building; "},
-      {"take the source: the source's entry whole", CMergeDlg::kAlwaysTakeSource,
+      {"take the source, made meanwhile: the source's entry whole", CMergeDlg::kAlwaysTakeSource,
+       false, "1:dwelling;home; "},
+      {"never overwrite, deleted meanwhile: the source's entry", CMergeDlg::kNeverOverwrite, true,
+       "1:dwelling;home; "},
+      {"take the source, deleted meanwhile: the source's entry", CMergeDlg::kAlwaysTakeSource, true,
        "1:dwelling;home; "},
   };
   int run = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    // A fresh headword per run: the previous run's Haus would be found by the first look.
+    // A fresh headword per run: the previous run's would be found by the first look.
     meanwhile_ = "Haus" + std::to_string(run);
+    deletes_ = c.deletes;
     made_ = false;
     observed_ = 0;
     source_ = MakeSource("source" + std::to_string(run) + ".lxd",
                          {{meanwhile_, kNoun, {"home", "dwelling"}}, {"Katze", kNoun, {"cat"}}});
     ++run;
-    ASSERT_EQ(Fingerprint(kActive, meanwhile_), "-");
+    if (c.deletes) Store(kActive, meanwhile_.c_str(), kNoun, {"building"});
+    ASSERT_EQ(Fingerprint(kActive, meanwhile_), c.deletes ? "1:building; " : "-");
     ExpectMerge(source_, CMergeDlg::kNoEntries, c.subMode);
     UiDriver::Current().ExpectMessageBox(IDOK, kCompleted);
     EXPECT_EQ(StartMergeDlg(Handle(), nullptr), 0);
     EXPECT_EQ(observed_, 1);
     ASSERT_TRUE(made_) << "the merge never read the source's entry";
-    EXPECT_EQ(Fingerprint(kActive, meanwhile_), c.haus);
+    EXPECT_EQ(Fingerprint(kActive, meanwhile_), c.after);
     EXPECT_EQ(Fingerprint(kActive, "Katze"), "1:cat; ");
     UiDriver::Current().VerifyDone();
     UiDriver::Current().Reset();
