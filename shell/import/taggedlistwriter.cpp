@@ -964,13 +964,7 @@ long CTaggedListWriter::KeepWhatComesBack(std::size_t entry, std::string_view ba
   // most, so the rounds come to an end.
   if (moved) m_Place[entry] = m_Place[entry] == kOwnPlace ? kAfterAll : kBeforeAll;
   if (refused != 0 || moved) {
-    for (Line& line : lines) {
-      if (!line.kept || line.first.empty()) continue;
-      line.text = std::move(line.first);
-      line.framed = std::move(line.firstFramed);
-      line.first.clear();
-      line.firstFramed.clear();
-    }
+    for (Line& line : lines) line.GiveBackFirstForm();
   }
   if (changed) {
     StoreLines(entry, lines);
@@ -995,13 +989,7 @@ void CTaggedListWriter::GiveBackFirstForms(const std::vector<std::size_t>& entri
   std::vector<Line> lines;
   for (const std::size_t entry : entries) {
     if (m_MovedOn[entry] == 0 || !LoadLines(entry, lines)) continue;
-    for (Line& line : lines) {
-      if (!line.kept || line.first.empty()) continue;
-      line.text = std::move(line.first);
-      line.framed = std::move(line.firstFramed);
-      line.first.clear();
-      line.firstFramed.clear();
-    }
+    for (Line& line : lines) line.GiveBackFirstForm();
     StoreLines(entry, lines);
     m_MovedOn[entry] = 0;
     if (!whole) m_Changed[entry] = 1;

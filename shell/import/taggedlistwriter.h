@@ -204,6 +204,15 @@ class WF_EXPORT CTaggedListWriter {
     // the lines beside it that called for the frames went (empty while it has not moved).
     std::string first;
     std::string firstFramed;
+
+    // Back to the first form, where the line moved on from it.
+    void GiveBackFirstForm() {
+      if (!kept || first.empty()) return;
+      text = std::move(first);
+      framed = std::move(firstFramed);
+      first.clear();
+      firstFramed.clear();
+    }
   };
   struct Stored {
     std::uint64_t at = 0;  // in the scratch file
