@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "apps/parlora/filepaths.h"
 #include "lexicon/records/lemmaindex.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 
@@ -73,6 +74,8 @@ namespace {
 // Up to count bytes from the start of the file at path; fewer when it is shorter, none when
 // it cannot be read.
 std::string FirstBytes(const std::string& path, std::size_t count) {
+  // Opening a pipe waits for a writer, and a device may never end: neither is opened.
+  if (IsSpecialFile(path) || FolderExists(path)) return {};
   std::string bytes(count, '\0');
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return {};
@@ -87,7 +90,9 @@ bool StartsWith(std::string_view text, std::string_view start) {
 
 // Whether the file starts as a word-list import writes its log: a line of a status text, "-",
 // a note, ": " and the line read. The status texts of either interface language; the German
-// ones in Windows-1252, as the import writes them, or in UTF-8.
+// ones in Windows-1252, as the import writes them, or in UTF-8. They are the importer's
+// resource strings, written out here: an open that failed may come before the library's
+// strings are loaded.
 bool IsImportLog(std::string head) {
   for (std::size_t at; (at = head.find("\xC3\xB6")) != std::string::npos;)
     head.replace(at, 2, "\xF6");
