@@ -31,6 +31,25 @@ struct PartsScratch {
   std::unique_ptr<char[]> text = std::make_unique_for_overwrite<char[]>(kSourcePartsTextSize);
   std::unique_ptr<sourcepart, FreeDeleter> records;
   int capacity = 0;
+
+  // Reads the parts stored under key: the engine's answer; on LEX_OK `parts` holds `count`
+  // records in the scratch's array (null when the text does not parse) and `damaged` says
+  // whether it holds a record no writer stores.
+  int Read(long handle, int d, const char* key, sourcepart*& parts, int& count, bool& damaged) {
+    parts = nullptr;
+    count = 0;
+    damaged = false;
+    text[0] = '\0';
+    const int got = DictGetSourcePartsChar(handle, d, LEX_MODE_EXACT, key, text.get(), 0);
+    if (got != 0) return got;
+    text[kSourcePartsTextSize - 1] = '\0';
+    // The reader reuses the array it is given (growing it when needed) and frees it only
+    // when it answers null.
+    parts = ReadSourceParts(records.release(), capacity, count, text.get(), 0, nullptr, &damaged);
+    records.reset(parts);
+    if (parts == nullptr) capacity = 0;
+    return got;
+  }
 };
 
 PartsScratch& ThePartsScratch() {
@@ -126,23 +145,13 @@ EntryParts ReadEntryParts(long handle, int d, const CString& headword, const cha
     const char* const key = records.Key(i);
     const std::span<const int> numbers = records.Numbers(i);
     const int listedCount = static_cast<int>(numbers.size());
-    scratch.text[0] = '\0';
-    const int got = DictGetSourcePartsChar(handle, d, LEX_MODE_EXACT, key, scratch.text.get(), 0);
-    if (got == LEX_NOT_FOUND) read.dangling += listedCount;
-    if (got == LEX_E_FORMAT) read.unreadable += listedCount;
-    if (got != 0) continue;
-    scratch.text[kSourcePartsTextSize - 1] = '\0';
+    sourcepart* records = nullptr;
     int count = 0;
     bool damaged = false;
-    // The reader reuses the array it is given (growing it when needed) and frees it only
-    // when it answers null.
-    sourcepart* records = ReadSourceParts(scratch.records.release(), scratch.capacity, count,
-                                          scratch.text.get(), 0, nullptr, &damaged);
-    scratch.records.reset(records);
-    if (records == nullptr) {
-      scratch.capacity = 0;
-      continue;
-    }
+    const int got = scratch.Read(handle, d, key, records, count, damaged);
+    if (got == LEX_NOT_FOUND) read.dangling += listedCount;
+    if (got == LEX_E_FORMAT) read.unreadable += listedCount;
+    if (got != 0 || records == nullptr) continue;
     // A key listing a part twice, or holding a record no writer stores, is damaged: its parts
     // are left out as unreadable, as when its text cannot be read, so that no store writes
     // over it.
@@ -195,20 +204,12 @@ EntryParts ReadEntryParts(long handle, int d, const CString& headword, const cha
       bool named = false;
       for (int i = 0; i < records.Count() && !named; ++i) named = key == records.Key(i);
       if (named) continue;
-      scratch.text[0] = '\0';
-      if (DictGetSourcePartsChar(handle, d, LEX_MODE_EXACT, key.GetString(), scratch.text.get(),
-                                 0) != 0)
-        continue;
-      scratch.text[kSourcePartsTextSize - 1] = '\0';
+      sourcepart* stored = nullptr;
       int count = 0;
       bool damaged = false;
-      sourcepart* stored = ReadSourceParts(scratch.records.release(), scratch.capacity, count,
-                                           scratch.text.get(), 0, nullptr, &damaged);
-      scratch.records.reset(stored);
-      if (stored == nullptr) {
-        scratch.capacity = 0;
+      if (scratch.Read(handle, d, key.GetString(), stored, count, damaged) != 0 ||
+          stored == nullptr)
         continue;
-      }
       read.unreadable += UnreachedParts(stored, count, {}, headword);
     }
   }
