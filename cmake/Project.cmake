@@ -99,7 +99,7 @@ endfunction()
 # NAME_code, whole inside libplatform.so, where its state is still one per process.
 # (Formwell stays apart: its resources are made by a tool that itself links the platform.)
 set(WF_PLATFORM_PARTS
-  platform_win platform_classlib platform_rtl platform_prefdeck platform_lexstore
+  platform_win platform_files platform_classlib platform_rtl platform_prefdeck platform_lexstore
   platform_memolex platform_richtext platform_tonguekit platform_cleavo platform_flexa
   platform_msxml platform_sayengine platform_phrasebank platform_memoview)
 

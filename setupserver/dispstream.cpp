@@ -8,14 +8,14 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/widefiles.h"
-#include "platform/win/clientfiles.h"
+#include "platform/files/clientfiles.h"
 #include "setupserver/fileops.h"
 #include "setupserver/serverobjects.h"
 
 namespace {
 
 // The file a client names, reached only through links of the administrator or the client
-// (platform/win/clientfiles.h). "Replace an existing file" replaces the entry at the name:
+// (platform/files/clientfiles.h). "Replace an existing file" replaces the entry at the name:
 // whatever file or link is there is removed, never written through.
 // The system's text for the error, and the rule that refused when one did.
 WideString Cause(const win::ClientFile& failed) {

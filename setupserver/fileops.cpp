@@ -6,9 +6,9 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/textcase.h"
 #include "platform/rtl/widefiles.h"
-#include "platform/win/clientfiles.h"
+#include "platform/files/clientfiles.h"
 #include "platform/win/console.h"
-#include "platform/win/dotnames.h"
+#include "platform/files/dotnames.h"
 #include "platform/win/findfile.h"
 #include "platform/win/registry.h"
 #include "platform/win/sysinfo.h"
@@ -24,7 +24,7 @@ WideString ParentOf(const WideString& path) {
 }
 
 // The path with "." and ".." taken back in its text, as the walk of every file operation
-// takes them (platform/win/clientpath.h), so a path is judged where the walk will land:
+// takes them (platform/files/clientpath.h), so a path is judged where the walk will land:
 // "C:\missing\..\Programs" is "C:\Programs" though "missing" is not there. False when
 // a ".." climbs above the path's start.
 bool WithoutDotNames(const WideString& path, WideString& result) {

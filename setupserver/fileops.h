@@ -2,7 +2,7 @@
 // The file and folder work of the SetServer object, as plain functions over wide paths in
 // Windows form. Each stands alone; the server object's members call them. A name is
 // reached only through links of the administrator or of the client's own user, wherever
-// they are on its path (platform/win/clientfiles.h): another user's link fails the call.
+// they are on its path (platform/files/clientfiles.h): another user's link fails the call.
 
 #include <cstdint>
 #include <vector>

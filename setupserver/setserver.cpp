@@ -2,7 +2,7 @@
 // rights, and the stream and registry objects.
 #include "framework/setupchannel/gantry_tlb.h"
 #include "platform/automation/guid.h"
-#include "platform/win/clientfiles.h"
+#include "platform/files/clientfiles.h"
 #include "setupserver/fileops.h"
 #include "setupserver/serverobjects.h"
 

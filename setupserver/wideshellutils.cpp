@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/rtl/widefiles.h"
-#include "platform/win/clientfiles.h"
+#include "platform/files/clientfiles.h"
 #include "setupserver/wideregistry.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/win/codepage.h"
 #include "platform/win/volumes.h"
-#include "platform/win/wholefile.h"
+#include "platform/files/wholefile.h"
 
 namespace {
 

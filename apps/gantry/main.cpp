@@ -7,7 +7,7 @@
 #include <string>
 
 #include "apps/gantry/demo.h"
-#include "platform/win/ownlocations.h"
+#include "platform/files/ownlocations.h"
 #include "platform/win/stopsignals.h"
 #include "setupserver/serverprogram.h"
 

@@ -6,8 +6,8 @@
 
 #include "platform/rtl/widefiles.h"
 #include "platform/win/codepage.h"
-#include "platform/win/heldfolder.h"
-#include "platform/win/scratchname.h"
+#include "platform/files/heldfolder.h"
+#include "platform/files/scratchname.h"
 
 namespace parlora {
 namespace {

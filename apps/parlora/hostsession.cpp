@@ -14,7 +14,7 @@
 #include "lexicon/records/globals.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/hostlibs/prefdeck/prefdeck.h"
-#include "platform/win/refusal.h"
+#include "platform/files/refusal.h"
 
 namespace parlora {
 namespace {

@@ -24,7 +24,7 @@
 #include "platform/termdisplay/terminal.h"
 #include "platform/termdisplay/terminaldisplay.h"
 #include "platform/win/console.h"
-#include "platform/win/wholefile.h"
+#include "platform/files/wholefile.h"
 
 #ifndef PARLORA_DEMO_DICTIONARY
 #error "the build names the demo dictionary's file"

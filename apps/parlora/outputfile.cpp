@@ -8,7 +8,7 @@
 #include "apps/parlora/refusalcause.h"
 #include "apps/parlora/usageerror.h"
 #include "apps/parlora/writerefusal.h"
-#include "platform/win/wholefile.h"
+#include "platform/files/wholefile.h"
 
 namespace parlora {
 namespace {

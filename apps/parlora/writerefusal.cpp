@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/win/refusal.h"
+#include "platform/files/refusal.h"
 
 namespace parlora {
 namespace {

@@ -25,7 +25,7 @@
 #include "framework/launch/zip_archive.h"
 #include "framework/launch/zip_extract.h"
 #include "platform/rtl/streams.h"
-#include "platform/win/folderbelow.h"
+#include "platform/files/folderbelow.h"
 #include "platform/win/volumes.h"
 #include "tests/support/temp_folder.h"
 

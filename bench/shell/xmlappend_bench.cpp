@@ -25,7 +25,7 @@
 #include "bench/shell/demosession.h"
 #include "platform/classlib/clist.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
-#include "platform/win/wholefile.h"
+#include "platform/files/wholefile.h"
 #include "shell/renderexports.h"
 
 namespace {

@@ -5,7 +5,7 @@
 // Every use logs the account on first, through the same logon check as the credentials
 // prompt (an account that does not log on raises EOSError with the logon failure). Then:
 // - a process that can take on other accounts (the administrator) opens or tests the file
-//   with that account's rights, in a short-lived child process (platform/win/actasuser.h);
+//   with that account's rights, in a short-lived child process (platform/files/actasuser.h);
 // - any other process cannot take on an account: it opens or tests the file with its own
 //   rights, so a file it cannot read is refused like any unreadable file.
 // The domain "." and the empty domain name the local machine. Texts reach the system as
@@ -15,7 +15,7 @@
 
 #include "platform/rtl/streams.h"
 #include "platform/rtl/types.h"
-#include "platform/win/actasuser.h"
+#include "platform/files/actasuser.h"
 
 namespace credentials {
 class Authenticator;

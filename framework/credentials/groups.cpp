@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/win/groups.h"
+#include "platform/files/groups.h"
 
 namespace credentials {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/win/actasuser.h"
+#include "platform/files/actasuser.h"
 
 namespace credentials {
 

@@ -28,7 +28,7 @@
 #include "platform/rtl/timer.h"
 #include "platform/rtl/widefiles.h"
 #include "platform/win/copydatalink.h"
-#include "platform/win/folderbelow.h"
+#include "platform/files/folderbelow.h"
 #include "platform/win/volumes.h"
 
 #ifndef WF_FILE_VERSION

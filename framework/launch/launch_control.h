@@ -11,7 +11,7 @@
 // $FEFE0001. Messages cross between the programs over the copy-data carrier
 // (platform/win/copydatalink.h) and reach the window on the main thread.
 //
-// The target folder is walked once and judged (platform/win/folderbelow.h): a target, or a
+// The target folder is walked once and judged (platform/files/folderbelow.h): a target, or a
 // folder above or below it, that another user controls refuses the launch with "Target
 // folder refused (<cause>: <folder>)!"; a missing one is made through the folders the walk
 // holds, and what the launch made goes again when it fails. Every update, the look at what

@@ -15,7 +15,7 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/textcase.h"
 #include "platform/rtl/widefiles.h"
-#include "platform/win/folderbelow.h"
+#include "platform/files/folderbelow.h"
 #include "platform/win/volumes.h"
 
 class TLaunchControl::ExtractHost : public TExtractHost {

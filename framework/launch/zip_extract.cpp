@@ -12,15 +12,15 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/widefiles.h"
 #include "platform/win/filetimes.h"
-#include "platform/win/folderbelow.h"
+#include "platform/files/folderbelow.h"
 #include "platform/win/process.h"
-#include "platform/win/unnamedfile.h"
+#include "platform/files/unnamedfile.h"
 #include "platform/win/volumes.h"
 
 namespace {
 
 // Where an item's file goes: the folder between the base and it, held once for the whole
-// update (platform/win/folderbelow.h: the base walked by the rules against other users'
+// update (platform/files/folderbelow.h: the base walked by the rules against other users'
 // moves, each folder below entered by its name, never through a link, the missing ones
 // made), and the file's name there. Every act on the item goes through held paths, so it
 // lands in the folders judged whatever is renamed meanwhile.

@@ -7,13 +7,13 @@
 // an item is decompressed into a new temporary file beside its target and renamed over the
 // target only once it is whole and dated, so a damaged or aborted update leaves the
 // working copy as it was. One item alone (ExtractItem) is written into a file without a
-// name where the file system allows (platform/win/unnamedfile.h), which a new item's name is
+// name where the file system allows (platform/files/unnamedfile.h), which a new item's name is
 // given once it is whole and dated, and an existing item's temporary name before the rename;
 // a run that dies leaves nothing of it. Nothing is written through a symbolic link: the
 // temporary file is created new (a link under its name fails), neither naming nor the
 // rename follows a link that holds the name, and a link among the folders between the
 // target folder and the item refuses the item. The target folder is walked once by the rules
-// against other users' moves (platform/win/folderbelow.h): a link on its way that another
+// against other users' moves (platform/files/folderbelow.h): a link on its way that another
 // user may change, or a folder that another user controls (the target, one above it or one
 // below it), refuses the item; every folder is held once from then on, for all the items
 // it takes, so what another process renames meanwhile never leads a look or a write
@@ -25,7 +25,7 @@
 
 #include "framework/launch/zip_archive.h"
 #include "platform/rtl/types.h"
-#include "platform/win/replacetogether.h"
+#include "platform/files/replacetogether.h"
 
 namespace win {
 class FoldersBelow;
@@ -81,7 +81,7 @@ void ExtractItem(TZipArchive& Archive, const TZipItem& Item, win::FoldersBelow& 
                  TLeftoverTemporaries& Leftovers);
 // Extracts every file item below BaseDirectory as one update: each item into its temporary
 // file first, and only when all are whole and dated, and no target is a folder, are they
-// renamed into place together (platform/win/replacetogether.h). A damaged item logs "Error
+// renamed into place together (platform/files/replacetogether.h). A damaged item logs "Error
 // extracting %s" and raises its EZipError; an item whose file another item names too logs "Refused
 // archive item %s (held twice)" and raises EZipError; a target that cannot be replaced logs
 // "Cannot replace %s (%s)" and raises. Every failure leaves the folder as it was: each

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/win/codepage.h"
-#include "platform/win/heldfolder.h"
+#include "platform/files/heldfolder.h"
 #include "platform/win/volumes.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <memory>
 #include <system_error>
 
-#include "platform/win/begunfile.h"
+#include "platform/files/begunfile.h"
 #include "platform/win/volumes.h"
 
 namespace {

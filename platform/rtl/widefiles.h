@@ -53,7 +53,7 @@ bool WideRenameReplacing(std::u16string_view From, std::u16string_view To);
 bool WideKeepCopy(std::u16string_view From, std::u16string_view To);
 // True when the folder exists and this process may not make names in it.
 bool WideFolderRefusesNames(std::u16string_view Directory);
-// Begins FileName anew for writing (platform/win/begunfile.h: never through a link, into a
+// Begins FileName anew for writing (platform/files/begunfile.h: never through a link, into a
 // pipe or a file with a second name) with the permissions of the file it replaces, or for a
 // new one those the umask leaves, in both cases no more than the read and write permissions
 // of Model: a file written from another file's content is open to no one the other was

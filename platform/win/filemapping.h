@@ -10,7 +10,7 @@
 
 #include <sys/types.h>
 
-#include "platform/win/actasuser.h"
+#include "platform/files/actasuser.h"
 #include "platform/win/kernelobject.h"
 #include "platform/win/sharedguard.h"
 

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <ctime>
 
-#include "platform/win/foldercontrol.h"
+#include "platform/files/foldercontrol.h"
 #include "platform/win/volumes.h"
 
 namespace win {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/win/actasuser.h"
+#include "platform/files/actasuser.h"
 
 struct stat;
 

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/win/clientpath.h"
+#include "platform/files/clientpath.h"
 #include "platform/win/sharedmemoryfolder.h"
 
 namespace win {

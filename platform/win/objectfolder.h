@@ -23,7 +23,7 @@
 
 #include <string>
 
-#include "platform/win/actasuser.h"
+#include "platform/files/actasuser.h"
 #include "platform/win/kernelobject.h"
 
 namespace win {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/win/error.h"
-#include "platform/win/foldercontrol.h"
+#include "platform/files/foldercontrol.h"
 
 namespace win {
 namespace {

@@ -26,7 +26,7 @@
 #include "platform/win/modules.h"
 #include "platform/win/shellexecute.h"
 #include "platform/win/volumes.h"
-#include "platform/win/wholefile.h"
+#include "platform/files/wholefile.h"
 #include "resources/wordforge_module.h"
 #include "shell/export/exporthook.h"
 

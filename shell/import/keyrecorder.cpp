@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/hostlibs/lexstore/lexstore.h"
-#include "platform/win/wholefile.h"
+#include "platform/files/wholefile.h"
 #include "shell/import/recheckscope.h"
 
 std::uint64_t RecordedKeyHash(int table, std::string_view key) {

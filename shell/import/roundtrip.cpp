@@ -15,8 +15,8 @@
 #include "platform/classlib/uidriver.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/hostlibs/memolex/memolex.h"
-#include "platform/win/heldfolder.h"
-#include "platform/win/wholefile.h"
+#include "platform/files/heldfolder.h"
+#include "platform/files/wholefile.h"
 #include "shell/import/keyrecorder.h"
 #include "shell/import/wordlistimporter.h"
 

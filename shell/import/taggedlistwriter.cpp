@@ -23,7 +23,7 @@
 #include "platform/classlib/modulestate.h"
 #include "platform/win/codepage.h"
 #include "platform/win/controlbytes.h"
-#include "platform/win/wholefile.h"
+#include "platform/files/wholefile.h"
 #include "resources/wordforge_module.h"
 #include "shell/import/recheckscope.h"
 #include "shell/import/taggedlistwriterxml.h"

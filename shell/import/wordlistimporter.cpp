@@ -42,7 +42,7 @@
 #include "platform/win/codepage.h"
 #include "platform/win/controlbytes.h"
 #include "platform/win/filetimes.h"
-#include "platform/win/heldfolder.h"
+#include "platform/files/heldfolder.h"
 #include "platform/win/volumes.h"
 #include "shell/import/entrysnapshot.h"
 #include "shell/import/keptentry.h"

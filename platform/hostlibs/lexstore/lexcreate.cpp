@@ -21,8 +21,8 @@
 #include "platform/hostlibs/lexstore/lexplace.h"
 #include "platform/hostlibs/lexstore/lexsession.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
-#include "platform/win/heldfolder.h"
-#include "platform/win/scratchname.h"
+#include "platform/files/heldfolder.h"
+#include "platform/files/scratchname.h"
 
 namespace {
 

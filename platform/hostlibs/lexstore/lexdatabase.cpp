@@ -18,7 +18,7 @@
 #include "platform/hostlibs/lexstore/lexsession.h"
 #include "platform/hostlibs/lexstore/lexspelling.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
-#include "platform/win/heldfolder.h"
+#include "platform/files/heldfolder.h"
 
 namespace lexstore {
 namespace {

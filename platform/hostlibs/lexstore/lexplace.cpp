@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "platform/hostlibs/lexstore/lexstore.h"
-#include "platform/win/foldercontrol.h"
-#include "platform/win/heldfolder.h"
-#include "platform/win/refusal.h"
+#include "platform/files/foldercontrol.h"
+#include "platform/files/heldfolder.h"
+#include "platform/files/refusal.h"
 
 namespace lexstore {
 namespace {

@@ -48,7 +48,7 @@
 // with full synchronisation: a committed change survives a power cut.
 //
 // Where a dictionary is used: its path is walked once, name by name, into its folder, held
-// open (platform/win/heldfolder.h), and the file, its log and log index and its entry locks
+// open (platform/files/heldfolder.h), and the file, its log and log index and its entry locks
 // are opened through that descriptor, never by the path again, so nobody can exchange a
 // folder or a link on the way between the judgement and the opening. The folder must be
 // under the caller's control: owned by the caller or root and writable by no one else (by

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/win/foldercontrol.h"
-#include "platform/win/heldfolder.h"
+#include "platform/files/foldercontrol.h"
+#include "platform/files/heldfolder.h"
 
 namespace {
 

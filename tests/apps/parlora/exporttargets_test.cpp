@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "parlorarun.h"
-#include "platform/win/wholefile.h"
+#include "platform/files/wholefile.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "framework/archives/baggage_stream.h"
 #include "framework/credentials/logoncheck.h"
 #include "platform/rtl/exceptions.h"
-#include "platform/win/actasuser.h"
+#include "platform/files/actasuser.h"
 #include "test_folder.h"
 
 namespace {

@@ -24,8 +24,8 @@
 #include "platform/classlib/uidriver.h"
 #include "platform/classlib/winmsg.h"
 #include "platform/classlib/winstyles.h"
-#include "platform/win/actasuser.h"
-#include "platform/win/groups.h"
+#include "platform/files/actasuser.h"
+#include "platform/files/groups.h"
 
 namespace credentials {
 namespace {

@@ -18,7 +18,7 @@
 #include "framework/launch/zip_archive.h"
 #include "framework/launch/zip_extract.h"
 #include "platform/rtl/streams.h"
-#include "platform/win/unnamedfile.h"
+#include "platform/files/unnamedfile.h"
 
 using launchtest::LaunchFixture;
 

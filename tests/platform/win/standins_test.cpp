@@ -13,7 +13,7 @@
 #include "platform/win/findfile.h"
 #include "platform/win/gdi.h"
 #include "platform/win/modules.h"
-#include "platform/win/ownlocations.h"
+#include "platform/files/ownlocations.h"
 #include "platform/win/shellexecute.h"
 #include "platform/win/shellfolders.h"
 #include "platform/win/volumes.h"

@@ -1,0 +1,86 @@
+#include "platform/files/begunfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/files/foldercontrol.h"
+
+namespace win {
+namespace {
+
+// root and the caller are no strangers (foldercontrol.h).
+bool IsStranger(uid_t user) { return win::IsStranger(user, ::geteuid()); }
+
+// A character device of root's or the caller's (/dev/null) is written straight: nothing can
+// take its place, and it keeps no bytes of anyone's.
+bool IsOwnDevice(const struct stat& status) {
+  return S_ISCHR(status.st_mode) && !IsStranger(status.st_uid);
+}
+
+// What the name holds now, judged by the descriptor looked at (found, when there is one):
+// 0 when it may be replaced or written straight, or when there is nothing.
+int JudgeName(const HeldFolder& folder, Descriptor& found, struct stat& status) {
+  if (!folder.IsOpen()) return folder.Error() != 0 ? folder.Error() : EBADF;
+  found = folder.Look(folder.Name(), status);
+  if (!found) return errno == ENOENT ? 0 : errno;
+  if (S_ISLNK(status.st_mode)) return ELOOP;
+  if (S_ISDIR(status.st_mode)) return EISDIR;
+  if (IsOwnDevice(status)) return 0;
+  if (!S_ISREG(status.st_mode)) return ENXIO;
+  if (status.st_nlink > 1) return EMLINK;
+  return 0;
+}
+
+// The device judged, opened as the object held, never by its name again.
+int OpenDevice(const Descriptor& judged, Descriptor& file) {
+  const std::string self = "/proc/self/fd/" + std::to_string(judged.Get());
+  file = Descriptor(::open(self.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  return file ? 0 : errno;
+}
+
+}  // namespace
+
+int BeginFile(std::string_view path, mode_t mode, Descriptor& file) {
+  file = Descriptor();
+  const HeldFolder folder(path);
+  Descriptor found;
+  struct stat status {};
+  if (const int error = JudgeName(folder, found, status)) return error;
+  if (found && IsOwnDevice(status)) return OpenDevice(found, file);
+  Replacement begun(folder, folder.Name(), ".part");
+  if (!begun.IsOpen()) return begun.Error();
+  // The replacement judged the name again by what it found there: it is what is replaced.
+  const struct stat& replaced = begun.Replaced();
+  if (begun.Replaces() && S_ISLNK(replaced.st_mode)) return ELOOP;
+  if (begun.Replaces() && !S_ISREG(replaced.st_mode)) return ENXIO;
+  if (begun.Replaces() && replaced.st_nlink > 1) return EMLINK;
+  // The replaced file's bits, or the umask's for a new one, no more than `mode` gives.
+  struct stat made {};
+  if (::fstat(begun.Fd(), &made) != 0) return errno;
+  if ((made.st_mode & 07777) != (made.st_mode & mode & 0777) &&
+      ::fchmod(begun.Fd(), made.st_mode & mode & 0777) != 0)
+    return errno;
+  Descriptor written(::fcntl(begun.Fd(), F_DUPFD_CLOEXEC, 0));
+  if (!written) return errno;
+  if (const int error = begun.Commit()) return error;
+  file = std::move(written);
+  return 0;
+}
+
+int BeginFileRefusal(std::string_view path) {
+  const HeldFolder folder(path);
+  Descriptor found;
+  struct stat status {};
+  if (const int error = JudgeName(folder, found, status)) return error;
+  if (found && IsOwnDevice(status)) return 0;
+  // Made and discarded unrenamed: whether the folder takes a name, and whether the file
+  // there may be replaced, as BeginFile will find them.
+  Replacement probe(folder, folder.Name(), ".part");
+  return probe.IsOpen() ? 0 : probe.Error();
+}
+
+}  // namespace win

@@ -1,0 +1,33 @@
+#pragma once
+// A file begun anew for someone and written as a run goes (a log), through a held folder
+// (heldfolder.h). The path's last name is never followed, and what stands there is judged
+// before anything is made:
+// - a link (ELOOP), a folder (EISDIR), a pipe, a socket, a block device or another user's
+//   device (ENXIO, never opened, so nothing waits on a pipe without a reader), a file with
+//   a second name (EMLINK: the other name may be anyone's) are refused;
+// - a character device of root's or the caller's (/dev/null) is written straight;
+// - otherwise the file is replaced as Replacement replaces it (a stranger's file in a
+//   sticky folder refused, EPERM; a file of root's or the caller's keeps its owner).
+// The new file takes the name at once, empty, by a rename within the held folder: a process
+// that holds the old file open keeps it as it was. It keeps the permissions of the file it
+// replaces, of root's or the caller's; a new one (or one replacing a stranger's) gets those
+// the umask leaves; either way no more than `mode` gives (no set-id bits). The descriptor
+// returned writes the new file.
+//
+//   win::Descriptor log;
+//   if (const int error = win::BeginFile("run.log", 0600, log)) ... strerror(error)
+
+#include <string_view>
+
+#include "platform/files/heldfolder.h"
+
+namespace win {
+
+// 0 with file open for writing, or errno (file closed). mode: the most the file may give.
+int BeginFile(std::string_view path, mode_t mode, Descriptor& file);
+
+// What BeginFile would answer now, nothing left behind: 0 when the file could be begun
+// (a scratch is made beside the name and removed again).
+int BeginFileRefusal(std::string_view path);
+
+}  // namespace win

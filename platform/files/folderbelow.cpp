@@ -1,0 +1,297 @@
+#include "platform/files/folderbelow.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/files/foldercontrol.h"
+
+namespace win {
+namespace {
+
+constexpr const char* kStrangersFolderText = "a folder on the way may be changed by another user";
+
+// The walk's own refusal in words.
+const char* WalkRefusalText(Refusal::Cause cause) {
+  switch (cause) {
+    case Refusal::Cause::LinkInFolderOthersControl:
+      return "a link in a folder another user may change";
+    case Refusal::Cause::StrangersLinkInSticky:
+      return "another user's link in a shared folder";
+    case Refusal::Cause::FolderOthersMayExchange:
+      return kStrangersFolderText;
+    default:
+      return "a link or folder on the way may be changed by another user";
+  }
+}
+
+std::vector<std::string> BaseNames(std::string_view path) {
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    if (end > start && path.substr(start, end - start) != ".")
+      names.emplace_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return names;
+}
+
+// Empties the folder held open (for reading) by fd: every entry, folders with what they hold,
+// never through a link. False when something stayed.
+bool EmptyMadeFolder(int fd) {
+  const int listing = ::dup(fd);
+  if (listing < 0) return false;
+  DIR* folder = ::fdopendir(listing);
+  if (folder == nullptr) {
+    ::close(listing);
+    return false;
+  }
+  bool all = true;
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    if (::unlinkat(fd, name.c_str(), 0) == 0) continue;
+    const Descriptor below(
+        ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!below || !EmptyMadeFolder(below.Get()) || ::unlinkat(fd, name.c_str(), AT_REMOVEDIR) != 0)
+      all = false;
+  }
+  ::closedir(folder);
+  return all;
+}
+
+// The folder held and every folder above it up to "/", as the system reaches them now: a
+// stranger who controls any of them could move the folder, or put another in its place.
+// 0, or EPERM with the folder a stranger controls in where, or errno.
+int StrangerAtOrAbove(const HeldFolder& folder, std::string& where) {
+  struct stat status = folder.Status();
+  Descriptor at;
+  int fd = folder.Fd();
+  for (;;) {
+    if (StrangerControls(fd, status, ::geteuid())) {
+      where = RefusedPath(fd, ".");
+      return EPERM;
+    }
+    Descriptor up(::openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat above {};
+    if (!up || ::fstat(up.Get(), &above) != 0) return errno != 0 ? errno : ENOENT;
+    if (above.st_dev == status.st_dev && above.st_ino == status.st_ino) return 0;  // "/"
+    at = std::move(up);
+    fd = at.Get();
+    status = above;
+  }
+}
+
+// What a link at `name` in folder leads to, followed by the walk's rules, in a folder no
+// stranger controls: its folder held, and the name of the file there; error otherwise.
+std::unique_ptr<HeldFolder> FollowLinkByTheRules(const HeldFolder& folder, std::string_view name,
+                                                 int& error) {
+  auto reached = std::make_unique<HeldFolder>(folder.Path() + "/" + std::string(name), true);
+  std::string where;
+  error = reached->IsOpen() ? StrangerAtOrAbove(*reached, where) : reached->Error();
+  if (error != 0) return nullptr;
+  return reached;
+}
+
+}  // namespace
+
+FoldersBelow::FoldersBelow(std::string_view base, bool makeBase) {
+  std::string path(base);
+  if (path.empty()) {
+    base_ = std::make_unique<HeldFolder>("");
+    error_ = ENOENT;
+    return;
+  }
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  base_ = std::make_unique<HeldFolder>(path + "/");
+  if (base_->Error() == ENOENT && makeBase) {
+    error_ = MakeBase(path);
+    return;
+  }
+  if (!base_->IsOpen()) {
+    error_ = base_->Error();
+    if (error_ == EPERM) Refuse(WalkRefusalText(base_->Refused().cause), base_->Refused().where);
+    return;
+  }
+  error_ = JudgeUpward(*base_);
+}
+
+FoldersBelow::~FoldersBelow() { RemoveMadeSince(0); }
+
+int FoldersBelow::Refuse(const std::string& cause, const std::string& where) {
+  why_ = where.empty() ? cause : cause + ": " + where;
+  return EPERM;
+}
+
+int FoldersBelow::JudgeUpward(const HeldFolder& folder) {
+  std::string where;
+  const int error = StrangerAtOrAbove(folder, where);
+  return error == EPERM ? Refuse(kStrangersFolderText, where) : error;
+}
+
+// The deepest folder of path that stands is found and judged; the missing ones below it are
+// made, each in the one held before it.
+int FoldersBelow::MakeBase(const std::string& path) {
+  const std::vector<std::string> names = BaseNames(path);
+  const std::string root = !path.empty() && path.front() == '/' ? "/" : "";
+  std::size_t standing = names.size();
+  std::unique_ptr<HeldFolder> found;
+  for (;;) {
+    if (standing == 0) {
+      found = std::make_unique<HeldFolder>(root.empty() ? std::string("./") : root);
+    } else {
+      --standing;
+      std::string prefix = root;
+      for (std::size_t i = 0; i < standing; ++i) prefix += names[i] + "/";
+      found = std::make_unique<HeldFolder>(prefix + names[standing] + "/");
+      if (found->Error() == ENOENT) continue;
+      ++standing;
+    }
+    break;
+  }
+  if (!found->IsOpen()) {
+    if (found->Error() == EPERM)
+      return Refuse(WalkRefusalText(found->Refused().cause), found->Refused().where);
+    return found->Error();
+  }
+  if (const int refused = JudgeUpward(*found); refused != 0) return refused;
+  for (std::size_t i = standing; i < names.size(); ++i) {
+    const HeldFolder& above = *found;
+    if (names[i] == "..") return ENOENT;
+    const int made = above.MakeFolder(names[i], 0777);
+    if (made != 0 && made != EEXIST) return made;
+    auto next = std::make_unique<HeldFolder>(above.Below(names[i]));
+    if (!next->IsOpen()) {
+      if (next->Error() == EPERM)
+        return Refuse(WalkRefusalText(next->Refused().cause), next->Refused().where);
+      return next->Error();
+    }
+    if (made == 0)
+      made_.push_back({&above, names[i], next->Status().st_dev, next->Status().st_ino, {}});
+    else if (StrangerControls(next->Fd(), next->Status(), ::geteuid()))
+      return Refuse(kStrangersFolderText, RefusedPath(next->Fd(), "."));
+    above_.push_back(std::move(found));
+    found = std::move(next);
+  }
+  base_ = std::move(found);
+  return 0;
+}
+
+const HeldFolder* FoldersBelow::Reach(const std::vector<std::string>& names, bool make, int& error,
+                                      std::string* link) {
+  error = error_;
+  if (error != 0) return nullptr;
+  const HeldFolder* at = base_.get();
+  std::string key;
+  for (const std::string& name : names) {
+    key += (key.empty() ? "" : "/") + name;
+    if (const auto held = held_.find(key); held != held_.end()) {
+      at = held->second.get();
+      continue;
+    }
+    if (name.empty() || name == "." || name == "..") {
+      error = ENOENT;
+      return nullptr;
+    }
+    HeldFolder next = at->Below(name);
+    bool made = false;
+    if (next.Error() == ENOENT && make) {
+      const int refused = at->MakeFolder(name, 0777);
+      if (refused != 0 && refused != EEXIST) {
+        error = refused;
+        return nullptr;
+      }
+      made = refused == 0;
+      next = at->Below(name);
+    }
+    if (!next.IsOpen()) {
+      error = next.Error();
+      if (error == ELOOP && link != nullptr) *link = key;
+      if (error == EPERM) Refuse(WalkRefusalText(next.Refused().cause), next.Refused().where);
+      return nullptr;
+    }
+    if (made) {
+      made_.push_back({at, name, next.Status().st_dev, next.Status().st_ino, key});
+    } else if (StrangerControls(next.Fd(), next.Status(), ::geteuid())) {
+      error = Refuse(kStrangersFolderText, RefusedPath(next.Fd(), "."));
+      return nullptr;
+    }
+    at = held_.emplace(key, std::make_unique<HeldFolder>(std::move(next))).first->second.get();
+  }
+  return at;
+}
+
+void FoldersBelow::RemoveMadeSince(std::size_t mark) {
+  while (made_.size() > mark) {
+    const Made made = made_.back();
+    made_.pop_back();
+    if (!made.key.empty()) held_.erase(made.key);
+    const Descriptor folder(::openat(made.above->Fd(), made.name.c_str(),
+                                     O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status {};
+    if (!folder || ::fstat(folder.Get(), &status) != 0 || status.st_dev != made.device ||
+        status.st_ino != made.number)
+      continue;  // its name names another now: that one stays
+    if (EmptyMadeFolder(folder.Get()))
+      ::unlinkat(made.above->Fd(), made.name.c_str(), AT_REMOVEDIR);
+  }
+}
+
+PlainFileLook LookAtFile(const HeldFolder& folder, std::string_view name) {
+  PlainFileLook look;
+  struct stat status {};
+  if (!folder.Stat(name, status)) return look;
+  look.exists = !S_ISDIR(status.st_mode);
+  if (S_ISLNK(status.st_mode)) {
+    int error = 0;
+    const std::unique_ptr<HeldFolder> reached = FollowLinkByTheRules(folder, name, error);
+    if (!reached || !reached->Stat(reached->Name(), status)) return look;
+  }
+  look.plain = S_ISREG(status.st_mode) && !IsStranger(status.st_uid, ::geteuid());
+  look.seconds = status.st_mtim.tv_sec;
+  look.size = status.st_size;
+  return look;
+}
+
+Descriptor OpenOwnFile(const HeldFolder& folder, std::string_view name, int& error) {
+  Descriptor file = folder.Open(name, O_RDONLY | O_NONBLOCK);
+  if (!file && errno == ELOOP) {
+    const std::unique_ptr<HeldFolder> reached = FollowLinkByTheRules(folder, name, error);
+    if (!reached) return Descriptor();
+    file = reached->Open(reached->Name(), O_RDONLY | O_NONBLOCK);
+  }
+  struct stat status {};
+  error = 0;
+  if (!file || ::fstat(file.Get(), &status) != 0)
+    error = errno == 0 ? ENOENT : errno;
+  else if (S_ISDIR(status.st_mode))
+    error = EISDIR;
+  else if (!S_ISREG(status.st_mode))
+    error = EINVAL;
+  else if (IsStranger(status.st_uid, ::geteuid()))
+    error = EPERM;
+  if (error != 0) return Descriptor();
+  return file;
+}
+
+int MayReplace(const HeldFolder& folder, std::string_view name) {
+  struct stat status {};
+  if (!folder.Stat(name, status)) return 0;
+  if (S_ISDIR(status.st_mode)) return EISDIR;
+  return StrangersEntryInSticky(folder.Status(), status.st_uid, ::geteuid()) ? EPERM : 0;
+}
+
+bool RemoveOwnLeftover(const HeldFolder& folder, std::string_view name) {
+  struct stat status {};
+  const Descriptor there = folder.Look(name, status);
+  if (!there || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid() || status.st_nlink != 1)
+    return false;
+  return folder.RemoveMade(name, there.Get()) == 0;
+}
+
+}  // namespace win

@@ -1,0 +1,191 @@
+#include "platform/files/scratchname.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <sstream>
+
+#include "platform/win/processtree.h"
+
+namespace win {
+namespace {
+
+constexpr std::string_view kPrefix = ".parlora-scratch.";
+constexpr std::size_t kLongestName = NAME_MAX;
+constexpr std::size_t kHashDigits = 8;
+// host, boot, pid, start, random: the longest tag, its separators included.
+constexpr std::size_t kLongestTag = kHashDigits + 1 + kHashDigits + 1 + 10 + 1 + 20 + 1 + 8;
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string FirstLine(const std::string& path) {
+  const std::string text = FileText(path);
+  return text.substr(0, text.find('\n'));
+}
+
+std::string HashText(std::string_view text) {
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (const char c : text) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 16777619u;
+  }
+  char out[kHashDigits + 1];
+  std::snprintf(out, sizeof out, "%08x", static_cast<unsigned>(hash));
+  return out;
+}
+
+// This host as its scratch names tell it: its name, its machine id and the pid namespace,
+// within which alone a process number means one process.
+std::string HostKey() {
+  char name[HOST_NAME_MAX + 1] = {};
+  ::gethostname(name, sizeof name - 1);
+  char pids[64] = {};
+  (void)!::readlink("/proc/self/ns/pid", pids, sizeof pids - 1);
+  return HashText(std::string(name) + '\n' + FirstLine("/etc/machine-id") + '\n' + pids);
+}
+
+std::string BootKey() { return HashText(FirstLine("/proc/sys/kernel/random/boot_id")); }
+
+// When this boot began (seconds since the epoch); 0 when unknown.
+long long BootTime() {
+  std::istringstream stat(FileText("/proc/stat"));
+  for (std::string line; std::getline(stat, line);)
+    if (line.rfind("btime ", 0) == 0) return std::atoll(line.c_str() + 6);
+  return 0;
+}
+
+// When a process started, in clock ticks since boot (as /proc tells it); empty when that
+// cannot be read.
+std::string StartOf(long pid) {
+  if (pid <= 0 || pid > INT_MAX) return {};
+  const auto process = ReadProcess(static_cast<int>(pid));
+  return process ? std::to_string(process->startTicks) : std::string();
+}
+
+bool AllOf(std::string_view text, std::size_t least, std::size_t most, bool hex) {
+  if (text.size() < least || text.size() > most) return false;
+  for (const char c : text)
+    if (!((c >= '0' && c <= '9') || (hex && c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
+
+struct Tag {
+  std::string_view host;
+  std::string_view boot;
+  long pid = 0;
+  std::string_view start;
+};
+
+bool ParseTag(std::string_view name, Tag& tag) {
+  if (name.substr(0, kPrefix.size()) != kPrefix) return false;
+  std::string_view rest = name.substr(kPrefix.size());
+  rest = rest.substr(0, rest.find('.'));
+  std::string_view parts[5];
+  for (std::size_t i = 0; i < 5; ++i) {
+    const std::size_t dash = rest.find('-');
+    if ((dash == std::string_view::npos) != (i == 4)) return false;
+    parts[i] = rest.substr(0, dash);
+    rest = dash == std::string_view::npos ? std::string_view() : rest.substr(dash + 1);
+  }
+  if (!AllOf(parts[0], kHashDigits, kHashDigits, true) ||
+      !AllOf(parts[1], kHashDigits, kHashDigits, true) || !AllOf(parts[2], 1, 10, false) ||
+      !AllOf(parts[3], 1, 20, false) || !AllOf(parts[4], 8, 8, true))
+    return false;
+  const long long pid = std::atoll(std::string(parts[2]).c_str());
+  if (pid <= 0 || pid > INT_MAX) return false;
+  tag = Tag{parts[0], parts[1], static_cast<long>(pid), parts[3]};
+  return true;
+}
+
+// Whether the process that made a scratch of this host is gone.
+bool MakerGone(const Tag& tag, const struct stat& status, const std::string& boot) {
+  if (tag.boot != boot) {
+    // Made in another boot: nothing of it may run now, unless the name was made by a copy
+    // of this machine; a file changed since this boot began is left to be safe.
+    const long long booted = BootTime();
+    return booted > 0 && status.st_ctime < booted;
+  }
+  if (::kill(static_cast<pid_t>(tag.pid), 0) != 0 && errno == ESRCH) return true;
+  // The number runs: the maker's own process, or a later one given its number.
+  const std::string start = StartOf(tag.pid);
+  return !start.empty() && start != tag.start;
+}
+
+}  // namespace
+
+std::string ScratchNameBeside(std::string_view path, std::string_view suffix) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::string_view folder =
+      slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  std::random_device random;
+  std::string start = StartOf(::getpid());
+  if (start.empty()) start = "0";  // no /proc: the number alone tells the maker
+  char tag[kLongestTag + 1];
+  std::snprintf(tag, sizeof tag, "%s-%s-%ld-%s-%08x", HostKey().c_str(), BootKey().c_str(),
+                static_cast<long>(::getpid()), start.c_str(), static_cast<unsigned>(random()));
+  const std::size_t fixed = kPrefix.size() + kLongestTag + 1 + suffix.size() + kScratchNameRoom;
+  std::size_t keep = fixed < kLongestName ? std::min(name.size(), kLongestName - fixed) : 0;
+  // Cut at a character, not inside one.
+  while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+    --keep;
+  std::string out(folder);
+  out += kPrefix;
+  out += tag;
+  out += '.';
+  out += name.substr(0, keep);
+  out += suffix;
+  return out;
+}
+
+bool IsScratchName(std::string_view name) {
+  Tag tag;
+  return ParseTag(name, tag);
+}
+
+int RemoveStaleScratchFiles(std::string_view folder) {
+  const std::string path = folder.empty() ? std::string(".") : std::string(folder);
+  DIR* listing = ::opendir(path.c_str());
+  if (listing == nullptr) return 0;
+  const int at = ::dirfd(listing);
+  // Read from the system at the first scratch name: a folder without one, as nearly
+  // always, costs a program's start no more than its listing.
+  std::optional<std::string> host;
+  std::optional<std::string> boot;
+  const uid_t user = ::geteuid();
+  int removed = 0;
+  while (const dirent* entry = ::readdir(listing)) {
+    Tag tag;
+    if (!ParseTag(entry->d_name, tag)) continue;
+    if (!host) host = HostKey();
+    if (tag.host != *host) continue;
+    struct stat status {};
+    if (::fstatat(at, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(status.st_mode) || status.st_uid != user)
+      continue;
+    if (!boot) boot = BootKey();
+    if (!MakerGone(tag, status, *boot)) continue;
+    if (::unlinkat(at, entry->d_name, 0) == 0) ++removed;
+  }
+  ::closedir(listing);
+  return removed;
+}
+
+}  // namespace win

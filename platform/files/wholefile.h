@@ -1,0 +1,147 @@
+#pragma once
+// A file written whole or not at all, through a held folder (heldfolder.h): the path is
+// walked once, and the bytes go into a scratch file of this process beside the target,
+// named as scratchname.h says and created new (no other file, no link is taken over),
+// which takes the target's place in one rename within that folder once it is complete and
+// on the disk. Until Commit the target is as it was; a scratch that is not committed is
+// removed (one a kill left goes with RemoveStaleScratchFiles).
+//
+// It refuses what a plain write would refuse: an existing file this user may not write
+// (EACCES, EROFS), a link others control (EPERM, as the walk refuses it). The new file
+// keeps the old one's owner, group and permissions (a private file stays private) when
+// that owner is root or this user; another user's file is refused (EPERM) in a sticky
+// folder and where this user could not keep its owner, and otherwise (root writing)
+// gives way to a fresh file of this user's: a file is never handed to another owner.
+//
+// What the name reaches decides where the bytes go:
+// - a symbolic link: its target (followed by the walk's rules), so the link stays a link
+//   and the file it points at is replaced; nothing is ever renamed over a link;
+// - a regular file or no file: the scratch beside it, committed by rename; a new one gets
+//   the usual permissions the process's umask leaves;
+// - anything else (a device, a pipe, a socket, this process's standard output however it
+//   is named): written straight, as nothing can take its place; one of another user's is
+//   refused (EPERM). A writer that needs a file name even then gives a folder for the
+//   scratch (Options::scratchWhenDirect), and Commit copies the scratch into the target.
+// Commit flushes and syncs the scratch, renames it and syncs the folder, so that a power
+// cut leaves either the old file or the whole new one under the target's name.
+//
+//   win::WholeFile file("out.xml");
+//   if (!file.IsOpen() || !file.Write(text) || !file.Commit()) ... file.Error() says why
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/files/heldfolder.h"
+#include "platform/files/scratchname.h"
+
+namespace win {
+
+class WholeFile {
+ public:
+  struct Options {
+    std::string suffix = ".part";  // of the scratch's name
+    // Non-empty: when the target is written straight, the bytes still go to a scratch
+    // named after this path first (for writers that open a file by its name).
+    std::string scratchWhenDirect;
+    // The bytes written follow the target's own (an append). This user's own regular file
+    // under one name (or a file made new, where none was) takes them at Commit, all in one
+    // write on the descriptor judged, opened O_APPEND, under a write lock of the whole file:
+    // appends of several processes all land, none in another's. Where this layer must not
+    // write through (another user's file, a second name) the file's bytes are copied into
+    // the scratch first and the file replaced whole, as above.
+    bool append = false;
+  };
+
+  // target: UTF-8, as the file system takes it.
+  explicit WholeFile(std::string target);
+  WholeFile(std::string target, Options options);
+  ~WholeFile();  // an uncommitted scratch is removed
+  WholeFile(const WholeFile&) = delete;
+  WholeFile& operator=(const WholeFile&) = delete;
+
+  bool IsOpen() const { return m_file != nullptr; }
+  // The system's reason (errno) of the first failure; 0 while none.
+  int Error() const { return m_error; }
+  // What this layer's judgement refused, when Error() is its own EPERM (refusal.h): the
+  // same code stands for a link others control and for an owner that cannot be kept.
+  const Refusal& Refused() const { return m_refusal; }
+  // True when the target is no regular file and is written straight (or copied into).
+  bool IsDirect() const { return m_direct; }
+  // True when the target is this process's standard output.
+  bool IsStandardOutput() const { return m_standardOutput; }
+  // The scratch's name (a path through the held folder, valid while this object lives);
+  // empty when the bytes go straight to the target.
+  const std::string& ScratchPath() const { return m_scratch; }
+  // For writers that take a FILE*; their failures are found by Commit.
+  std::FILE* Stream() const { return m_file; }
+
+  // False once a write failed; later writes are not tried.
+  bool Write(std::string_view bytes);
+  // Puts the bytes in the target's place (a writer may also have written the scratch by
+  // its name meanwhile); false when anything failed, the target then as it was and the
+  // scratch removed. Error() then says why: the system's reason of the very call that
+  // failed, a write into Stream() too.
+  bool Commit();
+
+ private:
+  friend bool CommitTogether(std::initializer_list<WholeFile*> files);
+
+  void Open(const Options& options);
+  bool Fail(int error);
+  void Discard();
+  // Commit's steps: the bytes complete and on the disk; the file put in place (what it
+  // replaced kept aside); that let go, or the target put back as it was.
+  bool Prepare();
+  bool Place();
+  void Settle();
+  bool PutBack();
+  std::FILE* OpenStream(int fd);
+  int StreamError(int later) const;  // the reason a stream's write failed with
+  // The append to this user's own file: its descriptor opened when it was judged, the bytes
+  // gathered in memory until Commit.
+  bool AppendsInPlace(const struct stat* judged);
+  bool CommitAppend();
+  Descriptor OpenForAppend(bool& made);
+
+  std::string m_target;                        // as given
+  std::unique_ptr<HeldFolder> m_folder;        // of the target, or of scratchWhenDirect
+  std::unique_ptr<Replacement> m_replacement;  // a regular file's or a new one's
+  Descriptor m_straight;                       // what is written straight, as judged (O_PATH)
+  Descriptor m_scratchFile;                    // a scratch for a target written straight
+  std::string m_scratch;                       // empty when written straight
+  std::FILE* m_file = nullptr;
+  int m_error = 0;
+  Refusal m_refusal;
+  bool m_direct = false;
+  bool m_standardOutput = false;
+  bool m_prepared = false;
+  bool m_placed = false;
+  int m_streamFd = -1;         // what the stream writes
+  int m_streamFailure = 0;     // errno of the stream's first failed write
+  bool m_inPlace = false;      // an append to this user's own file
+  Descriptor m_appendTo;       // that file, O_APPEND; none until Commit where no file stood
+  char* m_gathered = nullptr;  // the bytes of an append, until Commit
+  std::size_t m_gatheredSize = 0;
+};
+
+// The files committed as one change: each complete first, then each put in place; when one
+// fails, those put in place before it go back to what they were, and false (that file's
+// Error() says why). Targets written straight cannot be taken back: give them last.
+bool CommitTogether(std::initializer_list<WholeFile*> files);
+
+// A new empty file beside path named as WholeFile names its scratch (ScratchNameBeside),
+// for a writer that needs a file of its own by name; empty when none could be made (errno
+// says why).
+std::string CreateScratchBeside(std::string_view path, std::string_view suffix);
+
+// A new file beside path, named so at first, open for reading and writing and its name
+// removed at once: nothing is left of it once it is closed, whatever ends the process.
+// nullptr when none could be made (errno says why).
+std::FILE* OpenUnnamedScratchBeside(std::string_view path, std::string_view suffix);
+
+}  // namespace win
