@@ -3,8 +3,9 @@
 // vector, never through a shell, so no text of an argument can become a further argument.
 //
 // StartProgramImage runs a program from bytes the caller holds (and has checked): the bytes
-// go into a sealed in-memory file that nothing can change afterwards, and that file is what
-// the system runs. A caller that checks a file and then starts it by its name would leave a
+// go into a file that nothing can change afterwards (a sealed in-memory file, or where the
+// kernel forbids running those, an unnamed one: programimage.h), and that file is what the
+// system runs. A caller that checks a file and then starts it by its name would leave a
 // window in which the file could be replaced; this form has none.
 
 #include <cstdint>
