@@ -11,11 +11,15 @@
 #include "apps/lodestar/demo.h"
 #include "apps/lodestar/options.h"
 #include "apps/lodestar/terminal_text.h"
+#include "platform/win/openfilelimit.h"
 #include "platform/win/stopsignals.h"
 
 int main(int argc, char** argv) {
   // Before any thread starts: a stop signal must end the course program lodestar started.
   win::StopSignals stop;
+  // An update holds a descriptor for every folder it changes: a data archive of a thousand
+  // folders needs more than the usual soft limit.
+  win::RaiseOpenFileLimit();
   TLodestarOptions options;
   try {
     options = ParseLodestarOptions(std::vector<std::string>(argv + 1, argv + argc));

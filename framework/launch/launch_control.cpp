@@ -23,12 +23,13 @@
 #include "framework/launch/program_file.h"
 #include "platform/classlib/cursors.h"
 #include "platform/classlib/cwnd.h"
+#include "platform/files/folderbelow.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/timer.h"
 #include "platform/rtl/widefiles.h"
 #include "platform/win/copydatalink.h"
-#include "platform/files/folderbelow.h"
+#include "platform/win/openfilelimit.h"
 #include "platform/win/volumes.h"
 
 #ifndef WF_FILE_VERSION
@@ -94,6 +95,13 @@ AnsiString OneLogLine(const AnsiString& Text) {
     line += u < 0x20 || u == 0x7F ? ' ' : c;
   }
   return line;
+}
+
+// An update holds a folder open for every folder it changes: a failure for want of
+// descriptors (the system's text for it in the cause) names the limit it met.
+AnsiString WithOpenFileLimit(const AnsiString& Cause) {
+  if (Cause.find(WideToAnsi(SysErrorMessage(EMFILE))) == AnsiString::npos) return Cause;
+  return Cause + "; " + win::OpenFileLimitText();
 }
 
 }  // namespace
@@ -214,114 +222,155 @@ int TLaunchControl::Fail(const AnsiString& Message) {
   return 0;
 }
 
+// The file read from the held target, and the descriptor it was read from.
+struct TLaunchControl::CheckedProgram {
+  std::string name;  // in the target folder
+  win::Descriptor opened;
+  std::unique_ptr<TProgramFile> file;
+};
+
+// A launch, step by step: hold the target folder, bring the program up to date, read and
+// check the program file, bring the course's data up to date, start the program. A step
+// that fails says why and ends the launch; what the launch made goes again unless the
+// program starts.
 int TLaunchControl::Launch() {
   if (executable_.empty()) return Fail("No executable specified!");
   log_.Add("Loading...");
   SetStatus("Loading...");
   try {
-    const WideString target = ChooseTargetFolder(TargetDir, log_);
-    TargetDir = WideToAnsi(target);
-    // The target is walked once and judged, a missing one made through the folders the walk
-    // holds; everything of this launch acts in the folders held. What the launch made goes
-    // again unless the program starts.
-    win::FoldersBelow held(win::NativeFileName(target), true);
-    if (held.Error() == EPERM) return Fail("Target folder refused (" + held.Why() + ")!");
-    if (held.Error() != 0)
-      return Fail("Cannot create target folder " + TargetDir + " (" +
-                  WideToAnsi(SysErrorMessage(held.Error())) + ")!");
-    heldTarget_ = &held;
+    const std::unique_ptr<win::FoldersBelow> held = HoldTarget();
+    if (!held) return 0;
+    heldTarget_ = held.get();
     const struct Release {
       win::FoldersBelow*& held;
       ~Release() { held = nullptr; }
     } release{heldTarget_};
     SetProgress(0, progressMax_);
-
-    try {
-      UpdateFromBaggage(programLocation_);
-    } catch (const Exception& e) {
-      log_.Add("Cannot update exectuable (" + e.MessageAnsi() + ")!");
-    } catch (const std::exception& e) {
-      log_.Add("Cannot update exectuable (" + WideToAnsi(Utf8ToWide(e.what())) + ")!");
-    }
+    UpdateProgram();
     if (Stopping) return Fail("Launch stopped!");
-
-    const AnsiString programPath = TargetDir + localProgramName_;
-    std::array<AnsiString, 6> params;
-    for (size_t i = 0; i < Params.size(); ++i) {
-      if (!Params[i].empty()) params[i] = WideToAnsi(ExpandPathPlaceholders(AnsiToWide(Params[i])));
-    }
-    const TLaunchCommand command = BuildLaunchCommand(
-        programPath, IntToStr(static_cast<int64_t>(MessageWindowNumber())), params,
-        {LmsUrl, LmsUserName, LmsFirstName, LmsLastName, LmsCourseID, LmsGroupID});
-    commandLine_ = command.Text;
-
-    // Read once, from the file found in the target folder held: these bytes are checked and
-    // these bytes run (a sealed copy of them, program_file.h). Another user's file there is
-    // never taken for the program.
-    const std::string programName = WideToUtf8(AnsiToWide(localProgramName_));
-    int openError = 0;
-    const win::Descriptor opened = win::OpenOwnFile(held.Base(), programName, openError);
-    if (openError == EPERM) return Fail("Executable belongs to another user!");
-    if (!opened) return Fail("Executable does not exist!");
-    std::unique_ptr<TProgramFile> file;
-    try {
-      file = std::make_unique<TProgramFile>(TProgramFile::Load(opened.Get()));
-    } catch (const Exception&) {
-      return Fail("Executable does not exist!");
-    }
-    if (!CheckProgram(*file)) {
-      held.Base().RemoveMade(programName, opened.Get());
-      return Fail("Executable has an invalid signature!");
-    }
-
-    const AnsiString local = UnescapePercentA(LocalBaggage);
-    if (!local.empty()) {
-      // The course asked for this data: without it whole, it does not start.
-      bool failed = true;
-      AnsiString cause = "unknown error";
-      try {
-        UpdateFromBaggage(local);
-        failed = false;
-      } catch (const Exception& e) {
-        cause = e.MessageAnsi();
-      } catch (const std::exception& e) {
-        cause = WideToAnsi(Utf8ToWide(e.what()));
-      } catch (...) {
-      }
-      if (failed) {
-        log_.Add("Cannot update local baggage!");
-        return Fail("Local baggage " + local + " failed (" + OneLogLine(cause) + ")!");
-      }
-      // Only the program's own archive may change the program: one changed by another
-      // archive goes, so that the next launch unpacks it again from its own.
-      if (!SameProgramFile(held.Base(), programName, *file)) {
-        // It goes so that the next launch unpacks it again: the file read, or the one now at
-        // its name when that is this user's own; another user's file there stays.
-        if (held.Base().RemoveMade(programName, opened.Get()) == ESTALE)
-          held.Base().RemoveOwnFile(programName);
-        return Fail("Executable was changed by the archive " + local + "!");
-      }
-    }
-
+    const TLaunchCommand command = PrepareCommand();
+    CheckedProgram program;
+    if (!ReadAndCheckProgram(held->Base(), program)) return 0;
+    if (!UpdateLocalData(held->Base(), program)) return 0;
     if (Stopping) return Fail("Launch stopped!");
-    SetProgress(100, 100);
-    log_.Add("Executing...");
-    SetStatus("Executing...");
-    programWindows_.clear();
-    programEnded_ = false;
-    execute_->Start(
-        file->Bytes(), command.Arguments, DontWait,
-        [this] {
-          if (!destroying_) ProgramStarted();
-        },
-        [this](TExecuteThread& Thread) {
-          if (!destroying_) ExecuteThreadTerminated(Thread);
-        });
-    held.Keep();
+    StartProgram(*program.file, command);
+    held->Keep();
     return 1;
   } catch (const Exception& e) {
     return Fail(e.MessageAnsi());
   }
+}
+
+std::unique_ptr<win::FoldersBelow> TLaunchControl::HoldTarget() {
+  const WideString target = ChooseTargetFolder(TargetDir, log_);
+  TargetDir = WideToAnsi(target);
+  // The target is walked once and judged, a missing one made through the folders the walk
+  // holds; everything of this launch acts in the folders held.
+  auto held = std::make_unique<win::FoldersBelow>(win::NativeFileName(target), true);
+  if (held->Error() == EPERM) {
+    Fail("Target folder refused (" + held->Why() + ")!");
+    return nullptr;
+  }
+  if (held->Error() != 0) {
+    Fail("Cannot create target folder " + TargetDir + " (" +
+         WideToAnsi(SysErrorMessage(held->Error())) + ")!");
+    return nullptr;
+  }
+  return held;
+}
+
+void TLaunchControl::UpdateProgram() {
+  // A program that cannot be brought up to date may still be there from before.
+  try {
+    UpdateFromBaggage(programLocation_);
+  } catch (const Exception& e) {
+    log_.Add("Cannot update exectuable (" + WithOpenFileLimit(e.MessageAnsi()) + ")!");
+  } catch (const std::exception& e) {
+    log_.Add("Cannot update exectuable (" + WithOpenFileLimit(WideToAnsi(Utf8ToWide(e.what()))) +
+             ")!");
+  }
+}
+
+TLaunchCommand TLaunchControl::PrepareCommand() {
+  const AnsiString programPath = TargetDir + localProgramName_;
+  std::array<AnsiString, 6> params;
+  for (size_t i = 0; i < Params.size(); ++i) {
+    if (!Params[i].empty()) params[i] = WideToAnsi(ExpandPathPlaceholders(AnsiToWide(Params[i])));
+  }
+  TLaunchCommand command =
+      BuildLaunchCommand(programPath, IntToStr(static_cast<int64_t>(MessageWindowNumber())), params,
+                         {LmsUrl, LmsUserName, LmsFirstName, LmsLastName, LmsCourseID, LmsGroupID});
+  commandLine_ = command.Text;
+  return command;
+}
+
+bool TLaunchControl::ReadAndCheckProgram(const win::HeldFolder& Target, CheckedProgram& Program) {
+  // Read once, from the file found in the target folder held: these bytes are checked and
+  // these bytes run (a sealed copy of them, program_file.h). Another user's file there is
+  // never taken for the program.
+  Program.name = WideToUtf8(AnsiToWide(localProgramName_));
+  int openError = 0;
+  Program.opened = win::OpenOwnFile(Target, Program.name, openError);
+  if (openError == EPERM) return Fail("Executable belongs to another user!") != 0;
+  if (!Program.opened) return Fail("Executable does not exist!") != 0;
+  try {
+    Program.file = std::make_unique<TProgramFile>(TProgramFile::Load(Program.opened.Get()));
+  } catch (const Exception&) {
+    return Fail("Executable does not exist!") != 0;
+  }
+  if (!CheckProgram(*Program.file)) {
+    Target.RemoveMade(Program.name, Program.opened.Get());
+    return Fail("Executable has an invalid signature!") != 0;
+  }
+  return true;
+}
+
+bool TLaunchControl::UpdateLocalData(const win::HeldFolder& Target, const CheckedProgram& Program) {
+  const AnsiString local = UnescapePercentA(LocalBaggage);
+  if (local.empty()) return true;
+  // The course asked for this data: without it whole, it does not start.
+  bool failed = true;
+  AnsiString cause = "unknown error";
+  try {
+    UpdateFromBaggage(local);
+    failed = false;
+  } catch (const Exception& e) {
+    cause = e.MessageAnsi();
+  } catch (const std::exception& e) {
+    cause = WideToAnsi(Utf8ToWide(e.what()));
+  } catch (...) {
+  }
+  if (failed) {
+    log_.Add("Cannot update local baggage!");
+    return Fail("Local baggage " + local + " failed (" + OneLogLine(WithOpenFileLimit(cause)) +
+                ")!") != 0;
+  }
+  // Only the program's own archive may change the program: one changed by another
+  // archive goes, so that the next launch unpacks it again from its own.
+  if (!SameProgramFile(Target, Program.name, *Program.file)) {
+    // It goes so that the next launch unpacks it again: the file read, or the one now at
+    // its name when that is this user's own; another user's file there stays.
+    if (Target.RemoveMade(Program.name, Program.opened.Get()) == ESTALE)
+      Target.RemoveOwnFile(Program.name);
+    return Fail("Executable was changed by the archive " + local + "!") != 0;
+  }
+  return true;
+}
+
+void TLaunchControl::StartProgram(const TProgramFile& File, const TLaunchCommand& Command) {
+  SetProgress(100, 100);
+  log_.Add("Executing...");
+  SetStatus("Executing...");
+  programWindows_.clear();
+  programEnded_ = false;
+  execute_->Start(
+      File.Bytes(), Command.Arguments, DontWait,
+      [this] {
+        if (!destroying_) ProgramStarted();
+      },
+      [this](TExecuteThread& Thread) {
+        if (!destroying_) ExecuteThreadTerminated(Thread);
+      });
 }
 
 // The owner stopping, its request, or Escape down now or pressed since the last look.

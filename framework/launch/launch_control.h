@@ -54,9 +54,11 @@ class TExecuteThread;
 class TProgramFile;
 class TTimer;
 class TCopyDataWindow;
+struct TLaunchCommand;
 namespace win {
 class CopyDataHost;
 class FoldersBelow;
+class HeldFolder;
 }  // namespace win
 
 using TCopyDataEvent = std::function<void(const AnsiString& Text)>;
@@ -178,6 +180,17 @@ class TLaunchControl : public TComponent {
   void SetStatus(const AnsiString& Text);
   void SetProgress(int64_t Position, int64_t Max);
   int Fail(const AnsiString& Message);
+  // The steps of Launch, in order. Those that can end it say why first (Fail): the target
+  // folder walked, judged and held, or nullptr; the program brought up to date (a failure
+  // is logged: one there from before may still do); the command line; the program file
+  // read from the target and checked; the course's data brought up to date; the start.
+  struct CheckedProgram;
+  std::unique_ptr<win::FoldersBelow> HoldTarget();
+  void UpdateProgram();
+  TLaunchCommand PrepareCommand();
+  bool ReadAndCheckProgram(const win::HeldFolder& Target, CheckedProgram& Program);
+  bool UpdateLocalData(const win::HeldFolder& Target, const CheckedProgram& Program);
+  void StartProgram(const TProgramFile& File, const TLaunchCommand& Command);
   // The check of the bytes that will run; false after logging why.
   bool CheckProgram(const TProgramFile& File);
   void ProgramStarted();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,9 +46,10 @@ class Lodestar : public ::testing::Test {
   }
 
   // Runs lodestar with the test's temporary folder; arguments must not hold quotes.
-  RunResult Start(const std::vector<std::string>& args) const {
+  // A wrapper command given runs lodestar (as "$0").
+  RunResult Start(const std::vector<std::string>& args, const std::string& wrapper = "") const {
     std::string command = "TMPDIR='" + tmp_.Native("temp") + "' XDG_CACHE_HOME='" +
-                          tmp_.Native("cache") + "' '" LODESTAR_PROGRAM "'";
+                          tmp_.Native("cache") + "' " + wrapper + " '" LODESTAR_PROGRAM "'";
     for (const std::string& arg : args) command += " '" + arg + "'";
     command += " 2>&1";
     RunResult run;
@@ -61,10 +63,20 @@ class Lodestar : public ::testing::Test {
     return run;
   }
 
-  // Starts lodestar as Start does, its output into the file Output; its process id.
-  pid_t Spawn(const std::vector<std::string>& args, const std::string& output) const {
+  // Starts lodestar as Start does, its output into the file Output; its process id. With
+  // openFiles, lodestar starts with that soft limit of open files (and at least that hard
+  // one, or exactly it with hardToo).
+  pid_t Spawn(const std::vector<std::string>& args, const std::string& output, rlim_t openFiles = 0,
+              bool hardToo = false) const {
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
+    if (openFiles != 0) {
+      rlimit limit{};
+      ::getrlimit(RLIMIT_NOFILE, &limit);
+      limit.rlim_cur = openFiles;
+      if (hardToo || limit.rlim_max < openFiles) limit.rlim_max = openFiles;
+      if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(125);
+    }
     ::setenv("TMPDIR", tmp_.Native("temp").c_str(), 1);
     ::setenv("XDG_CACHE_HOME", tmp_.Native("cache").c_str(), 1);
     if (std::freopen(output.c_str(), "w", stdout) == nullptr || ::dup2(1, 2) < 0) ::_exit(126);
@@ -708,6 +720,161 @@ TEST_F(Lodestar, ValuesWithoutAWindows1252FormAreRefused) {
     EXPECT_EQ(run.status, 2) << arg << "\n" << run.out;
     EXPECT_TRUE(Mentions(run.out, "Windows-1252")) << run.out;
     EXPECT_FALSE(Mentions(run.out, "Loading...")) << run.out;
+  }
+}
+
+// A data archive of 1,500 folders of one item each: its items change together, and the
+// update holds a descriptor for every folder meanwhile, more than the usual soft limit of
+// 1,024 open files. lodestar raises that limit to the hard one and unpacks every item; where
+// the hard limit is 1,024 as well, the launch fails and says what limit it met, and the
+// target holds nothing of the archive.
+TEST_F(Lodestar, ADataArchiveOfManyFoldersUnpacksUnderTheUsualDescriptorLimit) {
+  constexpr int kFolders = 1500;
+  rlimit limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+  if (::geteuid() != 0 && limit.rlim_max < 2 * kFolders)
+    GTEST_SKIP() << "the hard limit of open files (" << limit.rlim_max
+                 << ") is below what the archive needs, and only root may raise it";
+  std::vector<TPackItem> items;
+  for (int i = 0; i < kFolders; ++i)
+    items.push_back({"d" + std::to_string(i) + "/item.txt", std::to_string(i), 1700000000});
+  const std::string data = Write("DATA.ZIP", BuildZipArchive(items));
+  struct Case {
+    const char* name;
+    bool hardToo;  // the hard limit is 1,024 as well
+    int status;
+  };
+  for (const Case& c : {Case{"soft limit 1024", false, 0}, Case{"hard limit 1024", true, 1}}) {
+    SCOPED_TRACE(c.name);
+    const std::string target = tmp_.Native(c.hardToo ? "low" : "usual");
+    const std::string output = tmp_.Native("out.txt");
+    const pid_t lodestar =
+        Spawn({"--bag=" LODESTAR_DEMO, "--exe=COURSE.ZIP", "--target=" + target, "--local=" + data},
+              output, 1024, c.hardToo);
+    int status = 0;
+    ASSERT_TRUE(WaitUntil([&] { return ::waitpid(lodestar, &status, WNOHANG) == lodestar; }))
+        << ReadFile(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << status << ReadFile(output);
+    int unpacked = 0;
+    for (int i = 0; i < kFolders; ++i)
+      unpacked += ReadFile(target + "/d" + std::to_string(i) + "/item.txt") == std::to_string(i);
+    if (c.status == 0) {
+      EXPECT_EQ(unpacked, kFolders) << ReadFile(output);
+    } else {
+      EXPECT_EQ(unpacked, 0);
+      EXPECT_FALSE(std::filesystem::exists(target + "/d0")) << ReadFile(output);
+      EXPECT_TRUE(Mentions(ReadFile(output), "at most 1024 open files, its hard limit"))
+          << ReadFile(output);
+      EXPECT_FALSE(Mentions(ReadFile(output), "> started the course program")) << ReadFile(output);
+    }
+  }
+}
+
+// Where the kernel forbids running memory files (vm.memfd_noexec 1 or 2, set here in a user
+// and pid namespace of lodestar's own), the demo course is still unpacked, checked, started
+// and talked to.
+TEST_F(Lodestar, TheDemoRunsWhereMemoryFilesMayNotRun) {
+  if (::access("/proc/sys/vm/memfd_noexec", F_OK) != 0)
+    GTEST_SKIP() << "this kernel has no vm.memfd_noexec";
+  if (std::system("unshare --user --map-root-user --pid --fork true >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "a user and pid namespace of its own is not allowed here (unshare)";
+  for (const int level : {1, 2}) {
+    SCOPED_TRACE("vm.memfd_noexec = " + std::to_string(level));
+    const std::string setting = "echo " + std::to_string(level) + " > /proc/sys/vm/memfd_noexec";
+    if (std::system(
+            ("unshare --user --map-root-user --pid --fork sh -c '" + setting + "' >/dev/null 2>&1")
+                .c_str()) != 0)
+      GTEST_SKIP() << "vm.memfd_noexec cannot be set in a namespace of its own here";
+    const RunResult run = Start({}, "unshare --user --map-root-user --pid --fork sh -c '" +
+                                        setting + " && exec \"$0\" \"$@\"'");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(Mentions(run.out, "The demo course was unpacked, checked, started, talked to"))
+        << run.out;
+  }
+}
+
+// A stop signal in lodestar's first moments, at each step it reaches one after the other
+// (before and after it runs, once its signal thread is there, while it loads, while the
+// course's archive and then the data archive are looked at and unpacked): lodestar either
+// says that it was stopped, by its exit status, or brings both archives' files up to date;
+// the course never runs on files that were not. Both archives are new in every run.
+// WF_LODESTAR_EARLY_STOP_ROUNDS runs more rounds.
+TEST_F(LodestarSpawningCourse, AStopSignalInTheFirstMomentsNeverDropsTheUpdate) {
+  const std::string self = std::filesystem::canonical(LODESTAR_PROGRAM).string();
+  const std::string native = ReadFile(WF_TEST_COURSE);
+  const std::string archive = "HVBL";
+  const std::vector<uint8_t> file =
+      BuildProgramFile({reinterpret_cast<const uint8_t*>(native.data()), native.size()},
+                       {reinterpret_cast<const uint8_t*>(archive.data()), archive.size()});
+  const std::string program(file.begin(), file.end());
+  const std::string target = tmp_.Native("target");
+  const std::string output = tmp_.Native("out.txt");
+  const auto says = [&](const std::string& text, int times) {
+    const std::string out = ReadFile(output);
+    int found = 0;
+    for (size_t at = out.find(text); at != std::string::npos; at = out.find(text, at + 1)) ++found;
+    return found >= times;
+  };
+  const auto threads = [](pid_t pid) {
+    std::error_code error;
+    const std::filesystem::directory_iterator tasks("/proc/" + std::to_string(pid) + "/task",
+                                                    error);
+    return error ? 0 : static_cast<int>(std::distance(tasks, {}));
+  };
+  // Where the signal goes: the moment each one waits for, told by lodestar itself.
+  const std::vector<std::pair<const char*, std::function<bool(pid_t)>>> moments = {
+      {"at once", [](pid_t) { return true; }},
+      {"running lodestar",
+       [&](pid_t pid) {
+         std::error_code error;
+         return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error) ==
+                self;
+       }},
+      {"its signal thread there", [&](pid_t pid) { return threads(pid) >= 2; }},
+      {"loading", [&](pid_t) { return says("Loading...", 1); }},
+      {"the course's archive", [&](pid_t) { return says("Creating baggage stream...", 1); }},
+      {"unpacking the course", [&](pid_t) { return says("Extracting...", 1); }},
+      {"the data archive", [&](pid_t) { return says("Creating baggage stream...", 2); }},
+      {"unpacking the data", [&](pid_t) { return says("Extracting...", 2); }},
+  };
+  const int rounds = testsupport::RoundsFromEnvironment("WF_LODESTAR_EARLY_STOP_ROUNDS", 1);
+  int run = 0;
+  for (int round = 0; round < rounds; ++round) {
+    for (const auto& [moment, reached] : moments) {
+      ++run;
+      SCOPED_TRACE(std::string(moment) + ", round " + std::to_string(round));
+      // New files every run, of a later date: the copies in the target are never current.
+      const std::string expected = "run " + std::to_string(run);
+      const int64_t date = 1700000000 + 10 * int64_t{run};
+      const std::string course =
+          Write("COURSE.ZIP",
+                BuildZipArchive({{"COURSE.exe", program, date}, {"course.txt", expected, date}}));
+      const std::string data = Write("DATA.ZIP", BuildZipArchive({{"data.txt", expected, date}}));
+      std::filesystem::remove(output);
+      const pid_t lodestar =
+          Spawn({"--exe=" + course, "--target=" + target, "--local=" + data, "--param1=/ExitNow"},
+                output);
+      ASSERT_GT(lodestar, 0);
+      int status = 0;
+      bool ended = false;
+      ASSERT_TRUE(WaitUntil([&] {
+        ended = ::waitpid(lodestar, &status, WNOHANG) == lodestar;
+        return ended || reached(lodestar);
+      }));
+      if (!ended) {
+        ASSERT_EQ(::kill(lodestar, SIGINT), 0);
+        ASSERT_EQ(Finish(lodestar, status), 0) << ReadFile(output);
+      }
+      const bool stopped = (WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) ||
+                           (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGINT);
+      const bool updated = ReadFile(target + "/course.txt") == expected &&
+                           ReadFile(target + "/data.txt") == expected;
+      const bool started = Mentions(ReadFile(output), "> started the course program");
+      EXPECT_TRUE(stopped || (updated && WIFEXITED(status) && WEXITSTATUS(status) == 0))
+          << status << ReadFile(output);
+      EXPECT_TRUE(updated || !started) << "the course ran on files not brought up to date\n"
+                                       << ReadFile(output);
+    }
   }
 }
 
