@@ -64,17 +64,17 @@ class Lodestar : public ::testing::Test {
   }
 
   // Starts lodestar as Start does, its output into the file Output; its process id. With
-  // openFiles, lodestar starts with that soft limit of open files (and at least that hard
-  // one, or exactly it with hardToo).
+  // openFiles, lodestar starts with that soft limit of open files and the hard one given
+  // (0: as it is).
   pid_t Spawn(const std::vector<std::string>& args, const std::string& output, rlim_t openFiles = 0,
-              bool hardToo = false) const {
+              rlim_t hardOpenFiles = 0) const {
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
     if (openFiles != 0) {
       rlimit limit{};
       ::getrlimit(RLIMIT_NOFILE, &limit);
       limit.rlim_cur = openFiles;
-      if (hardToo || limit.rlim_max < openFiles) limit.rlim_max = openFiles;
+      if (hardOpenFiles != 0) limit.rlim_max = hardOpenFiles;
       if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(125);
     }
     ::setenv("TMPDIR", tmp_.Native("temp").c_str(), 1);
@@ -739,18 +739,20 @@ TEST_F(Lodestar, ADataArchiveOfManyFoldersUnpacksUnderTheUsualDescriptorLimit) {
   for (int i = 0; i < kFolders; ++i)
     items.push_back({"d" + std::to_string(i) + "/item.txt", std::to_string(i), 1700000000});
   const std::string data = Write("DATA.ZIP", BuildZipArchive(items));
+  // The hard limit is raised where it is lower than the archive needs (root may).
+  const rlim_t enough = std::max<rlim_t>(limit.rlim_max, 2 * kFolders);
   struct Case {
     const char* name;
-    bool hardToo;  // the hard limit is 1,024 as well
+    rlim_t hard;
     int status;
   };
-  for (const Case& c : {Case{"soft limit 1024", false, 0}, Case{"hard limit 1024", true, 1}}) {
+  for (const Case& c : {Case{"soft limit 1024", enough, 0}, Case{"hard limit 1024", 1024, 1}}) {
     SCOPED_TRACE(c.name);
-    const std::string target = tmp_.Native(c.hardToo ? "low" : "usual");
+    const std::string target = tmp_.Native(c.status == 0 ? "usual" : "low");
     const std::string output = tmp_.Native("out.txt");
     const pid_t lodestar =
         Spawn({"--bag=" LODESTAR_DEMO, "--exe=COURSE.ZIP", "--target=" + target, "--local=" + data},
-              output, 1024, c.hardToo);
+              output, 1024, c.hard);
     int status = 0;
     ASSERT_TRUE(WaitUntil([&] { return ::waitpid(lodestar, &status, WNOHANG) == lodestar; }))
         << ReadFile(output);
