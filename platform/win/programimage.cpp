@@ -28,15 +28,12 @@ constexpr unsigned kSeals = F_SEAL_WRITE | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_
 // File systems whose bytes another machine or another process serves: what runs from
 // them need not be what was written.
 constexpr long kServedElsewhere[] = {
-    0x65735546,        // FUSE
-    NFS_SUPER_MAGIC,   //
-    SMB_SUPER_MAGIC,   //
-    0xFE534D42,        // SMB2
-    0xFF534D42,        // CIFS
-    0x01021997,        // 9P
-    CODA_SUPER_MAGIC,  //
-    AFS_SUPER_MAGIC,   //
-    0x00C36400,        // Ceph
+    NFS_SUPER_MAGIC, SMB_SUPER_MAGIC, CODA_SUPER_MAGIC, AFS_SUPER_MAGIC,
+    0x65735546,  // FUSE
+    0xFE534D42,  // SMB2
+    0xFF534D42,  // CIFS
+    0x01021997,  // 9P
+    0x00C36400,  // Ceph
 };
 
 bool WriteAll(int fd, std::span<const uint8_t> bytes) {
