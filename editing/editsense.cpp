@@ -236,6 +236,7 @@ int CEditSense::EditField(CWnd* parent, int, int fieldId, int uiOffset, int exte
         m_pCurrentTransfer = view;
         const int end = RunTranslationDialog(parent, this, 432 + uiOffset, uiOffset);
         if (end == win::IDOK) {
+          SortTranslationsAsStored();
           m_EditState = viewstates::Changed(m_EditState);
           result = kEditChanged;
         } else {
@@ -318,7 +319,8 @@ void CEditSense::PrepareNewSense(CString& out) {
 
 void CEditSense::OpenTransferDialog(CWnd* parent, int uiOffset) {
   m_pCurrentTransfer = nullptr;
-  RunTranslationDialog(parent, this, 432 + uiOffset, uiOffset);
+  if (RunTranslationDialog(parent, this, 432 + uiOffset, uiOffset) == win::IDOK)
+    SortTranslationsAsStored();
 }
 
 int CEditSense::HasAmbiguousTranslations() {

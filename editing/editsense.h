@@ -61,6 +61,9 @@ class WF_EXPORT CEditSense : public CObject {
   CString SetHeadword(CString text);
   void PrepareNewSense(CString& out);
   void OpenTransferDialog(CWnd* parent, int uiOffset);
+  // Puts the translations (and their views) in the order the store writes them, subject
+  // areas first, so that the numbers shown before a Save are those it stores.
+  void SortTranslationsAsStored();
   int HasAmbiguousTranslations();
   // Engine result. later: see CSense::Store.
   int Store(char* headword, const std::vector<const CSense*>* later = nullptr);

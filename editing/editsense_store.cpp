@@ -267,6 +267,18 @@ int CEditSense::Store(char* headword, const std::vector<const CSense*>* later) {
   return sense.Store(headword, later);
 }
 
+void CEditSense::SortTranslationsAsStored() {
+  if (m_pSense == nullptr) return;
+  CTransCol& transfers = m_pSense->m_Transfers;
+  if (transfers.GetSize() != m_Translations.GetSize()) return;
+  for (int i = 0; i < transfers.GetSize(); ++i)
+    if (View(*this, i)->m_pTransfer != transfers.Transfer(i)) return;
+  const COptionen* options = GetPOptionen();
+  transfers.Sort(GetTransHandle(), m_pSense->m_Dictionary,
+                 options != nullptr ? options->GetGuiLang() : 0);
+  FollowTransferOrder(*this);
+}
+
 int CEditSense::StoreAddedTranslation(bool& stored) {
   stored = false;
   if (m_pSense == nullptr || m_pSense->m_pWord == nullptr || m_EditState == kStateNew) return 0;

@@ -48,6 +48,9 @@ void CEditVerb::Render(int sourcePos, CEntryTextView* sink, int flags, int sourc
   if (mask & kShowHeadword) {
     CString lemma;
     CreateLemma("", target, 0, lemma);
+    // A German verb with a separable part composes its infinitive with a blank in front
+    // (" aufgeben"): the translation shows it as it is written.
+    if (target) lemma.TrimLeft(' ');
     // A source verb whose lemma reads as stored adds nothing to the entry's headword.
     if (target || std::strcmp(lemma, m_pWord->m_Lemma) != 0) {
       m_HeadwordFieldId = wordparts::WriteHeadword(sink, editable, lemma);
@@ -114,7 +117,11 @@ void CEditVerb::ApplyHeadwordText(int isTarget, int keepAttributes) {
   const int changed = keepAttributes;
   CVerb* verb = dynamic_cast<CVerb*>(m_pWord);
   CString oldBase;
-  if (changed) oldBase = MakeLower(m_pWord->m_BaseForm);
+  CString oldOthers;
+  if (changed) {
+    oldBase = MakeLower(m_pWord->m_BaseForm);
+    oldOthers = WordsBesideHead();
+  }
 
   m_pWord->DeleteAllMultiwordParts();
   if (verb != nullptr) verb->m_Particle = "";
@@ -127,7 +134,11 @@ void CEditVerb::ApplyHeadwordText(int isTarget, int keepAttributes) {
   if (IsCompoundText(lemma, isTarget)) {
     BuildSegments(isTarget);
     m_HeadIndex = SetHeadSegment(-1, isTarget);
-    if (!changed && m_HeadIndex >= 0) converted = ConvertPlaceholders(isTarget);
+    // A frame typed with the verb ("hand s.th. to s.o.") becomes its complements, in a changed
+    // text as in a new one: its placeholders are no words of the verb, and kept as segments
+    // they would be stored as their case keywords ("hand acc to dat").
+    if (m_HeadIndex >= 0 && (!changed || HasPlaceholderSegment()))
+      converted = ConvertPlaceholders(isTarget);
     // A Spanish verb has no class that names its head: its text is kept whole, since the
     // record is written from the base form and the segments after the head, and so would
     // store nothing of it.
@@ -149,22 +160,44 @@ void CEditVerb::ApplyHeadwordText(int isTarget, int keepAttributes) {
   if (reflexive == 1) {
     if (CComplementSlot* accusative = m_pWord->FindSlot(2, 1)) m_pWord->DeleteSlot(accusative);
   }
-  if (!changed || MakeLower(m_pWord->m_BaseForm).CompareNoCase(oldBase) != 0) SetDefaults(isTarget);
+  // The defaults follow the words of the text: another head verb, or other words beside the
+  // same one (an English particle added to "go" takes the irregular forms with it).
+  if (!changed || MakeLower(m_pWord->m_BaseForm).CompareNoCase(oldBase) != 0 ||
+      WordsBesideHead().CompareNoCase(oldOthers) != 0)
+    SetDefaults(isTarget);
   if (GetLanguage() == kLanguageFrench && reflexive != 0) m_pWord->SetBeAuxiliary(1);
 
   if (!changed) {
     m_pWord->m_Region = 0;
     m_pWord->m_HasConditions = 0;
-    if (converted) {
-      m_pWord->m_Lemma = "";
-      CString rebuilt;
-      CreateLemma("", isTarget, 0x10, rebuilt);
-      // A verb with separable prefixes composes its infinitive with a blank in front (and a
-      // prefix typed apart with one behind): the headword keeps single blanks between its
-      // words and none at either end, or the entry could not be found by it.
-      m_pWord->m_Lemma = m_pWord->CollapseWhiteSpace(rebuilt);
-    }
   }
+  if (converted) {
+    m_pWord->m_Lemma = "";
+    CString rebuilt;
+    CreateLemma("", isTarget, 0x10, rebuilt);
+    // A verb with separable prefixes composes its infinitive with a blank in front (and a
+    // prefix typed apart with one behind): the headword keeps single blanks between its
+    // words and none at either end, or the entry could not be found by it.
+    m_pWord->m_Lemma = m_pWord->CollapseWhiteSpace(rebuilt);
+  }
+}
+
+bool CEditVerb::HasPlaceholderSegment() const {
+  for (int i = 0; i < m_pWord->m_Segments.GetSize(); ++i)
+    if (static_cast<const CMultiwordPart*>(m_pWord->m_Segments.GetAt(i))->m_Flags & kSegPlaceholder)
+      return true;
+  return false;
+}
+
+CString CEditVerb::WordsBesideHead() const {
+  const auto* verb = dynamic_cast<const CVerb*>(m_pWord);
+  CString words = verb != nullptr ? verb->m_Particle : CString();
+  for (int i = 0; i < m_pWord->m_Segments.GetSize(); ++i) {
+    if (i == m_HeadIndex) continue;
+    if (!words.IsEmpty()) words += " ";
+    words += static_cast<const CMultiwordPart*>(m_pWord->m_Segments.GetAt(i))->m_Text;
+  }
+  return words;
 }
 
 void CEditVerb::SetComplementRoles(int mask) {

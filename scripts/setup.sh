@@ -38,8 +38,14 @@ if ((${#missing[@]})); then
   sudo_cmd=()
   [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
   export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get update -qq
-  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # A new machine's automatic updates hold the package manager's lock at first boot: apt
+  # waits for it rather than giving up at once.
+  lock_wait=600
+  echo "setup: if another package-manager run holds its lock, apt waits for it" \
+    "(up to $((lock_wait / 60)) minutes)"
+  apt=("${sudo_cmd[@]}" apt-get -o "DPkg::Lock::Timeout=$lock_wait")
+  "${apt[@]}" update -qq
+  "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 if [[ -n "$stamp" ]]; then

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "apps/parlora/namedcharacter.h"
+#include "lexicon/words/word.h"
 
 namespace parlora {
 namespace {
@@ -10,6 +11,13 @@ namespace {
 void Note(long line, long& lines, std::vector<long>& first) {
   ++lines;
   if (first.size() < ImportTally::kListed) first.push_back(line);
+}
+
+// What a line refused for its subject areas would have needed.
+std::string AreasLengthText(const std::string& length) {
+  return "its subject areas take " + length +
+         " characters with the separators between them; a translation holds " +
+         std::to_string(CWord::kTransferAreasLimit);
 }
 
 }  // namespace
@@ -53,7 +61,8 @@ const char* ImportTally::ReasonText(std::size_t reason) {
     case kKeyFull:
       return "the dictionary holds no more under the entry's key";
     case kAreasDoNotFit:
-      return "more subject areas than a translation holds (100 characters)";
+      return "more subject areas than a translation holds (100 characters of area keys, 5 more "
+             "for each area after the first)";
     case kReadOnly:
       return "the dictionary cannot be written (it is read-only)";
     case kEntryDamaged:
@@ -159,6 +168,7 @@ void ImportTally::Add(const ImportLineReport& report) {
       break;
     case ImportRefusal::AreasDoNotFit:
       reason = kAreasDoNotFit;
+      noteNamed();
       break;
     case ImportRefusal::ReadOnly:
       reason = kReadOnly;
@@ -199,7 +209,9 @@ void ImportTally::Print(std::ostream& out, bool verbose, const std::string& defa
       for (const long line : count.first) {
         out << "      line " << line;
         if (const auto found = m_unmapped.find(line); found != m_unmapped.end())
-          out << ": " << NamedCharacter(found->second.character);
+          out << ": "
+              << (reason == kAreasDoNotFit ? AreasLengthText(found->second.character)
+                                           : NamedCharacter(found->second.character));
         out << "\n";
       }
       if (count.lines > static_cast<long>(count.first.size()))
@@ -230,6 +242,9 @@ void ImportTally::Print(std::ostream& out, bool verbose, const std::string& defa
           break;
         case kTagInSeparatedLine:
           out << " holds " << shown << " among its separators, not at its start\n";
+          break;
+        case kAreasDoNotFit:
+          out << ": " << AreasLengthText(named.character) << "\n";
           break;
         default:
           out << " holds " << shown << ", a tag of no field\n";

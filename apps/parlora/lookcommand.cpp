@@ -3,7 +3,8 @@
 // makes the exit status 1, the others are still shown. A word finds every headword that
 // differs from it only in case ("haus": "Haus"), its own spelling first; a word the
 // dictionaries keep as a form of another headword (an imported "se reposer", filed under
-// "reposer") finds that headword.
+// "reposer") finds that headword. An entry that cannot be shown (a damaged one) is named on
+// standard error the same way; the words after it are still looked up.
 
 #include <ostream>
 
@@ -51,16 +52,24 @@ int RunLook(CommandContext& context, const Invocation& invocation) {
     }
     for (const std::string& headword : found) {
       std::optional<CString> xml;
-      if (IsBeingEdited(context.session, headword)) {
-        // Your dictionary's entry is locked; the other dictionaries still answer.
-        context.err << "parlora: " << BeingEditedText(headword) << "\n";
+      try {
+        if (IsBeingEdited(context.session, headword)) {
+          // Your dictionary's entry is locked; the other dictionaries still answer.
+          context.err << "parlora: " << BeingEditedText(headword) << "\n";
+          status = kExitFailure;
+          xml = BuildEntryXml(context.session, CString(headword), LEX_SET_63_TO_32);
+          if (xml)
+            context.out << "(" << BeingEditedText(headword) << "; the other dictionaries' "
+                        << "senses:)\n";
+        } else {
+          xml = BuildEntryXml(context.session, CString(headword));
+        }
+      } catch (const CommandError& error) {
+        // An entry that cannot be shown (a damaged one) is named; the words after it are
+        // still looked up.
+        context.err << "parlora: " << error.what() << "\n";
         status = kExitFailure;
-        xml = BuildEntryXml(context.session, CString(headword), LEX_SET_63_TO_32);
-        if (xml)
-          context.out << "(" << BeingEditedText(headword) << "; the other dictionaries' "
-                      << "senses:)\n";
-      } else {
-        xml = BuildEntryXml(context.session, CString(headword));
+        continue;
       }
       if (!xml) continue;  // gone since the list was read
       if (shown) context.out << "\n";

@@ -40,11 +40,11 @@
 #include "apps/parlora/usageerror.h"
 #include "platform/classlib/messagequeue.h"
 #include "platform/classlib/uidriver.h"
+#include "platform/files/heldfolder.h"
+#include "platform/files/scratchname.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/hostlibs/memolex/memolex.h"
-#include "platform/files/heldfolder.h"
 #include "platform/win/process.h"
-#include "platform/files/scratchname.h"
 #include "shell/export/exportexports.h"
 #include "shell/import/roundtrip.h"
 #include "shell/import/taggedlistwriter.h"
@@ -315,8 +315,8 @@ int RunWordListExport(CommandContext& context, const Invocation& invocation) {
   const std::size_t refused = writer.Refusals().size() + missing.size() +
                               exported.notLoaded.size() + exported.damaged.size() +
                               (exported.stoppedAfter ? 1 : 0);
-  if (refused != 0)
-    context.err << "parlora: not in the word list (the import could not read them back):\n";
+  // Each line below gives its own cause: an entry left out as damaged was never imported back.
+  if (refused != 0) context.err << "parlora: not in the word list:\n";
   for (const CTaggedListWriter::Refused& r : writer.Refusals()) {
     context.err << "  " << ForTerminal(r.headword.str());
     if (!r.translation.IsEmpty()) context.err << " / " << ForTerminal(r.translation.str());

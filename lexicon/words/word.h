@@ -171,6 +171,10 @@ class WF_EXPORT CWord : public CObject, public virtual CLexTools {
   // Translation subject areas @206. 1 when a key was left out, 0 when all were written,
   // -1 when even the region does not fit.
   int WriteTransferSubjectAreas(char* dst, int width);
+  // The characters the region and every key take in that field, the separators between the
+  // keys included; the field holds kTransferAreasLimit.
+  int TransferSubjectAreasLength();
+  static constexpr int kTransferAreasLimit = 100;
   // 0, or -1 when a token of more than 100 characters was met (the tokens before it
   // are kept, the rest of the text is not read).
   int ParseTransferSubjectAreas(const char* text);

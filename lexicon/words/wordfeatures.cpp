@@ -17,7 +17,9 @@
 
 namespace {
 
-constexpr int kKeyLimit = 100;  // a translation's subject-area list is kept within 100 characters
+// A translation's subject-area list is kept within 100 characters, its keys apart by a separator.
+constexpr int kKeyLimit = CWord::kTransferAreasLimit;
+constexpr char kKeySeparator[] = " '|' ";
 constexpr int kTokenLimit = 100;
 
 // Stores text into a field of width bytes; -1 (field unchanged) when it does not fit.
@@ -166,7 +168,7 @@ int CWord::WriteTransferSubjectAreas(char* dst, int width) {
     std::string keys;
     for (int i = 0; i < m_SubjectAreas.GetSize(); ++i) {
       const std::string key = static_cast<CWordSubjectArea*>(m_SubjectAreas[i])->m_Key;
-      const std::string piece = (keys.empty() ? "" : " '|' ") + key;
+      const std::string piece = (keys.empty() ? "" : kKeySeparator) + key;
       const std::size_t opening = region != nullptr ? 2 : 0;
       if (text.size() + opening + keys.size() + piece.size() + closing > kKeyLimit) {
         leftOut = 1;
@@ -178,6 +180,17 @@ int CWord::WriteTransferSubjectAreas(char* dst, int width) {
   }
   if (Store(dst, width, text) != 0) return -1;
   return leftOut;
+}
+
+int CWord::TransferSubjectAreasLength() {
+  const char* region = RegionKeyword(m_Region);
+  std::size_t keys = 0;
+  for (int i = 0; i < m_SubjectAreas.GetSize(); ++i)
+    keys += (i == 0 ? 0 : std::strlen(kKeySeparator)) +
+            std::strlen(static_cast<CWordSubjectArea*>(m_SubjectAreas[i])->m_Key);
+  std::size_t length = region != nullptr ? std::strlen(region) : 0;
+  if (keys > 0) length += region != nullptr ? keys + 3 : keys;  // "&(" and ")" round the keys
+  return static_cast<int>(length);
 }
 
 int CWord::ParseTransferSubjectAreas(const char* text) {

@@ -58,7 +58,9 @@ struct ImportLineReport {
   // For Utf8InWindows1252: the line's first character of several bytes (UTF-8). For
   // DoubledTag, UnknownTag and TagInSeparatedLine: the tag, as the line wrote it (empty for
   // TagInSeparatedLine when the tag stood in a line before). For ExtraField: the seventh
-  // field. For TargetIndexDamaged: the target lemma (UTF-8).
+  // field. For TargetIndexDamaged: the target lemma (UTF-8). For AreasDoNotFit: the number
+  // of characters the line's region and areas would take in the translation's record, the
+  // separators between them included (CWord::TransferSubjectAreasLength).
   std::string character;
 };
 

@@ -35,6 +35,7 @@
 #include "platform/classlib/cwnd.h"
 #include "platform/classlib/messagequeue.h"
 #include "platform/classlib/windowpos.h"
+#include "platform/files/heldfolder.h"
 #include "platform/hostlibs/lexstore/lexstore.h"
 #include "platform/hostlibs/tonguekit/tonguekit.h"
 #include "platform/rtl/widefiles.h"
@@ -42,7 +43,6 @@
 #include "platform/win/codepage.h"
 #include "platform/win/controlbytes.h"
 #include "platform/win/filetimes.h"
-#include "platform/files/heldfolder.h"
 #include "platform/win/volumes.h"
 #include "shell/import/entrysnapshot.h"
 #include "shell/import/keptentry.h"
@@ -712,6 +712,8 @@ CWordListImporter::Result CWordListImporter::ImportLine(const WordListLine& line
   // areas it made go with its transaction.
   const ImportRefusal areasRefusal =
       translation != nullptr ? AreasRefusal(*translation, areas) : ImportRefusal::None;
+  if (areasRefusal == ImportRefusal::AreasDoNotFit)
+    m_AreasLength = std::to_string(translation->m_pTransfer->m_pWord->TransferSubjectAreasLength());
   lineAreas.FreeAll();
   if (areasRefusal != ImportRefusal::None) {
     DictAbortTransaction(handle, m_Dictionary);
@@ -800,6 +802,7 @@ void CWordListImporter::Report(const Result& result) {
       result.refusal == ImportRefusal::TagInSeparatedLine)
     report.character = m_TagNamed;
   if (result.refusal == ImportRefusal::TargetIndexDamaged) report.character = m_DamagedIndexLemma;
+  if (result.refusal == ImportRefusal::AreasDoNotFit) report.character = m_AreasLength;
   hook(context, report);
 }
 

@@ -251,6 +251,7 @@ class CWordListImporter : public CObject, public virtual CLexTools {
   ImportRefusal m_FieldRefusal = ImportRefusal::None;  // the line's tags and fields' bytes
   std::string m_TagNamed;           // the tag a tagged line gave twice, or one of no field
   std::string m_DamagedIndexLemma;  // the target lemma whose damaged index refused the line
+  std::string m_AreasLength;        // the characters the refused line's subject areas would take
   Observer m_Observer;
   bool m_Stopped = false;
   bool m_ProtocolFailed = false;

@@ -126,6 +126,10 @@ class CDictDlg : public CResizableDlg, public virtual CLexTools {
   void TakeBackCopy(long handle, const CString& headword);
   // Commits the editor's transaction; false (and said) when the commit failed.
   bool EndEditTransaction(long handle);
+  // After an editor closed without storing its entry: says so when the subject-area tree
+  // changed meanwhile (committedBefore: AreaChangesCommitted() before it opened), for those
+  // changes were stored as they were made.
+  void SayAreaChangesKept(long committedBefore);
   void OnNew();
   void OnEditInActiveDictionary();
   void OnIdioms();

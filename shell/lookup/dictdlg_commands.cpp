@@ -9,6 +9,7 @@
 #include "editing/editlemma.h"
 #include "editing/help.h"
 #include "editing/messagebox.h"
+#include "editing/subjectareas/areachangecommit.h"
 #include "lexicon/records/globals.h"
 #include "platform/classlib/clipboard.h"
 #include "platform/classlib/clist.h"
@@ -226,8 +227,10 @@ void CDictDlg::OnEdit() {
     DictAbortTransaction(handle, 0);
     return;
   }
+  const long areaCommits = AreaChangesCommitted();
   const EntryEditorResult edited =
       RunEntryEditor(this, m_LanguagePair, m_InterfaceOffset, headword, m_ExtendedCoding);
+  if (edited.result != IDOK) SayAreaChangesKept(areaCommits);
   if (edited.result == IDOK && EndEditTransaction(handle)) {
     char index[LEX_MAX_INDEX] = {};
     const bool stored =
@@ -257,6 +260,17 @@ bool CDictDlg::EndEditTransaction(long handle) {
   return false;
 }
 
+void CDictDlg::SayAreaChangesKept(long committedBefore) {
+  if (AreaChangesCommitted() == committedBefore) return;
+  ::MessageBox(m_hWnd,
+               m_InterfaceOffset == 10000
+                   ? "The entry was not saved; the changes to the subject-area list were saved "
+                     "as they were made."
+                   : "Der Eintrag wurde nicht gespeichert; die \xC4nderungen an der Liste der "
+                     "Sachgebiete wurden gespeichert, als sie vorgenommen wurden.",
+               "Parlora", MB_OK | MB_ICONINFORMATION);
+}
+
 void CDictDlg::OnNew() {
   CString text;
   GetDlgItemText(1322, text);
@@ -264,12 +278,14 @@ void CDictDlg::OnNew() {
   if (text.IsEmpty()) return;
   const long handle = static_cast<long>(GetTransHandle());
   DictBeginTransaction(handle, 0);
+  const long areaCommits = AreaChangesCommitted();
   const EntryEditorResult edited =
       RunEntryEditor(this, m_LanguagePair, m_InterfaceOffset, text, m_ExtendedCoding);
   if (edited.result == IDOK) {
     if (EndEditTransaction(handle)) SetDlgItemText(1322, edited.headword);
   } else {
     DictAbortTransaction(handle, 0);
+    SayAreaChangesKept(areaCommits);
   }
   m_ExtendedCoding = edited.extendedCoding;
 }

@@ -178,4 +178,27 @@ TEST(GeneratedResources, MergeDialogsMarkEachAccessKeyOnce) {
   for (const unsigned id : {454u, 10454u, 455u, 10455u}) EXPECT_EQ(SharedAccessKeys(id), "") << id;
 }
 
+// A control text marks one access key at most: a second '&' shows as an underline Alt does
+// not reach ("&Wort&formen").
+TEST(GeneratedResources, EveryControlTextMarksOneAccessKeyAtMost) {
+  std::string twice;
+  int templates = 0;
+  for (unsigned id = 1; id < 70000; ++id) {
+    const DlgTemplate* d = FindDialogTemplate(WordforgeResources(), id);
+    if (d == nullptr) continue;
+    ++templates;
+    for (std::size_t i = 0; i < d->itemCount; ++i) {
+      if (d->items[i].text == nullptr) continue;
+      const std::string text = d->items[i].text;
+      int keys = 0;
+      for (std::size_t at = text.find('&'); at != std::string::npos && at + 1 < text.size();
+           at = text.find('&', at + 2))
+        if (text[at + 1] != '&') ++keys;
+      if (keys > 1) twice += std::to_string(id) + ": " + text + "\n";
+    }
+  }
+  EXPECT_GT(templates, 50);
+  EXPECT_EQ(twice, "");
+}
+
 }  // namespace

@@ -66,6 +66,60 @@ TEST(ParloraAreaChanges, ACancelledEntrySaysTheTreeChangesItsDialogStored) {
   }
 }
 
+// The look-up window's Edit and New, each cancelled after a tree change in the translation
+// dialog: the window says that the change was kept, in the interface's language; a Cancel
+// without one says nothing.
+TEST(ParloraAreaChanges, TheLookupWindowSaysTheTreeChangesACancelledEntryKept) {
+  struct Case {
+    const char* command;
+    std::string opening;  // in the look-up window, up to the entry dialog
+    const char* change;
+    std::string steps;  // in the translation dialog of the entry's translation (field 8)
+    bool changed;
+  };
+  const std::string edit = "type 1322 E\nwait 100\nclick 303\n";
+  const std::string added =
+      "type 1322 Neuwort\nwait 100\nclick 304\ncheck 1325 on\n"
+      "type 1449 neu1\nclick 1\n";
+  const std::vector<Case> cases = {
+      {"Edit", edit, "none", "", false},
+      {"Edit", edit, "added", "click 1327\ntype 1629 Neu\nclick 1\n", true},
+      {"Edit", edit, "removed", "choose 1325 Alt\nclick 1328\nyes\n", true},
+      {"Edit", edit, "moved", "choose 1325 Alt\nclick 1506\ntype 1629 Blau\nclick 1\n", true},
+      {"New", added, "none", "", false},
+      {"New", added, "added", "click 1327\ntype 1629 Neu\nclick 1\n", true},
+  };
+  const std::pair<const char*, const char*> languages[] = {
+      {"de",
+       "Der Eintrag wurde nicht gespeichert; die \xC3\x84nderungen an der Liste der "
+       "Sachgebiete wurden gespeichert, als sie vorgenommen wurden."},
+      {"en", kAreasSaved},
+  };
+  for (const auto& [ui, said] : languages) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(ui) + " " + c.command + " " + c.change);
+      ParloraRunner runner;
+      const std::string dict =
+          ImportIntoMine(runner, "E@@@e1@@@n@@@Blau@@@@@@\nF@@@f1@@@n@@@Alt@@@@@@\n");
+      ASSERT_FALSE(dict.empty());
+      const std::string dialog = std::string(ui) == "en" ? "10433" : "433";
+      const RunResult run =
+          runner.Run({"--user-dict", dict, "--ui", ui, "lookup"},
+                     c.opening + "edit " + dialog + " 8\n" + c.steps + "escape\nescape\n" +
+                         (c.changed ? "ok\n" : "") + "close\n");
+      EXPECT_EQ(run.status, 0) << run.out << run.err;
+      const std::size_t box = run.out.find(said);
+      EXPECT_EQ(box != std::string::npos, c.changed) << run.out;
+      EXPECT_EQ(ListsArea(dict, "Neu"), std::string(c.change) == "added");
+      EXPECT_EQ(ListsArea(dict, "Alt"), std::string(c.change) != "removed");
+      // Nothing of the entry was stored.
+      const RunResult look = runner.Run({"--user-dict", dict, "look", "E", "Neuwort"});
+      EXPECT_NE(look.out.find("e1"), std::string::npos) << look.out;
+      EXPECT_EQ(look.out.find("neu1"), std::string::npos) << look.out;
+    }
+  }
+}
+
 // What every reader shows of F, whose translation names the areas Zone and Bleibt.
 struct ReadersShow {
   std::string look;

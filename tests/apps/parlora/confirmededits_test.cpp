@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -249,10 +251,12 @@ TEST(ParloraConfirmedEdits, AChangedEnglishMultiWordVerbShowsBeforeTheSaveWhatTh
 
 // A typed English translation verb of the irregular kind: the entry dialog before the Save
 // shows what the Save stores (a translation's text keeps no inflection class, so no ", irr"),
-// the reopened dialog shows the same, and a particle stays in the forms both times.
+// the reopened dialog shows the same, and a particle stays in the forms both times, whether
+// the head verb changes or a particle is added to the same one.
 TEST(ParloraConfirmedEdits, ATypedIrregularEnglishVerbShowsBeforeTheSaveWhatIsStored) {
   struct Case {
     const char* pair;
+    const char* line;  // the entry imported first; nullptr: the demo's, copied into yours
     const char* headword;
     const char* field;  // the translation's text field in the entry dialog
     const char* number;
@@ -260,24 +264,36 @@ TEST(ParloraConfirmedEdits, ATypedIrregularEnglishVerbShowsBeforeTheSaveWhatIsSt
     const char* shown;  // the translation with its forms
   };
   const Case cases[] = {
-      {"de-en", "fahren", "7", "1.1.", "ride", "[7|ride] [8|(rode, ridden)]"},
-      {"de-en", "fahren", "7", "1.1.", "see", "[7|see] [8|(saw, seen)]"},
-      {"fr-en", "partir", "6", "1.1.", "go away", "[6|go away] [7|(went away, gone away)]"},
+      {"de-en", nullptr, "fahren", "7", "1.1.", "ride", "[7|ride] [8|(rode, ridden)]"},
+      {"de-en", nullptr, "fahren", "7", "1.1.", "see", "[7|see] [8|(saw, seen)]"},
+      {"fr-en", "partir@@@leave@@@v", "partir", "6", "1.1.", "go away",
+       "[6|go away] [7|(went away, gone away)]"},
+      // The same head verb with a particle added.
+      {"de-en", "gehen@@@go@@@v", "gehen", "7", "1.1.", "go away",
+       "[7|go away] [8|(went away, gone away)]"},
+      {"fr-en", "aller@@@go@@@v", "aller", "6", "1.1.", "go out",
+       "[6|go out] [7|(went out, gone out)]"},
+      {"fr-en", "prendre@@@take@@@v", "prendre", "6", "1.1.", "take up",
+       "[6|take up] [7|(took up, taken up)]"},
+      {"fr-en", "partir@@@leave@@@v", "partir", "6", "1.1.", "leave behind",
+       "[6|leave behind] [7|(left behind, left behind)]"},
+      {"de-en", "aufstehen@@@get up@@@v", "aufstehen", "7", "1.1.", "get along",
+       "[7|get along] [8|(got along, got along)]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     const ParloraRunner parlora;
     std::vector<std::string> head;
     std::string copy = "yes\n";  // the demo's entry is copied into yours first
-    if (std::string(c.pair) == "fr-en") {
-      std::ofstream(parlora.Path("fren.txt"), std::ios::binary) << "partir@@@leave@@@v\n";
-      const std::string dictionary = parlora.Path("fren");
+    if (c.line != nullptr) {
+      std::ofstream(parlora.Path("list.txt"), std::ios::binary) << c.line << "\n";
+      const bool german = std::string(c.pair) == "de-en";
       ASSERT_EQ(parlora
-                    .Run({"--pair", "fr-en", "import", parlora.Path("fren.txt"), "--dict",
-                          dictionary, "--run"})
+                    .Run({"--pair", c.pair, "import", parlora.Path("list.txt"), "--dict",
+                          parlora.Path("mine"), "--run"})
                     .status,
                 0);
-      head = {"--user-dict", dictionary, "--pair", "fr-en"};
+      head = {"--user-dict", parlora.Path(german ? "mine.de" : "mine"), "--pair", c.pair};
       copy = "";
     }
     const auto run = [&](std::vector<std::string> args, const std::string& input) {
@@ -294,6 +310,138 @@ TEST(ParloraConfirmedEdits, ATypedIrregularEnglishVerbShowsBeforeTheSaveWhatIsSt
     EXPECT_NE(confirmed.find(c.shown), std::string::npos) << confirmed;
     const RunResult reloaded = run({"edit", c.headword}, "escape\n");
     EXPECT_EQ(TranslationLine(LastEntryText(reloaded.out), c.number), confirmed) << reloaded.out;
+  }
+}
+
+// A German verb with a separable part as an English headword's translation: the entry text
+// shows it as typed, before the Save and reopened, with no blank in front of its field.
+TEST(ParloraConfirmedEdits, AGermanSeparableVerbTranslationShowsAsTyped) {
+  for (const char* typed : {"aufgeben", "abholen",
+                            "zur\xC3\xBC"
+                            "ckgeben"}) {
+    SCOPED_TRACE(typed);
+    const ParloraRunner parlora;
+    const auto run = [&](std::vector<std::string> args, const std::string& input) {
+      args.insert(args.begin(), {"--user-dict", parlora.Path("ende.lxd"), "--pair", "en-de"});
+      return parlora.Run(args, input);
+    };
+    const RunResult added =
+        run({"lookup"}, std::string("type 1322 give up\nwait 100\nclick 304\ncheck 1326 on\n"
+                                    "type 1449 ") +
+                            typed + "\nclick 1\nclick 1\nclose\n");
+    ASSERT_EQ(added.status, 0) << added.err;
+    const std::string field = std::string("[6|") + typed + "]";
+    EXPECT_NE(LastEntryText(added.out).find(field), std::string::npos) << added.out;
+    const RunResult reopened = run({"edit", "give up"}, "escape\n");
+    EXPECT_NE(LastEntryText(reopened.out).find(field), std::string::npos) << reopened.out;
+  }
+}
+
+// The numbered translations of an entry text, one line each: "1.1. ][6|e2]...".
+std::string NumberedTranslations(const std::string& text) {
+  std::string lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (line.find(". ][") != std::string::npos && line.find("|1.") != std::string::npos)
+      lines += line.substr(line.find_first_not_of(' ')) + "\n";
+  return lines;
+}
+
+// A translation whose subject area goes (removed from the tree in its dialog) no longer
+// sorts before the one that keeps its area: the entry dialog numbers them before the Save as
+// the Save stores them, so the numbers the person confirmed are the stored ones.
+TEST(ParloraConfirmedEdits, TranslationsShowBeforeTheSaveInTheOrderItStores) {
+  const ParloraRunner parlora;
+  const std::string dict =
+      parloratest::ImportIntoMine(parlora, "E@@@e1@@@n@@@Zone@@@@@@\nE@@@e2@@@n@@@Blau@@@@@@\n");
+  ASSERT_FALSE(dict.empty());
+  const RunResult edit =
+      parlora.Run({"--user-dict", dict, "edit", "E"},
+                  "edit 433 6\nchoose 1325 Zone\nclick 1328\nyes\nclick 1\nclick 1\nyes\n");
+  ASSERT_EQ(edit.status, 0) << edit.err;
+  const std::size_t saved = edit.out.find("Saved.");
+  ASSERT_NE(saved, std::string::npos) << edit.out;
+  const std::string confirmed = NumberedTranslations(LastEntryText(edit.out.substr(0, saved)));
+  EXPECT_NE(confirmed.find("1.1. ][6|e2]"), std::string::npos) << confirmed;
+  EXPECT_NE(confirmed.find("1.2. ][11|e1]"), std::string::npos) << confirmed;
+  const RunResult reopened = parlora.Run({"--user-dict", dict, "edit", "E"}, "escape\n");
+  EXPECT_EQ(NumberedTranslations(LastEntryText(reopened.out)), confirmed) << reopened.out;
+}
+
+// The line of a translation without its field numbers: "[7|give]" reads "[give]".
+std::string WithoutFieldNumbers(const std::string& line) {
+  return std::regex_replace(line, std::regex(R"(\[\d+\|)"), "[");
+}
+
+// A verb frame typed into an existing translation ("hand s.th. to s.o.") is taken as the same
+// text typed as a new translation is: its placeholders become the verb's complements, shown
+// so before the Save, stored so, and never stored as the case keywords they are read as.
+TEST(ParloraConfirmedEdits, AFrameTypedIntoAnExistingTranslationIsStoredAsInANewOne) {
+  struct Case {
+    const char* pair;
+    const char* line;  // the entry imported first; nullptr: the demo's, copied into yours
+    const char* headword;
+    const char* field;  // the translation's text field in the entry dialog
+    const char* added;  // the number a translation added to the first sense takes
+    const char* typed;
+  };
+  const Case cases[] = {
+      {"de-en", nullptr, "geben", "7", "1.2.", "hand s.th. to s.o."},
+      {"de-en", nullptr, "geben", "7", "1.2.", "give s.o. s.th."},
+      {"fr-en", "partir@@@leave@@@v", "partir", "6", "1.2.", "leave s.o. behind"},
+      {"de-es", "geben@@@dar@@@v", "geben", "7", "1.2.", "dar algo a alguien"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pair) + " " + c.typed);
+    // The two ways in, each on its own dictionary: typed over the first translation, or added
+    // as a new one.
+    std::string shown[2];
+    std::string looked[2];
+    for (const bool added : {false, true}) {
+      const ParloraRunner parlora;
+      std::vector<std::string> head = {"--player"};
+      std::string copy = "yes\n";  // the demo's entry is copied into yours first
+      if (c.line != nullptr) {
+        std::ofstream(parlora.Path("list.txt"), std::ios::binary) << c.line << "\n";
+        ASSERT_EQ(parlora
+                      .Run({"--pair", c.pair, "import", parlora.Path("list.txt"), "--dict",
+                            parlora.Path("mine"), "--run"})
+                      .status,
+                  0);
+        // The import names a German-English dictionary with its own ending.
+        const std::string made = std::filesystem::exists(parlora.Path("mine.de"))
+                                     ? parlora.Path("mine.de")
+                                     : parlora.Path("mine");
+        head = {"--player", "--user-dict", made, "--pair", c.pair};
+        copy = "";
+      }
+      const auto run = [&](std::vector<std::string> args, const std::string& input) {
+        args.insert(args.begin(), head.begin(), head.end());
+        return parlora.Run(args, input);
+      };
+      const std::string steps = added ? "field 433 2\nclick 305\n"
+                                      : std::string("field 433 ") + c.field + "\nclick 303\n";
+      const RunResult edit = run({"edit", c.headword}, copy + steps + "type 1449 " + c.typed +
+                                                           "\nclick 1\nclick 1\nyes\n");
+      ASSERT_EQ(edit.status, 0) << edit.err;
+      const std::size_t saved = edit.out.find("Saved.");
+      ASSERT_NE(saved, std::string::npos) << edit.out;
+      const std::string number = added ? c.added : "1.1.";
+      const std::string confirmed =
+          TranslationLine(LastEntryText(edit.out.substr(0, saved)), number);
+      ASSERT_FALSE(confirmed.empty()) << edit.out;
+      const RunResult reloaded = run({"edit", c.headword}, "escape\n");
+      EXPECT_EQ(TranslationLine(LastEntryText(reloaded.out), number), confirmed) << reloaded.out;
+      shown[added] = WithoutFieldNumbers(confirmed.substr(confirmed.find(']') + 1));
+      looked[added] = run({"look", c.headword}, "").out;
+      const std::string xml = run({"xml", c.headword}, "").out;
+      for (const char* keyword : {" acc", " dat"}) {
+        EXPECT_EQ(confirmed.find(keyword), std::string::npos) << confirmed;
+        EXPECT_EQ(looked[added].find(keyword), std::string::npos) << looked[added];
+        EXPECT_EQ(xml.find(keyword), std::string::npos) << xml;
+      }
+    }
+    EXPECT_EQ(shown[0], shown[1]);
   }
 }
 

@@ -228,8 +228,22 @@ TEST_P(ParloraDamagedEntryTable, EveryReaderNamesItAndNoWriterStoresOverIt) {
           << run.err;
       EXPECT_FALSE(Says(run.err, "could not be built")) << run.err;
       EXPECT_FALSE(Says(run.err, "did not load")) << run.err;
+      // Left out as damaged, not as lines the import could not read back.
+      EXPECT_FALSE(Says(run.err, "could not read them back")) << run.err;
     }
     EXPECT_EQ(parloratest::StoredRows(dict), damaged);
+  }
+  {
+    SCOPED_TRACE("look of several words");
+    // The words before and after the damaged entry are still shown; the damaged one is named.
+    const RunResult run =
+        parlora.Run({"--user-dict", dict, "look", "Zaun", headword, "Zaun", "Unbekanntwort"});
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_TRUE(Says(run.err, "the entry of \"" + headword + "\" is damaged")) << run.err;
+    EXPECT_TRUE(Says(run.err, "Unbekanntwort")) << run.err;
+    const std::size_t first = run.out.find("fence");
+    ASSERT_NE(first, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("fence", first + 1), std::string::npos) << run.out;
   }
   {
     SCOPED_TRACE("an untouched Save");

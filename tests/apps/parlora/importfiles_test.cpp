@@ -171,6 +171,36 @@ TEST(ParloraImportFiles, ATaggedLineWithADoubledOrUnknownTagIsNamed) {
   EXPECT_TRUE(HoldsText(LookIn(parlora, "Baum"), "tree"));
 }
 
+// Subject areas beyond a translation's record: the line is named with the characters its
+// areas take, the separators between them counted, and the record's real limit; lines at the
+// limit and one past it tell where it lies.
+TEST(ParloraImportFiles, AreasBeyondTheRecordAreNamedWithTheLengthCounted) {
+  // 14 areas of 74 characters, 139 with the 13 separators of 5.
+  const std::string fourteen =
+      "Alpha,Bravo,Charlie,Delta,Echo,Foxtrot,Golf,Hotel,India,Juliett,Kilo,Lima,Mike,November";
+  // 100 and 101 characters: 16 keys of 1 and 15 separators of 5 make 91; one of 10 more, 100.
+  std::string exact;
+  for (char c = 'a'; c < 'a' + 15; ++c) exact += std::string(1, c) + ",";
+  const std::string atLimit = exact + "Zehnzeiche";
+  const std::string pastLimit = exact + "Elfzeichen1";
+  const ParloraRunner parlora;
+  WriteBytes(parlora.Path("list.txt"), "Kobold@@@goblin@@@n@@@" + fourteen +
+                                           "\nBaum@@@tree@@@n@@@" + atLimit +
+                                           "\nZaun@@@fence@@@n@@@" + pastLimit + "\n");
+  const RunResult run = parlora.Run(
+      {"--ui", "en", "import", parlora.Path("list.txt"), "--dict", parlora.Path("neu"), "--run"});
+  EXPECT_TRUE(HoldsText(run.out, "2  more subject areas than a translation holds (100 characters"))
+      << run.out;
+  EXPECT_TRUE(HoldsText(run.out,
+                        "line 1: its subject areas take 139 characters with the separators between "
+                        "them; a translation holds 100\n"))
+      << run.out;
+  EXPECT_TRUE(HoldsText(run.out, "line 3: its subject areas take 101 characters")) << run.out;
+  EXPECT_FALSE(HoldsText(run.out, "line 2:")) << run.out;
+  EXPECT_TRUE(HoldsText(LookIn(parlora, "Baum"), "tree"));
+  EXPECT_FALSE(HoldsText(LookIn(parlora, "Kobold"), "goblin"));
+}
+
 // A line of separators holding a tag of the layout turns the list tagged: it and the lines
 // of separators after it give no field. Each is refused as what it is, not as a line without
 // a separator, and the tag named; the tagged lines are stored.

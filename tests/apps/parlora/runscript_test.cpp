@@ -79,4 +79,38 @@ TEST_F(RunScriptTest, ANoOpRunChecksNoPackagesWhileTheStampHolds) {
             std::string::npos);
 }
 
+// On a fresh machine the automatic updates of its first boot may hold the package manager's
+// lock: the setup waits for it (apt's own lock timeout) and says so, rather than stopping at
+// once. A dpkg-query of the test answers that nothing is installed; its apt-get and sudo
+// write down what they were asked.
+TEST(SetupScriptTest, WaitsForThePackageManagersLockAndSaysSo) {
+  testsupport::TempFolder folder{"setupscript"};
+  std::filesystem::create_directories(folder.Native("bin"));
+  const auto tool = [&](const char* name, const std::string& body) {
+    const std::string path = folder.Native(std::string("bin/") + name);
+    std::ofstream(path) << "#!/bin/sh\n" << body;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add);
+  };
+  tool("dpkg-query", "printf 'unknown ok not-installed'\n");
+  tool("apt-get", "echo \"$*\" >>'" + folder.Native("apt-asked") + "'\n");
+  tool("sudo", "exec \"$@\"\n");
+  const std::string command = "PATH='" + folder.Native("bin") + "':\"$PATH\" '" +
+                              PARLORA_SOURCE_ROOT + "/scripts/setup.sh' </dev/null >'" +
+                              folder.Native("stdout.txt") + "' 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(folder.Native("stdout.txt"));
+  const std::string asked = ReadFile(folder.Native("apt-asked"));
+  std::size_t lines = 0;
+  for (std::size_t at = 0; (at = asked.find('\n', at)) != std::string::npos; ++at) ++lines;
+  EXPECT_EQ(lines, 2u) << asked;  // update, install
+  for (const char* call :
+       {"-o DPkg::Lock::Timeout=600 update", "-o DPkg::Lock::Timeout=600 install"})
+    EXPECT_NE(asked.find(call), std::string::npos) << call << "\n" << asked;
+  EXPECT_NE(ReadFile(folder.Native("stdout.txt"))
+                .find("if another package-manager run holds its lock, apt waits for it (up to 10 "
+                      "minutes)"),
+            std::string::npos)
+      << ReadFile(folder.Native("stdout.txt"));
+}
+
 }  // namespace

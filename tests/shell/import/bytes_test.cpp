@@ -246,6 +246,8 @@ TEST_F(ReportedTest, AreasBeyondTheRecordRefuseTheLineAndMakeNoArea) {
   ASSERT_EQ(reports_.size(), 2u);
   EXPECT_EQ(reports_[0].refusal, ImportRefusal::AreasDoNotFit);
   EXPECT_EQ(reports_[0].status, 387);
+  // The keys (10 of 7 characters, 30 of 8) and the 39 separators of 5 between them.
+  EXPECT_EQ(reports_[0].character, "505");
   EXPECT_TRUE(Entry("Haus").empty());
   EXPECT_EQ(Entry("Baum"), (std::vector<Stored>{{1, "", "tree", "", {"Gebiet1", "Gebiet2"}}}));
   SGList* areas = nullptr;
