@@ -91,14 +91,14 @@ int TransferNumberIn(std::string_view tenthField) {
   return ReadNumber(tenthField.substr(0, tenthField.find('#')));
 }
 
-std::optional<bool> TransferNumberCounts::TableKept(long long dataVersion) const {
-  if (!tableKept_ || tableVersion_ != dataVersion) return std::nullopt;
+std::optional<bool> TransferNumberCounts::TableKept(long long schemaVersion) const {
+  if (!tableKept_ || tableVersion_ != schemaVersion) return std::nullopt;
   return tableKept_;
 }
 
-void TransferNumberCounts::FoundTable(bool kept, long long dataVersion) {
+void TransferNumberCounts::FoundTable(bool kept, long long schemaVersion) {
   tableKept_ = kept;
-  tableVersion_ = dataVersion;
+  tableVersion_ = schemaVersion;
 }
 
 bool TransferNumberCounts::Known(long long dataVersion) {
@@ -549,10 +549,17 @@ extern "C" int LexTransferNumbersShared(long handle, int dict, int sourcePart, c
   // The file's table answers for the few numbers asked; without it (a file from before it,
   // opened only for reading, or one with too many texts stored by other hands) every text
   // is read once per data version.
-  std::optional<bool> kept = counts.TableKept(version);
+  // The schema is judged again when its version moved, which every change of it does.
+  long long schema = 0;
+  {
+    auto st = db->Prepare("PRAGMA schema_version");
+    if (!st || st->Step() != SQLITE_ROW) return db->LastError();
+    schema = st->ColumnInt(0);
+  }
+  std::optional<bool> kept = counts.TableKept(schema);
   if (!kept) {
     kept = SchemaStandsWith(*db, kTransferNumberSchema);
-    counts.FoundTable(*kept, version);
+    counts.FoundTable(*kept, schema);
   }
   if (*kept && SharedFromTable(*db, sourcePart, numbers, count, *shared, rc)) return rc;
   if (!counts.Known(version)) {
