@@ -271,10 +271,18 @@ std::vector<std::string> RowsOutside(const std::vector<std::string>& rows,
                                      const std::vector<std::string>& own) {
   std::vector<std::string> outside;
   for (const std::string& row : rows) {
-    const std::size_t second = row.find(' ', row.find(' ') + 1);
-    if (row.rfind("sysrec:", 0) == 0 ||
-        std::binary_search(own.begin(), own.end(), row.substr(0, second)))
-      continue;
+    const std::size_t first = row.find(' ');
+    const std::size_t second = row.find(' ', first + 1);
+    std::string key = row.substr(0, second);
+    // The rows of the number table belong to the entry whose translations text they note:
+    // tnum by its part column (number, part, records), tnumstale by its only one.
+    if (row.rfind("tnum: ", 0) == 0) {
+      const std::size_t third = row.find(' ', second + 1);
+      key = "transfer: " + row.substr(second + 1, third - second - 1);
+    } else if (row.rfind("tnumstale: ", 0) == 0) {
+      key = "transfer: " + row.substr(first + 1, second - first - 1);
+    }
+    if (row.rfind("sysrec:", 0) == 0 || std::binary_search(own.begin(), own.end(), key)) continue;
     outside.push_back(row);
   }
   return outside;
